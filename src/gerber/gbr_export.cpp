@@ -24,6 +24,7 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
 #include "model/net_node.h"
@@ -197,6 +198,16 @@ bool writeJob(FILE* f, void* context)
     return job->result == 0;
 }
 
+// RS-274-X: the patterns that clear vents clear out of their areas, with the panel's objects, as
+// clear items that the layer writer writes in the opposite polarity.
+void addVentClearing(Workspace* w, SList* items, Layer* layer)
+{
+    SList* clearing = Walk_FlattenLayerVentClearing(w, layer);
+    if (items && clearing)
+        Item_SpliceList(clearing, items);
+    Item_FreeList(clearing);
+}
+
 } // namespace
 
 GbrImageLists::GbrImageLists(GbrWriter* writer, const std::vector<Layer*>& layers, bool wanted) : g(writer)
@@ -223,6 +234,8 @@ GbrImageLists::GbrImageLists(GbrWriter* writer, const std::vector<Layer*>& layer
             SList* items = g->fireVents ? Walk_FlattenLayerImagesNoVents(w, layer) : Walk_FlattenLayerImages(w, layer);
             g->imageLists[layer] = {items, Walk_CollectLayerPadsImages(w, layer)};
         }
+        if (g->formatType == kPlotRs274X)
+            addVentClearing(w, g->imageGrid ? g->panelLists[layer].items : g->imageLists[layer].items, layer);
     }
     Undo_PopTag(w);
 }

@@ -269,18 +269,64 @@ int writeText(GbrWriter* g, const Item* text)
     return g->error;
 }
 
+// RS-274-X: an object of the clear polarity (a clear vent's pattern among them); texts keep the
+// layer's polarity.
+bool isClearObject(const GbrWriter* g, const Item* it)
+{
+    return g->formatType == kPlotRs274X && (it->fill & kFillClear) && (it->kind & kItemKindMask) != kItemText;
+}
+
+// A filled circle without a pen of its own: a disc, a closed area of one full arc.
+int writeDisc(GbrWriter* g, const Item* circle)
+{
+    Gbr_WriteBlock(g, "G36");
+    Gbr_WriteCircle(g, circle->circle.cx, circle->circle.cy, circle->circle.radius, -1);
+    return Gbr_WriteBlock(g, "G37");
+}
+
+// The group's clear objects in the opposite polarity, over what the nested polygons drew: a plain
+// polygon as its area (one with voids as its trapezoids, so the voids stay as they were).
+int writeClearObjects(GbrWriter* g, const std::vector<const Item*>& objects, int polarity)
+{
+    Gbr_SetPolarity(g, -polarity);
+    g->currentDcode = -1;
+    for (const Item* it : objects) {
+        if (g->error)
+            break;
+        const int kind = it->kind & kItemKindMask;
+        if (isNestedPolygon(it) && Item_First(it->poly.voids))
+            writeTrapezoids(g, it);
+        else if (isNestedPolygon(it))
+            writeArea(g, it->poly.outline);
+        else if (kind == kItemCircle && (it->fill & kFillFilled) && it->aperture < 0 && it->width <= 0)
+            writeDisc(g, it);
+        else
+            writeObject(g, it);
+    }
+    g->currentDcode = -1;
+    return g->error;
+}
+
 // One group's data at the writer's shift.
 int writeGroup(GbrWriter* g, Layer* layer, int tag, int polarity)
 {
-    std::vector<const Item*> polygons, others;
+    std::vector<const Item*> polygons, clear, others;
     Gbr_ForEachLayerItem(g, layer, [&](const Item* it) {
-        if (it->layer == layer && it->tag == tag)
-            (isNestedPolygon(it) ? polygons : others).push_back(it);
+        if (it->layer != layer || it->tag != tag)
+            return;
+        if (isClearObject(g, it))
+            clear.push_back(it);
+        else if (isNestedPolygon(it))
+            polygons.push_back(it);
+        else
+            others.push_back(it);
     });
     if (g->formatType == kPlotRs274X)
         writeNestedPolygons(g, polygons, polarity);
     else
         writePlainAreas(g, polygons);
+    if (!clear.empty())
+        writeClearObjects(g, clear, polarity);
     Gbr_SetPolarity(g, polarity);
     g->currentDcode = -1;
     Gbr_ForEachLayerFlash(g, layer, [&](int32_t x, int32_t y, int32_t aperture, int image) {

@@ -108,6 +108,9 @@ void copyPolygon(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer
 void copyHit(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer* layer)
 {
     DrawAttr attr = attrOf(hit, layer);
+    // A clear vent's outline lines clear, as its pattern does.
+    if (hit->kind == kItemLine && Vent_IsClear(Walk_ObjGetVentPattern(k)))
+        attr.fill = static_cast<uint8_t>(attr.fill | kFillClear);
     switch (hit->kind) {
     case kItemLine:
         if (SList* path = Walk_ObjToVertexList(k))
@@ -197,6 +200,25 @@ SList* Walk_FlattenLayerPanelNoVents(Workspace* w, Layer* layer)
     return flattenBy(w, layer, Walk_ObjFirstPanelNoVents, Walk_ObjNextPanel);
 }
 
+namespace {
+
+// The pattern that a clear vent's second list clears out of its area, put on the layer with the
+// fill bits added, at the end of the list.
+void addClearedPattern(Workspace* w, Layer* layer, const VentPattern* pattern, SList* list, uint8_t fill)
+{
+    SList* extra = Pnl_VentPatternExtraItems(w, Pnl_Of(w), const_cast<VentPattern*>(pattern));
+    if (!extra)
+        return;
+    for (Item* i = Item_First(extra); i; i = i->next) {
+        Item_SetLayerDeep(i, layer);
+        i->fill = static_cast<uint8_t>(i->fill | fill);
+    }
+    Item_SpliceList(extra, list);
+    Node_FreeListHeader(extra);
+}
+
+} // namespace
+
 std::vector<WalkVentObjects> Walk_FlattenLayerVents(Workspace* w, Layer* layer)
 {
     std::vector<WalkVentObjects> out;
@@ -221,17 +243,19 @@ std::vector<WalkVentObjects> Walk_FlattenLayerVents(Workspace* w, Layer* layer)
         addFillsAndNodes(w, k, poly, layer);
     }
     // A clear vent's area comes whole; the pattern that its second list clears out of it follows.
-    for (WalkVentObjects& v : out) {
-        if (!Vent_IsClear(v.pattern))
-            continue;
-        SList* extra = Pnl_VentPatternExtraItems(w, Pnl_Of(w), const_cast<VentPattern*>(v.pattern));
-        if (!extra)
-            continue;
-        for (Item* i = Item_First(extra); i; i = i->next)
-            Item_SetLayerDeep(i, layer);
-        Item_SpliceList(extra, v.items);
-        Node_FreeListHeader(extra);
-    }
+    for (WalkVentObjects& v : out)
+        if (Vent_IsClear(v.pattern))
+            addClearedPattern(w, layer, v.pattern, v.items, 0);
+    return out;
+}
+
+SList* Walk_FlattenLayerVentClearing(Workspace* w, Layer* layer)
+{
+    SList* out = Node_NewList();
+    PanelContext* panel = Pnl_Of(w);
+    for (VentPattern* v = Pnl_GetFirstVentPattern(panel); v && out; v = v->next)
+        if (Vent_IsClear(v) && Vent_HasLayer(v, layer) && Item_First(v->ventItems))
+            addClearedPattern(w, layer, v, out, kFillClear);
     return out;
 }
 

@@ -39,6 +39,9 @@ struct WalkVentObjects {
 };
 std::vector<WalkVentObjects> Walk_FlattenLayerVents(Workspace* w, Layer* layer);
 void Walk_FreeVentObjects(std::vector<WalkVentObjects>* vents);
+// The patterns of the layer's clear vents whose areas exist (the pattern each clears out of its
+// area), as items on the layer marked clear; a new list.
+SList* Walk_FlattenLayerVentClearing(Workspace* w, Layer* layer);
 // A bare node for every pad position of every layer, the board repeated in every step image,
 // apertures turned by image and symbol angles.
 SList* Walk_CollectPadsImages(Workspace* w);

@@ -345,4 +345,103 @@ TEST_F(GerberPanelGerbv, ThePanelEditorsPictureOfASteppedPanelIsGerbvsPictureOfI
     EXPECT_GE(agreement.share(), gerbv::kRequiredShare);
 }
 
+// A 1 x 2 panel of the KiCad board with a clear vent: its area dark, its pattern cleared out of it.
+// The panel exported as RS-274-X from the editor, and again after the panel was flattened, reads
+// in gerbv and in our own reader as the Panel editor pictures the panel; where the vent lies the
+// copper is patterned, not solid.
+struct ClearVentCase {
+    const char* name;
+    const char* pattern; // the vent's statements after add_panel_vent@
+    double darkAtMost;   // share of the vent's strip below the images that the pattern leaves dark
+    double darkAtLeast;
+};
+
+const ClearVentCase kClearVents[] = {
+    // Round dots of a millimetre, 2.5 mm apart: an eighth of the area cleared.
+    {"dots",
+     "set_panel_vent_pattern@ 1\nset_panel_vent_nopartials@ 0\nset_panel_dotpatternline@ 0,1,1,2.5,0\n"
+     "set_panel_dotpatternlineenable@ 1,0\nset_panel_dotpatternystep@ 2.5\n",
+     95.0, 75.0},
+    // Two families of half-millimetre lines: about half of the area cleared.
+    {"hatch",
+     "set_panel_vent_pattern@ 2\nset_panel_vent_outline@ 0\nset_panel_hatchpatternline@ 0,1,0.5,2,4500\n"
+     "set_panel_hatchpatternline@ 1,1,0.5,2,13500\nset_panel_hatchpatternline@ 2,0,0.2,1,0\n",
+     80.0, 30.0},
+};
+
+// Runs the macro with the workstation; with a picture file, its picture of layer 0 over the window.
+int runMacro(const TempDir& dir, const std::string& name, const std::string& macro, const gerbv::Window& window,
+             const std::string& picture)
+{
+    const std::string path = dir.file(name + ".mac");
+    if (!Os_WriteFileAtomic(path.c_str(), macro.data(), macro.size()))
+        return -1;
+    return gerbv::run({Test_BinPath("/trazel32"), "-headless", "-M", path, "-render", picture, "-dpi",
+                       std::to_string(window.dpi), "-window", window.area(), "-layers", "0"},
+                      dir);
+}
+
+gerbv::Agreement agreementOf(const gerbv::Picture& a, const gerbv::Picture& b, const std::string& what)
+{
+    const gerbv::Agreement agreement = gerbv::compare(a, b);
+    printf("[suite] %s: %.3f %% of %lld dark pixels agree\n", what.c_str(), agreement.share(),
+           static_cast<long long>(agreement.dark));
+    return agreement;
+}
+
+void expectPatternClearedOutOfTheArea(const ClearVentCase& c)
+{
+    TempDir dir;
+    const std::string panelFile = dir.file("panel.gbr"), flatFile = dir.file("flat.gbr");
+    const std::string panel = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + Test_DataPath("/gerber/cad_kicad_copper.gbr") +
+                              "\"\nsetunit@ 1\nutil_paneled@\nview_panel@ 1\nset_panel_dimensions@ 100,60\n"
+                              "set_panel_border_spacing@ 5,5,5,5\nset_minimum_image_spacing@ 2,2\n"
+                              "set_panel_compute_copies@ 0\nset_panel_image_copies@ 2,1\ndo_panel_autocalc@\n"
+                              "add_panel_vent@ \"Clear\"\nset_panel_vent_polarity@ 1\nadd_panel_vent_layer@ 0\n" +
+                              std::string(c.pattern) + "set_panel_vent_offsetfromedge@ 1\ndo_panel_rendervents@\n";
+    // 100 x 60 mm, a margin of a millimetre; the strip of vent below the images.
+    const int64_t box[4] = {-500000, -500000, 50500000, 30500000};
+    const gerbv::Window window = gerbv::windowOf(box);
+    const Box strip{1000000, 9000000, 49000000, 1000000};
+    const std::string editor = dir.file("editor.png");
+    ASSERT_EQ(runMacro(dir, "panel", panel + "exportgbrfile@ 0,-1,0,\"" + panelFile + "\"\n", window, editor), 0);
+    ASSERT_EQ(runMacro(dir, "flat", panel + "explode_flattenpanel@\nexportgbrfile@ 0,-1,0,\"" + flatFile + "\"\n", window,
+                       dir.file("flat_editor.png")),
+              0);
+    gerbv::Picture ours;
+    ASSERT_TRUE(gerbv::readPicture(editor, &ours));
+    EXPECT_LE(darkShare(ours, window, strip), c.darkAtMost) << "the editor shows no pattern";
+    for (const std::string& file : {panelFile, flatFile}) {
+        const std::string what = std::string(c.name) + (file == panelFile ? " panel" : " flattened panel");
+        EXPECT_NE(Test_ReadFile(file).find("%LPC*%"), std::string::npos) << what;
+        gerbv::Picture theirs, readBack;
+        ASSERT_TRUE(gerbv::renderGerbv(file, window, dir, dir.file("gerbv.png"))) << what;
+        ASSERT_TRUE(gerbv::readPicture(dir.file("gerbv.png"), &theirs)) << what;
+        const std::string read = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + file + "\"\n";
+        ASSERT_EQ(runMacro(dir, "read", read, window, dir.file("read.png")), 0) << what;
+        ASSERT_TRUE(gerbv::readPicture(dir.file("read.png"), &readBack)) << what;
+        for (const gerbv::Picture* p : {&theirs, &readBack}) {
+            const double dark = darkShare(*p, window, strip);
+            EXPECT_LE(dark, c.darkAtMost) << what << ": the vent is solid copper";
+            EXPECT_GE(dark, c.darkAtLeast) << what << ": the vent's area is missing";
+        }
+        EXPECT_GE(agreementOf(ours, theirs, what + ", gerbv against the editor").share(), gerbv::kRequiredShare);
+        EXPECT_GE(agreementOf(readBack, theirs, what + ", our reader against gerbv").share(), gerbv::kRequiredShare);
+    }
+}
+
+TEST_F(GerberPanelGerbv, AClearDotVentIsWrittenAsItsAreaWithTheDotsClearedOutOfIt)
+{
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "[suite] skipped: gerbv is not installed; tools/install-deps.sh installs it";
+    expectPatternClearedOutOfTheArea(kClearVents[0]);
+}
+
+TEST_F(GerberPanelGerbv, AClearHatchVentIsWrittenAsItsAreaWithTheLinesClearedOutOfIt)
+{
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "[suite] skipped: gerbv is not installed; tools/install-deps.sh installs it";
+    expectPatternClearedOutOfTheArea(kClearVents[1]);
+}
+
 } // namespace panel_gerbv_test

@@ -10,6 +10,7 @@
 #include "model/vertex.h"
 #include "walk/walk_flatten.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_services.h"
 
 namespace {
 
@@ -128,6 +129,66 @@ TEST_F(FlattenTest, PreparedImagesNeedTheTurnedRectangleAperture)
         n = next;
     }
     Node_FreeListHeader(pads);
+}
+
+// A clear vent's outline line comes out of the panel walk marked clear, its area dark; a dark
+// vent's line stays dark.
+TEST_F(FlattenTest, OnlyAClearVentsOutlineLineIsMarkedClear)
+{
+    for (const int32_t polarity : {0, 1}) {
+        f_.vent->polarity = polarity;
+        Item_FreeList(flat_);
+        flat_ = Walk_FlattenLayerPanel(w_, f_.d.top);
+        int lines = 0, polygons = 0;
+        for (const Item* i = Item_First(flat_); i; i = i->next) {
+            const bool clear = (i->fill & kFillClear) != 0;
+            if (Item_GetKind(i) == kItemLine && i->line.vertices && Vtx_First(i->line.vertices)->y == 2990000) {
+                ++lines;
+                EXPECT_EQ(clear, polarity == 1) << "polarity " << polarity;
+            } else if (Item_GetKind(i) == kItemPolygon) {
+                ++polygons;
+                EXPECT_FALSE(clear) << "the vent's area is dark, polarity " << polarity;
+            } else {
+                EXPECT_FALSE(clear) << "a panel object of polarity " << polarity;
+            }
+        }
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(polygons, 1);
+    }
+}
+
+// The patterns clear vents clear out of their areas: only a clear vent's, on its own layers, while
+// its area exists; each item on the layer and marked clear.
+TEST_F(FlattenTest, VentClearingHoldsTheClearVentsPatternsMarkedClear)
+{
+    Pnl_Services().ventExtraItems = [](Workspace*, PanelContext*, VentPattern*) -> SList* {
+        SList* extra = Node_NewList();
+        const DrawAttr a{nullptr, 3, kFillFilled, 0};
+        Item_AddLine(extra, Vtx_ListFromBox(Box{0, 10, 10, 0}), &a);
+        return extra;
+    };
+    struct Row {
+        int32_t polarity;
+        bool onTop;
+        bool withArea;
+        int count;
+    };
+    for (const Row& r : {Row{1, true, true, 1}, Row{0, true, true, 0}, Row{1, false, true, 0}, Row{1, true, false, 0}}) {
+        f_.vent->polarity = r.polarity;
+        SList* area = f_.vent->ventItems;
+        if (!r.withArea)
+            f_.vent->ventItems = nullptr;
+        Layer* layer = r.onTop ? f_.d.top : f_.d.bottom;
+        SList* clearing = Walk_FlattenLayerVentClearing(w_, layer);
+        f_.vent->ventItems = area;
+        ASSERT_NE(clearing, nullptr);
+        EXPECT_EQ(clearing->count, r.count) << "polarity " << r.polarity << " top " << r.onTop << " area " << r.withArea;
+        for (const Item* i = Item_First(clearing); i; i = i->next) {
+            EXPECT_EQ(i->layer, layer);
+            EXPECT_EQ(i->fill, kFillFilled | kFillClear);
+        }
+        Item_FreeList(clearing);
+    }
 }
 
 } // namespace
