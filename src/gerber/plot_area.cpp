@@ -2,7 +2,8 @@
 // the polygon as it stands; any other (cut-ins run out to holes and back, edges it doubles back
 // over, touching or crossing loops) is read by the polygon engine into polygons with voids. A
 // void of the last filled area takes the plain method, the polygon-engine method (outline cut
-// into simple loops at its self-crossings) or the cut-line method, with the thin 1-mil line
+// into simple loops at its self-crossings) or the cut-line method (the loops a cut line reaches
+// split off: the area's own holes are islands it leaves filled), with the thin 1-mil line
 // standing for a void outline no method can use.
 //
 // Glossary
@@ -24,7 +25,6 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "core/app_workspace.h"
-#include "core/msg_catalog.h"
 #include "gerber/internal/plot_ring.h"
 #include "gerber/internal/plot_settle.h"
 #include "gerber/internal/plot_state.h"
@@ -35,7 +35,9 @@
 #include "model/layer.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/poly_wrap.h"
+#include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
+#include "polygons/poly_outline.h"
 
 namespace {
 
@@ -48,9 +50,6 @@ SList* cleanPiece(Workspace* w, const SList* piece)
     Fab_CloseAnalysisDb(w);
     return items;
 }
-
-// Our own texts: 945/3 cut-line removal not available.
-constexpr int kOwnModule = 945;
 
 using Points = std::vector<GeomPoint>;
 
@@ -345,6 +344,70 @@ void engineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
     }
 }
 
+// The edges of a cut line lie within this many units of each other.
+constexpr double kCutlineTolerance = 1.0;
+
+// The voids of a cut-line piece: voids of a filled area's new polygon; inside a void area they
+// are the islands it leaves filled, so they stay in the design list as filled areas.
+void cutlineVoids(PlotState* ps, Workspace* w, const Item* piece, Item* made, int32_t tag)
+{
+    for (const Item* v = Item_First(piece->poly.voids); v; v = v->next) {
+        SList* copy = listOf(pointsOf(v->poly.outline));
+        if (ps->areaKind == 1) {
+            Poly_AddPolygonFromVertices(w, made->poly.voids, copy, ps->attr, -1, 0);
+        } else if (Item* island = newPolygon(ps, w, Dsn_Items(w), copy, 1)) {
+            Item_SetTag(island, tag);
+        }
+    }
+}
+
+// One polygon of the cut-line removal: its outline split into simple loops, the main loop with
+// the piece's voids and every further loop going where the area kind sends them.
+void cutlinePiece(PlotState* ps, Workspace* w, const Item* piece, SList* target, int32_t tag)
+{
+    std::vector<SList*> loops;
+    if (!Plot_SplitSelfCrossing(listOf(pointsOf(piece->poly.outline)), &loops)) {
+        for (SList* loop : loops)
+            Plot_ThinLine(ps, w, loop, tag);
+        return;
+    }
+    for (size_t k = 0; k < loops.size(); ++k) {
+        Item* made = newPolygon(ps, w, target, loops[k], ps->areaKind);
+        if (!made) {
+            if (k == 0) {
+                for (size_t rest = 1; rest < loops.size(); ++rest)
+                    Vtx_FreeList(loops[rest], 1);
+                return;
+            }
+            continue;
+        }
+        if (ps->areaKind == 1)
+            Item_SetTag(made, tag);
+        if (k > 0)
+            continue;
+        if (ps->areaKind == 1)
+            becomeLastArea(ps, made);
+        cutlineVoids(ps, w, piece, made, tag);
+    }
+}
+
+// The outline's cut lines removed: the polygons with voids it gives, each entered as a piece.
+// They are made without undo in a list of their own, which never reaches the design.
+void cutlineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
+{
+    SList* target = areaTarget(ps, w);
+    SList* pieces = Node_NewList();
+    if (pieces)
+        Region_SplitCutLines(nullptr, ps->attr, outline, pieces, kCutlineTolerance, 0);
+    Vtx_FreeList(outline, 1);
+    if (!pieces)
+        return;
+    for (const Item* piece = Item_First(pieces); piece; piece = piece->next)
+        cutlinePiece(ps, w, piece, target, tag);
+    Item_FreeAll(pieces);
+    Node_FreeListHeader(pieces);
+}
+
 } // namespace
 
 int Plot_IsSimpleOutline(const SList* outline) { return isSimple(pointsOf(outline)) ? 1 : 0; }
@@ -437,11 +500,9 @@ void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
         engineArea(ps, w, outline, tag);
         return;
     }
-    if (Plot_RemoveCutlinesPref() && !ps->cutlineWarned) {
-        // STAND-IN: cut-line removal belongs to the polygon subsystem, not built yet; the outline
-        // takes the plain method and the user is told once in the import.
-        ps->cutlineWarned = true;
-        Msg_ReportMessage(kSevWarning, kOwnModule, 3);
+    if (Plot_RemoveCutlinesPref()) {
+        cutlineArea(ps, w, outline, tag);
+        return;
     }
     plainArea(ps, w, outline, tag);
 }

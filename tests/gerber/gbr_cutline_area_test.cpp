@@ -1,0 +1,93 @@
+// Void areas by the cut-line method (the polygon engine switched off): a void polygon of a Fire
+// file that walks in along a cut line to an island and back out is split there. The void goes
+// into the filled area and the island stays filled; the area was drawn as a thin outline once.
+#include "gbr_test_env.h"
+
+namespace {
+
+class GbrCutlineArea : public GbrDesignTest {
+protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+        ASSERT_TRUE(useOwnSettings());
+        ASSERT_EQ(Pref_WriteString("Photoplotter", "UsePolyEngine", "No"), 1);
+        ASSERT_EQ(Pref_WriteString("Preferences", "Remove_Cutlines", "Yes"), 1);
+    }
+    void TearDown() override
+    {
+        Pref_WriteString("Photoplotter", "UsePolyEngine", nullptr);
+        Pref_WriteString("Preferences", "Remove_Cutlines", nullptr);
+        GbrDesignTest::TearDown();
+    }
+};
+
+// A square (D50, exterior) with a void square (D60, interior) that reaches an island through a
+// horizontal cut line at y = 5000; the flash ends the void area.
+const char* const kVoidWithIsland = "G04%PAR.*G04%UNIT=I*G04%FORM=2.4*G04%POEX=50*G04%POIN=60*G04%APR*"
+                                    "G04%A10:CIR,10.*G04%EOA.*"
+                                    "D50*X0Y0D02*X10000Y0D01*X10000Y10000D01*X0Y10000D01*X0Y0D01*"
+                                    "D60*X2000Y2000D02*X8000Y2000D01*X8000Y8000D01*X2000Y8000D01*"
+                                    "X2000Y5000D01*X4000Y5000D01*X4000Y6000D01*X6000Y6000D01*X6000Y4000D01*"
+                                    "X4000Y4000D01*X4000Y5000D01*X2000Y5000D01*X2000Y2000D01*"
+                                    "D10*X20000Y20000D03*M02*";
+
+Box boxOf(const SList* ring)
+{
+    Box b;
+    b.xmin = b.ymin = INT32_MAX;
+    b.xmax = b.ymax = INT32_MIN;
+    int n = Vtx_ListCount(ring);
+    const Vertex* v = Vtx_First(ring);
+    for (int i = 0; i < n && v; ++i, v = v->next) {
+        b.xmin = std::min(b.xmin, v->x);
+        b.ymin = std::min(b.ymin, v->y);
+        b.xmax = std::max(b.xmax, v->x);
+        b.ymax = std::max(b.ymax, v->y);
+    }
+    return b;
+}
+
+TEST_F(GbrCutlineArea, VoidReachingAnIslandByACutLineKeepsTheIslandFilled)
+{
+    ASSERT_EQ(readText(kVoidWithIsland), kGbrReadOk);
+    std::vector<const Item*> polygons;
+    for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next) {
+        if (it->layer != layer)
+            continue;
+        EXPECT_NE(it->kind & kItemKindMask, kItemLine) << "drawn as a thin outline";
+        if ((it->kind & kItemKindMask) == kItemPolygon)
+            polygons.push_back(it);
+    }
+    ASSERT_EQ(polygons.size(), 2u);
+    const Item* filled = polygons[0];
+    const Item* island = polygons[1];
+    ASSERT_EQ(filled->poly.voids->count, 1);
+    const Box full = boxOf(filled->poly.outline);
+    const int32_t unit = (full.xmax - full.xmin) / 10000; // internal units per file unit
+    ASSERT_GT(unit, 0);
+    const Box hole = boxOf(Item_First(filled->poly.voids)->poly.outline);
+    EXPECT_EQ(hole.xmin - full.xmin, 2000 * unit);
+    EXPECT_EQ(hole.xmax - full.xmin, 8000 * unit);
+    EXPECT_EQ(Vtx_ListCount(Item_First(filled->poly.voids)->poly.outline), 5) << "the cut line left in the void";
+    EXPECT_EQ(island->poly.voids->count, 0);
+    const Box in = boxOf(island->poly.outline);
+    EXPECT_EQ(in.xmin - full.xmin, 4000 * unit);
+    EXPECT_EQ(in.ymax - full.ymin, 6000 * unit);
+    EXPECT_EQ(Vtx_ListCount(island->poly.outline), 5);
+}
+
+// Without the cut-line method (both preferences off) the same void crosses itself at its cut
+// line and can only be drawn as a thin outline.
+TEST_F(GbrCutlineArea, PlainMethodDrawsTheCutInVoidAsAThinOutline)
+{
+    ASSERT_EQ(Pref_WriteString("Preferences", "Remove_Cutlines", "No"), 1);
+    ASSERT_EQ(readText(kVoidWithIsland), kGbrReadOk);
+    int lines = 0;
+    for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        lines += it->layer == layer && (it->kind & kItemKindMask) == kItemLine ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+}
+
+} // namespace
