@@ -307,7 +307,9 @@ int Region_SplitCutLines(Workspace* w, const DrawAttr* attr, const SList* list, 
     for (size_t r : order) {
         Ring& ring = rings[r];
         SList* closed = s.closedList(ring.entry);
-        if (closed->count <= 3 || (ring.parent >= 0 && (rings[ring.parent].dropped || !rings[ring.parent].item))) {
+        // A ring run out and back along one line encloses nothing: no polygon or void of it.
+        if (closed->count <= 3 || Poly_SignedArea(closed) == 0.0 ||
+            (ring.parent >= 0 && (rings[ring.parent].dropped || !rings[ring.parent].item))) {
             Vtx_FreeList(closed, 1);
             ring.dropped = true;
             continue;
