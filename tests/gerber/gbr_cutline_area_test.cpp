@@ -1,7 +1,13 @@
 // Void areas by the cut-line method (the polygon engine switched off): a void polygon of a Fire
 // file that walks in along a cut line to an island and back out is split there. The void goes
 // into the filled area and the island stays filled; the area was drawn as a thin outline once.
+// gerbv, which reads no Fire polygon D-codes, pictures the same artwork drawn in RS-274-X layers
+// as the second opinion (the CTest gerber_export_gerbv; skipped without gerbv).
+#include <fstream>
+
+#include "designfile/dsn_file.h"
 #include "gbr_test_env.h"
+#include "support/gerbv_compare.h"
 
 namespace {
 
@@ -88,6 +94,39 @@ TEST_F(GbrCutlineArea, PlainMethodDrawsTheCutInVoidAsAThinOutline)
     for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         lines += it->layer == layer && (it->kind & kItemKindMask) == kItemLine ? 1 : 0;
     EXPECT_EQ(lines, 1);
+}
+
+// The artwork of kVoidWithIsland in RS-274-X: the square dark, the void clear, the island dark.
+const char* const kLayeredArtwork = "%FSLAX24Y24*%%MOIN*%%LPD*%G36*X0Y0D02*X10000Y0D01*X10000Y10000D01*"
+                                    "X0Y10000D01*X0Y0D01*G37*%LPC*%G36*X2000Y2000D02*X8000Y2000D01*"
+                                    "X8000Y8000D01*X2000Y8000D01*X2000Y2000D01*G37*%LPD*%G36*X4000Y4000D02*"
+                                    "X6000Y4000D01*X6000Y6000D01*X4000Y6000D01*X4000Y4000D01*G37*M02*";
+
+class GerberCutlineGerbv : public GbrCutlineArea {};
+
+TEST_F(GerberCutlineGerbv, CutInVoidPicturesAsGerbvDrawsTheLayeredArtwork)
+{
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "[suite] skipped: gerbv is not installed; tools/install-deps.sh installs it";
+    ASSERT_EQ(readText(kVoidWithIsland), kGbrReadOk);
+    TempDir dir;
+    const std::string design = dir.file("cutline.cam");
+    ASSERT_EQ(Dsn_SaveFile(w, design.c_str()), 1);
+    const std::string artwork = dir.file("layered.gbr");
+    std::ofstream(artwork) << kLayeredArtwork;
+    const int64_t inch = 10000 * 1270; // 0.0001 inch is 1,270 units
+    const int64_t box[4] = {-inch / 10, -inch / 10, inch + inch / 10, inch + inch / 10};
+    const gerbv::Window window = gerbv::windowOf(box);
+    gerbv::Picture ours, theirs;
+    std::string why;
+    ASSERT_TRUE(gerbv::renderLayerBoth(design, layer->number, artwork, window, dir, &ours, &theirs, &why)) << why;
+    const gerbv::Agreement a = gerbv::compare(ours, theirs);
+    char figure[160];
+    std::snprintf(figure, sizeof figure, "cut-line void: %.3f %% of %lld dark pixels agree at %d dpi (%dx%d)",
+                  a.share(), static_cast<long long>(a.dark), window.dpi, ours.width, ours.height);
+    printf("[suite] %s\n", figure);
+    EXPECT_GT(a.dark, 10000) << figure;
+    EXPECT_GE(a.share(), gerbv::kRequiredShare) << figure;
 }
 
 } // namespace
