@@ -96,6 +96,47 @@ TEST_F(GbrCutlineArea, PlainMethodDrawsTheCutInVoidAsAThinOutline)
     EXPECT_EQ(lines, 1);
 }
 
+struct VoidRow {
+    const char* what;
+    const char* voidPoints; // after D60, the first point moved to with D02
+    std::vector<std::string> polygons;
+};
+
+void PrintTo(const VoidRow& r, std::ostream* os) { *os << r.what; }
+
+const VoidRow kVoidRows[] = {
+    {"no cut line", "X2000Y2000D02*X8000Y2000D01*X8000Y8000D01*X2000Y8000D01*X2000Y2000D01*",
+     {"ap-1 tag0 POLY n5 voids1"}},
+    {"two islands from the left edge",
+     "X2000Y2000D02*X8000Y2000D01*X8000Y8000D01*X2000Y8000D01*X2000Y6000D01*X3000Y6000D01*X3000Y7000D01*"
+     "X4000Y7000D01*X4000Y5000D01*X3000Y5000D01*X3000Y6000D01*X2000Y6000D01*X2000Y4000D01*X3000Y4000D01*"
+     "X3000Y3000D01*X4000Y3000D01*X4000Y2500D01*X3000Y2500D01*X3000Y4000D01*X2000Y4000D01*X2000Y2000D01*",
+     {"ap-1 tag0 POLY n5 voids0", "ap-1 tag0 POLY n5 voids0", "ap-1 tag0 POLY n5 voids1"}},
+    // Crossing itself at 5000,5000 without a cut line: each loop is a void.
+    {"figure of eight", "X2000Y2000D02*X8000Y8000D01*X8000Y2000D01*X2000Y8000D01*X2000Y2000D01*",
+     {"ap-1 tag0 POLY n5 voids2"}},
+    // Out and back along one line: no void at all.
+    {"no area", "X2000Y2000D02*X8000Y2000D01*X5000Y2000D01*X2000Y2000D01*", {"ap-1 tag0 POLY n5 voids0"}},
+};
+
+class GbrCutlineVoids : public GbrCutlineArea, public ::testing::WithParamInterface<VoidRow> {};
+
+TEST_P(GbrCutlineVoids, VoidSplitsIntoVoidsAndFilledIslands)
+{
+    const std::string text = std::string("G04%PAR.*G04%UNIT=I*G04%FORM=2.4*G04%POEX=50*G04%POIN=60*G04%APR*"
+                                         "G04%A10:CIR,10.*G04%EOA.*"
+                                         "D50*X0Y0D02*X10000Y0D01*X10000Y10000D01*X0Y10000D01*X0Y0D01*D60*") +
+                             GetParam().voidPoints + "D10*X20000Y20000D03*M02*";
+    ASSERT_EQ(readText(text), kGbrReadOk);
+    std::vector<std::string> polygons;
+    for (const std::string& o : objectsOn(layer))
+        if (o.find("FLASH") == std::string::npos)
+            polygons.push_back(o);
+    EXPECT_EQ(polygons, GetParam().polygons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GbrCutlineVoids, ::testing::ValuesIn(kVoidRows));
+
 // The artwork of kVoidWithIsland in RS-274-X: the square dark, the void clear, the island dark.
 const char* const kLayeredArtwork = "%FSLAX24Y24*%%MOIN*%%LPD*%G36*X0Y0D02*X10000Y0D01*X10000Y10000D01*"
                                     "X0Y10000D01*X0Y0D01*G37*%LPC*%G36*X2000Y2000D02*X8000Y2000D01*"

@@ -67,6 +67,8 @@ const CutlineRow kRows[] = {
      {{0, 0}, {0, 0}, {3000, 0}, {3000, 3000}, {3000, 3000}, {0, 3000}, {0, 0}}, 1, 0, 0},
     // Out and back along one line: it encloses nothing.
     {"zero area", {{0, 0}, {1000, 0}, {3000, 0}, {0, 0}}, 0, 0, 0},
+    // Its two loops cancel in the signed area, yet it encloses both.
+    {"figure of eight", {{0, 0}, {3000, 3000}, {3000, 0}, {0, 3000}, {0, 0}}, 1, 0, 0},
     {"triangle", {{0, 0}, {3000, 0}, {3000, 3000}, {0, 0}}, 1, 0, 0},
 };
 
