@@ -35,7 +35,6 @@
 #include "model/layer.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/poly_wrap.h"
-#include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
 #include "polygons/poly_outline.h"
 
@@ -347,23 +346,10 @@ void engineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 // The edges of a cut line lie within this many units of each other.
 constexpr double kCutlineTolerance = 1.0;
 
-// The voids of a cut-line piece: voids of a filled area's new polygon; inside a void area they
-// are the islands it leaves filled, so they stay in the design list as filled areas.
-void cutlineVoids(PlotState* ps, Workspace* w, const Item* piece, Item* made, int32_t tag)
-{
-    for (const Item* v = Item_First(piece->poly.voids); v; v = v->next) {
-        SList* copy = listOf(pointsOf(v->poly.outline));
-        if (ps->areaKind == 1) {
-            Poly_AddPolygonFromVertices(w, made->poly.voids, copy, ps->attr, -1, 0);
-        } else if (Item* island = newPolygon(ps, w, Dsn_Items(w), copy, 1)) {
-            Item_SetTag(island, tag);
-        }
-    }
-}
-
-// One polygon of the cut-line removal: its outline split into simple loops, the main loop with
-// the piece's voids and every further loop going where the area kind sends them.
-void cutlinePiece(PlotState* ps, Workspace* w, const Item* piece, SList* target, int32_t tag)
+// One polygon of the cut-line removal of a void area: its outline split into simple loops, each a
+// void of the last filled area. The piece's own voids are the islands the void area leaves
+// filled: they stay in the design list as filled areas.
+void cutlinePiece(PlotState* ps, Workspace* w, const Item* piece, int32_t tag)
 {
     std::vector<SList*> loops;
     if (!Plot_SplitSelfCrossing(listOf(pointsOf(piece->poly.outline)), &loops)) {
@@ -371,31 +357,18 @@ void cutlinePiece(PlotState* ps, Workspace* w, const Item* piece, SList* target,
             Plot_ThinLine(ps, w, loop, tag);
         return;
     }
-    for (size_t k = 0; k < loops.size(); ++k) {
-        Item* made = newPolygon(ps, w, target, loops[k], ps->areaKind);
-        if (!made) {
-            if (k == 0) {
-                for (size_t rest = 1; rest < loops.size(); ++rest)
-                    Vtx_FreeList(loops[rest], 1);
-                return;
-            }
-            continue;
-        }
-        if (ps->areaKind == 1)
-            Item_SetTag(made, tag);
-        if (k > 0)
-            continue;
-        if (ps->areaKind == 1)
-            becomeLastArea(ps, made);
-        cutlineVoids(ps, w, piece, made, tag);
-    }
+    for (SList* loop : loops)
+        newPolygon(ps, w, ps->lastArea->poly.voids, loop, ps->areaKind);
+    for (const Item* v = Item_First(piece->poly.voids); v; v = v->next)
+        if (Item* island = newPolygon(ps, w, Dsn_Items(w), listOf(pointsOf(v->poly.outline)), 1))
+            Item_SetTag(island, tag);
 }
 
-// The outline's cut lines removed: the polygons with voids it gives, each entered as a piece.
-// They are made without undo in a list of their own, which never reaches the design.
+// A void area's cut lines removed (a filled area is read by the polygon engine): the polygons
+// with voids it gives, each entered as a piece. They are made without undo in a list of their
+// own, which never reaches the design.
 void cutlineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
-    SList* target = areaTarget(ps, w);
     SList* pieces = Node_NewList();
     if (pieces)
         Region_SplitCutLines(nullptr, ps->attr, outline, pieces, kCutlineTolerance, 0);
@@ -403,7 +376,7 @@ void cutlineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
     if (!pieces)
         return;
     for (const Item* piece = Item_First(pieces); piece; piece = piece->next)
-        cutlinePiece(ps, w, piece, target, tag);
+        cutlinePiece(ps, w, piece, tag);
     Item_FreeAll(pieces);
     Node_FreeListHeader(pieces);
 }

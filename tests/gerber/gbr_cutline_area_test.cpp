@@ -77,7 +77,9 @@ TEST_F(GbrCutlineArea, VoidReachingAnIslandByACutLineKeepsTheIslandFilled)
     EXPECT_EQ(hole.xmin - full.xmin, 2000 * unit);
     EXPECT_EQ(hole.xmax - full.xmin, 8000 * unit);
     EXPECT_EQ(Vtx_ListCount(Item_First(filled->poly.voids)->poly.outline), 5) << "the cut line left in the void";
+    EXPECT_EQ(Item_First(filled->poly.voids)->poly.option, -1) << "a void";
     EXPECT_EQ(island->poly.voids->count, 0);
+    EXPECT_EQ(island->poly.option, 1) << "the island is filled";
     const Box in = boxOf(island->poly.outline);
     EXPECT_EQ(in.xmin - full.xmin, 4000 * unit);
     EXPECT_EQ(in.ymax - full.ymin, 6000 * unit);
