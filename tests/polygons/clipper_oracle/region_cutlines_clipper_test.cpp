@@ -76,6 +76,8 @@ const CutlineRow kRows[] = {
      {{0, 0}, {0, 0}, {3000, 0}, {3000, 3000}, {3000, 3000}, {0, 3000}, {0, 0}}, 1, 0, 0},
     // Out and back along one line: it encloses nothing.
     {"zero area", {{0, 0}, {1000, 0}, {3000, 0}, {0, 0}}, 0, 0, 0},
+    {"zero area away from the origin", {{1000, 500}, {2000, 500}, {3000, 500}, {1000, 500}}, 0, 0, 0},
+    {"zero area on a slant", {{1000, 1000}, {2000, 2000}, {3000, 3000}, {1000, 1000}}, 0, 0, 0},
     // Its two loops cancel in the signed area, yet it encloses both.
     {"figure of eight", {{0, 0}, {3000, 3000}, {3000, 0}, {0, 3000}, {0, 0}}, 1, 0, 0},
     {"triangle", {{0, 0}, {3000, 0}, {3000, 3000}, {0, 0}}, 1, 0, 0},
