@@ -2,7 +2,8 @@
 // the polygon as it stands; any other (cut-ins run out to holes and back, edges it doubles back
 // over, touching or crossing loops) is read by the polygon engine into polygons with voids. A
 // void of the last filled area takes the plain method, the polygon-engine method (outline cut
-// into simple loops at its self-crossings) or the cut-line method, with the thin 1-mil line
+// into simple loops at its self-crossings) or the cut-line method (the loops a cut line reaches
+// split off: the area's own holes are islands it leaves filled), with the thin 1-mil line
 // standing for a void outline no method can use.
 //
 // Glossary
@@ -24,7 +25,6 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "core/app_workspace.h"
-#include "core/msg_catalog.h"
 #include "gerber/internal/plot_ring.h"
 #include "gerber/internal/plot_settle.h"
 #include "gerber/internal/plot_state.h"
@@ -36,6 +36,7 @@
 #include "model/vertex.h"
 #include "platform/kyvexpe/poly_wrap.h"
 #include "polyengine/poly_items.h"
+#include "polygons/poly_outline.h"
 
 namespace {
 
@@ -48,9 +49,6 @@ SList* cleanPiece(Workspace* w, const SList* piece)
     Fab_CloseAnalysisDb(w);
     return items;
 }
-
-// Our own texts: 945/3 cut-line removal not available.
-constexpr int kOwnModule = 945;
 
 using Points = std::vector<GeomPoint>;
 
@@ -345,6 +343,44 @@ void engineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
     }
 }
 
+// The edges of a cut line lie within this many units of each other.
+constexpr double kCutlineTolerance = 1.0;
+
+// One polygon of the cut-line removal of a void area: its outline split into simple loops, each a
+// void of the last filled area. The piece's own voids are the islands the void area leaves
+// filled: they stay in the design list as filled areas.
+void cutlinePiece(PlotState* ps, Workspace* w, const Item* piece, int32_t tag)
+{
+    std::vector<SList*> loops;
+    if (!Plot_SplitSelfCrossing(listOf(pointsOf(piece->poly.outline)), &loops)) {
+        for (SList* loop : loops)
+            Plot_ThinLine(ps, w, loop, tag);
+        return;
+    }
+    for (SList* loop : loops)
+        newPolygon(ps, w, ps->lastArea->poly.voids, loop, ps->areaKind);
+    for (const Item* v = Item_First(piece->poly.voids); v; v = v->next)
+        if (Item* island = newPolygon(ps, w, Dsn_Items(w), listOf(pointsOf(v->poly.outline)), 1))
+            Item_SetTag(island, tag);
+}
+
+// A void area's cut lines removed (a filled area is read by the polygon engine): the polygons
+// with voids it gives, each entered as a piece. They are made without undo in a list of their
+// own, which never reaches the design.
+void cutlineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
+{
+    SList* pieces = Node_NewList();
+    if (pieces)
+        Region_SplitCutLines(nullptr, ps->attr, outline, pieces, kCutlineTolerance, 0);
+    Vtx_FreeList(outline, 1);
+    if (!pieces)
+        return;
+    for (const Item* piece = Item_First(pieces); piece; piece = piece->next)
+        cutlinePiece(ps, w, piece, tag);
+    Item_FreeAll(pieces);
+    Node_FreeListHeader(pieces);
+}
+
 } // namespace
 
 int Plot_IsSimpleOutline(const SList* outline) { return isSimple(pointsOf(outline)) ? 1 : 0; }
@@ -437,11 +473,9 @@ void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
         engineArea(ps, w, outline, tag);
         return;
     }
-    if (Plot_RemoveCutlinesPref() && !ps->cutlineWarned) {
-        // STAND-IN: cut-line removal belongs to the polygon subsystem, not built yet; the outline
-        // takes the plain method and the user is told once in the import.
-        ps->cutlineWarned = true;
-        Msg_ReportMessage(kSevWarning, kOwnModule, 3);
+    if (Plot_RemoveCutlinesPref()) {
+        cutlineArea(ps, w, outline, tag);
+        return;
     }
     plainArea(ps, w, outline, tag);
 }

@@ -18,7 +18,7 @@ int Outline_Offset(Workspace* w, SList* list, SList** out, double distance, int 
 
 // The boundary (the list stays the caller's) as polygons with voids in the item list: cut-line
 // pairs whose edges lie within the tolerance of each other are split; a loop lying inside
-// another becomes its void. Polygons are made with undo (enter: also in the layer's reference
-// list). The number of outer polygons made.
+// another becomes its void; a loop that encloses nothing makes nothing. Polygons are made with
+// undo (enter: also in the layer's reference list). The number of outer polygons made.
 int Region_SplitCutLines(Workspace* w, const DrawAttr* attr, const SList* list, SList* items, double tolerance,
                          int enter);
