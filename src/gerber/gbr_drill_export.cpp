@@ -1,4 +1,5 @@
 // The drill and mill export command and its dialog EXPDRL_DLG.
+#include "gerber/gbr_services.h"
 #include "gerber/gbr_drill_export.h"
 
 #include <algorithm>
@@ -651,11 +652,12 @@ int32_t DrlExp_Command(Workspace* w, int32_t command)
             if (lastFolder.size() > 1 && lastFolder.back() == '/')
                 lastFolder.pop_back(); // "written to /jobs/board.", not "/jobs/board/."
         }
-        // OK with nothing ticked, and an export that ran, both say what became of it.
+        // OK with nothing ticked says so in a box; an export that ran says on the status line
+        // what it wrote and where.
         if (ticked == 0)
             Ui_WarningBox(w, text(15), text(mill ? 8 : 7));
         else if (result == 1 && written > 0)
-            Ui_NoteBox(w, writtenText(written, lastFolder).c_str(), text(mill ? 8 : 7));
+            Gbr_Services().showStatusText(w, writtenText(written, lastFolder).c_str());
     }
     Layer_DeleteAll(w, run.copy);
     Layer_FreeListHeader(run.copy);

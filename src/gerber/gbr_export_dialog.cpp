@@ -19,6 +19,7 @@
 #include "gerber/gbr_export_driver.h"
 #include "gerber/gbr_export_names.h"
 #include "gerber/gbr_format_dialog.h"
+#include "gerber/gbr_services.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/layer.h"
@@ -475,8 +476,8 @@ bool checkFiles(Workspace* w, int32_t command, std::vector<GbrExportRecord>& rec
 
 int32_t exportCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route) { return Gbr_ExportCommand(w, route.id); }
 
-// OK with nothing ticked, and an export that ran, both say what became of it: after 22 files a
-// user was left to guess whether any had been written, and where.
+// OK with nothing ticked says so in a box; an export that ran says on the status line what it
+// wrote and where: after 22 files a user was left to guess whether any had been written.
 void tellWritten(Workspace* w, int ticked, int written, const std::string& lastFile)
 {
     if (ticked == 0) {
@@ -490,7 +491,7 @@ void tellWritten(Workspace* w, int ticked, int written, const std::string& lastF
         folder[n - 1] = '\0';
     char said[kMsgBufferSize] = "";
     Str_FormatChecked(said, sizeof said, Msg_GetText(kExportModule, 47), written, ticked, folder);
-    Ui_NoteBox(w, said, Msg_GetText(kExportModule, 14));
+    Gbr_Services().showStatusText(w, said); // told, without a box to close after every export
 }
 
 } // namespace

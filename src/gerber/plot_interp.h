@@ -113,7 +113,6 @@ struct PlotState {
     // arc's chords join the list whole): the line the list becomes takes it without a walk.
     Box pendingBox{};
     bool pendingBoxKept = false;
-    bool cutlineWarned = false; // the import was told that cut-line removal is not available
     // Filled areas settled on a second thread (plot_settle.h): whether the reader lets the next
     // ones be, the settler once there was one, the count of areas given to it, and the one of them
     // that is to become the last filled area once entered (0: none).

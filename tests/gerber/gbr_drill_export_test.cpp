@@ -14,6 +14,7 @@
 #include "gbr_export_env.h"
 #include "gbr_op_log.h"
 #include "dialogs/dlg_template.h"
+#include "gerber/gbr_services.h"
 #include "gerber/gbr_drill_export.h"
 #include "gerber/gbr_import.h"
 #include "ncdata/nc_data.h"
@@ -139,15 +140,14 @@ TEST_F(DrillExportTest, OkSaysWhatWasWrittenOrThatNothingWasTicked)
     UiResponder_SetText(a, kRowEdit + row(), out.c_str());
     UiResponder_SetCheck(a, kRowCheck + row(), 1);
     UiResponder_Press(a, kOk);
-    std::string note;
-    UiResponder_Look(UiResponder_AnswerDialog("OwnMessageBox"), [&note] {
-        char text[512] = "";
-        Ui_GetWindowText(Ui_GetDlgItem(Ui_NextDialogWindow(nullptr), kOwnBoxText), text, sizeof text);
-        note = text;
-    });
+    static std::string status;
+    status.clear();
+    const SvcTable::Saved keptServices = Gbr_Services().save();
+    Gbr_Services().showStatusText = [](Workspace*, const char* text) { status = text ? text : ""; };
     EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
     EXPECT_TRUE(UiResponder_Boxes().empty()) << joined(UiResponder_Boxes());
-    EXPECT_EQ(note, "1 file(s) written to " + dir_.path() + ".") << "the note of the written file";
+    EXPECT_EQ(status, "1 file(s) written to " + dir_.path() + ".") << "the status line after the export";
+    Gbr_Services().restore(keptServices);
 }
 
 TEST_F(DrillExportTest, TheLayersFileIsProposedWithTheDrillExtension)
@@ -401,9 +401,8 @@ TEST_F(DrillExportTest, OverwriteAllAsksOnceAndOverwriteThisAsksAgain)
             UiResponder_Send(ask, 1002, kBmClick, 0, 0);
         UiResponder_Press(ask, 1998);
         EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
-        // The second question, when there is one, takes its default; so does the note of the
-        // files written.
-        EXPECT_EQ(UiResponder_DefaultCount(), all ? 1 : 2);
+        // The second question, when there is one, takes its default.
+        EXPECT_EQ(UiResponder_DefaultCount(), all ? 0 : 1);
         EXPECT_NE(Test_ReadFile(first).find("M30"), std::string::npos);
         EXPECT_NE(Test_ReadFile(other).find("M30"), std::string::npos);
     }

@@ -18,6 +18,7 @@
 #include "gbr_export_env.h"
 #include "gbr_op_log.h"
 #include "gbr_test_env.h"
+#include "gerber/gbr_services.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_export_dialog.h"
@@ -45,6 +46,14 @@ bool Test_WriteFile(const std::string& path, const std::string& text)
         return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && written;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& l : lines)
+        all += l + "\n";
+    return all;
 }
 
 bool shown(const char* words)
@@ -206,19 +215,18 @@ TEST_F(GbrExportChecksTest, OverwriteAllIsAskedOnceForTheCommand)
     ASSERT_TRUE(Test_WriteFile(a, "old a") && Test_WriteFile(b, "old b"));
     chooseRows({{rowOf(layer), a}, {rowOf(second), b}});
     answerOverwrite(0);
-    // The export ends with its note of what it wrote, and where.
-    std::string note;
-    UiResponder_Look(UiResponder_AnswerDialog("OwnMessageBox"), [&note] {
-        char text[512] = "";
-        Ui_GetWindowText(Ui_GetDlgItem(Ui_NextDialogWindow(nullptr), kOwnBoxText), text, sizeof text);
-        note = text;
-    });
+    static std::string status;
+    status.clear();
+    const SvcTable::Saved keptServices = Gbr_Services().save();
+    Gbr_Services().showStatusText = [](Workspace*, const char* text) { status = text ? text : ""; };
     const int defaultsBefore = UiResponder_DefaultCount();
     Gbr_ExportCommand(w, kGbrCmdExport);
     EXPECT_EQ(UiResponder_DefaultCount(), defaultsBefore) << "the files question came again";
     EXPECT_NE(Test_ReadFile(a).find("M02*"), std::string::npos);
     EXPECT_NE(Test_ReadFile(b).find("M02*"), std::string::npos);
-    EXPECT_EQ(note, "2 of 2 file(s) written to " + dir_.path() + ".");
+    // The export ends with its note of what it wrote, and where.
+    EXPECT_EQ(status, "2 of 2 file(s) written to " + dir_.path() + ".");
+    Gbr_Services().restore(keptServices);
 }
 
 // An aperture file named without an extension is written with ".gap"; RS-274-D areas are told
