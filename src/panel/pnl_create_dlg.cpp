@@ -212,6 +212,11 @@ public:
                 for (int f = kSpacingX; f <= kCopiesY; ++f)
                     ReadField(f);
             TakeTypedRows();
+            // Copies given with Compute Spacing that the panel cannot hold would be laid over each
+            // other at a negative spacing: refused (and said) as the statements refuse them.
+            if (!settings_.manualImages && !settings_.computeCopies &&
+                !Pnl_CopiesFit(&settings_, settings_.copiesX, settings_.copiesY))
+                break;
             goToSetup = false;
             Ui_EndDialog(dialog, 1);
             break;

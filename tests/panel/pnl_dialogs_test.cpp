@@ -364,6 +364,24 @@ TEST_F(PanelDialogsTest, CreateWithGivenCopiesSendsTheCopies)
     EXPECT_EQ(ops_[3].a[1], 3);
 }
 
+// Copies given with Compute Spacing that the panel cannot hold were laid over each other at a
+// negative spacing (-52.58 mm): Create refuses them, says why, and the dialog stays up.
+TEST_F(PanelDialogsTest, CreateWithCopiesThePanelCannotHoldRefusesThem)
+{
+    settings().setupDone = 1;
+    settings().computeCopies = 0;
+    settings().copiesX = 40, settings().copiesY = 40;
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1998); // Create: refused, the dialog stays
+    UiResponder_Press(a, 1999); // Cancel
+    EXPECT_EQ(Pnl_CreateCommand(w_), 0);
+    EXPECT_TRUE(numbers().empty()) << show(ops_);
+    bool said = false;
+    for (const std::string& b : UiResponder_Boxes())
+        said = said || b.find("would overlap") != std::string::npos;
+    EXPECT_TRUE(said) << "the refusal is said";
+}
+
 // The spread sheet: one "add_panel_image@" per image, ids 1..n in list order, then the rendering.
 TEST_F(PanelDialogsTest, CreateBySpreadSheetSendsEveryImageInListOrder)
 {
