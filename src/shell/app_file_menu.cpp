@@ -267,8 +267,12 @@ int File_Open(Workspace* w, const char* path)
     if (!w || !fullPath(path, full, sizeof full))
         return 0;
     File_CheckExists(w, full, Msg_GetText(kMsg, 5));
+    // A design is read into the CAM editor: opened from another editor (the Panel editor's
+    // setopenfile@ failed without a word), the CAM editor is entered first.
+    if (w->editorMode != kEditorCam && Path_Exists(full) && !Path_IsDirectory(full))
+        Cmd_Start(w, 600);
     int read = 0;
-    if (Path_Exists(full) && !Path_IsDirectory(full)) {
+    if (w->editorMode == kEditorCam && Path_Exists(full) && !Path_IsDirectory(full)) {
         services().loadViewPreferences(w);
         notice(w, 3, full);
         // The reader checks the whole file first: a file it refuses leaves the design untouched.

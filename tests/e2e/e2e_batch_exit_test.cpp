@@ -122,6 +122,10 @@ std::vector<BatchCase> cases()
          "import_dxf@ 1,0,\"$D/long.dxf\"\nimport_dxf_importunit@ 1\nimport_dxf_convert2cam@ \"$D/long.dxf\"\n", 0, {},
          "", true},
         {"DrcReportWritten", {"-headless", "-M", "$D/session.mac"}, drcRun("$D/board.err"), 0, {}, "", true},
+        // A design opened from the Panel editor failed without a word: it is read into the CAM
+        // editor, which the open enters first.
+        {"OpenFromThePanelEditor", {"-headless", "-M", "$D/session.mac"},
+         kImport + "setsaveasfile@ \"$D/saved.cam\"\nutil_paneled@\nsetopenfile@ \"$D/saved.cam\"\n", 0, {}, "", true},
         // A DRC whose report is lost must not end as a clean board.
         {"DrcReportCannotBeWritten", {"-headless", "-M", "$D/session.mac"}, drcRun("$D/plain.txt/board.err"), 1,
          {"trazel32: $D/session.mac, line 14: end@: The DRC report could not be written to $D/plain.txt/board.err"},
