@@ -40,7 +40,7 @@ void Ed_CopyView(Workspace* w, int toEditor, int fromEditor);
 // the list is empty and an NC layer, distinct ordinals within each type, names after the types.
 void Ed_BuildSymbolLayers(Workspace* w);
 // The Symbol editor's attribute on entry: the current aperture, fill 0 and the aperture's width,
-// the drill rules' layer specification 4, the span on the first layer of its list.
+// the drill rules' layer choice 4, the span on the first layer of its list.
 void Ed_StartSymbolEditorState(Workspace* w);
 // For each layer in list order, every other layer of the same type and ordinal gets the highest
 // ordinal of that type plus 1.
