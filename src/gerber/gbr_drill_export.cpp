@@ -646,11 +646,7 @@ int32_t DrlExp_Command(Workspace* w, int32_t command)
             Gbr_NoteExportFolder(w, path.c_str());
             written += Cmd_RunOp(w, op, l->number, 0, 0, 0, 0, path.c_str()) != 0 ? 1 : 0;
             Meter_HideNotice(w);
-            char folder[kPathMax] = "";
-            Path_GetDirectory(path.c_str(), folder, sizeof folder);
-            lastFolder = folder;
-            if (lastFolder.size() > 1 && lastFolder.back() == '/')
-                lastFolder.pop_back(); // "written to /jobs/board.", not "/jobs/board/."
+            lastFolder = Gbr_FolderShown(path);
         }
         // OK with nothing ticked says so in a box; an export that ran says on the status line
         // what it wrote and where.

@@ -209,3 +209,13 @@ int Gbr_WriteCommandLog(Workspace* w)
     App_EditTextFile(path.c_str()); // not started when headless
     return 1;
 }
+
+std::string Gbr_FolderShown(const std::string& path)
+{
+    char folder[kPathMax] = "";
+    Path_GetDirectory(path.c_str(), folder, sizeof folder);
+    std::string shown = folder;
+    if (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
+    return shown;
+}

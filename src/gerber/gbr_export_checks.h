@@ -62,6 +62,8 @@ std::string Gbr_ReportText(int32_t flags, const char* lead, int ruleLength);
 
 // The command log: path of EXPORTGB.ERR in the program's base folder.
 std::string Gbr_CommandLogPath();
+// The folder of a written file as an export's note names it: "/jobs/board", no closing '/'.
+std::string Gbr_FolderShown(const std::string& path);
 // Writes the command log for the flags still set (date line and their texts), opens it in the
 // text editor (not headless) and clears the flags; nothing when no flag is set. 1 when written.
 int Gbr_WriteCommandLog(Workspace* w);

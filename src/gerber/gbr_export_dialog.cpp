@@ -484,13 +484,9 @@ void tellWritten(Workspace* w, int ticked, int written, const std::string& lastF
         Ui_MessageBoxFlags(w, Msg_GetText(kExportModule, 46), Msg_GetText(kExportModule, 14), kMbOk | kMbIconExclamation);
         return;
     }
-    char folder[kPathMax] = "";
-    Path_GetDirectory(lastFile.c_str(), folder, sizeof folder);
-    const size_t n = std::strlen(folder);
-    if (n > 1 && folder[n - 1] == '/')
-        folder[n - 1] = '\0';
     char said[kMsgBufferSize] = "";
-    Str_FormatChecked(said, sizeof said, Msg_GetText(kExportModule, 47), written, ticked, folder);
+    Str_FormatChecked(said, sizeof said, Msg_GetText(kExportModule, 47), written, ticked,
+                      Gbr_FolderShown(lastFile).c_str());
     Gbr_Services().showStatusText(w, said); // told, without a box to close after every export
 }
 
