@@ -41,15 +41,25 @@ CommandToken Cmd_MacTokenRow(int index)
             r.kind,                     r.active,                     r.obsolete, kCommandTokens.menuPath(index)};
 }
 
+namespace {
+
+// The first row whose name equals `name` without regard to ASCII case; kMacTokenRows when none.
+int rowByName(const char* name)
+{
+    int i = 0;
+    while (i < kMacTokenRows && !equalNoCase(kCommandTokens.name(i), name))
+        ++i;
+    return i;
+}
+
+} // namespace
+
 int32_t Mac_TokenByName(const char* name)
 {
     if (!name || equalText(name, kNoToken))
         return 0;
-    for (int i = 0; i < kMacTokenRows; ++i) {
-        if (equalNoCase(kCommandTokens.name(i), name))
-            return row(i).token;
-    }
-    return 0;
+    const int i = rowByName(name);
+    return i < kMacTokenRows ? row(i).token : 0;
 }
 
 int Mac_TokenIndex(int32_t token)
@@ -106,15 +116,9 @@ const char* Mac_TokenArgFormat(int32_t token)
 
 const char* Mac_ArgFormatByName(const char* name)
 {
-    if (!name)
-        return "000000";
-    for (int i = 0; i < kMacTokenRows; ++i) {
-        if (equalNoCase(kCommandTokens.name(i), name)) {
-            const char* format = kCommandTokens.format(i);
-            return format ? format : "000000";
-        }
-    }
-    return "000000";
+    const int i = name ? rowByName(name) : kMacTokenRows;
+    const char* format = i < kMacTokenRows ? kCommandTokens.format(i) : nullptr;
+    return format ? format : "000000";
 }
 
 bool Mac_TokenIsObsolete(int32_t token) { return token != 0 && row(Mac_TokenIndex(token)).obsolete != 0; }
