@@ -257,9 +257,9 @@ bool addArc(Build& b, const Shape& s, int32_t sweep, bool hasSweep)
     GeomPoint end = hasSweep ? turned(centre, start, sweep) : start;
     if (hasSweep && sweep < 1)
         std::swap(start, end);
-    // STAND-IN: a square-ended arc (REA) is drawn with round ends: arcs carry no end style (the
-    // drawing, the extents and the engine give every arc round ends), and the writer names an arc
-    // of round ends REA, so a square-ended reading would not come back as the same code.
+    // A square-ended arc (REA) is read with round ends: arcs carry no end style (the drawing, the
+    // extents and the engine give every arc round ends), and the writer names an arc of round ends
+    // REA, so a square-ended reading would not come back as the same code.
     DrawAttr a = attrOf(s.clear, false, toInternal(b, s.size));
     return add(b, Item_NewArc(centre.x, centre.y, clampCoord(r), start.x, start.y, end.x, end.y, &a));
 }

@@ -37,8 +37,8 @@ int g_hookCount = 0;
 
 void construct(Workspace* w, int slot)
 {
-    // STAND-IN: a slot without a registered service makes nothing; the pointers it would fill stay
-    // null (and read as "none" everywhere) until its module registers at start-up.
+    // A slot without a registered service makes nothing yet: most modules make their record on
+    // first use (Ws_SlotRecord registers the slot then), and until then it reads as "none".
     if (g_services[slot].construct)
         g_services[slot].construct(w);
 }
