@@ -1,8 +1,9 @@
 // A full DRC pass (track to track, track to pad, pad to pad at 6 mil on every copper layer) on
 // KiCad's demo board "video", its four copper layers written through KiCad's own Python module
-// (tools/kicad-job.py) and read by "importgbrfile@"; then the same on the board doubled (a copy
-// beside it), which must take at most about 2.2 times as long: the candidate search is not
-// quadratic. KiCad's own DRC of the board with the same rules (tools/kicad-drc.py: every clearance
+// (tools/kicad-job.py) and read by "importgbrfile@": first as a user runs it, nets extracted from
+// the copper ("netextract4@"), every pair of different nets measured; then on free objects, and on
+// the board doubled (a copy beside it), which must take at most about 2.2 times as long: the
+// candidate search is not quadratic. KiCad's own DRC of the board with the same rules (tools/kicad-drc.py: every clearance
 // 6 mil; pcbnew.WriteDRCReport) is timed beside it. Prints time and peak memory (KiCad's: the
 // peak of its Python processes, board load and zone fill included). Own main; says why and ends with 0 when KiCad or its demos are missing.
 #include <sys/resource.h>
@@ -41,6 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int32_t kOpImportGerberFile = 10017;
+constexpr int32_t kOpNetExtract = 10894; // netextract4@
 constexpr int32_t kMil = 12700;
 
 double seconds(std::chrono::steady_clock::time_point since)
@@ -74,8 +76,10 @@ void doubleBoard(Workspace* w, const std::vector<Layer*>& layers, int32_t dx)
         Node_Create(w, Node_DesignList(w), n->x + dx, n->y, n->layer, n->aperture, nullptr, 1);
 }
 
-// The pass over the layers at 6 mil; the time of the pass alone.
-double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violations)
+// The pass over the layers at 6 mil; the time of the pass alone. Without nets every pair of free
+// objects that the pair rules do not take as connected is measured; with nets (what a user runs,
+// after the extraction) every pair of objects of different nets is.
+double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violations, bool withNets)
 {
     Drc_InitSettings(w);
     DrcPass p = DrcPass_New();
@@ -90,9 +94,8 @@ double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violatio
     Box box{};
     Ext_OfDesign(w, &box);
     DrcRun_SetWindow(w, box);
-    // Without nets: the extraction of this board takes minutes of its own; the checks then measure
-    // every pair of free objects that the pair rules do not take as connected.
-    Net_ExplodeAll(w);
+    if (!withNets)
+        Net_ExplodeAll(w);
     // The least of five runs: the machine's other work shows less.
     double s = 1e30;
     for (int run = 0; run < 5; ++run) {
@@ -103,12 +106,17 @@ double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violatio
     }
     *violations = Drc_Settings(w)->violations.size();
     size_t objects = 0;
-    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
-        for (Layer* l : layers)
-            objects += i->layer == l ? 1 : 0;
-    for (const NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
-        for (Layer* l : layers)
-            objects += n->layer == l ? 1 : 0;
+    auto count = [&](const SList* items, const SList* nodes) {
+        for (const Item* i = Item_First(items); i; i = i->next)
+            for (Layer* l : layers)
+                objects += i->layer == l ? 1 : 0;
+        for (const NetNode* n = Node_First(nodes); n; n = Node_Next(n))
+            for (Layer* l : layers)
+                objects += n->layer == l ? 1 : 0;
+    };
+    count(Dsn_Items(w), Node_DesignList(w));
+    for (const Net* n = Net_DesignList(w)->head; n; n = Net_GetNext(n))
+        count(Net_GetObjects(n), Net_GetNodes(n));
     std::printf("checked %zu objects\n", objects);
     Drc_ClearViolations(w);
     return s;
@@ -159,11 +167,20 @@ int main()
     fs::remove_all(dir);
     Box box{};
     Ext_OfDesign(w, &box);
-    size_t once = 0, twice = 0;
-    const double t1 = runPass(w, layers, &once);
+    size_t once = 0, twice = 0, netted = 0;
+    // The user's path first: nets extracted from the copper, then the pass.
+    const auto tx = std::chrono::steady_clock::now();
+    Cmd_RunOp(w, kOpNetExtract, 0, 0, 0, 2, 0, nullptr);
+    const double extractSeconds = seconds(tx);
+    size_t nets = 0;
+    for (const Net* n = Net_DesignList(w)->head; n; n = Net_GetNext(n))
+        ++nets;
+    const double tn = runPass(w, layers, &netted, true);
+    const long kbn = peakKb();
+    const double t1 = runPass(w, layers, &once, false);
     const long kb1 = peakKb();
     doubleBoard(w, layers, box.xmax - box.xmin + 1000 * kMil);
-    const double t2 = runPass(w, layers, &twice);
+    const double t2 = runPass(w, layers, &twice, false);
     const long kb2 = peakKb();
 
     // KiCad's DRC with the same rules (every clearance 6 mil, tools/kicad-drc.py): the DRC itself
@@ -191,7 +208,9 @@ int main()
 
     std::printf("full DRC pass at 6 mil (track to track, track to pad, pad to pad), 4 copper layers\n");
     std::printf("%-28s %10s %12s %12s\n", "", "seconds", "violations", "peak MB");
-    std::printf("%-28s %10.3f %12zu %12.1f\n", "video", t1, once, kb1 / 1024.0);
+    std::printf("%-28s %10.3f %12zu %12.1f   (%zu nets, extracted in %.2f s)\n", "video, nets extracted", tn, netted,
+                kbn / 1024.0, nets, extractSeconds);
+    std::printf("%-28s %10.3f %12zu %12.1f\n", "video, free objects", t1, once, kb1 / 1024.0);
     std::printf("%-28s %10.3f %12zu %12.1f\n", "video doubled", t2, twice, kb2 / 1024.0);
     std::printf("%-28s %10.2f   (at most about 2.2: not quadratic)\n", "ratio doubled / once", t1 > 0 ? t2 / t1 : 0.0);
     if (kicadSeconds >= 0)

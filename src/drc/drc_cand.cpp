@@ -256,6 +256,8 @@ bool Drc_ItemGeometry(Workspace* w, const SelItem* sel, DrcShape* out)
     out->net = Item_GetOwner(out->item);
     out->layer = out->item->layer;
     Item_Extents(&out->box, w, out->item);
+    if ((out->item->kind & kItemKindMask) == kItemPolygon)
+        out->prepared = std::make_shared<DrcPrepared>();
     return true;
 }
 

@@ -14,6 +14,7 @@
 // violation deleted; each close pair is sorted into a histogram band instead of becoming a
 // violation); -2 test only (nothing is recorded, the rule still answers).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "drc/dbq_stats.h"
@@ -35,6 +36,16 @@ constexpr int32_t kDrcPassHistogram = -1;
 constexpr int32_t kDrcPassTestOnly = -2;
 
 struct DrcErrObject;
+struct MeasPrepared;
+
+struct DrcPrepared {
+    int32_t measures = 0;
+    MeasPrepared* shape = nullptr; // null until made, or when the polygon gains nothing from it
+    DrcPrepared() = default;
+    DrcPrepared(const DrcPrepared&) = delete;
+    DrcPrepared& operator=(const DrcPrepared&) = delete;
+    ~DrcPrepared();
+};
 struct DrcSettings;
 
 // The run's record: the window every check reads, the error report while the command's run
@@ -72,6 +83,9 @@ struct DrcShape {
     const Aperture* hole = nullptr; // an NC hit's round aperture of its tool's size
     int32_t holeSize = 0;
     int32_t ncType = 0;             // an NC hit's element type
+    // A polygon's pieces, made once at its second measure for the many pairs a check may
+    // measure it in (a pour against every pad near it); shared by the shape's copies.
+    std::shared_ptr<DrcPrepared> prepared;
 };
 
 // The pick filter of a check kind on a layer with its filter text (D-code ranges); the

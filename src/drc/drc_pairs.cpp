@@ -10,6 +10,8 @@
 #include "model/list.h"
 #include "model/vertex.h"
 
+DrcPrepared::~DrcPrepared() { Meas_FreePrepared(shape); }
+
 Item* Drc_MakeSegmentItem(const Item* line)
 {
     if (!line || (line->kind & kItemKindMask) != kItemLine)
@@ -48,8 +50,18 @@ namespace {
 
 bool describe(Workspace* w, const DrcShape& s, MeasDesc* d)
 {
-    if (s.item)
-        return Meas_DescribeItem(w, s.item, d) && d->cls != kMeasNone;
+    if (s.item) {
+        if (!Meas_DescribeItem(w, s.item, d) || d->cls == kMeasNone)
+            return false;
+        if (DrcPrepared* p = s.prepared.get()) {
+            // A polygon measured once is walked as it is; from its second measure on it is
+            // prepared, so a pour costs its pieces once instead of once a pad.
+            if (++p->measures == 2)
+                p->shape = Meas_Prepare(*d);
+            d->prepared = p->shape;
+        }
+        return true;
+    }
     if (s.hole) {
         *d = Meas_FlashDesc(s.at, s.holeSize);
         return true;

@@ -27,6 +27,7 @@
 class Aperture;
 struct Item;
 struct Layer;
+struct MeasPrepared;
 struct NcDrillSequence;
 struct NcElement;
 struct NcPoint;
@@ -78,6 +79,7 @@ struct MeasDesc {
     const NcElement* element; // the NC element (kMeasNcElement, kMeasNcHit)
     const NcPoint* ncPoint;   // the NC point (kMeasNcHit)
     const PanelImage* image;  // the step image that places `path` (kMeasImage); null: `box` alone
+    const MeasPrepared* prepared; // a polygon's pieces made once (Meas_Prepare); null: made per measure
 };
 
 // A descriptor for a layer object: lines as paths, arcs and circles as arcs (a circle as the full
@@ -148,6 +150,14 @@ int32_t Meas_ArcFlash(const MeasDesc& arc, GeomPoint c, int32_t d, GeomPoint* p1
 // half widths; 0 when the drawn outlines touch or overlap; negative (the depth) when one lies
 // wholly inside the other's filled area (a box, or a polygon's area outside its voids).
 int32_t Meas_ShapeClearance(const MeasDesc* a, const MeasDesc* b, GeomPoint* p1, GeomPoint* p2);
+
+// A large polygon measured many times (a check's pour against every pad near it): its pieces,
+// their boxes, a grid of them and its rings banded, made once. Set it as the descriptor's
+// `prepared` and every measure gives the same answer, faster. Null for a descriptor that gains
+// nothing (not an outline polygon, or few pieces). It answers for that item as it is now; the
+// caller frees it (Meas_FreePrepared) before the item changes.
+MeasPrepared* Meas_Prepare(const MeasDesc& d);
+void Meas_FreePrepared(MeasPrepared* p);
 
 // The dispatcher over two descriptors; p1 lies on a's outline, p2 on b's.
 int32_t Meas_Clearance(const MeasDesc* a, const MeasDesc* b, GeomPoint* p1, GeomPoint* p2);

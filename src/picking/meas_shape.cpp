@@ -32,45 +32,12 @@
 #include "model/vertex.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
+#include "picking/internal/meas_pieces.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
+using namespace meas_pieces;
+
 namespace {
-
-enum PieceKind : uint8_t {
-    kPiecePoint = 0,
-    kPieceSegment = 1,
-    kPieceArc = 2,
-};
-
-struct Piece {
-    PieceKind kind;
-    GeomPoint a; // the point; a segment's first end; an arc's start
-    GeomPoint b; // a segment's second end; an arc's end
-    GeomPoint c; // an arc's centre
-};
-
-enum AreaKind : uint8_t {
-    kAreaNone = 0,
-    kAreaBox = 1,
-    kAreaPolygon = 2,
-    kAreaAperture = 3,
-};
-
-struct GeomFree {
-    void operator()(PEGeomRec* g) const { KyvexPE_DeleteGeom(g); }
-};
-
-struct Shape {
-    std::vector<Piece> pieces;
-    int32_t half = 0;
-    GeomPoint ref{};
-    AreaKind area = kAreaNone;
-    Box box{};
-    const Item* polygon = nullptr;
-    PEGeom flash = nullptr;                  // an aperture's area at the origin, placed at `at`
-    std::unique_ptr<PEGeomRec, GeomFree> merged; // the fold of an aperture that needed one
-    GeomPoint at{};
-};
 
 void addPath(Shape& s, const SList* vertices)
 {
@@ -259,9 +226,10 @@ bool addNcElement(Shape& s, const MeasDesc& d)
     }
 }
 
-// False for a class without centre geometry here (a polygon filled by children is measured by
-// them before it gets here).
-bool shapeOf(const MeasDesc& d, Shape* s)
+} // namespace
+
+// A polygon filled by children is measured by them before it gets here.
+bool meas_pieces::shapeOf(const MeasDesc& d, Shape* s)
 {
     switch (d.cls) {
     case kMeasPartPin:
@@ -334,6 +302,8 @@ bool shapeOf(const MeasDesc& d, Shape* s)
     }
 }
 
+namespace {
+
 // The distance between two pieces, never negative; 0 when they meet (points then unwritten).
 // o1 lies on p, o2 on q.
 int32_t pieceDistance(const Piece& p, const Piece& q, GeomPoint* o1, GeomPoint* o2)
@@ -372,79 +342,107 @@ struct Closest {
     GeomPoint a{}, b{};
 };
 
-// A box round a piece (an arc's whole circle), in 64 bits: the gap between two such boxes is a
-// lower bound of the pieces' distance.
-struct PieceBox {
-    int64_t xmin, ymin, xmax, ymax;
+// One operand of the pair walk: its pieces with their boxes, and the grid of a prepared shape.
+struct Side {
+    const Shape* shape = nullptr;
+    const std::vector<PieceBox>* boxes = nullptr;
+    PieceBox all{};
+    const PieceGrid* grid = nullptr; // null: every piece is walked
+    std::vector<PieceBox> own;       // the boxes of a shape made for this measure
 };
 
-PieceBox boxOf(const Piece& p)
+void sideOf(const Shape& s, Side* side)
 {
-    if (p.kind == kPieceArc) {
-        const int64_t r = Geom_Distance(p.c.x, p.c.y, p.a.x, p.a.y) + 1;
-        return PieceBox{p.c.x - r, p.c.y - r, p.c.x + r, p.c.y + r};
+    side->shape = &s;
+    side->own.reserve(s.pieces.size());
+    for (const Piece& p : s.pieces)
+        side->own.push_back(boxOf(p));
+    side->all = side->own.front();
+    for (const PieceBox& b : side->own)
+        side->all = unite(side->all, b);
+    side->boxes = &side->own;
+}
+
+void sideOf(const MeasPrepared& p, Side* side)
+{
+    side->shape = &p.shape;
+    side->boxes = &p.boxes;
+    side->all = p.all;
+    side->grid = p.grid.get();
+}
+
+// The pieces of the side that may lie within the reach of the box, in ascending order.
+void candidates(const Side& side, const PieceBox& box, int64_t reach, std::vector<uint32_t>* out)
+{
+    if (side.grid) {
+        side.grid->near(box, reach, out);
+        return;
     }
-    const GeomPoint b = p.kind == kPieceSegment ? p.b : p.a;
-    return PieceBox{std::min<int64_t>(p.a.x, b.x), std::min<int64_t>(p.a.y, b.y), std::max<int64_t>(p.a.x, b.x),
-                    std::max<int64_t>(p.a.y, b.y)};
+    out->resize(side.boxes->size());
+    for (uint32_t i = 0; i < out->size(); ++i)
+        (*out)[i] = i;
 }
 
-PieceBox unite(PieceBox a, const PieceBox& b)
+// The piece of s nearest to t's box by box gap (the first of equals): with a grid, among the
+// pieces the grid finds first.
+size_t seedOf(const Side& s, const Side& t, std::vector<uint32_t>* scratch)
 {
-    return PieceBox{std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax),
-                    std::max(a.ymax, b.ymax)};
+    if (s.grid)
+        s.grid->near(t.all, s.grid->firstReach(t.all), scratch);
+    else
+        candidates(s, t.all, 0, scratch);
+    size_t seed = (*scratch)[0];
+    for (uint32_t i : *scratch)
+        if (boxGap((*s.boxes)[i], t.all) < boxGap((*s.boxes)[seed], t.all))
+            seed = i;
+    return seed;
 }
 
-// The larger of the gaps along x and along y (0 when the boxes meet): never more than the
-// Euclidean distance of anything in one box to anything in the other.
-int64_t boxGap(const PieceBox& a, const PieceBox& b)
+// A distance some pair reaches, so never below the least: the seed piece of s against the pieces
+// of t near it.
+int64_t boundOf(const Side& s, const Side& t, std::vector<uint32_t>* scratch)
 {
-    const int64_t dx = std::max<int64_t>({0, a.xmin - b.xmax, b.xmin - a.xmax});
-    const int64_t dy = std::max<int64_t>({0, a.ymin - b.ymax, b.ymin - a.ymax});
-    return std::max(dx, dy);
+    const size_t seed = seedOf(s, t, scratch);
+    const PieceBox& box = (*s.boxes)[seed];
+    if (t.grid)
+        t.grid->near(box, t.grid->firstReach(box), scratch);
+    else
+        candidates(t, box, 0, scratch);
+    int64_t bound = kMeasFar;
+    for (uint32_t j : *scratch) {
+        GeomPoint o1{}, o2{};
+        bound = std::min<int64_t>(bound, pieceDistance(s.shape->pieces[seed], t.shape->pieces[j], &o1, &o2));
+    }
+    return bound;
 }
 
 // The least distance over all piece pairs; stops at the first pair that meets. A candidate
 // replaces the best only when strictly smaller. A pour's outline has thousands of pieces and
 // most pairs lie far apart, so the pairs are walked in the same order but a pair is measured
 // only when its boxes' gap could still beat the best (a distance is the truncated true one, so
-// never below the boxes' gap) and is no more than the distance of the piece of s nearest by box,
-// found first: the same pair wins as when every pair is measured.
-Closest closest(const Shape& s, const Shape& t)
+// never below the boxes' gap) and is no more than a distance some pair reaches: the same pair
+// wins as when every pair is measured. A prepared side offers only the pieces its grid finds
+// within that reach, which are all a full walk would measure.
+Closest closest(const Side& s, const Side& t)
 {
     Closest best;
-    if (s.pieces.empty() || t.pieces.empty())
+    if (s.shape->pieces.empty() || t.shape->pieces.empty())
         return best;
-    std::vector<PieceBox> tBoxes;
-    tBoxes.reserve(t.pieces.size());
-    for (const Piece& q : t.pieces)
-        tBoxes.push_back(boxOf(q));
-    PieceBox tBox = tBoxes.front();
-    for (const PieceBox& b : tBoxes)
-        tBox = unite(tBox, b);
-    std::vector<PieceBox> sBoxes;
-    sBoxes.reserve(s.pieces.size());
-    size_t seed = 0;
-    for (size_t i = 0; i < s.pieces.size(); ++i) {
-        sBoxes.push_back(boxOf(s.pieces[i]));
-        if (boxGap(sBoxes[i], tBox) < boxGap(sBoxes[seed], tBox))
-            seed = i;
-    }
-    int64_t bound = kMeasFar;
-    for (const Piece& q : t.pieces) {
-        GeomPoint o1{}, o2{};
-        bound = std::min<int64_t>(bound, pieceDistance(s.pieces[seed], q, &o1, &o2));
-    }
-    for (size_t i = 0; i < s.pieces.size(); ++i) {
-        const int64_t gap = boxGap(sBoxes[i], tBox);
+    std::vector<uint32_t> outer, inner;
+    const int64_t bound = boundOf(s, t, &outer);
+    candidates(s, t.all, bound, &outer);
+    for (uint32_t i : outer) {
+        const PieceBox& box = (*s.boxes)[i];
+        const int64_t gap = boxGap(box, t.all);
         if (gap > bound || gap >= best.d)
             continue;
-        for (size_t j = 0; j < t.pieces.size(); ++j) {
-            const int64_t pairGap = boxGap(sBoxes[i], tBoxes[j]);
+        candidates(t, box, std::min<int64_t>(bound, best.d), &inner);
+        for (uint32_t j : inner) {
+            const int64_t pairGap = boxGap(box, (*t.boxes)[j]);
             if (pairGap > bound || pairGap >= best.d)
                 continue;
             GeomPoint o1{}, o2{};
-            const int32_t d = pieceDistance(s.pieces[i], t.pieces[j], &o1, &o2);
+            const int32_t d = pieceDistance(s.shape->pieces[i], t.shape->pieces[j], &o1, &o2);
             if (d <= 0) {
                 best.d = 0;
                 return best;
@@ -465,6 +463,11 @@ bool insideArea(const Shape& s, GeomPoint p)
     case kAreaBox:
         return p.x >= s.box.xmin && p.x <= s.box.xmax && p.y >= s.box.ymin && p.y <= s.box.ymax;
     case kAreaPolygon:
+        if (s.rings) {
+            const std::vector<GeomRingIndex>& r = *s.rings;
+            return !r.empty() && r[0].contains(p.x, p.y) &&
+                   std::none_of(r.begin() + 1, r.end(), [&](const GeomRingIndex& v) { return v.contains(p.x, p.y); });
+        }
         if (!Geom_PointInPolygon(p.x, p.y, s.polygon->poly.outline))
             return false;
         for (const Item* v = Item_First(s.polygon->poly.voids); v; v = v->next)
@@ -525,14 +528,36 @@ MeasDesc Meas_PolygonDesc(Workspace* w, const Item* polygon, int32_t width)
     return d;
 }
 
+namespace {
+
+// The descriptor's prepared shape when it was made for it, else its own pieces in `own`; false
+// when it has none.
+bool sideFor(const MeasDesc& d, Shape* own, Side* side)
+{
+    const MeasPrepared* p = d.prepared;
+    if (p && p->item == d.item && p->width == d.width && d.cls == kMeasPolygon) {
+        sideOf(*p, side);
+        return true;
+    }
+    if (!shapeOf(d, own) || own->pieces.empty())
+        return false;
+    sideOf(*own, side);
+    return true;
+}
+
+} // namespace
+
 int32_t Meas_ShapeClearance(const MeasDesc* a, const MeasDesc* b, GeomPoint* p1, GeomPoint* p2)
 {
     if (a && b && !comesFirst(*a, *b))
         return Meas_ShapeClearance(b, a, p2, p1);
-    Shape s, t;
-    if (!a || !b || !shapeOf(*a, &s) || !shapeOf(*b, &t) || s.pieces.empty() || t.pieces.empty())
+    Shape ownS, ownT;
+    Side sideS, sideT;
+    if (!a || !b || !sideFor(*a, &ownS, &sideS) || !sideFor(*b, &ownT, &sideT))
         return kMeasFar;
-    Closest c = closest(s, t);
+    const Shape& s = *sideS.shape;
+    const Shape& t = *sideT.shape;
+    Closest c = closest(sideS, sideT);
     if (c.d >= kMeasFar)
         return kMeasFar;
     int64_t gap = int64_t(c.d) - s.half - t.half;

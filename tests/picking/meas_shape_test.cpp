@@ -2,6 +2,9 @@
 // against everything; filled polygons by their children. Every row is measured both ways round.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "core/mem_alloc.h"
@@ -137,6 +140,81 @@ TEST_F(MeasShapeTest, PolygonsWithVoids)
          }(), 3000},
     };
     expectRows(rows);
+}
+
+// A ring of n points about the centre, its radius waving by a tenth: a pour's ragged outline.
+SList* wavyRing(GeomPoint c, int32_t r, int n, bool clockwise)
+{
+    SList* l = Node_NewList();
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * M_PI * (clockwise ? n - i % n : i % n) / n;
+        const double rr = r * (1 + 0.1 * std::sin(7 * a));
+        Vtx_Append(l, c.x + int32_t(std::lround(rr * std::cos(a))), c.y + int32_t(std::lround(rr * std::sin(a))), 0);
+    }
+    return l;
+}
+
+// A pour prepared once answers every measure as the pour measured afresh: the same gap, the same
+// two points, both ways round, for probes inside it, in its voids, on its edges and far away.
+TEST_F(MeasShapeTest, PreparedPolygonMeasuresAsItself)
+{
+    DrawAttr attr = *Item_DefaultDrawAttr();
+    attr.width = 0;
+    Item* pour = Item_NewPolygon(wavyRing({0, 0}, 100000, 900, false), &attr, 0, kPolyPlain);
+    Item_AddPolygon(pour->poly.voids, wavyRing({-30000, 0}, 15000, 120, true), &attr, 0, kPolyPlain);
+    Item_AddPolygon(pour->poly.voids, wavyRing({40000, 20000}, 9000, 80, true), &attr, 0, kPolyPlain);
+    items_.push_back(pour);
+    for (int32_t width : {0, 2000}) {
+        const MeasDesc plain = Meas_PolygonDesc(nullptr, pour, width);
+        std::unique_ptr<MeasPrepared, void (*)(MeasPrepared*)> prepared(Meas_Prepare(plain), Meas_FreePrepared);
+        ASSERT_NE(prepared, nullptr);
+        MeasDesc fast = plain;
+        fast.prepared = prepared.get();
+        std::mt19937 random(width + 1);
+        std::uniform_int_distribution<int32_t> at(-130000, 130000), size(0, 8000);
+        std::vector<MeasDesc> probes;
+        for (int i = 0; i < 400; ++i) {
+            const GeomPoint p{at(random), at(random)};
+            switch (i % 4) {
+            case 0: probes.push_back(Meas_FlashDesc(p, size(random))); break;
+            case 1: probes.push_back(Meas_PathDesc(path({p, {p.x + size(random), p.y - size(random)}}), size(random))); break;
+            case 2: probes.push_back(Meas_ArcDesc(p, {p.x + 3000, p.y}, {p.x, p.y + 3000}, size(random))); break;
+            default: probes.push_back(Meas_PolygonDesc(nullptr, polygon(box(p.x, p.y, p.x + 5000, p.y + 4000)), 0));
+            }
+        }
+        // Probes in each void, in the filled ring between, and one over the whole pour.
+        probes.push_back(Meas_FlashDesc({-30000, 0}, 1000));
+        probes.push_back(Meas_FlashDesc({40000, 20000}, 1000));
+        probes.push_back(Meas_FlashDesc({70000, -10000}, 1000));
+        probes.push_back(Meas_BoxDesc(box(-200000, -200000, 200000, 200000), kMeasPartBox));
+        for (size_t i = 0; i < probes.size(); ++i) {
+            GeomPoint p1{}, p2{}, q1{}, q2{}, r1{}, r2{};
+            const int32_t expected = Meas_ShapeClearance(&plain, &probes[i], &p1, &p2);
+            EXPECT_EQ(Meas_ShapeClearance(&fast, &probes[i], &q1, &q2), expected) << "probe " << i;
+            EXPECT_EQ(Meas_ShapeClearance(&probes[i], &fast, &r2, &r1), expected) << "probe " << i << " swapped";
+            EXPECT_TRUE(p1.x == q1.x && p1.y == q1.y && p2.x == q2.x && p2.y == q2.y) << "probe " << i;
+            EXPECT_TRUE(p1.x == r1.x && p1.y == r1.y && p2.x == r2.x && p2.y == r2.y) << "probe " << i;
+        }
+    }
+}
+
+// A shape of few pieces, or one that is no outline polygon, is walked as it is: nothing to prepare.
+TEST_F(MeasShapeTest, SmallOrOtherShapesAreNotPrepared)
+{
+    EXPECT_EQ(Meas_Prepare(Meas_PolygonDesc(nullptr, polygon(box(0, 0, 1000, 1000)), 0)), nullptr);
+    EXPECT_EQ(Meas_Prepare(Meas_FlashDesc({0, 0}, 1000)), nullptr);
+    // A prepared shape answers only for the descriptor it was made of.
+    DrawAttr attr = *Item_DefaultDrawAttr();
+    attr.width = 0;
+    Item* pour = Item_NewPolygon(wavyRing({0, 0}, 100000, 300, false), &attr, 0, kPolyPlain);
+    items_.push_back(pour);
+    std::unique_ptr<MeasPrepared, void (*)(MeasPrepared*)> prepared(Meas_Prepare(Meas_PolygonDesc(nullptr, pour, 0)),
+                                                                    Meas_FreePrepared);
+    ASSERT_NE(prepared, nullptr);
+    MeasDesc other = Meas_PolygonDesc(nullptr, polygon(box(0, 0, 1000, 1000)), 0);
+    other.prepared = prepared.get();
+    const MeasDesc flash = Meas_FlashDesc({3000, 500}, 1000);
+    EXPECT_EQ(Meas_ShapeClearance(&other, &flash, nullptr, nullptr), 1500);
 }
 
 // Rectangles and text boxes are measured, never reported as touching.
