@@ -96,7 +96,34 @@ int Geom_CountPathCrossings(const SList* pathA, const SList* pathB, Box box, int
 
 int Geom_PathsCross(const SList* pathA, const SList* pathB, Box, Box boxB)
 {
-    return Geom_CountPathCrossings(pathA, pathB, boxB, 1) >= 1 ? 1 : 0;
+    // Only the segments of A that reach B's box, and of B those that reach theirs, can cross:
+    // gathered once, so two outlines that barely overlap cost their lengths, not their product.
+    auto within = [](const SList* path, Box box) {
+        std::vector<std::pair<GeomPoint, GeomPoint>> out;
+        for (const Vertex* v = Vtx_First(path); v && Vtx_Next(v); v = Vtx_Next(v)) {
+            const GeomPoint p1{v->x, v->y}, p2{v->next->x, v->next->y};
+            if (Geom_BoxesOverlap(Geom_MakeBox(p1, p2), box))
+                out.emplace_back(p1, p2);
+        }
+        return out;
+    };
+    const auto a = within(pathA, boxB);
+    if (a.empty())
+        return 0;
+    Box reach = Geom_MakeBox(a.front().first, a.front().second);
+    for (const auto& [a1, a2] : a) {
+        const Box seg = Geom_MakeBox(a1, a2);
+        reach = Box{std::min(reach.xmin, seg.xmin), std::max(reach.ymax, seg.ymax), std::max(reach.xmax, seg.xmax),
+                    std::min(reach.ymin, seg.ymin)};
+    }
+    const auto b = within(pathB, reach);
+    for (const auto& [a1, a2] : a) {
+        const Box segA = Geom_MakeBox(a1, a2);
+        for (const auto& [b1, b2] : b)
+            if (Geom_BoxesOverlap(Geom_MakeBox(b1, b2), segA) && Geom_SegmentsCrossEq(a1, a2, b1, b2))
+                return 1;
+    }
+    return 0;
 }
 
 int Geom_PolygonRelation(const SList* polygonA, const SList* polygonB, Box boxA, Box boxB)

@@ -40,6 +40,32 @@ TEST_F(GeomPolygon, RelationOfNestedAndCrossingSquares)
         Vtx_FreeList(l, 1);
 }
 
+// Two outlines whose boxes overlap by a corner cross only there; the first path's box given by the
+// caller is not relied on (a zero box still finds the crossing).
+TEST_F(GeomPolygon, PathsCrossAtACornerOnly)
+{
+    SList* a = Square(0, 0, 100);
+    struct Row {
+        const char* what;
+        SList* b;
+        int cross;
+    };
+    const Row rows[] = {
+        {"corner overlap", Square(90, 90, 100), 1},
+        {"corner touch", Square(100, 100, 50), 1},
+        {"just apart", Square(101, 101, 50), 0},
+        {"inside, no crossing", Square(10, 10, 20), 0},
+        {"through an edge", MakeList({{50, -10}, {50, 10}}), 1},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Geom_PathsCross(a, r.b, BoxOf(a), BoxOf(r.b)), r.cross) << r.what;
+        EXPECT_EQ(Geom_PathsCross(a, r.b, Box{}, BoxOf(r.b)), r.cross) << r.what << " (no box of A)";
+        EXPECT_EQ(Geom_PathsCross(r.b, a, BoxOf(r.b), BoxOf(a)), r.cross) << r.what << " (swapped)";
+        Vtx_FreeList(r.b, 1);
+    }
+    Vtx_FreeList(a, 1);
+}
+
 // The limit holds within a segment that crosses several, and across segments: a line of two
 // segments over a comb of four teeth, the first segment crossing one tooth and the second three.
 TEST_F(GeomPolygon, CrossingCountStopsAtTheLimitWithinASegment)
