@@ -16,6 +16,7 @@
 #include "model/units.h"
 #include "translators/cadcore/cadx_lines.h"
 #include "translators/cadcore/cadx_names.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ int Ipc356_ReadNetlist(Workspace* w, FILE* in, FILE* report, FILE* out, const ch
 
 int Ipc356_ReadNetlistFile(Workspace* w, const char* path, int, const char* coordinatePath)
 {
-    FILE* in = path ? std::fopen(path, "rb") : nullptr;
+    FILE* in = path ? Os_OpenRegularFile(path) : nullptr;
     if (!in)
         return 0;
     FILE* out = coordinatePath ? std::fopen(coordinatePath, "wb") : nullptr;

@@ -225,12 +225,25 @@ bool Os_ReplaceFile(const char* path, const char* data, size_t size, OsKeepOld k
     return Os_ReplaceFileFrom(path, produceBuffer, &buffer, keepOld, context);
 }
 
-OsReplacement* Os_BeginReplace(const char* path)
+bool Os_IsReplaceableTarget(const char* path)
 {
+    struct stat st{};
     if (!path || !*path) {
         errno = EINVAL;
-        return nullptr;
+        return false;
     }
+    if (::stat(path, &st) != 0)
+        return errno == ENOENT; // a new file; any other failure is the caller's to see
+    if (S_ISREG(st.st_mode))
+        return true;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+}
+
+OsReplacement* Os_BeginReplace(const char* path)
+{
+    if (!Os_IsReplaceableTarget(path))
+        return nullptr;
     Target t = splitTarget(path);
     if (t.name.empty()) {
         errno = EISDIR;

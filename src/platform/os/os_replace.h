@@ -27,6 +27,11 @@ enum OsReplaceStep {
 // false stops the replacement (errno kept) and the target stays as it was.
 using OsKeepOld = bool (*)(const char* path, void* context);
 
+// Whether a file may be put at the path: nothing there yet, or a regular file (a symbolic link is
+// taken for what it names). A folder (EISDIR), a device, a pipe or a socket (EINVAL) is refused
+// with errno set: renaming a file over /dev/full or a FIFO would swap a system node for a file.
+bool Os_IsReplaceableTarget(const char* path);
+
 // true replaced; false failed with errno set (the target as it was, unless only the folder flush
 // failed, when the new file is in place but may not survive a power loss). keepOld may be null.
 bool Os_ReplaceFile(const char* path, const char* data, size_t size, OsKeepOld keepOld, void* context);

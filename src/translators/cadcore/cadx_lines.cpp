@@ -1,5 +1,6 @@
 // The counted line reader.
 #include "translators/cadcore/cadx_lines.h"
+#include "platform/os/os_path.h"
 
 CadxLines::CadxLines(size_t limit, CadxLongLine longLines) : limit_(limit > 0 ? limit : 1), longLines_(longLines) {}
 
@@ -26,7 +27,7 @@ void CadxLines::reset(const char* path)
 
 bool CadxLines::open(const char* path)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    FILE* f = path ? Os_OpenRegularFile(path) : nullptr;
     reset(path);
     if (!f)
         return false;

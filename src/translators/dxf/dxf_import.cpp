@@ -38,6 +38,7 @@
 #include "translators/dxf/dxf_read.h"
 #include "translators/dxf/dxf_resolve.h"
 #include "translators/trx_services.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ void Dxf_LoadFonts(DxfReader* r)
         if (trueType && !font->name[0] && folder[0]) {
             const std::string path = std::string(folder) + baseName(f->file);
             char name[kFontNameSize] = "";
-            if (FILE* probe = std::fopen(path.c_str(), "rb")) {
+            if (FILE* probe = Os_OpenRegularFile(path.c_str())) {
                 std::fclose(probe);
                 if (Ttf_ReadFontName(path.c_str(), name, sizeof name))
                     std::snprintf(font->name, sizeof font->name, "%s", name);
@@ -352,7 +353,7 @@ int DxfOp_Import(Workspace* w, const char* path, int newDesign, int noImportDial
     DxfWsState* s = Dxf_WsState(w);
     if (!s || !path || !*path)
         return 0;
-    if (FILE* f = std::fopen(path, "rb"))
+    if (FILE* f = Os_OpenRegularFile(path))
         std::fclose(f);
     else
         return 0;

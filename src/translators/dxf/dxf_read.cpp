@@ -12,6 +12,7 @@
 #include "model/workspace.h"
 #include "platform/ui/ui_msgbox.h"
 #include "translators/dxf/dxf_entities.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -546,7 +547,7 @@ std::unique_ptr<DxfReader> readOpen(Workspace* w, FILE* f, const char* path, int
 
 std::unique_ptr<DxfReader> Dxf_ReadFile(Workspace* w, const char* path, int newDesign, DxfWarnings* warnings)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    FILE* f = path ? Os_OpenRegularFile(path) : nullptr;
     if (!f)
         return nullptr;
     long long size = 0;
@@ -565,7 +566,7 @@ std::unique_ptr<DxfReader> Dxf_ReadStream(Workspace* w, FILE* f, const char* pat
 
 int Dxf_RecogniseFile(Workspace* w, const char* path)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    FILE* f = path ? Os_OpenRegularFile(path) : nullptr;
     if (!f)
         return 1;
     auto r = Dxf_NewReader(w, path);

@@ -31,6 +31,7 @@
 #include "translators/cadcore/cadx_finish.h"
 #include "translators/cadcore/cadx_import_frame.h"
 #include "translators/cadcore/cadx_padstack.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -793,7 +794,7 @@ int Gencad_ReadDesign(Workspace* w, FILE* file, const char* path)
 
 int Gencad_ImportFile(Workspace* w, const char* path)
 {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = path ? Os_OpenRegularFile(path) : nullptr;
     if (!file) {
         Msg_ReportMessage(kSevError, kModule, 179, path ? path : "");
         return 0;

@@ -237,7 +237,7 @@ int Ipc350_RecordError(Ipc350ReadState* s, int number, const char* detail)
 
 int Ipc350_ReadFile(Workspace* w, const char* path)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    FILE* f = path ? Os_OpenRegularFile(path) : nullptr;
     if (!f) {
         Msg_ReportMessage(kSevError, kModule, 14, path ? path : "");
         return 1;
@@ -270,7 +270,7 @@ int Ipc350_ReadFile(Workspace* w, const char* path)
 int Ipc350_CheckFile(Workspace* w, const char* path)
 {
     char text[kMsgBufferSize];
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    FILE* f = path ? Os_OpenRegularFile(path) : nullptr;
     if (!f) {
         Str_FormatChecked(text, sizeof text, Msg_GetText(kModule, 14), path ? path : "");
         std::fprintf(stderr, "%s\n", text);

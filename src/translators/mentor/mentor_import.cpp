@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/os_path.h"
 #include "apertures/ap_moire.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
@@ -195,7 +196,7 @@ void Mentor_OutOfMemory(MentorImport* m) { Mentor_SetError(m, nullptr, 17); }
 
 FILE* Mentor_OpenFile(MentorImport* m, const std::string& path, const char* role)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = Os_OpenRegularFile(path.c_str());
     m->currentPath = path;
     if (!f && !m->error) {
         char buffer[kMsgBufferSize];
@@ -248,7 +249,7 @@ void Mentor_MeterEnd(MentorImport* m)
 
 int Mentor_CheckDataFile(MentorImport* m, const std::string& path, const char* text)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = Os_OpenRegularFile(path.c_str());
     if (!f)
         return 0;
     char buffer[1001];
@@ -266,7 +267,7 @@ int Mentor_FindDataFile(MentorImport* m, const std::string& folder, const char* 
                         const char* format)
 {
     const std::string attr = folder + name + ".Pcb_" + name + ".attr";
-    if (FILE* f = std::fopen(attr.c_str(), "rb")) {
+    if (FILE* f = Os_OpenRegularFile(attr.c_str())) {
         BsReader r;
         r.file = f;
         std::string version;

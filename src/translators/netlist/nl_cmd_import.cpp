@@ -15,6 +15,7 @@
 #include "translators/netlist/nl_commands.h"
 #include "walk/ext_design.h"
 #include "platform/ui/ui_window.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ int companionAccepted(Workspace* w, const char* path)
 {
     char companion[1024];
     Net_CompanionPath(path, companion, sizeof companion);
-    if (FILE* f = std::fopen(companion, "r")) {
+    if (FILE* f = Os_OpenRegularFile(companion)) {
         std::fclose(f);
         return 1;
     }

@@ -294,7 +294,7 @@ int Ostrel_ImportFile(Workspace* w, const char* path)
     if (!w || !path || !*path)
         return 0;
     OstrelDesign d;
-    FILE* f = std::fopen(path, "rb");
+    FILE* f = Os_OpenRegularFile(path);
     if (!f) {
         Msg_ReportMessage(kSevError, kModule, 5, path);
         return 0;

@@ -10,6 +10,7 @@
 #include "gerber/gbr_macro.h"
 #include "gerber/gbr_macro_library.h"
 #include "translators/trx_services.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr long kLargestLibrary = 16L * 1024 * 1024;
 // The file's text; false when it cannot be read or is larger than a library can be.
 bool readLibrary(const char* path, std::string* text, bool* tooLarge)
 {
-    FILE* f = path && *path ? std::fopen(path, "rb") : nullptr;
+    FILE* f = path && *path ? Os_OpenRegularFile(path) : nullptr;
     if (!f)
         return false;
     char buffer[8192];

@@ -2,6 +2,10 @@
 // either as it was or whole and new, and never a temporary file beside it once it has ended.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
@@ -140,6 +144,38 @@ TEST_F(ReplaceOverTime, BeginFailsWithoutTouchingAnything)
     EXPECT_EQ(Os_BeginReplace((dir_.path() + "/").c_str()), nullptr);
     EXPECT_EQ(contents(), kOld);
     EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"});
+}
+
+// Only a regular file (or nothing) is replaced: a folder, a pipe or a device node is refused and
+// stays what it was. Before, a FIFO (or, as root, /dev/full) was renamed over by a plain file.
+TEST_F(ReplaceOverTime, OnlyRegularFilesAreReplaced)
+{
+    const std::string fifo = dir_.file("pipe");
+    const std::string folder = dir_.file("folder");
+    const std::string link = dir_.file("link");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(path_.c_str(), link.c_str()), 0);
+    struct Row {
+        const std::string& path;
+        bool replaced;
+        int error;
+    };
+    const std::string fresh = dir_.file("fresh.out");
+    const Row rows[] = {{fifo, false, EINVAL}, {folder, false, EISDIR}, {link, true, 0}, {fresh, true, 0}, {path_, true, 0}};
+    for (const Row& r : rows) {
+        errno = 0;
+        EXPECT_EQ(Os_IsReplaceableTarget(r.path.c_str()), r.replaced) << r.path;
+        if (!r.replaced)
+            EXPECT_EQ(errno, r.error) << r.path;
+    }
+    EXPECT_FALSE(Os_WriteFileAtomic(fifo.c_str(), "x", 1));
+    EXPECT_FALSE(Os_ReplaceFileStream(folder.c_str(), [](std::FILE*, void*) { return true; }, nullptr));
+    struct stat st{};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
 // Before, the copy opened the target for writing first: a copy that failed midway left it cut,

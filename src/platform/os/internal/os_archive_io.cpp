@@ -1,4 +1,5 @@
 #include "platform/os/internal/os_archive_io.h"
+#include "platform/os/os_replace.h"
 
 #include <archive.h>
 #include <fcntl.h>
@@ -48,6 +49,8 @@ bool FileInPlace::open(const char* target)
         errno = ENOENT;
         return false;
     }
+    if (!Os_IsReplaceableTarget(target))
+        return false;
     target_ = target;
     // A few names suffice: only a leftover of this same process id can be in the way.
     for (int attempt = 0; attempt < 100; ++attempt) {
