@@ -1,6 +1,8 @@
 // The DRC rule operations and "delete_error_list@".
 #include "drc/drc_ops.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "core/msg_catalog.h"
@@ -28,6 +30,7 @@
 namespace {
 
 constexpr int kPassNameModule = 360;
+constexpr int kSetupModule = 359; // the DRC setup's texts: the rules file's messages
 constexpr int kPassNameNumber = 61;
 
 DrcPass* passOf(Workspace* w, int32_t id) { return Drc_FindPass(Drc_Settings(w), id); }
@@ -169,13 +172,19 @@ uint8_t opSetCurrentPass(Workspace* w, const CmdOpCall& c)
 
 uint8_t opLoadPass(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(DrcOps_LoadPass(w, c.text)); }
 
-// Answers 1 when the file cannot be written, as the operation is documented to.
+// Answers 1 when the file cannot be written, as the operation is documented to; the failure is
+// also reported, so a batch run that meets it fails.
 uint8_t opSavePass(Workspace* w, const CmdOpCall& c)
 {
     DrcPass* p = passOf(w, c.a[0]);
     if (!p)
         return 0;
-    return static_cast<uint8_t>(DrcRules_Write(w, c.text, p));
+    errno = 0;
+    const int failed = DrcRules_Write(w, c.text, p);
+    if (failed)
+        Msg_ReportMessage(kSevError, kSetupModule, 15, c.text ? c.text : "",
+                          errno ? std::strerror(errno) : "no file name");
+    return static_cast<uint8_t>(failed);
 }
 
 uint8_t opDeleteErrorList(Workspace* w, const CmdOpCall& c)
@@ -192,7 +201,13 @@ int DrcOps_LoadPass(Workspace* w, const char* path)
     if (!s)
         return 0;
     DrcPass read = DrcPass_New();
-    if (DrcRules_Read(w, path, &read) != kDrcRulesOk)
+    int line = 0;
+    const int result = DrcRules_Read(w, path, &read, &line);
+    if (result == kDrcRulesNoFile)
+        Msg_ReportMessage(kSevError, kSetupModule, 9, path ? path : "");
+    else if (result != kDrcRulesOk)
+        Msg_ReportMessage(kSevError, kSetupModule, 16, path ? path : "", line);
+    if (result != kDrcRulesOk)
         return 0;
     if (Str_IsBlank(read.name.c_str())) {
         char name[kDrcPassNameSize];

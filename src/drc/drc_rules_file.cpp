@@ -216,8 +216,10 @@ int readV2(Words* in, DrcPass* pass, int* errorLine)
     return kDrcRulesOk;
 }
 
-void readOld(std::string_view text, size_t from, DrcPass* pass)
+// How many entries of the old form were read: none means the text is no rules file.
+int readOld(std::string_view text, size_t from, DrcPass* pass)
 {
+    int entries = 0;
     static const struct {
         const char* keyword;
         int bit;
@@ -238,13 +240,16 @@ void readOld(std::string_view text, size_t from, DrcPass* pass)
                 continue;
             const std::string v(value);
             for (const FilterEntry& f : kFilters)
-                if (f.filter <= kDrcFilterP2P && same(key, f.keyword))
+                if (f.filter <= kDrcFilterP2P && same(key, f.keyword)) {
                     pass->filters[f.filter] = v.substr(0, kFieldSize - 1);
+                    ++entries;
+                }
             for (const auto& o : kOld) {
                 const std::string english = std::string("English_") + o.keyword;
                 const std::string metric = std::string("Metric_") + o.keyword;
                 const bool isEnglish = same(key, english.c_str());
                 if (isEnglish || same(key, metric.c_str())) {
+                    ++entries;
                     Drc_SwitchCheck(pass, o.bit, 1);
                     pass->values[o.bit] = Units_ParseValue(v.c_str(), isEnglish ? kUnitsMil : kUnitsMm);
                 }
@@ -252,6 +257,7 @@ void readOld(std::string_view text, size_t from, DrcPass* pass)
         }
         pos = end + 1;
     }
+    return entries;
 }
 
 // A value in the unit with the design's precision, trailing zeros (and a bare point) removed.
@@ -312,7 +318,14 @@ int DrcRules_ReadText(Workspace*, std::string_view text, DrcPass* pass, int* err
     if (first == kTag)
         return readV2(&in, pass, errorLine);
     const size_t after = first.empty() ? text.size() : static_cast<size_t>(first.data() - text.data()) + first.size();
-    readOld(text, after, pass);
+    // Text with no entry of either form is no rules file: reading it would load an empty pass.
+    DrcPass read = *pass;
+    if (readOld(text, after, &read) == 0) {
+        if (errorLine)
+            *errorLine = 1;
+        return kDrcRulesFormat;
+    }
+    *pass = read;
     return kDrcRulesOk;
 }
 

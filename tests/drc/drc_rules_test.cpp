@@ -216,6 +216,20 @@ TEST_F(DrcRulesTest, OlderForm)
     EXPECT_EQ(p.filters[kDrcFilterP2P], "D10");
 }
 
+// Text with no entry of either form is no rules file: the pass stays as it was, the first line
+// is named. Before, garbage loaded as an empty pass.
+TEST_F(DrcRulesTest, TextWithoutEntriesIsAFormatError)
+{
+    for (const char* text : {"\x7f" "ELF garbage\nmore garbage here\n", "Only_Words and words\n", ""}) {
+        DrcPass p = DrcPass_New();
+        Drc_SwitchCheck(&p, kDrcTrackToPad, 1);
+        int line = 0;
+        EXPECT_EQ(DrcRules_ReadText(w_, text, &p, &line), kDrcRulesFormat) << text;
+        EXPECT_EQ(line, 1) << text;
+        EXPECT_TRUE(Drc_CheckOn(&p, kDrcTrackToPad)) << "the pass is left as it was";
+    }
+}
+
 DrcPass samplePass()
 {
     DrcPass p = DrcPass_New();

@@ -63,6 +63,29 @@ TEST_F(DrcQueries, CurrentPassIdFollowsTheChosenPass)
     EXPECT_EQ(text, "-1\n1\n0\n-1\n0\n") << "a loaded pass becomes current";
 }
 
+// A rules file that cannot be written, or read, fails the batch and says which file: before, a
+// save into a missing folder answered success and a load of garbage loaded an empty pass.
+TEST_F(DrcQueries, RulesFileFailuresFailTheBatch)
+{
+    const std::string garbage = dir_.file("garbage.drc");
+    ASSERT_TRUE(Os_WriteFileAtomic(garbage.c_str(), "\x7f" "ELF\n\x01\x02\n", 7));
+    struct Row {
+        std::string statement, said;
+    };
+    const Row rows[] = {
+        {"drc_SavePass@ 0,\"" + dir_.file("no/such/folder/a.drc") + "\"", "cannot be written"},
+        {"drc_LoadPass@ \"" + garbage + "\"", "line 1: the rules file has a format error"},
+        {"drc_LoadPass@ \"" + dir_.file("missing.drc") + "\"", "cannot be opened"},
+    };
+    for (const Row& r : rows) {
+        int code = -1;
+        printed("drc_Add_PassName@ \"Outer\"\n", r.statement + "\nPRINT #1, drc_CurrentPassId!\n", &code);
+        const std::string err = readFile(dir_.file("output.txt"));
+        EXPECT_NE(code, 0) << r.statement;
+        EXPECT_NE(err.find(r.said), std::string::npos) << r.statement << ": " << err;
+    }
+}
+
 // The tool's round aperture is entered in the D-code table once and found again after; a tool of
 // another size gets its own; a missing tool answers 0 and enters nothing.
 TEST_F(DrcQueries, DrillLegendEntersTheToolsApertureOnce)
