@@ -218,6 +218,7 @@ void Drc_RenumberLayers(DrcSettings* s, const std::vector<std::pair<int32_t, int
         for (DrcErrObject& o : v.objects)
             follow(o.layer);
     for (ResultList& list : s->store.lists) {
+        ++list.version; // places move: the add index files them by place
         for (AnalysisResult& r : list.records)
             if (!r.place.composite)
                 follow(r.place.number);

@@ -12,6 +12,7 @@
 #include "journal/undo_registry.h"
 #include "model/cmpst.h"
 #include "model/drc_data.h"
+#include "model/internal/err_add_index.h"
 #include "model/layer.h"
 #include "model/model_undo.h"
 #include "model/workspace.h"
@@ -122,6 +123,16 @@ int32_t highestNumber(const ResultList* l, ErrPlace place)
     return n;
 }
 
+bool mergesWith(const AnalysisResult& r, ErrPlace place, int32_t parameter, int32_t fixObject, int32_t fixKind,
+                int32_t extra, const ErrBox& match, int32_t tolerance, bool byOverlap)
+{
+    if (r.place != place || r.parameter != parameter || r.fixObject != fixObject || r.fixKind != fixKind ||
+        r.extra != extra)
+        return false;
+    const ErrBox other = tolerance ? Err_GrownBox(r.box, kErrMarkerGrow) : r.box;
+    return inside(match, other) || inside(other, match) || (byOverlap && overlapsMoreThanHalf(other, match));
+}
+
 int addResult(Workspace* w, ErrPlace place, int32_t parameter, int32_t fixState, int32_t fixObject, ErrBox box,
               int32_t tolerance, int32_t fixKind, int32_t extra, bool byOverlap)
 {
@@ -132,16 +143,36 @@ int addResult(Workspace* w, ErrPlace place, int32_t parameter, int32_t fixState,
     if (!validKind(s->currentKind))
         return 0;
     ResultList* l = &s->lists[s->currentKind];
+    ErrAddIndex* index = ErrIdx_Of(l);
     const ErrBox match = tolerance ? Err_GrownBox(box, kErrMarkerGrow) : box;
-    for (AnalysisResult& r : l->records) {
-        if (r.place != place || r.parameter != parameter || r.fixObject != fixObject || r.fixKind != fixKind ||
-            r.extra != extra)
-            continue;
-        const ErrBox other = tolerance ? Err_GrownBox(r.box, kErrMarkerGrow) : r.box;
-        if (!inside(match, other) && !inside(other, match) && !(byOverlap && overlapsMoreThanHalf(other, match)))
-            continue;
+    // The first record in list order it merges with: among the index's candidates, or the whole
+    // list for a box the cells cannot hold.
+    AnalysisResult* merged = nullptr;
+    const int64_t reach = tolerance ? 2 * int64_t{kErrMarkerGrow} : 0;
+    auto merges = [&](const AnalysisResult& r) {
+        return mergesWith(r, place, parameter, fixObject, fixKind, extra, match, tolerance, byOverlap);
+    };
+    if (ErrIdx_Lookupable(box, reach)) {
+        std::vector<AnalysisResult*> candidates;
+        ErrIdx_Candidates(index, box, reach, &candidates);
+        for (AnalysisResult* r : candidates)
+            if (merges(*r)) {
+                merged = r;
+                break;
+            }
+    } else {
+        for (AnalysisResult& r : l->records)
+            if (merges(r)) {
+                merged = &r;
+                break;
+            }
+    }
+    if (merged) {
+        AnalysisResult& r = *merged;
+        const ErrBox before = r.box;
         r.box = ErrBox{std::min(r.box.xmin, box.xmin), std::max(r.box.ymax, box.ymax), std::max(r.box.xmax, box.xmax),
                        std::min(r.box.ymin, box.ymin)};
+        ErrIdx_Grown(index, &r, before);
         if (r.deleted) {
             r.deleted = 0;
             return 1;
@@ -151,13 +182,14 @@ int addResult(Workspace* w, ErrPlace place, int32_t parameter, int32_t fixState,
     AnalysisResult r;
     r.box = box;
     r.place = place;
-    r.number = highestNumber(l, place) + 1;
+    r.number = ErrIdx_Highest(index, place) + 1;
     r.parameter = parameter;
     r.fixState = fixState;
     r.fixObject = fixObject;
     r.fixKind = fixKind;
     r.extra = extra;
     l->records.push_back(r);
+    ErrIdx_Add(index, &l->records.back());
     return 1;
 }
 
@@ -453,6 +485,7 @@ AnalysisResult* Err_StoreResultOfKind(Workspace* w, int kind, const AnalysisResu
     if (!l)
         return nullptr;
     l->records.push_back(r);
+    ++l->version;
     return &l->records.back();
 }
 
@@ -475,6 +508,7 @@ int Err_Purge(Workspace* w, int kind)
         if (l->current == &*it)
             l->current = nullptr;
         it = l->records.erase(it);
+        ++l->version;
         App_SetModified(w);
         ++purged;
     }
@@ -772,6 +806,7 @@ void Err_UndoFix(Workspace* w, const AnalysisResult* copy, int kind)
         }
     }
     l->records.insert(at != l->records.end() ? at : first, fresh);
+    ++l->version;
 }
 
 void Err_RedoFix(Workspace* w, const AnalysisResult* copy, int kind)
@@ -820,6 +855,7 @@ void Err_TransferResults(Workspace* w, ErrPlace place, int32_t object, int fromK
         r.fixState = kErrFixNone;
         r.fixObject = object;
         to->records.push_back(r);
+        ++to->version;
     }
     for (AnalysisResult& t : to->records)
         if (liveOn(t, place) && t.fixObject == object && t.fixState == kErrFixPossible) {

@@ -103,8 +103,37 @@ struct AnalysisResult {
 
 // One kind's list in insertion order. Iterators and record pointers stay valid until the record
 // is purged or the store is reset.
+struct ErrAddIndex;
+// The add index of a list (internal/err_add_index.h), owned by it; a copy of a list starts without
+// one and makes its own.
+class ErrAddIndexSlot {
+public:
+    ErrAddIndexSlot() = default;
+    ErrAddIndexSlot(const ErrAddIndexSlot&) {}
+    ErrAddIndexSlot& operator=(const ErrAddIndexSlot&)
+    {
+        reset();
+        return *this;
+    }
+    ~ErrAddIndexSlot() { reset(); }
+    ErrAddIndex* get() const { return p_; }
+    void set(ErrAddIndex* p)
+    {
+        reset();
+        p_ = p;
+    }
+    void reset();
+
+private:
+    ErrAddIndex* p_ = nullptr;
+};
+
 struct ResultList {
     std::list<AnalysisResult> records;
+    // Bumped by every change to the records other than an add's own: the add index is then made
+    // again. Whoever changes a record's box or place, or the list itself, bumps it.
+    uint64_t version = 0;
+    ErrAddIndexSlot addIndex;
     AnalysisResult* current = nullptr; // the record the panel shows
     ErrPlace currentPlace;             // the layer or composite the panel shows
     int markers = 0;                   // 1 while the panel shows the kind

@@ -2,6 +2,7 @@
 // layer and kind, deleting and purging, the walkers, the fix undo and the "*ERROR_LISTS" block.
 #include <cctype>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,101 @@ TEST_F(ErrStoreTest, MatchingRules)
                                     : Err_AddResult(w_, top_, 0, 1, 0, c.fresh.xmin, c.fresh.ymax, c.fresh.xmax,
                                                     c.fresh.ymin, c.tolerance, 0, -1);
         EXPECT_EQ(got, c.answer) << c.name;
+    }
+}
+
+// The add looks up an index of the records by their boxes instead of walking the list: every
+// answer, box and number stays what the walk gives. The oracle here walks; adds of every size
+// (one cell, many cells, not a proper box), with and without a tolerance, merging by overlap,
+// with purges and revivals between them.
+TEST_F(ErrStoreTest, IndexedAddsAnswerAsTheWalk)
+{
+    struct Ref {
+        ErrBox box;
+        int layer, param, object, fixKind, extra, number, deleted;
+    };
+    std::vector<Ref> ref;
+    auto in = [](const ErrBox& a, const ErrBox& b) {
+        return a.xmin >= b.xmin && a.xmax <= b.xmax && a.ymin >= b.ymin && a.ymax <= b.ymax;
+    };
+    auto half = [](const ErrBox& r, const ErrBox& f) {
+        const ErrBox c{std::max(r.xmin, f.xmin), std::min(r.ymax, f.ymax), std::min(r.xmax, f.xmax), std::max(r.ymin, f.ymin)};
+        auto area = [](const ErrBox& b) { return (double(b.xmax) - b.xmin) * (double(b.ymax) - b.ymin); };
+        return c.xmin <= c.xmax && c.ymin <= c.ymax && area(c) > area(f) / 2;
+    };
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const ErrPlace places[] = {top_, bottom_};
+    for (int step = 0; step < 3000; ++step) {
+        const int layer = pick(2), param = pick(3), object = pick(2), tol = pick(2);
+        const bool overlap = pick(4) == 0;
+        const int32_t cx = (pick(2001) - 1000) * 12700, cy = (pick(2001) - 1000) * 12700;
+        const int32_t size = pick(8) == 0 ? pick(3000) * 12700 : pick(300) * 1270;
+        ErrBox b{cx, cy + size, cx + size, cy};
+        if (pick(50) == 0)
+            b = ErrBox{cx + 10, cy, cx, cy + 10}; // not a proper box
+        const ErrBox match = tol ? Err_GrownBox(b, kErrMarkerGrow) : b;
+        const int fixKind = overlap ? kErrFixObjNone : 0, extra = -1, obj = overlap ? 0 : object;
+        int expected = -1;
+        for (Ref& r : ref) {
+            if (r.layer != layer || r.param != param || r.object != obj || r.fixKind != fixKind || r.extra != extra)
+                continue;
+            const ErrBox other = tol ? Err_GrownBox(r.box, kErrMarkerGrow) : r.box;
+            if (!in(match, other) && !in(other, match) && !(overlap && half(other, match)))
+                continue;
+            r.box = ErrBox{std::min(r.box.xmin, b.xmin), std::max(r.box.ymax, b.ymax), std::max(r.box.xmax, b.xmax),
+                           std::min(r.box.ymin, b.ymin)};
+            expected = r.deleted ? 1 : 0;
+            r.deleted = 0;
+            break;
+        }
+        if (expected < 0) {
+            int highest = 0;
+            for (const Ref& r : ref)
+                if (r.layer == layer)
+                    highest = std::max(highest, r.number);
+            ref.push_back({b, layer, param, obj, fixKind, extra, highest + 1, 0});
+            expected = 1;
+        }
+        const int got = overlap ? Err_AddResultByOverlap(w_, places[layer], param, 1, 0, b.xmin, b.ymax, b.xmax, b.ymin, tol)
+                                : Err_AddResult(w_, places[layer], param, 1, obj, b.xmin, b.ymax, b.xmax, b.ymin, tol,
+                                                fixKind, extra);
+        ASSERT_EQ(got, expected) << "step " << step;
+        if (step % 500 == 499) { // a purge of one layer's deleted records changes the list
+            for (Ref& r : ref)
+                if (r.layer == 0 && pick(3) == 0) {
+                    r.deleted = 1;
+                    Err_FindNumber(w_, 0, top_, r.number)->deleted = 1;
+                }
+            Err_Purge(w_, 0);
+            std::erase_if(ref, [](const Ref& r) { return r.deleted; });
+        } else if (step % 97 == 0 && !ref.empty()) { // a deleted record is revived by its finding
+            Ref& r = ref[size_t(pick(int(ref.size())))];
+            r.deleted = 1;
+            Err_FindNumber(w_, 0, places[r.layer], r.number)->deleted = 1;
+        }
+    }
+    ASSERT_EQ(records().size(), ref.size());
+    size_t i = 0;
+    for (const AnalysisResult& r : records()) {
+        EXPECT_EQ(r.box, ref[i].box) << i;
+        EXPECT_EQ(r.number, ref[i].number) << i;
+        ++i;
+    }
+}
+
+// With a tolerance, a thin finding a mil beside a record overlaps its grown box by more than
+// half, and merges, though it lies past the record's own cells.
+TEST_F(ErrStoreTest, ToleranceReachesAcrossCells)
+{
+    constexpr int32_t kMil = 12700, kEdge = 1270000 - 1; // the last unit of a 100 mil cell
+    for (int tolerance : {1, 0}) {
+        Err_ResetAll(w_);
+        Err_SetPanelKind(w_, kErrKindLayerCompare);
+        ASSERT_EQ(Err_AddResultByOverlap(w_, top_, 0, 1, 0, kEdge - 100 * kMil, 100 * kMil, kEdge, 0, tolerance), 1);
+        EXPECT_EQ(Err_AddResultByOverlap(w_, top_, 0, 1, 0, kEdge + kMil, 100 * kMil, kEdge + 2 * kMil, 0, tolerance),
+                  tolerance ? 0 : 1)
+            << "with a tolerance it merges; without, it is a finding of its own";
     }
 }
 
