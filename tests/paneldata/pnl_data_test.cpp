@@ -202,6 +202,30 @@ TEST_F(PanelDataTest, ImageBoxOfAnOddAngleMapsItsTwoCornersOnly)
     EXPECT_EQ(image->panelBox.ymax, 10);
 }
 
+// What a turned image covers and where it is hit: the board's extents 0-2,000 x 0-1,000 turned by
+// 30 degrees about the board origin reach (1,732, 1,000), (1,232, 1,866) and (-500, 866), beyond
+// the box of two corners that IMAGEBBOXOFFSET keeps; inside that box but off the turned board is
+// no hit.
+TEST_F(PanelDataTest, TurnedImageCoversAndIsHitOnItsTurnedFootprint)
+{
+    PanelImage* image = Pnl_AddImage(panel_, 0, 0, 30.0);
+    Pnl_ImageSetBBox(w_, image, Box{0, 1000, 2000, 0});
+    const Box extent = Pnl_ImageExtent(w_, image);
+    EXPECT_NEAR(extent.xmin, -500, 1); // turned through doubles, truncated
+    EXPECT_EQ(extent.ymin, 0);
+    EXPECT_EQ(extent.xmax, 1732);
+    EXPECT_EQ(extent.ymax, 1866);
+    struct Row {
+        int32_t x, y;
+        int hit;
+    } rows[] = {{600, 900, 1}, {-400, 100, 0}, {1600, 1000, 1}, {1700, 1100, 0}, {0, 0, 1}, {0, -3, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{r.x, r.y, r.x, r.y}), r.hit) << r.x << "," << r.y;
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{-5, 1, -1, -5}), 1) << "a pick box over its corner";
+    EXPECT_EQ(Pnl_ImageExtent(w_, nullptr).xmin, kGeomEmptyBox.xmin);
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, nullptr, Box{0, 0, 0, 0}), 0);
+}
+
 TEST_F(PanelDataTest, VentKindClearsTheFlagsItDoesNotUse)
 {
     VentPattern* v = Pnl_AddVentPattern(panel_);
