@@ -117,6 +117,41 @@ TEST_F(RptNcTool, CountsAndScopes)
     ASSERT_EQ(Rpt_BuildNcTools(w_, 5, 0, &r), 0) << "a layer without a table";
 }
 
+// On the panel the board's NC data is drilled once for every step image and the panel's own hits
+// once; the report counted the board once there.
+TEST_F(RptNcTool, PanelCountsTheBoardOnceAnImageAndThePanelsOwnHitsOnce)
+{
+    PanelContext* panel = Pnl_Create(w_);
+    NcElement* own = Nc_NewElement(2, 1, 1); // the panel's: two plated tooling holes
+    Nc_AddPoint(own, 1, -500 * kNcMil, 0);
+    Nc_AddPoint(own, 1, -400 * kNcMil, 0);
+    Nc_AppendElement(layer_, own);
+    struct Row {
+        int mode, images;
+        int64_t plated, unplated, plunges;
+        double inches;
+    } rows[] = {
+        {kEditorCam, 6, 42, 2, 1, 1.0},   // every element once, as before
+        {kEditorPanel, 0, 2, 0, 0, 0.0},  // no image: the panel's own hits
+        {kEditorPanel, 1, 42, 2, 1, 1.0},
+        {kEditorPanel, 6, 242, 12, 6, 6.0},
+    };
+    for (const Row& r : rows) {
+        Pnl_ClearImages(panel);
+        for (int i = 0; i < r.images; ++i)
+            Pnl_AddImage(panel, i * 5000 * kNcMil, 0, 0.0);
+        w_->editorMode = r.mode;
+        NcToolReport report;
+        ASSERT_EQ(Rpt_BuildNcTools(w_, -1, 0, &report), 1);
+        w_->editorMode = kEditorCam;
+        EXPECT_EQ(report.plated, r.plated) << r.mode << " " << r.images;
+        EXPECT_EQ(report.unplated, r.unplated) << r.mode << " " << r.images;
+        EXPECT_EQ(report.hits, r.plated + r.unplated) << r.mode << " " << r.images;
+        EXPECT_EQ(report.plunges, r.plunges) << r.mode << " " << r.images;
+        EXPECT_NEAR(report.length / (1000.0 * kNcMil), r.inches, 1e-9) << r.mode << " " << r.images;
+    }
+}
+
 TEST_F(RptNcTool, NoTableWritesNothing)
 {
     NcTool_DeleteAllTables(w_);
