@@ -49,6 +49,7 @@ std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 // the panel (IMAGEBBOXOFFSET), each xmin, ymax, xmax, ymin.
 struct SavedImage {
     std::array<int64_t, 4> bbox{}, placed{};
+    std::array<int64_t, 2> location{}; // IMAGELOC: where the board's origin lands
     int64_t dx() const { return placed[0] - bbox[0]; }
     int64_t dy() const { return placed[3] - bbox[3]; }
 };
@@ -68,6 +69,8 @@ std::vector<SavedImage> savedImages(const std::string& design)
                                                                  : nullptr;
         if (box && !images.empty())
             words >> (*box)[0] >> (*box)[1] >> (*box)[2] >> (*box)[3];
+        if (key == "IMAGELOC" && !images.empty())
+            words >> images.back().location[0] >> images.back().location[1];
     }
     return images;
 }
@@ -293,6 +296,50 @@ TEST(KicadPanelReports, ThePanelsSizeAndTheBoardSixTimes)
     EXPECT_EQ(camTools.at("Totals:")[2], double(hitLines(job().drill)));
     for (size_t c = 0; c < 3; ++c)
         EXPECT_EQ(panelTools.at("Totals:")[c], kImages * camTools.at("Totals:")[c]) << "column " << c;
+}
+
+std::string millimetres(int64_t x, int64_t y)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f,%.4f", double(x) / kUnitsPerMm, double(y) / kUnitsPerMm);
+    return text;
+}
+
+// Info > Query > Step Image from a macro on the saved panel: a pick at the middle of each image's
+// board finds that image; a pick at an image's location (the board's origin placed, off the board
+// and outside the panel here) and one in the border find nothing. The query found an image only
+// at its location.
+TEST(KicadPanelQuery, EveryImageIsFoundOnItsBoardAndNotAtItsLocation)
+{
+    if (!job().skip.empty())
+        GTEST_SKIP() << job().skip;
+    ASSERT_TRUE(jobRan());
+    const PanelJob& j = job();
+    const SavedImage& first = j.images[0];
+    ASSERT_TRUE(first.location[0] < 0 || first.location[1] > first.placed[1]) << "the location lies off the board";
+    std::string picks;
+    for (const SavedImage& i : j.images)
+        picks += "axy@ " + millimetres((i.placed[0] + i.placed[2]) / 2, (i.placed[1] + i.placed[3]) / 2) + "\n";
+    picks += "axy@ " + millimetres(first.location[0], first.location[1]) + "\naxy@ 145,4\n";
+    std::ofstream(j.file("query.mac")) << "util_paneled@\nsetunit@ 1\ndatalogging_on@ " << quoted(j.file("query.log"))
+                                       << "\nquery_step_image@\n" << picks << "end@\ndatalogging_off@\n";
+    ASSERT_EQ(gerbv::runKeepingErrors({Test_BinPath("/trazel32"), "-headless", j.file("panel.cam"), "-M",
+                                       j.file("query.mac")},
+                                      j.dir, j.file("query_errors.txt")),
+              0)
+        << kicad::readText(j.file("query_errors.txt"));
+    std::string want;
+    for (int n = 1; n <= kImages; ++n)
+        want += "Query Step Image\nType: Step Image\nNumber: " + std::to_string(n) + "\n";
+    want += "Query Step Image\nNothing found at this point\nQuery Step Image\nNothing found at this point\n";
+    const std::string logged = kicad::readText(j.file("query.log"));
+    std::string shown; // the lines that name what was found, without positions and rotations
+    std::istringstream lines(logged);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Query", 0) == 0 || line.rfind("Type:", 0) == 0 || line.rfind("Number:", 0) == 0 ||
+            line.rfind("Nothing", 0) == 0)
+            shown += line + "\n";
+    EXPECT_EQ(shown, want) << logged;
 }
 
 } // namespace
