@@ -226,6 +226,39 @@ TEST_F(PanelDataTest, TurnedImageCoversAndIsHitOnItsTurnedFootprint)
     EXPECT_EQ(Pnl_ImageHitsBox(w_, nullptr, Box{0, 0, 0, 0}), 0);
 }
 
+// The cases of what an image covers: a border without extents is the border alone (the location
+// is no part of it), a board of one line (extents without height) counts, and with neither the
+// location is all there is.
+TEST_F(PanelDataTest, ImageCoversItsBorderItsFlatExtentsOrItsLocation)
+{
+    PanelImage* image = Pnl_AddImage(panel_, 50000, 0, 0.0);
+    image->box = Box{60000, 3000, 64000, 1000}; // its border, placed
+    Box extent = Pnl_ImageExtent(w_, image);
+    EXPECT_EQ(extent.xmin, 60000);
+    EXPECT_EQ(extent.ymin, 1000);
+    EXPECT_EQ(extent.xmax, 64000);
+    EXPECT_EQ(extent.ymax, 3000);
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{62000, 2000, 62000, 2000}), 1) << "on its border";
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{50000, 0, 50000, 0}), 0) << "its location lies off the border";
+
+    image->box = Box{50000, 0, 50000, 0}; // no border: its location
+    Pnl_ImageSetBBox(w_, image, Box{1000, 0, 3000, 0}); // a board of one horizontal line
+    extent = Pnl_ImageExtent(w_, image);
+    EXPECT_EQ(extent.xmin, 51000);
+    EXPECT_EQ(extent.xmax, 53000);
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{52000, 0, 52000, 0}), 1) << "on the line";
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{50000, 0, 50000, 0}), 0) << "off the line";
+
+    Pnl_ImageSetBBox(w_, image, Box{0, 0, 0, 0}); // nothing known but the location
+    extent = Pnl_ImageExtent(w_, image);
+    EXPECT_EQ(extent.xmin, 50000);
+    EXPECT_EQ(extent.xmax, 50000);
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{50000, 0, 50000, 0}), 1);
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{50001, 0, 50001, 0}), 0);
+    EXPECT_EQ(Pnl_PanelSize(nullptr).width, 0);
+    EXPECT_EQ(Pnl_PanelSize(nullptr).height, 0);
+}
+
 TEST_F(PanelDataTest, VentKindClearsTheFlagsItDoesNotUse)
 {
     VentPattern* v = Pnl_AddVentPattern(panel_);

@@ -1,14 +1,18 @@
 // The NC tool usage report: drill hits by plating with step-and-repeat places, an Either tool in
 // both tables, slots and circles as unplated hits, mill plunges and length, the scopes, and the
-// exact saved text.
+// exact saved text; on the panel the board once an image.
 #include <gtest/gtest.h>
 
+#include "core/mem_alloc.h"
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "model/comp.h"
 #include "model/layer.h"
+#include "model/list.h"
 #include "model/model_services.h"
+#include "model/part_def.h"
 #include "model/steprpt.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
@@ -126,15 +130,25 @@ TEST_F(RptNcTool, PanelCountsTheBoardOnceAnImageAndThePanelsOwnHitsOnce)
     Nc_AddPoint(own, 1, -500 * kNcMil, 0);
     Nc_AddPoint(own, 1, -400 * kNcMil, 0);
     Nc_AppendElement(layer_, own);
+    // A placed part whose shared definition holds three plated hits on the layer: the board's too.
+    PartDef* part = Part_Add(library(), "MOUNT");
+    part->type = 1;
+    auto* entry = static_cast<PartNcEntry*>(Mem_Alloc(sizeof(PartNcEntry)));
+    *entry = PartNcEntry{layer_, Node_NewList(), nullptr};
+    part->ncFirst = part->ncLast = entry;
+    NcElement* mounting = Nc_AppendToList(entry->elements, Nc_NewElement(2, 1, 0));
+    for (int i = 0; i < 3; ++i)
+        Nc_AddPoint(mounting, 1, i * 100 * kNcMil, 900 * kNcMil);
+    ASSERT_NE(Comp_Create(w_, Comp_DesignList(w_), part, 0, 0, 0.0, 0, Part_Pins(part), nullptr), nullptr);
     struct Row {
         int mode, images;
         int64_t plated, unplated, plunges;
         double inches;
     } rows[] = {
-        {kEditorCam, 6, 42, 2, 1, 1.0},   // every element once, as before
+        {kEditorCam, 6, 45, 2, 1, 1.0},   // every element once, as before
         {kEditorPanel, 0, 2, 0, 0, 0.0},  // no image: the panel's own hits
-        {kEditorPanel, 1, 42, 2, 1, 1.0},
-        {kEditorPanel, 6, 242, 12, 6, 6.0},
+        {kEditorPanel, 1, 45, 2, 1, 1.0},
+        {kEditorPanel, 6, 260, 12, 6, 6.0}, // 6 x (40 + 3) + 2
     };
     for (const Row& r : rows) {
         Pnl_ClearImages(panel);
