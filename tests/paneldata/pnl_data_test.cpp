@@ -218,12 +218,22 @@ TEST_F(PanelDataTest, TurnedImageCoversAndIsHitOnItsTurnedFootprint)
     struct Row {
         int32_t x, y;
         int hit;
-    } rows[] = {{600, 900, 1}, {-400, 100, 0}, {1600, 1000, 1}, {1700, 1100, 0}, {0, 0, 1}, {0, -3, 0}};
+    } rows[] = {{600, 900, 1},  {-400, 100, 0}, {-400, 800, 1}, // on the turned board, off the unturned one
+                {1600, 1000, 1}, {1700, 1100, 0}, {0, 0, 1},      {0, -3, 0}};
     for (const Row& r : rows)
         EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{r.x, r.y, r.x, r.y}), r.hit) << r.x << "," << r.y;
     EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{-5, 1, -1, -5}), 1) << "a pick box over its corner";
     EXPECT_EQ(Pnl_ImageExtent(w_, nullptr).xmin, kGeomEmptyBox.xmin);
     EXPECT_EQ(Pnl_ImageHitsBox(w_, nullptr, Box{0, 0, 0, 0}), 0);
+    // A quarter turn about a board origin of its own: the board 1,000-3,000 x 2,000-3,000 with its
+    // origin at (1,000, 2,000) lands at x 9,000-10,000, y 1,000-3,000 for an image at (10,000, 1,000).
+    Dsn_Of(w_)->originX = 1000;
+    Dsn_Of(w_)->originY = 2000;
+    PanelImage* quarter = Pnl_AddImage(panel_, 10000, 1000, 90.0);
+    Pnl_ImageSetBBox(w_, quarter, Box{1000, 3000, 3000, 2000});
+    for (const Row& r : {Row{9500, 2000, 1}, Row{9000, 3000, 1}, Row{8999, 2000, 0}, Row{9500, 3001, 0},
+                         Row{2000, 2500, 0}}) // the board unplaced
+        EXPECT_EQ(Pnl_ImageHitsBox(w_, quarter, Box{r.x, r.y, r.x, r.y}), r.hit) << r.x << "," << r.y;
 }
 
 // The cases of what an image covers: a border without extents is the border alone (the location
@@ -240,6 +250,8 @@ TEST_F(PanelDataTest, ImageCoversItsBorderItsFlatExtentsOrItsLocation)
     EXPECT_EQ(extent.ymax, 3000);
     EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{62000, 2000, 62000, 2000}), 1) << "on its border";
     EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{50000, 0, 50000, 0}), 0) << "its location lies off the border";
+    image->box = Box{60000, 1000, 64000, 1000}; // a border of one line
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{62000, 1000, 62000, 1000}), 1) << "on a border of one line";
 
     image->box = Box{50000, 0, 50000, 0}; // no border: its location
     Pnl_ImageSetBBox(w_, image, Box{1000, 0, 3000, 0}); // a board of one horizontal line

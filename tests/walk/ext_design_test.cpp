@@ -359,11 +359,17 @@ TEST_F(WalkTest, EveryPanelLayerReachesThePanelsEdges)
         int32_t width, height;
         bool reaches;
     } rows[] = {{9000000, 8000000, true}, {0, 8000000, false}, {9000000, 0, false}, {0, 0, false}};
+    Pnl_SetSize(f_.panel, 0, 0);
+    Box sizeless[2] = {kGeomEmptyBox, kGeomEmptyBox};
+    Ext_OfPanelLayer(w_, f_.d.inner, &sizeless[0]);
+    Ext_OfPanelLayer(w_, f_.d.silk, &sizeless[1]);
     for (const Row& r : rows) {
         Pnl_SetSize(f_.panel, r.width, r.height);
         for (Layer* layer : {f_.d.inner, f_.d.silk}) {
             Box box = kGeomEmptyBox;
             EXPECT_EQ(Ext_OfPanelLayer(w_, layer, &box), 1);
+            if (!r.reaches)
+                EXPECT_EQ(text(box), text(sizeless[layer == f_.d.silk])) << "a panel without a size adds nothing";
             const bool reaches = box.xmin <= 0 && box.ymin <= 0 && box.xmax >= 9000000 && box.ymax >= 8000000;
             const bool border = layer == f_.d.silk; // a border entry's layer always took the size
             EXPECT_EQ(reaches, r.reaches) << r.width << " x " << r.height << " " << text(box);
