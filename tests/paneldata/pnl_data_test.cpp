@@ -92,6 +92,12 @@ TEST_F(PanelDataTest, PanelSizeBoxIsCornerBasedOrCentredForHugeSizes)
     Pnl_PanelSizeBox(&box, panel_);
     EXPECT_EQ(box.xmin, 0);
     EXPECT_EQ(box.ymax, 3000);
+    for (const PanelSize& flat : {PanelSize{0, 3000}, PanelSize{4000, 0}}) {
+        Pnl_SetSize(panel_, flat.width, flat.height);
+        Pnl_PanelSizeBox(&box, panel_);
+        EXPECT_EQ(box.xmax, 0) << "a panel without width or height has no size";
+        EXPECT_EQ(box.ymax, 0) << "a panel without width or height has no size";
+    }
     Pnl_SetSize(panel_, kGeomLimit, 3001);
     Pnl_PanelSizeBox(&box, panel_);
     EXPECT_EQ(box.xmin, -kGeomLimit / 2);
