@@ -149,9 +149,6 @@ void freeRecords(Workspace* w, PanelContext* p)
         b = next;
     }
     p->firstBorder = nullptr;
-    if (p->size)
-        Mem_Free(p->size, sizeof(PanelSize));
-    p->size = nullptr;
     Attr_ClearList(p->attrs);
     p->symbolPlacements->Clear();
     p->currentSymbol = nullptr;
@@ -503,9 +500,13 @@ void Pnl_SetSize(PanelContext* panel, int32_t width, int32_t height)
 {
     if (!panel)
         return;
-    if (!panel->size)
-        panel->size = make(PanelSize{});
-    *panel->size = PanelSize{width, height};
+    panel->settings->width = width;
+    panel->settings->height = height;
+}
+
+PanelSize Pnl_PanelSize(const PanelContext* panel)
+{
+    return panel ? PanelSize{panel->settings->width, panel->settings->height} : PanelSize{0, 0};
 }
 
 int Vent_HasLayer(const VentPattern* pattern, const Layer* layer)

@@ -143,7 +143,6 @@ struct PanelContext {
     SymbolInst* firstSymbol;
     SymbolInst* lastSymbol;
     PanelBorder* firstBorder;
-    PanelSize* size; // null when the panel has no size record
     AttrList* attrs;
     int32_t imagesAsBitmaps; // the view repeats the board's image as one bitmap (the editor's choice)
     PanelSettings* settings;          // owned; made with the context
@@ -225,7 +224,10 @@ void Vent_ClearLayers(VentPattern* pattern);
 int Vent_LayerCount(const VentPattern* pattern);
 PanelBorder* Pnl_AddBorder(PanelContext* panel);
 void Border_AddLayer(PanelBorder* border, Layer* layer);
+// The panel's size is that of its set-up (set_panel_dimensions@, the Setup dialog, the design file):
+// one record, so the report, the extents and the layout never disagree. 0 x 0 until it is set.
 void Pnl_SetSize(PanelContext* panel, int32_t width, int32_t height);
+PanelSize Pnl_PanelSize(const PanelContext* panel);
 // Before a layer is removed: the vent patterns and border entries leave it out, vent items drop
 // it, and every placed symbol loses its NC data on it (with the copies of its hits in the layer's
 // panel drill paths). Not journalled: the caller's change cannot be undone.
@@ -276,11 +278,18 @@ SList* Pnl_ImageOutline(const Workspace* w, const PanelImage* image, int mapped)
 // start and end; a text by its start and end, turned (when the image is) to the image's angle
 // plus its own, in whole hundredths of a degree. Other kinds stay as they are.
 void Pnl_ImageMapItem(Workspace* w, const PanelImage* image, Item* item);
-void Pnl_ImagesBox(const PanelContext* panel, Box* out); // nothing for null panel data
+// What an image covers on the panel: the extents it stands for placed by their four corners, with
+// its placed border; with neither, its border box as it is (a point: the board origin placed). The
+// empty box for a null image.
+Box Pnl_ImageExtent(const Workspace* w, const PanelImage* image);
+// 1 when the box meets what the image covers: its placed border, or the extents it stands for
+// (the box taken back onto the board, exact for quarter turns); with neither, its border point.
+int Pnl_ImageHitsBox(const Workspace* w, const PanelImage* image, const Box& box);
+void Pnl_ImagesBox(const PanelContext* panel, Box* out); // the union of the extents; nothing for null panel data
 // 1 when a border entry lists the layer.
 int Pnl_BorderOnLayer(const PanelContext* panel, const Layer* layer);
 // (0, h, w, 0) when both sizes lie below 715,000,000, else centred (halving); all zero without
-// panel data or size record.
+// panel data or while the panel has no size.
 void Pnl_PanelSizeBox(Box* out, const PanelContext* panel);
 // Every image's box becomes the design's border extents placed by the image (the zero box
 // without a border).

@@ -12,6 +12,7 @@
 #include "model/net_node.h"
 #include "model/part_def.h"
 #include "model/vertex.h"
+#include "model/xf_point.h"
 #include "paneldata/pnl_data.h"
 
 namespace {
@@ -56,18 +57,56 @@ void Pnl_ImageMapBox(const Workspace* w, const PanelImage* image, Box* box)
         mapBox(box, [&](GeomPoint* p) { Pnl_ImageMapPoint(w, image, p); });
 }
 
+Box Pnl_ImageExtent(const Workspace* w, const PanelImage* image)
+{
+    Box out = kGeomEmptyBox;
+    if (!image)
+        return out;
+    // The extents it stands for placed by all four corners (a turned image reaches beyond the box
+    // of two corners), with its placed border: a board without a border has a border of a point.
+    if (image->bbox.xmin < image->bbox.xmax || image->bbox.ymin < image->bbox.ymax) {
+        Box placed = image->bbox;
+        Pnl_ImageMapBox(w, image, &placed);
+        Geom_BoxUnion(&out, &placed);
+    }
+    if (image->box.xmin < image->box.xmax || image->box.ymin < image->box.ymax || out.xmin > out.xmax)
+        Geom_BoxUnion(&out, &image->box); // with nothing else known, the point is all there is
+    return out;
+}
+
+int Pnl_ImageHitsBox(const Workspace* w, const PanelImage* image, const Box& box)
+{
+    if (!image)
+        return 0;
+    if ((image->box.xmin < image->box.xmax || image->box.ymin < image->box.ymax) && Geom_BoxesOverlap(image->box, box))
+        return 1;
+    if (image->bbox.xmin >= image->bbox.xmax && image->bbox.ymin >= image->bbox.ymax)
+        return Geom_BoxesOverlap(image->box, box) ? 1 : 0; // nothing but its placed border point
+    // The box taken back onto the board: the box of its four corners there, so a turn other than a
+    // quarter widens it by less than its diagonal, and by the unit such a turn may truncate.
+    const GeomPoint origin = boardOrigin(w);
+    const double angle = std::fabs(image->angle) > kAngleTolerance ? image->angle : 0.0;
+    Box back = box;
+    mapBox(&back, [&](GeomPoint* p) {
+        p->x = Geom_Narrow(int64_t{p->x} - image->x);
+        p->y = Geom_Narrow(int64_t{p->y} - image->y);
+        Xf_TransformPoint(origin.x, origin.y, 0, 0, -angle, 0, p);
+    });
+    if (!Xf_IsQuarterTurn(angle))
+        back = Box{Geom_Narrow(int64_t{back.xmin} - 1), Geom_Narrow(int64_t{back.ymax} + 1),
+                   Geom_Narrow(int64_t{back.xmax} + 1), Geom_Narrow(int64_t{back.ymin} - 1)};
+    return Geom_BoxesOverlap(back, image->bbox) ? 1 : 0;
+}
+
 void Pnl_ImagesBox(const PanelContext* panel, Box* out)
 {
     if (!panel || !out)
         return;
     *out = kGeomEmptyBox;
-    // The placed extents each image stands for, with its placed border: a board without a border
-    // has a border box of a point.
     for (const PanelImage* i = panel->images.first; i; i = i->next) {
-        if (i->panelBox.xmin < i->panelBox.xmax || i->panelBox.ymin < i->panelBox.ymax)
-            Geom_BoxUnion(out, &i->panelBox);
-        if (i->box.xmin < i->box.xmax || i->box.ymin < i->box.ymax)
-            Geom_BoxUnion(out, &i->box);
+        const Box extent = Pnl_ImageExtent(panel->workspace, i);
+        if (extent.xmin < extent.xmax || extent.ymin < extent.ymax)
+            Geom_BoxUnion(out, &extent);
     }
 }
 
@@ -75,12 +114,13 @@ void Pnl_PanelSizeBox(Box* out, const PanelContext* panel)
 {
     if (!out)
         return;
-    if (!panel || !panel->size) {
+    const PanelSize size = Pnl_PanelSize(panel);
+    if (size.width <= 0 || size.height <= 0) {
         *out = Box{0, 0, 0, 0};
         return;
     }
-    int32_t w = panel->size->width;
-    int32_t h = panel->size->height;
+    int32_t w = size.width;
+    int32_t h = size.height;
     if (w < kGeomLimit && h < kGeomLimit)
         *out = Box{0, h, w, 0};
     else

@@ -1,5 +1,7 @@
 // Finding and collecting the panel's step images (67) and symbol instances (68), and the drill
-// sequences (69) and drills (70) of the symbol being edited.
+// sequences (69) and drills (70) of the symbol being edited. An image is found anywhere on what it
+// covers (the extents it stands for, its border), not only on its border: a board without one
+// has a border of a point, at the image's location, which may lie outside the panel.
 //
 // State words: container the list walked, cursor the record found last. The list word of an
 // instance result is the address of the panel's instance chain head (PanelContext::firstSymbol,
@@ -78,7 +80,7 @@ SelItem* Pick_FindPanelImage(Workspace* w, Box box, PickFilter* f)
         return nullptr;
     PanelImageList* images = Pnl_GetImageList(p);
     return findInList(&f->iteration, kPickImage, images, images->first, kSelImage,
-                      [&](PanelImage* i) { return Geom_BoxesOverlap(i->box, box) != 0; });
+                      [&](PanelImage* i) { return Pnl_ImageHitsBox(w, i, box) != 0; });
 }
 
 SelItem* Pick_FindSymbolInstance(Workspace* w, Box box, PickFilter* f)
@@ -116,7 +118,9 @@ int Pick_CollectPanelImages(Workspace* w, Box box, int crossing, int outside, Pi
         return 0;
     PanelImageList* images = Pnl_GetImageList(p);
     return collectList(w, images, images->first, kSelImage, list,
-                       [&](PanelImage* i) { return !i->highlight && Pick_BoxCounts(i->box, box, crossing, outside); });
+                       [&](PanelImage* i) {
+                           return !i->highlight && Pick_BoxCounts(Pnl_ImageExtent(w, i), box, crossing, outside);
+                       });
 }
 
 int Pick_CollectSymbolInstances(Workspace* w, Box box, int crossing, int outside, PickFilter* f, SelList* list)

@@ -1,6 +1,8 @@
 // The D-code report. Flashes are the pads the pad walker returns, each counted once for its own
 // place and once for every offset of its step-and-repeat index; draws are the objects of the
-// object walker: a line its segments, a rectangle 4, every other object 1.
+// object walker: a line its segments, a rectangle 4, every other object 1. In the Panel editor
+// the walkers give the panel's own data and the board once for every step image, as the panel's
+// films hold them.
 #include "reports/rpt_dcode.h"
 
 #include <cstdio>
@@ -51,13 +53,14 @@ void countLayer(Workspace* w, Layer* layer, std::vector<Counter>* counts)
 {
     PadWalk* pads = nullptr;
     PadHit pad{};
-    for (int r = Walk_PadFirstByMode(w, layer, &pads, &pad); r == kWalkFound; r = Walk_PadNextByMode(w, pads, &pad))
+    for (int r = Walk_PadFirstImagesByMode(w, layer, &pads, &pad); r == kWalkFound;
+         r = Walk_PadNextImagesByMode(w, pads, &pad))
         if (pad.aperture >= 0 && size_t(pad.aperture) < counts->size())
             (*counts)[size_t(pad.aperture)].flashes += placesOfPad(w, pads);
     ObjWalk* objects = nullptr;
     ObjHit hit{};
-    for (int r = Walk_ObjFirstByMode(w, layer, &objects, &hit); r == kWalkFound;
-         r = Walk_ObjNextByMode(w, objects, &hit)) {
+    for (int r = Walk_ObjFirstImagesByMode(w, layer, &objects, &hit); r == kWalkFound;
+         r = Walk_ObjNextImagesByMode(w, objects, &hit)) {
         if (hit.aperture < 0 || size_t(hit.aperture) >= counts->size())
             continue;
         const int64_t draws = hit.kind == kKindLine ? std::max(hit.vertexCount - 1, 0) : hit.kind == kKindRect ? 4 : 1;

@@ -1,5 +1,5 @@
 // The NC tool usage report. An element's hits and plunges count once for its own place and once
-// for every offset of its step-and-repeat index.
+// for every offset of its step-and-repeat index; on the panel, the board's once for every image.
 #include "reports/rpt_nctool.h"
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_regen.h"
 #include "ncdata/nc_tool_table.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 
@@ -59,11 +60,12 @@ int64_t plungePoints(const NcElement* e)
     return n;
 }
 
-void countElement(Workspace* w, Layer* layer, const NcElement* e, NcToolReport* out)
+// Copies: how often the element's place repeats beyond step-and-repeat (the panel's images).
+void countElement(Workspace* w, Layer* layer, const NcElement* e, int64_t copies, NcToolReport* out)
 {
     const int32_t table = layer->ncTable->number;
     const int step = e->values.step;
-    const int64_t images = 1 + (step > 0 && step < kStepRptIndexes ? StepRpt_CountOffsets(w, step) : 0);
+    const int64_t images = copies * (1 + (step > 0 && step < kStepRptIndexes ? StepRpt_CountOffsets(w, step) : 0));
     const bool mill = e->type == kMillPath || e->type == kMillSlot || e->type == kMillCircle;
     if (e->type < 1 || e->type > 8)
         return;
@@ -83,11 +85,15 @@ void countElement(Workspace* w, Layer* layer, const NcElement* e, NcToolReport* 
     row->total += hits, out->hits += hits;
 }
 
+// On the panel (its editor, or the NC editor working on it) the board is drilled once for every
+// step image and the panel's own elements once; elsewhere every element counts once.
 void countLayer(Workspace* w, Layer* layer, NcToolReport* out)
 {
+    const bool panel = w->editorMode == kEditorPanel || Nc_IsPanelNcMode(w);
+    const int64_t boardCopies = panel ? Pnl_ImageCount(Pnl_Of(w)) : 1;
     for (const NcElement* e = layer->ncElements ? static_cast<const NcElement*>(layer->ncElements->head) : nullptr; e;
          e = e->next)
-        countElement(w, layer, e, out);
+        countElement(w, layer, e, panel && e->panel ? 1 : boardCopies, out);
     CompList* comps = Comp_DesignList(w);
     for (PlacedComp* c = comps ? comps->head : nullptr; c; c = c->next) {
         const PartDef* part = Comp_GetPartDef(c);
@@ -97,7 +103,7 @@ void countLayer(Workspace* w, Layer* layer, NcToolReport* out)
             if (n->layer == layer)
                 for (const NcElement* e = n->elements ? static_cast<const NcElement*>(n->elements->head) : nullptr; e;
                      e = e->next)
-                    countElement(w, layer, e, out);
+                    countElement(w, layer, e, boardCopies, out);
     }
 }
 

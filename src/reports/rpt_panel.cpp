@@ -80,7 +80,8 @@ void Rpt_BuildPanel(Workspace* w, PanelReport* out)
     out->project = Rpt_ProjectName(w);
     out->date = Rpt_FormatNow();
     const PanelContext* panel = Pnl_Of(w);
-    out->panelSize = panel && panel->size ? fixedPair(w, panel->size->width, panel->size->height) : fixedPair(w, 0, 0);
+    const PanelSize size = Pnl_PanelSize(panel);
+    out->panelSize = fixedPair(w, size.width, size.height);
     const PanelImage* first = panel ? Pnl_GetFirstImage(panel) : nullptr;
     out->imageSize = first ? fixedPair(w, first->bbox.xmax - first->bbox.xmin, first->bbox.ymax - first->bbox.ymin)
                            : fixedPair(w, 0, 0);

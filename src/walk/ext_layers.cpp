@@ -132,13 +132,16 @@ int addRepeats(Workspace* w, Layer* layer, int withApertures, Box* box)
     return any;
 }
 
-// Steps 2 to 5 of a panel layer: the panel size, placed symbols, nodes and items on the layer.
+// The panel itself, placed symbols, nodes and items on the layer. Every layer of a panel is the
+// whole panel: a picture, a print or the saved extents of it reach its edges, borders and all,
+// not only the images (a border entry's layer once alone took the panel's size).
 void addPanelRecords(Workspace* w, PanelContext* panel, Layer* layer, Box* box)
 {
-    if (Pnl_BorderOnLayer(panel, layer)) {
-        Box size;
-        Pnl_PanelSizeBox(&size, panel);
-        Geom_BoxUnion(box, &size);
+    const PanelSize size = Pnl_PanelSize(panel);
+    if ((size.width > 0 && size.height > 0) || Pnl_BorderOnLayer(panel, layer)) {
+        Box outline;
+        Pnl_PanelSizeBox(&outline, panel);
+        Geom_BoxUnion(box, &outline);
     }
     for (const SymbolInst* s = Pnl_GetFirstSymbolInst(panel); s; s = s->next) {
         Box b;

@@ -92,6 +92,12 @@ TEST_F(PanelDataTest, PanelSizeBoxIsCornerBasedOrCentredForHugeSizes)
     Pnl_PanelSizeBox(&box, panel_);
     EXPECT_EQ(box.xmin, 0);
     EXPECT_EQ(box.ymax, 3000);
+    for (const PanelSize& flat : {PanelSize{0, 3000}, PanelSize{4000, 0}}) {
+        Pnl_SetSize(panel_, flat.width, flat.height);
+        Pnl_PanelSizeBox(&box, panel_);
+        EXPECT_EQ(box.xmax, 0) << "a panel without width or height has no size";
+        EXPECT_EQ(box.ymax, 0) << "a panel without width or height has no size";
+    }
     Pnl_SetSize(panel_, kGeomLimit, 3001);
     Pnl_PanelSizeBox(&box, panel_);
     EXPECT_EQ(box.xmin, -kGeomLimit / 2);
@@ -200,6 +206,75 @@ TEST_F(PanelDataTest, ImageBoxOfAnOddAngleMapsItsTwoCornersOnly)
     Pnl_ImageRefreshBoxes(w_, image);
     EXPECT_EQ(image->panelBox.xmax, 10);
     EXPECT_EQ(image->panelBox.ymax, 10);
+}
+
+// What a turned image covers and where it is hit: the board's extents 0-2,000 x 0-1,000 turned by
+// 30 degrees about the board origin reach (1,732, 1,000), (1,232, 1,866) and (-500, 866), beyond
+// the box of two corners that IMAGEBBOXOFFSET keeps; inside that box but off the turned board is
+// no hit.
+TEST_F(PanelDataTest, TurnedImageCoversAndIsHitOnItsTurnedFootprint)
+{
+    PanelImage* image = Pnl_AddImage(panel_, 0, 0, 30.0);
+    Pnl_ImageSetBBox(w_, image, Box{0, 1000, 2000, 0});
+    const Box extent = Pnl_ImageExtent(w_, image);
+    EXPECT_NEAR(extent.xmin, -500, 1); // turned through doubles, truncated
+    EXPECT_EQ(extent.ymin, 0);
+    EXPECT_EQ(extent.xmax, 1732);
+    EXPECT_EQ(extent.ymax, 1866);
+    struct Row {
+        int32_t x, y;
+        int hit;
+    } rows[] = {{600, 900, 1},  {-400, 100, 0}, {-400, 800, 1}, // on the turned board, off the unturned one
+                {1600, 1000, 1}, {1700, 1100, 0}, {0, 0, 1},      {0, -3, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{r.x, r.y, r.x, r.y}), r.hit) << r.x << "," << r.y;
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{-5, 1, -1, -5}), 1) << "a pick box over its corner";
+    EXPECT_EQ(Pnl_ImageExtent(w_, nullptr).xmin, kGeomEmptyBox.xmin);
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, nullptr, Box{0, 0, 0, 0}), 0);
+    // A quarter turn about a board origin of its own: the board 1,000-3,000 x 2,000-3,000 with its
+    // origin at (1,000, 2,000) lands at x 9,000-10,000, y 1,000-3,000 for an image at (10,000, 1,000).
+    Dsn_Of(w_)->originX = 1000;
+    Dsn_Of(w_)->originY = 2000;
+    PanelImage* quarter = Pnl_AddImage(panel_, 10000, 1000, 90.0);
+    Pnl_ImageSetBBox(w_, quarter, Box{1000, 3000, 3000, 2000});
+    for (const Row& r : {Row{9500, 2000, 1}, Row{9000, 3000, 1}, Row{8999, 2000, 0}, Row{9500, 3001, 0},
+                         Row{2000, 2500, 0}}) // the board unplaced
+        EXPECT_EQ(Pnl_ImageHitsBox(w_, quarter, Box{r.x, r.y, r.x, r.y}), r.hit) << r.x << "," << r.y;
+}
+
+// The cases of what an image covers: a border without extents is the border alone (the location
+// is no part of it), a board of one line (extents without height) counts, and with neither the
+// location is all there is.
+TEST_F(PanelDataTest, ImageCoversItsBorderItsFlatExtentsOrItsLocation)
+{
+    PanelImage* image = Pnl_AddImage(panel_, 50000, 0, 0.0);
+    image->box = Box{60000, 3000, 64000, 1000}; // its border, placed
+    Box extent = Pnl_ImageExtent(w_, image);
+    EXPECT_EQ(extent.xmin, 60000);
+    EXPECT_EQ(extent.ymin, 1000);
+    EXPECT_EQ(extent.xmax, 64000);
+    EXPECT_EQ(extent.ymax, 3000);
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{62000, 2000, 62000, 2000}), 1) << "on its border";
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{50000, 0, 50000, 0}), 0) << "its location lies off the border";
+    image->box = Box{60000, 1000, 64000, 1000}; // a border of one line
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{62000, 1000, 62000, 1000}), 1) << "on a border of one line";
+
+    image->box = Box{50000, 0, 50000, 0}; // no border: its location
+    Pnl_ImageSetBBox(w_, image, Box{1000, 0, 3000, 0}); // a board of one horizontal line
+    extent = Pnl_ImageExtent(w_, image);
+    EXPECT_EQ(extent.xmin, 51000);
+    EXPECT_EQ(extent.xmax, 53000);
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{52000, 0, 52000, 0}), 1) << "on the line";
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{50000, 0, 50000, 0}), 0) << "off the line";
+
+    Pnl_ImageSetBBox(w_, image, Box{0, 0, 0, 0}); // nothing known but the location
+    extent = Pnl_ImageExtent(w_, image);
+    EXPECT_EQ(extent.xmin, 50000);
+    EXPECT_EQ(extent.xmax, 50000);
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{50000, 0, 50000, 0}), 1);
+    EXPECT_EQ(Pnl_ImageHitsBox(w_, image, Box{50001, 0, 50001, 0}), 0);
+    EXPECT_EQ(Pnl_PanelSize(nullptr).width, 0);
+    EXPECT_EQ(Pnl_PanelSize(nullptr).height, 0);
 }
 
 TEST_F(PanelDataTest, VentKindClearsTheFlagsItDoesNotUse)

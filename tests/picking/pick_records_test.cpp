@@ -346,6 +346,43 @@ TEST_F(PickRecordsTest, PanelFindsItsOwnRecords)
     EXPECT_EQ(window(1000000, 50000, 1200000, 300000, 1), (V{"58:image"}));
 }
 
+// A step image is found anywhere on the board it places, not only at its location (the board's
+// origin placed, which for a board away from the origin lies off the image, outside the panel):
+// the board's extents x 100,000-500,000, y 100,000-300,000 placed unturned at (1,000,000, 0),
+// turned 90 degrees at (3,000,000, 0) and 180 degrees at (1,000,000, 2,000,000); the fixture's
+// board has no border, so the images' borders are points.
+TEST_F(PickRecordsTest, StepImageIsFoundAnywhereOnTheBoardItPlaces)
+{
+    w_->editorMode = kEditorPanel;
+    for (int k = 0; k < 3; ++k) {
+        Pnl_ImageSetBBox(w_, p_.images[k], Box{100000, 300000, 500000, 100000});
+        name(p_.images[k], k == 0 ? "unturned" : k == 1 ? "quarter" : "half");
+    }
+    only({67});
+    struct Row {
+        int32_t x, y, range;
+        const char* found;
+    } rows[] = {
+        {1300000, 200000, 0, "58:unturned"}, // inside
+        {1100000, 100000, 0, "58:unturned"}, // on its corner
+        {1099999, 200000, 0, "none"},        // a unit off its edge
+        {1099990, 200000, 9, "none"},        // the pick distance short of it
+        {1099990, 200000, 10, "58:unturned"}, // at the pick distance
+        {1000000, 0, 5, "none"},             // its location, off the board
+        {2800000, 400000, 0, "58:quarter"},  // x 2,700,000-2,900,000, y 100,000-500,000
+        {3100000, 400000, 0, "none"},
+        {700000, 1800000, 0, "58:half"},     // x 500,000-900,000, y 1,700,000-1,900,000
+        {700000, 2100000, 0, "none"},
+    };
+    for (const Row& r : rows) {
+        Filt_ResetIterator(w_, f_);
+        EXPECT_EQ(finds(r.x, r.y, r.range, 1), (V{r.found})) << r.x << "," << r.y << " range " << r.range;
+    }
+    EXPECT_EQ(window(1050000, 50000, 1550000, 350000, 0), (V{"58:unturned"})) << "the board placed lies inside";
+    EXPECT_EQ(window(1050000, 50000, 1300000, 350000, 0), (V{})) << "half covered, crossing 0";
+    EXPECT_EQ(window(1050000, 50000, 1300000, 350000, 1), (V{"58:unturned"}));
+}
+
 // The fixture's board drill has hits at x = 10000, 20000, 30000 (y = 10000); its mill path runs
 // from (0, 50000) to (40000, 50000); the panel drill stands at (-50000, -50000).
 TEST_F(PickRecordsTest, NcElementsByTheirShape)

@@ -29,6 +29,13 @@ namespace {
 
 constexpr int32_t kDcMil = 12700;
 
+std::string number(int64_t v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%7lld", static_cast<long long>(v));
+    return text;
+}
+
 class RptDcode : public RptDesignTest {
 protected:
     void SetUp() override
@@ -130,6 +137,42 @@ TEST_F(RptDcode, UndefinedOnlyLeavesDefinedCodesOut)
     EXPECT_TRUE(report.rows.empty());
     EXPECT_EQ(report.totalFlashes, 0);
     EXPECT_EQ(report.totalDraws, 0);
+}
+
+// In the Panel editor the board counts once for every step image (with its step-and-repeat places)
+// and the panel's own line once: the report was empty there.
+TEST_F(RptDcode, PanelEditorCountsTheBoardOnceAnImageAndThePanelsOwnItemsOnce)
+{
+    PanelContext* panel = Pnl_Create(w_);
+    DrawAttr attr{top_, d11_, 0, -1};
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, -100 * kDcMil, 0);
+    Vtx_Append(path, 900 * kDcMil, -100 * kDcMil, 0);
+    ASSERT_NE(Item_AddLine(panel->items, path, &attr), nullptr);
+    struct Row {
+        int mode, images;
+        int64_t flashes10, draws10, flashes11, draws11;
+    } rows[] = {
+        {kEditorCam, 3, 5, 2, 1, 1},   // the board alone, whatever the panel holds
+        {kEditorPanel, 1, 5, 2, 1, 2},
+        {kEditorPanel, 3, 15, 6, 3, 4},
+    };
+    for (const Row& r : rows) {
+        Pnl_ClearImages(panel);
+        for (int i = 0; i < r.images; ++i)
+            Pnl_AddImage(panel, i * 5000 * kDcMil, 0, 0.0);
+        w_->editorMode = r.mode;
+        DcodeReport report;
+        ASSERT_EQ(Rpt_BuildDcodes(w_, -1, 0, 0, &report), 1);
+        w_->editorMode = kEditorCam;
+        ASSERT_EQ(report.rows.size(), 2u) << r.mode << " " << r.images;
+        EXPECT_EQ(report.rows[0].flashes, number(r.flashes10)) << r.mode << " " << r.images;
+        EXPECT_EQ(report.rows[0].draws, number(r.draws10)) << r.mode << " " << r.images;
+        EXPECT_EQ(report.rows[1].flashes, number(r.flashes11)) << r.mode << " " << r.images;
+        EXPECT_EQ(report.rows[1].draws, number(r.draws11)) << r.mode << " " << r.images;
+        EXPECT_EQ(report.totalFlashes, r.flashes10 + r.flashes11);
+        EXPECT_EQ(report.totalDraws, r.draws10 + r.draws11);
+    }
 }
 
 // Info > Report > Dcode: "Undefined Only" recounts, and Save passes the preview's choices on.

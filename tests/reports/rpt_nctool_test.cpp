@@ -1,14 +1,18 @@
 // The NC tool usage report: drill hits by plating with step-and-repeat places, an Either tool in
 // both tables, slots and circles as unplated hits, mill plunges and length, the scopes, and the
-// exact saved text.
+// exact saved text; on the panel the board once an image.
 #include <gtest/gtest.h>
 
+#include "core/mem_alloc.h"
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "model/comp.h"
 #include "model/layer.h"
+#include "model/list.h"
 #include "model/model_services.h"
+#include "model/part_def.h"
 #include "model/steprpt.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
@@ -115,6 +119,51 @@ TEST_F(RptNcTool, CountsAndScopes)
     EXPECT_EQ(r.hits, 42) << "the layer alone";
     EXPECT_EQ(Rpt_BuildNcTools(w_, -1, 7, &r), 0) << "no such table";
     ASSERT_EQ(Rpt_BuildNcTools(w_, 5, 0, &r), 0) << "a layer without a table";
+}
+
+// On the panel the board's NC data is drilled once for every step image and the panel's own hits
+// once; the report counted the board once there.
+TEST_F(RptNcTool, PanelCountsTheBoardOnceAnImageAndThePanelsOwnHitsOnce)
+{
+    PanelContext* panel = Pnl_Create(w_);
+    NcElement* own = Nc_NewElement(2, 1, 1); // the panel's: two plated tooling holes
+    Nc_AddPoint(own, 1, -500 * kNcMil, 0);
+    Nc_AddPoint(own, 1, -400 * kNcMil, 0);
+    Nc_AppendElement(layer_, own);
+    // A placed part whose shared definition holds three plated hits on the layer: the board's too.
+    PartDef* part = Part_Add(library(), "MOUNT");
+    part->type = 1;
+    auto* entry = static_cast<PartNcEntry*>(Mem_Alloc(sizeof(PartNcEntry)));
+    *entry = PartNcEntry{layer_, Node_NewList(), nullptr};
+    part->ncFirst = part->ncLast = entry;
+    NcElement* mounting = Nc_AppendToList(entry->elements, Nc_NewElement(2, 1, 0));
+    for (int i = 0; i < 3; ++i)
+        Nc_AddPoint(mounting, 1, i * 100 * kNcMil, 900 * kNcMil);
+    ASSERT_NE(Comp_Create(w_, Comp_DesignList(w_), part, 0, 0, 0.0, 0, Part_Pins(part), nullptr), nullptr);
+    struct Row {
+        int mode, images;
+        int64_t plated, unplated, plunges;
+        double inches;
+    } rows[] = {
+        {kEditorCam, 6, 45, 2, 1, 1.0},   // every element once, as before
+        {kEditorPanel, 0, 2, 0, 0, 0.0},  // no image: the panel's own hits
+        {kEditorPanel, 1, 45, 2, 1, 1.0},
+        {kEditorPanel, 6, 260, 12, 6, 6.0}, // 6 x (40 + 3) + 2
+    };
+    for (const Row& r : rows) {
+        Pnl_ClearImages(panel);
+        for (int i = 0; i < r.images; ++i)
+            Pnl_AddImage(panel, i * 5000 * kNcMil, 0, 0.0);
+        w_->editorMode = r.mode;
+        NcToolReport report;
+        ASSERT_EQ(Rpt_BuildNcTools(w_, -1, 0, &report), 1);
+        w_->editorMode = kEditorCam;
+        EXPECT_EQ(report.plated, r.plated) << r.mode << " " << r.images;
+        EXPECT_EQ(report.unplated, r.unplated) << r.mode << " " << r.images;
+        EXPECT_EQ(report.hits, r.plated + r.unplated) << r.mode << " " << r.images;
+        EXPECT_EQ(report.plunges, r.plunges) << r.mode << " " << r.images;
+        EXPECT_NEAR(report.length / (1000.0 * kNcMil), r.inches, 1e-9) << r.mode << " " << r.images;
+    }
 }
 
 TEST_F(RptNcTool, NoTableWritesNothing)

@@ -9,6 +9,7 @@
 #include "dispatch/cmd_registry.h"
 #include "model/part_def.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
 #include "reports/rpt_panel.h"
 #include "rpt_design_fixture.h"
 #include "support/temp_dir.h"
@@ -80,6 +81,18 @@ TEST_F(RptPanel, ImagesAndSymbolsWithTheirBoxesAndRotations)
                                 "Name                 Type             Location                    Angle  Drill Data\n"
                                 "====                 ====             ========                    =====  ==========\n"
                                 "COUPON               Coupon           5000.0:7000.0               45.50  No NC data\n");
+}
+
+// The size is the panel's set-up, as set_panel_dimensions@ and the Setup dialog give it: the report
+// read a record nothing wrote and said 0.0:0.0 for every panel.
+TEST_F(RptPanel, PanelSizeIsTheSizeOfTheSetUp)
+{
+    panel_->settings->width = 12 * kPanelInch;
+    panel_->settings->height = 9 * kPanelInch + 127000;
+    PanelReport r;
+    Rpt_BuildPanel(w_, &r);
+    EXPECT_EQ(r.panelSize, "12000.0:9010.0");
+    EXPECT_EQ(Pnl_PanelSize(panel_).width, 12 * kPanelInch);
 }
 
 TEST_F(RptPanel, NoSymbolsWarnsAndWritesNothing)

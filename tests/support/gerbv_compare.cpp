@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,12 +114,12 @@ bool designExtents(const std::string& path, int64_t box[4])
     return false;
 }
 
-Window windowOf(const int64_t box[4])
+Window windowOf(const int64_t box[4], int maxDpi)
 {
     double longer = static_cast<double>(std::max(box[2] - box[0], box[3] - box[1])) / kUnitsPerInch;
     Window w {100, 0, 0, 0, 0};
     for (int dpi : {1000, 800, 500, 400, 200, 100}) {
-        if (longer * dpi <= 2000 || dpi == 100) {
+        if ((dpi <= maxDpi && longer * dpi <= 2000) || dpi == 100) {
             w.dpi = dpi;
             break;
         }
@@ -177,9 +178,21 @@ bool renderLayer(const std::string& design, int layer, const Window& w, const Te
 
 bool renderGerbv(const std::string& file, const Window& w, const TempDir& dir, const std::string& png)
 {
+    return renderGerbvShifted(file, w, 0, 0, dir, png);
+}
+
+bool renderGerbvShifted(const std::string& file, const Window& w, int64_t dx, int64_t dy, const TempDir& dir,
+                        const std::string& png)
+{
+    auto at = [&](int64_t pixels, int64_t shift) {
+        char text[40]; // seven decimals: gerbv refuses an origin of more
+        std::snprintf(text, sizeof text, "%.7f",
+                      static_cast<double>(pixels) / w.dpi + static_cast<double>(shift) / kUnitsPerInch);
+        return std::string(text);
+    };
     std::error_code ec;
     fs::remove(png, ec);
-    run({program(), "-x", "png", "-D", std::to_string(w.dpi), "-B", "0", "-O", w.inches(w.left) + ";" + w.inches(w.bottom),
+    run({program(), "-x", "png", "-D", std::to_string(w.dpi), "-B", "0", "-O", at(w.left, dx) + ";" + at(w.bottom, dy),
          "-W", w.inches(w.width) + "x" + w.inches(w.height), "-b", "#FFFFFF", "-f", "#000000FF", "-o", png, file},
         dir);
     return fs::is_regular_file(png, ec);

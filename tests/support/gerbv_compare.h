@@ -50,7 +50,7 @@ struct Window {
     std::string inches(int64_t pixels) const;
     std::string area() const; // "left,bottom,width,height" in inches, as -render -window takes it
 };
-Window windowOf(const int64_t box[4]);
+Window windowOf(const int64_t box[4], int maxDpi = 1000); // a resolution of at most maxDpi (100 at least)
 
 // Runs the program in the folder with its output in the folder's stdout.txt; its exit code.
 int run(const std::vector<std::string>& args, const TempDir& dir);
@@ -61,6 +61,10 @@ int runKeepingErrors(const std::vector<std::string>& args, const TempDir& dir, c
 // the window into the PNG file; false when no picture was made.
 bool renderLayer(const std::string& design, int layer, const Window& w, const TempDir& dir, const std::string& png);
 bool renderGerbv(const std::string& file, const Window& w, const TempDir& dir, const std::string& png);
+// gerbv's picture of the window moved by (dx, dy) world units, also by a fraction of a pixel: the
+// same pixels of a copy of the artwork placed that far off.
+bool renderGerbvShifted(const std::string& file, const Window& w, int64_t dx, int64_t dy, const TempDir& dir,
+                        const std::string& png);
 
 // gerbv's pictures of two files over the window (PNG files named after them in the folder),
 // compared; false when a picture was not made or read.

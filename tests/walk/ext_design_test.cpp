@@ -350,6 +350,36 @@ TEST_F(WalkTest, StepImageTakesTheComponentsOfThatImageFromThePlacement)
     EXPECT_EQ(text(image), text(want));
 }
 
+// Every layer of a panel reaches the panel's edges once the panel has a size, so a print or a save
+// in the Panel editor takes in its borders; before, only a border entry's layer did (the inner
+// layer here has none), and a print showed the images alone.
+TEST_F(WalkTest, EveryPanelLayerReachesThePanelsEdges)
+{
+    struct Row {
+        int32_t width, height;
+        bool reaches;
+    } rows[] = {{9000000, 8000000, true}, {0, 8000000, false}, {9000000, 0, false}, {0, 0, false}};
+    Pnl_SetSize(f_.panel, 0, 0);
+    Box sizeless[2] = {kGeomEmptyBox, kGeomEmptyBox};
+    Ext_OfPanelLayer(w_, f_.d.inner, &sizeless[0]);
+    Ext_OfPanelLayer(w_, f_.d.silk, &sizeless[1]);
+    for (const Row& r : rows) {
+        Pnl_SetSize(f_.panel, r.width, r.height);
+        for (Layer* layer : {f_.d.inner, f_.d.silk}) {
+            Box box = kGeomEmptyBox;
+            EXPECT_EQ(Ext_OfPanelLayer(w_, layer, &box), 1);
+            if (!r.reaches)
+                EXPECT_EQ(text(box), text(sizeless[layer == f_.d.silk])) << "a panel without a size adds nothing";
+            const bool reaches = box.xmin <= 0 && box.ymin <= 0 && box.xmax >= 9000000 && box.ymax >= 8000000;
+            const bool border = layer == f_.d.silk; // a border entry's layer always took the size
+            EXPECT_EQ(reaches, r.reaches) << r.width << " x " << r.height << " " << text(box);
+            EXPECT_EQ(box.xmax == 9000000 && box.ymax == 8000000, r.reaches) << text(box);
+            if (!border && !r.reaches)
+                EXPECT_LT(box.ymax, 8000000) << "no size, no outline: " << text(box);
+        }
+    }
+}
+
 TEST_F(WalkTest, ShownLayersLeaveHiddenLayersOut)
 {
     Box all, shown;
