@@ -236,6 +236,9 @@ TEST_F(SeveralFilesTest, QuotedNamesAreTakenInTheOrderTypedAndFoundWithoutCase)
 {
     typed("\"third.scr\" \"upper.scr\"");
     EXPECT_EQ(chooseSeveral(), inFolder({"third.scr", "Upper.SCR"}));
+    touch("a");
+    typed("\"a\"\"lower.scr\"");
+    EXPECT_EQ(chooseSeveral(), inFolder({"a", "lower.scr"})) << "a one-letter name, no blank between";
 }
 
 TEST_F(SeveralFilesTest, OneFileIsItsPathAlone)
@@ -271,9 +274,12 @@ TEST_F(SeveralFilesTest, NamesThatAreNoFilesOfOneFolderAreRefused)
         {"\"lower.scr\" \"sub/inner.scr\"", "a file of another folder"},
     };
     for (const RefusedCase& c : cases) {
-        UiResponder_Press(typed(c.typed), kIdCancel);
+        // The refusal keeps the chooser open: the name typed next is taken.
+        int a = typed(c.typed);
+        UiResponder_SetText(a, kFileName, "lower.scr");
+        UiResponder_Press(a, kIdOk);
         UiResponder_AnswerBox("File", kIdOk);
-        EXPECT_TRUE(chooseSeveral().empty()) << c.why;
+        EXPECT_EQ(chooseSeveral(), std::vector<std::string> {dir_.file("lower.scr")}) << c.why;
         EXPECT_EQ(UiResponder_Pending(), 0) << "the refusal box was shown for " << c.why;
     }
 }
