@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,14 +33,32 @@ constexpr UiDlgItem kFileItems[] = {
     {kIdOk, UiCtlKind::Button, "OK", 412, 26, 70, 23, kUiDlgTabStop | kUiDlgGroup, 0},
     {kIdCancel, UiCtlKind::Button, "Cancel", 412, 54, 70, 23, kUiDlgTabStop, 0},
 };
-const UiDlgTemplate kFileTemplate {"FILE_DLG", "Open", 490, 256, kIdOk, kFileItems,
-                                   static_cast<int>(sizeof kFileItems / sizeof kFileItems[0])};
+constexpr int kFileItemCount = static_cast<int>(sizeof kFileItems / sizeof kFileItems[0]);
+const UiDlgTemplate kFileTemplate {"FILE_DLG", "Open", 490, 256, kIdOk, kFileItems, kFileItemCount};
+
+// The same dialog whose file list holds several rows at once.
+struct ManyItems {
+    UiDlgItem items[kFileItemCount];
+    constexpr ManyItems() : items {}
+    {
+        for (int i = 0; i < kFileItemCount; ++i) {
+            items[i] = kFileItems[i];
+            if (items[i].id == kFileList)
+                items[i].flags |= kUiDlgMultiSel;
+        }
+    }
+};
+constexpr ManyItems kManyItems;
+const UiDlgTemplate kManyTemplate {"FILE_DLG", "Open", 490, 256, kIdOk, kManyItems.items, kFileItemCount};
 
 struct FileState {
     const UiFileRequest* request;
     std::string folder;
-    std::string chosen;
+    std::vector<std::string> chosen; // full paths; several only when several files are asked for
 };
+
+bool several(const FileState& s) { return s.request->mode == kUiFileOpenSeveral; }
+bool opening(int mode) { return mode == kUiFileOpen || mode == kUiFileOpenSeveral; }
 
 std::string text(int number) { return Msg_GetText(kFileMsgModule, number); }
 
@@ -146,19 +165,65 @@ std::string fullPath(const FileState& s, const std::string& typed)
     return (fs::path(s.folder) / typed).string();
 }
 
-bool acceptOpen(UiWindow* dialog, FileState* s, std::string path)
+// The existing file the path names, found without regard to case when only that differs; ""
+// (after the refusal box) when there is none.
+std::string existingFile(UiWindow* dialog, const std::string& path)
 {
-    if (!Path_Exists(path.c_str())) {
-        fs::path p(path);
-        std::string other = caseFallback(p.parent_path().string(), p.filename().string());
-        if (other.empty()) {
-            refuse(dialog, path, 1);
+    if (Path_Exists(path.c_str()))
+        return path;
+    fs::path p(path);
+    std::string other = caseFallback(p.parent_path().string(), p.filename().string());
+    if (other.empty()) {
+        refuse(dialog, path, 1);
+        return "";
+    }
+    return (p.parent_path() / other).string();
+}
+
+bool acceptOpen(UiWindow* dialog, FileState* s, const std::string& path)
+{
+    std::string found = existingFile(dialog, path);
+    if (found.empty())
+        return false;
+    s->chosen = {found};
+    return true;
+}
+
+// The names of the field: each quoted one ("a.gbr" "b.gbr"), or the whole text as one name.
+std::vector<std::string> typedNames(const std::string& typed)
+{
+    if (typed.find('"') == std::string::npos)
+        return {typed};
+    std::vector<std::string> names;
+    for (size_t at = typed.find('"'); at != std::string::npos; at = typed.find('"', at + 1)) {
+        size_t end = typed.find('"', at + 1);
+        std::string name = typed.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+        if (!name.empty())
+            names.push_back(name);
+        if (end == std::string::npos)
+            break;
+        at = end;
+    }
+    return names;
+}
+
+// OK with several names: every one must be an existing file, all of one folder.
+bool acceptSeveral(UiWindow* dialog, FileState* s, const std::vector<std::string>& names)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : names) {
+        std::string path = existingFile(dialog, fullPath(*s, name));
+        if (path.empty())
+            return false;
+        if (Path_IsDirectory(path.c_str()) ||
+            (!found.empty() && fs::path(path).parent_path() != fs::path(found.front()).parent_path())) {
+            refuse(dialog, path, 9);
             return false;
         }
-        path = (p.parent_path() / other).string();
+        found.push_back(path);
     }
-    s->chosen = path;
-    return true;
+    s->chosen = found;
+    return !found.empty();
 }
 
 bool acceptSave(UiWindow* dialog, FileState* s, std::string path, bool ownType)
@@ -175,8 +240,31 @@ bool acceptSave(UiWindow* dialog, FileState* s, std::string path, bool ownType)
         if (Ui_SystemMessageBox(dialog, question.c_str(), text(8).c_str(), kMbYesNo | kMbIconQuestion) != kIdYes)
             return false;
     }
-    s->chosen = path;
+    s->chosen = {path};
     return true;
+}
+
+// The selected rows of the file list, when several files are asked for.
+std::vector<std::string> selectedNames(UiWindow* dialog)
+{
+    int count = static_cast<int>(Ui_SendDlgItem(dialog, kFileList, kLbGetCount, 0, 0));
+    std::vector<int> rows(static_cast<size_t>(std::max(count, 1)));
+    auto n = Ui_SendDlgItem(dialog, kFileList, kLbGetSelItems, static_cast<UiWParam>(count),
+                            reinterpret_cast<UiLParam>(rows.data()));
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i)
+        names.push_back(rowText(dialog, kFileList, rows[static_cast<size_t>(i)]));
+    return names;
+}
+
+// The field shows the selected rows: one name as it is, several quoted.
+void showSelected(UiWindow* dialog)
+{
+    std::vector<std::string> names = selectedNames(dialog);
+    std::string shown = names.size() == 1 ? names.front() : "";
+    for (size_t i = 0; names.size() > 1 && i < names.size(); ++i)
+        shown += (i ? " \"" : "\"") + names[i] + "\"";
+    Ui_SetDlgItemText(dialog, kFileName, shown.c_str());
 }
 
 // OK: true when the dialog may close with s->chosen.
@@ -185,6 +273,14 @@ bool accept(UiWindow* dialog, FileState* s)
     char typed[kPathMax] = {};
     Ui_GetDlgItemText(dialog, kFileName, typed, sizeof typed);
     Str_Trim(typed);
+    if (several(*s)) {
+        // Quoted names, or with an empty field the selected rows.
+        std::vector<std::string> names = typed[0] ? typedNames(typed) : selectedNames(dialog);
+        if (typed[0] == '"' || names.size() > 1)
+            return acceptSeveral(dialog, s, names);
+        if (!typed[0] && names.size() == 1)
+            Str_CopyN(typed, names.front().c_str(), sizeof typed);
+    }
     if (!typed[0])
         return false;
     std::string path = fullPath(*s, typed);
@@ -197,7 +293,7 @@ bool accept(UiWindow* dialog, FileState* s)
         Ui_SetDlgItemText(dialog, kFileName, "");
         return false;
     }
-    if (s->request->mode == kUiFileOpen)
+    if (opening(s->request->mode))
         return acceptOpen(dialog, s, path);
     return acceptSave(dialog, s, path, ownFilter(dialog));
 }
@@ -205,7 +301,7 @@ bool accept(UiWindow* dialog, FileState* s)
 void initDialog(UiWindow* dialog, FileState* s)
 {
     const UiFileRequest& r = *s->request;
-    std::string caption = r.caption ? r.caption : text(r.mode == kUiFileOpen ? 6 : 7);
+    std::string caption = r.caption ? r.caption : text(opening(r.mode) ? 6 : 7);
     Ui_SetWindowText(dialog, caption.c_str());
     Ui_CenterWindow(dialog);
     std::string own = r.description ? r.description : (r.extensions ? r.extensions : "*");
@@ -224,6 +320,8 @@ UiResult onCommand(UiWindow* dialog, FileState* s, int id, uint32_t code)
         char folder[kPathMax] = {};
         Ui_GetDlgItemText(dialog, kFileFolder, folder, sizeof folder);
         enterFolder(dialog, s, folder);
+    } else if (id == kFileList && code == kLbnSelChange && several(*s)) {
+        showSelected(dialog);
     } else if (id == kFileList && (code == kLbnSelChange || code == kLbnDblClk)) {
         Ui_SetDlgItemText(dialog, kFileName, selectedRow(dialog, kFileList).c_str());
         if (code == kLbnDblClk && accept(dialog, s))
@@ -258,6 +356,55 @@ UiResult fileProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
     return onCommand(dialog, s, static_cast<int>(Ui_ParamLow(wParam)), Ui_ParamHigh(wParam));
 }
 
+// The desktop's own chooser: 1 OK, 0 Cancel, -1 when there is none. Its texts come from the
+// catalogue.
+int chooseOnDesktop(UiWindow* owner, FileState* s)
+{
+    UiFileRequest shown = *s->request;
+    std::string caption = shown.caption ? shown.caption : text(opening(shown.mode) ? 6 : 7);
+    std::string everyFile = text(5);
+    shown.caption = caption.c_str();
+    shown.everyFile = everyFile.c_str();
+    std::string folder = s->folder;
+    for (;;) {
+        int answer = Ui_ChooseDesktopFiles(owner, shown, folder, &s->chosen);
+        if (answer != 1 || shown.mode != kUiFileSave || !Path_Exists(s->chosen.front().c_str()))
+            return answer;
+        // The replace question is the program's own, as in its own chooser; No asks again.
+        std::string question = s->chosen.front() + "\n" + text(2);
+        if (Ui_SystemMessageBox(owner, question.c_str(), text(8).c_str(), kMbYesNo | kMbIconQuestion) == kIdYes)
+            return 1;
+        folder = fs::path(s->chosen.front()).parent_path().string();
+    }
+}
+
+// A selection as its callers take it apart: zero-ended texts ended by an empty one, the one path
+// or the folder and then the names; 0 when it does not fit or the paths are not of one folder.
+int packSelection(const std::vector<std::string>& paths, char* out, int size)
+{
+    std::vector<std::string> texts {paths.front()};
+    if (paths.size() > 1) {
+        texts = {fs::path(paths.front()).parent_path().string()};
+        for (const std::string& path : paths) {
+            if (fs::path(path).parent_path().string() != texts.front())
+                return 0;
+            texts.push_back(fs::path(path).filename().string());
+        }
+    }
+    size_t length = 1;
+    for (const std::string& text : texts)
+        length += text.size() + 1;
+    if (length > static_cast<size_t>(size))
+        return 0;
+    char* at = out;
+    for (const std::string& text : texts) {
+        std::memcpy(at, text.c_str(), text.size() + 1);
+        at += text.size() + 1;
+    }
+    *at = '\0';
+    return 1;
+}
+
 } // namespace
 
 int Ui_FileMatchesExtensions(const char* name, const char* extensions)
@@ -284,16 +431,24 @@ int Ui_ChooseFile(UiWindow* owner, const UiFileRequest& request, char* out, int 
 {
     if (!out || size <= 0)
         return 0;
-    FileState s {&request, "", ""};
+    FileState s {&request, "", {}};
     char folder[kPathMax] = {};
     if (request.folder && request.folder[0] && Path_IsDirectory(request.folder))
         Str_CopyN(folder, request.folder, sizeof folder);
     else
         Path_GetCurrentDir(folder);
     s.folder = folder;
-    if (Ui_DialogBoxParam(&kFileTemplate, owner, fileProc, reinterpret_cast<UiLParam>(&s)) != 1 || s.chosen.empty())
+    int desktop = Ui_WantsDesktopChooser(request) ? chooseOnDesktop(owner, &s) : -1;
+    if (desktop < 0) {
+        const UiDlgTemplate* shown = several(s) ? &kManyTemplate : &kFileTemplate;
+        if (Ui_DialogBoxParam(shown, owner, fileProc, reinterpret_cast<UiLParam>(&s)) != 1)
+            return 0;
+    }
+    if (s.chosen.empty() || s.chosen.front().empty())
         return 0;
-    Str_CopyN(out, s.chosen.c_str(), size);
+    if (several(s))
+        return packSelection(s.chosen, out, size);
+    Str_CopyN(out, s.chosen.front().c_str(), size);
     return 1;
 }
 

@@ -10,23 +10,16 @@
 // existing file; a name that differs only in case from one file of the folder finds that file.
 // Saving adds the type's first extension to a name without one and asks before replacing a file
 // (kUiFileSave). Every refusal shows a box and keeps the dialog open.
+//
+// Opening several files (kUiFileOpenSeveral) lets the file list hold several rows; the name field
+// then shows them quoted ("a.gbr" "b.gbr") and takes typed names so, each from the shown folder.
+// A request the desktop's own chooser takes (platform/ui/ui_file.h) is shown there instead.
 #include "dialogs/dlg_template.h"
+#include "platform/ui/ui_file.h"
 
-enum UiFileMode : int {
-    kUiFileOpen = 0,
-    kUiFileSave = 1,      // asks before an existing file is replaced
-    kUiFileSaveNoAsk = 2, // replaces without asking
-};
-
-struct UiFileRequest {
-    const char* caption = nullptr;     // null: "Open" or "Save As" (578/6, 578/7)
-    const char* folder = nullptr;      // the folder shown first; null or "": the working folder
-    const char* description = nullptr; // the filter's first entry ("Script (*.scr)"); null: none
-    const char* extensions = nullptr;  // ';'-separated, without '.' ("scr;bas"); null, "" or "*": every file
-    int mode = kUiFileOpen;
-};
-
-// 1 with the chosen full path in out (cut to size), 0 when cancelled or out is unusable.
+// 1 with the chosen full path in out (cut to size), 0 when cancelled or out is unusable. For
+// kUiFileOpenSeveral out holds a selection: zero-ended texts ended by an empty one, either the one
+// full path or the folder followed by the names; 0 when it does not fit.
 int Ui_ChooseFile(UiWindow* owner, const UiFileRequest& request, char* out, int size);
 // 1 when the name's extension is one of the list, compared without regard to case; every name
 // passes an empty list or "*".

@@ -33,6 +33,7 @@ enum : int {
     kMerge = 1000, kEmpty = 1001, kMergeCancel = 1002,
 };
 constexpr int kPathLimit = 261;
+constexpr int kSelectionSize = 5220; // the chooser's answer: one path, or a folder and the names after it
 // The most characters of a layer name: what a layer holds and the design file stores.
 constexpr int kNameLimit = kLayerNameSize - 1;
 constexpr int kNcLayerType = 21;
@@ -221,17 +222,16 @@ void setRowName(UiWindow* d, DialogState* s, int row)
         Ui_SetDlgItemText(d, kNameEdit + row, c.name.c_str());
 }
 
-// A row button: the chosen files go to this row and the following ones.
-// STAND-IN: the file chooser picks one file; the multi-selection buffer it would fill is split by
-// Imp_MultiFilePath all the same, so several files land on consecutive rows once it can.
+// A row button: the chosen files (one or several of one folder) go to this row and the following
+// ones, in the order the chooser gives them.
 void chooseFiles(UiWindow* d, DialogState* s, int row)
 {
     UiFileRequest request;
     request.extensions = formatType(s->w) >= 8 ? "plt;hpg;hgl;prn" : "*";
-    char chosen[4096] = "";
-    if (!Ui_ChooseFile(d, request, chosen, sizeof chosen - 2))
+    request.mode = kUiFileOpenSeveral;
+    char chosen[kSelectionSize] = "";
+    if (!Ui_ChooseFile(d, request, chosen, sizeof chosen))
         return;
-    chosen[std::strlen(chosen) + 1] = '\0'; // one path, ended by an empty text
     s->assigning = true;
     for (int n = 0; n < Imp_MultiFileCount(chosen); ++n) {
         char path[kPathLimit];

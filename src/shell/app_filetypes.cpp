@@ -203,6 +203,13 @@ void splitFilter(const std::string& filter, std::string* label, std::string* pat
         *patterns = filter.substr(first + 1, second - first - 1);
 }
 
+// The files the File menu opens and saves as designs: the desktop shows its own chooser for them.
+bool designFileType(int type)
+{
+    return type == kFileTypeDesign || type == kFileTypePartLibrary || type == kFileTypeCapLibrary ||
+           type == kFileTypeSymbolLibrary;
+}
+
 // Records the chosen file: its extension (for most types) and its folder.
 void recordChoice(Workspace* w, int type, int mode, const char* path)
 {
@@ -401,6 +408,7 @@ const char* Ui_FileDialog(Workspace* w, int fileType, int mode)
     request.description = label;
     request.extensions = extensions;
     request.mode = isOpen(mode) ? kUiFileOpen : (mode == kFileDlgSaveAsk ? kUiFileSave : kUiFileSaveNoAsk);
+    request.desktopChooser = designFileType(fileType);
     UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
     char chosen[kFextResultSize] = "";
     int ok = Ui_ChooseFile(owner, request, chosen, sizeof chosen);

@@ -55,7 +55,18 @@ UiWindow* Find_ChooserWindow(Workspace* w);
 // no nets. Its Close ends the running Find command, which closes it.
 UiWindow* Find_OpenNetChooser(Workspace* w);
 const UiDlgTemplate* Find_NetTemplate();
-// Sends the end event to a running Find command (510 to 514).
+// The name list (combo box 1995) of the Find Parts and Find Symbol choosers: the text of entry i
+// (false for no such entry or one too long), and the entry that equals the text ignoring case
+// (-1 when none).
+constexpr int kFindRowSize = 256;
+bool Find_EntryText(UiWindow* d, int i, char (&row)[kFindRowSize]);
+int Find_EntryNamed(UiWindow* d, const char* text);
+// The Find Symbol dialog "FINDSYMBOL_DLG" of the panel editor (modeless), replacing one that is
+// open; null (after warning 999/3) when the panel has no symbol instance. Its Close ends the
+// running Find command, which closes it.
+UiWindow* Find_OpenSymbolDialog(Workspace* w);
+const UiDlgTemplate* Find_SymbolTemplate();
+// Sends the end event to a running Find command (510 to 514, Find Symbol 572).
 void Find_EndCommand(Workspace* w);
 
 // Registers the Find commands (510 to 514, 572, 573), the operations and the status-bar and key

@@ -7,7 +7,6 @@
 #include "shell/app_coord_entry.h"
 #include "shell/app_find.h"
 #include "shell/app_snap_select.h"
-#include "shell/app_services.h"
 #include "shell/app_status.h"
 #include "shell/app_toolbar.h"
 #include "shell/app_window.h"
@@ -83,27 +82,10 @@ void addEntry(UiWindow* d, const char* text)
     Ui_SendDlgItem(d, kNames, kCbAddString, 0, reinterpret_cast<UiLParam>(text));
 }
 
-constexpr int kRowSize = 256;
+constexpr int kRowSize = kFindRowSize;
 
-// The text of entry i; false for no such entry or one too long for the buffer.
-bool entryText(UiWindow* d, int i, char (&row)[kRowSize])
-{
-    auto length = Ui_SendDlgItem(d, kNames, kCbGetLbTextLen, static_cast<UiWParam>(i), 0);
-    if (i < 0 || length < 0 || length >= kRowSize)
-        return false;
-    Ui_SendDlgItem(d, kNames, kCbGetLbText, static_cast<UiWParam>(i), reinterpret_cast<UiLParam>(row));
-    return true;
-}
-
-// The entry that equals the text ignoring case; -1 when none.
-int entryIndex(UiWindow* d, const char* text)
-{
-    char row[kRowSize];
-    for (int i = 0, n = comboCount(d); i < n; ++i)
-        if (entryText(d, i, row) && Str_CompareNoCase(row, text) == 0)
-            return i;
-    return -1;
-}
+bool entryText(UiWindow* d, int i, char (&row)[kRowSize]) { return Find_EntryText(d, i, row); }
+int entryIndex(UiWindow* d, const char* text) { return Find_EntryNamed(d, text); }
 
 // Reference designators in design order (the first blank one as one entry), or the device names
 // without duplicates.
@@ -231,22 +213,18 @@ int promptOf(int32_t kind)
     }
 }
 
-// The chooser of the kind, modeless; the Find Symbol dialog is not built yet: its command says so
-// and ends (the operation runs from macros).
+// The chooser of the kind, modeless (none while a macro plays: its statements search themselves);
+// the command ends at once when it cannot open.
 void startChooser(Workspace* w, int32_t kind)
 {
     if (macroPlays(w))
         return;
-    if (kind == kFindPart || kind == kFindNet || kind == kFindPadstack || kind == kFindPin) {
-        findOf(w).dialog = kind == kFindPart  ? openPartsChooser(w)
-                           : kind == kFindNet ? Find_OpenNetChooser(w)
-                           : kind == kFindPin ? FpinSel_Open(w)
-                                              : Pstk_ListDialog(w, kOpFindPadstack);
-        w->command->done = findOf(w).dialog ? 0 : 1;
-        return;
-    }
-    Svc_StandIn("the symbol list of Find Symbol");
-    w->command->done = 1;
+    findOf(w).dialog = kind == kFindPart     ? openPartsChooser(w)
+                       : kind == kFindNet    ? Find_OpenNetChooser(w)
+                       : kind == kFindPin    ? FpinSel_Open(w)
+                       : kind == kFindSymbol ? Find_OpenSymbolDialog(w)
+                                             : Pstk_ListDialog(w, kOpFindPadstack);
+    w->command->done = findOf(w).dialog ? 0 : 1;
 }
 
 // The tool bar holds the panel's step-image list alone (its label before it); nothing is
@@ -330,11 +308,29 @@ uint8_t opHilite(Workspace* w, const CmdOpCall& call)
 
 } // namespace
 
+bool Find_EntryText(UiWindow* d, int i, char (&row)[kFindRowSize])
+{
+    auto length = Ui_SendDlgItem(d, kNames, kCbGetLbTextLen, static_cast<UiWParam>(i), 0);
+    if (i < 0 || length < 0 || length >= kFindRowSize)
+        return false;
+    Ui_SendDlgItem(d, kNames, kCbGetLbText, static_cast<UiWParam>(i), reinterpret_cast<UiLParam>(row));
+    return true;
+}
+
+int Find_EntryNamed(UiWindow* d, const char* text)
+{
+    char row[kFindRowSize];
+    for (int i = 0, n = comboCount(d); i < n; ++i)
+        if (Find_EntryText(d, i, row) && Str_CompareNoCase(row, text) == 0)
+            return i;
+    return -1;
+}
+
 const UiDlgTemplate* Find_PartsTemplate() { return &kPartTemplate; }
 
 void Find_EndCommand(Workspace* w)
 {
-    if (w->command && w->command->commandId >= 510 && w->command->commandId <= 514)
+    if (w->command && ((w->command->commandId >= 510 && w->command->commandId <= 514) || w->command->commandId == 572))
         Cmd_SendEvent(w, w->view->cursorX, w->view->cursorY, kCmdEventEnd);
 }
 UiWindow* Find_ChooserWindow(Workspace* w)

@@ -1,5 +1,5 @@
-// The file chooser on the desktop, as the Filename button of File > Import CAM Data opens it:
-// driven with the keyboard, the mouse and the wheel, read from the window's pixels and fields.
+// The program's own file chooser on the desktop, as Macro > Play opens it: driven with the keyboard,
+// the mouse and the wheel, read from the window's pixels and fields.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -17,8 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kChooserImportCamData = 112;
-constexpr int kChooserImportRow0Button = 2630;
+constexpr uint32_t kChooserMacroPlay = 802;
 constexpr int kChooserNameLabel = 1090;
 constexpr uint32_t kChooserHighlight = 0x3366CC;
 constexpr uint32_t kChooserFrame = 0x707070;
@@ -65,14 +64,12 @@ TEST(DesktopFileChooser, KeysWheelAndLabelsAsTheUserMeetsThem)
     std::filesystem::create_directory(folder);
     for (int i = 0; i < kChooserFiles; ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "/f%02d.gbr", i);
+        std::snprintf(name, sizeof name, "/f%02d.scr", i);
         std::FILE* f = std::fopen((folder + name).c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
     }
-    session.act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kChooserImportCamData, 0); })
-        .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") && Desk_Settled(); },
-              [] { Desk_ClickControl(Desk_Dialog("IMPGBR_DLG"), kChooserImportRow0Button); })
+    session.act("Macro > Play", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kChooserMacroPlay, 0); })
         .step("the chooser", [] { return chooser() && Desk_Settled(); },
               [] {
                   Desk_ClickControl(chooser(), kFileName);
@@ -121,15 +118,13 @@ TEST(DesktopFileChooser, KeysWheelAndLabelsAsTheUserMeetsThem)
                   if (chooser())
                       Desk_Key(chooser(), Qt::Key_Escape);
               })
-        .step("the chooser closed", [] { return !chooser() && Desk_Settled(); },
-              [] { Desk_Key(Desk_Dialog("IMPGBR_DLG"), Qt::Key_Escape); })
-        .waitFor("the import dialog closed", [] { return !Desk_Dialog("IMPGBR_DLG") && Desk_Settled(); });
+        .waitFor("the chooser closed", [] { return !chooser() && Desk_Settled(); });
     EXPECT_EQ(session.run(), 0);
     EXPECT_EQ(session.failure(), "") << Desk_Join(session.boxes());
     EXPECT_EQ(seen.typedName, folder) << "Ctrl+A selects the field's text, and typing replaces it";
     EXPECT_EQ(seen.folderShown, folder) << "Return in the name field enters the folder named";
     EXPECT_TRUE(seen.labelsEqual) << "a label shows its access key's '&'";
-    EXPECT_EQ(seen.afterDown, "f15.gbr") << "the arrow keys move along the list";
+    EXPECT_EQ(seen.afterDown, "f15.scr") << "the arrow keys move along the list";
     EXPECT_GT(seen.highlightAfterDown, 0) << "the current row is scrolled out of sight";
     EXPECT_GT(seen.thumb, 0) << "no scroll bar beside a list longer than it shows";
     EXPECT_EQ(seen.highlightAfterWheel, 0) << "the wheel does not scroll the first row away";

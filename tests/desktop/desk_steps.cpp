@@ -1,6 +1,10 @@
 #include "desktop/desk_steps.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -37,16 +41,38 @@ constexpr int kFormatOk = 1998;
 DeskSession& throughChooser(DeskSession& session, uint32_t command, const std::string& what, const std::string& path)
 {
     return session.act(what, [command] { Ui_PostMessage(App_MainWindow(), kWmCommand, command, 0); })
-        .step("the file chooser", [] { return Desk_Dialog("FILE_DLG") != nullptr; },
-              [path] {
-                  UiWindow* chooser = Desk_Dialog("FILE_DLG");
-                  Ui_SetDlgItemText(chooser, kFileName, path.c_str());
-                  Ui_SendMessage(chooser, kWmCommand, kIdOk, 0);
-              })
-        .waitFor("the chooser closed", [] { return !Desk_Dialog("FILE_DLG") && Desk_Idle(); });
+        .step("the file chooser", [] { return Desk_FileChooser() != nullptr; },
+              [path] { Desk_ChooseFiles({path}); })
+        .waitFor("the chooser closed", [] { return !Desk_FileChooser() && Desk_Idle(); });
 }
 
 } // namespace
+
+QFileDialog* Desk_FileChooser() { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }
+
+void Desk_TypeFileNames(const std::vector<std::string>& paths)
+{
+    QFileDialog* chooser = Desk_FileChooser();
+    if (!chooser || paths.empty())
+        return;
+    QString typed;
+    for (const std::string& path : paths)
+        typed += paths.size() == 1 ? QString::fromStdString(path)
+                                   : "\"" + QFileInfo(QString::fromStdString(path)).fileName() + "\" ";
+    if (paths.size() > 1)
+        chooser->setDirectory(QFileInfo(QString::fromStdString(paths.front())).absolutePath());
+    if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit"))
+        name->setText(typed.trimmed());
+    else
+        chooser->selectFile(typed.trimmed());
+}
+
+void Desk_ChooseFiles(const std::vector<std::string>& paths)
+{
+    Desk_TypeFileNames(paths);
+    if (QFileDialog* chooser = Desk_FileChooser())
+        static_cast<QDialog*>(chooser)->accept(); // the OK button's own path, the checks of the name included
+}
 
 QRect Desk_DrawingArea(UiWindow* main)
 {

@@ -17,6 +17,7 @@
 
 struct UiWindow;
 class QAction;
+class QFileDialog;
 class QMenuBar;
 template <typename T> class QList;
 
@@ -35,8 +36,13 @@ inline DeskSession& Desk_ImportGerber(DeskSession& session, const std::string& g
 {
     return Desk_ImportGerber(session, std::vector<std::string> {gerber});
 }
-// File > Save As and File > Open through the file chooser, up to the chooser gone and the
-// window settled.
+// The desktop's own file chooser while it is shown, else null; choosing files in it as a user
+// does, the names typed into its name field (several quoted, of one folder), then OK.
+QFileDialog* Desk_FileChooser();
+void Desk_TypeFileNames(const std::vector<std::string>& paths);
+void Desk_ChooseFiles(const std::vector<std::string>& paths);
+// File > Save As and File > Open through the desktop's file chooser, up to the chooser gone and
+// the window settled.
 DeskSession& Desk_SaveAs(DeskSession& session, const std::string& path);
 DeskSession& Desk_Open(DeskSession& session, const std::string& path);
 // Edit > Move with the mouse: a click on the design point (which picks the object there and takes

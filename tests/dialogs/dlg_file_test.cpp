@@ -1,6 +1,8 @@
 // The open and save file chooser "FILE_DLG", answered by the responder.
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "dialogs/dlg_file.h"
 #include "dlg_fixture.h"
@@ -166,6 +168,120 @@ TEST_F(FileChooserTest, ShellSyntaxInATypedNameStaysPartOfTheName)
 TEST_F(FileChooserTest, SaveIntoAMissingFolderIsRefused)
 {
     expectRefused(kUiFileSave, "nowhere/new.scr");
+}
+
+// Opening several files: the answer is a selection, the one path or the folder and then the names,
+// each ended by a zero and the whole by an empty text.
+class SeveralFilesTest : public FileChooserTest {
+protected:
+    void SetUp() override
+    {
+        FileChooserTest::SetUp();
+        touch("third.scr"); // rows: Upper.SCR, lower.scr, third.scr
+    }
+
+    // The texts of the selection; empty when nothing was chosen.
+    std::vector<std::string> chooseSeveral(int size = 4096)
+    {
+        UiFileRequest r;
+        r.folder = dir_.path().c_str();
+        r.extensions = "scr";
+        r.mode = kUiFileOpenSeveral;
+        std::vector<char> out(static_cast<size_t>(size), 'x');
+        std::vector<std::string> texts;
+        if (!Ui_ChooseFile(main_, r, out.data(), size))
+            return texts;
+        for (const char* p = out.data(); *p; p += std::strlen(p) + 1)
+            texts.emplace_back(p);
+        return texts;
+    }
+
+    static void clickRow(int answer, int row) { UiResponder_Send(answer, kFileList, kWmLButtonDown, 0, Ui_MakeParam(4, 4 + 16 * row)); }
+
+    std::vector<std::string> inFolder(std::vector<std::string> names) const
+    {
+        names.insert(names.begin(), dir_.path());
+        return names;
+    }
+};
+
+TEST_F(SeveralFilesTest, ClickedRowsGiveTheFolderAndTheirNamesInListOrder)
+{
+    int a = answer();
+    for (int row : {2, 0, 1})
+        clickRow(a, row);
+    UiResponder_Press(a, kIdOk);
+    EXPECT_EQ(chooseSeveral(), inFolder({"Upper.SCR", "lower.scr", "third.scr"}));
+}
+
+TEST_F(SeveralFilesTest, SecondClickTakesARowBackOut)
+{
+    int a = answer();
+    for (int row : {0, 1, 2, 1})
+        clickRow(a, row);
+    UiResponder_Press(a, kIdOk);
+    EXPECT_EQ(chooseSeveral(), inFolder({"Upper.SCR", "third.scr"}));
+}
+
+TEST_F(SeveralFilesTest, RowsSelectedWithAnEmptyFieldAreTaken)
+{
+    int a = answer();
+    UiResponder_Send(a, kFileList, kLbSetSel, 1, 0);
+    UiResponder_Send(a, kFileList, kLbSetSel, 1, 2);
+    UiResponder_Press(a, kIdOk);
+    EXPECT_EQ(chooseSeveral(), inFolder({"Upper.SCR", "third.scr"}));
+}
+
+TEST_F(SeveralFilesTest, QuotedNamesAreTakenInTheOrderTypedAndFoundWithoutCase)
+{
+    typed("\"third.scr\" \"upper.scr\"");
+    EXPECT_EQ(chooseSeveral(), inFolder({"third.scr", "Upper.SCR"}));
+    touch("a");
+    typed("\"a\"\"lower.scr\"");
+    EXPECT_EQ(chooseSeveral(), inFolder({"a", "lower.scr"})) << "a one-letter name, no blank between";
+}
+
+TEST_F(SeveralFilesTest, OneFileIsItsPathAlone)
+{
+    typed("lower.scr");
+    EXPECT_EQ(chooseSeveral(), std::vector<std::string> {dir_.file("lower.scr")});
+    int a = answer();
+    clickRow(a, 2);
+    UiResponder_Press(a, kIdOk);
+    EXPECT_EQ(chooseSeveral(), std::vector<std::string> {dir_.file("third.scr")}) << "one clicked row";
+}
+
+TEST_F(SeveralFilesTest, SelectionThatDoesNotFitAnswersNothing)
+{
+    const std::string folder = dir_.path();
+    const int exact = static_cast<int>(folder.size() + 1 + 10 + 10 + 1); // lower.scr, third.scr, the end
+    typed("\"lower.scr\" \"third.scr\"");
+    EXPECT_EQ(chooseSeveral(exact), inFolder({"lower.scr", "third.scr"})) << "just fits";
+    typed("\"lower.scr\" \"third.scr\"");
+    EXPECT_TRUE(chooseSeveral(exact - 1).empty()) << "one byte short";
+}
+
+struct RefusedCase {
+    const char* typed;
+    const char* why;
+};
+
+TEST_F(SeveralFilesTest, NamesThatAreNoFilesOfOneFolderAreRefused)
+{
+    const RefusedCase cases[] = {
+        {"\"lower.scr\" \"missing.scr\"", "a missing file"},
+        {"\"lower.scr\" \"sub\"", "a folder"},
+        {"\"lower.scr\" \"sub/inner.scr\"", "a file of another folder"},
+    };
+    for (const RefusedCase& c : cases) {
+        // The refusal keeps the chooser open: the name typed next is taken.
+        int a = typed(c.typed);
+        UiResponder_SetText(a, kFileName, "lower.scr");
+        UiResponder_Press(a, kIdOk);
+        UiResponder_AnswerBox("File", kIdOk);
+        EXPECT_EQ(chooseSeveral(), std::vector<std::string> {dir_.file("lower.scr")}) << c.why;
+        EXPECT_EQ(UiResponder_Pending(), 0) << "the refusal box was shown for " << c.why;
+    }
 }
 
 } // namespace

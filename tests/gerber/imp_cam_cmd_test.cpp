@@ -41,7 +41,7 @@ std::string dataPath(const char* folder, const char* name)
     return Test_DataPath("/") + folder + "/" + name;
 }
 
-constexpr int kFileEdit = 2601, kNameEdit = 2720, kOk = 1998;
+constexpr int kFileEdit = 2601, kNameEdit = 2720, kOk = 1998, kRowButton = 2630;
 
 } // namespace
 
@@ -151,6 +151,36 @@ TEST_F(ImpCamCommandTest, RowNameFieldShowsTheShortenedFileNameAndNamesTheLayer)
     Layer* second = Layer_Find(w->layers, layer->number + 1);
     ASSERT_NE(second, nullptr);
     EXPECT_STREQ(Layer_GetName(second), "topcopper");
+}
+
+// A row button's chooser takes several files at once: they land on that row and the rows after it,
+// in the chooser's order, and each file is imported onto its own layer.
+TEST_F(ImpCamCommandTest, RowButtonChoosingThreeFilesFillsThreeConsecutiveRows)
+{
+    const char* names[] = {"rs274x_features.gbr", "cad_kicad_copper.gbr", "ab_one_region.gbr"};
+    const int row = rowOfLayer();
+    ASSERT_LT(row, 14);
+    const int dialog = UiResponder_AnswerDialog("IMPGBR_DLG");
+    UiResponder_Press(dialog, kRowButton + row);
+    UiResponder_Press(dialog, kOk);
+    const int chooser = UiResponder_AnswerDialog("FILE_DLG");
+    std::string typed;
+    for (const char* name : names)
+        typed += "\"" + dataPath("gerber", name) + "\" ";
+    UiResponder_SetText(chooser, 1152, typed.c_str());
+    UiResponder_Press(chooser, kIdOk);
+    Cmd_Start(w, 112);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    const std::vector<Op> got = imports();
+    ASSERT_EQ(got.size(), 3u);
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].layer, layer->number + static_cast<int32_t>(i)) << names[i];
+        EXPECT_EQ(got[i].text, dataPath("gerber", names[i]));
+    }
+    Layer* third = Layer_Find(w->layers, layer->number + 2);
+    ASSERT_NE(third, nullptr);
+    EXPECT_STREQ(Layer_GetName(third), "ab_one_region.g") << "named after its file, cut to a layer name";
+    EXPECT_FALSE(objectsOn(third).empty());
 }
 
 TEST_F(ImpCamCommandTest, PlainHpglUnderTheHpgl2CommandIsAskedAndNoSkipsIt)

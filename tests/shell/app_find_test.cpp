@@ -312,6 +312,72 @@ TEST_F(FindTest, SymbolFindsEveryInstanceOfThatSymbolOnly)
     Pnl_Destroy(w_);
 }
 
+// Find Symbol: without a symbol instance on the panel a box says so and the command ends. Otherwise
+// the dialog lists each symbol once (a name that begins another keeps its own entry); choosing an
+// entry runs "findsymbol@" and selects that symbol's instances; typing and Find take the entry of
+// that name, else the first that begins with it; Close ends the command and closes the dialog.
+TEST_F(FindTest, FindSymbolDialogListsThePanelsSymbolsAndFindsTheChosenOne)
+{
+    Cmd_Start(w_, 572);
+    EXPECT_EQ(Find_ChooserWindow(w_), nullptr);
+    EXPECT_EQ(g_boxes, V{"Find Symbol: The panel has no symbol instance."});
+    EXPECT_EQ(w_->command->commandId, 0) << "the command ends at once";
+
+    PanelContext* panel = Pnl_Create(w_);
+    ASSERT_NE(panel, nullptr);
+    SymbolDef* fiducial = Sym_NewNamed("FIDUCIAL", 0, 0);
+    SymbolDef* target = Sym_NewNamed("TARGET", 0, 0);
+    SymbolDef* fid = Sym_NewNamed("FID", 0, 0);
+    for (SymbolDef* s : {fiducial, target, fid})
+        Sym_SetBox(s, -10000, 10000, 10000, -10000);
+    SymbolInst* f1 = Pnl_AddSymbolInst(panel, fiducial, 100000, 50000, 0.0);
+    SymbolInst* t = Pnl_AddSymbolInst(panel, target, 150000, 50000, 0.0);
+    SymbolInst* small = Pnl_AddSymbolInst(panel, fid, 200000, 50000, 0.0);
+    SymbolInst* f2 = Pnl_AddSymbolInst(panel, fiducial, 250000, 50000, 0.0);
+    auto found = [this] {
+        std::vector<const void*> out;
+        for (const SelItem* i = Sel_CurrentList(w_)->first; i; i = i->next)
+            out.push_back(i->data[1]);
+        return out;
+    };
+    using P = std::vector<const void*>;
+
+    Cmd_Start(w_, 572);
+    UiWindow* dialog = Find_ChooserWindow(w_);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(Ui_ModelessName(dialog), "FINDSYMBOL_DLG");
+    EXPECT_EQ(Ui_SendDlgItem(dialog, kNames, kCbGetCount, 0, 0), 3) << "FIDUCIAL, TARGET and FID, each once";
+    EXPECT_EQ(Ui_SendDlgItem(dialog, kNames, kCbGetCurSel, 0, 0), 0);
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kOk, 0), 0);
+    EXPECT_EQ(found(), (P{f1, f2})) << "Find takes the first entry, selected at opening";
+
+    Ui_SendDlgItem(dialog, kNames, kCbSetCurSel, 2, 0);
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kNames, kCbnSelChange), 0);
+    EXPECT_EQ(found(), P{small}) << "FID is its own symbol";
+
+    for (const char* typed : {"fid", "targ"}) {
+        Ui_SetDlgItemText(dialog, kNames, typed);
+        Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kNames, kCbnEditChange), 0);
+        Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kOk, 0), 0);
+    }
+    EXPECT_EQ(found(), P{t});
+    EXPECT_EQ(g_journal, (V{"11169 0 FIDUCIAL", "11169 0 FID", "11169 0 FID", "11169 0 TARGET"}));
+
+    Ui_SendDlgItem(dialog, kNames, kCbSetCurSel, static_cast<UiWParam>(-1), 0);
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kNames, kCbnSelChange), 0);
+    EXPECT_TRUE(found().empty()) << "no entry chosen: the selection is emptied";
+
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kClose, 0), 0);
+    EXPECT_EQ(w_->command->commandId, 0) << "the command ended";
+    EXPECT_EQ(Find_ChooserWindow(w_), nullptr);
+    App_PumpMessages(w_);
+    EXPECT_FALSE(Ui_IsWindow(dialog)) << "the main loop destroyed the dialog";
+    Pnl_FreeSymbolInsts(w_, panel);
+    for (SymbolDef* s : {fiducial, target, fid})
+        Sym_Destroy(w_, s);
+    Pnl_Destroy(w_);
+}
+
 TEST_F(FindTest, ZoomToSelectionPansAndZoomsOutOnly)
 {
     ASSERT_EQ(Find_Parts(w_, 0, "RES"), 1); // R1 at 100,000 and R2 at 120,000

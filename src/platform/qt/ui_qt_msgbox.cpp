@@ -52,8 +52,31 @@ QMessageBox::Icon iconOf(uint32_t type)
     }
 }
 
-// Runs the window system's loop until the box is closed; false when a quit request came first.
-// `filterCode` is what the message-filter hooks are told about the loop.
+// 0x00BBGGRR, red in the low byte.
+QColor qtColor(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+uint32_t colorValue(const QColor& color)
+{
+    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
+           static_cast<uint32_t>(color.blue()) << 16;
+}
+
+// Room for the caption beside the title bar's buttons: a box as narrow as a short text has the
+// window manager cut its caption short ("Meas…oints").
+constexpr int kTitleBarButtons = 120;
+
+// A box grows only through its layout, so the room is a spacer across the layout's width.
+void fitCaption(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || caption.isEmpty())
+        return;
+    const int width = QFontMetrics(box.font()).horizontalAdvance(caption) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+} // namespace
+
 bool runUntil(const bool& done, int filterCode)
 {
     UiMsg msg {};
@@ -80,30 +103,14 @@ QWidget* parentOf(UiWindow* owner)
     return native ? native->top : nullptr;
 }
 
-// 0x00BBGGRR, red in the low byte.
-QColor qtColor(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
-uint32_t colorValue(const QColor& color)
+bool runAccepted(QDialog& dialog)
 {
-    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
-           static_cast<uint32_t>(color.blue()) << 16;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    bool done = false;
+    QObject::connect(&dialog, &QDialog::finished, [&done](int) { done = true; });
+    dialog.show();
+    return runUntil(done, kMsgfDialogBox) && dialog.result() == QDialog::Accepted;
 }
-
-// Room for the caption beside the title bar's buttons: a box as narrow as a short text has the
-// window manager cut its caption short ("Meas…oints").
-constexpr int kTitleBarButtons = 120;
-
-// A box grows only through its layout, so the room is a spacer across the layout's width.
-void fitCaption(QMessageBox& box, const QString& caption)
-{
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid || caption.isEmpty())
-        return;
-    const int width = QFontMetrics(box.font()).horizontalAdvance(caption) + kTitleBarButtons;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
-}
-
-} // namespace
 
 int Backend::MessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type)
 {
@@ -143,11 +150,7 @@ int Backend::ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16],
     chooser.setOption(QColorDialog::DontUseNativeDialog);
     if (caption)
         chooser.setWindowTitle(QString::fromUtf8(caption));
-    chooser.setWindowModality(Qt::ApplicationModal);
-    bool done = false;
-    QObject::connect(&chooser, &QDialog::finished, [&done](int) { done = true; });
-    chooser.show();
-    if (!runUntil(done, kMsgfDialogBox) || chooser.result() != QDialog::Accepted)
+    if (!runAccepted(chooser))
         return 0;
     for (int i = 0; i < count; ++i)
         custom[i] = colorValue(QColorDialog::customColor(i));

@@ -5,8 +5,12 @@
 // ui_input.h. The headless backend is in force until another one is installed; the desktop
 // backend (platform/qt) installs itself at start-up.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/ui/ui_window.h"
+
+struct UiFileRequest;
 
 struct UiScreen {
     int32_t width;
@@ -66,6 +70,13 @@ public:
     // picked, 0 for Cancel. Unless a backend shows one of its own, the responder answers.
     virtual int ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16], const char* caption,
                             uint32_t* chosen);
+    // The backend's own file chooser (ui_file.h), its owner already disabled, opening in
+    // `folder`: 1 for OK with the chosen full paths, 0 for Cancel, -1 when it has none.
+    virtual int ChooseFiles(UiWindow*, const UiFileRequest&, const std::string& /*folder*/,
+                            std::vector<std::string>* /*paths*/)
+    {
+        return -1;
+    }
 };
 
 // Installs a backend (null: the headless one) and returns the previous one. The backend must

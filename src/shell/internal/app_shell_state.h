@@ -121,6 +121,7 @@ struct FindCommand {
     int32_t stepImage = -1; // the step image shown last; -1 none
     UiWindow* dialog = nullptr;
     int lastEntry = 0; // the Find Parts entry selected last
+    int symbolEntry = 0; // the Find Symbol entry selected; -1 none
     bool hiliteDcode = false; // the D-code highlighting switch; Find commands clear it when they end
 };
 

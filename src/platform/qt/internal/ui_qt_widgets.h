@@ -7,6 +7,7 @@
 //   native   what a window keeps of its widgets (Ui_GetNative)
 //   handler  a Qt event handler of ours running; while one runs, a widget that must go is only
 //            hidden and deleted once the handler has returned
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -103,6 +104,8 @@ public:
     int MessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type) override;
     int ChooseColor(UiWindow* owner, uint32_t initial, uint32_t custom[16], const char* caption,
                     uint32_t* chosen) override;
+    int ChooseFiles(UiWindow* owner, const UiFileRequest& request, const std::string& folder,
+                    std::vector<std::string>* paths) override;
 
     // Deletes the widgets of destroyed windows once no handler of ours is running.
     void flushDeletes();
@@ -134,6 +137,15 @@ uint32_t mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 // A top-level window's scroll bar, beside its client area (made on first use, with the client
 // moved into a box with the bars); null for a child window.
 QScrollBar* scrollBar(UiWindow* window, int bar);
+
+// Runs the window system's loop until `done` holds, so that timers and the message-filter hooks
+// keep working while a box or chooser of Qt's is open; false when a quit request came first.
+// `filterCode` is what the message-filter hooks are told about the loop.
+bool runUntil(const bool& done, int filterCode);
+// Shows a dialog of Qt's application-modal and runs the loop until it is closed: true for OK.
+bool runAccepted(QDialog& dialog);
+// The widget that owns what a window shows: its top-level window's frame; null for none.
+QWidget* parentOf(UiWindow* owner);
 
 // The client widget of a window (tests send it Qt events); null when it has none.
 QWidget* clientWidget(UiWindow* window);
