@@ -124,6 +124,16 @@ TEST_F(AnaApGeom, PolygonsAreAreasOnlyWhenFilled)
     expectCovers(keep(Fab_NewBoxGeom(-100, 100, 100, -100, 1)), {{90, 90, true}, {110, 0, false}}, "box");
 }
 
+// Sign 0 turns the circle the other way round, which the engine reads as a cut.
+TEST_F(AnaApGeom, RingsOfSignZeroRunTheOtherWay)
+{
+    PEGeom area = keep(Fab_NewRingGeom(0, 0, 1000, 0, 1));
+    PEGeom cut = keep(Fab_NewRingGeom(0, 0, 1000, 0, 0));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(KyvexPE_PolyDirection(cut), -KyvexPE_PolyDirection(area));
+    EXPECT_NE(keep(Fab_NewRingGeom(0, 0, 1, 0, 1)), nullptr) << "the smallest radius";
+}
+
 TEST_F(AnaApGeom, DegenerateSizesMakeNothing)
 {
     EXPECT_EQ(Fab_NewRingGeom(0, 0, 0, 10, 1), nullptr);
@@ -179,6 +189,17 @@ TEST_F(AnaApGeom, FlatEndedPolylinesStopAtEveryEndPoint)
     EXPECT_EQ(b.xmin, 0);
     EXPECT_EQ(b.ymax, 10000);
     EXPECT_EQ(b.xmax, 11000);
+}
+
+// Round ends reach half the width beyond the end points, and the joints are round too (a square
+// end would cover the corner of its extension).
+TEST_F(AnaApGeom, RoundEndedPolylinesAreRoundAtTheEndsAndTheJoints)
+{
+    line({{0, 0}, {10000, 0}, {10000, 10000}}, 2000, kFillFilled | kFillRoundEnds);
+    expectCovers(area(),
+                 {{-980, 0, true}, {-900, 900, false}, {10980, 0, true}, {10900, -900, false}, {10000, 10980, true},
+                  {10900, 10900, false}},
+                 "round polyline");
 }
 
 TEST_F(AnaApGeom, EachItemKindCoversItsOwnArea)
