@@ -202,6 +202,17 @@ TEST_F(AnaApGeom, RoundEndedPolylinesAreRoundAtTheEndsAndTheJoints)
                  "round polyline");
 }
 
+// A rectangle's frame drawn with a round pen has round outer corners; with a square pen, square.
+TEST_F(AnaApGeom, RectangleFramesTakeTheCornersOfTheirPen)
+{
+    DrawAttr round = {nullptr, 0, kFillRoundEnds, 200};
+    Item_NewRect(items, -5000, -5000, 5000, 5000, &round);
+    DrawAttr square = {nullptr, 0, 0, 200};
+    Item_NewRect(items, 20000, -5000, 30000, 5000, &square);
+    expectCovers(area(), {{5050, 5050, true}, {5090, 5090, false}, {30090, 5090, true}, {25000, 0, false}},
+                 "round and square frames");
+}
+
 TEST_F(AnaApGeom, EachItemKindCoversItsOwnArea)
 {
     DrawAttr frame = {nullptr, 0, 0, 200};

@@ -122,6 +122,21 @@ TEST_F(ApFab, GrowingTurningAndTakingBackAsPolygonItems)
     Item_FreeList(back);
 }
 
+// What the apertures check before they ask the provider.
+TEST_F(ApFab, ShapesOfTooFewPointsOrMissingPiecesAreRefusedBeforeTheProvider)
+{
+    const GeomPoint triangle[3] = {{0, 0}, {1000, 0}, {0, 1000}};
+    g = Fab_NewPolyGeom(triangle, 3, 1);
+    EXPECT_NE(g, nullptr) << "three points are enough";
+    EXPECT_EQ(Fab_NewPolyGeom(triangle, 2, 1), nullptr);
+    EXPECT_EQ(Fab_NewPolyGeom(nullptr, 3, 1), nullptr);
+    EXPECT_EQ(Fab_NewBoxGeom(0, 0, 0, 0, 1), nullptr);
+    PEGeom none = nullptr;
+    EXPECT_EQ(Fab_SubtractGeom(&g, &none), 0);
+    EXPECT_EQ(Fab_SubtractGeom(&none, &g), 0);
+    EXPECT_EQ(Fab_SubtractGeom(nullptr, &g), 0);
+}
+
 // The shapes come from the analysis module: left unregistered, a conversion gives nothing and
 // names the missing entry instead of building the area some other way.
 TEST_F(ApFab, AnUnregisteredProviderReportsItselfAndGivesNoGeometry)
