@@ -103,10 +103,12 @@ TEST_F(AnaApGeom, RoundedRectanglesRoundOnlyTheFlaggedCornersAndNoMoreThanTheSid
 {
     const Box box{-2000, 1000, 2000, -1000};
     expectCovers(keep(Fab_NewRoundedRectGeom(box, 500, 1, 1, 0, 0, 0)),
-                 {{-1980, 980, false}, {1980, 980, true}, {1980, -980, true}, {-1980, -980, true}, {-1980, 0, true}},
+                 {{-1980, 980, false}, {-1830, 830, true}, {-1880, 880, false}, {1980, 980, true}, {1980, -980, true},
+                  {-1980, -980, true}, {-1980, 0, true}},
                  "upper left rounded");
     expectCovers(keep(Fab_NewRoundedRectGeom(box, 500, 1, 0, 1, 1, 1)),
-                 {{-1980, 980, true}, {1980, 980, false}, {1980, -980, false}, {-1980, -980, false}},
+                 {{-1980, 980, true}, {1980, 980, false}, {1980, -980, false}, {-1980, -980, false}, {-1830, -830, true},
+                  {-1880, -880, false}, {1830, -830, true}, {1830, 830, true}},
                  "the other three rounded");
     // A radius of 5000 is cut to half the height: the ends become half circles.
     expectCovers(keep(Fab_NewRoundedRectGeom(box, 5000, 1, 1, 1, 1, 1)),
@@ -142,6 +144,7 @@ TEST_F(AnaApGeom, DegenerateSizesMakeNothing)
     EXPECT_EQ(Fab_NewSegmentGeom(0, 0, 0, 0, 1), nullptr) << "a disc of radius 0";
     EXPECT_EQ(Fab_NewArcGeom(0, 0, 10, 0, 0, 10, 0, 0, 5), nullptr);
     EXPECT_EQ(Fab_NewArcGeom(0, 0, 10, 0, 0, 10, 10, 0, 0), nullptr);
+    EXPECT_NE(keep(Fab_NewArcGeom(0, 0, 10, 0, 0, 10, 10, 0, 1)), nullptr) << "the thinnest arc";
     EXPECT_EQ(Fab_NewBulletGeom(1, 2000, 1), nullptr);
     EXPECT_EQ(Fab_NewBulletGeom(2000, 1, 1), nullptr);
     EXPECT_EQ(Fab_NewQuarterDiscGeom(0, 1, 1), nullptr);
@@ -225,7 +228,7 @@ TEST_F(AnaApGeom, EachItemKindCoversItsOwnArea)
     Item_AddArc(items, 60000, 0, 1000, 61000, 0, 60000, 1000, &hairline);
     expectCovers(area(),
                  {{0, 0, false}, {5000, 0, true}, {20000, 0, true}, {21020, 0, false}, {40707, 707, true},
-                  {40000, 0, false}, {60707, 707, false}},
+                  {40000, 0, false}, {60707, 707, false}, {60000, 1000, false}, {61000, 0, false}},
                  "frame, disc, arc, hairline arc");
 }
 
