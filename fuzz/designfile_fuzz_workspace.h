@@ -3,6 +3,7 @@
 // belong to the NC data, which frees them with their symbol). As in fuzz_workspace.h, one
 // workspace serves every input, reset to a new design before each; Done turns the journal back on
 // and notes the design as the design file writes it, for the replayer's two-order check.
+#include "analysis/ana_ap_geom.h"
 #include "apertures/ap_module.h"
 #include "designfile/dsn_file.h"
 #include "fuzz_workspace.h"
@@ -20,6 +21,7 @@ inline void Fuzz_RegisterDesignServices()
     static bool registered = false;
     if (!registered) {
         Ap_RegisterModule();
+        Ana_RegisterApertureGeometry();
         Dsn_RegisterServices();
         NcData_RegisterServices();
         PnlData_RegisterServices(); // the panel takes the symbol instances a file places

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "analysis/ana_ap_geom.h"
 #include "apertures/ap_module.h"
 #include "apertures/aplist_gap.h"
 #include "fuzz_result.h"
@@ -67,6 +68,7 @@ inline Workspace* Fuzz_ApertureWorkspace()
     // Process-wide: the run's one workspace (a fuzz target's entry point has no context).
     static Workspace* w = [] {
         Ap_RegisterModule();
+        Ana_RegisterApertureGeometry();
         PolyEng_RegisterApertureServices();
         Fuzz_KeepFontsForTheRun();
         return Fuzz_NewWorkspace();

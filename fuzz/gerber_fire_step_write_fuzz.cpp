@@ -98,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PnlData_AddModelServices();
         Gbr_RegisterApertureWriters();
         Ap_RegisterModule();
+        Ana_RegisterApertureGeometry();
         PolyEng_RegisterApertureServices();
         Fuzz_KeepFontsForTheRun();
         return true;

@@ -3,6 +3,8 @@
 
 #include <initializer_list>
 
+#include "analysis/ana_ap_geom.h"
+
 #include "analysis/net_check.h"
 #include "analysis/net_dialogs.h"
 #include "analysis/net_extract.h"
@@ -52,6 +54,7 @@ void Net_RegisterExtractOps()
 
 void Ana_RegisterModule()
 {
+    Ana_RegisterApertureGeometry();
     Net_RegisterExtractOps();
     NetCheck_Register();
     Net_RegisterExtractCommand();

@@ -1,4 +1,5 @@
 #pragma once
-// The fabrication analysis module: netlist extraction and the stand-in analysis database it
-// reads copper regions from. Ana_RegisterModule registers the module's operations at start-up.
+// The fabrication analysis module: netlist extraction over the analysis database's copper
+// regions, and the geometry of the aperture shapes. Ana_RegisterModule registers the module's
+// operations and its services at start-up.
 void Ana_RegisterModule();

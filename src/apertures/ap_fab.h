@@ -3,8 +3,10 @@
 // thermal apertures) need: items into one area, growing, turning, and the area back into polygon
 // items.
 //
-// STAND-IN: the analysis database owns these conversions (with its own item cache and tolerances);
-// until it exists they run directly on the polygon engine with the aperture chord deviation.
+// The analysis module does the work (analysis/ana_ap_geom.h), through the apertures' services
+// table; the geometry handed across is the polygon engine's, which every caller reads and cuts
+// further. Without that provider the conversions give nothing and the table reports the missing
+// registration.
 //
 // Area of an item list: its items in list order, each solid item added, each clear item (fill bit
 // 2) taken away from what the items before it made. Lines and arcs count with their width: round

@@ -1,9 +1,9 @@
 #pragma once
 // Analysis geometries and their counted lists: what an aperture's analysis cache holds.
 //
-// STAND-IN: the analysis database owns these geometries (its own records, tolerances and
-// queries); until it exists an analysis geometry is a polygon-engine geometry, and a geometry list
-// is a counted SList of FabGeomEntry records. Lists and geometries are exact in what they cover:
+// The analysis module builds the shapes (analysis/ana_ap_geom.h), through the apertures' services
+// table; an analysis geometry is a polygon-engine geometry, and a geometry list is a counted SList
+// of FabGeomEntry records. Lists and geometries are exact in what they cover:
 // a ring is the annulus between radius - width / 2 and radius + width / 2, a segment with a width
 // is the stadium (round ends), a stroked arc has round ends.
 //

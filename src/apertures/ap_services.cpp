@@ -36,7 +36,23 @@ ApServices::ApServices()
       arcDeviation(*this, "arcDeviation", kSvcRequired, []() { return kDefaultArcDeviation; }),
       newThermalTemplate(*this, "newThermalTemplate", kSvcRequired,
                          [](const Aperture*, Layer*, int32_t) -> int32_t { return -1; }),
-      releaseThermalTemplate(*this, "releaseThermalTemplate", kSvcRequired, [](int32_t) {})
+      releaseThermalTemplate(*this, "releaseThermalTemplate", kSvcRequired, [](int32_t) {}),
+      itemsToArea(*this, "itemsToArea", kSvcRequired, [](const SList*) -> PEGeom { return nullptr; }),
+      itemArea(*this, "itemArea", kSvcRequired, [](const Item*) -> PEGeom { return nullptr; }),
+      areaToItems(*this, "areaToItems", kSvcRequired, [](PEGeom, int32_t) -> SList* { return nullptr; }),
+      growArea(*this, "growArea", kSvcRequired, [](PEGeom, int32_t) -> PEGeom { return nullptr; }),
+      rotateArea(*this, "rotateArea", kSvcRequired, [](PEGeom, double) { return 0; }),
+      subtractArea(*this, "subtractArea", kSvcRequired, [](PEGeom*, PEGeom*) { return 0; }),
+      newRing(*this, "newRing", kSvcRequired, [](int32_t, int32_t, int32_t, int32_t, int) -> PEGeom { return nullptr; }),
+      newSegment(*this, "newSegment", kSvcRequired,
+                 [](int32_t, int32_t, int32_t, int32_t, int32_t) -> PEGeom { return nullptr; }),
+      newArc(*this, "newArc", kSvcRequired,
+             [](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int, int32_t) -> PEGeom { return nullptr; }),
+      newPolygon(*this, "newPolygon", kSvcRequired, [](const GeomPoint*, int, int) -> PEGeom { return nullptr; }),
+      newBullet(*this, "newBullet", kSvcRequired, [](int32_t, int32_t, int) -> PEGeom { return nullptr; }),
+      newQuarterDisc(*this, "newQuarterDisc", kSvcRequired, [](int32_t, int, int) -> PEGeom { return nullptr; }),
+      newRoundedRect(*this, "newRoundedRect", kSvcRequired,
+                     [](const Box&, int32_t, int, int, int, int, int) -> PEGeom { return nullptr; })
 {
 }
 

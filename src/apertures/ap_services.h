@@ -1,6 +1,6 @@
 #pragma once
 // What the aperture module asks of the modules above it (shell, tool bar, dialogs, the design
-// file, Gerber, the polygon engine): the apertures' one services table, filled at start-up (see
+// file, Gerber, the polygon engine, the analysis module): the apertures' one services table, filled at start-up (see
 // platform/os/svc_table.h for the kinds of entries). Every entry's comment says what its default
 // does.
 #include <cstddef>
@@ -13,6 +13,8 @@
 
 struct Aperture;
 struct Item;
+struct PEGeomRec;
+typedef PEGeomRec* PEGeom;
 struct Layer;
 struct SelItem;
 struct SList;
@@ -90,6 +92,28 @@ struct ApServices : SvcTable {
     // or no database is open. Its release deletes the template. Defaults: none (-1); nothing.
     Service<int32_t(const Aperture* ap, Layer* layer, int32_t index)> newThermalTemplate;
     Service<void(int32_t templateId)> releaseThermalTemplate;
+
+    // The geometry of shapes built from items and of the analysis caches (required, the analysis
+    // module; the contracts are those of apertures/ap_fab.h and apertures/ap_fab_geom.h, which
+    // call them). Every geometry handed over is a new engine geometry of the caller's. Defaults:
+    // no geometry (null, 0), so a shape without its provider has no area.
+    Service<PEGeom(const SList* items)> itemsToArea;
+    Service<PEGeom(const Item* item)> itemArea;
+    Service<SList*(PEGeom g, int32_t deviation)> areaToItems;
+    Service<PEGeom(PEGeom g, int32_t distance)> growArea;
+    Service<int(PEGeom g, double angle)> rotateArea;
+    Service<int(PEGeom* a, PEGeom* b)> subtractArea;
+    Service<PEGeom(int32_t cx, int32_t cy, int32_t radius, int32_t width, int sign)> newRing;
+    Service<PEGeom(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width)> newSegment;
+    Service<PEGeom(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t radius, int flag,
+                   int32_t width)>
+        newArc;
+    Service<PEGeom(const GeomPoint* points, int count, int filled)> newPolygon;
+    Service<PEGeom(int32_t width, int32_t height, int filled)> newBullet;
+    Service<PEGeom(int32_t radius, int filled, int sign)> newQuarterDisc;
+    Service<PEGeom(const Box& box, int32_t radius, int filled, int upperLeft, int lowerLeft, int lowerRight,
+                   int upperRight)>
+        newRoundedRect;
 };
 
 // The apertures' table: filled at start-up, called by the aperture module.

@@ -7,6 +7,7 @@
 #include "analysis/ana_board.h"
 #include "analysis/net_check.h"
 #include "analysis/net_extract.h"
+#include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"

@@ -1,10 +1,13 @@
 // The item and geometry conversions that custom and thermal apertures build on.
 #include "apertures/ap_fab.h"
+#include "apertures/ap_fab_geom.h"
+#include "apertures/ap_services.h"
 #include "apertures/ap_test_env.h"
 #include "journal/undo_journal.h"
 #include "model/item.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/kyvexpe.h"
+#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -117,6 +120,44 @@ TEST_F(ApFab, GrowingTurningAndTakingBackAsPolygonItems)
     EXPECT_EQ(Item_GetKind(polygon), kItemPolygon);
     EXPECT_EQ(polygon->poly.voids->count, 1) << "the hole grows smaller but stays";
     Item_FreeList(back);
+}
+
+// What the apertures check before they ask the provider.
+TEST_F(ApFab, ShapesOfTooFewPointsOrMissingPiecesAreRefusedBeforeTheProvider)
+{
+    const GeomPoint triangle[3] = {{0, 0}, {1000, 0}, {0, 1000}};
+    g = Fab_NewPolyGeom(triangle, 3, 1);
+    EXPECT_NE(g, nullptr) << "three points are enough";
+    EXPECT_EQ(Fab_NewPolyGeom(triangle, 2, 1), nullptr);
+    EXPECT_EQ(Fab_NewPolyGeom(nullptr, 3, 1), nullptr);
+    EXPECT_EQ(Fab_NewBoxGeom(0, 0, 0, 0, 1), nullptr);
+    PEGeom none = nullptr;
+    EXPECT_EQ(Fab_SubtractGeom(&g, &none), 0);
+    EXPECT_EQ(Fab_SubtractGeom(&none, &g), 0);
+    EXPECT_EQ(Fab_SubtractGeom(nullptr, &g), 0);
+}
+
+// The shapes come from the analysis module: left unregistered, a conversion gives nothing and
+// names the missing entry instead of building the area some other way.
+TEST_F(ApFab, AnUnregisteredProviderReportsItselfAndGivesNoGeometry)
+{
+    DrawAttr dark = {nullptr, 0, kFillFilled, 0};
+    Item_NewRect(items, -5000, -4000, 5000, 4000, &dark);
+    const SvcTable::Saved saved = Ap_Services().save();
+    Ap_Services().itemsToArea = nullptr;
+    Ap_Services().newRing = nullptr;
+    Svc_ForgetReports();
+    testing::internal::CaptureStderr();
+    PEGeom none = Fab_ItemsToGeom(items);
+    PEGeom ring = Fab_NewRingGeom(0, 0, 1000, 100, 1);
+    const std::string report = testing::internal::GetCapturedStderr();
+    Ap_Services().restore(saved);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(ring, nullptr);
+    EXPECT_NE(report.find("[unregistered] apertures.itemsToArea"), std::string::npos) << report;
+    EXPECT_NE(report.find("[unregistered] apertures.newRing"), std::string::npos) << report;
+    g = Fab_ItemsToGeom(items);
+    EXPECT_NE(g, nullptr) << "registered again, the area is there";
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // What the aperture tests share: the catalogue opened (shape names and messages), the engine
-// conversions and the analysis caches' services registered, and a fixture design whose workspace
-// has the module's D-code table.
+// conversions, the shapes' geometry of the analysis module and the analysis caches' services
+// registered, and a fixture design whose workspace has the module's D-code table.
 #include <gtest/gtest.h>
 
+#include "analysis/ana_ap_geom.h"
 #include "core/msg_catalog.h"
 #include "apertures/ap_fab_geom.h"
 #include "apertures/ap_module.h"
@@ -17,6 +18,7 @@ inline void ApTest_OpenCatalogue()
     ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
     PolyEng_RegisterApertureServices();
     Fab_RegisterModelServices();
+    Ana_RegisterApertureGeometry();
 }
 
 // A fixture design whose workspace owns a 9,990-entry D-code table with its journal kinds.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/ana_ap_geom.h"
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
@@ -46,6 +47,7 @@ protected:
     {
         Ap_RegisterModule();
         PolyEng_RegisterApertureServices();
+        Ana_RegisterApertureGeometry();
         PolyFill_RegisterServices();
         PolyCfg_RegisterOps();
         Add_RegisterCommands();
