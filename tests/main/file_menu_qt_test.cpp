@@ -1,5 +1,5 @@
 // The File menu on the desktop backend (Qt's offscreen display): the menu's Save As command opens
-// the file dialog as a Qt dialog, the name typed there is saved, and the close box then ends the
+// the desktop's own file chooser (Qt's file dialog), the name given there is saved, and the close box then ends the
 // program without a question (nothing is modified after the save).
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QTimer>
 
 #include "shell/app_main.h"
@@ -39,6 +40,15 @@ std::string g_target;
 int g_stage = 0; // 0 banner, 1 Save As asked, 2 named, 3 close asked
 int g_ticks = 0;
 
+// The desktop's file chooser while it is shown.
+QFileDialog* shownChooser()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* chooser = qobject_cast<QFileDialog*>(w); chooser && chooser->isVisible())
+            return chooser;
+    return nullptr;
+}
+
 UiWindow* openDialog(const char* name)
 {
     for (UiWindow* d = Ui_NextDialogWindow(nullptr); d; d = Ui_NextDialogWindow(d))
@@ -51,6 +61,8 @@ void actAsUser()
 {
     if (++g_ticks > 500 && g_stage < 3 && Ui_IsWindow(App_MainWindow())) {
         g_stage = 4; // ten seconds without getting on: give up and close
+        if (QFileDialog* chooser = shownChooser())
+            chooser->reject();
         Ui_InputClose(App_MainWindow());
         return;
     }
@@ -59,6 +71,10 @@ void actAsUser()
     } else if (g_stage == 0 && Ui_IsWindow(App_MainWindow())) {
         g_stage = 1;
         Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdSaveAs, 0);
+    } else if (QFileDialog* chooser = g_stage == 1 ? shownChooser() : nullptr) {
+        g_stage = 2;
+        chooser->selectFile(QString::fromStdString(g_target));
+        static_cast<QDialog*>(chooser)->accept(); // the file dialog checks the name as a click on Save would
     } else if (UiWindow* chooser = g_stage == 1 ? openDialog("FILE_DLG") : nullptr) {
         g_stage = 2;
         Ui_SetDlgItemText(chooser, kFileName, g_target.c_str());

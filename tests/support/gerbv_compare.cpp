@@ -184,15 +184,26 @@ bool renderGerbv(const std::string& file, const Window& w, const TempDir& dir, c
 bool renderGerbvShifted(const std::string& file, const Window& w, int64_t dx, int64_t dy, const TempDir& dir,
                         const std::string& png)
 {
-    auto at = [&](int64_t pixels, int64_t shift) {
-        char text[40]; // seven decimals: gerbv refuses an origin of more
-        std::snprintf(text, sizeof text, "%.7f",
+    // gerbv takes an origin of at most 20 characters: as many decimals (up to seven) as fit, the
+    // trailing zeros dropped.
+    auto at = [&](int64_t pixels, int64_t shift, int decimals) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*f", decimals,
                       static_cast<double>(pixels) / w.dpi + static_cast<double>(shift) / kUnitsPerInch);
-        return std::string(text);
+        std::string t = text;
+        while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.'))
+            t.pop_back();
+        return t == "-0" ? std::string("0") : t;
     };
+    std::string origin;
+    for (int decimals = 7; decimals >= 4; --decimals) {
+        origin = at(w.left, dx, decimals) + ";" + at(w.bottom, dy, decimals);
+        if (origin.size() <= 20)
+            break;
+    }
     std::error_code ec;
     fs::remove(png, ec);
-    run({program(), "-x", "png", "-D", std::to_string(w.dpi), "-B", "0", "-O", at(w.left, dx) + ";" + at(w.bottom, dy),
+    run({program(), "-x", "png", "-D", std::to_string(w.dpi), "-B", "0", "-O", origin,
          "-W", w.inches(w.width) + "x" + w.inches(w.height), "-b", "#FFFFFF", "-f", "#000000FF", "-o", png, file},
         dir);
     return fs::is_regular_file(png, ec);
