@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -203,16 +204,18 @@ int Rpt_PrintPages(Workspace* w, UiWindow* owner, const char* documentName,
         Prt_DeletePrinter(p);
         return 0;
     }
-    GdiFont* font = reportFont(p->format.dotsPerInchY);
+    GdiFont* font = reportFont(p->grid.dotsPerInchY);
     GdiTextMetrics m{};
     GdiFont* old = font ? Gdi_SelectFont(p->dc, font) : nullptr;
     Gdi_GetTextMetrics(p->dc, &m);
     if (font)
         Gdi_SelectFont(p->dc, old);
-    const int32_t lineHeight = std::max<int32_t>(1, m.height + m.externalLeading);
+    // A line is a whole number of the printer's dots high, as on the printer's own page.
+    const int32_t perDot = std::max<int32_t>(1, p->grid.dotsPerInchY / std::max<int32_t>(1, p->format.dotsPerInchY));
+    const int32_t lineHeight = std::max<int32_t>(1, int32_t(std::lround(double(m.height + m.externalLeading) / perDot))) * perDot;
     // Line n is drawn from n line heights down (line 0 is never used), so a page holds one line
     // less than its height has room for: the last line stands whole above the bottom edge.
-    const auto pages = paginate(p->format.height / lineHeight - 1);
+    const auto pages = paginate(p->grid.height / lineHeight - 1);
     bool whole = true;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !Prt_NewPage(p)) {
