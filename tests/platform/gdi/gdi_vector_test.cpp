@@ -145,6 +145,55 @@ TEST_F(GdiVector, DottedPenIsCutIntoItsDots)
     release();
 }
 
+// Dash-dot: 9 dots on, 6 off, 3 on, 6 off (288, 192, 96, 192 units), the pattern going on in order.
+TEST_F(GdiVector, DashDotPenKeepsItsPatternInOrder)
+{
+    use(kGdiPsDashDot, 1, kGdiBlack, kGdiBlack);
+    const GdiPoint line[2] = {{0, 0}, {1200, 0}};
+    Gdi_Polyline(dc_, line, 2);
+    ASSERT_EQ(figures().size(), 1u);
+    const std::vector<double>& xy = figures()[0].xy;
+    ASSERT_GE(xy.size(), 12u);
+    const double expected[] = {0.5, 288.5, 480.5, 576.5, 768.5, 1056.5};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(xy[2 * i], expected[i]) << i;
+    release();
+}
+
+TEST_F(GdiVector, PixelIsItsUnitAndPolygonsKeepEveryRing)
+{
+    Gdi_SetPixel(dc_, 7, 9, kVectorRed);
+    ASSERT_EQ(figures().size(), 1u);
+    EXPECT_EQ(figures()[0].xy, (std::vector<double>{7, 9, 8, 9, 8, 10, 7, 10}));
+    EXPECT_EQ(figures()[0].rgb, 0xFF0000u);
+    const GdiPoint rings[8] = {{0, 0}, {90, 0}, {90, 90}, {0, 90}, {30, 30}, {60, 30}, {60, 60}, {30, 60}};
+    const int32_t counts[2] = {4, 4};
+    use(kGdiPsSolid, 1, kVectorRed, kGdiBlack);
+    Gdi_PolyPolygon(dc_, rings, counts, 2);
+    ASSERT_EQ(figures().size(), 4u) << "one fill of both rings, then each ring's outline";
+    EXPECT_EQ(figures()[1].verbs.size(), 10u);
+    EXPECT_EQ(figures()[1].xy[8], 30.5) << "the second ring";
+    EXPECT_EQ(figures()[2].xy[0], 0.5);
+    EXPECT_EQ(figures()[3].xy[0], 30.5);
+    release();
+}
+
+// An arc runs through the centres of its ellipse's edge units, as on pixels: the box [0, 101)
+// has its centre at 50.5 and a radius of 50.
+TEST_F(GdiVector, ArcRunsThroughTheEdgeUnits)
+{
+    use(kGdiPsSolid, 1, kGdiBlack, kGdiBlack);
+    Gdi_Arc(dc_, 0, 0, 101, 101, 100, 50, 100, 50);
+    ASSERT_EQ(figures().size(), 1u);
+    const UiPdfFigure& f = figures()[0];
+    EXPECT_EQ(f.kind, UiPdfFigure::kStroke);
+    EXPECT_DOUBLE_EQ(f.xy[0], 100.5);
+    EXPECT_DOUBLE_EQ(f.xy[1], 50.5);
+    EXPECT_EQ(f.verbs.size(), 5u) << "a whole turn in four quarters";
+    EXPECT_NEAR(f.xy[f.xy.size() - 2], 100.5, 1e-9);
+    release();
+}
+
 TEST_F(GdiVector, EllipseIsFourCubicsInItsBox)
 {
     use(kGdiPsNull, 1, kGdiBlack, kGdiBlack);
