@@ -153,6 +153,24 @@ SList* Part_DevnameItems(const PartDef* part) { return part ? part->devnameTexts
 AttrList* Part_Attributes(const PartDef* part) { return part ? part->attrs : nullptr; }
 PartNcEntry* Part_NcPaths(const PartDef* part) { return part ? part->ncFirst : nullptr; }
 
+int Part_KeepFullName(PartDef* part, const char* fullName)
+{
+    if (!part || !fullName || std::strcmp(part->name, fullName) == 0)
+        return 1;
+    if (AttrEntry* kept = Attr_FindByKeys(part->attrs, kPartFullNameCategory, kPartFullNameKey))
+        return Attr_SetValue(kept, fullName) == 0 ? 1 : 0;
+    return Attr_Add(part->attrs, kPartFullNameCategory, kPartFullNameKey, fullName) ? 1 : 0;
+}
+
+const char* Part_FullName(const PartDef* part)
+{
+    if (!part)
+        return "";
+    const AttrEntry* kept = Attr_FindByKeys(part->attrs, kPartFullNameCategory, kPartFullNameKey);
+    const char* value = kept ? kept->value : nullptr;
+    return value && value[0] ? value : part->name;
+}
+
 void Part_RemoveNcEntriesOn(Workspace* w, PartDef* part, const Layer* layer)
 {
     PartNcEntry* before = nullptr;

@@ -80,6 +80,14 @@ PinList* Part_MechPins(const PartDef* part);
 SList* Part_RefdesItems(const PartDef* part);
 SList* Part_DevnameItems(const PartDef* part);
 AttrList* Part_Attributes(const PartDef* part);
+// A part whose source names it longer than the name field holds (GenCAD shapes such as
+// "Capacitor_THT:C_Disc_D5.0mm_W2.5mm_P5.00mm") keeps the whole name as its attribute
+// PART:FULLNAME, which the design file saves with the part's other attributes. Part_FullName
+// answers that name, or the name field without one.
+constexpr const char* kPartFullNameCategory = "PART";
+constexpr const char* kPartFullNameKey = "FULLNAME";
+int Part_KeepFullName(PartDef* part, const char* fullName); // 1 kept (or it fits the field)
+const char* Part_FullName(const PartDef* part);
 PartNcEntry* Part_NcPaths(const PartDef* part);
 // Frees the part's NC data on the layer, without undo.
 void Part_RemoveNcEntriesOn(Workspace* w, PartDef* part, const Layer* layer);

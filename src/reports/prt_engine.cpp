@@ -11,6 +11,7 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "dialogs/dlg_file.h"
 #include "display/disp_print.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
@@ -19,6 +20,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
 #include "platform/gdi/gdi_text.h"
+#include "platform/gdi/gdi_vector.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
@@ -31,6 +33,7 @@
 #include "reports/prt_plot_list.h"
 #include "reports/prt_services.h"
 #include "reports/prt_settings.h"
+#include "reports/rpt_frame.h"
 
 namespace {
 
@@ -59,14 +62,56 @@ std::string outputPath(PrtPrinter* p)
     return strcasecmp(p->port.c_str(), "FILE:") == 0 ? Prt_SettingsFilePath("plot.pdf") : Prt_SettingsFilePath(p->port.c_str());
 }
 
-bool emitPage(PrtPrinter* p)
+bool writesFile(const PrtPrinter* p) { return strcasecmp(p->driver.c_str(), "cups") != 0; }
+
+// On the desktop a print to "FILE:" asks where the document goes, once for the printing
+// operation (its later jobs are numbered after the answer), proposing plot.pdf in the settings
+// file's folder. "" when the question was cancelled.
+std::string askedPath(Workspace* w, PrtPrinter* p, const std::string& proposed)
 {
+    PrtState* s = Prt_State(w);
+    if (!w->interactive || !writesFile(p) || strcasecmp(p->port.c_str(), "FILE:") != 0)
+        return proposed;
+    if (s->job.jobs > 1)
+        return s->job.chosenPath;
+    char folder[kPathMax] = "";
+    Path_GetDirectory(proposed.c_str(), folder, sizeof folder);
+    UiFileRequest request;
+    request.caption = Msg_GetText(422, 13);
+    request.folder = folder;
+    request.description = Msg_GetText(422, 14);
+    request.extensions = "pdf";
+    request.mode = kUiFileSave;
+    char chosen[kPathMax] = "";
+    s->job.chosenPath = Ui_ChooseFile(Rpt_MainWindow(w), request, chosen, sizeof chosen) ? chosen : "";
+    return s->job.chosenPath;
+}
+
+// The page as an image at the device's resolution, for a writer without vector pages.
+bool emitImage(PrtPrinter* p, const UiPdfPage& page)
+{
+    GdiDC* raster = Gdi_CreatePageDC(&p->format);
     GdiSurfaceInfo s{};
-    if (!p->dc || !Gdi_GetSurface(p->dc, &s) || s.bitsPerPixel != 32)
-        return false;
-    bool ok = true;
+    bool ok = raster && Gdi_PlayVectorPage(page, raster, double(p->format.dotsPerInchX) / p->grid.dotsPerInchX) &&
+              Gdi_GetSurface(raster, &s) && s.bitsPerPixel == 32;
     for (int copy = 0; copy < p->copies && ok; ++copy)
         ok = Ui_PdfPage(p->document, static_cast<const uint32_t*>(s.bits), s.width, s.height, s.stride) != 0;
+    if (raster)
+        Gdi_DeleteDC(raster);
+    return ok;
+}
+
+bool emitPage(PrtPrinter* p)
+{
+    const UiPdfPage* page = p->dc ? Gdi_GetVectorPage(p->dc) : nullptr;
+    if (!page)
+        return false;
+    bool ok = true;
+    if (Ui_PdfTakesVectors())
+        for (int copy = 0; copy < p->copies && ok; ++copy)
+            ok = Ui_PdfVectorPage(p->document, *page) != 0;
+    else
+        ok = emitImage(p, *page);
     Gdi_DeleteDC(p->dc);
     p->dc = nullptr;
     ++p->pages;
@@ -75,7 +120,7 @@ bool emitPage(PrtPrinter* p)
 
 bool startPage(PrtPrinter* p)
 {
-    p->dc = Gdi_CreatePageDC(&p->format);
+    p->dc = Gdi_CreateVectorPageDC(&p->grid);
     return p->dc != nullptr;
 }
 
@@ -169,6 +214,13 @@ PrtPrinter* newPrinter(const GdiPageFormat& format, const std::string& driver, c
 {
     auto* p = new PrtPrinter;
     p->format = format;
+    // The grid: a whole number of units a dot, so that the dots' page is the grid's page.
+    const int32_t perDot = std::max<int32_t>(1, (kPrtGridDpi + format.dotsPerInchX - 1) / std::max(format.dotsPerInchX, 1));
+    p->grid = format;
+    p->grid.width = format.width * perDot;
+    p->grid.height = format.height * perDot;
+    p->grid.dotsPerInchX = format.dotsPerInchX * perDot;
+    p->grid.dotsPerInchY = format.dotsPerInchY * perDot;
     p->driver = driver;
     p->port = port;
     p->copies = Prt_RecordCopies(r);
@@ -228,10 +280,10 @@ int Prt_GetPageInfo(Workspace* w, PageInfo* info)
         return 0;
     // Our page devices have square pixels: one resolution serves both axes.
     info->dc = p;
-    info->unitsPerInch = p->format.dotsPerInchX;
+    info->unitsPerInch = p->grid.dotsPerInchX;
     info->reserved = 0;
-    info->pageWidth = p->format.width;
-    info->pageHeight = p->format.height;
+    info->pageWidth = p->grid.width;
+    info->pageHeight = p->grid.height;
     return 1;
 }
 
@@ -244,10 +296,10 @@ int Prt_StartDoc(Workspace* w, PrtPrinter* p, const char* documentName)
     s->job.documentName = std::string(documentName ? documentName : "").substr(0, 179);
     p->title = s->job.documentName;
     ++s->job.jobs;
-    const std::string base = outputPath(p);
-    p->path = strcasecmp(p->driver.c_str(), "cups") == 0 ? base : numbered(base, s->job.jobs);
-    if (p->path.empty())
+    const std::string base = writesFile(p) ? askedPath(w, p, outputPath(p)) : outputPath(p);
+    if (base.empty())
         return 0;
+    p->path = writesFile(p) ? numbered(base, s->job.jobs) : base;
     p->document = Ui_PdfBegin(p->path.c_str(), p->format.dotsPerInchX);
     if (!p->document) {
         Msg_ReportMessage(kSevError, 422, 4, p->path.c_str());
@@ -292,9 +344,15 @@ int Prt_EndDoc(Workspace* w, PrtPrinter* p)
         ok = ok && Os_RunProgram(argv, nullptr, nullptr) == 0;
         std::remove(p->path.c_str());
     }
-    if (!ok)
+    if (!ok) {
         Msg_ReportMessage(kSevError, 422, 4, strcasecmp(p->driver.c_str(), "cups") == 0 ? p->port.c_str() : p->path.c_str());
-    return ok ? 1 : 0;
+        return 0;
+    }
+    // Where the document went (or which queue has it), on the status line.
+    char said[kPathMax + 64];
+    std::snprintf(said, sizeof said, Msg_GetText(422, writesFile(p) ? 15 : 16), writesFile(p) ? p->path.c_str() : p->port.c_str());
+    Prt_Services().showPrompt(w, said);
+    return 1;
 }
 
 int32_t Prt_FillMode(const char* text)

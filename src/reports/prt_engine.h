@@ -23,9 +23,16 @@ struct PrinterSettings;
 struct UiWindow;
 struct Workspace;
 
+// A page is drawn as figures (a vector page) on a grid finer than the device's dots, at least
+// kPrtGridDpi units an inch: what is drawn keeps its place to a few micrometres and the PDF
+// prints sharp at any resolution. The device's own resolution (`format`) is that of the page
+// images a writer without vector pages gets.
+constexpr int32_t kPrtGridDpi = 9600;
+
 struct PrtPrinter {
-    GdiPageFormat format{};
-    GdiDC* dc = nullptr; // the page being drawn
+    GdiPageFormat format{}; // the device's page: its dots
+    GdiPageFormat grid{};   // the page that is drawn: the same sheet in grid units
+    GdiDC* dc = nullptr;    // the page being drawn (a vector page)
     std::string driver;
     std::string port;
     std::string path; // the document's file

@@ -138,6 +138,12 @@ int Prt_RunPlot(Workspace* w, PrtForm form, const char* fillText)
     const int32_t fill = Prt_FillMode(fillText);
     s->job.jobs = 0;
     PlotList* l = &s->macroList;
+    if (selectedKeys(l).empty()) {
+        // Nothing chosen (or only what PlotLayer@ refused) would print blank pages.
+        Msg_ReportMessage(kSevError, 422, 12);
+        Prt_FreeEntries(l);
+        return 0;
+    }
     bool ok = false;
     switch (form) {
     case kPrtTiled:

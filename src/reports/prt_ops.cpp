@@ -1,12 +1,14 @@
 // The printing operations a macro replays: the plot device's settings, the current plot settings
 // and the layers and composites of the macro plot list, and the five printing forms.
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "dispatch/cmd_registry.h"
 #include "model/cmpst.h"
@@ -112,6 +114,19 @@ uint8_t layerSetting(Workspace* w, const CmdOpCall& c)
     return 1;
 }
 
+void applySettings(PrtState* s, int32_t key);
+
+// The layer's entry in the macro plot list, with the current plot settings.
+void addEntryOf(Workspace* w, PrtState* s, Layer* l)
+{
+    Box b = Prt_EmptyBox();
+    Prt_AddLayerExtents(w, &b, l->number);
+    int32_t width = 0, height = 0;
+    Prt_BoxSize(b, &width, &height);
+    if (Prt_AddEntry(&s->macroList, l->number, Layer_GetName(l), 1, width, height, width, height))
+        applySettings(s, l->number);
+}
+
 void applySettings(PrtState* s, int32_t key)
 {
     PlotEntry* e = Prt_FindEntry(&s->macroList, key);
@@ -134,12 +149,17 @@ void addLayer(Workspace* w, PrtState* s, Layer* l)
 {
     if (!l || Layer_IsUnused(w, l))
         return;
-    Box b = Prt_EmptyBox();
-    Prt_AddLayerExtents(w, &b, l->number);
-    int32_t width = 0, height = 0;
-    Prt_BoxSize(b, &width, &height);
-    if (Prt_AddEntry(&s->macroList, l->number, Layer_GetName(l), 1, width, height, width, height))
-        applySettings(s, l->number);
+    addEntryOf(w, s, l);
+}
+
+// A whole number and nothing else but blanks around it.
+bool wholeNumber(const char* text, long* value)
+{
+    char* end = nullptr;
+    *value = std::strtol(text, &end, 10);
+    if (end == text || !std::isdigit(static_cast<unsigned char>(*(text + std::strspn(text, " \t")))))
+        return false;
+    return end[std::strspn(end, " \t")] == '\0';
 }
 
 uint8_t plotLayer(Workspace* w, const CmdOpCall& c)
@@ -151,9 +171,20 @@ uint8_t plotLayer(Workspace* w, const CmdOpCall& c)
     if (strcasecmp(textOf(c), "all") == 0) {
         for (Layer* l = list->head; l; l = l->next)
             addLayer(w, s, l);
-    } else if (std::isdigit(static_cast<unsigned char>(textOf(c)[0]))) {
-        addLayer(w, s, Layer_GetOrCreate(list, int32_t(std::atol(textOf(c)))));
+        return 1;
     }
+    // A layer that is not there or holds nothing would print a blank page: it is refused.
+    long number = 0;
+    if (!wholeNumber(textOf(c), &number) || number > INT32_MAX) {
+        Msg_ReportMessage(kSevError, 422, 10, textOf(c));
+        return 0;
+    }
+    Layer* l = Layer_Find(list, int32_t(number));
+    if (!l || Layer_IsUnused(w, l)) {
+        Msg_ReportMessage(kSevError, 422, 11, int(number));
+        return 0;
+    }
+    addEntryOf(w, s, l);
     return 1;
 }
 

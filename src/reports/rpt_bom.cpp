@@ -36,8 +36,9 @@ std::string deviceOf(Workspace* w, const PlacedComp* c)
 
 std::string footprintOf(const PlacedComp* c)
 {
+    // The part's whole name (a GenCAD shape's is longer than the part's name field).
     const PartDef* p = Comp_GetPartDef(c);
-    return cut(p ? p->name : "", 15);
+    return p ? Part_FullName(p) : "";
 }
 
 void splitRefdes(const std::string& s, std::string* letters, long* number)
@@ -145,7 +146,7 @@ int Rpt_SaveBom(Workspace* w, const char* path)
 {
     BomReport r;
     if (!Rpt_BuildBom(w, &r))
-        return 0;
+        return Rpt_NoReport(w, 691, 901, 500);
     RptLines lines;
     Rpt_BomLines(r, &lines);
     return Rpt_SaveLines(w, path, lines);
@@ -155,7 +156,7 @@ int Rpt_PrintBom(Workspace* w)
 {
     BomReport r;
     if (!Rpt_BuildBom(w, &r))
-        return 0;
+        return Rpt_NoReport(w, 691, 901, 500);
     RptLines lines;
     Rpt_BomLines(r, &lines);
     return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(691, 501), Msg_GetText(691, 502), Msg_GetText(691, 505),
@@ -257,14 +258,12 @@ struct BomPreview : RptPreview {
 
 uint8_t saveOp(Workspace* w, const CmdOpCall& c)
 {
-    Rpt_SaveBom(w, c.text);
-    return 1;
+    return uint8_t(Rpt_SaveBom(w, c.text));
 }
 
 uint8_t printOp(Workspace* w, const CmdOpCall&)
 {
-    Rpt_PrintBom(w);
-    return 1;
+    return uint8_t(Rpt_PrintBom(w));
 }
 
 int32_t bomCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)

@@ -16,6 +16,8 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "model/comp.h"
+#include "model/item.h"
+#include "model/pin.h"
 #include "paneldata/pnl_data.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -51,6 +53,10 @@ PanelImage* firstImage(Workspace* w)
     return panel ? Pnl_GetFirstImage(panel) : nullptr;
 }
 
+// A component without pins or items has no extents: the box the model gives it then spans the
+// whole plane, whose centre (0:0) is nowhere near the part. Its centroid is its placement point.
+bool hasExtents(const PlacedComp* c) { return (c->pins && c->pins->first) || Item_First(c->items); }
+
 void addRows(Workspace* w, CentroidReport* r, const PlacedComp* c, int32_t component, const std::string& device,
              const std::string& refdes)
 {
@@ -58,7 +64,7 @@ void addRows(Workspace* w, CentroidReport* r, const PlacedComp* c, int32_t compo
     Box box{};
     Comp_Extents(&box, w, c);
     GeomPoint centre = at;
-    if (box.xmin <= box.xmax && box.ymin <= box.ymax)
+    if (hasExtents(c) && box.xmin <= box.xmax && box.ymin <= box.ymax)
         centre = GeomPoint{int32_t((int64_t(box.xmin) + box.xmax) / 2), int32_t((int64_t(box.ymin) + box.ymax) / 2)};
     char angle[16];
     std::snprintf(angle, sizeof angle, "%4d", int(std::trunc(Comp_GetRotation(c))));
@@ -153,7 +159,7 @@ int Rpt_SaveCentroids(Workspace* w, int perImage, const char* path)
 {
     CentroidReport r;
     if (!Rpt_BuildCentroids(w, perImage, &r))
-        return 0;
+        return Rpt_NoReport(w, 367, 901, 700);
     RptLines lines;
     Rpt_CentroidLines(r, &lines);
     return Rpt_SaveLines(w, path, lines);
@@ -163,7 +169,7 @@ int Rpt_PrintCentroids(Workspace* w, int perImage)
 {
     CentroidReport r;
     if (!Rpt_BuildCentroids(w, perImage, &r))
-        return 0;
+        return Rpt_NoReport(w, 367, 901, 700);
     RptLines lines;
     Rpt_CentroidLines(r, &lines);
     return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(367, 701), Msg_GetText(367, r.perImage ? 707 : 704),
@@ -306,14 +312,12 @@ struct CentroidPreview : RptPreview {
 
 uint8_t saveOp(Workspace* w, const CmdOpCall& c)
 {
-    Rpt_SaveCentroids(w, c.a[0], c.text);
-    return 1;
+    return uint8_t(Rpt_SaveCentroids(w, c.a[0], c.text));
 }
 
 uint8_t printOp(Workspace* w, const CmdOpCall& c)
 {
-    Rpt_PrintCentroids(w, c.a[0]);
-    return 1;
+    return uint8_t(Rpt_PrintCentroids(w, c.a[0]));
 }
 
 int32_t centroidCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)

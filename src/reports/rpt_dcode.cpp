@@ -84,9 +84,9 @@ DcodeRow rowOf(Workspace* w, const DcodeTable* t, int32_t index, const Counter& 
     row.type = std::string(ap ? Ap_GetTypeText(ap) : "").substr(0, 31);
     // The width, and the height behind it when the aperture is not as high as it is wide.
     if (ap) {
-        row.size = Units_FormatCurrentFixed(w, ap->GetSizeX()).text;
+        row.size = Rpt_ExactSizeText(w, ap->GetSizeX());
         if (ap->GetSizeY() > 0 && ap->GetSizeY() != ap->GetSizeX())
-            row.size += std::string(" x ") + Units_FormatCurrentFixed(w, ap->GetSizeY()).text;
+            row.size += " x " + Rpt_ExactSizeText(w, ap->GetSizeY());
     }
     row.angle = Units_FormatFixed(ap ? ap->GetRotation() : 0.0, w->settings->precision).text;
     row.flashes = number("%7lld", c.flashes);
@@ -167,7 +167,7 @@ int Rpt_SaveDcodes(Workspace* w, int32_t layer, int filter, int undefinedOnly, c
 {
     DcodeReport r;
     if (!Rpt_BuildDcodes(w, layer, filter, undefinedOnly, &r))
-        return 0;
+        return Rpt_NoReport(w, kModule, 900, 200);
     RptLines lines;
     Rpt_DcodeLines(r, &lines);
     return Rpt_SaveLines(w, path, lines);
@@ -177,7 +177,7 @@ int Rpt_PrintDcodes(Workspace* w, int32_t layer, int filter, int undefinedOnly)
 {
     DcodeReport r;
     if (!Rpt_BuildDcodes(w, layer, filter, undefinedOnly, &r))
-        return 0;
+        return Rpt_NoReport(w, kModule, 900, 200);
     RptLines lines;
     Rpt_DcodeLines(r, &lines);
     return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(kModule, 201), Msg_GetText(kModule, 202),
@@ -272,8 +272,8 @@ int Rpt_DcodeDialog(Workspace* w)
 
 namespace {
 
-uint8_t saveOp(Workspace* w, const CmdOpCall& c) { return Rpt_SaveDcodes(w, c.a[0], c.a[1], c.a[2], c.text), 1; }
-uint8_t printOp(Workspace* w, const CmdOpCall& c) { return Rpt_PrintDcodes(w, c.a[0], c.a[1], c.a[2]), 1; }
+uint8_t saveOp(Workspace* w, const CmdOpCall& c) { return uint8_t(Rpt_SaveDcodes(w, c.a[0], c.a[1], c.a[2], c.text)); }
+uint8_t printOp(Workspace* w, const CmdOpCall& c) { return uint8_t(Rpt_PrintDcodes(w, c.a[0], c.a[1], c.a[2])); }
 
 int32_t dcodeCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {

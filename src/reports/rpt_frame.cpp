@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -13,6 +15,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
+#include "model/units.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/os/os_clock.h"
@@ -97,10 +100,53 @@ std::string Rpt_ProjectName(Workspace* w)
 {
     const char* path = w && w->editorMode >= 0 && w->editorMode < kEditorCount ? w->fileNames[w->editorMode] : "";
     if (!path || !path[0])
-        return "";
+        return Msg_GetText(531, 907);
     char name[kPathMax] = "";
     Path_GetFileName(path, name, sizeof name);
     return name;
+}
+
+namespace {
+
+// Rounded to that many decimals, trailing zeros (and a bare point) dropped down to `keep`.
+std::string trimmedTo(double value, int decimals, int keep)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string out = text;
+    const size_t point = out.find('.');
+    if (point == std::string::npos)
+        return out;
+    while (out.size() > point + 1 + size_t(std::max(keep, 0)) && out.back() == '0')
+        out.pop_back();
+    if (out.back() == '.')
+        out.pop_back();
+    return out;
+}
+
+// The decimals that show a tenth of a micrometre in the unit.
+int fineDecimals(int unit) { return unit == kUnitsMm ? 4 : unit == kUnitsInch ? 6 : unit == kUnitsMil ? 3 : 0; }
+
+} // namespace
+
+std::string Rpt_SizeText(Workspace* w, int32_t len)
+{
+    const int unit = Units_CurrentUnit(w);
+    const int decimals = Units_Decimals(Units_CurrentPrecision(w));
+    return trimmedTo(Units_ToUser(len, unit), decimals, 0);
+}
+
+std::string Rpt_ExactSizeText(Workspace* w, int32_t len)
+{
+    const int unit = Units_CurrentUnit(w);
+    const int decimals = Units_Decimals(Units_CurrentPrecision(w));
+    return trimmedTo(Units_ToUser(len, unit), std::max(decimals, fineDecimals(unit)), decimals);
+}
+
+int Rpt_NoReport(Workspace* w, int module, int text, int caption)
+{
+    Ui_WarningBox(w, Msg_GetText(module, text), Msg_GetText(module, caption));
+    return 0;
 }
 
 int Rpt_SaveLines(Workspace*, const char* path, const RptLines& lines)
@@ -158,16 +204,18 @@ int Rpt_PrintPages(Workspace* w, UiWindow* owner, const char* documentName,
         Prt_DeletePrinter(p);
         return 0;
     }
-    GdiFont* font = reportFont(p->format.dotsPerInchY);
+    GdiFont* font = reportFont(p->grid.dotsPerInchY);
     GdiTextMetrics m{};
     GdiFont* old = font ? Gdi_SelectFont(p->dc, font) : nullptr;
     Gdi_GetTextMetrics(p->dc, &m);
     if (font)
         Gdi_SelectFont(p->dc, old);
-    const int32_t lineHeight = std::max<int32_t>(1, m.height + m.externalLeading);
+    // A line is a whole number of the printer's dots high, as on the printer's own page.
+    const int32_t perDot = std::max<int32_t>(1, p->grid.dotsPerInchY / std::max<int32_t>(1, p->format.dotsPerInchY));
+    const int32_t lineHeight = std::max<int32_t>(1, int32_t(std::lround(double(m.height + m.externalLeading) / perDot))) * perDot;
     // Line n is drawn from n line heights down (line 0 is never used), so a page holds one line
     // less than its height has room for: the last line stands whole above the bottom edge.
-    const auto pages = paginate(p->format.height / lineHeight - 1);
+    const auto pages = paginate(p->grid.height / lineHeight - 1);
     bool whole = true;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !Prt_NewPage(p)) {

@@ -32,8 +32,19 @@ std::string Rpt_UnderlineHeading(const std::string& heading);
 // ctime of now, cut at its first line end; the second form: ctime of t cut to 24 characters.
 std::string Rpt_FormatNow();
 std::string Rpt_FormatTime(std::time_t t);
-// The file name of the current editor's design ("" without one).
+// The file name of the current editor's design; "(Untitled)" for a design never saved, as the
+// window title names it.
 std::string Rpt_ProjectName(Workspace* w);
+// A length as the report's columns show it: in the Workspace unit rounded to its precision,
+// trailing zeros trimmed ("0.6", not "0.599998" or "0.6350").
+std::string Rpt_SizeText(Workspace* w, int32_t len);
+// A size that tells apertures apart: at least the precision's decimals, more where the size has
+// them, down to a tenth of a micrometre (1.397 and 1.4 mm stay two sizes at one decimal).
+std::string Rpt_ExactSizeText(Workspace* w, int32_t len);
+// A report asked for without its data (no components, nets, D-codes, tool tables): the report's
+// own warning (module/text, caption) in a box, which a batch run logs to standard error. 0, the
+// failure of the operation that asked.
+int Rpt_NoReport(Workspace* w, int module, int text, int caption);
 
 // The file writer: nothing for a blank path; else the lines, each ended by a line feed, replace
 // the file whole. 0 when it could not be written: the failure is shown naming the path.

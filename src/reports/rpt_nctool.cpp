@@ -107,10 +107,7 @@ void countLayer(Workspace* w, Layer* layer, NcToolReport* out)
     }
 }
 
-std::string sizeText(Workspace* w, int32_t size)
-{
-    return Units_FormatValueTrimmed(size, w->settings->unit, w->settings->precision).text;
-}
+std::string sizeText(Workspace* w, int32_t size) { return Rpt_SizeText(w, size); }
 
 std::string formatted(int number, const char* a, const char* b = "")
 {
@@ -215,7 +212,7 @@ int Rpt_SaveNcTools(Workspace* w, int32_t layer, int32_t table, const char* path
 {
     NcToolReport r;
     if (!Rpt_BuildNcTools(w, layer, table, &r))
-        return 0;
+        return Rpt_NoReport(w, kModule, 21, 3);
     RptLines lines;
     Rpt_NcToolLines(w, r, &lines);
     return Rpt_SaveLines(w, path, lines);
@@ -225,7 +222,7 @@ int Rpt_PrintNcTools(Workspace* w, int32_t layer, int32_t table)
 {
     NcToolReport r;
     if (!Rpt_BuildNcTools(w, layer, table, &r))
-        return 0;
+        return Rpt_NoReport(w, kModule, 21, 3);
     RptLines lines;
     Rpt_NcToolLines(w, r, &lines);
     const std::string heading = lastHeading(w, r);
@@ -235,8 +232,8 @@ int Rpt_PrintNcTools(Workspace* w, int32_t layer, int32_t table)
 
 namespace {
 
-uint8_t saveOp(Workspace* w, const CmdOpCall& c) { return Rpt_SaveNcTools(w, c.a[0], c.a[1], c.text), 1; }
-uint8_t printOp(Workspace* w, const CmdOpCall& c) { return Rpt_PrintNcTools(w, c.a[0], c.a[1]), 1; }
+uint8_t saveOp(Workspace* w, const CmdOpCall& c) { return uint8_t(Rpt_SaveNcTools(w, c.a[0], c.a[1], c.text)); }
+uint8_t printOp(Workspace* w, const CmdOpCall& c) { return uint8_t(Rpt_PrintNcTools(w, c.a[0], c.a[1])); }
 
 int32_t ncToolCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {

@@ -51,7 +51,7 @@ struct NcToolPreview : RptGridPreview {
         rows.clear(), secondRows.clear();
         auto base = [this](const NcToolRow& r) {
             return std::vector<std::string>{std::to_string(r.table), std::to_string(r.number), std::to_string(r.id),
-                                            Units_FormatValueTrimmed(r.size, w->settings->unit, w->settings->precision).text,
+                                            Rpt_SizeText(w, r.size),
                                             std::to_string(r.exportOrder)};
         };
         for (const NcToolRow& r : report.drills) {

@@ -155,7 +155,7 @@ int Rpt_SaveNetlist(Workspace* w, int mode, const char* path)
 {
     NetlistReport r;
     if (!Rpt_BuildNetlist(w, mode, &r))
-        return 0;
+        return Rpt_NoReport(w, 695, 904, 600);
     RptLines lines;
     Rpt_NetlistLines(w, r, &lines);
     return Rpt_SaveLines(w, path, lines);
@@ -165,7 +165,7 @@ int Rpt_PrintNetlist(Workspace* w, int mode)
 {
     NetlistReport r;
     if (!Rpt_BuildNetlist(w, mode, &r))
-        return 0;
+        return Rpt_NoReport(w, 695, 904, 600);
     RptLines lines;
     Rpt_NetlistLines(w, r, &lines);
     return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(695, 601), Msg_GetText(695, r.mode == 1 ? 604 : 605),
@@ -289,14 +289,12 @@ struct NetlistPreview : RptPreview {
 
 uint8_t saveOp(Workspace* w, const CmdOpCall& c)
 {
-    Rpt_SaveNetlist(w, c.a[0], c.text);
-    return 1;
+    return uint8_t(Rpt_SaveNetlist(w, c.a[0], c.text));
 }
 
 uint8_t printOp(Workspace* w, const CmdOpCall& c)
 {
-    Rpt_PrintNetlist(w, c.a[0]);
-    return 1;
+    return uint8_t(Rpt_PrintNetlist(w, c.a[0]));
 }
 
 int32_t netlistCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)

@@ -103,7 +103,7 @@ int Rpt_SaveTestPoints(Workspace* w, const char* path)
 {
     TestPointReport r;
     if (!Rpt_BuildTestPoints(w, &r))
-        return 0;
+        return Rpt_NoReport(w, kModule, 8, 3);
     RptLines lines;
     Rpt_TestPointLines(r, &lines);
     return Rpt_SaveLines(w, path, lines);
@@ -113,7 +113,7 @@ int Rpt_PrintTestPoints(Workspace* w)
 {
     TestPointReport r;
     if (!Rpt_BuildTestPoints(w, &r))
-        return 0;
+        return Rpt_NoReport(w, kModule, 8, 3);
     RptLines lines;
     Rpt_TestPointLines(r, &lines);
     return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(kModule, 4), Msg_GetText(kModule, 5),
@@ -150,14 +150,12 @@ namespace {
 
 uint8_t saveOp(Workspace* w, const CmdOpCall& c)
 {
-    Rpt_SaveTestPoints(w, c.text);
-    return 1;
+    return uint8_t(Rpt_SaveTestPoints(w, c.text));
 }
 
 uint8_t printOp(Workspace* w, const CmdOpCall&)
 {
-    Rpt_PrintTestPoints(w);
-    return 1;
+    return uint8_t(Rpt_PrintTestPoints(w));
 }
 
 int32_t testPointCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)

@@ -3,6 +3,8 @@
 // same PDF file twice. The pages are read back with poppler (pdfinfo, pdftoppm); skipped without it.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -102,13 +104,36 @@ TEST_F(E2ePrint, MultipleSameSplitsTwentyInchesOverNineLetterSheetsWithInnerCutM
     EXPECT_EQ(trace.str(), expected);
 }
 
+// The document's creation date (its 14 digits), or "" when it has none.
+std::string creationDate(const std::string& pdf)
+{
+    const std::string key = "/CreationDate (D:";
+    const size_t at = pdf.find(key);
+    return at == std::string::npos ? "" : pdf.substr(at + key.size(), 14);
+}
+
+std::string withoutDate(std::string pdf)
+{
+    const size_t at = pdf.find("/CreationDate (D:");
+    if (at != std::string::npos)
+        pdf.replace(at, 31, 31, '0');
+    return pdf;
+}
+
+// The same plot gives the same file but for its creation date, which is the day it was made.
 TEST_F(E2ePrint, SamePlotWritesTheSameFile)
 {
     ASSERT_EQ(play(plotMacro("PlotSameSheet@")), 0) << readFile(dir_.file("output.txt"));
     const std::string first = readFile(pdf());
     ASSERT_NE(first, "<missing>");
     ASSERT_EQ(play(plotMacro("PlotSameSheet@")), 0);
-    EXPECT_TRUE(first == readFile(pdf()));
+    EXPECT_TRUE(withoutDate(first) == withoutDate(readFile(pdf())));
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char today[16];
+    std::strftime(today, sizeof today, "%Y%m%d", &local);
+    EXPECT_EQ(creationDate(first).substr(0, 8), today) << "not a fixed date";
 }
 
 TEST_F(E2ePrint, SeparateSheetsToAFileWriteOneFilePerJob)

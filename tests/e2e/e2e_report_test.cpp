@@ -139,8 +139,8 @@ double bandAgreement(const gerbv::Picture& a, int32_t topA, const gerbv::Picture
 
 TEST_F(E2eReport, BomPrintoutRepeatsItsHeadingsOnEveryPage)
 {
-    if (!Pdf_InfoAvailable() || std::system("command -v pdfimages >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "poppler's pdfinfo and pdfimages are not installed";
+    if (!Pdf_InfoAvailable() || std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler's pdfinfo and pdftoppm are not installed";
     constexpr int kComponents = 150;
     const std::string cad = dir_.file("many.cad");
     const std::string text = manyComponents(kComponents);
@@ -149,13 +149,14 @@ TEST_F(E2eReport, BomPrintoutRepeatsItsHeadingsOnEveryPage)
     const std::string pdf = base_ + "/plot.pdf";
     const int pages = Pdf_PageCount(pdf);
     ASSERT_GE(pages, 2) << "the list is longer than a page";
-    const std::string command = "pdfimages -png '" + pdf + "' '" + dir_.file("page") + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    // The pages are vector pages: each is pictured at the report printer's 300 dpi.
     std::vector<gerbv::Picture> pictures(static_cast<size_t>(pages));
     for (int i = 0; i < pages; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "page-%03d.png", i);
-        ASSERT_TRUE(gerbv::readPicture(dir_.file(name), &pictures[size_t(i)])) << name;
+        const std::string name = "page-" + std::to_string(i);
+        const std::string command = "pdftoppm -r 300 -aa no -aaVector no -png -singlefile -f " + std::to_string(i + 1) +
+                                    " -l " + std::to_string(i + 1) + " '" + pdf + "' '" + dir_.file(name) + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_TRUE(gerbv::readPicture(dir_.file(name + ".png"), &pictures[size_t(i)])) << name;
     }
     const std::vector<int32_t> first = rowProfile(pictures[0]);
     const int32_t pitch = linePitch(first);

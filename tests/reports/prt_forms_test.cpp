@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dlg_file.h"
+#include "dialogs/dlg_template.h"
 #include "dispatch/cmd_registry.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "model/layer.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/ui_pdf.h"
@@ -117,10 +120,30 @@ TEST_F(PrtForms, MultipleSheetsCountFromTheDrawnSize)
 TEST_F(PrtForms, FilePortWritesOneNumberedFilePerJob)
 {
     std::snprintf(Prt_PlotDevice(d_.w)->record.port, kPrtNameSize, "FILE:");
+    d_.w->interactive = 0; // a macro's print: no question
     plot("fit", 10345);
     ASSERT_EQ(int(g_documents.size()), usedLayers());
     EXPECT_EQ(g_documents[0].path, Prt_SettingsFilePath("plot.pdf"));
     EXPECT_EQ(g_documents[1].path, Prt_SettingsFilePath("plot-2.pdf"));
+}
+
+// On the desktop a print to "FILE:" asks where to write, once for the operation: its later jobs
+// are numbered after the file chosen; a cancelled question prints nothing.
+TEST_F(PrtForms, DesktopAsksForTheFileOnce)
+{
+    std::snprintf(Prt_PlotDevice(d_.w)->record.port, kPrtNameSize, "FILE:");
+    d_.w->interactive = 1;
+    const std::string chosen = Prt_SettingsFilePath("board films.pdf");
+    const int answer = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_SetText(answer, kFileName, chosen.c_str());
+    UiResponder_Press(answer, kIdOk);
+    plot("fit", 10345);
+    ASSERT_EQ(int(g_documents.size()), usedLayers());
+    EXPECT_EQ(g_documents[0].path, chosen);
+    EXPECT_EQ(g_documents[1].path, Prt_SettingsFilePath("board films-2.pdf"));
+    g_documents.clear();
+    plot("fit", 10345); // the question is cancelled (the default answer)
+    EXPECT_TRUE(g_documents.empty());
 }
 
 } // namespace

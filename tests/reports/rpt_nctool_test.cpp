@@ -3,6 +3,8 @@
 // exact saved text; on the panel the board once an image.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/mem_alloc.h"
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_template.h"
@@ -89,15 +91,15 @@ TEST_F(RptNcTool, SavedTextOfAllTables)
                   "Drill Tool Usage\n"
                   "Table  Tool Ref  Tool Num  Size        Export Order  Plated  Unplated  Total\n"
                   "=====  ========  ========  ====        ============  ======  ========  =====\n"
-                  "    1         1       101  20.0                   1      40         0     40\n"
-                  "    1         3       103  125.0                  3       0         2      2\n"
+                  "    1         1       101  20                     1      40         0     40\n"
+                  "    1         3       103  125                    3       0         2      2\n"
                   "                                                 ------  --------  -----\n"
                   "Totals:                                              40         2     42\n"
                   "Mill Tool Usage\n"
                   "Table  Tool Ref  Tool Num  Size        Export Order  # Plunges  Inches Cut\n"
                   "=====  ========  ========  ====        ============  =========  ==========\n"
-                  "    1         2       102  62.0                   2          1  1.000\n"
-                  "    1         3       103  125.0                  3          0  0.000\n"
+                  "    1         2       102  62                     2          1  1.000\n"
+                  "    1         3       103  125                    3          0  0.000\n"
                   "                                                          ---------  ----------\n"
                   "Totals:                                                           1  1.000\n");
     EXPECT_NE(saved(4, 0).find("Table: Board  Layer: DRILL\n"), std::string::npos);
@@ -172,9 +174,12 @@ TEST_F(RptNcTool, NoTableWritesNothing)
     TempDir dir;
     const std::string path = dir.file("nc.rpt");
     EXPECT_EQ(Rpt_SaveNcTools(w_, -1, 0, path.c_str()), 0);
+    EXPECT_FALSE(std::ifstream(path).good());
     EXPECT_EQ(Rpt_NcToolDialog(w_), 0);
-    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
-    EXPECT_NE(UiResponder_Boxes()[0].find("no NC tool table"), std::string::npos);
+    // The save says why it wrote nothing, as the preview does.
+    ASSERT_EQ(UiResponder_Boxes().size(), 2u);
+    for (const std::string& box : UiResponder_Boxes())
+        EXPECT_NE(box.find("no NC tool table"), std::string::npos);
 }
 
 // Info > Report > NC Tool: with one table its report is shown at once and Save passes it on.

@@ -77,8 +77,10 @@ TEST_F(RptTestPoints, NoNetsWritesNothingAndThePreviewWarns)
     EXPECT_EQ(Rpt_SaveTestPoints(w_, path.c_str()), 0);
     EXPECT_FALSE(std::ifstream(path).good());
     EXPECT_EQ(Rpt_TestPointDialog(w_), 0);
-    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
-    EXPECT_NE(UiResponder_Boxes()[0].find("no nets"), std::string::npos);
+    // The save says why it wrote nothing, as the preview does.
+    ASSERT_EQ(UiResponder_Boxes().size(), 2u);
+    for (const std::string& box : UiResponder_Boxes())
+        EXPECT_NE(box.find("no nets"), std::string::npos);
 }
 
 TEST_F(RptTestPoints, StatusSaysWhetherEveryNetIsTested)

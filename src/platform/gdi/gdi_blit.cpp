@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/internal/gdi_core.h"
+#include "platform/gdi/internal/gdi_vector.h"
 
 using namespace gdi_core;
 using gdi_raster::IRect;
@@ -182,6 +183,8 @@ int blit(GdiDC* dc, int64_t x, int64_t y, int64_t width, int64_t height, GdiDC* 
     Target t;
     if (!Gdi_IsRopSupported(rop) || !beginDraw(dc, &t))
         return 0;
+    if (gdi_vector::active(t.dc))
+        return gdi_vector::blit(t.dc, x, y, width, height, source, xs, ys, rop, brush);
     Transfer tr {&t, nullptr, nullptr, Ink {}, Gdi_RopUsesPattern(rop), truthTable(rop), xs - x, ys - y};
     if (tr.usesPattern && !brushInk(t, brush ? brush : t.dc->brush, kGdiR2CopyPen, &tr.pattern))
         return 0;

@@ -9,6 +9,7 @@
 
 #include "platform/gdi/internal/gdi_core.h"
 #include "platform/gdi/internal/gdi_font.h"
+#include "platform/ui/ui_pdf.h"
 
 using namespace gdi_core;
 
@@ -328,6 +329,11 @@ int Gdi_GetDeviceCaps(GdiDC* dc, int index)
     Surface s;
     bool any = surfaceOf(dc, &s);
     int depth = any ? s.bitsPerPixel : 32;
+    if (dc->vector) {
+        // A vector page has its size but no pixels.
+        s.width = int32_t(dc->vector->width);
+        s.height = int32_t(dc->vector->height);
+    }
     switch (index) {
     case kGdiCapTechnology: return dc->device.technology ? dc->device.technology : kGdiTechRasterDisplay;
     case kGdiCapHorzSize: return millimetres(s.width, dc->dpiX);

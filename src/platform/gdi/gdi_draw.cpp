@@ -11,6 +11,7 @@
 
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/internal/gdi_core.h"
+#include "platform/gdi/internal/gdi_vector.h"
 
 using namespace gdi_core;
 using gdi_raster::FPoint;
@@ -114,6 +115,8 @@ bool boxOf(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Region::Shape shape, 
 // through its edge pixels and keeps dashes); a wider pen strokes the region's path.
 int drawRegion(GdiDC* dc, const Region& region)
 {
+    if (gdi_vector::active(dc))
+        return gdi_vector::region(dc, region);
     return guarded(0, [&] {
         Target t;
         if (!beginDraw(dc, &t))
@@ -208,6 +211,8 @@ int Gdi_PolyPolyline(GdiDC* dc, const GdiPoint* points, const int32_t* counts, i
         Target t;
         if (!validCounts(points, counts, polylines) || !beginDraw(dc, &t))
             return 0;
+        if (gdi_vector::active(t.dc))
+            return gdi_vector::polylines(t.dc, points, counts, polylines);
         const GdiPoint* at = points;
         for (int32_t i = 0; i < polylines; at += counts[i], ++i) {
             PenSpans pen;
@@ -230,6 +235,8 @@ int Gdi_PolyPolygon(GdiDC* dc, const GdiPoint* points, const int32_t* counts, in
         Target t;
         if (!validCounts(points, counts, rings) || !beginDraw(dc, &t))
             return 0;
+        if (gdi_vector::active(t.dc))
+            return gdi_vector::polygons(t.dc, points, counts, rings);
         int64_t total = 0;
         for (int32_t i = 0; i < rings; ++i)
             total += counts[i];
@@ -290,6 +297,8 @@ int Gdi_Arc(GdiDC* dc, int32_t left, int32_t top, int32_t right, int32_t bottom,
         const GdiPen* p = t.dc->pen;
         if (!boxOf(left, top, right, bottom, Region::Shape::Ellipse, &e) || !penDraws(p))
             return 1;
+        if (gdi_vector::active(t.dc))
+            return gdi_vector::arc(t.dc, e, xStart, yStart, xEnd, yEnd);
         PenSpans pen;
         if (isCosmetic(p)) {
             gdi_raster::outlineArc(e, xStart, yStart, xEnd, yEnd, t.clip, pen.on);
@@ -314,6 +323,8 @@ int Gdi_SetPixel(GdiDC* dc, int32_t x, int32_t y, GdiColor color)
     Target t;
     if (!beginDraw(dc, &t))
         return 0;
+    if (gdi_vector::active(t.dc))
+        return gdi_vector::pixel(t.dc, x, y, color);
     const gdi_raster::IRect& c = t.clip;
     if (x < c.left || x >= c.right || y < c.top || y >= c.bottom)
         return 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/internal/gdi_font.h"
+#include "platform/gdi/internal/gdi_vector.h"
 
 using namespace gdi_core;
 using gdi_raster::IRect;
@@ -123,6 +124,30 @@ int drawText(GdiDC* dc, int32_t x, int32_t y, const char* text, size_t length, b
         int64_t top = (align & kGdiTaBaseline) == kGdiTaBaseline ? y - m.ascent
                       : (align & kGdiTaBottom)                    ? y - m.height
                                                                   : y;
+        // Each glyph at its pen position from the text's left edge, tabs moving to their stops.
+        auto eachGlyph = [&](auto&& put) {
+            const int64_t tabWidth = std::max<int64_t>(1, int64_t {m.aveCharWidth} * kTabColumns);
+            int64_t pen = 0;
+            for (uint32_t c : chars) {
+                if (tabs && c == '\t') {
+                    pen = (pen / tabWidth + 1) * tabWidth;
+                    continue;
+                }
+                const Glyph* g = glyphOf(font, c);
+                if (!g)
+                    continue;
+                put(c, *g, left + pen);
+                pen += g->advance;
+            }
+        };
+        if (gdi_vector::active(t.dc)) {
+            if (t.dc->bkMode == kGdiOpaque)
+                gdi_vector::textCell(t.dc, left, top, left + width, top + m.height, t.dc->bkColor);
+            eachGlyph([&](uint32_t c, const Glyph&, int64_t penX) {
+                gdi_vector::glyph(t.dc, font, c, penX, top + m.ascent, t.dc->textColor);
+            });
+            return 1;
+        }
         if (t.dc->bkMode == kGdiOpaque) {
             SpanList cell;
             int64_t end = std::min<int64_t>(top + m.height, t.clip.bottom);
@@ -130,20 +155,8 @@ int drawText(GdiDC* dc, int32_t x, int32_t y, const char* text, size_t length, b
                 gdi_raster::addSpan(cell, row, left, left + width, t.clip);
             paint(t, cell, solidInk(t, t.dc->bkColor, kGdiR2CopyPen));
         }
-        int64_t tabWidth = std::max<int64_t>(1, int64_t {m.aveCharWidth} * kTabColumns);
-        int64_t pen = 0;
         SpanList ink;
-        for (uint32_t c : chars) {
-            if (tabs && c == '\t') {
-                pen = (pen / tabWidth + 1) * tabWidth;
-                continue;
-            }
-            const Glyph* g = glyphOf(font, c);
-            if (!g)
-                continue;
-            addGlyph(*g, left + pen, top + m.ascent, t.clip, ink);
-            pen += g->advance;
-        }
+        eachGlyph([&](uint32_t, const Glyph& g, int64_t penX) { addGlyph(g, penX, top + m.ascent, t.clip, ink); });
         gdi_raster::normalize(ink);
         paint(t, ink, solidInk(t, t.dc->textColor, kGdiR2CopyPen));
         endDraw(t);

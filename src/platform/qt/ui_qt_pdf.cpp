@@ -1,13 +1,17 @@
-// PDF documents through QPdfWriter: each page image is drawn to fill its page.
+// PDF documents through QPdfWriter: a page image is drawn to fill its page; a vector page's figures
+// are painted as paths, which the writer keeps as the PDF's own paths with their fill rules.
 #include "platform/qt/ui_qt_pdf.h"
 
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QPdfWriter>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/qt/internal/ui_qt_job_app.h"
+#include "platform/os/os_clock.h"
 #include "platform/os/os_replace.h"
 #include "platform/ui/ui_pdf.h"
 
@@ -32,20 +37,24 @@ struct Document {
     std::string scratch; // Qt writes here; the finished file replaces the target whole
 };
 
-// The writer dates every document with the current time; a fixed date makes the same pages give
-// the same file. The date keeps its length, so the cross-reference offsets stay right.
-void fixCreationDate(std::string& bytes)
+// The writer dates every document by the system's clock; the date written is the program's own
+// clock's (local time), which tests can set, so the same pages at the same time give the same file.
+// The date keeps its length, so the cross-reference offsets stay right.
+void setCreationDate(std::string& bytes)
 {
     const std::string key = "/CreationDate (D:";
     const size_t at = bytes.find(key);
     if (at == std::string::npos)
         return;
-    const char* fixed = "20000101000000";
+    const std::tm now = Clock_LocalTime();
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d%02d%02d%02d%02d%02d", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday,
+                  now.tm_hour, now.tm_min, now.tm_sec);
     for (size_t i = 0; i < 14 && at + key.size() + i < bytes.size(); ++i) {
         char& c = bytes[at + key.size() + i];
         if (c < '0' || c > '9')
             break;
-        c = fixed[i];
+        c = date[i];
     }
 }
 
@@ -57,7 +66,7 @@ bool finish(const Document& doc)
     std::remove(doc.scratch.c_str());
     if (bytes.empty())
         return false;
-    fixCreationDate(bytes);
+    setCreationDate(bytes);
     return Os_ReplaceFile(doc.path.c_str(), bytes.data(), bytes.size(), nullptr, nullptr);
 }
 
@@ -75,19 +84,88 @@ void* begin(const char* path, int dotsPerInch)
     return doc.release();
 }
 
+// Starts the next page at the size given in inches; the painter then counts the document's
+// resolution from the page's top-left corner.
+bool nextPage(Document* doc, const QSizeF& inches)
+{
+    doc->writer->setPageSize(QPageSize(inches, QPageSize::Inch));
+    if (doc->pages == 0)
+        return doc->painter.begin(doc->writer.get());
+    return doc->writer->newPage();
+}
+
 int page(void* document, const uint32_t* pixels, int32_t width, int32_t height, int32_t strideBytes)
 {
     auto* doc = static_cast<Document*>(document);
-    const QSizeF inches(double(width) / doc->dotsPerInch, double(height) / doc->dotsPerInch);
-    doc->writer->setPageSize(QPageSize(inches, QPageSize::Inch));
-    if (doc->pages == 0) {
-        if (!doc->painter.begin(doc->writer.get()))
-            return 0;
-    } else if (!doc->writer->newPage()) {
+    if (!nextPage(doc, QSizeF(double(width) / doc->dotsPerInch, double(height) / doc->dotsPerInch)))
         return 0;
-    }
     const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, strideBytes, QImage::Format_RGB32);
     doc->painter.drawImage(QRect(0, 0, width, height), image);
+    ++doc->pages;
+    return 1;
+}
+
+QPainterPath pathOf(const UiPdfFigure& f, double k)
+{
+    QPainterPath path;
+    path.setFillRule(f.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+    size_t i = 0;
+    for (uint8_t verb : f.verbs) {
+        if (verb == kUiPdfClose) {
+            path.closeSubpath();
+            continue;
+        }
+        const size_t need = verb == kUiPdfCubic ? 6 : 2;
+        if (i + need > f.xy.size())
+            break;
+        const double* p = &f.xy[i];
+        if (verb == kUiPdfMove)
+            path.moveTo(p[0] * k, p[1] * k);
+        else if (verb == kUiPdfLine)
+            path.lineTo(p[0] * k, p[1] * k);
+        else
+            path.cubicTo(p[0] * k, p[1] * k, p[2] * k, p[3] * k, p[4] * k, p[5] * k);
+        i += need;
+    }
+    return path;
+}
+
+void paintFigure(QPainter& painter, const UiPdfFigure& f, double k)
+{
+    if (f.clipped)
+        painter.setClipRect(QRectF(QPointF(f.clip[0] * k, f.clip[1] * k), QPointF(f.clip[2] * k, f.clip[3] * k)));
+    else
+        painter.setClipping(false);
+    const QColor colour(QRgb(0xFF000000u | f.rgb));
+    if (f.kind == UiPdfFigure::kImage) {
+        if (f.imageWidth > 0 && f.imageHeight > 0 && f.pixels.size() >= size_t(f.imageWidth) * size_t(f.imageHeight)) {
+            const QImage image(reinterpret_cast<const uchar*>(f.pixels.data()), f.imageWidth, f.imageHeight,
+                               f.imageWidth * 4, QImage::Format_ARGB32);
+            painter.drawImage(QRectF(QPointF(f.box[0] * k, f.box[1] * k), QPointF(f.box[2] * k, f.box[3] * k)), image);
+        }
+        return;
+    }
+    const QPainterPath path = pathOf(f, k);
+    if (f.kind == UiPdfFigure::kFill) {
+        painter.fillPath(path, colour);
+        return;
+    }
+    // Width 0 is Qt's cosmetic pen, which the PDF keeps as a hairline: one dot of any printer.
+    QPen pen(colour, f.width * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.strokePath(path, pen);
+}
+
+int vectorPage(void* document, const UiPdfPage* page)
+{
+    auto* doc = static_cast<Document*>(document);
+    if (!nextPage(doc, QSizeF(page->width / page->unitsPerInch, page->height / page->unitsPerInch)))
+        return 0;
+    // The document's resolution may differ from the page's units.
+    const double k = doc->dotsPerInch / page->unitsPerInch;
+    doc->painter.save();
+    for (const UiPdfFigure& f : page->figures)
+        paintFigure(doc->painter, f, k);
+    doc->painter.restore();
     ++doc->pages;
     return 1;
 }
@@ -105,4 +183,4 @@ int end(void* document)
 
 } // namespace
 
-void UiQt_InstallPdfWriter() { Ui_SetPdfWriter(UiPdfWriter{begin, page, end}); }
+void UiQt_InstallPdfWriter() { Ui_SetPdfWriter(UiPdfWriter{begin, page, end, vectorPage}); }

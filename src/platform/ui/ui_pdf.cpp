@@ -33,3 +33,12 @@ int Ui_PdfPage(void* document, const uint32_t* pixels, int32_t width, int32_t he
 }
 
 int Ui_PdfEnd(void* document) { return document && installed().end ? installed().end(document) : 0; }
+
+bool Ui_PdfTakesVectors() { return installed().vectorPage != nullptr; }
+
+int Ui_PdfVectorPage(void* document, const UiPdfPage& page)
+{
+    if (!document || !installed().vectorPage || page.width <= 0.0 || page.height <= 0.0 || page.unitsPerInch <= 0.0)
+        return 0;
+    return installed().vectorPage(document, &page);
+}

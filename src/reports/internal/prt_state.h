@@ -27,6 +27,7 @@ struct PrtJobState {
     std::string documentName; // at most 179 characters
     std::string progressText;
     int jobs = 0;             // jobs started in this printing operation (numbers the files)
+    std::string chosenPath;   // the file the desktop's question chose for this operation
 };
 
 struct PrtState {

@@ -260,6 +260,9 @@ int Gencad_ReadShapes(GencadImport* g)
             part = Part_Find(parts, legal.c_str());
             if (!part)
                 part = Part_Add(parts, legal.c_str());
+            // The name field holds 15 characters; the shape's own name stays with the part.
+            if (part)
+                Part_KeepFullName(part, shape.c_str());
             fiducials = 0;
             break;
         }

@@ -18,6 +18,8 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/internal/gdi_raster.h"
 
+struct UiPdfPage;
+
 namespace gdi_core {
 
 enum class Kind : uint32_t { Pen = 1, Brush, Bitmap, Font, DC };
@@ -112,6 +114,7 @@ struct GdiDC : gdi_core::Object {
     GdiRect clip {0, 0, 0, 0};
     int32_t dpiX = 96;
     int32_t dpiY = 96;
+    UiPdfPage* vector = nullptr; // a vector page DC's figures (the device owns them)
     GdiDC() : Object(gdi_core::Kind::DC) {}
 };
 
