@@ -44,7 +44,7 @@ bool pathNear(const SList* vertices, GeomPoint p, int32_t reach, PickHit* hit)
     bool found = false;
     int32_t best = 0;
     for (const Vertex* n = v ? Vtx_Next(v) : nullptr; n; v = n, n = Vtx_Next(n)) {
-        const int32_t d = Geom_PointSegmentDistance(p.x, p.y, v->x, v->y, n->x, n->y, 0, nullptr);
+        const int32_t d = Geom_PointSegmentDistance(p.x, p.y, v->x, v->y, n->x, n->y, 1, nullptr);
         if (d > reach || (found && d >= best))
             continue;
         found = true;

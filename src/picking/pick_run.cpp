@@ -110,11 +110,13 @@ bool sameObject(const SelItem* a, const SelItem* b)
 }
 
 // How far the candidate's own point (a pad's or pin's centre, a component's place, the nearest
-// point of a line) lies from the pick; one without such a point ranks last.
-double rankOf(Workspace* w, int32_t x, int32_t y, const SelItem* item)
+// point of a line) lies from the pick; one without such a point ranks last, and so does a
+// component when `componentsLast`.
+double rankOf(Workspace* w, int32_t x, int32_t y, const SelItem* item, bool componentsLast)
 {
     GeomPoint at{};
-    if (Sel_NearestPoint(w, x, y, kGeomFar, item, &at) == kSelNoSnap)
+    if ((componentsLast && item->kind == kSelComponent) ||
+        Sel_NearestPoint(w, x, y, kGeomFar, item, &at) == kSelNoSnap)
         return 1e300;
     const double dx = double(at.x) - x, dy = double(at.y) - y;
     return dx * dx + dy * dy;
@@ -122,7 +124,7 @@ double rankOf(Workspace* w, int32_t x, int32_t y, const SelItem* item)
 
 // Of everything one round of finds at the point gives (at most kCandidates), the nearest; the
 // find state and the hit are left at it, so that the next pick at the point goes on from there.
-SelItem* nearestFrom(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilter* f)
+SelItem* nearestFrom(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilter* f, bool componentsLast)
 {
     constexpr int kCandidates = 32;
     SelItem* best = findFrom(w, x, y, range, f);
@@ -130,7 +132,7 @@ SelItem* nearestFrom(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilt
         return nullptr;
     PickFindState bestState = f->iteration;
     PickHit bestHit = Pick_LastHit(w);
-    double bestRank = rankOf(w, x, y, best);
+    double bestRank = rankOf(w, x, y, best, componentsLast);
     SelItem* first = Sel_CopyItem(best);
     for (int n = 1; n < kCandidates && first; ++n) {
         SelItem* next = findFrom(w, x, y, range, f);
@@ -140,7 +142,7 @@ SelItem* nearestFrom(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilt
             Sel_ReleaseItem(next);
             break;
         }
-        const double rank = rankOf(w, x, y, next);
+        const double rank = rankOf(w, x, y, next, componentsLast);
         if (rank < bestRank) {
             Sel_ReleaseItem(best);
             best = next;
@@ -180,7 +182,7 @@ SelItem* Pick_FindAtPoint(Workspace* w, int32_t x, int32_t y, int32_t range, Pic
     if (again)
         return findFrom(w, x, y, range, f);
     Filt_ResetIterator(w, f);
-    SelItem* under = nearestFrom(w, x, y, 0, f);
+    SelItem* under = nearestFrom(w, x, y, 0, f, false);
     if (range <= 0 || (under && under->kind != kSelComponent))
         return under;
     // A component is under every point of its extents: an object within the pick distance goes
@@ -188,7 +190,7 @@ SelItem* Pick_FindAtPoint(Workspace* w, int32_t x, int32_t y, int32_t range, Pic
     const PickFindState underState = f->iteration;
     const PickHit underHit = Pick_LastHit(w);
     Filt_ResetIterator(w, f);
-    SelItem* near = nearestFrom(w, x, y, range, f);
+    SelItem* near = nearestFrom(w, x, y, range, f, true);
     if (!under || (near && near->kind != kSelComponent)) {
         Sel_ReleaseItem(under);
         return near;

@@ -241,6 +241,15 @@ TEST_F(PickShapeTest, ObjectsAreFoundInsideTheirShapeAndWithinThePickDistanceOfI
         {kPickObject, 5000, 1100, 100, "1:line", "at the pick distance from the edge"},
         {kPickObject, 5000, 1101, 100, "none", "just beyond the pick distance"},
         {kPickObject, -1100, 0, 100, "1:line", "beyond the track's end by its half width and the distance"},
+        {kPickObject, -1101, 0, 100, "none", "just beyond that, on the track's own line"},
+        {kPickObject, 11000, -1100, 100, "none", "off the corner's outside, beyond both segments' ends"},
+        {kPickObject, 40000, 4100, 100, "1:circle", "at the pick distance from the circle's drawn ring"},
+        {kPickObject, 40000, 4101, 100, "none", "just beyond it"},
+        {kPickObject, 40000, 1900, 100, "1:circle", "inside the ring, at the distance"},
+        {kPickObject, 40000, 0, 100, "none", "the unfilled circle's centre"},
+        {kPickNetObject, 30000, -6900, 100, "1:arc", "at the pick distance above the arc of SIG"},
+        {kPickNetObject, 30000, -6899, 100, "none", "just beyond it"},
+        {kPickNetObject, 30000, -12000, 100, "none", "on the arc's circle, off the arc"},
         {kPickPad, 60000, 0, 0, "6:freeNode", "at the flash's centre"},
         {kPickPad, 60000, 1999, 0, "6:freeNode", "inside the round flash"},
         {kPickPad, 61414, 1414, 0, "6:freeNode", "inside, on the diagonal"},
@@ -249,6 +258,7 @@ TEST_F(PickShapeTest, ObjectsAreFoundInsideTheirShapeAndWithinThePickDistanceOfI
         {kPickPad, 60000, 2101, 100, "none", "just beyond it"},
         {kPickPad, 61500, 1500, 100, "none", "off the round flash's corner, inside its square box"},
     };
+    extraNames_ = {{Item_First(d_.sig->objects), "arc"}};
     for (const Case& c : cases) {
         only({c.kind});
         Filt_ResetIterator(w_, f_);
@@ -276,6 +286,19 @@ TEST_F(PickShapeTest, TheHitOfATrackIsTheSegmentPicked)
         const PickHit h = Pick_LastHit(w_);
         EXPECT_EQ((std::vector<int32_t>{h.x1, h.y1, h.x2, h.y2}), c.hit) << c.x << ", " << c.y;
     }
+}
+
+// A component is under every point of its extents; a pad within the pick distance of the point
+// is taken before it, and the component when nothing else is near.
+TEST_F(PickShapeTest, APadWithinThePickDistanceGoesBeforeTheComponentAroundThePoint)
+{
+    only({kPickComponent, kPickPad});
+    const Box e = Pick_ComponentExtents(w_, d_.u2);
+    const GeomPoint c = Geom_BoxCenter(&e);
+    NetNode* pad = Node_Create(w_, Node_DesignList(w_), c.x, c.y + 2050, d_.top, 8, nullptr, 1);
+    extraNames_ = {{pad, "pad"}};
+    EXPECT_EQ(finds(c.x, c.y, 100, 1), (V{"6:pad"})) << "the pad's edge 50 away";
+    EXPECT_EQ(finds(c.x, c.y - 100, 100, 1), (V{"4:u2"})) << "the pad's edge 150 away";
 }
 
 // Pads 3000 apart with a pick distance that takes in both: each pick names the pad under the
