@@ -10,7 +10,8 @@ driven with xdotool; the dialog's options are left as they are (shapes shared, n
 names, KiCad's own origin). The file is out/board.cad. Beside it, out/board.txt lists what pcbnew's
 Python module reports, one record a line, lengths in nanometres with y upwards (KiCad's y negated):
 
-    component refdes x y side             side "top" or "bottom"
+    component refdes x y side rotation    side "top" or "bottom"; rotation in degrees as KiCad
+                                          holds it (its position file's), in [0, 360)
     pin refdes pad-name net x y shape copper
                                           net "-" for none; shape "custom", "slot" (an oblong hole)
                                           or "plain"; copper the outer copper the pad is on: "top",
@@ -53,7 +54,8 @@ def report(board, path):
     for fp in board.GetFootprints():
         p = fp.GetPosition()
         side = "bottom" if fp.IsFlipped() else "top"
-        rows.append("component %s %d %d %s" % (fp.GetReference(), p.x, -p.y, side))
+        rotation = fp.GetOrientationDegrees() % 360.0
+        rows.append("component %s %d %d %s %.4f" % (fp.GetReference(), p.x, -p.y, side, rotation))
         for pad in fp.Pads():
             q = pad.GetPosition()
             net = pad.GetNetname() if pad.GetNetCode() > 0 else "-"

@@ -6,8 +6,8 @@ report tests.
 
 KiCad 6 has no GenCAD writer in its Python module, so out.cad is written here the way KiCad's
 GenCAD export writes a component: its anchor in inches from the auxiliary origin with y upwards,
-LAYER TOP or BOTTOM, a bottom component's shape "MIRRORX FLIP" with its rotation negated (as seen
-from below), and its value as the device. Each component has a shape of its own holding its pads
+LAYER TOP or BOTTOM, a bottom component's shape "MIRRORX FLIP" (its pads' y offsets negated) with
+its rotation as KiCad holds it (the position file's), and its value as the device. Each component has a shape of its own holding its pads
 (their holes ignored). Only the components the position file lists are written. out.pos is
 pcbnew's PLACE_FILE_EXPORTER output (millimetres, auxiliary origin, both sides). Exit code 2
 without pcbnew.
@@ -65,7 +65,7 @@ def main():
     for n, f in enumerate(footprints):
         p = f.GetPosition()
         bottom = f.IsFlipped()
-        rotation = normalized(-f.GetOrientationDegrees() if bottom else f.GetOrientationDegrees())
+        rotation = normalized(f.GetOrientationDegrees())
         lines += ["COMPONENT " + quoted(f.GetReference()),
                   "PLACE %.6f %.6f" % ((p.x - origin.x) / NM_PER_INCH, (origin.y - p.y) / NM_PER_INCH),
                   "LAYER " + ("BOTTOM" if bottom else "TOP"),

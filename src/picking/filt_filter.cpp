@@ -131,6 +131,7 @@ int Filt_Copy(Workspace*, PickFilter* dst, const PickFilter* src)
     dst->callback = src->callback;
     dst->callbackEnabled = src->callbackEnabled;
     dst->userData = src->userData;
+    dst->byShape = src->byShape;
     freeList(&dst->drawLayers);
     freeList(&dst->flashLayers);
     for (const FiltLayerNode* n = src->drawLayers.head; n; n = n->next)

@@ -57,6 +57,13 @@ struct PickFilter {
     FiltCallback callback;
     int32_t callbackEnabled; // 1 only while a callback is set
     void* userData;
+    // The last pick at a point: a pick at the same point with the same range goes on from the
+    // object found there (cycling), any other starts afresh.
+    int32_t pickX, pickY, pickRange;
+    int32_t picked; // 1 once a pick was made
+    // 1: picks at a point take objects by their drawn shape and prefer what lies under the point
+    // (Pick_FindAtPoint); 0: by their centre points and centre lines, in table order.
+    int32_t byShape;
 };
 
 PickFilter* Filt_New(Workspace* w);

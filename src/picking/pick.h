@@ -29,6 +29,7 @@
 struct Item;
 struct ItemRef;
 struct NcElement;
+struct Pin;
 struct PlacedComp;
 struct SList;
 struct Vertex;
@@ -105,8 +106,9 @@ struct PickKindEntry {
 // nets and components, then NC, panel and symbol items; ended by a row of kind 0.
 const PickKindEntry* Pick_Table();
 
-// Where the workspace's last window test of a LINE or ARC touched: the touching segment's ends, or
-// one point twice; all 0 for other kinds or no touch.
+// Where the workspace's last window test of a LINE or ARC touched: the touching segment's ends (a
+// line's vertex in the box: the segment it ends), or one point twice; all 0 for other kinds or no
+// touch.
 struct PickHit {
     int32_t x1, y1, x2, y2;
 };
@@ -144,6 +146,17 @@ int Pick_PointCounts(int32_t x, int32_t y, Box window, int outside);
 // The rule of records with a box: apart counts with outside 1, inside with outside 0, otherwise
 // (overlapping) with crossing 1.
 int Pick_BoxCounts(Box record, Box window, int crossing, int outside);
+
+// A pick at the centre of a find's box within its half size (the reach): a flash of the aperture
+// at (x, y) whose shape the point lies in or within the reach of (its centre in the box counts
+// too), and a LINE, ARC or CIRCLE whose drawn width does so (a line notes its nearest segment as
+// the hit). Other items answer 0: their window test decides.
+// Without the filter's shape switch only the centre in the box counts (items: 0).
+int32_t Pick_BoxReach(Box box);
+int Pick_FlashNear(Workspace* w, const PickFilter* f, int32_t aperture, int32_t x, int32_t y, Box box);
+int Pick_ItemNear(Workspace* w, const PickFilter* f, const Item* item, Box box);
+// A placed pin under a pick: its centre in the box, or its pad (any of a padstack's) near.
+int Pick_PinNear(Workspace* w, const PickFilter* f, const PlacedComp* c, const Pin* pin, Box box);
 
 int Pick_WindowDecision(int outside, int crossing, int touches);
 int Pick_ItemWindowTest(Workspace* w, const Item* item, Box box, int crossing, int outside);

@@ -150,11 +150,13 @@ bool compOverlaps(Workspace* w, const PlacedComp* c, Box box)
     return Geom_BoxesOverlap(Pick_ComponentExtents(w, c), box) != 0;
 }
 
-bool padPasses(const PickFilter* f, const PlacedComp* c, const NetNode* n, Box box)
+// A pick (w given) takes the pad's shape, a window its centre.
+bool padPasses(Workspace* w, const PickFilter* f, const PlacedComp* c, const NetNode* n, Box box)
 {
     GeomPoint at = placed(c, n->x, n->y);
-    return !n->deleted && Filt_HasFlashLayer(f, n->layer) && dcodeOk(f, n->aperture) &&
-           Geom_PointInBox(at.x, at.y, box);
+    if (n->deleted || !Filt_HasFlashLayer(f, n->layer) || !dcodeOk(f, n->aperture))
+        return false;
+    return w ? Pick_FlashNear(w, f, n->aperture, at.x, at.y, box) != 0 : Geom_PointInBox(at.x, at.y, box) != 0;
 }
 
 SelItem* none(PickFindState* s)
@@ -244,6 +246,25 @@ int collectPinsOfComponent(Workspace* w, Box box, int outside, const PickFilter*
 
 } // namespace
 
+int Pick_PinNear(Workspace* w, const PickFilter* f, const PlacedComp* c, const Pin* pin, Box box)
+{
+    if (!w || !c || !pin)
+        return 0;
+    const GeomPoint at = placed(c, pin->x, pin->y);
+    if (Geom_PointInBox(at.x, at.y, box))
+        return 1;
+    if (pin->kind == kPinSinglePad)
+        return Pick_FlashNear(w, f, pin->aperture, at.x, at.y, box);
+    if (pin->kind != kPinPadstack || Pstk_IsEmpty(pin->padstack))
+        return 0;
+    for (Layer* l = firstLayer(w); l; l = l->next) {
+        const int32_t ap = Pin_PadApertureOnLayer(pin, l);
+        if (ap >= 0 && Pick_FlashNear(w, f, ap, at.x, at.y, box))
+            return 1;
+    }
+    return 0;
+}
+
 SelItem* Pick_FindPin(Workspace* w, Box box, PickFilter* f)
 {
     PickFindState* s = f ? &f->iteration : nullptr;
@@ -256,12 +277,10 @@ SelItem* Pick_FindPin(Workspace* w, Box box, PickFilter* f)
             PinList* pins = Comp_GetPins(c);
             at.pin = pins ? pins->first : nullptr;
         }
-        if (!compOverlaps(w, c, box))
-            continue;
+        // No test of the component's extents: they join the pins' centres, and a pad reaches out.
         for (Pin* pin = at.pin; pin; pin = pin->next, at.from = firstLayer(w)) {
-            GeomPoint p = placed(c, pin->x, pin->y);
             Layer* layer = nullptr;
-            if (!Geom_PointInBox(p.x, p.y, box) || !pinHit(w, f, c, pin, at.from, whole, &layer))
+            if (!Pick_PinNear(w, f, c, pin, box) || !pinHit(w, f, c, pin, at.from, whole, &layer))
                 continue;
             *s = PickFindState{layer, c, pin, nullptr, nullptr, kPickPin};
             if (SelItem* r = Sel_NewItem(kSelPin, c, pin, layer, nullptr))
@@ -344,8 +363,8 @@ SelItem* Pick_FindComponentPad(Workspace* w, Box box, PickFilter* f)
 {
     return findInComponents<NetNode>(
         w, f, kPickCompPad, kSelCompNode, true,
-        [&](PlacedComp* c) { return compOverlaps(w, c, box) ? Node_First(Comp_GetNodes(c)) : nullptr; },
-        [](NetNode* n) { return Node_Next(n); }, [&](PlacedComp* c, NetNode* n) { return padPasses(f, c, n, box); });
+        [&](PlacedComp* c) { return Node_First(Comp_GetNodes(c)); }, [](NetNode* n) { return Node_Next(n); },
+        [&](PlacedComp* c, NetNode* n) { return padPasses(w, f, c, n, box); });
 }
 
 int Pick_CollectComponentPads(Workspace* w, Box box, int, int, PickFilter* f, SelList* list)
@@ -356,7 +375,7 @@ int Pick_CollectComponentPads(Workspace* w, Box box, int, int, PickFilter* f, Se
         if (!compOverlaps(w, c, box))
             continue;
         for (NetNode* n = Node_First(Comp_GetNodes(c)); n; n = Node_Next(n))
-            if (padPasses(f, c, n, box) && ++count)
+            if (padPasses(nullptr, f, c, n, box) && ++count)
                 Sel_AppendOrRelease(list, Sel_NewItem(kSelCompNode, c, n, nullptr, nullptr));
     }
     return count;

@@ -220,7 +220,9 @@ int Pick_ObjectHit(Workspace* w, Box box, const PickFilter* f, const Item* item)
 {
     if (!f || !item)
         return 0;
-    return sortOk(f, item) && Pick_ObjectLayerDcodeOk(w, f, item) && Pick_ItemWindowTest(w, item, box, 1, 0) ? 1 : 0;
+    if (!sortOk(f, item) || !Pick_ObjectLayerDcodeOk(w, f, item))
+        return 0;
+    return Pick_ItemWindowTest(w, item, box, 1, 0) || Pick_ItemNear(w, f, item, box) ? 1 : 0;
 }
 
 Item* Pick_FindVoidHit(Workspace* w, Box box, const PickFilter* f, const Item* polygon)

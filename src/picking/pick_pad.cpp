@@ -57,7 +57,7 @@ bool listPadPasses(const PickFilter* f, const NetNode* n, const Layer* layer)
 
 // For each flash layer the list's pads on it, from the pad after the one found last; no net test.
 // State words: container the flash layer, sub the pad.
-SelItem* findPadInList(Box box, PickFilter* f, SList* pads)
+SelItem* findPadInList(Workspace* w, Box box, PickFilter* f, SList* pads)
 {
     PickFindState* s = &f->iteration;
     auto* layer = static_cast<Layer*>(s->container);
@@ -67,7 +67,7 @@ SelItem* findPadInList(Box box, PickFilter* f, SList* pads)
         layer = Filt_FirstFlashLayer(f);
     for (; layer; layer = Filt_NextFlashLayer(f, layer), n = Node_First(pads))
         for (; n; n = Node_Next(n)) {
-            if (!listPadPasses(f, n, layer) || !inBox(n->x, n->y, box))
+            if (!listPadPasses(f, n, layer) || !Pick_FlashNear(w, f, n->aperture, n->x, n->y, box))
                 continue;
             *s = PickFindState{layer, nullptr, nullptr, n, nullptr, kPickPad};
             if (SelItem* r = Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
@@ -99,7 +99,7 @@ SelItem* findPad(Workspace* w, Box box, PickFilter* f, int kind)
     }
     if (!Pick_IsLayerEditor(w)) {
         SList* pads = kind == kPickPad ? padList(w) : nullptr;
-        SelItem* r = pads ? findPadInList(box, f, pads) : nullptr;
+        SelItem* r = pads ? findPadInList(w, box, f, pads) : nullptr;
         if (!r && kind == kPickPad)
             Pick_ClearFindState(s);
         return r;
@@ -115,7 +115,7 @@ SelItem* findPad(Workspace* w, Box box, PickFilter* f, int kind)
     for (; layer; layer = Filt_NextFlashLayer(f, layer), e = layer ? Node_RefFirst(layer->nodeRefs) : nullptr) {
         for (; e; e = Node_RefNext(e)) {
             NetNode* n = e->node;
-            if (!padPasses(f, n, kind) || !inBox(n->x, n->y, box))
+            if (!padPasses(f, n, kind) || !Pick_FlashNear(w, f, n->aperture, n->x, n->y, box))
                 continue;
             *s = PickFindState{layer, e, nullptr, nullptr, nullptr, kind};
             if (SelItem* r = Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
@@ -163,8 +163,21 @@ SelItem* viaResult(PickFindState* s, SList* list, Via* v, Layer* layer, bool who
     return Sel_NewItem(kSelVia, list, v, whole ? nullptr : layer, nullptr);
 }
 
+// The via's centre in the box, or a pad of it on a flash layer of the filter under the pick.
+bool viaNear(Workspace* w, const PickFilter* f, const Via* v, Box box)
+{
+    if (inBox(v->x, v->y, box))
+        return true;
+    for (Layer* l = Filt_FirstFlashLayer(f); l && !Pstk_IsEmpty(v->padstack); l = Filt_NextFlashLayer(f, l)) {
+        const int32_t ap = Pstk_PadAperture(v->padstack, l);
+        if (ap >= 0 && Pick_FlashNear(w, f, ap, v->x, v->y, box))
+            return true;
+    }
+    return false;
+}
+
 // One via list from the state's position; null when it runs out (state left for the caller).
-SelItem* findViaInList(PickFindState* s, Box box, const PickFilter* f, SList* list, int kind)
+SelItem* findViaInList(Workspace* w, PickFindState* s, Box box, const PickFilter* f, SList* list, int kind)
 {
     bool whole = f->kinds[kind] != 0;
     Via* v = Via_First(list);
@@ -175,7 +188,7 @@ SelItem* findViaInList(PickFindState* s, Box box, const PickFilter* f, SList* li
         from = next ? next : Filt_FirstFlashLayer(f);
     }
     for (; v; v = v->next, from = Filt_FirstFlashLayer(f)) {
-        if (!inBox(v->x, v->y, box))
+        if (!viaNear(w, f, v, box))
             continue;
         SelItem* r = nullptr;
         if (Pstk_IsEmpty(v->padstack)) {
@@ -260,23 +273,35 @@ bool netObjectsHit(Workspace* w, const Net* n, Box box, int crossing, int outsid
     return false;
 }
 
-// The pad, via or pin entry of the net that lies in the box, with the selection word 3 it gives.
-void* netMemberHit(const Net* n, Box box, const PickFilter* f)
+// The pad, via or pin entry of the net that lies in the box (a pick, w given: whose shape lies
+// under the pick), with the selection word 3 it gives.
+void* netMemberHit(Workspace* w, const Net* n, Box box, const PickFilter* f)
 {
     for (NetNode* p = static_cast<NetNode*>(n->nodes ? n->nodes->head : nullptr); p; p = p->next)
-        if (!p->deleted && inBox(p->x, p->y, box) && Filt_HasFlashLayer(f, p->layer))
+        if (!p->deleted && Filt_HasFlashLayer(f, p->layer) &&
+            (w ? Pick_FlashNear(w, f, p->aperture, p->x, p->y, box) != 0 : inBox(p->x, p->y, box)))
             return p;
     for (Via* v = Via_First(n->vias); v; v = v->next)
-        if (inBox(v->x, v->y, box))
+        if (w ? viaNear(w, f, v, box) : inBox(v->x, v->y, box))
             return v;
     for (ListNode* e = n->pins ? n->pins->head : nullptr; e; e = e->next) {
         const Pin* pin = static_cast<const Pin*>(e->data);
+        const auto* c = static_cast<const PlacedComp*>(e->aux);
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &at);
-        if (inBox(at.x, at.y, box))
+        Xf_ComponentPointToWorld(c, &at);
+        if (w ? Pick_PinNear(w, f, c, pin, box) != 0 : inBox(at.x, at.y, box))
             return e;
     }
     return nullptr;
+}
+
+// A pick on a net's objects: the window test of crossing, or the drawn width under the pick.
+bool netObjectNear(Workspace* w, const Net* n, Box box, const PickFilter* f)
+{
+    for (Item* i = Item_First(n->objects); i; i = i->next)
+        if (Filt_HasDrawLayer(f, i->layer) && (Pick_ItemWindowTest(w, i, box, 1, 0) || Pick_ItemNear(w, f, i, box)))
+            return true;
+    return false;
 }
 
 // The next record of a chain after the cursor (the chain's first when no search of the kind is
@@ -316,7 +341,7 @@ SelItem* Pick_FindVia(Workspace* w, Box box, PickFilter* f)
 {
     if (!f || !Pick_StateAllows(&f->iteration, kPickVia) || !Pick_IsLayerEditor(w))
         return nullptr;
-    SelItem* r = findViaInList(&f->iteration, box, f, Via_DesignList(w), kPickVia);
+    SelItem* r = findViaInList(w, &f->iteration, box, f, Via_DesignList(w), kPickVia);
     if (!r)
         Pick_ClearFindState(&f->iteration);
     return r;
@@ -330,7 +355,7 @@ SelItem* Pick_FindNetVia(Workspace* w, Box box, PickFilter* f)
     NetList* nets = Net_DesignList(w);
     Net* n = s->kind == kPickNetVia && s->cursor ? static_cast<Net*>(s->cursor) : (nets ? nets->head : nullptr);
     for (; n; n = n->next) {
-        if (SelItem* r = findViaInList(s, box, f, n->vias, kPickNetVia))
+        if (SelItem* r = findViaInList(w, s, box, f, n->vias, kPickNetVia))
             return r;
         s->container = nullptr;
         s->object = nullptr;
@@ -394,8 +419,7 @@ SelItem* Pick_FindNet(Workspace* w, Box box, PickFilter* f)
     }
     NetList* nets = Net_DesignList(w);
     return findInChain(s, kPickNet, nets ? nets->head : nullptr, kSelNet, [&](Net* n) {
-        Item* object = nullptr;
-        return netObjectsHit(w, n, box, 1, 0, f, &object) || netMemberHit(n, box, f);
+        return netObjectNear(w, n, box, f) || netMemberHit(w, n, box, f);
     });
 }
 
@@ -406,7 +430,7 @@ int Pick_CollectNets(Workspace* w, Box box, int crossing, int outside, PickFilte
     for (Net* n = nets ? nets->head : nullptr; n; n = n->next) {
         Item* object = nullptr;
         void* member = nullptr;
-        if (!netObjectsHit(w, n, box, crossing, outside, f, &object) && !(member = netMemberHit(n, box, f)))
+        if (!netObjectsHit(w, n, box, crossing, outside, f, &object) && !(member = netMemberHit(nullptr, n, box, f)))
             continue;
         ++count;
         Sel_AppendOrRelease(list, Sel_NewItem(kSelNet, n, object, member, nullptr));

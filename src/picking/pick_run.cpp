@@ -5,6 +5,8 @@
 #include "picking/pick.h"
 #include "picking/snap_obj.h"
 #include "model/geom_box.h"
+#include "model/sel_item.h"
+#include "picking/sel_list.h"
 
 namespace {
 
@@ -66,12 +68,12 @@ int Filt_ApplyCallback(Workspace* w, const PickFilter* f, int count, SelList* li
     return count;
 }
 
+namespace {
+
 // Starts at the row of the kind in progress (the first row when none), goes round the table once
 // when a kind was in progress, and ends after trying the start row again.
-SelItem* Pick_FindAtPoint(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilter* f)
+SelItem* findFrom(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilter* f)
 {
-    if (!f)
-        return nullptr;
     const PickKindEntry* t = Pick_Table();
     int32_t startKind = f->iteration.kind;
     int start = startKind ? rowOf(startKind) : 0;
@@ -99,6 +101,105 @@ SelItem* Pick_FindAtPoint(Workspace* w, int32_t x, int32_t y, int32_t range, Pic
         if (row == start && !wrapped)
             return nullptr;
     }
+}
+
+bool sameObject(const SelItem* a, const SelItem* b)
+{
+    return a->kind == b->kind && a->data[0] == b->data[0] && a->data[1] == b->data[1] && a->data[2] == b->data[2] &&
+           a->data[3] == b->data[3];
+}
+
+// How far the candidate's own point (a pad's or pin's centre, a component's place, the nearest
+// point of a line) lies from the pick; one without such a point ranks last, and so does a
+// component when `componentsLast`.
+double rankOf(Workspace* w, int32_t x, int32_t y, const SelItem* item, bool componentsLast)
+{
+    GeomPoint at{};
+    if ((componentsLast && item->kind == kSelComponent) ||
+        Sel_NearestPoint(w, x, y, kGeomFar, item, &at) == kSelNoSnap)
+        return 1e300;
+    const double dx = double(at.x) - x, dy = double(at.y) - y;
+    return dx * dx + dy * dy;
+}
+
+// Of everything one round of finds at the point gives (at most kCandidates), the nearest; the
+// find state and the hit are left at it, so that the next pick at the point goes on from there.
+SelItem* nearestFrom(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilter* f, bool componentsLast)
+{
+    constexpr int kCandidates = 32;
+    SelItem* best = findFrom(w, x, y, range, f);
+    if (!best)
+        return nullptr;
+    PickFindState bestState = f->iteration;
+    PickHit bestHit = Pick_LastHit(w);
+    double bestRank = rankOf(w, x, y, best, componentsLast);
+    SelItem* first = Sel_CopyItem(best);
+    for (int n = 1; n < kCandidates && first; ++n) {
+        SelItem* next = findFrom(w, x, y, range, f);
+        if (!next)
+            break;
+        if (sameObject(next, first)) {
+            Sel_ReleaseItem(next);
+            break;
+        }
+        const double rank = rankOf(w, x, y, next, componentsLast);
+        if (rank < bestRank) {
+            Sel_ReleaseItem(best);
+            best = next;
+            bestRank = rank;
+            bestState = f->iteration;
+            bestHit = Pick_LastHit(w);
+        } else {
+            Sel_ReleaseItem(next);
+        }
+    }
+    Sel_ReleaseItem(first);
+    f->iteration = bestState;
+    if (PickHit* hit = Pick_HitOf(w))
+        *hit = bestHit;
+    return best;
+}
+
+} // namespace
+
+// With the filter's shape switch on, a pick at a new point takes what the point lies on before
+// what lies within the pick distance of it (a component's extents last), and of those the one
+// whose own point lies nearest; it does not go on from an object found elsewhere: a neighbour
+// within the distance, or the object picked before, is not taken for the one under the point.
+// Picks at the same point cycle through everything within the distance. Without the switch the
+// search goes on from the object found last, in table order.
+SelItem* Pick_FindAtPoint(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilter* f)
+{
+    if (!f)
+        return nullptr;
+    if (!f->byShape)
+        return findFrom(w, x, y, range, f);
+    const bool again = f->picked && f->iteration.kind != 0 && f->pickX == x && f->pickY == y && f->pickRange == range;
+    f->pickX = x;
+    f->pickY = y;
+    f->pickRange = range;
+    f->picked = 1;
+    if (again)
+        return findFrom(w, x, y, range, f);
+    Filt_ResetIterator(w, f);
+    SelItem* under = nearestFrom(w, x, y, 0, f, false);
+    if (range <= 0 || (under && under->kind != kSelComponent))
+        return under;
+    // A component is under every point of its extents: an object within the pick distance goes
+    // first.
+    const PickFindState underState = f->iteration;
+    const PickHit underHit = Pick_LastHit(w);
+    Filt_ResetIterator(w, f);
+    SelItem* near = nearestFrom(w, x, y, range, f, true);
+    if (!under || (near && near->kind != kSelComponent)) {
+        Sel_ReleaseItem(under);
+        return near;
+    }
+    Sel_ReleaseItem(near);
+    f->iteration = underState;
+    if (PickHit* hit = Pick_HitOf(w))
+        *hit = underHit;
+    return under;
 }
 
 SelList* Pick_CollectInWindowEx(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int crossing,

@@ -55,16 +55,18 @@ const PickKindEntry kTable[] = {
 
 int lineTouches(const Item* item, Box box, PickHit* hit)
 {
+    // A vertex in the box gives the segment it ends (the first vertex: the one it starts).
     const Vertex* v = Vtx_First(item->line.vertices);
     if (!v)
         return 0;
     if (Geom_PointInBox(v->x, v->y, box)) {
-        Pick_SetHit(hit, GeomPoint{v->x, v->y}, GeomPoint{v->x, v->y});
+        const Vertex* n = Vtx_Next(v);
+        Pick_SetHit(hit, GeomPoint{v->x, v->y}, n ? GeomPoint{n->x, n->y} : GeomPoint{v->x, v->y});
         return 1;
     }
     for (const Vertex* n = Vtx_Next(v); n; v = n, n = Vtx_Next(n)) {
         if (Geom_PointInBox(n->x, n->y, box)) {
-            Pick_SetHit(hit, GeomPoint{n->x, n->y}, GeomPoint{n->x, n->y});
+            Pick_SetHit(hit, GeomPoint{v->x, v->y}, GeomPoint{n->x, n->y});
             return 1;
         }
         if (Geom_SegmentCrossesRect(v->x, v->y, n->x, n->y, box)) {

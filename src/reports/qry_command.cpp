@@ -260,6 +260,8 @@ void Qry_SetupFilter(Workspace* w, PickFilter* filter, int32_t kind)
     else
         listedFilter(w, filter, kind);
     Filt_LayersFromView(w, filter);
+    // A query names what lies under the point: a pad by its shape, a track by its width.
+    filter->byShape = 1;
     if (kind == 37)
         Cmd_RunOp(w, kOpShowTestPoints, 1, 0, 0, 0, 0, nullptr);
 }

@@ -206,11 +206,9 @@ TEST_P(E2eCentroidKicad, CentroidReportEqualsThePositionFile)
         // The file's 4 decimals of a millimetre and the GenCAD file's 6 decimals of an inch.
         EXPECT_NEAR(r.x, p.x, 8e-5) << r.refdes;
         EXPECT_NEAR(r.y, p.y, 8e-5) << r.refdes;
-        // GenCAD gives a bottom component's rotation as seen from below, as KiCad's GenCAD export
-        // writes it: the reverse turn of the position file's. Its MIRRORX flips about the x axis,
-        // which is our mirror (about the y axis) turned a half turn: a bottom part the position
-        // file turns by r is our mirrored part turned by 180 - r.
-        EXPECT_EQ(wholeDegrees(r.angle), wholeDegrees(p.bottom ? 180 - p.rotation : p.rotation))
+        // KiCad's GenCAD export writes a bottom component's rotation as its position file does,
+        // with "MIRRORX" (its y offsets negated): both sides show the position file's angle.
+        EXPECT_EQ(wholeDegrees(r.angle), wholeDegrees(p.rotation))
             << r.refdes << " at " << p.rotation;
     }
 }
@@ -218,7 +216,9 @@ TEST_P(E2eCentroidKicad, CentroidReportEqualsThePositionFile)
 INSTANTIATE_TEST_SUITE_P(Demos, E2eCentroidKicad,
                          testing::Values("pic_programmer/pic_programmer.kicad_pcb", "video/video.kicad_pcb",
                                          "stickhub/StickHub.kicad_pcb", "sonde xilinx/sonde xilinx.kicad_pcb",
-                                         "complex_hierarchy/complex_hierarchy.kicad_pcb"),
+                                         "complex_hierarchy/complex_hierarchy.kicad_pcb",
+                                         "test_xil_95108/carte_test.kicad_pcb",
+                                         "kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213.kicad_pcb"),
                          boardName);
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "picking/cur_cursor.h"
 #include "picking/meas_clear.h"
 #include "picking/snap_obj.h"
+#include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/item_ops.h"
@@ -177,11 +178,144 @@ TEST_F(PickTest, NothingNearAnswersNullAfterOnePass)
     EXPECT_EQ(f_->iteration.kind, 0);
 }
 
-// The width plays no part: the box lies on the drawn line but off its centre line.
+// The width plays no part without the filter's shape switch: the box lies on the drawn line but
+// off its centre line.
 TEST_F(PickTest, LineFoundOnlyOnItsCentreLine)
 {
     only({kPickObject});
     EXPECT_EQ(finds(5000, 800, 100, 1), (V{"none"}));
+}
+
+// A round aperture of the given diameter, flashed or drawn, for the shape tests of picks.
+struct RoundPen : Aperture {
+    explicit RoundPen(int32_t d) : diameter(d) {}
+    int GetType() const override { return 1; }
+    int GetBaseShape() const override { return 1; }
+    int32_t GetSizeX() const override { return diameter; }
+    int32_t GetSizeY() const override { return diameter; }
+    Box GetExtents() const override { return Box{-diameter / 2, diameter / 2, diameter / 2, -diameter / 2}; }
+    int32_t DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, GeomPoint*) const override
+    {
+        return Geom_Distance(px, py, ax, ay) - diameter / 2;
+    }
+    int32_t diameter;
+};
+
+// Picks by the drawn shape: the fixture's line (aperture 1, from (0, 0) to (10000, 0) and on up
+// to (10000, 5000)) and its free pad (aperture 8 at (60000, 0)), with apertures 1 and 8 round
+// pens of 2000 and 4000; a point within the pick distance of the edge counts, one unit beyond
+// does not.
+class PickShapeTest : public PickTest {
+protected:
+    void SetUp() override
+    {
+        PickTest::SetUp();
+        f_->byShape = 1;
+        saved_ = Model_Services().save();
+        Model_Services().getAperture = [](Workspace*, int32_t index) -> Aperture* {
+            static RoundPen pen(2000), pad(4000);
+            return index == 1 ? &pen : index == 8 ? &pad : nullptr;
+        };
+    }
+    void TearDown() override
+    {
+        Model_Services().restore(saved_);
+        PickTest::TearDown();
+    }
+    SvcTable::Saved saved_;
+};
+
+TEST_F(PickShapeTest, ObjectsAreFoundInsideTheirShapeAndWithinThePickDistanceOfItsEdge)
+{
+    struct Case {
+        int kind;
+        int32_t x, y, range;
+        const char* found;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kPickObject, 5000, 0, 0, "1:line", "on the centre line"},
+        {kPickObject, 5000, 800, 0, "1:line", "inside the track, off its centre line"},
+        {kPickObject, 5000, 1000, 0, "1:line", "on the track's edge"},
+        {kPickObject, 5000, 1001, 0, "none", "just off the edge"},
+        {kPickObject, 5000, 1100, 100, "1:line", "at the pick distance from the edge"},
+        {kPickObject, 5000, 1101, 100, "none", "just beyond the pick distance"},
+        {kPickObject, -1100, 0, 100, "1:line", "beyond the track's end by its half width and the distance"},
+        {kPickObject, -1101, 0, 100, "none", "just beyond that, on the track's own line"},
+        {kPickObject, 11000, -1100, 100, "none", "off the corner's outside, beyond both segments' ends"},
+        {kPickObject, 40000, 4100, 100, "1:circle", "at the pick distance from the circle's drawn ring"},
+        {kPickObject, 40000, 4101, 100, "none", "just beyond it"},
+        {kPickObject, 40000, 1900, 100, "1:circle", "inside the ring, at the distance"},
+        {kPickObject, 40000, 0, 100, "none", "the unfilled circle's centre"},
+        {kPickNetObject, 30000, -6900, 100, "1:arc", "at the pick distance above the arc of SIG"},
+        {kPickNetObject, 30000, -6899, 100, "none", "just beyond it"},
+        {kPickNetObject, 30000, -12000, 100, "none", "on the arc's circle, off the arc"},
+        {kPickPad, 60000, 0, 0, "6:freeNode", "at the flash's centre"},
+        {kPickPad, 60000, 1999, 0, "6:freeNode", "inside the round flash"},
+        {kPickPad, 61414, 1414, 0, "6:freeNode", "inside, on the diagonal"},
+        {kPickPad, 60000, 2001, 0, "none", "just outside the flash"},
+        {kPickPad, 60000, 2100, 100, "6:freeNode", "at the pick distance from the flash's edge"},
+        {kPickPad, 60000, 2101, 100, "none", "just beyond it"},
+        {kPickPad, 61500, 1500, 100, "none", "off the round flash's corner, inside its square box"},
+    };
+    extraNames_ = {{Item_First(d_.sig->objects), "arc"}};
+    for (const Case& c : cases) {
+        only({c.kind});
+        Filt_ResetIterator(w_, f_);
+        EXPECT_EQ(finds(c.x, c.y, c.range, 1), (V{c.found})) << c.what << " (" << c.x << ", " << c.y << ")";
+    }
+}
+
+// A track picked at its end vertex, or off its centre line, names the segment picked: both ends.
+TEST_F(PickShapeTest, TheHitOfATrackIsTheSegmentPicked)
+{
+    only({kPickObject});
+    struct Case {
+        int32_t x, y, range;
+        std::vector<int32_t> hit;
+    };
+    const Case cases[] = {
+        {0, 0, 10, {0, 0, 10000, 0}},            // the first vertex: the segment it starts
+        {10000, 5000, 10, {10000, 0, 10000, 5000}}, // the last: the segment it ends
+        {5000, 900, 0, {0, 0, 10000, 0}},        // inside the width of the first segment
+        {10900, 3000, 0, {10000, 0, 10000, 5000}}, // inside the width of the second
+    };
+    for (const Case& c : cases) {
+        Filt_ResetIterator(w_, f_);
+        ASSERT_EQ(finds(c.x, c.y, c.range, 1), (V{"1:line"}));
+        const PickHit h = Pick_LastHit(w_);
+        EXPECT_EQ((std::vector<int32_t>{h.x1, h.y1, h.x2, h.y2}), c.hit) << c.x << ", " << c.y;
+    }
+}
+
+// A component is under every point of its extents; a pad within the pick distance of the point
+// is taken before it, and the component when nothing else is near.
+TEST_F(PickShapeTest, APadWithinThePickDistanceGoesBeforeTheComponentAroundThePoint)
+{
+    only({kPickComponent, kPickPad});
+    const Box e = Pick_ComponentExtents(w_, d_.u2);
+    const GeomPoint c = Geom_BoxCenter(&e);
+    NetNode* pad = Node_Create(w_, Node_DesignList(w_), c.x, c.y + 2050, d_.top, 8, nullptr, 1);
+    extraNames_ = {{pad, "pad"}};
+    EXPECT_EQ(finds(c.x, c.y, 100, 1), (V{"6:pad"})) << "the pad's edge 50 away";
+    EXPECT_EQ(finds(c.x, c.y - 100, 100, 1), (V{"4:u2"})) << "the pad's edge 150 away";
+}
+
+// Pads 3000 apart with a pick distance that takes in both: each pick names the pad under the
+// point, whichever was picked before, and repeated picks at one point still cycle.
+TEST_F(PickShapeTest, APickTakesThePadUnderThePointNotANeighbourOrTheOnePickedBefore)
+{
+    only({kPickPad});
+    NetNode* left = Node_Create(w_, Node_DesignList(w_), 100000, 50000, d_.top, 8, nullptr, 1);
+    NetNode* middle = Node_Create(w_, Node_DesignList(w_), 103000, 50000, d_.top, 8, nullptr, 1);
+    NetNode* right = Node_Create(w_, Node_DesignList(w_), 106000, 50000, d_.top, 8, nullptr, 1);
+    extraNames_ = {{left, "left"}, {middle, "middle"}, {right, "right"}};
+    const std::pair<int32_t, const char*> picks[] = {
+        {106000, "6:right"}, {103000, "6:middle"}, {100000, "6:left"}, {103000, "6:middle"}, {106000, "6:right"},
+    };
+    for (const auto& [x, found] : picks)
+        EXPECT_EQ(finds(x, 50000, 5000, 1), (V{found})) << x;
+    EXPECT_EQ(finds(103000, 50000, 5000, 3), (V{"6:middle", "6:right", "6:left"})) << "again at one point";
 }
 
 TEST_F(PickTest, FilterByKindAndLayer)

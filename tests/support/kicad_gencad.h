@@ -33,6 +33,7 @@ struct GencadComponent {
     std::string refdes;
     int64_t x, y;     // nm, y upwards
     std::string side; // "top" or "bottom"
+    double rotation;  // degrees, [0, 360), as KiCad's position file gives it
 };
 
 struct GencadBoard {
@@ -53,7 +54,7 @@ inline GencadBoard readGencadReport(const std::string& path)
         s >> kind;
         if (kind == "component") {
             GencadComponent c {};
-            s >> c.refdes >> c.x >> c.y >> c.side;
+            s >> c.refdes >> c.x >> c.y >> c.side >> c.rotation;
             b.components[c.refdes] = c;
             b.placed.push_back(c);
         } else if (kind == "pin") {

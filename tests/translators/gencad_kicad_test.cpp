@@ -213,6 +213,16 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
     for (const auto& [name, c] : ours)
         ourNames.insert(name);
     EXPECT_EQ(ourNames, kicadNames);
+    // KiCad writes a bottom part's turn as it holds it, with "MIRRORX": the part keeps that turn
+    // on both sides (the centroid report shows it), mirrored about the x axis on the bottom.
+    for (const auto& [name, at] : kicad.components) {
+        const auto c = ours.find(name);
+        if (c == ours.end())
+            continue;
+        const double turn = std::fmod(std::fabs(c->second->rotation - at.rotation), 360.0);
+        EXPECT_LT(std::min(turn, 360.0 - turn), 0.01) << name << " " << at.side << " at " << at.rotation;
+        EXPECT_EQ(c->second->mirror, at.side == "bottom" ? 1 : 0) << name;
+    }
 
     // Every numbered pad a pin of its component, at pcbnew's place, and the nets'
     // members equal.

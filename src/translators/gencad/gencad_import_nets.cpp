@@ -100,8 +100,12 @@ void placeComponent(GencadImport* g, PendingComponent* p)
     const bool flip = Gencad_FlipIndex(p->flip.c_str()) == 1;
     const bool changesSide = mirrored != static_cast<int>(flip);
     const int mirror = changesSide ? flip : mirrored;
-    c->rotation = angle;
-    c->mirror = mirror ? 2 : 0;
+    // The pads take the orientation about our mirror axis; the component keeps the file's own
+    // turn with the mirror its word names ("MIRRORX" negates y offsets, code 1): the same
+    // placement, and the rotation that centroids and a write-back give is the file's.
+    const bool mirrorX = mirror && Gencad_MirrorIndex(p->mirror.c_str()) == 1;
+    c->rotation = mirrorX ? Xf_NormalizeAngle(p->rotation) : angle;
+    c->mirror = mirror ? (mirrorX ? 1 : 2) : 0;
     if (!Cadx_IsNoAngle(angle) || mirror)
         Cadx_RotatePinPads(w, c, angle, mirror, &g->warnedPins);
     // "DegenDEVICE" is the export's stand-in for a component without a device.
