@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <memory>
 
+#include <QMessageBox>
+#include <QPoint>
+
 #include "core/app_workspace.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/net_node.h"
+#include "picking/meas_cmd.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
@@ -77,4 +81,36 @@ DeskPadPair Desk_PadPair(const std::string& file, int32_t pitch)
                 return DeskPadPair{n, m};
     }
     return DeskPadPair{};
+}
+
+DeskSession& Desk_MeasureBetween(DeskSession& session, const GeomPoint* a, const GeomPoint* b, DeskMeasured* out)
+{
+    return session.act("Info > Measure > Point-Point", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdMeasurePoints, 0); })
+        .waitFor("the measure", [] { return Desk_Settled(); })
+        .act("a click beside the left pad", [a] {
+            const QPoint at = Desk_ScreenOf(*a) + QPoint(3, -2);
+            Desk_MouseMove(App_MainWindow(), at);
+            Desk_Click(App_MainWindow(), at);
+        })
+        .waitFor("the pick", [] { return Desk_Settled(); })
+        .act("a click beside the right pad", [b] {
+            const QPoint at = Desk_ScreenOf(*b) + QPoint(-2, 3);
+            Desk_MouseMove(App_MainWindow(), at);
+            Desk_Click(App_MainWindow(), at);
+        })
+        .step("the read-out box", [] { return Desk_MessageBox("Distance") != nullptr; },
+              [out] {
+                  Workspace* w = App_CurrentWorkspace();
+                  const MeasInfoBox* box = Meas_InfoBox(w);
+                  out->distance = box->value[4];
+                  out->unit = box->unit;
+                  out->gridSnap = w->settings->gridSnap[0] != 0;
+                  out->objectSnap = w->settings->objectSnap[0] != 0;
+                  Desk_Answer(Desk_MessageBox("Distance"), QMessageBox::Ok);
+              })
+        .act("Escape out of the command", [] {
+            for (int i = 0; i < 3; ++i)
+                Desk_Key(App_MainWindow(), Qt::Key_Escape);
+        })
+        .waitFor("no command", [] { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; });
 }

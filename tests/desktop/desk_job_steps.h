@@ -27,3 +27,12 @@ struct DeskPadPair {
     const NetNode* right = nullptr;
 };
 DeskPadPair Desk_PadPair(const std::string& file, int32_t pitch);
+
+// Info > Measure > Point-Point with clicks a few pixels off the two design points, up to the
+// read-out box answered and the command ended: the distance shown, its unit and the snaps.
+struct DeskMeasured {
+    std::string distance;
+    int unit = -1;
+    bool gridSnap = false, objectSnap = false;
+};
+DeskSession& Desk_MeasureBetween(DeskSession& session, const GeomPoint* a, const GeomPoint* b, DeskMeasured* out);
