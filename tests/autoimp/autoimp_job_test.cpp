@@ -152,7 +152,8 @@ TEST_F(AutoImpTest, LongNamesOfAJobLoseTheBoardNameTheyShare)
         const char* layer;
     } rows[] = {
         {"pic_programmer-F_Silkscreen.gbr", "F_Silkscreen"},
-        {"pic_programmer-B_Mask.gbr", "B_Mask"},
+        {"pic_programmer-B-Mask.gbr", "B-Mask"}, // the board's name ends at the last '-' all share
+        {"pic_programmer-F-Mask.gbr", "F-Mask"},
         {"pic_programmer-top_layer.gbr", "top_layer"},
         {"short.gbr", "short"},
     };
