@@ -155,6 +155,8 @@ TEST_F(AutoImpTest, LongNamesOfAJobLoseTheBoardNameTheyShare)
         {"pic_programmer-B-Mask.gbr", "B-Mask"}, // the board's name ends at the last '-' all share
         {"pic_programmer-F-Mask.gbr", "F-Mask"},
         {"pic_programmer-top_layer.gbr", "top_layer"},
+        {"pic_programmer-A.gbr", "A"}, // 16 characters: one too many for a layer
+        {"pic_programmer-zz-last.gbr", "zz-last"},
         {"short.gbr", "short"},
     };
     for (const auto& r : rows)
