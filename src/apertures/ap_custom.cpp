@@ -100,6 +100,10 @@ void ApCustom::Measure()
         if (upright && Fab_RotateGeom(upright, -rotation))
             b = boundsOf(upright);
         Fab_DeleteGeom(upright);
+    } else if (const SList* items = Obj_CapDefItems(definition); items && items->count > 0) {
+        // The drawing's own extents, as the import measures a macro: the chords of the area fall
+        // short of its arcs, so a design opened again would list other sizes than it saved.
+        Item_ListExtentsLines(&b, items);
     } else {
         b = GetExtents();
     }

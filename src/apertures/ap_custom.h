@@ -5,7 +5,9 @@
 //
 // Sizes: width and height are measured from the shape without its rotation whenever the
 // definition or the rotation changes (SetCustomDef, SetRotation, ApplyParameters,
-// ParseDefinition); the extents include the rotation. SetSizeX/SetSizeY store numbers only.
+// ParseDefinition): unturned, the extents of the definition's items (line ends and arcs grown by
+// half their widths), as a macro's import measures them; turned, the turned area's box. The
+// extents include the rotation. SetSizeX/SetSizeY store numbers only.
 //
 // Geometry: the area of the definition's items (solid items united, clear ones taken away in
 // list order), turned by the rotation and cut into chords within the aperture deviation. Without
@@ -82,7 +84,7 @@ public:
 
     // The definition's name, or "Custom" when it is blank or there is none.
     const char* TypeText2() const;
-    // Width and height from the shape without its rotation.
+    // Width and height from the shape without its rotation (see Sizes above).
     void Measure();
 
     int32_t width = 0;

@@ -2,6 +2,7 @@
 // Gerber-family file onto a layer of its own in its own format, then Barco, HP-GL, DXF and NC
 // files; the Gerber import format of the settings is put back (or kept from the last file).
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "apertures/aplist_read.h"
@@ -90,22 +91,54 @@ Layer* chooseLayer(Workspace* w)
     return LyrCmd_FindOrAddLayerOfType(w, list, 2, layer);
 }
 
-// A layer is named after its file without the extension (the extension tells a job's layers
-// nothing apart, and a name holds only 15 characters).
-void nameAfterFile(Layer* layer, const AutoImpFile& file)
+// The part of the names too long for a layer that all of them begin with, up to its last '-' (or
+// '_' without one): the board's name in a job's files ("board-F_Silkscreen", "board-B_Mask").
+size_t sharedStemLength(const AutoImpJob& job)
 {
+    std::string shared;
+    bool first = true;
+    for (const AutoImpFile& f : job.files) {
+        const std::string base = AutoImp_BaseName(f.path);
+        if (base.size() < size_t(kLayerNameSize))
+            continue;
+        if (first)
+            shared = base;
+        size_t n = 0;
+        while (n < shared.size() && n < base.size() && shared[n] == base[n])
+            ++n;
+        shared.resize(n);
+        first = false;
+    }
+    size_t cut = shared.find_last_of('-');
+    if (cut == std::string::npos)
+        cut = shared.find_last_of('_');
+    return cut == std::string::npos ? 0 : cut + 1;
+}
+
+// A layer is named after its file without the extension (the extension tells a job's layers
+// nothing apart). A name holds only 15 characters: a name too long loses the board's name that
+// every such file of the job begins with, or every layer of a KiCad job read "pic_programmer-".
+void nameAfterFile(const AutoImpJob& job, Layer* layer, const AutoImpFile& file)
+{
+    std::string base = AutoImp_BaseName(file.path);
+    if (base.size() >= size_t(kLayerNameSize)) {
+        const size_t shared = sharedStemLength(job);
+        if (shared < base.size())
+            base.erase(0, shared);
+    }
     char name[kLayerNameSize] = {};
-    std::strncpy(name, AutoImp_BaseName(file.path).c_str(), kLayerNameSize - 1);
+    std::strncpy(name, base.c_str(), kLayerNameSize - 1);
     Layer_SetName(layer, name);
 }
 
-Layer* layerForFile(Workspace* w, const AutoImpFile& file)
+Layer* layerForFile(const AutoImpJob& job, const AutoImpFile& file)
 {
+    Workspace* w = job.workspace;
     Layer* layer = chooseLayer(w);
     if (!layer)
         return nullptr;
     Layer_SetFileName(layer, file.path.c_str());
-    nameAfterFile(layer, file);
+    nameAfterFile(job, layer, file);
     w->drawAttr->layer = layer;
     return layer;
 }
@@ -126,7 +159,7 @@ void loadApertureFile(AutoImpJob* job, const std::string& path)
 
 int importGerber(AutoImpJob* job, const AutoImpFile& file)
 {
-    Layer* layer = layerForFile(job->workspace, file);
+    Layer* layer = layerForFile(*job, file);
     if (!layer)
         return kGbrReadChainNoLayer;
     const int r = Gbr_ImportToLayer(job->workspace, layer, file.path.c_str());
@@ -148,11 +181,11 @@ int importNc(AutoImpJob* job, const AutoImpFile& file)
     Fmt_SetUnits(w, slot, file.format.units == 1);
     Fmt_SetDigits(w, slot, file.format.integerDigits, file.format.decimalDigits);
     Fmt_SetType(w, slot, file.ncKind == kAiNcSm1000 ? 6 : file.ncKind == kAiNcSm3000 ? 7 : 5);
-    Layer* layer = layerForFile(w, file);
+    Layer* layer = layerForFile(*job, file);
     if (!layer)
         return kGbrReadChainNoLayer;
     const int r = AutoImp_Services().importNc(w, layer, file.path.c_str(), file.ncMill);
-    nameAfterFile(layer, file); // the NC import names the layer after the whole file name
+    nameAfterFile(*job, layer, file); // the NC import names the layer after the whole file name
     return r;
 }
 
@@ -170,7 +203,7 @@ int importOther(AutoImpJob* job, const AutoImpFile& file, const SavedFormat& sav
     }
     case kAiHpgl:
     case kAiHpgl2: {
-        Layer* layer = layerForFile(w, file);
+        Layer* layer = layerForFile(*job, file);
         if (!layer)
             return kGbrReadChainNoLayer;
         return Hpgl_ReadFileInto(w, layer, file.path.c_str(), 0, 0) == kHpglCancelled ? kGbrReadCancelled : 0;

@@ -1,6 +1,7 @@
 // The AutoImport operations (the whole job without dialogs) and the commands that ask for the
 // job folder and hand it to them, so that the run is journalled and replays.
 #include <cstring>
+#include <vector>
 
 #include "autoimp/autoimp_dialogs.h"
 #include "autoimp/autoimp_job.h"
@@ -10,6 +11,7 @@
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "dispatch/mac_journal.h"
 #include "model/layer.h"
 #include "model/workspace.h"
 #include "ncdata/nc_tool_table.h"
@@ -40,9 +42,32 @@ bool scanJob(Workspace* w, AutoImpJob* job, const AutoImpDirRecord& rec, bool nc
     return AutoImp_ListFiles(job) && AutoImp_RecogniseAll(job) == 0;
 }
 
+// What the file pages may change of a file: whether it is imported, as what and in what format.
+std::vector<int32_t> choicesOf(const AutoImpJob& job)
+{
+    std::vector<int32_t> out;
+    for (const AutoImpFile& f : job.files)
+        out.insert(out.end(), {f.import, f.type, f.format.units, f.format.mode, f.format.zeroSuppression,
+                               f.format.integerDigits, f.format.decimalDigits});
+    return out;
+}
+
+// The wizard's import journalled: as the operation that replays it when the pages kept what the
+// scan proposed (a recorded session read nothing in), as a comment when choices were made there
+// that the operation does not take.
+void journalImport(const AutoImpJob& job, bool asScanned)
+{
+    const int32_t op = job.importDefaults == static_cast<uint32_t>(kAiBitNc) ? kOpAutoImportNc : kOpAutoImport;
+    if (asScanned)
+        Mac_RecordOp(job.workspace, op, 0, 0, 0, 0, 0, job.directory.c_str());
+    else
+        Mac_RecordComment(job.workspace, op, 0, 0, 0, 0, 0, job.directory.c_str());
+}
+
 // The file page and what follows it: true when the wizard ends, false to go back to the folder.
 bool filePages(UiWindow* parent, AutoImpJob* job)
 {
+    const std::vector<int32_t> scanned = choicesOf(*job);
     for (;;) {
         const int page = AutoImp_MainDialog(parent, job);
         if (page == 2)
@@ -57,6 +82,7 @@ bool filePages(UiWindow* parent, AutoImpJob* job)
             if (assigned == 3)
                 return true;
         }
+        journalImport(*job, choicesOf(*job) == scanned && job->apertureFileCount < 2);
         AutoImp_ImportAll(job);
         return true;
     }
@@ -111,6 +137,10 @@ int AutoImp_Run(Workspace* w, int ncOnly)
         AutoImpJob job;
         if (!scanJob(w, &job, rec, ncOnly))
             continue;
+        // The folder page's choices are remembered as its Finish remembers them: the operation a
+        // recording replays reads them.
+        choices.scanEachGerber = rec.scanEachGerber;
+        choices.english = rec.english;
         if (filePages(parent, &job))
             return 0;
     }

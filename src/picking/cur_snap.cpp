@@ -329,14 +329,25 @@ void Cur_HookShow(Workspace* w) { Cur_Show(w); }
 void Cur_HookFollowMouse(Workspace* w) { Cur_Track(w); }
 
 // Moves the cursor onto the snap point of the object under it (the view's filter, the current
-// editor's snap range); the cursor stays where it is when nothing offers one.
+// editor's snap range); the cursor stays where it is when nothing offers one. With grid snap on
+// the search starts where the mouse points: the grid point may lie farther from the object the
+// user points at than the snap range reaches.
 void Cur_HookSnapToObject(Workspace* w)
 {
     if (!w || !w->view)
         return;
     Cur_Hide(w);
-    GeomPoint p{};
-    if (Pick_SnapPointInView(w, w->view->cursorX, w->view->cursorY, &p))
+    GeomPoint from{w->view->cursorX, w->view->cursorY}, p{}, pointed{};
+    const CursorState* s = Cur_State(w);
+    if (s && w->settings && w->settings->gridSnap[editorOf(w)] &&
+        Cur_ScreenToWorld(w, s->screenX, s->screenY, &pointed)) {
+        // Only where the cursor is the pointer's grid point: a cursor placed otherwise is kept.
+        GeomPoint gridded = pointed;
+        Snap_Point(w, &gridded);
+        if (gridded.x == from.x && gridded.y == from.y)
+            from = pointed;
+    }
+    if (Pick_SnapPointInView(w, from.x, from.y, &p))
         Cur_SetPosition(w, p);
     Cur_ShowPosition(w);
     Cur_Show(w);

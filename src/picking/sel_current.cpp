@@ -1,7 +1,9 @@
-// The per-editor current selections of the workspace.
+// The per-editor current selections of the workspace, and the view's standing pick filter that
+// the object snap and the edit commands without a filter of their own pick through.
 #include "picking/sel_current.h"
 
 #include "core/app_workspace.h"
+#include "picking/filt_filter.h"
 #include "picking/sel_list.h"
 #include "model/workspace.h"
 
@@ -14,6 +16,9 @@ void construct(Workspace* w)
     for (SelList*& list : w->view->selections)
         if (!list)
             list = Sel_NewList();
+    // Without it the object snap found nothing: every click stayed where the mouse (or the grid) put it.
+    if (!w->view->pickFilter)
+        w->view->pickFilter = Filt_New(w);
 }
 
 // A new design leaves every editor with an empty selection: the objects named are gone.
@@ -33,6 +38,8 @@ void destroy(Workspace* w)
         Sel_FreeList(list);
         list = nullptr;
     }
+    Filt_Free(w, w->view->pickFilter);
+    w->view->pickFilter = nullptr;
 }
 
 } // namespace

@@ -115,6 +115,8 @@ UiResult barProc(UiWindow* bar, uint32_t message, UiWParam wParam, UiLParam lPar
     case kTbRefreshMessage:
         if (--state(w).pendingRefresh <= 0) {
             state(w).pendingRefresh = 0;
+            // A design opened or made new brings its own apertures as well as its layers.
+            Tb_FillDcodeList(w);
             Tb_RefreshLayerList(w);
         }
         return 1;

@@ -135,6 +135,30 @@ TEST_F(ApCustomTest, SizesAreUnrotatedAndExtentsTurned)
     EXPECT_EQ(ap.ap->GetMaxSize(), 20 * kMil);
 }
 
+// A round shape measures its own diameter, as the import of a macro measures it: the chords of
+// its area fall short of the arcs, and a design opened again listed other sizes than it saved.
+TEST_F(ApCustomTest, SizesOfARoundShapeAreItsDiameterNotItsChords)
+{
+    struct Row {
+        const char* name;
+        int32_t radius, lineHalf; // a filled circle, or a round-ended line of that half width
+    };
+    const Row rows[] = {{"DOT", 250000, 0}, {"BIGDOT", 12345677, 0}, {"BAR", 0, 33333}};
+    for (const Row& r : rows) {
+        CapDef* def = Obj_AddCapDef(own, r.name);
+        DrawAttr filled = {nullptr, 0, kFillFilled, 0};
+        if (r.radius)
+            Item_AddCircle(def->items, 0, 0, r.radius, &filled);
+        else
+            addLine(def, GeomPoint{-100000, 0}, GeomPoint{100000, 0}, 2 * r.lineHalf);
+        Owned ap(make(def));
+        const int32_t wide = r.radius ? 2 * r.radius : 200000 + 2 * r.lineHalf;
+        const int32_t high = r.radius ? 2 * r.radius : 2 * r.lineHalf;
+        EXPECT_EQ(ap.ap->GetSizeX(), wide) << r.name;
+        EXPECT_EQ(ap.ap->GetSizeY(), high) << r.name;
+    }
+}
+
 TEST_F(ApCustomTest, FactoryMakesAnEmptyCustomApertureThatFailsValidation)
 {
     Owned ap(Ap_NewOfType(kApTypeCustom));

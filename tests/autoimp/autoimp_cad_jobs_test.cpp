@@ -127,12 +127,18 @@ protected:
         return out;
     }
     Layer* layerNamed(const std::string& name) const { return Layer_FindByName(w->layers, name.c_str()); }
-    // The layer AutoImport made for the file: named after it without the extension, 15 characters
-    // at most, and naming the file.
+    // The layer AutoImport made for the file: named after it without the extension (a name too
+    // long without the board's name the job's files share), 15 characters at most, and naming
+    // the file.
     Layer* layerOf(const std::string& path) const
     {
-        Layer* layer = layerNamed(AutoImp_BaseName(path).substr(0, kLayerNameSize - 1));
-        return layer && path == Layer_GetFileName(layer) ? layer : nullptr;
+        const std::string base = AutoImp_BaseName(path);
+        for (Layer* layer = w->layers->head; layer; layer = layer->next) {
+            const std::string name = Layer_GetName(layer);
+            if (path == Layer_GetFileName(layer) && !name.empty() && base.find(name) != std::string::npos)
+                return layer;
+        }
+        return nullptr;
     }
     int importFolder(const std::string& dir)
     {

@@ -140,6 +140,42 @@ TEST_F(AutoImpTest, OperationImportsEveryMarkedFileOntoALayerNamedAfterIt)
     EXPECT_EQ(ncHitsOn(drills), 42);
 }
 
+// Names too long for a layer lose the board's name every such file of the job begins with (each
+// layer of a KiCad job read "pic_programmer-"); a name that fits stays whole, and one that shares
+// nothing is cut at 15 characters.
+TEST_F(AutoImpTest, LongNamesOfAJobLoseTheBoardNameTheyShare)
+{
+    TempDir dir;
+    const std::string gerber = jobDir() + "/small.gbr";
+    const struct {
+        const char* file;
+        const char* layer;
+    } rows[] = {
+        {"pic_programmer-F_Silkscreen.gbr", "F_Silkscreen"},
+        {"pic_programmer-B-Mask.gbr", "B-Mask"}, // the board's name ends at the last '-' all share
+        {"pic_programmer-F-Mask.gbr", "F-Mask"},
+        {"pic_programmer-top_layer.gbr", "top_layer"},
+        {"pic_programmer-A.gbr", "A"}, // 16 characters: one too many for a layer
+        {"pic_programmer-zz-last.gbr", "zz-last"},
+        {"short.gbr", "short"},
+    };
+    for (const auto& r : rows)
+        std::filesystem::copy_file(gerber, dir.file(r.file));
+    AutoImp_RegisterOps();
+    ASSERT_EQ(Cmd_RunOp(w, 10431, 0, 0, 0, 0, 0, dir.path().c_str()), 1);
+    for (const auto& r : rows) {
+        Layer* layer = layerNamed(r.layer);
+        ASSERT_NE(layer, nullptr) << r.file;
+        EXPECT_EQ(std::string(Layer_GetFileName(layer)), dir.file(r.file));
+    }
+    TempDir other;
+    for (const char* name : {"abcdefghijklmnopqrstu.gbr", "zyxwvutsrqponmlkjih.gbr"})
+        std::filesystem::copy_file(gerber, other.file(name));
+    ASSERT_EQ(Cmd_RunOp(w, 10431, 0, 0, 0, 0, 0, other.path().c_str()), 1);
+    EXPECT_NE(layerNamed("abcdefghijklmno"), nullptr) << "nothing shared: the first 15 characters";
+    EXPECT_NE(layerNamed("zyxwvutsrqponml"), nullptr);
+}
+
 TEST_F(AutoImpTest, OperationWithoutADirectoryDoesNothing)
 {
     EXPECT_EQ(AutoImp_Op(w, ""), 0);

@@ -487,6 +487,56 @@ TEST_F(PickTest, ObjectSnapMovesTheCursorToTheNearestObjectPoint)
     Filt_Free(w_, view);
 }
 
+// With grid snap on the object snap looks where the pointer is: the grid point beside it may lie
+// beyond the snap range of the object pointed at. A cursor that is not the pointer's grid point
+// (placed by a command) is searched from where it is.
+TEST_F(PickTest, ObjectSnapWithGridSnapLooksWhereThePointerIs)
+{
+    Filt_Free(w_, f_);
+    f_ = nullptr;
+    PickFilter* saved = w_->view->pickFilter;
+    PickFilter* view = Filt_New(w_);
+    w_->view->pickFilter = view;
+    Filt_SetAllKinds(w_, view, 0);
+    Filt_SetKind(w_, view, kPickObject, 1);
+    for (Layer* l = w_->layers->head; l; l = l->next)
+        l->drawsShown = l->flashesShown = l == d_.top ? 1 : 0;
+    w_->settings->objectSnap[0] = 1;
+    w_->settings->snapDistance[0] = 5;
+    w_->settings->gridSnap[0] = 1;
+    w_->settings->gridPreset[0] = 0;
+    w_->settings->gridPresets[0][0] = WsGridPreset{8000, 8000, 8000, 8000};
+    w_->view->worldSize[0] = WsXY{100000, 100000};
+    w_->view->screenSize[0] = WsXY{1000, 1000};
+    CursorState* cursor = Cur_State(w_);
+    ASSERT_NE(cursor, nullptr);
+    int32_t sx = 0, sy = 0;
+    ASSERT_TRUE(Cur_WorldToScreen(w_, GeomPoint{9800, 2500}, &sx, &sy));
+    GeomPoint pointed{}, gridded{};
+    ASSERT_TRUE(Cur_ScreenToWorld(w_, sx, sy, &pointed));
+    gridded = pointed;
+    Snap_Point(w_, &gridded);
+    ASSERT_EQ(gridded.x, 8000) << "the grid point lies beyond the snap range";
+    cursor->screenX = sx;
+    cursor->screenY = sy;
+    w_->view->cursorX = gridded.x;
+    w_->view->cursorY = gridded.y;
+    Cur_HookSnapToObject(w_);
+    EXPECT_EQ(w_->view->cursorX, 10000);
+    EXPECT_EQ(w_->view->cursorY, 2500);
+    w_->view->cursorX = 8000 * 40;
+    w_->view->cursorY = 0;
+    Cur_HookSnapToObject(w_);
+    EXPECT_EQ(w_->view->cursorX, 8000 * 40) << "a cursor away from the pointer is searched where it is";
+    w_->settings->gridSnap[0] = 0;
+    w_->view->cursorX = gridded.x;
+    w_->view->cursorY = gridded.y;
+    Cur_HookSnapToObject(w_);
+    EXPECT_EQ(w_->view->cursorX, gridded.x) << "without grid snap the search starts at the cursor";
+    w_->view->pickFilter = saved;
+    Filt_Free(w_, view);
+}
+
 // "setsnapdist@" takes 2 to 100 only; "setsnap@" stores the switch.
 TEST_F(PickTest, SnapOperationsThroughTheCommandRoad)
 {

@@ -1,0 +1,163 @@
+// The whole job's desktop session recorded by the program's own macro recorder (Macro > Record)
+// and replayed headless: AutoImport of a KiCad demo board's job (its file page's Finish was not
+// recorded), Measure between two header pads with grid snap on and object snap, Mirror of a pad,
+// Ctrl+Z and Ctrl+Y, File > Save As. The recorded macro played by `trazel32 -headless -M` gives the
+// design the desktop saved, and the desktop's screenshots are kept for a look (TRAZEL_DESK_SHOTS).
+// Skipped without KiCad or a window manager.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPoint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/app_workspace.h"
+#include "core/pref_settings.h"
+#include "dialogs/dlg_file.h"
+#include "edit/select/edit_select.h"
+#include "model/net_node.h"
+#include "model/units.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_window.h"
+#include "script/mac_record.h"
+#include "shell/app_main.h"
+#include "desktop/desk_job_steps.h"
+#include "desktop/desk_session.h"
+#include "desktop/desk_steps.h"
+#include "desktop/desk_wm.h"
+#include "support/design_dump.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+#include "support/text_file.h"
+
+namespace desk_job_session {
+
+constexpr int32_t kPitch = 1270000; // 2.54 mm
+
+void keep(const QImage& image, const std::string& name)
+{
+    if (const char* folder = std::getenv("TRAZEL_DESK_SHOTS"))
+        image.save((std::string(folder) + "/" + name).c_str());
+}
+
+void shoot(const std::string& name) { keep(Desk_GrabScreen(App_MainWindow()), name); }
+
+void chooseFile(const std::string& path)
+{
+    UiWindow* chooser = Desk_Dialog("FILE_DLG");
+    Ui_SetDlgItemText(chooser, kFileName, path.c_str());
+    Ui_SendMessage(chooser, kWmCommand, kIdOk, 0);
+}
+
+bool idle() { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; }
+
+// Edit > Mirror of what lies under the design point, the axis 80 pixels above it.
+DeskSession& mirrorAt(DeskSession& session, const GeomPoint* at)
+{
+    return session.act("Edit > Mirror", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kEditCmdMirrorY, 0); })
+        .waitFor("the mirror command", [] { return Desk_Settled(); })
+        .act("a click on the pad", [at] {
+            Desk_MouseMove(App_MainWindow(), Desk_ScreenOf(*at));
+            Desk_Click(App_MainWindow(), Desk_ScreenOf(*at));
+        })
+        .waitFor("the pick", [] { return Desk_Settled(); })
+        .act("the axis", [at] {
+            const QPoint axis = Desk_ScreenOf(*at) + QPoint(0, -80);
+            Desk_MouseMove(App_MainWindow(), axis);
+            Desk_Click(App_MainWindow(), axis);
+        })
+        .step("the mirror", [] { return Desk_Settled(); }, [] { shoot("session-mirrored.png"); })
+        .act("Escape out of the command", [] {
+            Desk_Key(App_MainWindow(), Qt::Key_Escape);
+            Desk_Key(App_MainWindow(), Qt::Key_Escape);
+        })
+        .waitFor("no command", idle);
+}
+
+// The design file without its status header (the time of the save) and the view's extents, which
+// follow the window's size (the batch run's window is not the desktop's).
+std::string bodyOf(const std::string& design)
+{
+    std::string text;
+    if (!Os_ReadFile(design.c_str(), text))
+        return "";
+    const size_t end = text.find("*END_STATUS");
+    std::string body = end == std::string::npos ? text : text.substr(end), out;
+    for (size_t at = 0; at < body.size();) {
+        size_t next = body.find('\n', at);
+        next = next == std::string::npos ? body.size() : next + 1;
+        if (body.compare(at, 8, "WND_EXT ") != 0)
+            out.append(body, at, next - at);
+        at = next;
+    }
+    return out;
+}
+
+TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDesktopSaved)
+{
+    DeskWindowManager wm;
+    if (!wm.running())
+        GTEST_SKIP() << wm.why();
+    TempDir dir;
+    if (!Desk_WriteKicadJob(kDeskJobBoard, dir.file("job")))
+        GTEST_SKIP() << "KiCad's demo board or its pcbnew module is not installed";
+    const std::string macro = dir.file("session.mac"), saved = dir.file("session.cam");
+    GeomPoint a{}, b{};
+    DeskMeasured measured;
+    DeskSession session;
+    session.waitFor("the main window, active", [] { return Desk_Idle() && QApplication::activeWindow(); })
+        .act("Macro > Record", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kMacCmdRecord, 0); })
+        .step("the file chooser", [] { return Desk_Dialog("FILE_DLG") != nullptr; }, [&] { chooseFile(macro); })
+        .waitFor("the recording window", [] { return Desk_Dialog("MACRO_STOP_DLG") && Desk_Settled(); });
+    Desk_AutoImport(session, dir.file("job")).act("two pads of a header, object snap on", [&] {
+        shoot("session-imported.png");
+        const DeskPadPair pads = Desk_PadPair("top_layer", kPitch);
+        ASSERT_NE(pads.left, nullptr) << "no header on the top copper";
+        a = GeomPoint{pads.left->x, pads.left->y};
+        b = GeomPoint{pads.right->x, pads.right->y};
+        Desk_Key(App_MainWindow(), Qt::Key_Z);
+    });
+    session.waitFor("object snap on", [] { return Desk_Settled() && App_CurrentWorkspace()->settings->objectSnap[0]; });
+    Desk_MeasureBetween(session, &a, &b, &measured)
+        .act("object snap off", [] { Desk_Key(App_MainWindow(), Qt::Key_Z); })
+        .waitFor("object snap off", [] { return Desk_Settled() && !App_CurrentWorkspace()->settings->objectSnap[0]; });
+    mirrorAt(session, &b)
+        .act("Ctrl+Z", [] { Desk_Key(App_MainWindow(), Qt::Key_Z, Qt::ControlModifier); })
+        .step("undone", idle, [] { shoot("session-undone.png"); })
+        .act("Ctrl+Y", [] { Desk_Key(App_MainWindow(), Qt::Key_Y, Qt::ControlModifier); })
+        .step("redone", idle, [] { shoot("session-redone.png"); });
+    Desk_SaveAs(session, saved)
+        .act("Stop", [] { Desk_ClickControl(Desk_Dialog("MACRO_STOP_DLG"), kMacStopButtonId); })
+        .waitFor("the recording stopped", [] { return !Desk_Dialog("MACRO_STOP_DLG") && !Mac_IsRecording(); });
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    // Object snap with grid snap on gives the header's pitch exactly from clicks beside the pads
+    // (the view had no pick filter: the snap found nothing, and the grid gave 3.00 or 0.00 mm).
+    EXPECT_TRUE(measured.gridSnap) << "the measure ran without grid snap";
+    EXPECT_TRUE(measured.objectSnap);
+    EXPECT_NEAR(std::atof(measured.distance.c_str()), measured.unit == kUnitsMm ? 2.54 : 100.0, 1e-6)
+        << measured.distance << " (unit " << measured.unit << ")";
+    std::string recorded;
+    ASSERT_TRUE(Os_ReadFile(macro.c_str(), recorded));
+    EXPECT_NE(recorded.find("Auto_Import@ \"" + dir.file("job") + "\""), std::string::npos) << recorded;
+    for (const char* statement : {"info_measure_pt@", "edit_mirv@", "undo@", "redo@", "setsaveasfile@"})
+        EXPECT_NE(recorded.find(statement), std::string::npos) << statement << " was not recorded\n" << recorded;
+    const std::string desktop = bodyOf(saved);
+    ASSERT_FALSE(desktop.empty());
+    std::filesystem::rename(saved, dir.file("desktop.cam"));
+    // The batch run keeps its settings in a folder of its own, as a new machine would.
+    std::filesystem::create_directory(dir.file("prefs"));
+    const std::string command = std::string(kPrefEnvironment) + "=\"" + dir.file("prefs") + "\" " +
+                                Test_BinPath("/trazel32") + " -headless -M \"" + macro + "\" > \"" +
+                                dir.file("replay.txt") + "\" 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << Test_ReadFile(dir.file("replay.txt"));
+    const std::string replayed = bodyOf(saved);
+    EXPECT_TRUE(replayed == desktop) << "the replayed session saved another design\n" << Dump_Diff(desktop, replayed)
+                                     << Test_ReadFile(dir.file("replay.txt"));
+}
+
+} // namespace desk_job_session
