@@ -284,8 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpanCase {"Through", true, true, true, true, {"317"}, "A00", "      "},
                       SpanCase {"BlindFromTop", true, true, false, false, {"307", "027"}, "A01", "L01L02"},
                       SpanCase {"BlindFromBottom", false, false, true, true, {"307", "027"}, "A04", "L03L04"},
-                      // No outer layer to probe: the net export passes a buried via over.
-                      SpanCase {"BuriedInnerOnly", false, true, true, false, {}, "", ""}),
+                      // No outer layer to probe, but a via of the net the tester must know of:
+                      // one 307 record naming its first layer as access, and its span.
+                      SpanCase {"BuriedInnerOnly", false, true, true, false, {"307"}, "A02", "L02L03"}),
     [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
 
 // Among the objects without a net every via is written: a buried one as a single 307 record that
