@@ -120,61 +120,122 @@ bool joinAcrossGap(MPath& p, int a, double r)
     return false;
 }
 
-// A short line after arc a along its tangent: its end moves onto the arc's circle where the
-// segment after it, carried back, meets the circle, and the line goes.
-void takeLineAfter(MPath& p, int a, double r)
+// "After" and "before" of a path whose tail lies on its head wrap round its seam: the point after
+// the last segment start is the head, the point before the head the last segment start.
+struct Seam {
+    bool loop = false;
+    int head = -1;
+};
+
+Seam seamOf(const MPath& p)
 {
-    const int e = nextNonTab(p, a);
-    const int q = e >= 0 ? nextNonTab(p, e) : -1;
+    Seam s;
+    s.head = firstNonTab(p);
+    const int tail = lastNonTab(p);
+    s.loop = s.head >= 0 && tail > s.head && nextNonTab(p, s.head) != tail && p[s.head].x == p[tail].x &&
+             p[s.head].y == p[tail].y;
+    return s;
+}
+
+int after(const MPath& p, const Seam& s, int i)
+{
+    const int n = nextNonTab(p, i);
+    return s.loop && n >= 0 && n == lastNonTab(p) ? s.head : n;
+}
+
+int before(const MPath& p, const Seam& s, int i)
+{
+    return s.loop && i == s.head ? prevNonTab(p, lastNonTab(p)) : prevNonTab(p, i);
+}
+
+// The tail onto the head again after an edit at the seam.
+void closeSeam(MPath& p)
+{
+    const int h = firstNonTab(p), t = lastNonTab(p);
+    p[t].x = p[h].x, p[t].y = p[h].y;
+}
+
+// Whether an edit at the seam left the whole path where it was.
+bool loopStaysPut(const MPath& before, const MPath& after)
+{
+    return staysPut(before, 0, int(before.size()), after, int(after.size()));
+}
+
+// A short line after arc a along its tangent: its end moves onto the arc's circle where the
+// segment after it, carried back, meets the circle, and the line goes. Round the seam the line's
+// start may be the head, which goes: the line's end becomes the plunge. The arc's new place.
+int takeLineAfter(MPath& p, const Seam& s, int a, double r)
+{
+    const int e = after(p, s, a);
+    const int q = e >= 0 ? after(p, s, e) : -1;
     if (q < 0 || !plainVertex(p[e].kind) || !plainVertex(p[q].kind) || dist(dp(p[e]), dp(p[q])) > r ||
         !tangentWithin({double(p[q].x - p[e].x), double(p[q].y - p[e].y)}, tangentAt(p, a, true), 0.01))
-        return;
-    const int after = nextNonTab(p, q);
+        return a;
+    const int qEnd = nextNonTab(p, q);
     DP at;
-    if (after < 0 || !lineMeetsArcCircle(p, a, dp(p[after]), dp(p[q]), r, &at))
-        return;
-    const MPath before = p;
+    if (qEnd < 0 || !lineMeetsArcCircle(p, a, dp(p[qEnd]), dp(p[q]), r, &at))
+        return a;
+    const MPath old = p;
+    const bool atSeam = s.loop && (e == s.head || q == s.head);
     p[q].x = rnd(at.x), p[q].y = rnd(at.y);
+    if (e == s.head && s.loop)
+        p[q].kind = kNcPlunge;
     p.erase(p.begin() + e);
-    if (!staysPut(before, a, after, p, after - 1))
-        p = before;
+    if (atSeam)
+        closeSeam(p);
+    if (atSeam ? loopStaysPut(old, p) : staysPut(old, a, qEnd, p, qEnd - 1))
+        return e < a ? a - 1 : a;
+    p = old;
+    return a;
 }
 
 // A short line before arc a along its tangent: the arc starts where the segment before the
-// line, carried on, meets its circle, and the line goes. The arc's new place.
-int takeLineBefore(MPath& p, int a, double r)
+// line, carried on, meets its circle, and the line goes. Round the seam the line's start may be
+// the head, which goes: the arc then starts the path. The arc's new place.
+int takeLineBefore(MPath& p, const Seam& s, int a, double r)
 {
-    const int pb = prevNonTab(p, a);
-    const int qb = pb >= 0 ? prevNonTab(p, pb) : -1;
+    const int pb = before(p, s, a);
+    const int qb = pb >= 0 ? before(p, s, pb) : -1;
     if (qb < 0 || !plainVertex(p[pb].kind) || !plainVertex(p[qb].kind) || dist(dp(p[pb]), dp(p[a])) > r ||
         !tangentWithin({double(p[a].x - p[pb].x), double(p[a].y - p[pb].y)}, tangentAt(p, a, false), 0.01))
         return a;
     DP at;
     if (!lineMeetsArcCircle(p, a, dp(p[qb]), dp(p[pb]), r, &at))
         return a;
-    const MPath before = p;
+    const MPath old = p;
     const int oldTo = nextNonTab(p, a);
+    const bool atSeam = s.loop && (pb == s.head || a == s.head);
     const DP mid = segMid(p, a);
     p[a].x = rnd(at.x), p[a].y = rnd(at.y);
     refitArc(p, a, mid);
+    if (pb == s.head && s.loop)
+        p[a].kind = kNcPlungeArc;
     p.erase(p.begin() + pb);
-    if (oldTo >= 0 && staysPut(before, qb, oldTo, p, oldTo - 1))
-        return pb; // the arc moved down one place
-    p = before;
+    const int moved = pb < a ? a - 1 : a;
+    if (atSeam) {
+        closeSeam(p);
+        if (loopStaysPut(old, p))
+            return moved;
+    } else if (oldTo >= 0 && staysPut(old, qb, oldTo, p, oldTo - 1)) {
+        return moved;
+    }
+    p = old;
     return a;
 }
 
 // Arcs across a gap of short lines joined at the gap's middle; short lines tangent to an arc
-// taken into it. (Round the seam of a closed path the lines are not looked for.)
+// taken into it, also across the seam of a closed path, whose head may be an arc's start.
 void tidyArcs(MPath& p, double r)
 {
     for (int a = 0; a < int(p.size()); ++a) {
-        if (p[a].kind != kNcArc || nextNonTab(p, a) < 0)
+        const Seam s = seamOf(p);
+        const bool seamArc = s.loop && a == s.head && p[a].kind == kNcPlungeArc;
+        if ((p[a].kind != kNcArc && !seamArc) || nextNonTab(p, a) < 0)
             continue;
         if (joinAcrossGap(p, a, r))
             continue;
-        takeLineAfter(p, a, r);
-        a = takeLineBefore(p, a, r);
+        a = takeLineAfter(p, s, a, r);
+        a = takeLineBefore(p, seamOf(p), a, r);
     }
 }
 

@@ -302,11 +302,13 @@ std::vector<NcMovePiece> NcTools_MachineMoves(Workspace* w, const Layer* layer, 
     const int panelMode = Nc_IsPanelNcMode(w);
     const GeomPoint start = NcEd_GetParkPosition(w, panelMode, kind == kMill ? 2 : 0);
     const GeomPoint end = NcEd_GetParkPosition(w, panelMode, kind == kMill ? 3 : 1);
-    if (!originMarkerAt(w, kind, start))
-        out.push_back({NcMovePiece::StartMarker, start, start});
+    // A tool without moves on the layer shows nothing, not even the park marker: the machine
+    // does not leave its park for it.
     const std::vector<const NcElement*> chain = chainOf(layer, kind, tool, panelMode != 0);
     if (chain.empty())
         return out;
+    if (!originMarkerAt(w, kind, start))
+        out.push_back({NcMovePiece::StartMarker, start, start});
     Moves m {out, start};
     for (size_t i = 0; i < chain.size();) {
         if (!panelMode || chain[i]->panel) {

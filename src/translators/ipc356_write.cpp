@@ -318,8 +318,9 @@ bool nodeEnd(const Exporter& e, const Net* net, const NetNode* n)
 
 void writeNet(Exporter& e, Net* net)
 {
-    for (Via* v = Net_ExportFirstVia(e.w, net, e.endsOnly, e.side, e.filter); v;
-         v = Net_ExportNextVia(e.w, net, v, e.endsOnly, e.side, e.filter))
+    // Buried vias too: a tester's netlist that dropped one would lose a via of the net.
+    for (Via* v = Net_ExportFirstViaBuried(e.w, net, e.endsOnly, e.side, e.filter); v;
+         v = Net_ExportNextViaBuried(e.w, net, v, e.endsOnly, e.side, e.filter))
         writeVia(e, net, v, viaEnd(e, net, v));
     for (ListNode* l = Net_ExportFirstPin(e.w, net, e.endsOnly, e.side, e.filter); l;
          l = Net_ExportNextPin(e.w, net, l, e.endsOnly, e.side, e.filter)) {

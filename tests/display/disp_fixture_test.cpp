@@ -174,6 +174,27 @@ TEST_F(DispFixture, NothingOfAFixtureWithItsDisplaySwitchOff)
     EXPECT_EQ(at(100 - 60, 75), kSceneHighlight) << "the plate's box, highlighted";
 }
 
+// A probe's circles are its definition's, about its tip: the holes built for it in the plates
+// (which follow its slant towards the grid) are no part of the drawing.
+TEST_F(DispFixture, ProbeCirclesComeFromItsDefinitionAtTheTipNotFromItsBuiltHoles)
+{
+    TfCircle circle {px(5), 0, px(6)}; // 5 pixels right of the tip, radius 3
+    TfPinDef def {&circle, 1, 0, 0, nullptr};
+    TfView view {};
+    view.showTf = view.showPins = view.showPinCircle = 1;
+    view.probeColor = 2;
+    TestFixture fixture {&view, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0};
+    TfPinHole hole {1, px(30), px(-20), px(16), nullptr};
+    TfPin probe {px(-20), 0, px(30), px(-20), Box {px(-40), px(20), px(40), px(-30)}, &def, &fixture, nullptr,
+                 0, 1, 0, &hole, {}, 0};
+    fixture.probes = &probe;
+    clear();
+    Disp_DrawProbe(w, &probe, kModeDraw);
+    expect(0x00FF00, {{100 - 20 + 5 + 3, 75, true}, {100 - 20 + 5 - 3, 75, true}, {100 - 20 + 5, 75 - 3, true}},
+           "the definition's circle about the tip");
+    expect(0x00FF00, {{130 + 8, 95, false}, {130 - 8, 95, false}, {130, 95 - 8, false}}, "no circle at the built hole");
+}
+
 TEST_F(DispFixture, GridWhosePointsAllLieOutsideTheViewDrawsNothing)
 {
     TfGrid grid {px(300), px(300), px(100), px(100), px(20), px(20), 25, 1, nullptr};

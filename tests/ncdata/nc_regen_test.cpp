@@ -289,6 +289,43 @@ TEST_F(NcRegenTest, OffsetArcsAreTidiedAcrossGapsAndAlongTangentLines)
          {{0, -500000, -750000, 0, 0}, {0, -50000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}},
          "P . A X",
          {{-500000, -750000, 0, 0}, {-50000, -500000, 0, 0}, {0, -500000, 0, 0}, {500000, 0, 0, 0}}},
+        // Closed paths: after and before wrap round the seam, and the plunge moves with the line.
+        {"tangent line after, starting at the seam: the line's end plunges",
+         {{0, 500000, 0, 0, 0}, {0, 500000, 10000, 0, 0}, {0, 1000000, 300000, 0, 0}, {0, 1000000, -800000, 0, 0},
+          {0, -300000, -800000, 0, 0}, {0, -300000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}},
+         "P . . . . A X",
+         {{499901, 9943, 0, 0}, {1000000, 300000, 0, 0}, {1000000, -800000, 0, 0}, {-300000, -800000, 0, 0},
+          {-300000, -500000, 0, 0}, {0, -500000, 0, 0}, {499901, 9943, 0, 0}}},
+        {"tangent line after, ending at the seam: the plunge moves onto the circle",
+         {{0, 500000, 10000, 0, 0}, {0, 1000000, 300000, 0, 0}, {0, 1000000, -800000, 0, 0}, {0, -300000, -800000, 0, 0},
+          {0, -300000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}, {0, 500000, 10000, 0, 0}},
+         "P . . . . A X",
+         {{499901, 9943, 0, 0}, {1000000, 300000, 0, 0}, {1000000, -800000, 0, 0}, {-300000, -800000, 0, 0},
+          {-300000, -500000, 0, 0}, {0, -500000, 0, 0}, {499901, 9943, 0, 0}}},
+        {"tangent line before, starting at the seam: the arc plunges",
+         {{0, -10000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}, {0, 600000, -1000000, 0, 0},
+          {0, -500000, -750000, 0, 0}, {0, -10000, -500000, 0, 0}},
+         "Q . . . X",
+         {{-9811, -499904, 0, 0}, {500000, 0, 0, 0}, {600000, -1000000, 0, 0}, {-500000, -750000, 0, 0},
+          {-9811, -499904, 0, 0}}},
+        {"tangent line before, ending at the seam where the arc plunges",
+         {{2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}, {0, 600000, -1000000, 0, 0}, {0, -500000, -750000, 0, 0},
+          {0, -10000, -500000, 0, 0}, {0, 0, -500000, 0, 0}},
+         "Q . . . X",
+         {{-9811, -499904, 0, 0}, {500000, 0, 0, 0}, {600000, -1000000, 0, 0}, {-500000, -750000, 0, 0},
+          {-9811, -499904, 0, 0}}},
+        {"tangent lines after across the seam and before in the middle: the arc keeps its kind",
+         {{0, 500000, 0, 0, 0}, {0, 500000, 10000, 0, 0}, {0, 1000000, 300000, 0, 0}, {0, 1000000, -800000, 0, 0},
+          {0, -500000, -800000, 0, 0}, {0, -500000, -750000, 0, 0}, {0, -10000, -500000, 0, 0}, {2, 0, -500000, 0, 0},
+          {0, 500000, 0, 0, 0}},
+         "P . . . . A X",
+         {{499901, 9943, 0, 0}, {1000000, 300000, 0, 0}, {1000000, -800000, 0, 0}, {-500000, -800000, 0, 0},
+          {-500000, -750000, 0, 0}, {-9811, -499904, 0, 0}, {499901, 9943, 0, 0}}},
+        {"an open path whose ends lie apart keeps its stub at the start",
+         {{0, 500000, 0, 0, 0}, {0, 500000, 10000, 0, 0}, {0, 1000000, 300000, 0, 0}, {0, 1000000, -800000, 0, 0},
+          {0, -300000, -800000, 0, 0}, {0, -300000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 499000, 0, 0, 0}},
+         "P . . . . . A X",
+         {{500000, 0, 0, 0}, {500000, 10000, 0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,3 +446,83 @@ TEST_F(NcRegenTest, UndoingAnElementChangeRebuildsItsDerivedLists)
 }
 
 } // namespace
+
+namespace {
+
+struct SeamPt {
+    int kind; // 0 point, 2 arc (centre cx, cy; cw)
+    int32_t x, y, cx, cy, cw;
+};
+
+// Direction of travel of the segment starting at p, at its start (its end when atEnd).
+std::array<double, 2> travel(const NcPoint* p, bool atEnd)
+{
+    const NcPoint* n = p->next;
+    if (Nc_IsArcPoint(p)) {
+        const NcPoint* at = atEnd ? n : p;
+        const double rx = double(at->x) - p->cx, ry = double(at->y) - p->cy, l = std::hypot(rx, ry);
+        return p->clockwise ? std::array<double, 2> {ry / l, -rx / l} : std::array<double, 2> {-ry / l, rx / l};
+    }
+    const double dx = double(n->x) - p->x, dy = double(n->y) - p->y, l = std::hypot(dx, dy);
+    return {dx / l, dy / l};
+}
+
+} // namespace
+
+// A closed path whose seam lies on a curve runs through its seam without a corner: the plunge
+// stays on the seam's ray, the tail on the head, and the cut leaves the seam the way it arrived;
+// the output (the cut edge) starts and ends at the nominal seam.
+TEST_F(NcRegenTest, AClosedPathsSeamOnACurveKeepsItsTangentAndItsPlunge)
+{
+    const int32_t R = 1000000;
+    struct Case {
+        const char* name;
+        std::vector<SeamPt> points;
+    };
+    const Case cases[] = {
+        {"round path, counter-clockwise",
+         {{2, R, 0, 0, 0, 0}, {2, 0, R, 0, 0, 0}, {2, -R, 0, 0, 0, 0}, {2, 0, -R, 0, 0, 0}, {0, R, 0, 0, 0, 0}}},
+        {"round path, clockwise",
+         {{2, R, 0, 0, 0, 1}, {2, 0, -R, 0, 0, 1}, {2, -R, 0, 0, 0, 1}, {2, 0, R, 0, 0, 1}, {0, R, 0, 0, 0, 0}}},
+        {"rounded corner starting at the seam",
+         {{2, 0, -R, 0, 0, 0}, {0, R, 0, 0, 0, 0}, {0, R, 2 * R, 0, 0, 0}, {0, -2 * R, 2 * R, 0, 0, 0},
+          {0, -2 * R, -R, 0, 0, 0}, {0, 0, -R, 0, 0, 0}}},
+        {"seam in the middle of a rounded corner",
+         {{2, 707107, -707107, 0, 0, 0}, {0, R, 0, 0, 0, 0}, {0, R, 2 * R, 0, 0, 0}, {0, -2 * R, 2 * R, 0, 0, 0},
+          {0, -2 * R, -R, 0, 0, 0}, {2, 0, -R, 0, 0, 0}, {0, 707107, -707107, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        for (int side : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + (side == 1 ? ", left" : ", right"));
+            NcElement* e = millPath({});
+            for (const SeamPt& q : c.points) {
+                if (q.kind == 2)
+                    Nc_AddArcPoint(e, q.x, q.y, q.cx, q.cy, q.cw);
+                else
+                    Nc_AddPoint(e, kNcPoint, q.x, q.y);
+            }
+            e->values.compSide = side;
+            EXPECT_EQ(Nc_MillPathClosure(e, 100000), 1);
+            ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+            const auto* head = static_cast<const NcPoint*>(e->compPoints->head);
+            const auto* tail = static_cast<const NcPoint*>(e->compPoints->tail);
+            ASSERT_EQ(head->kind, kNcPlungeArc) << "the path plunges onto the curve";
+            EXPECT_EQ(tail->kind, kNcExtract);
+            EXPECT_EQ(firstPos(e->compPoints), lastPos(e->compPoints));
+            const double seamAngle = std::atan2(double(c.points[0].y), double(c.points[0].x));
+            EXPECT_NEAR(std::atan2(double(head->y), double(head->x)), seamAngle, 2e-6) << "the plunge on the seam's ray";
+            const bool inside = (side == 1) == (c.points[0].cw == 0);
+            EXPECT_NEAR(std::hypot(double(head->x), double(head->y)), inside ? R - 100000 : R + 100000, 2);
+            const NcPoint* last = head;
+            while (last->next != tail)
+                last = last->next;
+            const std::array<double, 2> in = travel(last, true), out = travel(head, false);
+            EXPECT_NEAR(in[0] * out[1] - in[1] * out[0], 0, 1e-5) << "no corner at the seam";
+            EXPECT_GT(in[0] * out[0] + in[1] * out[1], 0.99);
+            for (GeomPoint end : {firstPos(e->outPoints), lastPos(e->outPoints)}) {
+                EXPECT_NEAR(end.x, c.points[0].x, 1800) << "the cut edge at the nominal seam";
+                EXPECT_NEAR(end.y, c.points[0].y, 1800);
+            }
+        }
+    }
+}

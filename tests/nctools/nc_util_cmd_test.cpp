@@ -357,9 +357,20 @@ TEST_F(NcUtilTest, DrillMovesRunFromStartParkThroughEveryHitToEndPark)
         << "the mill chain from the mill park: the stop before the path and the one after it";
 }
 
-TEST_F(NcUtilTest, EqualParkPositionsWithAnEmptyChainDrawOnlyTheStartMarker)
+// Without a chain of the tool nothing is drawn: no park marker, no move between unequal parks,
+// no end marker; elements of another tool or kind make no chain.
+TEST_F(NcUtilTest, AnEmptyChainDrawsNoParkMarkerAndNoMoves)
 {
-    EXPECT_EQ(describe(NcTools_MachineMoves(w_, layer_, 3, 2)), "S(0,0>0,0) ");
+    EXPECT_TRUE(NcTools_MachineMoves(w_, layer_, 3, 2).empty()) << "equal park positions";
+    NcEd_SetParkPosition(w_, 0, -100, 0);
+    NcEd_SetParkPosition(w_, 1, -200, 0);
+    at(kNcPlatedDrill, 3, {{5, 5}});
+    at(kNcMillPath, 2, {{6, 6}});
+    EXPECT_TRUE(NcTools_MachineMoves(w_, layer_, 3, 2).empty()) << "unequal park positions";
+    at(kNcPlatedDrill, 2, {{7, 7}});
+    EXPECT_EQ(describe(NcTools_MachineMoves(w_, layer_, 3, 2)),
+              "S(-100,0>-100,0) L(-100,0>7,7) A(-100,0>7,7) L(7,7>-200,0) A(7,7>-200,0) E(-200,0>-200,0) ")
+        << "a chain brings the markers back";
 }
 
 TEST_F(NcUtilTest, MarksDirectlyBeforeTheFirstElementStartTheChain)

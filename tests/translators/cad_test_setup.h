@@ -10,7 +10,9 @@
 #include "core/msg_catalog.h"
 #include "ncdata/nc_data.h"
 #include "support/design_fixture.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "support/test_paths.h"
+#include "translators/trx_services.h"
 
 inline void CadTest_SetUp(FixtureDesign* f)
 {
@@ -21,3 +23,27 @@ inline void CadTest_SetUp(FixtureDesign* f)
     NcData_RegisterServices();
     NcData_AddModelServices();
 }
+
+// A test around an import of a whole board: the set-up above, the aperture writers, no refresh
+// after the import, and the services and the fixture undone afterwards.
+template <class Base>
+class CadBoardTest : public Base {
+protected:
+    void SetUp() override
+    {
+        CadTest_SetUp(&f_);
+        if (this->HasFatalFailure())
+            return;
+        Trx_RegisterApertureWriters();
+        Trx_Services().refreshAfterImport = [](Workspace*) {};
+        UiResponder_Clear();
+    }
+    void TearDown() override
+    {
+        UiResponder_Clear();
+        Trx_Services().resetAll();
+        Fixture_Destroy(&f_);
+        Msg_CloseCatalog();
+    }
+    FixtureDesign f_;
+};

@@ -80,28 +80,15 @@ std::vector<std::string> designRows(Workspace* w)
     return rows;
 }
 
-class GencadKicadRoundTrip : public ::testing::TestWithParam<std::string> {
+class GencadKicadRoundTrip : public CadBoardTest<::testing::TestWithParam<std::string>> {
 protected:
     void SetUp() override
     {
-        CadTest_SetUp(&f_);
-        if (HasFatalFailure())
-            return;
-        Trx_RegisterApertureWriters();
-        Trx_Services().refreshAfterImport = [](Workspace*) {};
+        CadBoardTest::SetUp();
         Trx_Services().versionText = [] { return "7.5"; };
-        UiResponder_Clear();
-    }
-    void TearDown() override
-    {
-        UiResponder_Clear();
-        Trx_Services().resetAll();
-        Fixture_Destroy(&f_);
-        Msg_CloseCatalog();
     }
     // Our first import beside pcbnew's report.
     void expectPcbnewsBoard(const kicad::GencadBoard& kicad);
-    FixtureDesign f_;
 };
 
 // Each of pcbnew's footprints with our component of its refdes nearest its place (refdes may

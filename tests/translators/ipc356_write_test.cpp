@@ -22,6 +22,7 @@
 #include "model/steprpt.h"
 #include "model/units.h"
 #include "model/vertex.h"
+#include "model/via.h"
 #include "model/workspace.h"
 #include "support/design_fixture.h"
 #include "translators/ipc356_lines.h"
@@ -100,6 +101,15 @@ protected:
             f_.w->dcodeTable = nullptr;
         }
         Fixture_Destroy(&f_);
+    }
+    // The via padstack spans the inner and the plane layer only (layer set 3).
+    void buryViaPad()
+    {
+        LayerSet* set = LSet_GetOrCreate(LSet_DesignList(f_.w), 3);
+        set->type = kLSetBlindBuried;
+        LSet_SetMember(set, 1, f_.inner);
+        LSet_SetMember(set, 2, f_.plane);
+        f_.viaPad->layerSpan = 3;
     }
     void put(int32_t index, int type, int32_t size)
     {
@@ -284,19 +294,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpanCase {"Through", true, true, true, true, {"317"}, "A00", "      "},
                       SpanCase {"BlindFromTop", true, true, false, false, {"307", "027"}, "A01", "L01L02"},
                       SpanCase {"BlindFromBottom", false, false, true, true, {"307", "027"}, "A04", "L03L04"},
-                      // No outer layer to probe: the net export passes a buried via over.
-                      SpanCase {"BuriedInnerOnly", false, true, true, false, {}, "", ""}),
+                      // No outer layer to probe, but a via of the net the tester must know of:
+                      // one 307 record naming its first layer as access, and its span.
+                      SpanCase {"BuriedInnerOnly", false, true, true, false, {"307"}, "A02", "L02L03"}),
     [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
+
+// Every buried via of a net is written, not only the first the walk finds.
+TEST_F(Ipc356Records, EveryBuriedViaOfANetIsWritten)
+{
+    buryViaPad();
+    Pstk_AddVia(f_.w, f_.viaNet->vias, 55000, -40000, f_.viaPad, f_.viaNet);
+    std::vector<std::string> buried;
+    for (const std::string& r : records(exported(), "307", "VIAONLY"))
+        buried.push_back(r.substr(74, 6));
+    EXPECT_EQ(buried, (std::vector<std::string> {"L02L03", "L02L03"}));
+}
 
 // Among the objects without a net every via is written: a buried one as a single 307 record that
 // names its first layer as access and its span.
 TEST_F(Ipc356Records, UnusedBuriedViaIsOneRecordOfItsSpan)
 {
-    LayerSet* set = LSet_GetOrCreate(LSet_DesignList(f_.w), 3);
-    set->type = kLSetBlindBuried;
-    LSet_SetMember(set, 1, f_.inner);
-    LSet_SetMember(set, 2, f_.plane);
-    f_.viaPad->layerSpan = 3;
+    buryViaPad();
     std::string out;
     ASSERT_EQ(Ipc356_ExportNetlist(f_.w, &out, 0, 1, 0, "", 2), 0);
     std::vector<std::string> free;

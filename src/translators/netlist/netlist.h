@@ -106,6 +106,10 @@ NetNode* Net_ExportFirstNetNode(Workspace* w, Net* net, int endsOnly, int side, 
 NetNode* Net_ExportNextNetNode(Workspace* w, Net* net, NetNode* node, int endsOnly, int side, const char* filter);
 Via* Net_ExportFirstVia(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
 Via* Net_ExportNextVia(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter);
+// The same, and with both sides chosen also the buried vias (reaching neither outer layer): the
+// IPC-D-356 netlist writes every via of a net, a buried one with its layer span.
+Via* Net_ExportFirstViaBuried(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
+Via* Net_ExportNextViaBuried(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter);
 ListNode* Net_ExportFirstPin(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
 ListNode* Net_ExportNextPin(Workspace* w, Net* net, ListNode* entry, int endsOnly, int side, const char* filter);
 // Unconnected pins of every placed component; the component goes to *comp.

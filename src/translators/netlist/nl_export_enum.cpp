@@ -36,9 +36,10 @@ bool nodePasses(Workspace* w, const Net* net, const NetNode* n, int endsOnly, in
     return !endsOnly || isEndPoint(w, net, n->layer, GeomPoint{n->x, n->y}, n->aperture, nullptr);
 }
 
-bool viaPasses(Workspace* w, const Net* net, const Via* v, int endsOnly, int side, const char* filter)
+bool viaPasses(Workspace* w, const Net* net, const Via* v, int endsOnly, int side, const char* filter, bool buried)
 {
-    if (!Nl_PadstackPasses(w, filter, v->padstack) || !Nl_SidePasses(Net_PadstackAccessCode(w, v->padstack), side, false))
+    if (!Nl_PadstackPasses(w, filter, v->padstack) ||
+        !Nl_SidePasses(Net_PadstackAccessCode(w, v->padstack), side, buried))
         return false;
     return !endsOnly || isEndPoint(w, net, nullptr, GeomPoint{v->x, v->y}, -1, v->padstack);
 }
@@ -78,9 +79,9 @@ NetNode* nodesFrom(Workspace* w, Net* net, NetNode* n, int endsOnly, int side, c
     return n;
 }
 
-Via* viasFrom(Workspace* w, Net* net, Via* v, int endsOnly, int side, const char* filter)
+Via* viasFrom(Workspace* w, Net* net, Via* v, int endsOnly, int side, const char* filter, bool buried = false)
 {
-    while (v && !viaPasses(w, net, v, endsOnly, side, filter))
+    while (v && !viaPasses(w, net, v, endsOnly, side, filter, buried))
         v = v->next;
     return v;
 }
@@ -135,6 +136,16 @@ Via* Net_ExportFirstVia(Workspace* w, Net* net, int endsOnly, int side, const ch
 Via* Net_ExportNextVia(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter)
 {
     return via ? viasFrom(w, net, via->next, endsOnly, side, filter) : nullptr;
+}
+
+Via* Net_ExportFirstViaBuried(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
+{
+    return net ? viasFrom(w, net, Via_First(net->vias), endsOnly, side, filter, true) : nullptr;
+}
+
+Via* Net_ExportNextViaBuried(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter)
+{
+    return via ? viasFrom(w, net, via->next, endsOnly, side, filter, true) : nullptr;
 }
 
 ListNode* Net_ExportFirstPin(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
