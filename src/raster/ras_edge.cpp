@@ -170,95 +170,22 @@ double segmentDistance(GeomPoint q, GeomPoint a, GeomPoint b)
     return std::hypot(qx - t * dx, qy - t * dy);
 }
 
-// The edges of a ring filed by the cells of a square grid that their boxes meet, so that a point
-// is measured against the edges near it only. Cells are at least the distance wide.
-struct EdgeGrid {
-    RasArray<int32_t> start; // per cell its first entry in `edges`; one entry more than cells
-    RasArray<int32_t> edges;
-    double x0 = 0, y0 = 0, cell = 1;
-    int32_t side = 1;
-
-    int32_t at(double v, double origin) const
-    {
-        return int32_t(std::clamp((v - origin) / cell, 0.0, double(side - 1)));
-    }
-    // Calls f(c) for every cell c that the box meets.
-    template <class F>
-    void cells(double xmin, double ymin, double xmax, double ymax, F f) const
-    {
-        for (int32_t r = at(ymin, y0); r <= at(ymax, y0); ++r)
-            for (int32_t c = at(xmin, x0); c <= at(xmax, x0); ++c)
-                f(r * side + c);
-    }
-    void release()
-    {
-        start.release();
-        edges.release();
-    }
-};
-
-bool zeroed(RasArray<int32_t>* a, int32_t n)
-{
-    for (int32_t k = 0; k < n; ++k)
-        if (!a->push(0))
-            return false;
-    return true;
-}
-
-// Files each edge j (from point j to the next) of the ring of m points; false when memory ran out.
-bool buildGrid(EdgeGrid* g, RasRing r, int32_t m, double distance)
-{
-    Box box = ringBox(r);
-    const double span = std::max(double(box.xmax) - box.xmin, double(box.ymax) - box.ymin);
-    g->side = std::clamp(int32_t(std::ceil(std::sqrt(double(m)))), 1, 1024);
-    g->cell = std::max({span / g->side, distance, 1.0});
-    g->side = std::min(g->side, int32_t(span / g->cell) + 1);
-    g->x0 = box.xmin;
-    g->y0 = box.ymin;
-    const int32_t cells = g->side * g->side;
-    RasArray<int32_t> fill;
-    bool ok = zeroed(&g->start, cells + 1) && zeroed(&fill, cells);
-    auto eachEdge = [&](auto f) {
-        for (int32_t j = 0; j < m; ++j) {
-            const GeomPoint a = r.points[j], b = r.points[(j + 1) % m];
-            g->cells(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y),
-                     [&](int32_t c) { f(c, j); });
-        }
-    };
-    if (ok)
-        eachEdge([&](int32_t c, int32_t) { ++g->start.items[c + 1]; });
-    for (int32_t c = 0; ok && c < cells; ++c)
-        g->start.items[c + 1] += g->start.items[c];
-    ok = ok && zeroed(&g->edges, g->start.items[cells]);
-    if (ok)
-        eachEdge([&](int32_t c, int32_t j) { g->edges.items[g->start.items[c] + fill.items[c]++] = j; });
-    fill.release();
-    return ok;
-}
-
 // Whether every point of the offset lies nearer to the ring than the distance: the ring was
 // narrower than twice the distance everywhere and the offset has turned inside out (which would
-// fill like a ring of its own). *folded answers; false when memory ran out.
-bool offsetFolded(RasRing source, double distance, const RasPointArray& out, bool* folded)
+// fill like a ring of its own). The test ends at the first point far enough, which for a ring
+// that keeps an area is found at once.
+bool offsetFolded(RasRing source, double distance, const RasPointArray& out)
 {
     const int32_t m = distinctCount(source), n = distinctCount(RasRing{out.items, out.count});
     const double least = distance - 2; // the offset's points are truncated to whole units
-    EdgeGrid grid;
-    bool ok = buildGrid(&grid, source, m, distance);
-    *folded = true;
-    for (int32_t k = 0; ok && *folded && k < n; ++k) {
-        const GeomPoint q = out.items[k];
+    for (int32_t k = 0; k < n; ++k) {
         bool far = true;
-        grid.cells(q.x - least, q.y - least, q.x + least, q.y + least, [&](int32_t c) {
-            for (int32_t e = grid.start.items[c]; far && e < grid.start.items[c + 1]; ++e) {
-                const int32_t j = grid.edges.items[e];
-                far = segmentDistance(q, source.points[j], source.points[(j + 1) % m]) >= least;
-            }
-        });
-        *folded = !far;
+        for (int32_t j = 0; far && j < m; ++j)
+            far = segmentDistance(out.items[k], source.points[j], source.points[(j + 1) % m]) >= least;
+        if (far)
+            return false;
     }
-    grid.release();
-    return ok;
+    return true;
 }
 
 // The ring moved inward by `shrink` (outward for a negative one) into *out. The offset moves a
@@ -285,11 +212,10 @@ RingFate offsetRing(Workspace* w, RasRing r, double shrink, RasPointArray* out)
     ok = ok && RasPoints_FromList(out, moved);
     if (moved)
         Vtx_FreeList(moved, 1);
-    bool folded = false;
-    if (!ok || !offsetFolded(r, std::fabs(shrink), *out, &folded))
+    if (!ok)
         return RingFate::Failed;
     int32_t n = distinctCount(RasRing{out->items, out->count});
-    if (folded || n < 3 || ringArea2(out->items, n) == 0)
+    if (n < 3 || ringArea2(out->items, n) == 0 || offsetFolded(r, std::fabs(shrink), *out))
         return RingFate::Vanished;
     return RingFate::Moved;
 }

@@ -238,6 +238,29 @@ TEST_F(RasEdgeAdjustTest, ANeckNarrowerThanTheDeltaKeepsTheLobes)
     EXPECT_GE(Ras_CountSet(poly_), 2 * 14 * 15) << "two lobes of 14 by 14";
 }
 
+// A strip of many points shrunk past its width is gone as a square is: every point of its offset
+// lies nearer to it than the offset.
+TEST_F(RasEdgeAdjustTest, AStripOfManyPointsShrunkPastItsWidthDrawsNothing)
+{
+    Ring strip;
+    for (int32_t x = -90; x <= 90; x += 2)
+        strip.push_back({x * kP, -2 * kP});
+    for (int32_t x = 90; x >= -90; x -= 2)
+        strip.push_back({x * kP, 2 * kP});
+    strip.push_back(strip.front());
+    Ras_SizeAdjustOn(poly_, 4 * kP);
+    ASSERT_EQ(fill(strip, {}), kRasOk);
+    EXPECT_EQ(Ras_CountSet(poly_), 0) << "4 wide, 2 off each side: nothing left";
+    Ras_ClearBitmap(poly_);
+    Ras_SizeAdjustOn(poly_, 6 * kP);
+    ASSERT_EQ(fill(strip, {}), kRasOk);
+    EXPECT_EQ(Ras_CountSet(poly_), 0) << "3 off each side: inside out";
+    Ras_ClearBitmap(poly_);
+    Ras_SizeAdjustOn(poly_, 2 * kP);
+    ASSERT_EQ(fill(strip, {}), kRasOk);
+    EXPECT_EQ(Ras_CountSet(poly_), 178 * 3) << "1 off each side: 178 by 2";
+}
+
 // A table fills only bitmaps of the pixel size and adjustment it was built for: a layer's tables
 // built once for plain bitmaps must not draw polygons of the drawn size into an adjusted one.
 TEST_F(RasEdgeAdjustTest, TablesOfAnotherAdjustmentOrPixelSizeAreRefused)
