@@ -91,6 +91,9 @@ TEST_F(SdbPolyDraw, CircleIsDrawnThroughItsThreeVirtualCorners)
     for (const DrawnCorner& c : db.drawn)
         ids.push_back(c.id);
     EXPECT_EQ(ids, (std::vector<int32_t>{0, 1, 2}));
+    DB_Poly::CreateTemp(0, 2)->Draw();
+    EXPECT_EQ(db.drawn.size(), 3u) << "a polygon without corners draws none";
+    EXPECT_EQ(area.boxes.size(), 2u);
 }
 
 // No drawing area is handed to a database by default: a drawing request draws nothing and is no

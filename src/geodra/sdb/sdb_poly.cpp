@@ -240,7 +240,7 @@ public:
         CDynamic::Redraw(box);
         const int32_t saved = GetPenMode();
         PenMode(2);
-        for (int more = iter_.IsValid() ? iter_.GetFirst() : 0; more; more = iter_.GetNext())
+        for (int more = iter_.GetFirst(); more; more = iter_.GetNext())
             iter_.Draw();
         PenMode(saved);
     }
