@@ -11,6 +11,7 @@
 #include "designfile/dsn_file.h"
 #include "gbr_test_env.h"
 #include "platform/ui/ui_msgbox.h"
+#include "polyengine/poly_build.h"
 #include "support/gerbv_compare.h"
 
 namespace {
@@ -210,12 +211,17 @@ const RegionRow kRegionRows[] = {
      "X0Y7000000D01*X0Y3000000D01*X2000000Y3000000D01*X2000000Y4000000D01*X3000000Y4000000D01*"
      "X3000000Y2000000D01*X2000000Y2000000D01*X2000000Y3000000D01*X0Y3000000D01*X0Y0D01*",
      {"ap-1 tag0 POLY n5 voids2"}, 2 * (100 - 2 - 2) * kMm2, false, true},
-    // Crossing at 5,5: the right lobe splits off as a polygon of its own and takes the hole cut
-    // into it, which lies outside the main (left) lobe.
+    // Crossing at 5,5: one lobe splits off as a polygon of its own; a hole cut into either lobe
+    // goes into the lobe that holds it.
     {"bow tie with a hole in its second lobe",
      "X0Y0D02*X10000000Y10000000D01*X10000000Y5000000D01*X9000000Y5000000D01*X9000000Y5500000D01*"
      "X8000000Y5500000D01*X8000000Y4500000D01*X9000000Y4500000D01*X9000000Y5000000D01*X10000000Y5000000D01*"
      "X10000000Y0D01*X0Y10000000D01*X0Y0D01*",
+     {"ap-1 tag0 POLY n4 voids0", "ap-1 tag0 POLY n4 voids1"}, 2 * (25 + 25 - 1) * kMm2, false, false},
+    {"bow tie with a hole in its first lobe",
+     "X0Y0D02*X10000000Y10000000D01*X10000000Y0D01*X0Y10000000D01*X0Y5000000D01*X1000000Y5000000D01*"
+     "X1000000Y5500000D01*X2000000Y5500000D01*X2000000Y4500000D01*X1000000Y4500000D01*X1000000Y5000000D01*"
+     "X0Y5000000D01*X0Y0D01*",
      {"ap-1 tag0 POLY n4 voids0", "ap-1 tag0 POLY n4 voids1"}, 2 * (25 + 25 - 1) * kMm2, false, false},
 };
 
@@ -234,8 +240,11 @@ TEST_P(GbrCutlineRegions, CutInHolesBecomeVoidsOfTheRegion)
         if (it->layer == layer) {
             main = main ? main : it;
             EXPECT_EQ(it->poly.option, 1) << "filled";
-            for (const Item* v = Item_First(it->poly.voids); v; v = v->next)
+            for (const Item* v = Item_First(it->poly.voids); v; v = v->next) {
                 EXPECT_EQ(v->poly.option, -1) << "a void";
+                const GeomPoint at = Vtx_GetPoint(Vtx_First(v->poly.outline));
+                EXPECT_TRUE(Poly_IsPointInside(at.x, at.y, it->poly.outline)) << "a void of the polygon holding it";
+            }
         }
     ASSERT_NE(main, nullptr);
     if (!r.unsplit)
