@@ -278,6 +278,8 @@ TEST_F(RasEdgeAdjustTest, TablesOfAnotherAdjustmentOrPixelSizeAreRefused)
     list_ = t;
     EXPECT_FALSE(Ras_EdgeTableFits(t, poly_)) << "another delta";
     EXPECT_TRUE(Ras_EdgeTableFits(t, ref_));
+    EXPECT_FALSE(Ras_EdgeTableFits(nullptr, ref_)) << "no table";
+    EXPECT_FALSE(Ras_EdgeTableFits(t, nullptr)) << "no bitmap";
     RasterBitmap* fine = nullptr;
     ASSERT_EQ(Ras_NewBitmap(&fine, kP / 2, 10 * kP, 10 * kP), kRasOk);
     Ras_SizeAdjustOn(fine, 4 * kP);
