@@ -240,8 +240,8 @@ int LyrCmp_CompareArea(Workspace* w, int32_t firstNumber, int32_t secondNumber, 
         title[0] = '\0';
     Meter_Update(title, 0);
     int count = 0;
-    if (Ras_BuildEdgeTables(w, r.first, p, &r.firstTables, nullptr) == kRasOk &&
-        Ras_BuildEdgeTables(w, r.second, p, &r.secondTables, nullptr) == kRasOk &&
+    if (Ras_BuildEdgeTables(w, r.first, p, r.a->adjust, &r.firstTables, nullptr) == kRasOk &&
+        Ras_BuildEdgeTables(w, r.second, p, r.b->adjust, &r.secondTables, nullptr) == kRasOk &&
         (r.element = Ras_MaskForTempAperture(w, r.g, r.errorPixels * p, kRasTempRound)) != nullptr) {
         const int64_t across = tileW > 0 ? width / tileW : 1, down = tileH > 0 ? height / tileH : 1;
         const int64_t total = std::max<int64_t>(1, across * down);

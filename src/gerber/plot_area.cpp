@@ -1,10 +1,11 @@
 // Area outlines into polygons. A filled area is what its outline encloses: a simple outline is
 // the polygon as it stands; any other (cut-ins run out to holes and back, edges it doubles back
-// over, touching or crossing loops) is read by the polygon engine into polygons with voids. A
-// void of the last filled area takes the plain method, the polygon-engine method (outline cut
-// into simple loops at its self-crossings) or the cut-line method (the loops a cut line reaches
-// split off: the area's own holes are islands it leaves filled), with the thin 1-mil line
-// standing for a void outline no method can use.
+// over, touching or crossing loops) is read by the polygon engine into polygons with voids, or,
+// with the polygon engine switched off, split at its cut lines (the holes a cut line reaches
+// become the polygon's voids). A void of the last filled area takes the plain method, the
+// polygon-engine method (outline cut into simple loops at its self-crossings) or the cut-line
+// method (the loops a cut line reaches split off: the area's own holes are islands it leaves
+// filled), with the thin 1-mil line standing for a void outline no method can use.
 //
 // Glossary
 //   simple     no two non-adjacent edges of the closed outline meet
@@ -25,6 +26,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "gerber/internal/plot_ring.h"
 #include "gerber/internal/plot_settle.h"
 #include "gerber/internal/plot_state.h"
@@ -33,8 +35,10 @@
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
+#include "model/units.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/poly_wrap.h"
+#include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
 #include "polygons/poly_outline.h"
 
@@ -349,7 +353,7 @@ constexpr double kCutlineTolerance = 1.0;
 // One polygon of the cut-line removal of a void area: its outline split into simple loops, each a
 // void of the last filled area. The piece's own voids are the islands the void area leaves
 // filled: they stay in the design list as filled areas.
-void cutlinePiece(PlotState* ps, Workspace* w, const Item* piece, int32_t tag)
+void cutlineVoidPiece(PlotState* ps, Workspace* w, const Item* piece, int32_t tag)
 {
     std::vector<SList*> loops;
     if (!Plot_SplitSelfCrossing(listOf(pointsOf(piece->poly.outline)), &loops)) {
@@ -364,9 +368,80 @@ void cutlinePiece(PlotState* ps, Workspace* w, const Item* piece, int32_t tag)
             Item_SetTag(island, tag);
 }
 
-// A void area's cut lines removed (a filled area is read by the polygon engine): the polygons
-// with voids it gives, each entered as a piece. They are made without undo in a list of their
-// own, which never reaches the design.
+// The catalogue's notice of a void that lies outside the polygon made for it.
+constexpr int kAreaModule = 353;
+constexpr int kVoidOutside = 2;
+
+// A void of a filled piece: its largest simple loop (the first of equal ones) becomes a void of
+// the polygon made for the piece when the piece needed no splitting, else of the first of the
+// piece's polygons (the main loop's first) that holds the loop's first point. A void that none
+// holds is left out and reported once a piece (*warned).
+void cutlineFilledVoid(PlotState* ps, Workspace* w, const Item* v, const std::vector<Item*>& made, bool wasSimple,
+                       bool* warned)
+{
+    std::vector<SList*> loops;
+    if (!Plot_SplitSelfCrossing(listOf(pointsOf(v->poly.outline)), &loops)) {
+        for (SList* loop : loops)
+            Plot_ThinLine(ps, w, loop, Item_GetTag(made.front()));
+        return;
+    }
+    size_t best = 0;
+    for (size_t k = 1; k < loops.size(); ++k)
+        if (Vtx_ListCount(loops[k]) > Vtx_ListCount(loops[best]))
+            best = k;
+    const GeomPoint first = Vtx_GetPoint(Vtx_First(loops[best]));
+    Item* holder = wasSimple ? made.front() : nullptr;
+    for (size_t k = 0; !holder && k < made.size(); ++k)
+        if (Poly_IsPointInside(first.x, first.y, made[k]->poly.outline))
+            holder = made[k];
+    if (holder) {
+        Poly_AddPolygonFromVertices(w, holder->poly.voids, loops[best], ps->attr, -1, 0);
+        loops[best] = nullptr;
+    } else if (!*warned) {
+        *warned = true;
+        const int unit = Units_CurrentUnit(w);
+        Msg_ReportMessage(kSevWarning, kAreaModule, kVoidOutside,
+                          Units_FormatPairTrimmed(first.x, first.y, unit, Units_CurrentPrecision(w)).text,
+                          Units_Name(unit));
+    }
+    for (SList* loop : loops)
+        if (loop)
+            Vtx_FreeList(loop, 1);
+}
+
+// One polygon of the cut-line removal of a filled area: its outline split into simple loops, the
+// main loop a filled polygon that becomes the last filled area, each further loop a filled
+// polygon of its own; the piece's voids go into the polygons that hold them.
+void cutlineFilledPiece(PlotState* ps, Workspace* w, const Item* piece, int32_t tag)
+{
+    SList* outline = listOf(pointsOf(piece->poly.outline));
+    const bool wasSimple = Plot_IsSimpleOutline(outline) != 0;
+    std::vector<SList*> loops;
+    if (!Plot_SplitSelfCrossing(outline, &loops)) {
+        for (SList* loop : loops)
+            Plot_ThinLine(ps, w, loop, tag);
+        return;
+    }
+    std::vector<Item*> made;
+    for (size_t k = 0; k < loops.size(); ++k) {
+        Item* p = newPolygon(ps, w, Dsn_Items(w), loops[k], 1);
+        if (!p && k == 0) {
+            for (size_t rest = 1; rest < loops.size(); ++rest)
+                Vtx_FreeList(loops[rest], 1);
+            return;
+        }
+        if (p)
+            made.push_back(Item_SetTag(p, tag));
+    }
+    becomeLastArea(ps, made.front());
+    bool warned = false;
+    for (const Item* v = Item_First(piece->poly.voids); v; v = v->next)
+        cutlineFilledVoid(ps, w, v, made, wasSimple, &warned);
+}
+
+// An area's cut lines removed: the polygons with voids it gives, each entered as a piece of a
+// filled area or of a void. They are made without undo in a list of their own, which never
+// reaches the design.
 void cutlineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
     SList* pieces = Node_NewList();
@@ -375,8 +450,13 @@ void cutlineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
     Vtx_FreeList(outline, 1);
     if (!pieces)
         return;
-    for (const Item* piece = Item_First(pieces); piece; piece = piece->next)
-        cutlinePiece(ps, w, piece, tag);
+    const bool filled = ps->areaKind == 1;
+    for (const Item* piece = Item_First(pieces); piece; piece = piece->next) {
+        if (filled)
+            cutlineFilledPiece(ps, w, piece, tag);
+        else
+            cutlineVoidPiece(ps, w, piece, tag);
+    }
     Item_FreeAll(pieces);
     Node_FreeListHeader(pieces);
 }
@@ -465,6 +545,12 @@ void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
     // A void goes into the last filled area, which may still be being settled.
     if (ps->areaKind != 1 && ps->lastAreaAside)
         Plot_SettleAreas(ps, w);
+    // Without the polygon engine a filled area takes the cut-line method when that is on; a
+    // filled area is never drawn as a thin outline, so without either it is read as it encloses.
+    if (ps->areaKind == 1 && !Plot_UsePolyEnginePref() && Plot_RemoveCutlinesPref()) {
+        cutlineArea(ps, w, outline, tag);
+        return;
+    }
     if (ps->areaKind == 1 || !ps->lastArea) {
         filledArea(ps, w, outline, tag);
         return;

@@ -32,6 +32,7 @@ struct RasSizeAdjust {
     int32_t on;
     int32_t delta;
 };
+constexpr RasSizeAdjust kRasAdjustOff{0, 0};
 
 struct RasterBitmap {
     uint32_t magic;

@@ -87,7 +87,8 @@ bool writeLayer(Workspace* w, Layer* layer, const char* path, int32_t x1, int32_
     if (Ras_NewBitmap(&b, p, Geom_Narrow(int64_t(x2) - x1), Geom_Narrow(int64_t(y2) - y1)) != kRasOk)
         return Os_WriteFileAtomic(path, "", 0);
     Ras_CentreAt(b, Geom_Narrow((int64_t(x1) + x2) / 2), Geom_Narrow((int64_t(y1) + y2) / 2));
-    bool drawn = Ras_BuildEdgeTables(w, layer, p, &tables, nullptr) == kRasOk && Ras_DrawLayer(w, b, &masks, tables, layer);
+    bool drawn = Ras_BuildEdgeTables(w, layer, p, b->adjust, &tables, nullptr) == kRasOk &&
+                 Ras_DrawLayer(w, b, &masks, tables, layer);
     bool ok = drawn ? Ras_WriteBmp(b, path, 0) != 0 : Os_WriteFileAtomic(path, "", 0);
     Ras_FreeApertureMaskList(&masks);
     Ras_FreeEdgeTableList(&tables);

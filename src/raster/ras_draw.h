@@ -79,8 +79,9 @@ int Ras_DrawRef(Workspace* w, const SelItem* entry, RasterBitmap* b, int32_t ox,
 // Every entry in order with a mask list of its own (freed at the end), stopping at the first entry
 // refused; the last result (1 when all were drawn, and for an empty list).
 int Ras_DrawSelection(Workspace* w, const SelList* selection, RasterBitmap* b, int32_t ox, int32_t oy, int value);
-// A solid polygon item with its voids cut out (even-odd), moved by the offset; 0 or 2.
-int Ras_FillPolygon(RasterBitmap* b, const Item* polygon, int32_t ox, int32_t oy, int value);
+// A solid polygon item with its voids cut out (even-odd), moved by the offset, under the bitmap's
+// size adjustment; 0 or 2.
+int Ras_FillPolygon(Workspace* w, RasterBitmap* b, const Item* polygon, int32_t ox, int32_t oy, int value);
 
 // Drilled holes: every point of the board's drilling NC elements (plated and unplated drill paths,
 // drilled text, slots and circles) on every layer, stamped round at the tool size of its layer's
@@ -101,5 +102,5 @@ int Ras_DrawPathHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const Ob
 int Ras_DrawObjHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hit, ObjWalk* walk, int value);
 int Ras_DrawLayerObjects(Workspace* w, RasterBitmap* b, Layer* layer, ApertureMask** list, int value);
 // Clears the bitmap, fills the layer's edge tables and draws its pads and objects with value 1;
-// 1, or 0 when memory ran out.
+// 1, or 0 when memory ran out or a table was built for another pixel size or size adjustment.
 int Ras_DrawLayer(Workspace* w, RasterBitmap* b, ApertureMask** list, const EdgeTable* tables, Layer* layer);

@@ -1,14 +1,16 @@
 #include "raster/ras_edge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_services.h"
 #include "raster/internal/ras_array.h"
 #include "raster/internal/ras_points.h"
 #include "raster/ras_mask.h"
+#include "model/list.h"
 #include "model/vertex.h"
+#include "polygons/poly_outline.h"
 #include "walk/walk_obj.h"
 
 namespace {
@@ -145,25 +147,123 @@ bool pairUp(EdgeTable* t, CrossingArray* c)
 
 int rowTableBytes(const EdgeTable* t) { return int(sizeof(RasSpan*) * size_t(t->rowCount + 1)); }
 
-// A table under construction: the record with its empty rows and the crossings gathered so far.
+// Twice the signed area of the ring's m distinct points: positive counter-clockwise.
+double ringArea2(const GeomPoint* p, int32_t m)
+{
+    double sum = 0;
+    for (int32_t k = 0; k < m; ++k) {
+        const GeomPoint& a = p[k];
+        const GeomPoint& b = p[(k + 1) % m];
+        sum += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return sum;
+}
+
+enum class RingFate { Kept, Moved, Vanished, Failed };
+
+// The distance from q to the segment ab.
+double segmentDistance(GeomPoint q, GeomPoint a, GeomPoint b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, qx = double(q.x) - a.x, qy = double(q.y) - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp((qx * dx + qy * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(qx - t * dx, qy - t * dy);
+}
+
+// Whether every point of the offset lies nearer to the ring than the distance: the ring was
+// narrower than twice the distance everywhere and the offset has turned inside out (which would
+// fill like a ring of its own). The test ends at the first point far enough, which for a ring
+// that keeps an area is found at once.
+bool offsetFolded(RasRing source, double distance, const RasPointArray& out)
+{
+    const int32_t m = distinctCount(source), n = distinctCount(RasRing{out.items, out.count});
+    const double least = distance - 2; // the offset's points are truncated to whole units
+    for (int32_t k = 0; k < n; ++k) {
+        bool far = true;
+        for (int32_t j = 0; far && j < m; ++j)
+            far = segmentDistance(out.items[k], source.points[j], source.points[(j + 1) % m]) >= least;
+        if (far)
+            return false;
+    }
+    return true;
+}
+
+// The ring moved inward by `shrink` (outward for a negative one) into *out. The offset moves a
+// ring to the left of its travel and rounds only the corners turning away from that side, so the
+// ring is made to run counter-clockwise to shrink and clockwise to grow, whichever way it was
+// drawn.
+RingFate offsetRing(Workspace* w, RasRing r, double shrink, RasPointArray* out)
+{
+    int32_t m = distinctCount(r);
+    double area = m >= 3 ? ringArea2(r.points, m) : 0;
+    if (shrink == 0 || area == 0)
+        return RingFate::Kept;
+    bool reverse = (area > 0) != (shrink > 0);
+    SList* in = Node_NewList();
+    bool ok = in != nullptr;
+    for (int32_t k = 0; ok && k < m; ++k) {
+        const GeomPoint& q = r.points[reverse ? m - 1 - k : k];
+        ok = Vtx_Append(in, q.x, q.y, 0) != nullptr;
+    }
+    SList* moved = nullptr;
+    ok = ok && Outline_Offset(w, in, &moved, std::fabs(shrink), 4) && moved;
+    if (in)
+        Vtx_FreeList(in, 1);
+    ok = ok && RasPoints_FromList(out, moved);
+    if (moved)
+        Vtx_FreeList(moved, 1);
+    if (!ok)
+        return RingFate::Failed;
+    int32_t n = distinctCount(RasRing{out->items, out->count});
+    if (n < 3 || ringArea2(out->items, n) == 0 || offsetFolded(r, std::fabs(shrink), *out))
+        return RingFate::Vanished;
+    return RingFate::Moved;
+}
+
+// A table under construction: the record with its empty rows, the crossings gathered so far and
+// what it is built for.
 struct EdgeBuild {
+    Workspace* w = nullptr;
     EdgeTable* table = nullptr;
     CrossingArray crossings;
     int32_t pixelSize = 0;
+    RasSizeAdjust adjust = kRasAdjustOff;
+    RasPointArray moved; // the adjusted ring in hand
+    bool vanished = false; // the outline shrank away: no spans at all
 };
 
-bool beginTable(EdgeBuild* e, RasRing outline, int32_t pixelSize)
+// The ring to scan under the build's adjustment: the outline moved in by half the delta, a void
+// out; *ring is left as it is when nothing moves. False when memory ran out.
+bool adjustRing(EdgeBuild* e, RasRing* ring, bool isVoid, bool* vanished)
 {
-    if (pixelSize <= 0 || !outline.points || outline.count <= 0)
-        return false;
-    Box box = ringBox(outline);
-    int64_t rows = Ras_RoundDiv(int64_t(box.ymax) - box.ymin, pixelSize);
+    *vanished = false;
+    if (!e->adjust.on || e->adjust.delta == 0)
+        return true;
+    double half = e->adjust.delta / 2.0;
+    switch (offsetRing(e->w, *ring, isVoid ? -half : half, &e->moved)) {
+    case RingFate::Kept:
+        return true;
+    case RingFate::Moved:
+        *ring = RasRing{e->moved.items, e->moved.count};
+        return true;
+    case RingFate::Vanished:
+        *vanished = true;
+        return true;
+    case RingFate::Failed:
+        break;
+    }
+    return false;
+}
+
+bool newTable(EdgeBuild* e, Box box)
+{
+    int64_t rows = Ras_RoundDiv(int64_t(box.ymax) - box.ymin, e->pixelSize);
     if (rows + 1 > kRasMaxSide)
         return false;
     auto* t = static_cast<EdgeTable*>(Mem_TryAlloc(sizeof(EdgeTable)));
     if (!t)
         return false;
-    *t = EdgeTable{nullptr, box.xmin, box.ymin, box, int32_t(rows), nullptr};
+    *t = EdgeTable{nullptr, box.xmin, box.ymin, box, int32_t(rows), nullptr, e->pixelSize, e->adjust};
     t->rows = static_cast<RasSpan**>(Mem_TryAlloc(rowTableBytes(t)));
     if (!t->rows) {
         Mem_Free(t, sizeof(EdgeTable));
@@ -171,14 +271,32 @@ bool beginTable(EdgeBuild* e, RasRing outline, int32_t pixelSize)
     }
     std::fill(t->rows, t->rows + t->rowCount + 1, nullptr);
     e->table = t;
-    e->pixelSize = pixelSize;
     e->crossings.rowCount = t->rowCount;
-    return addWorldRing(&e->crossings, outline, t->originX, t->originY, pixelSize);
+    return true;
+}
+
+bool beginTable(EdgeBuild* e, RasRing outline, int32_t pixelSize)
+{
+    if (pixelSize <= 0 || !outline.points || outline.count <= 0)
+        return false;
+    e->pixelSize = pixelSize;
+    RasRing drawn = outline;
+    if (!adjustRing(e, &drawn, false, &e->vanished))
+        return false;
+    if (e->vanished) // an empty table where the outline was
+        return newTable(e, Box{outline.points[0].x, outline.points[0].y, outline.points[0].x, outline.points[0].y});
+    return newTable(e, ringBox(drawn)) &&
+           addWorldRing(&e->crossings, drawn, e->table->originX, e->table->originY, pixelSize);
 }
 
 bool addVoid(EdgeBuild* e, RasRing ring)
 {
-    return addWorldRing(&e->crossings, ring, e->table->originX, e->table->originY, e->pixelSize);
+    if (e->vanished)
+        return true; // nothing is left to cut it from
+    bool gone = false;
+    if (!adjustRing(e, &ring, true, &gone))
+        return false;
+    return gone || addWorldRing(&e->crossings, ring, e->table->originX, e->table->originY, e->pixelSize);
 }
 
 // Pairs the crossings; frees everything and answers null when any step failed.
@@ -187,6 +305,7 @@ EdgeTable* finishTable(EdgeBuild* e, bool ok)
     EdgeTable* t = e->table;
     ok = ok && t && pairUp(t, &e->crossings);
     e->crossings.release();
+    RasPoints_Release(&e->moved);
     if (!ok && t) {
         Ras_FreeEdgeTable(t);
         Mem_Free(t, sizeof(EdgeTable));
@@ -198,20 +317,25 @@ EdgeTable* finishTable(EdgeBuild* e, bool ok)
 
 } // namespace
 
-EdgeTable* Ras_NewEdgeTable(RasRing outline, const RasRing* voids, int32_t voidCount, int32_t pixelSize)
+EdgeTable* Ras_NewEdgeTable(Workspace* w, RasRing outline, const RasRing* voids, int32_t voidCount,
+                            int32_t pixelSize, RasSizeAdjust adjust)
 {
     EdgeBuild e;
+    e.w = w;
+    e.adjust = adjust;
     bool ok = beginTable(&e, outline, pixelSize);
     for (int32_t v = 0; ok && v < voidCount; ++v)
         ok = addVoid(&e, voids[v]);
     return finishTable(&e, ok);
 }
 
-EdgeTable* Ras_NewEdgeTableFromLists(const SList* outline, const SList* const* voids, int32_t voidCount,
-                                     int32_t pixelSize)
+EdgeTable* Ras_NewEdgeTableFromLists(Workspace* w, const SList* outline, const SList* const* voids,
+                                     int32_t voidCount, int32_t pixelSize, RasSizeAdjust adjust)
 {
     RasPointArray ring;
     EdgeBuild e;
+    e.w = w;
+    e.adjust = adjust;
     bool ok = RasPoints_FromList(&ring, outline) && beginTable(&e, RasRing{ring.items, ring.count}, pixelSize);
     for (int32_t v = 0; ok && v < voidCount; ++v)
         ok = RasPoints_FromList(&ring, voids[v]) && addVoid(&e, RasRing{ring.items, ring.count});
@@ -219,26 +343,33 @@ EdgeTable* Ras_NewEdgeTableFromLists(const SList* outline, const SList* const* v
     return finishTable(&e, ok);
 }
 
-void Ras_FillEdgeTable(RasterBitmap* b, const EdgeTable* t, int value)
+bool Ras_EdgeTableFits(const EdgeTable* t, const RasterBitmap* b)
 {
-    if (!Ras_IsValid(b) || !t)
-        return;
-    // STAND-IN: with the bitmap's size adjustment on, outlines should be offset by half its delta
-    // before they are scanned (Outline_Offset can do it), but a table is built once per layer and
-    // pixel size for every bitmap it fills, without knowing their adjustment; until tables carry
-    // the adjustment they were built with, polygons keep their drawn size and the gap is reported.
-    if (Ras_SizeAdjustActive(b))
-        Svc_StandIn("size adjustment of polygon outlines in edge tables (no outline offsetting yet)");
-    if (t->box.xmin > b->xmax || t->box.xmax < b->xmin || t->box.ymin > b->ymax || t->box.ymax < b->ymin)
-        return;
-    RasPoint o = Ras_WorldToPixel(b, t->originX, t->originY);
-    Ras_StampRows(b, t->rows, t->rowCount, o.x, o.y, value);
+    if (!t || !b || t->pixelSize != b->pixelSize || t->adjust.on != b->adjust.on)
+        return false;
+    return !t->adjust.on || t->adjust.delta == b->adjust.delta;
 }
 
-void Ras_FillEdgeTables(RasterBitmap* b, const EdgeTable* list, int value)
+int Ras_FillEdgeTable(RasterBitmap* b, const EdgeTable* t, int value)
 {
+    if (!Ras_IsValid(b) || !t)
+        return kRasOk;
+    if (!Ras_EdgeTableFits(t, b))
+        return kRasWrongTable;
+    if (t->box.xmin > b->xmax || t->box.xmax < b->xmin || t->box.ymin > b->ymax || t->box.ymax < b->ymin)
+        return kRasOk;
+    RasPoint o = Ras_WorldToPixel(b, t->originX, t->originY);
+    Ras_StampRows(b, t->rows, t->rowCount, o.x, o.y, value);
+    return kRasOk;
+}
+
+int Ras_FillEdgeTables(RasterBitmap* b, const EdgeTable* list, int value)
+{
+    int result = kRasOk;
     for (const EdgeTable* t = list; t; t = t->next)
-        Ras_FillEdgeTable(b, t, value);
+        if (Ras_FillEdgeTable(b, t, value) != kRasOk)
+            result = kRasWrongTable;
+    return result;
 }
 
 void Ras_FreeEdgeTable(EdgeTable* t)
@@ -287,10 +418,12 @@ namespace {
 
 // The table of the walk's current polygon: its placed outline and voids; null when memory ran
 // out (a polygon without vertices gives a table without spans only when it has a vertex).
-EdgeTable* tableOfWalk(Workspace* w, ObjWalk* k, int32_t pixelSize)
+EdgeTable* tableOfWalk(Workspace* w, ObjWalk* k, int32_t pixelSize, RasSizeAdjust adjust)
 {
     RasPointArray ring;
     EdgeBuild e;
+    e.w = w;
+    e.adjust = adjust;
     bool ok = RasPoints_FromWalk(&ring, k, false) && ring.count > 0;
     ok = ok && beginTable(&e, RasRing{ring.items, ring.count}, pixelSize);
     ObjHit sub{};
@@ -309,8 +442,8 @@ namespace {
 using WalkFirst = int (*)(Workspace*, Layer*, ObjWalk**, ObjHit*);
 using WalkNext = int (*)(Workspace*, ObjWalk*, ObjHit*);
 
-int buildTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list, int32_t* objectCount,
-                WalkFirst first, WalkNext next)
+int buildTables(Workspace* w, Layer* layer, int32_t pixelSize, RasSizeAdjust adjust, EdgeTable** list,
+                int32_t* objectCount, WalkFirst first, WalkNext next)
 {
     if (!list)
         return kRasNoMemory;
@@ -322,7 +455,7 @@ int buildTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list,
         ++count;
         if (hit.kind != 32 || hit.polyType != 0)
             continue;
-        EdgeTable* t = tableOfWalk(w, k, pixelSize);
+        EdgeTable* t = tableOfWalk(w, k, pixelSize, adjust);
         if (!t) {
             Walk_ObjFree(k);
             Ras_FreeEdgeTableList(list);
@@ -342,12 +475,14 @@ int buildTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list,
 
 } // namespace
 
-int Ras_BuildEdgeTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list, int32_t* objectCount)
+int Ras_BuildEdgeTables(Workspace* w, Layer* layer, int32_t pixelSize, RasSizeAdjust adjust, EdgeTable** list,
+                        int32_t* objectCount)
 {
-    return buildTables(w, layer, pixelSize, list, objectCount, Walk_ObjFirst, Walk_ObjNext);
+    return buildTables(w, layer, pixelSize, adjust, list, objectCount, Walk_ObjFirst, Walk_ObjNext);
 }
 
-int Ras_BuildPanelEdgeTables(Workspace* w, Layer* layer, int32_t pixelSize, EdgeTable** list, int32_t* objectCount)
+int Ras_BuildPanelEdgeTables(Workspace* w, Layer* layer, int32_t pixelSize, RasSizeAdjust adjust,
+                             EdgeTable** list, int32_t* objectCount)
 {
-    return buildTables(w, layer, pixelSize, list, objectCount, Walk_ObjFirstPanel, Walk_ObjNextPanel);
+    return buildTables(w, layer, pixelSize, adjust, list, objectCount, Walk_ObjFirstPanel, Walk_ObjNextPanel);
 }

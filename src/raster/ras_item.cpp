@@ -67,7 +67,7 @@ void drawFilledPolygon(Workspace* w, RasterBitmap* b, ApertureMask** list, const
 
 } // namespace
 
-int Ras_FillPolygon(RasterBitmap* b, const Item* it, int32_t ox, int32_t oy, int value)
+int Ras_FillPolygon(Workspace* w, RasterBitmap* b, const Item* it, int32_t ox, int32_t oy, int value)
 {
     if (!Ras_IsValid(b) || !it)
         return kRasOk;
@@ -77,7 +77,7 @@ int Ras_FillPolygon(RasterBitmap* b, const Item* it, int32_t ox, int32_t oy, int
             voids.release();
             return kRasNoMemory;
         }
-    EdgeTable* t = Ras_NewEdgeTableFromLists(it->poly.outline, voids.items, voids.count, b->pixelSize);
+    EdgeTable* t = Ras_NewEdgeTableFromLists(w, it->poly.outline, voids.items, voids.count, b->pixelSize, b->adjust);
     voids.release();
     if (!t)
         return kRasNoMemory;
@@ -128,7 +128,7 @@ int Ras_DrawItem(Workspace* w, const Item* it, RasterBitmap* b, int32_t ox, int3
         if (it->poly.polyType == kPolyFilled)
             drawFilledPolygon(w, b, list, it, ox, oy, value);
         else if (it->poly.polyType != kPolyType2)
-            Ras_FillPolygon(b, it, ox, oy, value);
+            Ras_FillPolygon(w, b, it, ox, oy, value);
         return 1;
     default:
         return 0;

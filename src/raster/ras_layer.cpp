@@ -81,7 +81,7 @@ void squarePath(RasterBitmap* b, int32_t width, const GeomPoint* pts, int32_t n,
         Ras_SquareSegment(b, pts[i].x + ox, pts[i].y + oy, pts[i + 1].x + ox, pts[i + 1].y + oy, width, width, value);
 }
 
-int drawOutlineItem(RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy, const Item* it,
+int drawOutlineItem(Workspace* w, RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy, const Item* it,
                     int value)
 {
     RasPointArray pts;
@@ -129,7 +129,7 @@ int drawOutlineItem(RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy
     case kItemPolygon: {
         if (it->poly.polyType == kPolyType2)
             break;
-        result = Ras_FillPolygon(b, it, ox, oy, value);
+        result = Ras_FillPolygon(w, b, it, ox, oy, value);
         break;
     }
     default:
@@ -147,13 +147,13 @@ void Ras_DrawOutline(Workspace* w, RasterBitmap* b, ApertureMask** list, int32_t
     Ras_DrawOutlineChecked(w, b, list, ox, oy, items, value);
 }
 
-int Ras_DrawOutlineChecked(Workspace*, RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy,
+int Ras_DrawOutlineChecked(Workspace* w, RasterBitmap* b, ApertureMask** list, int32_t ox, int32_t oy,
                            const SList* items, int value)
 {
     if (!Ras_IsValid(b))
         return kRasOk;
     for (const Item* it = Item_First(items); it; it = it->next)
-        if (drawOutlineItem(b, list, ox, oy, it, (it->fill & kFillClear) ? opposite(value) : value) != kRasOk)
+        if (drawOutlineItem(w, b, list, ox, oy, it, (it->fill & kFillClear) ? opposite(value) : value) != kRasOk)
             return kRasNoMemory;
     return kRasOk;
 }
@@ -222,7 +222,7 @@ int drawTextStroke(Workspace* w, RasterBitmap* b, ApertureMask** list, const Ite
 {
     const int kind = it->kind & kItemKindMask;
     if (kind == kItemPolygon)
-        return Ras_FillPolygon(b, it, 0, 0, value);
+        return Ras_FillPolygon(w, b, it, 0, 0, value);
     Pen p = layerPen(w, list, b, it->width, it->aperture);
     if (!p.mask)
         return p.noMemory ? kRasNoMemory : kRasOk;
@@ -327,6 +327,7 @@ int Ras_DrawLayer(Workspace* w, RasterBitmap* b, ApertureMask** list, const Edge
     if (!Ras_IsValid(b))
         return 0;
     Ras_ClearBitmap(b);
-    Ras_FillEdgeTables(b, tables, 1);
+    if (Ras_FillEdgeTables(b, tables, 1) != kRasOk)
+        return 0; // tables of another pixel size or adjustment would draw the polygons wrong
     return Ras_DrawLayerObjects(w, b, layer, list, 1);
 }

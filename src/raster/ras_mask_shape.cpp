@@ -72,7 +72,7 @@ int drawOutlineGeometry(Workspace* w, const Aperture* ap, RasterBitmap* b)
     SList* outline = ap->GetOutline();
     if (!outline)
         return kRasOk;
-    EdgeTable* t = Ras_NewEdgeTableFromLists(outline, nullptr, 0, b->pixelSize);
+    EdgeTable* t = Ras_NewEdgeTableFromLists(w, outline, nullptr, 0, b->pixelSize, b->adjust);
     Vtx_FreeList(outline, 1);
     if (!t)
         return kRasNoMemory;

@@ -254,7 +254,7 @@ TEST_F(SdbStandIns, ReportInsteadOfSucceeding)
     std::vector<std::string> messages;
     for (const auto& report : recorder.reports)
         messages.push_back(report.message);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Geometry drawing is not available"}));
+    EXPECT_TRUE(messages.empty()) << "drawing without a drawing area draws nothing";
     EXPECT_NE(db.GetLayer(0)->GetScanner(2)->GetScan(), nullptr) << "the scanned type has its index";
 }
 

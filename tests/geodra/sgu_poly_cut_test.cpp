@@ -177,15 +177,14 @@ TEST_F(SguPolyCut, OctagonsWrittenIntoPolygons)
     EXPECT_EQ(it.GetCurentId(), 7);
 }
 
-// Drawing goes to the database's figure drawing, which is not built yet and says so.
-TEST_F(SguPolyCut, DrawingReportsTheMissingFigureDrawing)
+// Drawing goes to the database's figure drawing; a database without a drawing area draws
+// nothing and reports nothing, an empty polygon asks for no drawing.
+TEST_F(SguPolyCut, DrawingWithoutADrawingAreaIsQuiet)
 {
     AssertRecorder recorder;
     SGU::PolyAnimate(*chain({{{0, 0}}, {{10, 0}}}));
-    ASSERT_EQ(recorder.reports.size(), 1u);
-    EXPECT_EQ(recorder.reports[0].message, "Geometry drawing is not available");
     SGU::PolyAnimate(*DB_Poly::CreateTemp(0, 2));
-    EXPECT_EQ(recorder.reports.size(), 1u);
+    EXPECT_TRUE(recorder.reports.empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,12 +13,15 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "raster/ras_draw.h"
+#include "raster/ras_mask.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/vertex.h"
 #include "polygons/log_files.h"
 #include "support/design_fixture.h"
+#include "support/disc_apertures.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -287,3 +291,65 @@ TEST_F(RasBmpTest, CompareLinesGoToTheSummaryLog)
 }
 
 } // namespace
+
+namespace {
+
+// A closed ring of 256 points on a circle about (cx, cy), clockwise when cw.
+SList* circleRing(int32_t cx, int32_t cy, int32_t r, bool cw)
+{
+    SList* list = Node_NewList();
+    for (int k = 0; k <= 256; ++k) {
+        double a = 2 * M_PI * (cw ? 256 - k % 256 : k % 256) / 256;
+        Vtx_Append(list, cx + int32_t(std::lround(r * std::cos(a))), cy + int32_t(std::lround(r * std::sin(a))), 0);
+    }
+    return list;
+}
+
+} // namespace
+
+// A layer's polygon with a void, drawn through the layer's edge tables into a bitmap with a size
+// adjustment, compares equal to the donut flash it stands for under the same adjustment, and
+// fails against it when the tables ignore the adjustment.
+TEST_F(RasBmpTest, AdjustedLayerPolygonComparesEqualToTheAdjustedFlash)
+{
+    constexpr int32_t kPixel = 1000, kDelta = 10000;
+    Layer* layer = Layer_GetOrCreate(w_->layers, 11);
+    DrawAttr solid{layer, 0, 0, 0};
+    Item* ring = Item_CreatePolygon(w_, Dsn_Items(w_), circleRing(0, 0, 50000, false), &solid, 0, kPolyPlain,
+                                    nullptr, 1);
+    ASSERT_NE(ring, nullptr);
+    Item_AddPolygonIfValid(w_, ring->poly.voids, circleRing(0, 0, 20000, true), &solid, 0);
+    TestDiscAperture donut(100000, 40000);
+    // The layer or the flash into a bitmap with the adjustment on or off; tables built as given.
+    auto draw = [&](const char* name, bool polygon, bool on, RasSizeAdjust tablesFor) {
+        RasterBitmap* b = nullptr;
+        EXPECT_EQ(Ras_NewBitmap(&b, kPixel, 140000, 140000), kRasOk);
+        Ras_CentreAt(b, 0, 0);
+        if (on)
+            Ras_SizeAdjustOn(b, kDelta);
+        ApertureMask* masks = nullptr;
+        EdgeTable* tables = nullptr;
+        if (polygon) {
+            EXPECT_EQ(Ras_BuildEdgeTables(w_, layer, kPixel, tablesFor, &tables, nullptr), kRasOk);
+            EXPECT_EQ(Ras_DrawLayer(w_, b, &masks, tables, layer), Ras_EdgeTableFits(tables, b) ? 1 : 0);
+        } else {
+            EXPECT_EQ(Ras_FlashAperture(w_, b, &masks, 0, 0, &donut, 1), kRasOk);
+        }
+        std::string path = dir_.file(name);
+        EXPECT_EQ(Ras_WriteBmp(b, path.c_str(), 0), 1);
+        Ras_FreeEdgeTableList(&tables);
+        Ras_FreeApertureMaskList(&masks);
+        Ras_FreeBitmap(&b);
+        return path;
+    };
+    const RasSizeAdjust adjusted{1, kDelta};
+    const std::string flashed = draw("flash.bmp", false, true, adjusted);
+    EXPECT_EQ(compare(draw("polygon.bmp", true, true, adjusted), flashed, 3, "same"), 1);
+    EXPECT_NE(report("same").find("' Compare PASSED"), std::string::npos) << report("same");
+    // The polygon at its drawn size differs from the adjusted flash by a band of half the delta.
+    EXPECT_EQ(compare(draw("plain.bmp", true, false, kRasAdjustOff), flashed, 3, "plain"), 1);
+    EXPECT_NE(report("plain").find("' Compare FAILED"), std::string::npos) << report("plain");
+    // Tables built for plain bitmaps draw nothing into an adjusted one: the layer drawing fails.
+    EXPECT_EQ(compare(draw("stale.bmp", true, true, kRasAdjustOff), flashed, 3, "stale"), 1);
+    EXPECT_NE(report("stale").find("' Compare FAILED"), std::string::npos) << report("stale");
+}

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/mem_alloc.h"
-#include "dispatch/cmd_services.h"
 #include "raster/ras_draw.h"
 
 namespace {
@@ -45,8 +44,8 @@ protected:
         std::vector<RasRing> rings;
         for (const auto& v : voids)
             rings.push_back(RasRing{v.data(), int32_t(v.size())});
-        EdgeTable* t = Ras_NewEdgeTable(RasRing{outline.data(), int32_t(outline.size())}, rings.data(),
-                                        int32_t(rings.size()), kP);
+        EdgeTable* t = Ras_NewEdgeTable(nullptr, RasRing{outline.data(), int32_t(outline.size())}, rings.data(),
+                                        int32_t(rings.size()), kP, kRasAdjustOff);
         if (t) {
             t->next = list_;
             list_ = t;
@@ -118,35 +117,14 @@ TEST_F(RasEdgeTest, OutOfMemoryGivesNoTableAndLeaksNothing)
 {
     for (int n = 1; n <= 8; ++n) {
         Mem_FailAllocationAfter(n);
-        EdgeTable* t = Ras_NewEdgeTable(RasRing{square(0, 0, 40 * kP, 40 * kP).data(), 5}, nullptr, 0, kP);
+        EdgeTable* t = Ras_NewEdgeTable(nullptr, RasRing{square(0, 0, 40 * kP, 40 * kP).data(), 5}, nullptr, 0, kP,
+                                        kRasAdjustOff);
         Mem_FailAllocationAfter(0);
         if (t) {
             t->next = list_;
             list_ = t;
         }
     }
-}
-
-} // namespace
-
-namespace {
-
-// Size adjustment of outlines is not built yet: a table filled into an adjusted bitmap keeps the
-// drawn size and says so.
-TEST_F(RasEdgeTest, SizeAdjustedOutlineReportsTheMissingOffsetting)
-{
-    Svc_ForgetReports();
-    EdgeTable* t = build(square(0, 0, 10 * kP, 10 * kP));
-    ASSERT_NE(t, nullptr);
-    ASSERT_EQ(Ras_NewBitmap(&b_, kP, 20 * kP, 20 * kP), kRasOk);
-    Ras_SetOrigin(b_, 0, 0);
-    Ras_FillEdgeTables(b_, list_, 1);
-    EXPECT_FALSE(Svc_StandInReported("size adjustment of polygon outlines in edge tables (no outline offsetting yet)"));
-    Ras_SizeAdjustOn(b_, 5000);
-    Ras_ClearBitmap(b_);
-    Ras_FillEdgeTables(b_, list_, 1);
-    EXPECT_EQ(Ras_CountSet(b_), 10 * 11);
-    EXPECT_TRUE(Svc_StandInReported("size adjustment of polygon outlines in edge tables (no outline offsetting yet)"));
 }
 
 } // namespace

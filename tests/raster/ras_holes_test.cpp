@@ -309,7 +309,7 @@ TEST_F(RasHolesTest, PanelEdgeTablesHoldThePanelsPolygons)
     ASSERT_NE(Item_AddPolygon(Pnl_GetItemList(w_), v, &a, 0, kPolyPlain), nullptr);
     EdgeTable* tables = nullptr;
     int32_t objects = 0;
-    ASSERT_EQ(Ras_BuildPanelEdgeTables(w_, copper_, kP, &tables, &objects), kRasOk);
+    ASSERT_EQ(Ras_BuildPanelEdgeTables(w_, copper_, kP, kRasAdjustOff, &tables, &objects), kRasOk);
     ASSERT_NE(tables, nullptr);
     EXPECT_EQ(tables->next, nullptr);
     EXPECT_EQ(tables->rowCount, 10);
@@ -317,7 +317,7 @@ TEST_F(RasHolesTest, PanelEdgeTablesHoldThePanelsPolygons)
     Ras_FillEdgeTables(b_, tables, 1);
     EXPECT_EQ(count(), 10 * 11) << "columns 0 to 9 in rows 0 to 10";
     Ras_FreeEdgeTableList(&tables);
-    ASSERT_EQ(Ras_BuildEdgeTables(w_, copper_, kP, &tables, &objects), kRasOk);
+    ASSERT_EQ(Ras_BuildEdgeTables(w_, copper_, kP, kRasAdjustOff, &tables, &objects), kRasOk);
     EXPECT_EQ(tables, nullptr);
 }
 

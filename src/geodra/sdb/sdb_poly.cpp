@@ -6,7 +6,8 @@
 
 #include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_geomctl.h"
-#include "platform/kerlib/ker_assert.h"
+#include "geodra/sdb/sdb_iter.h"
+#include "platform/kerlib/ker_draw.h"
 
 namespace {
 
@@ -226,9 +227,38 @@ int DB_Poly::InvertCCW()
     return 1;
 }
 
+namespace {
+
+// A polygon or circle drawn once as a dynamic figure: corner by corner (a circle through its
+// three virtual corners) by the database's own drawing, in pen mode 2, the drawing area's pen
+// mode restored after.
+class CPolyDynamic : public CDynamic {
+public:
+    CPolyDynamic(UI_DrawArea* area, const SYS_GeomNode* figure) : CDynamic(area), iter_(figure) {}
+    void Redraw(const SYS_Box& box) override
+    {
+        CDynamic::Redraw(box);
+        const int32_t saved = GetPenMode();
+        PenMode(2);
+        for (int more = iter_.GetFirst(); more; more = iter_.GetNext())
+            iter_.Draw();
+        PenMode(saved);
+    }
+
+private:
+    ODB_GeomIter iter_;
+};
+
+} // namespace
+
 void DB_Poly::Draw()
 {
-    SSM_AssertFailed("Geometry drawing is not available", "sdb/SDB_Poly", __LINE__, 2);
+    DBS_Database* db = SDB::GetDefaultDB();
+    UI_DrawArea* area = db ? db->GetDrawArea() : nullptr;
+    if (!area)
+        return; // no drawing area was handed to the database: there is nothing to draw on
+    CPolyDynamic figure(area, &node);
+    area->RedrawDynamic(&figure, area->GetVP(), 1);
 }
 
 int DB_Poly::IsClosed() const

@@ -78,8 +78,9 @@ struct GEODRA_API DB_Poly : DBD_GeomHdr {
     int VerticesOrder() const;
     // Signed area in square mils, positive counter-clockwise (y up); arcs take part.
     double PolyArea() const;
-    // STAND-IN: drawing a figure as a dynamic object needs the drawing area's dynamic objects;
-    // this reports "Geometry drawing is not available" and draws nothing.
+    // Draws the figure as a dynamic object on the default database's drawing area: corner by
+    // corner through the database's own drawing, in pen mode 2. Without a drawing area (none is
+    // handed to the database by default) nothing is drawn.
     void Draw();
     void OutPoly(std::FILE* file) const;
     int IsClosed() const;
