@@ -29,7 +29,7 @@ std::pair<int32_t, int32_t> placeKey(ErrPlace p) { return {p.number, p.composite
 
 void file(ErrAddIndex* x, uint64_t order, AnalysisResult* r)
 {
-    if (!ErrIdx_Proper(r->box)) {
+    if (!Err_BoxIsProper(r->box)) {
         x->apart.emplace_back(order, r);
         return;
     }
@@ -51,15 +51,15 @@ void ErrAddIndexSlot::reset()
     p_ = nullptr;
 }
 
-bool ErrIdx_Proper(const ErrBox& b) { return b.xmin <= b.xmax && b.ymin <= b.ymax; }
+bool Err_BoxIsProper(const ErrBox& b) { return b.xmin <= b.xmax && b.ymin <= b.ymax; }
 
-bool ErrIdx_Lookupable(const ErrBox& b, int64_t reach)
+bool Err_AddIndexReaches(const ErrBox& b, int64_t reach)
 {
     constexpr int64_t kMaxLookupCells = 4096;
-    return ErrIdx_Proper(b) && spanOf(b, reach).count() <= kMaxLookupCells;
+    return Err_BoxIsProper(b) && spanOf(b, reach).count() <= kMaxLookupCells;
 }
 
-ErrAddIndex* ErrIdx_Of(ResultList* l)
+ErrAddIndex* Err_AddIndexOf(ResultList* l)
 {
     ErrAddIndex* x = l->addIndex.get();
     if (x && x->version == l->version)
@@ -68,18 +68,18 @@ ErrAddIndex* ErrIdx_Of(ResultList* l)
     l->addIndex.set(x);
     x->version = l->version;
     for (AnalysisResult& r : l->records)
-        ErrIdx_Add(x, &r);
+        Err_AddIndexFile(x, &r);
     return x;
 }
 
-void ErrIdx_Add(ErrAddIndex* x, AnalysisResult* r)
+void Err_AddIndexFile(ErrAddIndex* x, AnalysisResult* r)
 {
     file(x, x->next++, r);
     int32_t& h = x->highest[placeKey(r->place)];
     h = std::max(h, r->number);
 }
 
-void ErrIdx_Grown(ErrAddIndex* x, AnalysisResult* r, const ErrBox& before)
+void Err_AddIndexRefile(ErrAddIndex* x, AnalysisResult* r, const ErrBox& before)
 {
     if (before == r->box)
         return;
@@ -96,7 +96,7 @@ void ErrIdx_Grown(ErrAddIndex* x, AnalysisResult* r, const ErrBox& before)
             }
     };
     look(x->apart);
-    if (!found && ErrIdx_Proper(before)) {
+    if (!found && Err_BoxIsProper(before)) {
         const Span s = spanOf(before, 0);
         auto it = x->cells.find(keyOf(s.x0, s.y0));
         if (it != x->cells.end())
@@ -108,7 +108,7 @@ void ErrIdx_Grown(ErrAddIndex* x, AnalysisResult* r, const ErrBox& before)
     file(x, order, r);
 }
 
-void ErrIdx_Candidates(const ErrAddIndex* x, const ErrBox& box, int64_t reach, std::vector<AnalysisResult*>* out)
+void Err_AddIndexCandidates(const ErrAddIndex* x, const ErrBox& box, int64_t reach, std::vector<AnalysisResult*>* out)
 {
     std::vector<std::pair<uint64_t, AnalysisResult*>> found(x->apart.begin(), x->apart.end());
     const Span s = spanOf(box, reach);
@@ -125,7 +125,7 @@ void ErrIdx_Candidates(const ErrAddIndex* x, const ErrBox& box, int64_t reach, s
         out->push_back(e.second);
 }
 
-int32_t ErrIdx_Highest(const ErrAddIndex* x, ErrPlace place)
+int32_t Err_AddIndexHighest(const ErrAddIndex* x, ErrPlace place)
 {
     auto it = x->highest.find(placeKey(place));
     return it == x->highest.end() ? 0 : it->second;

@@ -143,7 +143,7 @@ int addResult(Workspace* w, ErrPlace place, int32_t parameter, int32_t fixState,
     if (!validKind(s->currentKind))
         return 0;
     ResultList* l = &s->lists[s->currentKind];
-    ErrAddIndex* index = ErrIdx_Of(l);
+    ErrAddIndex* index = Err_AddIndexOf(l);
     const ErrBox match = tolerance ? Err_GrownBox(box, kErrMarkerGrow) : box;
     // The first record in list order it merges with: among the index's candidates, or the whole
     // list for a box the cells cannot hold.
@@ -152,9 +152,9 @@ int addResult(Workspace* w, ErrPlace place, int32_t parameter, int32_t fixState,
     auto merges = [&](const AnalysisResult& r) {
         return mergesWith(r, place, parameter, fixObject, fixKind, extra, match, tolerance, byOverlap);
     };
-    if (ErrIdx_Lookupable(box, reach)) {
+    if (Err_AddIndexReaches(box, reach)) {
         std::vector<AnalysisResult*> candidates;
-        ErrIdx_Candidates(index, box, reach, &candidates);
+        Err_AddIndexCandidates(index, box, reach, &candidates);
         for (AnalysisResult* r : candidates)
             if (merges(*r)) {
                 merged = r;
@@ -172,7 +172,7 @@ int addResult(Workspace* w, ErrPlace place, int32_t parameter, int32_t fixState,
         const ErrBox before = r.box;
         r.box = ErrBox{std::min(r.box.xmin, box.xmin), std::max(r.box.ymax, box.ymax), std::max(r.box.xmax, box.xmax),
                        std::min(r.box.ymin, box.ymin)};
-        ErrIdx_Grown(index, &r, before);
+        Err_AddIndexRefile(index, &r, before);
         if (r.deleted) {
             r.deleted = 0;
             return 1;
@@ -182,14 +182,14 @@ int addResult(Workspace* w, ErrPlace place, int32_t parameter, int32_t fixState,
     AnalysisResult r;
     r.box = box;
     r.place = place;
-    r.number = ErrIdx_Highest(index, place) + 1;
+    r.number = Err_AddIndexHighest(index, place) + 1;
     r.parameter = parameter;
     r.fixState = fixState;
     r.fixObject = fixObject;
     r.fixKind = fixKind;
     r.extra = extra;
     l->records.push_back(r);
-    ErrIdx_Add(index, &l->records.back());
+    Err_AddIndexFile(index, &l->records.back());
     return 1;
 }
 

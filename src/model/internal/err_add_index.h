@@ -27,17 +27,17 @@ struct ErrAddIndex {
 };
 
 // The index of the list, made again when its version moved on.
-ErrAddIndex* ErrIdx_Of(ResultList* l);
+ErrAddIndex* Err_AddIndexOf(ResultList* l);
 // Files a record appended to the list (the index stays current).
-void ErrIdx_Add(ErrAddIndex* x, AnalysisResult* r);
+void Err_AddIndexFile(ErrAddIndex* x, AnalysisResult* r);
 // The records whose boxes may meet the box (grown by `reach`), each once, in list order.
-void ErrIdx_Candidates(const ErrAddIndex* x, const ErrBox& box, int64_t reach,
+void Err_AddIndexCandidates(const ErrAddIndex* x, const ErrBox& box, int64_t reach,
                        std::vector<AnalysisResult*>* out);
 // Whether the box is a proper one (its minimum below its maximum on both axes).
-bool ErrIdx_Proper(const ErrBox& b);
+bool Err_BoxIsProper(const ErrBox& b);
 // Whether an add of the box looks up cells: a proper box over few enough of them; an add of any
 // other box walks the list.
-bool ErrIdx_Lookupable(const ErrBox& b, int64_t reach);
-int32_t ErrIdx_Highest(const ErrAddIndex* x, ErrPlace place);
+bool Err_AddIndexReaches(const ErrBox& b, int64_t reach);
+int32_t Err_AddIndexHighest(const ErrAddIndex* x, ErrPlace place);
 // A record's box grew: it is filed again under its new box.
-void ErrIdx_Grown(ErrAddIndex* x, AnalysisResult* r, const ErrBox& before);
+void Err_AddIndexRefile(ErrAddIndex* x, AnalysisResult* r, const ErrBox& before);
