@@ -169,7 +169,7 @@ int Rpt_SaveSymbols(Workspace* w, const char* path)
 {
     SymbolReport r;
     if (!Rpt_BuildSymbols(w, &r))
-        return 0;
+        return Rpt_NoReport(w, kSymbolModule, 7, 3);
     RptLines lines;
     Rpt_SymbolLines(r, &lines);
     return Rpt_SaveLines(w, path, lines);
@@ -179,7 +179,7 @@ int Rpt_PrintSymbols(Workspace* w)
 {
     SymbolReport r;
     if (!Rpt_BuildSymbols(w, &r))
-        return 0;
+        return Rpt_NoReport(w, kSymbolModule, 7, 3);
     RptLines lines;
     Rpt_SymbolLines(r, &lines);
     return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(kSymbolModule, 3), Msg_GetText(kSymbolModule, 4),
@@ -258,10 +258,11 @@ int Rpt_PanelDialog(Workspace* w)
 
 namespace {
 
-uint8_t panelSaveOp(Workspace* w, const CmdOpCall& c) { return Rpt_SavePanel(w, c.text), 1; }
-uint8_t panelPrintOp(Workspace* w, const CmdOpCall&) { return Rpt_PrintPanel(w), 1; }
-uint8_t symbolSaveOp(Workspace* w, const CmdOpCall& c) { return Rpt_SaveSymbols(w, c.text), 1; }
-uint8_t symbolPrintOp(Workspace* w, const CmdOpCall&) { return Rpt_PrintSymbols(w), 1; }
+// A report that could not be written or had nothing to report fails its statement.
+uint8_t panelSaveOp(Workspace* w, const CmdOpCall& c) { return Rpt_SavePanel(w, c.text) ? 1 : 0; }
+uint8_t panelPrintOp(Workspace* w, const CmdOpCall&) { return Rpt_PrintPanel(w) ? 1 : 0; }
+uint8_t symbolSaveOp(Workspace* w, const CmdOpCall& c) { return Rpt_SaveSymbols(w, c.text) ? 1 : 0; }
+uint8_t symbolPrintOp(Workspace* w, const CmdOpCall&) { return Rpt_PrintSymbols(w) ? 1 : 0; }
 
 int32_t panelCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {

@@ -101,9 +101,12 @@ TEST_F(RptPanel, NoSymbolsWarnsAndWritesNothing)
     const std::string path = dir.file("sym.rpt");
     EXPECT_EQ(Rpt_SaveSymbols(w_, path.c_str()), 0);
     EXPECT_FALSE(std::ifstream(path).good());
+    EXPECT_EQ(Rpt_PrintSymbols(w_), 0);
     EXPECT_EQ(Rpt_SymbolDialog(w_), 0);
-    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
-    EXPECT_NE(UiResponder_Boxes()[0].find("no symbols"), std::string::npos);
+    // The save, the print and the dialog each say there is nothing: a batch run that asks fails.
+    ASSERT_EQ(UiResponder_Boxes().size(), 3u);
+    for (const std::string& box : UiResponder_Boxes())
+        EXPECT_NE(box.find("no symbols"), std::string::npos) << box;
 }
 
 // Info > Report > Panel and Symbol: each preview's Save asks for a file and runs its operation.
