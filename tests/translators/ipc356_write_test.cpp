@@ -2,7 +2,9 @@
 // micrometres, right-aligned after the sign, blank-filled (IPC-D-356) or zero-filled (IPC-D-356A).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/lset.h"
+#include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/steprpt.h"
@@ -404,5 +407,56 @@ TEST_F(Ipc356Records, OurReaderReadsTheNetsBack)
         EXPECT_NE(back.find(std::string("\n ") + name + " "), std::string::npos) << name << "\n" << back;
     EXPECT_EQ(back.find("\n FLAGGED "), std::string::npos) << "a deleted flash is no test point";
 }
+
+std::string readBack(const std::string& text)
+{
+    FILE* in = std::tmpfile();
+    FILE* out = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), in);
+    std::rewind(in);
+    EXPECT_EQ(Ipc356_ReadNetlist(nullptr, in, nullptr, out), kIpc356Written);
+    std::fclose(in);
+    std::string back;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        back += static_cast<char>(c);
+    std::fclose(out);
+    return back;
+}
+
+struct NetNameCase {
+    const char* name;
+    const char* readsAs;
+};
+
+class Ipc356NetName : public Ipc356Records, public ::testing::WithParamInterface<NetNameCase> {};
+
+// A line end or a control character in a net name split the record it stood in.
+TEST_P(Ipc356NetName, ControlCharactersKeepEveryRecordOneLine)
+{
+    Net* sig = nullptr;
+    for (Net* n = Net_DesignList(f_.w)->head; n; n = n->next)
+        if (std::strcmp(n->name, "SIG") == 0)
+            sig = n;
+    ASSERT_NE(sig, nullptr);
+    std::snprintf(sig->name, sizeof sig->name, "%s", GetParam().name);
+    for (int flavour : {2, 9}) {
+        const std::string text = exported(flavour);
+        std::istringstream in(text);
+        for (std::string r; std::getline(in, r);) {
+            EXPECT_LE(r.size(), 80u) << r;
+            for (char c : r)
+                EXPECT_TRUE(c == ' ' || std::isgraph(static_cast<unsigned char>(c))) << r;
+        }
+        const std::string back = readBack(text);
+        EXPECT_NE(back.find(std::string("\n ") + GetParam().readsAs + " "), std::string::npos) << back;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Ipc356NetName,
+                         ::testing::Values(NetNameCase{"S\nIG", "S_IG"}, NetNameCase{"S\r\nIG", "S__IG"},
+                                           NetNameCase{"SIG\r", "SIG_"}, NetNameCase{"S\tI\x01G", "S_I_G"},
+                                           NetNameCase{"S IG", "S_IG"}, NetNameCase{"ABCDEFGHIJKLM\n", "ABCDEFGHIJKLM_"},
+                                           NetNameCase{"ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN"}, NetNameCase{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"}));
 
 } // namespace
