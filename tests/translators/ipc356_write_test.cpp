@@ -386,28 +386,6 @@ TEST_F(Ipc356Records, ConductorsAndOutlineInIpc356A)
     EXPECT_EQ(vertices, 12u) << "every vertex once";
 }
 
-// Our reader reads what we write: every net under its name, at the probed places, mask layers or
-// not, blind vias included.
-TEST_F(Ipc356Records, OurReaderReadsTheNetsBack)
-{
-    maskFlash(layer(6, kIpc356TopMaskType), f_.gndVia->x, f_.gndVia->y);
-    const std::string text = exported(9);
-    FILE* in = std::tmpfile();
-    FILE* out = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), in);
-    std::rewind(in);
-    ASSERT_EQ(Ipc356_ReadNetlist(nullptr, in, nullptr, out), kIpc356Written);
-    std::fclose(in);
-    std::string back;
-    std::rewind(out);
-    for (int c; (c = std::fgetc(out)) != EOF;)
-        back += static_cast<char>(c);
-    std::fclose(out);
-    for (const char* name : {"GND", "SIG", "$Net3", "VIAONLY"})
-        EXPECT_NE(back.find(std::string("\n ") + name + " "), std::string::npos) << name << "\n" << back;
-    EXPECT_EQ(back.find("\n FLAGGED "), std::string::npos) << "a deleted flash is no test point";
-}
-
 std::string readBack(const std::string& text)
 {
     FILE* in = std::tmpfile();
@@ -422,6 +400,17 @@ std::string readBack(const std::string& text)
         back += static_cast<char>(c);
     std::fclose(out);
     return back;
+}
+
+// Our reader reads what we write: every net under its name, at the probed places, mask layers or
+// not, blind vias included.
+TEST_F(Ipc356Records, OurReaderReadsTheNetsBack)
+{
+    maskFlash(layer(6, kIpc356TopMaskType), f_.gndVia->x, f_.gndVia->y);
+    const std::string back = readBack(exported(9));
+    for (const char* name : {"GND", "SIG", "$Net3", "VIAONLY"})
+        EXPECT_NE(back.find(std::string("\n ") + name + " "), std::string::npos) << name << "\n" << back;
+    EXPECT_EQ(back.find("\n FLAGGED "), std::string::npos) << "a deleted flash is no test point";
 }
 
 struct NetNameCase {
