@@ -476,6 +476,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "rectangle has no width"},
         BadRecord {"RectangleAcrossTheRange", "RECTANGLE -0.03 -0.02 0.06 0.04", "RECTANGLE 0 0 60 0.04",
                    "rectangle has no width"},
+        // 56.3 inch is beyond the range (56.29 inch): the part was clamped to its edge.
+        BadRecord {"PlacementBeyondTheRange", "PLACE 0.5 0.5", "PLACE 56.3 0.5", "placed beyond the coordinate range"},
+        BadRecord {"PlacementFarBelowTheRange", "PLACE 1.5 1.0", "PLACE 1.5 -1e30", "component \"R2\" is placed beyond"},
         BadRecord {"RectangleAsHighAsTheRange", "RECTANGLE -0.03 -0.02 0.06 0.04", "RECTANGLE 0 0 0.06 60",
                    "rectangle has no width"},
         BadRecord {"EllipticalPadOutline", "ARC 0.02 0.01 0.02 -0.01 0.02 0.0",
@@ -494,6 +497,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord {"MalformedAfterTheScan", "HOLE 1.9 1.4 0.125", "HOLE 1.9 1.4", "malformed"},
         BadRecord {"BadNumberAfterTheScan", "FHOLE 0.1 1.4 0.040", "FHOLE 0.1 one 0.040", "malformed"}),
     [](const testing::TestParamInfo<BadRecord>& i) { return std::string(i.param.name); });
+
+TEST_F(GencadImport, PlacementJustInsideTheRangeIsKept)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWith("PLACE 1.5 1.0", "PLACE 1.5 -56.2"), &log), 1) << log;
+    ASSERT_NE(comp("R2"), nullptr);
+    EXPECT_EQ(comp("R2")->y, -562LL * kInch / 10);
+}
 
 TEST_F(GencadImport, UnknownShapeLeavesOutOnlyItsComponent)
 {

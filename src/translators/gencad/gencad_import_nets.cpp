@@ -275,6 +275,11 @@ int Gencad_ReadComponents(GencadImport* g)
             break;
         case kGkDevice: p.device = rec.name ? rec.name : ""; break;
         case kGkPlace:
+            // Clamped to the range edge, the part would sit where the file does not put it.
+            if (Gencad_FieldBeyondRange(g->r, 1) || Gencad_FieldBeyondRange(g->r, 2)) {
+                stopNamed(g, 16, p.refdes.c_str());
+                return 1;
+            }
             p.x = rec.p1.x;
             p.y = rec.p1.y;
             break;
