@@ -311,7 +311,7 @@ int defineAperture(Ipc350ReadState* s)
     int32_t index;
     if (s->shape == 6) {
         const std::string name = fieldText(s->r->record, 4, 8);
-        index = Obj_FindCapDef(Dcode_CustomDefsOf(s->w), name.c_str())
+        index = !name.empty() && Obj_FindCapDef(Dcode_CustomDefsOf(s->w), name.c_str())
                     ? Dcode_Define(t, 6, 0, 0, 0.0, name.c_str(), Dcode_CustomDefsOf(s->w))
                     : -1;
         if (index < 0)
@@ -759,6 +759,9 @@ int Ipc350_FeatureRecord(Ipc350ReadState* s)
         return conductorRecord(s);
     case '2': {
         const std::string name = fieldText(rec, 4, 8);
+        // A definition needs a name: without one the design file could not name it again.
+        if (name.empty())
+            return Ipc350_RecordError(s, 28, rec);
         CapDefList* defs = Obj_DesignCapDefs(s->w, 0);
         s->def = Obj_FindCapDef(defs, name.c_str());
         if (!s->def)
