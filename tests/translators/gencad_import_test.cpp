@@ -477,6 +477,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord {"RectangleAcrossTheRange", "RECTANGLE -0.03 -0.02 0.06 0.04", "RECTANGLE 0 0 60 0.04",
                    "rectangle has no width"},
         // 56.3 inch is beyond the range (56.29 inch): the part was clamped to its edge.
+        // A repeated section grew the design with every copy.
+        BadRecord {"RepeatedSection", "$ENDPADS", "$ENDPADS\n$BOARD\nLINE 0 0 1 1\n$ENDBOARD",
+                   "section $BOARD comes a second time", 1},
         BadRecord {"PlacementBeyondTheRange", "PLACE 0.5 0.5", "PLACE 56.3 0.5", "placed beyond the coordinate range"},
         BadRecord {"PlacementFarBelowTheRange", "PLACE 1.5 1.0", "PLACE 1.5 -1e30", "component \"R2\" is placed beyond"},
         BadRecord {"RectangleAsHighAsTheRange", "RECTANGLE -0.03 -0.02 0.06 0.04", "RECTANGLE 0 0 0.06 60",
