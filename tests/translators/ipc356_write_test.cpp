@@ -416,6 +416,7 @@ TEST_F(Ipc356Records, OurReaderReadsTheNetsBack)
 struct NetNameCase {
     const char* name;
     const char* readsAs;
+    bool aliased = true; // under an NNAME alias, not in the name columns
 };
 
 class Ipc356NetName : public Ipc356Records, public ::testing::WithParamInterface<NetNameCase> {};
@@ -437,6 +438,8 @@ TEST_P(Ipc356NetName, ControlCharactersKeepEveryRecordOneLine)
             for (char c : r)
                 EXPECT_TRUE(c == ' ' || std::isgraph(static_cast<unsigned char>(c))) << r;
         }
+        const bool aliased = text.find(std::string(" ") + GetParam().readsAs + "\n") != std::string::npos;
+        EXPECT_EQ(aliased, GetParam().aliased) << text;
         const std::string back = readBack(text);
         EXPECT_NE(back.find(std::string("\n ") + GetParam().readsAs + " "), std::string::npos) << back;
     }
@@ -446,6 +449,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, Ipc356NetName,
                          ::testing::Values(NetNameCase{"S\nIG", "S_IG"}, NetNameCase{"S\r\nIG", "S__IG"},
                                            NetNameCase{"SIG\r", "SIG_"}, NetNameCase{"S\tI\x01G", "S_I_G"},
                                            NetNameCase{"S IG", "S_IG"}, NetNameCase{"ABCDEFGHIJKLM\n", "ABCDEFGHIJKLM_"},
-                                           NetNameCase{"ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN"}, NetNameCase{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"}));
+                                           NetNameCase{"ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN", false}, NetNameCase{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"}));
 
 } // namespace

@@ -350,6 +350,7 @@ struct CutCase {
     const char* keep; // the fixture is kept up to the end of the first line that starts so
     int cutBack;      // bytes taken off that end (its line end among them)
     const char* text; // in the message; null: the file reads
+    bool padTo80 = false; // the last line is blank-filled to a whole record of 80 columns
 };
 
 class Ipc350CutShort : public Ipc350Import, public testing::WithParamInterface<CutCase> {};
@@ -363,6 +364,8 @@ TEST_P(Ipc350CutShort, IsRefusedWithFileAndLine)
     ASSERT_NE(at, std::string::npos) << c.keep;
     const size_t end = text.find('\n', at + 1) + 1;
     text.resize(end - static_cast<size_t>(c.cutBack));
+    if (c.padTo80)
+        text.resize(at + 1 + 80, ' ');
     const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n'));
     const std::string path = write(text);
     const std::string before = Dump_Design(f_.w);
@@ -383,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase {"InsideAFeature", "322D0005L02S     1", 10, "ends inside a record"},
                     CutCase {"InsideARecordAfterTheEnd", "322D0050L00S", 5, "ends inside a record"},
                     CutCase {"AtTheEndRecordWithoutLineEnd", "999", 1, nullptr},
-                    CutCase {"AfterAWholeRecordAfterTheEnd", "322D0050L00S", 0, nullptr}),
+                    CutCase {"AfterAWholeRecordAfterTheEnd", "322D0050L00S", 0, nullptr},
+                    CutCase {"AWholeRecordOf80ColumnsWithoutLineEnd", "322D0050L00S", 1, nullptr, true}),
     [](const testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Ipc350Import, RecordsAfterTheEndRecordAreRead)
