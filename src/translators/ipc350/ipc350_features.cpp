@@ -25,6 +25,7 @@
 #include "model/net_node.h"
 #include "model/units.h"
 #include "model/vertex.h"
+#include "polygons/poly_shape.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_element_ops.h"
 #include "ncdata/nc_tool_table.h"
@@ -508,8 +509,12 @@ int finishConductor(Ipc350ReadState* s, char d2)
             } else {
                 Net* net = recordNet(s);
                 DrawAttr attr = layerAttr(s);
-                if (!Item_CreatePolygon(s->w, objectList(s, net), s->outline, &attr, 0, kPolyPlain, net, 1))
+                Item* polygon = Item_CreatePolygon(s->w, objectList(s, net), s->outline, &attr, 0, kPolyPlain, net, 1);
+                if (!polygon)
                     result = Ipc350_RecordError(s, 27, s->r->record);
+                // Cleaned as the design file cleans a polygon it opens (and as the Gerber import
+                // does): a collinear vertex kept here was gone after the design was saved and opened.
+                Poly_CleanItem(s->w, polygon);
             }
             s->outline = nullptr;
         }

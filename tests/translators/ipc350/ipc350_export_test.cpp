@@ -1066,7 +1066,8 @@ TEST_F(Ipc350Export, RoundTripOfDefinedShapesTargetsVoidsAndUnplatedHoles)
     std::remove((folder_ + "/board.txt").c_str());
 }
 
-// A collinear vertex of a polygon or a line goes out, comes back and goes out again.
+// A line's collinear vertex goes out, comes back and goes out again; a polygon's is cleaned away
+// by the import, as the design file cleans it on opening, and the file after is the same.
 TEST_F(Ipc350Export, CollinearVerticesSurviveExportImportExport)
 {
     Layer* top = layer(0, kLayerTypeTop);
@@ -1077,6 +1078,8 @@ TEST_F(Ipc350Export, CollinearVerticesSurviveExportImportExport)
                        &onTop, 0, kPolyPlain, nullptr, 1);
     Item_CreateLine(w_, Dsn_Items(w_), path({{0, 300 * kMil}, {100 * kMil, 300 * kMil}, {200 * kMil, 300 * kMil}}),
                     &onTop, nullptr, 1);
+    exported();
+    ASSERT_TRUE(importAgain());
     const std::vector<std::string> first = exported();
     ASSERT_TRUE(importAgain());
     const std::vector<std::string> second = exported();
@@ -1086,6 +1089,8 @@ TEST_F(Ipc350Export, CollinearVerticesSurviveExportImportExport)
     for (const std::string& l : second)
         b += l.rfind("C ", 0) == 0 || l.rfind("P  JOB", 0) == 0 ? std::string() : l + "\n";
     EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("X 00001000Y 00003000"), std::string::npos) << "the line's middle vertex\n" << a;
+    EXPECT_EQ(a.find("X 00001000Y 00000000"), std::string::npos) << "the polygon's is gone\n" << a;
 }
 
 } // namespace ipc350_export

@@ -390,6 +390,26 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase {"AWholeRecordOf80ColumnsWithoutLineEnd", "322D0050L00S", 1, nullptr, true}),
     [](const testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
 
+// The design file drops a polygon's collinear vertex when it opens it: kept by the import, it was
+// there in the first save and gone from the second.
+TEST_F(Ipc350Import, PolygonsAreCleanedAsTheDesignFileOpensThem)
+{
+    const std::string text = "P  UNITS CUST\n"
+                             "142D0000L01S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000\n"
+                             "000                           X 00002000Y 00000000X 00002000Y 00001000\n"
+                             "000                           X 00000000Y 00001000X 00000000Y 00000000\n"
+                             "999\n";
+    std::string log;
+    ASSERT_EQ(import(write(text), &log), 1) << log;
+    const std::vector<const Item*> polygons = itemsOn(Dsn_Items(f_.w), layer(0), kItemPolygon);
+    ASSERT_EQ(polygons.size(), 1u);
+    std::vector<std::pair<int32_t, int32_t>> corners;
+    for (const Vertex* v = Vtx_First(polygons[0]->poly.outline); v; v = Vtx_Next(v))
+        corners.emplace_back(v->x / kMil, v->y / kMil);
+    const std::vector<std::pair<int32_t, int32_t>> expected {{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}};
+    EXPECT_EQ(corners, expected) << "the vertex at (100, 0) on the edge goes";
+}
+
 TEST_F(Ipc350Import, RecordsAfterTheEndRecordAreRead)
 {
     const std::string text = "P  UNITS CUST\n999\n322D0050L01S  NULL       G0   X 00000000Y 00000000\n";
