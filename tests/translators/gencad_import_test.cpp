@@ -438,6 +438,25 @@ TEST_F(GencadImport, PlaneWhoseFillCannotBeDrawnIsLeftOutWithAMessage)
     EXPECT_NE(comp("U1"), nullptr) << "the rest of the board is kept";
 }
 
+// A pour of 53 inches drawn with a 0.2 mil track would take 265,000 fill lines, each an item of
+// the design: it is left out with the message before any is made.
+TEST_F(GencadImport, PlaneOfTooManyFillLinesIsLeftOutBeforeItsFill)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWithAll({{"TRACK T0 0", "TRACK T0 0\nTRACK THIN 0.0002"},
+                                   {"PLANE gnd_plane", "TRACK THIN\nPLANE gnd_plane"},
+                                   {"LINE 1.95 0.05 1.95 1.45", "LINE 1.95 0.05 1.95 53"},
+                                   {"LINE 1.95 1.45 0.05 1.45", "LINE 1.95 53 0.05 53"},
+                                   {"LINE 0.05 1.45 0.05 0.05", "LINE 0.05 53 0.05 0.05"}}),
+                     &log),
+              1)
+        << log;
+    EXPECT_NE(log.find("plane 1 cannot be drawn"), std::string::npos) << log;
+    for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+        EXPECT_NE(Item_GetKind(i), kItemPolygon);
+    EXPECT_NE(comp("U1"), nullptr) << "the rest of the board is kept";
+}
+
 struct BadRecord {
     const char* name;
     const char* from; // the demo board's line
