@@ -457,6 +457,46 @@ TEST_F(GencadImport, PlaneOfTooManyFillLinesIsLeftOutBeforeItsFill)
     EXPECT_NE(comp("U1"), nullptr) << "the rest of the board is kept";
 }
 
+struct FillEstimateCase {
+    int32_t height, width;
+    std::vector<int32_t> voidHeights;
+    int64_t lines;
+    const char* fault;
+};
+
+// The estimate that decides whether a plane is filled: a row per width of the outline's height
+// and of each void's, one more per void; counting stops once past the budget.
+TEST_F(GencadImport, PlaneFillEstimateCountsRowsOfTheOutlineAndEachVoid)
+{
+    const FillEstimateCase rows[] = {
+        {1000, 10, {}, 101, "a row per width and the last"},
+        {1000, 10, {100}, 113, "a void adds its rows and one"},
+        {1000, 10, {100, 50}, 120, "every void counts"},
+        {1000, 0, {}, 1001, "a zero-width track steps by one unit"},
+        {249999, 1, {100}, 250102, "at the budget the next void still counts"},
+        {250000, 1, {100}, 250001, "past it the voids are not counted"},
+    };
+    Layer* top = Layer_GetOrCreate(Layer_CurrentList(f_.w), 0);
+    for (const FillEstimateCase& c : rows) {
+        auto box = [](int32_t x, int32_t h) {
+            SList* o = Node_NewList();
+            for (GeomPoint p : {GeomPoint {x, 0}, GeomPoint {x + 10, 0}, GeomPoint {x + 10, h}, GeomPoint {x, h},
+                                GeomPoint {x, 0}})
+                Vtx_Append(o, p.x, p.y, 0);
+            return o;
+        };
+        SList items {};
+        DrawAttr attr {top, -1, 0, -1};
+        Item* plane = Item_CreatePolygon(f_.w, &items, box(0, c.height), &attr, 0, kPolyPlain, nullptr, 0);
+        ASSERT_NE(plane, nullptr);
+        DrawAttr clear {top, -1, 0, 0};
+        for (int32_t h : c.voidHeights)
+            Item_AddPolygon(Item_GetPolyVoids(plane, 1), box(2, h), &clear, -1, kPolyPlain);
+        EXPECT_EQ(Gencad_PlaneFillEstimate(plane, c.width), c.lines) << c.fault;
+        Item_FreeAll(&items);
+    }
+}
+
 struct BadRecord {
     const char* name;
     const char* from; // the demo board's line

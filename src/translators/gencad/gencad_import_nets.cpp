@@ -249,26 +249,12 @@ Layer* drillLayer(GencadImport* g)
 // A plane drawn with a track: its area drawn with lines of the track's width, along its outline
 // and its voids and in solid rows inside, kept in the polygon as its fill lines. The fill's
 // result, kPolyFillDone when drawn.
-// The fill lines a plane of this width would take, about: a row per width of its height, two
-// more rows per width of each void's height where a void splits them, and a border per void.
-// Every fill line is an item of the design: a pour of 53 by 53 inches around 160,000 pads
-// took 5 GB before the fill's own limit stopped it.
-constexpr int64_t kPlaneFillBudget = 250000;
-
-int64_t planeFillEstimate(const Item* polygon, int32_t width)
-{
-    const int64_t step = std::max<int64_t>(1, width);
-    auto rows = [step](const Box& b) { return (static_cast<int64_t>(b.ymax) - b.ymin) / step + 1; };
-    int64_t n = rows(polygon->box);
-    for (const Item* v = Item_First(polygon->poly.voids); v && n <= kPlaneFillBudget; v = v->next)
-        n += rows(v->box) + 1;
-    return n;
-}
-
+// Every fill line is an item of the design: a pour of 53 by 53 inches around 160,000 pads took
+// 5 GB before the fill's own limit stopped it.
 int fillPlane(Workspace* w, SList* work, int32_t width)
 {
     const Item* polygon = Item_First(work);
-    if (polygon && planeFillEstimate(polygon, width) > kPlaneFillBudget)
+    if (polygon && Gencad_PlaneFillEstimate(polygon, width) > kGencadPlaneFillBudget)
         return kPolyFillTooMany;
     PolyFillParams block {};
     block.word[kPwPattern] = 0;
@@ -473,6 +459,16 @@ int Gencad_ReadMech(GencadImport* g)
             Nc_AddPoint(element, kNcHit, rec.p1.x, rec.p1.y);
         return 0;
     });
+}
+
+int64_t Gencad_PlaneFillEstimate(const Item* polygon, int32_t width)
+{
+    const int64_t step = std::max<int64_t>(1, width);
+    auto rows = [step](const Box& b) { return (static_cast<int64_t>(b.ymax) - b.ymin) / step + 1; };
+    int64_t n = rows(polygon->box);
+    for (const Item* v = Item_First(polygon->poly.voids); v && n <= kGencadPlaneFillBudget; v = v->next)
+        n += rows(v->box) + 1;
+    return n;
 }
 
 int Gencad_BuildPlanes(GencadImport* g)
