@@ -218,9 +218,24 @@ void cmdWG(Reader* r, const Params& p)
     fillBuffer(r);
 }
 
+// A mode other than 0, 1 and 2 is out of the instruction's range and ignored, as a plotter does:
+// taken as PM 0 it would open a polygon that never closes and drop the rest of the plot.
+bool pmOutOfRange(Reader* r, int n)
+{
+    if (n >= 0 && n <= 2)
+        return false;
+    if (!r->scanOnly) {
+        const std::string where = std::to_string(n) + " (byte " + std::to_string(GbrFile_Tell(r->stream)) + ")";
+        Gbr_Notice(r->workspace, kHpglModule, 3, where.c_str());
+    }
+    return true;
+}
+
 void cmdPM(Reader* r, const Params& p)
 {
     const int n = p.empty() ? 0 : static_cast<int>(p[0].value);
+    if (pmOutOfRange(r, n))
+        return;
     if (n == 1) {
         closeSubpath(r);
         commitSubpath(r);

@@ -43,8 +43,6 @@ namespace hpgl {
 
 namespace {
 
-constexpr int kHpglModule = 989;
-
 const double kSheets[5][4] = {
     {254, 254, 10922, 8382},  {254, 254, 17018, 10922}, {254, 254, 22098, 17018},
     {254, 254, 34290, 22098}, {254, 254, 44450, 34290},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -374,11 +375,30 @@ void writeUnplatedHoles(Exporter& e)
     }
 }
 
+// A name stands in the name columns when it fits and is one word of printable characters: a
+// line end would split the record, and readers take the first word.
+bool fitsNameColumns(const char* name)
+{
+    const size_t n = std::strlen(name);
+    return n <= static_cast<size_t>(kAliasLength) &&
+           std::all_of(name, name + n, [](char c) { return std::isgraph(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The full name of an alias record: each blank or control character becomes '_'.
+std::string printableName(const char* name)
+{
+    std::string s(name);
+    for (char& c : s)
+        if (!std::isgraph(static_cast<unsigned char>(c)))
+            c = '_';
+    return s;
+}
+
 void makeAliases(Exporter& e)
 {
     int number = 0;
     for (const Net* net = Net_DesignList(e.w)->head; net; net = net->next) {
-        if (std::strlen(net->name) <= static_cast<size_t>(kAliasLength)) {
+        if (fitsNameColumns(net->name)) {
             e.aliases[net] = net->name;
             continue;
         }
@@ -386,7 +406,7 @@ void makeAliases(Exporter& e)
         const std::string alias = "NNAME" + count;
         e.aliases[net] = alias;
         // The number in columns 9-13, the full name from column 15, where readers look for it.
-        line(e, "P  " + alias + std::string(6 - std::min<size_t>(count.size(), 5), ' ') + net->name);
+        line(e, "P  " + alias + std::string(6 - std::min<size_t>(count.size(), 5), ' ') + printableName(net->name));
     }
 }
 

@@ -498,4 +498,20 @@ INSTANTIATE_TEST_SUITE_P(
                         {"ap-1 tag0 POLY n5 voids0", "ap0 tag0 LINE 0,0 0,624967 624967,624967 624967,0 0,0"},
                         "EA drops the triangle of the buffer: FP fills the rectangle EA left there"},
         InstructionCase{"IN;SP1;PU0,0;PE7>css;", {"ap0 tag0 LINE 0,0 31242,31242"},
-                        "two fractional bits: 10 is 2.5 plotter units"}));
+                        "two fractional bits: 10 is 2.5 plotter units"},
+        InstructionCase{"IN;SP1;PU0,0;PM-2;PD100,0;", {"ap0 tag0 LINE 0,0 1250061,0"},
+                        "PM -2 is out of range and ignored: no polygon swallows the rest of the plot"},
+        InstructionCase{"IN;SP1;PU0,0;PM3;PD100,0;", {"ap0 tag0 LINE 0,0 1250061,0"},
+                        "so is PM 3, just above the range"},
+        InstructionCase{"IN;SP1;PU0,0;PM0;PD100,0,100,100,0,0;PM-1;PM2;FP;", {"ap-1 tag0 POLY n4 voids0"},
+                        "an ignored PM inside a polygon leaves the polygon open until PM 2"}));
+
+TEST_F(HpglReadTest, PmOutOfRangeIsIgnoredWithOneNotice)
+{
+    ASSERT_EQ(readText("IN;SP1;PU0,0;PM-2;PD100,0;PM7;PD100,100;"), kHpglReadOk);
+    EXPECT_EQ(objects().size(), 1u) << "one path past both";
+    int notices = 0;
+    for (const GbrNotice& n : Gbr_Notices(w))
+        notices += n.module == hpgl::kHpglModule && n.number == 3;
+    EXPECT_EQ(notices, 1);
+}

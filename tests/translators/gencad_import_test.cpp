@@ -438,6 +438,65 @@ TEST_F(GencadImport, PlaneWhoseFillCannotBeDrawnIsLeftOutWithAMessage)
     EXPECT_NE(comp("U1"), nullptr) << "the rest of the board is kept";
 }
 
+// A pour of 53 inches drawn with a 0.2 mil track would take 265,000 fill lines, each an item of
+// the design: it is left out with the message before any is made.
+TEST_F(GencadImport, PlaneOfTooManyFillLinesIsLeftOutBeforeItsFill)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWithAll({{"TRACK T0 0", "TRACK T0 0\nTRACK THIN 0.0002"},
+                                   {"PLANE gnd_plane", "TRACK THIN\nPLANE gnd_plane"},
+                                   {"LINE 1.95 0.05 1.95 1.45", "LINE 1.95 0.05 1.95 53"},
+                                   {"LINE 1.95 1.45 0.05 1.45", "LINE 1.95 53 0.05 53"},
+                                   {"LINE 0.05 1.45 0.05 0.05", "LINE 0.05 53 0.05 0.05"}}),
+                     &log),
+              1)
+        << log;
+    EXPECT_NE(log.find("plane 1 cannot be drawn"), std::string::npos) << log;
+    for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+        EXPECT_NE(Item_GetKind(i), kItemPolygon);
+    EXPECT_NE(comp("U1"), nullptr) << "the rest of the board is kept";
+}
+
+struct FillEstimateCase {
+    int32_t height, width;
+    std::vector<int32_t> voidHeights;
+    int64_t lines;
+    const char* fault;
+};
+
+// The estimate that decides whether a plane is filled: a row per width of the outline's height
+// and of each void's, one more per void; counting stops once past the budget.
+TEST_F(GencadImport, PlaneFillEstimateCountsRowsOfTheOutlineAndEachVoid)
+{
+    const FillEstimateCase rows[] = {
+        {1000, 10, {}, 101, "a row per width and the last"},
+        {1000, 10, {100}, 113, "a void adds its rows and one"},
+        {1000, 10, {100, 50}, 120, "every void counts"},
+        {1000, 0, {}, 1001, "a zero-width track steps by one unit"},
+        {249999, 1, {100}, 250102, "at the budget the next void still counts"},
+        {250000, 1, {100}, 250001, "past it the voids are not counted"},
+    };
+    Layer* top = Layer_GetOrCreate(Layer_CurrentList(f_.w), 0);
+    for (const FillEstimateCase& c : rows) {
+        auto box = [](int32_t x, int32_t h) {
+            SList* o = Node_NewList();
+            for (GeomPoint p : {GeomPoint {x, 0}, GeomPoint {x + 10, 0}, GeomPoint {x + 10, h}, GeomPoint {x, h},
+                                GeomPoint {x, 0}})
+                Vtx_Append(o, p.x, p.y, 0);
+            return o;
+        };
+        SList items {};
+        DrawAttr attr {top, -1, 0, -1};
+        Item* plane = Item_CreatePolygon(f_.w, &items, box(0, c.height), &attr, 0, kPolyPlain, nullptr, 0);
+        ASSERT_NE(plane, nullptr);
+        DrawAttr clear {top, -1, 0, 0};
+        for (int32_t h : c.voidHeights)
+            Item_AddPolygon(Item_GetPolyVoids(plane, 1), box(2, h), &clear, -1, kPolyPlain);
+        EXPECT_EQ(Gencad_PlaneFillEstimate(plane, c.width), c.lines) << c.fault;
+        Item_FreeAll(&items);
+    }
+}
+
 struct BadRecord {
     const char* name;
     const char* from; // the demo board's line
@@ -469,6 +528,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord {"RoundWithoutCircle", "CIRCLE 0.0 0.0 0.030", "RECTANGLE 0 0 1 1", "needs a CIRCLE"},
         BadRecord {"RectangularWithoutRectangle", "RECTANGLE -0.03 -0.02 0.06 0.04", "CIRCLE 0 0 1",
                    "needs a RECTANGLE"},
+        // The design file refuses these rectangles: a design holding one did not open again.
+        BadRecord {"RectangleWithoutExtent", "RECTANGLE -0.03 -0.02 0.06 0.04", "RECTANGLE -0.03 -0.02 0.0 0",
+                   "rectangle has no width"},
+        BadRecord {"RectangleWithoutWidth", "RECTANGLE -0.03 -0.02 0.06 0.04", "RECTANGLE -0.03 -0.02 0 0.04",
+                   "rectangle has no width"},
+        BadRecord {"RectangleAcrossTheRange", "RECTANGLE -0.03 -0.02 0.06 0.04", "RECTANGLE 0 0 60 0.04",
+                   "rectangle has no width"},
+        // 56.3 inch is beyond the range (56.29 inch): the part was clamped to its edge.
+        // A repeated section grew the design with every copy.
+        BadRecord {"RepeatedSection", "$ENDPADS", "$ENDPADS\n$BOARD\nLINE 0 0 1 1\n$ENDBOARD",
+                   "section $BOARD comes a second time", 1},
+        BadRecord {"PlacementBeyondTheRange", "PLACE 0.5 0.5", "PLACE 56.3 0.5", "placed beyond the coordinate range"},
+        BadRecord {"PlacementFarBelowTheRange", "PLACE 1.5 1.0", "PLACE 1.5 -1e30", "component \"R2\" is placed beyond"},
+        BadRecord {"RectangleAsHighAsTheRange", "RECTANGLE -0.03 -0.02 0.06 0.04", "RECTANGLE 0 0 0.06 60",
+                   "rectangle has no width"},
         BadRecord {"EllipticalPadOutline", "ARC 0.02 0.01 0.02 -0.01 0.02 0.0",
                    "ARC 0.02 0.01 0.02 -0.01 0.02 0.0 0.01 0.02", "outline cannot be read", -2},
         BadRecord {"FlatHexagonNamesItsPadLine", "LINE -0.02 0.0 -0.01 0.017", "LINE -0.02 0.0 0.02 0.0",
@@ -485,6 +559,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord {"MalformedAfterTheScan", "HOLE 1.9 1.4 0.125", "HOLE 1.9 1.4", "malformed"},
         BadRecord {"BadNumberAfterTheScan", "FHOLE 0.1 1.4 0.040", "FHOLE 0.1 one 0.040", "malformed"}),
     [](const testing::TestParamInfo<BadRecord>& i) { return std::string(i.param.name); });
+
+TEST_F(GencadImport, PlacementJustInsideTheRangeIsKept)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWith("PLACE 1.5 1.0", "PLACE 1.5 -56.2"), &log), 1) << log;
+    ASSERT_NE(comp("R2"), nullptr);
+    EXPECT_EQ(comp("R2")->y, -562LL * kInch / 10);
+}
 
 TEST_F(GencadImport, UnknownShapeLeavesOutOnlyItsComponent)
 {

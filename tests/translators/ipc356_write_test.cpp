@@ -2,7 +2,9 @@
 // micrometres, right-aligned after the sign, blank-filled (IPC-D-356) or zero-filled (IPC-D-356A).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/lset.h"
+#include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/steprpt.h"
@@ -401,26 +404,69 @@ TEST_F(Ipc356Records, ConductorsAndOutlineInIpc356A)
     EXPECT_EQ(vertices, 12u) << "every vertex once";
 }
 
-// Our reader reads what we write: every net under its name, at the probed places, mask layers or
-// not, blind vias included.
-TEST_F(Ipc356Records, OurReaderReadsTheNetsBack)
+std::string readBack(const std::string& text)
 {
-    maskFlash(layer(6, kIpc356TopMaskType), f_.gndVia->x, f_.gndVia->y);
-    const std::string text = exported(9);
     FILE* in = std::tmpfile();
     FILE* out = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), in);
     std::rewind(in);
-    ASSERT_EQ(Ipc356_ReadNetlist(nullptr, in, nullptr, out), kIpc356Written);
+    EXPECT_EQ(Ipc356_ReadNetlist(nullptr, in, nullptr, out), kIpc356Written);
     std::fclose(in);
     std::string back;
     std::rewind(out);
     for (int c; (c = std::fgetc(out)) != EOF;)
         back += static_cast<char>(c);
     std::fclose(out);
+    return back;
+}
+
+// Our reader reads what we write: every net under its name, at the probed places, mask layers or
+// not, blind vias included.
+TEST_F(Ipc356Records, OurReaderReadsTheNetsBack)
+{
+    maskFlash(layer(6, kIpc356TopMaskType), f_.gndVia->x, f_.gndVia->y);
+    const std::string back = readBack(exported(9));
     for (const char* name : {"GND", "SIG", "$Net3", "VIAONLY"})
         EXPECT_NE(back.find(std::string("\n ") + name + " "), std::string::npos) << name << "\n" << back;
     EXPECT_EQ(back.find("\n FLAGGED "), std::string::npos) << "a deleted flash is no test point";
 }
+
+struct NetNameCase {
+    const char* name;
+    const char* readsAs;
+    bool aliased = true; // under an NNAME alias, not in the name columns
+};
+
+class Ipc356NetName : public Ipc356Records, public ::testing::WithParamInterface<NetNameCase> {};
+
+// A line end or a control character in a net name split the record it stood in.
+TEST_P(Ipc356NetName, ControlCharactersKeepEveryRecordOneLine)
+{
+    Net* sig = nullptr;
+    for (Net* n = Net_DesignList(f_.w)->head; n; n = n->next)
+        if (std::strcmp(n->name, "SIG") == 0)
+            sig = n;
+    ASSERT_NE(sig, nullptr);
+    std::snprintf(sig->name, sizeof sig->name, "%s", GetParam().name);
+    for (int flavour : {2, 9}) {
+        const std::string text = exported(flavour);
+        std::istringstream in(text);
+        for (std::string r; std::getline(in, r);) {
+            EXPECT_LE(r.size(), 80u) << r;
+            for (char c : r)
+                EXPECT_TRUE(c == ' ' || std::isgraph(static_cast<unsigned char>(c))) << r;
+        }
+        const bool aliased = text.find(std::string(" ") + GetParam().readsAs + "\n") != std::string::npos;
+        EXPECT_EQ(aliased, GetParam().aliased) << text;
+        const std::string back = readBack(text);
+        EXPECT_NE(back.find(std::string("\n ") + GetParam().readsAs + " "), std::string::npos) << back;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Ipc356NetName,
+                         ::testing::Values(NetNameCase{"S\nIG", "S_IG"}, NetNameCase{"S\r\nIG", "S__IG"},
+                                           NetNameCase{"SIG\r", "SIG_"}, NetNameCase{"S\tI\x01G", "S_I_G"},
+                                           NetNameCase{"S IG", "S_IG"}, NetNameCase{"ABCDEFGHIJKLM\n", "ABCDEFGHIJKLM_"},
+                                           NetNameCase{"ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN", false}, NetNameCase{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"}));
 
 } // namespace

@@ -19,6 +19,8 @@ struct Workspace;
 
 namespace hpgl {
 
+// The reader's message module.
+constexpr int kHpglModule = 989;
 // The internal limit (715,000,000 units) in file units.
 constexpr int32_t kFileLimit = 5629921;
 // Numbers of the parameter reader are clamped to this range.

@@ -3,6 +3,7 @@
 #include "translators/gencad/gencad_import.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -212,6 +213,17 @@ int nextSection(GencadImport* g)
     return kGcNoSection;
 }
 
+// Each section comes once: a file that repeats its sections made the design grow with every copy
+// (7 MB of file held 3 GB). True for a section seen before in this pass.
+bool repeatedSection(std::bitset<kGcNoSection>& seen, int section)
+{
+    if (section < 0 || section >= kGcNoSection)
+        return false;
+    const bool again = seen.test(static_cast<size_t>(section));
+    seen.set(static_cast<size_t>(section));
+    return again;
+}
+
 void buildLayerLists(GencadImport* g)
 {
     LayerList* list = Layer_CurrentList(g->w);
@@ -305,7 +317,9 @@ int Gencad_CollectLayers(GencadImport* g)
     Layer_DeleteAll(w, list);
     g->outlineLayer = nullptr;
     int result = 0;
-    for (int s = nextSection(g); s != kGcNoSection && !result; s = nextSection(g)) {
+    std::bitset<kGcNoSection> seen;
+    // A repeated section ends the pass; the second pass reports it.
+    for (int s = nextSection(g); s != kGcNoSection && !result && !repeatedSection(seen, s); s = nextSection(g)) {
         switch (s) {
         case kGcHeader: result = readHeader(g); break;
         case kGcArtworks: result = sectionRecordName(g, s, kGkLayer, kGkLayer, 0); break;
@@ -707,7 +721,14 @@ int readDesignPasses(GencadImport* g)
     const char* title = Msg_GetText(kModule, 100);
     Meter_Update(title, 0);
     int result = 0;
+    std::bitset<kGcNoSection> seen;
     for (int s = nextSection(g); s != kGcNoSection; s = nextSection(g)) {
+        if (repeatedSection(seen, s)) {
+            Msg_ReportMessage(kSevError, kModule, 17, g->path, static_cast<int>(Gencad_LineOf(g)),
+                              Gencad_SectionName(s));
+            result = 1;
+            break;
+        }
         if (s == kGcHeader) {
             // Its units hold for the records of every later section.
             GencadRecord rec;

@@ -17,6 +17,7 @@
 #include "translators/cadcore/cadx_names.h"
 #include "translators/gencad/gencad_reader.h"
 
+struct Item;
 struct Layer;
 struct Net;
 struct NcToolTable;
@@ -146,6 +147,11 @@ int Gencad_ReadSignals(GencadImport* g);
 int Gencad_ReadRoutes(GencadImport* g);
 int Gencad_ReadMech(GencadImport* g);
 int Gencad_BuildPlanes(GencadImport* g);
+// The fill lines a plane polygon (with its voids) drawn with a track of the width would take,
+// about: a row per width of its height, and a row per width of each void's height and one more.
+// Counting stops once past the budget; a plane estimated beyond it is not filled.
+constexpr int64_t kGencadPlaneFillBudget = 250000;
+int64_t Gencad_PlaneFillEstimate(const Item* polygon, int32_t width);
 
 // Reads the design into the workspace's (fresh) design: 0 done, otherwise the error.
 int Gencad_ReadDesign(Workspace* w, FILE* file, const char* path);

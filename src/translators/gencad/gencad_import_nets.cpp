@@ -253,8 +253,13 @@ Layer* drillLayer(GencadImport* g)
 // A plane drawn with a track: its area drawn with lines of the track's width, along its outline
 // and its voids and in solid rows inside, kept in the polygon as its fill lines. The fill's
 // result, kPolyFillDone when drawn.
+// Every fill line is an item of the design: a pour of 53 by 53 inches around 160,000 pads took
+// 5 GB before the fill's own limit stopped it.
 int fillPlane(Workspace* w, SList* work, int32_t width)
 {
+    const Item* polygon = Item_First(work);
+    if (polygon && Gencad_PlaneFillEstimate(polygon, width) > kGencadPlaneFillBudget)
+        return kPolyFillTooMany;
     PolyFillParams block {};
     block.word[kPwPattern] = 0;
     block.word[kPwLayer] = -1;
@@ -279,6 +284,11 @@ int Gencad_ReadComponents(GencadImport* g)
             break;
         case kGkDevice: p.device = rec.name ? rec.name : ""; break;
         case kGkPlace:
+            // Clamped to the range edge, the part would sit where the file does not put it.
+            if (Gencad_FieldBeyondRange(g->r, 1) || Gencad_FieldBeyondRange(g->r, 2)) {
+                stopNamed(g, 16, p.refdes.c_str());
+                return 1;
+            }
             p.x = rec.p1.x;
             p.y = rec.p1.y;
             break;
@@ -453,6 +463,16 @@ int Gencad_ReadMech(GencadImport* g)
             Nc_AddPoint(element, kNcHit, rec.p1.x, rec.p1.y);
         return 0;
     });
+}
+
+int64_t Gencad_PlaneFillEstimate(const Item* polygon, int32_t width)
+{
+    const int64_t step = std::max<int64_t>(1, width);
+    auto rows = [step](const Box& b) { return (static_cast<int64_t>(b.ymax) - b.ymin) / step + 1; };
+    int64_t n = rows(polygon->box);
+    for (const Item* v = Item_First(polygon->poly.voids); v && n <= kGencadPlaneFillBudget; v = v->next)
+        n += rows(v->box) + 1;
+    return n;
 }
 
 int Gencad_BuildPlanes(GencadImport* g)

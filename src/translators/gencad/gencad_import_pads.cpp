@@ -1,6 +1,7 @@
 // The GenCAD import of pads, padstacks and shapes: apertures from $PADS, padstacks of the
 // workspace's table from $PADSTACKS, part definitions with their pins from $SHAPES.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "apertures/ap_donut.h"
@@ -18,6 +19,7 @@
 #include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
+#include "model/geom_types.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/padstack.h"
@@ -87,6 +89,20 @@ int32_t customAperture(GencadImport* g, SList* outline)
     return Cadx_CustomApertureDcode(g->w, &def);
 }
 
+// A rectangle without width, or as wide or high as the whole range, is no aperture the design
+// file takes back: refused here, before the design holds what it could not save. A height of 0
+// is kept, as Gerber imports keep it.
+int32_t rectangleAperture(GencadImport* g, const GencadRecord& rec)
+{
+    const int64_t width = std::llabs(static_cast<int64_t>(rec.l1));
+    const int64_t height = std::llabs(static_cast<int64_t>(rec.l2));
+    if (width == 0 || width >= kGeomLimit || height >= kGeomLimit) {
+        stop(g, 15);
+        return -1;
+    }
+    return standardAperture(g->w, kApTypeRectangle, static_cast<int32_t>(width), static_cast<int32_t>(height));
+}
+
 // The D-code of a pad of the kind, from the records that follow its PAD line (the current one);
 // -1 after a reported stop.
 int32_t padAperture(GencadImport* g, int kind)
@@ -116,7 +132,7 @@ int32_t padAperture(GencadImport* g, int kind)
             stop(g, 3);
             return -1;
         }
-        return standardAperture(w, kApTypeRectangle, rec.l1 < 0 ? -rec.l1 : rec.l1, rec.l2 < 0 ? -rec.l2 : rec.l2);
+        return rectangleAperture(g, rec);
     default: break;
     }
     int error = 0;

@@ -523,6 +523,15 @@ int Gencad_FieldLength(const GencadReader* r, int index, int32_t* out)
     return 0;
 }
 
+bool Gencad_FieldBeyondRange(const GencadReader* r, int index)
+{
+    double v = 0;
+    int clamped = 0;
+    if (Gencad_FieldReal(r, index, &v) == 0)
+        Units_FromUser(v * r->scale, r->unit, &clamped);
+    return clamped != 0;
+}
+
 int Gencad_FieldPoint(const GencadReader* r, int index, GencadPoint* out)
 {
     GencadPoint p{};

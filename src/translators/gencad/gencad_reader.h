@@ -87,6 +87,8 @@ void Gencad_SetUnits(GencadReader* r, const char* word, int32_t number);
 
 int Gencad_FieldLength(const GencadReader* r, int index, int32_t* out);
 int Gencad_FieldPoint(const GencadReader* r, int index, GencadPoint* out);
+// True when the length of the token lies beyond the coordinate range (and reads clamped).
+bool Gencad_FieldBeyondRange(const GencadReader* r, int index);
 int Gencad_FieldReal(const GencadReader* r, int index, double* out);
 int Gencad_FieldInt(const GencadReader* r, int index, int32_t* out);
 

@@ -25,6 +25,7 @@
 #include "model/net_node.h"
 #include "model/units.h"
 #include "model/vertex.h"
+#include "polygons/poly_shape.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_element_ops.h"
 #include "ncdata/nc_tool_table.h"
@@ -311,7 +312,7 @@ int defineAperture(Ipc350ReadState* s)
     int32_t index;
     if (s->shape == 6) {
         const std::string name = fieldText(s->r->record, 4, 8);
-        index = Obj_FindCapDef(Dcode_CustomDefsOf(s->w), name.c_str())
+        index = !name.empty() && Obj_FindCapDef(Dcode_CustomDefsOf(s->w), name.c_str())
                     ? Dcode_Define(t, 6, 0, 0, 0.0, name.c_str(), Dcode_CustomDefsOf(s->w))
                     : -1;
         if (index < 0)
@@ -508,8 +509,12 @@ int finishConductor(Ipc350ReadState* s, char d2)
             } else {
                 Net* net = recordNet(s);
                 DrawAttr attr = layerAttr(s);
-                if (!Item_CreatePolygon(s->w, objectList(s, net), s->outline, &attr, 0, kPolyPlain, net, 1))
+                Item* polygon = Item_CreatePolygon(s->w, objectList(s, net), s->outline, &attr, 0, kPolyPlain, net, 1);
+                if (!polygon)
                     result = Ipc350_RecordError(s, 27, s->r->record);
+                // Cleaned as the design file cleans a polygon it opens (and as the Gerber import
+                // does): a collinear vertex kept here was gone after the design was saved and opened.
+                Poly_CleanItem(s->w, polygon);
             }
             s->outline = nullptr;
         }
@@ -759,6 +764,9 @@ int Ipc350_FeatureRecord(Ipc350ReadState* s)
         return conductorRecord(s);
     case '2': {
         const std::string name = fieldText(rec, 4, 8);
+        // A definition needs a name: without one the design file could not name it again.
+        if (name.empty())
+            return Ipc350_RecordError(s, 28, rec);
         CapDefList* defs = Obj_DesignCapDefs(s->w, 0);
         s->def = Obj_FindCapDef(defs, name.c_str());
         if (!s->def)

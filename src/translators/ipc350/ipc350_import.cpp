@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -200,10 +201,33 @@ void applyLayerStates(Ipc350ReadState* s)
     }
 }
 
-int readRecords(Ipc350ReadState* s)
+// The file's last line has no line end and is shorter than a record (and no end record 999): the
+// file stops inside that record. The stream is left at its start.
+bool endsInsideRecord(FILE* f)
 {
+    std::string tail;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        const long from = std::max(0L, size - static_cast<long>(kIpc350RecordSize) - 1);
+        if (size > 0 && std::fseek(f, from, SEEK_SET) == 0) {
+            tail.resize(static_cast<size_t>(size - from));
+            tail.resize(std::fread(tail.data(), 1, tail.size(), f));
+        }
+    }
+    std::rewind(f);
+    if (tail.empty() || tail.back() == '\n' || tail.back() == '\r')
+        return false;
+    const size_t end = tail.find_last_of("\r\n");
+    const std::string last = end == std::string::npos ? tail : tail.substr(end + 1);
+    return last.size() < static_cast<size_t>(kIpc350RecordSize) && last.compare(0, 3, "999") != 0;
+}
+
+int readRecords(Ipc350ReadState* s, bool cut)
+{
+    bool ended = false;
     while (Ipc350_ReadRecord(s->r)) {
         const char* rec = s->r->record;
+        ended = ended || std::strncmp(rec, "999", 3) == 0;
         if (rec[0] == 'P')
             paramRecord(s);
         else if (rec[0] == 'C')
@@ -212,7 +236,10 @@ int readRecords(Ipc350ReadState* s)
             if (Ipc350_FeatureRecord(s))
                 return 1;
     }
-    return 0;
+    // A file cut short keeps what came before the cut: refused rather than read in part.
+    if (cut)
+        return Ipc350_RecordError(s, 30, s->r->record);
+    return ended ? 0 : Ipc350_RecordError(s, 29, s->r->record);
 }
 
 void finishRead(Ipc350ReadState* s)
@@ -248,7 +275,8 @@ int Ipc350_ReadFile(Workspace* w, const char* path)
     s.w = w;
     s.r = &r;
     s.path = path;
-    const int result = readRecords(&s);
+    const bool cut = endsInsideRecord(f);
+    const int result = readRecords(&s, cut);
     std::fclose(f);
     finishRead(&s);
     if (result == 0) {

@@ -1066,4 +1066,31 @@ TEST_F(Ipc350Export, RoundTripOfDefinedShapesTargetsVoidsAndUnplatedHoles)
     std::remove((folder_ + "/board.txt").c_str());
 }
 
+// A line's collinear vertex goes out, comes back and goes out again; a polygon's is cleaned away
+// by the import, as the design file cleans it on opening, and the file after is the same.
+TEST_F(Ipc350Export, CollinearVerticesSurviveExportImportExport)
+{
+    Layer* top = layer(0, kLayerTypeTop);
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    DrawAttr onTop {top, round, 0, -1};
+    Item_CreatePolygon(w_, Dsn_Items(w_),
+                       path({{0, 0}, {100 * kMil, 0}, {200 * kMil, 0}, {200 * kMil, 100 * kMil}, {0, 100 * kMil}, {0, 0}}),
+                       &onTop, 0, kPolyPlain, nullptr, 1);
+    Item_CreateLine(w_, Dsn_Items(w_), path({{0, 300 * kMil}, {100 * kMil, 300 * kMil}, {200 * kMil, 300 * kMil}}),
+                    &onTop, nullptr, 1);
+    exported();
+    ASSERT_TRUE(importAgain());
+    const std::vector<std::string> first = exported();
+    ASSERT_TRUE(importAgain());
+    const std::vector<std::string> second = exported();
+    std::string a, b;
+    for (const std::string& l : first)
+        a += l.rfind("C ", 0) == 0 || l.rfind("P  JOB", 0) == 0 ? std::string() : l + "\n";
+    for (const std::string& l : second)
+        b += l.rfind("C ", 0) == 0 || l.rfind("P  JOB", 0) == 0 ? std::string() : l + "\n";
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.find("X 00001000Y 00003000"), std::string::npos) << "the line's middle vertex\n" << a;
+    EXPECT_EQ(a.find("X 00001000Y 00000000"), std::string::npos) << "the polygon's is gone\n" << a;
+}
+
 } // namespace ipc350_export

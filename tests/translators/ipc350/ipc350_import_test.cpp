@@ -288,7 +288,8 @@ TEST_F(Ipc350Import, SameSizeAndShapeReuseTheAperture)
 {
     const std::string text = "P  UNITS CUST\n"
                              "112D0010L01S  NULL       G1   X 00000000Y 00000000X 00000100Y 00000000\n"
-                             "112D0010L01S  NULL       G1   X 00000000Y 00000100X 00000100Y 00000100\n";
+                             "112D0010L01S  NULL       G1   X 00000000Y 00000100X 00000100Y 00000100\n"
+                             "999\n";
     std::string log;
     ASSERT_EQ(import(write(text), &log), 1) << log;
     const Item* a = Item_First(Dsn_Items(f_.w));
@@ -336,9 +337,78 @@ INSTANTIATE_TEST_SUITE_P(
                    "two coordinate pairs"},
         BadRecord {"UndefinedCustom", "322D0005L02S     1", "322D0007L02S     1       G4   X 00005000Y 00005000",
                    "D0007"},
+        BadRecord {"UnnamedDefinition", "222D0005", "222                           X 00000000Y 00000000",
+                   "definition record has no name"},
+        BadRecord {"UnnamedCustomFlash", "322D0005L02S     1", "322     L02S     1       G4   X 00005000Y 00005000",
+                   "which the file does not define"},
         BadRecord {"HugeRepeat", "000                           X 00030000", "000                           X 99990000Y 99990000",
                    "more than 100000 features"}),
     [](const testing::TestParamInfo<BadRecord>& i) { return std::string(i.param.name); });
+
+struct CutCase {
+    const char* name;
+    const char* keep; // the fixture is kept up to the end of the first line that starts so
+    int cutBack;      // bytes taken off that end (its line end among them)
+    const char* text; // in the message; null: the file reads
+    bool padTo80 = false; // the last line is blank-filled to a whole record of 80 columns
+};
+
+class Ipc350CutShort : public Ipc350Import, public testing::WithParamInterface<CutCase> {};
+
+// A file cut short kept what came before the cut without a word.
+TEST_P(Ipc350CutShort, IsRefusedWithFileAndLine)
+{
+    const CutCase& c = GetParam();
+    std::string text = readText(Test_DataPath("/ipc350/every_record.ipc"));
+    const size_t at = text.find(std::string("\n") + c.keep);
+    ASSERT_NE(at, std::string::npos) << c.keep;
+    const size_t end = text.find('\n', at + 1) + 1;
+    text.resize(end - static_cast<size_t>(c.cutBack));
+    if (c.padTo80)
+        text.resize(at + 1 + 80, ' ');
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at) + 1, '\n'));
+    const std::string path = write(text);
+    const std::string before = Dump_Design(f_.w);
+    std::string log;
+    if (!c.text) {
+        EXPECT_EQ(import(path, &log), 1) << c.name << "\n" << log;
+        return;
+    }
+    EXPECT_EQ(import(path, &log), 0) << c.name;
+    EXPECT_NE(log.find(path + ", line " + std::to_string(line)), std::string::npos) << c.name << "\n" << log;
+    EXPECT_NE(log.find(c.text), std::string::npos) << c.name << "\n" << log;
+    EXPECT_EQ(Dump_Design(f_.w), before) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Ipc350CutShort,
+    testing::Values(CutCase {"BeforeTheEndRecord", "000WORLD", 0, "without its end record 999"},
+                    CutCase {"InsideAFeature", "322D0005L02S     1", 10, "ends inside a record"},
+                    CutCase {"InsideARecordAfterTheEnd", "322D0050L00S", 5, "ends inside a record"},
+                    CutCase {"AtTheEndRecordWithoutLineEnd", "999", 1, nullptr},
+                    CutCase {"AfterAWholeRecordAfterTheEnd", "322D0050L00S", 0, nullptr},
+                    CutCase {"AWholeRecordOf80ColumnsWithoutLineEnd", "322D0050L00S", 1, nullptr, true}),
+    [](const testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
+
+// The design file drops a polygon's collinear vertex when it opens it: kept by the import, it was
+// there in the first save and gone from the second.
+TEST_F(Ipc350Import, PolygonsAreCleanedAsTheDesignFileOpensThem)
+{
+    const std::string text = "P  UNITS CUST\n"
+                             "142D0000L01S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000\n"
+                             "000                           X 00002000Y 00000000X 00002000Y 00001000\n"
+                             "000                           X 00000000Y 00001000X 00000000Y 00000000\n"
+                             "999\n";
+    std::string log;
+    ASSERT_EQ(import(write(text), &log), 1) << log;
+    const std::vector<const Item*> polygons = itemsOn(Dsn_Items(f_.w), layer(0), kItemPolygon);
+    ASSERT_EQ(polygons.size(), 1u);
+    std::vector<std::pair<int32_t, int32_t>> corners;
+    for (const Vertex* v = Vtx_First(polygons[0]->poly.outline); v; v = Vtx_Next(v))
+        corners.emplace_back(v->x / kMil, v->y / kMil);
+    const std::vector<std::pair<int32_t, int32_t>> expected {{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}};
+    EXPECT_EQ(corners, expected) << "the vertex at (100, 0) on the edge goes";
+}
 
 TEST_F(Ipc350Import, RecordsAfterTheEndRecordAreRead)
 {
