@@ -200,6 +200,16 @@ TEST_F(ErrStoreTest, ToleranceReachesAcrossCells)
     }
 }
 
+// A record grown past its cells by a merge is found there by the next finding it holds: the
+// record's first box starts on a cell's first unit.
+TEST_F(ErrStoreTest, ARecordGrownIntoAnotherCellIsFoundThere)
+{
+    ASSERT_EQ(add(top_, 0, 100, 100, 0), 1);
+    ASSERT_EQ(add(top_, 0, 100, 2000000, 0), 0) << "a box holding the record merges and grows it";
+    EXPECT_EQ(add(top_, 1500000, 100, 1600000, 0), 0) << "inside the grown record, a cell further on";
+    EXPECT_EQ(records().size(), 1u);
+}
+
 TEST_F(ErrStoreTest, DeletedMatchIsRevivedWithItsNumber)
 {
     add(top_, 0, 10, 10, 0);

@@ -198,11 +198,51 @@ TEST_F(MeasShapeTest, PreparedPolygonMeasuresAsItself)
     }
 }
 
+// A square pour of many short edges, probed round its corners: the grid's first and last cells
+// hold pieces.
+TEST_F(MeasShapeTest, PreparedSquarePourMeasuresAsItselfAtItsCorners)
+{
+    SList* outline = Node_NewList();
+    const int32_t side = 100000, step = 500;
+    for (int32_t x = 0; x < side; x += step)
+        Vtx_Append(outline, x, 0, 0);
+    for (int32_t y = 0; y < side; y += step)
+        Vtx_Append(outline, side, y, 0);
+    for (int32_t x = side; x > 0; x -= step)
+        Vtx_Append(outline, x, side, 0);
+    for (int32_t y = side; y >= 0; y -= step)
+        Vtx_Append(outline, 0, y, 0);
+    DrawAttr attr = *Item_DefaultDrawAttr();
+    attr.width = 0;
+    Item* pour = Item_NewPolygon(outline, &attr, 0, kPolyPlain);
+    items_.push_back(pour);
+    const MeasDesc plain = Meas_PolygonDesc(nullptr, pour, 0);
+    std::unique_ptr<MeasPrepared, void (*)(MeasPrepared*)> prepared(Meas_Prepare(plain), Meas_FreePrepared);
+    ASSERT_NE(prepared, nullptr);
+    MeasDesc fast = plain;
+    fast.prepared = prepared.get();
+    for (GeomPoint p : {GeomPoint{-700, -900}, GeomPoint{300, 400}, GeomPoint{side + 800, side + 100},
+                        GeomPoint{side - 250, side - 300}, GeomPoint{-2000, side / 2}, GeomPoint{side / 2, 250}}) {
+        const MeasDesc flash = Meas_FlashDesc(p, 200);
+        GeomPoint p1{}, p2{}, q1{}, q2{};
+        const int32_t expected = Meas_ShapeClearance(&plain, &flash, &p1, &p2);
+        EXPECT_EQ(Meas_ShapeClearance(&fast, &flash, &q1, &q2), expected) << p.x << "," << p.y;
+        EXPECT_TRUE(p1.x == q1.x && p1.y == q1.y && p2.x == q2.x && p2.y == q2.y) << p.x << "," << p.y;
+    }
+}
+
 // A shape of few pieces, or one that is no outline polygon, is walked as it is: nothing to prepare.
 TEST_F(MeasShapeTest, SmallOrOtherShapesAreNotPrepared)
 {
     EXPECT_EQ(Meas_Prepare(Meas_PolygonDesc(nullptr, polygon(box(0, 0, 1000, 1000)), 0)), nullptr);
     EXPECT_EQ(Meas_Prepare(Meas_FlashDesc({0, 0}, 1000)), nullptr);
+    SList* long_ = Node_NewList();
+    for (int32_t x = 0; x <= 60000; x += 1000)
+        Vtx_Append(long_, x, x % 2000, 0);
+    paths_.push_back(long_);
+    MeasDesc line = Meas_PathDesc(long_, 100);
+    line.item = polygon(box(0, 0, 1000, 1000));
+    EXPECT_EQ(Meas_Prepare(line), nullptr) << "only a polygon is prepared";
     // A prepared shape answers only for the descriptor it was made of.
     DrawAttr attr = *Item_DefaultDrawAttr();
     attr.width = 0;
