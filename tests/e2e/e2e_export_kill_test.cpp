@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -262,6 +263,46 @@ TEST_F(ExportStop, SigtermDuringDrillOutEndsSoonAndKeepsTheOldFile)
     EXPECT_TRUE(temporariesOf("out.drl").empty());
     EXPECT_NE(fileText(dir_.file("log.txt")).find("was stopped before it ended"), std::string::npos)
         << fileText(dir_.file("log.txt"));
+}
+
+// The Gerber export onto a disk that fills during the write (a 64 KB tmpfs, the design's file is
+// 400 KB): the run fails with a line naming the statement and its file and exits non-zero, and
+// nothing is left on the full disk. It crashed in the writer's flush. Mounting needs root: the
+// test is skipped where it cannot mount.
+class ExportFullDisk : public ExportRuns<testing::Test> {
+protected:
+    void TearDown() override
+    {
+        if (mounted_)
+            ::umount2(full_.c_str(), MNT_DETACH);
+    }
+    std::string full_ = dir_.file("full");
+    bool mounted_ = false;
+};
+
+TEST_F(ExportFullDisk, GerberExportOntoAFullDiskFailsNamingTheFileAndLeavesNothing)
+{
+    ASSERT_EQ(Path_MakeDirectory(full_.c_str()), 1);
+    mounted_ = ::mount("tmpfs", full_.c_str(), "tmpfs", 0, "size=64k") == 0;
+    if (!mounted_)
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    writeText(dir_.file("large.gbr"), gerberFile(30000));
+    const std::string out = full_ + "/out.gbr";
+    writeText(dir_.file("full.mac"), "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + dir_.file("large.gbr") +
+                                         "\"\nexportPCBgbrfile@ 0,-1,\"" + out + "\"\n");
+    const int code = run(dir_.file("full.mac"));
+    const std::string log = fileText(dir_.file("log.txt"));
+    EXPECT_NE(code, 0) << log;
+    EXPECT_NE(code, -1) << "the run ended by a signal\n" << log;
+    EXPECT_NE(log.find("line 3: exportPCBgbrfile@ 0,-1,\"" + out + "\""), std::string::npos) << log;
+    EXPECT_FALSE(Path_Exists(out.c_str()));
+    DIR* d = ::opendir(full_.c_str());
+    ASSERT_NE(d, nullptr);
+    int entries = 0;
+    while (const dirent* e = ::readdir(d))
+        entries += e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])) ? 0 : 1;
+    ::closedir(d);
+    EXPECT_EQ(entries, 0) << "nothing left on the full disk";
 }
 
 } // namespace e2e_export_kill
