@@ -292,8 +292,9 @@ TEST_F(GbrExportTest, FailedWriteLeavesThePreviousFileAndReports)
 }
 
 // The disk fills at any point of the file: before the first flush of the writer's text, inside
-// it, just after it, and a byte before the end. The export answers failure and says so, and the
-// previous file stays with no temporary beside it. A full disk crashed the export in its flush.
+// it, just after it, and a byte before the end. The export answers failure and says so once,
+// naming the file and the reason, and the previous file stays. A full disk crashed the export in
+// its flush.
 TEST_F(GbrExportTest, FullDiskAnywhereInTheFileFailsAndKeepsThePreviousFile)
 {
     std::string flashes = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\n";
@@ -311,7 +312,10 @@ TEST_F(GbrExportTest, FullDiskAnywhereInTheFileFailsAndKeepsThePreviousFile)
         Os_SetReplaceDiskRoomForTests(0);
         EXPECT_EQ(r, 1) << "room " << room;
         EXPECT_EQ(readFile(path), "previous") << "room " << room;
-        EXPECT_FALSE(UiResponder_Boxes().empty()) << "room " << room;
+        const std::vector<std::string> boxes = UiResponder_Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << "room " << room;
+        EXPECT_NE(boxes[0].find(path + " could not be written (No space left on device)"), std::string::npos)
+            << "room " << room << ": " << boxes[0];
     }
     Os_SetReplaceDiskRoomForTests(whole);
     EXPECT_EQ(Gbr_ExportFile(w, path.c_str(), layer->number, -1), 0) << "exactly room enough";
