@@ -186,7 +186,8 @@ TEST_F(ReplaceOverTime, OnlyRegularFilesAreReplaced)
 // A full disk under a stream write of a large block: the failed write answered -1 to stdio, which
 // then copied from past the end of the caller's bytes (the Gerber export crashed in its flush).
 // The block ends at a page that may not be read, so reading past it crashes this test. The disk
-// fills at the start, inside the block and after it: the write fails, nothing is put in place.
+// fills at the start, inside the block and after it: the write fails, nothing is put in place;
+// with room for exactly the bytes the file is put in place whole.
 TEST_F(ReplaceOverTime, FullDiskUnderALargeStreamWriteReadsNothingPastTheBytes)
 {
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
@@ -211,6 +212,13 @@ TEST_F(ReplaceOverTime, FullDiskUnderALargeStreamWriteReadsNothingPastTheBytes)
         EXPECT_EQ(contents(), kOld) << "room " << room;
         EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"}) << "room " << room;
     }
+    Os_SetReplaceDiskRoomForTests(2 * size); // room for exactly the two blocks
+    OsReplacement* r = Os_BeginReplace(path_.c_str());
+    ASSERT_NE(r, nullptr);
+    std::FILE* f = Os_ReplacementStream(r);
+    EXPECT_EQ(std::fwrite(block, 1, size, f) + std::fwrite(block, 1, size, f), 2 * size);
+    EXPECT_TRUE(Os_CommitReplace(r, nullptr, nullptr));
+    EXPECT_EQ(contents(), std::string(2 * size, 'g'));
     Os_SetReplaceDiskRoomForTests(0);
     ::munmap(map, mapped);
 }
