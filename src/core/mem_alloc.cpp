@@ -1,5 +1,6 @@
 #include "core/mem_alloc.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -244,6 +245,8 @@ void Mem_OutOfMemory()
 
     CoreServices& services = Core_Services();
     services.clearUndoJournals(w);
+    const char* line = Msg_GetText(462, 4);
+    std::fprintf(stderr, "trazel32: %s\n", line && *line ? line : "out of memory");
 
     const char* caption = Msg_GetText(462, 3);
     int answer = Ui_SystemMessageBox(nullptr, Msg_GetText(462, 2), caption, kMbYesNo | kMbIconQuestion);
@@ -257,7 +260,8 @@ void Mem_OutOfMemory()
         }
     }
     services.destroyMainWindow(w);
-    std::exit(0);
+    // The work was not done: a batch run that called it success lost the rest of its job unseen.
+    std::exit(kMemOutOfMemoryExit);
 }
 
 void* Obj_Alloc(int size) { return Mem_TryAlloc(size); }

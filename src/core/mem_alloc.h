@@ -6,7 +6,8 @@
 //
 // Out of memory: Mem_Alloc and Mem_AllocNode never return null for a request they cannot serve;
 // they run Mem_OutOfMemory, which gives back the 10,240-byte reserve, clears the undo journals,
-// offers to save the design as "savetrazel.cam" and ends the process with exit code 0.
+// says so on standard error, offers to save the design as "savetrazel.cam" and ends the process
+// with kMemOutOfMemoryExit.
 #include <cstddef>
 #include <cstdint>
 
@@ -74,6 +75,7 @@ constexpr int kMemReserveSize = 10240;
 void Mem_ReserveEmergency(Workspace* w);
 bool Mem_HoldsReserve();
 
+constexpr int kMemOutOfMemoryExit = 1;
 [[noreturn]] void Mem_OutOfMemory();
 
 // The steps of the out-of-memory path that belong to higher modules are the core's services

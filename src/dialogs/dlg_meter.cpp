@@ -17,6 +17,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
 #include "platform/os/os_clock.h"
+#include "platform/os/os_signal.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_window.h"
@@ -314,6 +315,10 @@ void pumpMeter()
         UiResponder_ServeModeless();
 }
 
+// A stop signal (SIGTERM, SIGINT) cancels a long operation as its Cancel would: the program is
+// ending, and an operation that ran to its end kept a batch job for seconds after the signal.
+bool stopAsked() { return Os_StopSignal() != 0; }
+
 int step(const char* title, int p, bool cancellable)
 {
     if (p < 0) {
@@ -328,7 +333,7 @@ int step(const char* title, int p, bool cancellable)
         advance(p);
         pumpMeter();
     }
-    return g_meter.cancelled ? 0 : 1;
+    return g_meter.cancelled || (cancellable && stopAsked()) ? 0 : 1;
 }
 
 } // namespace
@@ -342,7 +347,7 @@ int32_t Meter_Report(int32_t percent) { return meterWindow() ? step(nullptr, per
 int Meter_Poll()
 {
     pumpMeter();
-    return g_meter.cancelled ? 0 : 1;
+    return g_meter.cancelled || stopAsked() ? 0 : 1;
 }
 
 void Meter_Close()

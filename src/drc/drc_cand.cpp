@@ -31,6 +31,7 @@
 #include "model/via.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
+#include "platform/os/os_signal.h"
 #include "walk/ext_design.h"
 
 DrcRunState* DrcRun_State(Workspace* w)
@@ -57,9 +58,12 @@ void DrcRun_SetWindow(Workspace* w, Box window)
     }
 }
 
+// A stop signal cancels the run: the program is ending.
 bool Drc_IsCancelled(Workspace* w)
 {
     DrcSettings* s = Drc_Settings(w);
+    if (s && !s->cancelled && Os_StopSignal())
+        s->cancelled = 1;
     return s && s->cancelled != 0;
 }
 

@@ -491,7 +491,7 @@ int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t 
     FileJob job{w, layerNumber, compositeNumber, panelImages, 0};
     if (Os_ReplaceFileStream(path, writeJob, &job))
         return 0;
-    if (job.result)
+    if (job.result && job.result != kGbrWriteFailed)
         return job.result; // reported by the writer
     return Gbr_FileError(path);
 }

@@ -107,7 +107,8 @@ private:
 
 // Reads slot 0 of the workspace into a writer for the file; the writer starts a new file. The
 // writer holds back up to 64 KB of text: Gbr_FlushWriter hands it to the file (before anything
-// else writes to the file, and at the end).
+// else writes to the file, and at the end); a file that cannot take it makes the writer's error
+// kGbrWriteFailed, unreported, for the caller that knows the file's name.
 void Gbr_StartWriter(GbrWriter* g, Workspace* w, FILE* f);
 int Gbr_FlushWriter(GbrWriter* g);
 

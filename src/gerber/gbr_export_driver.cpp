@@ -115,7 +115,7 @@ int writeFile(LayerFile* job, const char* path)
 {
     if (Os_ReplaceFileStream(path, writeLayerFile, job))
         return 0;
-    return job->result ? job->result : Gbr_FileError(path);
+    return job->result && job->result != kGbrWriteFailed ? job->result : Gbr_FileError(path);
 }
 
 bool writeText(FILE* f, void* context)

@@ -166,8 +166,10 @@ int Gbr_FlushWriter(GbrWriter* g)
 {
     if (g->error || g->pending.empty())
         return g->error;
-    if (!g->f || std::fwrite(g->pending.data(), 1, g->pending.size(), g->f) != g->pending.size())
+    if (!g->f)
         g->error = Gbr_WriteError();
+    else if (std::fwrite(g->pending.data(), 1, g->pending.size(), g->f) != g->pending.size())
+        g->error = kGbrWriteFailed;
     g->pending.clear();
     return g->error;
 }

@@ -12,6 +12,9 @@ struct Workspace;
 
 // Reports a failed write and answers 1.
 int Gbr_WriteError();
+// What a writer answers when its file could not take the text (a full disk): nothing is reported
+// yet, so that the caller, which knows the file, reports it with Gbr_FileError.
+constexpr int kGbrWriteFailed = 3;
 // Reports that the file could not be created or put in place (413/239 with the path and the
 // system's reason for errno as the failure left it) and answers 1.
 int Gbr_FileError(const char* path);

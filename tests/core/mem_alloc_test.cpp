@@ -105,7 +105,8 @@ TEST_F(MemAlloc, ReserveZeroesTheDataTotal)
     EXPECT_FALSE(Mem_HoldsReserve());
 }
 
-// The out-of-memory path ends the process; each scenario runs in a child process.
+// The out-of-memory path ends the process; each scenario runs in a child process. It ends with a
+// line on standard error and a failure code: it exited 0, so a batch run cut short looked done.
 int answerYes(UiWindow*, const char* text, const char*, uint32_t type)
 {
     std::fprintf(stderr, "box: %s\n", text);
@@ -144,18 +145,19 @@ using MemOutOfMemoryDeathTest = MemAlloc;
 
 TEST_F(MemOutOfMemoryDeathTest, NthAllocationFailureReachesEmergencySave)
 {
-    EXPECT_EXIT(runOutOfMemory(answerYes, true), testing::ExitedWithCode(0),
+    EXPECT_EXIT(runOutOfMemory(answerYes, true), testing::ExitedWithCode(kMemOutOfMemoryExit),
                 "emergency save to savetrazel.cam after 1 journal clear");
 }
 
 TEST_F(MemOutOfMemoryDeathTest, AnsweringNoEndsWithoutSaving)
 {
-    EXPECT_EXIT(runOutOfMemory(answerNo, true), testing::ExitedWithCode(0), "^$");
+    EXPECT_EXIT(runOutOfMemory(answerNo, true), testing::ExitedWithCode(kMemOutOfMemoryExit),
+                "^trazel32: Out of memory: the program ends here, its work unfinished.\n$");
 }
 
 TEST_F(MemOutOfMemoryDeathTest, NoSaveHookTellsTheUserNothingWasSaved)
 {
-    EXPECT_EXIT(runOutOfMemory(answerYes, false), testing::ExitedWithCode(0), "box: .*savetrazel.cam");
+    EXPECT_EXIT(runOutOfMemory(answerYes, false), testing::ExitedWithCode(kMemOutOfMemoryExit), "box: .*savetrazel.cam");
 }
 
 } // namespace

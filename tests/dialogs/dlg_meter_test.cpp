@@ -1,9 +1,11 @@
 // The progress meter and the notice.
+#include <csignal>
 #include <string>
 
 #include "dlg_fixture.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
+#include "platform/os/os_signal.h"
 #include "platform/ui/ui_window.h"
 #include "platform/kyvexpe/kyvexpe.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
@@ -41,6 +43,24 @@ TEST_F(MeterTest, CancelStopsTheOperationUntilTheNextMeterOpens)
     EXPECT_EQ(Meter_Update("Export", 0), 1);
     EXPECT_NE(window_.progressMeter, nullptr);
     EXPECT_EQ(Meter_Update(nullptr, 50), 1);
+}
+
+// A stop signal is the operation's Cancel: a pour or a DRC whose meter went on answering 1 ran
+// to its end (seconds) after SIGTERM. A meter without Cancel still goes on, and so does one
+// opened before any signal came.
+TEST_F(MeterTest, StopSignalCancelsTheOperationOfAnOpenMeter)
+{
+    ASSERT_EQ(Meter_Update("Pour", 0), 1);
+    EXPECT_EQ(Meter_Update(nullptr, 10), 1);
+    EXPECT_EQ(Meter_Poll(), 1);
+    ASSERT_TRUE(Os_InstallStopSignals());
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_EQ(Meter_Update(nullptr, 20), 0);
+    EXPECT_EQ(Meter_Poll(), 0);
+    EXPECT_EQ(Meter_UpdateNoCancel(nullptr, 30), 1) << "an operation that cannot be cancelled goes on";
+    Os_RemoveStopSignals();
+    Os_ClearStopSignal();
+    EXPECT_EQ(Meter_Update(nullptr, 40), 1) << "no stop: the operation goes on";
 }
 
 // The polygon engine reports to the meter through its services table, as the program registers it.

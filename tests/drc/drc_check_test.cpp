@@ -4,6 +4,8 @@
 // against its golden text (times masked); the recorded pass operations.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -53,6 +55,7 @@
 #include "ncdata/nc_element_ops.h"
 #include "ncdata/nc_tool_table.h"
 #include "platform/os/os_path.h"
+#include "platform/os/os_signal.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -233,6 +236,22 @@ TEST_F(DrcCheckTest, OnePlantedCaseOfEachCheckGivesExactlyThatSet)
     };
     EXPECT_EQ(found(), expected);
     EXPECT_EQ(Net_DesignList(w)->head, nullptr) << "the nets the run extracted are exploded again";
+}
+
+// A stop signal cancels the run as its Cancel would: no check finds anything, and the run stops
+// at once instead of finishing the check it was in.
+TEST_F(DrcCheckTest, StopSignalCancelsTheRunBeforeAnyCheckFindsAnything)
+{
+    plantOneOfEach();
+    allChecks();
+    ASSERT_TRUE(Os_InstallStopSignals());
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    DrcRun_RunRecorded(w, DrcRun_Window(w), "board.cam");
+    const bool cancelled = Drc_IsCancelled(w);
+    Os_RemoveStopSignals();
+    Os_ClearStopSignal();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(found(), std::vector<std::string> {});
 }
 
 TEST_F(DrcCheckTest, ErrorFileOfARunEqualsItsGolden)

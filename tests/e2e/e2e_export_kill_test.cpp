@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +148,39 @@ protected:
             return -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Starts the macro, waits for its marker file, pauses, sends SIGTERM and waits for the end
+    // within the bound (a run still going then is killed and fails the test): the run must exit
+    // by itself with 128 + SIGTERM.
+    void stopWhenRunning(const std::string& macro, const std::string& marker, std::chrono::milliseconds pause,
+                         std::chrono::seconds bound)
+    {
+        int exitStatus = 0;
+        int* status = &exitStatus;
+        const pid_t pid = start(macro);
+        ASSERT_GT(pid, 0);
+        const Clock::time_point patience = Clock::now() + std::chrono::seconds(120);
+        while (!Path_Exists(marker.c_str()) && Clock::now() < patience)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!Path_Exists(marker.c_str()))
+            ::kill(pid, SIGKILL);
+        ASSERT_TRUE(Path_Exists(marker.c_str())) << fileText(dir_.file("log.txt"));
+        std::this_thread::sleep_for(pause);
+        ::kill(pid, SIGTERM);
+        const Clock::time_point signalled = Clock::now();
+        bool ended = false;
+        while (!ended && Clock::now() < signalled + bound) {
+            ended = waitpid(pid, status, WNOHANG) == pid;
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, status, 0);
+        }
+        ASSERT_TRUE(ended) << "the run did not end within " << bound.count() << " s of the signal";
+        ASSERT_TRUE(WIFEXITED(exitStatus)) << "ended by signal " << WTERMSIG(exitStatus);
+        EXPECT_EQ(WEXITSTATUS(exitStatus), 128 + SIGTERM);
+    }
     // The temporary files of replacements of the name beside it.
     std::vector<std::string> temporariesOf(const std::string& name) const
     {
@@ -230,38 +264,118 @@ TEST_F(ExportStop, SigtermDuringDrillOutEndsSoonAndKeepsTheOldFile)
     writeText(dir_.file("stop.mac"), "nc_import_drill_pl@ 3,0,\"" + dir_.file("large.drl") + "\"\r\nOPEN \"" + marker +
                                          "\" FOR OUTPUT AS #1\r\nPRINT #1, \"running\"\r\nCLOSE #1\r\ndrill_out@ 3,\"" +
                                          target + "\"\r\n");
-    const pid_t pid = start(dir_.file("stop.mac"));
-    ASSERT_GT(pid, 0);
-    const Clock::time_point patience = Clock::now() + std::chrono::seconds(120);
-    while (!Path_Exists(marker.c_str()) && Clock::now() < patience)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(Path_Exists(marker.c_str())) << fileText(dir_.file("log.txt"));
     // The marker is written just before drill_out@ starts, whose preparation of 800,000 hits takes
     // seconds: a short pause puts the signal inside the export, not between the two statements.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    ::kill(pid, SIGTERM);
-    const Clock::time_point signalled = Clock::now();
-    int status = 0;
-    bool ended = false;
     // About 3 s under the sanitizers on an idle machine; the bound leaves room for a loaded one
     // (before, the run wrote the whole file: minutes).
-    while (!ended && Clock::now() < signalled + std::chrono::seconds(30)) {
-        ended = waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(ended) << "the run did not end within 30 s of the signal";
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    stopWhenRunning(dir_.file("stop.mac"), marker, std::chrono::milliseconds(150), std::chrono::seconds(30));
+    if (HasFatalFailure())
+        return;
     const std::string now = fileText(target);
     EXPECT_TRUE(now == "the old program\n") << "the old file was replaced: " << now.size() << " bytes";
     EXPECT_TRUE(temporariesOf("out.drl").empty());
     EXPECT_NE(fileText(dir_.file("log.txt")).find("was stopped before it ended"), std::string::npos)
         << fileText(dir_.file("log.txt"));
+}
+
+// A stop signal during a long copper pour or DRC: the operation's loops see it as a Cancel, so
+// the run ends within seconds through the normal shut-down, exit 128 + SIGTERM, and the statement
+// after the long one never runs (its file is absent). Before, the pour ran to its end (20 s under
+// the sanitizers) and the DRC finished its check first.
+struct LongJob {
+    const char* name;
+    std::string (*design)();  // the Gerber file imported
+    const char* statements;    // the long operation, in inches
+};
+
+std::string padGrid()
+{
+    std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0200*%\nD10*\n";
+    for (int k = 0; k < 40000; ++k)
+        text += "X" + std::to_string((k % 200) * 500) + "Y" + std::to_string((k / 200) * 500) + "D03*\n";
+    return text + "M02*\n";
+}
+
+std::string trackGrid()
+{
+    std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\n";
+    for (int k = 0; k < 22500; ++k) {
+        const std::string x = std::to_string((k % 150) * 250), y = std::to_string((k / 150) * 250);
+        text += "X" + x + "Y" + y + "D02*\nX" + std::to_string((k % 150) * 250 + 100) + "Y" + y + "D01*\n";
+    }
+    return text + "M02*\n";
+}
+
+const LongJob kLongJobs[] = {
+    {"Pour", padGrid,
+     "setlayer@ 0\r\nsetunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\npolyclearance@ 0.0100\r\n"
+     "polyaddtype@ \"DrawBorder\"\r\nadd_poly_pouring@\r\naxy@ -0.1,-0.1\r\naxy@ -0.1,10.1\r\naxy@ 10.1,10.1\r\n"
+     "axy@ 10.1,-0.1\r\nback@\r\nback@\r\n"},
+    {"Drc", trackGrid,
+     "drc_Add_PassName@ \"All\"\r\ndrc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\r\ndrc_Set_Trk2Trk_Test@ 0,1\r\n"
+     "drc_Set_Trk2Trk_Val@ 0,60.0\r\ndrc_seterrorfile@ \"drc.txt\"\r\nutil_drc@\r\naxy@ -100.0,-100.0\r\n"
+     "axy@ 7000.0,7000.0\r\ndrc_Run_Pass@ 0\r\nend@\r\n"},
+};
+
+class LongJobStop : public ExportRuns<testing::TestWithParam<LongJob>> {};
+
+TEST_P(LongJobStop, SigtermEndsTheLongOperationSoonAndRunsNothingAfterIt)
+{
+    const LongJob& job = GetParam();
+    const std::string marker = dir_.file("running.txt"), after = dir_.file("after.gbr");
+    writeText(dir_.file("design.gbr"), job.design());
+    writeText(dir_.file("long.mac"), "setup_fmtype@ 0,1\r\nimportgbrfile@ 0,0,0,\"" + dir_.file("design.gbr") +
+                                         "\"\r\nOPEN \"" + marker + "\" FOR OUTPUT AS #1\r\nPRINT #1, \"running\"\r\n"
+                                         "CLOSE #1\r\n" + job.statements + "exportPCBgbrfile@ 0,-1,\"" + after + "\"\r\n");
+    // Into the operation, which lasts many seconds (the pour about 20 under the sanitizers); the
+    // run ends well under a second after the signal on an idle machine: the bound is a hang guard.
+    stopWhenRunning(dir_.file("long.mac"), marker, std::chrono::milliseconds(300), std::chrono::seconds(5));
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(Path_Exists(after.c_str())) << "the statement after the long one ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, LongJobStop, testing::ValuesIn(kLongJobs),
+                         [](const testing::TestParamInfo<LongJob>& info) { return std::string(info.param.name); });
+
+// The Gerber export onto a disk that fills during the write (a 64 KB tmpfs, the design's file is
+// 400 KB): the run fails with a line naming the statement and its file and exits non-zero, and
+// nothing is left on the full disk. It crashed in the writer's flush. Mounting needs root: the
+// test is skipped where it cannot mount.
+class ExportFullDisk : public ExportRuns<testing::Test> {
+protected:
+    void TearDown() override
+    {
+        if (mounted_)
+            ::umount2(full_.c_str(), MNT_DETACH);
+    }
+    std::string full_ = dir_.file("full");
+    bool mounted_ = false;
+};
+
+TEST_F(ExportFullDisk, GerberExportOntoAFullDiskFailsNamingTheFileAndLeavesNothing)
+{
+    ASSERT_EQ(Path_MakeDirectory(full_.c_str()), 1);
+    mounted_ = ::mount("tmpfs", full_.c_str(), "tmpfs", 0, "size=64k") == 0;
+    if (!mounted_)
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    writeText(dir_.file("large.gbr"), gerberFile(30000));
+    const std::string out = full_ + "/out.gbr";
+    writeText(dir_.file("full.mac"), "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + dir_.file("large.gbr") +
+                                         "\"\nexportPCBgbrfile@ 0,-1,\"" + out + "\"\n");
+    const int code = run(dir_.file("full.mac"));
+    const std::string log = fileText(dir_.file("log.txt"));
+    EXPECT_NE(code, 0) << log;
+    EXPECT_NE(code, -1) << "the run ended by a signal\n" << log;
+    EXPECT_NE(log.find("line 3: exportPCBgbrfile@ 0,-1,\"" + out + "\""), std::string::npos) << log;
+    EXPECT_FALSE(Path_Exists(out.c_str()));
+    DIR* d = ::opendir(full_.c_str());
+    ASSERT_NE(d, nullptr);
+    int entries = 0;
+    while (const dirent* e = ::readdir(d))
+        entries += e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])) ? 0 : 1;
+    ::closedir(d);
+    EXPECT_EQ(entries, 0) << "nothing left on the full disk";
 }
 
 } // namespace e2e_export_kill

@@ -2,6 +2,8 @@
 // sheets with cut marks only on edges that have a neighbouring sheet, and the same plot giving the
 // same PDF file twice. The pages are read back with poppler (pdfinfo, pdftoppm); skipped without it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -134,6 +136,28 @@ TEST_F(E2ePrint, SamePlotWritesTheSameFile)
     char today[16];
     std::strftime(today, sizeof today, "%Y%m%d", &local);
     EXPECT_EQ(creationDate(first).substr(0, 8), today) << "not a fixed date";
+}
+
+// A print killed while Qt wrote its scratch file left "plot.pdf.tzpdf-<pid>" beside the target
+// for good. The next print of that target removes the scratch files of ended processes; another
+// target's, a running process's and a name that only looks like one stay.
+TEST_F(E2ePrint, NextPrintRemovesTheScratchFileAKilledPrintLeft)
+{
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string dead = pdf() + ".tzpdf-" + std::to_string(ended);
+    const std::string kept[] = {base_ + "/other.pdf.tzpdf-" + std::to_string(ended),
+                                pdf() + ".tzpdf-" + std::to_string(getpid()), pdf() + ".tzpdf-" + std::to_string(ended) + "x"};
+    for (const std::string& name : {dead, kept[0], kept[1], kept[2]})
+        std::ofstream(name) << "%PDF-1.4 cut off";
+    ASSERT_EQ(play(plotMacro("PlotSameSheet@")), 0) << readFile(dir_.file("output.txt"));
+    EXPECT_NE(readFile(pdf()), "<missing>");
+    EXPECT_EQ(readFile(dead), "<missing>");
+    for (const std::string& name : kept)
+        EXPECT_EQ(readFile(name), "%PDF-1.4 cut off") << name;
 }
 
 TEST_F(E2ePrint, SeparateSheetsToAFileWriteOneFilePerJob)

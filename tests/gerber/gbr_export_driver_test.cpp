@@ -227,6 +227,26 @@ TEST_P(GbrExportStatementFailureTest, AFailedReplacementAnswersFailureNamesTheFi
     EXPECT_NE(Test_ReadFile(out), "previous");
 }
 
+// A disk that fills in the middle of the file: the one box names the file and the reason.
+TEST_P(GbrExportStatementFailureTest, AFullDiskAnswersFailureNamesTheFileOnceAndKeepsIt)
+{
+    ASSERT_EQ(readFixture(kFixture), 0);
+    Gbr_RegisterExportOps();
+    Fmt_SetType(w, kMachinePhotoplotter, GetParam());
+    const std::string out = path("kept.gbr");
+    std::ofstream(out, std::ios::binary) << "previous";
+    UiResponder_Clear();
+    Os_SetReplaceDiskRoomForTests(40);
+    const uint8_t answer = Cmd_DispatchOp(w, 11072, layer->number, -1, 0, 0, 0, out.c_str());
+    Os_SetReplaceDiskRoomForTests(0);
+    Cmd_ResetHandlers();
+    EXPECT_EQ(answer, 0) << "a failed export answered success";
+    const std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find(out + " could not be written (No space left on device)"), std::string::npos) << boxes[0];
+    EXPECT_EQ(Test_ReadFile(out), "previous");
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, GbrExportStatementFailureTest,
                          ::testing::Values(kPlotRs274D, kPlotRs274X, kPlotFire9xxx, kPlotBarcoDpf));
 

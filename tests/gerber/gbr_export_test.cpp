@@ -291,6 +291,38 @@ TEST_F(GbrExportTest, FailedWriteLeavesThePreviousFileAndReports)
     EXPECT_EQ(readFile(path), "previous");
 }
 
+// The disk fills at any point of the file: before the first flush of the writer's text, inside
+// it, just after it, and a byte before the end. The export answers failure and says so once,
+// naming the file and the reason, and the previous file stays. A full disk crashed the export in
+// its flush.
+TEST_F(GbrExportTest, FullDiskAnywhereInTheFileFailsAndKeepsThePreviousFile)
+{
+    std::string flashes = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\n";
+    for (int k = 0; k < 12000; ++k)
+        flashes += "X" + std::to_string((k % 200) * 500) + "Y" + std::to_string((k / 200) * 500) + "D03*\n";
+    ASSERT_EQ(readText(flashes + "M02*\n"), 0);
+    const size_t whole = exported(layer->number).size();
+    ASSERT_GT(whole, size_t{2 * 64 * 1024}) << "the file takes several flushes";
+    const std::string path = ::testing::TempDir() + "gbr_export_full.gbr";
+    for (size_t room : {size_t{1}, size_t{4096}, size_t{64 * 1024 - 1}, size_t{64 * 1024 + 1}, whole - 1}) {
+        ASSERT_FALSE(writeTempFile("gbr_export_full.gbr", "previous").empty());
+        UiResponder_Clear();
+        Os_SetReplaceDiskRoomForTests(room);
+        const int r = Gbr_ExportFile(w, path.c_str(), layer->number, -1);
+        Os_SetReplaceDiskRoomForTests(0);
+        EXPECT_EQ(r, 1) << "room " << room;
+        EXPECT_EQ(readFile(path), "previous") << "room " << room;
+        const std::vector<std::string> boxes = UiResponder_Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << "room " << room;
+        EXPECT_NE(boxes[0].find(path + " could not be written (No space left on device)"), std::string::npos)
+            << "room " << room << ": " << boxes[0];
+    }
+    Os_SetReplaceDiskRoomForTests(whole);
+    EXPECT_EQ(Gbr_ExportFile(w, path.c_str(), layer->number, -1), 0) << "exactly room enough";
+    Os_SetReplaceDiskRoomForTests(0);
+    EXPECT_EQ(readFile(path).size(), whole);
+}
+
 // A small design for the golden files: standard apertures and a macro, a polygon whose void holds
 // an island, a clear run and a step-and-repeat grid. The names "MY-PAD" and "PAD$1" are not valid
 // macro names and must come out rewritten the same way in %AM and %ADD.

@@ -23,6 +23,7 @@ struct OsReplacement {
     bool asked = false;          // the write step was asked (at the first write)
     bool crashed = false;        // a crash was injected: nothing more happens, nothing is cleaned up
     int error = 0;               // errno of the first failed write; 0 while every write went through
+    size_t written = 0;          // bytes written to the temporary so far
 };
 
 namespace {
@@ -32,6 +33,8 @@ constexpr size_t kTempRandom = 6; // the XXXXXX that mkstemp fills
 
 // Process-wide: a test hook that stands for the disk and the process dying under every file write.
 OsReplaceFaultHook g_fault = nullptr;
+// Process-wide too: a test's disk that fills after this many bytes of one replacement (0: never).
+size_t g_diskRoom = 0;
 
 struct Target {
     std::string folder; // "" for a path without a folder
@@ -126,16 +129,26 @@ bool writeToTemporary(OsReplacement* r, const char* data, size_t size)
         if (!stepAllowed(kOsReplaceWrite, &r->crashed))
             r->error = errno;
     }
+    if (r->error == 0 && g_diskRoom && r->written + size > g_diskRoom) {
+        const size_t room = g_diskRoom - r->written;
+        if (writeAll(r->fd, data, room))
+            r->written += room;
+        r->error = ENOSPC;
+    }
     if (r->error == 0 && !writeAll(r->fd, data, size))
         r->error = errno ? errno : EIO;
+    if (r->error == 0)
+        r->written += size;
     if (r->error)
         errno = r->error;
     return r->error == 0;
 }
 
+// A failed write answers 0, never -1: stdio adds a negative count to what is left to write, and
+// the next copy then reads past the caller's bytes (a full disk crashed the Gerber export there).
 ssize_t writeFromStream(void* cookie, const char* data, size_t size)
 {
-    return writeToTemporary(static_cast<OsReplacement*>(cookie), data, size) ? static_cast<ssize_t>(size) : -1;
+    return writeToTemporary(static_cast<OsReplacement*>(cookie), data, size) ? static_cast<ssize_t>(size) : 0;
 }
 
 // The bytes written so far on the disk (the producer's sink writes no stream); a failure fails
@@ -362,3 +375,5 @@ bool Os_ReplaceFileStream(const char* path, OsStreamWriter write, void* context)
 }
 
 void Os_SetReplaceFaultHookForTests(OsReplaceFaultHook hook) { g_fault = hook; }
+
+void Os_SetReplaceDiskRoomForTests(size_t bytes) { g_diskRoom = bytes; }

@@ -74,3 +74,6 @@ int Os_IsReplaceTemporary(const char* name, const char* targetName);
 enum class OsReplaceFault { None, Fail, Crash };
 using OsReplaceFaultHook = OsReplaceFault (*)(OsReplaceStep step);
 void Os_SetReplaceFaultHookForTests(OsReplaceFaultHook hook); // null: no faults
+// Test hook: the disk fills after this many bytes of each replacement, and the write that would
+// go past them puts what fits and fails with ENOSPC, as a full disk does (0: room without end).
+void Os_SetReplaceDiskRoomForTests(size_t bytes);

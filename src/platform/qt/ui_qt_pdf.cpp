@@ -9,13 +9,17 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPdfWriter>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <dirent.h>
 #include <unistd.h>
 
 #include "platform/qt/internal/ui_qt_job_app.h"
@@ -70,12 +74,44 @@ bool finish(const Document& doc)
     return Os_ReplaceFile(doc.path.c_str(), bytes.data(), bytes.size(), nullptr, nullptr);
 }
 
+constexpr char kScratchMarker[] = ".tzpdf-";
+
+// The process a scratch file name "<target>.tzpdf-<pid>" belongs to; 0 for another name.
+long scratchOwner(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = name + kScratchMarker;
+    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(entry.c_str() + prefix.size(), &end, 10);
+    return *end == '\0' && pid > 0 && entry[prefix.size()] != '+' ? pid : 0;
+}
+
+// A killed print leaves its scratch file beside the target: the next print of the target removes
+// those of processes that have ended (a print running in another process keeps its own).
+void removeLeftovers(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const long pid = scratchOwner(entry->d_name, name);
+        if (pid && (pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)))
+            ::unlink((folder + entry->d_name).c_str());
+    }
+    ::closedir(dir);
+}
+
 void* begin(const char* path, int dotsPerInch)
 {
     auto doc = std::make_unique<Document>();
     if (!doc->app.ready())
         return nullptr;
     doc->path = path;
+    removeLeftovers(doc->path);
     doc->scratch = std::string(path) + ".tzpdf-" + std::to_string(getpid());
     doc->writer = std::make_unique<QPdfWriter>(QString::fromUtf8(doc->scratch.c_str()));
     doc->dotsPerInch = dotsPerInch;

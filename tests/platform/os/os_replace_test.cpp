@@ -2,6 +2,7 @@
 // either as it was or whole and new, and never a temporary file beside it once it has ended.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,11 @@ OsReplaceFault failAtStep(OsReplaceStep step) { return step == g_failAt ? OsRepl
 class ReplaceOverTime : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Os_WriteFileAtomic(path_.c_str(), kOld.data(), kOld.size())); }
-    void TearDown() override { Os_SetReplaceFaultHookForTests(nullptr); }
+    void TearDown() override
+    {
+        Os_SetReplaceFaultHookForTests(nullptr);
+        Os_SetReplaceDiskRoomForTests(0);
+    }
 
     std::string contents() const
     {
@@ -176,6 +181,46 @@ TEST_F(ReplaceOverTime, OnlyRegularFilesAreReplaced)
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
     ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// A full disk under a stream write of a large block: the failed write answered -1 to stdio, which
+// then copied from past the end of the caller's bytes (the Gerber export crashed in its flush).
+// The block ends at a page that may not be read, so reading past it crashes this test. The disk
+// fills at the start, inside the block and after it: the write fails, nothing is put in place;
+// with room for exactly the bytes the file is put in place whole.
+TEST_F(ReplaceOverTime, FullDiskUnderALargeStreamWriteReadsNothingPastTheBytes)
+{
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t size = 64 * 1024;
+    const size_t mapped = (size + page - 1) / page * page + page;
+    char* map = static_cast<char*>(::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(map, MAP_FAILED);
+    ASSERT_EQ(::mprotect(map + mapped - page, page, PROT_NONE), 0);
+    char* block = map + mapped - page - size;
+    std::memset(block, 'g', size);
+    for (size_t room : {size_t{1}, size_t{100}, size / 2, size - 1, size + 10}) {
+        Os_SetReplaceDiskRoomForTests(room);
+        OsReplacement* r = Os_BeginReplace(path_.c_str());
+        ASSERT_NE(r, nullptr);
+        std::FILE* f = Os_ReplacementStream(r);
+        const size_t first = std::fwrite(block, 1, size, f);
+        const size_t second = std::fwrite(block, 1, size, f);
+        EXPECT_LT(first + second, 2 * size) << "room " << room;
+        EXPECT_TRUE(std::ferror(f)) << "room " << room;
+        EXPECT_FALSE(Os_CommitReplace(r, nullptr, nullptr)) << "room " << room;
+        EXPECT_EQ(errno, ENOSPC) << "room " << room;
+        EXPECT_EQ(contents(), kOld) << "room " << room;
+        EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"}) << "room " << room;
+    }
+    Os_SetReplaceDiskRoomForTests(2 * size); // room for exactly the two blocks
+    OsReplacement* r = Os_BeginReplace(path_.c_str());
+    ASSERT_NE(r, nullptr);
+    std::FILE* f = Os_ReplacementStream(r);
+    EXPECT_EQ(std::fwrite(block, 1, size, f) + std::fwrite(block, 1, size, f), 2 * size);
+    EXPECT_TRUE(Os_CommitReplace(r, nullptr, nullptr));
+    EXPECT_EQ(contents(), std::string(2 * size, 'g'));
+    Os_SetReplaceDiskRoomForTests(0);
+    ::munmap(map, mapped);
 }
 
 // Before, the copy opened the target for writing first: a copy that failed midway left it cut,
