@@ -271,18 +271,24 @@ void Dxf_LoadFonts(DxfReader* r)
     }
 }
 
-void Dxf_Resolve(DxfReader* r)
+bool Dxf_Resolve(DxfReader* r)
 {
     Dxf_OrderBlocks(r);
     Dxf_ResolveAttribs(r);
     Dxf_ObjectInit(&r->drawing, kDxfDrawing, -1.0, 0, nullptr, nullptr, nullptr);
     Dxf_ComputeExtents(r);
-    Dxf_CountEntities(r);
+    if (!Dxf_CountEntities(r)) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 32), baseName(r->path).c_str(), static_cast<int>(kDxfMaxExpanded));
+        Dxf_ReportLoss(r->workspace, text);
+        return false;
+    }
     r->byBlock = Dxf_FindLtype(r, "BYBLOCK");
     r->layer0 = Dxf_FindOrAddLayer(r, "0");
     Dxf_CreateLayers(r);
     Dxf_LoadFonts(r);
     Dxf_ComputeFitScale(r);
+    return true;
 }
 
 int32_t Dxf_NormaliseHundredths(int32_t c)
@@ -368,15 +374,16 @@ int DxfOp_Import(Workspace* w, const char* path, int newDesign, int noImportDial
     DxfWarnings warnings;
     auto reader = Dxf_ReadFile(w, path, newDesign, &warnings);
     int result = 0;
+    s->madeLayers.clear();
+    if (reader && !Dxf_Resolve(reader.get()))
+        reader.reset(); // refused, said
     if (!reader) {
         // A failed append leaves the design it was to join.
         if (newDesign)
             Ws_NewDesign(w);
     } else {
         s->pending = std::move(reader);
-        s->madeLayers.clear();
         DxfReader* r = s->pending.get();
-        Dxf_Resolve(r);
         result = 1;
         if (!macroPlays(w)) {
             if (Dxf_RunImportDialogs(w, r, noImportDialog))

@@ -123,6 +123,8 @@ void convertValue(DxfInput* in)
             g.rval = 0.0;
             Dxf_ReportLoss(in, read == RealText::NotANumber ? 8 : 24);
         }
+        if ((inRange(g.code, 10, 18) || inRange(g.code, 20, 28)) && std::fabs(g.rval) > kDxfCoordinateLimit)
+            Dxf_RefuseEntity(in, 34);
         if (g.code == 210 || g.code == 220 || g.code == 230)
             checkExtrusion(in);
     } else if (g.code == 6) {
@@ -172,9 +174,38 @@ void reportSkipped(DxfInput* in)
     }
 }
 
+// A NUL byte ends the line's text, as it ends a C string; a line beyond the limit loses its
+// rest. Either is said, once per import.
+void checkLine(DxfInput* in, std::string* line)
+{
+    char text[kMsgBufferSize];
+    const size_t nul = in->lines.firstNul();
+    if (nul != std::string::npos) {
+        line->resize(nul);
+        if (!in->warnings->nulSaid) {
+            in->warnings->nulSaid = 1;
+            Str_FormatChecked(text, sizeof text, Msg_GetText(373, 39), fileOf(in).c_str(), in->group.line);
+            Dxf_ReportLoss(in->reader->workspace, text);
+        }
+    }
+    if (in->lines.longLine() && !in->warnings->longLineSaid) {
+        in->warnings->longLineSaid = 1;
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 40), fileOf(in).c_str(), in->group.line, static_cast<int>(kDxfLineLimit));
+        Dxf_ReportLoss(in->reader->workspace, text);
+    }
+}
+
 } // namespace
 
 void Dxf_ReportLine(DxfInput* in, int reasonNumber) { warnBox(in, lineText(in, reasonNumber).c_str(), 3); }
+
+void Dxf_RefuseEntity(DxfInput* in, int reasonNumber)
+{
+    if (in->refusedLine)
+        return;
+    in->refusedLine = in->group.line;
+    in->refusedReason = reasonNumber;
+}
 
 void Dxf_ReportLoss(DxfInput* in, int reasonNumber) { Dxf_ReportLoss(in->reader->workspace, lineText(in, reasonNumber).c_str()); }
 
@@ -196,6 +227,7 @@ bool Dxf_ReadLine(DxfInput* in, std::string* line)
         return false;
     *line = in->lines.text();
     ++in->group.line;
+    checkLine(in, line);
     const long long len = in->lines.bytes() - before;
     in->done += len;
     in->sinceUpdate += len;
@@ -468,6 +500,7 @@ void readSection(DxfInput* in)
     if (g.code != 2)
         return;
     const std::string name = g.text;
+    in->section = name;
     if (name == "HEADER") {
         readHeader(in);
     } else if (name == "CLASSES") {
@@ -485,6 +518,23 @@ void readSection(DxfInput* in)
         readObjects(in);
     }
     // OBJECTS and unknown sections: the file loop reads on to the next code-0 group.
+    if (g.code == 0 && g.text == "ENDSEC")
+        in->section.clear();
+}
+
+// A file that ends before its EOF group is cut: what came before is kept, and that is said.
+void reportCut(DxfInput* in)
+{
+    if (in->endSeen || in->group.progressCancelled)
+        return;
+    char text[kMsgBufferSize];
+    const std::string section = in->section.empty() ? "-" : in->section;
+    if (!in->cutEntity.empty())
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 37), fileOf(in).c_str(), in->group.line, section.c_str(),
+                          in->cutEntity.c_str(), in->cutEntityLine);
+    else
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 38), fileOf(in).c_str(), in->group.line, section.c_str());
+    Dxf_ReportLoss(in->reader->workspace, text);
 }
 
 // The file loop: sections up to EOF or the end of input. 0 when the first group is no SECTION.
@@ -502,6 +552,8 @@ bool readSections(DxfInput* in)
             break;
         toNextEntity(in);
     }
+    in->endSeen = g.code == 0 && g.text == "EOF";
+    reportCut(in);
     return true;
 }
 
