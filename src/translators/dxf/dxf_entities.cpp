@@ -52,6 +52,14 @@ void skipEntity(DxfInput* in)
     }
 }
 
+// An entity that gives no geometry is left out; while a macro plays that is said (the reader).
+void noGeometry(DxfInput* in)
+{
+    DxfReader::Skipped& n = in->reader->noGeometry;
+    if (n.count++ == 0)
+        n.firstLine = in->entityLine;
+}
+
 // LINE, POINT, SOLID, TRACE.
 void readCorners(DxfInput* in, const std::string& type)
 {
@@ -71,8 +79,12 @@ void readCorners(DxfInput* in, const std::string& type)
         }
     }
     in->worldPoints = false;
-    if (type == "POINT" || (count >= 2 && Dxf_PointsEqual(c[0], c[1])))
+    if (type == "POINT")
         return;
+    if (count >= 2 && Dxf_PointsEqual(c[0], c[1])) {
+        noGeometry(in);
+        return;
+    }
     DxfReader* r = in->reader;
     if (count < 1)
         return; // no corner given: nothing to draw
@@ -111,8 +123,10 @@ void readCircleArc(DxfInput* in)
         default: break;
         }
     }
-    if (radius == 0.0)
+    if (radius == 0.0) {
+        noGeometry(in);
         return;
+    }
     if (h.mirrored()) {
         // Mirrored in x: the arc keeps its points and turns the other way round.
         centre.x = -centre.x;

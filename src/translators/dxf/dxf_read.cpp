@@ -172,6 +172,13 @@ void reportSkipped(DxfInput* in)
                           k.count);
         Dxf_ReportLoss(in->reader->workspace, text);
     }
+    // A warning, not a loss: such entities draw nothing (CAD plots write zero-length LINEs by the
+    // thousand where an outline repeats a point).
+    if (const DxfReader::Skipped& n = in->reader->noGeometry; n.count > 0) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 42), fileOf(in).c_str(), n.firstLine, n.count);
+        warnBox(in, text, 3);
+    }
 }
 
 // A NUL byte ends the line's text, as it ends a C string; a line beyond the limit loses its

@@ -190,4 +190,20 @@ TEST_F(DxfLosses, ADrawingThatExpandsBeyondTheLimitIsRefused)
                         "than a design can hold: the file is not imported.");
 }
 
+// The fault: LINEs whose ends meet and circles of no radius vanished while a macro played, without
+// a word. They draw nothing and are left out, as before; that is said, as a warning (CAD plots
+// write zero-length LINEs by the thousand, so it does not fail the statement).
+TEST_F(DxfLosses, EntitiesOfNoGeometryAreSaidWhileAMacroPlays)
+{
+    const std::string circle0 = lossGroup(0, "CIRCLE") + lossGroup(8, "EDGE") + lossGroup(10, "5") + lossGroup(20, "5") +
+                                lossGroup(40, "0");
+    const auto boxes = import(lossEntities(lossLine("1", "2") + lossLine("3", "3") + circle0 + lossLine("0", "1")));
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0], "[DXF Warning] d.dxf, line 18: 2 entities give no geometry (LINEs whose ends meet, circles and arcs "
+                        "of no radius) and are left out.");
+    EXPECT_EQ(errorsSince(), 0);
+    EXPECT_EQ(lastXs(), (std::vector<int32_t> {0, 500000}));
+    EXPECT_EQ(import(lossEntities(lossLine("0", "1"))), std::vector<std::string> {});
+}
+
 } // namespace
