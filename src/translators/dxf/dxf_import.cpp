@@ -338,6 +338,17 @@ void cleanPolygons(Workspace* w, const std::vector<const Item*>& before)
     Undo_PopTag(w);
 }
 
+// The fit scales a drawing larger than the design's range down; the import dialog shows the
+// scale, a macro says it (a warning: the scale is what the drawing needs).
+void sayFitScale(Workspace* w, const DxfReader* r)
+{
+    if (!macroPlays(w) || r->scaleGiven || !(r->userScale < 1.0))
+        return;
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 43), baseName(r->path).c_str(), r->userScale);
+    warn(w, text);
+}
+
 } // namespace
 
 int Dxf_RunImportDialogs(Workspace* w, DxfReader* r, int noImportDialog)
@@ -413,6 +424,7 @@ int DxfOp_ConvertToCam(Workspace* w, const char* path)
             before.push_back(it);
     std::sort(before.begin(), before.end());
     Dxf_RefitForUnit(r.get());
+    sayFitScale(w, r.get());
     // The blocks left to the size threshold are decided by the threshold the settings gave, also
     // when no dialog decided them (a macro, the automatic import).
     DxfBlocks_Commit(r.get());

@@ -206,4 +206,17 @@ TEST_F(DxfLosses, EntitiesOfNoGeometryAreSaidWhileAMacroPlays)
     EXPECT_EQ(import(lossEntities(lossLine("0", "1"))), std::vector<std::string> {});
 }
 
+// The fault: the fit scaled a drawing larger than the design's range down while a macro played,
+// and nothing said so (the dialog shows it). It is said, as a warning; a scale the macro gave, or
+// a drawing that fits, says nothing.
+TEST_F(DxfLosses, TheFitScalingADrawingDownIsSaidWhileAMacroPlays)
+{
+    auto boxes = import(lossEntities(lossLine("0", "3000")));
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0], "[DXF Warning] d.dxf: the drawing is larger than the design's range and is scaled by 0.238333 to fit.");
+    EXPECT_EQ(errorsSince(), 0);
+    EXPECT_EQ(import(lossEntities(lossLine("0", "1000"))), std::vector<std::string> {});
+    EXPECT_EQ(import(lossEntities(lossLine("0", "1430")), 1, 2), std::vector<std::string> {});
+}
+
 } // namespace
