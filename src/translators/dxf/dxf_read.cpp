@@ -630,6 +630,7 @@ int Dxf_RecogniseFile(Workspace* w, const char* path)
         return 1;
     auto r = Dxf_NewReader(w, path);
     DxfWarnings warnings;
+    warnings.nulSaid = warnings.longLineSaid = 1; // a look at the file, not a read of it: nothing said
     DxfInput in;
     in.reader = r.get();
     in.file = f;

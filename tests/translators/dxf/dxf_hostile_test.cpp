@@ -123,6 +123,16 @@ TEST_F(DxfHostile, ANulByteEndsItsLineAndIsSaid)
     // Without one: nothing said.
     read(whole(blocks + section("ENTITIES", insert("P"))));
     EXPECT_EQ(errorsSince(), 0);
+    // The recognition of a file (the automatic import's look at any file) says nothing of it.
+    const std::string path = testing::TempDir() + "nul_probe.dxf";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite("0\0x\nSECTION\n2\nENTITIES\n", 1, 23, f);
+    std::fclose(f);
+    UiResponder_Clear();
+    EXPECT_EQ(Dxf_RecogniseFile(nullptr, path.c_str()), 0);
+    EXPECT_EQ(boxes(), std::vector<std::string> {});
+    std::remove(path.c_str());
 }
 
 // The fault: an INSERT array of 32767 x 32767 was cut to 100,000 copies in silence (and the fit
