@@ -508,6 +508,7 @@ void readSection(DxfInput* in)
         return;
     const std::string name = g.text;
     in->section = name;
+    in->sectionEnded = false;
     if (name == "HEADER") {
         readHeader(in);
     } else if (name == "CLASSES") {
@@ -525,8 +526,7 @@ void readSection(DxfInput* in)
         readObjects(in);
     }
     // OBJECTS and unknown sections: the file loop reads on to the next code-0 group.
-    if (g.code == 0 && g.text == "ENDSEC")
-        in->section.clear();
+    in->sectionEnded = g.code == 0 && g.text == "ENDSEC";
 }
 
 // A file that ends before its EOF group is cut: what came before is kept, and that is said.
@@ -535,12 +535,15 @@ void reportCut(DxfInput* in)
     if (in->endSeen || in->group.progressCancelled)
         return;
     char text[kMsgBufferSize];
-    const std::string section = in->section.empty() ? "-" : in->section;
+    const char* section = in->section.c_str();
     if (!in->cutEntity.empty())
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 37), fileOf(in).c_str(), in->group.line, section.c_str(),
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 37), fileOf(in).c_str(), in->group.line, section,
                           in->cutEntity.c_str(), in->cutEntityLine);
+    else if (in->section.empty())
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 44), fileOf(in).c_str(), in->group.line);
     else
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 38), fileOf(in).c_str(), in->group.line, section.c_str());
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, in->sectionEnded ? 45 : 38), fileOf(in).c_str(), in->group.line,
+                          section);
     Dxf_ReportLoss(in->reader->workspace, text);
 }
 

@@ -57,7 +57,8 @@ struct DxfInput {
     bool meter = false;      // a progress meter is open
     bool worldPoints = false; // the entity being read has world points: its extrusion is not asked about
     bool endSeen = false;     // the EOF group came: the file is whole
-    std::string section;      // the section being read ("" between sections)
+    std::string section;      // the section being read, or the last one read ("" before the first)
+    bool sectionEnded = false; // its ENDSEC came
     // The entity being read, where it starts, and a value of it no drawing holds (its line and
     // the reason, catalogue 373/number): the entity is then left out, and that is said.
     int entityLine = 0;

@@ -89,7 +89,9 @@ TEST_F(DxfHostile, ACutFileIsSaidAndTheCutEntityLeftOut)
     };
     const size_t secondLine = full.find("0\nLINE", full.find("LINE") + 4);
     for (const Row& row : {Row {full.size(), 2, ""},
-                           Row {full.size() - 6, 2, "h.dxf, line 30: the file ends without its end mark (EOF), inside the - section"},
+                           Row {full.size() - 6, 2, "h.dxf, line 30: the file ends without its end mark (EOF), after the ENTITIES section"},
+                           Row {10, 0, "h.dxf, line 2: the file ends without its end mark (EOF), before any section"},
+                           Row {full.find("ENTITIES") + 9, 0, "h.dxf, line 4: the file ends without its end mark (EOF), inside the ENTITIES section: it is cut there, and all"},
                            Row {secondLine + 20, 1, "h.dxf, line 24: the file ends without its end mark (EOF), inside the ENTITIES "
                                                     "section: it is cut there, and the LINE entity that starts at line 18 is left "
                                                     "out with all that followed it."},
