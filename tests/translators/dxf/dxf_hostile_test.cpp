@@ -259,6 +259,30 @@ TEST_F(DxfHostile, BlocksInsertingBlocksBeyondTheLimitAreRefused)
     }
 }
 
+// The paper-space viewport of id 1 converts the model space: it counts what that holds, so that
+// the limit bounds it too; another viewport draws nothing of it.
+TEST(DxfHostileCounts, TheMainViewportCountsTheModelSpace)
+{
+    auto r = Dxf_NewReader(nullptr, "");
+    std::vector<std::unique_ptr<DxfObject>> entities;
+    r->current = &entities;
+    const DxfPoint pts[2] = {{0, 0}, {1, 0}};
+    Dxf_NewPointList(r.get(), pts, 2, 0.0, kDxfOpenLine, 0, nullptr, nullptr, nullptr);
+    r->current = &r->objects;
+    DxfObject* space = Dxf_NewBlock(r.get(), "*MODEL_SPACE", {}, 0.0, 0, nullptr, std::move(entities));
+    r->blocks.ordered = {space};
+    for (int id : {1, 2}) {
+        auto v = std::make_unique<DxfObject>();
+        Dxf_ObjectInit(v.get(), kDxfViewport, -1.0, 1, nullptr, nullptr, nullptr);
+        v->id = id;
+        r->objects.push_back(std::move(v));
+    }
+    EXPECT_TRUE(Dxf_CountEntities(r.get()));
+    EXPECT_EQ(r->objects[0]->count, 1 + 3) << "itself and the model space: itself and a line of two points";
+    EXPECT_EQ(r->objects[1]->count, 1);
+    EXPECT_EQ(r->itemTotal, 5);
+}
+
 // Thousands of blocks whose names clash once cleaned of "$" and "*" each find a free name (the
 // fault: a fuzzed file spent cubic time trying every number again for each). Names stay unique,
 // numbered in block order past the names taken, and inserts follow the first block of a name.
