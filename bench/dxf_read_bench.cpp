@@ -183,4 +183,20 @@ BENCHMARK(BM_ImportGeneratedDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_ImportGivenDxf(benchmark::State& state) { onGiven(state, importBench); }
 BENCHMARK(BM_ImportGivenDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Blocks whose names clash once cleaned of "$" and "*" (a fuzzed file's thousands): the time
+// grows with the count, not with its cube.
+void BM_FixClashingBlockNames(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto r = Dxf_NewReader(nullptr, "");
+        for (int64_t i = 0; i < state.range(0); ++i)
+            Dxf_NewBlock(r.get(), i % 2 ? "A$" : "A*", {}, 0.0, 0, nullptr, {});
+        state.ResumeTiming();
+        Dxf_FixBlockNames(r.get());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FixClashingBlockNames)->Unit(benchmark::kMillisecond)->Range(1000, 16000)->Complexity();
+
 } // namespace

@@ -118,6 +118,18 @@ std::vector<BatchCase> cases()
          {"trazel32: $D/session.mac, line 4: import_dxf_convert2cam@ \"$D/long.dxf\": long.dxf, line 6: 2 coordinates "
           "lie beyond the design's range at this scale and were moved to its edge."},
          "", false},
+        // The faults: a cut DXF kept what came before the cut, and blocks inserting blocks ran the
+        // memory out, each with exit code 0.
+        {"DxfCut", {"-headless", "-M", "$D/session.mac"},
+         "import_dxf@ 1,0,\"$D/cut.dxf\"\nimport_dxf_importunit@ 1\nimport_dxf_convert2cam@ \"$D/cut.dxf\"\n", 1,
+         {"trazel32: $D/session.mac, line 1: import_dxf@ 1,0,\"$D/cut.dxf\": cut.dxf, line 15: the file ends without its "
+          "end mark (EOF), inside the ENTITIES section"},
+         "", false},
+        {"DxfBlocksExpandBeyondTheLimit", {"-headless", "-M", "$D/session.mac"},
+         "import_dxf@ 1,0,\"$D/nest.dxf\"\nimport_dxf_importunit@ 1\nimport_dxf_convert2cam@ \"$D/nest.dxf\"\n", 1,
+         {"trazel32: $D/session.mac, line 1: import_dxf@ 1,0,\"$D/nest.dxf\": nest.dxf: its blocks insert each other into "
+          "more than 10000000 objects and points"},
+         "", false},
         {"DxfInRange", {"-headless", "-M", "$D/session.mac"},
          "import_dxf@ 1,0,\"$D/long.dxf\"\nimport_dxf_importunit@ 1\nimport_dxf_convert2cam@ \"$D/long.dxf\"\n", 0, {},
          "", true},
@@ -250,6 +262,12 @@ TEST_P(BatchExit, ExitCodeAndTheLineThatSaysWhy)
     const std::string line = "0\nLINE\n8\nEDGE\n10\n0\n20\n0\n11\n3000\n21\n0\n";
     write("long.dxf", "0\nSECTION\n2\nENTITIES\n" + line + "0\nENDSEC\n0\nEOF\n");
     write("spline.dxf", "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\nEDGE\n" + line + "0\nENDSEC\n0\nEOF\n");
+    write("cut.dxf", "0\nSECTION\n2\nENTITIES\n" + line.substr(0, line.size() - 4));
+    std::string nest = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n" + line + "0\nENDBLK\n";
+    for (int i = 1; i < 40; ++i)
+        nest += "0\nBLOCK\n2\nB" + std::to_string(i) + "\n" +
+                "0\nINSERT\n2\nB" + std::to_string(i - 1) + "\n0\nINSERT\n2\nB" + std::to_string(i - 1) + "\n0\nENDBLK\n";
+    write("nest.dxf", nest + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB39\n0\nENDSEC\n0\nEOF\n");
     write("nets.ipc", "P  JOB test\n327NET1       U1    -1         A01X+000000Y+000000X0100Y0100R000S0\n999\n");
     if (!c.macro.empty())
         write("session.mac", expand(c.macro, dir_.path()));

@@ -94,6 +94,7 @@ void CadxLines::skipRest()
 bool CadxLines::next()
 {
     text_.clear();
+    firstNul_ = std::string::npos;
     continued_ = pending_;
     long_ = pending_ = false;
     int c = get();
@@ -113,6 +114,8 @@ bool CadxLines::next()
             }
             return true;
         }
+        if (c == '\0' && firstNul_ == std::string::npos)
+            firstNul_ = text_.size();
         text_.push_back(c == '\0' ? ' ' : static_cast<char>(c));
     }
     return true;

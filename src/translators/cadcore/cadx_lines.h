@@ -38,6 +38,8 @@ public:
     bool longLine() const { return long_; }
     // The current piece continues its line's earlier pieces (split).
     bool continued() const { return continued_; }
+    // Where the current piece held its first NUL byte (read as a blank); npos for none.
+    size_t firstNul() const { return firstNul_; }
     const std::string& path() const { return path_; }
     // The stream read (null for bytes in memory), for a look at it before the lines are read.
     FILE* file() const { return file_; }
@@ -69,5 +71,6 @@ private:
     std::string text_;
     int32_t line_ = 0;
     bool long_ = false, continued_ = false, pending_ = false;
+    size_t firstNul_ = std::string::npos;
     long long bytes_ = 0;
 };

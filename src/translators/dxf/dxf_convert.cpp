@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "apertures/ap_donut.h"
 #include "apertures/ap_plain.h"
@@ -555,13 +556,17 @@ void emitText(const DxfConvertCall& c, DxfLayer* layer, const TextStyle& style, 
 {
     DxfReader* r = c.reader;
     Workspace* w = wsOf(r);
-    std::string rest = text;
+    // The text goes in chunks from `at` on: taking each off the front of a copy would move the
+    // rest once per chunk, quadratic in a long text.
+    const std::string_view all = text;
+    size_t at = 0;
     while (layer) {
+        const std::string_view rest = all.substr(at);
         std::string chunk;
         int breaks = 0;
         if (rest.size() < kTextChunk) {
             chunk = rest;
-            rest.clear();
+            at = all.size();
         } else {
             const size_t cut = rest.find_last_of("\r\n", std::min<size_t>(rest.size(), 512) - 1);
             if (cut != std::string::npos && cut >= 1) {
@@ -578,14 +583,14 @@ void emitText(const DxfConvertCall& c, DxfLayer* layer, const TextStyle& style, 
                 }
                 r->textWarned = 1;
             }
-            rest.erase(0, chunk.size());
+            at += chunk.size();
         }
         for (Layer* target : layer->targets) {
             DrawAttr a = attr;
             a.layer = target;
             Item_CreateText(w, c.items, chunk.c_str(), p1.x, p1.y, p2.x, p2.y, &style, &a, nullptr, 0);
         }
-        if (rest.empty())
+        if (at >= all.size())
             return;
         // The next chunk goes the lines it held below, turned with the text.
         const double down = double(breaks) * style.height, a = style.rotation / kDegPerRad;

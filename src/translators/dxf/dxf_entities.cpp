@@ -52,6 +52,14 @@ void skipEntity(DxfInput* in)
     }
 }
 
+// An entity that gives no geometry is left out; while a macro plays that is said (the reader).
+void noGeometry(DxfInput* in)
+{
+    DxfReader::Skipped& n = in->reader->noGeometry;
+    if (n.count++ == 0)
+        n.firstLine = in->entityLine;
+}
+
 // LINE, POINT, SOLID, TRACE.
 void readCorners(DxfInput* in, const std::string& type)
 {
@@ -71,8 +79,12 @@ void readCorners(DxfInput* in, const std::string& type)
         }
     }
     in->worldPoints = false;
-    if (type == "POINT" || (count >= 2 && Dxf_PointsEqual(c[0], c[1])))
+    if (type == "POINT")
         return;
+    if (count >= 2 && Dxf_PointsEqual(c[0], c[1])) {
+        noGeometry(in);
+        return;
+    }
     DxfReader* r = in->reader;
     if (count < 1)
         return; // no corner given: nothing to draw
@@ -111,8 +123,10 @@ void readCircleArc(DxfInput* in)
         default: break;
         }
     }
-    if (radius == 0.0)
+    if (radius == 0.0) {
+        noGeometry(in);
         return;
+    }
     if (h.mirrored()) {
         // Mirrored in x: the arc keeps its points and turns the other way round.
         centre.x = -centre.x;
@@ -177,12 +191,29 @@ void textGroup(const DxfGroup& g, bool attribute, TextFields* t)
     }
 }
 
-void mtextGroup(const DxfGroup& g, TextFields* t)
+// An MTEXT's pieces (groups 3, then 1) make one text of at most kDxfLineLimit characters, as a
+// TEXT's one line is; the rest is left out, and that is said once per import.
+void appendMtext(DxfInput* in, TextFields* t)
 {
+    const std::string& piece = in->group.text;
+    const size_t room = kDxfLineLimit - std::min(kDxfLineLimit, t->text.size());
+    t->text.append(piece, 0, std::min(room, piece.size()));
+    if (piece.size() > room && !in->warnings->longLineSaid) {
+        in->warnings->longLineSaid = 1;
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 41), Dxf_FileName(in->reader).c_str(), in->group.line,
+                          static_cast<int>(kDxfLineLimit));
+        Dxf_ReportLoss(in->reader->workspace, text);
+    }
+}
+
+void mtextGroup(DxfInput* in, TextFields* t)
+{
+    const DxfGroup& g = in->group;
     static constexpr int kAttach[9][2] = {{0, 3}, {1, 3}, {2, 3}, {0, 2}, {1, 2}, {2, 2}, {0, 1}, {1, 1}, {2, 1}};
     switch (g.code) {
     case 1:
-    case 3: t->text += g.text; t->mask |= 1; break;
+    case 3: appendMtext(in, t); t->mask |= 1; break;
     case 7: t->style = g.style; t->mask |= 2; break;
     case 8: t->mask |= 4; break;
     case 10: t->insertion.x = g.rval; t->mask |= 8; break;
@@ -254,7 +285,7 @@ void readText(DxfInput* in, const std::string& type, int topLevel,
             continue;
         }
         if (mtext)
-            mtextGroup(g, &t);
+            mtextGroup(in, &t);
         else
             textGroup(g, attdef || attrib, &t);
     }
@@ -366,6 +397,12 @@ void setBulge(DxfVertex* v, double bulge)
     }
 }
 
+void refuseBulge(DxfInput* in)
+{
+    if (std::fabs(in->group.rval) > kDxfBulgeLimit)
+        Dxf_RefuseEntity(in, 35);
+}
+
 void readLwPolyline(DxfInput* in)
 {
     DxfGroup& g = in->group;
@@ -409,6 +446,7 @@ void readLwPolyline(DxfInput* in)
             break;
         case 43: w0 = w1 = g.rval; break;
         case 42:
+            refuseBulge(in);
             if (!chain.empty())
                 setBulge(&chain.back(), g.rval);
             break;
@@ -459,7 +497,7 @@ void readPolyline(DxfInput* in)
             case 20: v.y = g.rval; break;
             case 40: v.startWidth = g.rval; break;
             case 41: v.endWidth = g.rval; break;
-            case 42: setBulge(&v, g.rval); break;
+            case 42: refuseBulge(in); setBulge(&v, g.rval); break;
             case 70: v.flags = g.ival; break;
             default: break;
             }
@@ -558,11 +596,15 @@ void readInsert(DxfInput* in, int topLevel)
     }
     if (topLevel && !Dxf_FindBlock(r, name))
         return;
-    // The array turns with the insert; its size is bounded by what a drawing can sensibly hold.
-    cols = std::clamp(cols, 1, 1000);
-    rows = std::clamp(rows, 1, 1000);
-    if (int64_t {cols} * rows > 100000)
-        rows = std::max(1, 100000 / cols);
+    // The array turns with the insert. No count given (or none above 0) is one; an array larger
+    // than a drawing can sensibly hold is left out, and that is said.
+    cols = std::max(cols, 1);
+    rows = std::max(rows, 1);
+    if (int64_t {cols} * rows > kDxfMaxArray) {
+        in->refusedLine = in->entityLine;
+        in->refusedReason = 36;
+        return;
+    }
     const double a = rotation * kDegToRad, ca = std::cos(a), sa = std::sin(a);
     for (int c = 0; c < cols; ++c)
         for (int k = 0; k < rows; ++k) {
@@ -967,6 +1009,14 @@ void skipUnknown(DxfInput* in, const std::string& type)
     skipEntity(in);
 }
 
+void reportRefused(DxfInput* in, const std::string& type, int line)
+{
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 33), Dxf_FileName(in->reader).c_str(), in->refusedLine,
+                      type.c_str(), line, Msg_GetText(373, in->refusedReason));
+    Dxf_ReportLoss(in->reader->workspace, text);
+}
+
 void readEntity(DxfInput* in, const std::string& type, int topLevel)
 {
     if (type == "LINE" || type == "POINT" || type == "SOLID" || type == "TRACE")
@@ -1007,7 +1057,21 @@ void Dxf_ReadEntityList(DxfInput* in, const char* endKeyword, int topLevel)
         const int line = g.line;
         auto* list = in->reader->current;
         const size_t before = list->size();
+        in->entityLine = line;
+        in->refusedLine = 0;
         readEntity(in, type, topLevel);
+        const bool cut = g.code < 0 && !g.progressCancelled;
+        if (cut || in->refusedLine) {
+            // Cut by the end of the input, or holding a value no drawing holds: left out whole.
+            list->erase(list->begin() + static_cast<std::ptrdiff_t>(before), list->end());
+            if (cut) {
+                in->cutEntity = type;
+                in->cutEntityLine = line;
+            } else {
+                reportRefused(in, type, line);
+            }
+            continue;
+        }
         for (size_t i = before; i < list->size(); ++i)
             (*list)[i]->line = line;
     }

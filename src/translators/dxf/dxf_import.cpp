@@ -271,18 +271,24 @@ void Dxf_LoadFonts(DxfReader* r)
     }
 }
 
-void Dxf_Resolve(DxfReader* r)
+bool Dxf_Resolve(DxfReader* r)
 {
     Dxf_OrderBlocks(r);
     Dxf_ResolveAttribs(r);
     Dxf_ObjectInit(&r->drawing, kDxfDrawing, -1.0, 0, nullptr, nullptr, nullptr);
     Dxf_ComputeExtents(r);
-    Dxf_CountEntities(r);
+    if (!Dxf_CountEntities(r)) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 32), baseName(r->path).c_str(), static_cast<int>(kDxfMaxExpanded));
+        Dxf_ReportLoss(r->workspace, text);
+        return false;
+    }
     r->byBlock = Dxf_FindLtype(r, "BYBLOCK");
     r->layer0 = Dxf_FindOrAddLayer(r, "0");
     Dxf_CreateLayers(r);
     Dxf_LoadFonts(r);
     Dxf_ComputeFitScale(r);
+    return true;
 }
 
 int32_t Dxf_NormaliseHundredths(int32_t c)
@@ -332,6 +338,17 @@ void cleanPolygons(Workspace* w, const std::vector<const Item*>& before)
     Undo_PopTag(w);
 }
 
+// The fit scales a drawing larger than the design's range down; the import dialog shows the
+// scale, a macro says it (a warning: the scale is what the drawing needs).
+void sayFitScale(Workspace* w, const DxfReader* r)
+{
+    if (!macroPlays(w) || r->scaleGiven || !(r->userScale < 1.0))
+        return;
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 43), baseName(r->path).c_str(), r->userScale);
+    warn(w, text);
+}
+
 } // namespace
 
 int Dxf_RunImportDialogs(Workspace* w, DxfReader* r, int noImportDialog)
@@ -368,15 +385,16 @@ int DxfOp_Import(Workspace* w, const char* path, int newDesign, int noImportDial
     DxfWarnings warnings;
     auto reader = Dxf_ReadFile(w, path, newDesign, &warnings);
     int result = 0;
+    s->madeLayers.clear();
+    if (reader && !Dxf_Resolve(reader.get()))
+        reader.reset(); // refused, said
     if (!reader) {
         // A failed append leaves the design it was to join.
         if (newDesign)
             Ws_NewDesign(w);
     } else {
         s->pending = std::move(reader);
-        s->madeLayers.clear();
         DxfReader* r = s->pending.get();
-        Dxf_Resolve(r);
         result = 1;
         if (!macroPlays(w)) {
             if (Dxf_RunImportDialogs(w, r, noImportDialog))
@@ -406,6 +424,7 @@ int DxfOp_ConvertToCam(Workspace* w, const char* path)
             before.push_back(it);
     std::sort(before.begin(), before.end());
     Dxf_RefitForUnit(r.get());
+    sayFitScale(w, r.get());
     // The blocks left to the size threshold are decided by the threshold the settings gave, also
     // when no dialog decided them (a macro, the automatic import).
     DxfBlocks_Commit(r.get());

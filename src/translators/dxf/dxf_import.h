@@ -48,8 +48,9 @@ int DxfOp_Rollback(Workspace* w);
 // The skipped-entities dialog and the import dialog, unless a macro plays: 1 go on, 0 roll back.
 int Dxf_RunImportDialogs(Workspace* w, DxfReader* r, int noImportDialog);
 
-// Completing the model: block order, extents, counts, layers, fonts, fit scale.
-void Dxf_Resolve(DxfReader* r);
+// Completing the model: block order, extents, counts, layers, fonts, fit scale. False (said,
+// nothing reaches the design) when the drawing expands into more than the conversion may make.
+bool Dxf_Resolve(DxfReader* r);
 // Blocks after every block they insert (leaf blocks first), with their depths; blocks that insert
 // each other in a cycle are dropped with their inserts, reported once.
 void Dxf_OrderBlocks(DxfReader* r);

@@ -4,7 +4,10 @@
 #include <cfloat>
 #include <cmath>
 #include <strings.h>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "core/str_text.h"
 #include "model/units.h"
 
 namespace {
@@ -343,9 +346,25 @@ DxfObject* Dxf_FindBlock(DxfReader* r, const std::string& name)
     return nullptr;
 }
 
+namespace {
+
+std::string upperName(std::string s)
+{
+    Str_Upper(s.data());
+    return s;
+}
+
+} // namespace
+
 void Dxf_FixBlockNames(DxfReader* r)
 {
-    std::vector<std::pair<std::string, std::string>> renamed; // old name, new name
+    // The names in use, and per new name the next number to try: thousands of blocks whose names
+    // clash once cleaned each find a free name in one step, not by trying every number again.
+    std::unordered_set<std::string> taken;
+    for (const auto& b : r->blocks.blocks)
+        taken.insert(upperName(b->name));
+    std::unordered_map<std::string, int> nextNumber;
+    std::unordered_map<std::string, std::string> renamed; // old name (upper-cased), new name: the first such block
     for (const auto& b : r->blocks.blocks) {
         std::string name = b->name;
         for (char& c : name)
@@ -354,9 +373,15 @@ void Dxf_FixBlockNames(DxfReader* r)
         if (name == b->name)
             continue;
         std::string free = name;
-        for (int n = 1; Dxf_FindBlock(r, free); ++n)
-            free = name + std::to_string(n);
-        renamed.emplace_back(b->name, free);
+        const std::string key = upperName(name);
+        if (taken.count(key)) {
+            int& n = nextNumber.try_emplace(key, 1).first->second;
+            do
+                free = name + std::to_string(n++);
+            while (taken.count(upperName(free)));
+        }
+        taken.insert(upperName(free));
+        renamed.try_emplace(upperName(b->name), free);
         b->name = free;
     }
     if (renamed.empty())
@@ -364,12 +389,11 @@ void Dxf_FixBlockNames(DxfReader* r)
     // The inserts follow their blocks: an old name holds a '$' or '*', which no new name does.
     auto follow = [&](std::vector<std::unique_ptr<DxfObject>>& list) {
         for (auto& o : list)
-            if (o->kind == kDxfInsert)
-                for (const auto& [from, to] : renamed)
-                    if (Dxf_NameCompare(o->name, from) == 0) {
-                        o->name = to;
-                        break;
-                    }
+            if (o->kind == kDxfInsert) {
+                const auto it = renamed.find(upperName(o->name));
+                if (it != renamed.end())
+                    o->name = it->second;
+            }
     };
     follow(r->objects);
     for (const auto& b : r->blocks.blocks)

@@ -234,6 +234,7 @@ struct DxfReader {
         int firstLine = 0, count = 0;
     };
     std::vector<Skipped> skipped; // the same names with where they first came and how often
+    Skipped noGeometry;           // LINEs whose ends meet, circles and arcs of no radius: left out
     // The conversion's coordinates beyond the design's range, moved to its edge: how many, the
     // line of the first object that had one, and the line of the object being converted.
     struct Beyond {

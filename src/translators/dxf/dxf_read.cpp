@@ -123,6 +123,8 @@ void convertValue(DxfInput* in)
             g.rval = 0.0;
             Dxf_ReportLoss(in, read == RealText::NotANumber ? 8 : 24);
         }
+        if ((inRange(g.code, 10, 18) || inRange(g.code, 20, 28)) && std::fabs(g.rval) > kDxfCoordinateLimit)
+            Dxf_RefuseEntity(in, 34);
         if (g.code == 210 || g.code == 220 || g.code == 230)
             checkExtrusion(in);
     } else if (g.code == 6) {
@@ -170,11 +172,47 @@ void reportSkipped(DxfInput* in)
                           k.count);
         Dxf_ReportLoss(in->reader->workspace, text);
     }
+    // A warning, not a loss: such entities draw nothing (CAD plots write zero-length LINEs by the
+    // thousand where an outline repeats a point).
+    if (const DxfReader::Skipped& n = in->reader->noGeometry; n.count > 0) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 42), fileOf(in).c_str(), n.firstLine, n.count);
+        warnBox(in, text, 3);
+    }
+}
+
+// A NUL byte ends the line's text, as it ends a C string; a line beyond the limit loses its
+// rest. Either is said, once per import.
+void checkLine(DxfInput* in, std::string* line)
+{
+    char text[kMsgBufferSize];
+    const size_t nul = in->lines.firstNul();
+    if (nul != std::string::npos) {
+        line->resize(nul);
+        if (!in->warnings->nulSaid) {
+            in->warnings->nulSaid = 1;
+            Str_FormatChecked(text, sizeof text, Msg_GetText(373, 39), fileOf(in).c_str(), in->group.line);
+            Dxf_ReportLoss(in->reader->workspace, text);
+        }
+    }
+    if (in->lines.longLine() && !in->warnings->longLineSaid) {
+        in->warnings->longLineSaid = 1;
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 40), fileOf(in).c_str(), in->group.line, static_cast<int>(kDxfLineLimit));
+        Dxf_ReportLoss(in->reader->workspace, text);
+    }
 }
 
 } // namespace
 
 void Dxf_ReportLine(DxfInput* in, int reasonNumber) { warnBox(in, lineText(in, reasonNumber).c_str(), 3); }
+
+void Dxf_RefuseEntity(DxfInput* in, int reasonNumber)
+{
+    if (in->refusedLine)
+        return;
+    in->refusedLine = in->group.line;
+    in->refusedReason = reasonNumber;
+}
 
 void Dxf_ReportLoss(DxfInput* in, int reasonNumber) { Dxf_ReportLoss(in->reader->workspace, lineText(in, reasonNumber).c_str()); }
 
@@ -196,6 +234,7 @@ bool Dxf_ReadLine(DxfInput* in, std::string* line)
         return false;
     *line = in->lines.text();
     ++in->group.line;
+    checkLine(in, line);
     const long long len = in->lines.bytes() - before;
     in->done += len;
     in->sinceUpdate += len;
@@ -468,6 +507,8 @@ void readSection(DxfInput* in)
     if (g.code != 2)
         return;
     const std::string name = g.text;
+    in->section = name;
+    in->sectionEnded = false;
     if (name == "HEADER") {
         readHeader(in);
     } else if (name == "CLASSES") {
@@ -485,6 +526,25 @@ void readSection(DxfInput* in)
         readObjects(in);
     }
     // OBJECTS and unknown sections: the file loop reads on to the next code-0 group.
+    in->sectionEnded = g.code == 0 && g.text == "ENDSEC";
+}
+
+// A file that ends before its EOF group is cut: what came before is kept, and that is said.
+void reportCut(DxfInput* in)
+{
+    if (in->endSeen || in->group.progressCancelled)
+        return;
+    char text[kMsgBufferSize];
+    const char* section = in->section.c_str();
+    if (!in->cutEntity.empty())
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 37), fileOf(in).c_str(), in->group.line, section,
+                          in->cutEntity.c_str(), in->cutEntityLine);
+    else if (in->section.empty())
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 44), fileOf(in).c_str(), in->group.line);
+    else
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, in->sectionEnded ? 45 : 38), fileOf(in).c_str(), in->group.line,
+                          section);
+    Dxf_ReportLoss(in->reader->workspace, text);
 }
 
 // The file loop: sections up to EOF or the end of input. 0 when the first group is no SECTION.
@@ -502,6 +562,8 @@ bool readSections(DxfInput* in)
             break;
         toNextEntity(in);
     }
+    in->endSeen = g.code == 0 && g.text == "EOF";
+    reportCut(in);
     return true;
 }
 
@@ -571,6 +633,7 @@ int Dxf_RecogniseFile(Workspace* w, const char* path)
         return 1;
     auto r = Dxf_NewReader(w, path);
     DxfWarnings warnings;
+    warnings.nulSaid = warnings.longLineSaid = 1; // a look at the file, not a read of it: nothing said
     DxfInput in;
     in.reader = r.get();
     in.file = f;

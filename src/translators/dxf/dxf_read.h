@@ -5,6 +5,7 @@
 // A group is a code line and a value line. A long value line is one value, never the start of the
 // next group: past kDxfLineLimit characters the rest of it is dropped. A negative code ends the input (end of file, an
 // unreadable code line, a cancelled meter).
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +14,14 @@
 #include "translators/dxf/dxf_model.h"
 
 constexpr size_t kDxfLineLimit = 65536;
+// A coordinate beyond this many drawing units is no drawing's: its entity is left out (said),
+// rather than the whole drawing being scaled down to reach it.
+constexpr double kDxfCoordinateLimit = 1e10;
+// A polyline bulge beyond this is an arc all but a whole turn whose radius is a quarter-million
+// times its chord: its entity is left out (said).
+constexpr double kDxfBulgeLimit = 1e6;
+// An INSERT array (columns times rows) of more copies than this is left out (said).
+constexpr int64_t kDxfMaxArray = 100000;
 
 struct DxfGroup {
     int extrusionAnswer = 0; // 0 not asked, 1 continue, 2 cancel
@@ -32,6 +41,7 @@ struct DxfGroup {
 struct DxfWarnings {
     int badLtypeName = 0, badStyleName = 0, badLayerName = 0;
     int extrusionAsked = 0;
+    int nulSaid = 0, longLineSaid = 0;
 };
 
 // One read: the reader being filled, the open file, the current group and the progress.
@@ -46,6 +56,15 @@ struct DxfInput {
     long long sinceUpdate = 0;
     bool meter = false;      // a progress meter is open
     bool worldPoints = false; // the entity being read has world points: its extrusion is not asked about
+    bool endSeen = false;     // the EOF group came: the file is whole
+    std::string section;      // the section being read, or the last one read ("" before the first)
+    bool sectionEnded = false; // its ENDSEC came
+    // The entity being read, where it starts, and a value of it no drawing holds (its line and
+    // the reason, catalogue 373/number): the entity is then left out, and that is said.
+    int entityLine = 0;
+    int refusedLine = 0, refusedReason = 0;
+    std::string cutEntity; // the entity the end of the input cut, left out
+    int cutEntityLine = 0;
 };
 
 // Reads the file at path into a new reader; null after a failure (reported). new design 1 means
@@ -70,3 +89,5 @@ void Dxf_ReportLine(DxfInput* in, int reasonNumber);
 void Dxf_ReportLoss(DxfInput* in, int reasonNumber);
 // Any text of a loss, so told.
 void Dxf_ReportLoss(Workspace* w, const char* text);
+// Marks the entity being read as holding a value no drawing holds (the first such value counts).
+void Dxf_RefuseEntity(DxfInput* in, int reasonNumber);

@@ -74,22 +74,36 @@ void Dxf_ComputeExtents(DxfReader* r)
     }
 }
 
-void Dxf_CountEntities(DxfReader* r)
+namespace {
+
+// Counts grow by what they insert, at most to one past the limit: 40 blocks each inserting the
+// one before twice count 2^40, far beyond an int.
+int saturatedSum(int64_t a, int64_t b) { return static_cast<int>(std::min<int64_t>(a + b, kDxfMaxExpanded + int64_t {1})); }
+
+// What an object converts into, inserts with their blocks and a viewport with the model space.
+int expandedCount(DxfReader* r, DxfObject* o)
+{
+    const DxfObject* inserted = nullptr;
+    if (o->kind == kDxfInsert)
+        inserted = Dxf_FindBlock(r, o->name);
+    else if (o->kind == kDxfViewport && o->id == 1 && !(inserted = Dxf_FindBlock(r, "*MODEL_SPACE")))
+        inserted = Dxf_FindBlock(r, "_MODEL_SPACE");
+    if (inserted)
+        o->count = saturatedSum(o->count, inserted->count);
+    return o->count;
+}
+
+} // namespace
+
+bool Dxf_CountEntities(DxfReader* r)
 {
     for (DxfObject* b : r->blocks.ordered)
-        for (const auto& e : b->entities) {
-            if (e->kind == kDxfInsert)
-                if (const DxfObject* inserted = Dxf_FindBlock(r, e->name))
-                    e->count += inserted->count;
-            b->count += e->count;
-        }
-    for (const auto& o : r->objects)
-        if (o->kind == kDxfInsert)
-            if (const DxfObject* inserted = Dxf_FindBlock(r, o->name))
-                o->count += inserted->count;
+        for (const auto& e : b->entities)
+            b->count = saturatedSum(b->count, expandedCount(r, e.get()));
     r->itemTotal = 0;
     for (const auto& o : r->objects)
-        r->itemTotal += o->count;
+        r->itemTotal = saturatedSum(r->itemTotal, expandedCount(r, o.get()));
+    return r->itemTotal <= kDxfMaxExpanded;
 }
 
 void Dxf_ComputeFitScale(DxfReader* r)

@@ -140,14 +140,16 @@ TEST_F(DxfLosses, CoordinatesBeyondTheRangeAtTheGivenScaleAreSaid)
     EXPECT_EQ(lastXs(), (std::vector<int32_t> {-178750000, 178750000}));
 }
 
-// The fault: "2.0E+50" was refused as no number (and read as 0). It is a real: read as such, and
-// beyond the range at the scale given that is said at the conversion. Beyond what a drawing can
-// hold (1e100, or beyond a double) a value is read as 0, and that is said at its line.
+// The fault: "2.0E+50" was refused as no number (and read as 0). It is a real: read as such; as
+// a coordinate beyond what any drawing holds its LINE is left out, said at the value's line
+// (where it landed at the range's edge). Beyond what a drawing can hold (1e100, or beyond a
+// double) a value is read as 0, and that is said at its line.
 TEST_F(DxfLosses, LargeRealsAreReadAndWhatLiesBeyondIsSaid)
 {
     auto boxes = import(lossEntities(lossLine("0", "2.0E+50")), 1, 1);
     ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
-    EXPECT_NE(boxes[0].find("d.dxf, line 6: 2 coordinates lie beyond the design's range"), std::string::npos)
+    EXPECT_NE(boxes[0].find("d.dxf, line 14: the LINE entity that starts at line 6 holds a coordinate beyond 1e10"),
+              std::string::npos)
         << boxes[0];
     EXPECT_EQ(errorsSince(), 1);
     for (const char* text : {"1e101", "1e400", "-1e400", "inf", "0x10"}) {
@@ -159,7 +161,62 @@ TEST_F(DxfLosses, LargeRealsAreReadAndWhatLiesBeyondIsSaid)
     }
     boxes = import(lossEntities(lossLine("0", "1e100")), 1, 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("coordinates lie beyond"), std::string::npos) << "read, then beyond the design";
+    EXPECT_NE(boxes[0].find("holds a coordinate beyond"), std::string::npos) << "read, then beyond any drawing";
+}
+
+// The fault: blocks inserting blocks that grow to billions of copies ran the memory out, and the
+// run ended in an emergency save with exit code 0. The import is refused, said with the file's
+// name, and the design it was to join stays as it was.
+TEST_F(DxfLosses, ADrawingThatExpandsBeyondTheLimitIsRefused)
+{
+    std::string blocks = lossGroup(0, "BLOCK") + lossGroup(2, "B0") + lossLine("0", "1") + lossGroup(0, "ENDBLK");
+    for (int i = 1; i < 40; ++i) {
+        const std::string inner = lossGroup(0, "INSERT") + lossGroup(2, "B" + std::to_string(i - 1));
+        blocks += lossGroup(0, "BLOCK") + lossGroup(2, "B" + std::to_string(i)) + inner + inner + lossGroup(0, "ENDBLK");
+    }
+    const std::string text = lossGroup(0, "SECTION") + lossGroup(2, "BLOCKS") + blocks + lossGroup(0, "ENDSEC") +
+                             lossEntities(lossGroup(0, "INSERT") + lossGroup(2, "B39"));
+    const std::string path = file(text);
+    const Item* last = Item_Last(Dsn_Items(f_.w));
+    UiResponder_Clear();
+    errorBoxes_ = Ui_ErrorBoxesShown();
+    EXPECT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 0);
+    EXPECT_EQ(Dxf_PendingReader(f_.w), nullptr);
+    EXPECT_EQ(Item_Last(Dsn_Items(f_.w)), last) << "the design it was to join is kept";
+    EXPECT_EQ(errorsSince(), 1);
+    const auto boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "[DXF Warning] d.dxf: its blocks insert each other into more than 10000000 objects and points, more "
+                        "than a design can hold: the file is not imported.");
+}
+
+// The fault: LINEs whose ends meet and circles of no radius vanished while a macro played, without
+// a word. They draw nothing and are left out, as before; that is said, as a warning (CAD plots
+// write zero-length LINEs by the thousand, so it does not fail the statement).
+TEST_F(DxfLosses, EntitiesOfNoGeometryAreSaidWhileAMacroPlays)
+{
+    const std::string circle0 = lossGroup(0, "CIRCLE") + lossGroup(8, "EDGE") + lossGroup(10, "5") + lossGroup(20, "5") +
+                                lossGroup(40, "0");
+    const auto boxes = import(lossEntities(lossLine("1", "2") + lossLine("3", "3") + circle0 + lossLine("0", "1")));
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0], "[DXF Warning] d.dxf, line 18: 2 entities give no geometry (LINEs whose ends meet, circles and arcs "
+                        "of no radius) and are left out.");
+    EXPECT_EQ(errorsSince(), 0);
+    EXPECT_EQ(lastXs(), (std::vector<int32_t> {0, 500000}));
+    EXPECT_EQ(import(lossEntities(lossLine("0", "1"))), std::vector<std::string> {});
+}
+
+// The fault: the fit scaled a drawing larger than the design's range down while a macro played,
+// and nothing said so (the dialog shows it). It is said, as a warning; a scale the macro gave, or
+// a drawing that fits, says nothing.
+TEST_F(DxfLosses, TheFitScalingADrawingDownIsSaidWhileAMacroPlays)
+{
+    auto boxes = import(lossEntities(lossLine("0", "3000")));
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0], "[DXF Warning] d.dxf: the drawing is larger than the design's range and is scaled by 0.238333 to fit.");
+    EXPECT_EQ(errorsSince(), 0);
+    EXPECT_EQ(import(lossEntities(lossLine("0", "1000"))), std::vector<std::string> {});
+    EXPECT_EQ(import(lossEntities(lossLine("0", "1430")), 1, 2), std::vector<std::string> {});
 }
 
 } // namespace
