@@ -87,10 +87,12 @@ run_one() {
   [ -d /dev/shm ] && [ -w /dev/shm ] && tmp="$(mktemp -d /dev/shm/trazel-fuzz-"$name"-XXXXXX)" || tmp=""
   # The rare-feature threshold: with the default (255) libFuzzer's list of rare features holds
   # nearly every feature for the first minutes, and the search of it for each feature of each
-  # input was most of the time of the targets that run much code per input.
+  # input was most of the time of the targets that run much code per input. The program's own
+  # standard error (a line for each box a headless read shows) is closed: writing it was up to
+  # two thirds of a reader's time; libFuzzer and the sanitizers still report into the log.
   TMPDIR="${tmp:-${TMPDIR:-/tmp}}" \
     "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout="$input_timeout" -rss_limit_mb=2560 \
-               -max_len="$max_len" -entropic_feature_frequency_threshold=16 \
+               -max_len="$max_len" -entropic_feature_frequency_threshold=16 -close_fd_mask=2 \
                -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1 || true
   if [ -n "$tmp" ]; then rm -rf "$tmp"; fi
   # The report of a finding is the log from the sanitizer's or libFuzzer's first line of it.
