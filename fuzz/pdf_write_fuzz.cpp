@@ -17,6 +17,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
 #include "platform/gdi/gdi_page.h"
+#include "platform/qt/internal/ui_qt_job_app.h"
 #include "platform/qt/ui_qt_pdf.h"
 #include "platform/ui/ui_pdf.h"
 
@@ -123,7 +124,9 @@ std::string fileText(const std::string& path)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Process-wide: the writer is installed once for the run, as at the program's start-up; Qt
-    // paints without a display on its offscreen platform, as in headless runs.
+    // paints without a display on its offscreen platform, as in headless runs. The run keeps one
+    // Qt application, which each document then uses: a document's own, made and ended for every
+    // input, was nearly all of an input's time.
     static const bool installed = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         UiQt_InstallPdfWriter();
@@ -131,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)installed;
+    static UiQtJobApplication application;
     const std::string& folder = Fuzz_TempFolder("pdf_write_");
     if (folder.empty() || size < 2)
         return 0;
