@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_boxes.h"
 #include "fuzz_temp.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
@@ -123,6 +124,7 @@ std::string fileText(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     // Process-wide: the writer is installed once for the run, as at the program's start-up; Qt
     // paints without a display on its offscreen platform, as in headless runs. The run keeps one
     // Qt application, which each document then uses: a document's own, made and ended for every
