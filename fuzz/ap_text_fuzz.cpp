@@ -7,6 +7,7 @@
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/ap_text.h"
+#include "fuzz_boxes.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void roundTrip(const ApParamSet* set)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     std::string line(reinterpret_cast<const char*>(data), size);
     for (int unit = 0; unit <= 3; ++unit) {
         ApParamSet set;

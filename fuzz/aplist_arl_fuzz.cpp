@@ -6,10 +6,12 @@
 #include <string>
 
 #include "apertures/aplist_catalogue.h"
+#include "fuzz_boxes.h"
 #include "fuzz_temp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     const std::string& folder = Fuzz_TempFolder("aplist_arl_fuzz_");
     if (folder.empty())
         return 0;

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz_boxes.h"
 #include "fuzz_temp.h"
 #include "platform/os/os_archive.h"
 #include "platform/os/os_path.h"
@@ -151,6 +152,7 @@ void checkNest(const std::string& folder, int level)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     const std::string& root = Fuzz_TempFolder("archive_fuzz_");
     if (root.empty())
         return 0;

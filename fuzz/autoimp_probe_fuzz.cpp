@@ -8,11 +8,13 @@
 
 #include "autoimp/autoimp_job.h"
 #include "autoimp/internal/autoimp_internal.h"
+#include "fuzz_boxes.h"
 #include "fuzz_temp.h"
 #include "gerber/gbr_guess.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     const std::string& folder = Fuzz_TempFolder("autoimp_probe_fuzz_");
     if (folder.empty())
         return 0;

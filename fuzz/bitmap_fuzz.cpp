@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz_boxes.h"
 #include "raster/ras_bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     RasterBitmap* b = Ras_ReadBmpBytes(data, size);
     if (!b)
         return 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_boxes.h"
 #include "translators/cadcore/cadx_lines.h"
 
 namespace {
@@ -34,6 +35,7 @@ std::vector<std::string> readAll(CadxLines& in, size_t limit, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     if (size < 1)
         return 0;
     const size_t limit = 1 + data[0] % 64;

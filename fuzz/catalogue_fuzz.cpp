@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/msg_catalog.h"
+#include "fuzz_boxes.h"
 #include "fuzz_temp.h"
 #include "platform/ui/ui_msgbox.h"
 
@@ -63,6 +64,7 @@ void lookUpSome(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     static bool quiet = (Ui_SetMessageBoxBackend(answerQuietly), true);
     (void)quiet;
     const std::string& folder = Fuzz_TempFolder("trazel_catalogue_fuzz_");

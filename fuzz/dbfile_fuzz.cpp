@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_boxes.h"
 #include "fuzz_result.h"
 #include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_dbfile.h"
@@ -248,6 +249,7 @@ std::string dump(Design& d)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     std::vector<uint8_t> bytes(data, data + size);
     Design first;
     SDB::SetDefaultDB(&first.db);

@@ -1,8 +1,8 @@
 #pragma once
 // The workspace of the design file's fuzz targets, with the services a read needs (symbol drills
 // belong to the NC data, which frees them with their symbol). As in fuzz_workspace.h, one
-// workspace serves every input, reset to a new design before each; Done turns the journal back on
-// and notes the design as the design file writes it, for the replayer's two-order check.
+// workspace serves every input, a new design at each; Done turns the journal back on, notes the
+// design as the design file writes it, for the replayer's two-order check, and resets it.
 #include "analysis/ana_ap_geom.h"
 #include "apertures/ap_module.h"
 #include "designfile/dsn_file.h"
@@ -33,12 +33,8 @@ inline void Fuzz_RegisterDesignServices()
 
 inline Workspace* Fuzz_DesignWorkspace()
 {
-    // Process-wide: the run's one workspace (a fuzz target's entry point has no context).
-    static Workspace* w = [] {
-        Fuzz_RegisterDesignServices();
-        return Fuzz_NewWorkspace();
-    }();
-    return Fuzz_ResetWorkspace(w);
+    Fuzz_RegisterDesignServices();
+    return Fuzz_TakeRunWorkspace(true);
 }
 
 inline void Fuzz_DoneDesignWorkspace(Workspace* w)
@@ -49,4 +45,5 @@ inline void Fuzz_DoneDesignWorkspace(Workspace* w)
         Dsn_Write(w, &out, "fuzz");
         Fuzz_NoteResult(out.text);
     }
+    Fuzz_ResetAfterInput(w);
 }

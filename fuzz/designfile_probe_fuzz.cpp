@@ -4,9 +4,11 @@
 #include <cstdint>
 
 #include "designfile/dsn_probe.h"
+#include "fuzz_boxes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     DsnProbe probe;
     Dsn_ProbeBuffer(reinterpret_cast<const char*>(data), size, &probe);
     return 0;

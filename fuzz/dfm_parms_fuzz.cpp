@@ -6,9 +6,11 @@
 #include <string>
 
 #include "dfm/dfm_parms.h"
+#include "fuzz_boxes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (int kind : {0, 1, 2, 4, 10}) {
         const std::vector<DfmParmSet> sets = DfmParm_Parse(kind, text);

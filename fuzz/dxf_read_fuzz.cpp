@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "fuzz_boxes.h"
 #include "platform/ui/ui_msgbox.h"
 #include "translators/dxf/dxf_read.h"
 
@@ -28,6 +29,7 @@ void checkObject(const DxfObject& o)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     static const UiMessageBoxFn kept = Ui_SetMessageBoxBackend(answerBox);
     (void)kept;
     answer = size > 0 ? data[0] & 1 : 0;

@@ -114,25 +114,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         r->importUnit = 1;
         Dxf_ConvertOntoLayer(r.get(), Layer_GetOrCreate(w->layers, 0));
     }
-    const NcLayer nc(w, data, size);
-    DxfWriter d;
-    d.workspace = w;
-    d.unit = 1;
-    d.precision = 1000;
-    d.layers.push_back(0);
-    d.layers.push_back(1);
-    if (!DxfOut_WriteFile(&d))
-        std::abort();
-    if (d.out.compare(0, 12, "  0\nSECTION\n") != 0 || d.out.size() < 8 || d.out.compare(d.out.size() - 8, 8, "  0\nEOF\n") != 0)
-        std::abort();
-    FILE* back = fmemopen(d.out.data(), d.out.size(), "rb");
-    if (!back)
-        return 0;
-    auto again = Dxf_ReadStream(nullptr, back, "output.dxf", &warnings);
-    std::fclose(back);
-    if (!again)
-        std::abort();
-    Fuzz_NoteResult(d.out);
+    {
+        // The drill layer goes before the workspace's reset, which frees the layer it fills.
+        const NcLayer nc(w, data, size);
+        DxfWriter d;
+        d.workspace = w;
+        d.unit = 1;
+        d.precision = 1000;
+        d.layers.push_back(0);
+        d.layers.push_back(1);
+        if (!DxfOut_WriteFile(&d))
+            std::abort();
+        if (d.out.compare(0, 12, "  0\nSECTION\n") != 0 || d.out.size() < 8 || d.out.compare(d.out.size() - 8, 8, "  0\nEOF\n") != 0)
+            std::abort();
+        FILE* back = fmemopen(d.out.data(), d.out.size(), "rb");
+        if (!back)
+            return 0;
+        auto again = Dxf_ReadStream(nullptr, back, "output.dxf", &warnings);
+        std::fclose(back);
+        if (!again)
+            std::abort();
+        Fuzz_NoteResult(d.out);
+    }
     Fuzz_DoneWorkspace(w);
     return 0;
 }

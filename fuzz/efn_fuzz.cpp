@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_boxes.h"
 #include "fuzz_font.h"
 #include "library/font_efn.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     FuzzFont font;
     if (!Efn_Parse(reinterpret_cast<const char*>(data), size, &font.rec, nullptr))
         return 0;

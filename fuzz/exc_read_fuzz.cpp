@@ -3,11 +3,13 @@
 // arc the body can ask for. The first byte chooses a drill (even) or a mill (odd) import, and
 // whether the detection has other layers' extents to choose by (bit 1); the check whether the
 // text is a drill program at all runs on the same bytes first.
+#include "fuzz_boxes.h"
 #include "nc/files/exc_read.h"
 #include "nc_fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     FuzzNcDesign d = FuzzNc_Open();
     const int kind = size > 0 && (data[0] & 1) ? kNcTypeMill : kNcTypeDrill;
     NcTextSource source(reinterpret_cast<const char*>(data), size);

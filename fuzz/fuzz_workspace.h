@@ -4,9 +4,12 @@
 // One workspace serves every input of a run: making and freeing one per input cost more than
 // most reads. Each input starts from the design File > New leaves (Ws_NewDesign: the design's
 // records, the D-code table, the settings, the view and the drawing attributes as a new design
-// has them), so that nothing an earlier input read is seen; Done turns the journal back on and
+// has them), so that nothing an earlier input read is seen; Done turns the journal back on,
 // notes, for the replayer's two-order check, the D-code table and the layers and items the input
-// left (fuzz_result.h).
+// left (fuzz_result.h), and resets the workspace there and then. What an input read is so freed
+// within its own run: libFuzzer scans the whole heap for leaks after every input that allocated
+// more than it freed, and with the reset at the next input's start that was every input that
+// read more than the one before, most of such a target's time.
 #include <cstdlib>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "model/list.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "polyengine/poly_items.h"
 
 inline Workspace* Fuzz_NewWorkspace()
@@ -63,27 +67,66 @@ inline Workspace* Fuzz_ResetWorkspace(Workspace*& w)
     return w;
 }
 
+// A run's workspace of the aperture or the design targets, and whether Done has reset it since
+// the last input took it.
+struct FuzzRunWorkspace {
+    Workspace* w = nullptr;
+    bool fresh = false;
+};
+inline FuzzRunWorkspace& Fuzz_RunWorkspace(bool design)
+{
+    // Process-wide: the run's workspaces (a fuzz target's entry point has no context).
+    static FuzzRunWorkspace runs[2];
+    return runs[design ? 1 : 0];
+}
+
+// The run's workspace, as a new design unless Done reset it already.
+inline Workspace* Fuzz_TakeRunWorkspace(bool design)
+{
+    FuzzRunWorkspace& run = Fuzz_RunWorkspace(design);
+    if (!run.fresh)
+        Fuzz_ResetWorkspace(run.w);
+    run.fresh = false;
+    return run.w;
+}
+
+// After an input: a run's workspace is reset at once; any other is left to its owner. The
+// headless boxes' record, which keeps every box shown, is emptied too.
+inline void Fuzz_ResetAfterInput(Workspace* w)
+{
+    UiResponder_Clear();
+    for (bool design : {false, true}) {
+        FuzzRunWorkspace& run = Fuzz_RunWorkspace(design);
+        if (run.w == w && !run.fresh) {
+            Fuzz_ResetWorkspace(run.w);
+            run.fresh = true;
+        }
+    }
+}
+
 inline Workspace* Fuzz_ApertureWorkspace()
 {
-    // Process-wide: the run's one workspace (a fuzz target's entry point has no context).
-    static Workspace* w = [] {
+    // Process-wide: registration happens once per fuzzing process.
+    static const bool registered = [] {
         Ap_RegisterModule();
         Ana_RegisterApertureGeometry();
         PolyEng_RegisterApertureServices();
         Fuzz_KeepFontsForTheRun();
-        return Fuzz_NewWorkspace();
+        return true;
     }();
-    return Fuzz_ResetWorkspace(w);
+    (void)registered;
+    return Fuzz_TakeRunWorkspace(false);
 }
 
 inline void Fuzz_DoneWorkspace(Workspace* w)
 {
     Undo_SetTag(w, 1);
-    if (!Fuzz_WantsResult())
-        return;
-    std::string table;
-    Gap_WriteText(w, &table);
-    DesignData* d = Dsn_Of(w);
-    Fuzz_NoteResult(table + "\nlayers " + std::to_string(Layer_Count(w->layers)) + " items " +
-                    std::to_string(d && d->items ? d->items->count : 0) + "\n");
+    if (Fuzz_WantsResult()) {
+        std::string table;
+        Gap_WriteText(w, &table);
+        DesignData* d = Dsn_Of(w);
+        Fuzz_NoteResult(table + "\nlayers " + std::to_string(Layer_Count(w->layers)) + " items " +
+                        std::to_string(d && d->items ? d->items->count : 0) + "\n");
+    }
+    Fuzz_ResetAfterInput(w);
 }

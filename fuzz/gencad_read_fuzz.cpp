@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz_boxes.h"
 #include "translators/gencad/gencad_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     FILE* f = std::tmpfile();
     if (!f)
         std::abort();

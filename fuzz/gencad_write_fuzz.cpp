@@ -14,6 +14,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/ws_blocks.h"
+#include "fuzz_boxes.h"
 #include "model/attr.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -128,6 +129,7 @@ void checkFile(FILE* f)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     Design& d = design();
     if (size < 4)
         return 0;

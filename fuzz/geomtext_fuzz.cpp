@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_boxes.h"
 #include "fuzz_result.h"
 #include "fuzz_temp.h"
 #include "geodra/sas/sas_text.h"
@@ -42,6 +43,7 @@ std::string describe(const std::vector<SasTextBlock>& blocks)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     std::vector<SasTextBlock> blocks;
     int32_t skipped = 0;
     SasParseGeomText(reinterpret_cast<const char*>(data), size, blocks, &skipped);

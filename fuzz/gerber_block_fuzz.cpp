@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/app_workspace.h"
+#include "fuzz_boxes.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_records.h"
@@ -74,6 +75,7 @@ void readBothWays(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     static WsSettings settings{};
     static Workspace w{};
     w.settings = &settings;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_boxes.h"
 #include "gerber/gbr_macro.h"
 #include "model/item.h"
 
@@ -16,6 +17,7 @@ void ignore(void*, int, const char*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t eol = input.find('\n');
     const std::string modifiers = input.substr(0, eol);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz_boxes.h"
 #include "gerber/gbr_macro.h"
 #include "gerber/gbr_macro_library.h"
 #include "model/item.h"
@@ -16,6 +17,7 @@ void ignore(void*, int, const char*) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     GbrMacroStore* store = Gbr_NewMacroStore();
     Gbr_StoreMacroLibrary(store, std::string_view(reinterpret_cast<const char*>(data), size));
     const GbrMacroOptions options{nullptr, 0, nullptr, ignore, nullptr};

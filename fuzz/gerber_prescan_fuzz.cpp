@@ -10,12 +10,14 @@
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
+#include "fuzz_boxes.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_import.h"
 #include "model/machine_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     static WsSettings settings{};
     static Workspace w{};
     w.settings = &settings;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_boxes.h"
 #include "fuzz_temp.h"
 #include "platform/os/os_ini.h"
 #include "platform/os/os_path.h"
@@ -16,6 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     char path[kPathMax];
     if (!Fuzz_WriteInput("ini_fuzz_", data, size, path, sizeof path))
         return 0;

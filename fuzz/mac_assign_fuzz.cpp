@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_boxes.h"
 #include "script/mac_assign.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     std::string text(reinterpret_cast<const char*>(data), size);
     Mac_ImportAssignText(text);
     Mac_SectionKeys(text, "MacroMenus");

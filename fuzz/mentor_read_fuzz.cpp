@@ -6,10 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_boxes.h"
 #include "translators/mentor/mentor_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     FILE* f = std::tmpfile();
     if (!f)
         std::abort();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/msg_catalog.h"
+#include "fuzz_boxes.h"
 #include "model/design_data.h"
 #include "model/list.h"
 #include "model/workspace.h"
@@ -29,6 +30,7 @@ Workspace* workspace()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     Workspace* w = workspace();
     SList* list = Node_NewList();
     MillTabFile_ReadText(w, list, reinterpret_cast<const char*>(data), size);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_boxes.h"
 #include "nc/files/exc_read.h"
 #include "nc/files/nc_writer.h"
 #include "nc/files/sm_read.h"
@@ -42,6 +43,7 @@ void read(FuzzNcDesign& d, int kind, const char* text, size_t size, bool sm)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     const char* text = reinterpret_cast<const char*>(data);
     const int kind = size > 0 && (data[0] & 1) ? kNcTypeMill : kNcTypeDrill;
     FuzzNcDesign d = FuzzNc_Open();

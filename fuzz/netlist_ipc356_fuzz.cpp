@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_boxes.h"
 #include "translators/ipc356_read.h"
 #include "translators/netlist/internal/nl_build.h"
 #include "translators/netlist/internal/nl_records.h"
@@ -25,6 +26,7 @@ std::string drain(FILE* f)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     Workspace* w = NetlistFuzz_Workspace();
     FILE* in = std::tmpfile();
     FILE* out = std::tmpfile();

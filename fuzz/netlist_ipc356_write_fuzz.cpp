@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_boxes.h"
 #include "model/comp.h"
 #include "model/net.h"
 #include "model/pin.h"
@@ -28,6 +29,7 @@ int32_t word(const uint8_t*& data, size_t& size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     Workspace* w = NetlistFuzz_Workspace();
     if (size < 2)
         return 0;

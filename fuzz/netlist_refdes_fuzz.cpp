@@ -1,5 +1,6 @@
 // Native refdes/pin netlist reader: any bytes as a netlist, read into records, dumped, and matched
 // against a small design.
+#include "fuzz_boxes.h"
 #include "translators/netlist/internal/nl_build.h"
 #include "translators/netlist/internal/nl_records.h"
 #include "translators/netlist/nl_names.h"
@@ -7,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     Workspace* w = NetlistFuzz_Workspace();
     std::string text = NetlistFuzz_Text(data, size);
     NlPinFile file = NlRec_ParsePins(NlLex_Lines(text.data(), text.size()));

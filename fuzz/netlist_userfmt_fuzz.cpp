@@ -1,11 +1,13 @@
 // User-defined netlist formats: the input is a format file, a line "@@", and a netlist; every
 // valid description converts the netlist, and the result is read back.
+#include "fuzz_boxes.h"
 #include "translators/netlist/internal/nl_records.h"
 #include "translators/netlist/internal/nl_userfmt.h"
 #include "netlist_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     NetlistFuzz_Workspace();
     std::string text = NetlistFuzz_Text(data, size);
     size_t split = text.find("\n@@\n");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_boxes.h"
 #include "model/design_data.h"
 #include "model/note.h"
 #include "model/workspace.h"
@@ -45,6 +46,7 @@ std::vector<std::string> readLines(Workspace* w, const uint8_t* data, size_t siz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     Workspace* w = workspace();
     if (readLines(w, data, size) != readLines(w, data, size))
         std::abort();

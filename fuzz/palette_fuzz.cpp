@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "display/disp_palette.h"
+#include "fuzz_boxes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     uint32_t colors[kPalColors];
     if (Pal_ParseFileBytes(data, size, colors) != kPalFileOk)
         return 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_boxes.h"
 #include "fuzz_temp.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_temp.h"
@@ -15,6 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     char path[kPathMax];
     if (!Fuzz_WriteInput("prt_settings_fuzz_", data, size, path, sizeof path))
         return 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_boxes.h"
 #include "fuzz_result.h"
 #include "fuzz_temp.h"
 #include "geodra/sgu/sgu_check.h"
@@ -33,6 +34,7 @@ bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     const std::string& folder = Fuzz_TempFolder("quarn_param_fuzz_");
     char path[kPathMax];
     int fd = folder.empty() ? -1 : Os_MakeTempFile(folder.c_str(), "par", path, sizeof path);

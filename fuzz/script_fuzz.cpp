@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_boxes.h"
 #include "fuzz_temp.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_clock.h"
@@ -56,6 +57,7 @@ void setUpOnce(const std::string& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     const std::string& folder = Fuzz_TempFolder("trazel_script_fuzz_");
     static bool ready = (setUpOnce(folder), true);
     (void)ready;

@@ -3,11 +3,13 @@
 // justification. Subshapes that draw each other, deep nests and endless fan-outs must end.
 #include <cstdint>
 
+#include "fuzz_boxes.h"
 #include "fuzz_font.h"
 #include "library/font_shx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const FuzzClearBoxes clearBoxes;
     for (int kind : {kFontKindShx, kFontKindShp}) {
         FuzzFont font;
         if (Shx_Parse(reinterpret_cast<const char*>(data), size, kind, &font.rec, nullptr))

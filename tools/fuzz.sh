@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz tree and runs the file-reader fuzzers, each for a given time, several at once.
 #
-#   tools/fuzz.sh [-t seconds] [-T seconds] [-j jobs] [-b build-folder] [-o out-folder] [-n] [name ...]
+#   tools/fuzz.sh [-t seconds] [-T seconds] [-m bytes] [-j jobs] [-b build-folder] [-o out-folder] [-n]
+#                 [name ...]
 #
 #   -t  seconds each fuzzer runs (default 300)
+#   -m  the longest input a fuzzer makes (default 4096: small inputs reach the same code and run
+#       many times faster; the seeds may be longer)
 #   -T  seconds one input may take before it counts as a hang (default 25; the clock is the
 #       wall's, so on a loaded machine give more, or a starved fuzzer reports a hang that is none)
 #   -j  fuzzers run at the same time (default 3)
@@ -23,19 +26,21 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds=300
 input_timeout=25
+max_len=4096
 jobs=3
 build="$here/build/fuzz"
 out=""
 do_build=1
-while getopts "t:T:j:b:o:n" opt; do
+while getopts "t:T:m:j:b:o:n" opt; do
   case "$opt" in
     t) seconds="$OPTARG" ;;
     T) input_timeout="$OPTARG" ;;
+    m) max_len="$OPTARG" ;;
     j) jobs="$OPTARG" ;;
     b) build="$(realpath -m "$OPTARG")" ;;
     o) out="$(realpath -m "$OPTARG")" ;;
     n) do_build=0 ;;
-    *) sed -n '2,21p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,24p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -80,8 +85,14 @@ run_one() {
   # input was nearly all of those targets' time, and what they check does not depend on the disk.
   local tmp=""
   [ -d /dev/shm ] && [ -w /dev/shm ] && tmp="$(mktemp -d /dev/shm/trazel-fuzz-"$name"-XXXXXX)" || tmp=""
+  # The rare-feature threshold: with the default (255) libFuzzer's list of rare features holds
+  # nearly every feature for the first minutes, and the search of it for each feature of each
+  # input was most of the time of the targets that run much code per input. The program's own
+  # standard error (a line for each box a headless read shows) is closed: writing it was up to
+  # two thirds of a reader's time; libFuzzer and the sanitizers still report into the log.
   TMPDIR="${tmp:-${TMPDIR:-/tmp}}" \
     "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout="$input_timeout" -rss_limit_mb=2560 \
+               -max_len="$max_len" -entropic_feature_frequency_threshold=16 -close_fd_mask=2 \
                -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1 || true
   if [ -n "$tmp" ]; then rm -rf "$tmp"; fi
   # The report of a finding is the log from the sanitizer's or libFuzzer's first line of it.
@@ -92,7 +103,7 @@ run_one() {
   return 0
 }
 export -f run_one
-export here build out seconds input_timeout
+export here build out seconds input_timeout max_len
 
 printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
 
