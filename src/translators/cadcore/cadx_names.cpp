@@ -108,7 +108,17 @@ char* Cadx_LegalName(char* buffer, CadxNameMap* map, int nameSize)
 
 char* Cadx_LegalNetName(CadxNameMaps* maps, char* buffer)
 {
-    return maps ? Cadx_LegalName(buffer, &maps->nets, kCadxNetNameLength + 1) : buffer;
+    if (!maps || !buffer)
+        return buffer;
+    // The design file keeps a net name between blanks and on one line: a blank at either end or a
+    // control character would read back as another name (" GND" as GND, merging two nets).
+    const size_t n = std::strlen(buffer);
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(buffer[i]);
+        if (c < 0x20 || c == 0x7f || (c == ' ' && (i == 0 || i + 1 == n)))
+            buffer[i] = '_';
+    }
+    return Cadx_LegalName(buffer, &maps->nets, kCadxNetNameLength + 1);
 }
 
 char* Cadx_UniquePinName(CadxNameMaps* maps, char* buffer)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unordered_set>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -190,7 +191,10 @@ void Dxf_OrderBlocks(DxfReader* r)
         for (const auto& b : blocks)
             if (!gone.count(upper(b->name)))
                 dropInsertsOf(b->entities, gone);
-        blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [&](const auto& b) { return gone.count(upper(b->name)) != 0; }),
+        // By identity, not by name: two blocks may share a name, one left out and one kept, and
+        // the kept list must not point at a block erased under the other's name.
+        const std::unordered_set<const DxfObject*> keep(kept.begin(), kept.end());
+        blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [&](const auto& b) { return !keep.count(b.get()); }),
                      blocks.end());
     }
     r->blocks.ordered = kept;
