@@ -33,7 +33,7 @@ constexpr size_t kTempRandom = 6; // the XXXXXX that mkstemp fills
 
 // Process-wide: a test hook that stands for the disk and the process dying under every file write.
 OsReplaceFaultHook g_fault = nullptr;
-// Process-wide too: a test's disk that fills after this many bytes of one replacement (0: never).
+// Process-wide: a test hook, the disk that fills after this many bytes of one replacement (0: never).
 size_t g_diskRoom = 0;
 
 struct Target {
