@@ -60,20 +60,30 @@ std::vector<uint32_t> decode(const char* text, size_t length)
     return out;
 }
 
-// The width of a run of characters; with tabs, each tab moves to the next stop from the start.
-int64_t widthOf(GdiFont* font, const std::vector<uint32_t>& chars, bool tabs)
+// Walks a run of characters from the pen at 0: put(character, glyph, pen) for each glyph the
+// font has; with tabs, each tab moves to the next stop from the start. The run's width.
+template <class Put>
+int64_t walkPen(GdiFont* font, const std::vector<uint32_t>& chars, bool tabs, Put&& put)
 {
-    int64_t tabWidth = std::max<int64_t>(1, int64_t {font->metrics.aveCharWidth} * kTabColumns);
-    int64_t width = 0;
+    const int64_t tabWidth = std::max<int64_t>(1, int64_t {font->metrics.aveCharWidth} * kTabColumns);
+    int64_t pen = 0;
     for (uint32_t c : chars) {
         if (tabs && c == '\t') {
-            width = (width / tabWidth + 1) * tabWidth;
+            pen = (pen / tabWidth + 1) * tabWidth;
             continue;
         }
         const Glyph* g = glyphOf(font, c);
-        width += g ? g->advance : 0;
+        if (!g)
+            continue;
+        put(c, *g, pen);
+        pen += g->advance;
     }
-    return width;
+    return pen;
+}
+
+int64_t widthOf(GdiFont* font, const std::vector<uint32_t>& chars, bool tabs)
+{
+    return walkPen(font, chars, tabs, [](uint32_t, const Glyph&, int64_t) {});
 }
 
 int extent(GdiDC* dc, const char* text, size_t length, GdiSize* size, bool tabs)
@@ -124,21 +134,9 @@ int drawText(GdiDC* dc, int32_t x, int32_t y, const char* text, size_t length, b
         int64_t top = (align & kGdiTaBaseline) == kGdiTaBaseline ? y - m.ascent
                       : (align & kGdiTaBottom)                    ? y - m.height
                                                                   : y;
-        // Each glyph at its pen position from the text's left edge, tabs moving to their stops.
+        // Each glyph at its pen position from the text's left edge.
         auto eachGlyph = [&](auto&& put) {
-            const int64_t tabWidth = std::max<int64_t>(1, int64_t {m.aveCharWidth} * kTabColumns);
-            int64_t pen = 0;
-            for (uint32_t c : chars) {
-                if (tabs && c == '\t') {
-                    pen = (pen / tabWidth + 1) * tabWidth;
-                    continue;
-                }
-                const Glyph* g = glyphOf(font, c);
-                if (!g)
-                    continue;
-                put(c, *g, left + pen);
-                pen += g->advance;
-            }
+            walkPen(font, chars, tabs, [&](uint32_t c, const Glyph& g, int64_t pen) { put(c, g, left + pen); });
         };
         if (gdi_vector::active(t.dc)) {
             if (t.dc->bkMode == kGdiOpaque)
