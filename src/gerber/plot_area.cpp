@@ -27,7 +27,7 @@
 #include "apertures/dcode_remap.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
-#include "gerber/internal/plot_ring.h"
+#include "model/geom_ring_simple.h"
 #include "gerber/internal/plot_settle.h"
 #include "gerber/internal/plot_state.h"
 #include "model/design_data.h"
@@ -67,7 +67,7 @@ Points pointsOf(const SList* list)
     return out;
 }
 
-bool isSimple(const Points& ring) { return ring.size() >= 4 && Plot_RingIsSimple(ring); }
+bool isSimple(const Points& ring) { return ring.size() >= 4 && Geom_RingIsSimple(ring); }
 
 SList* listOf(const Points& pts)
 {
@@ -97,7 +97,7 @@ void forEachMeetingPair(const Points& p, Fn fn)
             size_t i = std::min(e, order[b]), j = std::max(e, order[b]);
             if (j == i + 1 || (i == 0 && j == edges - 1))
                 continue; // neighbours share a vertex
-            if (Plot_SegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]) && !fn(i, j))
+            if (Geom_RingSegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]) && !fn(i, j))
                 return;
         }
     }
@@ -469,7 +469,7 @@ int Plot_SplitSelfCrossing(SList* outline, std::vector<SList*>* loops)
 {
     Points ring = pointsOf(outline);
     Vtx_FreeList(outline, 1);
-    if (ring.size() >= 4 && Plot_RingIsSimple(ring)) {
+    if (ring.size() >= 4 && Geom_RingIsSimple(ring)) {
         loops->push_back(listOf(ring));
         return 1;
     }

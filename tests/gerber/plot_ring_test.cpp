@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "gerber/internal/plot_ring.h"
+#include "model/geom_ring_simple.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ bool simpleByPairs(const Ring& p)
         for (size_t j = i + 2; j < edges; ++j) {
             if (i == 0 && j == edges - 1)
                 continue;
-            if (Plot_SegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]))
+            if (Geom_RingSegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]))
                 return false;
         }
     return true;
@@ -45,8 +45,8 @@ class PlotRingTable : public ::testing::TestWithParam<RingCase> {};
 TEST_P(PlotRingTable, AnswersAsEveryPair)
 {
     const RingCase& c = GetParam();
-    EXPECT_EQ(Plot_RingIsSimple(c.ring), c.simple) << c.fault;
-    EXPECT_EQ(Plot_RingIsSimpleBySweep(c.ring), c.simple) << c.fault;
+    EXPECT_EQ(Geom_RingIsSimple(c.ring), c.simple) << c.fault;
+    EXPECT_EQ(Geom_RingIsSimpleBySweep(c.ring), c.simple) << c.fault;
     EXPECT_EQ(simpleByPairs(c.ring), c.simple) << c.fault;
 }
 
@@ -91,8 +91,8 @@ TEST(PlotRing, RandomDegenerateRingsAnswerAsEveryPair)
         ring.push_back(ring.front());
         bool expected = simpleByPairs(ring);
         simple += expected ? 1 : 0;
-        ASSERT_EQ(Plot_RingIsSimple(ring), expected) << "round " << round;
-        ASSERT_EQ(Plot_RingIsSimpleBySweep(ring), expected) << "round " << round;
+        ASSERT_EQ(Geom_RingIsSimple(ring), expected) << "round " << round;
+        ASSERT_EQ(Geom_RingIsSimpleBySweep(ring), expected) << "round " << round;
     }
     EXPECT_GT(simple, 1000); // the simple answer is exercised too
 }
@@ -116,8 +116,8 @@ TEST(PlotRing, RandomStarRingsAnswerAsEveryPair)
             });
         ring.push_back(ring.front());
         const bool expected = simpleByPairs(ring);
-        ASSERT_EQ(Plot_RingIsSimple(ring), expected) << "round " << round;
-        ASSERT_EQ(Plot_RingIsSimpleBySweep(ring), expected) << "round " << round;
+        ASSERT_EQ(Geom_RingIsSimple(ring), expected) << "round " << round;
+        ASSERT_EQ(Geom_RingIsSimpleBySweep(ring), expected) << "round " << round;
     }
 }
 
@@ -147,7 +147,7 @@ TEST(PlotRing, RandomLargeRingsAnswerAsEveryPair)
         ring.push_back(ring.front());
         const bool expected = simpleByPairs(ring);
         simple += expected ? 1 : 0;
-        ASSERT_EQ(Plot_RingIsSimple(ring), expected) << "round " << round;
+        ASSERT_EQ(Geom_RingIsSimple(ring), expected) << "round " << round;
     }
     EXPECT_GT(simple, 300);
     EXPECT_LT(simple, 2700);
@@ -170,8 +170,8 @@ TEST(PlotRing, TeethAcrossTheWidthAnswerAsEveryPair)
         ring.push_back(ring.front());
         const bool expected = simpleByPairs(ring);
         EXPECT_EQ(expected, !bent);
-        EXPECT_EQ(Plot_RingIsSimple(ring), expected) << (bent ? "bent" : "straight");
-        EXPECT_EQ(Plot_RingIsSimpleBySweep(ring), expected) << (bent ? "bent" : "straight");
+        EXPECT_EQ(Geom_RingIsSimple(ring), expected) << (bent ? "bent" : "straight");
+        EXPECT_EQ(Geom_RingIsSimpleBySweep(ring), expected) << (bent ? "bent" : "straight");
     }
 }
 

@@ -1,22 +1,22 @@
 #pragma once
 // Exact predicates on the edges of a closed point ring (last point == first), for the region
-// checks of the photoplot interpreter. Edge i runs from ring[i] to ring[i + 1]; two edges are
-// neighbours when they follow each other around the ring (the last and the first included), and
-// neighbours are never counted as meeting. Coordinates are valid design coordinates, so products
-// of differences fit 64 bits.
+// checks of the photoplot interpreter and the areas of aperture shapes. Edge i runs from ring[i]
+// to ring[i + 1]; two edges are neighbours when they follow each other around the ring (the last
+// and the first included), and neighbours are never counted as meeting. Coordinates are valid
+// design coordinates, so products of differences fit 64 bits.
 #include <cstddef>
 #include <vector>
 
 #include "model/geom_types.h"
 
 // Sign of the turn a -> b -> c: 1 left, -1 right, 0 collinear.
-int Plot_Turn(GeomPoint a, GeomPoint b, GeomPoint c);
+int Geom_RingTurn(GeomPoint a, GeomPoint b, GeomPoint c);
 // True when the closed segments ab and cd share a point.
-bool Plot_SegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d);
+bool Geom_RingSegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d);
 // True when no two edges of the ring that are not neighbours meet (at least three edges). A ring
 // of a few edges has its pairs tested directly; a larger one the pairs whose x ranges overlap,
 // and is swept when those are many.
-bool Plot_RingIsSimple(const std::vector<GeomPoint>& ring);
+bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring);
 // The same answer by the sweep over the edges in x order, whatever the ring's size: O(n log n)
 // for n edges whatever their shape.
-bool Plot_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring);
+bool Geom_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring);

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <set>
 
-#include "gerber/internal/plot_ring.h"
+#include "model/geom_ring_simple.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct Sweep {
     }
     bool meet(size_t i, size_t j) const
     {
-        return i != j && !neighbours(i, j) && Plot_SegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]);
+        return i != j && !neighbours(i, j) && Geom_RingSegmentsMeet(p[i], p[i + 1], p[j], p[j + 1]);
     }
     // Where q lies against edge e at q's x: 1 above, -1 below, 0 on it.
     int side(size_t e, GeomPoint q) const
@@ -49,14 +49,14 @@ struct Sweep {
         GeomPoint l = left(e), r = right(e);
         if (l.x == r.x)
             return q.y > r.y ? 1 : (q.y < l.y ? -1 : 0);
-        return Plot_Turn(l, r, q);
+        return Geom_RingTurn(l, r, q);
     }
     // Edge a below edge b, at least one of them starting at the sweep point.
     bool below(size_t a, size_t b) const
     {
         bool aStarts = same(left(a), at), bStarts = same(left(b), at);
         if (aStarts && bStarts) {
-            int t = Plot_Turn(at, right(a), right(b));
+            int t = Geom_RingTurn(at, right(a), right(b));
             return t != 0 ? t > 0 : a < b;
         }
         if (aStarts)
@@ -147,7 +147,7 @@ void edgesByEnds(const Sweep& s, const std::vector<size_t>& order, std::vector<s
 
 } // namespace
 
-int Plot_Turn(GeomPoint a, GeomPoint b, GeomPoint c)
+int Geom_RingTurn(GeomPoint a, GeomPoint b, GeomPoint c)
 {
     int64_t v = (int64_t{b.x} - a.x) * (int64_t{c.y} - a.y) - (int64_t{b.y} - a.y) * (int64_t{c.x} - a.x);
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
@@ -163,12 +163,12 @@ bool onSegment(GeomPoint a, GeomPoint b, GeomPoint p)
 
 } // namespace
 
-bool Plot_SegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
+bool Geom_RingSegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
 {
     if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
         std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
         return false;
-    int t1 = Plot_Turn(a, b, c), t2 = Plot_Turn(a, b, d), t3 = Plot_Turn(c, d, a), t4 = Plot_Turn(c, d, b);
+    int t1 = Geom_RingTurn(a, b, c), t2 = Geom_RingTurn(a, b, d), t3 = Geom_RingTurn(c, d, a), t4 = Geom_RingTurn(c, d, b);
     if (t1 != t2 && t3 != t4 && t1 * t2 <= 0 && t3 * t4 <= 0 && (t1 || t2 || t3 || t4))
         return true;
     return (t1 == 0 && onSegment(a, b, c)) || (t2 == 0 && onSegment(a, b, d)) || (t3 == 0 && onSegment(c, d, a)) ||
@@ -228,7 +228,7 @@ bool sweptSimple(const std::vector<GeomPoint>& ring);
 
 } // namespace
 
-bool Plot_RingIsSimple(const std::vector<GeomPoint>& ring)
+bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring)
 {
     if (ring.size() < 5)
         return true; // three edges or fewer: each is a neighbour of every other
@@ -242,7 +242,7 @@ bool Plot_RingIsSimple(const std::vector<GeomPoint>& ring)
     return byOverlaps >= 0 ? byOverlaps == 1 : sweptSimple(ring);
 }
 
-bool Plot_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring)
+bool Geom_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring)
 {
     if (ring.size() < 5)
         return true;
