@@ -112,6 +112,15 @@ void ApCustom::Measure()
     height = empty ? 0 : static_cast<int32_t>(int64_t{b.ymax} - b.ymin);
 }
 
+// Uniting the items only to learn their box costs most of a macro's import.
+Box ApCustom::GetExtents() const
+{
+    if (extents.xmin > extents.xmax && !turned(rotation))
+        if (Box b; Ap_CustomAreaBox(Obj_CapDefItems(definition), &b))
+            extents = b;
+    return Aperture::GetExtents();
+}
+
 PEGeom ApCustom::GetGeometry() const
 {
     SList* items = Obj_CapDefItems(definition);

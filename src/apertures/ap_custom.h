@@ -51,6 +51,9 @@ public:
     void Mirror(Workspace* w, int kind) override;
     void ScaleSizes(Workspace* w, double percent) override;
 
+    // The extents: unturned, from the definition's items where they settle the merged outline's
+    // box (Ap_CustomAreaBox), else from the geometry.
+    Box GetExtents() const override;
     PEGeom GetGeometry() const override;
     PEGeom CopyGeometry() const override;
     PEGeom NewGeometryAt(int32_t x, int32_t y) const override;
@@ -120,3 +123,9 @@ SList* Obj_ItemsToPolygonsWithVoids(Workspace* w, const SList* items);
 // Replaces the definition's items (with undo) by its polygons and clear voids; 0 for a null
 // definition, one without items or without area, else 1.
 int Obj_FlattenCapDef(Workspace* w, CapDef* def);
+
+// The box of the area of the items (as the custom aperture's geometry unturned makes it: united,
+// cut into chords) from the items alone: true and the box when the straight outlines settle every
+// side, false when only the merged outline can tell (clear items, arcs, round-ended lines, outlines
+// that cross themselves, a disc reaching a side further than the straight parts).
+bool Ap_CustomAreaBox(const SList* items, Box* out);
