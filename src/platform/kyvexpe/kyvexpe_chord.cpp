@@ -37,9 +37,12 @@ Box64 pathBox(const CPath& path)
 
 namespace {
 
-// Exact test that two straight segments share any point.
+// Exact test that two straight segments share any point: the boxes first, which settle most pairs.
 bool straightTouch(const Seg& a, const Seg& b)
 {
+    if (std::max(a.s.x, a.e.x) < std::min(b.s.x, b.e.x) || std::max(b.s.x, b.e.x) < std::min(a.s.x, a.e.x) ||
+        std::max(a.s.y, a.e.y) < std::min(b.s.y, b.e.y) || std::max(b.s.y, b.e.y) < std::min(a.s.y, a.e.y))
+        return false;
     int o1 = orient(a.s, a.e, b.s), o2 = orient(a.s, a.e, b.e);
     int o3 = orient(b.s, b.e, a.s), o4 = orient(b.s, b.e, a.e);
     if (o1 == 0 && o2 == 0) {
@@ -215,12 +218,38 @@ bool circleApartFromOutline(cs_POINTREC c, int64_t r, const std::vector<Seg>& ou
     return true;
 }
 
+Box64 segsBox(const std::vector<Seg>& segs)
+{
+    Box64 b{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    for (const Seg& s : segs)
+        b = {std::min<int64_t>({b.x0, s.s.x, s.e.x}), std::min<int64_t>({b.y0, s.s.y, s.e.y}),
+             std::max<int64_t>({b.x1, s.s.x, s.e.x}), std::max<int64_t>({b.y1, s.s.y, s.e.y})};
+    return b;
+}
+
+bool segMeetsBox(const Seg& s, const Box64& b)
+{
+    return std::max(s.s.x, s.e.x) >= b.x0 && std::min(s.s.x, s.e.x) <= b.x1 && std::max(s.s.y, s.e.y) >= b.y0 &&
+           std::min(s.s.y, s.e.y) <= b.y1;
+}
+
+// A point two segments share lies in both outlines' boxes: only the segments that reach the
+// boxes' overlap are paired.
 bool outlinesApart(const std::vector<Seg>& a, const std::vector<Seg>& b)
 {
-    for (const Seg& sa : a)
+    const Box64 ba = segsBox(a), bb = segsBox(b);
+    const Box64 both{std::max(ba.x0, bb.x0), std::max(ba.y0, bb.y0), std::min(ba.x1, bb.x1), std::min(ba.y1, bb.y1)};
+    if (both.x0 <= both.x1 && both.y0 <= both.y1) {
+        std::vector<const Seg*> near;
         for (const Seg& sb : b)
-            if (straightTouch(sa, sb))
-                return false;
+            if (segMeetsBox(sb, both))
+                near.push_back(&sb);
+        for (const Seg& sa : a)
+            if (segMeetsBox(sa, both))
+                for (const Seg* sb : near)
+                    if (straightTouch(sa, *sb))
+                        return false;
+    }
     return winding(b, a[0].s) == 0 && winding(a, b[0].s) == 0;
 }
 
