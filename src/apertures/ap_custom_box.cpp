@@ -76,15 +76,16 @@ bool takePolygon(const Item* item, Parts* parts)
     return true;
 }
 
-// A flat-ended line: one panel a segment, as the area is built; a line of no width adds nothing.
+// A flat-ended line: one panel a segment, as the area is built; a line of no width adds nothing,
+// one that stays in one place is left to the merge (the engine may take it for a dot).
 bool takeLine(const Item* item, Parts* parts)
 {
     if (item->width <= 0)
         return true;
-    const Vertex* first = Vtx_First(item->line.vertices);
-    if ((item->fill & kFillRoundEnds) || !first || !Vtx_Next(first))
+    if (item->fill & kFillRoundEnds)
         return false;
-    for (const Vertex* v = first; Vtx_Next(v); v = Vtx_Next(v)) {
+    bool panels = false;
+    for (const Vertex* v = Vtx_First(item->line.vertices); v && Vtx_Next(v); v = Vtx_Next(v)) {
         const Vertex* n = Vtx_Next(v);
         if (v->x == n->x && v->y == n->y)
             continue;
@@ -93,8 +94,9 @@ bool takeLine(const Item* item, Parts* parts)
         Vtx_FreeList(outline, 1);
         if (!taken)
             return false;
+        panels = true;
     }
-    return true;
+    return panels;
 }
 
 bool takeItem(const Item* item, Parts* parts)

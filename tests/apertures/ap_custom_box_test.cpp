@@ -1,0 +1,147 @@
+// The box of a custom aperture's area read from its items: where the items settle it, it must be
+// the box of the merged outline; where they cannot, the merge is asked.
+#include <string>
+#include <vector>
+
+#include "apertures/ap_custom.h"
+#include "apertures/ap_shape.h"
+#include "apertures/ap_test_env.h"
+#include "model/capdef.h"
+#include "model/item.h"
+#include "model/vertex.h"
+#include "platform/kyvexpe/kyvexpe.h"
+
+namespace {
+
+enum class AreaKind { kPolygon, kLine, kDisc, kArc };
+
+struct AreaShape {
+    AreaKind kind;
+    std::vector<GeomPoint> points; // polygon outline, line path; a disc's or arc's centre first
+    int32_t size = 0;              // line width, disc or arc radius
+    uint8_t fill = kFillFilled;
+    std::vector<GeomPoint> hole = {}; // a polygon's void
+};
+
+struct AreaBoxCase {
+    const char* name;
+    std::vector<AreaShape> shapes;
+    bool fromItems; // the items settle the box
+    Box box = {};   // then this one (xmin, ymax, xmax, ymin)
+};
+
+SList* areaRing(const std::vector<GeomPoint>& points)
+{
+    SList* v = Node_NewList();
+    for (const GeomPoint& p : points)
+        Vtx_Append(v, p.x, p.y, 0);
+    Vtx_Append(v, points.front().x, points.front().y, 0);
+    return v;
+}
+
+void addAreaShape(SList* items, const AreaShape& s)
+{
+    DrawAttr attr = {nullptr, -1, s.fill, s.kind == AreaKind::kLine ? s.size : 0};
+    const GeomPoint c = s.points.front();
+    if (s.kind == AreaKind::kDisc) {
+        Item_AddCircle(items, c.x, c.y, s.size, &attr);
+    } else if (s.kind == AreaKind::kArc) {
+        attr.width = 10;
+        Item_AddArc(items, c.x, c.y, s.size, c.x + s.size, c.y, c.x, c.y + s.size, &attr);
+    } else if (s.kind == AreaKind::kLine) {
+        SList* v = Node_NewList();
+        for (const GeomPoint& p : s.points)
+            Vtx_Append(v, p.x, p.y, 0);
+        Item_AddLine(items, v, &attr);
+    } else if (Item* p = Item_AddPolygon(items, areaRing(s.points), &attr, 1, kPolyPlain); p && !s.hole.empty()) {
+        Item_AddPolygon(p->poly.voids, areaRing(s.hole), &attr, 1, kPolyPlain);
+        p->poly.polyType = kPolyType2;
+    }
+}
+
+const std::vector<GeomPoint> kAreaSquare = {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}};
+const Box kAreaSquareBox = {-100, 100, 100, -100};
+const AreaShape kAreaDarkSquare = {AreaKind::kPolygon, kAreaSquare};
+
+const AreaBoxCase kAreaBoxCases[] = {
+    {"Square", {kAreaDarkSquare}, true, kAreaSquareBox},
+    {"RepeatedCorner", {{AreaKind::kPolygon, {{-100, -100}, {100, -100}, {100, -100}, {100, 100}, {-100, 100}}}}, true,
+     kAreaSquareBox},
+    {"CrossingOutline", {{AreaKind::kPolygon, {{-100, -100}, {100, 100}, {100, -100}, {-100, 100}}}}, false},
+    {"FlatOutline", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}, {0, 0}}}}, false},
+    {"VoidInside", {{AreaKind::kPolygon, kAreaSquare, 0, kFillFilled, {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}}}}, true,
+     kAreaSquareBox},
+    {"VoidOnTheSide", {{AreaKind::kPolygon, kAreaSquare, 0, kFillFilled, {{-50, -50}, {100, -50}, {100, 50}, {-50, 50}}}},
+     false},
+    {"FlatLine", {{AreaKind::kLine, {{-100, 0}, {100, 0}}, 40}}, true, {-100, 20, 100, -20}},
+    {"FlatLineTurning", {{AreaKind::kLine, {{0, 0}, {100, 0}, {100, 0}, {100, 100}}, 20}}, true, {0, 100, 110, -10}},
+    {"RoundLine", {{AreaKind::kLine, {{-100, 0}, {100, 0}}, 40, kFillFilled | kFillRoundEnds}}, false},
+    {"LineOfNoWidthAddsNothing", {kAreaDarkSquare, {AreaKind::kLine, {{0, 0}, {500, 0}}, 0}}, true, kAreaSquareBox},
+    {"LineOfNoWidthAlone", {{AreaKind::kLine, {{0, 0}, {500, 0}}, 0}}, false},
+    {"ClearSquare", {kAreaDarkSquare, {AreaKind::kPolygon, kAreaSquare, 0, kFillFilled | kFillClear}}, false},
+    {"Arc", {kAreaDarkSquare, {AreaKind::kArc, {{0, 0}}, 50}}, false},
+    {"DiscAlone", {{AreaKind::kDisc, {{0, 0}}, 100}}, false},
+    {"DiscInside", {kAreaDarkSquare, {AreaKind::kDisc, {{0, 0}}, 99}}, true, kAreaSquareBox},
+    {"DiscPast", {kAreaDarkSquare, {AreaKind::kDisc, {{0, 0}}, 101}}, false},
+    {"DiscPastOnOneSide", {kAreaDarkSquare, {AreaKind::kDisc, {{0, -10}}, 95}}, false},
+    {"DiscUnfilled", {kAreaDarkSquare, {AreaKind::kDisc, {{0, 0}}, 50, 0}}, false},
+    // The disc's extreme points lie on the square's sides, which run along the box's sides.
+    {"DiscTouchingTheSides", {kAreaDarkSquare, {AreaKind::kDisc, {{0, 0}}, 100}}, true, kAreaSquareBox},
+    // The diamond's corners are the disc's extreme points and nothing runs along a side.
+    {"DiamondCornersOnTheDisc",
+     {{AreaKind::kPolygon, {{100, 0}, {0, 100}, {-100, 0}, {0, -100}}}, {AreaKind::kDisc, {{0, 0}}, 100}}, false},
+    // The top is reached by the disc and by a corner of the diamond that is no point of the disc.
+    {"DiamondCornerBesideTheDiscTop",
+     {{AreaKind::kPolygon, {{200, 0}, {0, 200}, {-200, 0}, {0, -200}}}, {AreaKind::kDisc, {{50, 100}}, 100}}, true,
+     {-200, 200, 200, -200}},
+};
+
+class ApCustomBoxTable : public ApDesignTest, public ::testing::WithParamInterface<AreaBoxCase> {};
+
+// Unturned, the extents are those of the merged outline whether the items settle them or not.
+TEST_P(ApCustomBoxTable, IsThatOfTheMergedOutline)
+{
+    const AreaBoxCase& c = GetParam();
+    CapDef* def = Obj_AddCapDef(Obj_DesignCapDefs(f.w, 0), c.name);
+    for (const AreaShape& s : c.shapes)
+        addAreaShape(def->items, s);
+    ASSERT_EQ(def->items->count, static_cast<int>(c.shapes.size())) << "every shape makes an item";
+    Box box = {};
+    ASSERT_EQ(Ap_CustomAreaBox(def->items, &box), c.fromItems);
+    if (c.fromItems) {
+        EXPECT_EQ(box.xmin, c.box.xmin);
+        EXPECT_EQ(box.ymin, c.box.ymin);
+        EXPECT_EQ(box.xmax, c.box.xmax);
+        EXPECT_EQ(box.ymax, c.box.ymax);
+    }
+    ApCustom* ap = Ap_Make<ApCustom>(def);
+    const Box extents = ap->GetExtents();
+    cs_POINTREC least = {0, 0}, greatest = {0, 0}; // an area of nothing has the box of nothing
+    if (PEGeom g = ap->GetGeometry())
+        ASSERT_TRUE(KyvexPE_GetBounds(g, &least, &greatest));
+    EXPECT_EQ(extents.xmin, least.x);
+    EXPECT_EQ(extents.ymin, least.y);
+    EXPECT_EQ(extents.xmax, greatest.x);
+    EXPECT_EQ(extents.ymax, greatest.y);
+    Ap_Delete(ap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ApCustomBoxTable, ::testing::ValuesIn(kAreaBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Turned, the box is the turned area's: the items' own box would be that of the upright shape.
+TEST_F(ApDesignTest, TurnedCustomApertureTakesTheBoxOfItsTurnedArea)
+{
+    CapDef* def = Obj_AddCapDef(Obj_DesignCapDefs(f.w, 0), "turned");
+    addAreaShape(def->items, {AreaKind::kPolygon, {{-200, -50}, {200, -50}, {200, 50}, {-200, 50}}});
+    ApCustom* ap = Ap_Make<ApCustom>(def);
+    ap->SetRotation(90.0);
+    const Box extents = ap->GetExtents();
+    EXPECT_EQ(extents.xmin, -50);
+    EXPECT_EQ(extents.xmax, 50);
+    EXPECT_EQ(extents.ymin, -200);
+    EXPECT_EQ(extents.ymax, 200);
+    Ap_Delete(ap);
+}
+
+} // namespace
