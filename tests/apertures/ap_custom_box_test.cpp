@@ -73,6 +73,10 @@ const AreaBoxCase kAreaBoxCases[] = {
      kAreaSquareBox},
     {"VoidOnTheSide", {{AreaKind::kPolygon, kAreaSquare, 0, kFillFilled, {{-50, -50}, {100, -50}, {100, 50}, {-50, 50}}}},
      false},
+    // The void fills the outline's corner at the bottom: no dark area is left there.
+    {"VoidInTheCorner",
+     {{AreaKind::kPolygon, {{-100, 100}, {0, -100}, {100, 100}}, 0, kFillFilled, {{-50, 0}, {0, -100}, {50, 0}}}},
+     false},
     {"FlatLine", {{AreaKind::kLine, {{-100, 0}, {100, 0}}, 40}}, true, {-100, 20, 100, -20}},
     {"FlatLineTurning", {{AreaKind::kLine, {{0, 0}, {100, 0}, {100, 0}, {100, 100}}, 20}}, true, {0, 100, 110, -10}},
     {"RoundLine", {{AreaKind::kLine, {{-100, 0}, {100, 0}}, 40, kFillFilled | kFillRoundEnds}}, false},
