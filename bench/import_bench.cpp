@@ -21,9 +21,13 @@
 // (a jagged region of 8,000 points, then a square clear region for each pad, as CAD tools that cut
 // a pour's clearances by polarity write it), imported whole beside gerbv's parse-only path: the
 // clearances become voids of the pour.
+//        bench_import -sr N FILE... [-runs N]: each real layer as a panel of N x N images of one
+// step-and-repeat block (its body between %SR statements, stepped by its own size and a twentieth),
+// imported whole beside gerbv's parse-only path.
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +219,44 @@ bool writePour(const std::string& path, int n)
     return static_cast<bool>(out);
 }
 
+// The layer as one step-and-repeat block of n x n images: the header (up to the first draw) kept,
+// the body inside %SRX..Y..I..J*% ... %SR*%, stepped by the extent of the body's coordinates and
+// a twentieth more. False when the layer has no format statement or cannot be read or written.
+bool writeSrPanel(const std::string& source, const std::string& panel, int n)
+{
+    std::ifstream in(source);
+    std::vector<std::string> header, body;
+    bool inBody = false;
+    int decimals = -1;
+    long low[2] = {LONG_MAX, LONG_MAX}, high[2] = {LONG_MIN, LONG_MIN};
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("M02", 0) == 0)
+            break;
+        if (const size_t fs = line.find("%FS"); fs != std::string::npos && line.find('X', fs) + 2 < line.size())
+            decimals = line[line.find('X', fs) + 2] - '0';
+        inBody = inBody || line.find("D0") != std::string::npos || line.rfind("G36", 0) == 0;
+        (inBody ? body : header).push_back(line);
+        for (size_t k = 0; inBody && k + 1 < line.size(); ++k)
+            if ((line[k] == 'X' || line[k] == 'Y') && (line[k + 1] == '-' || isdigit(line[k + 1]))) {
+                const long v = std::strtol(line.c_str() + k + 1, nullptr, 10);
+                const int axis = line[k] == 'X' ? 0 : 1;
+                low[axis] = std::min(low[axis], v);
+                high[axis] = std::max(high[axis], v);
+            }
+    }
+    if (decimals < 0 || decimals > 9 || body.empty() || low[0] > high[0] || low[1] > high[1])
+        return false;
+    const auto step = [&](int axis) { return static_cast<double>(high[axis] - low[axis]) * 1.05 / std::pow(10.0, decimals); };
+    std::ofstream out(panel);
+    for (const std::string& h : header)
+        out << h << '\n';
+    out << "%SRX" << n << 'Y' << n << 'I' << step(0) << 'J' << step(1) << "*%\n";
+    for (const std::string& b : body)
+        out << b << '\n';
+    out << "%SR*%\nM02*\n";
+    return static_cast<bool>(out);
+}
+
 // One real file: trazel32's whole import run (start-up included) beside gerbv's parse-only path.
 void benchFile(const std::string& file, bool drill, int runs, const std::string& program, const std::string& dir)
 {
@@ -256,6 +298,8 @@ int main(int argc, char** argv)
     int runs = 3;
     size_t largest = 0;
     int pour = 0;
+    int srImages = 0;
+    std::vector<std::string> srLayers;
     bool drill = false;
     bool keep = false;
     std::string folder;
@@ -270,11 +314,16 @@ int main(int argc, char** argv)
             folder = argv[++i];
         } else if (std::strcmp(argv[i], "-pour") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
             pour = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-sr") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+            srImages = std::atoi(argv[++i]);
+        else if (srImages > 0 && argv[i][0] != '-')
+            srLayers.push_back(argv[i]);
         else if (argv[i][0] != '-' && std::atof(argv[i]) > 0)
             sizes.push_back(std::atof(argv[i]));
         else {
             std::fprintf(stderr, "bench_import: %s is not understood; usage: bench_import [megabytes ...] [-runs N] "
-                                 "[-keep] | -largest N FOLDER [-runs N] | -drill N FOLDER [-runs N] | -pour N [-runs N]\n",
+                                 "[-keep] | -largest N FOLDER [-runs N] | -drill N FOLDER [-runs N] | -pour N [-runs N] | "
+                                 "-sr N FILE... [-runs N]\n",
                          argv[i]);
             return 2;
         }
@@ -292,7 +341,17 @@ int main(int argc, char** argv)
     setenv("TRAZEL", (dir + "/settings").c_str(), 1);
     const char* other = std::getenv("TRAZEL32_BENCH_PROGRAM");
     const std::string program = other && *other ? other : benchProgramFolder() + "/trazel32";
-    if (pour > 0) {
+    if (srImages > 0) {
+        for (size_t k = 0; k < srLayers.size(); ++k) {
+            const std::string file = dir + "/sr" + std::to_string(k) + ".gbr";
+            if (!writeSrPanel(srLayers[k], file, srImages)) {
+                std::fprintf(stderr, "bench_import: cannot make a panel of %s\n", srLayers[k].c_str());
+                continue;
+            }
+            std::printf("%d x %d images of %s:\n", srImages, srImages, srLayers[k].c_str());
+            benchFile(file, false, std::max(1, runs), program, dir);
+        }
+    } else if (pour > 0) {
         const std::string file = dir + "/pour.gbr";
         if (!writePour(file, pour)) {
             std::fprintf(stderr, "bench_import: cannot write %s\n", file.c_str());
