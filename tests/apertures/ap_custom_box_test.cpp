@@ -68,6 +68,9 @@ const AreaBoxCase kAreaBoxCases[] = {
     {"RepeatedCorner", {{AreaKind::kPolygon, {{-100, -100}, {100, -100}, {100, -100}, {100, 100}, {-100, 100}}}}, true,
      kAreaSquareBox},
     {"CrossingOutline", {{AreaKind::kPolygon, {{-100, -100}, {100, 100}, {100, -100}, {-100, 100}}}}, false},
+    // Lobes of unequal areas: the outline has area, and the smaller lobe runs the wrong way round.
+    {"CrossingOutlineOfUnequalLobes", {{AreaKind::kPolygon, {{0, 0}, {300, 100}, {300, -50}, {0, 100}}}}, false},
+    {"FlatTriangle", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}}}}, false},
     {"FlatOutline", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}, {0, 0}}}}, false},
     {"VoidInside", {{AreaKind::kPolygon, kAreaSquare, 0, kFillFilled, {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}}}}, true,
      kAreaSquareBox},
