@@ -10,9 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <functional>
-#include <iterator>
-#include <thread>
 
 #include "platform/kyvexpe/internal/kyvexpe_clip.h"
 #include "platform/kyvexpe/internal/kyvexpe_geo.h"
@@ -438,50 +435,20 @@ ClipperLib::JoinType joinFor(int32_t n)
     return n == kPECornerMitre ? ClipperLib::jtMiter : (n == kPECornerSquare ? ClipperLib::jtSquare : ClipperLib::jtRound);
 }
 
-// The shapes from..to sized one by one, each by an offsetter of its own, their pieces in order.
-void sizeRange(const kpe::BoolCtx& ctx, std::vector<kpe::Shape>& shapes, size_t from, size_t to, int32_t d,
-               ClipperLib::JoinType join, std::vector<kpe::Shape>& out)
-{
-    for (size_t k = from; k < to; ++k) {
-        ClipperLib::ClipperOffset offsetter(kMitreLimit, std::max(0.25, ctx.dev / kArcToleranceShare));
-        offsetter.AddPaths(shapes[k].paths, join, ClipperLib::etClosedPolygon);
-        ClipperLib::PolyTree tree;
-        offsetter.Execute(tree, double(d));
-        kpe::treeToShapes(tree, out);
-    }
-}
-
-// Shapes sized in batches of this many, shared out over the cores once there are enough of them
-// (a layer's thousands of pads and clearances); the meter moves and a cancel is seen between
-// batches. Each shape is sized alone, so the pieces are those of sizing them in turn.
-constexpr size_t kSizeBatch = 2048;
-constexpr size_t kSizePerThread = 128;
-constexpr unsigned kSizeThreads = 8;
-
 std::vector<kpe::Shape> sizeShapes(kpe::BoolCtx& ctx, std::vector<kpe::Shape>&& shapes, int32_t d,
                                    ClipperLib::JoinType join)
 {
     std::vector<kpe::Shape> out;
-    for (kpe::Shape& shape : shapes)
-        kpe::ensurePaths(ctx, shape);
-    const unsigned cores = std::max(1u, std::min(kSizeThreads, std::thread::hardware_concurrency()));
-    for (size_t start = 0; start < shapes.size(); start += kSizeBatch) {
+    for (kpe::Shape& shape : shapes) {
         if (ctx.cancelled)
             return {};
-        const size_t end = std::min(shapes.size(), start + kSizeBatch);
-        const size_t parts = std::max<size_t>(1, std::min<size_t>(cores, (end - start) / kSizePerThread));
-        std::vector<std::vector<kpe::Shape>> pieces(parts);
-        std::vector<std::thread> workers;
-        const auto bound = [&](size_t part) { return start + (end - start) * part / parts; };
-        for (size_t part = 1; part < parts; ++part)
-            workers.emplace_back(sizeRange, std::cref(ctx), std::ref(shapes), bound(part), bound(part + 1), d, join,
-                                 std::ref(pieces[part]));
-        sizeRange(ctx, shapes, bound(0), bound(1), d, join, pieces[0]);
-        for (std::thread& t : workers)
-            t.join();
-        for (std::vector<kpe::Shape>& part : pieces)
-            std::move(part.begin(), part.end(), std::back_inserter(out));
-        ctx.progress(int64_t(end - start));
+        kpe::ensurePaths(ctx, shape);
+        ClipperLib::ClipperOffset offsetter(kMitreLimit, std::max(0.25, ctx.dev / kArcToleranceShare));
+        offsetter.AddPaths(shape.paths, join, ClipperLib::etClosedPolygon);
+        ClipperLib::PolyTree tree;
+        offsetter.Execute(tree, double(d));
+        kpe::treeToShapes(tree, out);
+        ctx.progress(1);
     }
     // Grown shapes may now overlap; shrunk ones stay apart.
     return d > 0 ? kpe::unionShapes(ctx, std::move(out)) : out;

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/kyvexpe/kpe_test_util.h"
 #include "platform/kyvexpe/kyvexpe.h"
@@ -47,35 +45,6 @@ TEST(KyvexPESizing, CornerModesOrderTheGrownArea)
     EXPECT_GT(area2(square), area2(round));
     for (PEGeom g : {sq, mitre, square, round})
         KyvexPE_DeleteGeom(g);
-}
-
-// A layer's thousands of shapes are sized in batches over several threads: each comes out as it
-// does sized alone.
-TEST(KyvexPESizing, ManyShapesSizeAsEachAlone)
-{
-    std::string text;
-    std::vector<std::string> alone;
-    for (int i = 0; i < 3000; ++i) {
-        const int x = (i % 60) * 5000, y = (i / 60) * 5000, w = 1000 + (i * 37) % 1500, lean = (i * 53) % 700;
-        const std::string quad = std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(x + lean) + "," +
-                                 std::to_string(y + w) + " " + std::to_string(x + w + lean) + "," +
-                                 std::to_string(y + w) + " " + std::to_string(x + w) + "," + std::to_string(y);
-        text += quad + ";";
-        PEGeom one = parsePolygon(quad);
-        PEGeom sized = KyvexPE_OverUnderPoly(one, 123, kPECornerRound, 1);
-        alone.push_back(dump(sized));
-        KyvexPE_DeleteGeom(one);
-        KyvexPE_DeleteGeom(sized);
-    }
-    std::sort(alone.begin(), alone.end());
-    std::string expected;
-    for (const std::string& a : alone)
-        expected += (expected.empty() ? "" : " ; ") + a;
-    PEGeom all = parseList(text);
-    PEGeom sized = KyvexPE_OverUnderPoly(all, 123, kPECornerRound, 1);
-    EXPECT_EQ(dump(sized), expected);
-    KyvexPE_DeleteGeom(all);
-    KyvexPE_DeleteGeom(sized);
 }
 
 TEST(KyvexPESizing, MergeFirstFlagDecidesHowOverlappingMembersShrink)
