@@ -2,7 +2,8 @@
 #   cmake -DSOURCE_DIR=<tree> -DMANIFEST=<build>/trazel_modules.cmake [-DUPDATE=ON] -P CheckStructure.cmake
 # 1. Every quoted include of a module names a header of the module itself or of a module it depends
 #    on, directly or through others (the link dependencies of src/CMakeLists.txt): a header reached
-#    any other way compiles today and breaks the day the dependency it leans on goes.
+#    any other way compiles today and breaks the day the dependency it leans on goes. No module
+#    includes a header of another module's internal/ folder.
 # 2. The README's module map is the one cmake/TrazelModules.cmake and src/CMakeLists.txt give.
 #    With UPDATE=ON the README's map is rewritten instead of checked.
 # 3. No module folder lies inside another module's folder, and every function a module defines
@@ -78,6 +79,11 @@ foreach(m IN LISTS TRAZEL_MODULES)
       owner_of("${header}" target)
       if(target AND NOT target IN_LIST reach)
         string(APPEND failures "  src/${f} (${m}) includes ${header} of ${target}, which ${m} does not depend on\n")
+      endif()
+      # A module's internal/ folder is its own: another module takes what it offers from its
+      # public headers.
+      if(target AND NOT target STREQUAL m AND header MATCHES "^${target}/(.*/)?internal/")
+        string(APPEND failures "  src/${f} (${m}) includes ${header}, an internal header of ${target}\n")
       endif()
     endforeach()
   endforeach()
