@@ -9,8 +9,8 @@ set(TRAZEL_TIERS
   "platform/kyvexpe:1" "platform/ui:1"      "platform/gdi:1"  "core:1"
   "dispatch:1"         "dialogs:1"          "journal:1"       "geodra:1"
   "model:2"            "ncdata:2"          "paneldata:2"    "walk:2"         "chekra:2"
-  "apertures:3"        "polyengine:3" "designdlg:3"
-  "picking:4" "library:4" "nc:4" "analysis:4" "polygons:4" "raster:4" "display:4" "designfile:4" "gerber:4" "script:4"
+  "apertures:3"        "picking:3" "polyengine:3" "designdlg:3"
+  "library:4" "nc:4" "analysis:4" "polygons:4" "raster:4" "display:4" "designfile:4" "gerber:4" "script:4"
   "edit:5" "layers:5" "nctools:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5" "dfm:5" "optimize:5"
   "shell:6" "platform/qt:6" "tessel:6" "agents:6" "main:6")
 
@@ -34,7 +34,7 @@ set(TRAZEL_MODULE_DOCS
   "paneldata|paneldata/pnl_data.h|the panel records of the design and their undo records"
   "walk|walk/walk_obj.h|walkers over board, panel and NC data, extents and flattening"
   "apertures|apertures/ap_module.h|aperture shapes, the D-code table and its numbering, aperture lists and files, custom aperture building"
-  "polyengine|polyengine/poly_items.h|conversions between design items and the polygon engine, arcs as chords of a fixed step, and the geometry of closed vertex lists: orientation, point location, self-crossing, polygons made and merged"
+  "polyengine|polyengine/poly_items.h|conversions between design items and the polygon engine, arcs as chords of a fixed step, the geometry of closed vertex lists: orientation, point location, self-crossing, polygons made and merged, and picked objects, a selection, a layer's copper in a box and composites as engine geometry"
   "optimize|optimize/d2f.h|draws to flash: painted pads of photoplot data found by a shown pattern or by the pad shape recognition (rectangle, round, oblong) and turned into flashes; the polygon conversions: Draw To Raster Poly, Raster Poly To Vector Poly, Draw To One-Up Border and Draw To Symbol"
   "polygons|polygons/poly_fill.h|polygon fills (hatch rows, flash grids, vector solid and border lines, by an exact scan-line crossing), the current fill settings and their macro operations, outline offset and cut-line splitting, the nesting of polygon lists, and data optimization (Remove Redundant Pads: duplicate flashes, via and pin pads), the data log and the summary log"
   "nc|nc/files/exc_read.h|NC files: the Excellon and SM1000/SM3000 readers, the build context, the export writer, the NC import and export operations, the merging of part and symbol NC data and the flattening of the panel's NC data, NC data as photoplot data"
@@ -115,7 +115,7 @@ set(TRAZEL_PREFIX_GUESTS
   "ncdata|Undo"
   "nc|NcEd"
   "paneldata|Sym Xf"
-  "panel|Pnl Vent PeGeom"
+  "panel|Pnl Vent"
   "apertures|Layer Obj"
   "polyengine|Poly Vtx"
   "designdlg|Attr Note Pstk"
