@@ -6,8 +6,8 @@
 #    includes a header of another module's internal/ folder.
 # 2. The README's module map is the one cmake/TrazelModules.cmake and src/CMakeLists.txt give.
 #    With UPDATE=ON the README's map is rewritten instead of checked.
-# 3. No module folder lies inside another module's folder, and every function a module defines
-#    carries one of its prefixes.
+# 3. No module folder lies inside another module's folder, src/platform/ holds tiers 0 and 1 only,
+#    and every function a module defines carries one of its prefixes.
 cmake_minimum_required(VERSION 3.20)
 include("${MANIFEST}")
 
@@ -68,6 +68,15 @@ foreach(outer IN LISTS TRAZEL_MODULES)
       string(APPEND failures "  the module ${inner} lies inside the folder of the module ${outer}\n")
     endif()
   endforeach()
+endforeach()
+# src/platform/ holds our replacements of the host's services, tiers 0 and 1; what stands on the
+# shell (the desktop) has a top-level folder of its own.
+foreach(m IN LISTS TRAZEL_MODULES)
+  string(REPLACE "/" "_" alias "${m}")
+  string(FIND "${m}" "platform/" at)
+  if(at EQUAL 0 AND TRAZEL_TIER_${alias} GREATER 1)
+    string(APPEND failures "  the module ${m} of tier ${TRAZEL_TIER_${alias}} lies in src/platform/, which holds tiers 0 and 1\n")
+  endif()
 endforeach()
 foreach(m IN LISTS TRAZEL_MODULES)
   reach_of("${m}" reach)
