@@ -2,11 +2,12 @@
 #   cmake -DSOURCE_DIR=<tree> -DMANIFEST=<build>/trazel_modules.cmake [-DUPDATE=ON] -P CheckStructure.cmake
 # 1. Every quoted include of a module names a header of the module itself or of a module it depends
 #    on, directly or through others (the link dependencies of src/CMakeLists.txt): a header reached
-#    any other way compiles today and breaks the day the dependency it leans on goes.
+#    any other way compiles today and breaks the day the dependency it leans on goes. No module
+#    includes a header of another module's internal/ folder.
 # 2. The README's module map is the one cmake/TrazelModules.cmake and src/CMakeLists.txt give.
 #    With UPDATE=ON the README's map is rewritten instead of checked.
-# 3. No module folder lies inside another module's folder, and every function a module defines
-#    carries one of its prefixes.
+# 3. No module folder lies inside another module's folder, src/platform/ holds tiers 0 and 1 only,
+#    and every function a module defines carries one of its prefixes.
 cmake_minimum_required(VERSION 3.20)
 include("${MANIFEST}")
 
@@ -68,6 +69,15 @@ foreach(outer IN LISTS TRAZEL_MODULES)
     endif()
   endforeach()
 endforeach()
+# src/platform/ holds our replacements of the host's services, tiers 0 and 1; what stands on the
+# shell (the desktop) has a top-level folder of its own.
+foreach(m IN LISTS TRAZEL_MODULES)
+  string(REPLACE "/" "_" alias "${m}")
+  string(FIND "${m}" "platform/" at)
+  if(at EQUAL 0 AND TRAZEL_TIER_${alias} GREATER 1)
+    string(APPEND failures "  the module ${m} of tier ${TRAZEL_TIER_${alias}} lies in src/platform/, which holds tiers 0 and 1\n")
+  endif()
+endforeach()
 foreach(m IN LISTS TRAZEL_MODULES)
   reach_of("${m}" reach)
   module_files("${m}" "*.h;*.cpp" files)
@@ -78,6 +88,11 @@ foreach(m IN LISTS TRAZEL_MODULES)
       owner_of("${header}" target)
       if(target AND NOT target IN_LIST reach)
         string(APPEND failures "  src/${f} (${m}) includes ${header} of ${target}, which ${m} does not depend on\n")
+      endif()
+      # A module's internal/ folder is its own: another module takes what it offers from its
+      # public headers.
+      if(target AND NOT target STREQUAL m AND header MATCHES "^${target}/(.*/)?internal/")
+        string(APPEND failures "  src/${f} (${m}) includes ${header}, an internal header of ${target}\n")
       endif()
     endforeach()
   endforeach()

@@ -9,10 +9,10 @@ set(TRAZEL_TIERS
   "platform/kyvexpe:1" "platform/ui:1"      "platform/gdi:1"  "core:1"
   "dispatch:1"         "dialogs:1"          "journal:1"       "geodra:1"
   "model:2"            "ncdata:2"          "paneldata:2"    "walk:2"         "chekra:2"
-  "apertures:3"        "polyengine:3" "designdlg:3"
-  "picking:4" "library:4" "nc:4" "analysis:4" "polygons:4" "raster:4" "display:4" "designfile:4" "gerber:4" "script:4"
+  "apertures:3"        "picking:3" "polyengine:3" "designdlg:3"
+  "library:4" "nc:4" "analysis:4" "polygons:4" "raster:4" "display:4" "designfile:4" "gerber:4" "script:4"
   "edit:5" "layers:5" "nctools:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5" "dfm:5" "optimize:5"
-  "shell:6" "platform/qt:6" "tessel:6" "agents:6" "main:6")
+  "shell:6" "desktop:6" "tessel:6" "agents:6" "main:6")
 
 # The module map of the README: for each built module, the header to read first and what the
 # module owns. A module that is built must have its line here (configuration fails otherwise).
@@ -34,7 +34,7 @@ set(TRAZEL_MODULE_DOCS
   "paneldata|paneldata/pnl_data.h|the panel records of the design and their undo records"
   "walk|walk/walk_obj.h|walkers over board, panel and NC data, extents and flattening"
   "apertures|apertures/ap_module.h|aperture shapes, the D-code table and its numbering, aperture lists and files, custom aperture building"
-  "polyengine|polyengine/poly_items.h|conversions between design items and the polygon engine, arcs as chords of a fixed step, and the geometry of closed vertex lists: orientation, point location, self-crossing, polygons made and merged"
+  "polyengine|polyengine/poly_items.h|conversions between design items and the polygon engine, arcs as chords of a fixed step, the geometry of closed vertex lists: orientation, point location, self-crossing, polygons made and merged, and picked objects, a selection, a layer's copper in a box and composites as engine geometry"
   "optimize|optimize/d2f.h|draws to flash: painted pads of photoplot data found by a shown pattern or by the pad shape recognition (rectangle, round, oblong) and turned into flashes; the polygon conversions: Draw To Raster Poly, Raster Poly To Vector Poly, Draw To One-Up Border and Draw To Symbol"
   "polygons|polygons/poly_fill.h|polygon fills (hatch rows, flash grids, vector solid and border lines, by an exact scan-line crossing), the current fill settings and their macro operations, outline offset and cut-line splitting, the nesting of polygon lists, and data optimization (Remove Redundant Pads: duplicate flashes, via and pin pads), the data log and the summary log"
   "nc|nc/files/exc_read.h|NC files: the Excellon and SM1000/SM3000 readers, the build context, the export writer, the NC import and export operations, the merging of part and symbol NC data and the flattening of the panel's NC data, NC data as photoplot data"
@@ -52,7 +52,7 @@ set(TRAZEL_MODULE_DOCS
   "nctools|nctools/nc_tools.h|NC tool services: assigning a tool table to a layer, the NC tool table, compensation and mill tab dialogs with their operations, combining tools and sorting tool tables, Create Drill and its report, the Add NC circle command, the current NC layer checks, the NC editor's utility commands (Add Drill Hit, Find Tool and Tabs, optional stops, operator messages, machine moves) and the conversions between photoplot and NC data"
   "panel|panel/pnl_ops.h|the panel editor: its numbered operations, the image layout, symbol placing, preparing the panel and its context queries, the Setup, Create and Vent dialogs with their preview"
   "layers|layers/lyr_commands.h|the layer commands: active and top layer, layer attributes by operation, Set and Kill Layer, the layer chooser and type walker, the layer map, the layer order and renumbering, the Layer Table, the import layer mapping, and layer removal, scaled layer copies and layer align"
-  "platform/qt|platform/qt/ui_qt.h|the desktop backend of the window system (the only module that sees Qt), a library the program loads when a run opens a window or writes a PDF"
+  "desktop|desktop/ui_qt.h|the desktop backend of the window system (the only module that sees Qt), a library the program loads when a run opens a window or writes a PDF"
   "display|display/disp_pass.h|the display engine: view transform, drawing passes, primitives, flashes and their cache, layers, grid, repaint, palette"
   "reports|reports/prt_engine.h|printing: printer settings and their files, paper sizes and pens, plot lists and the grid layout, the print engine, the plot operations, the Print dialog and Print Display"
   "dfm|dfm/dfm_module.h|the fabrication checks of the Analysis menu: acid traps, slivers, pin holes, solder bridges and copper area, their parameter sets, repairs, dialogs and commands"
@@ -105,7 +105,7 @@ set(TRAZEL_PREFIXES
   "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
   "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge Starved StarvedParm Thermal"
   "shell|About App AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
-  "platform/qt|UiQt"
+  "desktop|UiQt"
 )
 set(TRAZEL_PREFIX_GUESTS
   "core|App Obj Path Ws"
@@ -115,7 +115,7 @@ set(TRAZEL_PREFIX_GUESTS
   "ncdata|Undo"
   "nc|NcEd"
   "paneldata|Sym Xf"
-  "panel|Pnl Vent PeGeom"
+  "panel|Pnl Vent"
   "apertures|Layer Obj"
   "polyengine|Poly Vtx"
   "designdlg|Attr Note Pstk"
@@ -132,9 +132,9 @@ set(TRAZEL_PREFIX_GUESTS
   "shell|CapBuild Cur Pal Path Pref Sel Snap Ui Units View"
 )
 
-# Third-party libraries that may appear only in one platform folder.
+# Third-party libraries that may appear only in one module's folder.
 set(TRAZEL_CONFINED_LIBS
-  "Qt6::=platform/qt"
+  "Qt6::=desktop"
   "polyclipping=platform/kyvexpe")
 
 function(_trazel_tier_of path out_tier out_index)

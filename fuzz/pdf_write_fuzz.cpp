@@ -18,8 +18,8 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
 #include "platform/gdi/gdi_page.h"
-#include "platform/qt/internal/ui_qt_job_app.h"
-#include "platform/qt/ui_qt_pdf.h"
+#include "desktop/internal/ui_qt_job_app.h"
+#include "desktop/ui_qt_pdf.h"
 #include "platform/ui/ui_pdf.h"
 
 namespace {

@@ -2,7 +2,7 @@
 """Lists the process-wide mutable state of src/: variables at namespace scope and static
 variables inside functions that are not const, with the reason their `Process-wide:` comment
 gives (or "NO REASON"). The services tables and the window system's own core
-(src/platform/ui/ and its desktop backend src/platform/qt/) are listed apart and not counted.
+(src/platform/ui/ and its desktop backend src/desktop/) are listed apart and not counted.
 
     tools/list-globals.py [--all] [--src DIR] [--markdown] [--check ARCHITECTURE.md]
 
@@ -21,7 +21,7 @@ import os
 import re
 import sys
 
-WINDOW_CORE = ("platform/ui/", "platform/qt/")
+WINDOW_CORE = ("platform/ui/", "desktop/")
 SKIP_WORDS = ("using", "typedef", "struct", "class", "enum", "union", "template", "return",
               "friend", "namespace", "extern", "static_assert", "goto", "case", "default",
               "public", "private", "protected", "delete", "throw", "co_return", "break",

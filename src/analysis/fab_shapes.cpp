@@ -37,13 +37,6 @@ void forVias(Workspace* w, const std::function<void(const Via*)>& fn)
 
 } // namespace
 
-GeomPoint Fab_PinLocation(const PlacedComp* comp, const Pin* pin)
-{
-    GeomPoint p{pin->x, pin->y};
-    Xf_ComponentPointToWorld(comp, &p);
-    return p;
-}
-
 namespace {
 
 // The copper records of the layer in the order the regions take them: via pads, pin pads (with
@@ -61,7 +54,7 @@ void forCopperRecords(Workspace* w, Layer* layer,
         for (Pin* pin = comp->pins ? comp->pins->first : nullptr; pin; pin = pin->next) {
             int32_t ap = Pin_PadApertureOnLayerMapped(w, comp, pin, layer);
             if (ap >= 0)
-                flash(pin, ap, Fab_PinLocation(comp, pin), comp->rotation);
+                flash(pin, ap, Comp_PinLocation(comp, pin), comp->rotation);
         }
     for (NodeRef* ref = Node_RefFirst(layer->nodeRefs); ref; ref = Node_RefNext(ref))
         flash(ref->node, ref->node->aperture, GeomPoint{ref->node->x, ref->node->y}, 0.0);

@@ -115,7 +115,7 @@ void gather(Workspace* w, Net* net, Islands* isl)
     for (ListNode* e = List_GetHead(net->pins); e; e = List_GetNext(e)) {
         auto* pin = static_cast<Pin*>(List_GetData(e));
         auto* comp = static_cast<PlacedComp*>(List_GetAux(e));
-        GeomPoint at = comp ? Fab_PinLocation(comp, pin) : GeomPoint{pin->x, pin->y};
+        GeomPoint at = comp ? Comp_PinLocation(comp, pin) : GeomPoint{pin->x, pin->y};
         isl->elements.push_back({kPin, pin, comp, at, true, true});
     }
     for (Item* item = Item_First(net->objects); item; item = item->next) {

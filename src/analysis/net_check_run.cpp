@@ -87,7 +87,7 @@ std::vector<Piece> piecesOf(Workspace* w, Net* net)
             int32_t ap = comp ? Pin_PadApertureOnLayerMapped(w, comp, pin, layer) : -1;
             if (ap < 0)
                 continue;
-            GeomPoint at = Fab_PinLocation(comp, pin);
+            GeomPoint at = Comp_PinLocation(comp, pin);
             if (PEGeom g = Fab_FlashShape(w, ap, at.x, at.y, comp->rotation))
                 pieces.push_back({layer, g, pin});
         }

@@ -96,7 +96,7 @@ void NetEx_JoinPins(ExtractRun* run, FabRegionMap* map, Layer* layer)
         for (Pin* pin = comp->pins ? comp->pins->first : nullptr; pin; pin = pin->next) {
             if (Pin_PadApertureOnLayerMapped(run->w, comp, pin, layer) < 0)
                 continue;
-            GeomPoint at = Fab_PinLocation(comp, pin);
+            GeomPoint at = Comp_PinLocation(comp, pin);
             NetEx_Join(run, map, regionAt(map, at.x, at.y, pin), pin->net,
                        ExtractElement{kExtractElementPin, pin, comp});
             if (run->status != kExtractDone)

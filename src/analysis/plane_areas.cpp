@@ -161,7 +161,7 @@ Net* joinPins(ExtractRun* run, Layer* plane, const AreaIndex& area, Net* net)
             int32_t ap = Pin_PadApertureOnLayerMapped(run->w, comp, pin, plane);
             bool connects = pin->kind == kPinPadstack ? padConnects(run->w, pin->padstack, plane)
                                                       : ap >= 0 && Plane_IsThermalAperture(run->w, ap);
-            GeomPoint at = Fab_PinLocation(comp, pin);
+            GeomPoint at = Comp_PinLocation(comp, pin);
             if (!connects || !area.holds(at.x, at.y))
                 continue;
             if (!pin->net) {

@@ -28,7 +28,7 @@
 #include "model/net.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
-#include "panel/pnl_geom.h"
+#include "polyengine/poly_picked.h"
 #include "picking/pick.h"
 #include "picking/sel_access.h"
 #include "platform/kyvexpe/poly_wrap.h"
@@ -150,13 +150,13 @@ bool isNodeKind(int32_t kind) { return kind == kSelNode || kind == 13 || kind ==
 // Whether a flash or via pad among the picked objects touches the box.
 int padInBox(Workspace* w, const SelList* picked, const Box& box)
 {
-    PEGeom rect = PeGeom_BoxPolygon(box);
+    PEGeom rect = PolyEng_BoxPolygon(box);
     int found = 0;
     for (const SelItem* it = picked ? picked->first : nullptr; it && !found; it = it->next) {
         if (!isPadKind(it->kind))
             continue;
         int error = 0;
-        PEGeom g = Pnl_ObjectToPeGeom(w, it, &error);
+        PEGeom g = PolyEng_ObjectToGeom(w, it, &error);
         found = touches(g, rect) ? 1 : 0;
         Poly_DeleteGeom(g);
     }
@@ -172,7 +172,7 @@ bool joinsSeparatePads(Workspace* w, const SelList* picked, Layer* layer, PEGeom
         if (!isNodeKind(it->kind) || Sel_ItemObjectLayer(it) != layer)
             continue;
         int error = 0;
-        PEGeom g = Pnl_ObjectToPeGeom(w, it, &error);
+        PEGeom g = PolyEng_ObjectToGeom(w, it, &error);
         if (touches(g, patch))
             marked.push_back(g);
         else
@@ -199,7 +199,7 @@ Net* netOfPatch(Workspace* w, const SelList* picked, PEGeom patch)
         if (!net || !Sel_ItemExtents(w, it, &extents) || !overlaps(extents, bounds))
             continue;
         int error = 0;
-        PEGeom g = Pnl_ObjectToPeGeom(w, it, &error);
+        PEGeom g = PolyEng_ObjectToGeom(w, it, &error);
         const bool near = touches(g, patch);
         Poly_DeleteGeom(g);
         if (near)
@@ -239,7 +239,7 @@ int addPatch(Workspace* w, Layer* layer, Net* owner, PEGeom patch, const Box& bo
 // The voids near the fill that a patch should take in (small voids of the copper touching it).
 PEGeom nearVoids(Workspace* w, Layer* layer, int32_t s, const Box& box, PEGeom* fill, Geoms& tmp)
 {
-    PEGeom around = tmp.keep(PeGeom_LayerArea(w, layer, grown(box, int64_t{2} * s)));
+    PEGeom around = tmp.keep(PolyEng_LayerArea(w, layer, grown(box, int64_t{2} * s)));
     if (!around)
         return nullptr;
     PEGeom whole = tmp.keep(unionOf(around, *fill));
@@ -414,7 +414,7 @@ int AcidTrap_FixOnLayer(Workspace* w, Layer* layer, int32_t size, const Box& box
     Geoms tmp;
     Picked picked;
     const Box b1 = grown(box, size / 2);
-    PEGeom copper = tmp.keep(PeGeom_LayerAreaKeep(w, layer, b1, &picked.list));
+    PEGeom copper = tmp.keep(PolyEng_LayerAreaKeep(w, layer, b1, &picked.list));
     if (!copper)
         return 0;
     const int pad = padInBox(w, picked.list, b1);
@@ -435,7 +435,7 @@ int AcidTrap_FixInComposite(Workspace* w, Composite* composite, int32_t size, co
     if (!w || !composite || size <= 0)
         return 0;
     Geoms tmp;
-    PEGeom copper = tmp.keep(PeGeom_CompositeArea(w, composite, box));
+    PEGeom copper = tmp.keep(PolyEng_CompositeArea(w, composite, box));
     if (!copper)
         return 0;
     PEGeom fill = tmp.keep(closeGap(copper, size, 0, box, tmp));
@@ -467,7 +467,7 @@ int addFill(Workspace* w, Layer* layer, Net* owner, PEGeom copper, const Box& bo
     }
     if (!piece)
         return 0;
-    PEGeom rect = tmp.keep(PeGeom_BoxPolygon(grown(box, kOneMil)));
+    PEGeom rect = tmp.keep(PolyEng_BoxPolygon(grown(box, kOneMil)));
     PEGeom fill = tmp.keep(Poly_Overlap(piece, rect));
     if (empty(fill))
         return 0;
@@ -483,10 +483,10 @@ int PinHole_FixOnLayer(Workspace* w, Layer* layer, int32_t size, const Box& box,
         return 0;
     Geoms tmp;
     Picked picked;
-    PEGeom copper = tmp.keep(PeGeom_LayerAreaKeep(w, layer, grown(box, size / 2), &picked.list));
+    PEGeom copper = tmp.keep(PolyEng_LayerAreaKeep(w, layer, grown(box, size / 2), &picked.list));
     if (!copper)
         return 0;
-    PEGeom rect = tmp.keep(PeGeom_BoxPolygon(grown(box, kOneMil)));
+    PEGeom rect = tmp.keep(PolyEng_BoxPolygon(grown(box, kOneMil)));
     return addFill(w, layer, netOfPatch(w, picked.list, rect), copper, box, itemId);
 }
 
@@ -496,7 +496,7 @@ int PinHole_FixInComposite(Workspace* w, Composite* composite, int32_t size, con
     if (!w || !composite)
         return 0;
     Geoms tmp;
-    PEGeom copper = tmp.keep(PeGeom_CompositeArea(w, composite, grown(box, size / 2)));
+    PEGeom copper = tmp.keep(PolyEng_CompositeArea(w, composite, grown(box, size / 2)));
     if (!copper)
         return 0;
     Layer* target = layerOfLastEntry(w, composite, 868);
@@ -511,7 +511,7 @@ int Sliver_FixOne(Workspace* w, Layer* layer, int32_t width, const Box& box, int
         return 0;
     Geoms tmp;
     const Box search = grown(box, int64_t{2} * width);
-    PEGeom mask = tmp.keep(PeGeom_LayerArea(w, layer, search));
+    PEGeom mask = tmp.keep(PolyEng_LayerArea(w, layer, search));
     if (!mask)
         return 0;
     const int32_t d = (width + 1) / 2;
@@ -524,8 +524,8 @@ int Sliver_FixOne(Workspace* w, Layer* layer, int32_t width, const Box& box, int
                    static_cast<int32_t>(std::min<int64_t>(search.ymax + sh, 715000000)),
                    static_cast<int32_t>(std::min<int64_t>(search.xmax + sw, 715000000)),
                    static_cast<int32_t>(std::max<int64_t>(search.ymin - sh, -715000000))};
-    PEGeom cut = tmp.keep(Poly_Overlap(closed, tmp.keep(PeGeom_BoxPolygon(wide))));
-    PEGeom searchRect = tmp.keep(PeGeom_BoxPolygon(search));
+    PEGeom cut = tmp.keep(Poly_Overlap(closed, tmp.keep(PolyEng_BoxPolygon(wide))));
+    PEGeom searchRect = tmp.keep(PolyEng_BoxPolygon(search));
     PEGeom near = tmp.keep(membersWhere(cut, [&](PEGeom m) { return touches(m, searchRect); }));
     if (!near)
         return 0;

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "analysis/internal/fab_shapes.h"
 #include "apertures/ap_fab.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
@@ -120,7 +119,7 @@ PEGeom shapeOf(Workspace* w, Layer* layer, const SelItem* s)
         const int32_t ap = c && p ? Pin_PadApertureOnLayerMapped(w, c, p, on) : -1;
         if (ap < 0)
             return nullptr;
-        const GeomPoint at = Fab_PinLocation(c, p);
+        const GeomPoint at = Comp_PinLocation(c, p);
         return Fab_FlashShape(w, ap, at.x, at.y, c->rotation);
     }
     default: return nullptr;
@@ -142,7 +141,7 @@ bool locationOf(const SelItem* s, GeomPoint* at)
         return false;
     case kSelPin:
         if (d[0] && d[1])
-            return *at = Fab_PinLocation(static_cast<const PlacedComp*>(d[0]), static_cast<const Pin*>(d[1])), true;
+            return *at = Comp_PinLocation(static_cast<const PlacedComp*>(d[0]), static_cast<const Pin*>(d[1])), true;
         return false;
     default: return false;
     }
@@ -610,7 +609,7 @@ int Bridge_FixedObject(Workspace* w, Layer* mask, const SelList* selection, Geom
     void* const* d = s->data;
     if (count == 1 && s->kind == kSelPin && d[0] && d[1]) {
         const auto* pin = static_cast<const Pin*>(d[1]);
-        *location = Fab_PinLocation(static_cast<const PlacedComp*>(d[0]), pin);
+        *location = Comp_PinLocation(static_cast<const PlacedComp*>(d[0]), pin);
         *kind = Pin_GetKind(pin) == kPinSinglePad ? kBridgeReplacedSinglePin : kBridgeReplacedPadstackPin;
         *word = pin->id;
         return 1;

@@ -27,11 +27,11 @@ const char* fileNameOf(const char* path)
 // read's result.
 int readInto(Workspace* w, Layer* layer, const char* path, int32_t originX, int32_t originY)
 {
-    const int result = Hpgl_ReadFileInto(w, layer, path, originX, originY);
-    if (!layer && w && w->drawAttr)
-        layer = w->drawAttr->layer;
-    if (layer && path)
-        Layer_SetName(layer, fileNameOf(path));
+    // The target is settled before the read, which leaves the layer it read into current.
+    Layer* const target = layer ? layer : w && w->drawAttr ? w->drawAttr->layer : nullptr;
+    const int result = Hpgl_ReadFileInto(w, target, path, originX, originY);
+    if (target && path)
+        Layer_SetName(target, fileNameOf(path));
     if (GbrWorkspace* g = Gbr_WorkspaceOf(w))
         g->lastHpglResult = result;
     return result;

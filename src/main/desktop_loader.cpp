@@ -9,7 +9,7 @@
 
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
-#include "platform/qt/ui_qt_entry.h"
+#include "desktop/ui_qt_entry.h"
 #include "platform/ui/ui_pdf.h"
 #include "platform/ui/ui_services.h"
 

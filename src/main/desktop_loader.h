@@ -1,5 +1,5 @@
 #pragma once
-// The desktop backend (platform/qt/ui_qt_entry.h) is a library in the program's own folder,
+// The desktop backend (desktop/ui_qt_entry.h) is a library in the program's own folder,
 // loaded the first time a run needs Qt: at start for the desktop, at the first PDF or printed text
 // of a headless run. A headless run that prints nothing never maps Qt, which saves every batch
 // run the time of loading and relocating Qt's libraries.

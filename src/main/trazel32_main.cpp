@@ -13,7 +13,7 @@
 #include "main/desktop_loader.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
-#include "platform/qt/ui_qt_entry.h"
+#include "desktop/ui_qt_entry.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_main.h"

@@ -4,6 +4,7 @@
 #include "model/comp.h"
 #include "model/geom_arc.h"
 #include "model/part_def.h"
+#include "model/pin.h"
 
 namespace {
 
@@ -50,3 +51,9 @@ void Xf_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point)
     point->y = Geom_Narrow(int64_t{r.y} + c->y);
 }
 
+GeomPoint Comp_PinLocation(const PlacedComp* c, const Pin* pin)
+{
+    GeomPoint p = pin ? GeomPoint{pin->x, pin->y} : GeomPoint{0, 0};
+    Xf_ComponentPointToWorld(c, &p);
+    return p;
+}

@@ -3,6 +3,7 @@
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "model/design_data.h"
+#include "model/draw_attr.h"
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"
 #include "model/geom_trapezoid.h"
@@ -27,11 +28,11 @@ void Geom_AddBoxOutline(Workspace* w, Box box, int32_t layerNumber)
         {box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax}, {box.xmin, box.ymin}};
     for (const GeomPoint& p : corners)
         Vtx_Append(outline, p.x, p.y, 1);
-    Layer* before = w->drawAttr->layer;
-    Layer_GetOrActive(w, &w->drawAttr->layer, layerNumber);
-    if (Item* item = Item_AddPolygonIfValid(w, Dsn_Items(w), outline, w->drawAttr, 0))
+    // The user's attribute on the layer named: the user's own stays as it is.
+    DrawAttr attr = *w->drawAttr;
+    attr.layer = Layer_GetOrActive(w, nullptr, layerNumber);
+    if (Item* item = Item_AddPolygonIfValid(w, Dsn_Items(w), outline, &attr, 0))
         item->refLink = Item_EnterRef(w, item, item->layer, nullptr);
-    w->drawAttr->layer = before;
 }
 
 void Geom_AddBoxOutlineInflated(Workspace* w, int32_t layerNumber, int32_t margin, Box box)

@@ -14,9 +14,21 @@ constexpr int32_t kNcLayerType = 21;
 
 void warn(Workspace* w, int number) { Ui_WarningBox(w, Msg_GetText(763, number), Msg_GetText(763, 1)); }
 
-Layer* targetLayer(Workspace* w, int32_t tool, int missingTool)
+// The layer when it is an NC layer; null without a box when there is none, else warning 763/2.
+Layer* ncLayer(Workspace* w, Layer* layer)
 {
-    Layer* layer = NcEd_ActiveNcLayer(w);
+    if (!layer)
+        return nullptr;
+    if (layer->type != kNcLayerType) {
+        warn(w, 2);
+        return nullptr;
+    }
+    return layer;
+}
+
+Layer* targetLayer(Workspace* w, Layer* given, int32_t tool, int missingTool)
+{
+    Layer* layer = ncLayer(w, given);
     if (!layer)
         return nullptr;
     if (!layer->ncTable) {
@@ -34,17 +46,8 @@ Layer* targetLayer(Workspace* w, int32_t tool, int missingTool)
 
 Layer* NcEd_ActiveLayer(Workspace* w) { return w && w->drawAttr ? w->drawAttr->layer : nullptr; }
 
-Layer* NcEd_ActiveNcLayer(Workspace* w)
-{
-    Layer* layer = NcEd_ActiveLayer(w);
-    if (!layer)
-        return nullptr;
-    if (layer->type != kNcLayerType) {
-        warn(w, 2);
-        return nullptr;
-    }
-    return layer;
-}
+Layer* NcEd_ActiveNcLayer(Workspace* w) { return ncLayer(w, NcEd_ActiveLayer(w)); }
 
-Layer* NcEd_DrillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, tool, 3); }
-Layer* NcEd_MillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, tool, 4); }
+Layer* NcEd_DrillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, NcEd_ActiveLayer(w), tool, 3); }
+Layer* NcEd_MillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, NcEd_ActiveLayer(w), tool, 4); }
+Layer* NcTools_DrillTargetOn(Workspace* w, Layer* layer, int32_t tool) { return targetLayer(w, layer, tool, 3); }

@@ -352,7 +352,7 @@ bool textAccepted(Workspace* w, std::string* text)
 
 int addText(Workspace* w, Layer* layer, int32_t x, int32_t y, int32_t tool, int32_t orientation, const char* given)
 {
-    if (!NcEd_DrillTargetLayer(w, tool))
+    if (!NcTools_DrillTargetOn(w, layer, tool))
         return 0;
     std::string text = given ? given : "";
     if (!textAccepted(w, &text))
@@ -400,13 +400,9 @@ int NcEd_AddDrilledText(Workspace* w, int32_t x, int32_t y, int32_t layerNumber,
                         const char* text)
 {
     Layer* layer = w ? Layer_Find(Layer_CurrentList(w), layerNumber) : nullptr;
-    if (!layer || !w->drawAttr)
+    if (!layer)
         return 0;
-    Layer* active = w->drawAttr->layer;
-    w->drawAttr->layer = layer;
-    const int added = addText(w, layer, x, y, tool, orientation, text);
-    w->drawAttr->layer = active;
-    return added;
+    return addText(w, layer, x, y, tool, orientation, text);
 }
 
 bool NcEd_RegenerateLayerSlot(Workspace* w, Layer* layer, NcElement* slot)

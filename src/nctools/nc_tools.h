@@ -36,6 +36,8 @@ Layer* NcEd_ActiveNcLayer(Workspace* w);
 // table), or 763/3 (drill) / 763/4 (mill) for a missing tool, and null.
 Layer* NcEd_DrillTargetLayer(Workspace* w, int32_t tool);
 Layer* NcEd_MillTargetLayer(Workspace* w, int32_t tool);
+// The drill checks on the layer an operation names instead of the active one.
+Layer* NcTools_DrillTargetOn(Workspace* w, Layer* layer, int32_t tool);
 
 // ---- Assign NC tool table to layer ----
 constexpr int kNcAssignLinked = 10;  // linked, or the user agreed to link

@@ -15,7 +15,7 @@
 #include "model/sel_item.h"
 #include "model/vertex.h"
 #include "optimize/d2f_fit.h"
-#include "panel/pnl_geom.h"
+#include "polyengine/poly_picked.h"
 #include "platform/kyvexpe/poly_wrap.h"
 #include "polyengine/poly_items.h"
 
@@ -193,7 +193,7 @@ PEGeom unitedGeometry(Workspace* w, const std::vector<D2fObj>& group)
         if (!g) {
             SelItem* s = selItemOf(o);
             int error = 0;
-            g = s ? Pnl_ObjectToPeGeom(w, s, &error) : nullptr;
+            g = s ? PolyEng_ObjectToGeom(w, s, &error) : nullptr;
             Sel_ReleaseItem(s);
         }
         if (!g) {

@@ -19,7 +19,7 @@
 #include "model/vertex.h"
 #include "optimize/d2f_fit.h"
 #include "optimize/d2f_shape.h"
-#include "panel/pnl_geom.h"
+#include "polyengine/poly_picked.h"
 #include "platform/kyvexpe/poly_wrap.h"
 #include "polyengine/poly_items.h"
 #include "raster/ras_bitmap.h"

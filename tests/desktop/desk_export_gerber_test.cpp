@@ -18,7 +18,7 @@
 #include "dialogs/dlg_support.h"
 #include "model/layer.h"
 #include "platform/os/os_path.h"
-#include "platform/qt/internal/ui_qt_widgets.h"
+#include "desktop/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_main.h"
 #include "desktop/desk_session.h"

@@ -14,7 +14,7 @@
 #include "desktop/desk_session.h"
 #include "desktop/desk_steps.h"
 #include "ncdata/nc_tool_table.h"
-#include "platform/qt/internal/ui_qt_widgets.h"
+#include "desktop/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_main.h"
 

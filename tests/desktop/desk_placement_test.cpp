@@ -13,7 +13,7 @@
 
 #include "shell/app_main.h"
 #include "platform/os/os_path.h"
-#include "platform/qt/internal/ui_qt_widgets.h"
+#include "desktop/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
 #include "desktop/desk_session.h"

@@ -15,7 +15,7 @@
 #include "core/ws_blocks.h"
 #include "desktop/desk_session.h"
 #include "desktop/desk_steps.h"
-#include "platform/qt/internal/ui_qt_widgets.h"
+#include "desktop/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_main.h"
 #include "support/test_paths.h"

@@ -21,7 +21,7 @@
 #include "model/net_node.h"
 #include "picking/cur_cursor.h"
 #include "edit/select/edit_select.h"
-#include "platform/qt/internal/ui_qt_widgets.h"
+#include "desktop/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"

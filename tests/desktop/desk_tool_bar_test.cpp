@@ -13,7 +13,7 @@
 #include "desktop/desk_session.h"
 #include "desktop/desk_steps.h"
 #include "dialogs/dlg_support.h"
-#include "platform/qt/internal/ui_qt_widgets.h"
+#include "desktop/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"

@@ -68,7 +68,7 @@ protected:
     std::string base_;
 };
 
-constexpr char kBackend[] = "libtrazel_platform_qt.so";
+constexpr char kBackend[] = "libtrazel_desktop.so";
 
 TEST_F(DesktopBackendRun, HeadlessRunThatPrintsNothingMapsNoQt)
 {

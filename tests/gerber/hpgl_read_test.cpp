@@ -389,6 +389,16 @@ TEST_F(HpglReadTest, ImportOperationReadsIntoItsLayerAndKeepsTheCurrentOne)
     EXPECT_STREQ(other->name, "pen_moves.plt");
 }
 
+// The read into the current layer fills that layer and names it after the file.
+TEST_F(HpglReadTest, ReadIntoTheCurrentLayerNamesThatLayerAfterTheFile)
+{
+    const std::string path = hpglPath("pen_moves.plt");
+    EXPECT_EQ(Hpgl_ReadIntoCurrentLayer(w, path.c_str(), 0, 0), 1);
+    EXPECT_EQ(w->drawAttr->layer, layer);
+    EXPECT_STREQ(layer->name, "pen_moves.plt");
+    EXPECT_FALSE(objects().empty());
+}
+
 // Scaling and rotation: where a line from the first to the second point lands, in plotter units.
 struct ScaleCase {
     const char* text;

@@ -17,7 +17,7 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
-#include "platform/qt/ui_qt.h"
+#include "desktop/ui_qt.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"

@@ -17,7 +17,7 @@
 #include "gerber/imp_cam_cmd.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
-#include "platform/qt/ui_qt.h"
+#include "desktop/ui_qt.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_window.h"

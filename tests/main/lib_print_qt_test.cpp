@@ -11,7 +11,7 @@
 #include "model/design_data.h"
 #include "model/model_services.h"
 #include "platform/gdi/gdi_dc.h"
-#include "platform/qt/ui_qt_pdf.h"
+#include "desktop/ui_qt_pdf.h"
 #include "shell/app_lib_print.h"
 #include "support/design_fixture.h"
 #include "support/pdf_pages.h"

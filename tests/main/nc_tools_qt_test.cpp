@@ -19,7 +19,7 @@
 #include "ncdata/nc_data.h"
 #include "nctools/nc_tools.h"
 #include "platform/gdi/gdi_dc.h"
-#include "platform/qt/ui_qt.h"
+#include "desktop/ui_qt.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"

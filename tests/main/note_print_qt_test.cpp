@@ -10,7 +10,7 @@
 #include "model/model_services.h"
 #include "model/note.h"
 #include "platform/gdi/gdi_dc.h"
-#include "platform/qt/ui_qt_pdf.h"
+#include "desktop/ui_qt_pdf.h"
 #include "support/design_fixture.h"
 #include "support/pdf_pages.h"
 #include "support/temp_dir.h"

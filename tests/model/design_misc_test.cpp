@@ -106,6 +106,7 @@ TEST_F(DesignTest, BoxOutlineGoesOnItsLayerAndTheActiveLayerStays)
     EXPECT_EQ(Layer_GetNumber(added->layer), 7);
     EXPECT_EQ(added->box.xmin, -10);
     EXPECT_EQ(Vtx_First(added->poly.outline)->flag, 1);
+    EXPECT_EQ(added->poly.option, 0);
     EXPECT_EQ(w_->drawAttr->layer, active);
     EXPECT_EQ(Item_GetRefEntry(added)->item, added);
 }

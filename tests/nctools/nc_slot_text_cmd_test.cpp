@@ -163,6 +163,17 @@ TEST_F(NcSlotTextTest, TheOperationRefusesAMissingLayerAndKeepsTheActiveLayer)
     EXPECT_EQ(ofType(kNcDrilledText).size(), 1u);
 }
 
+// The operation checks the layer it names, not the active one: without a tool it is the drill
+// warning of that NC layer, not the active layer's "not an NC layer".
+TEST_F(NcSlotTextTest, TheOperationWithoutAToolGivesTheDrillWarningOfTheLayerItNames)
+{
+    w_->drawAttr->layer = Layer_GetOrCreate(w_->layers, 7);
+    EXPECT_EQ(NcEd_AddDrilledText(w_, 0, 0, 3, 0, 0, "A"), 0);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("No drill tool"), std::string::npos) << UiResponder_Boxes()[0];
+    EXPECT_TRUE(ofType(kNcDrilledText).empty());
+}
+
 TEST_F(NcSlotTextTest, AMissingToolDrillsTheTextAtFiftyMil)
 {
     addTool(table_, 4, kNcTypeDrill, 100000);

@@ -15,7 +15,7 @@
 #include "model/list.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
-#include "panel/pnl_geom.h"
+#include "polyengine/poly_picked.h"
 #include "panel_ws_fixture.h"
 #include "picking/pick.h"
 #include "polyengine/poly_items.h"
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(PnlGeomTest, BoxPolygonHasTheBoxsCorners)
 {
-    PEGeom g = PeGeom_BoxPolygon(Box{-5, 7, 9, -3});
+    PEGeom g = PolyEng_BoxPolygon(Box{-5, 7, 9, -3});
     ASSERT_NE(g, nullptr);
     const Box b = bounds(g);
     EXPECT_EQ(b.xmin, -5);
@@ -74,11 +74,11 @@ TEST_F(PnlGeomTest, BoxPolygonHasTheBoxsCorners)
 TEST_F(PnlGeomTest, PointsBecomeACounterClockwisePolygon)
 {
     const GeomPoint clockwise[] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
-    PEGeom g = PeGeom_PolygonFromPoints(clockwise, 4);
+    PEGeom g = PolyEng_PolygonFromPoints(clockwise, 4);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(KyvexPE_PolyDirection(g), 1);
     KyvexPE_DeleteGeom(g);
-    EXPECT_EQ(PeGeom_PolygonFromPoints(clockwise, 2), nullptr);
+    EXPECT_EQ(PolyEng_PolygonFromPoints(clockwise, 2), nullptr);
 }
 
 struct KindRow {
@@ -94,7 +94,7 @@ TEST_P(PnlGeomKindTest, KindsWithoutConversion)
     const KindRow r = GetParam();
     SelItem* item = Sel_NewItem(r.kind, nullptr, nullptr, nullptr, nullptr);
     int error = 77;
-    EXPECT_EQ(Pnl_ObjectToPeGeom(w_, item, &error), nullptr);
+    EXPECT_EQ(PolyEng_ObjectToGeom(w_, item, &error), nullptr);
     EXPECT_EQ(error, r.setsError ? r.error : 77);
     Sel_ReleaseItem(item);
 }
@@ -103,14 +103,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PnlGeomKindTest,
                          testing::Values(KindRow{41, false, 0}, KindRow{43, false, 0}, KindRow{44, false, 0},
                                          KindRow{47, false, 0},
                                          // A component is no area.
-                                         KindRow{4, true, kPeGeomUnsupported},
+                                         KindRow{4, true, kPolyEngUnsupported},
                                          // Pin, segment and NC entries without their object give no shape.
-                                         KindRow{3, true, kPeGeomFailed}, KindRow{10, true, kPeGeomFailed},
-                                         KindRow{45, true, kPeGeomFailed},
+                                         KindRow{3, true, kPolyEngFailed}, KindRow{10, true, kPolyEngFailed},
+                                         KindRow{45, true, kPolyEngFailed},
                                          // A via entry without its layer.
-                                         KindRow{kSelVia, true, kPeGeomUnsupported},
+                                         KindRow{kSelVia, true, kPolyEngUnsupported},
                                          // An object entry whose object is missing gives no shape.
-                                         KindRow{kSelObject, true, kPeGeomFailed}));
+                                         KindRow{kSelObject, true, kPolyEngFailed}));
 
 TEST_F(PnlGeomTest, SelectionMergesItsCopperAndKeepsTheWorstError)
 {
@@ -119,9 +119,9 @@ TEST_F(PnlGeomTest, SelectionMergesItsCopperAndKeepsTheWorstError)
     pick(kSelObject, line(0, 0, 300 * kGeomMil, 300 * kGeomMil)); // +45 degrees
     Sel_Append(&sel_, Sel_NewItem(4, nullptr, nullptr, nullptr, nullptr)); // a component: not converted
     int worst = -1;
-    PEGeom g = PeGeom_SelectionToGeom(w_, &sel_, &worst);
+    PEGeom g = PolyEng_SelectionToGeom(w_, &sel_, &worst);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(worst, kPeGeomUnsupported);
+    EXPECT_EQ(worst, kPolyEngUnsupported);
     // Lines drawn by a width end square at their ends: the diagonal's corner reaches left of 0.
     const Box b = bounds(g);
     EXPECT_NEAR(b.xmin, -5 * kGeomMil * 0.70711, 2);
@@ -136,7 +136,7 @@ TEST_F(PnlGeomTest, LayerAreaIsCutToTheBoxAndNullOnAnEmptyLayer)
 {
     line(-1000 * kGeomMil, 0, 1000 * kGeomMil, 0);
     const Box box{0, 100 * kGeomMil, 200 * kGeomMil, -100 * kGeomMil};
-    PEGeom g = PeGeom_LayerArea(w_, top_, box);
+    PEGeom g = PolyEng_LayerArea(w_, top_, box);
     ASSERT_NE(g, nullptr);
     const Box b = bounds(g);
     EXPECT_EQ(b.xmin, 0);
@@ -144,7 +144,7 @@ TEST_F(PnlGeomTest, LayerAreaIsCutToTheBoxAndNullOnAnEmptyLayer)
     EXPECT_NEAR(b.ymax, 5 * kGeomMil, 2);
     KyvexPE_DeleteGeom(g);
     Layer* empty = Layer_GetOrCreate(w_->layers, 5);
-    EXPECT_EQ(PeGeom_LayerArea(w_, empty, box), nullptr);
+    EXPECT_EQ(PolyEng_LayerArea(w_, empty, box), nullptr);
 }
 
 TEST_F(PnlGeomTest, CompositeStartsDarkAndClearEntriesCutOrAreSkipped)
@@ -155,15 +155,15 @@ TEST_F(PnlGeomTest, CompositeStartsDarkAndClearEntriesCutOrAreSkipped)
     Composite c{};
     c.first = c.last = &entry;
     c.background = kCmpstDark;
-    PEGeom cut = PeGeom_CompositeArea(w_, &c, box);
+    PEGeom cut = PolyEng_CompositeArea(w_, &c, box);
     ASSERT_NE(cut, nullptr);
     EXPECT_FALSE(KyvexPE_PtInPolys(cut, 100 * kGeomMil, 0)) << "the clear line is cut out";
     EXPECT_TRUE(KyvexPE_PtInPolys(cut, 100 * kGeomMil, 50 * kGeomMil));
     KyvexPE_DeleteGeom(cut);
     c.background = kCmpstClear;
-    EXPECT_EQ(PeGeom_CompositeArea(w_, &c, box), nullptr) << "a clear first entry on a clear background";
+    EXPECT_EQ(PolyEng_CompositeArea(w_, &c, box), nullptr) << "a clear first entry on a clear background";
     entry.polarity = kCmpstDark;
-    PEGeom dark = PeGeom_CompositeArea(w_, &c, box);
+    PEGeom dark = PolyEng_CompositeArea(w_, &c, box);
     ASSERT_NE(dark, nullptr);
     EXPECT_TRUE(KyvexPE_PtInPolys(dark, 100 * kGeomMil, 0));
     KyvexPE_DeleteGeom(dark);
@@ -190,16 +190,16 @@ TEST_F(PnlGeomTest, PinsFlashTheirPadOnTheEntrysLayer)
         int32_t kind;
         Layer* layer;
         int error;
-    } rows[] = {{kSelPartPin, nullptr, kPeGeomConverted},
-                {kSelPin, top_, kPeGeomConverted},
-                {19, top_, kPeGeomConverted},
-                {kSelPin, bottom, kPeGeomUnsupported}};
+    } rows[] = {{kSelPartPin, nullptr, kPolyEngConverted},
+                {kSelPin, top_, kPolyEngConverted},
+                {19, top_, kPolyEngConverted},
+                {kSelPin, bottom, kPolyEngUnsupported}};
     for (const Row& row : rows) {
         SelItem* item = Sel_NewItem(row.kind, nullptr, &pin, row.layer, nullptr);
         int error = 77;
-        PEGeom g = Pnl_ObjectToPeGeom(w_, item, &error);
+        PEGeom g = PolyEng_ObjectToGeom(w_, item, &error);
         EXPECT_EQ(error, row.error) << row.kind;
-        if (row.error == kPeGeomConverted) {
+        if (row.error == kPolyEngConverted) {
             ASSERT_NE(g, nullptr) << row.kind;
             const Box b = bounds(g);
             EXPECT_NEAR(b.xmin, 70 * kGeomMil, 2) << row.kind;
@@ -240,22 +240,22 @@ TEST_F(PnlGeomTest, ASegmentIsItsStretchOfTheLineDrawnWithTheObjectsStroke)
         int error;
         Box box;
     } rows[] = {
-        {"width, to the end vertex", -1, 10 * kGeomMil, third, kPeGeomConverted,
+        {"width, to the end vertex", -1, 10 * kGeomMil, third, kPolyEngConverted,
          {995 * kGeomMil, 1005 * kGeomMil, 1005 * kGeomMil, -5 * kGeomMil}},
-        {"width, to the last vertex", -1, 10 * kGeomMil, nullptr, kPeGeomConverted,
+        {"width, to the last vertex", -1, 10 * kGeomMil, nullptr, kPolyEngConverted,
          {995 * kGeomMil, 1005 * kGeomMil, 1005 * kGeomMil, -5 * kGeomMil}},
-        {"square aperture: square ends", squareIndex, -1, third, kPeGeomConverted,
+        {"square aperture: square ends", squareIndex, -1, third, kPolyEngConverted,
          {990 * kGeomMil, 1010 * kGeomMil, 1010 * kGeomMil, -10 * kGeomMil}},
-        {"oval aperture", ovalIndex, -1, third, kPeGeomFailed, {}},
+        {"oval aperture", ovalIndex, -1, third, kPolyEngFailed, {}},
     };
     for (const Row& row : rows) {
         it->aperture = row.aperture;
         it->width = row.width;
         SelItem* item = Sel_NewItem(kSelSegment, Dsn_Items(w_), it, second, row.end);
         int error = 77;
-        PEGeom g = Pnl_ObjectToPeGeom(w_, item, &error);
+        PEGeom g = PolyEng_ObjectToGeom(w_, item, &error);
         EXPECT_EQ(error, row.error) << row.what;
-        if (row.error == kPeGeomConverted) {
+        if (row.error == kPolyEngConverted) {
             ASSERT_NE(g, nullptr) << row.what;
             const Box b = bounds(g);
             EXPECT_NEAR(b.xmin, row.box.xmin, 2) << row.what;
@@ -277,8 +277,8 @@ TEST_F(PnlGeomTest, ASegmentIsItsStretchOfTheLineDrawnWithTheObjectsStroke)
     for (Vertex* start : {third, Vtx_First(it->line.vertices)}) {
         SelItem* astray = Sel_NewItem(kSelSegment, Dsn_Items(w_), it, start, start == third ? second : Vtx_First(other));
         int error = 77;
-        EXPECT_EQ(Pnl_ObjectToPeGeom(w_, astray, &error), nullptr);
-        EXPECT_EQ(error, kPeGeomFailed);
+        EXPECT_EQ(PolyEng_ObjectToGeom(w_, astray, &error), nullptr);
+        EXPECT_EQ(error, kPolyEngFailed);
         Sel_ReleaseItem(astray);
     }
     Vtx_FreeList(other, 1);
@@ -294,7 +294,7 @@ TEST_F(PnlGeomTest, AnNcPathBecomesALineWithItsArcs)
     Nc_AddPoint(path, kNcTab, 5000, 5000); // skipped, and not the arc's end
     Nc_AddPoint(path, kNcPoint, 1000, 1000);
     NcPoint* end = Nc_AddPoint(path, kNcExtract, -1000, 1000);
-    PEGeom line = PeGeom_NcPathToLine(static_cast<NcPoint*>(path->points->head), end);
+    PEGeom line = PolyEng_NcPathToLine(static_cast<NcPoint*>(path->points->head), end);
     ASSERT_NE(line, nullptr);
     Box b = bounds(line);
     EXPECT_EQ(b.xmin, -1000) << "the end point closes the line";
@@ -312,7 +312,7 @@ TEST_F(PnlGeomTest, AnNcPathBecomesALineWithItsArcs)
     NcElement* circle = Nc_NewElement(kNcMillPath, 1, 0);
     NcPoint* start = Nc_AddArcPoint(circle, 500, 0, 0, 0, 0); // counter-clockwise: a sliver unless closed
     NcPoint* closing = Nc_AddPoint(circle, kNcPoint, 505, 5);
-    line = PeGeom_NcPathToLine(start, closing);
+    line = PolyEng_NcPathToLine(start, closing);
     ASSERT_NE(line, nullptr);
     b = bounds(line);
     EXPECT_NEAR(b.xmin, -500, 2) << "the second half reaches round";
@@ -320,7 +320,7 @@ TEST_F(PnlGeomTest, AnNcPathBecomesALineWithItsArcs)
     EXPECT_NEAR(b.ymax, 500, 2);
     KyvexPE_DeleteGeom(line);
 
-    PEGeom empty = PeGeom_NcPathToLine(nullptr, nullptr);
+    PEGeom empty = PolyEng_NcPathToLine(nullptr, nullptr);
     ASSERT_NE(empty, nullptr);
     PEGeom fresh = KyvexPE_NewPELine();
     EXPECT_EQ(KyvexPE_GetGeomType(empty), KyvexPE_GetGeomType(fresh));
@@ -359,7 +359,7 @@ TEST_F(PnlGeomTest, LayerAreaTakesAFilledPolygonOutOfTheBoxByItsFillLines)
     for (int32_t x : {225 * kGeomMil, 240 * kGeomMil})
         Node_AddBare(poly->poly.nodes, x, 0, top_, flash);
     SelList* kept = nullptr;
-    PEGeom g = PeGeom_LayerAreaKeep(w_, top_, box, &kept);
+    PEGeom g = PolyEng_LayerAreaKeep(w_, top_, box, &kept);
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(KyvexPE_PtInPolys(g, 100 * kGeomMil, 0));
     EXPECT_FALSE(KyvexPE_PtInPolys(g, 100 * kGeomMil, 50 * kGeomMil)) << "the polygon's outline is not its copper";

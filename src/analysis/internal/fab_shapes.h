@@ -13,8 +13,6 @@ struct SList;
 struct FabDb;
 struct Item;
 struct Layer;
-struct PlacedComp;
-struct Pin;
 struct Workspace;
 struct PEGeomRec;
 typedef PEGeomRec* PEGeom;
@@ -31,9 +29,6 @@ void Fab_CollectShapes(Workspace* w, Layer* layer, const std::function<void(PEGe
 // Clear items are not copied: their areas go to clear(geometry), for the caller to cut out.
 void Fab_CollectCopper(Workspace* w, Layer* layer, const std::function<void(const void*, GeomPoint)>& added,
                        const std::function<void(DBD_GeomHdr*)>& clear);
-
-// The world location of a component's pin.
-GeomPoint Fab_PinLocation(const PlacedComp* comp, const Pin* pin);
 
 // The workspace the database was opened for.
 Workspace* Fab_DbWorkspace(FabDb* db);

@@ -3,7 +3,7 @@
 // window's state (tree, geometry, text, pixels, queue); a backend mirrors it on its display and
 // reports what the user did through the Ui_Native* calls below and the input calls of
 // ui_input.h. The headless backend is in force until another one is installed; the desktop
-// backend (platform/qt) installs itself at start-up.
+// backend (desktop) installs itself at start-up.
 #include <cstdint>
 #include <string>
 #include <vector>

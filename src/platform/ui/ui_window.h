@@ -20,7 +20,7 @@
 //            from answers that tests and macros queued, else with the default button
 //            (headless/ui_responder.h).
 // Backend    what shows windows and delivers input: headless (no display, the default) or the
-//            desktop backend that platform/qt registers (ui_backend.h).
+//            desktop backend that the desktop module registers (ui_backend.h).
 //
 // Coordinates are pixels. A top-level window's rectangle is in screen coordinates, a child's in
 // its parent's client coordinates; client coordinates start at the client area's top-left.

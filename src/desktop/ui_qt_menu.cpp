@@ -4,7 +4,7 @@
 // rebuilding the Qt menus under the user's pointer. A pop-up whose shape changed is filled again
 // in place, and a bar whose own items changed is rebuilt, once control is back in the event loop:
 // a rebuilt bar takes away a menu the user has just opened on it.
-#include "platform/qt/ui_qt_menu.h"
+#include "desktop/ui_qt_menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "platform/qt/internal/ui_qt_widgets.h"
+#include "desktop/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_menu.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The print jobs' own Qt application for runs without one.
-#include "platform/qt/internal/ui_qt_job_app.h"
+#include "desktop/internal/ui_qt_job_app.h"
 
 #include <QGuiApplication>
 

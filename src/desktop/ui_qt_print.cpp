@@ -1,5 +1,5 @@
 // Text pages to PDF through QPdfWriter, and QDesktopServices for the desktop's handler.
-#include "platform/qt/ui_qt_print.h"
+#include "desktop/ui_qt_print.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "platform/qt/internal/ui_qt_job_app.h"
+#include "desktop/internal/ui_qt_job_app.h"
 #include "platform/ui/ui_services.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "platform/os/os_signal.h"
-#include "platform/qt/internal/ui_qt_widgets.h"
-#include "platform/qt/ui_qt.h"
+#include "desktop/internal/ui_qt_widgets.h"
+#include "desktop/ui_qt.h"
 #include "platform/ui/ui_color.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_test_support.h"
@@ -24,7 +24,7 @@
 namespace {
 
 int g_argc = 1;
-char g_programName[] = "test_platform_qt";
+char g_programName[] = "test_desktop_backend";
 char* g_argv[] = {g_programName, nullptr};
 
 // The window system's tests with the desktop backend, on Qt's offscreen display.

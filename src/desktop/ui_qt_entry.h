@@ -8,7 +8,7 @@
 // The table's functions are those of ui_qt.h, ui_qt_menu.h, ui_qt_pdf.h and ui_qt_print.h.
 
 // The library's file name, looked for in the program's own folder.
-inline constexpr char kUiQtLibraryFile[] = "libtrazel_platform_qt.so";
+inline constexpr char kUiQtLibraryFile[] = "libtrazel_desktop.so";
 // The entry's symbol, and the version of the table's layout it answers with.
 inline constexpr char kUiQtEntrySymbol[] = "UiQt_Entry";
 inline constexpr int kUiQtEntryVersion = 1;

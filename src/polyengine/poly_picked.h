@@ -24,17 +24,17 @@ struct SelItem;
 struct SelList;
 struct Workspace;
 
-constexpr int kPeGeomConverted = 0;
-constexpr int kPeGeomUnsupported = 1;
-constexpr int kPeGeomFailed = 2;
+constexpr int kPolyEngConverted = 0;
+constexpr int kPolyEngUnsupported = 1;
+constexpr int kPolyEngFailed = 2;
 
 // The corners (xmin, ymax), (xmax, ymax), (xmax, ymin), (xmin, ymin) as a closed polygon.
-PEGeom PeGeom_BoxPolygon(const Box& box);
+PEGeom PolyEng_BoxPolygon(const Box& box);
 // The points in order, closed, counter-clockwise (reversed when the engine finds them otherwise);
 // null for fewer than three points or when the engine refuses one.
-PEGeom PeGeom_PolygonFromPoints(const GeomPoint* points, int count);
+PEGeom PolyEng_PolygonFromPoints(const GeomPoint* points, int count);
 // A copy of the D-code's shape moved to (x, y); null without a shape.
-PEGeom PeGeom_FlashAt(Workspace* w, int32_t dcode, int32_t x, int32_t y);
+PEGeom PolyEng_FlashAt(Workspace* w, int32_t dcode, int32_t x, int32_t y);
 
 // One picked object by its selection kind: layer objects (1, 12) and part items (15 to 17) their
 // shape with their aperture, a polygon's sub-item (34) reversed, net nodes (6, 13, 35) their flash,
@@ -46,27 +46,27 @@ PEGeom PeGeom_FlashAt(Workspace* w, int32_t dcode, int32_t x, int32_t y);
 // there, a vertex or via without aperture or layer is unsupported (1); a segment drawn with any
 // other aperture fails (2). Kinds 41, 43, 44 and those above 46 give null with the error left
 // alone; every other kind up to 46 is unsupported.
-PEGeom Pnl_ObjectToPeGeom(Workspace* w, const SelItem* item, int* error);
+PEGeom PolyEng_ObjectToGeom(Workspace* w, const SelItem* item, int* error);
 // Every object of the selection merged; the worst error of its objects. Null when one failed (2)
 // or nothing converted.
-PEGeom PeGeom_SelectionToGeom(Workspace* w, const SelList* selection, int* worst);
+PEGeom PolyEng_SelectionToGeom(Workspace* w, const SelList* selection, int* worst);
 // The pick filter of the area functions: the default kinds and kinds 11 and 35. Null without
 // memory; the caller frees it (Filt_Free).
-PickFilter* PeGeom_NewAreaFilter(Workspace* w);
+PickFilter* PolyEng_NewAreaFilter(Workspace* w);
 // The layer's copper inside the box: what the filter (set to the one layer) collects in the box
 // grown by the largest aperture the layer uses, a filled polygon reaching out of the box taken as
 // its fill lines touching the box and its fill flashes near it, merged and cut to the box. Null
 // when any object could not be converted or none is there. The collected selection goes to *kept
 // when asked (as the list itself when *kept is null, else moved onto it), else it is freed.
-PEGeom PeGeom_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, const Box& box, SelList** kept);
+PEGeom PolyEng_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, const Box& box, SelList** kept);
 // The same with a filter of its own, the selection freed or handed over.
-PEGeom PeGeom_LayerArea(Workspace* w, Layer* layer, const Box& box);
-PEGeom PeGeom_LayerAreaKeep(Workspace* w, Layer* layer, const Box& box, SelList** kept);
+PEGeom PolyEng_LayerArea(Workspace* w, Layer* layer, const Box& box);
+PEGeom PolyEng_LayerAreaKeep(Workspace* w, Layer* layer, const Box& box, SelList** kept);
 // An NC path from the first point up to the end point (not included) as an engine line: straight
 // and plunge points their position, arcs to the next position that is not a tab (two halves when
 // that closes the circle within 10 units), then the end point's position. Null when the engine
 // refuses a step; the empty line without a first point.
-PEGeom PeGeom_NcPathToLine(const NcPoint* first, const NcPoint* end);
+PEGeom PolyEng_NcPathToLine(const NcPoint* first, const NcPoint* end);
 // The composite's area inside the box: a dark background starts from the box, dark entries add
 // their layer's area, clear ones take theirs away once there is something; null when nothing dark.
-PEGeom PeGeom_CompositeArea(Workspace* w, const Composite* composite, const Box& box);
+PEGeom PolyEng_CompositeArea(Workspace* w, const Composite* composite, const Box& box);

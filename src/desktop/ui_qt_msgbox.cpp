@@ -8,7 +8,7 @@
 #include <QSpacerItem>
 #include <algorithm>
 
-#include "platform/qt/internal/ui_qt_widgets.h"
+#include "desktop/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_queue.h"
 

@@ -11,8 +11,8 @@
 #include <new>
 
 #include "platform/os/os_signal.h"
-#include "platform/qt/internal/ui_qt_widgets.h"
-#include "platform/qt/ui_qt.h"
+#include "desktop/internal/ui_qt_widgets.h"
+#include "desktop/ui_qt.h"
 #include "platform/ui/ui_queue.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Picked objects, layers and composites as polygon-engine geometry.
-#include "panel/pnl_geom.h"
+#include "polyengine/poly_picked.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,6 @@
 #include "picking/filt_filter.h"
 #include "picking/pick.h"
 #include "picking/sel_access.h"
-#include "polygons/poly_dcodes.h"
 
 namespace {
 
@@ -78,10 +77,10 @@ PEGeom viaPad(Workspace* w, const SelItem* item, int* error)
     const Via* via = static_cast<const Via*>(Sel_ItemVia(item));
     const Layer* layer = static_cast<const Layer*>(Sel_ItemLayer(item));
     if (!via || !layer) {
-        *error = kPeGeomUnsupported;
+        *error = kPolyEngUnsupported;
         return nullptr;
     }
-    return PeGeom_FlashAt(w, Pstk_PadAperture(via->padstack, layer), via->x, via->y);
+    return PolyEng_FlashAt(w, Pstk_PadAperture(via->padstack, layer), via->x, via->y);
 }
 
 PEGeom vertexFlash(Workspace* w, const SelItem* item, int* error)
@@ -89,10 +88,10 @@ PEGeom vertexFlash(Workspace* w, const SelItem* item, int* error)
     const Item* it = static_cast<const Item*>(Sel_ItemObject(item));
     const Vertex* v = static_cast<const Vertex*>(Sel_ItemVertex(item));
     if (!it || !v || it->aperture < 0) {
-        *error = kPeGeomUnsupported;
+        *error = kPolyEngUnsupported;
         return nullptr;
     }
-    return PeGeom_FlashAt(w, it->aperture, v->x, v->y);
+    return PolyEng_FlashAt(w, it->aperture, v->x, v->y);
 }
 
 // The pad flash of a pin: the pad on the entry's layer, or the pin's own aperture without one;
@@ -109,13 +108,13 @@ PEGeom pinFlash(Workspace* w, const SelItem* item, int* error)
                              : comp ? Pin_PadApertureOnLayerMapped(w, comp, pin, layer)
                                     : Pin_PadApertureOnLayer(pin, layer);
     if (aperture < 0) {
-        *error = kPeGeomUnsupported;
+        *error = kPolyEngUnsupported;
         return nullptr;
     }
     GeomPoint at{pin->x, pin->y};
     if (comp)
         Xf_ComponentPointToWorld(comp, &at);
-    return PeGeom_FlashAt(w, aperture, at.x, at.y);
+    return PolyEng_FlashAt(w, aperture, at.x, at.y);
 }
 
 // The stroke of an object drawn by a width or by a round or square aperture: its width and cap;
@@ -192,7 +191,7 @@ PEGeom convert(Workspace* w, const SelItem* item, int* error)
     }
     if (among(k, {kSelNode, 13, kSelCompNode})) {
         const NetNode* n = static_cast<const NetNode*>(Sel_ItemNode(item));
-        return n ? PeGeom_FlashAt(w, n->aperture, n->x, n->y) : nullptr;
+        return n ? PolyEng_FlashAt(w, n->aperture, n->x, n->y) : nullptr;
     }
     if (among(k, {kSelVia, 14, 22}))
         return viaPad(w, item, error);
@@ -204,7 +203,7 @@ PEGeom convert(Workspace* w, const SelItem* item, int* error)
         return segmentStroke(w, item);
     if (among(k, {kSelNcElement, kSelNcPoint}))
         return ncShape(w, item);
-    *error = kPeGeomUnsupported;
+    *error = kPolyEngUnsupported;
     return nullptr;
 }
 
@@ -265,7 +264,8 @@ int32_t halfFillSize(Workspace* w, const Item* polygon)
     const PolyFillParams* params = Item_GetPolyParms(polygon);
     if (!params || params->word[kPwPattern] == kPolyPatternSolid)
         return 0;
-    const int32_t size = Poly_DcodeSize(w, params->word[kPwRowDcode]);
+    const Aperture* row = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(params->word[kPwRowDcode]));
+    const int32_t size = row ? std::max(row->GetSizeX(), row->GetSizeY()) : 0;
     return (size > 0 ? size : kDefaultFillSize) / 2;
 }
 
@@ -293,7 +293,7 @@ void prunePolygons(Workspace* w, SelList* picked, const Box& box)
 
 } // namespace
 
-PEGeom PeGeom_BoxPolygon(const Box& box)
+PEGeom PolyEng_BoxPolygon(const Box& box)
 {
     const GeomPoint corners[4] = {{box.xmin, box.ymax}, {box.xmax, box.ymax}, {box.xmax, box.ymin}, {box.xmin, box.ymin}};
     PEGeom g = KyvexPE_NewPEPoly();
@@ -309,7 +309,7 @@ PEGeom PeGeom_BoxPolygon(const Box& box)
     return g;
 }
 
-PEGeom PeGeom_PolygonFromPoints(const GeomPoint* points, int count)
+PEGeom PolyEng_PolygonFromPoints(const GeomPoint* points, int count)
 {
     if (!points || count < 3)
         return nullptr;
@@ -328,48 +328,48 @@ PEGeom PeGeom_PolygonFromPoints(const GeomPoint* points, int count)
     return g;
 }
 
-PEGeom PeGeom_FlashAt(Workspace* w, int32_t dcode, int32_t x, int32_t y)
+PEGeom PolyEng_FlashAt(Workspace* w, int32_t dcode, int32_t x, int32_t y)
 {
     return dcode < 0 ? nullptr : Fab_FlashShape(w, dcode, x, y, 0.0);
 }
 
-PEGeom Pnl_ObjectToPeGeom(Workspace* w, const SelItem* item, int* error)
+PEGeom PolyEng_ObjectToGeom(Workspace* w, const SelItem* item, int* error)
 {
-    int local = kPeGeomConverted;
+    int local = kPolyEngConverted;
     int* e = error ? error : &local;
     if (!item)
         return nullptr;
     // Kinds that stand for no area, and those beyond the conversions, say nothing.
     if (among(item->kind, {kSelToolPin, 43, 44}) || item->kind > kSelNcPoint)
         return nullptr;
-    *e = kPeGeomConverted;
+    *e = kPolyEngConverted;
     PEGeom g = convert(w, item, e);
-    if (!g && *e == kPeGeomConverted)
-        *e = kPeGeomFailed;
+    if (!g && *e == kPolyEngConverted)
+        *e = kPolyEngFailed;
     return g;
 }
 
-PEGeom PeGeom_SelectionToGeom(Workspace* w, const SelList* selection, int* worst)
+PEGeom PolyEng_SelectionToGeom(Workspace* w, const SelList* selection, int* worst)
 {
-    int local = kPeGeomConverted;
+    int local = kPolyEngConverted;
     int* bad = worst ? worst : &local;
-    *bad = kPeGeomConverted;
+    *bad = kPolyEngConverted;
     std::array<PEGeom, kBuckets> lists{};
     for (PEGeom& l : lists)
         if (!(l = KyvexPE_NewPEList())) {
             deleteAll(lists);
-            *bad = kPeGeomFailed;
+            *bad = kPolyEngFailed;
             return nullptr;
         }
     for (const SelItem* s = selection ? selection->first : nullptr; s; s = s->next) {
-        int error = kPeGeomConverted;
-        PEGeom g = Pnl_ObjectToPeGeom(w, s, &error);
+        int error = kPolyEngConverted;
+        PEGeom g = PolyEng_ObjectToGeom(w, s, &error);
         if (g)
             KyvexPE_AddGeom(lists[directionOf(s)], g);
         else
             *bad = std::max(*bad, error);
     }
-    if (*bad == kPeGeomFailed) {
+    if (*bad == kPolyEngFailed) {
         deleteAll(lists);
         return nullptr;
     }
@@ -392,7 +392,7 @@ PEGeom PeGeom_SelectionToGeom(Workspace* w, const SelList* selection, int* worst
     return KyvexPE_Merge(result, 1);
 }
 
-PickFilter* PeGeom_NewAreaFilter(Workspace* w)
+PickFilter* PolyEng_NewAreaFilter(Workspace* w)
 {
     PickFilter* f = Filt_New(w);
     if (!f)
@@ -403,7 +403,7 @@ PickFilter* PeGeom_NewAreaFilter(Workspace* w)
     return f;
 }
 
-PEGeom PeGeom_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, const Box& box, SelList** kept)
+PEGeom PolyEng_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, const Box& box, SelList** kept)
 {
     if (!w || !layer || !filter)
         return nullptr;
@@ -416,11 +416,11 @@ PEGeom PeGeom_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, con
     if (!picked)
         picked = Sel_NewList();
     prunePolygons(w, picked, box);
-    int worst = kPeGeomConverted;
-    PEGeom area = PeGeom_SelectionToGeom(w, picked, &worst);
+    int worst = kPolyEngConverted;
+    PEGeom area = PolyEng_SelectionToGeom(w, picked, &worst);
     PEGeom inside = nullptr;
-    if (worst == kPeGeomConverted && area) {
-        PEGeom clip = PeGeom_BoxPolygon(box);
+    if (worst == kPolyEngConverted && area) {
+        PEGeom clip = PolyEng_BoxPolygon(box);
         inside = clip ? KyvexPE_Overlap(area, clip) : nullptr;
         KyvexPE_DeleteGeom(clip);
     }
@@ -438,22 +438,22 @@ PEGeom PeGeom_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, con
     return inside;
 }
 
-PEGeom PeGeom_LayerArea(Workspace* w, Layer* layer, const Box& box)
+PEGeom PolyEng_LayerArea(Workspace* w, Layer* layer, const Box& box)
 {
-    return PeGeom_LayerAreaKeep(w, layer, box, nullptr);
+    return PolyEng_LayerAreaKeep(w, layer, box, nullptr);
 }
 
-PEGeom PeGeom_LayerAreaKeep(Workspace* w, Layer* layer, const Box& box, SelList** kept)
+PEGeom PolyEng_LayerAreaKeep(Workspace* w, Layer* layer, const Box& box, SelList** kept)
 {
-    PickFilter* filter = PeGeom_NewAreaFilter(w);
+    PickFilter* filter = PolyEng_NewAreaFilter(w);
     if (!filter)
         return nullptr;
-    PEGeom area = PeGeom_LayerAreaInBox(w, layer, filter, box, kept);
+    PEGeom area = PolyEng_LayerAreaInBox(w, layer, filter, box, kept);
     Filt_Free(w, filter);
     return area;
 }
 
-PEGeom PeGeom_NcPathToLine(const NcPoint* first, const NcPoint* end)
+PEGeom PolyEng_NcPathToLine(const NcPoint* first, const NcPoint* end)
 {
     PEGeom line = KyvexPE_NewPELine();
     if (!line || !first)
@@ -495,16 +495,16 @@ PEGeom PeGeom_NcPathToLine(const NcPoint* first, const NcPoint* end)
     return line;
 }
 
-PEGeom PeGeom_CompositeArea(Workspace* w, const Composite* composite, const Box& box)
+PEGeom PolyEng_CompositeArea(Workspace* w, const Composite* composite, const Box& box)
 {
     if (!composite)
         return nullptr;
-    PEGeom result = composite->background == kCmpstDark ? PeGeom_BoxPolygon(box) : nullptr;
+    PEGeom result = composite->background == kCmpstDark ? PolyEng_BoxPolygon(box) : nullptr;
     for (const CompositeEntry* e = composite->first; e; e = e->next) {
         const bool dark = e->polarity == kCmpstDark;
         if (!dark && !result)
             continue;
-        PEGeom layerArea = PeGeom_LayerArea(w, e->layer, box);
+        PEGeom layerArea = PolyEng_LayerArea(w, e->layer, box);
         if (!layerArea)
             continue;
         if (dark && !result) {

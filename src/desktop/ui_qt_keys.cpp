@@ -1,6 +1,6 @@
 // Qt keys to key numbers. The number names the key, not the character: Shift+',' is still the
 // comma key, and the keypad keys (Qt's keypad modifier) have numbers of their own.
-#include "platform/qt/internal/ui_qt_widgets.h"
+#include "desktop/internal/ui_qt_widgets.h"
 
 namespace ui_qt {
 

@@ -10,7 +10,7 @@
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
 #include "platform/os/os_temp.h"
-#include "platform/qt/ui_qt_print.h"
+#include "desktop/ui_qt_print.h"
 #include "platform/ui/ui_services.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // PDF documents through QPdfWriter: a page image is drawn to fill its page; a vector page's figures
 // are painted as paths, which the writer keeps as the PDF's own paths with their fill rules.
-#include "platform/qt/ui_qt_pdf.h"
+#include "desktop/ui_qt_pdf.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -22,7 +22,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include "platform/qt/internal/ui_qt_job_app.h"
+#include "desktop/internal/ui_qt_job_app.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_replace.h"
 #include "platform/ui/ui_pdf.h"

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QStringList>
 
-#include "platform/qt/internal/ui_qt_widgets.h"
+#include "desktop/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_file.h"
 
 namespace ui_qt {

@@ -1,10 +1,10 @@
 // The table the program finds when it loads the desktop backend's library.
-#include "platform/qt/ui_qt_entry.h"
+#include "desktop/ui_qt_entry.h"
 
-#include "platform/qt/ui_qt.h"
-#include "platform/qt/ui_qt_menu.h"
-#include "platform/qt/ui_qt_pdf.h"
-#include "platform/qt/ui_qt_print.h"
+#include "desktop/ui_qt.h"
+#include "desktop/ui_qt_menu.h"
+#include "desktop/ui_qt_pdf.h"
+#include "desktop/ui_qt_print.h"
 
 extern "C" const UiQtEntry* UiQt_Entry()
 {
