@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr int kMsgFabAnalysis = 855;
+
 // The meter of one driver: objects counted before the walk, 100 per object stepped.
 struct Progress {
     bool on = false;
@@ -146,7 +148,7 @@ int32_t addLayer(Workspace* w, Layer* layer, const Box* window, bool copper, boo
 
 void noticeOf(Workspace* w, const char* label)
 {
-    const char* format = Msg_GetText(855, 6);
+    const char* format = Msg_GetText(kMsgFabAnalysis, 6);
     char text[512];
     std::snprintf(text, sizeof text, format && *format ? format : "%s", label ? label : "");
     Meter_ShowNotice(w, "%s", text);
