@@ -10,9 +10,11 @@
 
 namespace {
 
+constexpr int kMsgCurrentNcLayer = 763;
+
 constexpr int32_t kNcLayerType = 21;
 
-void warn(Workspace* w, int number) { Ui_WarningBox(w, Msg_GetText(763, number), Msg_GetText(763, 1)); }
+void warn(Workspace* w, int number) { Ui_WarningBox(w, Msg_GetText(kMsgCurrentNcLayer, number), Msg_GetText(kMsgCurrentNcLayer, 1)); }
 
 Layer* targetLayer(Workspace* w, int32_t tool, int missingTool)
 {
