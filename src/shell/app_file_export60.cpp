@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kMsgExport60 = 794;
+
 constexpr int32_t kCmdExportDesign = 139;
 constexpr int32_t kCmdExportPanel = 196;
 constexpr int32_t kOpExportDesign = 10892; // "export_60_database@"
@@ -30,7 +32,7 @@ int32_t exportCommand(Workspace* w, int editor, int32_t op)
     int32_t result = 0;
     if (w->editorMode == editor) {
         app_view::HideCursor(w);
-        App_ShowStatusText(w, Msg_GetText(794, 32));
+        App_ShowStatusText(w, Msg_GetText(kMsgExport60, 32));
         const char* chosen = Ui_FileDialog(w, kFileTypeDesign, kFileDlgSaveAsk);
         if (chosen[0]) {
             char path[kPathMax];
