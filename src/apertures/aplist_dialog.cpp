@@ -67,8 +67,7 @@ std::string chooseFileOfType(Workspace* w, UiWindow* owner, int fileType, const 
     // module's own tools) the plain chooser offers the one extension asked for.
     if (Ap_Services().fileDialog.provided()) {
         Ap_Services().setExtensionInEffect(fileType, extension);
-        const char* chosen = Ap_Services().fileDialog(w, fileType, mode);
-        return chosen ? chosen : "";
+        return Ap_Services().fileDialog(w, fileType, mode);
     }
     UiFileRequest request;
     request.description = Msg_GetText(kTableModule, 4);

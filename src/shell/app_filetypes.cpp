@@ -392,15 +392,10 @@ const char* Fext_DialogFolder(Workspace* w, int fileType, int mode)
     return kind == kLastFolder ? PathDlg_LastDirectory(w) : Path_TypeDirectory(w, kind);
 }
 
-const char* Ui_FileDialog(Workspace* w, int fileType, int mode)
+std::string Ui_FileDialog(Workspace* w, int fileType, int mode)
 {
-    FextWsState* f = folders(w);
-    if (!f)
+    if (!folders(w) || mode < kFileDlgOpen || mode > kFileDlgOpenMany)
         return "";
-    FextWsState& s = *f;
-    s.result[0] = '\0';
-    if (mode < kFileDlgOpen || mode > kFileDlgOpenMany)
-        return s.result;
     char label[256];
     char extensions[256];
     Fext_Filter(fileType, mode, label, sizeof label, extensions, sizeof extensions);
@@ -411,27 +406,24 @@ const char* Ui_FileDialog(Workspace* w, int fileType, int mode)
     request.extensions = extensions;
     request.mode = isOpen(mode) ? kUiFileOpen : (mode == kFileDlgSaveAsk ? kUiFileSave : kUiFileSaveNoAsk);
     request.desktopChooser = designFileType(fileType);
-    UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
+    UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
     char chosen[kFextResultSize] = "";
     int ok = Ui_ChooseFile(owner, request, chosen, sizeof chosen);
     if (!ok || !chosen[0] || std::strlen(chosen) >= kPathFolderSize)
-        return s.result;
+        return "";
     recordChoice(w, fileType, mode, chosen);
-    if (!isOpen(mode)) {
-        if (!Path_DirExists(chosen)) {
-            Ui_Warn(w, Msg_GetText(kMsgSaveNotices, 1), Msg_GetText(kMsgSaveNotices, 2));
-            return s.result;
-        }
+    if (!isOpen(mode) && !Path_DirExists(chosen)) {
+        Ui_Warn(w, Msg_GetText(kMsgSaveNotices, 1), Msg_GetText(kMsgSaveNotices, 2));
+        return "";
     }
-    Str_CopyN(s.result, chosen, sizeof s.result);
-    return s.result;
+    return chosen;
 }
 
-const char* Ui_FileDialogDisabling(Workspace* w, UiWindow* window, int fileType, int mode)
+std::string Ui_FileDialogDisabling(Workspace* w, UiWindow* window, int fileType, int mode)
 {
     if (window)
         Ui_SetWindowEnabled(window, false);
-    const char* result = Ui_FileDialog(w, fileType, mode);
+    std::string result = Ui_FileDialog(w, fileType, mode);
     if (window)
         Ui_SetWindowEnabled(window, true);
     return result;

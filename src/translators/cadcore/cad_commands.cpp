@@ -124,8 +124,7 @@ int runFormatDialog(Workspace* w, const UiDlgTemplate* t, int mode)
 
 std::string chooseFile(Workspace* w, int chosenButton, int mode)
 {
-    const char* path = Trx_Services().chooseFile(w, chosenButton - 4, mode);
-    return path ? path : "";
+    return Trx_Services().chooseFile(w, chosenButton - 4, mode);
 }
 
 // The import's file, or folder for Mentor; "" when the user gave none. A Corrin path goes onto the

@@ -243,8 +243,7 @@ int32_t DxfCmd_Export(Workspace* w)
         warn(w, Msg_GetText(kMsgDxfExport, 8));
     } else {
         Trx_Services().showPrompt(w, Msg_GetText(kMsgDxfExport, 4));
-        const char* chosen = Trx_Services().chooseFile(w, kFileTypeDxf, 1);
-        const std::string path = chosen ? chosen : "";
+        const std::string path = Trx_Services().chooseFile(w, kFileTypeDxf, 1);
         if (path.find_first_not_of(' ') != std::string::npos)
             DxfCmd_RunExport(w, path.c_str());
     }

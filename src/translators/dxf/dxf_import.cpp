@@ -535,8 +535,7 @@ int32_t DxfCmd_ImportOrAppend(Workspace* w, int append)
         return 0;
     Cur_Hide(w);
     Trx_Services().showPrompt(w, Msg_GetText(kMsgDxfImport, 15));
-    const char* chosen = Trx_Services().chooseFile(w, kFileTypeDxf, 0);
-    const std::string path = chosen ? chosen : "";
+    const std::string path = Trx_Services().chooseFile(w, kFileTypeDxf, 0);
     if (!path.empty()) {
         if (append)
             Cmd_RunOp(w, kDxfOpImport, 0, 0, 0, 0, 0, path.c_str());

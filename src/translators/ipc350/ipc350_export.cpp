@@ -764,8 +764,7 @@ int32_t Ipc350_CmdExport(Workspace* w)
         return 0;
     Cur_Hide(w);
     Trx_Services().showPrompt(w, Msg_GetText(kModule, 3));
-    const char* chosen = Trx_Services().chooseFile(w, kFileKindIpc, 1);
-    const std::string path = chosen ? chosen : "";
+    const std::string path = Trx_Services().chooseFile(w, kFileKindIpc, 1);
     if (!path.empty())
         Cmd_RunOp(w, kOpExport, 0, 0, 0, 0, 0, path.c_str());
     if (w->command)

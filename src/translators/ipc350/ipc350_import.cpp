@@ -351,8 +351,7 @@ int32_t Ipc350_CmdImport(Workspace* w)
         return 0;
     Cur_Hide(w);
     Trx_Services().showPrompt(w, Msg_GetText(kMsgIpc350Commands, 1));
-    const char* chosen = Trx_Services().chooseFile(w, kFileKindIpc, 0);
-    const std::string path = chosen ? chosen : "";
+    const std::string path = Trx_Services().chooseFile(w, kFileKindIpc, 0);
     if (!path.empty() && Ipc350_CheckFile(w, path.c_str()) && Trx_Services().askSaveChanges(w, Msg_GetText(kMsgIpc350Commands, 8)))
         Cmd_RunOp(w, 10029, 0, 0, 0, 0, 0, path.c_str());
     if (w->command)
