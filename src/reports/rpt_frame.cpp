@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kMsgSaveNotices = 389;
+constexpr int kMsgFileMenu = 389;
 constexpr int kMsgReportPrompts = 530;
 constexpr int kMsgReportPrinting = 531;
 
@@ -340,7 +340,7 @@ int Rpt_ShowPreview(Workspace* w, const UiDlgTemplate& dialog, RptPreview* previ
 std::string Rpt_AskSavePath(UiWindow* owner)
 {
     UiFileRequest request;
-    request.description = Msg_GetText(kMsgSaveNotices, 22);
+    request.description = Msg_GetText(kMsgFileMenu, 22);
     request.extensions = "rpt";
     request.mode = kUiFileSave;
     char path[kPathMax] = "";

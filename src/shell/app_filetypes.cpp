@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kMsgSaveNotices = 389;
+constexpr int kMsgFileMenu = 389;
 
 constexpr int kTypeCount = kFileTypeLast - kFileTypeFirst + 1;
 constexpr int kKindCount = kPathKindLast - kPathKindFirst + 1;
@@ -278,7 +278,7 @@ const char* Fext_Description(int fileType)
 {
     if (!validType(fileType) || !kTypes[fileType - kFileTypeFirst].description)
         return "";
-    return Msg_GetText(kMsgSaveNotices, kTypes[fileType - kFileTypeFirst].description);
+    return Msg_GetText(kMsgFileMenu, kTypes[fileType - kFileTypeFirst].description);
 }
 
 const char* PathDlg_FolderKey(int kind) { return validKind(kind) ? kFolderKeys[kind - kPathKindFirst] : nullptr; }
@@ -362,7 +362,7 @@ int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* ext
     std::string first;
     std::string patterns;
     if (!validType(fileType)) {
-        splitFilter(Msg_GetText(kMsgSaveNotices, 47), &first, &patterns);
+        splitFilter(Msg_GetText(kMsgFileMenu, 47), &first, &patterns);
         Str_CopyN(label, first.c_str(), static_cast<int>(labelSize));
         Str_CopyN(extensions, "*", static_cast<int>(extensionsSize));
         return 0;
@@ -376,7 +376,7 @@ int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* ext
         second = lower(pattern);
     }
     char filter[1024];
-    Str_FormatChecked(filter, sizeof filter, Msg_GetText(kMsgSaveNotices, 15), Fext_Description(fileType), pattern.c_str(),
+    Str_FormatChecked(filter, sizeof filter, Msg_GetText(kMsgFileMenu, 15), Fext_Description(fileType), pattern.c_str(),
                       second.c_str());
     splitFilter(filter, &first, &patterns);
     Str_CopyN(label, first.c_str(), static_cast<int>(labelSize));
@@ -413,7 +413,7 @@ std::string Ui_FileDialog(Workspace* w, int fileType, int mode)
         return "";
     recordChoice(w, fileType, mode, chosen);
     if (!isOpen(mode) && !Path_DirExists(chosen)) {
-        Ui_Warn(w, Msg_GetText(kMsgSaveNotices, 1), Msg_GetText(kMsgSaveNotices, 2));
+        Ui_Warn(w, Msg_GetText(kMsgFileMenu, 1), Msg_GetText(kMsgFileMenu, 2));
         return "";
     }
     return chosen;
