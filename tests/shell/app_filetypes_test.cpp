@@ -153,6 +153,18 @@ TEST_F(FileMenuTest, OtherModesAndCancelGiveNoPath)
     EXPECT_EQ(Ui_FileDialog(w_, 1000, kFileDlgOpen), "");
 }
 
+// Saving into a folder that does not exist gives no path (the chooser refuses it and says so);
+// opening a file of a folder that exists asks nothing and gives its path.
+TEST_F(FileMenuTest, SavingIntoAMissingFolderGivesNoPath)
+{
+    EXPECT_EQ(choose(w_, 1005, kFileDlgSaveNoAsk, file("missing") + "/board.net"), "");
+    EXPECT_FALSE(boxes().empty()) << "the refusal is said";
+    boxes().clear();
+    write(file("board.net"), "x");
+    EXPECT_EQ(choose(w_, 1005, kFileDlgOpen, file("board.net")), file("board.net"));
+    EXPECT_TRUE(boxes().empty());
+}
+
 // OK changes what the fields changed (operation 10171 and the extension in effect) and leaves the
 // types without a field alone.
 TEST_F(FileMenuTest, FileExtensionsDialogChangesOnlyEditedFields)
