@@ -19,6 +19,7 @@
 #include "model/aperture_base.h"
 #include "model/comp.h"
 #include "model/geom_arc.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -66,13 +67,11 @@ void addRectPenPath(const SList* vertices, int32_t sx, int32_t sy, int32_t layer
     }
 }
 
-Box grown(const Box& b, int32_t dx, int32_t dy) { return Box{b.xmin - dx, b.ymax + dy, b.xmax + dx, b.ymin - dy}; }
-
 void addRect(const Shape& s, const DcodeTable* table, int32_t layer, int orientation, int copper)
 {
     const Box b = s.rect;
     if (s.width >= 0) {
-        const Box g = grown(b, s.width, s.width);
+        const Box g = Geom_BoxGrownXY(b, s.width, s.width);
         storeEach(Fab_NewRect(g.xmin, g.ymax, g.xmax, g.ymin, 0, 1, orientation), layer, copper);
         return;
     }
@@ -86,7 +85,7 @@ void addRect(const Shape& s, const DcodeTable* table, int32_t layer, int orienta
     }
     // The frame the rectangular pen sweeps along the four edges.
     const int32_t hx = Ap_GetSizeX(ap) / 2, hy = Ap_GetSizeY(ap) / 2;
-    const Box outer = grown(b, hx, hy), inner = grown(b, -hx, -hy);
+    const Box outer = Geom_BoxGrownXY(b, hx, hy), inner = Geom_BoxGrownXY(b, -hx, -hy);
     DBD_GeomHdr* frame = Fab_NewRect(outer.xmin, outer.ymax, outer.xmax, outer.ymin, 0, 1, 0);
     if (inner.xmin < inner.xmax && inner.ymin < inner.ymax) {
         DBD_GeomHdr* hole = Fab_NewRect(inner.xmin, inner.ymax, inner.xmax, inner.ymin, 0, 1, 0);

@@ -20,6 +20,7 @@
 #include "dialogs/dlg_meter.h"
 #include "journal/undo_journal.h"
 #include "model/cmpst.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -29,6 +30,8 @@
 #include "walk/walk_pad.h"
 
 namespace {
+
+constexpr int kMsgFabAnalysis = 855;
 
 // The meter of one driver: objects counted before the walk, 100 per object stepped.
 struct Progress {
@@ -44,13 +47,6 @@ struct Progress {
 };
 
 bool titled(const char* title) { return title && !Str_IsBlank(title); }
-
-Box grownBox(const Box& b, int32_t d)
-{
-    const int64_t x0 = int64_t(b.xmin) - d, y1 = int64_t(b.ymax) + d, x1 = int64_t(b.xmax) + d, y0 = int64_t(b.ymin) - d;
-    auto c = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return Box{c(x0), c(y1), c(x1), c(y0)};
-}
 
 // Counts the objects and pad flashes the walk will step over.
 int64_t countWalk(Workspace* w, Layer* layer, const Box* window)
@@ -126,7 +122,7 @@ int32_t addLayer(Workspace* w, Layer* layer, const Box* window, bool copper, boo
 {
     Box grown{};
     if (window)
-        grown = grownBox(*window, Layer_MaxUsedApertureSize(w, layer));
+        grown = Geom_BoxGrown(*window, Layer_MaxUsedApertureSize(w, layer));
     Progress progress;
     progress.on = titled(title);
     if (progress.on) {
@@ -146,7 +142,7 @@ int32_t addLayer(Workspace* w, Layer* layer, const Box* window, bool copper, boo
 
 void noticeOf(Workspace* w, const char* label)
 {
-    const char* format = Msg_GetText(855, 6);
+    const char* format = Msg_GetText(kMsgFabAnalysis, 6);
     char text[512];
     std::snprintf(text, sizeof text, format && *format ? format : "%s", label ? label : "");
     Meter_ShowNotice(w, "%s", text);
@@ -156,7 +152,7 @@ int32_t addComposite(Workspace* w, const Composite* c, const Box* window, int32_
 {
     Box grown{};
     if (window)
-        grown = grownBox(*window, Dcode_LargestSize(Dcode_TableOf(w)));
+        grown = Geom_BoxGrown(*window, Dcode_LargestSize(Dcode_TableOf(w)));
     Progress progress;
     progress.on = titled(title);
     if (progress.on) {
@@ -209,7 +205,7 @@ int32_t Fab_AddLayerWindowSwapPad(Workspace* w, Layer* layer, Layer* into, const
     Progress progress;
     int64_t copied = 0;
     const PadSwap swap{x, y, from, to};
-    const Box grown = grownBox(window, Layer_MaxUsedApertureSize(w, layer));
+    const Box grown = Geom_BoxGrown(window, Layer_MaxUsedApertureSize(w, layer));
     return walkLayer(w, layer, &grown, true, thermals != 0, progress, &copied, into, &swap) ? Fab_LayerNumber(into)
                                                                                                : -1;
 }
@@ -276,7 +272,7 @@ void Fab_AddCompositeBackground(Workspace* w, const Composite* composite, int32_
     Box box{};
     if (!s || Cmpst_GetBackground(composite) != 1 || !Ext_OfLayerList(w, composite, &box))
         return;
-    SYS_Box db = Fab_BoxToDb(grownBox(box, margin));
+    SYS_Box db = Fab_BoxToDb(Geom_BoxGrown(box, margin));
     s->Create(&db, Fab_CreateCompositeLayer(w, composite->number), 1);
 }
 

@@ -27,6 +27,7 @@
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sdb/sdb_records.h"
 #include "geodra/sgu/sgu_polylist.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
@@ -47,16 +48,6 @@ struct Shape {
     bool clear; // cuts the shapes before it, is no copper itself
     std::vector<cs_POINTREC> witnesses; // points on the shape's boundary
 };
-
-bool boxesMeet(const Box& a, const Box& b)
-{
-    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
-}
-
-bool boxHolds(const Box& b, int32_t x, int32_t y)
-{
-    return x >= b.xmin && x <= b.xmax && y >= b.ymin && y <= b.ymax;
-}
 
 Box boundsOf(PEGeom g)
 {
@@ -93,7 +84,7 @@ void boundaryPoints(PEGeom g, std::vector<cs_POINTREC>* out)
 bool anyWitnessIn(const Shape& from, const Shape& in)
 {
     for (const cs_POINTREC& p : from.witnesses)
-        if (boxHolds(in.box, p.x, p.y) && KyvexPE_PtInPolys(in.g, p.x, p.y))
+        if (Geom_PointInBox(p.x, p.y, in.box) && KyvexPE_PtInPolys(in.g, p.x, p.y))
             return true;
     return false;
 }
@@ -200,11 +191,6 @@ int64_t planeSignature(Workspace* w, const Layer* plane)
     return n;
 }
 
-bool sameBox(const Box& a, const Box& b)
-{
-    return a.xmin == b.xmin && a.ymax == b.ymax && a.xmax == b.xmax && a.ymin == b.ymin;
-}
-
 } // namespace
 
 const SList* Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box)
@@ -212,7 +198,7 @@ const SList* Fab_DbCachedPlane(FabDb* db, const Layer* plane, const Box& box)
     if (!db)
         return nullptr;
     for (const FabDb::PlaneAreas& p : db->planes)
-        if (p.layer == plane && sameBox(p.box, box) && p.signature == planeSignature(db->w, plane))
+        if (p.layer == plane && Geom_BoxesEqual(p.box, box) && p.signature == planeSignature(db->w, plane))
             return p.areas;
     return nullptr;
 }
@@ -286,7 +272,7 @@ void PieceLayer::unite()
             for (int32_t b = a + 1; b < cellStart[c + 1]; ++b) {
                 Shape& sa = shapes[cellShapes[a]];
                 Shape& sb = shapes[cellShapes[b]];
-                if (!boxesMeet(sa.box, sb.box))
+                if (!Geom_BoxesOverlap(sa.box, sb.box))
                     continue;
                 if (cellX(std::max(sa.box.xmin, sb.box.xmin)) != cx || cellY(std::max(sa.box.ymin, sb.box.ymin)) != cy)
                     continue;
@@ -543,7 +529,7 @@ int Fab_ShapesMeet(PEGeom a, PEGeom b)
 {
     Shape sa{a, boundsOf(a), nullptr, 0, false, {}};
     Shape sb{b, boundsOf(b), nullptr, 0, false, {}};
-    if (!boxesMeet(sa.box, sb.box))
+    if (!Geom_BoxesOverlap(sa.box, sb.box))
         return 0;
     boundaryPoints(a, &sa.witnesses);
     boundaryPoints(b, &sb.witnesses);

@@ -38,6 +38,8 @@
 
 namespace {
 
+constexpr int kMsgNetCheck = 760;
+
 enum ElementKind { kFlash, kVia, kPin, kObject };
 
 struct Element {
@@ -289,7 +291,7 @@ std::string location(NetCheckRun* run, GeomPoint p)
 void writeFormatted(NetCheckRun* run, int number, const std::string& a, const std::string& b, const std::string& c)
 {
     char line[1024];
-    std::snprintf(line, sizeof line, Msg_GetText(760, number), a.c_str(), b.c_str(), c.c_str());
+    std::snprintf(line, sizeof line, Msg_GetText(kMsgNetCheck, number), a.c_str(), b.c_str(), c.c_str());
     NetCheck_WriteLine(run, line);
 }
 

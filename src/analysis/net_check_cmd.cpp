@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kMsgNetCheck = 760;
+
 constexpr int32_t kCmdNetCheck = 1022;
 constexpr int32_t kCmdThermalConflicts = 1025;
 constexpr int32_t kOpSetMethod = 10193;
@@ -36,7 +38,7 @@ bool designHasNets(Workspace* w)
 {
     if (Net_DesignList(w)->head)
         return true;
-    Ui_MessageBoxFlags(w, Msg_GetText(760, 12), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+    Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, 12), Msg_GetText(kMsgNetCheck, 8), kMbOk | kMbIconExclamation);
     finish(w);
     return false;
 }
@@ -90,7 +92,7 @@ void netCheckCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
         return;
     }
     if (!Net_DesignList(w)->head) {
-        Ui_MessageBoxFlags(w, Msg_GetText(760, 12), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, 12), Msg_GetText(kMsgNetCheck, 8), kMbOk | kMbIconExclamation);
         finish(w);
         return;
     }

@@ -32,6 +32,8 @@
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
+constexpr int kMsgNetCheck = 760;
+
 // The check's record of the workspace: the switches and the report folder are settings of the
 // program's run, kept across designs; the conflict count is what the last conflicts run found,
 // for the macro query. The Netlist Extract dialog keeps its planes switch here too, for the run.
@@ -125,7 +127,7 @@ void finishReport(Workspace* w, const NetCheckRun& run, const std::string& path)
     }
     std::remove(path.c_str());
     if (!macroPlays(w))
-        Ui_MessageBoxFlags(w, Msg_GetText(760, 11), Msg_GetText(760, 8), kMbOk | kMbIconInformation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, 11), Msg_GetText(kMsgNetCheck, 8), kMbOk | kMbIconInformation);
 }
 
 // The negative planes that hold the net's plane areas, each split once while the command runs
@@ -208,7 +210,7 @@ int Plane_SplitLayer(Workspace* w, FabDb* db, Layer* plane)
     int status = Plane_ResplitLayer(w, db, plane);
     Undo_PopTag(w);
     if (status != kExtractDone) {
-        Ui_MessageBoxFlags(w, Msg_GetText(760, 26), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, 26), Msg_GetText(kMsgNetCheck, 8), kMbOk | kMbIconExclamation);
         return 0;
     }
     return 1;
@@ -220,7 +222,7 @@ int Net_RefreshPlaneImage(Workspace* w, Layer* layer)
         return 0;
     FabDb* db = Fab_OpenRegionDb(w);
     if (!db) {
-        Ui_MessageBoxFlags(w, Msg_GetText(760, 26), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, 26), Msg_GetText(kMsgNetCheck, 8), kMbOk | kMbIconExclamation);
         return 0;
     }
     const int done = Plane_SplitLayer(w, db, layer);
@@ -235,7 +237,7 @@ int NetCheck_Run(Workspace* w, int shorts, int antennas, int centreLine)
     std::string path = reportPath(w, "netcheck.err");
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
-        Ui_MessageBoxFlags(w, Msg_GetText(760, 21), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, 21), Msg_GetText(kMsgNetCheck, 8), kMbOk | kMbIconExclamation);
         return -1;
     }
     NetCheckRun run{w, f, nullptr, 0};
@@ -271,13 +273,13 @@ int NetCheck_PickNet(Workspace* w, int32_t x, int32_t y, int shorts, int antenna
     Net* net = Model_Services().pickNetAt(w, x, y);
     if (!net) {
         if (!macroPlays(w))
-            Ui_MessageBoxFlags(w, Msg_GetText(760, 2), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+            Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, 2), Msg_GetText(kMsgNetCheck, 8), kMbOk | kMbIconExclamation);
         return 0;
     }
     std::string path = reportPath(w, "netcheck.err");
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
-        Ui_MessageBoxFlags(w, Msg_GetText(760, 21), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, 21), Msg_GetText(kMsgNetCheck, 8), kMbOk | kMbIconExclamation);
         return 0;
     }
     if (!splitPlanesOf(w, net)) {
@@ -305,7 +307,7 @@ int Net_ThermalConflictsCmd(Workspace* w)
         if (Layer_GetType(layer) == kLayerTypePlane)
             planes.push_back(layer);
     if (planes.size() < 2) {
-        Ui_MessageBoxFlags(w, Msg_GetText(760, 14), Msg_GetText(760, 13), kMbOk | kMbIconExclamation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, 14), Msg_GetText(kMsgNetCheck, 13), kMbOk | kMbIconExclamation);
         return 0;
     }
     Pstk_MarkUsed(w);
@@ -316,18 +318,18 @@ int Net_ThermalConflictsCmd(Workspace* w)
         anyUsed = anyUsed || (!Pstk_IsEmpty(p) && Pstk_IsUsed(p));
     }
     if (!anyUsed) {
-        Ui_MessageBoxFlags(w, Msg_GetText(760, anyPads ? 22 : 15), Msg_GetText(760, 13), kMbOk | kMbIconExclamation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, anyPads ? 22 : 15), Msg_GetText(kMsgNetCheck, 13), kMbOk | kMbIconExclamation);
         return 0;
     }
     std::string path = reportPath(w, "negshort.err");
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
-        Ui_MessageBoxFlags(w, Msg_GetText(760, 21), Msg_GetText(760, 13), kMbOk | kMbIconExclamation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetCheck, 21), Msg_GetText(kMsgNetCheck, 13), kMbOk | kMbIconExclamation);
         return -1;
     }
-    std::fprintf(f, "%s\n", Msg_GetText(760, 16));
-    std::fprintf(f, Msg_GetText(760, 17), w->fileNames[0]);
-    std::fprintf(f, "\n%s\n", Msg_GetText(760, 18));
+    std::fprintf(f, "%s\n", Msg_GetText(kMsgNetCheck, 16));
+    std::fprintf(f, Msg_GetText(kMsgNetCheck, 17), w->fileNames[0]);
+    std::fprintf(f, "\n%s\n", Msg_GetText(kMsgNetCheck, 18));
     for (Padstack* p = table->first; p; p = p->next) {
         if (Pstk_IsEmpty(p) || !Pstk_IsUsed(p))
             continue;
@@ -337,7 +339,7 @@ int Net_ThermalConflictsCmd(Workspace* w)
                 joined.push_back(plane);
         if (joined.size() < 2)
             continue;
-        std::fprintf(f, Msg_GetText(760, 19), p->index + 1, Pstk_GetName(p));
+        std::fprintf(f, Msg_GetText(kMsgNetCheck, 19), p->index + 1, Pstk_GetName(p));
         for (Layer* plane : joined) {
             char label[kLayerLabelSize];
             std::fprintf(f, ", %s", Layer_FormatLabel(plane, label, sizeof label));
@@ -345,7 +347,7 @@ int Net_ThermalConflictsCmd(Workspace* w)
         std::fprintf(f, "\n");
         ++conflicts;
     }
-    std::fprintf(f, "%s\n", Msg_GetText(760, 20));
+    std::fprintf(f, "%s\n", Msg_GetText(kMsgNetCheck, 20));
     std::fclose(f);
     Model_Services().editTextFile(w, path.c_str());
     return conflicts;

@@ -40,6 +40,8 @@
 
 namespace {
 
+constexpr int kMsgNetExtract = 759;
+
 int sizeOf(const Net* n)
 {
     auto count = [](const SList* l) { return l ? l->count : 0; };
@@ -50,7 +52,7 @@ bool autoNamed(const Net* n) { return std::strncmp(n->name, "$Net", 4) == 0; }
 
 void showMessage(Workspace* w, int number, int captionNumber, uint32_t flags)
 {
-    Ui_MessageBoxFlags(w, Msg_GetText(759, number), Msg_GetText(759, captionNumber), flags);
+    Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetExtract, number), Msg_GetText(kMsgNetExtract, captionNumber), flags);
 }
 
 } // namespace
@@ -331,7 +333,7 @@ int runExtraction(Workspace* w, FabDb* db, int allow, int single, int treatment,
     }
     LayerList* layers = Layer_CurrentList(w);
     if ((!Layer_FindType0(layers) || !Layer_FindType3(layers)) &&
-        Ui_MessageBoxFlags(w, Msg_GetText(759, 1), Msg_GetText(759, 7), kMbYesNo | kMbIconExclamation) != kIdYes)
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetExtract, 1), Msg_GetText(kMsgNetExtract, 7), kMbYesNo | kMbIconExclamation) != kIdYes)
         return kExtractStopped;
     if (treatment == kExtractExplodeKeepPlanes || treatment == kExtractExplode)
         explodeKeepingVias(w, treatment == kExtractExplode ? 1 : 0);
@@ -375,8 +377,8 @@ int Net_Extract(Workspace* w, int32_t, int allow, int single, int treatment, int
     for (const auto& f : kFinal)
         if (status == f[0]) {
             char text[1024];
-            std::snprintf(text, sizeof text, "%s\n\n%s", Msg_GetText(759, f[1]), Msg_GetText(759, 16));
-            Ui_MessageBoxFlags(w, text, Msg_GetText(759, 8), kMbOk | kMbIconExclamation);
+            std::snprintf(text, sizeof text, "%s\n\n%s", Msg_GetText(kMsgNetExtract, f[1]), Msg_GetText(kMsgNetExtract, 16));
+            Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgNetExtract, 8), kMbOk | kMbIconExclamation);
         }
     Fab_CloseRegionDb(db);
     Undo_PopTag(w);

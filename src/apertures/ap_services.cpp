@@ -30,7 +30,7 @@ ApServices::ApServices()
       textStrokes(*this, "textStrokes", kSvcRequired, [](Workspace*, const Item*) -> SList* { return nullptr; }),
       freeStrokes(*this, "freeStrokes", kSvcRequired, [](Workspace*, SList*) {}),
       clearSelection(*this, "clearSelection", kSvcRequired, CapBuild_EmptySelection),
-      fileDialog(*this, "fileDialog", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; }),
+      fileDialog(*this, "fileDialog", kSvcRequired, [](Workspace*, int, int) { return std::string(); }),
       setExtensionInEffect(*this, "setExtensionInEffect", kSvcRequired, [](int, const char*) {}),
       typeDirectory(*this, "typeDirectory", kSvcRequired, [](Workspace*, int) -> const char* { return nullptr; }),
       arcDeviation(*this, "arcDeviation", kSvcRequired, []() { return kDefaultArcDeviation; }),

@@ -76,9 +76,9 @@ struct ApServices : SvcTable {
 
     // The shell's file types (required): the common dialog of a file type and mode (the chosen
     // path, "" when cancelled), the extension in effect of a type and the current folder of a
-    // path kind. Defaults: no path (the aperture-list dialogs then use the file chooser in the
-    // working folder with the one extension asked for), nothing, and no folder.
-    Service<const char*(Workspace* w, int fileType, int mode)> fileDialog;
+    // path kind. Defaults: no path (without a provider the aperture-list dialogs use the file
+    // chooser in the working folder with the one extension asked for), nothing, and no folder.
+    Service<std::string(Workspace* w, int fileType, int mode)> fileDialog;
     Service<void(int fileType, const char* extension)> setExtensionInEffect;
     Service<const char*(Workspace* w, int kind)> typeDirectory;
 

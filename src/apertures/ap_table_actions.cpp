@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "apertures/ap_plain.h"
@@ -254,10 +255,10 @@ void chooseLibrary(State* s, int library)
 
 void libraryFile(State* s)
 {
-    const char* chosen = Ap_Services().fileDialog(s->w, kFileTypeCapLibrary, 0);
-    if (!chosen || !chosen[0])
+    const std::string chosen = Ap_Services().fileDialog(s->w, kFileTypeCapLibrary, 0);
+    if (chosen.empty())
         return;
-    Str_CopyN(s->libraryPath, chosen, kPathSize);
+    Str_CopyN(s->libraryPath, chosen.c_str(), kPathSize);
     Cmd_RunOp(s->w, kOpSetExtLib, 0, 0, 0, 0, 0, s->libraryPath);
     chooseLibrary(s, 1);
 }

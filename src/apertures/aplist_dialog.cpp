@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMsgGerberExport = 386;
+
 constexpr int kGap = 2698, kOthers = 2699, kTemplates = 2627, kBrowse = 2625, kFileField = 2626;
 constexpr int kOk = 1998, kCancel = 1999;
 constexpr int kTableModule = 321;
@@ -65,8 +67,7 @@ std::string chooseFileOfType(Workspace* w, UiWindow* owner, int fileType, const 
     // module's own tools) the plain chooser offers the one extension asked for.
     if (Ap_Services().fileDialog.provided()) {
         Ap_Services().setExtensionInEffect(fileType, extension);
-        const char* chosen = Ap_Services().fileDialog(w, fileType, mode);
-        return chosen ? chosen : "";
+        return Ap_Services().fileDialog(w, fileType, mode);
     }
     UiFileRequest request;
     request.description = Msg_GetText(kTableModule, 4);
@@ -253,7 +254,7 @@ bool ApFile_ConfirmUndefinedDcodes(Workspace* w, const char* caption)
     ApIter_InitFiltered(&it, Dcode_TableOf(w), -1, 1);
     const bool undefinedUsed = ApIter_First(&it) >= 0;
     ApIter_Destroy(&it);
-    return !undefinedUsed || Ap_Services().askYesNo(w, Msg_GetText(386, 13), caption) == 10;
+    return !undefinedUsed || Ap_Services().askYesNo(w, Msg_GetText(kMsgGerberExport, 13), caption) == 10;
 }
 
 int ApFile_ExportTableCmd(Workspace* w)

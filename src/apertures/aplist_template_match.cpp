@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kMsgTemplateLists = 556;
+
 struct Placeholder {
     const char* name;
     int field;
@@ -202,7 +204,7 @@ bool ApTmpl_AddFormat(ApTemplate* t, const std::string& key, std::string_view re
     while (scan.Word(token, sizeof token))
         if (!parseToken(token, t->concat, &f.tokens)) {
             char text[1100];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(556, 16), std::string(line).c_str());
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgTemplateLists, 16), std::string(line).c_str());
             ApTmpl_Log(log, number, text, line);
             return true;
         }

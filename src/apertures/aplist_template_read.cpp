@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int kMsgDcodeTable = 821;
+
 constexpr int kTmplModule = 556;
 constexpr int kMaxUnmatched = 300;
 
@@ -49,7 +51,7 @@ bool defineValues(Workspace* w, const ApTemplate* t, int shape, const TmplValues
     const int32_t index = v.hasDcode ? Dcode_NumberToIndex(v.dcode) : v.apid - 1;
     char error[300];
     if (!Dcode_IsValidIndex(table, index)) {
-        std::snprintf(error, sizeof error, "D%d: %s", static_cast<int>(v.dcode), Msg_GetText(821, 1));
+        std::snprintf(error, sizeof error, "D%d: %s", static_cast<int>(v.dcode), Msg_GetText(kMsgDcodeTable, 1));
         logText(log, line, 15, error, text);
         return false;
     }
@@ -63,7 +65,7 @@ bool defineValues(Workspace* w, const ApTemplate* t, int shape, const TmplValues
     }
     if (!ap || !Ap_Validate(ap)) {
         Ap_Delete(ap);
-        std::snprintf(error, sizeof error, "D%d: %s", static_cast<int>(v.dcode), reason[0] ? reason : Msg_GetText(821, 2));
+        std::snprintf(error, sizeof error, "D%d: %s", static_cast<int>(v.dcode), reason[0] ? reason : Msg_GetText(kMsgDcodeTable, 2));
         logText(log, line, 15, error, text);
         return false;
     }

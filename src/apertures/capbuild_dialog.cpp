@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kMsgDrawToCustom = 620;
+
 constexpr int kName = 1000, kAssign = 1001, kDcodeButton = 1002, kConvert = 1004, kOk = 1005, kCancel = 1006;
 constexpr int kCombo = 1003;
 constexpr int kOwnModule = 997;
@@ -236,7 +238,7 @@ int CapBuild_AssignDcode(Workspace* w, int32_t number, const char* name)
         char text[200];
         Str_FormatChecked(text, sizeof text, Msg_GetText(kOwnModule, 3), static_cast<int>(number));
         const uint32_t type = kMbYesNo | kMbIconExclamation | kMbDefButton2;
-        if (Ui_MessageBoxFlags(w, text, Msg_GetText(620, 5), type) != kIdYes)
+        if (Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgDrawToCustom, 5), type) != kIdYes)
             return 0;
     }
     Cmd_RunOp(w, kOpEditApertureEx, number, 6, 0, 0, 0, name);

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kMsgAutoImportAssign = 750;
+
 enum DirectoryIds : int {
     kDirEdit = 1152, kDirScanEach = 1200, kDirEnglish = 1201, kDirMetric = 1202, kDirNext = 1203, kDirFinish = 1204,
     kDirCancel = 2, kDirBrowse = 1037, kDirText1 = 1100, kDirText2 = 1101, kDirLabel = 1102,
@@ -384,7 +386,7 @@ UiResult assignProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
         bool unmapped = false;
         for (const AutoImpFile& f : run->copy)
             unmapped = unmapped || (isGerber(f.type) && f.mappedAperture.empty());
-        if (unmapped && Ui_SystemMessageBox(d, Msg_GetText(750, 2), Msg_GetText(750, 1), kMbYesNo) != kIdYes)
+        if (unmapped && Ui_SystemMessageBox(d, Msg_GetText(kMsgAutoImportAssign, 2), Msg_GetText(kMsgAutoImportAssign, 1), kMbYesNo) != kIdYes)
             return 1;
         Ui_EndDialog(d, 1);
     } else if (id == kPrevious) {

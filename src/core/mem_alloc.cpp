@@ -11,6 +11,9 @@
 #include "core/str_text.h"
 #include "platform/ui/ui_msgbox.h"
 
+constexpr int kMsgOutOfMemory = 462;
+constexpr int kMsgSavingDesigns = 902;
+
 #if defined(TRAZEL_ADDRESS_SANITIZER)
 #define TRAZEL_RECORDS_FROM_HEAP 1 // let AddressSanitizer see every node and record on its own
 #endif
@@ -245,17 +248,17 @@ void Mem_OutOfMemory()
 
     CoreServices& services = Core_Services();
     services.clearUndoJournals(w);
-    const char* line = Msg_GetText(462, 4);
+    const char* line = Msg_GetText(kMsgOutOfMemory, 4);
     std::fprintf(stderr, "trazel32: %s\n", line && *line ? line : "out of memory");
 
-    const char* caption = Msg_GetText(462, 3);
-    int answer = Ui_SystemMessageBox(nullptr, Msg_GetText(462, 2), caption, kMbYesNo | kMbIconQuestion);
+    const char* caption = Msg_GetText(kMsgOutOfMemory, 3);
+    int answer = Ui_SystemMessageBox(nullptr, Msg_GetText(kMsgOutOfMemory, 2), caption, kMbYesNo | kMbIconQuestion);
     if (answer == kIdYes) {
         if (services.saveEmergency(w, kMemEmergencyFile)) {
-            Ui_SystemMessageBox(nullptr, Msg_GetText(462, 1), caption, kMbOk);
+            Ui_SystemMessageBox(nullptr, Msg_GetText(kMsgOutOfMemory, 1), caption, kMbOk);
         } else {
             char text[512];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(902, 1), kMemEmergencyFile);
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgSavingDesigns, 1), kMemEmergencyFile);
             Ui_SystemMessageBox(nullptr, text, caption, kMbOk | kMbIconStop);
         }
     }

@@ -24,6 +24,7 @@ constexpr int kIdentificationSize = 12;
 constexpr int kModuleRecordSize = 16;
 constexpr int kMessageRecordSize = 8;
 constexpr int kTextHeadSize = 8;
+constexpr int kPromptModule = 2; // the status-line prompts
 
 constexpr const char* kSeverityCaptions[] = {"DISASTER", "NOMEMORY", "ERROR", "WARNING", "COMMENT"};
 
@@ -372,7 +373,7 @@ const char* Msg_GetText(int module, int number)
 
 const char* Msg_GetPrompt(int number)
 {
-    return Msg_Lookup(2, number, nullptr);
+    return Msg_Lookup(kPromptModule, number, nullptr);
 }
 
 void Msg_CloseCatalog()

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kMsgTextScanner = 146;
+
 // The last index a quoted text may use; longer texts keep overwriting it.
 constexpr int kQuotedLast = 998;
 // Words and numbers keep their first kScanTokenSize - 1 characters; the rest is read and dropped.
@@ -56,7 +58,7 @@ int skipSeparators(Scanner* s)
 void reportQuoted(const Scanner* s, int number, const char* text)
 {
     if (!s->quiet)
-        Msg_ReportMessage(kSevError, 146, number, text);
+        Msg_ReportMessage(kSevError, kMsgTextScanner, number, text);
 }
 
 int scanQuoted(Scanner* s)

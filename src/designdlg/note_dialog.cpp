@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kMsgNotesDialog = 619;
+
 constexpr int kNames = 500, kText = 1013, kAdd = 501, kDelete = 502, kRename = 503, kEdit = 505, kPrint = 506;
 constexpr int kPrintAll = 507, kClose = 508, kNameField = 504, kImport = 509, kExport = 510;
 constexpr int kOk = 1998, kCancel = 1999;
@@ -74,7 +76,7 @@ struct TableRun {
     bool rename = false;
 };
 
-void warn(Workspace* w, int number) { Ui_WarningBox(w, Msg_GetText(619, number), Msg_GetText(619, 10)); }
+void warn(Workspace* w, int number) { Ui_WarningBox(w, Msg_GetText(kMsgNotesDialog, number), Msg_GetText(kMsgNotesDialog, 10)); }
 
 std::string noteText(const Note* note)
 {
@@ -266,8 +268,8 @@ void removeSelected(TableRun& r)
     if (!needSelection(r))
         return;
     char question[300];
-    Str_Format(question, sizeof question, Msg_GetText(619, 15), r.selected);
-    if (Ui_AskYesNo(r.w, question, Msg_GetText(619, 10)) != kYes)
+    Str_Format(question, sizeof question, Msg_GetText(kMsgNotesDialog, 15), r.selected);
+    if (Ui_AskYesNo(r.w, question, Msg_GetText(kMsgNotesDialog, 10)) != kYes)
         return;
     const int row = static_cast<int>(Ui_SendDlgItem(r.d, kNames, kLbGetCurSel, 0, 0));
     Cmd_RunOp(r.w, kOpDelete, 0, 0, 0, 0, 0, r.selected);

@@ -32,6 +32,8 @@
 
 namespace {
 
+constexpr int kMsgTypeNames = 645;
+
 constexpr int kGroup = 4022, kList = 4016, kAdd = 4020, kDelete = 4018, kDeleteUnused = 4021, kName = 4017;
 constexpr int kLayerSet = 4023, kLayerSetLabel = 4024, kLayerName = 2601, kNumber = 2630, kApertureText = 4000;
 constexpr int kScroll = 2002, kAttributes = 4025, kOk = 1998, kCancel = 1999;
@@ -87,7 +89,7 @@ void padText(EditRun& r, int32_t aperture, char* out, int size)
 {
     const Aperture* ap = aperture >= 0 ? Model_Services().getAperture(r.w, aperture) : nullptr;
     if (!ap) {
-        Str_CopyN(out, Msg_GetText(645, 630), size);
+        Str_CopyN(out, Msg_GetText(kMsgTypeNames, 630), size);
         return;
     }
     char name[120] = "";

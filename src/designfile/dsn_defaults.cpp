@@ -24,6 +24,10 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+constexpr int kMsgDesignDefaults = 532;
+constexpr int kMsgDesignRecords = 980;
+
 constexpr const char* kDefaultsDbName = "trazel.cam";
 
 const char* defaultsPath(const char* path)
@@ -126,11 +130,11 @@ int Dsn_SaveDefaults(Workspace* w, const char* path)
     const char* target = defaultsPath(path);
     DsnOut out;
     if (Dsn_WriteDefaults(w, &out)) {
-        Msg_ReportMessage(kSevWarning, 532, 2, target);
+        Msg_ReportMessage(kSevWarning, kMsgDesignDefaults, 2, target);
         return 1;
     }
     if (!*target || !Os_WriteFileAtomic(target, out.text.data(), out.text.size())) {
-        Msg_ReportMessage(kSevWarning, 532, 1, target, std::strerror(errno), Msg_GetText(532, 5));
+        Msg_ReportMessage(kSevWarning, kMsgDesignDefaults, 1, target, std::strerror(errno), Msg_GetText(kMsgDesignDefaults, 5));
         return 0;
     }
     return 0;
@@ -143,7 +147,7 @@ int Dsn_LoadDefaultsBuffer(Workspace* w, const char* data, size_t size, const ch
     int header = Dsn_CheckHeader(data, size);
     if (header != 0) {
         if (!quiet)
-            Msg_ReportMessage(kSevWarning, 524, header == 1 ? 17 : 18, name ? name : "");
+            Msg_ReportMessage(kSevWarning, kMsgDesignReader, header == 1 ? 17 : 18, name ? name : "");
         return -1;
     }
     // A trial read into a fresh design first: a malformed file leaves the open design untouched.
@@ -153,7 +157,7 @@ int Dsn_LoadDefaultsBuffer(Workspace* w, const char* data, size_t size, const ch
     Dsn_EndSwap(w, std::move(swap), false);
     if (!ok) {
         if (!quiet)
-            Msg_ReportMessage(kSevError, 980, trial.error(), name ? name : "", trial.errorLine(),
+            Msg_ReportMessage(kSevError, kMsgDesignRecords, trial.error(), name ? name : "", trial.errorLine(),
                               trial.errorToken().c_str());
         return -1;
     }

@@ -37,6 +37,9 @@
 
 namespace {
 
+constexpr int kMsgExport60 = 794;
+constexpr int kMsgExport60Notices = 986;
+
 constexpr const char* kVersion60 = "6.0";
 constexpr double kDbVersion60 = 5.4999;
 constexpr int kTypeTarget = 4, kTypeThermal = 5, kTypeDonut = 7, kTypeOctagon = 8;
@@ -254,22 +257,22 @@ int runWriter(Workspace* w, DsnOut* out, const char* dbName, int (*sections)(Wor
 int exportTo(Workspace* w, const char* path, int (*writer)(Workspace*, DsnOut*, const char*))
 {
     if (!w || !path || !*path) {
-        Msg_ReportMessage(kSevError, 794, 31, path ? path : "", "no file name");
+        Msg_ReportMessage(kSevError, kMsgExport60, 31, path ? path : "", "no file name");
         return 0;
     }
     char name[kPathMax];
     Path_GetFileName(path, name, sizeof name);
     DsnOut out;
     if (writer(w, &out, name)) {
-        Msg_ReportMessage(kSevError, 794, 31, path, "a write failed");
+        Msg_ReportMessage(kSevError, kMsgExport60, 31, path, "a write failed");
         return 0;
     }
     if (!Os_WriteFileAtomic(path, out.text.data(), out.text.size())) {
-        Msg_ReportMessage(kSevError, 794, 31, path, std::strerror(errno));
+        Msg_ReportMessage(kSevError, kMsgExport60, 31, path, std::strerror(errno));
         return 0;
     }
     if (!Dsn_LeftOut(&out).empty())
-        Msg_ReportMessage(kSevWarning, 986, 1, path, Dsn_LeftOut(&out).c_str());
+        Msg_ReportMessage(kSevWarning, kMsgExport60Notices, 1, path, Dsn_LeftOut(&out).c_str());
     return 1;
 }
 
@@ -379,7 +382,7 @@ namespace {
 uint8_t exportOp(Workspace* w, const char* path, int (*exportFn)(Workspace*, const char*))
 {
     char notice[kPathMax + 64];
-    Str_FormatChecked(notice, sizeof notice, Msg_GetText(794, 30), path ? path : "");
+    Str_FormatChecked(notice, sizeof notice, Msg_GetText(kMsgExport60, 30), path ? path : "");
     Ui_WaitCursor();
     Meter_ShowNotice(w, "%s", notice);
     const int written = exportFn(w, path);

@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr int kMsgDesignRecords = 980;
+
 // The lists a read fills before its definitions join the design's: the target list of the kind
 // is replaced by an empty one for the time of the read.
 struct ReadLists {
@@ -272,7 +274,7 @@ DsnReadResult refused(const DsnLexer& lex, const char* name, int quiet)
     r.number = lex.error();
     r.line = lex.errorLine();
     if (!quiet)
-        Msg_ReportMessage(kSevError, 980, r.number, name ? name : "", r.line, lex.errorToken().c_str());
+        Msg_ReportMessage(kSevError, kMsgDesignRecords, r.number, name ? name : "", r.line, lex.errorToken().c_str());
     return r;
 }
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+
 // The types a design holds one layer of.
 bool isOnceOnlyType(int32_t type)
 {
@@ -39,7 +41,7 @@ int Dsn_OpenFileLayers(Workspace* w, const char* path)
         return 1;
     int header = Dsn_CheckHeader(data.data(), data.size());
     if (header != 0) {
-        Ui_WarningBox(w, Dsn_HeaderErrorText(header), Msg_GetText(524, 25));
+        Ui_WarningBox(w, Dsn_HeaderErrorText(header), Msg_GetText(kMsgDesignReader, 25));
         return 1;
     }
     Undo_BeginNonUndoable(w);

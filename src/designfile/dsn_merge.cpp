@@ -38,6 +38,9 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+constexpr int kMsgDesignRecords = 980;
+
 // The load-time lists of a merge. While the merge reads they stand in the design container and
 // the workspace in place of the design's own, which wait here; swapping again puts them back.
 struct MergeLists {
@@ -421,7 +424,7 @@ int Dsn_ReadAsBlock(Workspace* w, PartDef* part, const char* data, size_t size, 
     bool accepted = Dsn_ReadBuffer(w, data, size, name, kDsnCheckOnly).result == 1;
     Dsn_ResumeLoadMaps(w, held);
     if (accepted && !modeIsCam(data, size)) {
-        Msg_ReportMessage(kSevWarning, 524, 5, name ? name : "");
+        Msg_ReportMessage(kSevWarning, kMsgDesignReader, 5, name ? name : "");
         accepted = false;
     }
     if (!accepted) {
@@ -449,7 +452,7 @@ int Dsn_MergeFile(Workspace* w, const char* path, const char* partName, int refr
     if (out)
         *out = nullptr;
     if (!d || !path || !partName || !Os_ReadRegularFile(path, data)) {
-        Msg_ReportMessage(kSevError, 980, 4, path ? path : "");
+        Msg_ReportMessage(kSevError, kMsgDesignRecords, 4, path ? path : "");
         return 0;
     }
     PartDef* part = Part_Find(d->partLibs[0], partName);

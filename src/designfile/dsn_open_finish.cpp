@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+
 constexpr int32_t kOldDrillLayer = 9;
 constexpr int32_t kOldMillLayer = 10;
 constexpr int32_t kOldDrillLayer2 = 15;
@@ -157,7 +159,7 @@ void Dsn_ConvertOldNcLayers(Workspace* w)
 void Dsn_WarnNcNumbers(Workspace* w, bool report)
 {
     if (report && Nc_AnyToolNumberOutOfRange(w))
-        Msg_ReportMessage(kSevWarning, 524, 28);
+        Msg_ReportMessage(kSevWarning, kMsgDesignReader, 28);
     DesignData* d = Dsn_Of(w);
     int renumbered = 0;
     for (void* node = d && d->ncToolTables ? d->ncToolTables->head : nullptr; node;) {
@@ -166,7 +168,7 @@ void Dsn_WarnNcNumbers(Workspace* w, bool report)
         node = table->next;
     }
     if (renumbered && report)
-        Msg_ReportMessage(kSevWarning, 524, 27);
+        Msg_ReportMessage(kSevWarning, kMsgDesignReader, 27);
 }
 
 void Dsn_DropUnused(Workspace* w)

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kMsgDesignRecords = 980;
+
 constexpr const char* kSettingsFile = "*PANELSETTINGSFILE";
 constexpr const char* kEndSettingsFile = "*END_PANELSETTINGSFILE";
 constexpr const char* kVentFile = "*VENTPATTERNFILE";
@@ -156,7 +158,7 @@ bool Dsn_ReadPanelSettingsFile(Workspace* w, const char* path, PanelSettings* se
         return false;
     DsnPanelFileResult r = Dsn_ReadPanelSettingsText(w, data.data(), data.size(), settings, symbols);
     if (!r.ok && r.error)
-        Msg_ReportMessage(kSevError, 980, r.error, path, r.line, "");
+        Msg_ReportMessage(kSevError, kMsgDesignRecords, r.error, path, r.line, "");
     return r.ok;
 }
 
@@ -226,7 +228,7 @@ bool Dsn_ReadVentFile(Workspace* w, const char* path, VentPattern* pattern)
         return false;
     DsnPanelFileResult r = Dsn_ReadVentText(w, data.data(), data.size(), pattern);
     if (!r.ok && r.error)
-        Msg_ReportMessage(kSevError, 980, r.error, path, r.line, "");
+        Msg_ReportMessage(kSevError, kMsgDesignRecords, r.error, path, r.line, "");
     if (r.ok || r.error)
         return r.ok;
     // Not a vent pattern file: a fill pattern file gives the dot rows or the hatch lines.

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+
 // The meter's state is the open's (DsnOpenState, found by the open's lexer): the section hooks
 // read the same file with load states of their own, and their records step it too. The position
 // is looked at on every 25th record, starting with the first.
@@ -21,7 +23,7 @@ void Dsn_ReadProgressStart(DsnLoad* L, const char* path)
 {
     if (!L || !L->lex || L->lex->openState().meterShown)
         return;
-    std::string title = std::string(Msg_GetText(524, 20)) + " : " + (path ? path : "");
+    std::string title = std::string(Msg_GetText(kMsgDesignReader, 20)) + " : " + (path ? path : "");
     DsnOpenState& open = L->lex->openState();
     open.meterShown = true;
     open.meterCounter = kStepsPerLook - 1;

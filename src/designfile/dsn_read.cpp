@@ -31,6 +31,9 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+constexpr int kMsgDesignRecords = 980;
+
 constexpr int kHeaderSearch = 24; // tokens searched for VERSION and for DBVERSION
 
 bool isStatusKeyword(std::string_view t)
@@ -329,7 +332,7 @@ int Dsn_CheckSourceHeader(const DsnSource* source)
     return version > kDsnDbVersion ? 4 : 0;
 }
 
-const char* Dsn_HeaderErrorText(int code) { return Msg_GetText(524, code == 1 ? 5 : 6); }
+const char* Dsn_HeaderErrorText(int code) { return Msg_GetText(kMsgDesignReader, code == 1 ? 5 : 6); }
 
 DsnReadResult Dsn_ReadBuffer(Workspace* w, const char* data, size_t size, const char* name, int quiet)
 {
@@ -347,7 +350,7 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
         r.module = 524;
         r.number = header == 1 ? 5 : 6;
         if (quiet != 1)
-            Msg_ReportMessage(kSevWarning, 524, r.number, name ? name : "");
+            Msg_ReportMessage(kSevWarning, kMsgDesignReader, r.number, name ? name : "");
         return r;
     }
     MemBulkLoad bulk(source->size());
@@ -378,11 +381,11 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
         if (keep)
             Dsn_FinishOpen(w, quiet != 1);
         if (lex.openState().badImageIndex && quiet != 1)
-            Msg_ReportMessage(kSevWarning, 524, 26, name ? name : "");
+            Msg_ReportMessage(kSevWarning, kMsgDesignReader, 26, name ? name : "");
         // A file of this version that ends before the section every save writes was cut, most
         // likely at a section's end: it opens, as what it holds is the user's, and says so.
         if (keep && quiet == 0 && load.fileVersion == kDsnVersionText && !load.closingSectionRead)
-            Msg_ReportMessage(kSevWarning, 524, 30, name ? name : "");
+            Msg_ReportMessage(kSevWarning, kMsgDesignReader, 30, name ? name : "");
         r.result = 1;
         return r;
     }
@@ -395,7 +398,7 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
     r.number = lex.error();
     r.line = lex.errorLine();
     if (quiet != 1)
-        Msg_ReportMessage(kSevError, 980, r.number, name ? name : "", r.line, lex.errorToken().c_str());
+        Msg_ReportMessage(kSevError, kMsgDesignRecords, r.number, name ? name : "", r.line, lex.errorToken().c_str());
     return r;
 }
 
@@ -404,7 +407,7 @@ int Dsn_OpenFile(Workspace* w, const char* path)
     // The file is read a window at a time as the sections are read, not whole beforehand.
     DsnFileSource source;
     if (!path || !source.open(path)) {
-        Msg_ReportMessage(kSevError, 980, 4, path ? path : "");
+        Msg_ReportMessage(kSevError, kMsgDesignRecords, 4, path ? path : "");
         return 0;
     }
     return Dsn_ReadSource(w, &source, path, 0).result;

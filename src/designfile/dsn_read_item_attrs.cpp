@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+
 constexpr int kFootprintLayerSeconds = 10;
 // The type a layer gets that a part graphic names by a layer number the design does not map.
 constexpr int32_t kFootprintIdLayerType = 4;
@@ -107,7 +109,7 @@ Layer* Dsn_NewFootprintLayer(DsnLoad* L, int32_t type)
     if (!L->footprintLayerShown) {
         L->footprintLayerShown = true;
         Dsn_SettleLineBoxes(L);
-        Ui_TimedMessageBox(L->w, Msg_GetText(524, 21), Msg_GetText(524, 22), kMbIconInformation,
+        Ui_TimedMessageBox(L->w, Msg_GetText(kMsgDesignReader, 21), Msg_GetText(kMsgDesignReader, 22), kMbIconInformation,
                            kFootprintLayerSeconds);
     }
     return layer;

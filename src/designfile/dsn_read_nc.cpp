@@ -28,6 +28,8 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+
 struct ElementKeyword {
     int keyword;
     int32_t type;
@@ -292,8 +294,8 @@ bool Dsn_ReadDrillHoles(DsnLoad* L, PartDef* part, bool withId, int owner, const
             if (std::find(warned.begin(), warned.end(), v[2]) == warned.end()) {
                 warned.push_back(v[2]);
                 char text[256];
-                std::snprintf(text, sizeof text, Msg_GetText(524, 3), v[2] + 1);
-                Ui_WarningBox(L->w, text, Msg_GetText(524, 4));
+                std::snprintf(text, sizeof text, Msg_GetText(kMsgDesignReader, 3), v[2] + 1);
+                Ui_WarningBox(L->w, text, Msg_GetText(kMsgDesignReader, 4));
             }
             continue;
         }

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+
 // "%d %d" number and pad count; the padstack of that number, null with the lexer failed.
 Padstack* readHead(DsnLoad* L, int32_t* count)
 {
@@ -202,7 +204,7 @@ bool Dsn_ReadOldPadstacks(DsnLoad* L)
         if (!L->lex->readInts(v, 7))
             return false;
         if (!warned && !(L->w->command && L->w->command->busy))
-            Msg_ReportMessage(kSevWarning, 524, 1);
+            Msg_ReportMessage(kSevWarning, kMsgDesignReader, 1);
         warned = true;
         p->tool1 = v[0];
         p->tool2 = v[1];

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+
 constexpr size_t kNameListLimit = 84;
 
 bool commandBusy(const Workspace* w) { return w->command && w->command->busy; }
@@ -115,7 +117,7 @@ bool Dsn_ReadCapLibrary(DsnLoad* L, int index)
     ok = ok && !L->lex->failed();
     L->w->layers = current;
     if (ok && !present.empty() && !commandBusy(L->w))
-        Msg_ReportMessage(kSevWarning, 524, 29, present.c_str());
+        Msg_ReportMessage(kSevWarning, kMsgDesignReader, 29, present.c_str());
     return ok;
 }
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kMsgDesignReader = 524;
+
 // The File Extensions entry of each FEXT kind, in keyword order (SYMB is the 13th).
 constexpr int kKindTypes[kDsnFileKinds] = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
                                            1008, 1009, 1010, 1011, 1045, 1012, 1013, 1014,
@@ -100,7 +102,7 @@ void Dsn_ApplyShellSettings(DsnLoad* L, bool report)
         Dsn_Services().syncIndicators(w);
     if (report)
         for (const auto& [number, caption] : p.warnings)
-            Ui_SystemMessageBox(w->window ? w->window->mainWindow : nullptr, Msg_GetText(524, number),
+            Ui_SystemMessageBox(w->window ? w->window->mainWindow : nullptr, Msg_GetText(kMsgDesignReader, number),
                                 caption.c_str(), kMbOk | kMbIconExclamation);
     p = DsnShellPending{};
 }

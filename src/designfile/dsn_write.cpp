@@ -32,6 +32,8 @@
 
 namespace {
 
+constexpr int kMsgFileMenu = 389;
+
 // One inch around the origin stands for a design without extents.
 constexpr int32_t kNoExtents = 12700000;
 
@@ -373,7 +375,7 @@ int Dsn_SaveFile(Workspace* w, const char* path, size_t limit)
     char name[kPathMax];
     Path_GetFileName(path ? path : "", name, sizeof name);
     if (!path || !*path) {
-        Msg_ReportMessage(kSevError, 389, 9, "", "the design could not be written");
+        Msg_ReportMessage(kSevError, kMsgFileMenu, 9, "", "the design could not be written");
         return 0;
     }
     // The text goes to a temporary file beside the target as it is written, which is flushed and
@@ -381,7 +383,7 @@ int Dsn_SaveFile(Workspace* w, const char* path, size_t limit)
     DsnSaveJob job {w, name, limit};
     const PreviousFile previous(path);
     if (!Os_ReplaceFileFrom(path, Dsn_ProduceFile, &job, nullptr, nullptr)) {
-        Msg_ReportMessage(kSevError, 389, 9, path,
+        Msg_ReportMessage(kSevError, kMsgFileMenu, 9, path,
                           job.designFailed ? "the design could not be written" : std::strerror(errno));
         return 0;
     }

@@ -65,11 +65,6 @@ std::string labelOf(const Layer* l)
     return label;
 }
 
-Box intersect(const Box& a, const Box& b)
-{
-    return Box{std::max(a.xmin, b.xmin), std::min(a.ymax, b.ymax), std::min(a.xmax, b.xmax), std::max(a.ymin, b.ymin)};
-}
-
 struct BridgeRun {
     int32_t distance = 0;
     Box box{};
@@ -186,7 +181,7 @@ int32_t SolderBridge_RunPair(Workspace* w, int32_t maskNumber, int32_t copperNum
     Ext_OfLayer(w, copper, &b, nullptr);
     const Box win = window ? Dfm_BoxOfCorners(s->pick.first.x, s->pick.first.y, s->pick.second.x, s->pick.second.y)
                            : Box{-kRange, kRange, kRange, -kRange};
-    const Box box = intersect(intersect(a, b), win);
+    const Box box = Geom_BoxesCommon(Geom_BoxesCommon(a, b), win);
     if (box.xmin >= box.xmax || box.ymin >= box.ymax)
         return 0;
     if (s->bridge.deleteExisting)

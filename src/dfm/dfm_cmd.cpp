@@ -29,6 +29,12 @@
 
 namespace {
 
+constexpr int kMsgSliverCommand = 673;
+constexpr int kMsgSliverDialog = 674;
+constexpr int kMsgStarvedCommand = 718;
+constexpr int kMsgStarvedDialog = 720;
+constexpr int kMsgPinHoleDialog = 867;
+
 constexpr int32_t kCmdAcidTraps = 1000;
 constexpr int32_t kCmdCopperSlivers = 1001;
 constexpr int32_t kCmdMaskSlivers = 1002;
@@ -253,7 +259,7 @@ UiResult boxDialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam 
             return 1;
         }
         if (run->pinHoles && fix && anyShown(w, planeType) &&
-            Ui_AskYesNo(w, Msg_GetText(867, 4), Msg_GetText(867, 1)) != 10) {
+            Ui_AskYesNo(w, Msg_GetText(kMsgPinHoleDialog, 4), Msg_GetText(kMsgPinHoleDialog, 1)) != 10) {
             Ui_SetFocus(Ui_GetDlgItem(d, kFix));
             return 1;
         }
@@ -291,7 +297,7 @@ UiResult sliverDialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLPar
         Workspace* w = run->w;
         DfmDialogMemory& m = Dfm_State(w)->sliverDialog;
         firstUse(w, m, "8", "0.2");
-        Ui_SetWindowText(d, Msg_GetText(674, run->mask ? 3 : 4));
+        Ui_SetWindowText(d, Msg_GetText(kMsgSliverDialog, run->mask ? 3 : 4));
         showLength(w, d, kSlvWidth, kSlvUnit, m.size);
         Ui_CheckDlgButton(d, kSlvFix, run->mask ? m.fix : 0);
         Ui_EnableDlgItem(d, kSlvFix, run->mask != 0);
@@ -344,7 +350,7 @@ UiResult starvedDialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLPa
         Workspace* w = reinterpret_cast<Workspace*>(lParam);
         const DfmStarvedMemory& m = Dfm_State(w)->starvedDialog;
         Ui_SetDlgItemInt(d, kStvClearance, m.clearance);
-        const char* choices[5] = {Msg_GetText(720, 103), "1", "2", "3", "4"};
+        const char* choices[5] = {Msg_GetText(kMsgStarvedDialog, 103), "1", "2", "3", "4"};
         for (const char* c : choices)
             Ui_SendDlgItem(d, kStvMinTies, kCbAddString, 0, reinterpret_cast<UiLParam>(c));
         Ui_SendDlgItem(d, kStvMinTies, kCbSetCurSel, static_cast<UiWParam>(m.minTiesChoice), 0);
@@ -431,7 +437,7 @@ bool sliverLayersSuit(Workspace* w, int mask)
     const bool ok = mask ? !Cmpst_ModeActive(w) && anyShown(w, maskType)
                          : Cmpst_ModeActive(w) || anyShown(w, notMaskType);
     if (!ok)
-        Ui_WarningBox(w, Msg_GetText(673, mask ? 4 : 6), Msg_GetText(673, mask ? 3 : 5));
+        Ui_WarningBox(w, Msg_GetText(kMsgSliverCommand, mask ? 4 : 6), Msg_GetText(kMsgSliverCommand, mask ? 3 : 5));
     return ok;
 }
 
@@ -464,7 +470,7 @@ void start(Workspace* w, const CheckCommand& c, int mask)
         return;
     }
     if (c.check == kCheckStarved && !Dfm_MacroPlays(w) && !anyPlane(w, true)) {
-        Ui_WarningBox(w, Msg_GetText(718, 5), Msg_GetText(718, 4));
+        Ui_WarningBox(w, Msg_GetText(kMsgStarvedCommand, 5), Msg_GetText(kMsgStarvedCommand, 4));
         w->command->done = 1;
         return;
     }

@@ -47,6 +47,9 @@
 
 namespace {
 
+constexpr int kMsgCopperArea = 349;
+constexpr int kMsgCopperAreaDialog = 350;
+
 constexpr int32_t kCmdCopper = 1023;
 constexpr int32_t kOpCopper = 10159;
 constexpr int32_t kOpCopperSave = 10160;
@@ -173,7 +176,7 @@ struct Row {
 void report(Workspace* w, const CopAreaParams& p, const std::vector<Row>& rows, bool composite)
 {
     const bool en = english(w);
-    RptCopper_Begin(w, composite ? 1 : 0, p.drill, Msg_GetText(349, en ? 3 : 4));
+    RptCopper_Begin(w, composite ? 1 : 0, p.drill, Msg_GetText(kMsgCopperArea, en ? 3 : 4));
     double copperTotal = 0, barrelTotal = 0;
     for (const Row& r : rows) {
         const double copper = CopArea_Copper(r.pixels, p.resolution, en);
@@ -313,7 +316,7 @@ struct PanelRow {
 void reportPanel(Workspace* w, const CopAreaParams& p, const std::vector<PanelRow>& rows)
 {
     const bool en = english(w);
-    RptPanelCopper_Begin(w, p.drill, Msg_GetText(349, en ? 3 : 4));
+    RptPanelCopper_Begin(w, p.drill, Msg_GetText(kMsgCopperArea, en ? 3 : 4));
     // Board copper, board barrel, panel copper, panel barrel, total.
     double totals[kRptPanelCopperValues] = {0, 0, 0, 0, 0};
     const auto texts = [&](const double v[kRptPanelCopperValues], std::string out[kRptPanelCopperValues]) {
@@ -600,7 +603,7 @@ void writeLength(Workspace* w, UiWindow* d, int id, int32_t value)
 struct CopperAsk {
     Workspace* w;
     bool panel;
-    const char* caption() const { return Msg_GetText(350, panel ? 2 : 1); }
+    const char* caption() const { return Msg_GetText(kMsgCopperAreaDialog, panel ? 2 : 1); }
 };
 
 UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -644,13 +647,13 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
     } else if (id == kOk) {
         int32_t resolution = 0, thickness = 0;
         if (!Dfm_ReadLength(w, d, kResolution, &resolution) || resolution <= 0) {
-            Ui_MessageBoxFlags(w, Msg_GetText(350, 3), ask->caption(), kMbOk | kMbIconExclamation);
+            Ui_MessageBoxFlags(w, Msg_GetText(kMsgCopperAreaDialog, 3), ask->caption(), kMbOk | kMbIconExclamation);
             writeLength(w, d, kResolution, m.resolution);
             return 1;
         }
         m.resolution = resolution;
         if (!Dfm_ReadLength(w, d, kThickness, &thickness) || thickness <= 0) {
-            Ui_MessageBoxFlags(w, Msg_GetText(350, 4), ask->caption(), kMbOk | kMbIconExclamation);
+            Ui_MessageBoxFlags(w, Msg_GetText(kMsgCopperAreaDialog, 4), ask->caption(), kMbOk | kMbIconExclamation);
             writeLength(w, d, kThickness, m.thickness);
             return 1;
         }
@@ -678,7 +681,7 @@ int32_t runCommand(Workspace* w, bool panel)
     if (!w)
         return 0;
     Cur_Hide(w);
-    Edit_Services().showPrompt(w, Msg_GetText(349, panel ? 6 : 5));
+    Edit_Services().showPrompt(w, Msg_GetText(kMsgCopperArea, panel ? 6 : 5));
     CopperAsk ask{w, panel};
     if (!Dfm_MacroPlays(w) &&
         Ui_DialogBoxParam(&kTemplate, w->window ? w->window->mainWindow : nullptr, dialogProc,
@@ -710,11 +713,11 @@ CopAreaParams paramsOf(const CmdOpCall& c, bool save, bool print)
 bool paramsValid(const CopAreaParams& p)
 {
     if (p.resolution <= 0 || p.scanBox <= 0) {
-        Msg_ReportMessage(kSevError, 350, 3);
+        Msg_ReportMessage(kSevError, kMsgCopperAreaDialog, 3);
         return false;
     }
     if (p.drill && p.thickness <= 0) {
-        Msg_ReportMessage(kSevError, 350, 4);
+        Msg_ReportMessage(kSevError, kMsgCopperAreaDialog, 4);
         return false;
     }
     return true;

@@ -61,18 +61,7 @@ struct Picked {
     ~Picked() { Sel_FreeList(list); }
 };
 
-Box grown(const Box& b, int64_t by)
-{
-    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -715000000, 715000000)); };
-    return Box{clamp(b.xmin - by), clamp(b.ymax + by), clamp(b.xmax + by), clamp(b.ymin - by)};
-}
-
 bool boundsOf(PEGeom g, Box* out) { return g && Poly_GetBounds(g, out) == 1; }
-
-bool overlaps(const Box& a, const Box& b)
-{
-    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
-}
 
 // A new list holding copies of the members of g (or of g itself) that the test keeps.
 template <class Keep> PEGeom membersWhere(PEGeom g, Keep keep)
@@ -102,7 +91,7 @@ PEGeom gapPieces(PEGeom copper, int32_t s, int32_t mode, const Box& box, Geoms& 
     PEGeom added = tmp.keep(Poly_Subtract(closed, copper));
     return membersWhere(added, [&](PEGeom m) {
         Box b;
-        return boundsOf(m, &b) && overlaps(b, box);
+        return boundsOf(m, &b) && Geom_BoxesOverlap(b, box);
     });
 }
 
@@ -196,7 +185,7 @@ Net* netOfPatch(Workspace* w, const SelList* picked, PEGeom patch)
     for (const SelItem* it = picked ? picked->first : nullptr; it; it = it->next) {
         Net* net = Sel_ItemNet(it);
         Box extents;
-        if (!net || !Sel_ItemExtents(w, it, &extents) || !overlaps(extents, bounds))
+        if (!net || !Sel_ItemExtents(w, it, &extents) || !Geom_BoxesOverlap(extents, bounds))
             continue;
         int error = 0;
         PEGeom g = PolyEng_ObjectToGeom(w, it, &error);
@@ -218,7 +207,7 @@ int addPatch(Workspace* w, Layer* layer, Net* owner, PEGeom patch, const Box& bo
     Undo_PushTag(w, 0);
     PEGeom kept = membersWhere(patch, [&](PEGeom m) {
         Box b;
-        return boundsOf(m, &b) && overlaps(b, box);
+        return boundsOf(m, &b) && Geom_BoxesOverlap(b, box);
     });
     SList* items = Node_NewList();
     const DrawAttr attr = patchAttr(layer);
@@ -239,7 +228,7 @@ int addPatch(Workspace* w, Layer* layer, Net* owner, PEGeom patch, const Box& bo
 // The voids near the fill that a patch should take in (small voids of the copper touching it).
 PEGeom nearVoids(Workspace* w, Layer* layer, int32_t s, const Box& box, PEGeom* fill, Geoms& tmp)
 {
-    PEGeom around = tmp.keep(PolyEng_LayerArea(w, layer, grown(box, int64_t{2} * s)));
+    PEGeom around = tmp.keep(PolyEng_LayerArea(w, layer, Geom_BoxGrownInLimit(box, int64_t{2} * s)));
     if (!around)
         return nullptr;
     PEGeom whole = tmp.keep(unionOf(around, *fill));
@@ -413,7 +402,7 @@ int AcidTrap_FixOnLayer(Workspace* w, Layer* layer, int32_t size, const Box& box
         return 0;
     Geoms tmp;
     Picked picked;
-    const Box b1 = grown(box, size / 2);
+    const Box b1 = Geom_BoxGrownInLimit(box, size / 2);
     PEGeom copper = tmp.keep(PolyEng_LayerAreaKeep(w, layer, b1, &picked.list));
     if (!copper)
         return 0;
@@ -467,11 +456,11 @@ int addFill(Workspace* w, Layer* layer, Net* owner, PEGeom copper, const Box& bo
     }
     if (!piece)
         return 0;
-    PEGeom rect = tmp.keep(PolyEng_BoxPolygon(grown(box, kOneMil)));
+    PEGeom rect = tmp.keep(PolyEng_BoxPolygon(Geom_BoxGrownInLimit(box, kOneMil)));
     PEGeom fill = tmp.keep(Poly_Overlap(piece, rect));
     if (empty(fill))
         return 0;
-    return addPatch(w, layer, owner, fill, grown(box, kOneMil), false, itemId);
+    return addPatch(w, layer, owner, fill, Geom_BoxGrownInLimit(box, kOneMil), false, itemId);
 }
 
 } // namespace
@@ -483,10 +472,10 @@ int PinHole_FixOnLayer(Workspace* w, Layer* layer, int32_t size, const Box& box,
         return 0;
     Geoms tmp;
     Picked picked;
-    PEGeom copper = tmp.keep(PolyEng_LayerAreaKeep(w, layer, grown(box, size / 2), &picked.list));
+    PEGeom copper = tmp.keep(PolyEng_LayerAreaKeep(w, layer, Geom_BoxGrownInLimit(box, size / 2), &picked.list));
     if (!copper)
         return 0;
-    PEGeom rect = tmp.keep(PolyEng_BoxPolygon(grown(box, kOneMil)));
+    PEGeom rect = tmp.keep(PolyEng_BoxPolygon(Geom_BoxGrownInLimit(box, kOneMil)));
     return addFill(w, layer, netOfPatch(w, picked.list, rect), copper, box, itemId);
 }
 
@@ -496,7 +485,7 @@ int PinHole_FixInComposite(Workspace* w, Composite* composite, int32_t size, con
     if (!w || !composite)
         return 0;
     Geoms tmp;
-    PEGeom copper = tmp.keep(PolyEng_CompositeArea(w, composite, grown(box, size / 2)));
+    PEGeom copper = tmp.keep(PolyEng_CompositeArea(w, composite, Geom_BoxGrownInLimit(box, size / 2)));
     if (!copper)
         return 0;
     Layer* target = layerOfLastEntry(w, composite, 868);
@@ -510,7 +499,7 @@ int Sliver_FixOne(Workspace* w, Layer* layer, int32_t width, const Box& box, int
     if (!w || !layer || (type != 11 && type != 12) || width <= 0)
         return 0;
     Geoms tmp;
-    const Box search = grown(box, int64_t{2} * width);
+    const Box search = Geom_BoxGrownInLimit(box, int64_t{2} * width);
     PEGeom mask = tmp.keep(PolyEng_LayerArea(w, layer, search));
     if (!mask)
         return 0;

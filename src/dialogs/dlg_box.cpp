@@ -16,6 +16,9 @@
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 
+constexpr int kMsgOwnBoxButtons = 754;
+constexpr int kMsgScriptBoxButtons = 793;
+
 namespace dlg_box {
 
 namespace {
@@ -302,7 +305,7 @@ void initRecord(Record* r, const char* text, const char* caption, uint32_t type,
     r->count = Ui_MessageBoxButtons(static_cast<uint32_t>(r->set), answers);
     for (int i = 0; i < r->count; ++i) {
         r->buttons[i].answer = answers[i];
-        const char* label = timed ? kFixedCaptions[answers[i] - 1] : Msg_GetText(754, catalogueNumber(answers[i]));
+        const char* label = timed ? kFixedCaptions[answers[i] - 1] : Msg_GetText(kMsgOwnBoxButtons, catalogueNumber(answers[i]));
         std::snprintf(r->buttons[i].caption, sizeof r->buttons[i].caption, "%s", label ? label : "");
     }
 }
@@ -312,7 +315,7 @@ void initScriptRecord(Record* r, const char* text, const char* caption, uint32_t
     initRecord(r, text, caption, type, false, 0);
     r->script = true;
     for (int i = 0; i < r->count; ++i) {
-        const char* label = Msg_GetText(793, catalogueNumber(r->buttons[i].answer));
+        const char* label = Msg_GetText(kMsgScriptBoxButtons, catalogueNumber(r->buttons[i].answer));
         std::snprintf(r->buttons[i].caption, sizeof r->buttons[i].caption, "%s", label ? label : "");
     }
 }

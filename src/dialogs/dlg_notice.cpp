@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kMsgNoticeWindow = 464;
+
 constexpr const char* kNoticeClass = "MessageFlash";
 constexpr int kNoticeSize = 2048;
 
@@ -49,7 +51,7 @@ UiWindow* createNotice(Workspace* w, const std::vector<std::string>& lines)
     UiRect client {};
     Ui_GetClientRect(main, &client);
     Meter_RegisterNoticeClass();
-    const char* caption = Msg_GetText(464, 1);
+    const char* caption = Msg_GetText(kMsgNoticeWindow, 1);
     return Ui_CreateWindow(kNoticeClass, caption ? caption : "", kWsChild | kWsVisible | kWsCaption,
                            client.right / 2 - width / 2, client.bottom / 2 - 2 * height, width, height, main, 1,
                            nullptr);

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kMsgDialogFields = 625;
+
 constexpr int kRealFieldSize = 42;  // 41 characters and the terminator
 constexpr int kCoordFieldSize = 80; // 79 characters
 constexpr double kCoordLimit = 715000000.0;
@@ -27,7 +29,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 void markField(UiWindow* dialog, int id, int number)
 {
-    Msg_ReportMessage(kSevError, 625, number);
+    Msg_ReportMessage(kSevError, kMsgDialogFields, number);
     UiWindow* field = Ui_GetDlgItem(dialog, id);
     if (!field)
         return;
@@ -287,7 +289,7 @@ int Ui_RejectBadName(Workspace* w, const char* name, const char* caption)
         return 0;
     bool macro = w && w->command && w->command->busy;
     if (!macro)
-        Ui_WarningBox(w, Msg_GetText(625, blank ? 3 : 4), caption);
+        Ui_WarningBox(w, Msg_GetText(kMsgDialogFields, blank ? 3 : 4), caption);
     return 1;
 }
 

@@ -23,6 +23,9 @@
 
 namespace {
 
+constexpr int kMsgUiUtilities = 356;
+constexpr int kMsgCommandRoad = 932;
+
 constexpr int32_t kHelpContentsId = 900;
 constexpr int kEditorNameSize = 261;
 // With no editor in the preferences: the user's editor of the environment, else the desktop's
@@ -52,7 +55,7 @@ UiWindow* mainWindow(Workspace* w) { return w && w->window ? w->window->mainWind
 void editorFailed(const char* editor)
 {
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(356, 3), editor);
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgUiUtilities, 3), editor);
     Ui_SystemMessageBox(nullptr, text, "Editor!", kMbOk | kMbIconStop | kMbTaskModal);
 }
 
@@ -70,7 +73,7 @@ void App_HelpForId(Workspace* w, int32_t id)
         show(w, Path_HelpFile(), topic);
         return;
     }
-    Ui_SystemMessageBox(mainWindow(w), Msg_GetText(356, 9), Msg_GetText(356, 8), kMbOk | kMbIconExclamation);
+    Ui_SystemMessageBox(mainWindow(w), Msg_GetText(kMsgUiUtilities, 9), Msg_GetText(kMsgUiUtilities, 8), kMbOk | kMbIconExclamation);
 }
 
 void Cmd_HelpOfContext(Workspace* w)
@@ -145,7 +148,7 @@ int App_EditTextFile(const char* path)
         return 0;
     char file[kPathMax];
     if (Str_Length(path) > kPathMax - 2) {
-        Msg_ReportMessage(kSevWarning, 932, 3, path);
+        Msg_ReportMessage(kSevWarning, kMsgCommandRoad, 3, path);
         return 0;
     }
     Str_CopyN(file, path, sizeof file);

@@ -24,6 +24,10 @@
 
 namespace {
 
+constexpr int kMsgRetired = 343;
+constexpr int kMsgNotBuilt = 930;
+constexpr int kMsgCommandOwners = 931;
+
 constexpr int kOpCount = kOpLast - kOpFirst + 1;
 constexpr int kRetiredNameMax = 255;
 
@@ -89,9 +93,9 @@ void tellOpNotAvailable(int32_t op)
 {
     int32_t token = Mac_TokenOfOp(op);
     if (token)
-        Msg_ReportMessage(kSevWarning, 930, 2, Mac_TokenName(token));
+        Msg_ReportMessage(kSevWarning, kMsgNotBuilt, 2, Mac_TokenName(token));
     else
-        Msg_ReportMessage(kSevWarning, 930, 3, op);
+        Msg_ReportMessage(kSevWarning, kMsgNotBuilt, 3, op);
 }
 
 void reportOp(const OpRoute& route)
@@ -99,7 +103,7 @@ void reportOp(const OpRoute& route)
     ++g_notImplemented;
     char detail[160];
     Str_Format(detail, sizeof detail, "operation %d (%s) comes with %s", int(route.op),
-               Mac_TokenName(Mac_TokenOfOp(route.op)), Msg_GetText(931, route.owner));
+               Mac_TokenName(Mac_TokenOfOp(route.op)), Msg_GetText(kMsgCommandOwners, route.owner));
     Svc_StandIn(detail);
     tellOpNotAvailable(route.op);
 }
@@ -241,9 +245,9 @@ int Cmd_ShowRetired(Workspace* w, const char* statement)
     char name[kRetiredNameMax + 1];
     Str_CopyN(name, statement ? statement : "", sizeof name);
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(343, 4), static_cast<const char*>(name));
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgRetired, 4), static_cast<const char*>(name));
     UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
-    return Ui_SystemMessageBox(owner, text, Msg_GetText(343, 3), kMbOk | kMbIconExclamation | kMbTaskModal);
+    return Ui_SystemMessageBox(owner, text, Msg_GetText(kMsgRetired, 3), kMbOk | kMbIconExclamation | kMbTaskModal);
 }
 
 const CmdRoute* Cmd_CommandRoute(int32_t id)
@@ -283,7 +287,7 @@ void Cmd_MenuLabelOfCommand(int32_t id, char* out, int size)
     const char* path = Cmd_MacMenuPathOfCommand(id);
     const char* item = std::strchr(path, '|'); // the editor's menu comes first
     if (!item || !item[1]) {
-        Str_CopyN(out, Msg_GetText(930, 4), size);
+        Str_CopyN(out, Msg_GetText(kMsgNotBuilt, 4), size);
         return;
     }
     std::string label;
@@ -301,11 +305,11 @@ void Cmd_ReportNotBuilt(int32_t id, int owner)
     const char* token = Mac_TokenName(Mac_TokenOfCommand(id));
     char detail[160];
     Str_Format(detail, sizeof detail, "command %d (%s) comes with %s", int(id), token[0] ? token : "-",
-               Msg_GetText(931, owner));
+               Msg_GetText(kMsgCommandOwners, owner));
     Svc_StandIn(detail);
     char label[128];
     Cmd_MenuLabelOfCommand(id, label, sizeof label);
-    Msg_ReportMessage(kSevWarning, 930, 1, label);
+    Msg_ReportMessage(kSevWarning, kMsgNotBuilt, 1, label);
 }
 
 int Cmd_CommandImplemented(int32_t id)
@@ -337,7 +341,7 @@ void Cmd_ReportMissingPart(const char* what)
     if (g_runningOp)
         tellOpNotAvailable(g_runningOp);
     else
-        Msg_ReportMessage(kSevWarning, 930, 1, Msg_GetText(930, 4));
+        Msg_ReportMessage(kSevWarning, kMsgNotBuilt, 1, Msg_GetText(kMsgNotBuilt, 4));
 }
 
 int Cmd_OpAnswerIsOutcome(int32_t op)

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kMsgCommandRoad = 932;
+
 constexpr int32_t kPrecisionLimit = 10000000; // 7 decimals: the finest the units module formats
 
 bool isPowerOfTen(int32_t value)
@@ -34,7 +36,7 @@ void followUps(Workspace* w)
 uint8_t setUnitOp(Workspace* w, const CmdOpCall& call)
 {
     if (call.a[0] < kUnitMil || call.a[0] > kUnitInternal) {
-        Msg_ReportMessage(kSevWarning, 932, 1, call.a[0]);
+        Msg_ReportMessage(kSevWarning, kMsgCommandRoad, 1, call.a[0]);
         return 0;
     }
     Units_SetEditorUnit(w, call.a[0]);
@@ -44,7 +46,7 @@ uint8_t setUnitOp(Workspace* w, const CmdOpCall& call)
 uint8_t setDecimalsOp(Workspace* w, const CmdOpCall& call)
 {
     if (!isPowerOfTen(call.a[0])) {
-        Msg_ReportMessage(kSevWarning, 932, 2, call.a[0]);
+        Msg_ReportMessage(kSevWarning, kMsgCommandRoad, 2, call.a[0]);
         return 0;
     }
     Units_SetDecimals(w, call.a[0]);

@@ -72,11 +72,6 @@ PickFilter* filterOf(Workspace* w, Layer* layer, const int (&kinds)[N])
 
 int32_t clampCoord(int64_t v) { return int32_t(std::clamp<int64_t>(v, -kGeomLimit, kGeomLimit)); }
 
-Box grown(Box b, int64_t by)
-{
-    return Box{clampCoord(b.xmin - by), clampCoord(b.ymax + by), clampCoord(b.xmax + by), clampCoord(b.ymin - by)};
-}
-
 // Every object of the filter's kinds on the layer that meets the box; never null.
 template <size_t N>
 SelList* collect(Workspace* w, Layer* layer, const int (&kinds)[N], Box box)
@@ -352,7 +347,7 @@ int cut(const CutRun& r, SelList* s, int32_t* flashId, int32_t* kind, int32_t* w
     Box e{};
     if (!Sel_ListExtents(w, s, &e))
         return kBridgeCannot;
-    e = grown(e, r.half);
+    e = Geom_BoxGrownInLimit(e, r.half);
     SelList* pads = collect(w, r.copper, kPadKinds, e);
     SelList* other = collect(w, r.copper, kOtherKinds, e);
     PEGeom m = nullptr, p = nullptr, o = nullptr, q = nullptr;
@@ -462,7 +457,7 @@ int Bridge_Fix(Workspace* w, Layer* mask, Layer* copper, int32_t distance, Box b
     if (!w || !mask || !copper)
         return kBridgeCannot;
     const int32_t half = Layer_MaxUsedApertureSize(w, nullptr) / 2;
-    SelList* s = collect(w, mask, kMaskKinds, grown(box, half));
+    SelList* s = collect(w, mask, kMaskKinds, Geom_BoxGrownInLimit(box, half));
     const GeomPoint centre{int32_t((int64_t{box.xmin} + box.xmax) / 2), int32_t((int64_t{box.ymin} + box.ymax) / 2)};
     // Only the objects whose nearest point to the result's centre lies in its box belong to it.
     for (SelItem* i = s->first; i;) {
@@ -512,7 +507,7 @@ void Bridge_GrowConnected(Workspace* w, Layer* mask, SelList* selection, int32_t
         return;
     Box b = e;
     for (int round = 0; round < kMaxGrowRounds; ++round) {
-        b = grown(b, std::max<int32_t>(step, 1));
+        b = Geom_BoxGrownInLimit(b, std::max<int32_t>(step, 1));
         SelList* found = collect(w, mask, kMaskKinds, b);
         for (SelItem* i = found->first; i;) {
             SelItem* next = i->next;

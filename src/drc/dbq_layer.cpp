@@ -18,6 +18,8 @@
 #include "picking/pick.h"
 #include "walk/walk_obj.h"
 
+constexpr int kMsgDbQuality = 792;
+
 bool Dbq_DesignHasVias(Workspace* w)
 {
     const DesignData* d = Dsn_Of(w);
@@ -67,7 +69,7 @@ bool Dbq_TakeMinimum(DbqStat* s, int64_t value, int32_t index, GeomPoint p1, Geo
 std::string Dbq_MeterTitle(int message, const Layer* layer)
 {
     char text[256];
-    std::snprintf(text, sizeof text, Msg_GetText(792, message), Layer_GetNumber(layer) + 1, Layer_GetName(layer));
+    std::snprintf(text, sizeof text, Msg_GetText(kMsgDbQuality, message), Layer_GetNumber(layer) + 1, Layer_GetName(layer));
     return text;
 }
 

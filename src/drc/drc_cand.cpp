@@ -34,6 +34,8 @@
 #include "platform/os/os_signal.h"
 #include "walk/ext_design.h"
 
+constexpr int kMsgDrcProgress = 362;
+
 DrcRunState* DrcRun_State(Workspace* w)
 {
     return WsRunRecord<DrcRunState, &Workspace::drcRun>::of(w, kWsSlotDrcRun);
@@ -178,9 +180,9 @@ void warnMissingTool(Workspace* w)
         return;
     char text[512];
     const UnitsText size = Units_FormatCurrent(w, kDrcMissingToolSize);
-    if (Str_FormatChecked(text, sizeof text, Msg_GetText(362, 22), size.text, Units_NameCurrent(w)) < 0)
+    if (Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDrcProgress, 22), size.text, Units_NameCurrent(w)) < 0)
         return;
-    if (Ui_AskOkCancel(w, text, Msg_GetText(362, 21)) != 0)
+    if (Ui_AskOkCancel(w, text, Msg_GetText(kMsgDrcProgress, 21)) != 0)
         Drc_NoteCancel(w, true);
 }
 

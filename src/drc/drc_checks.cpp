@@ -65,7 +65,7 @@ void selfPairs(CheckFrame& frame, DrcIndex& index, int32_t distance, Test test)
         if (!frame.step())
             return;
         const DrcShape& a = index.shape(i);
-        const Box q = grown(a.box, distance);
+        const Box q = Geom_BoxGrown(a.box, distance);
         const bool going = index.search(q, static_cast<int64_t>(i), [&](size_t j) {
             if (!frame.show())
                 return false;
@@ -138,7 +138,7 @@ void Drc_CheckTrackToPad(Workspace* w, int32_t pass, int32_t layerNumber, int32_
                 DrcShape track;
                 if (!Drc_ItemGeometry(w, t, &track))
                     continue;
-                const Box q = grown(track.box, v);
+                const Box q = Geom_BoxGrown(track.box, v);
                 index.search(q, -1, [&](size_t j) {
                     if (!frame.show())
                         return false;

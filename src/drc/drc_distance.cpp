@@ -32,18 +32,9 @@ int32_t fillKind(const Item* polygon)
     return k;
 }
 
-// Inclusive overlap: touching boxes meet.
-bool meets(Box a, Box b) { return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax; }
-
 Box segmentBox(const Vertex* p, const Vertex* q)
 {
     return Box{std::min(p->x, q->x), std::max(p->y, q->y), std::max(p->x, q->x), std::min(p->y, q->y)};
-}
-
-Box grown(Box b, int32_t h)
-{
-    return Box{Geom_Narrow(int64_t{b.xmin} - h), Geom_Narrow(int64_t{b.ymax} + h), Geom_Narrow(int64_t{b.xmax} + h),
-               Geom_Narrow(int64_t{b.ymin} - h)};
 }
 
 GeomPoint pointOf(const Vertex* v) { return GeomPoint{v->x, v->y}; }
@@ -84,7 +75,7 @@ int countCrossings(SList* path, Box box, int split, int limit, Cross cross)
     for (Vertex* v = Vtx_First(path); v && Vtx_Next(v);) {
         Vertex* end = Vtx_Next(v);
         GeomPoint o1{}, o2{};
-        const int n = meets(segmentBox(v, end), box) ? cross(pointOf(v), pointOf(end), &o1, &o2) : 0;
+        const int n = Geom_BoxesOverlap(segmentBox(v, end), box) ? cross(pointOf(v), pointOf(end), &o1, &o2) : 0;
         if (n > 0) {
             ++count;
             if (split)
@@ -201,7 +192,7 @@ int Drc_PointOnItem(int32_t x, int32_t y, Box query, Item* item, int insert)
     case kItemLine:
         for (Vertex* v = Vtx_First(item->line.vertices); v && Vtx_Next(v); v = Vtx_Next(v)) {
             const Vertex* n = Vtx_Next(v);
-            if (!meets(segmentBox(v, n), query) || !Geom_PointOnSegment(x, y, v->x, v->y, n->x, n->y))
+            if (!Geom_BoxesOverlap(segmentBox(v, n), query) || !Geom_PointOnSegment(x, y, v->x, v->y, n->x, n->y))
                 continue;
             if (insert)
                 Vtx_InsertNear(item->line.vertices, v, x, y, 1);
@@ -285,7 +276,7 @@ int Drc_PathCrossesArcIn(const Item* arc, const SList* path, Box box, GeomPoint*
     for (const Vertex* v = Vtx_First(path); v && Vtx_Next(v); v = Vtx_Next(v)) {
         const Vertex* n = Vtx_Next(v);
         GeomPoint o1{}, o2{};
-        if (meets(segmentBox(v, n), box) &&
+        if (Geom_BoxesOverlap(segmentBox(v, n), box) &&
             Geom_IntersectSegmentArc(pointOf(v), pointOf(n), arcCentre(arc), arcStart(arc), arcEnd(arc), &o1, &o2) > 0) {
             if (at)
                 *at = o1;
@@ -391,7 +382,7 @@ int childrenMeetPolygon(const SList* children, const Item* polygon, GeomPoint* a
 int polygonsMeet(Workspace* w, const Item* a, const Item* b, GeomPoint* at)
 {
     const int32_t ka = fillKind(a), kb = fillKind(b);
-    if (ka < 0 || kb < 0 || !meets(a->box, b->box))
+    if (ka < 0 || kb < 0 || !Geom_BoxesOverlap(a->box, b->box))
         return 0;
     if (ka == 2)
         return childrenMeetPolygon(a->poly.fills, b, at);
@@ -475,8 +466,8 @@ int Drc_CircleTouchesPath(int32_t cx, int32_t cy, int32_t r, int32_t w, Box box,
         return 0;
     const auto h = static_cast<int32_t>((int64_t{w} + pathWidth) / 2);
     if (Geom_Distance(first->x, first->y, cx, cy) < r)
-        return edgeCrosses(cx, cy, int64_t{r} - h, path, grown(box, -h));
-    return edgeCrosses(cx, cy, int64_t{r} + h, path, grown(box, h));
+        return edgeCrosses(cx, cy, int64_t{r} - h, path, Geom_BoxGrown(box, -h));
+    return edgeCrosses(cx, cy, int64_t{r} + h, path, Geom_BoxGrown(box, h));
 }
 
 int Drc_CircleTouchesArc(int32_t cx, int32_t cy, int32_t r, int32_t w, GeomPoint centre, GeomPoint start,
@@ -526,10 +517,10 @@ int Drc_CircleTouchesPolygon(int32_t cx, int32_t cy, int32_t r, int32_t w, Box b
     if (first && Geom_Distance(first->x, first->y, cx, cy) < r) {
         if (int64_t{r} - h < 1)
             return 1;
-        return Drc_CircleCrossesPolygon(cx, cy, r - h, grown(box, -h), polygon);
+        return Drc_CircleCrossesPolygon(cx, cy, r - h, Geom_BoxGrown(box, -h), polygon);
     }
     const int32_t rh = Geom_Narrow(int64_t{r} + h);
-    if (Drc_CircleCrossesPolygon(cx, cy, rh, grown(box, h), polygon))
+    if (Drc_CircleCrossesPolygon(cx, cy, rh, Geom_BoxGrown(box, h), polygon))
         return 1;
     const int32_t qx = Geom_Narrow(int64_t{cx} + rh);
     return pointInOutline(qx, cy, polygon, k) && !Drc_CirclePointInVoid(cx, cy, rh, qx, cy, polygon) ? 1 : 0;

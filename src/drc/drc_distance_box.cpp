@@ -25,14 +25,6 @@ void put(GeomPoint* out, GeomPoint p)
 
 bool same(GeomPoint a, GeomPoint b) { return a.x == b.x && a.y == b.y; }
 
-Box around(GeomPoint p, int32_t hx, int32_t hy)
-{
-    return Box{Geom_Narrow(int64_t{p.x} - hx), Geom_Narrow(int64_t{p.y} + hy), Geom_Narrow(int64_t{p.x} + hx),
-               Geom_Narrow(int64_t{p.y} - hy)};
-}
-
-bool inBox(GeomPoint p, Box b) { return p.x >= b.xmin && p.x <= b.xmax && p.y >= b.ymin && p.y <= b.ymax; }
-
 // The four edges of the box, each as its two corners.
 void edgesOf(Box b, GeomPoint out[5]) { Geom_BoxCornerPoints(b, out); }
 
@@ -58,7 +50,7 @@ int32_t Drc_PointPenAtDistance(GeomPoint p, GeomPoint q, int rect, int32_t halfW
                                GeomPoint* out)
 {
     GeomPoint o = q;
-    const int32_t d = rect ? Geom_PointBoxDistance(p.x, p.y, around(q, halfWidth, halfHeight), &o)
+    const int32_t d = rect ? Geom_PointBoxDistance(p.x, p.y, Geom_BoxAt(q, halfWidth, halfHeight), &o)
                            : Geom_PointTowards(p.x, p.y, q.x, q.y, halfWidth, &o);
     put(out, o);
     return d;
@@ -72,7 +64,7 @@ int32_t Drc_PointPenDistance(GeomPoint p, GeomPoint a, GeomPoint b, int rect, in
         return Drc_PointPenAtDistance(p, n, 0, sx / 2, sy / 2, out);
     if (same(n, a) || same(n, b))
         return Drc_PointPenAtDistance(p, n, 1, sx / 2, sy / 2, out);
-    if (inBox(p, around(n, sx / 2, sy / 2))) {
+    if (Geom_BoxHolds(Geom_BoxAt(n, sx / 2, sy / 2), p)) {
         put(out, n);
         return 0;
     }
@@ -167,7 +159,7 @@ int32_t Drc_BoxPathDistance(Box box, const SList* path, int rect, int32_t sx, in
     GeomPoint onBox{}, onPath{};
     for (const Vertex* v = Vtx_First(path); v && Vtx_Next(v); v = Vtx_Next(v)) {
         const Vertex* n = Vtx_Next(v);
-        if (inBox(GeomPoint{v->x, v->y}, box) || Geom_SegmentCrossesRect(v->x, v->y, n->x, n->y, box))
+        if (Geom_PointInBox(v->x, v->y, box) || Geom_SegmentCrossesRect(v->x, v->y, n->x, n->y, box))
             return 0;
         for (int i = 0; i < 4; ++i) {
             GeomPoint o1{}, o2{};

@@ -15,14 +15,6 @@
 
 namespace {
 
-bool meets(Box a, Box b) { return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax; }
-
-Box around(GeomPoint p, int32_t hx, int32_t hy)
-{
-    return Box{Geom_Narrow(int64_t{p.x} - hx), Geom_Narrow(int64_t{p.y} + hy), Geom_Narrow(int64_t{p.x} + hx),
-               Geom_Narrow(int64_t{p.y} - hy)};
-}
-
 Box segmentAround(GeomPoint p, GeomPoint q, int32_t hx, int32_t hy)
 {
     return Box{Geom_Narrow(int64_t{std::min(p.x, q.x)} - hx), Geom_Narrow(int64_t{std::max(p.y, q.y)} + hy),
@@ -76,7 +68,7 @@ bool outlinesCross(GeomPoint a1, GeomPoint a2, const Pen& pa, GeomPoint b1, Geom
 // The pen's flash at p against the segment q1-q2 drawn with the other pen, boxes first.
 bool flashTouchesSegment(GeomPoint p, const Pen& flash, GeomPoint q1, GeomPoint q2, const Pen& pen, GeomPoint* at)
 {
-    if (!meets(around(p, flash.hx, flash.hy), segmentAround(q1, q2, pen.hx, pen.hy)))
+    if (!Geom_BoxesOverlap(Geom_BoxAt(p, flash.hx, flash.hy), segmentAround(q1, q2, pen.hx, pen.hy)))
         return false;
     if (Drc_FlashPenSegmentDistance(p.x, p.y, flash.ap, q1, q2, pen.ap) >= 1)
         return false;
@@ -99,7 +91,7 @@ bool verticesTouch(const std::vector<GeomPoint>& a, int32_t ha, const std::vecto
 {
     for (const GeomPoint& v : a)
         for (size_t j = 0; j + 1 < b.size(); ++j) {
-            if (!meets(around(v, ha, ha), segmentAround(b[j], b[j + 1], hb, hb)))
+            if (!Geom_BoxesOverlap(Geom_BoxAt(v, ha, ha), segmentAround(b[j], b[j + 1], hb, hb)))
                 continue;
             GeomPoint q{};
             if (int64_t{Geom_PointSegmentDistance(v.x, v.y, b[j].x, b[j].y, b[j + 1].x, b[j + 1].y, 1, &q)} <=
@@ -119,7 +111,7 @@ bool rectPensTouch(const std::vector<GeomPoint>& a, const Pen& pa, const std::ve
         const Box ga = segmentAround(a1, a2, pa.hx, pa.hy);
         for (size_t j = 0; j + 1 < b.size(); ++j) {
             const GeomPoint b1 = b[j], b2 = b[j + 1];
-            if (!meets(ga, segmentAround(b1, b2, pb.hx, pb.hy)))
+            if (!Geom_BoxesOverlap(ga, segmentAround(b1, b2, pb.hx, pb.hy)))
                 continue;
             if (outlinesCross(a1, a2, pa, b1, b2, pb, at) || flashTouchesSegment(a1, pa, b1, b2, pb, at) ||
                 flashTouchesSegment(b1, pb, a1, a2, pa, at) || flashesTouch(a1, pa, b1, pb, at))
@@ -177,16 +169,16 @@ int Drc_PathEndsTouch(const Aperture* pen, const SList* path)
         return 0;
     const Pen e = penOf(pen);
     const GeomPoint first = p.front(), last = p.back();
-    const Box startBox = around(first, e.hx, e.hy), endBox = around(last, e.hx, e.hy);
-    if (meets(startBox, endBox) && Ap_ClearanceTo(pen, pen, first.x, first.y, last.x, last.y, nullptr, nullptr) <= 0)
+    const Box startBox = Geom_BoxAt(first, e.hx, e.hy), endBox = Geom_BoxAt(last, e.hx, e.hy);
+    if (Geom_BoxesOverlap(startBox, endBox) && Ap_ClearanceTo(pen, pen, first.x, first.y, last.x, last.y, nullptr, nullptr) <= 0)
         return 3;
     const size_t segments = p.size() - 1;
     auto reaches = [&](GeomPoint end, const Box& endPenBox, size_t i) {
-        if (!meets(endPenBox, segmentAround(p[i], p[i + 1], e.hx, e.hy)))
+        if (!Geom_BoxesOverlap(endPenBox, segmentAround(p[i], p[i + 1], e.hx, e.hy)))
             return false;
         if (Drc_FlashPenSegmentDistance(end.x, end.y, pen, p[i], p[i + 1], pen) <= 0)
             return true;
-        return meets(endPenBox, around(p[i], e.hx, e.hy)) &&
+        return Geom_BoxesOverlap(endPenBox, Geom_BoxAt(p[i], e.hx, e.hy)) &&
                Ap_ClearanceTo(pen, pen, end.x, end.y, p[i].x, p[i].y, nullptr, nullptr) <= 0;
     };
     bool start = false, end = false;

@@ -615,8 +615,9 @@ void removeLayers(Dlg& s)
 bool chooseRulesFile(Dlg& s, int mode, char* path, int size)
 {
     // The DRC data file type's dialog, with the extension and folder the user set for it.
-    if (const char* chosen = ErrPanel_Services().fileDialog(s.w, s.d, kFileTypeDrcData, mode)) {
-        Str_CopyN(path, chosen, size);
+    const std::string chosen = ErrPanel_Services().fileDialog(s.w, s.d, kFileTypeDrcData, mode);
+    if (ErrPanel_Services().fileDialog.provided()) {
+        Str_CopyN(path, chosen.c_str(), size);
         return path[0] != '\0';
     }
     UiFileRequest request;

@@ -100,8 +100,6 @@ private:
     int64_t total_ = 1;
 };
 
-inline Box grown(Box b, int32_t by) { return *Geom_InflateBox(&b, by, by); }
-
 inline Layer* layerOf(Workspace* w, int32_t number) { return Layer_Find(Layer_CurrentList(w), number); }
 
 inline bool shapeOf(Workspace* w, const SelItem* s, const Layer* layer, int shapes, DrcShape* out)
@@ -124,7 +122,7 @@ inline bool buildIndex(Workspace* w, DrcIndex* index, SelList* list, const Layer
         s->next = nullptr;
         DrcShape shape;
         if (going && shapeOf(w, s, layer, shapes, &shape))
-            index->add(s, shape, grown(shape.box, margin));
+            index->add(s, shape, Geom_BoxGrown(shape.box, margin));
         else
             Sel_ReleaseItem(s);
     }

@@ -21,6 +21,7 @@
 #include "model/drc_data.h"
 #include "model/drc_viol.h"
 #include "model/draw_attr.h"
+#include "model/geom_box.h"
 #include "model/layer.h"
 
 namespace {
@@ -79,17 +80,6 @@ Box normalised(const Box& b)
                .xmax = std::max(b.xmin, b.xmax),
                .ymin = std::min(b.ymin, b.ymax)};
 }
-
-Box unionOf(const Box& a, const Box& b)
-{
-    return Box{.xmin = std::min(a.xmin, b.xmin),
-               .ymax = std::max(a.ymax, b.ymax),
-               .xmax = std::max(a.xmax, b.xmax),
-               .ymin = std::min(a.ymin, b.ymin)};
-}
-
-int64_t width(const Box& b) { return int64_t{b.xmax} - b.xmin; }
-int64_t height(const Box& b) { return int64_t{b.ymax} - b.ymin; }
 
 uint8_t findTypeOp(Workspace* w, const CmdOpCall& c)
 {
@@ -246,7 +236,7 @@ void DrcNav_ZoomOp(Workspace* w)
     if (!v || DrcViol_Extents(w, *v, &b) != 0)
         return;
     b = normalised(b);
-    zoomTo(w, b, width(b) / 2, height(b) / 2);
+    zoomTo(w, b, Geom_BoxWidth(b) / 2, Geom_BoxHeight(b) / 2);
 }
 
 void DrcNav_ZoomAll(Workspace* w)
@@ -262,14 +252,14 @@ void DrcNav_ZoomAll(Workspace* w)
         if (!DrcNav_IsShown(w, v) || DrcViol_Extents(w, v, &b) != 0)
             continue;
         b = normalised(b);
-        all = boxes++ == 0 ? b : unionOf(all, b);
+        all = boxes++ == 0 ? b : Geom_BoxesUnion(all, b);
     }
     if (boxes == 0) {
         Drc_DrawErrorMarkers(w, kMarkErase);
     } else if (boxes == 1) {
-        zoomTo(w, all, width(all) / 2, height(all) / 2);
+        zoomTo(w, all, Geom_BoxWidth(all) / 2, Geom_BoxHeight(all) / 2);
     } else {
-        const int64_t grow = std::min(width(all), height(all)) / 20;
+        const int64_t grow = std::min(Geom_BoxWidth(all), Geom_BoxHeight(all)) / 20;
         zoomTo(w, all, grow, grow);
     }
 }

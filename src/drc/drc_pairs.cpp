@@ -118,8 +118,6 @@ bool judge(const Pair& p, const DrcShape& a, const DrcShape& b)
     return true;
 }
 
-Box grown(Box b, int32_t by) { return *Geom_InflateBox(&b, by, by); }
-
 bool nonConductor(const DrcShape& s) { return s.item && s.item->function == kItemNonConductor; }
 
 // Two shapes without nets that touch are one piece of copper, unless one of them carries no
@@ -158,7 +156,7 @@ bool padLine(const Pair& p, const DrcShape& pad, const DrcShape& line)
 {
     if (!Drc_NetsMayConflict(pad.net, line.net))
         return false;
-    const Box reach = grown(pad.box, p.rule);
+    const Box reach = Geom_BoxGrown(pad.box, p.rule);
     const Pair swapped{p.w, p.kind, p.pass, p.l2, p.l1, p.rule};
     return eachSegment(p.w, line, [&](const DrcShape& seg) {
         if (!Geom_BoxesOverlap(reach, seg.box))
@@ -180,7 +178,7 @@ bool lineLine(const Pair& p, const DrcShape& a, const DrcShape& b)
     if (mayJoin(a, b) && measure(p.w, a, b, &q1, &q2) <= 0)
         return false;
     return eachSegment(p.w, a, [&](const DrcShape& s1) {
-        const Box reach = grown(s1.box, p.rule);
+        const Box reach = Geom_BoxGrown(s1.box, p.rule);
         if (!Geom_BoxesOverlap(reach, b.box))
             return false;
         return eachSegment(p.w, b, [&](const DrcShape& s2) {
@@ -196,7 +194,7 @@ bool linePolygon(const Pair& p, const DrcShape& line, const DrcShape& polygon)
     GeomPoint q1{}, q2{};
     if (measure(p.w, line, polygon, &q1, &q2) >= p.rule)
         return false;
-    const Box reach = grown(polygon.box, p.rule);
+    const Box reach = Geom_BoxGrown(polygon.box, p.rule);
     return eachSegment(p.w, line, [&](const DrcShape& seg) {
         return Geom_BoxesOverlap(reach, seg.box) && judge(p, seg, polygon);
     });

@@ -7,6 +7,7 @@
 #include "drc/drc_frame.h"
 #include "journal/undo_journal.h"
 #include "model/drc_pass.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
@@ -69,11 +70,11 @@ bool twoStages(Workspace* w, const DrcShape& shape, int32_t layer, Stage first, 
 {
     const int32_t m = largestSize(w);
     Undo_PushTag(w, 0);
-    const Box box = grown(shape.box, first.rule + m);
+    const Box box = Geom_BoxGrown(shape.box, first.rule + m);
     bool found = againstBox(w, shape, layer, first.collectKind, first.checkKind, first.rule, box);
     if (!found)
         found = againstBox(w, shape, layer, second.collectKind, second.checkKind, second.rule,
-                           grown(box, second.rule + m));
+                           Geom_BoxGrown(box, second.rule + m));
     Undo_PopTag(w);
     return found;
 }

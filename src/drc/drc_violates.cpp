@@ -7,6 +7,7 @@
 #include "apertures/dcode_table.h"
 #include "model/aperture_base.h"
 #include "model/drc_pass.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
@@ -34,20 +35,12 @@ int32_t halfSizeOf(Workspace* w, int32_t aperture, int32_t width)
     return ap ? ap->GetMaxSize() / 2 + 1 : 0;
 }
 
-Box grownBy(Box b, int64_t by)
-{
-    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return Box{clamp(b.xmin - by), clamp(b.ymax + by), clamp(b.xmax + by), clamp(b.ymin - by)};
-}
-
-bool meets(const Box& a, const Box& b) { return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax; }
-
 Side itemSide(Workspace* w, const Item* item, const Net* net)
 {
     Side s;
     s.net = net;
     s.usable = Meas_DescribeItem(w, item, &s.desc) != 0;
-    s.reach = grownBy(item->box, halfSizeOf(w, item->aperture, item->width));
+    s.reach = Geom_BoxGrown(item->box, halfSizeOf(w, item->aperture, item->width));
     return s;
 }
 
@@ -58,7 +51,7 @@ Side nodeSide(Workspace* w, const NetNode* node)
     s.net = node->net;
     s.desc = Meas_ApertureFlashDesc(w, GeomPoint{node->x, node->y}, node->aperture);
     s.usable = s.desc.cls != kMeasNone;
-    s.reach = grownBy(Box{node->x, node->y, node->x, node->y}, halfSizeOf(w, node->aperture, 0));
+    s.reach = Geom_BoxGrown(Box{node->x, node->y, node->x, node->y}, halfSizeOf(w, node->aperture, 0));
     return s;
 }
 
@@ -69,9 +62,9 @@ int violates(Workspace* w, const Side& fresh, Layer* layer, const void* self, co
         return 0;
     const int32_t trackTrack = Drc_DefaultTrackToTrack(w), trackPad = Drc_DefaultTrackToPad(w), padPad = Drc_DefaultPadToPad(w);
     const int32_t widest = std::max({trackTrack, trackPad, padPad});
-    const Box around = grownBy(fresh.reach, widest);
+    const Box around = Geom_BoxGrown(fresh.reach, widest);
     auto breaks = [&](const Side& other) {
-        if (!other.usable || !meets(around, other.reach))
+        if (!other.usable || !Geom_BoxesOverlap(around, other.reach))
             return false;
         if (fresh.net && other.net == fresh.net)
             return false;

@@ -6,7 +6,7 @@ ErrPanelServices::ErrPanelServices()
       chooseColor(*this, "chooseColor", kSvcRequired, [](Workspace*, UiWindow*, const char*) { return -1; }),
       showViolation(*this, "showViolation", kSvcRequired, [](Workspace*, const DrcViolation*) {}),
       fileDialog(*this, "fileDialog", kSvcRequired,
-                 [](Workspace*, UiWindow*, int, int) -> const char* { return nullptr; })
+                 [](Workspace*, UiWindow*, int, int) { return std::string(); })
 {
 }
 

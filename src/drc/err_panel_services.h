@@ -3,6 +3,7 @@
 // them: the view's zoom, the palette colour picker and the file dialogs of the file types. One services table; each entry's comment
 // says what its default does.
 #include <cstdint>
+#include <string>
 
 #include "platform/os/svc_table.h"
 
@@ -24,9 +25,9 @@ struct ErrPanelServices : SvcTable {
     Service<void(Workspace* w, const DrcViolation* v)> showViolation;
     // The common file dialog of a file type (1004 DRC data, 1044 part to part) and mode (0 open,
     // 1 save asking before a file is replaced, 2 save without asking) over the owner, which is
-    // disabled meanwhile: the chosen path, "" when cancelled. Default: null, and the checks'
+    // disabled meanwhile: the chosen path, "" when cancelled. Without a provider the checks'
     // dialogs ask through the file chooser in the working folder with their own extension.
-    Service<const char*(Workspace* w, UiWindow* owner, int fileType, int mode)> fileDialog;
+    Service<std::string(Workspace* w, UiWindow* owner, int fileType, int mode)> fileDialog;
 };
 
 ErrPanelServices& ErrPanel_Services();

@@ -353,7 +353,7 @@ int32_t Barco_Value(const BarcoReader* r)
     // The edge of the range stands in for a number beyond it, which the photoplot reader says too.
     if (std::fabs(rounded) > kValueLimit && !r->test && !r->farValueSaid) {
         r->farValueSaid = true;
-        Msg_ReportMessage(kSevWarning, 145, 60, r->sc->token);
+        Msg_ReportMessage(kSevWarning, kMsgBarcoDpf, 60, r->sc->token);
     }
     return static_cast<int32_t>(std::clamp(rounded, -double(kValueLimit), double(kValueLimit)));
 }

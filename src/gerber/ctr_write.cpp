@@ -28,6 +28,8 @@
 
 namespace {
 
+constexpr int kMsgGerberOutput = 413;
+
 constexpr int32_t kApertureSlots = 9990;
 constexpr int32_t kSymbolOffset = 10;
 constexpr int kLineLimit = 60;
@@ -42,7 +44,7 @@ void emit(CtrWriter* c, const std::string& text)
     if (c->error)
         return;
     if (std::fwrite(text.data(), 1, text.size(), c->file) != text.size()) {
-        Msg_ReportMessage(kSevError, 413, 236);
+        Msg_ReportMessage(kSevError, kMsgGerberOutput, 236);
         c->error = 1;
         return;
     }

@@ -282,12 +282,12 @@ bool skipQuadrantArc(Workspace* w, GbrModal* m)
     pointText(sy, sizeof sy, m->previous.y);
     pointText(ex, sizeof ex, m->current.x);
     pointText(ey, sizeof ey, m->current.y);
-    const char* form = Msg_GetText(410, negative ? 2 : 3);
+    const char* form = Msg_GetText(kMsgBlockInterpreter, negative ? 2 : 3);
     if (negative)
         std::snprintf(text, sizeof text, "%s (%s, %s) - (%s, %s)", form ? form : "", sx, sy, ex, ey);
     else
         std::snprintf(text, sizeof text, "%s (%s, %s)", form ? form : "", sx, sy);
-    int answer = Ui_OkIgnoreAllCancel(w, Msg_GetText(410, 1), text, negative ? 2 : 1);
+    int answer = Ui_OkIgnoreAllCancel(w, Msg_GetText(kMsgBlockInterpreter, 1), text, negative ? 2 : 1);
     Gbr_ForgetKept(m); // a question's window may let other work run
     if (answer == kUiIgnoreAll) {
         *ignore = 1;
@@ -303,7 +303,7 @@ bool arcWithoutCentre(Workspace* w, GbrModal* m)
 {
     if (m->i != 0 || m->j != 0 || m->noCentreAsLine || m->askedNoCentre)
         return m->noCentreAsLine != 0 && m->i == 0 && m->j == 0;
-    int answer = Ui_AskYesNoCancel(w, Msg_GetText(410, 8), Msg_GetText(410, 7));
+    int answer = Ui_AskYesNoCancel(w, Msg_GetText(kMsgBlockInterpreter, 8), Msg_GetText(kMsgBlockInterpreter, 7));
     Gbr_ForgetKept(m);
     if (answer == kUiYes) {
         m->noCentreAsLine = 1;

@@ -38,6 +38,8 @@
 
 namespace {
 
+constexpr int kMsgTypeNames = 645;
+
 enum : int {
     kPathButton = 1000, kPathEdit = 1001, kApply = 1002, kSetAll = 1003, kSetup = 1004, kUseDecimals = 1005,
     kIncludeDrills = 1006, kFormatList = 1007, kToolingGroup = 1008, kToolingG93 = 1009, kToolingZero = 1010,
@@ -211,7 +213,7 @@ void fillList(UiWindow* d, int id, int first, int count)
 {
     Ui_SendDlgItem(d, id, kCbResetContent, 0, 0);
     for (int i = 0; i < count; ++i)
-        Ui_SendDlgItem(d, id, kCbAddString, 0, reinterpret_cast<UiLParam>(Msg_GetText(645, first + i)));
+        Ui_SendDlgItem(d, id, kCbAddString, 0, reinterpret_cast<UiLParam>(Msg_GetText(kMsgTypeNames, first + i)));
 }
 
 struct Format {

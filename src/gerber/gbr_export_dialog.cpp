@@ -32,6 +32,8 @@
 
 namespace {
 
+constexpr int kMsgTypeNames = 645;
+
 constexpr int kRows = 16;
 enum : int {
     kPathButton = 1000, kPathEdit = 1001, kApply = 1002, kSetAll = 1003, kMirror = 1004, kMirrorLabel = 1020,
@@ -143,7 +145,7 @@ void refreshRows(UiWindow* d, DialogState* s)
         Ui_ShowDlgItem(d, kTypeField + r, s->command != kGbrCmdExportComposite);
     }
     const int32_t type = formatType(s->w);
-    const char* name = type >= 0 && type <= 3 ? Msg_GetText(645, 90 + type) : nullptr;
+    const char* name = type >= 0 && type <= 3 ? Msg_GetText(kMsgTypeNames, 90 + type) : nullptr;
     Ui_SetDlgItemText(d, kFormatLine, name ? name : "");
     Ui_ShowDlgItem(d, kApertureButton, type == 0);
     Ui_ShowDlgItem(d, kApertureEdit, type == 0);

@@ -24,6 +24,9 @@
 
 namespace {
 
+constexpr int kMsgDataFormat = 412;
+constexpr int kMsgTypeNames = 645;
+
 enum : int {
     kRs274 = 2670, kRs274X = 2671, kFire = 2672, kBarco = 2673,
     kAbsolute = 2618, kIncremental = 2619,
@@ -110,7 +113,7 @@ void fillCombo(UiWindow* dialog, int id, int firstText, int count, int selection
 {
     Ui_SendDlgItem(dialog, id, kCbResetContent, 0, 0);
     for (int i = 0; i < count; ++i) {
-        const char* text = Msg_GetText(645, firstText + i);
+        const char* text = Msg_GetText(kMsgTypeNames, firstText + i);
         Ui_SendDlgItem(dialog, id, kCbAddString, 0, reinterpret_cast<UiLParam>(text ? text : ""));
     }
     if (selection >= 0 && selection < count)
@@ -163,7 +166,7 @@ bool confirmSmallMetric(UiWindow* dialog, Args* args)
         return true;
     const bool beyond = box.xmin < -kTwoDigitMm || box.xmax > kTwoDigitMm || box.ymin < -kTwoDigitMm ||
                         box.ymax > kTwoDigitMm;
-    return !beyond || Ui_AskOkCancel(args->w, Msg_GetText(412, 1), Msg_GetText(412, 2)) == kUiOk;
+    return !beyond || Ui_AskOkCancel(args->w, Msg_GetText(kMsgDataFormat, 1), Msg_GetText(kMsgDataFormat, 2)) == kUiOk;
 }
 
 bool runIfChanged(Workspace* w, int32_t op, int32_t now, int32_t stored, bool withSlot)

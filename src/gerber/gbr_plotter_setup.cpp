@@ -21,6 +21,9 @@
 
 namespace {
 
+constexpr int kMsgPlotterSetup = 505;
+constexpr int kMsgTypeNames = 645;
+
 constexpr int32_t kCmdSetupPhotoplotter = 168;
 constexpr int32_t kOpSetFormatType = 10187, kOpSaveDefaults = 10191, kOpSetStepRepeat = 10307;
 constexpr int32_t kSlots = 3;
@@ -216,7 +219,7 @@ UiResult plotterProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lP
 void fillFormats(UiWindow* d, const Workspace* w)
 {
     for (int type = 0; type <= 3; ++type) {
-        const char* name = Msg_GetText(645, 90 + type);
+        const char* name = Msg_GetText(kMsgTypeNames, 90 + type);
         Ui_SendDlgItem(d, kList, kLbAddString, 0, reinterpret_cast<UiLParam>(name ? name : ""));
     }
     const int32_t type = w->settings->machineType[kMachinePhotoplotter];
@@ -279,10 +282,10 @@ int Gbr_CheckEobField(Workspace* w, UiWindow* dialog, int control, char current,
     }
     char shown[2] = {text[0], '\0'};
     char question[kMsgBufferSize];
-    const char* format = Msg_GetText(505, 211);
+    const char* format = Msg_GetText(kMsgPlotterSetup, 211);
     if (!format || Str_FormatChecked(question, sizeof question, format, shown) < 0)
         Str_CopyN(question, shown, sizeof question);
-    if (Ui_AskYesNo(w, question, Msg_GetText(505, 212)) != 10) {
+    if (Ui_AskYesNo(w, question, Msg_GetText(kMsgPlotterSetup, 212)) != 10) {
         Ui_SendDlgItem(dialog, control, kEmSetSel, 0, -1);
         Ui_SetFocus(Ui_GetDlgItem(dialog, control));
         return 2;
@@ -298,7 +301,7 @@ int Gbr_PlotterSetupDialog(Workspace* w, UiWindow* owner)
     PlotterState state{w};
     if (Ui_DialogBoxParam(&kTemplate, owner, plotterProc, reinterpret_cast<UiLParam>(&state)) != 1)
         return 0;
-    if (Ui_AskYesNo(w, Msg_GetText(505, 3), Msg_GetText(505, 2)) == 10)
+    if (Ui_AskYesNo(w, Msg_GetText(kMsgPlotterSetup, 3), Msg_GetText(kMsgPlotterSetup, 2)) == 10)
         Cmd_RunOp(w, kOpSaveDefaults, 0, 0, 0, 0, 0, nullptr);
     return 1;
 }

@@ -86,7 +86,7 @@ void startMeter(GbrModal* m, GbrFile* file, const char* name)
     m->total = GbrFile_Size(file);
     m->meter = true;
     char title[300];
-    const char* text = Msg_GetText(410, 9);
+    const char* text = Msg_GetText(kMsgBlockInterpreter, 9);
     std::snprintf(title, sizeof title, "%s : %s", text ? text : "", name ? name : "");
     Meter_Update(title, 0);
 }

@@ -34,6 +34,7 @@ namespace {
 constexpr double kOctagonCircumscribed = 1.082392824168533;
 constexpr double kArcChordStep = 10.0; // degrees: arcs of macros become chords of at most this
 constexpr int kOutlineVertexLimit = 50;
+constexpr int kMacroModule = 579;
 
 // One macro being written; after a failed write nothing more is written.
 class MacroOut {
@@ -77,7 +78,6 @@ public:
     }
 
 private:
-    static constexpr int kMacroModule = 579;
     Workspace* w_;
     FILE* f_;
     const char* name_;
@@ -96,10 +96,10 @@ void checkMacroSize(Workspace* w, const char* macroName, size_t size, GbrMacroNa
     if (!GbrNames_SizeWarningOn(names) || size <= kMacroSizeLimit + 2 || (w && w->command && w->command->busy))
         return;
     char text[kMsgBufferSize] = "";
-    if (const char* format = Msg_GetText(579, 13))
+    if (const char* format = Msg_GetText(kMacroModule, 13))
         Str_FormatChecked(text, sizeof text, format, macroName);
     int showAgain = 1;
-    Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, Msg_GetText(579, 14),
+    Ui_ShowAgainBox(w && w->window ? w->window->mainWindow : nullptr, text, Msg_GetText(kMacroModule, 14),
                     kMbOk | kMbIconInformation, &showAgain);
     if (!showAgain)
         GbrNames_SwitchSizeWarningOff(names);

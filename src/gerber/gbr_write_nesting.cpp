@@ -8,13 +8,9 @@
 #include <cstdint>
 
 #include "gerber/internal/gbr_box_cells.h"
+#include "model/geom_box.h"
 
 namespace {
-
-bool overlap(const Box& a, const Box& b)
-{
-    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
-}
 
 // The first later box that overlaps b, among the boxes entered so far: the smallest index, or -1.
 // Each list holds indexes in falling order, so its last one that overlaps is its smallest.
@@ -26,7 +22,7 @@ int firstOverlapping(const GbrBoxCells& cells, const Box& b, const std::vector<B
             const auto index = static_cast<int>(*it);
             if (best >= 0 && index >= best)
                 break;
-            if (overlap(boxes[*it], b)) {
+            if (Geom_BoxesOverlap(boxes[*it], b)) {
                 best = index;
                 break;
             }
@@ -49,7 +45,7 @@ std::vector<int> Gbr_NestParents(const std::vector<Box>& boxesByArea)
     if (!regular) {
         for (size_t i = 0; i < boxesByArea.size(); ++i)
             for (size_t j = i + 1; j < boxesByArea.size() && parents[i] < 0; ++j)
-                if (overlap(boxesByArea[i], boxesByArea[j]))
+                if (Geom_BoxesOverlap(boxesByArea[i], boxesByArea[j]))
                     parents[i] = static_cast<int>(j);
         return parents;
     }

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kMsgHpglNotice = 429;
+
 constexpr int32_t kOpImportHpgl = 10036;
 
 const char* fileNameOf(const char* path)
@@ -71,7 +73,7 @@ uint8_t importOp(Workspace* w, const CmdOpCall& call)
     // The user's current layer stays current: the read makes the layer it read into current.
     Layer* const current = w->drawAttr->layer;
     char notice[600] = "";
-    const char* format = Msg_GetText(429, 1);
+    const char* format = Msg_GetText(kMsgHpglNotice, 1);
     Str_FormatChecked(notice, sizeof notice, format ? format : "", static_cast<int>(call.a[0] + 1), call.text);
     Meter_ShowNotice(w, "%s", notice);
     const int result = readInto(w, layer, call.text, call.a[1], call.a[2]);

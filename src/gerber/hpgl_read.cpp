@@ -39,6 +39,8 @@
 #include "model/machine_format.h"
 #include "model/units.h"
 
+constexpr int kMsgHpglProgress = 627;
+
 namespace hpgl {
 
 namespace {
@@ -352,7 +354,7 @@ int readPass(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
     Plot_ClearDataMade(ps);
     const bool meter = hasMeter(w);
     if (meter)
-        Meter_Update(Msg_GetText(627, 1), 0);
+        Meter_Update(Msg_GetText(kMsgHpglProgress, 1), 0);
     int result = runCommands(r, file, meter, 0);
     if (meter)
         Meter_Update(nullptr, -1);
@@ -368,7 +370,7 @@ int scanPass(Reader* r, GbrFile* file, int64_t limit)
     r->scanOnly = 1;
     const bool meter = hasMeter(r->workspace);
     if (meter)
-        Meter_Update(Msg_GetText(627, 3), 0);
+        Meter_Update(Msg_GetText(kMsgHpglProgress, 3), 0);
     int result = runCommands(r, file, meter, limit);
     endPass(r);
     return result;
@@ -519,7 +521,6 @@ int readSource(Workspace* w, Layer* target, GbrFile* file, int32_t ox, int32_t o
     delete r;
     return result;
 }
-
 
 } // namespace
 

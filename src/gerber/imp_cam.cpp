@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMsgImportCam = 431;
+
 constexpr int32_t kOpImportGerber = 10017;
 constexpr int32_t kOpReadApertureList = 10028;
 constexpr int32_t kOpMergeApertureList = 10362;
@@ -149,7 +151,7 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
         Cmd_RunOp(w, kOpImportGerber, row.layer, originX, originY, 0, 0, row.path.c_str());
         status = Imp_LastImportStatus(w);
         if (status == kGbrReadOutOfRange && kind == kImpMerge) {
-            Ui_Warn(w, Msg_GetText(431, 17), Msg_GetText(431, 7));
+            Ui_Warn(w, Msg_GetText(kMsgImportCam, 17), Msg_GetText(kMsgImportCam, 7));
             break;
         }
         if (status != kGbrReadOk && status != kGbrReadOutOfRange)

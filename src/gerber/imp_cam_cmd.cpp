@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kMsgImportCam = 431;
+
 constexpr int32_t kOpImportHpgl = 10036;
 constexpr int32_t kCmdViewAll = 405;
 
@@ -28,7 +30,7 @@ bool isPlotCommand(int32_t id) { return id == 120 || id == 121; }
 
 void showPrompt(Workspace* w, int number)
 {
-    const char* text = Msg_GetText(431, number);
+    const char* text = Msg_GetText(kMsgImportCam, number);
     if (w->settings && text) {
         std::strncpy(w->settings->prompt, text, sizeof w->settings->prompt - 1);
         w->settings->prompt[sizeof w->settings->prompt - 1] = '\0';
@@ -149,7 +151,7 @@ int Imp_CamImportHpgl(Workspace* w, int32_t formatType, int32_t layer, const cha
     else if (formatType != 8 && probe.kind == 1)
         question = 16;
     if (question) {
-        const int answer = Ui_AskYesNoCancel(w, Msg_GetText(431, question), path);
+        const int answer = Ui_AskYesNoCancel(w, Msg_GetText(kMsgImportCam, question), path);
         if (answer == kUiNo)
             return 1;
         if (answer != kUiYes)
@@ -176,7 +178,7 @@ void Imp_AskUnitChange(Workspace* w, int slot)
     const int32_t unit = w->settings->machineUnit[slot] == 1 ? 1 : 0; // mil 0, mm 1
     if (w->settings->unit == unit)
         return;
-    if (Ui_AskYesNo(w, Msg_GetText(431, 10), Msg_GetText(431, 11)) != kUiYes)
+    if (Ui_AskYesNo(w, Msg_GetText(kMsgImportCam, 10), Msg_GetText(kMsgImportCam, 11)) != kUiYes)
         return;
     Cmd_RunOp(w, kOpSetUnit, unit, 0, 0, 0, 0, nullptr);
     Cmd_RunOp(w, kOpSetResolution, unit == 0 ? 10 : 100, 0, 0, 0, 0, nullptr);

@@ -24,6 +24,9 @@
 
 namespace {
 
+constexpr int kMsgImportCam = 431;
+constexpr int kMsgTypeNames = 645;
+
 constexpr int kRows = 16;
 enum : int {
     kFileEdit = 2601, kApertureButton = 2625, kApertureEdit = 2626, kListFormat = 2627, kRowButton = 2630,
@@ -130,7 +133,7 @@ int32_t typeAtListPosition(int index)
 void refreshSummary(UiWindow* d, DialogState* s)
 {
     char text[96];
-    const char* name = Msg_GetText(645, 90 + (formatType(s->w) & 3));
+    const char* name = Msg_GetText(kMsgTypeNames, 90 + (formatType(s->w) & 3));
     std::snprintf(text, sizeof text, "%s", formatType(s->w) <= 3 && name ? name : "");
     Ui_SetDlgItemText(d, kSummary, text);
     const bool gap = formatType(s->w) == 0;
@@ -236,7 +239,7 @@ void chooseFiles(UiWindow* d, DialogState* s, int row)
     for (int n = 0; n < Imp_MultiFileCount(chosen); ++n) {
         char path[kPathLimit];
         if (!Imp_MultiFilePath(chosen, n, path, sizeof path)) {
-            Ui_Warn(s->w, Msg_GetText(431, 20), Msg_GetText(431, 7));
+            Ui_Warn(s->w, Msg_GetText(kMsgImportCam, 20), Msg_GetText(kMsgImportCam, 7));
             s->assigning = false;
             Ui_EndDialog(d, 0);
             return;
@@ -269,7 +272,7 @@ bool confirmNcLayers(DialogState* s)
         nc = nc || (c.state == 1 && c.type == kNcLayerType);
     if (!nc)
         return true;
-    if (Ui_AskOkCancel(s->w, Msg_GetText(431, 19), Msg_GetText(431, 7)) != kUiOk)
+    if (Ui_AskOkCancel(s->w, Msg_GetText(kMsgImportCam, 19), Msg_GetText(kMsgImportCam, 7)) != kUiOk)
         return false;
     for (ImpCamCopy& c : *s->copy)
         if (c.state == 1 && c.type == kNcLayerType)
@@ -281,7 +284,7 @@ void initDialog(UiWindow* d, DialogState* s)
 {
     Ui_SetUserData(d, reinterpret_cast<intptr_t>(s));
     Ui_CenterWindow(d);
-    const char* caption = Msg_GetText(431, s->command == 120 ? 8 : (s->command == 121 ? 9 : 7));
+    const char* caption = Msg_GetText(kMsgImportCam, s->command == 120 ? 8 : (s->command == 121 ? 9 : 7));
     if (caption)
         Ui_SetWindowText(d, caption);
     s->w->remembered[0].name[0] = '\0'; // the Aperture dialog's last choice is not this import's

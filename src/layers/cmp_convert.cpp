@@ -27,6 +27,7 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/item_ref.h"
@@ -109,11 +110,6 @@ Repeats addRepeats(Workspace* w, Layer* from, Layer* to)
             }
     }
     return out;
-}
-
-bool overlap(const Box& a, const Box& b)
-{
-    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }
 
 // One object of the work layer: an item of a list or a flash, its box and its shape once made.
@@ -328,7 +324,7 @@ struct Flattener {
                 continue;
             const size_t count = objs.size(); // replacements made by this shape are not cut again
             for (size_t i = 0; i < count; ++i) {
-                if (!objs[i].alive || !overlap(objs[i].box, sb))
+                if (!objs[i].alive || !Geom_BoxesOverlap(objs[i].box, sb))
                     continue;
                 PEGeom own = shapeOf(objs[i]);
                 if (!own)

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMsgLayerMapPrompts = 450;
+
 constexpr int kMsgMap = 451;
 using namespace lmap_form;
 
@@ -44,7 +46,6 @@ std::vector<UiDlgItem> mapItems()
     items.push_back({kCancel, UiCtlKind::Button, "Cancel", 440, 420, 74, 26, kUiDlgTabStop});
     return items;
 }
-
 
 // One row: a layer of the list and the number of its partner (its own number: no partner).
 struct MapRow {
@@ -244,7 +245,7 @@ int LMap_Command(Workspace* w)
         w->command->done = 1;
     if (!w || !w->interactive)
         return 0; // a played macro replays the pairs the form issued
-    LyrCmd_Services().showPrompt(w, Msg_GetText(450, 1));
+    LyrCmd_Services().showPrompt(w, Msg_GetText(kMsgLayerMapPrompts, 1));
     if (LMap_TableDialog(w))
         Model_Services().redrawAll(w);
     return 1;

@@ -53,9 +53,9 @@ void fill(UiWindow* d, ChooserRun& run)
 {
     const LayerChooserParams& p = *run.params;
     if (p.firstSpecial)
-        addLine(d, run, Msg_GetText(2, 5), -1);
+        addLine(d, run, Msg_GetPrompt(5), -1);
     if (p.secondSpecial)
-        addLine(d, run, Msg_GetText(2, 6), 0);
+        addLine(d, run, Msg_GetPrompt(6), 0);
     int preselectedLine = -1;
     LayerList* list = Layer_CurrentList(run.w);
     for (Layer* l = list ? list->head : nullptr; l; l = l->next) {

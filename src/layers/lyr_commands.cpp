@@ -24,6 +24,9 @@
 
 namespace {
 
+constexpr int kMsgLayerOrder = 455;
+constexpr int kMsgDialogFields = 625;
+
 constexpr int kMsgTable = 440;
 
 bool inSymbolEditor(const Workspace* w) { return w && w->editorMode == kEditorSymbol; }
@@ -60,7 +63,7 @@ bool hasSpace(const char* text)
 bool nameFits(Workspace* w, const char* name)
 {
     if (hasSpace(name)) {
-        Ui_WarningBox(w, Msg_GetText(625, 4), Msg_GetText(kMsgTable, 5));
+        Ui_WarningBox(w, Msg_GetText(kMsgDialogFields, 4), Msg_GetText(kMsgTable, 5));
         return false;
     }
     if (std::strlen(name) < static_cast<size_t>(kLayerNameSize))
@@ -124,8 +127,8 @@ int LyrCmd_NumberInRange(Workspace* w, int32_t number)
     if (number >= 0 && number <= kLyrCmdMaxNumber)
         return 1;
     char text[128];
-    std::snprintf(text, sizeof text, Msg_GetText(455, 6), static_cast<int>(number), static_cast<int>(kLyrCmdMaxNumber + 1));
-    Ui_WarningBox(w, text, Msg_GetText(455, 4));
+    std::snprintf(text, sizeof text, Msg_GetText(kMsgLayerOrder, 6), static_cast<int>(number), static_cast<int>(kLyrCmdMaxNumber + 1));
+    Ui_WarningBox(w, text, Msg_GetText(kMsgLayerOrder, 4));
     return 0;
 }
 

@@ -35,6 +35,8 @@
 
 namespace {
 
+constexpr int kMsgLayerOrder = 455;
+
 constexpr int kRenumber = 1000;
 constexpr int kChangeNumber = 1001;
 constexpr int kArea = 1003;
@@ -358,7 +360,7 @@ void changeNumber(UiWindow* d, ReorderRun& r)
     if (Ui_DialogBoxParam(&kNumberTemplate, d, numberProc, reinterpret_cast<UiLParam>(&number)) != kIdOk)
         return;
     if (!LyrOrd_ChangeNodeNumber(r.list, r.picked, number.chosen)) {
-        Ui_MessageBoxFlags(r.w, Msg_GetText(455, 3), Msg_GetText(455, 4), kMbOk);
+        Ui_MessageBoxFlags(r.w, Msg_GetText(kMsgLayerOrder, 3), Msg_GetText(kMsgLayerOrder, 4), kMbOk);
         return;
     }
     endPick(d, r);
@@ -421,8 +423,8 @@ void init(UiWindow* d, ReorderRun& r)
     Ui_CenterWindow(d);
     r.scroll.delay = LyrOrd_ScrollDelay();
     Ui_GetCtlRect(d, kArea, &r.area);
-    Ui_SetDlgItemText(d, 1004, Msg_GetText(455, 1));
-    Ui_SetDlgItemText(d, 1005, Msg_GetText(455, 2));
+    Ui_SetDlgItemText(d, 1004, Msg_GetText(kMsgLayerOrder, 1));
+    Ui_SetDlgItemText(d, 1005, Msg_GetText(kMsgLayerOrder, 2));
     Ui_ScrollCreate(&r.bars, d, kScroll, kSbCtl, 0, visibleRows(r), r.list->count, nullptr, scrolled);
     Ui_EnableDlgItem(d, kScroll, lastFirst(r) > 0);
     setButtons(d, false);
@@ -508,7 +510,7 @@ int LyrOrd_Command(Workspace* w)
         w->command->done = 1;
     if (!w || !w->interactive)
         return 0; // a played macro replays the operations the dialog issued
-    LyrCmd_Services().showPrompt(w, Msg_GetText(455, 5));
+    LyrCmd_Services().showPrompt(w, Msg_GetText(kMsgLayerOrder, 5));
     LayerOrderList list;
     if (LyrOrd_BuildList(w, &list) && LyrOrd_Dialog(w, &list)) {
         Cmd_RunOp(w, kOpInitLayerReorder, 0, 0, 0, 0, 0, nullptr);

@@ -24,6 +24,9 @@
 
 namespace {
 
+constexpr int kMsgLayerPrompts = 439;
+constexpr int kMsgLayerTable = 440;
+
 constexpr int kField = 2920;
 constexpr int kOk = 1998;
 constexpr int kCancel = 1999;
@@ -65,8 +68,8 @@ void actOnNumber(Acting& a, int32_t n)
         act(a, layer);
     } else if (!a.kill) {
         char text[128];
-        std::snprintf(text, sizeof text, Msg_GetText(440, 9), n);
-        Ui_WarningBox(a.w, text, Msg_GetText(440, 10));
+        std::snprintf(text, sizeof text, Msg_GetText(kMsgLayerTable, 9), n);
+        Ui_WarningBox(a.w, text, Msg_GetText(kMsgLayerTable, 10));
     }
 }
 
@@ -109,7 +112,7 @@ int runDialog(Workspace* w, int kill)
 {
     if (!w || !w->interactive)
         return 0;
-    LyrCmd_Services().showPrompt(w, Msg_GetText(439, kill ? 4 : 3));
+    LyrCmd_Services().showPrompt(w, Msg_GetText(kMsgLayerPrompts, kill ? 4 : 3));
     TextRun run{w, kill, {}};
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
     if (Ui_DialogBoxParam(kill ? &kKillTemplate : &kSetTemplate, owner, textProc, reinterpret_cast<UiLParam>(&run)) !=

@@ -31,6 +31,10 @@
 
 namespace {
 
+constexpr int kMsgLayerPrompts = 439;
+constexpr int kMsgDialogFields = 625;
+constexpr int kMsgTypeNames = 645;
+
 constexpr int kMsgTable = 440;
 constexpr int kRows = 16;
 constexpr int kNumber = 5000;
@@ -151,7 +155,7 @@ void showRows(UiWindow* d, TableRun& r)
         Ui_SetDlgItemText(d, kNumber + i, number);
         Ui_SetDlgItemText(d, kName + i, l ? l->name : "");
         Ui_SendDlgItem(d, kType + i, kCbSetCurSel, static_cast<UiWParam>(l ? entryOf(l) : kTypeEntries), 0);
-        Ui_SetDlgItemText(d, kStatus + i, l ? Msg_GetText(645, 70 + l->state) : "");
+        Ui_SetDlgItemText(d, kStatus + i, l ? Msg_GetText(kMsgTypeNames, 70 + l->state) : "");
         Ui_CheckDlgButton(d, kActive + i, l && l->number == r.activeNo);
         Ui_CheckDlgButton(d, kTop + i, l && l->number == r.topNo);
         const Layer* design = l ? Layer_Find(Layer_CurrentList(r.w), l->number) : nullptr;
@@ -189,7 +193,7 @@ void readName(UiWindow* d, TableRun& r, int row)
         Layer_SetDefaultName(l);
     } else if (std::strpbrk(text, " \t")) {
         if (r.w->interactive)
-            Ui_WarningBox(r.w, Msg_GetText(625, 4), Msg_GetText(kMsgTable, 5));
+            Ui_WarningBox(r.w, Msg_GetText(kMsgDialogFields, 4), Msg_GetText(kMsgTable, 5));
     } else if (std::strlen(text) >= static_cast<size_t>(kLayerNameSize)) {
         char message[256];
         std::snprintf(message, sizeof message, Msg_GetText(kMsgTable, 21), text, kLayerNameSize - 1);
@@ -516,7 +520,7 @@ int LyrTbl_Run(Workspace* w)
     r.backup = Layer_CopyList(list);
     r.work = Layer_CopyList(list);
     if (!r.backup || !r.work) {
-        Ui_WarningBox(w, Msg_GetText(2, 7), Msg_GetText(kMsgTable, 7));
+        Ui_WarningBox(w, Msg_GetPrompt(7), Msg_GetText(kMsgTable, 7));
         freeList(w, r.backup);
         freeList(w, r.work);
         return 0;
@@ -538,7 +542,7 @@ int LyrTbl_Command(Workspace* w)
         w->command->done = 1;
     if (!w || !w->interactive)
         return 0; // a played macro replays the operations the table issued
-    LyrCmd_Services().showPrompt(w, Msg_GetText(439, 1));
+    LyrCmd_Services().showPrompt(w, Msg_GetText(kMsgLayerPrompts, 1));
     if (LyrTbl_Run(w))
         Model_Services().redrawAll(w);
     return 1;

@@ -7,6 +7,10 @@
 namespace {
 
 int32_t sum(int32_t a, int32_t b) { return Geom_Narrow(int64_t{a} + b); }
+// Beyond any difference of two coordinates: growth by more saturates alike, and capping it there
+// keeps the 64-bit sums of a coordinate and a growth from overflowing.
+constexpr int64_t kGrowthCap = int64_t{1} << 33;
+int64_t capped(int64_t by) { return std::clamp(by, -kGrowthCap, kGrowthCap); }
 int32_t halve(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); }
 
 } // namespace
@@ -48,7 +52,9 @@ Box* Geom_BoxAroundPoint(Box* box, int32_t x, int32_t y, int32_t r)
 
 Box* Geom_BoxAroundPointXY(Box* box, int32_t x, int32_t y, int32_t halfWidth, int32_t halfHeight)
 {
-    return Geom_SetBox(box, sum(x, -halfWidth), sum(y, halfHeight), sum(x, halfWidth), sum(y, -halfHeight));
+    if (box)
+        *box = Geom_BoxAt(GeomPoint{x, y}, halfWidth, halfHeight);
+    return box;
 }
 
 void Geom_BoxCorners(const Box* box, GeomPoint* lowerLeft, GeomPoint* upperRight)
@@ -128,6 +134,42 @@ Box* Geom_NormalizeBox(Box* box)
     return box;
 }
 
+Box Geom_BoxGrownXY(Box b, int64_t dx, int64_t dy)
+{
+    dx = capped(dx);
+    dy = capped(dy);
+    return Box{Geom_Narrow(b.xmin - dx), Geom_Narrow(b.ymax + dy), Geom_Narrow(b.xmax + dx), Geom_Narrow(b.ymin - dy)};
+}
+
+Box Geom_BoxGrown(Box b, int64_t by) { return Geom_BoxGrownXY(b, by, by); }
+
+Box Geom_BoxGrownInLimit(Box b, int64_t by)
+{
+    by = capped(by);
+    auto inLimit = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -kGeomLimit, kGeomLimit)); };
+    return Box{inLimit(b.xmin - by), inLimit(b.ymax + by), inLimit(b.xmax + by), inLimit(b.ymin - by)};
+}
+
+Box Geom_BoxAt(GeomPoint p, int64_t halfWidth, int64_t halfHeight)
+{
+    return Geom_BoxGrownXY(Box{p.x, p.y, p.x, p.y}, halfWidth, halfHeight);
+}
+
+Box Geom_BoxesUnion(Box a, Box b) { return *Geom_BoxUnion(&a, &b); }
+
+Box Geom_BoxesCommon(Box a, Box b) { return *Geom_BoxIntersect(&a, &b); }
+
+int64_t Geom_BoxWidth(Box b) { return int64_t{b.xmax} - b.xmin; }
+
+int64_t Geom_BoxHeight(Box b) { return int64_t{b.ymax} - b.ymin; }
+
+int Geom_BoxHasArea(Box b) { return b.xmin < b.xmax && b.ymin < b.ymax ? 1 : 0; }
+
+int Geom_BoxesEqual(Box a, Box b)
+{
+    return a.xmin == b.xmin && a.ymax == b.ymax && a.xmax == b.xmax && a.ymin == b.ymin ? 1 : 0;
+}
+
 int Geom_PointInBox(int32_t x, int32_t y, Box box)
 {
     return x >= box.xmin && x <= box.xmax && y >= box.ymin && y <= box.ymax ? 1 : 0;
@@ -143,13 +185,19 @@ int Geom_BoxesOverlap(Box a, Box b)
     return a.xmax < b.xmin || a.xmin > b.xmax || a.ymax < b.ymin || a.ymin > b.ymax ? 0 : 1;
 }
 
+int Geom_BoxContains(Box outer, Box inner)
+{
+    return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin &&
+                   inner.ymax <= outer.ymax
+               ? 1
+               : 0;
+}
+
 int Geom_BoxInBox(Box a, Box b)
 {
-    if (a.xmin >= b.xmin && a.xmax <= b.xmax && a.ymin >= b.ymin && a.ymax <= b.ymax)
+    if (Geom_BoxContains(b, a))
         return 1;
-    if (b.xmin >= a.xmin && b.xmax <= a.xmax && b.ymin >= a.ymin && b.ymax <= a.ymax)
-        return 2;
-    return 0;
+    return Geom_BoxContains(a, b) ? 2 : 0;
 }
 
 int Geom_BoxesCross(Box a, Box b) { return Geom_BoxesOverlap(a, b) && Geom_BoxInBox(a, b) == 0 ? 1 : 0; }

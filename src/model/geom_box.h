@@ -4,6 +4,8 @@
 //
 // Rounding is named per operation (geom_types.h): truncate, round (half away from zero), or
 // halve ((a + b) / 2 toward zero). Box arguments in tests are whole boxes in Box order.
+#include <cstdint>
+
 #include "model/geom_types.h"
 
 struct SList;
@@ -37,10 +39,27 @@ Box* Geom_BoxUnion(Box* box, const Box* other);
 Box* Geom_BoxIntersect(Box* box, const Box* other); // boxes that do not meet give an empty box
 Box* Geom_NormalizeBox(Box* box);
 
+// Value forms, for code that builds and compares boxes as it goes. Growth adds in 64 bits and
+// saturates, so a box near the limit never wraps round: Geom_BoxGrown at the int32 range,
+// Geom_BoxGrownInLimit at -kGeomLimit and kGeomLimit (boxes handed on to the polygon engine). A
+// negative amount shrinks; a box shrunk past its centre comes out inverted (xmin > xmax).
+Box Geom_BoxGrown(Box b, int64_t by);
+Box Geom_BoxGrownXY(Box b, int64_t dx, int64_t dy);
+Box Geom_BoxGrownInLimit(Box b, int64_t by);
+Box Geom_BoxAt(GeomPoint p, int64_t halfWidth, int64_t halfHeight); // around p, saturating
+Box Geom_BoxesUnion(Box a, Box b);  // the least box holding both; kGeomEmptyBox is neutral
+Box Geom_BoxesCommon(Box a, Box b); // the part both hold; boxes that do not meet give an inverted box
+int64_t Geom_BoxWidth(Box b);       // xmax - xmin in 64 bits: the full int32 range fits
+int64_t Geom_BoxHeight(Box b);
+int Geom_BoxHasArea(Box b);         // xmin < xmax and ymin < ymax: no line, point or inverted box
+int Geom_BoxesEqual(Box a, Box b);
+
 // Tests (1 or 0 unless said otherwise); edges belong to the box.
 int Geom_PointInBox(int32_t x, int32_t y, Box box);
+inline int Geom_BoxHolds(Box box, GeomPoint p) { return Geom_PointInBox(p.x, p.y, box); }
 int Geom_SegmentInBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Box box); // both ends in it
-int Geom_BoxesOverlap(Box a, Box b); // touching edges overlap
+int Geom_BoxesOverlap(Box a, Box b); // touching edges overlap; kGeomEmptyBox meets nothing
+int Geom_BoxContains(Box outer, Box inner); // edges included: a box contains itself
 // 1 when a lies inside b (equal boxes included), else 2 when b lies inside a, else 0.
 int Geom_BoxInBox(Box a, Box b);
 int Geom_BoxesCross(Box a, Box b); // overlap without either lying inside the other

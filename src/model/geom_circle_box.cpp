@@ -9,13 +9,6 @@
 
 namespace {
 
-Box circleBox(int32_t cx, int32_t cy, int32_t r)
-{
-    Box b = {};
-    Geom_BoxAroundPoint(&b, cx, cy, r);
-    return b;
-}
-
 Box arcBoxOf(GeomPoint centre, GeomPoint start, GeomPoint end)
 {
     Box b = {};
@@ -29,7 +22,7 @@ int32_t nearestIn(int32_t lo, int32_t hi, int32_t v) { return std::clamp(v, lo, 
 
 int Geom_SegmentTouchesDisc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cx, int32_t cy, int32_t r)
 {
-    if (!Geom_SegmentMeetsBox(x1, y1, x2, y2, circleBox(cx, cy, r)))
+    if (!Geom_SegmentMeetsBox(x1, y1, x2, y2, Geom_BoxAt(GeomPoint{cx, cy}, r, r)))
         return 0;
     if (Geom_PointInCircle(x1, y1, cx, cy, r) || Geom_PointInCircle(x2, y2, cx, cy, r))
         return 1;
@@ -47,7 +40,7 @@ int Geom_SegmentTouchesDisc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
 SList* Geom_IntersectBoxCircle(Box box, int32_t cx, int32_t cy, int32_t r)
 {
     SList* list = Node_NewList();
-    if (!Geom_BoxesOverlap(circleBox(cx, cy, r), box))
+    if (!Geom_BoxesOverlap(Geom_BoxAt(GeomPoint{cx, cy}, r, r), box))
         return list;
     const GeomPoint edges[4][2] = {{{box.xmin, box.ymin}, {box.xmin, box.ymax}},
                                    {{box.xmin, box.ymax}, {box.xmax, box.ymax}},
@@ -79,7 +72,7 @@ SList* Geom_IntersectBoxArc(Box box, GeomPoint centre, GeomPoint start, GeomPoin
 
 int Geom_BoxTouchesDisc(Box box, int32_t cx, int32_t cy, int32_t r)
 {
-    if (!Geom_BoxesOverlap(circleBox(cx, cy, r), box))
+    if (!Geom_BoxesOverlap(Geom_BoxAt(GeomPoint{cx, cy}, r, r), box))
         return 0;
     if ((cx >= box.xmin && cx <= box.xmax) || (cy >= box.ymin && cy <= box.ymax))
         return 1;
@@ -90,7 +83,7 @@ int Geom_BoxTouchesDisc(Box box, int32_t cx, int32_t cy, int32_t r)
 
 int Geom_BoxMeetsCircle(Box box, int32_t cx, int32_t cy, int32_t r)
 {
-    Box c = circleBox(cx, cy, r);
+    Box c = Geom_BoxAt(GeomPoint{cx, cy}, r, r);
     if (Geom_BoxInBox(c, box) == 1)
         return 1;
     if (!Geom_BoxesOverlap(c, box))

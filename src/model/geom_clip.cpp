@@ -37,11 +37,6 @@ int meetsEdge(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Edge& e, Geo
     return code;
 }
 
-Box segmentBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    return Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2});
-}
-
 // The offset along one axis where the segment reaches `edge` along the other, truncated; a
 // divisor of at most 1e-6 in magnitude is not divided by.
 int32_t interpolate(int32_t start, double edgeOffset, double run, double rise)
@@ -101,7 +96,7 @@ int clipAxisParallel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Box& 
 
 int Geom_SegmentCrossesRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Box box)
 {
-    if (!Geom_BoxesOverlap(segmentBox(x1, y1, x2, y2), box))
+    if (!Geom_BoxesOverlap(Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2}), box))
         return 0;
     Edge edges[4];
     boxEdges(box, edges);
@@ -113,7 +108,7 @@ int Geom_SegmentCrossesRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Box 
 
 int Geom_SegmentMeetsBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Box box)
 {
-    if (!Geom_BoxesOverlap(segmentBox(x1, y1, x2, y2), box))
+    if (!Geom_BoxesOverlap(Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2}), box))
         return 0;
     if (Geom_PointInBox(x1, y1, box) || Geom_PointInBox(x2, y2, box))
         return 1;
@@ -130,7 +125,7 @@ int Geom_SegmentMeetsBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Box box
 int Geom_SegmentBoxCrossings(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Box box, GeomPoint* out1,
                              GeomPoint* out2)
 {
-    if (!Geom_BoxesOverlap(segmentBox(x1, y1, x2, y2), box))
+    if (!Geom_BoxesOverlap(Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2}), box))
         return 0;
     Edge edges[4];
     boxEdges(box, edges);

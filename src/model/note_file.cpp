@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kMsgNotes = 618;
+
 constexpr int32_t kOpAddFile = 10432;
 
 uint8_t addFileOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Note_AddFileOp(w, c.text)); }
@@ -47,7 +49,7 @@ int Note_AddFileOp(Workspace* w, const char* path)
 {
     std::string text;
     if (!path || !path[0] || !Os_ReadFile(path, text)) {
-        Ui_MessageBoxFlags(w, Msg_GetText(618, 13), Msg_GetText(618, 10), kMbOk | kMbIconExclamation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgNotes, 13), Msg_GetText(kMsgNotes, 10), kMbOk | kMbIconExclamation);
         return 0;
     }
     char name[kPathMax];

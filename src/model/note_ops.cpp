@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kMsgNotes = 618;
+
 constexpr int32_t kOpStart = 10433;
 constexpr int32_t kOpLine = 10434;
 constexpr int32_t kOpClear = 10437;
@@ -24,7 +26,7 @@ constexpr int32_t kOpDelete = 10439;
 
 void warn(Workspace* w, int number)
 {
-    Ui_MessageBoxFlags(w, Msg_GetText(618, number), Msg_GetText(618, 10), kMbOk | kMbIconExclamation);
+    Ui_MessageBoxFlags(w, Msg_GetText(kMsgNotes, number), Msg_GetText(kMsgNotes, 10), kMbOk | kMbIconExclamation);
 }
 
 void freeLines(Note* note)

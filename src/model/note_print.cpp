@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr int kMsgNotes = 618;
+constexpr int kMsgLibraryPrintouts = 699;
+
 constexpr int32_t kOpPrint = 10435;
 constexpr int32_t kOpPrintAll = 10436;
 constexpr int32_t kDpi = 100; // a US letter page
@@ -26,7 +29,7 @@ constexpr int32_t kMargin = 50; // half an inch: the printable area inside it
 std::string formatted(int number, const char* value)
 {
     char line[600];
-    std::snprintf(line, sizeof line, Msg_GetText(618, number), value);
+    std::snprintf(line, sizeof line, Msg_GetText(kMsgNotes, number), value);
     return line;
 }
 
@@ -37,7 +40,7 @@ NotePage headerOf(Workspace* w, const Note* note)
     std::tm now = Clock_LocalTime();
     char date[40] = "";
     std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y", &now); // the fixed 24-character form
-    return {std::string(Msg_GetText(618, 14)) + " " + file, formatted(15, date),
+    return {std::string(Msg_GetText(kMsgNotes, 14)) + " " + file, formatted(15, date),
             formatted(17, note->name ? note->name : ""), ""};
 }
 
@@ -81,10 +84,10 @@ uint8_t printOp(Workspace* w, const CmdOpCall& c)
         if (!note)
             return 0;
         notes.push_back(note);
-        job = std::string(Msg_GetText(618, 16)) + " " + (note->name ? note->name : "");
+        job = std::string(Msg_GetText(kMsgNotes, 16)) + " " + (note->name ? note->name : "");
     } else {
         notes = allNotes(w);
-        job = Msg_GetText(618, 18);
+        job = Msg_GetText(kMsgNotes, 18);
     }
     return static_cast<uint8_t>(Note_PrintToFile(w, notes, Note_PrintPath(job.c_str()).c_str()));
 }
@@ -114,7 +117,7 @@ int Note_PrintToFile(Workspace* w, const std::vector<const Note*>& notes, const 
     if (!doc)
         return 0;
     GdiLogFont logFont{-10 * kDpi / 72, 0, false, {}};
-    std::snprintf(logFont.faceName, sizeof logFont.faceName, "%s", Msg_GetText(699, 1));
+    std::snprintf(logFont.faceName, sizeof logFont.faceName, "%s", Msg_GetText(kMsgLibraryPrintouts, 1));
     GdiFont* font = Gdi_CreateFont(&logFont);
     int32_t lineHeight = 14;
     if (GdiDC* probe = newPage(font)) {

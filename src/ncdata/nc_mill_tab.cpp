@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kMsgMillTabDefs = 733;
+
 constexpr int32_t kMil = 12700;
 constexpr int32_t kDefaultBorderOffset = 63500; // 5 mil
 constexpr int32_t kDefaultAngle = 125;
@@ -137,7 +139,7 @@ void MillTab_SetName(MillTab* tab, const char* name)
     for (size_t n = std::strlen(tab->name); n > 0 && std::isspace(static_cast<unsigned char>(tab->name[n - 1]));)
         tab->name[--n] = '\0';
     if (!tab->name[0])
-        Str_FormatChecked(tab->name, sizeof tab->name, Msg_GetText(733, 1), tab->number);
+        Str_FormatChecked(tab->name, sizeof tab->name, Msg_GetText(kMsgMillTabDefs, 1), tab->number);
 }
 
 MillTab* MillTab_New(Workspace* w, SList* list, int32_t toolSize, int32_t side, const char* name)
@@ -358,5 +360,5 @@ const char* MillTab_StyleName(const MillTab* tab)
 {
     if (!tab)
         return nullptr;
-    return Msg_GetText(733, tab->style >= 1 && tab->style <= 4 ? 1 + tab->style : 6);
+    return Msg_GetText(kMsgMillTabDefs, tab->style >= 1 && tab->style <= 4 ? 1 + tab->style : 6);
 }

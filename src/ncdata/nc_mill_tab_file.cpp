@@ -19,18 +19,20 @@
 
 namespace {
 
+constexpr int kMsgMillTabFiles = 734;
+
 constexpr int kLineValues = 11; // the words before the name
 constexpr size_t kLineLimit = 511;
 
 int styleFromName(std::string_view word)
 {
     for (int style = 1; style <= 4; ++style)
-        if (word == Msg_GetText(734, 9 + style))
+        if (word == Msg_GetText(kMsgMillTabFiles, 9 + style))
             return style;
     return 0;
 }
 
-int sideFromName(std::string_view word) { return word == Msg_GetText(734, 15) ? 1 : 0; }
+int sideFromName(std::string_view word) { return word == Msg_GetText(kMsgMillTabFiles, 15) ? 1 : 0; }
 
 // The words of a line and the rest after the eleventh as the name; false when it is short.
 bool splitLine(std::string_view line, std::vector<std::string>* words, std::string* name)
@@ -132,12 +134,12 @@ int MillTabFile_Read(Workspace* w, SList* list, const char* path)
 
 std::string MillTabFile_Text(Workspace* w, const SList* list)
 {
-    std::string text = std::string(Msg_GetText(734, 7)) + Msg_GetText(734, 8);
+    std::string text = std::string(Msg_GetText(kMsgMillTabFiles, 7)) + Msg_GetText(kMsgMillTabFiles, 8);
     for (auto* t = list ? static_cast<const MillTab*>(list->head) : nullptr; t; t = t->next) {
         int style = t->style >= 1 && t->style <= 4 ? 9 + t->style : 9;
         char line[kLineLimit + 64];
         std::snprintf(line, sizeof line, "%3d  %16s  %6s  %10s  %10s  %10d  %10s  %10s  %10s  %10s  %10d  %s\n",
-                      t->number, Msg_GetText(734, style), Msg_GetText(734, t->side == 1 ? 15 : 14),
+                      t->number, Msg_GetText(kMsgMillTabFiles, style), Msg_GetText(kMsgMillTabFiles, t->side == 1 ? 15 : 14),
                       Units_FormatCurrent(w, t->tabSize).text, Units_FormatCurrent(w, t->toolSize).text, t->perfCount,
                       Units_FormatCurrent(w, t->perfSize).text, Units_FormatCurrent(w, t->spacing).text,
                       Units_FormatCurrent(w, t->borderOffset).text, Units_FormatCurrent(w, t->angleLength).text,

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kMsgNcElements = 735;
+
 // Process-wide: the new-tool defaults are one set for the program, as the NC Tool Table dialog
 // keeps them across designs.
 struct NewToolDefaults {
@@ -390,9 +392,9 @@ void NcTool_FormatToolLabel(Workspace* w, const NcToolTable* table, int32_t numb
         return;
     const NcTool* tool = NcTool_FindTool(table, number);
     if (number == 0)
-        std::snprintf(buffer, size, "%s", Msg_GetText(735, 21));
+        std::snprintf(buffer, size, "%s", Msg_GetText(kMsgNcElements, 21));
     else if (!tool)
-        std::snprintf(buffer, size, "%d:%s", number, Msg_GetText(735, 22));
+        std::snprintf(buffer, size, "%d:%s", number, Msg_GetText(kMsgNcElements, 22));
     else
         std::snprintf(buffer, size, "%d:T%d:%s", tool->number, tool->id, Units_FormatCurrent(w, tool->size).text);
 }

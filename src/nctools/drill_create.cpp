@@ -40,6 +40,8 @@
 
 namespace {
 
+constexpr int kMsgDrillReport = 748;
+
 constexpr int32_t kOpCreate = 10202;
 constexpr int32_t kOpCreatePlated = 10491;
 constexpr int32_t kOpCreateUnplated = 10492;
@@ -145,7 +147,7 @@ uint8_t createOp(Workspace* w, const CmdOpCall& call)
 int32_t createCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
     Cur_Hide(w);
-    Edit_Services().showPrompt(w, Msg_GetText(748, 2));
+    Edit_Services().showPrompt(w, Msg_GetText(kMsgDrillReport, 2));
     // Stacked pads and their drill hits become vias first, so their padstacks get drills too.
     NcTools_Services().padsToVias(w);
     if (w->interactive)

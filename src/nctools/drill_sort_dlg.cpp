@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMsgDrillSort = 791;
+
 constexpr int32_t kOpFirstLast = 10146, kOpSortSet = 10093;
 enum : int { kScanX = 1000, kScanY = 1001, kClosest = 1002, kWidth = 1005, kUnitCaption = 1104, kLayers = 8003,
              kFirstLast = 10000, kOk = 1998, kCancel = 1999 };
@@ -120,7 +122,7 @@ int DrillSortDlg_Run(Workspace* w)
     for (const Layer* l = list ? list->head : nullptr; l && !any; l = l->next)
         any = l->type == kLayerTypeNc && Nc_LayerHasDrillData(l);
     if (!any) {
-        Msg_ReportMessage(kSevWarning, 791, 23);
+        Msg_ReportMessage(kSevWarning, kMsgDrillSort, 23);
         return kIdOk;
     }
     return Ui_DialogBoxParam(&kTemplate, nullptr, proc, reinterpret_cast<UiLParam>(w)) == kIdOk ? kIdOk : 0;

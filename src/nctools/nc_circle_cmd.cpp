@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int kMsgAddNcCircle = 745;
+
 constexpr int32_t kCmdMillCircle = 1211;
 constexpr int32_t kCmdDrillCircle = 1207;
 constexpr int32_t kCircleToolSize = 1270000; // a tool the layer's table lacks is drawn at 100 mil
@@ -144,7 +146,7 @@ void circleCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdR
     default: break;
     }
     if (!c.done && event != kCmdEventSuspend)
-        Edit_Services().showPrompt(w, Msg_GetText(745, c.step == 1 ? 3 : 2));
+        Edit_Services().showPrompt(w, Msg_GetText(kMsgAddNcCircle, c.step == 1 ? 3 : 2));
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 
 namespace {
 
+constexpr int kMsgCurrentNcLayer = 763;
+
 constexpr int32_t kNcLayerType = 21;
 
-void warn(Workspace* w, int number) { Ui_WarningBox(w, Msg_GetText(763, number), Msg_GetText(763, 1)); }
+void warn(Workspace* w, int number) { Ui_WarningBox(w, Msg_GetText(kMsgCurrentNcLayer, number), Msg_GetText(kMsgCurrentNcLayer, 1)); }
 
 // The layer when it is an NC layer; null without a box when there is none, else warning 763/2.
 Layer* ncLayer(Workspace* w, Layer* layer)

@@ -1095,7 +1095,7 @@ void millPathCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
             delete cmd;
         };
         w->command->done = 0;
-        NcEd_EnterNominalView(w, Msg_GetText(773, 1));
+        NcEd_EnterNominalView(w, Msg_GetText(kMsgMill, 1));
         c->savedSnap = Snap_IsObjectSnapOn(w);
         Snap_SetObjectSnap(w, 1);
         c->startLayer = activeLayerNumber(w);

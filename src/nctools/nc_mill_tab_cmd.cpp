@@ -96,7 +96,6 @@ bool macroPlays(const Workspace* w) { return w->command && w->command->busy; }
 const char* text(int number) { return Msg_GetText(kMsg, number); }
 bool isTab(const NcPoint* p) { return p && p->kind == kNcTab; }
 GeomPoint pos(const NcPoint* p) { return Nc_GetPointPos(p); }
-bool inBox(GeomPoint p, const Box& b) { return p.x >= b.xmin && p.x <= b.xmax && p.y >= b.ymin && p.y <= b.ymax; }
 double dist2(GeomPoint a, GeomPoint b) { return Geom_DistanceSquared(a.x, a.y, b.x, b.y); }
 NcPoint* head(const SList* l) { return l ? static_cast<NcPoint*>(l->head) : nullptr; }
 
@@ -189,7 +188,7 @@ NcPoint* vertexUnder(const SList* list, const Box& box, GeomPoint at)
     NcPoint* v = nullptr;
     double best = 0;
     for (NcPoint* p = head(list); p; p = p->next)
-        if (isVertex(p) && inBox(pos(p), box) && (!v || dist2(pos(p), at) <= best)) {
+        if (isVertex(p) && Geom_BoxHolds(box, pos(p)) && (!v || dist2(pos(p), at) <= best)) {
             v = p;
             best = dist2(pos(p), at);
         }
@@ -206,12 +205,12 @@ int checkVertex(const NcElement* path, const MillTab* tab, int32_t t, NcPoint* v
         return kTabAtStart;
     const NcPoint* wp = Nc_IsPlungePoint(v) ? last : v;
     const NcPoint* before = Nc_GetPrevNonTabPoint(path->points, wp);
-    if (before && inBox(pos(before), *box))
+    if (before && Geom_BoxHolds(*box, pos(before)))
         return kTabCoversVertex;
     const NcPoint* next = Nc_GetNextNonTabPoint(v);
     if (!next)
         return kTabAtEnd;
-    return inBox(pos(next), *box) ? kTabCoversVertex : kTabPlaced;
+    return Geom_BoxHolds(*box, pos(next)) ? kTabCoversVertex : kTabPlaced;
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kMsgToolingOrigins = 788;
+
 constexpr int32_t kCmdParkDialog = 1258;
 constexpr int32_t kOpFirstPark = 10864; // drill start; then drill end, mill start, mill end
 enum : int { kFirstEdit = 1001, kFirstUnit = 1009, kOk = 1013, kCancel = 1014 };
@@ -64,7 +66,7 @@ void init(UiWindow* dialog, Workspace* w)
         const GeomPoint p = stored(w, i);
         show(dialog, kFirstEdit + 2 * i, w, p.x);
         show(dialog, kFirstEdit + 2 * i + 1, w, p.y);
-        const char* unit = Msg_GetText(788, Units_CurrentUnit(w) == 0 ? 5 : 6);
+        const char* unit = Msg_GetText(kMsgToolingOrigins, Units_CurrentUnit(w) == 0 ? 5 : 6);
         Ui_SetDlgItemText(dialog, kFirstUnit + i, unit ? unit : "");
     }
 }

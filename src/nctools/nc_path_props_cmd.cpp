@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kMsgNcSelChanges = 765;
+
 constexpr int32_t kCmdPathProperties = 1202;
 constexpr int kFirstNcKind = 46;
 constexpr int kNcKindCount = 10;
@@ -129,7 +131,7 @@ void pathPropertiesCommand(Workspace* w, int32_t x, int32_t y, int32_t event, co
         return;
     }
     if (event != kCmdEventSuspend)
-        Edit_Services().showPrompt(w, Msg_GetText(765, 1));
+        Edit_Services().showPrompt(w, Msg_GetText(kMsgNcSelChanges, 1));
 }
 
 } // namespace

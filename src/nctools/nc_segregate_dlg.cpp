@@ -31,6 +31,8 @@
 
 namespace {
 
+constexpr int kMsgToolingOrigins = 788;
+
 constexpr int32_t kCmdSegregate = 1279;
 constexpr int32_t kOpEditLayer = 10024, kOpAddTable = 10744, kOpAssignTable = 10748, kOpSetRank = 11091, kOpSegregate = 11092;
 constexpr int kMsg = 874;
@@ -346,7 +348,7 @@ void init(UiWindow* d, SegState& s)
     const std::string size = Units_FormatCurrentFixed(s.w, kDefaultSize).text;
     Ui_SetDlgItemText(d, kSmallerSize, size.c_str());
     Ui_SetDlgItemText(d, kLargerSize, size.c_str());
-    const char* unit = Msg_GetText(788, Units_CurrentUnit(s.w) == 0 ? 5 : 6);
+    const char* unit = Msg_GetText(kMsgToolingOrigins, Units_CurrentUnit(s.w) == 0 ? 5 : 6);
     Ui_SetDlgItemText(d, kSmallerUnit, unit ? unit : "");
     Ui_SetDlgItemText(d, kLargerUnit, unit ? unit : "");
 }

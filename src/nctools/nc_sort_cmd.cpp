@@ -31,6 +31,8 @@
 
 namespace {
 
+constexpr int kMsgDrillSortRange = 781;
+
 constexpr int32_t kCmdSortDrill = 1231, kCmdSortMill = 1232;
 constexpr int32_t kOpDrillSort = 10092, kOpDrillSortSet = 10093, kOpDrillFirstLast = 10146;
 constexpr int kMsg = 782;
@@ -110,7 +112,7 @@ uint8_t sortFirstLast(Workspace* w, Layer* layer, const CmdOpCall& c, GeomPoint 
     const int r = NcEd_SortDrillFirstLast(w, layer, tool, Nc_GetLayerToolSize(layer, tool), c.a[0], c.a[1], c.a[2],
                                           c.a[3], start.x, start.y, methodOf(s->scheme), s->width);
     if (r) {
-        Msg_ReportMessage(kSevError, 781, r);
+        Msg_ReportMessage(kSevError, kMsgDrillSortRange, r);
         return 0;
     }
     Nc_SetCurrentTool(w, Nc_State(w), tool);

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kMsgNcToolTables = 736;
+
 constexpr int32_t kOpSetId = 10722, kOpSetType = 10723, kOpSetSize = 10724, kOpSetPlating = 11109,
                   kOpInfeed = 10725, kOpOutfeed = 10726, kOpFeed = 10727, kOpRpm = 10728, kOpMaxHits = 10729,
                   kOpLink = 10730, kOpExportOrder = 10731, kOpColour = 10732, kOpDisplaySize = 10733,
@@ -155,13 +157,13 @@ std::string NcTblDlg_Validate(Workspace*, const NcToolTable* copy, int32_t* firs
     std::string out;
     if (!negatives.empty()) {
         negatives.pop_back();
-        out += Msg_GetText(736, 32) ? Msg_GetText(736, 32) : "";
+        out += Msg_GetText(kMsgNcToolTables, 32) ? Msg_GetText(kMsgNcToolTables, 32) : "";
         out += negatives;
     }
     if (!duplicates.empty()) {
         duplicates.pop_back();
         out += out.empty() ? "" : " ";
-        out += Msg_GetText(736, 18) ? Msg_GetText(736, 18) : "";
+        out += Msg_GetText(kMsgNcToolTables, 18) ? Msg_GetText(kMsgNcToolTables, 18) : "";
         out += duplicates;
     }
     return out;

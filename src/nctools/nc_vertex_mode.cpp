@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kMsgNcElements = 735;
+
 constexpr const char* kWarningKey = "NC_Edit_Compensation_Warning";
 
 bool anyCompensated(Workspace* w)
@@ -78,7 +80,7 @@ void NcEd_CompensationWarning(Workspace* w, const char* title)
     NcState* s = Nc_State(w);
     if (ncvtx::macroPlays(w) || !s || !s->viewWithComp)
         return;
-    Ui_NoteBoxUnlessOff(w, kWarningKey, Msg_GetText(735, 23), title);
+    Ui_NoteBoxUnlessOff(w, kWarningKey, Msg_GetText(kMsgNcElements, 23), title);
 }
 
 void NcEd_EnterNominalView(Workspace* w, const char* title)

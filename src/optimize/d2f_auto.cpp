@@ -14,6 +14,7 @@
 #include "display/disp_rubber.h"
 #include "display/disp_view.h"
 #include "journal/undo_journal.h"
+#include "model/geom_box.h"
 #include "picking/cur_cursor.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
@@ -49,11 +50,6 @@ bool validParameters(Workspace* w, const D2fAutoParams& p)
 {
     return p.minWidth > 0 && p.minWidth < p.maxWidth && p.maxWidth > 0 && p.maxHeight > 0 &&
            (p.tolerance == 0 || p.tolerance >= smallestTolerance(w));
-}
-
-Box clipped(const Box& a, const Box& b)
-{
-    return Box{std::max(a.xmin, b.xmin), std::min(a.ymax, b.ymax), std::min(a.xmax, b.xmax), std::max(a.ymin, b.ymin)};
 }
 
 const void* keyOf(const D2fObj& o) { return o.item ? static_cast<const void*>(o.item) : static_cast<const void*>(o.node); }
@@ -157,9 +153,9 @@ protected:
     bool start()
     {
         reload();
-        if (candidates_->empty() || !meets(candidates_->extents(), picked_))
+        if (candidates_->empty() || !Geom_BoxesOverlap(candidates_->extents(), picked_))
             return false;
-        window_ = clipped(picked_, candidates_->extents());
+        window_ = Geom_BoxesCommon(picked_, candidates_->extents());
         outlineWindow(w_, &window_);
         return true;
     }
@@ -262,9 +258,9 @@ public:
         if (candidates_->empty())
             return true;
         const Box extents = candidates_->extents();
-        if (!meets(extents, picked_))
+        if (!Geom_BoxesOverlap(extents, picked_))
             return true;
-        window_ = clipped(picked_, extents);
+        window_ = Geom_BoxesCommon(picked_, extents);
         outlineWindow(w_, &window_);
         const int64_t tileW = 3 * int64_t{p_.maxWidth}, tileH = 3 * int64_t{p_.maxHeight};
         const int64_t tiles = ((int64_t{window_.xmax} - window_.xmin) / tileW + 1) * ((int64_t{window_.ymax} - window_.ymin) / tileH + 1);
@@ -346,7 +342,7 @@ private:
             std::vector<D2fObj> next;
             for (const D2fObj& n : waiting) {
                 Box wider = u;
-                unite(&wider, n.ext);
+                Geom_BoxUnion(&wider, &n.ext);
                 if (tooLarge(wider))
                     continue; // dropped
                 bool joins = false;
@@ -404,7 +400,7 @@ public:
             const std::vector<D2fObj> opening = groupFrom(openings, first, 0, &used);
             Box tile = opening.front().ext;
             for (const D2fObj& m : opening)
-                unite(&tile, m.ext);
+                Geom_BoxUnion(&tile, &m.ext);
             outlineTile(w_, &tile);
             if (!underOpening(tile))
                 return false;
@@ -439,7 +435,7 @@ private:
                 continue;
             if (o.node ? (o.node->x >= window_.xmin && o.node->x <= window_.xmax && o.node->y >= window_.ymin &&
                           o.node->y <= window_.ymax)
-                       : meets(o.ext, window_))
+                       : Geom_BoxesOverlap(o.ext, window_))
                 out->push_back(o);
         }
         return true;
@@ -586,7 +582,7 @@ private:
         } else {
             Box u = group.front().ext;
             for (const D2fObj& o : group)
-                unite(&u, o.ext);
+                Geom_BoxUnion(&u, &o.ext);
             if (ringCentred(u, hit, p_.tolerance)) {
                 int32_t outer = 0, inner = 0;
                 r = measureDonut(w_, group, &outer, &inner);

@@ -18,6 +18,7 @@
 #include "edit/edit_services.h"
 #include "layers/lyr_commands.h"
 #include "model/aperture_base.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/units.h"
@@ -334,11 +335,6 @@ PickState& autoPick(Workspace* w)
     return *std::static_pointer_cast<PickState>(s->autoPick);
 }
 
-Box boxOf(GeomPoint a, GeomPoint b)
-{
-    return Box{std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y)};
-}
-
 void bandOff(Workspace* w) { Cur_SetRubberBand(w, nullptr, nullptr, 0); }
 
 void endCommand(Workspace* w, PickState& p)
@@ -364,7 +360,7 @@ void windowEvent(Workspace* w, PickState& p, int32_t x, int32_t y, int32_t event
         } else {
             bandOff(w);
             p.points = 0;
-            window(boxOf(p.first, GeomPoint{x, y}));
+            window(Geom_MakeBox(p.first, GeomPoint{x, y}));
         }
         break;
     case kCmdEventBack:
@@ -659,7 +655,7 @@ void pickPattern(Workspace* w, HeldPattern& h, Box window)
     }
     h.extents = h.objects[0].ext;
     for (const D2fObj& x : h.objects)
-        d2f::unite(&h.extents, x.ext);
+        Geom_BoxUnion(&h.extents, &x.ext);
     if (!w->interactive)
         return; // the recorded "setd2fparm@" follows
     FlashRun run{w, h.remembered};
@@ -685,7 +681,7 @@ Box shownExtents(Workspace* w)
             continue;
         if (!any)
             u = objects.extents();
-        d2f::unite(&u, objects.extents());
+        u = Geom_BoxesUnion(u, objects.extents());
         any = true;
     }
     return u;

@@ -11,6 +11,7 @@
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
@@ -48,7 +49,7 @@ bool makeVariants(Workspace* w, const D2fObj* pattern, int count, int32_t tolera
     int key = 0;
     double keyArea = -1;
     for (int i = 0; i < count; ++i) {
-        unite(&u, pattern[i].ext);
+        Geom_BoxUnion(&u, &pattern[i].ext);
         const double area = double(widthOf(pattern[i].ext)) * double(heightOf(pattern[i].ext));
         if (area > keyArea) {
             keyArea = area;
@@ -269,13 +270,13 @@ private:
             window.ymin = static_cast<int32_t>(int64_t{k.ymin} - v.keyY);
             window.xmax = static_cast<int32_t>(int64_t{window.xmin} + v.w - 1);
             window.ymax = static_cast<int32_t>(int64_t{window.ymin} + v.h - 1);
-            if (!inside(window, searchBox))
+            if (!Geom_BoxContains(searchBox, window))
                 continue;
             std::vector<int32_t> gathered;
-            const Box reach = grown(window, s_.tolerance);
+            const Box reach = Geom_BoxGrownInLimit(window, s_.tolerance);
             bool anyItem = false;
             for (int32_t i : cell)
-                if (!marked_[static_cast<size_t>(i)] && inside(objects_->at(i).ext, reach)) {
+                if (!marked_[static_cast<size_t>(i)] && Geom_BoxContains(reach, objects_->at(i).ext)) {
                     gathered.push_back(i);
                     anyItem = anyItem || objects_->at(i).item;
                 }
@@ -292,7 +293,7 @@ private:
     {
         Box u = objects_->at(set[0]).ext;
         for (int32_t i : set)
-            unite(&u, objects_->at(i).ext);
+            Geom_BoxUnion(&u, &objects_->at(i).ext);
         return u;
     }
 

@@ -58,17 +58,7 @@ private:
     mutable uint32_t stamp_ = 0;
 };
 
-// Box helpers (edges included).
-inline bool inside(const Box& a, const Box& b)
-{
-    return a.xmin >= b.xmin && a.xmax <= b.xmax && a.ymin >= b.ymin && a.ymax <= b.ymax;
-}
-inline bool meets(const Box& a, const Box& b)
-{
-    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
-}
-Box grown(const Box& b, int32_t by);
-void unite(Box* into, const Box& b);
+// Box measures in pixels of the object grid: max - min + 1.
 inline int32_t widthOf(const Box& b) { return static_cast<int32_t>(int64_t{b.xmax} - b.xmin + 1); }
 inline int32_t heightOf(const Box& b) { return static_cast<int32_t>(int64_t{b.ymax} - b.ymin + 1); }
 inline int32_t centreX(const Box& b) { return static_cast<int32_t>((int64_t{b.xmin} + b.xmax) / 2); }

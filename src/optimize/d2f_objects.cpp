@@ -7,6 +7,7 @@
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "model/aperture_base.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ref.h"
@@ -93,7 +94,7 @@ LayerObjects::LayerObjects(Workspace* w, Layer* layer, const DcodeFilter& filter
         return;
     extents_ = objs_[0].ext;
     for (const D2fObj& o : objs_)
-        unite(&extents_, o.ext);
+        Geom_BoxUnion(&extents_, &o.ext);
     const int64_t side = std::max(int64_t{widthOf(extents_)}, int64_t{heightOf(extents_)});
     cell_ = static_cast<int32_t>(std::max<int64_t>(1, side / kBucketsPerSide + 1));
     columns_ = static_cast<int32_t>(widthOf(extents_) / cell_ + 1);
@@ -118,7 +119,7 @@ int32_t LayerObjects::bucketOf(int32_t v, int32_t origin) const
 void LayerObjects::query(Box box, bool crossing, std::vector<int32_t>* out) const
 {
     out->clear();
-    if (objs_.empty() || !meets(box, extents_))
+    if (objs_.empty() || !Geom_BoxesOverlap(box, extents_))
         return;
     if (++stamp_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0);
@@ -136,27 +137,10 @@ void LayerObjects::query(Box box, bool crossing, std::vector<int32_t>* out) cons
                     continue;
                 seen_[k] = stamp_;
                 const Box& e = objs_[k].ext;
-                if (crossing ? meets(e, box) : inside(e, box))
+                if (crossing ? Geom_BoxesOverlap(e, box) : Geom_BoxContains(box, e))
                     out->push_back(i);
             }
     std::sort(out->begin(), out->end());
-}
-
-Box grown(const Box& b, int32_t by)
-{
-    auto clamp = [](int64_t v) {
-        return static_cast<int32_t>(std::clamp<int64_t>(v, -int64_t{kGeomLimit}, int64_t{kGeomLimit}));
-    };
-    return Box{clamp(int64_t{b.xmin} - by), clamp(int64_t{b.ymax} + by), clamp(int64_t{b.xmax} + by),
-               clamp(int64_t{b.ymin} - by)};
-}
-
-void unite(Box* into, const Box& b)
-{
-    into->xmin = std::min(into->xmin, b.xmin);
-    into->ymin = std::min(into->ymin, b.ymin);
-    into->xmax = std::max(into->xmax, b.xmax);
-    into->ymax = std::max(into->ymax, b.ymax);
 }
 
 void BitmapDeleter::operator()(RasterBitmap* b) const { Ras_FreeBitmap(&b); }

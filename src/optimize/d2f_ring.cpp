@@ -8,6 +8,7 @@
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/aperture_base.h"
+#include "model/geom_box.h"
 #include "optimize/d2f_shape.h"
 #include "raster/ras_bitmap.h"
 #include "raster/ras_mask.h"
@@ -87,7 +88,7 @@ int measureDonut(Workspace* w, const std::vector<D2fObj>& group, int32_t* outer,
 {
     Box u = group.front().ext;
     for (const D2fObj& o : group)
-        unite(&u, o.ext);
+        Geom_BoxUnion(&u, &o.ext);
     const int32_t side = static_cast<int32_t>(std::min<int64_t>(std::max(widthOf(u), heightOf(u)) + int64_t{kRingMargin}, INT32_MAX / 2));
     Bitmap drawn = newSquare(kRingPixel, side);
     Bitmap ring = newSquare(kRingPixel, side);

@@ -7,6 +7,7 @@
 #include "apertures/dcode_ops.h"
 #include "core/app_workspace.h"
 #include "model/aperture_base.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/net_node.h"
 #include "model/sel_item.h"
@@ -290,7 +291,7 @@ Box unionOf(const std::vector<D2fObj>& set)
 {
     Box u = set[0].ext;
     for (const D2fObj& o : set)
-        unite(&u, o.ext);
+        Geom_BoxUnion(&u, &o.ext);
     return u;
 }
 
@@ -368,7 +369,7 @@ bool straightRun(Workspace* w, const std::vector<D2fObj>& group, const Box& exte
 
 bool touches(Workspace* w, const D2fObj& a, const D2fObj& b, int32_t tolerance)
 {
-    if (!meets(grown(a.ext, tolerance), b.ext))
+    if (!Geom_BoxesOverlap(Geom_BoxGrownInLimit(a.ext, tolerance), b.ext))
         return false;
     SelItem* sa = selItemOf(a);
     SelItem* sb = selItemOf(b);
@@ -410,7 +411,7 @@ bool Shape::joined(const std::vector<D2fObj>& group, const Box& u)
     Ras_CentreAt(own.get(), centreX(u), centreY(u));
     std::vector<int32_t> near;
     if (all_)
-        all_->query(grown(u, b), true, &near);
+        all_->query(Geom_BoxGrownInLimit(u, b), true, &near);
     for (int32_t i : near)
         paint(w_, all_->at(i), around.get(), masks_);
     for (const D2fObj& o : group)
@@ -456,7 +457,7 @@ int Shape::classify(const std::vector<D2fObj>& group)
     if (group.empty())
         return kLeave;
     const Box u = unionOf(group);
-    if (int64_t{u.xmax} - u.xmin < p_.minWidth || int64_t{u.ymax} - u.ymin < p_.minWidth || !inside(u, window_))
+    if (int64_t{u.xmax} - u.xmin < p_.minWidth || int64_t{u.ymax} - u.ymin < p_.minWidth || !Geom_BoxContains(window_, u))
         return kLeave;
     if (group.size() == 1) {
         const D2fObj& o = group[0];
@@ -471,7 +472,7 @@ int Shape::classify(const std::vector<D2fObj>& group)
         const int32_t own = smallerPen(w_, o);
         std::vector<int32_t> near;
         if (all_)
-            all_->query(grown(o.ext, 2 * p_.tolerance), true, &near);
+            all_->query(Geom_BoxGrownInLimit(o.ext, 2 * p_.tolerance), true, &near);
         for (int32_t i : near) {
             const D2fObj& n = all_->at(i);
             if (n.item == o.item && n.node == o.node)

@@ -13,6 +13,7 @@
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/capdef.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/sel_item.h"
 #include "model/units.h"
@@ -303,16 +304,16 @@ int recogniseThermal(Workspace* w, const D2fAutoParams& p, std::vector<D2fObj>* 
 {
     Box u = group->front().ext;
     for (const D2fObj& o : *group)
-        unite(&u, o.ext);
+        Geom_BoxUnion(&u, &o.ext);
     // Everything collected around the hit within reach of the group joins it.
     const int64_t reach = std::max({int64_t{hit.x} - u.xmin, int64_t{u.xmax} - hit.x, int64_t{hit.y} - u.ymin, int64_t{u.ymax} - hit.y}) + p.tolerance;
     const Box box{static_cast<int32_t>(std::max<int64_t>(hit.x - reach, INT32_MIN)), static_cast<int32_t>(std::min<int64_t>(hit.y + reach, INT32_MAX)),
                   static_cast<int32_t>(std::min<int64_t>(hit.x + reach, INT32_MAX)), static_cast<int32_t>(std::max<int64_t>(hit.y - reach, INT32_MIN))};
     for (const D2fObj& o : around) {
         const bool member = std::any_of(group->begin(), group->end(), [&](const D2fObj& m) { return m.item == o.item && m.node == o.node; });
-        if (!member && inside(o.ext, box)) {
+        if (!member && Geom_BoxContains(box, o.ext)) {
             group->push_back(o);
-            unite(&u, o.ext);
+            Geom_BoxUnion(&u, &o.ext);
         }
     }
     const double cx = (double(u.xmin) + u.xmax + 1) / 2, cy = (double(u.ymin) + u.ymax + 1) / 2;

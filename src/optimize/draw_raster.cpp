@@ -25,6 +25,7 @@
 #include "edit/select/edit_select.h"
 #include "edit/select/edit_toolbar.h"
 #include "journal/undo_journal.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/item_ref.h"
@@ -118,8 +119,6 @@ Box drawnBox(Workspace* w, const Item* item)
     return Box{b.xmin - half, b.ymax + half, b.xmax + half, b.ymin - half};
 }
 
-bool meet(const Box& a, const Box& b) { return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax; }
-
 const Aperture* penOf(Workspace* w, const Item* item) { return Dcode_GetAperture(Dcode_TableOf(w), item->aperture); }
 
 bool touch(Workspace* w, Item* a, Item* b, const Box& boxB)
@@ -188,7 +187,7 @@ bool pruneOpenEnds(Workspace* w, SelList* draws)
                 for (const Indexed& other : index) {
                     if (connected)
                         break;
-                    connected = other.item != item && meet(other.box, around) &&
+                    connected = other.item != item && Geom_BoxesOverlap(other.box, around) &&
                                 Drc_FlashTouchesItem(w, ends[e].x, ends[e].y, item->aperture, other.item);
                 }
                 open = !connected;
@@ -252,7 +251,7 @@ int buildGroup(Workspace* w, D2rRun& r, SelItem* start, Group* group)
                 cancelled = true;
                 break;
             }
-            if (meet(index[i].box, box) && touch(w, item, index[i].item, index[i].box)) {
+            if (Geom_BoxesOverlap(index[i].box, box) && touch(w, item, index[i].item, index[i].box)) {
                 SelItem* added = Sel_NewItem(kSelObject, index[i].list, index[i].item, nullptr, nullptr);
                 Sel_Append(group->draws, added);
                 Sel_HighlightItem(added);

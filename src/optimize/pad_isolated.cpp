@@ -11,6 +11,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/comp.h"
@@ -45,8 +46,6 @@ constexpr int32_t kOpIsolated = 10170;
 
 bool leftOut(int32_t type) { return type == 2 || type == 11 || type == 12 || type == 18 || type == 21; }
 
-bool meetsBox(const Box& a, const Box& b) { return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax; }
-
 // A selected pad on the layer: what owns it and its shape there.
 struct Pad {
     int32_t kind; // kSelNode, kSelPin or kSelVia
@@ -60,7 +59,7 @@ struct Pad {
 
 bool touching(const MeasDesc& a, const MeasDesc& b)
 {
-    if (!meetsBox(a.box, b.box))
+    if (!Geom_BoxesOverlap(a.box, b.box))
         return false;
     GeomPoint p{}, q{};
     return Meas_Clearance(&a, &b, &p, &q) <= 0;

@@ -53,14 +53,6 @@ void addClipped(SList* items, const DrawAttr& attr, double x1, double y1, double
                std::llround(y1 + t1 * dy));
 }
 
-void unite(Box* all, const Box& b)
-{
-    all->xmin = std::min(all->xmin, b.xmin);
-    all->ymin = std::min(all->ymin, b.ymin);
-    all->xmax = std::max(all->xmax, b.xmax);
-    all->ymax = std::max(all->ymax, b.ymax);
-}
-
 } // namespace
 
 SList* Vent_HatchPreview(const VentPattern* pattern, Box* box)
@@ -135,7 +127,7 @@ SList* Vent_DotPreview(const VentPattern* pattern, Box* box)
                                 : Item_NewRect(items, static_cast<int32_t>(x - e), static_cast<int32_t>(y - e),
                                                static_cast<int32_t>(x + s - e), static_cast<int32_t>(y + s - e), &attr);
                 if (dot)
-                    unite(&all, dot->box);
+                    Geom_BoxUnion(&all, &dot->box);
             }
     }
     if (box && all.xmin <= all.xmax)

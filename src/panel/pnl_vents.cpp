@@ -12,6 +12,7 @@
 #include "core/app_workspace.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
@@ -36,13 +37,6 @@ SList* copyVertices(const SList* from)
         Vtx_Append(to, v->x, v->y, 0);
     return to;
 }
-
-Box grown(Box b, int32_t by)
-{
-    return Box{b.xmin - by, b.ymax + by, b.xmax + by, b.ymin - by};
-}
-
-bool isEmpty(const Box& b) { return b.xmin >= b.xmax || b.ymin >= b.ymax; }
 
 // The row's aperture made when it has none (or the table lost it): its index, or -1.
 int32_t ensureDcode(Workspace* w, int32_t type, int32_t size, int32_t* dcode)
@@ -219,11 +213,11 @@ SList* Pnl_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* patte
     for (const SymbolInst* inst = panel->firstSymbol; inst; inst = inst->next) {
         Box box{};
         Sym_InstanceBox(&box, w, inst);
-        addRectangle(voids, grown(box, pattern->symbolOffset), nullptr, kVoidOption);
+        addRectangle(voids, Geom_BoxGrown(box, pattern->symbolOffset), nullptr, kVoidOption);
     }
     if (pattern->galvanic) {
-        const Box inner = grown(panel->settings->Outline(), -(pattern->galvanicWidth + pattern->panelOffset));
-        if (!isEmpty(inner))
+        const Box inner = Geom_BoxGrown(panel->settings->Outline(), -(pattern->galvanicWidth + pattern->panelOffset));
+        if (Geom_BoxHasArea(inner))
             addRectangle(voids, inner, nullptr, kVoidOption);
     } else {
         addImageVoids(w, panel, pattern, voids);
@@ -244,7 +238,7 @@ namespace {
 // null when nothing is left.
 SList* freeArea(Workspace* w, PanelContext* panel, const VentPattern* pattern, const Box& area)
 {
-    if (!panel || !pattern || isEmpty(area))
+    if (!panel || !pattern || !Geom_BoxHasArea(area))
         return nullptr;
     SList* work = Node_NewList();
     addRectangle(work, area, nullptr, 1);
@@ -280,7 +274,7 @@ void markVent(SList* items, const VentPattern* pattern)
 
 Box ventArea(const PanelContext* panel, const VentPattern* pattern)
 {
-    return grown(panel->settings->Outline(), -pattern->panelOffset);
+    return Geom_BoxGrown(panel->settings->Outline(), -pattern->panelOffset);
 }
 
 int32_t firstLayerNumber(const VentPattern* pattern)

@@ -17,6 +17,9 @@
 
 namespace {
 
+constexpr int kMsgSymbolLayers = 460;
+constexpr int kMsgSymbolDrills = 875;
+
 // An image angle at or below this many degrees leaves the board unturned.
 constexpr double kAngleTolerance = 1e-6;
 
@@ -180,7 +183,7 @@ int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer)
 
 double Sym_InstRotation(const SymbolInst* inst) { return inst ? inst->rotation : 0.0; }
 
-const char* Sym_TypeText(int32_t type) { return type >= 0 && type <= 4 ? Msg_GetText(460, 6 + type) : nullptr; }
+const char* Sym_TypeText(int32_t type) { return type >= 0 && type <= 4 ? Msg_GetText(kMsgSymbolLayers, 6 + type) : nullptr; }
 
 const char* Sym_InstNcLabel(const SymbolInst* inst, char* buffer, int size)
 {
@@ -188,11 +191,11 @@ const char* Sym_InstNcLabel(const SymbolInst* inst, char* buffer, int size)
     if (!buffer || size <= 0)
         return "";
     if (!first || !first->layer)
-        Str_CopyN(buffer, Msg_GetText(875, 1), size);
+        Str_CopyN(buffer, Msg_GetText(kMsgSymbolDrills, 1), size);
     else if (!first->next)
         Layer_FormatLabel(first->layer, buffer, size);
     else
-        Str_CopyN(buffer, Msg_GetText(875, first->layer->ncKind ? 3 : 2), size);
+        Str_CopyN(buffer, Msg_GetText(kMsgSymbolDrills, first->layer->ncKind ? 3 : 2), size);
     return buffer;
 }
 

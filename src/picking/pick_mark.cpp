@@ -19,8 +19,6 @@
 
 namespace {
 
-bool inBox(int32_t x, int32_t y, Box b) { return Geom_PointInBox(x, y, b) != 0; }
-
 const WsMarkerList* markerList(Workspace* w) { return Pick_MarkerList(w); }
 
 bool sideShown(Workspace* w, int32_t side)
@@ -60,7 +58,7 @@ SelItem* findMarker(Workspace* w, Box box, PickFilter* f, int kind, int32_t type
     begin(s, kind);
     MarkerPoint* m = s->container ? static_cast<MarkerPoint*>(s->container)->next : Mark_First(*markerList(w));
     for (; m; m = m->next) {
-        if (m->kind != type || !inBox(m->x, m->y, box))
+        if (m->kind != type || !Geom_PointInBox(m->x, m->y, box))
             continue;
         s->container = m;
         SelItem* r = Sel_NewItem(kSelMarker, m, nullptr, nullptr, nullptr);
@@ -212,7 +210,7 @@ SelItem* Pick_FindTestPoint(Workspace* w, Box box, PickFilter* f)
     for (; n; n = n->next) {
         auto* last = s->cursor == n ? static_cast<TestPoint*>(s->container) : nullptr;
         for (TestPoint* t = last ? last->next : Tp_First(n->testPoints); t; t = t->next) {
-            if (!sideShown(w, t->side) || !inBox(t->x, t->y, box))
+            if (!sideShown(w, t->side) || !Geom_PointInBox(t->x, t->y, box))
                 continue;
             s->container = t;
             s->cursor = n;

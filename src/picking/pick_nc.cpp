@@ -18,8 +18,6 @@ namespace {
 // Hits are always offered: the NC view keeps no path-filter word of its own yet.
 constexpr int32_t kAllHitsShown = 0x18;
 
-bool inBox(GeomPoint p, Box b) { return Geom_PointInBox(p.x, p.y, b) != 0; }
-
 NcElement* firstElement(const Layer* l, bool panel)
 {
     return panel ? Nc_FirstPanelElement(l->ncElements) : Nc_FirstBoardElement(l->ncElements);
@@ -79,8 +77,8 @@ bool pathHit(const NcElement* e, int32_t tool, Box box, PickHit* hit)
         if (p->kind == kNcPoint || p->kind == kNcPlunge) {
             const NcPoint* n = Nc_GetNextNonTabPoint(p);
             GeomPoint q = n ? Nc_GetPointPos(n) : at;
-            if (inBox(at, box) || inBox(q, box)) {
-                GeomPoint h = inBox(at, box) ? at : q;
+            if (Geom_BoxHolds(box, at) || Geom_BoxHolds(box, q)) {
+                GeomPoint h = Geom_BoxHolds(box, at) ? at : q;
                 Pick_SetHit(hit, h, h);
                 return true;
             }
@@ -108,7 +106,7 @@ bool pointInWindow(const NcElement* e, Box box, PickHit* hit)
 {
     for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
         GeomPoint at = Nc_GetPointPos(p);
-        if (inBox(at, box)) {
+        if (Geom_BoxHolds(box, at)) {
             Pick_SetHit(hit, at, at);
             return true;
         }
@@ -121,8 +119,8 @@ bool slotHit(const NcElement* e, Box box, PickHit* hit)
     GeomPoint s{}, end{};
     if (!Pick_NcSlotEnds(e, &s, &end))
         return false;
-    if (inBox(s, box) || inBox(end, box)) {
-        GeomPoint h = inBox(s, box) ? s : end;
+    if (Geom_BoxHolds(box, s) || Geom_BoxHolds(box, end)) {
+        GeomPoint h = Geom_BoxHolds(box, s) ? s : end;
         Pick_SetHit(hit, h, h);
         return true;
     }
@@ -295,7 +293,7 @@ SelItem* Pick_FindNcPoint(Workspace* w, Box box, PickFilter* f)
     for (; layer; layer = Filt_NextFlashLayer(f, layer), e = nullptr) {
         for (e = e ? e : firstElement(layer, panel); e; e = nextElement(e, panel), last = nullptr) {
             for (NcPoint* p = last ? last->next : Nc_GetElementFirstPoint(e); p; p = p->next) {
-                if (!accepted(f, e, p) || !inBox(Nc_GetPointPos(p), box))
+                if (!accepted(f, e, p) || !Geom_BoxHolds(box, Nc_GetPointPos(p)))
                     continue;
                 *s = PickFindState{layer, e, p, nullptr, nullptr, kPickNcPoint};
                 if (SelItem* r = Sel_NewItem(kSelNcPoint, layer, e, p, nullptr))

@@ -31,7 +31,6 @@ namespace {
 
 constexpr uint8_t kMarkBit = 0x80;
 
-bool inBox(int32_t x, int32_t y, Box b) { return Geom_PointInBox(x, y, b) != 0; }
 // The point rule of window collects: inside with outside 0, outside with outside 1.
 bool pointCounts(int32_t x, int32_t y, Box b, int outside) { return Pick_PointCounts(x, y, b, outside) != 0; }
 
@@ -166,7 +165,7 @@ SelItem* viaResult(PickFindState* s, SList* list, Via* v, Layer* layer, bool who
 // The via's centre in the box, or a pad of it on a flash layer of the filter under the pick.
 bool viaNear(Workspace* w, const PickFilter* f, const Via* v, Box box)
 {
-    if (inBox(v->x, v->y, box))
+    if (Geom_PointInBox(v->x, v->y, box))
         return true;
     for (Layer* l = Filt_FirstFlashLayer(f); l && !Pstk_IsEmpty(v->padstack); l = Filt_NextFlashLayer(f, l)) {
         const int32_t ap = Pstk_PadAperture(v->padstack, l);
@@ -279,17 +278,17 @@ void* netMemberHit(Workspace* w, const Net* n, Box box, const PickFilter* f)
 {
     for (NetNode* p = static_cast<NetNode*>(n->nodes ? n->nodes->head : nullptr); p; p = p->next)
         if (!p->deleted && Filt_HasFlashLayer(f, p->layer) &&
-            (w ? Pick_FlashNear(w, f, p->aperture, p->x, p->y, box) != 0 : inBox(p->x, p->y, box)))
+            (w ? Pick_FlashNear(w, f, p->aperture, p->x, p->y, box) != 0 : Geom_PointInBox(p->x, p->y, box)))
             return p;
     for (Via* v = Via_First(n->vias); v; v = v->next)
-        if (w ? viaNear(w, f, v, box) : inBox(v->x, v->y, box))
+        if (w ? viaNear(w, f, v, box) : Geom_PointInBox(v->x, v->y, box))
             return v;
     for (ListNode* e = n->pins ? n->pins->head : nullptr; e; e = e->next) {
         const Pin* pin = static_cast<const Pin*>(e->data);
         const auto* c = static_cast<const PlacedComp*>(e->aux);
         GeomPoint at{pin->x, pin->y};
         Xf_ComponentPointToWorld(c, &at);
-        if (w ? Pick_PinNear(w, f, c, pin, box) != 0 : inBox(at.x, at.y, box))
+        if (w ? Pick_PinNear(w, f, c, pin, box) != 0 : Geom_BoxHolds(box, at))
             return e;
     }
     return nullptr;

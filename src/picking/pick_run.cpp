@@ -19,12 +19,6 @@ int rowOf(int32_t kind)
     return -1;
 }
 
-// A window from two corners in any order.
-Box windowOf(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    return Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2});
-}
-
 // The row's find, its answer put to the callback; a rejected candidate is released.
 SelItem* tryRow(Workspace* w, const PickKindEntry& row, Box box, PickFilter* f)
 {
@@ -208,7 +202,7 @@ SelList* Pick_CollectInWindowEx(Workspace* w, int32_t x1, int32_t y1, int32_t x2
     if (!f)
         return nullptr;
     SelList* list = Sel_NewList();
-    Box box = windowOf(x1, y1, x2, y2);
+    Box box = Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2});
     int count = 0;
     for (const PickKindEntry* row = Pick_Table(); row->kind; ++row)
         if (Filt_AcceptsKind(f, row->kind))

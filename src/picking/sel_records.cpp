@@ -27,8 +27,6 @@ void setBit(uint8_t* flags, int on) { *flags = on ? uint8_t(*flags | kMark) : ui
 
 int answer(bool lit) { return lit ? kSelSnappedLit : kSelSnapped; }
 
-bool inRange(GeomPoint p, Box range) { return Geom_PointInBox(p.x, p.y, range) != 0; }
-
 // The point of the segment nearest (x, y) when it lies within the range.
 bool nearSegment(int32_t x, int32_t y, int32_t range, GeomPoint a, GeomPoint b, GeomPoint* out)
 {
@@ -48,8 +46,8 @@ bool nearOnPath(const NcElement* e, int32_t x, int32_t y, int32_t range, Box box
         GeomPoint at = Nc_GetPointPos(p);
         const NcPoint* n = Nc_GetNextNonTabPoint(p);
         GeomPoint q = n ? Nc_GetPointPos(n) : at;
-        if (inRange(at, box) || (n && inRange(q, box))) {
-            *out = inRange(at, box) ? at : q;
+        if (Geom_BoxHolds(box, at) || (n && Geom_BoxHolds(box, q))) {
+            *out = Geom_BoxHolds(box, at) ? at : q;
             return true;
         }
         if ((p->kind == kNcPoint || p->kind == kNcPlunge) && n && nearSegment(x, y, range, at, q, out))
@@ -67,7 +65,7 @@ bool nearOnPath(const NcElement* e, int32_t x, int32_t y, int32_t range, Box box
 bool firstHitInRange(const NcElement* e, Box box, GeomPoint* out)
 {
     for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
-        if (inRange(Nc_GetPointPos(p), box)) {
+        if (Geom_BoxHolds(box, Nc_GetPointPos(p))) {
             *out = Nc_GetPointPos(p);
             return true;
         }
@@ -95,8 +93,8 @@ bool nearOnElement(const NcElement* e, int32_t x, int32_t y, int32_t range, Geom
         GeomPoint s{}, end{};
         if (!Pick_NcSlotEnds(e, &s, &end))
             return false;
-        if (inRange(s, box) || inRange(end, box)) {
-            *out = inRange(s, box) ? s : end;
+        if (Geom_BoxHolds(box, s) || Geom_BoxHolds(box, end)) {
+            *out = Geom_BoxHolds(box, s) ? s : end;
             return true;
         }
         return nearSegment(x, y, range, s, end, out);

@@ -32,11 +32,6 @@ int64_t cross(GeomPoint a, GeomPoint b, GeomPoint c)
 
 int sign(int64_t v) { return (v > 0) - (v < 0); }
 
-Box edgeBox(GeomPoint a, GeomPoint b)
-{
-    return {.xmin = std::min(a.x, b.x), .ymax = std::max(a.y, b.y), .xmax = std::max(a.x, b.x), .ymin = std::min(a.y, b.y)};
-}
-
 // A proper crossing (each edge's ends strictly on both sides of the other) or a collinear
 // overlap longer than a point. Ends that merely meet are no crossing.
 bool edgesCross(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
@@ -62,10 +57,10 @@ bool findCrossing(const std::vector<GeomPoint>& p)
     const bool closed = p.front().x == p.back().x && p.front().y == p.back().y;
     std::vector<Box> chunkBox;
     for (size_t first = 0; first < edges; first += kChunk) {
-        Box b = edgeBox(p[first], p[first + 1]);
+        Box b = Geom_MakeBox(p[first], p[first + 1]);
         for (size_t i = first; i < std::min(edges, first + kChunk); ++i)
         {
-            const Box e = edgeBox(p[i], p[i + 1]);
+            const Box e = Geom_MakeBox(p[i], p[i + 1]);
             Geom_BoxUnion(&b, &e);
         }
         chunkBox.push_back(b);
@@ -76,11 +71,11 @@ bool findCrossing(const std::vector<GeomPoint>& p)
             if (!Geom_BoxesOverlap(chunkBox[ci], chunkBox[cj]))
                 continue;
             for (size_t i = ci * kChunk; i < std::min(edges, (ci + 1) * kChunk); ++i) {
-                const Box bi = edgeBox(p[i], p[i + 1]);
+                const Box bi = Geom_MakeBox(p[i], p[i + 1]);
                 if (!Geom_BoxesOverlap(bi, chunkBox[cj]))
                     continue;
                 for (size_t j = std::max(i + 1, cj * kChunk); j < std::min(edges, (cj + 1) * kChunk); ++j)
-                    if (!neighbours(i, j) && Geom_BoxesOverlap(bi, edgeBox(p[j], p[j + 1])) &&
+                    if (!neighbours(i, j) && Geom_BoxesOverlap(bi, Geom_MakeBox(p[j], p[j + 1])) &&
                         edgesCross(p[i], p[i + 1], p[j], p[j + 1]))
                         return true;
             }

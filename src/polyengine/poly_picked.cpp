@@ -241,22 +241,6 @@ PEGeom unite(PEGeom a, PEGeom b)
     return KyvexPE_Merge(list, 1);
 }
 
-bool touches(const Box& a, const Box& b)
-{
-    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
-}
-
-Box grownBy(const Box& b, int32_t d)
-{
-    return Box{Geom_Narrow(int64_t{b.xmin} - d), Geom_Narrow(int64_t{b.ymax} + d), Geom_Narrow(int64_t{b.xmax} + d),
-               Geom_Narrow(int64_t{b.ymin} - d)};
-}
-
-bool insideBox(const Box& inner, const Box& outer)
-{
-    return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin && inner.ymax <= outer.ymax;
-}
-
 // Half the size of a filled polygon's fill flashes: its pattern's D-code, the default size when
 // that has none, nothing for a solid fill.
 int32_t halfFillSize(Workspace* w, const Item* polygon)
@@ -276,11 +260,11 @@ void prunePolygons(Workspace* w, SelList* picked, const Box& box)
     for (SelItem* s = picked->first; s;) {
         SelItem* next = s->next;
         Item* it = s->kind == kSelObject ? static_cast<Item*>(Sel_ItemObject(s)) : nullptr;
-        if (it && Item_GetKind(it) == kItemPolygon && it->poly.polyType == kPolyFilled && !insideBox(it->box, box)) {
+        if (it && Item_GetKind(it) == kItemPolygon && it->poly.polyType == kPolyFilled && !Geom_BoxContains(box, it->box)) {
             for (Item* f = Item_First(it->poly.fills); f; f = f->next)
-                if (touches(f->box, box))
+                if (Geom_BoxesOverlap(f->box, box))
                     Sel_Append(picked, Sel_NewItem(kSelObject, it->poly.fills, f, nullptr, it->layer));
-            const Box near = grownBy(box, halfFillSize(w, it));
+            const Box near = Geom_BoxGrown(box, halfFillSize(w, it));
             for (NetNode* n = Node_First(it->poly.nodes); n; n = Node_Next(n))
                 if (n->x >= near.xmin && n->x <= near.xmax && n->y >= near.ymin && n->y <= near.ymax)
                     Sel_Append(picked, Sel_NewItem(kSelNode, n, nullptr, it->layer, nullptr));
@@ -411,7 +395,7 @@ PEGeom PolyEng_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, co
     if (!Filt_SetLayer(filter, layer, 1))
         return nullptr;
     const int32_t grow = largestAperture(w, layer);
-    const Box window = grownBy(box, grow);
+    const Box window = Geom_BoxGrown(box, grow);
     SelList* picked = Pick_CollectInWindowEx(w, window.xmin, window.ymin, window.xmax, window.ymax, 1, 0, filter);
     if (!picked)
         picked = Sel_NewList();

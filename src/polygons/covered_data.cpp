@@ -23,6 +23,7 @@
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
@@ -68,18 +69,6 @@ struct Obj {
     bool candidateOnly = false; // searched, but not a cover of others
 };
 
-bool overlap(const Box& a, const Box& b)
-{
-    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
-}
-
-bool inside(const Box& a, const Box& outer)
-{
-    return a.xmin >= outer.xmin && a.xmax <= outer.xmax && a.ymin >= outer.ymin && a.ymax <= outer.ymax;
-}
-
-Box grown(Box b, int32_t d) { return Box{b.xmin - d, b.ymax + d, b.xmax + d, b.ymin - d}; }
-
 // A uniform grid of the objects' boxes.
 class Grid {
 public:
@@ -90,7 +79,7 @@ public:
             sum += std::max(double(objs[i].box.xmax) - objs[i].box.xmin, double(objs[i].box.ymax) - objs[i].box.ymin);
         cell_ = members.empty() ? 1.0 : std::max(1.0, 2 * sum / double(members.size()));
         for (size_t i : members) {
-            const Box b = grown(objs[i].box, reach_);
+            const Box b = Geom_BoxGrown(objs[i].box, reach_);
             for (int64_t x = key(b.xmin); x <= key(b.xmax); ++x)
                 for (int64_t y = key(b.ymin); y <= key(b.ymax); ++y)
                     cells_[x * 1000003 + y].push_back(i);
@@ -106,7 +95,7 @@ public:
                 if (it == cells_.end())
                     continue;
                 for (size_t i : it->second)
-                    if ((*seen)[i] != stamp && objs_[i].alive && overlap(grown(objs_[i].box, reach_), box)) {
+                    if ((*seen)[i] != stamp && objs_[i].alive && Geom_BoxesOverlap(Geom_BoxGrown(objs_[i].box, reach_), box)) {
                         (*seen)[i] = stamp;
                         out->push_back(i);
                     }
@@ -194,17 +183,17 @@ struct Search {
         PEGeom list = KyvexPE_NewPEList();
         // The grown cover at a point of the candidate depends on no shape farther than the growth;
         // twice that is kept, with a margin.
-        const Box reach = grown(objs[c].box, 2 * growth() + kCvdTileOverlap);
+        const Box reach = Geom_BoxGrown(objs[c].box, 2 * growth() + kCvdTileOverlap);
         for (size_t i : near) {
             if (i == c || !addCover(i, reach, list))
                 continue;
-            const Box b = grown(objs[i].box, tolerance);
+            const Box b = Geom_BoxGrown(objs[i].box, tolerance);
             all = any ? Box{std::min(all.xmin, b.xmin), std::max(all.ymax, b.ymax), std::max(all.xmax, b.xmax),
                             std::min(all.ymin, b.ymin)}
                       : b;
             any = true;
         }
-        if (!any || !inside(objs[c].box, all)) {
+        if (!any || !Geom_BoxContains(all, objs[c].box)) {
             Poly_DeleteGeom(list);
             return false;
         }
@@ -230,7 +219,7 @@ struct Search {
             o.item = r->item;
             o.owner = r->owner;
             Item_Extents(&o.box, w, r->item);
-            if (inside(o.box, window))
+            if (Geom_BoxContains(window, o.box))
                 objs.push_back(o);
         }
         for (NodeRef* r = Node_RefFirst(layer->nodeRefs); r; r = Node_RefNext(r)) {
@@ -323,7 +312,7 @@ void splitLines(Workspace* w, Layer* layer, const Box& window)
     for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
         Box b{};
         Item_Extents(&b, w, r->item);
-        if (Item_GetKind(r->item) == kItemLine && Vtx_ListCount(Item_GetVertices(r->item)) >= 3 && overlap(b, window))
+        if (Item_GetKind(r->item) == kItemLine && Vtx_ListCount(Item_GetVertices(r->item)) >= 3 && Geom_BoxesOverlap(b, window))
             lines.emplace_back(r->item, r->owner);
     }
     for (auto [line, owner] : lines) {
@@ -379,8 +368,6 @@ int64_t gcd64(int64_t a, int64_t b)
     return a;
 }
 
-bool within(GeomPoint p, const Box& b) { return p.x >= b.xmin && p.x <= b.xmax && p.y >= b.ymin && p.y <= b.ymax; }
-
 int rejoinLines(Workspace* w, Layer* layer, const Box& window, std::vector<Segment>* beyond)
 {
     std::unordered_map<LineKey, std::vector<Segment>, LineKeyHash> groups;
@@ -390,11 +377,11 @@ int rejoinLines(Workspace* w, Layer* layer, const Box& window, std::vector<Segme
             continue;
         Box b{};
         Item_Extents(&b, w, it);
-        if (!overlap(b, window))
+        if (!Geom_BoxesOverlap(b, window))
             continue;
         const GeomPoint p = Vtx_GetPoint(Vtx_First(Item_GetVertices(it)));
         const GeomPoint q = Vtx_GetPoint(Vtx_Next(Vtx_First(Item_GetVertices(it))));
-        if (!within(p, window) || !within(q, window)) {
+        if (!Geom_BoxHolds(window, p) || !Geom_BoxHolds(window, q)) {
             beyond->push_back(Segment{it, r->owner, p, q, 0, 0});
             continue;
         }
@@ -581,7 +568,7 @@ uint8_t coveredOp(Workspace* w, const CmdOpCall& c)
         Box b{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
         if (!Ext_OfLayer(w, l, &b, nullptr))
             continue;
-        b = grown(b, 1);
+        b = Geom_BoxGrown(b, 1);
         if (c.op == kOpWindow)
             b = Box{std::max(b.xmin, p->window.xmin), std::min(b.ymax, p->window.ymax), std::min(b.xmax, p->window.xmax),
                     std::max(b.ymin, p->window.ymin)};

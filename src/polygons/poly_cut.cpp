@@ -13,6 +13,7 @@
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
@@ -46,20 +47,6 @@ struct Collected {
     Box box{};         // extents, not grown
     PEGeom geom = nullptr; // the object's area, already grown by the gap
 };
-
-bool boxesOverlap(const Box& a, const Box& b)
-{
-    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
-}
-
-Box grown(Box b, int32_t d)
-{
-    b.xmin -= d;
-    b.xmax += d;
-    b.ymin -= d;
-    b.ymax += d;
-    return b;
-}
 
 void takeOut(SList* list, Item* item)
 {
@@ -233,7 +220,7 @@ struct Pour {
                 continue;
             const int32_t hx = Ap_GetSizeX(ap) / 2 + gap + 1, hy = Ap_GetSizeY(ap) / 2 + gap + 1;
             const Box b{hit.x - hx, hit.y + hy, hit.x + hx, hit.y - hy};
-            if (!boxesOverlap(b, box))
+            if (!Geom_BoxesOverlap(b, box))
                 continue;
             if (fillToBorder && Poly_PointLocation(hit.x, hit.y, Item_GetVertices(border)) != 1)
                 continue;
@@ -281,7 +268,7 @@ struct Pour {
         const int kind = Item_GetKind(item);
         Box b{};
         Item_Extents(&b, w, item);
-        if (!boxesOverlap(grown(b, gap), box))
+        if (!Geom_BoxesOverlap(Geom_BoxGrown(b, gap), box))
             return 1;
         switch (kind) {
         case kItemPolygon: return polygonObject(item, b);
@@ -359,9 +346,9 @@ struct Pour {
                   [&](size_t a, size_t b) { return objects[a].box.xmin < objects[b].box.xmin; });
         // Sweep along x: an object meets those whose x range it reaches.
         for (size_t i = 0; i < order.size(); ++i) {
-            const Box bi = grown(objects[order[i]].box, reach);
+            const Box bi = Geom_BoxGrown(objects[order[i]].box, reach);
             for (size_t j = i + 1; j < order.size() && objects[order[j]].box.xmin <= bi.xmax; ++j)
-                if (boxesOverlap(bi, objects[order[j]].box))
+                if (Geom_BoxesOverlap(bi, objects[order[j]].box))
                     parent[find(order[i])] = find(order[j]);
         }
         std::vector<std::vector<size_t>> groups;
@@ -560,11 +547,6 @@ PEGeom selectedGeom(Workspace* w, const SelItem* s, Layer* layer, int32_t* small
     }
 }
 
-bool boxInside(const Box& inner, const Box& outer)
-{
-    return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin && inner.ymax <= outer.ymax;
-}
-
 } // namespace
 
 namespace {
@@ -601,7 +583,7 @@ int enclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* o
         return 0;
     }
     // The frame comes first, so that every object takes its area away from it.
-    const Box frame = grown(all, kFrameMargin + 2 * grow);
+    const Box frame = Geom_BoxGrown(all, kFrameMargin + 2 * grow);
     PEGeom list = KyvexPE_NewPEList();
     const GeomPoint corners[4] = {{frame.xmin, frame.ymax}, {frame.xmax, frame.ymax}, {frame.xmax, frame.ymin},
                                   {frame.xmin, frame.ymin}};
@@ -624,7 +606,7 @@ int enclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* o
         takeOut(&pieces, it);
         Box b{};
         Item_GetBox(&b, it);
-        if (boxInside(b, all)) {
+        if (Geom_BoxContains(all, b)) {
             Item_SetLayer(it, layer);
             Item_AppendRaw(out, it);
         } else {

@@ -26,11 +26,6 @@ namespace {
 
 constexpr int kChunkSize = 45;
 
-Box rectOf(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    return Box{std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)};
-}
-
 bool anyEdgeCrosses(const Box& r, const SList* list)
 {
     for (const Vertex* v = Vtx_First(list); v && Vtx_Next(v); v = Vtx_Next(v)) {
@@ -279,12 +274,12 @@ int Poly_ContainsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SLis
     for (GeomPoint c : {GeomPoint{x1, y1}, GeomPoint{x1, y2}, GeomPoint{x2, y2}, GeomPoint{x2, y1}})
         if (!Poly_IsPointInside(c.x, c.y, list))
             return 0;
-    return !anyEdgeCrosses(rectOf(x1, y1, x2, y2), list);
+    return !anyEdgeCrosses(Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2}), list);
 }
 
 int Poly_CrossesRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SList* list)
 {
-    return list && anyEdgeCrosses(rectOf(x1, y1, x2, y2), list);
+    return list && anyEdgeCrosses(Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2}), list);
 }
 
 int32_t Poly_MinDistance(Workspace*, const SList* a, const SList* b, Vertex** edgeA, Vertex** edgeB)

@@ -49,13 +49,6 @@ Box listBox(const SList* list)
     return b;
 }
 
-Box edgeBox(GeomPoint p, GeomPoint q)
-{
-    return Box{std::min(p.x, q.x), std::max(p.y, q.y), std::max(p.x, q.x), std::min(p.y, q.y)};
-}
-
-bool inBox(GeomPoint p, const Box& b) { return p.x >= b.xmin && p.x <= b.xmax && p.y >= b.ymin && p.y <= b.ymax; }
-
 bool near1(GeomPoint p, GeomPoint q) { return std::abs(p.x - q.x) <= 1 && std::abs(p.y - q.y) <= 1; }
 
 // Edges are walked up to the closing vertex; lists with fewer than three vertices have none.
@@ -199,7 +192,7 @@ Trace traceLoop(const SList* records, SList* a, SList* b, Vertex* start, bool st
         }
         if (v->flag & kUnionWalked)
             break;
-        if (SList* loop = Vtx_AppendOrSplitLoop(out, v->x, v->y, inBox(Vtx_GetPoint(v), bBox))) {
+        if (SList* loop = Vtx_AppendOrSplitLoop(out, v->x, v->y, Geom_BoxHolds(bBox, Vtx_GetPoint(v)))) {
             Vtx_Append(loop, v->x, v->y, 0);
             t.split.push_back(loop);
         }
@@ -324,7 +317,7 @@ int PolyUnion_Crosses(const SList* a, const SList* b)
     GeomPoint first{};
     for (const Vertex* va = Vtx_First(a); va != Vtx_Last(a); va = Vtx_Next(va)) {
         const GeomPoint a1 = Vtx_GetPoint(va), a2 = Vtx_GetPoint(ringNext(a, va));
-        if (!Geom_BoxesOverlap(edgeBox(a1, a2), bBox))
+        if (!Geom_BoxesOverlap(Geom_MakeBox(a1, a2), bBox))
             continue;
         for (const Vertex* vb = Vtx_First(b); vb != Vtx_Last(b); vb = Vtx_Next(vb)) {
             const GeomPoint b1 = Vtx_GetPoint(vb), b2 = Vtx_GetPoint(ringNext(b, vb));
@@ -353,7 +346,7 @@ int PolyUnion_MarkMeetings(SList* a, SList* b, SList** records)
     Poly_RemoveCollinear(b);
     const Box bBox = listBox(b);
     for (Vertex* va = Vtx_First(a); va != Vtx_Last(a); va = Vtx_Next(va)) {
-        if (!inBox(Vtx_GetPoint(va), Box{bBox.xmin - 1, bBox.ymax + 1, bBox.xmax + 1, bBox.ymin - 1}))
+        if (!Geom_BoxHolds(Box{bBox.xmin - 1, bBox.ymax + 1, bBox.xmax + 1, bBox.ymin - 1}, Vtx_GetPoint(va)))
             continue;
         for (Vertex* vb = Vtx_First(b); vb != Vtx_Last(b); vb = Vtx_Next(vb)) {
             if (!near1(Vtx_GetPoint(va), Vtx_GetPoint(vb)))
@@ -367,13 +360,13 @@ int PolyUnion_MarkMeetings(SList* a, SList* b, SList** records)
         }
     }
     for (Vertex* va = Vtx_First(a); va != Vtx_Last(a); va = Vtx_Next(va)) {
-        if (!Geom_BoxesOverlap(edgeBox(Vtx_GetPoint(va), Vtx_GetPoint(ringNext(a, va))), bBox))
+        if (!Geom_BoxesOverlap(Geom_MakeBox(Vtx_GetPoint(va), Vtx_GetPoint(ringNext(a, va))), bBox))
             continue;
         for (Vertex* vb = Vtx_First(b); vb != Vtx_Last(b); vb = Vtx_Next(vb)) {
             // The edges shrink as points go into them; their rests are walked later.
             const GeomPoint a1 = Vtx_GetPoint(va), a2 = Vtx_GetPoint(ringNext(a, va));
             const GeomPoint b1 = Vtx_GetPoint(vb), b2 = Vtx_GetPoint(ringNext(b, vb));
-            if (!Geom_BoxesOverlap(edgeBox(b1, b2), edgeBox(a1, a2)))
+            if (!Geom_BoxesOverlap(Geom_MakeBox(b1, b2), Geom_MakeBox(a1, a2)))
                 continue;
             if (PolyUnion_EdgesOverlap(a1, a2, b1, b2)) {
                 insertOverlapEnds(a, va, b, vb, true, rec);
@@ -613,7 +606,7 @@ int Poly_InsertSelfCrossings(SList* list)
     };
     std::vector<Box> boxes(n);
     for (size_t i = 0; i < n; ++i)
-        boxes[i] = edgeBox(ends(i).first, ends(i).second);
+        boxes[i] = Geom_MakeBox(ends(i).first, ends(i).second);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; j < n; ++j) {
             if (!Geom_BoxesOverlap(boxes[i], boxes[j]))

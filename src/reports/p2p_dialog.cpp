@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/app_workspace.h"
@@ -220,8 +221,9 @@ UiFileRequest fileRequest(int mode)
 // for it; without the file types the plain chooser. False when cancelled.
 bool chooseFile(UiWindow* d, DlgState& s, int mode, char* path, int size)
 {
-    if (const char* chosen = ErrPanel_Services().fileDialog(s.w, d, kFileTypePartToPart, mode)) {
-        Str_CopyN(path, chosen, size);
+    const std::string chosen = ErrPanel_Services().fileDialog(s.w, d, kFileTypePartToPart, mode);
+    if (ErrPanel_Services().fileDialog.provided()) {
+        Str_CopyN(path, chosen.c_str(), size);
         return path[0] != '\0';
     }
     return Ui_ChooseFile(d, fileRequest(mode), path, size) && path[0];

@@ -54,7 +54,7 @@ void recordEntry(Workspace* w, const PlotEntry* e, int32_t header, int allBlack)
 
 int32_t printCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    Prt_Services().showPrompt(w, Msg_GetText(421, 9));
+    Prt_Services().showPrompt(w, Msg_GetText(kMsgPrint, 9));
     if (w->interactive) {
         PrtDialogRun run;
         Prt_RunPlotDialog(w, &run);
@@ -66,7 +66,7 @@ int32_t printCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 int32_t setupPrinterCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    Prt_Services().showPrompt(w, Msg_GetText(421, 10));
+    Prt_Services().showPrompt(w, Msg_GetText(kMsgPrint, 10));
     if (w->interactive && Prt_CheckPrinter(w, mainWindowOf(w))) {
         Prt_SetupDialog(w, mainWindowOf(w));
         Prt_SaveSettings(w);
@@ -138,7 +138,7 @@ int Prt_BuildDialogList(Workspace* w, PrtDialogRun* r)
         return 1;
     }
     if (!anyLayer) {
-        Ui_WarningBox(w, Msg_GetText(421, 7), Msg_GetText(421, 8));
+        Ui_WarningBox(w, Msg_GetText(kMsgPrint, 7), Msg_GetText(kMsgPrint, 8));
         return 0;
     }
     return 1;

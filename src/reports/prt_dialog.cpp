@@ -143,7 +143,7 @@ void showPaper(UiWindow* dlg, Run* r)
     std::string driver, port = d->record.port;
     Prt_DeviceDriverPort(r->w, &driver, &port);
     char caption[400];
-    std::snprintf(caption, sizeof caption, Msg_GetText(421, 11), std::string(d->record.device).substr(0, 31).c_str(),
+    std::snprintf(caption, sizeof caption, Msg_GetText(kMsgPrint, 11), std::string(d->record.device).substr(0, 31).c_str(),
                   Prt_ShortPortName(port).c_str());
     Ui_SetWindowText(dlg, caption);
     const bool known = d->pendingOrientation != kPrtUnset;
@@ -169,7 +169,7 @@ void refresh(UiWindow* dlg, Run* r)
 {
     PlotEntry* e = shownEntry(r);
     Ui_CheckDlgButton(dlg, kAll, r->all);
-    Ui_SetDlgItemText(dlg, kShown, r->all ? Msg_GetText(421, 4) : Prt_EntryLabel(&r->list, r->shown).c_str());
+    Ui_SetDlgItemText(dlg, kShown, r->all ? Msg_GetText(kMsgPrint, 4) : Prt_EntryLabel(&r->list, r->shown).c_str());
     Ui_SetDlgItemText(dlg, kScale, Prt_ScaleText(&r->list, r->shown).c_str());
     Ui_CheckDlgButton(dlg, kMirror, e && e->mirror == 1);
     Ui_CheckDlgButton(dlg, kAlign, e && e->align == 1);
@@ -306,8 +306,8 @@ bool sizeCheck(Run* r)
     if (count == 0)
         return true;
     char text[300];
-    std::snprintf(text, sizeof text, Msg_GetText(421, 5), count);
-    const int answer = Ui_AskYesNoCancel(r->w, text, Msg_GetText(421, 6));
+    std::snprintf(text, sizeof text, Msg_GetText(kMsgPrint, 5), count);
+    const int answer = Ui_AskYesNoCancel(r->w, text, Msg_GetText(kMsgPrint, 6));
     if (answer == kUiCancel)
         return false;
     r->multiple = answer == kUiYes ? 1 : 0;
@@ -573,7 +573,7 @@ void init(UiWindow* dlg, Run* r)
     Ui_CheckDlgButton(dlg, kAll, 1);
     Ui_CheckDlgButton(dlg, kFilled, 1);
     Ui_CheckDlgButton(dlg, kSeparate, 0);
-    Ui_SetDlgItemText(dlg, kShown, Msg_GetText(421, 4));
+    Ui_SetDlgItemText(dlg, kShown, Msg_GetText(kMsgPrint, 4));
     fillList(dlg, r);
     showPaper(dlg, r);
     Ui_SetDlgItemText(dlg, kScale, "1.00");

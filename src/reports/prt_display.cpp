@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr int kMsgPrintDisplay = 516;
+
 constexpr int kScaleEdit = 1000;
 constexpr int kScaleOkId = 1998;
 constexpr int kScaleCancelId = 1999;
@@ -61,7 +63,7 @@ double readScale(UiWindow* dlg, Workspace* w, bool fitWord)
     return std::sscanf(text, "%lf", &v) == 1 ? v : 0.0;
 }
 
-void warnAbove(Workspace* w) { Ui_WarningBox(w, Msg_GetText(516, 5), Msg_GetText(516, 6)); }
+void warnAbove(Workspace* w) { Ui_WarningBox(w, Msg_GetText(kMsgPrintDisplay, 5), Msg_GetText(kMsgPrintDisplay, 6)); }
 
 UiResult scaleProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
@@ -131,7 +133,7 @@ void drawDisplayPage(Workspace* w, const PageInfo& page, double scale)
 
 int32_t printDisplayCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    Prt_Services().showPrompt(w, Msg_GetText(516, 4));
+    Prt_Services().showPrompt(w, Msg_GetText(kMsgPrintDisplay, 4));
     if (Prt_CheckPrinter(w, mainWindowOf(w)))
         Prt_PrintDisplay(w);
     if (w->command)
@@ -159,7 +161,7 @@ int Prt_PrintDisplay(Workspace* w)
     if (!s || !w->view)
         return 1;
     char name[200];
-    std::snprintf(name, sizeof name, Msg_GetText(516, 2), "Trazel");
+    std::snprintf(name, sizeof name, Msg_GetText(kMsgPrintDisplay, 2), "Trazel");
     PageInfo page;
     if (!Prt_GetPageInfo(w, &page))
         return 1;

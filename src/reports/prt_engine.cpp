@@ -77,9 +77,9 @@ std::string askedPath(Workspace* w, PrtPrinter* p, const std::string& proposed)
     char folder[kPathMax] = "";
     Path_GetDirectory(proposed.c_str(), folder, sizeof folder);
     UiFileRequest request;
-    request.caption = Msg_GetText(422, 13);
+    request.caption = Msg_GetText(kMsgPlot, 13);
     request.folder = folder;
-    request.description = Msg_GetText(422, 14);
+    request.description = Msg_GetText(kMsgPlot, 14);
     request.extensions = "pdf";
     request.mode = kUiFileSave;
     char chosen[kPathMax] = "";
@@ -302,7 +302,7 @@ int Prt_StartDoc(Workspace* w, PrtPrinter* p, const char* documentName)
     p->path = writesFile(p) ? numbered(base, s->job.jobs) : base;
     p->document = Ui_PdfBegin(p->path.c_str(), p->format.dotsPerInchX);
     if (!p->document) {
-        Msg_ReportMessage(kSevError, 422, 4, p->path.c_str());
+        Msg_ReportMessage(kSevError, kMsgPlot, 4, p->path.c_str());
         return 0;
     }
     p->owner = w;
@@ -345,12 +345,12 @@ int Prt_EndDoc(Workspace* w, PrtPrinter* p)
         std::remove(p->path.c_str());
     }
     if (!ok) {
-        Msg_ReportMessage(kSevError, 422, 4, strcasecmp(p->driver.c_str(), "cups") == 0 ? p->port.c_str() : p->path.c_str());
+        Msg_ReportMessage(kSevError, kMsgPlot, 4, strcasecmp(p->driver.c_str(), "cups") == 0 ? p->port.c_str() : p->path.c_str());
         return 0;
     }
     // Where the document went (or which queue has it), on the status line.
     char said[kPathMax + 64];
-    std::snprintf(said, sizeof said, Msg_GetText(422, writesFile(p) ? 15 : 16), writesFile(p) ? p->path.c_str() : p->port.c_str());
+    std::snprintf(said, sizeof said, Msg_GetText(kMsgPlot, writesFile(p) ? 15 : 16), writesFile(p) ? p->path.c_str() : p->port.c_str());
     Prt_Services().showPrompt(w, said);
     return 1;
 }
@@ -434,7 +434,7 @@ int Prt_DrawEntry(Workspace* w, PlotList* list, int32_t key, PrintContext* ctx)
 void Prt_PrintEntry(Workspace* w, PlotList* list, int32_t key, const PageInfo& page, int32_t fillMode)
 {
     char text[180];
-    std::snprintf(text, sizeof text, Msg_GetText(422, 1), Prt_KeyIsComposite(key) ? "" : nameOfKey(w, key).c_str());
+    std::snprintf(text, sizeof text, Msg_GetText(kMsgPlot, 1), Prt_KeyIsComposite(key) ? "" : nameOfKey(w, key).c_str());
     Prt_SetProgressText(w, text);
     PrintContext ctx;
     Prt_PrepareContext(w, list, key, page, &ctx, fillMode);
@@ -536,7 +536,7 @@ std::string Prt_BannerText(Workspace* w, const char* middle)
         Path_GetFileName(path, name, sizeof name);
         file = name;
     } else {
-        file = Msg_GetText(422, 3);
+        file = Msg_GetText(kMsgPlot, 3);
     }
     return Prt_Services().editorTitle(w) + " V " + Prt_Services().versionText() + " : " + (middle ? middle : "") +
            " - " + file;

@@ -134,13 +134,13 @@ int Prt_RunPlot(Workspace* w, PrtForm form, const char* fillText)
         return 0;
     Prt_ReadBlackOutput(w);
     static const int kFormMessage[] = {5, 6, 7, 8, 9};
-    const std::string name = Prt_BannerText(w, Msg_GetText(422, kFormMessage[form]));
+    const std::string name = Prt_BannerText(w, Msg_GetText(kMsgPlot, kFormMessage[form]));
     const int32_t fill = Prt_FillMode(fillText);
     s->job.jobs = 0;
     PlotList* l = &s->macroList;
     if (selectedKeys(l).empty()) {
         // Nothing chosen (or only what PlotLayer@ refused) would print blank pages.
-        Msg_ReportMessage(kSevError, 422, 12);
+        Msg_ReportMessage(kSevError, kMsgPlot, 12);
         Prt_FreeEntries(l);
         return 0;
     }

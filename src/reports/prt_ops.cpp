@@ -176,12 +176,12 @@ uint8_t plotLayer(Workspace* w, const CmdOpCall& c)
     // A layer that is not there or holds nothing would print a blank page: it is refused.
     long number = 0;
     if (!wholeNumber(textOf(c), &number) || number > INT32_MAX) {
-        Msg_ReportMessage(kSevError, 422, 10, textOf(c));
+        Msg_ReportMessage(kSevError, kMsgPlot, 10, textOf(c));
         return 0;
     }
     Layer* l = Layer_Find(list, int32_t(number));
     if (!l || Layer_IsUnused(w, l)) {
-        Msg_ReportMessage(kSevError, 422, 11, int(number));
+        Msg_ReportMessage(kSevError, kMsgPlot, 11, int(number));
         return 0;
     }
     addEntryOf(w, s, l);

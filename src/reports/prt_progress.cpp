@@ -92,7 +92,7 @@ void Prt_CloseProgress(Workspace* w)
     if (!s || !w->window || !w->window->printAbort)
         return;
     Prt_SetProgressText(w, "");
-    Ui_SetDlgItemText(w->window->printAbort, kCancelLine, Msg_GetText(422, 2));
+    Ui_SetDlgItemText(w->window->printAbort, kCancelLine, Msg_GetText(kMsgPlot, 2));
     Ui_SetWindowEnabled(mainOf(w), true);
     Ui_DestroyModeless(w, w->window->printAbort);
 }

@@ -158,7 +158,7 @@ int Prt_CheckPrinter(Workspace* w, UiWindow* owner)
         return 0;
     PrtDevice* d = Prt_PlotDevice(w);
     if (!d || !d->record.device[0]) {
-        Ui_MessageBoxFlags(w, Msg_GetText(421, 1), Msg_GetText(421, 2), kMbOk | kMbIconStop);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgPrint, 1), Msg_GetText(kMsgPrint, 2), kMbOk | kMbIconStop);
         return 0;
     }
     return 1;

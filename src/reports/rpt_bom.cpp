@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kMsgBom = 691;
+
 constexpr int32_t kCmdBom = 534;
 constexpr int32_t kOpPrint = 10589;
 constexpr int32_t kOpSave = 10590;
@@ -119,14 +121,14 @@ int Rpt_BuildBom(Workspace* w, BomReport* out)
 
 void Rpt_BomLines(const BomReport& r, RptLines* lines)
 {
-    lines->add(std::string(Msg_GetText(691, 100)) + " " + r.project);
+    lines->add(std::string(Msg_GetText(kMsgBom, 100)) + " " + r.project);
     lines->add(formatted(691, 101, r.date.c_str()));
-    lines->add(Msg_GetText(691, 502));
-    lines->add(Msg_GetText(691, 505));
+    lines->add(Msg_GetText(kMsgBom, 502));
+    lines->add(Msg_GetText(kMsgBom, 505));
     for (size_t i = 0; i < r.rows.size();) {
         const BomRow& head = r.rows[i];
         char text[400];
-        std::snprintf(text, sizeof text, Msg_GetText(691, 504), head.itemText.c_str(), head.quantityText.c_str(),
+        std::snprintf(text, sizeof text, Msg_GetText(kMsgBom, 504), head.itemText.c_str(), head.quantityText.c_str(),
                       head.device.c_str(), head.footprint.c_str(), head.refdes.c_str());
         std::string line = text;
         for (++i; i < r.rows.size() && r.rows[i].item == head.item; ++i) {
@@ -159,7 +161,7 @@ int Rpt_PrintBom(Workspace* w)
         return Rpt_NoReport(w, 691, 901, 500);
     RptLines lines;
     Rpt_BomLines(r, &lines);
-    return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(691, 501), Msg_GetText(691, 502), Msg_GetText(691, 505),
+    return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(kMsgBom, 501), Msg_GetText(kMsgBom, 502), Msg_GetText(kMsgBom, 505),
                           lines);
 }
 

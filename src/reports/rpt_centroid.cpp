@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kMsgCentroids = 367;
+
 constexpr int32_t kCmdPlace = 536;
 constexpr int32_t kCmdCentroid = 576;
 constexpr int32_t kOpPlacePrint = 10593;
@@ -68,7 +70,7 @@ void addRows(Workspace* w, CentroidReport* r, const PlacedComp* c, int32_t compo
         centre = GeomPoint{int32_t((int64_t(box.xmin) + box.xmax) / 2), int32_t((int64_t(box.ymin) + box.ymax) / 2)};
     char angle[16];
     std::snprintf(angle, sizeof angle, "%4d", int(std::trunc(Comp_GetRotation(c))));
-    const std::string side = Msg_GetText(367, Comp_GetMirror(c) != 0 ? 702 : 703);
+    const std::string side = Msg_GetText(kMsgCentroids, Comp_GetMirror(c) != 0 ? 702 : 703);
     auto row = [&](GeomPoint a, GeomPoint b, const std::string& image) {
         r->rows.push_back(CentroidRow{device, refdes, side, Rpt_CentroidPoint(w, a.x, a.y),
                                       Rpt_CentroidPoint(w, b.x, b.y), angle, image, component});
@@ -138,18 +140,18 @@ int Rpt_BuildCentroids(Workspace* w, int perImage, CentroidReport* out)
 void Rpt_CentroidLines(const CentroidReport& r, RptLines* lines)
 {
     char text[400];
-    lines->add(std::string(Msg_GetText(367, 100)) + " " + r.project);
-    std::snprintf(text, sizeof text, Msg_GetText(367, 101), r.date.c_str());
+    lines->add(std::string(Msg_GetText(kMsgCentroids, 100)) + " " + r.project);
+    std::snprintf(text, sizeof text, Msg_GetText(kMsgCentroids, 101), r.date.c_str());
     lines->add(text);
-    lines->add(Msg_GetText(367, r.perImage ? 707 : 704));
-    lines->add(Msg_GetText(367, r.perImage ? 708 : 705));
+    lines->add(Msg_GetText(kMsgCentroids, r.perImage ? 707 : 704));
+    lines->add(Msg_GetText(kMsgCentroids, r.perImage ? 708 : 705));
     for (const CentroidRow& row : r.rows) {
         if (r.perImage)
-            std::snprintf(text, sizeof text, Msg_GetText(367, 709), row.device.c_str(), row.refdes.c_str(),
+            std::snprintf(text, sizeof text, Msg_GetText(kMsgCentroids, 709), row.device.c_str(), row.refdes.c_str(),
                           row.imageId.c_str(), row.side.c_str(), row.location.c_str(), row.centroid.c_str(),
                           row.angle.c_str());
         else
-            std::snprintf(text, sizeof text, Msg_GetText(367, 706), row.device.c_str(), row.refdes.c_str(),
+            std::snprintf(text, sizeof text, Msg_GetText(kMsgCentroids, 706), row.device.c_str(), row.refdes.c_str(),
                           row.side.c_str(), row.location.c_str(), row.centroid.c_str(), row.angle.c_str());
         lines->add(text);
     }
@@ -172,8 +174,8 @@ int Rpt_PrintCentroids(Workspace* w, int perImage)
         return Rpt_NoReport(w, 367, 901, 700);
     RptLines lines;
     Rpt_CentroidLines(r, &lines);
-    return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(367, 701), Msg_GetText(367, r.perImage ? 707 : 704),
-                          Msg_GetText(367, r.perImage ? 708 : 705), lines);
+    return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(kMsgCentroids, 701), Msg_GetText(kMsgCentroids, r.perImage ? 707 : 704),
+                          Msg_GetText(kMsgCentroids, r.perImage ? 708 : 705), lines);
 }
 
 namespace {
@@ -243,9 +245,9 @@ struct CentroidPreview : RptPreview {
     {
         Ui_SetDlgItemText(dlg, kProject, report.project.c_str());
         Ui_SetDlgItemText(dlg, kDate, report.date.c_str());
-        Ui_SetDlgItemText(dlg, kLayerButton, Msg_GetText(367, 710));
+        Ui_SetDlgItemText(dlg, kLayerButton, Msg_GetText(kMsgCentroids, 710));
         if (w->editorMode != kEditorPanel) {
-            Ui_SetDlgItemText(dlg, kForm, Msg_GetText(367, 712));
+            Ui_SetDlgItemText(dlg, kForm, Msg_GetText(kMsgCentroids, 712));
             Ui_ShowDlgItem(dlg, kForm, firstImage(w) != nullptr);
         }
         rebuild(dlg);
@@ -298,7 +300,7 @@ struct CentroidPreview : RptPreview {
     {
         if (id == kForm) {
             perImage = !perImage;
-            Ui_SetDlgItemText(dlg, kForm, Msg_GetText(367, perImage ? 711 : 712));
+            Ui_SetDlgItemText(dlg, kForm, Msg_GetText(kMsgCentroids, perImage ? 711 : 712));
             rebuild(dlg);
             return 1;
         }

@@ -28,6 +28,10 @@
 
 namespace {
 
+constexpr int kMsgFileMenu = 389;
+constexpr int kMsgReportPrompts = 530;
+constexpr int kMsgReportPrinting = 531;
+
 bool blank(const char* s)
 {
     for (; s && *s; ++s)
@@ -100,7 +104,7 @@ std::string Rpt_ProjectName(Workspace* w)
 {
     const char* path = w && w->editorMode >= 0 && w->editorMode < kEditorCount ? w->fileNames[w->editorMode] : "";
     if (!path || !path[0])
-        return Msg_GetText(531, 907);
+        return Msg_GetText(kMsgReportPrinting, 907);
     char name[kPathMax] = "";
     Path_GetFileName(path, name, sizeof name);
     return name;
@@ -161,7 +165,7 @@ int Rpt_SaveLines(Workspace*, const char* path, const RptLines& lines)
     if (Os_WriteFileAtomic(path, text.data(), text.size()))
         return 1;
     // A report that could not be written says so, naming the file.
-    Msg_ReportMessage(kSevError, 531, 906, path);
+    Msg_ReportMessage(kSevError, kMsgReportPrinting, 906, path);
     return 0;
 }
 
@@ -200,7 +204,7 @@ int Rpt_PrintPages(Workspace* w, UiWindow* owner, const char* documentName,
     if (!p)
         return 0;
     if (!Prt_StartDoc(w, p, documentName)) {
-        Ui_MessageBoxFlags(w, Msg_GetText(531, 905), "", kMbOk | kMbIconStop);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgReportPrinting, 905), "", kMbOk | kMbIconStop);
         Prt_DeletePrinter(p);
         return 0;
     }
@@ -336,7 +340,7 @@ int Rpt_ShowPreview(Workspace* w, const UiDlgTemplate& dialog, RptPreview* previ
 std::string Rpt_AskSavePath(UiWindow* owner)
 {
     UiFileRequest request;
-    request.description = Msg_GetText(389, 22);
+    request.description = Msg_GetText(kMsgFileMenu, 22);
     request.extensions = "rpt";
     request.mode = kUiFileSave;
     char path[kPathMax] = "";
@@ -349,7 +353,7 @@ int32_t Rpt_RunCommand(Workspace* w, int prompt, const std::function<void()>& pr
 {
     if (w->command && w->command->busy)
         return 0;
-    Prt_Services().showPrompt(w, Msg_GetText(530, prompt));
+    Prt_Services().showPrompt(w, Msg_GetText(kMsgReportPrompts, prompt));
     preview();
     if (w->command)
         w->command->done = 1;

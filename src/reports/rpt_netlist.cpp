@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kMsgNetlist = 695;
+
 constexpr int32_t kCmdNetlist = 535;
 constexpr int32_t kOpPrint = 10591;
 constexpr int32_t kOpSave = 10592;
@@ -77,7 +79,7 @@ std::vector<std::string> cellsOf(Workspace* w, const Net* n, int mode)
 void componentLines(Workspace* w, RptLines* lines)
 {
     CompList* list = Comp_DesignList(w);
-    lines->add(Msg_GetText(695, 602));
+    lines->add(Msg_GetText(kMsgNetlist, 602));
     for (PlacedComp* c = list->head; c; c = c->next)
         Comp_Unmark(c);
     char text[400];
@@ -98,7 +100,7 @@ void componentLines(Workspace* w, RptLines* lines)
                 continue;
             }
             lines->add(line + ",");
-            std::snprintf(text, sizeof text, Msg_GetText(695, 603), textOf(Comp_GetRefdes(w, o)));
+            std::snprintf(text, sizeof text, Msg_GetText(kMsgNetlist, 603), textOf(Comp_GetRefdes(w, o)));
             line = text;
         }
         lines->add(line);
@@ -137,15 +139,15 @@ int Rpt_BuildNetlist(Workspace* w, int mode, NetlistReport* out)
 void Rpt_NetlistLines(Workspace* w, const NetlistReport& r, RptLines* lines)
 {
     char text[400];
-    lines->add(std::string(Msg_GetText(695, 100)) + " " + r.project);
-    std::snprintf(text, sizeof text, Msg_GetText(695, 101), r.date.c_str());
+    lines->add(std::string(Msg_GetText(kMsgNetlist, 100)) + " " + r.project);
+    std::snprintf(text, sizeof text, Msg_GetText(kMsgNetlist, 101), r.date.c_str());
     lines->add(text);
     if (r.mode == 1)
         componentLines(w, lines);
-    lines->add(Msg_GetText(695, r.mode == 1 ? 604 : 605));
-    lines->add(Msg_GetText(695, r.mode == 1 ? 608 : 609));
+    lines->add(Msg_GetText(kMsgNetlist, r.mode == 1 ? 604 : 605));
+    lines->add(Msg_GetText(kMsgNetlist, r.mode == 1 ? 608 : 609));
     for (const NetlistRow& row : r.rows) {
-        std::snprintf(text, sizeof text, Msg_GetText(695, r.mode == 1 ? 606 : 607), row.net.c_str(),
+        std::snprintf(text, sizeof text, Msg_GetText(kMsgNetlist, r.mode == 1 ? 606 : 607), row.net.c_str(),
                       row.cells[0].c_str(), row.cells[1].c_str(), row.cells[2].c_str(), row.cells[3].c_str());
         lines->add(text);
     }
@@ -168,8 +170,8 @@ int Rpt_PrintNetlist(Workspace* w, int mode)
         return Rpt_NoReport(w, 695, 904, 600);
     RptLines lines;
     Rpt_NetlistLines(w, r, &lines);
-    return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(695, 601), Msg_GetText(695, r.mode == 1 ? 604 : 605),
-                          Msg_GetText(695, r.mode == 1 ? 608 : 609), lines);
+    return Rpt_PrintLines(w, Rpt_MainWindow(w), Msg_GetText(kMsgNetlist, 601), Msg_GetText(kMsgNetlist, r.mode == 1 ? 604 : 605),
+                          Msg_GetText(kMsgNetlist, r.mode == 1 ? 608 : 609), lines);
 }
 
 namespace {
@@ -229,8 +231,8 @@ UiResult selectProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam)
         Ui_CenterWindow(dlg);
         // The report-form texts 697/3 and 697/4 speak of one-up data and step images, which
         // another dialog shows; the netlist names its own two forms.
-        Ui_SetDlgItemText(dlg, 1001, Msg_GetText(695, 701));
-        Ui_SetDlgItemText(dlg, 1002, Msg_GetText(695, 702));
+        Ui_SetDlgItemText(dlg, 1001, Msg_GetText(kMsgNetlist, 701));
+        Ui_SetDlgItemText(dlg, 1002, Msg_GetText(kMsgNetlist, 702));
         Ui_CheckDlgButton(dlg, 1001, 1);
         return 1;
     }

@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr int kMsgSymbolLayers = 460;
+constexpr int kMsgSymbolDrills = 875;
+
 constexpr int32_t kCmdSymbols = 574, kCmdPanel = 575;
 constexpr int32_t kOpPanelPrint = 11084, kOpPanelSave = 11085, kOpSymbolPrint = 11089, kOpSymbolSave = 11090;
 constexpr int kPanelModule = 368, kSymbolModule = 406;
@@ -57,19 +60,19 @@ std::string rowLine(const PanelReportRow& r)
 std::string drillText(const SymbolInst* s)
 {
     if (!s->ncFirst)
-        return Msg_GetText(875, 1);
+        return Msg_GetText(kMsgSymbolDrills, 1);
     if (!s->ncFirst->next) {
         char label[kLayerLabelSize] = "";
         Layer_FormatLabel(s->ncFirst->layer, label, sizeof label);
         return label;
     }
-    return Msg_GetText(875, Layer_GetNcKind(s->ncFirst->layer) != 0 ? 3 : 2);
+    return Msg_GetText(kMsgSymbolDrills, Layer_GetNcKind(s->ncFirst->layer) != 0 ? 3 : 2);
 }
 
 std::string symbolType(const SymbolInst* s)
 {
     const int32_t type = s->symbol ? s->symbol->type : 0;
-    return type >= 0 && type <= 4 ? Msg_GetText(460, 6 + type) : "";
+    return type >= 0 && type <= 4 ? Msg_GetText(kMsgSymbolLayers, 6 + type) : "";
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kMsgScriptBoxes = 557;
+
 struct StyleWord {
     const char* word;
     int32_t style;
@@ -63,7 +65,7 @@ void execMessageBox(BasInterp* s)
     BasValue text {};
     BasValue caption {};
     evalText(s, &text);
-    Bas_SetString(&caption, Msg_GetText(533, 3));
+    Bas_SetString(&caption, Msg_GetText(kMsgMacroInterrupt, 3));
     int32_t style = kMbIconInformation;
     bool hasVar = false;
     BasVarRef ref {};
@@ -93,7 +95,7 @@ void execOkCancel(BasInterp* s)
     if (ref.type != kBasLong)
         Bas_RaiseError(s, 15);
     BasValue answer {};
-    Bas_SetLong(&answer, Bas_MessageBox(s, prompt.s, Msg_GetText(557, 2), kQuestionStyle) == kIdYes ? 1 : 0);
+    Bas_SetLong(&answer, Bas_MessageBox(s, prompt.s, Msg_GetText(kMsgScriptBoxes, 2), kQuestionStyle) == kIdYes ? 1 : 0);
     Bas_WriteVar(s, &ref, &answer);
 }
 
@@ -165,7 +167,7 @@ void Bas_ExecBox(BasInterp* s, int code)
     switch (code) {
     case kKwPrint:
         Bas_BuildPrintText(s, text);
-        Bas_MessageBox(s, text, Msg_GetText(557, 1), kPrintStyle);
+        Bas_MessageBox(s, text, Msg_GetText(kMsgScriptBoxes, 1), kPrintStyle);
         break;
     case kKwPrintMsg:
         Bas_BuildPrintText(s, text);

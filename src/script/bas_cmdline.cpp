@@ -28,6 +28,8 @@
 
 namespace {
 
+constexpr int kMsgObsoleteMacros = 799;
+
 constexpr size_t kCommandLineMax = 779;
 constexpr char kTextMark = static_cast<char>(254);
 constexpr char kTokenSeparators[] = {',', ' ', kTextMark, '\t', '\n', '\r', '\0'};
@@ -215,8 +217,8 @@ bool checkObsolete(BasInterp* s, int token)
     if (Str_CompareNoCase(warn, "No") != 0) {
         const char* name = Mac_TokenName(token);
         std::vector<char> text(std::strlen(name ? name : "") + kMsgBufferSize);
-        Str_FormatChecked(text.data(), text.size(), Msg_GetText(799, 2), name);
-        const char* caption = Msg_GetText(799, 1);
+        Str_FormatChecked(text.data(), text.size(), Msg_GetText(kMsgObsoleteMacros, 2), name);
+        const char* caption = Msg_GetText(kMsgObsoleteMacros, 1);
         uint32_t type = kMbYesNo | kMbIconQuestion;
         int showAgain = 1;
         int answer = Script_Services().noteBox(s->w, text.data(), caption, type, &showAgain);

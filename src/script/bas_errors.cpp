@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kMsgScriptInterpreter = 910;
+
 constexpr int kLanguageErrors = 77;
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -99,7 +101,6 @@ void tellFailure(Workspace* w, const BasLineInfo& where, const std::string& stat
     Script_Services().statementFailed(w, line.c_str());
 }
 
-
 } // namespace
 
 std::string Bas_LineAt(const std::string& text, int32_t start)
@@ -124,9 +125,9 @@ std::string Bas_ErrorFilePath(const BasOptions& options)
 const char* Bas_ErrorText(int n)
 {
     if (n >= 0 && n < kLanguageErrors)
-        return Msg_GetText(494, n + 10);
+        return Msg_GetText(kMsgScriptErrors, n + 10);
     if (n >= kLanguageErrors && n < kBasErrorCount)
-        return Msg_GetText(910, n - kLanguageErrors + 1);
+        return Msg_GetText(kMsgScriptInterpreter, n - kLanguageErrors + 1);
     return kMsgNotAvailable;
 }
 
@@ -206,14 +207,14 @@ void Bas_ReportFailedStatement(BasInterp* s, int32_t pos, const BasStepWatch& wa
 {
     BasLineInfo where = Bas_LineOfPosition(s, pos);
     std::string message = Ui_MessageBoxesShown() != watch.boxes ? oneLine(Ui_LastMessageBoxText())
-                                                                 : std::string(Msg_GetText(910, fallback));
+                                                                 : std::string(Msg_GetText(kMsgScriptInterpreter, fallback));
     tellFailure(s->w, where, statementText(s, where.start), message);
 }
 
 void Bas_ReportUnreadableMacro(Workspace* w, const char* path)
 {
     const char* name = path ? path : "";
-    Msg_ReportMessage(kSevError, 910, 6, name);
+    Msg_ReportMessage(kSevError, kMsgScriptInterpreter, 6, name);
     std::string line = format(910, 10, std::string(name) + Ui_LastMessageBoxText(), name,
                               oneLine(Ui_LastMessageBoxText()).c_str());
     Script_Services().statementFailed(w, line.c_str());

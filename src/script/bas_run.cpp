@@ -257,8 +257,8 @@ bool Bas_AskInterrupt(BasInterp* s)
     bool stop = true;
     if (Str_CompareNoCase(key, "No") != 0) {
         int showAgain = 1;
-        const char* text = Msg_GetText(533, 1);
-        const char* caption = Msg_GetText(533, 2);
+        const char* text = Msg_GetText(kMsgMacroInterrupt, 1);
+        const char* caption = Msg_GetText(kMsgMacroInterrupt, 2);
         uint32_t type = kMbOkCancel | kMbIconQuestion;
         int answer = Script_Services().noteBox(s->w, text, caption, type, &showAgain);
         Pref_WriteString("Show Messages", "Macro Interrupt", showAgain ? "Yes" : "No");

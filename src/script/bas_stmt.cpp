@@ -363,7 +363,7 @@ void Bas_Assign(BasInterp* s)
         const bool assigns = Bas_IsDelim(s, '=');
         Bas_PutBack(s);
         if (!assigns)
-            Bas_RaiseErrorSaying(s, 3, Msg_GetText(494, 100));
+            Bas_RaiseErrorSaying(s, 3, Msg_GetText(kMsgScriptErrors, 100));
     }
     BasVarRef ref {};
     Bas_MakeRef(s, name, &ref);

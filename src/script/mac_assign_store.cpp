@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kMsgMacroPlay = 457;
+
 constexpr const char* kFKeySection = "MacroFKeys";
 constexpr const char* kMenuSection = "MacroMenus";
 constexpr const char* kAssignFile = "assign.mac";
@@ -229,7 +231,7 @@ void Mac_RunFunctionKey(Workspace* w)
         return;
     if (a.kind == kFKeyMacro) {
         if (!Path_Exists(a.path.c_str())) {
-            showBox(w, a.path.c_str(), Msg_GetText(2, 13));
+            showBox(w, a.path.c_str(), Msg_GetPrompt(13));
             return;
         }
         int relative = w->command->fkeyStartsCommand ? 1 : 0;
@@ -239,7 +241,7 @@ void Mac_RunFunctionKey(Workspace* w)
         return;
     }
     if (w->editorMode != kEditorCam) {
-        showBox(w, Msg_GetText(457, 5), Msg_GetText(2, 3));
+        showBox(w, Msg_GetText(kMsgMacroPlay, 5), Msg_GetPrompt(3));
         return;
     }
     if (w->window && w->window->mainWindow)

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kMsgAbout = 300;
+
 constexpr int kBannerOk = 1004;
 constexpr uintptr_t kBannerTimer = 1;
 constexpr int kAboutText = 1000;
@@ -138,7 +140,7 @@ void About_Command(Workspace* w)
 {
     AppShellServices& services = App_ShellServices();
     services.hideCursor(w);
-    App_ShowStatusText(w, Msg_GetText(300, 1));
+    App_ShowStatusText(w, Msg_GetText(kMsgAbout, 1));
     App_RunDialog(kAbout, w ? w->window->mainWindow : nullptr, About_DialogProc, 0);
     if (w)
         w->command->done = 1;

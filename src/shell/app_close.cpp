@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kMsgStartUp = 333;
+
 AppShellServices& services() { return App_ShellServices(); }
 
 void call(const Service<void(Workspace*)>& service, Workspace* w)
@@ -64,7 +66,7 @@ void releaseWindowResources(UiWindow* window, Workspace* w)
 
 int App_ConfirmClose(Workspace* w)
 {
-    const char* caption = Msg_GetText(333, 6);
+    const char* caption = Msg_GetText(kMsgStartUp, 6);
     if (!services().confirmLibraryItem(w, caption))
         return 0;
     return services().confirmDesign(w, caption);

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kMsgStartUp = 333;
+
 // Qt's own options and whether each takes a value (the next argument, or after '=' in the same
 // one). Qt reads "--name" as "-name".
 struct QtOption {
@@ -175,7 +177,7 @@ void App_ReportCommandLineRefusals(AppCommandLine* line)
     std::vector<std::string> refused;
     refused.swap(line->refused);
     for (const std::string& path : refused)
-        Msg_ReportMessage(kSevWarning, 333, 8, kAppArgPathMax, path.c_str());
+        Msg_ReportMessage(kSevWarning, kMsgStartUp, 8, kAppArgPathMax, path.c_str());
 }
 
 bool App_CommandLineAnswersItself(const AppCommandLine& line)
@@ -187,14 +189,14 @@ int App_AnswerCommandLine(const AppCommandLine& line)
 {
     char text[kMsgBufferSize];
     if (!line.unknown.empty()) {
-        Str_FormatChecked(text, sizeof text, Msg_GetText(333, 13), line.unknown.front().c_str());
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgStartUp, 13), line.unknown.front().c_str());
         std::fprintf(stderr, "trazel32: %s\n", text);
         return 2;
     }
     if (line.help)
-        std::printf("%s\n", Msg_GetText(333, 11));
+        std::printf("%s\n", Msg_GetText(kMsgStartUp, 11));
     if (line.version) {
-        Str_FormatChecked(text, sizeof text, Msg_GetText(333, 12), kAppProductName, App_VersionText(),
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgStartUp, 12), kAppProductName, App_VersionText(),
                           App_BuildNumber());
         std::printf("%s\n", text);
     }

@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int kMsgDcodePrompts = 355;
+
 constexpr int kPrompt = 1000;
 constexpr int kNumber = 2100;
 constexpr int kList = 1997;
@@ -144,7 +146,7 @@ constexpr int32_t kCmdChooseDcode = 850;
 int32_t chooseCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
     app_view::HideCursor(w);
-    App_ShowStatusText(w, Msg_GetText(355, 1));
+    App_ShowStatusText(w, Msg_GetText(kMsgDcodePrompts, 1));
     Dcode_CmdChoose(w);
     Cur_MoveToViewCentre(w);
     app_view::ShowCursor(w);

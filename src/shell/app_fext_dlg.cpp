@@ -23,6 +23,9 @@
 
 namespace {
 
+constexpr int kMsgFextSetup = 387;
+constexpr int kMsgFextApplied = 388;
+
 constexpr int kOk = 1998;
 constexpr int kCancel = 1999;
 constexpr int kApply = 1046;
@@ -118,7 +121,7 @@ UiResult fextProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
     int id = static_cast<int>(Ui_ParamLow(wParam));
     if (id == kApply) {
         Fext_ApplyAll();
-        Ui_MessageBoxFlags(args->w, Msg_GetText(388, 1), Msg_GetText(388, 2), kMbOk | kMbIconInformation);
+        Ui_MessageBoxFlags(args->w, Msg_GetText(kMsgFextApplied, 1), Msg_GetText(kMsgFextApplied, 2), kMbOk | kMbIconInformation);
     } else if (id == kOk || id == kIdOk) {
         applyDialog(dialog, *args);
     } else if (id == kCancel || id == kIdCancel) {
@@ -176,7 +179,7 @@ int Fext_Dialog(Workspace* w, UiWindow* owner)
     return Ui_DialogBoxParam(&kTemplate, owner, fextProc, reinterpret_cast<UiLParam>(&args)) == 1 ? 1 : 0;
 }
 
-int32_t Fext_SetupCommand(Workspace* w) { return App_RunSetupDialog(w, Msg_GetText(387, 1), Fext_Dialog); }
+int32_t Fext_SetupCommand(Workspace* w) { return App_RunSetupDialog(w, Msg_GetText(kMsgFextSetup, 1), Fext_Dialog); }
 
 const UiDlgTemplate* Fext_Template() { return &kTemplate; }
 

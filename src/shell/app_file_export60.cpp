@@ -1,6 +1,7 @@
 // File > Export > Trazel v6.0 Database of the CAM and the Panel editor: the file name is asked
 // here and the export runs as its operation, so that a recorded macro replays it.
 #include <cstdint>
+#include <string>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+constexpr int kMsgExport60 = 794;
+
 constexpr int32_t kCmdExportDesign = 139;
 constexpr int32_t kCmdExportPanel = 196;
 constexpr int32_t kOpExportDesign = 10892; // "export_60_database@"
@@ -30,11 +33,11 @@ int32_t exportCommand(Workspace* w, int editor, int32_t op)
     int32_t result = 0;
     if (w->editorMode == editor) {
         app_view::HideCursor(w);
-        App_ShowStatusText(w, Msg_GetText(794, 32));
-        const char* chosen = Ui_FileDialog(w, kFileTypeDesign, kFileDlgSaveAsk);
-        if (chosen[0]) {
+        App_ShowStatusText(w, Msg_GetText(kMsgExport60, 32));
+        const std::string chosen = Ui_FileDialog(w, kFileTypeDesign, kFileDlgSaveAsk);
+        if (!chosen.empty()) {
             char path[kPathMax];
-            Str_CopyN(path, chosen, sizeof path);
+            Str_CopyN(path, chosen.c_str(), sizeof path);
             result = Cmd_RunOp(w, op, 0, 0, 0, 0, 0, path) ? 1 : 0;
         }
         App_FocusMain(w);

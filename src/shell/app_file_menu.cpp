@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "shell/app_filetypes.h"
 #include "shell/app_menus.h"
@@ -350,10 +351,10 @@ int32_t File_OpenCommand(Workspace* w)
     app_view::HideCursor(w);
     prompt(w, kMsg, 4);
     if (File_AskSave(w, Msg_GetText(kMsg, 5), kFileAskOpen)) {
-        const char* chosen = Ui_FileDialog(w, designType(w), kFileDlgOpen);
-        if (chosen[0]) {
+        const std::string chosen = Ui_FileDialog(w, designType(w), kFileDlgOpen);
+        if (!chosen.empty()) {
             char path[kPathMax];
-            Str_CopyN(path, chosen, sizeof path);
+            Str_CopyN(path, chosen.c_str(), sizeof path);
             Cmd_RunOp(w, 10019, 0, 0, 0, 0, 0, path);
         }
     }
@@ -368,11 +369,11 @@ int32_t File_SaveAsCommand(Workspace* w)
         return 0;
     app_view::HideCursor(w);
     prompt(w, kMsg, 10);
-    const char* chosen = Ui_FileDialog(w, designType(w), kFileDlgSaveAsk);
+    const std::string chosen = Ui_FileDialog(w, designType(w), kFileDlgSaveAsk);
     int32_t result = 0;
-    if (chosen[0]) {
+    if (!chosen.empty()) {
         char path[kPathMax];
-        Str_CopyN(path, chosen, sizeof path);
+        Str_CopyN(path, chosen.c_str(), sizeof path);
         // The operation's answer tells whether the file was written.
         result = Cmd_RunOp(w, 10021, 0, 0, 0, 0, 0, path) ? 1 : 0;
     }

@@ -2,6 +2,7 @@
 // menu's commands and operations.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "layers/lmap.h"
 #include "core/core_services.h"
@@ -94,12 +95,12 @@ void startMerge(Workspace* w, int32_t x, int32_t y)
     if (!w->interactive)
         return; // the operation follows in the macro
     App_ShowStatusText(w, Msg_GetText(kMergeMsg, 48));
-    const char* chosen = Ui_FileDialog(w, kFileTypeDesign, kFileDlgOpen);
-    if (!chosen[0]) {
+    const std::string chosen = Ui_FileDialog(w, kFileTypeDesign, kFileDlgOpen);
+    if (chosen.empty()) {
         w->command->done = 1;
         return;
     }
-    Str_CopyN(mergeOf(w).file, chosen, sizeof mergeOf(w).file);
+    Str_CopyN(mergeOf(w).file, chosen.c_str(), sizeof mergeOf(w).file);
     if (!checkPart(w)) {
         w->command->done = 1;
         return;

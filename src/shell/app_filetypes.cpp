@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kMsgFileMenu = 389;
+
 constexpr int kTypeCount = kFileTypeLast - kFileTypeFirst + 1;
 constexpr int kKindCount = kPathKindLast - kPathKindFirst + 1;
 constexpr int kLastFolder = 0; // a type without a path kind
@@ -276,7 +278,7 @@ const char* Fext_Description(int fileType)
 {
     if (!validType(fileType) || !kTypes[fileType - kFileTypeFirst].description)
         return "";
-    return Msg_GetText(389, kTypes[fileType - kFileTypeFirst].description);
+    return Msg_GetText(kMsgFileMenu, kTypes[fileType - kFileTypeFirst].description);
 }
 
 const char* PathDlg_FolderKey(int kind) { return validKind(kind) ? kFolderKeys[kind - kPathKindFirst] : nullptr; }
@@ -360,7 +362,7 @@ int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* ext
     std::string first;
     std::string patterns;
     if (!validType(fileType)) {
-        splitFilter(Msg_GetText(389, 47), &first, &patterns);
+        splitFilter(Msg_GetText(kMsgFileMenu, 47), &first, &patterns);
         Str_CopyN(label, first.c_str(), static_cast<int>(labelSize));
         Str_CopyN(extensions, "*", static_cast<int>(extensionsSize));
         return 0;
@@ -374,7 +376,7 @@ int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* ext
         second = lower(pattern);
     }
     char filter[1024];
-    Str_FormatChecked(filter, sizeof filter, Msg_GetText(389, 15), Fext_Description(fileType), pattern.c_str(),
+    Str_FormatChecked(filter, sizeof filter, Msg_GetText(kMsgFileMenu, 15), Fext_Description(fileType), pattern.c_str(),
                       second.c_str());
     splitFilter(filter, &first, &patterns);
     Str_CopyN(label, first.c_str(), static_cast<int>(labelSize));
@@ -390,15 +392,10 @@ const char* Fext_DialogFolder(Workspace* w, int fileType, int mode)
     return kind == kLastFolder ? PathDlg_LastDirectory(w) : Path_TypeDirectory(w, kind);
 }
 
-const char* Ui_FileDialog(Workspace* w, int fileType, int mode)
+std::string Ui_FileDialog(Workspace* w, int fileType, int mode)
 {
-    FextWsState* f = folders(w);
-    if (!f)
+    if (!folders(w) || mode < kFileDlgOpen || mode > kFileDlgOpenMany)
         return "";
-    FextWsState& s = *f;
-    s.result[0] = '\0';
-    if (mode < kFileDlgOpen || mode > kFileDlgOpenMany)
-        return s.result;
     char label[256];
     char extensions[256];
     Fext_Filter(fileType, mode, label, sizeof label, extensions, sizeof extensions);
@@ -409,27 +406,24 @@ const char* Ui_FileDialog(Workspace* w, int fileType, int mode)
     request.extensions = extensions;
     request.mode = isOpen(mode) ? kUiFileOpen : (mode == kFileDlgSaveAsk ? kUiFileSave : kUiFileSaveNoAsk);
     request.desktopChooser = designFileType(fileType);
-    UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
+    UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
     char chosen[kFextResultSize] = "";
     int ok = Ui_ChooseFile(owner, request, chosen, sizeof chosen);
     if (!ok || !chosen[0] || std::strlen(chosen) >= kPathFolderSize)
-        return s.result;
+        return "";
     recordChoice(w, fileType, mode, chosen);
-    if (!isOpen(mode)) {
-        if (!Path_DirExists(chosen)) {
-            Ui_Warn(w, Msg_GetText(389, 1), Msg_GetText(389, 2));
-            return s.result;
-        }
+    if (!isOpen(mode) && !Path_DirExists(chosen)) {
+        Ui_Warn(w, Msg_GetText(kMsgFileMenu, 1), Msg_GetText(kMsgFileMenu, 2));
+        return "";
     }
-    Str_CopyN(s.result, chosen, sizeof s.result);
-    return s.result;
+    return chosen;
 }
 
-const char* Ui_FileDialogDisabling(Workspace* w, UiWindow* window, int fileType, int mode)
+std::string Ui_FileDialogDisabling(Workspace* w, UiWindow* window, int fileType, int mode)
 {
     if (window)
         Ui_SetWindowEnabled(window, false);
-    const char* result = Ui_FileDialog(w, fileType, mode);
+    std::string result = Ui_FileDialog(w, fileType, mode);
     if (window)
         Ui_SetWindowEnabled(window, true);
     return result;

@@ -35,11 +35,10 @@ constexpr int kFextResultSize = 5220;
 
 // A workspace's file-dialog folders (slot kWsSlotFileTypes): the current folder of each path kind
 // and the last folder of the types without one, seeded from the default folders and kept across
-// designs; the dialog's result and the symbol folder are handed out as pointers into it.
+// designs; the symbol folder is handed out as a pointer into it.
 struct FextWsState {
     char current[kPathKindLast - kPathKindFirst + 1][kPathFolderSize] = {};
     char last[kPathFolderSize] = "";
-    char result[kFextResultSize] = "";
     char symbols[kPathFolderSize] = ""; // the last read of the settings key of kind 1008
 };
 
@@ -51,12 +50,12 @@ enum FileDialogMode : int {
     kFileDlgOpenMany = 3, // the chooser offers one file; the result is that file's path
 };
 
-// The common dialog: the chosen path (valid until the workspace's next dialog), "" when cancelled, for any
-// other mode, for a path of 261 characters or more and, when saving, for a folder that does not
-// exist (warning 389/1).
-const char* Ui_FileDialog(Workspace* w, int fileType, int mode);
+// The common dialog: the chosen path, the caller's own; "" when cancelled, for any other mode, for
+// a path of 261 characters or more and, when saving, for a folder that does not exist (warning
+// 389/1).
+std::string Ui_FileDialog(Workspace* w, int fileType, int mode);
 // The same with the window disabled while the dialog runs.
-const char* Ui_FileDialogDisabling(Workspace* w, UiWindow* window, int fileType, int mode);
+std::string Ui_FileDialogDisabling(Workspace* w, UiWindow* window, int fileType, int mode);
 
 // The filter of a type for a mode: the first entry's label and the extensions it lists
 // (';'-separated, without "*."); 1 done, 0 for a type outside 1000 to 1045 (label from 389/47,

@@ -157,13 +157,6 @@ int finish(Workspace* w, int found)
     return found ? 1 : 0;
 }
 
-Box pointBox(GeomPoint p, int32_t half)
-{
-    Box b{};
-    Geom_BoxAroundPoint(&b, p.x, p.y, half);
-    return b;
-}
-
 // Extents of the kinds the selection records do not measure: a pin at its placed position, a
 // net by its objects, nodes and vias.
 int extraExtents(Workspace* w, const SelItem* i, Box* out)
@@ -174,7 +167,7 @@ int extraExtents(Workspace* w, const SelItem* i, Box* out)
         Disp_ComponentPlacement(static_cast<const PlacedComp*>(i->data[0]), &pl);
         GeomPoint p{pin->x, pin->y};
         Disp_PlacePoint(&pl, &p);
-        *out = pointBox(p, kPinMarkHalf);
+        *out = Geom_BoxAt(p, kPinMarkHalf, kPinMarkHalf);
         return 1;
     }
     if (i->kind != kSelNet)
@@ -194,9 +187,9 @@ int extraExtents(Workspace* w, const SelItem* i, Box* out)
     }
     for (const NetNode* d = static_cast<const NetNode*>(n->nodes ? n->nodes->head : nullptr); d; d = d->next)
         if (!d->deleted)
-            grow(pointBox(GeomPoint{d->x, d->y}, 0));
+            grow(Geom_BoxAt(GeomPoint{d->x, d->y}, 0, 0));
     for (const Via* v = Via_First(n->vias); v; v = v->next)
-        grow(pointBox(GeomPoint{v->x, v->y}, 0));
+        grow(Geom_BoxAt(GeomPoint{v->x, v->y}, 0, 0));
     return any;
 }
 

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kMsgUiUtilities = 356;
+
 constexpr const char* kContents = "index.html";
 
 // Help ids (command ids) by page; ids first to last.
@@ -56,10 +58,10 @@ const char* pageOfTopic(const char* topic)
 void sayWhere(Workspace* w, const char* folder, const char* page)
 {
     char text[kMsgBufferSize];
-    if (Str_FormatChecked(text, sizeof text, Msg_GetText(356, 10), folder, page) < 0)
+    if (Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgUiUtilities, 10), folder, page) < 0)
         Str_CopyN(text, folder, sizeof text);
     UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
-    Ui_SystemMessageBox(owner, text, Msg_GetText(356, 8), kMbOk | kMbIconInformation);
+    Ui_SystemMessageBox(owner, text, Msg_GetText(kMsgUiUtilities, 8), kMbOk | kMbIconInformation);
 }
 
 int topicPath(int32_t id, char* out, int size)

@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kMsgLayerBar = 452;
+
 constexpr int32_t kOpSetLayer = 10001;
 constexpr int32_t kOpEditLayer = 10024;
 constexpr int32_t kNewLayerType = 4;
@@ -62,7 +64,7 @@ Layer* activeLayer(const Workspace* w) { return w->drawAttr ? w->drawAttr->layer
 
 void dimLayerNotice(Workspace* w)
 {
-    Ui_MessageBoxFlags(w, Msg_GetText(452, 2), Msg_GetText(452, 3), kMbOk | kMbTaskModal);
+    Ui_MessageBoxFlags(w, Msg_GetText(kMsgLayerBar, 2), Msg_GetText(kMsgLayerBar, 3), kMbOk | kMbTaskModal);
 }
 
 uint8_t opAllOff(Workspace* w, const CmdOpCall& call)
@@ -149,7 +151,7 @@ int LyrBar_AddLayerCount(Workspace* w, int32_t n)
 {
     if (!w || n <= 0)
         return 0;
-    const char* title = Msg_GetText(452, 1);
+    const char* title = Msg_GetText(kMsgLayerBar, 1);
     int32_t highest = Layer_MaxNumber(Layer_CurrentList(w));
     Meter_Update(title, 0);
     int added = 0;
@@ -182,7 +184,7 @@ void LyrBar_AddLayers(Workspace* w)
     if (!w)
         return;
     if (w->editorMode == kEditorFlyingProbe) {
-        Ui_MessageBoxFlags(w, Msg_GetText(452, 4), Msg_GetText(452, 5), kMbOk | kMbTaskModal);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgLayerBar, 4), Msg_GetText(kMsgLayerBar, 5), kMbOk | kMbTaskModal);
         return;
     }
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;

@@ -31,6 +31,8 @@
 
 namespace {
 
+constexpr int kMsgLibraryPrintouts = 699;
+
 // A US letter page at 100 dots per inch: the cell S is one inch.
 constexpr int32_t kDpi = 100;
 constexpr int32_t kPageWidth = 850;
@@ -145,17 +147,17 @@ int32_t header(GdiDC* dc, Workspace* w, int kind, int index, const Layout& l)
 {
     char label[300];
     const char* file = w->fileNames[kEditorCam];
-    std::snprintf(label, sizeof label, "%s %s", index == 0 ? file : "", Msg_GetText(699, index == 0 ? 7 : 8));
+    std::snprintf(label, sizeof label, "%s %s", index == 0 ? file : "", Msg_GetText(kMsgLibraryPrintouts, index == 0 ? 7 : 8));
     char line[400];
-    std::snprintf(line, sizeof line, "%s\t%s", Msg_GetText(699, 2), label);
+    std::snprintf(line, sizeof line, "%s\t%s", Msg_GetText(kMsgLibraryPrintouts, 2), label);
     Gdi_TabbedTextOut(dc, 0, 0, line, std::strlen(line));
     std::time_t now = std::time(nullptr);
     char date[32] = "";
     std::strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
-    std::snprintf(line, sizeof line, "%s\t\t%s", Msg_GetText(699, 3), date);
+    std::snprintf(line, sizeof line, "%s\t\t%s", Msg_GetText(kMsgLibraryPrintouts, 3), date);
     Gdi_TabbedTextOut(dc, 0, l.lineHeight, line, std::strlen(line));
     const int which = kind == kDsnLibParts ? 5 : kind == kDsnLibSymbols ? 6 : 4;
-    std::snprintf(line, sizeof line, "%s", Msg_GetText(699, which));
+    std::snprintf(line, sizeof line, "%s", Msg_GetText(kMsgLibraryPrintouts, which));
     Gdi_TextOut(dc, 0, 2 * l.lineHeight, line, std::strlen(line));
     return 3 * l.lineHeight + l.gap;
 }
@@ -191,7 +193,7 @@ int Lib_PrintLibrary(Workspace* w, int kind, int index, const char* path)
     if (!doc)
         return 0;
     GdiLogFont logFont{-12 * kDpi / 72, 0, false, {}};
-    std::snprintf(logFont.faceName, sizeof logFont.faceName, "%s", Msg_GetText(699, 1));
+    std::snprintf(logFont.faceName, sizeof logFont.faceName, "%s", Msg_GetText(kMsgLibraryPrintouts, 1));
     GdiFont* font = Gdi_CreateFont(&logFont);
     GdiDC* dc = newPage(font);
     Layout l;
@@ -218,7 +220,7 @@ int Lib_PrintLibrary(Workspace* w, int kind, int index, const char* path)
             dc = newPage(font);
             ++pages;
             y = l.lineHeight + l.gap;
-            const char* third = Msg_GetText(699, kind == kDsnLibParts ? 5 : kind == kDsnLibSymbols ? 6 : 4);
+            const char* third = Msg_GetText(kMsgLibraryPrintouts, kind == kDsnLibParts ? 5 : kind == kDsnLibSymbols ? 6 : 4);
             Gdi_TextOut(dc, 0, 0, third, std::strlen(third));
         }
         drawCell(w, dc, e, x, y, l);

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMsgLibraryItems = 447;
+
 constexpr int32_t kOpSaveItem = 10047;
 constexpr int32_t kOpSetSymbolType = 11068;
 enum : int {
@@ -126,7 +128,7 @@ void saveOk(UiWindow* d, SaveState& st)
 {
     char name[kLibNameSize] = {};
     Ui_GetDlgItemText(d, kName, name, sizeof name);
-    if (Ui_RejectBadName(st.w, name, Msg_GetText(447, 16)))
+    if (Ui_RejectBadName(st.w, name, Msg_GetText(kMsgLibraryItems, 16)))
         return;
     Ui_EndDialog(d, 1);
     Workspace* w = st.w;
@@ -135,7 +137,7 @@ void saveOk(UiWindow* d, SaveState& st)
                                                         : w->capLibraryIndex;
     current = st.index;
     const int question = w->editorMode == kEditorPart ? 3 : w->editorMode == kEditorSymbol ? 8 : 4;
-    if (nameTaken(st, name) && Ui_AskOkCancel(w, Msg_GetText(447, question), Msg_GetText(2, 4)) != 0)
+    if (nameTaken(st, name) && Ui_AskOkCancel(w, Msg_GetText(kMsgLibraryItems, question), Msg_GetPrompt(4)) != 0)
         return;
     if (w->editorMode == kEditorSymbol)
         Cmd_RunOp(w, kOpSetSymbolType, checkedType(d), 0, 0, 0, 0, nullptr);

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMsgLibraries = 446;
+
 constexpr int32_t kOpSaveItem = 10047;
 constexpr int32_t kOpNewItem = 10048;
 constexpr int32_t kNewCapLineWidth = 127000; // 10 mils
@@ -148,8 +150,8 @@ int Lib_SaveItem(Workspace* w, const char* name)
         App_SetModifiedOf(w, kEditorCam);
     } else if (w->interactive && editor != kEditorSymbol) {
         char text[512];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(446, 14), name);
-        Ui_MessageBoxFlags(w, text, Msg_GetText(446, 15), kMbOk | kMbIconInformation);
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgLibraries, 14), name);
+        Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgLibraries, 15), kMbOk | kMbIconInformation);
     }
     return 1;
 }

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kMsgLineStyle = 448;
+
 constexpr int32_t kOpPolarity = 10148;
 constexpr int32_t kOpEndCap = 10149;
 constexpr int32_t kOpWidth = 10150;
@@ -152,7 +154,7 @@ int Line_StyleDialog(Workspace* w, UiWindow* owner)
 
 int32_t Line_StyleCmd(Workspace* w)
 {
-    return App_RunSetupDialog(w, Msg_GetText(448, 1), Line_StyleDialog);
+    return App_RunSetupDialog(w, Msg_GetText(kMsgLineStyle, 1), Line_StyleDialog);
 }
 
 const UiDlgTemplate* Line_Template() { return &kTemplate; }

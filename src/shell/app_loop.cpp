@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr int kMsgStartUp = 333;
+
 AppShellServices& services() { return App_ShellServices(); }
 
 // The modeless windows of the window block, in the order the loop offers them a message.
@@ -144,12 +146,12 @@ void noteUnopenedDesign(const char* path, int boxesBefore)
     if (Ui_MessageBoxesShown() != boxesBefore)
         Str_CopyN(message, Ui_LastMessageBoxText(), sizeof message);
     else
-        Str_FormatChecked(message, sizeof message, Msg_GetText(333, 15), path);
+        Str_FormatChecked(message, sizeof message, Msg_GetText(kMsgStartUp, 15), path);
     for (char* c = message; *c; ++c) {
         if (*c == '\n' || *c == '\r')
             *c = ' ';
     }
-    const char* format = Msg_GetText(333, 14);
+    const char* format = Msg_GetText(kMsgStartUp, 14);
     std::vector<char> line(std::strlen(format) + std::strlen(path) + std::strlen(message) + 1);
     Str_FormatChecked(line.data(), line.size(), format, path, static_cast<const char*>(message));
     App_NoteBatchFailure(line.data());

@@ -30,6 +30,9 @@
 
 namespace {
 
+constexpr int kMsgMacroOrigin = 459;
+constexpr int kMsgMacroComment = 698;
+
 using mac_dlg::kCancel;
 using mac_dlg::kOk;
 
@@ -152,7 +155,7 @@ void originEvent(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
     app_view::HideCursor(w);
     if (event == 0 || event == 6) {
         w->command->done = 0;
-        App_ShowStatusText(w, Msg_GetText(459, 1));
+        App_ShowStatusText(w, Msg_GetText(kMsgMacroOrigin, 1));
         originRubberBand(w, 1, x, y);
     } else if (event == 1) {
         originRubberBand(w, 0, x, y);
@@ -227,7 +230,7 @@ void addMenuMacros(UiMenu* menu)
         Ui_AppendMenu(menu, 0, static_cast<uintptr_t>(kMacCmdMenuMacro1 + i), text.c_str());
     }
     if (count > kMacMenuMacroItems)
-        Ui_AppendMenu(menu, 0, static_cast<uintptr_t>(kMacCmdMenuMacroMore), Msg_GetText(458, 6));
+        Ui_AppendMenu(menu, 0, static_cast<uintptr_t>(kMacCmdMenuMacroMore), Msg_GetText(kMsgMacroRecording, 6));
 }
 
 void showMenuMacros(Workspace* w)
@@ -287,7 +290,7 @@ int MacDlg_CommentBox(Workspace* w, char* out, int size)
     if (!out || size <= 0)
         return 0;
     out[0] = '\0';
-    App_ShowStatusText(w, Msg_GetText(698, 1));
+    App_ShowStatusText(w, Msg_GetText(kMsgMacroComment, 1));
     CommentArgs args {out, size};
     return Ui_DialogBoxParam(&kCommentTemplate, mac_dlg::Owner(w), commentProc, reinterpret_cast<UiLParam>(&args)) == 1;
 }

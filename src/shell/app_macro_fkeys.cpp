@@ -160,7 +160,7 @@ void fillRow(UiWindow* dialog, const AssignState* s, int row)
     FKeyAssign a;
     FKey_Lookup(kFKeyEdit, keyOf(s, row), &a);
     Ui_SetDlgItemText(dialog, kKeyButton + row, FKey_KeyName(keyOf(s, row)));
-    Ui_SetDlgItemText(dialog, kKindButton + row, Msg_GetText(458, a.kind == kFKeyMacro ? 7 : 8));
+    Ui_SetDlgItemText(dialog, kKindButton + row, Msg_GetText(kMsgMacroRecording, a.kind == kFKeyMacro ? 7 : 8));
     Ui_SetDlgItemText(dialog, kField + row, a.kind == kFKeyMacro ? a.path.c_str() : a.name.c_str());
 }
 
@@ -257,7 +257,7 @@ void initAssign(UiWindow* dialog, AssignState* s)
     Ui_CenterWindow(dialog);
     FKey_BeginEdits();
     for (int number = 3; number <= 5; ++number)
-        Ui_SendDlgItem(dialog, kPage, kCbAddString, 0, reinterpret_cast<UiLParam>(Msg_GetText(458, number)));
+        Ui_SendDlgItem(dialog, kPage, kCbAddString, 0, reinterpret_cast<UiLParam>(Msg_GetText(kMsgMacroRecording, number)));
     Ui_SendDlgItem(dialog, kPage, kCbSetCurSel, static_cast<UiWParam>(s->page), 0);
     showPage(dialog, s);
 }

@@ -106,7 +106,7 @@ void finishItem(UiWindow* dialog, ItemArgs* args)
         path = std::string(folder) + "/" + path;
     }
     if (path.size() > kMenuMacroPathMax || !Path_Exists(path.c_str())) {
-        Ui_SystemMessageBox(dialog, path.c_str(), Msg_GetText(2, 13), kMbOk | kMbIconExclamation);
+        Ui_SystemMessageBox(dialog, path.c_str(), Msg_GetPrompt(13), kMbOk | kMbIconExclamation);
         Ui_EndDialog(dialog, 0);
         return;
     }

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kMsgAoiMenu = 517;
+
 using app_menu_data::kEditorMenus;
 using app_menu_data::MenuEntry;
 
@@ -137,11 +139,11 @@ UiMenu* aoiPopup()
         Ui_DestroyMenu(popup);
         return nullptr;
     }
-    Ui_AppendMenu(jobs, kMfEnabled, kAoiJobLogEdit, Msg_GetText(517, 6));
-    Ui_AppendMenu(jobs, kMfEnabled, kAoiJobResend, Msg_GetText(517, 7));
-    Ui_AppendMenu(popup, kMfEnabled, kAoiNew, Msg_GetText(517, 2));
-    Ui_AppendMenu(popup, kMfEnabled, kAoiOld, Msg_GetText(517, 3));
-    Ui_AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(jobs), Msg_GetText(517, 5));
+    Ui_AppendMenu(jobs, kMfEnabled, kAoiJobLogEdit, Msg_GetText(kMsgAoiMenu, 6));
+    Ui_AppendMenu(jobs, kMfEnabled, kAoiJobResend, Msg_GetText(kMsgAoiMenu, 7));
+    Ui_AppendMenu(popup, kMfEnabled, kAoiNew, Msg_GetText(kMsgAoiMenu, 2));
+    Ui_AppendMenu(popup, kMfEnabled, kAoiOld, Msg_GetText(kMsgAoiMenu, 3));
+    Ui_AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(jobs), Msg_GetText(kMsgAoiMenu, 5));
     return popup;
 }
 
@@ -153,7 +155,7 @@ void addAoiSubmenu(Workspace* w)
     if (!utilities || Menu_HasCommand(utilities, kAoiNew))
         return;
     UiMenu* popup = aoiPopup();
-    if (popup && !Ui_AppendMenu(utilities, kMfPopup, reinterpret_cast<uintptr_t>(popup), Msg_GetText(517, 1)))
+    if (popup && !Ui_AppendMenu(utilities, kMfPopup, reinterpret_cast<uintptr_t>(popup), Msg_GetText(kMsgAoiMenu, 1)))
         Ui_DestroyMenu(popup);
     Ui_DrawMenuBar(w->window->mainWindow);
 }

@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr int kMsgRecentDesigns = 473;
+
 constexpr int kMaxEntries = app_shell::kMruEntries;
 constexpr int32_t kOpOpenDesign = 10019;
 // The widest path shown whole: a drive, three points, a folder and a name of eight letters.
@@ -285,8 +287,8 @@ int32_t Mru_OpenDesignCommand(Workspace* w, int32_t commandId)
         if (folder[0] && chdir(folder) != 0)
             folder[0] = '\0'; // the open goes on from the current folder
         app_view::HideCursor(w);
-        App_ShowStatusText(w, Msg_GetText(473, 1));
-        if (File_AskSave(w, Msg_GetText(473, 2), kFileAskOpen))
+        App_ShowStatusText(w, Msg_GetText(kMsgRecentDesigns, 1));
+        if (File_AskSave(w, Msg_GetText(kMsgRecentDesigns, 2), kFileAskOpen))
             Cmd_RunOp(w, kOpOpenDesign, 0, 0, 0, 0, 0, path);
         app_view::ShowCursor(w);
     } else if (entry[0]) {

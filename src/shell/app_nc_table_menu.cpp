@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kMsgNcToolTables = 736;
+
 constexpr int kTablesPopup = 7; // the eighth pop-up of the NC editor's menu bar
 constexpr int32_t kFirstEntry = 1242;
 constexpr int32_t kMoreEntry = 1248;
@@ -55,7 +57,7 @@ void NcTblMenu_Rebuild(Workspace* w)
         Ui_AppendMenu(popup, kMfEnabled, static_cast<uintptr_t>(kFirstEntry + static_cast<int32_t>(i)), label);
     }
     if (numbered.size() > kEntries) {
-        const char* more = Msg_GetText(736, 20);
+        const char* more = Msg_GetText(kMsgNcToolTables, 20);
         Ui_AppendMenu(popup, kMfEnabled, kMoreEntry, more ? more : "More Tables...");
     }
     if (w->editorMode == kEditorNc && w->window && w->window->mainWindow)

@@ -629,7 +629,7 @@ int PadsToPstk_RunMode(Workspace* w, int netlistMode, int* made)
     std::vector<PadLayer*> pads = padLayersOf(layers);
     if (pads.empty()) {
         if (w->interactive && !netlistMode)
-            Ui_Warn(w, Msg_GetText(761, 8), Msg_GetText(761, 3));
+            Ui_Warn(w, Msg_GetText(kMeterModule, 8), Msg_GetText(kMeterModule, 3));
     } else {
         runPasses(run, layers, pads, PadsToPstk_Setup(w), netlistMode != 0);
     }

@@ -16,6 +16,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "model/geom_box.h"
 #include "picking/cur_cursor.h"
 #include "picking/filt_filter.h"
 #include "picking/pick.h"
@@ -157,11 +158,6 @@ SelList* collect(Workspace* w, Box box, bool textsOnly, int crossing)
     return list;
 }
 
-Box normalised(GeomPoint a, GeomPoint b)
-{
-    return Box{std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y)};
-}
-
 // The window of a name text: the placeholder in the kept style, centred on the point (one text
 // height a character, the stroke fonts' cell).
 Box nameWindow(const char* placeholder, GeomPoint at, int32_t height)
@@ -259,7 +255,7 @@ void outlinePoint(Workspace* w, GeomPoint p)
     }
     s.corners = 0;
     freeSelection(s.outline);
-    s.outline = collect(w, normalised(s.corner, p), false, 1);
+    s.outline = collect(w, Geom_MakeBox(s.corner, p), false, 1);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     stepDone(w);
 }

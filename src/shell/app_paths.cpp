@@ -22,6 +22,9 @@
 
 namespace {
 
+constexpr int kMsgPathsSetup = 495;
+constexpr int kMsgPathsApplied = 496;
+
 constexpr char kSection[] = "Preferences";
 constexpr char kAcadKey[] = "AcadFontDir";
 constexpr int kBrowseFirst = 2001;
@@ -166,7 +169,7 @@ UiResult pathProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
         Ui_EndDialog(dialog, 0);
     } else if (id == kPathApply) {
         Path_ApplyDefaultDirectories(w);
-        Ui_MessageBoxFlags(w, Msg_GetText(496, 1), Msg_GetText(496, 2), kMbOk | kMbIconInformation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgPathsApplied, 1), Msg_GetText(kMsgPathsApplied, 2), kMbOk | kMbIconInformation);
     }
     return 1; // Enter (id 1) closes nothing
 }
@@ -217,7 +220,7 @@ int PathDlg_Dialog(Workspace* w, UiWindow* owner)
     return Ui_DialogBoxParam(&kTemplate, owner, pathProc, reinterpret_cast<UiLParam>(w)) == 1 ? 1 : 0;
 }
 
-int32_t Path_Command(Workspace* w) { return App_RunSetupDialog(w, Msg_GetText(495, 1), PathDlg_Dialog); }
+int32_t Path_Command(Workspace* w) { return App_RunSetupDialog(w, Msg_GetText(kMsgPathsSetup, 1), PathDlg_Dialog); }
 
 const UiDlgTemplate* PathDlg_Template() { return &kTemplate; }
 

@@ -29,6 +29,9 @@
 
 namespace {
 
+constexpr int kMsgPreferences = 513;
+constexpr int kMsgEditorProgram = 514;
+
 constexpr char kSection[] = "Preferences";
 constexpr char kDefaultEditor[] = ""; // the environment's or the desktop's (Cmd_TextEditor)
 
@@ -166,7 +169,7 @@ void applyDialog(UiWindow* dialog, const PrefArgs& args)
     char editor[kPrefEditorSize] = "";
     Ui_GetDlgItemText(dialog, kEditor, editor, sizeof editor);
     if (editor[0] && !Path_FindProgram(editor)) {
-        Ui_MessageBoxFlags(w, Msg_GetText(514, 1), Msg_GetText(514, 2), kMbOk | kMbIconStop);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgEditorProgram, 1), Msg_GetText(kMsgEditorProgram, 2), kMbOk | kMbIconStop);
         return;
     }
     Bak_SetEnabled(Ui_IsDlgButtonChecked(dialog, kBackup) ? 1 : 0);
@@ -316,7 +319,7 @@ int AppPref_Dialog(Workspace* w, UiWindow* owner)
 
 int32_t Pref_Command(Workspace* w)
 {
-    return App_RunSetupDialog(w, Msg_GetText(513, 1), AppPref_Dialog);
+    return App_RunSetupDialog(w, Msg_GetText(kMsgPreferences, 1), AppPref_Dialog);
 }
 
 const UiDlgTemplate* AppPref_Template() { return &kTemplate; }

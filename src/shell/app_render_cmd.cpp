@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kMsgRendering = 961;
+
 void fault(AppRenderRequest* request, const std::string& name, const std::string& value)
 {
     if (request->faultSwitch.empty()) {
@@ -119,14 +121,14 @@ int App_RunRenderRequest(Workspace* w, AppRenderRequest* request)
         return 0;
     request->requested = false; // one picture per command line
     if (!request->faultSwitch.empty()) {
-        Msg_ReportMessage(kSevError, 961, 8, request->faultSwitch.c_str(), request->faultValue.c_str());
+        Msg_ReportMessage(kSevError, kMsgRendering, 8, request->faultSwitch.c_str(), request->faultValue.c_str());
         request->failed = true;
         return 0;
     }
     RenderOptions options = request->options;
     options.fit = !request->hasWindow;
     if (request->hasWindow && !worldWindow(*request, &options.window)) {
-        Msg_ReportMessage(kSevError, 961, 8, "-window", request->windowText.c_str());
+        Msg_ReportMessage(kSevError, kMsgRendering, 8, "-window", request->windowText.c_str());
         request->failed = true;
         return 0;
     }

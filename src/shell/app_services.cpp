@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kMsgStartUp = 333;
+
 UiWindow* mainWindowOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
 void setProgramTitle(Workspace* w)
@@ -34,12 +36,12 @@ int keepPrompt(Workspace* w, const char* text)
 void warnMacroNotPlayed(Workspace* w)
 {
     AppRun* run = app_state::RunOf(mainWindowOf(w));
-    Msg_ReportMessage(kSevWarning, 333, 9, run ? run->commandLine.macro.c_str() : "");
+    Msg_ReportMessage(kSevWarning, kMsgStartUp, 9, run ? run->commandLine.macro.c_str() : "");
 }
 
 int warnDesignNotOpened(Workspace*, const char* path)
 {
-    Msg_ReportMessage(kSevWarning, 333, 10, path);
+    Msg_ReportMessage(kSevWarning, kMsgStartUp, 10, path);
     return 0;
 }
 

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kMsgBarLabels = 553;
+
 constexpr int32_t kOpSetOrtho = 10058;       // "setortho@"
 constexpr int32_t kOpReportOption = 10089;   // no statement
 constexpr int32_t kOpStepImageId = 11079;    // "change_stepImageId@"
@@ -23,7 +25,7 @@ uint8_t setOrtho(Workspace* w, const CmdOpCall& c)
     if (!w || !w->view)
         return 0;
     if (c.a[0] < 0 || c.a[0] > 2) {
-        Msg_ReportMessage(kSevError, 553, 40, c.a[0]);
+        Msg_ReportMessage(kSevError, kMsgBarLabels, 40, c.a[0]);
         return 0;
     }
     Tb_ShowOrtho(w, c.a[0]);

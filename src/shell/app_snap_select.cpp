@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kMsgSnapStyle = 541;
+
 constexpr uint8_t kModeGroup = 0x80;
 constexpr int32_t kWorldEdge = 715000000;
 
@@ -128,7 +130,7 @@ void Snap_Dialog(Workspace* w)
     if (!w || !w->settings)
         return;
     app_view::HideCursor(w);
-    App_ShowStatusText(w, Msg_GetText(541, 1));
+    App_ShowStatusText(w, Msg_GetText(kMsgSnapStyle, 1));
     Ui_DialogBoxParam(&kTemplate, w->window ? w->window->mainWindow : nullptr, snapProc, reinterpret_cast<UiLParam>(w));
     if (w->command)
         w->command->done = 1;

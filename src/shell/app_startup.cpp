@@ -38,6 +38,8 @@
 
 namespace {
 
+constexpr int kMsgStartUp = 333;
+
 enum class Next { Go, Fatal, Return };
 
 using Step = Next (*)(AppRun& run);
@@ -297,8 +299,8 @@ Next loadDefaultFont(AppRun& run)
 {
     if (services().loadDefaultFont(run.workspace))
         return Next::Go;
-    Msg_ReportMessage(kSevError, 333, 3);
-    const char* why = Msg_GetText(333, 3);
+    Msg_ReportMessage(kSevError, kMsgStartUp, 3);
+    const char* why = Msg_GetText(kMsgStartUp, 3);
     return cannotStart(run, why ? why : "The stroke font SIMPLE.EFN cannot be loaded.");
 }
 

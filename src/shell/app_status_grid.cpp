@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kMsgBarLabels = 553;
+
 constexpr UiDlgItem kCancelItems[] = {
     {kIdCancel, UiCtlKind::Button, "Cancel", 30, 28, 60, 23, kUiDlgTabStop, 0},
 };
@@ -128,7 +130,7 @@ void Tb_DrawIndicatorButton(Workspace* w, UiWindow*, const UiDrawItem* item)
         line(dc, white, r.left, B - 1, r.left, r.top, R - 1, r.top);
         line(dc, shadow, r.left + 1, B - 1, R - 1, B - 1, R - 1, r.top + 1);
     }
-    const char* label = Msg_GetText(553, labelNumber(item->controlId));
+    const char* label = Msg_GetText(kMsgBarLabels, labelNumber(item->controlId));
     if (!label || !*label)
         return;
     GdiTextMetrics metrics {};

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kMsgFileMenu = 389;
+
 constexpr int kModule = 446;
 constexpr int kFolderSize = 261;
 
@@ -52,7 +54,7 @@ char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size)
     Str_CopyN(buffer, Path_DefaultDirectory(kPathKindSymbols).c_str(), static_cast<int>(size));
     if (buffer[0])
         return buffer;
-    if (Ui_SystemMessageBox(window, Msg_GetText(389, 71), "", kMbOkCancel | kMbIconInformation) != kIdOk)
+    if (Ui_SystemMessageBox(window, Msg_GetText(kMsgFileMenu, 71), "", kMbOkCancel | kMbIconInformation) != kIdOk)
         return nullptr;
     char folder[kFolderSize] = "";
     Path_GetCurrentDir(folder, sizeof folder);

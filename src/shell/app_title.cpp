@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kMsgUiUtilities = 356;
+
 constexpr int kCaptionSize = 3 * app_shell::kTitlePartSize + 64;
 
 // The editor titles by editor mode, each with the blank that separates it from the version.
@@ -40,7 +42,7 @@ void compositeNote(Workspace* w, char* caption, int size)
     if (!camOrPanel || !w->settings || !w->settings->compositeView)
         return;
     int used = Str_Length(caption);
-    Str_CopyN(caption + used, Msg_GetText(356, 2), size - used);
+    Str_CopyN(caption + used, Msg_GetText(kMsgUiUtilities, 2), size - used);
 }
 
 // A caption written piece by piece, cut where the buffer ends as the formatter cuts it.
@@ -91,7 +93,7 @@ void App_TitleLibraryPart(Workspace* w, char* out, int size)
         return;
     const char* name = w->editorMode == kEditorPart ? partLibraryName(w) : "";
     if (!name[0])
-        name = Msg_GetText(356, 1);
+        name = Msg_GetText(kMsgUiUtilities, 1);
     Str_Format(out, static_cast<size_t>(size), "%s-", name);
 }
 

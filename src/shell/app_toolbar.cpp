@@ -23,6 +23,8 @@
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 
+constexpr int kMsgBarLabels = 553;
+
 namespace app_toolbar {
 
 State& state(Workspace* w) { return app_shell::Of(w).toolBar; }
@@ -521,7 +523,7 @@ void Tb_ToggleHelp(Workspace* w)
         Tb_HelpOff(w);
     else
         Tb_HelpOn(w);
-    Pref_WriteString("ViewSettings", Msg_GetText(553, 20), Msg_GetText(553, w->settings->toolBarHelp ? 12 : 11));
+    Pref_WriteString("ViewSettings", Msg_GetText(kMsgBarLabels, 20), Msg_GetText(kMsgBarLabels, w->settings->toolBarHelp ? 12 : 11));
 }
 
 void Tb_HelpOn(Workspace* w)
@@ -548,8 +550,8 @@ void Tb_HelpOff(Workspace* w)
 void Tb_LoadHelpSetting(Workspace* w)
 {
     char value[80] = {};
-    Pref_ReadString("ViewSettings", Msg_GetText(553, 20), Msg_GetText(553, 12), value, sizeof value);
-    const char* off = Msg_GetText(553, 11);
+    Pref_ReadString("ViewSettings", Msg_GetText(kMsgBarLabels, 20), Msg_GetText(kMsgBarLabels, 12), value, sizeof value);
+    const char* off = Msg_GetText(kMsgBarLabels, 11);
     bool isOff = off && strcasecmp(value, off) == 0;
     w->settings->toolBarHelp = isOff ? 1 : 0; // the opposite first, so that the call below acts
     if (isOff)

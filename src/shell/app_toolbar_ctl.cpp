@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMsgBarLabels = 553;
+
 // Buttons and radio buttons whose use runs one operation with fixed arguments, or starts a
 // command (op 0).
 struct SimpleRow {
@@ -428,21 +430,21 @@ void Tb_ShowCopies(Workspace* w)
 void Tb_ShowOrtho(Workspace* w, int mode)
 {
     w->view->orthoMode = mode;
-    text(w, 1106, Msg_GetText(553, mode == 0 ? 6 : mode == 1 ? 5 : 4));
+    text(w, 1106, Msg_GetText(kMsgBarLabels, mode == 0 ? 6 : mode == 1 ? 5 : 4));
 }
 
-void Tb_ShowMirrorAxis(Workspace* w) { text(w, 1110, Msg_GetText(553, w->view->editState.mirrorAxis == 1 ? 7 : 8)); }
+void Tb_ShowMirrorAxis(Workspace* w) { text(w, 1110, Msg_GetText(kMsgBarLabels, w->view->editState.mirrorAxis == 1 ? 7 : 8)); }
 
 void Tb_ShowPolarity(Workspace* w)
 {
     if (w->drawAttr)
-        text(w, 1115, Msg_GetText(553, (w->drawAttr->fill & 0x02) ? 9 : 10));
+        text(w, 1115, Msg_GetText(kMsgBarLabels, (w->drawAttr->fill & 0x02) ? 9 : 10));
 }
 
 void Tb_ShowEndCap(Workspace* w)
 {
     if (w->drawAttr)
-        text(w, 1116, Msg_GetText(553, (w->drawAttr->fill & 0x80) ? 25 : 24));
+        text(w, 1116, Msg_GetText(kMsgBarLabels, (w->drawAttr->fill & 0x80) ? 25 : 24));
 }
 
 void Tb_ShowSelectionChecks(Workspace* w)

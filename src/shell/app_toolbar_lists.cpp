@@ -27,6 +27,10 @@
 #include "paneldata/pnl_data.h"
 #include "platform/ui/ui_window.h"
 
+constexpr int kMsgAddWire = 313;
+constexpr int kMsgSymbolLayers = 460;
+constexpr int kMsgBarLabels = 553;
+
 namespace app_toolbar {
 
 void listReset(UiWindow* bar, int id) { Ui_SendDlgItem(bar, id, kCbResetContent, 0, 0); }
@@ -322,12 +326,12 @@ int32_t Tb_FillNcTools(Workspace* w, int32_t wanted)
         ++count;
     }
     char label[96];
-    std::snprintf(label, sizeof label, "%s %d", Msg_GetText(553, 36), table ? table->number : 0);
+    std::snprintf(label, sizeof label, "%s %d", Msg_GetText(kMsgBarLabels, 36), table ? table->number : 0);
     if (bar)
         Ui_SetDlgItemText(bar, 1195, label);
     if (count == 0) {
         if (bar) {
-            listAdd(bar, 1185, Msg_GetText(553, 37));
+            listAdd(bar, 1185, Msg_GetText(kMsgBarLabels, 37));
             listSelect(bar, 1185, 0);
         }
         return wanted;
@@ -368,7 +372,7 @@ void app_toolbar::fillLayerSpecs(Workspace* w)
     UiWindow* bar = listBar(w);
     listReset(bar, 1224);
     for (int n = 2; n <= 5; ++n)
-        listAdd(bar, 1224, Msg_GetText(460, n));
+        listAdd(bar, 1224, Msg_GetText(kMsgSymbolLayers, n));
 }
 
 int Tb_SyncLayerSpec(Workspace* w, int wanted)
@@ -421,9 +425,9 @@ void Tb_FillNetList(Workspace* w, int withChoices)
         return;
     listReset(bar, 1122);
     if (withChoices == 1)
-        listAdd(bar, 1122, Msg_GetText(313, 14));
+        listAdd(bar, 1122, Msg_GetText(kMsgAddWire, 14));
     if (withChoices)
-        listAdd(bar, 1122, Msg_GetText(313, 15));
+        listAdd(bar, 1122, Msg_GetText(kMsgAddWire, 15));
     for (const Net* n = w->design->nets.head; n; n = n->next)
         listAdd(bar, 1122, netName(n));
     listSelect(bar, 1122, 0);

@@ -29,9 +29,10 @@
 
 namespace {
 
+constexpr int kMsgBarLabels = 553;
+
 using app_toolbar::listEntry;
 using app_toolbar::state;
-
 
 constexpr int kTextSize = 80;
 
@@ -58,7 +59,7 @@ bool hasBlank(const char* text) { return std::strpbrk(text, " \t") != nullptr; }
 
 void warn(Workspace* w, int text, int caption)
 {
-    Ui_Warn(w, Msg_GetText(553, text), caption ? Msg_GetText(553, caption) : "");
+    Ui_Warn(w, Msg_GetText(kMsgBarLabels, text), caption ? Msg_GetText(kMsgBarLabels, caption) : "");
 }
 
 int selectedNumber(UiWindow* bar, int id, const char* format)
@@ -223,7 +224,7 @@ int fieldUse(Workspace* w, UiWindow* bar, int id, uint32_t code)
 
 void copyToLayers(Workspace* w)
 {
-    Sb_SetPrompt(w, Msg_GetText(553, 16));
+    Sb_SetPrompt(w, Msg_GetText(kMsgBarLabels, 16));
     Cmd_SuspendCurrent(w);
     if (services().layerCopyToDialog(w))
         runOp(w, 10130);
@@ -232,7 +233,7 @@ void copyToLayers(Workspace* w)
 
 void moveToLayer(Workspace* w)
 {
-    Sb_SetPrompt(w, Msg_GetText(553, 17));
+    Sb_SetPrompt(w, Msg_GetText(kMsgBarLabels, 17));
     int choice = 0;
     if (!services().layerListDialog(w, &choice))
         return;
@@ -337,7 +338,6 @@ void radio(Workspace* w, int first, int second, bool firstOn)
 
 } // namespace
 
-
 void Tb_RegisterApertureServices()
 {
     Ap_Services().refreshDcodeList = Tb_RefreshDcodeList;
@@ -362,13 +362,13 @@ int reactCommand(Workspace* w, UiWindow* bar, int id, uint32_t code)
 void Tb_ShowArcType(Workspace* w, int type)
 {
     state(w).arcType = type >= 0 && type <= 2 ? type : 0;
-    text(w, 1184, Msg_GetText(553, 27 + state(w).arcType));
+    text(w, 1184, Msg_GetText(kMsgBarLabels, 27 + state(w).arcType));
 }
 
 void Tb_ShowPinType(Workspace* w, int type)
 {
     state(w).pinType = type >= 0 && type <= 2 ? type : 0;
-    text(w, 1132, Msg_GetText(553, 13 + state(w).pinType));
+    text(w, 1132, Msg_GetText(kMsgBarLabels, 13 + state(w).pinType));
 }
 
 void Tb_ShowPinNumber(Workspace* w, const char* value)
@@ -406,19 +406,19 @@ void Tb_ShowRefdes(Workspace* w, const char* value)
 void Tb_ShowTextOrientation(Workspace* w, int flag)
 {
     state(w).textOrientation = flag ? 1 : 0;
-    text(w, 1187, Msg_GetText(553, flag ? 7 : 8));
+    text(w, 1187, Msg_GetText(kMsgBarLabels, flag ? 7 : 8));
 }
 
 void Tb_ShowCircleSide(Workspace* w, int inside)
 {
     state(w).circleInside = inside ? 1 : 0;
-    text(w, 1190, Msg_GetText(553, inside ? 31 : 30));
+    text(w, 1190, Msg_GetText(kMsgBarLabels, inside ? 31 : 30));
 }
 
 void Tb_ShowCircleDir(Workspace* w, int direction)
 {
     state(w).circleDirection = direction;
-    text(w, 1191, Msg_GetText(553, direction == 1 ? 32 : 33));
+    text(w, 1191, Msg_GetText(kMsgBarLabels, direction == 1 ? 32 : 33));
 }
 
 void Tb_ShowSegType(Workspace* w, int arc) { radio(w, 1197, 1198, !arc); }
@@ -430,7 +430,7 @@ void Tb_ShowMsgPos(Workspace* w, int before) { radio(w, 1200, 1201, before != 0)
 void app_toolbar::showUnplatedCaption(Workspace* w)
 {
     const Layer* layer = w->drawAttr ? w->drawAttr->layer : nullptr;
-    text(w, 1205, Msg_GetText(553, layer && layer->ncKind == 0 ? 39 : 38));
+    text(w, 1205, Msg_GetText(kMsgBarLabels, layer && layer->ncKind == 0 ? 39 : 38));
 }
 
 void Tb_ShowPlated(Workspace* w, int plated)

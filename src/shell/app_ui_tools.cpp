@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int kMsgUiUtilities = 356;
+
 constexpr int32_t kOpGetMousePos = 10359;
 constexpr int32_t kClickSettleMs = 500;
 constexpr int kSbCoordField = 1107;
@@ -124,7 +126,7 @@ void App_ReportErrno(Workspace* w, const char* caption)
     if (number == 0)
         return;
     char text[kErrnoTextSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(356, 7), number, std::strerror(number));
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgUiUtilities, 7), number, std::strerror(number));
     Ui_Warn(w, text, caption ? caption : "");
 }
 
@@ -141,7 +143,7 @@ void Ui_MakeLogFont(GdiDC* dc, GdiLogFont* out, int points, int weight)
     // Rounded half away from zero, as the system's multiply-divide does.
     int64_t scaled = static_cast<int64_t>(points) * perInch;
     out->height = -static_cast<int32_t>((scaled >= 0 ? scaled + 36 : scaled - 36) / 72);
-    const char* face = Msg_GetText(356, 6);
+    const char* face = Msg_GetText(kMsgUiUtilities, 6);
     std::snprintf(out->faceName, sizeof out->faceName, "%s", face ? face : "");
     out->weight = std::strcmp(out->faceName, "MS Sans Serif") == 0 ? weight : 0;
 }

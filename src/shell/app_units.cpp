@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kMsgDisplayUnit = 561;
+
 constexpr int kMils = 2201;
 constexpr int kMm = 2202;
 constexpr int kRes1 = 2203;
@@ -149,7 +151,7 @@ int32_t Units_UnitsCommand(Workspace* w)
     if (!w || !w->settings || !w->command)
         return 0;
     app_view::HideCursor(w);
-    App_ShowStatusText(w, Msg_GetText(561, 1));
+    App_ShowStatusText(w, Msg_GetText(kMsgDisplayUnit, 1));
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
     UiResult changed = Ui_DialogBoxParam(&kUnitDialog, owner, Units_DialogProc, reinterpret_cast<UiLParam>(w));
     if (changed == 1)

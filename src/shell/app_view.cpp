@@ -33,7 +33,7 @@ bool macroRuns(const Workspace* w) { return w->command->busy != 0; }
 void warn(Workspace* w, int text)
 {
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
-    Ui_SystemMessageBox(owner, Msg_GetText(570, text), Msg_GetText(570, 12), kMbOk | kMbIconExclamation | kMbTaskModal);
+    Ui_SystemMessageBox(owner, Msg_GetText(kMsgViewCommands, text), Msg_GetText(kMsgViewCommands, 12), kMbOk | kMbIconExclamation | kMbTaskModal);
 }
 
 void indicator(Workspace* w, int shown)

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMsgViewOptions = 574;
+
 constexpr int32_t kCmdViewMode = 856;
 constexpr int32_t kCmdViewOptions = 862;
 constexpr int32_t kOpSetFillMode = 10010;
@@ -301,7 +303,7 @@ int32_t viewOptionsCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     if (!w || !w->command || !w->settings)
         return 0;
     app_view::HideCursor(w);
-    App_ShowStatusText(w, Msg_GetText(574, 1));
+    App_ShowStatusText(w, Msg_GetText(kMsgViewOptions, 1));
     if (!w->command->busy)
         View_OptionsDialog(w);
     w->command->done = 1;
@@ -315,7 +317,7 @@ int32_t View_ModeDialog(Workspace* w)
 {
     if (!w || !w->settings)
         return 0;
-    return App_RunSetupDialog(w, Msg_GetText(571, 13), modeDialog);
+    return App_RunSetupDialog(w, Msg_GetText(kMsgViewMode, 13), modeDialog);
 }
 
 int View_OptionsDialog(Workspace* w)

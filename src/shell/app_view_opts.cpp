@@ -195,7 +195,7 @@ int View_SetTransparent(Workspace* w, int32_t value)
     if (!usable(w))
         return 0;
     if (value && View_IsNegateActiveLayer(w)) {
-        Ui_MessageBoxFlags(w, Msg_GetText(571, 11), Msg_GetText(571, 12), kMbOk | kMbIconExclamation);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgViewMode, 11), Msg_GetText(kMsgViewMode, 12), kMbOk | kMbIconExclamation);
         return 0;
     }
     w->settings->transparentMode = value;

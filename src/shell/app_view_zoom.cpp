@@ -35,7 +35,7 @@ void setWorldSize(Workspace* w, double width, double height)
 
 void pushHistory(Workspace* w) { View_PushHistory(w); }
 
-void prompt(Workspace* w, int number) { App_ShowStatusText(w, Msg_GetText(570, number)); }
+void prompt(Workspace* w, int number) { App_ShowStatusText(w, Msg_GetText(kMsgViewCommands, number)); }
 
 // Zoom In, Zoom Out and Pan: start clears done, end and back set it; every point works.
 void zoomAt(Workspace* w, int32_t x, int32_t y, double factor)
@@ -264,7 +264,7 @@ void ViewCmd_PreviousView(Workspace* w)
 {
     if (View_ZoomBack(w) != 0) {
         UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
-        Ui_SystemMessageBox(owner, Msg_GetText(570, 13), Msg_GetText(570, 12), kMbOk | kMbIconExclamation | kMbTaskModal);
+        Ui_SystemMessageBox(owner, Msg_GetText(kMsgViewCommands, 13), Msg_GetText(kMsgViewCommands, 12), kMbOk | kMbIconExclamation | kMbTaskModal);
     } else {
         app_view::HideCursor(w);
         View_SuspendGraphicsOff(w);

@@ -46,6 +46,8 @@
 
 namespace {
 
+constexpr int kMsgNetlistExport = 758;
+
 constexpr int kModule = 756;
 constexpr int kColumns = 80;
 constexpr int kAliasLength = 14;
@@ -513,6 +515,6 @@ int Ipc356_WriteNetlistFile(Workspace* w, const char* path, int format, int ends
     }
     if (Os_WriteFileAtomic(path, text.data(), text.size()))
         return 1;
-    Msg_ReportMessage(kSevError, 758, 42, path);
+    Msg_ReportMessage(kSevError, kMsgNetlistExport, 42, path);
     return 0;
 }

@@ -55,7 +55,7 @@ TrxServices::TrxServices()
     : SvcTable("translators"),
       ipcReader(*this, "ipcReader", kSvcOwn, Ipc356_ReadNetlistFile),
       ipcWriter(*this, "ipcWriter", kSvcOwn, Ipc356_WriteNetlistFile),
-      chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; }),
+      chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) { return std::string(); }),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
       askSaveChanges(*this, "askSaveChanges", kSvcRequired, [](Workspace*, const char*) { return 1; }),
       rebuildPowerIslands(*this, "rebuildPowerIslands", kSvcRequired, [](Workspace*, Layer*) { return 0; }),

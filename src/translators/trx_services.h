@@ -2,6 +2,8 @@
 // The CAD translators: their start-up registration, and the translators' one services table (see
 // platform/os/svc_table.h for the kinds of entries); every entry's comment says what its default
 // does.
+#include <string>
+
 #include "platform/os/svc_table.h"
 
 struct Layer;
@@ -26,8 +28,9 @@ struct TrxServices : SvcTable {
                 const char* filterText)>
         ipcWriter;
     // The shell's open and save dialog of a file type (required): the chosen path, "" when the
-    // user cancelled. Default: null, and the netlist commands report that no chooser is there.
-    Service<const char*(Workspace* w, int fileType, int mode)> chooseFile;
+    // user cancelled. Default: "", and without a provider the netlist commands report that no
+    // chooser is there.
+    Service<std::string(Workspace* w, int fileType, int mode)> chooseFile;
     // The status-line prompt (required). Default: nothing is shown.
     Service<void(Workspace* w, const char* text)> showPrompt;
     // Offers to save the modified design before an import replaces it, with the caption given

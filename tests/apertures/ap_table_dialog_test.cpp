@@ -1,6 +1,7 @@
 // The Apertures dialog answered headless: parameter fields, D-code and angle entry, shape changes,
 // Enter, Cancel and OK, and the commit of definitions at full precision.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apertures/ap_plain.h"
@@ -12,6 +13,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
+#include "dispatch/cmd_registry.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
@@ -285,6 +287,36 @@ TEST_F(ApTableDialogTest, YesToTheUnsettableShapeQuestionOpensTheAperturesDialog
     EXPECT_EQ(Dcode_GetType(table, 0), kApTypeRound);
     EXPECT_EQ(Dcode_GetSizeX(table, 0), Units_FromUser(30, kUnitsMil)) << "what the dialog's OK set";
     f.w->command->busy = 0;
+}
+
+// The Library button asks for a file of the custom-aperture library type (1010) in an open
+// dialog and hands the chosen path to "lib_setextlib@"; a cancelled choice runs nothing.
+TEST_F(ApTableDialogTest, LibraryButtonOpensACustomApertureLibraryFile)
+{
+    static std::vector<std::pair<int, int>> asked;
+    static std::string chosen;
+    static std::vector<std::string> set;
+    asked.clear();
+    set.clear();
+    Ap_Services().fileDialog = [](Workspace*, int type, int mode) -> std::string {
+        asked.emplace_back(type, mode);
+        return chosen;
+    };
+    Cmd_RegisterOp(10308, [](Workspace*, const CmdOpCall& c) -> uint8_t {
+        set.emplace_back(c.text ? c.text : "");
+        return 1;
+    });
+    ASSERT_EQ(Dcode_DefineAt(table, 0, kApTypeRound, 254000, 0, 0.0, nullptr, nullptr), 0);
+    for (const std::string& answer : {std::string(), std::string("/libs/shapes.clb")}) {
+        chosen = answer;
+        const int a = UiResponder_AnswerDialog("IDD_APDIALOG");
+        UiResponder_Press(a, 1610); // Library
+        UiResponder_Press(a, kCancelButton);
+        EXPECT_EQ(Ap_TableDialog(f.w), 0);
+    }
+    Cmd_RegisterOp(10308, nullptr);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1010, 0}, {1010, 0}}));
+    EXPECT_EQ(set, std::vector<std::string>{"/libs/shapes.clb"});
 }
 
 } // namespace ap_table_dialog_test

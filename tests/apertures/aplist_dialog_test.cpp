@@ -189,9 +189,9 @@ TEST_F(ApFileDialogTest, EditTemplateChoosesAnArlFileOfItsType)
 {
     static int askedType = 0;
     const SvcTable::Saved saved = Ap_Services().save();
-    Ap_Services().fileDialog = [](Workspace*, int type, int) -> const char* {
+    Ap_Services().fileDialog = [](Workspace*, int type, int) -> std::string {
         askedType = type;
-        return nullptr;
+        return "";
     };
     EXPECT_EQ(ApTmpl_EditTemplate(w), 0) << "cancelled";
     EXPECT_EQ(askedType, 1033);

@@ -326,9 +326,10 @@ TEST_F(DrcDlgTest, FileButtonsAskThroughTheDrcDataFileType)
     static std::string answer;
     asked.clear();
     const SvcEntry::AnyFn saved = ErrPanel_Services().fileDialog.held();
-    ErrPanel_Services().fileDialog = [](Workspace*, UiWindow* owner, int fileType, int mode) -> const char* {
+    const bool wasProvided = ErrPanel_Services().fileDialog.provided();
+    ErrPanel_Services().fileDialog = [](Workspace*, UiWindow* owner, int fileType, int mode) -> std::string {
         asked.push_back(Asked{fileType, mode, owner != nullptr});
-        return answer.c_str();
+        return answer;
     };
     Drc_CreateDefaultPass(w_);
     TempDir dir;
@@ -370,7 +371,7 @@ TEST_F(DrcDlgTest, FileButtonsAskThroughTheDrcDataFileType)
     }
     EXPECT_TRUE(Drc_CheckOn(&pass(0), kDrcTrackToTrack));
     EXPECT_EQ(pass(0).values[kDrcTrackToTrack], 9 * kMilUnits);
-    ErrPanel_Services().fileDialog.hold(saved, true);
+    ErrPanel_Services().fileDialog.hold(saved, wasProvided); // later cases see no dialog again
 }
 
 } // namespace

@@ -191,9 +191,10 @@ TEST_F(P2pDialog, SaveAndLoadAskThePartToPartFileType)
     static std::string chosen;
     asked.clear();
     const SvcEntry::AnyFn saved = ErrPanel_Services().fileDialog.held();
-    ErrPanel_Services().fileDialog = [](Workspace*, UiWindow* owner, int fileType, int mode) -> const char* {
+    const bool wasProvided = ErrPanel_Services().fileDialog.provided();
+    ErrPanel_Services().fileDialog = [](Workspace*, UiWindow* owner, int fileType, int mode) -> std::string {
         asked.emplace_back(owner ? fileType : -1, mode);
-        return chosen.c_str();
+        return chosen;
     };
     DrcP2PCheck* c = P2p_New(list_);
     c->kind = 1;
@@ -215,7 +216,7 @@ TEST_F(P2pDialog, SaveAndLoadAskThePartToPartFileType)
     UiResponder_Press(a, kP2pDlgClose);
     EXPECT_EQ(P2p_Dialog(w_), 0);
     EXPECT_TRUE(ids().empty()) << "nothing loaded after a cancel";
-    ErrPanel_Services().fileDialog.hold(saved, true);
+    ErrPanel_Services().fileDialog.hold(saved, wasProvided); // later cases see no dialog again
 }
 
 } // namespace

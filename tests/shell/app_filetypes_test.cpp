@@ -100,9 +100,9 @@ TEST_F(FileMenuTest, TwoWorkspacesKeepTheirOwnDialogFolders)
         }
 
     const std::string first = choose(w_, 1001, kFileDlgOpen, import + "/Top.gbr");
-    const char* kept = Ui_FileDialog(w_, 1000, 7); // the same workspace's next dialog empties it
+    const std::string refused = Ui_FileDialog(w_, 1000, 7); // an unknown mode gives no path
     EXPECT_EQ(first, import + "/Top.gbr");
-    EXPECT_STREQ(kept, "");
+    EXPECT_EQ(refused, "");
     EXPECT_EQ(choose(other, 1005, kFileDlgSaveNoAsk, reports + "/board.net"), reports + "/board.net");
 
     EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), import);
@@ -140,7 +140,7 @@ TEST_F(FileMenuTest, SymbolFolderKeyIsStoredWithoutItsTrailingSlash)
 
 TEST_F(FileMenuTest, NoWorkspaceGivesNoFolderAndNoPath)
 {
-    EXPECT_STREQ(Ui_FileDialog(nullptr, 1000, kFileDlgOpen), "");
+    EXPECT_EQ(Ui_FileDialog(nullptr, 1000, kFileDlgOpen), "");
     EXPECT_STREQ(Path_TypeDirectory(nullptr, kPathKindImport), "");
     EXPECT_STREQ(PathDlg_LastDirectory(nullptr), "");
     Path_SetTypeDirectory(nullptr, kPathKindImport, "/x"); // nothing to change, no crash
@@ -148,9 +148,21 @@ TEST_F(FileMenuTest, NoWorkspaceGivesNoFolderAndNoPath)
 
 TEST_F(FileMenuTest, OtherModesAndCancelGiveNoPath)
 {
-    EXPECT_STREQ(Ui_FileDialog(w_, 1000, 7), "");
+    EXPECT_EQ(Ui_FileDialog(w_, 1000, 7), "");
     UiResponder_Press(UiResponder_AnswerDialog("FILE_DLG"), kIdCancel);
-    EXPECT_STREQ(Ui_FileDialog(w_, 1000, kFileDlgOpen), "");
+    EXPECT_EQ(Ui_FileDialog(w_, 1000, kFileDlgOpen), "");
+}
+
+// Saving into a folder that does not exist gives no path (the chooser refuses it and says so);
+// opening a file of a folder that exists asks nothing and gives its path.
+TEST_F(FileMenuTest, SavingIntoAMissingFolderGivesNoPath)
+{
+    EXPECT_EQ(choose(w_, 1005, kFileDlgSaveNoAsk, file("missing") + "/board.net"), "");
+    EXPECT_FALSE(boxes().empty()) << "the refusal is said";
+    boxes().clear();
+    write(file("board.net"), "x");
+    EXPECT_EQ(choose(w_, 1005, kFileDlgOpen, file("board.net")), file("board.net"));
+    EXPECT_TRUE(boxes().empty());
 }
 
 // OK changes what the fields changed (operation 10171 and the extension in effect) and leaves the

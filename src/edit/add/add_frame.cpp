@@ -238,7 +238,7 @@ int Add_CheckDrawAperture(Workspace* w, const DrawAttr* attr, int shapeKind, int
     if (!caption)
         caption = shapeKind == kAddShapeLine ? 143 : 144;
     if ((!ap || !Ap_IsDrawable(ap)) && !macroPlays(w))
-        Ui_Warn(w, Msg_GetText(148, 152), Msg_GetText(148, caption));
+        Ui_Warn(w, Msg_GetText(kMsgAdd, 152), Msg_GetText(kMsgAdd, caption));
     return 1;
 }
 
@@ -255,7 +255,7 @@ int Add_CheckRoundAperture(Workspace* w, const DrawAttr* attr, int shapeKind)
         return 1;
     w->command->done = 1;
     if (!macroPlays(w))
-        Ui_Warn(w, Msg_GetText(148, shapeKind == kAddShapeCircle ? 142 : 141), Msg_GetText(148, 125));
+        Ui_Warn(w, Msg_GetText(kMsgAdd, shapeKind == kAddShapeCircle ? 142 : 141), Msg_GetText(kMsgAdd, 125));
     return 0;
 }
 
@@ -264,7 +264,7 @@ void Add_ShowPrompt(Workspace* w, const char* text)
     if (!w)
         return;
     char line[80];
-    std::snprintf(line, sizeof line, "%s%s", text ? text : "", Msg_GetText(148, 119));
+    std::snprintf(line, sizeof line, "%s%s", text ? text : "", Msg_GetText(kMsgAdd, 119));
     std::snprintf(runOf(w)->prompt, sizeof runOf(w)->prompt, "%s", line);
     Edit_Services().showPrompt(w, line);
 }

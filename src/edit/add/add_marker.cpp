@@ -28,6 +28,8 @@
 
 namespace {
 
+constexpr int kMsgToolingOrigins = 788;
+
 constexpr int kMsgMarker = 636;
 
 MarkerPoint* last(const WsMarkerList* list) { return static_cast<MarkerPoint*>(list->tail); }
@@ -239,7 +241,7 @@ void addAt(Workspace* w, int kind, GeomPoint p, AddToolsRun* r)
         return;
     // The machine may park at its new origin: Yes makes it both its start and its end park.
     const int text = kind == kMarkerMillOrigin ? 4 : 2, caption = kind == kMarkerMillOrigin ? 3 : 1;
-    if (Ui_AskYesNo(w, Msg_GetText(788, text), Msg_GetText(788, caption)) == kUiYes) {
+    if (Ui_AskYesNo(w, Msg_GetText(kMsgToolingOrigins, text), Msg_GetText(kMsgToolingOrigins, caption)) == kUiYes) {
         const int start = kind == kMarkerMillOrigin ? 2 : 0;
         NcEd_SetParkPosition(w, start, p.x, p.y);
         NcEd_SetParkPosition(w, start + 1, p.x, p.y);

@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr int kMsgPanelSymbols = 337;
+
 constexpr int32_t kOpTurnSymbol = 11081;
 
 void prompt(Workspace* w, int module, int number, int32_t event)
@@ -187,7 +189,7 @@ void placeSymbol(Workspace* w, AddToolsRun* r, GeomPoint p)
         return;
     if (def->drillFirst && !Layer_FindByType(w->layers, kLayerTypeNc)) {
         if (w->interactive)
-            Ui_WarningBox(w, Msg_GetText(337, 3), Msg_GetText(337, 2));
+            Ui_WarningBox(w, Msg_GetText(kMsgPanelSymbols, 3), Msg_GetText(kMsgPanelSymbols, 2));
         return;
     }
     PanelContext* panel = Pnl_Create(w);

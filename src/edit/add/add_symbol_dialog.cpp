@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kMsgLibraryItems = 447;
+
 constexpr int32_t kOpOpenItem = 10049;
 enum : int { kList = 1000, kName = 1002, kProject = 1006, kExternal = 1007, kOk = 1998, kCancel = 1999 };
 
@@ -58,7 +60,7 @@ void fill(UiWindow* d, const ChooserState& st)
                    static_cast<UiWParam>(std::max(16, Sym_LongestName(Dsn_Of(st.w)->symbolLibs[st.index]))), 0);
 }
 
-void warn(Workspace* w, int number) { Ui_Warn(w, Msg_GetText(447, number), Msg_GetText(447, 18)); }
+void warn(Workspace* w, int number) { Ui_Warn(w, Msg_GetText(kMsgLibraryItems, number), Msg_GetText(kMsgLibraryItems, 18)); }
 
 void chooseOk(UiWindow* d, ChooserState& st)
 {

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kMsgDeleteAlignment = 655;
+
 constexpr int32_t kOpAlignSide = 10515;
 constexpr int32_t kOpAddMarker = 10517;
 constexpr int32_t kOpDelMarker = 10518;
@@ -45,13 +47,12 @@ int32_t deleteAllAlign(Workspace* w, int32_t, int32_t, const CmdRoute&)
     for (const MarkerPoint* m = Marker_FindType(list, kMarkerAlign, nullptr); m && !any;
          m = Marker_FindType(list, kMarkerAlign, m))
         any = m->group >= 1 && m->group <= 3;
-    if (any && Ui_AskOkCancel(w, Msg_GetText(655, 1), Msg_GetText(655, 2)) == kUiOk)
+    if (any && Ui_AskOkCancel(w, Msg_GetText(kMsgDeleteAlignment, 1), Msg_GetText(kMsgDeleteAlignment, 2)) == kUiOk)
         Cmd_RunOp(w, kOpAlignClear, 0, 0, 0, 0, 0, nullptr);
     return 0;
 }
 
 } // namespace
-
 
 void AddVia_RegisterCommands();
 void AddSym_RegisterCommands();

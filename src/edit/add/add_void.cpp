@@ -29,6 +29,8 @@
 #include "model/vertex.h"
 #include "polyengine/poly_items.h"
 
+constexpr int kMsgAddCommands = 148;
+
 using namespace add;
 
 namespace {
@@ -117,7 +119,7 @@ void choosePolygon(Workspace* w, GeomPoint p, int nextStep)
     if (!polygon || polygon->poly.polyType != kPolyPlain) {
         Sel_ClearCurrent(w, 1);
         if (polygon && !macroPlays(w))
-            Ui_Warn(w, Msg_GetText(148, 126), Msg_GetText(148, 127));
+            Ui_Warn(w, Msg_GetText(kMsgAddCommands, 126), Msg_GetText(kMsgAddCommands, 127));
         return;
     }
     Disp_DrawObject(w, polygon, 4);
@@ -313,7 +315,7 @@ void voidResume(Workspace* w, bool line)
 
 void showAlone(Workspace* w, int number)
 {
-    std::strncpy(runOf(w)->prompt, Msg_GetText(148, number), sizeof runOf(w)->prompt - 1);
+    std::strncpy(runOf(w)->prompt, Msg_GetText(kMsgAddCommands, number), sizeof runOf(w)->prompt - 1);
     showPromptText(w, runOf(w)->prompt);
 }
 

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kMsgSymbolLayers = 460;
+
 constexpr int kMsgDialogs = 336;
 enum : int { kLabel = 1000, kEntry = 2100, kList = 1997, kOk = 1998, kCancel = 1999, kSpanCombo = 1070 };
 
@@ -164,7 +166,7 @@ UiResult spanProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPara
         Ui_SetUserData(d, reinterpret_cast<intptr_t>(st));
         Ui_CenterWindow(d);
         for (int kind = 1; kind <= 4; ++kind)
-            Ui_SendDlgItem(d, kSpanCombo, kCbAddString, 0, reinterpret_cast<UiLParam>(Msg_GetText(460, kind + 1)));
+            Ui_SendDlgItem(d, kSpanCombo, kCbAddString, 0, reinterpret_cast<UiLParam>(Msg_GetText(kMsgSymbolLayers, kind + 1)));
         Ui_SendDlgItem(d, kSpanCombo, kCbSetCurSel, static_cast<UiWParam>(st->preset - 1), 0);
         return 1;
     }

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kMsgEditOptions = 378;
+
 constexpr int kFixtureKinds[] = {36, 37, 41, 44, 40, 42, 43};
 
 // Bed-of-nails commands and the one kind each may pick.
@@ -60,8 +62,8 @@ void applyRange(Workspace* w, PickFilter* f, RangeSetter set, const char* text, 
     if (set(w, f, text) == 0)
         return;
     char message[256];
-    Str_FormatChecked(message, sizeof message, Msg_GetText(378, 53), text);
-    Ui_Warn(w, message, Msg_GetText(378, 50));
+    Str_FormatChecked(message, sizeof message, Msg_GetText(kMsgEditOptions, 53), text);
+    Ui_Warn(w, message, Msg_GetText(kMsgEditOptions, 50));
     clear(w, "");
     set(w, f, "");
 }

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kMsgEditOptions = 378;
+
 constexpr const char* kSection = "EditOptions";
 constexpr int32_t kFieldMirror = 1110;
 constexpr int32_t kFieldRotation = 1111;
@@ -63,8 +65,8 @@ int setRange(Workspace* w, int which, const char* text)
         text = "";
     if (std::strlen(text) >= static_cast<size_t>(kEditRangeTextSize)) {
         char message[160];
-        Str_FormatChecked(message, sizeof message, Msg_GetText(378, 51), kEditRangeTextSize - 1);
-        Ui_Warn(w, message, Msg_GetText(378, 50));
+        Str_FormatChecked(message, sizeof message, Msg_GetText(kMsgEditOptions, 51), kEditRangeTextSize - 1);
+        Ui_Warn(w, message, Msg_GetText(kMsgEditOptions, 50));
         return 0;
     }
     Str_CopyN(field, text, kEditRangeTextSize);
@@ -97,7 +99,7 @@ uint8_t setMirrorAxisOp(Workspace* w, const CmdOpCall& call)
     if (!viewOf(w))
         return 0;
     if (call.a[0] != 1 && call.a[0] != 2) {
-        Ui_Warn(w, Msg_GetText(378, 52), Msg_GetText(378, 50));
+        Ui_Warn(w, Msg_GetText(kMsgEditOptions, 52), Msg_GetText(kMsgEditOptions, 50));
         return 0;
     }
     w->view->editState.mirrorAxis = call.a[0];
@@ -173,7 +175,7 @@ uint8_t selectionToLayers(Workspace* w, int code, Layer* const* targets, int cou
         Sel_ClearCurrent(w, 1);
     }
     if (Edit_SkippedItems(w) && w->interactive)
-        Ui_Warn(w, Msg_GetText(378, code == kXfMoveToLayer ? 2 : 3), Msg_GetText(378, 1));
+        Ui_Warn(w, Msg_GetText(kMsgEditOptions, code == kXfMoveToLayer ? 2 : 3), Msg_GetText(kMsgEditOptions, 1));
     Edit_SetSkippedItems(w, 0);
     return 1;
 }

@@ -19,6 +19,8 @@
 #include "model/geom_types.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
+constexpr int kMsgBarcoDpf = 145;
+
 struct Layer;
 struct PlotState;
 struct Scanner;
@@ -177,7 +179,7 @@ template <class... Args>
 void Barco_Message(BarcoReader* r, int severity, int number, Args... args)
 {
     if (!r->test)
-        Msg_ReportMessage(severity, 145, number, args...);
+        Msg_ReportMessage(severity, kMsgBarcoDpf, number, args...);
 }
 
 // barco_symbols.cpp

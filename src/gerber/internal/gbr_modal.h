@@ -9,6 +9,8 @@
 #include "gerber/gbr_run.h"
 #include "gerber/plot_interp.h"
 
+constexpr int kMsgBlockInterpreter = 410;
+
 struct GbrRecord;
 
 // A top-level read shows its position on the meter every this many blocks.

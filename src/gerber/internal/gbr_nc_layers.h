@@ -8,6 +8,8 @@
 #include "model/layer.h"
 #include "nc/files/nc_to_gerber.h"
 
+constexpr int kMsgGerberOutput = 413;
+
 class GbrNcLayers {
 public:
     GbrNcLayers(Workspace* w, const std::vector<Layer*>& layers) : w_(w)
@@ -15,7 +17,7 @@ public:
         for (Layer* l : layers)
             if (l && l->type == kLayerTypeNc) {
                 kept_.push_back(NcEd_KeptOnLayer(w, l));
-                NcEd_NcLayerToGerber(w, l, Msg_GetText(413, 11));
+                NcEd_NcLayerToGerber(w, l, Msg_GetText(kMsgGerberOutput, 11));
                 converted_.push_back(l);
             }
     }

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kMsgNcImport = 740;
+
 bool startsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -170,8 +172,8 @@ void askVersion(Workspace* w, int kind, int32_t n)
     if (n == current)
         return;
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(740, 6), n, current);
-    if (Ui_TimedMessageBox(w, text, Msg_GetText(740, kind == 2 ? 1 : 2), kMbYesNo | kMbIconQuestion | kMbDefButton2,
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, 6), n, current);
+    if (Ui_TimedMessageBox(w, text, Msg_GetText(kMsgNcImport, kind == 2 ? 1 : 2), kMbYesNo | kMbIconQuestion | kMbDefButton2,
                            15) == kIdYes)
         w->settings->excellonVersion[kind == 2 ? 1 : 0] = n;
 }
@@ -841,7 +843,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
     const bool closed = Exc_ReadHeader(w, &map, kind, &h, source) != 0;
     const bool header = closed || source.Consumed() > 0;
     if (header && !closed)
-        NcReport_Warn(&rep, Msg_GetText(740, 26), rep.file.c_str());
+        NcReport_Warn(&rep, Msg_GetText(kMsgNcImport, 26), rep.file.c_str());
     if (!h.versionGiven)
         h.version = excVersionOf(w, kind);
 
@@ -852,8 +854,8 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
         if (d.ambiguous) {
             char text[kMsgBufferSize];
             const std::string a = Exc_DescribeFormat(d.chosen), b = Exc_DescribeFormat(d.alternative);
-            Str_FormatChecked(text, sizeof text, Msg_GetText(740, 21), a.c_str(), b.c_str());
-            if (Ui_AskYesNo(w, text, Msg_GetText(740, kind == 2 ? 1 : 2)) == kUiNo)
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, 21), a.c_str(), b.c_str());
+            if (Ui_AskYesNo(w, text, Msg_GetText(kMsgNcImport, kind == 2 ? 1 : 2)) == kUiNo)
                 chosen = d.alternative;
         }
         const bool same = chosen.unit == h.format.unit && chosen.scale == h.format.scale &&
@@ -861,17 +863,17 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
         h.format = chosen;
         rep.formatDetected = true;
         if (!same || d.ambiguous)
-            NcReport_Add(&rep, Msg_GetText(740, 20), Exc_DescribeFormat(chosen).c_str());
+            NcReport_Add(&rep, Msg_GetText(kMsgNcImport, 20), Exc_DescribeFormat(chosen).c_str());
         if (d.byExtents) {
             // Told by the other layers: said with the reading passed over, for the log.
             char text[kMsgBufferSize];
             const std::string a = Exc_DescribeFormat(chosen), b = Exc_DescribeFormat(d.alternative);
-            Str_FormatChecked(text, sizeof text, Msg_GetText(740, 27), rep.file.c_str(), a.c_str(), b.c_str());
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, 27), rep.file.c_str(), a.c_str(), b.c_str());
             rep.formatGuess = text;
         } else if (d.digitsGuessed) {
             // No digits stated: the guess is said with what it was made from, for the log.
             char text[kMsgBufferSize];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(740, 24), static_cast<int>(d.digitCount),
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, 24), static_cast<int>(d.digitCount),
                               Exc_DescribeFormat(chosen).c_str());
             rep.formatGuess = text;
         }
@@ -893,16 +895,16 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
     if (!header && !r.toolSelected && r.c.hits > 0) {
         char count[32];
         std::snprintf(count, sizeof count, "%lld", static_cast<long long>(r.c.hits));
-        NcReport_Add(&rep, Msg_GetText(740, 23), count);
+        NcReport_Add(&rep, Msg_GetText(kMsgNcImport, 23), count);
     }
     rep.unknownLines = r.c.unknownLines;
     rep.firstUnknownLine = r.c.firstUnknownLine;
     rep.filletFailed = r.c.filletFailed;
     NcReport_ToolMap(&rep, &map, elements, table, kind == kNcTypeDrill);
     if (rep.filletFailed)
-        NcReport_Add(&rep, Msg_GetText(740, 12), "");
+        NcReport_Add(&rep, Msg_GetText(kMsgNcImport, 12), "");
     if (r.c.repeatsCut)
-        NcReport_Add(&rep, Msg_GetText(740, 13), "");
+        NcReport_Add(&rep, Msg_GetText(kMsgNcImport, 13), "");
     NcReport_AddLineNotices(&rep);
     rep.bytes = source.Consumed();
     if (formatCode)

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kMsgNcImportDialogs = 430;
+
 enum : int {
     kReadIntoTable = 1001, kNewTablePerFile = 1002, kTableList = 1003,
     kAbsolute = 1005, kIncremental = 1006,
@@ -184,7 +186,7 @@ void initDialog(UiWindow* dialog, Args* a)
     fillCombo(dialog, kDecDigits, catalogueTexts(645, 320, 7), -1);
     showSlot(dialog, a);
     Ui_CheckRadioButton(dialog, kReadIntoTable, kNewTablePerFile, kReadIntoTable);
-    std::vector<std::string> tables {Msg_GetText(430, 7) ? Msg_GetText(430, 7) : ""};
+    std::vector<std::string> tables {Msg_GetText(kMsgNcImportDialogs, 7) ? Msg_GetText(kMsgNcImportDialogs, 7) : ""};
     if (const SList* list = NcTool_GetTableList(a->w))
         for (const NcToolTable* t = static_cast<const NcToolTable*>(list->head); t; t = t->next)
             if (t->type == kNcTypeEither || t->type == a->kind) {

@@ -34,14 +34,18 @@
 
 namespace {
 
+constexpr int kMsgNcIntoLayer = 467;
+constexpr int kMsgNcImport = 740;
+constexpr int kMsgNcToolsNoSize = 741;
+
 constexpr int32_t kDrillDefaultSize = 406400; // 32 mil
 constexpr int32_t kMillDefaultSize = 1181100; // 93 mil
 
 bool askYesNo(Workspace* w, int text, int caption, int32_t layerNumber)
 {
     char title[kMsgBufferSize];
-    Str_FormatChecked(title, sizeof title, Msg_GetText(467, caption), layerNumber + 1);
-    return Ui_AskYesNo(w, Msg_GetText(467, text), title) == kUiYes;
+    Str_FormatChecked(title, sizeof title, Msg_GetText(kMsgNcIntoLayer, caption), layerNumber + 1);
+    return Ui_AskYesNo(w, Msg_GetText(kMsgNcIntoLayer, text), title) == kUiYes;
 }
 
 NcToolTable* chooseTable(Workspace* w, Layer* layer, int32_t tableNumber, int32_t layerNumber, bool* cancelled)
@@ -85,12 +89,12 @@ void fixZeroSizes(Workspace* w, NcToolTable* table, const Layer* layer, int32_t 
     std::snprintf(value, sizeof value, mm ? "%.3f" : "%.1f", mm ? size / 500000.0 : size / 12700.0);
     char text[kMsgBufferSize], caption[kMsgBufferSize];
     if (NcReport_MacroRunning(w)) {
-        Str_FormatChecked(text, sizeof text, Msg_GetText(741, 3), path, ids, value, mm ? "mm" : "mil");
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcToolsNoSize, 3), path, ids, value, mm ? "mm" : "mil");
         Msg_Report(text, kSevWarning, 0);
         return;
     }
-    Str_FormatChecked(text, sizeof text, Msg_GetText(741, 1), ids, value, mm ? "mm" : "mil");
-    Str_FormatChecked(caption, sizeof caption, Msg_GetText(741, 2), layer->name);
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcToolsNoSize, 1), ids, value, mm ? "mm" : "mil");
+    Str_FormatChecked(caption, sizeof caption, Msg_GetText(kMsgNcToolsNoSize, 2), layer->name);
     Ui_Warn(w, text, caption);
 }
 
@@ -107,7 +111,7 @@ bool refuseUnreadable(const char* path)
         return false;
     }
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(740, 29), path);
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, 29), path);
     Msg_Report(text, kSevError, 0);
     return true;
 }
@@ -118,7 +122,7 @@ bool refuseNonProgram(const char* path)
     if (Exc_CheckProgramFile(path, &check))
         return false;
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(740, 28), path, static_cast<int>(check.line), check.text.c_str());
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, 28), path, static_cast<int>(check.line), check.text.c_str());
     Msg_Report(text, kSevError, 0);
     return true;
 }

@@ -13,6 +13,8 @@
 #include "ncdata/nc_tool_table.h"
 #include "platform/ui/ui_msgbox.h"
 
+constexpr int kMsgNcImport = 740;
+
 void NcReport_Add(NcImportReport* report, const char* format, const char* argument)
 {
     if (!report || !format)
@@ -37,7 +39,7 @@ void addCounted(NcImportReport* report, int number, const NcCountedLines& lines)
     if (lines.count == 0)
         return;
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(740, number), lines.count, lines.first.c_str());
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, number), lines.count, lines.first.c_str());
     report->notices.emplace_back(text);
 }
 
@@ -63,7 +65,7 @@ void NcReport_AddLineNotices(NcImportReport* report)
     addCounted(report, 17, report->badSizes);
     if (report->toolUpMoves.count > 0) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(740, 25), report->file.c_str(), report->toolUpMoves.count,
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, 25), report->file.c_str(), report->toolUpMoves.count,
                           report->toolUpMoves.first.c_str());
         report->notices.emplace_back(text);
     }
@@ -82,7 +84,7 @@ void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, c
 {
     report->renumbered = NcToolMap_FirstRenumbered(map) != nullptr;
     if (report->renumbered)
-        NcReport_Add(report, Msg_GetText(740, 22), "");
+        NcReport_Add(report, Msg_GetText(kMsgNcImport, 22), "");
     report->drillMap.clear();
     for (const NcToolMapEntry* e = map ? map->first : nullptr; e; e = e->next) {
         const NcTool* tool = NcTool_FindTool(map->table, e->toolNumber);
@@ -90,13 +92,13 @@ void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, c
     }
     report->tableTypeChanged = NcToolMap_DeriveTypes(map, elements, drillFile) != 0;
     if (report->tableTypeChanged && table)
-        NcReport_Add(report, Msg_GetText(740, 7), table->name);
+        NcReport_Add(report, Msg_GetText(kMsgNcImport, 7), table->name);
 }
 
 void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char* path)
 {
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(740, number), path ? path : "");
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, number), path ? path : "");
     if (report)
         report->notices.emplace_back(text);
     if (!NcReport_MacroRunning(w))
@@ -115,7 +117,7 @@ void NcReport_Show(Workspace* w, const NcImportReport& report, int kind)
         std::fprintf(stderr, "[import] %s\n", report.formatGuess.c_str());
     if (report.notices.empty()) {
         if (!report.formatGuess.empty() && !NcReport_MacroRunning(w))
-            Ui_TimedMessageBox(w, report.formatGuess.c_str(), Msg_GetText(740, kind == 2 ? 3 : 4), kMbOk | kMbIconInformation,
+            Ui_TimedMessageBox(w, report.formatGuess.c_str(), Msg_GetText(kMsgNcImport, kind == 2 ? 3 : 4), kMbOk | kMbIconInformation,
                                kGuessBoxSeconds);
         return;
     }
@@ -140,5 +142,5 @@ void NcReport_Show(Workspace* w, const NcImportReport& report, int kind)
         all += (all.empty() ? "" : "\n") + n;
     if (!report.formatGuess.empty())
         all += "\n" + report.formatGuess;
-    Ui_Warn(w, all.c_str(), Msg_GetText(740, kind == 2 ? 3 : 4));
+    Ui_Warn(w, all.c_str(), Msg_GetText(kMsgNcImport, kind == 2 ? 3 : 4));
 }

@@ -148,7 +148,7 @@ void reportRoutsLeftOut(Writer& wr)
         return;
     wr.result->routsLeftOut = left;
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(468, 241), left, wr.layer->name);
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcExport, 241), left, wr.layer->name);
     wr.result->notices.emplace_back(text);
 }
 
@@ -229,7 +229,7 @@ void linkChains(Writer& wr, const std::vector<const NcTool*>& used)
                 written.insert(t);
             wr.result->linkCycleTool = wr.idOf(start);
             char text[kMsgBufferSize];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(468, 237), wr.idOf(start));
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcExport, 237), wr.idOf(start));
             wr.result->notices.emplace_back(text);
         }
         wr.line(chain);
@@ -243,7 +243,7 @@ bool readIncluded(Writer& wr, const std::string& path, std::vector<std::string>*
     FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
     if (!f) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(468, 101), path.c_str());
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcExport, 101), path.c_str());
         wr.result->notices.emplace_back(text);
         return false;
     }
@@ -364,7 +364,7 @@ void excellonHeader(Writer& wr, const std::vector<const NcTool*>& used)
         ended = !lines.empty() && lines.back() == (o.endOfHeader.empty() ? "%" : o.endOfHeader);
     }
     if (ended)
-        wr.result->notices.emplace_back(Msg_GetText(468, 202));
+        wr.result->notices.emplace_back(Msg_GetText(kMsgNcExport, 202));
     if (!o.generateTools) {
         includeTools(wr, used);
     } else {
@@ -785,7 +785,7 @@ bool validate(Workspace* w, const Layer* layer, const NcExportOptions& o, int ki
     std::vector<std::string> findings;
     auto note = [&](int number, int32_t value) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(468, number), value);
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcExport, number), value);
         for (const std::string& f : findings)
             if (f == text)
                 return;
@@ -815,11 +815,11 @@ bool validate(Workspace* w, const Layer* layer, const NcExportOptions& o, int ki
     if (sm && table && table->useComp) {
         char label[300], text[kMsgBufferSize];
         NcTool_FormatTableLabel(table, label, sizeof label);
-        Str_FormatChecked(text, sizeof text, Msg_GetText(468, 16), label);
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcExport, 16), label);
         findings.emplace_back(text);
     }
     for (const std::string& f : findings)
-        if (Ui_AskOkCancel(w, f.c_str(), Msg_GetText(468, kind == 2 ? 8 : 15)) != kUiOk)
+        if (Ui_AskOkCancel(w, f.c_str(), Msg_GetText(kMsgNcExport, kind == 2 ? 8 : 15)) != kUiOk)
             return false;
     return true;
 }
@@ -993,7 +993,7 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
         return 0;
     Layer* layer = Layer_GetOrCreate(w->layers, layerNumber);
     if (!layer || layer->type != 21) {
-        Msg_ReportMessage(kSevError, 468, 239, static_cast<int>(layerNumber), path);
+        Msg_ReportMessage(kSevError, kMsgNcExport, 239, static_cast<int>(layerNumber), path);
         return kNcExportNotNcLayer;
     }
     NcExportOptions o = NcExport_OptionsFromSettings(w, kind);
@@ -1013,19 +1013,19 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
         const NcHitResult found = NcHit_Check(w, layer, check);
         if (found.deleted > 0 && !NcReport_MacroRunning(w)) {
             char text[kMsgBufferSize];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(468, 14), found.deleted, layer->name);
-            Ui_TimedMessageBox(w, text, Msg_GetText(468, 15), kMbOk | kMbIconExclamation, 10);
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcExport, 14), found.deleted, layer->name);
+            Ui_TimedMessageBox(w, text, Msg_GetText(kMsgNcExport, 15), kMbOk | kMbIconExclamation, 10);
         }
     }
     const std::string text = NcWriter_Write(w, layer, o, &result);
     if (result.stopped) {
-        Msg_ReportMessage(kSevError, 468, 240, path);
+        Msg_ReportMessage(kSevError, kMsgNcExport, 240, path);
         return kNcExportStopped;
     }
     // The file is replaced whole or not at all; one that cannot be written is an error, in a macro
     // too.
     if (!Os_WriteFileAtomic(path, text.data(), text.size())) {
-        Msg_ReportMessage(kSevError, 468, 236, path);
+        Msg_ReportMessage(kSevError, kMsgNcExport, 236, path);
         return kNcExportNotWritten;
     }
     // Included tool descriptions say nothing of what was used: the report beside the file does.
@@ -1036,14 +1036,14 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
             Model_Services().editTextFile(w, report.c_str());
         } else {
             char note[kMsgBufferSize];
-            Str_FormatChecked(note, sizeof note, Msg_GetText(468, 238), report.c_str());
+            Str_FormatChecked(note, sizeof note, Msg_GetText(kMsgNcExport, 238), report.c_str());
             result.notices.emplace_back(note);
         }
     }
     // What the file leaves out is said in a macro too, as a failure (a headless run logs it).
     if (result.routsLeftOut && NcReport_MacroRunning(w)) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(468, 241), result.routsLeftOut, layer->name);
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcExport, 241), result.routsLeftOut, layer->name);
         Msg_Report(text, kSevError, 0);
     }
     if (!result.notices.empty() && !NcReport_MacroRunning(w)) {

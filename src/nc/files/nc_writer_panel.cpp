@@ -236,10 +236,10 @@ std::string NcExport_ToolReportText(const char* exportPath, const char* toolFile
 {
     char text[kMsgBufferSize];
     std::string out;
-    Str_FormatChecked(text, sizeof text, Msg_GetText(468, 1), exportPath ? exportPath : "");
-    out += std::string(text) + "\n" + Msg_GetText(468, 2) + "\n";
-    Str_FormatChecked(text, sizeof text, Msg_GetText(468, 3), toolFile ? toolFile : "");
-    out += std::string(text) + "\n\n" + Msg_GetText(468, 4) + "\n===================\n";
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcExport, 1), exportPath ? exportPath : "");
+    out += std::string(text) + "\n" + Msg_GetText(kMsgNcExport, 2) + "\n";
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcExport, 3), toolFile ? toolFile : "");
+    out += std::string(text) + "\n\n" + Msg_GetText(kMsgNcExport, 4) + "\n===================\n";
     for (const NcUsedToolEntry& t : tools) {
         std::snprintf(text, sizeof text, " %-3d        %0.3lf\n", t.id,
                       units == 1 ? t.size / 500000.0 : t.size / 12700000.0);

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kMsgNcImport = 740;
+
 int32_t clampInt(int64_t v) { return static_cast<int32_t>(v > 0x7fffffff ? 0x7fffffff : v < -0x7fffffff ? -0x7fffffff : v); }
 
 // A tool line's integer times its unit factor, saturated: a number of any length never overflows.
@@ -195,7 +197,7 @@ void askOrStop(SmReader& r, const char* text)
         NcReport_Add(r.report, "%s", text);
         return;
     }
-    if (Ui_AskOkCancel(r.w, text, Msg_GetText(740, 4)) != kUiOk)
+    if (Ui_AskOkCancel(r.w, text, Msg_GetText(kMsgNcImport, 4)) != kUiOk)
         r.stop = true;
 }
 
@@ -299,7 +301,7 @@ void applyRepeat(SmReader& r, const BlockPoint& b)
                 NcBuild_Flush(c);
             } else {
                 char text[kMsgBufferSize];
-                Str_FormatChecked(text, sizeof text, Msg_GetText(740, 8), pointText(f).c_str(), pointText(b.p).c_str(),
+                Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, 8), pointText(f).c_str(), pointText(b.p).c_str(),
                                   rows);
                 askOrStop(r, text);
                 c->mode = kNcModeNone;
@@ -307,7 +309,7 @@ void applyRepeat(SmReader& r, const BlockPoint& b)
             c->pos = b.p;
         } else if (hasW) {
             char text[kMsgBufferSize];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(740, 9), rows, pointText(c->firstPoint).c_str(),
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, 9), rows, pointText(c->firstPoint).c_str(),
                               pointText(b.p).c_str());
             askOrStop(r, text);
             c->mode = kNcModeNone;
@@ -468,7 +470,7 @@ void readBody(SmReader& r, NcTextSource& source)
     }
     if (skipping && skipped > 0 && r.report) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(740, 16), skipped);
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, 16), skipped);
         r.report->notices.emplace_back(text);
     }
 }
@@ -644,14 +646,14 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
     rep.filletFailed = r.c.filletFailed;
     if (rep.unknownLines > 0) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(740, rep.unknownLines == 1 ? 10 : 11), rep.unknownLines,
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcImport, rep.unknownLines == 1 ? 10 : 11), rep.unknownLines,
                           rep.firstUnknownLine.c_str());
         rep.notices.emplace_back(text);
     } else if (rep.filletFailed) {
-        NcReport_Add(&rep, Msg_GetText(740, 12), "");
+        NcReport_Add(&rep, Msg_GetText(kMsgNcImport, 12), "");
     }
     if (r.c.repeatsCut)
-        NcReport_Add(&rep, Msg_GetText(740, 13), "");
+        NcReport_Add(&rep, Msg_GetText(kMsgNcImport, 13), "");
     NcReport_AddLineNotices(&rep);
     NcReport_ToolMap(&rep, &map, elements, table, kind == kNcTypeDrill);
     rep.bytes = source.Consumed();

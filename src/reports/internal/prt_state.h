@@ -9,6 +9,9 @@
 #include "reports/prt_plot_list.h"
 #include "reports/prt_settings.h"
 
+constexpr int kMsgPrint = 421;
+constexpr int kMsgPlot = 422;
+
 struct PrtPlotSettings {
     int32_t scaleMode = 2; // 1 fit, 2 fixed
     double scale = 1.0;

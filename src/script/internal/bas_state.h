@@ -21,6 +21,9 @@
 #include "script/bas_run.h"
 #include "script/bas_value.h"
 
+constexpr int kMsgScriptErrors = 494;
+constexpr int kMsgMacroInterrupt = 533;
+
 struct Workspace;
 struct UiWindow;
 

@@ -2,6 +2,8 @@
 // What the macro dialogs' files share: their common control ids and template lists.
 #include "dialogs/dlg_template.h"
 
+constexpr int kMsgMacroRecording = 458;
+
 struct Workspace;
 struct UiWindow;
 

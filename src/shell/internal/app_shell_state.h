@@ -25,6 +25,8 @@
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_window.h"
 
+constexpr int kMsgViewCommands = 570;
+
 struct UiWindow;
 struct Workspace;
 

@@ -5,6 +5,8 @@
 #include "shell/app_view.h"
 #include "dispatch/cmd_registry.h"
 
+constexpr int kMsgViewMode = 571;
+
 struct Layer;
 
 namespace app_view {

@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kMsgCadCommands = 332;
+
 constexpr int32_t kOpImportCad = 10297;
 constexpr int32_t kOpExportCad = 10315;
 
@@ -122,8 +124,7 @@ int runFormatDialog(Workspace* w, const UiDlgTemplate* t, int mode)
 
 std::string chooseFile(Workspace* w, int chosenButton, int mode)
 {
-    const char* path = Trx_Services().chooseFile(w, chosenButton - 4, mode);
-    return path ? path : "";
+    return Trx_Services().chooseFile(w, chosenButton - 4, mode);
 }
 
 // The import's file, or folder for Mentor; "" when the user gave none. A Corrin path goes onto the
@@ -139,7 +140,7 @@ std::string importPath(Workspace* w, int chosenButton)
         std::string path = chooseFile(w, chosenButton, 0);
         if (path.empty() || chosenButton != kButtonCorrin || !Str_HasSpace(path.c_str()))
             return path;
-        Ui_MessageBoxFlags(w, Msg_GetText(332, 31), Msg_GetText(332, 32), kMbOk);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgCadCommands, 31), Msg_GetText(kMsgCadCommands, 32), kMbOk);
     }
 }
 
@@ -147,17 +148,17 @@ std::string importPath(Workspace* w, int chosenButton)
 int powerLayerFlag(Workspace* w, int chosenButton)
 {
     if (chosenButton >= button(kCadFormatBrevik) && chosenButton <= button(kCadFormatVoltrace30))
-        return Ui_AskYesNo(w, Msg_GetText(332, 16), Msg_GetText(332, 7)) == kUiYes ? 1 : 0;
+        return Ui_AskYesNo(w, Msg_GetText(kMsgCadCommands, 16), Msg_GetText(kMsgCadCommands, 7)) == kUiYes ? 1 : 0;
     if (chosenButton == kButtonMentor)
-        return Ui_AskYesNo(w, Msg_GetText(332, 17), Msg_GetText(332, 7)) == kUiYes ? 1 : 0;
+        return Ui_AskYesNo(w, Msg_GetText(kMsgCadCommands, 17), Msg_GetText(kMsgCadCommands, 7)) == kUiYes ? 1 : 0;
     return chosenButton == kButtonCorrin ? 1 : 0;
 }
 
 void runImport(Workspace* w)
 {
-    if (!Trx_Services().askSaveChanges(w, Msg_GetText(332, 5)))
+    if (!Trx_Services().askSaveChanges(w, Msg_GetText(kMsgCadCommands, 5)))
         return;
-    Trx_Services().showPrompt(w, Msg_GetText(332, 6));
+    Trx_Services().showPrompt(w, Msg_GetText(kMsgCadCommands, 6));
     const int chosen = Cad_RunImportDialog(w);
     if (!chosen)
         return;
@@ -170,7 +171,7 @@ void runImport(Workspace* w)
 
 void runExport(Workspace* w)
 {
-    Trx_Services().showPrompt(w, Msg_GetText(332, 8));
+    Trx_Services().showPrompt(w, Msg_GetText(kMsgCadCommands, 8));
     const int chosen = Cad_RunExportDialog(w);
     if (!chosen)
         return;

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kMsgCadCommands = 332;
+
 constexpr CadFormat kFormats[] = {
     {kCadFormatBrevik, "Brevik", "Brevik", "asc"},
     {kCadFormatVoltrace20, "Voltrace", "Voltrace 2.0", "asc"},
@@ -78,7 +80,7 @@ int Cad_BrevikExportFormat(int32_t version)
 
 int Cad_ImportOp(Workspace* w, int format, int flag, const char* path)
 {
-    Trx_Services().showPrompt(w, Msg_GetText(332, 3));
+    Trx_Services().showPrompt(w, Msg_GetText(kMsgCadCommands, 3));
     if (!path)
         path = "";
     if (isVoltrace(format))
@@ -100,7 +102,7 @@ int Cad_ImportOp(Workspace* w, int format, int flag, const char* path)
 
 int Cad_ExportOp(Workspace* w, int format, const char* path)
 {
-    Trx_Services().showPrompt(w, Msg_GetText(332, 4));
+    Trx_Services().showPrompt(w, Msg_GetText(kMsgCadCommands, 4));
     if (!path)
         path = "";
     if (isVoltrace(format))

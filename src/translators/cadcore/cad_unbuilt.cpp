@@ -10,12 +10,14 @@
 
 namespace {
 
+constexpr int kMsgCadCommands = 332;
+
 int notBuilt(Workspace* w, const char* translator)
 {
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(332, 40), translator);
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgCadCommands, 40), translator);
     std::fprintf(stderr, "[not built] %s\n", text);
-    Ui_WarningBox(w, text, Msg_GetText(332, 41));
+    Ui_WarningBox(w, text, Msg_GetText(kMsgCadCommands, 41));
     return 0;
 }
 

@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr int kMsgCadExportModel = 689;
+
 constexpr int32_t kFlashReach = 25400;
 constexpr size_t kGroupNameLimit = 14;
 constexpr size_t kVariantNameLimit = 15;
@@ -455,9 +457,9 @@ int Cadx_CheckDeviceNames(Workspace* w)
                 continue;
             found = 1;
             char text[kMsgBufferSize];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(689, 2), Comp_GetRefdes(w, a), Comp_GetRefdes(w, b),
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgCadExportModel, 2), Comp_GetRefdes(w, a), Comp_GetRefdes(w, b),
                               device.c_str());
-            if (Ui_AskYesNo(w, text, Msg_GetText(689, 1)) != kUiYes)
+            if (Ui_AskYesNo(w, text, Msg_GetText(kMsgCadExportModel, 1)) != kUiYes)
                 return 1;
         }
     }

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kMsgCadImportFinish = 225;
+
 constexpr uint8_t kSplitFlag = 1;
 
 bool isLine(const Item* item) { return item && (item->kind & kItemKindMask) == kItemLine && item->line.vertices; }
@@ -160,7 +162,7 @@ void Cadx_SplitNetLines(Workspace* w)
         ++count;
     if (!count)
         return;
-    const char* title = Msg_GetText(225, 8);
+    const char* title = Msg_GetText(kMsgCadImportFinish, 8);
     Meter_Update(title, 0);
     int done = 0;
     int lastShown = 0;

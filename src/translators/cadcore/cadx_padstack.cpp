@@ -22,6 +22,9 @@
 
 namespace {
 
+constexpr int kMsgCadImportFinish = 225;
+constexpr int kMsgCadCommands = 332;
+
 constexpr double kNoAngle = 0.001;
 constexpr const char* kDrillTableName = kCadxPadstackDrillTable;
 constexpr int32_t kDrillToolType = 3;
@@ -183,7 +186,7 @@ void Cadx_RotatePinPads(Workspace* w, PlacedComp* c, double angle, int mirror, i
                 pin->padstack = turned;
             else if (warned && !*warned) {
                 *warned = 1;
-                Ui_WarningBox(w, Msg_GetText(225, 9), Msg_GetText(332, 41));
+                Ui_WarningBox(w, Msg_GetText(kMsgCadImportFinish, 9), Msg_GetText(kMsgCadCommands, 41));
             }
         }
     }

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kMsgCadImportFinish = 225;
+
 constexpr int32_t kFillByDcodes = 4;
 
 bool padLeavesRoom(Workspace* w, const Padstack* p, const Layer* layer)
@@ -39,13 +41,13 @@ void Cadx_PowerLayerPass(Workspace* w)
     if (!total)
         return;
     Ui_WaitCursor();
-    Trx_Services().showPrompt(w, Msg_GetText(225, 7));
+    Trx_Services().showPrompt(w, Msg_GetText(kMsgCadImportFinish, 7));
     int n = 0;
     for (Layer* l = layers->head; l; l = l->next) {
         if (l->type != kLayerTypePlane)
             continue;
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(225, 6), l->number + 1, ++n, total);
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgCadImportFinish, 6), l->number + 1, ++n, total);
         Trx_Services().showPrompt(w, text);
         Trx_Services().rebuildPowerIslands(w, l);
         Cadx_AssignPowerPolygons(w, l);

@@ -42,7 +42,7 @@ bool closed(const SList* vertices)
     return first && last && first != last && first->x == last->x && first->y == last->y;
 }
 
-int64_t area(const Box& b) { return static_cast<int64_t>(b.xmax - b.xmin) * (b.ymax - b.ymin); }
+int64_t area(const Box& b) { return Geom_BoxWidth(b) * Geom_BoxHeight(b); } // coordinates lie within kGeomLimit
 
 } // namespace
 

@@ -39,6 +39,8 @@
 
 namespace {
 
+constexpr int kMsgDxfConversion = 371;
+
 constexpr double kDegPerRad = 57.29577951308232;
 constexpr int32_t kNearUnits = 10;
 constexpr size_t kTextChunk = 510;
@@ -577,9 +579,9 @@ void emitText(const DxfConvertCall& c, DxfLayer* layer, const TextStyle& style, 
                 breaks = 1;
                 if (!r->textWarned && !(w && w->interactive == 0)) {
                     char msg[kMsgBufferSize];
-                    Str_FormatChecked(msg, sizeof msg, Msg_GetText(371, 1), static_cast<int>(kTextChunk));
+                    Str_FormatChecked(msg, sizeof msg, Msg_GetText(kMsgDxfConversion, 1), static_cast<int>(kTextChunk));
                     std::fprintf(stderr, "[DXF] %s\n", msg);
-                    Ui_WarningBox(w, msg, Msg_GetText(371, 102));
+                    Ui_WarningBox(w, msg, Msg_GetText(kMsgDxfConversion, 102));
                 }
                 r->textWarned = 1;
             }
@@ -802,7 +804,7 @@ void Dxf_ConvertAll(DxfReader* r)
 {
     Workspace* w = wsOf(r);
     char title[kMsgBufferSize];
-    Str_FormatChecked(title, sizeof title, Msg_GetText(371, 101), r->path.c_str());
+    Str_FormatChecked(title, sizeof title, Msg_GetText(kMsgDxfConversion, 101), r->path.c_str());
     Meter_Update(title, 0);
     r->textWarned = 0;
     r->dcodeHint = -1;
@@ -820,7 +822,7 @@ void Dxf_ConvertAll(DxfReader* r)
     }
     if (r->beyond.count > 0) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(371, 3), Dxf_FileName(r).c_str(), r->beyond.firstLine,
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfConversion, 3), Dxf_FileName(r).c_str(), r->beyond.firstLine,
                           r->beyond.count);
         Dxf_ReportLoss(w, text);
     }

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kMsgDxfImport = 373;
+
 constexpr double kDegToRad = 0.017453292519943295;
 
 bool readMore(DxfInput* in) { return Dxf_ReadGroup(in) != 0; }
@@ -201,7 +203,7 @@ void appendMtext(DxfInput* in, TextFields* t)
     if (piece.size() > room && !in->warnings->longLineSaid) {
         in->warnings->longLineSaid = 1;
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 41), Dxf_FileName(in->reader).c_str(), in->group.line,
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 41), Dxf_FileName(in->reader).c_str(), in->group.line,
                           static_cast<int>(kDxfLineLimit));
         Dxf_ReportLoss(in->reader->workspace, text);
     }
@@ -374,9 +376,9 @@ void makePolyline(DxfInput* in, const Head& h, std::vector<DxfVertex> chain, dou
         if (chain.size() == 1 && !r->onePointWarned) {
             r->onePointWarned = 1;
             char text[kMsgBufferSize];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(373, 9), in->group.line);
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 9), in->group.line);
             std::fprintf(stderr, "[DXF] %s\n", text);
-            Ui_WarningBox(r->workspace, text, Msg_GetText(373, 1));
+            Ui_WarningBox(r->workspace, text, Msg_GetText(kMsgDxfImport, 1));
         }
         return;
     }
@@ -1012,8 +1014,8 @@ void skipUnknown(DxfInput* in, const std::string& type)
 void reportRefused(DxfInput* in, const std::string& type, int line)
 {
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 33), Dxf_FileName(in->reader).c_str(), in->refusedLine,
-                      type.c_str(), line, Msg_GetText(373, in->refusedReason));
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 33), Dxf_FileName(in->reader).c_str(), in->refusedLine,
+                      type.c_str(), line, Msg_GetText(kMsgDxfImport, in->refusedReason));
     Dxf_ReportLoss(in->reader->workspace, text);
 }
 
@@ -1076,7 +1078,6 @@ void Dxf_ReadEntityList(DxfInput* in, const char* endKeyword, int topLevel)
             (*list)[i]->line = line;
     }
 }
-
 
 std::string Dxf_DecodeControlCodes(const std::string& in)
 {

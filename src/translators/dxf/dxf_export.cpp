@@ -30,10 +30,14 @@
 
 namespace {
 
+constexpr int kMsgDxfSettings = 372;
+constexpr int kMsgDxfExport = 374;
+constexpr int kFileTypeDxf = 1034;
+
 void warn(Workspace* w, const char* text)
 {
     std::fprintf(stderr, "[DXF] %s\n", text);
-    Ui_WarningBox(w, text, Msg_GetText(374, 1));
+    Ui_WarningBox(w, text, Msg_GetText(kMsgDxfExport, 1));
 }
 
 std::string baseName(const std::string& path)
@@ -92,21 +96,21 @@ int DxfOp_Export(Workspace* w)
     if (!d || d->path.empty())
         return 0;
     if (DxfOut_LayerNamesClash(w, d)) {
-        std::fprintf(stderr, "[DXF] %s\n", Msg_GetText(374, 7));
-        if (Ui_AskOkCancel(w, Msg_GetText(374, 7), Msg_GetText(374, 1)) != kUiOk) {
+        std::fprintf(stderr, "[DXF] %s\n", Msg_GetText(kMsgDxfExport, 7));
+        if (Ui_AskOkCancel(w, Msg_GetText(kMsgDxfExport, 7), Msg_GetText(kMsgDxfExport, 1)) != kUiOk) {
             d->layers.clear();
             return 0;
         }
     }
     Ui_WaitCursor();
     Undo_BeginNonUndoable(w);
-    Trx_Services().showPrompt(w, Msg_GetText(374, 5));
+    Trx_Services().showPrompt(w, Msg_GetText(kMsgDxfExport, 5));
     if (DcodeTable* table = Dcode_TableOf(w))
         Dcode_RecomputeUsage(w, table);
     d->total = DxfOut_CountObjects(d);
     d->done = d->sinceUpdate = 0;
     char title[kMsgBufferSize];
-    Str_FormatChecked(title, sizeof title, "%s %s", Msg_GetText(374, 3), baseName(d->path).c_str());
+    Str_FormatChecked(title, sizeof title, "%s %s", Msg_GetText(kMsgDxfExport, 3), baseName(d->path).c_str());
     d->meter = true;
     Meter_Update(title, 0);
     const bool complete = DxfOut_WriteFile(d);
@@ -116,7 +120,7 @@ int DxfOp_Export(Workspace* w)
     const bool ok = Os_ReplaceFile(d->path.c_str(), d->out.data(), d->out.size(), nullptr, nullptr);
     if (!ok) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(374, 6), d->path.c_str());
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfExport, 6), d->path.c_str());
         warn(w, text);
     }
     d->layers.clear();
@@ -166,8 +170,8 @@ void finish(UiWindow* dlg, ExportDlgState& s)
             ++chosen;
         }
     if (!chosen) {
-        std::fprintf(stderr, "[DXF] %s\n", Msg_GetText(372, 17));
-        Ui_WarningBox(w, Msg_GetText(372, 17), Msg_GetText(372, 18));
+        std::fprintf(stderr, "[DXF] %s\n", Msg_GetText(kMsgDxfSettings, 17));
+        Ui_WarningBox(w, Msg_GetText(kMsgDxfSettings, 17), Msg_GetText(kMsgDxfSettings, 18));
     }
     Cmd_RunOp(w, kDxfOpExport, 0, 0, 0, 0, 0, nullptr);
 }
@@ -236,11 +240,10 @@ int32_t DxfCmd_Export(Workspace* w)
         return 0;
     Cur_Hide(w);
     if (Dxf_HasUndefinedDcodes(w)) {
-        warn(w, Msg_GetText(374, 8));
+        warn(w, Msg_GetText(kMsgDxfExport, 8));
     } else {
-        Trx_Services().showPrompt(w, Msg_GetText(374, 4));
-        const char* chosen = Trx_Services().chooseFile(w, 1034, 1);
-        const std::string path = chosen ? chosen : "";
+        Trx_Services().showPrompt(w, Msg_GetText(kMsgDxfExport, 4));
+        const std::string path = Trx_Services().chooseFile(w, kFileTypeDxf, 1);
         if (path.find_first_not_of(' ') != std::string::npos)
             DxfCmd_RunExport(w, path.c_str());
     }

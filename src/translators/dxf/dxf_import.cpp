@@ -43,6 +43,9 @@
 
 namespace {
 
+constexpr int kMsgDxfImport = 373;
+constexpr int kFileTypeDxf = 1034;
+
 constexpr int kMaxBlockDepth = 100;
 constexpr int kDesignLayerType = 4;
 constexpr int32_t kColours[16] = {0, 4, 2, 6, 5, 7, 3, 1, 14, 10, 8, 12, 11, 13, 9, 15};
@@ -58,7 +61,7 @@ std::string baseName(const std::string& path)
 void warn(Workspace* w, const char* text)
 {
     std::fprintf(stderr, "[DXF] %s\n", text);
-    Ui_WarningBox(w, text, Msg_GetText(373, 3));
+    Ui_WarningBox(w, text, Msg_GetText(kMsgDxfImport, 3));
 }
 
 // Every INSERT of a list, by the block it names.
@@ -181,7 +184,7 @@ void Dxf_OrderBlocks(DxfReader* r)
     }
     if (!cyclic.empty() && r->workspace) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 30), baseName(r->path).c_str(), cyclic.c_str());
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 30), baseName(r->path).c_str(), cyclic.c_str());
         warn(r->workspace, text);
     } else if (!cyclic.empty()) {
         std::fprintf(stderr, "[DXF] %s: blocks left out: %s\n", baseName(r->path).c_str(), cyclic.c_str());
@@ -283,7 +286,7 @@ bool Dxf_Resolve(DxfReader* r)
     Dxf_ComputeExtents(r);
     if (!Dxf_CountEntities(r)) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 32), baseName(r->path).c_str(), static_cast<int>(kDxfMaxExpanded));
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 32), baseName(r->path).c_str(), static_cast<int>(kDxfMaxExpanded));
         Dxf_ReportLoss(r->workspace, text);
         return false;
     }
@@ -349,7 +352,7 @@ void sayFitScale(Workspace* w, const DxfReader* r)
     if (!macroPlays(w) || r->scaleGiven || !(r->userScale < 1.0))
         return;
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 43), baseName(r->path).c_str(), r->userScale);
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 43), baseName(r->path).c_str(), r->userScale);
     warn(w, text);
 }
 
@@ -384,7 +387,7 @@ int DxfOp_Import(Workspace* w, const char* path, int newDesign, int noImportDial
     CadxImportOptions options;
     options.waitCursor = true;
     options.nonUndoable = true;
-    options.prompt = Msg_GetText(373, 13);
+    options.prompt = Msg_GetText(kMsgDxfImport, 13);
     CadxReadScope scope(w, options);
     DxfWarnings warnings;
     auto reader = Dxf_ReadFile(w, path, newDesign, &warnings);
@@ -418,7 +421,7 @@ int DxfOp_ConvertToCam(Workspace* w, const char* path)
     CadxImportOptions options;
     options.waitCursor = true;
     options.nonUndoable = true;
-    options.prompt = Msg_GetText(373, 14);
+    options.prompt = Msg_GetText(kMsgDxfImport, 14);
     CadxReadScope scope(w, options);
     std::unique_ptr<DxfReader> r = std::move(s->pending);
     s->madeLayers.clear();
@@ -531,13 +534,12 @@ int32_t DxfCmd_ImportOrAppend(Workspace* w, int append)
     if (!w)
         return 0;
     Cur_Hide(w);
-    Trx_Services().showPrompt(w, Msg_GetText(373, 15));
-    const char* chosen = Trx_Services().chooseFile(w, 1034, 0);
-    const std::string path = chosen ? chosen : "";
+    Trx_Services().showPrompt(w, Msg_GetText(kMsgDxfImport, 15));
+    const std::string path = Trx_Services().chooseFile(w, kFileTypeDxf, 0);
     if (!path.empty()) {
         if (append)
             Cmd_RunOp(w, kDxfOpImport, 0, 0, 0, 0, 0, path.c_str());
-        else if (Trx_Services().askSaveChanges(w, Msg_GetText(373, 1)))
+        else if (Trx_Services().askSaveChanges(w, Msg_GetText(kMsgDxfImport, 1)))
             Cmd_RunOp(w, kDxfOpImport, 1, 0, 0, 0, 0, path.c_str());
     }
     if (w->command)

@@ -26,6 +26,9 @@
 
 namespace {
 
+constexpr int kMsgDxfSettings = 372;
+constexpr int kMsgDxfImport = 373;
+
 constexpr char kSection[] = "DXFIMPORT";
 constexpr double kLimit = 715000000.0;
 
@@ -126,7 +129,7 @@ ImportDlgState* stateOf(UiWindow* d) { return reinterpret_cast<ImportDlgState*>(
 
 void report(Workspace* w, int number, const char* caption)
 {
-    const char* text = Msg_GetText(372, number);
+    const char* text = Msg_GetText(kMsgDxfSettings, number);
     std::fprintf(stderr, "[DXF] %s\n", text);
     Ui_WarningBox(w, text, caption);
 }
@@ -183,7 +186,7 @@ void fill(UiWindow* d, ImportDlgState* s)
     if (std::fabs(r->xOffset) > 1e-14 || std::fabs(r->yOffset) > 1e-14) {
         char offsets[kMsgBufferSize];
         const bool wide = std::fabs(r->xOffset) >= 100000 || std::fabs(r->yOffset) >= 100000;
-        Str_FormatChecked(offsets, sizeof offsets, Msg_GetText(372, wide ? 9 : 7), r->xOffset, r->yOffset);
+        Str_FormatChecked(offsets, sizeof offsets, Msg_GetText(kMsgDxfSettings, wide ? 9 : 7), r->xOffset, r->yOffset);
         Ui_SetDlgItemText(d, kOffsets, offsets);
     } else {
         Ui_SetDlgItemText(d, kOffsets, "");
@@ -194,7 +197,7 @@ void fill(UiWindow* d, ImportDlgState* s)
     Ui_CheckDlgButton(d, kOneLayer, r->oneLayer ? 1 : 0);
     Ui_EnableDlgItem(d, kLayerMapping, !r->oneLayer);
     Ui_EnableDlgItem(d, kFontMapping, !r->fonts.empty());
-    Ui_SetDlgItemText(d, kFontsDefaulted, r->fontsDefaulted ? Msg_GetText(372, 8) : "");
+    Ui_SetDlgItemText(d, kFontsDefaulted, r->fontsDefaulted ? Msg_GetText(kMsgDxfSettings, 8) : "");
 }
 
 // A length edit: empty skipped (true), one number run as its statement (true), else false.
@@ -222,7 +225,7 @@ bool applyScale(UiWindow* d, ImportDlgState* s)
 {
     Workspace* w = s->w;
     double dxfSide = 0, trazelSide = 0;
-    const char* caption = Msg_GetText(373, 1);
+    const char* caption = Msg_GetText(kMsgDxfImport, 1);
     bool ok = false;
     if (!readNumber(d, kDxfSide, &dxfSide)) {
         report(w, 100, caption);
@@ -327,8 +330,8 @@ void showBlockRows(UiWindow* d, ImportDlgState* s)
 
 void showAllLabels(UiWindow* d, const ImportDlgState* s)
 {
-    Ui_SetDlgItemText(d, kToggleAll, Msg_GetText(372, s->toggle ? 6 : 5));
-    Ui_SetDlgItemText(d, kSetAll, Msg_GetText(372, 2 + s->cycle));
+    Ui_SetDlgItemText(d, kToggleAll, Msg_GetText(kMsgDxfSettings, s->toggle ? 6 : 5));
+    Ui_SetDlgItemText(d, kSetAll, Msg_GetText(kMsgDxfSettings, 2 + s->cycle));
     Ui_EnableDlgItem(d, kSetAll, s->toggle == 1);
 }
 
@@ -397,7 +400,7 @@ UiResult blocksProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
         loadChoices(s);
         showAllLabels(d, s);
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(372, 1),
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfSettings, 1),
                           Units_FormatValue(s->r->flashThreshold, s->r->importUnit, s->r->unitPrecision).text);
         Ui_SetDlgItemText(d, kThresholdText, text);
         for (int id : {int(kUnitLabel0), kUnitLabel0 + 1})
@@ -835,9 +838,9 @@ int DxfImportDlg_Run(Workspace* w, DxfReader* r)
 {
     const std::string shown = DxfImportDlg_ScaleText(r->userScale);
     if (!(std::atof(shown.c_str()) > 1e-6)) {
-        const char* text = Msg_GetText(372, 105);
+        const char* text = Msg_GetText(kMsgDxfSettings, 105);
         std::fprintf(stderr, "[DXF] %s\n", text);
-        Ui_WarningBox(w, text, Msg_GetText(373, 1));
+        Ui_WarningBox(w, text, Msg_GetText(kMsgDxfImport, 1));
         return 0;
     }
     DxfBlocks_Commit(r);

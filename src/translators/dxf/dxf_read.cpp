@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kMsgDxfImport = 373;
+
 bool inRange(int c, int lo, int hi) { return c >= lo && c <= hi; }
 
 bool isIntegerCode(int c)
@@ -72,7 +74,7 @@ std::string fileOf(const DxfInput* in) { return Dxf_FileName(in->reader); }
 void warnBox(DxfInput* in, const char* text, int titleNumber)
 {
     std::fprintf(stderr, "[DXF] %s\n", text);
-    Ui_WarningBox(in->reader->workspace, text, Msg_GetText(373, titleNumber));
+    Ui_WarningBox(in->reader->workspace, text, Msg_GetText(kMsgDxfImport, titleNumber));
 }
 
 // A non-default extrusion that the arbitrary-axis rule below does not cover (a plane tilted
@@ -86,9 +88,9 @@ void checkExtrusion(DxfInput* in)
         return;
     in->warnings->extrusionAsked = 1;
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 20), fileOf(in).c_str(), g.line, g.text.c_str(), Msg_GetText(373, 18));
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 20), fileOf(in).c_str(), g.line, g.text.c_str(), Msg_GetText(kMsgDxfImport, 18));
     std::fprintf(stderr, "[DXF] %s\n", text);
-    g.extrusionAnswer = Ui_AskOkCancel(in->reader->workspace, text, Msg_GetText(373, 3)) == kUiOk ? 1 : 2;
+    g.extrusionAnswer = Ui_AskOkCancel(in->reader->workspace, text, Msg_GetText(kMsgDxfImport, 3)) == kUiOk ? 1 : 2;
 }
 
 // Names of groups 6, 7 and 8 are upper-cased up to their first character outside letters,
@@ -155,7 +157,7 @@ namespace {
 std::string lineText(DxfInput* in, int reasonNumber)
 {
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 2), fileOf(in).c_str(), in->group.line, Msg_GetText(373, reasonNumber),
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 2), fileOf(in).c_str(), in->group.line, Msg_GetText(kMsgDxfImport, reasonNumber),
                       in->group.text.c_str());
     return text;
 }
@@ -168,7 +170,7 @@ void reportSkipped(DxfInput* in)
         return;
     for (const DxfReader::Skipped& k : in->reader->skipped) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 31), fileOf(in).c_str(), k.firstLine, k.name.c_str(),
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 31), fileOf(in).c_str(), k.firstLine, k.name.c_str(),
                           k.count);
         Dxf_ReportLoss(in->reader->workspace, text);
     }
@@ -176,7 +178,7 @@ void reportSkipped(DxfInput* in)
     // thousand where an outline repeats a point).
     if (const DxfReader::Skipped& n = in->reader->noGeometry; n.count > 0) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 42), fileOf(in).c_str(), n.firstLine, n.count);
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 42), fileOf(in).c_str(), n.firstLine, n.count);
         warnBox(in, text, 3);
     }
 }
@@ -191,13 +193,13 @@ void checkLine(DxfInput* in, std::string* line)
         line->resize(nul);
         if (!in->warnings->nulSaid) {
             in->warnings->nulSaid = 1;
-            Str_FormatChecked(text, sizeof text, Msg_GetText(373, 39), fileOf(in).c_str(), in->group.line);
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 39), fileOf(in).c_str(), in->group.line);
             Dxf_ReportLoss(in->reader->workspace, text);
         }
     }
     if (in->lines.longLine() && !in->warnings->longLineSaid) {
         in->warnings->longLineSaid = 1;
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 40), fileOf(in).c_str(), in->group.line, static_cast<int>(kDxfLineLimit));
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 40), fileOf(in).c_str(), in->group.line, static_cast<int>(kDxfLineLimit));
         Dxf_ReportLoss(in->reader->workspace, text);
     }
 }
@@ -219,7 +221,7 @@ void Dxf_ReportLoss(DxfInput* in, int reasonNumber) { Dxf_ReportLoss(in->reader-
 void Dxf_ReportLoss(Workspace* w, const char* text)
 {
     std::fprintf(stderr, "[DXF] %s\n", text);
-    Ui_MessageBoxFlags(w, text, Msg_GetText(373, 3), kMbIconStop | kMbOk);
+    Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgDxfImport, 3), kMbIconStop | kMbOk);
 }
 
 bool Dxf_ReadLine(DxfInput* in, std::string* line)
@@ -537,12 +539,12 @@ void reportCut(DxfInput* in)
     char text[kMsgBufferSize];
     const char* section = in->section.c_str();
     if (!in->cutEntity.empty())
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 37), fileOf(in).c_str(), in->group.line, section,
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 37), fileOf(in).c_str(), in->group.line, section,
                           in->cutEntity.c_str(), in->cutEntityLine);
     else if (in->section.empty())
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 44), fileOf(in).c_str(), in->group.line);
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 44), fileOf(in).c_str(), in->group.line);
     else
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, in->sectionEnded ? 45 : 38), fileOf(in).c_str(), in->group.line,
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, in->sectionEnded ? 45 : 38), fileOf(in).c_str(), in->group.line,
                           section);
     Dxf_ReportLoss(in->reader->workspace, text);
 }
@@ -587,7 +589,7 @@ std::unique_ptr<DxfReader> readOpen(Workspace* w, FILE* f, const char* path, int
     in.total = size > 0 ? size : 1;
     in.meter = meter;
     if (meter) {
-        const std::string title = std::string(Msg_GetText(373, 10)) + " " + baseName(path);
+        const std::string title = std::string(Msg_GetText(kMsgDxfImport, 10)) + " " + baseName(path);
         Meter_Update(title.c_str(), 0);
     }
     const bool isDxf = readSections(&in);
@@ -595,7 +597,7 @@ std::unique_ptr<DxfReader> readOpen(Workspace* w, FILE* f, const char* path, int
         Meter_Update(nullptr, -1);
     if (!isDxf) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 11), baseName(path).c_str());
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 11), baseName(path).c_str());
         warnBox(&in, text, 1);
         return nullptr;
     }

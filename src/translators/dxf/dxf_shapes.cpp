@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kMsgDxfConversion = 371;
+
 constexpr double kDegPerRad = 57.29577951308232;
 
 struct Pt {
@@ -399,9 +401,9 @@ void Dxf_AddPolygonChecked(DxfReader* r, const DrawAttr& attr, SList* items, SLi
             Ap_Delete(ap);
         if (!r->polygonFallbackWarned && r->fallbackDcode >= 0 && !(w && w->interactive == 0)) {
             char text[kMsgBufferSize];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(371, 2), static_cast<int>(Dcode_IndexToNumber(r->fallbackDcode)));
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfConversion, 2), static_cast<int>(Dcode_IndexToNumber(r->fallbackDcode)));
             std::fprintf(stderr, "[DXF] %s\n", text);
-            Ui_WarningBox(w, text, Msg_GetText(371, 100));
+            Ui_WarningBox(w, text, Msg_GetText(kMsgDxfConversion, 100));
         }
         r->polygonFallbackWarned = 1;
     }

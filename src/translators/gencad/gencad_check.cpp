@@ -5,6 +5,8 @@
 #include "translators/cadcore/cad_translators.h"
 #include "translators/cadcore/cadx_names.h"
 
+constexpr int kMsgGencadImport = 746;
+
 int Gencad_CheckNetsHavePins(Workspace* w)
 {
     char names[96] = "";
@@ -19,6 +21,6 @@ int Gencad_CheckNetsHavePins(Workspace* w)
     }
     if (!missing)
         return 1;
-    Msg_ReportMessage(kSevError, 746, 42, names);
+    Msg_ReportMessage(kSevError, kMsgGencadImport, 42, names);
     return 0;
 }

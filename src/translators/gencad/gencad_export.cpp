@@ -53,6 +53,8 @@
 
 namespace {
 
+constexpr int kMsgGencadImport = 746;
+
 constexpr int kModule = 753;
 constexpr int kWriteFailed = 1;
 constexpr int kNoteApproximated = 3;
@@ -987,7 +989,7 @@ int Gencad_ExportFile(Workspace* w, const char* path)
     }
     Ui_WaitCursor();
     char notice[kMsgBufferSize];
-    Str_FormatChecked(notice, sizeof notice, Msg_GetText(746, 102), path);
+    Str_FormatChecked(notice, sizeof notice, Msg_GetText(kMsgGencadImport, 102), path);
     Meter_ShowNotice(w, "%s", notice);
     Undo_PushTag(w, 0);
     const int failed = Gencad_WriteDesign(w, f);

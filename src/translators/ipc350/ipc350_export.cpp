@@ -27,6 +27,7 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/geom_arc.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/net.h"
@@ -324,11 +325,6 @@ bool ncOrSurface(const Layer* l) { return l->type == 13 || l->type == kLayerType
 
 bool hasVoids(const Item* polygon) { return Item_First(Item_GetPolyVoids(polygon, 0)) != nullptr; }
 
-bool overlaps(const Box& a, const Box& b)
-{
-    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
-}
-
 // How a layer paints: the polarity and conductivity of its first composite entry; dark and not
 // conductive when no composite holds it.
 struct LayerImage {
@@ -355,7 +351,7 @@ std::vector<std::vector<const Item*>> voidedSets(const std::vector<const Item*>&
     for (const Item* p : polygons) {
         auto set = std::find_if(sets.begin(), sets.end(), [&](const std::vector<const Item*>& members) {
             return std::none_of(members.begin(), members.end(),
-                                [&](const Item* m) { return overlaps(m->box, p->box); });
+                                [&](const Item* m) { return Geom_BoxesOverlap(m->box, p->box); });
         });
         if (set != sets.end())
             set->push_back(p);
@@ -437,7 +433,7 @@ public:
         const Box bounds {least.x, greatest.y, greatest.x, least.y};
         for (const Item* p : set)
             for (const Item* v = Item_First(Item_GetPolyVoids(p, 0)); v; v = v->next) {
-                if (!overlaps(v->box, bounds))
+                if (!Geom_BoxesOverlap(v->box, bounds))
                     continue;
                 PEGeom hole = Fab_ItemArea(v);
                 PEGeom inside = hole ? KyvexPE_Overlap(e, hole) : nullptr;
@@ -764,8 +760,7 @@ int32_t Ipc350_CmdExport(Workspace* w)
         return 0;
     Cur_Hide(w);
     Trx_Services().showPrompt(w, Msg_GetText(kModule, 3));
-    const char* chosen = Trx_Services().chooseFile(w, kFileKindIpc, 1);
-    const std::string path = chosen ? chosen : "";
+    const std::string path = Trx_Services().chooseFile(w, kFileKindIpc, 1);
     if (!path.empty())
         Cmd_RunOp(w, kOpExport, 0, 0, 0, 0, 0, path.c_str());
     if (w->command)

@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr int kMsgIpc350Commands = 436;
+
 constexpr int kModule = 437;
 constexpr int kFileKindIpc = 1012;
 
@@ -328,7 +330,7 @@ int Ipc350_OpImport(Workspace* w, const char* path)
         return 0;
     CadxImportOptions options;
     char notice[kMsgBufferSize];
-    Str_FormatChecked(notice, sizeof notice, Msg_GetText(436, 4), path);
+    Str_FormatChecked(notice, sizeof notice, Msg_GetText(kMsgIpc350Commands, 4), path);
     options.notice = notice;
     options.waitCursor = true;
     const auto read = [&] { return Ipc350_ReadFile(w, path) == 0; };
@@ -348,10 +350,9 @@ int32_t Ipc350_CmdImport(Workspace* w)
     if (!w)
         return 0;
     Cur_Hide(w);
-    Trx_Services().showPrompt(w, Msg_GetText(436, 1));
-    const char* chosen = Trx_Services().chooseFile(w, kFileKindIpc, 0);
-    const std::string path = chosen ? chosen : "";
-    if (!path.empty() && Ipc350_CheckFile(w, path.c_str()) && Trx_Services().askSaveChanges(w, Msg_GetText(436, 8)))
+    Trx_Services().showPrompt(w, Msg_GetText(kMsgIpc350Commands, 1));
+    const std::string path = Trx_Services().chooseFile(w, kFileKindIpc, 0);
+    if (!path.empty() && Ipc350_CheckFile(w, path.c_str()) && Trx_Services().askSaveChanges(w, Msg_GetText(kMsgIpc350Commands, 8)))
         Cmd_RunOp(w, 10029, 0, 0, 0, 0, 0, path.c_str());
     if (w->command)
         w->command->done = 1;

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kMsgIpc350Commands = 436;
+
 constexpr int32_t kScaleLimit = 9999;
 
 std::string format(const char* f, int64_t v)
@@ -225,7 +227,7 @@ void Ipc350_WriteText(Ipc350Out& o, const Item* item, const std::string& lField,
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = ' ';
     if (text.size() > 69) {
-        Msg_ReportMessage(kSevWarning, 436, 12, text.c_str());
+        Msg_ReportMessage(kSevWarning, kMsgIpc350Commands, 12, text.c_str());
         text.resize(69);
     }
     Ipc350_WriteLine(o, "000" + text);

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kMsgNetlistExport = 758;
+
 constexpr int32_t kOpExportSetParams = 10391;
 constexpr int32_t kOpExportWrite = 10392;
 
@@ -116,7 +118,7 @@ UiResult optionsProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPar
         return 1;
     case kNlExportAdjacency:
         // STAND-IN: the flying-probe adjacency-distance dialog is not built yet; the button says so.
-        Ui_WarningBox(c->w, Msg_GetText(758, 41), Msg_GetText(758, 4));
+        Ui_WarningBox(c->w, Msg_GetText(kMsgNetlistExport, 41), Msg_GetText(kMsgNetlistExport, 4));
         return 1;
     default:
         return 0;
@@ -129,7 +131,7 @@ int Net_ExportNetlistCmd(Workspace* w, const char* path)
 {
     if (!w || (w->command && w->command->busy))
         return 0;
-    if (!Net_DesignList(w)->head && Ui_AskYesNo(w, Msg_GetText(758, 9), Msg_GetText(758, 10)) != kUiYes)
+    if (!Net_DesignList(w)->head && Ui_AskYesNo(w, Msg_GetText(kMsgNetlistExport, 9), Msg_GetText(kMsgNetlistExport, 10)) != kUiYes)
         return 0;
     ExportChoice c {w, 0, 0, 0, 0, {}};
     if (Ui_DialogBoxParam(&kOptionsTemplate, nl_cmd::ownerOf(w), optionsProc, reinterpret_cast<UiLParam>(&c)) !=

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kMsgNetlistImport = 757;
+
 constexpr int32_t kOpImportBoard = 10155;
 constexpr int32_t kOpImportRefdesPin = 10086;
 constexpr int32_t kOpImportIpc356 = 10430;
@@ -119,7 +121,7 @@ UiResult typesProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
 // 1 when the design has nets afterwards.
 int extractFirst(Workspace* w)
 {
-    if (Ui_MessageBoxFlags(w, Msg_GetText(757, 5), Msg_GetText(757, 4), kMbOkCancel | kMbIconExclamation) != kIdOk)
+    if (Ui_MessageBoxFlags(w, Msg_GetText(kMsgNetlistImport, 5), Msg_GetText(kMsgNetlistImport, 4), kMbOkCancel | kMbIconExclamation) != kIdOk)
         return 0;
     NetExtractChoice choice{};
     if (!NetExtract_Dialog(w, &choice))
@@ -138,7 +140,7 @@ int companionAccepted(Workspace* w, const char* path)
         std::fclose(f);
         return 1;
     }
-    return Ui_AskYesNo(w, Msg_GetText(757, 7), Msg_GetText(757, 8)) == kUiYes;
+    return Ui_AskYesNo(w, Msg_GetText(kMsgNetlistImport, 7), Msg_GetText(kMsgNetlistImport, 8)) == kUiYes;
 }
 
 int runOther(Workspace* w, const char* name, const char* path)
@@ -181,7 +183,7 @@ int Net_ImportNetlistCmd(Workspace* w, const char* path)
         return 0;
     Box extents {};
     if (!Ext_OfDesign(w, &extents)) {
-        Ui_WarningBox(w, Msg_GetText(757, 3), Msg_GetText(757, 4));
+        Ui_WarningBox(w, Msg_GetText(kMsgNetlistImport, 3), Msg_GetText(kMsgNetlistImport, 4));
         return 0;
     }
     if (!Net_DesignList(w)->head && !extractFirst(w))

@@ -182,8 +182,8 @@ int Net_ImportNetlist(Workspace* w, const char* path, int format)
         if (!NlLex_ReadFile(path, &text)) {
             // Said, or the statement only "did not succeed" over a file name mistyped.
             char said[kMsgBufferSize];
-            std::snprintf(said, sizeof said, Msg_GetText(757, 145), path ? path : "");
-            Nl_ShowBox(w, said, Msg_GetText(757, 4), kSevError);
+            std::snprintf(said, sizeof said, Msg_GetText(kNlMsgImport, 145), path ? path : "");
+            Nl_ShowBox(w, said, Msg_GetText(kNlMsgImport, 4), kSevError);
             return -1;
         }
         opened = NlReport_Open(&im.report, w, path);

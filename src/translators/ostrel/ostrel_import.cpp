@@ -325,8 +325,7 @@ int32_t Ostrel_ImportCommand(Workspace* w)
         return 0;
     Cur_Hide(w);
     Trx_Services().showPrompt(w, Msg_GetText(kModule, 2));
-    const char* chosen = Trx_Services().chooseFile(w, kFileKindOstrel, 0);
-    const std::string path = chosen ? chosen : "";
+    const std::string path = Trx_Services().chooseFile(w, kFileKindOstrel, 0);
     if (!path.empty() && Trx_Services().askSaveChanges(w, Msg_GetText(kModule, 3)))
         Cmd_RunOp(w, kOpImport, 0, 0, 0, 0, 0, path.c_str());
     if (w->command)

@@ -77,8 +77,7 @@ int32_t Ostrel_ImportLibraryCommand(Workspace* w)
 {
     if (!w)
         return 0;
-    const char* chosen = Trx_Services().chooseFile(w, kFileKindLibrary, 0);
-    const std::string path = chosen ? chosen : "";
+    const std::string path = Trx_Services().chooseFile(w, kFileKindLibrary, 0);
     if (path.empty())
         return 0;
     Cmd_RunOp(w, kOpImportLibrary, 0, 0, 0, 0, 0, path.c_str());

@@ -39,12 +39,12 @@ Chooser& chooser()
     return c;
 }
 
-const char* choose(Workspace*, int fileType, int mode)
+std::string choose(Workspace*, int fileType, int mode)
 {
     Chooser& c = chooser();
     c.types.push_back(fileType);
     c.modes.push_back(mode);
-    return c.next < c.answers.size() ? c.answers[c.next++].c_str() : "";
+    return c.next < c.answers.size() ? c.answers[c.next++] : "";
 }
 
 int saveAnswer = 1;

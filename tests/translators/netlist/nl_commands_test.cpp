@@ -128,9 +128,9 @@ int g_chooserMode = -1;
 // file is imported or written; a cancelled choice ends the command without a box.
 TEST_F(NetlistCommands, CommandsAskForTheFileAfterTheirDialog)
 {
-    Trx_Services().chooseFile = [](Workspace*, int fileType, int mode) -> const char* {
+    Trx_Services().chooseFile = [](Workspace*, int fileType, int mode) -> std::string {
         g_chooserMode = fileType == 1005 ? mode : -1;
-        return g_chosenFile.c_str();
+        return g_chosenFile;
     };
     g_chosenFile = "";
     answerTypes(kNlTypesRefdesPin, nullptr);

@@ -14,6 +14,8 @@
 #include "paneldata/pnl_data.h"
 #include "platform/os/os_signal.h"
 
+constexpr int kMsgNcExport = 468;
+
 struct NcElement;
 struct NcTool;
 struct NcToolTable;

@@ -25,10 +25,10 @@ inline std::string chosenPath(Workspace* w, const char* path, int module, int mo
 {
     if (path && *path)
         return path;
-    const char* chosen = Trx_Services().chooseFile(w, kFileTypeNetlist, mode);
-    if (!chosen)
+    std::string chosen = Trx_Services().chooseFile(w, kFileTypeNetlist, mode);
+    if (!Trx_Services().chooseFile.provided())
         Ui_WarningBox(w, Msg_GetText(module, 40), Msg_GetText(module, 4));
-    return chosen ? chosen : "";
+    return chosen;
 }
 
 // The state a dialog procedure was given at kWmInitDialog (kept in the dialog's user data from
