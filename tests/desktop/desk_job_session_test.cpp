@@ -55,22 +55,42 @@ void chooseFile(const std::string& path)
 
 bool idle() { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; }
 
+// The flashes at the point picked for the mirror and at its image beyond the axis after each step:
+// of the top copper's (a pad and KiCad's drill mark at its centre), of every layer's.
+struct DeskMirrorSeen {
+    int32_t axisY = 0;
+    int topBefore = 0, allBefore = 0, topMirrored = 0, allMirrored = 0, topThere = 0, topUndone = 0, topRedone = 0;
+};
+
+GeomPoint imageOf(GeomPoint at, int32_t axisY) { return GeomPoint{at.x, int32_t(2 * int64_t(axisY) - at.y)}; }
+
 // Edit > Mirror of what lies under the design point, the axis 80 pixels above it.
-DeskSession& mirrorAt(DeskSession& session, const GeomPoint* at)
+DeskSession& mirrorAt(DeskSession& session, const GeomPoint* at, DeskMirrorSeen* seen)
 {
-    return session.act("Edit > Mirror", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kEditCmdMirrorY, 0); })
+    return session.act("Edit > Mirror", [at, seen] {
+            seen->topBefore = Desk_FlashesAt("top_layer", *at);
+            seen->allBefore = Desk_FlashesAt("", *at);
+            Ui_PostMessage(App_MainWindow(), kWmCommand, kEditCmdMirrorY, 0);
+        })
         .waitFor("the mirror command", [] { return Desk_Settled(); })
         .act("a click on the pad", [at] {
             Desk_MouseMove(App_MainWindow(), Desk_ScreenOf(*at));
             Desk_Click(App_MainWindow(), Desk_ScreenOf(*at));
         })
         .waitFor("the pick", [] { return Desk_Settled(); })
-        .act("the axis", [at] {
-            const QPoint axis = Desk_ScreenOf(*at) + QPoint(0, -80);
-            Desk_MouseMove(App_MainWindow(), axis);
-            Desk_Click(App_MainWindow(), axis);
-        })
-        .step("the mirror", [] { return Desk_Settled(); }, [] { shoot("session-mirrored.png"); })
+        .act("the mouse to the axis", [at] { Desk_MouseMove(App_MainWindow(), Desk_ScreenOf(*at) + QPoint(0, -80)); })
+        .step("the axis", [] { return Desk_Settled(); },
+              [at, seen] {
+                  seen->axisY = App_CurrentWorkspace()->view->cursorY;
+                  Desk_Click(App_MainWindow(), Desk_ScreenOf(*at) + QPoint(0, -80));
+              })
+        .step("the mirror", [] { return Desk_Settled(); },
+              [at, seen] {
+                  shoot("session-mirrored.png");
+                  seen->topMirrored = Desk_FlashesAt("top_layer", *at);
+                  seen->allMirrored = Desk_FlashesAt("", *at);
+                  seen->topThere = Desk_FlashesAt("top_layer", imageOf(*at, seen->axisY));
+              })
         .act("Escape out of the command", [] {
             Desk_Key(App_MainWindow(), Qt::Key_Escape);
             Desk_Key(App_MainWindow(), Qt::Key_Escape);
@@ -108,6 +128,7 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     const std::string macro = dir.file("session.mac"), saved = dir.file("session.cam");
     GeomPoint a{}, b{};
     DeskMeasured measured;
+    DeskMirrorSeen seen;
     DeskSession session;
     session.waitFor("the main window, active", [] { return Desk_Idle() && QApplication::activeWindow(); })
         .act("Macro > Record", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kMacCmdRecord, 0); })
@@ -125,11 +146,19 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     Desk_MeasureBetween(session, &a, &b, &measured)
         .act("object snap off", [] { Desk_Key(App_MainWindow(), Qt::Key_Z); })
         .waitFor("object snap off", [] { return Desk_Settled() && !App_CurrentWorkspace()->settings->objectSnap[0]; });
-    mirrorAt(session, &b)
+    mirrorAt(session, &b, &seen)
         .act("Ctrl+Z", [] { Desk_Key(App_MainWindow(), Qt::Key_Z, Qt::ControlModifier); })
-        .step("undone", idle, [] { shoot("session-undone.png"); })
+        .step("undone", idle,
+              [&] {
+                  shoot("session-undone.png");
+                  seen.topUndone = Desk_FlashesAt("top_layer", b);
+              })
         .act("Ctrl+Y", [] { Desk_Key(App_MainWindow(), Qt::Key_Y, Qt::ControlModifier); })
-        .step("redone", idle, [] { shoot("session-redone.png"); });
+        .step("redone", idle,
+              [&] {
+                  shoot("session-redone.png");
+                  seen.topRedone = Desk_FlashesAt("top_layer", b);
+              });
     Desk_SaveAs(session, saved)
         .act("Stop", [] { Desk_ClickControl(Desk_Dialog("MACRO_STOP_DLG"), kMacStopButtonId); })
         .waitFor("the recording stopped", [] { return !Desk_Dialog("MACRO_STOP_DLG") && !Mac_IsRecording(); });
@@ -141,6 +170,15 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     EXPECT_TRUE(measured.objectSnap);
     EXPECT_NEAR(std::atof(measured.distance.c_str()), measured.unit == kUnitsMm ? 2.54 : 100.0, 1e-6)
         << measured.distance << " (unit " << measured.unit << ")";
+    // The pad picked is the top copper's, drawn over the mask, silk and bottom pads at its place: it
+    // goes beyond the axis and every other stays (the pick took the lowest-numbered layer's pad,
+    // B_Mask's, hidden under the copper, and nothing seen moved).
+    ASSERT_GE(seen.topBefore, 1) << "no top copper pad at the point picked";
+    EXPECT_EQ(seen.topMirrored, seen.topBefore - 1) << "the top copper pad picked did not move";
+    EXPECT_EQ(seen.allMirrored, seen.allBefore - 1) << "one flash moves";
+    EXPECT_EQ(seen.topThere, 1) << "the top copper pad is not beyond the axis " << seen.axisY;
+    EXPECT_EQ(seen.topUndone, seen.topBefore) << "Ctrl+Z did not put the pad back";
+    EXPECT_EQ(seen.topRedone, seen.topBefore - 1) << "Ctrl+Y did not mirror the pad again";
     std::string recorded;
     ASSERT_TRUE(Os_ReadFile(macro.c_str(), recorded));
     EXPECT_NE(recorded.find("Auto_Import@ \"" + dir.file("job") + "\""), std::string::npos) << recorded;

@@ -70,11 +70,28 @@ DeskSession& Desk_AutoImport(DeskSession& session, const std::string& folder)
         .waitFor("the import ended", [] { return Desk_Idle(); });
 }
 
+namespace {
+
+bool readFrom(const NetNode* n, const std::string& file)
+{
+    return n->layer && std::string(Layer_GetFileName(n->layer)).find(file) != std::string::npos;
+}
+
+} // namespace
+
+int Desk_FlashesAt(const std::string& file, GeomPoint at)
+{
+    int count = 0;
+    for (const NetNode* n = Node_First(App_CurrentWorkspace()->design->freeNodes); n; n = Node_Next(n))
+        count += !n->deleted && readFrom(n, file) && n->x == at.x && n->y == at.y;
+    return count;
+}
+
 DeskPadPair Desk_PadPair(const std::string& file, int32_t pitch)
 {
     Workspace* w = App_CurrentWorkspace();
     for (const NetNode* n = Node_First(w->design->freeNodes); n; n = Node_Next(n)) {
-        if (!n->layer || std::string(Layer_GetFileName(n->layer)).find(file) == std::string::npos)
+        if (!readFrom(n, file))
             continue;
         for (const NetNode* m = Node_First(w->design->freeNodes); m; m = Node_Next(m))
             if (m->layer == n->layer && m->y == n->y && int64_t(m->x) - n->x == pitch)

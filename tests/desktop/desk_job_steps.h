@@ -27,6 +27,9 @@ struct DeskPadPair {
     const NetNode* right = nullptr;
 };
 DeskPadPair Desk_PadPair(const std::string& file, int32_t pitch);
+// The flashes centred at the point of the layers read from the files whose names hold `file`
+// ("" every layer).
+int Desk_FlashesAt(const std::string& file, GeomPoint at);
 
 // Info > Measure > Point-Point with clicks a few pixels off the two design points, up to the
 // read-out box answered and the command ended: the distance shown, its unit and the snaps.
