@@ -37,6 +37,7 @@
 namespace desk_job_session {
 
 constexpr int32_t kPitch = 1270000; // 2.54 mm
+constexpr int32_t kPthLayer = 21;    // AutoImport puts the job's plated drill file on layer 22
 
 void keep(const QImage& image, const std::string& name)
 {
@@ -126,9 +127,12 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     if (!Desk_WriteKicadJob(kDeskJobBoard, dir.file("job")))
         GTEST_SKIP() << "KiCad's demo board or its pcbnew module is not installed";
     const std::string macro = dir.file("session.mac"), saved = dir.file("session.cam");
+    const std::string drill = dir.file("session-PTH.drl");
     GeomPoint a{}, b{};
     DeskMeasured measured;
     DeskMirrorSeen seen;
+    DeskDrcSeen drc;
+    int images = 0;
     DeskSession session;
     session.waitFor("the main window, active", [] { return Desk_Idle() && QApplication::activeWindow(); })
         .act("Macro > Record", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kMacCmdRecord, 0); })
@@ -159,6 +163,11 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
                   shoot("session-redone.png");
                   seen.topRedone = Desk_FlashesAt("top_layer", b);
               });
+    Desk_DrcAround(session, &b, 250, dir.file("session.err"), &drc,
+                   [](UiWindow* dialog) { keep(Desk_Grab(dialog), "session-drc-dialog.png"); })
+        .step("the DRC browsed", idle, [] { shoot("session-drc.png"); });
+    Desk_ExportDrillLayer(session, kPthLayer, drill);
+    Desk_PanelStepAndRepeat(session, 250000000, 200000000, &images, [] { shoot("session-panel.png"); });
     Desk_SaveAs(session, saved)
         .act("Stop", [] { Desk_ClickControl(Desk_Dialog("MACRO_STOP_DLG"), kMacStopButtonId); })
         .waitFor("the recording stopped", [] { return !Desk_Dialog("MACRO_STOP_DLG") && !Mac_IsRecording(); });
@@ -179,14 +188,26 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     EXPECT_EQ(seen.topThere, 1) << "the top copper pad is not beyond the axis " << seen.axisY;
     EXPECT_EQ(seen.topUndone, seen.topBefore) << "Ctrl+Z did not put the pad back";
     EXPECT_EQ(seen.topRedone, seen.topBefore - 1) << "Ctrl+Y did not mirror the pad again";
+    // The DRC over the window round the pad found violations; Info > Find brought the results bar
+    // back, and First and Next stepped through them.
+    EXPECT_GT(drc.violations, 1u);
+    EXPECT_TRUE(drc.barAfterRun) << "no results bar after the run";
+    EXPECT_TRUE(drc.barOnFind) << "Info > Find > DRC Violations";
+    EXPECT_EQ(drc.first, 0);
+    EXPECT_EQ(drc.next, 1);
+    EXPECT_GT(images, 1) << "the step and repeat made no images";
     std::string recorded;
     ASSERT_TRUE(Os_ReadFile(macro.c_str(), recorded));
     EXPECT_NE(recorded.find("Auto_Import@ \"" + dir.file("job") + "\""), std::string::npos) << recorded;
-    for (const char* statement : {"info_measure_pt@", "edit_mirv@", "undo@", "redo@", "setsaveasfile@"})
+    for (const char* statement : {"info_measure_pt@", "edit_mirv@", "undo@", "redo@", "util_drc@", "find_drcfirst@",
+                                  "find_drcnext@", "setsaveasfile@"})
         EXPECT_NE(recorded.find(statement), std::string::npos) << statement << " was not recorded\n" << recorded;
     const std::string desktop = bodyOf(saved);
     ASSERT_FALSE(desktop.empty());
     std::filesystem::rename(saved, dir.file("desktop.cam"));
+    const std::string desktopDrill = Test_ReadFile(drill);
+    ASSERT_FALSE(desktopDrill.empty()) << "the desktop wrote no drill file";
+    std::filesystem::rename(drill, dir.file("desktop-PTH.drl"));
     // The batch run keeps its settings in a folder of its own, as a new machine would.
     std::filesystem::create_directory(dir.file("prefs"));
     const std::string command = std::string(kPrefEnvironment) + "=\"" + dir.file("prefs") + "\" " +
@@ -194,6 +215,9 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
                                 dir.file("replay.txt") + "\" 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << Test_ReadFile(dir.file("replay.txt"));
     const std::string replayed = bodyOf(saved);
+    const std::string replayedDrill = Test_ReadFile(drill);
+    EXPECT_TRUE(replayedDrill == desktopDrill) << "the replayed session wrote another drill file\n"
+                                               << Dump_Diff(desktopDrill, replayedDrill);
     EXPECT_TRUE(replayed == desktop) << "the replayed session saved another design\n" << Dump_Diff(desktop, replayed)
                                      << Test_ReadFile(dir.file("replay.txt"));
 }
