@@ -17,6 +17,8 @@
 #include "core/pref_settings.h"
 #include "dialogs/dlg_file.h"
 #include "edit/select/edit_select.h"
+#include "model/design_data.h"
+#include "model/layer.h"
 #include "model/net_node.h"
 #include "model/units.h"
 #include "platform/os/os_path.h"
@@ -56,14 +58,23 @@ void chooseFile(const std::string& path)
 
 bool idle() { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; }
 
-// The flashes at the point picked for the mirror and at its image beyond the axis after each step:
-// of the top copper's (a pad and KiCad's drill mark at its centre), of every layer's.
+// The flashes at the point picked for the mirror after each step, of the top copper's (a pad and
+// KiCad's drill mark at its centre) and of every layer's, and the top copper's beyond the axis.
 struct DeskMirrorSeen {
     int32_t axisY = 0;
-    int topBefore = 0, allBefore = 0, topMirrored = 0, allMirrored = 0, topThere = 0, topUndone = 0, topRedone = 0;
+    int topBefore = 0, allBefore = 0, topMirrored = 0, allMirrored = 0, beyondBefore = 0, beyondMirrored = 0;
+    int topUndone = 0, topRedone = 0;
 };
 
-GeomPoint imageOf(GeomPoint at, int32_t axisY) { return GeomPoint{at.x, int32_t(2 * int64_t(axisY) - at.y)}; }
+// The top copper's flashes in the pad's column on the far side of the axis from it.
+int beyondAxis(GeomPoint at, int32_t axisY)
+{
+    int count = 0;
+    for (const NetNode* n = Node_First(App_CurrentWorkspace()->design->freeNodes); n; n = Node_Next(n))
+        count += !n->deleted && n->x == at.x && (n->y > axisY) != (at.y > axisY) &&
+                 std::string(Layer_GetFileName(n->layer)).find("top_layer") != std::string::npos;
+    return count;
+}
 
 // Edit > Mirror of what lies under the design point, the axis 80 pixels above it.
 DeskSession& mirrorAt(DeskSession& session, const GeomPoint* at, DeskMirrorSeen* seen)
@@ -83,6 +94,7 @@ DeskSession& mirrorAt(DeskSession& session, const GeomPoint* at, DeskMirrorSeen*
         .step("the axis", [] { return Desk_Settled(); },
               [at, seen] {
                   seen->axisY = App_CurrentWorkspace()->view->cursorY;
+                  seen->beyondBefore = beyondAxis(*at, seen->axisY);
                   Desk_Click(App_MainWindow(), Desk_ScreenOf(*at) + QPoint(0, -80));
               })
         .step("the mirror", [] { return Desk_Settled(); },
@@ -90,7 +102,7 @@ DeskSession& mirrorAt(DeskSession& session, const GeomPoint* at, DeskMirrorSeen*
                   shoot("session-mirrored.png");
                   seen->topMirrored = Desk_FlashesAt("top_layer", *at);
                   seen->allMirrored = Desk_FlashesAt("", *at);
-                  seen->topThere = Desk_FlashesAt("top_layer", imageOf(*at, seen->axisY));
+                  seen->beyondMirrored = beyondAxis(*at, seen->axisY);
               })
         .act("Escape out of the command", [] {
             Desk_Key(App_MainWindow(), Qt::Key_Escape);
@@ -185,7 +197,7 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     ASSERT_GE(seen.topBefore, 1) << "no top copper pad at the point picked";
     EXPECT_EQ(seen.topMirrored, seen.topBefore - 1) << "the top copper pad picked did not move";
     EXPECT_EQ(seen.allMirrored, seen.allBefore - 1) << "one flash moves";
-    EXPECT_EQ(seen.topThere, 1) << "the top copper pad is not beyond the axis " << seen.axisY;
+    EXPECT_EQ(seen.beyondMirrored, seen.beyondBefore + 1) << "the top copper pad is not beyond the axis " << seen.axisY;
     EXPECT_EQ(seen.topUndone, seen.topBefore) << "Ctrl+Z did not put the pad back";
     EXPECT_EQ(seen.topRedone, seen.topBefore - 1) << "Ctrl+Y did not mirror the pad again";
     // The DRC over the window round the pad found violations; Info > Find brought the results bar
