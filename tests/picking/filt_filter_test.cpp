@@ -287,6 +287,10 @@ TEST(FiltPickOrder, TheListsWalkTheLayersAsTheViewStacksThem)
         };
         auto flashes = [&] { return numbers(Filt_FirstFlashLayer(f), [&](Layer* l) { return Filt_NextFlashLayer(f, l); }); };
         auto draws = [&] { return numbers(Filt_FirstDrawLayer(f), [&](Layer* l) { return Filt_NextDrawLayer(f, l); }); };
+        Filt_OrderForPick(nullptr, f);
+        EXPECT_EQ(flashes().front(), 0) << "without a workspace the order is left as it is";
+        Filt_OrderForPick(w, nullptr);
+        Filt_OrderByNumber(nullptr);
         Filt_OrderForPick(w, f);
         EXPECT_EQ(flashes(), r.flashes) << r.what;
         std::vector<int32_t> drawn = r.flashes;
