@@ -12,6 +12,7 @@
 #include "shell/app_layer_bar.h"
 #include "shell/app_main.h"
 #include "core/app_workspace.h"
+#include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
 #include "display/disp_palette.h"
 #include "model/draw_attr.h"
@@ -135,6 +136,7 @@ TEST(DesktopLayerBar, TheLongestLayerNameIsShownWhole)
 {
     QImage before, after;
     int widthBefore = 0, widthAfter = 0, viewLeft = 0, cell = 0, label = 0, intoCell = 0;
+    UiRect allOn {}, redraw {}, pageDown {};
     DeskSession session;
     session.waitFor("the main window", [] { return Desk_Settled(); });
     Desk_ImportGerber(session, Test_DataPath("/gerber/rs274x_features.gbr"))
@@ -153,6 +155,9 @@ TEST(DesktopLayerBar, TheLongestLayerNameIsShownWhole)
                   cell = LyrBar_CurrentLayout(ws()).numberWidth;
                   label = darkPixels(after, 0, 0, cell);
                   intoCell = darkPixels(after, 0, cell - 3, cell);
+                  Ui_GetCtlRect(LyrBar_Window(ws()), 1001, &redraw);
+                  Ui_GetCtlRect(LyrBar_Window(ws()), 1003, &allOn);
+                  Ui_GetCtlRect(LyrBar_Window(ws()), 1005, &pageDown);
                   if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT"))
                       after.save(QString::fromStdString(std::string(out) + "/layer_bar_long_name.png"), "PNG");
               });
@@ -164,6 +169,13 @@ TEST(DesktopLayerBar, TheLongestLayerNameIsShownWhole)
     EXPECT_GT(label, 0) << "no label";
     EXPECT_EQ(intoCell, 0) << "the label runs into the colour cell: it is cut";
     EXPECT_GE(viewLeft, widthAfter) << "the view lies under the wider bar";
+    // The buttons stretch with the bar: All On the third row across it, the down arrow its right half.
+    const int height = redraw.bottom - redraw.top;
+    EXPECT_EQ(allOn.left, 0);
+    EXPECT_EQ(allOn.right, widthAfter);
+    EXPECT_EQ(allOn.top, 2 * height);
+    EXPECT_EQ(pageDown.left, widthAfter / 2);
+    EXPECT_EQ(pageDown.top, 4 * height);
 }
 
 } // namespace
