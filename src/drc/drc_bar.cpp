@@ -171,9 +171,11 @@ void browsing(Workspace* w, UiWindow* d)
     enable(d, kMakeLayer, shown > 0);
 }
 
+void browseOp(Workspace* w, int32_t op);
+
 void showCurrent(Workspace* w, UiWindow* d)
 {
-    DrcNav_ZoomOp(w);
+    browseOp(w, kOpDrcZoom);
     enable(d, kDelCurrent, true);
     DrcNav_ShowCurrent(w);
 }
@@ -211,6 +213,9 @@ void makeCurrent(Workspace* w, UiWindow* d, int32_t type)
 
 void makeLayer(Workspace* w, UiWindow* bar);
 
+// The bar's steps go through their numbered operations, so that a recorded macro replays them.
+void browseOp(Workspace* w, int32_t op) { Cmd_RunOp(w, op, 0, 0, 0, 0, 0, nullptr); }
+
 void command(Workspace* w, UiWindow* d, int id, uint32_t code)
 {
     DrcBrowseState* s = DrcBar_State(w);
@@ -227,7 +232,7 @@ void command(Workspace* w, UiWindow* d, int id, uint32_t code)
     }
     case kFirst:
         s->counter = 1;
-        DrcNav_FirstOp(w);
+        browseOp(w, kOpDrcFirst);
         browsing(w, d);
         showCurrent(w, d);
         break;
@@ -240,9 +245,9 @@ void command(Workspace* w, UiWindow* d, int id, uint32_t code)
     case kNext:
         if (++s->counter > shown) {
             s->counter = 1;
-            DrcNav_FirstOp(w);
+            browseOp(w, kOpDrcFirst);
         } else {
-            DrcNav_NextOp(w);
+            browseOp(w, kOpDrcNext);
         }
         setCounter(w, d);
         showCurrent(w, d);
@@ -251,7 +256,7 @@ void command(Workspace* w, UiWindow* d, int id, uint32_t code)
         if (--s->counter < 1)
             s->counter = shown;
         setCounter(w, d);
-        DrcNav_PrevOp(w);
+        browseOp(w, kOpDrcPrev);
         showCurrent(w, d);
         break;
     case kAll:
@@ -260,7 +265,7 @@ void command(Workspace* w, UiWindow* d, int id, uint32_t code)
         DrcNav_ZoomAll(w);
         break;
     case kDelCurrent: {
-        DrcNav_DeleteOp(w);
+        browseOp(w, kOpDrcDelete);
         enable(d, kDelCurrent, false);
         const int32_t kept = fillTypes(w, d, s->type);
         if (kept != s->type)
@@ -275,7 +280,7 @@ void command(Workspace* w, UiWindow* d, int id, uint32_t code)
         const std::string q = format(35, Msg_GetText(kModule, questionName(s->type)));
         if (Ui_AskOkCancel(w, q.c_str(), Msg_GetText(kModule, 17)) != kUiOk)
             break;
-        DrcNav_DeleteAllOp(w);
+        browseOp(w, kOpDrcDeleteAll);
         makeCurrent(w, d, fillTypes(w, d, s->type));
         break;
     }

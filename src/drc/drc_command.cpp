@@ -15,6 +15,7 @@
 #include "edit/edit_services.h"
 #include "edit/select/edit_select.h"
 #include "model/drc_data.h"
+#include "model/drc_pass.h"
 #include "picking/cur_cursor.h"
 #include "platform/os/os_path.h"
 
@@ -40,6 +41,10 @@ void start(Workspace* w, DrcBrowseState* b)
     if (DrcSettings* s = Drc_Settings(w)) {
         s->cancelled = 0;
         s->asked = 0;
+        // The dialog edits the default pass of a design without one; a played macro's rule
+        // statements set the same pass, so it is made here in both modes.
+        if (s->passes.empty())
+            Drc_CreateDefaultPass(w);
     }
     DrcNav_ClearCurrent(w);
     Sel_ClearCurrent(w, 1);

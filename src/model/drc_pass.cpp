@@ -124,8 +124,10 @@ DrcPass* Drc_CreateDefaultPass(Workspace* w)
             p.values[bit] = v;
     LayerList* list = currentLayers(w);
     for (Layer* l = list ? list->head : nullptr; l; l = l->next) {
-        const bool copper = l->type == 0 || l->type == 1 || l->type == 2 || l->type == 3 || l->type == 4 ||
-                            l->type == 14;
+        // The "All Copper" types: top, internal, plane, bottom, signal and mixed plane (type 4 is
+        // a document layer: courtyards and drawings checked as copper gave false violations).
+        const bool copper = l->type == 0 || l->type == 1 || l->type == 2 || l->type == 3 || l->type == 14 ||
+                            l->type == 18;
         if (copper && (l->state == 0 || l->state == 2) && !Layer_IsUnused(w, l))
             DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
     }

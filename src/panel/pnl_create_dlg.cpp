@@ -42,6 +42,7 @@ enum : int { kWidth = 1100, kHeight = 1101, kLeft = 1104, kRight = 1105, kTop = 
              kRowLast = 1519, kAddImage = 1520, kDeleteImage = 1521, kSheetScroll = 1522 };
 constexpr int kRows = 4;
 constexpr int32_t kCmdViewAll = 405;
+constexpr int32_t kCmdViewFilmBox = 411;
 
 const UiDlgItem kItems[] = {
     {0, UiCtlKind::Text, "Width:", 8, 8, 60, 20},      {kWidth, UiCtlKind::Text, "", 70, 8, 90, 20},
@@ -507,8 +508,9 @@ int Pnl_RunCreateDialog(Workspace* w)
     Pnl_EmitImageParamOps(w, &dialog.Settings());
     Pnl_EmitImageOps(w, dialog.Images());
     Cmd_RunOp(w, kPnlOpPlaceSymbols, 0, 0, 0, 0, 0, nullptr);
-    if (w->settings)
-        w->settings->viewFilmBox[w->editorMode & 7] = 1;
+    // The film box is shown through its command, so that a recorded session replays it.
+    if (w->settings && !w->settings->viewFilmBox[w->editorMode & 7])
+        Cmd_Start(w, kCmdViewFilmBox);
     App_SetModified(w);
     Pnl_DropVentGeometry(w);
     Cmd_Start(w, kCmdViewAll);

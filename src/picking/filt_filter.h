@@ -7,7 +7,8 @@
 // D-codes      one switch per D-code table index (D-code numbers map to indexes through the
 //              D-code numbering; D10 is index 0).
 // layer lists  the draw layers and the flash layers, each ascending by layer number without
-//              duplicates; the nodes are the filter's, the layers are borrowed.
+//              duplicates (while a pick at a point walks them in the view's order, see
+//              Filt_OrderForPick); the nodes are the filter's, the layers are borrowed.
 // iteration    six words the pick functions keep to resume a search.
 //
 // Switch setters take only 0 or 1 and ignore any other value; every operation ignores a null
@@ -107,6 +108,11 @@ int Filt_HasDrawLayer(const PickFilter* f, const Layer* layer);
 Layer* Filt_FirstFlashLayer(const PickFilter* f);
 Layer* Filt_NextFlashLayer(const PickFilter* f, const Layer* layer);
 int Filt_HasFlashLayer(const PickFilter* f, const Layer* layer);
+// The layer lists put in the order a user sees them stacked, for a pick at a point of the layer
+// editors: the active layer, then the shown and dimmed layers from the one drawn on top down, then
+// the others (by number). Filt_OrderByNumber puts them back. Neither can fail.
+void Filt_OrderForPick(const Workspace* w, PickFilter* f);
+void Filt_OrderByNumber(PickFilter* f);
 
 // Range texts ("0 or BLANK = All", "#, #,...  Include", "#:#,...  Range", "-#, -#:#,...
 // Exclude"): 0 accepted, 1 bad (every switch is then on).

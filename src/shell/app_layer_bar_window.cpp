@@ -20,6 +20,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "dispatch/cmd_services.h"
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "display/disp_palette.h"
@@ -98,8 +99,46 @@ int32_t fontHeight(UiWindow* window)
     return height;
 }
 
-// Recomputes the rows after the font, the main window's height or the tool windows changed.
-// Answers false when no row fits (the caller closes the bar).
+// A row's text: the layer's number as shown, then its name.
+void labelOf(const Layer* layer, char (&text)[16 + kLayerNameSize])
+{
+    std::snprintf(text, sizeof text, "%d %s", Layer_GetNumber(layer) + 1, Layer_GetName(layer));
+}
+
+// The bar is as wide as its longest label needs beside the colour cell, and never narrower than
+// its buttons: at a fixed width "13 F_Silkscreen" showed as "13 F_Silkscree".
+int32_t wantedWidth(Workspace* w, UiWindow* window, int32_t font)
+{
+    GdiDC* dc = Gdi_GetDC(window);
+    if (!dc)
+        return kBarWidth;
+    int32_t widest = 0;
+    const LayerList* list = Layer_CurrentList(w);
+    for (const Layer* l = list ? list->head : nullptr; l; l = l->next) {
+        char text[16 + kLayerNameSize];
+        labelOf(l, text);
+        GdiSize size {};
+        if (Gdi_GetTextExtent(dc, text, static_cast<size_t>(Str_Length(text)), &size))
+            widest = std::max(widest, size.cx);
+    }
+    Gdi_ReleaseDC(window, dc);
+    const int32_t rowHeight = font + 3;
+    return std::max(kBarWidth, widest + 2 * kNameMargin + rowHeight + 2);
+}
+
+// The buttons span the bar's width: four rows of one, then the two arrows side by side.
+void placeButtons(UiWindow* window, int32_t width, int32_t height)
+{
+    const int ids[] = {kRedraw, kAddLayers, kAllOn, kAllOff};
+    for (int row = 0; row < 4; ++row)
+        Ui_MoveWindow(Ui_GetDlgItem(window, ids[row]), 0, row * height, width, height, true);
+    Ui_MoveWindow(Ui_GetDlgItem(window, kPageUp), 0, 4 * height, width / 2, height, true);
+    Ui_MoveWindow(Ui_GetDlgItem(window, kPageDown), width / 2, 4 * height, width - width / 2, height, true);
+}
+
+// Recomputes the rows after the font, the main window's height, the tool windows or the longest
+// layer name changed; a new width lays the view out again beside the bar. Answers false when no
+// row fits (the caller closes the bar).
 bool layout(Workspace* w, UiWindow* window)
 {
     BarState& s = bar(w);
@@ -108,21 +147,25 @@ bool layout(Workspace* w, UiWindow* window)
     int32_t font = fontHeight(window);
     int32_t top = Tb_Height(w);
     int32_t height = client.bottom - top - (Sb_IsShown(w) ? Sb_Height(w) : 0);
+    const int32_t width = wantedWidth(w, window, font);
     if (!s.newLayout && font == s.fontHeight && client.bottom == s.mainHeight && top == s.barTop &&
-        height == s.barHeight)
+        height == s.barHeight && width == s.layout.barWidth)
         return s.layout.visibleRows > 0;
+    const bool widthChanged = s.layout.barWidth != 0 && width != s.layout.barWidth;
     s.newLayout = false;
     s.fontHeight = font;
     s.mainHeight = client.bottom;
     s.barTop = top;
     s.barHeight = height;
-    UiRect own {};
     UiRect button {};
-    Ui_GetClientRect(window, &own);
     Ui_GetCtlRect(window, kRedraw, &button);
-    int32_t width = own.right > 0 ? own.right : kBarWidth;
     s.layout = LyrBar_Layout(font, button.bottom - button.top, width, height);
     Ui_MoveWindow(window, 0, top, width, std::max(0, height), true);
+    placeButtons(window, width, button.bottom - button.top);
+    if (widthChanged) {
+        Cmd_Services().recomputeViewSize(w);
+        App_Redraw(w);
+    }
     return s.layout.visibleRows > 0;
 }
 
@@ -191,9 +234,9 @@ void paintNumber(Workspace* w, GdiDC* dc, int32_t row, const Layer* layer)
         frame(dc, c.left + 1, c.top + 1, c.right - 2, c.bottom - 1, Gdi_Rgb(255, 0, 0));
     if (app_view::State(w).topLayer == layer)
         frame(dc, c.left + 3, c.top + 3, c.right - 4, c.bottom - 3, Gdi_Rgb(0, 0, 255));
-    // The number, then the name; what does not fit runs under the colour cell, painted after.
+    // The number, then the name; the bar is made wide enough for the longest.
     char text[16 + kLayerNameSize];
-    std::snprintf(text, sizeof text, "%d %s", Layer_GetNumber(layer) + 1, Layer_GetName(layer));
+    labelOf(layer, text);
     Gdi_SetBkMode(dc, kGdiTransparent);
     Gdi_SetTextAlign(dc, kGdiTaLeft | kGdiTaTop);
     Gdi_SetTextColor(dc, Gdi_Rgb(0, 0, 0));

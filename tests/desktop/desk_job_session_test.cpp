@@ -17,6 +17,8 @@
 #include "core/pref_settings.h"
 #include "dialogs/dlg_file.h"
 #include "edit/select/edit_select.h"
+#include "model/design_data.h"
+#include "model/layer.h"
 #include "model/net_node.h"
 #include "model/units.h"
 #include "platform/os/os_path.h"
@@ -37,6 +39,7 @@
 namespace desk_job_session {
 
 constexpr int32_t kPitch = 1270000; // 2.54 mm
+constexpr int32_t kPthLayer = 21;    // AutoImport puts the job's plated drill file on layer 22
 
 void keep(const QImage& image, const std::string& name)
 {
@@ -55,22 +58,52 @@ void chooseFile(const std::string& path)
 
 bool idle() { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; }
 
-// Edit > Mirror of what lies under the design point, the axis 80 pixels above it.
-DeskSession& mirrorAt(DeskSession& session, const GeomPoint* at)
+// The flashes at the point picked for the mirror after each step, of the top copper's (a pad and
+// KiCad's drill mark at its centre) and of every layer's, and the top copper's beyond the axis.
+struct DeskMirrorSeen {
+    int32_t axisY = 0;
+    int topBefore = 0, allBefore = 0, topMirrored = 0, allMirrored = 0, beyondBefore = 0, beyondMirrored = 0;
+    int topUndone = 0, topRedone = 0;
+};
+
+// The top copper's flashes in the pad's column on the far side of the axis from it.
+int beyondAxis(GeomPoint at, int32_t axisY)
 {
-    return session.act("Edit > Mirror", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kEditCmdMirrorY, 0); })
+    int count = 0;
+    for (const NetNode* n = Node_First(App_CurrentWorkspace()->design->freeNodes); n; n = Node_Next(n))
+        count += !n->deleted && n->x == at.x && (n->y > axisY) != (at.y > axisY) &&
+                 std::string(Layer_GetFileName(n->layer)).find("top_layer") != std::string::npos;
+    return count;
+}
+
+// Edit > Mirror of what lies under the design point, the axis 80 pixels above it.
+DeskSession& mirrorAt(DeskSession& session, const GeomPoint* at, DeskMirrorSeen* seen)
+{
+    return session.act("Edit > Mirror", [at, seen] {
+            seen->topBefore = Desk_FlashesAt("top_layer", *at);
+            seen->allBefore = Desk_FlashesAt("", *at);
+            Ui_PostMessage(App_MainWindow(), kWmCommand, kEditCmdMirrorY, 0);
+        })
         .waitFor("the mirror command", [] { return Desk_Settled(); })
         .act("a click on the pad", [at] {
             Desk_MouseMove(App_MainWindow(), Desk_ScreenOf(*at));
             Desk_Click(App_MainWindow(), Desk_ScreenOf(*at));
         })
         .waitFor("the pick", [] { return Desk_Settled(); })
-        .act("the axis", [at] {
-            const QPoint axis = Desk_ScreenOf(*at) + QPoint(0, -80);
-            Desk_MouseMove(App_MainWindow(), axis);
-            Desk_Click(App_MainWindow(), axis);
-        })
-        .step("the mirror", [] { return Desk_Settled(); }, [] { shoot("session-mirrored.png"); })
+        .act("the mouse to the axis", [at] { Desk_MouseMove(App_MainWindow(), Desk_ScreenOf(*at) + QPoint(0, -80)); })
+        .step("the axis", [] { return Desk_Settled(); },
+              [at, seen] {
+                  seen->axisY = App_CurrentWorkspace()->view->cursorY;
+                  seen->beyondBefore = beyondAxis(*at, seen->axisY);
+                  Desk_Click(App_MainWindow(), Desk_ScreenOf(*at) + QPoint(0, -80));
+              })
+        .step("the mirror", [] { return Desk_Settled(); },
+              [at, seen] {
+                  shoot("session-mirrored.png");
+                  seen->topMirrored = Desk_FlashesAt("top_layer", *at);
+                  seen->allMirrored = Desk_FlashesAt("", *at);
+                  seen->beyondMirrored = beyondAxis(*at, seen->axisY);
+              })
         .act("Escape out of the command", [] {
             Desk_Key(App_MainWindow(), Qt::Key_Escape);
             Desk_Key(App_MainWindow(), Qt::Key_Escape);
@@ -106,8 +139,12 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     if (!Desk_WriteKicadJob(kDeskJobBoard, dir.file("job")))
         GTEST_SKIP() << "KiCad's demo board or its pcbnew module is not installed";
     const std::string macro = dir.file("session.mac"), saved = dir.file("session.cam");
+    const std::string drill = dir.file("session-PTH.drl");
     GeomPoint a{}, b{};
     DeskMeasured measured;
+    DeskMirrorSeen seen;
+    DeskDrcSeen drc;
+    int images = 0;
     DeskSession session;
     session.waitFor("the main window, active", [] { return Desk_Idle() && QApplication::activeWindow(); })
         .act("Macro > Record", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kMacCmdRecord, 0); })
@@ -125,11 +162,24 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     Desk_MeasureBetween(session, &a, &b, &measured)
         .act("object snap off", [] { Desk_Key(App_MainWindow(), Qt::Key_Z); })
         .waitFor("object snap off", [] { return Desk_Settled() && !App_CurrentWorkspace()->settings->objectSnap[0]; });
-    mirrorAt(session, &b)
+    mirrorAt(session, &b, &seen)
         .act("Ctrl+Z", [] { Desk_Key(App_MainWindow(), Qt::Key_Z, Qt::ControlModifier); })
-        .step("undone", idle, [] { shoot("session-undone.png"); })
+        .step("undone", idle,
+              [&] {
+                  shoot("session-undone.png");
+                  seen.topUndone = Desk_FlashesAt("top_layer", b);
+              })
         .act("Ctrl+Y", [] { Desk_Key(App_MainWindow(), Qt::Key_Y, Qt::ControlModifier); })
-        .step("redone", idle, [] { shoot("session-redone.png"); });
+        .step("redone", idle,
+              [&] {
+                  shoot("session-redone.png");
+                  seen.topRedone = Desk_FlashesAt("top_layer", b);
+              });
+    Desk_DrcAround(session, &b, 250, dir.file("session.err"), &drc,
+                   [](UiWindow* dialog) { keep(Desk_Grab(dialog), "session-drc-dialog.png"); })
+        .step("the DRC browsed", idle, [] { shoot("session-drc.png"); });
+    Desk_ExportDrillLayer(session, kPthLayer, drill);
+    Desk_PanelStepAndRepeat(session, 250000000, 200000000, &images, [] { shoot("session-panel.png"); });
     Desk_SaveAs(session, saved)
         .act("Stop", [] { Desk_ClickControl(Desk_Dialog("MACRO_STOP_DLG"), kMacStopButtonId); })
         .waitFor("the recording stopped", [] { return !Desk_Dialog("MACRO_STOP_DLG") && !Mac_IsRecording(); });
@@ -141,14 +191,35 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     EXPECT_TRUE(measured.objectSnap);
     EXPECT_NEAR(std::atof(measured.distance.c_str()), measured.unit == kUnitsMm ? 2.54 : 100.0, 1e-6)
         << measured.distance << " (unit " << measured.unit << ")";
+    // The pad picked is the top copper's, drawn over the mask, silk and bottom pads at its place: it
+    // goes beyond the axis and every other stays (the pick took the lowest-numbered layer's pad,
+    // B_Mask's, hidden under the copper, and nothing seen moved).
+    ASSERT_GE(seen.topBefore, 1) << "no top copper pad at the point picked";
+    EXPECT_EQ(seen.topMirrored, seen.topBefore - 1) << "the top copper pad picked did not move";
+    EXPECT_EQ(seen.allMirrored, seen.allBefore - 1) << "one flash moves";
+    EXPECT_EQ(seen.beyondMirrored, seen.beyondBefore + 1) << "the top copper pad is not beyond the axis " << seen.axisY;
+    EXPECT_EQ(seen.topUndone, seen.topBefore) << "Ctrl+Z did not put the pad back";
+    EXPECT_EQ(seen.topRedone, seen.topBefore - 1) << "Ctrl+Y did not mirror the pad again";
+    // The DRC over the window round the pad found violations; Info > Find brought the results bar
+    // back, and First and Next stepped through them.
+    EXPECT_GT(drc.violations, 1u);
+    EXPECT_TRUE(drc.barAfterRun) << "no results bar after the run";
+    EXPECT_TRUE(drc.barOnFind) << "Info > Find > DRC Violations";
+    EXPECT_EQ(drc.first, 0);
+    EXPECT_EQ(drc.next, 1);
+    EXPECT_GT(images, 1) << "the step and repeat made no images";
     std::string recorded;
     ASSERT_TRUE(Os_ReadFile(macro.c_str(), recorded));
     EXPECT_NE(recorded.find("Auto_Import@ \"" + dir.file("job") + "\""), std::string::npos) << recorded;
-    for (const char* statement : {"info_measure_pt@", "edit_mirv@", "undo@", "redo@", "setsaveasfile@"})
+    for (const char* statement : {"info_measure_pt@", "edit_mirv@", "undo@", "redo@", "util_drc@", "find_drcfirst@",
+                                  "find_drcnext@", "setsaveasfile@"})
         EXPECT_NE(recorded.find(statement), std::string::npos) << statement << " was not recorded\n" << recorded;
     const std::string desktop = bodyOf(saved);
     ASSERT_FALSE(desktop.empty());
     std::filesystem::rename(saved, dir.file("desktop.cam"));
+    const std::string desktopDrill = Test_ReadFile(drill);
+    ASSERT_FALSE(desktopDrill.empty()) << "the desktop wrote no drill file";
+    std::filesystem::rename(drill, dir.file("desktop-PTH.drl"));
     // The batch run keeps its settings in a folder of its own, as a new machine would.
     std::filesystem::create_directory(dir.file("prefs"));
     const std::string command = std::string(kPrefEnvironment) + "=\"" + dir.file("prefs") + "\" " +
@@ -156,6 +227,9 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
                                 dir.file("replay.txt") + "\" 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << Test_ReadFile(dir.file("replay.txt"));
     const std::string replayed = bodyOf(saved);
+    const std::string replayedDrill = Test_ReadFile(drill);
+    EXPECT_TRUE(replayedDrill == desktopDrill) << "the replayed session wrote another drill file\n"
+                                               << Dump_Diff(desktopDrill, replayedDrill);
     EXPECT_TRUE(replayed == desktop) << "the replayed session saved another design\n" << Dump_Diff(desktop, replayed)
                                      << Test_ReadFile(dir.file("replay.txt"));
 }

@@ -11,13 +11,18 @@
 #include <QPoint>
 
 #include "core/app_workspace.h"
+#include "dispatch/cmd_command.h"
+#include "drc/drc_nav.h"
 #include "model/design_data.h"
+#include "model/drc_data.h"
+#include "paneldata/pnl_data.h"
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "picking/meas_cmd.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
+#include "shell/app_layer_bar.h"
 #include "shell/app_main.h"
 #include "desktop/desk_steps.h"
 #include "support/test_paths.h"
@@ -28,6 +33,32 @@ constexpr uint32_t kCmdAutoImport = 111;
 constexpr int kDirectoryEdit = 1152;
 constexpr int kDirectoryNext = 1203;
 constexpr int kFinish = 1998;
+constexpr uint32_t kCmdDrc = 1020, kCmdFindDrc = 515;
+constexpr int kDrcErrorFile = 1103, kDrcTrackTrack = 1202, kDrcTrackPad = 1205, kDrcRun = 1901;
+constexpr int kBarFirst = 2003, kBarNext = 2005, kBarClose = 2011, kLayerBarAllOn = 1003;
+constexpr uint32_t kCmdExportDrill = 137;
+constexpr int kDrillRows = 16, kDrillRowButton = 2101, kDrillRowCheck = 2001, kDrillRowEdit = 2201,
+              kDrillOk = 1026;
+constexpr uint32_t kCmdPanelEditor = 607, kCmdPanelSetup = 1400, kCmdPanelCreate = 1401, kCmdExitEditor = 151;
+constexpr int kPanelOk = 1998;
+constexpr int32_t kOpPanelSize = 11024, kOpBorders = 11025, kOpMinSpacing = 11026;
+
+void post(uint32_t command) { Ui_PostMessage(App_MainWindow(), kWmCommand, command, 0); }
+
+bool noCommand() { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; }
+
+// The row of the export dialog that shows the layer numbered `number`; -1 when none does.
+int drillRowOf(UiWindow* d, int32_t number)
+{
+    const std::string shown = std::to_string(number + 1);
+    for (int r = 0; r < kDrillRows; ++r) {
+        char text[16] = "";
+        Ui_GetDlgItemText(d, kDrillRowButton + r, text, sizeof text);
+        if (shown == text)
+            return r;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -70,11 +101,28 @@ DeskSession& Desk_AutoImport(DeskSession& session, const std::string& folder)
         .waitFor("the import ended", [] { return Desk_Idle(); });
 }
 
+namespace {
+
+bool readFrom(const NetNode* n, const std::string& file)
+{
+    return n->layer && std::string(Layer_GetFileName(n->layer)).find(file) != std::string::npos;
+}
+
+} // namespace
+
+int Desk_FlashesAt(const std::string& file, GeomPoint at)
+{
+    int count = 0;
+    for (const NetNode* n = Node_First(App_CurrentWorkspace()->design->freeNodes); n; n = Node_Next(n))
+        count += !n->deleted && readFrom(n, file) && n->x == at.x && n->y == at.y;
+    return count;
+}
+
 DeskPadPair Desk_PadPair(const std::string& file, int32_t pitch)
 {
     Workspace* w = App_CurrentWorkspace();
     for (const NetNode* n = Node_First(w->design->freeNodes); n; n = Node_Next(n)) {
-        if (!n->layer || std::string(Layer_GetFileName(n->layer)).find(file) == std::string::npos)
+        if (!readFrom(n, file))
             continue;
         for (const NetNode* m = Node_First(w->design->freeNodes); m; m = Node_Next(m))
             if (m->layer == n->layer && m->y == n->y && int64_t(m->x) - n->x == pitch)
@@ -113,4 +161,126 @@ DeskSession& Desk_MeasureBetween(DeskSession& session, const GeomPoint* a, const
                 Desk_Key(App_MainWindow(), Qt::Key_Escape);
         })
         .waitFor("no command", [] { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; });
+}
+
+DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half, const std::string& errorFile,
+                            DeskDrcSeen* seen, const std::function<void(UiWindow*)>& atDialog)
+{
+    return session.act("Analysis > DRC", [] { post(kCmdDrc); })
+        .step("the DRC dialog", [] { return Desk_Dialog("DRC_DLG") && Desk_Settled(); },
+              [errorFile] {
+                  UiWindow* d = Desk_Dialog("DRC_DLG");
+                  Ui_SetDlgItemText(d, kDrcErrorFile, errorFile.c_str());
+                  for (int check : {kDrcTrackTrack, kDrcTrackPad})
+                      if (!Ui_IsDlgButtonChecked(d, check))
+                          Desk_ClickControl(d, check);
+              })
+        .step("the checks ticked", [] { return Desk_Settled(); },
+              [atDialog] {
+                  atDialog(Desk_Dialog("DRC_DLG"));
+                  Desk_ClickControl(Desk_Dialog("DRC_DLG"), kDrcRun);
+              })
+        .waitFor("the window pick", [] { return !Desk_Dialog("DRC_DLG") && Desk_Settled(); })
+        .act("a click at a corner", [at, half] {
+            const QPoint corner = Desk_ScreenOf(*at) + QPoint(-half, -half);
+            Desk_MouseMove(App_MainWindow(), corner);
+            Desk_Click(App_MainWindow(), corner);
+        })
+        .waitFor("the first corner", [] { return Desk_Settled(); })
+        .act("a click at the other corner", [at, half] {
+            const QPoint corner = Desk_ScreenOf(*at) + QPoint(half, half);
+            Desk_MouseMove(App_MainWindow(), corner);
+            Desk_Click(App_MainWindow(), corner);
+        })
+        .step("the DRC run", [] { return noCommand() && Desk_Idle(); },
+              [seen] {
+                  seen->violations = Drc_Settings(App_CurrentWorkspace())->violations.size();
+                  seen->barAfterRun = Desk_Dialog("DRCProcess") != nullptr;
+                  if (seen->barAfterRun)
+                      Desk_ClickControl(Desk_Dialog("DRCProcess"), kBarClose);
+              })
+        .waitFor("the results bar closed", [] { return !Desk_Dialog("DRCProcess") && Desk_Settled(); })
+        .act("Info > Find > DRC Violations", [] { post(kCmdFindDrc); })
+        .step("the results bar", [] { return Desk_Dialog("DRCProcess") && Desk_Settled(); },
+              [seen] {
+                  seen->barOnFind = true;
+                  Desk_ClickControl(Desk_Dialog("DRCProcess"), kBarFirst);
+              })
+        .step("the first violation", [] { return Desk_Settled(); },
+              [seen] {
+                  seen->first = DrcNav_CurrentIndex(App_CurrentWorkspace());
+                  Desk_ClickControl(Desk_Dialog("DRCProcess"), kBarNext);
+              })
+        .step("the next violation", [] { return Desk_Settled(); },
+              [seen] {
+                  seen->next = DrcNav_CurrentIndex(App_CurrentWorkspace());
+                  Desk_ClickControl(Desk_Dialog("DRCProcess"), kBarClose);
+              })
+        .waitFor("the results bar closed again", [] { return !Desk_Dialog("DRCProcess") && noCommand(); })
+        // Browsing showed only the violations' layers: All On shows the board again.
+        .act("All On in the layer bar", [] { Desk_ClickControl(LyrBar_Window(App_CurrentWorkspace()), kLayerBarAllOn); })
+        .waitFor("every layer shown", [] {
+            for (const Layer* l = App_CurrentWorkspace()->layers->head; l; l = l->next)
+                if (l->state != kLayerShown)
+                    return false;
+            return noCommand();
+        });
+}
+
+DeskSession& Desk_ExportDrillLayer(DeskSession& session, int32_t number, const std::string& path)
+{
+    return session.act("File > Export > Drill Data", [] { post(kCmdExportDrill); })
+        .step("the export dialog", [] { return Desk_Dialog("EXPDRL_DLG") && Desk_Settled(); },
+              [] {
+                  // The wheel over the rows, as a user scrolls down to the drill layers.
+                  UiWindow* d = Desk_Dialog("EXPDRL_DLG");
+                  UiRect row {};
+                  Ui_GetCtlRect(d, kDrillRowEdit + 4, &row);
+                  for (int notch = 0; notch < 12; ++notch)
+                      Desk_Wheel(d, QPoint(row.left + 40, row.top + 8), -120);
+              })
+        .step("the rows scrolled", [number] { return Desk_Settled() && drillRowOf(Desk_Dialog("EXPDRL_DLG"), number) >= 0; },
+              [number, path] {
+                  UiWindow* d = Desk_Dialog("EXPDRL_DLG");
+                  const int row = drillRowOf(d, number);
+                  Ui_SetDlgItemText(d, kDrillRowEdit + row, path.c_str());
+                  Ui_SendMessage(d, kWmCommand, Ui_MakeParam(kDrillRowEdit + row, kEnChange),
+                                 reinterpret_cast<UiLParam>(Ui_GetDlgItem(d, kDrillRowEdit + row)));
+                  if (!Ui_IsDlgButtonChecked(d, kDrillRowCheck + row))
+                      Desk_ClickControl(d, kDrillRowCheck + row);
+              })
+        .step("the choices", [] { return Desk_Settled(); },
+              [] { Desk_ClickControl(Desk_Dialog("EXPDRL_DLG"), kDrillOk); })
+        .waitFor("the drill file", [path] {
+            return !Desk_Dialog("EXPDRL_DLG") && Desk_Idle() && std::filesystem::exists(path);
+        });
+}
+
+DeskSession& Desk_PanelStepAndRepeat(DeskSession& session, int32_t width, int32_t height, int* images,
+                                     const std::function<void()>& inPanel)
+{
+    return session.act("Edit > Panel Editor", [] { post(kCmdPanelEditor); })
+        .waitFor("in the Panel editor", [] { return Desk_Idle(); })
+        .act("the panel's size, borders and spacing", [width, height] {
+            Workspace* w = App_CurrentWorkspace();
+            Cmd_RunOp(w, kOpPanelSize, width, height, 0, 0, 0, nullptr);
+            Cmd_RunOp(w, kOpBorders, 2500000, 2500000, 2500000, 2500000, 0, nullptr);
+            Cmd_RunOp(w, kOpMinSpacing, 1000000, 1000000, 0, 0, 0, nullptr);
+            post(kCmdPanelSetup);
+        })
+        .step("Panelization > Setup", [] { return Desk_Dialog("PANEL_SETUP") && Desk_Settled(); },
+              [] { Desk_ClickControl(Desk_Dialog("PANEL_SETUP"), kPanelOk); })
+        .waitFor("Setup closed", [] { return !Desk_Dialog("PANEL_SETUP") && Desk_Idle(); })
+        .act("Panelization > Create", [] { post(kCmdPanelCreate); })
+        .step("Create shown", [] { return Desk_Dialog("PANEL_PARAMETERS") && Desk_Settled(); },
+              [] { Desk_ClickControl(Desk_Dialog("PANEL_PARAMETERS"), kPanelOk); })
+        .step("the images made", [] { return !Desk_Dialog("PANEL_PARAMETERS") && Desk_Idle(); },
+              [images, inPanel] {
+                  *images = Pnl_ImageCount(Pnl_Of(App_CurrentWorkspace()));
+                  inPanel();
+                  post(kCmdExitEditor);
+              })
+        .waitFor("back in the CAM editor", [] {
+            return Desk_Idle() && App_CurrentWorkspace()->editorMode != kEditorPanel;
+        });
 }

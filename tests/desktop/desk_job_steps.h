@@ -2,6 +2,8 @@
 // The whole job of a KiCad demo board on the desktop: its fabrication files written by KiCad's own
 // Python module (tools/kicad-job.py, skipped without it) and read through File > Import >
 // AutoImport, every file of the folder on a layer of its own.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "model/geom_types.h"
 
 struct NetNode;
+struct UiWindow;
 
 // The pic_programmer demo board: a two-layer board with 2.54 mm headers.
 constexpr const char* kDeskJobBoard = "/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb";
@@ -27,6 +30,9 @@ struct DeskPadPair {
     const NetNode* right = nullptr;
 };
 DeskPadPair Desk_PadPair(const std::string& file, int32_t pitch);
+// The flashes centred at the point of the layers read from the files whose names hold `file`
+// ("" every layer).
+int Desk_FlashesAt(const std::string& file, GeomPoint at);
 
 // Info > Measure > Point-Point with clicks a few pixels off the two design points, up to the
 // read-out box answered and the command ended: the distance shown, its unit and the snaps.
@@ -36,3 +42,27 @@ struct DeskMeasured {
     bool gridSnap = false, objectSnap = false;
 };
 DeskSession& Desk_MeasureBetween(DeskSession& session, const GeomPoint* a, const GeomPoint* b, DeskMeasured* out);
+
+// Analysis > DRC with the default pass (the shown copper layers) and its Track-Track and Track-Pad
+// checks ticked (at the default clearance), its report to `errorFile`, `atDialog` then Run,
+// and the window between two clicks `half` pixels each way of the design point; then the results
+// browsed: Info > Find > DRC Violations, First and Next on the results bar, Close, and All On in
+// the layer bar (browsing shows only the layers of the violations). What was
+// seen: the violations, the current one after First and after Next (-1 none).
+struct DeskDrcSeen {
+    size_t violations = 0;
+    int32_t first = -1, next = -1;
+    bool barAfterRun = false, barOnFind = false;
+};
+DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half, const std::string& errorFile,
+                            DeskDrcSeen* seen, const std::function<void(UiWindow*)>& atDialog);
+
+// File > Export > Drill Data with the layer numbered `number` (shown as number + 1) ticked into
+// `path`: the rows scrolled with the wheel to its row, its file typed, OK, up to the file written.
+DeskSession& Desk_ExportDrillLayer(DeskSession& session, int32_t number, const std::string& path);
+
+// The Panel editor: a panel of `width` x `height` internal units with 5 mm borders and 2 mm
+// between the images, Panelization > Setup and Create (a step and repeat of the board) each with
+// OK, the images counted, then Exit Panel Editor back to the CAM editor.
+DeskSession& Desk_PanelStepAndRepeat(DeskSession& session, int32_t width, int32_t height, int* images,
+                                     const std::function<void()>& inPanel);

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
+#include <cstdlib>
 #include <string>
 
 #include "shell/app_layer_bar.h"
 #include "shell/app_main.h"
 #include "core/app_workspace.h"
+#include "dialogs/dlg_support.h"
+#include "dispatch/cmd_command.h"
 #include "display/disp_palette.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
@@ -109,6 +113,69 @@ TEST(DesktopLayerBar, ImportedLayersAreListedAndTheirCellsAnswerClicks)
     EXPECT_EQ(seen.activeAfterClick, 1) << "a click on the number makes the layer active";
     EXPECT_EQ(seen.stateAfterClick, kLayerHidden) << "a click on the colour cell hides a shown layer";
     EXPECT_EQ(seen.stateAfterSecondClick, kLayerShown);
+}
+
+// Black pixels of a row's number cell in the columns [from, to): its label's text (not the red
+// frame of the active layer).
+int darkPixels(const QImage& bar, int row, int from, int to)
+{
+    const LyrBarLayout& l = LyrBar_CurrentLayout(ws());
+    int count = 0;
+    for (int y = l.listTop + row * l.rowHeight + 2; y < l.listTop + (row + 1) * l.rowHeight - 1; ++y)
+        for (int x = from; x < to; ++x) {
+            const QRgb p = bar.pixel(x, y);
+            count += qRed(p) < 96 && qGreen(p) < 96 && qBlue(p) < 96;
+        }
+    return count;
+}
+
+// A layer of the longest name a layer keeps (15 characters, of the widest letter) is shown whole:
+// the bar widens to its label, the text ends before the colour cell, and the view starts beside the
+// wider bar. At its fixed width the bar cut "13 F_Silkscreen" to "13 F_Silkscree".
+TEST(DesktopLayerBar, TheLongestLayerNameIsShownWhole)
+{
+    QImage before, after;
+    int widthBefore = 0, widthAfter = 0, viewLeft = 0, cell = 0, label = 0, intoCell = 0;
+    UiRect allOn {}, redraw {}, pageDown {};
+    DeskSession session;
+    session.waitFor("the main window", [] { return Desk_Settled(); });
+    Desk_ImportGerber(session, Test_DataPath("/gerber/rs274x_features.gbr"))
+        .step("the layer bar", [] { return LyrBar_Window(ws()) && Desk_Idle(); },
+              [&] {
+                  before = Desk_Grab(LyrBar_Window(ws()));
+                  widthBefore = LyrBar_CurrentLayout(ws()).barWidth;
+                  Cmd_RunOp(ws(), 10024, 0, -1, -1, -1, -1, "WWWWWWWWWWWWWWW");
+                  LyrBar_Invalidate(ws());
+              })
+        .step("the long name", [] { return Desk_Idle() && std::string(Layer_GetName(layerNumber(0))) == "WWWWWWWWWWWWWWW"; },
+              [&] {
+                  after = Desk_Grab(LyrBar_Window(ws()));
+                  widthAfter = LyrBar_CurrentLayout(ws()).barWidth;
+                  viewLeft = Desk_DrawingArea(App_MainWindow()).left();
+                  cell = LyrBar_CurrentLayout(ws()).numberWidth;
+                  label = darkPixels(after, 0, 0, cell);
+                  intoCell = darkPixels(after, 0, cell - 3, cell);
+                  Ui_GetCtlRect(LyrBar_Window(ws()), 1001, &redraw);
+                  Ui_GetCtlRect(LyrBar_Window(ws()), 1003, &allOn);
+                  Ui_GetCtlRect(LyrBar_Window(ws()), 1005, &pageDown);
+                  if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT"))
+                      after.save(QString::fromStdString(std::string(out) + "/layer_bar_long_name.png"), "PNG");
+              });
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    ASSERT_FALSE(after.isNull());
+    EXPECT_GE(widthBefore, 120) << "the bar is never narrower than its buttons";
+    EXPECT_GT(widthAfter, widthBefore) << "the bar did not widen to the long name";
+    EXPECT_GT(label, 0) << "no label";
+    EXPECT_EQ(intoCell, 0) << "the label runs into the colour cell: it is cut";
+    EXPECT_GE(viewLeft, widthAfter) << "the view lies under the wider bar";
+    // The buttons stretch with the bar: All On the third row across it, the down arrow its right half.
+    const int height = redraw.bottom - redraw.top;
+    EXPECT_EQ(allOn.left, 0);
+    EXPECT_EQ(allOn.right, widthAfter);
+    EXPECT_EQ(allOn.top, 2 * height);
+    EXPECT_EQ(pageDown.left, widthAfter / 2);
+    EXPECT_EQ(pageDown.top, 4 * height);
 }
 
 } // namespace

@@ -1008,6 +1008,25 @@ TEST_F(DrcCheckTest, TheDrcCommandShowsTheDialogAndRunsOverThePickedWindow)
     Gdi_Shutdown(); // the dialog's fonts
 }
 
+// A played DRC makes the default pass the dialog makes on the desktop: the rule statements a
+// recorded session holds set that pass, and they failed in the replay for want of it.
+TEST_F(DrcCheckTest, APlayedDrcMakesTheDefaultPassTheDialogWouldHaveMade)
+{
+    padAt(top, 0, 100, pad_, net("A"));
+    ASSERT_TRUE(Drc_Settings(w)->passes.empty());
+    const auto interactive = w->interactive;
+    w->interactive = 0;
+    Cmd_Start(w, 1020);
+    ASSERT_EQ(Drc_Settings(w)->passes.size(), 1u);
+    EXPECT_EQ(Drc_Settings(w)->passes[0].name, "DEFAULT");
+    EXPECT_TRUE(DrcPass_FindLayerRef(&Drc_Settings(w)->passes[0], DrcRef_Layer(top->number))) << "the copper with data";
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    Cmd_Start(w, 1020);
+    EXPECT_EQ(Drc_Settings(w)->passes.size(), 1u) << "a design with a pass keeps it alone";
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    w->interactive = interactive;
+}
+
 
 TEST_F(DrcCheckTest, APadstackReachesTheLayersOfItsSpanOrStackAndConnectsToAPlaneByNoPadOrACustomOne)
 {

@@ -6,6 +6,7 @@
 #include "design_test_fixture.h"
 #include "model/drc_pass.h"
 #include "model/layer.h"
+#include "model/net_node.h"
 #include "model/units.h"
 
 namespace {
@@ -66,6 +67,31 @@ TEST_F(DrcPassTest, DefaultPassLeavesTheFlagOnlyChecksWithoutValue)
     EXPECT_FALSE(p->layers.empty());
     for (const DrcLayerRef& r : p->layers)
         EXPECT_NE(r.layer, f_.silk->number) << "silkscreen is no copper";
+}
+
+// The default pass checks the layers of the "All Copper" types that hold data: a document layer
+// (type 4, where AutoImport puts a KiCad courtyard or drawing) was taken for copper, and its
+// outlines came out as violations against the tracks; a mixed plane was left out.
+TEST_F(DrcPassTest, DefaultPassTakesTheCopperTypesOnly)
+{
+    const struct {
+        int32_t type;
+        bool checked;
+    } rows[] = {{0, true},   {1, true},   {2, true},   {3, true},  {14, true}, {18, true},
+                {4, false},  {6, false},  {7, false},  {11, false}, {16, false}, {21, false}};
+    int32_t number = 40;
+    for (const auto& r : rows) {
+        Layer* l = Layer_GetOrCreate(Layer_CurrentList(w_), ++number);
+        Layer_SetType(l, r.type);
+        Node_Create(w_, Node_DesignList(w_), 1000 * number, 0, l, 8, nullptr, 1);
+    }
+    Layer* empty = Layer_GetOrCreate(Layer_CurrentList(w_), ++number);
+    DrcPass* p = Drc_CreateDefaultPass(w_);
+    ASSERT_NE(p, nullptr);
+    number = 40;
+    for (const auto& r : rows)
+        EXPECT_EQ(DrcPass_FindLayerRef(p, DrcRef_Layer(++number)) != nullptr, r.checked) << "type " << r.type;
+    EXPECT_EQ(DrcPass_FindLayerRef(p, DrcRef_Layer(empty->number)), nullptr) << "a layer without data";
 }
 
 TEST_F(DrcPassTest, OutlineNeedsABorderLayer)

@@ -237,4 +237,74 @@ TEST(FiltNcLayers, ShownNcLayersFollowTheViewsNcBits)
     Ws_Destroy(w);
 }
 
+// The pick order of the layer lists: the active layer, then the shown and dimmed layers from the
+// end of the list (drawn last, so on top) back, then the hidden ones by number; and back to
+// number order. Layers 0 to 4 in the list in the order given; both lists hold every layer, the
+// draw list less layer 0.
+struct PickOrderRow {
+    const char* what;
+    std::vector<int32_t> list; // the layer list's order of numbers
+    int32_t active;            // -1 none
+    std::vector<int32_t> hidden, dim;
+    std::vector<int32_t> flashes; // the flash list after the pick order
+};
+
+TEST(FiltPickOrder, TheListsWalkTheLayersAsTheViewStacksThem)
+{
+    const PickOrderRow rows[] = {
+        {"no active layer: the last drawn first", {0, 1, 2, 3, 4}, -1, {}, {}, {4, 3, 2, 1, 0}},
+        {"the active layer first", {0, 1, 2, 3, 4}, 1, {}, {}, {1, 4, 3, 2, 0}},
+        {"the last in the list, not the highest number", {3, 0, 4, 1, 2}, 0, {}, {}, {0, 2, 1, 4, 3}},
+        {"hidden layers last, by number", {0, 1, 2, 3, 4}, -1, {3, 1}, {}, {4, 2, 0, 1, 3}},
+        {"a hidden active layer is not seen", {0, 1, 2, 3, 4}, 2, {2}, {}, {4, 3, 1, 0, 2}},
+        {"a dimmed layer is drawn", {0, 1, 2, 3, 4}, -1, {}, {4}, {4, 3, 2, 1, 0}},
+    };
+    for (const PickOrderRow& r : rows) {
+        Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        ASSERT_NE(w, nullptr);
+        // Layer_Find expects the list by number: the layers are held by number here.
+        std::vector<Layer*> byNumber;
+        for (int32_t n = 0; n < 5; ++n)
+            byNumber.push_back(Layer_GetOrCreate(w->layers, n));
+        for (int32_t n : r.list) {
+            Layer_Unlink(w->layers, byNumber[size_t(n)]);
+            Layer_InsertAfter(w->layers, w->layers->tail, byNumber[size_t(n)]);
+        }
+        for (int32_t n : r.hidden)
+            byNumber[size_t(n)]->state = kLayerHidden;
+        for (int32_t n : r.dim)
+            byNumber[size_t(n)]->state = kLayerDim;
+        w->drawAttr->layer = r.active < 0 ? nullptr : byNumber[size_t(r.active)];
+        PickFilter* f = Filt_New(w);
+        ASSERT_NE(f, nullptr);
+        Filt_SetAllLayers(w, f, 1);
+        Filt_SetDrawLayer(f, byNumber[0], 0);
+        auto numbers = [](Layer* first, auto next) {
+            std::vector<int32_t> out;
+            for (Layer* l = first; l; l = next(l))
+                out.push_back(l->number);
+            return out;
+        };
+        auto flashes = [&] { return numbers(Filt_FirstFlashLayer(f), [&](Layer* l) { return Filt_NextFlashLayer(f, l); }); };
+        auto draws = [&] { return numbers(Filt_FirstDrawLayer(f), [&](Layer* l) { return Filt_NextDrawLayer(f, l); }); };
+        Filt_OrderForPick(nullptr, f);
+        EXPECT_EQ(flashes().front(), 0) << "without a workspace the order is left as it is";
+        Filt_OrderForPick(w, nullptr);
+        Filt_OrderByNumber(nullptr);
+        Filt_OrderForPick(w, f);
+        EXPECT_EQ(flashes(), r.flashes) << r.what;
+        std::vector<int32_t> drawn = r.flashes;
+        std::erase(drawn, 0);
+        EXPECT_EQ(draws(), drawn) << r.what;
+        // The tail is the last node: a layer added goes after it.
+        Filt_SetFlashLayer(f, Layer_GetOrCreate(w->layers, 9), 1);
+        EXPECT_EQ(flashes().back(), 9) << r.what;
+        Filt_OrderByNumber(f);
+        EXPECT_EQ(flashes(), (std::vector<int32_t>{0, 1, 2, 3, 4, 9})) << r.what;
+        EXPECT_EQ(draws(), (std::vector<int32_t>{1, 2, 3, 4})) << r.what;
+        Filt_Free(w, f);
+        Ws_Destroy(w);
+    }
+}
+
 } // namespace

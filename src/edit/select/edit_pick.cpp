@@ -31,6 +31,19 @@ PickFilter* filterOrStanding(Workspace* w, PickFilter* filter)
     return f;
 }
 
+// The pick of the layer editors walks the layers as the view stacks them, so that of pads drawn
+// over one another the one seen (the active layer's, else the one drawn on top) is taken, not the
+// lowest-numbered layer's hidden under it.
+SelItem* pickOnTop(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilter* f)
+{
+    if (!Pick_IsLayerEditor(w))
+        return Pick_FindAtPoint(w, x, y, range, f);
+    Filt_OrderForPick(w, f);
+    SelItem* found = Pick_FindAtPoint(w, x, y, range, f);
+    Filt_OrderByNumber(f);
+    return found;
+}
+
 int32_t commandOf(Workspace* w) { return w && w->command ? w->command->commandId : 0; }
 
 bool followsEnds(int32_t command)
@@ -139,7 +152,7 @@ int Edit_PickAtPoint(Workspace* w, int32_t x, int32_t y, PickFilter* filter, int
     const int32_t range = snap ? Snap_RangeWorld(w) : 0;
     if (snap && Edit_SnapToDrawnOutline(w, x, y, range))
         return 1;
-    SelItem* found = Pick_FindAtPoint(w, x, y, range, f);
+    SelItem* found = pickOnTop(w, x, y, range, f);
     if (!found)
         return 0;
     if (snap)
