@@ -62,6 +62,7 @@ protected:
         Explode_RegisterOps();
         Fixture_Build(&f_);
         Edit_RegisterUndoKinds();
+        Dcode_RegisterUndoKinds(); // the D-code entries the defines record are freed by their kind
         w = f_.w;
         w->settings->explodeCustomsMode = 1;
         if (!w->dcodeTable) {
