@@ -71,15 +71,15 @@ std::vector<Piece> piecesOf(Workspace* w, Net* net)
 {
     std::vector<Piece> pieces;
     for (Item* item = Item_First(net->objects); item; item = item->next)
-        if (PEGeom g = Fab_ItemShape(w, item))
+        if (PEGeom g = ApFab_ItemShape(w, item))
             pieces.push_back({item->layer, g, item});
     for (NetNode* node = Node_First(net->nodes); node; node = Node_Next(node))
-        if (PEGeom g = Fab_FlashShape(w, node->aperture, node->x, node->y, 0))
+        if (PEGeom g = ApFab_FlashShape(w, node->aperture, node->x, node->y, 0))
             pieces.push_back({node->layer, g, node});
     for (Layer* layer = Layer_CurrentList(w)->head; layer; layer = layer->next) {
         for (Via* via = Via_First(net->vias); via; via = via->next)
             if (int32_t ap = Pstk_PadAperture(via->padstack, layer); ap >= 0)
-                if (PEGeom g = Fab_FlashShape(w, ap, via->x, via->y, 0))
+                if (PEGeom g = ApFab_FlashShape(w, ap, via->x, via->y, 0))
                     pieces.push_back({layer, g, via});
         for (ListNode* e = List_GetHead(net->pins); e; e = List_GetNext(e)) {
             auto* pin = static_cast<Pin*>(List_GetData(e));
@@ -88,7 +88,7 @@ std::vector<Piece> piecesOf(Workspace* w, Net* net)
             if (ap < 0)
                 continue;
             GeomPoint at = Fab_PinLocation(comp, pin);
-            if (PEGeom g = Fab_FlashShape(w, ap, at.x, at.y, comp->rotation))
+            if (PEGeom g = ApFab_FlashShape(w, ap, at.x, at.y, comp->rotation))
                 pieces.push_back({layer, g, pin});
         }
     }

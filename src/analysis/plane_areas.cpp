@@ -196,8 +196,8 @@ bool areasTouch(const Item* a, const AreaIndex& ia, const Item* b, const AreaInd
         return true;
     if (Vtx_ListCount(a->poly.outline) + Vtx_ListCount(b->poly.outline) > 4000)
         return false;
-    PEGeom ga = Fab_ItemArea(a);
-    PEGeom gb = Fab_ItemArea(b);
+    PEGeom ga = ApFab_ItemArea(a);
+    PEGeom gb = ApFab_ItemArea(b);
     cs_POINTREC pa{}, pb{};
     bool touch = ga && gb && KyvexPE_Distance(ga, gb, &pa, &pb) < 1;
     KyvexPE_DeleteGeom(ga);

@@ -225,11 +225,11 @@ Aperture* ApCustom::NewGrown(int32_t delta) const
     Workspace* w = definition ? Ap_Services().currentWorkspace() : nullptr;
     SList* grown = nullptr;
     if (w) {
-        PEGeom area = Fab_ItemsToGeom(definition->items);
-        PEGeom bigger = Fab_ExpandGeom(area, delta / 2);
-        grown = Fab_GeomToItems(bigger, Fab_ArcDeviation());
-        Fab_DeleteGeom(area);
-        Fab_DeleteGeom(bigger);
+        PEGeom area = ApFab_ItemsToGeom(definition->items);
+        PEGeom bigger = ApFab_ExpandGeom(area, delta / 2);
+        grown = ApFab_GeomToItems(bigger, ApFab_ArcDeviation());
+        ApFab_DeleteGeom(area);
+        ApFab_DeleteGeom(bigger);
     }
     Box b = kGeomEmptyBox;
     if (grown)
@@ -278,9 +278,9 @@ SList* Obj_ItemsToPolygons(Workspace*, const SList* items)
 {
     if (!items || items->count == 0)
         return nullptr;
-    PEGeom area = Fab_ItemsToGeom(items);
-    SList* polygons = Fab_GeomToItems(area, Fab_ArcDeviation());
-    Fab_DeleteGeom(area);
+    PEGeom area = ApFab_ItemsToGeom(items);
+    SList* polygons = ApFab_GeomToItems(area, ApFab_ArcDeviation());
+    ApFab_DeleteGeom(area);
     return polygons;
 }
 

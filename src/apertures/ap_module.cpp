@@ -85,7 +85,7 @@ void Ap_RegisterModule()
 {
     // A new design drops the temporary apertures with the design they were made for.
     Ws_AddNewDesignHook(tempClear);
-    Fab_RegisterModelServices();
+    ApFab_RegisterModelServices();
     Dcode_RegisterUndoKinds();
     Dcode_RegisterOperations();
     ApList_RegisterOperations();

@@ -103,15 +103,15 @@ PEGeom shapeOf(Workspace* w, Layer* layer, const SelItem* s)
 {
     void* const* d = s->data;
     switch (s->kind) {
-    case kSelObject: return d[1] ? Fab_ItemShape(w, static_cast<const Item*>(d[1])) : nullptr;
+    case kSelObject: return d[1] ? ApFab_ItemShape(w, static_cast<const Item*>(d[1])) : nullptr;
     case kSelNode: {
         const NetNode* n = static_cast<const NetNode*>(d[0]);
-        return n ? Fab_FlashShape(w, n->aperture, n->x, n->y, 0) : nullptr;
+        return n ? ApFab_FlashShape(w, n->aperture, n->x, n->y, 0) : nullptr;
     }
     case kSelVia: {
         const Via* v = static_cast<const Via*>(d[1]);
         const int32_t ap = v ? Pstk_PadAperture(v->padstack, itemLayer(s, layer)) : -1;
-        return ap >= 0 ? Fab_FlashShape(w, ap, v->x, v->y, 0) : nullptr;
+        return ap >= 0 ? ApFab_FlashShape(w, ap, v->x, v->y, 0) : nullptr;
     }
     case kSelPin: {
         const auto* c = static_cast<const PlacedComp*>(d[0]);
@@ -121,7 +121,7 @@ PEGeom shapeOf(Workspace* w, Layer* layer, const SelItem* s)
         if (ap < 0)
             return nullptr;
         const GeomPoint at = Fab_PinLocation(c, p);
-        return Fab_FlashShape(w, ap, at.x, at.y, c->rotation);
+        return ApFab_FlashShape(w, ap, at.x, at.y, c->rotation);
     }
     default: return nullptr;
     }
@@ -310,10 +310,10 @@ bool isEmpty(PEGeom g) { return Poly_IsList(g) && Poly_GetListSize(g) == 0; }
 // share must vanish when shrunk by two units.
 CapDef* sameShape(const CapDefList* list, const CapDef* made)
 {
-    PEGeom area = Fab_ItemsToGeom(made->items);
+    PEGeom area = ApFab_ItemsToGeom(made->items);
     CapDef* found = nullptr;
     for (CapDef* d = list ? list->first : nullptr; d && area && !found; d = d->next) {
-        PEGeom other = Fab_ItemsToGeom(d->items);
+        PEGeom other = ApFab_ItemsToGeom(d->items);
         PEGeom differ = other ? Poly_Xor(other, area) : nullptr;
         Poly_DeleteGeom(other);
         if (!differ) {

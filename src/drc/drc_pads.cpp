@@ -245,7 +245,7 @@ int Drc_CountPadConnections(Workspace* w, const SList* items, const Layer* layer
             listTried = true;
             copper = KyvexPE_NewPEList();
         }
-        if (PEGeom shape = copper ? Fab_ItemShape(w, item) : nullptr)
+        if (PEGeom shape = copper ? ApFab_ItemShape(w, item) : nullptr)
             Poly_AddGeom(copper, shape);
     }
     if (!copper)
@@ -255,7 +255,7 @@ int Drc_CountPadConnections(Workspace* w, const SList* items, const Layer* layer
         return state == kPadStateOne ? 1 : 2;
     }
     PEGeom merged = Poly_Merge(copper, 1);
-    PEGeom flash = Fab_FlashShape(w, widest, x, y, 0.0);
+    PEGeom flash = ApFab_FlashShape(w, widest, x, y, 0.0);
     if (flash && widest != padAperture) {
         PEGeom grown = Poly_OverUnder(flash, Dcode_GetMaxSize(t, widest) / 10, kPECornerRound, 1);
         Poly_DeleteGeom(flash);

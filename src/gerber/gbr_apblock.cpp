@@ -110,9 +110,9 @@ void takeScratch(Workspace* w, GbrApertureBlock& b)
         Poly_GeomToItemsFine(g, &solid, 1, objects);
         KyvexPE_DeleteGeom(g);
     }
-    PEGeom area = Fab_ItemsToGeom(objects);
-    SList* made = Fab_GeomToItems(area, 0);
-    Fab_DeleteGeom(area);
+    PEGeom area = ApFab_ItemsToGeom(objects);
+    SList* made = ApFab_GeomToItems(area, 0);
+    ApFab_DeleteGeom(area);
     for (Item* it = Item_First(made); it; it = it->next) {
         it->fill = static_cast<uint8_t>(b.polarity < 0 ? kFillFilled | kFillClear : kFillFilled);
         orientPolygon(it, false);

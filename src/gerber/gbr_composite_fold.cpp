@@ -63,7 +63,7 @@ PEGeom unitedArea(const std::vector<Item*>& group, int32_t distance)
 {
     PEGeom area = KyvexPE_NewPEList();
     for (const Item* p : group)
-        if (PEGeom g = area ? Fab_ItemArea(p) : nullptr; g && Poly_AddGeom(area, g) != kPolyOk)
+        if (PEGeom g = area ? ApFab_ItemArea(p) : nullptr; g && Poly_AddGeom(area, g) != kPolyOk)
             Poly_DeleteGeom(g);
     area = area ? Poly_Merge(area, 1) : nullptr;
     for (int32_t d : {distance, -distance}) {

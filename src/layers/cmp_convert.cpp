@@ -150,7 +150,7 @@ struct Flattener {
     PEGeom shapeOf(Obj& o)
     {
         if (!o.shape)
-            o.shape = o.node ? Fab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : Fab_ItemShape(w, o.item);
+            o.shape = o.node ? ApFab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : ApFab_ItemShape(w, o.item);
         return o.shape;
     }
 
@@ -159,7 +159,7 @@ struct Flattener {
         Obj o;
         o.item = item;
         o.list = list;
-        PEGeom g = Fab_ItemShape(w, item);
+        PEGeom g = ApFab_ItemShape(w, item);
         if (!g || !Poly_GetBounds(g, &o.box)) {
             Poly_DeleteGeom(g);
             o.box = item->box;
@@ -173,7 +173,7 @@ struct Flattener {
     {
         Obj o;
         o.node = n;
-        o.shape = Fab_FlashShape(w, n->aperture, n->x, n->y, 0);
+        o.shape = ApFab_FlashShape(w, n->aperture, n->x, n->y, 0);
         if (!o.shape)
             return;
         Poly_GetBounds(o.shape, &o.box);
@@ -296,10 +296,10 @@ struct Flattener {
         }
         for (NodeRef* r = Node_RefFirst(layer->nodeRefs); r && counted(); r = Node_RefNext(r))
             if (NetNode* n = r->node; n && !n->deleted && n->aperture >= 0)
-                if (PEGeom g = Fab_FlashShape(w, n->aperture, n->x, n->y, 0))
+                if (PEGeom g = ApFab_FlashShape(w, n->aperture, n->x, n->y, 0))
                     addWithRepeats(list, g, n->image);
         for (ItemRef* r = Item_FirstRef(layer->itemRefs); r && counted(); r = r->next)
-            if (PEGeom g = Fab_ItemShape(w, r->item))
+            if (PEGeom g = ApFab_ItemShape(w, r->item))
                 addWithRepeats(list, g, r->item->tag);
         if (cancelled || !meter(11, 0)) {
             Poly_DeleteGeom(list);

@@ -333,14 +333,14 @@ bool convertGroup(Workspace* w, Group& group)
         const Item* item = itemOf(s);
         if (!layer)
             layer = Item_GetLayer(item);
-        if (PEGeom g = item ? Fab_ItemShape(w, item) : nullptr)
+        if (PEGeom g = item ? ApFab_ItemShape(w, item) : nullptr)
             KyvexPE_AddGeom(all, g);
     }
     PEGeom merged = KyvexPE_GetListSize(all) > 0 ? KyvexPE_Merge(all, 1) : nullptr;
     if (!merged)
         KyvexPE_DeleteGeom(all);
-    SList* polygons = Fab_GeomToItems(merged, 0);
-    Fab_DeleteGeom(merged);
+    SList* polygons = ApFab_GeomToItems(merged, 0);
+    ApFab_DeleteGeom(merged);
     if (!polygons)
         return false;
     if (maxRingVertices(polygons) > kD2rVertexLimit && w->interactive &&

@@ -124,7 +124,7 @@ SList* R2V_ConvertItem(Workspace* w, const Item* item, int32_t aperture, DrawAtt
     // there (whether or not the engine asked in time) leaves the object as it is, without a message.
     if (meter)
         Meter_Update(text(12), 0);
-    PEGeom shape = copy ? Fab_ItemShape(w, copy) : nullptr;
+    PEGeom shape = copy ? ApFab_ItemShape(w, copy) : nullptr;
     Item_FreeAll(&scratch);
     bool cancelled = meter && !Meter_Poll();
     const int32_t half = aperture >= 0 ? Dcode_GetSizeX(Dcode_TableOf(w), aperture) / 2 : 0;
@@ -133,20 +133,20 @@ SList* R2V_ConvertItem(Workspace* w, const Item* item, int32_t aperture, DrawAtt
             Meter_SetTitle(text(11));
         if (meter && Meter_IsOpen())
             Meter_Update(nullptr, 0);
-        PEGeom shrunk = Fab_ExpandGeom(shape, -half);
-        Fab_DeleteGeom(shape);
+        PEGeom shrunk = ApFab_ExpandGeom(shape, -half);
+        ApFab_DeleteGeom(shape);
         shape = shrunk;
         cancelled = KyvexPE_WasCancelled() != 0 || (meter && !Meter_Poll());
     }
     if (cancelled) {
         runOf(w).cancelled = 1;
-        Fab_DeleteGeom(shape);
+        ApFab_DeleteGeom(shape);
         shape = nullptr;
     }
     if (meter)
         Meter_Update(nullptr, -1);
-    SList* result = Fab_GeomToItems(shape, 0);
-    Fab_DeleteGeom(shape);
+    SList* result = ApFab_GeomToItems(shape, 0);
+    ApFab_DeleteGeom(shape);
     return result;
 }
 

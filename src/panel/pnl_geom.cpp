@@ -183,9 +183,9 @@ PEGeom convert(Workspace* w, const SelItem* item, int* error)
     const int32_t k = item->kind;
     const Item* object = static_cast<const Item*>(Sel_ItemObject(item));
     if (among(k, {kSelObject, 12, kSelRefdes, kSelDevname, kSelCompGraphic}))
-        return object ? Fab_ItemShape(w, object) : nullptr;
+        return object ? ApFab_ItemShape(w, object) : nullptr;
     if (k == kSelPolySubItem) {
-        PEGeom g = object ? Fab_ItemShape(w, object) : nullptr;
+        PEGeom g = object ? ApFab_ItemShape(w, object) : nullptr;
         if (g)
             KyvexPE_Reverse(g);
         return g;
@@ -222,9 +222,9 @@ int32_t largestAperture(Workspace* w, const Layer* layer)
     int32_t size = 0;
     for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         if (it->layer == layer)
-            size = std::max(size, Fab_ApertureMaxSize(w, it->aperture));
+            size = std::max(size, ApFab_ApertureMaxSize(w, it->aperture));
     for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n; n = Node_NextOnLayer(n, layer))
-        size = std::max(size, Fab_ApertureMaxSize(w, n->aperture));
+        size = std::max(size, ApFab_ApertureMaxSize(w, n->aperture));
     return size;
 }
 
@@ -330,7 +330,7 @@ PEGeom PeGeom_PolygonFromPoints(const GeomPoint* points, int count)
 
 PEGeom PeGeom_FlashAt(Workspace* w, int32_t dcode, int32_t x, int32_t y)
 {
-    return dcode < 0 ? nullptr : Fab_FlashShape(w, dcode, x, y, 0.0);
+    return dcode < 0 ? nullptr : ApFab_FlashShape(w, dcode, x, y, 0.0);
 }
 
 PEGeom Pnl_ObjectToPeGeom(Workspace* w, const SelItem* item, int* error)

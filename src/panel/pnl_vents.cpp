@@ -197,12 +197,12 @@ SList* Vent_ImageOutline(const VentPattern* pattern, const SList* base)
     SList* work = Node_NewList();
     const DrawAttr attr = workAttr(nullptr);
     Item_AddPolygon(work, copyVertices(base), &attr, 0, kPolyPlain);
-    PEGeom area = Fab_ItemsToGeom(work);
+    PEGeom area = ApFab_ItemsToGeom(work);
     Item_FreeList(work);
-    PEGeom bigger = area ? Fab_ExpandGeom(area, pattern->imageOffset) : nullptr;
-    Fab_DeleteGeom(area);
-    SList* pieces = bigger ? Fab_GeomToItems(bigger, 0) : nullptr;
-    Fab_DeleteGeom(bigger);
+    PEGeom bigger = area ? ApFab_ExpandGeom(area, pattern->imageOffset) : nullptr;
+    ApFab_DeleteGeom(area);
+    SList* pieces = bigger ? ApFab_GeomToItems(bigger, 0) : nullptr;
+    ApFab_DeleteGeom(bigger);
     SList* outline = nullptr;
     if (pieces && pieces->count == 1)
         outline = copyVertices(Item_First(pieces)->poly.outline);
@@ -256,10 +256,10 @@ SList* freeArea(Workspace* w, PanelContext* panel, const VentPattern* pattern, c
     Item_FreeList(polygon->poly.voids);
     polygon->poly.voids = Pnl_VentVoids(w, panel, pattern);
     // The engine settles what is left: voids reaching over the edge, voids meeting each other.
-    PEGeom free = Fab_ItemsToGeom(work);
+    PEGeom free = ApFab_ItemsToGeom(work);
     Item_FreeList(work);
-    SList* items = free ? Fab_GeomToItems(free, 0) : nullptr;
-    Fab_DeleteGeom(free);
+    SList* items = free ? ApFab_GeomToItems(free, 0) : nullptr;
+    ApFab_DeleteGeom(free);
     if (items && !items->head) {
         Item_FreeList(items);
         items = nullptr;

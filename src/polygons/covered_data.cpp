@@ -165,7 +165,7 @@ struct Search {
 
     PEGeom shape(const Obj& o) const
     {
-        return o.node ? Fab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : Fab_ItemShape(w, o.item);
+        return o.node ? ApFab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : ApFab_ItemShape(w, o.item);
     }
 
     int32_t growth() const { return tolerance > 0 ? tolerance : 10; }
@@ -240,7 +240,7 @@ struct Search {
                 continue;
             Obj o;
             o.node = n;
-            PEGeom g = Fab_FlashShape(w, n->aperture, n->x, n->y, 0);
+            PEGeom g = ApFab_FlashShape(w, n->aperture, n->x, n->y, 0);
             if (!g)
                 continue;
             Poly_GetBounds(g, &o.box);

@@ -146,7 +146,7 @@ PEGeom textShape(Workspace* w, const Item* item)
     PEGeom list = KyvexPE_NewPEList();
     bool any = false;
     for (const Item* s = Item_First(strokes); s; s = s->next)
-        if (PEGeom g = Fab_ItemShape(w, s)) {
+        if (PEGeom g = ApFab_ItemShape(w, s)) {
             Poly_AddGeom(list, g);
             any = true;
         }
@@ -243,7 +243,7 @@ struct Pour {
             const void* via = Walk_PadGetVia(walker);
             if (excluded(exclusions, node, via))
                 continue;
-            add(b, growBy(Fab_FlashShape(w, hit.aperture, hit.x, hit.y, 0), gap, kPECornerMitre));
+            add(b, growBy(ApFab_FlashShape(w, hit.aperture, hit.x, hit.y, 0), gap, kPECornerMitre));
         }
         if (r == kWalkFound)
             Walk_PadFree(walker);
@@ -305,7 +305,7 @@ struct Pour {
         case kItemArc: break;
         default: return 1;
         }
-        add(b, growBy(Fab_ItemShape(w, item), growth(), kPECornerRound));
+        add(b, growBy(ApFab_ItemShape(w, item), growth(), kPECornerRound));
         return 1;
     }
 
@@ -423,7 +423,7 @@ struct Pour {
             Poly_DeleteGeom(result);
             return 0;
         }
-        SList* made = Fab_GeomToItems(result, kPieceDeviation);
+        SList* made = ApFab_GeomToItems(result, kPieceDeviation);
         Poly_DeleteGeom(result);
         SList pieces{};
         while (Item* it = Item_First(made)) {
@@ -529,7 +529,7 @@ PEGeom selectedGeom(Workspace* w, const SelItem* s, Layer* layer, int32_t* small
             return nullptr;
         meet(std::min(Ap_GetSizeX(ap), Ap_GetSizeY(ap)));
         *squareLine = true; // flashes are grown with sharp corners
-        return Fab_FlashShape(w, aperture, x, y, 0);
+        return ApFab_FlashShape(w, aperture, x, y, 0);
     };
     switch (s->kind) {
     case kSelNode: {
@@ -554,7 +554,7 @@ PEGeom selectedGeom(Workspace* w, const SelItem* s, Layer* layer, int32_t* small
         }
         if (Item_GetKind(item) == kItemPolygon)
             return ringOf(Item_GetVertices(item));
-        return Fab_ItemShape(w, item);
+        return ApFab_ItemShape(w, item);
     }
     default: return nullptr;
     }

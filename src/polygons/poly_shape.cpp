@@ -378,7 +378,7 @@ int Poly_ItemToPolygons(Workspace*, Item* item, SList* list)
     const int32_t type = polygon ? item->poly.polyType : 0;
     if (polygon && (type == 1 || type == 2))
         item->poly.polyType = kPolyPlain;
-    PEGeom area = Fab_ItemArea(item);
+    PEGeom area = ApFab_ItemArea(item);
     if (polygon)
         item->poly.polyType = type;
     PEGeom merged = area ? Poly_Merge(area, 1) : nullptr;

@@ -326,10 +326,10 @@ TEST_F(ApCustomTest, ManyItemsAreConvertedEnlargedToTheSameShape)
     Owned b(make(few));
     Box ba = a.ap->GetExtents();
     Box bb = b.ap->GetExtents();
-    EXPECT_NEAR(ba.xmin, bb.xmin, Fab_ArcDeviation());
-    EXPECT_NEAR(ba.xmax, bb.xmax, Fab_ArcDeviation());
-    EXPECT_NEAR(ba.ymax, bb.ymax, Fab_ArcDeviation());
-    EXPECT_NEAR(ba.ymin, bb.ymin, Fab_ArcDeviation());
+    EXPECT_NEAR(ba.xmin, bb.xmin, ApFab_ArcDeviation());
+    EXPECT_NEAR(ba.xmax, bb.xmax, ApFab_ArcDeviation());
+    EXPECT_NEAR(ba.ymax, bb.ymax, ApFab_ArcDeviation());
+    EXPECT_NEAR(ba.ymin, bb.ymin, ApFab_ArcDeviation());
 }
 
 TEST_F(ApCustomTest, DeletingADefinitionDeletesTheDcodesThatFlashIt)

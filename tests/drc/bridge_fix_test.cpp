@@ -80,7 +80,7 @@ protected:
     // Whether the mask flash covers the point.
     bool opens(const NetNode* n, int32_t x, int32_t y)
     {
-        PEGeom g = Fab_FlashShape(w, n->aperture, n->x, n->y, 0);
+        PEGeom g = ApFab_FlashShape(w, n->aperture, n->x, n->y, 0);
         const bool in = g && Poly_PtInPolys(g, x, y);
         Poly_DeleteGeom(g);
         return in;

@@ -134,11 +134,11 @@ struct Picture {
         SList* items = Gbr_InstantiateMacro(Gbr_FindMacro(store, "M"), nullptr, &o);
         lines = itemLines(items);
         hasClear = Item_ListHasClear(items) != 0;
-        area = Fab_ItemsToGeom(items);
+        area = ApFab_ItemsToGeom(items);
         Item_FreeList(items);
         Gbr_FreeMacroStore(store);
     }
-    ~Picture() { Fab_DeleteGeom(area); }
+    ~Picture() { ApFab_DeleteGeom(area); }
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
     bool Dark(double xInch, double yInch) const
@@ -710,14 +710,14 @@ TEST_F(GbrMacroReadTest, MoireOfNineHundredNinetyNineThinRingsIsBuiltRingByRing)
     EXPECT_EQ(itemLine(Item_First(items)), "RING d 0,0 r6350000/6349873 n726");
     EXPECT_EQ(itemLine(Item_Last(items)), "RING d 0,0 r6096508/6096381 n726");
     EXPECT_EQ(ap->GetSizeX(), 12700000);
-    PEGeom area = Fab_ItemsToGeom(items);
+    PEGeom area = ApFab_ItemsToGeom(items);
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(KyvexPE_GetListSize(area), 999);
     EXPECT_NE(KyvexPE_PtInPolys(area, 6349940, 0), 0) << "in the outer ring";
     EXPECT_EQ(KyvexPE_PtInPolys(area, 6349810, 0), 0) << "in the gap inside it";
     EXPECT_NE(KyvexPE_PtInPolys(area, 0, 6096440), 0) << "in the inner ring";
     EXPECT_EQ(KyvexPE_PtInPolys(area, 0, 0), 0) << "inside the rings";
-    Fab_DeleteGeom(area);
+    ApFab_DeleteGeom(area);
 }
 
 } // namespace

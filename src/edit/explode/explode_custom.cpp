@@ -30,7 +30,7 @@ constexpr double kTurnTolerance = 0.001;
 // The aperture's area as polygons (its rotation applied, voids kept).
 SList* areaPolygons(const Aperture* ap)
 {
-    SList* polygons = Fab_GeomToItems(ap->GetGeometry(), Fab_ArcDeviation());
+    SList* polygons = ApFab_GeomToItems(ap->GetGeometry(), ApFab_ArcDeviation());
     return polygons ? polygons : Node_NewList();
 }
 
@@ -121,9 +121,9 @@ void keepArea(Placing& p, SList* copy, Item* figure)
 {
     SList* one = Node_NewList();
     Item_MoveToList(figure, copy, one);
-    PEGeom area = Fab_ItemsToGeom(one);
-    SList* polygons = area ? Fab_GeomToItems(area, Fab_ArcDeviation()) : nullptr;
-    Fab_DeleteGeom(area);
+    PEGeom area = ApFab_ItemsToGeom(one);
+    SList* polygons = area ? ApFab_GeomToItems(area, ApFab_ArcDeviation()) : nullptr;
+    ApFab_DeleteGeom(area);
     Item_FreeList(one);
     while (Item* polygon = Item_First(polygons))
         keep(p, polygons, polygon, -1);

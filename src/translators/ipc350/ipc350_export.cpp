@@ -381,13 +381,13 @@ public:
     EarlierBodies() = default;
     EarlierBodies(const EarlierBodies&) = delete;
     EarlierBodies& operator=(const EarlierBodies&) = delete;
-    ~EarlierBodies() { Fab_DeleteGeom(area_); }
+    ~EarlierBodies() { ApFab_DeleteGeom(area_); }
 
     void add(const std::vector<const Item*>& set)
     {
         PEGeom list = KyvexPE_NewPEList();
         for (const Item* p : set)
-            if (PEGeom body = Fab_ItemArea(p))
+            if (PEGeom body = ApFab_ItemArea(p))
                 KyvexPE_AddGeom(list, body);
         if (area_)
             KyvexPE_AddGeom(list, area_);
@@ -439,12 +439,12 @@ public:
             for (const Item* v = Item_First(Item_GetPolyVoids(p, 0)); v; v = v->next) {
                 if (!overlaps(v->box, bounds))
                     continue;
-                PEGeom hole = Fab_ItemArea(v);
+                PEGeom hole = ApFab_ItemArea(v);
                 PEGeom inside = hole ? KyvexPE_Overlap(e, hole) : nullptr;
-                if (SList* items = Fab_GeomToItems(inside, 0))
+                if (SList* items = ApFab_GeomToItems(inside, 0))
                     lists_.push_back(items);
-                Fab_DeleteGeom(inside);
-                Fab_DeleteGeom(hole);
+                ApFab_DeleteGeom(inside);
+                ApFab_DeleteGeom(hole);
             }
     }
     RepaintArea(const RepaintArea&) = delete;
