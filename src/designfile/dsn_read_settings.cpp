@@ -68,8 +68,8 @@ const IntRecord kIntRecords[] = {
     {kKwExpExcOffset, 2, [](DsnLoad* L) { return settingsOf(L)->excellonOffset; }, false},
     {kKwExpFirenextequalequal, 1, [](DsnLoad* L) { return &settingsOf(L)->fireNextEqual; }, false},
     {kKwImpDefaultpolarity, 1, [](DsnLoad* L) { return &settingsOf(L)->defaultImportPolarity; }, false},
-    {kKwDrcDelall, 1, [](DsnLoad* L) { return &Drc_Settings(L->w)->deleteAll; }, false},
-    {kKwDrcDelfile, 1, [](DsnLoad* L) { return &Drc_Settings(L->w)->deleteFile; }, false},
+    {kKwDrcDelall, 1, [](DsnLoad* L) { return &DrcData_Settings(L->w)->deleteAll; }, false},
+    {kKwDrcDelfile, 1, [](DsnLoad* L) { return &DrcData_Settings(L->w)->deleteFile; }, false},
     {kKwExpFireswapaxes, 1, [](DsnLoad* L) { return &settingsOf(L)->fireSwapAxes; }, false},
     {kKwGerberModal, 1, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, false}, // older form of MACHINE_MODAL
 };

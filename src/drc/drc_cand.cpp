@@ -61,7 +61,7 @@ void DrcRun_SetWindow(Workspace* w, Box window)
 // A stop signal cancels the run: the program is ending.
 bool Drc_IsCancelled(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (s && !s->cancelled && Os_StopSignal())
         s->cancelled = 1;
     return s && s->cancelled != 0;
@@ -69,7 +69,7 @@ bool Drc_IsCancelled(Workspace* w)
 
 bool Drc_NoteCancel(Workspace* w, bool cancelled)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return true;
     if (!s->cancelled && cancelled)
@@ -170,7 +170,7 @@ PickFilter* makeCheckFilter(Workspace* w, int32_t checkKind, int32_t layerNumber
 // (not while a macro runs); Cancel cancels the run.
 void warnMissingTool(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s || s->asked)
         return;
     s->asked = 1;
@@ -303,7 +303,7 @@ DrcErrObject copySide(Workspace* w, DrcSettings* s, int32_t layerNumber, const D
     o.layer = layerNumber;
     Layer* layer = Layer_Find(Layer_CurrentList(w), layerNumber);
     if (shape.selKind == kSelNcPoint) {
-        o.drill = Drc_AddDrillMark(w, DrcDrillMark{shape.at.x, shape.at.y, {shape.holeSize, shape.holeSize}});
+        o.drill = DrcData_AddDrillMark(w, DrcDrillMark{shape.at.x, shape.at.y, {shape.holeSize, shape.holeSize}});
         o.type = o.drill >= 0 ? kDrcObjDrill : 0;
     } else if (shape.item) {
         if (!s->items)
@@ -327,10 +327,10 @@ void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_
                          int32_t rule, int32_t measured, GeomPoint p1, GeomPoint p2, const DrcShape* a,
                          const DrcShape* b)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s || !a || passId == kDrcPassTestOnly)
         return;
-    const DrcKindSides sides = Drc_KindSides(checkKind);
+    const DrcKindSides sides = DrcData_KindSides(checkKind);
     if (sides == DrcKindSides::kNone)
         return;
     if (measured < 0)

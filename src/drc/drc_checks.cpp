@@ -53,7 +53,7 @@ void storeValue(Workspace* w, int32_t pass, int bit, int32_t value)
 {
     if (pass == kDrcPassHistogram)
         return;
-    if (DrcPass* p = Drc_FindPass(Drc_Settings(w), pass))
+    if (DrcPass* p = DrcData_FindPass(DrcData_Settings(w), pass))
         p->values[bit] = value;
 }
 

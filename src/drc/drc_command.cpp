@@ -37,7 +37,7 @@ void start(Workspace* w, DrcBrowseState* b)
 {
     Ui_CloseResultPanels(w);
     w->command->done = 0;
-    if (DrcSettings* s = Drc_Settings(w)) {
+    if (DrcSettings* s = DrcData_Settings(w)) {
         s->cancelled = 0;
         s->asked = 0;
     }

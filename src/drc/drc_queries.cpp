@@ -25,7 +25,7 @@ void qHisto(Workspace* w, BasValue* r)
 
 void qCurrentPass(Workspace* w, BasValue* r)
 {
-    const DrcSettings* s = Drc_Settings(w);
+    const DrcSettings* s = DrcData_Settings(w);
     Bas_SetLong(r, s ? s->currentPassId : -1);
 }
 

@@ -159,7 +159,7 @@ void recordAlone(Workspace* w, int32_t kind, int32_t l1, int32_t l2, const DrcSh
 
 DrcPass* firstPass(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     return s && !s->passes.empty() ? &s->passes.front() : nullptr;
 }
 
@@ -318,9 +318,9 @@ void Drc_AnRingDrillDataOp(Workspace* w, int32_t layer, const char* text)
 
 void Drc_RunPassRingsAndDrills(Workspace* w, int32_t id)
 {
-    auto pass = [&]() { return Drc_FindPass(Drc_Settings(w), id); };
-    auto on = [&](int bit) { return pass() && Drc_CheckOn(pass(), bit) && !Drc_IsCancelled(w); };
-    auto slot = [&](int entry) { return pass() ? Drc_ExpandLayerSlot(w, pass()->entries[entry]) : std::vector<DrcLayerRef>{}; };
+    auto pass = [&]() { return DrcData_FindPass(DrcData_Settings(w), id); };
+    auto on = [&](int bit) { return pass() && DrcData_CheckOn(pass(), bit) && !Drc_IsCancelled(w); };
+    auto slot = [&](int entry) { return pass() ? DrcData_ExpandLayerSlot(w, pass()->entries[entry]) : std::vector<DrcLayerRef>{}; };
     auto ringPairs = [&](int bit, int drillSlot, int outerSlot,
                          bool (*check)(Workspace*, int32_t, int32_t, int32_t, const char*, const char*)) {
         if (!on(bit))

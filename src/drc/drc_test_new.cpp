@@ -80,7 +80,7 @@ bool twoStages(Workspace* w, const DrcShape& shape, int32_t layer, Stage first, 
 
 const DrcPass* firstPass(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     return s && !s->passes.empty() ? &s->passes.front() : nullptr;
 }
 

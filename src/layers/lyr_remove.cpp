@@ -154,7 +154,7 @@ void removeContents(Workspace* w, Layer* layer, bool quiet)
     const int32_t n = layer->number;
     if (DrcSettings* s = w->drcSettings) {
         // The violations go before the objects they point at.
-        Drc_DropLayerResults(s, layer);
+        DrcData_DropLayerResults(s, layer);
         deleteItemsOn(w, s->items, layer);
         deleteNodesOn(w, s->nodes, layer);
     }

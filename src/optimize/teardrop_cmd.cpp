@@ -133,7 +133,7 @@ void init(UiWindow* d, Workspace* w)
         Ui_CheckDlgButton(d, id, id == k.radio ? 1 : 0);
     showMultiple(d, k.multiple);
     Ui_CheckDlgButton(d, kDrc, k.drc ? 1 : 0);
-    const int32_t values[3] = {Drc_DefaultTrackToTrack(w), Drc_DefaultTrackToPad(w), Drc_DefaultPadToPad(w)};
+    const int32_t values[3] = {DrcData_DefaultTrackToTrack(w), DrcData_DefaultTrackToPad(w), DrcData_DefaultPadToPad(w)};
     const int ids[3] = {kTrackTrack, kTrackPad, kPadPad};
     for (int i = 0; i < 3; ++i)
         Ui_SetDlgItemText(d, ids[i], Units_FormatValueTrimmed(values[i], Units_CurrentUnit(w), Units_CurrentPrecision(w)).text);
@@ -171,8 +171,8 @@ bool accept(UiWindow* d, Workspace* w)
             }
             values[i] = Units_ParseValue(field, Units_CurrentUnit(w));
         }
-        Drc_DefaultTrackToTrack(w); // the rule set made with its defaults when missing
-        if (DrcSettings* s = Drc_Settings(w); s && !s->passes.empty()) {
+        DrcData_DefaultTrackToTrack(w); // the rule set made with its defaults when missing
+        if (DrcSettings* s = DrcData_Settings(w); s && !s->passes.empty()) {
             s->passes[0].values[kDrcTrackToTrack] = values[0];
             s->passes[0].values[kDrcTrackToPad] = values[1];
             s->passes[0].values[kDrcPadToPad] = values[2];

@@ -179,7 +179,7 @@ TEST_F(DsnTest, ViolationItemsStartWithoutTheSpanOfTheOneBefore)
     text.insert(at, "*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 1\n*DRC_ERROBJ_PTR1A\n" + plain +
                         "*END_DRC_ERROBJ_PTR1\n*END_DRC_ERROBJ\n");
     ASSERT_EQ(read(text).result, 1);
-    DrcSettings* s = Drc_Settings(w_);
+    DrcSettings* s = DrcData_Settings(w_);
     ASSERT_EQ(s->violations.size(), 2u);
     ASSERT_NE(s->violations[0].objects[0].item, nullptr);
     EXPECT_EQ(s->violations[0].objects[0].item->spanMode, 2);

@@ -160,9 +160,9 @@ TEST_F(CapNameTest, TakenNamesTryTheTenDigitsAndThenOverflowNames)
 TEST_F(CapNameTest, DesignRuleMarkersAreDrawnOnlyInTheCamEditor)
 {
     f.w->editorMode = kEditorPart;
-    EXPECT_EQ(Drc_DrawErrorMarkers(f.w, 0), 0);
+    EXPECT_EQ(Edit_DrawErrorMarkers(f.w, 0), 0);
     f.w->editorMode = kEditorCam;
-    EXPECT_EQ(Drc_DrawErrorMarkers(f.w, 0), 1);
+    EXPECT_EQ(Edit_DrawErrorMarkers(f.w, 0), 1);
 }
 
 } // namespace

@@ -164,7 +164,7 @@ namespace {
 // layer, and a pass naming both layers in its list and in two fixed entries.
 DrcSettings* checkRecordsNamingTopAndBottom(Workspace* w, FixtureDesign& d)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s->items)
         s->items = Node_NewList();
     DrawAttr attr{};
@@ -178,12 +178,12 @@ DrcSettings* checkRecordsNamingTopAndBottom(Workspace* w, FixtureDesign& d)
     v.objects[1].type = kDrcObjItem;
     v.objects[1].item = onBottom;
     v.objects[1].layer = d.bottom->number;
-    Drc_AddViolation(w, v);
+    DrcData_AddViolation(w, v);
     for (const Layer* l : {d.top, d.bottom}) {
         Err_SetPanelKind(w, 0);
         Err_AddResult(w, Err_OnLayer(l), 0, 1, 0, 0, 10, 10, 0, 0, 0, -1);
     }
-    DrcPass* pass = Drc_AddPass(w, "Copper");
+    DrcPass* pass = DrcData_AddPass(w, "Copper");
     pass->layers.push_back({d.top->number, 1, 2});
     pass->layers.push_back({d.bottom->number, 3, 4});
     pass->entries[kDrcSpacingCopper].layer = d.top->number;

@@ -47,7 +47,7 @@ protected:
             Sel_FreeList(*list);
             *list = nullptr;
         }
-        Drc_ClearViolations(w_);
+        DrcData_ClearViolations(w_);
         Undo_ResetJournals(w_);
         Fixture_Destroy(&f_);
         Sel_ReleasePool();

@@ -219,7 +219,7 @@ TEST_F(QryShow, AViolationShowsItsRuleKindAndPoints)
     v.point2[0] = 6350;
     v.objects[0].layer = f_.top->number;
     v.objects[1].layer = f_.top->number;
-    Drc_AddPass(w_, "Signal");
+    DrcData_AddPass(w_, "Signal");
     v.passId = 0;
     Qry_ShowDrcViolation(w_, kQryBoxQuery, &v);
     const Lines expected = {"Rule Name: Signal",    "Layer: L1:Top",  "Layer Type: Top",

@@ -162,7 +162,7 @@ TEST_P(PourKicad, ClearanceAndAreaAgreeWithClipper)
     // Our own check: the pour's net against the copper of none.
     Item_SpliceListWithRefsTo(w, pieces, net);
     Drc_CheckTrackToTrack(w, 0, top->number, clearance - 1, "");
-    EXPECT_EQ(Drc_Settings(w)->violations.size(), 0u);
+    EXPECT_EQ(DrcData_Settings(w)->violations.size(), 0u);
     Node_FreeListHeader(pieces);
     Item_FreeAll(&borders);
 }
@@ -187,7 +187,7 @@ TEST_F(AnaBoardTest, PourCheckFindsALineAcrossThePour)
     Item_SpliceListWithRefsTo(w, pieces, net);
     line("x", top, {{100 * kUnitsMil, 500 * kUnitsMil}, {900 * kUnitsMil, 500 * kUnitsMil}}, 10 * kUnitsMil);
     Drc_CheckTrackToTrack(w, 0, top->number, 10 * kUnitsMil - 1, "");
-    EXPECT_GT(Drc_Settings(w)->violations.size(), 0u);
+    EXPECT_GT(DrcData_Settings(w)->violations.size(), 0u);
     Node_FreeListHeader(pieces);
     Item_FreeAll(&borders);
 }
