@@ -86,7 +86,7 @@ set(TRAZEL_PREFIXES
   "designdlg|DesignDlg"
   "polygons|Log PadIndex PadRem PolyCfg PolyFill PolyNest PolyUnion Outline Region PolyCut OvUn Cvd PolyDlg PolyWin"
   "optimize|D2f LineCorner TD PadIso R2V D2b D2r D2s ConvPick Opt"
-  "nc|DrlTxt Exc NcBuild NcDrillImport NcExport NcFile NcHit NcImport NcMillImport NcReport NcSym NcWriter Sm Sm1000 Sm3000"
+  "nc|DrlTxt Exc NcBuild NcDrillImport NcExport NcFile NcGerber NcHit NcImport NcMillImport NcReport NcSym NcUpkeep NcWriter Sm Sm1000 Sm3000"
   "library|Efn FontList FontMap Library Shp Shx TextDlg Ttf"
   "raster|RFill Ras RasPoints"
   "picking|AreaSel Cur Filt Inp IntList Meas Pick Sel SelGroup Snap"
@@ -113,7 +113,6 @@ set(TRAZEL_PREFIX_GUESTS
   "dialogs|Bas Ui"
   "model|Ap Dcode Dsn Poly Sel Undo"
   "ncdata|Undo"
-  "nc|NcEd"
   "paneldata|Sym Xf"
   "panel|Pnl Vent PeGeom"
   "apertures|Layer Obj"
@@ -127,7 +126,6 @@ set(TRAZEL_PREFIX_GUESTS
   "edit|Cap Obj Sel StepRpt Units Vtx Xf"
   "layers|Edit"
   "translators|Net"
-  "nctools|NcEd"
   "shell|CapBuild Cur Pal Path Pref Sel Snap Ui Units View"
 )
 

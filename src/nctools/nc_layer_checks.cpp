@@ -16,7 +16,7 @@ void warn(Workspace* w, int number) { Ui_WarningBox(w, Msg_GetText(763, number),
 
 Layer* targetLayer(Workspace* w, int32_t tool, int missingTool)
 {
-    Layer* layer = NcEd_ActiveNcLayer(w);
+    Layer* layer = NcTools_ActiveNcLayer(w);
     if (!layer)
         return nullptr;
     if (!layer->ncTable) {
@@ -32,11 +32,11 @@ Layer* targetLayer(Workspace* w, int32_t tool, int missingTool)
 
 } // namespace
 
-Layer* NcEd_ActiveLayer(Workspace* w) { return w && w->drawAttr ? w->drawAttr->layer : nullptr; }
+Layer* NcTools_ActiveLayer(Workspace* w) { return w && w->drawAttr ? w->drawAttr->layer : nullptr; }
 
-Layer* NcEd_ActiveNcLayer(Workspace* w)
+Layer* NcTools_ActiveNcLayer(Workspace* w)
 {
-    Layer* layer = NcEd_ActiveLayer(w);
+    Layer* layer = NcTools_ActiveLayer(w);
     if (!layer)
         return nullptr;
     if (layer->type != kNcLayerType) {
@@ -46,5 +46,5 @@ Layer* NcEd_ActiveNcLayer(Workspace* w)
     return layer;
 }
 
-Layer* NcEd_DrillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, tool, 3); }
-Layer* NcEd_MillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, tool, 4); }
+Layer* NcTools_DrillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, tool, 3); }
+Layer* NcTools_MillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, tool, 4); }

@@ -216,7 +216,7 @@ int checkVertex(const NcElement* path, const MillTab* tab, int32_t t, NcPoint* v
 
 } // namespace
 
-int NcEd_PlaceTab(Workspace* w, Layer* layer, NcElement* path, const MillTab* tab, int32_t x, int32_t y,
+int NcTools_PlaceTab(Workspace* w, Layer* layer, NcElement* path, const MillTab* tab, int32_t x, int32_t y,
                   NcPoint** insertion, GeomPoint* position)
 {
     if (!path || path->type != kNcMillPath || !path->points || !tab || !insertion || !position)
@@ -257,7 +257,7 @@ int NcEd_PlaceTab(Workspace* w, Layer* layer, NcElement* path, const MillTab* ta
     return checkVertex(path, tab, t, v, &box);
 }
 
-NcPoint* NcEd_InsertPlacedTab(Workspace* w, Layer*, NcElement* path, const MillTab* tab, NcPoint* insertion,
+NcPoint* NcTools_InsertPlacedTab(Workspace* w, Layer*, NcElement* path, const MillTab* tab, NcPoint* insertion,
                               GeomPoint position)
 {
     if (!path || !tab)
@@ -272,7 +272,7 @@ NcPoint* NcEd_InsertPlacedTab(Workspace* w, Layer*, NcElement* path, const MillT
     return p;
 }
 
-void NcEd_DeleteNearestTab(Workspace* w, Layer* layer, NcElement* path, const NcPoint* point)
+void NcTools_DeleteNearestTab(Workspace* w, Layer* layer, NcElement* path, const NcPoint* point)
 {
     if (!layer || !path || !point)
         return;
@@ -291,7 +291,7 @@ void NcEd_DeleteNearestTab(Workspace* w, Layer* layer, NcElement* path, const Nc
     path->regenerate = 1;
 }
 
-int NcEd_ChangeMillTab(Workspace* w, int32_t tabNumber)
+int NcTools_ChangeMillTab(Workspace* w, int32_t tabNumber)
 {
     const MillTab* tab = MillTab_Find(MillTab_List(w), tabNumber);
     if (!tab)
@@ -363,7 +363,7 @@ void restartFilters(Workspace* w, TabCmd* c)
 
 void addTabAt(Workspace* w, TabCmd* c, int32_t x, int32_t y)
 {
-    Layer* layer = NcEd_ActiveNcLayer(w);
+    Layer* layer = NcTools_ActiveNcLayer(w);
     if (!layer)
         return;
     MillTab* tab = usableTab(w, layer);
@@ -384,9 +384,9 @@ void addTabAt(Workspace* w, TabCmd* c, int32_t x, int32_t y)
             continue; // slots and circles take no tab: a path further down may
         NcPoint* insertion = nullptr;
         GeomPoint at{};
-        const int code = NcEd_PlaceTab(w, layer, path, tab, x, y, &insertion, &at);
+        const int code = NcTools_PlaceTab(w, layer, path, tab, x, y, &insertion, &at);
         if (code == kTabPlaced) {
-            NcEd_InsertPlacedTab(w, layer, path, tab, insertion, at);
+            NcTools_InsertPlacedTab(w, layer, path, tab, insertion, at);
             redrawPath(w, layer, path);
             restartFilters(w, c);
             Sel_FreeList(found);
@@ -400,7 +400,7 @@ void addTabAt(Workspace* w, TabCmd* c, int32_t x, int32_t y)
 
 void addRubberBand(Workspace* w, void*, int32_t x, int32_t y)
 {
-    const Layer* layer = NcEd_ActiveLayer(w);
+    const Layer* layer = NcTools_ActiveLayer(w);
     const MillTab* tab = currentTab(w);
     if (layer && layer->type == kLayerTypeNc && tab)
         xorBox(w, tabBox(tab, GeomPoint{x, y}, tab->toolSize));
@@ -553,16 +553,16 @@ bool moveTab(Workspace* w, TabCmd* c, Layer* layer, NcElement* target, int32_t x
     old->flag = 1;
     NcPoint* insertion = nullptr;
     GeomPoint at{};
-    const int code = NcEd_PlaceTab(w, layer, target, tab, x, y, &insertion, &at);
+    const int code = NcTools_PlaceTab(w, layer, target, tab, x, y, &insertion, &at);
     old->flag = 0;
     if (code != kTabPlaced) {
         showRefusal(w, code, kCaptionMove);
         return false;
     }
-    NcPoint* made = NcEd_InsertPlacedTab(w, layer, target, tab, insertion, at);
+    NcPoint* made = NcTools_InsertPlacedTab(w, layer, target, tab, insertion, at);
     if (!made)
         return false;
-    NcEd_DeleteNearestTab(w, layer, c->path, old);
+    NcTools_DeleteNearestTab(w, layer, c->path, old);
     redrawPath(w, layer, c->path);
     if (target != c->path)
         redrawPath(w, layer, target);
@@ -691,7 +691,7 @@ void deleteTabCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
     }
 }
 
-uint8_t changeTabOp(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(NcEd_ChangeMillTab(w, call.a[0])); }
+uint8_t changeTabOp(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(NcTools_ChangeMillTab(w, call.a[0])); }
 
 } // namespace
 

@@ -183,7 +183,7 @@ int onBack(Workspace* w, NcSelectState* s, bool* ended)
 
 } // namespace
 
-int NcEd_SelectElements(Workspace* w, NcSelectState* s, int32_t x, int32_t y, int32_t event, PickFilter* filter,
+int NcTools_SelectElements(Workspace* w, NcSelectState* s, int32_t x, int32_t y, int32_t event, PickFilter* filter,
                         const char* prompt, bool* ended)
 {
     bool endedHere = false;

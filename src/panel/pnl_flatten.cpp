@@ -98,7 +98,7 @@ int Pnl_Flatten(Workspace* w, PanelContext* panel)
     // A clear vent's areas come with the walk; what it clears out of them comes from its pattern.
     SList* cleared = Pnl_VentClearingItems(w, panel);
     deleteBoard(w, d);
-    NcEd_FlattenPanelNcData(w);
+    NcUpkeep_FlattenPanelNcData(w);
     Item_SpliceList(cleared, items);
     Node_FreeListHeader(cleared);
     Item_SpliceListWithRefs(w, items, d->items);

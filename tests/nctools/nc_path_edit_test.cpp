@@ -137,7 +137,7 @@ TEST_F(NcPathEditTest, ReversingAPointListRebuildsArcsOnTheirOtherEnd)
     };
     for (const Row& r : rows) {
         NcElement* e = path(r.in);
-        NcEd_ReversePointList(w_, e->points);
+        NcTools_ReversePointList(w_, e->points);
         EXPECT_EQ(points(e->points), r.out) << r.fault;
         EXPECT_EQ(e->points->count, static_cast<int>(std::count(r.out.begin(), r.out.end(), ')'))) << r.fault;
     }
@@ -173,7 +173,7 @@ TEST_F(NcPathEditTest, PathPropertyOperationsChangeOnlyWhatDiffersAndUndoTogethe
     e->values.compSide = 1;
     e->values.compIndex = 5;
     target(e);
-    EXPECT_EQ(NcEd_SetPathTool(w_, 2), 0) << "the same tool changes nothing";
+    EXPECT_EQ(NcTools_SetPathTool(w_, 2), 0) << "the same tool changes nothing";
     Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
         EXPECT_EQ(Cmd_RunOp(w_, kOpSetPathTool, 3, 0, 0, 0, 0, nullptr), 1);
         EXPECT_EQ(Cmd_RunOp(w_, kOpSetPathComp, 0, 7, 0, 0, 0, nullptr), 1);
@@ -190,7 +190,7 @@ TEST_F(NcPathEditTest, PathPropertyOperationsChangeOnlyWhatDiffersAndUndoTogethe
     EXPECT_EQ(e->values.feedRate, 250000);
     EXPECT_EQ(e->values.pilot, 1);
     EXPECT_EQ(e->values.pilotTool, 1);
-    EXPECT_EQ(NcEd_SetPathPilotTool(w_, 0), 1);
+    EXPECT_EQ(NcTools_SetPathPilotTool(w_, 0), 1);
     EXPECT_EQ(e->values.pilot, 0) << "pilot tool 0 clears the pilot holes";
 }
 
@@ -209,7 +209,7 @@ TEST_F(NcPathEditTest, TypeChangesOnlyBetweenPairsAndIntoMillPaths)
         const bool drillPath = r.from == kNcPlatedDrill || r.from == kNcUnplatedDrill;
         NcElement* e = drillPath ? addElement(r.from, 1) : body(r.from, 2, {0, 0, 100000, 0});
         target(e);
-        EXPECT_EQ(NcEd_SetPathType(w_, r.to) != 0, r.changes) << r.from << " to " << r.to;
+        EXPECT_EQ(NcTools_SetPathType(w_, r.to) != 0, r.changes) << r.from << " to " << r.to;
         EXPECT_EQ(e->type, r.changes ? r.to : r.from) << r.from << " to " << r.to;
     }
 }
@@ -247,7 +247,7 @@ TEST_F(NcPathEditTest, AStaleTargetChangesNothing)
     NcElement* e = addElement(kNcPlatedDrill, 1);
     target(e);
     Nc_DeleteElement(w_, layer_, layer_->ncElements, &e);
-    EXPECT_EQ(NcEd_SetPathTool(w_, 4), 0);
+    EXPECT_EQ(NcTools_SetPathTool(w_, 4), 0);
     EXPECT_EQ(NcTools_PropertyTarget(w_, nullptr), nullptr);
 }
 
@@ -424,12 +424,12 @@ TEST_F(NcPathEditTest, SlotsAndMillCirclesBecomeMillPathsInTheirPlace)
     NcElement* slot = body(kNcDrillSlot, 1, {0, 0, 2000000, 500000});
     NcElement* circle = body(kNcMillCircle, 2, {5000000, 0, 1000000, 1, 0});
     target(slot);
-    EXPECT_EQ(NcEd_SetPathType(w_, kNcMillPath), 1);
+    EXPECT_EQ(NcTools_SetPathType(w_, kNcMillPath), 1);
     NcElement* fromSlot = first->next;
     EXPECT_EQ(fromSlot->type, kNcMillPath) << "in the slot's place";
     EXPECT_EQ(points(fromSlot->points), "5(0,0) 4(2000000,500000) ");
     target(circle);
-    EXPECT_EQ(NcEd_SetPathType(w_, kNcMillPath), 1);
+    EXPECT_EQ(NcTools_SetPathType(w_, kNcMillPath), 1);
     NcElement* fromCircle = fromSlot->next;
     ASSERT_NE(fromCircle, nullptr);
     EXPECT_EQ(fromCircle->type, kNcMillPath);
@@ -636,11 +636,11 @@ TEST_F(NcPathEditTest, ACompensationChangeRegeneratesTheCompensatedPath)
 {
     NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
     target(mill);
-    ASSERT_EQ(NcEd_SetPathCompensation(w_, 1, 0), 1);
+    ASSERT_EQ(NcTools_SetPathCompensation(w_, 1, 0), 1);
     ASSERT_NE(Nc_GetMillPathCompPoints(mill), nullptr);
     EXPECT_EQ(points(Nc_GetMillPathCompPoints(mill)), "5(0,100000) 4(1000000,100000) ")
         << "left of the path by the 200,000 tool's radius";
-    ASSERT_EQ(NcEd_SetPathCompensation(w_, 2, 0), 1);
+    ASSERT_EQ(NcTools_SetPathCompensation(w_, 2, 0), 1);
     EXPECT_EQ(points(Nc_GetMillPathCompPoints(mill)), "5(0,-100000) 4(1000000,-100000) ");
 }
 
@@ -674,11 +674,11 @@ TEST_F(NcPathEditTest, TextDirectionStoresVerticalAsOne)
     NcElement* text = body(kNcDrilledText, 1, {0, 0, 0});
     Nc_SetElementText(text, "AB");
     target(text);
-    EXPECT_EQ(NcEd_SetPathTextDirection(w_, 5), 1);
+    EXPECT_EQ(NcTools_SetPathTextDirection(w_, 5), 1);
     EXPECT_EQ(text->values.body[2], 1);
-    EXPECT_EQ(NcEd_SetPathTextDirection(w_, 1), 0) << "already vertical";
-    EXPECT_EQ(NcEd_SetPathText(w_, ""), 0) << "an empty text is refused";
-    EXPECT_EQ(NcEd_SetPathText(w_, "CD"), 1);
+    EXPECT_EQ(NcTools_SetPathTextDirection(w_, 1), 0) << "already vertical";
+    EXPECT_EQ(NcTools_SetPathText(w_, ""), 0) << "an empty text is refused";
+    EXPECT_EQ(NcTools_SetPathText(w_, "CD"), 1);
     EXPECT_STREQ(text->text, "CD");
 }
 

@@ -61,7 +61,7 @@ TEST_P(NcSegArcsTypes, AQuarterCircleOfSegmentsBecomesOneArc)
 {
     const TypeCase c = GetParam();
     NcElement* e = quarter(c.clockwise, kNcExtract);
-    EXPECT_EQ(NcEd_ConvertPathToArcs(w_, layer_, e, c.type), 1);
+    EXPECT_EQ(NcTools_ConvertPathToArcs(w_, layer_, e, c.type), 1);
     const std::vector<const NcPoint*> p = points(e);
     ASSERT_EQ(p.size(), 3u) << "plunge, the arc point, the extract";
     EXPECT_EQ(p[0]->kind, kNcPlunge);
@@ -88,7 +88,7 @@ TEST_F(NcSegArcsTest, AnArcThatStartsAtThePlungeKeepsThePlunge)
                     int32_t(std::lround(kRadius + kRadius * std::sin(a))));
     }
     Nc_AppendElement(layer_, e);
-    EXPECT_EQ(NcEd_ConvertPathToArcs(w_, layer_, e, 0), 1);
+    EXPECT_EQ(NcTools_ConvertPathToArcs(w_, layer_, e, 0), 1);
     const std::vector<const NcPoint*> p = points(e);
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0]->kind, kNcPlungeArc);
@@ -104,14 +104,14 @@ TEST_F(NcSegArcsTest, ShortRunsChangeNothingAndLeaveTheDesignUnmodified)
     Nc_AppendElement(layer_, e);
     SelList* list = Sel_NewList();
     Sel_Append(list, Sel_NewItem(kSelNcElement, layer_, e, nullptr, nullptr));
-    EXPECT_EQ(NcEd_ConvertSelectionToArcs(w_, list, 0), 0);
+    EXPECT_EQ(NcTools_ConvertSelectionToArcs(w_, list, 0), 0);
     EXPECT_EQ(points(e).size(), 4u);
     EXPECT_EQ(App_IsModified(w_, 0), 0);
     // A selection of the quarter circle is converted and marks the design.
     Sel_Clear(list);
     NcElement* q = quarter(false, kNcExtract);
     Sel_Append(list, Sel_NewItem(kSelNcElement, layer_, q, nullptr, nullptr));
-    EXPECT_EQ(NcEd_ConvertSelectionToArcs(w_, list, 0), 1);
+    EXPECT_EQ(NcTools_ConvertSelectionToArcs(w_, list, 0), 1);
     EXPECT_NE(App_IsModified(w_, 0), 0);
     Sel_FreeList(list);
     freeSelections();

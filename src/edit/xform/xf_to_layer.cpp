@@ -211,7 +211,7 @@ int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
         case kKindNcElement:
         case kKindNcPoint:
             // Onto a photoplot layer NC data goes as the flashes and draws it makes.
-            NcEd_SelItemToGerber(w, made, s, target);
+            NcGerber_SelItemToGerber(w, made, s, target);
             break;
         default:
             break;
