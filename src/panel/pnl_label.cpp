@@ -80,6 +80,6 @@ SList* makeLabel(Workspace* w, const PanelImage* image, bool mapped)
 
 } // namespace
 
-SList* Pnl_ImageBuildLabel(Workspace* w, const PanelImage* image) { return makeLabel(w, image, false); }
+SList* PnlOps_ImageBuildLabel(Workspace* w, const PanelImage* image) { return makeLabel(w, image, false); }
 
-SList* Pnl_ImageDisplayList(Workspace* w, const PanelImage* image) { return makeLabel(w, image, true); }
+SList* PnlOps_ImageDisplayList(Workspace* w, const PanelImage* image) { return makeLabel(w, image, true); }

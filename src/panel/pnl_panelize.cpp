@@ -143,7 +143,7 @@ void setUpPanel(Workspace* w, PanelContext* panel)
 
 } // namespace
 
-int Pnl_PanelizeStepRepeat(Workspace* w)
+int PnlOps_PanelizeStepRepeat(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     DesignData* d = Dsn_Of(w);

@@ -63,7 +63,7 @@ void unite(Box* all, const Box& b)
 
 } // namespace
 
-SList* Vent_HatchPreview(const VentPattern* pattern, Box* box)
+SList* PnlVent_HatchPreview(const VentPattern* pattern, Box* box)
 {
     if (box)
         *box = Box{0, 0, 0, 0};
@@ -109,7 +109,7 @@ SList* Vent_HatchPreview(const VentPattern* pattern, Box* box)
     return items;
 }
 
-SList* Vent_DotPreview(const VentPattern* pattern, Box* box)
+SList* PnlVent_DotPreview(const VentPattern* pattern, Box* box)
 {
     if (box)
         *box = Box{0, 0, 0, 0};

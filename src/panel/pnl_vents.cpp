@@ -78,7 +78,7 @@ void addImageVoids(Workspace* w, PanelContext* panel, const VentPattern* pattern
         // The outline each image keeps free: the design's border (else the image's box) grown
         // by the pattern's offset, then placed.
         SList* base = Pnl_ImageOutline(w, image, 0);
-        SList* outline = Vent_ImageOutline(pattern, base);
+        SList* outline = PnlVent_ImageOutline(pattern, base);
         Vtx_FreeList(base, 1);
         if (!outline)
             continue;
@@ -148,7 +148,7 @@ void dropCutDots(Workspace* w, SList* items)
 
 } // namespace
 
-int Vent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
+int PnlVent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
 {
     if (!out)
         return 0;
@@ -188,7 +188,7 @@ int Vent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
     return 1;
 }
 
-SList* Vent_ImageOutline(const VentPattern* pattern, const SList* base)
+SList* PnlVent_ImageOutline(const VentPattern* pattern, const SList* base)
 {
     if (Vtx_ListCount(base) < 3)
         return nullptr;
@@ -211,7 +211,7 @@ SList* Vent_ImageOutline(const VentPattern* pattern, const SList* base)
     return outline ? outline : copyVertices(base);
 }
 
-SList* Pnl_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* pattern)
+SList* PnlOps_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* pattern)
 {
     if (!panel || !pattern)
         return nullptr;
@@ -254,7 +254,7 @@ SList* freeArea(Workspace* w, PanelContext* panel, const VentPattern* pattern, c
         return nullptr;
     }
     Item_FreeList(polygon->poly.voids);
-    polygon->poly.voids = Pnl_VentVoids(w, panel, pattern);
+    polygon->poly.voids = PnlOps_VentVoids(w, panel, pattern);
     // The engine settles what is left: voids reaching over the edge, voids meeting each other.
     PEGeom free = ApFab_ItemsToGeom(work);
     Item_FreeList(work);
@@ -317,7 +317,7 @@ void outlineHatch(VentPattern* pattern)
 
 } // namespace
 
-SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
+SList* PnlOps_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
                           const Box& area, const PolyFillParams& block)
 {
     SList* items = freeArea(w, panel, pattern, area);
@@ -330,7 +330,7 @@ SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* 
     return items;
 }
 
-SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* pattern)
+SList* PnlOps_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* pattern)
 {
     SList* extra = Node_NewList();
     if (!panel || !pattern || !panel->settings || !Vent_IsClear(pattern))
@@ -338,8 +338,8 @@ SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* patter
     // Made for a drawing or a writer: neither the list nor a D-code made for its rows is an edit.
     Undo_PushTag(w, 0);
     PolyFillParams block;
-    Vent_FillParams(w, pattern, &block);
-    if (SList* filled = Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern), ventArea(panel, pattern), block)) {
+    PnlVent_FillParams(w, pattern, &block);
+    if (SList* filled = PnlOps_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern), ventArea(panel, pattern), block)) {
         markVent(filled, pattern);
         Item_SpliceList(filled, extra);
         Node_FreeListHeader(filled);
@@ -348,7 +348,7 @@ SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* patter
     return extra;
 }
 
-int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
+int PnlOps_BuildVentAreas(Workspace* w, PanelContext* panel)
 {
     if (!w || !panel || !panel->settings)
         return 0;
@@ -361,12 +361,12 @@ int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
         if (pattern->noPartials && pattern->kind == kVentDots)
             continue; // rendered into the panel's items instead
         PolyFillParams block;
-        Vent_FillParams(w, pattern, &block);
+        PnlVent_FillParams(w, pattern, &block);
         // A clear vent is its free area whole, a plain polygon with its voids, the pattern cleared
-        // out of it (Pnl_VentExtraItems).
+        // out of it (PnlOps_VentExtraItems).
         pattern->ventItems = Vent_IsClear(pattern)
                                  ? freeArea(w, panel, pattern, ventArea(panel, pattern))
-                                 : Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern),
+                                 : PnlOps_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern),
                                                       ventArea(panel, pattern), block);
         if (Vent_IsClear(pattern))
             for (Item* i = Item_First(pattern->ventItems); i; i = i->next)
@@ -412,13 +412,13 @@ void addCleared(Workspace* w, const Item* polygon, Layer* layer, SList* out)
 
 } // namespace
 
-SList* Pnl_VentClearingItems(Workspace* w, PanelContext* panel)
+SList* PnlOps_VentClearingItems(Workspace* w, PanelContext* panel)
 {
     SList* out = Node_NewList();
     for (VentPattern* v = panel ? panel->firstVent : nullptr; v; v = v->next) {
         if (!Vent_IsClear(v) || !v->layers)
             continue;
-        SList* extra = Pnl_VentExtraItems(w, panel, v);
+        SList* extra = PnlOps_VentExtraItems(w, panel, v);
         for (const PanelLayerCell* cell = v->layers; cell; cell = cell->next)
             for (const Item* polygon = Item_First(extra); cell->layer && polygon; polygon = polygon->next)
                 if (Item_GetKind(polygon) == kItemPolygon)
@@ -428,25 +428,25 @@ SList* Pnl_VentClearingItems(Workspace* w, PanelContext* panel)
     return out;
 }
 
-void Pnl_RegisterVentServices() { Pnl_Services().ventExtraItems = Pnl_VentExtraItems; }
+void PnlOps_RegisterVentServices() { Pnl_Services().ventExtraItems = PnlOps_VentExtraItems; }
 
-int Pnl_RenderVents(Workspace* w, PanelContext* panel)
+int PnlOps_RenderVents(Workspace* w, PanelContext* panel)
 {
     if (!w || !panel || !panel->settings || !panel->items)
         return 0;
-    Pnl_BuildVentAreas(w, panel);
+    PnlOps_BuildVentAreas(w, panel);
     int added = 0;
     Undo_EndStep(w);
     for (VentPattern* pattern = panel->firstVent; pattern; pattern = pattern->next) {
         if (!pattern->noPartials || pattern->kind != kVentDots)
             continue;
         PolyFillParams block;
-        Vent_FillParams(w, pattern, &block);
+        PnlVent_FillParams(w, pattern, &block);
         const Box area = ventArea(panel, pattern);
         for (const PanelLayerCell* cell = pattern->layers; cell; cell = cell->next) {
             if (!cell->layer)
                 continue;
-            SList* items = Pnl_VentLayerItems(w, panel, pattern, cell->layer->number, area, block);
+            SList* items = PnlOps_VentLayerItems(w, panel, pattern, cell->layer->number, area, block);
             if (!items)
                 continue;
             added += items->count;

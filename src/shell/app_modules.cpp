@@ -391,10 +391,10 @@ void App_RegisterModuleServices()
     Edit_RegisterUndoCommands();
     Explode_RegisterOps();
     PnlOps_Register();
-    Pnl_RegisterVentServices();
-    Pnl_RegisterDialogCommands();
-    Pnl_RegisterFlattenCommand();
-    App_ShellServices().refreshPanel = Pnl_Prepare;
+    PnlOps_RegisterVentServices();
+    PnlOps_RegisterDialogCommands();
+    PnlOps_RegisterFlattenCommand();
+    App_ShellServices().refreshPanel = PnlOps_Prepare;
     // Report Symbol needs a symbol instance on the panel; the panelize items follow step and repeat.
     App_ShellServices().panelSymbolCount = [](Workspace* w) {
         int count = 0;
