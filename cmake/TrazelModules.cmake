@@ -120,13 +120,13 @@ set(TRAZEL_PREFIX_GUESTS
   "designdlg|Attr Note Pstk"
   "polygons|Poly Vtx"
   "library|Font Text TextStyle"
-  "designfile|TextVar Tp View"
+  "designfile|TextVar Tp"
   "analysis|Net SList GeomNode GeomList BoxNode BoxList ThermalHit ThermalList"
   "gerber|Fmt"
   "edit|Cap Obj Sel StepRpt Units Vtx Xf"
   "layers|Edit"
   "translators|Net"
-  "shell|CapBuild Cur Pal Path Pref Sel Snap Ui Units View"
+  "shell|CapBuild Cur Pal Path Pref Sel Snap Ui Units"
 )
 
 # Third-party libraries that may appear only in one platform folder.

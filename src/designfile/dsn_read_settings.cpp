@@ -293,7 +293,7 @@ bool readView(DsnLoad* L, std::string_view t, bool* handled)
         return !L->lex->failed();
     }
     if (Dsn_Is(t, kSecViewoptions4)) {
-        View_ReadOptions(L->w, L->lex);
+        Dsn_ReadViewOptions(L->w, L->lex);
         return !L->lex->failed();
     }
     *handled = false;

@@ -71,7 +71,7 @@ protected:
     ViewRect view()
     {
         ViewRect v {};
-        View_GetView(w_, &v);
+        ViewCmd_GetView(w_, &v);
         return v;
     }
     GdiColor pixelAt(int32_t x, int32_t y)
