@@ -149,7 +149,7 @@ int main()
     Workspace* w = f.w;
     Dcode_RegisterUndoKinds();
     Gbr_RegisterImportOps();
-    Net_RegisterExtractOps();
+    NetEx_RegisterExtractOps();
     DrcOps_Register();
     // The fixture's own objects go: the board alone is checked.
     Net_ExplodeAll(w);

@@ -121,11 +121,10 @@ set(TRAZEL_PREFIX_GUESTS
   "polygons|Poly Vtx"
   "library|Font Text TextStyle"
   "designfile|TextVar Tp"
-  "analysis|Net SList GeomNode GeomList BoxNode BoxList ThermalHit ThermalList"
+  "analysis|SList GeomNode GeomList BoxNode BoxList ThermalHit ThermalList"
   "gerber|Fmt"
   "edit|Cap Obj Sel StepRpt Units Vtx Xf"
   "layers|Edit"
-  "translators|Net"
   "shell|CapBuild Cur Pal Path Pref Sel Snap Ui Units"
 )
 

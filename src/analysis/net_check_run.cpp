@@ -214,7 +214,7 @@ int Plane_SplitLayer(Workspace* w, FabDb* db, Layer* plane)
     return 1;
 }
 
-int Net_RefreshPlaneImage(Workspace* w, Layer* layer)
+int NetEx_RefreshPlaneImage(Workspace* w, Layer* layer)
 {
     if (!w || !layer || Layer_GetType(layer) != kLayerTypePlane || !Layer_GetNegative(layer))
         return 0;
@@ -293,7 +293,7 @@ int NetCheck_PickNet(Workspace* w, int32_t x, int32_t y, int shorts, int antenna
     return 1;
 }
 
-int Net_ThermalConflictsCmd(Workspace* w)
+int NetEx_ThermalConflictsCmd(Workspace* w)
 {
     NetCheckWsState* state = stateOf(w);
     if (!state)

@@ -178,7 +178,7 @@ int Drc_NetlistExtractOp(Workspace* w)
                 continue;
             done.push_back(ref.layer);
             if (Layer_GetType(layer) != kLayerTypePlane)
-                status = Net_ExtractLayer(w, db, layer, nullptr, 0);
+                status = NetEx_ExtractLayer(w, db, layer, nullptr, 0);
         }
     if (db)
         Fab_CloseRegionDb(db);
@@ -203,7 +203,7 @@ void Drc_RefreshNegPlanesOp(Workspace* w)
             if (!layer || seen)
                 continue;
             done.push_back(ref.layer);
-            Net_RefreshPlaneImage(w, layer);
+            NetEx_RefreshPlaneImage(w, layer);
         }
     }
 }

@@ -294,8 +294,8 @@ void App_RegisterModuleServices()
     Model_RegisterOps();
     DesignDlg_RegisterCommands();
     Model_RegisterUndoKinds();
-    Net_RegisterOps();
-    Net_RegisterNetlistCommands();
+    Nl_RegisterOps();
+    Nl_RegisterNetlistCommands();
     Trx_Services().chooseFile = Ui_FileDialog;
     Trx_Services().versionText = App_VersionText;
     Trx_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
@@ -311,7 +311,7 @@ void App_RegisterModuleServices()
     Ostrel_RegisterCommands();
     Ostrel_RegisterLibraryCommands();
     Trx_Services().openLibraryItem = Lib_OpenItemBrowser;
-    Trx_Services().rebuildPowerIslands = Net_RebuildPowerIslands;
+    Trx_Services().rebuildPowerIslands = NetEx_RebuildPowerIslands;
     Dxf_RegisterOps();
     Dxf_RegisterCommands();
     DxfExport_RegisterOps();
@@ -488,7 +488,7 @@ void App_RegisterModuleServices()
         return 0;
     };
     AutoImp_Services().importNetlist = [](Workspace* w, const char* path) {
-        Net_ImportNetlist(w, path, kNlIpc356);
+        Nl_ImportNetlist(w, path, kNlIpc356);
         return 0;
     };
     Gbr_RegisterExportOps();

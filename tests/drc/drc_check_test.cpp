@@ -66,7 +66,7 @@ protected:
     {
         Spat_RegisterService();
         AnaBoardTest::SetUp();
-        Net_RegisterExtractOps();
+        NetEx_RegisterExtractOps();
         DrcOps_Register();
         DrcData_InitSettings(w);
         small = Dcode_Define(table, 1, 20 * M, 0, 0.0, nullptr, nullptr);
@@ -979,8 +979,8 @@ TEST_F(DrcCheckTest, RefreshingNegativePlanesSplitsThePlanesOfTheDrillToCopperPa
     // The plane within its own extents (the clearance's box) less the clearance: the corners.
     EXPECT_EQ(areas(plane), 4) << "the plane split into its areas";
     EXPECT_EQ(areas(bottom), 0) << "the pass without drill checks names no layer";
-    EXPECT_EQ(Net_RefreshPlaneImage(w, bottom), 0) << "not a negative plane: nothing to renew";
-    EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 1);
+    EXPECT_EQ(NetEx_RefreshPlaneImage(w, bottom), 0) << "not a negative plane: nothing to renew";
+    EXPECT_EQ(NetEx_RefreshPlaneImage(w, plane), 1);
     EXPECT_EQ(areas(plane), 4) << "the old areas replaced, not added to";
 }
 

@@ -75,7 +75,7 @@ GeomPoint Nl_PinLocation(const PlacedComp* c, const Pin* pin)
     return p;
 }
 
-int Net_PadstackAccessCode(Workspace* w, const Padstack* padstack)
+int Nl_PadstackAccessCode(Workspace* w, const Padstack* padstack)
 {
     LayerList* layers = Layer_CurrentList(w);
     const Layer* top = Layer_FindType0(layers);
@@ -89,7 +89,7 @@ int Net_PadstackAccessCode(Workspace* w, const Padstack* padstack)
     return reachesBottom ? 1 : 3;
 }
 
-int Net_PinAccessCode(Workspace* w, const PlacedComp* comp, const Pin* pin)
+int Nl_PinAccessCode(Workspace* w, const PlacedComp* comp, const Pin* pin)
 {
     if (!pin)
         return 3;
@@ -98,7 +98,7 @@ int Net_PinAccessCode(Workspace* w, const PlacedComp* comp, const Pin* pin)
         bool top = (pin->side == 0) != mirrored;
         return top ? 2 : 1;
     }
-    int code = Net_PadstackAccessCode(w, pin->padstack);
+    int code = Nl_PadstackAccessCode(w, pin->padstack);
     if (mirrored && (code == 1 || code == 2))
         code = 3 - code;
     return code;

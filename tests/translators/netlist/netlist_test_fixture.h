@@ -94,7 +94,7 @@ protected:
         w_->settings->unit = kUnitsMil;
         w_->settings->precision = 1; // whole mils in written coordinates
         build();
-        Net_SetReportFolder(w_, dir_.path().c_str());
+        Nl_SetReportFolder(w_, dir_.path().c_str());
     }
     void TearDown() override
     {
