@@ -104,16 +104,16 @@ set(TRAZEL_PREFIXES
   "drc|Bridge Dbq Drc DrcBar DrcCommand DrcQry DrcDlg DrcHisto DrcLists DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun DrcRuns ErrPanel LyrCmp Silk"
   "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
   "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge Starved StarvedParm Thermal"
-  "shell|About App AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
+  "shell|About App AppPath AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
   "platform/qt|UiQt"
 )
 set(TRAZEL_PREFIX_GUESTS
-  "core|App Obj Path Ws"
+  "core|App Obj Ws"
   "dispatch|App Mac Ui Units"
   "dialogs|Bas Ui"
   "model|Ap Dcode Dsn Poly Sel Undo"
   "ncdata|Undo"
-  "paneldata|Sym Xf"
+  "paneldata|Xf"
   "panel|Pnl PeGeom"
   "apertures|Layer Obj"
   "polyengine|Poly Vtx"
@@ -124,8 +124,7 @@ set(TRAZEL_PREFIX_GUESTS
   "analysis|SList GeomNode GeomList BoxNode BoxList ThermalHit ThermalList"
   "gerber|Fmt"
   "edit|Cap Obj Sel StepRpt Units Vtx Xf"
-  "layers|Edit"
-  "shell|CapBuild Cur Pal Path Pref Sel Snap Ui Units"
+  "shell|CapBuild Cur Pal Pref Sel Snap Ui Units"
 )
 
 # Third-party libraries that may appear only in one platform folder.

@@ -184,7 +184,7 @@ int ApList_ReadText(Workspace* w, int format, int unit, std::string_view text, c
         return 1;
     if (format == 16 || format == 17) {
         char path[kPathMax];
-        Path_Join(Path_ProgramDir(), format == 16 ? "mentor7.arl" : "mentor8.arl", path, sizeof path);
+        Path_Join(Pref_ProgramDir(), format == 16 ? "mentor7.arl" : "mentor8.arl", path, sizeof path);
         ApTmpl_ReadListWith(w, text, path, logPath);
         return 0;
     }

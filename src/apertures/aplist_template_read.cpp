@@ -291,7 +291,7 @@ void Ap_FindTemplateFile(Workspace* w, const char* name)
     if (!kept)
         return;
     char candidate[kPathMax];
-    const char* folders[3] = {nullptr, Path_StartDir(), Path_ProgramDir()};
+    const char* folders[3] = {nullptr, Pref_StartDir(), Pref_ProgramDir()};
     for (const char* folder : folders) {
         if (folder)
             Path_Join(folder, name, candidate, sizeof candidate);

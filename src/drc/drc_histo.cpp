@@ -193,7 +193,7 @@ void DrcHisto_RunOp(Workspace* w)
         run->histoCount[band] = 0;
         if (Layer* old = oldBandLayer(w, band)) {
             Meter_ShowNotice(w, "%s", Msg_GetText(kRunModule, 10));
-            Edit_RemoveLayer(w, old->number, 1);
+            Lyr_RemoveLayer(w, old->number, 1);
             Meter_HideNotice(w);
         }
         if (r.maximum >= r.minimum)

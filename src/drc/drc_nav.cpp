@@ -346,7 +346,7 @@ int DrcNav_MakeLayerOp(Workspace* w, const char* name)
     Layer* layer = Layer_FindByName(layers, cleaned);
     if (layer) {
         // The layer keeps its number; only what it held goes (not undoable, as every removal).
-        Edit_RemoveLayer(w, layer->number, 1);
+        Lyr_RemoveLayer(w, layer->number, 1);
     } else {
         layer = LyrCmd_FindOrAddLayerOfType(w, layers, 2, nullptr);
         if (!layer) {

@@ -249,9 +249,9 @@ int Silk_CheckSilkOp(Workspace* w, int32_t silkLayer, int32_t maskLayer, int32_t
     Layer* copy = Layer_AppendNew(w->layers);
     if (copy) {
         const int32_t copyNumber = copy->number;
-        if (Edit_CopyLayerFlattened(w, silkLayer, copyNumber))
+        if (Lyr_CopyLayerFlattened(w, silkLayer, copyNumber))
             count = runCheck(w, layerOf(w, copyNumber), mask, id, clearance, removeOld, filter, kErrKindSilkToSolder, 3);
-        Edit_RemoveLayerQuiet(w, copyNumber, 0);
+        Lyr_RemoveLayerQuiet(w, copyNumber, 0);
     }
     Undo_PopTag(w);
     report(w, count, 1, 2, 3, kErrKindSilkToSolder);

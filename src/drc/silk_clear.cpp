@@ -252,7 +252,7 @@ int Silk_ClearSilkOp(Workspace* w, int32_t silkLayer, int32_t maskLayer, int32_t
     Layer_SetName(work, "silk.gbr");
     // The cut cannot be undone: the journal is cleared and records nothing until the end.
     Undo_BeginNonUndoable(w);
-    Edit_CopyLayerFlattened(w, silkLayer, workNumber);
+    Lyr_CopyLayerFlattened(w, silkLayer, workNumber);
     work = Layer_Find(w->layers, workNumber);
     ClearRun r{w, {}, 0, clearance, stub};
     PickFilter* dcodes = Filt_New(w);

@@ -71,7 +71,7 @@ std::vector<std::pair<int32_t, int32_t>> offsetsOf(Workspace* w, int image)
 }
 
 // A plain copy of the layer's flashes and objects onto another.
-void copyLayer(Workspace* w, Layer* from, Layer* to) { Edit_CopyLayer(w, from->number, to->number, 0, 0); }
+void copyLayer(Workspace* w, Layer* from, Layer* to) { Lyr_CopyLayer(w, from->number, to->number, 0, 0); }
 
 struct Repeats {
     std::vector<NetNode*> nodes;
@@ -224,7 +224,7 @@ struct Flattener {
     {
         Meter_ShowNotice(w, "%s", Msg_GetText(kMsgOp, 7));
         SelList* made = Sel_NewList();
-        Edit_CopyLayerToList(w, layer->number, work->number, made);
+        Lyr_CopyLayerToList(w, layer->number, work->number, made);
         for (SelItem* s = made->first; s; s = s->next) {
             if (s->kind == kSelFlash) {
                 if (NetNode* n = static_cast<NetNode*>(Sel_ItemNode(s)))
@@ -410,7 +410,7 @@ int CmpConv_FlattenByClipping(Workspace* w, int32_t number, int32_t target)
     } else {
         result = Layer_GetOrCreate(layers, target);
         if (!result) {
-            Edit_RemoveLayerQuiet(w, work->number, 0);
+            Lyr_RemoveLayerQuiet(w, work->number, 0);
             return 0;
         }
     }
@@ -446,14 +446,14 @@ int CmpConv_FlattenByClipping(Workspace* w, int32_t number, int32_t target)
     }
     if (cancelled) {
         // Nothing of the run stays: the work layer goes, the target keeps what it had.
-        Edit_RemoveLayerQuiet(w, work->number, 0);
+        Lyr_RemoveLayerQuiet(w, work->number, 0);
         Undo_ClearJournal(w, w->editorMode);
         message(w, Msg_GetText(kMsgOp, 5), kMbIconExclamation);
         return 0;
     }
     if (result != work) {
         copyLayer(w, work, result);
-        Edit_RemoveLayerQuiet(w, work->number, 0);
+        Lyr_RemoveLayerQuiet(w, work->number, 0);
     } else {
         Layer_SetColor(work, (work->altColour + 1) % 16);
     }
@@ -511,14 +511,14 @@ int CmpConv_FlattenByAnalysis(Workspace* w, int32_t number, int32_t target)
     Cmpst_Free(flat);
     auto dropCopies = [&] {
         for (auto it = copies.rbegin(); it != copies.rend(); ++it)
-            Edit_RemoveLayerQuiet(w, (*it)->number, 0);
+            Lyr_RemoveLayerQuiet(w, (*it)->number, 0);
         copies.clear();
     };
     if (section == -1) {
         Fab_CloseAnalysisDb(w);
         dropCopies();
         if (result && target < 0)
-            Edit_RemoveLayerQuiet(w, result->number, 0);
+            Lyr_RemoveLayerQuiet(w, result->number, 0);
         Ui_MessageBoxFlags(w, Msg_GetText(kMsgAnalysis, 6), Msg_GetText(kMsgAnalysis, 1),
                            kMbOk | kMbIconExclamation | kMbTaskModal);
         return 0;
@@ -531,7 +531,7 @@ int CmpConv_FlattenByAnalysis(Workspace* w, int32_t number, int32_t target)
     if (!result || items->count == 0) {
         Item_FreeList(items);
         if (result && target < 0)
-            Edit_RemoveLayerQuiet(w, result->number, 0);
+            Lyr_RemoveLayerQuiet(w, result->number, 0);
         Ui_MessageBoxFlags(w, Msg_GetText(kMsgAnalysis, 3), Msg_GetText(kMsgAnalysis, 1),
                            kMbOk | kMbIconExclamation | kMbTaskModal);
         return 0;

@@ -340,12 +340,12 @@ uint8_t scaleOp(Workspace* w, const CmdOpCall& call)
 {
     const double sx = std::fabs(call.a[2] * 1e-8);
     const double sy = std::fabs(call.a[3] * 1e-8);
-    return static_cast<uint8_t>(Edit_CopyLayerScaled(w, call.a[0], call.a[1], sx, sy, 0, 0));
+    return static_cast<uint8_t>(Lyr_CopyLayerScaled(w, call.a[0], call.a[1], sx, sy, 0, 0));
 }
 
 } // namespace
 
-int Edit_CopyLayerScaled(Workspace* w, int32_t templateNumber, int32_t targetNumber, double sx, double sy, int32_t ox,
+int Lyr_CopyLayerScaled(Workspace* w, int32_t templateNumber, int32_t targetNumber, double sx, double sy, int32_t ox,
                          int32_t oy)
 {
     if (!w)
@@ -353,12 +353,12 @@ int Edit_CopyLayerScaled(Workspace* w, int32_t templateNumber, int32_t targetNum
     return copyScaled(w, templateNumber, targetNumber, Scaler{sx, sy, ox, oy, false});
 }
 
-int Edit_CopyLayer(Workspace* w, int32_t templateNumber, int32_t targetNumber, int32_t ox, int32_t oy)
+int Lyr_CopyLayer(Workspace* w, int32_t templateNumber, int32_t targetNumber, int32_t ox, int32_t oy)
 {
-    return Edit_CopyLayerScaled(w, templateNumber, targetNumber, 1.0, 1.0, ox, oy);
+    return Lyr_CopyLayerScaled(w, templateNumber, targetNumber, 1.0, 1.0, ox, oy);
 }
 
-int Edit_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNumber, SelList* made)
+int Lyr_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNumber, SelList* made)
 {
     if (!w)
         return 0;
@@ -367,9 +367,9 @@ int Edit_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNum
     return copyScaled(w, templateNumber, targetNumber, s);
 }
 
-int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t targetNumber)
+int Lyr_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t targetNumber)
 {
-    if (!Edit_CopyLayer(w, templateNumber, targetNumber, 0, 0))
+    if (!Lyr_CopyLayer(w, templateNumber, targetNumber, 0, 0))
         return 0;
     Layer* target = Layer_Find(Layer_CurrentList(w), targetNumber);
     std::vector<ItemRef*> refs;

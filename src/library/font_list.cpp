@@ -90,7 +90,7 @@ uint8_t refreshFontsOp(Workspace* w, const CmdOpCall& call)
 
 void Efn_ScanFolders(Workspace* w)
 {
-    const char* folders[3] = {Path_ProgramDir(), Path_StartDir(), Path_BaseDir()};
+    const char* folders[3] = {Pref_ProgramDir(), Pref_StartDir(), Pref_BaseDir()};
     for (int i = 0; i < 3; ++i) {
         if (i > 0 && folders[i] && folders[i - 1] && std::strcmp(folders[i], folders[i - 1]) == 0)
             continue;

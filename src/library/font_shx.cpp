@@ -848,9 +848,9 @@ std::vector<std::string> shapeFolders(bool withWorkingFolder)
     char acad[kPathMax];
     if (Shx_FontDir(acad, sizeof acad))
         add(acad);
-    add(Path_ProgramDir());
-    add(Path_StartDir());
-    add(Path_BaseDir());
+    add(Pref_ProgramDir());
+    add(Pref_StartDir());
+    add(Pref_BaseDir());
     return folders;
 }
 

@@ -224,7 +224,7 @@ int NcTools_CreateDrillOnLayer(Workspace* w, int32_t layerNumber, const char* na
     if (!layer)
         return 0;
     Str_CopyN(layer->fileName, name ? name : "", kLayerFileNameSize);
-    Edit_RemoveLayer(w, layerNumber, 1);
+    Lyr_RemoveLayer(w, layerNumber, 1);
     layer = Layer_Find(list, layerNumber);
     if (!layer)
         return 0;

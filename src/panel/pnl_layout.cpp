@@ -304,7 +304,7 @@ int PnlOps_PlaceSymbols(Workspace* w)
                 continue;
             auto* inst = static_cast<SymbolInst*>(Mem_Alloc(sizeof(SymbolInst)));
             *inst = SymbolInst{p->symbol, at.x, at.y, p->angle, nullptr, nullptr, nullptr};
-            Sym_InstInsert(w, panel, inst);
+            PnlData_SymInstInsert(w, panel, inst);
             p->instance = inst;
             p->placedX = at.x, p->placedY = at.y;
             p->placed = 1;

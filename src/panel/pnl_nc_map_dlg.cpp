@@ -137,7 +137,7 @@ private:
         for (int row = 0; row < kRows; ++row) {
             const PanelSymbolPlacement* p = list_.At(Top() + row);
             SetItemText(kName + row, p ? p->SymbolName() : "");
-            SetItemText(kKind + row, p ? Sym_TypeText(p->SymbolKind()) : "");
+            SetItemText(kKind + row, p ? PnlData_SymTypeText(p->SymbolKind()) : "");
             SetItemText(kPass + row, p ? Text(873, p->ncRank ? 3 : 2).c_str() : "");
             const bool secondary = p && p->ncRank;
             ShowItem(kPrimary + row, !secondary);

@@ -208,7 +208,7 @@ SymbolDef* PnlOps_ChooseLibrarySymbol(Workspace* w, UiWindow* owner, int kind)
         any = s->type == kind;
     if (!any) {
         char text[400];
-        const char* name = Sym_TypeText(kind);
+        const char* name = PnlData_SymTypeText(kind);
         std::snprintf(text, sizeof text, Text(447, kind == 0 ? 15 : 9).c_str(), name ? name : "");
         Ui_Warn(w, text, Text(857, 11).c_str());
         return nullptr;
@@ -245,7 +245,7 @@ int PanelSetupDialog::OnInitDialog(UiWindow*, UiWindow*, UiLParam)
     CenterOnScreen();
     ComboAdd(kPages, Text(857, 1).c_str());
     for (int kind : kKinds) {
-        const char* name = Sym_TypeText(kind);
+        const char* name = PnlData_SymTypeText(kind);
         ComboAdd(kPages, name ? name : "");
     }
     for (int i = 1; i <= 3; ++i)

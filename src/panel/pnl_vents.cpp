@@ -218,7 +218,7 @@ SList* PnlOps_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* pa
     SList* voids = Node_NewList();
     for (const SymbolInst* inst = panel->firstSymbol; inst; inst = inst->next) {
         Box box{};
-        Sym_InstanceBox(&box, w, inst);
+        PnlData_SymInstanceBox(&box, w, inst);
         addRectangle(voids, grown(box, pattern->symbolOffset), nullptr, kVoidOption);
     }
     if (pattern->galvanic) {

@@ -126,7 +126,7 @@ void freeSymbols(Workspace* w, PanelContext* p)
 {
     for (SymbolInst* s = p->firstSymbol; s;) {
         SymbolInst* next = s->next;
-        Sym_InstFree(w, s);
+        PnlData_SymInstFree(w, s);
         s = next;
     }
     p->firstSymbol = p->lastSymbol = nullptr;
@@ -325,7 +325,7 @@ void Pnl_FreeSymbolInsts(Workspace* w, PanelContext* panel)
         freeSymbols(w, panel);
 }
 
-void Sym_InstFree(Workspace* w, SymbolInst* inst)
+void PnlData_SymInstFree(Workspace* w, SymbolInst* inst)
 {
     if (!inst)
         return;

@@ -152,7 +152,7 @@ void Xf_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point)
     Xf_TransformPoint(inst->x, inst->y, 0, 0, inst->rotation, 0, point);
 }
 
-Box* Sym_InstanceBox(Box* out, Workspace*, const SymbolInst* inst)
+Box* PnlData_SymInstanceBox(Box* out, Workspace*, const SymbolInst* inst)
 {
     if (!out)
         return out;
@@ -165,7 +165,7 @@ Box* Sym_InstanceBox(Box* out, Workspace*, const SymbolInst* inst)
     return out;
 }
 
-int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer)
+int PnlData_SymInstanceOnLayer(const SymbolInst* inst, const Layer* layer)
 {
     const SymbolDef* s = inst ? inst->symbol : nullptr;
     if (!s || !layer)
@@ -178,11 +178,11 @@ int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer)
     return 0;
 }
 
-double Sym_InstRotation(const SymbolInst* inst) { return inst ? inst->rotation : 0.0; }
+double PnlData_SymInstRotation(const SymbolInst* inst) { return inst ? inst->rotation : 0.0; }
 
-const char* Sym_TypeText(int32_t type) { return type >= 0 && type <= 4 ? Msg_GetText(460, 6 + type) : nullptr; }
+const char* PnlData_SymTypeText(int32_t type) { return type >= 0 && type <= 4 ? Msg_GetText(460, 6 + type) : nullptr; }
 
-const char* Sym_InstNcLabel(const SymbolInst* inst, char* buffer, int size)
+const char* PnlData_SymInstNcLabel(const SymbolInst* inst, char* buffer, int size)
 {
     const PartNcEntry* first = inst ? inst->ncFirst : nullptr;
     if (!buffer || size <= 0)

@@ -25,7 +25,7 @@ SymbolDef* editedSymbol(Workspace* w) { return w && w->design ? w->design->editS
 Box instanceBox(Workspace* w, const SymbolInst* inst)
 {
     Box b{};
-    Sym_InstanceBox(&b, w, inst);
+    PnlData_SymInstanceBox(&b, w, inst);
     return b;
 }
 

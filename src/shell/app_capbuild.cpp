@@ -226,7 +226,7 @@ void App_RegisterApertureFiles()
     ApServices& s = Ap_Services();
     s.fileDialog = Ui_FileDialog;
     s.setExtensionInEffect = Fext_SetInEffect;
-    s.typeDirectory = Path_TypeDirectory;
+    s.typeDirectory = AppPath_TypeDirectory;
     s.clearSelection = clearSelection;
     s.itemFlash = pinFlash;
     Cmd_RegisterInteractive(kCmdDrawToCustom, command);

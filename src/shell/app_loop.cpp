@@ -165,7 +165,7 @@ void App_OpenCommandLineFile(UiWindow* window)
     Str_CopyN(path, run ? run->commandLine.design.c_str() : "", sizeof path);
     Path_MakeAbsolute(path, sizeof path);
     if (!Path_HasExtension(path))
-        Path_AddExtension(path, Path_TypeExtension(kFileTypeDesign), sizeof path);
+        Path_AddExtension(path, AppPath_TypeExtension(kFileTypeDesign), sizeof path);
     int boxes = Ui_MessageBoxesShown();
     if (!services().openDesignFile(w, path))
         noteUnopenedDesign(path, boxes);

@@ -502,7 +502,7 @@ void App_RegisterModuleServices()
     Gbr_Services().zoomExtents = ViewCmd_ZoomExtents;
     // ZedeZivi places its film images with the editing commands' layer copy.
     Gbr_Services().copyLayer = [](Workspace* w, Layer* source, Layer* target, int32_t dx, int32_t dy) {
-        return Edit_CopyLayer(w, Layer_GetNumber(source), Layer_GetNumber(target), dx, dy);
+        return Lyr_CopyLayer(w, Layer_GetNumber(source), Layer_GetNumber(target), dx, dy);
     };
     Walk_Services().componentExtents = Xf_ComponentExtents;
     Gbr_Services().showStatusText = App_ShowStatusText;

@@ -34,13 +34,13 @@ protected:
         fs::copy_file(Data("t_mylist.arl"), folder / "t_mylist.arl", fs::copy_options::overwrite_existing);
         previous = fs::current_path();
         fs::current_path(folder);
-        Path_ResetStartup();
-        Path_InitStartup((folder / "trazel32").c_str());
+        Pref_ResetStartup();
+        Pref_InitStartup((folder / "trazel32").c_str());
         w = f.w;
     }
     void TearDown() override
     {
-        Path_ResetStartup();
+        Pref_ResetStartup();
         fs::current_path(previous);
         fs::remove_all(folder);
         ApListUiTest::TearDown();

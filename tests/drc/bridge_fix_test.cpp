@@ -244,7 +244,7 @@ bool useOwnSettings()
     static const TempDir base;
     static const bool ready = [] {
         ::setenv("TRAZEL", base.path().c_str(), 1);
-        Path_InitStartup(base.file("trazel32").c_str());
+        Pref_InitStartup(base.file("trazel32").c_str());
         return !base.path().empty();
     }();
     return ready;

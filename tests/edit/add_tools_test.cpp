@@ -320,7 +320,7 @@ protected:
     {
         PadSnapTest::SetUp();
         base_ = std::make_unique<ScopedSettingsBase>(dir_.path());
-        Path_InitStartup(dir_.file("trazel32").c_str());
+        Pref_InitStartup(dir_.file("trazel32").c_str());
         MacJournal journal{};
         journal.recordOp = [](Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t, int32_t,
                               const char*) { recorded().push_back({op, a1, a2, a3}); };
@@ -330,7 +330,7 @@ protected:
     void TearDown() override
     {
         Cmd_MacSetJournal(nullptr);
-        Path_ResetStartup();
+        Pref_ResetStartup();
         base_.reset();
         PadSnapTest::TearDown();
     }

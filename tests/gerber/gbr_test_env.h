@@ -195,7 +195,7 @@ protected:
         static const TempDir base; // the process's settings folder, removed at exit
         static const bool ready = [] {
             ::setenv("TRAZEL", base.path().c_str(), 1);
-            Path_InitStartup(base.file("trazel32").c_str());
+            Pref_InitStartup(base.file("trazel32").c_str());
             return !base.path().empty();
         }();
         return ready;

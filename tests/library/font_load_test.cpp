@@ -104,7 +104,7 @@ TEST_F(FontLoad, FailedLoadsSayWhyAndLeaveTheFontRegistered)
 TEST_F(FontLoad, DamagedFileIsReportedAndLoadsOnceRepaired)
 {
     TempDir dir;
-    Path_InitStartup(dir.file("trazel32").c_str());
+    Pref_InitStartup(dir.file("trazel32").c_str());
     const std::string damaged = "x\n20\n65 'A'\nF0\nW1\nX1Z2\nE\n";
     ASSERT_TRUE(Os_WriteFileAtomic(dir.file("BROKEN.EFN").c_str(), damaged.data(), damaged.size()));
     FontRec* font = Font_GetByFile(w, "BROKEN.EFN");

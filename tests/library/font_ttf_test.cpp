@@ -228,7 +228,7 @@ TEST(TrueTypeTolerance, SettingIsHeldInItsRangeAndWrittenBack)
 {
     TempDir dir;
     ScopedSettingsBase base(dir.path());
-    Path_InitStartup(dir.file("trazel32").c_str());
+    Pref_InitStartup(dir.file("trazel32").c_str());
     struct Case {
         const char* stored; // null: no key
         double value;
@@ -245,7 +245,7 @@ TEST(TrueTypeTolerance, SettingIsHeldInItsRangeAndWrittenBack)
     }
     Pref_WriteString("Preferences", "TTFontCurveFitTolerance", nullptr);
     Ttf_ReadTolerance();
-    Path_ResetStartup();
+    Pref_ResetStartup();
 }
 
 // The font engine holds fontconfig's caches until it shuts down: once, after every test.

@@ -308,7 +308,7 @@ TEST_F(NcToGerberTest, AnExportedNcLayerHoldsItsPhotoplotDataOnlyWhileItIsWritte
     addElement(kNcPlatedDrill, 1, 2);
     TempDir dir;
     ScopedSettingsBase base(dir.path());
-    Path_InitStartup(dir.file("trazel32").c_str());
+    Pref_InitStartup(dir.file("trazel32").c_str());
     // The note is the own box with its show-again check box; a queued answer is taken when it shows.
     const NcGerberKept none; // the layer held nothing of its own
     UiResponder_AnswerDialog("OwnMessageBox");
@@ -341,7 +341,7 @@ TEST_F(NcToGerberTest, AnExportedNcLayerHoldsItsPhotoplotDataOnlyWhileItIsWritte
     EXPECT_EQ(UiResponder_Pending(), 1) << "turned off";
     NcGerber_ClearNcLayerGerber(w_, layer_, none);
     UiResponder_Clear();
-    Path_ResetStartup();
+    Pref_ResetStartup();
 
     Layer* plain = Layer_GetOrCreate(w_->layers, 1);
     NcGerber_NcLayerToGerber(w_, plain, "NC Data Export");

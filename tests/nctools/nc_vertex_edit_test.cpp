@@ -475,7 +475,7 @@ TEST_F(NcVertexTest, TheCompensationNoteComesOnlyWithCompensatedPathsInTheCompen
 {
     TempDir dir;
     ScopedSettingsBase base(dir.path());
-    Path_InitStartup(dir.file("trazel32").c_str());
+    Pref_InitStartup(dir.file("trazel32").c_str());
     NcElement* e = path(square());
     // The note is the own message box with its check box, a dialog the responder answers.
     auto noted = [] { return UiResponder_DefaultCount() > 0; };
@@ -495,7 +495,7 @@ TEST_F(NcVertexTest, TheCompensationNoteComesOnlyWithCompensatedPathsInTheCompen
     char value[8] = "";
     Pref_ReadString("Show Messages", "NC_Edit_Compensation_Warning", "", value, sizeof value);
     EXPECT_STREQ(value, "YES") << "the key is written so that it exists";
-    Path_ResetStartup();
+    Pref_ResetStartup();
 }
 
 TEST_F(NcVertexTest, AddVtxOnAVertexIsRefusedAndOnASegmentHoldsTheNewVertex)

@@ -83,7 +83,7 @@ protected:
         if (const char* env = getenv(kPrefEnvironment))
             savedEnv_ = env, hadEnv_ = true;
         setenv(kPrefEnvironment, root_.path().c_str(), 1);
-        Path_InitStartup((root_.path() + "/trazel32").c_str());
+        Pref_InitStartup((root_.path() + "/trazel32").c_str());
         Mem_Init();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Model_Services().resetAll();
@@ -123,7 +123,7 @@ protected:
             setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
         else
             unsetenv(kPrefEnvironment);
-        Path_ResetStartup();
+        Pref_ResetStartup();
     }
     // A design with a top layer, a coupon in the panel symbol library and a panel 20 x 10 inches.
     static Workspace* make()

@@ -21,7 +21,7 @@ protected:
         if (const char* env = getenv(kPrefEnvironment))
             savedEnv_ = env, hadEnv_ = true;
         setenv(kPrefEnvironment, root_.path().c_str(), 1);
-        Path_InitStartup((root_.path() + "/trazel32").c_str());
+        Pref_InitStartup((root_.path() + "/trazel32").c_str());
     }
     void TearDown() override
     {
@@ -29,7 +29,7 @@ protected:
             setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
         else
             unsetenv(kPrefEnvironment);
-        Path_ResetStartup();
+        Pref_ResetStartup();
     }
     static VentPattern blank() { return VentPattern{nullptr, nullptr, nullptr, nullptr}; }
 

@@ -37,7 +37,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Path_InitStartup(kTestProgram);
+        Pref_InitStartup(kTestProgram);
         Bak_ResetForTests();
         AppPref_Register();
         for (int32_t op : {10175, 10176, 10376})

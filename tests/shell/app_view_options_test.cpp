@@ -38,7 +38,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Path_InitStartup(kTestProgram); // the settings file in the test's base folder
+        Pref_InitStartup(kTestProgram); // the settings file in the test's base folder
         ViewCmd_RegisterCommands();
         MacJournal journal {};
         journal.recordOp = recordOp;

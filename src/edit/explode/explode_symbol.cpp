@@ -147,6 +147,6 @@ int Explode_SymbolInstance(Workspace* w, SymbolInst* inst)
         return 0;
     }
     NcSym_UnlinkInstance(w, inst);
-    Sym_InstDelete(w, panel, inst);
+    PnlData_SymInstDelete(w, panel, inst);
     return 1;
 }

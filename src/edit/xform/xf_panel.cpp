@@ -107,7 +107,7 @@ SelItem* xf_detail::transformSymbolInstance(Workspace* w, const SelItem* s, int 
         auto* made = static_cast<SymbolInst*>(Mem_Alloc(sizeof(SymbolInst)));
         *made = SymbolInst{inst->symbol, at.x, at.y, inst->rotation, nullptr, nullptr, nullptr};
         made->context = inst->context;
-        Sym_InstInsert(w, panel, made);
+        PnlData_SymInstInsert(w, panel, made);
         // The copy's own hits come and go with it; their copies in the drill paths are journalled.
         for (const PartNcEntry* e = inst->ncFirst; e; e = e->next)
             NcSym_BuildDrills(w, e->layer, made);
@@ -118,7 +118,7 @@ SelItem* xf_detail::transformSymbolInstance(Workspace* w, const SelItem* s, int 
     case kXfDelete:
         // The drill paths' copies first (journalled, so that undo links them to the hits again).
         NcSym_UnlinkInstance(w, inst);
-        Sym_InstDelete(w, panel, inst);
+        PnlData_SymInstDelete(w, panel, inst);
         redrawForVents(w, panel);
         return nullptr;
     default:

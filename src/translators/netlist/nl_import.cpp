@@ -85,7 +85,7 @@ void formatFilePath(Workspace* w, char* out, size_t size)
     if (s && s->formatFile[0])
         Str_CopyN(out, s->formatFile, static_cast<int>(size));
     else
-        Path_Join(Path_ProgramDir(), kFormatFileName, out, size);
+        Path_Join(Pref_ProgramDir(), kFormatFileName, out, size);
 }
 
 // The descriptions of the format file; false (and the message shown) when it cannot be read.

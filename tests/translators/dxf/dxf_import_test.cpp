@@ -724,9 +724,9 @@ TEST_F(DxfImportDialog, FontMappingGivesTheFontRecordTheFontChosen)
     // A record the default font did not take yet: the one font of the list is chosen for it.
     Dxf_FindOrAddFont(r_.get(), "NOSUCH.SHX")->font = nullptr;
     Dsn_Of(f_.w)->fontListing |= kFontListScanned; // no scan of the folders and the system
-    Path_InitStartup(Test_BinPath("/test_translators").c_str()); // the default font's folder
+    Pref_InitStartup(Test_BinPath("/test_translators").c_str()); // the default font's folder
     const int loaded = Efn_LoadDefault(f_.w);
-    Path_ResetStartup();
+    Pref_ResetStartup();
     ASSERT_EQ(loaded, 1);
     FontRec* other = Font_FindDefault(f_.w);
     ASSERT_NE(other, nullptr);
