@@ -83,7 +83,7 @@ void addPaths(PEGeom g, ClipperLib::Paths* out)
         return;
     SList items{};
     const DrawAttr attr{nullptr, -1, 1, 0};
-    Poly_GeomToItemsFine(g, &attr, 0, &items);
+    PolyEng_GeomToItemsFine(g, &attr, 0, &items);
     Poly_DeleteGeom(g);
     auto path = [&](const SList* v, bool hole) {
         ClipperLib::Path p;

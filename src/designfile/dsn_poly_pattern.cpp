@@ -28,7 +28,7 @@ bool is(std::string_view token, const char* word)
     return Str_CompareNoCase(std::string(token).c_str(), word) == 0;
 }
 
-int32_t roundDcode(Workspace* w, int32_t width) { return Poly_RoundDcode(w, width); }
+int32_t roundDcode(Workspace* w, int32_t width) { return PolyDcode_RoundDcode(w, width); }
 
 void readHatchRows(Workspace* w, DsnLexer& lex, int32_t* word)
 {
@@ -145,13 +145,13 @@ void readCurrentForm(DsnLoad* L, int32_t* word)
 
 } // namespace
 
-int32_t PolyPat_DcodeSize(Workspace* w, int32_t dcode) { return Poly_PatternWidth(w, dcode); }
+int32_t PolyPat_DcodeSize(Workspace* w, int32_t dcode) { return PolyDcode_PatternWidth(w, dcode); }
 
 int PolyPat_ReadText(Workspace* w, const std::string& text, PolyFillParams* block)
 {
     if (!block)
         return 0;
-    Poly_InitFillParams(block, kPolyMethodVector, 0);
+    PolyParams_InitFillParams(block, kPolyMethodVector, 0);
     if (!w || !w->drawAttr || !w->settings)
         return 1;
     DsnLexer lex(text.data(), text.size());
@@ -176,7 +176,7 @@ int PolyPat_ReadText(Workspace* w, const std::string& text, PolyFillParams* bloc
 int PolyPat_Read(Workspace* w, const char* path, PolyFillParams* block)
 {
     if (block)
-        Poly_InitFillParams(block, kPolyMethodVector, 0);
+        PolyParams_InitFillParams(block, kPolyMethodVector, 0);
     std::string text;
     if (!path || !block || !Os_ReadFile(path, text))
         return 0;

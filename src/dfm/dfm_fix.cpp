@@ -67,7 +67,7 @@ Box grown(const Box& b, int64_t by)
     return Box{clamp(b.xmin - by), clamp(b.ymax + by), clamp(b.xmax + by), clamp(b.ymin - by)};
 }
 
-bool boundsOf(PEGeom g, Box* out) { return g && Poly_GetBounds(g, out) == 1; }
+bool boundsOf(PEGeom g, Box* out) { return g && PolyEng_GetBounds(g, out) == 1; }
 
 bool overlaps(const Box& a, const Box& b)
 {
@@ -223,7 +223,7 @@ int addPatch(Workspace* w, Layer* layer, Net* owner, PEGeom patch, const Box& bo
     SList* items = Node_NewList();
     const DrawAttr attr = patchAttr(layer);
     if (!empty(kept))
-        Poly_GeomToItemsFine(kept, &attr, 0, items);
+        PolyEng_GeomToItemsFine(kept, &attr, 0, items);
     Poly_DeleteGeom(kept);
     if (filter)
         AcidTrap_FilterPatchItems(w, items);
@@ -533,7 +533,7 @@ int Sliver_FixOne(Workspace* w, Layer* layer, int32_t width, const Box& box, int
     SList* items = Node_NewList();
     const DrawAttr attr = patchAttr(layer);
     if (!empty(near))
-        Poly_GeomToItemsFine(near, &attr, 0, items);
+        PolyEng_GeomToItemsFine(near, &attr, 0, items);
     Undo_PopTag(w);
     Undo_EndStep(w);
     *itemId = Dfm_AddPatchPolygons(w, items, nullptr);

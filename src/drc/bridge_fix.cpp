@@ -247,7 +247,7 @@ PEGeom testShape(Workspace* w, Layer* copper, const SelItem* pad, GeomPoint at)
         return drillCircle(at, drill / 2);
     PEGeom g = shapeOf(w, copper, pad);
     Box b{};
-    if (!g || Poly_GetBounds(g, &b) != 1) {
+    if (!g || PolyEng_GetBounds(g, &b) != 1) {
         Poly_DeleteGeom(g);
         return nullptr;
     }
@@ -261,7 +261,7 @@ PEGeom testShape(Workspace* w, Layer* copper, const SelItem* pad, GeomPoint at)
 SelList* padsUnder(Workspace* w, Layer* copper, PEGeom q)
 {
     Box b{};
-    SelList* pads = Poly_GetBounds(q, &b) == 1 ? collect(w, copper, kPadKinds, b) : Sel_NewList();
+    SelList* pads = PolyEng_GetBounds(q, &b) == 1 ? collect(w, copper, kPadKinds, b) : Sel_NewList();
     for (SelItem* s = pads->first; s;) {
         SelItem* next = s->next;
         GeomPoint at{};
@@ -665,10 +665,10 @@ int Bridge_MakeFlash(Workspace* w, Layer* mask, SelList* selection, PEGeom cut, 
         def->items = Node_NewList();
     const DrawAttr solid{nullptr, -1, kFillFilled, 0};
     Undo_PushTag(w, 0);
-    const int made = placed ? Poly_GeomToItemsFine(placed, &solid, 1, def->items) : 0;
+    const int made = placed ? PolyEng_GeomToItemsFine(placed, &solid, 1, def->items) : 0;
     Undo_PopTag(w);
     Box box{};
-    const bool sized = placed && Poly_GetBounds(placed, &box) == 1;
+    const bool sized = placed && PolyEng_GetBounds(placed, &box) == 1;
     Poly_DeleteGeom(placed);
     if (made == 0 || !sized) {
         Obj_FreeCapDef(w, def);

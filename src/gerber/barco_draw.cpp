@@ -51,7 +51,7 @@ PEGeom foldOutlines(const std::vector<BarcoPath>& paths)
 
 void emitLoop(BarcoReader* r, PEGeom g, int areaKind)
 {
-    SList* vertices = PolyEng_OutlineVertices(g, Poly_ApertureArcDeviation());
+    SList* vertices = PolyEng_OutlineVertices(g, PolyEng_ApertureArcDeviation());
     if (!vertices)
         return;
     bool first = true;
@@ -129,7 +129,7 @@ void emitHatched(BarcoReader* r, const BarcoSymbol* s, PEGeom g)
     DrawAttr attr = *r->plot->attr;
     attr.aperture = -1;
     attr.width = 0;
-    const int count = Poly_GeomToItemsFine(g, &attr, 0, made);
+    const int count = PolyEng_GeomToItemsFine(g, &attr, 0, made);
     if (PolyFill_ApplyForImport(r->w, made, patternBlock(r, s)) != kPolyFillDone) {
         Barco_Message(r, kSevError, 58, s->number);
         for (Item* p = Item_First(made); p; p = p->next) {

@@ -260,9 +260,9 @@ int32_t customAperture(BarcoReader* r, const Shape& shape, const CapDef** kept =
     PEGeom g = shapeGeom(shape);
     const DrawAttr solid{nullptr, -1, kFillFilled, 0};
     if (g)
-        Poly_GeomToItemsFine(g, &solid, 1, def->items);
+        PolyEng_GeomToItemsFine(g, &solid, 1, def->items);
     Box box{0, 0, 0, 0};
-    if (!g || Poly_GetBounds(g, &box) != 0)
+    if (!g || PolyEng_GetBounds(g, &box) != 0)
         box = Box{0, 0, 0, 0};
     Poly_DeleteGeom(g);
     return enterDefinition(r, list, def, &box, kept);
@@ -372,7 +372,7 @@ void blockItems(BarcoReader* r, const BarcoSymbol* s, SList* items)
                 PEGeom g = shapeGeom(area);
                 const DrawAttr solid{r->plot->attr ? r->plot->attr->layer : nullptr, 0, kFillFilled, 0};
                 if (g)
-                    Poly_GeomToItemsFine(g, &solid, 1, items);
+                    PolyEng_GeomToItemsFine(g, &solid, 1, items);
                 Poly_DeleteGeom(g);
             }
             continue;

@@ -107,7 +107,7 @@ void takeScratch(Workspace* w, GbrApertureBlock& b)
         const NetNode* n = r->node;
         PEGeom g = flashedArea(Dcode_GetAperture(table, n->aperture), Geom_Narrow(int64_t{n->x} - b.origin.x),
                                Geom_Narrow(int64_t{n->y} - b.origin.y));
-        Poly_GeomToItemsFine(g, &solid, 1, objects);
+        PolyEng_GeomToItemsFine(g, &solid, 1, objects);
         KyvexPE_DeleteGeom(g);
     }
     PEGeom area = ApFab_ItemsToGeom(objects);

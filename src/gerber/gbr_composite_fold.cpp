@@ -103,7 +103,7 @@ void uniteLayerPolygons(Workspace* w, Layer* layer, bool leadingRun)
         PEGeom area = unitedArea(group, distance);
         SList* pieces = Node_NewList();
         const DrawAttr attr{layer, -1, group.front()->fill, 0};
-        const int n = area ? Poly_GeomToItemsFine(area, &attr, 0, pieces) : 0;
+        const int n = area ? PolyEng_GeomToItemsFine(area, &attr, 0, pieces) : 0;
         Poly_DeleteGeom(area);
         if (n > 0) {
             for (Item* it = Item_First(pieces); it; it = it->next)

@@ -401,7 +401,7 @@ void cleanAddedPolygons(GbrRun* run, Workspace* w)
     Undo_PushTag(w, 0);
     for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         if (isPolygon(it) && !std::binary_search(before.begin(), before.end(), it))
-            Poly_CleanItem(w, it);
+            PolyShape_CleanItem(w, it);
     Undo_PopTag(w);
     run->polygonsBefore.clear();
     run->polygonsBefore.shrink_to_fit();

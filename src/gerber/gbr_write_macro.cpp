@@ -163,7 +163,7 @@ void arcPrimitives(MacroOut& m, const Item* it)
     SList* chords = Node_NewList();
     if (!chords)
         return;
-    Poly_ArcToChords(GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, GeomPoint{a.cx, a.cy}, kArcChordStep, 0, chords);
+    PolyEng_ArcToChords(GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, GeomPoint{a.cx, a.cy}, kArcChordStep, 0, chords);
     Vtx_Append(chords, a.ex, a.ey, 0);
     linePrimitives(m, chords, it->width > 0 ? it->width : 0, it->fill);
     Vtx_FreeList(chords, 1);

@@ -160,7 +160,7 @@ struct Flattener {
         o.item = item;
         o.list = list;
         PEGeom g = ApFab_ItemShape(w, item);
-        if (!g || !Poly_GetBounds(g, &o.box)) {
+        if (!g || !PolyEng_GetBounds(g, &o.box)) {
             Poly_DeleteGeom(g);
             o.box = item->box;
         } else {
@@ -176,7 +176,7 @@ struct Flattener {
         o.shape = ApFab_FlashShape(w, n->aperture, n->x, n->y, 0);
         if (!o.shape)
             return;
-        Poly_GetBounds(o.shape, &o.box);
+        PolyEng_GetBounds(o.shape, &o.box);
         objs.push_back(o);
     }
 
@@ -262,7 +262,7 @@ struct Flattener {
     void replaceBy(PEGeom g)
     {
         SList* items = Node_NewList();
-        Poly_GeomToItemsFine(g, &attr, 0, items);
+        PolyEng_GeomToItemsFine(g, &attr, 0, items);
         std::vector<Item*> made;
         for (Item* it = Item_First(items); it; it = it->next)
             made.push_back(it);
@@ -324,7 +324,7 @@ struct Flattener {
             PEGeom s = shapes[k];
             meter(0, int(k * 100 / shapes.size()));
             Box sb{};
-            if (!Poly_GetBounds(s, &sb))
+            if (!PolyEng_GetBounds(s, &sb))
                 continue;
             const size_t count = objs.size(); // replacements made by this shape are not cut again
             for (size_t i = 0; i < count; ++i) {

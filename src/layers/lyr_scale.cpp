@@ -183,7 +183,7 @@ Item* copyPolygon(Target& t, Scaler& s, const Item* i)
         return nullptr;
     if (copy) {
         copy->poly.flags = i->poly.flags;
-        Poly_CloneFillParams(&copy->poly.params, i->poly.params);
+        PolyParams_CloneFillParams(&copy->poly.params, i->poly.params);
     }
     copyPolygonParts(s, i, copy);
     return copy;

@@ -141,7 +141,7 @@ void copyFillsAndFlashes(const CopyPlan& plan, const Item* source, Item* copy)
         else
             Node_AddBare(copy->poly.nodes, p.x, p.y, copy->layer, n->aperture);
     }
-    Poly_CloneFillParams(&copy->poly.params, source->poly.params);
+    PolyParams_CloneFillParams(&copy->poly.params, source->poly.params);
 }
 
 Item* copyPolygon(const CopyPlan& plan, const Item* item, const DrawAttr& attr, SList* to)

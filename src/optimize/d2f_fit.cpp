@@ -216,7 +216,7 @@ bool unitedOutline(Workspace* w, const std::vector<D2fObj>& group, std::vector<S
     PEGeom piece = merged;
     if (Poly_IsList(merged))
         piece = Poly_GetListSize(merged) == 1 ? Poly_FirstGeom(merged) : nullptr;
-    const bool ok = segmentsOf(piece, out) && Poly_GetBounds(piece, bounds) == 1;
+    const bool ok = segmentsOf(piece, out) && PolyEng_GetBounds(piece, bounds) == 1;
     Poly_DeleteGeom(merged);
     return ok;
 }

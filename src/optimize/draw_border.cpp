@@ -478,8 +478,8 @@ std::vector<GeomPoint> D2b_PathOf(const Item* item, double deviation)
     } else if (Item_GetKind(item) == kItemArc) {
         const ItemArcTail& a = item->arc;
         SList* chords = Node_NewList();
-        const double angle = Poly_SectorAngle(a.radius, static_cast<int32_t>(deviation));
-        Poly_ArcToChords(GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, GeomPoint{a.cx, a.cy}, angle, 0, chords);
+        const double angle = PolyEng_SectorAngle(a.radius, static_cast<int32_t>(deviation));
+        PolyEng_ArcToChords(GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, GeomPoint{a.cx, a.cy}, angle, 0, chords);
         for (const Vertex* v = Vtx_First(chords); v; v = Vtx_Next(v))
             appendPath(&path, {Vtx_GetPoint(v)});
         appendPath(&path, {GeomPoint{a.ex, a.ey}});

@@ -217,7 +217,7 @@ int buildGroup(Workspace* w, D2rRun& r, SelItem* start, Group* group)
         return kD2rEmpty;
     if (Item_GetKind(first) == kItemPolygon) {
         int32_t kind = -1;
-        Poly_GetFillKind(first, &kind);
+        PolyParams_GetFillKind(first, &kind);
         if (kind != 1) {
             Ui_MessageBoxFlags(w, text(9), text(2), kMbOk | kMbIconExclamation | kMbTaskModal);
             return kD2rWrongFill;

@@ -265,7 +265,7 @@ int32_t halfFillSize(Workspace* w, const Item* polygon)
     const PolyFillParams* params = Item_GetPolyParms(polygon);
     if (!params || params->word[kPwPattern] == kPolyPatternSolid)
         return 0;
-    const int32_t size = Poly_DcodeSize(w, params->word[kPwRowDcode]);
+    const int32_t size = PolyDcode_DcodeSize(w, params->word[kPwRowDcode]);
     return (size > 0 ? size : kDefaultFillSize) / 2;
 }
 

@@ -107,7 +107,7 @@ double segmentDistance(GeomPoint p, GeomPoint a, GeomPoint b)
 // radius.
 bool wholeDot(const std::vector<PolyFillRing>& rings, const Item* polygon, GeomPoint p, double radius)
 {
-    if (!Poly_IsPointInPolygonItem(p.x, p.y, polygon))
+    if (!PolyEng_IsPointInPolygonItem(p.x, p.y, polygon))
         return false;
     for (const PolyFillRing& ring : rings)
         for (size_t i = 0; i + 1 < ring.size(); ++i)
@@ -229,7 +229,7 @@ SList* PnlOps_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* pa
         addImageVoids(w, panel, pattern, voids);
     }
     if (voids->head)
-        Poly_MergeItemList(w, voids);
+        PolyEng_MergeItemList(w, voids);
     for (Item* v = Item_First(voids); v; v = v->next)
         if (Item_GetKind(v) == kItemPolygon && v->poly.voids && v->poly.voids->head) {
             Item_FreeList(v->poly.voids);

@@ -243,7 +243,7 @@ struct Search {
             PEGeom g = ApFab_FlashShape(w, n->aperture, n->x, n->y, 0);
             if (!g)
                 continue;
-            Poly_GetBounds(g, &o.box);
+            PolyEng_GetBounds(g, &o.box);
             Poly_DeleteGeom(g);
             objs.push_back(o);
         }

@@ -236,17 +236,17 @@ struct Sizing {
             map.emplace_back(index, to);
             return to;
         };
-        if (PolyFillParams* b = Poly_GetParams(copy)) {
+        if (PolyFillParams* b = PolyParams_GetParams(copy)) {
             for (int word : {int(kPwRowDcode), kPwRowDcode + 1, kPwRowDcode + 2, int(kPwBorderDcode)})
                 if (b->word[word] > 0) {
                     const int32_t to = sized(Dcode_NumberToIndex(b->word[word]));
                     if (to >= 0)
                         b->word[word] = Dcode_IndexToNumber(to);
                 }
-            Poly_SetTargetLayer(copy, target->number);
+            PolyParams_SetTargetLayer(copy, target->number);
         }
         int32_t kind = -1;
-        Poly_GetFillKind(copy, &kind);
+        PolyParams_GetFillKind(copy, &kind);
         if (kind == 1 && copy->poly.params) {
             while (Item* line = Item_First(copy->poly.fills))
                 Item_Delete(w, copy->poly.fills, line, 1);

@@ -235,7 +235,7 @@ struct Pour {
             const Box b{hit.x - hx, hit.y + hy, hit.x + hx, hit.y - hy};
             if (!boxesOverlap(b, box))
                 continue;
-            if (fillToBorder && Poly_PointLocation(hit.x, hit.y, Item_GetVertices(border)) != 1)
+            if (fillToBorder && PolyEng_PointLocation(hit.x, hit.y, Item_GetVertices(border)) != 1)
                 continue;
             if (!foreign(Walk_PadGetNet(walker)))
                 continue;
@@ -255,12 +255,12 @@ struct Pour {
         const SList* outline = Item_GetVertices(item);
         const SList* own = Item_GetVertices(border);
         const GeomPoint first = Vtx_GetPoint(Vtx_First(own));
-        if (Poly_PointLocation(first.x, first.y, outline) != 0 && !PolyUnion_Crosses(outline, own)) {
+        if (PolyEng_PointLocation(first.x, first.y, outline) != 0 && !PolyUnion_Crosses(outline, own)) {
             // The border lies inside this polygon: in one of its voids it is simply ignored;
             // elsewhere the user is asked whether the pour should go on.
             bool inVoid = false;
             for (const Item* v = Item_First(item->poly.voids); v && !inVoid; v = v->next)
-                inVoid = Poly_PointLocation(first.x, first.y, Item_GetVertices(v)) == 1;
+                inVoid = PolyEng_PointLocation(first.x, first.y, Item_GetVertices(v)) == 1;
             if (!inVoid && Ui_MessageBoxFlags(w, Msg_GetText(kMsgPour, 4), Msg_GetText(kMsgPour, 5),
                                               kMbYesNo | kMbIconQuestion | kMbTaskModal) == kIdYes)
                 return 0;
@@ -268,7 +268,7 @@ struct Pour {
         }
         if (fillToBorder) {
             const GeomPoint p = Vtx_GetPoint(Vtx_First(outline));
-            if (Poly_PointLocation(p.x, p.y, own) == 0 && !PolyUnion_Crosses(outline, own))
+            if (PolyEng_PointLocation(p.x, p.y, own) == 0 && !PolyUnion_Crosses(outline, own))
                 return 1;
         }
         add(b, growBy(ringOf(outline), growth(), kPECornerRound));
@@ -289,7 +289,7 @@ struct Pour {
             if (fillToBorder) {
                 const SList* own = Item_GetVertices(border);
                 const GeomPoint p = Vtx_GetPoint(Vtx_First(Item_GetVertices(item)));
-                if (Poly_PointLocation(p.x, p.y, own) == 0 && !PolyUnion_Crosses(Item_GetVertices(item), own))
+                if (PolyEng_PointLocation(p.x, p.y, own) == 0 && !PolyUnion_Crosses(Item_GetVertices(item), own))
                     return 1;
             }
             if (squareAperture(w, item)) {
@@ -381,7 +381,7 @@ struct Pour {
     {
         const SList* own = Item_GetVertices(border);
         for (const Vertex* v = Vtx_First(Item_GetVertices(piece)); v; v = Vtx_Next(v))
-            if (Poly_PointLocation(v->x, v->y, own) == -1)
+            if (PolyEng_PointLocation(v->x, v->y, own) == -1)
                 return true;
         return false;
     }
@@ -434,7 +434,7 @@ struct Pour {
         const bool islands = PolyCfg_GetDeleteIslands(w) != 0;
         for (Item* it = Item_First(&pieces); it;) {
             Item* next = it->next;
-            if (Poly_NetArea(it) < kPolyCutSmallestArea || (islands && !touchesBorder(it)))
+            if (PolyEng_NetArea(it) < kPolyCutSmallestArea || (islands && !touchesBorder(it)))
                 Item_RemoveNoUndo(&pieces, it);
             it = next;
         }
@@ -584,7 +584,7 @@ int enclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* o
             continue;
         g = growBy(g, grow, square ? kPECornerMitre : kPECornerRound);
         Box b{};
-        if (!g || !Poly_GetBounds(g, &b)) {
+        if (!g || !PolyEng_GetBounds(g, &b)) {
             Poly_DeleteGeom(g);
             continue;
         }
@@ -618,7 +618,7 @@ int enclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* o
         merged = growBy(merged, smallest / 2, kPECornerMitre);
     DrawAttr attr{layer, -1, kFillFilled, 0};
     SList pieces{};
-    Poly_GeomToItemsFine(merged, &attr, 0, &pieces);
+    PolyEng_GeomToItemsFine(merged, &attr, 0, &pieces);
     Poly_DeleteGeom(merged);
     while (Item* it = Item_First(&pieces)) {
         takeOut(&pieces, it);
@@ -650,14 +650,14 @@ int PolyCut_InnermostPolygonAt(int32_t x, int32_t y, const SList* items, SList**
 {
     const Item* answer = nullptr;
     for (const Item* it = Item_First(items); it; it = it->next) {
-        if (Item_GetKind(it) != kItemPolygon || Poly_PointLocation(x, y, Item_GetVertices(it)) != 1)
+        if (Item_GetKind(it) != kItemPolygon || PolyEng_PointLocation(x, y, Item_GetVertices(it)) != 1)
             continue;
         if (!answer) {
             answer = it;
             continue;
         }
         const GeomPoint p = Vtx_GetPoint(Vtx_First(Item_GetVertices(answer)));
-        if (Poly_PointLocation(p.x, p.y, Item_GetVertices(it)) != 1)
+        if (PolyEng_PointLocation(p.x, p.y, Item_GetVertices(it)) != 1)
             answer = it; // it lies inside the answer so far: nested deeper
     }
     if (!answer)

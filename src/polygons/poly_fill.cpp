@@ -469,7 +469,7 @@ int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool recor
         const bool stroked = method != 1 && block.word[2] != 0;
         polygon->aperture = stroked ? Dcode_NumberToIndex(block.word[2]) : -1;
         polygon->width = stroked ? -1 : 0;
-        if (!polygon->poly.params && !Poly_CloneFillParams(&polygon->poly.params, &block))
+        if (!polygon->poly.params && !PolyParams_CloneFillParams(&polygon->poly.params, &block))
             return kPolyFillNoMemory;
         *polygon->poly.params = block;
         polygon->poly.params->word[kPwEffBorder] = 0;

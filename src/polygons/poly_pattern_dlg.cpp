@@ -105,14 +105,14 @@ void rowsToWidths(Workspace* w, PolyFillParams* b)
 {
     if (hatch(b))
         for (int row = 0; row < 3; ++row)
-            b->word[kPwRowDcode + row] = Poly_PatternWidth(w, b->word[kPwRowDcode + row]);
+            b->word[kPwRowDcode + row] = PolyDcode_PatternWidth(w, b->word[kPwRowDcode + row]);
 }
 
 void widthsToRows(Workspace* w, PolyFillParams* b)
 {
     if (hatch(b))
         for (int row = 0; row < 3; ++row)
-            b->word[kPwRowDcode + row] = Poly_RoundDcode(w, b->word[kPwRowDcode + row]);
+            b->word[kPwRowDcode + row] = PolyDcode_RoundDcode(w, b->word[kPwRowDcode + row]);
 }
 
 int edit(int row, int column) { return kPatDlgRow1 + 3 * row + column; }
@@ -278,7 +278,7 @@ void newPattern(UiWindow* d, PatternRun* r)
     Workspace* w = r->w;
     pathOf(w).clear();
     const int32_t pattern = r->block->word[kPwPattern];
-    Poly_InitFillParams(r->block, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(r->block, kPolyMethodVector, 1);
     r->block->word[kPwPattern] = pattern;
     rowsToWidths(w, r->block);
     r->saved = *r->block;

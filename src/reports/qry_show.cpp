@@ -161,7 +161,7 @@ NetSums sumNet(const Net* net)
         else if (kind == kItemArc)
             length = Geom_ArcLengthF({i->arc.cx, i->arc.cy}, {i->arc.sx, i->arc.sy}, {i->arc.ex, i->arc.ey});
         else if (kind == kItemPolygon)
-            area = std::fabs(Poly_SignedArea(i->poly.outline));
+            area = std::fabs(PolyEng_SignedArea(i->poly.outline));
         s.length += length;
         s.visibleLength += visible ? length : 0;
         const bool plane = i->layer && i->layer->type == 2;
@@ -375,7 +375,7 @@ int showPolygon(Workspace* w, const SelItem* item, Item* i)
     line = apertureLines(w, line, i->layer, aperture);
     const Net* net = Sel_ItemNet(item);
     line = Qry_AddNetLine(w, kBox, line, net ? net->name : nullptr);
-    return Qry_AddArea(w, kBox, line, 145, std::fabs(Poly_SignedArea(i->poly.outline)));
+    return Qry_AddArea(w, kBox, line, 145, std::fabs(PolyEng_SignedArea(i->poly.outline)));
 }
 
 int showLayerObject(Workspace* w, const SelItem* item)

@@ -252,7 +252,7 @@ TEST_F(FabFillTest, MergedCopperComesBackAsPolygonItems)
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->count, 1);
     EXPECT_EQ(Item_First(items)->layer, top);
-    EXPECT_NEAR(Poly_NetArea(Item_First(items)) * 1e6, db, db * 0.005);
+    EXPECT_NEAR(PolyEng_NetArea(Item_First(items)) * 1e6, db, db * 0.005);
 }
 
 TEST_F(FabFillTest, LayerAreaWithDrillsInvertsWithinTheExtents)
@@ -264,7 +264,7 @@ TEST_F(FabFillTest, LayerAreaWithDrillsInvertsWithinTheExtents)
     double area = 0;
     for (const Item* it = Item_First(items); it; it = it->next) {
         EXPECT_EQ(Item_GetPolyType(it), kPolyType2);
-        area += Poly_NetArea(it) * 1e6;
+        area += PolyEng_NetArea(it) * 1e6;
     }
     // The extents run from the polygon to the pad's far edge; the copper (grown by 3) is cut out.
     const double extents = 2030.0 * 1000 * M * M;

@@ -88,7 +88,7 @@ TEST_F(ApButterflies, FlashOutlineIsTheEnclosingCircle)
         PEGeom g = a.ap->NewGeometryAt(1000, 0);
         ASSERT_NE(g, nullptr);
         Box b = {0, 0, 0, 0};
-        ASSERT_TRUE(Poly_GetBounds(g, &b));
+        ASSERT_TRUE(PolyEng_GetBounds(g, &b));
         EXPECT_EQ(b.xmin, 1000 - r.radius) << r.type;
         EXPECT_EQ(b.xmax, 1000 + r.radius) << r.type;
         EXPECT_EQ(b.ymax, r.radius) << r.type;

@@ -148,13 +148,13 @@ TEST_F(ApMarks, GeometryHasRingVoidsTheCopyAndOutlineDoNot)
     // The shape at a point is the ring's outer disc: S / 4 about the point.
     PEGeom disc = target.ap->NewGeometryAt(1000, 2000);
     Box b = {0, 0, 0, 0};
-    ASSERT_TRUE(Poly_GetBounds(disc, &b));
+    ASSERT_TRUE(PolyEng_GetBounds(disc, &b));
     EXPECT_EQ(b.xmax, 1000 + 396875);
     Poly_DeleteGeom(disc);
     ApMoire crossOnly = moireOf(127000, 254000, 0, 127000, 3175000);
     PEGeom mark = crossOnly.NewGeometryAt(0, 0);
     ASSERT_NE(mark, nullptr) << "a moire without rings is its cross";
-    ASSERT_TRUE(Poly_GetBounds(mark, &b));
+    ASSERT_TRUE(PolyEng_GetBounds(mark, &b));
     EXPECT_EQ(b.xmax, 1587500);
     Poly_DeleteGeom(mark);
 }
@@ -172,7 +172,7 @@ TEST_F(ApMarks, RingsWithoutGapsAreOneDiscAndGappedRingsStaySeparate)
         ASSERT_NE(g, nullptr) << c.ringWidth << " " << c.ringGap;
         const int32_t pitch = c.ringWidth + c.ringGap;
         Box b = {0, 0, 0, 0};
-        ASSERT_TRUE(Poly_GetBounds(g, &b));
+        ASSERT_TRUE(PolyEng_GetBounds(g, &b));
         EXPECT_EQ(b.xmax, 8 * pitch);
         for (int i = 1; i <= 8; ++i) {
             const int32_t mid = i * pitch - c.ringWidth / 2;

@@ -142,7 +142,7 @@ TEST_F(ApShapes, SameRotationKeepsCachesOtherRotationRebuildsThem)
     ASSERT_NE(a.ap->geometry, nullptr) << "the extents are recomputed at once from a new geometry";
     Box b = {0, 0, 0, 0};
     Box expected = boundsOf(a.ap->GetCornerPoints(), 4);
-    ASSERT_TRUE(Poly_GetBounds(a.ap->geometry, &b));
+    ASSERT_TRUE(PolyEng_GetBounds(a.ap->geometry, &b));
     EXPECT_EQ(b.xmin, expected.xmin);
     EXPECT_EQ(a.ap->extents.ymax, expected.ymax);
 }

@@ -376,7 +376,7 @@ TEST_F(DsnTest, ReadFillLinesLoseTheirCollinearVertices)
     const Item* polygon = nth(Dsn_Items(w_), 0);
     ASSERT_NE(polygon, nullptr);
     int32_t kind = -1;
-    ASSERT_EQ(Poly_GetFillKind(polygon, &kind), kPolyAccessOk);
+    ASSERT_EQ(PolyParams_GetFillKind(polygon, &kind), kPolyAccessOk);
     ASSERT_TRUE(kind == 1 || kind == 2) << kind;
     ASSERT_EQ(count(polygon->poly.fills), 1);
     EXPECT_EQ(nth(polygon->poly.fills, 0)->line.vertices->count, 4);
@@ -465,11 +465,11 @@ TEST_F(DsnTest, OldPolygonFillParametersBecomeTheDefaults)
     const int32_t expected[kPolyFillParamCount] = {0,  0,  10, 2,      0,      10,     10,     10,     0, 45, 90,
                                                    254000, 254000, 254000, 254000, 254000, 254000, 0,  254000, 0, 0};
     for (int i = 0; i < kPolyFillParamCount; ++i)
-        EXPECT_EQ(old->word[Poly_StoredWord(i)], expected[i]) << i;
+        EXPECT_EQ(old->word[PolyParams_StoredWord(i)], expected[i]) << i;
     const PolyFillParams* current = nth(Dsn_Items(w_), 1)->poly.params;
     ASSERT_NE(current, nullptr);
     for (int i = 0; i < kPolyFillParamCount; ++i)
-        EXPECT_EQ(current->word[Poly_StoredWord(i)], i + 1) << i;
+        EXPECT_EQ(current->word[PolyParams_StoredWord(i)], i + 1) << i;
 }
 
 // GR_ID on a normal load: the items after it take the id, and the design's counter rises to it.

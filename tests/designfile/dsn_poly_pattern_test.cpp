@@ -133,7 +133,7 @@ TEST_F(PolyPatTest, CutShortOrMalformedFileKeepsWhatWasNotRead)
 TEST_F(PolyPatTest, SolidPatternWritesTheVersionLineOnly)
 {
     PolyFillParams b{};
-    Poly_InitFillParams(&b, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&b, kPolyMethodVector, 1);
     EXPECT_EQ(PolyPat_Text(w_, &b), "FillPattern 1.00\n");
     EXPECT_EQ(PolyPat_DcodeSize(w_, 9), 0);
     EXPECT_EQ(PolyPat_DcodeSize(w_, 9999), 63500) << "undefined";

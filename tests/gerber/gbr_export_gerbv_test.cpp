@@ -49,7 +49,7 @@ protected:
         EXPECT_GT(voids, 500);
         const Box box = plane->box;
         PolyFillParams block{};
-        Poly_InitFillParams(&block, kPolyMethodVector, 1);
+        PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
         block.word[kPwPattern] = pattern;
         block.word[1] = layer->number;
         const int32_t pen = Dcode_IndexToNumber(Dcode_Define(table, 1, 8 * kPlaneMil, 0, 0, nullptr, nullptr));

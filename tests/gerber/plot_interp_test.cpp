@@ -527,7 +527,7 @@ TEST_F(PlotActionTest, VoidAreaIsCleanedOfASlitNarrowerThanTheCleaning)
     ASSERT_NE(filled, nullptr);
     ASSERT_EQ(filled->poly.voids->count, 1);
     const Item* hole = Item_First(filled->poly.voids);
-    EXPECT_NEAR(std::fabs(Poly_SignedArea(hole->poly.outline)), 4000.0 * 4000.0, 4000.0 * 4000.0 * 1e-4);
+    EXPECT_NEAR(std::fabs(PolyEng_SignedArea(hole->poly.outline)), 4000.0 * 4000.0, 4000.0 * 4000.0 * 1e-4);
     EXPECT_EQ(hole->layer, layer) << "the cleaned void is on the area's layer";
 }
 

@@ -135,7 +135,7 @@ TEST_F(RasterToVector, AnAreaWithAHoleBecomesAVectorPolygonWithAVoid)
     EXPECT_EQ(p->aperture, pen);
     EXPECT_EQ(p->width, -1);
     int32_t kind = -1;
-    Poly_GetFillKind(p, &kind);
+    PolyParams_GetFillKind(p, &kind);
     EXPECT_EQ(kind, 1) << "vector solid";
     ASSERT_NE(p->poly.params, nullptr);
     EXPECT_EQ(p->poly.params->word[kPwBorderDcode], Dcode_IndexToNumber(pen));
@@ -151,7 +151,7 @@ TEST_F(RasterToVector, AnAreaWithAHoleBecomesAVectorPolygonWithAVoid)
     const double r = 10;
     const double hole = (420 * 420 - (4 - kPi) * r * r) * mil2;
     const double expected = 980.0 * 980.0 * mil2 - hole;
-    EXPECT_NEAR(Poly_NetArea(p), expected, expected * 1e-4);
+    EXPECT_NEAR(PolyEng_NetArea(p), expected, expected * 1e-4);
     EXPECT_NE(Item_GetPolyFills(p), nullptr);
     EXPECT_GT(Item_GetPolyFills(p)->count, 0) << "the fill lines are made";
 }
@@ -270,7 +270,7 @@ TEST_F(RasterToVector, ANonRoundChoiceIsRefusedAndUndoGivesTheAreaBack)
     made = polygonsOn(Dsn_Of(w)->items);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->aperture, -1);
-    EXPECT_NEAR(Poly_NetArea(made[0]), 1000.0 * 1000.0 * kMil * kMil / 1e6, 1);
+    EXPECT_NEAR(PolyEng_NetArea(made[0]), 1000.0 * 1000.0 * kMil * kMil / 1e6, 1);
 }
 
 // The conversion under the program's meter: the polygon engine reports its progress to it, and a

@@ -52,7 +52,7 @@ protected:
     static Box bounds(PEGeom g)
     {
         Box b{0, 0, 0, 0};
-        EXPECT_EQ(Poly_GetBounds(g, &b), 1);
+        EXPECT_EQ(PolyEng_GetBounds(g, &b), 1);
         return b;
     }
 
@@ -352,10 +352,10 @@ TEST_F(PnlGeomTest, LayerAreaTakesAFilledPolygonOutOfTheBoxByItsFillLines)
     round.SetDiameter(60 * kGeomMil);
     const int32_t flash = Dcode_Add(Dcode_TableOf(w_), &round);
     PolyFillParams block;
-    Poly_InitFillParams(&block, kPolyMethodOutline, 1);
+    PolyParams_InitFillParams(&block, kPolyMethodOutline, 1);
     block.word[kPwPattern] = kPolyPatternDcode;
     block.word[kPwRowDcode] = Dcode_IndexToNumber(flash);
-    Poly_CloneFillParams(&poly->poly.params, &block);
+    PolyParams_CloneFillParams(&poly->poly.params, &block);
     for (int32_t x : {225 * kGeomMil, 240 * kGeomMil})
         Node_AddBare(poly->poly.nodes, x, 0, top_, flash);
     SelList* kept = nullptr;

@@ -148,7 +148,7 @@ TEST_F(OverUnderTest, PlainPolygonOffsetByHalfTheAmount)
     EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
     ASSERT_EQ(on(to_).size(), 1u);
     const double grown = 110.0 * 110 - (4 - M_PI) * 5 * 5; // 5 mils out with round corners
-    EXPECT_NEAR(Poly_NetArea(on(to_)[0]) * 1e6 / (double(kOvMil) * kOvMil), grown, 2.0);
+    EXPECT_NEAR(PolyEng_NetArea(on(to_)[0]) * 1e6 / (double(kOvMil) * kOvMil), grown, 2.0);
     OvUn_SetPercent(w_, from_->number, to_->number, 150);
     EXPECT_EQ(OvUn_Execute(w_, everything()), 0);
 }
@@ -184,7 +184,7 @@ TEST_F(OverUnderTest, FilledPolygonKeepsItsFillWithSizedApertures)
     const DrawAttr a{from_, pen_, kFillFilled, -1};
     ASSERT_NE(Item_AddPolygon(&temp, r, &a, 1, kPolyPlain), nullptr);
     PolyFillParams b{};
-    Poly_InitFillParams(&b, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&b, kPolyMethodVector, 1);
     b.word[kPwPattern] = kPolyPatternHatched;
     b.word[kPwLayer] = from_->number;
     b.word[kPwBorderDcode] = Dcode_IndexToNumber(pen_);

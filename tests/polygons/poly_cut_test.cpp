@@ -98,7 +98,7 @@ protected:
     {
         double sum = 0;
         for (const Item* it = Item_First(out_); it; it = it->next)
-            sum += Poly_NetArea(it);
+            sum += PolyEng_NetArea(it);
         return sum; // millions of square units
     }
     int pieces() const { return countOf(out_); }

@@ -37,7 +37,7 @@ protected:
         Gdi_Rectangle(dc_, -1, -1, kSide + 42, kSide + 42);
         Gdi_SelectBrush(dc_, before);
         Gdi_DeleteBrush(grey);
-        Poly_InitFillParams(&block_, kPolyMethodVector, 1);
+        PolyParams_InitFillParams(&block_, kPolyMethodVector, 1);
     }
     void TearDown() override
     {

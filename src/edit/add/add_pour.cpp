@@ -129,8 +129,8 @@ PourSetup setupOf(Workspace* w)
     s.target = number < 0 ? activeLayer(w) : Layer_GetOrCreate(Layer_CurrentList(w), number);
     if (!s.target)
         s.target = activeLayer(w);
-    s.fillDcode = Poly_ChooseBorderDcode(w, &s.block);
-    s.gap = s.block.word[kPwClearance] + Poly_BorderWidth(w, &s.block) / 2;
+    s.fillDcode = PolyDcode_ChooseBorderDcode(w, &s.block);
+    s.gap = s.block.word[kPwClearance] + PolyDcode_BorderWidth(w, &s.block) / 2;
     return s;
 }
 
@@ -195,7 +195,7 @@ void pourFromOutline(Workspace* w, SList* outline)
     SList temp{};
     Undo_PushTag(w, 0);
     const DrawAttr attr{s.target, -1, kFillFilled, 0};
-    Item* border = Poly_AddPolygonIfValidNoUndo(&temp, outline, &attr, 1);
+    Item* border = PolyEng_AddPolygonIfValidNoUndo(&temp, outline, &attr, 1);
     Undo_PopTag(w);
     if (!border)
         return;
@@ -213,7 +213,7 @@ void closeAndPour(Workspace* w)
     freeVertices(w);
     if (!outline)
         return;
-    if (!Poly_CloseVertexList(outline)) {
+    if (!PolyEng_CloseVertexList(outline)) {
         Vtx_FreeList(outline, 1);
         return;
     }
@@ -438,7 +438,7 @@ void areaFillAt(Workspace* w, GeomPoint at)
         warnAreaFill(w, found == kAFillTooLarge ? 4 : 2);
         return;
     }
-    const int32_t grow = Poly_BorderWidth(w, &s.block) / 2 + (toBorder ? 0 : s.block.word[kPwClearance]);
+    const int32_t grow = PolyDcode_BorderWidth(w, &s.block) / 2 + (toBorder ? 0 : s.block.word[kPwClearance]);
     SList* outline = areaOutline(w, borders, active, at, grow);
     if (!outline) {
         warnAreaFill(w, 3);
@@ -447,7 +447,7 @@ void areaFillAt(Workspace* w, GeomPoint at)
     SList temp{};
     Undo_PushTag(w, 0);
     const DrawAttr attr{active, -1, kFillFilled, 0};
-    Item* border = Poly_AddPolygonIfValidNoUndo(&temp, outline, &attr, 1);
+    Item* border = PolyEng_AddPolygonIfValidNoUndo(&temp, outline, &attr, 1);
     Undo_PopTag(w);
     if (!border)
         return; // not a valid polygon: nothing to make

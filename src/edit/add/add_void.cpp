@@ -357,7 +357,7 @@ void circleVoidPoint(Workspace* w, GeomPoint p)
         const GeomPoint c = firstPoint(w);
         if (c.x != p.x || c.y != p.y) {
             SList* outline = Node_NewList();
-            Poly_ArcToChords(p, p, c, w->settings->secondAngle, 0, outline);
+            PolyEng_ArcToChords(p, p, c, w->settings->secondAngle, 0, outline);
             Vtx_Append(outline, p.x, p.y, 0);
             voidFromOutline(w, outline);
             App_SetModified(w);

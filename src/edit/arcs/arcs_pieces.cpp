@@ -80,7 +80,7 @@ SList* piecePath(Workspace* w, const Item* item)
     } else if (Item_GetKind(item) == kItemArc) {
         const GeomPoint s{item->arc.sx, item->arc.sy}, e{item->arc.ex, item->arc.ey};
         const GeomPoint c{item->arc.cx, item->arc.cy};
-        Poly_ArcToChords(s, e, c, w->settings->sectorAngle, 0, out);
+        PolyEng_ArcToChords(s, e, c, w->settings->sectorAngle, 0, out);
         Vtx_Append(out, e.x, e.y, 0);
     }
     if (Vtx_ListCount(out) < 2) {

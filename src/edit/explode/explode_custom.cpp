@@ -162,7 +162,7 @@ void keepRoundDrawn(Placing& p, SList* copy, Item* figure)
 int32_t fillKindOf(const Item* polygon)
 {
     int32_t kind = 0;
-    return Poly_GetFillKind(polygon, &kind) == kPolyAccessOk ? kind : 0;
+    return PolyParams_GetFillKind(polygon, &kind) == kPolyAccessOk ? kind : 0;
 }
 
 // One figure of the flash's copy placed; false when a flash could not be made. Figures without

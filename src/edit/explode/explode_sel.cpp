@@ -245,19 +245,19 @@ int Explode_Text(Workspace* w, SList* list, Item* text)
 int Explode_Polygon(Workspace* w, SList* list, Item* polygon)
 {
     int32_t kind = -1;
-    if (!w || !list || Poly_GetFillKind(polygon, &kind) != kPolyAccessOk)
+    if (!w || !list || PolyParams_GetFillKind(polygon, &kind) != kPolyAccessOk)
         return 0;
     int design = 0;
     if (kind == 1 || kind == 2) {
         SList* fills = nullptr;
         SList* to = Item_EditorItemList(w, &design);
-        if (Poly_GetChildItems(polygon, &fills) != kPolyAccessOk || !fills || !to)
+        if (PolyParams_GetChildItems(polygon, &fills) != kPolyAccessOk || !fills || !to)
             return 0;
         Item_SpliceListAuto(w, fills, to, design ? to : nullptr);
     } else if (kind == 3) {
         SList* flashes = nullptr;
         SList* to = Node_EditorList(w, &design);
-        if (Poly_GetFillFlashes(polygon, &flashes) != kPolyAccessOk || !flashes || !to)
+        if (PolyParams_GetFillFlashes(polygon, &flashes) != kPolyAccessOk || !flashes || !to)
             return 0;
         if (design)
             Node_MoveListToLayer(w, flashes, to, polygon->layer, nullptr);

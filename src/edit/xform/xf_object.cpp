@@ -141,7 +141,7 @@ Item* copyPolygon(Workspace* w, SList* list, const Item* item, const XfTransform
         GeomPoint p = moved(t, n->x, n->y);
         Node_AddBare(copy->poly.nodes, p.x, p.y, n->layer == item->layer ? attr.layer : n->layer, n->aperture);
     }
-    Poly_CloneFillParams(&copy->poly.params, item->poly.params);
+    PolyParams_CloneFillParams(&copy->poly.params, item->poly.params);
     return adoptCopy(w, list, item, copy);
 }
 

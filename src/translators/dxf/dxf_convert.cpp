@@ -219,9 +219,9 @@ bool Dxf_WalkDashes(DxfReader* r, const DrawAttr& attr, SList* items, DxfPoint f
 
 Item* Dxf_AddOrientedPolygon(Workspace* w, SList* items, SList* vertices, const DrawAttr& attr, int orientation)
 {
-    if (Poly_GetOrientation(vertices) != orientation)
+    if (PolyEng_GetOrientation(vertices) != orientation)
         Vtx_Reverse(vertices);
-    return Poly_AddPolygonFromVertices(w, items, vertices, &attr, orientation, 0);
+    return PolyEng_AddPolygonFromVertices(w, items, vertices, &attr, orientation, 0);
 }
 
 void Dxf_EmitVertices(DxfReader* r, DxfLayer* layer, const DrawAttr& attr, SList* items, SList* vertices, bool polygon)

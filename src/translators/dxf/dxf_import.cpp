@@ -338,7 +338,7 @@ void cleanPolygons(Workspace* w, const std::vector<const Item*>& before)
     Undo_PushTag(w, 0);
     for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         if (Item_GetKind(it) == kItemPolygon && !std::binary_search(before.begin(), before.end(), it))
-            Poly_CleanItem(w, it);
+            PolyShape_CleanItem(w, it);
     Undo_PopTag(w);
 }
 

@@ -507,7 +507,7 @@ int DxfOut_ItemList(DxfWriter* d, const SList* items)
             break;
         case kItemPolygon: {
             int32_t kind = 0;
-            if (Poly_GetFillKind(it, &kind) != kPolyAccessOk || kind == 4)
+            if (PolyParams_GetFillKind(it, &kind) != kPolyAccessOk || kind == 4)
                 break;
             if (it->poly.polyType == kPolyPlain) {
                 std::vector<const SList*> outlines {it->poly.outline};
@@ -672,7 +672,7 @@ bool writeLayer(DxfWriter* d, Layer* layer)
         case kItemPolygon: {
             const Item* item = Walk_ObjGetCurrent(objs);
             int32_t kind = -1;
-            if (!item || Poly_GetFillKind(item, &kind) != kPolyAccessOk)
+            if (!item || PolyParams_GetFillKind(item, &kind) != kPolyAccessOk)
                 break;
             if (kind == 0) {
                 // Outline and voids as placed (step images included), cut into trapezoids.

@@ -463,7 +463,7 @@ int Gencad_ReadGeometry(GencadImport* g, int section, GencadLayerList* list, SLi
         case kGkArc:
             p.flush();
             if (rec.option) {
-                p.line = Poly_EllipseArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y,
+                p.line = PolyEng_EllipseArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y,
                                                  sectorStep(g->w), rec.l1, rec.l2);
                 p.flush();
             } else {
@@ -573,13 +573,13 @@ SList* Gencad_ReadOutline(GencadImport* g, int section, int* error)
             if (!outline) {
                 outline = Node_NewList();
                 Vtx_Append(outline, rec.p1.x, rec.p1.y, 0);
-                chords = Poly_ArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y, step, 1,
+                chords = PolyEng_ArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y, step, 1,
                                           nullptr, 0);
             } else if (last->x == rec.p2.x && last->y == rec.p2.y) {
-                chords = Poly_ArcToChords(rec.p2.x, rec.p2.y, rec.p1.x, rec.p1.y, rec.p3.x, rec.p3.y, step, 1,
+                chords = PolyEng_ArcToChords(rec.p2.x, rec.p2.y, rec.p1.x, rec.p1.y, rec.p3.x, rec.p3.y, step, 1,
                                           nullptr, 0);
             } else if (last->x == rec.p1.x && last->y == rec.p1.y) {
-                chords = Poly_ArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y, step, 1,
+                chords = PolyEng_ArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y, step, 1,
                                           nullptr, 0);
             } else {
                 Gencad_HoldLine(g);
@@ -590,7 +590,7 @@ SList* Gencad_ReadOutline(GencadImport* g, int section, int* error)
         } else if ((rec.keyword == kGkCircle || rec.keyword == kGkRectangle) && !outline) {
             if (rec.keyword == kGkCircle) {
                 const int32_t sx = rec.p1.x + rec.l1;
-                outline = Poly_ArcToChords(sx, rec.p1.y, sx, rec.p1.y, rec.p1.x, rec.p1.y, sectorStep(g->w), 0,
+                outline = PolyEng_ArcToChords(sx, rec.p1.y, sx, rec.p1.y, rec.p1.x, rec.p1.y, sectorStep(g->w), 0,
                                            nullptr, 1);
             } else {
                 outline = Node_NewList();

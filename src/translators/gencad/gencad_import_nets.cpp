@@ -263,7 +263,7 @@ int fillPlane(Workspace* w, SList* work, int32_t width)
     PolyFillParams block {};
     block.word[kPwPattern] = 0;
     block.word[kPwLayer] = -1;
-    block.word[kPwBorderDcode] = Poly_RoundDcode(w, width);
+    block.word[kPwBorderDcode] = PolyDcode_RoundDcode(w, width);
     block.word[kPwMethod] = 2;
     if (block.word[kPwBorderDcode] <= 0)
         return kPolyFillNoMemory;
@@ -486,13 +486,13 @@ int Gencad_BuildPlanes(GencadImport* g)
         p.done = true;
         SList work {};
         DrawAttr attr {p.layer, -1, 0, -1};
-        Item* polygon = Poly_AddPolygonIfValid(w, &work, p.outline, &attr, 1, 0);
+        Item* polygon = PolyEng_AddPolygonIfValid(w, &work, p.outline, &attr, 1, 0);
         p.outline = nullptr;
         for (size_t j = i + 1; polygon && j < count; ++j) {
             GencadPlane& q = g->planes[j];
             const Vertex* first = Vtx_First(q.outline);
             if (q.done || q.layer != p.layer || q.net != p.net || !first ||
-                !Poly_IsPointInside(first->x, first->y, polygon->poly.outline))
+                !PolyEng_IsPointInside(first->x, first->y, polygon->poly.outline))
                 continue;
             q.done = true;
             DrawAttr clear {p.layer, -1, kFillClear, 0};

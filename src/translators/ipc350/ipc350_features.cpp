@@ -425,7 +425,7 @@ int arcRecord(Ipc350ReadState* s, char d2)
         // A polygon outline's or a mill path's arc: chords appended to the pending outline.
         const double step = s->def ? 10.0 : std::max(1.0, s->w->settings->sectorAngle);
         SList* o = outlineOf(s);
-        Poly_ArcToChords(start.x, start.y, end.x, end.y, c.x, c.y, clockwise ? -step : step, Vtx_Last(o) != nullptr, o, 0);
+        PolyEng_ArcToChords(start.x, start.y, end.x, end.y, c.x, c.y, clockwise ? -step : step, Vtx_Last(o) != nullptr, o, 0);
         Vtx_Append(o, end.x, end.y, 0);
         if (d2 == '5')
             continuations(s, true);
@@ -503,7 +503,7 @@ int finishConductor(Ipc350ReadState* s, char d2)
         }
     } else if (d2 == '4' || d2 == '5') {
         if (Vtx_ListCount(s->outline) >= 3) {
-            Poly_CloseVertexList(s->outline);
+            PolyEng_CloseVertexList(s->outline);
             if (s->def) {
                 Obj_AddPolygonOnActive(s->w, definitionItems(s), s->clear, s->outline);
             } else {
@@ -514,7 +514,7 @@ int finishConductor(Ipc350ReadState* s, char d2)
                     result = Ipc350_RecordError(s, 27, s->r->record);
                 // Cleaned as the design file cleans a polygon it opens (and as the Gerber import
                 // does): a collinear vertex kept here was gone after the design was saved and opened.
-                Poly_CleanItem(s->w, polygon);
+                PolyShape_CleanItem(s->w, polygon);
             }
             s->outline = nullptr;
         }

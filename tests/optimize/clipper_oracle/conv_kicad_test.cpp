@@ -159,7 +159,7 @@ TEST_F(ConversionsOnKicad, ARasterisedOutlineComesBackWithTheAreaClipperGives)
         else
             ADD_FAILURE() << "a stroke is left: " << pointsText(Item_GetVertices(it));
     ASSERT_EQ(polygons.size(), 1u);
-    const double ours = Poly_NetArea(polygons[0]) * 1e6;
+    const double ours = PolyEng_NetArea(polygons[0]) * 1e6;
     EXPECT_NEAR(ours, clipperArea, clipperArea * 1e-3);
     EXPECT_NEAR(ours, original, original * 5e-3);
 
@@ -175,7 +175,7 @@ TEST_F(ConversionsOnKicad, ARasterisedOutlineComesBackWithTheAreaClipperGives)
             polygons.push_back(it);
     ASSERT_EQ(polygons.size(), 1u);
     EXPECT_EQ(polygons[0]->aperture, pen);
-    EXPECT_NEAR(Poly_NetArea(polygons[0]) * 1e6, shrunk, shrunk * 1e-3);
+    EXPECT_NEAR(PolyEng_NetArea(polygons[0]) * 1e6, shrunk, shrunk * 1e-3);
 }
 
 } // namespace

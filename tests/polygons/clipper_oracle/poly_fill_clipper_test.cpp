@@ -82,7 +82,7 @@ TEST_P(PolyFillKicadTest, FillLinesLieInsideTheOutlineAndOutsideEveryVoid)
     ASSERT_NE(plane, nullptr) << "no closed outline";
     EXPECT_GT(voids, 500) << k.board;
     PolyFillParams block{};
-    Poly_InitFillParams(&block, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
     block.word[kPwPattern] = k.pattern;
     block.word[1] = -1;
     if (k.pattern == kPolyPatternHatched) {

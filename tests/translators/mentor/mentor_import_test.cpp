@@ -414,7 +414,7 @@ TEST_F(MentorImportTest, WithThePowerLayersHatchedAreasAreHatched)
                 hatched = i;
         ASSERT_NE(hatched, nullptr) << row.fill;
         EXPECT_EQ(hatched->poly.polyType, kPolyFilled) << row.fill;
-        const PolyFillParams* block = Poly_GetParams(hatched);
+        const PolyFillParams* block = PolyParams_GetParams(hatched);
         ASSERT_NE(block, nullptr) << row.fill;
         EXPECT_EQ(block->word[kPwPattern], kPolyPatternHatched);
         EXPECT_EQ(block->word[kPwMethod], kPolyMethodVector);
@@ -426,7 +426,7 @@ TEST_F(MentorImportTest, WithThePowerLayersHatchedAreasAreHatched)
         EXPECT_EQ(block->word[kPwClearance], 123450) << "the rest comes from the polygon settings";
         EXPECT_EQ(block->word[kPwRowDcode + 1], block->word[kPwRowDcode]) << "one pen for both rows";
         SList* lines = nullptr;
-        ASSERT_EQ(Poly_GetChildItems(hatched, &lines), kPolyAccessOk) << row.fill;
+        ASSERT_EQ(PolyParams_GetChildItems(hatched, &lines), kPolyAccessOk) << row.fill;
         EXPECT_GT(count(lines), 100) << row.fill;
         ASSERT_NE(aperture(Item_First(lines)->aperture), nullptr);
         EXPECT_EQ(aperture(Item_First(lines)->aperture)->GetSizeX(), 10 * kTn) << "the area's pen";
