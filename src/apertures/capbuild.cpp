@@ -261,7 +261,7 @@ uint8_t buildPlainOp(Workspace* w, const CmdOpCall& c) { return CapBuild_Build(w
 void CapBuild_EmptySelection(Workspace* w)
 {
     if (w->view && w->view->selections[0])
-        Sel_Clear(w->view->selections[0]);
+        SelList_Clear(w->view->selections[0]);
 }
 
 

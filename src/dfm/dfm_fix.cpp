@@ -58,7 +58,7 @@ struct Geoms {
 
 struct Picked {
     SelList* list = nullptr;
-    ~Picked() { Sel_FreeList(list); }
+    ~Picked() { SelList_FreeList(list); }
 };
 
 Box grown(const Box& b, int64_t by)
@@ -196,7 +196,7 @@ Net* netOfPatch(Workspace* w, const SelList* picked, PEGeom patch)
     for (const SelItem* it = picked ? picked->first : nullptr; it; it = it->next) {
         Net* net = Sel_ItemNet(it);
         Box extents;
-        if (!net || !Sel_ItemExtents(w, it, &extents) || !overlaps(extents, bounds))
+        if (!net || !SelList_ItemExtents(w, it, &extents) || !overlaps(extents, bounds))
             continue;
         int error = 0;
         PEGeom g = Pnl_ObjectToPeGeom(w, it, &error);

@@ -85,7 +85,7 @@ SelList* collect(Workspace* w, Layer* layer, const int (&kinds)[N], Box box)
     PickFilter* f = filterOf(w, layer, kinds);
     SelList* found = f ? Pick_CollectInWindow(w, box.xmin, box.ymax, box.xmax, box.ymin, 1, f) : nullptr;
     Filt_Free(w, f);
-    return found ? found : Sel_NewList();
+    return found ? found : SelList_NewList();
 }
 
 struct PinRef {
@@ -261,13 +261,13 @@ PEGeom testShape(Workspace* w, Layer* copper, const SelItem* pad, GeomPoint at)
 SelList* padsUnder(Workspace* w, Layer* copper, PEGeom q)
 {
     Box b{};
-    SelList* pads = PolyEng_GetBounds(q, &b) == 1 ? collect(w, copper, kPadKinds, b) : Sel_NewList();
+    SelList* pads = PolyEng_GetBounds(q, &b) == 1 ? collect(w, copper, kPadKinds, b) : SelList_NewList();
     for (SelItem* s = pads->first; s;) {
         SelItem* next = s->next;
         GeomPoint at{};
         if (!locationOf(s, &at) || !pointInside(q, at)) {
-            Sel_Unlink(pads, s);
-            Sel_ReleaseItem(s);
+            SelList_Unlink(pads, s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
@@ -364,11 +364,11 @@ int cut(const CutRun& r, SelList* s, int32_t* flashId, int32_t* kind, int32_t* w
         Poly_DeleteGeom(m);
         Poly_DeleteGeom(p);
         Poly_DeleteGeom(o);
-        Sel_FreeList(pads);
-        Sel_FreeList(other);
+        SelList_FreeList(pads);
+        SelList_FreeList(other);
         return answer;
     };
-    if (Sel_IsEmpty(pads) || Sel_IsEmpty(other))
+    if (SelList_IsEmpty(pads) || SelList_IsEmpty(other))
         return done(kBridgeCannot);
     Undo_EndStep(w);
     m = mergedShape(w, r.mask, s);
@@ -379,8 +379,8 @@ int cut(const CutRun& r, SelList* s, int32_t* flashId, int32_t* kind, int32_t* w
         SelItem* next = i->next;
         GeomPoint at{};
         if (!locationOf(i, &at) || !pointInside(m, at)) {
-            Sel_Unlink(pads, i);
-            Sel_Append(other, i);
+            SelList_Unlink(pads, i);
+            SelList_Append(other, i);
         } else if (i->kind == kSelNode &&
                    Dcode_IsRectLike(Dcode_TableOf(w), static_cast<const NetNode*>(i->data[0])->aperture)) {
             ++rectFlashes;
@@ -388,7 +388,7 @@ int cut(const CutRun& r, SelList* s, int32_t* flashId, int32_t* kind, int32_t* w
         i = next;
     }
     // A gang opening over rectangular pads is left to the designer.
-    if (Sel_IsEmpty(pads) || rectFlashes >= 2)
+    if (SelList_IsEmpty(pads) || rectFlashes >= 2)
         return done(kBridgeCannot);
     PEGeom padShapes = mergedShape(w, r.copper, pads);
     PEGeom otherShapes = mergedShape(w, r.copper, other);
@@ -475,13 +475,13 @@ int Bridge_Fix(Workspace* w, Layer* mask, Layer* copper, int32_t distance, Box b
             keep = Geom_PointInBox(int32_t(nearest.x), int32_t(nearest.y), box) != 0;
         Poly_DeleteGeom(g);
         if (!keep) {
-            Sel_Unlink(s, i);
-            Sel_ReleaseItem(i);
+            SelList_Unlink(s, i);
+            SelList_ReleaseItem(i);
         }
         i = next;
     }
-    if (Sel_IsEmpty(s)) {
-        Sel_FreeList(s);
+    if (SelList_IsEmpty(s)) {
+        SelList_FreeList(s);
         return kBridgeCannot;
     }
     Bridge_GrowConnected(w, mask, s, int32_t(std::min<int64_t>(int64_t{distance} * 2, kGeomLimit)));
@@ -494,7 +494,7 @@ int Bridge_Fix(Workspace* w, Layer* mask, Layer* copper, int32_t distance, Box b
     const int answer = cut(CutRun{w, mask, copper, distance, half, interactive}, s, &id, &kind, &word);
     if (interactive)
         Meter_Update(nullptr, -1);
-    Sel_FreeList(s);
+    SelList_FreeList(s);
     if (answer == kBridgeFixed) {
         if (flashId)
             *flashId = id;
@@ -518,8 +518,8 @@ void Bridge_GrowConnected(Workspace* w, Layer* mask, SelList* selection, int32_t
         for (SelItem* i = found->first; i;) {
             SelItem* next = i->next;
             if (Sel_FindItem(selection, i)) {
-                Sel_Unlink(found, i);
-                Sel_ReleaseItem(i);
+                SelList_Unlink(found, i);
+                SelList_ReleaseItem(i);
             }
             i = next;
         }
@@ -533,15 +533,15 @@ void Bridge_GrowConnected(Workspace* w, Layer* mask, SelList* selection, int32_t
                     Box cb{};
                     if (!boxOf(w, c, &cb) || !Geom_BoxesOverlap(ob, cb) || measured(w, own, c) > 0)
                         continue;
-                    Sel_Unlink(found, c);
-                    Sel_Append(selection, c);
+                    SelList_Unlink(found, c);
+                    SelList_Append(selection, c);
                     Geom_BoxUnion(&e, &cb);
                     changed = true;
                     break;
                 }
             }
         }
-        Sel_FreeList(found);
+        SelList_FreeList(found);
         // Done once every object joined lies inside the searched box.
         if (Geom_BoxInBox(e, b) == 1)
             return;
@@ -575,7 +575,7 @@ PEGeom Bridge_CutOpening(Workspace* w, PEGeom opening, Layer* copper, const SelL
     if (cutOpening && Bridge_PadsStayOpen(w, copper, pads, cutOpening))
         result = keepPadMembers(cutOpening, pads);
     Poly_DeleteGeom(cutOpening);
-    Sel_FreeList(pads);
+    SelList_FreeList(pads);
     return result;
 }
 
@@ -603,7 +603,7 @@ int Bridge_FixedObject(Workspace* w, Layer* mask, const SelList* selection, Geom
 {
     *kind = kBridgeReplacedNone;
     *word = -1;
-    const int count = Sel_Count(selection);
+    const int count = SelList_Count(selection);
     if (count == 0)
         return 0;
     const SelItem* s = selection->first;
@@ -693,8 +693,8 @@ int Bridge_MakeFlash(Workspace* w, Layer* mask, SelList* selection, PEGeom cut, 
     const int32_t id = Node_AssignId(w, node);
     if (flashId)
         *flashId = id;
-    Sel_Clear(selection);
-    Sel_Append(selection, Sel_NewItem(kSelNode, node, nullptr, nullptr, nullptr));
+    SelList_Clear(selection);
+    SelList_Append(selection, SelList_NewItem(kSelNode, node, nullptr, nullptr, nullptr));
     return 1;
 }
 

@@ -194,8 +194,8 @@ SelList* Drc_CollectCandidates(Workspace* w, Box window, int32_t layer, int32_t 
         return nullptr;
     SelList* list = Pick_CollectInWindow(w, window.xmin, window.ymin, window.xmax, window.ymax, crossing, f);
     Filt_Free(w, f);
-    if (list && Sel_IsEmpty(list)) {
-        Sel_FreeList(list);
+    if (list && SelList_IsEmpty(list)) {
+        SelList_FreeList(list);
         return nullptr;
     }
     return list;

@@ -42,7 +42,7 @@ void start(Workspace* w, DrcBrowseState* b)
         s->asked = 0;
     }
     DrcNav_ClearCurrent(w);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     b->cursorChanged = false;
     if (w->interactive) {
         if (DrcDlg_Run(w) == 1) {

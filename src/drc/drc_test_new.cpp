@@ -34,7 +34,7 @@ bool againstBox(Workspace* w, const DrcShape& shape, int32_t layerNumber, int32_
     SelList* list = Drc_CollectCandidates(w, box, layerNumber, collectKind, 1, "");
     const bool found = Drc_CheckAgainstList(w, checkKind, kDrcPassTestOnly, layerNumber, layerNumber, rule, shape,
                                             list, layerOf(w, layerNumber));
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     return found;
 }
 

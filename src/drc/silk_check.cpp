@@ -126,8 +126,8 @@ bool padHasError(CheckRun* r, const PadHit& hit, int32_t c, int32_t growX, int32
         }
         error = true;
     }
-    Sel_FreeList(found);
-    Sel_FreeList(pads);
+    SelList_FreeList(found);
+    SelList_FreeList(pads);
     return error;
 }
 

@@ -223,7 +223,7 @@ struct Flattener {
     void dark(Layer* layer)
     {
         Meter_ShowNotice(w, "%s", Msg_GetText(kMsgOp, 7));
-        SelList* made = Sel_NewList();
+        SelList* made = SelList_NewList();
         Lyr_CopyLayerToList(w, layer->number, work->number, made);
         for (SelItem* s = made->first; s; s = s->next) {
             if (s->kind == kSelFlash) {
@@ -244,7 +244,7 @@ struct Flattener {
             enterNode(n);
         for (Item* item : r.items)
             enterCut(item, Dsn_Items(w));
-        Sel_FreeList(made);
+        SelList_FreeList(made);
         Meter_HideNotice(w);
     }
 
@@ -367,12 +367,12 @@ struct Flattener {
     void rejoin()
     {
         Meter_ShowNotice(w, "%s", Msg_GetText(kMsgOp, 9));
-        SelList* seeds = Sel_NewList();
+        SelList* seeds = SelList_NewList();
         for (const Obj& o : objs)
             if (o.alive && o.item && Item_GetKind(o.item) == kItemLine)
-                Sel_Append(seeds, Sel_NewItem(kSelLayerObject, o.list, o.item, nullptr, work));
+                SelList_Append(seeds, SelList_NewItem(kSelLayerObject, o.list, o.item, nullptr, work));
         Join_Segments(w, seeds, 1);
-        Sel_FreeList(seeds);
+        SelList_FreeList(seeds);
         Meter_HideNotice(w);
     }
 };

@@ -98,7 +98,7 @@ void keep(Scaler& s, Item* copy, const Item* source, Target& t)
         return;
     copy->tag = source->tag;
     if (s.made)
-        Sel_Append(s.made, Sel_NewItem(kSelLayerObject, t.items, copy, nullptr, t.attr.layer));
+        SelList_Append(s.made, SelList_NewItem(kSelLayerObject, t.items, copy, nullptr, t.attr.layer));
 }
 
 Item* lineFrom(Target& t, SList* vertices)
@@ -245,7 +245,7 @@ void copyContents(Workspace* w, const TemplateContents& c, Layer* target, Scaler
         // export and picking walk), unlike the bare flashes that fill a polygon.
         NetNode* copy = Node_Create(w, nodes, x, y, target, n->aperture, nullptr, 1);
         if (copy && s.made)
-            Sel_Append(s.made, Sel_NewItem(kSelNode, copy, nullptr, target, nullptr));
+            SelList_Append(s.made, SelList_NewItem(kSelNode, copy, nullptr, target, nullptr));
     }
     for (Item* i : c.items) {
         Target t{w, Dsn_Items(w), {}};

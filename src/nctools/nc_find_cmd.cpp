@@ -47,20 +47,20 @@ struct Found {
     {
         Box b = kGeomEmptyBox;
         Nc_GetElementExtents(&b, w, layer, e, 0);
-        add(Sel_NewItem(kSelNcElement, layer, e, nullptr, nullptr), b);
+        add(SelList_NewItem(kSelNcElement, layer, e, nullptr, nullptr), b);
     }
     void point(Layer* layer, NcElement* e, NcPoint* p)
     {
         Box b = kGeomEmptyBox;
         Nc_GetPointExtents(&b, w, p, e, Nc_GetLayerToolSize(layer, e->tool));
-        add(Sel_NewItem(kSelNcPoint, layer, e, p, nullptr), b);
+        add(SelList_NewItem(kSelNcPoint, layer, e, p, nullptr), b);
     }
     void add(SelItem* item, const Box& b)
     {
         if (!item)
             return;
         NcTools_SetItemLit(item, 1);
-        Sel_Append(list, item);
+        SelList_Append(list, item);
         Geom_BoxUnion(&box, &b);
         ++count;
     }

@@ -209,8 +209,8 @@ bool NcTools_AddIntersectionsOfSelection(Workspace* w, SelList* selection)
             auto* layer = static_cast<Layer*>(i->data[0]);
             auto* e = static_cast<NcElement*>(i->data[1]);
             e->highlight = 0;
-            Sel_Unlink(selection, i);
-            Sel_ReleaseItem(i);
+            SelList_Unlink(selection, i);
+            SelList_ReleaseItem(i);
             Disp_DrawNcElement(w, layer, e, kModeErase);
             any |= NcTools_AddSelfIntersections(w, e);
             any |= NcTools_IntersectWithLayerPaths(w, layer, e);

@@ -77,7 +77,7 @@ NcElement* nearestInBox(Workspace* w, PickFilter* f, const ErrBox& box, GeomPoin
             bestDistance = d;
         }
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     return best;
 }
 
@@ -101,7 +101,7 @@ NcElement* NcAna_FindMillPathAtBox(Workspace* w, Layer* layer, const ErrBox& box
     const GeomPoint centre {Err_BoxCentreX(box), Err_BoxCentreY(box)};
     SelItem* item = Pick_FindAtPoint(w, centre.x, centre.y, kPickRange, f);
     NcElement* path = millPathOf(item);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     if (!path)
         path = nearestInBox(w, f, box, centre);
     Filt_Free(w, f);

@@ -316,7 +316,7 @@ int NcTools_ChangeMillTab(Workspace* w, int32_t tabNumber)
         App_SetModified(w);
     }
     Disp_DrawSelList(w, selection, kModeHighlight);
-    Sel_ClearCurrent(w, 0);
+    EditSel_ClearCurrent(w, 0);
     NcEd_RegenerateStale(w);
     return 1;
 }
@@ -389,12 +389,12 @@ void addTabAt(Workspace* w, TabCmd* c, int32_t x, int32_t y)
             NcTools_InsertPlacedTab(w, layer, path, tab, insertion, at);
             redrawPath(w, layer, path);
             restartFilters(w, c);
-            Sel_FreeList(found);
+            SelList_FreeList(found);
             return;
         }
         worst = std::max(worst, code);
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     showRefusal(w, worst, kCaptionAdd);
 }
 
@@ -525,7 +525,7 @@ void pickTab(Workspace* w, TabCmd* c, int32_t x, int32_t y)
     const auto* point = item ? static_cast<const NcPoint*>(item->data[2]) : nullptr;
     const MillTab* tab = isTab(point) ? MillTab_Find(MillTab_List(w), point->tab) : nullptr;
     if (!tab) {
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         missed(w, c, 16);
         return;
     }
@@ -536,7 +536,7 @@ void pickTab(Workspace* w, TabCmd* c, int32_t x, int32_t y)
     c->at = pos(point);
     c->tab = tab->number;
     Nc_SetCurrentTab(w, Nc_State(w), tab->number);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 }
 
 // The picked tab onto the target path at the click; true when it moved.
@@ -579,7 +579,7 @@ void dropOnPath(Workspace* w, TabCmd* c, int32_t x, int32_t y)
     Filt_ResetIterator(w, c->paths);
     SelItem* item = layer ? Pick_FindAtPoint(w, x, y, Snap_RangeWorldIfOn(w), c->paths) : nullptr;
     auto* target = item ? static_cast<NcElement*>(item->data[1]) : nullptr;
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     Filt_SetAllLayers(w, c->paths, 0);
     Filt_SetNcLayersFromView(w, c->paths);
     if (!target || target->type != kNcMillPath) {

@@ -233,7 +233,7 @@ void pickAt(Workspace* w, MovesCmd* c, int32_t x, int32_t y)
     SelItem* item = Pick_FindAtPoint(w, x, y, Snap_RangeWorldIfOn(w), c->filter);
     auto* e = item && item->kind == kSelNcElement ? static_cast<NcElement*>(item->data[1]) : nullptr;
     auto* layer = item && item->kind == kSelNcElement ? static_cast<Layer*>(item->data[0]) : nullptr;
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     Filt_ResetIterator(w, c->filter);
     const Layer* active = NcTools_ActiveLayer(w);
     if (!e || !layer || (layer == active && e->tool == currentTool(w)))

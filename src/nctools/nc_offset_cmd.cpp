@@ -209,7 +209,7 @@ void pickAndOffset(Workspace* w, NcPathEditRecord* r, int32_t x, int32_t y)
     NcTools_FilterMillPaths(w, r->filter, layer);
     SelItem* item = layer ? Pick_FindAtPoint(w, x, y, Snap_RangeWorldIfOn(w), r->filter) : nullptr;
     auto* path = item && item->kind == kSelNcElement ? static_cast<NcElement*>(item->data[1]) : nullptr;
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     if (!path || path->type != kNcMillPath)
         return;
     const NcOffsetSettings& s = NcTools_OffsetSettings(w);

@@ -34,7 +34,7 @@ void freeState(void* state)
     Filt_Free(s->w, s->filter);
     if (s->held) {
         Sel_SetRecordHighlight(s->held, 0);
-        Sel_ReleaseItem(s->held);
+        SelList_ReleaseItem(s->held);
     }
     delete s;
 }
@@ -105,9 +105,9 @@ SelItem* NcTools_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range
     SelItem* passed = nullptr; // the first highlighted object passed over
     SelItem* item = nullptr;
     while ((item = Pick_FindAtPoint(w, x, y, range, f)) && lit(item)) {
-        const bool round = passed && Sel_ItemsEqual(passed, item);
+        const bool round = passed && SelList_ItemsEqual(passed, item);
         if (passed)
-            Sel_ReleaseItem(item);
+            SelList_ReleaseItem(item);
         else
             passed = item;
         if (round) {
@@ -115,7 +115,7 @@ SelItem* NcTools_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range
             break;
         }
     }
-    Sel_ReleaseItem(passed);
+    SelList_ReleaseItem(passed);
     if (!item)
         return nullptr;
     const int32_t tool = NcTools_SelItemTool(item);
@@ -124,7 +124,7 @@ SelItem* NcTools_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range
         Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, 9), tool, requiredTool);
         if (!NcTools_MacroPlays(w))
             Ui_WarningBox(w, text, Msg_GetText(kMsg, 1));
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         return nullptr;
     }
     Sel_SetRecordHighlight(item, 1);
@@ -138,7 +138,7 @@ void NcTools_DropPick(Workspace* w, SelItem* item)
         return;
     Sel_SetRecordHighlight(item, 0);
     draw(w, item, kModeDraw);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 }
 
 void NcTools_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item)
@@ -155,7 +155,7 @@ void NcTools_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item)
     }
     if (item->data[1])
         draw(w, item, kModeDraw);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 }
 
 void NcTools_DropHeldPick(Workspace* w, NcOrderState* s)

@@ -226,7 +226,7 @@ void NcTools_ReversePointList(Workspace* w, SList* points)
 int NcTools_ReverseSelectedPaths(Workspace* w)
 {
     SelList* list = Sel_CurrentList(w);
-    if (Sel_IsEmpty(list))
+    if (SelList_IsEmpty(list))
         return 0;
     Undo_EndStep(w);
     for (SelItem* i = list->first; i; i = i->next)
@@ -239,7 +239,7 @@ int NcTools_ReverseSelectedPaths(Workspace* w)
         if (NcTools_ElementInLayer(layer, e))
             reverseElement(w, layer, e);
     }
-    Sel_Clear(list);
+    SelList_Clear(list);
     App_SetModified(w);
     return 1;
 }

@@ -89,7 +89,7 @@ void plungeAt(Workspace* w, VertexMode* m, GeomPoint at)
     }
     int message = 0;
     const Choice c = choose(w, found, at, &message);
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     if (!c.element) {
         warn(w, message, 23);
         return;
@@ -147,7 +147,7 @@ void limitToLayer(Workspace* w, VertexMode* m, Layer* layer)
 void addAtSelection(Workspace* w, VertexMode* m)
 {
     SelList* selection = Sel_CurrentList(w);
-    if (Sel_IsEmpty(selection))
+    if (SelList_IsEmpty(selection))
         return;
     closeWait(m);
     NcTools_AddIntersectionsOfSelection(w, selection);

@@ -253,7 +253,7 @@ void segmentsToArcsCommand(Workspace* w, int32_t x, int32_t y, int32_t event, co
     bool ended = false;
     if (NcTools_SelectElements(w, &r->select, x, y, event, r->filter, Msg_GetText(kMsg, 1), &ended)) {
         SelList* selection = Sel_CurrentList(w);
-        if (!Sel_IsEmpty(selection)) {
+        if (!SelList_IsEmpty(selection)) {
             for (SelItem* i = selection->first; i; i = i->next)
                 NcTools_SetItemLit(i, 0);
             if (NcTools_ConvertSelectionToArcs(w, selection, Arcs_ConvType(w)) > 0)

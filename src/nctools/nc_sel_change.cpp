@@ -398,7 +398,7 @@ void completed(Workspace* w, NcPathEditRecord* r, Layer* layer, int32_t command)
 {
     if (!w->interactive)
         return;
-    if (Sel_IsEmpty(Sel_CurrentList(w))) {
+    if (SelList_IsEmpty(Sel_CurrentList(w))) {
         if (++r->emptyCount >= kEmptyWarnAfter) {
             r->emptyCount = 0;
             char label[300] = {};
@@ -419,7 +419,7 @@ void completed(Workspace* w, NcPathEditRecord* r, Layer* layer, int32_t command)
 bool notOnNcLayer(Workspace* w, NcPathEditRecord* r, int32_t event, int32_t command)
 {
     if (event == kCmdEventEnd || (event == kCmdEventBack && (r->select.sub == 0 ||
-                                                             (r->select.sub == 2 && Sel_IsEmpty(Sel_CurrentList(w)))))) {
+                                                             (r->select.sub == 2 && SelList_IsEmpty(Sel_CurrentList(w)))))) {
         endCommand(w, r);
         return true;
     }

@@ -49,7 +49,7 @@ Picked take(SelItem* item)
         p.layer = static_cast<Layer*>(item->data[0]);
         p.element = static_cast<NcElement*>(item->data[1]);
         p.point = static_cast<NcPoint*>(item->data[2]);
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
     }
     return p;
 }
@@ -285,7 +285,7 @@ Candidate bestCandidate(Workspace* w, VertexMode* m, GeomPoint at)
         if (!c.refusal && (!best.element || c.distance < best.distance))
             best = c;
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     return best.element ? best : nearest;
 }
 

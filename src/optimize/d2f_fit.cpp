@@ -194,7 +194,7 @@ PEGeom unitedGeometry(Workspace* w, const std::vector<D2fObj>& group)
             SelItem* s = selItemOf(o);
             int error = 0;
             g = s ? Pnl_ObjectToPeGeom(w, s, &error) : nullptr;
-            Sel_ReleaseItem(s);
+            SelList_ReleaseItem(s);
         }
         if (!g) {
             Poly_DeleteGeom(all);

@@ -411,7 +411,7 @@ void LineCorner_Interact(Workspace* w, int32_t x, int32_t y, int32_t event, bool
     }
     bool ended = false;
     const int complete = NcTools_SelectElements(w, &r.select, x, y, event, r.filter, prompt, &ended);
-    if (complete && !Sel_IsEmpty(Sel_CurrentList(w))) {
+    if (complete && !SelList_IsEmpty(Sel_CurrentList(w))) {
         act(w, chamfer, r.select.sub != 0);
         if (!w->command->done)
             Edit_Services().showPrompt(w, prompt);

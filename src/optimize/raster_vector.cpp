@@ -210,13 +210,13 @@ int R2V_ConvertSelection(Workspace* w, int32_t dcodeNumber)
     const int32_t aperture = Dcode_NumberToIndex(dcodeNumber);
     int converted = 0;
     while (SelItem* s = selection->first) {
-        Sel_Unlink(selection, s);
+        SelList_Unlink(selection, s);
         if (s->kind == kSelObject && s->data[1]) {
             Item* item = static_cast<Item*>(s->data[1]);
             Item_Unmark(item);
             converted += convertSelected(w, r, static_cast<SList*>(s->data[0]), item, aperture);
         }
-        Sel_ReleaseItem(s);
+        SelList_ReleaseItem(s);
     }
     return converted;
 }
@@ -246,7 +246,7 @@ void dropAt(Workspace* w, int32_t x, int32_t y)
             continue;
         if (Pick_ItemInWindow(w, static_cast<const Item*>(s->data[1]), box, 1)) {
             Disp_DrawSelItem(w, s, 0);
-            Sel_DropItem(selection, s);
+            EditSel_DropItem(selection, s);
             return;
         }
     }
@@ -295,7 +295,7 @@ void back(Workspace* w, R2vRun& r)
 {
     if (ConvPick_WindowBack(w))
         return;
-    if (Sel_IsEmpty(Sel_CurrentList(w))) {
+    if (SelList_IsEmpty(Sel_CurrentList(w))) {
         ConvPick_Finish(w, &r.pick);
         return;
     }

@@ -248,10 +248,10 @@ void toggle(SelList* sel, SelItem* probe)
     if (SelItem* held = Sel_FindItem(sel, probe)) {
         Sel_MarkItem(held);
         Sel_DropMarked(sel);
-        Sel_ReleaseItem(probe);
+        SelList_ReleaseItem(probe);
     } else {
         Sel_HighlightItem(probe);
-        Sel_Append(sel, probe);
+        SelList_Append(sel, probe);
     }
 }
 
@@ -280,18 +280,18 @@ void pickPads(Workspace* w, int32_t x, int32_t y)
         for (NodeRef* r = l->nodeRefs ? l->nodeRefs->head : nullptr; r; r = r->next) {
             NetNode* n = r->node;
             if (n && !Node_IsDeleted(n) && !(n->flags & kNodeTeardrop) && covers(w, n->aperture, n->x, n->y, x, y))
-                toggle(sel, Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+                toggle(sel, SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
         }
         for (PlacedComp* comp = Comp_DesignList(w) ? Comp_DesignList(w)->head : nullptr; comp; comp = comp->next)
             for (Pin* pin = comp->pins ? comp->pins->first : nullptr; pin; pin = pin->next) {
                 GeomPoint at{pin->x, pin->y};
                 Xf_ComponentPointToWorld(comp, &at);
                 if (covers(w, Pin_PadApertureOnLayerMapped(w, comp, pin, l), at.x, at.y, x, y))
-                    toggle(sel, Sel_NewItem(kSelPin, comp, pin, l, nullptr));
+                    toggle(sel, SelList_NewItem(kSelPin, comp, pin, l, nullptr));
             }
         for (Via* v : PadIndex_DesignVias(w))
             if (covers(w, Pstk_PadAperture(v->padstack, l), v->x, v->y, x, y))
-                toggle(sel, Sel_NewItem(kSelVia, nullptr, v, l, nullptr));
+                toggle(sel, SelList_NewItem(kSelVia, nullptr, v, l, nullptr));
     }
 }
 
@@ -299,7 +299,7 @@ void clearSelection(Workspace* w)
 {
     if (SelList* sel = Sel_CurrentList(w)) {
         Sel_UnhighlightAll(sel);
-        Sel_Clear(sel);
+        SelList_Clear(sel);
     }
 }
 

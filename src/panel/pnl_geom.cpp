@@ -279,13 +279,13 @@ void prunePolygons(Workspace* w, SelList* picked, const Box& box)
         if (it && Item_GetKind(it) == kItemPolygon && it->poly.polyType == kPolyFilled && !insideBox(it->box, box)) {
             for (Item* f = Item_First(it->poly.fills); f; f = f->next)
                 if (touches(f->box, box))
-                    Sel_Append(picked, Sel_NewItem(kSelObject, it->poly.fills, f, nullptr, it->layer));
+                    SelList_Append(picked, SelList_NewItem(kSelObject, it->poly.fills, f, nullptr, it->layer));
             const Box near = grownBy(box, halfFillSize(w, it));
             for (NetNode* n = Node_First(it->poly.nodes); n; n = Node_Next(n))
                 if (n->x >= near.xmin && n->x <= near.xmax && n->y >= near.ymin && n->y <= near.ymax)
-                    Sel_Append(picked, Sel_NewItem(kSelNode, n, nullptr, it->layer, nullptr));
-            Sel_Unlink(picked, s);
-            Sel_ReleaseItem(s);
+                    SelList_Append(picked, SelList_NewItem(kSelNode, n, nullptr, it->layer, nullptr));
+            SelList_Unlink(picked, s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
@@ -414,7 +414,7 @@ PEGeom PeGeom_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, con
     const Box window = grownBy(box, grow);
     SelList* picked = Pick_CollectInWindowEx(w, window.xmin, window.ymin, window.xmax, window.ymax, 1, 0, filter);
     if (!picked)
-        picked = Sel_NewList();
+        picked = SelList_NewList();
     prunePolygons(w, picked, box);
     int worst = kPeGeomConverted;
     PEGeom area = PeGeom_SelectionToGeom(w, picked, &worst);
@@ -430,10 +430,10 @@ PEGeom PeGeom_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, con
     } else {
         if (kept)
             while (SelItem* s = picked->first) {
-                Sel_Unlink(picked, s);
-                Sel_Append(*kept, s);
+                SelList_Unlink(picked, s);
+                SelList_Append(*kept, s);
             }
-        Sel_FreeList(picked);
+        SelList_FreeList(picked);
     }
     return inside;
 }

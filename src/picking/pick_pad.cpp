@@ -70,7 +70,7 @@ SelItem* findPadInList(Workspace* w, Box box, PickFilter* f, SList* pads)
             if (!listPadPasses(f, n, layer) || !Pick_FlashNear(w, f, n->aperture, n->x, n->y, box))
                 continue;
             *s = PickFindState{layer, nullptr, nullptr, n, nullptr, kPickPad};
-            if (SelItem* r = Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
+            if (SelItem* r = SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
                 return r;
         }
     return nullptr;
@@ -84,7 +84,7 @@ int collectPadsOfList(Box box, int outside, PickFilter* f, SList* pads, SelList*
             if ((n->flags & kMarkBit) || !listPadPasses(f, n, layer) || !pointCounts(n->x, n->y, box, outside))
                 continue;
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
         }
     return count;
 }
@@ -118,7 +118,7 @@ SelItem* findPad(Workspace* w, Box box, PickFilter* f, int kind)
             if (!padPasses(f, n, kind) || !Pick_FlashNear(w, f, n->aperture, n->x, n->y, box))
                 continue;
             *s = PickFindState{layer, e, nullptr, nullptr, nullptr, kind};
-            if (SelItem* r = Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
+            if (SelItem* r = SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
                 return r;
         }
     }
@@ -141,7 +141,7 @@ int collectPads(Workspace* w, Box box, int outside, PickFilter* f, SelList* list
             if ((n->flags & kMarkBit) || !padPasses(f, n, kind) || !pointCounts(n->x, n->y, box, outside))
                 continue;
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
         }
     return count;
 }
@@ -160,7 +160,7 @@ Layer* viaPadLayer(const PickFilter* f, const Padstack* p, Layer* from)
 SelItem* viaResult(PickFindState* s, SList* list, Via* v, Layer* layer, bool whole, int kind)
 {
     *s = PickFindState{layer, v->net, v, nullptr, nullptr, kind};
-    return Sel_NewItem(kSelVia, list, v, whole ? nullptr : layer, nullptr);
+    return SelList_NewItem(kSelVia, list, v, whole ? nullptr : layer, nullptr);
 }
 
 // The via's centre in the box, or a pad of it on a flash layer of the filter under the pick.
@@ -212,13 +212,13 @@ int collectViaList(Box box, int outside, const PickFilter* f, SList* vias, SelLi
             continue;
         if (Pstk_IsEmpty(v->padstack)) {
             if (whole && ++count)
-                Sel_AppendOrRelease(list, Sel_NewItem(kSelVia, vias, v, nullptr, nullptr));
+                Sel_AppendOrRelease(list, SelList_NewItem(kSelVia, vias, v, nullptr, nullptr));
             continue;
         }
         for (Layer* l = viaPadLayer(f, v->padstack, Filt_FirstFlashLayer(f)); l;
              l = viaPadLayer(f, v->padstack, Filt_NextFlashLayer(f, l))) {
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(kSelVia, vias, v, whole ? nullptr : l, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(kSelVia, vias, v, whole ? nullptr : l, nullptr));
             if (whole)
                 break;
         }
@@ -315,7 +315,7 @@ SelItem* findInChain(PickFindState* s, int kind, T* first, int32_t selKind, Hit 
         if (!hits(c))
             continue;
         *s = PickFindState{nullptr, c, nullptr, nullptr, nullptr, kind};
-        if (SelItem* r = Sel_NewItem(selKind, c, nullptr, nullptr, nullptr))
+        if (SelItem* r = SelList_NewItem(selKind, c, nullptr, nullptr, nullptr))
             return r;
     }
     Pick_ClearFindState(s);
@@ -403,7 +403,7 @@ int Pick_CollectComponents(Workspace* w, Box box, int crossing, int outside, Pic
         if (!counts || !componentVisible(w, c))
             continue;
         ++count;
-        Sel_AppendOrRelease(list, Sel_NewItem(kSelComponent, c, nullptr, nullptr, nullptr));
+        Sel_AppendOrRelease(list, SelList_NewItem(kSelComponent, c, nullptr, nullptr, nullptr));
     }
     return count;
 }
@@ -433,7 +433,7 @@ int Pick_CollectNets(Workspace* w, Box box, int crossing, int outside, PickFilte
         if (!netObjectsHit(w, n, box, crossing, outside, f, &object) && !(member = netMemberHit(nullptr, n, box, f)))
             continue;
         ++count;
-        Sel_AppendOrRelease(list, Sel_NewItem(kSelNet, n, object, member, nullptr));
+        Sel_AppendOrRelease(list, SelList_NewItem(kSelNet, n, object, member, nullptr));
     }
     return count;
 }

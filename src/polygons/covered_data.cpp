@@ -448,11 +448,11 @@ int rejoinLines(Workspace* w, Layer* layer, const Box& window, std::vector<Segme
 // ends (within a unit), become polylines by the editing commands' line join.
 void joinBeyond(Workspace* w, Layer* layer, const std::vector<Segment>& beyond)
 {
-    SelList* seeds = Sel_NewList();
+    SelList* seeds = SelList_NewList();
     for (const Segment& s : beyond)
-        Sel_Append(seeds, Sel_NewItem(kSelLayerObject, s.owner ? s.owner->objects : Dsn_Items(w), s.item, nullptr, layer));
+        SelList_Append(seeds, SelList_NewItem(kSelLayerObject, s.owner ? s.owner->objects : Dsn_Items(w), s.item, nullptr, layer));
     Log_Services().joinLines(w, seeds, 1);
-    Sel_FreeList(seeds);
+    SelList_FreeList(seeds);
 }
 
 } // namespace

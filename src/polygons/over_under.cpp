@@ -388,7 +388,7 @@ int runSizing(Workspace* w, const OverUnderParams& p, Layer* source, Layer* targ
 {
     Ui_WaitCursor();
     Meter_ShowNotice(w, "%s", Msg_GetText(kMsgRun, 2));
-    const int count = Sel_Count(picked);
+    const int count = SelList_Count(picked);
     Sizing s{w, p, target};
     if (count > 0) {
         App_SetModified(w);
@@ -473,15 +473,15 @@ int OvUn_Execute(Workspace* w, const Box& window)
     // The picks go to the current selection (a list of our own where there is none), which is
     // emptied again at the end.
     SelList* current = Sel_CurrentList(w);
-    SelList* picked = current ? current : Sel_NewList();
+    SelList* picked = current ? current : SelList_NewList();
     Pick_AddInWindow(w, window.xmin, window.ymax, window.xmax, window.ymin, 0, f, picked);
     Filt_Free(w, f);
     int made = runSizing(w, *p, source, target, picked);
     // The picks are let go before the redraw, which would otherwise paint them lit.
     Sel_UnhighlightAll(picked);
-    Sel_Clear(picked);
+    SelList_Clear(picked);
     if (!current)
-        Sel_FreeList(picked);
+        SelList_FreeList(picked);
     Ui_PumpWaiting(w); // what came in meanwhile, before the redraw
     App_Redraw(w);
     return made;

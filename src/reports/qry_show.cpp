@@ -438,13 +438,13 @@ int showProbe(Workspace* w, int32_t kind)
 void pointToElement(Workspace* w, SelList* list)
 {
     SelItem* point = list->first;
-    SelItem* element = Sel_NewItem(kSelNcElement, point->data[0], point->data[1], nullptr, nullptr);
+    SelItem* element = SelList_NewItem(kSelNcElement, point->data[0], point->data[1], nullptr, nullptr);
     if (!element)
         return;
     Sel_UnhighlightItem(point);
-    Sel_Unlink(list, point);
-    Sel_ReleaseItem(point);
-    Sel_Append(list, element);
+    SelList_Unlink(list, point);
+    SelList_ReleaseItem(point);
+    SelList_Append(list, element);
     if (Snap_IsObjectSnapOn(w) && w->command) {
         const int32_t range = Snap_RangeWorld(w);
         Sel_SnapCursorToItem(w, w->command->point1.x, w->command->point1.y, range, element);

@@ -65,18 +65,18 @@ protected:
         ApListUiTest::SetUp();
         lib = Obj_DesignCapDefs(f.w, 0);
         items = Node_NewList();
-        selection = Sel_NewList();
+        selection = SelList_NewList();
         f.w->view->selections[0] = selection;
         f.w->editorMode = kEditorCam;
     }
     void TearDown() override
     {
         f.w->view->selections[0] = nullptr;
-        Sel_FreeList(selection);
+        SelList_FreeList(selection);
         Item_DeleteList(f.w, items, 0);
         ApListUiTest::TearDown();
     }
-    void select(Item* item) { Sel_Append(selection, Sel_NewItem(1, nullptr, item, nullptr, nullptr)); }
+    void select(Item* item) { SelList_Append(selection, SelList_NewItem(1, nullptr, item, nullptr, nullptr)); }
     Item* line(int32_t aperture, int32_t width, std::vector<GeomPoint> at)
     {
         SList* v = Node_NewList();
@@ -153,7 +153,7 @@ TEST_F(CapBuildTest, TheGeneratorNeverAnswersATakenName)
     select(l);
     EXPECT_EQ(CapBuild_Build(f.w, 0, "acap0005"), 0) << "no definition under a taken name";
     EXPECT_EQ(Obj_FindCapDef(lib, "acap0005")->items->count, 0);
-    EXPECT_TRUE(Sel_IsEmpty(selection));
+    EXPECT_TRUE(SelList_IsEmpty(selection));
 }
 
 TEST_F(CapBuildTest, SquareApertureLinesBecomeSweptPolygons)
@@ -167,7 +167,7 @@ TEST_F(CapBuildTest, SquareApertureLinesBecomeSweptPolygons)
     EXPECT_EQ(dump.find("1 f"), std::string::npos) << "no line is left:\n" << dump;
     EXPECT_EQ(dump, "32 f1 -55,-95 55,-95 55,-105 -55,-105 -55,-95\n"
                     "32 f1 -55,-5 -55,105 -45,105 -45,-5 -55,-5\n");
-    EXPECT_TRUE(Sel_IsEmpty(selection)) << "the build empties the selection";
+    EXPECT_TRUE(SelList_IsEmpty(selection)) << "the build empties the selection";
 }
 
 // The line is selected first, yet it must come after the polygon with the void, or the void
@@ -196,7 +196,7 @@ TEST_F(CapBuildTest, AFlashCopiesTheApertureOutlineAboutTheOrigin)
     node.x = 1000 * kMil;
     node.y = 1000 * kMil;
     node.aperture = d10;
-    Sel_Append(selection, Sel_NewItem(6, &node, nullptr, nullptr, nullptr));
+    SelList_Append(selection, SelList_NewItem(6, &node, nullptr, nullptr, nullptr));
     ASSERT_EQ(CapBuild_Build(f.w, 0, "FLASH"), 1);
     const CapDef* def = Obj_FindCapDef(lib, "FLASH");
     ASSERT_GT(def->items->count, 0) << "the outline of D10";
@@ -232,10 +232,10 @@ TEST_F(CapBuildTest, NothingHappensOutsideTheCamEditorOrWithoutExtents)
     select(line(0, 10 * kMil, {{0, 0}, {100, 0}}));
     f.w->editorMode = kEditorCustomAperture;
     EXPECT_EQ(CapBuild_Build(f.w, 0, "X"), 0);
-    EXPECT_FALSE(Sel_IsEmpty(selection));
+    EXPECT_FALSE(SelList_IsEmpty(selection));
     f.w->editorMode = kEditorCam;
     EXPECT_EQ(CapBuild_Build(f.w, 0, ""), 0);
-    Sel_Clear(selection);
+    SelList_Clear(selection);
     EXPECT_EQ(CapBuild_Build(f.w, 0, "X"), 0);
     EXPECT_EQ(Obj_FindCapDef(lib, "X"), nullptr);
 }

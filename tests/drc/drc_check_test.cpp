@@ -873,7 +873,7 @@ TEST_F(DrcCheckTest, ComponentPinsHaveTheirPadstacksPadOnTheLayer)
     };
     for (const Row& r : {Row{pin, top, bottom, true}, Row{pin, nullptr, bottom, true}, Row{single, top, bottom, true},
                          Row{single, nullptr, top, false}}) {
-        SelItem* s = Sel_NewItem(kSelPin, nullptr, r.pin, r.named, nullptr);
+        SelItem* s = SelList_NewItem(kSelPin, nullptr, r.pin, r.named, nullptr);
         DrcShape shape;
         EXPECT_EQ(Drc_PadGeometry(w, s, r.layer, &shape), r.has);
         if (r.has) {
@@ -881,7 +881,7 @@ TEST_F(DrcCheckTest, ComponentPinsHaveTheirPadstacksPadOnTheLayer)
             EXPECT_EQ(shape.aperture, r.pin == single ? pad_ : Pin_PadApertureOnLayer(r.pin, r.named ? r.named : r.layer));
             EXPECT_EQ(Drc_ShapeClass(shape), 0);
         }
-        Sel_ReleaseItem(s);
+        SelList_ReleaseItem(s);
     }
     Pin_DeleteAll(w, pins);
     Pin_FreeListHeader(pins);

@@ -145,7 +145,7 @@ TEST_F(AttributesMacroSession, PinWithoutNetPicksNothing)
     Cmd_Start(d.w, 381);
     Cmd_SendEvent(d.w, at.x, at.y, kCmdEventPoint);
     EXPECT_EQ(UiResponder_DefaultCount(), 0) << "no dialog";
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(d.w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(d.w)));
     EXPECT_EQ(d.w->command->commandId, 381) << "the command waits for the next pick";
     Cmd_SendEvent(d.w, 0, 0, kCmdEventEnd);
     EXPECT_EQ(d.w->command->commandId, 0);

@@ -589,7 +589,7 @@ TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
     EXPECT_EQ(vias(b_), 0);
     EXPECT_EQ(vias(c_), 0);
     EXPECT_NE(Net_FindByName(w_, "NETB"), nullptr);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
 }
 
 // A via on a negative plane joins the plane area it stands in when its padstack has no pad there

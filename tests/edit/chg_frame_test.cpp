@@ -90,7 +90,7 @@ TEST_F(ChgFrameTest, DcodeChosenInTheListGoesToThePickedLineInOneUndoStep)
     const std::string index = "ap=" + std::to_string(Dcode_NumberToIndex(kFrameRound));
     EXPECT_NE(Dump_Design(w_).find(lineWith(index.c_str())), std::string::npos) << Dump_Diff(before, Dump_Design(w_));
     EXPECT_EQ(w_->command->commandId, kChgCmdDcode) << "the command stays for the next selection";
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     Undo_UndoStep(w_);
     EXPECT_EQ(Dump_Design(w_), before) << Dump_Diff(before, Dump_Design(w_));
@@ -101,10 +101,10 @@ TEST_F(ChgFrameTest, CancelOfTheListOnlyLetsTheSelectionGo)
     Pstk_MarkUsed(w_);
     const std::string before = Dump_Design(w_);
     pickLine(kChgCmdDcode);
-    EXPECT_FALSE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_FALSE(SelList_IsEmpty(Sel_CurrentList(w_)));
     UiResponder_Press(UiResponder_AnswerDialog("DCODE_DLG"), kListCancel);
     back();
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     EXPECT_EQ(Dump_Design(w_), before) << Dump_Diff(before, Dump_Design(w_));
     back();
     EXPECT_EQ(w_->command->commandId, 0) << "Back with an empty selection ends the command";
@@ -137,9 +137,9 @@ TEST_F(ChgFrameTest, WithMultipleSelectionASecondClickDropsTheObject)
     Cmd_Start(w_, kEditCmdMultiple);
     Cmd_SendEvent(w_, 5000, 0, kCmdEventPoint);
     Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);
-    EXPECT_EQ(Sel_Count(Sel_CurrentList(w_)), 2);
+    EXPECT_EQ(SelList_Count(Sel_CurrentList(w_)), 2);
     Cmd_SendEvent(w_, 5000, 0, kCmdEventPoint);
-    EXPECT_EQ(Sel_Count(Sel_CurrentList(w_)), 1);
+    EXPECT_EQ(SelList_Count(Sel_CurrentList(w_)), 1);
     EXPECT_NE(prompt_.find("[multiple]"), std::string::npos) << prompt_;
 }
 

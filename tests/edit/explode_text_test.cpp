@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
         Model_Services().restore(saved_);
         Msg_CloseCatalog();
@@ -79,7 +79,7 @@ protected:
     }
     void explodeTheText()
     {
-        Sel_Append(Sel_CurrentList(f_.w), Sel_NewItem(kSelObject, Dsn_Items(f_.w), text_, nullptr, nullptr));
+        SelList_Append(Sel_CurrentList(f_.w), SelList_NewItem(kSelObject, Dsn_Items(f_.w), text_, nullptr, nullptr));
         Explode_Selection(f_.w, -1);
     }
 

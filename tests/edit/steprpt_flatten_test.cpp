@@ -40,7 +40,7 @@ protected:
         // The NC layer's elements are the NC module's to free; its model services are not here.
         Nc_FreeElementList(f_.w, f_.nc, &f_.nc->ncElements);
         Fixture_Destroy(&f_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
     // A 2 x 3 grid: the object's own place and five offsets.
     int addGridImage()

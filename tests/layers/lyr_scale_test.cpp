@@ -186,7 +186,7 @@ TEST_F(LayerOpsTest, FlattenedCopyTurnsTextsIntoTheirStrokesAndKeepsATextWhoseFo
 
 TEST_F(LayerOpsTest, CopyToListNamesEveryNewFlashAndObject)
 {
-    SelList* made = Sel_NewList();
+    SelList* made = SelList_NewList();
     ASSERT_EQ(Lyr_CopyLayerToList(w_, 3, 9, made), 1);
     int flashes = 0;
     int objects = 0;
@@ -194,7 +194,7 @@ TEST_F(LayerOpsTest, CopyToListNamesEveryNewFlashAndObject)
         (s->kind == kSelNode ? flashes : objects)++;
     EXPECT_EQ(flashes, 2) << "the bottom layer's live flashes: a free one and SIG's";
     EXPECT_EQ(objects, 0);
-    Sel_FreeList(made);
+    SelList_FreeList(made);
 }
 
 } // namespace

@@ -260,11 +260,11 @@ TEST_F(NcToGerberTest, ASelectedElementOrHitBecomesPhotoplotDataInTheList)
     Nc_AddPoint(path, kNcExtract, 1000, 0);
     Nc_AppendElement(layer_, path);
     Layer* target = Layer_GetOrCreate(w_->layers, 1);
-    SelList* made = Sel_NewList();
-    SelItem* element = Sel_NewItem(45, layer_, path, nullptr, nullptr);
-    SelItem* hit = Sel_NewItem(46, layer_, drill, drill->points->head, nullptr);
-    SelItem* notHit = Sel_NewItem(46, layer_, path, plunge, nullptr);
-    SelItem* other = Sel_NewItem(1, nullptr, nullptr, nullptr, nullptr);
+    SelList* made = SelList_NewList();
+    SelItem* element = SelList_NewItem(45, layer_, path, nullptr, nullptr);
+    SelItem* hit = SelList_NewItem(46, layer_, drill, drill->points->head, nullptr);
+    SelItem* notHit = SelList_NewItem(46, layer_, path, plunge, nullptr);
+    SelItem* other = SelList_NewItem(1, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(NcGerber_SelItemToGerber(w_, nullptr, element, target), 0) << "no list";
     EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, nullptr, target), 0);
     EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, element, nullptr), 0);
@@ -273,12 +273,12 @@ TEST_F(NcToGerberTest, ASelectedElementOrHitBecomesPhotoplotDataInTheList)
     EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, hit, target), 1);
     EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, notHit, target), 0);
     EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, other, target), 0);
-    EXPECT_EQ(Sel_Count(made), 2) << "one line and one flash";
+    EXPECT_EQ(SelList_Count(made), 2) << "one line and one flash";
     EXPECT_EQ(items(target).size(), 1u);
     EXPECT_EQ(flashes(target).size(), 1u);
     for (SelItem* i : {element, hit, notHit, other})
-        Sel_ReleaseItem(i);
-    Sel_FreeList(made);
+        SelList_ReleaseItem(i);
+    SelList_FreeList(made);
     freeSelections();
 }
 

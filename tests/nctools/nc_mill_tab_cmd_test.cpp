@@ -280,12 +280,12 @@ TEST_F(NcMillTabTest, ChangeMillTabChangesEverySelectedTabOfAPath)
                          {kNcExtract, 2000000, 1000000}});
     NcPoint* first = static_cast<NcPoint*>(e->points->head)->next;
     for (NcPoint* p : {first, first->next})
-        Sel_Append(Sel_CurrentList(w_), Sel_NewItem(kSelNcPoint, layer_, e, p, nullptr));
+        SelList_Append(Sel_CurrentList(w_), SelList_NewItem(kSelNcPoint, layer_, e, p, nullptr));
     EXPECT_EQ(NcTools_ChangeMillTab(w_, 77), 0) << "no such definition";
     EXPECT_EQ(NcTools_ChangeMillTab(w_, other_->number), 1);
     EXPECT_EQ(first->tab, other_->number);
     EXPECT_EQ(first->next->tab, other_->number);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Undo_UndoStep(w_);
     EXPECT_EQ(first->tab, tab_->number);
     EXPECT_EQ(first->next->tab, tab_->number);

@@ -61,7 +61,7 @@ protected:
         Nc_AppendElement(layer_, e);
         return e;
     }
-    int selected() { return Sel_Count(Sel_CurrentList(w_)); }
+    int selected() { return SelList_Count(Sel_CurrentList(w_)); }
 };
 
 // ---- Add Drill Hit ----

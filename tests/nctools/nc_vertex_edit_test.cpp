@@ -73,7 +73,7 @@ protected:
         tab_->tabSize = 20 * K;
         for (SelList*& list : w_->view->selections)
             if (!list)
-                list = Sel_NewList();
+                list = SelList_NewList();
     }
     void TearDown() override
     {

@@ -557,12 +557,12 @@ TEST_F(DrawsToFlash, ExplodeMakesStandardFlashesOfCustomRectanglesAndCircles)
     SelList*& current = w->view->selections[w->editorMode & 7];
     const bool own = current == nullptr;
     if (own)
-        current = Sel_NewList();
+        current = SelList_NewList();
     for (NodeRef* r = layer->nodeRefs->head; r; r = r->next)
-        Sel_AddCurrentUnique(w, Sel_NewItem(kSelNode, r->node, nullptr, nullptr, nullptr));
+        Sel_AddCurrentUnique(w, SelList_NewItem(kSelNode, r->node, nullptr, nullptr, nullptr));
     Explode_Selection(w, -1);
     if (own) {
-        Sel_FreeList(current);
+        SelList_FreeList(current);
         current = nullptr;
     }
     std::map<int32_t, Flash> byX;

@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
 
     Item* line(std::initializer_list<GeomPoint> points)

@@ -195,10 +195,10 @@ TEST_F(RasterToVector, InMultipleModeAPickOnASelectedAreaDropsIt)
     w->interactive = 0;
     Cmd_Start(w, 664);
     Cmd_SendEvent(w, 100 * kMil, 500 * kMil, kCmdEventPoint);
-    ASSERT_EQ(Sel_Count(Sel_CurrentList(w)), 1);
+    ASSERT_EQ(SelList_Count(Sel_CurrentList(w)), 1);
     w->view->cursorMode |= kEditModeMultiple;
     Cmd_SendEvent(w, 100 * kMil, 500 * kMil, kCmdEventPoint);
-    EXPECT_EQ(Sel_Count(Sel_CurrentList(w)), 0);
+    EXPECT_EQ(SelList_Count(Sel_CurrentList(w)), 0);
     w->view->cursorMode &= static_cast<uint8_t>(~kEditModeMultiple);
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
 }
@@ -244,7 +244,7 @@ TEST_F(RasterToVector, CancelDropsTheSelectionAndChangesNothing)
     Cmd_SendEvent(w, 100 * kMil, 500 * kMil, kCmdEventPoint);
     UiResponder_AnswerBox("*", kIdCancel);
     Cmd_SendEvent(w, 0, 0, kCmdEventBack);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w)));
     const std::vector<Item*> left = polygonsOn(Dsn_Of(w)->items);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0], a);
@@ -375,7 +375,7 @@ TEST_F(RasterToVectorMeter, TheUsersCancelSkipsOnlyThatArea)
     Cmd_Start(w, 664);
     Cmd_SendEvent(w, 50 * kMil, 50 * kMil, kCmdEventPoint);
     Cmd_SendEvent(w, 1050 * kMil, 50 * kMil, kCmdEventPoint);
-    ASSERT_EQ(Sel_Count(Sel_CurrentList(w)), 2);
+    ASSERT_EQ(SelList_Count(Sel_CurrentList(w)), 2);
     UiResponder_AnswerBox(Msg_GetText(701, 2), kIdOk);
     UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
     Cmd_SendEvent(w, 0, 0, kCmdEventBack);

@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         Ui_SetMessageBoxBackend(nullptr);
-        Sel_ReleasePool(); // the picks' items kept for reuse
+        SelList_ReleasePool(); // the picks' items kept for reuse
         DesignTest::TearDown();
     }
     Item* line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ap)

@@ -171,10 +171,10 @@ void take(Workspace* w, const PlacedComp* c, Pin* pin, const Take& t)
 {
     if (t.via) {
         Pin_SetPadstack(pin, mirroredComp(c) ? Pstk_FindOrCreateMirrored(w, t.via->padstack) : t.via->padstack);
-        Sel_SelectItem(w, Sel_NewItem(kSelVia, t.viaList, t.via, nullptr, nullptr));
+        EditSel_SelectItem(w, SelList_NewItem(kSelVia, t.viaList, t.via, nullptr, nullptr));
     } else {
         Pin_SetSingleAperture(pin, t.node->aperture);
-        Sel_SelectItem(w, Sel_NewItem(kSelNode, t.node, nullptr, t.node->layer, nullptr));
+        EditSel_SelectItem(w, SelList_NewItem(kSelNode, t.node, nullptr, t.node->layer, nullptr));
     }
     Pin_SetNet(pin, t.net);
 }
@@ -196,7 +196,7 @@ bool takeExact(Workspace* w, const PlacedComp* c, const Pin* pin, const Take& t)
     return padExact(w, c, pin->aperture, t.node->aperture);
 }
 
-void dropTaken(Workspace* w) { Sel_ClearCurrent(w, 1); }
+void dropTaken(Workspace* w) { EditSel_ClearCurrent(w, 1); }
 
 // The question of an inexact match: Yes, Always (asks no more) or No.
 bool acceptInexact(Workspace* w)
@@ -377,7 +377,7 @@ int AddPart_ConnectPins(Workspace* w, PlacedComp* c, const char* refdes, const c
         return 0;
     if (selection(w) && selection(w)->first)
         Xf_EditSelectionQuiet(w, Edit_CurrentTransform(w), 6, 4);
-    Sel_ClearCurrent(w, 0);
+    EditSel_ClearCurrent(w, 0);
     AddPart_SetTexts(c, refdes, devname);
     moveToRefLayers(w, c);
     return 1;

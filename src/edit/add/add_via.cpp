@@ -234,7 +234,7 @@ void pointEvent(Workspace* w, GeomPoint p)
     const std::vector<Net*> nets = TouchingNets(w, p, w->view->currentPadstack).find();
     Sel_EmptyCurrent(w);
     for (Net* n : nets)
-        Sel_AddCurrentUnique(w, Sel_NewItem(kSelNet, n, nullptr, nullptr, nullptr));
+        Sel_AddCurrentUnique(w, SelList_NewItem(kSelNet, n, nullptr, nullptr, nullptr));
     if (nets.size() >= 2) {
         if (!w->interactive)
             return; // the recorded answer follows as its own operation

@@ -55,7 +55,7 @@ void record(const Target& t, Item* item)
         return;
     arcsdetail::drawItem(t.w, item);
     if (t.made)
-        Sel_Append(t.made, arcsdetail::selItemOf(t.w, item));
+        SelList_Append(t.made, arcsdetail::selItemOf(t.w, item));
 }
 
 int makeLine(const Target& t, const ArcPoint* p, int count, int k)
@@ -237,7 +237,7 @@ int Arcs_ConvertSelectionOp(Workspace* w, int32_t type)
     // A cancelled conversion takes the whole step back, joins included.
     if (Join_SelectionToLines(w, selection, 1, kArcsJoinTolerance) && !Arcs_ConvertList(w, selection, type, 0, 0))
         Undo_UndoAndForget(w);
-    Sel_Clear(selection);
+    SelList_Clear(selection);
     return 1;
 }
 

@@ -122,7 +122,7 @@ PickFilter* newPieceFilter(Workspace* w, bool arcs)
 
 SelItem* selItemOf(Workspace* w, Item* item)
 {
-    return Sel_NewItem(kSelObject, listHolding(w, item), item, nullptr, nullptr);
+    return SelList_NewItem(kSelObject, listHolding(w, item), item, nullptr, nullptr);
 }
 
 } // namespace arcsdetail

@@ -50,7 +50,7 @@ void endApply(Workspace* w, SelList* sel)
 {
     Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
-    Sel_Clear(sel);
+    SelList_Clear(sel);
     App_SetModified(w);
 }
 
@@ -259,7 +259,7 @@ int Chg_ClearSelectionOp(Workspace* w)
         return 0;
     Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
-    Sel_Clear(sel);
+    SelList_Clear(sel);
     return 1;
 }
 

@@ -227,7 +227,7 @@ int Edit_ApplyAttrToSelectionOp(Workspace* w, int property)
     }
     Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
-    Sel_Clear(sel);
+    SelList_Clear(sel);
     return changed ? 1 : 0;
 }
 

@@ -145,7 +145,7 @@ int dropRightAngleOnly(Workspace* w)
             continue;
         }
         Disp_DrawSelItem(w, i, 0);
-        i = Sel_DropItem(list, i);
+        i = EditSel_DropItem(list, i);
         dropped = 1;
     }
     return dropped;

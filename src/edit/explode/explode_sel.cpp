@@ -66,9 +66,9 @@ void dropMembersOfSelectedNets(SelList* sel)
             named = named || n == net;
         if (net && !named)
             nets.push_back(net);
-        if (named && Sel_Unlink(sel, s)) {
+        if (named && SelList_Unlink(sel, s)) {
             Sel_UnhighlightItem(s);
-            Sel_ReleaseItem(s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
@@ -78,9 +78,9 @@ void dropMembersOfSelectedNets(SelList* sel)
         bool named = false;
         for (const void* n : nets)
             named = named || (owner && n == owner);
-        if (named && Sel_Unlink(sel, s)) {
+        if (named && SelList_Unlink(sel, s)) {
             Sel_UnhighlightItem(s);
-            Sel_ReleaseItem(s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
@@ -310,7 +310,7 @@ void Explode_Net(Workspace* w, Net* net, int dropFills)
 int Explode_Selection(Workspace* w, int32_t)
 {
     SelList* sel = w ? Sel_CurrentList(w) : nullptr;
-    if (Sel_IsEmpty(sel))
+    if (SelList_IsEmpty(sel))
         return 0;
     const bool nonUndoable = holdsNetsOrPolygons(sel);
     if (nonUndoable) {
@@ -323,7 +323,7 @@ int Explode_Selection(Workspace* w, int32_t)
     while (SelItem* s = Sel_RemoveFirst(sel)) {
         Sel_UnhighlightItem(s);
         explodeItem(w, s, &cache);
-        Sel_ReleaseItem(s);
+        SelList_ReleaseItem(s);
     }
     if (nonUndoable)
         Undo_PopTag(w);

@@ -56,7 +56,7 @@ int Vtx_DeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* v
 int Edit_AddVertexOnSegment(Workspace* w, SelItem* item, GeomPoint at)
 {
     VtxParts p;
-    if (!Sel_VertexParts(item, &p) || !p.vertex)
+    if (!EditSel_VertexParts(item, &p) || !p.vertex)
         return 0;
     if (p.kind != kSelSegment && p.kind != kSelPolySegment && p.kind != kSelVoidSegment)
         return 0;

@@ -114,12 +114,12 @@ void moveHighlighted(Workspace* w, Item* owner, Item* parent, SList* list, int c
 int moveTrial(Workspace* w, const SelItem* item, int code, const XfTransform& t, bool* merge)
 {
     VtxTrial trial;
-    if (!Sel_CopyForTrial(w, item, &trial))
+    if (!EditSel_CopyForTrial(w, item, &trial))
         return 0;
     if (!trial.item)
         return 1;
     VtxParts p;
-    Sel_VertexParts(trial.item, &p);
+    EditSel_VertexParts(trial.item, &p);
     moveHighlighted(nullptr, p.voidItem ? p.voidItem : p.object, p.voidItem ? p.object : nullptr, p.vertices, code, t);
     GeomPoint crossing{};
     int check = Xf_PolygonCheck(w, p.object, &crossing);
@@ -135,7 +135,7 @@ int moveTrial(Workspace* w, const SelItem* item, int code, const XfTransform& t,
 int moveVertices(Workspace* w, SelItem* item, int code)
 {
     VtxParts p;
-    if (!Sel_VertexParts(item, &p) || !p.vertices)
+    if (!EditSel_VertexParts(item, &p) || !p.vertices)
         return 0;
     const XfTransform t = Edit_VertexTransform(w);
     bool merge = false;
@@ -195,7 +195,7 @@ int breakLine(Workspace* w, SList* items, Item* line)
 int deleteVertices(Workspace* w, SelItem* item, int code)
 {
     VtxParts p;
-    if (!Sel_VertexParts(item, &p) || !p.vertices)
+    if (!EditSel_VertexParts(item, &p) || !p.vertices)
         return 0;
     if (p.kind == kSelSegment)
         return code == kXfDeleteSegment ? breakLine(w, p.objectList, p.object) : 0;

@@ -207,11 +207,11 @@ SelItem* xf_detail::transformSymbolMark(Workspace* w, const SelItem* s, int code
         return nullptr;
     if (s->kind == kSelDrillSeqMark && s->data[0] == &symbol->drillSeqFirst) {
         NcDrillSequence* copy = Xf_TransformDrillSeq(w, symbol, static_cast<NcDrillSequence*>(s->data[1]), code);
-        return copy ? Sel_NewItem(s->kind, s->data[0], copy, nullptr, nullptr) : nullptr;
+        return copy ? SelList_NewItem(s->kind, s->data[0], copy, nullptr, nullptr) : nullptr;
     }
     if (s->kind == kSelDrillHit && s->data[0] == &symbol->drillFirst) {
         NcSymbolDrill* copy = Xf_TransformDrillSymbol(w, symbol, static_cast<NcSymbolDrill*>(s->data[1]), code);
-        return copy ? Sel_NewItem(s->kind, s->data[0], copy, nullptr, nullptr) : nullptr;
+        return copy ? SelList_NewItem(s->kind, s->data[0], copy, nullptr, nullptr) : nullptr;
     }
     return nullptr;
 }

@@ -71,7 +71,7 @@ SelItem* xf_detail::transformPanelImage(Workspace* w, const SelItem* s, int code
         made->highlight = 0;
         made->x = at.x, made->y = at.y;
         Pnl_ImageInsert(w, panel, made);
-        copy = Sel_NewItem(kSelImage, s->data[0], made, nullptr, nullptr);
+        copy = SelList_NewItem(kSelImage, s->data[0], made, nullptr, nullptr);
         break;
     }
     case kXfDelete:
@@ -113,7 +113,7 @@ SelItem* xf_detail::transformSymbolInstance(Workspace* w, const SelItem* s, int 
             NcSym_BuildDrills(w, e->layer, made);
         NcSym_LinkInstance(w, made);
         redrawForVents(w, panel);
-        return Sel_NewItem(kSelSymbolInstance, s->data[0], made, nullptr, nullptr);
+        return SelList_NewItem(kSelSymbolInstance, s->data[0], made, nullptr, nullptr);
     }
     case kXfDelete:
         // The drill paths' copies first (journalled, so that undo links them to the hits again).

@@ -57,7 +57,7 @@ struct Output {
         if (NetNode* n = Node_Create(w, nodes, at.x, at.y, attr.layer, dcode, nullptr, enter)) {
             Node_SetImage(n, image);
             if (made)
-                Sel_Append(made, Sel_NewItem(kSelNode, n, nullptr, attr.layer, nullptr));
+                SelList_Append(made, SelList_NewItem(kSelNode, n, nullptr, attr.layer, nullptr));
         }
     }
     void vertex(GeomPoint at)
@@ -93,7 +93,7 @@ struct Output {
     {
         Item_SetTag(item, image);
         if (made)
-            Sel_Append(made, Sel_NewItem(kSelLayerObject, items, item, nullptr, attr.layer));
+            SelList_Append(made, SelList_NewItem(kSelLayerObject, items, item, nullptr, attr.layer));
     }
 };
 
