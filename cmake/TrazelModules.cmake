@@ -115,7 +115,7 @@ set(TRAZEL_PREFIX_GUESTS
   "ncdata|Undo"
   "paneldata|Xf"
   "panel|Pnl PeGeom"
-  "apertures|Layer Obj"
+  "apertures|Layer"
   "polyengine|Vtx"
   "designdlg|Attr Note Pstk"
   "polygons|Vtx"

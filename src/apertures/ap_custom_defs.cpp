@@ -274,7 +274,7 @@ GeomPoint ApCustom::GetContactPoint(int32_t x, int32_t y) const
     return GeomPoint{x, y};
 }
 
-SList* Obj_ItemsToPolygons(Workspace*, const SList* items)
+SList* Ap_ItemsToPolygons(Workspace*, const SList* items)
 {
     if (!items || items->count == 0)
         return nullptr;
@@ -286,9 +286,9 @@ SList* Obj_ItemsToPolygons(Workspace*, const SList* items)
 
 // The voids join the new list without journal entries: the list is the caller's new one, and an
 // entry naming it would outlive it once the caller frees it.
-SList* Obj_ItemsToPolygonsWithVoids(Workspace* w, const SList* items)
+SList* Ap_ItemsToPolygonsWithVoids(Workspace* w, const SList* items)
 {
-    SList* polygons = Obj_ItemsToPolygons(w, items);
+    SList* polygons = Ap_ItemsToPolygons(w, items);
     Item* last = Item_Last(polygons);
     for (Item* item = Item_First(polygons); item; item = item == last ? nullptr : item->next) {
         SList* voids = Item_GetPolyVoids(item, 0);
@@ -303,12 +303,12 @@ SList* Obj_ItemsToPolygonsWithVoids(Workspace* w, const SList* items)
     return polygons;
 }
 
-int Obj_FlattenCapDef(Workspace* w, CapDef* def)
+int Ap_FlattenCapDef(Workspace* w, CapDef* def)
 {
     if (!def || !def->items || def->items->count == 0)
         return 0;
     Undo_PushTag(w, 0);
-    SList* polygons = Obj_ItemsToPolygonsWithVoids(w, def->items);
+    SList* polygons = Ap_ItemsToPolygonsWithVoids(w, def->items);
     Undo_PopTag(w);
     if (!polygons)
         return 0;

@@ -89,7 +89,7 @@ void Ap_RegisterModule()
     Dcode_RegisterUndoKinds();
     Dcode_RegisterOperations();
     ApList_RegisterOperations();
-    Obj_RegisterCentroidOp();
+    Ap_RegisterCentroidOp();
     Ap_RegisterTableCommand();
     Ws_RegisterService(kWsSlotDcodeTable, WsService{tableConstruct, tableClear, tableDestroy});
     Ws_RegisterService(kWsSlotTempApertures, WsService{tempConstruct, tempClear, tempDestroy});

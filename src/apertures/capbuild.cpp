@@ -250,7 +250,7 @@ void fillDefinition(Workspace* w, CapDef* def, const SelList* selection, GeomPoi
         if (!hasVoid(s))
             convertItem(w, def, s, centre);
     if (convert)
-        Obj_FlattenCapDef(w, def);
+        Ap_FlattenCapDef(w, def);
 }
 
 uint8_t buildOp(Workspace* w, const CmdOpCall& c) { return CapBuild_Build(w, c.a[0], c.text); }

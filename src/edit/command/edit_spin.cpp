@@ -136,7 +136,7 @@ int Edit_CapConvertToPolygons(Workspace* w)
     int result = 0;
     int message = 39;
     if (items && items->count > 0) {
-        result = Obj_FlattenCapDef(w, def);
+        result = Ap_FlattenCapDef(w, def);
         message = result ? 46 : 40;
         if (result)
             App_SetModified(w);
