@@ -258,10 +258,10 @@ void Fab_AddItem(Workspace* w, const Item* item, const PlacedComp* placement, co
     case kItemText: {
         DrawAttr attr;
         Item_GetDrawAttr(item, &attr);
-        SList* strokes = Text_ItemToStrokes(w, &attr, item, nullptr, nullptr, 0);
+        SList* strokes = TextLayout_ItemToStrokes(w, &attr, item, nullptr, nullptr, 0);
         for (const Item* it = Item_First(strokes); it; it = it->next)
             Fab_AddItem(w, it, placement, table, orientation, copper);
-        Text_FreeStrokes(w, strokes);
+        TextLayout_FreeStrokes(w, strokes);
         return;
     }
     case kItemPolygon: {
@@ -389,11 +389,11 @@ void addWalk(Workspace* w, ObjWalk* walker, const ObjHit* hit, int32_t layer, in
         break;
     case kItemText: {
         DrawAttr attr{walker->layer, hit->aperture, hit->fill, hit->width};
-        SList* strokes = Text_ToStrokes(w, &attr, hit->text, &hit->style, hit->tsx, hit->tsy, hit->tex, hit->tey,
+        SList* strokes = TextLayout_ToStrokes(w, &attr, hit->text, &hit->style, hit->tsx, hit->tsy, hit->tex, hit->tey,
                                         nullptr, nullptr, 0);
         for (const Item* it = Item_First(strokes); it; it = it->next)
             Fab_AddItem(w, it, nullptr, table, orientation, copper);
-        Text_FreeStrokes(w, strokes);
+        TextLayout_FreeStrokes(w, strokes);
         return;
     }
     case kItemPolygon: {

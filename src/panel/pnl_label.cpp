@@ -27,7 +27,7 @@ TextStyle labelStyle(Workspace* w, int32_t height)
     TextStyle s = w->settings ? w->settings->textStyle : TextStyle{};
     s.prev = s.next = nullptr;
     s.useCount = 0;
-    s.font = Font_GetByName(w, kFontDefaultName);
+    s.font = LibFont_GetByName(w, kFontDefaultName);
     s.height = height;
     s.rotation = 0.0;
     s.slant = 0.0;

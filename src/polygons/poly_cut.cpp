@@ -140,7 +140,7 @@ PEGeom textShape(Workspace* w, const Item* item)
 {
     DrawAttr attr{};
     Item_GetDrawAttr(item, &attr);
-    SList* strokes = Text_ItemToStrokes(w, &attr, item, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(w, &attr, item, nullptr, nullptr, kTextAdvance);
     if (!strokes)
         return nullptr;
     PEGeom list = KyvexPE_NewPEList();
@@ -150,7 +150,7 @@ PEGeom textShape(Workspace* w, const Item* item)
             Poly_AddGeom(list, g);
             any = true;
         }
-    Text_FreeStrokes(w, strokes);
+    TextLayout_FreeStrokes(w, strokes);
     if (!any) {
         Poly_DeleteGeom(list);
         return nullptr;

@@ -53,10 +53,10 @@ void drawLabels(Workspace* w, const ZzPreview& preview, const DrawAttr& attr)
             Layer_FormatLabel(layer, label, sizeof label);
             const GeomPoint at = cell.label;
             SList* strokes =
-                Text_ToStrokes(w, &attr, label, &style, at.x, at.y, at.x, at.y, nullptr, nullptr, kTextAdvance);
+                TextLayout_ToStrokes(w, &attr, label, &style, at.x, at.y, at.x, at.y, nullptr, nullptr, kTextAdvance);
             for (const Item* stroke = Item_First(strokes); stroke; stroke = stroke->next)
                 Disp_DrawItem(ctx, stroke, rows);
-            Text_FreeStrokes(w, strokes);
+            TextLayout_FreeStrokes(w, strokes);
         }
     });
 }

@@ -93,9 +93,9 @@ TEST_F(ExplodeText, TextBecomesItsStrokeLinesAsOneUndoableStep)
 {
     DrawAttr a {};
     Item_GetDrawAttr(text_, &a);
-    SList* strokes = Text_ItemToStrokes(f_.w, &a, text_, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(f_.w, &a, text_, nullptr, nullptr, kTextAdvance);
     const std::vector<std::string> expected = linePoints(strokes, f_.silk);
-    Text_FreeStrokes(f_.w, strokes);
+    TextLayout_FreeStrokes(f_.w, strokes);
     ASSERT_EQ(expected.size(), 7u) << "H is three strokes, i and ! two each (a stem and a dot)";
 
     std::vector<std::string> made;

@@ -113,7 +113,7 @@ int phaseFromModes(const Workspace* w)
 // The font of the font change: a stroke font draws with the current D-code.
 void changeFont(Workspace* w)
 {
-    FontRec* font = Font_SelectDialog(w, kFontSortName, 0);
+    FontRec* font = LibFont_SelectDialog(w, kFontSortName, 0);
     if (!font) {
         Cmd_RunOp(w, kOpTxtClearSel, 0, 0, 0, 0, 0, nullptr);
         return;

@@ -61,7 +61,7 @@ int32_t stringLength(Workspace* w, const TextStyle& style, const char* text)
     FontRec* font = style.font;
     if (!font || (!(font->flags & kFontLoaded) && !Model_Services().fontLoad(w, font)))
         return -1;
-    return Text_BlockWidth(text, &style, nullptr);
+    return TextLayout_BlockWidth(text, &style, nullptr);
 }
 
 void finish(Workspace* w, SelList* sel, bool empty)

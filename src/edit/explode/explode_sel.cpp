@@ -218,14 +218,14 @@ int Explode_Text(Workspace* w, SList* list, Item* text)
         return 0;
     DrawAttr attr{};
     Item_GetDrawAttr(text, &attr);
-    SList* strokes = Text_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
     if (!strokes)
         return 0;
     const TextStyle* style = Item_TextGetStyle(text);
     if (!Item_First(strokes)) {
         if (style && style->font && !(style->font->flags & kFontLoaded))
             Ui_WarningBox(w, Msg_GetText(kMsgFontModule, kMsgFontNotLoaded), nullptr);
-        Text_FreeStrokes(w, strokes);
+        TextLayout_FreeStrokes(w, strokes);
         return 0;
     }
     for (Item* stroke = Item_First(strokes); stroke; stroke = stroke->next) {

@@ -546,9 +546,9 @@ FontRec* textFont(DxfReader* r, const DxfObject* o)
     Workspace* w = wsOf(r);
     const DxfStyle* s = Dxf_FindStyle(r, o->style.name);
     const DxfFont* f = s && s->font ? s->font : o->style.font;
-    if (f && f->font && Font_Load(w, f->font))
+    if (f && f->font && LibFont_Load(w, f->font))
         return f->font;
-    return w ? Font_FindDefault(w) : nullptr;
+    return w ? LibFont_FindDefault(w) : nullptr;
 }
 
 void emitText(const DxfConvertCall& c, DxfLayer* layer, const TextStyle& style, const DrawAttr& attr,

@@ -431,7 +431,7 @@ void DxfOut_TextLines(DxfWriter* d, const char* text, const TextStyle& s, GeomPo
         line.clear();
         // The text module's line step (nothing moves while the style's font is not loaded).
         GeomPoint next = start, pen = start;
-        Text_NextLine(&s, &next, &pen);
+        TextLayout_NextLine(&s, &next, &pen);
         const int64_t dx = int64_t {next.x} - start.x, dy = int64_t {next.y} - start.y;
         start = next;
         end = {static_cast<int32_t>(std::clamp<int64_t>(end.x + dx, INT32_MIN, INT32_MAX)),

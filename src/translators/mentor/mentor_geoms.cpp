@@ -639,7 +639,7 @@ void Mentor_TextStyle(MentorImport* m, double height, const char* justification,
     if (load)
         f = load->font;
     if (!f)
-        f = Font_FindDefault(m->w);
+        f = LibFont_FindDefault(m->w);
     out->font = f;
     double h = height;
     if (load && load->h != 0)
