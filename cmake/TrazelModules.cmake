@@ -113,17 +113,10 @@ set(TRAZEL_PREFIX_GUESTS
   "dialogs|Bas Ui"
   "model|Ap Dcode Dsn Undo"
   "ncdata|Undo"
-  "paneldata|Xf"
   "panel|Pnl PeGeom"
-  "apertures|Layer"
-  "polyengine|Vtx"
-  "designdlg|Attr Note Pstk"
-  "polygons|Vtx"
-  "designfile|TextVar Tp"
   "analysis|SList GeomNode GeomList BoxNode BoxList ThermalHit ThermalList"
-  "gerber|Fmt"
-  "edit|Cap Obj StepRpt Units Vtx Xf"
-  "shell|CapBuild Cur Pal Pref Sel Snap Ui Units"
+  "edit|StepRpt Xf"
+  "shell|Ui"
 )
 
 # Third-party libraries that may appear only in one platform folder.

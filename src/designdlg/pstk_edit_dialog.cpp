@@ -251,7 +251,7 @@ void close(EditRun& r, int ok)
 void editAttributes(EditRun& r)
 {
     if (Padstack* p = workingOf(r); p && p->attrs)
-        Attr_EditListDialog(r.w, r.d, p->attrs, Msg_GetText(kModule, 5));
+        DesignDlg_AttrEditListDialog(r.w, r.d, p->attrs, Msg_GetText(kModule, 5));
 }
 
 void command(EditRun& r, int id, uint32_t code)
@@ -296,7 +296,7 @@ UiResult editProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPara
 
 int32_t editCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    if (Pstk_EditDialog(w))
+    if (DesignDlg_PstkEditDialog(w))
         App_Redraw(w);
     if (w && w->command)
         w->command->done = 1;
@@ -305,7 +305,7 @@ int32_t editCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-int Pstk_EditDialog(Workspace* w)
+int DesignDlg_PstkEditDialog(Workspace* w)
 {
     if (!Pstk_EditBegin(w))
         return 0;

@@ -462,7 +462,7 @@ int Bridge_Fix(Workspace* w, Layer* mask, Layer* copper, int32_t distance, Box b
     int32_t id = 0, kind = kBridgeReplacedNone, word = -1;
     if (!w || !mask || !copper)
         return kBridgeCannot;
-    const int32_t half = Layer_MaxUsedApertureSize(w, nullptr) / 2;
+    const int32_t half = Dcode_MaxUsedApertureSize(w, nullptr) / 2;
     SelList* s = collect(w, mask, kMaskKinds, grown(box, half));
     const GeomPoint centre{int32_t((int64_t{box.xmin} + box.xmax) / 2), int32_t((int64_t{box.ymin} + box.ymax) / 2)};
     // Only the objects whose nearest point to the result's centre lies in its box belong to it.

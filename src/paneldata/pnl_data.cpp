@@ -562,7 +562,7 @@ void PnlData_AddModelServices()
     s.panelSymbolDefs = visitSymbolDefs;
     // Linked symbol-drill copies and NC copies through a step image are placed here.
     Nc_Services().placeInstancePoint = [](const void* inst, GeomPoint* p) {
-        Xf_SymbolPointToWorld(static_cast<const SymbolInst*>(inst), p);
+        PnlData_SymbolPointToWorld(static_cast<const SymbolInst*>(inst), p);
     };
     Nc_Services().mapImagePoint = [](const Workspace* w, const void* image, GeomPoint* p) {
         Pnl_ImageMapPoint(w, static_cast<const PanelImage*>(image), p);

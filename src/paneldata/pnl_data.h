@@ -295,7 +295,7 @@ void Pnl_PanelSizeBox(Box* out, const PanelContext* panel);
 // without a border).
 void Pnl_RefreshImages(PanelContext* panel);
 
-void Xf_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point);
+void PnlData_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point);
 // The symbol's stored box placed by the instance; all zero for null.
 Box* PnlData_SymInstanceBox(Box* out, Workspace* w, const SymbolInst* inst);
 int PnlData_SymInstanceOnLayer(const SymbolInst* inst, const Layer* layer);

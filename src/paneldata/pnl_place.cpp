@@ -141,7 +141,7 @@ void Pnl_RefreshImages(PanelContext* panel)
     }
 }
 
-void Xf_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point)
+void PnlData_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point)
 {
     if (!inst || !point)
         return;
@@ -161,7 +161,7 @@ Box* PnlData_SymInstanceBox(Box* out, Workspace*, const SymbolInst* inst)
         return out;
     }
     *out = Sym_GetBox(inst->symbol);
-    mapBox(out, [&](GeomPoint* p) { Xf_SymbolPointToWorld(inst, p); });
+    mapBox(out, [&](GeomPoint* p) { PnlData_SymbolPointToWorld(inst, p); });
     return out;
 }
 

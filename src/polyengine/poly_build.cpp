@@ -302,7 +302,7 @@ Item* PolyEng_AddRectangle(Workspace* w, SList* items, const Box& box, int orien
     return PolyEng_AddPolygonIfValid(w, items, list, w->drawAttr, orientation, 1);
 }
 
-SList* Vtx_AppendOrSplitLoop(SList* list, int32_t x, int32_t y, int split)
+SList* PolyEng_AppendOrSplitLoop(SList* list, int32_t x, int32_t y, int split)
 {
     if (!list)
         return nullptr;

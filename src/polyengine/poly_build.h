@@ -53,7 +53,7 @@ Item* PolyEng_AddRectangle(Workspace* w, SList* items, const Box& box, int orien
 // With split set and a vertex before the last within 1 unit of the point: the last vertex goes
 // when that vertex is the last but one, else the vertices after it become a new list, returned
 // (a single vertex is freed instead); the point is not appended. Otherwise the point is appended.
-SList* Vtx_AppendOrSplitLoop(SList* list, int32_t x, int32_t y, int split);
+SList* PolyEng_AppendOrSplitLoop(SList* list, int32_t x, int32_t y, int split);
 
 // The items of the list replaced by their union as polygons, each with the holes the union leaves
 // inside it as its voids, with the first item's DrawAttr, without undo. Polygon items take part with their voids; other items (which need

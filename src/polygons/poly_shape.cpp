@@ -117,7 +117,7 @@ std::vector<Vertex*> spikeVertices(const SList* list)
 bool samePlace(const Vertex* a, const Vertex* b) { return a->x == b->x && a->y == b->y; }
 
 // Whether a clean leaves the ring as it stands, read from the ring alone (most outlines an import
-// cleans are clean already): Vtx_RemoveSpikes finds no window whose ends lie a unit apart, the
+// cleans are clean already): PolyShape_RemoveSpikes finds no window whose ends lie a unit apart, the
 // first round of PolyUnion_RemoveCollinear no place (the first vertex to the one before the last, as a
 // ring) on the line of its neighbours or on its predecessor, and the closing vertex has the point
 // and flag of the first, which Vtx_CloseRing gives it. Of five vertices or more, a ring that passes
@@ -176,7 +176,7 @@ void cleanRounds(SList* list)
 {
     for (int32_t before = list ? list->count + 1 : 0; list && list->count < before && list->count > 0;) {
         before = list->count;
-        Vtx_RemoveSpikes(list);
+        PolyShape_RemoveSpikes(list);
         PolyUnion_RemoveCollinear(list);
         if (cleanLeavesAsIs(list))
             break;
@@ -322,7 +322,7 @@ int32_t PolyShape_MinDistance(Workspace*, const SList* a, const SList* b, Vertex
     return static_cast<int32_t>(best);
 }
 
-void Vtx_RemoveSpikes(SList* list)
+void PolyShape_RemoveSpikes(SList* list)
 {
     if (!list || list->count < 5)
         return;

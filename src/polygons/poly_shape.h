@@ -24,7 +24,7 @@ int32_t PolyShape_MinDistance(Workspace* w, const SList* a, const SList* b, Vert
 
 // Removes the spikes of a closed list of five vertices or more: wherever a vertex p and the one
 // two on (s) lie within a unit of each other, p and the tip between them go.
-void Vtx_RemoveSpikes(SList* list);
+void PolyShape_RemoveSpikes(SList* list);
 // The ring without its spikes and collinear vertices, as a read polygon is cleaned, unless fewer
 // than three vertices would be left (then it stays as it was): 1 when it was cleaned.
 int PolyShape_CleanRing(SList* list);

@@ -199,7 +199,7 @@ Trace traceLoop(const SList* records, SList* a, SList* b, Vertex* start, bool st
         }
         if (v->flag & kUnionWalked)
             break;
-        if (SList* loop = Vtx_AppendOrSplitLoop(out, v->x, v->y, inBox(Vtx_GetPoint(v), bBox))) {
+        if (SList* loop = PolyEng_AppendOrSplitLoop(out, v->x, v->y, inBox(Vtx_GetPoint(v), bBox))) {
             Vtx_Append(loop, v->x, v->y, 0);
             t.split.push_back(loop);
         }

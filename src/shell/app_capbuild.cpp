@@ -172,11 +172,11 @@ void dispatchEvent(Workspace* w, int32_t x, int32_t y, int32_t event)
     }
 }
 
-void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) { CapBuild_Command(w, x, y, event); }
+void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) { App_CapBuildCommand(w, x, y, event); }
 
 } // namespace
 
-void CapBuild_Command(Workspace* w, int32_t x, int32_t y, int32_t event)
+void App_CapBuildCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
     if (!w || !w->command || w->editorMode != kEditorCam)
         return;

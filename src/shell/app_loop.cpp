@@ -194,7 +194,7 @@ int App_OnMouseMove(UiWindow* window, int32_t x, int32_t y, uint32_t keyFlags)
     return 1;
 }
 
-void Cur_MoveByArrowKey(Workspace* w, uint32_t key)
+void App_MoveCursorByArrowKey(Workspace* w, uint32_t key)
 {
     const ShellState* s = app_shell::Find(w);
     services().moveCursorByArrowKey(w, key, s ? s->arrowRepeat : 1);

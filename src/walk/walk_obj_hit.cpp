@@ -200,7 +200,7 @@ void Walk_PlaceHitByComp(const PlacedComp* c, ObjHit* hit)
 
 void Walk_PlaceHitBySymbol(const SymbolInst* inst, ObjHit* hit)
 {
-    placeHit(hit, [inst](GeomPoint* p) { Xf_SymbolPointToWorld(inst, p); }, inst->rotation, 0);
+    placeHit(hit, [inst](GeomPoint* p) { PnlData_SymbolPointToWorld(inst, p); }, inst->rotation, 0);
 }
 
 void Walk_PlaceHitByImage(Workspace* w, const PanelImage* image, ObjHit* hit)
@@ -230,7 +230,7 @@ void Walk_PlaceHitByImage(Workspace* w, const PanelImage* image, ObjHit* hit)
 void Walk_PlaceObjPoint(Workspace* w, const ObjWalk* k, GeomPoint* point)
 {
     if (k->state == 3) {
-        Xf_SymbolPointToWorld(k->symbol, point);
+        PnlData_SymbolPointToWorld(k->symbol, point);
         return;
     }
     if (k->state == 4)

@@ -103,7 +103,7 @@ bool symbolNodes(Workspace* w, PadWalk* k, PadHit* hit)
             k->outer = inst;
             k->inner = n;
             GeomPoint p{n->x, n->y};
-            Xf_SymbolPointToWorld(inst, &p);
+            PnlData_SymbolPointToWorld(inst, &p);
             int32_t aperture = k->rotateApertures ? Walk_RotateAperture(w, n->aperture, inst->rotation) : n->aperture;
             setHit(hit, p, aperture, n->id);
             return true;

@@ -155,7 +155,7 @@ TEST_P(DeleteHighlightedTest, DeletesTheHighlightedVerticesAndUndoRestoresTheDes
     SList* list = c.target == 0 ? f.line->line.vertices : (hole ? voidOutline() : outline());
     Undo_ExpectRoundTrip(f.w, [&] { return unmarkedDump(f.w); }, [&] {
         highlight(list, c.highlighted);
-        EXPECT_EQ(Vtx_DeleteHighlighted(f.w, items, object, hole, list), 1);
+        EXPECT_EQ(Edit_VtxDeleteHighlighted(f.w, items, object, hole, list), 1);
         if (*c.expected) {
             EXPECT_EQ(VertexPointsText(list), c.expected);
             EXPECT_TRUE(VertexRingValid(list));
@@ -182,7 +182,7 @@ TEST_F(VertexEditTest, DeletingALineDownToOneVertexRemovesTheLineFromTheDesign)
 {
     SList* list = f.line->line.vertices;
     highlight(list, {0, 1});
-    Vtx_DeleteHighlighted(f.w, items, f.line, nullptr, list);
+    Edit_VtxDeleteHighlighted(f.w, items, f.line, nullptr, list);
     for (Item* i = Item_First(items); i; i = i->next)
         EXPECT_NE(i, f.line);
 }
@@ -194,7 +194,7 @@ TEST_F(VertexEditTest, APolygonLeftWithOneVertexGoesWithItsEmptiedNetAndUndoBrin
     ASSERT_EQ(plane->next, nullptr) << "the net's only object";
     Undo_ExpectRoundTrip(f.w, [&] { return unmarkedDump(f.w); }, [&] {
         highlight(plane->poly.outline, {0, 1, 2, 3});
-        Vtx_DeleteHighlighted(f.w, f.planes->objects, plane, nullptr, plane->poly.outline);
+        Edit_VtxDeleteHighlighted(f.w, f.planes->objects, plane, nullptr, plane->poly.outline);
         for (Net* n = Net_DesignList(f.w)->head; n; n = n->next)
             EXPECT_NE(n, f.planes) << "the emptied net is deleted";
     });

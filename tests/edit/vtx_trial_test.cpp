@@ -56,8 +56,8 @@ protected:
         EXPECT_EQ(Undo_JournalInfo(f.w, 0).undoEntries, entries) << "nothing of a trial is journalled";
         return result;
     }
-    static int deleteTrial(Workspace* w, GeomPoint) { return Vtx_TryDeleteOnCopy(w); }
-    static int addTrial(Workspace* w, GeomPoint at) { return Vtx_TryAddOnCopy(w, at); }
+    static int deleteTrial(Workspace* w, GeomPoint) { return Edit_VtxTryDeleteOnCopy(w); }
+    static int addTrial(Workspace* w, GeomPoint at) { return Edit_VtxTryAddOnCopy(w, at); }
 
     FixtureDesign f;
     SList* items = nullptr;

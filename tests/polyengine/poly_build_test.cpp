@@ -136,14 +136,14 @@ TEST_F(AddPolygon, ListTurnsToTheRequestedOrientation)
 TEST(AppendOrSplitLoop, ClosingPointSplitsOffTheLoop)
 {
     FreedList path{Test_Ring({{0, 0}, {10, 0}, {10, 10}, {5, 10}}, 1)};
-    SList* loop = Vtx_AppendOrSplitLoop(path.list, 10, 1, 1); // within 1 unit of (10, 0)
+    SList* loop = PolyEng_AppendOrSplitLoop(path.list, 10, 1, 1); // within 1 unit of (10, 0)
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->count, 2);
     EXPECT_EQ(path.list->count, 2);
     Vtx_FreeList(loop, 1);
-    EXPECT_EQ(Vtx_AppendOrSplitLoop(path.list, 0, 0, 1), nullptr);
+    EXPECT_EQ(PolyEng_AppendOrSplitLoop(path.list, 0, 0, 1), nullptr);
     EXPECT_EQ(path.list->count, 1) << "back onto the last but one: the last goes";
-    EXPECT_EQ(Vtx_AppendOrSplitLoop(path.list, 30, 30, 0), nullptr);
+    EXPECT_EQ(PolyEng_AppendOrSplitLoop(path.list, 30, 30, 0), nullptr);
     EXPECT_EQ(path.list->count, 2);
 }
 

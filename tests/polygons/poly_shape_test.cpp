@@ -142,7 +142,7 @@ TEST_P(RemoveSpikes, Table)
     SList* list = Node_NewList();
     for (GeomPoint p : r.in)
         Vtx_Append(list, p.x, p.y, 0);
-    Vtx_RemoveSpikes(list);
+    PolyShape_RemoveSpikes(list);
     EXPECT_EQ(points(list), r.out) << r.what;
     Vtx_FreeList(list, 1);
 }
@@ -171,7 +171,7 @@ void cleanRounds(SList* list)
 {
     for (int32_t before = list->count + 1; list->count < before && list->count > 0;) {
         before = list->count;
-        Vtx_RemoveSpikes(list);
+        PolyShape_RemoveSpikes(list);
         PolyUnion_RemoveCollinear(list);
     }
 }

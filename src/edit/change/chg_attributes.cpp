@@ -48,7 +48,7 @@ void letGo(Workspace* w)
 // The dialog; after OK the selection that named the list is let go.
 int editList(Workspace* w, AttrList* list, const char* title)
 {
-    if (!Attr_EditWithOps(w, list, title))
+    if (!DesignDlg_AttrEditWithOps(w, list, title))
         return 0;
     letGo(w);
     return 1;

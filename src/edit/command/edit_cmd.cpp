@@ -170,7 +170,7 @@ void addVertexAt(Workspace* w, GeomPoint p)
     draw(w, kXfDrawErase);
     setPoint(w, p);
     setCentre(w, p);
-    if (!Vtx_TryAddOnCopy(w, p)) {
+    if (!Edit_VtxTryAddOnCopy(w, p)) {
         draw(w, kXfDrawHighlight);
         return;
     }

@@ -27,7 +27,7 @@ void deleteDegenerate(Workspace* w, SList* objectList, Item* object, Item* voidI
 
 } // namespace
 
-int Vtx_DeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* voidItem, SList* vertices)
+int Edit_VtxDeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* voidItem, SList* vertices)
 {
     if (!object || !vertices)
         return 1;

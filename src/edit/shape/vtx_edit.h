@@ -70,16 +70,16 @@ void EditSel_NormalizeForMove(SelList* selection);
 // one, so the ring stays closed (a line's last vertex stays where it is). When at most one vertex
 // is left the object is deleted (with undo) and then its net when that became empty; otherwise
 // the list is stored back into the void (when one is named) or the object. Always 1.
-int Vtx_DeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* voidItem, SList* vertices);
+int Edit_VtxDeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* voidItem, SList* vertices);
 
 // The trials on a copy for the first item of the workspace's current selection: 1 when the real
 // edit may go ahead, 0 when the copy failed the polygon validity check (reported). Nothing is
 // recorded in the journal. A first item that is no polygon part passes without a trial. The
 // delete trial normalises the selection first (EditSel_NormalizeForMove).
-int Vtx_TryDeleteOnCopy(Workspace* w);
+int Edit_VtxTryDeleteOnCopy(Workspace* w);
 // `at` is the command's current point, where the new vertex goes. Only segment items of an
 // outline or a void (31, 33) are tried; every other item passes.
-int Vtx_TryAddOnCopy(Workspace* w, GeomPoint at);
+int Edit_VtxTryAddOnCopy(Workspace* w, GeomPoint at);
 // The delete trial for one item (the vertex editors' own, which leaves the selection as it is).
 int Edit_TryDeleteOnCopy(Workspace* w, const SelItem* item);
 

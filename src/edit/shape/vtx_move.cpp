@@ -201,11 +201,11 @@ int deleteVertices(Workspace* w, SelItem* item, int code)
         return code == kXfDeleteSegment ? breakLine(w, p.objectList, p.object) : 0;
     if (p.kind == kSelVertex) {
         p.object->kind &= static_cast<uint8_t>(~kItemMark);
-        return Vtx_DeleteHighlighted(w, p.objectList, p.object, nullptr, p.vertices);
+        return Edit_VtxDeleteHighlighted(w, p.objectList, p.object, nullptr, p.vertices);
     }
     if (p.kind == kSelVoid || !Edit_TryDeleteOnCopy(w, item))
         return 0;
-    return Vtx_DeleteHighlighted(w, p.objectList, p.object, p.voidItem, p.vertices);
+    return Edit_VtxDeleteHighlighted(w, p.objectList, p.object, p.voidItem, p.vertices);
 }
 
 // Journal replay of one moved vertex under the edit state the step recorded (negated for undo).

@@ -32,7 +32,7 @@ int tryOnCopy(Workspace* w, const SelItem* first, Edit edit)
 
 } // namespace
 
-int Vtx_TryDeleteOnCopy(Workspace* w)
+int Edit_VtxTryDeleteOnCopy(Workspace* w)
 {
     SelList* selection = Sel_CurrentList(w);
     if (!selection || !EditSel_IsPolygonPart(selection->first))
@@ -49,12 +49,12 @@ int Edit_TryDeleteOnCopy(Workspace* w, const SelItem* item)
         VtxParts p;
         EditSel_VertexParts(copy, &p);
         SList* vertices = p.vertices ? p.vertices : Item_GetVertices(p.object);
-        Vtx_DeleteHighlighted(w, p.objectList, p.object, p.voidItem, vertices);
+        Edit_VtxDeleteHighlighted(w, p.objectList, p.object, p.voidItem, vertices);
         return true;
     });
 }
 
-int Vtx_TryAddOnCopy(Workspace* w, GeomPoint at)
+int Edit_VtxTryAddOnCopy(Workspace* w, GeomPoint at)
 {
     SelList* selection = Sel_CurrentList(w);
     if (!selection || !EditSel_IsPolygonPart(selection->first))
