@@ -77,7 +77,7 @@ set(TRAZEL_PREFIXES
   "journal|Undo"
   "geodra|DBM Db F SGU SYS Sdb"
   "chekra|Chk"
-  "model|ApParamDesc Attr Cmpst Comp Dev DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model Name Net Node Note Obj Part Pin PinName PolyParams Pstk SelList Spat StepRpt Sym Text TextStyle TextVar Tf Tp TrapEdge Units Via Vtx Ws Xf XfMatrix"
+  "model|ApParamDesc Attr Cmpst Comp Dev DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model Name Net Node Note Obj Part Pin PinName PolyParams Pstk SelList Spat StepRpt Sym Text TextStyle TextVar Tf Tp TrapEdge Units Via Vtx Ws XfMatrix XfPoint"
   "ncdata|DrillSeq DrillSpec DrillSym Mill MillTab MillTabFile Nc NcCorner NcData NcEd NcRound NcTool NcToolMap Rec"
   "paneldata|Border Pnl PnlData Vent"
   "walk|Ext Walk"
@@ -95,7 +95,7 @@ set(TRAZEL_PREFIXES
   "analysis|Ana Fab NetCheck NetEx NetExtract Plane"
   "gerber|Barco Cont Contour Ctr DrlExp Gbr GbrFile GbrGuess GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas Dbg FKey Mac Script"
-  "edit|AFill Add AddComp AddPart AddPour AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit EditSel Explode Join Marker Org SnapPad TextCmd Trim Txt"
+  "edit|AFill Add AddComp AddPart AddPour AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit EditSel Explode Join Marker Org SnapPad TextCmd Trim Txt Xf"
   "nctools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg G2Nc MillTabDlg NcAna NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
   "panel|PnlOps PnlVent"
   "layers|CmpConv DevDlg LMap Lyr LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
@@ -115,7 +115,7 @@ set(TRAZEL_PREFIX_GUESTS
   "ncdata|Undo"
   "panel|Pnl PeGeom"
   "analysis|SList GeomNode GeomList BoxNode BoxList ThermalHit ThermalList"
-  "edit|StepRpt Xf"
+  "edit|StepRpt"
   "shell|Ui"
 )
 

@@ -142,7 +142,7 @@ GeomPoint placed(const PlacedComp* c, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
     if (c)
-        Xf_ComponentPointToWorld(c, &p);
+        XfPoint_ComponentPointToWorld(c, &p);
     return p;
 }
 

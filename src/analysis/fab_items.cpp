@@ -335,7 +335,7 @@ DBD_GeomHdr* Fab_PolygonGroup(const Item* item, const PlacedComp* placement, int
         for (const Vertex* v = Vtx_First(vertices); copy && v; v = Vtx_Next(v)) {
             GeomPoint p{v->x, v->y};
             if (placement)
-                Xf_ComponentPointToWorld(placement, &p);
+                XfPoint_ComponentPointToWorld(placement, &p);
             Vtx_Append(copy, p.x, p.y, 0);
         }
         return copy;

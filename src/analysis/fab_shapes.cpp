@@ -40,7 +40,7 @@ void forVias(Workspace* w, const std::function<void(const Via*)>& fn)
 GeomPoint Fab_PinLocation(const PlacedComp* comp, const Pin* pin)
 {
     GeomPoint p{pin->x, pin->y};
-    Xf_ComponentPointToWorld(comp, &p);
+    XfPoint_ComponentPointToWorld(comp, &p);
     return p;
 }
 

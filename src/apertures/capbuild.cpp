@@ -58,7 +58,7 @@ bool isCompItemKind(int32_t kind) { return kind >= 15 && kind <= 17; }
 GeomPoint placed(const PlacedComp* comp, GeomPoint p, GeomPoint centre)
 {
     if (comp)
-        Xf_ComponentPointToWorld(comp, &p);
+        XfPoint_ComponentPointToWorld(comp, &p);
     return {p.x - centre.x, p.y - centre.y};
 }
 

@@ -164,7 +164,7 @@ ThermalOwner ownerAt(Workspace* w, const Layer* layer, int32_t x, int32_t y)
         PinList* pins = Comp_GetPins(c);
         for (Pin* pin = pins ? pins->first : nullptr; pin; pin = pin->next) {
             GeomPoint at{pin->x, pin->y};
-            Xf_ComponentPointToWorld(c, &at);
+            XfPoint_ComponentPointToWorld(c, &at);
             if (near(at.x, x) && near(at.y, y)) {
                 o.pin = pin;
                 o.comp = c;

@@ -224,7 +224,7 @@ bool Drc_PadGeometry(Workspace* w, const SelItem* sel, const Layer* layer, DrcSh
                                  : Pin_PadApertureOnLayer(pin, layer);
         out->at = GeomPoint{pin->x, pin->y};
         if (comp)
-            Xf_ComponentPointToWorld(comp, &out->at);
+            XfPoint_ComponentPointToWorld(comp, &out->at);
         out->net = Pin_GetNet(pin);
     } else if (sel->kind == kSelNode) {
         const auto* n = static_cast<const NetNode*>(sel->data[0]);

@@ -101,7 +101,7 @@ GeomPoint pinPoint(const ListNode* e)
 {
     const Pin* pin = static_cast<const Pin*>(e->data);
     GeomPoint p{pin->x, pin->y};
-    Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &p);
+    XfPoint_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &p);
     return p;
 }
 

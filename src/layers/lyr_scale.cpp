@@ -286,7 +286,7 @@ void copyNcScaled(Workspace* w, Layer* source, Layer* target, const Scaler& s)
             continue;
         const PartNcEntry* entry = NcEd_FindLayerEntry(c->part->ncFirst, source);
         auto place = [](const void* comp, GeomPoint* p) {
-            Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(comp), p);
+            XfPoint_ComponentPointToWorld(static_cast<const PlacedComp*>(comp), p);
         };
         for (const NcElement* e = entry ? Nc_FirstElement(entry->elements) : nullptr; e; e = e->next) {
             NcElement* placed = Nc_CopyElementMapped(w, e, place, c, !Comp_IsUnmirroredCode(c->mirror));

@@ -116,4 +116,4 @@ void Comp_RefreshPartGraphics(Workspace* w, PartDef* part);
 // Placement of a point given in part coordinates: offset from the definition's anchor, mirrored
 // (code 1 negates y, 2 negates x), rotated (exact for multiples of 90 within 0.001 degree), moved
 // to the component's location.
-void Xf_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point);
+void XfPoint_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point);

@@ -34,7 +34,7 @@ GeomPoint rotateOffset(int64_t x, int64_t y, double degrees)
 
 } // namespace
 
-void Xf_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point)
+void XfPoint_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point)
 {
     if (!c || !point)
         return;

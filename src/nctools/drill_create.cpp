@@ -97,7 +97,7 @@ void addDesignHits(Workspace* w, Layer* layer, int plated)
             Pin_GetPlacement(pin, &p, &at);
             if (!p)
                 continue;
-            Xf_ComponentPointToWorld(c, &at);
+            XfPoint_ComponentPointToWorld(c, &at);
             addHits(w, layer->ncElements, p, plated, at, c->stepRepeat, panel);
         }
     }

@@ -285,7 +285,7 @@ void pickPads(Workspace* w, int32_t x, int32_t y)
         for (PlacedComp* comp = Comp_DesignList(w) ? Comp_DesignList(w)->head : nullptr; comp; comp = comp->next)
             for (Pin* pin = comp->pins ? comp->pins->first : nullptr; pin; pin = pin->next) {
                 GeomPoint at{pin->x, pin->y};
-                Xf_ComponentPointToWorld(comp, &at);
+                XfPoint_ComponentPointToWorld(comp, &at);
                 if (covers(w, Pin_PadApertureOnLayerMapped(w, comp, pin, l), at.x, at.y, x, y))
                     toggle(sel, SelList_NewItem(kSelPin, comp, pin, l, nullptr));
             }

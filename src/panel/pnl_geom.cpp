@@ -114,7 +114,7 @@ PEGeom pinFlash(Workspace* w, const SelItem* item, int* error)
     }
     GeomPoint at{pin->x, pin->y};
     if (comp)
-        Xf_ComponentPointToWorld(comp, &at);
+        XfPoint_ComponentPointToWorld(comp, &at);
     return PeGeom_FlashAt(w, aperture, at.x, at.y);
 }
 

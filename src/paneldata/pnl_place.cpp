@@ -48,7 +48,7 @@ void Pnl_ImageMapPoint(const Workspace* w, const PanelImage* image, GeomPoint* p
     double angle = std::fabs(image->angle) > kAngleTolerance ? image->angle : 0.0;
     point->x = Geom_Narrow(int64_t{point->x} - origin.x);
     point->y = Geom_Narrow(int64_t{point->y} - origin.y);
-    Xf_TransformPoint(image->x, image->y, 0, 0, angle, 0, point);
+    XfPoint_TransformPoint(image->x, image->y, 0, 0, angle, 0, point);
 }
 
 void Pnl_ImageMapBox(const Workspace* w, const PanelImage* image, Box* box)
@@ -90,9 +90,9 @@ int Pnl_ImageHitsBox(const Workspace* w, const PanelImage* image, const Box& box
     mapBox(&back, [&](GeomPoint* p) {
         p->x = Geom_Narrow(int64_t{p->x} - image->x);
         p->y = Geom_Narrow(int64_t{p->y} - image->y);
-        Xf_TransformPoint(origin.x, origin.y, 0, 0, -angle, 0, p);
+        XfPoint_TransformPoint(origin.x, origin.y, 0, 0, -angle, 0, p);
     });
-    if (!Xf_IsQuarterTurn(angle))
+    if (!XfPoint_IsQuarterTurn(angle))
         back = Box{Geom_Narrow(int64_t{back.xmin} - 1), Geom_Narrow(int64_t{back.ymax} + 1),
                    Geom_Narrow(int64_t{back.xmax} + 1), Geom_Narrow(int64_t{back.ymin} - 1)};
     return Geom_BoxesOverlap(back, image->bbox) ? 1 : 0;
@@ -149,7 +149,7 @@ void PnlData_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point)
     int32_t ay = inst->symbol ? inst->symbol->anchorY : 0;
     point->x = Geom_Narrow(int64_t{point->x} - ax);
     point->y = Geom_Narrow(int64_t{point->y} - ay);
-    Xf_TransformPoint(inst->x, inst->y, 0, 0, inst->rotation, 0, point);
+    XfPoint_TransformPoint(inst->x, inst->y, 0, 0, inst->rotation, 0, point);
 }
 
 Box* PnlData_SymInstanceBox(Box* out, Workspace*, const SymbolInst* inst)

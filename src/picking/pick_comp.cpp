@@ -26,7 +26,7 @@ constexpr uint8_t kMarkBit = 0x80;
 GeomPoint placed(const PlacedComp* c, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
-    Xf_ComponentPointToWorld(c, &p);
+    XfPoint_ComponentPointToWorld(c, &p);
     return p;
 }
 

@@ -288,7 +288,7 @@ void* netMemberHit(Workspace* w, const Net* n, Box box, const PickFilter* f)
         const Pin* pin = static_cast<const Pin*>(e->data);
         const auto* c = static_cast<const PlacedComp*>(e->aux);
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         if (w ? Pick_PinNear(w, f, c, pin, box) != 0 : inBox(at.x, at.y, box))
             return e;
     }
@@ -449,7 +449,7 @@ Box Pick_ComponentExtents(Workspace* w, const PlacedComp* c)
     GeomPoint a{c->defBox.xmin, c->defBox.ymin}, b{c->defBox.xmax, c->defBox.ymax};
     GeomPoint d{c->defBox.xmin, c->defBox.ymax}, g{c->defBox.xmax, c->defBox.ymin};
     for (GeomPoint* p : {&a, &b, &d, &g})
-        Xf_ComponentPointToWorld(c, p);
+        XfPoint_ComponentPointToWorld(c, p);
     e = Geom_MakeBox(a, b);
     Geom_BoxAddPoint(&e, d);
     Geom_BoxAddPoint(&e, g);

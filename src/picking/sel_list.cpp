@@ -348,7 +348,7 @@ int Sel_NearestPoint(Workspace*, int32_t x, int32_t y, int32_t range, const SelI
         const PlacedComp* c = static_cast<const PlacedComp*>(d[0]);
         const Pin* p = static_cast<const Pin*>(d[1]);
         *out = GeomPoint{p->x, p->y};
-        Xf_ComponentPointToWorld(c, out);
+        XfPoint_ComponentPointToWorld(c, out);
         return markedAnswer((c->mark & kMark) || (p->flags & kMark));
     }
     case kSelNode: {

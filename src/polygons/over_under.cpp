@@ -362,7 +362,7 @@ void sizeFlashes(Workspace* w, Sizing& s, const SelItem* sel, Layer* source)
         if (!c || !pin)
             break;
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         // A pin picked on one layer of a mirrored component sizes that layer's pad alone.
         for (const int32_t ap : PadIndex_PinApertures(w, c, pin, source, static_cast<const Layer*>(sel->data[2])))
             s.flash(ap, at.x, at.y);
@@ -374,7 +374,7 @@ void sizeFlashes(Workspace* w, Sizing& s, const SelItem* sel, Layer* source)
         if (!c || !n || n->layer != source)
             break;
         GeomPoint at{n->x, n->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         s.flash(n->aperture, at.x, at.y);
         break;
     }

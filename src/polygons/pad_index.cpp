@@ -253,7 +253,7 @@ int PadIndex_AddPinApertures(Workspace* w, PadIndexGroup** groups, const PlacedC
     if (!comp || !pin)
         return kPadIndexNotOnLayer;
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(comp, &at);
+    XfPoint_ComponentPointToWorld(comp, &at);
     int result = kPadIndexNotOnLayer;
     for (int32_t index : apertures) {
         const int r = PadIndex_AddDcode(w, groups, index, at.x, at.y, tolerance);

@@ -137,7 +137,7 @@ void forEachPin(Workspace* w, Visit visit)
 GeomPoint pinPlace(const PlacedComp* comp, const Pin* pin)
 {
     GeomPoint p{pin->x, pin->y};
-    Xf_ComponentPointToWorld(comp, &p);
+    XfPoint_ComponentPointToWorld(comp, &p);
     return p;
 }
 

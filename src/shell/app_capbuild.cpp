@@ -212,7 +212,7 @@ int pinFlash(Workspace* w, const SelItem* item, int32_t* index, GeomPoint* at)
         const PlacedComp* c = static_cast<const PlacedComp*>(item->data[0]);
         if (!c)
             return 0;
-        Xf_ComponentPointToWorld(c, &p);
+        XfPoint_ComponentPointToWorld(c, &p);
     }
     *index = aperture;
     *at = p;

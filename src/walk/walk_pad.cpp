@@ -175,7 +175,7 @@ bool nextPinPosition(PadWalk* k, const PlacedComp* c, const Pin* pin, PadHit* hi
     if (aperture == -1)
         return false;
     GeomPoint p{pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &p);
+    XfPoint_ComponentPointToWorld(c, &p);
     setHit(hit, p, aperture, pin->id);
     return true;
 }
@@ -235,7 +235,7 @@ bool compNodes(Workspace* w, PadWalk* k, PadHit* hit)
             k->outer = c;
             k->inner = n;
             GeomPoint p{n->x, n->y};
-            Xf_ComponentPointToWorld(c, &p);
+            XfPoint_ComponentPointToWorld(c, &p);
             setHit(hit, p, n->aperture, n->id);
             return true;
         }

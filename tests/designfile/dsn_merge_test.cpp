@@ -96,7 +96,7 @@ std::vector<GeomPoint> pinPoints(const PlacedComp* c)
     std::vector<GeomPoint> points;
     for (const Pin* pin = Comp_GetPins(c)->first; pin; pin = pin->next) {
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         points.push_back(at);
     }
     return points;
@@ -133,7 +133,7 @@ TEST_F(DsnMergeTest, PartGetsTheItemsPadsAndPinPadsOfTheDesign)
     ASSERT_EQ(pin->side, 0);
     ASSERT_FALSE(Comp_IsUnmirroredCode(f_.r1->mirror));
     GeomPoint pinAt{pin->x, pin->y};
-    Xf_ComponentPointToWorld(f_.r1, &pinAt);
+    XfPoint_ComponentPointToWorld(f_.r1, &pinAt);
     GeomPoint viaAt{f_.freeVia->x, f_.freeVia->y};
     int32_t bottomNumber = f_.bottom->number;
 

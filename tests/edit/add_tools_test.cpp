@@ -625,7 +625,7 @@ TEST_F(AddViaTest, AViaTouchingAPinsPadstackJoinsThePinsNet)
     List_Append(w_, pins->pins, d_.u2, a1);
     Undo_PopTag(w_);
     GeomPoint at{a1->x, a1->y};
-    Xf_ComponentPointToWorld(d_.u2, &at);
+    XfPoint_ComponentPointToWorld(d_.u2, &at);
     Cmd_Start(w_, 202);
     pt(at.x, at.y + 5000000); // nowhere near
     pt(at.x, at.y);
@@ -1200,7 +1200,7 @@ TEST_F(AddWireTest, APinOfAnotherNetWithoutAPadHereDropsTheSegment)
     Pin_SetNet(pin, other);
     Undo_PopTag(w_);
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(d_.r2, &at);
+    XfPoint_ComponentPointToWorld(d_.r2, &at);
     UiResponder_AnswerBox("*", kIdOk);
     Cmd_Start(w_, 200);
     pt(at.x - 100000, at.y);

@@ -160,7 +160,7 @@ TEST_F(EditSelectTest, ComponentAndViaEndsFollowTheirLayers)
 {
     Pin* pin = d_.r1->pins->first;
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(d_.r1, &at);
+    XfPoint_ComponentPointToWorld(d_.r1, &at);
     Layer* side = Pin_GetLayerForSide(w_, d_.r1, pin);
     ASSERT_NE(side, nullptr);
     Layer* other = side == d_.top ? d_.bottom : d_.top;

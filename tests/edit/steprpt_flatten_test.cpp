@@ -171,7 +171,7 @@ TEST_F(StepRptFlattenTest, MergedPartsNcPathsArePlacedOncePerComponentAndLeaveTh
         if (c->part == part)
             for (int32_t x : {100, 200}) {
                 GeomPoint p{part->anchorX + x, part->anchorY + 50};
-                Xf_ComponentPointToWorld(c, &p);
+                XfPoint_ComponentPointToWorld(c, &p);
                 expected.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
             }
     ASSERT_EQ(expected.size(), 4u);

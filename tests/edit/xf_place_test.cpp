@@ -85,10 +85,10 @@ TEST_F(PlacementTest, ThePlacementRecordPlacesAsTheComponentDoes)
             GeomPoint byRecord = q;
             GeomPoint byComponent = q;
             Xf_ApplyPlacement(&p, &byRecord);
-            Xf_ComponentPointToWorld(c, &byComponent);
+            XfPoint_ComponentPointToWorld(c, &byComponent);
             // Off quarter turns the edit transform truncates where the component's own placement
             // rounds: they may differ by one unit.
-            const int32_t slack = Xf_IsQuarterTurn(c->rotation) ? 0 : 1;
+            const int32_t slack = XfPoint_IsQuarterTurn(c->rotation) ? 0 : 1;
             EXPECT_NEAR(byRecord.x, byComponent.x, slack) << q.x << "," << q.y;
             EXPECT_NEAR(byRecord.y, byComponent.y, slack) << q.x << "," << q.y;
         }

@@ -228,7 +228,7 @@ TEST_F(LayerOpsTest, ScaledCopyTakesTheBoardNcDataAndThePlacedPartsNcPaths)
         if (c->part != part)
             continue;
         GeomPoint placed{part->anchorX + 100, part->anchorY + 300};
-        Xf_ComponentPointToWorld(c, &placed);
+        XfPoint_ComponentPointToWorld(c, &placed);
         expected.push_back({int32_t(std::llround(placed.x * 2.0) + 7), int32_t(std::llround(placed.y * 0.5) - 9)});
     }
     ASSERT_GT(expected.size(), 2u);

@@ -244,7 +244,7 @@ TEST_F(RedundantPadsTest, AMirroredPinBringsThePadsOfEveryLayerPairedWithTheLaye
     EXPECT_TRUE(PadIndex_PinApertures(w_, c, q, other_, nullptr).empty()) << "the pin has no pad on L1";
     const GeomPoint at = [&] {
         GeomPoint g{q->x, q->y};
-        Xf_ComponentPointToWorld(c, &g);
+        XfPoint_ComponentPointToWorld(c, &g);
         return g;
     }();
     flash(layer_, at.x, at.y, kAp);

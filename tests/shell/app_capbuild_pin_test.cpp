@@ -47,7 +47,7 @@ TEST_F(CapBuildPinTest, PlacedPinGivesItsPadPlacedThroughTheComponent)
     ASSERT_EQ(flash(f.w, item, &index, &at), 1);
     EXPECT_EQ(index, pin->aperture);
     GeomPoint expected{pin->x, pin->y};
-    Xf_ComponentPointToWorld(f.r1, &expected);
+    XfPoint_ComponentPointToWorld(f.r1, &expected);
     EXPECT_EQ(at.x, expected.x);
     EXPECT_EQ(at.y, expected.y);
     EXPECT_NE(at.x, pin->x) << "the component's place and turn were applied";

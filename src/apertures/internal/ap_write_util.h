@@ -32,7 +32,7 @@ inline bool Upright(double rotation) { return QuarterTurn(rotation) == 0; }
 // becomes 0).
 inline int RelativeAngle(double rotation, double angle)
 {
-    int a = Geom_Round(Xf_NormalizeAngle(rotation - angle));
+    int a = Geom_Round(XfPoint_NormalizeAngle(rotation - angle));
     return a >= 360 ? a - 360 : a;
 }
 

@@ -119,8 +119,8 @@ double padTurn(const PlacedComp* c)
 {
     const double r = Comp_GetRotation(c);
     switch (Comp_GetMirror(c)) {
-    case 2: return Xf_NormalizeAngle(360.0 - r);
-    case 1: return Xf_NormalizeAngle(360.0 - Xf_NormalizeAngle(180.0 - r));
+    case 2: return XfPoint_NormalizeAngle(360.0 - r);
+    case 1: return XfPoint_NormalizeAngle(360.0 - XfPoint_NormalizeAngle(180.0 - r));
     default: return r;
     }
 }
@@ -162,7 +162,7 @@ bool padstackExact(Workspace* w, const PlacedComp* c, const Padstack* pin, const
 Take findFor(Workspace* w, const PlacedComp* c, const Pin* pin, int32_t tol)
 {
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &at);
+    XfPoint_ComponentPointToWorld(c, &at);
     return pin->kind == 2 ? findVia(w, c, at, tol) : findNode(w, Pin_GetLayerForSide(w, c, pin), at, tol);
 }
 
@@ -254,7 +254,7 @@ int AddPart_CheckPins(Workspace* w, const PlacedComp* ghost)
     int on = 0, off = 0;
     for (const Pin* pin = Comp_GetPins(ghost) ? Comp_GetPins(ghost)->first : nullptr; pin; pin = pin->next) {
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(ghost, &at);
+        XfPoint_ComponentPointToWorld(ghost, &at);
         bool found = false;
         if (pin->kind == 2) {
             auto near = [&](const SList* list) {

@@ -222,7 +222,7 @@ void windUp(Workspace* w)
             if (!Comp_IsMarked(c) || c->part != working)
                 continue;
             GeomPoint p{c->x + (r->homeAnchor.x - working->anchorX), c->y + (r->homeAnchor.y - working->anchorY)};
-            Xf_TransformPoint(0, 0, c->x, c->y, c->rotation, c->mirror, &p);
+            XfPoint_TransformPoint(0, 0, c->x, c->y, c->rotation, c->mirror, &p);
             c->x = p.x;
             c->y = p.y;
             c->part = r->designPart;
@@ -288,7 +288,7 @@ uint8_t turn(Workspace* w, const CmdOpCall&)
     if (stepOf(w) == kPartDragRefdes || stepOf(w) == kPartDragDevname) {
         editOf(w).angle += step;
     } else {
-        r->ghost->rotation = Xf_NormalizeAngle(r->ghost->rotation + step);
+        r->ghost->rotation = XfPoint_NormalizeAngle(r->ghost->rotation + step);
         for (Pin* pin = r->ghost->pins ? r->ghost->pins->first : nullptr; pin; pin = pin->next) {
             const int32_t turned = pin->kind == 1 ? Xf_RotatedAperture(w, pin->aperture, step, 0) : -1;
             if (turned >= 0)

@@ -107,7 +107,7 @@ public:
                 GeomPoint at{pin ? pin->x : 0, pin ? pin->y : 0};
                 if (!pin || !e->aux)
                     continue;
-                Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &at);
+                XfPoint_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &at);
                 if (padstacksTouch(w_, pin->padstack, at, pstk_, p_))
                     nets_.push_back(n);
             }

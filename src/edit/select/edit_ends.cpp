@@ -65,7 +65,7 @@ void componentEnds(Workspace* w, const EndsSearch& s, PlacedComp* c)
         if (!pin->net)
             continue;
         GeomPoint p{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &p);
+        XfPoint_ComponentPointToWorld(c, &p);
         const Layer* layer = Pin_GetKind(pin) == 2 ? nullptr : Pin_GetLayerForSide(w, c, pin);
         endsAt(s, pin->net, layer, p);
     }

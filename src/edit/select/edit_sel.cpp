@@ -156,7 +156,7 @@ int EditSel_PadOnLayer(Workspace* w, const SelItem* item, Layer* layer, int32_t*
             const Pin* pin = static_cast<const Pin*>(Sel_ItemPin(item));
             if (c && pin && (found = Pin_PadApertureOnLayerMapped(w, c, pin, layer)) >= 0) {
                 where = GeomPoint{pin->x, pin->y};
-                Xf_ComponentPointToWorld(c, &where);
+                XfPoint_ComponentPointToWorld(c, &where);
             }
         } else if (item->kind == kSelNode) {
             const NetNode* node = static_cast<const NetNode*>(Sel_ItemNode(item));

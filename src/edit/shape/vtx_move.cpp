@@ -93,7 +93,7 @@ void moveHighlighted(Workspace* w, Item* owner, Item* parent, SList* list, int c
     bool ring = Item_GetKind(owner) == kItemPolygon;
     Vertex* last = Vtx_Last(list);
     bool closingMoves = ring && last && moves(last, false);
-    const bool exact = code != kXfRotate || Xf_IsQuarterTurn(t.angle);
+    const bool exact = code != kXfRotate || XfPoint_IsQuarterTurn(t.angle);
     for (Vertex* v = Vtx_First(list); v; v = Vtx_Next(v)) {
         if (ring && v == last)
             break;

@@ -70,15 +70,15 @@ void transformText(Workspace* w, Item* item, const XfTransform& t, int code)
         } else {
             double a = style.rotation;
             if (style.flags & kTextMirrored)
-                a = Xf_NormalizeAngle(a + 180);
+                a = XfPoint_NormalizeAngle(a + 180);
             style.flags ^= kTextMirrored;
-            a = Xf_NormalizeAngle((t.mirror == 1 ? 360.0 : 180.0) - a);
+            a = XfPoint_NormalizeAngle((t.mirror == 1 ? 360.0 : 180.0) - a);
             if (style.flags & kTextMirrored)
-                a = Xf_NormalizeAngle(a + 180);
+                a = XfPoint_NormalizeAngle(a + 180);
             style.rotation = a;
         }
     } else {
-        style.rotation = Xf_NormalizeAngle(style.rotation + t.angle);
+        style.rotation = XfPoint_NormalizeAngle(style.rotation + t.angle);
     }
     if (TextStyle* interned = TextStyle_Intern(w, &style)) {
         TextStyle_Release(w, tx.style);

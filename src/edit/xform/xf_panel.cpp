@@ -100,7 +100,7 @@ SelItem* xf_detail::transformSymbolInstance(Workspace* w, const SelItem* s, int 
         recordOldSymbolPlace(w, inst);
         inst->x = at.x, inst->y = at.y;
         if (code == kXfRotate)
-            inst->rotation = Xf_NormalizeAngle(inst->rotation + t.angle);
+            inst->rotation = XfPoint_NormalizeAngle(inst->rotation + t.angle);
         redrawForVents(w, panel);
         return nullptr;
     case kXfCopy: {

@@ -307,7 +307,7 @@ double Gencad_PadOrientation(const char* mirror, double rotation, int* mirrored)
 {
     const int m = Gencad_MirrorIndex(mirror);
     *mirrored = m == 1 || m == 2;
-    return Xf_NormalizeAngle(m == 1 ? rotation + 180.0 : rotation);
+    return XfPoint_NormalizeAngle(m == 1 ? rotation + 180.0 : rotation);
 }
 
 int Gencad_CollectLayers(GencadImport* g)
@@ -363,7 +363,7 @@ void Gencad_AddText(GencadImport* g, const GencadRecord* rec, SList* items, cons
     style.prev = style.next = nullptr;
     style.height = rec->l1;
     const int m = Gencad_MirrorIndex(rec->textA);
-    style.rotation = Xf_NormalizeAngle(m == 1 ? rec->real + 180.0 : rec->real); // as for pads
+    style.rotation = XfPoint_NormalizeAngle(m == 1 ? rec->real + 180.0 : rec->real); // as for pads
     style.flags = static_cast<uint8_t>(m == 1 || m == 2 ? style.flags | kTextMirrored : style.flags & ~kTextMirrored);
     style.justification = 33;
     for (Layer* layer : list->layers) {

@@ -104,7 +104,7 @@ void placeComponent(GencadImport* g, PendingComponent* p)
     // turn with the mirror its word names ("MIRRORX" negates y offsets, code 1): the same
     // placement, and the rotation that centroids and a write-back give is the file's.
     const bool mirrorX = mirror && Gencad_MirrorIndex(p->mirror.c_str()) == 1;
-    c->rotation = mirrorX ? Xf_NormalizeAngle(p->rotation) : angle;
+    c->rotation = mirrorX ? XfPoint_NormalizeAngle(p->rotation) : angle;
     c->mirror = mirror ? (mirrorX ? 1 : 2) : 0;
     if (!Cadx_IsNoAngle(angle) || mirror)
         Cadx_RotatePinPads(w, c, angle, mirror, &g->warnedPins);

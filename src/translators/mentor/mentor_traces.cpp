@@ -562,7 +562,7 @@ void Mentor_CreateThermals(MentorImport* m)
                 if (p->kind != kPinPadstack || p->net != pn.net)
                     continue;
                 GeomPoint at {p->x, p->y};
-                Xf_ComponentPointToWorld(c, &at);
+                XfPoint_ComponentPointToWorld(c, &at);
                 Pin_SetPadstack(p, thermalPadstack(m, p->padstack, at.x, at.y, pn.net));
             }
         for (Via* v = pn.net ? static_cast<Via*>(Net_GetVias(pn.net)->head) : nullptr; v && !stopped; v = v->next) {

@@ -71,7 +71,7 @@ int32_t Nl_PadstackSideAperture(const Padstack* padstack, int side)
 GeomPoint Nl_PinLocation(const PlacedComp* c, const Pin* pin)
 {
     GeomPoint p = pin ? GeomPoint{pin->x, pin->y} : GeomPoint{0, 0};
-    Xf_ComponentPointToWorld(c, &p);
+    XfPoint_ComponentPointToWorld(c, &p);
     return p;
 }
 
