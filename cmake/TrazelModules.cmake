@@ -95,7 +95,7 @@ set(TRAZEL_PREFIXES
   "analysis|Ana Fab NetCheck NetEx NetExtract Plane"
   "gerber|Barco Cont Contour Ctr DrlExp Gbr GbrFile GbrGuess GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas Dbg FKey Mac Script"
-  "edit|AFill Add AddComp AddPart AddPour AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit EditSel Explode Join Marker Org SnapPad TextCmd Trim Txt Xf"
+  "edit|AFill Add AddComp AddPart AddPour AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit EditSel Explode Join Marker Org SnapPad SrFlatten TextCmd Trim Txt Xf"
   "nctools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg G2Nc MillTabDlg NcAna NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
   "panel|PnlOps PnlVent"
   "layers|CmpConv DevDlg LMap Lyr LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
@@ -115,7 +115,6 @@ set(TRAZEL_PREFIX_GUESTS
   "ncdata|Undo"
   "panel|Pnl PeGeom"
   "analysis|SList GeomNode GeomList BoxNode BoxList ThermalHit ThermalList"
-  "edit|StepRpt"
   "shell|Ui"
 )
 

@@ -74,7 +74,7 @@ void flattenCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRout
     }
     Ui_SetCursorShape(kUiCursorWait);
     // Step-and-repeat data left on the board is made real first, so every image repeats all of it.
-    StepRpt_FlattenPanel(w, 0);
+    SrFlatten_FlattenPanel(w, 0);
     int flattened = PnlOps_Flatten(w, Pnl_Of(w));
     Ui_SetCursorShape(kUiCursorArrow);
     if (flattened) {

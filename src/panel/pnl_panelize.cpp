@@ -150,7 +150,7 @@ int PnlOps_PanelizeStepRepeat(Workspace* w)
     if (!panel || !d || StepRpt_CountUsed(w) == 0)
         return 0;
     const int index = busiestIndex(w);
-    StepRpt_FlattenPanel(w, index);
+    SrFlatten_FlattenPanel(w, index);
     Undo_PushTag(w, 0);
     for (Layer* l = Layer_CurrentList(w) ? Layer_CurrentList(w)->head : nullptr; l; l = l->next)
         splitLayer(w, panel, l);

@@ -69,20 +69,20 @@ void flattenImage(Workspace* w, int image, SelList* list)
 {
     NetList* nets = Net_DesignList(w);
     collectComponents(w, image, list);
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
     collectVias(Via_DesignList(w), image, list);
     for (Net* n = nets->head; n; n = n->next)
         collectVias(n->vias, image, list);
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
     SList* nodes = Node_EditorList(w, nullptr);
     collectNodes(nodes ? nodes : Node_DesignList(w), image, list);
     for (Net* n = nets->head; n; n = n->next)
         collectNodes(n->nodes, image, list);
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
     collectItems(Dsn_Items(w), image, list);
     for (Net* n = nets->head; n; n = n->next)
         collectItems(n->objects, image, list);
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
 }
 
 int32_t explodePanelCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
@@ -94,13 +94,13 @@ int32_t explodePanelCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
             kIdOk)
             return 0;
     }
-    StepRpt_ExplodeAll(w);
+    SrFlatten_ExplodeAll(w);
     return 0;
 }
 
 } // namespace
 
-void StepRpt_ApplyImage(Workspace* w, int image, SelList* list)
+void SrFlatten_ApplyImage(Workspace* w, int image, SelList* list)
 {
     if (!w || SelList_IsEmpty(list))
         return;
@@ -113,7 +113,7 @@ void StepRpt_ApplyImage(Workspace* w, int image, SelList* list)
     SelList_Clear(list);
 }
 
-int StepRpt_ExplodeAll(Workspace* w)
+int SrFlatten_ExplodeAll(Workspace* w)
 {
     if (!w || StepRpt_CountUsed(w) == 0)
         return 0;
@@ -123,7 +123,7 @@ int StepRpt_ExplodeAll(Workspace* w)
         if (StepRpt_IsUsed(w, image))
             flattenImage(w, image, list);
     SelList_FreeList(list);
-    StepRpt_ExplodeNc(w);
+    SrFlatten_ExplodeNc(w);
     StepRpt_FreeAll(w);
     App_SetModified(w);
     Undo_PopTag(w);

@@ -101,7 +101,7 @@ bool confirmed(Workspace* w, int textNumber, int captionNumber)
 int32_t explodeNcCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
     if (confirmed(w, 61, 62)) {
-        StepRpt_ExplodeNc(w);
+        SrFlatten_ExplodeNc(w);
         prompt(w, 40);
     }
     return 0;
@@ -126,13 +126,13 @@ void applyFree(Workspace* w, int image, const Layer* layer, SelList* list)
             n->image = 0;
             SelList_Append(list, SelList_NewItem(kSelNode, n, nullptr, n->layer, nullptr));
         }
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
     for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
         if (i->tag == image && onLayer(layer, i->layer)) {
             i->tag = 0;
             SelList_Append(list, SelList_NewItem(kSelLayerObject, Dsn_Items(w), i, nullptr, i->layer));
         }
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
 }
 
 bool netHoldsImage(const Net* net, int image)
@@ -183,7 +183,7 @@ int selectCompsAndViasOfImage(Workspace* w, int image)
 
 } // namespace
 
-int StepRpt_ExplodeNc(Workspace* w)
+int SrFlatten_ExplodeNc(Workspace* w)
 {
     if (!w || StepRpt_CountUsed(w) == 0)
         return 0;
@@ -225,7 +225,7 @@ int Explode_NcMergedParts(Workspace* w)
     return 1;
 }
 
-int StepRpt_FlattenLayer(Workspace* w, Layer* layer, int kept)
+int SrFlatten_FlattenLayer(Workspace* w, Layer* layer, int kept)
 {
     if (!w || !layer || StepRpt_CountUsed(w) == 0)
         return 0;
@@ -241,7 +241,7 @@ int StepRpt_FlattenLayer(Workspace* w, Layer* layer, int kept)
     return 1;
 }
 
-int StepRpt_FlattenPanel(Workspace* w, int kept)
+int SrFlatten_FlattenPanel(Workspace* w, int kept)
 {
     if (!w || StepRpt_CountUsed(w) == 0)
         return 0;
