@@ -30,8 +30,8 @@ void remapItem(Workspace* w, SList* list, Item* item, const int32_t* remap)
     if (index == item->aperture)
         return;
     if (Item_HasSpan(item))
-        Undo_RecordItemSpan(w, item);
-    Undo_RecordDrawAttr(w, list, item);
+        ModelUndo_RecordItemSpan(w, item);
+    ModelUndo_RecordDrawAttr(w, list, item);
     DrawAttr attr;
     Item_GetDrawAttr(item, &attr);
     attr.aperture = index;

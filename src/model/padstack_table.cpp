@@ -337,7 +337,7 @@ Padstack* Pstk_FindOrCreateMirrored(Workspace* w, const Padstack* p)
     PadstackList* table = Pstk_Table(w);
     Padstack* found = Pstk_FindEqual(table, &mirror);
     if (!found && (found = Pstk_FindFreeSlot(table)) != nullptr) {
-        Undo_RecordPadstackSlot(w, found);
+        ModelUndo_RecordPadstackSlot(w, found);
         Pstk_Copy(found, &mirror);
         Pstk_AutoName(w, found);
     }
@@ -353,12 +353,12 @@ Padstack* Pstk_FindOrRegister(Workspace* w, const Padstack* work, int padsOnly)
     Padstack* found = padsOnly ? Pstk_FindEqualPads(table, work) : Pstk_FindEqual(table, work);
     if (found) {
         if (!found->used || !found->name[0])
-            Undo_RecordPadstackSlot(w, found);
+            ModelUndo_RecordPadstackSlot(w, found);
         Pstk_SetUsed(found, 1);
         if (!found->name[0])
             Pstk_AutoName(w, found);
     } else if ((found = Pstk_FindFreeSlot(table)) != nullptr) {
-        Undo_RecordPadstackSlot(w, found);
+        ModelUndo_RecordPadstackSlot(w, found);
         Pstk_Copy(found, work);
         Pstk_SetUsed(found, 1);
         Pstk_AutoName(w, found);

@@ -310,7 +310,7 @@ int NcTools_ChangeMillTab(Workspace* w, int32_t tabNumber)
                 nominal = p, best = dist2(pos(p), pos(point));
         if (!nominal || nominal->tab == tabNumber)
             continue;
-        Undo_RecordNcField(w, path, nominal, nominal->tab);
+        NcUndo_RecordNcField(w, path, nominal, nominal->tab);
         nominal->tab = tabNumber;
         path->regenerate = 1;
         App_SetModified(w);

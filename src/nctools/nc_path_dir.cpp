@@ -124,12 +124,12 @@ void reverseElement(Workspace* w, Layer* layer, NcElement* e)
     switch (e->type) {
     case kNcMillPath: reverseMillPath(w, layer, e); break;
     case kNcMillSlot:
-        Undo_RecordNcElement(w, e);
+        NcUndo_RecordNcElement(w, e);
         std::swap(e->values.body[0], e->values.body[2]);
         std::swap(e->values.body[1], e->values.body[3]);
         break;
     case kNcMillCircle:
-        Undo_RecordNcElement(w, e);
+        NcUndo_RecordNcElement(w, e);
         e->values.body[4] = e->values.body[4] ? 0 : 1;
         break;
     default: break;

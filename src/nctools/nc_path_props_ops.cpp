@@ -49,7 +49,7 @@ void beginChange(Workspace* w, const Target& t)
         Undo_EndStep(w);
         r->stepOpen = true;
     }
-    Undo_RecordNcElement(w, t.e);
+    NcUndo_RecordNcElement(w, t.e);
     Disp_DrawNcElement(w, t.layer, t.e, kModeErase);
 }
 

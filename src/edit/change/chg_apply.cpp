@@ -103,7 +103,7 @@ void changeObject(ApplyRun& run, const SelItem* s)
         run.warn = true;
         return;
     }
-    Undo_RecordDrawAttr(run.w, list, item);
+    ModelUndo_RecordDrawAttr(run.w, list, item);
     item->aperture = run.aperture;
 }
 
@@ -240,11 +240,11 @@ int Chg_SetSpanOp(Workspace* w, int32_t kind)
     for (const SelItem* s = sel->first; s; s = s->next) {
         if (s->kind == kSelLayerObject) {
             auto* item = static_cast<Item*>(s->data[1]);
-            Undo_RecordItemSpan(w, item);
+            ModelUndo_RecordItemSpan(w, item);
             Item_SetSpanMode(item, kind);
         } else if (s->kind == kSelNode) {
             auto* node = static_cast<NetNode*>(s->data[0]);
-            Undo_RecordNodeSpan(w, node);
+            ModelUndo_RecordNodeSpan(w, node);
             node->spanKind = static_cast<uint8_t>(kind);
         }
     }

@@ -83,7 +83,7 @@ void begin(Workspace* w, SelList* sel)
 void record(Workspace* w, SList* list, Item* text)
 {
     Edit_RecordItemGeometry(w, text);
-    Undo_RecordDrawAttr(w, list, text);
+    ModelUndo_RecordDrawAttr(w, list, text);
 }
 
 uint8_t restyleOp(Workspace* w, const CmdOpCall&) { return static_cast<uint8_t>(Txt_RestyleSelectionOp(w)); }

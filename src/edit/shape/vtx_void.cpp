@@ -216,7 +216,7 @@ int Edit_VoidItem(Workspace* w, SelItem* item, int code, SelItem** copied)
             *copied = SelList_NewItem(kSelVoid, p.objectList, p.object, copy, nullptr);
         return 1;
     }
-    Undo_RecordVoidOutline(w, voids, p.voidItem);
+    ModelUndo_RecordVoidOutline(w, voids, p.voidItem);
     transformRing(p.vertices, t);
     Item_SetVertices(p.voidItem, p.vertices);
     if (check == kXfPolygonVoidsOverlap)

@@ -153,7 +153,7 @@ void turnApertureOf(Workspace* w, SList* list, Item* item, const XfTransform& t,
         return;
     int32_t turned = Xf_RotatedAperture(w, item->aperture, t.angle, xf_detail::mirrorOf(code, t));
     if (turned >= 0 && turned != item->aperture) {
-        Undo_RecordDrawAttr(w, list, item);
+        ModelUndo_RecordDrawAttr(w, list, item);
         item->aperture = turned;
     }
 }
