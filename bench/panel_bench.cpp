@@ -53,7 +53,7 @@ bool madeBoard(Workspace* w)
     if (Gbr_ImportFile(w, path.c_str(), 0, 0) != 0)
         return false;
     Layer* layer = w->drawAttr->layer;
-    const DrawAttr line {layer, Dcode_NumberToIndex(11), kFillRoundEnds, -1};
+    const DrawAttr line {layer, ApBase_DcodeNumberToIndex(11), kFillRoundEnds, -1};
     for (int32_t i = 0; i < 4000; ++i) {
         const int32_t x = (i % 80) * kMm + kMm / 2, y = (i / 80) * (kMm * 8 / 5) + kMm;
         SList* v = Node_NewList();
@@ -61,7 +61,7 @@ bool madeBoard(Workspace* w)
         Vtx_Append(v, x + kMm / 2, y + kMm / 2, 0);
         Item_CreateLine(w, Dsn_Items(w), v, &line, nullptr, 1);
         if (i % 2 == 0)
-            Node_Create(w, Dsn_Of(w)->freeNodes, x, y, layer, Dcode_NumberToIndex(10), nullptr, 1);
+            Node_Create(w, Dsn_Of(w)->freeNodes, x, y, layer, ApBase_DcodeNumberToIndex(10), nullptr, 1);
     }
     return true;
 }

@@ -85,7 +85,7 @@ void addRect(const Shape& s, const DcodeTable* table, int32_t layer, int orienta
         return;
     }
     // The frame the rectangular pen sweeps along the four edges.
-    const int32_t hx = Ap_GetSizeX(ap) / 2, hy = Ap_GetSizeY(ap) / 2;
+    const int32_t hx = ApBase_GetSizeX(ap) / 2, hy = ApBase_GetSizeY(ap) / 2;
     const Box outer = grown(b, hx, hy), inner = grown(b, -hx, -hy);
     DBD_GeomHdr* frame = Fab_NewRect(outer.xmin, outer.ymax, outer.xmax, outer.ymin, 0, 1, 0);
     if (inner.xmin < inner.xmax && inner.ymin < inner.ymax) {
@@ -207,9 +207,9 @@ void Fab_AddLineVertices(const SList* vertices, int32_t aperture, int fill, int3
         if (!ap)
             return;
         if (isRectAperture(ap))
-            addRectPenPath(vertices, Ap_GetSizeX(ap), Ap_GetSizeY(ap), dbLayer, orientation, copper);
+            addRectPenPath(vertices, ApBase_GetSizeX(ap), ApBase_GetSizeY(ap), dbLayer, orientation, copper);
         else
-            addRoundPath(vertices, Ap_GetSizeX(ap), dbLayer, orientation, copper);
+            addRoundPath(vertices, ApBase_GetSizeX(ap), dbLayer, orientation, copper);
         return;
     }
     if (fill & 0x80)

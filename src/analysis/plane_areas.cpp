@@ -225,7 +225,7 @@ SList* planeAreas(Workspace* w, FabDb* db, Layer* plane)
 int Plane_IsThermalAperture(Workspace* w, int32_t aperture)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
-    if (aperture < 0 || !ap || Ap_IsSharedNull(ap))
+    if (aperture < 0 || !ap || ApBase_IsSharedNull(ap))
         return 1;
     return Ap_IsCompositeShape(ap) ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 // The analysis objects of the aperture shapes (GetCachedObject): each shape as a counted list of
-// analysis geometries at the origin, built once and kept in the aperture until Ap_Rebuild (which
+// analysis geometries at the origin, built once and kept in the aperture until ApBase_Rebuild (which
 // every change of a size, the rotation or a mirror ends with) drops it. When a part cannot be made
 // the list is deleted and the cache stays null, so the next call tries again.
 #include <initializer_list>

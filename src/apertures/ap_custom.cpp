@@ -75,7 +75,7 @@ void ApCustom::SetCustomDef(CapDef* def)
     if (def == definition)
         return;
     definition = def;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     Measure();
 }
 
@@ -84,7 +84,7 @@ void ApCustom::SetRotation(double angle)
     if (angle == rotation)
         return;
     rotation = angle;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     Measure();
 }
 
@@ -247,7 +247,7 @@ bool ApCustom::ApplyParameters(const ApParamDesc* table)
         return true;
     definition = def;
     rotation = angle;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     Measure();
     return true;
 }

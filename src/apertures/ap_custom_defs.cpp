@@ -147,7 +147,7 @@ bool ApCustom::ParseDefinition(Workspace* w, const ApParamSet* set, char* error,
     definition = def;
     if (ApText_Has(set, kApLabelA))
         rotation = ApText_GetReal(set, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (Validate(error, size)) {
         Measure();
         return true;
@@ -197,7 +197,7 @@ void ApCustom::Mirror(Workspace* w, int kind)
         int mode = kind != 0 ? 2 : 1;
         TakeDerived(w, name, [mode](CapDef* def) { Obj_TransformOwnerItems(def, 0.0, mode, 1.0); });
     }
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     Measure();
 }
 
@@ -216,7 +216,7 @@ void ApCustom::ScaleSizes(Workspace* w, double percent)
     suffixedName(name, sizeof name, definition->name, suffix, kSuffixedNameLimit);
     double factor = percent * 0.01;
     TakeDerived(w, name, [factor](CapDef* def) { Obj_ScaleCapDef(def, factor); });
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     Measure();
 }
 

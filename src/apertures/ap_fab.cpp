@@ -50,7 +50,7 @@ PEGeom ApFab_ItemShape(Workspace* w, const Item* item)
 PEGeom ApFab_FlashShape(Workspace* w, int32_t aperture, int32_t x, int32_t y, double extraRotation)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
-    if (!ap || Ap_IsSharedNull(ap))
+    if (!ap || ApBase_IsSharedNull(ap))
         return nullptr;
     // The cached geometry keeps the shape's voids (a thermal's centre, a custom shape's holes),
     // which some shapes' copies leave out; a shape without one has its draw list's area.
@@ -69,5 +69,5 @@ PEGeom ApFab_FlashShape(Workspace* w, int32_t aperture, int32_t x, int32_t y, do
 int32_t ApFab_ApertureMaxSize(Workspace* w, int32_t aperture)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
-    return ap && !Ap_IsSharedNull(ap) ? ap->GetMaxSize() : 0;
+    return ap && !ApBase_IsSharedNull(ap) ? ap->GetMaxSize() : 0;
 }

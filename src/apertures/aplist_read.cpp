@@ -156,12 +156,12 @@ void ApList_DefineIndex(ApListCtx& c, int32_t index, int type, int32_t x, int32_
 
 void ApList_DefineDcode(ApListCtx& c, int32_t dcode, int type, int32_t x, int32_t y)
 {
-    ApList_DefineIndex(c, Dcode_NumberToIndex(dcode), type, x, y);
+    ApList_DefineIndex(c, ApBase_DcodeNumberToIndex(dcode), type, x, y);
 }
 
 void ApList_RemoveDcode(ApListCtx& c, int32_t dcode)
 {
-    const int32_t index = Dcode_NumberToIndex(dcode);
+    const int32_t index = ApBase_DcodeNumberToIndex(dcode);
     if (Dcode_IsValidIndex(c.table, index))
         Dcode_Remove(c.table, index);
 }

@@ -46,7 +46,7 @@ bool defineValues(Workspace* w, const ApTemplate* t, int shape, const TmplValues
                   std::string_view text, std::vector<std::string>* log)
 {
     DcodeTable* table = Dcode_TableOf(w);
-    const int32_t index = v.hasDcode ? Dcode_NumberToIndex(v.dcode) : v.apid - 1;
+    const int32_t index = v.hasDcode ? ApBase_DcodeNumberToIndex(v.dcode) : v.apid - 1;
     char error[300];
     if (!Dcode_IsValidIndex(table, index)) {
         std::snprintf(error, sizeof error, "D%d: %s", static_cast<int>(v.dcode), Msg_GetText(821, 1));

@@ -77,14 +77,14 @@ SList* placedVertices(const SList* from, const PlacedComp* comp, GeomPoint centr
 
 int32_t drawWidth(Workspace* w, const Item* item)
 {
-    return item->width >= 0 ? item->width : Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), item->aperture));
+    return item->width >= 0 ? item->width : ApBase_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), item->aperture));
 }
 
 // A line drawn with a square or rectangular aperture: each segment's swept outline as a polygon.
 int sweptSegments(Workspace* w, CapDef* def, const PlacedComp* comp, const Item* item, GeomPoint centre)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture);
-    const int32_t hx = Ap_GetSizeX(ap) / 2, hy = Ap_GetSizeY(ap) / 2;
+    const int32_t hx = ApBase_GetSizeX(ap) / 2, hy = ApBase_GetSizeY(ap) / 2;
     int added = 0;
     const Vertex* v = Vtx_First(item->line.vertices);
     for (const Vertex* next = v ? Vtx_Next(v) : nullptr; next; v = next, next = Vtx_Next(next)) {

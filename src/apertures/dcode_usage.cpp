@@ -163,8 +163,8 @@ int32_t Dcode_MaxUsedApertureSize(Workspace* w, Layer* layer)
 int32_t Dcode_MaxUsedRoundSize(Workspace* w, Layer* layer)
 {
     return largestUsed(w, layer, [](const Aperture* ap) {
-        int type = Ap_GetType(ap);
-        int32_t x = Ap_GetSizeX(ap);
+        int type = ApBase_GetType(ap);
+        int32_t x = ApBase_GetSizeX(ap);
         return (type == kApTypeRound || type == kApTypeSquare) && x > 0 ? x : 0;
     });
 }

@@ -92,7 +92,7 @@ void padText(EditRun& r, int32_t aperture, char* out, int size)
     }
     char name[120] = "";
     ap->LongName(name, sizeof name, Units_CurrentUnit(r.w), Units_CurrentPrecision(r.w));
-    std::snprintf(out, static_cast<size_t>(size), "%-4d %s", Dcode_IndexToNumber(aperture), name);
+    std::snprintf(out, static_cast<size_t>(size), "%-4d %s", ApBase_DcodeIndexToNumber(aperture), name);
 }
 
 void showRows(EditRun& r)
@@ -188,7 +188,7 @@ void numberPressed(EditRun& r, int row)
     const int32_t chosen = Model_Services().chooseDcode(r.w, r.d, 1, Pstk_PadAperture(p, layer));
     if (chosen < 0)
         return;
-    Pstk_SetPad(p, layer, chosen == 0 ? -1 : Dcode_NumberToIndex(chosen));
+    Pstk_SetPad(p, layer, chosen == 0 ? -1 : ApBase_DcodeNumberToIndex(chosen));
     showRows(r);
     if (UiWindow* button = Ui_GetDlgItem(r.d, kNumber + row))
         Ui_SetFocus(button);

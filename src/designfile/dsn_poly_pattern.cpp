@@ -57,7 +57,7 @@ void readApertureLines(DsnLoad* L, bool current, int32_t* word)
         const int32_t index = current ? Dsn_ReadGapDcode(L) : Dsn_ReadAperture1Line(L);
         if (index < 0)
             return;
-        word[kPwRowDcode + row] = Dcode_IndexToNumber(index);
+        word[kPwRowDcode + row] = ApBase_DcodeIndexToNumber(index);
     }
 }
 
@@ -194,7 +194,7 @@ void writeDcodeBody(Workspace* w, const int32_t* word, DsnOut* out)
     const DcodeTable* t = Dcode_TableOf(w);
     bool caps = false;
     for (int row = 0; row < 2; ++row) {
-        const int32_t index = Dcode_NumberToIndex(word[kPwRowDcode + row]);
+        const int32_t index = ApBase_DcodeNumberToIndex(word[kPwRowDcode + row]);
         if (word[kPwRowDcode + row] < 10 || Dcode_GetType(t, index) != kCustomType)
             continue;
         if (!caps)
@@ -208,7 +208,7 @@ void writeDcodeBody(Workspace* w, const int32_t* word, DsnOut* out)
     Dsn_Put(out, "\nAPTABLE2\n");
     for (int row = 0; row < 2; ++row)
         if (word[kPwRowDcode + row] >= 10)
-            Dsn_WriteApertureLine(w, Dcode_NumberToIndex(word[kPwRowDcode + row]), out);
+            Dsn_WriteApertureLine(w, ApBase_DcodeNumberToIndex(word[kPwRowDcode + row]), out);
     Dsn_Put(out, "END_APTABLE\n");
 }
 

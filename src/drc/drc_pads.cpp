@@ -188,10 +188,10 @@ int Drc_ItemPassesPad(Workspace* w, const Item* item, int32_t padAperture, int32
         return touches == 1 ? 1 : 0;
     }
     case kItemLine: {
-        if (Ap_GetType(pad) == kApTypeRound) {
+        if (ApBase_GetType(pad) == kApTypeRound) {
             Box all{};
             Vtx_ListExtents(&all, item->line.vertices, nullptr);
-            return Drc_CountPathCircleCrossings(x, y, Ap_GetSizeX(pad) / 2, item->line.vertices, all, 0, 2) >= 2 ? 1 : 0;
+            return Drc_CountPathCircleCrossings(x, y, ApBase_GetSizeX(pad) / 2, item->line.vertices, all, 0, 2) >= 2 ? 1 : 0;
         }
         SList* outline = Ap_GetOutline(pad);
         if (!outline)

@@ -172,9 +172,9 @@ int runCheck(Workspace* w, Layer* objectLayer, Layer* mask, int32_t id, int32_t 
             Walk_PadFree(walker);
             break;
         }
-        if (!Filt_AcceptsDcode(r.dcodes, Dcode_IndexToNumber(hit.aperture)))
+        if (!Filt_AcceptsDcode(r.dcodes, ApBase_DcodeIndexToNumber(hit.aperture)))
             continue;
-        const Box ext = Ap_GetExtents(Dcode_GetAperture(table, hit.aperture));
+        const Box ext = ApBase_GetExtents(Dcode_GetAperture(table, hit.aperture));
         const int32_t ex = std::max(-ext.xmin, ext.xmax), ey = std::max(-ext.ymin, ext.ymax);
         const int32_t growX = int32_t(std::min<int64_t>(kGeomLimit, int64_t{c} + ex + maxX / 2 + 1));
         const int32_t growY = int32_t(std::min<int64_t>(kGeomLimit, int64_t{c} + ey + maxY / 2 + 1));

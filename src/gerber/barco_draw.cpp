@@ -95,7 +95,7 @@ PolyFillParams patternBlock(BarcoReader* r, const BarcoSymbol* s)
     DcodeTable* table = Dcode_TableOf(r->w);
     const int32_t pen = table ? Dcode_Define(table, 1, std::max(s->patternWidth, kBarcoOneMil), 0, 0, nullptr, nullptr)
                               : -1;
-    const int32_t d = pen < 0 ? 0 : Dcode_IndexToNumber(pen), spacing = s->spacing;
+    const int32_t d = pen < 0 ? 0 : ApBase_DcodeIndexToNumber(pen), spacing = s->spacing;
     PolyFillParams b{};
     int32_t* word = b.word;
     word[0] = s->pattern <= 5 ? 1 : 2; // hatched, or flashes of a D-code

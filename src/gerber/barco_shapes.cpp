@@ -247,7 +247,7 @@ int32_t enterDefinition(BarcoReader* r, CapDefList* list, CapDef* def, const Box
     if (kept)
         *kept = def;
     const int32_t index = Dcode_Define(Dcode_TableOf(r->w), 6, box.xmax - box.xmin, box.ymax - box.ymin, 0, def->name, list);
-    return index < 0 ? kBarcoNoDcode : Dcode_IndexToNumber(index);
+    return index < 0 ? kBarcoNoDcode : ApBase_DcodeIndexToNumber(index);
 }
 
 // A custom aperture definition of the shape, shared with an equal one, entered in the table.
@@ -683,5 +683,5 @@ int32_t Barco_SymbolDcode(BarcoReader* r, int32_t o, double w, int32_t a, BarcoS
     }
     DcodeTable* table = Dcode_TableOf(r->w);
     const int32_t index = table ? Dcode_Define(table, shape, sa, sb, 0, nullptr, nullptr) : -1;
-    return index < 0 ? kBarcoNoDcode : Dcode_IndexToNumber(index);
+    return index < 0 ? kBarcoNoDcode : ApBase_DcodeIndexToNumber(index);
 }

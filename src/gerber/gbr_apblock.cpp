@@ -161,7 +161,7 @@ void closeBlock(GbrRun* run, Workspace* w, GbrParseContext* ctx)
     ctx->layerPolarity = b.outerPolarity;
     run->plot.dataMade = b.outerDataMade;
     run->plot.namePending = b.outerNamePending;
-    Gbr_PutCustomAperture(w, Dcode_NumberToIndex(b.number), b.number, b.items);
+    Gbr_PutCustomAperture(w, ApBase_DcodeNumberToIndex(b.number), b.number, b.items);
     run->blockDcodes.push_back(b.number);
 }
 

@@ -540,7 +540,7 @@ int Gbr_ReadFireApertures(Workspace* w, GbrFile* file, GbrParseContext* ctx)
         const long number = std::strtol(block + 5, &rest, 10);
         if (!table || number > INT32_MAX || !Dcode_IsValidDcode(table, static_cast<int32_t>(number)))
             return kGbrReadBadDcode;
-        const Target t{w, Dcode_NumberToIndex(static_cast<int32_t>(number)), static_cast<int32_t>(number), rotation};
+        const Target t{w, ApBase_DcodeNumberToIndex(static_cast<int32_t>(number)), static_cast<int32_t>(number), rotation};
         Cursor c{ctx->reader, file, ctx->formatType, rest};
         if (!readDescription(c, t, divisor))
             return 0;

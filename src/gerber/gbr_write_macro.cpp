@@ -326,7 +326,7 @@ int Gx_WriteApertures(Workspace* w, FILE* f)
             continue;
         Ap_TakeMacroName(table->GetAperture(i), w, names, text, static_cast<int>(sizeof text));
         if (text[0])
-            error = Gbr_Printf(f, "%%ADD%d%s%c%%\n", Dcode_IndexToNumber(i), text, Gbr_ExportEob(w));
+            error = Gbr_Printf(f, "%%ADD%d%s%c%%\n", ApBase_DcodeIndexToNumber(i), text, Gbr_ExportEob(w));
     }
     Gbr_FreeMacroNames(names);
     return error;

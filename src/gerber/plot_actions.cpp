@@ -29,7 +29,7 @@ namespace {
 // with, and the workspace's current one when the run ends.
 void selectDcode(PlotState* ps, Workspace* w, int32_t number)
 {
-    const int32_t index = Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(number));
+    const int32_t index = Dcode_MapIndex(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(number));
     ps->heldDcode = ps->holdDcode ? number : kPlotNoDcode;
     ps->heldIndex = index;
     ps->selectedDcode = index;

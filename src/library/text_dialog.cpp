@@ -216,7 +216,7 @@ void chooseFont(UiWindow* dialog, DlgState* s)
         const int32_t number = Dcode_ChooseDialog(s->w, dialog, 0);
         if (number <= 0)
             return;
-        if (Dcode_GetType(table, Dcode_NumberToIndex(number)) != kApTypeRound) {
+        if (Dcode_GetType(table, ApBase_DcodeNumberToIndex(number)) != kApTypeRound) {
             warn(s->w, kTextDlgMsgModule, 13, kTextDlgMsgModule, 5);
             return;
         }

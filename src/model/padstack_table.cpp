@@ -416,7 +416,7 @@ void Pstk_SetPadByIndex(Workspace* w, int32_t index, int32_t layerNumber, int32_
 
 void Pstk_SetPadByDcodeOp(Workspace* w, int32_t index, int32_t layerNumber, int32_t dcodeNumber)
 {
-    int32_t aperture = Dcode_NumberToIndex(dcodeNumber);
+    int32_t aperture = ApBase_DcodeNumberToIndex(dcodeNumber);
     if (validDcodeIndex(w, aperture))
         Pstk_SetPadByIndex(w, index, layerNumber, aperture);
 }

@@ -305,7 +305,7 @@ bool defineFit(Workspace* w, const FitResult& fit, D2fDefinition* def)
         if (index < 0)
             return false;
         def->mode = 0;
-        def->dcode = Dcode_IndexToNumber(index);
+        def->dcode = ApBase_DcodeIndexToNumber(index);
         return true;
     }
     case FitKind::kNone: break;

@@ -334,7 +334,7 @@ int recogniseThermal(Workspace* w, const D2fAutoParams& p, std::vector<D2fObj>* 
         const int32_t index = customAperture(w, pieces, GeomPoint{centreX(u), centreY(u)});
         if (index >= 0) {
             def->mode = 0;
-            def->dcode = Dcode_IndexToNumber(index);
+            def->dcode = ApBase_DcodeIndexToNumber(index);
             r = kGoOn;
         }
     }

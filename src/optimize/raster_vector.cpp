@@ -162,7 +162,7 @@ int R2V_MakePolygons(Workspace* w, const DrawAttr* attr, SList* result, SList* t
     PolyFillParams block{};
     block.word[kPwPattern] = kPolyPatternSolid;
     block.word[kPwLayer] = attr->layer ? attr->layer->number : -1;
-    block.word[kPwBorderDcode] = attr->aperture >= 0 ? Dcode_IndexToNumber(attr->aperture) : 0;
+    block.word[kPwBorderDcode] = attr->aperture >= 0 ? ApBase_DcodeIndexToNumber(attr->aperture) : 0;
     block.word[kPwMethod] = kPolyMethodVector;
     int made = 0;
     for (Item* it = Item_First(result); it;) {
@@ -197,7 +197,7 @@ int32_t R2V_FirstRoundDcode(Workspace* w)
     const int32_t last = Dcode_HighestIndex(t);
     for (int32_t i = 0; i <= last; ++i)
         if (isRound(t, i))
-            return Dcode_IndexToNumber(i);
+            return ApBase_DcodeIndexToNumber(i);
     return 0;
 }
 
@@ -207,7 +207,7 @@ int R2V_ConvertSelection(Workspace* w, int32_t dcodeNumber)
     if (!selection)
         return 0;
     R2vRun& r = runOf(w);
-    const int32_t aperture = Dcode_NumberToIndex(dcodeNumber);
+    const int32_t aperture = ApBase_DcodeNumberToIndex(dcodeNumber);
     int converted = 0;
     while (SelItem* s = selection->first) {
         SelList_Unlink(selection, s);
@@ -277,12 +277,12 @@ void chooseAperture(Workspace* w, R2vRun& r)
 {
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
     for (;;) {
-        const int32_t number = Dcode_ChooseDialogWith(w, owner, 0, Dcode_NumberToIndex(r.dcode));
+        const int32_t number = Dcode_ChooseDialogWith(w, owner, 0, ApBase_DcodeNumberToIndex(r.dcode));
         if (number <= 0) {
             Cmd_RunOp(w, kOpCancel, 0, 0, 0, 0, 0, nullptr);
             return;
         }
-        if (isRound(Dcode_TableOf(w), Dcode_NumberToIndex(number))) {
+        if (isRound(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(number))) {
             r.dcode = number;
             Cmd_RunOp(w, kOpConvert, number, 0, 0, 0, 0, nullptr);
             return;

@@ -259,7 +259,7 @@ void toggle(SelList* sel, SelItem* probe)
 bool covers(Workspace* w, int32_t aperture, int32_t px, int32_t py, int32_t x, int32_t y)
 {
     const Aperture* ap = aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(w), aperture) : nullptr;
-    const int type = Ap_GetType(ap);
+    const int type = ApBase_GetType(ap);
     if (!ap || type < 0 || type > 3)
         return false;
     const int64_t half = ap->GetMaxSize() / 2 + kPickReach;

@@ -128,7 +128,7 @@ bool strokeOf(Workspace* w, const Item* it, int32_t* width, int32_t* cap)
         return true;
     }
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), it->aperture);
-    if (!ap || Ap_IsSharedNull(ap) || (ap->GetType() != kApTypeRound && ap->GetType() != kApTypeSquare))
+    if (!ap || ApBase_IsSharedNull(ap) || (ap->GetType() != kApTypeRound && ap->GetType() != kApTypeSquare))
         return false;
     *width = ap->GetSizeX();
     *cap = ap->GetType() == kApTypeRound ? kCapRound : kCapSquare;

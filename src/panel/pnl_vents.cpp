@@ -164,7 +164,7 @@ int PnlVent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
             VentDotRow& row = pattern->dots[r];
             if (!row.enabled || ensureDcode(w, row.apertureType, row.size, &row.dcode) < 0)
                 continue;
-            out->word[kPwRowDcode + r] = Dcode_IndexToNumber(row.dcode);
+            out->word[kPwRowDcode + r] = ApBase_DcodeIndexToNumber(row.dcode);
             out->word[kPwRowOffset + r] = row.offset;
             out->word[kPwRowStep + r] = row.step;
         }
@@ -175,7 +175,7 @@ int PnlVent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
             VentHatchLine& line = pattern->hatch[i];
             if (!Vent_HatchLineDrawn(line) || ensureDcode(w, kApTypeRound, line.width, &line.dcode) < 0)
                 continue;
-            out->word[kPwRowDcode + i] = Dcode_IndexToNumber(line.dcode);
+            out->word[kPwRowDcode + i] = ApBase_DcodeIndexToNumber(line.dcode);
             out->word[kPwRowAngle + i] = static_cast<int32_t>(std::lround(line.angle));
             out->word[kPwRowStep + i] = line.step;
         }

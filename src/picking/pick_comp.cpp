@@ -34,7 +34,7 @@ bool mirrored(const PlacedComp* c) { return c->mirror != 0; }
 
 bool dcodeOk(const PickFilter* f, int32_t aperture)
 {
-    return aperture >= 0 && Filt_AcceptsDcode(f, Dcode_IndexToNumber(aperture));
+    return aperture >= 0 && Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(aperture));
 }
 
 Layer* firstLayer(Workspace* w) { return w->layers ? w->layers->head : nullptr; }
@@ -136,7 +136,7 @@ bool blankText(Workspace* w, const Item* i)
 bool compItemPasses(Workspace* w, const PickFilter* f, const PlacedComp* c, const Item* i)
 {
     const Layer* l = mirrored(c) && i->layer && i->layer->paired ? i->layer->paired : i->layer;
-    return !blankText(w, i) && Filt_HasDrawLayer(f, l) && Filt_AcceptsDcode(f, Dcode_IndexToNumber(i->aperture));
+    return !blankText(w, i) && Filt_HasDrawLayer(f, l) && Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(i->aperture));
 }
 
 bool placedItemOverlaps(Workspace* w, const PlacedComp* c, const Item* i, Box box)

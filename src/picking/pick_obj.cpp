@@ -29,7 +29,7 @@ bool ownerFits(const ItemRef* e, int kind) { return kind == kPickObject ? e->own
 
 int dcodeOk(const PickFilter* f, const Item* item)
 {
-    return Filt_AcceptsDcode(f, Dcode_IndexToNumber(item->aperture));
+    return Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(item->aperture));
 }
 
 // TrueType texts are not told apart from stroked ones yet: every text takes switch 5.

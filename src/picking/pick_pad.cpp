@@ -38,7 +38,7 @@ bool pointCounts(int32_t x, int32_t y, Box b, int outside) { return Pick_PointCo
 bool padPasses(const PickFilter* f, const NetNode* n, int kind)
 {
     bool netOk = kind == kPickPad ? n->net == nullptr : n->net != nullptr;
-    return netOk && Filt_AcceptsDcode(f, Dcode_IndexToNumber(n->aperture));
+    return netOk && Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(n->aperture));
 }
 
 // The pad list of the panel (panel context) or of the symbol being edited (symbol editor).
@@ -52,7 +52,7 @@ SList* padList(Workspace* w)
 
 bool listPadPasses(const PickFilter* f, const NetNode* n, const Layer* layer)
 {
-    return !n->deleted && n->layer == layer && Filt_AcceptsDcode(f, Dcode_IndexToNumber(n->aperture));
+    return !n->deleted && n->layer == layer && Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(n->aperture));
 }
 
 // For each flash layer the list's pads on it, from the pad after the one found last; no net test.
@@ -151,7 +151,7 @@ Layer* viaPadLayer(const PickFilter* f, const Padstack* p, Layer* from)
 {
     for (Layer* l = from; l; l = Filt_NextFlashLayer(f, l)) {
         int32_t ap = Pstk_PadAperture(p, l);
-        if (ap >= 0 && Filt_AcceptsDcode(f, Dcode_IndexToNumber(ap)))
+        if (ap >= 0 && Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(ap)))
             return l;
     }
     return nullptr;

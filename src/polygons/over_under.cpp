@@ -128,8 +128,8 @@ struct Sizing {
             return;
         }
         const int32_t d = signedAmount();
-        const bool changed = !grown || (!replaced && Ap_GetType(grown) != Ap_GetType(old)) ||
-                             (d < 0 && (Ap_GetSizeX(old) + d < kSmallestSize || Ap_GetSizeY(old) + d < kSmallestSize));
+        const bool changed = !grown || (!replaced && ApBase_GetType(grown) != ApBase_GetType(old)) ||
+                             (d < 0 && (ApBase_GetSizeX(old) + d < kSmallestSize || ApBase_GetSizeY(old) + d < kSmallestSize));
         if (warnOnce && changed) {
             Ui_MessageBoxFlags(w, Msg_GetText(kMsgRun, 5), Msg_GetText(kMsgRun, 1),
                                kMbOk | kMbIconExclamation | kMbTaskModal);
@@ -142,7 +142,7 @@ struct Sizing {
     {
         DcodeTable* t = Dcode_TableOf(w);
         const Aperture* ap = Dcode_GetAperture(t, old);
-        if (!ap || Ap_IsSharedNull(ap)) {
+        if (!ap || ApBase_IsSharedNull(ap)) {
             warnAperture(-1, nullptr, nullptr, false);
             return -1;
         }
@@ -158,8 +158,8 @@ struct Sizing {
         const int32_t d = signedAmount();
         Aperture* grown = nullptr;
         bool replaced = false;
-        if (!flash && roundOnDraws(Ap_GetType(ap))) {
-            grown = Dcode_NewAperture(kApTypeRound, std::max(Ap_GetSizeX(ap), Ap_GetSizeY(ap)) + d, 0, 0, nullptr,
+        if (!flash && roundOnDraws(ApBase_GetType(ap))) {
+            grown = Dcode_NewAperture(kApTypeRound, std::max(ApBase_GetSizeX(ap), ApBase_GetSizeY(ap)) + d, 0, 0, nullptr,
                                       nullptr);
             replaced = true;
         } else {
@@ -239,9 +239,9 @@ struct Sizing {
         if (PolyFillParams* b = PolyParams_GetParams(copy)) {
             for (int word : {int(kPwRowDcode), kPwRowDcode + 1, kPwRowDcode + 2, int(kPwBorderDcode)})
                 if (b->word[word] > 0) {
-                    const int32_t to = sized(Dcode_NumberToIndex(b->word[word]));
+                    const int32_t to = sized(ApBase_DcodeNumberToIndex(b->word[word]));
                     if (to >= 0)
-                        b->word[word] = Dcode_IndexToNumber(to);
+                        b->word[word] = ApBase_DcodeIndexToNumber(to);
                 }
             PolyParams_SetTargetLayer(copy, target->number);
         }

@@ -113,8 +113,8 @@ PadIndexGroup* PadIndex_GroupFor(PadIndexGroup** groups, const Aperture* apertur
         return nullptr;
     g->aperture = aperture;
     g->dcode = dcode;
-    g->halfWidth = Ap_GetSizeX(aperture) / 2;
-    g->halfHeight = Ap_GetSizeY(aperture) / 2;
+    g->halfWidth = ApBase_GetSizeX(aperture) / 2;
+    g->halfHeight = ApBase_GetSizeY(aperture) / 2;
     g->next = *groups;
     *groups = g;
     return g;

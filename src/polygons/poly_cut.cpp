@@ -113,7 +113,7 @@ bool squareAperture(Workspace* w, const Item* item)
     if (item->width >= 0)
         return false;
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture);
-    const int type = ap ? Ap_GetType(ap) : 0;
+    const int type = ap ? ApBase_GetType(ap) : 0;
     return type == kApTypeSquare || type == kApTypeRectangle;
 }
 
@@ -122,7 +122,7 @@ bool squareAperture(Workspace* w, const Item* item)
 PEGeom sweptLine(Workspace* w, const Item* item)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture);
-    const int32_t hx = Ap_GetSizeX(ap) / 2, hy = Ap_GetSizeY(ap) / 2;
+    const int32_t hx = ApBase_GetSizeX(ap) / 2, hy = ApBase_GetSizeY(ap) / 2;
     PEGeom list = KyvexPE_NewPEList();
     const SList* v = Item_GetVertices(item);
     for (const Vertex* a = Vtx_First(v); a && Vtx_Next(a); a = Vtx_Next(a)) {
@@ -231,7 +231,7 @@ struct Pour {
             const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), hit.aperture);
             if (!ap)
                 continue;
-            const int32_t hx = Ap_GetSizeX(ap) / 2 + gap + 1, hy = Ap_GetSizeY(ap) / 2 + gap + 1;
+            const int32_t hx = ApBase_GetSizeX(ap) / 2 + gap + 1, hy = ApBase_GetSizeY(ap) / 2 + gap + 1;
             const Box b{hit.x - hx, hit.y + hy, hit.x + hx, hit.y - hy};
             if (!boxesOverlap(b, box))
                 continue;
@@ -527,7 +527,7 @@ PEGeom selectedGeom(Workspace* w, const SelItem* s, Layer* layer, int32_t* small
         const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
         if (!ap)
             return nullptr;
-        meet(std::min(Ap_GetSizeX(ap), Ap_GetSizeY(ap)));
+        meet(std::min(ApBase_GetSizeX(ap), ApBase_GetSizeY(ap)));
         *squareLine = true; // flashes are grown with sharp corners
         return ApFab_FlashShape(w, aperture, x, y, 0);
     };
@@ -547,7 +547,7 @@ PEGeom selectedGeom(Workspace* w, const SelItem* s, Layer* layer, int32_t* small
         if (item->width >= 0)
             meet(item->width);
         else if (const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture))
-            meet(std::min(Ap_GetSizeX(ap), Ap_GetSizeY(ap)));
+            meet(std::min(ApBase_GetSizeX(ap), ApBase_GetSizeY(ap)));
         if (Item_GetKind(item) == kItemLine && squareAperture(w, item)) {
             *squareLine = true;
             return sweptLine(w, item);

@@ -10,7 +10,7 @@
 
 int32_t PolyDcode_DcodeSize(Workspace* w, int32_t dcode)
 {
-    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(dcode));
+    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(dcode));
     return a ? std::max(a->GetSizeX(), a->GetSizeY()) : 0;
 }
 
@@ -27,12 +27,12 @@ int32_t PolyDcode_RoundDcode(Workspace* w, int32_t width)
     if (width <= 0)
         return 0;
     const int32_t index = Dcode_Define(Dcode_TableOf(w), kApTypeRound, width, 0, 0.0, nullptr, Dcode_CustomDefsOf(w));
-    return index < 0 ? 0 : Dcode_IndexToNumber(index);
+    return index < 0 ? 0 : ApBase_DcodeIndexToNumber(index);
 }
 
 int32_t PolyDcode_DcodeSizeY(Workspace* w, int32_t dcode)
 {
-    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(dcode));
+    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(dcode));
     const int32_t y = a ? a->GetSizeY() : 0;
     return y > 0 ? y : kPolyDefaultLineSize;
 }

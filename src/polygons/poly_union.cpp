@@ -722,7 +722,7 @@ int PolyUnion_PathOutline(Workspace* w, const SList* path, SList** outline, SLis
         const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
         if (!ap)
             return 0;
-        type = Ap_GetType(ap), sx = Ap_GetSizeX(ap), sy = Ap_GetSizeY(ap);
+        type = ApBase_GetType(ap), sx = ApBase_GetSizeX(ap), sy = ApBase_GetSizeY(ap);
     }
     Ui_WaitCursor();
     if (sx == 0 || sy == 0) {

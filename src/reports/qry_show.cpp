@@ -479,7 +479,7 @@ int Qry_AddDcodeLine(Workspace* w, int box, int line, int32_t index)
     if (index < 0)
         return Qry_SetMsgPair(w, box, line, 35, 108);
     char text[32];
-    std::snprintf(text, sizeof text, msg(123), Dcode_IndexToNumber(index));
+    std::snprintf(text, sizeof text, msg(123), ApBase_DcodeIndexToNumber(index));
     return Qry_SetMsgLine(w, box, line, 35, text);
 }
 

@@ -105,10 +105,10 @@ std::string sizeField(const Exporter& e, const Aperture* ap, bool zeroFill, bool
     if (!ap)
         return std::string();
     int32_t per = e.metric ? kPerMicrometre : kPerTenthMil;
-    std::string s = "X" + digits(Ap_GetSizeX(ap) / per, 4, zeroFill);
+    std::string s = "X" + digits(ApBase_GetSizeX(ap) / per, 4, zeroFill);
     s += "Y";
-    if (roundBodies ? !Ipc356_HasRoundBody(ap) : Ap_GetType(ap) != 1)
-        s += digits(Ap_GetSizeY(ap) / per, 4, zeroFill);
+    if (roundBodies ? !Ipc356_HasRoundBody(ap) : ApBase_GetType(ap) != 1)
+        s += digits(ApBase_GetSizeY(ap) / per, 4, zeroFill);
     return s;
 }
 

@@ -73,7 +73,7 @@ TEST_F(ApButterflies, ExtentsOfTheLobes)
     for (const Row& r : rows) {
         Owned a(Ap_NewOfType(r.type));
         Ap_SetRotation(a.ap, r.angle);
-        expectBox(Ap_GetExtents(a.ap), r.box, 2, std::to_string(r.type) + " at " + std::to_string(r.angle));
+        expectBox(ApBase_GetExtents(a.ap), r.box, 2, std::to_string(r.type) + " at " + std::to_string(r.angle));
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(ApButterflies, RotationRebuildsTheLobes)
     Owned a(Ap_NewOfType(kApTypeButterflySquare));
     Ap_GetGeometry(a.ap);
     Ap_SetRotation(a.ap, 45.0);
-    expectBox(Ap_GetExtents(a.ap), Box{-kDiag, kHalfD, kDiag, -kHalfD}, 2, "after the turn");
+    expectBox(ApBase_GetExtents(a.ap), Box{-kDiag, kHalfD, kDiag, -kHalfD}, 2, "after the turn");
     ApParamDesc table = {};
     Ap_DescribeParameters(a.ap, &table);
     ApParamDesc_SetValue(&table, 0, 715000001, kApParamLength);

@@ -205,7 +205,7 @@ TEST_F(ApCached, BulletDistanceIsNegativeInTheRoundEnd)
 
 TEST_F(ApCached, NullApertureUsesTheAreaOfItsDrawList)
 {
-    SList* object = Ap_GetCachedObject(Ap_NullAperture());
+    SList* object = Ap_GetCachedObject(ApBase_NullAperture());
     ASSERT_NE(object, nullptr);
     EXPECT_NE(ApFab_GeomListContains(object, 0, 0), 0);
     EXPECT_EQ(ApFab_GeomListContains(object, 20, 0), 0);

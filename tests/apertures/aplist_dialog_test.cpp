@@ -147,7 +147,7 @@ TEST_F(ApFileDialogTest, ExportCancelledInTheSaveDialogEmptiesTheRememberedFile)
 
 TEST_F(ApFileDialogTest, ExportWritesTheGapFileThroughItsOperation)
 {
-    Dcode_DefineAt(table, Dcode_NumberToIndex(10), 1, 127000, 0, 0.0, nullptr, nullptr);
+    Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(10), 1, 127000, 0, 0.0, nullptr, nullptr);
     const std::string path = (folder / "out.gap").string();
     const int file = UiResponder_AnswerDialog("FILE_DLG");
     UiResponder_SetText(file, kFileName, path.c_str());
@@ -161,7 +161,7 @@ TEST_F(ApFileDialogTest, ExportWritesTheGapFileThroughItsOperation)
 // D20 is used by objects but has no aperture: a No writes nothing and keeps the remembered file.
 TEST_F(ApFileDialogTest, ExportAsksAboutUsedDcodesWithoutAperture)
 {
-    Dcode_MarkUsed(table, Dcode_NumberToIndex(20));
+    Dcode_MarkUsed(table, ApBase_DcodeNumberToIndex(20));
     Str_CopyN(w->remembered[0].name, "old.gap", sizeof w->remembered[0].name);
     const SvcTable::Saved saved = Ap_Services().save();
     Ap_Services().askYesNo = Ui_AskYesNo;

@@ -158,7 +158,7 @@ TEST_F(CapBuildTest, TheGeneratorNeverAnswersATakenName)
 
 TEST_F(CapBuildTest, SquareApertureLinesBecomeSweptPolygons)
 {
-    const int32_t sq = Dcode_NumberToIndex(11);
+    const int32_t sq = ApBase_DcodeNumberToIndex(11);
     Dcode_DefineAt(table, sq, 2, 10 * kMil, 10 * kMil, 0.0, nullptr, lib);
     select(line(sq, -1, {{1000, 1000}, {1100, 1000}}));
     select(line(sq, -1, {{1000, 1100}, {1000, 1200}}));
@@ -190,7 +190,7 @@ TEST_F(CapBuildTest, PolygonsWithVoidsGoFirst)
 
 TEST_F(CapBuildTest, AFlashCopiesTheApertureOutlineAboutTheOrigin)
 {
-    const int32_t d10 = Dcode_NumberToIndex(10);
+    const int32_t d10 = ApBase_DcodeNumberToIndex(10);
     Dcode_DefineAt(table, d10, 1, 50 * kMil, 0, 0.0, nullptr, lib);
     NetNode node{};
     node.x = 1000 * kMil;
@@ -258,14 +258,14 @@ std::string tableDump(const DcodeTable* t)
             continue;
         char text[200] = "";
         Ap_DefinitionText(Dcode_GetAperture(t, i), text, sizeof text, 3, 3);
-        s += "D" + std::to_string(Dcode_IndexToNumber(i)) + " " + text + "\n";
+        s += "D" + std::to_string(ApBase_DcodeIndexToNumber(i)) + " " + text + "\n";
     }
     return s;
 }
 
 TEST_F(CapBuildTest, AssigningAFreeDcodeMakesItTheCustomAperture)
 {
-    Dcode_DefineAt(table, Dcode_NumberToIndex(10), 1, 10 * kMil, 0, 0.0, nullptr, lib);
+    Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(10), 1, 10 * kMil, 0, 0.0, nullptr, lib);
     select(line(0, 10 * kMil, {{0, 0}, {100, 0}}));
     ASSERT_EQ(CapBuild_Build(f.w, 0, "NEWCAP"), 1);
     EXPECT_EQ(CapBuild_ProposedDcode(f.w), 11);
@@ -278,7 +278,7 @@ TEST_F(CapBuildTest, AssigningAFreeDcodeMakesItTheCustomAperture)
 // The old assignment replaced whatever the chosen D-code held, changing every object drawn with it.
 TEST_F(CapBuildTest, ADcodeInUseIsReplacedOnlyAfterAYes)
 {
-    const int32_t d10 = Dcode_NumberToIndex(10), d12 = Dcode_NumberToIndex(12);
+    const int32_t d10 = ApBase_DcodeNumberToIndex(10), d12 = ApBase_DcodeNumberToIndex(12);
     Dcode_DefineAt(table, d10, 1, 10 * kMil, 0, 0.0, nullptr, lib);
     Dcode_MarkUsed(table, d12); // used by objects, no aperture
     Obj_AddCapDef(lib, "NEWCAP");
@@ -330,7 +330,7 @@ TEST_F(CapBuildTest, AnUnusableNameKeepsTheDialogOpen)
 
 TEST_F(CapBuildTest, TheChooserListsEmptyEntriesInIndexOrder)
 {
-    Dcode_DefineAt(table, Dcode_NumberToIndex(10), 1, 10 * kMil, 0, 0.0, nullptr, lib);
+    Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(10), 1, 10 * kMil, 0, 0.0, nullptr, lib);
     int a = UiResponder_AnswerDialog("ACChooseDlg");
     UiResponder_SetText(a, kCombo, "7");
     UiResponder_Press(a, kOk);

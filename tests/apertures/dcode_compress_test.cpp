@@ -151,7 +151,7 @@ TEST_F(DcodeCompress, GapsCloseAndEveryReferenceFollowsItsAperture)
     EXPECT_EQ(Dcode_GetSizeX(table, 0), 1000);
     EXPECT_EQ(Dcode_GetSizeX(table, 1), 3000) << "D12 became D11";
     EXPECT_EQ(Dcode_GetSizeX(table, 2), 6000) << "D15 became D12";
-    EXPECT_EQ(Dcode_IndexToNumber(2), 12);
+    EXPECT_EQ(ApBase_DcodeIndexToNumber(2), 12);
     EXPECT_EQ(Dcode_Current(f.w), 2);
     std::string expected = remapDump(before, {{2, 1}, {5, 2}});
     std::string after = Dump_Design(f.w);

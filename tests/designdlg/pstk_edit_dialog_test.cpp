@@ -48,7 +48,7 @@ protected:
 // A D-code picked on a row's button becomes the pad on that layer once OK commits it.
 TEST_F(PstkEditDialogTest, NumberButtonSetsThePadAndOkCommits)
 {
-    g_chosen = Dcode_IndexToNumber(12);
+    g_chosen = ApBase_DcodeIndexToNumber(12);
     const int a = UiResponder_AnswerDialog("PADSTACK_EDIT_DLG");
     UiResponder_Press(a, kNumberFirst + rowOf(f_.top));
     UiResponder_Press(a, kOkButton);

@@ -58,10 +58,10 @@ protected:
         Chg_RegisterApplyOps();
         Dcode_RegisterUndoKinds();
         DcodeTable* t = Dcode_TableOf(f_.w);
-        ASSERT_GE(Dcode_DefineAt(t, Dcode_NumberToIndex(kSquareDcode), kApTypeSquare, 300000, 300000, 0.0, nullptr,
+        ASSERT_GE(Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(kSquareDcode), kApTypeSquare, 300000, 300000, 0.0, nullptr,
                                  Obj_DesignCapDefs(f_.w, 0)),
                   0);
-        ASSERT_GE(Dcode_DefineAt(t, Dcode_NumberToIndex(kRoundDcode), kApTypeRound, 200000, 200000, 0.0, nullptr,
+        ASSERT_GE(Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(kRoundDcode), kApTypeRound, 200000, 200000, 0.0, nullptr,
                                  Obj_DesignCapDefs(f_.w, 0)),
                   0);
     }

@@ -56,7 +56,7 @@ protected:
     {
         Dcode_RegisterUndoKinds();
         Snap_SetPixelRange(w_, 4);
-        ASSERT_GE(Dcode_DefineAt(Dcode_TableOf(w_), Dcode_NumberToIndex(kFrameRound), kApTypeRound, 200000, 200000,
+        ASSERT_GE(Dcode_DefineAt(Dcode_TableOf(w_), ApBase_DcodeNumberToIndex(kFrameRound), kApTypeRound, 200000, 200000,
                                  0.0, nullptr, Obj_DesignCapDefs(w_, 0)),
                   0);
     }
@@ -87,7 +87,7 @@ TEST_F(ChgFrameTest, DcodeChosenInTheListGoesToThePickedLineInOneUndoStep)
     UiResponder_Press(a, kListOk);
     back();
     EXPECT_EQ(UiResponder_Pending(), 0) << "the list dialog was shown";
-    const std::string index = "ap=" + std::to_string(Dcode_NumberToIndex(kFrameRound));
+    const std::string index = "ap=" + std::to_string(ApBase_DcodeNumberToIndex(kFrameRound));
     EXPECT_NE(Dump_Design(w_).find(lineWith(index.c_str())), std::string::npos) << Dump_Diff(before, Dump_Design(w_));
     EXPECT_EQ(w_->command->commandId, kChgCmdDcode) << "the command stays for the next selection";
     EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
@@ -117,7 +117,7 @@ TEST_F(ChgFrameTest, WhileAMacroPlaysBackOpensNoDialogAndTheRecordedOperationApp
     back();
     EXPECT_EQ(UiResponder_DefaultCount(), 0) << "no dialog was shown";
     Cmd_RunOp(w_, kOpChgDcode, kFrameRound, 0, 0, 0, 0, nullptr);
-    const std::string index = "ap=" + std::to_string(Dcode_NumberToIndex(kFrameRound));
+    const std::string index = "ap=" + std::to_string(ApBase_DcodeNumberToIndex(kFrameRound));
     EXPECT_NE(Dump_Design(w_).find(lineWith(index.c_str())), std::string::npos);
 }
 

@@ -430,7 +430,7 @@ TEST_F(ApertureEditTest, MirroredRoundedRectangleMovesItsCornerAcrossTheMirrorAx
 {
     DcodeTable* t = Dcode_TableOf(f.w);
     ASSERT_NE(t, nullptr);
-    const int32_t at = Dcode_NumberToIndex(612);
+    const int32_t at = ApBase_DcodeNumberToIndex(612);
     // Only the upper left corner rounded.
     Aperture* a = Ap_Make<ApRectRounded>(500000, 300000, 50000, 2);
     ASSERT_TRUE(t->PutAt(at, &a));
@@ -453,7 +453,7 @@ TEST_F(ApertureEditTest, QuarterTurnOfARectangleFlashFindsTheTurnedDcodeAndUndoe
 {
     DcodeTable* t = Dcode_TableOf(f.w);
     ASSERT_NE(t, nullptr);
-    int32_t rect = Dcode_NumberToIndex(611);
+    int32_t rect = ApBase_DcodeNumberToIndex(611);
     ASSERT_GE(Dcode_DefineAt(t, rect, 3, 500000, 300000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), 0);
     int32_t turned = Xf_RotatedAperture(f.w, rect, 90, 0);
     ASSERT_GE(turned, 0);
@@ -483,7 +483,7 @@ TEST_F(ApertureEditTest, TurnedPadstackTakesTurnedPadsFromTheTable)
 {
     DcodeTable* t = Dcode_TableOf(f.w);
     ASSERT_NE(t, nullptr);
-    int32_t rect = Dcode_NumberToIndex(612);
+    int32_t rect = ApBase_DcodeNumberToIndex(612);
     ASSERT_GE(Dcode_DefineAt(t, rect, 3, 400000, 200000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), 0);
     Pstk_SetPad(f.viaPad, f.top, rect);
     EXPECT_EQ(Xf_RotatedPadstack(f.w, f.viaPad, 0.0005), f.viaPad);

@@ -228,7 +228,7 @@ TEST_F(XfMarksTest, TestPointMovesOnlyWithinItsPad)
     ASSERT_EQ(Dcode_PutAt(Dcode_TableOf(f.w), 60, &ap), 1);
     Undo_PopTag(f.w);
     t->aperture = 60;
-    const Box pad = Ap_GetExtents(Dcode_GetAperture(Dcode_TableOf(f.w), t->aperture));
+    const Box pad = ApBase_GetExtents(Dcode_GetAperture(Dcode_TableOf(f.w), t->aperture));
     ASSERT_GT(pad.xmax, 1);
     t->objX = t->x;
     t->objY = t->y;

@@ -575,7 +575,7 @@ protected:
             *used = out;
         return r;
     }
-    const Aperture* apertureOf(int32_t dcode) const { return Dcode_GetAperture(table, Dcode_NumberToIndex(dcode)); }
+    const Aperture* apertureOf(int32_t dcode) const { return Dcode_GetAperture(table, ApBase_DcodeNumberToIndex(dcode)); }
 
     GbrMacroStore* store = nullptr;
     std::vector<Warning> warnings;
@@ -683,7 +683,7 @@ TEST_F(GbrMacroReadTest, FileWithMacrosFlashesCustomApertures)
     GbrRun run;
     ASSERT_EQ(readTextIn(&run, file), kGbrReadOk);
     for (int32_t dcode : {20, 21}) {
-        const Aperture* ap = Dcode_GetAperture(table, Dcode_NumberToIndex(dcode));
+        const Aperture* ap = Dcode_GetAperture(table, ApBase_DcodeNumberToIndex(dcode));
         ASSERT_NE(ap, nullptr) << dcode;
         ASSERT_EQ(ap->GetType(), kApTypeCustom) << dcode;
         EXPECT_EQ(std::string(Obj_CapDefName(ap->GetCustomDef())), "DONUT-D" + std::to_string(dcode));
@@ -701,7 +701,7 @@ TEST_F(GbrMacroReadTest, MoireOfNineHundredNinetyNineThinRingsIsBuiltRingByRing)
     const std::string file = "%AMM*6,0,0,1,0.00001,0.00001,999,0,0*%\n%ADD10M*%";
     ASSERT_EQ(file.size(), 48u);
     ASSERT_EQ(readText(file), kGbrReadOk);
-    const Aperture* ap = Dcode_GetAperture(table, Dcode_NumberToIndex(10));
+    const Aperture* ap = Dcode_GetAperture(table, ApBase_DcodeNumberToIndex(10));
     ASSERT_NE(ap, nullptr);
     ASSERT_EQ(ap->GetType(), kApTypeCustom);
     const SList* items = ap->GetCustomDef()->items;

@@ -75,7 +75,7 @@ TEST_F(G2NcTest, RedundantFlashesWithinATenthOfAMilOnBothAxesCountOnce)
 
 TEST_F(G2NcTest, APadWithoutApertureIsDrilledWithARoundHundredMilTool)
 {
-    flash(source_, Dcode_NumberToIndex(13), 5, 6); // D13 is not defined
+    flash(source_, ApBase_DcodeNumberToIndex(13), 5, 6); // D13 is not defined
     G2Nc_GerberToDrill(w_, 0, layer_->number, 0, 1, 0, "");
     EXPECT_EQ(hits(layer_), (std::vector<std::string> {"2 1270000: 5,6"}));
     const NcElement* e = Nc_FirstElement(layer_->ncElements);
@@ -151,9 +151,9 @@ TEST_F(G2NcTest, TheDcodeFilterSelectsByNumber)
     for (const FilterRow& r : rows) {
         const std::vector<uint8_t> on = G2Nc_ParseDcodes(r.text);
         for (const int32_t n : r.on)
-            EXPECT_TRUE(on[static_cast<size_t>(Dcode_NumberToIndex(n))]) << '"' << r.text << "\" D" << n;
+            EXPECT_TRUE(on[static_cast<size_t>(ApBase_DcodeNumberToIndex(n))]) << '"' << r.text << "\" D" << n;
         for (const int32_t n : r.off)
-            EXPECT_FALSE(on[static_cast<size_t>(Dcode_NumberToIndex(n))]) << '"' << r.text << "\" D" << n;
+            EXPECT_FALSE(on[static_cast<size_t>(ApBase_DcodeNumberToIndex(n))]) << '"' << r.text << "\" D" << n;
     }
 }
 

@@ -214,7 +214,7 @@ TEST_F(CornerPicks, TheFilterTakesTheDrawingLayerAndTheDcodeFilter)
     corner(other, 0, 0);
     const int32_t wide = Dcode_Define(table, 2, 20 * kMil, 0, 0, nullptr, nullptr);
     line(layer, {{0, 1000 * kMil}, {500 * kMil, 1000 * kMil}, {500 * kMil, 1500 * kMil}}, wide);
-    ASSERT_EQ(Edit_SetDcodeText(w, std::to_string(Dcode_IndexToNumber(pen)).c_str()), 1);
+    ASSERT_EQ(Edit_SetDcodeText(w, std::to_string(ApBase_DcodeIndexToNumber(pen)).c_str()), 1);
     Cmd_Start(w, kChamfer);
     point(500 * kMil, 0);
     point(500 * kMil, 1000 * kMil);

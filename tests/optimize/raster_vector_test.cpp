@@ -47,7 +47,7 @@ protected:
         Ap_Services().chooseDcode = [](Workspace*, UiWindow*, int, int32_t preset) -> int {
             chooserPresets().push_back(preset);
             if (chooserAnswers().empty())
-                return Dcode_IndexToNumber(preset);
+                return ApBase_DcodeIndexToNumber(preset);
             const int32_t number = chooserAnswers().front();
             chooserAnswers().erase(chooserAnswers().begin());
             return number;
@@ -127,7 +127,7 @@ TEST_F(RasterToVector, AnAreaWithAHoleBecomesAVectorPolygonWithAVoid)
     Dcode_Define(table, kApTypeSquare, 30 * kMil, 0, 0, nullptr, nullptr);
     const int32_t pen = round(20 * kMil);
     area(square(0, 0, 1000 * kMil), {square(300 * kMil, 300 * kMil, 400 * kMil)});
-    EXPECT_EQ(R2V_FirstRoundDcode(w), Dcode_IndexToNumber(pen));
+    EXPECT_EQ(R2V_FirstRoundDcode(w), ApBase_DcodeIndexToNumber(pen));
     convertAt(100 * kMil, 500 * kMil);
     const std::vector<Item*> made = polygonsOn(Dsn_Of(w)->items);
     ASSERT_EQ(made.size(), 1u);
@@ -138,7 +138,7 @@ TEST_F(RasterToVector, AnAreaWithAHoleBecomesAVectorPolygonWithAVoid)
     PolyParams_GetFillKind(p, &kind);
     EXPECT_EQ(kind, 1) << "vector solid";
     ASSERT_NE(p->poly.params, nullptr);
-    EXPECT_EQ(p->poly.params->word[kPwBorderDcode], Dcode_IndexToNumber(pen));
+    EXPECT_EQ(p->poly.params->word[kPwBorderDcode], ApBase_DcodeIndexToNumber(pen));
     EXPECT_EQ(p->poly.params->word[kPwMethod], kPolyMethodVector);
     EXPECT_EQ(p->poly.params->word[kPwLayer], layer->number);
     Box b{};
@@ -258,7 +258,7 @@ TEST_F(RasterToVector, ANonRoundChoiceIsRefusedAndUndoGivesTheAreaBack)
     const int32_t square30 = Dcode_Define(table, kApTypeSquare, 30 * kMil, 0, 0, nullptr, nullptr);
     Item* old = area(square(0, 0, 1000 * kMil));
     Undo_EndStep(w);
-    chooserAnswers() = {Dcode_IndexToNumber(square30), Dcode_IndexToNumber(pen)};
+    chooserAnswers() = {ApBase_DcodeIndexToNumber(square30), ApBase_DcodeIndexToNumber(pen)};
     convertAt(100 * kMil, 500 * kMil);
     ASSERT_EQ(chooserPresets().size(), 2u);
     EXPECT_EQ(chooserPresets()[0], pen) << "the chooser opens at the first round D-code";
@@ -337,7 +337,7 @@ TEST_F(RasterToVectorMeter, TheEngineReportsTheShrinkingUnderItsText)
     holedPlane();
     convertAt(50 * kMil, 50 * kMil);
     ASSERT_EQ(polygonsOn(Dsn_Of(w)->items).size(), 1u);
-    EXPECT_EQ(polygonsOn(Dsn_Of(w)->items)[0]->aperture, Dcode_NumberToIndex(R2V_FirstRoundDcode(w)));
+    EXPECT_EQ(polygonsOn(Dsn_Of(w)->items)[0]->aperture, ApBase_DcodeNumberToIndex(R2V_FirstRoundDcode(w)));
     int shrinking = 0;
     for (const EngineReport& r : engineReports())
         shrinking += r.title.find(Msg_GetText(701, 11)) != std::string::npos;
@@ -383,7 +383,7 @@ TEST_F(RasterToVectorMeter, TheUsersCancelSkipsOnlyThatArea)
     const std::vector<Item*> left = polygonsOn(Dsn_Of(w)->items);
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0], first) << "the cancelled area stays";
-    EXPECT_EQ(left[1]->aperture, Dcode_NumberToIndex(R2V_FirstRoundDcode(w))) << "the next one is converted";
+    EXPECT_EQ(left[1]->aperture, ApBase_DcodeNumberToIndex(R2V_FirstRoundDcode(w))) << "the next one is converted";
     EXPECT_FALSE(boxShown(701, 7));
 }
 

@@ -200,7 +200,7 @@ TEST_F(Teardrops, PadTeardropsAreMadeAndDeleted)
     for (NodeRef* r = layer->nodeRefs->head; r; r = r->next)
         if (r->node && (r->node->flags & kNodeTeardrop)) {
             EXPECT_EQ(r->node->y, 30 * kMil);
-            EXPECT_EQ(Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), r->node->aperture)), 35 * kMil);
+            EXPECT_EQ(ApBase_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), r->node->aperture)), 35 * kMil);
         }
     Cmd_RunOp(w, 10157, kTdDelete, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(teardropPads(), 0);

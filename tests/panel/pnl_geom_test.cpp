@@ -354,7 +354,7 @@ TEST_F(PnlGeomTest, LayerAreaTakesAFilledPolygonOutOfTheBoxByItsFillLines)
     PolyFillParams block;
     PolyParams_InitFillParams(&block, kPolyMethodOutline, 1);
     block.word[kPwPattern] = kPolyPatternDcode;
-    block.word[kPwRowDcode] = Dcode_IndexToNumber(flash);
+    block.word[kPwRowDcode] = ApBase_DcodeIndexToNumber(flash);
     PolyParams_CloneFillParams(&poly->poly.params, &block);
     for (int32_t x : {225 * kGeomMil, 240 * kGeomMil})
         Node_AddBare(poly->poly.nodes, x, 0, top_, flash);

@@ -142,7 +142,7 @@ TEST_F(PanelVentTest, FillParametersFollowThePatternKind)
     EXPECT_EQ(b.word[kPwPattern], kPolyPatternDcode);
     EXPECT_EQ(b.word[kPwMethod], 2);
     ASSERT_GE(vent_->dots[0].dcode, 0) << "the row's D-code is made";
-    EXPECT_EQ(b.word[kPwRowDcode], Dcode_IndexToNumber(vent_->dots[0].dcode));
+    EXPECT_EQ(b.word[kPwRowDcode], ApBase_DcodeIndexToNumber(vent_->dots[0].dcode));
     EXPECT_EQ(Dcode_GetAperture(Dcode_TableOf(w_), vent_->dots[0].dcode)->GetSizeX(), kDot);
     EXPECT_EQ(b.word[kPwRowDcode + 1], 0) << "a disabled row leaves its slots 0";
     EXPECT_EQ(b.word[kPwRowStep + 1], 0);

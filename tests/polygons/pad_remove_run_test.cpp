@@ -165,7 +165,7 @@ TEST_P(RedundantPadsCases, FlashDuplicates)
         Layer_SetState(layer_, kLayerHidden);
     flash(layer_, 0, 0, kAp);
     flash(layer_, c.offset, 0, kAp);
-    const std::string filter = c.filterOther ? std::to_string(Dcode_IndexToNumber(kOtherAp)) : "";
+    const std::string filter = c.filterOther ? std::to_string(ApBase_DcodeIndexToNumber(kOtherAp)) : "";
     EXPECT_EQ(PadRem_RemoveRedundant(w_, c.tolerance, filter.c_str(), 1).removed, c.removed);
     EXPECT_EQ(access("padremov.err", F_OK), -1) << "a run without pin or via duplicates leaves no report";
     EXPECT_TRUE(g_opened.empty());

@@ -25,8 +25,8 @@ protected:
         PolyCfg_RegisterOps();
     }
     void TearDown() override { Fixture_Destroy(&f); }
-    int32_t round(int32_t size) { return Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, size, 0, 0, nullptr, nullptr)); }
-    int32_t rect(int32_t x, int32_t y) { return Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(w), 3, x, y, 0, nullptr, nullptr)); }
+    int32_t round(int32_t size) { return ApBase_DcodeIndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, size, 0, 0, nullptr, nullptr)); }
+    int32_t rect(int32_t x, int32_t y) { return ApBase_DcodeIndexToNumber(Dcode_Define(Dcode_TableOf(w), 3, x, y, 0, nullptr, nullptr)); }
     const PolyFillParams& block() { return PolyCfg_State(w)->block; }
     FixtureDesign f;
     Workspace* w = nullptr;
@@ -156,7 +156,7 @@ TEST_F(PolyCfgTest, EffectiveBorderIsTheWidestDrawnDcode)
 // D10 is the first D-code a hatch row may name: rows below it are no D-codes and do not count.
 TEST_F(PolyCfgTest, LargestHatchSizeCountsRowsFromD10)
 {
-    ASSERT_GE(Dcode_DefineAt(Dcode_TableOf(w), Dcode_NumberToIndex(10), 1, 40000, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(10), 1, 40000, 0, 0, nullptr, nullptr), 0);
     PolyFillParams b{};
     PolyParams_InitFillParams(&b, kPolyMethodVector, 1);
     b.word[kPwPattern] = kPolyPatternHatched;

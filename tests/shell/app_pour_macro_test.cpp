@@ -295,7 +295,7 @@ TEST_F(PourMacro, OverUnderMacroAndDialogAgree)
         std::vector<int32_t> sizes;
         for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
             if (n->layer == l)
-                sizes.push_back(Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w_), n->aperture)));
+                sizes.push_back(ApBase_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w_), n->aperture)));
         return sizes;
     };
     ASSERT_EQ(flashes(target), (std::vector<int32_t>{25 * kPourMil}));
@@ -332,7 +332,7 @@ TEST_F(PourMacro, OverUnderSmtOnlyReplayed)
     for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
         if (n->layer == target) {
             const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w_), n->aperture);
-            sized.emplace_back(Ap_GetSizeX(a), Ap_GetSizeY(a));
+            sized.emplace_back(ApBase_GetSizeX(a), ApBase_GetSizeY(a));
         }
     EXPECT_EQ(sized, (std::vector<std::pair<int32_t, int32_t>>{{15 * kPourMil, 35 * kPourMil}}));
 }

@@ -181,7 +181,7 @@ void pourFromOutline(Workspace* w, SList* outline)
         SList* widened = nullptr;
         SList areas{};
         Undo_PushTag(w, 0);
-        if (PolyUnion_PathOutline(w, outline, &widened, &areas, Dcode_NumberToIndex(s.fillDcode), -1) &&
+        if (PolyUnion_PathOutline(w, outline, &widened, &areas, ApBase_DcodeNumberToIndex(s.fillDcode), -1) &&
             widened) {
             Vtx_FreeList(outline, 1);
             outline = widened;

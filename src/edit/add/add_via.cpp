@@ -91,7 +91,7 @@ public:
             if (l->type == kLayerTypePlane) {
                 // A plain pad on a negative plane is a clearance: only a thermal, a custom pad or
                 // none joins the plane area the via stands in.
-                const int type = a ? Ap_GetType(a) : kApTypeNone;
+                const int type = a ? ApBase_GetType(a) : kApTypeNone;
                 if (!a || type == kApTypeThermal || type == kApTypeCustom)
                     onPlane(l);
             } else if (a) {

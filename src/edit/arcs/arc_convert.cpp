@@ -151,7 +151,7 @@ int32_t Arcs_ApertureTolerance(Workspace* w, const Item* item)
     if (!w || !item)
         return 0;
     const Aperture* ap = Dcode_GetAperture(w->dcodeTable, item->aperture);
-    return std::max(Ap_GetSizeX(ap), Ap_GetSizeY(ap)) / 40;
+    return std::max(ApBase_GetSizeX(ap), ApBase_GetSizeY(ap)) / 40;
 }
 
 int Arcs_ConvertLine(Workspace* w, Item* line, int type, int32_t tolerance, SelList* made)

@@ -34,7 +34,7 @@ int32_t Arcs_ApertureXSize(Workspace* w, const Item* item)
 {
     if (!w || !item)
         return 0;
-    return Ap_GetSizeX(Dcode_GetAperture(w->dcodeTable, item->aperture));
+    return ApBase_GetSizeX(Dcode_GetAperture(w->dcodeTable, item->aperture));
 }
 
 namespace arcsdetail {

@@ -222,7 +222,7 @@ int Chg_SetDcodeOp(Workspace* w, int32_t number)
 {
     if (!w)
         return 0;
-    ApplyRun run{w, Dcode_NumberToIndex(number)};
+    ApplyRun run{w, ApBase_DcodeNumberToIndex(number)};
     SelList* sel = beginApply(w);
     for (const SelItem* s = sel->first; s && changeDcode(run, s); s = s->next) {
     }

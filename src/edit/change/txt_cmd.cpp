@@ -120,7 +120,7 @@ void changeFont(Workspace* w)
     }
     const int kind = Font_TypeFromExtension(font->fileName);
     if (kind == kFontKindEfn)
-        Cmd_RunOp(w, kOpTxtFont, kind, Dcode_IndexToNumber(Dcode_Current(w)), 0, 0, 0, font->fileName);
+        Cmd_RunOp(w, kOpTxtFont, kind, ApBase_DcodeIndexToNumber(Dcode_Current(w)), 0, 0, 0, font->fileName);
     else
         Cmd_RunOp(w, kOpTxtFont, kind, 0, 0, 0, 0, font->name);
 }

@@ -227,7 +227,7 @@ const SList* Explode_CustomFigures(Workspace* w, const Aperture* ap, ExplodeCust
 int Explode_CustomFlash(Workspace* w, const NetNode* node, SList* nodes, ExplodeCustomCache* cache)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), node->aperture);
-    if (!w || !nodes || Ap_GetType(ap) != kApTypeCustom)
+    if (!w || !nodes || ApBase_GetType(ap) != kApTypeCustom)
         return 0;
     const SList* figures = Explode_CustomFigures(w, ap, cache);
     SList* copy = copyFigures(figures);

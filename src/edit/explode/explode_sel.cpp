@@ -142,7 +142,7 @@ void explodeFlash(Workspace* w, const SelItem* s, ExplodeCustomCache* cache)
 {
     NetNode* node = static_cast<NetNode*>(s->data[0]);
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), node->aperture);
-    if (Ap_GetType(ap) != kApTypeCustom)
+    if (ApBase_GetType(ap) != kApTypeCustom)
         return;
     int isDesign = 0;
     SList* list = node->net ? node->net->nodes : Node_EditorList(w, &isDesign);

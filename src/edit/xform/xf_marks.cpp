@@ -100,7 +100,7 @@ void Xf_TransformTestPoint(Workspace* w, Net* net, TestPoint* point, int code)
         return;
     const GeomPoint to = transformed(w, point->x, point->y);
     // The probe must still touch the pad the test point was made from.
-    Box pad = Ap_GetExtents(Dcode_GetAperture(Dcode_TableOf(w), point->aperture));
+    Box pad = ApBase_GetExtents(Dcode_GetAperture(Dcode_TableOf(w), point->aperture));
     pad = Box{Geom_Narrow(int64_t{pad.xmin} + point->objX), Geom_Narrow(int64_t{pad.ymax} + point->objY),
               Geom_Narrow(int64_t{pad.xmax} + point->objX), Geom_Narrow(int64_t{pad.ymin} + point->objY)};
     if (!Geom_PointInBox(to.x, to.y, pad)) {

@@ -137,7 +137,7 @@ void Dxf_HatchFillParams(DxfReader* r, const DxfObject* h, PolyFillParams* out)
 {
     std::memset(out, 0, sizeof *out);
     const int32_t ap = Dxf_FindOrAddAperture(r, 1, 127000, 0, 0.0);
-    const int32_t n = ap >= 0 ? Dcode_IndexToNumber(ap) : 0;
+    const int32_t n = ap >= 0 ? ApBase_DcodeIndexToNumber(ap) : 0;
     int32_t* word = out->word;
     word[kPwPattern] = kPolyPatternHatched;
     word[kPwLayer] = 0;

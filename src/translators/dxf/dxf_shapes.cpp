@@ -399,7 +399,7 @@ void Dxf_AddPolygonChecked(DxfReader* r, const DrawAttr& attr, SList* items, SLi
             Ap_Delete(ap);
         if (!r->polygonFallbackWarned && r->fallbackDcode >= 0 && !(w && w->interactive == 0)) {
             char text[kMsgBufferSize];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(371, 2), static_cast<int>(Dcode_IndexToNumber(r->fallbackDcode)));
+            Str_FormatChecked(text, sizeof text, Msg_GetText(371, 2), static_cast<int>(ApBase_DcodeIndexToNumber(r->fallbackDcode)));
             std::fprintf(stderr, "[DXF] %s\n", text);
             Ui_WarningBox(w, text, Msg_GetText(371, 100));
         }

@@ -191,10 +191,10 @@ struct Scale {
 void pad(Writer& wr, const NetNode* n, int32_t layerNumber)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(wr.o.w), n->aperture);
-    const int type = ap ? Ap_GetType(ap) : 1;
+    const int type = ap ? ApBase_GetType(ap) : 1;
     const std::string tail = lField(layerNumber) + sField(wr, n->net);
     if (type == 1 || type == 2) {
-        const int32_t size = Ipc350_Convert(wr.o, ap ? Ap_GetSizeX(ap) : 0);
+        const int32_t size = Ipc350_Convert(wr.o, ap ? ApBase_GetSizeX(ap) : 0);
         Scale sc(wr.o, size);
         Ipc350Points p(wr.o, "322D" + Ipc350_Size(sc(size)) + tail + (type == 1 ? "       G0   " : "       G1   "),
                        sc.on);
@@ -229,9 +229,9 @@ void drillHit(Writer& wr, GeomPoint at, int32_t toolSize, int plated, int32_t la
 int32_t apertureSize(Writer& wr, const Item* item, bool* square)
 {
     const Aperture* ap = item->aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(wr.o.w), item->aperture) : nullptr;
-    const int type = ap ? Ap_GetType(ap) : 1;
+    const int type = ap ? ApBase_GetType(ap) : 1;
     *square = type == 2 || type == 3;
-    return ap && type ? Ap_GetSizeX(ap) : std::max(0, item->width);
+    return ap && type ? ApBase_GetSizeX(ap) : std::max(0, item->width);
 }
 
 void lineRecord(Writer& wr, const SList* vertices, int32_t apSize, bool square, const std::string& lf,
@@ -696,7 +696,7 @@ int Ipc350_WriteFile(Workspace* w, FILE* f)
     wr.defined.assign(t && t->highestDefined >= 0 ? static_cast<size_t>(t->highestDefined) + 1 : 0, false);
     for (int32_t i = 0; t && i <= t->highestDefined; ++i) {
         const Aperture* ap = Dcode_GetAperture(t, i);
-        if (ap && Ap_GetType(ap) != 0 && Ap_GetType(ap) != 17 && Ap_GetType(ap) != kApTypeNull)
+        if (ap && ApBase_GetType(ap) != 0 && ApBase_GetType(ap) != 17 && ApBase_GetType(ap) != kApTypeNull)
             wr.defined[static_cast<size_t>(i)] = definition(wr, ap, i);
     }
     prepareVoidComposites(wr);

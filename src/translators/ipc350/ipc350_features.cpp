@@ -318,7 +318,7 @@ int defineAperture(Ipc350ReadState* s)
         if (index < 0)
             return Ipc350_RecordError(s, 26, name.c_str());
     } else if (s->size == 0) {
-        index = Dcode_NumberToIndex(10);
+        index = ApBase_DcodeNumberToIndex(10);
     } else {
         const int32_t size = toInternal(s, s->size);
         index = s->shape >= 1 && s->shape <= 9 && size > 0 && size <= kIpc350MaxSize
@@ -364,7 +364,7 @@ int32_t rotatedIndex(Ipc350ReadState* s, double degrees)
     if (!ap)
         return -1;
     const std::string name = s->apShape == 6 ? fieldText(s->r->record, 4, 8) : std::string();
-    return Dcode_Define(t, s->apShape, Ap_GetSizeX(ap), Ap_GetSizeY(ap), degrees, name.empty() ? nullptr : name.c_str(),
+    return Dcode_Define(t, s->apShape, ApBase_GetSizeX(ap), ApBase_GetSizeY(ap), degrees, name.empty() ? nullptr : name.c_str(),
                         Dcode_CustomDefsOf(s->w));
 }
 

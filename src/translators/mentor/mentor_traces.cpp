@@ -181,7 +181,7 @@ PolyFillParams hatchBlock(MentorImport* m, const DrawAttr& attr, char letter)
     int32_t* word = block.word;
     word[kPwPattern] = kPolyPatternHatched;
     word[kPwMethod] = kPolyMethodVector;
-    word[kPwRowDcode] = word[kPwRowDcode + 1] = attr.aperture >= 0 ? Dcode_IndexToNumber(attr.aperture) : 0;
+    word[kPwRowDcode] = word[kPwRowDcode + 1] = attr.aperture >= 0 ? ApBase_DcodeIndexToNumber(attr.aperture) : 0;
     word[kPwLayer] = Layer_GetNumber(attr.layer);
     const double diagonal = letter == 'X' ? 1.414213562373 : 1.0;
     for (int row = 0; row < 2; ++row)

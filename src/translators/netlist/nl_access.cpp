@@ -42,7 +42,7 @@ bool Nl_DcodePasses(Workspace* w, const char* filter, int32_t aperture)
     if (!f)
         return true;
     Filt_SetDcodesFromText(w, f, filter);
-    bool passes = Filt_AcceptsDcode(f, Dcode_IndexToNumber(aperture)) != 0;
+    bool passes = Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(aperture)) != 0;
     Filt_Free(w, f);
     return passes;
 }

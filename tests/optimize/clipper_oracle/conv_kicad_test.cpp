@@ -58,7 +58,7 @@ protected:
         D2r_RegisterCommands();
         R2V_RegisterCommands();
         Ap_Services().chooseDcode = [](Workspace*, UiWindow*, int, int32_t preset) -> int {
-            return Dcode_IndexToNumber(preset);
+            return ApBase_DcodeIndexToNumber(preset);
         };
         pen = Dcode_Define(table, kApTypeRound, kPen, 0, 0, nullptr, nullptr);
     }
@@ -167,7 +167,7 @@ TEST_F(ConversionsOnKicad, ARasterisedOutlineComesBackWithTheAreaClipperGives)
     const double shrunk = areaOf(offsetClosed(united, -kPen / 2.0));
     Cmd_Start(w, 664);
     Cmd_SendEvent(w, pickAt.x, pickAt.y, kCmdEventPoint);
-    Cmd_RunOp(w, 10611, Dcode_IndexToNumber(pen), 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(w, 10611, ApBase_DcodeIndexToNumber(pen), 0, 0, 0, 0, nullptr);
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
     polygons.clear();
     for (Item* it = Item_First(Dsn_Of(w)->items); it; it = it->next)

@@ -723,7 +723,7 @@ TEST_F(MentorImportTest, AScaledInstanceScalesItsCustomApertures)
     EXPECT_EQ(items(shape), "circle " + std::to_string(5 * kMil) + ",0 r" + std::to_string(10 * kMil) + ";line w" +
                                 std::to_string(4 * kMil) + ";")
         << "the definition it came from keeps its size";
-    const Box size = Ap_GetExtents(aperture(twice[0]));
+    const Box size = ApBase_GetExtents(aperture(twice[0]));
     EXPECT_GE(size.xmax - size.xmin, 54 * kMil) << "the D-code is sized by the scaled shape";
 
     std::vector<int32_t> again, half, same;
