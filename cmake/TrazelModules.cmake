@@ -113,7 +113,6 @@ set(TRAZEL_PREFIX_GUESTS
   "dialogs|Bas Ui"
   "model|Dsn"
   "panel|Pnl PeGeom"
-  "analysis|SList GeomNode GeomList BoxNode BoxList ThermalHit ThermalList"
   "shell|Ui"
 )
 

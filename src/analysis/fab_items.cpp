@@ -431,8 +431,8 @@ SList* Fab_ItemListAnalysisGeom(const SList* items)
     SList* list = SList_New();
     if (!list)
         return nullptr;
-    if (!GeomList_Append(list, gatherItems(items)))
-        GeomList_Delete(&list);
+    if (!Fab_GeomListAppend(list, gatherItems(items)))
+        Fab_GeomListDelete(&list);
     return list;
 }
 

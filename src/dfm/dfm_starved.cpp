@@ -246,7 +246,7 @@ struct Fixer {
         const int32_t section = Fab_AddLayerWindowSwapPad(w, plane, scratch, b, x, y, from, to, clearance);
         SList* found = nullptr;
         const int32_t n = section == -1 ? -1 : Fab_FindStarvedThermals(w, section, b, minTies, &found, nullptr);
-        SList_Delete(&found);
+        Fab_SListDelete(&found);
         Fab_DeleteLayerObjects(scratch);
         return n == 0;
     }
@@ -498,7 +498,7 @@ StarvedRun Starved_Run(Workspace* w, int32_t clearance, int32_t deleteExisting, 
         SList* hits = nullptr;
         if (Fab_FindStarvedThermals(w, section, r.box, minTies, &hits, label.c_str()) > 0 && hits)
             processResults(w, r, l, scratch, hits);
-        SList_Delete(&hits);
+        Fab_SListDelete(&hits);
     }
     Meter_Update(nullptr, -1);
     if (scratch)
