@@ -108,7 +108,7 @@ set(TRAZEL_PREFIXES
   "platform/qt|UiQt"
 )
 set(TRAZEL_PREFIX_GUESTS
-  "core|App Obj Ws"
+  "core|App Ws"
   "dispatch|App Mac Ui Units"
   "dialogs|Bas Ui"
   "model|Dsn"
