@@ -63,8 +63,9 @@ set(TRAZEL_MODULE_DOCS
 # TRAZEL_PREFIX_GUESTS lists the prefixes a module also uses though another module owns them:
 # mostly names the product's design documents give to functions that our finer split of the
 # program placed beside their callers (the `Ui_` message boxes of the dialog framework, the
-# `App_` shell services the command road offers), and file-local helpers named after the records
-# they read. A module's list only shrinks; a new function takes its module's own prefix.
+# `App_` shell services the command road offers). A module's list only shrinks (the structure
+# test fails on a guest prefix the module no longer uses); a new function takes its module's own
+# prefix.
 set(TRAZEL_PREFIXES
   "platform/os|Clock Ini Os Path Svc"
   "platform/kerlib|SSM Sys UI"
