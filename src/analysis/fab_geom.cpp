@@ -147,7 +147,7 @@ void Fab_GeomListClear(SList* list)
     list->count = 0;
 }
 
-void Fab_GeomListDelete(SList** list)
+void Fab_DeleteGeomList(SList** list)
 {
     if (!list || !*list)
         return;

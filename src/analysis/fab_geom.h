@@ -44,7 +44,7 @@ GeomNode* Fab_GeomNodeNew(DBD_GeomHdr* polygons);
 GeomNode* Fab_GeomListAppend(SList* list, DBD_GeomHdr* polygons);
 void Fab_GeomNodeFree(GeomNode* node);
 void Fab_GeomListClear(SList* list);
-void Fab_GeomListDelete(SList** list);
+void Fab_DeleteGeomList(SList** list);
 
 BoxNode* Fab_BoxNodeNew(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
 BoxNode* Fab_BoxListAppend(SList* list, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);

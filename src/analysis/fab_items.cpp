@@ -432,7 +432,7 @@ SList* Fab_ItemListAnalysisGeom(const SList* items)
     if (!list)
         return nullptr;
     if (!Fab_GeomListAppend(list, gatherItems(items)))
-        Fab_GeomListDelete(&list);
+        Fab_DeleteGeomList(&list);
     return list;
 }
 
