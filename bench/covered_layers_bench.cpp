@@ -83,7 +83,7 @@ void addPaths(PEGeom g, ClipperLib::Paths* out)
         return;
     SList items{};
     const DrawAttr attr{nullptr, -1, 1, 0};
-    Poly_GeomToItemsFine(g, &attr, 0, &items);
+    PolyEng_GeomToItemsFine(g, &attr, 0, &items);
     Poly_DeleteGeom(g);
     auto path = [&](const SList* v, bool hole) {
         ClipperLib::Path p;
@@ -107,10 +107,10 @@ std::vector<ClipperLib::Paths> shapesOf(const Board& b)
     for (Layer* layer : b.layers) {
         ClipperLib::Paths paths;
         for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
-            addPaths(Fab_ItemShape(b.w, r->item), &paths);
+            addPaths(ApFab_ItemShape(b.w, r->item), &paths);
         for (NodeRef* r = Node_RefFirst(layer->nodeRefs); r; r = Node_RefNext(r))
             if (r->node && !r->node->deleted && r->node->aperture >= 0)
-                addPaths(Fab_FlashShape(b.w, r->node->aperture, r->node->x, r->node->y, 0), &paths);
+                addPaths(ApFab_FlashShape(b.w, r->node->aperture, r->node->x, r->node->y, 0), &paths);
         layers.push_back(std::move(paths));
     }
     return layers;

@@ -81,16 +81,16 @@ void doubleBoard(Workspace* w, const std::vector<Layer*>& layers, int32_t dx)
 // after the extraction) every pair of objects of different nets is.
 double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violations, bool withNets)
 {
-    Drc_InitSettings(w);
+    DrcData_InitSettings(w);
     DrcPass p = DrcPass_New();
     p.name = "bench";
     for (Layer* l : layers)
         DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
     for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
-        Drc_SwitchCheck(&p, bit, 1);
+        DrcData_SwitchCheck(&p, bit, 1);
         p.values[bit] = 6 * kMil;
     }
-    const DrcPass* pass = Drc_AppendPass(Drc_Settings(w), p);
+    const DrcPass* pass = DrcData_AppendPass(DrcData_Settings(w), p);
     Box box{};
     Ext_OfDesign(w, &box);
     DrcRun_SetWindow(w, box);
@@ -99,12 +99,12 @@ double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violatio
     // The least of five runs: the machine's other work shows less.
     double s = 1e30;
     for (int run = 0; run < 5; ++run) {
-        Drc_ClearViolations(w);
+        DrcData_ClearViolations(w);
         const auto t = std::chrono::steady_clock::now();
         Drc_OpRunPass(w, pass->id);
         s = std::min(s, seconds(t));
     }
-    *violations = Drc_Settings(w)->violations.size();
+    *violations = DrcData_Settings(w)->violations.size();
     size_t objects = 0;
     auto count = [&](const SList* items, const SList* nodes) {
         for (const Item* i = Item_First(items); i; i = i->next)
@@ -118,7 +118,7 @@ double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violatio
     for (const Net* n = Net_DesignList(w)->head; n; n = Net_GetNext(n))
         count(Net_GetObjects(n), Net_GetNodes(n));
     std::printf("checked %zu objects\n", objects);
-    Drc_ClearViolations(w);
+    DrcData_ClearViolations(w);
     return s;
 }
 
@@ -149,7 +149,7 @@ int main()
     Workspace* w = f.w;
     Dcode_RegisterUndoKinds();
     Gbr_RegisterImportOps();
-    Net_RegisterExtractOps();
+    NetEx_RegisterExtractOps();
     DrcOps_Register();
     // The fixture's own objects go: the board alone is checked.
     Net_ExplodeAll(w);

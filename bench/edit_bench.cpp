@@ -38,18 +38,18 @@ struct Scene {
         Layer* layer = Layer_GetOrCreate(w->layers, 0);
         DesignData* d = Dsn_Of(w);
         DrawAttr line{layer, -1, 0, kPitch / 10};
-        selection = Sel_NewList();
+        selection = SelList_NewList();
         Undo_PushTag(w, 0);
         for (int32_t i = 0; i < kGrid; ++i) {
             for (int32_t j = 0; j < kGrid; ++j) {
                 int32_t x = i * kPitch, y = j * kPitch;
                 NetNode* n = Node_Create(w, d->freeNodes, x, y, layer, -1, nullptr, 1);
-                Sel_Append(selection, Sel_NewItem(6, n, nullptr, layer, nullptr));
+                SelList_Append(selection, SelList_NewItem(6, n, nullptr, layer, nullptr));
                 SList* v = Node_NewList();
                 Vtx_Append(v, x + kPitch / 4, y, 0);
                 Vtx_Append(v, x + kPitch * 3 / 4, y + kPitch / 2, 0);
                 Item* item = Item_AddLine(d->items, v, &line);
-                Sel_Append(selection, Sel_NewItem(1, d->items, item, nullptr, layer));
+                SelList_Append(selection, SelList_NewItem(1, d->items, item, nullptr, layer));
             }
         }
         Undo_PopTag(w);

@@ -152,7 +152,7 @@ std::string planeAnalysisDb(const Board& b)
 
 std::string extraction(const Board& b)
 {
-    if (Net_Extract(b.w, 0, 0, 1, kExtractExplode, 0) != kExtractDone)
+    if (NetEx_Extract(b.w, 0, 0, 1, kExtractExplode, 0) != kExtractDone)
         return "the extraction failed";
     long nets = 0;
     for (const Net* n = Net_DesignList(b.w)->head; n; n = n->next)

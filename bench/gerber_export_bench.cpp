@@ -50,8 +50,8 @@ Workspace* buildDesign()
     if (!defineApertures(w, "/tmp/gerber_export_bench_apertures.gbr"))
         return nullptr;
     Layer* layer = w->drawAttr->layer;
-    const DrawAttr line {layer, Dcode_NumberToIndex(11), kFillRoundEnds, -1};
-    const int32_t flash = Dcode_NumberToIndex(10);
+    const DrawAttr line {layer, ApBase_DcodeNumberToIndex(11), kFillRoundEnds, -1};
+    const int32_t flash = ApBase_DcodeNumberToIndex(10);
     for (int32_t i = 0; i < kGrid; ++i) {
         for (int32_t j = 0; j < kGrid; ++j) {
             const int32_t x = i * kPitch, y = j * kPitch;

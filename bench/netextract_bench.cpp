@@ -110,7 +110,7 @@ void BM_NetExtract200k(benchmark::State& state)
         Board board = makeBoard();
         objects = board.objects;
         state.ResumeTiming();
-        if (Net_Extract(board.w, 0, 0, 0, kExtractExplode, 0) != kExtractDone)
+        if (NetEx_Extract(board.w, 0, 0, 0, kExtractExplode, 0) != kExtractDone)
             state.SkipWithError("the extraction failed");
         state.PauseTiming();
         nets = 0;

@@ -53,7 +53,7 @@ bool madeBoard(Workspace* w)
     if (Gbr_ImportFile(w, path.c_str(), 0, 0) != 0)
         return false;
     Layer* layer = w->drawAttr->layer;
-    const DrawAttr line {layer, Dcode_NumberToIndex(11), kFillRoundEnds, -1};
+    const DrawAttr line {layer, ApBase_DcodeNumberToIndex(11), kFillRoundEnds, -1};
     for (int32_t i = 0; i < 4000; ++i) {
         const int32_t x = (i % 80) * kMm + kMm / 2, y = (i / 80) * (kMm * 8 / 5) + kMm;
         SList* v = Node_NewList();
@@ -61,7 +61,7 @@ bool madeBoard(Workspace* w)
         Vtx_Append(v, x + kMm / 2, y + kMm / 2, 0);
         Item_CreateLine(w, Dsn_Items(w), v, &line, nullptr, 1);
         if (i % 2 == 0)
-            Node_Create(w, Dsn_Of(w)->freeNodes, x, y, layer, Dcode_NumberToIndex(10), nullptr, 1);
+            Node_Create(w, Dsn_Of(w)->freeNodes, x, y, layer, ApBase_DcodeNumberToIndex(10), nullptr, 1);
     }
     return true;
 }
@@ -80,7 +80,7 @@ Workspace* buildPanel()
     const char* board = std::getenv("TRAZEL_BENCH_BOARD");
     if (board ? Gbr_ImportFile(w, board, 0, 0) != 0 : !madeBoard(w))
         return nullptr;
-    Pnl_Prepare(w);
+    PnlOps_Prepare(w);
     PanelSettings* s = Pnl_Of(w)->settings;
     s->border = 10 * kMm;
     s->width = 10 * (s->imageWidth + 5 * kMm) + 2 * s->border;
@@ -104,7 +104,7 @@ void BM_Autocalc10x10(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        if (!Pnl_Autocalc(w) || Pnl_ImageCount(Pnl_Of(w)) != 100)
+        if (!PnlOps_Autocalc(w) || Pnl_ImageCount(Pnl_Of(w)) != 100)
             state.SkipWithError("the layout did not make 100 images");
     state.counters["images"] = Pnl_ImageCount(Pnl_Of(w));
 }
@@ -113,7 +113,7 @@ BENCHMARK(BM_Autocalc10x10)->Unit(benchmark::kMicrosecond);
 void BM_SavePanel(benchmark::State& state)
 {
     Workspace* w = panel();
-    if (!w || !Pnl_Autocalc(w)) {
+    if (!w || !PnlOps_Autocalc(w)) {
         state.SkipWithError("the panel could not be made");
         return;
     }
@@ -152,7 +152,7 @@ VentPattern* hatchVent(Workspace* w)
 void BM_RenderHatchVent(benchmark::State& state)
 {
     Workspace* w = panel();
-    if (!w || !Pnl_Autocalc(w)) {
+    if (!w || !PnlOps_Autocalc(w)) {
         state.SkipWithError("the panel could not be made");
         return;
     }
@@ -163,8 +163,8 @@ void BM_RenderHatchVent(benchmark::State& state)
     int64_t polygons = 0, fills = 0;
     for (auto _ : state) {
         PolyFillParams block;
-        Vent_FillParams(w, v, &block);
-        SList* items = Pnl_VentLayerItems(w, p, v, w->drawAttr->layer->number, area, block);
+        PnlVent_FillParams(w, v, &block);
+        SList* items = PnlOps_VentLayerItems(w, p, v, w->drawAttr->layer->number, area, block);
         if (!items) {
             state.SkipWithError("the vent left nothing");
             return;
@@ -185,7 +185,7 @@ BENCHMARK(BM_RenderHatchVent)->Unit(benchmark::kMillisecond)->Iterations(3)->Use
 void BM_ExportPanelGerber(benchmark::State& state)
 {
     Workspace* w = panel();
-    if (!w || !Pnl_Autocalc(w)) {
+    if (!w || !PnlOps_Autocalc(w)) {
         state.SkipWithError("the panel could not be made");
         return;
     }
@@ -212,12 +212,12 @@ BENCHMARK(BM_ExportPanelGerber)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 void BM_ExportPanelFireVents(benchmark::State& state)
 {
     Workspace* w = panel();
-    if (!w || !Pnl_Autocalc(w)) {
+    if (!w || !PnlOps_Autocalc(w)) {
         state.SkipWithError("the panel could not be made");
         return;
     }
     hatchVent(w);
-    if (Pnl_BuildVentAreas(w, Pnl_Of(w)) <= 0) {
+    if (PnlOps_BuildVentAreas(w, Pnl_Of(w)) <= 0) {
         state.SkipWithError("the vent left nothing");
         return;
     }

@@ -44,7 +44,7 @@ void BM_HatchDrilledPlane(benchmark::State& state)
 {
     const DrawAttr attr{nullptr, -1, 1, 0};
     PolyFillParams block{};
-    Poly_InitFillParams(&block, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
     block.word[kPwPattern] = kPolyPatternHatched;
     block.word[kPwBorderDcode] = 0;
     for (int row = 0; row < 3; ++row)

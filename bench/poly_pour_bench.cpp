@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         }
     }
     SList borders{};
-    Item* border = Poly_AddPolygonFromVerticesNoUndo(&borders, KicadPlane_LoopVertices(loop), &attr, 1);
+    Item* border = PolyEng_AddPolygonFromVerticesNoUndo(&borders, KicadPlane_LoopVertices(loop), &attr, 1);
     const double before = peakMB();
 
     PolyCut_SetGap(w, 10 * kMil);
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     double area = 0;
     size_t count = 0;
     for (const Item* it = Item_First(pieces); it; it = it->next, ++count)
-        area += Poly_NetArea(it) * 1e6;
+        area += PolyEng_NetArea(it) * 1e6;
     std::printf("%-30s %zu copper objects of %s, clearance 10 mil\n", "video board", objects, layerName);
     std::printf("%-30s %10.3f s  %8.1f MB peak (%.1f MB before)  %zu pieces, %.6g sq in\n", "Trazel pour",
                 ours, peakMB(), before, count, area / (12700000.0 * 12700000.0));

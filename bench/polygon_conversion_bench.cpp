@@ -89,7 +89,7 @@ int main()
     t0 = std::chrono::steady_clock::now();
     Cmd_Start(w, 664);
     Cmd_SendEvent(w, kSide / 2, kSide / 2, kCmdEventPoint);
-    Cmd_RunOp(w, 10611, Dcode_IndexToNumber(pen), 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(w, 10611, ApBase_DcodeIndexToNumber(pen), 0, 0, 0, 0, nullptr);
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
     const double vectorTime = since(t0);
     int polygons = 0;

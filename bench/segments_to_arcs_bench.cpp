@@ -89,7 +89,7 @@ void BM_SegmentsToArcs(benchmark::State& state)
         w->drawAsYouGo = 0;
         Layer* layer = Layer_GetOrCreate(w->layers, 0);
         DrawAttr attr{layer, 10, 0, 10000};
-        SelList* selection = Sel_NewList();
+        SelList* selection = SelList_NewList();
         Undo_PushTag(w, 0);
         for (const auto& p : all)
             for (size_t k = 0; k + 1 < p.size(); ++k) {
@@ -97,7 +97,7 @@ void BM_SegmentsToArcs(benchmark::State& state)
                 Vtx_Append(v, p[k].x, p[k].y, 0);
                 Vtx_Append(v, p[k + 1].x, p[k + 1].y, 0);
                 Item* it = Item_CreateLine(w, Dsn_Of(w)->items, v, &attr, nullptr, 1);
-                Sel_Append(selection, Sel_NewItem(1, Dsn_Of(w)->items, it, nullptr, layer));
+                SelList_Append(selection, SelList_NewItem(1, Dsn_Of(w)->items, it, nullptr, layer));
             }
         Undo_PopTag(w);
         Undo_SetEnabled(w, 1);
@@ -107,7 +107,7 @@ void BM_SegmentsToArcs(benchmark::State& state)
         Arcs_ConvertList(w, selection, 0, 1, 3000);
         state.PauseTiming();
         state.counters["items after"] = double(Dsn_Of(w)->items->count);
-        Sel_FreeList(selection);
+        SelList_FreeList(selection);
         Ws_Destroy(w);
         state.ResumeTiming();
     }

@@ -7,7 +7,8 @@
 # 2. The README's module map is the one cmake/TrazelModules.cmake and src/CMakeLists.txt give.
 #    With UPDATE=ON the README's map is rewritten instead of checked.
 # 3. No module folder lies inside another module's folder, src/platform/ holds tiers 0 and 1 only,
-#    and every function a module defines carries one of its prefixes.
+#    every function a module defines carries one of its prefixes, and every guest prefix a module
+#    lists is one it still uses.
 cmake_minimum_required(VERSION 3.20)
 include("${MANIFEST}")
 
@@ -126,6 +127,7 @@ endforeach()
 foreach(m IN LISTS TRAZEL_MODULES)
   prefix_list(TRAZEL_PREFIXES "${m}" owned)
   prefix_list(TRAZEL_PREFIX_GUESTS "${m}" guests)
+  set(guests_used "")
   module_files("${m}" "*.cpp" files)
   foreach(f IN LISTS files)
     file(STRINGS "${SOURCE_DIR}/src/${f}" lines REGEX "^[A-Za-z][^;]*[ *&][A-Z][A-Za-z0-9]*_[A-Za-z0-9]+\\(")
@@ -139,6 +141,9 @@ foreach(m IN LISTS TRAZEL_MODULES)
         continue()
       endif()
       set(p "${CMAKE_MATCH_1}")
+      if(p IN_LIST guests AND NOT p IN_LIST owned)
+        list(APPEND guests_used "${p}")
+      endif()
       if(NOT p IN_LIST owned AND NOT p IN_LIST guests)
         if(p IN_LIST all_owned)
           string(APPEND failures "  src/${f} defines a function with the prefix ${p}_, which another module owns\n")
@@ -147,6 +152,12 @@ foreach(m IN LISTS TRAZEL_MODULES)
         endif()
       endif()
     endforeach()
+  endforeach()
+  # A guest prefix no function of the module uses any more leaves the list, so that it only shrinks.
+  foreach(p IN LISTS guests)
+    if(NOT p IN_LIST guests_used)
+      string(APPEND failures "  ${m} lists the guest prefix ${p}_ but defines no function with it (TRAZEL_PREFIX_GUESTS)\n")
+    endif()
   endforeach()
 endforeach()
 

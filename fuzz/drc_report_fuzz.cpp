@@ -53,7 +53,7 @@ void makeViolations(Workspace* w, DrcSettings* s, const uint8_t* data, size_t si
     for (int i = 0; i < 40; ++i) {
         DrcDrillMark mark;
         mark.x = i * 12700, mark.y = -i * 25400, mark.size[0] = i * 1270, mark.size[1] = (40 - i) * 1270;
-        Drc_AddDrillMark(w, mark);
+        DrcData_AddDrillMark(w, mark);
     }
     for (size_t at = 0; at + kRecord <= size; at += kRecord) {
         const uint8_t* r = data + at;
@@ -64,7 +64,7 @@ void makeViolations(Workspace* w, DrcSettings* s, const uint8_t* data, size_t si
         v.tolerance = word(r + 16), v.distance = word(r + 20);
         v.objects[0] = side(r[1], r[2], nodes);
         v.objects[1] = side(r[3], uint8_t(r[2] >> 3), nodes);
-        Drc_AddViolation(w, v);
+        DrcData_AddViolation(w, v);
     }
 }
 
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                    kMsgMinorRevision) == 0;
     (void)opened;
     Workspace* w = Fuzz_DesignWorkspace();
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (s && size > 0) {
         makeViolations(w, s, data + 1, size - 1);
         DrcViolationReport r;
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::remove(path.c_str());
             }
         }
-        Drc_ClearViolations(w);
+        DrcData_ClearViolations(w);
         s->drills.clear();
     }
     Fuzz_DoneDesignWorkspace(w);

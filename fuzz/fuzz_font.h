@@ -31,8 +31,8 @@ inline void FuzzFont_LayOut(FontRec* font, const char* text)
         s.rotation = just * 7.5;
         s.slant = 10;
         s.flags = static_cast<uint8_t>(just & 0x03);
-        SList* items = Text_ToStrokes(nullptr, &attr, text, &s, -5, 7, 900000, 40000, nullptr, nullptr, 1);
-        Text_FreeStrokes(nullptr, items);
+        SList* items = TextLayout_ToStrokes(nullptr, &attr, text, &s, -5, 7, 900000, 40000, nullptr, nullptr, 1);
+        TextLayout_FreeStrokes(nullptr, items);
         Library_TextLayoutExtents(-5, 7, 900000, 40000, &s, text);
     }
 }

@@ -27,12 +27,12 @@ uint8_t netExtract(Workspace* w, const CmdOpCall& call)
     int32_t a[5] = {};
     for (int i = 0; i < given; ++i)
         a[i] = call.a[i];
-    return Net_Extract(w, a[0], a[1], a[2], a[3], a[4]) == kExtractDone ? 1 : 0;
+    return NetEx_Extract(w, a[0], a[1], a[2], a[3], a[4]) == kExtractDone ? 1 : 0;
 }
 
 uint8_t singleNetExtract(Workspace* w, const CmdOpCall&)
 {
-    Net_ExtractSingle(w);
+    NetEx_ExtractSingle(w);
     return 1;
 }
 
@@ -44,7 +44,7 @@ uint8_t explodeAllNets(Workspace* w, const CmdOpCall&)
 
 } // namespace
 
-void Net_RegisterExtractOps()
+void NetEx_RegisterExtractOps()
 {
     for (int32_t op : {kOpNetExtract, kOpNetExtract2, kOpNetExtract3, kOpNetExtract4})
         Cmd_RegisterOp(op, netExtract);
@@ -55,7 +55,7 @@ void Net_RegisterExtractOps()
 void Ana_RegisterModule()
 {
     Ana_RegisterApertureGeometry();
-    Net_RegisterExtractOps();
+    NetEx_RegisterExtractOps();
     NetCheck_Register();
-    Net_RegisterExtractCommand();
+    NetEx_RegisterExtractCommand();
 }

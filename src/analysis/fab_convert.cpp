@@ -84,7 +84,7 @@ void addRect(const Shape& s, const DcodeTable* table, int32_t layer, int orienta
         return;
     }
     // The frame the rectangular pen sweeps along the four edges.
-    const int32_t hx = Ap_GetSizeX(ap) / 2, hy = Ap_GetSizeY(ap) / 2;
+    const int32_t hx = ApBase_GetSizeX(ap) / 2, hy = ApBase_GetSizeY(ap) / 2;
     const Box outer = Geom_BoxGrownXY(b, hx, hy), inner = Geom_BoxGrownXY(b, -hx, -hy);
     DBD_GeomHdr* frame = Fab_NewRect(outer.xmin, outer.ymax, outer.xmax, outer.ymin, 0, 1, 0);
     if (inner.xmin < inner.xmax && inner.ymin < inner.ymax) {
@@ -141,7 +141,7 @@ GeomPoint placed(const PlacedComp* c, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
     if (c)
-        Xf_ComponentPointToWorld(c, &p);
+        XfPoint_ComponentPointToWorld(c, &p);
     return p;
 }
 
@@ -206,9 +206,9 @@ void Fab_AddLineVertices(const SList* vertices, int32_t aperture, int fill, int3
         if (!ap)
             return;
         if (isRectAperture(ap))
-            addRectPenPath(vertices, Ap_GetSizeX(ap), Ap_GetSizeY(ap), dbLayer, orientation, copper);
+            addRectPenPath(vertices, ApBase_GetSizeX(ap), ApBase_GetSizeY(ap), dbLayer, orientation, copper);
         else
-            addRoundPath(vertices, Ap_GetSizeX(ap), dbLayer, orientation, copper);
+            addRoundPath(vertices, ApBase_GetSizeX(ap), dbLayer, orientation, copper);
         return;
     }
     if (fill & 0x80)
@@ -257,10 +257,10 @@ void Fab_AddItem(Workspace* w, const Item* item, const PlacedComp* placement, co
     case kItemText: {
         DrawAttr attr;
         Item_GetDrawAttr(item, &attr);
-        SList* strokes = Text_ItemToStrokes(w, &attr, item, nullptr, nullptr, 0);
+        SList* strokes = TextLayout_ItemToStrokes(w, &attr, item, nullptr, nullptr, 0);
         for (const Item* it = Item_First(strokes); it; it = it->next)
             Fab_AddItem(w, it, placement, table, orientation, copper);
-        Text_FreeStrokes(w, strokes);
+        TextLayout_FreeStrokes(w, strokes);
         return;
     }
     case kItemPolygon: {
@@ -388,11 +388,11 @@ void addWalk(Workspace* w, ObjWalk* walker, const ObjHit* hit, int32_t layer, in
         break;
     case kItemText: {
         DrawAttr attr{walker->layer, hit->aperture, hit->fill, hit->width};
-        SList* strokes = Text_ToStrokes(w, &attr, hit->text, &hit->style, hit->tsx, hit->tsy, hit->tex, hit->tey,
+        SList* strokes = TextLayout_ToStrokes(w, &attr, hit->text, &hit->style, hit->tsx, hit->tsy, hit->tex, hit->tey,
                                         nullptr, nullptr, 0);
         for (const Item* it = Item_First(strokes); it; it = it->next)
             Fab_AddItem(w, it, nullptr, table, orientation, copper);
-        Text_FreeStrokes(w, strokes);
+        TextLayout_FreeStrokes(w, strokes);
         return;
     }
     case kItemPolygon: {

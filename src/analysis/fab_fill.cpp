@@ -122,7 +122,7 @@ int32_t addLayer(Workspace* w, Layer* layer, const Box* window, bool copper, boo
 {
     Box grown{};
     if (window)
-        grown = Geom_BoxGrown(*window, Layer_MaxUsedApertureSize(w, layer));
+        grown = Geom_BoxGrown(*window, Dcode_MaxUsedApertureSize(w, layer));
     Progress progress;
     progress.on = titled(title);
     if (progress.on) {
@@ -205,7 +205,7 @@ int32_t Fab_AddLayerWindowSwapPad(Workspace* w, Layer* layer, Layer* into, const
     Progress progress;
     int64_t copied = 0;
     const PadSwap swap{x, y, from, to};
-    const Box grown = Geom_BoxGrown(window, Layer_MaxUsedApertureSize(w, layer));
+    const Box grown = Geom_BoxGrown(window, Dcode_MaxUsedApertureSize(w, layer));
     return walkLayer(w, layer, &grown, true, thermals != 0, progress, &copied, into, &swap) ? Fab_LayerNumber(into)
                                                                                                : -1;
 }

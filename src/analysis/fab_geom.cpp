@@ -66,7 +66,7 @@ DBD_GeomHdr* polyOf(const DB_PolyBuffer& b, int32_t width, int filled)
 
 } // namespace
 
-int32_t SList_Remove(SList* list, void* node)
+int32_t Fab_SListRemove(SList* list, void* node)
 {
     if (!list || !node)
         return -1;
@@ -86,7 +86,7 @@ int32_t SList_Remove(SList* list, void* node)
     return -1;
 }
 
-void SList_Clear(SList* list)
+void Fab_SListClear(SList* list)
 {
     if (!list)
         return;
@@ -99,16 +99,16 @@ void SList_Clear(SList* list)
     list->count = 0;
 }
 
-void SList_Delete(SList** list)
+void Fab_SListDelete(SList** list)
 {
     if (!list || !*list)
         return;
-    SList_Clear(*list);
+    Fab_SListClear(*list);
     Mem_Free(*list, int(sizeof(SList)));
     *list = nullptr;
 }
 
-GeomNode* GeomNode_New(DBD_GeomHdr* polygons)
+GeomNode* Fab_GeomNodeNew(DBD_GeomHdr* polygons)
 {
     auto* node = newNode<GeomNode>();
     if (node)
@@ -116,17 +116,17 @@ GeomNode* GeomNode_New(DBD_GeomHdr* polygons)
     return node;
 }
 
-GeomNode* GeomList_Append(SList* list, DBD_GeomHdr* polygons)
+GeomNode* Fab_GeomListAppend(SList* list, DBD_GeomHdr* polygons)
 {
     if (!list)
         return nullptr;
-    GeomNode* node = GeomNode_New(polygons);
+    GeomNode* node = Fab_GeomNodeNew(polygons);
     if (node)
         linkTail(list, reinterpret_cast<Link*>(node));
     return node;
 }
 
-void GeomNode_Free(GeomNode* node)
+void Fab_GeomNodeFree(GeomNode* node)
 {
     if (!node)
         return;
@@ -134,29 +134,29 @@ void GeomNode_Free(GeomNode* node)
     Mem_Free(node, int(sizeof(GeomNode)));
 }
 
-void GeomList_Clear(SList* list)
+void Fab_GeomListClear(SList* list)
 {
     if (!list)
         return;
     for (auto* n = static_cast<GeomNode*>(list->head); n;) {
         GeomNode* next = n->next;
-        GeomNode_Free(n);
+        Fab_GeomNodeFree(n);
         n = next;
     }
     list->head = list->tail = nullptr;
     list->count = 0;
 }
 
-void GeomList_Delete(SList** list)
+void Fab_DeleteGeomList(SList** list)
 {
     if (!list || !*list)
         return;
-    GeomList_Clear(*list);
+    Fab_GeomListClear(*list);
     Mem_Free(*list, int(sizeof(SList)));
     *list = nullptr;
 }
 
-BoxNode* BoxNode_New(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
+BoxNode* Fab_BoxNodeNew(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
 {
     auto* node = newNode<BoxNode>();
     if (node)
@@ -164,23 +164,23 @@ BoxNode* BoxNode_New(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
     return node;
 }
 
-BoxNode* BoxList_Append(SList* list, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
+BoxNode* Fab_BoxListAppend(SList* list, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
 {
     if (!list)
         return nullptr;
-    BoxNode* node = BoxNode_New(xmin, ymax, xmax, ymin);
+    BoxNode* node = Fab_BoxNodeNew(xmin, ymax, xmax, ymin);
     if (node)
         linkTail(list, reinterpret_cast<Link*>(node));
     return node;
 }
 
-void BoxNode_GetBox(Box* out, const BoxNode* node)
+void Fab_BoxNodeGetBox(Box* out, const BoxNode* node)
 {
     if (out)
         *out = node ? node->box : Box{0, 0, 0, 0};
 }
 
-ThermalHit* ThermalHit_New(int32_t x, int32_t y, int32_t templateId)
+ThermalHit* Fab_ThermalHitNew(int32_t x, int32_t y, int32_t templateId)
 {
     auto* node = newNode<ThermalHit>();
     if (node) {
@@ -191,7 +191,7 @@ ThermalHit* ThermalHit_New(int32_t x, int32_t y, int32_t templateId)
     return node;
 }
 
-ThermalHit* ThermalList_Find(const SList* list, int32_t x, int32_t y, int32_t templateId)
+ThermalHit* Fab_ThermalListFind(const SList* list, int32_t x, int32_t y, int32_t templateId)
 {
     for (auto* n = list ? static_cast<ThermalHit*>(list->head) : nullptr; n; n = n->next)
         if (n->templateId == templateId && Geom_PointsEqual(n->x, n->y, x, y))
@@ -199,19 +199,19 @@ ThermalHit* ThermalList_Find(const SList* list, int32_t x, int32_t y, int32_t te
     return nullptr;
 }
 
-ThermalHit* ThermalList_AddUnique(SList* list, int32_t x, int32_t y, int32_t templateId)
+ThermalHit* Fab_ThermalListAddUnique(SList* list, int32_t x, int32_t y, int32_t templateId)
 {
     if (!list)
         return nullptr;
-    if (ThermalHit* found = ThermalList_Find(list, x, y, templateId))
+    if (ThermalHit* found = Fab_ThermalListFind(list, x, y, templateId))
         return found;
-    ThermalHit* node = ThermalHit_New(x, y, templateId);
+    ThermalHit* node = Fab_ThermalHitNew(x, y, templateId);
     if (node)
         linkTail(list, reinterpret_cast<Link*>(node));
     return node;
 }
 
-int32_t ThermalHit_GetTemplateId(const ThermalHit* node) { return node ? node->templateId : -1; }
+int32_t Fab_ThermalHitGetTemplateId(const ThermalHit* node) { return node ? node->templateId : -1; }
 
 SYS_Box Fab_BoxToDb(const Box& box)
 {

@@ -35,25 +35,25 @@ struct ThermalHit {
 // Counted lists whose records start with their next link.
 SList* SList_New(); // (the apertures module makes it: a zeroed header)
 // Unlinks the node; the new count, or -1 when the node is not in the list (or either is null).
-int32_t SList_Remove(SList* list, void* node);
+int32_t Fab_SListRemove(SList* list, void* node);
 // Unlinks and frees every node (result and thermal nodes own nothing).
-void SList_Clear(SList* list);
-void SList_Delete(SList** list);
+void Fab_SListClear(SList* list);
+void Fab_SListDelete(SList** list);
 
-GeomNode* GeomNode_New(DBD_GeomHdr* polygons);
-GeomNode* GeomList_Append(SList* list, DBD_GeomHdr* polygons);
-void GeomNode_Free(GeomNode* node);
-void GeomList_Clear(SList* list);
-void GeomList_Delete(SList** list);
+GeomNode* Fab_GeomNodeNew(DBD_GeomHdr* polygons);
+GeomNode* Fab_GeomListAppend(SList* list, DBD_GeomHdr* polygons);
+void Fab_GeomNodeFree(GeomNode* node);
+void Fab_GeomListClear(SList* list);
+void Fab_DeleteGeomList(SList** list);
 
-BoxNode* BoxNode_New(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
-BoxNode* BoxList_Append(SList* list, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
-void BoxNode_GetBox(Box* out, const BoxNode* node);
+BoxNode* Fab_BoxNodeNew(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
+BoxNode* Fab_BoxListAppend(SList* list, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
+void Fab_BoxNodeGetBox(Box* out, const BoxNode* node);
 
-ThermalHit* ThermalHit_New(int32_t x, int32_t y, int32_t templateId);
-ThermalHit* ThermalList_Find(const SList* list, int32_t x, int32_t y, int32_t templateId);
-ThermalHit* ThermalList_AddUnique(SList* list, int32_t x, int32_t y, int32_t templateId);
-int32_t ThermalHit_GetTemplateId(const ThermalHit* node);
+ThermalHit* Fab_ThermalHitNew(int32_t x, int32_t y, int32_t templateId);
+ThermalHit* Fab_ThermalListFind(const SList* list, int32_t x, int32_t y, int32_t templateId);
+ThermalHit* Fab_ThermalListAddUnique(SList* list, int32_t x, int32_t y, int32_t templateId);
+int32_t Fab_ThermalHitGetTemplateId(const ThermalHit* node);
 
 // Design Box {xmin, ymax, xmax, ymin} to and from Geodra's {xmin, ymin, xmax, ymax}, with the
 // unit conversion.

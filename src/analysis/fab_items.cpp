@@ -85,7 +85,7 @@ void appendArc(SList* out, GeomPoint s, GeomPoint e, GeomPoint c, int32_t radius
         return;
     const GeomPoint from = radius < 0 ? e : s, to = radius < 0 ? s : e;
     if (arcMode == 0)
-        Poly_ArcToChords(from, to, c, Fab_SectorAngle(std::abs(radius), deviation), 0, part);
+        PolyEng_ArcToChords(from, to, c, Fab_SectorAngle(std::abs(radius), deviation), 0, part);
     else
         tangentPolyline(from, to, c, part);
     if (radius < 0)
@@ -216,7 +216,7 @@ Item* Fab_GeomToItem(DBD_GeomHdr* g, const DrawAttr* attr, int orientation, int3
                       arcMode, deviation);
         }
     }
-    if (!Poly_CloseVertexList(list)) {
+    if (!PolyEng_CloseVertexList(list)) {
         Vtx_FreeList(list, 1);
         return nullptr;
     }
@@ -227,8 +227,8 @@ Item* Fab_GeomToItem(DBD_GeomHdr* g, const DrawAttr* attr, int orientation, int3
         Vtx_FreeList(list, 1);
         return nullptr;
     }
-    if (Poly_GetOrientation(list) != orientation)
-        Poly_ReverseVertices(list);
+    if (PolyEng_GetOrientation(list) != orientation)
+        PolyEng_ReverseVertices(list);
     return Item_NewPolygon(list, attr, orientation, polyType);
 }
 
@@ -263,7 +263,7 @@ int Fab_PolyListToItems(DBD_GeomHdr* list, Layer* layer, SList* items, int32_t p
         Item* owner = nullptr;
         if (hole && Item_SnapPoint(hole, &snap))
             for (Item* o = Item_First(items); o && !owner; o = o->next)
-                if (Item_GetKind(o) == kItemPolygon && Poly_IsPointInPolygonItem(snap.x, snap.y, o))
+                if (Item_GetKind(o) == kItemPolygon && PolyEng_IsPointInPolygonItem(snap.x, snap.y, o))
                     owner = o;
         if (owner)
             Item_Append(Item_GetPolyVoids(owner, 0), hole);
@@ -335,7 +335,7 @@ DBD_GeomHdr* Fab_PolygonGroup(const Item* item, const PlacedComp* placement, int
         for (const Vertex* v = Vtx_First(vertices); copy && v; v = Vtx_Next(v)) {
             GeomPoint p{v->x, v->y};
             if (placement)
-                Xf_ComponentPointToWorld(placement, &p);
+                XfPoint_ComponentPointToWorld(placement, &p);
             Vtx_Append(copy, p.x, p.y, 0);
         }
         return copy;
@@ -431,8 +431,8 @@ SList* Fab_ItemListAnalysisGeom(const SList* items)
     SList* list = SList_New();
     if (!list)
         return nullptr;
-    if (!GeomList_Append(list, gatherItems(items)))
-        GeomList_Delete(&list);
+    if (!Fab_GeomListAppend(list, gatherItems(items)))
+        Fab_DeleteGeomList(&list);
     return list;
 }
 

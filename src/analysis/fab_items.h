@@ -31,7 +31,7 @@ DrawAttr Fab_DefaultItemAttr(Layer* layer);
 // 2 acos((|r| - d) / |r|) degrees; 90 for a radius at or below the deviation.
 double Fab_SectorAngle(double radius, double deviation);
 
-// orientation: +1 outlines, -1 voids, in the sense of Poly_GetOrientation.
+// orientation: +1 outlines, -1 voids, in the sense of PolyEng_GetOrientation.
 Item* Fab_GeomToItem(DBD_GeomHdr* g, const DrawAttr* attr, int orientation, int32_t polyType, int arcMode,
                      double deviation);
 // 1 done, 0 cancelled in the meter (a title that is not blank runs it).

@@ -28,12 +28,12 @@ using Filter = void (*)(SList*, const Box&, int32_t);
 
 void large(SList* list, const Box& box, int32_t) { Fab_AppendIfLarge(list, box); }
 void above(SList* list, const Box& box, int32_t m) { Fab_AppendIfAbove(list, box, m); }
-void every(SList* list, const Box& box, int32_t) { BoxList_Append(list, box.xmin, box.ymax, box.xmax, box.ymin); }
+void every(SList* list, const Box& box, int32_t) { Fab_BoxListAppend(list, box.xmin, box.ymax, box.xmax, box.ymin); }
 
 SList* orNull(SList* list)
 {
     if (list && list->count == 0)
-        SList_Delete(&list);
+        Fab_SListDelete(&list);
     return list;
 }
 
@@ -116,14 +116,14 @@ void Fab_AppendIfLarge(SList* list, const Box& box)
 {
     const double width = double(box.xmax) - box.xmin, height = double(box.ymax) - box.ymin;
     if (width > kSmallest && height > kSmallest && width * height > double(kSmallest) * kSmallest)
-        BoxList_Append(list, box.xmin, box.ymax, box.xmax, box.ymin);
+        Fab_BoxListAppend(list, box.xmin, box.ymax, box.xmax, box.ymin);
 }
 
 void Fab_AppendIfAbove(SList* list, const Box& box, int32_t m)
 {
     const double width = double(box.xmax) - box.xmin, height = double(box.ymax) - box.ymin;
     if (width > m && height > m && width * height > double(m) * m)
-        BoxList_Append(list, box.xmin, box.ymax, box.xmax, box.ymin);
+        Fab_BoxListAppend(list, box.xmin, box.ymax, box.xmax, box.ymin);
 }
 
 SList* Fab_AcidTrapResults(int32_t layer) { return readBoxes(layer, 5, large, 0); }
@@ -145,7 +145,7 @@ SList* Fab_StarvedThermalResults(int32_t layer)
         if (id == -1)
             continue;
         const SYS_Location at = thermal.GetLocation();
-        ThermalList_AddUnique(list, Fab_FromDb(at.x), Fab_FromDb(at.y), id);
+        Fab_ThermalListAddUnique(list, Fab_FromDb(at.x), Fab_FromDb(at.y), id);
     }
     starved.Release();
     thermal.Release();
@@ -187,7 +187,7 @@ int32_t Fab_FindStarvedThermals(Workspace* w, int32_t layer, const Box& window, 
     if (out)
         *out = list;
     else
-        SList_Delete(&list);
+        Fab_SListDelete(&list);
     return out && *out ? (*out)->count : 0;
 }
 

@@ -2,7 +2,7 @@
 // The check runners and their results: each runner shows a notice, sets the check's length ratio,
 // runs the section's Find over a window and reads what it found back as a list of boxes (design
 // units) or of starved-thermal positions. An empty result is null, never an empty list; the caller
-// frees a list with SList_Delete.
+// frees a list with Fab_SListDelete.
 //
 // Also: deleting old results, and the thermal-template services of the thermal apertures.
 

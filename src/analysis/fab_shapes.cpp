@@ -70,11 +70,11 @@ void Fab_CollectShapes(Workspace* w, Layer* layer, const std::function<void(PEGe
     forCopperRecords(
         w, layer,
         [&](const void* record, int32_t ap, GeomPoint at, double rotation) {
-            if (PEGeom g = Fab_FlashShape(w, ap, at.x, at.y, rotation))
+            if (PEGeom g = ApFab_FlashShape(w, ap, at.x, at.y, rotation))
                 add(g, record, false);
         },
         [&](const Item* item) {
-            if (PEGeom g = Fab_ItemShape(w, item))
+            if (PEGeom g = ApFab_ItemShape(w, item))
                 add(g, item, (item->fill & kFillClear) != 0);
         });
 }

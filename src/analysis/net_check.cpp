@@ -138,17 +138,17 @@ PEGeom padOn(Workspace* w, const Element& e, Layer* layer)
     switch (e.kind) {
     case kFlash: {
         auto* node = static_cast<NetNode*>(e.record);
-        return node->layer == layer ? Fab_FlashShape(w, node->aperture, node->x, node->y, 0) : nullptr;
+        return node->layer == layer ? ApFab_FlashShape(w, node->aperture, node->x, node->y, 0) : nullptr;
     }
     case kVia: {
         auto* via = static_cast<Via*>(e.record);
         int32_t ap = Pstk_PadAperture(via->padstack, layer);
-        return ap >= 0 ? Fab_FlashShape(w, ap, via->x, via->y, 0) : nullptr;
+        return ap >= 0 ? ApFab_FlashShape(w, ap, via->x, via->y, 0) : nullptr;
     }
     case kPin: {
         auto* pin = static_cast<Pin*>(e.record);
         int32_t ap = e.comp ? Pin_PadApertureOnLayerMapped(w, e.comp, pin, layer) : -1;
-        return ap >= 0 ? Fab_FlashShape(w, ap, e.at.x, e.at.y, e.comp->rotation) : nullptr;
+        return ap >= 0 ? ApFab_FlashShape(w, ap, e.at.x, e.at.y, e.comp->rotation) : nullptr;
     }
     default:
         return nullptr;
@@ -195,7 +195,7 @@ void joinOnCopperLayer(Workspace* w, Layer* layer, Islands* isl, int centreLine,
         PEGeom g = nullptr;
         if (e.kind == kObject) {
             auto* item = static_cast<Item*>(e.record);
-            g = item->layer == layer ? Fab_ItemShape(w, item) : nullptr;
+            g = item->layer == layer ? ApFab_ItemShape(w, item) : nullptr;
         } else {
             g = padOn(w, e, layer);
         }
@@ -394,7 +394,7 @@ int NetCheck_ReportPoint(NetCheckRun* run, Net* net, int32_t x, int32_t y, int32
         return 1;
     int32_t d = kNetCheckMarkerSize;
     if (aperture >= 0)
-        if (int32_t size = Fab_ApertureMaxSize(run->w, aperture); size > 0)
+        if (int32_t size = ApFab_ApertureMaxSize(run->w, aperture); size > 0)
             d = size;
     writeFormatted(run, antenna ? 5 : 7, net->name, location(run, GeomPoint{x, y}), "");
     if (antenna) {

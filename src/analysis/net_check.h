@@ -79,12 +79,12 @@ int Plane_SplitLayer(Workspace* w, FabDb* db, Layer* plane);
 // Renews the image of a negative plane layer from its drawn data (its areas split again, with a
 // database of its own), so that the checks that read a plane's areas see its present state. 1
 // done; 0 for a layer that is not a negative plane (nothing done) or a failed split (said so).
-int Net_RefreshPlaneImage(Workspace* w, Layer* layer);
+int NetEx_RefreshPlaneImage(Workspace* w, Layer* layer);
 
 // Negative Plane Thermal Conflicts: the used padstacks whose pads connect to more than one
 // negative plane layer, listed in "negshort.err"; their number (also the query's answer), -1
 // when the file cannot be written.
-int Net_ThermalConflictsCmd(Workspace* w);
+int NetEx_ThermalConflictsCmd(Workspace* w);
 int32_t NetCheck_LastConflictCount(Workspace* w);
 
 // The macro operations and commands of the check.

@@ -112,7 +112,7 @@ void netCheckCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
 
 void thermalConflictsCommand(Workspace* w, int32_t, int32_t, int32_t, const CmdRoute&)
 {
-    Net_ThermalConflictsCmd(w);
+    NetEx_ThermalConflictsCmd(w);
     finish(w);
 }
 

@@ -73,15 +73,15 @@ std::vector<Piece> piecesOf(Workspace* w, Net* net)
 {
     std::vector<Piece> pieces;
     for (Item* item = Item_First(net->objects); item; item = item->next)
-        if (PEGeom g = Fab_ItemShape(w, item))
+        if (PEGeom g = ApFab_ItemShape(w, item))
             pieces.push_back({item->layer, g, item});
     for (NetNode* node = Node_First(net->nodes); node; node = Node_Next(node))
-        if (PEGeom g = Fab_FlashShape(w, node->aperture, node->x, node->y, 0))
+        if (PEGeom g = ApFab_FlashShape(w, node->aperture, node->x, node->y, 0))
             pieces.push_back({node->layer, g, node});
     for (Layer* layer = Layer_CurrentList(w)->head; layer; layer = layer->next) {
         for (Via* via = Via_First(net->vias); via; via = via->next)
             if (int32_t ap = Pstk_PadAperture(via->padstack, layer); ap >= 0)
-                if (PEGeom g = Fab_FlashShape(w, ap, via->x, via->y, 0))
+                if (PEGeom g = ApFab_FlashShape(w, ap, via->x, via->y, 0))
                     pieces.push_back({layer, g, via});
         for (ListNode* e = List_GetHead(net->pins); e; e = List_GetNext(e)) {
             auto* pin = static_cast<Pin*>(List_GetData(e));
@@ -90,7 +90,7 @@ std::vector<Piece> piecesOf(Workspace* w, Net* net)
             if (ap < 0)
                 continue;
             GeomPoint at = Comp_PinLocation(comp, pin);
-            if (PEGeom g = Fab_FlashShape(w, ap, at.x, at.y, comp->rotation))
+            if (PEGeom g = ApFab_FlashShape(w, ap, at.x, at.y, comp->rotation))
                 pieces.push_back({layer, g, pin});
         }
     }
@@ -216,7 +216,7 @@ int Plane_SplitLayer(Workspace* w, FabDb* db, Layer* plane)
     return 1;
 }
 
-int Net_RefreshPlaneImage(Workspace* w, Layer* layer)
+int NetEx_RefreshPlaneImage(Workspace* w, Layer* layer)
 {
     if (!w || !layer || Layer_GetType(layer) != kLayerTypePlane || !Layer_GetNegative(layer))
         return 0;
@@ -295,7 +295,7 @@ int NetCheck_PickNet(Workspace* w, int32_t x, int32_t y, int shorts, int antenna
     return 1;
 }
 
-int Net_ThermalConflictsCmd(Workspace* w)
+int NetEx_ThermalConflictsCmd(Workspace* w)
 {
     NetCheckWsState* state = stateOf(w);
     if (!state)

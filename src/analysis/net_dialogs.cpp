@@ -285,7 +285,7 @@ int NetExtract_Dialog(Workspace* w, NetExtractChoice* out)
                                                                                                               : 0;
 }
 
-void Net_RegisterExtractCommand()
+void NetEx_RegisterExtractCommand()
 {
     Cmd_RegisterImmediate(kCmdNetExtract, netExtractCommand);
     Cmd_RegisterImmediate(kCmdAssignSinglePoint, assignSinglePointCommand);

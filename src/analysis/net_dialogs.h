@@ -27,7 +27,7 @@ int NetExtract_Dialog(Workspace* w, NetExtractChoice* out);
 
 // Utilities > Netlist Extract (command 610): the dialog, then netextract4@ with its choices; and
 // Utilities > Assign Single Pt Nets (686): two questions, then singlenetextract@.
-void Net_RegisterExtractCommand();
+void NetEx_RegisterExtractCommand();
 
 // 1 when every copper layer (types 0, 1, 2, 3, 14) of the current list belongs to a used layer set
 // of the type.

@@ -183,7 +183,7 @@ void NetEx_FreeViasToNets(ExtractRun* run)
     }
 }
 
-int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, ExtractDrills* drills, int)
+int NetEx_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, ExtractDrills* drills, int)
 {
     int32_t count = 0;
     const std::vector<FabStackEntry> stack = NetEx_StackOf(w, layer);
@@ -317,7 +317,7 @@ int extractLayers(Workspace* w, FabDb* db, bool* anyLayer)
         if (!NetEx_LiesOnCopper(layer) || NetEx_InOtherStack(w, layer))
             continue;
         *anyLayer = true;
-        status = Net_ExtractLayer(w, db, layer, drills, 1);
+        status = NetEx_ExtractLayer(w, db, layer, drills, 1);
     }
     NetEx_FreeDrills(drills); // before any later merge could leave a cached net behind
     return status;
@@ -358,7 +358,7 @@ int runExtraction(Workspace* w, FabDb* db, int allow, int single, int treatment,
         Net_DissolveTrivial(w, allow);
         Plane_DropFreeAreas(w);
         if (single)
-            Net_ExtractSingle(w);
+            NetEx_ExtractSingle(w);
         Net_RenumberAutoNames(w);
     }
     return status;
@@ -366,7 +366,7 @@ int runExtraction(Workspace* w, FabDb* db, int allow, int single, int treatment,
 
 } // namespace
 
-int Net_Extract(Workspace* w, int32_t, int allow, int single, int treatment, int planesAsOne)
+int NetEx_Extract(Workspace* w, int32_t, int allow, int single, int treatment, int planesAsOne)
 {
     if (!w)
         return kExtractDbFailure;
@@ -385,7 +385,7 @@ int Net_Extract(Workspace* w, int32_t, int allow, int single, int treatment, int
     return status;
 }
 
-void Net_ExtractSingle(Workspace* w)
+void NetEx_ExtractSingle(Workspace* w)
 {
     if (!w)
         return;

@@ -27,14 +27,14 @@ constexpr int kExtractExplodeKeepPlanes = 1;
 constexpr int kExtractExplode = 2;
 
 // The whole extraction; a1 takes no part. Returns the status (its message has been shown).
-int Net_Extract(Workspace* w, int32_t a1, int allowNetsWithoutPads, int singlePointNets, int treatment,
+int NetEx_Extract(Workspace* w, int32_t a1, int allowNetsWithoutPads, int singlePointNets, int treatment,
                 int planesAsOneNet);
 // One copper layer (types 0, 1, 3, 14) of a run, with the run's drill-hit caches (null: drill
 // holes join nothing).
 struct ExtractDrills;
-int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, ExtractDrills* drills, int showProgress);
+int NetEx_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, ExtractDrills* drills, int showProgress);
 // Every unconnected via, flash (on a net-carrying layer) and pin gets a net of its own.
-void Net_ExtractSingle(Workspace* w);
+void NetEx_ExtractSingle(Workspace* w);
 
 // The plane's copper areas as new plane-area polygons without owner; 0 done, 1 failed.
 int Plane_SplitArea(Workspace* w, FabDb* db, Layer* plane);
@@ -66,4 +66,4 @@ int Plane_IsThermalAperture(Workspace* w, int32_t aperture);
 const Layer* NetEx_CopperLayerFor(Workspace* w, const Layer* layer);
 
 // The macro operations (netextract@ to netextract4@, singlenetextract@, explode_allnets@).
-void Net_RegisterExtractOps();
+void NetEx_RegisterExtractOps();

@@ -196,8 +196,8 @@ bool areasTouch(const Item* a, const AreaIndex& ia, const Item* b, const AreaInd
         return true;
     if (Vtx_ListCount(a->poly.outline) + Vtx_ListCount(b->poly.outline) > 4000)
         return false;
-    PEGeom ga = Fab_ItemArea(a);
-    PEGeom gb = Fab_ItemArea(b);
+    PEGeom ga = ApFab_ItemArea(a);
+    PEGeom gb = ApFab_ItemArea(b);
     cs_POINTREC pa{}, pb{};
     bool touch = ga && gb && KyvexPE_Distance(ga, gb, &pa, &pb) < 1;
     KyvexPE_DeleteGeom(ga);
@@ -225,7 +225,7 @@ SList* planeAreas(Workspace* w, FabDb* db, Layer* plane)
 int Plane_IsThermalAperture(Workspace* w, int32_t aperture)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
-    if (aperture < 0 || !ap || Ap_IsSharedNull(ap))
+    if (aperture < 0 || !ap || ApBase_IsSharedNull(ap))
         return 1;
     return Ap_IsCompositeShape(ap) ? 1 : 0;
 }

@@ -91,7 +91,7 @@ void replacePolygons(Workspace* w, Layer* layer, std::vector<NetPolygons>& group
 
 } // namespace
 
-int Net_RebuildPowerIslands(Workspace* w, Layer* layer)
+int NetEx_RebuildPowerIslands(Workspace* w, Layer* layer)
 {
     if (!w || !layer)
         return 0;

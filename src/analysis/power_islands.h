@@ -8,4 +8,4 @@ struct Workspace;
 // voids, entered on the layer in place of those polygons (with undo). Polygons of two nets stay
 // apart, as the copper of two nets they are. 1 done (also for a layer without polygons); 0 when the
 // database could not be had or its islands could not be read back, the polygons then as they were.
-int Net_RebuildPowerIslands(Workspace* w, Layer* layer);
+int NetEx_RebuildPowerIslands(Workspace* w, Layer* layer);

@@ -66,7 +66,7 @@ void ApButterfly::ScaleSizes(Workspace*, double percent)
     if (percent <= 0.0)
         return;
     diameter = Ap_ScaledSize(diameter, percent);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 PEGeom ApButterfly::GetGeometry() const
@@ -158,7 +158,7 @@ bool ApButterfly::ParseDefinition(Workspace*, const ApParamSet* definition, char
     diameter = Ap_DefinitionLength(definition, label);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (Validate(error, size))
         return true;
     Ap_AppendError(error, size, module, IsSquare() ? 5 : 6);

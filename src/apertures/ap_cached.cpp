@@ -1,5 +1,5 @@
 // The analysis objects of the aperture shapes (GetCachedObject): each shape as a counted list of
-// analysis geometries at the origin, built once and kept in the aperture until Ap_Rebuild (which
+// analysis geometries at the origin, built once and kept in the aperture until ApBase_Rebuild (which
 // every change of a size, the rotation or a mirror ends with) drops it. When a part cannot be made
 // the list is deleted and the cache stays null, so the next call tries again.
 #include <initializer_list>
@@ -37,32 +37,32 @@ SList* listOfAll(std::initializer_list<PEGeom> parts)
         complete = complete && g;
     SList* list = complete ? SList_New() : nullptr;
     for (PEGeom g : parts)
-        if (!Fab_GeomListAdd(list, g)) {
-            Fab_DeleteGeom(g);
+        if (!ApFab_GeomListAdd(list, g)) {
+            ApFab_DeleteGeom(g);
             complete = false;
         }
     if (!complete)
-        Fab_GeomListDelete(&list);
+        ApFab_GeomListDelete(&list);
     return list;
 }
 
 PEGeom turned(PEGeom g, double angle)
 {
-    Fab_RotateGeom(g, angle);
+    ApFab_RotateGeom(g, angle);
     return g;
 }
 
 // The polygon through the class's closed corner array (points 0 to GetCornerCount).
 SList* cornerList(const Aperture* ap)
 {
-    return Fab_GeomListOf(Fab_NewPolyGeom(ap->GetCornerPoints(), ap->GetCornerCount() + 1, 1));
+    return ApFab_GeomListOf(ApFab_NewPolyGeom(ap->GetCornerPoints(), ap->GetCornerCount() + 1, 1));
 }
 
 // The segment from the point (reach, 0) turned by the angle to the origin.
 PEGeom spoke(int32_t reach, double angle, int32_t width)
 {
     GeomPoint p = Geom_RotateVector(reach, 0, angle);
-    return Fab_NewSegmentGeom(p.x, p.y, 0, 0, width);
+    return ApFab_NewSegmentGeom(p.x, p.y, 0, 0, width);
 }
 
 // Takes count spokes, the first at the angle and then every step, out of the area; null (area
@@ -71,11 +71,11 @@ PEGeom withoutSpokes(PEGeom area, int32_t count, int32_t reach, double first, do
 {
     for (int32_t k = 0; k < count && area; ++k) {
         PEGeom cut = spoke(reach, first + k * step, width);
-        if (!Fab_SubtractGeom(&area, &cut)) {
-            Fab_DeleteGeom(area);
+        if (!ApFab_SubtractGeom(&area, &cut)) {
+            ApFab_DeleteGeom(area);
             area = nullptr;
         }
-        Fab_DeleteGeom(cut);
+        ApFab_DeleteGeom(cut);
     }
     return area;
 }
@@ -85,9 +85,9 @@ PEGeom withoutSpokes(PEGeom area, int32_t count, int32_t reach, double first, do
 bool addCrossHair(SList* list, int32_t e, int32_t width, double rotation)
 {
     for (double angle : {rotation, rotation + 90.0}) {
-        PEGeom bar = turned(Fab_NewSegmentGeom(-e, 0, e, 0, width), angle);
-        if (!Fab_GeomListAdd(list, bar)) {
-            Fab_DeleteGeom(bar);
+        PEGeom bar = turned(ApFab_NewSegmentGeom(-e, 0, e, 0, width), angle);
+        if (!ApFab_GeomListAdd(list, bar)) {
+            ApFab_DeleteGeom(bar);
             return false;
         }
     }
@@ -100,7 +100,7 @@ int32_t spokeCountOf(int32_t count) { return count > kApThermalMaxSpokes ? kApTh
 
 SList* ApRound::GetCachedObject() const
 {
-    return cachedOf(this, [this] { return Fab_GeomListOf(Fab_NewRingGeom(0, 0, diameter / 2, 0, 1)); });
+    return cachedOf(this, [this] { return ApFab_GeomListOf(ApFab_NewRingGeom(0, 0, diameter / 2, 0, 1)); });
 }
 
 SList* ApSquare::GetCachedObject() const
@@ -117,8 +117,8 @@ SList* ApRectRounded::GetCachedObject() const
 {
     return cachedOf(this, [this] {
         Box box = {-(width / 2), height / 2, width / 2, -(height / 2)};
-        PEGeom g = Fab_NewRoundedRectGeom(box, cornerSize, 1, upperLeft, lowerLeft, lowerRight, upperRight);
-        return Fab_GeomListOf(turned(g, rotation));
+        PEGeom g = ApFab_NewRoundedRectGeom(box, cornerSize, 1, upperLeft, lowerLeft, lowerRight, upperRight);
+        return ApFab_GeomListOf(turned(g, rotation));
     });
 }
 
@@ -138,20 +138,20 @@ SList* ApOblong::GetCachedObject() const
     return cachedOf(this, [this] {
         GeomPoint a, b;
         EndCentres(&a, &b);
-        return Fab_GeomListOf(Fab_NewSegmentGeom(a.x, a.y, b.x, b.y, GetMinSize()));
+        return ApFab_GeomListOf(ApFab_NewSegmentGeom(a.x, a.y, b.x, b.y, GetMinSize()));
     });
 }
 
 SList* ApBullet::GetCachedObject() const
 {
-    return cachedOf(this, [this] { return Fab_GeomListOf(turned(Fab_NewBulletGeom(width, height, 1), rotation)); });
+    return cachedOf(this, [this] { return ApFab_GeomListOf(turned(ApFab_NewBulletGeom(width, height, 1), rotation)); });
 }
 
 SList* ApDonut::GetCachedObject() const
 {
     return cachedOf(this, [this] {
         int32_t radius = static_cast<int32_t>((static_cast<int64_t>(outer) + inner) / 4);
-        return Fab_GeomListOf(Fab_NewRingGeom(0, 0, radius, (outer - inner) / 2, 1));
+        return ApFab_GeomListOf(ApFab_NewRingGeom(0, 0, radius, (outer - inner) / 2, 1));
     });
 }
 
@@ -160,15 +160,15 @@ SList* ApDonutSquare::GetCachedObject() const
     return cachedOf(this, [this] {
         int32_t b = outer / 2;
         int32_t c = inner / 2;
-        PEGeom frame = turned(Fab_NewBoxGeom(-b, b, b, -b, 1), rotation);
-        PEGeom hole = turned(Fab_NewBoxGeom(-c, c, c, -c, 1), rotation);
+        PEGeom frame = turned(ApFab_NewBoxGeom(-b, b, b, -b, 1), rotation);
+        PEGeom hole = turned(ApFab_NewBoxGeom(-c, c, c, -c, 1), rotation);
         SList* list = nullptr;
-        if (hole && Fab_SubtractGeom(&frame, &hole)) {
-            list = Fab_GeomListOf(frame);
+        if (hole && ApFab_SubtractGeom(&frame, &hole)) {
+            list = ApFab_GeomListOf(frame);
             frame = nullptr;
         }
-        Fab_DeleteGeom(frame);
-        Fab_DeleteGeom(hole);
+        ApFab_DeleteGeom(frame);
+        ApFab_DeleteGeom(hole);
         return list;
     });
 }
@@ -177,8 +177,8 @@ SList* ApButterfly::GetCachedObject() const
 {
     return cachedOf(this, [this] {
         int32_t r = diameter / 2;
-        return listOfAll({turned(Fab_NewQuarterDiscGeom(r, 1, -1), rotation),
-                          turned(Fab_NewQuarterDiscGeom(r, 1, 1), rotation)});
+        return listOfAll({turned(ApFab_NewQuarterDiscGeom(r, 1, -1), rotation),
+                          turned(ApFab_NewQuarterDiscGeom(r, 1, 1), rotation)});
     });
 }
 
@@ -186,7 +186,7 @@ SList* ApButterflySquare::GetCachedObject() const
 {
     return cachedOf(this, [this] {
         int32_t b = diameter / 2;
-        return listOfAll({turned(Fab_NewBoxGeom(-b, b, 0, 0, 1), rotation), turned(Fab_NewBoxGeom(0, 0, b, -b, 1), rotation)});
+        return listOfAll({turned(ApFab_NewBoxGeom(-b, b, 0, 0, 1), rotation), turned(ApFab_NewBoxGeom(0, 0, b, -b, 1), rotation)});
     });
 }
 
@@ -197,14 +197,14 @@ SList* ApMoire::GetCachedObject() const
         int64_t pitch = static_cast<int64_t>(ringWidth) + ringGap;
         bool complete = list != nullptr;
         for (int32_t i = 1; i <= ringCount && complete; ++i) {
-            PEGeom ring = Fab_NewRingGeom(0, 0, static_cast<int32_t>(i * pitch - ringWidth / 2), ringWidth, 1);
-            complete = Fab_GeomListAdd(list, ring) != 0;
+            PEGeom ring = ApFab_NewRingGeom(0, 0, static_cast<int32_t>(i * pitch - ringWidth / 2), ringWidth, 1);
+            complete = ApFab_GeomListAdd(list, ring) != 0;
             if (!complete)
-                Fab_DeleteGeom(ring);
+                ApFab_DeleteGeom(ring);
         }
         complete = complete && addCrossHair(list, (lineLength - lineWidth) / 2, lineWidth, rotation);
         if (!complete)
-            Fab_GeomListDelete(&list);
+            ApFab_GeomListDelete(&list);
         return list;
     });
 }
@@ -213,9 +213,9 @@ SList* ApTarget::GetCachedObject() const
 {
     return cachedOf(this, [this] {
         int32_t w = size / 12;
-        SList* list = Fab_GeomListOf(Fab_NewRingGeom(0, 0, size / 4 - size / 24, w, 1));
+        SList* list = ApFab_GeomListOf(ApFab_NewRingGeom(0, 0, size / 4 - size / 24, w, 1));
         if (list && !addCrossHair(list, (size - w) / 2, w, rotation))
-            Fab_GeomListDelete(&list);
+            ApFab_GeomListDelete(&list);
         return list;
     });
 }
@@ -226,9 +226,9 @@ SList* ApThermal::GetCachedObject() const
     return cachedOf(this, [this] {
         int32_t ring = (outerSize - innerSize) / 2;
         int32_t radius = static_cast<int32_t>((static_cast<int64_t>(outerSize) + innerSize) / 4);
-        PEGeom area = Fab_NewRingGeom(0, 0, radius, ring, 1);
+        PEGeom area = ApFab_NewRingGeom(0, 0, radius, ring, 1);
         area = withoutSpokes(area, 4, outerSize / 2 + kSpokeOverhang, GetSpokeAngle() + rotation, 90.0, ring);
-        return Fab_GeomListOf(area);
+        return ApFab_GeomListOf(area);
     });
 }
 
@@ -243,20 +243,20 @@ SList* ApThermalRound::GetCachedObject() const
         double first = GetSpokeAngle() + rotation;
         if (spokeStyle != 0) {
             int32_t radius = static_cast<int32_t>((static_cast<int64_t>(outerSize) + innerSize) / 4);
-            PEGeom area = Fab_NewRingGeom(0, 0, radius, (outerSize - innerSize) / 2, 1);
+            PEGeom area = ApFab_NewRingGeom(0, 0, radius, (outerSize - innerSize) / 2, 1);
             if (gapWidth > 0)
                 area = withoutSpokes(area, count, outerSize / 2 + kSpokeOverhang, first, step, gapWidth);
-            return Fab_GeomListOf(area);
+            return ApFab_GeomListOf(area);
         }
         SList* list = SList_New();
         RoundEndedArc arc = ApThermal_RoundEndedArc(outerSize, innerSize, gapWidth, count);
         for (int32_t k = 0; k < count && list && arc.fits; ++k) {
             GeomPoint s = Geom_RotateVector(arc.x0, arc.y0, first + k * step);
             GeomPoint e = Geom_RotateVector(arc.x0, -arc.y0, first + (k + 1) * step);
-            PEGeom g = Fab_NewArcGeom(0, 0, s.x, s.y, e.x, e.y, arc.m, 0, arc.width);
-            if (!Fab_GeomListAdd(list, g)) {
-                Fab_DeleteGeom(g);
-                Fab_GeomListDelete(&list);
+            PEGeom g = ApFab_NewArcGeom(0, 0, s.x, s.y, e.x, e.y, arc.m, 0, arc.width);
+            if (!ApFab_GeomListAdd(list, g)) {
+                ApFab_DeleteGeom(g);
+                ApFab_GeomListDelete(&list);
             }
         }
         return list;
@@ -271,17 +271,17 @@ SList* ApThermalSqRnd::GetCachedObject() const
 {
     return cachedOf(this, [this]() -> SList* {
         int32_t H = outerSize / 2;
-        PEGeom area = turned(Fab_NewBoxGeom(-H, H, H, -H, 1), rotation);
-        PEGeom hole = Fab_NewRingGeom(0, 0, innerSize / 2, 0, 1);
-        bool cut = hole && Fab_SubtractGeom(&area, &hole);
-        Fab_DeleteGeom(hole);
+        PEGeom area = turned(ApFab_NewBoxGeom(-H, H, H, -H, 1), rotation);
+        PEGeom hole = ApFab_NewRingGeom(0, 0, innerSize / 2, 0, 1);
+        bool cut = hole && ApFab_SubtractGeom(&area, &hole);
+        ApFab_DeleteGeom(hole);
         if (!cut) {
-            Fab_DeleteGeom(area);
+            ApFab_DeleteGeom(area);
             return nullptr;
         }
         if (spokeCount > 0)
             area = withoutSpokes(area, spokeCountOf(spokeCount), outerSize, GetSpokeAngle() + rotation,
                                  ApThermal_Step(spokeCount), gapWidth);
-        return Fab_GeomListOf(area);
+        return ApFab_GeomListOf(area);
     });
 }

@@ -75,7 +75,7 @@ void ApCustom::SetCustomDef(CapDef* def)
     if (def == definition)
         return;
     definition = def;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     Measure();
 }
 
@@ -84,7 +84,7 @@ void ApCustom::SetRotation(double angle)
     if (angle == rotation)
         return;
     rotation = angle;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     Measure();
 }
 
@@ -97,9 +97,9 @@ void ApCustom::Measure()
     Box b = kGeomEmptyBox;
     if (turned(rotation)) {
         PEGeom upright = CopyGeometry();
-        if (upright && Fab_RotateGeom(upright, -rotation))
+        if (upright && ApFab_RotateGeom(upright, -rotation))
             b = boundsOf(upright);
-        Fab_DeleteGeom(upright);
+        ApFab_DeleteGeom(upright);
     } else if (const SList* items = Obj_CapDefItems(definition); items && items->count > 0) {
         // The drawing's own extents, as the import measures a macro: the chords of the area fall
         // short of its arcs, so a design opened again would list other sizes than it saved.
@@ -132,17 +132,17 @@ PEGeom ApCustom::GetGeometry() const
         Item_CopyListNoUndo(nullptr, items, &scaled);
         Obj_ScaleItems(scaled, factor);
     }
-    PEGeom area = Fab_ItemsToGeom(scaled ? scaled : items);
+    PEGeom area = ApFab_ItemsToGeom(scaled ? scaled : items);
     if (area && turned(rotation))
-        Fab_RotateGeom(area, rotation);
-    SList* chords = Fab_GeomToItems(area, Fab_ArcDeviation());
+        ApFab_RotateGeom(area, rotation);
+    SList* chords = ApFab_GeomToItems(area, ApFab_ArcDeviation());
     if (scaled) {
         Item_FreeList(scaled);
         Obj_ScaleItems(chords, 1.0 / factor);
     }
-    geometry = chords ? Fab_ItemsToGeom(chords) : nullptr;
+    geometry = chords ? ApFab_ItemsToGeom(chords) : nullptr;
     Item_FreeList(chords);
-    Fab_DeleteGeom(area);
+    ApFab_DeleteGeom(area);
     return geometry;
 }
 
@@ -156,7 +156,7 @@ PEGeom ApCustom::NewGeometryAt(int32_t x, int32_t y) const
 {
     PEGeom copy = CopyGeometry();
     PEGeom moved = Poly_CopyMoved(copy, x, y);
-    Fab_DeleteGeom(copy);
+    ApFab_DeleteGeom(copy);
     return moved;
 }
 
@@ -164,8 +164,8 @@ SList* ApCustom::GeometryItems(int fill) const
 {
     PEGeom g = fill ? GetGeometry() : nullptr;
     PEGeom solid = fill ? nullptr : CopyGeometry();
-    SList* items = Fab_GeomToItems(fill ? g : solid, Fab_ArcDeviation());
-    Fab_DeleteGeom(solid);
+    SList* items = ApFab_GeomToItems(fill ? g : solid, ApFab_ArcDeviation());
+    ApFab_DeleteGeom(solid);
     if (!items)
         return Node_NewList();
     for (Item* item = Item_First(items); item; item = item->next)
@@ -256,7 +256,7 @@ bool ApCustom::ApplyParameters(const ApParamDesc* table)
         return true;
     definition = def;
     rotation = angle;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     Measure();
     return true;
 }

@@ -117,12 +117,12 @@ const SList* ApCustom_DefinitionItems(const CapDef* def);
 //
 // A new item list with the area of the items as polygon items (curves as chords within the
 // aperture deviation, voids as void items); null for an empty list or no area.
-SList* Obj_ItemsToPolygons(Workspace* w, const SList* items);
+SList* Ap_ItemsToPolygons(Workspace* w, const SList* items);
 // The same with every void taken out of its polygon and appended as a clear polygon (fill 3).
-SList* Obj_ItemsToPolygonsWithVoids(Workspace* w, const SList* items);
+SList* Ap_ItemsToPolygonsWithVoids(Workspace* w, const SList* items);
 // Replaces the definition's items (with undo) by its polygons and clear voids; 0 for a null
 // definition, one without items or without area, else 1.
-int Obj_FlattenCapDef(Workspace* w, CapDef* def);
+int Ap_FlattenCapDef(Workspace* w, CapDef* def);
 
 // The box of the area of the items (as the custom aperture's geometry unturned makes it: united,
 // cut into chords) from the items alone: true and the box when the straight outlines settle every

@@ -147,7 +147,7 @@ bool ApCustom::ParseDefinition(Workspace* w, const ApParamSet* set, char* error,
     definition = def;
     if (ApText_Has(set, kApLabelA))
         rotation = ApText_GetReal(set, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (Validate(error, size)) {
         Measure();
         return true;
@@ -197,7 +197,7 @@ void ApCustom::Mirror(Workspace* w, int kind)
         int mode = kind != 0 ? 2 : 1;
         TakeDerived(w, name, [mode](CapDef* def) { Obj_TransformOwnerItems(def, 0.0, mode, 1.0); });
     }
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     Measure();
 }
 
@@ -216,7 +216,7 @@ void ApCustom::ScaleSizes(Workspace* w, double percent)
     suffixedName(name, sizeof name, definition->name, suffix, kSuffixedNameLimit);
     double factor = percent * 0.01;
     TakeDerived(w, name, [factor](CapDef* def) { Obj_ScaleCapDef(def, factor); });
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     Measure();
 }
 
@@ -225,11 +225,11 @@ Aperture* ApCustom::NewGrown(int32_t delta) const
     Workspace* w = definition ? Ap_Services().currentWorkspace() : nullptr;
     SList* grown = nullptr;
     if (w) {
-        PEGeom area = Fab_ItemsToGeom(definition->items);
-        PEGeom bigger = Fab_ExpandGeom(area, delta / 2);
-        grown = Fab_GeomToItems(bigger, Fab_ArcDeviation());
-        Fab_DeleteGeom(area);
-        Fab_DeleteGeom(bigger);
+        PEGeom area = ApFab_ItemsToGeom(definition->items);
+        PEGeom bigger = ApFab_ExpandGeom(area, delta / 2);
+        grown = ApFab_GeomToItems(bigger, ApFab_ArcDeviation());
+        ApFab_DeleteGeom(area);
+        ApFab_DeleteGeom(bigger);
     }
     Box b = kGeomEmptyBox;
     if (grown)
@@ -274,21 +274,21 @@ GeomPoint ApCustom::GetContactPoint(int32_t x, int32_t y) const
     return GeomPoint{x, y};
 }
 
-SList* Obj_ItemsToPolygons(Workspace*, const SList* items)
+SList* Ap_ItemsToPolygons(Workspace*, const SList* items)
 {
     if (!items || items->count == 0)
         return nullptr;
-    PEGeom area = Fab_ItemsToGeom(items);
-    SList* polygons = Fab_GeomToItems(area, Fab_ArcDeviation());
-    Fab_DeleteGeom(area);
+    PEGeom area = ApFab_ItemsToGeom(items);
+    SList* polygons = ApFab_GeomToItems(area, ApFab_ArcDeviation());
+    ApFab_DeleteGeom(area);
     return polygons;
 }
 
 // The voids join the new list without journal entries: the list is the caller's new one, and an
 // entry naming it would outlive it once the caller frees it.
-SList* Obj_ItemsToPolygonsWithVoids(Workspace* w, const SList* items)
+SList* Ap_ItemsToPolygonsWithVoids(Workspace* w, const SList* items)
 {
-    SList* polygons = Obj_ItemsToPolygons(w, items);
+    SList* polygons = Ap_ItemsToPolygons(w, items);
     Item* last = Item_Last(polygons);
     for (Item* item = Item_First(polygons); item; item = item == last ? nullptr : item->next) {
         SList* voids = Item_GetPolyVoids(item, 0);
@@ -303,12 +303,12 @@ SList* Obj_ItemsToPolygonsWithVoids(Workspace* w, const SList* items)
     return polygons;
 }
 
-int Obj_FlattenCapDef(Workspace* w, CapDef* def)
+int Ap_FlattenCapDef(Workspace* w, CapDef* def)
 {
     if (!def || !def->items || def->items->count == 0)
         return 0;
     Undo_PushTag(w, 0);
-    SList* polygons = Obj_ItemsToPolygonsWithVoids(w, def->items);
+    SList* polygons = Ap_ItemsToPolygonsWithVoids(w, def->items);
     Undo_PopTag(w);
     if (!polygons)
         return 0;

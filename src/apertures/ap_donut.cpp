@@ -48,7 +48,7 @@ bool ApDonut::ApplyParameters(const ApParamDesc* table)
     if (o != outer || i != inner) {
         outer = o;
         inner = i;
-        Ap_Rebuild(this);
+        ApBase_Rebuild(this);
     }
     rotation = 0.0;
     return true;
@@ -74,7 +74,7 @@ void ApDonut::LoadCommonSizes(const ApParamDesc* table)
     inner = table->carryInner != 0 ? table->carryInner : Ap_ClampedSize(std::trunc(outer * kInnerShare));
     if (IsSquare())
         rotation = table->carryRotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 bool ApDonut::Validate(char* error, int size) const
@@ -176,7 +176,7 @@ bool ApDonut::ParseDefinition(Workspace*, const ApParamSet* definition, char* er
     inner = hasInner ? i : Ap_ClampedSize(std::trunc(o * kInnerShare));
     if (IsSquare() && ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (Validate(error, size))
         return true;
     Ap_AppendError(error, size, module, IsSquare() ? 8 : 11);

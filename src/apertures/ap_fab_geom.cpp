@@ -15,14 +15,14 @@ namespace {
 constexpr int kEntrySize = static_cast<int>(sizeof(FabGeomEntry));
 constexpr int kListSize = static_cast<int>(sizeof(SList));
 
-void releaseCache(Aperture*, SList* list) { Fab_GeomListDelete(&list); }
+void releaseCache(Aperture*, SList* list) { ApFab_GeomListDelete(&list); }
 
 } // namespace
 
-void Fab_RegisterModelServices()
+void ApFab_RegisterModelServices()
 {
     Model_Services().releaseCachedObject = releaseCache;
-    Model_Services().itemsToGeomList = Fab_ItemsToGeomList;
+    Model_Services().itemsToGeomList = ApFab_ItemsToGeomList;
 }
 
 SList* SList_New()
@@ -33,7 +33,7 @@ SList* SList_New()
     return list;
 }
 
-int Fab_GeomListAdd(SList* list, PEGeom g)
+int ApFab_GeomListAdd(SList* list, PEGeom g)
 {
     if (!list || !g)
         return 0;
@@ -50,14 +50,14 @@ int Fab_GeomListAdd(SList* list, PEGeom g)
     return 1;
 }
 
-void Fab_GeomListDelete(SList** list)
+void ApFab_GeomListDelete(SList** list)
 {
     if (!list || !*list)
         return;
     auto* entry = static_cast<FabGeomEntry*>((*list)->head);
     while (entry) {
         FabGeomEntry* next = entry->next;
-        Fab_DeleteGeom(entry->geom);
+        ApFab_DeleteGeom(entry->geom);
         Mem_Free(entry, kEntrySize);
         entry = next;
     }
@@ -65,77 +65,77 @@ void Fab_GeomListDelete(SList** list)
     *list = nullptr;
 }
 
-const FabGeomEntry* Fab_GeomListFirst(const SList* list)
+const FabGeomEntry* ApFab_GeomListFirst(const SList* list)
 {
     return list ? static_cast<const FabGeomEntry*>(list->head) : nullptr;
 }
 
-int Fab_GeomListContains(const SList* list, int32_t x, int32_t y)
+int ApFab_GeomListContains(const SList* list, int32_t x, int32_t y)
 {
-    for (const FabGeomEntry* e = Fab_GeomListFirst(list); e; e = e->next)
+    for (const FabGeomEntry* e = ApFab_GeomListFirst(list); e; e = e->next)
         if (KyvexPE_PtInPolys(e->geom, x, y))
             return 1;
     return 0;
 }
 
-SList* Fab_GeomListOf(PEGeom g)
+SList* ApFab_GeomListOf(PEGeom g)
 {
     SList* list = g ? SList_New() : nullptr;
-    if (!Fab_GeomListAdd(list, g)) {
-        Fab_DeleteGeom(g);
-        Fab_GeomListDelete(&list);
+    if (!ApFab_GeomListAdd(list, g)) {
+        ApFab_DeleteGeom(g);
+        ApFab_GeomListDelete(&list);
     }
     return list;
 }
 
-SList* Fab_ItemsToGeomList(const SList* items) { return Fab_GeomListOf(Fab_ItemsToGeom(items)); }
+SList* ApFab_ItemsToGeomList(const SList* items) { return ApFab_GeomListOf(ApFab_ItemsToGeom(items)); }
 
-PEGeom Fab_NewRingGeom(int32_t cx, int32_t cy, int32_t radius, int32_t width, int sign)
+PEGeom ApFab_NewRingGeom(int32_t cx, int32_t cy, int32_t radius, int32_t width, int sign)
 {
     return Ap_Services().newRing(cx, cy, radius, width, sign);
 }
 
-PEGeom Fab_NewSegmentGeom(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width)
+PEGeom ApFab_NewSegmentGeom(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width)
 {
     return Ap_Services().newSegment(x1, y1, x2, y2, width);
 }
 
-PEGeom Fab_NewArcGeom(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t radius,
+PEGeom ApFab_NewArcGeom(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t radius,
                       int flag, int32_t width)
 {
     return Ap_Services().newArc(cx, cy, sx, sy, ex, ey, radius, flag, width);
 }
 
-PEGeom Fab_NewPolyGeom(const GeomPoint* points, int count, int filled)
+PEGeom ApFab_NewPolyGeom(const GeomPoint* points, int count, int filled)
 {
     return points && count >= 3 ? Ap_Services().newPolygon(points, count, filled) : nullptr;
 }
 
-PEGeom Fab_NewBoxGeom(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, int filled)
+PEGeom ApFab_NewBoxGeom(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, int filled)
 {
     if (xmin >= xmax || ymin >= ymax)
         return nullptr;
     const GeomPoint corners[4] = {{xmin, ymax}, {xmax, ymax}, {xmax, ymin}, {xmin, ymin}};
-    return Fab_NewPolyGeom(corners, 4, filled);
+    return ApFab_NewPolyGeom(corners, 4, filled);
 }
 
-PEGeom Fab_NewBulletGeom(int32_t width, int32_t height, int filled)
+PEGeom ApFab_NewBulletGeom(int32_t width, int32_t height, int filled)
 {
     return Ap_Services().newBullet(width, height, filled);
 }
 
-PEGeom Fab_NewQuarterDiscGeom(int32_t radius, int filled, int sign)
+PEGeom ApFab_NewQuarterDiscGeom(int32_t radius, int filled, int sign)
 {
     return Ap_Services().newQuarterDisc(radius, filled, sign);
 }
 
-PEGeom Fab_NewRoundedRectGeom(const Box& box, int32_t radius, int filled, int upperLeft, int lowerLeft,
+PEGeom ApFab_NewRoundedRectGeom(const Box& box, int32_t radius, int filled, int upperLeft, int lowerLeft,
                               int lowerRight, int upperRight)
 {
     return Ap_Services().newRoundedRect(box, radius, filled, upperLeft, lowerLeft, lowerRight, upperRight);
 }
 
-int Fab_SubtractGeom(PEGeom* a, PEGeom* b)
+int ApFab_SubtractGeom(PEGeom* a, PEGeom* b)
 {
     return a && *a && b && *b ? Ap_Services().subtractArea(a, b) : 0;
 }

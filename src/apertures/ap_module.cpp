@@ -85,11 +85,11 @@ void Ap_RegisterModule()
 {
     // A new design drops the temporary apertures with the design they were made for.
     Ws_AddNewDesignHook(tempClear);
-    Fab_RegisterModelServices();
+    ApFab_RegisterModelServices();
     Dcode_RegisterUndoKinds();
     Dcode_RegisterOperations();
     ApList_RegisterOperations();
-    Obj_RegisterCentroidOp();
+    Ap_RegisterCentroidOp();
     Ap_RegisterTableCommand();
     Ws_RegisterService(kWsSlotDcodeTable, WsService{tableConstruct, tableClear, tableDestroy});
     Ws_RegisterService(kWsSlotTempApertures, WsService{tempConstruct, tempClear, tempDestroy});

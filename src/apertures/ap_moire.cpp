@@ -97,7 +97,7 @@ bool ApMoire::SetSizeX(int32_t value)
         lineWidth = Geom_Trunc(lineWidth * ratio);
         lineLength = Geom_Trunc(lineLength * ratio);
     }
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     return true;
 }
 
@@ -118,7 +118,7 @@ void ApMoire::ScaleSizes(Workspace*, double percent)
     ringWidth = Ap_ScaledSize(ringWidth, percent);
     if (lineWidth == 0 || ringGap == 0 || ringWidth == 0)
         TakeProportionsOf(lineLength);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 SList* ApMoire::GetDrawList() const
@@ -184,7 +184,7 @@ bool ApMoire::ApplyParameters(const ApParamDesc* table)
         setSizes(*this, old);
         return false;
     }
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     return true;
 }
 
@@ -202,7 +202,7 @@ void ApMoire::LoadCommonSizes(const ApParamDesc* table)
         return;
     TakeProportionsOf(table->carrySizeX);
     rotation = table->carryRotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 // After the checks of negative values: the ring cap, then every size and the outer diameter below
@@ -299,7 +299,7 @@ bool ApMoire::ParseDefinition(Workspace*, const ApParamSet* definition, char* er
         Ap_AppendError(error, size, kMoireModule, 16);
         return false;
     }
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     return true;
 }
 

@@ -10,7 +10,7 @@
 
 int Ap_Delete(Aperture* ap)
 {
-    if (!ap || Ap_IsSharedNull(ap))
+    if (!ap || ApBase_IsSharedNull(ap))
         return 0;
     int size = ap->ObjectSize();
     if (size <= 0)

@@ -19,7 +19,7 @@ void ApRegularShape::ScaleSizes(Workspace*, double percent)
     if (percent <= 0.0)
         return;
     size = Ap_ScaledSize(size, percent);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 bool ApRegularShape::ApplyParameters(const ApParamDesc* table) { return Ap_ApplyOneSize(this, &size, table); }
@@ -99,7 +99,7 @@ void ApThreeSized<Base>::ScaleSizes(Workspace*, double percent)
     third = Ap_ScaledSize(third, percent);
     if (third == 0)
         third = Ap_QuarterOfSmaller(this->size, height);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 template <class Base>
@@ -120,7 +120,7 @@ bool ApThreeSized<Base>::ApplyParameters(const ApParamDesc* table)
     if (!Ap_ApplyThreeSizes(table, sizes, &this->rotation, &changed))
         return false;
     if (changed)
-        Ap_Rebuild(this);
+        ApBase_Rebuild(this);
     return true;
 }
 
@@ -143,7 +143,7 @@ void ApThreeSized<Base>::LoadCommonSizes(const ApParamDesc* table)
     height = table->carrySizeY != 0 ? table->carrySizeY : this->size;
     this->rotation = table->carryRotation;
     third = Ap_QuarterOfSmaller(this->size, height);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 template <class Base>
@@ -200,7 +200,7 @@ bool ApThreeSized<Base>::ParseDefinition(Workspace*, const ApParamSet* definitio
                                               : Ap_QuarterOfSmaller(this->size, height);
     if (ApText_Has(definition, kApLabelA))
         this->rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (this->Validate(error, capacity))
         return true;
     Ap_AppendError(error, capacity, t.parseModule, t.failed);

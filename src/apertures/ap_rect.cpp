@@ -93,7 +93,7 @@ void ApRectangle::LoadCommonSizes(const ApParamDesc* table)
     width = table->carrySizeX;
     height = table->carrySizeY != 0 ? table->carrySizeY : width / 2;
     rotation = table->carryRotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 bool ApRectangle::Validate(char* error, int size) const
@@ -180,7 +180,7 @@ bool ApRectangle::ParseDefinition(Workspace*, const ApParamSet* definition, char
         return false;
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (Validate(error, size))
         return true;
     Ap_AppendError(error, size, 819, 10);

@@ -95,7 +95,7 @@ void ApRectCornered::Mirror(Workspace*, int kind)
         keep = upperRight, upperRight = lowerRight, lowerRight = keep;
     }
     rotation = -rotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 void ApRectCornered::ScaleSizes(Workspace*, double percent)
@@ -107,7 +107,7 @@ void ApRectCornered::ScaleSizes(Workspace*, double percent)
     cornerSize = Ap_ScaledSize(cornerSize, percent);
     if (cornerSize == 0)
         cornerSize = shareOfSmaller(width, height, 0.1);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 void ApRectCornered::DescribeParameters(ApParamDesc* table) const
@@ -147,7 +147,7 @@ bool ApRectCornered::ApplyParameters(const ApParamDesc* table)
     upperRight = flags[1];
     lowerLeft = flags[2];
     lowerRight = flags[3];
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     return true;
 }
 
@@ -159,7 +159,7 @@ void ApRectCornered::LoadCommonSizes(const ApParamDesc* table)
     height = table->carrySizeY != 0 ? table->carrySizeY : width / 2;
     cornerSize = shareOfSmaller(width, height, 0.1);
     rotation = table->carryRotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 bool ApRectCornered::Validate(char* error, int size) const
@@ -235,7 +235,7 @@ bool ApRectCornered::ParseDefinition(Workspace*, const ApParamSet* definition, c
         *flags[i] = ApText_Has(definition, labels[i]) ? static_cast<uint8_t>(ApDef_GetFlag(definition, labels[i])) : 1;
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (Validate(error, size))
         return true;
     Ap_AppendError(error, size, module, module == 835 ? 12 : 14);

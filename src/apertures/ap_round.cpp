@@ -27,7 +27,7 @@ void ApRound::ScaleSizes(Workspace*, double percent)
     if (percent <= 0.0)
         return;
     diameter = Ap_ScaledSize(diameter, percent);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 SList* ApRound::GetDrawList() const
@@ -76,7 +76,7 @@ bool ApRound::ApplyParameters(const ApParamDesc* table)
     if (value != diameter) {
         rotation = 0.0;
         diameter = value;
-        Ap_Rebuild(this);
+        ApBase_Rebuild(this);
     }
     return true;
 }
@@ -92,7 +92,7 @@ void ApRound::LoadCommonSizes(const ApParamDesc* table)
     if (!table)
         return;
     diameter = table->carrySizeX;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 bool ApRound::Validate(char* error, int size) const

@@ -97,7 +97,7 @@ bool Ap_SetSize(Aperture* ap, int32_t* field, int32_t value)
         return false;
     if (*field != value) {
         *field = value;
-        Ap_Rebuild(ap);
+        ApBase_Rebuild(ap);
     }
     return true;
 }
@@ -267,7 +267,7 @@ bool Ap_DefinitionFits(const Aperture* ap, const ApParamSet* definition, int siz
 
 bool Ap_FinishDefinition(Aperture* ap, int module, char* error, int size)
 {
-    Ap_Rebuild(ap);
+    ApBase_Rebuild(ap);
     if (ap->Validate(error, size))
         return true;
     Ap_AppendError(error, size, module, 6);

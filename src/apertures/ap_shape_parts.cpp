@@ -79,7 +79,7 @@ bool Ap_ApplyOneSize(Aperture* ap, int32_t* size, const ApParamDesc* table)
     if (value != *size || angle != ap->rotation) {
         *size = value;
         ap->rotation = angle;
-        Ap_Rebuild(ap);
+        ApBase_Rebuild(ap);
     }
     return true;
 }
@@ -98,6 +98,6 @@ void Ap_LoadOneSize(Aperture* ap, int32_t* size, const ApParamDesc* table)
         return;
     *size = table->carrySizeX;
     ap->rotation = table->carryRotation;
-    Ap_Rebuild(ap);
+    ApBase_Rebuild(ap);
 }
 

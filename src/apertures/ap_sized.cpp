@@ -90,7 +90,7 @@ bool Ap_ApplyTwoSizes(Aperture* ap, int32_t* first, int32_t* second, const ApPar
         *first = a;
         *second = b;
         ap->rotation = angle;
-        Ap_Rebuild(ap);
+        ApBase_Rebuild(ap);
     }
     return true;
 }
@@ -101,7 +101,7 @@ void Ap_ScaleTwoSizes(Aperture* ap, int32_t* first, int32_t* second, double perc
         return;
     *first = Ap_ScaledSize(*first, percent);
     *second = Ap_ScaledSize(*second, percent);
-    Ap_Rebuild(ap);
+    ApBase_Rebuild(ap);
 }
 
 bool Ap_DefinitionOfShape(const Aperture* ap, const ApParamSet* definition, int module, int mismatch, char* error,
@@ -135,7 +135,7 @@ void ApTwoSizes::LoadCommonSizes(const ApParamDesc* table)
     width = table->carrySizeX;
     height = table->carrySizeY != 0 ? table->carrySizeY : DerivedHeight(width);
     rotation = table->carryRotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 int32_t ApTwoSizes::DerivedHeight(int32_t w) const
@@ -172,7 +172,7 @@ bool ApTwoSizes::ParseDefinition(Workspace*, const ApParamSet* definition, char*
     height = hasH ? h : DerivedHeight(w);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (Validate(error, size))
         return true;
     if (UndefinedText() > 0)

@@ -111,6 +111,6 @@ Aperture* Ap_NewGrownTwoSizes(const T& source, int32_t delta)
     grown->width = Ap_GrownSize(source.width, delta);
     grown->height = Ap_GrownSize(source.height, delta);
     grown->rotation = source.rotation;
-    Ap_Rebuild(grown);
+    ApBase_Rebuild(grown);
     return grown;
 }

@@ -31,7 +31,7 @@ void ApSquare::ScaleSizes(Workspace*, double percent)
     if (percent <= 0.0)
         return;
     side = Ap_ScaledSize(side, percent);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 void ApSquare::UpdateShape()
@@ -75,7 +75,7 @@ bool ApSquare::ApplyParameters(const ApParamDesc* table)
     if (value != side || angle != rotation) {
         side = value;
         rotation = angle;
-        Ap_Rebuild(this);
+        ApBase_Rebuild(this);
     }
     return true;
 }
@@ -94,7 +94,7 @@ void ApSquare::LoadCommonSizes(const ApParamDesc* table)
         return;
     side = table->carrySizeX;
     rotation = table->carryRotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 bool ApSquare::Validate(char* error, int size) const

@@ -104,9 +104,9 @@ void typedDcode(State* s)
     Ui_GetDlgItemText(s->d, kDcode, typed, sizeof typed);
     char* end = nullptr;
     const long number = std::strtol(typed, &end, 10);
-    if (end == typed || *end != '\0' || Dcode_NumberToIndex(static_cast<int32_t>(number)) == s->current)
+    if (end == typed || *end != '\0' || ApBase_DcodeNumberToIndex(static_cast<int32_t>(number)) == s->current)
         return; // not a number, or the current one: nothing changes
-    const int32_t index = number >= 10 && number <= 9998 ? Dcode_NumberToIndex(static_cast<int32_t>(number)) : -1;
+    const int32_t index = number >= 10 && number <= 9998 ? ApBase_DcodeNumberToIndex(static_cast<int32_t>(number)) : -1;
     if (index < 0 || !s->work->IsValidIndex(index)) {
         warn(s, 11, kDcode);
         return;
@@ -131,7 +131,7 @@ void nextUndefined(State* s)
     }
     if (after < 0) {
         char question[256];
-        Str_Format(question, sizeof question, text(21), text(16), Dcode_IndexToNumber(last));
+        Str_Format(question, sizeof question, text(21), text(16), ApBase_DcodeIndexToNumber(last));
         if (Ap_Services().askYesNo(s->w, question, text(22)) != kYes)
             return;
         after = first;
@@ -314,14 +314,14 @@ void ok(State* s)
         return;
     if (Ap_Differs(s->work->GetAperture(s->current), s->edit)) {
         char question[256];
-        Str_Format(question, sizeof question, text(13), Dcode_IndexToNumber(s->current));
+        Str_Format(question, sizeof question, text(13), ApBase_DcodeIndexToNumber(s->current));
         if (Ap_Services().askYesNo(s->w, question, text(14)) == kYes && !applyEdit(s, s->filter))
             return;
     }
     commit(s);
     const Aperture* chosen = Dcode_TableOf(s->w)->GetAperture(s->current);
     if (!isUndefined(chosen) && Ap_Validate(chosen))
-        Dcode_Choose(s->w, Dcode_IndexToNumber(s->current));
+        Dcode_Choose(s->w, ApBase_DcodeIndexToNumber(s->current));
     Cmd_RunOp(s->w, kOpUpdateDcodeBar, 0, 0, 0, 0, 0, nullptr);
     Ui_EndDialog(s->d, 1);
 }
@@ -445,7 +445,7 @@ int Ap_TableDialog(Workspace* w)
     s.work->RecomputeUsage(w);
     s.unit = Units_CurrentUnit(w) == kUnitsMm ? kUnitsMm : kUnitsMil;
     s.precision = Units_CurrentPrecision(w);
-    s.edit = Ap_NullAperture();
+    s.edit = ApBase_NullAperture();
     ApTableKept* kept = Ap_KeptRecord(w);
     s.filter = kept->filter;
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;

@@ -138,7 +138,7 @@ void rowText(const State* s, int32_t index, char* out, int size)
     if (!isUndefined(ap))
         Ap_ParameterString(ap, params, sizeof params, s->unit, s->precision);
     const UnitsText rotation = Units_FormatFixed(Ap_GetRotation(ap), s->precision);
-    Str_Format(out, size, "%s\tD%d\t%s\t%s\t%s", used ? " x " : "", Dcode_IndexToNumber(index), name, params,
+    Str_Format(out, size, "%s\tD%d\t%s\t%s\t%s", used ? " x " : "", ApBase_DcodeIndexToNumber(index), name, params,
                isUndefined(ap) ? "" : rotation.text);
 }
 
@@ -230,7 +230,7 @@ void showCurrent(State* s)
 {
     s->filling = 1;
     char number[16];
-    Str_Format(number, sizeof number, "%d", Dcode_IndexToNumber(s->current));
+    Str_Format(number, sizeof number, "%d", ApBase_DcodeIndexToNumber(s->current));
     Ui_SetDlgItemText(s->d, kDcode, number);
     const int base = isUndefined(s->edit) ? 0 : Ap_GetBaseShape(s->edit);
     Ui_SendDlgItem(s->d, kShape, kCbSetCurSel, static_cast<UiWParam>(base < kShapeRows ? base : 0), 0);

@@ -103,7 +103,7 @@ void warn(State* s, int number, int focusId)
             Ui_SetFocus(field);
 }
 
-bool isUndefined(const Aperture* ap) { return !ap || Ap_GetType(ap) == kApTypeNull; }
+bool isUndefined(const Aperture* ap) { return !ap || ApBase_GetType(ap) == kApTypeNull; }
 
 int32_t typeOfBaseShape(int baseShape) { return Ap_TypeOfShape(baseShape, 0); }
 
@@ -111,7 +111,7 @@ void replaceEdit(State* s, Aperture* ap)
 {
     if (s->edit != ap)
         Ap_Delete(s->edit);
-    s->edit = ap ? ap : Ap_NullAperture();
+    s->edit = ap ? ap : ApBase_NullAperture();
     s->externalDef = 0;
     ApParamDesc_Clear(&s->params);
     Ap_DescribeParameters(s->edit, &s->params);
@@ -120,7 +120,7 @@ void replaceEdit(State* s, Aperture* ap)
 void takeEditFromWork(State* s)
 {
     const Aperture* ap = s->work->GetAperture(s->current);
-    replaceEdit(s, isUndefined(ap) ? Ap_NullAperture() : Ap_Clone(ap));
+    replaceEdit(s, isUndefined(ap) ? ApBase_NullAperture() : Ap_Clone(ap));
 }
 
 int readParam(State* s, int row)
@@ -195,7 +195,7 @@ void changeShape(State* s, int row)
 {
     const bool wasUndefined = isUndefined(s->edit);
     if (row <= 0) {
-        replaceEdit(s, Ap_NullAperture());
+        replaceEdit(s, ApBase_NullAperture());
         return;
     }
     Aperture* made = Ap_NewOfType(typeOfBaseShape(row));
@@ -298,7 +298,7 @@ int commit(State* s)
             continue;
         if (changes++ == 0)
             Undo_EndStep(s->w);
-        const int32_t number = Dcode_IndexToNumber(i);
+        const int32_t number = ApBase_DcodeIndexToNumber(i);
         if (isUndefined(mine)) {
             Cmd_RunOp(s->w, kOpDelAperture, number, 0, 0, 0, 0, nullptr);
         } else {

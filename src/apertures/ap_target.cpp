@@ -32,7 +32,7 @@ void ApTarget::ScaleSizes(Workspace*, double percent)
     if (percent <= 0.0)
         return;
     size = Ap_ScaledSize(size, percent);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 SList* ApTarget::GetDrawList() const
@@ -125,7 +125,7 @@ bool ApTarget::ParseDefinition(Workspace*, const ApParamSet* definition, char* e
         Ap_AppendError(error, size_, kTargetModule, 6);
         return false;
     }
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     return true;
 }
 

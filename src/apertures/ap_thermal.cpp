@@ -167,7 +167,7 @@ void ApThermal::SetSpokeAngle(double degrees)
     int32_t hundredths = ApThermal_Hundredths(degrees);
     if (hundredths != spokeAngle) {
         spokeAngle = hundredths;
-        Ap_Rebuild(this);
+        ApBase_Rebuild(this);
     }
 }
 
@@ -181,13 +181,13 @@ void ApThermal::ScaleSizes(Workspace*, double percent)
         return;
     outerSize = Ap_ScaledSize(outerSize, percent);
     innerSize = Ap_ScaledSize(innerSize, percent);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 void ApThermal::Mirror(Workspace*, int kind)
 {
     spokeAngle = kind == 0 ? -spokeAngle : 18000 - spokeAngle;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 // The ring minus four bars through the centre, each cutting the ring twice.
@@ -275,7 +275,7 @@ bool ApThermal::ApplyParameters(const ApParamDesc* table)
     innerSize = inner;
     spokeAngle = angle;
     rotation = turn;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     return true;
 }
 
@@ -295,7 +295,7 @@ void ApThermal::LoadCommonSizes(const ApParamDesc* table)
     outerSize = table->carrySizeX;
     innerSize = table->carrySizeY != 0 ? table->carrySizeY : Geom_Trunc(0.75 * outerSize);
     rotation = table->carryRotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 bool ApThermal::Validate(char* error, int size) const
@@ -399,7 +399,7 @@ bool ApThermal::ParseDefinition(Workspace*, const ApParamSet* definition, char* 
                                                      : kApThermalAngleDefault;
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (Validate(error, size))
         return true;
     Ap_AppendError(error, size, kModule, 15);

@@ -98,7 +98,7 @@ void ApThermalRect::ScaleSizes(Workspace*, double percent)
     ringWidth = Ap_ScaledSize(ringWidth, percent);
     if (gapWidth == 0 || ringWidth == 0)
         DefaultGapAndRing();
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 void ApThermalRect::LoadCommonSizes(const ApParamDesc* table)
@@ -109,7 +109,7 @@ void ApThermalRect::LoadCommonSizes(const ApParamDesc* table)
     innerSize = table->carrySizeY != 0 ? table->carrySizeY : outerSize / 2;
     DefaultGapAndRing();
     rotation = table->carryRotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 PEGeom ApThermalRect::GetGeometry() const
@@ -255,7 +255,7 @@ bool ApThermalRect::ParseDefinition(Workspace*, const ApParamSet* definition, ch
                                                     : fifthOfSmaller(outerSize, innerSize);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     return Validate(error, size);
 }
 

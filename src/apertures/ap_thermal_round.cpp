@@ -84,7 +84,7 @@ void ApThermalRound::ScaleSizes(Workspace*, double percent)
     gapWidth = Ap_ScaledSize(gapWidth, percent);
     if (gapWidth == 0)
         gapWidth = gapOfRing(outerSize, innerSize);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 void ApThermalRound::LoadCommonSizes(const ApParamDesc* table)
@@ -95,7 +95,7 @@ void ApThermalRound::LoadCommonSizes(const ApParamDesc* table)
     innerSize = table->carryInner != 0 ? table->carryInner : Geom_Trunc(outerSize * Ap_ThermalFactors().innerRatio);
     gapWidth = gapOfRing(outerSize, innerSize);
     rotation = table->carryRotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 PEGeom ApThermalRound::GetGeometry() const
@@ -197,7 +197,7 @@ void ApThermalRound::StoreValues(const ApParamDesc* table, uint8_t style, bool c
     spokeStyle = style;
     rotation = turn;
     if (changed)
-        Ap_Rebuild(this);
+        ApBase_Rebuild(this);
 }
 
 bool ApThermalRound::ApplyRoundValues(const ApParamDesc* table, bool readStyle, bool gapMustBeValid)
@@ -263,7 +263,7 @@ Aperture* ApThermalRound::NewGrown(int32_t delta) const
     grown->outerSize = outer;
     grown->innerSize = inner > kGeomLimit ? kGeomLimit : static_cast<int32_t>(inner);
     grown->gapWidth = Geom_Trunc(gapWidth * ApThermal_MeanGrowth(outer, outerSize, grown->innerSize, innerSize));
-    Ap_Rebuild(grown);
+    ApBase_Rebuild(grown);
     return grown;
 }
 
@@ -308,7 +308,7 @@ bool ApThermalRound::ParseDefinition(Workspace*, const ApParamSet* definition, c
     ReadCountStyleGap(definition, kApLabelSe);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     return Validate(error, size);
 }
 

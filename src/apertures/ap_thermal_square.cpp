@@ -225,7 +225,7 @@ bool ApThermalSquare::ParseDefinition(Workspace*, const ApParamSet* definition, 
         return false;
     ReadCountStyleGap(definition, kApLabelOc);
     rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     return Validate(error, size);
 }
 
@@ -321,7 +321,7 @@ bool ApThermalSqRnd::ParseDefinition(Workspace*, const ApParamSet* definition, c
         return false;
     ReadCountStyleGap(definition, -1);
     rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (Validate(error, size))
         return true;
     Ap_AppendError(error, size, kSqRndModule, 21);

@@ -61,7 +61,7 @@ void ApTriangle::ScaleSizes(Workspace*, double percent)
         return;
     sizeX = Ap_ScaledSize(sizeX, percent);
     sizeY = Ap_ScaledSize(sizeY, percent);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 void ApTriangle::UpdateShape()
@@ -91,7 +91,7 @@ bool ApTriangle::ApplyParameters(const ApParamDesc* table)
         sizeX = w;
         sizeY = h;
         rotation = angle;
-        Ap_Rebuild(this);
+        ApBase_Rebuild(this);
     }
     return true;
 }
@@ -112,7 +112,7 @@ void ApTriangle::LoadCommonSizes(const ApParamDesc* table)
     sizeX = table->carrySizeX;
     sizeY = table->carrySizeY != 0 ? table->carrySizeY : sizeX;
     rotation = table->carryRotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 bool ApTriangle::Validate(char* error, int size) const
@@ -159,7 +159,7 @@ bool ApTriangle::ParseDefinition(Workspace*, const ApParamSet* definition, char*
     sizeY = ApText_GetInt(definition, hasH ? kApLabelH : kApLabelB);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
     if (Validate(error, size))
         return true;
     Ap_AppendError(error, size, kTriangleModule, 10);

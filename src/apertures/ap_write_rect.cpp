@@ -66,7 +66,7 @@ int ApRound::WriteDxf(DxfWriter* writer) const
 
 ContourBlock* ApRound::WriteContour(ContourBlock** out) const
 {
-    return Ap_StoreBlock(out, Model_Services().contourRound(diameter));
+    return ApBase_StoreBlock(out, Model_Services().contourRound(diameter));
 }
 
 // Square.
@@ -85,7 +85,7 @@ int ApSquare::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int*
 
 char* ApSquare::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
 {
-    if (Ap_TakeKeptMacroName(this, out, size))
+    if (ApBase_TakeKeptMacroName(this, out, size))
         return out;
     return Model_Services().gbrRectText(w, side, side, out, size);
 }
@@ -138,7 +138,7 @@ int ApSquare::WriteDxf(DxfWriter* writer) const
 
 ContourBlock* ApSquare::WriteContour(ContourBlock** out) const
 {
-    return Ap_StoreBlock(out, Model_Services().contourSquare(side, rotation));
+    return ApBase_StoreBlock(out, Model_Services().contourSquare(side, rotation));
 }
 
 // Rectangle; the rounded and chamfered rectangles take the pad forms of the CAD exports from it
@@ -216,7 +216,7 @@ int ApRectangle::WriteDxf(DxfWriter* writer) const
 
 ContourBlock* ApRectangle::WriteContour(ContourBlock** out) const
 {
-    return Ap_StoreBlock(out, Model_Services().contourRect(width, height, rotation));
+    return ApBase_StoreBlock(out, Model_Services().contourRect(width, height, rotation));
 }
 
 int ApRectCornered::WriteGerberX(Workspace* w, FILE* f, int32_t index) const

@@ -110,7 +110,7 @@ int ApOblong::WriteDxf(DxfWriter* writer) const
 
 ContourBlock* ApOblong::WriteContour(ContourBlock** out) const
 {
-    return Ap_StoreBlock(out, Model_Services().contourOblong(width, height, rotation));
+    return ApBase_StoreBlock(out, Model_Services().contourOblong(width, height, rotation));
 }
 
 int ApEllipse::WriteZarnoc(ZrnPadOut* out, int kind, double angle) const
@@ -176,7 +176,7 @@ int ApDonut::WriteDxf(DxfWriter* writer) const
 
 ContourBlock* ApDonut::WriteContour(ContourBlock** out) const
 {
-    return Ap_StoreBlock(out, Model_Services().contourDonut(outer, inner));
+    return ApBase_StoreBlock(out, Model_Services().contourDonut(outer, inner));
 }
 
 int ApDonutSquare::WriteGerberX(Workspace* w, FILE* f, int32_t index) const

@@ -54,7 +54,7 @@ int ApCustom::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int*
     char name[kApMacroNameSize] = "";
     int r = Model_Services().gbrUniqueMacroName(proposed, name, static_cast<int>(sizeof name), names);
     if (r == 0)
-        r = Ap_KeepMacroName(this, name);
+        r = ApBase_KeepMacroName(this, name);
     if (r)
         return r;
     return Model_Services().gbrItemsMacro(w, f, GetDrawList(), proposed, macroName, names, error);
@@ -111,14 +111,14 @@ int ApOctagon::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int
 
 char* ApOctagon::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int outSize)
 {
-    if (Ap_TakeKeptMacroName(this, out, outSize))
+    if (ApBase_TakeKeptMacroName(this, out, outSize))
         return out;
     return Model_Services().gbrOctagonText(w, size, out, outSize);
 }
 
 ContourBlock* ApOctagon::WriteContour(ContourBlock** out) const
 {
-    return Ap_StoreBlock(out, Model_Services().contourOctagon(size, rotation));
+    return ApBase_StoreBlock(out, Model_Services().contourOctagon(size, rotation));
 }
 
 int ApOctagon::WriteVorlax(FILE* f, int number, int indent, int angle) const
@@ -173,7 +173,7 @@ int ApOctagonIrregular::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int ex
 
 int ApMoire::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
 {
-    int r = Ap_NoteShortMacroName(this, w, names);
+    int r = ApBase_NoteShortMacroName(this, w, names);
     if (r)
         return r;
     int32_t outer = 2 * ringCount * (ringWidth + ringGap);
@@ -201,7 +201,7 @@ int ApTarget::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int*
     Model_Services().gbrTargetMacroName(w, size, name, static_cast<int>(sizeof name));
     int r = Model_Services().gbrNoteMacroName(names, name, static_cast<int>(sizeof name));
     if (r == 0)
-        r = Ap_KeepMacroName(this, name);
+        r = ApBase_KeepMacroName(this, name);
     if (r)
         return r;
     if (!AtRightAngle(rotation))
@@ -211,7 +211,7 @@ int ApTarget::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int*
 
 char* ApTarget::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int outSize)
 {
-    if (Ap_TakeKeptMacroName(this, out, outSize))
+    if (ApBase_TakeKeptMacroName(this, out, outSize))
         return out;
     return Model_Services().gbrTargetMacroName(w, size, out, outSize);
 }
@@ -244,7 +244,7 @@ int ApThermal::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 
 int ApThermal::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
 {
-    int r = Ap_NoteShortMacroName(this, w, names);
+    int r = ApBase_NoteShortMacroName(this, w, names);
     if (r)
         return r;
     return Model_Services().gbrThermalMacro(w, f, outerSize, innerSize, outerSize / 2 - innerSize / 2,
@@ -253,7 +253,7 @@ int ApThermal::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int
 
 char* ApThermal::TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size)
 {
-    if (Ap_TakeKeptMacroName(this, out, size) || !out || size <= 0)
+    if (ApBase_TakeKeptMacroName(this, out, size) || !out || size <= 0)
         return out;
     char name[kApMacroNameSize] = "";
     ShortName(name, static_cast<int>(sizeof name), Units_CurrentUnit(w), 0);
@@ -317,7 +317,7 @@ int ApThermalRound::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names
     SList* items = NewItemList(w);
     if (!items)
         return 2;
-    int r = Ap_WriteMacroOfItems(this, w, f, items, names, error);
+    int r = ApBase_WriteMacroOfItems(this, w, f, items, names, error);
     Item_FreeList(items);
     return r;
 }

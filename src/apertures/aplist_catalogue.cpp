@@ -114,9 +114,9 @@ ArlEntry* Ap_FindListFiles(Workspace* w, const char* folder)
 {
     constexpr int kPathKindTemplates = 1002; // "ARL Files..."
     ArlEntry* list = scanIn(folder, nullptr);
-    list = scanIn(Path_StartDir(), list);
+    list = scanIn(Pref_StartDir(), list);
     list = scanIn(Ap_Services().typeDirectory(w, kPathKindTemplates), list);
-    return scanIn(Path_ProgramDir(), list);
+    return scanIn(Pref_ProgramDir(), list);
 }
 
 void Ap_FreeListFileNames(ArlEntry* first)

@@ -131,7 +131,7 @@ int ApList_ReadFormat3(ApListCtx& c, std::string_view text)
     while (codes < kCount && scan.Integer(&code[codes]))
         ++codes;
     for (int i = 0; i < codes; ++i)
-        defineCode34(c, Dcode_NumberToIndex(i + 10), code[i], x[i], y[i], y[i] != 0);
+        defineCode34(c, ApBase_DcodeNumberToIndex(i + 10), code[i], x[i], y[i], y[i] != 0);
     return 0;
 }
 
@@ -159,7 +159,7 @@ int ApList_ReadFormat4(ApListCtx& c, std::string_view text)
         double x = 0, y = 0;
         if (!scan.Integer(&dcode) || !scan.Integer(&code) || !scan.Real(&x) || !scan.Real(&y))
             continue;
-        const int32_t index = Dcode_NumberToIndex(dcode);
+        const int32_t index = ApBase_DcodeNumberToIndex(dcode);
         if (index >= 0)
             defineCode34(c, index, code, x, y, static_cast<int32_t>(y) != 0);
     }

@@ -86,7 +86,7 @@ int readV1Line(Workspace* w, const std::string& line, int lineNumber, std::strin
     char shape[kWordSize];
     if (!scan.Char(&letter) || !scan.Integer(&dcode))
         return kGapRead;
-    const int32_t index = Dcode_NumberToIndex(dcode);
+    const int32_t index = ApBase_DcodeNumberToIndex(dcode);
     if (!Dcode_IsValidIndex(t, index)) {
         state->bad->Note(lineNumber, dcode);
         return kGapBadDcode;

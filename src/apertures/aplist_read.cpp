@@ -156,12 +156,12 @@ void ApList_DefineIndex(ApListCtx& c, int32_t index, int type, int32_t x, int32_
 
 void ApList_DefineDcode(ApListCtx& c, int32_t dcode, int type, int32_t x, int32_t y)
 {
-    ApList_DefineIndex(c, Dcode_NumberToIndex(dcode), type, x, y);
+    ApList_DefineIndex(c, ApBase_DcodeNumberToIndex(dcode), type, x, y);
 }
 
 void ApList_RemoveDcode(ApListCtx& c, int32_t dcode)
 {
-    const int32_t index = Dcode_NumberToIndex(dcode);
+    const int32_t index = ApBase_DcodeNumberToIndex(dcode);
     if (Dcode_IsValidIndex(c.table, index))
         Dcode_Remove(c.table, index);
 }
@@ -184,7 +184,7 @@ int ApList_ReadText(Workspace* w, int format, int unit, std::string_view text, c
         return 1;
     if (format == 16 || format == 17) {
         char path[kPathMax];
-        Path_Join(Path_ProgramDir(), format == 16 ? "mentor7.arl" : "mentor8.arl", path, sizeof path);
+        Path_Join(Pref_ProgramDir(), format == 16 ? "mentor7.arl" : "mentor8.arl", path, sizeof path);
         ApTmpl_ReadListWith(w, text, path, logPath);
         return 0;
     }

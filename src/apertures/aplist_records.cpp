@@ -86,7 +86,7 @@ int Ap_ReadRecords(Workspace* w, ApLineReader* lines, int unit, GapBadDcodes* ba
         const int got = Ap_ReadRecordText(lines, &set, &dcode, unit, error, sizeof error);
         if (got < 0)
             break;
-        const int32_t index = Dcode_NumberToIndex(dcode);
+        const int32_t index = ApBase_DcodeNumberToIndex(dcode);
         if (!Dcode_IsValidIndex(t, index)) {
             bad->Note(lines->LineNumber(), dcode);
             continue;
@@ -112,7 +112,7 @@ int Ap_ReadRecord(Workspace* w, ApLineReader* lines, int32_t* dcode)
     int32_t number = 0;
     if (Ap_ReadRecordText(lines, &set, &number, 3, error, sizeof error) != 1)
         return 1;
-    const int32_t index = Dcode_NumberToIndex(number);
+    const int32_t index = ApBase_DcodeNumberToIndex(number);
     if (!Dcode_IsValidIndex(t, index))
         return kGapBadDcode;
     if (!defineAt(w, t, index, &set, error, sizeof error))
@@ -131,7 +131,7 @@ bool Ap_WriteRecords(std::string* out, const DcodeTable* table, int unit, int pr
         char text[1024];
         Ap_DefinitionText(Dcode_GetAperture(table, i), text, sizeof text, unit, precision);
         char line[1100];
-        std::snprintf(line, sizeof line, "%d  %s\n", static_cast<int>(Dcode_IndexToNumber(i)), text);
+        std::snprintf(line, sizeof line, "%d  %s\n", static_cast<int>(ApBase_DcodeIndexToNumber(i)), text);
         out->append(line);
     }
     return true;

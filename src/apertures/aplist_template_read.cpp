@@ -48,7 +48,7 @@ bool defineValues(Workspace* w, const ApTemplate* t, int shape, const TmplValues
                   std::string_view text, std::vector<std::string>* log)
 {
     DcodeTable* table = Dcode_TableOf(w);
-    const int32_t index = v.hasDcode ? Dcode_NumberToIndex(v.dcode) : v.apid - 1;
+    const int32_t index = v.hasDcode ? ApBase_DcodeNumberToIndex(v.dcode) : v.apid - 1;
     char error[300];
     if (!Dcode_IsValidIndex(table, index)) {
         std::snprintf(error, sizeof error, "D%d: %s", static_cast<int>(v.dcode), Msg_GetText(kMsgDcodeTable, 1));
@@ -293,7 +293,7 @@ void Ap_FindTemplateFile(Workspace* w, const char* name)
     if (!kept)
         return;
     char candidate[kPathMax];
-    const char* folders[3] = {nullptr, Path_StartDir(), Path_ProgramDir()};
+    const char* folders[3] = {nullptr, Pref_StartDir(), Pref_ProgramDir()};
     for (const char* folder : folders) {
         if (folder)
             Path_Join(folder, name, candidate, sizeof candidate);

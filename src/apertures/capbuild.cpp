@@ -58,7 +58,7 @@ bool isCompItemKind(int32_t kind) { return kind >= 15 && kind <= 17; }
 GeomPoint placed(const PlacedComp* comp, GeomPoint p, GeomPoint centre)
 {
     if (comp)
-        Xf_ComponentPointToWorld(comp, &p);
+        XfPoint_ComponentPointToWorld(comp, &p);
     return {p.x - centre.x, p.y - centre.y};
 }
 
@@ -77,14 +77,14 @@ SList* placedVertices(const SList* from, const PlacedComp* comp, GeomPoint centr
 
 int32_t drawWidth(Workspace* w, const Item* item)
 {
-    return item->width >= 0 ? item->width : Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), item->aperture));
+    return item->width >= 0 ? item->width : ApBase_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), item->aperture));
 }
 
 // A line drawn with a square or rectangular aperture: each segment's swept outline as a polygon.
 int sweptSegments(Workspace* w, CapDef* def, const PlacedComp* comp, const Item* item, GeomPoint centre)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture);
-    const int32_t hx = Ap_GetSizeX(ap) / 2, hy = Ap_GetSizeY(ap) / 2;
+    const int32_t hx = ApBase_GetSizeX(ap) / 2, hy = ApBase_GetSizeY(ap) / 2;
     int added = 0;
     const Vertex* v = Vtx_First(item->line.vertices);
     for (const Vertex* next = v ? Vtx_Next(v) : nullptr; next; v = next, next = Vtx_Next(next)) {
@@ -250,7 +250,7 @@ void fillDefinition(Workspace* w, CapDef* def, const SelList* selection, GeomPoi
         if (!hasVoid(s))
             convertItem(w, def, s, centre);
     if (convert)
-        Obj_FlattenCapDef(w, def);
+        Ap_FlattenCapDef(w, def);
 }
 
 uint8_t buildOp(Workspace* w, const CmdOpCall& c) { return CapBuild_Build(w, c.a[0], c.text); }
@@ -261,7 +261,7 @@ uint8_t buildPlainOp(Workspace* w, const CmdOpCall& c) { return CapBuild_Build(w
 void CapBuild_EmptySelection(Workspace* w)
 {
     if (w->view && w->view->selections[0])
-        Sel_Clear(w->view->selections[0]);
+        SelList_Clear(w->view->selections[0]);
 }
 
 

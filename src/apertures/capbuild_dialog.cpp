@@ -166,7 +166,7 @@ void openChooser(UiWindow* d, Workspace* w)
         if (!Dcode_IsUndefined(t, index))
             continue;
         char text[16];
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(Dcode_IndexToNumber(index)));
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(ApBase_DcodeIndexToNumber(index)));
         Ui_SendDlgItem(d, kCombo, kCbAddString, 0, reinterpret_cast<UiLParam>(text));
     }
     Ui_SendDlgItem(d, kCombo, kCbSetCurSel, 0, 0);
@@ -206,7 +206,7 @@ const UiDlgTemplate* CapBuild_ChooseTemplate() { return &kChooseTemplate; }
 int32_t CapBuild_ProposedDcode(Workspace* w)
 {
     const int32_t free = Dcode_FirstFreeIndex(Dcode_TableOf(w));
-    return Dcode_IndexToNumber(free >= 0 ? free : kFallbackIndex);
+    return ApBase_DcodeIndexToNumber(free >= 0 ? free : kFallbackIndex);
 }
 
 int CapBuild_Dialog(Workspace* w, char* name)
@@ -229,7 +229,7 @@ int CapBuild_ChooseDialog(Workspace* w, UiWindow* owner)
 int CapBuild_AssignDcode(Workspace* w, int32_t number, const char* name)
 {
     const DcodeTable* t = Dcode_TableOf(w);
-    const int32_t index = Dcode_NumberToIndex(number);
+    const int32_t index = ApBase_DcodeNumberToIndex(number);
     if (!t || !name || !Dcode_IsValidIndex(t, index))
         return 0;
     if (Dcode_IsUsedOrDefined(t, index)) {

@@ -51,7 +51,7 @@ int DcodeTable::Compress(Workspace* w)
     int32_t current = Dcode_Current(w);
     int32_t newCurrent = IsValidIndex(current) ? map[current] : -1;
     if (gap)
-        Obj_RemapDcodes(w, map);
+        Ap_RemapDcodes(w, map);
     if (newCurrent != -1)
         Dcode_SetCurrent(w, newCurrent);
     Mem_Free(map, mapSize);

@@ -152,12 +152,12 @@ int32_t Dcode_SetFromText(Workspace* w, DcodeTable* t, int32_t number, const cha
     char error[kErrorSize] = "";
     if (!Ap_FromDefinition(w, &set, &ap, error, sizeof error))
         return -1;
-    return placeAt(t, Dcode_NumberToIndex(number), ap);
+    return placeAt(t, ApBase_DcodeNumberToIndex(number), ap);
 }
 
 bool Dcode_RemoveByNumber(DcodeTable* t, int32_t number)
 {
-    return t && t->Remove(Dcode_NumberToIndex(number));
+    return t && t->Remove(ApBase_DcodeNumberToIndex(number));
 }
 
 void Dcode_ScaleAt(Workspace* w, DcodeTable* t, int32_t index, double percent)
@@ -189,13 +189,13 @@ int32_t Dcode_EditAperture(Workspace* w, int32_t index, int type, int32_t a, int
 int32_t Dcode_DefineAtOp(Workspace* w, int32_t number, int baseShape, int32_t a, int32_t b,
                          int32_t rotationHundredths, const char* name)
 {
-    return Dcode_DefineAt(Dcode_TableOf(w), Dcode_NumberToIndex(number), baseShape, a, b, rotationHundredths / 100.0,
+    return Dcode_DefineAt(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(number), baseShape, a, b, rotationHundredths / 100.0,
                           name, Dcode_CustomDefsOf(w));
 }
 
 int32_t Dcode_DefineNamedOp(Workspace* w, int32_t number, int baseShape, const char* name)
 {
-    return Dcode_DefineAt(Dcode_TableOf(w), Dcode_NumberToIndex(number), baseShape, 0, 0, 0.0, name,
+    return Dcode_DefineAt(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(number), baseShape, 0, 0, 0.0, name,
                           Dcode_CustomDefsOf(w));
 }
 
@@ -208,7 +208,7 @@ bool Dcode_DeleteApertureOp(Workspace* w, int32_t number) { return Dcode_RemoveB
 
 void Dcode_ScaleOp(Workspace* w, int32_t number, double percent)
 {
-    Dcode_ScaleAt(w, Dcode_TableOf(w), Dcode_NumberToIndex(number), percent);
+    Dcode_ScaleAt(w, Dcode_TableOf(w), ApBase_DcodeNumberToIndex(number), percent);
 }
 
 void Dcode_ChooseOp(Workspace* w, int32_t number) { Dcode_Choose(w, number); }

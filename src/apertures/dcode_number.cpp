@@ -65,7 +65,7 @@ void Dcode_SetCurrent(Workspace* w, int32_t index)
 
 void Dcode_SetCurrentNumber(Workspace* w, int32_t number)
 {
-    Dcode_SetCurrent(w, Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(number)));
+    Dcode_SetCurrent(w, Dcode_MapIndex(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(number)));
 }
 
 void Dcode_Choose(Workspace* w, int32_t number)
@@ -155,7 +155,7 @@ void Dcode_CmdChoose(Workspace* w)
     UiWindow* main = w->window ? w->window->mainWindow : nullptr;
     int32_t number = Dcode_ChooseDialog(w, main, 0);
     // Through the dispatcher, so that the choice is recorded in macros.
-    if (number > 0 && Dcode_NumberToIndex(number) != Dcode_Current(w))
+    if (number > 0 && ApBase_DcodeNumberToIndex(number) != Dcode_Current(w))
         Cmd_RunOp(w, kOpChooseDcode, number, 0, 0, 0, 0, nullptr);
     if (!macroRunning(w))
         Dcode_SyncToolbar(w);

@@ -1,6 +1,6 @@
 #pragma once
 // D-code numbers and the current D-code of the editors. The numbering itself (indexes 0 to 9,989
-// and D10 to D9999) is Dcode_IndexToNumber and Dcode_NumberToIndex (model/aperture_base.h).
+// and D10 to D9999) is ApBase_DcodeIndexToNumber and ApBase_DcodeNumberToIndex (model/aperture_base.h).
 //
 // The current D-code is the aperture index of the workspace's current drawing attribute; the
 // Symbol editor keeps its own in the symbol attribute. The labels below come back as values.

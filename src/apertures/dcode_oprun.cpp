@@ -34,7 +34,7 @@ uint8_t chooseOp(Workspace* w, const CmdOpCall& call)
 uint8_t editApertureOp(Workspace* w, const CmdOpCall& call)
 {
     const int type = call.a[1];
-    const int32_t result = Dcode_EditAperture(w, Dcode_NumberToIndex(call.a[0]), type, call.a[2], call.a[3],
+    const int32_t result = Dcode_EditAperture(w, ApBase_DcodeNumberToIndex(call.a[0]), type, call.a[2], call.a[3],
                                               call.text, Dcode_CustomDefsOf(w));
     if (type == kApTypeNone || type == kApTypeNull)
         return result == 1 ? 1 : 0;
@@ -71,7 +71,7 @@ uint8_t deleteApertureOp(Workspace* w, const CmdOpCall& call) { return Dcode_Del
 uint8_t scaleOp(Workspace* w, const CmdOpCall& call)
 {
     const DcodeTable* t = Dcode_TableOf(w);
-    const int32_t index = Dcode_NumberToIndex(call.a[0]);
+    const int32_t index = ApBase_DcodeNumberToIndex(call.a[0]);
     if (!Dcode_IsValidIndex(t, index) || Dcode_IsUndefined(t, index) || call.a[1] <= 0)
         return 0;
     Dcode_ScaleOp(w, call.a[0], static_cast<double>(call.a[1]));

@@ -104,11 +104,11 @@ bool Dcode_IsUsedOrDefined(const DcodeTable* t, int32_t index)
     return Dcode_IsUsed(t, index) || (Dcode_IsValidIndex(t, index) && Dcode_IsDefined(t, index));
 }
 
-int Dcode_GetType(const DcodeTable* t, int32_t index) { return Ap_GetType(at(t, index)); }
+int Dcode_GetType(const DcodeTable* t, int32_t index) { return ApBase_GetType(at(t, index)); }
 int Dcode_GetBaseShape(const DcodeTable* t, int32_t index) { return Ap_GetBaseShape(at(t, index)); }
 CapDef* Dcode_GetCustomDef(const DcodeTable* t, int32_t index) { return Ap_GetCustomDef(at(t, index)); }
-int32_t Dcode_GetSizeX(const DcodeTable* t, int32_t index) { return Ap_GetSizeX(at(t, index)); }
-int32_t Dcode_GetSizeY(const DcodeTable* t, int32_t index) { return Ap_GetSizeY(at(t, index)); }
+int32_t Dcode_GetSizeX(const DcodeTable* t, int32_t index) { return ApBase_GetSizeX(at(t, index)); }
+int32_t Dcode_GetSizeY(const DcodeTable* t, int32_t index) { return ApBase_GetSizeY(at(t, index)); }
 int32_t Dcode_GetHeight(const DcodeTable* t, int32_t index) { return Ap_GetHeight(at(t, index)); }
 int32_t Dcode_GetMinSize(const DcodeTable* t, int32_t index) { return Ap_GetMinSize(at(t, index)); }
 int32_t Dcode_GetMaxSize(const DcodeTable* t, int32_t index) { return Ap_GetMaxSize(at(t, index)); }
@@ -130,11 +130,11 @@ void Dcode_GetTypeAndSizes(const DcodeTable* t, int32_t index, int* type, int32_
 {
     const Aperture* ap = at(t, index);
     if (type)
-        *type = Ap_GetType(ap);
+        *type = ApBase_GetType(ap);
     if (x)
-        *x = Ap_GetSizeX(ap);
+        *x = ApBase_GetSizeX(ap);
     if (y)
-        *y = Ap_GetSizeY(ap);
+        *y = ApBase_GetSizeY(ap);
 }
 
 int32_t Dcode_LargestSize(const DcodeTable* t)
@@ -178,7 +178,7 @@ void Dcode_ListRow(const DcodeTable* t, int32_t index, char* out, int size, int 
         return;
     char name[80] = "";
     Ap_LongName(at(t, index), name, sizeof name, unit, precision);
-    Str_Format(out, size, "D%-4d %s", Dcode_IndexToNumber(index), name);
+    Str_Format(out, size, "D%-4d %s", ApBase_DcodeIndexToNumber(index), name);
 }
 
 int32_t Dcode_FindByCustomName(const DcodeTable* t, const char* name)

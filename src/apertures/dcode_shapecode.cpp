@@ -312,7 +312,7 @@ int32_t Dcode_DefineFromSymbol(DcodeTable* t, Workspace* w, int code, const ApSy
     ap->SetRotation(code == kMoireCode ? 360.0 - values->p[5] : static_cast<double>(rotation));
     if (mirror)
         ap->Mirror(w, 1);
-    int32_t index = number ? Dcode_NumberToIndex(number) : -1;
+    int32_t index = number ? ApBase_DcodeNumberToIndex(number) : -1;
     if (t->IsValidIndex(index) && t->IsUndefinedAt(index) && t->PutAt(index, &ap))
         return index;
     int32_t found = t->FindOrAdd(ap, -1);

@@ -16,7 +16,7 @@ bool isUndefined(const Aperture* ap) { return !ap || ap->GetType() == kApTypeNul
 
 bool DcodeTable::IsValidIndex(int32_t index) const { return entries && index >= 0 && index < capacity; }
 
-bool DcodeTable::IsValidDcode(int32_t number) const { return IsValidIndex(Dcode_NumberToIndex(number)); }
+bool DcodeTable::IsValidDcode(int32_t number) const { return IsValidIndex(ApBase_DcodeNumberToIndex(number)); }
 
 bool DcodeTable::IsUndefinedAt(int32_t index) const
 {
@@ -41,7 +41,7 @@ void DcodeTable::FixHighestDefined(int32_t index)
 void DcodeTable::ReplaceEntry(int32_t index, Aperture* ap)
 {
     Aperture* old = ApertureAt(index);
-    Aperture* next = ap ? ap : Ap_NullAperture();
+    Aperture* next = ap ? ap : ApBase_NullAperture();
     if (old == next)
         return;
     if (!(owner && DcodeUndo_RecordChange(this, index, old)))
@@ -102,7 +102,7 @@ bool DcodeTable::PutAt(int32_t index, Aperture** p)
         return true;
     if ((*p)->GetType() == kApTypeNull) {
         Ap_Delete(*p);
-        *p = Ap_NullAperture();
+        *p = ApBase_NullAperture();
         ReplaceEntry(index, nullptr);
         return true;
     }
@@ -157,7 +157,7 @@ int32_t DcodeTable::FirstCustom() const { return DcodeTable::NextCustom(-1); }
 int32_t DcodeTable::LastCustom() const
 {
     for (int32_t i = highestDefined; i >= 0; --i)
-        if (Ap_GetType(entries[i].aperture) == kApTypeCustom)
+        if (ApBase_GetType(entries[i].aperture) == kApTypeCustom)
             return i;
     return -1;
 }
@@ -167,7 +167,7 @@ int32_t DcodeTable::NextCustom(int32_t index) const
     if (index != -1 && !DcodeTable::IsValidIndex(index))
         return -1;
     for (int32_t i = index + 1; i <= highestDefined; ++i)
-        if (Ap_GetType(entries[i].aperture) == kApTypeCustom)
+        if (ApBase_GetType(entries[i].aperture) == kApTypeCustom)
             return i;
     return -1;
 }

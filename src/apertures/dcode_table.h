@@ -33,7 +33,7 @@
 
 struct Workspace;
 
-// An entry's D-code number is that of its index (Dcode_IndexToNumber). Read the aperture through
+// An entry's D-code number is that of its index (ApBase_DcodeIndexToNumber). Read the aperture through
 // DcodeTable::ApertureAt: a null pointer here stands for the shared null aperture.
 struct DcodeEntry {
     Aperture* aperture;
@@ -105,7 +105,7 @@ struct DcodeTable {
     Aperture* ApertureAt(int32_t index) const
     {
         Aperture* ap = entries[index].aperture;
-        return ap ? ap : Ap_NullAperture();
+        return ap ? ap : ApBase_NullAperture();
     }
     // Records the change of an entry with the owner's journal and puts ap there; the old aperture
     // goes to the journal or is destroyed. Keeps highestDefined.

@@ -101,7 +101,7 @@ void markLibraries(DcodeTable* t, const DesignData* d)
 template <class Accept>
 int32_t largestUsed(Workspace* w, Layer* layer, Accept size)
 {
-    Layer_MarkUsedApertures(w, layer);
+    Dcode_MarkUsedApertures(w, layer);
     DcodeTable* t = Dcode_TableOf(w);
     int32_t largest = 0;
     for (int32_t i = 0; t && i <= t->highestUsed; ++i) {
@@ -142,7 +142,7 @@ void Dcode_RecomputeUsage(Workspace* w, DcodeTable* table)
         table->RecomputeUsage(w);
 }
 
-void Layer_MarkUsedApertures(Workspace* w, Layer* layer)
+void Dcode_MarkUsedApertures(Workspace* w, Layer* layer)
 {
     DcodeTable* t = Dcode_TableOf(w);
     if (!t)
@@ -155,16 +155,16 @@ void Layer_MarkUsedApertures(Workspace* w, Layer* layer)
     Dcode_MarkUsedByLayer(w, t, layer);
 }
 
-int32_t Layer_MaxUsedApertureSize(Workspace* w, Layer* layer)
+int32_t Dcode_MaxUsedApertureSize(Workspace* w, Layer* layer)
 {
     return largestUsed(w, layer, [](const Aperture* ap) { return ap ? ap->GetMaxSize() : 0; });
 }
 
-int32_t Layer_MaxUsedRoundSize(Workspace* w, Layer* layer)
+int32_t Dcode_MaxUsedRoundSize(Workspace* w, Layer* layer)
 {
     return largestUsed(w, layer, [](const Aperture* ap) {
-        int type = Ap_GetType(ap);
-        int32_t x = Ap_GetSizeX(ap);
+        int type = ApBase_GetType(ap);
+        int32_t x = ApBase_GetSizeX(ap);
         return (type == kApTypeRound || type == kApTypeSquare) && x > 0 ? x : 0;
     });
 }

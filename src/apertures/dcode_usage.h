@@ -18,8 +18,8 @@ void Dcode_MarkUsedByLayer(Workspace* w, DcodeTable* table, Layer* layer);
 
 // Clears the used flags and marks those used on the layer; for a null layer the usage of the
 // whole design is recomputed.
-void Layer_MarkUsedApertures(Workspace* w, Layer* layer);
-// After Layer_MarkUsedApertures: the largest GetMaxSize among the used indexes; 0 when none.
-int32_t Layer_MaxUsedApertureSize(Workspace* w, Layer* layer);
+void Dcode_MarkUsedApertures(Workspace* w, Layer* layer);
+// After Dcode_MarkUsedApertures: the largest GetMaxSize among the used indexes; 0 when none.
+int32_t Dcode_MaxUsedApertureSize(Workspace* w, Layer* layer);
 // The same over used round and square apertures, taking their X size when positive.
-int32_t Layer_MaxUsedRoundSize(Workspace* w, Layer* layer);
+int32_t Dcode_MaxUsedRoundSize(Workspace* w, Layer* layer);

@@ -61,12 +61,12 @@ void report(Workspace* w, Layer* layer, int stepRepeat)
 
 uint8_t centroidOp(Workspace* w, const CmdOpCall& call)
 {
-    return Obj_CreateCentroidLayer(w, call.a[0]) ? 1 : 0;
+    return Ap_CreateCentroidLayer(w, call.a[0]) ? 1 : 0;
 }
 
 } // namespace
 
-Layer* Obj_CreateCentroidLayer(Workspace* w, int stepRepeat)
+Layer* Ap_CreateCentroidLayer(Workspace* w, int stepRepeat)
 {
     if (!w || !w->layers || !w->design)
         return nullptr;
@@ -105,4 +105,4 @@ Layer* Obj_CreateCentroidLayer(Workspace* w, int stepRepeat)
     return layer;
 }
 
-void Obj_RegisterCentroidOp() { Cmd_RegisterOp(kOpCentroidLayer, centroidOp); }
+void Ap_RegisterCentroidOp() { Cmd_RegisterOp(kOpCentroidLayer, centroidOp); }

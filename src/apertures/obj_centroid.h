@@ -14,5 +14,5 @@ constexpr int32_t kCentroidTargetSize = 762000; // 60 mil
 // in the design's node list. Components are visited once each (their marks are cleared before
 // and after). Unless a command is busy, the view is repainted and the result shown. The new
 // layer, or null when no layer or no target could be made (nothing is changed then).
-Layer* Obj_CreateCentroidLayer(Workspace* w, int stepRepeat);
-void Obj_RegisterCentroidOp();
+Layer* Ap_CreateCentroidLayer(Workspace* w, int stepRepeat);
+void Ap_RegisterCentroidOp();

@@ -20,7 +20,7 @@ const DcodeTable* tableOf(Workspace* w) { return Dcode_TableOf(w); }
 
 int32_t remapped(Workspace* w, int32_t index, const int32_t* remap)
 {
-    Obj_RemapIndex(tableOf(w), &index, remap);
+    Ap_RemapIndex(tableOf(w), &index, remap);
     return index;
 }
 
@@ -30,8 +30,8 @@ void remapItem(Workspace* w, SList* list, Item* item, const int32_t* remap)
     if (index == item->aperture)
         return;
     if (Item_HasSpan(item))
-        Undo_RecordItemSpan(w, item);
-    Undo_RecordDrawAttr(w, list, item);
+        ModelUndo_RecordItemSpan(w, item);
+    ModelUndo_RecordDrawAttr(w, list, item);
     DrawAttr attr;
     Item_GetDrawAttr(item, &attr);
     attr.aperture = index;
@@ -40,25 +40,25 @@ void remapItem(Workspace* w, SList* list, Item* item, const int32_t* remap)
 
 } // namespace
 
-void Obj_RemapIndex(const DcodeTable* table, int32_t* index, const int32_t* remap)
+void Ap_RemapIndex(const DcodeTable* table, int32_t* index, const int32_t* remap)
 {
     if (table && index && remap && table->IsValidIndex(*index))
         *index = remap[*index];
 }
 
-void Obj_RemapItemList(Workspace* w, SList* items, const int32_t* remap)
+void Ap_RemapItemList(Workspace* w, SList* items, const int32_t* remap)
 {
     for (Item* item = Item_First(items); item; item = item->next) {
         if (Item_GetKind(item) == kItemPolygon) {
-            Obj_RemapItemList(w, item->poly.fills, remap);
-            Obj_RemapNodeList(w, item->poly.nodes, remap);
+            Ap_RemapItemList(w, item->poly.fills, remap);
+            Ap_RemapNodeList(w, item->poly.nodes, remap);
         } else if (item->width < 0) {
             remapItem(w, items, item, remap);
         }
     }
 }
 
-void Obj_RemapNodeList(Workspace* w, SList* nodes, const int32_t* remap)
+void Ap_RemapNodeList(Workspace* w, SList* nodes, const int32_t* remap)
 {
     for (NetNode* node = Node_First(nodes); node; node = node->next) {
         int32_t index = remapped(w, node->aperture, remap);
@@ -69,7 +69,7 @@ void Obj_RemapNodeList(Workspace* w, SList* nodes, const int32_t* remap)
     }
 }
 
-void Obj_RemapPinList(Workspace* w, PinList* pins, const int32_t* remap)
+void Ap_RemapPinList(Workspace* w, PinList* pins, const int32_t* remap)
 {
     for (Pin* pin = pins ? pins->first : nullptr; pin; pin = pin->next) {
         if (pin->kind != kPinSinglePad)
@@ -82,7 +82,7 @@ void Obj_RemapPinList(Workspace* w, PinList* pins, const int32_t* remap)
     }
 }
 
-void Obj_RemapPadstack(Workspace* w, Padstack* padstack, const int32_t* remap)
+void Ap_RemapPadstack(Workspace* w, Padstack* padstack, const int32_t* remap)
 {
     for (PadstackPad* pad = padstack ? padstack->firstPad : nullptr; pad; pad = pad->next) {
         int32_t index = remapped(w, pad->aperture, remap);
@@ -93,68 +93,68 @@ void Obj_RemapPadstack(Workspace* w, Padstack* padstack, const int32_t* remap)
     }
 }
 
-void Obj_RemapPadstackTable(Workspace* w, PadstackList* table, const int32_t* remap)
+void Ap_RemapPadstackTable(Workspace* w, PadstackList* table, const int32_t* remap)
 {
     for (Padstack* p = table ? table->first : nullptr; p; p = p->next)
-        Obj_RemapPadstack(w, p, remap);
+        Ap_RemapPadstack(w, p, remap);
 }
 
-void Obj_RemapPartDef(Workspace* w, PartDef* part, const int32_t* remap)
+void Ap_RemapPartDef(Workspace* w, PartDef* part, const int32_t* remap)
 {
     if (!part)
         return;
-    Obj_RemapItemList(w, part->graphics, remap);
-    Obj_RemapItemList(w, part->refdesTexts, remap);
-    Obj_RemapItemList(w, part->devnameTexts, remap);
-    Obj_RemapNodeList(w, part->pads, remap);
-    Obj_RemapPinList(w, part->pins, remap);
+    Ap_RemapItemList(w, part->graphics, remap);
+    Ap_RemapItemList(w, part->refdesTexts, remap);
+    Ap_RemapItemList(w, part->devnameTexts, remap);
+    Ap_RemapNodeList(w, part->pads, remap);
+    Ap_RemapPinList(w, part->pins, remap);
 }
 
-void Obj_RemapComponent(Workspace* w, PlacedComp* comp, const int32_t* remap)
+void Ap_RemapComponent(Workspace* w, PlacedComp* comp, const int32_t* remap)
 {
     if (!comp)
         return;
-    Obj_RemapItemList(w, Comp_GetItems(comp), remap);
-    Obj_RemapItemList(w, Comp_GetRefdesTexts(comp), remap);
-    Obj_RemapItemList(w, Comp_GetDevnameTexts(comp), remap);
-    Obj_RemapNodeList(w, Comp_GetNodes(comp), remap);
-    Obj_RemapPinList(w, Comp_GetPins(comp), remap);
+    Ap_RemapItemList(w, Comp_GetItems(comp), remap);
+    Ap_RemapItemList(w, Comp_GetRefdesTexts(comp), remap);
+    Ap_RemapItemList(w, Comp_GetDevnameTexts(comp), remap);
+    Ap_RemapNodeList(w, Comp_GetNodes(comp), remap);
+    Ap_RemapPinList(w, Comp_GetPins(comp), remap);
 }
 
-void Obj_RemapSymbol(Workspace* w, SymbolDef* symbol, const int32_t* remap)
+void Ap_RemapSymbol(Workspace* w, SymbolDef* symbol, const int32_t* remap)
 {
     if (!symbol)
         return;
-    Obj_RemapItemList(w, symbol->graphics, remap);
-    Obj_RemapNodeList(w, symbol->pads, remap);
+    Ap_RemapItemList(w, symbol->graphics, remap);
+    Ap_RemapNodeList(w, symbol->pads, remap);
 }
 
-void Obj_RemapDcodes(Workspace* w, const int32_t* remap)
+void Ap_RemapDcodes(Workspace* w, const int32_t* remap)
 {
     DesignData* d = Dsn_Of(w);
     if (!d || !remap)
         return;
     ModelServices& s = Model_Services();
-    Obj_RemapItemList(w, s.panelItems(w), remap);
-    Obj_RemapItemList(w, d->items, remap);
-    Obj_RemapNodeList(w, s.panelNodes(w), remap);
-    Obj_RemapNodeList(w, d->freeNodes, remap);
+    Ap_RemapItemList(w, s.panelItems(w), remap);
+    Ap_RemapItemList(w, d->items, remap);
+    Ap_RemapNodeList(w, s.panelNodes(w), remap);
+    Ap_RemapNodeList(w, d->freeNodes, remap);
     for (Net* net = d->nets.head; net; net = net->next) {
-        Obj_RemapItemList(w, net->objects, remap);
-        Obj_RemapNodeList(w, net->nodes, remap);
+        Ap_RemapItemList(w, net->objects, remap);
+        Ap_RemapNodeList(w, net->nodes, remap);
     }
     for (PlacedComp* c = d->comps.head; c; c = c->next) {
         if (Part_Type(c->part) != kPartShared)
-            Obj_RemapComponent(w, c, remap);
+            Ap_RemapComponent(w, c, remap);
         else if (Comp_GetNodes(c) == c->nodes)
-            Obj_RemapNodeList(w, c->nodes, remap); // a shared part's component with nodes of its own
+            Ap_RemapNodeList(w, c->nodes, remap); // a shared part's component with nodes of its own
     }
     for (PartDef* p = d->partLibs[0] ? d->partLibs[0]->first : nullptr; p; p = p->next)
-        Obj_RemapPartDef(w, p, remap);
-    Obj_RemapPartDef(w, d->editPart, remap);
+        Ap_RemapPartDef(w, p, remap);
+    Ap_RemapPartDef(w, d->editPart, remap);
     for (int lib = 0; lib < 2; ++lib)
         for (SymbolDef* sym = d->symbolLibs[lib] ? d->symbolLibs[lib]->first : nullptr; sym; sym = sym->next)
-            Obj_RemapSymbol(w, sym, remap);
-    Obj_RemapSymbol(w, d->editSymbol, remap);
-    Obj_RemapPadstackTable(w, w->padstacksA, remap);
+            Ap_RemapSymbol(w, sym, remap);
+    Ap_RemapSymbol(w, d->editSymbol, remap);
+    Ap_RemapPadstackTable(w, w->padstacksA, remap);
 }

@@ -29,15 +29,15 @@ struct SList;
 struct SymbolDef;
 struct Workspace;
 
-void Obj_RemapDcodes(Workspace* w, const int32_t* remap);
+void Ap_RemapDcodes(Workspace* w, const int32_t* remap);
 // The index becomes its remap entry when it lies within the table's capacity.
-void Obj_RemapIndex(const DcodeTable* table, int32_t* index, const int32_t* remap);
-void Obj_RemapItemList(Workspace* w, SList* items, const int32_t* remap);
-void Obj_RemapNodeList(Workspace* w, SList* nodes, const int32_t* remap);
-void Obj_RemapPinList(Workspace* w, PinList* pins, const int32_t* remap);
-void Obj_RemapPadstack(Workspace* w, Padstack* padstack, const int32_t* remap);
-void Obj_RemapPadstackTable(Workspace* w, PadstackList* table, const int32_t* remap);
-void Obj_RemapPartDef(Workspace* w, PartDef* part, const int32_t* remap);
-void Obj_RemapComponent(Workspace* w, PlacedComp* comp, const int32_t* remap);
-void Obj_RemapSymbol(Workspace* w, SymbolDef* symbol, const int32_t* remap);
+void Ap_RemapIndex(const DcodeTable* table, int32_t* index, const int32_t* remap);
+void Ap_RemapItemList(Workspace* w, SList* items, const int32_t* remap);
+void Ap_RemapNodeList(Workspace* w, SList* nodes, const int32_t* remap);
+void Ap_RemapPinList(Workspace* w, PinList* pins, const int32_t* remap);
+void Ap_RemapPadstack(Workspace* w, Padstack* padstack, const int32_t* remap);
+void Ap_RemapPadstackTable(Workspace* w, PadstackList* table, const int32_t* remap);
+void Ap_RemapPartDef(Workspace* w, PartDef* part, const int32_t* remap);
+void Ap_RemapComponent(Workspace* w, PlacedComp* comp, const int32_t* remap);
+void Ap_RemapSymbol(Workspace* w, SymbolDef* symbol, const int32_t* remap);
 

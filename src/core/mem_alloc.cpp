@@ -267,9 +267,9 @@ void Mem_OutOfMemory()
     std::exit(kMemOutOfMemoryExit);
 }
 
-void* Obj_Alloc(int size) { return Mem_TryAlloc(size); }
+void* Mem_ObjAlloc(int size) { return Mem_TryAlloc(size); }
 
-int Obj_Free(void* block, int size) { return Mem_Free(block, size); }
+int Mem_ObjFree(void* block, int size) { return Mem_Free(block, size); }
 
 void* Mem_TryAllocZeroed(int length)
 {

@@ -90,8 +90,8 @@ void Mem_FailAllocationAfter(int n);
 
 // Objects of design-data memory that must not end the program when memory is short (aperture
 // shapes, exchange records): Mem_TryAlloc and Mem_Free.
-void* Obj_Alloc(int size);
-int Obj_Free(void* block, int size);
+void* Mem_ObjAlloc(int size);
+int Mem_ObjFree(void* block, int size);
 
 // Mem_TryAlloc of a block of zero bytes (freed with Mem_Free). A large block comes straight from
 // the system's zeroed pages, so none of them is touched until it is written.

@@ -324,7 +324,7 @@ int Msg_OpenCatalog(const char* name, int major, int minor)
 {
     if (g_catalogue.open)
         return 0;
-    const char* folder = Path_ProgramDir();
+    const char* folder = Pref_ProgramDir();
     char path[4096];
     int length = std::snprintf(path, sizeof path, "%s%s", folder ? folder : "", name ? name : "");
     if (length < 0 || static_cast<size_t>(length) >= sizeof path) {

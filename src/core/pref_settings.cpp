@@ -150,7 +150,7 @@ const char* orNull(const std::optional<std::string>& text) { return text ? text-
 
 } // namespace
 
-void Path_InitStartup(const char* programFile)
+void Pref_InitStartup(const char* programFile)
 {
     Pref_Sync();
     g_paths = StartupPaths{};
@@ -182,21 +182,21 @@ void Path_InitStartup(const char* programFile)
     Path_Join(g_paths.programDir, "read.me", g_paths.readMe, kPathMax);
 }
 
-void Path_ResetStartup()
+void Pref_ResetStartup()
 {
     Pref_Sync();
     g_held.holds = 0;
     g_paths = StartupPaths{};
 }
 
-const char* Path_ProgramDir() { return g_paths.programDir; }
-const char* Path_StartDir() { return g_paths.startDir; }
-const char* Path_BaseDir() { return g_paths.baseDir; }
-const char* Path_DefaultDesign() { return g_paths.defaultDesign; }
-const char* Path_HelpFile() { return g_paths.helpFile; }
-const char* Path_ReadMe() { return g_paths.readMe; }
-int Path_UsesHtmlHelp() { return g_paths.usesHtmlHelp; }
-int Path_HelpIsWin32File() { return g_paths.helpIsWin32; }
+const char* Pref_ProgramDir() { return g_paths.programDir; }
+const char* Pref_StartDir() { return g_paths.startDir; }
+const char* Pref_BaseDir() { return g_paths.baseDir; }
+const char* Pref_DefaultDesign() { return g_paths.defaultDesign; }
+const char* Pref_HelpFile() { return g_paths.helpFile; }
+const char* Pref_ReadMe() { return g_paths.readMe; }
+int Pref_UsesHtmlHelp() { return g_paths.usesHtmlHelp; }
+int Pref_HelpIsWin32File() { return g_paths.helpIsWin32; }
 
 const char* Pref_GetPath() { return g_paths.settings; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settings file and the program's start-up paths.
 //
-// Path_InitStartup works out, once, the program folder (the folder of the program file), the
+// Pref_InitStartup works out, once, the program folder (the folder of the program file), the
 // start folder (the working folder at start-up), the base folder (the environment variable
 // "TRAZEL" when set, else $XDG_CONFIG_HOME/trazel, else ~/.config/trazel), the settings file
 // (trazel32.ini sought in the base, start and program folders, else in the base folder), the
@@ -52,19 +52,19 @@ PrefFileCounts Pref_FileCounts();
 // Reads an integer setting; the default when it is missing or not a whole number.
 int Pref_ReadInt(const char* section, const char* key, int defaultValue);
 
-void Path_InitStartup(const char* programFile);
-const char* Path_ProgramDir();
-const char* Path_StartDir();
-const char* Path_BaseDir();
-const char* Path_DefaultDesign();
-const char* Path_HelpFile();
-const char* Path_ReadMe();
-int Path_UsesHtmlHelp();
-int Path_HelpIsWin32File();
+void Pref_InitStartup(const char* programFile);
+const char* Pref_ProgramDir();
+const char* Pref_StartDir();
+const char* Pref_BaseDir();
+const char* Pref_DefaultDesign();
+const char* Pref_HelpFile();
+const char* Pref_ReadMe();
+int Pref_UsesHtmlHelp();
+int Pref_HelpIsWin32File();
 
-// Forgets every start-up path, as before Path_InitStartup (tests); what open holds changed is
+// Forgets every start-up path, as before Pref_InitStartup (tests); what open holds changed is
 // written first, and the holds end.
-void Path_ResetStartup();
+void Pref_ResetStartup();
 
 constexpr const char* kPrefEnvironment = "TRAZEL";
 constexpr const char* kPrefDefaultDesign = "trazel.cam";

@@ -313,7 +313,7 @@ int runDialog(UiWindow* parent, AttrList* work, const char* title)
 
 } // namespace
 
-int Attr_EditListDialog(Workspace*, UiWindow* parent, AttrList* list, const char* title)
+int DesignDlg_AttrEditListDialog(Workspace*, UiWindow* parent, AttrList* list, const char* title)
 {
     AttrList* work = list ? Attr_NewList() : nullptr;
     if (!work)
@@ -328,7 +328,7 @@ int Attr_EditListDialog(Workspace*, UiWindow* parent, AttrList* list, const char
     return ok;
 }
 
-int Attr_EditWithOps(Workspace* w, AttrList* list, const char* title)
+int DesignDlg_AttrEditWithOps(Workspace* w, AttrList* list, const char* title)
 {
     AttrList* work = w && list ? Attr_NewList() : nullptr;
     if (!work)

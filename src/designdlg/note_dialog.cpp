@@ -350,7 +350,7 @@ UiResult tableProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
 
 int32_t notesCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    Note_TableCommand(w);
+    DesignDlg_NoteTableCommand(w);
     if (w && w->command)
         w->command->done = 1;
     return 1;
@@ -358,7 +358,7 @@ int32_t notesCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-int Note_TableCommand(Workspace* w)
+int DesignDlg_NoteTableCommand(Workspace* w)
 {
     if (!w || !Dsn_Of(w))
         return 0;

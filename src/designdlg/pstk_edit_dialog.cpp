@@ -94,7 +94,7 @@ void padText(EditRun& r, int32_t aperture, char* out, int size)
     }
     char name[120] = "";
     ap->LongName(name, sizeof name, Units_CurrentUnit(r.w), Units_CurrentPrecision(r.w));
-    std::snprintf(out, static_cast<size_t>(size), "%-4d %s", Dcode_IndexToNumber(aperture), name);
+    std::snprintf(out, static_cast<size_t>(size), "%-4d %s", ApBase_DcodeIndexToNumber(aperture), name);
 }
 
 void showRows(EditRun& r)
@@ -190,7 +190,7 @@ void numberPressed(EditRun& r, int row)
     const int32_t chosen = Model_Services().chooseDcode(r.w, r.d, 1, Pstk_PadAperture(p, layer));
     if (chosen < 0)
         return;
-    Pstk_SetPad(p, layer, chosen == 0 ? -1 : Dcode_NumberToIndex(chosen));
+    Pstk_SetPad(p, layer, chosen == 0 ? -1 : ApBase_DcodeNumberToIndex(chosen));
     showRows(r);
     if (UiWindow* button = Ui_GetDlgItem(r.d, kNumber + row))
         Ui_SetFocus(button);
@@ -253,7 +253,7 @@ void close(EditRun& r, int ok)
 void editAttributes(EditRun& r)
 {
     if (Padstack* p = workingOf(r); p && p->attrs)
-        Attr_EditListDialog(r.w, r.d, p->attrs, Msg_GetText(kModule, 5));
+        DesignDlg_AttrEditListDialog(r.w, r.d, p->attrs, Msg_GetText(kModule, 5));
 }
 
 void command(EditRun& r, int id, uint32_t code)
@@ -298,7 +298,7 @@ UiResult editProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPara
 
 int32_t editCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    if (Pstk_EditDialog(w))
+    if (DesignDlg_PstkEditDialog(w))
         App_Redraw(w);
     if (w && w->command)
         w->command->done = 1;
@@ -307,7 +307,7 @@ int32_t editCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-int Pstk_EditDialog(Workspace* w)
+int DesignDlg_PstkEditDialog(Workspace* w)
 {
     if (!Pstk_EditBegin(w))
         return 0;

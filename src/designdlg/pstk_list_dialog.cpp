@@ -100,7 +100,7 @@ UiResult listProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPara
 
 } // namespace
 
-UiWindow* Pstk_ListDialog(Workspace* w, int32_t followUp)
+UiWindow* DesignDlg_PstkListDialog(Workspace* w, int32_t followUp)
 {
     if (!w)
         return nullptr;

@@ -34,7 +34,7 @@ const char* defaultsPath(const char* path)
 {
     if (path && *path)
         return path;
-    const char* p = Path_DefaultDesign();
+    const char* p = Pref_DefaultDesign();
     return p ? p : "";
 }
 

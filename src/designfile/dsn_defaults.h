@@ -5,7 +5,7 @@
 // "*LAYERSWID4" (layers by their default names, an empty line after every fourth) with
 // "*LAYERMAPS".
 //
-// The file lies at the program's default design path (Path_DefaultDesign, core) unless a
+// The file lies at the program's default design path (Pref_DefaultDesign, core) unless a
 // caller names another path. Saving writes the whole text into memory first and then through a
 // temporary file renamed over the target, so a failed save never leaves a partial defaults file
 // and keeps the previous one.

@@ -356,7 +356,7 @@ int Dsn60_WriteApertures(const std::vector<Dsn60Aperture>& names, DsnOut* out)
     if (Dsn_Put(out, "%s %d\n", Dsn_Keyword(kSecApertures1), static_cast<int>(names.size())))
         return 1;
     for (const Dsn60Aperture& a : names)
-        if (Dsn_Put(out, "%-4d %-9s %d:%d %d 0 NA        0:0 0.000000\n", Dcode_IndexToNumber(a.index),
+        if (Dsn_Put(out, "%-4d %-9s %d:%d %d 0 NA        0:0 0.000000\n", ApBase_DcodeIndexToNumber(a.index),
                     a.name.c_str(), a.size[0], a.size[1], a.shapeFlag))
             return 1;
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndApertures));

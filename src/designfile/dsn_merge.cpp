@@ -133,7 +133,7 @@ Layer* pinPadLayer(Workspace* w, int32_t type)
 void addPinPad(Workspace* w, PartDef* part, const PlacedComp* c, const Pin* pin)
 {
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &at);
+    XfPoint_ComponentPointToWorld(c, &at);
     bool mirrored = !Comp_IsUnmirroredCode(c->mirror);
     if (pin->kind == 2) {
         addPadstackPads(w, part, pin->padstack, at.x, at.y, mirrored);

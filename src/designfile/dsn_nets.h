@@ -22,7 +22,7 @@ int Dsn_WriteVias(const SList* vias, DsnOut* out);
 // pin, test point or attribute) is deleted from the design, with undo, and not written.
 int Dsn_WriteNets(Workspace* w, DsnOut* out);
 // The "TFTESTPTS" sub-section of a net's test points; nothing for a null or empty list.
-int Tp_WriteSection(const SList* testPoints, DsnOut* out);
+int Dsn_TpWriteSection(const SList* testPoints, DsnOut* out);
 
 // "*STEP&REPEAT": one STEP_REPEAT line (image, dx, dy) per offset of the step-and-repeat table;
 // nothing when the table is empty. It is written before every section whose records carry image

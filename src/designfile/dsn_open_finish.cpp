@@ -61,7 +61,7 @@ bool namedAboveTheModel(Workspace* w, const Layer* layer)
     if (Pnl_BorderOnLayer(panel, layer))
         return true;
     for (const SymbolInst* s = panel->firstSymbol; s; s = s->next)
-        if (Sym_InstanceOnLayer(s, layer))
+        if (PnlData_SymInstanceOnLayer(s, layer))
             return true;
     return false;
 }

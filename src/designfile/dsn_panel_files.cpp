@@ -36,7 +36,7 @@ constexpr int kMsgPanelFiles = 880;
 // The aperture a fill block's slot names by its D-code number; null for none.
 const Aperture* slotAperture(const DcodeTable* table, int32_t number)
 {
-    return number != 0 && table ? Dcode_GetAperture(table, Dcode_NumberToIndex(number)) : nullptr;
+    return number != 0 && table ? Dcode_GetAperture(table, ApBase_DcodeNumberToIndex(number)) : nullptr;
 }
 
 bool is(std::string_view token, const char* word)

@@ -27,4 +27,4 @@ int Dsn_WriteComponent(Workspace* w, const PlacedComp* comp, DsnOut* out);
 // The board's "*ATTRIBUTES"; nothing for an empty list.
 int Dsn_WriteBoardAttributes(Workspace* w, DsnOut* out);
 // The design's text variables as "*VARIABLETEXT"; nothing when there are none.
-int TextVar_WriteSection(Workspace* w, DsnOut* out);
+int Dsn_TextVarWriteSection(Workspace* w, DsnOut* out);

@@ -28,7 +28,7 @@ bool is(std::string_view token, const char* word)
     return Str_CompareNoCase(std::string(token).c_str(), word) == 0;
 }
 
-int32_t roundDcode(Workspace* w, int32_t width) { return Poly_RoundDcode(w, width); }
+int32_t roundDcode(Workspace* w, int32_t width) { return PolyDcode_RoundDcode(w, width); }
 
 void readHatchRows(Workspace* w, DsnLexer& lex, int32_t* word)
 {
@@ -57,7 +57,7 @@ void readApertureLines(DsnLoad* L, bool current, int32_t* word)
         const int32_t index = current ? Dsn_ReadGapDcode(L) : Dsn_ReadAperture1Line(L);
         if (index < 0)
             return;
-        word[kPwRowDcode + row] = Dcode_IndexToNumber(index);
+        word[kPwRowDcode + row] = ApBase_DcodeIndexToNumber(index);
     }
 }
 
@@ -145,13 +145,13 @@ void readCurrentForm(DsnLoad* L, int32_t* word)
 
 } // namespace
 
-int32_t PolyPat_DcodeSize(Workspace* w, int32_t dcode) { return Poly_PatternWidth(w, dcode); }
+int32_t PolyPat_DcodeSize(Workspace* w, int32_t dcode) { return PolyDcode_PatternWidth(w, dcode); }
 
 int PolyPat_ReadText(Workspace* w, const std::string& text, PolyFillParams* block)
 {
     if (!block)
         return 0;
-    Poly_InitFillParams(block, kPolyMethodVector, 0);
+    PolyParams_InitFillParams(block, kPolyMethodVector, 0);
     if (!w || !w->drawAttr || !w->settings)
         return 1;
     DsnLexer lex(text.data(), text.size());
@@ -176,7 +176,7 @@ int PolyPat_ReadText(Workspace* w, const std::string& text, PolyFillParams* bloc
 int PolyPat_Read(Workspace* w, const char* path, PolyFillParams* block)
 {
     if (block)
-        Poly_InitFillParams(block, kPolyMethodVector, 0);
+        PolyParams_InitFillParams(block, kPolyMethodVector, 0);
     std::string text;
     if (!path || !block || !Os_ReadFile(path, text))
         return 0;
@@ -194,7 +194,7 @@ void writeDcodeBody(Workspace* w, const int32_t* word, DsnOut* out)
     const DcodeTable* t = Dcode_TableOf(w);
     bool caps = false;
     for (int row = 0; row < 2; ++row) {
-        const int32_t index = Dcode_NumberToIndex(word[kPwRowDcode + row]);
+        const int32_t index = ApBase_DcodeNumberToIndex(word[kPwRowDcode + row]);
         if (word[kPwRowDcode + row] < 10 || Dcode_GetType(t, index) != kCustomType)
             continue;
         if (!caps)
@@ -208,7 +208,7 @@ void writeDcodeBody(Workspace* w, const int32_t* word, DsnOut* out)
     Dsn_Put(out, "\nAPTABLE2\n");
     for (int row = 0; row < 2; ++row)
         if (word[kPwRowDcode + row] >= 10)
-            Dsn_WriteApertureLine(w, Dcode_NumberToIndex(word[kPwRowDcode + row]), out);
+            Dsn_WriteApertureLine(w, ApBase_DcodeNumberToIndex(word[kPwRowDcode + row]), out);
     Dsn_Put(out, "END_APTABLE\n");
 }
 

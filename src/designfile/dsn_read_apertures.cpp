@@ -92,7 +92,7 @@ Aperture* newOfTypeSized(int type, const OldShape& s)
 int32_t defineOld(DsnLoad* L, int32_t number, const OldShape& s)
 {
     DcodeTable* t = Dcode_TableOf(L->w);
-    int32_t index = Dcode_NumberToIndex(number);
+    int32_t index = ApBase_DcodeNumberToIndex(number);
     if (index < 0)
         return L->lex->fail(kDsnLexRange), -1;
     int type = Ap_TypeOfShape(Ap_BaseShapeByName(s.name.c_str()), 0);
@@ -227,7 +227,7 @@ int32_t Dsn_ReadGapDcode(DsnLoad* L)
     if (!L->lex->readInt(&number))
         return -1;
     std::string text(L->lex->restOfLine());
-    int32_t index = Dcode_NumberToIndex(number);
+    int32_t index = ApBase_DcodeNumberToIndex(number);
     if (index < 0)
         return L->lex->fail(kDsnLexRange), -1;
     ApParamSet set;

@@ -90,12 +90,12 @@ bool readStep(DsnLoad* L, DrcPass* pass, const DsnDrcStep& s)
     case kDsnDrcCheck:
         if (!L->lex->readInts(v, 2))
             return false;
-        Drc_SetCheck(p, s.arg, v[0], v[1]);
+        DrcData_SetCheck(p, s.arg, v[0], v[1]);
         return true;
     case kDsnDrcSwitch:
         if (!L->lex->readInt(v))
             return false;
-        Drc_SetCheck(p, s.arg, v[0], p->values[s.arg]);
+        DrcData_SetCheck(p, s.arg, v[0], p->values[s.arg]);
         return true;
     case kDsnDrcFilter:
         // The writer puts the whole text to the line end, blanks and all.
@@ -111,7 +111,7 @@ bool readPassName(DsnLoad* L, DrcPass** pass)
     std::string name;
     if (!L->lex->readQuoted(&name, kDsnQuoteNote))
         return false;
-    *pass = Drc_AddPass(L->w, name.c_str());
+    *pass = DrcData_AddPass(L->w, name.c_str());
     return true;
 }
 
@@ -163,15 +163,15 @@ bool readOldRecord(DsnLoad* L, const OldRecord& r)
             return false;
         }
     }
-    DrcPass* first = Drc_PassByNumber(L->w, 0);
+    DrcPass* first = DrcData_PassByNumber(L->w, 0);
     if (!first)
         return true;
-    Drc_SetCheck(first, r.bit, on, std::strchr(r.fields, 'd') ? distance : first->values[r.bit]);
+    DrcData_SetCheck(first, r.bit, on, std::strchr(r.fields, 'd') ? distance : first->values[r.bit]);
     first->entries[r.entry].layer = existingLayer(L->w, layer);
     if (r.filter >= 0)
         first->filters[r.filter] = token;
     if (r.bit == 7 && on)
-        Drc_SetCheck(first, 8, 1, distance);
+        DrcData_SetCheck(first, 8, 1, distance);
     if (r.bit == 10)
         first->entries[kDrcDrill2PadDrill].layer = first->entries[kDrcDrill2MaskDrill].layer;
     return true;
@@ -179,7 +179,7 @@ bool readOldRecord(DsnLoad* L, const OldRecord& r)
 
 bool readRules(DsnLoad* L, bool old)
 {
-    Drc_ResetRules(L->w);
+    DrcData_ResetRules(L->w);
     DrcPass* pass = nullptr;
     for (std::string_view t = nextToken(L->lex); !t.empty(); t = nextToken(L->lex)) {
         if (!Dsn_ReadProgressStep(L))
@@ -212,7 +212,7 @@ bool readRules(DsnLoad* L, bool old)
 
 DrcSettings* objectLists(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s->items)
         s->items = Node_NewList();
     if (!s->nodes)
@@ -244,7 +244,7 @@ bool readDrillObject(DsnLoad* L, DrcErrObject* o)
         !L->lex->readInts(&mark.y, 1) || !expect(L->lex, kKwDrcDrlSize) || !L->lex->readInts(mark.size, 2) ||
         !expect(L->lex, kSecEndDrcDrl))
         return false;
-    o->drill = Drc_AddDrillMark(L->w, mark);
+    o->drill = DrcData_AddDrillMark(L->w, mark);
     return expect(L->lex, kSecEndDrcErrobjPtr1);
 }
 
@@ -347,7 +347,7 @@ bool readViolation(DsnLoad* L)
                             {kKwDrcDist, &v.distance, 1}, {kKwDrcType, &v.type, 1},  {kKwDrcPassid, &v.passId, 1}};
     for (std::string_view t = nextToken(L->lex); !t.empty(); t = nextToken(L->lex)) {
         if (Dsn_Is(t, kSecEndDrcError)) {
-            Drc_AddViolation(L->w, v);
+            DrcData_AddViolation(L->w, v);
             return true;
         }
         bool ok = false, known = false;

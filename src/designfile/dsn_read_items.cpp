@@ -226,7 +226,7 @@ bool readArc(DsnLoad* L, GraphicState* g)
 void cleanRead(DsnLoad* L, Item* polygon)
 {
     if (polygon && !L->spanMode && !L->capItems)
-        Poly_CleanItem(L->w, polygon);
+        PolyShape_CleanItem(L->w, polygon);
 }
 
 bool readPolygon(DsnLoad* L, GraphicState* g)
@@ -277,11 +277,11 @@ bool readPolyParams(DsnLoad* L, GraphicState* g, bool old)
         return false;
     PolyFillParams params{};
     for (int i = 0; i < kPolyFillParamCount; ++i)
-        params.word[Poly_StoredWord(i)] = stored[i];
+        params.word[PolyParams_StoredWord(i)] = stored[i];
     if (old)
-        Poly_InitFillParams(&params, kPolyMethodVector, 1);
+        PolyParams_InitFillParams(&params, kPolyMethodVector, 1);
     if (Item* target = g->typeTarget) {
-        if (!target->poly.params && !Poly_CloneFillParams(&target->poly.params, &params))
+        if (!target->poly.params && !PolyParams_CloneFillParams(&target->poly.params, &params))
             return L->lex->fail(kDsnLexNoMemory);
         *target->poly.params = params;
     }

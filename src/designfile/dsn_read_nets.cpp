@@ -203,7 +203,7 @@ bool Dsn_KeepOwnedBlock(DsnLoad* L, int owner, const char* name, int endKeyword)
     return L->lex->fail(kDsnLexTruncated);
 }
 
-bool Tp_ReadSection(DsnLoad* L, Net* net)
+bool Dsn_TpReadSection(DsnLoad* L, Net* net)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
         if (!Dsn_ReadProgressStep(L))
@@ -216,7 +216,7 @@ bool Tp_ReadSection(DsnLoad* L, Net* net)
     return L->lex->fail(kDsnLexTruncated);
 }
 
-bool Tp_ReadLegacySection(DsnLoad* L, Net* net)
+bool Dsn_TpReadLegacySection(DsnLoad* L, Net* net)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
         if (!Dsn_ReadProgressStep(L))
@@ -276,9 +276,9 @@ bool readNetBlocks(DsnLoad* L, Net* net)
         } else if (viaFormOf(t) >= 0) {
             ok = readVias(L, net->vias, net, viaFormOf(t));
         } else if (Dsn_Is(t, kSecTestPoints)) {
-            ok = Tp_ReadLegacySection(L, net);
+            ok = Dsn_TpReadLegacySection(L, net);
         } else if (isWord(t, "TFTESTPTS")) {
-            ok = Tp_ReadSection(L, net);
+            ok = Dsn_TpReadSection(L, net);
         } else if (Dsn_Is(t, kSecAttributes)) {
             ok = Dsn_ReadAttributes(L, net->attrs);
         } else if (Dsn_Is(t, kSecPaddrillholes1) || Dsn_Is(t, kSecPaddrillholes)) {

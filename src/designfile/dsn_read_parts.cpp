@@ -335,7 +335,7 @@ int Dsn_ReadPartSection(DsnLoad* L, std::string_view t)
     else if (Dsn_Is(t, kSecAttributes))
         ok = Dsn_ReadAttributes(L, Dsn_Of(L->w)->boardAttrs);
     else if (Dsn_Is(t, kSecVariabletext))
-        ok = TextVar_ReadSection(L);
+        ok = Dsn_TextVarReadSection(L);
     else
         return 0;
     return ok ? 1 : -1;

@@ -68,8 +68,8 @@ const IntRecord kIntRecords[] = {
     {kKwExpExcOffset, 2, [](DsnLoad* L) { return settingsOf(L)->excellonOffset; }, false},
     {kKwExpFirenextequalequal, 1, [](DsnLoad* L) { return &settingsOf(L)->fireNextEqual; }, false},
     {kKwImpDefaultpolarity, 1, [](DsnLoad* L) { return &settingsOf(L)->defaultImportPolarity; }, false},
-    {kKwDrcDelall, 1, [](DsnLoad* L) { return &Drc_Settings(L->w)->deleteAll; }, false},
-    {kKwDrcDelfile, 1, [](DsnLoad* L) { return &Drc_Settings(L->w)->deleteFile; }, false},
+    {kKwDrcDelall, 1, [](DsnLoad* L) { return &DrcData_Settings(L->w)->deleteAll; }, false},
+    {kKwDrcDelfile, 1, [](DsnLoad* L) { return &DrcData_Settings(L->w)->deleteFile; }, false},
     {kKwExpFireswapaxes, 1, [](DsnLoad* L) { return &settingsOf(L)->fireSwapAxes; }, false},
     {kKwGerberModal, 1, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, false}, // older form of MACHINE_MODAL
 };
@@ -293,7 +293,7 @@ bool readView(DsnLoad* L, std::string_view t, bool* handled)
         return !L->lex->failed();
     }
     if (Dsn_Is(t, kSecViewoptions4)) {
-        View_ReadOptions(L->w, L->lex);
+        Dsn_ReadViewOptions(L->w, L->lex);
         return !L->lex->failed();
     }
     *handled = false;

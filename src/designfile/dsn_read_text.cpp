@@ -182,7 +182,7 @@ void refreshFromFile(Workspace* w, FontRec* font)
 {
     const uint8_t kept = font->flags;
     font->flags &= static_cast<uint8_t>(~kFontLoaded);
-    if (!Font_Load(w, font))
+    if (!LibFont_Load(w, font))
         font->flags = kept;
 }
 
@@ -268,10 +268,10 @@ FontRec* Dsn_FontOfFile(DsnLoad* L, std::string_view file)
         return font;
     // A font the file names but does not carry loads from its file (its base name in the font
     // folders); one that cannot be loaded stays registered under its name, so the style keeps it.
-    FontRec* font = Font_GetByFile(L->w, name.c_str());
+    FontRec* font = LibFont_GetByFile(L->w, name.c_str());
     if (!font)
         L->lex->fail(kDsnLexNoMemory);
-    Font_Load(L->w, font);
+    LibFont_Load(L->w, font);
     return font;
 }
 

@@ -175,7 +175,7 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         w->padstacksA = swap->padstacks;
         // The old violations' objects go while the layers they name are still there.
         DrcSettings* freshDrc = w->drcSettings;
-        Drc_FreeSettings(w, swap->drc);
+        DrcData_FreeSettings(w, swap->drc);
         w->drcSettings = nullptr;
         Ws_ClearDesign(w);
         Dsn_FreeDesign(w);
@@ -192,7 +192,7 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         w->view->currentPadstack = Pstk_GetByIndex(w->padstacksA, 0);
         return;
     }
-    Drc_FreeSettings(w, w->drcSettings);
+    DrcData_FreeSettings(w, w->drcSettings);
     w->drcSettings = swap->drc;
     Dsn_FreeDesign(w);
     StepRpt_PutAll(w, &swap->steps);

@@ -64,7 +64,7 @@ bool readVarQuoted(DsnLexer* lex, std::string* out, bool* none)
 
 } // namespace
 
-int TextVar_WriteSection(Workspace* w, DsnOut* out)
+int Dsn_TextVarWriteSection(Workspace* w, DsnOut* out)
 {
     DesignData* d = Dsn_Of(w);
     if (!d || !d->textVars.head)
@@ -78,7 +78,7 @@ int TextVar_WriteSection(Workspace* w, DsnOut* out)
     return Dsn_Put(out, "%s\n", Dsn_Keyword(kSecEndVariabletext));
 }
 
-bool TextVar_ReadSection(DsnLoad* L)
+bool Dsn_TextVarReadSection(DsnLoad* L)
 {
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
         if (Dsn_Is(t, kSecEndVariabletext))

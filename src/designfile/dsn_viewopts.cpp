@@ -133,7 +133,7 @@ bool readOption(DsnLexer* lex, WsSettings* s, std::string_view t)
 
 } // namespace
 
-int View_WriteOptions(Workspace* w, DsnOut* out)
+int Dsn_WriteViewOptions(Workspace* w, DsnOut* out)
 {
     WsSettings* s = w->settings;
     for (int i = 0; i < 6; ++i)
@@ -151,7 +151,7 @@ int View_WriteOptions(Workspace* w, DsnOut* out)
                    Dsn_Keyword(kKwViewdrilltent), Ws_NcDrillAnnotate(w));
 }
 
-void View_ReadOptions(Workspace* w, DsnLexer* lex)
+void Dsn_ReadViewOptions(Workspace* w, DsnLexer* lex)
 {
     WsSettings* s = w->settings;
     for (std::string_view t = lex->next(); !t.empty(); t = lex->next()) {

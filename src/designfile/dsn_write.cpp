@@ -102,7 +102,7 @@ int writeStep(Workspace* w, DsnOut* out, DesignData* d, int slot)
     case kDsnHookAttributes:
         return Dsn_WriteBoardAttributes(w, out);
     case kDsnHookTextVars:
-        return TextVar_WriteSection(w, out);
+        return Dsn_TextVarWriteSection(w, out);
     case kDsnHookNets:
         return Dsn_WriteNets(w, out);
     case kDsnHookPads:

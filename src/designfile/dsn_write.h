@@ -32,7 +32,7 @@ int Dsn_TextStyleIndex(Workspace* w, const Item* item, const DsnOut* out);
 
 int Dsn_WriteSettings(Workspace* w, DsnOut* out);
 int Dsn_WriteDbSettings(Workspace* w, DsnOut* out);
-int View_WriteOptions(Workspace* w, DsnOut* out);
+int Dsn_WriteViewOptions(Workspace* w, DsnOut* out);
 
 int Dsn_WriteNotes(Workspace* w, DsnOut* out);
 int Dsn_WriteFonts(Workspace* w, DsnOut* out);

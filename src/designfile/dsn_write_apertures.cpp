@@ -39,7 +39,7 @@ int putDefinitionLine(DsnOut* out, const Aperture* ap, int32_t index, int unit, 
 {
     char text[kDefinitionTextSize] = "";
     Ap_DefinitionText(ap, text, sizeof text, unit, precision);
-    return Dsn_Put(out, "%d  %s\n", Dcode_IndexToNumber(index), Dsn_OneLine(text).c_str());
+    return Dsn_Put(out, "%d  %s\n", ApBase_DcodeIndexToNumber(index), Dsn_OneLine(text).c_str());
 }
 
 int32_t padCount(const Padstack* p)

@@ -33,9 +33,9 @@ int putStep(DsnOut* out, const DrcPass& p, const DsnDrcStep& s)
 {
     switch (s.kind) {
     case kDsnDrcCheck:
-        return Dsn_Put(out, "%s %d %d\n", kw(s.keyword), Drc_CheckOn(&p, s.arg) ? 1 : 0, p.values[s.arg]);
+        return Dsn_Put(out, "%s %d %d\n", kw(s.keyword), DrcData_CheckOn(&p, s.arg) ? 1 : 0, p.values[s.arg]);
     case kDsnDrcSwitch:
-        return Dsn_Put(out, "%s %d\n", kw(s.keyword), Drc_CheckOn(&p, s.arg) ? 1 : 0);
+        return Dsn_Put(out, "%s %d\n", kw(s.keyword), DrcData_CheckOn(&p, s.arg) ? 1 : 0);
     case kDsnDrcFilter:
         if (Str_IsBlank(p.filters[s.arg].c_str()))
             return 0;

@@ -302,7 +302,7 @@ int writePolygonAt(Workspace* w, const Item* item, int depth, DsnOut* out)
         if (Dsn_Put(out, "%s", Dsn_Keyword(kKwPolyparms1)))
             return 1;
         for (int i = 0; i < kPolyFillParamCount; ++i)
-            if (Dsn_Put(out, " %d", p.params->word[Poly_StoredWord(i)]))
+            if (Dsn_Put(out, " %d", p.params->word[PolyParams_StoredWord(i)]))
                 return 1;
         if (Dsn_Put(out, "\n"))
             return 1;

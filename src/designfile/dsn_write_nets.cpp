@@ -71,7 +71,7 @@ int writeNet(Workspace* w, const Net* net, DsnOut* out)
     if (Dsn_Put(out, "\n%s %s\n", Dsn_Keyword(kSecNet), Net_NameCopy(net).text))
         return 1;
     return Dsn_WriteGraphic(w, net->objects, out) || Dsn_WriteVias(net->vias, out) ||
-           Dsn_WritePads(net->nodes, out) || Tp_WriteSection(net->testPoints, out) ||
+           Dsn_WritePads(net->nodes, out) || Dsn_TpWriteSection(net->testPoints, out) ||
            Dsn_WriteAttributes(net->attrs, out) || Dsn_WriteOwnedBlocks(w, kDsnOwnerNet, net->name, out) ||
            Dsn_Put(out, "%s\n", Dsn_Keyword(kSecEndNet));
 }
@@ -162,7 +162,7 @@ int Dsn_WriteNets(Workspace* w, DsnOut* out)
     return opened ? Dsn_Put(out, "\n%s\n\n", Dsn_Keyword(kSecEndNets)) : 0;
 }
 
-int Tp_WriteSection(const SList* testPoints, DsnOut* out)
+int Dsn_TpWriteSection(const SList* testPoints, DsnOut* out)
 {
     if (!testPoints || !testPoints->head)
         return 0;

@@ -196,7 +196,7 @@ int Dsn_WriteSettings(Workspace* w, DsnOut* out)
 {
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecSettings)) || writeView(w, out))
         return 1;
-    if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecViewoptions4)) || View_WriteOptions(w, out) ||
+    if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecViewoptions4)) || Dsn_WriteViewOptions(w, out) ||
         Dsn_Put(out, "%s\n", Dsn_Keyword(kSecEndViewoptions4)))
         return 1;
     if (writeBarsAndMachine(w, out) || writeNcFiles(w, out) || writeFilmAndText(w, out) ||

@@ -137,7 +137,7 @@ void runBridges(Workspace* w, BridgeRun& r, Layer* mask, Layer* copper)
         }
         Meter_Update(nullptr, -1);
     }
-    SList_Delete(&results);
+    Fab_SListDelete(&results);
     Fab_CloseAnalysisDb(w);
     if (Dfm_MacroPlays(w))
         return;

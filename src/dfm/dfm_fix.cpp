@@ -58,10 +58,10 @@ struct Geoms {
 
 struct Picked {
     SelList* list = nullptr;
-    ~Picked() { Sel_FreeList(list); }
+    ~Picked() { SelList_FreeList(list); }
 };
 
-bool boundsOf(PEGeom g, Box* out) { return g && Poly_GetBounds(g, out) == 1; }
+bool boundsOf(PEGeom g, Box* out) { return g && PolyEng_GetBounds(g, out) == 1; }
 
 // A new list holding copies of the members of g (or of g itself) that the test keeps.
 template <class Keep> PEGeom membersWhere(PEGeom g, Keep keep)
@@ -185,7 +185,7 @@ Net* netOfPatch(Workspace* w, const SelList* picked, PEGeom patch)
     for (const SelItem* it = picked ? picked->first : nullptr; it; it = it->next) {
         Net* net = Sel_ItemNet(it);
         Box extents;
-        if (!net || !Sel_ItemExtents(w, it, &extents) || !Geom_BoxesOverlap(extents, bounds))
+        if (!net || !SelList_ItemExtents(w, it, &extents) || !Geom_BoxesOverlap(extents, bounds))
             continue;
         int error = 0;
         PEGeom g = PolyEng_ObjectToGeom(w, it, &error);
@@ -212,7 +212,7 @@ int addPatch(Workspace* w, Layer* layer, Net* owner, PEGeom patch, const Box& bo
     SList* items = Node_NewList();
     const DrawAttr attr = patchAttr(layer);
     if (!empty(kept))
-        Poly_GeomToItemsFine(kept, &attr, 0, items);
+        PolyEng_GeomToItemsFine(kept, &attr, 0, items);
     Poly_DeleteGeom(kept);
     if (filter)
         AcidTrap_FilterPatchItems(w, items);
@@ -522,7 +522,7 @@ int Sliver_FixOne(Workspace* w, Layer* layer, int32_t width, const Box& box, int
     SList* items = Node_NewList();
     const DrawAttr attr = patchAttr(layer);
     if (!empty(near))
-        Poly_GeomToItemsFine(near, &attr, 0, items);
+        PolyEng_GeomToItemsFine(near, &attr, 0, items);
     Undo_PopTag(w);
     Undo_EndStep(w);
     *itemId = Dfm_AddPatchPolygons(w, items, nullptr);

@@ -155,7 +155,7 @@ void checkSection(Workspace* w, FabCheckRun& r, int32_t section)
     }
     if (count > 0 && results)
         processResults(w, r, results);
-    SList_Delete(&results);
+    Fab_SListDelete(&results);
 }
 
 Box grownWindow(Workspace* w, const Box& box)

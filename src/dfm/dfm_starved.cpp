@@ -164,7 +164,7 @@ ThermalOwner ownerAt(Workspace* w, const Layer* layer, int32_t x, int32_t y)
         PinList* pins = Comp_GetPins(c);
         for (Pin* pin = pins ? pins->first : nullptr; pin; pin = pin->next) {
             GeomPoint at{pin->x, pin->y};
-            Xf_ComponentPointToWorld(c, &at);
+            XfPoint_ComponentPointToWorld(c, &at);
             if (near(at.x, x) && near(at.y, y)) {
                 o.pin = pin;
                 o.comp = c;
@@ -246,7 +246,7 @@ struct Fixer {
         const int32_t section = Fab_AddLayerWindowSwapPad(w, plane, scratch, b, x, y, from, to, clearance);
         SList* found = nullptr;
         const int32_t n = section == -1 ? -1 : Fab_FindStarvedThermals(w, section, b, minTies, &found, nullptr);
-        SList_Delete(&found);
+        Fab_SListDelete(&found);
         Fab_DeleteLayerObjects(scratch);
         return n == 0;
     }
@@ -498,7 +498,7 @@ StarvedRun Starved_Run(Workspace* w, int32_t clearance, int32_t deleteExisting, 
         SList* hits = nullptr;
         if (Fab_FindStarvedThermals(w, section, r.box, minTies, &hits, label.c_str()) > 0 && hits)
             processResults(w, r, l, scratch, hits);
-        SList_Delete(&hits);
+        Fab_SListDelete(&hits);
     }
     Meter_Update(nullptr, -1);
     if (scratch)

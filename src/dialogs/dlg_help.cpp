@@ -28,7 +28,7 @@ const HelpRow kHelpTable[] = {
 
 void logMissing(int32_t id)
 {
-    const char* helpFile = Path_HelpFile();
+    const char* helpFile = Pref_HelpFile();
     if (!helpFile || !*helpFile)
         return;
     char folder[kPathMax] = {};

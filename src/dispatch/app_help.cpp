@@ -64,13 +64,13 @@ void editorFailed(const char* editor)
 void App_HelpForId(Workspace* w, int32_t id)
 {
     char topic[kPathMax];
-    if (!Path_UsesHtmlHelp()) {
+    if (!Pref_UsesHtmlHelp()) {
         Str_Format(topic, sizeof topic, "#%d", id);
-        show(w, Path_HelpFile(), topic);
+        show(w, Pref_HelpFile(), topic);
         return;
     }
     if (topicOf(id, topic, sizeof topic)) {
-        show(w, Path_HelpFile(), topic);
+        show(w, Pref_HelpFile(), topic);
         return;
     }
     Ui_SystemMessageBox(mainWindow(w), Msg_GetText(kMsgUiUtilities, 9), Msg_GetText(kMsgUiUtilities, 8), kMbOk | kMbIconExclamation);
@@ -87,20 +87,20 @@ void Cmd_HelpOfContext(Workspace* w)
 
 void App_HelpContents(Workspace* w)
 {
-    if (!Path_UsesHtmlHelp()) {
-        show(w, Path_HelpFile(), Path_HelpIsWin32File() ? "#finder" : "#contents");
+    if (!Pref_UsesHtmlHelp()) {
+        show(w, Pref_HelpFile(), Pref_HelpIsWin32File() ? "#finder" : "#contents");
         return;
     }
     char topic[kPathMax];
-    show(w, Path_HelpFile(), topicOf(kHelpContentsId, topic, sizeof topic) ? topic : "#contents");
+    show(w, Pref_HelpFile(), topicOf(kHelpContentsId, topic, sizeof topic) ? topic : "#contents");
 }
 
-void App_HelpSearch(Workspace* w) { show(w, Path_HelpFile(), Path_UsesHtmlHelp() ? "#index" : "#search"); }
+void App_HelpSearch(Workspace* w) { show(w, Pref_HelpFile(), Pref_UsesHtmlHelp() ? "#index" : "#search"); }
 
 void App_HelpQuit(Workspace* w)
 {
-    if (!Path_UsesHtmlHelp())
-        show(w, Path_HelpFile(), "#quit");
+    if (!Pref_UsesHtmlHelp())
+        show(w, Pref_HelpFile(), "#quit");
 }
 
 void App_HtmlHelp(Workspace* w, const char* file, const char* topic) { show(w, file, topic); }

@@ -100,7 +100,7 @@ int32_t helpTopic(Workspace* w, int32_t, int32_t, const CmdRoute& route)
     return 1;
 }
 
-int32_t readMe(Workspace*, int32_t, int32_t, const CmdRoute&) { return App_EditTextFile(Path_ReadMe()); }
+int32_t readMe(Workspace*, int32_t, int32_t, const CmdRoute&) { return App_EditTextFile(Pref_ReadMe()); }
 
 } // namespace
 

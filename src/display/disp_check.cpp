@@ -69,7 +69,7 @@ ObjectPlace placeOf(Workspace* w, const DispCheckObject& o)
         auto* c = static_cast<const PlacedComp*>(o.object);
         auto* pin = static_cast<const Pin*>(o.second);
         GeomPoint at {pin ? pin->x : 0, pin ? pin->y : 0};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         p.box = pin ? apertureBox(w, pin->aperture, at.x, at.y) : Box {at.x, at.y, at.x, at.y};
         break;
     }

@@ -73,19 +73,19 @@ void Disp_DrawTextAt(Workspace* w, const char* words, GeomPoint at, const TextSt
     TextStyle s = *style;
     if (!s.font && w->settings)
         s.font = w->settings->strokeFont;
-    if (!Font_Load(w, s.font))
+    if (!LibFont_Load(w, s.font))
         return;
     DrawAttr attr{};
     attr.aperture = -1;
     attr.width = 0;
-    SList* items = Text_ToStrokes(w, &attr, words, &s, at.x, at.y, at.x, at.y, nullptr, nullptr, kTextAdvance);
+    SList* items = TextLayout_ToStrokes(w, &attr, words, &s, at.x, at.y, at.x, at.y, nullptr, nullptr, kTextAdvance);
     if (!items)
         return;
     inPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
         for (const Item* i = Item_First(items); i; i = i->next)
             Disp_DrawItem(ctx, i, rows);
     });
-    Text_FreeStrokes(w, items);
+    TextLayout_FreeStrokes(w, items);
 }
 
 void Disp_RegisterCursorEngine()

@@ -134,14 +134,14 @@ int Disp_DrawDcodeFlashes(Workspace* w, int32_t index, int mode)
             SelItem* next = Pick_FindAtPoint(w, 0, 0, kDcodeRange, f);
             if (!next)
                 break;
-            bool again = Sel_ItemsEqual(next, first);
+            bool again = SelList_ItemsEqual(next, first);
             if (!again)
                 Disp_DrawSelItemBody(w, next, ctx, rows);
-            Sel_ReleaseItem(next);
+            SelList_ReleaseItem(next);
             if (again)
                 break;
         }
-        Sel_ReleaseItem(first);
+        SelList_ReleaseItem(first);
     });
     Filt_Free(w, f);
     return result;

@@ -162,11 +162,11 @@ void drawPinNames(Workspace* w, const PartDef* part, int mode)
         for (const Pin* pin = part->pins->first; pin && !ctx->breakFlag; pin = pin->next) {
             if (!pin->name[0])
                 continue;
-            SList* strokes = Text_ToStrokes(w, w->drawAttr, pin->name, &w->settings->textStyle, pin->x, pin->y,
+            SList* strokes = TextLayout_ToStrokes(w, w->drawAttr, pin->name, &w->settings->textStyle, pin->x, pin->y,
                                             pin->x, pin->y, nullptr, nullptr, kTextAdvance);
             for (const Item* i = Item_First(strokes); i && !ctx->breakFlag; i = i->next)
                 Disp_DrawLayerObject(w, i, ctx, rows);
-            Text_FreeStrokes(w, strokes);
+            TextLayout_FreeStrokes(w, strokes);
         }
     });
 }

@@ -93,7 +93,7 @@ void arcArrow(DrawCtx* ctx, const NcPoint* point, GeomPoint centre, int32_t widt
     Disp_DragPoint(ctx->xf, &end);
     double angle = point->clockwise ? 270.0 : 90.0;
     GeomPoint from = centre;
-    Xf_TransformPoint(0, 0, end.x, end.y, angle, 0, &from);
+    XfPoint_TransformPoint(0, 0, end.x, end.y, angle, 0, &from);
     GdiPoint pts[2];
     Disp_WorldToScreen(from.x, from.y, &pts[0], ctx->xf);
     Disp_WorldToScreen(end.x, end.y, &pts[1], ctx->xf);

@@ -80,8 +80,8 @@ void Disp_GrowCullForDrag(Workspace*, DrawCtx* ctx)
     for (GeomPoint& p : corners) {
         // The inverse of the drag transform: back by the offset, rotated back, mirrored back.
         GeomPoint q {Geom_Narrow(int64_t {p.x} - xf->dragDx), Geom_Narrow(int64_t {p.y} - xf->dragDy)};
-        Xf_TransformPoint(0, 0, xf->dragCx, xf->dragCy, -xf->dragAngle, 0, &q);
-        Xf_TransformPoint(0, 0, xf->dragCx, xf->dragCy, 0, xf->dragMirror, &q);
+        XfPoint_TransformPoint(0, 0, xf->dragCx, xf->dragCy, -xf->dragAngle, 0, &q);
+        XfPoint_TransformPoint(0, 0, xf->dragCx, xf->dragCy, 0, xf->dragMirror, &q);
         cull.xmin = std::min(cull.xmin, q.x);
         cull.xmax = std::max(cull.xmax, q.x);
         cull.ymin = std::min(cull.ymin, q.y);

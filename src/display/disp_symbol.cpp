@@ -32,7 +32,7 @@ bool suppressed(Workspace* w) { return w->settings && w->settings->suppressGraph
 GeomPoint placed(const SymbolInst* inst, GeomPoint p, const DrawCtx* ctx)
 {
     if (inst)
-        Xf_SymbolPointToWorld(inst, &p);
+        PnlData_SymbolPointToWorld(inst, &p);
     Disp_DragPoint(ctx->xf, &p);
     return p;
 }
@@ -262,8 +262,8 @@ Box Disp_SymbolBoxAt(const SymbolInst* inst, const ViewXform* xf)
         return Box {0, 0, 0, 0};
     Box b = Sym_GetBox(inst->symbol);
     GeomPoint p {b.xmin, b.ymin}, q {b.xmax, b.ymax};
-    Xf_SymbolPointToWorld(inst, &p);
-    Xf_SymbolPointToWorld(inst, &q);
+    PnlData_SymbolPointToWorld(inst, &p);
+    PnlData_SymbolPointToWorld(inst, &q);
     Disp_DragPoint(xf, &p);
     Disp_DragPoint(xf, &q);
     return Box {std::min(p.x, q.x), std::max(p.y, q.y), std::max(p.x, q.x), std::min(p.y, q.y)};

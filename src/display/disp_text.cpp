@@ -74,11 +74,11 @@ int Disp_DrawTextItem(Workspace* w, const Item* item, FlashRows* rows, DrawCtx* 
 {
     DrawAttr attr {};
     Item_GetDrawAttr(item, &attr);
-    SList* strokes = Text_ItemToStrokes(w, &attr, item, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(w, &attr, item, nullptr, nullptr, kTextAdvance);
     int drawn = 0;
     for (const Item* stroke = Item_First(strokes); stroke; stroke = stroke->next)
         drawn |= Disp_DrawItem(ctx, stroke, rows);
-    Text_FreeStrokes(w, strokes);
+    TextLayout_FreeStrokes(w, strokes);
     return drawn ? 1 : 0;
 }
 

@@ -131,7 +131,7 @@ void Disp_WorldToScreen(int32_t x, int32_t y, GdiPoint* out, const ViewXform* xf
 void Disp_DragPoint(const ViewXform* xf, GeomPoint* point)
 {
     if (xf && xf->dragOn)
-        Xf_TransformPoint(xf->dragDx, xf->dragDy, xf->dragCx, xf->dragCy, xf->dragAngle, xf->dragMirror, point);
+        XfPoint_TransformPoint(xf->dragDx, xf->dragDy, xf->dragCx, xf->dragCy, xf->dragAngle, xf->dragMirror, point);
 }
 
 void Disp_PointToScreen(Workspace* w, int32_t x, int32_t y, int32_t* sx, int32_t* sy)
@@ -227,5 +227,5 @@ void Disp_PlacePoint(const Placement* p, GeomPoint* point)
 {
     // Mirror code 3 leaves the points unmirrored (the component only counts as mirrored elsewhere).
     int mirror = Comp_IsUnmirroredCode(p->mirror) ? 0 : p->mirror;
-    Xf_TransformPoint(p->dx, p->dy, p->ax, p->ay, p->angle, mirror, point);
+    XfPoint_TransformPoint(p->dx, p->dy, p->ax, p->ay, p->angle, mirror, point);
 }

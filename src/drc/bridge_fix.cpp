@@ -79,7 +79,7 @@ SelList* collect(Workspace* w, Layer* layer, const int (&kinds)[N], Box box)
     PickFilter* f = filterOf(w, layer, kinds);
     SelList* found = f ? Pick_CollectInWindow(w, box.xmin, box.ymax, box.xmax, box.ymin, 1, f) : nullptr;
     Filt_Free(w, f);
-    return found ? found : Sel_NewList();
+    return found ? found : SelList_NewList();
 }
 
 struct PinRef {
@@ -97,15 +97,15 @@ PEGeom shapeOf(Workspace* w, Layer* layer, const SelItem* s)
 {
     void* const* d = s->data;
     switch (s->kind) {
-    case kSelObject: return d[1] ? Fab_ItemShape(w, static_cast<const Item*>(d[1])) : nullptr;
+    case kSelObject: return d[1] ? ApFab_ItemShape(w, static_cast<const Item*>(d[1])) : nullptr;
     case kSelNode: {
         const NetNode* n = static_cast<const NetNode*>(d[0]);
-        return n ? Fab_FlashShape(w, n->aperture, n->x, n->y, 0) : nullptr;
+        return n ? ApFab_FlashShape(w, n->aperture, n->x, n->y, 0) : nullptr;
     }
     case kSelVia: {
         const Via* v = static_cast<const Via*>(d[1]);
         const int32_t ap = v ? Pstk_PadAperture(v->padstack, itemLayer(s, layer)) : -1;
-        return ap >= 0 ? Fab_FlashShape(w, ap, v->x, v->y, 0) : nullptr;
+        return ap >= 0 ? ApFab_FlashShape(w, ap, v->x, v->y, 0) : nullptr;
     }
     case kSelPin: {
         const auto* c = static_cast<const PlacedComp*>(d[0]);
@@ -115,7 +115,7 @@ PEGeom shapeOf(Workspace* w, Layer* layer, const SelItem* s)
         if (ap < 0)
             return nullptr;
         const GeomPoint at = Comp_PinLocation(c, p);
-        return Fab_FlashShape(w, ap, at.x, at.y, c->rotation);
+        return ApFab_FlashShape(w, ap, at.x, at.y, c->rotation);
     }
     default: return nullptr;
     }
@@ -241,7 +241,7 @@ PEGeom testShape(Workspace* w, Layer* copper, const SelItem* pad, GeomPoint at)
         return drillCircle(at, drill / 2);
     PEGeom g = shapeOf(w, copper, pad);
     Box b{};
-    if (!g || Poly_GetBounds(g, &b) != 1) {
+    if (!g || PolyEng_GetBounds(g, &b) != 1) {
         Poly_DeleteGeom(g);
         return nullptr;
     }
@@ -255,13 +255,13 @@ PEGeom testShape(Workspace* w, Layer* copper, const SelItem* pad, GeomPoint at)
 SelList* padsUnder(Workspace* w, Layer* copper, PEGeom q)
 {
     Box b{};
-    SelList* pads = Poly_GetBounds(q, &b) == 1 ? collect(w, copper, kPadKinds, b) : Sel_NewList();
+    SelList* pads = PolyEng_GetBounds(q, &b) == 1 ? collect(w, copper, kPadKinds, b) : SelList_NewList();
     for (SelItem* s = pads->first; s;) {
         SelItem* next = s->next;
         GeomPoint at{};
         if (!locationOf(s, &at) || !pointInside(q, at)) {
-            Sel_Unlink(pads, s);
-            Sel_ReleaseItem(s);
+            SelList_Unlink(pads, s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
@@ -304,10 +304,10 @@ bool isEmpty(PEGeom g) { return Poly_IsList(g) && Poly_GetListSize(g) == 0; }
 // share must vanish when shrunk by two units.
 CapDef* sameShape(const CapDefList* list, const CapDef* made)
 {
-    PEGeom area = Fab_ItemsToGeom(made->items);
+    PEGeom area = ApFab_ItemsToGeom(made->items);
     CapDef* found = nullptr;
     for (CapDef* d = list ? list->first : nullptr; d && area && !found; d = d->next) {
-        PEGeom other = Fab_ItemsToGeom(d->items);
+        PEGeom other = ApFab_ItemsToGeom(d->items);
         PEGeom differ = other ? Poly_Xor(other, area) : nullptr;
         Poly_DeleteGeom(other);
         if (!differ) {
@@ -358,11 +358,11 @@ int cut(const CutRun& r, SelList* s, int32_t* flashId, int32_t* kind, int32_t* w
         Poly_DeleteGeom(m);
         Poly_DeleteGeom(p);
         Poly_DeleteGeom(o);
-        Sel_FreeList(pads);
-        Sel_FreeList(other);
+        SelList_FreeList(pads);
+        SelList_FreeList(other);
         return answer;
     };
-    if (Sel_IsEmpty(pads) || Sel_IsEmpty(other))
+    if (SelList_IsEmpty(pads) || SelList_IsEmpty(other))
         return done(kBridgeCannot);
     Undo_EndStep(w);
     m = mergedShape(w, r.mask, s);
@@ -373,8 +373,8 @@ int cut(const CutRun& r, SelList* s, int32_t* flashId, int32_t* kind, int32_t* w
         SelItem* next = i->next;
         GeomPoint at{};
         if (!locationOf(i, &at) || !pointInside(m, at)) {
-            Sel_Unlink(pads, i);
-            Sel_Append(other, i);
+            SelList_Unlink(pads, i);
+            SelList_Append(other, i);
         } else if (i->kind == kSelNode &&
                    Dcode_IsRectLike(Dcode_TableOf(w), static_cast<const NetNode*>(i->data[0])->aperture)) {
             ++rectFlashes;
@@ -382,7 +382,7 @@ int cut(const CutRun& r, SelList* s, int32_t* flashId, int32_t* kind, int32_t* w
         i = next;
     }
     // A gang opening over rectangular pads is left to the designer.
-    if (Sel_IsEmpty(pads) || rectFlashes >= 2)
+    if (SelList_IsEmpty(pads) || rectFlashes >= 2)
         return done(kBridgeCannot);
     PEGeom padShapes = mergedShape(w, r.copper, pads);
     PEGeom otherShapes = mergedShape(w, r.copper, other);
@@ -456,7 +456,7 @@ int Bridge_Fix(Workspace* w, Layer* mask, Layer* copper, int32_t distance, Box b
     int32_t id = 0, kind = kBridgeReplacedNone, word = -1;
     if (!w || !mask || !copper)
         return kBridgeCannot;
-    const int32_t half = Layer_MaxUsedApertureSize(w, nullptr) / 2;
+    const int32_t half = Dcode_MaxUsedApertureSize(w, nullptr) / 2;
     SelList* s = collect(w, mask, kMaskKinds, Geom_BoxGrownInLimit(box, half));
     const GeomPoint centre{int32_t((int64_t{box.xmin} + box.xmax) / 2), int32_t((int64_t{box.ymin} + box.ymax) / 2)};
     // Only the objects whose nearest point to the result's centre lies in its box belong to it.
@@ -469,13 +469,13 @@ int Bridge_Fix(Workspace* w, Layer* mask, Layer* copper, int32_t distance, Box b
             keep = Geom_PointInBox(int32_t(nearest.x), int32_t(nearest.y), box) != 0;
         Poly_DeleteGeom(g);
         if (!keep) {
-            Sel_Unlink(s, i);
-            Sel_ReleaseItem(i);
+            SelList_Unlink(s, i);
+            SelList_ReleaseItem(i);
         }
         i = next;
     }
-    if (Sel_IsEmpty(s)) {
-        Sel_FreeList(s);
+    if (SelList_IsEmpty(s)) {
+        SelList_FreeList(s);
         return kBridgeCannot;
     }
     Bridge_GrowConnected(w, mask, s, int32_t(std::min<int64_t>(int64_t{distance} * 2, kGeomLimit)));
@@ -488,7 +488,7 @@ int Bridge_Fix(Workspace* w, Layer* mask, Layer* copper, int32_t distance, Box b
     const int answer = cut(CutRun{w, mask, copper, distance, half, interactive}, s, &id, &kind, &word);
     if (interactive)
         Meter_Update(nullptr, -1);
-    Sel_FreeList(s);
+    SelList_FreeList(s);
     if (answer == kBridgeFixed) {
         if (flashId)
             *flashId = id;
@@ -512,8 +512,8 @@ void Bridge_GrowConnected(Workspace* w, Layer* mask, SelList* selection, int32_t
         for (SelItem* i = found->first; i;) {
             SelItem* next = i->next;
             if (Sel_FindItem(selection, i)) {
-                Sel_Unlink(found, i);
-                Sel_ReleaseItem(i);
+                SelList_Unlink(found, i);
+                SelList_ReleaseItem(i);
             }
             i = next;
         }
@@ -527,15 +527,15 @@ void Bridge_GrowConnected(Workspace* w, Layer* mask, SelList* selection, int32_t
                     Box cb{};
                     if (!boxOf(w, c, &cb) || !Geom_BoxesOverlap(ob, cb) || measured(w, own, c) > 0)
                         continue;
-                    Sel_Unlink(found, c);
-                    Sel_Append(selection, c);
+                    SelList_Unlink(found, c);
+                    SelList_Append(selection, c);
                     Geom_BoxUnion(&e, &cb);
                     changed = true;
                     break;
                 }
             }
         }
-        Sel_FreeList(found);
+        SelList_FreeList(found);
         // Done once every object joined lies inside the searched box.
         if (Geom_BoxInBox(e, b) == 1)
             return;
@@ -569,7 +569,7 @@ PEGeom Bridge_CutOpening(Workspace* w, PEGeom opening, Layer* copper, const SelL
     if (cutOpening && Bridge_PadsStayOpen(w, copper, pads, cutOpening))
         result = keepPadMembers(cutOpening, pads);
     Poly_DeleteGeom(cutOpening);
-    Sel_FreeList(pads);
+    SelList_FreeList(pads);
     return result;
 }
 
@@ -597,7 +597,7 @@ int Bridge_FixedObject(Workspace* w, Layer* mask, const SelList* selection, Geom
 {
     *kind = kBridgeReplacedNone;
     *word = -1;
-    const int count = Sel_Count(selection);
+    const int count = SelList_Count(selection);
     if (count == 0)
         return 0;
     const SelItem* s = selection->first;
@@ -659,10 +659,10 @@ int Bridge_MakeFlash(Workspace* w, Layer* mask, SelList* selection, PEGeom cut, 
         def->items = Node_NewList();
     const DrawAttr solid{nullptr, -1, kFillFilled, 0};
     Undo_PushTag(w, 0);
-    const int made = placed ? Poly_GeomToItemsFine(placed, &solid, 1, def->items) : 0;
+    const int made = placed ? PolyEng_GeomToItemsFine(placed, &solid, 1, def->items) : 0;
     Undo_PopTag(w);
     Box box{};
-    const bool sized = placed && Poly_GetBounds(placed, &box) == 1;
+    const bool sized = placed && PolyEng_GetBounds(placed, &box) == 1;
     Poly_DeleteGeom(placed);
     if (made == 0 || !sized) {
         Obj_FreeCapDef(w, def);
@@ -687,8 +687,8 @@ int Bridge_MakeFlash(Workspace* w, Layer* mask, SelList* selection, PEGeom cut, 
     const int32_t id = Node_AssignId(w, node);
     if (flashId)
         *flashId = id;
-    Sel_Clear(selection);
-    Sel_Append(selection, Sel_NewItem(kSelNode, node, nullptr, nullptr, nullptr));
+    SelList_Clear(selection);
+    SelList_Append(selection, SelList_NewItem(kSelNode, node, nullptr, nullptr, nullptr));
     return 1;
 }
 

@@ -67,7 +67,7 @@ void query(Workspace* w, BasValue* r)
     switch (F) {
     case kValid: Bas_SetLong(r, s.valid); break;
     case kCount: Bas_SetLong(r, s.count); break;
-    case kDcode: Bas_SetLong(r, s.index >= 0 ? Dcode_IndexToNumber(s.index) : -1); break;
+    case kDcode: Bas_SetLong(r, s.index >= 0 ? ApBase_DcodeIndexToNumber(s.index) : -1); break;
     case kRef: Bas_SetLong(r, s.index); break;
     case kSize: Bas_SetDouble(r, Units_ToUserCurrent(w, static_cast<int32_t>(std::min<int64_t>(s.minimum, kDbqUnset)))); break;
     case kX1: Bas_SetDouble(r, Units_ToUserCurrent(w, s.p1.x)); break;

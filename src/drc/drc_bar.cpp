@@ -412,15 +412,15 @@ void DrcBar_DrawMarkers(Workspace* w)
     if (!Drc_GetShowFlag(w))
         return;
     constexpr int kNormal = 0, kCurrent = 4;
-    const DrcSettings* s = Drc_Settings(w);
+    const DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return;
     const int32_t current = DrcNav_CurrentIndex(w);
     for (size_t i = 0; i < s->violations.size(); ++i)
         if (static_cast<int32_t>(i) != current && DrcNav_IsShown(w, s->violations[i]))
-            Drc_DrawViolation(w, static_cast<int32_t>(i), kNormal);
+            Edit_DrawViolation(w, static_cast<int32_t>(i), kNormal);
     if (current >= 0)
-        Drc_DrawViolation(w, current, kCurrent);
+        Edit_DrawViolation(w, current, kCurrent);
 }
 
 int Drc_GetShowFlag(Workspace* w)

@@ -63,7 +63,7 @@ void DrcRun_SetWindow(Workspace* w, Box window)
 // A stop signal cancels the run: the program is ending.
 bool Drc_IsCancelled(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (s && !s->cancelled && Os_StopSignal())
         s->cancelled = 1;
     return s && s->cancelled != 0;
@@ -71,7 +71,7 @@ bool Drc_IsCancelled(Workspace* w)
 
 bool Drc_NoteCancel(Workspace* w, bool cancelled)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return true;
     if (!s->cancelled && cancelled)
@@ -172,7 +172,7 @@ PickFilter* makeCheckFilter(Workspace* w, int32_t checkKind, int32_t layerNumber
 // (not while a macro runs); Cancel cancels the run.
 void warnMissingTool(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s || s->asked)
         return;
     s->asked = 1;
@@ -196,8 +196,8 @@ SelList* Drc_CollectCandidates(Workspace* w, Box window, int32_t layer, int32_t 
         return nullptr;
     SelList* list = Pick_CollectInWindow(w, window.xmin, window.ymin, window.xmax, window.ymax, crossing, f);
     Filt_Free(w, f);
-    if (list && Sel_IsEmpty(list)) {
-        Sel_FreeList(list);
+    if (list && SelList_IsEmpty(list)) {
+        SelList_FreeList(list);
         return nullptr;
     }
     return list;
@@ -226,7 +226,7 @@ bool Drc_PadGeometry(Workspace* w, const SelItem* sel, const Layer* layer, DrcSh
                                  : Pin_PadApertureOnLayer(pin, layer);
         out->at = GeomPoint{pin->x, pin->y};
         if (comp)
-            Xf_ComponentPointToWorld(comp, &out->at);
+            XfPoint_ComponentPointToWorld(comp, &out->at);
         out->net = Pin_GetNet(pin);
     } else if (sel->kind == kSelNode) {
         const auto* n = static_cast<const NetNode*>(sel->data[0]);
@@ -305,7 +305,7 @@ DrcErrObject copySide(Workspace* w, DrcSettings* s, int32_t layerNumber, const D
     o.layer = layerNumber;
     Layer* layer = Layer_Find(Layer_CurrentList(w), layerNumber);
     if (shape.selKind == kSelNcPoint) {
-        o.drill = Drc_AddDrillMark(w, DrcDrillMark{shape.at.x, shape.at.y, {shape.holeSize, shape.holeSize}});
+        o.drill = DrcData_AddDrillMark(w, DrcDrillMark{shape.at.x, shape.at.y, {shape.holeSize, shape.holeSize}});
         o.type = o.drill >= 0 ? kDrcObjDrill : 0;
     } else if (shape.item) {
         if (!s->items)
@@ -329,10 +329,10 @@ void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_
                          int32_t rule, int32_t measured, GeomPoint p1, GeomPoint p2, const DrcShape* a,
                          const DrcShape* b)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s || !a || passId == kDrcPassTestOnly)
         return;
-    const DrcKindSides sides = Drc_KindSides(checkKind);
+    const DrcKindSides sides = DrcData_KindSides(checkKind);
     if (sides == DrcKindSides::kNone)
         return;
     if (measured < 0)

@@ -53,7 +53,7 @@ void storeValue(Workspace* w, int32_t pass, int bit, int32_t value)
 {
     if (pass == kDrcPassHistogram)
         return;
-    if (DrcPass* p = Drc_FindPass(Drc_Settings(w), pass))
+    if (DrcPass* p = DrcData_FindPass(DrcData_Settings(w), pass))
         p->values[bit] = value;
 }
 
@@ -96,7 +96,7 @@ void selfPairCheck(Workspace* w, int32_t kind, int32_t pass, int32_t layerNumber
     SelList* list = Drc_CollectCandidates(w, frame.window(), layerNumber, kind, 1, filter);
     if (!list)
         return;
-    frame.openMeter(title(pass, items ? 2 : 3, layerNumber), Sel_Count(list));
+    frame.openMeter(title(pass, items ? 2 : 3, layerNumber), SelList_Count(list));
     // Tracks are filed under half the clearance, pads under the whole.
     DrcIndex index;
     if (buildIndex(w, &index, list, layer, items ? (v + 1) / 2 : v, items))
@@ -104,7 +104,7 @@ void selfPairCheck(Workspace* w, int32_t kind, int32_t pass, int32_t layerNumber
                 if (Drc_NetsMayConflict(a.net, b.net))
                     Drc_CheckPair(w, kind, pass, layerNumber, layerNumber, v, a, b);
             });
-    Sel_FreeList(list);
+    SelList_FreeList(list);
 }
 
 } // namespace
@@ -129,7 +129,7 @@ void Drc_CheckTrackToPad(Workspace* w, int32_t pass, int32_t layerNumber, int32_
     SelList* pads = Drc_CollectCandidates(w, frame.window(), layerNumber, 1, 1, filter);
     SelList* tracks = pads ? Drc_CollectCandidates(w, frame.window(), layerNumber, 4, 1, filter) : nullptr;
     if (pads && tracks) {
-        frame.openMeter(title(pass, 4, layerNumber), Sel_Count(tracks));
+        frame.openMeter(title(pass, 4, layerNumber), SelList_Count(tracks));
         DrcIndex index;
         if (buildIndex(w, &index, pads, layer, v, false)) {
             for (SelItem* t = tracks->first; t; t = t->next) {
@@ -150,8 +150,8 @@ void Drc_CheckTrackToPad(Workspace* w, int32_t pass, int32_t layerNumber, int32_
             }
         }
     }
-    Sel_FreeList(pads);
-    Sel_FreeList(tracks);
+    SelList_FreeList(pads);
+    SelList_FreeList(tracks);
 }
 
 void Drc_CheckOutline(Workspace* w, int32_t pass, int32_t layerNumber, int32_t outlineLayer, int32_t v,
@@ -186,7 +186,7 @@ void Drc_CheckOutline(Workspace* w, int32_t pass, int32_t layerNumber, int32_t o
             if (Drc_ObjectGeometry(w, k, copperLayer, &c))
                 Drc_CheckPair(w, 8, pass, outlineLayer, layerNumber, v, s, c);
         }
-        Sel_FreeList(copper);
+        SelList_FreeList(copper);
     };
     for (SelItem* o = outline->first; o; o = o->next) {
         if (Drc_IsCancelled(w))
@@ -212,7 +212,7 @@ void Drc_CheckOutline(Workspace* w, int32_t pass, int32_t layerNumber, int32_t o
         }
         Item_Free(scratch);
     }
-    Sel_FreeList(outline);
+    SelList_FreeList(outline);
 }
 
 void Drc_CheckMinTrack(Workspace* w, int32_t pass, int32_t layerNumber, int32_t minimum, const char* filter)
@@ -223,7 +223,7 @@ void Drc_CheckMinTrack(Workspace* w, int32_t pass, int32_t layerNumber, int32_t 
     SelList* items = Drc_CollectCandidates(w, frame.window(), layerNumber, 16, 1, filter);
     if (!items)
         return;
-    frame.openMeter(sizeTitle(14, pass, layerNumber), Sel_Count(items));
+    frame.openMeter(sizeTitle(14, pass, layerNumber), SelList_Count(items));
     for (SelItem* s = items->first; s; s = s->next) {
         if (!frame.step())
             break;
@@ -237,7 +237,7 @@ void Drc_CheckMinTrack(Workspace* w, int32_t pass, int32_t layerNumber, int32_t 
             Drc_RecordViolation(w, 16, pass, layerNumber, -1, minimum, width, GeomPoint{}, GeomPoint{}, &shape,
                                 nullptr);
     }
-    Sel_FreeList(items);
+    SelList_FreeList(items);
 }
 
 void Drc_CheckMinPad(Workspace* w, int32_t pass, int32_t layerNumber, int32_t minimum, const char* filter)
@@ -249,7 +249,7 @@ void Drc_CheckMinPad(Workspace* w, int32_t pass, int32_t layerNumber, int32_t mi
     SelList* pads = Drc_CollectCandidates(w, frame.window(), layerNumber, 1, 1, filter);
     if (!pads)
         return;
-    frame.openMeter(sizeTitle(13, pass, layerNumber), Sel_Count(pads));
+    frame.openMeter(sizeTitle(13, pass, layerNumber), SelList_Count(pads));
     for (SelItem* s = pads->first; s; s = s->next) {
         if (!frame.step())
             break;
@@ -261,7 +261,7 @@ void Drc_CheckMinPad(Workspace* w, int32_t pass, int32_t layerNumber, int32_t mi
             Drc_RecordViolation(w, 32, pass, layerNumber, -1, minimum, size, GeomPoint{}, GeomPoint{}, &shape,
                                 nullptr);
     }
-    Sel_FreeList(pads);
+    SelList_FreeList(pads);
 }
 
 void Drc_CheckRedundantPads(Workspace* w, int32_t pass, int32_t layerNumber, const char* filter)
@@ -273,12 +273,12 @@ void Drc_CheckRedundantPads(Workspace* w, int32_t pass, int32_t layerNumber, con
     SelList* pads = Drc_CollectCandidates(w, frame.window(), layerNumber, 64, 1, filter);
     if (!pads)
         return;
-    frame.openMeter(sizeTitle(12, pass, layerNumber), Sel_Count(pads));
+    frame.openMeter(sizeTitle(12, pass, layerNumber), SelList_Count(pads));
     DrcIndex index;
     if (buildIndex(w, &index, pads, layer, 0, false))
         selfPairs(frame, index, 0, [&](const DrcShape& a, const DrcShape& b) {
                 if (a.at.x == b.at.x && a.at.y == b.at.y && a.aperture == b.aperture)
                     Drc_RecordViolation(w, 64, pass, layerNumber, -1, 0, 0, GeomPoint{}, GeomPoint{}, &a, nullptr);
             });
-    Sel_FreeList(pads);
+    SelList_FreeList(pads);
 }

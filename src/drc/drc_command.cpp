@@ -38,16 +38,16 @@ void start(Workspace* w, DrcBrowseState* b)
 {
     Ui_CloseResultPanels(w);
     w->command->done = 0;
-    if (DrcSettings* s = Drc_Settings(w)) {
+    if (DrcSettings* s = DrcData_Settings(w)) {
         s->cancelled = 0;
         s->asked = 0;
         // The dialog edits the default pass of a design without one; a played macro's rule
         // statements set the same pass, so it is made here in both modes.
         if (s->passes.empty())
-            Drc_CreateDefaultPass(w);
+            DrcData_CreateDefaultPass(w);
     }
     DrcNav_ClearCurrent(w);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     b->cursorChanged = false;
     if (w->interactive) {
         if (DrcDlg_Run(w) == 1) {

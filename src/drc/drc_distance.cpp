@@ -27,7 +27,7 @@ int kindOf(const Item* item) { return item ? item->kind & kItemKindMask : -1; }
 int32_t fillKind(const Item* polygon)
 {
     int32_t k = -1;
-    if (kindOf(polygon) != kItemPolygon || Poly_GetFillKind(polygon, &k) != kPolyAccessOk)
+    if (kindOf(polygon) != kItemPolygon || PolyParams_GetFillKind(polygon, &k) != kPolyAccessOk)
         return -1;
     return k;
 }
@@ -140,7 +140,7 @@ bool insideSegmentPen(int32_t x, int32_t y, const Vertex* v, const Vertex* n, co
 {
     SList* outline = Item_SegmentOutline(v->x, v->y, n->x, n->y, ap->GetSizeX() / 2, ap->GetSizeY() / 2,
                                          Ap_IsRectangularPen(ap));
-    const int in = outline ? Poly_IsPointInside(x, y, outline) : 0;
+    const int in = outline ? PolyEng_IsPointInside(x, y, outline) : 0;
     if (outline)
         Vtx_FreeList(outline, 1);
     return in != 0;
@@ -155,7 +155,7 @@ int meetsOutlineAndVoids(const Item* polygon, GeomPoint start, bool withVoids, C
     *decided = 1;
     if (crosses(outlineOf(polygon)))
         return 1;
-    if (!Poly_IsPointInside(start.x, start.y, outlineOf(polygon)))
+    if (!PolyEng_IsPointInside(start.x, start.y, outlineOf(polygon)))
         return 0;
     if (withVoids)
         for (const Item* v = Item_First(polygon->poly.voids); v; v = v->next) {
@@ -163,7 +163,7 @@ int meetsOutlineAndVoids(const Item* polygon, GeomPoint start, bool withVoids, C
                 continue;
             if (crosses(v->poly.outline))
                 return 1;
-            if (Poly_IsPointInside(start.x, start.y, v->poly.outline))
+            if (PolyEng_IsPointInside(start.x, start.y, v->poly.outline))
                 return 0;
         }
     *decided = 0;
@@ -181,7 +181,7 @@ int edgeCrosses(int32_t cx, int32_t cy, int64_t radius, const SList* path, Box b
 
 bool pointInOutline(int32_t x, int32_t y, const Item* polygon, int32_t kind)
 {
-    return (kind == 0 || kind == 1) && Poly_IsPointInside(x, y, outlineOf(polygon));
+    return (kind == 0 || kind == 1) && PolyEng_IsPointInside(x, y, outlineOf(polygon));
 }
 
 } // namespace
@@ -204,7 +204,7 @@ int Drc_PointOnItem(int32_t x, int32_t y, Box query, Item* item, int insert)
     case kItemPolygon: {
         const int32_t k = fillKind(item);
         if (k == 0 || k == 1)
-            return Poly_IsPointInPolygonItem(x, y, item) ? 1 : 0;
+            return PolyEng_IsPointInPolygonItem(x, y, item) ? 1 : 0;
         if (k == 2)
             for (Item* c = Item_First(item->poly.fills); c; c = c->next)
                 if (Drc_PointOnItem(x, y, query, c, 0))
@@ -222,7 +222,7 @@ int Drc_PointInDrawnItem(Workspace* w, int32_t x, int32_t y, const Item* item)
     if (kind == kItemPolygon) {
         const int32_t k = fillKind(item);
         if (k == 0 || k == 1)
-            return Poly_IsPointInPolygonItem(x, y, item) ? 1 : 0;
+            return PolyEng_IsPointInPolygonItem(x, y, item) ? 1 : 0;
         if (k == 2)
             for (const Item* c = Item_First(item->poly.fills); c; c = c->next)
                 if (Drc_PointInDrawnItem(w, x, y, c))
@@ -495,7 +495,7 @@ int Drc_CirclePointInVoid(int32_t cx, int32_t cy, int32_t r, int32_t px, int32_t
             continue;
         if (circleCrosses(cx, cy, r, v->poly.outline, v->box))
             return 0;
-        if (Poly_IsPointInside(px, py, v->poly.outline))
+        if (PolyEng_IsPointInside(px, py, v->poly.outline))
             return 1;
     }
     return 0;

@@ -139,7 +139,7 @@ int32_t Drc_FlashPenSegmentDistance(int32_t x, int32_t y, const Aperture* flash,
         return kMeasFar;
     int32_t d = 0;
     GeomPoint q{};
-    if (!Poly_IsPointInside(x, y, outline) && Geom_PointPathDistance(x, y, outline, &q) != 0)
+    if (!PolyEng_IsPointInside(x, y, outline) && Geom_PointPathDistance(x, y, outline, &q) != 0)
         d = flash->DistanceTo(q.x, q.y, x, y, nullptr);
     Vtx_FreeList(outline, 1);
     return d;

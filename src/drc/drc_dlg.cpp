@@ -337,7 +337,7 @@ bool showSlot(Dlg& s, const SlotBox& b)
 void showRow(Dlg& s, const CheckRow& r, bool available)
 {
     UiWindow* d = s.d;
-    const bool on = available && Drc_CheckOn(&s.copy, r.bit);
+    const bool on = available && DrcData_CheckOn(&s.copy, r.bit);
     if (r.box) {
         Ui_CheckDlgButton(d, r.box, on ? 1 : 0);
         Ui_EnableDlgItem(d, r.box, available);
@@ -355,9 +355,9 @@ void showRow(Dlg& s, const CheckRow& r, bool available)
 // Whether the pass's special copper slot names a negative plane with a drills-to-copper check on.
 bool passRefreshesPlanes(Workspace* w, const DrcPass& p)
 {
-    if (!Drc_CheckOn(&p, kDrcDrillsToCopper) && !Drc_CheckOn(&p, kDrcUnplatedToCopper))
+    if (!DrcData_CheckOn(&p, kDrcDrillsToCopper) && !DrcData_CheckOn(&p, kDrcUnplatedToCopper))
         return false;
-    for (const DrcLayerRef& r : Drc_ExpandLayerSlot(w, p.entries[kDrcSpacingCopper]))
+    for (const DrcLayerRef& r : DrcData_ExpandLayerSlot(w, p.entries[kDrcSpacingCopper]))
         if (const Layer* l = Layer_Find(layersOf(w), r.layer); l && Layer_GetType(l) == kLayerTypePlane)
             return true;
     return false;
@@ -370,7 +370,7 @@ void refreshPlanesRule(Dlg& s)
     if (qualifies || !Ui_IsDlgButtonChecked(s.d, kRefreshPlanes))
         return;
     bool other = false;
-    for (const DrcPass& p : Drc_Settings(s.w)->passes)
+    for (const DrcPass& p : DrcData_Settings(s.w)->passes)
         other = other || (p.id != s.copy.id && passRefreshesPlanes(s.w, p));
     if (!other)
         Ui_CheckDlgButton(s.d, kRefreshPlanes, 0);
@@ -428,7 +428,7 @@ bool fillControls(Dlg& s)
 
 void fillPassList(Dlg& s)
 {
-    DrcSettings* settings = Drc_Settings(s.w);
+    DrcSettings* settings = DrcData_Settings(s.w);
     Ui_SendDlgItem(s.d, kPassList, kLbResetContent, 0, 0);
     int selected = 0, i = 0;
     for (const DrcPass& p : settings->passes) {
@@ -512,12 +512,12 @@ void choosePass(Dlg& s, DrcPass* p)
 {
     if (!p)
         return;
-    bool changed = !Drc_ValidatePass(s.w, p);
+    bool changed = !DrcData_ValidatePass(s.w, p);
     if (!s.hasCopy || s.copy.id != p->id) {
         takeTyped(s);
         if (s.hasCopy)
             DrcDlg_ApplyCopy(s.w, s.d, s.copy, true);
-        if (DrcPass* again = Drc_FindPassByName(Drc_Settings(s.w), p->name.c_str()))
+        if (DrcPass* again = DrcData_FindPassByName(DrcData_Settings(s.w), p->name.c_str()))
             newCopy(s, *again);
     }
     fillPassList(s);
@@ -529,8 +529,8 @@ void choosePass(Dlg& s, DrcPass* p)
 void passSelected(Dlg& s)
 {
     char name[kDrcPassNameSize] = "";
-    DrcSettings* settings = Drc_Settings(s.w);
-    DrcPass* p = Ui_GetListSelection(s.d, kPassList, name, sizeof name) >= 0 ? Drc_FindPassByName(settings, name)
+    DrcSettings* settings = DrcData_Settings(s.w);
+    DrcPass* p = Ui_GetListSelection(s.d, kPassList, name, sizeof name) >= 0 ? DrcData_FindPassByName(settings, name)
                                                                            : nullptr;
     if (!p && !settings->passes.empty())
         p = &settings->passes.front();
@@ -542,15 +542,15 @@ void addPass(Dlg& s)
     std::string name;
     if (!DrcLists_AskPassName(s.w, s.d, text(4).c_str(), &name) || Str_IsBlank(name.c_str()))
         return;
-    DrcSettings* settings = Drc_Settings(s.w);
-    if (!Drc_FindPassByName(settings, name.c_str()))
+    DrcSettings* settings = DrcData_Settings(s.w);
+    if (!DrcData_FindPassByName(settings, name.c_str()))
         Cmd_RunOp(s.w, kOpAddPassName, 0, 0, 0, 0, 0, name.c_str());
-    choosePass(s, Drc_FindPassByName(Drc_Settings(s.w), name.c_str()));
+    choosePass(s, DrcData_FindPassByName(DrcData_Settings(s.w), name.c_str()));
 }
 
 void deletePasses(Dlg& s)
 {
-    DrcSettings* settings = Drc_Settings(s.w);
+    DrcSettings* settings = DrcData_Settings(s.w);
     std::vector<std::string> names;
     for (const DrcPass& p : settings->passes)
         if (p.name != "DEFAULT")
@@ -559,10 +559,10 @@ void deletePasses(Dlg& s)
     if (!DrcLists_Choose(s.w, s.d, text(5).c_str(), names, &chosen))
         return;
     for (const std::string& n : chosen)
-        if (DrcPass* p = Drc_FindPassByName(settings, n.c_str()))
-            Drc_RemovePass(settings, p->id);
+        if (DrcPass* p = DrcData_FindPassByName(settings, n.c_str()))
+            DrcData_RemovePass(settings, p->id);
     // The copy keeps the changes it holds for the pass now at its id, when there is one.
-    DrcPass* p = Drc_FindPass(settings, s.copy.id);
+    DrcPass* p = DrcData_FindPass(settings, s.copy.id);
     if (p)
         s.copy.id = p->id;
     passSelected(s);
@@ -671,7 +671,7 @@ void browse(Dlg& s)
 void run(Dlg& s)
 {
     takeTyped(s);
-    DrcSettings* settings = Drc_Settings(s.w);
+    DrcSettings* settings = DrcData_Settings(s.w);
     settings->deleteAll = Ui_IsDlgButtonChecked(s.d, kDeleteOld) ? 1 : 0;
     settings->deleteFile = Ui_IsDlgButtonChecked(s.d, kDeleteOldFile) ? 1 : 0;
     const std::string path = itemText(s.d, kErrorFile);
@@ -688,14 +688,14 @@ void run(Dlg& s)
 void init(Dlg& s)
 {
     Ui_CenterWindow(s.d);
-    DrcSettings* settings = Drc_Settings(s.w);
+    DrcSettings* settings = DrcData_Settings(s.w);
     if (settings->passes.empty())
-        Drc_CreateDefaultPass(s.w);
-    DrcPass* first = Drc_FindPass(settings, 0);
+        DrcData_CreateDefaultPass(s.w);
+    DrcPass* first = DrcData_FindPass(settings, 0);
     if (!first)
         return;
     newCopy(s, *first);
-    bool changed = !Drc_ValidatePass(s.w, &s.copy);
+    bool changed = !DrcData_ValidatePass(s.w, &s.copy);
     fillCombos(s);
     fillPassList(s);
     changed = fillControls(s) || changed;
@@ -711,7 +711,7 @@ void init(Dlg& s)
 void checkClicked(Dlg& s, const CheckRow& r)
 {
     const bool on = Ui_IsDlgButtonChecked(s.d, r.box) != 0;
-    Drc_SwitchCheck(&s.copy, r.bit, on ? 1 : 0);
+    DrcData_SwitchCheck(&s.copy, r.bit, on ? 1 : 0);
     if (r.value)
         Ui_EnableDlgItem(s.d, r.value, on);
     if (r.filter)
@@ -837,7 +837,7 @@ DrcLayerRef DrcDlg_RefOfText(Workspace* w, const char* t)
 
 int DrcDlg_ApplyCopy(Workspace* w, UiWindow*, const DrcPass& copy, bool ask)
 {
-    DrcPass* real = Drc_FindPass(Drc_Settings(w), copy.id);
+    DrcPass* real = DrcData_FindPass(DrcData_Settings(w), copy.id);
     if (!real || DrcPass_Equal(copy, *real))
         return 0;
     if (ask && Ui_AskYesNo(w, text(13).c_str(), text(1).c_str()) != kUiYes)
@@ -845,8 +845,8 @@ int DrcDlg_ApplyCopy(Workspace* w, UiWindow*, const DrcPass& copy, bool ask)
     const DrcPass before = *real; // the operations change the real pass as they run
     Writer out{w, copy.id};
     for (const FieldOp& f : kSwitchOps)
-        if (Drc_CheckOn(&copy, f.bit) != Drc_CheckOn(&before, f.bit))
-            out.op(f.op, Drc_CheckOn(&copy, f.bit) ? 1 : 0);
+        if (DrcData_CheckOn(&copy, f.bit) != DrcData_CheckOn(&before, f.bit))
+            out.op(f.op, DrcData_CheckOn(&copy, f.bit) ? 1 : 0);
     for (const FieldOp& f : kValueOps)
         if (copy.values[f.bit] != before.values[f.bit])
             out.op(f.op, copy.values[f.bit]);

@@ -40,7 +40,7 @@ SelList* filterHits(Workspace* w, SelList* list, const std::string& meterTitle, 
     if (!list)
         return nullptr;
     Meter_Update(meterTitle.c_str(), 0);
-    const int64_t total = Sel_Count(list) > 0 ? Sel_Count(list) : 1;
+    const int64_t total = SelList_Count(list) > 0 ? SelList_Count(list) : 1;
     int64_t done = 0;
     list = keepHits(w, list, [&](const DrcShape& h) {
         if (Drc_IsCancelled(w))
@@ -52,7 +52,7 @@ SelList* filterHits(Workspace* w, SelList* list, const std::string& meterTitle, 
     });
     Meter_Update(nullptr, -1);
     if (list && Drc_IsCancelled(w)) {
-        Sel_FreeList(list);
+        SelList_FreeList(list);
         return nullptr;
     }
     return list;
@@ -94,7 +94,7 @@ bool inCopperArea(Workspace* w, const DrcShape& hit, Layer* copper, int32_t poly
         GeomPoint p1{}, p2{};
         inside = Drc_MeasureShapes(w, hit, area, &p1, &p2) < 0;
     }
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     return inside;
 }
 
@@ -112,7 +112,7 @@ bool inPad(Workspace* w, const DrcShape& hit, Layer* copper)
         const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), pad.aperture);
         inside = Ap_RingWidth(ap, hit.hole, pad.at.x, pad.at.y, hit.at.x, hit.at.y, &p1, &p2, &spacing) && spacing >= 0;
     }
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     return inside;
 }
 
@@ -133,7 +133,7 @@ void hitsToCopper(Workspace* w, CheckFrame& frame, int32_t kind, int32_t drill, 
     DrcIndex index;
     if (!buildIndex(w, &index, copper, layerOf(w, copperLayer), value, 3))
         return;
-    frame.openMeter(meterTitle, Sel_Count(hits));
+    frame.openMeter(meterTitle, SelList_Count(hits));
     for (SelItem* s = hits->first; s; s = s->next) {
         if (!frame.step())
             return;
@@ -175,8 +175,8 @@ bool drillsToCopper(Workspace* w, int32_t kind, int32_t drill, int32_t copperLay
     SelList* objects = hits ? Drc_CollectCandidates(w, frame.window(), copperLayer, kind, 1, "") : nullptr;
     if (hits && objects)
         hitsToCopper(w, frame, kind, drill, copperLayer, value, hits, objects, meterTitle);
-    Sel_FreeList(hits);
-    Sel_FreeList(objects);
+    SelList_FreeList(hits);
+    SelList_FreeList(objects);
     return Drc_IsCancelled(w);
 }
 

@@ -124,7 +124,7 @@ inline bool buildIndex(Workspace* w, DrcIndex* index, SelList* list, const Layer
         if (going && shapeOf(w, s, layer, shapes, &shape))
             index->add(s, shape, Geom_BoxGrown(shape.box, margin));
         else
-            Sel_ReleaseItem(s);
+            SelList_ReleaseItem(s);
     }
     list->first = list->last = nullptr;
     index->build();
@@ -149,12 +149,12 @@ SelList* keepHits(Workspace* w, SelList* list, Keep keep)
             if (list->last == s)
                 list->last = prev;
             s->next = nullptr;
-            Sel_ReleaseItem(s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
     if (!list->first) {
-        Sel_FreeList(list);
+        SelList_FreeList(list);
         return nullptr;
     }
     return list;

@@ -122,7 +122,7 @@ int DrcHisto_FindRow(const DrcSettings* s, int32_t distance)
 
 void DrcHisto_Record(Workspace* w, int32_t distance, DrcErrObject* a, DrcErrObject* b)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return;
     const int band = DrcHisto_FindRow(s, distance < 0 ? 0 : distance);
@@ -142,7 +142,7 @@ void DrcHisto_Record(Workspace* w, int32_t distance, DrcErrObject* a, DrcErrObje
 void DrcHisto_SetDataOp(Workspace* w, int32_t band, int32_t enabled, int32_t minimum, int32_t maximum,
                         int32_t colour)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s || band < 0 || band >= kBands)
         return;
     s->histo[band] = DrcHistoRow{static_cast<uint8_t>(enabled ? 1 : 0), minimum, maximum, colour};
@@ -161,7 +161,7 @@ bool DrcHisto_LayerQualifies(const Layer* layer)
 
 void DrcHisto_Summary(Workspace* w, char* out, int size)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     std::string text = Msg_GetText(kRunModule, 17);
     for (int band = 0; s && band < kBands; ++band) {
         const DrcHistoRow& r = s->histo[band];
@@ -180,7 +180,7 @@ void DrcHisto_Summary(Workspace* w, char* out, int size)
 
 void DrcHisto_RunOp(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     DrcRunState* run = DrcRun_State(w);
     if (!s || !run)
         return;
@@ -193,7 +193,7 @@ void DrcHisto_RunOp(Workspace* w)
         run->histoCount[band] = 0;
         if (Layer* old = oldBandLayer(w, band)) {
             Meter_ShowNotice(w, "%s", Msg_GetText(kRunModule, 10));
-            Edit_RemoveLayer(w, old->number, 1);
+            Lyr_RemoveLayer(w, old->number, 1);
             Meter_HideNotice(w);
         }
         if (r.maximum >= r.minimum)

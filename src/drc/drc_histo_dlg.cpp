@@ -103,7 +103,7 @@ void init(UiWindow* d, HistoDlg& s)
 {
     Ui_CenterWindow(d);
     Ui_SetDlgItemText(d, kUnitLabel, Units_NameCurrent(s.w));
-    const DrcSettings* settings = Drc_Settings(s.w);
+    const DrcSettings* settings = DrcData_Settings(s.w);
     for (int i = 0; i < kBands; ++i) {
         const DrcHistoRow& r = settings->histo[i];
         Ui_CheckDlgButton(d, kEnable + i, r.enabled ? 1 : 0);
@@ -189,7 +189,7 @@ void histoCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&
     Edit_Services().showPrompt(w, Msg_GetText(kRunModule, 9));
     if (event == kCmdEventStart) {
         w->command->done = 0;
-        if (DrcSettings* s = Drc_Settings(w)) {
+        if (DrcSettings* s = DrcData_Settings(w)) {
             s->cancelled = 0;
             s->asked = 0;
         }

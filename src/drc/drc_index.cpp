@@ -22,7 +22,7 @@ void DrcIndex::add(SelItem* item, const DrcShape& shape, Box filed)
 void DrcIndex::clear()
 {
     for (Entry& e : entries_)
-        Sel_ReleaseItem(e.item);
+        SelList_ReleaseItem(e.item);
     entries_.clear();
     cells_.clear();
     big_.clear();

@@ -41,18 +41,18 @@ bool needsSecondLayer(int32_t type) { return type == 128 || type == 256 || type 
 
 bool macroRuns(const Workspace* w) { return w->interactive == 0; }
 
-int32_t count(Workspace* w) { return static_cast<int32_t>(Drc_Settings(w)->violations.size()); }
+int32_t count(Workspace* w) { return static_cast<int32_t>(DrcData_Settings(w)->violations.size()); }
 
-const DrcViolation& at(Workspace* w, int32_t i) { return Drc_Settings(w)->violations[static_cast<size_t>(i)]; }
+const DrcViolation& at(Workspace* w, int32_t i) { return DrcData_Settings(w)->violations[static_cast<size_t>(i)]; }
 
-void setCurrent(Workspace* w, int32_t index) { Drc_Settings(w)->current = index; }
+void setCurrent(Workspace* w, int32_t index) { DrcData_Settings(w)->current = index; }
 
 // The current violation's marker in the mode (nothing without one).
 void markCurrent(Workspace* w, int mode)
 {
     const int32_t i = DrcNav_CurrentIndex(w);
     if (i >= 0)
-        Drc_DrawViolation(w, i, mode);
+        Edit_DrawViolation(w, i, mode);
 }
 
 // The nearest shown violation after (step 1) or before (step -1) the index, -1 none; from the
@@ -111,13 +111,13 @@ bool DrcNav_IsShownOfType(Workspace* w, const DrcViolation& v, int32_t kind)
 
 bool DrcNav_IsShown(Workspace* w, const DrcViolation& v)
 {
-    const DrcSettings* s = Drc_Settings(w);
+    const DrcSettings* s = DrcData_Settings(w);
     return s && DrcNav_IsShownOfType(w, v, s->browseType);
 }
 
 int DrcNav_CountShown(Workspace* w, int32_t kind)
 {
-    const DrcSettings* s = Drc_Settings(w);
+    const DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return 0;
     return static_cast<int>(std::count_if(s->violations.begin(), s->violations.end(),
@@ -153,18 +153,18 @@ void DrcNav_ClearCurrent(Workspace* w)
 
 void DrcNav_SetType(Workspace* w, int32_t kind)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return;
     markCurrent(w, kMarkErase);
     s->browseType = kind;
-    Drc_SetMarkerType(w, kind);
+    DrcData_SetMarkerType(w, kind);
     s->current = -1;
 }
 
 void DrcNav_FindTypeOp(Workspace* w, int32_t kind)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return;
     markCurrent(w, kMarkBackToNormal);
@@ -173,11 +173,11 @@ void DrcNav_FindTypeOp(Workspace* w, int32_t kind)
             DrcNav_ShowCurrent(w);
         return;
     }
-    Drc_DrawErrorMarkers(w, kMarkErase);
+    Edit_DrawErrorMarkers(w, kMarkErase);
     s->browseType = kind;
-    Drc_SetMarkerType(w, kind);
+    DrcData_SetMarkerType(w, kind);
     s->current = -1;
-    Drc_DrawErrorMarkers(w, kMarkNormal);
+    Edit_DrawErrorMarkers(w, kMarkNormal);
     if (DrcNav_CountOfType(w, kind) > 0) {
         DrcNav_FirstOp(w);
         DrcNav_ZoomOp(w);
@@ -191,7 +191,7 @@ void DrcNav_FindTypeOp(Workspace* w, int32_t kind)
 
 void DrcNav_FirstOp(Workspace* w)
 {
-    if (!Drc_Settings(w))
+    if (!DrcData_Settings(w))
         return;
     markCurrent(w, kMarkErase);
     setCurrent(w, seek(w, -1, 1));
@@ -199,7 +199,7 @@ void DrcNav_FirstOp(Workspace* w)
 
 void DrcNav_Last(Workspace* w)
 {
-    if (!Drc_Settings(w))
+    if (!DrcData_Settings(w))
         return;
     markCurrent(w, kMarkErase);
     setCurrent(w, seek(w, -1, -1));
@@ -207,7 +207,7 @@ void DrcNav_Last(Workspace* w)
 
 void DrcNav_NextOp(Workspace* w)
 {
-    if (!Drc_Settings(w))
+    if (!DrcData_Settings(w))
         return;
     markCurrent(w, kMarkErase);
     const int32_t from = DrcNav_CurrentIndex(w);
@@ -219,7 +219,7 @@ void DrcNav_NextOp(Workspace* w)
 
 void DrcNav_PrevOp(Workspace* w)
 {
-    if (!Drc_Settings(w))
+    if (!DrcData_Settings(w))
         return;
     markCurrent(w, kMarkErase);
     const int32_t from = DrcNav_CurrentIndex(w);
@@ -241,7 +241,7 @@ void DrcNav_ZoomOp(Workspace* w)
 
 void DrcNav_ZoomAll(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return;
     s->current = -1;
@@ -255,7 +255,7 @@ void DrcNav_ZoomAll(Workspace* w)
         all = boxes++ == 0 ? b : Geom_BoxesUnion(all, b);
     }
     if (boxes == 0) {
-        Drc_DrawErrorMarkers(w, kMarkErase);
+        Edit_DrawErrorMarkers(w, kMarkErase);
     } else if (boxes == 1) {
         zoomTo(w, all, Geom_BoxWidth(all) / 2, Geom_BoxHeight(all) / 2);
     } else {
@@ -272,18 +272,18 @@ void DrcNav_DeleteOp(Workspace* w)
     DrcNav_NextOp(w);
     if (DrcNav_CurrentIndex(w) == old)
         setCurrent(w, -1);
-    Drc_DrawViolation(w, old, kMarkErase);
+    Edit_DrawViolation(w, old, kMarkErase);
     DrcViol_Delete(w, static_cast<size_t>(old)); // the current index follows the list
 }
 
 void DrcNav_DeleteAllOp(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return;
     if (macroRuns(w))
         markCurrent(w, kMarkBackToNormal);
-    Drc_DrawErrorMarkers(w, kMarkErase);
+    Edit_DrawErrorMarkers(w, kMarkErase);
     s->current = -1;
     for (int32_t i = count(w); i-- > 0;)
         if (DrcNav_IsShown(w, at(w, i)))
@@ -295,7 +295,7 @@ void DrcNav_DeleteAllOp(Workspace* w)
 void DrcNav_ShowViolationLayers(Workspace* w, int32_t kind)
 {
     LayerList* layers = Layer_CurrentList(w);
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!layers || !s)
         return;
     for (Layer* l = layers->head; l; l = l->next)
@@ -327,7 +327,7 @@ int DrcNav_MakeLayerOp(Workspace* w, const char* name)
 {
     char cleaned[kLayerNameSize] = "";
     Layer_CleanName(name ? name : "", cleaned);
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     LayerList* layers = Layer_CurrentList(w);
     if (cleaned[0] == '\0')
         return 1;
@@ -336,7 +336,7 @@ int DrcNav_MakeLayerOp(Workspace* w, const char* name)
     Layer* layer = Layer_FindByName(layers, cleaned);
     if (layer) {
         // The layer keeps its number; only what it held goes (not undoable, as every removal).
-        Edit_RemoveLayer(w, layer->number, 1);
+        Lyr_RemoveLayer(w, layer->number, 1);
     } else {
         layer = LyrCmd_FindOrAddLayerOfType(w, layers, 2, nullptr);
         if (!layer) {

@@ -33,7 +33,7 @@ constexpr int kPassNameModule = 360;
 constexpr int kSetupModule = 359; // the DRC setup's texts: the rules file's messages
 constexpr int kPassNameNumber = 61;
 
-DrcPass* passOf(Workspace* w, int32_t id) { return Drc_FindPass(Drc_Settings(w), id); }
+DrcPass* passOf(Workspace* w, int32_t id) { return DrcData_FindPass(DrcData_Settings(w), id); }
 
 std::string textOf(const CmdOpCall& c, size_t limit = kDrcPassNameSize - 1)
 {
@@ -74,7 +74,7 @@ uint8_t opField(Workspace* w, const CmdOpCall& c)
         if (f.op != c.op)
             continue;
         if (f.what == 't')
-            Drc_SwitchCheck(p, f.index, c.a[1]);
+            DrcData_SwitchCheck(p, f.index, c.a[1]);
         else if (f.what == 'v')
             p->values[f.index] = c.a[1];
         else
@@ -124,35 +124,35 @@ uint8_t opLayerList(Workspace* w, const CmdOpCall& c)
     return 1;
 }
 
-uint8_t opAddPass(Workspace* w, const CmdOpCall&) { return Drc_AppendPass(Drc_Settings(w), DrcPass_New()) ? 1 : 0; }
+uint8_t opAddPass(Workspace* w, const CmdOpCall&) { return DrcData_AppendPass(DrcData_Settings(w), DrcPass_New()) ? 1 : 0; }
 
 uint8_t opAddPassName(Workspace* w, const CmdOpCall& c)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     const std::string name = textOf(c);
-    if (Drc_FindPassByName(s, name.c_str()))
+    if (DrcData_FindPassByName(s, name.c_str()))
         return 1;
     DrcPass p = DrcPass_New();
     p.name = name;
-    return Drc_AppendPass(s, p) ? 1 : 0;
+    return DrcData_AppendPass(s, p) ? 1 : 0;
 }
 
 uint8_t opDeletePass(Workspace* w, const CmdOpCall& c)
 {
-    DrcSettings* s = Drc_Settings(w);
-    if (!Drc_FindPass(s, c.a[0]))
+    DrcSettings* s = DrcData_Settings(w);
+    if (!DrcData_FindPass(s, c.a[0]))
         return 0;
-    Drc_RemovePass(s, c.a[0]);
+    DrcData_RemovePass(s, c.a[0]);
     return 1;
 }
 
 uint8_t opDeletePassName(Workspace* w, const CmdOpCall& c)
 {
-    DrcSettings* s = Drc_Settings(w);
-    DrcPass* p = Drc_FindPassByName(s, textOf(c).c_str());
+    DrcSettings* s = DrcData_Settings(w);
+    DrcPass* p = DrcData_FindPassByName(s, textOf(c).c_str());
     if (!p)
         return 0;
-    Drc_RemovePass(s, p->id);
+    DrcData_RemovePass(s, p->id);
     return 1;
 }
 
@@ -160,13 +160,13 @@ void setCurrent(DrcSettings* s, const std::string& name)
 {
     if (!s)
         return;
-    DrcPass* p = Drc_FindPassByName(s, name.c_str());
+    DrcPass* p = DrcData_FindPassByName(s, name.c_str());
     s->currentPassId = p ? p->id : -1;
 }
 
 uint8_t opSetCurrentPass(Workspace* w, const CmdOpCall& c)
 {
-    setCurrent(Drc_Settings(w), textOf(c));
+    setCurrent(DrcData_Settings(w), textOf(c));
     return 1;
 }
 
@@ -197,7 +197,7 @@ uint8_t opDeleteErrorList(Workspace* w, const CmdOpCall& c)
 
 int DrcOps_LoadPass(Workspace* w, const char* path)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return 0;
     DrcPass read = DrcPass_New();
@@ -216,11 +216,11 @@ int DrcOps_LoadPass(Workspace* w, const char* path)
             Str_FormatChecked(name, sizeof name, "Pass %d", next);
         read.name = name;
     }
-    if (DrcPass* same = Drc_FindPassByNameNoCase(s, read.name.c_str())) {
+    if (DrcPass* same = DrcData_FindPassByNameNoCase(s, read.name.c_str())) {
         read.id = same->id;
         *same = read;
     } else {
-        Drc_AppendPass(s, read);
+        DrcData_AppendPass(s, read);
     }
     setCurrent(s, read.name);
     return 1;

@@ -188,10 +188,10 @@ int Drc_ItemPassesPad(Workspace* w, const Item* item, int32_t padAperture, int32
         return touches == 1 ? 1 : 0;
     }
     case kItemLine: {
-        if (Ap_GetType(pad) == kApTypeRound) {
+        if (ApBase_GetType(pad) == kApTypeRound) {
             Box all{};
             Vtx_ListExtents(&all, item->line.vertices, nullptr);
-            return Drc_CountPathCircleCrossings(x, y, Ap_GetSizeX(pad) / 2, item->line.vertices, all, 0, 2) >= 2 ? 1 : 0;
+            return Drc_CountPathCircleCrossings(x, y, ApBase_GetSizeX(pad) / 2, item->line.vertices, all, 0, 2) >= 2 ? 1 : 0;
         }
         SList* outline = Ap_GetOutline(pad);
         if (!outline)
@@ -245,7 +245,7 @@ int Drc_CountPadConnections(Workspace* w, const SList* items, const Layer* layer
             listTried = true;
             copper = KyvexPE_NewPEList();
         }
-        if (PEGeom shape = copper ? Fab_ItemShape(w, item) : nullptr)
+        if (PEGeom shape = copper ? ApFab_ItemShape(w, item) : nullptr)
             Poly_AddGeom(copper, shape);
     }
     if (!copper)
@@ -255,7 +255,7 @@ int Drc_CountPadConnections(Workspace* w, const SList* items, const Layer* layer
         return state == kPadStateOne ? 1 : 2;
     }
     PEGeom merged = Poly_Merge(copper, 1);
-    PEGeom flash = Fab_FlashShape(w, widest, x, y, 0.0);
+    PEGeom flash = ApFab_FlashShape(w, widest, x, y, 0.0);
     if (flash && widest != padAperture) {
         PEGeom grown = Poly_OverUnder(flash, Dcode_GetMaxSize(t, widest) / 10, kPECornerRound, 1);
         Poly_DeleteGeom(flash);

@@ -25,7 +25,7 @@ void qHisto(Workspace* w, BasValue* r)
 
 void qCurrentPass(Workspace* w, BasValue* r)
 {
-    const DrcSettings* s = Drc_Settings(w);
+    const DrcSettings* s = DrcData_Settings(w);
     Bas_SetLong(r, s ? s->currentPassId : -1);
 }
 
@@ -57,7 +57,7 @@ int32_t DrcQry_ToolLegend(Workspace* w, const NcTool* tool)
         return 0;
     const int32_t index = Dcode_FindOrAdd(table, ap, -1);
     Ap_Delete(ap);
-    return index >= 0 ? Dcode_IndexToNumber(index) : 0;
+    return index >= 0 ? ApBase_DcodeIndexToNumber(index) : 0;
 }
 
 void DrcQry_Register()

@@ -109,7 +109,7 @@ void describe(Workspace* w, DrcReport* r, int bit, int32_t passId, int32_t l1, i
     auto passLines = [&](int32_t layer) {
         if (passId < 0 || layer < 0)
             return;
-        DrcPass* p = Drc_FindPass(Drc_Settings(w), passId);
+        DrcPass* p = DrcData_FindPass(DrcData_Settings(w), passId);
         put(r, labelled(msg(15), p ? p->name : std::string(msg(14))));
         put(r, labelled(msg(16), layerLabel(w, layer)));
     };
@@ -226,7 +226,7 @@ std::string DrcRpt_KindName(int32_t kind)
 
 std::string DrcRpt_ErrorFilePath(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (s && !s->errorFile.empty())
         return s->errorFile; // kept as given: paths are case-sensitive
     // The DRC data type's extension in effect, which the user may change ("drc" unless changed).
@@ -285,7 +285,7 @@ void DrcRpt_WriteViolation(Workspace* w, DrcReport* r, const DrcViolation& v)
 {
     if (!r || !r->file)
         return;
-    const DrcSettings* s = Drc_Settings(w);
+    const DrcSettings* s = DrcData_Settings(w);
     int bit = 0;
     while (bit < kDrcCheckBits && (1 << bit) != v.type)
         ++bit;
@@ -348,7 +348,7 @@ void DrcRpt_EndCheck(Workspace* w, DrcReport* r, int bit, int32_t passId, int32_
 {
     if (!r || !r->file)
         return;
-    const DrcSettings* s = Drc_Settings(w);
+    const DrcSettings* s = DrcData_Settings(w);
     if (s && s->cancelled)
         put(r, msg(38));
     put(r, msg(37));

@@ -94,7 +94,7 @@ bool annularRing(Workspace* w, int32_t kind, int32_t minimum, int32_t l1, int32_
         const bool innerHits = kind == 512 || kind == 1024;
         DrcIndex index;
         buildIndex(w, &index, outer, layer2, 0, Nc_LayerHasDrillData(layer2) ? 2 : 0);
-        frame.openMeter(twoLayerTitle(w, 15, text(11), l1, l2), Sel_Count(inner));
+        frame.openMeter(twoLayerTitle(w, 15, text(11), l1, l2), SelList_Count(inner));
         for (SelItem* s = inner->first; s && finished; s = s->next) {
             DrcShape in;
             const bool read = innerHits ? Drc_DrillHitGeometry(w, s, &in) : Drc_PadGeometry(w, s, layer1, &in);
@@ -106,8 +106,8 @@ bool annularRing(Workspace* w, int32_t kind, int32_t minimum, int32_t l1, int32_
             finished = frame.stepOwn();
         }
     }
-    Sel_FreeList(inner);
-    Sel_FreeList(outer);
+    SelList_FreeList(inner);
+    SelList_FreeList(outer);
     return finished;
 }
 
@@ -159,7 +159,7 @@ void recordAlone(Workspace* w, int32_t kind, int32_t l1, int32_t l2, const DrcSh
 
 DrcPass* firstPass(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     return s && !s->passes.empty() ? &s->passes.front() : nullptr;
 }
 
@@ -198,7 +198,7 @@ bool Drc_CheckDrillsWithoutPads(Workspace* w, int32_t drillLayer, int32_t padLay
         DrcIndex index;
         if (pads) {
             buildIndex(w, &index, pads, layerOf(w, padLayer), 0, 0);
-            frame.openMeter(twoLayerTitle(w, 18, nullptr, drillLayer, padLayer), Sel_Count(hits));
+            frame.openMeter(twoLayerTitle(w, 18, nullptr, drillLayer, padLayer), SelList_Count(hits));
         }
         for (SelItem* s = hits->first; s; s = s->next) {
             if (pads ? !frame.step() : Drc_IsCancelled(w))
@@ -215,8 +215,8 @@ bool Drc_CheckDrillsWithoutPads(Workspace* w, int32_t drillLayer, int32_t padLay
                 recordAlone(w, 2048, drillLayer, padLayer, hit);
         }
     }
-    Sel_FreeList(hits);
-    Sel_FreeList(pads);
+    SelList_FreeList(hits);
+    SelList_FreeList(pads);
     return Drc_IsCancelled(w);
 }
 
@@ -232,7 +232,7 @@ bool Drc_CheckPadsWithoutDrills(Workspace* w, int32_t padLayer, int32_t drillLay
         DrcIndex index;
         if (hits) {
             buildIndex(w, &index, hits, layerOf(w, drillLayer), 0, 2);
-            frame.openMeter(twoLayerTitle(w, 19, nullptr, padLayer, drillLayer), Sel_Count(pads));
+            frame.openMeter(twoLayerTitle(w, 19, nullptr, padLayer, drillLayer), SelList_Count(pads));
         }
         for (SelItem* s = pads->first; s; s = s->next) {
             if (hits ? !frame.step() : Drc_IsCancelled(w))
@@ -249,8 +249,8 @@ bool Drc_CheckPadsWithoutDrills(Workspace* w, int32_t padLayer, int32_t drillLay
                 recordAlone(w, 4096, padLayer, drillLayer, pad);
         }
     }
-    Sel_FreeList(pads);
-    Sel_FreeList(hits);
+    SelList_FreeList(pads);
+    SelList_FreeList(hits);
     return Drc_IsCancelled(w);
 }
 
@@ -318,9 +318,9 @@ void Drc_AnRingDrillDataOp(Workspace* w, int32_t layer, const char* text)
 
 void Drc_RunPassRingsAndDrills(Workspace* w, int32_t id)
 {
-    auto pass = [&]() { return Drc_FindPass(Drc_Settings(w), id); };
-    auto on = [&](int bit) { return pass() && Drc_CheckOn(pass(), bit) && !Drc_IsCancelled(w); };
-    auto slot = [&](int entry) { return pass() ? Drc_ExpandLayerSlot(w, pass()->entries[entry]) : std::vector<DrcLayerRef>{}; };
+    auto pass = [&]() { return DrcData_FindPass(DrcData_Settings(w), id); };
+    auto on = [&](int bit) { return pass() && DrcData_CheckOn(pass(), bit) && !Drc_IsCancelled(w); };
+    auto slot = [&](int entry) { return pass() ? DrcData_ExpandLayerSlot(w, pass()->entries[entry]) : std::vector<DrcLayerRef>{}; };
     auto ringPairs = [&](int bit, int drillSlot, int outerSlot,
                          bool (*check)(Workspace*, int32_t, int32_t, int32_t, const char*, const char*)) {
         if (!on(bit))

@@ -175,7 +175,7 @@ int readV2(Words* in, DrcPass* pass, int* errorLine)
                 in->next();
             else
                 flag = 0;
-            Drc_SwitchCheck(pass, check->bit, flag);
+            DrcData_SwitchCheck(pass, check->bit, flag);
             if (check->value) {
                 std::string_view v = in->next();
                 if (v.empty())
@@ -250,7 +250,7 @@ int readOld(std::string_view text, size_t from, DrcPass* pass)
                 const bool isEnglish = same(key, english.c_str());
                 if (isEnglish || same(key, metric.c_str())) {
                     ++entries;
-                    Drc_SwitchCheck(pass, o.bit, 1);
+                    DrcData_SwitchCheck(pass, o.bit, 1);
                     pass->values[o.bit] = Units_ParseValue(v.c_str(), isEnglish ? kUnitsMil : kUnitsMm);
                 }
             }
@@ -350,7 +350,7 @@ std::string DrcRules_Text(Workspace* w, const DrcPass& p)
         out += "Pass_Name " + p.name + "\n";
     out += std::string("Data_Format ") + (metric ? "Metric" : "English") + "\n";
     auto check = [&](const char* keyword, int bit, bool value) {
-        out += std::string(keyword) + (Drc_CheckOn(&p, bit) ? " 1" : " 0");
+        out += std::string(keyword) + (DrcData_CheckOn(&p, bit) ? " 1" : " 0");
         if (value)
             out += " " + valueText(p.values[bit], unit, precision);
         out += "\n";

@@ -37,7 +37,7 @@ constexpr int32_t kOpExplodeAllNets = 11192;
 constexpr int32_t kOutlineLayerType = 6;
 constexpr int kEraseMarkers = 6;
 
-DrcPass* passOf(Workspace* w, int32_t id) { return Drc_FindPass(Drc_Settings(w), id); }
+DrcPass* passOf(Workspace* w, int32_t id) { return DrcData_FindPass(DrcData_Settings(w), id); }
 
 // The rows of the per-layer checks, in the order they run on each layer.
 using RowFn = void (*)(Workspace* w, int32_t pass, int32_t layer);
@@ -92,17 +92,17 @@ const Row kLayerChecks[] = {
 
 int Drc_OpDeleteAll(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return 0;
     s->deleteAll = 1;
-    Drc_DrawErrorMarkers(w, kEraseMarkers);
+    Edit_DrawErrorMarkers(w, kEraseMarkers);
     return DrcViol_DeleteAll(w);
 }
 
 void Drc_OpSetErrorFile(Workspace* w, const char* text)
 {
-    if (DrcSettings* s = Drc_Settings(w))
+    if (DrcSettings* s = DrcData_Settings(w))
         s->errorFile = text ? text : "";
 }
 
@@ -118,10 +118,10 @@ int Drc_OpRunPass(Workspace* w, int32_t id)
     DrcPass* p = passOf(w, id);
     if (!p)
         return 0;
-    const std::vector<DrcLayerRef> layers = Drc_ExpandLayerRefs(w, p->layers);
+    const std::vector<DrcLayerRef> layers = DrcData_ExpandLayerRefs(w, p->layers);
     for (const DrcLayerRef& layer : layers)
         for (const Row& row : kLayerChecks)
-            if ((p = passOf(w, id)) && Drc_CheckOn(p, row.bit))
+            if ((p = passOf(w, id)) && DrcData_CheckOn(p, row.bit))
                 row.run(w, id, layer.layer);
     Drc_RunPassRingsAndDrills(w, id);
     return 1;
@@ -133,15 +133,15 @@ namespace {
 // of its drill checks (duplicates are met once by the caller).
 std::vector<DrcLayerRef> passNetLayers(Workspace* w, const DrcPass& pass)
 {
-    std::vector<DrcLayerRef> layers = Drc_ExpandLayerRefs(w, pass.layers);
+    std::vector<DrcLayerRef> layers = DrcData_ExpandLayerRefs(w, pass.layers);
     auto merge = [&](int slot) {
-        for (const DrcLayerRef& r : Drc_ExpandLayerSlot(w, pass.entries[slot]))
+        for (const DrcLayerRef& r : DrcData_ExpandLayerSlot(w, pass.entries[slot]))
             layers.push_back(r);
     };
-    if (Drc_CheckOn(&pass, kDrcDrillMask) || Drc_CheckOn(&pass, kDrcDrillPad))
+    if (DrcData_CheckOn(&pass, kDrcDrillMask) || DrcData_CheckOn(&pass, kDrcDrillPad))
         merge(kDrcDrill2MaskMask);
     for (int bit : {kDrcDrillsWithoutPads, kDrcPadsWithoutDrills, kDrcDrillsToCopper, kDrcUnplatedToCopper})
-        if (Drc_CheckOn(&pass, bit)) {
+        if (DrcData_CheckOn(&pass, bit)) {
             merge(kDrcSpacingCopper);
             break;
         }
@@ -153,7 +153,7 @@ std::vector<DrcLayerRef> passNetLayers(Workspace* w, const DrcPass& pass)
 int Drc_NetlistExtractOp(Workspace* w)
 {
     DrcRunState* run = DrcRun_State(w);
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!run || !s)
         return 0;
     // The report names nets by what the run found: extracted nets have no names of the design's.
@@ -178,7 +178,7 @@ int Drc_NetlistExtractOp(Workspace* w)
                 continue;
             done.push_back(ref.layer);
             if (Layer_GetType(layer) != kLayerTypePlane)
-                status = Net_ExtractLayer(w, db, layer, nullptr, 0);
+                status = NetEx_ExtractLayer(w, db, layer, nullptr, 0);
         }
     if (db)
         Fab_CloseRegionDb(db);
@@ -188,14 +188,14 @@ int Drc_NetlistExtractOp(Workspace* w)
 
 void Drc_RefreshNegPlanesOp(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return;
     std::vector<int32_t> done;
     for (const DrcPass& pass : s->passes) {
-        if (!Drc_CheckOn(&pass, kDrcDrillsToCopper) && !Drc_CheckOn(&pass, kDrcUnplatedToCopper))
+        if (!DrcData_CheckOn(&pass, kDrcDrillsToCopper) && !DrcData_CheckOn(&pass, kDrcUnplatedToCopper))
             continue;
-        for (const DrcLayerRef& ref : Drc_ExpandLayerSlot(w, pass.entries[kDrcSpacingCopper])) {
+        for (const DrcLayerRef& ref : DrcData_ExpandLayerSlot(w, pass.entries[kDrcSpacingCopper])) {
             Layer* layer = Layer_Find(Layer_CurrentList(w), ref.layer);
             bool seen = false;
             for (int32_t n : done)
@@ -203,7 +203,7 @@ void Drc_RefreshNegPlanesOp(Workspace* w)
             if (!layer || seen)
                 continue;
             done.push_back(ref.layer);
-            Net_RefreshPlaneImage(w, layer);
+            NetEx_RefreshPlaneImage(w, layer);
         }
     }
 }
@@ -221,7 +221,7 @@ uint8_t opRefreshNegPlanes(Workspace* w, const CmdOpCall&)
 bool DrcRun_Begin(Workspace* w, Box window, const char* designName)
 {
     DrcRunState* run = DrcRun_State(w);
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!run || !s)
         return false;
     if (run->report.file)
@@ -236,7 +236,7 @@ bool DrcRun_Begin(Workspace* w, Box window, const char* designName)
 void DrcRun_IssueOperations(Workspace* w)
 {
     DrcRunState* run = DrcRun_State(w);
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!run || !s)
         return;
     if (s->deleteAll)

@@ -101,7 +101,7 @@ GeomPoint pinPoint(const ListNode* e)
 {
     const Pin* pin = static_cast<const Pin*>(e->data);
     GeomPoint p{pin->x, pin->y};
-    Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &p);
+    XfPoint_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &p);
     return p;
 }
 
@@ -274,7 +274,7 @@ int viaAgainstPlanes(ShortWalk* s, Net* net, Via* v)
         for (ItemRef* r = Item_FirstRef(l->itemRefs); r; r = r->next) {
             Item* area = r->item;
             if (Item_GetKind(area) != kItemPolygon || area->poly.polyType != kPolyType2 ||
-                !Poly_IsPointInPolygonItem(v->x, v->y, area))
+                !PolyEng_IsPointInPolygonItem(v->x, v->y, area))
                 continue;
             Net* owner = Item_GetOwner(area);
             if (owner && owner != net)

@@ -35,7 +35,7 @@ bool againstBox(Workspace* w, const DrcShape& shape, int32_t layerNumber, int32_
     SelList* list = Drc_CollectCandidates(w, box, layerNumber, collectKind, 1, "");
     const bool found = Drc_CheckAgainstList(w, checkKind, kDrcPassTestOnly, layerNumber, layerNumber, rule, shape,
                                             list, layerOf(w, layerNumber));
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     return found;
 }
 
@@ -81,7 +81,7 @@ bool twoStages(Workspace* w, const DrcShape& shape, int32_t layer, Stage first, 
 
 const DrcPass* firstPass(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     return s && !s->passes.empty() ? &s->passes.front() : nullptr;
 }
 

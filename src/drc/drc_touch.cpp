@@ -102,7 +102,7 @@ int Drc_IsRealDcode(Workspace* w, int32_t aperture)
     const Aperture* ap = aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(w), aperture) : nullptr;
     if (!ap)
         return 0;
-    const int type = Ap_GetType(ap);
+    const int type = ApBase_GetType(ap);
     return type != kApTypeNone && type != kApTypeNull ? 1 : 0;
 }
 
@@ -111,7 +111,7 @@ int Drc_IsNoPadOrCustom(const DcodeTable* t, int32_t aperture)
     const Aperture* ap = aperture >= 0 ? Dcode_GetAperture(t, aperture) : nullptr;
     if (!ap)
         return 1;
-    const int type = Ap_GetType(ap);
+    const int type = ApBase_GetType(ap);
     return type == kApTypeNull || type == kApTypeCustom ? 1 : 0;
 }
 

@@ -45,7 +45,7 @@ GeomPoint endOf(const Item* a) { return GeomPoint{a->arc.ex, a->arc.ey}; }
 // The diameter the measures draw a pen with: a round pen's X size, another pen's larger size.
 int32_t penDiameter(const Aperture* ap)
 {
-    return Ap_GetType(ap) == kApTypeRound ? ap->GetSizeX() : std::max(ap->GetSizeX(), ap->GetSizeY());
+    return ApBase_GetType(ap) == kApTypeRound ? ap->GetSizeX() : std::max(ap->GetSizeX(), ap->GetSizeY());
 }
 
 // A drawn item as the measures see it: lines, arcs and circles (the full arc from (cx - r, cy))

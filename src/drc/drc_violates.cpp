@@ -60,7 +60,7 @@ int violates(Workspace* w, const Side& fresh, Layer* layer, const void* self, co
     auto owned = [&](const void* o) { return o == self || std::find(own.begin(), own.end(), o) != own.end(); };
     if (!w || !layer || !fresh.usable)
         return 0;
-    const int32_t trackTrack = Drc_DefaultTrackToTrack(w), trackPad = Drc_DefaultTrackToPad(w), padPad = Drc_DefaultPadToPad(w);
+    const int32_t trackTrack = DrcData_DefaultTrackToTrack(w), trackPad = DrcData_DefaultTrackToPad(w), padPad = DrcData_DefaultPadToPad(w);
     const int32_t widest = std::max({trackTrack, trackPad, padPad});
     const Box around = Geom_BoxGrown(fresh.reach, widest);
     auto breaks = [&](const Side& other) {

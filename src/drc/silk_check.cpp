@@ -126,8 +126,8 @@ bool padHasError(CheckRun* r, const PadHit& hit, int32_t c, int32_t growX, int32
         }
         error = true;
     }
-    Sel_FreeList(found);
-    Sel_FreeList(pads);
+    SelList_FreeList(found);
+    SelList_FreeList(pads);
     return error;
 }
 
@@ -172,9 +172,9 @@ int runCheck(Workspace* w, Layer* objectLayer, Layer* mask, int32_t id, int32_t 
             Walk_PadFree(walker);
             break;
         }
-        if (!Filt_AcceptsDcode(r.dcodes, Dcode_IndexToNumber(hit.aperture)))
+        if (!Filt_AcceptsDcode(r.dcodes, ApBase_DcodeIndexToNumber(hit.aperture)))
             continue;
-        const Box ext = Ap_GetExtents(Dcode_GetAperture(table, hit.aperture));
+        const Box ext = ApBase_GetExtents(Dcode_GetAperture(table, hit.aperture));
         const int32_t ex = std::max(-ext.xmin, ext.xmax), ey = std::max(-ext.ymin, ext.ymax);
         const int32_t growX = int32_t(std::min<int64_t>(kGeomLimit, int64_t{c} + ex + maxX / 2 + 1));
         const int32_t growY = int32_t(std::min<int64_t>(kGeomLimit, int64_t{c} + ey + maxY / 2 + 1));
@@ -249,9 +249,9 @@ int Silk_CheckSilkOp(Workspace* w, int32_t silkLayer, int32_t maskLayer, int32_t
     Layer* copy = Layer_AppendNew(w->layers);
     if (copy) {
         const int32_t copyNumber = copy->number;
-        if (Edit_CopyLayerFlattened(w, silkLayer, copyNumber))
+        if (Lyr_CopyLayerFlattened(w, silkLayer, copyNumber))
             count = runCheck(w, layerOf(w, copyNumber), mask, id, clearance, removeOld, filter, kErrKindSilkToSolder, 3);
-        Edit_RemoveLayerQuiet(w, copyNumber, 0);
+        Lyr_RemoveLayerQuiet(w, copyNumber, 0);
     }
     Undo_PopTag(w);
     report(w, count, 1, 2, 3, kErrKindSilkToSolder);

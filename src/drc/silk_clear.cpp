@@ -89,7 +89,7 @@ bool isHit(const ClearRun& r, GeomPoint p1, GeomPoint p2, int32_t b, int32_t h, 
     if ((pad.x == p1.x && pad.y == p1.y) || (pad.x == p2.x && pad.y == p2.y))
         return true;
     const Aperture* a = apertureOf(r.w, pad.aperture);
-    const Box e = Ap_GetExtents(a);
+    const Box e = ApBase_GetExtents(a);
     const double v = double(e.xmax) - e.xmin, wv = double(e.ymax) - e.ymin;
     if (roundish(a)) {
         const double rr = (b + v) / 2 + r.clearance;
@@ -158,7 +158,7 @@ int clipSegment(const ClearRun& r, GeomPoint p1, GeomPoint p2, int32_t strokeApe
 {
     if (p1.x > p2.x)
         std::swap(p1, p2);
-    const Box se = Ap_GetExtents(apertureOf(r.w, strokeAperture));
+    const Box se = ApBase_GetExtents(apertureOf(r.w, strokeAperture));
     const int32_t b = se.xmax - se.xmin, h = se.ymax - se.ymin;
     const int64_t ylo = int64_t{std::min(p1.y, p2.y)} - r.largest, yhi = int64_t{std::max(p1.y, p2.y)} + r.largest;
     const int64_t xlo = int64_t{p1.x} - r.largest, xhi = int64_t{p2.x} + r.largest;
@@ -252,7 +252,7 @@ int Silk_ClearSilkOp(Workspace* w, int32_t silkLayer, int32_t maskLayer, int32_t
     Layer_SetName(work, "silk.gbr");
     // The cut cannot be undone: the journal is cleared and records nothing until the end.
     Undo_BeginNonUndoable(w);
-    Edit_CopyLayerFlattened(w, silkLayer, workNumber);
+    Lyr_CopyLayerFlattened(w, silkLayer, workNumber);
     work = Layer_Find(w->layers, workNumber);
     ClearRun r{w, {}, 0, clearance, stub};
     PickFilter* dcodes = Filt_New(w);
@@ -263,7 +263,7 @@ int Silk_ClearSilkOp(Workspace* w, int32_t silkLayer, int32_t maskLayer, int32_t
         PadWalk* walker = nullptr;
         PadHit hit{};
         for (int s = Walk_PadFirst(w, mask, &walker, &hit); s == kWalkFound; s = Walk_PadNext(w, walker, &hit))
-            if (Filt_AcceptsDcode(dcodes, Dcode_IndexToNumber(hit.aperture)))
+            if (Filt_AcceptsDcode(dcodes, ApBase_DcodeIndexToNumber(hit.aperture)))
                 r.pads.push_back(PadEntry{hit.x, hit.y, hit.aperture});
         Filt_Free(w, dcodes);
     }

@@ -51,7 +51,7 @@ PEGeom foldOutlines(const std::vector<BarcoPath>& paths)
 
 void emitLoop(BarcoReader* r, PEGeom g, int areaKind)
 {
-    SList* vertices = PolyEng_OutlineVertices(g, Poly_ApertureArcDeviation());
+    SList* vertices = PolyEng_OutlineVertices(g, PolyEng_ApertureArcDeviation());
     if (!vertices)
         return;
     bool first = true;
@@ -95,7 +95,7 @@ PolyFillParams patternBlock(BarcoReader* r, const BarcoSymbol* s)
     DcodeTable* table = Dcode_TableOf(r->w);
     const int32_t pen = table ? Dcode_Define(table, 1, std::max(s->patternWidth, kBarcoOneMil), 0, 0, nullptr, nullptr)
                               : -1;
-    const int32_t d = pen < 0 ? 0 : Dcode_IndexToNumber(pen), spacing = s->spacing;
+    const int32_t d = pen < 0 ? 0 : ApBase_DcodeIndexToNumber(pen), spacing = s->spacing;
     PolyFillParams b{};
     int32_t* word = b.word;
     word[0] = s->pattern <= 5 ? 1 : 2; // hatched, or flashes of a D-code
@@ -129,7 +129,7 @@ void emitHatched(BarcoReader* r, const BarcoSymbol* s, PEGeom g)
     DrawAttr attr = *r->plot->attr;
     attr.aperture = -1;
     attr.width = 0;
-    const int count = Poly_GeomToItemsFine(g, &attr, 0, made);
+    const int count = PolyEng_GeomToItemsFine(g, &attr, 0, made);
     if (PolyFill_ApplyForImport(r->w, made, patternBlock(r, s)) != kPolyFillDone) {
         Barco_Message(r, kSevError, 58, s->number);
         for (Item* p = Item_First(made); p; p = p->next) {

@@ -247,7 +247,7 @@ int32_t enterDefinition(BarcoReader* r, CapDefList* list, CapDef* def, const Box
     if (kept)
         *kept = def;
     const int32_t index = Dcode_Define(Dcode_TableOf(r->w), 6, box.xmax - box.xmin, box.ymax - box.ymin, 0, def->name, list);
-    return index < 0 ? kBarcoNoDcode : Dcode_IndexToNumber(index);
+    return index < 0 ? kBarcoNoDcode : ApBase_DcodeIndexToNumber(index);
 }
 
 // A custom aperture definition of the shape, shared with an equal one, entered in the table.
@@ -260,9 +260,9 @@ int32_t customAperture(BarcoReader* r, const Shape& shape, const CapDef** kept =
     PEGeom g = shapeGeom(shape);
     const DrawAttr solid{nullptr, -1, kFillFilled, 0};
     if (g)
-        Poly_GeomToItemsFine(g, &solid, 1, def->items);
+        PolyEng_GeomToItemsFine(g, &solid, 1, def->items);
     Box box{0, 0, 0, 0};
-    if (!g || Poly_GetBounds(g, &box) != 0)
+    if (!g || PolyEng_GetBounds(g, &box) != 0)
         box = Box{0, 0, 0, 0};
     Poly_DeleteGeom(g);
     return enterDefinition(r, list, def, &box, kept);
@@ -372,7 +372,7 @@ void blockItems(BarcoReader* r, const BarcoSymbol* s, SList* items)
                 PEGeom g = shapeGeom(area);
                 const DrawAttr solid{r->plot->attr ? r->plot->attr->layer : nullptr, 0, kFillFilled, 0};
                 if (g)
-                    Poly_GeomToItemsFine(g, &solid, 1, items);
+                    PolyEng_GeomToItemsFine(g, &solid, 1, items);
                 Poly_DeleteGeom(g);
             }
             continue;
@@ -683,5 +683,5 @@ int32_t Barco_SymbolDcode(BarcoReader* r, int32_t o, double w, int32_t a, BarcoS
     }
     DcodeTable* table = Dcode_TableOf(r->w);
     const int32_t index = table ? Dcode_Define(table, shape, sa, sb, 0, nullptr, nullptr) : -1;
-    return index < 0 ? kBarcoNoDcode : Dcode_IndexToNumber(index);
+    return index < 0 ? kBarcoNoDcode : ApBase_DcodeIndexToNumber(index);
 }

@@ -210,7 +210,7 @@ void text(CtrWriter* c, Workspace* w, const Item* it)
 {
     DrawAttr attr {};
     Item_GetDrawAttr(it, &attr);
-    SList* strokes = Text_ItemToStrokes(w, &attr, it, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(w, &attr, it, nullptr, nullptr, kTextAdvance);
     if (!strokes) {
         c->error = kNoMemory;
         return;
@@ -229,7 +229,7 @@ void text(CtrWriter* c, Workspace* w, const Item* it)
         default: break;
         }
     }
-    Text_FreeStrokes(w, strokes);
+    TextLayout_FreeStrokes(w, strokes);
 }
 
 void item(CtrWriter* c, Workspace* w, const Item* it, int polarity)

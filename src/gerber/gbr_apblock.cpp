@@ -107,12 +107,12 @@ void takeScratch(Workspace* w, GbrApertureBlock& b)
         const NetNode* n = r->node;
         PEGeom g = flashedArea(Dcode_GetAperture(table, n->aperture), Geom_Narrow(int64_t{n->x} - b.origin.x),
                                Geom_Narrow(int64_t{n->y} - b.origin.y));
-        Poly_GeomToItemsFine(g, &solid, 1, objects);
+        PolyEng_GeomToItemsFine(g, &solid, 1, objects);
         KyvexPE_DeleteGeom(g);
     }
-    PEGeom area = Fab_ItemsToGeom(objects);
-    SList* made = Fab_GeomToItems(area, 0);
-    Fab_DeleteGeom(area);
+    PEGeom area = ApFab_ItemsToGeom(objects);
+    SList* made = ApFab_GeomToItems(area, 0);
+    ApFab_DeleteGeom(area);
     for (Item* it = Item_First(made); it; it = it->next) {
         it->fill = static_cast<uint8_t>(b.polarity < 0 ? kFillFilled | kFillClear : kFillFilled);
         orientPolygon(it, false);
@@ -161,7 +161,7 @@ void closeBlock(GbrRun* run, Workspace* w, GbrParseContext* ctx)
     ctx->layerPolarity = b.outerPolarity;
     run->plot.dataMade = b.outerDataMade;
     run->plot.namePending = b.outerNamePending;
-    Gbr_PutCustomAperture(w, Dcode_NumberToIndex(b.number), b.number, b.items);
+    Gbr_PutCustomAperture(w, ApBase_DcodeNumberToIndex(b.number), b.number, b.items);
     run->blockDcodes.push_back(b.number);
 }
 

@@ -330,7 +330,7 @@ int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     PlotState* ps = &ctx->run->plot;
     // The definition goes in under the file's own index: while the table remaps, PutAt finds the
     // entry the index stands for in this design (a redefinition of the file's D-code included).
-    const int32_t fileIndex = Dcode_NumberToIndex(ad.dcode);
+    const int32_t fileIndex = ApBase_DcodeNumberToIndex(ad.dcode);
     Def d{w, fileIndex, ad.dcode, ps};
     int32_t ox, oy;
     Plot_GetOrigin(ps, &ox, &oy);
@@ -347,7 +347,7 @@ int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 int Gbr_CheckTableRoom(Workspace* w, int32_t number)
 {
     DcodeTable* table = Dcode_TableOf(w);
-    if (!Dcode_IsRemapping(table) || Dcode_MapIndex(table, Dcode_NumberToIndex(number)) >= 0)
+    if (!Dcode_IsRemapping(table) || Dcode_MapIndex(table, ApBase_DcodeNumberToIndex(number)) >= 0)
         return 0;
     char name[16];
     std::snprintf(name, sizeof name, "D%d", number);

@@ -63,7 +63,7 @@ PEGeom unitedArea(const std::vector<Item*>& group, int32_t distance)
 {
     PEGeom area = KyvexPE_NewPEList();
     for (const Item* p : group)
-        if (PEGeom g = area ? Fab_ItemArea(p) : nullptr; g && Poly_AddGeom(area, g) != kPolyOk)
+        if (PEGeom g = area ? ApFab_ItemArea(p) : nullptr; g && Poly_AddGeom(area, g) != kPolyOk)
             Poly_DeleteGeom(g);
     area = area ? Poly_Merge(area, 1) : nullptr;
     for (int32_t d : {distance, -distance}) {
@@ -103,7 +103,7 @@ void uniteLayerPolygons(Workspace* w, Layer* layer, bool leadingRun)
         PEGeom area = unitedArea(group, distance);
         SList* pieces = Node_NewList();
         const DrawAttr attr{layer, -1, group.front()->fill, 0};
-        const int n = area ? Poly_GeomToItemsFine(area, &attr, 0, pieces) : 0;
+        const int n = area ? PolyEng_GeomToItemsFine(area, &attr, 0, pieces) : 0;
         Poly_DeleteGeom(area);
         if (n > 0) {
             for (Item* it = Item_First(pieces); it; it = it->next)

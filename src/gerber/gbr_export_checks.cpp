@@ -186,7 +186,7 @@ std::string Gbr_ReportText(int32_t flags, const char* lead, int ruleLength)
 std::string Gbr_CommandLogPath()
 {
     char path[kPathMax];
-    const char* base = Path_BaseDir();
+    const char* base = Pref_BaseDir();
     Path_Join(base ? base : "", kCommandLog, path, sizeof path);
     return path;
 }

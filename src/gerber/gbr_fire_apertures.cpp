@@ -175,7 +175,7 @@ bool add(Build& b, Item* it)
 // The outline (taken over) closed and made a polygon; fewer than three corners make nothing.
 void addPolygon(Build& b, SList* outline, bool clear)
 {
-    if (Vtx_ListCount(outline) < 3 || !Poly_CloseVertexList(outline) || Vtx_ListCount(outline) < 4) {
+    if (Vtx_ListCount(outline) < 3 || !PolyEng_CloseVertexList(outline) || Vtx_ListCount(outline) < 4) {
         Vtx_FreeList(outline, 1);
         return;
     }
@@ -272,7 +272,7 @@ bool addCurve(Build& b, const Shape& s, int32_t sweep, bool hasSweep)
     const GeomPoint start = b.last;
     const GeomPoint end = hasSweep ? turned(centre, start, sweep) : start;
     SList* chords = Node_NewList();
-    Poly_ArcToChords(start, end, centre, sweep < 0 ? -10.0 : 10.0, 0, chords);
+    PolyEng_ArcToChords(start, end, centre, sweep < 0 ? -10.0 : 10.0, 0, chords);
     // The chords start at the outline's last point, which is there already.
     bool ok = true;
     const int n = Vtx_ListCount(chords);
@@ -540,7 +540,7 @@ int Gbr_ReadFireApertures(Workspace* w, GbrFile* file, GbrParseContext* ctx)
         const long number = std::strtol(block + 5, &rest, 10);
         if (!table || number > INT32_MAX || !Dcode_IsValidDcode(table, static_cast<int32_t>(number)))
             return kGbrReadBadDcode;
-        const Target t{w, Dcode_NumberToIndex(static_cast<int32_t>(number)), static_cast<int32_t>(number), rotation};
+        const Target t{w, ApBase_DcodeNumberToIndex(static_cast<int32_t>(number)), static_cast<int32_t>(number), rotation};
         Cursor c{ctx->reader, file, ctx->formatType, rest};
         if (!readDescription(c, t, divisor))
             return 0;

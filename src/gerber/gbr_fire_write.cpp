@@ -76,8 +76,8 @@ void Gbr_FirePickPolygonDcodes(const Workspace* w, int32_t numbers[4], const std
     for (int k = 0; k < 4; ++k) {
         do
             ++index;
-        while (takenByStep(steps, Dcode_IndexToNumber(index)));
-        numbers[k] = Dcode_IndexToNumber(index);
+        while (takenByStep(steps, ApBase_DcodeIndexToNumber(index)));
+        numbers[k] = ApBase_DcodeIndexToNumber(index);
     }
 }
 
@@ -111,7 +111,7 @@ bool Gbr_FirePlanSteps(const Workspace* w, const std::string& path, std::vector<
             ++next;
         if (next >= table->capacity)
             return false;
-        steps->push_back(GbrFireStep{path, Dcode_IndexToNumber(next++), quarter});
+        steps->push_back(GbrFireStep{path, ApBase_DcodeIndexToNumber(next++), quarter});
     }
     return true;
 }
@@ -137,7 +137,7 @@ int flashSteps(GbrWriter* g, const std::vector<GbrFireStep>& steps)
     const DesignData* d = Dsn_Of(g->w);
     const int64_t ox = d ? d->originX : 0, oy = d ? d->originY : 0;
     for (const GbrFireStep& step : steps) {
-        Gbr_SelectDcode(g, Dcode_NumberToIndex(step.dcode));
+        Gbr_SelectDcode(g, ApBase_DcodeNumberToIndex(step.dcode));
         Gbr_WriteWord(g, "G01");
         for (const PanelImage* image = Pnl_GetFirstImage(panel); image && !g->error; image = image->next) {
             if (Gbr_FireQuarterTurn(image->angle) != step.rotation)
@@ -235,7 +235,7 @@ int Gbr_FireWriteLayer(GbrWriter* g, Layer* layer, const GbrFireFile& file, cons
     g->currentDcode = -1;
     g->bothCoords = true;
     for (int k = 0; k < 4; ++k)
-        g->fireDcodes[k] = Dcode_NumberToIndex(file.polygonDcodes[k]);
+        g->fireDcodes[k] = ApBase_DcodeNumberToIndex(file.polygonDcodes[k]);
     g->fireExteriorNext = g->fireInteriorNext = 0;
     if (file.vents) {
         g->firstCoord = true;

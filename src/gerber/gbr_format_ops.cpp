@@ -22,10 +22,10 @@ constexpr int32_t kOpSetNetExtract = 10014;
 constexpr int32_t kOpPolygonExterior = 10328; // "import_polygon_poex@"
 constexpr int32_t kOpPolygonInterior = 10329; // "import_polygon_poin@"
 
-uint8_t setType(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Fmt_SetMachineType(w, c.a[0], c.a[1])); }
+uint8_t setType(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Gbr_SetMachineType(w, c.a[0], c.a[1])); }
 uint8_t setNetExtract(Workspace* w, const CmdOpCall& c)
 {
-    Fmt_SetNetExtract(w, c.a[0]);
+    Gbr_SetNetExtract(w, c.a[0]);
     return 1;
 }
 // The mill's NC geometry is made in the mill's units and decimals: a change there regenerates it.

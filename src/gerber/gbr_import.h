@@ -19,7 +19,7 @@ int Gbr_ImportFileIn(GbrRun* run, Workspace* w, const char* path, int32_t origin
 
 // A value in internal units as a file integer of the machine slot: metric value x 10^decimals x
 // 0.000002 mm, English value x 10^(decimals - 3) / 12,700 mil; rounded half away from zero.
-int32_t Fmt_InternalToFile(const Workspace* w, int32_t value, int slot);
+int32_t Gbr_InternalToFile(const Workspace* w, int32_t value, int slot);
 // The same in two steps, for a writer that converts many values: the slot's scale (metric, and
 // 10^decimals or 10^(decimals - 3)), then a value by it.
 struct GbrFileScale {

@@ -5,7 +5,7 @@
 #include "core/ws_settings.h"
 #include "ncdata/nc_data.h"
 
-int Fmt_SetMachineType(Workspace* w, int machine, int32_t type)
+int Gbr_SetMachineType(Workspace* w, int machine, int32_t type)
 {
     WsSettings* s = w ? w->settings : nullptr;
     if (!s || machine < 0 || machine > 2 || type < 0)
@@ -25,7 +25,7 @@ int Fmt_SetMachineType(Workspace* w, int machine, int32_t type)
     return 1;
 }
 
-void Fmt_SetNetExtract(Workspace* w, int32_t value)
+void Gbr_SetNetExtract(Workspace* w, int32_t value)
 {
     if (w && w->settings)
         w->settings->netExtract = value;

@@ -10,6 +10,6 @@ struct Workspace;
 // layer's elements are then regenerated with its tool table. Whatever the machine, type 0 clears
 // the photoplot step-and-repeat flag in effect and types 1 and 2 copy the step-and-repeat option
 // into it. 0 (nothing changed) for a machine outside 0 to 2, a negative type or no settings.
-int Fmt_SetMachineType(Workspace* w, int machine, int32_t type);
+int Gbr_SetMachineType(Workspace* w, int machine, int32_t type);
 // Stores the word; nothing else happens (net extraction reads it).
-void Fmt_SetNetExtract(Workspace* w, int32_t value);
+void Gbr_SetNetExtract(Workspace* w, int32_t value);

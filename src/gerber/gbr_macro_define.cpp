@@ -59,7 +59,7 @@ int Gbr_DefineFromMacro(Workspace* w, const GbrMacroStore* store, int32_t dcode,
     if (defName && size > 0)
         Str_CopyN(defName, def->name, size);
 
-    const int32_t fileIndex = Dcode_NumberToIndex(dcode);
+    const int32_t fileIndex = ApBase_DcodeNumberToIndex(dcode);
     Dcode_SetRemapByName(w, def->name, fileIndex);
     if (!Dcode_IsValidIndex(table, fileIndex))
         return 0;

@@ -58,7 +58,7 @@ int Gbr_DefineFromMacroLibrary(Workspace* w, std::string_view library, const cha
     GbrMacroStore* store = Gbr_NewMacroStore();
     Gbr_StoreMacroLibrary(store, library);
     const int defined =
-        Gbr_DefineFromMacro(w, store, Dcode_IndexToNumber(index), name, "", '*', nullptr, nullptr, 0) == 1;
+        Gbr_DefineFromMacro(w, store, ApBase_DcodeIndexToNumber(index), name, "", '*', nullptr, nullptr, 0) == 1;
     Gbr_FreeMacroStore(store);
     return defined ? 1 : 0;
 }

@@ -219,7 +219,7 @@ constexpr int64_t kRingGapMargin = 8; // units beyond twice the sagitta that kee
 
 int ringChords(int64_t outer, int64_t gap)
 {
-    double sagitta = std::max<int32_t>(1, Fab_ArcDeviation());
+    double sagitta = std::max<int32_t>(1, ApFab_ArcDeviation());
     if (gap > 0)
         sagitta = std::clamp((gap - kRingGapMargin) / 2.0, 1.0, sagitta);
     if (outer <= sagitta)

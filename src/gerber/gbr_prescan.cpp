@@ -121,7 +121,7 @@ int32_t Gbr_ScaleToFile(const GbrFileScale& scale, int32_t value)
     return static_cast<int32_t>(x);
 }
 
-int32_t Fmt_InternalToFile(const Workspace* w, int32_t value, int slot)
+int32_t Gbr_InternalToFile(const Workspace* w, int32_t value, int slot)
 {
     return Gbr_ScaleToFile(Gbr_FileScale(w, slot), value);
 }
@@ -892,8 +892,8 @@ int Gbr_PreScanParts(Workspace* w, const GbrPreScanOpener& open, int64_t size, i
 int Gbr_PreScanFit(const Workspace* w, const GbrScanRecord* r, int32_t offset[2])
 {
     const bool incremental = slotFormat(w).mode == 1;
-    const int64_t upper = Fmt_InternalToFile(w, kUnitsLimit, kMachinePhotoplotter);
-    const int64_t lower = Fmt_InternalToFile(w, -kUnitsLimit, kMachinePhotoplotter);
+    const int64_t upper = Gbr_InternalToFile(w, kUnitsLimit, kMachinePhotoplotter);
+    const int64_t lower = Gbr_InternalToFile(w, -kUnitsLimit, kMachinePhotoplotter);
     const bool x = fitAxis(incremental ? r->minIncX : r->minX, incremental ? r->maxIncX : r->maxX, lower, upper,
                            &offset[0]);
     const bool y = fitAxis(incremental ? r->minIncY : r->minY, incremental ? r->maxIncY : r->maxY, lower, upper,

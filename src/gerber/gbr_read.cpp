@@ -401,7 +401,7 @@ void cleanAddedPolygons(GbrRun* run, Workspace* w)
     Undo_PushTag(w, 0);
     for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         if (isPolygon(it) && !std::binary_search(before.begin(), before.end(), it))
-            Poly_CleanItem(w, it);
+            PolyShape_CleanItem(w, it);
     Undo_PopTag(w);
     run->polygonsBefore.clear();
     run->polygonsBefore.shrink_to_fit();
@@ -542,7 +542,7 @@ int32_t loadedUnder(Workspace* w, const GbrParseContext* ctx, int32_t number, do
     DcodeTable* table = Dcode_TableOf(w);
     if (ctx->run)
         Plot_ForgetHeldDcode(&ctx->run->plot); // the table may take an aperture
-    int32_t index = Dcode_MapIndex(table, Dcode_NumberToIndex(number));
+    int32_t index = Dcode_MapIndex(table, ApBase_DcodeNumberToIndex(number));
     const Aperture* ap = Dcode_GetAperture(table, index);
     if (!ap || Dcode_IsUndefined(table, index))
         return number;
@@ -553,7 +553,7 @@ int32_t loadedUnder(Workspace* w, const GbrParseContext* ctx, int32_t number, do
             return number;
         }
         int32_t found = Dcode_FindOrAddFileIndex(table, before->loaded.get());
-        return found >= 0 ? Dcode_IndexToNumber(found) : number;
+        return found >= 0 ? ApBase_DcodeIndexToNumber(found) : number;
     }
     Aperture* copy = Ap_Clone(ap);
     if (!copy)
@@ -582,7 +582,7 @@ int32_t loadedUnder(Workspace* w, const GbrParseContext* ctx, int32_t number, do
     int32_t found = Dcode_FindOrAddFileIndex(table, copy);
     made.loaded.reset(copy);
     keepLoaded(ctx->run, std::move(made));
-    return found >= 0 ? Dcode_IndexToNumber(found) : number;
+    return found >= 0 ? ApBase_DcodeIndexToNumber(found) : number;
 }
 
 } // namespace

@@ -206,7 +206,7 @@ int Gbr_SelectDcode(GbrWriter* g, int32_t index)
 {
     if (index >= 0 && index != g->currentDcode) {
         char text[32];
-        std::snprintf(text, sizeof text, "G54D%d", Dcode_IndexToNumber(index));
+        std::snprintf(text, sizeof text, "G54D%d", ApBase_DcodeIndexToNumber(index));
         Gbr_WriteBlock(g, text);
     }
     g->currentDcode = index;

@@ -29,7 +29,7 @@ public:
     void Next(bool clear)
     {
         if (!started_)
-            Print("G04%%A%d:", Dcode_IndexToNumber(index_));
+            Print("G04%%A%d:", ApBase_DcodeIndexToNumber(index_));
         else
             Print(";%%%c\nG04%%", Gbr_ExportEob(w_));
         started_ = true;

@@ -246,7 +246,7 @@ int writeText(GbrWriter* g, const Item* text)
 {
     DrawAttr attr{};
     Item_GetDrawAttr(text, &attr);
-    SList* strokes = Text_ItemToStrokes(g->w, &attr, text, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(g->w, &attr, text, nullptr, nullptr, kTextAdvance);
     if (!strokes)
         return g->error = 1;
     std::vector<const Item*> outlines;
@@ -265,7 +265,7 @@ int writeText(GbrWriter* g, const Item* text)
         Gbr_SetPolarity(g, polarity);
         g->currentDcode = -1;
     }
-    Text_FreeStrokes(g->w, strokes);
+    TextLayout_FreeStrokes(g->w, strokes);
     return g->error;
 }
 

@@ -163,7 +163,7 @@ void arcPrimitives(MacroOut& m, const Item* it)
     SList* chords = Node_NewList();
     if (!chords)
         return;
-    Poly_ArcToChords(GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, GeomPoint{a.cx, a.cy}, kArcChordStep, 0, chords);
+    PolyEng_ArcToChords(GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, GeomPoint{a.cx, a.cy}, kArcChordStep, 0, chords);
     Vtx_Append(chords, a.ex, a.ey, 0);
     linePrimitives(m, chords, it->width > 0 ? it->width : 0, it->fill);
     Vtx_FreeList(chords, 1);
@@ -326,7 +326,7 @@ int Gx_WriteApertures(Workspace* w, FILE* f)
             continue;
         Ap_TakeMacroName(table->GetAperture(i), w, names, text, static_cast<int>(sizeof text));
         if (text[0])
-            error = Gbr_Printf(f, "%%ADD%d%s%c%%\n", Dcode_IndexToNumber(i), text, Gbr_ExportEob(w));
+            error = Gbr_Printf(f, "%%ADD%d%s%c%%\n", ApBase_DcodeIndexToNumber(i), text, Gbr_ExportEob(w));
     }
     Gbr_FreeMacroNames(names);
     return error;

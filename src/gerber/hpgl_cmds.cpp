@@ -205,7 +205,7 @@ void flashDisc(Reader* r, double radius)
         index = Dcode_FindOrAdd(Dcode_TableOf(r->workspace), ap, -1);
     Ap_Delete(ap);
     if (index >= 0)
-        Gbr_FlashAt(r->run, r->workspace, c, Dcode_IndexToNumber(index), 0);
+        Gbr_FlashAt(r->run, r->workspace, c, ApBase_DcodeIndexToNumber(index), 0);
 }
 
 void cmdWG(Reader* r, const Params& p)

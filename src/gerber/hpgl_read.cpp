@@ -136,7 +136,7 @@ GeomPoint transformPoint(Reader* r, double x, double y)
     return GeomPoint{ix, iy};
 }
 
-int32_t currentDcode(const Reader* r) { return Dcode_IndexToNumber(r->aperture); }
+int32_t currentDcode(const Reader* r) { return ApBase_DcodeIndexToNumber(r->aperture); }
 
 // A round aperture for the width: an equal one of the table, else the pen's own place (pen 1 on
 // D10), else a new entry. -1 when none can be made.

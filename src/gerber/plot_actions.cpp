@@ -29,7 +29,7 @@ namespace {
 // with, and the workspace's current one when the run ends.
 void selectDcode(PlotState* ps, Workspace* w, int32_t number)
 {
-    const int32_t index = Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(number));
+    const int32_t index = Dcode_MapIndex(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(number));
     ps->heldDcode = ps->holdDcode ? number : kPlotNoDcode;
     ps->heldIndex = index;
     ps->selectedDcode = index;
@@ -249,7 +249,7 @@ int Plot_Arc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, Geo
     DrawAttr* a = ps->attr;
     if (a && w->settings && w->settings->sectorize) {
         SList* chords = Node_NewList();
-        Poly_ArcToChords(start, end, centre, sectorAngle(w), 0, chords);
+        PolyEng_ArcToChords(start, end, centre, sectorAngle(w), 0, chords);
         Vtx_Append(chords, end.x, end.y, 0);
         item = Item_CreateLine(w, Dsn_Items(w), chords, a, nullptr, 1);
     } else if (a && circle) {
@@ -295,7 +295,7 @@ int Plot_AreaArc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start,
     if (ps->pending) {
         // The chords begin with the start point, which is already the outline's last point.
         SList* chords = Node_NewList();
-        Poly_ArcToChords(start, end, centre, angle, 0, chords);
+        PolyEng_ArcToChords(start, end, centre, angle, 0, chords);
         Vertex* first = Vtx_First(chords);
         if (first)
             Vtx_Remove(chords, first, 0);

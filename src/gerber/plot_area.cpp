@@ -233,9 +233,9 @@ void enterSettled(PlotState* ps, Workspace* w, PlotSettledArea& settled)
     ItemRef* refAfter = settled.refAfter;
     SList* pieces = Node_NewList();
     if (ps->settledDeviation == 0)
-        ps->settledDeviation = Poly_ApertureArcDeviation();
+        ps->settledDeviation = PolyEng_ApertureArcDeviation();
     if (pieces && settled.area &&
-        Poly_GeomToItemsWithin(settled.area, &settled.attr, 0, ps->settledDeviation, pieces) > 0) {
+        PolyEng_GeomToItemsWithin(settled.area, &settled.attr, 0, ps->settledDeviation, pieces) > 0) {
         for (Item* it = Item_First(pieces); it; it = it->next)
             Item_SetLayerDeep(it, settled.attr.layer);
         Plot_TagItems(pieces, settled.tag);
@@ -392,10 +392,10 @@ void cutlineFilledVoid(PlotState* ps, Workspace* w, const Item* v, const std::ve
     const GeomPoint first = Vtx_GetPoint(Vtx_First(loops[best]));
     Item* holder = wasSimple ? made.front() : nullptr;
     for (size_t k = 0; !holder && k < made.size(); ++k)
-        if (Poly_IsPointInside(first.x, first.y, made[k]->poly.outline))
+        if (PolyEng_IsPointInside(first.x, first.y, made[k]->poly.outline))
             holder = made[k];
     if (holder) {
-        Poly_AddPolygonFromVertices(w, holder->poly.voids, loops[best], ps->attr, -1, 0);
+        PolyEng_AddPolygonFromVertices(w, holder->poly.voids, loops[best], ps->attr, -1, 0);
         loops[best] = nullptr;
     } else if (!*warned) {
         *warned = true;
@@ -537,7 +537,7 @@ void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
     ps->pending = nullptr;
     if (!outline)
         return;
-    if (!w || !ps->attr || !Poly_CloseVertexList(outline) || Vtx_ListCount(outline) < 4) {
+    if (!w || !ps->attr || !PolyEng_CloseVertexList(outline) || Vtx_ListCount(outline) < 4) {
         Vtx_FreeList(outline, 1);
         return;
     }

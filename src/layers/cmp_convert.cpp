@@ -72,7 +72,7 @@ std::vector<std::pair<int32_t, int32_t>> offsetsOf(Workspace* w, int image)
 }
 
 // A plain copy of the layer's flashes and objects onto another.
-void copyLayer(Workspace* w, Layer* from, Layer* to) { Edit_CopyLayer(w, from->number, to->number, 0, 0); }
+void copyLayer(Workspace* w, Layer* from, Layer* to) { Lyr_CopyLayer(w, from->number, to->number, 0, 0); }
 
 struct Repeats {
     std::vector<NetNode*> nodes;
@@ -146,7 +146,7 @@ struct Flattener {
     PEGeom shapeOf(Obj& o)
     {
         if (!o.shape)
-            o.shape = o.node ? Fab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : Fab_ItemShape(w, o.item);
+            o.shape = o.node ? ApFab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : ApFab_ItemShape(w, o.item);
         return o.shape;
     }
 
@@ -155,8 +155,8 @@ struct Flattener {
         Obj o;
         o.item = item;
         o.list = list;
-        PEGeom g = Fab_ItemShape(w, item);
-        if (!g || !Poly_GetBounds(g, &o.box)) {
+        PEGeom g = ApFab_ItemShape(w, item);
+        if (!g || !PolyEng_GetBounds(g, &o.box)) {
             Poly_DeleteGeom(g);
             o.box = item->box;
         } else {
@@ -169,10 +169,10 @@ struct Flattener {
     {
         Obj o;
         o.node = n;
-        o.shape = Fab_FlashShape(w, n->aperture, n->x, n->y, 0);
+        o.shape = ApFab_FlashShape(w, n->aperture, n->x, n->y, 0);
         if (!o.shape)
             return;
-        Poly_GetBounds(o.shape, &o.box);
+        PolyEng_GetBounds(o.shape, &o.box);
         objs.push_back(o);
     }
 
@@ -219,8 +219,8 @@ struct Flattener {
     void dark(Layer* layer)
     {
         Meter_ShowNotice(w, "%s", Msg_GetText(kMsgOp, 7));
-        SelList* made = Sel_NewList();
-        Edit_CopyLayerToList(w, layer->number, work->number, made);
+        SelList* made = SelList_NewList();
+        Lyr_CopyLayerToList(w, layer->number, work->number, made);
         for (SelItem* s = made->first; s; s = s->next) {
             if (s->kind == kSelFlash) {
                 if (NetNode* n = static_cast<NetNode*>(Sel_ItemNode(s)))
@@ -240,7 +240,7 @@ struct Flattener {
             enterNode(n);
         for (Item* item : r.items)
             enterCut(item, Dsn_Items(w));
-        Sel_FreeList(made);
+        SelList_FreeList(made);
         Meter_HideNotice(w);
     }
 
@@ -258,7 +258,7 @@ struct Flattener {
     void replaceBy(PEGeom g)
     {
         SList* items = Node_NewList();
-        Poly_GeomToItemsFine(g, &attr, 0, items);
+        PolyEng_GeomToItemsFine(g, &attr, 0, items);
         std::vector<Item*> made;
         for (Item* it = Item_First(items); it; it = it->next)
             made.push_back(it);
@@ -292,10 +292,10 @@ struct Flattener {
         }
         for (NodeRef* r = Node_RefFirst(layer->nodeRefs); r && counted(); r = Node_RefNext(r))
             if (NetNode* n = r->node; n && !n->deleted && n->aperture >= 0)
-                if (PEGeom g = Fab_FlashShape(w, n->aperture, n->x, n->y, 0))
+                if (PEGeom g = ApFab_FlashShape(w, n->aperture, n->x, n->y, 0))
                     addWithRepeats(list, g, n->image);
         for (ItemRef* r = Item_FirstRef(layer->itemRefs); r && counted(); r = r->next)
-            if (PEGeom g = Fab_ItemShape(w, r->item))
+            if (PEGeom g = ApFab_ItemShape(w, r->item))
                 addWithRepeats(list, g, r->item->tag);
         if (cancelled || !meter(11, 0)) {
             Poly_DeleteGeom(list);
@@ -320,7 +320,7 @@ struct Flattener {
             PEGeom s = shapes[k];
             meter(0, int(k * 100 / shapes.size()));
             Box sb{};
-            if (!Poly_GetBounds(s, &sb))
+            if (!PolyEng_GetBounds(s, &sb))
                 continue;
             const size_t count = objs.size(); // replacements made by this shape are not cut again
             for (size_t i = 0; i < count; ++i) {
@@ -363,12 +363,12 @@ struct Flattener {
     void rejoin()
     {
         Meter_ShowNotice(w, "%s", Msg_GetText(kMsgOp, 9));
-        SelList* seeds = Sel_NewList();
+        SelList* seeds = SelList_NewList();
         for (const Obj& o : objs)
             if (o.alive && o.item && Item_GetKind(o.item) == kItemLine)
-                Sel_Append(seeds, Sel_NewItem(kSelLayerObject, o.list, o.item, nullptr, work));
+                SelList_Append(seeds, SelList_NewItem(kSelLayerObject, o.list, o.item, nullptr, work));
         Join_Segments(w, seeds, 1);
-        Sel_FreeList(seeds);
+        SelList_FreeList(seeds);
         Meter_HideNotice(w);
     }
 };
@@ -406,7 +406,7 @@ int CmpConv_FlattenByClipping(Workspace* w, int32_t number, int32_t target)
     } else {
         result = Layer_GetOrCreate(layers, target);
         if (!result) {
-            Edit_RemoveLayerQuiet(w, work->number, 0);
+            Lyr_RemoveLayerQuiet(w, work->number, 0);
             return 0;
         }
     }
@@ -442,14 +442,14 @@ int CmpConv_FlattenByClipping(Workspace* w, int32_t number, int32_t target)
     }
     if (cancelled) {
         // Nothing of the run stays: the work layer goes, the target keeps what it had.
-        Edit_RemoveLayerQuiet(w, work->number, 0);
+        Lyr_RemoveLayerQuiet(w, work->number, 0);
         Undo_ClearJournal(w, w->editorMode);
         message(w, Msg_GetText(kMsgOp, 5), kMbIconExclamation);
         return 0;
     }
     if (result != work) {
         copyLayer(w, work, result);
-        Edit_RemoveLayerQuiet(w, work->number, 0);
+        Lyr_RemoveLayerQuiet(w, work->number, 0);
     } else {
         Layer_SetColor(work, (work->altColour + 1) % 16);
     }
@@ -507,14 +507,14 @@ int CmpConv_FlattenByAnalysis(Workspace* w, int32_t number, int32_t target)
     Cmpst_Free(flat);
     auto dropCopies = [&] {
         for (auto it = copies.rbegin(); it != copies.rend(); ++it)
-            Edit_RemoveLayerQuiet(w, (*it)->number, 0);
+            Lyr_RemoveLayerQuiet(w, (*it)->number, 0);
         copies.clear();
     };
     if (section == -1) {
         Fab_CloseAnalysisDb(w);
         dropCopies();
         if (result && target < 0)
-            Edit_RemoveLayerQuiet(w, result->number, 0);
+            Lyr_RemoveLayerQuiet(w, result->number, 0);
         Ui_MessageBoxFlags(w, Msg_GetText(kMsgAnalysis, 6), Msg_GetText(kMsgAnalysis, 1),
                            kMbOk | kMbIconExclamation | kMbTaskModal);
         return 0;
@@ -527,7 +527,7 @@ int CmpConv_FlattenByAnalysis(Workspace* w, int32_t number, int32_t target)
     if (!result || items->count == 0) {
         Item_FreeList(items);
         if (result && target < 0)
-            Edit_RemoveLayerQuiet(w, result->number, 0);
+            Lyr_RemoveLayerQuiet(w, result->number, 0);
         Ui_MessageBoxFlags(w, Msg_GetText(kMsgAnalysis, 3), Msg_GetText(kMsgAnalysis, 1),
                            kMbOk | kMbIconExclamation | kMbTaskModal);
         return 0;

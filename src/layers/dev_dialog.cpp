@@ -210,7 +210,7 @@ UiResult deviceProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
         store(d, r);
         // The working copy's attributes: OK of this dialog records what changed.
         if (r.current && r.current->attrs)
-            Attr_EditListDialog(r.w, d, r.current->attrs, r.current->texts[kDevName]);
+            DesignDlg_AttrEditListDialog(r.w, d, r.current->attrs, r.current->texts[kDevName]);
     } else if (id == kOk || id == kIdOk) {
         store(d, r);
         Ui_EndDialog(d, kIdOk);

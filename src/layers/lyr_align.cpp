@@ -122,14 +122,14 @@ SelItem* pickAt(Workspace* w, LyrAlignRun* r, int32_t x, int32_t y)
     Sel_SnapCursorToItem(w, x, y, range, item);
     SelList* sel = Sel_CurrentList(w);
     for (SelItem* s = sel ? sel->first : nullptr; s;)
-        s = Sel_ItemsEqual(s, item) ? Sel_DropItem(sel, s) : s->next;
-    return Sel_SelectItem(w, item) ? item : nullptr;
+        s = SelList_ItemsEqual(s, item) ? EditSel_DropItem(sel, s) : s->next;
+    return EditSel_SelectItem(w, item) ? item : nullptr;
 }
 
 void endCommand(Workspace* w, LyrAlignRun* r)
 {
     r->pending = nullptr;
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     Filt_Free(w, r->filter);
     r->filter = nullptr;
     w->command->done = 1;
@@ -145,7 +145,7 @@ void start(Workspace* w, LyrAlignRun* r)
     r->targetSet = 0;
     r->applied = 0;
     r->pending = nullptr;
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     if (!r->filter)
         r->filter = Filt_New(w);
     setupFilter(w, r, true);
@@ -158,7 +158,7 @@ void pointInPhase0(Workspace* w, LyrAlignRun* r, int32_t x, int32_t y)
     if (SelItem* item = pickAt(w, r, x, y)) {
         if (!Lyr_AlignReferencePoint(item, &at))
             at = GeomPoint{x, y};
-        Sel_DropItem(Sel_CurrentList(w), item);
+        EditSel_DropItem(Sel_CurrentList(w), item);
     }
     Lyr_AlignSetTarget(w, at.x, at.y);
     xorTarget(w, r);
@@ -169,7 +169,7 @@ void pointInPhase1(Workspace* w, LyrAlignRun* r, int32_t x, int32_t y)
 {
     if (r->pending) {
         xorItemMarker(w, r->pending);
-        Sel_DropItem(Sel_CurrentList(w), r->pending);
+        EditSel_DropItem(Sel_CurrentList(w), r->pending);
         r->pending = nullptr;
         setupFilter(w, r, false);
     }
@@ -183,7 +183,7 @@ std::string question(Workspace* w, const LyrAlignRun* r)
 {
     std::string text = Msg_GetText(kMsgAlign, 1);
     const SelList* sel = Sel_CurrentList(w);
-    if (Sel_IsEmpty(sel))
+    if (SelList_IsEmpty(sel))
         text += Msg_GetText(kMsgAlign, 8);
     for (const SelItem* s = sel ? sel->first : nullptr; s; s = s->next)
         text += " " + std::to_string(Layer_GetNumber(Sel_ItemObjectLayer(s)) + 1);
@@ -272,7 +272,7 @@ int Lyr_AlignApply(Workspace* w)
 {
     LyrAlignRun* r = runOf(w);
     SelList* sel = Sel_CurrentList(w);
-    if (!r || w->editorMode != kEditorCam || Sel_IsEmpty(sel))
+    if (!r || w->editorMode != kEditorCam || SelList_IsEmpty(sel))
         return 0;
     const GeomPoint target{r->targetX, r->targetY};
     int moved = 0;
@@ -289,7 +289,7 @@ int Lyr_AlignApply(Workspace* w)
         moved = 1;
     }
     setOffset(w, 0, 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     if (moved)
         App_SetModified(w);
     return moved;

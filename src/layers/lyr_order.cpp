@@ -73,7 +73,7 @@ void finishRenumbering(Workspace* w, const NumberSnapshot& s)
         if (layer->number != old)
             changes.emplace_back(old, layer->number);
     if (!changes.empty()) {
-        Drc_RenumberLayers(w->drcSettings, changes);
+        DrcData_RenumberLayers(w->drcSettings, changes);
         LyrCmd_Services().layersRenumbered(w, changes);
         App_SetModified(w);
     }

@@ -154,7 +154,7 @@ void removeContents(Workspace* w, Layer* layer, bool quiet)
     const int32_t n = layer->number;
     if (DrcSettings* s = w->drcSettings) {
         // The violations go before the objects they point at.
-        Drc_DropLayerResults(s, layer);
+        DrcData_DropLayerResults(s, layer);
         deleteItemsOn(w, s->items, layer);
         deleteNodesOn(w, s->nodes, layer);
     }
@@ -239,12 +239,12 @@ int removeLayer(Workspace* w, int32_t n, int keep, bool quiet)
     return 1;
 }
 
-uint8_t removeLayerOp(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Edit_RemoveLayer(w, call.a[0], 0)); }
+uint8_t removeLayerOp(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Lyr_RemoveLayer(w, call.a[0], 0)); }
 
 } // namespace
 
-int Edit_RemoveLayer(Workspace* w, int32_t n, int keep) { return removeLayer(w, n, keep, false); }
+int Lyr_RemoveLayer(Workspace* w, int32_t n, int keep) { return removeLayer(w, n, keep, false); }
 
-int Edit_RemoveLayerQuiet(Workspace* w, int32_t n, int keep) { return removeLayer(w, n, keep, true); }
+int Lyr_RemoveLayerQuiet(Workspace* w, int32_t n, int keep) { return removeLayer(w, n, keep, true); }
 
 void Lyr_RegisterRemoveOp() { Cmd_RegisterOp(kOpRemoveLayer, removeLayerOp); }

@@ -20,9 +20,9 @@ constexpr int32_t kOpRemoveLayer = 10084; // "edit_removelyr@" (layer number)
 // 1 when the layer existed, 0 when it did not. In the Symbol editor the symbols' objects on the
 // layer move to a replacement layer by their span mode instead (1 the next layer, 2 the first other
 // copper layer, 3 the first other layer of its type; deleted for other modes).
-int Edit_RemoveLayer(Workspace* w, int32_t n, int keep);
+int Lyr_RemoveLayer(Workspace* w, int32_t n, int keep);
 // The same without progress notices.
-int Edit_RemoveLayerQuiet(Workspace* w, int32_t n, int keep);
+int Lyr_RemoveLayerQuiet(Workspace* w, int32_t n, int keep);
 
 // Registers operation 10084 (start-up).
 void Lyr_RegisterRemoveOp();

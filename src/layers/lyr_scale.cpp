@@ -98,7 +98,7 @@ void keep(Scaler& s, Item* copy, const Item* source, Target& t)
         return;
     copy->tag = source->tag;
     if (s.made)
-        Sel_Append(s.made, Sel_NewItem(kSelLayerObject, t.items, copy, nullptr, t.attr.layer));
+        SelList_Append(s.made, SelList_NewItem(kSelLayerObject, t.items, copy, nullptr, t.attr.layer));
 }
 
 Item* lineFrom(Target& t, SList* vertices)
@@ -183,7 +183,7 @@ Item* copyPolygon(Target& t, Scaler& s, const Item* i)
         return nullptr;
     if (copy) {
         copy->poly.flags = i->poly.flags;
-        Poly_CloneFillParams(&copy->poly.params, i->poly.params);
+        PolyParams_CloneFillParams(&copy->poly.params, i->poly.params);
     }
     copyPolygonParts(s, i, copy);
     return copy;
@@ -245,7 +245,7 @@ void copyContents(Workspace* w, const TemplateContents& c, Layer* target, Scaler
         // export and picking walk), unlike the bare flashes that fill a polygon.
         NetNode* copy = Node_Create(w, nodes, x, y, target, n->aperture, nullptr, 1);
         if (copy && s.made)
-            Sel_Append(s.made, Sel_NewItem(kSelNode, copy, nullptr, target, nullptr));
+            SelList_Append(s.made, SelList_NewItem(kSelNode, copy, nullptr, target, nullptr));
     }
     for (Item* i : c.items) {
         Target t{w, Dsn_Items(w), {}};
@@ -286,7 +286,7 @@ void copyNcScaled(Workspace* w, Layer* source, Layer* target, const Scaler& s)
             continue;
         const PartNcEntry* entry = NcEd_FindLayerEntry(c->part->ncFirst, source);
         auto place = [](const void* comp, GeomPoint* p) {
-            Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(comp), p);
+            XfPoint_ComponentPointToWorld(static_cast<const PlacedComp*>(comp), p);
         };
         for (const NcElement* e = entry ? Nc_FirstElement(entry->elements) : nullptr; e; e = e->next) {
             NcElement* placed = Nc_CopyElementMapped(w, e, place, c, !Comp_IsUnmirroredCode(c->mirror));
@@ -340,12 +340,12 @@ uint8_t scaleOp(Workspace* w, const CmdOpCall& call)
 {
     const double sx = std::fabs(call.a[2] * 1e-8);
     const double sy = std::fabs(call.a[3] * 1e-8);
-    return static_cast<uint8_t>(Edit_CopyLayerScaled(w, call.a[0], call.a[1], sx, sy, 0, 0));
+    return static_cast<uint8_t>(Lyr_CopyLayerScaled(w, call.a[0], call.a[1], sx, sy, 0, 0));
 }
 
 } // namespace
 
-int Edit_CopyLayerScaled(Workspace* w, int32_t templateNumber, int32_t targetNumber, double sx, double sy, int32_t ox,
+int Lyr_CopyLayerScaled(Workspace* w, int32_t templateNumber, int32_t targetNumber, double sx, double sy, int32_t ox,
                          int32_t oy)
 {
     if (!w)
@@ -353,12 +353,12 @@ int Edit_CopyLayerScaled(Workspace* w, int32_t templateNumber, int32_t targetNum
     return copyScaled(w, templateNumber, targetNumber, Scaler{sx, sy, ox, oy, false});
 }
 
-int Edit_CopyLayer(Workspace* w, int32_t templateNumber, int32_t targetNumber, int32_t ox, int32_t oy)
+int Lyr_CopyLayer(Workspace* w, int32_t templateNumber, int32_t targetNumber, int32_t ox, int32_t oy)
 {
-    return Edit_CopyLayerScaled(w, templateNumber, targetNumber, 1.0, 1.0, ox, oy);
+    return Lyr_CopyLayerScaled(w, templateNumber, targetNumber, 1.0, 1.0, ox, oy);
 }
 
-int Edit_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNumber, SelList* made)
+int Lyr_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNumber, SelList* made)
 {
     if (!w)
         return 0;
@@ -367,9 +367,9 @@ int Edit_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNum
     return copyScaled(w, templateNumber, targetNumber, s);
 }
 
-int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t targetNumber)
+int Lyr_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t targetNumber)
 {
-    if (!Edit_CopyLayer(w, templateNumber, targetNumber, 0, 0))
+    if (!Lyr_CopyLayer(w, templateNumber, targetNumber, 0, 0))
         return 0;
     Layer* target = Layer_Find(Layer_CurrentList(w), targetNumber);
     std::vector<ItemRef*> refs;

@@ -18,19 +18,19 @@ constexpr int32_t kOpScaleLayer = 10104; // "edit_scale@" (template, target, X, 
 
 // 1 when copied, 0 when refused (same layer, a factor that is not finite, a result outside the
 // coordinate range) or when the template layer does not exist.
-int Edit_CopyLayerScaled(Workspace* w, int32_t templateNumber, int32_t targetNumber, double sx, double sy, int32_t ox,
+int Lyr_CopyLayerScaled(Workspace* w, int32_t templateNumber, int32_t targetNumber, double sx, double sy, int32_t ox,
                          int32_t oy);
-int Edit_CopyLayer(Workspace* w, int32_t templateNumber, int32_t targetNumber, int32_t ox, int32_t oy);
+int Lyr_CopyLayer(Workspace* w, int32_t templateNumber, int32_t targetNumber, int32_t ox, int32_t oy);
 // A plain copy (factor 1, no offset) whose new flashes (selection kind 6) and objects (kind 1)
 // are appended to `made` when it is given.
-int Edit_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNumber, SelList* made);
+int Lyr_CopyLayerToList(Workspace* w, int32_t templateNumber, int32_t targetNumber, SelList* made);
 
 // A plain copy whose circles and arcs on the target then become lines of chords (a circle a full
 // turn from its rightmost point, an arc from its start to its end) with the object's drawing
 // attribute, and texts become their strokes (lines, arcs and outlines of their font) with the
 // text's attribute; the source objects are deleted. A text whose font is not loaded stays a text
 // and the font's message says so. Not undoable. 1 when copied.
-int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t targetNumber);
+int Lyr_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t targetNumber);
 
 // Registers operation 10104 (start-up).
 void Lyr_RegisterScaleOp();

@@ -352,7 +352,7 @@ int Efn_FindFile(const char* fileName, char* path, size_t size)
     Path_GetFileName(fileName ? fileName : "", name, sizeof name);
     if (!name[0] || !path || size == 0)
         return 0;
-    for (const char* folder : {Path_ProgramDir(), Path_StartDir(), Path_BaseDir()})
+    for (const char* folder : {Pref_ProgramDir(), Pref_StartDir(), Pref_BaseDir()})
         if (Efn_FindInFolder(folder, name, path, size))
             return 1;
     return 0;

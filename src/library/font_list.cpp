@@ -81,7 +81,7 @@ uint8_t refreshFontsOp(Workspace* w, const CmdOpCall& call)
         return 1;
     w->settings->refreshFonts = call.a[0];
     if (call.a[0])
-        Font_ResetScan(w);
+        LibFont_ResetScan(w);
     App_SetModified(w);
     return 1;
 }
@@ -90,16 +90,16 @@ uint8_t refreshFontsOp(Workspace* w, const CmdOpCall& call)
 
 void Efn_ScanFolders(Workspace* w)
 {
-    const char* folders[3] = {Path_ProgramDir(), Path_StartDir(), Path_BaseDir()};
+    const char* folders[3] = {Pref_ProgramDir(), Pref_StartDir(), Pref_BaseDir()};
     for (int i = 0; i < 3; ++i) {
         if (i > 0 && folders[i] && folders[i - 1] && std::strcmp(folders[i], folders[i - 1]) == 0)
             continue;
         for (const std::string& name : Efn_ListFolder(folders[i], "*.efn")) {
-            FontRec* font = Font_GetByFile(w, name.c_str());
+            FontRec* font = LibFont_GetByFile(w, name.c_str());
             if (!font)
                 return;
             if (!font->name[0]) {
-                Font_NameFromFileName(font->fileName, font->name, sizeof font->name);
+                LibFont_NameFromFileName(font->fileName, font->name, sizeof font->name);
                 if (!font->name[0])
                     return;
             }
@@ -122,12 +122,12 @@ FontList FontList_Build(Workspace* w, int sortKey)
             }
             if (!font->fileName[0]) {
                 Msg_ReportMessage(kSevWarning, kFontListMsgModule, kFontListMsgNoFile, font->name, kFontDefaultFile);
-                Font_Remove(w, font);
+                LibFont_Remove(w, font);
                 font = next;
                 continue;
             }
             if (!font->name[0])
-                Font_NameFromFileName(font->fileName, font->name, sizeof font->name);
+                LibFont_NameFromFileName(font->fileName, font->name, sizeof font->name);
             const char* key = keyName(font, list.sortKey);
             auto at = std::find_if(list.fonts.begin(), list.fonts.end(), [&](const FontRec* f) {
                 return strcasecmp(key, keyName(f, list.sortKey)) <= 0;
@@ -154,10 +154,10 @@ void FontList_Remove(FontList* list, size_t index)
         --list->current;
 }
 
-void Font_ScanAll(Workspace* w) { FontList_Build(w, kFontSortFile); }
-void Font_SetShpListing(Workspace* w, int on) { setSwitch(w, kFontListShp, on); }
-void Font_SetShxListing(Workspace* w, int on) { setSwitch(w, kFontListShx, on); }
-void Font_ResetScan(Workspace* w) { setSwitch(w, kFontListScanned, 0); }
+void LibFont_ScanAll(Workspace* w) { FontList_Build(w, kFontSortFile); }
+void LibFont_SetShpListing(Workspace* w, int on) { setSwitch(w, kFontListShp, on); }
+void LibFont_SetShxListing(Workspace* w, int on) { setSwitch(w, kFontListShx, on); }
+void LibFont_ResetScan(Workspace* w) { setSwitch(w, kFontListScanned, 0); }
 
 // ---------------------------------------------------------------------------------------------
 // The selection dialog.
@@ -199,14 +199,14 @@ void choose(UiWindow* dialog, SelectState* s, bool warn)
         return;
     FontRec* font = s->list.fonts[static_cast<size_t>(index)];
     s->chosen = nullptr;
-    if (!(warn ? Font_LoadWarn(s->w, font) : Font_Load(s->w, font))) {
+    if (!(warn ? LibFont_LoadWarn(s->w, font) : LibFont_Load(s->w, font))) {
         char text[kMsgBufferSize];
         Str_FormatChecked(text, sizeof text, Msg_GetText(kFontMapMsgModule, kFontMapMsgNotLoaded), font->name);
         Ui_WarningBox(s->w, text, Msg_GetText(kFontMapMsgModule, kFontMapMsgCaption));
         Ui_SendDlgItem(dialog, kSelFontList, kLbDeleteString, static_cast<UiWParam>(index), 0);
         FontList_Remove(&s->list, static_cast<size_t>(index));
-        if (font != Font_FindDefault(s->w))
-            Font_Remove(s->w, font);
+        if (font != LibFont_FindDefault(s->w))
+            LibFont_Remove(s->w, font);
         return;
     }
     s->chosen = font;
@@ -228,7 +228,7 @@ void paintPreview(UiWindow* dialog, SelectState* s, GdiDC* dc)
     DrawAttr attr{};
     attr.aperture = 0;
     attr.width = 5 * kMil;
-    SList* items = Text_ToStrokes(s->w, &attr, kPreviewText, &style, 0, 0, 0, 0, nullptr, nullptr, kTextAdvance);
+    SList* items = TextLayout_ToStrokes(s->w, &attr, kPreviewText, &style, 0, 0, 0, 0, nullptr, nullptr, kTextAdvance);
     Box box = Library_TextLayoutExtents(0, 0, 0, 0, &style, kPreviewText);
     const int32_t dx = (box.xmax - box.xmin) / 8, dy = (box.ymax - box.ymin) / 8;
     box = Box{box.xmin - dx, box.ymax + dy, box.xmax + dx, box.ymin - dy};
@@ -237,7 +237,7 @@ void paintPreview(UiWindow* dialog, SelectState* s, GdiDC* dc)
     Gdi_FillRect(dc, &inside, white);
     Gdi_DeleteBrush(white);
     Library_TextPaintItems(dc, items, box, r.left + 2, r.top + 2, r.right - r.left - 4, r.bottom - r.top - 4, kGdiBlack);
-    Text_FreeStrokes(s->w, items);
+    TextLayout_FreeStrokes(s->w, items);
 }
 
 UiResult selectProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -288,7 +288,7 @@ UiWindow* ownerOf(Workspace* w) { return w && w->window ? w->window->mainWindow 
 
 } // namespace
 
-FontRec* Font_SelectDialog(Workspace* w, int sortKey, int keepChosen)
+FontRec* LibFont_SelectDialog(Workspace* w, int sortKey, int keepChosen)
 {
     SelectState s{w, FontList_Build(w, sortKey)};
     s.keepChosen = keepChosen;
@@ -296,7 +296,7 @@ FontRec* Font_SelectDialog(Workspace* w, int sortKey, int keepChosen)
     FontRec* result = r == 1 ? s.chosen : nullptr;
     for (FontRec* font : s.list.fonts)
         if (!(keepChosen && font == result))
-            Font_ReleaseIfUnused(w, font);
+            LibFont_ReleaseIfUnused(w, font);
     return result;
 }
 
@@ -454,7 +454,7 @@ UiResult mapProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam l
     if (id >= kFontMapSelect && id < kFontMapSelect + kFontMapRows) {
         const int32_t index = s->top + (id - kFontMapSelect);
         if (entryOf(s->map, index))
-            if (FontRec* font = Font_SelectDialog(s->w, s->sortKey, 1)) {
+            if (FontRec* font = LibFont_SelectDialog(s->w, s->sortKey, 1)) {
                 FontMap_SetFont(s->map, index, font);
                 showRows(dialog, s);
             }

@@ -6,7 +6,7 @@
 // edits it.
 //
 // Scanning the folders and the system is done once per design (the state lives in the design):
-// a new design, Font_ResetScan and `set_refreshfonts@` with a nonzero value make the next list
+// a new design, LibFont_ResetScan and `set_refreshfonts@` with a nonzero value make the next list
 // scan again. The SHP and SHX switches add shape fonts to the scan while a translator maps fonts.
 #include <cstddef>
 #include <cstdint>
@@ -59,14 +59,14 @@ void Efn_ScanFolders(Workspace* w);
 // (its texts take the default font).
 FontList FontList_Build(Workspace* w, int sortKey);
 void FontList_Remove(FontList* list, size_t index);
-void Font_ScanAll(Workspace* w);
-void Font_SetShpListing(Workspace* w, int on);
-void Font_SetShxListing(Workspace* w, int on);
-void Font_ResetScan(Workspace* w);
+void LibFont_ScanAll(Workspace* w);
+void LibFont_SetShpListing(Workspace* w, int on);
+void LibFont_SetShxListing(Workspace* w, int on);
+void LibFont_ResetScan(Workspace* w);
 
 // The dialog "SELECTFONT_DLG": the chosen font, or null when cancelled. keepChosen: the chosen
 // font stays loaded even when no text uses it.
-FontRec* Font_SelectDialog(Workspace* w, int sortKey, int keepChosen);
+FontRec* LibFont_SelectDialog(Workspace* w, int sortKey, int keepChosen);
 
 // A map of `count` empty entries; null (message 725/2) when memory is short or count is negative.
 FontMap* FontMap_New(Workspace* w, int32_t count);

@@ -44,7 +44,7 @@ void freeEveryFont(Workspace* w) { Font_FreeAll(w); }
 
 } // namespace
 
-void Font_NameFromFileName(const char* fileName, char* out, size_t size)
+void LibFont_NameFromFileName(const char* fileName, char* out, size_t size)
 {
     if (!out || size == 0)
         return;
@@ -57,7 +57,7 @@ void Font_NameFromFileName(const char* fileName, char* out, size_t size)
     Str_CopyN(out, name, static_cast<int>(size));
 }
 
-FontRec* Font_GetByFile(Workspace* w, const char* fileName)
+FontRec* LibFont_GetByFile(Workspace* w, const char* fileName)
 {
     if (!fileName || !fileName[0])
         return nullptr;
@@ -66,7 +66,7 @@ FontRec* Font_GetByFile(Workspace* w, const char* fileName)
     return registerFont(w, fileName, "");
 }
 
-FontRec* Font_GetByName(Workspace* w, const char* fontName)
+FontRec* LibFont_GetByName(Workspace* w, const char* fontName)
 {
     if (!fontName || !fontName[0])
         return nullptr;
@@ -75,16 +75,16 @@ FontRec* Font_GetByName(Workspace* w, const char* fontName)
     return registerFont(w, "", fontName);
 }
 
-FontRec* Font_FindDefault(Workspace* w) { return Font_FindByFile(w, kFontDefaultFile); }
+FontRec* LibFont_FindDefault(Workspace* w) { return Font_FindByFile(w, kFontDefaultFile); }
 
-int Font_LoadEx(Workspace* w, FontRec* font, int warn)
+int LibFont_LoadEx(Workspace* w, FontRec* font, int warn)
 {
     if (!font)
         return 0;
     if (font->flags & kFontLoaded)
         return 1;
     if (!font->name[0] && Font_TypeFromExtension(font->fileName) == kFontKindEfn)
-        Font_NameFromFileName(font->fileName, font->name, sizeof font->name);
+        LibFont_NameFromFileName(font->fileName, font->name, sizeof font->name);
     Ui_SetCursorShape(kUiCursorWait);
     Meter_ShowNotice(w, "%s", Msg_GetText(kEfnMsgModule, kFontMsgLoading));
     int loaded = 0;
@@ -102,22 +102,22 @@ int Font_LoadEx(Workspace* w, FontRec* font, int warn)
     return loaded;
 }
 
-int Font_Load(Workspace* w, FontRec* font) { return Font_LoadEx(w, font, 0); }
+int LibFont_Load(Workspace* w, FontRec* font) { return LibFont_LoadEx(w, font, 0); }
 
-int Font_LoadWarn(Workspace* w, FontRec* font) { return Font_LoadEx(w, font, 1); }
+int LibFont_LoadWarn(Workspace* w, FontRec* font) { return LibFont_LoadEx(w, font, 1); }
 
-void Font_ReleaseIfUnused(Workspace* w, FontRec* font)
+void LibFont_ReleaseIfUnused(Workspace* w, FontRec* font)
 {
-    if (!font || font == Font_FindDefault(w) || usedByStyles(w, font))
+    if (!font || font == LibFont_FindDefault(w) || usedByStyles(w, font))
         return;
     if (w && w->settings && (w->settings->textStyle.font == font || w->settings->strokeFont == font))
         return;
     Font_Unload(font);
 }
 
-void Font_Remove(Workspace* w, FontRec* font)
+void LibFont_Remove(Workspace* w, FontRec* font)
 {
-    FontRec* fallback = Font_FindDefault(w);
+    FontRec* fallback = LibFont_FindDefault(w);
     if (!font || font == fallback)
         return;
     DesignData* d = Dsn_Of(w);
@@ -139,16 +139,16 @@ int Efn_LoadDefault(Workspace* w)
     if (!w || !w->settings)
         return 0;
     Ttf_ReadTolerance();
-    FontRec* font = Font_GetByFile(w, kFontDefaultFile);
+    FontRec* font = LibFont_GetByFile(w, kFontDefaultFile);
     if (!font)
         return 0;
     if (!font->name[0])
         Str_CopyN(font->name, kFontDefaultName, static_cast<int>(sizeof font->name));
-    if (!Font_Load(w, font))
+    if (!LibFont_Load(w, font))
         return 0;
     w->settings->strokeFont = font;
     FontRec*& current = w->settings->textStyle.font;
-    if (!current || !Font_Load(w, current))
+    if (!current || !LibFont_Load(w, current))
         current = font;
     return 1;
 }
@@ -158,7 +158,7 @@ void Efn_ResetForNewDesign(Workspace* w)
     DesignData* d = Dsn_Of(w);
     if (!d)
         return;
-    FontRec* keep = Font_FindDefault(w);
+    FontRec* keep = LibFont_FindDefault(w);
     if (keep) {
         FontRec** at = &d->fonts;
         while (*at != keep)
@@ -172,7 +172,7 @@ void Efn_ResetForNewDesign(Workspace* w)
     if (keep) {
         Font_Unload(keep);
         keep->flags = 0;
-        Font_Load(w, keep);
+        LibFont_Load(w, keep);
     }
     if (w->settings) {
         w->settings->textStyle.font = keep;

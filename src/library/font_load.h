@@ -17,13 +17,13 @@ constexpr const char* kFontDefaultName = "Simple";
 
 // The file name cut at its first '.', every character after the first in lower case ("SIMPLE.EFN"
 // gives "Simple"); any folder part is dropped first. `out` holds `size` bytes.
-void Font_NameFromFileName(const char* fileName, char* out, size_t size);
+void LibFont_NameFromFileName(const char* fileName, char* out, size_t size);
 
 // The registered font of the file (or font) name, else a new one registered with that name and
 // not loaded; null for an empty name or when memory is short.
-FontRec* Font_GetByFile(Workspace* w, const char* fileName);
-FontRec* Font_GetByName(Workspace* w, const char* fontName);
-FontRec* Font_FindDefault(Workspace* w);
+FontRec* LibFont_GetByFile(Workspace* w, const char* fileName);
+FontRec* LibFont_GetByName(Workspace* w, const char* fontName);
+FontRec* LibFont_FindDefault(Workspace* w);
 
 constexpr int kFontMsgLoading = 3; // the notice shown while a font loads (module 394)
 
@@ -33,17 +33,17 @@ constexpr int kFontMsgLoading = 3; // the notice shown while a font loads (modul
 // notice show. A stroke font without a font name gets one from its file name, a shape font from
 // its description; a TrueType font is known by its font name alone. `warn`: a TrueType face name that had to be shortened is reported (the user
 // picked the font).
-int Font_LoadEx(Workspace* w, FontRec* font, int warn);
-int Font_Load(Workspace* w, FontRec* font);
-int Font_LoadWarn(Workspace* w, FontRec* font);
+int LibFont_LoadEx(Workspace* w, FontRec* font, int warn);
+int LibFont_Load(Workspace* w, FontRec* font);
+int LibFont_LoadWarn(Workspace* w, FontRec* font);
 
 // For any font but the default: the current style, the settings' stroke font and every interned
 // style that use it take the default font, then the font is unregistered and freed.
-void Font_Remove(Workspace* w, FontRec* font);
+void LibFont_Remove(Workspace* w, FontRec* font);
 
 // Unloads the font unless it is null, the default font, the current style's or the stroke font
 // of the settings, or the font of an interned style.
-void Font_ReleaseIfUnused(Workspace* w, FontRec* font);
+void LibFont_ReleaseIfUnused(Workspace* w, FontRec* font);
 
 // Registers SIMPLE.EFN as "Simple" and loads it; it becomes the settings' stroke font, and the
 // current style's font unless that one is set and loads. 0 when the default cannot be loaded.

@@ -848,9 +848,9 @@ std::vector<std::string> shapeFolders(bool withWorkingFolder)
     char acad[kPathMax];
     if (Shx_FontDir(acad, sizeof acad))
         add(acad);
-    add(Path_ProgramDir());
-    add(Path_StartDir());
-    add(Path_BaseDir());
+    add(Pref_ProgramDir());
+    add(Pref_StartDir());
+    add(Pref_BaseDir());
     return folders;
 }
 
@@ -953,8 +953,8 @@ void Shx_ScanFolders(Workspace* w)
 {
     for (const std::string& folder : shapeFolders(false))
         for (const std::string& name : Efn_ListFolder(folder.c_str(), "*.shx")) {
-            FontRec* font = Font_GetByFile(w, name.c_str());
+            FontRec* font = LibFont_GetByFile(w, name.c_str());
             if (font && !font->name[0] && !Shx_ReadName(w, font, folder.c_str()))
-                Font_Remove(w, font);
+                LibFont_Remove(w, font);
         }
 }

@@ -306,7 +306,7 @@ int registerFace(const GdiFaceInfo* face, void* data)
     std::string name = face->fullName[0] ? face->fullName : std::string(face->family) + " " + face->style;
     if (name.empty() || name == " ")
         return 1;
-    FontRec* font = Font_GetByName(s->w, name.c_str());
+    FontRec* font = LibFont_GetByName(s->w, name.c_str());
     if (!font) {
         s->failed = true;
         return 0;

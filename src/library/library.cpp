@@ -30,7 +30,7 @@ SList* textStrokes(Workspace* w, const Item* text)
 {
     DrawAttr attr{};
     Item_GetDrawAttr(text, &attr);
-    return Text_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
+    return TextLayout_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
 }
 
 } // namespace
@@ -39,15 +39,15 @@ void Library_RegisterServices()
 {
     ModelServices& s = Model_Services();
     s.textExtents = Library_TextLayoutExtents;
-    s.fontGetByFile = Font_GetByFile;
+    s.fontGetByFile = LibFont_GetByFile;
     s.fontFindByName = Font_FindByName;
-    s.fontGetByName = Font_GetByName;
+    s.fontGetByName = LibFont_GetByName;
     s.fontNewSystemFileName = newSystemFileName;
     s.fontSetFileName = setFileName;
-    s.fontLoad = Font_Load;
-    s.fontRelease = Font_ReleaseIfUnused;
+    s.fontLoad = LibFont_Load;
+    s.fontRelease = LibFont_ReleaseIfUnused;
     Ap_Services().textStrokes = textStrokes;
-    Ap_Services().freeStrokes = Text_FreeStrokes;
+    Ap_Services().freeStrokes = TextLayout_FreeStrokes;
     Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
     Library_TextStyleRegisterOps();
     FontList_RegisterOps();

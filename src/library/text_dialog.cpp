@@ -123,7 +123,7 @@ void showFitDependent(UiWindow* dialog, DlgState* s)
 
 void showCap(UiWindow* dialog, DlgState* s)
 {
-    setText(dialog, s, kTextDlgCapHeight, length(s->w, Font_TotalToCapHeight(s->font, s->height)));
+    setText(dialog, s, kTextDlgCapHeight, length(s->w, LibFont_TotalToCapHeight(s->font, s->height)));
 }
 
 void initDialog(UiWindow* dialog, DlgState* s)
@@ -136,7 +136,7 @@ void initDialog(UiWindow* dialog, DlgState* s)
     Ui_CheckDlgButton(dialog, kTextDlgVertical, s->vertical);
     if (s->kind != kTextDlgStyleCurrent)
         Ui_EnableDlgItem(dialog, kTextDlgFit, s->fit);
-    Font_Load(s->w, s->font);
+    LibFont_Load(s->w, s->font);
     Ui_SetDlgItemText(dialog, kTextDlgFontName, s->font ? s->font->name : "");
     setText(dialog, s, kTextDlgSlant, Units_FormatTrimmed(s->style.slant, 100).text);
     setText(dialog, s, kTextDlgXScale, Units_FormatTrimmed(s->style.xScale, 100).text);
@@ -185,7 +185,7 @@ void heightChanged(UiWindow* dialog, DlgState* s, int id)
         s->height = v;
         showCap(dialog, s);
     } else {
-        s->height = Font_CapToTotalHeight(s->font, v);
+        s->height = LibFont_CapToTotalHeight(s->font, v);
         setText(dialog, s, kTextDlgHeight, length(s->w, s->height));
     }
 }
@@ -204,7 +204,7 @@ void warn(Workspace* w, int module, int message, int captionModule, int caption)
 // Font button: for picked texts a stroke font needs a round D-code, which the user picks.
 void chooseFont(UiWindow* dialog, DlgState* s)
 {
-    FontRec* font = Font_SelectDialog(s->w, kFontSortName, 0);
+    FontRec* font = LibFont_SelectDialog(s->w, kFontSortName, 0);
     if (!font || font == s->font)
         return;
     if (s->kind != kTextDlgStyleCurrent && isStroke(font)) {
@@ -216,16 +216,16 @@ void chooseFont(UiWindow* dialog, DlgState* s)
         const int32_t number = Dcode_ChooseDialog(s->w, dialog, 0);
         if (number <= 0)
             return;
-        if (Dcode_GetType(table, Dcode_NumberToIndex(number)) != kApTypeRound) {
+        if (Dcode_GetType(table, ApBase_DcodeNumberToIndex(number)) != kApTypeRound) {
             warn(s->w, kTextDlgMsgModule, 13, kTextDlgMsgModule, 5);
             return;
         }
         Cmd_RunOp(s->w, kOpChooseDcode, number, 0, 0, 0, 0, nullptr);
     }
     s->font = font;
-    Font_Load(s->w, font);
+    LibFont_Load(s->w, font);
     Ui_SetDlgItemText(dialog, kTextDlgFontName, font->name);
-    s->maxCap = Font_TotalToCapHeight(font, kTextMaxHeight);
+    s->maxCap = LibFont_TotalToCapHeight(font, kTextMaxHeight);
     showCap(dialog, s);
 }
 
@@ -419,7 +419,7 @@ int run(Workspace* w, int kind, const char* text, std::string* newText)
     s.vertical = (s.style.flags & kTextVertical) != 0;
     s.font = s.style.font;
     s.height = s.style.height;
-    s.maxCap = Font_TotalToCapHeight(s.font, kTextMaxHeight);
+    s.maxCap = LibFont_TotalToCapHeight(s.font, kTextMaxHeight);
     s.horizontal = TextDlg_HorizontalIndex(s.style.justification);
     s.verticalIndex = TextDlg_VerticalIndex(s.style.justification);
     s.text = text ? text : "";

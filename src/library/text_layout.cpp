@@ -124,7 +124,7 @@ GeomPoint placeVertex(const Metrics& m, const Vertex* v, int64_t xmin, int64_t x
             x = -x;
     }
     if (!m.noRotation)
-        Text_RotatePoint(&x, &y, m.t);
+        TextLayout_RotatePoint(&x, &y, m.t);
     return GeomPoint {add32(trunc32(x), pen.x), add32(trunc32(y), pen.y)};
 }
 
@@ -310,9 +310,9 @@ void layOutFitted(const Metrics& base, const DrawAttr* attr, const std::string& 
 {
     TextStyle fitted = *base.s;
     fitted.justification = static_cast<uint16_t>(fitted.justification & kTextJustCentreMarker);
-    fitted.rotation = Text_AngleOfVector(x1, y1, x2, y2);
+    fitted.rotation = TextLayout_AngleOfVector(x1, y1, x2, y2);
     int64_t n = static_cast<int64_t>(text.size());
-    int64_t w = Text_StringWidth(text.c_str(), &fitted);
+    int64_t w = TextLayout_StringWidth(text.c_str(), &fitted);
     int64_t d = Geom_Distance(x1, y1, x2, y2);
     if (n > 0 && d < w + (n - 1) * fitted.charSpacing) {
         if (d < w) {
@@ -350,7 +350,7 @@ Box turnBox(Box b, int32_t x1, int32_t y1, double radians)
     const int32_t ys[4] = {b.ymin, b.ymin, b.ymax, b.ymax};
     for (int i = 0; i < 4; ++i) {
         double x = static_cast<double>(int64_t {xs[i]} - x1), y = static_cast<double>(int64_t {ys[i]} - y1);
-        Text_RotatePoint(&x, &y, radians);
+        TextLayout_RotatePoint(&x, &y, radians);
         corners[i] = GeomPoint {add32(trunc32(x), x1), add32(trunc32(y), y1)};
     }
     Box out {};
@@ -360,10 +360,10 @@ Box turnBox(Box b, int32_t x1, int32_t y1, double radians)
 
 Box fittedExtents(const Metrics& m, int32_t x1, int32_t y1, int32_t x2, int32_t y2, double* r)
 {
-    *r = Text_AngleOfVector(x1, y1, x2, y2);
+    *r = TextLayout_AngleOfVector(x1, y1, x2, y2);
     double radians = std::acos(-1.0) * *r * (1.0 / 180.0);
     double dx = static_cast<double>(int64_t {x2} - x1), dy = static_cast<double>(int64_t {y2} - y1);
-    Text_RotatePoint(&dx, &dy, -radians);
+    TextLayout_RotatePoint(&dx, &dy, -radians);
     int32_t xa = x1, xb = add32(x1, trunc32(dx));
     Box b {xa < xb ? xa : xb, 0, xa < xb ? xb : xa, 0};
     if (!m.vertical) {
@@ -418,7 +418,7 @@ Box verticalExtents(const Metrics& m, int32_t x1, int32_t y1, int64_t width, int
 
 } // namespace
 
-void Text_RotatePoint(double* x, double* y, double radians)
+void TextLayout_RotatePoint(double* x, double* y, double radians)
 {
     double c = std::cos(radians), s = std::sin(radians);
     double nx = trunc32(*x * c - *y * s), ny = trunc32(*x * s + *y * c);
@@ -426,7 +426,7 @@ void Text_RotatePoint(double* x, double* y, double radians)
     *y = ny;
 }
 
-double Text_AngleOfVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+double TextLayout_AngleOfVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (x1 == x2)
         return y1 < y2 ? 90.0 : -90.0;
@@ -439,7 +439,7 @@ double Text_AngleOfVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     return v;
 }
 
-int Text_DrawGlyph(Workspace*, unsigned char character, const DrawAttr* attr, const TextStyle* style, GeomPoint* pen,
+int TextLayout_DrawGlyph(Workspace*, unsigned char character, const DrawAttr* attr, const TextStyle* style, GeomPoint* pen,
                    int advanceMode, SList* list)
 {
     Metrics m {};
@@ -448,21 +448,21 @@ int Text_DrawGlyph(Workspace*, unsigned char character, const DrawAttr* attr, co
     return drawGlyph(m, character, attr, pen, advanceMode, list);
 }
 
-void Text_JustifyLine(const TextStyle* style, const char* line, GeomPoint* pen)
+void TextLayout_JustifyLine(const TextStyle* style, const char* line, GeomPoint* pen)
 {
     Metrics m {};
     if (line && pen && metricsOf(style, &m))
         justifyLine(m, line, pen);
 }
 
-void Text_NextLine(const TextStyle* style, GeomPoint* lineOrigin, GeomPoint* pen)
+void TextLayout_NextLine(const TextStyle* style, GeomPoint* lineOrigin, GeomPoint* pen)
 {
     Metrics m {};
     if (lineOrigin && pen && metricsOf(style, &m))
         nextLine(m, lineOrigin, pen);
 }
 
-int32_t Text_StringWidth(const char* text, const TextStyle* style)
+int32_t TextLayout_StringWidth(const char* text, const TextStyle* style)
 {
     Metrics m {};
     if (!text || !metricsOf(style, &m))
@@ -478,7 +478,7 @@ int32_t Text_StringWidth(const char* text, const TextStyle* style)
     return Geom_Narrow(width);
 }
 
-int32_t Text_BlockWidth(const char* text, const TextStyle* style, int32_t* lines)
+int32_t TextLayout_BlockWidth(const char* text, const TextStyle* style, int32_t* lines)
 {
     if (lines)
         *lines = 1;
@@ -520,7 +520,7 @@ Box Library_TextLayoutExtents(int32_t x1, int32_t y1, int32_t x2, int32_t y2, co
         b = fittedExtents(m, x1, y1, x2, y2, &r);
     } else {
         int32_t lines = 1;
-        int64_t width = Text_BlockWidth(text, style, &lines);
+        int64_t width = TextLayout_BlockWidth(text, style, &lines);
         if (m.mirrored)
             width = -width;
         b = m.vertical ? verticalExtents(m, x1, y1, width, lines) : horizontalExtents(m, x1, y1, width, lines);
@@ -531,7 +531,7 @@ Box Library_TextLayoutExtents(int32_t x1, int32_t y1, int32_t x2, int32_t y2, co
     return *Geom_NormalizeBox(&b);
 }
 
-void Text_PrevLineEnd(const char* text, const TextStyle* style, GeomPoint* lineOrigin, GeomPoint* pen)
+void TextLayout_PrevLineEnd(const char* text, const TextStyle* style, GeomPoint* lineOrigin, GeomPoint* pen)
 {
     Metrics m {};
     if (!text || !lineOrigin || !pen || !metricsOf(style, &m))
@@ -582,7 +582,7 @@ void Text_PrevLineEnd(const char* text, const TextStyle* style, GeomPoint* lineO
     }
 }
 
-SList* Text_ToStrokes(Workspace*, const DrawAttr* attr, const char* string, const TextStyle* style, int32_t x1,
+SList* TextLayout_ToStrokes(Workspace*, const DrawAttr* attr, const char* string, const TextStyle* style, int32_t x1,
                       int32_t y1, int32_t x2, int32_t y2, GeomPoint* lineOrigin, GeomPoint* pen, int advanceMode)
 {
     GeomPoint origin {x1, y1}, at {x1, y1};
@@ -607,14 +607,14 @@ SList* Text_ToStrokes(Workspace*, const DrawAttr* attr, const char* string, cons
     return list;
 }
 
-SList* Text_ItemToStrokes(Workspace* w, const DrawAttr* attr, const Item* text, GeomPoint* lineOrigin, GeomPoint* pen,
+SList* TextLayout_ItemToStrokes(Workspace* w, const DrawAttr* attr, const Item* text, GeomPoint* lineOrigin, GeomPoint* pen,
                           int advanceMode)
 {
     if (!text || Item_GetKind(text) != kItemText)
         return nullptr;
     const ItemTextTail& t = text->text;
-    return Text_ToStrokes(w, attr, Item_TextGetShown(w, text), t.style, t.sx, t.sy, t.ex, t.ey, lineOrigin, pen,
+    return TextLayout_ToStrokes(w, attr, Item_TextGetShown(w, text), t.style, t.sx, t.sy, t.ex, t.ey, lineOrigin, pen,
                           advanceMode);
 }
 
-void Text_FreeStrokes(Workspace*, SList* list) { Item_FreeList(list); }
+void TextLayout_FreeStrokes(Workspace*, SList* list) { Item_FreeList(list); }

@@ -18,7 +18,7 @@
 // coordinate truncates toward zero (saturating at the int32 range). Rotation 0 and exactly 360
 // degrees leave points unrotated; any other angle rotates them. Characters are looked up as
 // unsigned codes: one the font has no glyph for draws nothing, advances nothing and adds no width
-// or spacing (except in the vertical width of Text_StringWidth). Every function returns at once,
+// or spacing (except in the vertical width of TextLayout_StringWidth). Every function returns at once,
 // with 0, an empty list or a zero box, when the style's font is not loaded or its cell is not
 // positive.
 #include <cstdint>
@@ -31,42 +31,42 @@ struct SList;
 struct TextStyle;
 struct Workspace;
 
-// Advance modes of Text_DrawGlyph.
+// Advance modes of TextLayout_DrawGlyph.
 constexpr int kTextAdvanceBack = 0; // move the pen back by the advance, then draw there
 constexpr int kTextAdvance = 1;     // draw at the pen, then advance it
 constexpr int kTextAdvanceNone = 2; // draw without moving the pen
 
 // The items of the string laid out at (x1, y1) (and to (x2, y2) for fitted text), in a new counted
-// list the caller frees with Text_FreeStrokes; lines and arcs take the attribute, filled outlines
+// list the caller frees with TextLayout_FreeStrokes; lines and arcs take the attribute, filled outlines
 // the attribute without aperture or width. lineOrigin and pen (either may be null) come back as
 // the start of the last line and the pen after the last glyph (meaningless for fitted text). Tabs
 // stand for the style's tab width of spaces. Null only when no list can be made.
-SList* Text_ToStrokes(Workspace* w, const DrawAttr* attr, const char* string, const TextStyle* style, int32_t x1,
+SList* TextLayout_ToStrokes(Workspace* w, const DrawAttr* attr, const char* string, const TextStyle* style, int32_t x1,
                       int32_t y1, int32_t x2, int32_t y2, GeomPoint* lineOrigin, GeomPoint* pen, int advanceMode);
-// Text_ToStrokes of a TEXT item: its shown string (a text variable's value for a reference), its
+// TextLayout_ToStrokes of a TEXT item: its shown string (a text variable's value for a reference), its
 // style and points. Null for anything but a text item.
-SList* Text_ItemToStrokes(Workspace* w, const DrawAttr* attr, const Item* text, GeomPoint* lineOrigin, GeomPoint* pen,
+SList* TextLayout_ItemToStrokes(Workspace* w, const DrawAttr* attr, const Item* text, GeomPoint* lineOrigin, GeomPoint* pen,
                           int advanceMode);
-void Text_FreeStrokes(Workspace* w, SList* list);
+void TextLayout_FreeStrokes(Workspace* w, SList* list);
 
 // The items of one character at the pen, appended to the list; 1 when the font has its glyph.
-int Text_DrawGlyph(Workspace* w, unsigned char character, const DrawAttr* attr, const TextStyle* style, GeomPoint* pen,
+int TextLayout_DrawGlyph(Workspace* w, unsigned char character, const DrawAttr* attr, const TextStyle* style, GeomPoint* pen,
                    int advanceMode, SList* list);
 // Moves the pen back for the line's justification (the line runs to its carriage return or end).
-void Text_JustifyLine(const TextStyle* style, const char* line, GeomPoint* pen);
+void TextLayout_JustifyLine(const TextStyle* style, const char* line, GeomPoint* pen);
 // The next line's origin; the pen goes there.
-void Text_NextLine(const TextStyle* style, GeomPoint* lineOrigin, GeomPoint* pen);
+void TextLayout_NextLine(const TextStyle* style, GeomPoint* lineOrigin, GeomPoint* pen);
 // The caret after a typed line break is taken back: the text ends in that carriage return; the
 // line origin goes back one line and the pen to the end of that line.
-void Text_PrevLineEnd(const char* text, const TextStyle* style, GeomPoint* lineOrigin, GeomPoint* pen);
+void TextLayout_PrevLineEnd(const char* text, const TextStyle* style, GeomPoint* lineOrigin, GeomPoint* pen);
 // The natural width (no spacing) used by fitting.
-int32_t Text_StringWidth(const char* text, const TextStyle* style);
+int32_t TextLayout_StringWidth(const char* text, const TextStyle* style);
 // The widest line of a block, tabs counted as tab width spaces; *lines the number of lines
 // (1 + carriage returns). lines may be null.
-int32_t Text_BlockWidth(const char* text, const TextStyle* style, int32_t* lines);
+int32_t TextLayout_BlockWidth(const char* text, const TextStyle* style, int32_t* lines);
 // The normalised box the text covers (all zero when the font is not loaded).
 Box Library_TextLayoutExtents(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TextStyle* style, const char* text);
 // Degrees in (-180, 180] of the vector from (x1, y1) to (x2, y2).
-double Text_AngleOfVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+double TextLayout_AngleOfVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Turns the point by the angle (radians) about the origin; the results truncated.
-void Text_RotatePoint(double* x, double* y, double radians);
+void TextLayout_RotatePoint(double* x, double* y, double radians);

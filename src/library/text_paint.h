@@ -1,5 +1,5 @@
 #pragma once
-// Text geometry painted into a device context: the items Text_ToStrokes makes (lines with the
+// Text geometry painted into a device context: the items TextLayout_ToStrokes makes (lines with the
 // width of their attribute, filled outlines with their voids, arcs) fitted into a pixel frame.
 // The font selection's preview and the pictures of text in tests use it; the display draws design
 // items its own way.

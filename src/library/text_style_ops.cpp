@@ -70,7 +70,7 @@ uint8_t heightOp(Workspace* w, const CmdOpCall& call)
     if (!s)
         return 1;
     const int32_t height = call.a[0] > kTextMaxHeight ? kTextMaxHeight : call.a[0];
-    const int change = TextStyle_SetHeight(s, height);
+    const int change = LibStyle_SetHeight(s, height);
     if (change)
         w->settings->textCapHeight = 0;
     return changed(w, change);
@@ -84,12 +84,12 @@ uint8_t capHeightOp(Workspace* w, const CmdOpCall& call)
     if (!s)
         return 1;
     int32_t cap = call.a[0];
-    int32_t total = Font_CapToTotalHeight(s->font, cap);
+    int32_t total = LibFont_CapToTotalHeight(s->font, cap);
     if (total > kTextMaxHeight) {
         total = kTextMaxHeight;
-        cap = Font_TotalToCapHeight(s->font, total);
+        cap = LibFont_TotalToCapHeight(s->font, total);
     }
-    const int change = TextStyle_SetHeight(s, total);
+    const int change = LibStyle_SetHeight(s, total);
     w->settings->textCapHeight = cap;
     return changed(w, change);
 }
@@ -101,53 +101,53 @@ uint8_t styleOp(Workspace* w, const CmdOpCall& call)
         return 1;
     const int32_t v = call.a[0];
     switch (call.op) {
-    case kOpTextAngle: return changed(w, TextStyle_SetRotation(s, v));
-    case kOpTextSlant: return changed(w, TextStyle_SetSlant(s, v));
-    case kOpTextXScale: return changed(w, TextStyle_SetXScale(s, v));
-    case kOpTextMirror: return changed(w, TextStyle_SetMirror(s, v));
-    case kOpTextVertical: return changed(w, TextStyle_SetVertical(s, v));
-    case kOpTextFitting: return changed(w, TextStyle_SetFit(s, v));
-    case kOpTextJustification: return changed(w, TextStyle_SetJustification(s, v));
-    case kOpTextCharSpacing: return changed(w, TextStyle_SetCharSpacing(s, v));
-    case kOpTextLineSpacing: return changed(w, TextStyle_SetLineSpacing(s, v));
-    case kOpTextFont: return changed(w, TextStyle_SetFontByFile(w, s, call.text));
-    case kOpTextFontFace: return changed(w, TextStyle_SetFontByName(w, s, v, call.text));
+    case kOpTextAngle: return changed(w, LibStyle_SetRotation(s, v));
+    case kOpTextSlant: return changed(w, LibStyle_SetSlant(s, v));
+    case kOpTextXScale: return changed(w, LibStyle_SetXScale(s, v));
+    case kOpTextMirror: return changed(w, LibStyle_SetMirror(s, v));
+    case kOpTextVertical: return changed(w, LibStyle_SetVertical(s, v));
+    case kOpTextFitting: return changed(w, LibStyle_SetFit(s, v));
+    case kOpTextJustification: return changed(w, LibStyle_SetJustification(s, v));
+    case kOpTextCharSpacing: return changed(w, LibStyle_SetCharSpacing(s, v));
+    case kOpTextLineSpacing: return changed(w, LibStyle_SetLineSpacing(s, v));
+    case kOpTextFont: return changed(w, LibStyle_SetFontByFile(w, s, call.text));
+    case kOpTextFontFace: return changed(w, LibStyle_SetFontByName(w, s, v, call.text));
     default: return 1;
     }
 }
 
 } // namespace
 
-int32_t Font_TotalToCapHeight(const FontRec* font, int32_t height)
+int32_t LibFont_TotalToCapHeight(const FontRec* font, int32_t height)
 {
     double cap = 0, cell = 0;
     return capRatio(font, &cap, &cell) ? Geom_Trunc(cap / cell * height) : height;
 }
 
-int32_t Font_CapToTotalHeight(const FontRec* font, int32_t capHeight)
+int32_t LibFont_CapToTotalHeight(const FontRec* font, int32_t capHeight)
 {
     double cap = 0, cell = 0;
     return capRatio(font, &cap, &cell) ? Geom_Trunc(cell / cap * capHeight) : capHeight;
 }
 
-int TextStyle_LoadFont(Workspace* w, const TextStyle* style) { return style ? Font_Load(w, style->font) : 0; }
+int LibStyle_LoadFont(Workspace* w, const TextStyle* style) { return style ? LibFont_Load(w, style->font) : 0; }
 
-int TextStyle_SetFontByFile(Workspace* w, TextStyle* style, const char* fileName)
+int LibStyle_SetFontByFile(Workspace* w, TextStyle* style, const char* fileName)
 {
-    FontRec* font = style ? Font_GetByFile(w, fileName) : nullptr;
+    FontRec* font = style ? LibFont_GetByFile(w, fileName) : nullptr;
     if (!font)
         return 0;
-    Font_Load(w, font);
+    LibFont_Load(w, font);
     return setField(&style->font, font);
 }
 
-int TextStyle_SetFontByName(Workspace* w, TextStyle* style, int kind, const char* fontName)
+int LibStyle_SetFontByName(Workspace* w, TextStyle* style, int kind, const char* fontName)
 {
     if (!style || !fontName || !fontName[0])
         return 0;
     FontRec* font = Font_FindByName(w, fontName);
     if (!font) {
-        font = Font_GetByName(w, fontName);
+        font = LibFont_GetByName(w, fontName);
         if (!font)
             return 0;
         // The system name is made before the font takes it: the search skips names registered fonts have.
@@ -158,32 +158,32 @@ int TextStyle_SetFontByName(Workspace* w, TextStyle* style, int kind, const char
             Font_NewSystemFileName(w, kind, file, kFontFileNameSize);
         Str_CopyN(font->fileName, file, kFontFileNameSize);
     }
-    Font_Load(w, font);
+    LibFont_Load(w, font);
     return setField(&style->font, font);
 }
 
-int TextStyle_SetHeight(TextStyle* style, int32_t height) { return style ? setField(&style->height, height) : 0; }
+int LibStyle_SetHeight(TextStyle* style, int32_t height) { return style ? setField(&style->height, height) : 0; }
 
-int TextStyle_SetCapHeight(TextStyle* style, int32_t capHeight)
+int LibStyle_SetCapHeight(TextStyle* style, int32_t capHeight)
 {
-    return style ? setField(&style->height, Font_CapToTotalHeight(style->font, capHeight)) : 0;
+    return style ? setField(&style->height, LibFont_CapToTotalHeight(style->font, capHeight)) : 0;
 }
 
-int TextStyle_SetCharSpacing(TextStyle* style, int32_t spacing)
+int LibStyle_SetCharSpacing(TextStyle* style, int32_t spacing)
 {
     return style ? setField(&style->charSpacing, spacing) : 0;
 }
 
-int TextStyle_SetLineSpacing(TextStyle* style, int32_t spacing)
+int LibStyle_SetLineSpacing(TextStyle* style, int32_t spacing)
 {
     return style ? setField(&style->lineSpacing, spacing) : 0;
 }
 
-int TextStyle_SetRotation(TextStyle* style, int32_t hundredths) { return style ? setHundredths(&style->rotation, hundredths) : 0; }
-int TextStyle_SetSlant(TextStyle* style, int32_t hundredths) { return style ? setHundredths(&style->slant, hundredths) : 0; }
-int TextStyle_SetXScale(TextStyle* style, int32_t hundredths) { return style ? setHundredths(&style->xScale, hundredths) : 0; }
+int LibStyle_SetRotation(TextStyle* style, int32_t hundredths) { return style ? setHundredths(&style->rotation, hundredths) : 0; }
+int LibStyle_SetSlant(TextStyle* style, int32_t hundredths) { return style ? setHundredths(&style->slant, hundredths) : 0; }
+int LibStyle_SetXScale(TextStyle* style, int32_t hundredths) { return style ? setHundredths(&style->xScale, hundredths) : 0; }
 
-int TextStyle_SetJustification(TextStyle* style, int32_t justification)
+int LibStyle_SetJustification(TextStyle* style, int32_t justification)
 {
     if (!style)
         return 0;
@@ -191,9 +191,9 @@ int TextStyle_SetJustification(TextStyle* style, int32_t justification)
     return setField(&style->justification, static_cast<uint16_t>(kept | (justification & 0xFF)));
 }
 
-int TextStyle_SetFit(TextStyle* style, int on) { return style ? setBit(&style->justification, kTextJustFit, on) : 0; }
-int TextStyle_SetMirror(TextStyle* style, int on) { return style ? setBit(&style->flags, kTextMirrored, on) : 0; }
-int TextStyle_SetVertical(TextStyle* style, int on) { return style ? setBit(&style->flags, kTextVertical, on) : 0; }
+int LibStyle_SetFit(TextStyle* style, int on) { return style ? setBit(&style->justification, kTextJustFit, on) : 0; }
+int LibStyle_SetMirror(TextStyle* style, int on) { return style ? setBit(&style->flags, kTextMirrored, on) : 0; }
+int LibStyle_SetVertical(TextStyle* style, int on) { return style ? setBit(&style->flags, kTextVertical, on) : 0; }
 
 void Library_TextStyleRegisterOps()
 {

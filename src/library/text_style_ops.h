@@ -30,27 +30,27 @@ constexpr int32_t kOpTextFontFace = 10452;
 
 // The capital height of a total (cell) height and back: (ascent - cap gap) / cell x h and its
 // inverse, truncated; h itself for a null font or one whose heights give no ratio.
-int32_t Font_TotalToCapHeight(const FontRec* font, int32_t height);
-int32_t Font_CapToTotalHeight(const FontRec* font, int32_t capHeight);
+int32_t LibFont_TotalToCapHeight(const FontRec* font, int32_t height);
+int32_t LibFont_CapToTotalHeight(const FontRec* font, int32_t capHeight);
 
-int TextStyle_LoadFont(Workspace* w, const TextStyle* style);
-// The font of Font_GetByFile; 0 when none can be made.
-int TextStyle_SetFontByFile(Workspace* w, TextStyle* style, const char* fileName);
+int LibStyle_LoadFont(Workspace* w, const TextStyle* style);
+// The font of LibFont_GetByFile; 0 when none can be made.
+int LibStyle_SetFontByFile(Workspace* w, TextStyle* style, const char* fileName);
 // The font of that font name; when none has it one is registered under the name, with the file
 // name name + ".efn" for kind 1 or a new system file name of the kind otherwise.
-int TextStyle_SetFontByName(Workspace* w, TextStyle* style, int kind, const char* fontName);
-int TextStyle_SetHeight(TextStyle* style, int32_t height);
-int TextStyle_SetCapHeight(TextStyle* style, int32_t capHeight);
-int TextStyle_SetCharSpacing(TextStyle* style, int32_t spacing);
-int TextStyle_SetLineSpacing(TextStyle* style, int32_t spacing);
-int TextStyle_SetRotation(TextStyle* style, int32_t hundredths);
-int TextStyle_SetSlant(TextStyle* style, int32_t hundredths);
-int TextStyle_SetXScale(TextStyle* style, int32_t hundredths);
+int LibStyle_SetFontByName(Workspace* w, TextStyle* style, int kind, const char* fontName);
+int LibStyle_SetHeight(TextStyle* style, int32_t height);
+int LibStyle_SetCapHeight(TextStyle* style, int32_t capHeight);
+int LibStyle_SetCharSpacing(TextStyle* style, int32_t spacing);
+int LibStyle_SetLineSpacing(TextStyle* style, int32_t spacing);
+int LibStyle_SetRotation(TextStyle* style, int32_t hundredths);
+int LibStyle_SetSlant(TextStyle* style, int32_t hundredths);
+int LibStyle_SetXScale(TextStyle* style, int32_t hundredths);
 // Replaces the low byte of the justification flags; the fit bit stays.
-int TextStyle_SetJustification(TextStyle* style, int32_t justification);
-int TextStyle_SetFit(TextStyle* style, int on);
-int TextStyle_SetMirror(TextStyle* style, int on);
-int TextStyle_SetVertical(TextStyle* style, int on);
+int LibStyle_SetJustification(TextStyle* style, int32_t justification);
+int LibStyle_SetFit(TextStyle* style, int on);
+int LibStyle_SetMirror(TextStyle* style, int on);
+int LibStyle_SetVertical(TextStyle* style, int on);
 
 // The operations of the current style's macro statements (textfullheight@, textheight@,
 // textcapheight@, textangle@, textslant@, textxscale@, textmirror@, textvertical@, textfitting@,

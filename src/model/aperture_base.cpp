@@ -22,7 +22,7 @@ bool nearAngle(double a, double b) { return std::fabs(a - b) <= kApAngleToleranc
 
 } // namespace
 
-Aperture::~Aperture() { Ap_ReleaseCaches(this); }
+Aperture::~Aperture() { ApBase_ReleaseCaches(this); }
 
 int32_t Aperture::GetWidth() const
 {
@@ -79,7 +79,7 @@ void Aperture::SetRotation(double angle)
     if (angle == rotation)
         return;
     rotation = angle;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 // Rebuilds every cache rather than only the corner array, so a mirrored aperture never keeps the
@@ -87,7 +87,7 @@ void Aperture::SetRotation(double angle)
 void Aperture::Mirror(Workspace*, int kind)
 {
     rotation = kind == 1 ? -rotation : 180.0 - rotation;
-    Ap_Rebuild(this);
+    ApBase_Rebuild(this);
 }
 
 bool Aperture::Validate(char* error, int size) const
@@ -148,10 +148,10 @@ bool Aperture::AppendRotationSuffix(char* name, int size) const
 bool Aperture::DefersTo(const Aperture* other) const
 {
     return other && other->GetType() != GetType() &&
-           Ap_ClearancePrecedence(other->GetType()) < Ap_ClearancePrecedence(GetType());
+           ApBase_ClearancePrecedence(other->GetType()) < ApBase_ClearancePrecedence(GetType());
 }
 
-void Ap_ReleaseCaches(Aperture* ap)
+void ApBase_ReleaseCaches(Aperture* ap)
 {
     if (!ap)
         return;
@@ -168,7 +168,7 @@ void Ap_ReleaseCaches(Aperture* ap)
     ap->extents = kGeomEmptyBox;
 }
 
-void Ap_Rebuild(Aperture* ap)
+void ApBase_Rebuild(Aperture* ap)
 {
     if (!ap)
         return;
@@ -187,28 +187,28 @@ void Ap_Rebuild(Aperture* ap)
     ap->GetExtents();
 }
 
-int Ap_ClearancePrecedence(int type)
+int ApBase_ClearancePrecedence(int type)
 {
     if (type < 0 || type >= kApTypeCount)
         return 15;
     return kPrecedence[type];
 }
 
-Aperture* Ap_NullAperture()
+Aperture* ApBase_NullAperture()
 {
     // Process-wide: the one null aperture that every empty D-code entry of every table shares.
     static ApNull instance;
     return &instance;
 }
 
-bool Ap_IsSharedNull(const Aperture* ap) { return ap && ap == Ap_NullAperture(); }
+bool ApBase_IsSharedNull(const Aperture* ap) { return ap && ap == ApBase_NullAperture(); }
 
-int Ap_GetType(const Aperture* ap) { return ap ? ap->GetType() : 0; }
-int32_t Ap_GetSizeX(const Aperture* ap) { return ap ? ap->GetSizeX() : 0; }
-int32_t Ap_GetSizeY(const Aperture* ap) { return ap ? ap->GetSizeY() : 0; }
-Box Ap_GetExtents(const Aperture* ap) { return ap ? ap->GetExtents() : Box{0, 0, 0, 0}; }
+int ApBase_GetType(const Aperture* ap) { return ap ? ap->GetType() : 0; }
+int32_t ApBase_GetSizeX(const Aperture* ap) { return ap ? ap->GetSizeX() : 0; }
+int32_t ApBase_GetSizeY(const Aperture* ap) { return ap ? ap->GetSizeY() : 0; }
+Box ApBase_GetExtents(const Aperture* ap) { return ap ? ap->GetExtents() : Box{0, 0, 0, 0}; }
 
-int32_t Dcode_IndexToNumber(int32_t index)
+int32_t ApBase_DcodeIndexToNumber(int32_t index)
 {
     if (index < 0)
         return -1;
@@ -225,7 +225,7 @@ int32_t Dcode_IndexToNumber(int32_t index)
     return index + 10;
 }
 
-int32_t Dcode_NumberToIndex(int32_t number)
+int32_t ApBase_DcodeNumberToIndex(int32_t number)
 {
     if (number < 10 || number > 9999)
         return -1;

@@ -9,7 +9,7 @@
 //
 // Caches: an aperture owns its draw list, outline list, geometry, display object, extents and
 // analysis object. They start empty (the extents as the empty box), are built on first use and
-// are emptied by Ap_Rebuild, which every change of a parameter or of the rotation ends with.
+// are emptied by ApBase_Rebuild, which every change of a parameter or of the rotation ends with.
 //
 // Ownership: the D-code table owns the apertures in it; everybody else borrows them. An aperture
 // made by the factory or a copy belongs to its maker until the table takes it or Ap_Delete (the
@@ -53,7 +53,7 @@ constexpr double kApAngleTolerance = 0.001;
 
 class Aperture {
 public:
-    virtual ~Aperture(); // releases every cache (Ap_ReleaseCaches)
+    virtual ~Aperture(); // releases every cache (ApBase_ReleaseCaches)
 
     // Identity and sizes. GetSizeX and GetSizeY are the parameters themselves; the extents and
     // the widths derived from them include the rotation.
@@ -99,7 +99,7 @@ public:
     virtual void UpdateShape() {}
     virtual void ReleaseDisplayObject();
     // The shape as a counted list of analysis geometries at the origin, built once and kept in
-    // cachedObject until Ap_Rebuild; null when it cannot be made (tried again on the next call).
+    // cachedObject until ApBase_Rebuild; null when it cannot be made (tried again on the next call).
     // The default is the area of GetDrawList, through the analysis hook.
     virtual SList* GetCachedObject() const;
     virtual void ReleaseCachedObject();
@@ -107,11 +107,11 @@ public:
     virtual int32_t GetLayerCache(Layer*, int32_t) { return -1; }
     virtual void ReleaseLayerCache() {}
 
-    // Changes. Each that changes a parameter or the rotation ends with Ap_Rebuild.
+    // Changes. Each that changes a parameter or the rotation ends with ApBase_Rebuild.
     virtual void SetRotation(double angle);
     virtual bool SetSizeX(int32_t) { return false; }
     virtual bool SetSizeY(int32_t) { return false; }
-    // Kind 1: rotation = -rotation; any other kind: 180 - rotation; then Ap_Rebuild (corner array
+    // Kind 1: rotation = -rotation; any other kind: 180 - rotation; then ApBase_Rebuild (corner array
     // and every cache follow the new rotation).
     virtual void Mirror(Workspace* w, int kind);
     // Scales every size by percent / 100 (truncated) and rebuilds; percent <= 0 does nothing.
@@ -255,27 +255,27 @@ constexpr int32_t kApNullRadius = 5;
 constexpr int32_t kApNullMinSize2 = 1270000; // 100 mil
 
 // The shared null aperture, made on first use and kept for the run; never freed.
-Aperture* Ap_NullAperture();
-bool Ap_IsSharedNull(const Aperture* ap);
+Aperture* ApBase_NullAperture();
+bool ApBase_IsSharedNull(const Aperture* ap);
 
 // Null-safe readers: 0 (or the zero box) for a null aperture.
-int Ap_GetType(const Aperture* ap);
-int32_t Ap_GetSizeX(const Aperture* ap);
-int32_t Ap_GetSizeY(const Aperture* ap);
-Box Ap_GetExtents(const Aperture* ap);
+int ApBase_GetType(const Aperture* ap);
+int32_t ApBase_GetSizeX(const Aperture* ap);
+int32_t ApBase_GetSizeY(const Aperture* ap);
+Box ApBase_GetExtents(const Aperture* ap);
 
 // Empties every cache (draw list, geometry, display object, outline list, analysis object, layer
 // cache), runs UpdateShape and computes the extents again at once. Null is ignored.
-void Ap_Rebuild(Aperture* ap);
+void ApBase_Rebuild(Aperture* ap);
 // Releases every cache and the macro name without rebuilding (destruction).
-void Ap_ReleaseCaches(Aperture* ap);
+void ApBase_ReleaseCaches(Aperture* ap);
 // The clearance precedence of a type code: the lower one measures a mixed pair; -1 for type 0,
 // 15 for codes without an entry.
-int Ap_ClearancePrecedence(int type);
+int ApBase_ClearancePrecedence(int type);
 
 // D-code numbering: indexes 0-9 are D10-D19, 10 and 11 D70 and D71, 12-21 D20-D29, 22 and 23 D72
 // and D73, 24-63 D30-D69, from 64 on index + 10. NumberToIndex is the inverse, -1 below D10 or
 // above D9999.
-int32_t Dcode_IndexToNumber(int32_t index);
-int32_t Dcode_NumberToIndex(int32_t number);
+int32_t ApBase_DcodeIndexToNumber(int32_t index);
+int32_t ApBase_DcodeNumberToIndex(int32_t number);
 constexpr int32_t kDcodeCapacity = 9990;

@@ -231,4 +231,4 @@ int ApNull::LongName(char* out, int size, int, int) const
     return 1;
 }
 
-int ApNull::ObjectSize() const { return Ap_IsSharedNull(this) ? 0 : static_cast<int>(sizeof(ApNull)); }
+int ApNull::ObjectSize() const { return ApBase_IsSharedNull(this) ? 0 : static_cast<int>(sizeof(ApNull)); }

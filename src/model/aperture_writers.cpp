@@ -43,7 +43,7 @@ int onTurnedCopy(const Aperture* ap, double offset, Fn write)
 
 } // namespace
 
-int Ap_KeepMacroName(Aperture* ap, const char* name)
+int ApBase_KeepMacroName(Aperture* ap, const char* name)
 {
     if (!ap)
         return 1;
@@ -53,15 +53,15 @@ int Ap_KeepMacroName(Aperture* ap, const char* name)
     return Str_Set(&ap->macroName, name) && ap->macroName ? 0 : 2;
 }
 
-int Ap_NoteShortMacroName(Aperture* ap, Workspace* w, GbrMacroNames* names)
+int ApBase_NoteShortMacroName(Aperture* ap, Workspace* w, GbrMacroNames* names)
 {
     char name[kApMacroNameSize] = "";
     ap->ShortName(name, static_cast<int>(sizeof name), Units_CurrentUnit(w), 0);
     int r = Model_Services().gbrNoteMacroName(names, name, static_cast<int>(sizeof name));
-    return r ? r : Ap_KeepMacroName(ap, name);
+    return r ? r : ApBase_KeepMacroName(ap, name);
 }
 
-bool Ap_TakeKeptMacroName(Aperture* ap, char* out, int size)
+bool ApBase_TakeKeptMacroName(Aperture* ap, char* out, int size)
 {
     if (!out || size <= 0)
         return false;
@@ -73,9 +73,9 @@ bool Ap_TakeKeptMacroName(Aperture* ap, char* out, int size)
     return true;
 }
 
-int Ap_WriteMacroOfItems(Aperture* ap, Workspace* w, FILE* f, const SList* items, GbrMacroNames* names, int* error)
+int ApBase_WriteMacroOfItems(Aperture* ap, Workspace* w, FILE* f, const SList* items, GbrMacroNames* names, int* error)
 {
-    int r = Ap_NoteShortMacroName(ap, w, names);
+    int r = ApBase_NoteShortMacroName(ap, w, names);
     if (r)
         return r;
     return Model_Services().gbrItemsMacro(w, f, items, nullptr, ap->macroName, names, error);
@@ -88,12 +88,12 @@ int Aperture::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 
 int Aperture::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error)
 {
-    return Ap_WriteMacroOfItems(this, w, f, GetDrawList(), names, error);
+    return ApBase_WriteMacroOfItems(this, w, f, GetDrawList(), names, error);
 }
 
 char* Aperture::TakeMacroName(Workspace*, GbrMacroNames*, char* out, int size)
 {
-    Ap_TakeKeptMacroName(this, out, size);
+    ApBase_TakeKeptMacroName(this, out, size);
     return out;
 }
 
@@ -159,5 +159,5 @@ int Aperture::WriteDxf(DxfWriter* writer) const
 
 ContourBlock* Aperture::WriteContour(ContourBlock** out) const
 {
-    return Ap_StoreBlock(out, Model_Services().contourItems(GetDrawList()));
+    return ApBase_StoreBlock(out, Model_Services().contourItems(GetDrawList()));
 }

@@ -15,7 +15,7 @@ struct GbrMacroNames; // the macro names of one RS-274-X file's apertures (Gerbe
 struct ContourBlock;  // a shape's text in the contour and block description language
 
 // A contour block a writer made, also stored in *out when given (null stays null).
-inline ContourBlock* Ap_StoreBlock(ContourBlock** out, ContourBlock* block)
+inline ContourBlock* ApBase_StoreBlock(ContourBlock** out, ContourBlock* block)
 {
     if (out)
         *out = block;
@@ -27,7 +27,7 @@ inline ContourBlock* Ap_StoreBlock(ContourBlock** out, ContourBlock* block)
 // workspace's unit without decimals, made a valid unique macro name, entered and kept.
 // TakeKeptMacroName: copies the kept name out (empty without one) and frees it; true when there
 // was one. WriteMacroOfItems: the items as a macro under the noted short name.
-int Ap_KeepMacroName(Aperture* ap, const char* name);
-int Ap_NoteShortMacroName(Aperture* ap, Workspace* w, GbrMacroNames* names);
-bool Ap_TakeKeptMacroName(Aperture* ap, char* out, int size);
-int Ap_WriteMacroOfItems(Aperture* ap, Workspace* w, FILE* f, const SList* items, GbrMacroNames* names, int* error);
+int ApBase_KeepMacroName(Aperture* ap, const char* name);
+int ApBase_NoteShortMacroName(Aperture* ap, Workspace* w, GbrMacroNames* names);
+bool ApBase_TakeKeptMacroName(Aperture* ap, char* out, int size);
+int ApBase_WriteMacroOfItems(Aperture* ap, Workspace* w, FILE* f, const SList* items, GbrMacroNames* names, int* error);

@@ -116,6 +116,6 @@ void Comp_RefreshPartGraphics(Workspace* w, PartDef* part);
 // Placement of a point given in part coordinates: offset from the definition's anchor, mirrored
 // (code 1 negates y, 2 negates x), rotated (exact for multiples of 90 within 0.001 degree), moved
 // to the component's location.
-void Xf_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point);
+void XfPoint_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point);
 // The world location of a component's pin (of its part's origin for a null pin).
 GeomPoint Comp_PinLocation(const PlacedComp* c, const Pin* pin);

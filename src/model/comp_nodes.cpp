@@ -23,7 +23,7 @@ constexpr double kAxisTolerance = 0.001;
 GeomPoint placed(const PlacedComp* c, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
-    Xf_ComponentPointToWorld(c, &p);
+    XfPoint_ComponentPointToWorld(c, &p);
     return p;
 }
 

@@ -35,7 +35,7 @@ GeomPoint rotateOffset(int64_t x, int64_t y, double degrees)
 
 } // namespace
 
-void Xf_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point)
+void XfPoint_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point)
 {
     if (!c || !point)
         return;
@@ -54,6 +54,6 @@ void Xf_ComponentPointToWorld(const PlacedComp* c, GeomPoint* point)
 GeomPoint Comp_PinLocation(const PlacedComp* c, const Pin* pin)
 {
     GeomPoint p = pin ? GeomPoint{pin->x, pin->y} : GeomPoint{0, 0};
-    Xf_ComponentPointToWorld(c, &p);
+    XfPoint_ComponentPointToWorld(c, &p);
     return p;
 }

@@ -63,7 +63,7 @@ DesignData* Dsn_CreateDesignData(Workspace* w)
         Mem_OutOfMemory();
     d->styles.prev = d->styles.next = &d->styles;
     w->design = d;
-    w->pickList = Sel_NewList();
+    w->pickList = SelList_NewList();
     w->checkList = List_Create();
     return d;
 }
@@ -101,7 +101,7 @@ void Dsn_DestroyDesignData(Workspace* w)
     LSet_FreeList(&d->layerSets);
     Dev_FreeList(d->devices);
     Undo_PopTag(w);
-    Sel_FreeList(w->pickList);
+    SelList_FreeList(w->pickList);
     w->pickList = nullptr;
     List_Free(w->checkList);
     w->checkList = nullptr;

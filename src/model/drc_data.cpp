@@ -34,7 +34,7 @@ void clearForNewDesign(Workspace* w)
     DrcSettings* s = w ? w->drcSettings : nullptr;
     if (!s)
         return;
-    Drc_ClearViolations(w);
+    DrcData_ClearViolations(w);
     Err_ResetAll(w);
     s->passes.clear();
     s->hasRules = false;
@@ -46,13 +46,13 @@ void destroy(Workspace* w)
 {
     if (!w)
         return;
-    Drc_FreeSettings(w, w->drcSettings);
+    DrcData_FreeSettings(w, w->drcSettings);
     w->drcSettings = nullptr;
 }
 
 } // namespace
 
-DrcSettings* Drc_Settings(Workspace* w)
+DrcSettings* DrcData_Settings(Workspace* w)
 {
     if (!w)
         return nullptr;
@@ -65,7 +65,7 @@ DrcSettings* Drc_Settings(Workspace* w)
     return w->drcSettings;
 }
 
-void Drc_FreeSettings(Workspace* w, DrcSettings* s)
+void DrcData_FreeSettings(Workspace* w, DrcSettings* s)
 {
     if (!s)
         return;
@@ -73,9 +73,9 @@ void Drc_FreeSettings(Workspace* w, DrcSettings* s)
     delete s;
 }
 
-int Drc_ResetRules(Workspace* w)
+int DrcData_ResetRules(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return 0;
     s->passes.clear();
@@ -83,9 +83,9 @@ int Drc_ResetRules(Workspace* w)
     return 0;
 }
 
-DrcPass* Drc_AddPass(Workspace* w, const char* name)
+DrcPass* DrcData_AddPass(Workspace* w, const char* name)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return nullptr;
     s->hasRules = true;
@@ -97,7 +97,7 @@ DrcPass* Drc_AddPass(Workspace* w, const char* name)
     return &p;
 }
 
-DrcPass* Drc_PassByNumber(Workspace* w, int number)
+DrcPass* DrcData_PassByNumber(Workspace* w, int number)
 {
     DrcSettings* s = w ? w->drcSettings : nullptr;
     if (!s || number < 0 || number >= static_cast<int>(s->passes.size()))
@@ -105,16 +105,16 @@ DrcPass* Drc_PassByNumber(Workspace* w, int number)
     return &s->passes[number];
 }
 
-int Drc_CheckWord(int bit)
+int DrcData_CheckWord(int bit)
 {
     if (bit < 0 || bit >= kDrcCheckBits)
         return -1;
     return bit <= 6 ? 0 : bit <= 10 ? 1 : 2;
 }
 
-void Drc_SetCheck(DrcPass* pass, int bit, int32_t on, int32_t value)
+void DrcData_SetCheck(DrcPass* pass, int bit, int32_t on, int32_t value)
 {
-    int word = Drc_CheckWord(bit);
+    int word = DrcData_CheckWord(bit);
     if (!pass || word < 0)
         return;
     if (on)
@@ -122,31 +122,31 @@ void Drc_SetCheck(DrcPass* pass, int bit, int32_t on, int32_t value)
     pass->values[bit] = value;
 }
 
-bool Drc_CheckOn(const DrcPass* pass, int bit)
+bool DrcData_CheckOn(const DrcPass* pass, int bit)
 {
-    int word = Drc_CheckWord(bit);
+    int word = DrcData_CheckWord(bit);
     return pass && word >= 0 && (pass->checks[word] & (1u << bit)) != 0;
 }
 
-DrcViolation* Drc_AddViolation(Workspace* w, const DrcViolation& v)
+DrcViolation* DrcData_AddViolation(Workspace* w, const DrcViolation& v)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return nullptr;
     s->violations.push_back(v);
     return &s->violations.back();
 }
 
-int32_t Drc_AddDrillMark(Workspace* w, const DrcDrillMark& mark)
+int32_t DrcData_AddDrillMark(Workspace* w, const DrcDrillMark& mark)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return -1;
     s->drills.push_back(mark);
     return static_cast<int32_t>(s->drills.size() - 1);
 }
 
-void Drc_ClearViolations(Workspace* w)
+void DrcData_ClearViolations(Workspace* w)
 {
     DrcSettings* s = w ? w->drcSettings : nullptr;
     if (!s)
@@ -165,7 +165,7 @@ bool objectNames(const DrcErrObject& o, const Layer* layer)
 
 } // namespace
 
-void Drc_DropLayerResults(DrcSettings* s, const Layer* layer)
+void DrcData_DropLayerResults(DrcSettings* s, const Layer* layer)
 {
     if (!s || !layer)
         return;
@@ -185,7 +185,7 @@ void Drc_DropLayerResults(DrcSettings* s, const Layer* layer)
     }
 }
 
-void Drc_ForgetLayerNumber(DrcSettings* s, int32_t number)
+void DrcData_ForgetLayerNumber(DrcSettings* s, int32_t number)
 {
     if (!s || number < 0)
         return;
@@ -197,7 +197,7 @@ void Drc_ForgetLayerNumber(DrcSettings* s, int32_t number)
     }
 }
 
-void Drc_RenumberLayers(DrcSettings* s, const std::vector<std::pair<int32_t, int32_t>>& changes)
+void DrcData_RenumberLayers(DrcSettings* s, const std::vector<std::pair<int32_t, int32_t>>& changes)
 {
     if (!s || changes.empty())
         return;
@@ -232,7 +232,7 @@ void DrcData_RegisterServices()
     Ws_RegisterService(kWsSlotAnalysis, WsService{construct, clearForNewDesign, destroy});
 }
 
-bool Drc_NamesLayer(const DrcSettings* s, const Layer* layer)
+bool DrcData_NamesLayer(const DrcSettings* s, const Layer* layer)
 {
     if (!s || !layer)
         return false;

@@ -137,39 +137,39 @@ struct DrcSettings {
 };
 
 // The workspace's records, made on first use; null only for a null workspace.
-DrcSettings* Drc_Settings(Workspace* w);
+DrcSettings* DrcData_Settings(Workspace* w);
 // Frees the records with their object lists (without undo); nothing for null.
-void Drc_FreeSettings(Workspace* w, DrcSettings* s);
+void DrcData_FreeSettings(Workspace* w, DrcSettings* s);
 // Frees the passes and makes the rule set (kept: DRC_DELALL and DRC_DELFILE); always 0.
-int Drc_ResetRules(Workspace* w);
+int DrcData_ResetRules(Workspace* w);
 // Appends a new pass with the name (cut to 79 characters); the pass stays valid until the next
 // pass is added or the rules are reset.
-DrcPass* Drc_AddPass(Workspace* w, const char* name);
-DrcPass* Drc_PassByNumber(Workspace* w, int number); // null when there is none
+DrcPass* DrcData_AddPass(Workspace* w, const char* name);
+DrcPass* DrcData_PassByNumber(Workspace* w, int number); // null when there is none
 // Whether the rules, violations or result lists name the layer (by its number, or through a
 // violation's object on it).
-bool Drc_NamesLayer(const DrcSettings* s, const Layer* layer);
+bool DrcData_NamesLayer(const DrcSettings* s, const Layer* layer);
 // A layer's contents are going: the violations that name it (by number, or through an object on
 // it) and the results of its number are dropped, so that no violation is left pointing at an
 // object record freed with the layer's objects. The object records themselves stay in the lists.
-void Drc_DropLayerResults(DrcSettings* s, const Layer* layer);
+void DrcData_DropLayerResults(DrcSettings* s, const Layer* layer);
 // The layer itself is going: the passes' layer lists lose the entries of its number and the fixed
 // entries that name it name none (-1).
-void Drc_ForgetLayerNumber(DrcSettings* s, int32_t number);
+void DrcData_ForgetLayerNumber(DrcSettings* s, int32_t number);
 // The layers were renumbered: every layer number the rules, violations and results keep follows
 // its layer (pairs of old and new number, applied at once).
-void Drc_RenumberLayers(DrcSettings* s, const std::vector<std::pair<int32_t, int32_t>>& changes);
+void DrcData_RenumberLayers(DrcSettings* s, const std::vector<std::pair<int32_t, int32_t>>& changes);
 // The check word of a check bit (0 to 2), or -1 for a bit out of range.
-int Drc_CheckWord(int bit);
+int DrcData_CheckWord(int bit);
 // Sets the bit when `on` (bits are never cleared this way) and keeps the distance.
-void Drc_SetCheck(DrcPass* pass, int bit, int32_t on, int32_t value);
-bool Drc_CheckOn(const DrcPass* pass, int bit);
+void DrcData_SetCheck(DrcPass* pass, int bit, int32_t on, int32_t value);
+bool DrcData_CheckOn(const DrcPass* pass, int bit);
 // Appends a violation; its objects name records of the object lists. Returns it.
-DrcViolation* Drc_AddViolation(Workspace* w, const DrcViolation& v);
+DrcViolation* DrcData_AddViolation(Workspace* w, const DrcViolation& v);
 // Adds a drill mark; its index.
-int32_t Drc_AddDrillMark(Workspace* w, const DrcDrillMark& mark);
+int32_t DrcData_AddDrillMark(Workspace* w, const DrcDrillMark& mark);
 // Frees the violations and their objects.
-void Drc_ClearViolations(Workspace* w);
+void DrcData_ClearViolations(Workspace* w);
 
 // The workspace service of the analysis slot: the records are freed with the workspace, and a
 // new design starts without rules, violations or results (the two delete switches stay).

@@ -38,11 +38,11 @@ int32_t defaultValue(Workspace* w)
 
 DrcPass* firstPass(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return nullptr;
     if (s->passes.empty())
-        Drc_CreateDefaultPass(w);
+        DrcData_CreateDefaultPass(w);
     return s->passes.empty() ? nullptr : &s->passes.front();
 }
 
@@ -51,8 +51,8 @@ bool fitSlots(Workspace* w, DrcPass* p, int bit, int slotA, int slotB)
 {
     bool ok = DrcRef_ResolveOrClear(w, &p->entries[slotA]);
     ok = DrcRef_ResolveOrClear(w, &p->entries[slotB]) && ok;
-    if (Drc_CheckOn(p, bit) && (DrcRef_IsEmpty(p->entries[slotA]) || DrcRef_IsEmpty(p->entries[slotB]))) {
-        Drc_SwitchCheck(p, bit, 0);
+    if (DrcData_CheckOn(p, bit) && (DrcRef_IsEmpty(p->entries[slotA]) || DrcRef_IsEmpty(p->entries[slotB]))) {
+        DrcData_SwitchCheck(p, bit, 0);
         ok = false;
     }
     return ok;
@@ -60,7 +60,7 @@ bool fitSlots(Workspace* w, DrcPass* p, int bit, int slotA, int slotB)
 
 } // namespace
 
-DrcKindSides Drc_KindSides(int32_t kind)
+DrcKindSides DrcData_KindSides(int32_t kind)
 {
     constexpr int kReservedOneObject = 13;
     if (kind <= 0 || (kind & (kind - 1)) != 0)
@@ -82,9 +82,9 @@ DrcKindSides Drc_KindSides(int32_t kind)
     }
 }
 
-void Drc_SwitchCheck(DrcPass* pass, int bit, int32_t on)
+void DrcData_SwitchCheck(DrcPass* pass, int bit, int32_t on)
 {
-    const int word = Drc_CheckWord(bit);
+    const int word = DrcData_CheckWord(bit);
     if (!pass || word < 0)
         return;
     if (on)
@@ -93,9 +93,9 @@ void Drc_SwitchCheck(DrcPass* pass, int bit, int32_t on)
         pass->checks[word] &= ~(1u << bit);
 }
 
-void Drc_InitSettings(Workspace* w)
+void DrcData_InitSettings(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s)
         return;
     s->passes.clear();
@@ -111,9 +111,9 @@ void Drc_InitSettings(Workspace* w)
     }
 }
 
-DrcPass* Drc_CreateDefaultPass(Workspace* w)
+DrcPass* DrcData_CreateDefaultPass(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s || !s->passes.empty())
         return nullptr;
     DrcPass p = DrcPass_New();
@@ -132,17 +132,17 @@ DrcPass* Drc_CreateDefaultPass(Workspace* w)
             DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
     }
     s->hasRules = true;
-    return Drc_AppendPass(s, p);
+    return DrcData_AppendPass(s, p);
 }
 
-DrcPass* Drc_FindPass(DrcSettings* s, int32_t id)
+DrcPass* DrcData_FindPass(DrcSettings* s, int32_t id)
 {
     if (!s || id < 0 || id >= static_cast<int32_t>(s->passes.size()))
         return nullptr;
     return &s->passes[id];
 }
 
-DrcPass* Drc_FindPassByName(DrcSettings* s, const char* name)
+DrcPass* DrcData_FindPassByName(DrcSettings* s, const char* name)
 {
     if (!s || !name || Str_IsBlank(name))
         return nullptr;
@@ -152,7 +152,7 @@ DrcPass* Drc_FindPassByName(DrcSettings* s, const char* name)
     return nullptr;
 }
 
-DrcPass* Drc_FindPassByNameNoCase(DrcSettings* s, const char* name)
+DrcPass* DrcData_FindPassByNameNoCase(DrcSettings* s, const char* name)
 {
     if (!s || !name)
         return nullptr;
@@ -162,7 +162,7 @@ DrcPass* Drc_FindPassByNameNoCase(DrcSettings* s, const char* name)
     return nullptr;
 }
 
-DrcPass* Drc_AppendPass(DrcSettings* s, const DrcPass& pass)
+DrcPass* DrcData_AppendPass(DrcSettings* s, const DrcPass& pass)
 {
     if (!s)
         return nullptr;
@@ -172,33 +172,33 @@ DrcPass* Drc_AppendPass(DrcSettings* s, const DrcPass& pass)
     return &s->passes.back();
 }
 
-void Drc_RemovePass(DrcSettings* s, int32_t id)
+void DrcData_RemovePass(DrcSettings* s, int32_t id)
 {
-    if (!Drc_FindPass(s, id))
+    if (!DrcData_FindPass(s, id))
         return;
     s->passes.erase(s->passes.begin() + id);
     renumber(s);
 }
 
-void Drc_FreePasses(DrcSettings* s)
+void DrcData_FreePasses(DrcSettings* s)
 {
     if (s)
         s->passes.clear();
 }
 
-int32_t Drc_DefaultTrackToTrack(Workspace* w)
+int32_t DrcData_DefaultTrackToTrack(Workspace* w)
 {
     DrcPass* p = firstPass(w);
     return p ? p->values[kDrcTrackToTrack] : 0;
 }
 
-int32_t Drc_DefaultTrackToPad(Workspace* w)
+int32_t DrcData_DefaultTrackToPad(Workspace* w)
 {
     DrcPass* p = firstPass(w);
     return p ? p->values[kDrcTrackToPad] : 0;
 }
 
-int32_t Drc_DefaultPadToPad(Workspace* w)
+int32_t DrcData_DefaultPadToPad(Workspace* w)
 {
     DrcPass* p = firstPass(w);
     return p ? p->values[kDrcPadToPad] : 0;
@@ -318,7 +318,7 @@ bool DrcRef_ResolveOrClear(Workspace* w, DrcLayerRef* ref)
     return false;
 }
 
-std::vector<DrcLayerRef> Drc_ExpandLayerRefs(Workspace* w, const std::vector<DrcLayerRef>& refs)
+std::vector<DrcLayerRef> DrcData_ExpandLayerRefs(Workspace* w, const std::vector<DrcLayerRef>& refs)
 {
     std::vector<int32_t> numbers;
     LayerList* list = currentLayers(w);
@@ -342,12 +342,12 @@ std::vector<DrcLayerRef> Drc_ExpandLayerRefs(Workspace* w, const std::vector<Drc
     return out;
 }
 
-std::vector<DrcLayerRef> Drc_ExpandLayerSlot(Workspace* w, const DrcLayerRef& slot)
+std::vector<DrcLayerRef> DrcData_ExpandLayerSlot(Workspace* w, const DrcLayerRef& slot)
 {
-    return Drc_ExpandLayerRefs(w, {slot});
+    return DrcData_ExpandLayerRefs(w, {slot});
 }
 
-bool Drc_ValidatePass(Workspace* w, DrcPass* p)
+bool DrcData_ValidatePass(Workspace* w, DrcPass* p)
 {
     if (!p)
         return true;
@@ -358,14 +358,14 @@ bool Drc_ValidatePass(Workspace* w, DrcPass* p)
         ok = false;
     if (p->layers.empty())
         p->checks[0] = 0;
-    if (Drc_CheckOn(p, kDrcOutline) && !anyLayerOfType(w, 6))
-        Drc_SwitchCheck(p, kDrcOutline, 0);
-    if (Drc_CheckOn(p, kDrcPadMaskTop) && !anyLayerOfType(w, 0) && !anyLayerOfType(w, 11)) {
-        Drc_SwitchCheck(p, kDrcPadMaskTop, 0);
+    if (DrcData_CheckOn(p, kDrcOutline) && !anyLayerOfType(w, 6))
+        DrcData_SwitchCheck(p, kDrcOutline, 0);
+    if (DrcData_CheckOn(p, kDrcPadMaskTop) && !anyLayerOfType(w, 0) && !anyLayerOfType(w, 11)) {
+        DrcData_SwitchCheck(p, kDrcPadMaskTop, 0);
         ok = false;
     }
-    if (Drc_CheckOn(p, kDrcPadMaskBottom) && !anyLayerOfType(w, 3) && !anyLayerOfType(w, 12)) {
-        Drc_SwitchCheck(p, kDrcPadMaskBottom, 0);
+    if (DrcData_CheckOn(p, kDrcPadMaskBottom) && !anyLayerOfType(w, 3) && !anyLayerOfType(w, 12)) {
+        DrcData_SwitchCheck(p, kDrcPadMaskBottom, 0);
         ok = false;
     }
     ok = fitSlots(w, p, kDrcDrillMask, kDrcDrill2MaskDrill, kDrcDrill2MaskMask) && ok;

@@ -41,34 +41,34 @@ enum DrcCheckBit : int {
 // without a pad, or a pad without a drill, keeps its object and names the other layer on the
 // otherwise empty second side. Anything else is no check kind and records nothing.
 enum class DrcKindSides { kNone, kOne, kTwo, kOneAndLayer };
-DrcKindSides Drc_KindSides(int32_t kind);
+DrcKindSides DrcData_KindSides(int32_t kind);
 
 constexpr int32_t kDrcGroupFirst = 32; // layer group codes 32 to 40
 constexpr int32_t kDrcGroupLast = 40;
 
 // Switches a check on (nonzero) or off; the distance stays.
-void Drc_SwitchCheck(DrcPass* pass, int bit, int32_t on);
+void DrcData_SwitchCheck(DrcPass* pass, int bit, int32_t on);
 
-// The pass list. Drc_InitSettings empties it and sets the histogram rows (a new design);
+// The pass list. DrcData_InitSettings empties it and sets the histogram rows (a new design);
 // the two delete flags keep their values.
-void Drc_InitSettings(Workspace* w);
+void DrcData_InitSettings(Workspace* w);
 // A pass named "DEFAULT" as the whole list: 0.5 mm in a millimetre design, 5 mil otherwise, in all
 // twelve values; no check on; the layer list every shown or dimmed copper, plane or plain layer in
 // use. Null when the list is not empty.
-DrcPass* Drc_CreateDefaultPass(Workspace* w);
-DrcPass* Drc_FindPass(DrcSettings* s, int32_t id);                // null for -1 or none
-DrcPass* Drc_FindPassByName(DrcSettings* s, const char* name);   // exact; null for a blank name
-DrcPass* Drc_FindPassByNameNoCase(DrcSettings* s, const char* name);
+DrcPass* DrcData_CreateDefaultPass(Workspace* w);
+DrcPass* DrcData_FindPass(DrcSettings* s, int32_t id);                // null for -1 or none
+DrcPass* DrcData_FindPassByName(DrcSettings* s, const char* name);   // exact; null for a blank name
+DrcPass* DrcData_FindPassByNameNoCase(DrcSettings* s, const char* name);
 // Appends a copy of the pass with the id after the last pass's (0 for the first).
-DrcPass* Drc_AppendPass(DrcSettings* s, const DrcPass& pass);
+DrcPass* DrcData_AppendPass(DrcSettings* s, const DrcPass& pass);
 // Removes the pass with that id; the others are renumbered 0, 1, 2, ... Nothing for no pass.
-void Drc_RemovePass(DrcSettings* s, int32_t id);
-void Drc_FreePasses(DrcSettings* s);
+void DrcData_RemovePass(DrcSettings* s, int32_t id);
+void DrcData_FreePasses(DrcSettings* s);
 // The first pass's clearances, "DEFAULT" made first when there is no pass (0 when there is no
 // workspace).
-int32_t Drc_DefaultTrackToTrack(Workspace* w);
-int32_t Drc_DefaultTrackToPad(Workspace* w);
-int32_t Drc_DefaultPadToPad(Workspace* w);
+int32_t DrcData_DefaultTrackToTrack(Workspace* w);
+int32_t DrcData_DefaultTrackToPad(Workspace* w);
+int32_t DrcData_DefaultPadToPad(Workspace* w);
 
 // Passes.
 DrcPass DrcPass_New(); // empty name, no checks, values 0, empty filters, layer list and slots
@@ -98,12 +98,12 @@ bool DrcRef_ResolveOrClear(Workspace* w, DrcLayerRef* ref);
 // once: a concrete reference gives its layer (none when the layer has gone), a type reference
 // every layer of the current list that matches it, an empty one nothing. A slot is expanded as a
 // list of itself alone.
-std::vector<DrcLayerRef> Drc_ExpandLayerRefs(Workspace* w, const std::vector<DrcLayerRef>& refs);
-std::vector<DrcLayerRef> Drc_ExpandLayerSlot(Workspace* w, const DrcLayerRef& slot);
+std::vector<DrcLayerRef> DrcData_ExpandLayerRefs(Workspace* w, const std::vector<DrcLayerRef>& refs);
+std::vector<DrcLayerRef> DrcData_ExpandLayerSlot(Workspace* w, const DrcLayerRef& slot);
 // The order of type references.
 bool DrcRef_TypeLess(const DrcLayerRef& a, const DrcLayerRef& b);
 
 // Fits the pass to the current layer list: references and slots naming no layer go, and the
 // checks without the layers they need are switched off. False when a reference or a check had to
 // go for want of layers.
-bool Drc_ValidatePass(Workspace* w, DrcPass* pass);
+bool DrcData_ValidatePass(Workspace* w, DrcPass* pass);

@@ -79,7 +79,7 @@ DrcViolation* DrcViol_Create(Workspace* w, int32_t type, int32_t passId, int32_t
     v.point2[1] = y2;
     v.objects[0] = side1;
     v.objects[1] = side2;
-    return Drc_AddViolation(w, v);
+    return DrcData_AddViolation(w, v);
 }
 
 void DrcViol_FreeSideObject(Workspace* w, DrcErrObject* side)
@@ -120,7 +120,7 @@ int DrcViol_DeleteAll(Workspace* w)
     DrcSettings* s = w ? w->drcSettings : nullptr;
     if (!s || s->violations.empty())
         return 0;
-    Drc_ClearViolations(w);
+    DrcData_ClearViolations(w);
     return 1;
 }
 
@@ -136,7 +136,7 @@ int DrcViol_DeleteInArea(Workspace* w, int32_t type, int32_t left, int32_t top, 
             continue;
         const int32_t a = v.objects[0].layer, b = v.objects[1].layer;
         bool gone = false;
-        const DrcKindSides sides = Drc_KindSides(type);
+        const DrcKindSides sides = DrcData_KindSides(type);
         if (sides == DrcKindSides::kOne) {
             gone = a == layer1 && sideInWindow(w, s, v.objects[0], win);
         } else if (type == 8) {
@@ -163,7 +163,7 @@ int DrcViol_Extents(Workspace* w, const DrcViolation& v, Box* out)
         return 1;
     Box a{}, b{};
     const bool hasA = sideBox(w, s, v.objects[0], &a);
-    const DrcKindSides sides = Drc_KindSides(v.type);
+    const DrcKindSides sides = DrcData_KindSides(v.type);
     if (sides == DrcKindSides::kOne || sides == DrcKindSides::kOneAndLayer) {
         if (!hasA)
             return 1;
@@ -187,14 +187,14 @@ void DrcViol_OnNetDeleted(Workspace* w, const char* netName)
                 o.text = Msg_GetText(kDeletedNetModule, 1);
 }
 
-int32_t Drc_GetMarkerType(Workspace* w)
+int32_t DrcData_GetMarkerType(Workspace* w)
 {
     DrcSettings* s = w ? w->drcSettings : nullptr;
     return s ? s->markerType : 0;
 }
 
-void Drc_SetMarkerType(Workspace* w, int32_t type)
+void DrcData_SetMarkerType(Workspace* w, int32_t type)
 {
-    if (DrcSettings* s = Drc_Settings(w))
+    if (DrcSettings* s = DrcData_Settings(w))
         s->markerType = type;
 }

@@ -36,5 +36,5 @@ int DrcViol_Extents(Workspace* w, const DrcViolation& v, Box* out);
 // A net was deleted: the sides on it (by exact name) name the deleted net's placeholder instead.
 void DrcViol_OnNetDeleted(Workspace* w, const char* netName);
 // The marker type filter (0 all types).
-int32_t Drc_GetMarkerType(Workspace* w);
-void Drc_SetMarkerType(Workspace* w, int32_t type);
+int32_t DrcData_GetMarkerType(Workspace* w);
+void DrcData_SetMarkerType(Workspace* w, int32_t type);

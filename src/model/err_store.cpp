@@ -404,7 +404,7 @@ int32_t Err_RunListValue(Workspace* w, int kind, int32_t key) { return runListFi
 
 ErrStore* Err_Store(Workspace* w)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     return s ? &s->store : nullptr;
 }
 

@@ -10,7 +10,7 @@
 //
 // A result is a box on a layer or a composite, named by number (a record never holds a pointer to
 // a layer: it outlives a layer the user deletes, and a layer renumbering follows through
-// Drc_RenumberLayers). Within one kind and one layer the numbers are unique and start at 1.
+// DrcData_RenumberLayers). Within one kind and one layer the numbers are unique and start at 1.
 //
 // How a check uses the store:
 //   Err_SetPanelKind(w, kErrKindSlivers);

@@ -30,7 +30,7 @@ struct CopyPlan {
 GeomPoint mapPoint(const CopyPlan& plan, GeomPoint p)
 {
     if (plan.comp)
-        Xf_ComponentPointToWorld(plan.comp, &p);
+        XfPoint_ComponentPointToWorld(plan.comp, &p);
     return GeomPoint{Geom_Narrow(int64_t{p.x} + plan.dx), Geom_Narrow(int64_t{p.y} + plan.dy)};
 }
 
@@ -141,7 +141,7 @@ void copyFillsAndFlashes(const CopyPlan& plan, const Item* source, Item* copy)
         else
             Node_AddBare(copy->poly.nodes, p.x, p.y, copy->layer, n->aperture);
     }
-    Poly_CloneFillParams(&copy->poly.params, source->poly.params);
+    PolyParams_CloneFillParams(&copy->poly.params, source->poly.params);
 }
 
 Item* copyPolygon(const CopyPlan& plan, const Item* item, const DrawAttr& attr, SList* to)
@@ -296,7 +296,7 @@ SList* Item_TransformVerticesBy(const SList* list, int32_t dx, int32_t dy, int32
     SList* copy = Node_NewList();
     for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v)) {
         GeomPoint p{v->x, v->y};
-        Xf_TransformPoint(dx, dy, cx, cy, angle, mirror, &p);
+        XfPoint_TransformPoint(dx, dy, cx, cy, angle, mirror, &p);
         Vtx_Append(copy, p.x, p.y, v->flag);
     }
     return copy;

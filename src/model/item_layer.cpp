@@ -57,12 +57,12 @@ void moveParts(Workspace* w, Item* item, Layer* layer)
         return;
     for (SList* parts : {item->poly.voids, item->poly.fills})
         for (Item* part = Item_First(parts); part; part = part->next) {
-            Undo_RecordItemSpan(w, part);
+            ModelUndo_RecordItemSpan(w, part);
             part->layer = layer;
             moveParts(w, part, layer);
         }
     for (NetNode* n = Node_First(item->poly.nodes); n; n = Node_Next(n)) {
-        Undo_RecordNodeSpan(w, n);
+        ModelUndo_RecordNodeSpan(w, n);
         n->layer = layer;
     }
 }
@@ -84,7 +84,7 @@ int Item_RefMoveLayer(Workspace* w, ItemRef* entry, Layer* oldLayer, Layer* newL
     Net* owner = entry->owner;
     // The layer field and the reset span are journalled with the reference entries, so undo puts
     // the item back on its old layer as well as into its old layer's list.
-    Undo_RecordItemSpan(w, item);
+    ModelUndo_RecordItemSpan(w, item);
     Item_SetLayer(item, newLayer);
     moveParts(w, item, newLayer);
     Item_RemoveRef(w, oldLayer->itemRefs, entry);

@@ -30,7 +30,7 @@ void freeNodeChain(SList* nodes)
 void freePolygonParts(Item* item)
 {
     ItemPolygonTail& p = item->poly;
-    Poly_FreeFillParams(p.params);
+    PolyParams_FreeFillParams(p.params);
     Item_FreeList(p.fills);
     freeNodeChain(p.nodes);
     Item_FreeList(p.voids);

@@ -180,10 +180,10 @@ int Item_RotateAny(Workspace* w, Item* item, int32_t cx, int32_t cy, double angl
         return Item_Rotate(item, cx, cy, angle);
     GeomPoint s{item->text.sx, item->text.sy};
     GeomPoint e{item->text.ex, item->text.ey};
-    Xf_TransformPoint(0, 0, cx, cy, angle, 0, &s);
-    Xf_TransformPoint(0, 0, cx, cy, angle, 0, &e);
+    XfPoint_TransformPoint(0, 0, cx, cy, angle, 0, &s);
+    XfPoint_TransformPoint(0, 0, cx, cy, angle, 0, &e);
     TextStyle style = item->text.style ? *item->text.style : TextStyle_Default();
-    style.rotation = Xf_NormalizeAngle(style.rotation + angle);
+    style.rotation = XfPoint_NormalizeAngle(style.rotation + angle);
     Item_TextSetGeometry(w, item, s.x, s.y, e.x, e.y, &style);
     return 1;
 }

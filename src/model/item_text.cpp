@@ -145,7 +145,7 @@ void Item_TextSetFont(Workspace* w, Item* item, int fontKind, int32_t dcodeNumbe
 {
     if (!isText(item))
         return;
-    item->aperture = Dcode_NumberToIndex(dcodeNumber);
+    item->aperture = ApBase_DcodeNumberToIndex(dcodeNumber);
     FontRec* font = findFont(w, fontKind, fontName);
     if (!font)
         return;

@@ -73,7 +73,7 @@ bool namedByRecords(Workspace* w, const Layer* layer)
         return true;
     if (Pstk_ListUsesLayer(w->padstacksA, layer))
         return true;
-    if (Drc_NamesLayer(w->drcSettings, layer))
+    if (DrcData_NamesLayer(w->drcSettings, layer))
         return true;
     const DesignData* d = Dsn_Of(w);
     return d && (compositesName(d->composites, layer) || layerSetsName(d->layerSets, layer) || symbolsUse(d, layer) ||
@@ -92,7 +92,7 @@ int Layer_IsHeld(Workspace* w, const Layer* layer)
 {
     if (!w || !layer)
         return 0;
-    if (Layer_IsReferenced(layer) || Pstk_ListUsesLayer(w->padstacksA, layer) || Drc_NamesLayer(w->drcSettings, layer))
+    if (Layer_IsReferenced(layer) || Pstk_ListUsesLayer(w->padstacksA, layer) || DrcData_NamesLayer(w->drcSettings, layer))
         return 1;
     const DesignData* d = Dsn_Of(w);
     if (d && (symbolsUse(d, layer) || customDrawingsUse(d, layer)))
@@ -133,5 +133,5 @@ void Layer_ForgetInRecords(Workspace* w, LayerList* list, Layer* layer)
     DesignData* d = Dsn_Of(w);
     for (Composite* c = d && d->composites ? d->composites->first : nullptr; c; c = c->next)
         Cmpst_RemoveLayer(d->composites, c->number, layer);
-    Drc_ForgetLayerNumber(w->drcSettings, layer->number);
+    DrcData_ForgetLayerNumber(w->drcSettings, layer->number);
 }

@@ -18,8 +18,8 @@ struct Switches {
     int32_t count;
     bool dcodes;
 
-    int32_t indexOf(int32_t n) const { return dcodes ? Dcode_NumberToIndex(n) : n; }
-    int32_t lastNumber() const { return dcodes ? Dcode_IndexToNumber(count - 1) : count - 1; }
+    int32_t indexOf(int32_t n) const { return dcodes ? ApBase_DcodeNumberToIndex(n) : n; }
+    int32_t lastNumber() const { return dcodes ? ApBase_DcodeIndexToNumber(count - 1) : count - 1; }
     void all(int value) const { std::memset(on, value, size_t(count)); }
 
     void single(int32_t n, bool include) const

@@ -33,14 +33,14 @@ Box textBoxOfPoints(int32_t sx, int32_t sy, int32_t ex, int32_t ey, const TextSt
 void shortNameOfNumber(Workspace*, int32_t index, int width, char* out)
 {
     if (out && width > 0)
-        std::snprintf(out, static_cast<size_t>(width), "D%d", Dcode_IndexToNumber(index));
+        std::snprintf(out, static_cast<size_t>(width), "D%d", ApBase_DcodeIndexToNumber(index));
 }
 
 int32_t smallerSize(Workspace* w, int32_t index)
 {
     const Aperture* ap = Model_Services().getAperture(w, index);
-    int32_t sx = Ap_GetSizeX(ap);
-    int32_t sy = Ap_GetSizeY(ap);
+    int32_t sx = ApBase_GetSizeX(ap);
+    int32_t sy = ApBase_GetSizeY(ap);
     return sx < sy ? sx : sy;
 }
 

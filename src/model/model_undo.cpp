@@ -179,7 +179,7 @@ void Model_RegisterUndoKinds()
     Cmpst_RegisterUndoKind();
 }
 
-void Undo_RecordVoidOutline(Workspace* w, SList* voids, Item* voidItem)
+void ModelUndo_RecordVoidOutline(Workspace* w, SList* voids, Item* voidItem)
 {
     SList* saved = voidItem ? Item_CopyVertices(Item_GetVertices(voidItem)) : nullptr;
     if (saved && !Undo_Record(w, kUndoOpChanged, kUndoKindVoid, voids, voidItem, saved, nullptr))

@@ -31,7 +31,7 @@ enum ModelUndoKind : int {
     kUndoKindVoidVertex = 32,
     // A whole void of a polygon, the container being the polygon's void list: operations 2 and 3
     // take the void out and put it back between its neighbours; operation 4 exchanges its vertex
-    // list with the one the entry saved (Undo_RecordVoidOutline), so a moved, turned or mirrored
+    // list with the one the entry saved (ModelUndo_RecordVoidOutline), so a moved, turned or mirrored
     // void comes back exactly.
     kUndoKindVoid = 34,
     kUndoKindMarker = 36,
@@ -69,17 +69,17 @@ struct SList;
 // Change entries (operation 4). Each saves the values in a block from the trying allocator and
 // records nothing without memory.
 // Kind 1: the item's aperture index, fill byte and width (container: the item's list).
-void Undo_RecordDrawAttr(Workspace* w, SList* container, Item* item);
+void ModelUndo_RecordDrawAttr(Workspace* w, SList* container, Item* item);
 // Kind 56: the item's whole layer-span record (span mode, span type, layer, aperture, fill, width).
-void Undo_RecordItemSpan(Workspace* w, Item* item);
+void ModelUndo_RecordItemSpan(Workspace* w, Item* item);
 // Kind 57: the node's span kind, span type and layer.
-void Undo_RecordNodeSpan(Workspace* w, NetNode* node);
+void ModelUndo_RecordNodeSpan(Workspace* w, NetNode* node);
 // Kind 34: a copy of the void's whole vertex list, before an edit moves, turns or mirrors it.
-void Undo_RecordVoidOutline(Workspace* w, SList* voids, Item* voidItem);
+void ModelUndo_RecordVoidOutline(Workspace* w, SList* voids, Item* voidItem);
 struct Padstack;
 // Kind 55: the whole contents of a padstack table slot (pads, name, drills, flags, attributes),
 // before an edit fills or rewrites the slot; the slot's place and index stay.
-void Undo_RecordPadstackSlot(Workspace* w, Padstack* slot);
+void ModelUndo_RecordPadstackSlot(Workspace* w, Padstack* slot);
 void Pstk_RegisterSlotUndoKind();
 // Kind 47: a copy of the design's composites before a change of many at once; 1 when taken.
 int Cmpst_RecordUndo(Workspace* w);

@@ -278,7 +278,7 @@ void model_undo_detail::registerRecordKinds()
     registerFixtureAndErrorKinds();
 }
 
-void Undo_RecordDrawAttr(Workspace* w, SList* container, Item* item)
+void ModelUndo_RecordDrawAttr(Workspace* w, SList* container, Item* item)
 {
     if (!item)
         return;
@@ -290,7 +290,7 @@ void Undo_RecordDrawAttr(Workspace* w, SList* container, Item* item)
         Mem_Free(save, sizeof(ItemAttrSave));
 }
 
-void Undo_RecordItemSpan(Workspace* w, Item* item)
+void ModelUndo_RecordItemSpan(Workspace* w, Item* item)
 {
     if (!item)
         return;
@@ -302,7 +302,7 @@ void Undo_RecordItemSpan(Workspace* w, Item* item)
         Mem_Free(save, sizeof(LayerSpan));
 }
 
-void Undo_RecordNodeSpan(Workspace* w, NetNode* node)
+void ModelUndo_RecordNodeSpan(Workspace* w, NetNode* node)
 {
     if (!node)
         return;

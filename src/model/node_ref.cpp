@@ -141,7 +141,7 @@ int Node_RefMoveLayer(Workspace* w, NodeRef* entry, Layer* oldLayer, Layer* newL
     if (!entry || oldLayer == newLayer || !oldLayer || !newLayer || !findBefore(oldLayer->nodeRefs, entry, &before))
         return 1;
     NetNode* node = entry->node;
-    Undo_RecordNodeSpan(w, node);
+    ModelUndo_RecordNodeSpan(w, node);
     removeEntry(w, oldLayer->nodeRefs, entry, before);
     NodeRef* added = Node_RefAppend(w, newLayer->nodeRefs, node);
     if (node) {

@@ -337,7 +337,7 @@ Padstack* Pstk_FindOrCreateMirrored(Workspace* w, const Padstack* p)
     PadstackList* table = Pstk_Table(w);
     Padstack* found = Pstk_FindEqual(table, &mirror);
     if (!found && (found = Pstk_FindFreeSlot(table)) != nullptr) {
-        Undo_RecordPadstackSlot(w, found);
+        ModelUndo_RecordPadstackSlot(w, found);
         Pstk_Copy(found, &mirror);
         Pstk_AutoName(w, found);
     }
@@ -353,12 +353,12 @@ Padstack* Pstk_FindOrRegister(Workspace* w, const Padstack* work, int padsOnly)
     Padstack* found = padsOnly ? Pstk_FindEqualPads(table, work) : Pstk_FindEqual(table, work);
     if (found) {
         if (!found->used || !found->name[0])
-            Undo_RecordPadstackSlot(w, found);
+            ModelUndo_RecordPadstackSlot(w, found);
         Pstk_SetUsed(found, 1);
         if (!found->name[0])
             Pstk_AutoName(w, found);
     } else if ((found = Pstk_FindFreeSlot(table)) != nullptr) {
-        Undo_RecordPadstackSlot(w, found);
+        ModelUndo_RecordPadstackSlot(w, found);
         Pstk_Copy(found, work);
         Pstk_SetUsed(found, 1);
         Pstk_AutoName(w, found);
@@ -416,7 +416,7 @@ void Pstk_SetPadByIndex(Workspace* w, int32_t index, int32_t layerNumber, int32_
 
 void Pstk_SetPadByDcodeOp(Workspace* w, int32_t index, int32_t layerNumber, int32_t dcodeNumber)
 {
-    int32_t aperture = Dcode_NumberToIndex(dcodeNumber);
+    int32_t aperture = ApBase_DcodeNumberToIndex(dcodeNumber);
     if (validDcodeIndex(w, aperture))
         Pstk_SetPadByIndex(w, index, layerNumber, aperture);
 }

@@ -41,7 +41,7 @@ void freeSlotSave(Workspace*, const UndoEntry* e)
 
 } // namespace
 
-void Undo_RecordPadstackSlot(Workspace* w, Padstack* slot)
+void ModelUndo_RecordPadstackSlot(Workspace* w, Padstack* slot)
 {
     if (!w || !slot || !Undo_CurrentTag(w))
         return;

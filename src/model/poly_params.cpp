@@ -46,9 +46,9 @@ int listOf(const Item* item, SList* ItemPolygonTail::*list, int kindA, int kindB
 
 } // namespace
 
-int Poly_StoredWord(int storedIndex) { return storedIndex < kPwEffBorder ? storedIndex : storedIndex + 1; }
+int PolyParams_StoredWord(int storedIndex) { return storedIndex < kPwEffBorder ? storedIndex : storedIndex + 1; }
 
-PolyFillParams* Poly_InitFillParams(PolyFillParams* block, int32_t method, int full)
+PolyFillParams* PolyParams_InitFillParams(PolyFillParams* block, int32_t method, int full)
 {
     if (!block)
         return nullptr;
@@ -71,7 +71,7 @@ PolyFillParams* Poly_InitFillParams(PolyFillParams* block, int32_t method, int f
     return block;
 }
 
-PolyFillParams* Poly_CloneFillParams(PolyFillParams** out, const PolyFillParams* block)
+PolyFillParams* PolyParams_CloneFillParams(PolyFillParams** out, const PolyFillParams* block)
 {
     if (!out)
         return nullptr;
@@ -85,13 +85,13 @@ PolyFillParams* Poly_CloneFillParams(PolyFillParams** out, const PolyFillParams*
     return copy;
 }
 
-void Poly_FreeFillParams(PolyFillParams* block)
+void PolyParams_FreeFillParams(PolyFillParams* block)
 {
     if (block)
         Mem_Free(block, sizeof(PolyFillParams));
 }
 
-int Poly_GetFillKind(const Item* item, int32_t* kind)
+int PolyParams_GetFillKind(const Item* item, int32_t* kind)
 {
     int32_t k = kind ? *kind : 0;
     const int r = kindOf(item, &k);
@@ -100,32 +100,32 @@ int Poly_GetFillKind(const Item* item, int32_t* kind)
     return r;
 }
 
-int Poly_GetOutline(const Item* item, SList** out) { return listOf(item, &ItemPolygonTail::outline, 0, 4, out); }
-int Poly_GetHatchOutline(const Item* item, SList** out) { return listOf(item, &ItemPolygonTail::outline, 1, 2, out); }
-int Poly_GetChildItems(const Item* item, SList** out) { return listOf(item, &ItemPolygonTail::fills, 1, 2, out); }
-int Poly_GetVoids(const Item* item, SList** out) { return listOf(item, &ItemPolygonTail::voids, 0, 4, out); }
-int Poly_GetFillFlashes(const Item* item, SList** out) { return listOf(item, &ItemPolygonTail::nodes, 3, 3, out); }
+int PolyParams_GetOutline(const Item* item, SList** out) { return listOf(item, &ItemPolygonTail::outline, 0, 4, out); }
+int PolyParams_GetHatchOutline(const Item* item, SList** out) { return listOf(item, &ItemPolygonTail::outline, 1, 2, out); }
+int PolyParams_GetChildItems(const Item* item, SList** out) { return listOf(item, &ItemPolygonTail::fills, 1, 2, out); }
+int PolyParams_GetVoids(const Item* item, SList** out) { return listOf(item, &ItemPolygonTail::voids, 0, 4, out); }
+int PolyParams_GetFillFlashes(const Item* item, SList** out) { return listOf(item, &ItemPolygonTail::nodes, 3, 3, out); }
 
-PolyFillParams* Poly_GetParams(const Item* item)
+PolyFillParams* PolyParams_GetParams(const Item* item)
 {
     return item && Item_GetKind(item) == kItemPolygon ? item->poly.params : nullptr;
 }
 
-int32_t Poly_GetBorderDcode(const Item* item)
+int32_t PolyParams_GetBorderDcode(const Item* item)
 {
-    const PolyFillParams* b = Poly_GetParams(item);
+    const PolyFillParams* b = PolyParams_GetParams(item);
     return b ? b->word[kPwBorderDcode] : 0;
 }
 
-int32_t Poly_GetRowDcode(const Item* item, int row)
+int32_t PolyParams_GetRowDcode(const Item* item, int row)
 {
-    const PolyFillParams* b = Poly_GetParams(item);
+    const PolyFillParams* b = PolyParams_GetParams(item);
     return b && row >= 0 && row <= 2 ? b->word[kPwRowDcode + row] : 0;
 }
 
-PolyFillParams* Poly_SetTargetLayer(Item* item, int32_t layer)
+PolyFillParams* PolyParams_SetTargetLayer(Item* item, int32_t layer)
 {
-    PolyFillParams* b = Poly_GetParams(item);
+    PolyFillParams* b = PolyParams_GetParams(item);
     if (b)
         b->word[kPwLayer] = layer;
     return b;

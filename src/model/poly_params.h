@@ -42,31 +42,31 @@ constexpr int32_t kPolyFlagNoBorder = 2;
 constexpr int32_t kPolyFlagOrigin = 8;
 
 // The stored order of design files: stored value i is word kPolyStoredWord[i].
-int Poly_StoredWord(int storedIndex);
+int PolyParams_StoredWord(int storedIndex);
 
 // The reset of a block: full sets every word to its default (pattern SOLID, layer 0, border
 // D-code 10, row D-codes 10, angles 0, 45, 90, offsets and steps 254,000, clearance 254,000);
 // partial keeps the layer, the border D-code, the flags, word 18, the clearance and the origin,
 // and resets the rest. The method word takes the argument either way. Null-safe; returns it.
-PolyFillParams* Poly_InitFillParams(PolyFillParams* block, int32_t method, int full);
+PolyFillParams* PolyParams_InitFillParams(PolyFillParams* block, int32_t method, int full);
 // A new copy of the block in *out: null for a null block or when memory runs out.
-PolyFillParams* Poly_CloneFillParams(PolyFillParams** out, const PolyFillParams* block);
-void Poly_FreeFillParams(PolyFillParams* block);
+PolyFillParams* PolyParams_CloneFillParams(PolyFillParams** out, const PolyFillParams* block);
+void PolyParams_FreeFillParams(PolyFillParams* block);
 
 // Results of the accessors with a result code.
 constexpr int kPolyAccessOk = 0;
 constexpr int kPolyAccessMissing = 1; // not a polygon, or the block or list is missing
 constexpr int kPolyAccessWrongKind = 2;
 
-int Poly_GetFillKind(const Item* item, int32_t* kind);
+int PolyParams_GetFillKind(const Item* item, int32_t* kind);
 // The list accessors set *out to null first.
-int Poly_GetOutline(const Item* item, SList** out);      // fill kinds 0 and 4
-int Poly_GetHatchOutline(const Item* item, SList** out); // fill kinds 1 and 2
-int Poly_GetChildItems(const Item* item, SList** out);   // fill lines of kinds 1 and 2
-int Poly_GetVoids(const Item* item, SList** out);        // fill kinds 0 and 4
-int Poly_GetFillFlashes(const Item* item, SList** out);  // fill kind 3
+int PolyParams_GetOutline(const Item* item, SList** out);      // fill kinds 0 and 4
+int PolyParams_GetHatchOutline(const Item* item, SList** out); // fill kinds 1 and 2
+int PolyParams_GetChildItems(const Item* item, SList** out);   // fill lines of kinds 1 and 2
+int PolyParams_GetVoids(const Item* item, SList** out);        // fill kinds 0 and 4
+int PolyParams_GetFillFlashes(const Item* item, SList** out);  // fill kind 3
 
-PolyFillParams* Poly_GetParams(const Item* item); // null for a null or non-polygon item
-int32_t Poly_GetBorderDcode(const Item* item);    // 0 without a block
-int32_t Poly_GetRowDcode(const Item* item, int row); // 0 for a row outside 0-2 or no block
-PolyFillParams* Poly_SetTargetLayer(Item* item, int32_t layer); // the block, null without one
+PolyFillParams* PolyParams_GetParams(const Item* item); // null for a null or non-polygon item
+int32_t PolyParams_GetBorderDcode(const Item* item);    // 0 without a block
+int32_t PolyParams_GetRowDcode(const Item* item, int row); // 0 for a row outside 0-2 or no block
+PolyFillParams* PolyParams_SetTargetLayer(Item* item, int32_t layer); // the block, null without one

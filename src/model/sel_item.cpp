@@ -16,7 +16,7 @@ FreeList g_pool = {nullptr, 0};
 
 } // namespace
 
-SelItem* Sel_NewItem(int32_t kind, void* d0, void* d1, void* d2, void* d3)
+SelItem* SelList_NewItem(int32_t kind, void* d0, void* d1, void* d2, void* d3)
 {
     SelItem* item = g_pool.first;
     if (item) {
@@ -29,12 +29,12 @@ SelItem* Sel_NewItem(int32_t kind, void* d0, void* d1, void* d2, void* d3)
     return item;
 }
 
-SelItem* Sel_CopyItem(const SelItem* item)
+SelItem* SelList_CopyItem(const SelItem* item)
 {
-    return item ? Sel_NewItem(item->kind, item->data[0], item->data[1], item->data[2], item->data[3]) : nullptr;
+    return item ? SelList_NewItem(item->kind, item->data[0], item->data[1], item->data[2], item->data[3]) : nullptr;
 }
 
-void Sel_ReleaseItem(SelItem* item)
+void SelList_ReleaseItem(SelItem* item)
 {
     if (!item)
         return;
@@ -43,7 +43,7 @@ void Sel_ReleaseItem(SelItem* item)
     ++g_pool.count;
 }
 
-int Sel_ItemsEqual(const SelItem* a, const SelItem* b)
+int SelList_ItemsEqual(const SelItem* a, const SelItem* b)
 {
     if (!a || !b || a->kind != b->kind)
         return 0;
@@ -53,22 +53,22 @@ int Sel_ItemsEqual(const SelItem* a, const SelItem* b)
     return 1;
 }
 
-SelList* Sel_NewList()
+SelList* SelList_NewList()
 {
     auto* list = static_cast<SelList*>(Mem_Alloc(sizeof(SelList)));
     *list = SelList{nullptr, nullptr};
     return list;
 }
 
-void Sel_FreeList(SelList* list)
+void SelList_FreeList(SelList* list)
 {
     if (!list)
         return;
-    Sel_Clear(list);
+    SelList_Clear(list);
     Mem_Free(list, sizeof(SelList));
 }
 
-void Sel_Append(SelList* list, SelItem* item)
+void SelList_Append(SelList* list, SelItem* item)
 {
     if (!list || !item)
         return;
@@ -80,7 +80,7 @@ void Sel_Append(SelList* list, SelItem* item)
     list->last = item;
 }
 
-int Sel_Unlink(SelList* list, SelItem* item)
+int SelList_Unlink(SelList* list, SelItem* item)
 {
     if (!list || !item)
         return 0;
@@ -100,7 +100,7 @@ int Sel_Unlink(SelList* list, SelItem* item)
     return 0;
 }
 
-void Sel_Clear(SelList* list)
+void SelList_Clear(SelList* list)
 {
     if (!list || !list->first)
         return;
@@ -113,9 +113,9 @@ void Sel_Clear(SelList* list)
     list->first = list->last = nullptr;
 }
 
-int Sel_IsEmpty(const SelList* list) { return !list || !list->first ? 1 : 0; }
+int SelList_IsEmpty(const SelList* list) { return !list || !list->first ? 1 : 0; }
 
-int Sel_Count(const SelList* list)
+int SelList_Count(const SelList* list)
 {
     int n = 0;
     for (const SelItem* i = list ? list->first : nullptr; i; i = i->next)
@@ -123,9 +123,9 @@ int Sel_Count(const SelList* list)
     return n;
 }
 
-int Sel_PoolCount() { return g_pool.count; }
+int SelList_PoolCount() { return g_pool.count; }
 
-void Sel_ReleasePool()
+void SelList_ReleasePool()
 {
     while (g_pool.first) {
         SelItem* next = g_pool.first->next;
@@ -135,7 +135,7 @@ void Sel_ReleasePool()
     g_pool.count = 0;
 }
 
-int Sel_ItemExtents(Workspace* w, const SelItem* item, Box* out)
+int SelList_ItemExtents(Workspace* w, const SelItem* item, Box* out)
 {
     return item && out ? Model_Services().itemExtents(w, item, out) : 0;
 }

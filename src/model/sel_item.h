@@ -7,7 +7,7 @@
 // are. A SelList is a {first, last} chain linked through the items' next field.
 //
 // Recycling: released items go to one process-wide free list and are handed out again by
-// Sel_NewItem; Sel_ReleasePool gives the free list back to the allocator (shut-down and tests).
+// SelList_NewItem; SelList_ReleasePool gives the free list back to the allocator (shut-down and tests).
 // Items come from the design-data allocator, so a held item counts in the data total.
 //
 // The extents of the object behind an item belong to the selection module above, which fills the
@@ -38,25 +38,25 @@ struct SelList {
 };
 
 // A new item with the kind and words (unused words null), from the free list when it holds one.
-SelItem* Sel_NewItem(int32_t kind, void* d0, void* d1, void* d2, void* d3);
-SelItem* Sel_CopyItem(const SelItem* item); // null for null
-void Sel_ReleaseItem(SelItem* item);        // to the free list; nothing for null
-int Sel_ItemsEqual(const SelItem* a, const SelItem* b); // 0 when either is null
+SelItem* SelList_NewItem(int32_t kind, void* d0, void* d1, void* d2, void* d3);
+SelItem* SelList_CopyItem(const SelItem* item); // null for null
+void SelList_ReleaseItem(SelItem* item);        // to the free list; nothing for null
+int SelList_ItemsEqual(const SelItem* a, const SelItem* b); // 0 when either is null
 
-SelList* Sel_NewList(); // empty; never null
-void Sel_FreeList(SelList* list); // releases the items and frees the header; nothing for null
-void Sel_Append(SelList* list, SelItem* item); // nothing for a null list or item
+SelList* SelList_NewList(); // empty; never null
+void SelList_FreeList(SelList* list); // releases the items and frees the header; nothing for null
+void SelList_Append(SelList* list, SelItem* item); // nothing for a null list or item
 // Unlinks the item without releasing it; 1 when it was in the list.
-int Sel_Unlink(SelList* list, SelItem* item);
+int SelList_Unlink(SelList* list, SelItem* item);
 // Moves the whole chain to the free list and empties the list.
-void Sel_Clear(SelList* list);
-int Sel_IsEmpty(const SelList* list); // 1 for a null list or no first item
-int Sel_Count(const SelList* list);
+void SelList_Clear(SelList* list);
+int SelList_IsEmpty(const SelList* list); // 1 for a null list or no first item
+int SelList_Count(const SelList* list);
 
 // Items held by the free list, and its release.
-int Sel_PoolCount();
-void Sel_ReleasePool();
+int SelList_PoolCount();
+void SelList_ReleasePool();
 
 // The extents of the object behind an item: 1 and the box when the selection module knows it
 // (the model's itemExtents service); 0 for a null item or box.
-int Sel_ItemExtents(Workspace* w, const SelItem* item, Box* out);
+int SelList_ItemExtents(Workspace* w, const SelItem* item, Box* out);

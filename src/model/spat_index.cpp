@@ -87,7 +87,7 @@ void emptyIndex(SpatialIndex& s, int index)
     for (int level = 0; level < kSpatLevels; ++level)
         for (int c = 0; c < sideOf(level); ++c)
             for (int r = 0; r < sideOf(level); ++r)
-                Sel_Clear(&cellAt(s, index, level, c, r)->objects);
+                SelList_Clear(&cellAt(s, index, level, c, r)->objects);
 }
 
 // The first cell holding items in the search rectangle of a level, from (column, row) on in row
@@ -226,19 +226,19 @@ int Spat_Insert(Workspace* w, int index, SelItem* item, int32_t xmin, int32_t ym
     SpatialCell* cell = cellOfBox(*s, index, Box{xmin, ymax, xmax, ymin});
     if (!cell)
         return 0;
-    Sel_Append(&cell->objects, item);
+    SelList_Append(&cell->objects, item);
     return 1;
 }
 
 int Spat_InsertObject(Workspace* w, int index, const SelItem* item)
 {
     Box box;
-    if (!indexOf(w, index) || !Sel_ItemExtents(w, item, &box))
+    if (!indexOf(w, index) || !SelList_ItemExtents(w, item, &box))
         return 0;
-    SelItem* copy = Sel_CopyItem(item);
+    SelItem* copy = SelList_CopyItem(item);
     if (Spat_Insert(w, index, copy, box.xmin, box.ymax, box.xmax, box.ymin))
         return 1;
-    Sel_ReleaseItem(copy);
+    SelList_ReleaseItem(copy);
     return 0;
 }
 
@@ -246,12 +246,12 @@ SelItem* Spat_RemoveObject(Workspace* w, int index, const SelItem* item)
 {
     Box box;
     SpatialIndex* s = indexOf(w, index);
-    if (!s || !Sel_ItemExtents(w, item, &box))
+    if (!s || !SelList_ItemExtents(w, item, &box))
         return nullptr;
     SpatialCell* cell = cellOfBox(*s, index, box);
     for (SelItem* i = cell ? cell->objects.first : nullptr; i; i = i->next) {
-        if (Sel_ItemsEqual(i, item)) {
-            Sel_Unlink(&cell->objects, i);
+        if (SelList_ItemsEqual(i, item)) {
+            SelList_Unlink(&cell->objects, i);
             return i;
         }
     }

@@ -260,7 +260,7 @@ void Ws_ClearDesign(Workspace* w)
     initBlocks(w);
     StepRpt_FreeAll(w);
     clearSlot(w, kWsSlotSelections);
-    Sel_Clear(w->pickList); // the objects it named are gone
+    SelList_Clear(w->pickList); // the objects it named are gone
     clearSlot(w, kWsSlotGerber);
     clearSlot(w, kWsSlotPanel);
     for (int slot : {kWsSlotRaster, kWsSlotDisplayInput, kWsSlotDisplay, kWsSlotEditSelect, kWsSlotLayerCommands})

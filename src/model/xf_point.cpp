@@ -29,13 +29,13 @@ int32_t sat(int64_t v)
 
 } // namespace
 
-bool Xf_IsQuarterTurn(double a)
+bool XfPoint_IsQuarterTurn(double a)
 {
     return near(a, 0) || near(a, 360) || near(a, 90) || near(a, -270) || near(a, 180) || near(a, -180) ||
            near(a, 270) || near(a, -90);
 }
 
-int32_t Xf_TransformPoint(int32_t offsetX, int32_t offsetY, int32_t centreX, int32_t centreY, double angle,
+int32_t XfPoint_TransformPoint(int32_t offsetX, int32_t offsetY, int32_t centreX, int32_t centreY, double angle,
                           int32_t mirror, GeomPoint* p)
 {
     if (!p)
@@ -70,7 +70,7 @@ int32_t Xf_TransformPoint(int32_t offsetX, int32_t offsetY, int32_t centreX, int
     return p->y;
 }
 
-void Xf_InverseTransformPoint(int32_t offsetX, int32_t offsetY, int32_t centreX, int32_t centreY, double angle,
+void XfPoint_InverseTransformPoint(int32_t offsetX, int32_t offsetY, int32_t centreX, int32_t centreY, double angle,
                               int32_t mirror, GeomPoint* p)
 {
     if (!p)
@@ -90,22 +90,22 @@ void Xf_InverseTransformPoint(int32_t offsetX, int32_t offsetY, int32_t centreX,
     p->y = sat(int64_t{centreY} + f2);
 }
 
-void Xf_TransformBoxCorners(int32_t offsetX, int32_t offsetY, int32_t centreX, int32_t centreY, double angle,
+void XfPoint_TransformBoxCorners(int32_t offsetX, int32_t offsetY, int32_t centreX, int32_t centreY, double angle,
                             int32_t mirror, Box* box)
 {
     if (!box)
         return;
     GeomPoint low{box->xmin, box->ymin};
     GeomPoint high{box->xmax, box->ymax};
-    Xf_TransformPoint(offsetX, offsetY, centreX, centreY, angle, mirror, &low);
-    Xf_TransformPoint(offsetX, offsetY, centreX, centreY, angle, mirror, &high);
+    XfPoint_TransformPoint(offsetX, offsetY, centreX, centreY, angle, mirror, &low);
+    XfPoint_TransformPoint(offsetX, offsetY, centreX, centreY, angle, mirror, &high);
     box->xmin = low.x;
     box->ymin = low.y;
     box->xmax = high.x;
     box->ymax = high.y;
 }
 
-double Xf_NormalizeAngle(double angle)
+double XfPoint_NormalizeAngle(double angle)
 {
     if (!std::isfinite(angle))
         return 0;

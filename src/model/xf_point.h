@@ -15,15 +15,15 @@
 #include "model/geom_types.h"
 
 // Transforms the point in place and returns the new y; 0 and nothing changed for a null point.
-int32_t Xf_TransformPoint(int32_t dx, int32_t dy, int32_t cx, int32_t cy, double angle, int32_t mirror,
+int32_t XfPoint_TransformPoint(int32_t dx, int32_t dy, int32_t cx, int32_t cy, double angle, int32_t mirror,
                           GeomPoint* point);
 // Brings a transformed point back, always through doubles (truncating), so it is exact only for
 // offsets and mirrors; used to take component texts back into part coordinates.
-void Xf_InverseTransformPoint(int32_t dx, int32_t dy, int32_t cx, int32_t cy, double angle, int32_t mirror,
+void XfPoint_InverseTransformPoint(int32_t dx, int32_t dy, int32_t cx, int32_t cy, double angle, int32_t mirror,
                               GeomPoint* point);
 // Transforms the corner (xmin, ymin) and the corner (xmax, ymax) in place without re-sorting them.
-void Xf_TransformBoxCorners(int32_t dx, int32_t dy, int32_t cx, int32_t cy, double angle, int32_t mirror, Box* box);
+void XfPoint_TransformBoxCorners(int32_t dx, int32_t dy, int32_t cx, int32_t cy, double angle, int32_t mirror, Box* box);
 // Into [-0.000001, 360 - 0.000001): 360 gives 0, 359.9999995 gives -0.0000005. Non-finite gives 0.
-double Xf_NormalizeAngle(double degrees);
+double XfPoint_NormalizeAngle(double degrees);
 // True for the angles the point transform turns exactly (0 and the full turn included).
-bool Xf_IsQuarterTurn(double angle);
+bool XfPoint_IsQuarterTurn(double angle);

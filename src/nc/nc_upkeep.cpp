@@ -10,7 +10,7 @@
 #include "ncdata/nc_regen.h"
 #include "paneldata/pnl_data.h"
 
-PartNcEntry* NcEd_GetOrAddLayerEntry(PartNcEntry** first, PartNcEntry** last, Layer* layer)
+PartNcEntry* NcUpkeep_GetOrAddLayerEntry(PartNcEntry** first, PartNcEntry** last, Layer* layer)
 {
     if (!first || !last)
         return nullptr;
@@ -23,13 +23,13 @@ PartNcEntry* NcEd_GetOrAddLayerEntry(PartNcEntry** first, PartNcEntry** last, La
     return e;
 }
 
-void NcEd_MergeLayerEntries(Workspace* w, PartNcEntry** targetFirst, PartNcEntry** targetLast,
+void NcUpkeep_MergeLayerEntries(Workspace* w, PartNcEntry** targetFirst, PartNcEntry** targetLast,
                             const PartNcEntry* source)
 {
     if (!targetFirst || !targetLast || !source)
         return;
     for (const PartNcEntry* s = source; s; s = s->next) {
-        PartNcEntry* t = NcEd_GetOrAddLayerEntry(targetFirst, targetLast, s->layer);
+        PartNcEntry* t = NcUpkeep_GetOrAddLayerEntry(targetFirst, targetLast, s->layer);
         if (!t)
             continue;
         for (const NcElement* e = Nc_FirstElement(s->elements); e; e = e->next)
@@ -38,7 +38,7 @@ void NcEd_MergeLayerEntries(Workspace* w, PartNcEntry** targetFirst, PartNcEntry
     }
 }
 
-void NcEd_UnlinkSymbolDrill(NcPoint* point)
+void NcUpkeep_UnlinkSymbolDrill(NcPoint* point)
 {
     if (!point || point->kind != kNcLinkedCopy)
         return;
@@ -52,10 +52,10 @@ void NcEd_UnlinkSymbolDrill(NcPoint* point)
     point->owner = nullptr;
 }
 
-void NcEd_UnlinkSymbolDrillOf(NcPoint* point)
+void NcUpkeep_UnlinkSymbolDrillOf(NcPoint* point)
 {
     if (point && point->kind == kNcSymbolDrill && point->link)
-        NcEd_UnlinkSymbolDrill(point->link);
+        NcUpkeep_UnlinkSymbolDrill(point->link);
 }
 
 namespace {
@@ -64,7 +64,7 @@ Layer* firstLayer(Workspace* w) { return w && w->layers ? w->layers->head : null
 
 } // namespace
 
-void NcEd_CopyElementsToImages(Workspace* w)
+void NcUpkeep_CopyElementsToImages(Workspace* w)
 {
     const PanelImage* first = Pnl_GetFirstImage(Pnl_Of(w));
     if (!first)
@@ -80,7 +80,7 @@ void NcEd_CopyElementsToImages(Workspace* w)
     }
 }
 
-void NcEd_DeleteBoardElements(Workspace* w)
+void NcUpkeep_DeleteBoardElements(Workspace* w)
 {
     for (Layer* l = firstLayer(w); l; l = l->next)
         for (NcElement* e = Nc_FirstBoardElement(l->ncElements); e;) {
@@ -90,23 +90,23 @@ void NcEd_DeleteBoardElements(Workspace* w)
         }
 }
 
-void NcEd_UnlinkPanelElements(Workspace* w)
+void NcUpkeep_UnlinkPanelElements(Workspace* w)
 {
     for (Layer* l = firstLayer(w); l; l = l->next)
         for (NcElement* e = Nc_FirstPanelElement(l->ncElements); e;) {
             NcElement* next = Nc_NextPanelElement(e);
             if (e->type == kNcPlatedDrill || e->type == kNcUnplatedDrill)
                 for (NcPoint* p = e->points ? static_cast<NcPoint*>(e->points->head) : nullptr; p; p = p->next)
-                    NcEd_UnlinkSymbolDrill(p);
+                    NcUpkeep_UnlinkSymbolDrill(p);
             e->panel = 0;
             e = next;
         }
 }
 
-void NcEd_FlattenPanelNcData(Workspace* w)
+void NcUpkeep_FlattenPanelNcData(Workspace* w)
 {
-    NcEd_CopyElementsToImages(w);
-    NcEd_DeleteBoardElements(w);
-    NcEd_UnlinkPanelElements(w);
+    NcUpkeep_CopyElementsToImages(w);
+    NcUpkeep_DeleteBoardElements(w);
+    NcUpkeep_UnlinkPanelElements(w);
     NcEd_RegenerateStale(w);
 }

@@ -10,23 +10,23 @@ struct SList;
 struct Workspace;
 
 // The chain's entry of the layer; a new entry with an empty list is appended when there is none.
-PartNcEntry* NcEd_GetOrAddLayerEntry(PartNcEntry** first, PartNcEntry** last, Layer* layer);
+PartNcEntry* NcUpkeep_GetOrAddLayerEntry(PartNcEntry** first, PartNcEntry** last, Layer* layer);
 // Every element of every source entry, in order, copied (not journaled) and inserted sorted into
 // the target's entry of the same layer (made when missing). Nothing when either chain is missing.
-void NcEd_MergeLayerEntries(Workspace* w, PartNcEntry** targetFirst, PartNcEntry** targetLast,
+void NcUpkeep_MergeLayerEntries(Workspace* w, PartNcEntry** targetFirst, PartNcEntry** targetLast,
                             const PartNcEntry* source);
 
 // A linked copy (kind 11) becomes a plain HIT at the position its symbol instance gives it, and
 // both links are cleared; other kinds are left alone.
-void NcEd_UnlinkSymbolDrill(NcPoint* point);
+void NcUpkeep_UnlinkSymbolDrill(NcPoint* point);
 // For a symbol drill (kind 10) with a partner: its linked copy unlinked.
-void NcEd_UnlinkSymbolDrillOf(NcPoint* point);
+void NcUpkeep_UnlinkSymbolDrillOf(NcPoint* point);
 
 // Flattening, in this order: every board element of every layer copied once per panel image
 // (placed by it, in image order) as a panel element appended to the same list; every board
 // element deleted; every panel element made a board element, its linked copies unlinked.
-void NcEd_CopyElementsToImages(Workspace* w);
-void NcEd_DeleteBoardElements(Workspace* w);
-void NcEd_UnlinkPanelElements(Workspace* w);
+void NcUpkeep_CopyElementsToImages(Workspace* w);
+void NcUpkeep_DeleteBoardElements(Workspace* w);
+void NcUpkeep_UnlinkPanelElements(Workspace* w);
 // The three above, then the elements they left stale regenerated.
-void NcEd_FlattenPanelNcData(Workspace* w);
+void NcUpkeep_FlattenPanelNcData(Workspace* w);

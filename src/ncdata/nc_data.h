@@ -191,9 +191,9 @@ constexpr int kUndoKindNcTab = 49;
 constexpr int kUndoKindDrillSeq = 51; // a drill sequence of a symbol (container: the symbol)
 constexpr int kUndoKindSymbolDrill = 52; // a drill hit of a symbol (container: the symbol)
 // Records a change entry of the element before it is changed; nothing without recording.
-void Undo_RecordNcElement(Workspace* w, NcElement* element);
+void NcUndo_RecordNcElement(Workspace* w, NcElement* element);
 // Records the mill tab a point of the path held before the NC editor changed it.
-void Undo_RecordNcField(Workspace* w, NcElement* path, NcPoint* point, int32_t oldTab);
+void NcUndo_RecordNcField(Workspace* w, NcElement* path, NcPoint* point, int32_t oldTab);
 // Journal replay of the two lists: back between the neighbours (an element after its
 // predecessor), or out from between them; the counts follow.
 void Nc_LinkElementAfter(SList* list, NcElement* after, NcElement* element);

@@ -96,7 +96,7 @@ bool changesInPlace(int code) { return code == 2 || code == 5 || code == 6 || co
 GeomPoint moved(const NcXform& t, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
-    Xf_TransformPoint(t.offsetX, t.offsetY, t.centreX, t.centreY, t.angle, t.mirror, &p);
+    XfPoint_TransformPoint(t.offsetX, t.offsetY, t.centreX, t.centreY, t.angle, t.mirror, &p);
     return p;
 }
 
@@ -226,7 +226,7 @@ void NcEd_RegenerateElement(Workspace* w, Layer* layer, NcElement* element)
 int Nc_PlacePartNcPaths(Workspace* w, const PlacedComp* comp)
 {
     const PartDef* part = comp ? comp->part : nullptr;
-    auto place = [](const void* c, GeomPoint* p) { Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(c), p); };
+    auto place = [](const void* c, GeomPoint* p) { XfPoint_ComponentPointToWorld(static_cast<const PlacedComp*>(c), p); };
     int placed = 0;
     for (const PartNcEntry* entry = part ? part->ncFirst : nullptr; entry; entry = entry->next) {
         if (!entry->layer)

@@ -279,9 +279,9 @@ int NcEd_MoveToFirstOrLast(Workspace* w, const SelItem* item, int first, int kin
     NcPoint* hit = isDrillPath(end) && end->points->head ? (first ? firstHit(end) : lastHit(end)) : nullptr;
     if (hit ? hit == held.hit : end == held.element && !held.hit)
         return 0;
-    SelItem* target = Sel_NewItem(hit ? kSelNcPoint : kSelNcElement, held.layer, end, hit, nullptr);
+    SelItem* target = SelList_NewItem(hit ? kSelNcPoint : kSelNcElement, held.layer, end, hit, nullptr);
     const int changed = first ? NcEd_MoveBefore(w, item, target) : NcEd_MoveAfter(w, item, target);
-    Sel_ReleaseItem(target);
+    SelList_ReleaseItem(target);
     return changed;
 }
 

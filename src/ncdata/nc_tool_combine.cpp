@@ -170,7 +170,7 @@ void retool(Workspace* w, SList* elements, int32_t kept, int32_t removed)
         const bool pilot = e->type == kNcMillPath && e->values.pilotTool == removed;
         if (!tool && !pilot)
             continue;
-        Undo_RecordNcElement(w, e);
+        NcUndo_RecordNcElement(w, e);
         if (tool)
             e->tool = kept;
         if (pilot)

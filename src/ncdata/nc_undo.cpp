@@ -227,7 +227,7 @@ void Nc_InsertElement(Workspace* w, SList* list, NcElement* after, NcElement* el
     Undo_Record(w, kUndoOpInserted, kUndoKindNcElement, list, element, after, nullptr);
 }
 
-void Undo_RecordNcElement(Workspace* w, NcElement* element)
+void NcUndo_RecordNcElement(Workspace* w, NcElement* element)
 {
     if (!element || !Undo_CurrentTag(w))
         return;
@@ -238,7 +238,7 @@ void Undo_RecordNcElement(Workspace* w, NcElement* element)
         Nc_FreeElement(copy);
 }
 
-void Undo_RecordNcField(Workspace* w, NcElement* path, NcPoint* point, int32_t oldTab)
+void NcUndo_RecordNcField(Workspace* w, NcElement* path, NcPoint* point, int32_t oldTab)
 {
     if (!point)
         return;

@@ -99,7 +99,7 @@ void addDesignHits(Workspace* w, Layer* layer, int plated)
             Pin_GetPlacement(pin, &p, &at);
             if (!p)
                 continue;
-            Xf_ComponentPointToWorld(c, &at);
+            XfPoint_ComponentPointToWorld(c, &at);
             addHits(w, layer->ncElements, p, plated, at, c->stepRepeat, panel);
         }
     }
@@ -127,9 +127,9 @@ int showResult(Workspace* w, const std::string& text)
 uint8_t createOp(Workspace* w, const CmdOpCall& call)
 {
     if (call.op == kOpNewReport)
-        return static_cast<uint8_t>(NcEd_NewDrillReport(w) == 0);
+        return static_cast<uint8_t>(NcTools_NewDrillReport(w) == 0);
     if (call.op == kOpCreate)
-        NcEd_NewDrillReport(w);
+        NcTools_NewDrillReport(w);
     const int plated = call.op != kOpCreateUnplated;
     if (call.a[0] < 0)
         return 0;
@@ -140,7 +140,7 @@ uint8_t createOp(Workspace* w, const CmdOpCall& call)
         if (call.text && call.text[0])
             Str_CopyN(layer->name, call.text, kLayerNameSize);
     }
-    NcEd_CreateDrillOnLayer(w, call.a[0], call.text, plated);
+    NcTools_CreateDrillOnLayer(w, call.a[0], call.text, plated);
     return 1;
 }
 
@@ -176,9 +176,9 @@ std::string NcTools_DrillReportPath(Workspace* w)
     return base + "." + nct::extension(w, kFileTypeReport, "rpt");
 }
 
-int NcEd_NewDrillReport(Workspace* w) { return std::remove(NcTools_DrillReportPath(w).c_str()) == 0 ? 0 : 1; }
+int NcTools_NewDrillReport(Workspace* w) { return std::remove(NcTools_DrillReportPath(w).c_str()) == 0 ? 0 : 1; }
 
-int NcEd_WriteDrillReport(Workspace* w, Layer* layer)
+int NcTools_WriteDrillReport(Workspace* w, Layer* layer)
 {
     if (!w || !layer)
         return 0;
@@ -219,14 +219,14 @@ int NcEd_WriteDrillReport(Workspace* w, Layer* layer)
     return showResult(w, nct::format(748, 12, path.c_str()));
 }
 
-int NcEd_CreateDrillOnLayer(Workspace* w, int32_t layerNumber, const char* name, int plated)
+int NcTools_CreateDrillOnLayer(Workspace* w, int32_t layerNumber, const char* name, int plated)
 {
     LayerList* list = w ? Layer_CurrentList(w) : nullptr;
     Layer* layer = list ? Layer_GetOrCreate(list, layerNumber) : nullptr;
     if (!layer)
         return 0;
     Str_CopyN(layer->fileName, name ? name : "", kLayerFileNameSize);
-    Edit_RemoveLayer(w, layerNumber, 1);
+    Lyr_RemoveLayer(w, layerNumber, 1);
     layer = Layer_Find(list, layerNumber);
     if (!layer)
         return 0;
@@ -240,17 +240,17 @@ int NcEd_CreateDrillOnLayer(Workspace* w, int32_t layerNumber, const char* name,
     addDesignHits(w, layer, plated ? 1 : 0);
     App_SetModified(w);
     App_Redraw(w);
-    return NcEd_WriteDrillReport(w, layer);
+    return NcTools_WriteDrillReport(w, layer);
 }
 
-int NcEd_CreatePlatedDrill(Workspace* w, int32_t layerNumber, const char* name)
+int NcTools_CreatePlatedDrill(Workspace* w, int32_t layerNumber, const char* name)
 {
-    return NcEd_CreateDrillOnLayer(w, layerNumber, name, 1);
+    return NcTools_CreateDrillOnLayer(w, layerNumber, name, 1);
 }
 
-int NcEd_CreateUnplatedDrill(Workspace* w, int32_t layerNumber, const char* name)
+int NcTools_CreateUnplatedDrill(Workspace* w, int32_t layerNumber, const char* name)
 {
-    return NcEd_CreateDrillOnLayer(w, layerNumber, name, 0);
+    return NcTools_CreateDrillOnLayer(w, layerNumber, name, 0);
 }
 
 void DrillCreate_RegisterOps()

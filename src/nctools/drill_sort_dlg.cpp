@@ -55,7 +55,7 @@ void init(UiWindow* dialog, Workspace* w)
     const LayerList* list = Layer_CurrentList(w);
     for (const Layer* l = list ? list->head : nullptr; l; l = l->next)
         if (l->type == kLayerTypeNc && Nc_LayerHasDrillData(l)) {
-            if (l == NcEd_ActiveLayer(w))
+            if (l == NcTools_ActiveLayer(w))
                 selection = static_cast<int>(labels.size());
             char label[kLayerLabelSize];
             labels.emplace_back(Layer_FormatLabel(l, label, sizeof label));

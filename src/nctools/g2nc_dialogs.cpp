@@ -349,7 +349,7 @@ int32_t millCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 int32_t toGerberCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    NcEd_NcDataToGerberDialog(w);
+    NcTools_NcDataToGerberDialog(w);
     if (w && w->command)
         w->command->done = 1;
     return 1;
@@ -375,7 +375,7 @@ int G2Nc_MillDialog(Workspace* w)
     return Ui_DialogBoxParam(&kMillTemplate, owner, conversionProc, reinterpret_cast<UiLParam>(&s)) == kOk ? 1 : 0;
 }
 
-int NcEd_NcDataToGerberDialog(Workspace* w)
+int NcTools_NcDataToGerberDialog(Workspace* w)
 {
     if (!w)
         return 0;

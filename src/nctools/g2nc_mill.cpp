@@ -269,7 +269,7 @@ bool tryJoin(Workspace* w, Layer* layer, const NcToolTable* table, SList* list, 
     const NcPoint *fq = firstPoint(q->points), *lq = lastPoint(q->points);
     const int32_t r = NcEd_GetElementCompRadius(table, p);
     if (within(fp, fq, t)) {
-        NcEd_ReversePointList(w, p->points);
+        NcTools_ReversePointList(w, p->points);
         G2Nc_AppendPointList(p->points, q->points);
         NcEd_CleanPath(w, layer, p->points, r);
         dropElement(list, q);
@@ -280,7 +280,7 @@ bool tryJoin(Workspace* w, Layer* layer, const NcToolTable* table, SList* list, 
         G2Nc_AppendPointList(p->points, q->points);
         dropElement(list, q);
     } else if (within(lp, lq, t)) {
-        NcEd_ReversePointList(w, q->points);
+        NcTools_ReversePointList(w, q->points);
         G2Nc_AppendPointList(p->points, q->points);
         NcEd_CleanPath(w, layer, p->points, r);
         dropElement(list, q);

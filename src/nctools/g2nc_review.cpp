@@ -248,7 +248,7 @@ void fillPilot(UiWindow* d, Review& r)
     Ui_EnableDlgItem(d, kPilot, true);
     Ui_CheckDlgButton(d, kPilot, e->values.pilot ? 1 : 0);
     if (e->values.pilot) {
-        NcEd_FillDrillToolCombo(d, kPilotTool, r.target, e->values.pilotTool, 0);
+        NcTools_FillDrillToolCombo(d, kPilotTool, r.target, e->values.pilotTool, 0);
         Ui_EnableDlgItem(d, kPilotTool, true);
     } else {
         nct::fillList(d, kPilotTool, true, {""}, 0);
@@ -434,7 +434,7 @@ bool commonCommand(UiWindow* d, Review& r, int id, uint32_t code, void (*changed
     case kToolTable:
         if (r.target->ncTable && NcTblDlg_Run(r.w, d, r.target->ncTable->number) == 1) {
             draw(r, 6); // with the error box, which the path's refresh then forgets
-            NcEd_FillMillToolCombo(d, kTool, r.target, r.element->tool);
+            NcTools_FillMillToolCombo(d, kTool, r.target, r.element->tool);
             fillPilot(d, r);
             changed(d, r);
         }
@@ -491,7 +491,7 @@ void openCommon(UiWindow* d, Review& r, int32_t& tool)
 {
     if (!tool)
         tool = r.element->tool;
-    NcEd_FillMillToolCombo(d, kTool, r.target, tool);
+    NcTools_FillMillToolCombo(d, kTool, r.target, tool);
     fillPilot(d, r);
     showFeed(d, r);
 }
@@ -750,7 +750,7 @@ void pathCommand(UiWindow* d, Review& r, int id, uint32_t code)
         break;
     case kReverse:
         draw(r, 6);
-        NcEd_ReversePointList(r.w, r.reviewed->points);
+        NcTools_ReversePointList(r.w, r.reviewed->points);
         pathChanged(d, r);
         break;
     case kCorrect:

@@ -50,7 +50,7 @@ void NcAna_RepairMillError(Workspace* w, Layer* layer, int32_t group, const ErrB
 // set by the repair itself), 0 when none.
 int NcAna_RepairMillErrorResult(Workspace* w, AnalysisResult* r);
 // The mill path's TABs that the tab check rejects, deleted (journaled); the number deleted.
-int NcEd_RemoveTabsAtErrors(Workspace* w, Layer* layer, NcElement* path);
+int NcTools_RemoveTabsAtErrors(Workspace* w, Layer* layer, NcElement* path);
 
 void NcAna_RegisterDrillCommand();
 void NcAna_RegisterMillCommand();

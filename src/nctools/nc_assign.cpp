@@ -83,7 +83,7 @@ void init(UiWindow* dialog, Workspace* w)
     for (size_t i = 0; i < layers.size(); ++i) {
         char label[kLayerLabelSize];
         labels.emplace_back(Layer_FormatLabelWithType(layers[i], label, sizeof label));
-        if (layers[i] == NcEd_ActiveLayer(w))
+        if (layers[i] == NcTools_ActiveLayer(w))
             selection = static_cast<int>(i);
     }
     nct::fillList(dialog, kLayerCombo, true, labels, selection);

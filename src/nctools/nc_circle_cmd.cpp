@@ -42,14 +42,14 @@ int32_t currentTool(Workspace* w)
 
 int32_t toolSize(Workspace* w, int32_t tool)
 {
-    const Layer* layer = NcEd_ActiveLayer(w);
+    const Layer* layer = NcTools_ActiveLayer(w);
     const NcTool* t = layer ? NcTool_FindTool(layer->ncTable, tool) : nullptr;
     return t ? t->size : kCircleToolSize;
 }
 
 int32_t layerNumber(Workspace* w)
 {
-    const Layer* layer = NcEd_ActiveLayer(w);
+    const Layer* layer = NcTools_ActiveLayer(w);
     return layer ? layer->number : -1;
 }
 
@@ -65,7 +65,7 @@ bool takeCentre(Workspace* w, int type, int32_t x, int32_t y)
 {
     WsCommandState& c = *w->command;
     const int32_t tool = c.point2.x;
-    if (!(type == kNcMillCircle ? NcEd_MillTargetLayer(w, tool) : NcEd_DrillTargetLayer(w, tool)))
+    if (!(type == kNcMillCircle ? NcTools_MillTargetLayer(w, tool) : NcTools_DrillTargetLayer(w, tool)))
         return false;
     c.point1 = WsXY {x, y};
     c.step = 1;
@@ -75,7 +75,7 @@ bool takeCentre(Workspace* w, int type, int32_t x, int32_t y)
 void addCircle(Workspace* w, int type, int32_t x, int32_t y)
 {
     WsCommandState& c = *w->command;
-    Layer* layer = NcEd_ActiveNcLayer(w);
+    Layer* layer = NcTools_ActiveNcLayer(w);
     if (!layer)
         return;
     const double radius = std::hypot(double(x) - c.point1.x, double(y) - c.point1.y);

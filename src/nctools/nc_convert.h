@@ -100,4 +100,4 @@ int G2Nc_GetUseDataTolerance(const Workspace* w);
 // The dialogs of Utilities > Gerber to Drill and NC Data to Gerber; 1 when the operation ran.
 int G2Nc_DrillDialog(Workspace* w);
 int G2Nc_MillDialog(Workspace* w);
-int NcEd_NcDataToGerberDialog(Workspace* w);
+int NcTools_NcDataToGerberDialog(Workspace* w);

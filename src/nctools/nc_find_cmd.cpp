@@ -47,20 +47,20 @@ struct Found {
     {
         Box b = kGeomEmptyBox;
         Nc_GetElementExtents(&b, w, layer, e, 0);
-        add(Sel_NewItem(kSelNcElement, layer, e, nullptr, nullptr), b);
+        add(SelList_NewItem(kSelNcElement, layer, e, nullptr, nullptr), b);
     }
     void point(Layer* layer, NcElement* e, NcPoint* p)
     {
         Box b = kGeomEmptyBox;
         Nc_GetPointExtents(&b, w, p, e, Nc_GetLayerToolSize(layer, e->tool));
-        add(Sel_NewItem(kSelNcPoint, layer, e, p, nullptr), b);
+        add(SelList_NewItem(kSelNcPoint, layer, e, p, nullptr), b);
     }
     void add(SelItem* item, const Box& b)
     {
         if (!item)
             return;
         NcTools_SetItemLit(item, 1);
-        Sel_Append(list, item);
+        SelList_Append(list, item);
         Geom_BoxUnion(&box, &b);
         ++count;
     }
@@ -128,14 +128,14 @@ void findToolCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRou
     switch (event) {
     case kCmdEventStart:
         c.done = 0;
-        NcEd_FindTool(w, currentTool(w));
+        NcTools_FindTool(w, currentTool(w));
         break;
     case kCmdEventEnd:
     case kCmdEventBack: endFind(w, false); break;
     case kCmdEventSuspend: c.point1 = WsXY {currentTableNumber(w), currentTool(w)}; break;
     case kCmdEventResume:
         if (c.point1.x != currentTableNumber(w) || c.point1.y != currentTool(w))
-            NcEd_FindTool(w, currentTool(w));
+            NcTools_FindTool(w, currentTool(w));
         break;
     default: break;
     }
@@ -155,7 +155,7 @@ void findTabsCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRou
         static const EditToolBarEntry kBar[] = {{1, 10, 0}, {0, 1192, 0}, {0, 1104, 0}};
         Edit_Services().buildToolBar(w, kBar, int(sizeof kBar / sizeof kBar[0]));
         c.done = 0;
-        NcEd_FindTabs(w, currentTab(w));
+        NcTools_FindTabs(w, currentTab(w));
         break;
     }
     case kCmdEventEnd:
@@ -163,7 +163,7 @@ void findTabsCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRou
     case kCmdEventSuspend: c.point1.x = currentTab(w); break;
     case kCmdEventResume:
         if (c.point1.x != currentTab(w))
-            NcEd_FindTabs(w, currentTab(w));
+            NcTools_FindTabs(w, currentTab(w));
         break;
     default: break;
     }
@@ -174,11 +174,11 @@ void findTabsCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRou
 
 } // namespace
 
-int NcEd_FindTool(Workspace* w, int32_t tool)
+int NcTools_FindTool(Workspace* w, int32_t tool)
 {
     NcTools_DropSelection(w);
     SelList* list = Sel_CurrentList(w);
-    Layer* active = NcEd_ActiveLayer(w);
+    Layer* active = NcTools_ActiveLayer(w);
     if (!list || !active)
         return 0;
     const NcToolTable* table = active->ncTable;
@@ -214,7 +214,7 @@ int NcEd_FindTool(Workspace* w, int32_t tool)
     return 0;
 }
 
-int NcEd_FindTabs(Workspace* w, int32_t tab)
+int NcTools_FindTabs(Workspace* w, int32_t tab)
 {
     NcTools_DropSelection(w);
     SelList* list = Sel_CurrentList(w);

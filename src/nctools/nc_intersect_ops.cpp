@@ -160,7 +160,7 @@ std::vector<NcPoint*> segmentsOf(const NcElement* e)
 
 } // namespace
 
-bool NcEd_AddSelfIntersections(Workspace* w, NcElement* e)
+bool NcTools_AddSelfIntersections(Workspace* w, NcElement* e)
 {
     if (!e || e->type != kNcMillPath)
         return false;
@@ -175,7 +175,7 @@ bool NcEd_AddSelfIntersections(Workspace* w, NcElement* e)
     return true;
 }
 
-bool NcEd_IntersectWithLayerPaths(Workspace* w, Layer* layer, NcElement* e)
+bool NcTools_IntersectWithLayerPaths(Workspace* w, Layer* layer, NcElement* e)
 {
     if (!layer || !e || e->type != kNcMillPath)
         return false;
@@ -196,7 +196,7 @@ bool NcEd_IntersectWithLayerPaths(Workspace* w, Layer* layer, NcElement* e)
     return any;
 }
 
-bool NcEd_AddIntersectionsOfSelection(Workspace* w, SelList* selection)
+bool NcTools_AddIntersectionsOfSelection(Workspace* w, SelList* selection)
 {
     if (!selection)
         return false;
@@ -209,11 +209,11 @@ bool NcEd_AddIntersectionsOfSelection(Workspace* w, SelList* selection)
             auto* layer = static_cast<Layer*>(i->data[0]);
             auto* e = static_cast<NcElement*>(i->data[1]);
             e->highlight = 0;
-            Sel_Unlink(selection, i);
-            Sel_ReleaseItem(i);
+            SelList_Unlink(selection, i);
+            SelList_ReleaseItem(i);
             Disp_DrawNcElement(w, layer, e, kModeErase);
-            any |= NcEd_AddSelfIntersections(w, e);
-            any |= NcEd_IntersectWithLayerPaths(w, layer, e);
+            any |= NcTools_AddSelfIntersections(w, e);
+            any |= NcTools_IntersectWithLayerPaths(w, layer, e);
             Disp_DrawNcElement(w, layer, e, kModeDraw);
         }
         i = next;

@@ -46,10 +46,10 @@ Layer* targetLayer(Workspace* w, Layer* given, int32_t tool, int missingTool)
 
 } // namespace
 
-Layer* NcEd_ActiveLayer(Workspace* w) { return w && w->drawAttr ? w->drawAttr->layer : nullptr; }
+Layer* NcTools_ActiveLayer(Workspace* w) { return w && w->drawAttr ? w->drawAttr->layer : nullptr; }
 
-Layer* NcEd_ActiveNcLayer(Workspace* w) { return ncLayer(w, NcEd_ActiveLayer(w)); }
+Layer* NcTools_ActiveNcLayer(Workspace* w) { return ncLayer(w, NcTools_ActiveLayer(w)); }
 
-Layer* NcEd_DrillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, NcEd_ActiveLayer(w), tool, 3); }
-Layer* NcEd_MillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, NcEd_ActiveLayer(w), tool, 4); }
+Layer* NcTools_DrillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, NcTools_ActiveLayer(w), tool, 3); }
+Layer* NcTools_MillTargetLayer(Workspace* w, int32_t tool) { return targetLayer(w, NcTools_ActiveLayer(w), tool, 4); }
 Layer* NcTools_DrillTargetOn(Workspace* w, Layer* layer, int32_t tool) { return targetLayer(w, layer, tool, 3); }

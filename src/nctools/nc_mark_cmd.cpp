@@ -65,7 +65,7 @@ bool macroPlays(const Workspace* w) { return w->command && w->command->busy; }
 
 int32_t activeNumber(Workspace* w)
 {
-    const Layer* l = NcEd_ActiveLayer(w);
+    const Layer* l = NcTools_ActiveLayer(w);
     return l ? l->number : -1;
 }
 
@@ -73,7 +73,7 @@ int32_t activeNumber(Workspace* w)
 void targetFilter(Workspace* w, MarkCmd* c)
 {
     Filt_SetAllLayers(w, c->filter, 0);
-    Filt_SetLayer(c->filter, NcEd_ActiveLayer(w), 1);
+    Filt_SetLayer(c->filter, NcTools_ActiveLayer(w), 1);
     Filt_SetAllKinds(w, c->filter, 0);
     for (int kind = 45; kind <= 55; ++kind)
         Filt_SetKind(w, c->filter, kind, 1);
@@ -124,7 +124,7 @@ void pick(Workspace* w, MarkCmd* c, int32_t x, int32_t y)
     SelItem* item = Pick_FindAtPoint(w, x, y, Snap_RangeWorldIfOn(w), c->filter);
     auto* e = item && item->kind == kSelNcElement ? static_cast<NcElement*>(item->data[1]) : nullptr;
     auto* layer = item && item->kind == kSelNcElement ? static_cast<Layer*>(item->data[0]) : nullptr;
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     Filt_ResetIterator(w, c->filter);
     if (!e || !layer) {
         if (++c->misses >= kMissesBeforeWarning) {
@@ -145,8 +145,8 @@ void pick(Workspace* w, MarkCmd* c, int32_t x, int32_t y)
 void place(Workspace* w, MarkCmd* c, int32_t x, int32_t y)
 {
     Layer* layer = pickedLayer(w, c);
-    const NcElement* made = c->message ? NcEd_InsertOperatorMessage(w, layer, c->picked, x, y)
-                                       : NcEd_InsertOptionalStop(w, layer, c->picked, x, y);
+    const NcElement* made = c->message ? NcTools_InsertOperatorMessage(w, layer, c->picked, x, y)
+                                       : NcTools_InsertOptionalStop(w, layer, c->picked, x, y);
     if (c->message && !made)
         return; // no text: the pick stays for the user to type one
     dropPick(w, c);
@@ -255,7 +255,7 @@ void link(Workspace* w, Layer* layer, NcElement* after, NcElement* e)
 
 } // namespace
 
-NcElement* NcEd_InsertOptionalStop(Workspace* w, Layer* layer, NcElement* picked, int32_t x, int32_t y)
+NcElement* NcTools_InsertOptionalStop(Workspace* w, Layer* layer, NcElement* picked, int32_t x, int32_t y)
 {
     if (!layer || !layer->ncElements || !picked)
         return nullptr;
@@ -265,7 +265,7 @@ NcElement* NcEd_InsertOptionalStop(Workspace* w, Layer* layer, NcElement* picked
     return e;
 }
 
-NcElement* NcEd_InsertOperatorMessage(Workspace* w, Layer* layer, NcElement* picked, int32_t x, int32_t y)
+NcElement* NcTools_InsertOperatorMessage(Workspace* w, Layer* layer, NcElement* picked, int32_t x, int32_t y)
 {
     if (!layer || !layer->ncElements || !picked)
         return nullptr;

@@ -93,7 +93,7 @@ Layer* pathLayer(Workspace* w, const MillPathCmd* c) { return Layer_Find(w->laye
 
 int32_t activeLayerNumber(Workspace* w)
 {
-    const Layer* l = NcEd_ActiveLayer(w);
+    const Layer* l = NcTools_ActiveLayer(w);
     return l ? l->number : -1;
 }
 
@@ -219,7 +219,7 @@ GeomPoint NcTools_ArcTangentAt(const NcPoint* arc, GeomPoint at)
     return GeomPoint{at.x - r.x, at.y - r.y};
 }
 
-GeomPoint NcEd_TangentArcEnd(NcPoint* q, const NcPoint* p, GeomPoint cursor, int32_t mode)
+GeomPoint NcTools_TangentArcEnd(NcPoint* q, const NcPoint* p, GeomPoint cursor, int32_t mode)
 {
     const GeomPoint qp = pos(q);
     GeomPoint d{};
@@ -263,7 +263,7 @@ GeomPoint NcEd_TangentArcEnd(NcPoint* q, const NcPoint* p, GeomPoint cursor, int
     return best;
 }
 
-GeomPoint NcEd_QuarterArcEnd(NcPoint* q, GeomPoint cursor, int32_t mode, bool* through)
+GeomPoint NcTools_QuarterArcEnd(NcPoint* q, GeomPoint cursor, int32_t mode, bool* through)
 {
     const GeomPoint qp = pos(q);
     *through = false;
@@ -303,7 +303,7 @@ GeomPoint NcEd_QuarterArcEnd(NcPoint* q, GeomPoint cursor, int32_t mode, bool* t
     return toCorner < toMid ? corner : mid;
 }
 
-GeomPoint NcEd_LineAlongArcTangent(const NcPoint* p, GeomPoint q, GeomPoint cursor)
+GeomPoint NcTools_LineAlongArcTangent(const NcPoint* p, GeomPoint q, GeomPoint cursor)
 {
     const GeomPoint d = NcTools_ArcTangentAt(p, q);
     const double len2 = double(d.x) * d.x + double(d.y) * d.y;
@@ -328,11 +328,11 @@ GeomPoint constrainNext(Workspace* w, MillPathCmd* c, GeomPoint cursor, bool* th
     const int32_t mode = orthoMode(w);
     if (Nc_IsArcPoint(q)) {
         if (tangential(w) && p && !samePos(pos(p), pos(q)))
-            return NcEd_TangentArcEnd(q, p, cursor, mode);
-        return NcEd_QuarterArcEnd(q, cursor, mode, through);
+            return NcTools_TangentArcEnd(q, p, cursor, mode);
+        return NcTools_QuarterArcEnd(q, cursor, mode, through);
     }
     if (p && Nc_IsArcPoint(p) && tangential(w))
-        return NcEd_LineAlongArcTangent(p, pos(q), cursor);
+        return NcTools_LineAlongArcTangent(p, pos(q), cursor);
     return NcTools_OrthoConstrain(pos(q), cursor, mode);
 }
 
@@ -474,7 +474,7 @@ void reverse(NcElement* e)
 
 } // namespace
 
-void NcEd_ReopenLoopAt(NcElement* e, NcPoint* v)
+void NcTools_ReopenLoopAt(NcElement* e, NcPoint* v)
 {
     SList* l = e->points;
     NcPoint* first = firstOf(e);
@@ -581,7 +581,7 @@ bool continueAtVertex(Workspace* w, MillPathCmd* c, const Hit& hit)
             NcPoint* v = counterpart(e, hit.vertex, copy);
             if (v == lastOf(copy))
                 v = firstOf(copy);
-            NcEd_ReopenLoopAt(copy, v);
+            NcTools_ReopenLoopAt(copy, v);
         }
     } else {
         warn(w, 8);
@@ -613,7 +613,7 @@ bool insertAndReopen(NcElement* source, const Hit& hit, NcElement* copy)
     if (copy->points->tail == a)
         copy->points->tail = n;
     ++copy->points->count;
-    NcEd_ReopenLoopAt(copy, n);
+    NcTools_ReopenLoopAt(copy, n);
     return true;
 }
 
@@ -653,7 +653,7 @@ NcElement* joinCopy(Workspace* w, MillPathCmd* c, const Hit& hit)
         if (isClosed(e)) {
             if (ask(w, 14) && (copy = copyOf(w, e))) {
                 NcPoint* v = counterpart(e, hit.vertex, copy);
-                NcEd_ReopenLoopAt(copy, v == lastOf(copy) ? firstOf(copy) : v);
+                NcTools_ReopenLoopAt(copy, v == lastOf(copy) ? firstOf(copy) : v);
             }
         } else if (Nc_IsPlungePoint(hit.vertex)) {
             if (ask(w, 12))
@@ -687,7 +687,7 @@ void tangentJoinArc(NcElement* path, NcPoint* last, const NcElement* copy)
     last->cx = last->x;
     last->cy = last->y;
     if (p && !samePos(pos(p), pos(last))) {
-        NcEd_TangentArcEnd(last, p, pos(f), kCurFree);
+        NcTools_TangentArcEnd(last, p, pos(f), kCurFree);
     } else if (const NcPoint* fn = Nc_GetNextNonTabPoint(f)) {
         NcPoint at = *f;
         at.kind = kNcArc;
@@ -697,7 +697,7 @@ void tangentJoinArc(NcElement* path, NcPoint* last, const NcElement* copy)
         behind.kind = kNcPoint;
         behind.x = f->x - (fn->x - f->x);
         behind.y = f->y - (fn->y - f->y);
-        NcEd_TangentArcEnd(&at, &behind, pos(last), kCurFree);
+        NcTools_TangentArcEnd(&at, &behind, pos(last), kCurFree);
         last->cx = at.cx;
         last->cy = at.cy;
         // Counter-clockwise when the arc's own tangent at the copy's start runs along its first segment.
@@ -779,9 +779,9 @@ void endPause(Workspace* w, MillPathCmd* c)
 
 bool beginPath(Workspace* w, MillPathCmd* c, GeomPoint at, bool hitTest)
 {
-    if (!NcEd_ActiveLayer(w))
+    if (!NcTools_ActiveLayer(w))
         return false;
-    Layer* layer = NcEd_MillTargetLayer(w, Nc_State(w)->currentTool);
+    Layer* layer = NcTools_MillTargetLayer(w, Nc_State(w)->currentTool);
     if (!layer)
         return false;
     c->startLayer = layer->number;
@@ -817,7 +817,7 @@ void finishPath(Workspace* w, MillPathCmd* c)
         return;
     }
     Layer* layer = pathLayer(w, c);
-    if (layer && NcEd_IsValidMillPath(e)) {
+    if (layer && NcTools_IsValidMillPath(e)) {
         Disp_DrawNcElement(w, layer, e, kModeErase);
         lastOf(e)->kind = kNcExtract;
         endPause(w, c);
@@ -944,7 +944,7 @@ void resume(Workspace* w, MillPathCmd* c)
         c->startLayer = activeLayerNumber(w);
     }
     if (c->path && s->currentTool != c->savedTool) {
-        if (!NcEd_IsValidMillPath(c->path)) {
+        if (!NcTools_IsValidMillPath(c->path)) {
             c->path->tool = s->currentTool;
         } else {
             switch (Ui_AskThreeButtons(w, text(kMsgMill, 1), text(kMsgMill, 5), "Change Tool", "New Path",
@@ -988,7 +988,7 @@ void rubberBand(Workspace* w, void* data, int32_t x, int32_t y)
     MillPathCmd* c = static_cast<MillPathCmd*>(data);
     if (!c)
         return;
-    const Layer* layer = NcEd_ActiveLayer(w);
+    const Layer* layer = NcTools_ActiveLayer(w);
     const int32_t r = layer ? Nc_GetLayerToolSize(layer, Nc_State(w)->currentTool) / 2 : 0;
     const GeomPoint cursor{x, y};
     auto circle = [w](GeomPoint at, int32_t radius) {
@@ -1067,7 +1067,7 @@ void endCommand(Workspace* w, MillPathCmd* c)
     }
     drawTakenNormally(w, c);
     c->taken.clear();
-    NcEd_LeaveNominalView(w);
+    NcTools_LeaveNominalView(w);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     Cur_SetCallback(w, nullptr, nullptr);
     Nc_EnsureToolSuits(w, s, 1);
@@ -1095,7 +1095,7 @@ void millPathCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
             delete cmd;
         };
         w->command->done = 0;
-        NcEd_EnterNominalView(w, Msg_GetText(kMsgMill, 1));
+        NcTools_EnterNominalView(w, Msg_GetText(kMsgMill, 1));
         c->savedSnap = Snap_IsObjectSnapOn(w);
         Snap_SetObjectSnap(w, 1);
         c->startLayer = activeLayerNumber(w);
@@ -1154,7 +1154,7 @@ void millPathCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
 
 } // namespace
 
-bool NcEd_IsValidMillPath(const NcElement* e)
+bool NcTools_IsValidMillPath(const NcElement* e)
 {
     const int n = countOf(e);
     if (n > 2)

@@ -77,7 +77,7 @@ NcElement* nearestInBox(Workspace* w, PickFilter* f, const ErrBox& box, GeomPoin
             bestDistance = d;
         }
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     return best;
 }
 
@@ -101,14 +101,14 @@ NcElement* NcAna_FindMillPathAtBox(Workspace* w, Layer* layer, const ErrBox& box
     const GeomPoint centre {Err_BoxCentreX(box), Err_BoxCentreY(box)};
     SelItem* item = Pick_FindAtPoint(w, centre.x, centre.y, kPickRange, f);
     NcElement* path = millPathOf(item);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     if (!path)
         path = nearestInBox(w, f, box, centre);
     Filt_Free(w, f);
     return path;
 }
 
-int NcEd_RemoveTabsAtErrors(Workspace* w, Layer* layer, NcElement* path)
+int NcTools_RemoveTabsAtErrors(Workspace* w, Layer* layer, NcElement* path)
 {
     if (!w || !layer || !path || path->type != kNcMillPath)
         return 0;
@@ -152,7 +152,7 @@ void NcAna_RepairMillError(Workspace* w, Layer* layer, int32_t group, const ErrB
     const int32_t margin = 2 * NcEd_OutputStep(w);
     NcEd_TrimMillPathByOffset(w, layer, path, offset >= 0 ? offset + margin : offset - margin);
     NcEd_RegenerateLayerMillPath(w, layer, path);
-    if (NcEd_RemoveTabsAtErrors(w, layer, path))
+    if (NcTools_RemoveTabsAtErrors(w, layer, path))
         NcEd_RegenerateLayerMillPath(w, layer, path);
     const ErrPlace place = Err_OnLayer(layer);
     Err_SetPanelKind(w, kErrKindWorking);

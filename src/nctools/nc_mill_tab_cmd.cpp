@@ -215,7 +215,7 @@ int checkVertex(const NcElement* path, const MillTab* tab, int32_t t, NcPoint* v
 
 } // namespace
 
-int NcEd_PlaceTab(Workspace* w, Layer* layer, NcElement* path, const MillTab* tab, int32_t x, int32_t y,
+int NcTools_PlaceTab(Workspace* w, Layer* layer, NcElement* path, const MillTab* tab, int32_t x, int32_t y,
                   NcPoint** insertion, GeomPoint* position)
 {
     if (!path || path->type != kNcMillPath || !path->points || !tab || !insertion || !position)
@@ -256,7 +256,7 @@ int NcEd_PlaceTab(Workspace* w, Layer* layer, NcElement* path, const MillTab* ta
     return checkVertex(path, tab, t, v, &box);
 }
 
-NcPoint* NcEd_InsertPlacedTab(Workspace* w, Layer*, NcElement* path, const MillTab* tab, NcPoint* insertion,
+NcPoint* NcTools_InsertPlacedTab(Workspace* w, Layer*, NcElement* path, const MillTab* tab, NcPoint* insertion,
                               GeomPoint position)
 {
     if (!path || !tab)
@@ -271,7 +271,7 @@ NcPoint* NcEd_InsertPlacedTab(Workspace* w, Layer*, NcElement* path, const MillT
     return p;
 }
 
-void NcEd_DeleteNearestTab(Workspace* w, Layer* layer, NcElement* path, const NcPoint* point)
+void NcTools_DeleteNearestTab(Workspace* w, Layer* layer, NcElement* path, const NcPoint* point)
 {
     if (!layer || !path || !point)
         return;
@@ -290,7 +290,7 @@ void NcEd_DeleteNearestTab(Workspace* w, Layer* layer, NcElement* path, const Nc
     path->regenerate = 1;
 }
 
-int NcEd_ChangeMillTab(Workspace* w, int32_t tabNumber)
+int NcTools_ChangeMillTab(Workspace* w, int32_t tabNumber)
 {
     const MillTab* tab = MillTab_Find(MillTab_List(w), tabNumber);
     if (!tab)
@@ -309,13 +309,13 @@ int NcEd_ChangeMillTab(Workspace* w, int32_t tabNumber)
                 nominal = p, best = dist2(pos(p), pos(point));
         if (!nominal || nominal->tab == tabNumber)
             continue;
-        Undo_RecordNcField(w, path, nominal, nominal->tab);
+        NcUndo_RecordNcField(w, path, nominal, nominal->tab);
         nominal->tab = tabNumber;
         path->regenerate = 1;
         App_SetModified(w);
     }
     Disp_DrawSelList(w, selection, kModeHighlight);
-    Sel_ClearCurrent(w, 0);
+    EditSel_ClearCurrent(w, 0);
     NcEd_RegenerateStale(w);
     return 1;
 }
@@ -362,7 +362,7 @@ void restartFilters(Workspace* w, TabCmd* c)
 
 void addTabAt(Workspace* w, TabCmd* c, int32_t x, int32_t y)
 {
-    Layer* layer = NcEd_ActiveNcLayer(w);
+    Layer* layer = NcTools_ActiveNcLayer(w);
     if (!layer)
         return;
     MillTab* tab = usableTab(w, layer);
@@ -383,23 +383,23 @@ void addTabAt(Workspace* w, TabCmd* c, int32_t x, int32_t y)
             continue; // slots and circles take no tab: a path further down may
         NcPoint* insertion = nullptr;
         GeomPoint at{};
-        const int code = NcEd_PlaceTab(w, layer, path, tab, x, y, &insertion, &at);
+        const int code = NcTools_PlaceTab(w, layer, path, tab, x, y, &insertion, &at);
         if (code == kTabPlaced) {
-            NcEd_InsertPlacedTab(w, layer, path, tab, insertion, at);
+            NcTools_InsertPlacedTab(w, layer, path, tab, insertion, at);
             redrawPath(w, layer, path);
             restartFilters(w, c);
-            Sel_FreeList(found);
+            SelList_FreeList(found);
             return;
         }
         worst = std::max(worst, code);
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     showRefusal(w, worst, kCaptionAdd);
 }
 
 void addRubberBand(Workspace* w, void*, int32_t x, int32_t y)
 {
-    const Layer* layer = NcEd_ActiveLayer(w);
+    const Layer* layer = NcTools_ActiveLayer(w);
     const MillTab* tab = currentTab(w);
     if (layer && layer->type == kLayerTypeNc && tab)
         xorBox(w, tabBox(tab, GeomPoint{x, y}, tab->toolSize));
@@ -524,7 +524,7 @@ void pickTab(Workspace* w, TabCmd* c, int32_t x, int32_t y)
     const auto* point = item ? static_cast<const NcPoint*>(item->data[2]) : nullptr;
     const MillTab* tab = isTab(point) ? MillTab_Find(MillTab_List(w), point->tab) : nullptr;
     if (!tab) {
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         missed(w, c, 16);
         return;
     }
@@ -535,7 +535,7 @@ void pickTab(Workspace* w, TabCmd* c, int32_t x, int32_t y)
     c->at = pos(point);
     c->tab = tab->number;
     Nc_SetCurrentTab(w, Nc_State(w), tab->number);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 }
 
 // The picked tab onto the target path at the click; true when it moved.
@@ -552,16 +552,16 @@ bool moveTab(Workspace* w, TabCmd* c, Layer* layer, NcElement* target, int32_t x
     old->flag = 1;
     NcPoint* insertion = nullptr;
     GeomPoint at{};
-    const int code = NcEd_PlaceTab(w, layer, target, tab, x, y, &insertion, &at);
+    const int code = NcTools_PlaceTab(w, layer, target, tab, x, y, &insertion, &at);
     old->flag = 0;
     if (code != kTabPlaced) {
         showRefusal(w, code, kCaptionMove);
         return false;
     }
-    NcPoint* made = NcEd_InsertPlacedTab(w, layer, target, tab, insertion, at);
+    NcPoint* made = NcTools_InsertPlacedTab(w, layer, target, tab, insertion, at);
     if (!made)
         return false;
-    NcEd_DeleteNearestTab(w, layer, c->path, old);
+    NcTools_DeleteNearestTab(w, layer, c->path, old);
     redrawPath(w, layer, c->path);
     if (target != c->path)
         redrawPath(w, layer, target);
@@ -578,7 +578,7 @@ void dropOnPath(Workspace* w, TabCmd* c, int32_t x, int32_t y)
     Filt_ResetIterator(w, c->paths);
     SelItem* item = layer ? Pick_FindAtPoint(w, x, y, Snap_RangeWorldIfOn(w), c->paths) : nullptr;
     auto* target = item ? static_cast<NcElement*>(item->data[1]) : nullptr;
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     Filt_SetAllLayers(w, c->paths, 0);
     Filt_SetNcLayersFromView(w, c->paths);
     if (!target || target->type != kNcMillPath) {
@@ -690,7 +690,7 @@ void deleteTabCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
     }
 }
 
-uint8_t changeTabOp(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(NcEd_ChangeMillTab(w, call.a[0])); }
+uint8_t changeTabOp(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(NcTools_ChangeMillTab(w, call.a[0])); }
 
 } // namespace
 

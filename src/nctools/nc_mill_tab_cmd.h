@@ -27,16 +27,16 @@ constexpr int kTabOverlaps = 5;
 // `*insertion` at `*position`. TAB points whose flag byte is 1 are left out of the overlap test.
 // A click nearest the path's extract point with no vertex under the tab is at the end (4). Other
 // element types give 1 and nothing.
-int NcEd_PlaceTab(Workspace* w, Layer* layer, NcElement* path, const MillTab* tab, int32_t x, int32_t y,
+int NcTools_PlaceTab(Workspace* w, Layer* layer, NcElement* path, const MillTab* tab, int32_t x, int32_t y,
                   NcPoint** insertion, GeomPoint* position);
 // Closes the undo step and inserts the TAB (journalled) after the insertion point; the new TAB,
 // null when it could not be made.
-NcPoint* NcEd_InsertPlacedTab(Workspace* w, Layer* layer, NcElement* path, const MillTab* tab, NcPoint* insertion,
+NcPoint* NcTools_InsertPlacedTab(Workspace* w, Layer* layer, NcElement* path, const MillTab* tab, NcPoint* insertion,
                               GeomPoint position);
 // Deletes the path's TAB nearest the point's position (journalled) and marks the path stale.
-void NcEd_DeleteNearestTab(Workspace* w, Layer* layer, NcElement* path, const NcPoint* point);
+void NcTools_DeleteNearestTab(Workspace* w, Layer* layer, NcElement* path, const NcPoint* point);
 // Operation 10774: every selected TAB takes the definition; 0 when the number names none.
-int NcEd_ChangeMillTab(Workspace* w, int32_t tabNumber);
+int NcTools_ChangeMillTab(Workspace* w, int32_t tabNumber);
 
 // Registers the three modes and operation 10774.
 void NcTools_RegisterMillTabCommands();

@@ -193,16 +193,16 @@ void drawFor(Workspace* w, MovesCmd* c, int32_t layer, int32_t tool)
 {
     c->layer = layer;
     c->tool = tool;
-    c->drawn = NcEd_DrawMachineMoves(w, Layer_Find(Layer_CurrentList(w), layer), c->kind, tool);
+    c->drawn = NcTools_DrawMachineMoves(w, Layer_Find(Layer_CurrentList(w), layer), c->kind, tool);
 }
 
 void drawCurrent(Workspace* w, MovesCmd* c)
 {
-    const Layer* active = NcEd_ActiveLayer(w);
+    const Layer* active = NcTools_ActiveLayer(w);
     drawFor(w, c, active ? active->number : -1, currentTool(w));
 }
 
-void erase(Workspace* w, MovesCmd* c) { NcEd_DrawMachineMoves(w, Layer_Find(Layer_CurrentList(w), c->layer), c->kind, c->tool); }
+void erase(Workspace* w, MovesCmd* c) { NcTools_DrawMachineMoves(w, Layer_Find(Layer_CurrentList(w), c->layer), c->kind, c->tool); }
 
 void buildFilter(Workspace* w, MovesCmd* c)
 {
@@ -233,9 +233,9 @@ void pickAt(Workspace* w, MovesCmd* c, int32_t x, int32_t y)
     SelItem* item = Pick_FindAtPoint(w, x, y, Snap_RangeWorldIfOn(w), c->filter);
     auto* e = item && item->kind == kSelNcElement ? static_cast<NcElement*>(item->data[1]) : nullptr;
     auto* layer = item && item->kind == kSelNcElement ? static_cast<Layer*>(item->data[0]) : nullptr;
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     Filt_ResetIterator(w, c->filter);
-    const Layer* active = NcEd_ActiveLayer(w);
+    const Layer* active = NcTools_ActiveLayer(w);
     if (!e || !layer || (layer == active && e->tool == currentTool(w)))
         return;
     erase(w, c);
@@ -329,7 +329,7 @@ std::vector<NcMovePiece> NcTools_MachineMoves(Workspace* w, const Layer* layer, 
     return m.pieces;
 }
 
-int NcEd_DrawMachineMoves(Workspace* w, const Layer* layer, int kind, int32_t tool)
+int NcTools_DrawMachineMoves(Workspace* w, const Layer* layer, int kind, int32_t tool)
 {
     int moves = 0;
     for (const NcMovePiece& p : NcTools_MachineMoves(w, layer, kind, tool)) {

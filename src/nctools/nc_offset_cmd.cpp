@@ -185,7 +185,7 @@ UiResult dataProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPara
         const int32_t direction = Ui_IsDlgButtonChecked(d, kLeft) ? 1 : 2;
         Mac_RecordText(s->w, "Execute the following command before the AXY@");
         Mac_RecordComment(s->w, kOpOffsetData, distance, direction, 0, 0, 0, nullptr);
-        NcEd_SetOffsetData(s->w, distance, direction);
+        NcTools_SetOffsetData(s->w, distance, direction);
         Ui_EndDialog(d, kIdOk);
     } else if (id == kCancel || id == kIdCancel) {
         Ui_EndDialog(d, 0);
@@ -205,17 +205,17 @@ void endCommand(Workspace* w, NcPathEditRecord* r)
 
 void pickAndOffset(Workspace* w, NcPathEditRecord* r, int32_t x, int32_t y)
 {
-    Layer* layer = NcEd_ActiveLayer(w);
+    Layer* layer = NcTools_ActiveLayer(w);
     NcTools_FilterMillPaths(w, r->filter, layer);
     SelItem* item = layer ? Pick_FindAtPoint(w, x, y, Snap_RangeWorldIfOn(w), r->filter) : nullptr;
     auto* path = item && item->kind == kSelNcElement ? static_cast<NcElement*>(item->data[1]) : nullptr;
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     if (!path || path->type != kNcMillPath)
         return;
     const NcOffsetSettings& s = NcTools_OffsetSettings(w);
     if (s.useParameters) {
         Undo_EndStep(w);
-        NcEd_OffsetByParameters(w, layer, path, s.assigned != 0, s.direction);
+        NcTools_OffsetByParameters(w, layer, path, s.assigned != 0, s.direction);
         return;
     }
     DataState data {w, layer, path, NcEd_GetElementCompRadius(layer->ncTable, path)};
@@ -224,7 +224,7 @@ void pickAndOffset(Workspace* w, NcPathEditRecord* r, int32_t x, int32_t y)
     if (!ok)
         return;
     Undo_EndStep(w);
-    NcEd_OffsetMillPath(w, layer, path, NcTools_OffsetSettings(w).signedDistance);
+    NcTools_OffsetMillPath(w, layer, path, NcTools_OffsetSettings(w).signedDistance);
     Filt_ResetIterator(w, r->filter);
 }
 

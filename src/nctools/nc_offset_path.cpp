@@ -31,7 +31,7 @@ NcElement* predecessor(SList* list, const NcElement* e)
 
 uint8_t offsetAllOp(Workspace* w, const CmdOpCall& c)
 {
-    NcEd_OffsetAllMillPaths(w, c.a[0] != 0, c.a[1]);
+    NcTools_OffsetAllMillPaths(w, c.a[0] != 0, c.a[1]);
     return 1;
 }
 
@@ -52,18 +52,18 @@ uint8_t dataOp(Workspace* w, const CmdOpCall& c)
 {
     if (!w)
         return 0;
-    NcEd_SetOffsetData(w, c.a[0], c.a[1]);
+    NcTools_SetOffsetData(w, c.a[0], c.a[1]);
     return 1;
 }
 
 } // namespace
 
-void NcEd_SetOffsetData(Workspace* w, int32_t distance, int32_t direction)
+void NcTools_SetOffsetData(Workspace* w, int32_t distance, int32_t direction)
 {
     NcTools_OffsetSettings(w).signedDistance = direction == 1 ? distance : -distance;
 }
 
-NcElement* NcEd_OffsetMillPath(Workspace* w, Layer* layer, NcElement* path, int32_t signedDistance)
+NcElement* NcTools_OffsetMillPath(Workspace* w, Layer* layer, NcElement* path, int32_t signedDistance)
 {
     if (!w || !layer || !layer->ncElements || !path || path->type != kNcMillPath)
         return nullptr;
@@ -101,21 +101,21 @@ int32_t NcTools_OffsetDistance(Workspace*, Layer* layer, const NcElement* path, 
     return side == 1 ? distance : -distance;
 }
 
-NcElement* NcEd_OffsetByParameters(Workspace* w, Layer* layer, NcElement* path, bool assigned, int32_t direction)
+NcElement* NcTools_OffsetByParameters(Workspace* w, Layer* layer, NcElement* path, bool assigned, int32_t direction)
 {
-    return NcEd_OffsetMillPath(w, layer, path, NcTools_OffsetDistance(w, layer, path, assigned, direction));
+    return NcTools_OffsetMillPath(w, layer, path, NcTools_OffsetDistance(w, layer, path, assigned, direction));
 }
 
-int NcEd_OffsetAllMillPaths(Workspace* w, bool assigned, int32_t direction)
+int NcTools_OffsetAllMillPaths(Workspace* w, bool assigned, int32_t direction)
 {
-    Layer* layer = NcEd_ActiveLayer(w);
+    Layer* layer = NcTools_ActiveLayer(w);
     if (!layer || !layer->ncElements)
         return 0;
     Undo_EndStep(w);
     int done = 0;
     for (NcElement* e = Nc_FirstElement(layer->ncElements); e;) {
         NcElement* next = e->next;
-        if (e->type == kNcMillPath && NcEd_OffsetByParameters(w, layer, e, assigned, direction))
+        if (e->type == kNcMillPath && NcTools_OffsetByParameters(w, layer, e, assigned, direction))
             ++done;
         e = next;
     }

@@ -32,7 +32,7 @@ constexpr int kMill = 2, kDrill = 3;
 PickFilter* orderFilter(Workspace* w, int kind, bool hitsOnly)
 {
     if (kind != kMill)
-        return NcEd_DrillHitFilter(w, !hitsOnly);
+        return NcTools_DrillHitFilter(w, !hitsOnly);
     PickFilter* f = Filt_New(w);
     if (f) {
         Filt_SetAllKinds(w, f, 0);
@@ -58,10 +58,10 @@ NcOrderState* start(Workspace* w, int kind, bool hitsOnly, Layer* layer)
     s->filter = f;
     s->layer = layer;
     s->drawsMoves = true;
-    NcEd_FilterToLayer(w, f, layer);
+    NcTools_FilterToLayer(w, f, layer);
     w->command->done = 0;
     Nc_EnsureToolSuits(w, Nc_State(w), kind);
-    NcEd_ToggleOrderMoves(w, s);
+    NcTools_ToggleOrderMoves(w, s);
     return s;
 }
 
@@ -73,7 +73,7 @@ bool partsCarry(Workspace* w, int kind)
 void startOrder(Workspace* w, int kind)
 {
     w->command->done = 1;
-    Layer* layer = NcEd_ActiveLayer(w);
+    Layer* layer = NcTools_ActiveLayer(w);
     if (!layer || layer->type != kLayerTypeNc) {
         NcTools_OrderWarning(w, 8, 1);
         return;
@@ -89,19 +89,19 @@ int32_t currentTool(Workspace* w) { return Nc_State(w) ? Nc_State(w)->currentToo
 // The first pick is held; the second is the target of the move.
 void orderPoint(Workspace* w, NcOrderState* s, int32_t x, int32_t y)
 {
-    SelItem* pick = NcEd_PickOrderItem(w, x, y, Snap_RangeWorldIfOn(w), NcEd_SelItemTool(s->held), s->filter);
+    SelItem* pick = NcTools_PickOrderItem(w, x, y, Snap_RangeWorldIfOn(w), NcTools_SelItemTool(s->held), s->filter);
     if (!pick)
         return;
     if (!s->held) {
-        if (NcEd_SelItemTool(pick) != currentTool(w)) {
-            NcEd_ToggleOrderMoves(w, s);
-            Nc_SetCurrentTool(w, Nc_State(w), NcEd_SelItemTool(pick));
-            NcEd_ToggleOrderMoves(w, s);
+        if (NcTools_SelItemTool(pick) != currentTool(w)) {
+            NcTools_ToggleOrderMoves(w, s);
+            Nc_SetCurrentTool(w, Nc_State(w), NcTools_SelItemTool(pick));
+            NcTools_ToggleOrderMoves(w, s);
         }
         s->held = pick;
         return;
     }
-    NcEd_ToggleOrderMoves(w, s);
+    NcTools_ToggleOrderMoves(w, s);
     SelItem* held = s->held;
     s->held = nullptr;
     Sel_SetRecordHighlight(held, 0);
@@ -112,7 +112,7 @@ void orderPoint(Workspace* w, NcOrderState* s, int32_t x, int32_t y)
         NcEd_MoveAfter(w, held, pick);
     NcTools_DropMovedPick(w, s->layer, pick);
     NcTools_DropMovedPick(w, s->layer, held);
-    NcEd_ToggleOrderMoves(w, s);
+    NcTools_ToggleOrderMoves(w, s);
     Filt_ResetIterator(w, s->filter);
 }
 
@@ -141,15 +141,15 @@ void orderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRo
             if (s->held)
                 NcTools_DropHeldPick(w, s);
             else
-                NcEd_EndOrderCommand(w);
+                NcTools_EndOrderCommand(w);
             break;
-        case kCmdEventEnd: NcEd_EndOrderCommand(w); break;
+        case kCmdEventEnd: NcTools_EndOrderCommand(w); break;
         case kCmdEventSuspend:
             if (s->movesShown)
-                NcEd_ToggleOrderMoves(w, s);
+                NcTools_ToggleOrderMoves(w, s);
             break;
         case kCmdEventResume:
-            NcEd_FollowLayer(w, s, 8);
+            NcTools_FollowLayer(w, s, 8);
             if (s->held)
                 Sel_SetRecordHighlight(s->held, 1);
             break;
@@ -167,7 +167,7 @@ void startFirstLast(Workspace* w, int kind)
 {
     w->command->done = 1;
     const int warning = kind == kMill ? 20 : 10, title = kind == kMill ? 21 : 18;
-    Layer* layer = NcEd_ActiveLayer(w);
+    Layer* layer = NcTools_ActiveLayer(w);
     if (!layer || layer->type != kLayerTypeNc || !NcEd_LayerHasKindData(layer, kind)) {
         NcTools_OrderWarning(w, warning, title);
         return;
@@ -180,14 +180,14 @@ void startFirstLast(Workspace* w, int kind)
 
 void firstLastPoint(Workspace* w, NcOrderState* s, int32_t x, int32_t y)
 {
-    SelItem* pick = NcEd_PickOrderItem(w, x, y, Snap_RangeWorldIfOn(w), currentTool(w), s->filter);
+    SelItem* pick = NcTools_PickOrderItem(w, x, y, Snap_RangeWorldIfOn(w), currentTool(w), s->filter);
     if (!pick)
         return;
-    NcEd_ToggleOrderMoves(w, s);
+    NcTools_ToggleOrderMoves(w, s);
     Sel_SetRecordHighlight(pick, 0);
     NcEd_MoveToFirstOrLast(w, pick, Nc_State(w)->firstOrLast, s->kind);
     NcTools_DropMovedPick(w, s->layer, pick);
-    NcEd_ToggleOrderMoves(w, s);
+    NcTools_ToggleOrderMoves(w, s);
     Filt_ResetIterator(w, s->filter);
 }
 
@@ -203,12 +203,12 @@ void firstLastCommand(Workspace* w, int32_t x, int32_t y, int32_t event, int kin
         switch (event) {
         case kCmdEventPoint: firstLastPoint(w, s, x, y); break;
         case kCmdEventBack:
-        case kCmdEventEnd: NcEd_EndOrderCommand(w); break;
+        case kCmdEventEnd: NcTools_EndOrderCommand(w); break;
         case kCmdEventSuspend:
             if (s->movesShown)
-                NcEd_ToggleOrderMoves(w, s);
+                NcTools_ToggleOrderMoves(w, s);
             break;
-        case kCmdEventResume: NcEd_FollowLayer(w, s, 8); break;
+        case kCmdEventResume: NcTools_FollowLayer(w, s, 8); break;
         default: break;
         }
         const bool first = Nc_State(w)->firstOrLast != 0;

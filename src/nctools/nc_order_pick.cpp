@@ -34,7 +34,7 @@ void freeState(void* state)
     Filt_Free(s->w, s->filter);
     if (s->held) {
         Sel_SetRecordHighlight(s->held, 0);
-        Sel_ReleaseItem(s->held);
+        SelList_ReleaseItem(s->held);
     }
     delete s;
 }
@@ -69,7 +69,7 @@ NcOrderState* NcTools_NewOrderState(Workspace* w, int kind)
 
 bool NcTools_MacroPlays(const Workspace* w) { return w->command && w->command->busy; }
 
-PickFilter* NcEd_DrillHitFilter(Workspace* w, bool wholeElements)
+PickFilter* NcTools_DrillHitFilter(Workspace* w, bool wholeElements)
 {
     PickFilter* f = Filt_New(w);
     if (!f)
@@ -85,14 +85,14 @@ PickFilter* NcEd_DrillHitFilter(Workspace* w, bool wholeElements)
     return f;
 }
 
-void NcEd_FilterToLayer(Workspace* w, PickFilter* f, Layer* layer)
+void NcTools_FilterToLayer(Workspace* w, PickFilter* f, Layer* layer)
 {
     Filt_SetAllLayers(w, f, 0);
     Filt_SetLayer(f, layer, 1);
     Filt_ResetIterator(w, f);
 }
 
-int32_t NcEd_SelItemTool(const SelItem* item)
+int32_t NcTools_SelItemTool(const SelItem* item)
 {
     const auto* e = item && (item->kind == kSelNcElement || item->kind == kSelNcPoint)
                         ? static_cast<const NcElement*>(item->data[1])
@@ -100,14 +100,14 @@ int32_t NcEd_SelItemTool(const SelItem* item)
     return e ? e->tool : 0;
 }
 
-SelItem* NcEd_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range, int32_t requiredTool, PickFilter* f)
+SelItem* NcTools_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range, int32_t requiredTool, PickFilter* f)
 {
     SelItem* passed = nullptr; // the first highlighted object passed over
     SelItem* item = nullptr;
     while ((item = Pick_FindAtPoint(w, x, y, range, f)) && lit(item)) {
-        const bool round = passed && Sel_ItemsEqual(passed, item);
+        const bool round = passed && SelList_ItemsEqual(passed, item);
         if (passed)
-            Sel_ReleaseItem(item);
+            SelList_ReleaseItem(item);
         else
             passed = item;
         if (round) {
@@ -115,16 +115,16 @@ SelItem* NcEd_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range, i
             break;
         }
     }
-    Sel_ReleaseItem(passed);
+    SelList_ReleaseItem(passed);
     if (!item)
         return nullptr;
-    const int32_t tool = NcEd_SelItemTool(item);
+    const int32_t tool = NcTools_SelItemTool(item);
     if (requiredTool && tool != requiredTool) {
         char text[256];
         Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, 9), tool, requiredTool);
         if (!NcTools_MacroPlays(w))
             Ui_WarningBox(w, text, Msg_GetText(kMsg, 1));
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         return nullptr;
     }
     Sel_SetRecordHighlight(item, 1);
@@ -138,7 +138,7 @@ void NcTools_DropPick(Workspace* w, SelItem* item)
         return;
     Sel_SetRecordHighlight(item, 0);
     draw(w, item, kModeDraw);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 }
 
 void NcTools_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item)
@@ -155,7 +155,7 @@ void NcTools_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item)
     }
     if (item->data[1])
         draw(w, item, kModeDraw);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 }
 
 void NcTools_DropHeldPick(Workspace* w, NcOrderState* s)
@@ -166,13 +166,13 @@ void NcTools_DropHeldPick(Workspace* w, NcOrderState* s)
     s->held = nullptr;
 }
 
-void NcEd_ToggleOrderMoves(Workspace* w, NcOrderState* s)
+void NcTools_ToggleOrderMoves(Workspace* w, NcOrderState* s)
 {
     if (!s)
         return;
     if (s->movesShown) {
         // Drawn in exclusive-or: drawing the same moves again erases them.
-        NcEd_DrawMachineMoves(w, s->movesLayer, s->kind, s->movesTool);
+        NcTools_DrawMachineMoves(w, s->movesLayer, s->kind, s->movesTool);
         s->movesShown = false;
         return;
     }
@@ -181,11 +181,11 @@ void NcEd_ToggleOrderMoves(Workspace* w, NcOrderState* s)
     const NcState* nc = Nc_State(w);
     s->movesLayer = s->layer;
     s->movesTool = nc ? nc->currentTool : 0;
-    NcEd_DrawMachineMoves(w, s->movesLayer, s->kind, s->movesTool);
+    NcTools_DrawMachineMoves(w, s->movesLayer, s->kind, s->movesTool);
     s->movesShown = true;
 }
 
-void NcEd_EndOrderCommand(Workspace* w)
+void NcTools_EndOrderCommand(Workspace* w)
 {
     if (w->command)
         w->command->done = 1;
@@ -193,7 +193,7 @@ void NcEd_EndOrderCommand(Workspace* w)
     if (!s)
         return;
     if (s->movesShown)
-        NcEd_ToggleOrderMoves(w, s);
+        NcTools_ToggleOrderMoves(w, s);
     Snap_SetObjectSnap(w, s->savedSnap);
     NcTools_DropHeldPick(w, s);
     NcTools_SetModeState(w, nullptr, nullptr);
@@ -201,14 +201,14 @@ void NcEd_EndOrderCommand(Workspace* w)
     Edit_Services().restoreToolBar(w);
 }
 
-void NcEd_FollowLayer(Workspace* w, NcOrderState* s, int warning)
+void NcTools_FollowLayer(Workspace* w, NcOrderState* s, int warning)
 {
-    Layer* active = NcEd_ActiveLayer(w);
+    Layer* active = NcTools_ActiveLayer(w);
     if (active != s->layer) {
         if (active && active->type == kLayerTypeNc) {
             NcTools_DropHeldPick(w, s);
             s->layer = active;
-            NcEd_FilterToLayer(w, s->filter, active);
+            NcTools_FilterToLayer(w, s->filter, active);
         } else {
             NcTools_OrderWarning(w, warning, 1);
             if (s->layer)
@@ -216,7 +216,7 @@ void NcEd_FollowLayer(Workspace* w, NcOrderState* s, int warning)
         }
     }
     if (s->drawsMoves && !s->movesShown)
-        NcEd_ToggleOrderMoves(w, s);
+        NcTools_ToggleOrderMoves(w, s);
 }
 
 void NcTools_OrderPrompt(Workspace* w, int number) { Edit_Services().showPrompt(w, Msg_GetText(kMsg, number)); }

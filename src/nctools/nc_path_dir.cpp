@@ -124,12 +124,12 @@ void reverseElement(Workspace* w, Layer* layer, NcElement* e)
     switch (e->type) {
     case kNcMillPath: reverseMillPath(w, layer, e); break;
     case kNcMillSlot:
-        Undo_RecordNcElement(w, e);
+        NcUndo_RecordNcElement(w, e);
         std::swap(e->values.body[0], e->values.body[2]);
         std::swap(e->values.body[1], e->values.body[3]);
         break;
     case kNcMillCircle:
-        Undo_RecordNcElement(w, e);
+        NcUndo_RecordNcElement(w, e);
         e->values.body[4] = e->values.body[4] ? 0 : 1;
         break;
     default: break;
@@ -138,7 +138,7 @@ void reverseElement(Workspace* w, Layer* layer, NcElement* e)
     Disp_DrawNcElement(w, layer, e, kModeDraw);
 }
 
-uint8_t reverseOp(Workspace* w, const CmdOpCall&) { return NcEd_ReverseSelectedPaths(w) ? 1 : 0; }
+uint8_t reverseOp(Workspace* w, const CmdOpCall&) { return NcTools_ReverseSelectedPaths(w) ? 1 : 0; }
 
 // ---- the command ----
 
@@ -196,7 +196,7 @@ void pathDirectionCommand(Workspace* w, int32_t x, int32_t y, int32_t event, con
         buildFilter(w, r->filter);
     }
     bool ended = false;
-    if (NcEd_SelectElements(w, &r->select, x, y, event, r->filter, text(1), &ended)) {
+    if (NcTools_SelectElements(w, &r->select, x, y, event, r->filter, text(1), &ended)) {
         Cmd_RunOp(w, kOpReverse, 0, 0, 0, 0, 0, nullptr);
         Filt_ResetIterator(w, r->filter);
     }
@@ -206,7 +206,7 @@ void pathDirectionCommand(Workspace* w, int32_t x, int32_t y, int32_t event, con
 
 } // namespace
 
-void NcEd_ReversePointList(Workspace* w, SList* points)
+void NcTools_ReversePointList(Workspace* w, SList* points)
 {
     if (!points)
         return;
@@ -223,10 +223,10 @@ void NcEd_ReversePointList(Workspace* w, SList* points)
     Undo_PopTag(w);
 }
 
-int NcEd_ReverseSelectedPaths(Workspace* w)
+int NcTools_ReverseSelectedPaths(Workspace* w)
 {
     SelList* list = Sel_CurrentList(w);
-    if (Sel_IsEmpty(list))
+    if (SelList_IsEmpty(list))
         return 0;
     Undo_EndStep(w);
     for (SelItem* i = list->first; i; i = i->next)
@@ -239,7 +239,7 @@ int NcEd_ReverseSelectedPaths(Workspace* w)
         if (NcTools_ElementInLayer(layer, e))
             reverseElement(w, layer, e);
     }
-    Sel_Clear(list);
+    SelList_Clear(list);
     App_SetModified(w);
     return 1;
 }

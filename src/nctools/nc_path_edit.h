@@ -29,11 +29,11 @@ struct Workspace;
 // the point that ends it with the opposite direction; EXTRACT and PLUNGE swap; a tab right after
 // the path's plunge (within 1 mil) stays at the head; points of kinds 7 to 11 are dropped.
 // Nothing is journaled; the old point records are freed.
-void NcEd_ReversePointList(Workspace* w, SList* points);
+void NcTools_ReversePointList(Workspace* w, SList* points);
 // Operation 10766: every selected mill path reversed and cleaned for its compensation radius,
 // every mill slot's ends swapped, every mill circle's direction flipped, each regenerated; the
 // selection is emptied. 0 when the selection was empty.
-int NcEd_ReverseSelectedPaths(Workspace* w);
+int NcTools_ReverseSelectedPaths(Workspace* w);
 
 // ---- NC selection sub-mode ----
 // The state the selection sub-mode keeps for its command.
@@ -49,7 +49,7 @@ struct NcSelectState {
 // One event of a selecting command: picks, windows, back and end as the selection rules say.
 // 1 when the selection is complete (the caller then acts on it); *ended is set when the command
 // must end (its handler then finishes it).
-int NcEd_SelectElements(Workspace* w, NcSelectState* s, int32_t x, int32_t y, int32_t event, PickFilter* filter,
+int NcTools_SelectElements(Workspace* w, NcSelectState* s, int32_t x, int32_t y, int32_t event, PickFilter* filter,
                         const char* prompt, bool* ended);
 // The end of a selecting command: selection modes off, snap restored, selection emptied and the
 // stale elements regenerated.
@@ -77,30 +77,30 @@ NcElement* NcTools_PropertyTarget(Workspace* w, Layer** layer);
 void NcTools_SetPropertyTarget(Workspace* w, Layer* layer, NcElement* element);
 // The operations on the target; each answers 1 when it changed the element. A type change allows
 // only 2 <-> 3, 5 <-> 6, 7 <-> 8, and 5 to 8 into a mill path (1), which replaces the element.
-int NcEd_SetPathTool(Workspace* w, int32_t tool);
-int NcEd_SetPathPilotTool(Workspace* w, int32_t tool);
-int NcEd_SetPathCompensation(Workspace* w, int32_t side, int32_t index);
-int NcEd_SetPathFeedRate(Workspace* w, int32_t rate);
-int NcEd_SetPathType(Workspace* w, int32_t type);
-int NcEd_SetPathCircleRadius(Workspace* w, int32_t radius);
-int NcEd_SetPathCircleSide(Workspace* w, int32_t side);
-int NcEd_SetPathText(Workspace* w, const char* text);
-int NcEd_SetPathTextDirection(Workspace* w, int32_t orientation);
-int NcEd_SetPathMessageText(Workspace* w, const char* text);
+int NcTools_SetPathTool(Workspace* w, int32_t tool);
+int NcTools_SetPathPilotTool(Workspace* w, int32_t tool);
+int NcTools_SetPathCompensation(Workspace* w, int32_t side, int32_t index);
+int NcTools_SetPathFeedRate(Workspace* w, int32_t rate);
+int NcTools_SetPathType(Workspace* w, int32_t type);
+int NcTools_SetPathCircleRadius(Workspace* w, int32_t radius);
+int NcTools_SetPathCircleSide(Workspace* w, int32_t side);
+int NcTools_SetPathText(Workspace* w, const char* text);
+int NcTools_SetPathTextDirection(Workspace* w, int32_t orientation);
+int NcTools_SetPathMessageText(Workspace* w, const char* text);
 // The mill path a drill circle becomes: radius r + t/2 outside, r - t/2 inside (halves toward
 // zero), a plunge at the circle's leftmost point, a counter-clockwise full arc and an extract.
-NcElement* NcEd_DrillCircleToMillPath(Workspace* w, const NcElement* circle, int32_t toolSize);
+NcElement* NcTools_DrillCircleToMillPath(Workspace* w, const NcElement* circle, int32_t toolSize);
 
 // ---- Shared dialog routines ----
 // "%d:T%d:%s" labels of the table's mill (types 2, 1) or drill (3, 1) tools, the given tool
 // selected (else the first; the "none" entry, with `withNone`, when the tool is 0 or missing).
 // 1 when any tool was listed.
-int NcEd_FillMillToolCombo(UiWindow* dialog, int control, const Layer* layer, int32_t tool);
-int NcEd_FillDrillToolCombo(UiWindow* dialog, int control, const Layer* layer, int32_t tool, int withNone);
+int NcTools_FillMillToolCombo(UiWindow* dialog, int control, const Layer* layer, int32_t tool);
+int NcTools_FillDrillToolCombo(UiWindow* dialog, int control, const Layer* layer, int32_t tool, int withNone);
 // The tool of the selected label; 0 for one that does not parse (the "none" entry).
 int32_t NcTools_ReadToolCombo(UiWindow* dialog, int control);
 // The compensation index list (controls 1008, 1009, text 1010), the index selected.
-void NcEd_FillCompIndexCombo(UiWindow* dialog, Workspace* w, const NcToolTable* table, int32_t index, int32_t side);
+void NcTools_FillCompIndexCombo(UiWindow* dialog, Workspace* w, const NcToolTable* table, int32_t index, int32_t side);
 // A feed rate as the dialogs show it: "%1.3f" in the preferences' feed unit, the catalogue's
 // "tool's own" text for 0. Reading: that text or "" is 0; -1 for a text that is no non-negative
 // number; -2 for a rate of 2,147,483,647 units or more.

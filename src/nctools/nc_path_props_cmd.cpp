@@ -77,7 +77,7 @@ void pick(Workspace* w, NcPathEditRecord* r, int32_t x, int32_t y)
         return;
     auto* layer = static_cast<Layer*>(item->data[0]);
     auto* e = static_cast<NcElement*>(item->data[1]);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     NcTools_SetPropertyTarget(w, layer, e);
     if (!w->interactive)
         return;

@@ -67,12 +67,12 @@ int fillTools(UiWindow* dialog, int control, const Layer* layer, int32_t tool, i
 
 } // namespace
 
-int NcEd_FillMillToolCombo(UiWindow* dialog, int control, const Layer* layer, int32_t tool)
+int NcTools_FillMillToolCombo(UiWindow* dialog, int control, const Layer* layer, int32_t tool)
 {
     return fillTools(dialog, control, layer, tool, kNcTypeMill, 0);
 }
 
-int NcEd_FillDrillToolCombo(UiWindow* dialog, int control, const Layer* layer, int32_t tool, int withNone)
+int NcTools_FillDrillToolCombo(UiWindow* dialog, int control, const Layer* layer, int32_t tool, int withNone)
 {
     return fillTools(dialog, control, layer, tool, kNcTypeDrill, withNone);
 }
@@ -85,7 +85,7 @@ int32_t NcTools_ReadToolCombo(UiWindow* dialog, int control)
     return std::sscanf(label.c_str(), "%d:T%d:%255s", &number, &id, size) == 3 ? number : 0;
 }
 
-void NcEd_FillCompIndexCombo(UiWindow* dialog, Workspace* w, const NcToolTable* table, int32_t index, int32_t side)
+void NcTools_FillCompIndexCombo(UiWindow* dialog, Workspace* w, const NcToolTable* table, int32_t index, int32_t side)
 {
     const bool useComp = table && table->useComp;
     Ui_ShowDlgItem(dialog, 1008, useComp);
@@ -176,7 +176,7 @@ bool NcTools_ReadFeedField(UiWindow* dialog, Workspace* w, int control, int32_t 
     return false;
 }
 
-void NcEd_ShowFeedRate(UiWindow* dialog, Workspace* w, int control, int unitControl, int32_t rate, bool enabled)
+void NcTools_ShowFeedRate(UiWindow* dialog, Workspace* w, int control, int unitControl, int32_t rate, bool enabled)
 {
     Ui_SetDlgItemText(dialog, control, enabled ? NcTools_FeedRateText(w, rate).c_str() : "");
     Ui_EnableDlgItem(dialog, control, enabled);

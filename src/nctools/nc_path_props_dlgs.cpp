@@ -136,12 +136,12 @@ bool sameText(const NcElement* e, const std::string& t) { return e->text ? t == 
 
 void initMill(UiWindow* d, Dlg& s)
 {
-    NcEd_FillMillToolCombo(d, kTool, s.layer, s.e->tool);
-    Ui_EnableDlgItem(d, kPilot, NcEd_FillDrillToolCombo(d, kPilot, s.layer, pilotOf(s.e), 1) != 0);
+    NcTools_FillMillToolCombo(d, kTool, s.layer, s.e->tool);
+    Ui_EnableDlgItem(d, kPilot, NcTools_FillDrillToolCombo(d, kPilot, s.layer, pilotOf(s.e), 1) != 0);
     const int32_t side = s.e->values.compSide;
     Ui_CheckRadioButton(d, kNone, kLeft, side == 1 ? kLeft : side == 2 ? kRight : kNone);
-    NcEd_FillCompIndexCombo(d, s.w, s.layer->ncTable, s.e->values.compIndex, side);
-    NcEd_ShowFeedRate(d, s.w, kFeed, kFeedUnit, s.e->values.feedRate, true);
+    NcTools_FillCompIndexCombo(d, s.w, s.layer->ncTable, s.e->values.compIndex, side);
+    NcTools_ShowFeedRate(d, s.w, kFeed, kFeedUnit, s.e->values.feedRate, true);
 }
 
 // The problems the new tool and compensation would give, asked about; false when answered No.
@@ -204,7 +204,7 @@ bool designHasNets(Workspace* w)
 
 void initDrill(UiWindow* d, Dlg& s)
 {
-    NcEd_FillDrillToolCombo(d, kTool, s.layer, s.e->tool, 0);
+    NcTools_FillDrillToolCombo(d, kTool, s.layer, s.e->tool, 0);
     Ui_SetDlgItemText(d, kUnplated, msg(s.layer->ncKind ? 25 : 26).c_str());
     Ui_SetDlgItemText(d, kNote, designHasNets(s.w) ? msg(27).c_str() : "");
     Ui_CheckRadioButton(d, kPlated, kUnplated, s.e->type == kNcPlatedDrill ? kPlated : kUnplated);
@@ -226,7 +226,7 @@ bool applyDrill(UiWindow* d, Dlg& s)
 bool checkText(Dlg& s, std::string* text)
 {
     std::string bad;
-    const int check = NcEd_CheckDrilledText(s.w, text, &bad);
+    const int check = NcTools_CheckDrilledText(s.w, text, &bad);
     if (check == kNcTextEmpty) {
         Ui_WarningBox(s.w, msg(12).c_str(), msg(1).c_str());
         return false;
@@ -238,7 +238,7 @@ bool checkText(Dlg& s, std::string* text)
 
 void initText(UiWindow* d, Dlg& s)
 {
-    NcEd_FillDrillToolCombo(d, kTool, s.layer, s.e->tool, 0);
+    NcTools_FillDrillToolCombo(d, kTool, s.layer, s.e->tool, 0);
     Ui_CheckRadioButton(d, kHorizontal, kVertical, s.e->values.body[2] ? kVertical : kHorizontal);
     Ui_SetDlgItemText(d, kText, s.e->text ? s.e->text : "");
 }
@@ -289,16 +289,16 @@ void showForm(UiWindow* d, Dlg& s)
     const bool drilled = checked(d, kFormDrill);
     const bool circle = isCircle(s.e);
     if (drilled) {
-        NcEd_FillDrillToolCombo(d, kTool, s.layer, s.e->tool, 0);
+        NcTools_FillDrillToolCombo(d, kTool, s.layer, s.e->tool, 0);
         Ui_SendDlgItem(d, kPilot, kCbResetContent, 0, 0);
         Ui_EnableDlgItem(d, kPilot, false);
-        NcEd_ShowFeedRate(d, s.w, kFeed, circle ? kFeedUnit : 0, 0, false);
+        NcTools_ShowFeedRate(d, s.w, kFeed, circle ? kFeedUnit : 0, 0, false);
         if (circle)
             Ui_CheckRadioButton(d, kInside, kOutside, kInside);
     } else {
-        NcEd_FillMillToolCombo(d, kTool, s.layer, s.e->tool);
-        Ui_EnableDlgItem(d, kPilot, NcEd_FillDrillToolCombo(d, kPilot, s.layer, pilotOf(s.e), 1) != 0);
-        NcEd_ShowFeedRate(d, s.w, kFeed, kFeedUnit, s.e->values.feedRate, true);
+        NcTools_FillMillToolCombo(d, kTool, s.layer, s.e->tool);
+        Ui_EnableDlgItem(d, kPilot, NcTools_FillDrillToolCombo(d, kPilot, s.layer, pilotOf(s.e), 1) != 0);
+        NcTools_ShowFeedRate(d, s.w, kFeed, kFeedUnit, s.e->values.feedRate, true);
     }
     if (circle) {
         Ui_EnableDlgItem(d, kInside, !drilled);

@@ -49,7 +49,7 @@ void beginChange(Workspace* w, const Target& t)
         Undo_EndStep(w);
         r->stepOpen = true;
     }
-    Undo_RecordNcElement(w, t.e);
+    NcUndo_RecordNcElement(w, t.e);
     Disp_DrawNcElement(w, t.layer, t.e, kModeErase);
 }
 
@@ -98,16 +98,16 @@ void keepLinkedPoints(Workspace* w, const Target& t, int32_t oldTool)
     }
 }
 
-uint8_t setTool(Workspace* w, const CmdOpCall& c) { return NcEd_SetPathTool(w, c.a[0]) ? 1 : 0; }
-uint8_t setPilot(Workspace* w, const CmdOpCall& c) { return NcEd_SetPathPilotTool(w, c.a[0]) ? 1 : 0; }
-uint8_t setComp(Workspace* w, const CmdOpCall& c) { return NcEd_SetPathCompensation(w, c.a[0], c.a[1]) ? 1 : 0; }
-uint8_t setFeed(Workspace* w, const CmdOpCall& c) { return NcEd_SetPathFeedRate(w, c.a[0]) ? 1 : 0; }
-uint8_t setType(Workspace* w, const CmdOpCall& c) { return NcEd_SetPathType(w, c.a[0]) ? 1 : 0; }
-uint8_t setRadius(Workspace* w, const CmdOpCall& c) { return NcEd_SetPathCircleRadius(w, c.a[0]) ? 1 : 0; }
-uint8_t setSide(Workspace* w, const CmdOpCall& c) { return NcEd_SetPathCircleSide(w, c.a[0]) ? 1 : 0; }
-uint8_t setText(Workspace* w, const CmdOpCall& c) { return NcEd_SetPathText(w, c.text) ? 1 : 0; }
-uint8_t setTextDir(Workspace* w, const CmdOpCall& c) { return NcEd_SetPathTextDirection(w, c.a[0]) ? 1 : 0; }
-uint8_t setMsgText(Workspace* w, const CmdOpCall& c) { return NcEd_SetPathMessageText(w, c.text) ? 1 : 0; }
+uint8_t setTool(Workspace* w, const CmdOpCall& c) { return NcTools_SetPathTool(w, c.a[0]) ? 1 : 0; }
+uint8_t setPilot(Workspace* w, const CmdOpCall& c) { return NcTools_SetPathPilotTool(w, c.a[0]) ? 1 : 0; }
+uint8_t setComp(Workspace* w, const CmdOpCall& c) { return NcTools_SetPathCompensation(w, c.a[0], c.a[1]) ? 1 : 0; }
+uint8_t setFeed(Workspace* w, const CmdOpCall& c) { return NcTools_SetPathFeedRate(w, c.a[0]) ? 1 : 0; }
+uint8_t setType(Workspace* w, const CmdOpCall& c) { return NcTools_SetPathType(w, c.a[0]) ? 1 : 0; }
+uint8_t setRadius(Workspace* w, const CmdOpCall& c) { return NcTools_SetPathCircleRadius(w, c.a[0]) ? 1 : 0; }
+uint8_t setSide(Workspace* w, const CmdOpCall& c) { return NcTools_SetPathCircleSide(w, c.a[0]) ? 1 : 0; }
+uint8_t setText(Workspace* w, const CmdOpCall& c) { return NcTools_SetPathText(w, c.text) ? 1 : 0; }
+uint8_t setTextDir(Workspace* w, const CmdOpCall& c) { return NcTools_SetPathTextDirection(w, c.a[0]) ? 1 : 0; }
+uint8_t setMsgText(Workspace* w, const CmdOpCall& c) { return NcTools_SetPathMessageText(w, c.text) ? 1 : 0; }
 
 // ---- conversions into a mill path ----
 
@@ -256,7 +256,7 @@ void NcTools_SetPropertyTarget(Workspace* w, Layer* layer, NcElement* element)
     r->stepOpen = false;
 }
 
-int NcEd_SetPathTool(Workspace* w, int32_t tool)
+int NcTools_SetPathTool(Workspace* w, int32_t tool)
 {
     Target t = target(w);
     if (!t || t.e->tool == tool)
@@ -269,7 +269,7 @@ int NcEd_SetPathTool(Workspace* w, int32_t tool)
     return 1;
 }
 
-int NcEd_SetPathPilotTool(Workspace* w, int32_t tool)
+int NcTools_SetPathPilotTool(Workspace* w, int32_t tool)
 {
     Target t = target(w);
     if (!t || (t.e->values.pilotTool == tool && (t.e->values.pilot != 0) == (tool != 0)))
@@ -281,7 +281,7 @@ int NcEd_SetPathPilotTool(Workspace* w, int32_t tool)
     return 1;
 }
 
-int NcEd_SetPathCompensation(Workspace* w, int32_t side, int32_t index)
+int NcTools_SetPathCompensation(Workspace* w, int32_t side, int32_t index)
 {
     Target t = target(w);
     if (!t || t.e->type != kNcMillPath || side < 0 || side > 2)
@@ -297,7 +297,7 @@ int NcEd_SetPathCompensation(Workspace* w, int32_t side, int32_t index)
     return 1;
 }
 
-int NcEd_SetPathFeedRate(Workspace* w, int32_t rate)
+int NcTools_SetPathFeedRate(Workspace* w, int32_t rate)
 {
     Target t = target(w);
     if (!t || rate < 0 || t.e->values.feedRate == rate)
@@ -308,7 +308,7 @@ int NcEd_SetPathFeedRate(Workspace* w, int32_t rate)
     return 1;
 }
 
-int NcEd_SetPathType(Workspace* w, int32_t type)
+int NcTools_SetPathType(Workspace* w, int32_t type)
 {
     Target t = target(w);
     if (!t || t.e->type == type)
@@ -326,12 +326,12 @@ int NcEd_SetPathType(Workspace* w, int32_t type)
     case kNcMillSlot:
     case kNcDrillSlot: return replaceByMillPath(w, t, slotToMillPath(t.e));
     case kNcMillCircle: return replaceByMillPath(w, t, millCircleToMillPath(w, t.e, size));
-    case kNcDrillCircle: return replaceByMillPath(w, t, NcEd_DrillCircleToMillPath(w, t.e, size));
+    case kNcDrillCircle: return replaceByMillPath(w, t, NcTools_DrillCircleToMillPath(w, t.e, size));
     default: return 0;
     }
 }
 
-NcElement* NcEd_DrillCircleToMillPath(Workspace*, const NcElement* circle, int32_t toolSize)
+NcElement* NcTools_DrillCircleToMillPath(Workspace*, const NcElement* circle, int32_t toolSize)
 {
     if (!circle)
         return nullptr;
@@ -354,7 +354,7 @@ NcElement* NcEd_DrillCircleToMillPath(Workspace*, const NcElement* circle, int32
     return path;
 }
 
-int NcEd_SetPathCircleRadius(Workspace* w, int32_t radius)
+int NcTools_SetPathCircleRadius(Workspace* w, int32_t radius)
 {
     Target t = target(w);
     if (!t || (t.e->type != kNcMillCircle && t.e->type != kNcDrillCircle) || radius <= 0 ||
@@ -366,7 +366,7 @@ int NcEd_SetPathCircleRadius(Workspace* w, int32_t radius)
     return 1;
 }
 
-int NcEd_SetPathCircleSide(Workspace* w, int32_t side)
+int NcTools_SetPathCircleSide(Workspace* w, int32_t side)
 {
     Target t = target(w);
     if (!t || (t.e->type != kNcMillCircle && t.e->type != kNcDrillCircle))
@@ -380,9 +380,9 @@ int NcEd_SetPathCircleSide(Workspace* w, int32_t side)
     return 1;
 }
 
-int NcEd_SetPathText(Workspace* w, const char* text) { return setElementText(w, kNcDrilledText, text); }
+int NcTools_SetPathText(Workspace* w, const char* text) { return setElementText(w, kNcDrilledText, text); }
 
-int NcEd_SetPathTextDirection(Workspace* w, int32_t orientation)
+int NcTools_SetPathTextDirection(Workspace* w, int32_t orientation)
 {
     Target t = target(w);
     if (!t || t.e->type != kNcDrilledText)
@@ -396,7 +396,7 @@ int NcEd_SetPathTextDirection(Workspace* w, int32_t orientation)
     return 1;
 }
 
-int NcEd_SetPathMessageText(Workspace* w, const char* text) { return setElementText(w, kNcOperatorMessage, text); }
+int NcTools_SetPathMessageText(Workspace* w, const char* text) { return setElementText(w, kNcOperatorMessage, text); }
 
 void NcTools_RegisterPathPropertyOps()
 {

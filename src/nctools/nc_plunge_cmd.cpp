@@ -53,7 +53,7 @@ Choice choose(Workspace* w, SelList* found, GeomPoint at, int* message)
         Choice c;
         c.layer = static_cast<Layer*>(i->data[0]);
         c.element = static_cast<NcElement*>(i->data[1]);
-        c.kind = NcEd_ClosureKind(w, c.element->points);
+        c.kind = NcTools_ClosureKind(w, c.element->points);
         if (c.kind == 0)
             continue;
         c.start = NcTools_NearestPathPoint(w, c.layer, c.element, at, &c.at);
@@ -89,13 +89,13 @@ void plungeAt(Workspace* w, VertexMode* m, GeomPoint at)
     }
     int message = 0;
     const Choice c = choose(w, found, at, &message);
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     if (!c.element) {
         warn(w, message, 23);
         return;
     }
     draw(w, c.layer, c.element, kModeErase);
-    NcEd_MoveStart(w, c.layer, c.element, c.start, c.at.x, c.at.y, c.kind);
+    NcTools_MoveStart(w, c.layer, c.element, c.start, c.at.x, c.at.y, c.kind);
     regenerateAndDraw(w, c.layer, c.element);
     m->misses = 0;
 }
@@ -117,13 +117,13 @@ void startPlunge(Workspace* w)
 
 Layer* currentNcLayer(Workspace* w)
 {
-    Layer* l = NcEd_ActiveLayer(w);
+    Layer* l = NcTools_ActiveLayer(w);
     return l && l->type == kLayerTypeNc ? l : nullptr;
 }
 
 void notNcLayer(Workspace* w)
 {
-    const Layer* l = NcEd_ActiveLayer(w);
+    const Layer* l = NcTools_ActiveLayer(w);
     char what[128];
     std::snprintf(what, sizeof what, "%d %s (%s)", l ? l->number + 1 : 0, l ? l->name : "",
                   l ? Layer_TypeName(l->type, l->ncKind) : "");
@@ -147,10 +147,10 @@ void limitToLayer(Workspace* w, VertexMode* m, Layer* layer)
 void addAtSelection(Workspace* w, VertexMode* m)
 {
     SelList* selection = Sel_CurrentList(w);
-    if (Sel_IsEmpty(selection))
+    if (SelList_IsEmpty(selection))
         return;
     closeWait(m);
-    NcEd_AddIntersectionsOfSelection(w, selection);
+    NcTools_AddIntersectionsOfSelection(w, selection);
     openWait(w, m);
     limitToLayer(w, m, currentNcLayer(w));
     NcEd_RegenerateStale(w);
@@ -175,16 +175,16 @@ void startIntersection(Workspace* w)
         return;
     limitToLayer(w, m, currentNcLayer(w));
     w->command->done = 0;
-    NcEd_SelectElements(w, &m->select, 0, 0, kCmdEventStart, m->pathFilter, text(20), nullptr);
+    NcTools_SelectElements(w, &m->select, 0, 0, kCmdEventStart, m->pathFilter, text(20), nullptr);
 }
 
 void intersectionEvent(Workspace* w, VertexMode* m, int32_t event, GeomPoint at)
 {
     if (event == kCmdEventSuspend) {
-        const Layer* l = NcEd_ActiveLayer(w);
+        const Layer* l = NcTools_ActiveLayer(w);
         m->suspendedLayer = l ? l->number : -1;
     } else if (event == kCmdEventResume) {
-        const Layer* l = NcEd_ActiveLayer(w);
+        const Layer* l = NcTools_ActiveLayer(w);
         if ((l ? l->number : -1) != m->suspendedLayer) {
             NcTools_DropSelection(w);
             limitToLayer(w, m, currentNcLayer(w));
@@ -198,7 +198,7 @@ void intersectionEvent(Workspace* w, VertexMode* m, int32_t event, GeomPoint at)
         return;
     }
     bool ended = false;
-    if (NcEd_SelectElements(w, &m->select, at.x, at.y, event, m->pathFilter, text(20), &ended))
+    if (NcTools_SelectElements(w, &m->select, at.x, at.y, event, m->pathFilter, text(20), &ended))
         addAtSelection(w, m);
     if (ended)
         endIntersection(w, m);

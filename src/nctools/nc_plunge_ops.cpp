@@ -140,7 +140,7 @@ bool joinIsSmooth(const std::vector<NcPoint>& v)
 
 } // namespace
 
-int NcEd_ClosureKind(Workspace*, const SList* list)
+int NcTools_ClosureKind(Workspace*, const SList* list)
 {
     const NcPoint* f = firstOf(list);
     const NcPoint* l = lastOf(list);
@@ -191,7 +191,7 @@ NcPoint* NcTools_NearestPathPoint(Workspace* w, const Layer* layer, const NcElem
     return best;
 }
 
-bool NcEd_MoveStart(Workspace* w, Layer* layer, NcElement* e, NcPoint* s, int32_t x, int32_t y, int kind)
+bool NcTools_MoveStart(Workspace* w, Layer* layer, NcElement* e, NcPoint* s, int32_t x, int32_t y, int kind)
 {
     SList* list = e ? e->points : nullptr;
     const GeomPoint X{x, y};

@@ -125,7 +125,7 @@ int convertRun(Workspace* w, Layer* layer, SList* list, Run& r, int type, int32_
 
 } // namespace
 
-int NcEd_ConvertPathToArcs(Workspace* w, Layer* layer, NcElement* path, int type)
+int NcTools_ConvertPathToArcs(Workspace* w, Layer* layer, NcElement* path, int type)
 {
     SList* list = path && path->type == kNcMillPath ? Nc_GetMillPathPoints(path) : nullptr;
     if (!w || !layer || !list)
@@ -155,7 +155,7 @@ int NcEd_ConvertPathToArcs(Workspace* w, Layer* layer, NcElement* path, int type
     return made;
 }
 
-int NcEd_ConvertSelectionToArcs(Workspace* w, SelList* selection, int type)
+int NcTools_ConvertSelectionToArcs(Workspace* w, SelList* selection, int type)
 {
     int items = 0;
     for (const SelItem* i = selection ? selection->first : nullptr; i; i = i->next)
@@ -170,7 +170,7 @@ int NcEd_ConvertSelectionToArcs(Workspace* w, SelList* selection, int type)
         ++done;
         auto* layer = i->kind == kSelNcElement ? static_cast<Layer*>(i->data[0]) : nullptr;
         auto* e = layer ? static_cast<NcElement*>(i->data[1]) : nullptr;
-        const int arcs = e && NcTools_ElementInLayer(layer, e) ? NcEd_ConvertPathToArcs(w, layer, e, type) : 0;
+        const int arcs = e && NcTools_ElementInLayer(layer, e) ? NcTools_ConvertPathToArcs(w, layer, e, type) : 0;
         if (arcs > 0) {
             made += arcs;
             App_SetModified(w);
@@ -192,7 +192,7 @@ void endCommand(Workspace* w, NcPathEditRecord* r)
     Filt_Free(w, r->filter);
     r->filter = nullptr;
     Snap_SetObjectSnap(w, r->savedSnap);
-    NcEd_LeaveNominalView(w);
+    NcTools_LeaveNominalView(w);
     Edit_Services().restoreToolBar(w);
     if (w->command)
         w->command->done = 1;
@@ -202,8 +202,8 @@ void start(Workspace* w, NcPathEditRecord* r)
 {
     if (!NcTools_BeginFilteredCommand(w, r))
         return;
-    NcTools_FilterMillPaths(w, r->filter, NcEd_ActiveLayer(w));
-    NcEd_EnterNominalView(w, Msg_GetText(kMsg, 2));
+    NcTools_FilterMillPaths(w, r->filter, NcTools_ActiveLayer(w));
+    NcTools_EnterNominalView(w, Msg_GetText(kMsg, 2));
     r->savedSnap = Snap_IsObjectSnapOn(w);
     Snap_SetObjectSnap(w, 1);
     Arcs_ShowToolbar(w);
@@ -211,7 +211,7 @@ void start(Workspace* w, NcPathEditRecord* r)
 
 void notNcLayer(Workspace* w)
 {
-    const Layer* l = NcEd_ActiveLayer(w);
+    const Layer* l = NcTools_ActiveLayer(w);
     char label[kLayerLabelSize] = "";
     if (l)
         Layer_FormatLabel(l, label, sizeof label);
@@ -231,7 +231,7 @@ void segmentsToArcsCommand(Workspace* w, int32_t x, int32_t y, int32_t event, co
     } else if (!r->filter) {
         return;
     }
-    Layer* active = NcEd_ActiveLayer(w);
+    Layer* active = NcTools_ActiveLayer(w);
     if (event == kCmdEventSuspend) {
         r->suspendedLayer = active ? active->number : -1;
         return;
@@ -251,12 +251,12 @@ void segmentsToArcsCommand(Workspace* w, int32_t x, int32_t y, int32_t event, co
         return;
     }
     bool ended = false;
-    if (NcEd_SelectElements(w, &r->select, x, y, event, r->filter, Msg_GetText(kMsg, 1), &ended)) {
+    if (NcTools_SelectElements(w, &r->select, x, y, event, r->filter, Msg_GetText(kMsg, 1), &ended)) {
         SelList* selection = Sel_CurrentList(w);
-        if (!Sel_IsEmpty(selection)) {
+        if (!SelList_IsEmpty(selection)) {
             for (SelItem* i = selection->first; i; i = i->next)
                 NcTools_SetItemLit(i, 0);
-            if (NcEd_ConvertSelectionToArcs(w, selection, Arcs_ConvType(w)) > 0)
+            if (NcTools_ConvertSelectionToArcs(w, selection, Arcs_ConvType(w)) > 0)
                 Filt_ResetIterator(w, r->filter);
             NcTools_DropSelection(w);
         }

@@ -8,9 +8,9 @@ struct Workspace;
 // The mill path's runs converted with the arc type (0 through the middle point, 1 through the
 // middle of the middle segment, 2 both circles averaged), journaled; the number of arcs made.
 // A run of fewer than five entries is left as it is.
-int NcEd_ConvertPathToArcs(Workspace* w, Layer* layer, NcElement* path, int type);
+int NcTools_ConvertPathToArcs(Workspace* w, Layer* layer, NcElement* path, int type);
 // Every selected mill path converted under one undo step, with a progress meter that can cancel;
 // converted paths are regenerated and mark the design modified. The number of arcs made.
-int NcEd_ConvertSelectionToArcs(Workspace* w, SelList* selection, int type);
+int NcTools_ConvertSelectionToArcs(Workspace* w, SelList* selection, int type);
 // The interactive command 1278 "nc_edit_segments_to_arcs@".
 void NcTools_RegisterSegmentsToArcs();

@@ -43,12 +43,12 @@ bool fits(int32_t type, int32_t selection)
 
 uint8_t segregateOp(Workspace* w, const CmdOpCall& c)
 {
-    return NcEd_SegregateDrills(w, c.a[0], c.a[1], c.a[2], c.a[3], c.a[4]) ? 1 : 0;
+    return NcTools_SegregateDrills(w, c.a[0], c.a[1], c.a[2], c.a[3], c.a[4]) ? 1 : 0;
 }
 
 } // namespace
 
-int NcEd_SegregateDrills(Workspace* w, int32_t source, int32_t tool, int32_t target, int32_t targetTool,
+int NcTools_SegregateDrills(Workspace* w, int32_t source, int32_t tool, int32_t target, int32_t targetTool,
                          int32_t selection)
 {
     const LayerList* layers = Layer_CurrentList(w);

@@ -12,7 +12,7 @@ struct Workspace;
 // inserted sorted, to the target layer; the source layer's mill elements whose pilot holes or
 // perforations that tool drills are cleared and regenerated. Journaled. 0 (nothing changed) when
 // either layer is missing or the target is not an NC layer.
-int NcEd_SegregateDrills(Workspace* w, int32_t source, int32_t tool, int32_t target, int32_t targetTool,
+int NcTools_SegregateDrills(Workspace* w, int32_t source, int32_t tool, int32_t target, int32_t targetTool,
                          int32_t selection);
 void NcTools_RegisterSegregateOp();
 // Utilities > Segregate Drills (1279): the NC_SEG_DRL_DLG dialog, which issues the moves above.

@@ -113,7 +113,7 @@ bool initHit(UiWindow* d, Dlg& s)
     SelItem* first = firstOfKind(s.w, kSelNcPoint);
     const auto* e = first ? static_cast<const NcElement*>(first->data[1]) : nullptr;
     Ui_SetWindowText(d, prop(10).c_str());
-    NcEd_FillDrillToolCombo(d, kTool, s.layer, e ? e->tool : 0, 0);
+    NcTools_FillDrillToolCombo(d, kTool, s.layer, e ? e->tool : 0, 0);
     Ui_SetDlgItemText(d, kUnplated, prop(s.layer->ncKind ? 25 : 26).c_str());
     Ui_CheckRadioButton(d, kPlated, kUnplated, e && e->type == kNcPlatedDrill ? kPlated : kUnplated);
     return true;
@@ -160,7 +160,7 @@ bool initComp(UiWindow* d, Dlg& s)
 {
     const int32_t side = s.r->compSide;
     Ui_CheckRadioButton(d, kNone, kLeft, side == 1 ? kLeft : side == 2 ? kRight : kNone);
-    NcEd_FillCompIndexCombo(d, s.w, s.layer->ncTable, s.r->compIndex, side);
+    NcTools_FillCompIndexCombo(d, s.w, s.layer->ncTable, s.r->compIndex, side);
     return true;
 }
 
@@ -174,7 +174,7 @@ void applyComp(UiWindow* d, Dlg& s)
 
 bool initPilot(UiWindow* d, Dlg& s)
 {
-    if (NcEd_FillDrillToolCombo(d, kPilot, s.layer, s.r->pilotTool, 1))
+    if (NcTools_FillDrillToolCombo(d, kPilot, s.layer, s.r->pilotTool, 1))
         return true;
     Ui_WarningBox(s.w, prop(18).c_str(), prop(17).c_str());
     return false;
@@ -206,9 +206,9 @@ bool initTool(UiWindow* d, Dlg& s)
     const int32_t type = toolTypeOfSelection(s.w);
     int listed = 0;
     if (type == kNcTypeMill) {
-        listed = NcEd_FillMillToolCombo(d, kTool, s.layer, s.r->tool);
+        listed = NcTools_FillMillToolCombo(d, kTool, s.layer, s.r->tool);
     } else if (type == kNcTypeDrill) {
-        listed = NcEd_FillDrillToolCombo(d, kTool, s.layer, s.r->tool, 0);
+        listed = NcTools_FillDrillToolCombo(d, kTool, s.layer, s.r->tool, 0);
     } else {
         std::vector<std::string> labels;
         int selection = 0;
@@ -332,7 +332,7 @@ int promptOf(int32_t command)
 
 Layer* activeNcLayer(Workspace* w)
 {
-    Layer* l = NcEd_ActiveLayer(w);
+    Layer* l = NcTools_ActiveLayer(w);
     return l && l->type == kLayerTypeNc ? l : nullptr;
 }
 
@@ -398,7 +398,7 @@ void completed(Workspace* w, NcPathEditRecord* r, Layer* layer, int32_t command)
 {
     if (!w->interactive)
         return;
-    if (Sel_IsEmpty(Sel_CurrentList(w))) {
+    if (SelList_IsEmpty(Sel_CurrentList(w))) {
         if (++r->emptyCount >= kEmptyWarnAfter) {
             r->emptyCount = 0;
             char label[300] = {};
@@ -419,13 +419,13 @@ void completed(Workspace* w, NcPathEditRecord* r, Layer* layer, int32_t command)
 bool notOnNcLayer(Workspace* w, NcPathEditRecord* r, int32_t event, int32_t command)
 {
     if (event == kCmdEventEnd || (event == kCmdEventBack && (r->select.sub == 0 ||
-                                                             (r->select.sub == 2 && Sel_IsEmpty(Sel_CurrentList(w)))))) {
+                                                             (r->select.sub == 2 && SelList_IsEmpty(Sel_CurrentList(w)))))) {
         endCommand(w, r);
         return true;
     }
     if (event != kCmdEventSuspend && event != kCmdEventResume && event != kCmdEventBack && w->interactive) {
         char label[300] = {};
-        Layer_FormatLabelWithType(NcEd_ActiveLayer(w), label, sizeof label);
+        Layer_FormatLabelWithType(NcTools_ActiveLayer(w), label, sizeof label);
         Ui_WarningBox(w, nct::format(kMsgSel, 4, label).c_str(), title(command));
     }
     return true;
@@ -461,10 +461,10 @@ void selectionCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
         return;
     }
     if (event == kCmdEventSuspend) {
-        const Layer* l = NcEd_ActiveLayer(w);
+        const Layer* l = NcTools_ActiveLayer(w);
         r->suspendedLayer = l ? l->number : -1;
     } else if (event == kCmdEventResume) {
-        const Layer* l = NcEd_ActiveLayer(w);
+        const Layer* l = NcTools_ActiveLayer(w);
         if ((l ? l->number : -1) != r->suspendedLayer)
             NcTools_DropSelection(w);
     }
@@ -477,7 +477,7 @@ void selectionCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
         return;
     }
     bool ended = false;
-    if (NcEd_SelectElements(w, &r->select, x, y, event, r->filter, sel(promptOf(command)).c_str(), &ended))
+    if (NcTools_SelectElements(w, &r->select, x, y, event, r->filter, sel(promptOf(command)).c_str(), &ended))
         completed(w, r, layer, command);
     if (ended)
         endCommand(w, r);

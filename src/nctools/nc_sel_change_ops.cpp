@@ -49,7 +49,7 @@ int changeSelected(Workspace* w, bool (*wanted)(int32_t), Change change)
         auto* e = static_cast<NcElement*>(i->data[1]);
         if (i->kind != kSelNcElement || !NcTools_ElementInLayer(layer, e) || (wanted && !wanted(e->type)))
             continue;
-        Undo_RecordNcElement(w, e);
+        NcUndo_RecordNcElement(w, e);
         change(e);
         e->regenerate = 1;
         ++changed;

@@ -61,7 +61,7 @@ void NcTools_DropSelection(Workspace* w)
     for (SelItem* i = list->first; i; i = i->next)
         NcTools_SetItemLit(i, 0);
     Disp_DrawSelList(w, list, kModeDraw);
-    Sel_Clear(list);
+    SelList_Clear(list);
 }
 
 namespace {
@@ -71,15 +71,15 @@ namespace {
 void toggle(Workspace* w, SelList* list, SelItem* item)
 {
     if (SelItem* held = Sel_FindItem(list, item)) {
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         NcTools_SetItemLit(held, 0);
         Disp_DrawSelItem(w, held, kModeDraw);
-        Sel_Unlink(list, held);
-        Sel_ReleaseItem(held);
+        SelList_Unlink(list, held);
+        SelList_ReleaseItem(held);
         return;
     }
     NcTools_SetItemLit(item, 1);
-    Sel_Append(list, item);
+    SelList_Append(list, item);
     Disp_DrawSelItem(w, item, kModeHighlight);
 }
 
@@ -90,7 +90,7 @@ int pickAt(Workspace* w, int32_t x, int32_t y, PickFilter* f)
     const int32_t range = pickRange(w);
     SelItem* item = Pick_FindAtPoint(w, x, y, range, f);
     if (!list || !item) {
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         return 0;
     }
     if (Snap_IsObjectSnapOn(w))
@@ -107,14 +107,14 @@ int pickEveryAt(Workspace* w, int32_t x, int32_t y, PickFilter* f)
     const int32_t range = snap >= 3 ? snap : 2;
     SelList* found = Pick_CollectInWindowEx(w, x - range, y - range, x + range, y + range, 1, 0, f);
     if (!list || !found) {
-        Sel_FreeList(found);
+        SelList_FreeList(found);
         return 0;
     }
     while (SelItem* item = found->first) {
-        Sel_Unlink(found, item);
+        SelList_Unlink(found, item);
         toggle(w, list, item);
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     return 1;
 }
 
@@ -129,7 +129,7 @@ void collectWindow(Workspace* w, NcSelectState* s, int32_t x, int32_t y, PickFil
         NcTools_SetItemLit(i, 1);
     if (list)
         Sel_MoveAll(found, list);
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     drawList(w, kModeHighlight);
 }
 
@@ -157,7 +157,7 @@ int onPoint(Workspace* w, NcSelectState* s, int32_t x, int32_t y, PickFilter* f)
     if (s->sub != 0)
         return 0;
     // A single pick completes the selection, and so does a click on nothing.
-    return !picked || !Sel_IsEmpty(Sel_CurrentList(w)) ? 1 : 0;
+    return !picked || !SelList_IsEmpty(Sel_CurrentList(w)) ? 1 : 0;
 }
 
 int onBack(Workspace* w, NcSelectState* s, bool* ended)
@@ -167,7 +167,7 @@ int onBack(Workspace* w, NcSelectState* s, bool* ended)
         return 0;
     }
     if (s->sub == 2) {
-        if (Sel_IsEmpty(Sel_CurrentList(w))) {
+        if (SelList_IsEmpty(Sel_CurrentList(w))) {
             *ended = true;
             return 0;
         }
@@ -175,7 +175,7 @@ int onBack(Workspace* w, NcSelectState* s, bool* ended)
             s->sub = 0;
         return 1;
     }
-    if (s->sub == 1 && !Sel_IsEmpty(Sel_CurrentList(w)))
+    if (s->sub == 1 && !SelList_IsEmpty(Sel_CurrentList(w)))
         return 1;
     *ended = true;
     return 0;
@@ -183,7 +183,7 @@ int onBack(Workspace* w, NcSelectState* s, bool* ended)
 
 } // namespace
 
-int NcEd_SelectElements(Workspace* w, NcSelectState* s, int32_t x, int32_t y, int32_t event, PickFilter* filter,
+int NcTools_SelectElements(Workspace* w, NcSelectState* s, int32_t x, int32_t y, int32_t event, PickFilter* filter,
                         const char* prompt, bool* ended)
 {
     bool endedHere = false;
@@ -230,8 +230,8 @@ void NcTools_EndSelecting(Workspace* w, NcSelectState* s)
 {
     if (!w || !s)
         return;
-    Sel_MultipleModeOff(w);
-    Sel_GroupModeOff(w);
+    EditSel_MultipleModeOff(w);
+    EditSel_GroupModeOff(w);
     if (w->view)
         w->view->cursorMode = static_cast<uint8_t>(w->view->cursorMode & ~kEditModeOutside);
     Snap_SetObjectSnap(w, s->savedSnap);

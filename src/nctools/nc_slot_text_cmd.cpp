@@ -73,7 +73,7 @@ ModeCmd* newCmd(Workspace* w)
 
 int32_t activeNumber(Workspace* w)
 {
-    const Layer* l = NcEd_ActiveLayer(w);
+    const Layer* l = NcTools_ActiveLayer(w);
     return l ? l->number : -1;
 }
 
@@ -137,15 +137,15 @@ void slotRubberBand(Workspace* w, void* data, int32_t x, int32_t y)
     if (at.x != c->cursor.x || at.y != c->cursor.y) {
         c->cursor = at;
         setSlotEnds(c->preview, c->placed ? c->first : at, c->placed ? constrained(w, c->first, at) : at);
-        NcEd_RegenerateLayerSlot(w, NcEd_ActiveLayer(w), c->preview);
+        NcTools_RegenerateLayerSlot(w, NcTools_ActiveLayer(w), c->preview);
     }
-    if (const Layer* l = NcEd_ActiveLayer(w))
+    if (const Layer* l = NcTools_ActiveLayer(w))
         Disp_DrawNcElement(w, l, c->preview, kModeDragUnclipped);
 }
 
 void firstSlotPoint(Workspace* w, ModeCmd* c, int kind, GeomPoint at)
 {
-    const Layer* layer = kind == 2 ? NcEd_MillTargetLayer(w, c->preview->tool) : NcEd_DrillTargetLayer(w, c->preview->tool);
+    const Layer* layer = kind == 2 ? NcTools_MillTargetLayer(w, c->preview->tool) : NcTools_DrillTargetLayer(w, c->preview->tool);
     if (!layer)
         return;
     c->first = at;
@@ -162,7 +162,7 @@ void secondSlotPoint(Workspace* w, ModeCmd* c, GeomPoint at)
     if (!e)
         return;
     setSlotEnds(e, c->first, constrained(w, c->first, at));
-    insertNew(w, layer, e, [](Workspace* ws, Layer* l, NcElement* slot) { NcEd_RegenerateLayerSlot(ws, l, slot); });
+    insertNew(w, layer, e, [](Workspace* ws, Layer* l, NcElement* slot) { NcTools_RegenerateLayerSlot(ws, l, slot); });
 }
 
 void startSlot(Workspace* w, int kind)
@@ -189,7 +189,7 @@ void resumeSlot(Workspace* w, ModeCmd* c)
     const int32_t tool = Nc_State(w)->currentTool;
     if (tool != c->preview->tool) {
         c->preview->tool = tool;
-        NcEd_RegenerateLayerSlot(w, NcEd_ActiveLayer(w), c->preview);
+        NcTools_RegenerateLayerSlot(w, NcTools_ActiveLayer(w), c->preview);
     }
     Cur_SetCallback(w, slotRubberBand, c);
 }
@@ -253,7 +253,7 @@ bool takeState(Workspace* w, NcElement* e)
 void textRubberBand(Workspace* w, void* data, int32_t x, int32_t y)
 {
     auto* c = static_cast<ModeCmd*>(data);
-    const Layer* l = NcEd_ActiveLayer(w);
+    const Layer* l = NcTools_ActiveLayer(w);
     if (!c || !c->preview || !l || !w->view)
         return;
     WsEditState& edit = w->view->editState;
@@ -278,7 +278,7 @@ void startText(Workspace* w)
         return;
     }
     takeState(w, c->preview);
-    regenerateText(w, NcEd_ActiveLayer(w), c->preview);
+    regenerateText(w, NcTools_ActiveLayer(w), c->preview);
     if (w->view)
         w->view->editState = WsEditState{};
     Snap_SetObjectSnap(w, 1);
@@ -318,7 +318,7 @@ void textCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
         return;
     case kCmdEventResume:
         if (takeState(w, c->preview) || activeNumber(w) != c->layer)
-            regenerateText(w, NcEd_ActiveLayer(w), c->preview);
+            regenerateText(w, NcTools_ActiveLayer(w), c->preview);
         Cur_SetCallback(w, textRubberBand, c);
         break;
     default: break;
@@ -339,7 +339,7 @@ bool usableCharacter(unsigned char ch, bool block)
 bool textAccepted(Workspace* w, std::string* text)
 {
     std::string bad;
-    const int check = NcEd_CheckDrilledText(w, text, &bad);
+    const int check = NcTools_CheckDrilledText(w, text, &bad);
     if (check == kNcTextEmpty) {
         if (!macroPlays(w))
             Ui_WarningBox(w, Msg_GetText(kMsgText, 4), Msg_GetText(kMsgText, 1));
@@ -368,12 +368,12 @@ int addText(Workspace* w, Layer* layer, int32_t x, int32_t y, int32_t tool, int3
 
 uint8_t addTextOp(Workspace* w, const CmdOpCall& call)
 {
-    return static_cast<uint8_t>(NcEd_AddDrilledText(w, call.a[0], call.a[1], call.a[2], call.a[3], call.a[4], call.text));
+    return static_cast<uint8_t>(NcTools_AddDrilledText(w, call.a[0], call.a[1], call.a[2], call.a[3], call.a[4], call.text));
 }
 
 } // namespace
 
-int NcEd_CheckDrilledText(Workspace* w, std::string* text, std::string* bad)
+int NcTools_CheckDrilledText(Workspace* w, std::string* text, std::string* bad)
 {
     if (!text)
         return kNcTextEmpty;
@@ -396,7 +396,7 @@ int NcEd_CheckDrilledText(Workspace* w, std::string* text, std::string* bad)
     return usable ? result : kNcTextEmpty;
 }
 
-int NcEd_AddDrilledText(Workspace* w, int32_t x, int32_t y, int32_t layerNumber, int32_t tool, int32_t orientation,
+int NcTools_AddDrilledText(Workspace* w, int32_t x, int32_t y, int32_t layerNumber, int32_t tool, int32_t orientation,
                         const char* text)
 {
     Layer* layer = w ? Layer_Find(Layer_CurrentList(w), layerNumber) : nullptr;
@@ -405,7 +405,7 @@ int NcEd_AddDrilledText(Workspace* w, int32_t x, int32_t y, int32_t layerNumber,
     return addText(w, layer, x, y, tool, orientation, text);
 }
 
-bool NcEd_RegenerateLayerSlot(Workspace* w, Layer* layer, NcElement* slot)
+bool NcTools_RegenerateLayerSlot(Workspace* w, Layer* layer, NcElement* slot)
 {
     return slot && NcEd_RegenerateCircleOrSlot(w, slot, toolSizeOn(layer, slot->tool, kSlotMissingTool));
 }

@@ -121,7 +121,7 @@ uint8_t sortFirstLast(Workspace* w, Layer* layer, const CmdOpCall& c, GeomPoint 
 
 uint8_t drillSortOp(Workspace* w, const CmdOpCall& c)
 {
-    Layer* layer = NcEd_ActiveLayer(w);
+    Layer* layer = NcTools_ActiveLayer(w);
     NcState::DrillSortSettings* s = settingsOf(w);
     if (!s || !isDrillLayer(layer))
         return 1; // nothing to sort, and nothing to say
@@ -141,14 +141,14 @@ uint8_t drillSortOp(Workspace* w, const CmdOpCall& c)
 // Pick mode: hits of the command's layer, object snap on.
 void startPicking(Workspace* w)
 {
-    Layer* layer = NcEd_ActiveLayer(w);
-    PickFilter* f = isDrillLayer(layer) ? NcEd_DrillHitFilter(w, false) : nullptr;
+    Layer* layer = NcTools_ActiveLayer(w);
+    PickFilter* f = isDrillLayer(layer) ? NcTools_DrillHitFilter(w, false) : nullptr;
     if (!f)
         return endCommand(w);
     NcOrderState* o = NcTools_NewOrderState(w, 3);
     o->filter = f;
     o->layer = layer;
-    NcEd_FilterToLayer(w, f, layer);
+    NcTools_FilterToLayer(w, f, layer);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
 }
 
@@ -156,7 +156,7 @@ void startPicking(Workspace* w)
 void pickHit(Workspace* w, NcOrderState* o, int32_t x, int32_t y)
 {
     o->savedSnap = Snap_IsObjectSnapOn(w);
-    SelItem* pick = NcEd_PickOrderItem(w, x, y, Snap_RangeWorldIfOn(w), NcEd_SelItemTool(o->held), o->filter);
+    SelItem* pick = NcTools_PickOrderItem(w, x, y, Snap_RangeWorldIfOn(w), NcTools_SelItemTool(o->held), o->filter);
     if (!pick)
         return;
     if (!o->held) {
@@ -170,7 +170,7 @@ void pickHit(Workspace* w, NcOrderState* o, int32_t x, int32_t y)
     Sel_SetRecordHighlight(first, 0);
     Sel_SetRecordHighlight(pick, 0);
     if (NcState::DrillSortSettings* s = settingsOf(w))
-        s->tool = NcEd_SelItemTool(first);
+        s->tool = NcTools_SelItemTool(first);
     Cmd_RunOp(w, kOpDrillSort, a->x, a->y, b->x, b->y, 0, nullptr);
     // Both hits drawn normally in the elements that now hold them.
     NcTools_DropMovedPick(w, o->layer, first);
@@ -203,15 +203,15 @@ void pickEvent(Workspace* w, NcOrderState* o, int32_t x, int32_t y, int32_t even
         if (o->held)
             NcTools_DropHeldPick(w, o);
         else
-            NcEd_EndOrderCommand(w);
+            NcTools_EndOrderCommand(w);
         break;
-    case kCmdEventEnd: NcEd_EndOrderCommand(w); break;
+    case kCmdEventEnd: NcTools_EndOrderCommand(w); break;
     case kCmdEventSuspend:
         if (o->held)
             Disp_DrawSelItem(w, o->held, kModeDraw);
         break;
     case kCmdEventResume:
-        NcEd_FollowLayer(w, o, 10);
+        NcTools_FollowLayer(w, o, 10);
         if (o->held)
             Disp_DrawSelItem(w, o->held, kModeHighlight);
         break;
@@ -239,7 +239,7 @@ void sortMillCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRou
 {
     if (event != kCmdEventStart || !w->command)
         return;
-    Layer* layer = NcEd_ActiveLayer(w);
+    Layer* layer = NcTools_ActiveLayer(w);
     if (!layer || layer->type != kNcLayerType) {
         warn(w, 8);
         return endCommand(w);

@@ -25,12 +25,12 @@ bool validKey(int key) { return key >= 0 && key <= 2; }
 uint8_t sortTableOp(Workspace* w, const CmdOpCall& c)
 {
     NcToolTable* table = NcTool_FindTable(NcTool_GetTableList(w), c.a[0]);
-    return table && NcEd_SortTable(table, c.a[1], c.a[2]) ? 1 : 0;
+    return table && NcTools_SortTable(table, c.a[1], c.a[2]) ? 1 : 0;
 }
 
 } // namespace
 
-int NcEd_SortTools(NcToolTable* table, const NcTblOrder& order)
+int NcTools_SortTools(NcToolTable* table, const NcTblOrder& order)
 {
     if (!table || !validKey(order.key))
         return 0;
@@ -59,7 +59,7 @@ int NcEd_SortTools(NcToolTable* table, const NcTblOrder& order)
     return moved;
 }
 
-int NcEd_ToolsInOrder(const NcToolTable* table, const NcTblOrder& order)
+int NcTools_ToolsInOrder(const NcToolTable* table, const NcTblOrder& order)
 {
     if (!table || !validKey(order.key))
         return 0;
@@ -69,18 +69,18 @@ int NcEd_ToolsInOrder(const NcToolTable* table, const NcTblOrder& order)
     return 1;
 }
 
-int NcEd_SortTable(NcToolTable* table, int key, int ascending)
+int NcTools_SortTable(NcToolTable* table, int key, int ascending)
 {
-    return NcEd_SortTools(table, NcTblOrder {key, ascending ? 1 : 0});
+    return NcTools_SortTools(table, NcTblOrder {key, ascending ? 1 : 0});
 }
 
-int NcEd_GetTableOrder(const NcToolTable* table, int* key, int* ascending)
+int NcTools_GetTableOrder(const NcToolTable* table, int* key, int* ascending)
 {
     if (!table)
         return 0;
     for (int k = 0; k < 3; ++k)
         for (const int a : {1, 0})
-            if (NcEd_ToolsInOrder(table, NcTblOrder {k, a})) {
+            if (NcTools_ToolsInOrder(table, NcTblOrder {k, a})) {
                 if (key)
                     *key = k;
                 if (ascending)

@@ -111,7 +111,7 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
 
 int32_t srOrderCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    NcEd_SrOrderCommand(w);
+    NcTools_SrOrderCommand(w);
     if (w && w->command)
         w->command->done = 1;
     return 1;
@@ -119,7 +119,7 @@ int32_t srOrderCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-int NcEd_SrOrderCommand(Workspace* w)
+int NcTools_SrOrderCommand(Workspace* w)
 {
     if (!w || !w->settings)
         return 0;

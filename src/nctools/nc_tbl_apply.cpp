@@ -122,7 +122,7 @@ void NcTblDlg_CopyToolByOps(Workspace* w, int32_t table, const NcTool* source, i
     sendTool(s, &copy, &before);
 }
 
-void NcTblDlg_SortTools(NcToolTable* table, const NcTblOrder& order) { NcEd_SortTools(table, order); }
+void NcTblDlg_SortTools(NcToolTable* table, const NcTblOrder& order) { NcTools_SortTools(table, order); }
 
 NcTblOrder NcTblDlg_FindOrder(const NcToolTable* table)
 {

@@ -10,7 +10,7 @@ constexpr int32_t kOpNcDataToGerber = 10772;
 
 uint8_t ncDataToGerberOp(Workspace* w, const CmdOpCall& call)
 {
-    NcEd_NcDataToGerber(w, call.a[0], call.a[1]);
+    NcGerber_NcDataToGerber(w, call.a[0], call.a[1]);
     return 1;
 }
 

@@ -28,14 +28,14 @@ void NcTools_Register();
 
 // ---- Current NC layer checks ----
 // The active layer, or null.
-Layer* NcEd_ActiveLayer(Workspace* w);
+Layer* NcTools_ActiveLayer(Workspace* w);
 // The active layer when it is an NC layer; null without a box when there is none, else warning
 // 763/2 (caption 763/1) and null.
-Layer* NcEd_ActiveNcLayer(Workspace* w);
+Layer* NcTools_ActiveNcLayer(Workspace* w);
 // The active NC layer when it has a tool table and a tool is given; else warning 763/5 (no tool
 // table), or 763/3 (drill) / 763/4 (mill) for a missing tool, and null.
-Layer* NcEd_DrillTargetLayer(Workspace* w, int32_t tool);
-Layer* NcEd_MillTargetLayer(Workspace* w, int32_t tool);
+Layer* NcTools_DrillTargetLayer(Workspace* w, int32_t tool);
+Layer* NcTools_MillTargetLayer(Workspace* w, int32_t tool);
 // The drill checks on the layer an operation names instead of the active one.
 Layer* NcTools_DrillTargetOn(Workspace* w, Layer* layer, int32_t tool);
 
@@ -65,14 +65,14 @@ struct NcTblOrder {
 // ---- Tool table order ----
 // Operation 11110 "nc_sort_table@" (table number, key, 1 ascending / 0 descending) sorts the
 // table, not journaled; 0 for a table number that names no table or a key outside 0-2.
-// NcEd_SortTools: a stable selection sort; 1 when any tool moved. NcEd_ToolsInOrder: every pair
-// of neighbours strictly in the order (equal keys satisfy none). NcEd_GetTableOrder: the first of
+// NcTools_SortTools: a stable selection sort; 1 when any tool moved. NcTools_ToolsInOrder: every pair
+// of neighbours strictly in the order (equal keys satisfy none). NcTools_GetTableOrder: the first of
 // id, size and export order, each ascending then descending, that the table is in (a table of
 // fewer than two tools is in id-ascending order); 0 and the outputs unchanged when none.
-int NcEd_SortTable(NcToolTable* table, int key, int ascending);
-int NcEd_SortTools(NcToolTable* table, const NcTblOrder& order);
-int NcEd_ToolsInOrder(const NcToolTable* table, const NcTblOrder& order);
-int NcEd_GetTableOrder(const NcToolTable* table, int* key, int* ascending);
+int NcTools_SortTable(NcToolTable* table, int key, int ascending);
+int NcTools_SortTools(NcToolTable* table, const NcTblOrder& order);
+int NcTools_ToolsInOrder(const NcToolTable* table, const NcTblOrder& order);
+int NcTools_GetTableOrder(const NcToolTable* table, int* key, int* ascending);
 // Rates are stored in internal units per second and shown in inches per minute (dialog unit 0
 // mils), else millimetres per second, or metres per minute when the mill output format is 6 or 7.
 // The stored value of a shown one is truncated; -1 for a negative one or one past 32 bits.
@@ -133,7 +133,7 @@ int DrillSortDlg_Run(Workspace* w);
 // ---- Step-and-repeat image order ----
 // The dialog NC_SR_ORD_DLG (command 1235): OK records "nc_exp_nc_use_SR@" and then
 // "nc_exp_nc_SR_order@", each only when it changed. 1 after OK, 0 after Cancel.
-int NcEd_SrOrderCommand(Workspace* w);
+int NcTools_SrOrderCommand(Workspace* w);
 
 // ---- Mill tabs ----
 // The dialog's commit of its working list: delete_tab@ for definitions it lost, set_tab@ and the
@@ -158,11 +158,11 @@ int MillTabDlg_DrawSegment(GdiDC* dc, GdiPoint a, GdiPoint b, int32_t width, uin
 // Operations 10491, 10492 (layer number, layer name) and 10495: the padstack drill hits of the
 // vias and placed pins on the layer, plated or unplated, each followed by its report section;
 // 10495 deletes the report file (0 when it was deleted).
-int NcEd_CreatePlatedDrill(Workspace* w, int32_t layerNumber, const char* name);
-int NcEd_CreateUnplatedDrill(Workspace* w, int32_t layerNumber, const char* name);
-int NcEd_CreateDrillOnLayer(Workspace* w, int32_t layerNumber, const char* name, int plated);
-int NcEd_NewDrillReport(Workspace* w);
-int NcEd_WriteDrillReport(Workspace* w, Layer* layer);
+int NcTools_CreatePlatedDrill(Workspace* w, int32_t layerNumber, const char* name);
+int NcTools_CreateUnplatedDrill(Workspace* w, int32_t layerNumber, const char* name);
+int NcTools_CreateDrillOnLayer(Workspace* w, int32_t layerNumber, const char* name, int plated);
+int NcTools_NewDrillReport(Workspace* w);
+int NcTools_WriteDrillReport(Workspace* w, Layer* layer);
 // The report file's path: "<current file's base name or drill>.<report extension>".
 std::string NcTools_DrillReportPath(Workspace* w);
 // The dialog DRILL_ASSIGN_PSTBL_DLG: the chosen table's number, 0 when none.

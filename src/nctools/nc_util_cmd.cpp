@@ -76,7 +76,7 @@ void drillHitCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
         c.done = 0;
         break;
     }
-    case kCmdEventPoint: NcEd_AddDrillHitAt(w, x, y, s ? s->currentTool : 0, Nc_IsPanelNcMode(w)); break;
+    case kCmdEventPoint: NcTools_AddDrillHitAt(w, x, y, s ? s->currentTool : 0, Nc_IsPanelNcMode(w)); break;
     case kCmdEventEnd:
     case kCmdEventBack: c.done = 1; break;
     case kCmdEventSuspend: Cur_SetCallback(w, nullptr, nullptr); break;
@@ -106,13 +106,13 @@ int32_t toggleMillAnnotation(Workspace* w, int32_t, int32_t, const CmdRoute&)
 int32_t NcTools_DrillHitRadius(Workspace* w)
 {
     const NcState* s = Nc_State(w);
-    const int32_t size = Nc_GetLayerToolSize(NcEd_ActiveLayer(w), s ? s->currentTool : 0);
+    const int32_t size = Nc_GetLayerToolSize(NcTools_ActiveLayer(w), s ? s->currentTool : 0);
     return size ? size / 2 : kMissingToolRadius;
 }
 
-NcElement* NcEd_AddDrillHitAt(Workspace* w, int32_t x, int32_t y, int32_t tool, int panel)
+NcElement* NcTools_AddDrillHitAt(Workspace* w, int32_t x, int32_t y, int32_t tool, int panel)
 {
-    Layer* layer = NcEd_ActiveNcLayer(w);
+    Layer* layer = NcTools_ActiveNcLayer(w);
     if (!layer)
         return nullptr;
     if (!layer->ncTable) {

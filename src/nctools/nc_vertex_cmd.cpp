@@ -49,7 +49,7 @@ Picked take(SelItem* item)
         p.layer = static_cast<Layer*>(item->data[0]);
         p.element = static_cast<NcElement*>(item->data[1]);
         p.point = static_cast<NcPoint*>(item->data[2]);
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
     }
     return p;
 }
@@ -188,7 +188,7 @@ void moveHeld(Workspace* w, VertexMode* m, GeomPoint cursor)
     closeWait(m);
     Undo_EndStep(w);
     draw(w, h.layer, h.element, kModeErase);
-    const bool moved = NcEd_MoveVertexTo(w, &h, at);
+    const bool moved = NcTools_MoveVertexTo(w, &h, at);
     openWait(w, m);
     if (!moved)
         return;
@@ -285,7 +285,7 @@ Candidate bestCandidate(Workspace* w, VertexMode* m, GeomPoint at)
         if (!c.refusal && (!best.element || c.distance < best.distance))
             best = c;
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     return best.element ? best : nearest;
 }
 
@@ -306,7 +306,7 @@ void addVertexAt(Workspace* w, VertexMode* m, GeomPoint cursor)
     closeWait(m);
     Undo_EndStep(w);
     draw(w, c.layer, c.element, kModeErase);
-    NcPoint* n = NcEd_InsertVertex(w, c.layer, c.element, c.start, c.on);
+    NcPoint* n = NcTools_InsertVertex(w, c.layer, c.element, c.start, c.on);
     openWait(w, m);
     regenerateAndDraw(w, c.layer, c.element);
     if (n) {
@@ -332,7 +332,7 @@ void deleteSegmentAt(Workspace* w, VertexMode* m, GeomPoint at)
     NcPoint* s = NcTools_NearestSegment(p.element->points, at, nullptr, nullptr);
     Undo_EndStep(w);
     draw(w, p.layer, p.element, kModeErase);
-    if (NcEd_DeleteSegment(w, p.layer, p.element, s))
+    if (NcTools_DeleteSegment(w, p.layer, p.element, s))
         NcEd_RegenerateStaleInLayer(w, p.layer);
     refreshFilters(w, m);
 }

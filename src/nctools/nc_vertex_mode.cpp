@@ -75,7 +75,7 @@ void layersAndTools(Workspace* w, PickFilter* f)
 
 } // namespace
 
-void NcEd_CompensationWarning(Workspace* w, const char* title)
+void NcTools_CompensationWarning(Workspace* w, const char* title)
 {
     NcState* s = Nc_State(w);
     if (ncvtx::macroPlays(w) || !s || !s->viewWithComp)
@@ -83,18 +83,18 @@ void NcEd_CompensationWarning(Workspace* w, const char* title)
     Ui_NoteBoxUnlessOff(w, kWarningKey, Msg_GetText(kMsgNcElements, 23), title);
 }
 
-void NcEd_EnterNominalView(Workspace* w, const char* title)
+void NcTools_EnterNominalView(Workspace* w, const char* title)
 {
     NcState* s = Nc_State(w);
     if (!s || s->viewNominal)
         return;
     if (anyCompensated(w))
-        NcEd_CompensationWarning(w, title);
+        NcTools_CompensationWarning(w, title);
     s->viewNominal = 1;
     App_Redraw(w);
 }
 
-void NcEd_LeaveNominalView(Workspace* w)
+void NcTools_LeaveNominalView(Workspace* w)
 {
     NcState* s = Nc_State(w);
     if (!s || !s->viewNominal)
@@ -191,7 +191,7 @@ bool startMode(Workspace* w, VertexMode* m, const char* title, bool vertexFilter
     if (m->vertexFilter)
         setUpVertexFilter(w, m->vertexFilter);
     refreshFilters(w, m);
-    NcEd_EnterNominalView(w, title);
+    NcTools_EnterNominalView(w, title);
     m->savedSnap = Snap_IsObjectSnapOn(w);
     Snap_SetObjectSnap(w, 1);
     return true;
@@ -200,7 +200,7 @@ bool startMode(Workspace* w, VertexMode* m, const char* title, bool vertexFilter
 void endMode(Workspace* w, VertexMode* m)
 {
     NcState* s = Nc_State(w);
-    NcEd_LeaveNominalView(w);
+    NcTools_LeaveNominalView(w);
     if (m->command == 1253 || m->command == 1254)
         Nc_EnsureToolSuits(w, s, 1);
     Snap_SetObjectSnap(w, m->savedSnap);

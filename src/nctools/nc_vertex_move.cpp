@@ -105,7 +105,7 @@ int NcTools_ReplaceSegmentTabs(Workspace* w, Layer* layer, NcElement* e, NcPoint
     return removed;
 }
 
-bool NcEd_MoveVertexTo(Workspace* w, NcVertexHold* h, GeomPoint at)
+bool NcTools_MoveVertexTo(Workspace* w, NcVertexHold* h, GeomPoint at)
 {
     if (!h || !h->held || !h->element || !h->point || !h->layer)
         return false;

@@ -218,7 +218,7 @@ NcPoint* NcTools_NearestSegment(const SList* list, GeomPoint at, GeomPoint* near
     return best;
 }
 
-int NcEd_RemoveFirstVertex(Workspace* w, Layer* layer, SList* list)
+int NcTools_RemoveFirstVertex(Workspace* w, Layer* layer, SList* list)
 {
     if (NcTools_SegmentCount(list) < 2)
         return 0;
@@ -232,7 +232,7 @@ int NcEd_RemoveFirstVertex(Workspace* w, Layer* layer, SList* list)
     return 1;
 }
 
-int NcEd_RemoveLastVertex(Workspace* w, Layer* layer, SList* list)
+int NcTools_RemoveLastVertex(Workspace* w, Layer* layer, SList* list)
 {
     if (NcTools_SegmentCount(list) < 2)
         return 0;
@@ -243,7 +243,7 @@ int NcEd_RemoveLastVertex(Workspace* w, Layer* layer, SList* list)
     return 1;
 }
 
-int NcEd_RemoveMiddleVertex(Workspace* w, Layer* layer, SList* list, NcPoint* v)
+int NcTools_RemoveMiddleVertex(Workspace* w, Layer* layer, SList* list, NcPoint* v)
 {
     if (NcTools_SegmentCount(list) < 2 || !v)
         return 0;
@@ -270,13 +270,13 @@ int NcTools_RemoveVertex(Workspace* w, Layer* layer, NcElement* e, NcPoint* v)
     if (!list || !v || isTab(v))
         return 0;
     if (v == firstNonTab(list))
-        return NcEd_RemoveFirstVertex(w, layer, list);
+        return NcTools_RemoveFirstVertex(w, layer, list);
     if (v == lastNonTab(list))
-        return NcEd_RemoveLastVertex(w, layer, list);
-    return NcEd_RemoveMiddleVertex(w, layer, list, v);
+        return NcTools_RemoveLastVertex(w, layer, list);
+    return NcTools_RemoveMiddleVertex(w, layer, list, v);
 }
 
-NcPoint* NcEd_InsertVertex(Workspace* w, Layer*, NcElement* e, NcPoint* start, GeomPoint at)
+NcPoint* NcTools_InsertVertex(Workspace* w, Layer*, NcElement* e, NcPoint* start, GeomPoint at)
 {
     if (!e || !start)
         return nullptr;
@@ -326,16 +326,16 @@ void startCopyAt(NcElement* copy, GeomPoint at)
 
 } // namespace
 
-bool NcEd_DeleteSegment(Workspace* w, Layer* layer, NcElement* e, NcPoint* s)
+bool NcTools_DeleteSegment(Workspace* w, Layer* layer, NcElement* e, NcPoint* s)
 {
     SList* list = e ? e->points : nullptr;
     if (!list || !s || NcTools_SegmentCount(list) < 2)
         return false;
     if (s == firstNonTab(list))
-        return NcEd_RemoveFirstVertex(w, layer, list) != 0;
+        return NcTools_RemoveFirstVertex(w, layer, list) != 0;
     NcPoint* end = Nc_GetNextNonTabPoint(s);
     if (end == lastNonTab(list))
-        return NcEd_RemoveLastVertex(w, layer, list) != 0;
+        return NcTools_RemoveLastVertex(w, layer, list) != 0;
     NcElement* copy = Nc_CopyElement(w, e, NcCopyTransform{});
     if (!copy)
         return false;

@@ -82,14 +82,14 @@ void ConvPick_Finish(Workspace* w, ConvPick* p)
     p->filter = nullptr;
     Snap_Enable(w, p->savedSnap);
     Edit_Services().restoreToolBar(w);
-    Sel_GroupModeOff(w);
-    Sel_MultipleModeOff(w);
+    EditSel_GroupModeOff(w);
+    EditSel_MultipleModeOff(w);
     w->command->done = 1;
 }
 
 uint8_t ConvPick_DropSelectionOp(Workspace* w, const CmdOpCall&)
 {
     Disp_DrawSelList(w, Sel_CurrentList(w), 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     return 1;
 }

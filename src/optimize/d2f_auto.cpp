@@ -512,7 +512,7 @@ int32_t distanceTo(Workspace* w, const D2fObj& o, GeomPoint p)
         GeomPoint a{}, b{};
         d = Meas_Clearance(&desc, &point, &a, &b);
     }
-    Sel_ReleaseItem(s);
+    SelList_ReleaseItem(s);
     return d;
 }
 

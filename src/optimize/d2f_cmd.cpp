@@ -558,7 +558,7 @@ HeldPattern& heldOf(Workspace* w)
 
 void showDcode(UiWindow* d, Workspace* w, int32_t number)
 {
-    const int32_t index = Dcode_NumberToIndex(number);
+    const int32_t index = ApBase_DcodeNumberToIndex(number);
     const Aperture* ap = index < 0 ? nullptr : Dcode_GetAperture(Dcode_TableOf(w), index);
     char line[120] = "";
     if (ap) {
@@ -584,7 +584,7 @@ UiResult flashProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
         Ui_SetDlgItemText(d, kSizes, Units_FormatPairCurrent(w, run->def.xSize, run->def.ySize).text);
         Ui_CheckRadioButton(d, kRound, kOblong, kRectangle);
         if (run->def.dcode <= 0)
-            run->def.dcode = Dcode_IndexToNumber(Dcode_Current(w));
+            run->def.dcode = ApBase_DcodeIndexToNumber(Dcode_Current(w));
         showDcode(d, w, run->def.dcode);
         Ui_CenterWindow(d);
         return 1;
@@ -595,9 +595,9 @@ UiResult flashProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
     Workspace* w = run->w;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     if (id == kPickDcode) {
-        const int32_t index = Dcode_ChooseDialogWith(w, d, 0, Dcode_NumberToIndex(run->def.dcode));
+        const int32_t index = Dcode_ChooseDialogWith(w, d, 0, ApBase_DcodeNumberToIndex(run->def.dcode));
         if (index >= 0) {
-            run->def.dcode = Dcode_IndexToNumber(index);
+            run->def.dcode = ApBase_DcodeIndexToNumber(index);
             showDcode(d, w, run->def.dcode);
         }
     } else if (id == kFlashOk || id == kIdOk) {

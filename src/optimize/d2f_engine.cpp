@@ -405,7 +405,7 @@ bool D2f_DefineApertures(Workspace* w, const D2fDefinition& def, int32_t* first,
     if (!t)
         return false;
     if (def.mode == 0) {
-        const int32_t index = Dcode_NumberToIndex(def.dcode);
+        const int32_t index = ApBase_DcodeNumberToIndex(def.dcode);
         const Aperture* ap = index < 0 ? nullptr : Dcode_GetAperture(t, index);
         if (!ap)
             return false;

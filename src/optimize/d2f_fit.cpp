@@ -194,7 +194,7 @@ PEGeom unitedGeometry(Workspace* w, const std::vector<D2fObj>& group)
             SelItem* s = selItemOf(o);
             int error = 0;
             g = s ? PolyEng_ObjectToGeom(w, s, &error) : nullptr;
-            Sel_ReleaseItem(s);
+            SelList_ReleaseItem(s);
         }
         if (!g) {
             Poly_DeleteGeom(all);
@@ -216,7 +216,7 @@ bool unitedOutline(Workspace* w, const std::vector<D2fObj>& group, std::vector<S
     PEGeom piece = merged;
     if (Poly_IsList(merged))
         piece = Poly_GetListSize(merged) == 1 ? Poly_FirstGeom(merged) : nullptr;
-    const bool ok = segmentsOf(piece, out) && Poly_GetBounds(piece, bounds) == 1;
+    const bool ok = segmentsOf(piece, out) && PolyEng_GetBounds(piece, bounds) == 1;
     Poly_DeleteGeom(merged);
     return ok;
 }
@@ -305,7 +305,7 @@ bool defineFit(Workspace* w, const FitResult& fit, D2fDefinition* def)
         if (index < 0)
             return false;
         def->mode = 0;
-        def->dcode = Dcode_IndexToNumber(index);
+        def->dcode = ApBase_DcodeIndexToNumber(index);
         return true;
     }
     case FitKind::kNone: break;

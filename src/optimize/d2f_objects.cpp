@@ -183,7 +183,7 @@ int32_t patternPixel(int32_t tolerance, int32_t w, int32_t h)
 
 SelItem* selItemOf(const D2fObj& o)
 {
-    return o.item ? Sel_NewItem(1, nullptr, o.item, nullptr, nullptr) : Sel_NewItem(kSelNode, o.node, nullptr, nullptr, nullptr);
+    return o.item ? SelList_NewItem(1, nullptr, o.item, nullptr, nullptr) : SelList_NewItem(kSelNode, o.node, nullptr, nullptr, nullptr);
 }
 
 const Aperture* apertureOf(Workspace* w, const D2fObj& o)

@@ -132,7 +132,7 @@ int defineDonut(Workspace* w, int32_t outer, int32_t inner, D2fDefinition* def)
         return kStop;
     }
     def->mode = 0;
-    def->dcode = Dcode_IndexToNumber(index);
+    def->dcode = ApBase_DcodeIndexToNumber(index);
     return kGoOn;
 }
 

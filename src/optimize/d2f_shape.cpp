@@ -379,8 +379,8 @@ bool touches(Workspace* w, const D2fObj& a, const D2fObj& b, int32_t tolerance)
         GeomPoint p1{}, p2{};
         distance = Meas_Clearance(&da, &db, &p1, &p2);
     }
-    Sel_ReleaseItem(sa);
-    Sel_ReleaseItem(sb);
+    SelList_ReleaseItem(sa);
+    SelList_ReleaseItem(sb);
     return distance < std::max(tolerance, 1);
 }
 

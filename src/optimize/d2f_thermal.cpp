@@ -194,7 +194,7 @@ void paintGeom(Workspace* w, PEGeom g, GeomPoint hit, int turns, double step, Ra
             continue;
         SList items{};
         const DrawAttr solid{nullptr, -1, kFillFilled, 0};
-        Poly_GeomToItemsFine(turned, &solid, 0, &items);
+        PolyEng_GeomToItemsFine(turned, &solid, 0, &items);
         Poly_DeleteGeom(turned);
         for (Item* it = Item_First(&items); it; it = it->next)
             Ras_DrawItem(w, it, b, 0, 0, masks.list(), 1);
@@ -238,7 +238,7 @@ bool verified(Workspace* w, const std::vector<D2fObj>& group, const std::vector<
         const Pt m{2.0 * hit.x - centres[1].x, 2.0 * hit.y - centres[1].y};
         for (PEGeom piece : pieces) {
             Box b{};
-            const bool across = Poly_GetBounds(piece, &b) == 1 && m.x >= b.xmin && m.x <= b.xmax && m.y >= b.ymin && m.y <= b.ymax;
+            const bool across = PolyEng_GetBounds(piece, &b) == 1 && m.x >= b.xmin && m.x <= b.xmax && m.y >= b.ymin && m.y <= b.ymax;
             paintGeom(w, piece, hit, across ? 1 : 4, 90.0, image.get(), masks);
             if (across)
                 paintGeom(w, piece, hit, 2, 180.0, half.get(), masks);
@@ -270,7 +270,7 @@ int32_t customAperture(Workspace* w, const std::vector<PEGeom>& pieces, GeomPoin
         if (PEGeom moved = placed ? Poly_CopyMoved(piece, -origin.x, -origin.y) : nullptr)
             Poly_AddGeom(placed, moved);
     Box box{};
-    if (!placed || Poly_GetBounds(placed, &box) != 1) {
+    if (!placed || PolyEng_GetBounds(placed, &box) != 1) {
         Poly_DeleteGeom(placed);
         return fail(kMsgNoDefinition);
     }
@@ -282,7 +282,7 @@ int32_t customAperture(Workspace* w, const std::vector<PEGeom>& pieces, GeomPoin
     if (!def->items)
         def->items = Node_NewList();
     const DrawAttr solid{nullptr, -1, kFillFilled, 0};
-    const int made = Poly_GeomToItemsFine(placed, &solid, 1, def->items);
+    const int made = PolyEng_GeomToItemsFine(placed, &solid, 1, def->items);
     Poly_DeleteGeom(placed);
     if (made == 0) {
         Obj_FreeCapDef(w, def);
@@ -335,7 +335,7 @@ int recogniseThermal(Workspace* w, const D2fAutoParams& p, std::vector<D2fObj>* 
         const int32_t index = customAperture(w, pieces, GeomPoint{centreX(u), centreY(u)});
         if (index >= 0) {
             def->mode = 0;
-            def->dcode = Dcode_IndexToNumber(index);
+            def->dcode = ApBase_DcodeIndexToNumber(index);
             r = kGoOn;
         }
     }

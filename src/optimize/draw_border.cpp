@@ -136,11 +136,11 @@ bool addPieceNear(Workspace* w, D2bRun& r, GeomPoint at)
         }
     }
     if (best) {
-        Sel_Unlink(found, best);
-        Sel_Append(r.picks, best);
+        SelList_Unlink(found, best);
+        SelList_Append(r.picks, best);
         Sel_HighlightItem(best);
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     return best != nullptr;
 }
 
@@ -180,7 +180,7 @@ void cleanUp(Workspace* w, D2bRun& r)
     if (r.picks) {
         Disp_DrawSelList(w, r.picks, 0);
         Sel_UnhighlightAll(r.picks);
-        Sel_FreeList(r.picks);
+        SelList_FreeList(r.picks);
         r.picks = nullptr;
     }
     r.chain.clear();
@@ -375,10 +375,10 @@ void pick(Workspace* w, D2bRun& r, int32_t x, int32_t y)
     openChain(r);
     followLayers(w, r);
     Filt_ResetIterator(w, r.filter);
-    const int before = Sel_Count(r.picks);
+    const int before = SelList_Count(r.picks);
     if (!Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r.filter, r.picks))
         return;
-    if (Sel_DropMarked(r.picks) || Sel_Count(r.picks) <= before) {
+    if (Sel_DropMarked(r.picks) || SelList_Count(r.picks) <= before) {
         followLayers(w, r);
         r.chain = rebuildChain(r.picks);
         return;
@@ -410,8 +410,8 @@ void handle(Workspace* w, int32_t x, int32_t y, int32_t event)
         r.closed = false;
         r.filter = Edit_BeginPicking(w, r.filter, &r.savedSnap);
         if (r.picks)
-            Sel_FreeList(r.picks);
-        r.picks = Sel_NewList();
+            SelList_FreeList(r.picks);
+        r.picks = SelList_NewList();
         if (!r.filter || !r.picks) {
             cleanUp(w, r);
             return;
@@ -438,7 +438,7 @@ void handle(Workspace* w, int32_t x, int32_t y, int32_t event)
     default: break;
     }
     if (!c.done && event != kCmdEventSuspend)
-        Edit_Services().showPrompt(w, text(Sel_IsEmpty(r.picks) ? 2 : 3));
+        Edit_Services().showPrompt(w, text(SelList_IsEmpty(r.picks) ? 2 : 3));
 }
 
 uint8_t setBorderOp(Workspace* w, const CmdOpCall& c)
@@ -478,8 +478,8 @@ std::vector<GeomPoint> D2b_PathOf(const Item* item, double deviation)
     } else if (Item_GetKind(item) == kItemArc) {
         const ItemArcTail& a = item->arc;
         SList* chords = Node_NewList();
-        const double angle = Poly_SectorAngle(a.radius, static_cast<int32_t>(deviation));
-        Poly_ArcToChords(GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, GeomPoint{a.cx, a.cy}, angle, 0, chords);
+        const double angle = PolyEng_SectorAngle(a.radius, static_cast<int32_t>(deviation));
+        PolyEng_ArcToChords(GeomPoint{a.sx, a.sy}, GeomPoint{a.ex, a.ey}, GeomPoint{a.cx, a.cy}, angle, 0, chords);
         for (const Vertex* v = Vtx_First(chords); v; v = Vtx_Next(v))
             appendPath(&path, {Vtx_GetPoint(v)});
         appendPath(&path, {GeomPoint{a.ex, a.ey}});

@@ -86,7 +86,7 @@ void dropGroup(Workspace* w, D2rRun& r, size_t index)
     SelList* draws = r.groups[index].draws;
     Disp_DrawSelList(w, draws, 0);
     Sel_UnhighlightAll(draws);
-    Sel_FreeList(draws);
+    SelList_FreeList(draws);
     r.groups.erase(r.groups.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -194,8 +194,8 @@ bool pruneOpenEnds(Workspace* w, SelList* draws)
             }
             if (open) {
                 Sel_UnhighlightItem(s);
-                Sel_Unlink(draws, s);
-                Sel_ReleaseItem(s);
+                SelList_Unlink(draws, s);
+                SelList_ReleaseItem(s);
             }
         }
         ++done;
@@ -216,12 +216,12 @@ int buildGroup(Workspace* w, D2rRun& r, SelItem* start, Group* group)
         return kD2rEmpty;
     if (Item_GetKind(first) == kItemPolygon) {
         int32_t kind = -1;
-        Poly_GetFillKind(first, &kind);
+        PolyParams_GetFillKind(first, &kind);
         if (kind != 1) {
             Ui_MessageBoxFlags(w, text(9), text(2), kMbOk | kMbIconExclamation | kMbTaskModal);
             return kD2rWrongFill;
         }
-        Sel_Append(group->draws, Sel_CopyItem(start));
+        SelList_Append(group->draws, SelList_CopyItem(start));
         Sel_HighlightItem(group->draws->last);
         return kD2rPolygon;
     }
@@ -236,7 +236,7 @@ int buildGroup(Workspace* w, D2rRun& r, SelItem* start, Group* group)
             continue;
         index.push_back({item, Pick_EntryList(w, e), drawnBox(w, item)});
     }
-    Sel_Append(group->draws, Sel_CopyItem(start));
+    SelList_Append(group->draws, SelList_CopyItem(start));
     Sel_HighlightItem(group->draws->last);
     // The walk may take long: a status window offers Cancel, read every so many tests.
     OptServices& services = Opt_Services();
@@ -252,8 +252,8 @@ int buildGroup(Workspace* w, D2rRun& r, SelItem* start, Group* group)
                 break;
             }
             if (Geom_BoxesOverlap(index[i].box, box) && touch(w, item, index[i].item, index[i].box)) {
-                SelItem* added = Sel_NewItem(kSelObject, index[i].list, index[i].item, nullptr, nullptr);
-                Sel_Append(group->draws, added);
+                SelItem* added = SelList_NewItem(kSelObject, index[i].list, index[i].item, nullptr, nullptr);
+                SelList_Append(group->draws, added);
                 Sel_HighlightItem(added);
                 index.erase(index.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
@@ -264,7 +264,7 @@ int buildGroup(Workspace* w, D2rRun& r, SelItem* start, Group* group)
     services.closeStatusCancel(w);
     if (cancelled || !pruneOpenEnds(w, group->draws))
         return kD2rCancelled;
-    return Sel_IsEmpty(group->draws) ? kD2rEmpty : kD2rDraws;
+    return SelList_IsEmpty(group->draws) ? kD2rEmpty : kD2rDraws;
 }
 
 // The owners: one net for all draws, or (asked unless a macro plays) none. False when the user
@@ -293,7 +293,7 @@ bool compareOwners(Workspace* w, Group* group, bool window)
 // A new group from the object; false when the walk of a window is to stop.
 bool newGroup(Workspace* w, D2rRun& r, SelItem* start, bool window)
 {
-    r.groups.push_back(Group{Sel_NewList(), nullptr});
+    r.groups.push_back(Group{SelList_NewList(), nullptr});
     const size_t index = r.groups.size() - 1;
     const int result = buildGroup(w, r, start, &r.groups[index]);
     r.lastResult = result;
@@ -332,14 +332,14 @@ bool convertGroup(Workspace* w, Group& group)
         const Item* item = itemOf(s);
         if (!layer)
             layer = Item_GetLayer(item);
-        if (PEGeom g = item ? Fab_ItemShape(w, item) : nullptr)
+        if (PEGeom g = item ? ApFab_ItemShape(w, item) : nullptr)
             KyvexPE_AddGeom(all, g);
     }
     PEGeom merged = KyvexPE_GetListSize(all) > 0 ? KyvexPE_Merge(all, 1) : nullptr;
     if (!merged)
         KyvexPE_DeleteGeom(all);
-    SList* polygons = Fab_GeomToItems(merged, 0);
-    Fab_DeleteGeom(merged);
+    SList* polygons = ApFab_GeomToItems(merged, 0);
+    ApFab_DeleteGeom(merged);
     if (!polygons)
         return false;
     if (maxRingVertices(polygons) > kD2rVertexLimit && w->interactive &&
@@ -354,7 +354,7 @@ bool convertGroup(Workspace* w, Group& group)
         Item_Unmark(item);
         Item_Delete(w, static_cast<SList*>(s->data[0]), item, 1);
     }
-    Sel_Clear(group.draws);
+    SelList_Clear(group.draws);
     const DrawAttr attr{layer, -1, kFillFilled, 0};
     for (Item* p = Item_First(polygons); p; p = p->next) {
         Item_SetDrawAttr(&attr, p);
@@ -417,7 +417,7 @@ void windowPicked(Workspace* w, D2rRun& r, GeomPoint a, GeomPoint b)
         if (!newGroup(w, r, s, true))
             break;
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
 }
 
 void dropGroupAt(Workspace* w, D2rRun& r, int32_t x, int32_t y)
@@ -425,12 +425,12 @@ void dropGroupAt(Workspace* w, D2rRun& r, int32_t x, int32_t y)
     SelItem* found = Pick_FindAtPoint(w, x, y, Snap_RangeWorld(w), r.pick.filter);
     for (size_t i = 0; found && i < r.groups.size(); ++i) {
         if (Sel_FindItem(r.groups[i].draws, found)) {
-            Sel_ReleaseItem(found);
+            SelList_ReleaseItem(found);
             dropGroup(w, r, i);
             return;
         }
     }
-    Sel_ReleaseItem(found);
+    SelList_ReleaseItem(found);
     Ui_MessageBoxFlags(w, text(13), text(2), kMbOk | kMbIconExclamation | kMbTaskModal);
 }
 
@@ -449,7 +449,7 @@ void point(Workspace* w, D2rRun& r, int32_t x, int32_t y)
         if (SelItem* found = Pick_FindAtPoint(w, x, y, Snap_RangeWorld(w), r.pick.filter)) {
             if (!inAnyGroup(r, found))
                 newGroup(w, r, found, false);
-            Sel_ReleaseItem(found);
+            SelList_ReleaseItem(found);
         }
     }
 }
@@ -457,7 +457,7 @@ void point(Workspace* w, D2rRun& r, int32_t x, int32_t y)
 bool hasDraws(const D2rRun& r)
 {
     for (const Group& g : r.groups)
-        if (!Sel_IsEmpty(g.draws))
+        if (!SelList_IsEmpty(g.draws))
             return true;
     return false;
 }
@@ -524,7 +524,7 @@ uint8_t okOp(Workspace* w, const CmdOpCall&)
     const int count = static_cast<int>(r.groups.size());
     for (int ordinal = 1; !r.groups.empty(); ++ordinal) {
         Group& g = r.groups.front();
-        if (!Sel_IsEmpty(g.draws)) {
+        if (!SelList_IsEmpty(g.draws)) {
             char t[200];
             if (Str_FormatChecked(t, sizeof t, text(11), ordinal, count) < 0)
                 t[0] = '\0';
@@ -563,7 +563,7 @@ int D2r_GroupSize(Workspace* w, int group)
 {
     if (!w || group < 0 || group >= D2r_GroupCount(w))
         return 0;
-    return Sel_Count(runOf(w).groups[static_cast<size_t>(group)].draws);
+    return SelList_Count(runOf(w).groups[static_cast<size_t>(group)].draws);
 }
 
 void D2r_RegisterCommands()

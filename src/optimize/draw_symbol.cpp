@@ -136,13 +136,13 @@ void point(Workspace* w, D2sRun& r, int32_t x, int32_t y)
         }
         return;
     }
-    const bool wasEmpty = Sel_IsEmpty(selection);
+    const bool wasEmpty = SelList_IsEmpty(selection);
     Filt_ResetIterator(w, r.pick.filter);
     if (!Pick_ToggleAtPoint(w, x, y, Snap_RangeWorld(w), 1, 1, r.pick.filter, selection))
         return;
     Sel_DropMarked(selection);
     Disp_DrawSelList(w, selection, 4);
-    if (wasEmpty && !Sel_IsEmpty(selection))
+    if (wasEmpty && !SelList_IsEmpty(selection))
         askSymbol(w);
 }
 
@@ -171,7 +171,7 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
     case kCmdEventBack:
         if (ConvPick_WindowBack(w))
             break;
-        if (!Sel_IsEmpty(Sel_CurrentList(w)))
+        if (!SelList_IsEmpty(Sel_CurrentList(w)))
             askSymbol(w);
         else
             ConvPick_Finish(w, &r.pick);
@@ -187,7 +187,7 @@ Box commonExtents(Workspace* w, const SelList* selection, bool* any)
     *any = false;
     for (const SelItem* s = selection->first; s; s = s->next) {
         Box b{};
-        if (!Sel_ItemExtents(w, s, &b))
+        if (!SelList_ItemExtents(w, s, &b))
             continue;
         if (!*any)
             total = b;
@@ -244,7 +244,7 @@ void copyPicked(Workspace* w, SymbolDef* symbol, const SelItem* s, GeomPoint cen
         for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l)) {
             int32_t aperture = -1;
             GeomPoint at{};
-            if (Sel_PadOnLayer(w, s, l, &aperture, &at) == 0 && aperture >= 0)
+            if (EditSel_PadOnLayer(w, s, l, &aperture, &at) == 0 && aperture >= 0)
                 addPad(w, symbol, l, at.x - centre.x, at.y - centre.y, aperture, treatment);
         }
     }
@@ -262,7 +262,7 @@ SymbolDef* D2s_FillSymbol(Workspace* w, int32_t treatment, int32_t spacing, int3
 {
     SelList* selection = w ? Sel_CurrentList(w) : nullptr;
     DesignData* d = w ? Dsn_Of(w) : nullptr;
-    if (Sel_IsEmpty(selection) || !d || !d->symbolLibs[0] || !name || !name[0])
+    if (SelList_IsEmpty(selection) || !d || !d->symbolLibs[0] || !name || !name[0])
         return nullptr;
     SymbolDef* symbol = Sym_Find(d->symbolLibs[0], name);
     if (symbol) {
@@ -292,7 +292,7 @@ SymbolDef* D2s_FillSymbol(Workspace* w, int32_t treatment, int32_t spacing, int3
     }
     App_SetModified(w);
     Disp_DrawSelList(w, selection, 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     return symbol;
 }
 

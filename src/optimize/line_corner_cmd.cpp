@@ -391,15 +391,15 @@ void LineCorner_Interact(Workspace* w, int32_t x, int32_t y, int32_t event, bool
         LineCorner_SetUpFilter(w, r.filter, nc);
         LineCorner_BuildToolBar(w, chamfer);
         if (nc)
-            NcEd_EnterNominalView(w, Msg_GetText(kMsg, chamfer ? 3 : 4));
-        NcEd_SelectElements(w, &r.select, x, y, event, r.filter, prompt, nullptr);
+            NcTools_EnterNominalView(w, Msg_GetText(kMsg, chamfer ? 3 : 4));
+        NcTools_SelectElements(w, &r.select, x, y, event, r.filter, prompt, nullptr);
         r.select.everyInBox = true;
         // A mode chosen before the command holds from its start.
         r.select.sub = r.select.group ? 2 : r.select.multiple ? 1 : 0;
         return;
     case kCmdEventSuspend:
         r.layerAtSuspend = LyrCmd_CurrentLayer(w);
-        NcEd_SelectElements(w, &r.select, x, y, event, r.filter, prompt, nullptr);
+        NcTools_SelectElements(w, &r.select, x, y, event, r.filter, prompt, nullptr);
         return;
     case kCmdEventResume:
         if (LyrCmd_CurrentLayer(w) != r.layerAtSuspend) {
@@ -410,8 +410,8 @@ void LineCorner_Interact(Workspace* w, int32_t x, int32_t y, int32_t event, bool
     default: break;
     }
     bool ended = false;
-    const int complete = NcEd_SelectElements(w, &r.select, x, y, event, r.filter, prompt, &ended);
-    if (complete && !Sel_IsEmpty(Sel_CurrentList(w))) {
+    const int complete = NcTools_SelectElements(w, &r.select, x, y, event, r.filter, prompt, &ended);
+    if (complete && !SelList_IsEmpty(Sel_CurrentList(w))) {
         act(w, chamfer, r.select.sub != 0);
         if (!w->command->done)
             Edit_Services().showPrompt(w, prompt);
@@ -423,7 +423,7 @@ void LineCorner_Interact(Workspace* w, int32_t x, int32_t y, int32_t event, bool
     r.filter = nullptr;
     Edit_Services().restoreToolBar(w);
     if (nc)
-        NcEd_LeaveNominalView(w);
+        NcTools_LeaveNominalView(w);
     w->command->done = 1;
 }
 

@@ -85,7 +85,7 @@ std::vector<Pad> selectedPads(Workspace* w, Layer* layer, SelList* selection)
             if (!comp || !pin)
                 continue;
             GeomPoint at{pin->x, pin->y};
-            Xf_ComponentPointToWorld(comp, &at);
+            XfPoint_ComponentPointToWorld(comp, &at);
             for (int32_t ap : PadIndex_PinApertures(w, comp, pin, layer, static_cast<const Layer*>(s->data[2]))) {
                 Pad pad{kSelPin};
                 pad.comp = comp, pad.pin = pin;

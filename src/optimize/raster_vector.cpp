@@ -124,7 +124,7 @@ SList* R2V_ConvertItem(Workspace* w, const Item* item, int32_t aperture, DrawAtt
     // there (whether or not the engine asked in time) leaves the object as it is, without a message.
     if (meter)
         Meter_Update(text(12), 0);
-    PEGeom shape = copy ? Fab_ItemShape(w, copy) : nullptr;
+    PEGeom shape = copy ? ApFab_ItemShape(w, copy) : nullptr;
     Item_FreeAll(&scratch);
     bool cancelled = meter && !Meter_Poll();
     const int32_t half = aperture >= 0 ? Dcode_GetSizeX(Dcode_TableOf(w), aperture) / 2 : 0;
@@ -133,20 +133,20 @@ SList* R2V_ConvertItem(Workspace* w, const Item* item, int32_t aperture, DrawAtt
             Meter_SetTitle(text(11));
         if (meter && Meter_IsOpen())
             Meter_Update(nullptr, 0);
-        PEGeom shrunk = Fab_ExpandGeom(shape, -half);
-        Fab_DeleteGeom(shape);
+        PEGeom shrunk = ApFab_ExpandGeom(shape, -half);
+        ApFab_DeleteGeom(shape);
         shape = shrunk;
         cancelled = KyvexPE_WasCancelled() != 0 || (meter && !Meter_Poll());
     }
     if (cancelled) {
         runOf(w).cancelled = 1;
-        Fab_DeleteGeom(shape);
+        ApFab_DeleteGeom(shape);
         shape = nullptr;
     }
     if (meter)
         Meter_Update(nullptr, -1);
-    SList* result = Fab_GeomToItems(shape, 0);
-    Fab_DeleteGeom(shape);
+    SList* result = ApFab_GeomToItems(shape, 0);
+    ApFab_DeleteGeom(shape);
     return result;
 }
 
@@ -162,7 +162,7 @@ int R2V_MakePolygons(Workspace* w, const DrawAttr* attr, SList* result, SList* t
     PolyFillParams block{};
     block.word[kPwPattern] = kPolyPatternSolid;
     block.word[kPwLayer] = attr->layer ? attr->layer->number : -1;
-    block.word[kPwBorderDcode] = attr->aperture >= 0 ? Dcode_IndexToNumber(attr->aperture) : 0;
+    block.word[kPwBorderDcode] = attr->aperture >= 0 ? ApBase_DcodeIndexToNumber(attr->aperture) : 0;
     block.word[kPwMethod] = kPolyMethodVector;
     int made = 0;
     for (Item* it = Item_First(result); it;) {
@@ -197,7 +197,7 @@ int32_t R2V_FirstRoundDcode(Workspace* w)
     const int32_t last = Dcode_HighestIndex(t);
     for (int32_t i = 0; i <= last; ++i)
         if (isRound(t, i))
-            return Dcode_IndexToNumber(i);
+            return ApBase_DcodeIndexToNumber(i);
     return 0;
 }
 
@@ -207,16 +207,16 @@ int R2V_ConvertSelection(Workspace* w, int32_t dcodeNumber)
     if (!selection)
         return 0;
     R2vRun& r = runOf(w);
-    const int32_t aperture = Dcode_NumberToIndex(dcodeNumber);
+    const int32_t aperture = ApBase_DcodeNumberToIndex(dcodeNumber);
     int converted = 0;
     while (SelItem* s = selection->first) {
-        Sel_Unlink(selection, s);
+        SelList_Unlink(selection, s);
         if (s->kind == kSelObject && s->data[1]) {
             Item* item = static_cast<Item*>(s->data[1]);
             Item_Unmark(item);
             converted += convertSelected(w, r, static_cast<SList*>(s->data[0]), item, aperture);
         }
-        Sel_ReleaseItem(s);
+        SelList_ReleaseItem(s);
     }
     return converted;
 }
@@ -246,7 +246,7 @@ void dropAt(Workspace* w, int32_t x, int32_t y)
             continue;
         if (Pick_ItemInWindow(w, static_cast<const Item*>(s->data[1]), box, 1)) {
             Disp_DrawSelItem(w, s, 0);
-            Sel_DropItem(selection, s);
+            EditSel_DropItem(selection, s);
             return;
         }
     }
@@ -277,12 +277,12 @@ void chooseAperture(Workspace* w, R2vRun& r)
 {
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
     for (;;) {
-        const int32_t number = Dcode_ChooseDialogWith(w, owner, 0, Dcode_NumberToIndex(r.dcode));
+        const int32_t number = Dcode_ChooseDialogWith(w, owner, 0, ApBase_DcodeNumberToIndex(r.dcode));
         if (number <= 0) {
             Cmd_RunOp(w, kOpCancel, 0, 0, 0, 0, 0, nullptr);
             return;
         }
-        if (isRound(Dcode_TableOf(w), Dcode_NumberToIndex(number))) {
+        if (isRound(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(number))) {
             r.dcode = number;
             Cmd_RunOp(w, kOpConvert, number, 0, 0, 0, 0, nullptr);
             return;
@@ -295,7 +295,7 @@ void back(Workspace* w, R2vRun& r)
 {
     if (ConvPick_WindowBack(w))
         return;
-    if (Sel_IsEmpty(Sel_CurrentList(w))) {
+    if (SelList_IsEmpty(Sel_CurrentList(w))) {
         ConvPick_Finish(w, &r.pick);
         return;
     }

@@ -174,12 +174,12 @@ private:
 
     void addPad(const Layer* l, const Aperture* ap, int32_t x, int32_t y)
     {
-        const int type = Ap_GetType(ap);
+        const int type = ApBase_GetType(ap);
         if (type != kApTypeRound && type != kApTypeSquare && type != kApTypeRectangle)
             return;
         Pad p{flashAt(l, ap, x, y), l, type, double(x), double(y), 0, 0, {}};
-        p.hw = Ap_GetSizeX(ap) / 2;
-        p.hh = type == kApTypeRectangle ? Ap_GetSizeY(ap) / 2 : p.hw;
+        p.hw = ApBase_GetSizeX(ap) / 2;
+        p.hh = type == kApTypeRectangle ? ApBase_GetSizeY(ap) / 2 : p.hw;
         if (type == kApTypeRectangle && std::fmod(std::fabs(ap->GetRotation()), 180.0) > 45.0 &&
             std::fmod(std::fabs(ap->GetRotation()), 180.0) < 135.0)
             std::swap(p.hw, p.hh);
@@ -223,7 +223,7 @@ private:
                 nodes.push_back(r->node);
         for (NetNode* n : nodes) {
             const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w_), n->aperture);
-            const double r = Ap_GetSizeX(ap) / 2.0;
+            const double r = ApBase_GetSizeX(ap) / 2.0;
             bool touches = false;
             for (const Pad& pad : pads_)
                 touches = touches || (std::fabs(n->x - pad.x) <= r + pad.hw && std::fabs(n->y - pad.y) <= r + pad.hh);
@@ -250,7 +250,7 @@ private:
         const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w_), line->aperture);
         if (!ap)
             return;
-        const double g = Ap_GetSizeX(ap) / 2;
+        const double g = ApBase_GetSizeX(ap) / 2;
         const std::vector<P> v = points(line);
         for (size_t i = 0; i + 1 < v.size(); ++i)
             for (const Pad& pad : pads_) {

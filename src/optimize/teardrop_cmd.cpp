@@ -133,7 +133,7 @@ void init(UiWindow* d, Workspace* w)
         Ui_CheckDlgButton(d, id, id == k.radio ? 1 : 0);
     showMultiple(d, k.multiple);
     Ui_CheckDlgButton(d, kDrc, k.drc ? 1 : 0);
-    const int32_t values[3] = {Drc_DefaultTrackToTrack(w), Drc_DefaultTrackToPad(w), Drc_DefaultPadToPad(w)};
+    const int32_t values[3] = {DrcData_DefaultTrackToTrack(w), DrcData_DefaultTrackToPad(w), DrcData_DefaultPadToPad(w)};
     const int ids[3] = {kTrackTrack, kTrackPad, kPadPad};
     for (int i = 0; i < 3; ++i)
         Ui_SetDlgItemText(d, ids[i], Units_FormatValueTrimmed(values[i], Units_CurrentUnit(w), Units_CurrentPrecision(w)).text);
@@ -171,8 +171,8 @@ bool accept(UiWindow* d, Workspace* w)
             }
             values[i] = Units_ParseValue(field, Units_CurrentUnit(w));
         }
-        Drc_DefaultTrackToTrack(w); // the rule set made with its defaults when missing
-        if (DrcSettings* s = Drc_Settings(w); s && !s->passes.empty()) {
+        DrcData_DefaultTrackToTrack(w); // the rule set made with its defaults when missing
+        if (DrcSettings* s = DrcData_Settings(w); s && !s->passes.empty()) {
             s->passes[0].values[kDrcTrackToTrack] = values[0];
             s->passes[0].values[kDrcTrackToPad] = values[1];
             s->passes[0].values[kDrcPadToPad] = values[2];
@@ -248,10 +248,10 @@ void toggle(SelList* sel, SelItem* probe)
     if (SelItem* held = Sel_FindItem(sel, probe)) {
         Sel_MarkItem(held);
         Sel_DropMarked(sel);
-        Sel_ReleaseItem(probe);
+        SelList_ReleaseItem(probe);
     } else {
         Sel_HighlightItem(probe);
-        Sel_Append(sel, probe);
+        SelList_Append(sel, probe);
     }
 }
 
@@ -259,7 +259,7 @@ void toggle(SelList* sel, SelItem* probe)
 bool covers(Workspace* w, int32_t aperture, int32_t px, int32_t py, int32_t x, int32_t y)
 {
     const Aperture* ap = aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(w), aperture) : nullptr;
-    const int type = Ap_GetType(ap);
+    const int type = ApBase_GetType(ap);
     if (!ap || type < 0 || type > 3)
         return false;
     const int64_t half = ap->GetMaxSize() / 2 + kPickReach;
@@ -280,18 +280,18 @@ void pickPads(Workspace* w, int32_t x, int32_t y)
         for (NodeRef* r = l->nodeRefs ? l->nodeRefs->head : nullptr; r; r = r->next) {
             NetNode* n = r->node;
             if (n && !Node_IsDeleted(n) && !(n->flags & kNodeTeardrop) && covers(w, n->aperture, n->x, n->y, x, y))
-                toggle(sel, Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+                toggle(sel, SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
         }
         for (PlacedComp* comp = Comp_DesignList(w) ? Comp_DesignList(w)->head : nullptr; comp; comp = comp->next)
             for (Pin* pin = comp->pins ? comp->pins->first : nullptr; pin; pin = pin->next) {
                 GeomPoint at{pin->x, pin->y};
-                Xf_ComponentPointToWorld(comp, &at);
+                XfPoint_ComponentPointToWorld(comp, &at);
                 if (covers(w, Pin_PadApertureOnLayerMapped(w, comp, pin, l), at.x, at.y, x, y))
-                    toggle(sel, Sel_NewItem(kSelPin, comp, pin, l, nullptr));
+                    toggle(sel, SelList_NewItem(kSelPin, comp, pin, l, nullptr));
             }
         for (Via* v : PadIndex_DesignVias(w))
             if (covers(w, Pstk_PadAperture(v->padstack, l), v->x, v->y, x, y))
-                toggle(sel, Sel_NewItem(kSelVia, nullptr, v, l, nullptr));
+                toggle(sel, SelList_NewItem(kSelVia, nullptr, v, l, nullptr));
     }
 }
 
@@ -299,7 +299,7 @@ void clearSelection(Workspace* w)
 {
     if (SelList* sel = Sel_CurrentList(w)) {
         Sel_UnhighlightAll(sel);
-        Sel_Clear(sel);
+        SelList_Clear(sel);
     }
 }
 

@@ -134,12 +134,12 @@ public:
     {
         goToSetup = false;
         // "Advanced NC Support..." shows only when the placements have NC layers to choose from.
-        ShowItem(kNcSupport, Pnl_HasNcSymbols(w_, &placements_) != 0);
+        ShowItem(kNcSupport, PnlOps_HasNcSymbols(w_, &placements_) != 0);
         EnableItem(kNcSupport, true);
         CenterOnScreen();
         settings_.InitDefaults();
         max_ = Pnl_StepPageMaxCopies(&settings_);
-        Pnl_SortSheetImages(&images_, kPnlSheetById);
+        PnlOps_SortSheetImages(&images_, kPnlSheetById);
         Relink();
         Ui_ScrollFreeAll(&scroll_);
         Ui_ScrollCreate(&scroll_, dialog, kSheetScroll, kSbCtl, 0, kRows, static_cast<int>(images_.size()), nullptr,
@@ -180,7 +180,7 @@ public:
         }
         if (id >= kSortById && id <= kSortByY) {
             TakeTypedRows();
-            Pnl_SortSheetImages(&images_, id - kSortById);
+            PnlOps_SortSheetImages(&images_, id - kSortById);
             Relink();
             Ui_ScrollSetPos(&scroll_, kSheetScroll, 0);
             RefreshSheet();
@@ -205,7 +205,7 @@ public:
             break;
         case kSheet: SwitchMode(); break;
         case kSetup: goToSetup = true; Ui_EndDialog(dialog, 1); break;
-        case kNcSupport: Pnl_RunNcMapDialog(w_, &placements_); break;
+        case kNcSupport: PnlOps_RunNcMapDialog(w_, &placements_); break;
         case kAddImage: TakeTypedRows(); AddImage(); break;
         case kDeleteImage: TakeTypedRows(); DeleteImages(); break;
         case kCreate:
@@ -216,7 +216,7 @@ public:
             // Copies given with Compute Spacing that the panel cannot hold would be laid over each
             // other at a negative spacing: refused (and said) as the statements refuse them.
             if (!settings_.manualImages && !settings_.computeCopies &&
-                !Pnl_CopiesFit(&settings_, settings_.copiesX, settings_.copiesY))
+                !PnlOps_CopiesFit(&settings_, settings_.copiesX, settings_.copiesY))
                 break;
             goToSetup = false;
             Ui_EndDialog(dialog, 1);
@@ -390,7 +390,7 @@ private:
 
     void DeleteImages()
     {
-        const int removed = Pnl_RunDeleteImagesDialog(w_, unit_, &images_);
+        const int removed = PnlOps_RunDeleteImagesDialog(w_, unit_, &images_);
         if (removed <= 0)
             return;
         Relink();
@@ -413,7 +413,7 @@ private:
         images_.clear();
         const int32_t nx = std::min<int32_t>(settings_.copiesX, kMostCopies);
         const int32_t ny = std::min<int32_t>(settings_.copiesY, kMostCopies);
-        for (const PanelGridPlace& g : Pnl_ImageGridPlaces(w_, settings_.rotation, settings_.imageBox, nx, ny,
+        for (const PanelGridPlace& g : PnlOps_ImageGridPlaces(w_, settings_.rotation, settings_.imageBox, nx, ny,
                                                            settings_.FirstImageOrigin(), settings_.ImageStep())) {
             auto* image = new PanelImage {};
             image->id = static_cast<int32_t>(images_.size()) + 1;
@@ -491,33 +491,33 @@ private:
 
 } // namespace
 
-int Pnl_RunCreateDialog(Workspace* w)
+int PnlOps_RunCreateDialog(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     PanelCreateDialog dialog(w, *panel);
     for (;;) {
         if (dialog.DoModal() != 1)
             return 0;
-        Pnl_CopyNcLayerChoices(w, dialog.Placements());
+        PnlOps_CopyNcLayerChoices(w, dialog.Placements());
         if (!dialog.goToSetup)
             break;
-        Pnl_SetupCommand(w);
+        PnlOps_SetupCommand(w);
         PanelSettings::CopySetup(&dialog.Settings(), panel->settings);
         dialog.Placements().Assign(*panel->symbolPlacements);
     }
-    Pnl_EmitImageParamOps(w, &dialog.Settings());
-    Pnl_EmitImageOps(w, dialog.Images());
+    PnlOps_EmitImageParamOps(w, &dialog.Settings());
+    PnlOps_EmitImageOps(w, dialog.Images());
     Cmd_RunOp(w, kPnlOpPlaceSymbols, 0, 0, 0, 0, 0, nullptr);
     // The film box is shown through its command, so that a recorded session replays it.
     if (w->settings && !w->settings->viewFilmBox[w->editorMode & 7])
         Cmd_Start(w, kCmdViewFilmBox);
     App_SetModified(w);
-    Pnl_DropVentGeometry(w);
+    PnlOps_DropVentGeometry(w);
     Cmd_Start(w, kCmdViewAll);
     return 1;
 }
 
-int Pnl_CreateCommand(Workspace* w)
+int PnlOps_CreateCommand(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!panel || !panel->settings || !panel->symbolPlacements)
@@ -530,9 +530,9 @@ int Pnl_CreateCommand(Workspace* w)
     if (panel->symbolPlacements->count > 0 && !Pnl_EnsureSymbolLayers(w))
         return 0;
     Undo_BeginNonUndoable(w);
-    const int done = Pnl_RunCreateDialog(w);
+    const int done = PnlOps_RunCreateDialog(w);
     Undo_PopTag(w);
     return done;
 }
 
-const UiDlgTemplate* Pnl_CreateTemplate() { return &kTemplate; }
+const UiDlgTemplate* PnlOps_CreateTemplate() { return &kTemplate; }

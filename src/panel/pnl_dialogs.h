@@ -9,15 +9,15 @@
 struct Workspace;
 
 // The commands (one-shot); 1 when the dialog ended with OK.
-int Pnl_SetupCommand(Workspace* w);
-int Pnl_CreateCommand(Workspace* w);
-int Pnl_VentCommand(Workspace* w);
+int PnlOps_SetupCommand(Workspace* w);
+int PnlOps_CreateCommand(Workspace* w);
+int PnlOps_VentCommand(Workspace* w);
 // Registers the three commands.
-void Pnl_RegisterDialogCommands();
+void PnlOps_RegisterDialogCommands();
 // The dialogs' templates (tests that check every template).
-void Pnl_DialogTemplates(std::vector<const UiDlgTemplate*>& out);
+void PnlOps_DialogTemplates(std::vector<const UiDlgTemplate*>& out);
 
 // The name the vent dialog's Add gives: "Vent_%03d" from the count + 1, skipping numbers whose
 // name the list (linked by next from first) already holds.
 struct VentPattern;
-void Pnl_NextVentName(const VentPattern* first, int count, char* out, int size);
+void PnlOps_NextVentName(const VentPattern* first, int count, char* out, int size);

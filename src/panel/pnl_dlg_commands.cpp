@@ -6,8 +6,8 @@
 #include "panel/internal/pnl_sheet.h"
 #include "panel/pnl_dialogs.h"
 
-const UiDlgTemplate* Pnl_CreateTemplate();
-const UiDlgTemplate* Pnl_VentTemplate();
+const UiDlgTemplate* PnlOps_CreateTemplate();
+const UiDlgTemplate* PnlOps_VentTemplate();
 
 namespace {
 
@@ -22,18 +22,18 @@ void oneShot(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
 
 } // namespace
 
-void Pnl_RegisterDialogCommands()
+void PnlOps_RegisterDialogCommands()
 {
-    Cmd_RegisterInteractive(1400, oneShot<Pnl_SetupCommand>);
-    Cmd_RegisterInteractive(1401, oneShot<Pnl_CreateCommand>);
-    Cmd_RegisterInteractive(1402, oneShot<Pnl_VentCommand>);
+    Cmd_RegisterInteractive(1400, oneShot<PnlOps_SetupCommand>);
+    Cmd_RegisterInteractive(1401, oneShot<PnlOps_CreateCommand>);
+    Cmd_RegisterInteractive(1402, oneShot<PnlOps_VentCommand>);
 }
 
-void Pnl_DialogTemplates(std::vector<const UiDlgTemplate*>& out)
+void PnlOps_DialogTemplates(std::vector<const UiDlgTemplate*>& out)
 {
-    out.push_back(Pnl_SetupTemplate());
-    out.push_back(Pnl_CreateTemplate());
-    out.push_back(Pnl_VentTemplate());
-    out.push_back(Pnl_DeleteImagesTemplate());
-    out.push_back(Pnl_NcMapTemplate());
+    out.push_back(PnlOps_SetupTemplate());
+    out.push_back(PnlOps_CreateTemplate());
+    out.push_back(PnlOps_VentTemplate());
+    out.push_back(PnlOps_DeleteImagesTemplate());
+    out.push_back(PnlOps_NcMapTemplate());
 }

@@ -25,7 +25,7 @@ int32_t hundredths(double degrees) { return static_cast<int32_t>(std::trunc(degr
 
 } // namespace
 
-void Pnl_EmitSetupOps(Workspace* w, const PanelSettings* s)
+void PnlOps_EmitSetupOps(Workspace* w, const PanelSettings* s)
 {
     if (!s)
         return;
@@ -37,9 +37,9 @@ void Pnl_EmitSetupOps(Workspace* w, const PanelSettings* s)
     run(w, kPnlOpMinSpacing, s->minSpacingX, s->minSpacingY);
 }
 
-void Pnl_ApplySetup(Workspace* w, const PanelSettings* settings)
+void PnlOps_ApplySetup(Workspace* w, const PanelSettings* settings)
 {
-    Pnl_EmitSetupOps(w, settings);
+    PnlOps_EmitSetupOps(w, settings);
     PanelContext* panel = Pnl_Of(w);
     if (!panel || !panel->settings)
         return;
@@ -47,7 +47,7 @@ void Pnl_ApplySetup(Workspace* w, const PanelSettings* settings)
     panel->settings->setupDone = 1;
 }
 
-void Pnl_EmitSymbolPlacementOps(Workspace* w, const PanelSymbolPlacement* p)
+void PnlOps_EmitSymbolPlacementOps(Workspace* w, const PanelSymbolPlacement* p)
 {
     if (!p)
         return;
@@ -59,7 +59,7 @@ void Pnl_EmitSymbolPlacementOps(Workspace* w, const PanelSymbolPlacement* p)
     run(w, kPnlOpSymbolNcRank, p->ncRank);
 }
 
-void Pnl_SyncSymbolPlacements(Workspace* w, PanelSymbolList* panelList, const PanelSymbolList& wanted)
+void PnlOps_SyncSymbolPlacements(Workspace* w, PanelSymbolList* panelList, const PanelSymbolList& wanted)
 {
     if (!panelList)
         return;
@@ -76,18 +76,18 @@ void Pnl_SyncSymbolPlacements(Workspace* w, PanelSymbolList* panelList, const Pa
             if (!p->Differs(*s))
                 continue;
             run(w, kPnlOpEditSymbol, s->id);
-            Pnl_EmitSymbolPlacementOps(w, s);
+            PnlOps_EmitSymbolPlacementOps(w, s);
             // The operation may have found nothing to edit; look the placement up again.
             if ((p = panelList->FindById(s->id)))
                 p->changed = 1;
         } else {
             run(w, kPnlOpAddSymbol, s->id, 0, 0, 0, 0, s->SymbolName());
-            Pnl_EmitSymbolPlacementOps(w, s);
+            PnlOps_EmitSymbolPlacementOps(w, s);
         }
     }
 }
 
-void Pnl_EmitImageParamOps(Workspace* w, const PanelSettings* s)
+void PnlOps_EmitImageParamOps(Workspace* w, const PanelSettings* s)
 {
     if (!s)
         return;
@@ -104,7 +104,7 @@ void Pnl_EmitImageParamOps(Workspace* w, const PanelSettings* s)
     }
 }
 
-void Pnl_EmitImageOps(Workspace* w, const PanelImage* first)
+void PnlOps_EmitImageOps(Workspace* w, const PanelImage* first)
 {
     run(w, kPnlOpDelAllImages);
     PanelContext* panel = Pnl_Of(w);
@@ -117,7 +117,7 @@ void Pnl_EmitImageOps(Workspace* w, const PanelImage* first)
     }
 }
 
-void Pnl_CopyNcLayerChoices(Workspace* w, const PanelSymbolList& placements)
+void PnlOps_CopyNcLayerChoices(Workspace* w, const PanelSymbolList& placements)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!panel || !panel->symbolPlacements)
@@ -131,7 +131,7 @@ void Pnl_CopyNcLayerChoices(Workspace* w, const PanelSymbolList& placements)
     }
 }
 
-void Pnl_DropVentGeometry(Workspace* w)
+void PnlOps_DropVentGeometry(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     for (VentPattern* v = panel ? panel->firstVent : nullptr; v; v = v->next) {
@@ -141,7 +141,7 @@ void Pnl_DropVentGeometry(Workspace* w)
     }
 }
 
-void Pnl_EmitVentPatternOps(Workspace* w, const VentPattern* v)
+void PnlOps_EmitVentPatternOps(Workspace* w, const VentPattern* v)
 {
     if (!v)
         return;
@@ -181,10 +181,10 @@ void Pnl_EmitVentPatternOps(Workspace* w, const VentPattern* v)
             run(w, kPnlOpAddVentLayer, c->layer->number);
 }
 
-void Pnl_EmitVentOps(Workspace* w, const VentPattern* first)
+void PnlOps_EmitVentOps(Workspace* w, const VentPattern* first)
 {
     run(w, kPnlOpDelAllVents);
     for (const VentPattern* v = first; v; v = v->next)
-        Pnl_EmitVentPatternOps(w, v);
+        PnlOps_EmitVentPatternOps(w, v);
     run(w, kPnlOpRenderVents);
 }

@@ -56,25 +56,25 @@ enum PnlDlgOp : int32_t {
 
 // "set_panel_dimensions@", "set_panel_border_spacing@" (the uniform border four times unless the
 // borders are separate), "set_minimum_image_spacing@".
-void Pnl_EmitSetupOps(Workspace* w, const PanelSettings* settings);
+void PnlOps_EmitSetupOps(Workspace* w, const PanelSettings* settings);
 // The set-up operations, then the panel outline becomes the film box and the set-up is done.
-void Pnl_ApplySetup(Workspace* w, const PanelSettings* settings);
+void PnlOps_ApplySetup(Workspace* w, const PanelSettings* settings);
 // "set_panel_symbol_loc@" (references -1 when absolute), "set_panel_coupoon_angle@" (hundredths,
 // truncated), "set_panel_symbol_ncrank@".
-void Pnl_EmitSymbolPlacementOps(Workspace* w, const PanelSymbolPlacement* placement);
+void PnlOps_EmitSymbolPlacementOps(Workspace* w, const PanelSymbolPlacement* placement);
 // The panel's placements follow the new list: those whose id is gone are deleted, those that
 // differ are edited (and marked changed), new ids are added; each by its operations. The NC layer
 // is not sent.
-void Pnl_SyncSymbolPlacements(Workspace* w, PanelSymbolList* panelList, const PanelSymbolList& wanted);
+void PnlOps_SyncSymbolPlacements(Workspace* w, PanelSymbolList* panelList, const PanelSymbolList& wanted);
 // The layout parameters; with manual images only "set_panel_use_autocalc@".
-void Pnl_EmitImageParamOps(Workspace* w, const PanelSettings* settings);
+void PnlOps_EmitImageParamOps(Workspace* w, const PanelSettings* settings);
 // The images anew: by hand (as the panel now says) one "add_panel_image@" each and the rendering,
 // else the automatic layout.
-void Pnl_EmitImageOps(Workspace* w, const PanelImage* first);
+void PnlOps_EmitImageOps(Workspace* w, const PanelImage* first);
 // Each placement's NC layer goes to the panel's placement of its id (marked changed when it moves).
-void Pnl_CopyNcLayerChoices(Workspace* w, const PanelSymbolList& placements);
+void PnlOps_CopyNcLayerChoices(Workspace* w, const PanelSymbolList& placements);
 // The vent geometry of every pattern is dropped, to be made anew for a new image layout.
-void Pnl_DropVentGeometry(Workspace* w);
+void PnlOps_DropVentGeometry(Workspace* w);
 // The whole list replayed: every vent removed, each pattern added with its settings, then rendered.
-void Pnl_EmitVentOps(Workspace* w, const VentPattern* first);
-void Pnl_EmitVentPatternOps(Workspace* w, const VentPattern* pattern);
+void PnlOps_EmitVentOps(Workspace* w, const VentPattern* first);
+void PnlOps_EmitVentPatternOps(Workspace* w, const VentPattern* pattern);

@@ -74,8 +74,8 @@ void flattenCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRout
     }
     Ui_SetCursorShape(kUiCursorWait);
     // Step-and-repeat data left on the board is made real first, so every image repeats all of it.
-    StepRpt_FlattenPanel(w, 0);
-    int flattened = Pnl_Flatten(w, Pnl_Of(w));
+    SrFlatten_FlattenPanel(w, 0);
+    int flattened = PnlOps_Flatten(w, Pnl_Of(w));
     Ui_SetCursorShape(kUiCursorArrow);
     if (flattened) {
         startIfBuilt(w, kCmdCamEditor);
@@ -85,7 +85,7 @@ void flattenCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRout
 
 } // namespace
 
-int Pnl_Flatten(Workspace* w, PanelContext* panel)
+int PnlOps_Flatten(Workspace* w, PanelContext* panel)
 {
     DesignData* d = Dsn_Of(w);
     if (!d || !panel)
@@ -96,9 +96,9 @@ int Pnl_Flatten(Workspace* w, PanelContext* panel)
     SList* items = Walk_FlattenImages(w);
     SList* pads = Walk_CollectPadsImages(w);
     // A clear vent's areas come with the walk; what it clears out of them comes from its pattern.
-    SList* cleared = Pnl_VentClearingItems(w, panel);
+    SList* cleared = PnlOps_VentClearingItems(w, panel);
     deleteBoard(w, d);
-    NcEd_FlattenPanelNcData(w);
+    NcUpkeep_FlattenPanelNcData(w);
     Item_SpliceList(cleared, items);
     Node_FreeListHeader(cleared);
     Item_SpliceListWithRefs(w, items, d->items);
@@ -112,4 +112,4 @@ int Pnl_Flatten(Workspace* w, PanelContext* panel)
     return 1;
 }
 
-void Pnl_RegisterFlattenCommand() { Cmd_RegisterInteractive(kCmdFlattenPanel, flattenCommand); }
+void PnlOps_RegisterFlattenCommand() { Cmd_RegisterInteractive(kCmdFlattenPanel, flattenCommand); }

@@ -14,5 +14,5 @@ struct Workspace;
 constexpr int kCmdFlattenPanel = 388;
 
 // 1 when the panel was flattened; 0 without a design or panel data.
-int Pnl_Flatten(Workspace* w, PanelContext* panel);
-void Pnl_RegisterFlattenCommand();
+int PnlOps_Flatten(Workspace* w, PanelContext* panel);
+void PnlOps_RegisterFlattenCommand();

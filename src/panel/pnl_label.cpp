@@ -27,7 +27,7 @@ TextStyle labelStyle(Workspace* w, int32_t height)
     TextStyle s = w->settings ? w->settings->textStyle : TextStyle{};
     s.prev = s.next = nullptr;
     s.useCount = 0;
-    s.font = Font_GetByName(w, kFontDefaultName);
+    s.font = LibFont_GetByName(w, kFontDefaultName);
     s.height = height;
     s.rotation = 0.0;
     s.slant = 0.0;
@@ -80,6 +80,6 @@ SList* makeLabel(Workspace* w, const PanelImage* image, bool mapped)
 
 } // namespace
 
-SList* Pnl_ImageBuildLabel(Workspace* w, const PanelImage* image) { return makeLabel(w, image, false); }
+SList* PnlOps_ImageBuildLabel(Workspace* w, const PanelImage* image) { return makeLabel(w, image, false); }
 
-SList* Pnl_ImageDisplayList(Workspace* w, const PanelImage* image) { return makeLabel(w, image, true); }
+SList* PnlOps_ImageDisplayList(Workspace* w, const PanelImage* image) { return makeLabel(w, image, true); }

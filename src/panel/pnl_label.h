@@ -14,7 +14,7 @@ struct Workspace;
 constexpr int32_t kPnlLabelTextMinSize = 12700000; // one inch: smaller outlines carry no id text
 
 // In design coordinates: the LINE first, then the TEXT when the outline is large enough.
-SList* Pnl_ImageBuildLabel(Workspace* w, const PanelImage* image);
+SList* PnlOps_ImageBuildLabel(Workspace* w, const PanelImage* image);
 // The label placed by the image: vertices and text points mapped, the text turned by the image
 // angle (in whole hundredths of a degree) when that is above 1e-6 degrees.
-SList* Pnl_ImageDisplayList(Workspace* w, const PanelImage* image);
+SList* PnlOps_ImageDisplayList(Workspace* w, const PanelImage* image);

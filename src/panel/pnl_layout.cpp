@@ -86,7 +86,7 @@ void measure(PanelSettings* s, const DesignData* d, const Box& extents)
 
 } // namespace
 
-void Pnl_Prepare(Workspace* w)
+void PnlOps_Prepare(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     DesignData* d = Dsn_Of(w);
@@ -94,11 +94,11 @@ void Pnl_Prepare(Workspace* w)
         return;
     if (!panel->settings->setupDone) {
         Dsn_LoadPanelDefaults(w);
-        Pnl_LoadBlitSetting(panel);
+        PnlOps_LoadBlitSetting(panel);
     }
     // A step-and-repeat design becomes a panel the first time the editor is entered.
     if (!panel->images.first && StepRpt_CountUsed(w) > 0)
-        Pnl_PanelizeStepRepeat(w);
+        PnlOps_PanelizeStepRepeat(w);
     Box e;
     if (!designHasData(w, &e))
         return;
@@ -115,10 +115,10 @@ void Pnl_Prepare(Workspace* w)
         Pnl_ImageSetBBox(w, i, e);
     measure(panel->settings, d, e);
     Pnl_RefreshImages(panel);
-    Pnl_BuildVentAreas(w, panel);
+    PnlOps_BuildVentAreas(w, panel);
 }
 
-void Pnl_MeasureDesign(Workspace* w)
+void PnlOps_MeasureDesign(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     Box e;
@@ -126,7 +126,7 @@ void Pnl_MeasureDesign(Workspace* w)
         measure(panel->settings, Dsn_Of(w), e);
 }
 
-int Pnl_CopiesFit(const PanelSettings* s, int32_t nx, int32_t ny)
+int PnlOps_CopiesFit(const PanelSettings* s, int32_t nx, int32_t ny)
 {
     if (!s)
         return 0;
@@ -141,7 +141,7 @@ int Pnl_CopiesFit(const PanelSettings* s, int32_t nx, int32_t ny)
            rowFits(ny, img.y, s->minSpacingY, int64_t{s->height} - bs.y, "y");
 }
 
-std::vector<PanelGridPlace> Pnl_ImageGridPlaces(Workspace* w, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
+std::vector<PanelGridPlace> PnlOps_ImageGridPlaces(Workspace* w, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
                                                 PanelPair start, PanelPair step)
 {
     const DesignData* d = w ? Dsn_Of(w) : nullptr;
@@ -163,32 +163,32 @@ std::vector<PanelGridPlace> Pnl_ImageGridPlaces(Workspace* w, int32_t rotation, 
     return out;
 }
 
-void Pnl_BuildImageGrid(Workspace* w, PanelContext* panel, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
+void PnlOps_BuildImageGrid(Workspace* w, PanelContext* panel, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
                         PanelPair start, PanelPair step)
 {
     if (!panel)
         return;
-    for (const PanelGridPlace& g : Pnl_ImageGridPlaces(w, rotation, o, nx, ny, start, step))
+    for (const PanelGridPlace& g : PnlOps_ImageGridPlaces(w, rotation, o, nx, ny, start, step))
         Pnl_ImageInsert(w, panel, newImage(0, g.x, g.y, g.angle));
     for (PanelImage* i = panel->images.first; i; i = i->next)
         Pnl_ImageSetBBox(w, i, o);
     panel->imagesChanged = 1;
 }
 
-int Pnl_Autocalc(Workspace* w)
+int PnlOps_Autocalc(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!panel)
         return 0;
     PanelSettings* s = panel->settings;
     // The images stand for the design as it is now, whether or not the editor was entered since.
-    Pnl_MeasureDesign(w);
+    PnlOps_MeasureDesign(w);
     // Copies given by hand that the panel cannot hold would lay the images over each other.
-    if (!s->computeCopies && !Pnl_CopiesFit(s, s->copiesX, s->copiesY))
+    if (!s->computeCopies && !PnlOps_CopiesFit(s, s->copiesX, s->copiesY))
         return 0;
     s->Recompute();
     removeAllImages(w, panel);
-    Pnl_BuildImageGrid(w, panel, s->rotation, s->imageBox, s->copiesX, s->copiesY, s->FirstImageOrigin(),
+    PnlOps_BuildImageGrid(w, panel, s->rotation, s->imageBox, s->copiesX, s->copiesY, s->FirstImageOrigin(),
                        s->ImageStep());
     for (PanelImage* i = panel->images.first; i; i = i->next)
         Pnl_ImageRefreshBoxes(w, i);
@@ -196,7 +196,7 @@ int Pnl_Autocalc(Workspace* w)
     return 1;
 }
 
-PanelImage* Pnl_AddImageOp(Workspace* w, int32_t id, int32_t x, int32_t y, double angle)
+PanelImage* PnlOps_AddImageOp(Workspace* w, int32_t id, int32_t x, int32_t y, double angle)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!panel)
@@ -215,7 +215,7 @@ PanelImage* Pnl_AddImageOp(Workspace* w, int32_t id, int32_t x, int32_t y, doubl
     return image;
 }
 
-Box Pnl_PlacementSymbolBox(Workspace* w, const PanelSymbolPlacement* p)
+Box PnlOps_PlacementSymbolBox(Workspace* w, const PanelSymbolPlacement* p)
 {
     if (!p || !p->symbol)
         return Box{0, 0, 0, 0};
@@ -226,11 +226,11 @@ Box Pnl_PlacementSymbolBox(Workspace* w, const PanelSymbolPlacement* p)
     return box;
 }
 
-Box Pnl_PlacementPlacedBox(Workspace* w, const PanelSymbolPlacement* p, const Box& outline)
+Box PnlOps_PlacementPlacedBox(Workspace* w, const PanelSymbolPlacement* p, const Box& outline)
 {
     if (!p || !p->symbol)
         return Box{0, 0, 0, 0};
-    Box box = Pnl_PlacementSymbolBox(w, p);
+    Box box = PnlOps_PlacementSymbolBox(w, p);
     GeomPoint anchor = Sym_GetAnchor(p->symbol);
     GeomPoint at = p->ReferencePoint(outline);
     XfMatrix m = XfMatrix_Translation(-static_cast<double>(anchor.x), -static_cast<double>(anchor.y));
@@ -284,7 +284,7 @@ void addInstanceDrills(Workspace* w, PanelSymbolPlacement* p, Layer** shared)
 
 } // namespace
 
-int Pnl_PlaceSymbols(Workspace* w)
+int PnlOps_PlaceSymbols(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!panel)
@@ -304,7 +304,7 @@ int Pnl_PlaceSymbols(Workspace* w)
                 continue;
             auto* inst = static_cast<SymbolInst*>(Mem_Alloc(sizeof(SymbolInst)));
             *inst = SymbolInst{p->symbol, at.x, at.y, p->angle, nullptr, nullptr, nullptr};
-            Sym_InstInsert(w, panel, inst);
+            PnlData_SymInstInsert(w, panel, inst);
             p->instance = inst;
             p->placedX = at.x, p->placedY = at.y;
             p->placed = 1;

@@ -137,7 +137,7 @@ private:
         for (int row = 0; row < kRows; ++row) {
             const PanelSymbolPlacement* p = list_.At(Top() + row);
             SetItemText(kName + row, p ? p->SymbolName() : "");
-            SetItemText(kKind + row, p ? Sym_TypeText(p->SymbolKind()) : "");
+            SetItemText(kKind + row, p ? PnlData_SymTypeText(p->SymbolKind()) : "");
             SetItemText(kPass + row, p ? Text(873, p->ncRank ? 3 : 2).c_str() : "");
             const bool secondary = p && p->ncRank;
             ShowItem(kPrimary + row, !secondary);
@@ -187,7 +187,7 @@ private:
 
 } // namespace
 
-int Pnl_RunNcMapDialog(Workspace* w, PanelSymbolList* placements)
+int PnlOps_RunNcMapDialog(Workspace* w, PanelSymbolList* placements)
 {
     if (!placements)
         return 0;
@@ -200,7 +200,7 @@ int Pnl_RunNcMapDialog(Workspace* w, PanelSymbolList* placements)
     return 1;
 }
 
-int Pnl_HasNcSymbols(Workspace* w, PanelSymbolList* placements)
+int PnlOps_HasNcSymbols(Workspace* w, PanelSymbolList* placements)
 {
     int primary = 0, secondary = 0;
     for (const PanelSymbolPlacement* p = placements ? placements->first : nullptr; p; p = p->next)
@@ -229,4 +229,4 @@ int Pnl_HasNcSymbols(Workspace* w, PanelSymbolList* placements)
     return primaryLayers > 1 || secondaryLayers > 0 ? 1 : 0;
 }
 
-const UiDlgTemplate* Pnl_NcMapTemplate() { return &dialogTemplate(); }
+const UiDlgTemplate* PnlOps_NcMapTemplate() { return &dialogTemplate(); }

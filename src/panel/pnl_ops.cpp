@@ -53,8 +53,8 @@ uint8_t layoutOp(Workspace* w, PanelContext* p, const CmdOpCall& c)
     case 11034: s->rotation = c.a[0] < 0 ? 0 : c.a[0] > 3 ? 3 : c.a[0]; break;
     case 11035: s->spacingX = c.a[0], s->spacingY = c.a[1]; break;
     case 11036:
-        Pnl_MeasureDesign(w);
-        if (!Pnl_CopiesFit(s, c.a[0], c.a[1]))
+        PnlOps_MeasureDesign(w);
+        if (!PnlOps_CopiesFit(s, c.a[0], c.a[1]))
             return 0;
         s->copiesX = c.a[0], s->copiesY = c.a[1];
         break;
@@ -105,7 +105,7 @@ uint8_t symbolListOp(Workspace* w, PanelContext* p, const CmdOpCall& c)
         p->currentSymbol = list->FindById(c.a[0]);
         return p->currentSymbol ? 1 : 0;
     case 11041:
-        return static_cast<uint8_t>(Pnl_PlaceSymbols(w));
+        return static_cast<uint8_t>(PnlOps_PlaceSymbols(w));
     default: // 11033
         return 1;
     }
@@ -139,9 +139,9 @@ uint8_t imageOp(Workspace* w, PanelContext* p, const CmdOpCall& c)
 {
     switch (c.op) {
     case 11040:
-        return static_cast<uint8_t>(Pnl_Autocalc(w));
+        return static_cast<uint8_t>(PnlOps_Autocalc(w));
     case 11042:
-        return Pnl_AddImageOp(w, c.a[0], c.a[1], c.a[2], c.a[3] * 0.01) ? 1 : 0;
+        return PnlOps_AddImageOp(w, c.a[0], c.a[1], c.a[2], c.a[3] * 0.01) ? 1 : 0;
     case 11043: {
         PanelImage* image = Pnl_FindImageById(p, c.a[0]);
         if (!image)
@@ -268,7 +268,7 @@ uint8_t ventOp(Workspace* w, PanelContext* p, const CmdOpCall& c)
 // The outlines the images keep free are made with each render, so there is nothing to build first.
 uint8_t renderVentsOp(Workspace* w, PanelContext* p, const CmdOpCall&)
 {
-    Pnl_RenderVents(w, p);
+    PnlOps_RenderVents(w, p);
     return 1;
 }
 

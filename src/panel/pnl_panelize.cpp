@@ -143,14 +143,14 @@ void setUpPanel(Workspace* w, PanelContext* panel)
 
 } // namespace
 
-int Pnl_PanelizeStepRepeat(Workspace* w)
+int PnlOps_PanelizeStepRepeat(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     DesignData* d = Dsn_Of(w);
     if (!panel || !d || StepRpt_CountUsed(w) == 0)
         return 0;
     const int index = busiestIndex(w);
-    StepRpt_FlattenPanel(w, index);
+    SrFlatten_FlattenPanel(w, index);
     Undo_PushTag(w, 0);
     for (Layer* l = Layer_CurrentList(w) ? Layer_CurrentList(w)->head : nullptr; l; l = l->next)
         splitLayer(w, panel, l);

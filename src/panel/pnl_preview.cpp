@@ -158,14 +158,14 @@ void drawTile(PanelPreview* preview, SList* tile, const Box& box)
 void PanelPreview::DrawDotPattern(const VentPattern* pattern)
 {
     Box box{};
-    SList* tile = Vent_DotPreview(pattern, &box);
+    SList* tile = PnlVent_DotPreview(pattern, &box);
     drawTile(this, tile, box);
 }
 
 void PanelPreview::DrawHatchPattern(const VentPattern* pattern)
 {
     Box box{};
-    SList* tile = Vent_HatchPreview(pattern, &box);
+    SList* tile = PnlVent_HatchPreview(pattern, &box);
     drawTile(this, tile, box);
 }
 
@@ -241,7 +241,7 @@ void PanelPreview::DrawImages(Workspace* w, const PanelImage* first)
     GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 0, fg_);
     GdiPen* oldPen = Gdi_SelectPen(dc_, pen);
     for (const PanelImage* i = first; i; i = i->next) {
-        SList* label = Pnl_ImageDisplayList(w, i);
+        SList* label = PnlOps_ImageDisplayList(w, i);
         for (const Item* it = Item_First(label); it; it = it->next) {
             if (Item_GetKind(it) != kItemLine)
                 continue;
@@ -264,7 +264,7 @@ void PanelPreview::DrawSymbolBoxes(Workspace* w, const PanelSettings& s, const P
         return;
     const Box outline = s.Outline();
     for (const PanelSymbolPlacement* p = placements.first; p; p = p->next) {
-        const Box b = Pnl_PlacementPlacedBox(w, p, outline);
+        const Box b = PnlOps_PlacementPlacedBox(w, p, outline);
         DrawBox(LogicalX(b.xmin), LogicalY(b.ymax), LogicalX(b.xmax), LogicalY(b.ymin), false);
     }
 }

@@ -12,13 +12,13 @@
 #include "walk/walk_obj.h"
 #include "walk/walk_pad.h"
 
-void Pnl_SaveBlitSetting(const PanelContext* panel)
+void PnlOps_SaveBlitSetting(const PanelContext* panel)
 {
     if (panel)
         Pref_WriteString("ViewSettings", "BitBlt_StepImages", panel->imagesAsBitmaps ? "Yes" : "No");
 }
 
-void Pnl_LoadBlitSetting(PanelContext* panel)
+void PnlOps_LoadBlitSetting(PanelContext* panel)
 {
     if (!panel)
         return;
@@ -27,21 +27,21 @@ void Pnl_LoadBlitSetting(PanelContext* panel)
     panel->imagesAsBitmaps = strcasecmp(value, "Yes") == 0 ? 1 : 0;
 }
 
-uint8_t Pnl_GetBlitFlag(const PanelContext* panel) { return panel && panel->imagesAsBitmaps ? 1 : 0; }
+uint8_t PnlOps_GetBlitFlag(const PanelContext* panel) { return panel && panel->imagesAsBitmaps ? 1 : 0; }
 
-PanelContext* Pnl_SetFlag2(PanelContext* panel, uint8_t value)
+PanelContext* PnlOps_SetFlag2(PanelContext* panel, uint8_t value)
 {
     if (panel)
         panel->imagesAsBitmaps = value;
     return panel;
 }
 
-bool Pnl_HasPlacementNamed(const PanelContext* panel, const char* name)
+bool PnlOps_HasPlacementNamed(const PanelContext* panel, const char* name)
 {
     return panel && name && panel->symbolPlacements->FindByName(name);
 }
 
-PanelSymbolPlacement* Pnl_FindPlacementOfInstance(const PanelContext* panel, const SymbolInst* instance)
+PanelSymbolPlacement* PnlOps_FindPlacementOfInstance(const PanelContext* panel, const SymbolInst* instance)
 {
     if (!panel || !instance)
         return nullptr;
@@ -51,7 +51,7 @@ PanelSymbolPlacement* Pnl_FindPlacementOfInstance(const PanelContext* panel, con
     return nullptr;
 }
 
-PanelSymbolPlacement* Pnl_SetPlacementInstance(PanelSymbolPlacement* placement, SymbolInst* instance)
+PanelSymbolPlacement* PnlOps_SetPlacementInstance(PanelSymbolPlacement* placement, SymbolInst* instance)
 {
     if (placement) {
         placement->instance = instance;
@@ -60,15 +60,15 @@ PanelSymbolPlacement* Pnl_SetPlacementInstance(PanelSymbolPlacement* placement, 
     return placement;
 }
 
-SList* Pnl_VentOutline(VentPattern* pattern) { return pattern ? Vent_OutlineItems(pattern) : nullptr; }
+SList* PnlOps_VentOutline(VentPattern* pattern) { return pattern ? Vent_OutlineItems(pattern) : nullptr; }
 
-void Pnl_RemoveLayerFromVents(Workspace* w, const Layer* layer)
+void PnlOps_RemoveLayerFromVents(Workspace* w, const Layer* layer)
 {
     for (VentPattern* v = Pnl_GetFirstVentPattern(Pnl_Of(w)); v && layer; v = v->next)
         Vent_RemoveLayer(v, layer);
 }
 
-bool Pnl_HasContent(Workspace* w)
+bool PnlOps_HasContent(Workspace* w)
 {
     if (!w)
         return false;
@@ -89,4 +89,4 @@ bool Pnl_HasContent(Workspace* w)
     return Pnl_ImageCount(Pnl_Of(w)) > 0;
 }
 
-int32_t Vent_GetPanelOffset(const VentPattern* pattern) { return pattern ? pattern->panelOffset : 0; }
+int32_t PnlVent_GetPanelOffset(const VentPattern* pattern) { return pattern ? pattern->panelOffset : 0; }

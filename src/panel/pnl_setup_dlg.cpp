@@ -197,7 +197,7 @@ private:
 
 } // namespace
 
-SymbolDef* Pnl_ChooseLibrarySymbol(Workspace* w, UiWindow* owner, int kind)
+SymbolDef* PnlOps_ChooseLibrarySymbol(Workspace* w, UiWindow* owner, int kind)
 {
     DesignData* d = w ? Dsn_Of(w) : nullptr;
     const SymbolLib* library = d ? d->symbolLibs[0] : nullptr;
@@ -208,7 +208,7 @@ SymbolDef* Pnl_ChooseLibrarySymbol(Workspace* w, UiWindow* owner, int kind)
         any = s->type == kind;
     if (!any) {
         char text[400];
-        const char* name = Sym_TypeText(kind);
+        const char* name = PnlData_SymTypeText(kind);
         std::snprintf(text, sizeof text, Text(447, kind == 0 ? 15 : 9).c_str(), name ? name : "");
         Ui_Warn(w, text, Text(857, 11).c_str());
         return nullptr;
@@ -245,7 +245,7 @@ int PanelSetupDialog::OnInitDialog(UiWindow*, UiWindow*, UiLParam)
     CenterOnScreen();
     ComboAdd(kPages, Text(857, 1).c_str());
     for (int kind : kKinds) {
-        const char* name = Sym_TypeText(kind);
+        const char* name = PnlData_SymTypeText(kind);
         ComboAdd(kPages, name ? name : "");
     }
     for (int i = 1; i <= 3; ++i)
@@ -373,7 +373,7 @@ void PanelSetupDialog::SelectPlacement(int index)
 // on their own, and two placements of one id would be merged into one when OK hands them over.
 void PanelSetupDialog::AddSymbol()
 {
-    SymbolDef* symbol = Pnl_ChooseLibrarySymbol(w_, Window(), kKinds[page_ - 1]);
+    SymbolDef* symbol = PnlOps_ChooseLibrarySymbol(w_, Window(), kKinds[page_ - 1]);
     if (!symbol)
         return;
     int32_t id = 1;
@@ -564,7 +564,7 @@ void PanelSetupDialog::Load()
     if (!ChooseFile(Window(), libraryFolder(), Text(857, 8), Text(857, 6), "pan", kUiFileOpen, path, sizeof path))
         return;
     // The placements of the file take their symbols from the library beside it.
-    Pnl_LoadSymbolLibrary(w_, folderOf(path));
+    PnlOps_LoadSymbolLibrary(w_, folderOf(path));
     PanelSymbolList read;
     if (Dsn_ReadPanelSettingsFile(w_, path, &settings_, &read) && read.count > 0) {
         current_ = nullptr; // the page's placement went with its list
@@ -581,7 +581,7 @@ bool PanelSetupDialog::WriteTo(const char* path)
 {
     PanelSymbolList all;
     Gather(&all);
-    Pnl_SaveSymbolLibrary(w_, folderOf(path));
+    PnlOps_SaveSymbolLibrary(w_, folderOf(path));
     if (Dsn_WritePanelSettingsFile(path, &settings_, &all) == 0)
         return true;
     // A save that did not happen says so: the user would otherwise trust a file that is not there.
@@ -680,17 +680,17 @@ int PanelSetupDialog::OnDrawItem(UiWindow*, const UiDrawItem* item)
     return 1;
 }
 
-void Pnl_ApplySymbolPages(Workspace* w, const PanelSetupDialog& dialog)
+void PnlOps_ApplySymbolPages(Workspace* w, const PanelSetupDialog& dialog)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!panel)
         return;
     PanelSymbolList all;
     dialog.Gather(&all);
-    Pnl_SyncSymbolPlacements(w, panel->symbolPlacements, all);
+    PnlOps_SyncSymbolPlacements(w, panel->symbolPlacements, all);
 }
 
-int Pnl_SetupCommand(Workspace* w)
+int PnlOps_SetupCommand(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!panel || !panel->settings || !panel->symbolPlacements)
@@ -706,10 +706,10 @@ int Pnl_SetupCommand(Workspace* w)
     PanelSetupDialog dialog(w, *s, *panel->symbolPlacements);
     if (dialog.DoModal() != 1)
         return 0;
-    Pnl_ApplySetup(w, &dialog.Settings());
-    Pnl_ApplySymbolPages(w, dialog);
+    PnlOps_ApplySetup(w, &dialog.Settings());
+    PnlOps_ApplySymbolPages(w, dialog);
     App_SetModified(w);
     return 1;
 }
 
-const UiDlgTemplate* Pnl_SetupTemplate() { return &kTemplate; }
+const UiDlgTemplate* PnlOps_SetupTemplate() { return &kTemplate; }

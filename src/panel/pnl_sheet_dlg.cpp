@@ -96,7 +96,7 @@ private:
 
 } // namespace
 
-void Pnl_SortSheetImages(std::vector<PanelImage*>* images, int key)
+void PnlOps_SortSheetImages(std::vector<PanelImage*>* images, int key)
 {
     std::vector<PanelImage*> sorted;
     sorted.reserve(images->size());
@@ -109,7 +109,7 @@ void Pnl_SortSheetImages(std::vector<PanelImage*>* images, int key)
     *images = sorted;
 }
 
-int Pnl_RunDeleteImagesDialog(Workspace* w, int unit, std::vector<PanelImage*>* images)
+int PnlOps_RunDeleteImagesDialog(Workspace* w, int unit, std::vector<PanelImage*>* images)
 {
     if (!images || images->empty())
         return 0;
@@ -119,4 +119,4 @@ int Pnl_RunDeleteImagesDialog(Workspace* w, int unit, std::vector<PanelImage*>* 
     return dialog.removed;
 }
 
-const UiDlgTemplate* Pnl_DeleteImagesTemplate() { return &kTemplate; }
+const UiDlgTemplate* PnlOps_DeleteImagesTemplate() { return &kTemplate; }

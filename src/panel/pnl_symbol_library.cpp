@@ -12,7 +12,7 @@ constexpr int kSymbolLibraryFileType = 1045;
 
 } // namespace
 
-std::string Pnl_SymbolLibraryPath(Workspace* w, const std::string& folder)
+std::string PnlOps_SymbolLibraryPath(Workspace* w, const std::string& folder)
 {
     std::string path = folder;
     if (!path.empty() && path.back() != '/')
@@ -27,9 +27,9 @@ std::string Pnl_SymbolLibraryPath(Workspace* w, const std::string& folder)
     return path;
 }
 
-int Pnl_LoadSymbolLibrary(Workspace* w, const std::string& folder)
+int PnlOps_LoadSymbolLibrary(Workspace* w, const std::string& folder)
 {
-    const std::string path = Pnl_SymbolLibraryPath(w, folder);
+    const std::string path = PnlOps_SymbolLibraryPath(w, folder);
     std::string text;
     if (!w || !Os_ReadFile(path.c_str(), text))
         return 0;
@@ -38,7 +38,7 @@ int Pnl_LoadSymbolLibrary(Workspace* w, const std::string& folder)
     return r.result == 1 ? 1 : 0;
 }
 
-int Pnl_SaveSymbolLibrary(Workspace* w, const std::string& folder)
+int PnlOps_SaveSymbolLibrary(Workspace* w, const std::string& folder)
 {
-    return w && Dsn_WriteLibraryFile(w, kDsnLibSymbols, 0, Pnl_SymbolLibraryPath(w, folder).c_str()) ? 1 : 0;
+    return w && Dsn_WriteLibraryFile(w, kDsnLibSymbols, 0, PnlOps_SymbolLibraryPath(w, folder).c_str()) ? 1 : 0;
 }

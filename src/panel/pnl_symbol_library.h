@@ -7,10 +7,10 @@
 struct Workspace;
 
 // The library file's path in the folder ("" for the working folder).
-std::string Pnl_SymbolLibraryPath(Workspace* w, const std::string& folder);
+std::string PnlOps_SymbolLibraryPath(Workspace* w, const std::string& folder);
 // Reads the folder's library into the project symbol list, symbols of a name the list holds taking
 // the file's contents; a refused file is reported and leaves the list as it was. 1 read; 0 none
 // there, unreadable or refused.
-int Pnl_LoadSymbolLibrary(Workspace* w, const std::string& folder);
+int PnlOps_LoadSymbolLibrary(Workspace* w, const std::string& folder);
 // Writes the project symbol list as the folder's library, replacing the file whole. 1 written.
-int Pnl_SaveSymbolLibrary(Workspace* w, const std::string& folder);
+int PnlOps_SaveSymbolLibrary(Workspace* w, const std::string& folder);

@@ -118,7 +118,7 @@ void loadRows(VentPattern* v)
 
 } // namespace
 
-void Vent_SaveDefaults(const VentPattern* v)
+void PnlVent_SaveDefaults(const VentPattern* v)
 {
     if (!v)
         return;
@@ -148,7 +148,7 @@ void Vent_SaveDefaults(const VentPattern* v)
     }
 }
 
-void Vent_LoadDefaults(VentPattern* v)
+void PnlVent_LoadDefaults(VentPattern* v)
 {
     if (!v)
         return;

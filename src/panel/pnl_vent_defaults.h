@@ -7,5 +7,5 @@
 // negative pattern offset get their defaults.
 struct VentPattern;
 
-void Vent_SaveDefaults(const VentPattern* pattern);
-void Vent_LoadDefaults(VentPattern* pattern);
+void PnlVent_SaveDefaults(const VentPattern* pattern);
+void PnlVent_LoadDefaults(VentPattern* pattern);

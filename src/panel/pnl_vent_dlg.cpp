@@ -219,7 +219,7 @@ public:
         case kNoPartials: Toggle(&VentPattern::noPartials); break;
         case kDefault:
             if (current_)
-                Vent_SaveDefaults(current_);
+                PnlVent_SaveDefaults(current_);
             break;
         case kRedraw: Redraw(); break;
         case kLoad: LoadOrSave(false); break;
@@ -308,7 +308,7 @@ private:
         panel->firstVent = patterns_.empty() ? nullptr : patterns_.front();
         panel->lastVent = patterns_.empty() ? nullptr : patterns_.back();
         panel->currentVent = current_;
-        Pnl_BuildVentAreas(w_, panel);
+        PnlOps_BuildVentAreas(w_, panel);
         Model_Services().redrawAll(w_);
         panel->firstVent = ownFirst, panel->lastVent = ownLast, panel->currentVent = ownCurrent;
     }
@@ -317,9 +317,9 @@ private:
     {
         auto* v = new VentPattern{nullptr, nullptr, nullptr, nullptr};
         char name[kVentNameSize];
-        Pnl_NextVentName(First(), ++appended_, name, sizeof name);
+        PnlOps_NextVentName(First(), ++appended_, name, sizeof name);
         Vent_SetName(v, name);
-        Vent_LoadDefaults(v);
+        PnlVent_LoadDefaults(v);
         patterns_.push_back(v);
         Relink();
         current_ = v;
@@ -658,7 +658,7 @@ private:
 
 } // namespace
 
-void Pnl_NextVentName(const VentPattern* first, int count, char* out, int size)
+void PnlOps_NextVentName(const VentPattern* first, int count, char* out, int size)
 {
     // The count alone can name a pattern that is still there (one removed before, numbers after
     // it kept): a second pattern of that name would be merged into the first by the operations.
@@ -672,7 +672,7 @@ void Pnl_NextVentName(const VentPattern* first, int count, char* out, int size)
     }
 }
 
-int Pnl_VentCommand(Workspace* w)
+int PnlOps_VentCommand(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!panel)
@@ -680,10 +680,10 @@ int Pnl_VentCommand(Workspace* w)
     PanelVentDialog dialog(w, panel->firstVent);
     if (dialog.DoModal() != 1)
         return 0;
-    Pnl_EmitVentOps(w, dialog.First());
+    PnlOps_EmitVentOps(w, dialog.First());
     Cmd_Start(w, kCmdRedraw);
     App_SetModified(w);
     return 1;
 }
 
-const UiDlgTemplate* Pnl_VentTemplate() { return &kTemplate; }
+const UiDlgTemplate* PnlOps_VentTemplate() { return &kTemplate; }

@@ -55,7 +55,7 @@ void addClipped(SList* items, const DrawAttr& attr, double x1, double y1, double
 
 } // namespace
 
-SList* Vent_HatchPreview(const VentPattern* pattern, Box* box)
+SList* PnlVent_HatchPreview(const VentPattern* pattern, Box* box)
 {
     if (box)
         *box = Box{0, 0, 0, 0};
@@ -101,7 +101,7 @@ SList* Vent_HatchPreview(const VentPattern* pattern, Box* box)
     return items;
 }
 
-SList* Vent_DotPreview(const VentPattern* pattern, Box* box)
+SList* PnlVent_DotPreview(const VentPattern* pattern, Box* box)
 {
     if (box)
         *box = Box{0, 0, 0, 0};

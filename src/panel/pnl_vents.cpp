@@ -72,7 +72,7 @@ void addImageVoids(Workspace* w, PanelContext* panel, const VentPattern* pattern
         // The outline each image keeps free: the design's border (else the image's box) grown
         // by the pattern's offset, then placed.
         SList* base = Pnl_ImageOutline(w, image, 0);
-        SList* outline = Vent_ImageOutline(pattern, base);
+        SList* outline = PnlVent_ImageOutline(pattern, base);
         Vtx_FreeList(base, 1);
         if (!outline)
             continue;
@@ -101,7 +101,7 @@ double segmentDistance(GeomPoint p, GeomPoint a, GeomPoint b)
 // radius.
 bool wholeDot(const std::vector<PolyFillRing>& rings, const Item* polygon, GeomPoint p, double radius)
 {
-    if (!Poly_IsPointInPolygonItem(p.x, p.y, polygon))
+    if (!PolyEng_IsPointInPolygonItem(p.x, p.y, polygon))
         return false;
     for (const PolyFillRing& ring : rings)
         for (size_t i = 0; i + 1 < ring.size(); ++i)
@@ -142,7 +142,7 @@ void dropCutDots(Workspace* w, SList* items)
 
 } // namespace
 
-int Vent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
+int PnlVent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
 {
     if (!out)
         return 0;
@@ -158,7 +158,7 @@ int Vent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
             VentDotRow& row = pattern->dots[r];
             if (!row.enabled || ensureDcode(w, row.apertureType, row.size, &row.dcode) < 0)
                 continue;
-            out->word[kPwRowDcode + r] = Dcode_IndexToNumber(row.dcode);
+            out->word[kPwRowDcode + r] = ApBase_DcodeIndexToNumber(row.dcode);
             out->word[kPwRowOffset + r] = row.offset;
             out->word[kPwRowStep + r] = row.step;
         }
@@ -169,7 +169,7 @@ int Vent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
             VentHatchLine& line = pattern->hatch[i];
             if (!Vent_HatchLineDrawn(line) || ensureDcode(w, kApTypeRound, line.width, &line.dcode) < 0)
                 continue;
-            out->word[kPwRowDcode + i] = Dcode_IndexToNumber(line.dcode);
+            out->word[kPwRowDcode + i] = ApBase_DcodeIndexToNumber(line.dcode);
             out->word[kPwRowAngle + i] = static_cast<int32_t>(std::lround(line.angle));
             out->word[kPwRowStep + i] = line.step;
         }
@@ -182,7 +182,7 @@ int Vent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
     return 1;
 }
 
-SList* Vent_ImageOutline(const VentPattern* pattern, const SList* base)
+SList* PnlVent_ImageOutline(const VentPattern* pattern, const SList* base)
 {
     if (Vtx_ListCount(base) < 3)
         return nullptr;
@@ -191,12 +191,12 @@ SList* Vent_ImageOutline(const VentPattern* pattern, const SList* base)
     SList* work = Node_NewList();
     const DrawAttr attr = workAttr(nullptr);
     Item_AddPolygon(work, copyVertices(base), &attr, 0, kPolyPlain);
-    PEGeom area = Fab_ItemsToGeom(work);
+    PEGeom area = ApFab_ItemsToGeom(work);
     Item_FreeList(work);
-    PEGeom bigger = area ? Fab_ExpandGeom(area, pattern->imageOffset) : nullptr;
-    Fab_DeleteGeom(area);
-    SList* pieces = bigger ? Fab_GeomToItems(bigger, 0) : nullptr;
-    Fab_DeleteGeom(bigger);
+    PEGeom bigger = area ? ApFab_ExpandGeom(area, pattern->imageOffset) : nullptr;
+    ApFab_DeleteGeom(area);
+    SList* pieces = bigger ? ApFab_GeomToItems(bigger, 0) : nullptr;
+    ApFab_DeleteGeom(bigger);
     SList* outline = nullptr;
     if (pieces && pieces->count == 1)
         outline = copyVertices(Item_First(pieces)->poly.outline);
@@ -205,14 +205,14 @@ SList* Vent_ImageOutline(const VentPattern* pattern, const SList* base)
     return outline ? outline : copyVertices(base);
 }
 
-SList* Pnl_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* pattern)
+SList* PnlOps_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* pattern)
 {
     if (!panel || !pattern)
         return nullptr;
     SList* voids = Node_NewList();
     for (const SymbolInst* inst = panel->firstSymbol; inst; inst = inst->next) {
         Box box{};
-        Sym_InstanceBox(&box, w, inst);
+        PnlData_SymInstanceBox(&box, w, inst);
         addRectangle(voids, Geom_BoxGrown(box, pattern->symbolOffset), nullptr, kVoidOption);
     }
     if (pattern->galvanic) {
@@ -223,7 +223,7 @@ SList* Pnl_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* patte
         addImageVoids(w, panel, pattern, voids);
     }
     if (voids->head)
-        Poly_MergeItemList(w, voids);
+        PolyEng_MergeItemList(w, voids);
     for (Item* v = Item_First(voids); v; v = v->next)
         if (Item_GetKind(v) == kItemPolygon && v->poly.voids && v->poly.voids->head) {
             Item_FreeList(v->poly.voids);
@@ -248,12 +248,12 @@ SList* freeArea(Workspace* w, PanelContext* panel, const VentPattern* pattern, c
         return nullptr;
     }
     Item_FreeList(polygon->poly.voids);
-    polygon->poly.voids = Pnl_VentVoids(w, panel, pattern);
+    polygon->poly.voids = PnlOps_VentVoids(w, panel, pattern);
     // The engine settles what is left: voids reaching over the edge, voids meeting each other.
-    PEGeom free = Fab_ItemsToGeom(work);
+    PEGeom free = ApFab_ItemsToGeom(work);
     Item_FreeList(work);
-    SList* items = free ? Fab_GeomToItems(free, 0) : nullptr;
-    Fab_DeleteGeom(free);
+    SList* items = free ? ApFab_GeomToItems(free, 0) : nullptr;
+    ApFab_DeleteGeom(free);
     if (items && !items->head) {
         Item_FreeList(items);
         items = nullptr;
@@ -311,7 +311,7 @@ void outlineHatch(VentPattern* pattern)
 
 } // namespace
 
-SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
+SList* PnlOps_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
                           const Box& area, const PolyFillParams& block)
 {
     SList* items = freeArea(w, panel, pattern, area);
@@ -324,7 +324,7 @@ SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* 
     return items;
 }
 
-SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* pattern)
+SList* PnlOps_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* pattern)
 {
     SList* extra = Node_NewList();
     if (!panel || !pattern || !panel->settings || !Vent_IsClear(pattern))
@@ -332,8 +332,8 @@ SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* patter
     // Made for a drawing or a writer: neither the list nor a D-code made for its rows is an edit.
     Undo_PushTag(w, 0);
     PolyFillParams block;
-    Vent_FillParams(w, pattern, &block);
-    if (SList* filled = Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern), ventArea(panel, pattern), block)) {
+    PnlVent_FillParams(w, pattern, &block);
+    if (SList* filled = PnlOps_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern), ventArea(panel, pattern), block)) {
         markVent(filled, pattern);
         Item_SpliceList(filled, extra);
         Node_FreeListHeader(filled);
@@ -342,7 +342,7 @@ SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* patter
     return extra;
 }
 
-int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
+int PnlOps_BuildVentAreas(Workspace* w, PanelContext* panel)
 {
     if (!w || !panel || !panel->settings)
         return 0;
@@ -355,12 +355,12 @@ int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
         if (pattern->noPartials && pattern->kind == kVentDots)
             continue; // rendered into the panel's items instead
         PolyFillParams block;
-        Vent_FillParams(w, pattern, &block);
+        PnlVent_FillParams(w, pattern, &block);
         // A clear vent is its free area whole, a plain polygon with its voids, the pattern cleared
-        // out of it (Pnl_VentExtraItems).
+        // out of it (PnlOps_VentExtraItems).
         pattern->ventItems = Vent_IsClear(pattern)
                                  ? freeArea(w, panel, pattern, ventArea(panel, pattern))
-                                 : Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern),
+                                 : PnlOps_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern),
                                                       ventArea(panel, pattern), block);
         if (Vent_IsClear(pattern))
             for (Item* i = Item_First(pattern->ventItems); i; i = i->next)
@@ -406,13 +406,13 @@ void addCleared(Workspace* w, const Item* polygon, Layer* layer, SList* out)
 
 } // namespace
 
-SList* Pnl_VentClearingItems(Workspace* w, PanelContext* panel)
+SList* PnlOps_VentClearingItems(Workspace* w, PanelContext* panel)
 {
     SList* out = Node_NewList();
     for (VentPattern* v = panel ? panel->firstVent : nullptr; v; v = v->next) {
         if (!Vent_IsClear(v) || !v->layers)
             continue;
-        SList* extra = Pnl_VentExtraItems(w, panel, v);
+        SList* extra = PnlOps_VentExtraItems(w, panel, v);
         for (const PanelLayerCell* cell = v->layers; cell; cell = cell->next)
             for (const Item* polygon = Item_First(extra); cell->layer && polygon; polygon = polygon->next)
                 if (Item_GetKind(polygon) == kItemPolygon)
@@ -422,25 +422,25 @@ SList* Pnl_VentClearingItems(Workspace* w, PanelContext* panel)
     return out;
 }
 
-void Pnl_RegisterVentServices() { Pnl_Services().ventExtraItems = Pnl_VentExtraItems; }
+void PnlOps_RegisterVentServices() { Pnl_Services().ventExtraItems = PnlOps_VentExtraItems; }
 
-int Pnl_RenderVents(Workspace* w, PanelContext* panel)
+int PnlOps_RenderVents(Workspace* w, PanelContext* panel)
 {
     if (!w || !panel || !panel->settings || !panel->items)
         return 0;
-    Pnl_BuildVentAreas(w, panel);
+    PnlOps_BuildVentAreas(w, panel);
     int added = 0;
     Undo_EndStep(w);
     for (VentPattern* pattern = panel->firstVent; pattern; pattern = pattern->next) {
         if (!pattern->noPartials || pattern->kind != kVentDots)
             continue;
         PolyFillParams block;
-        Vent_FillParams(w, pattern, &block);
+        PnlVent_FillParams(w, pattern, &block);
         const Box area = ventArea(panel, pattern);
         for (const PanelLayerCell* cell = pattern->layers; cell; cell = cell->next) {
             if (!cell->layer)
                 continue;
-            SList* items = Pnl_VentLayerItems(w, panel, pattern, cell->layer->number, area, block);
+            SList* items = PnlOps_VentLayerItems(w, panel, pattern, cell->layer->number, area, block);
             if (!items)
                 continue;
             added += items->count;

@@ -126,7 +126,7 @@ void freeSymbols(Workspace* w, PanelContext* p)
 {
     for (SymbolInst* s = p->firstSymbol; s;) {
         SymbolInst* next = s->next;
-        Sym_InstFree(w, s);
+        PnlData_SymInstFree(w, s);
         s = next;
     }
     p->firstSymbol = p->lastSymbol = nullptr;
@@ -325,7 +325,7 @@ void Pnl_FreeSymbolInsts(Workspace* w, PanelContext* panel)
         freeSymbols(w, panel);
 }
 
-void Sym_InstFree(Workspace* w, SymbolInst* inst)
+void PnlData_SymInstFree(Workspace* w, SymbolInst* inst)
 {
     if (!inst)
         return;
@@ -562,7 +562,7 @@ void PnlData_AddModelServices()
     s.panelSymbolDefs = visitSymbolDefs;
     // Linked symbol-drill copies and NC copies through a step image are placed here.
     Nc_Services().placeInstancePoint = [](const void* inst, GeomPoint* p) {
-        Xf_SymbolPointToWorld(static_cast<const SymbolInst*>(inst), p);
+        PnlData_SymbolPointToWorld(static_cast<const SymbolInst*>(inst), p);
     };
     Nc_Services().mapImagePoint = [](const Workspace* w, const void* image, GeomPoint* p) {
         Pnl_ImageMapPoint(w, static_cast<const PanelImage*>(image), p);

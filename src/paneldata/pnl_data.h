@@ -180,7 +180,7 @@ PartNcEntry* Pnl_InstAddNcEntry(SymbolInst* inst, Layer* layer); // with an empt
 // Frees the panel's symbol instances with their NC data; the list becomes empty.
 void Pnl_FreeSymbolInsts(Workspace* w, PanelContext* panel);
 // Frees one instance that is in no list, with its NC data.
-void Sym_InstFree(Workspace* w, SymbolInst* inst);
+void PnlData_SymInstFree(Workspace* w, SymbolInst* inst);
 
 // Deleting with undo: the record leaves its list, an undo removal is recorded with its
 // neighbours (kind 58 for an image, 50 for a placed symbol, which also loses its mark), and it is
@@ -194,14 +194,14 @@ constexpr int kUndoKindSymbolRef = 59;
 PanelImage* Pnl_ImageDelete(Workspace* w, PanelContext* panel, PanelImage* image);
 // Appending with undo (an undo insertion after the last record); null for a null argument.
 PanelImage* Pnl_ImageInsert(Workspace* w, PanelContext* panel, PanelImage* image);
-SymbolInst* Sym_InstInsert(Workspace* w, PanelContext* panel, SymbolInst* inst);
-SymbolInst* Sym_InstDelete(Workspace* w, PanelContext* panel, SymbolInst* inst);
+SymbolInst* PnlData_SymInstInsert(Workspace* w, PanelContext* panel, SymbolInst* inst);
+SymbolInst* PnlData_SymInstDelete(Workspace* w, PanelContext* panel, SymbolInst* inst);
 // Journal replay (containers: the panel's image list; the panel context for placed symbols):
 // back between the neighbours, or out from between them; the image count follows.
 void Pnl_ImageLink(PanelImageList* list, PanelImage* image, PanelImage* before, PanelImage* after);
 void Pnl_ImageUnlink(PanelImageList* list, PanelImage* image, PanelImage* before, PanelImage* after);
-void Sym_InstRelink(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after);
-void Sym_InstUnlinkReplay(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after);
+void PnlData_SymInstRelink(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after);
+void PnlData_SymInstUnlinkReplay(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after);
 VentPattern* Pnl_AddVentPattern(PanelContext* panel);
 // Vent patterns by name (exact); removing destroys the pattern and drops it as current vent.
 VentPattern* Pnl_FindVentPattern(const PanelContext* panel, const char* name);
@@ -295,11 +295,11 @@ void Pnl_PanelSizeBox(Box* out, const PanelContext* panel);
 // without a border).
 void Pnl_RefreshImages(PanelContext* panel);
 
-void Xf_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point);
+void PnlData_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point);
 // The symbol's stored box placed by the instance; all zero for null.
-Box* Sym_InstanceBox(Box* out, Workspace* w, const SymbolInst* inst);
-int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer);
-double Sym_InstRotation(const SymbolInst* inst);
+Box* PnlData_SymInstanceBox(Box* out, Workspace* w, const SymbolInst* inst);
+int PnlData_SymInstanceOnLayer(const SymbolInst* inst, const Layer* layer);
+double PnlData_SymInstRotation(const SymbolInst* inst);
 
 // Fills the panel entries of the design model's services table and registers the panel's
 // workspace slot (made with the workspace, emptied with the design, freed at shut-down).
@@ -309,7 +309,7 @@ void PnlData_RegisterServices();
 void PnlData_RegisterUndoKinds();
 
 // The display name of a symbol kind 0-4 (catalogue 460/6-10); null for another kind.
-const char* Sym_TypeText(int32_t type);
+const char* PnlData_SymTypeText(int32_t type);
 // What NC data the instance carries: the label of its only NC layer, or catalogue 875/1 (none),
 // 875/3 (several, the first of a nonzero NC kind) or 875/2 (several otherwise).
-const char* Sym_InstNcLabel(const SymbolInst* inst, char* buffer, int size);
+const char* PnlData_SymInstNcLabel(const SymbolInst* inst, char* buffer, int size);

@@ -51,7 +51,7 @@ void Pnl_ImageMapPoint(const Workspace* w, const PanelImage* image, GeomPoint* p
     double angle = std::fabs(image->angle) > kAngleTolerance ? image->angle : 0.0;
     point->x = Geom_Narrow(int64_t{point->x} - origin.x);
     point->y = Geom_Narrow(int64_t{point->y} - origin.y);
-    Xf_TransformPoint(image->x, image->y, 0, 0, angle, 0, point);
+    XfPoint_TransformPoint(image->x, image->y, 0, 0, angle, 0, point);
 }
 
 void Pnl_ImageMapBox(const Workspace* w, const PanelImage* image, Box* box)
@@ -93,9 +93,9 @@ int Pnl_ImageHitsBox(const Workspace* w, const PanelImage* image, const Box& box
     mapBox(&back, [&](GeomPoint* p) {
         p->x = Geom_Narrow(int64_t{p->x} - image->x);
         p->y = Geom_Narrow(int64_t{p->y} - image->y);
-        Xf_TransformPoint(origin.x, origin.y, 0, 0, -angle, 0, p);
+        XfPoint_TransformPoint(origin.x, origin.y, 0, 0, -angle, 0, p);
     });
-    if (!Xf_IsQuarterTurn(angle))
+    if (!XfPoint_IsQuarterTurn(angle))
         back = Box{Geom_Narrow(int64_t{back.xmin} - 1), Geom_Narrow(int64_t{back.ymax} + 1),
                    Geom_Narrow(int64_t{back.xmax} + 1), Geom_Narrow(int64_t{back.ymin} - 1)};
     return Geom_BoxesOverlap(back, image->bbox) ? 1 : 0;
@@ -144,7 +144,7 @@ void Pnl_RefreshImages(PanelContext* panel)
     }
 }
 
-void Xf_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point)
+void PnlData_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point)
 {
     if (!inst || !point)
         return;
@@ -152,10 +152,10 @@ void Xf_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point)
     int32_t ay = inst->symbol ? inst->symbol->anchorY : 0;
     point->x = Geom_Narrow(int64_t{point->x} - ax);
     point->y = Geom_Narrow(int64_t{point->y} - ay);
-    Xf_TransformPoint(inst->x, inst->y, 0, 0, inst->rotation, 0, point);
+    XfPoint_TransformPoint(inst->x, inst->y, 0, 0, inst->rotation, 0, point);
 }
 
-Box* Sym_InstanceBox(Box* out, Workspace*, const SymbolInst* inst)
+Box* PnlData_SymInstanceBox(Box* out, Workspace*, const SymbolInst* inst)
 {
     if (!out)
         return out;
@@ -164,11 +164,11 @@ Box* Sym_InstanceBox(Box* out, Workspace*, const SymbolInst* inst)
         return out;
     }
     *out = Sym_GetBox(inst->symbol);
-    mapBox(out, [&](GeomPoint* p) { Xf_SymbolPointToWorld(inst, p); });
+    mapBox(out, [&](GeomPoint* p) { PnlData_SymbolPointToWorld(inst, p); });
     return out;
 }
 
-int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer)
+int PnlData_SymInstanceOnLayer(const SymbolInst* inst, const Layer* layer)
 {
     const SymbolDef* s = inst ? inst->symbol : nullptr;
     if (!s || !layer)
@@ -181,11 +181,11 @@ int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer)
     return 0;
 }
 
-double Sym_InstRotation(const SymbolInst* inst) { return inst ? inst->rotation : 0.0; }
+double PnlData_SymInstRotation(const SymbolInst* inst) { return inst ? inst->rotation : 0.0; }
 
-const char* Sym_TypeText(int32_t type) { return type >= 0 && type <= 4 ? Msg_GetText(kMsgSymbolLayers, 6 + type) : nullptr; }
+const char* PnlData_SymTypeText(int32_t type) { return type >= 0 && type <= 4 ? Msg_GetText(kMsgSymbolLayers, 6 + type) : nullptr; }
 
-const char* Sym_InstNcLabel(const SymbolInst* inst, char* buffer, int size)
+const char* PnlData_SymInstNcLabel(const SymbolInst* inst, char* buffer, int size)
 {
     const PartNcEntry* first = inst ? inst->ncFirst : nullptr;
     if (!buffer || size <= 0)

@@ -39,14 +39,14 @@ void registerSymbolKind()
 {
     UndoKindOps ops = *Undo_KindOps(kUndoKindSymbolInst);
     ops.link = [](Workspace*, const UndoEntry* e) {
-        Sym_InstRelink(as<PanelContext>(e->container), as<SymbolInst>(e->object), as<SymbolInst>(e->first),
+        PnlData_SymInstRelink(as<PanelContext>(e->container), as<SymbolInst>(e->object), as<SymbolInst>(e->first),
                        as<SymbolInst>(e->second));
     };
     ops.unlink = [](Workspace*, const UndoEntry* e) {
-        Sym_InstUnlinkReplay(as<PanelContext>(e->container), as<SymbolInst>(e->object), as<SymbolInst>(e->first),
+        PnlData_SymInstUnlinkReplay(as<PanelContext>(e->container), as<SymbolInst>(e->object), as<SymbolInst>(e->first),
                              as<SymbolInst>(e->second));
     };
-    ops.freeObject = [](Workspace* w, const UndoEntry* e) { Sym_InstFree(w, as<SymbolInst>(e->object)); };
+    ops.freeObject = [](Workspace* w, const UndoEntry* e) { PnlData_SymInstFree(w, as<SymbolInst>(e->object)); };
     Undo_RegisterKind(kUndoKindSymbolInst, ops);
 }
 
@@ -103,17 +103,17 @@ PanelImage* Pnl_ImageDelete(Workspace* w, PanelContext* panel, PanelImage* image
     return after;
 }
 
-SymbolInst* Sym_InstDelete(Workspace* w, PanelContext* panel, SymbolInst* inst)
+SymbolInst* PnlData_SymInstDelete(Workspace* w, PanelContext* panel, SymbolInst* inst)
 {
     SymbolInst* before = nullptr;
     if (!panel || !inst || !List_ChainFind(panel->firstSymbol, inst, &before))
         return nullptr;
     SymbolInst* after = inst->next;
-    Sym_InstUnlinkReplay(panel, inst, before, after);
+    PnlData_SymInstUnlinkReplay(panel, inst, before, after);
     inst->flags &= 0x7F;
     dropPlacementRefs(w, panel, inst);
     if (!Undo_Record(w, kUndoOpRemoved, kUndoKindSymbolInst, panel, inst, before, after))
-        Sym_InstFree(w, inst);
+        PnlData_SymInstFree(w, inst);
     return after;
 }
 
@@ -133,13 +133,13 @@ void Pnl_ImageUnlink(PanelImageList* list, PanelImage* image, PanelImage* before
     --list->count;
 }
 
-void Sym_InstRelink(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after)
+void PnlData_SymInstRelink(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after)
 {
     if (panel && inst)
         List_ChainLink(panel->firstSymbol, panel->lastSymbol, inst, before, after);
 }
 
-void Sym_InstUnlinkReplay(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after)
+void PnlData_SymInstUnlinkReplay(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after)
 {
     if (panel && inst)
         List_ChainUnlink(panel->firstSymbol, panel->lastSymbol, before, after);
@@ -162,12 +162,12 @@ PanelImage* Pnl_ImageInsert(Workspace* w, PanelContext* panel, PanelImage* image
     return image;
 }
 
-SymbolInst* Sym_InstInsert(Workspace* w, PanelContext* panel, SymbolInst* inst)
+SymbolInst* PnlData_SymInstInsert(Workspace* w, PanelContext* panel, SymbolInst* inst)
 {
     if (!panel || !inst)
         return nullptr;
     SymbolInst* before = panel->lastSymbol;
-    Sym_InstRelink(panel, inst, before, nullptr);
+    PnlData_SymInstRelink(panel, inst, before, nullptr);
     Undo_Record(w, kUndoOpInserted, kUndoKindSymbolInst, panel, inst, before, nullptr);
     return inst;
 }

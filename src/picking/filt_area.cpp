@@ -119,23 +119,23 @@ void secondCorner(Workspace* w, GeomPoint p, const IntList* dcodes, const IntLis
     int crossing = (w->view && (w->view->cursorMode & 0x20)) ? 1 : 0;
     PickFilter* filter = areaOf(w).filter;
     SelList* found = filter ? Pick_CollectInWindow(w, a.x, a.y, p.x, p.y, crossing, filter) : nullptr;
-    if (Sel_IsEmpty(found)) {
+    if (SelList_IsEmpty(found)) {
         reportNothingFound(w, dcodes, layers);
     } else {
         drawSelection(w, found, 4);
         for (SelItem* it = Sel_RemoveFirst(found); it; it = Sel_RemoveFirst(found))
             Sel_AddCurrentUnique(w, it);
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     w->command->step = 1;
-    if (!Sel_IsEmpty(Sel_CurrentList(w)))
+    if (!SelList_IsEmpty(Sel_CurrentList(w)))
         areaOf(w).selectionMade = 1;
 }
 
 int end(Workspace* w)
 {
     SelList* current = Sel_CurrentList(w);
-    if (!Sel_IsEmpty(current))
+    if (!SelList_IsEmpty(current))
         drawSelection(w, current, 0);
     Sel_EmptyCurrent(w);
     w->command->done = 1;
@@ -155,7 +155,7 @@ int back(Workspace* w)
         rubberOff(w);
         return kAreaSelNothing;
     }
-    if (!Sel_IsEmpty(Sel_CurrentList(w)))
+    if (!SelList_IsEmpty(Sel_CurrentList(w)))
         return kAreaSelAccepted;
     return end(w);
 }

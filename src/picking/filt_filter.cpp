@@ -177,7 +177,7 @@ void Filt_SetAllKinds(Workspace*, PickFilter* f, int value) { setRange(f, 1, kFi
 
 void Filt_SetDcode(Workspace*, PickFilter* f, int32_t number, int value)
 {
-    int32_t index = Dcode_NumberToIndex(number);
+    int32_t index = ApBase_DcodeNumberToIndex(number);
     if (f && isSwitch(value) && index >= 0 && index < kFiltDcodeCount)
         f->dcodes[index] = uint8_t(value);
 }

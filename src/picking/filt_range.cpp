@@ -41,7 +41,7 @@ int Filt_AcceptsDcode(const PickFilter* f, int32_t number)
 {
     if (!f)
         return 0;
-    int32_t index = Dcode_NumberToIndex(number);
+    int32_t index = ApBase_DcodeNumberToIndex(number);
     return index < 0 || index >= kFiltDcodeCount || f->dcodes[index] ? 1 : 0;
 }
 

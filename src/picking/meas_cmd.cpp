@@ -139,10 +139,10 @@ SelList* selection(Workspace* w) { return w->view ? w->view->selections[w->edito
 void dropSelection(Workspace* w)
 {
     SelList* list = selection(w);
-    if (list && !Sel_IsEmpty(list)) {
+    if (list && !SelList_IsEmpty(list)) {
         drawSelection(w, list, kModeNormal);
         Sel_UnhighlightAll(list);
-        Sel_Clear(list);
+        SelList_Clear(list);
     }
     runOf(w).first = runOf(w).second = nullptr;
 }
@@ -189,14 +189,14 @@ SelItem* pickInto(Workspace* w, GeomPoint p)
     SelList* list = selection(w);
     SelItem* item = Pick_FindAtPoint(w, p.x, p.y, Snap_RangeWorld(w), runOf(w).filter);
     if (!item || !list) {
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         return nullptr;
     }
     if (SelItem* same = Sel_FindItem(list, item)) {
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         return same;
     }
-    Sel_Append(list, item);
+    SelList_Append(list, item);
     Sel_HighlightItem(item);
     drawSelection(w, list, kModeHighlight);
     return item;
@@ -225,8 +225,8 @@ void secondPick(Workspace* w, GeomPoint p)
     if (run.second) {
         drawSelection(w, list, kModeNormal);
         Sel_UnhighlightItem(run.second);
-        if (Sel_Unlink(list, run.second))
-            Sel_ReleaseItem(run.second);
+        if (SelList_Unlink(list, run.second))
+            SelList_ReleaseItem(run.second);
         run.second = nullptr;
     }
     SelItem* item = pickInto(w, p);

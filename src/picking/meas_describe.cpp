@@ -98,8 +98,8 @@ MeasDesc compItemBox(Workspace* w, const PlacedComp* c, const Item* item)
     Box e{};
     Item_Extents(&e, w, item);
     GeomPoint a{e.xmin, e.ymin}, b{e.xmax, e.ymax};
-    Xf_ComponentPointToWorld(c, &a);
-    Xf_ComponentPointToWorld(c, &b);
+    XfPoint_ComponentPointToWorld(c, &a);
+    XfPoint_ComponentPointToWorld(c, &b);
     Box placed{std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y)};
     MeasDesc d = Meas_BoxDesc(placed, kMeasTextBox);
     d.item = item;
@@ -237,7 +237,7 @@ int Meas_Describe(Workspace* w, const SelItem* item, MeasDesc* out)
         if (!c || !p)
             return 0;
         GeomPoint at{p->x, p->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         *out = padFlash(w, at, p, static_cast<const Layer*>(d[2]));
         break;
     }

@@ -130,7 +130,7 @@ int Meas_DescribeSymbolInst(Workspace* w, const SymbolInst* inst, MeasDesc* out)
     if (!inst)
         return clearTo(out);
     Box b{};
-    Sym_InstanceBox(&b, w, inst);
+    PnlData_SymInstanceBox(&b, w, inst);
     *out = Meas_BoxDesc(b, kMeasSymbolBox);
     return 1;
 }

@@ -18,7 +18,7 @@
 //             part being edited; the custom-aperture editor the aperture being edited; the symbol
 //             editor the symbol being edited. A finder with nothing to search answers null.
 //
-// Items returned by finds are the caller's (Sel_ReleaseItem or append them).
+// Items returned by finds are the caller's (SelList_ReleaseItem or append them).
 #include <cstdint>
 
 #include "model/sel_item.h"

@@ -26,7 +26,7 @@ constexpr uint8_t kMarkBit = 0x80;
 GeomPoint placed(const PlacedComp* c, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
-    Xf_ComponentPointToWorld(c, &p);
+    XfPoint_ComponentPointToWorld(c, &p);
     return p;
 }
 
@@ -34,7 +34,7 @@ bool mirrored(const PlacedComp* c) { return c->mirror != 0; }
 
 bool dcodeOk(const PickFilter* f, int32_t aperture)
 {
-    return aperture >= 0 && Filt_AcceptsDcode(f, Dcode_IndexToNumber(aperture));
+    return aperture >= 0 && Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(aperture));
 }
 
 Layer* firstLayer(Workspace* w) { return w->layers ? w->layers->head : nullptr; }
@@ -136,7 +136,7 @@ bool blankText(Workspace* w, const Item* i)
 bool compItemPasses(Workspace* w, const PickFilter* f, const PlacedComp* c, const Item* i)
 {
     const Layer* l = mirrored(c) && i->layer && i->layer->paired ? i->layer->paired : i->layer;
-    return !blankText(w, i) && Filt_HasDrawLayer(f, l) && Filt_AcceptsDcode(f, Dcode_IndexToNumber(i->aperture));
+    return !blankText(w, i) && Filt_HasDrawLayer(f, l) && Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(i->aperture));
 }
 
 bool placedItemOverlaps(Workspace* w, const PlacedComp* c, const Item* i, Box box)
@@ -186,7 +186,7 @@ SelItem* findInComponents(Workspace* w, PickFilter* f, int kind, int32_t selKind
             if (!hit(c, r))
                 continue;
             *s = PickFindState{nullptr, c, inSub ? nullptr : r, inSub ? r : nullptr, nullptr, kind};
-            if (SelItem* item = Sel_NewItem(selKind, c, r, nullptr, nullptr))
+            if (SelItem* item = SelList_NewItem(selKind, c, r, nullptr, nullptr))
                 return item;
         }
     return none(s);
@@ -211,7 +211,7 @@ int collectComponentItems(Workspace* w, Box box, PickFilter* f, SelList* list, i
                 !placedItemOverlaps(w, c, i, box))
                 continue;
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(selKindOfItem(kind), c, i, nullptr, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(selKindOfItem(kind), c, i, nullptr, nullptr));
         }
     }
     return count;
@@ -231,12 +231,12 @@ int collectPinsOfComponent(Workspace* w, Box box, int outside, const PickFilter*
             if (pin->kind == kPinSinglePad ? !singlePadPasses(w, f, c, pin, &layer) : !whole)
                 continue;
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(kSelPin, c, pin, whole ? nullptr : layer, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(kSelPin, c, pin, whole ? nullptr : layer, nullptr));
             continue;
         }
         for (Layer* l = padstackPinLayer(f, c, pin, firstLayer(w)); l; l = padstackPinLayer(f, c, pin, l->next)) {
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(kSelPin, c, pin, whole ? nullptr : mappedLayer(c, l), nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(kSelPin, c, pin, whole ? nullptr : mappedLayer(c, l), nullptr));
             if (whole)
                 break;
         }
@@ -283,7 +283,7 @@ SelItem* Pick_FindPin(Workspace* w, Box box, PickFilter* f)
             if (!Pick_PinNear(w, f, c, pin, box) || !pinHit(w, f, c, pin, at.from, whole, &layer))
                 continue;
             *s = PickFindState{layer, c, pin, nullptr, nullptr, kPickPin};
-            if (SelItem* r = Sel_NewItem(kSelPin, c, pin, layer, nullptr))
+            if (SelItem* r = SelList_NewItem(kSelPin, c, pin, layer, nullptr))
                 return r;
         }
         at.from = firstLayer(w);
@@ -316,7 +316,7 @@ SelItem* Pick_FindPartPin(Workspace* w, Box box, PickFilter* f)
         if (!Geom_PointInBox(pin->x, pin->y, box))
             continue;
         *s = PickFindState{nullptr, part, pin, nullptr, nullptr, kPickPartPin};
-        if (SelItem* r = Sel_NewItem(kSelPartPin, part, pin, nullptr, nullptr))
+        if (SelItem* r = SelList_NewItem(kSelPartPin, part, pin, nullptr, nullptr))
             return r;
     }
     return none(s);
@@ -331,7 +331,7 @@ int Pick_CollectPartPins(Workspace* w, Box box, int, int outside, PickFilter* f,
         if ((pin->flags & kMarkBit) || !Pick_PointCounts(pin->x, pin->y, box, outside))
             continue;
         ++count;
-        Sel_AppendOrRelease(list, Sel_NewItem(kSelPartPin, part, pin, nullptr, nullptr));
+        Sel_AppendOrRelease(list, SelList_NewItem(kSelPartPin, part, pin, nullptr, nullptr));
     }
     return count;
 }
@@ -376,7 +376,7 @@ int Pick_CollectComponentPads(Workspace* w, Box box, int, int, PickFilter* f, Se
             continue;
         for (NetNode* n = Node_First(Comp_GetNodes(c)); n; n = Node_Next(n))
             if (padPasses(nullptr, f, c, n, box) && ++count)
-                Sel_AppendOrRelease(list, Sel_NewItem(kSelCompNode, c, n, nullptr, nullptr));
+                Sel_AppendOrRelease(list, SelList_NewItem(kSelCompNode, c, n, nullptr, nullptr));
     }
     return count;
 }

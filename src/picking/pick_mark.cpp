@@ -61,7 +61,7 @@ SelItem* findMarker(Workspace* w, Box box, PickFilter* f, int kind, int32_t type
         if (m->kind != type || !Geom_PointInBox(m->x, m->y, box))
             continue;
         s->container = m;
-        SelItem* r = Sel_NewItem(kSelMarker, m, nullptr, nullptr, nullptr);
+        SelItem* r = SelList_NewItem(kSelMarker, m, nullptr, nullptr, nullptr);
         return r ? r : giveUp(s);
     }
     return giveUp(s);
@@ -128,7 +128,7 @@ SelItem* findFixtureRecord(Workspace* w, Box box, PickFilter* f, int kind)
         return giveUp(s);
     s->container = hit;
     s->cursor = fx;
-    SelItem* r = Sel_NewItem(kind == kPickProbe ? kSelProbe : kSelToolPin, hit, fx, nullptr, nullptr);
+    SelItem* r = SelList_NewItem(kind == kPickProbe ? kSelProbe : kSelToolPin, hit, fx, nullptr, nullptr);
     return r ? r : giveUp(s);
 }
 
@@ -144,7 +144,7 @@ int collectFixtureRecords(Workspace* w, Box box, int outside, PickFilter* f, Sel
                 continue;
             ++count;
             int32_t sel = kind == kPickProbe ? kSelProbe : kSelToolPin;
-            Sel_AppendOrRelease(list, Sel_NewItem(sel, p, fx, nullptr, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(sel, p, fx, nullptr, nullptr));
         }
     }
     return count;
@@ -194,7 +194,7 @@ int Pick_CollectMarkersType1(Workspace* w, Box box, int, int outside, PickFilter
         if (m->kind != 1 || !Pick_PointCounts(m->x, m->y, box, outside))
             continue;
         ++count;
-        Sel_AppendOrRelease(list, Sel_NewItem(kSelMarker, m, nullptr, nullptr, nullptr));
+        Sel_AppendOrRelease(list, SelList_NewItem(kSelMarker, m, nullptr, nullptr, nullptr));
     }
     return count;
 }
@@ -214,7 +214,7 @@ SelItem* Pick_FindTestPoint(Workspace* w, Box box, PickFilter* f)
                 continue;
             s->container = t;
             s->cursor = n;
-            SelItem* r = Sel_NewItem(kSelTestPoint, t, n, nullptr, nullptr);
+            SelItem* r = SelList_NewItem(kSelTestPoint, t, n, nullptr, nullptr);
             return r ? r : giveUp(s);
         }
     }
@@ -230,7 +230,7 @@ int Pick_CollectTestPoints(Workspace* w, Box box, int, int outside, PickFilter* 
             if (!sideShown(w, t->side) || !Pick_PointCounts(t->x, t->y, box, outside))
                 continue;
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(kSelTestPoint, t, n, nullptr, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(kSelTestPoint, t, n, nullptr, nullptr));
         }
     return count;
 }

@@ -274,7 +274,7 @@ SelItem* Pick_FindNcElement(Workspace* w, Box box, PickFilter* f)
             if (!Filt_AcceptsNcElement(f, e->tool, e->type) || !elementHit(w, layer, e, box))
                 continue;
             *s = PickFindState{layer, e, nullptr, nullptr, nullptr, kPickNcElement};
-            if (SelItem* r = Sel_NewItem(kSelNcElement, layer, e, nullptr, nullptr))
+            if (SelItem* r = SelList_NewItem(kSelNcElement, layer, e, nullptr, nullptr))
                 return r;
         }
     }
@@ -296,7 +296,7 @@ SelItem* Pick_FindNcPoint(Workspace* w, Box box, PickFilter* f)
                 if (!accepted(f, e, p) || !Geom_BoxHolds(box, Nc_GetPointPos(p)))
                     continue;
                 *s = PickFindState{layer, e, p, nullptr, nullptr, kPickNcPoint};
-                if (SelItem* r = Sel_NewItem(kSelNcPoint, layer, e, p, nullptr))
+                if (SelItem* r = SelList_NewItem(kSelNcPoint, layer, e, p, nullptr))
                     return r;
             }
         }
@@ -321,7 +321,7 @@ int Pick_CollectNcElements(Workspace* w, Box box, int crossing, int outside, Pic
                           : Geom_BoxInBox(box, ext) == 1   ? crossing && touchesWindow(layer, e, box)
                                                            : touchesWindow(layer, e, box);
             if (counts && ++count)
-                Sel_AppendOrRelease(list, Sel_NewItem(kSelNcElement, layer, e, nullptr, nullptr));
+                Sel_AppendOrRelease(list, SelList_NewItem(kSelNcElement, layer, e, nullptr, nullptr));
         }
     return count;
 }
@@ -344,7 +344,7 @@ int Pick_CollectNcPoints(Workspace* w, Box box, int crossing, int outside, PickF
                               : Geom_BoxInBox(b, box) == 1 ? outside == 0
                                                            : crossing != 0;
                 if (counts && ++count)
-                    Sel_AppendOrRelease(list, Sel_NewItem(kSelNcPoint, layer, e, p, nullptr));
+                    Sel_AppendOrRelease(list, SelList_NewItem(kSelNcPoint, layer, e, p, nullptr));
             }
     return count;
 }

@@ -29,7 +29,7 @@ bool ownerFits(const ItemRef* e, int kind) { return kind == kPickObject ? e->own
 
 int dcodeOk(const PickFilter* f, const Item* item)
 {
-    return Filt_AcceptsDcode(f, Dcode_IndexToNumber(item->aperture));
+    return Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(item->aperture));
 }
 
 // TrueType texts are not told apart from stroked ones yet: every text takes switch 5.
@@ -57,14 +57,14 @@ SelItem* findOnLayers(Workspace* w, Box box, PickFilter* f, int kind)
             if (!lastVoid && Filt_GetKind(w, f, kPickVoid)) {
                 if (Item* v = Pick_FindVoidHit(w, box, f, item)) {
                     *s = PickFindState{layer, e, nullptr, v, nullptr, kind};
-                    if (SelItem* r = Sel_NewItem(kSelVoid, Pick_EntryList(w, e), item, v, nullptr))
+                    if (SelItem* r = SelList_NewItem(kSelVoid, Pick_EntryList(w, e), item, v, nullptr))
                         return r;
                     continue;
                 }
             }
             if (Pick_ObjectHit(w, box, f, item)) {
                 *s = PickFindState{layer, e, nullptr, nullptr, nullptr, kind};
-                if (SelItem* r = Sel_NewItem(kSelObject, Pick_EntryList(w, e), item, nullptr, nullptr))
+                if (SelItem* r = SelList_NewItem(kSelObject, Pick_EntryList(w, e), item, nullptr, nullptr))
                     return r;
             }
         }
@@ -79,13 +79,13 @@ SelItem* voidOrObject(Workspace* w, Box box, PickFilter* f, SList* list, Item* i
         if (Item* v = Pick_FindVoidHit(w, box, f, item)) {
             at.sub = v;
             f->iteration = at;
-            return Sel_NewItem(kSelVoid, list, item, v, nullptr);
+            return SelList_NewItem(kSelVoid, list, item, v, nullptr);
         }
     if (!Pick_ObjectHit(w, box, f, item))
         return nullptr;
     at.sub = nullptr;
     f->iteration = at;
-    return Sel_NewItem(kSelObject, list, item, nullptr, nullptr);
+    return SelList_NewItem(kSelObject, list, item, nullptr, nullptr);
 }
 
 // The panel's or symbol's list, for each draw layer the items on it; a resume goes on after the
@@ -165,7 +165,7 @@ int collectList(Workspace* w, Box box, int crossing, int outside, PickFilter* f,
         if (!Pick_ItemWindowTest(w, i, box, crossing, outside))
             continue;
         ++count;
-        Sel_AppendOrRelease(out, Sel_NewItem(kSelObject, list, i, nullptr, nullptr));
+        Sel_AppendOrRelease(out, SelList_NewItem(kSelObject, list, i, nullptr, nullptr));
     }
     return count;
 }
@@ -199,7 +199,7 @@ int collectOnLayers(Workspace* w, Box box, int crossing, int outside, PickFilter
             if (!sortOk(f, item) || !dcodeOk(f, item) || !Pick_ItemWindowTest(w, item, box, crossing, outside))
                 continue;
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(kSelObject, Pick_EntryList(w, e), item, nullptr, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(kSelObject, Pick_EntryList(w, e), item, nullptr, nullptr));
         }
     }
     return count;

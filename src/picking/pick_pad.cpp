@@ -37,7 +37,7 @@ bool pointCounts(int32_t x, int32_t y, Box b, int outside) { return Pick_PointCo
 bool padPasses(const PickFilter* f, const NetNode* n, int kind)
 {
     bool netOk = kind == kPickPad ? n->net == nullptr : n->net != nullptr;
-    return netOk && Filt_AcceptsDcode(f, Dcode_IndexToNumber(n->aperture));
+    return netOk && Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(n->aperture));
 }
 
 // The pad list of the panel (panel context) or of the symbol being edited (symbol editor).
@@ -51,7 +51,7 @@ SList* padList(Workspace* w)
 
 bool listPadPasses(const PickFilter* f, const NetNode* n, const Layer* layer)
 {
-    return !n->deleted && n->layer == layer && Filt_AcceptsDcode(f, Dcode_IndexToNumber(n->aperture));
+    return !n->deleted && n->layer == layer && Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(n->aperture));
 }
 
 // For each flash layer the list's pads on it, from the pad after the one found last; no net test.
@@ -69,7 +69,7 @@ SelItem* findPadInList(Workspace* w, Box box, PickFilter* f, SList* pads)
             if (!listPadPasses(f, n, layer) || !Pick_FlashNear(w, f, n->aperture, n->x, n->y, box))
                 continue;
             *s = PickFindState{layer, nullptr, nullptr, n, nullptr, kPickPad};
-            if (SelItem* r = Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
+            if (SelItem* r = SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
                 return r;
         }
     return nullptr;
@@ -83,7 +83,7 @@ int collectPadsOfList(Box box, int outside, PickFilter* f, SList* pads, SelList*
             if ((n->flags & kMarkBit) || !listPadPasses(f, n, layer) || !pointCounts(n->x, n->y, box, outside))
                 continue;
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
         }
     return count;
 }
@@ -117,7 +117,7 @@ SelItem* findPad(Workspace* w, Box box, PickFilter* f, int kind)
             if (!padPasses(f, n, kind) || !Pick_FlashNear(w, f, n->aperture, n->x, n->y, box))
                 continue;
             *s = PickFindState{layer, e, nullptr, nullptr, nullptr, kind};
-            if (SelItem* r = Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
+            if (SelItem* r = SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr))
                 return r;
         }
     }
@@ -140,7 +140,7 @@ int collectPads(Workspace* w, Box box, int outside, PickFilter* f, SelList* list
             if ((n->flags & kMarkBit) || !padPasses(f, n, kind) || !pointCounts(n->x, n->y, box, outside))
                 continue;
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
         }
     return count;
 }
@@ -150,7 +150,7 @@ Layer* viaPadLayer(const PickFilter* f, const Padstack* p, Layer* from)
 {
     for (Layer* l = from; l; l = Filt_NextFlashLayer(f, l)) {
         int32_t ap = Pstk_PadAperture(p, l);
-        if (ap >= 0 && Filt_AcceptsDcode(f, Dcode_IndexToNumber(ap)))
+        if (ap >= 0 && Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(ap)))
             return l;
     }
     return nullptr;
@@ -159,7 +159,7 @@ Layer* viaPadLayer(const PickFilter* f, const Padstack* p, Layer* from)
 SelItem* viaResult(PickFindState* s, SList* list, Via* v, Layer* layer, bool whole, int kind)
 {
     *s = PickFindState{layer, v->net, v, nullptr, nullptr, kind};
-    return Sel_NewItem(kSelVia, list, v, whole ? nullptr : layer, nullptr);
+    return SelList_NewItem(kSelVia, list, v, whole ? nullptr : layer, nullptr);
 }
 
 // The via's centre in the box, or a pad of it on a flash layer of the filter under the pick.
@@ -211,13 +211,13 @@ int collectViaList(Box box, int outside, const PickFilter* f, SList* vias, SelLi
             continue;
         if (Pstk_IsEmpty(v->padstack)) {
             if (whole && ++count)
-                Sel_AppendOrRelease(list, Sel_NewItem(kSelVia, vias, v, nullptr, nullptr));
+                Sel_AppendOrRelease(list, SelList_NewItem(kSelVia, vias, v, nullptr, nullptr));
             continue;
         }
         for (Layer* l = viaPadLayer(f, v->padstack, Filt_FirstFlashLayer(f)); l;
              l = viaPadLayer(f, v->padstack, Filt_NextFlashLayer(f, l))) {
             ++count;
-            Sel_AppendOrRelease(list, Sel_NewItem(kSelVia, vias, v, whole ? nullptr : l, nullptr));
+            Sel_AppendOrRelease(list, SelList_NewItem(kSelVia, vias, v, whole ? nullptr : l, nullptr));
             if (whole)
                 break;
         }
@@ -287,7 +287,7 @@ void* netMemberHit(Workspace* w, const Net* n, Box box, const PickFilter* f)
         const Pin* pin = static_cast<const Pin*>(e->data);
         const auto* c = static_cast<const PlacedComp*>(e->aux);
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         if (w ? Pick_PinNear(w, f, c, pin, box) != 0 : Geom_BoxHolds(box, at))
             return e;
     }
@@ -314,7 +314,7 @@ SelItem* findInChain(PickFindState* s, int kind, T* first, int32_t selKind, Hit 
         if (!hits(c))
             continue;
         *s = PickFindState{nullptr, c, nullptr, nullptr, nullptr, kind};
-        if (SelItem* r = Sel_NewItem(selKind, c, nullptr, nullptr, nullptr))
+        if (SelItem* r = SelList_NewItem(selKind, c, nullptr, nullptr, nullptr))
             return r;
     }
     Pick_ClearFindState(s);
@@ -402,7 +402,7 @@ int Pick_CollectComponents(Workspace* w, Box box, int crossing, int outside, Pic
         if (!counts || !componentVisible(w, c))
             continue;
         ++count;
-        Sel_AppendOrRelease(list, Sel_NewItem(kSelComponent, c, nullptr, nullptr, nullptr));
+        Sel_AppendOrRelease(list, SelList_NewItem(kSelComponent, c, nullptr, nullptr, nullptr));
     }
     return count;
 }
@@ -432,7 +432,7 @@ int Pick_CollectNets(Workspace* w, Box box, int crossing, int outside, PickFilte
         if (!netObjectsHit(w, n, box, crossing, outside, f, &object) && !(member = netMemberHit(nullptr, n, box, f)))
             continue;
         ++count;
-        Sel_AppendOrRelease(list, Sel_NewItem(kSelNet, n, object, member, nullptr));
+        Sel_AppendOrRelease(list, SelList_NewItem(kSelNet, n, object, member, nullptr));
     }
     return count;
 }
@@ -448,7 +448,7 @@ Box Pick_ComponentExtents(Workspace* w, const PlacedComp* c)
     GeomPoint a{c->defBox.xmin, c->defBox.ymin}, b{c->defBox.xmax, c->defBox.ymax};
     GeomPoint d{c->defBox.xmin, c->defBox.ymax}, g{c->defBox.xmax, c->defBox.ymin};
     for (GeomPoint* p : {&a, &b, &d, &g})
-        Xf_ComponentPointToWorld(c, p);
+        XfPoint_ComponentPointToWorld(c, p);
     e = Geom_MakeBox(a, b);
     Geom_BoxAddPoint(&e, d);
     Geom_BoxAddPoint(&e, g);

@@ -25,7 +25,7 @@ SymbolDef* editedSymbol(Workspace* w) { return w && w->design ? w->design->editS
 Box instanceBox(Workspace* w, const SymbolInst* inst)
 {
     Box b{};
-    Sym_InstanceBox(&b, w, inst);
+    PnlData_SymInstanceBox(&b, w, inst);
     return b;
 }
 
@@ -48,7 +48,7 @@ SelItem* findInList(PickFindState* s, int kind, void* list, T* first, int32_t se
         if (!hits(r))
             continue;
         *s = PickFindState{list, r, nullptr, nullptr, nullptr, kind};
-        if (SelItem* item = Sel_NewItem(selKind, list, r, nullptr, nullptr))
+        if (SelItem* item = SelList_NewItem(selKind, list, r, nullptr, nullptr))
             return item;
     }
     Pick_ClearFindState(s);
@@ -66,7 +66,7 @@ int collectList(Workspace* w, void* list, T* first, int32_t selKind, SelList* ou
         if (!counts(r))
             continue;
         ++count;
-        Sel_AppendOrRelease(out, Sel_NewItem(selKind, list, r, nullptr, nullptr));
+        Sel_AppendOrRelease(out, SelList_NewItem(selKind, list, r, nullptr, nullptr));
     }
     return count;
 }
@@ -159,7 +159,7 @@ int Pick_CollectSymbolDrills(Workspace* w, Box box, int, int outside, PickFilter
         if ((d->flags & kMarkBit) || !Pick_PointCounts(d->x, d->y, box, outside))
             continue;
         ++count;
-        Sel_AppendOrRelease(list, Sel_NewItem(kSelDrill, &sym->drillFirst, d, nullptr, nullptr));
+        Sel_AppendOrRelease(list, SelList_NewItem(kSelDrill, &sym->drillFirst, d, nullptr, nullptr));
     }
     return count;
 }

@@ -29,7 +29,7 @@ SelItem* tryRow(Workspace* w, const PickKindEntry& row, Box box, PickFilter* f)
     }
     SelItem* item = row.find(w, box, f);
     if (item && !Filt_RunCallback(w, f, item)) {
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         return nullptr;
     }
     return item;
@@ -52,8 +52,8 @@ int Filt_ApplyCallback(Workspace* w, const PickFilter* f, int count, SelList* li
     while (i) {
         SelItem* next = i->next;
         if (!Filt_RunCallback(w, f, i)) {
-            Sel_Unlink(list, i);
-            Sel_ReleaseItem(i);
+            SelList_Unlink(list, i);
+            SelList_ReleaseItem(i);
             if (count > 0)
                 --count;
         }
@@ -127,27 +127,27 @@ SelItem* nearestFrom(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilt
     PickFindState bestState = f->iteration;
     PickHit bestHit = Pick_LastHit(w);
     double bestRank = rankOf(w, x, y, best, componentsLast);
-    SelItem* first = Sel_CopyItem(best);
+    SelItem* first = SelList_CopyItem(best);
     for (int n = 1; n < kCandidates && first; ++n) {
         SelItem* next = findFrom(w, x, y, range, f);
         if (!next)
             break;
         if (sameObject(next, first)) {
-            Sel_ReleaseItem(next);
+            SelList_ReleaseItem(next);
             break;
         }
         const double rank = rankOf(w, x, y, next, componentsLast);
         if (rank < bestRank) {
-            Sel_ReleaseItem(best);
+            SelList_ReleaseItem(best);
             best = next;
             bestRank = rank;
             bestState = f->iteration;
             bestHit = Pick_LastHit(w);
         } else {
-            Sel_ReleaseItem(next);
+            SelList_ReleaseItem(next);
         }
     }
-    Sel_ReleaseItem(first);
+    SelList_ReleaseItem(first);
     f->iteration = bestState;
     if (PickHit* hit = Pick_HitOf(w))
         *hit = bestHit;
@@ -186,10 +186,10 @@ SelItem* Pick_FindAtPoint(Workspace* w, int32_t x, int32_t y, int32_t range, Pic
     Filt_ResetIterator(w, f);
     SelItem* near = nearestFrom(w, x, y, range, f, true);
     if (!under || (near && near->kind != kSelComponent)) {
-        Sel_ReleaseItem(under);
+        SelList_ReleaseItem(under);
         return near;
     }
-    Sel_ReleaseItem(near);
+    SelList_ReleaseItem(near);
     f->iteration = underState;
     if (PickHit* hit = Pick_HitOf(w))
         *hit = underHit;
@@ -201,16 +201,16 @@ SelList* Pick_CollectInWindowEx(Workspace* w, int32_t x1, int32_t y1, int32_t x2
 {
     if (!f)
         return nullptr;
-    SelList* list = Sel_NewList();
+    SelList* list = SelList_NewList();
     Box box = Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2});
     int count = 0;
     for (const PickKindEntry* row = Pick_Table(); row->kind; ++row)
         if (Filt_AcceptsKind(f, row->kind))
             count += row->collect(w, box, crossing, outside, f, list);
     count = Filt_ApplyCallback(w, f, count, list);
-    if (count > 0 && !Sel_IsEmpty(list))
+    if (count > 0 && !SelList_IsEmpty(list))
         return list;
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     return nullptr;
 }
 
@@ -232,10 +232,10 @@ int Pick_ToggleAtPoint(Workspace* w, int32_t x, int32_t y, int32_t range, int sn
         Sel_SnapCursorToItem(w, x, y, range, item);
     if (SelItem* held = Sel_FindItem(list, item)) {
         Sel_MarkItem(held);
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         return 1;
     }
-    Sel_Append(list, item);
+    SelList_Append(list, item);
     if (highlight)
         Sel_HighlightItem(item);
     return 1;
@@ -256,7 +256,7 @@ int Pick_AddInWindowEx(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t
         return 0;
     Sel_HighlightAll(found);
     Sel_MoveAll(found, list);
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     return 1;
 }
 
@@ -273,7 +273,7 @@ int Pick_SnapPointAt(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilt
         return 0;
     GeomPoint p{};
     int r = Sel_NearestPoint(w, x, y, range, item, &p);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     if (r != kSelSnapped && r != kSelSnappedLit)
         return 0;
     if (out)

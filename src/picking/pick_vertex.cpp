@@ -132,8 +132,8 @@ SelItem* findOnLayers(Workspace* w, Box box, PickFilter* f, int kind)
             Vertex* next = nullptr;
             int found = Pick_SegmentEndToVertex(f, kind, box, &hit, &next);
             *s = PickFindState{layer, e, v, next, hit, found};
-            SelItem* r = voids ? Sel_NewItem(selKindOf(found), Pick_EntryList(w, e), e->item, v, hit)
-                               : Sel_NewItem(selKindOf(found), Pick_EntryList(w, e), e->item, hit, next);
+            SelItem* r = voids ? SelList_NewItem(selKindOf(found), Pick_EntryList(w, e), e->item, v, hit)
+                               : SelList_NewItem(selKindOf(found), Pick_EntryList(w, e), e->item, hit, next);
             if (r)
                 return r;
         }
@@ -166,8 +166,8 @@ SelItem* listResult(PickFindState* s, const PickFilter* f, Box box, int kind, Pi
     SList* list = static_cast<SList*>(at.cursor);
     Item* item = static_cast<Item*>(at.object);
     if (isVoidKind(found))
-        return Sel_NewItem(selKindOf(found), list, item, voidItem, hit);
-    return Sel_NewItem(selKindOf(found), list, item, hit, next);
+        return SelList_NewItem(selKindOf(found), list, item, voidItem, hit);
+    return SelList_NewItem(selKindOf(found), list, item, hit, next);
 }
 
 // The panel's or symbol's list, for each draw layer the items on it; a resume goes on with the
@@ -268,7 +268,7 @@ int collectVertices(Workspace* w, Box box, PickFilter* f, SelList* list, int kin
         for (Vertex* v = Vtx_First(poly ? item->poly.outline : item->line.vertices); v; v = Vtx_Next(v))
             if (Geom_PointInBox(v->x, v->y, box)) {
                 ++count;
-                Sel_AppendOrRelease(list, Sel_NewItem(poly ? kSelPolyVertex : kSelVertex, owner, item, v, nullptr));
+                Sel_AppendOrRelease(list, SelList_NewItem(poly ? kSelPolyVertex : kSelVertex, owner, item, v, nullptr));
             }
     });
     return count;
@@ -344,7 +344,7 @@ int Pick_CollectSegments(Workspace* w, Box box, int crossing, int, PickFilter* f
             bool counts = Geom_SegmentInBox(v->x, v->y, n->x, n->y, box) ||
                           (crossing && Geom_SegmentCrossesRect(v->x, v->y, n->x, n->y, box));
             if (counts && ++count)
-                Sel_AppendOrRelease(list, Sel_NewItem(kSelSegment, owner, item, v, n));
+                Sel_AppendOrRelease(list, SelList_NewItem(kSelSegment, owner, item, v, n));
         }
     });
     return count;
@@ -364,7 +364,7 @@ int Pick_CollectVoidVertices(Workspace* w, Box box, int, int, PickFilter* f, Sel
             for (Vertex* x = Vtx_First(v->poly.outline); x; x = Vtx_Next(x))
                 if (Geom_PointInBox(x->x, x->y, box)) {
                     ++count;
-                    Sel_AppendOrRelease(list, Sel_NewItem(kSelVoidVertex, owner, polygon, v, x));
+                    Sel_AppendOrRelease(list, SelList_NewItem(kSelVoidVertex, owner, polygon, v, x));
                 }
     });
     return count;

@@ -47,7 +47,7 @@ GeomPoint placed(const void* comp, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
     if (comp)
-        Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(comp), &p);
+        XfPoint_ComponentPointToWorld(static_cast<const PlacedComp*>(comp), &p);
     return p;
 }
 

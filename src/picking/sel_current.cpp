@@ -15,7 +15,7 @@ void construct(Workspace* w)
         return;
     for (SelList*& list : w->view->selections)
         if (!list)
-            list = Sel_NewList();
+            list = SelList_NewList();
     // Without it the object snap found nothing: every click stayed where the mouse (or the grid) put it.
     if (!w->view->pickFilter)
         w->view->pickFilter = Filt_New(w);
@@ -27,7 +27,7 @@ void clearAll(Workspace* w)
     if (!w->view)
         return;
     for (SelList* list : w->view->selections)
-        Sel_Clear(list);
+        SelList_Clear(list);
 }
 
 void destroy(Workspace* w)
@@ -35,7 +35,7 @@ void destroy(Workspace* w)
     if (!w->view)
         return;
     for (SelList*& list : w->view->selections) {
-        Sel_FreeList(list);
+        SelList_FreeList(list);
         list = nullptr;
     }
     Filt_Free(w, w->view->pickFilter);
@@ -54,11 +54,11 @@ SelList* Sel_CurrentList(Workspace* w)
 int Sel_EmptyCurrent(Workspace* w)
 {
     SelList* list = Sel_CurrentList(w);
-    if (Sel_IsEmpty(list))
+    if (SelList_IsEmpty(list))
         return 0;
     for (SelItem* i = list->first; i; i = i->next)
         Sel_UnhighlightItem(i); // every item, also after one whose kind has no highlight
-    Sel_Clear(list);
+    SelList_Clear(list);
     return 1;
 }
 
@@ -68,11 +68,11 @@ int Sel_AddCurrentUnique(Workspace* w, SelItem* item)
     if (!item)
         return 0;
     if (!list || Sel_FindItem(list, item)) {
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         return 0;
     }
     Sel_HighlightItem(item);
-    Sel_Append(list, item);
+    SelList_Append(list, item);
     return 1;
 }
 

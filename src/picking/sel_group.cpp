@@ -18,7 +18,7 @@ SelGroupEntry* SelGroup_Add(SelGroup* group, int32_t value)
     auto* entry = static_cast<SelGroupEntry*>(Mem_TryAlloc(sizeof(SelGroupEntry)));
     if (!entry)
         return nullptr;
-    *entry = SelGroupEntry{Sel_NewList(), value, nullptr};
+    *entry = SelGroupEntry{SelList_NewList(), value, nullptr};
     if (group->last)
         group->last->next = entry;
     else
@@ -57,8 +57,8 @@ void SelGroup_Free(SelGroupEntry* entry)
 {
     if (!entry)
         return;
-    Sel_Clear(entry->list);
-    Sel_FreeList(entry->list);
+    SelList_Clear(entry->list);
+    SelList_FreeList(entry->list);
     Mem_Free(entry, sizeof(SelGroupEntry));
 }
 
@@ -89,7 +89,7 @@ int SelGroup_CountNonEmpty(const SelGroup* group)
 {
     int count = 0;
     for (const SelGroupEntry* e = group ? group->first : nullptr; e; e = e->next)
-        if (!Sel_IsEmpty(e->list))
+        if (!SelList_IsEmpty(e->list))
             ++count;
     return count;
 }

@@ -158,10 +158,10 @@ SelItem* Sel_AppendOrRelease(SelList* list, SelItem* item)
     if (!item)
         return nullptr;
     if (!list) {
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
         return nullptr;
     }
-    Sel_Append(list, item);
+    SelList_Append(list, item);
     return item;
 }
 
@@ -169,14 +169,14 @@ SelItem* Sel_RemoveFirst(SelList* list)
 {
     SelItem* first = list ? list->first : nullptr;
     if (first)
-        Sel_Unlink(list, first);
+        SelList_Unlink(list, first);
     return first;
 }
 
 SelItem* Sel_FindItem(const SelList* list, const SelItem* probe)
 {
     for (SelItem* i = list ? list->first : nullptr; i; i = i->next)
-        if (Sel_ItemsEqual(i, probe))
+        if (SelList_ItemsEqual(i, probe))
             return i;
     return nullptr;
 }
@@ -200,8 +200,8 @@ int Sel_DropMarked(SelList* list)
         SelItem* next = i->next;
         if (i->mark) {
             Sel_UnhighlightItem(i);
-            Sel_Unlink(list, i);
-            Sel_ReleaseItem(i);
+            SelList_Unlink(list, i);
+            SelList_ReleaseItem(i);
             dropped = 1;
         }
         i = next;
@@ -233,8 +233,8 @@ int Sel_MoveKind(SelList* source, SelList* destination, int32_t kind)
     while (i) {
         SelItem* next = i->next;
         if (i->kind == kind) {
-            Sel_Unlink(source, i);
-            Sel_Append(destination, i);
+            SelList_Unlink(source, i);
+            SelList_Append(destination, i);
             ++count;
         }
         i = next;
@@ -348,7 +348,7 @@ int Sel_NearestPoint(Workspace*, int32_t x, int32_t y, int32_t range, const SelI
         const PlacedComp* c = static_cast<const PlacedComp*>(d[0]);
         const Pin* p = static_cast<const Pin*>(d[1]);
         *out = GeomPoint{p->x, p->y};
-        Xf_ComponentPointToWorld(c, out);
+        XfPoint_ComponentPointToWorld(c, out);
         return markedAnswer((c->mark & kMark) || (p->flags & kMark));
     }
     case kSelNode: {

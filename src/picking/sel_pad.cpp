@@ -79,7 +79,7 @@ int Sel_IsSurfacePad(Workspace* w, const Layer* layer, const SelItem* item)
             return 1;
         GeomPoint at{pin->x, pin->y};
         if (item->kind == kSelPin && d[0])
-            Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(d[0]), &at);
+            XfPoint_ComponentPointToWorld(static_cast<const PlacedComp*>(d[0]), &at);
         return byDrillHits(w, at, layer ? Pin_PadApertureOnLayer(pin, layer) : -1);
     }
     case kSelNode: {

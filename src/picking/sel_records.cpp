@@ -236,7 +236,7 @@ int Sel_RecordExtents(Workspace* w, const SelItem* item, Box* out)
         if (ap < 0)
             return 0;
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         *out = flashAt(w, at, ap);
         return 1;
     }
@@ -246,7 +246,7 @@ int Sel_RecordExtents(Workspace* w, const SelItem* item, Box* out)
         if (!c || !n)
             return 0;
         GeomPoint at{n->x, n->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         *out = flashAt(w, at, n->aperture);
         return 1;
     }

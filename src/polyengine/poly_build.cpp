@@ -85,7 +85,7 @@ bool findCrossing(const std::vector<GeomPoint>& p)
 
 } // namespace
 
-double Poly_SignedArea(const SList* list)
+double PolyEng_SignedArea(const SList* list)
 {
     const std::vector<GeomPoint> p = pointsOf(list);
     __int128 sum = 0;
@@ -94,21 +94,21 @@ double Poly_SignedArea(const SList* list)
     return static_cast<double>(sum) / 2.0;
 }
 
-int Poly_GetOrientation(const SList* list)
+int PolyEng_GetOrientation(const SList* list)
 {
-    const double a = Poly_SignedArea(list);
+    const double a = PolyEng_SignedArea(list);
     return a > 1 ? -1 : a < -1 ? 1 : 0;
 }
 
-int Poly_TriangleOrientation(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3)
+int PolyEng_TriangleOrientation(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3)
 {
     const double a = ((double(x1) - x3) * (double(y2) - y3) - (double(x2) - x3) * (double(y1) - y3)) / 2.0;
     return a > 1e-6 ? 1 : a < -1e-6 ? -1 : 0;
 }
 
-SList* Poly_ReverseVertices(SList* list) { return Vtx_Reverse(list); }
+SList* PolyEng_ReverseVertices(SList* list) { return Vtx_Reverse(list); }
 
-double Poly_TrapezoidArea(const SList* list)
+double PolyEng_TrapezoidArea(const SList* list)
 {
     const std::vector<GeomPoint> p = pointsOf(list);
     if (p.empty())
@@ -128,18 +128,18 @@ double Poly_TrapezoidArea(const SList* list)
     return area;
 }
 
-double Poly_NetArea(const Item* polygon)
+double PolyEng_NetArea(const Item* polygon)
 {
     if (!polygon || Item_GetKind(polygon) != kItemPolygon)
         return 0;
-    double area = std::fabs(Poly_TrapezoidArea(polygon->poly.outline));
+    double area = std::fabs(PolyEng_TrapezoidArea(polygon->poly.outline));
     for (const Item* v = Item_First(polygon->poly.voids); v; v = v->next)
         if (Item_GetKind(v) == kItemPolygon)
-            area -= std::fabs(Poly_TrapezoidArea(v->poly.outline));
+            area -= std::fabs(PolyEng_TrapezoidArea(v->poly.outline));
     return area;
 }
 
-int Poly_PointLocation(int32_t x, int32_t y, const SList* list)
+int PolyEng_PointLocation(int32_t x, int32_t y, const SList* list)
 {
     const std::vector<GeomPoint> p = pointsOf(list);
     const size_t n = p.size();
@@ -199,25 +199,25 @@ int Poly_PointLocation(int32_t x, int32_t y, const SList* list)
     return count & 1;
 }
 
-int Poly_IsPointInside(int32_t x, int32_t y, const SList* list) { return Poly_PointLocation(x, y, list) == 1; }
-int Poly_IsPointInOrOn(int32_t x, int32_t y, const SList* list) { return Poly_PointLocation(x, y, list) != 0; }
+int PolyEng_IsPointInside(int32_t x, int32_t y, const SList* list) { return PolyEng_PointLocation(x, y, list) == 1; }
+int PolyEng_IsPointInOrOn(int32_t x, int32_t y, const SList* list) { return PolyEng_PointLocation(x, y, list) != 0; }
 
-int Poly_IsPointInPolygonItem(int32_t x, int32_t y, const Item* polygon)
+int PolyEng_IsPointInPolygonItem(int32_t x, int32_t y, const Item* polygon)
 {
     if (!polygon || Item_GetKind(polygon) != kItemPolygon)
         return 0;
     const Box& b = polygon->box;
-    if (x < b.xmin || x > b.xmax || y < b.ymin || y > b.ymax || !Poly_IsPointInside(x, y, polygon->poly.outline))
+    if (x < b.xmin || x > b.xmax || y < b.ymin || y > b.ymax || !PolyEng_IsPointInside(x, y, polygon->poly.outline))
         return 0;
     for (const Item* v = Item_First(polygon->poly.voids); v; v = v->next) {
         const Box& vb = v->box;
-        if (x >= vb.xmin && x <= vb.xmax && y >= vb.ymin && y <= vb.ymax && Poly_IsPointInside(x, y, v->poly.outline))
+        if (x >= vb.xmin && x <= vb.xmax && y >= vb.ymin && y <= vb.ymax && PolyEng_IsPointInside(x, y, v->poly.outline))
             return 0;
     }
     return 1;
 }
 
-int Poly_IsSimple(const SList* list)
+int PolyEng_IsSimple(const SList* list)
 {
     const std::vector<GeomPoint> p = pointsOf(list);
     if (p.size() < 3)
@@ -243,7 +243,7 @@ Item* addPolygon(Workspace* w, SList* items, SList* list, const DrawAttr* attr, 
         Vtx_FreeList(list, 1);
         return nullptr;
     }
-    if (Poly_GetOrientation(list) != orientation)
+    if (PolyEng_GetOrientation(list) != orientation)
         Vtx_Reverse(list);
     const DrawAttr a{attr->layer, -1, attr->fill | 1, 0};
     Item* item = undo ? Item_CreatePolygon(w, items, list, &a, orientation, kPolyPlain, nullptr, enter)
@@ -255,36 +255,36 @@ Item* addPolygon(Workspace* w, SList* items, SList* list, const DrawAttr* attr, 
 
 } // namespace
 
-Item* Poly_AddPolygonFromVertices(Workspace* w, SList* items, SList* list, const DrawAttr* attr, int orientation,
+Item* PolyEng_AddPolygonFromVertices(Workspace* w, SList* items, SList* list, const DrawAttr* attr, int orientation,
                                   int enter)
 {
     return addPolygon(w, items, list, attr, orientation, enter, true);
 }
 
-Item* Poly_AddPolygonIfValid(Workspace* w, SList* items, SList* list, const DrawAttr* attr, int orientation, int enter)
+Item* PolyEng_AddPolygonIfValid(Workspace* w, SList* items, SList* list, const DrawAttr* attr, int orientation, int enter)
 {
-    if (list && !Poly_IsSimple(list)) {
+    if (list && !PolyEng_IsSimple(list)) {
         Vtx_FreeList(list, 1);
         return nullptr;
     }
     return addPolygon(w, items, list, attr, orientation, enter, true);
 }
 
-Item* Poly_AddPolygonFromVerticesNoUndo(SList* items, SList* list, const DrawAttr* attr, int orientation)
+Item* PolyEng_AddPolygonFromVerticesNoUndo(SList* items, SList* list, const DrawAttr* attr, int orientation)
 {
     return addPolygon(nullptr, items, list, attr, orientation, 0, false);
 }
 
-Item* Poly_AddPolygonIfValidNoUndo(SList* items, SList* list, const DrawAttr* attr, int orientation)
+Item* PolyEng_AddPolygonIfValidNoUndo(SList* items, SList* list, const DrawAttr* attr, int orientation)
 {
-    if (list && !Poly_IsSimple(list)) {
+    if (list && !PolyEng_IsSimple(list)) {
         Vtx_FreeList(list, 1);
         return nullptr;
     }
     return addPolygon(nullptr, items, list, attr, orientation, 0, false);
 }
 
-Item* Poly_AddRectangle(Workspace* w, SList* items, const Box& box, int orientation)
+Item* PolyEng_AddRectangle(Workspace* w, SList* items, const Box& box, int orientation)
 {
     if (!w || !w->drawAttr)
         return nullptr;
@@ -294,10 +294,10 @@ Item* Poly_AddRectangle(Workspace* w, SList* items, const Box& box, int orientat
     for (GeomPoint q : {GeomPoint{box.xmin, box.ymin}, GeomPoint{box.xmin, box.ymax}, GeomPoint{box.xmax, box.ymax},
                         GeomPoint{box.xmax, box.ymin}, GeomPoint{box.xmin, box.ymin}})
         Vtx_Append(list, q.x, q.y, 1);
-    return Poly_AddPolygonIfValid(w, items, list, w->drawAttr, orientation, 1);
+    return PolyEng_AddPolygonIfValid(w, items, list, w->drawAttr, orientation, 1);
 }
 
-SList* Vtx_AppendOrSplitLoop(SList* list, int32_t x, int32_t y, int split)
+SList* PolyEng_AppendOrSplitLoop(SList* list, int32_t x, int32_t y, int split)
 {
     if (!list)
         return nullptr;
@@ -350,7 +350,7 @@ PEGeom polygonGeom(const Item* item)
 
 } // namespace
 
-int Poly_MergeItemList(Workspace*, SList* items)
+int PolyEng_MergeItemList(Workspace*, SList* items)
 {
     Item* first = nullptr;
     PEGeom all = KyvexPE_NewPEList();
@@ -375,7 +375,7 @@ int Poly_MergeItemList(Workspace*, SList* items)
         it = Item_GetKind(it) == kItemPolygon ? Item_RemoveNoUndo(items, it) : it->next;
     // A ring the union encloses keeps its hole as a void of its polygon, as the design holds
     // every clear area inside an outline.
-    Poly_GeomToItemsFine(merged, &attr, 0, items);
+    PolyEng_GeomToItemsFine(merged, &attr, 0, items);
     Poly_DeleteGeom(merged);
     return 1;
 }

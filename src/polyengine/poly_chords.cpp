@@ -65,13 +65,13 @@ bool before(double angle, double end, double step) { return step > 0 ? angle < e
 
 } // namespace
 
-bool Poly_StepRemains(double angle, double endAngle, double step)
+bool PolyEng_StepRemains(double angle, double endAngle, double step)
 {
     const double left = step > 0 ? endAngle - angle : angle - endAngle;
     return left > std::fabs(step) / 8.0;
 }
 
-SList* Poly_ArcToChords(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy, double stepDeg,
+SList* PolyEng_ArcToChords(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy, double stepDeg,
                         int skipStart, SList* list, int outer)
 {
     if ((sx == cx && sy == cy) || (ex == cx && ey == cy) || stepDeg == 0.0 || !std::isfinite(stepDeg))
@@ -87,7 +87,7 @@ SList* Poly_ArcToChords(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t 
     // Inner form: n - 1 points from one step on; outer form: n points from the start angle.
     double angle = outer ? f.a0 : f.a0 + f.t;
     double last = f.a0 - f.t;
-    for (int k = 0, most = outer ? f.n : f.n - 1; k < most && Poly_StepRemains(angle, f.a1, f.t); ++k) {
+    for (int k = 0, most = outer ? f.n : f.n - 1; k < most && PolyEng_StepRemains(angle, f.a1, f.t); ++k) {
         appendAt(list, cx, cy, angle, radius);
         last = angle;
         angle += f.t;
@@ -99,7 +99,7 @@ SList* Poly_ArcToChords(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t 
     return list;
 }
 
-SList* Poly_ArcToOuterChordsByStep(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy,
+SList* PolyEng_ArcToOuterChordsByStep(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy,
                                    double maxStepDeg, int skipStart, SList* list)
 {
     if (!(maxStepDeg > 0) || !std::isfinite(maxStepDeg))
@@ -122,7 +122,7 @@ SList* Poly_ArcToOuterChordsByStep(int32_t sx, int32_t sy, int32_t ex, int32_t e
     return list;
 }
 
-SList* Poly_EllipseArcToChords(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy,
+SList* PolyEng_EllipseArcToChords(int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy,
                                double stepDeg, int32_t width, int32_t height)
 {
     if (width == 0 || height == 0 || (sx == cx && sy == cy) || (ex == cx && ey == cy) || stepDeg == 0.0 ||
@@ -135,13 +135,13 @@ SList* Poly_EllipseArcToChords(int32_t sx, int32_t sy, int32_t ex, int32_t ey, i
     const double a = width / 2.0, b = height / 2.0;
     Vtx_AppendExtend(list, sx, sy, 0);
     double angle = f.a0 + f.t;
-    for (int k = 0; k < f.n - 1 && Poly_StepRemains(angle, f.a1, f.t); ++k, angle += f.t)
+    for (int k = 0; k < f.n - 1 && PolyEng_StepRemains(angle, f.a1, f.t); ++k, angle += f.t)
         Vtx_AppendExtend(list, cx + truncTo32(std::cos(angle) * a), cy + truncTo32(std::sin(angle) * b), 0);
     Vtx_AppendExtend(list, ex, ey, 0);
     return list;
 }
 
-SList* Poly_EllipseOutline(int32_t width, int32_t height, double stepDeg)
+SList* PolyEng_EllipseOutline(int32_t width, int32_t height, double stepDeg)
 {
     if (width == 0 || height == 0 || stepDeg == 0.0 || !std::isfinite(stepDeg))
         return nullptr;
@@ -159,7 +159,7 @@ SList* Poly_EllipseOutline(int32_t width, int32_t height, double stepDeg)
     return list;
 }
 
-void Poly_PointTowards(int32_t x1, int32_t y1, double distance, int32_t x2, int32_t y2, int32_t* outX, int32_t* outY)
+void PolyEng_PointTowards(int32_t x1, int32_t y1, double distance, int32_t x2, int32_t y2, int32_t* outX, int32_t* outY)
 {
     const double dx = double(x2) - x1, dy = double(y2) - y1, length = std::hypot(dx, dy);
     if (length == 0.0) {

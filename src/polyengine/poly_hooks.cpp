@@ -10,14 +10,14 @@ namespace {
 
 void geomToItems(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items)
 {
-    Poly_GeomToItemsFine(g, attr, polygonFlag, items);
+    PolyEng_GeomToItemsFine(g, attr, polygonFlag, items);
 }
 
 // Outlines of apertures cut their arcs within the aperture deviation.
 void arcToChords(SList* vertices, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t r, int32_t cw)
 {
-    double sector = Poly_SectorAngle(r, Poly_ApertureArcDeviation());
-    Poly_ArcToChords(start, end, centre, cw ? -sector : sector, 0, vertices);
+    double sector = PolyEng_SectorAngle(r, PolyEng_ApertureArcDeviation());
+    PolyEng_ArcToChords(start, end, centre, cw ? -sector : sector, 0, vertices);
 }
 
 } // namespace
@@ -27,7 +27,7 @@ void PolyEng_RegisterApertureServices()
     ModelServices& model = Model_Services();
     model.geomToItemsFine = geomToItems;
     model.arcToChords = arcToChords;
-    model.closeVertexList = Poly_CloseVertexList;
-    model.mergePolygonList = [](Workspace* w, SList* items) { Poly_MergeItemList(w, items); };
-    Ap_Services().arcDeviation = Poly_ApertureArcDeviation;
+    model.closeVertexList = PolyEng_CloseVertexList;
+    model.mergePolygonList = [](Workspace* w, SList* items) { PolyEng_MergeItemList(w, items); };
+    Ap_Services().arcDeviation = PolyEng_ApertureArcDeviation;
 }

@@ -49,8 +49,8 @@ int appendScan(PEGeom g, int32_t deviation, SList* vertices)
     int32_t kind;
     while ((kind = Poly_NextSegment(scan, &s, &e, &c, &r, &cw)) != 0) {
         if (kind == 2) {
-            double sector = Poly_SectorAngle(r, deviation);
-            Poly_ArcToChords(GeomPoint{s.x, s.y}, GeomPoint{e.x, e.y}, GeomPoint{c.x, c.y}, cw ? -sector : sector, 0,
+            double sector = PolyEng_SectorAngle(r, deviation);
+            PolyEng_ArcToChords(GeomPoint{s.x, s.y}, GeomPoint{e.x, e.y}, GeomPoint{c.x, c.y}, cw ? -sector : sector, 0,
                              vertices);
         } else {
             Vtx_Append(vertices, s.x, s.y, 0);
@@ -94,7 +94,7 @@ int addMembers(PEGeom g, const DrawAttr* attr, int polygonFlag, int32_t deviatio
 
 } // namespace
 
-int Poly_GetBounds(PEGeom g, Box* out)
+int PolyEng_GetBounds(PEGeom g, Box* out)
 {
     cs_POINTREC least = {0, 0};
     cs_POINTREC greatest = {0, 0};
@@ -104,7 +104,7 @@ int Poly_GetBounds(PEGeom g, Box* out)
     return 1;
 }
 
-int32_t Poly_ApertureArcDeviation()
+int32_t PolyEng_ApertureArcDeviation()
 {
     char text[64] = {};
     Pref_ReadString("Preferences", "Aper_Arc_Deviation", "0.00005", text, static_cast<int>(sizeof text));
@@ -116,7 +116,7 @@ int32_t Poly_ApertureArcDeviation()
     return units > 0 ? units : kDefaultDeviation;
 }
 
-double Poly_SectorAngle(int32_t radius, int32_t deviation)
+double PolyEng_SectorAngle(int32_t radius, int32_t deviation)
 {
     if (radius <= 0 || deviation <= 0 || deviation >= radius)
         return kMaxSector;
@@ -126,7 +126,7 @@ double Poly_SectorAngle(int32_t radius, int32_t deviation)
     return angle < kMinSector ? kMinSector : angle;
 }
 
-void Poly_ArcToChords(GeomPoint start, GeomPoint end, GeomPoint centre, double sectorAngle, int outer,
+void PolyEng_ArcToChords(GeomPoint start, GeomPoint end, GeomPoint centre, double sectorAngle, int outer,
                       SList* vertices)
 {
     if (!vertices || sectorAngle == 0.0 || !std::isfinite(sectorAngle))
@@ -150,26 +150,26 @@ void Poly_ArcToChords(GeomPoint start, GeomPoint end, GeomPoint centre, double s
     }
 }
 
-int Poly_CloseVertexList(SList* vertices) { return Item_CloseVertexList(vertices); }
+int PolyEng_CloseVertexList(SList* vertices) { return Item_CloseVertexList(vertices); }
 
 SList* PolyEng_OutlineVertices(PEGeom g, int32_t deviation)
 {
     if (!g)
         return nullptr;
     SList* vertices = Node_NewList();
-    if (appendScan(g, deviation, vertices) < 3 || !Poly_CloseVertexList(vertices)) {
+    if (appendScan(g, deviation, vertices) < 3 || !PolyEng_CloseVertexList(vertices)) {
         Vtx_FreeList(vertices, 1);
         return nullptr;
     }
     return vertices;
 }
 
-int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items)
+int PolyEng_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items)
 {
-    return Poly_GeomToItemsWithin(g, attr, polygonFlag, Poly_ApertureArcDeviation(), items);
+    return PolyEng_GeomToItemsWithin(g, attr, polygonFlag, PolyEng_ApertureArcDeviation(), items);
 }
 
-int Poly_GeomToItemsWithin(PEGeom g, const DrawAttr* attr, int polygonFlag, int32_t deviation, SList* items)
+int PolyEng_GeomToItemsWithin(PEGeom g, const DrawAttr* attr, int polygonFlag, int32_t deviation, SList* items)
 {
     if (!g || !attr || !items)
         return 0;
@@ -178,7 +178,7 @@ int Poly_GeomToItemsWithin(PEGeom g, const DrawAttr* attr, int polygonFlag, int3
 
 namespace {
 
-// An enclosed area's polygons as Poly_GeomToItemsFine (polygonFlag 0) makes them of the engine's
+// An enclosed area's polygons as PolyEng_GeomToItemsFine (polygonFlag 0) makes them of the engine's
 // list: each outline and void closed, those of fewer than three points left out (and the voids
 // of an outline left out with it).
 struct EnclosedItems {
@@ -195,7 +195,7 @@ SList* closedRing(const cs_POINTREC* points, int32_t n)
         return nullptr;
     for (int32_t k = 0; k < n; ++k)
         Vtx_Append(vertices, points[k].x, points[k].y, 0);
-    if (vertices->count < 3 || !Poly_CloseVertexList(vertices)) {
+    if (vertices->count < 3 || !PolyEng_CloseVertexList(vertices)) {
         Vtx_FreeList(vertices, 1);
         return nullptr;
     }

@@ -113,7 +113,7 @@ PEGeom pinFlash(Workspace* w, const SelItem* item, int* error)
     }
     GeomPoint at{pin->x, pin->y};
     if (comp)
-        Xf_ComponentPointToWorld(comp, &at);
+        XfPoint_ComponentPointToWorld(comp, &at);
     return PolyEng_FlashAt(w, aperture, at.x, at.y);
 }
 
@@ -127,7 +127,7 @@ bool strokeOf(Workspace* w, const Item* it, int32_t* width, int32_t* cap)
         return true;
     }
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), it->aperture);
-    if (!ap || Ap_IsSharedNull(ap) || (ap->GetType() != kApTypeRound && ap->GetType() != kApTypeSquare))
+    if (!ap || ApBase_IsSharedNull(ap) || (ap->GetType() != kApTypeRound && ap->GetType() != kApTypeSquare))
         return false;
     *width = ap->GetSizeX();
     *cap = ap->GetType() == kApTypeRound ? kCapRound : kCapSquare;
@@ -182,9 +182,9 @@ PEGeom convert(Workspace* w, const SelItem* item, int* error)
     const int32_t k = item->kind;
     const Item* object = static_cast<const Item*>(Sel_ItemObject(item));
     if (among(k, {kSelObject, 12, kSelRefdes, kSelDevname, kSelCompGraphic}))
-        return object ? Fab_ItemShape(w, object) : nullptr;
+        return object ? ApFab_ItemShape(w, object) : nullptr;
     if (k == kSelPolySubItem) {
-        PEGeom g = object ? Fab_ItemShape(w, object) : nullptr;
+        PEGeom g = object ? ApFab_ItemShape(w, object) : nullptr;
         if (g)
             KyvexPE_Reverse(g);
         return g;
@@ -221,9 +221,9 @@ int32_t largestAperture(Workspace* w, const Layer* layer)
     int32_t size = 0;
     for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         if (it->layer == layer)
-            size = std::max(size, Fab_ApertureMaxSize(w, it->aperture));
+            size = std::max(size, ApFab_ApertureMaxSize(w, it->aperture));
     for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n; n = Node_NextOnLayer(n, layer))
-        size = std::max(size, Fab_ApertureMaxSize(w, n->aperture));
+        size = std::max(size, ApFab_ApertureMaxSize(w, n->aperture));
     return size;
 }
 
@@ -248,7 +248,7 @@ int32_t halfFillSize(Workspace* w, const Item* polygon)
     const PolyFillParams* params = Item_GetPolyParms(polygon);
     if (!params || params->word[kPwPattern] == kPolyPatternSolid)
         return 0;
-    const Aperture* row = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(params->word[kPwRowDcode]));
+    const Aperture* row = Dcode_GetAperture(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(params->word[kPwRowDcode]));
     const int32_t size = row ? std::max(row->GetSizeX(), row->GetSizeY()) : 0;
     return (size > 0 ? size : kDefaultFillSize) / 2;
 }
@@ -263,13 +263,13 @@ void prunePolygons(Workspace* w, SelList* picked, const Box& box)
         if (it && Item_GetKind(it) == kItemPolygon && it->poly.polyType == kPolyFilled && !Geom_BoxContains(box, it->box)) {
             for (Item* f = Item_First(it->poly.fills); f; f = f->next)
                 if (Geom_BoxesOverlap(f->box, box))
-                    Sel_Append(picked, Sel_NewItem(kSelObject, it->poly.fills, f, nullptr, it->layer));
+                    SelList_Append(picked, SelList_NewItem(kSelObject, it->poly.fills, f, nullptr, it->layer));
             const Box near = Geom_BoxGrown(box, halfFillSize(w, it));
             for (NetNode* n = Node_First(it->poly.nodes); n; n = Node_Next(n))
                 if (n->x >= near.xmin && n->x <= near.xmax && n->y >= near.ymin && n->y <= near.ymax)
-                    Sel_Append(picked, Sel_NewItem(kSelNode, n, nullptr, it->layer, nullptr));
-            Sel_Unlink(picked, s);
-            Sel_ReleaseItem(s);
+                    SelList_Append(picked, SelList_NewItem(kSelNode, n, nullptr, it->layer, nullptr));
+            SelList_Unlink(picked, s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
@@ -314,7 +314,7 @@ PEGeom PolyEng_PolygonFromPoints(const GeomPoint* points, int count)
 
 PEGeom PolyEng_FlashAt(Workspace* w, int32_t dcode, int32_t x, int32_t y)
 {
-    return dcode < 0 ? nullptr : Fab_FlashShape(w, dcode, x, y, 0.0);
+    return dcode < 0 ? nullptr : ApFab_FlashShape(w, dcode, x, y, 0.0);
 }
 
 PEGeom PolyEng_ObjectToGeom(Workspace* w, const SelItem* item, int* error)
@@ -398,7 +398,7 @@ PEGeom PolyEng_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, co
     const Box window = Geom_BoxGrown(box, grow);
     SelList* picked = Pick_CollectInWindowEx(w, window.xmin, window.ymin, window.xmax, window.ymax, 1, 0, filter);
     if (!picked)
-        picked = Sel_NewList();
+        picked = SelList_NewList();
     prunePolygons(w, picked, box);
     int worst = kPolyEngConverted;
     PEGeom area = PolyEng_SelectionToGeom(w, picked, &worst);
@@ -414,10 +414,10 @@ PEGeom PolyEng_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, co
     } else {
         if (kept)
             while (SelItem* s = picked->first) {
-                Sel_Unlink(picked, s);
-                Sel_Append(*kept, s);
+                SelList_Unlink(picked, s);
+                SelList_Append(*kept, s);
             }
-        Sel_FreeList(picked);
+        SelList_FreeList(picked);
     }
     return inside;
 }

@@ -2,7 +2,7 @@
 // Picked objects as polygon-engine geometry: one object, a whole selection merged, the copper of a
 // layer or a composite inside a box, a box or a point list as a polygon, an aperture flashed at a
 // point, an NC path as a line. Every geometry returned is new and the caller's
-// (KyvexPE_DeleteGeom). An item list as one geometry is Fab_ItemsToGeom (apertures/ap_fab.h).
+// (KyvexPE_DeleteGeom). An item list as one geometry is ApFab_ItemsToGeom (apertures/ap_fab.h).
 //
 // Glossary
 //   error        what a conversion says of an object: 0 converted, 1 it cannot be converted (an

@@ -154,7 +154,7 @@ struct Search {
 
     PEGeom shape(const Obj& o) const
     {
-        return o.node ? Fab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : Fab_ItemShape(w, o.item);
+        return o.node ? ApFab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : ApFab_ItemShape(w, o.item);
     }
 
     int32_t growth() const { return tolerance > 0 ? tolerance : 10; }
@@ -229,10 +229,10 @@ struct Search {
                 continue;
             Obj o;
             o.node = n;
-            PEGeom g = Fab_FlashShape(w, n->aperture, n->x, n->y, 0);
+            PEGeom g = ApFab_FlashShape(w, n->aperture, n->x, n->y, 0);
             if (!g)
                 continue;
-            Poly_GetBounds(g, &o.box);
+            PolyEng_GetBounds(g, &o.box);
             Poly_DeleteGeom(g);
             objs.push_back(o);
         }
@@ -435,11 +435,11 @@ int rejoinLines(Workspace* w, Layer* layer, const Box& window, std::vector<Segme
 // ends (within a unit), become polylines by the editing commands' line join.
 void joinBeyond(Workspace* w, Layer* layer, const std::vector<Segment>& beyond)
 {
-    SelList* seeds = Sel_NewList();
+    SelList* seeds = SelList_NewList();
     for (const Segment& s : beyond)
-        Sel_Append(seeds, Sel_NewItem(kSelLayerObject, s.owner ? s.owner->objects : Dsn_Items(w), s.item, nullptr, layer));
+        SelList_Append(seeds, SelList_NewItem(kSelLayerObject, s.owner ? s.owner->objects : Dsn_Items(w), s.item, nullptr, layer));
     Log_Services().joinLines(w, seeds, 1);
-    Sel_FreeList(seeds);
+    SelList_FreeList(seeds);
 }
 
 } // namespace

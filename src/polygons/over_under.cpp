@@ -128,8 +128,8 @@ struct Sizing {
             return;
         }
         const int32_t d = signedAmount();
-        const bool changed = !grown || (!replaced && Ap_GetType(grown) != Ap_GetType(old)) ||
-                             (d < 0 && (Ap_GetSizeX(old) + d < kSmallestSize || Ap_GetSizeY(old) + d < kSmallestSize));
+        const bool changed = !grown || (!replaced && ApBase_GetType(grown) != ApBase_GetType(old)) ||
+                             (d < 0 && (ApBase_GetSizeX(old) + d < kSmallestSize || ApBase_GetSizeY(old) + d < kSmallestSize));
         if (warnOnce && changed) {
             Ui_MessageBoxFlags(w, Msg_GetText(kMsgRun, 5), Msg_GetText(kMsgRun, 1),
                                kMbOk | kMbIconExclamation | kMbTaskModal);
@@ -142,7 +142,7 @@ struct Sizing {
     {
         DcodeTable* t = Dcode_TableOf(w);
         const Aperture* ap = Dcode_GetAperture(t, old);
-        if (!ap || Ap_IsSharedNull(ap)) {
+        if (!ap || ApBase_IsSharedNull(ap)) {
             warnAperture(-1, nullptr, nullptr, false);
             return -1;
         }
@@ -158,8 +158,8 @@ struct Sizing {
         const int32_t d = signedAmount();
         Aperture* grown = nullptr;
         bool replaced = false;
-        if (!flash && roundOnDraws(Ap_GetType(ap))) {
-            grown = Dcode_NewAperture(kApTypeRound, std::max(Ap_GetSizeX(ap), Ap_GetSizeY(ap)) + d, 0, 0, nullptr,
+        if (!flash && roundOnDraws(ApBase_GetType(ap))) {
+            grown = Dcode_NewAperture(kApTypeRound, std::max(ApBase_GetSizeX(ap), ApBase_GetSizeY(ap)) + d, 0, 0, nullptr,
                                       nullptr);
             replaced = true;
         } else {
@@ -236,17 +236,17 @@ struct Sizing {
             map.emplace_back(index, to);
             return to;
         };
-        if (PolyFillParams* b = Poly_GetParams(copy)) {
+        if (PolyFillParams* b = PolyParams_GetParams(copy)) {
             for (int word : {int(kPwRowDcode), kPwRowDcode + 1, kPwRowDcode + 2, int(kPwBorderDcode)})
                 if (b->word[word] > 0) {
-                    const int32_t to = sized(Dcode_NumberToIndex(b->word[word]));
+                    const int32_t to = sized(ApBase_DcodeNumberToIndex(b->word[word]));
                     if (to >= 0)
-                        b->word[word] = Dcode_IndexToNumber(to);
+                        b->word[word] = ApBase_DcodeIndexToNumber(to);
                 }
-            Poly_SetTargetLayer(copy, target->number);
+            PolyParams_SetTargetLayer(copy, target->number);
         }
         int32_t kind = -1;
-        Poly_GetFillKind(copy, &kind);
+        PolyParams_GetFillKind(copy, &kind);
         if (kind == 1 && copy->poly.params) {
             while (Item* line = Item_First(copy->poly.fills))
                 Item_Delete(w, copy->poly.fills, line, 1);
@@ -362,7 +362,7 @@ void sizeFlashes(Workspace* w, Sizing& s, const SelItem* sel, Layer* source)
         if (!c || !pin)
             break;
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         // A pin picked on one layer of a mirrored component sizes that layer's pad alone.
         for (const int32_t ap : PadIndex_PinApertures(w, c, pin, source, static_cast<const Layer*>(sel->data[2])))
             s.flash(ap, at.x, at.y);
@@ -374,7 +374,7 @@ void sizeFlashes(Workspace* w, Sizing& s, const SelItem* sel, Layer* source)
         if (!c || !n || n->layer != source)
             break;
         GeomPoint at{n->x, n->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         s.flash(n->aperture, at.x, at.y);
         break;
     }
@@ -388,7 +388,7 @@ int runSizing(Workspace* w, const OverUnderParams& p, Layer* source, Layer* targ
 {
     Ui_WaitCursor();
     Meter_ShowNotice(w, "%s", Msg_GetText(kMsgRun, 2));
-    const int count = Sel_Count(picked);
+    const int count = SelList_Count(picked);
     Sizing s{w, p, target};
     if (count > 0) {
         App_SetModified(w);
@@ -473,15 +473,15 @@ int OvUn_Execute(Workspace* w, const Box& window)
     // The picks go to the current selection (a list of our own where there is none), which is
     // emptied again at the end.
     SelList* current = Sel_CurrentList(w);
-    SelList* picked = current ? current : Sel_NewList();
+    SelList* picked = current ? current : SelList_NewList();
     Pick_AddInWindow(w, window.xmin, window.ymax, window.xmax, window.ymin, 0, f, picked);
     Filt_Free(w, f);
     int made = runSizing(w, *p, source, target, picked);
     // The picks are let go before the redraw, which would otherwise paint them lit.
     Sel_UnhighlightAll(picked);
-    Sel_Clear(picked);
+    SelList_Clear(picked);
     if (!current)
-        Sel_FreeList(picked);
+        SelList_FreeList(picked);
     Ui_PumpWaiting(w); // what came in meanwhile, before the redraw
     App_Redraw(w);
     return made;

@@ -113,8 +113,8 @@ PadIndexGroup* PadIndex_GroupFor(PadIndexGroup** groups, const Aperture* apertur
         return nullptr;
     g->aperture = aperture;
     g->dcode = dcode;
-    g->halfWidth = Ap_GetSizeX(aperture) / 2;
-    g->halfHeight = Ap_GetSizeY(aperture) / 2;
+    g->halfWidth = ApBase_GetSizeX(aperture) / 2;
+    g->halfHeight = ApBase_GetSizeY(aperture) / 2;
     g->next = *groups;
     *groups = g;
     return g;
@@ -253,7 +253,7 @@ int PadIndex_AddPinApertures(Workspace* w, PadIndexGroup** groups, const PlacedC
     if (!comp || !pin)
         return kPadIndexNotOnLayer;
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(comp, &at);
+    XfPoint_ComponentPointToWorld(comp, &at);
     int result = kPadIndexNotOnLayer;
     for (int32_t index : apertures) {
         const int r = PadIndex_AddDcode(w, groups, index, at.x, at.y, tolerance);

@@ -137,7 +137,7 @@ void forEachPin(Workspace* w, Visit visit)
 GeomPoint pinPlace(const PlacedComp* comp, const Pin* pin)
 {
     GeomPoint p{pin->x, pin->y};
-    Xf_ComponentPointToWorld(comp, &p);
+    XfPoint_ComponentPointToWorld(comp, &p);
     return p;
 }
 
@@ -154,7 +154,7 @@ Padstack* withoutPad(Workspace* w, const Padstack* padstack, const Layer* layer)
     if (found && Pstk_IsEmpty(found) && !Pstk_IsUsed(found))
         found = nullptr; // a free record: equal only by having nothing
     if (!found && (found = Pstk_FindFreeSlot(table)) != nullptr) {
-        Undo_RecordPadstackSlot(w, found);
+        ModelUndo_RecordPadstackSlot(w, found);
         Pstk_Copy(found, &reduced);
         Pstk_AutoName(w, found);
         Pstk_SetUsed(found, 1);

@@ -100,7 +100,7 @@ bool squareAperture(Workspace* w, const Item* item)
     if (item->width >= 0)
         return false;
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture);
-    const int type = ap ? Ap_GetType(ap) : 0;
+    const int type = ap ? ApBase_GetType(ap) : 0;
     return type == kApTypeSquare || type == kApTypeRectangle;
 }
 
@@ -109,7 +109,7 @@ bool squareAperture(Workspace* w, const Item* item)
 PEGeom sweptLine(Workspace* w, const Item* item)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture);
-    const int32_t hx = Ap_GetSizeX(ap) / 2, hy = Ap_GetSizeY(ap) / 2;
+    const int32_t hx = ApBase_GetSizeX(ap) / 2, hy = ApBase_GetSizeY(ap) / 2;
     PEGeom list = KyvexPE_NewPEList();
     const SList* v = Item_GetVertices(item);
     for (const Vertex* a = Vtx_First(v); a && Vtx_Next(a); a = Vtx_Next(a)) {
@@ -127,17 +127,17 @@ PEGeom textShape(Workspace* w, const Item* item)
 {
     DrawAttr attr{};
     Item_GetDrawAttr(item, &attr);
-    SList* strokes = Text_ItemToStrokes(w, &attr, item, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(w, &attr, item, nullptr, nullptr, kTextAdvance);
     if (!strokes)
         return nullptr;
     PEGeom list = KyvexPE_NewPEList();
     bool any = false;
     for (const Item* s = Item_First(strokes); s; s = s->next)
-        if (PEGeom g = Fab_ItemShape(w, s)) {
+        if (PEGeom g = ApFab_ItemShape(w, s)) {
             Poly_AddGeom(list, g);
             any = true;
         }
-    Text_FreeStrokes(w, strokes);
+    TextLayout_FreeStrokes(w, strokes);
     if (!any) {
         Poly_DeleteGeom(list);
         return nullptr;
@@ -218,11 +218,11 @@ struct Pour {
             const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), hit.aperture);
             if (!ap)
                 continue;
-            const int32_t hx = Ap_GetSizeX(ap) / 2 + gap + 1, hy = Ap_GetSizeY(ap) / 2 + gap + 1;
+            const int32_t hx = ApBase_GetSizeX(ap) / 2 + gap + 1, hy = ApBase_GetSizeY(ap) / 2 + gap + 1;
             const Box b{hit.x - hx, hit.y + hy, hit.x + hx, hit.y - hy};
             if (!Geom_BoxesOverlap(b, box))
                 continue;
-            if (fillToBorder && Poly_PointLocation(hit.x, hit.y, Item_GetVertices(border)) != 1)
+            if (fillToBorder && PolyEng_PointLocation(hit.x, hit.y, Item_GetVertices(border)) != 1)
                 continue;
             if (!foreign(Walk_PadGetNet(walker)))
                 continue;
@@ -230,7 +230,7 @@ struct Pour {
             const void* via = Walk_PadGetVia(walker);
             if (excluded(exclusions, node, via))
                 continue;
-            add(b, growBy(Fab_FlashShape(w, hit.aperture, hit.x, hit.y, 0), gap, kPECornerMitre));
+            add(b, growBy(ApFab_FlashShape(w, hit.aperture, hit.x, hit.y, 0), gap, kPECornerMitre));
         }
         if (r == kWalkFound)
             Walk_PadFree(walker);
@@ -242,12 +242,12 @@ struct Pour {
         const SList* outline = Item_GetVertices(item);
         const SList* own = Item_GetVertices(border);
         const GeomPoint first = Vtx_GetPoint(Vtx_First(own));
-        if (Poly_PointLocation(first.x, first.y, outline) != 0 && !PolyUnion_Crosses(outline, own)) {
+        if (PolyEng_PointLocation(first.x, first.y, outline) != 0 && !PolyUnion_Crosses(outline, own)) {
             // The border lies inside this polygon: in one of its voids it is simply ignored;
             // elsewhere the user is asked whether the pour should go on.
             bool inVoid = false;
             for (const Item* v = Item_First(item->poly.voids); v && !inVoid; v = v->next)
-                inVoid = Poly_PointLocation(first.x, first.y, Item_GetVertices(v)) == 1;
+                inVoid = PolyEng_PointLocation(first.x, first.y, Item_GetVertices(v)) == 1;
             if (!inVoid && Ui_MessageBoxFlags(w, Msg_GetText(kMsgPour, 4), Msg_GetText(kMsgPour, 5),
                                               kMbYesNo | kMbIconQuestion | kMbTaskModal) == kIdYes)
                 return 0;
@@ -255,7 +255,7 @@ struct Pour {
         }
         if (fillToBorder) {
             const GeomPoint p = Vtx_GetPoint(Vtx_First(outline));
-            if (Poly_PointLocation(p.x, p.y, own) == 0 && !PolyUnion_Crosses(outline, own))
+            if (PolyEng_PointLocation(p.x, p.y, own) == 0 && !PolyUnion_Crosses(outline, own))
                 return 1;
         }
         add(b, growBy(ringOf(outline), growth(), kPECornerRound));
@@ -276,7 +276,7 @@ struct Pour {
             if (fillToBorder) {
                 const SList* own = Item_GetVertices(border);
                 const GeomPoint p = Vtx_GetPoint(Vtx_First(Item_GetVertices(item)));
-                if (Poly_PointLocation(p.x, p.y, own) == 0 && !PolyUnion_Crosses(Item_GetVertices(item), own))
+                if (PolyEng_PointLocation(p.x, p.y, own) == 0 && !PolyUnion_Crosses(Item_GetVertices(item), own))
                     return 1;
             }
             if (squareAperture(w, item)) {
@@ -292,7 +292,7 @@ struct Pour {
         case kItemArc: break;
         default: return 1;
         }
-        add(b, growBy(Fab_ItemShape(w, item), growth(), kPECornerRound));
+        add(b, growBy(ApFab_ItemShape(w, item), growth(), kPECornerRound));
         return 1;
     }
 
@@ -368,7 +368,7 @@ struct Pour {
     {
         const SList* own = Item_GetVertices(border);
         for (const Vertex* v = Vtx_First(Item_GetVertices(piece)); v; v = Vtx_Next(v))
-            if (Poly_PointLocation(v->x, v->y, own) == -1)
+            if (PolyEng_PointLocation(v->x, v->y, own) == -1)
                 return true;
         return false;
     }
@@ -410,7 +410,7 @@ struct Pour {
             Poly_DeleteGeom(result);
             return 0;
         }
-        SList* made = Fab_GeomToItems(result, kPieceDeviation);
+        SList* made = ApFab_GeomToItems(result, kPieceDeviation);
         Poly_DeleteGeom(result);
         SList pieces{};
         while (Item* it = Item_First(made)) {
@@ -421,7 +421,7 @@ struct Pour {
         const bool islands = PolyCfg_GetDeleteIslands(w) != 0;
         for (Item* it = Item_First(&pieces); it;) {
             Item* next = it->next;
-            if (Poly_NetArea(it) < kPolyCutSmallestArea || (islands && !touchesBorder(it)))
+            if (PolyEng_NetArea(it) < kPolyCutSmallestArea || (islands && !touchesBorder(it)))
                 Item_RemoveNoUndo(&pieces, it);
             it = next;
         }
@@ -514,9 +514,9 @@ PEGeom selectedGeom(Workspace* w, const SelItem* s, Layer* layer, int32_t* small
         const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
         if (!ap)
             return nullptr;
-        meet(std::min(Ap_GetSizeX(ap), Ap_GetSizeY(ap)));
+        meet(std::min(ApBase_GetSizeX(ap), ApBase_GetSizeY(ap)));
         *squareLine = true; // flashes are grown with sharp corners
-        return Fab_FlashShape(w, aperture, x, y, 0);
+        return ApFab_FlashShape(w, aperture, x, y, 0);
     };
     switch (s->kind) {
     case kSelNode: {
@@ -534,14 +534,14 @@ PEGeom selectedGeom(Workspace* w, const SelItem* s, Layer* layer, int32_t* small
         if (item->width >= 0)
             meet(item->width);
         else if (const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture))
-            meet(std::min(Ap_GetSizeX(ap), Ap_GetSizeY(ap)));
+            meet(std::min(ApBase_GetSizeX(ap), ApBase_GetSizeY(ap)));
         if (Item_GetKind(item) == kItemLine && squareAperture(w, item)) {
             *squareLine = true;
             return sweptLine(w, item);
         }
         if (Item_GetKind(item) == kItemPolygon)
             return ringOf(Item_GetVertices(item));
-        return Fab_ItemShape(w, item);
+        return ApFab_ItemShape(w, item);
     }
     default: return nullptr;
     }
@@ -566,7 +566,7 @@ int enclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* o
             continue;
         g = growBy(g, grow, square ? kPECornerMitre : kPECornerRound);
         Box b{};
-        if (!g || !Poly_GetBounds(g, &b)) {
+        if (!g || !PolyEng_GetBounds(g, &b)) {
             Poly_DeleteGeom(g);
             continue;
         }
@@ -600,7 +600,7 @@ int enclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* o
         merged = growBy(merged, smallest / 2, kPECornerMitre);
     DrawAttr attr{layer, -1, kFillFilled, 0};
     SList pieces{};
-    Poly_GeomToItemsFine(merged, &attr, 0, &pieces);
+    PolyEng_GeomToItemsFine(merged, &attr, 0, &pieces);
     Poly_DeleteGeom(merged);
     while (Item* it = Item_First(&pieces)) {
         takeOut(&pieces, it);
@@ -632,14 +632,14 @@ int PolyCut_InnermostPolygonAt(int32_t x, int32_t y, const SList* items, SList**
 {
     const Item* answer = nullptr;
     for (const Item* it = Item_First(items); it; it = it->next) {
-        if (Item_GetKind(it) != kItemPolygon || Poly_PointLocation(x, y, Item_GetVertices(it)) != 1)
+        if (Item_GetKind(it) != kItemPolygon || PolyEng_PointLocation(x, y, Item_GetVertices(it)) != 1)
             continue;
         if (!answer) {
             answer = it;
             continue;
         }
         const GeomPoint p = Vtx_GetPoint(Vtx_First(Item_GetVertices(answer)));
-        if (Poly_PointLocation(p.x, p.y, Item_GetVertices(it)) != 1)
+        if (PolyEng_PointLocation(p.x, p.y, Item_GetVertices(it)) != 1)
             answer = it; // it lies inside the answer so far: nested deeper
     }
     if (!answer)

@@ -197,7 +197,7 @@ void chooseSolid(UiWindow* d, Run* r, int id)
     Ui_CheckRadioButton(d, kPolyDlgSolid, kPolyDlgDcodePattern, kPolyDlgSolid);
     r->pattern = kPolyPatternSolid;
     forgetPattern(r);
-    Poly_InitFillParams(&r->block, methodOf(d), 0);
+    PolyParams_InitFillParams(&r->block, methodOf(d), 0);
     follow(d, r);
 }
 
@@ -218,7 +218,7 @@ void choosePattern(UiWindow* d, Run* r, int id)
     }
     Ui_CheckRadioButton(d, kPolyDlgSolid, kPolyDlgDcodePattern, id);
     forgetPattern(r);
-    Poly_InitFillParams(&r->block, methodOf(d), 0);
+    PolyParams_InitFillParams(&r->block, methodOf(d), 0);
     r->block.word[kPwPattern] = r->pattern = pattern;
     follow(d, r);
 }
@@ -388,7 +388,7 @@ int PolyDlg_PolygonSettings(Workspace* w)
         return 0;
     if (s->firstUse) {
         // The first opening starts from the full reset with a rastered fill on layer 0.
-        Poly_InitFillParams(&s->block, kPolyMethodRaster, 1);
+        PolyParams_InitFillParams(&s->block, kPolyMethodRaster, 1);
         s->block.word[kPwLayer] = 0;
         s->firstUse = 0;
     }

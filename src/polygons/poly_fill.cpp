@@ -116,7 +116,7 @@ void ringCrossings(const PolyFillRing& ring, const Line& line, std::vector<Cross
 // The Y size of the D-code's aperture; a default step for an undefined or empty one.
 int32_t dcodeSizeY(Workspace* w, int32_t dcode)
 {
-    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(dcode));
+    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(dcode));
     const int32_t y = a ? a->GetSizeY() : 0;
     return y > 0 ? y : kDefaultLineStep;
 }
@@ -168,7 +168,7 @@ int addFillLine(FillRun* run, GeomPoint a, GeomPoint b, int32_t dcode)
             Vtx_FreeList(path, 1);
         return kPolyFillNoMemory;
     }
-    const DrawAttr attr{polygon->layer, Dcode_NumberToIndex(dcode), polygon->fill, -1};
+    const DrawAttr attr{polygon->layer, ApBase_DcodeNumberToIndex(dcode), polygon->fill, -1};
     Item* line = Item_NewLine(path, &attr);
     if (!line)
         return kPolyFillNoMemory;
@@ -343,7 +343,7 @@ int border(FillRun* run, const PolyFillParams& block)
     const int32_t dcode = block.word[2];
     if (dcode == 0)
         return kPolyFillDone;
-    const DrawAttr attr{polygon->layer, Dcode_NumberToIndex(dcode), polygon->fill, -1};
+    const DrawAttr attr{polygon->layer, ApBase_DcodeNumberToIndex(dcode), polygon->fill, -1};
     auto border = [&](const SList* outline) {
         SList* path = Node_NewList();
         for (Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v)) {
@@ -443,7 +443,7 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
             for (; c < right; c += xstep) {
                 if (++run->made > kPolyFillMaxItems)
                     return kPolyFillTooMany;
-                const int32_t index = Dcode_NumberToIndex(dcode);
+                const int32_t index = ApBase_DcodeNumberToIndex(dcode);
                 NetNode* node = run->record
                                     ? Node_CreateBare(run->w, polygon->poly.nodes, narrow(c), narrow(y), polygon->layer, index)
                                     : Node_AddBare(polygon->poly.nodes, narrow(c), narrow(y), polygon->layer, index);
@@ -467,9 +467,9 @@ int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool recor
             if (Layer* layer = Layer_GetOrCreate(w->layers, block.word[1]); layer && layer != polygon->layer)
                 Item_SetLayerDeep(polygon, layer);
         const bool stroked = method != 1 && block.word[2] != 0;
-        polygon->aperture = stroked ? Dcode_NumberToIndex(block.word[2]) : -1;
+        polygon->aperture = stroked ? ApBase_DcodeNumberToIndex(block.word[2]) : -1;
         polygon->width = stroked ? -1 : 0;
-        if (!polygon->poly.params && !Poly_CloneFillParams(&polygon->poly.params, &block))
+        if (!polygon->poly.params && !PolyParams_CloneFillParams(&polygon->poly.params, &block))
             return kPolyFillNoMemory;
         *polygon->poly.params = block;
         polygon->poly.params->word[kPwEffBorder] = 0;

@@ -16,7 +16,7 @@ bool inside(const Item* a, const Item* b)
 {
     const Vertex* v = Vtx_First(a->poly.outline);
     const Vertex* n = v ? Vtx_Next(v) : nullptr;
-    return n && Poly_IsPointInside(v->x, v->y, b->poly.outline) && Poly_IsPointInside(n->x, n->y, b->poly.outline);
+    return n && PolyEng_IsPointInside(v->x, v->y, b->poly.outline) && PolyEng_IsPointInside(n->x, n->y, b->poly.outline);
 }
 
 // The polygons of the list taken out of it, smallest box first; other items stay.

@@ -278,7 +278,7 @@ void splitRing(Splitter& s, std::vector<Ring>& rings, size_t r, std::vector<size
             if (int q = s.nodes[k].partner; q >= 0 && inNew[k] != inNew[q])
                 s.nodes[k].partner = s.nodes[q].partner = -1;
         SList* old = s.closedList(u);
-        const bool inside = old->count >= 4 && Poly_IsPointInside(s.nodes[p].x, s.nodes[p].y, old);
+        const bool inside = old->count >= 4 && PolyEng_IsPointInside(s.nodes[p].x, s.nodes[p].y, old);
         Vtx_FreeList(old, 1);
         const int parent = !inside ? rings[r].parent : rings[r].parent < 0 ? int(r) : -1;
         rings.push_back({p, parent});
@@ -335,7 +335,7 @@ int Region_SplitCutLines(Workspace* w, const DrawAttr* attr, const SList* list, 
             ring.item = Item_CreatePolygon(w, items, closed, attr, 1, kPolyPlain, nullptr, enter);
             outer += ring.item ? 1 : 0;
         } else {
-            ring.item = Poly_AddPolygonFromVertices(w, rings[ring.parent].item->poly.voids, closed, attr, -1, 0);
+            ring.item = PolyEng_AddPolygonFromVertices(w, rings[ring.parent].item->poly.voids, closed, attr, -1, 0);
         }
         ring.dropped = !ring.item;
     }

@@ -105,14 +105,14 @@ void rowsToWidths(Workspace* w, PolyFillParams* b)
 {
     if (hatch(b))
         for (int row = 0; row < 3; ++row)
-            b->word[kPwRowDcode + row] = Poly_PatternWidth(w, b->word[kPwRowDcode + row]);
+            b->word[kPwRowDcode + row] = PolyDcode_PatternWidth(w, b->word[kPwRowDcode + row]);
 }
 
 void widthsToRows(Workspace* w, PolyFillParams* b)
 {
     if (hatch(b))
         for (int row = 0; row < 3; ++row)
-            b->word[kPwRowDcode + row] = Poly_RoundDcode(w, b->word[kPwRowDcode + row]);
+            b->word[kPwRowDcode + row] = PolyDcode_RoundDcode(w, b->word[kPwRowDcode + row]);
 }
 
 int edit(int row, int column) { return kPatDlgRow1 + 3 * row + column; }
@@ -278,7 +278,7 @@ void newPattern(UiWindow* d, PatternRun* r)
     Workspace* w = r->w;
     pathOf(w).clear();
     const int32_t pattern = r->block->word[kPwPattern];
-    Poly_InitFillParams(r->block, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(r->block, kPolyMethodVector, 1);
     r->block->word[kPwPattern] = pattern;
     rowsToWidths(w, r->block);
     r->saved = *r->block;
@@ -376,9 +376,9 @@ void dcodeRows(Workspace* w, GdiDC* dc, const UiRect& frame, const int32_t* word
     const double left = frame.left + kPreviewMargin / 2.0, top = frame.top + kPreviewMargin / 2.0;
     for (int r = 0; r < kPreviewRepeats; ++r) {
         const int row = r % 2;
-        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(word[kPwRowDcode + row]));
-        const bool square = ap && Ap_GetType(ap) == kApTypeSquare;
-        const double size = ap ? std::max(Ap_GetSizeX(ap), Ap_GetSizeY(ap)) * scale : 0;
+        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(word[kPwRowDcode + row]));
+        const bool square = ap && ApBase_GetType(ap) == kApTypeSquare;
+        const double size = ap ? std::max(ApBase_GetSizeX(ap), ApBase_GetSizeY(ap)) * scale : 0;
         const int32_t pixels = size < kSmallestFlash ? kSmallFlash : int32_t(std::lround(size));
         const double y = top + double(r) * step[2] * scale;
         for (int i = 0; i < kPreviewRepeats; ++i) {
@@ -601,12 +601,12 @@ const char* baseName(const std::string& path)
 
 bool validDcode(Workspace* w, int32_t number)
 {
-    return number > 0 && Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(number)) != nullptr;
+    return number > 0 && Dcode_GetAperture(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(number)) != nullptr;
 }
 
 bool roundDcode(Workspace* w, int32_t number)
 {
-    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(number));
+    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(number));
     return !a || Ap_IsRoundShape(a);
 }
 

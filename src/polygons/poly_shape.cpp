@@ -112,8 +112,8 @@ std::vector<Vertex*> spikeVertices(const SList* list)
 bool samePlace(const Vertex* a, const Vertex* b) { return a->x == b->x && a->y == b->y; }
 
 // Whether a clean leaves the ring as it stands, read from the ring alone (most outlines an import
-// cleans are clean already): Vtx_RemoveSpikes finds no window whose ends lie a unit apart, the
-// first round of Poly_RemoveCollinear no place (the first vertex to the one before the last, as a
+// cleans are clean already): PolyShape_RemoveSpikes finds no window whose ends lie a unit apart, the
+// first round of PolyUnion_RemoveCollinear no place (the first vertex to the one before the last, as a
 // ring) on the line of its neighbours or on its predecessor, and the closing vertex has the point
 // and flag of the first, which Vtx_CloseRing gives it. Of five vertices or more, a ring that passes
 // has no vertex on the point of the one before it, and its vertices' box is put in `box` when given
@@ -171,8 +171,8 @@ void cleanRounds(SList* list)
 {
     for (int32_t before = list ? list->count + 1 : 0; list && list->count < before && list->count > 0;) {
         before = list->count;
-        Vtx_RemoveSpikes(list);
-        Poly_RemoveCollinear(list);
+        PolyShape_RemoveSpikes(list);
+        PolyUnion_RemoveCollinear(list);
         if (cleanLeavesAsIs(list))
             break;
     }
@@ -210,7 +210,7 @@ void cleanOwnOutline(Item* polygon)
     SList* outline = polygon->poly.outline;
     if (cleanAsIsWithBox(outline, &polygon->box))
         return;
-    if (Poly_CleanRing(outline) && outline->count > 0)
+    if (PolyShape_CleanRing(outline) && outline->count > 0)
         Item_VertexBox(outline, &polygon->box);
 }
 
@@ -236,7 +236,7 @@ bool isClosed(const SList* list)
 
 } // namespace
 
-int Poly_CleanRing(SList* list)
+int PolyShape_CleanRing(SList* list)
 {
     if (!list)
         return 0;
@@ -267,22 +267,22 @@ int Poly_CleanRing(SList* list)
     return keepsAPolygon ? 1 : 0;
 }
 
-int Poly_ContainsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SList* list)
+int PolyShape_ContainsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SList* list)
 {
     if (!list)
         return 0;
     for (GeomPoint c : {GeomPoint{x1, y1}, GeomPoint{x1, y2}, GeomPoint{x2, y2}, GeomPoint{x2, y1}})
-        if (!Poly_IsPointInside(c.x, c.y, list))
+        if (!PolyEng_IsPointInside(c.x, c.y, list))
             return 0;
     return !anyEdgeCrosses(Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2}), list);
 }
 
-int Poly_CrossesRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SList* list)
+int PolyShape_CrossesRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SList* list)
 {
     return list && anyEdgeCrosses(Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2}), list);
 }
 
-int32_t Poly_MinDistance(Workspace*, const SList* a, const SList* b, Vertex** edgeA, Vertex** edgeB)
+int32_t PolyShape_MinDistance(Workspace*, const SList* a, const SList* b, Vertex** edgeA, Vertex** edgeB)
 {
     if (edgeA)
         *edgeA = nullptr;
@@ -317,7 +317,7 @@ int32_t Poly_MinDistance(Workspace*, const SList* a, const SList* b, Vertex** ed
     return static_cast<int32_t>(best);
 }
 
-void Vtx_RemoveSpikes(SList* list)
+void PolyShape_RemoveSpikes(SList* list)
 {
     if (!list || list->count < 5)
         return;
@@ -327,7 +327,7 @@ void Vtx_RemoveSpikes(SList* list)
         if (v == Vtx_Last(list)) {
             Vtx_Remove(list, Vtx_Last(list), 0);
             Vtx_Remove(list, Vtx_First(list), 0);
-            Poly_CloseVertexList(list);
+            PolyEng_CloseVertexList(list);
             return;
         }
         firstGone = firstGone || v == Vtx_First(list);
@@ -338,10 +338,10 @@ void Vtx_RemoveSpikes(SList* list)
         Vtx_CloseRing(list);
 }
 
-void Poly_CleanItem(Workspace* w, Item* item)
+void PolyShape_CleanItem(Workspace* w, Item* item)
 {
     int32_t kind = -1;
-    if (!item || Item_GetKind(item) != kItemPolygon || Poly_GetFillKind(item, &kind) != kPolyAccessOk)
+    if (!item || Item_GetKind(item) != kItemPolygon || PolyParams_GetFillKind(item, &kind) != kPolyAccessOk)
         return;
     if (kind == 0) {
         cleanOwnOutline(item);
@@ -363,7 +363,7 @@ void Poly_CleanItem(Workspace* w, Item* item)
     }
 }
 
-int Poly_ItemToPolygons(Workspace*, Item* item, SList* list)
+int PolyShape_ItemToPolygons(Workspace*, Item* item, SList* list)
 {
     if (!item || !list)
         return 0;
@@ -373,14 +373,14 @@ int Poly_ItemToPolygons(Workspace*, Item* item, SList* list)
     const int32_t type = polygon ? item->poly.polyType : 0;
     if (polygon && (type == 1 || type == 2))
         item->poly.polyType = kPolyPlain;
-    PEGeom area = Fab_ItemArea(item);
+    PEGeom area = ApFab_ItemArea(item);
     if (polygon)
         item->poly.polyType = type;
     PEGeom merged = area ? Poly_Merge(area, 1) : nullptr;
     if (!merged)
         return 0;
     const DrawAttr attr{item->layer, item->aperture, item->fill, item->width};
-    Poly_GeomToItemsFine(merged, &attr, 0, list);
+    PolyEng_GeomToItemsFine(merged, &attr, 0, list);
     Poly_DeleteGeom(merged);
     return list->count > 0;
 }

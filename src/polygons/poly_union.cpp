@@ -192,7 +192,7 @@ Trace traceLoop(const SList* records, SList* a, SList* b, Vertex* start, bool st
         }
         if (v->flag & kUnionWalked)
             break;
-        if (SList* loop = Vtx_AppendOrSplitLoop(out, v->x, v->y, Geom_BoxHolds(bBox, Vtx_GetPoint(v)))) {
+        if (SList* loop = PolyEng_AppendOrSplitLoop(out, v->x, v->y, Geom_BoxHolds(bBox, Vtx_GetPoint(v)))) {
             Vtx_Append(loop, v->x, v->y, 0);
             t.split.push_back(loop);
         }
@@ -218,7 +218,7 @@ Vertex* lowestCandidate(const SList* list, const SList* other, uint8_t excluded,
             continue;
         if (best && (v->x > best->x || (v->x == best->x && v->y >= best->y)))
             continue;
-        if (Poly_PointLocation(v->x, v->y, other) == wantLocation)
+        if (PolyEng_PointLocation(v->x, v->y, other) == wantLocation)
             best = v;
     }
     return best;
@@ -235,7 +235,7 @@ SList* copyCleared(const SList* list)
 void keepOrFree(Workspace* w, SList* loop, SList* items, bool keep)
 {
     if (keep && items && w && w->drawAttr && loop->count >= 4)
-        Poly_AddPolygonFromVerticesNoUndo(items, loop, w->drawAttr, 1);
+        PolyEng_AddPolygonFromVerticesNoUndo(items, loop, w->drawAttr, 1);
     else
         Vtx_FreeList(loop, 1);
 }
@@ -247,7 +247,7 @@ void keepOrFree(Workspace* w, SList* loop, SList* items, bool keep)
 // The order of the tests is the one of a scan that re-tests a place after a removal and starts
 // over from the first vertex until a scan removes nothing; which vertex of a degenerate run
 // survives depends on it.
-void Poly_RemoveCollinear(SList* list)
+void PolyUnion_RemoveCollinear(SList* list)
 {
     if (!list || list->count < 4)
         return;
@@ -342,8 +342,8 @@ int PolyUnion_MarkMeetings(SList* a, SList* b, SList** records)
     *records = rec;
     if (!ringUsable(a) || !ringUsable(b))
         return 0;
-    Poly_RemoveCollinear(a);
-    Poly_RemoveCollinear(b);
+    PolyUnion_RemoveCollinear(a);
+    PolyUnion_RemoveCollinear(b);
     const Box bBox = listBox(b);
     for (Vertex* va = Vtx_First(a); va != Vtx_Last(a); va = Vtx_Next(va)) {
         if (!Geom_BoxHolds(Box{bBox.xmin - 1, bBox.ymax + 1, bBox.xmax + 1, bBox.ymin - 1}, Vtx_GetPoint(va)))
@@ -411,13 +411,13 @@ SList* PolyUnion_Walk(Workspace* w, SList* records, SList* a, SList* b, int subt
                 *changed = 1;
         } else if (firstTrace) {
             t.loop = copyCleared(inA ? a : b);
-            if (changed && Poly_GetOrientation(a) != Poly_GetOrientation(b))
+            if (changed && PolyEng_GetOrientation(a) != PolyEng_GetOrientation(b))
                 *changed = 1;
         }
         firstTrace = false;
         if (t.loop) {
-            Poly_CloseVertexList(t.loop);
-            if (Poly_GetOrientation(t.loop) == -1) {
+            PolyEng_CloseVertexList(t.loop);
+            if (PolyEng_GetOrientation(t.loop) == -1) {
                 if (result)
                     Vtx_FreeList(result, 1);
                 result = t.loop;
@@ -426,7 +426,7 @@ SList* PolyUnion_Walk(Workspace* w, SList* records, SList* a, SList* b, int subt
             }
         }
         for (SList* l : t.split) {
-            Poly_CloseVertexList(l);
+            PolyEng_CloseVertexList(l);
             keepOrFree(w, l, items, keep);
         }
     }
@@ -440,7 +440,7 @@ namespace {
 SList* copyOriented(const SList* list, int orientation)
 {
     SList* c = copyCleared(list);
-    if (Poly_GetOrientation(c) != orientation)
+    if (PolyEng_GetOrientation(c) != orientation)
         Vtx_Reverse(c);
     return c;
 }
@@ -448,7 +448,7 @@ SList* copyOriented(const SList* list, int orientation)
 bool firstInside(const SList* of, const SList* in)
 {
     const Vertex* f = Vtx_First(of);
-    return f && Poly_PointLocation(f->x, f->y, in) == 1;
+    return f && PolyEng_PointLocation(f->x, f->y, in) == 1;
 }
 
 void dropItem(SList* list, Item* item)
@@ -494,7 +494,7 @@ int PolyUnion_CutOut(Workspace* w, Item* polygon, SList* v, Box vbox, SList* out
     SList* voids = Node_NewList();
     for (const Item* it = Item_First(polygon->poly.voids); it; it = it->next)
         if (Item_GetKind(it) == kItemPolygon && ringUsable(it->poly.outline))
-            Poly_AddPolygonFromVerticesNoUndo(voids, copyOriented(it->poly.outline, -1), w->drawAttr, -1);
+            PolyEng_AddPolygonFromVerticesNoUndo(voids, copyOriented(it->poly.outline, -1), w->drawAttr, -1);
     SList* pieces = Node_NewList();
     SList* cut = copyOriented(v, -1);
     bool merged = false;
@@ -551,8 +551,8 @@ int PolyUnion_CutOut(Workspace* w, Item* polygon, SList* v, Box vbox, SList* out
             return 0;
         }
     } else {
-        Poly_AddPolygonFromVerticesNoUndo(pieces, copyOriented(outline, 1), w->drawAttr, 1);
-        Poly_AddPolygonFromVerticesNoUndo(voids, cut, w->drawAttr, -1);
+        PolyEng_AddPolygonFromVerticesNoUndo(pieces, copyOriented(outline, 1), w->drawAttr, 1);
+        PolyEng_AddPolygonFromVerticesNoUndo(voids, cut, w->drawAttr, -1);
     }
     sharePieces(voids, pieces);
     Item_FreeList(voids);
@@ -572,7 +572,7 @@ int64_t manhattan(GeomPoint a, GeomPoint b) { return std::llabs(int64_t{a.x} - b
 
 } // namespace
 
-int Poly_InsertSelfCrossings(SList* list)
+int PolyUnion_InsertSelfCrossings(SList* list)
 {
     if (!ringUsable(list))
         return 0;
@@ -663,7 +663,7 @@ SList* gridded(SList* raw)
             Vtx_Append(out, x, y, 0);
     }
     Vtx_FreeList(raw, 1);
-    Poly_CloseVertexList(out);
+    PolyEng_CloseVertexList(out);
     return out;
 }
 
@@ -675,7 +675,7 @@ SList* roundStroke(GeomPoint a, GeomPoint b, int32_t half)
     const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     const double len = std::hypot(dx, dy);
     if (len < 0.5) {
-        Poly_ArcToOuterChordsByStep(a.x + half, a.y, a.x + half, a.y, a.x, a.y, kCapStep, 0, raw);
+        PolyEng_ArcToOuterChordsByStep(a.x + half, a.y, a.x + half, a.y, a.x, a.y, kCapStep, 0, raw);
         return gridded(raw);
     }
     const int32_t nx = static_cast<int32_t>(std::lround(-dy / len * half));
@@ -683,8 +683,8 @@ SList* roundStroke(GeomPoint a, GeomPoint b, int32_t half)
     const GeomPoint ar{a.x - nx, a.y - ny}, al{a.x + nx, a.y + ny};
     const GeomPoint br{b.x - nx, b.y - ny}, bl{b.x + nx, b.y + ny};
     Vtx_Append(raw, ar.x, ar.y, 0);
-    Poly_ArcToOuterChordsByStep(br.x, br.y, bl.x, bl.y, b.x, b.y, kCapStep, 0, raw);
-    Poly_ArcToOuterChordsByStep(al.x, al.y, ar.x, ar.y, a.x, a.y, kCapStep, 0, raw);
+    PolyEng_ArcToOuterChordsByStep(br.x, br.y, bl.x, bl.y, b.x, b.y, kCapStep, 0, raw);
+    PolyEng_ArcToOuterChordsByStep(al.x, al.y, ar.x, ar.y, a.x, a.y, kCapStep, 0, raw);
     return gridded(raw);
 }
 
@@ -715,11 +715,11 @@ int PolyUnion_PathOutline(Workspace* w, const SList* path, SList** outline, SLis
         const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
         if (!ap)
             return 0;
-        type = Ap_GetType(ap), sx = Ap_GetSizeX(ap), sy = Ap_GetSizeY(ap);
+        type = ApBase_GetType(ap), sx = ApBase_GetSizeX(ap), sy = ApBase_GetSizeY(ap);
     }
     Ui_WaitCursor();
     if (sx == 0 || sy == 0) {
-        Poly_AddPolygonFromVerticesNoUndo(items, copyCleared(path), w->drawAttr, 1);
+        PolyEng_AddPolygonFromVerticesNoUndo(items, copyCleared(path), w->drawAttr, 1);
         *outline = copyOriented(path, -1);
         Ui_ArrowCursor();
         return 1;

@@ -27,7 +27,7 @@ constexpr uint8_t kUnionWalked = 8;
 
 // Removes, in place, every vertex lying exactly on the line of its ring neighbours (and exact
 // repeats); the list stays closed. Lists of fewer than four vertices are left alone.
-void Poly_RemoveCollinear(SList* list);
+void PolyUnion_RemoveCollinear(SList* list);
 
 // 1 when the outlines meet in at least two points more than 1 unit apart.
 int PolyUnion_Crosses(const SList* a, const SList* b);
@@ -48,7 +48,7 @@ SList* PolyUnion_Walk(Workspace* w, SList* records, SList* a, SList* b, int subt
 // Inserts, into the closed list itself, the points where it crosses or touches itself, as vertices
 // with flag bit 2; ends of edges lying on another edge go into that edge, and vertices where two
 // edges that are not neighbours meet take the flag. 1 when anything was inserted or flagged.
-int Poly_InsertSelfCrossings(SList* list);
+int PolyUnion_InsertSelfCrossings(SList* list);
 
 // The outline of the path stroked with the aperture (index -1: round, of the width) in
 // *outline, a new counter-clockwise closed list, and the areas the stroke encloses appended to

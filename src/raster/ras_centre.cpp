@@ -465,7 +465,7 @@ int textHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hi
     if (!pen.exact && !pen.none)
         return Ras_DrawObjHit(w, b, list, hit, walk, value);
     DrawAttr attr{nullptr, hit->aperture, hit->fill, hit->width};
-    SList* strokes = Text_ToStrokes(w, &attr, hit->text, &hit->style, hit->tsx, hit->tsy, hit->tex, hit->tey, nullptr,
+    SList* strokes = TextLayout_ToStrokes(w, &attr, hit->text, &hit->style, hit->tsx, hit->tsy, hit->tex, hit->tey, nullptr,
                                     nullptr, kTextAdvance);
     if (!strokes)
         return kRasNoMemory;
@@ -487,7 +487,7 @@ int textHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hi
             strokePath(b, p, pointsOf(it->line.vertices), value);
         }
     }
-    Text_FreeStrokes(w, strokes);
+    TextLayout_FreeStrokes(w, strokes);
     return kRasOk;
 }
 

@@ -243,14 +243,14 @@ int drawTextStroke(Workspace* w, RasterBitmap* b, ApertureMask** list, const Ite
 int drawTextHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hit, int value)
 {
     DrawAttr attr{nullptr, hit->aperture, hit->fill, hit->width};
-    SList* strokes = Text_ToStrokes(w, &attr, hit->text, &hit->style, hit->tsx, hit->tsy, hit->tex, hit->tey, nullptr,
+    SList* strokes = TextLayout_ToStrokes(w, &attr, hit->text, &hit->style, hit->tsx, hit->tsy, hit->tex, hit->tey, nullptr,
                                     nullptr, kTextAdvance);
     if (!strokes)
         return kRasNoMemory;
     int r = kRasOk;
     for (const Item* it = Item_First(strokes); it && r == kRasOk; it = it->next)
         r = drawTextStroke(w, b, list, it, value);
-    Text_FreeStrokes(w, strokes);
+    TextLayout_FreeStrokes(w, strokes);
     return r;
 }
 

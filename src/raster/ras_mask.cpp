@@ -103,7 +103,7 @@ ApertureMask* Ras_NewMaskOfType(int type, int32_t sizeX, int32_t sizeY, int32_t 
 ApertureMask* Ras_NewApertureMask(Workspace*, const Aperture* aperture, int32_t sizeX, int32_t sizeY,
                                   int32_t pixelSize)
 {
-    ApertureMask* m = Ras_NewMaskOfType(Ap_GetType(aperture), sizeX, sizeY, pixelSize);
+    ApertureMask* m = Ras_NewMaskOfType(ApBase_GetType(aperture), sizeX, sizeY, pixelSize);
     if (m)
         m->aperture = aperture;
     return m;

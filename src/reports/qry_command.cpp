@@ -134,14 +134,14 @@ SelItem* adjusted(SelItem* item, int32_t kind)
     const bool typedPart = comp && comp->part && comp->part->type != 0;
     const int32_t k = item->kind;
     if (kind == kQryKindAll && typedPart && (k == kSelPin || (k >= 15 && k <= 17) || k == kSelCompNode))
-        return Sel_NewItem(kSelComponent, comp, nullptr, nullptr, nullptr);
+        return SelList_NewItem(kSelComponent, comp, nullptr, nullptr, nullptr);
     if (kind == kQryKindDcode && k == kSelVia)
-        return Sel_NewItem(22, item->data[0], item->data[1], item->data[2], item->data[3]);
+        return SelList_NewItem(22, item->data[0], item->data[1], item->data[2], item->data[3]);
     if (kind == kQryKindDcode && typedPart && k >= 15 && k <= 17)
-        return Sel_NewItem(kSelComponent, comp, nullptr, nullptr, nullptr);
+        return SelList_NewItem(kSelComponent, comp, nullptr, nullptr, nullptr);
     if (kind == kQryKindNet && (k == kSelPin || k == kSelNode || k == kSelVia || k == kSelCompNode)) {
         Net* net = Sel_ItemNet(item);
-        return net ? Sel_NewItem(kSelNet, net, nullptr, nullptr, nullptr) : nullptr;
+        return net ? SelList_NewItem(kSelNet, net, nullptr, nullptr, nullptr) : nullptr;
     }
     return item;
 }
@@ -158,11 +158,11 @@ int pickObject(Workspace* w, int32_t x, int32_t y, int32_t kind)
     SelItem* shown = adjusted(item, kind);
     if (shown != item) {
         Sel_UnhighlightItem(item);
-        Sel_Unlink(list, item);
-        Sel_ReleaseItem(item);
+        SelList_Unlink(list, item);
+        SelList_ReleaseItem(item);
         if (!shown)
             return 0;
-        Sel_Append(list, shown);
+        SelList_Append(list, shown);
         if (snap && shown->kind == kSelComponent)
             Sel_SnapCursorToItem(w, x, y, range, shown);
     }
@@ -273,7 +273,7 @@ void Qry_ClearSelection(Workspace* w)
         return;
     for (SelItem* i = list->first; i; i = i->next)
         Sel_UnhighlightItem(i);
-    Sel_Clear(list);
+    SelList_Clear(list);
 }
 
 bool Qry_InStepImage(Workspace* w, int32_t x, int32_t y, int32_t range, const Box& e)

@@ -95,13 +95,13 @@ int Qry_ShowSymbolInst(Workspace* w, const SelItem* item)
     auto* inst = recordOf<SymbolInst>(item, 1);
     if (!inst || !inst->symbol)
         return kQryFirstLabel;
-    const char* type = Sym_TypeText(inst->symbol->type);
+    const char* type = PnlData_SymTypeText(inst->symbol->type);
     int line = Qry_SetMsgLine(w, kBox, kQryFirstLabel, 106, type ? type : msg(108));
     line = pointLine(w, line, 21, inst->x, inst->y);
     line = Qry_SetMsgLine(w, kBox, line, 61, inst->symbol->name ? inst->symbol->name : "");
-    line = angleLine(w, line, Sym_InstRotation(inst));
+    line = angleLine(w, line, PnlData_SymInstRotation(inst));
     char drill[96];
-    return Qry_SetMsgLine(w, kBox, line, 237, Sym_InstNcLabel(inst, drill, sizeof drill));
+    return Qry_SetMsgLine(w, kBox, line, 237, PnlData_SymInstNcLabel(inst, drill, sizeof drill));
 }
 
 int Qry_ShowStepImage(Workspace* w, const SelItem* item)

@@ -161,7 +161,7 @@ NetSums sumNet(const Net* net)
         else if (kind == kItemArc)
             length = Geom_ArcLengthF({i->arc.cx, i->arc.cy}, {i->arc.sx, i->arc.sy}, {i->arc.ex, i->arc.ey});
         else if (kind == kItemPolygon)
-            area = std::fabs(Poly_SignedArea(i->poly.outline));
+            area = std::fabs(PolyEng_SignedArea(i->poly.outline));
         s.length += length;
         s.visibleLength += visible ? length : 0;
         const bool plane = i->layer && i->layer->type == 2;
@@ -375,7 +375,7 @@ int showPolygon(Workspace* w, const SelItem* item, Item* i)
     line = apertureLines(w, line, i->layer, aperture);
     const Net* net = Sel_ItemNet(item);
     line = Qry_AddNetLine(w, kBox, line, net ? net->name : nullptr);
-    return Qry_AddArea(w, kBox, line, 145, std::fabs(Poly_SignedArea(i->poly.outline)));
+    return Qry_AddArea(w, kBox, line, 145, std::fabs(PolyEng_SignedArea(i->poly.outline)));
 }
 
 int showLayerObject(Workspace* w, const SelItem* item)
@@ -438,13 +438,13 @@ int showProbe(Workspace* w, int32_t kind)
 void pointToElement(Workspace* w, SelList* list)
 {
     SelItem* point = list->first;
-    SelItem* element = Sel_NewItem(kSelNcElement, point->data[0], point->data[1], nullptr, nullptr);
+    SelItem* element = SelList_NewItem(kSelNcElement, point->data[0], point->data[1], nullptr, nullptr);
     if (!element)
         return;
     Sel_UnhighlightItem(point);
-    Sel_Unlink(list, point);
-    Sel_ReleaseItem(point);
-    Sel_Append(list, element);
+    SelList_Unlink(list, point);
+    SelList_ReleaseItem(point);
+    SelList_Append(list, element);
     if (Snap_IsObjectSnapOn(w) && w->command) {
         const int32_t range = Snap_RangeWorld(w);
         Sel_SnapCursorToItem(w, w->command->point1.x, w->command->point1.y, range, element);
@@ -479,7 +479,7 @@ int Qry_AddDcodeLine(Workspace* w, int box, int line, int32_t index)
     if (index < 0)
         return Qry_SetMsgPair(w, box, line, 35, 108);
     char text[32];
-    std::snprintf(text, sizeof text, msg(123), Dcode_IndexToNumber(index));
+    std::snprintf(text, sizeof text, msg(123), ApBase_DcodeIndexToNumber(index));
     return Qry_SetMsgLine(w, box, line, 35, text);
 }
 

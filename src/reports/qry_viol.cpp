@@ -34,7 +34,7 @@ Layer* layerOf(Workspace* w, const DrcErrObject& o) { return Layer_Find(Layer_Cu
 // An object's position: a drill mark or node by its point, an item by its first coordinate pair.
 GeomPoint positionOf(Workspace* w, const DrcErrObject& o)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (o.type == kDrcObjDrill && o.drill >= 0 && s && o.drill < static_cast<int32_t>(s->drills.size()))
         return {s->drills[o.drill].x, s->drills[o.drill].y};
     if (o.node)
@@ -88,7 +88,7 @@ int valueLines(Workspace* w, int box, int line, const DrcViolation& v)
 
 int ruleLines(Workspace* w, int box, const DrcViolation& v)
 {
-    const DrcPass* pass = Drc_PassByNumber(w, v.passId);
+    const DrcPass* pass = DrcData_PassByNumber(w, v.passId);
     int line = pass ? Qry_SetMsgLine(w, box, kQryFirstLabel, 73, pass->name.c_str())
                     : Qry_SetMsgPair(w, box, kQryFirstLabel, 73, 60);
     const DrcErrObject* o = &v.objects[0];
@@ -207,7 +207,7 @@ void Qry_ShowDrcViolation(Workspace* w, int box, const DrcViolation* v)
 int Qry_PickDrcViolation(Workspace* w, int32_t x, int32_t y, int32_t range)
 {
     QryState* s = Qry_State(w);
-    DrcSettings* d = Drc_Settings(w);
+    DrcSettings* d = DrcData_Settings(w);
     if (!s || !d)
         return 0;
     const Box box{x - range, y + range, x + range, y - range};

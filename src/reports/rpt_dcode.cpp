@@ -79,7 +79,7 @@ DcodeRow rowOf(Workspace* w, const DcodeTable* t, int32_t index, const Counter& 
 {
     DcodeRow row;
     row.index = index;
-    row.dcode = number("%4lld", Dcode_IndexToNumber(index));
+    row.dcode = number("%4lld", ApBase_DcodeIndexToNumber(index));
     const Aperture* ap = Dcode_GetAperture(t, index);
     row.type = std::string(ap ? Ap_GetTypeText(ap) : "").substr(0, 31);
     // The width, and the height behind it when the aperture is not as high as it is wide.

@@ -187,7 +187,7 @@ int Rpt_BuildDrc(Workspace* w, DrcViolationReport* out)
         kind.headings[2] = Rpt_UnderlineHeading(kind.headings[1]);
         out->kinds.push_back(kind);
     }
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s || s->violations.empty())
         return 0;
     for (size_t i = 0; i < s->violations.size(); ++i) {

@@ -62,7 +62,7 @@ std::vector<std::string> cellsOf(Workspace* w, const Net* n, int mode)
         } else {
             GeomPoint p{pin->x, pin->y};
             if (c)
-                Xf_ComponentPointToWorld(c, &p);
+                XfPoint_ComponentPointToWorld(c, &p);
             cells.push_back(point(w, p.x, p.y));
         }
     }

@@ -92,7 +92,7 @@ void Rpt_BuildPanel(Workspace* w, PanelReport* out)
         out->images.push_back(boxRow(w, std::to_string(i->id), i->x, i->y, i->panelBox, i->angle));
     for (const SymbolInst* s = panel ? Pnl_GetFirstSymbolInst(panel) : nullptr; s; s = s->next) {
         Box b{};
-        Sym_InstanceBox(&b, w, s);
+        PnlData_SymInstanceBox(&b, w, s);
         out->symbols.push_back(
             boxRow(w, s->symbol && s->symbol->name ? s->symbol->name : "", s->x, s->y, b, s->rotation));
     }

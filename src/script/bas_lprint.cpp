@@ -31,8 +31,8 @@ std::string settingsFolder()
     const char* settings = Pref_GetPath();
     if (settings && *settings)
         Path_GetDirectory(settings, folder, sizeof folder);
-    else if (Path_BaseDir())
-        Str_CopyN(folder, Path_BaseDir(), sizeof folder);
+    else if (Pref_BaseDir())
+        Str_CopyN(folder, Pref_BaseDir(), sizeof folder);
     std::string out = folder;
     if (!out.empty() && out.back() != '/')
         out += '/';

@@ -193,7 +193,7 @@ void execAgent(BasInterp* s, const char* program)
 {
     BasVarRef ref {};
     Bas_ParseVarRef(s, &ref);
-    std::string path = std::string(Path_ProgramDir() ? Path_ProgramDir() : "") + program;
+    std::string path = std::string(Pref_ProgramDir() ? Pref_ProgramDir() : "") + program;
     if (!Path_Exists(path.c_str())) {
         // STAND-IN: the agent programs are not built yet; a script that calls one is told so
         // (error 45, the program is missing) rather than getting a made-up exit code.

@@ -64,7 +64,7 @@ std::string MacroFolder()
 {
     char folder[kFKeyPathMax + 1] = "";
     Pref_ReadString("Preferences", "Script_Path", "", folder, sizeof folder);
-    return folder[0] ? std::string(folder) : std::string(Path_ProgramDir());
+    return folder[0] ? std::string(folder) : std::string(Pref_ProgramDir());
 }
 
 std::vector<MenuMacro>& LiveMenus() { return menus(kFKeyLive); }

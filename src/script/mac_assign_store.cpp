@@ -73,7 +73,7 @@ void loadFunctionKeys()
             loadMenuCommand(key, value);
             continue;
         }
-        std::string path = mac_assign::CompleteWith(value, Path_ProgramDir());
+        std::string path = mac_assign::CompleteWith(value, Pref_ProgramDir());
         if (Path_Exists(path.c_str()))
             FKey_Set(kFKeyLive, key, kFKeyMacro, path.c_str(), 0, "");
     }
@@ -89,7 +89,7 @@ bool loadMenuMacros()
         std::string value = readSetting(kMenuSection, key.c_str());
         if (value.empty())
             continue;
-        std::string path = mac_assign::CompleteWith(value, Path_ProgramDir());
+        std::string path = mac_assign::CompleteWith(value, Pref_ProgramDir());
         if (Path_Exists(path.c_str()))
             Mac_AddMenuMacroEdit(key.c_str(), path.c_str());
     }
@@ -111,7 +111,7 @@ void importMenuLines(std::istringstream& in)
             break;
         if (!path.empty() && path.back() == '\r')
             path.pop_back();
-        path = mac_assign::CompleteWith(path.substr(0, kFKeyPathMax), Path_ProgramDir());
+        path = mac_assign::CompleteWith(path.substr(0, kFKeyPathMax), Pref_ProgramDir());
         if (Path_Exists(path.c_str()))
             Mac_AddMenuMacroEdit(text.substr(0, kFKeyPathMax).c_str(), path.c_str());
     }
@@ -130,7 +130,7 @@ void importFunctionKeys(std::istringstream& in)
             in.seekg(at);
             return;
         }
-        path = mac_assign::CompleteWith(path, Path_ProgramDir());
+        path = mac_assign::CompleteWith(path, Pref_ProgramDir());
         if (key >= 0 && key < kFKeyCount && Path_Exists(path.c_str()))
             FKey_Set(kFKeyLive, static_cast<int>(key), kFKeyMacro, path.c_str(), 0, "");
     }
@@ -186,7 +186,7 @@ void Mac_ImportAssignText(const std::string& text)
 
 void Mac_LoadAssignments(Workspace* w)
 {
-    std::string old = std::string(Path_ProgramDir()) + kAssignFile;
+    std::string old = std::string(Pref_ProgramDir()) + kAssignFile;
     std::string text;
     if (Path_Exists(old.c_str()) && Os_ReadFile(old.c_str(), text)) {
         Mac_ImportAssignText(text);

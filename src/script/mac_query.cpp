@@ -74,7 +74,7 @@ void qClocks(Workspace*, BasValue* r)
 
 void qClocksPerSec(Workspace*, BasValue* r) { Bas_SetLong(r, kClocksPerSecond); }
 void qDbName(Workspace* w, BasValue* r) { Bas_SetString(r, w ? w->fileNames[kEditorCam] : ""); }
-void qExePath(Workspace*, BasValue* r) { Bas_SetString(r, Path_ProgramDir()); }
+void qExePath(Workspace*, BasValue* r) { Bas_SetString(r, Pref_ProgramDir()); }
 void qCr(Workspace*, BasValue* r) { Bas_SetString(r, "\n"); }
 void qQuote(Workspace*, BasValue* r) { Bas_SetString(r, "\""); }
 void qUnits(Workspace* w, BasValue* r) { Bas_SetLong(r, Units_CurrentUnit(w)); }

@@ -73,7 +73,7 @@ int32_t currentDcodeNumber(const Workspace* w)
         index = w->symbolDrawAttr->aperture;
     else if (w->drawAttr)
         index = w->drawAttr->aperture;
-    return index >= 0 ? Dcode_IndexToNumber(index) : index;
+    return index >= 0 ? ApBase_DcodeIndexToNumber(index) : index;
 }
 
 bool endsWithNoCase(const std::string& text, const char* tail)

@@ -39,7 +39,7 @@ constexpr int32_t kRubberBox = 2;
 // part, custom aperture or symbol being edited.
 constexpr int kSkippedKinds[] = {22, 31, 15, 16, 18, 20, 19, 21, 36};
 
-void groupMode(Workspace* w, bool on) { (on ? Sel_GroupModeOn : Sel_GroupModeOff)(w); }
+void groupMode(Workspace* w, bool on) { (on ? EditSel_GroupModeOn : EditSel_GroupModeOff)(w); }
 
 void clearSelection(Workspace* w)
 {
@@ -81,13 +81,13 @@ void windowPick(Workspace* w, int32_t x, int32_t y)
     Filt_SetAllKinds(w, filter, 1);
     for (int kind : kSkippedKinds)
         Filt_SetKind(w, filter, kind, 0);
-    SelList* found = Sel_NewList();
+    SelList* found = SelList_NewList();
     Pick_AddInWindow(w, box.xmin, box.ymin, box.xmax, box.ymax, 0, filter, found);
-    if (!Sel_IsEmpty(found))
+    if (!SelList_IsEmpty(found))
         Sel_MoveAll(found, Sel_CurrentList(w));
     else
         warnEmptyWindow(w);
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     Filt_Free(w, filter);
     Disp_DrawSelList(w, Sel_CurrentList(w), kDrawHighlighted);
     w->command->step = 0;
@@ -172,11 +172,11 @@ void dispatchEvent(Workspace* w, int32_t x, int32_t y, int32_t event)
     }
 }
 
-void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) { CapBuild_Command(w, x, y, event); }
+void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) { App_CapBuildCommand(w, x, y, event); }
 
 } // namespace
 
-void CapBuild_Command(Workspace* w, int32_t x, int32_t y, int32_t event)
+void App_CapBuildCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
     if (!w || !w->command || w->editorMode != kEditorCam)
         return;
@@ -186,7 +186,7 @@ void CapBuild_Command(Workspace* w, int32_t x, int32_t y, int32_t event)
     if (w->command->done || event == kCmdEventSuspend)
         return;
     const SelList* s = Sel_CurrentList(w);
-    Sb_SetPrompt(w, Msg_GetText(kBuildModule, Sel_IsEmpty(s) ? 1 : 6));
+    Sb_SetPrompt(w, Msg_GetText(kBuildModule, SelList_IsEmpty(s) ? 1 : 6));
 }
 
 namespace {
@@ -212,7 +212,7 @@ int pinFlash(Workspace* w, const SelItem* item, int32_t* index, GeomPoint* at)
         const PlacedComp* c = static_cast<const PlacedComp*>(item->data[0]);
         if (!c)
             return 0;
-        Xf_ComponentPointToWorld(c, &p);
+        XfPoint_ComponentPointToWorld(c, &p);
     }
     *index = aperture;
     *at = p;
@@ -226,7 +226,7 @@ void App_RegisterApertureFiles()
     ApServices& s = Ap_Services();
     s.fileDialog = Ui_FileDialog;
     s.setExtensionInEffect = Fext_SetInEffect;
-    s.typeDirectory = Path_TypeDirectory;
+    s.typeDirectory = AppPath_TypeDirectory;
     s.clearSelection = clearSelection;
     s.itemFlash = pinFlash;
     Cmd_RegisterInteractive(kCmdDrawToCustom, command);

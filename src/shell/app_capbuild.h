@@ -8,6 +8,6 @@ struct Workspace;
 // Command 609: windows pick objects of the current layer into the selection; Back builds a custom
 // aperture of them (size question, dialog, operations 10709 and 10900), or ends the command when
 // nothing is selected.
-void CapBuild_Command(Workspace* w, int32_t x, int32_t y, int32_t event);
+void App_CapBuildCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
 // Registers command 609 and the services above.
 void App_RegisterApertureFiles();

@@ -106,7 +106,7 @@ void Destroy(UiWindow* window, Workspace* w)
         Ui_RemoveMsgFilter(filter.hook);
         filter.hook = 0;
     }
-    if (!Path_UsesHtmlHelp())
+    if (!Pref_UsesHtmlHelp())
         App_HelpQuit(w);
     call(services().freeMacroRequest, w);
     Ui_PostQuitMessage(0);

@@ -259,7 +259,7 @@ SetupTarget setupTarget(Workspace* w)
 // The command has run whether or not the user kept the colours.
 int32_t colorSetupCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    Pal_SetupCmd(w);
+    ColorDlg_SetupCmd(w);
     return 1;
 }
 
@@ -289,7 +289,7 @@ void ColorDlg_LayerCaption(int32_t shownNumber, int draw, char* out, size_t size
         out[0] = '\0';
 }
 
-int32_t Pal_SetupCmd(Workspace* w)
+int32_t ColorDlg_SetupCmd(Workspace* w)
 {
     UiWindow* main = w && w->window ? w->window->mainWindow : nullptr;
     uint32_t custom[kPalColors];

@@ -54,7 +54,7 @@ void ColorDlg_LayerCaption(int32_t shownNumber, int draw, char* out, size_t size
 // palette to the settings and repaints the layer bar and the view. Cancel, and a playing macro,
 // which never sees the chooser, leave the palette alone. The focus goes back to the main window.
 // Returns 1 when the palette was replaced.
-int32_t Pal_SetupCmd(Workspace* w);
+int32_t ColorDlg_SetupCmd(Workspace* w);
 
 const UiDlgTemplate* ColorDlg_Template();
 const UiDlgTemplate* ColorDlg_SimpleTemplate();

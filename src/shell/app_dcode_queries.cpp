@@ -27,7 +27,7 @@ const Aperture* current(Workspace* w)
 
 double toUser(Workspace* w, int32_t length) { return Units_ToUser(length, w && w->settings ? w->settings->unit : 0); }
 
-int32_t numberOr0(int32_t index) { return index >= 0 ? Dcode_IndexToNumber(index) : 0; }
+int32_t numberOr0(int32_t index) { return index >= 0 ? ApBase_DcodeIndexToNumber(index) : 0; }
 
 void activeDcode(Workspace* w, BasValue* r) { Bas_SetLong(r, w ? numberOr0(Dcode_Current(w)) : 0); }
 
@@ -49,7 +49,7 @@ void highestDcode(Workspace* w, BasValue* r)
     if (highest >= 0 && number < 70) {
         for (int32_t index : {23, 22, 11, 10}) {
             if (Dcode_IsDefined(table, index)) {
-                number = Dcode_IndexToNumber(index);
+                number = ApBase_DcodeIndexToNumber(index);
                 break;
             }
         }

@@ -67,8 +67,8 @@ void App_RegisterDesignFileShell()
     dsn.toggleBar = toggleBar;
     dsn.extension = [](Workspace*, int fileType) { return Fext_DesignExtension(fileType); };
     dsn.setExtension = Fext_SetDesignExtension;
-    dsn.prefsDefinePaths = Path_AnyFolderKeySet;
-    dsn.setDefaultPath = Path_SetDefaultDirectory;
+    dsn.prefsDefinePaths = AppPath_AnyFolderKeySet;
+    dsn.setDefaultPath = AppPath_SetDefaultDirectory;
     dsn.setViewCentre = View_SetCentre;
     dsn.setWorldSize = View_SetWorldSize;
     dsn.syncIndicators = syncIndicators;

@@ -144,7 +144,7 @@ uint8_t opSetupPath(Workspace*, const CmdOpCall& c)
 {
     if (c.a[0] < kPathKindFirst || c.a[0] > kPathKindLast)
         return 0;
-    Path_SetDefaultDirectory(c.a[0], c.text ? c.text : "");
+    AppPath_SetDefaultDirectory(c.a[0], c.text ? c.text : "");
     return 1;
 }
 
@@ -160,13 +160,13 @@ const char* modelExtension(Workspace*, int fileType) { return Fext_DottedExtensi
 // and the default folders in force.
 void loadDesignDefaults(Workspace* w)
 {
-    Path_InitDefaultDirectories();
-    Path_LoadFolderKeys();
+    AppPath_InitDefaultDirectories();
+    AppPath_LoadFolderKeys();
     Dsn_LoadDefaults(w, nullptr);
-    if (!Path_AnyFolderKeySet())
-        Path_SaveFolderKeys();
+    if (!AppPath_AnyFolderKeySet())
+        AppPath_SaveFolderKeys();
     Fext_ApplyAll();
-    Path_ApplyDefaultDirectories(w);
+    AppPath_ApplyDefaultDirectories(w);
 }
 
 } // namespace

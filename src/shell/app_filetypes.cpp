@@ -90,7 +90,7 @@ State& state()
         g_state.initialised = true;
         Fext_InitTypes();
         Fext_ApplyAll();
-        Path_InitDefaultDirectories();
+        AppPath_InitDefaultDirectories();
     }
     return g_state;
 }
@@ -229,7 +229,7 @@ void recordChoice(Workspace* w, int type, int mode, const char* path)
     if (kind == kLastFolder)
         copyFolder(f->last, folder);
     else
-        Path_SetTypeDirectory(w, kind, folder);
+        AppPath_SetTypeDirectory(w, kind, folder);
 }
 
 } // namespace
@@ -247,7 +247,7 @@ void Fext_ApplyAll()
             setInEffect(g_state.types[i], g_state.types[i].design);
 }
 
-const char* Path_TypeExtension(int fileType)
+const char* AppPath_TypeExtension(int fileType)
 {
     return validType(fileType) ? state().types[fileType - kFileTypeFirst].inEffect : "";
 }
@@ -283,7 +283,7 @@ const char* Fext_Description(int fileType)
 
 const char* PathDlg_FolderKey(int kind) { return validKind(kind) ? kFolderKeys[kind - kPathKindFirst] : nullptr; }
 
-const char* Path_TypeDirectory(Workspace* w, int kind)
+const char* AppPath_TypeDirectory(Workspace* w, int kind)
 {
     FextWsState* f = folders(w);
     if (!validKind(kind) || !f)
@@ -295,7 +295,7 @@ const char* Path_TypeDirectory(Workspace* w, int kind)
     return f->current[kind - kPathKindFirst];
 }
 
-void Path_SetTypeDirectory(Workspace* w, int kind, const char* folder)
+void AppPath_SetTypeDirectory(Workspace* w, int kind, const char* folder)
 {
     FextWsState* f = folders(w);
     if (!validKind(kind) || !f)
@@ -310,7 +310,7 @@ void Path_SetTypeDirectory(Workspace* w, int kind, const char* folder)
     copyFolder(f->current[kind - kPathKindFirst], folder);
 }
 
-std::string Path_DefaultDirectory(int kind)
+std::string AppPath_DefaultDirectory(int kind)
 {
     if (kind == kPathKindSymbols) {
         char symbols[kPathFolderSize] = "";
@@ -320,7 +320,7 @@ std::string Path_DefaultDirectory(int kind)
     return validKind(kind) ? state().defaults[kind - kPathKindFirst] : "";
 }
 
-void Path_SetDefaultDirectory(int kind, const char* folder)
+void AppPath_SetDefaultDirectory(int kind, const char* folder)
 {
     if (kind == kPathKindSymbols) {
         char copy[kPathFolderSize];
@@ -332,18 +332,18 @@ void Path_SetDefaultDirectory(int kind, const char* folder)
     }
 }
 
-void Path_InitDefaultDirectories()
+void AppPath_InitDefaultDirectories()
 {
     char working[kPathMax] = "";
     Path_GetCurrentDir(working, sizeof working);
     char program[kPathMax] = "";
-    Str_CopyN(program, Path_ProgramDir(), sizeof program);
+    Str_CopyN(program, Pref_ProgramDir(), sizeof program);
     for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind)
         if (kind != kPathKindSymbols)
             copyFolder(g_state.defaults[kind - kPathKindFirst], kind == 1002 ? program : working);
 }
 
-void Path_ApplyDefaultDirectories(Workspace* w)
+void AppPath_ApplyDefaultDirectories(Workspace* w)
 {
     if (FextWsState* f = folders(w))
         seedFolders(*f);
@@ -367,7 +367,7 @@ int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* ext
         Str_CopyN(extensions, "*", static_cast<int>(extensionsSize));
         return 0;
     }
-    std::string ext = Path_TypeExtension(fileType);
+    std::string ext = AppPath_TypeExtension(fileType);
     std::string pattern = upper(ext.c_str());
     std::string second = ext;
     const char* list = patternList(fileType);
@@ -389,7 +389,7 @@ const char* Fext_DialogFolder(Workspace* w, int fileType, int mode)
     if (!validType(fileType))
         return PathDlg_LastDirectory(w);
     int kind = kindFor(fileType, mode);
-    return kind == kLastFolder ? PathDlg_LastDirectory(w) : Path_TypeDirectory(w, kind);
+    return kind == kLastFolder ? PathDlg_LastDirectory(w) : AppPath_TypeDirectory(w, kind);
 }
 
 std::string Ui_FileDialog(Workspace* w, int fileType, int mode)

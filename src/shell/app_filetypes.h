@@ -64,7 +64,7 @@ int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* ext
 // The folder the dialog starts in for the type and mode ("" for the working folder).
 const char* Fext_DialogFolder(Workspace* w, int fileType, int mode);
 
-const char* Path_TypeExtension(int fileType); // "" outside 1000 to 1045
+const char* AppPath_TypeExtension(int fileType); // "" outside 1000 to 1045
 // The extension in effect with its point (".gbr"; "" for none or outside 1000 to 1045). Each type
 // keeps its own text, valid until its extension changes.
 const char* Fext_DottedExtension(int fileType);
@@ -77,13 +77,13 @@ const char* Fext_Description(int fileType); // catalogue text; "" for none
 
 // Path kinds. 1008 reads and writes the settings key "Panel_Settings_Lib_Path" (an empty value is
 // not written). The current and last folders are the workspace's ("" and nothing done without one).
-const char* Path_TypeDirectory(Workspace* w, int kind);
-void Path_SetTypeDirectory(Workspace* w, int kind, const char* folder);
-std::string Path_DefaultDirectory(int kind);
-void Path_SetDefaultDirectory(int kind, const char* folder);
-void Path_InitDefaultDirectories(); // working folder, 1002 the program folder
+const char* AppPath_TypeDirectory(Workspace* w, int kind);
+void AppPath_SetTypeDirectory(Workspace* w, int kind, const char* folder);
+std::string AppPath_DefaultDirectory(int kind);
+void AppPath_SetDefaultDirectory(int kind, const char* folder);
+void AppPath_InitDefaultDirectories(); // working folder, 1002 the program folder
 // The defaults into the workspace's current folders; its last folder empties.
-void Path_ApplyDefaultDirectories(Workspace* w);
+void AppPath_ApplyDefaultDirectories(Workspace* w);
 const char* PathDlg_LastDirectory(Workspace* w);
 const char* PathDlg_FolderKey(int kind); // settings key of a kind, null outside 1001 to 1009
 

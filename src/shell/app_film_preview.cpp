@@ -53,10 +53,10 @@ void drawLabels(Workspace* w, const ZzPreview& preview, const DrawAttr& attr)
             Layer_FormatLabel(layer, label, sizeof label);
             const GeomPoint at = cell.label;
             SList* strokes =
-                Text_ToStrokes(w, &attr, label, &style, at.x, at.y, at.x, at.y, nullptr, nullptr, kTextAdvance);
+                TextLayout_ToStrokes(w, &attr, label, &style, at.x, at.y, at.x, at.y, nullptr, nullptr, kTextAdvance);
             for (const Item* stroke = Item_First(strokes); stroke; stroke = stroke->next)
                 Disp_DrawItem(ctx, stroke, rows);
-            Text_FreeStrokes(w, strokes);
+            TextLayout_FreeStrokes(w, strokes);
         }
     });
 }
@@ -72,9 +72,9 @@ void restoreView(Workspace* w)
     w->view->centre[saved.editor] = saved.centre;
     w->view->worldSize[saved.editor] = saved.worldSize;
     Disp_ReleaseFlashBitmaps(w);
-    View_SuspendGraphicsOff(w);
+    ViewCmd_SuspendGraphicsOff(w);
     App_Redraw(w);
-    View_ResumeGraphicsOff(w);
+    ViewCmd_ResumeGraphicsOff(w);
 }
 
 } // namespace
@@ -100,7 +100,7 @@ void App_ShowFilmPreview(Workspace* w, const ZzPreview* preview)
     frame[2] = dx;
     frame[3] = 0;
 
-    View_SuspendGraphicsOff(w);
+    ViewCmd_SuspendGraphicsOff(w);
     View_SetWorldSize(w, dx, dy, app_view::Editor(w));
     View_SetCentre(w, dx / 2, dy / 2);
     App_Redraw(w);
@@ -112,5 +112,5 @@ void App_ShowFilmPreview(Workspace* w, const ZzPreview* preview)
     for (const ZzPreviewCell& cell : preview->cells)
         Disp_DrawBox(w, &attr, cell.box.xmin, cell.box.ymin, cell.box.xmax, cell.box.ymax, kModeHighlight);
     drawLabels(w, *preview, attr);
-    View_ResumeGraphicsOff(w);
+    ViewCmd_ResumeGraphicsOff(w);
 }

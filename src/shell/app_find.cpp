@@ -85,14 +85,14 @@ void addVias(Workspace* w, SList* vias, int32_t aperture, int* found)
 {
     for (Via* v = Via_First(vias); v; v = v->next)
         if (padstackUses(w, v->padstack, aperture))
-            add(w, Sel_NewItem(kSelVia, vias, v, nullptr, nullptr), found);
+            add(w, SelList_NewItem(kSelVia, vias, v, nullptr, nullptr), found);
 }
 
 void addObjects(Workspace* w, SList* objects, int32_t aperture, int* found)
 {
     for (Item* i = Item_First(objects); i; i = i->next)
         if (i->aperture == aperture)
-            add(w, Sel_NewItem(kSelObject, objects, i, nullptr, nullptr), found);
+            add(w, SelList_NewItem(kSelObject, objects, i, nullptr, nullptr), found);
 }
 
 // The whole design: pins of placed parts, vias and objects of nets, free vias, then the pads and
@@ -103,7 +103,7 @@ void collectDcode(Workspace* w, int32_t a, int* found)
         const PinList* pins = Comp_GetPins(c);
         for (Pin* p = pins ? pins->first : nullptr; p; p = p->next)
             if (pinUses(w, p, a))
-                add(w, Sel_NewItem(kSelPin, c, p, nullptr, nullptr), found);
+                add(w, SelList_NewItem(kSelPin, c, p, nullptr, nullptr), found);
     }
     for (Net* n = Net_DesignList(w)->head; n; n = n->next) {
         addVias(w, n->vias, a, found);
@@ -115,10 +115,10 @@ void collectDcode(Workspace* w, int32_t a, int* found)
             continue;
         for (NodeRef* r = Node_RefFirst(l->nodeRefs); r; r = r->next)
             if (r->node && !r->node->deleted && r->node->aperture == a)
-                add(w, Sel_NewItem(kSelNode, r->node, nullptr, nullptr, nullptr), found);
+                add(w, SelList_NewItem(kSelNode, r->node, nullptr, nullptr, nullptr), found);
         for (ItemRef* e = Item_FirstRef(l->itemRefs); e; e = e->next)
             if (e->item && e->item->aperture == a)
-                add(w, Sel_NewItem(kSelObject, Pick_EntryList(w, e), e->item, nullptr, nullptr), found);
+                add(w, SelList_NewItem(kSelObject, Pick_EntryList(w, e), e->item, nullptr, nullptr), found);
     }
 }
 
@@ -133,7 +133,7 @@ void collectPartDcode(Workspace* w, PartDef* part, int32_t a, int* found)
     PinList* pins = Part_Pins(part);
     for (Pin* p = pins ? pins->first : nullptr; p; p = p->next)
         if (pinUses(w, p, a))
-            add(w, Sel_NewItem(kSelPartPin, part, p, nullptr, nullptr), found);
+            add(w, SelList_NewItem(kSelPartPin, part, p, nullptr, nullptr), found);
 }
 
 // The symbol being edited: its items and its live pads of the aperture.
@@ -144,7 +144,7 @@ void collectSymbolDcode(Workspace* w, SymbolDef* symbol, int32_t a, int* found)
     addObjects(w, symbol->graphics, a, found);
     for (NetNode* n = Node_First(symbol->pads); n; n = Node_Next(n))
         if (!n->deleted && n->aperture == a)
-            add(w, Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr), found);
+            add(w, SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr), found);
 }
 
 // Ends a search: a found selection is shown and drawn highlighted.
@@ -219,7 +219,7 @@ int Find_Parts(Workspace* w, int byRefdes, const char* name)
     for (PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next) {
         const char* own = byRefdes ? nameOr(Comp_GetRefdes(w, c), 6) : nameOr(Comp_GetDevname(w, c), 7);
         if (sameName(own, name))
-            add(w, Sel_NewItem(kSelComponent, c, nullptr, nullptr, nullptr), &found);
+            add(w, SelList_NewItem(kSelComponent, c, nullptr, nullptr, nullptr), &found);
     }
     return finish(w, found);
 }
@@ -232,7 +232,7 @@ int Find_Net(Workspace* w, const char* name)
     int found = 0;
     for (Net* n = Net_DesignList(w)->head; n && !found; n = n->next)
         if (sameName(n->name, name))
-            add(w, Sel_NewItem(kSelNet, n, nullptr, nullptr, nullptr), &found);
+            add(w, SelList_NewItem(kSelNet, n, nullptr, nullptr, nullptr), &found);
     return finish(w, found);
 }
 
@@ -245,7 +245,7 @@ int Find_Symbol(Workspace* w, const char* name)
     int found = 0;
     for (SymbolInst* i = panel->firstSymbol; i; i = i->next)
         if (i->symbol && sameName(i->symbol->name, name))
-            add(w, Sel_NewItem(kSelSymbolInst, &panel->firstSymbol, i, nullptr, nullptr), &found);
+            add(w, SelList_NewItem(kSelSymbolInst, &panel->firstSymbol, i, nullptr, nullptr), &found);
     return finish(w, found);
 }
 
@@ -259,7 +259,7 @@ int Find_PartPin(Workspace* w, const char* name)
     int found = 0;
     for (Pin* p = pins ? pins->first : nullptr; p && !found; p = p->next)
         if (sameName(p->name, name))
-            add(w, Sel_NewItem(kSelPartPin, part, p, nullptr, nullptr), &found);
+            add(w, SelList_NewItem(kSelPartPin, part, p, nullptr, nullptr), &found);
     return finish(w, found);
 }
 
@@ -273,7 +273,7 @@ int Find_Padstack(Workspace* w)
     auto vias = [&](SList* list) {
         for (Via* v = Via_First(list); v && wanted; v = v->next)
             if (v->padstack == wanted)
-                add(w, Sel_NewItem(kSelVia, list, v, nullptr, nullptr), &found);
+                add(w, SelList_NewItem(kSelVia, list, v, nullptr, nullptr), &found);
     };
     vias(Via_DesignList(w));
     for (Net* n = Net_DesignList(w)->head; n; n = n->next)
@@ -282,7 +282,7 @@ int Find_Padstack(Workspace* w)
         const PinList* pins = Comp_GetPins(c);
         for (Pin* p = pins ? pins->first : nullptr; p; p = p->next)
             if (p->kind == kPinPadstack && p->padstack == wanted)
-                add(w, Sel_NewItem(kSelPin, c, p, nullptr, nullptr), &found);
+                add(w, SelList_NewItem(kSelPin, c, p, nullptr, nullptr), &found);
     }
     if (!found)
         Ui_WarningBox(w, Msg_GetText(kMsgFind, 4), Msg_GetText(kMsgFind, 5));
@@ -319,7 +319,7 @@ int Find_SelectionBox(Workspace* w, Box* out)
     int any = 0;
     for (const SelItem* i = list ? list->first : nullptr; i; i = i->next) {
         Box b{};
-        if (!Sel_ItemExtents(w, i, &b) && !extraExtents(w, i, &b))
+        if (!SelList_ItemExtents(w, i, &b) && !extraExtents(w, i, &b))
             continue;
         if (!any)
             *out = b;

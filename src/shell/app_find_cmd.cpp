@@ -223,7 +223,7 @@ void startChooser(Workspace* w, int32_t kind)
                        : kind == kFindNet    ? Find_OpenNetChooser(w)
                        : kind == kFindPin    ? FpinSel_Open(w)
                        : kind == kFindSymbol ? Find_OpenSymbolDialog(w)
-                                             : Pstk_ListDialog(w, kOpFindPadstack);
+                                             : DesignDlg_PstkListDialog(w, kOpFindPadstack);
     w->command->done = findOf(w).dialog ? 0 : 1;
 }
 

@@ -63,8 +63,8 @@ void LyrBar_RegisterLayerCommands()
         if (w && w->view)
             app_view::State(w).topLayer = layer;
     };
-    s.negateActive = View_IsNegateActiveLayer;
-    s.clearNegateActive = [](Workspace* w) { View_SetNegateActiveLayer(w, 0); };
+    s.negateActive = ViewCmd_IsNegateActiveLayer;
+    s.clearNegateActive = [](Workspace* w) { ViewCmd_SetNegateActiveLayer(w, 0); };
     s.refillToolBarLayers = Tb_RefreshLayerList;
     s.selectActiveInToolBar = Tb_RefreshLayerList;
     s.showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };

@@ -113,7 +113,7 @@ int deleteSymbol(Workspace* w, SymbolLib* lib, SymbolDef* symbol)
         return 0;
     Undo_BeginNonUndoable(w);
     for (SymbolInst* i = Pnl_GetFirstSymbolInst(panel); i;)
-        i = i->symbol == symbol ? Sym_InstDelete(w, panel, i) : i->next;
+        i = i->symbol == symbol ? PnlData_SymInstDelete(w, panel, i) : i->next;
     Sym_Delete(w, lib, symbol);
     Undo_PopTag(w);
     return 1;

@@ -78,7 +78,7 @@ void showOpened(Workspace* w, const char* name)
 {
     Str_CopyN(w->fileNames[w->editorMode], name, kWsPathSize);
     App_UpdateTitle(w);
-    View_ZoomExtents(w);
+    ViewCmd_ZoomExtents(w);
 }
 
 int openPart(Workspace* w, const char* name)
@@ -175,7 +175,7 @@ int32_t newCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
         return 0;
     const int32_t done = Cmd_RunOp(w, kOpNewItem, 0, 0, 0, 0, 0, nullptr);
     App_UpdateTitle(w);
-    View_Redraw(w);
+    ViewCmd_Redraw(w);
     return done;
 }
 

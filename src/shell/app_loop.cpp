@@ -167,7 +167,7 @@ void App_OpenCommandLineFile(UiWindow* window)
     Str_CopyN(path, run ? run->commandLine.design.c_str() : "", sizeof path);
     Path_MakeAbsolute(path, sizeof path);
     if (!Path_HasExtension(path))
-        Path_AddExtension(path, Path_TypeExtension(kFileTypeDesign), sizeof path);
+        Path_AddExtension(path, AppPath_TypeExtension(kFileTypeDesign), sizeof path);
     int boxes = Ui_MessageBoxesShown();
     if (!services().openDesignFile(w, path))
         noteUnopenedDesign(path, boxes);
@@ -196,7 +196,7 @@ int App_OnMouseMove(UiWindow* window, int32_t x, int32_t y, uint32_t keyFlags)
     return 1;
 }
 
-void Cur_MoveByArrowKey(Workspace* w, uint32_t key)
+void App_MoveCursorByArrowKey(Workspace* w, uint32_t key)
 {
     const ShellState* s = app_shell::Find(w);
     services().moveCursorByArrowKey(w, key, s ? s->arrowRepeat : 1);

@@ -66,7 +66,7 @@ bool greyedById(Workspace* w, int32_t id)
     case 301: return !Undo_CanRedo(w) && !w->command->stepRedoOffered;
     case 408: case 687: case 688: return !hasComposite(w);
     case 506: case 515: case 537:
-        return !Drc_Settings(w) || Drc_Settings(w)->violations.empty();
+        return !DrcData_Settings(w) || DrcData_Settings(w)->violations.empty();
     case 574: return services().panelSymbolCount(w) == 0;
     case 612: return services().stepRepeatInUse(w) != 0;
     case 614: case 615: case 916:

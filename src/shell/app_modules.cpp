@@ -247,7 +247,7 @@ void registerModelShell()
             App_UncheckMenuItem(w, commandId);
     };
     model.updateTitle = App_UpdateTitle;
-    model.redrawAll = View_Redraw;
+    model.redrawAll = ViewCmd_Redraw;
     // Reports and logs open in the external text editor of the preferences.
     model.editTextFile = [](Workspace*, const char* path) { App_EditTextFile(path); };
 }
@@ -273,7 +273,7 @@ void registerJournalShell()
     undo.beginReplay = Cur_Hide;
     undo.endReplay = [](Workspace* w, int repaint) {
         if (repaint)
-            View_Redraw(w);
+            ViewCmd_Redraw(w);
         Cur_Show(w);
     };
 }
@@ -294,8 +294,8 @@ void App_RegisterModuleServices()
     Model_RegisterOps();
     DesignDlg_RegisterCommands();
     Model_RegisterUndoKinds();
-    Net_RegisterOps();
-    Net_RegisterNetlistCommands();
+    Nl_RegisterOps();
+    Nl_RegisterNetlistCommands();
     Trx_Services().chooseFile = Ui_FileDialog;
     Trx_Services().versionText = App_VersionText;
     Trx_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
@@ -303,7 +303,7 @@ void App_RegisterModuleServices()
     Trx_Services().refreshAfterImport = [](Workspace* w) {
         Tb_RefreshLayerList(w);
         Tb_RefreshDcodeList(w);
-        View_ZoomExtents(w);
+        ViewCmd_ZoomExtents(w);
     };
     Cad_RegisterOps();
     Cad_RegisterCommands();
@@ -311,7 +311,7 @@ void App_RegisterModuleServices()
     Ostrel_RegisterCommands();
     Ostrel_RegisterLibraryCommands();
     Trx_Services().openLibraryItem = Lib_OpenItemBrowser;
-    Trx_Services().rebuildPowerIslands = Net_RebuildPowerIslands;
+    Trx_Services().rebuildPowerIslands = NetEx_RebuildPowerIslands;
     Dxf_RegisterOps();
     Dxf_RegisterCommands();
     DxfExport_RegisterOps();
@@ -326,7 +326,7 @@ void App_RegisterModuleServices()
         Str_CopyN(w->fileNames[kEditorCam], name.c_str(), kWsPathSize);
         App_UpdateTitle(w);
         Tb_RefreshDcodeList(w);
-        View_ZoomExtents(w);
+        ViewCmd_ZoomExtents(w);
     };
     Trx_Services().nameDesign = [](Workspace* w, const char* name) {
         Str_CopyN(w->fileNames[kEditorCam], name, kWsPathSize);
@@ -340,7 +340,7 @@ void App_RegisterModuleServices()
     Bridge_Register();
     Dfm_RegisterModule();
     Drc_RegisterNetShorts();
-    ErrPanel_Services().zoomToRect = View_ZoomToRect;
+    ErrPanel_Services().zoomToRect = ViewCmd_ZoomToRect;
     ErrPanel_Services().fileDialog = Ui_FileDialogDisabling;
     Ui_DialogShell().closeResultPanels = closeCheckPanels;
     App_ShellServices().closeErrorPanels = closeCheckPanels;
@@ -382,7 +382,7 @@ void App_RegisterModuleServices()
     Edit_RegisterUndoKinds();
     Edit_RegisterVertexUndo();
     Edit_RegisterModelServices();
-    Edit_Services().zoomExtents = View_ZoomExtents;
+    Edit_Services().zoomExtents = ViewCmd_ZoomExtents;
     Edit_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     // The edit selection modes and options, and the tool bar they show.
     Edit_RegisterSelectionModes();
@@ -391,10 +391,10 @@ void App_RegisterModuleServices()
     Edit_RegisterUndoCommands();
     Explode_RegisterOps();
     PnlOps_Register();
-    Pnl_RegisterVentServices();
-    Pnl_RegisterDialogCommands();
-    Pnl_RegisterFlattenCommand();
-    App_ShellServices().refreshPanel = Pnl_Prepare;
+    PnlOps_RegisterVentServices();
+    PnlOps_RegisterDialogCommands();
+    PnlOps_RegisterFlattenCommand();
+    App_ShellServices().refreshPanel = PnlOps_Prepare;
     // Report Symbol needs a symbol instance on the panel; the panelize items follow step and repeat.
     App_ShellServices().panelSymbolCount = [](Workspace* w) {
         int count = 0;
@@ -462,13 +462,13 @@ void App_RegisterModuleServices()
     NcTools_Services().openErrorPanel = [](Workspace* w, int kind) { ErrPanel_OpenWindow(w, kind); };
     NcTools_Services().fitView = [](Workspace* w, const Box& box) {
         ViewRect view {};
-        View_GetView(w, &view);
+        ViewCmd_GetView(w, &view);
         const int64_t width = int64_t {box.xmax} - box.xmin, height = int64_t {box.ymax} - box.ymin;
         view.width = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(view.width, width), INT32_MAX));
         view.height = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(view.height, height), INT32_MAX));
         view.centreX = static_cast<int32_t>((int64_t {box.xmin} + box.xmax) / 2);
         view.centreY = static_cast<int32_t>((int64_t {box.ymin} + box.ymax) / 2);
-        View_SetView(w, view);
+        ViewCmd_SetView(w, view);
         return 1;
     };
     ErrPanel_RegisterRepair(kErrKindMillErrors, NcAna_RepairMillErrorResult);
@@ -488,7 +488,7 @@ void App_RegisterModuleServices()
         return 0;
     };
     AutoImp_Services().importNetlist = [](Workspace* w, const char* path) {
-        Net_ImportNetlist(w, path, kNlIpc356);
+        Nl_ImportNetlist(w, path, kNlIpc356);
         return 0;
     };
     Gbr_RegisterExportOps();
@@ -499,10 +499,10 @@ void App_RegisterModuleServices()
     Film_RegisterCommands();
     ZedeZivi_RegisterOps();
     ZedeZivi_RegisterCommand();
-    Gbr_Services().zoomExtents = View_ZoomExtents;
+    Gbr_Services().zoomExtents = ViewCmd_ZoomExtents;
     // ZedeZivi places its film images with the editing commands' layer copy.
     Gbr_Services().copyLayer = [](Workspace* w, Layer* source, Layer* target, int32_t dx, int32_t dy) {
-        return Edit_CopyLayer(w, Layer_GetNumber(source), Layer_GetNumber(target), dx, dy);
+        return Lyr_CopyLayer(w, Layer_GetNumber(source), Layer_GetNumber(target), dx, dy);
     };
     Walk_Services().componentExtents = Xf_ComponentExtents;
     Gbr_Services().showStatusText = App_ShowStatusText;

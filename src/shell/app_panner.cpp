@@ -224,7 +224,7 @@ void Pan_Show(Workspace* w)
 int Pan_DesignExtents(Workspace* w, Box* out)
 {
     ViewBox box {};
-    if (!View_ExtentsWithFilmBox(w, &box))
+    if (!ViewCmd_ExtentsWithFilmBox(w, &box))
         return 0;
     *out = Box {box.xmin, box.ymax, box.xmax, box.ymin};
     return 1;

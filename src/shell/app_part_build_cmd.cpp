@@ -59,7 +59,7 @@ bool macroPlays(const Workspace* w) { return w->interactive == 0; }
 
 void freeSelection(SelList*& list)
 {
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     list = nullptr;
 }
 
@@ -147,7 +147,7 @@ PickFilter* outlineFilter(Workspace* w, bool textsOnly)
 
 SelList* collect(Workspace* w, Box box, bool textsOnly, int crossing)
 {
-    SelList* list = Sel_NewList();
+    SelList* list = SelList_NewList();
     PickFilter* f = outlineFilter(w, textsOnly);
     Pick_CollectObjects(w, box, crossing, 0, f, list);
     Filt_ResetIterator(w, f);
@@ -456,9 +456,9 @@ namespace app_shell {
 
 BuildPart::~BuildPart()
 {
-    Sel_FreeList(outline);
-    Sel_FreeList(devnameSel);
-    Sel_FreeList(refdesSel);
+    SelList_FreeList(outline);
+    SelList_FreeList(devnameSel);
+    SelList_FreeList(refdesSel);
 }
 
 } // namespace app_shell

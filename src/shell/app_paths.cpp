@@ -84,14 +84,14 @@ std::string acadFolder()
 // The folder a field falls back on: its kind's default, or the AutoCAD setting.
 std::string fieldDefault(int field)
 {
-    return field == kPathFieldAcad ? acadFolder() : Path_DefaultDirectory(field);
+    return field == kPathFieldAcad ? acadFolder() : AppPath_DefaultDirectory(field);
 }
 
 void initDialog(UiWindow* dialog)
 {
     Ui_CenterWindow(dialog);
     for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind) {
-        std::string folder = Path_DefaultDirectory(kind);
+        std::string folder = AppPath_DefaultDirectory(kind);
         Ui_SetDlgItemText(dialog, kind, Str_CompareNoCase(folder.c_str(), "PATH") == 0 ? "." : folder.c_str());
     }
     Ui_SetDlgItemText(dialog, kPathFieldAcad, acadFolder().c_str());
@@ -127,9 +127,9 @@ void apply(UiWindow* dialog, Workspace* w)
         char text[kPathFolderSize] = "";
         Ui_GetDlgItemText(dialog, kind, text, sizeof text);
         Cmd_RunOp(w, kOpSetupPath, kind, 0, 0, 0, 0, text);
-        Path_SetTypeDirectory(w, kind, text);
+        AppPath_SetTypeDirectory(w, kind, text);
     }
-    Path_SaveFolderKeys();
+    AppPath_SaveFolderKeys();
     char acad[kPathFolderSize] = "";
     Ui_GetDlgItemText(dialog, kPathFieldAcad, acad, sizeof acad);
     Pref_WriteString(kSection, kAcadKey, acad[0] ? acad : nullptr);
@@ -168,17 +168,17 @@ UiResult pathProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
             w->command->done = 1;
         Ui_EndDialog(dialog, 0);
     } else if (id == kPathApply) {
-        Path_ApplyDefaultDirectories(w);
+        AppPath_ApplyDefaultDirectories(w);
         Ui_MessageBoxFlags(w, Msg_GetText(kMsgPathsApplied, 1), Msg_GetText(kMsgPathsApplied, 2), kMbOk | kMbIconInformation);
     }
     return 1; // Enter (id 1) closes nothing
 }
 
-int32_t pathCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Path_Command(w); }
+int32_t pathCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return AppPath_Command(w); }
 
 } // namespace
 
-void Path_LoadFolderKeys()
+void AppPath_LoadFolderKeys()
 {
     for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind) {
         if (kind == kPathKindSymbols)
@@ -186,11 +186,11 @@ void Path_LoadFolderKeys()
         char folder[kPathFolderSize] = "";
         Pref_ReadString(kSection, PathDlg_FolderKey(kind), "", folder, sizeof folder);
         if (folder[0])
-            Path_SetDefaultDirectory(kind, folder);
+            AppPath_SetDefaultDirectory(kind, folder);
     }
 }
 
-int Path_AnyFolderKeySet()
+int AppPath_AnyFolderKeySet()
 {
     if (g_anyKeySet)
         return 1;
@@ -205,10 +205,10 @@ int Path_AnyFolderKeySet()
     return 0;
 }
 
-void Path_SaveFolderKeys()
+void AppPath_SaveFolderKeys()
 {
     for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind) {
-        std::string folder = Path_DefaultDirectory(kind);
+        std::string folder = AppPath_DefaultDirectory(kind);
         Pref_WriteString(kSection, PathDlg_FolderKey(kind), folder.empty() ? "." : folder.c_str());
     }
 }
@@ -220,7 +220,7 @@ int PathDlg_Dialog(Workspace* w, UiWindow* owner)
     return Ui_DialogBoxParam(&kTemplate, owner, pathProc, reinterpret_cast<UiLParam>(w)) == 1 ? 1 : 0;
 }
 
-int32_t Path_Command(Workspace* w) { return App_RunSetupDialog(w, Msg_GetText(kMsgPathsSetup, 1), PathDlg_Dialog); }
+int32_t AppPath_Command(Workspace* w) { return App_RunSetupDialog(w, Msg_GetText(kMsgPathsSetup, 1), PathDlg_Dialog); }
 
 const UiDlgTemplate* PathDlg_Template() { return &kTemplate; }
 

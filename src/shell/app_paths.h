@@ -9,14 +9,14 @@ struct UiWindow;
 struct Workspace;
 
 // Every non-empty folder key becomes the default folder of its kind.
-void Path_LoadFolderKeys();
+void AppPath_LoadFolderKeys();
 // 1 when any folder key holds a value; once 1, it stays 1 for the run.
-int Path_AnyFolderKeySet();
+int AppPath_AnyFolderKeySet();
 // Writes the nine default folders to their keys ("." for an empty one).
-void Path_SaveFolderKeys();
+void AppPath_SaveFolderKeys();
 
 int PathDlg_Dialog(Workspace* w, UiWindow* owner); // 1 OK, 0 cancelled
-int32_t Path_Command(Workspace* w);
+int32_t AppPath_Command(Workspace* w);
 const UiDlgTemplate* PathDlg_Template();
 
 // Registers command 163.

@@ -108,7 +108,7 @@ void initDialog(UiWindow* dialog, const PrefArgs& args)
     Ui_CheckDlgButton(dialog, kIpcCr, s->ipcCr ? 1 : 0);
     Ui_CheckDlgButton(dialog, kRefreshFonts, s->refreshFonts ? 1 : 0);
     Ui_CheckDlgButton(dialog, kAutoSave, s->autosave ? 1 : 0);
-    Ui_SetDlgItemText(dialog, kEditor, Pref_Editor(args.w));
+    Ui_SetDlgItemText(dialog, kEditor, AppPref_Editor(args.w));
     char minutes[16];
     std::snprintf(minutes, sizeof minutes, "%d", s->autosaveMinutes);
     Ui_SetDlgItemText(dialog, kInterval, minutes);
@@ -173,9 +173,9 @@ void applyDialog(UiWindow* dialog, const PrefArgs& args)
         return;
     }
     Bak_SetEnabled(Ui_IsDlgButtonChecked(dialog, kBackup) ? 1 : 0);
-    if (Str_CompareNoCase(editor, Pref_Editor(w)) != 0)
+    if (Str_CompareNoCase(editor, AppPref_Editor(w)) != 0)
         Cmd_RunOp(w, kOpSetEditor, 0, 0, 0, 0, 0, editor);
-    Pref_SaveGeneral(w);
+    AppPref_SaveGeneral(w);
     applyAutoSave(dialog, w);
     applySwitch(dialog, w, kUndo, w->settings->undoRecording, kOpSetUndo);
     applySwitch(dialog, w, kIpcCr, w->settings->ipcCr, kOpSetIpcCr);
@@ -214,27 +214,27 @@ UiResult prefProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
 
 uint8_t opSetEditor(Workspace* w, const CmdOpCall& call)
 {
-    Pref_SetEditor(w, call.text ? call.text : "");
+    AppPref_SetEditor(w, call.text ? call.text : "");
     return 1;
 }
 
 uint8_t opAutoSave(Workspace* w, const CmdOpCall& call)
 {
-    Pref_SetAutoSave(w, call.a[0]);
+    AppPref_SetAutoSave(w, call.a[0]);
     return 1;
 }
 
 uint8_t opAutoSaveMinutes(Workspace* w, const CmdOpCall& call)
 {
-    Pref_SetAutoSaveMinutes(w, call.a[0]);
+    AppPref_SetAutoSaveMinutes(w, call.a[0]);
     return 1;
 }
 
-int32_t preferencesCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Pref_Command(w); }
+int32_t preferencesCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return AppPref_Command(w); }
 
 } // namespace
 
-void Pref_LoadGeneral(Workspace* w)
+void AppPref_LoadGeneral(Workspace* w)
 {
     char text[kPrefEditorSize] = "";
     Pref_ReadString(kSection, "BackupFiles", "On", text, sizeof text);
@@ -258,21 +258,21 @@ void App_LoadViewPreferences(Workspace* w)
     if (!w || !w->settings)
         return;
     Tb_LoadHelpSetting(w);
-    Pref_LoadGeneral(w);
+    AppPref_LoadGeneral(w);
     Pal_LoadSettings(w);
 }
 
-void Pref_SaveGeneral(Workspace* w)
+void AppPref_SaveGeneral(Workspace* w)
 {
     Pref_WriteString(kSection, "BackupFiles", Bak_IsEnabled() ? "On" : "Off");
     Pref_WriteString(kSection, "BackupDirectory", Bak_GetDirectory());
-    Pref_WriteString(kSection, "Editor", Pref_Editor(w));
+    Pref_WriteString(kSection, "Editor", AppPref_Editor(w));
     char tab[16];
     std::snprintf(tab, sizeof tab, "%d", Ws_SpacesPerTab(w));
     Pref_WriteString(kSection, "Spaces_Per_Tab", tab);
 }
 
-const char* Pref_Editor(const Workspace* w)
+const char* AppPref_Editor(const Workspace* w)
 {
     const ShellState* s = app_shell::Find(w);
     return s ? s->editor : kDefaultEditor;
@@ -282,18 +282,18 @@ const char* AppPref_BackupFolder() { return Bak_GetDirectory(); }
 void AppPref_SetBackupEnabled(int enabled) { Bak_SetEnabled(enabled); }
 void AppPref_SetBackupFolder(const char* folder) { Bak_SetDirectory(folder); }
 
-void Pref_SetEditor(Workspace* w, const char* program)
+void AppPref_SetEditor(Workspace* w, const char* program)
 {
     if (!w)
         return;
     Str_CopyN(editorOf(w), program ? program : "", kPrefEditorSize);
     if (!w->interactive)
-        Pref_WriteString(kSection, "Editor", Pref_Editor(w));
+        Pref_WriteString(kSection, "Editor", AppPref_Editor(w));
     if (w->command)
         w->command->done = 1;
 }
 
-void Pref_SetAutoSave(Workspace* w, int32_t on)
+void AppPref_SetAutoSave(Workspace* w, int32_t on)
 {
     if (!w || !w->settings)
         return;
@@ -301,7 +301,7 @@ void Pref_SetAutoSave(Workspace* w, int32_t on)
     restartAutoSave(w);
 }
 
-void Pref_SetAutoSaveMinutes(Workspace* w, int32_t minutes)
+void AppPref_SetAutoSaveMinutes(Workspace* w, int32_t minutes)
 {
     if (!w || !w->settings)
         return;
@@ -317,7 +317,7 @@ int AppPref_Dialog(Workspace* w, UiWindow* owner)
     return Ui_DialogBoxParam(&kTemplate, owner, prefProc, reinterpret_cast<UiLParam>(&args)) == 1 ? 1 : 0;
 }
 
-int32_t Pref_Command(Workspace* w)
+int32_t AppPref_Command(Workspace* w)
 {
     return App_RunSetupDialog(w, Msg_GetText(kMsgPreferences, 1), AppPref_Dialog);
 }

@@ -85,7 +85,7 @@ void registerCommandHooks()
     road.showMacroLine = [](Workspace* w) { Sb_RefreshPromptField(w); };
     // The status line shows its current step again (prompt, macro line or memory totals).
     road.repeatPrompt = [](Workspace* w) { Sb_SetPrompt(w, nullptr); };
-    road.activeLayerNegated = View_IsNegateActiveLayer;
+    road.activeLayerNegated = ViewCmd_IsNegateActiveLayer;
     road.recomputeViewSize = [](Workspace* w) {
         UiRect client {};
         if (!w || !w->window || !Ui_GetClientRect(w->window->mainWindow, &client))

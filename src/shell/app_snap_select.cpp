@@ -81,7 +81,7 @@ UiResult snapProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPara
 
 int32_t snapCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    Snap_Dialog(w);
+    SnapSelect_Dialog(w);
     return 1;
 }
 
@@ -113,19 +113,19 @@ uint8_t opSelectAll(Workspace* w, const CmdOpCall&)
     if (Edit_GenericCommandRuns(w))
         Edit_SelectAllRange(w);
     else
-        Sel_SelectAllByWindow(w);
+        SnapSelect_SelectAllByWindow(w);
     return 1;
 }
 
 uint8_t opSelectExtents(Workspace* w, const CmdOpCall&)
 {
-    Sel_SelectExtentsByWindow(w);
+    SnapSelect_SelectExtentsByWindow(w);
     return 1;
 }
 
 } // namespace
 
-void Snap_Dialog(Workspace* w)
+void SnapSelect_Dialog(Workspace* w)
 {
     if (!w || !w->settings)
         return;
@@ -140,7 +140,7 @@ void Snap_Dialog(Workspace* w)
 
 const UiDlgTemplate* SnapSelect_Template() { return &kTemplate; }
 
-void Sel_SelectAllByWindow(Workspace* w)
+void SnapSelect_SelectAllByWindow(Workspace* w)
 {
     if (!w || !w->view || !w->command)
         return;
@@ -153,7 +153,7 @@ void Sel_SelectAllByWindow(Workspace* w)
     w->interactive = interactive;
 }
 
-void Sel_SelectExtentsByWindow(Workspace* w)
+void SnapSelect_SelectExtentsByWindow(Workspace* w)
 {
     if (!w || !w->view || !w->command)
         return;

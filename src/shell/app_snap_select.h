@@ -16,15 +16,15 @@ constexpr int kSnapCancel = 1999;
 
 // "SNAP_DLG": the current editor's object-snap switch and pixel range; OK runs "setsnapdist@" and
 // "setsnap@" for what changed, so that a macro records them.
-void Snap_Dialog(Workspace* w);
+void SnapSelect_Dialog(Workspace* w);
 const UiDlgTemplate* SnapSelect_Template();
 
 // Sends the current command a window pick over the whole coordinate range, with group (window)
 // selection on for it and the macro playing and recording flags cleared meanwhile: neither the
 // events nor the mode toggles reach a macro.
-void Sel_SelectAllByWindow(Workspace* w);
+void SnapSelect_SelectAllByWindow(Workspace* w);
 // Empties the current selection; outside macro playback sends the window pick over the extents of
 // the current editor's design (recorded when recording, so a macro replays the pick itself).
-void Sel_SelectExtentsByWindow(Workspace* w);
+void SnapSelect_SelectExtentsByWindow(Workspace* w);
 
 void SnapSelect_Register();

@@ -74,8 +74,8 @@ Next setUpPaths(AppRun& run)
         Str_CopyN(programFile, run.start->programFile, sizeof programFile);
     else if (!Os_ProgramFile(programFile, sizeof programFile) && run.start->argc > 0 && run.start->argv)
         Str_CopyN(programFile, run.start->argv[0], sizeof programFile);
-    Path_InitStartup(programFile);
-    App_KeepProgramDir(Path_ProgramDir());
+    Pref_InitStartup(programFile);
+    App_KeepProgramDir(Pref_ProgramDir());
     return Next::Go;
 }
 

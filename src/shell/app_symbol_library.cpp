@@ -47,11 +47,11 @@ void Lib_MarkSymbolsChanged(Workspace* w)
         app_shell::Of(w).symbolsSaved = 0;
 }
 
-char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size)
+char* AppPath_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size)
 {
     if (!buffer || size == 0)
         return nullptr;
-    Str_CopyN(buffer, Path_DefaultDirectory(kPathKindSymbols).c_str(), static_cast<int>(size));
+    Str_CopyN(buffer, AppPath_DefaultDirectory(kPathKindSymbols).c_str(), static_cast<int>(size));
     if (buffer[0])
         return buffer;
     if (Ui_SystemMessageBox(window, Msg_GetText(kMsgFileMenu, 71), "", kMbOkCancel | kMbIconInformation) != kIdOk)
@@ -60,7 +60,7 @@ char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size)
     Path_GetCurrentDir(folder, sizeof folder);
     if (!Ui_ChooseFolderSimple(window, folder) || !folder[0])
         return nullptr;
-    Path_SetDefaultDirectory(kPathKindSymbols, folder);
+    AppPath_SetDefaultDirectory(kPathKindSymbols, folder);
     Str_CopyN(buffer, folder, static_cast<int>(size));
     return buffer;
 }
@@ -68,7 +68,7 @@ char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size)
 int Lib_SymbolFilePath(Workspace* w, char* out, size_t size)
 {
     char folder[kFolderSize];
-    if (!out || size == 0 || !Path_PanelSettingsLibrary(mainOf(w), folder, sizeof folder))
+    if (!out || size == 0 || !AppPath_PanelSettingsLibrary(mainOf(w), folder, sizeof folder))
         return 0;
     return symbolFileIn(folder, out, size);
 }
@@ -91,7 +91,7 @@ int Lib_LoadSymbolFileOnce(Workspace* w)
         return 0;
     app_shell::Of(w).symbolsLoaded = 1;
     // No question here: without a folder there is no file to read yet.
-    const std::string folder = Path_DefaultDirectory(kPathKindSymbols);
+    const std::string folder = AppPath_DefaultDirectory(kPathKindSymbols);
     char path[kPathMax];
     if (folder.empty() || !symbolFileIn(folder.c_str(), path, sizeof path))
         return 0;

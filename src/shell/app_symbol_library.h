@@ -42,4 +42,4 @@ int Lib_SymbolFilePath(Workspace* w, char* out, size_t size);
 // The symbol libraries' folder (path kind 1008, the settings key) into buffer. When the key is
 // empty: an information box (389/71, OK and Cancel, owned by the window) and on OK the folder
 // chooser, whose choice is written to the key. Null when no folder results.
-char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size);
+char* AppPath_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size);

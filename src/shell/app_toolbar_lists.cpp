@@ -103,7 +103,7 @@ void fillNames(UiWindow* bar, int id, const Rec* first, NameOf nameOf, const cha
 void dcodeEntry(Workspace* w, int32_t index, char* out, int size)
 {
     const std::string name = Dcode_LongNameText(w, index);
-    std::snprintf(out, static_cast<size_t>(size), "D%-4d %s", Dcode_IndexToNumber(index), name.c_str());
+    std::snprintf(out, static_cast<size_t>(size), "D%-4d %s", ApBase_DcodeIndexToNumber(index), name.c_str());
 }
 
 // The current entry made valid, and an undefined, unused one replaced by the lowest undefined.

@@ -97,7 +97,7 @@ void dcodeSelect(Workspace* w, UiWindow* bar)
     int number = 0;
     if (listEntry(bar, 1105, entry, sizeof entry) < 0 || std::sscanf(entry, "%1s%d", letter, &number) != 2)
         return;
-    if (number == 0 || number == Dcode_IndexToNumber(Dcode_Current(w)))
+    if (number == 0 || number == ApBase_DcodeIndexToNumber(Dcode_Current(w)))
         return;
     runSuspended(w, 10000, number);
     if (!macroRuns(w))

@@ -86,7 +86,7 @@ UiResult onCommand(UiWindow* dialog, int id, Workspace* w)
 {
     if (id == kMils || id == kMm) {
         checkOnly(dialog, kMils, kMm, id);
-        Units_ShowPrecision(dialog, Units_DefaultPrecision(id == kMm));
+        UnitsDlg_ShowPrecision(dialog, Units_DefaultPrecision(id == kMm));
     } else if (id >= kRes1 && id <= kRes10000) {
         checkOnly(dialog, kRes1, kRes10000, id);
     } else if (id == kOk) {
@@ -97,7 +97,7 @@ UiResult onCommand(UiWindow* dialog, int id, Workspace* w)
     return 1;
 }
 
-int32_t unitsCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Units_UnitsCommand(w); }
+int32_t unitsCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return UnitsDlg_UnitsCommand(w); }
 
 // The bars after a unit or resolution change: the tool bar's D-code list, and what shows the
 // unit (the status bar's unit, the tool bar's grid list and width field).
@@ -117,7 +117,7 @@ uint8_t opUpdateButtonBars(Workspace* w, const CmdOpCall&)
 
 } // namespace
 
-void Units_ShowPrecision(UiWindow* dialog, int32_t precision)
+void UnitsDlg_ShowPrecision(UiWindow* dialog, int32_t precision)
 {
     int button = kRes1;
     for (int32_t p = 10; p <= 10000; p *= 10) {
@@ -128,7 +128,7 @@ void Units_ShowPrecision(UiWindow* dialog, int32_t precision)
     checkOnly(dialog, kRes1, kRes10000, kRes1);
 }
 
-UiResult Units_DialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
+UiResult UnitsDlg_DialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     Workspace* w = reinterpret_cast<Workspace*>(Ui_GetUserData(dialog));
     if (message == kWmInitDialog) {
@@ -138,7 +138,7 @@ UiResult Units_DialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, U
         int32_t unit = w->settings->unit;
         if (unit == kUnitMil || unit == kUnitMm)
             App_SetItemCheck(dialog, kMils + unit, 1);
-        Units_ShowPrecision(dialog, w->settings->precision);
+        UnitsDlg_ShowPrecision(dialog, w->settings->precision);
         return 1;
     }
     if (message == kWmCommand && w)
@@ -146,14 +146,14 @@ UiResult Units_DialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, U
     return 0;
 }
 
-int32_t Units_UnitsCommand(Workspace* w)
+int32_t UnitsDlg_UnitsCommand(Workspace* w)
 {
     if (!w || !w->settings || !w->command)
         return 0;
     app_view::HideCursor(w);
     App_ShowStatusText(w, Msg_GetText(kMsgDisplayUnit, 1));
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
-    UiResult changed = Ui_DialogBoxParam(&kUnitDialog, owner, Units_DialogProc, reinterpret_cast<UiLParam>(w));
+    UiResult changed = Ui_DialogBoxParam(&kUnitDialog, owner, UnitsDlg_DialogProc, reinterpret_cast<UiLParam>(w));
     if (changed == 1)
         App_Redraw(w);
     w->command->done = 1;

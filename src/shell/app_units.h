@@ -11,10 +11,10 @@ struct Workspace;
 
 // Hides the cursor, shows the prompt, runs the dialog, repaints when the unit changed, marks the
 // command done and shows the cursor at the view centre. 1 when the unit changed.
-int32_t Units_UnitsCommand(Workspace* w);
-UiResult Units_DialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
+int32_t UnitsDlg_UnitsCommand(Workspace* w);
+UiResult UnitsDlg_DialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
 // Checks the resolution button of a precision: 10, 100, 1000, 10000, else "1".
-void Units_ShowPrecision(UiWindow* dialog, int32_t precision);
+void UnitsDlg_ShowPrecision(UiWindow* dialog, int32_t precision);
 // The command and the operations that bring the bars up to date after a change: 10061
 // "update_dcodebar@" (the tool bar's D-code list) and 10482 "update_buttonbars@" (the status bar's
 // unit, the tool bar's grid list and width).

@@ -61,7 +61,7 @@ int32_t ViewCmd_NormaliseRotation(int32_t degrees)
     return 0;
 }
 
-void View_SetRotation(Workspace* w, int32_t degrees)
+void ViewCmd_SetRotation(Workspace* w, int32_t degrees)
 {
     if (!usable(w))
         return;
@@ -70,29 +70,29 @@ void View_SetRotation(Workspace* w, int32_t degrees)
         return;
     w->settings->viewRotation = snapped;
     if (!macroRuns(w))
-        View_Redraw(w);
+        ViewCmd_Redraw(w);
 }
 
 // The menu's rotation runs as an operation so that a recorded macro repeats it; the angle already
 // set journals nothing.
-void View_RotateCmd(Workspace* w, int32_t degrees)
+void ViewCmd_RotateCmd(Workspace* w, int32_t degrees)
 {
     if (!usable(w) || static_cast<int32_t>(w->settings->viewRotation) == degrees)
         return;
     Cmd_RunOp(w, kOpSetRotation, degrees, 0, 0, 0, 0, nullptr);
 }
 
-void View_SetBackSide(Workspace* w, int32_t on)
+void ViewCmd_SetBackSide(Workspace* w, int32_t on)
 {
     if (!usable(w))
         return;
     w->settings->backSideShown = on;
     ViewCmd_ReleaseDcodeDisplayObjects(w);
     if (!macroRuns(w))
-        View_Redraw(w);
+        ViewCmd_Redraw(w);
 }
 
-void View_SetGraphicsOff(Workspace* w, int32_t on)
+void ViewCmd_SetGraphicsOff(Workspace* w, int32_t on)
 {
     if (!usable(w) || w->settings->suppressGraphics == on)
         return;
@@ -100,7 +100,7 @@ void View_SetGraphicsOff(Workspace* w, int32_t on)
     indicator(w, on == 1);
 }
 
-void View_ToggleGraphicsOff(Workspace* w)
+void ViewCmd_ToggleGraphicsOff(Workspace* w)
 {
     if (!usable(w))
         return;
@@ -109,7 +109,7 @@ void View_ToggleGraphicsOff(Workspace* w)
     w->command->done = 1;
 }
 
-int View_IsNegateActiveLayer(Workspace* w)
+int ViewCmd_IsNegateActiveLayer(Workspace* w)
 {
     const ShellState* s = app_shell::Find(w);
     return s ? s->view.negateActiveLayer : 0;
@@ -125,7 +125,7 @@ void ViewCmd_ForgetLayer(Workspace* w, const Layer* layer)
 // A negated active layer that is also the top layer would hide everything else: refused in a
 // design of more layers (the top layer is forgotten when it is the only one); refused while
 // transparent mode is on.
-void View_SetNegateActiveLayer(Workspace* w, int32_t on)
+void ViewCmd_SetNegateActiveLayer(Workspace* w, int32_t on)
 {
     if (!usable(w))
         return;
@@ -150,7 +150,7 @@ void View_SetNegateActiveLayer(Workspace* w, int32_t on)
     app_view::State(w).negateActiveLayer = on;
 }
 
-void View_SuspendGraphicsOff(Workspace* w)
+void ViewCmd_SuspendGraphicsOff(Workspace* w)
 {
     if (!usable(w))
         return;
@@ -161,7 +161,7 @@ void View_SuspendGraphicsOff(Workspace* w)
     }
 }
 
-void View_ResumeGraphicsOff(Workspace* w)
+void ViewCmd_ResumeGraphicsOff(Workspace* w)
 {
     if (!usable(w))
         return;
@@ -170,18 +170,18 @@ void View_ResumeGraphicsOff(Workspace* w)
         indicator(w, 1);
 }
 
-void View_Redraw(Workspace* w)
+void ViewCmd_Redraw(Workspace* w)
 {
     if (!usable(w))
         return;
     app_view::HideCursor(w);
     bool suspend = !macroRuns(w) || w->command->commandId == kCmdRedraw;
     if (suspend)
-        View_SuspendGraphicsOff(w);
+        ViewCmd_SuspendGraphicsOff(w);
     app_view::Refresh(w);
     w->command->done = 1;
     if (suspend)
-        View_ResumeGraphicsOff(w);
+        ViewCmd_ResumeGraphicsOff(w);
 }
 
 namespace app_view {
@@ -197,7 +197,7 @@ void ToggleComposite(Workspace* w)
         return;
     }
     HideCursor(w);
-    View_SuspendGraphicsOff(w);
+    ViewCmd_SuspendGraphicsOff(w);
     w->settings->compositeView = !w->settings->compositeView;
     if (w->settings->compositeView) {
         App_CheckMenuItem(w, 408);
@@ -205,7 +205,7 @@ void ToggleComposite(Workspace* w)
         if (!c || Cmpst_IsEmpty(c))
             w->settings->compositeId = list->first->number;
         Cmpst_ShowLayers(w);
-        View_SetNegateActiveLayer(w, 0);
+        ViewCmd_SetNegateActiveLayer(w, 0);
     } else {
         App_UncheckMenuItem(w, 408);
     }
@@ -213,7 +213,7 @@ void ToggleComposite(Workspace* w)
     Refresh(w);
     w->command->done = 1;
     ShowCursor(w);
-    View_ResumeGraphicsOff(w);
+    ViewCmd_ResumeGraphicsOff(w);
 }
 
 } // namespace app_view

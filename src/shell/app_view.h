@@ -33,26 +33,26 @@ void ViewCmd_RegisterCommands();
 
 // The snapped view rotation of any angle in degrees: 0, 90, 180 or 270.
 int32_t ViewCmd_NormaliseRotation(int32_t degrees);
-void View_SetRotation(Workspace* w, int32_t degrees);      // operation 10487
-void View_RotateCmd(Workspace* w, int32_t degrees);        // commands 430 to 433
-void View_SetBackSide(Workspace* w, int32_t on);           // operation 10480
-void View_SetGraphicsOff(Workspace* w, int32_t on);        // operation 10350
-void View_ToggleGraphicsOff(Workspace* w);                 // command 416
-void View_SetNegateActiveLayer(Workspace* w, int32_t on);  // operation 10351
-int View_IsNegateActiveLayer(Workspace* w);
+void ViewCmd_SetRotation(Workspace* w, int32_t degrees);      // operation 10487
+void ViewCmd_RotateCmd(Workspace* w, int32_t degrees);        // commands 430 to 433
+void ViewCmd_SetBackSide(Workspace* w, int32_t on);           // operation 10480
+void ViewCmd_SetGraphicsOff(Workspace* w, int32_t on);        // operation 10350
+void ViewCmd_ToggleGraphicsOff(Workspace* w);                 // command 416
+void ViewCmd_SetNegateActiveLayer(Workspace* w, int32_t on);  // operation 10351
+int ViewCmd_IsNegateActiveLayer(Workspace* w);
 // A layer record is being freed: the top layer remembered for the negated view lets it go.
 void ViewCmd_ForgetLayer(Workspace* w, const Layer* layer);
-void View_Redraw(Workspace* w);                            // command 400
-void View_ZoomExtents(Workspace* w);
-int View_FitExtents(Workspace* w);
-void View_ZoomToRect(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-void View_GetView(Workspace* w, ViewRect* out);
-void View_SetView(Workspace* w, const ViewRect& view);
-void View_SuspendGraphicsOff(Workspace* w);
-void View_ResumeGraphicsOff(Workspace* w);
-int View_ExtentsWithFilmBox(Workspace* w, ViewBox* box);
+void ViewCmd_Redraw(Workspace* w);                            // command 400
+void ViewCmd_ZoomExtents(Workspace* w);
+int ViewCmd_FitExtents(Workspace* w);
+void ViewCmd_ZoomToRect(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void ViewCmd_GetView(Workspace* w, ViewRect* out);
+void ViewCmd_SetView(Workspace* w, const ViewRect& view);
+void ViewCmd_SuspendGraphicsOff(Workspace* w);
+void ViewCmd_ResumeGraphicsOff(Workspace* w);
+int ViewCmd_ExtentsWithFilmBox(Workspace* w, ViewBox* box);
 void ViewCmd_PreviousView(Workspace* w);                                                  // command 414
-void View_CloseUp(Workspace* w, int32_t x, int32_t y);                                 // command 415
+void ViewCmd_CloseUp(Workspace* w, int32_t x, int32_t y);                                 // command 415
 void ViewCmd_ZoomToRectQuiet(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2); // keeps the prompt
 
 // ZedeZivi's preview of a film: the view (and the film frame) it finds remembered and set to the film, the

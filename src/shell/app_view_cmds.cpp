@@ -17,7 +17,7 @@ void setDone(Workspace* w) { w->command->done = 1; }
 
 int32_t redraw(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    View_Redraw(w);
+    ViewCmd_Redraw(w);
     return 1;
 }
 
@@ -26,12 +26,12 @@ int32_t all(Workspace* w, int32_t, int32_t, const CmdRoute&)
     app_view::HideCursor(w);
     bool suspend = !w->command->busy || w->command->commandId == kCmdAll;
     if (suspend)
-        View_SuspendGraphicsOff(w);
-    View_ZoomExtents(w);
+        ViewCmd_SuspendGraphicsOff(w);
+    ViewCmd_ZoomExtents(w);
     setDone(w);
     app_view::ShowCursor(w);
     if (suspend)
-        View_ResumeGraphicsOff(w);
+        ViewCmd_ResumeGraphicsOff(w);
     return 1;
 }
 
@@ -44,14 +44,14 @@ int32_t composite(Workspace* w, int32_t, int32_t, const CmdRoute&)
 int32_t filmBox(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
     app_view::HideCursor(w);
-    View_SuspendGraphicsOff(w);
-    int shown = !View_GetFilmBox(w);
-    View_SetFilmBox(w, shown);
+    ViewCmd_SuspendGraphicsOff(w);
+    int shown = !ViewCmd_GetFilmBox(w);
+    ViewCmd_SetFilmBox(w, shown);
     (shown ? App_CheckMenuItem : App_UncheckMenuItem)(w, 411);
-    View_ZoomExtents(w);
+    ViewCmd_ZoomExtents(w);
     setDone(w);
     app_view::ShowCursor(w);
-    View_ResumeGraphicsOff(w);
+    ViewCmd_ResumeGraphicsOff(w);
     return 1;
 }
 
@@ -63,13 +63,13 @@ int32_t previous(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 int32_t closeUp(Workspace* w, int32_t x, int32_t y, const CmdRoute&)
 {
-    View_CloseUp(w, x, y);
+    ViewCmd_CloseUp(w, x, y);
     return 1;
 }
 
 int32_t graphicsOff(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    View_ToggleGraphicsOff(w);
+    ViewCmd_ToggleGraphicsOff(w);
     return 1;
 }
 
@@ -83,20 +83,20 @@ int32_t backSide(Workspace* w, int32_t, int32_t, const CmdRoute&)
 // resumes.
 int32_t rotate(Workspace* w, int32_t, int32_t, const CmdRoute& route)
 {
-    View_RotateCmd(w, route.arg1);
+    ViewCmd_RotateCmd(w, route.arg1);
     setDone(w);
     return 1;
 }
 
 uint8_t graphicsOffOp(Workspace* w, const CmdOpCall& call)
 {
-    View_SetGraphicsOff(w, call.a[0]);
+    ViewCmd_SetGraphicsOff(w, call.a[0]);
     return 1;
 }
 
 uint8_t negateOp(Workspace* w, const CmdOpCall& call)
 {
-    View_SetNegateActiveLayer(w, call.a[0]);
+    ViewCmd_SetNegateActiveLayer(w, call.a[0]);
     return 1;
 }
 
@@ -106,18 +106,18 @@ uint8_t detailOp(Workspace* w, const CmdOpCall& call)
     if (!w || !w->settings)
         return 0;
     app_view::HideCursor(w);
-    View_SuspendGraphicsOff(w);
-    View_SetCircuitImages(w, call.a[0], call.constant);
+    ViewCmd_SuspendGraphicsOff(w);
+    ViewCmd_SetCircuitImages(w, call.a[0], call.constant);
     App_UpdateTitle(w);
     app_view::Refresh(w);
     app_view::ShowCursor(w);
-    View_ResumeGraphicsOff(w);
+    ViewCmd_ResumeGraphicsOff(w);
     return 1;
 }
 
 uint8_t backSideOp(Workspace* w, const CmdOpCall& call)
 {
-    View_SetBackSide(w, call.a[0]);
+    ViewCmd_SetBackSide(w, call.a[0]);
     return 1;
 }
 
@@ -125,14 +125,14 @@ uint8_t partOutlineOp(Workspace* w, const CmdOpCall& call)
 {
     if (!w || !w->settings)
         return 0;
-    View_SetOutlineTop(w, call.a[0], 0);
-    View_SetOutlineBot(w, call.a[0], 0);
+    ViewCmd_SetOutlineTop(w, call.a[0], 0);
+    ViewCmd_SetOutlineBot(w, call.a[0], 0);
     return 1;
 }
 
 uint8_t rotateOp(Workspace* w, const CmdOpCall& call)
 {
-    View_SetRotation(w, call.a[0]);
+    ViewCmd_SetRotation(w, call.a[0]);
     return 1;
 }
 

@@ -157,17 +157,17 @@ struct OptionRow {
 
 // In the order the all-editors operations run.
 const OptionRow kRows[] = {
-    {kMinRepaint, false, 10209, 11097, View_GetMinRepaint},
-    {kCentroids, false, 10204, 11098, View_GetCentroids},
-    {kMergedDb, false, 10203, 11099, View_GetMergedDb},
-    {kPstkMarkers, false, 10305, 11101, View_GetPstkMarkers},
-    {kTopTestPts, false, 10582, 11102, View_GetTopTestPts},
-    {kBotTestPts, false, 10583, 11103, View_GetBotTestPts},
-    {kThruTestPts, false, 10584, 11104, View_GetThruTestPts},
-    {kOutlineTop, true, 10484, 11105, View_GetOutlineTop},
-    {kOutlineBot, true, 10485, 11106, View_GetOutlineBot},
-    {kMill, false, 11107, 0, View_GetMillAnnotation},
-    {kDrill, false, 11108, 0, View_GetDrillAnnotation},
+    {kMinRepaint, false, 10209, 11097, ViewCmd_GetMinRepaint},
+    {kCentroids, false, 10204, 11098, ViewCmd_GetCentroids},
+    {kMergedDb, false, 10203, 11099, ViewCmd_GetMergedDb},
+    {kPstkMarkers, false, 10305, 11101, ViewCmd_GetPstkMarkers},
+    {kTopTestPts, false, 10582, 11102, ViewCmd_GetTopTestPts},
+    {kBotTestPts, false, 10583, 11103, ViewCmd_GetBotTestPts},
+    {kThruTestPts, false, 10584, 11104, ViewCmd_GetThruTestPts},
+    {kOutlineTop, true, 10484, 11105, ViewCmd_GetOutlineTop},
+    {kOutlineBot, true, 10485, 11106, ViewCmd_GetOutlineBot},
+    {kMill, false, 11107, 0, ViewCmd_GetMillAnnotation},
+    {kDrill, false, 11108, 0, ViewCmd_GetDrillAnnotation},
 };
 constexpr int kRowCount = static_cast<int>(sizeof kRows / sizeof kRows[0]);
 
@@ -206,7 +206,7 @@ void initOptions(UiWindow* dialog, const OptionsArgs& args)
     Ui_CenterWindow(dialog);
     if (args.panel) {
         const PanelContext* panel = Pnl_Of(args.w);
-        Ui_CheckDlgButton(dialog, kCircuitImages, View_GetCircuitImages(args.w) ? 1 : 0);
+        Ui_CheckDlgButton(dialog, kCircuitImages, ViewCmd_GetCircuitImages(args.w) ? 1 : 0);
         Ui_CheckDlgButton(dialog, kImageCopy, panel && panel->imagesAsBitmaps ? 1 : 0);
     }
     for (const OptionRow& row : kRows) {
@@ -243,7 +243,7 @@ int applyOptions(Workspace* w, const OptionsChoice& c, int panel)
 {
     int ran = 0;
     if (panel) {
-        if (c.all || c.circuitImages != (View_GetCircuitImages(w) ? 1 : 0)) {
+        if (c.all || c.circuitImages != (ViewCmd_GetCircuitImages(w) ? 1 : 0)) {
             run(w, c.all ? kOpCircuitImagesAll : kOpCircuitImages, c.circuitImages);
             ++ran;
         }
@@ -296,7 +296,7 @@ UiResult optionsProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPar
     return 1;
 }
 
-int32_t viewModeCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return View_ModeDialog(w); }
+int32_t viewModeCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return ViewCmd_ModeDialog(w); }
 
 int32_t viewOptionsCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
@@ -305,7 +305,7 @@ int32_t viewOptionsCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     app_view::HideCursor(w);
     App_ShowStatusText(w, Msg_GetText(kMsgViewOptions, 1));
     if (!w->command->busy)
-        View_OptionsDialog(w);
+        ViewCmd_OptionsDialog(w);
     w->command->done = 1;
     app_view::ShowCursor(w);
     return 1;
@@ -313,14 +313,14 @@ int32_t viewOptionsCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-int32_t View_ModeDialog(Workspace* w)
+int32_t ViewCmd_ModeDialog(Workspace* w)
 {
     if (!w || !w->settings)
         return 0;
     return App_RunSetupDialog(w, Msg_GetText(kMsgViewMode, 13), modeDialog);
 }
 
-int View_OptionsDialog(Workspace* w)
+int ViewCmd_OptionsDialog(Workspace* w)
 {
     if (!w || !w->settings)
         return 0;

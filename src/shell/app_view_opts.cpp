@@ -81,7 +81,7 @@ uint8_t plainOp(Workspace* w, const CmdOpCall& call)
 }
 
 // A refused transparency has shown its message; the operation itself has run.
-void setTransparentOp(Workspace* w, int32_t value) { View_SetTransparent(w, value); }
+void setTransparentOp(Workspace* w, int32_t value) { ViewCmd_SetTransparent(w, value); }
 
 struct OpEntry {
     int32_t op;
@@ -89,78 +89,78 @@ struct OpEntry {
 };
 
 const OpEntry kOps[] = {
-    {10010, plainOp<View_SetFillMode>},
+    {10010, plainOp<ViewCmd_SetFillMode>},
     {10011, plainOp<setTransparentOp>},
-    {10203, perEditorOp<View_SetMergedDb>},
-    {11099, perEditorOp<View_SetMergedDb>},
-    {10204, perEditorOp<View_SetCentroids>},
-    {11098, perEditorOp<View_SetCentroids>},
-    {10209, perEditorOp<View_SetMinRepaint>},
-    {11097, perEditorOp<View_SetMinRepaint>},
-    {10305, perEditorOp<View_SetPstkMarkers>},
-    {11101, perEditorOp<View_SetPstkMarkers>},
-    {10514, plainOp<View_SetTestPts>},
-    {10582, perEditorOp<View_SetTopTestPts>},
-    {11102, perEditorOp<View_SetTopTestPts>},
-    {10583, perEditorOp<View_SetBotTestPts>},
-    {11103, perEditorOp<View_SetBotTestPts>},
-    {10584, perEditorOp<View_SetThruTestPts>},
-    {11104, perEditorOp<View_SetThruTestPts>},
-    {10484, perEditorOp<View_SetOutlineTop>},
-    {11105, perEditorOp<View_SetOutlineTop>},
-    {10485, perEditorOp<View_SetOutlineBot>},
-    {11106, perEditorOp<View_SetOutlineBot>},
-    {11107, plainOp<View_SetMillAnnotation>},
-    {11108, plainOp<View_SetDrillAnnotation>},
+    {10203, perEditorOp<ViewCmd_SetMergedDb>},
+    {11099, perEditorOp<ViewCmd_SetMergedDb>},
+    {10204, perEditorOp<ViewCmd_SetCentroids>},
+    {11098, perEditorOp<ViewCmd_SetCentroids>},
+    {10209, perEditorOp<ViewCmd_SetMinRepaint>},
+    {11097, perEditorOp<ViewCmd_SetMinRepaint>},
+    {10305, perEditorOp<ViewCmd_SetPstkMarkers>},
+    {11101, perEditorOp<ViewCmd_SetPstkMarkers>},
+    {10514, plainOp<ViewCmd_SetTestPts>},
+    {10582, perEditorOp<ViewCmd_SetTopTestPts>},
+    {11102, perEditorOp<ViewCmd_SetTopTestPts>},
+    {10583, perEditorOp<ViewCmd_SetBotTestPts>},
+    {11103, perEditorOp<ViewCmd_SetBotTestPts>},
+    {10584, perEditorOp<ViewCmd_SetThruTestPts>},
+    {11104, perEditorOp<ViewCmd_SetThruTestPts>},
+    {10484, perEditorOp<ViewCmd_SetOutlineTop>},
+    {11105, perEditorOp<ViewCmd_SetOutlineTop>},
+    {10485, perEditorOp<ViewCmd_SetOutlineBot>},
+    {11106, perEditorOp<ViewCmd_SetOutlineBot>},
+    {11107, plainOp<ViewCmd_SetMillAnnotation>},
+    {11108, plainOp<ViewCmd_SetDrillAnnotation>},
 };
 
 } // namespace
 
-int32_t View_GetFilmBox(const Workspace* w) { return getOption(w, &WsSettings::viewFilmBox); }
-void View_SetFilmBox(Workspace* w, int32_t value) { setOption(w, &WsSettings::viewFilmBox, value, 0); }
-int32_t View_GetCircuitImages(const Workspace* w) { return getOption(w, &WsSettings::viewDetail); }
-void View_SetCircuitImages(Workspace* w, int32_t value, int all) { setOption(w, &WsSettings::viewDetail, value, all); }
-void View_SetCircuitImagesCur(Workspace* w, int32_t value) { View_SetCircuitImages(w, value, 0); }
-int32_t View_GetMergedDb(const Workspace* w) { return getOption(w, &WsSettings::viewMergedPcb); }
-void View_SetMergedDb(Workspace* w, int32_t value, int all) { setOption(w, &WsSettings::viewMergedPcb, value, all); }
-int32_t View_GetMinRepaint(const Workspace* w) { return getOption(w, &WsSettings::viewRepaint); }
-void View_SetMinRepaint(Workspace* w, int32_t value, int all) { setOption(w, &WsSettings::viewRepaint, value, all); }
-int32_t View_GetCentroids(const Workspace* w) { return getOption(w, &WsSettings::viewCentroids); }
-void View_SetCentroids(Workspace* w, int32_t value, int all) { setOption(w, &WsSettings::viewCentroids, value, all); }
-int32_t View_GetPstkMarkers(const Workspace* w) { return getOption(w, &WsSettings::viewPadstackMarker); }
-void View_SetPstkMarkers(Workspace* w, int32_t value, int all)
+int32_t ViewCmd_GetFilmBox(const Workspace* w) { return getOption(w, &WsSettings::viewFilmBox); }
+void ViewCmd_SetFilmBox(Workspace* w, int32_t value) { setOption(w, &WsSettings::viewFilmBox, value, 0); }
+int32_t ViewCmd_GetCircuitImages(const Workspace* w) { return getOption(w, &WsSettings::viewDetail); }
+void ViewCmd_SetCircuitImages(Workspace* w, int32_t value, int all) { setOption(w, &WsSettings::viewDetail, value, all); }
+void ViewCmd_SetCircuitImagesCur(Workspace* w, int32_t value) { ViewCmd_SetCircuitImages(w, value, 0); }
+int32_t ViewCmd_GetMergedDb(const Workspace* w) { return getOption(w, &WsSettings::viewMergedPcb); }
+void ViewCmd_SetMergedDb(Workspace* w, int32_t value, int all) { setOption(w, &WsSettings::viewMergedPcb, value, all); }
+int32_t ViewCmd_GetMinRepaint(const Workspace* w) { return getOption(w, &WsSettings::viewRepaint); }
+void ViewCmd_SetMinRepaint(Workspace* w, int32_t value, int all) { setOption(w, &WsSettings::viewRepaint, value, all); }
+int32_t ViewCmd_GetCentroids(const Workspace* w) { return getOption(w, &WsSettings::viewCentroids); }
+void ViewCmd_SetCentroids(Workspace* w, int32_t value, int all) { setOption(w, &WsSettings::viewCentroids, value, all); }
+int32_t ViewCmd_GetPstkMarkers(const Workspace* w) { return getOption(w, &WsSettings::viewPadstackMarker); }
+void ViewCmd_SetPstkMarkers(Workspace* w, int32_t value, int all)
 {
     setOption(w, &WsSettings::viewPadstackMarker, value, all);
 }
 
-int32_t View_GetTopTestPts(const Workspace* w) { return getTestPoints(w, kTop); }
-int32_t View_GetBotTestPts(const Workspace* w) { return getTestPoints(w, kBottom); }
-int32_t View_GetThruTestPts(const Workspace* w) { return getTestPoints(w, kThrough); }
-void View_SetTopTestPts(Workspace* w, int32_t value, int all) { setTestPoints(w, kTop, value, all); }
-void View_SetBotTestPts(Workspace* w, int32_t value, int all) { setTestPoints(w, kBottom, value, all); }
-void View_SetThruTestPts(Workspace* w, int32_t value, int all) { setTestPoints(w, kThrough, value, all); }
+int32_t ViewCmd_GetTopTestPts(const Workspace* w) { return getTestPoints(w, kTop); }
+int32_t ViewCmd_GetBotTestPts(const Workspace* w) { return getTestPoints(w, kBottom); }
+int32_t ViewCmd_GetThruTestPts(const Workspace* w) { return getTestPoints(w, kThrough); }
+void ViewCmd_SetTopTestPts(Workspace* w, int32_t value, int all) { setTestPoints(w, kTop, value, all); }
+void ViewCmd_SetBotTestPts(Workspace* w, int32_t value, int all) { setTestPoints(w, kBottom, value, all); }
+void ViewCmd_SetThruTestPts(Workspace* w, int32_t value, int all) { setTestPoints(w, kThrough, value, all); }
 
-void View_SetTestPts(Workspace* w, int32_t value)
+void ViewCmd_SetTestPts(Workspace* w, int32_t value)
 {
     for (int side : {kTop, kBottom, kThrough})
         setTestPoints(w, side, value, 0);
 }
 
-int32_t View_GetOutlineTop(const Workspace* w) { return getOption(w, &WsSettings::viewPartOutlineTop); }
-int32_t View_GetOutlineBot(const Workspace* w) { return getOption(w, &WsSettings::viewPartOutlineBottom); }
-void View_SetOutlineTop(Workspace* w, int32_t value, int all)
+int32_t ViewCmd_GetOutlineTop(const Workspace* w) { return getOption(w, &WsSettings::viewPartOutlineTop); }
+int32_t ViewCmd_GetOutlineBot(const Workspace* w) { return getOption(w, &WsSettings::viewPartOutlineBottom); }
+void ViewCmd_SetOutlineTop(Workspace* w, int32_t value, int all)
 {
     setOption(w, &WsSettings::viewPartOutlineTop, value, all);
 }
-void View_SetOutlineBot(Workspace* w, int32_t value, int all)
+void ViewCmd_SetOutlineBot(Workspace* w, int32_t value, int all)
 {
     setOption(w, &WsSettings::viewPartOutlineBottom, value, all);
 }
 
-int32_t View_GetMillAnnotation(const Workspace* w) { return Ws_NcMillAnnotate(w); }
-int32_t View_GetDrillAnnotation(const Workspace* w) { return Ws_NcDrillAnnotate(w); }
+int32_t ViewCmd_GetMillAnnotation(const Workspace* w) { return Ws_NcMillAnnotate(w); }
+int32_t ViewCmd_GetDrillAnnotation(const Workspace* w) { return Ws_NcDrillAnnotate(w); }
 
-void View_SetMillAnnotation(Workspace* w, int32_t value)
+void ViewCmd_SetMillAnnotation(Workspace* w, int32_t value)
 {
     if (!usable(w))
         return;
@@ -168,7 +168,7 @@ void View_SetMillAnnotation(Workspace* w, int32_t value)
     App_SetModified(w);
 }
 
-void View_SetDrillAnnotation(Workspace* w, int32_t value)
+void ViewCmd_SetDrillAnnotation(Workspace* w, int32_t value)
 {
     if (!usable(w))
         return;
@@ -176,7 +176,7 @@ void View_SetDrillAnnotation(Workspace* w, int32_t value)
     App_SetModified(w);
 }
 
-void View_SetFillMode(Workspace* w, int32_t value)
+void ViewCmd_SetFillMode(Workspace* w, int32_t value)
 {
     if (!usable(w))
         return;
@@ -190,11 +190,11 @@ void ViewCmd_ReleaseDcodeDisplayObjects(Workspace* w)
         Dcode_ReleaseDisplayObjects(w->dcodeTable);
 }
 
-int View_SetTransparent(Workspace* w, int32_t value)
+int ViewCmd_SetTransparent(Workspace* w, int32_t value)
 {
     if (!usable(w))
         return 0;
-    if (value && View_IsNegateActiveLayer(w)) {
+    if (value && ViewCmd_IsNegateActiveLayer(w)) {
         Ui_MessageBoxFlags(w, Msg_GetText(kMsgViewMode, 11), Msg_GetText(kMsgViewMode, 12), kMbOk | kMbIconExclamation);
         return 0;
     }
@@ -204,7 +204,7 @@ int View_SetTransparent(Workspace* w, int32_t value)
     return 1;
 }
 
-void View_PushTransparent(Workspace* w)
+void ViewCmd_PushTransparent(Workspace* w)
 {
     if (!usable(w))
         return;
@@ -214,7 +214,7 @@ void View_PushTransparent(Workspace* w)
     stack.slots[++stack.count] = w->settings->transparentMode;
 }
 
-void View_PopTransparent(Workspace* w)
+void ViewCmd_PopTransparent(Workspace* w)
 {
     if (!usable(w))
         return;

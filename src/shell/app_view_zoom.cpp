@@ -41,7 +41,7 @@ void prompt(Workspace* w, int number) { App_ShowStatusText(w, Msg_GetText(kMsgVi
 void zoomAt(Workspace* w, int32_t x, int32_t y, double factor)
 {
     pushHistory(w);
-    View_SuspendGraphicsOff(w);
+    ViewCmd_SuspendGraphicsOff(w);
     app_view::HideCursor(w);
     if (factor > 0) {
         WsXY size = w->view->worldSize[app_view::Editor(w)];
@@ -49,7 +49,7 @@ void zoomAt(Workspace* w, int32_t x, int32_t y, double factor)
     }
     setCentre(w, x, y);
     factor > 0 ? app_view::RefreshAtCentre(w) : app_view::Refresh(w);
-    View_ResumeGraphicsOff(w);
+    ViewCmd_ResumeGraphicsOff(w);
     app_view::ShowCursor(w);
 }
 
@@ -178,13 +178,13 @@ void InteractiveHandlers(CmdInteractiveFn* in, CmdInteractiveFn* out, CmdInterac
 } // namespace app_view
 
 // The extents of the displayed layers, widened to the film box when it is shown.
-int View_ExtentsWithFilmBox(Workspace* w, ViewBox* box)
+int ViewCmd_ExtentsWithFilmBox(Workspace* w, ViewBox* box)
 {
     Box shown {};
     if (!App_ShellServices().visibleExtents(w, &shown))
         return 0;
     *box = ViewBox {shown.xmin, shown.ymax, shown.xmax, shown.ymin};
-    if (View_GetFilmBox(w)) {
+    if (ViewCmd_GetFilmBox(w)) {
         const int32_t* f = w->settings->filmBox;
         box->xmin = std::min({box->xmin, f[0], f[2]});
         box->xmax = std::max({box->xmax, f[0], f[2]});
@@ -194,10 +194,10 @@ int View_ExtentsWithFilmBox(Workspace* w, ViewBox* box)
     return 1;
 }
 
-int View_FitExtents(Workspace* w)
+int ViewCmd_FitExtents(Workspace* w)
 {
     ViewBox box {};
-    if (!w || !View_ExtentsWithFilmBox(w, &box))
+    if (!w || !ViewCmd_ExtentsWithFilmBox(w, &box))
         return 0;
     int64_t width = static_cast<int64_t>(box.xmax) - box.xmin;
     int64_t height = static_cast<int64_t>(box.ymax) - box.ymin;
@@ -211,12 +211,12 @@ int View_FitExtents(Workspace* w)
     return 1;
 }
 
-void View_ZoomExtents(Workspace* w)
+void ViewCmd_ZoomExtents(Workspace* w)
 {
     if (!w || !w->settings || !w->view)
         return;
     pushHistory(w);
-    if (!View_FitExtents(w))
+    if (!ViewCmd_FitExtents(w))
         return;
     app_view::RefreshAtCentre(w);
 }
@@ -224,15 +224,15 @@ void View_ZoomExtents(Workspace* w)
 void ViewCmd_ZoomToRectQuiet(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     pushHistory(w);
-    View_SuspendGraphicsOff(w);
+    ViewCmd_SuspendGraphicsOff(w);
     setWorldSize(w, std::llabs(static_cast<int64_t>(x1) - x2), std::llabs(static_cast<int64_t>(y1) - y2));
     setCentre(w, static_cast<int32_t>((static_cast<int64_t>(x1) + x2) / 2),
               static_cast<int32_t>((static_cast<int64_t>(y1) + y2) / 2));
     app_view::RefreshAtCentre(w);
-    View_ResumeGraphicsOff(w);
+    ViewCmd_ResumeGraphicsOff(w);
 }
 
-void View_ZoomToRect(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void ViewCmd_ZoomToRect(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (!w || !w->settings || !w->view)
         return;
@@ -240,7 +240,7 @@ void View_ZoomToRect(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y
     App_ShowStatusText(w, "");
 }
 
-void View_GetView(Workspace* w, ViewRect* out)
+void ViewCmd_GetView(Workspace* w, ViewRect* out)
 {
     if (!w || !w->view || !out)
         return;
@@ -248,15 +248,15 @@ void View_GetView(Workspace* w, ViewRect* out)
     *out = ViewRect {w->view->worldSize[e].x, w->view->worldSize[e].y, w->view->centre[e].x, w->view->centre[e].y};
 }
 
-void View_SetView(Workspace* w, const ViewRect& view)
+void ViewCmd_SetView(Workspace* w, const ViewRect& view)
 {
     if (!w || !w->settings || !w->view)
         return;
-    View_SuspendGraphicsOff(w);
+    ViewCmd_SuspendGraphicsOff(w);
     setWorldSize(w, view.width, view.height);
     setCentre(w, view.centreX, view.centreY);
     app_view::Refresh(w);
-    View_ResumeGraphicsOff(w);
+    ViewCmd_ResumeGraphicsOff(w);
     App_ShowStatusText(w, "");
 }
 
@@ -267,23 +267,23 @@ void ViewCmd_PreviousView(Workspace* w)
         Ui_SystemMessageBox(owner, Msg_GetText(kMsgViewCommands, 13), Msg_GetText(kMsgViewCommands, 12), kMbOk | kMbIconExclamation | kMbTaskModal);
     } else {
         app_view::HideCursor(w);
-        View_SuspendGraphicsOff(w);
+        ViewCmd_SuspendGraphicsOff(w);
         app_view::RefreshAtCentre(w);
         app_view::ShowCursor(w);
-        View_ResumeGraphicsOff(w);
+        ViewCmd_ResumeGraphicsOff(w);
     }
     w->command->done = 1;
 }
 
-void View_CloseUp(Workspace* w, int32_t x, int32_t y)
+void ViewCmd_CloseUp(Workspace* w, int32_t x, int32_t y)
 {
     app_view::HideCursor(w);
     pushHistory(w);
-    View_SuspendGraphicsOff(w);
+    ViewCmd_SuspendGraphicsOff(w);
     App_ShellServices().setCloseSize(w);
     setCentre(w, x, y);
     app_view::RefreshAtCentre(w);
     app_view::ShowCursor(w);
     w->command->done = 1;
-    View_ResumeGraphicsOff(w);
+    ViewCmd_ResumeGraphicsOff(w);
 }

@@ -61,7 +61,7 @@ int App_AnyEditorModified(const Workspace* w);
 void App_OpenCommandLineFile(UiWindow* window);
 int App_OnInitMenuPopup(UiWindow* window, uintptr_t menu, int position, int isWindowMenu);
 int App_OnMouseMove(UiWindow* window, int32_t x, int32_t y, uint32_t keyFlags);
-void Cur_MoveByArrowKey(Workspace* w, uint32_t key);
+void App_MoveCursorByArrowKey(Workspace* w, uint32_t key);
 void App_HelpForContext(Workspace* w);
 
 // The workspace of the main window that a window belongs to (as a child, or owned by it at any

@@ -80,7 +80,7 @@ UiResult onKeyDown(UiWindow* window, UiWParam key, UiLParam lParam, Workspace* w
         return Ui_DefWindowProc(window, kWmKeyDown, key, lParam);
     ShellState* s = w ? &app_shell::Of(w) : nullptr;
     if (isArrowKey(key)) {
-        Cur_MoveByArrowKey(w, static_cast<uint32_t>(key));
+        App_MoveCursorByArrowKey(w, static_cast<uint32_t>(key));
         if (s)
             ++s->arrowRepeat;
         return Ui_DefWindowProc(window, kWmKeyDown, key, lParam);

@@ -77,9 +77,9 @@ std::string widthField(const Ipc356LineWriter& lw, const Item* item)
     const Aperture* ap = item->aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(lw.w), item->aperture) : nullptr;
     if (!ap)
         return "X" + std::to_string((item->width > 0 ? item->width : 0) / per);
-    std::string s = "X" + std::to_string(Ap_GetSizeX(ap) / per);
+    std::string s = "X" + std::to_string(ApBase_GetSizeX(ap) / per);
     if (!Ipc356_HasRoundBody(ap))
-        s += "Y" + std::to_string(Ap_GetSizeY(ap) / per);
+        s += "Y" + std::to_string(ApBase_GetSizeY(ap) / per);
     return s;
 }
 

@@ -67,7 +67,7 @@ bool Ipc356MaskIndex::padOpen(int32_t x, int32_t y, int* side) const
 
 GeomPoint Ipc356_CopperPoint(const Aperture* ap, GeomPoint at)
 {
-    const int type = Ap_GetType(ap);
+    const int type = ApBase_GetType(ap);
     if (type != kApDonut && type != kApDonutSquare)
         return at;
     const double r = (double(ap->GetSizeX()) + ap->GetMinSize2()) / 4.0;
@@ -77,7 +77,7 @@ GeomPoint Ipc356_CopperPoint(const Aperture* ap, GeomPoint at)
 
 bool Ipc356_HasRoundBody(const Aperture* ap)
 {
-    switch (Ap_GetType(ap)) {
+    switch (ApBase_GetType(ap)) {
     case kApRound:
     case kApThermal:
     case kApCustom:

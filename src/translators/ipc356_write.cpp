@@ -107,10 +107,10 @@ std::string sizeField(const Exporter& e, const Aperture* ap, bool zeroFill, bool
     if (!ap)
         return std::string();
     int32_t per = e.metric ? kPerMicrometre : kPerTenthMil;
-    std::string s = "X" + digits(Ap_GetSizeX(ap) / per, 4, zeroFill);
+    std::string s = "X" + digits(ApBase_GetSizeX(ap) / per, 4, zeroFill);
     s += "Y";
-    if (roundBodies ? !Ipc356_HasRoundBody(ap) : Ap_GetType(ap) != 1)
-        s += digits(Ap_GetSizeY(ap) / per, 4, zeroFill);
+    if (roundBodies ? !Ipc356_HasRoundBody(ap) : ApBase_GetType(ap) != 1)
+        s += digits(ApBase_GetSizeY(ap) / per, 4, zeroFill);
     return s;
 }
 
@@ -233,7 +233,7 @@ void writeBlindBuried(Exporter& e, std::string& r, const Via* v, int code, int32
 
 void writeVia(Exporter& e, const Net* net, const Via* v, bool end)
 {
-    int code = Net_PadstackAccessCode(e.w, v->padstack);
+    int code = Nl_PadstackAccessCode(e.w, v->padstack);
     int32_t top = e.top ? Pstk_PadAperture(v->padstack, e.top) : -1;
     int32_t bottom = e.bottom ? Pstk_PadAperture(v->padstack, e.bottom) : -1;
     const Layer* first = nullptr;
@@ -257,7 +257,7 @@ void writeVia(Exporter& e, const Net* net, const Via* v, bool end)
 
 void writePin(Exporter& e, const Net* net, const PlacedComp* c, const Pin* pin, bool end)
 {
-    int code = Net_PinAccessCode(e.w, c, pin);
+    int code = Nl_PinAccessCode(e.w, c, pin);
     int32_t pad = -1;
     std::string hole;
     GeomPoint p = Nl_PinLocation(c, pin);
@@ -322,17 +322,17 @@ bool nodeEnd(const Exporter& e, const Net* net, const NetNode* n)
 void writeNet(Exporter& e, Net* net)
 {
     // Buried vias too: a tester's netlist that dropped one would lose a via of the net.
-    for (Via* v = Net_ExportFirstViaBuried(e.w, net, e.endsOnly, e.side, e.filter); v;
-         v = Net_ExportNextViaBuried(e.w, net, v, e.endsOnly, e.side, e.filter))
+    for (Via* v = Nl_ExportFirstViaBuried(e.w, net, e.endsOnly, e.side, e.filter); v;
+         v = Nl_ExportNextViaBuried(e.w, net, v, e.endsOnly, e.side, e.filter))
         writeVia(e, net, v, viaEnd(e, net, v));
-    for (ListNode* l = Net_ExportFirstPin(e.w, net, e.endsOnly, e.side, e.filter); l;
-         l = Net_ExportNextPin(e.w, net, l, e.endsOnly, e.side, e.filter)) {
+    for (ListNode* l = Nl_ExportFirstPin(e.w, net, e.endsOnly, e.side, e.filter); l;
+         l = Nl_ExportNextPin(e.w, net, l, e.endsOnly, e.side, e.filter)) {
         auto* c = static_cast<const PlacedComp*>(l->aux);
         auto* pin = static_cast<const Pin*>(l->data);
         writePin(e, net, c, pin, pinEnd(e, net, c, pin));
     }
-    for (NetNode* n = Net_ExportFirstNetNode(e.w, net, e.endsOnly, e.side, e.filter); n;
-         n = Net_ExportNextNetNode(e.w, net, n, e.endsOnly, e.side, e.filter))
+    for (NetNode* n = Nl_ExportFirstNetNode(e.w, net, e.endsOnly, e.side, e.filter); n;
+         n = Nl_ExportNextNetNode(e.w, net, n, e.endsOnly, e.side, e.filter))
         writeFlash(e, net, n, nodeEnd(e, net, n));
 }
 
@@ -344,10 +344,10 @@ void writeUnused(Exporter& e)
         if (Nl_PadstackPasses(e.w, e.filter, v->padstack))
             writeVia(e, nullptr, v, true);
     PlacedComp* c = nullptr;
-    for (Pin* pin = Net_ExportFirstPartPin(e.w, e.side, e.filter, &c); pin;
-         pin = Net_ExportNextPartPin(e.w, pin, e.side, e.filter, &c))
+    for (Pin* pin = Nl_ExportFirstPartPin(e.w, e.side, e.filter, &c); pin;
+         pin = Nl_ExportNextPartPin(e.w, pin, e.side, e.filter, &c))
         writePin(e, nullptr, c, pin, true);
-    for (NetNode* n = Net_ExportFirstFreeNode(e.w, e.side, e.filter); n; n = Net_ExportNextNode(e.w, n, e.side, e.filter))
+    for (NetNode* n = Nl_ExportFirstFreeNode(e.w, e.side, e.filter); n; n = Nl_ExportNextNode(e.w, n, e.side, e.filter))
         writeFlash(e, nullptr, n, true);
     e.aliases.erase(nullptr);
 }

@@ -37,7 +37,7 @@ struct TrxServices : SvcTable {
     // (required): 1 go on, 0 the user cancelled. Default: 1.
     Service<int(Workspace* w, const char* caption)> askSaveChanges;
     // Rebuilds a plane layer's polygons into copper islands with their nets, over the analysis
-    // database (required; Net_RebuildPowerIslands); 1 done. Default: the polygons stay as they
+    // database (required; NetEx_RebuildPowerIslands); 1 done. Default: the polygons stay as they
     // were and the answer is 0.
     Service<int(Workspace* w, Layer* layer)> rebuildPowerIslands;
     // After an import replaced the design: the tool bar's layer and D-code lists and the view

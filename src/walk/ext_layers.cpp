@@ -145,8 +145,8 @@ void addPanelRecords(Workspace* w, PanelContext* panel, Layer* layer, Box* box)
     }
     for (const SymbolInst* s = Pnl_GetFirstSymbolInst(panel); s; s = s->next) {
         Box b;
-        if (Sym_InstanceOnLayer(s, layer))
-            Geom_BoxUnion(box, Sym_InstanceBox(&b, w, s));
+        if (PnlData_SymInstanceOnLayer(s, layer))
+            Geom_BoxUnion(box, PnlData_SymInstanceBox(&b, w, s));
     }
     SList* nodes = Pnl_GetNodeList(w);
     for (const NetNode* n = Node_FirstOnLayer(nodes, layer); n; n = Node_NextOnLayer(n, layer))

@@ -279,8 +279,8 @@ void Ext_OfPartsNcOnLayer(Box* box, Workspace* w, const Layer* layer, int stepRe
                 continue;
             GeomPoint a{nc.xmin, nc.ymin};
             GeomPoint b{nc.xmax, nc.ymax};
-            Xf_ComponentPointToWorld(c, &a);
-            Xf_ComponentPointToWorld(c, &b);
+            XfPoint_ComponentPointToWorld(c, &a);
+            XfPoint_ComponentPointToWorld(c, &b);
             Box placed = Geom_MakeBox(a, b);
             Geom_BoxUnion(box, &placed);
         }

@@ -27,7 +27,7 @@ void copyParams(Item* to, const Item* from)
     const PolyFillParams* params = Item_GetPolyParms(from);
     if (!params || !to)
         return;
-    Poly_CloneFillParams(&to->poly.params, params);
+    PolyParams_CloneFillParams(&to->poly.params, params);
 }
 
 void addVoids(Workspace* w, ObjWalk* k, Item* poly, const DrawAttr* attr)

@@ -46,7 +46,7 @@ int emit(Workspace* w, NcHitWalk* k, NcHit* hit)
         const DesignData* d = Dsn_Of(w);
         GeomPoint origin = d ? GeomPoint{d->originX, d->originY} : GeomPoint{0, 0};
         const GeomPoint shift = Pnl_ImageLocRelative(w, k->image);
-        Xf_TransformPoint(shift.x, shift.y, origin.x, origin.y, k->image->angle, 0, &p);
+        XfPoint_TransformPoint(shift.x, shift.y, origin.x, origin.y, k->image->angle, 0, &p);
     }
     *hit = NcHit{p.x, p.y, Nc_GetLayerToolSize(k->layer, k->element->tool), k->element->tool};
     return kWalkFound;

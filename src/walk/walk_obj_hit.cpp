@@ -98,7 +98,7 @@ double textRange(double r)
 
 void placeTextStyle(ObjHit* hit, double rotation, int32_t mirror)
 {
-    double a = Xf_NormalizeAngle(rotation);
+    double a = XfPoint_NormalizeAngle(rotation);
     TextStyle& s = hit->style;
     if (mirror != 0) {
         if (mirror != 3)
@@ -195,12 +195,12 @@ void Walk_FillHit(Workspace* w, const Item* item, ObjHit* hit)
 
 void Walk_PlaceHitByComp(const PlacedComp* c, ObjHit* hit)
 {
-    placeHit(hit, [c](GeomPoint* p) { Xf_ComponentPointToWorld(c, p); }, c->rotation, c->mirror);
+    placeHit(hit, [c](GeomPoint* p) { XfPoint_ComponentPointToWorld(c, p); }, c->rotation, c->mirror);
 }
 
 void Walk_PlaceHitBySymbol(const SymbolInst* inst, ObjHit* hit)
 {
-    placeHit(hit, [inst](GeomPoint* p) { Xf_SymbolPointToWorld(inst, p); }, inst->rotation, 0);
+    placeHit(hit, [inst](GeomPoint* p) { PnlData_SymbolPointToWorld(inst, p); }, inst->rotation, 0);
 }
 
 void Walk_PlaceHitByImage(Workspace* w, const PanelImage* image, ObjHit* hit)
@@ -230,11 +230,11 @@ void Walk_PlaceHitByImage(Workspace* w, const PanelImage* image, ObjHit* hit)
 void Walk_PlaceObjPoint(Workspace* w, const ObjWalk* k, GeomPoint* point)
 {
     if (k->state == 3) {
-        Xf_SymbolPointToWorld(k->symbol, point);
+        PnlData_SymbolPointToWorld(k->symbol, point);
         return;
     }
     if (k->state == 4)
-        Xf_ComponentPointToWorld(k->comp, point);
+        XfPoint_ComponentPointToWorld(k->comp, point);
     if (k->image)
         Pnl_ImageMapPoint(w, k->image, point);
 }

@@ -103,7 +103,7 @@ bool symbolNodes(Workspace* w, PadWalk* k, PadHit* hit)
             k->outer = inst;
             k->inner = n;
             GeomPoint p{n->x, n->y};
-            Xf_SymbolPointToWorld(inst, &p);
+            PnlData_SymbolPointToWorld(inst, &p);
             int32_t aperture = k->rotateApertures ? Walk_RotateAperture(w, n->aperture, inst->rotation) : n->aperture;
             setHit(hit, p, aperture, n->id);
             return true;
@@ -175,7 +175,7 @@ bool nextPinPosition(PadWalk* k, const PlacedComp* c, const Pin* pin, PadHit* hi
     if (aperture == -1)
         return false;
     GeomPoint p{pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &p);
+    XfPoint_ComponentPointToWorld(c, &p);
     setHit(hit, p, aperture, pin->id);
     return true;
 }
@@ -235,7 +235,7 @@ bool compNodes(Workspace* w, PadWalk* k, PadHit* hit)
             k->outer = c;
             k->inner = n;
             GeomPoint p{n->x, n->y};
-            Xf_ComponentPointToWorld(c, &p);
+            XfPoint_ComponentPointToWorld(c, &p);
             setHit(hit, p, n->aperture, n->id);
             return true;
         }

@@ -84,7 +84,7 @@ bool pins(Workspace* w, PstkWalk* k, PstkHit* hit)
             k->comp = c;
             k->pin = pin;
             GeomPoint p{pin->x, pin->y};
-            Xf_ComponentPointToWorld(c, &p);
+            XfPoint_ComponentPointToWorld(c, &p);
             setHit(hit, p, pin->padstack);
             return true;
         }

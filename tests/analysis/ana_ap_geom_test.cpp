@@ -46,7 +46,7 @@ protected:
     {
         Item_FreeList(items);
         for (PEGeom g : made)
-            Fab_DeleteGeom(g);
+            ApFab_DeleteGeom(g);
     }
     PEGeom keep(PEGeom g)
     {
@@ -70,7 +70,7 @@ protected:
         DrawAttr attr = {nullptr, 0, fill, 0};
         Item_AddPolygon(items, v, &attr, 0, kPolyPlain);
     }
-    PEGeom area() { return keep(Fab_ItemsToGeom(items)); }
+    PEGeom area() { return keep(ApFab_ItemsToGeom(items)); }
 
     SList* items = nullptr;
     std::vector<PEGeom> made;
@@ -78,94 +78,94 @@ protected:
 
 TEST_F(AnaApGeom, ShapesCoverWhatTheirSizesSay)
 {
-    expectCovers(keep(Fab_NewRingGeom(0, 0, 1000, 200, 1)),
+    expectCovers(keep(ApFab_NewRingGeom(0, 0, 1000, 200, 1)),
                  {{0, 0, false}, {880, 0, false}, {920, 0, true}, {1080, 0, true}, {1120, 0, false}}, "ring");
-    expectCovers(keep(Fab_NewRingGeom(500, 0, 1000, 0, 1)), {{-480, 0, true}, {-520, 0, false}, {1480, 0, true}},
+    expectCovers(keep(ApFab_NewRingGeom(500, 0, 1000, 0, 1)), {{-480, 0, true}, {-520, 0, false}, {1480, 0, true}},
                  "disc");
-    expectCovers(keep(Fab_NewSegmentGeom(0, 0, 10000, 0, 2000)),
+    expectCovers(keep(ApFab_NewSegmentGeom(0, 0, 10000, 0, 2000)),
                  {{-980, 0, true}, {-1020, 0, false}, {5000, 980, true}, {5000, 1020, false}, {10980, 0, true}},
                  "stadium");
-    expectCovers(keep(Fab_NewSegmentGeom(100, 100, 100, 100, 2000)), {{1080, 100, true}, {1120, 100, false}},
+    expectCovers(keep(ApFab_NewSegmentGeom(100, 100, 100, 100, 2000)), {{1080, 100, true}, {1120, 100, false}},
                  "line of length 0");
-    expectCovers(keep(Fab_NewArcGeom(0, 0, 1000, 0, 0, 1000, 1000, 0, 200)),
+    expectCovers(keep(ApFab_NewArcGeom(0, 0, 1000, 0, 0, 1000, 1000, 0, 200)),
                  {{707, 707, true}, {-707, -707, false}, {1000, -80, true}}, "counter-clockwise arc");
-    expectCovers(keep(Fab_NewArcGeom(0, 0, 1000, 0, 0, 1000, 1000, 1, 200)),
+    expectCovers(keep(ApFab_NewArcGeom(0, 0, 1000, 0, 0, 1000, 1000, 1, 200)),
                  {{707, 707, false}, {-707, -707, true}}, "clockwise arc");
-    expectCovers(keep(Fab_NewBulletGeom(4000, 2000, 1)),
+    expectCovers(keep(ApFab_NewBulletGeom(4000, 2000, 1)),
                  {{-1980, 980, true}, {-2020, 0, false}, {1980, 0, true}, {1700, 900, false}, {0, 1020, false}},
                  "bullet");
-    expectCovers(keep(Fab_NewQuarterDiscGeom(1000, 1, 1)),
+    expectCovers(keep(ApFab_NewQuarterDiscGeom(1000, 1, 1)),
                  {{500, -500, true}, {-500, 500, false}, {500, 500, false}, {750, -750, false}}, "lower right");
-    expectCovers(keep(Fab_NewQuarterDiscGeom(1000, 1, -1)), {{-500, 500, true}, {500, -500, false}}, "upper left");
+    expectCovers(keep(ApFab_NewQuarterDiscGeom(1000, 1, -1)), {{-500, 500, true}, {500, -500, false}}, "upper left");
 }
 
 TEST_F(AnaApGeom, RoundedRectanglesRoundOnlyTheFlaggedCornersAndNoMoreThanTheSidesAllow)
 {
     const Box box{-2000, 1000, 2000, -1000};
-    expectCovers(keep(Fab_NewRoundedRectGeom(box, 500, 1, 1, 0, 0, 0)),
+    expectCovers(keep(ApFab_NewRoundedRectGeom(box, 500, 1, 1, 0, 0, 0)),
                  {{-1980, 980, false}, {-1830, 830, true}, {-1880, 880, false}, {1980, 980, true}, {1980, -980, true},
                   {-1980, -980, true}, {-1980, 0, true}},
                  "upper left rounded");
-    expectCovers(keep(Fab_NewRoundedRectGeom(box, 500, 1, 0, 1, 1, 1)),
+    expectCovers(keep(ApFab_NewRoundedRectGeom(box, 500, 1, 0, 1, 1, 1)),
                  {{-1980, 980, true}, {1980, 980, false}, {1980, -980, false}, {-1980, -980, false}, {-1830, -830, true},
                   {-1880, -880, false}, {1830, -830, true}, {1830, 830, true}},
                  "the other three rounded");
     // A radius of 5000 is cut to half the height: the ends become half circles.
-    expectCovers(keep(Fab_NewRoundedRectGeom(box, 5000, 1, 1, 1, 1, 1)),
+    expectCovers(keep(ApFab_NewRoundedRectGeom(box, 5000, 1, 1, 1, 1, 1)),
                  {{-1980, 0, true}, {0, 980, true}, {-1800, 800, false}, {-1200, 800, true}}, "round ends");
-    EXPECT_EQ(Fab_NewRoundedRectGeom(Box{0, 0, 0, 0}, 10, 1, 1, 1, 1, 1), nullptr);
+    EXPECT_EQ(ApFab_NewRoundedRectGeom(Box{0, 0, 0, 0}, 10, 1, 1, 1, 1, 1), nullptr);
 }
 
 TEST_F(AnaApGeom, PolygonsAreAreasOnlyWhenFilled)
 {
     const GeomPoint triangle[3] = {{0, 0}, {4000, 0}, {0, 4000}};
-    expectCovers(keep(Fab_NewPolyGeom(triangle, 3, 1)), {{1000, 1000, true}, {3000, 3000, false}}, "filled");
-    expectCovers(keep(Fab_NewPolyGeom(triangle, 3, 0)), {{1000, 1000, false}}, "outline only");
+    expectCovers(keep(ApFab_NewPolyGeom(triangle, 3, 1)), {{1000, 1000, true}, {3000, 3000, false}}, "filled");
+    expectCovers(keep(ApFab_NewPolyGeom(triangle, 3, 0)), {{1000, 1000, false}}, "outline only");
     const GeomPoint twice[3] = {{0, 0}, {4000, 0}, {0, 0}};
-    EXPECT_EQ(Fab_NewPolyGeom(twice, 3, 1), nullptr) << "two distinct points enclose nothing";
-    expectCovers(keep(Fab_NewBoxGeom(-100, 100, 100, -100, 1)), {{90, 90, true}, {110, 0, false}}, "box");
+    EXPECT_EQ(ApFab_NewPolyGeom(twice, 3, 1), nullptr) << "two distinct points enclose nothing";
+    expectCovers(keep(ApFab_NewBoxGeom(-100, 100, 100, -100, 1)), {{90, 90, true}, {110, 0, false}}, "box");
 }
 
 // Sign 0 turns the circle the other way round, which the engine reads as a cut.
 TEST_F(AnaApGeom, RingsOfSignZeroRunTheOtherWay)
 {
-    PEGeom area = keep(Fab_NewRingGeom(0, 0, 1000, 0, 1));
-    PEGeom cut = keep(Fab_NewRingGeom(0, 0, 1000, 0, 0));
+    PEGeom area = keep(ApFab_NewRingGeom(0, 0, 1000, 0, 1));
+    PEGeom cut = keep(ApFab_NewRingGeom(0, 0, 1000, 0, 0));
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(KyvexPE_PolyDirection(cut), -KyvexPE_PolyDirection(area));
-    EXPECT_NE(keep(Fab_NewRingGeom(0, 0, 1, 0, 1)), nullptr) << "the smallest radius";
+    EXPECT_NE(keep(ApFab_NewRingGeom(0, 0, 1, 0, 1)), nullptr) << "the smallest radius";
 }
 
 TEST_F(AnaApGeom, DegenerateSizesMakeNothing)
 {
-    EXPECT_EQ(Fab_NewRingGeom(0, 0, 0, 10, 1), nullptr);
-    EXPECT_EQ(Fab_NewRingGeom(0, 0, 10, -1, 1), nullptr);
-    EXPECT_EQ(Fab_NewSegmentGeom(0, 0, 10, 0, 0), nullptr);
-    EXPECT_EQ(Fab_NewSegmentGeom(0, 0, 0, 0, 1), nullptr) << "a disc of radius 0";
-    EXPECT_EQ(Fab_NewArcGeom(0, 0, 10, 0, 0, 10, 0, 0, 5), nullptr);
-    EXPECT_EQ(Fab_NewArcGeom(0, 0, 10, 0, 0, 10, 10, 0, 0), nullptr);
-    EXPECT_NE(keep(Fab_NewArcGeom(0, 0, 10, 0, 0, 10, 10, 0, 1)), nullptr) << "the thinnest arc";
-    EXPECT_EQ(Fab_NewBulletGeom(1, 2000, 1), nullptr);
-    EXPECT_EQ(Fab_NewBulletGeom(2000, 1, 1), nullptr);
-    EXPECT_EQ(Fab_NewQuarterDiscGeom(0, 1, 1), nullptr);
+    EXPECT_EQ(ApFab_NewRingGeom(0, 0, 0, 10, 1), nullptr);
+    EXPECT_EQ(ApFab_NewRingGeom(0, 0, 10, -1, 1), nullptr);
+    EXPECT_EQ(ApFab_NewSegmentGeom(0, 0, 10, 0, 0), nullptr);
+    EXPECT_EQ(ApFab_NewSegmentGeom(0, 0, 0, 0, 1), nullptr) << "a disc of radius 0";
+    EXPECT_EQ(ApFab_NewArcGeom(0, 0, 10, 0, 0, 10, 0, 0, 5), nullptr);
+    EXPECT_EQ(ApFab_NewArcGeom(0, 0, 10, 0, 0, 10, 10, 0, 0), nullptr);
+    EXPECT_NE(keep(ApFab_NewArcGeom(0, 0, 10, 0, 0, 10, 10, 0, 1)), nullptr) << "the thinnest arc";
+    EXPECT_EQ(ApFab_NewBulletGeom(1, 2000, 1), nullptr);
+    EXPECT_EQ(ApFab_NewBulletGeom(2000, 1, 1), nullptr);
+    EXPECT_EQ(ApFab_NewQuarterDiscGeom(0, 1, 1), nullptr);
 }
 
 TEST_F(AnaApGeom, ASubtractedPieceLeavesAGapAndAnEmptyResultIsNoFailure)
 {
-    PEGeom ring = Fab_NewRingGeom(0, 0, 1000, 200, 1);
-    PEGeom spoke = Fab_NewSegmentGeom(0, 0, 2000, 0, 200);
-    ASSERT_EQ(Fab_SubtractGeom(&ring, &spoke), 1);
+    PEGeom ring = ApFab_NewRingGeom(0, 0, 1000, 200, 1);
+    PEGeom spoke = ApFab_NewSegmentGeom(0, 0, 2000, 0, 200);
+    ASSERT_EQ(ApFab_SubtractGeom(&ring, &spoke), 1);
     keep(ring);
     keep(spoke);
     expectCovers(ring, {{1000, 0, false}, {-1000, 0, true}, {0, 1000, true}}, "ring with a gap");
-    PEGeom small = Fab_NewBoxGeom(-10, 10, 10, -10, 1);
-    PEGeom big = keep(Fab_NewBoxGeom(-100, 100, 100, -100, 1));
-    ASSERT_EQ(Fab_SubtractGeom(&small, &big), 1);
+    PEGeom small = ApFab_NewBoxGeom(-10, 10, 10, -10, 1);
+    PEGeom big = keep(ApFab_NewBoxGeom(-100, 100, 100, -100, 1));
+    ASSERT_EQ(ApFab_SubtractGeom(&small, &big), 1);
     keep(small);
     ASSERT_NE(small, nullptr) << "an empty list, not null";
     EXPECT_EQ(KyvexPE_PtInPolys(small, 0, 0), 0);
     PEGeom none = nullptr;
-    EXPECT_EQ(Fab_SubtractGeom(&small, &none), 0);
+    EXPECT_EQ(ApFab_SubtractGeom(&small, &none), 0);
 }
 
 // A line whose points all coincide (the model refuses to make one, edits can leave one).
@@ -179,8 +179,8 @@ TEST_F(AnaApGeom, LinesOfOnePointAreThePensFlash)
             v->x = 0;
     }
     const Item* round = Item_First(items);
-    expectCovers(keep(Fab_ItemArea(round)), {{0, 980, true}, {900, 900, false}}, "round pen");
-    expectCovers(keep(Fab_ItemArea(round->next)), {{980, 980, true}, {0, 1020, false}}, "square pen");
+    expectCovers(keep(ApFab_ItemArea(round)), {{0, 980, true}, {900, 900, false}}, "round pen");
+    expectCovers(keep(ApFab_ItemArea(round->next)), {{980, 980, true}, {0, 1020, false}}, "square pen");
 }
 
 TEST_F(AnaApGeom, FlatEndedPolylinesStopAtEveryEndPoint)
@@ -257,20 +257,20 @@ TEST_F(AnaApGeom, AreasGrowShrinkTurnAndComeBackAsPolygonsWithVoids)
     DrawAttr clear = {nullptr, 0, kFillFilled | kFillClear, 0};
     Item_AddCircle(items, 0, 0, 2000, &clear);
     PEGeom g = area();
-    PEGeom same = keep(Fab_ExpandGeom(g, 0));
+    PEGeom same = keep(ApFab_ExpandGeom(g, 0));
     ASSERT_NE(same, nullptr);
     EXPECT_NE(same, g) << "a copy";
     EXPECT_EQ(boundsOf(same).xmax, 4000);
-    PEGeom grown = keep(Fab_ExpandGeom(g, 500));
+    PEGeom grown = keep(ApFab_ExpandGeom(g, 500));
     EXPECT_EQ(boundsOf(grown).xmax, 4500);
-    PEGeom shrunk = keep(Fab_ExpandGeom(g, -500));
+    PEGeom shrunk = keep(ApFab_ExpandGeom(g, -500));
     EXPECT_EQ(boundsOf(shrunk).xmax, 3500);
-    EXPECT_EQ(Fab_ExpandGeom(g, -5000), nullptr) << "nothing is left";
-    ASSERT_EQ(Fab_RotateGeom(grown, 0.0005), 1);
+    EXPECT_EQ(ApFab_ExpandGeom(g, -5000), nullptr) << "nothing is left";
+    ASSERT_EQ(ApFab_RotateGeom(grown, 0.0005), 1);
     EXPECT_EQ(boundsOf(grown).xmax, 4500) << "below the angle tolerance nothing turns";
-    ASSERT_EQ(Fab_RotateGeom(grown, 45.0), 1);
+    ASSERT_EQ(ApFab_RotateGeom(grown, 45.0), 1);
     EXPECT_GT(boundsOf(grown).xmax, 5500);
-    SList* back = Fab_GeomToItems(g, 100);
+    SList* back = ApFab_GeomToItems(g, 100);
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->count, 1);
     const Item* polygon = Item_First(back);
@@ -287,10 +287,10 @@ TEST_F(AnaApGeom, ItemsWithoutAreaGiveNoGeometry)
     line({{0, 0}, {1000, 0}}, 0, kFillFilled);
     DrawAttr open = {nullptr, 0, 0, 0};
     Item_NewRect(items, 0, 0, 100, 100, &open);
-    EXPECT_EQ(Fab_ItemsToGeom(items), nullptr);
-    EXPECT_EQ(Fab_ItemArea(Item_First(items)), nullptr);
-    EXPECT_EQ(Fab_ItemArea(nullptr), nullptr);
-    EXPECT_EQ(Fab_GeomToItems(nullptr, 100), nullptr);
+    EXPECT_EQ(ApFab_ItemsToGeom(items), nullptr);
+    EXPECT_EQ(ApFab_ItemArea(Item_First(items)), nullptr);
+    EXPECT_EQ(ApFab_ItemArea(nullptr), nullptr);
+    EXPECT_EQ(ApFab_GeomToItems(nullptr, 100), nullptr);
 }
 
 } // namespace

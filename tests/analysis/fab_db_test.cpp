@@ -137,38 +137,38 @@ TEST(FabAngle, DegreesTimesEighteenHundredThousandTruncated)
 TEST(FabLists, RemoveKeepsHeadTailAndCount)
 {
     SList* list = SList_New();
-    BoxNode* a = BoxList_Append(list, 0, 1, 1, 0);
-    BoxNode* b = BoxList_Append(list, 0, 2, 2, 0);
-    BoxNode* stray = BoxNode_New(0, 0, 0, 0);
-    EXPECT_EQ(SList_Remove(list, stray), -1) << "not in the list";
+    BoxNode* a = Fab_BoxListAppend(list, 0, 1, 1, 0);
+    BoxNode* b = Fab_BoxListAppend(list, 0, 2, 2, 0);
+    BoxNode* stray = Fab_BoxNodeNew(0, 0, 0, 0);
+    EXPECT_EQ(Fab_SListRemove(list, stray), -1) << "not in the list";
     EXPECT_EQ(list->count, 2);
-    EXPECT_EQ(SList_Remove(list, b), 1);
+    EXPECT_EQ(Fab_SListRemove(list, b), 1);
     EXPECT_EQ(list->tail, a) << "the tail moves to its predecessor";
     EXPECT_EQ(a->next, nullptr);
-    EXPECT_EQ(SList_Remove(list, a), 0);
+    EXPECT_EQ(Fab_SListRemove(list, a), 0);
     EXPECT_EQ(list->head, nullptr);
     EXPECT_EQ(list->tail, nullptr);
     for (BoxNode* n : {a, b, stray})
         Mem_Free(n, int(sizeof(BoxNode)));
-    SList_Delete(&list);
+    Fab_SListDelete(&list);
     EXPECT_EQ(list, nullptr);
     Box box{9, 9, 9, 9};
-    BoxNode_GetBox(&box, nullptr);
+    Fab_BoxNodeGetBox(&box, nullptr);
     EXPECT_EQ(box.xmin | box.ymax | box.xmax | box.ymin, 0);
 }
 
 TEST(FabLists, ThermalHitsAreUniqueByPointAndTemplate)
 {
     SList* list = SList_New();
-    ThermalHit* first = ThermalList_AddUnique(list, 10, 20, 3);
-    EXPECT_EQ(ThermalList_AddUnique(list, 10, 20, 3), first);
+    ThermalHit* first = Fab_ThermalListAddUnique(list, 10, 20, 3);
+    EXPECT_EQ(Fab_ThermalListAddUnique(list, 10, 20, 3), first);
     EXPECT_EQ(list->count, 1);
-    EXPECT_NE(ThermalList_AddUnique(list, 10, 20, 4), first);
+    EXPECT_NE(Fab_ThermalListAddUnique(list, 10, 20, 4), first);
     EXPECT_EQ(list->count, 2);
-    EXPECT_EQ(ThermalList_Find(list, 10, 21, 3), nullptr);
-    EXPECT_EQ(ThermalHit_GetTemplateId(first), 3);
-    EXPECT_EQ(ThermalHit_GetTemplateId(nullptr), -1);
-    SList_Delete(&list);
+    EXPECT_EQ(Fab_ThermalListFind(list, 10, 21, 3), nullptr);
+    EXPECT_EQ(Fab_ThermalHitGetTemplateId(first), 3);
+    EXPECT_EQ(Fab_ThermalHitGetTemplateId(nullptr), -1);
+    Fab_SListDelete(&list);
 }
 
 TEST_F(FabDbTest, CircleFlagsFollowWidthAndNegativeRadius)

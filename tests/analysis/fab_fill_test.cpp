@@ -252,7 +252,7 @@ TEST_F(FabFillTest, MergedCopperComesBackAsPolygonItems)
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->count, 1);
     EXPECT_EQ(Item_First(items)->layer, top);
-    EXPECT_NEAR(Poly_NetArea(Item_First(items)) * 1e6, db, db * 0.005);
+    EXPECT_NEAR(PolyEng_NetArea(Item_First(items)) * 1e6, db, db * 0.005);
 }
 
 TEST_F(FabFillTest, LayerAreaWithDrillsInvertsWithinTheExtents)
@@ -264,7 +264,7 @@ TEST_F(FabFillTest, LayerAreaWithDrillsInvertsWithinTheExtents)
     double area = 0;
     for (const Item* it = Item_First(items); it; it = it->next) {
         EXPECT_EQ(Item_GetPolyType(it), kPolyType2);
-        area += Poly_NetArea(it) * 1e6;
+        area += PolyEng_NetArea(it) * 1e6;
     }
     // The extents run from the polygon to the pad's far edge; the copper (grown by 3) is cut out.
     const double extents = 2030.0 * 1000 * M * M;
@@ -283,7 +283,7 @@ TEST_P(FabFilters, ResultsOfAtMostTwentyFiveFortyUnitsAreDropped)
     SList* list = SList_New();
     Fab_AppendIfLarge(list, GetParam().box);
     EXPECT_EQ(list->count, GetParam().large ? 1 : 0);
-    SList_Delete(&list);
+    Fab_SListDelete(&list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FabFilters,
@@ -307,7 +307,7 @@ TEST(FabFilterAbove, WidthHeightAndAreaMustExceedTheMinimum)
     EXPECT_EQ(list->count, 1);
     Fab_AppendIfAbove(list, Box{0, 101, 10000, 0}, 100);
     EXPECT_EQ(list->count, 2);
-    SList_Delete(&list);
+    Fab_SListDelete(&list);
 }
 
 TEST_F(FabFillTest, ResultReadersListTheObjectsOfTheirLayerThroughTheFilter)
@@ -322,10 +322,10 @@ TEST_F(FabFillTest, ResultReadersListTheObjectsOfTheirLayerThroughTheFilter)
     ASSERT_NE(traps, nullptr);
     EXPECT_EQ(traps->count, 2);
     Box first{};
-    BoxNode_GetBox(&first, static_cast<BoxNode*>(traps->head));
+    Fab_BoxNodeGetBox(&first, static_cast<BoxNode*>(traps->head));
     EXPECT_EQ(first.xmax, 2541);
     EXPECT_EQ(first.ymax, 2541);
-    SList_Delete(&traps);
+    Fab_SListDelete(&traps);
     EXPECT_EQ(Fab_AcidTrapResults(Fab_LayerNumber(bottom)), nullptr) << "empty results are null";
     Fab_DeleteAcidTrapObjects(n);
     EXPECT_EQ(Fab_AcidTrapResults(n), nullptr);

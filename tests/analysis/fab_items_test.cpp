@@ -47,7 +47,7 @@ protected:
     {
         double a = 0;
         for (const Item* it = Item_First(list); it; it = it->next)
-            a += Poly_NetArea(it) * 1e6;
+            a += PolyEng_NetArea(it) * 1e6;
         return a;
     }
     // A polygon of the corners with an arc of the radius (design units) starting at corner `arcAt`.
@@ -99,9 +99,9 @@ TEST_F(FabItemsTest, AVoidGoesIntoTheOutlineThatHoldsItAndAStrayVoidIsDropped)
     const Item* p = Item_First(result);
     ASSERT_EQ(Item_GetKind(p), kItemPolygon);
     EXPECT_EQ(Item_GetPolyVoids(p, 0)->count, 1);
-    EXPECT_EQ(Poly_GetOrientation(p->poly.outline), 1) << "outlines take +1";
-    EXPECT_EQ(Poly_GetOrientation(Item_First(Item_GetPolyVoids(p, 0))->poly.outline), -1);
-    EXPECT_NEAR(Poly_NetArea(p) * 1e6, 1000.0 * 1000 - 600.0 * 600, 1);
+    EXPECT_EQ(PolyEng_GetOrientation(p->poly.outline), 1) << "outlines take +1";
+    EXPECT_EQ(PolyEng_GetOrientation(Item_First(Item_GetPolyVoids(p, 0))->poly.outline), -1);
+    EXPECT_NEAR(PolyEng_NetArea(p) * 1e6, 1000.0 * 1000 - 600.0 * 600, 1);
 }
 
 TEST_F(FabItemsTest, APointOnTheLineBetweenItsNeighboursIsDropped)
@@ -132,7 +132,7 @@ TEST_P(FabTangents, TheTangentPolylineSplitsTheArcByItsSweep)
     // The centre, the arc's vertices and the closing vertex.
     EXPECT_EQ(vertexCount(Item_First(result)), 1 + GetParam().arcVertices + 1);
     // The polyline encloses the arc: at least the sector's area.
-    EXPECT_GE(Poly_NetArea(Item_First(result)) * 1e6, 0.5 * double(r) * r * a * 0.999);
+    EXPECT_GE(PolyEng_NetArea(Item_First(result)) * 1e6, 0.5 * double(r) * r * a * 0.999);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FabTangents,
@@ -153,7 +153,7 @@ TEST_F(FabItemsTest, ChordsStayInsideTheArc)
     Fab_DeleteGeom(g);
     ASSERT_NE(result, nullptr);
     const double quarter = kItemsPi * double(r) * r / 4;
-    const double area = Poly_NetArea(Item_First(result)) * 1e6;
+    const double area = PolyEng_NetArea(Item_First(result)) * 1e6;
     EXPECT_LT(area, quarter);
     EXPECT_GT(area, quarter * 0.99);
     EXPECT_EQ(vertexCount(Item_First(result)), 1 + 8 + 1) << "90 / 12.9 makes 7 chords: 8 arc points";

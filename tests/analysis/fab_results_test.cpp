@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        SList_Delete(&out);
+        Fab_SListDelete(&out);
         while (Fab_AnalysisDbUsers(w) > 0) Fab_CloseAnalysisDb(w);
         AnaBoardTest::TearDown();
     }
@@ -253,7 +253,7 @@ TEST_F(FabResultsTest, DeletingALayersObjectsLeavesItsPinHoles)
     Fab_StoreGeom(list({poly(square(0, 0, 100 * M, 100 * M)), poly(squareCw(20 * M, 20 * M, 24 * M, 24 * M), true)}),
                   kCopper, 1);
     ASSERT_EQ(Fab_FindPinHoles(w, kCopper, kEverywhere, 5 * M, &out, "L1"), 1);
-    SList_Delete(&out);
+    Fab_SListDelete(&out);
     // A sliver of the same layer: a 2-mil neck.
     const int32_t wd = 2 * M;
     Fab_StoreGeom(poly({{200 * M, 0}, {260 * M, 0}, {260 * M, 30 * M}, {300 * M, 30 * M}, {300 * M, 30 * M + wd},
@@ -265,7 +265,7 @@ TEST_F(FabResultsTest, DeletingALayersObjectsLeavesItsPinHoles)
     EXPECT_EQ(Fab_SliverResults(kCopper), nullptr) << "the slivers went";
     SList* kept = Fab_PinHoleResults(kCopper, 3 * M);
     EXPECT_EQ(boxes(kept).size(), 1u) << "the pin hole stayed";
-    SList_Delete(&kept);
+    Fab_SListDelete(&kept);
 }
 
 TEST_F(FabResultsTest, ACompositeLayerReadsItsResultPolygons)

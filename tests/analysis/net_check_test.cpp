@@ -181,7 +181,7 @@ TEST_F(NetCheckTest, ThermalViasJoinThroughThePlane)
     Pstk_AddVia(w, net->vias, 500 * M, 500 * M, thermalVia, net);
     Pstk_AddVia(w, net->vias, 2500 * M, 500 * M, thermalVia, net);
     ASSERT_EQ(NetCheck_Run(w, 0, 0, 0), 1); // the plane is split, but no area belongs to SIG yet
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractAugment, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractAugment, 0), kExtractDone);
     EXPECT_EQ(NetCheck_CountIslands(w, Net_DesignList(w)->head, 0), 1);
     Pstk_AddVia(w, Net_DesignList(w)->head->vias, 1500 * M, 500 * M, clearVia, Net_DesignList(w)->head);
     EXPECT_EQ(NetCheck_CountIslands(w, Net_DesignList(w)->head, 0), 2);
@@ -197,7 +197,7 @@ TEST_F(NetCheckTest, ThermalConflictAcrossTwoPlanes)
     Pstk_SetPad(clearVia, plane2, clearance);
     Pstk_AddVia(w, net->vias, 0, 0, thermalVia, net);
     Pstk_AddVia(w, net->vias, 100 * M, 0, clearVia, net);
-    EXPECT_EQ(Net_ThermalConflictsCmd(w), 1);
+    EXPECT_EQ(NetEx_ThermalConflictsCmd(w), 1);
     EXPECT_EQ(NetCheck_LastConflictCount(w), 1);
     std::string text = report("negshort.err");
     EXPECT_NE(text.find("2 "), std::string::npos) << text; // the thermal padstack, index 1
@@ -215,16 +215,16 @@ TEST_F(NetCheckTest, RefreshingAPlaneImageSplitsOnlyANegativePlane)
             n += Net_IsPlaneArea(ref->item) ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(Net_RefreshPlaneImage(w, top), 0);
-    EXPECT_EQ(Net_RefreshPlaneImage(w, nullptr), 0);
+    EXPECT_EQ(NetEx_RefreshPlaneImage(w, top), 0);
+    EXPECT_EQ(NetEx_RefreshPlaneImage(w, nullptr), 0);
     Layer_SetNegative(plane, 0);
-    EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 0) << "a positive plane has no image to renew";
+    EXPECT_EQ(NetEx_RefreshPlaneImage(w, plane), 0) << "a positive plane has no image to renew";
     EXPECT_EQ(areas(plane), 0);
     Layer_SetNegative(plane, 1);
-    EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 1);
+    EXPECT_EQ(NetEx_RefreshPlaneImage(w, plane), 1);
     // The plane within its own extents (the clearance's box) less the clearance: the corners.
     EXPECT_EQ(areas(plane), 4);
-    EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 1);
+    EXPECT_EQ(NetEx_RefreshPlaneImage(w, plane), 1);
     EXPECT_EQ(areas(plane), 4) << "the old areas replaced";
     EXPECT_EQ(areas(top), 0);
 }
@@ -238,7 +238,7 @@ TEST_F(NetCheckTest, PickedNetSplitsItsPlaneOnce)
     line("T0", top, {{0, 0}, {3000 * M, 0}}, 10 * M);
     Pstk_AddVia(w, net->vias, 500 * M, 500 * M, thermalVia, net);
     Pstk_AddVia(w, net->vias, 2500 * M, 500 * M, thermalVia, net);
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractAugment, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractAugment, 0), kExtractDone);
     g_picked = Net_DesignList(w)->head;
     auto areaOf = [](const Net* n) {
         const Item* area = nullptr;

@@ -51,7 +51,7 @@ TEST_P(NetExtractHoleCases, PlatedHoleJoinsTheLayersItPasses)
         LSet_SetMember(set, 2, inner);
         set->drillLayer = nc;
     }
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), c.nets);
 }
 
@@ -81,7 +81,7 @@ TEST_P(NetExtractSlotCases, PlatedSlotJoinsTheLayersItPasses)
     const SlotCase& c = GetParam();
     threeTraces();
     LSet_DesignList(w)->thruDrill = element(c.type, c.kind, {{1200 * M, 300 * M}, {1000 * M, 0}}, c.panel);
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), c.nets);
 }
 
@@ -100,7 +100,7 @@ TEST_F(NetExtractDrillTest, SlotJoinsTheCopperItsMiddleCuts)
 {
     threeTraces();
     LSet_DesignList(w)->thruDrill = element(kNcMillPath, kNcPoint, {{800 * M, -200 * M}, {1200 * M, 200 * M}}, 0);
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{B FB FI FT I T}");
 }
 
@@ -112,7 +112,7 @@ TEST_F(NetExtractDrillTest, HoleCarriesItsNetToLaterLayers)
     via("V", 0, 0, clearVia); // under the top flash
     line("B2", bottom, {{0, 0}, {0, 500 * M}}, 10 * M);
     LSet_DesignList(w)->thruDrill = drills({{1000 * M, 0}});
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{B B2 FB FI FT I T V}");
 }
 
@@ -138,7 +138,7 @@ TEST_F(NetExtractDrillTest, PadstacksAreBuiltAfterTheLayers)
         return 0;
     };
     threeTraces();
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     Model_Services().buildPadstacksFromPads = nullptr;
     EXPECT_EQ(g_build.calls, 1);
     EXPECT_EQ(g_build.mode, 1);

@@ -53,7 +53,7 @@ TEST_F(NetExtractTest, ViaJoinsTopAndBottomTraces)
     arc("A1", bottom, {1000 * M, 1500 * M}, 500 * M, {1000 * M, 1000 * M}, {1500 * M, 1500 * M}, 10 * M);
     flash("F2", bottom, 1500 * M, 1500 * M, pad);
     line("T2", top, {{0, 500 * M}, {900 * M, 500 * M}}, 10 * M); // touches nothing
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{A1 B1 F1 F2 T1 V1}");
     EXPECT_EQ(freeLabels(), "T2");
 }
@@ -81,7 +81,7 @@ TEST_F(NetExtractTest, DuplicateFlashesAreRemovedFirst)
     };
     flash("F1", top, 0, 0, pad);
     line("T1", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     Model_Services().removeRedundantPads = nullptr;
     EXPECT_EQ(g_duplicates.calls, 1);
     EXPECT_EQ(g_duplicates.filter, "") << "every D-code";
@@ -107,7 +107,7 @@ TEST_F(NetExtractTest, VoidInPlaneSplitsTheNet)
     via("V5", 1000 * M, 1000 * M, clearVia);
     flash("FT", plane, 2000 * M, 1000 * M, thermal);
     flash("FC", plane, 2500 * M, 1800 * M, clearance);
-    ASSERT_EQ(Net_Extract(w, 0, 1, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 1, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{FT V3 V4 plane}{T0}{T9}{V2 plane}");
     EXPECT_EQ(freeLabels(), "FC RING V5");
 }
@@ -121,7 +121,7 @@ TEST_F(NetExtractTest, PlaneAsOneNetJoinsEveryThermal)
     via("V2", 3500 * M, 1000 * M, thermalVia);
     via("V3", 5000 * M, 1000 * M, thermalVia);
     clearances();
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 1), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 1), kExtractDone);
     EXPECT_EQ(netTable(), "{V2 V3 plane plane}");
 }
 
@@ -138,7 +138,7 @@ TEST_F(NetExtractTest, TurnedCustomFlashTouchingAtOnePoint)
     line("K2", top, {{tip.x + half + 1, 1000 * M + tip.y - 200 * M}, {tip.x + half + 1, 1000 * M + tip.y + 200 * M}},
          2 * half, false);
     flash("P2", top, tip.x + half + 1, 1000 * M + tip.y + 200 * M, pad); // K2 has a pad of its own
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{C1 K1}{K2 P2}");
     EXPECT_EQ(freeLabels(), "C2");
 }
@@ -151,7 +151,7 @@ TEST_F(NetExtractTest, PolygonVoidKeepsInnerTrackApart)
     flash("PIN", inner, 600 * M, 500 * M, pad);
     via("V8", 100 * M, 100 * M, clearVia);
     flash("F8", bottom, 100 * M, 100 * M, pad);
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{F8 POLY V8}{IN PIN}");
 }
 
@@ -160,9 +160,9 @@ TEST_F(NetExtractTest, DanglingWiresFollowTheSwitch)
 {
     line("W1", top, {{0, 0}, {100 * M, 0}}, 10 * M);
     line("W2", top, {{100 * M, 0}, {200 * M, 0}}, 10 * M);
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "");
-    ASSERT_EQ(Net_Extract(w, 0, 1, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 1, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{W1 W2}");
     EXPECT_STREQ(Net_DesignList(w)->head->name, "$Net0");
 }
@@ -172,7 +172,7 @@ TEST_F(NetExtractTest, SinglePointNets)
 {
     flash("S1", top, 0, 0, pad);
     via("S2", 1000 * M, 0, clearVia);
-    ASSERT_EQ(Net_Extract(w, 0, 0, 1, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 1, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{S1}{S2}");
 }
 
@@ -188,7 +188,7 @@ TEST_F(NetExtractTest, ClearLineCutsATrace)
     Vtx_Append(v, 500 * M, 100 * M, 0);
     Item* cut = Item_CreateLine(w, Dsn_Items(w), v, &attr, nullptr, 1);
     labels[cut] = "CUT";
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     // The trace's snap point lies in the left half.
     EXPECT_EQ(netTable(), "{L T}");
     EXPECT_EQ(freeLabels(), "CUT R");
@@ -221,7 +221,7 @@ TEST_F(NetExtractTest, CompositeOfTheTopLayerIsItsCopperInStackOrder)
     line("U", dark, {{2000 * M, 0}, {3000 * M, 0}}, 10 * M);
     flash("Q", dark, 3000 * M, 0, pad);
     line("SILK", legend, {{1000 * M, 0}, {2000 * M, 0}}, 10 * M);
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{J L R T}{P Q U}");
     EXPECT_EQ(freeLabels(), "CUT SILK");
 }
@@ -239,7 +239,7 @@ TEST_F(NetExtractTest, ClearRunOfTheTopLayerCutsItsTrace)
     line("T", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
     flash("R", top, 1000 * M, 0, pad);
     line("CUT", clear, {{500 * M, -100 * M}, {500 * M, 100 * M}}, 20 * M);
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{L T}");
     EXPECT_EQ(freeLabels(), "CUT R");
 }
@@ -252,7 +252,7 @@ TEST_F(NetExtractTest, ExtractionClearsTheJournal)
     flash("F1", top, 0, 0, pad);
     line("T1", top, {{0, 0}, {100 * M, 0}}, 10 * M);
     EXPECT_TRUE(Undo_CanUndo(w));
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_FALSE(Undo_CanUndo(w));
     EXPECT_EQ(netTable(), "{F1 T1}");
 }
@@ -265,7 +265,7 @@ TEST_F(NetExtractTest, AugmentKeepsNamedNets)
     labels[Node_First(gnd->nodes)] = "G";
     line("T1", top, {{0, 0}, {100 * M, 0}}, 10 * M);
     flash("F1", top, 100 * M, 0, pad);
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractAugment, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractAugment, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{F1 G T1}");
     EXPECT_STREQ(Net_DesignList(w)->head->name, "GND");
 }
@@ -294,7 +294,7 @@ TEST_F(PlaneResplitTest, UndoAndRedoOfAResplit)
     via("V2", 3500 * kMil, 1000 * kMil, thermalVia);
     via("V3", 5000 * kMil, 1000 * kMil, thermalVia);
     clearances();
-    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     ASSERT_EQ(netTable(), "{V2 V3 plane}");
     Undo_SetTag(w, 1);
     Undo_EndStep(w); // opens the step

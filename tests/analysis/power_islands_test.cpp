@@ -72,7 +72,7 @@ TEST_F(PowerIslands, OverlappingPolygonsOfANetBecomeOneIslandOfThatNet)
     owned(gnd, Box {3000 * M, 1000 * M, 3500 * M, 0});      // apart
     owned(vcc, Box {1600 * M, 2000 * M, 2000 * M, 700 * M}); // over GND's copper, another net
     owned(nullptr, Box {5000 * M, 500 * M, 5500 * M, 0});
-    ASSERT_EQ(Net_RebuildPowerIslands(w, inner), 1);
+    ASSERT_EQ(NetEx_RebuildPowerIslands(w, inner), 1);
     const std::vector<std::string> expected = {
         "- 5000,0 5500,500 voids 0",
         "GND 0,0 1700,1000 voids 1",
@@ -89,9 +89,9 @@ TEST_F(PowerIslands, OverlappingPolygonsOfANetBecomeOneIslandOfThatNet)
 TEST_F(PowerIslands, LayerWithoutPolygonsIsLeftAlone)
 {
     line("L", inner, {{0, 0}, {100 * M, 0}}, 10 * M);
-    EXPECT_EQ(Net_RebuildPowerIslands(w, inner), 1);
+    EXPECT_EQ(NetEx_RebuildPowerIslands(w, inner), 1);
     EXPECT_TRUE(islands().empty());
-    EXPECT_EQ(Net_RebuildPowerIslands(w, nullptr), 0);
+    EXPECT_EQ(NetEx_RebuildPowerIslands(w, nullptr), 0);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(ApButterflies, ExtentsOfTheLobes)
     for (const Row& r : rows) {
         Owned a(Ap_NewOfType(r.type));
         Ap_SetRotation(a.ap, r.angle);
-        expectBox(Ap_GetExtents(a.ap), r.box, 2, std::to_string(r.type) + " at " + std::to_string(r.angle));
+        expectBox(ApBase_GetExtents(a.ap), r.box, 2, std::to_string(r.type) + " at " + std::to_string(r.angle));
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(ApButterflies, FlashOutlineIsTheEnclosingCircle)
         PEGeom g = a.ap->NewGeometryAt(1000, 0);
         ASSERT_NE(g, nullptr);
         Box b = {0, 0, 0, 0};
-        ASSERT_TRUE(Poly_GetBounds(g, &b));
+        ASSERT_TRUE(PolyEng_GetBounds(g, &b));
         EXPECT_EQ(b.xmin, 1000 - r.radius) << r.type;
         EXPECT_EQ(b.xmax, 1000 + r.radius) << r.type;
         EXPECT_EQ(b.ymax, r.radius) << r.type;
@@ -298,7 +298,7 @@ TEST_F(ApButterflies, RotationRebuildsTheLobes)
     Owned a(Ap_NewOfType(kApTypeButterflySquare));
     Ap_GetGeometry(a.ap);
     Ap_SetRotation(a.ap, 45.0);
-    expectBox(Ap_GetExtents(a.ap), Box{-kDiag, kHalfD, kDiag, -kHalfD}, 2, "after the turn");
+    expectBox(ApBase_GetExtents(a.ap), Box{-kDiag, kHalfD, kDiag, -kHalfD}, 2, "after the turn");
     ApParamDesc table = {};
     Ap_DescribeParameters(a.ap, &table);
     ApParamDesc_SetValue(&table, 0, 715000001, kApParamLength);

@@ -38,7 +38,7 @@ std::string disagreements(const Aperture* ap, const SList* object)
             int32_t d = ap->DistanceTo(x, y, 0, 0, nullptr);
             if (std::abs(d) <= margin)
                 continue;
-            bool inside = Fab_GeomListContains(object, x, y) != 0;
+            bool inside = ApFab_GeomListContains(object, x, y) != 0;
             if (inside != (d < 0))
                 bad += "(" + std::to_string(x) + "," + std::to_string(y) + ") d=" + std::to_string(d) + " ";
         }
@@ -145,9 +145,9 @@ TEST_F(ApCached, RoundThermalArcsLeaveTheCutsOpen)
     EXPECT_EQ(object->count, 4);
     EXPECT_EQ(disagreements(o.ap, object), "");
     GeomPoint cut = Geom_RotateVector(381000, 0, 30.0); // on the ring, in the first cut
-    EXPECT_EQ(Fab_GeomListContains(object, cut.x, cut.y), 0);
+    EXPECT_EQ(ApFab_GeomListContains(object, cut.x, cut.y), 0);
     GeomPoint ring = Geom_RotateVector(381000, 0, 75.0); // on the ring between two cuts
-    EXPECT_NE(Fab_GeomListContains(object, ring.x, ring.y), 0);
+    EXPECT_NE(ApFab_GeomListContains(object, ring.x, ring.y), 0);
 }
 
 TEST_F(ApCached, RoundThermalWithoutSpokesHasAnEmptyArcListOrAWholeRing)
@@ -159,8 +159,8 @@ TEST_F(ApCached, RoundThermalWithoutSpokesHasAnEmptyArcListOrAWholeRing)
     Owned cuts(Ap_Make<ApThermalRound>(1016000, 508000, 0.0, 0, 127000, 1));
     SList* ring = Ap_GetCachedObject(cuts.ap);
     ASSERT_NE(ring, nullptr);
-    EXPECT_NE(Fab_GeomListContains(ring, 381000, 0), 0);
-    EXPECT_EQ(Fab_GeomListContains(ring, 0, 0), 0);
+    EXPECT_NE(ApFab_GeomListContains(ring, 381000, 0), 0);
+    EXPECT_EQ(ApFab_GeomListContains(ring, 0, 0), 0);
 }
 
 // A shape that cannot be made leaves the cache empty, and the next call tries again.
@@ -188,8 +188,8 @@ TEST_F(ApCached, OblongOfEqualSizesIsTheDisc)
     ASSERT_TRUE(o.ap->SetSizeY(254000));
     SList* object = Ap_GetCachedObject(o.ap);
     ASSERT_NE(object, nullptr);
-    EXPECT_NE(Fab_GeomListContains(object, 0, 126000), 0);
-    EXPECT_EQ(Fab_GeomListContains(object, 100000, 100000), 0); // outside the disc, inside its box
+    EXPECT_NE(ApFab_GeomListContains(object, 0, 126000), 0);
+    EXPECT_EQ(ApFab_GeomListContains(object, 100000, 100000), 0); // outside the disc, inside its box
 }
 
 // A point in the round end of a bullet lies inside the flash (its distance used to come out
@@ -205,10 +205,10 @@ TEST_F(ApCached, BulletDistanceIsNegativeInTheRoundEnd)
 
 TEST_F(ApCached, NullApertureUsesTheAreaOfItsDrawList)
 {
-    SList* object = Ap_GetCachedObject(Ap_NullAperture());
+    SList* object = Ap_GetCachedObject(ApBase_NullAperture());
     ASSERT_NE(object, nullptr);
-    EXPECT_NE(Fab_GeomListContains(object, 0, 0), 0);
-    EXPECT_EQ(Fab_GeomListContains(object, 20, 0), 0);
+    EXPECT_NE(ApFab_GeomListContains(object, 0, 0), 0);
+    EXPECT_EQ(ApFab_GeomListContains(object, 20, 0), 0);
 }
 
 class ApCachedCustom : public ApDesignTest {};
@@ -228,11 +228,11 @@ TEST_F(ApCachedCustom, CustomApertureIsTheAreaOfItsDefinition)
     SList* object = Ap_GetCachedObject(o.ap);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(Ap_GetCachedObject(o.ap), object);
-    EXPECT_EQ(Fab_GeomListContains(object, 0, 0), 0) << "the clear square is a hole";
+    EXPECT_EQ(ApFab_GeomListContains(object, 0, 0), 0) << "the clear square is a hole";
     GeomPoint corner = Geom_RotateVector(450000, 250000, 30.0);
-    EXPECT_NE(Fab_GeomListContains(object, corner.x, corner.y), 0) << "the area turns with the aperture";
+    EXPECT_NE(ApFab_GeomListContains(object, corner.x, corner.y), 0) << "the area turns with the aperture";
     GeomPoint unturned = Geom_RotateVector(450000, 250000, 0.0);
-    EXPECT_EQ(Fab_GeomListContains(object, unturned.x, unturned.y), 0);
+    EXPECT_EQ(ApFab_GeomListContains(object, unturned.x, unturned.y), 0);
 }
 
 // The analysis constructors cover what their names say.
@@ -240,27 +240,27 @@ TEST_F(ApCached, RingAndSegmentAreTheAnnulusAndTheStadium)
 {
     SList* list = SList_New();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(Fab_GeomListAdd(list, Fab_NewRingGeom(0, 0, 100000, 20000, 1)), 1);
-    EXPECT_EQ(Fab_GeomListContains(list, 95000, 0), 1);
-    EXPECT_EQ(Fab_GeomListContains(list, 0, 85000), 0);
-    EXPECT_EQ(Fab_GeomListContains(list, 115000, 0), 0);
-    EXPECT_EQ(Fab_GeomListContains(list, 0, 0), 0);
-    Fab_GeomListDelete(&list);
+    ASSERT_EQ(ApFab_GeomListAdd(list, ApFab_NewRingGeom(0, 0, 100000, 20000, 1)), 1);
+    EXPECT_EQ(ApFab_GeomListContains(list, 95000, 0), 1);
+    EXPECT_EQ(ApFab_GeomListContains(list, 0, 85000), 0);
+    EXPECT_EQ(ApFab_GeomListContains(list, 115000, 0), 0);
+    EXPECT_EQ(ApFab_GeomListContains(list, 0, 0), 0);
+    ApFab_GeomListDelete(&list);
     EXPECT_EQ(list, nullptr);
 
-    list = Fab_GeomListOf(Fab_NewSegmentGeom(0, 0, 100000, 0, 20000));
+    list = ApFab_GeomListOf(ApFab_NewSegmentGeom(0, 0, 100000, 0, 20000));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(Fab_GeomListContains(list, 105000, 5000), 1);  // in the round end
-    EXPECT_EQ(Fab_GeomListContains(list, 109000, 9000), 0);  // beyond it, in the square end
-    EXPECT_EQ(Fab_GeomListContains(list, 50000, 11000), 0);
-    Fab_GeomListDelete(&list);
+    EXPECT_EQ(ApFab_GeomListContains(list, 105000, 5000), 1);  // in the round end
+    EXPECT_EQ(ApFab_GeomListContains(list, 109000, 9000), 0);  // beyond it, in the square end
+    EXPECT_EQ(ApFab_GeomListContains(list, 50000, 11000), 0);
+    ApFab_GeomListDelete(&list);
 
-    EXPECT_EQ(Fab_NewRingGeom(0, 0, 0, 10, 1), nullptr);
-    EXPECT_EQ(Fab_NewSegmentGeom(0, 0, 10, 0, 0), nullptr);
-    EXPECT_EQ(Fab_NewBoxGeom(0, 0, 10, 0, 1), nullptr);
+    EXPECT_EQ(ApFab_NewRingGeom(0, 0, 0, 10, 1), nullptr);
+    EXPECT_EQ(ApFab_NewSegmentGeom(0, 0, 10, 0, 0), nullptr);
+    EXPECT_EQ(ApFab_NewBoxGeom(0, 0, 10, 0, 1), nullptr);
     const GeomPoint twoPoints[4] = {{0, 0}, {1000, 0}, {1000, 0}, {0, 0}};
-    EXPECT_EQ(Fab_NewPolyGeom(twoPoints, 4, 1), nullptr);
-    EXPECT_EQ(Fab_GeomListOf(nullptr), nullptr);
+    EXPECT_EQ(ApFab_NewPolyGeom(twoPoints, 4, 1), nullptr);
+    EXPECT_EQ(ApFab_GeomListOf(nullptr), nullptr);
 }
 
 } // namespace

@@ -326,10 +326,10 @@ TEST_F(ApCustomTest, ManyItemsAreConvertedEnlargedToTheSameShape)
     Owned b(make(few));
     Box ba = a.ap->GetExtents();
     Box bb = b.ap->GetExtents();
-    EXPECT_NEAR(ba.xmin, bb.xmin, Fab_ArcDeviation());
-    EXPECT_NEAR(ba.xmax, bb.xmax, Fab_ArcDeviation());
-    EXPECT_NEAR(ba.ymax, bb.ymax, Fab_ArcDeviation());
-    EXPECT_NEAR(ba.ymin, bb.ymin, Fab_ArcDeviation());
+    EXPECT_NEAR(ba.xmin, bb.xmin, ApFab_ArcDeviation());
+    EXPECT_NEAR(ba.xmax, bb.xmax, ApFab_ArcDeviation());
+    EXPECT_NEAR(ba.ymax, bb.ymax, ApFab_ArcDeviation());
+    EXPECT_NEAR(ba.ymin, bb.ymin, ApFab_ArcDeviation());
 }
 
 TEST_F(ApCustomTest, DeletingADefinitionDeletesTheDcodesThatFlashIt)
@@ -385,7 +385,7 @@ TEST_F(ApCustomTest, FlatteningLeavesPolygonsAndClearVoids)
     Owned before(make(def));
     Box was = before.ap->GetExtents();
     Undo_PushTag(f.w, 0);
-    ASSERT_EQ(Obj_FlattenCapDef(f.w, def), 1);
+    ASSERT_EQ(Ap_FlattenCapDef(f.w, def), 1);
     Undo_PopTag(f.w);
     ASSERT_EQ(def->items->count, 2);
     EXPECT_EQ(Item_GetKind(Item_First(def->items)), kItemPolygon);
@@ -394,8 +394,8 @@ TEST_F(ApCustomTest, FlatteningLeavesPolygonsAndClearVoids)
     Owned after(make(def));
     EXPECT_EQ(after.ap->GetExtents().xmax, was.xmax);
     EXPECT_EQ(KyvexPE_PtInPolys(after.ap->GetGeometry(), 0, 0), 0) << "the hole stays a hole";
-    EXPECT_EQ(Obj_FlattenCapDef(f.w, Obj_AddCapDef(own, "EMPTY")), 0);
-    EXPECT_EQ(Obj_FlattenCapDef(f.w, nullptr), 0);
+    EXPECT_EQ(Ap_FlattenCapDef(f.w, Obj_AddCapDef(own, "EMPTY")), 0);
+    EXPECT_EQ(Ap_FlattenCapDef(f.w, nullptr), 0);
 }
 
 TEST_F(ApCustomTest, ANewDesignDropsEveryDefinition)

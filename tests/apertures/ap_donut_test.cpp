@@ -66,15 +66,15 @@ TEST_F(ApDonuts, RoundDonutKeepsNoRotation)
 TEST_F(ApDonuts, ExtentsAreTheOuterEdge)
 {
     Owned round(Ap_NewOfType(kApTypeDonut));
-    Box b = Ap_GetExtents(round.ap);
+    Box b = ApBase_GetExtents(round.ap);
     EXPECT_NEAR(b.xmin, -kR, 1);
     EXPECT_NEAR(b.ymax, kR, 1);
     Owned square(Ap_NewOfType(kApTypeDonutSquare));
-    b = Ap_GetExtents(square.ap);
+    b = ApBase_GetExtents(square.ap);
     EXPECT_EQ(b.xmin, -kR);
     EXPECT_EQ(b.ymin, -kR);
     Ap_SetRotation(square.ap, 45.0);
-    b = Ap_GetExtents(square.ap);
+    b = ApBase_GetExtents(square.ap);
     EXPECT_NEAR(b.xmax, 718420, 1);
     EXPECT_NEAR(b.ymax, 718420, 1);
 }

@@ -21,7 +21,7 @@ protected:
     void TearDown() override
     {
         Item_FreeList(items);
-        Fab_DeleteGeom(g);
+        ApFab_DeleteGeom(g);
     }
     void circle(int32_t r, int fill)
     {
@@ -54,7 +54,7 @@ TEST_F(ApFab, ClearItemsCutWhatCameBeforeThem)
     Item_NewRect(items, -50000, -50000, 50000, 50000, &dark);
     circle(20000, kFillFilled | kFillClear);
     circle(10000, kFillFilled);
-    g = Fab_ItemsToGeom(items);
+    g = ApFab_ItemsToGeom(items);
     ASSERT_NE(g, nullptr);
     EXPECT_NE(KyvexPE_PtInPolys(g, 0, 0), 0);
     EXPECT_EQ(KyvexPE_PtInPolys(g, 15000, 0), 0);
@@ -69,35 +69,35 @@ TEST_F(ApFab, PolygonsAddAreaWhicheverWayTheyRun)
         Vtx_Append(outline, p.x, p.y, 0);
     DrawAttr dark = {nullptr, 0, kFillFilled, 0};
     Item_AddPolygon(items, outline, &dark, 0, kPolyPlain);
-    g = Fab_ItemsToGeom(items);
+    g = ApFab_ItemsToGeom(items);
     EXPECT_NE(KyvexPE_PtInPolys(g, 500, 500), 0);
 }
 
 TEST_F(ApFab, FlatEndsStopAtTheEndPointsRoundEndsGoBeyond)
 {
     line(0, 10000, 2000, kFillFilled);
-    g = Fab_ItemsToGeom(items);
+    g = ApFab_ItemsToGeom(items);
     EXPECT_EQ(bounds().xmin, 0);
     EXPECT_EQ(bounds().xmax, 10000);
     EXPECT_EQ(bounds().ymax, 1000);
-    Fab_DeleteGeom(g);
+    ApFab_DeleteGeom(g);
     Item_FreeList(items);
     items = Node_NewList();
     line(0, 10000, 2000, kFillFilled | kFillRoundEnds);
-    g = Fab_ItemsToGeom(items);
+    g = ApFab_ItemsToGeom(items);
     EXPECT_EQ(bounds().xmin, -1000);
     EXPECT_EQ(bounds().xmax, 11000);
 }
 
 TEST_F(ApFab, NothingToConvertGivesNoGeometry)
 {
-    EXPECT_EQ(Fab_ItemsToGeom(items), nullptr);
-    EXPECT_EQ(Fab_ItemsToGeom(nullptr), nullptr);
+    EXPECT_EQ(ApFab_ItemsToGeom(items), nullptr);
+    EXPECT_EQ(ApFab_ItemsToGeom(nullptr), nullptr);
     line(0, 1000, 0, kFillFilled); // no width, no area
-    EXPECT_EQ(Fab_ItemsToGeom(items), nullptr);
-    EXPECT_EQ(Fab_GeomToItems(nullptr, 0), nullptr);
-    EXPECT_EQ(Fab_ExpandGeom(nullptr, 10), nullptr);
-    EXPECT_EQ(Fab_RotateGeom(nullptr, 10.0), 0);
+    EXPECT_EQ(ApFab_ItemsToGeom(items), nullptr);
+    EXPECT_EQ(ApFab_GeomToItems(nullptr, 0), nullptr);
+    EXPECT_EQ(ApFab_ExpandGeom(nullptr, 10), nullptr);
+    EXPECT_EQ(ApFab_RotateGeom(nullptr, 10.0), 0);
 }
 
 TEST_F(ApFab, GrowingTurningAndTakingBackAsPolygonItems)
@@ -105,15 +105,15 @@ TEST_F(ApFab, GrowingTurningAndTakingBackAsPolygonItems)
     DrawAttr dark = {nullptr, 0, kFillFilled, 0};
     Item_NewRect(items, -5000, -4000, 5000, 4000, &dark);
     circle(2500, kFillFilled | kFillClear);
-    g = Fab_ItemsToGeom(items);
-    PEGeom grown = Fab_ExpandGeom(g, 1000);
-    Fab_DeleteGeom(g);
+    g = ApFab_ItemsToGeom(items);
+    PEGeom grown = ApFab_ExpandGeom(g, 1000);
+    ApFab_DeleteGeom(g);
     g = grown;
     EXPECT_EQ(bounds().xmax, 6000);
     EXPECT_EQ(bounds().ymin, -5000);
-    ASSERT_EQ(Fab_RotateGeom(g, 90.0), 1);
+    ASSERT_EQ(ApFab_RotateGeom(g, 90.0), 1);
     EXPECT_EQ(bounds().ymax, 6000);
-    SList* back = Fab_GeomToItems(g, 0);
+    SList* back = ApFab_GeomToItems(g, 0);
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->count, 1);
     const Item* polygon = Item_First(back);
@@ -126,15 +126,15 @@ TEST_F(ApFab, GrowingTurningAndTakingBackAsPolygonItems)
 TEST_F(ApFab, ShapesOfTooFewPointsOrMissingPiecesAreRefusedBeforeTheProvider)
 {
     const GeomPoint triangle[3] = {{0, 0}, {1000, 0}, {0, 1000}};
-    g = Fab_NewPolyGeom(triangle, 3, 1);
+    g = ApFab_NewPolyGeom(triangle, 3, 1);
     EXPECT_NE(g, nullptr) << "three points are enough";
-    EXPECT_EQ(Fab_NewPolyGeom(triangle, 2, 1), nullptr);
-    EXPECT_EQ(Fab_NewPolyGeom(nullptr, 3, 1), nullptr);
-    EXPECT_EQ(Fab_NewBoxGeom(0, 0, 0, 0, 1), nullptr);
+    EXPECT_EQ(ApFab_NewPolyGeom(triangle, 2, 1), nullptr);
+    EXPECT_EQ(ApFab_NewPolyGeom(nullptr, 3, 1), nullptr);
+    EXPECT_EQ(ApFab_NewBoxGeom(0, 0, 0, 0, 1), nullptr);
     PEGeom none = nullptr;
-    EXPECT_EQ(Fab_SubtractGeom(&g, &none), 0);
-    EXPECT_EQ(Fab_SubtractGeom(&none, &g), 0);
-    EXPECT_EQ(Fab_SubtractGeom(nullptr, &g), 0);
+    EXPECT_EQ(ApFab_SubtractGeom(&g, &none), 0);
+    EXPECT_EQ(ApFab_SubtractGeom(&none, &g), 0);
+    EXPECT_EQ(ApFab_SubtractGeom(nullptr, &g), 0);
 }
 
 // The shapes come from the analysis module: left unregistered, a conversion gives nothing and
@@ -148,15 +148,15 @@ TEST_F(ApFab, AnUnregisteredProviderReportsItselfAndGivesNoGeometry)
     Ap_Services().newRing = nullptr;
     Svc_ForgetReports();
     testing::internal::CaptureStderr();
-    PEGeom none = Fab_ItemsToGeom(items);
-    PEGeom ring = Fab_NewRingGeom(0, 0, 1000, 100, 1);
+    PEGeom none = ApFab_ItemsToGeom(items);
+    PEGeom ring = ApFab_NewRingGeom(0, 0, 1000, 100, 1);
     const std::string report = testing::internal::GetCapturedStderr();
     Ap_Services().restore(saved);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(ring, nullptr);
     EXPECT_NE(report.find("[unregistered] apertures.itemsToArea"), std::string::npos) << report;
     EXPECT_NE(report.find("[unregistered] apertures.newRing"), std::string::npos) << report;
-    g = Fab_ItemsToGeom(items);
+    g = ApFab_ItemsToGeom(items);
     EXPECT_NE(g, nullptr) << "registered again, the area is there";
 }
 

@@ -51,8 +51,8 @@ TEST_F(ApMarks, DefaultsAndTheSizeOfTheLargerOfDiameterAndCross)
     ASSERT_NE(moire.ap, nullptr);
     ApMoire* m = static_cast<ApMoire*>(moire.ap);
     EXPECT_EQ(m->OuterDiameter(), 240 * kMilUnits);
-    EXPECT_EQ(Ap_GetSizeX(m), 250 * kMilUnits);
-    EXPECT_EQ(Ap_GetSizeY(m), 250 * kMilUnits);
+    EXPECT_EQ(ApBase_GetSizeX(m), 250 * kMilUnits);
+    EXPECT_EQ(ApBase_GetSizeY(m), 250 * kMilUnits);
     EXPECT_EQ(Ap_GetMinSize2(m), 250 * kMilUnits);
     EXPECT_EQ(m->GetCornerCount(), 0);
     EXPECT_EQ(m->GetCornerPoints(), nullptr);
@@ -63,7 +63,7 @@ TEST_F(ApMarks, DefaultsAndTheSizeOfTheLargerOfDiameterAndCross)
 
     Owned target(Ap_NewOfType(kApTypeTarget));
     ASSERT_NE(target.ap, nullptr);
-    EXPECT_EQ(Ap_GetSizeX(target.ap), 1587500);
+    EXPECT_EQ(ApBase_GetSizeX(target.ap), 1587500);
     EXPECT_EQ(Ap_OutputClass(target.ap), 4);
     for (const Aperture* ap : {moire.ap, target.ap}) {
         EXPECT_TRUE(ap->IsRotationInvariant(90));
@@ -109,7 +109,7 @@ TEST_F(ApMarks, SettingTheSizeScalesEveryPart)
 TEST_F(ApMarks, ExtentsAndDrawListsOfTheMarks)
 {
     Owned moire(Ap_NewOfType(kApTypeMoire));
-    Box e = Ap_GetExtents(moire.ap);
+    Box e = ApBase_GetExtents(moire.ap);
     EXPECT_EQ(e.xmin, -1587500);
     EXPECT_EQ(e.xmax, 1587500);
     EXPECT_EQ(e.ymax, 1587500);
@@ -127,7 +127,7 @@ TEST_F(ApMarks, ExtentsAndDrawListsOfTheMarks)
     EXPECT_EQ(crossOnly.GetDrawList()->count, 2);
 
     Owned target(Ap_NewOfType(kApTypeTarget));
-    Box t = Ap_GetExtents(target.ap);
+    Box t = ApBase_GetExtents(target.ap);
     EXPECT_EQ(t.xmin, -793749) << "bar axis 11 S / 24 = 727,604 and round end S / 24 = 66,145";
     EXPECT_EQ(t.ymax, 793749);
     SList* titems = Ap_GetDrawList(target.ap);
@@ -148,13 +148,13 @@ TEST_F(ApMarks, GeometryHasRingVoidsTheCopyAndOutlineDoNot)
     // The shape at a point is the ring's outer disc: S / 4 about the point.
     PEGeom disc = target.ap->NewGeometryAt(1000, 2000);
     Box b = {0, 0, 0, 0};
-    ASSERT_TRUE(Poly_GetBounds(disc, &b));
+    ASSERT_TRUE(PolyEng_GetBounds(disc, &b));
     EXPECT_EQ(b.xmax, 1000 + 396875);
     Poly_DeleteGeom(disc);
     ApMoire crossOnly = moireOf(127000, 254000, 0, 127000, 3175000);
     PEGeom mark = crossOnly.NewGeometryAt(0, 0);
     ASSERT_NE(mark, nullptr) << "a moire without rings is its cross";
-    ASSERT_TRUE(Poly_GetBounds(mark, &b));
+    ASSERT_TRUE(PolyEng_GetBounds(mark, &b));
     EXPECT_EQ(b.xmax, 1587500);
     Poly_DeleteGeom(mark);
 }
@@ -172,7 +172,7 @@ TEST_F(ApMarks, RingsWithoutGapsAreOneDiscAndGappedRingsStaySeparate)
         ASSERT_NE(g, nullptr) << c.ringWidth << " " << c.ringGap;
         const int32_t pitch = c.ringWidth + c.ringGap;
         Box b = {0, 0, 0, 0};
-        ASSERT_TRUE(Poly_GetBounds(g, &b));
+        ASSERT_TRUE(PolyEng_GetBounds(g, &b));
         EXPECT_EQ(b.xmax, 8 * pitch);
         for (int i = 1; i <= 8; ++i) {
             const int32_t mid = i * pitch - c.ringWidth / 2;
@@ -348,7 +348,7 @@ TEST_F(ApMarks, HostileMoireDefinitionsAreRefusedAndChangeNothing)
     char error[240] = "";
     ASSERT_TRUE(most.ap->ParseDefinition(nullptr, &set, error, sizeof error)) << error;
     EXPECT_EQ(Ap_GetDrawList(most.ap)->count, 2 + 2 * 32) << "the most rings there may be";
-    EXPECT_EQ(Ap_GetExtents(most.ap).xmax, 64000);
+    EXPECT_EQ(ApBase_GetExtents(most.ap).xmax, 64000);
 }
 
 TEST_F(ApMarks, ParameterTableRefusesWhatValidationWould)
@@ -381,7 +381,7 @@ TEST_F(ApMarks, ParameterTableRefusesWhatValidationWould)
     EXPECT_STREQ(ApParamDesc_Label(&table, 0), Msg_GetText(823, 2));
     ApParamDesc_SetValue(&table, 0, -1, kApParamLength);
     EXPECT_FALSE(Ap_ApplyParameters(t.ap, &table));
-    EXPECT_EQ(Ap_GetSizeX(t.ap), 1587500);
+    EXPECT_EQ(ApBase_GetSizeX(t.ap), 1587500);
 }
 
 TEST_F(ApMarks, GrownMoireScalesOrFallsBackToARound)

@@ -83,7 +83,7 @@ TEST_F(ApOblongFamily, ExtentsFollowTheRotation)
     for (const Row& r : rows) {
         Owned a(Ap_NewOfType(r.type));
         Ap_SetRotation(a.ap, r.angle);
-        expectBox(Ap_GetExtents(a.ap), r.box.xmin, r.box.ymax, r.box.xmax, r.box.ymin, r.tolerance,
+        expectBox(ApBase_GetExtents(a.ap), r.box.xmin, r.box.ymax, r.box.xmax, r.box.ymin, r.tolerance,
                   (std::to_string(r.type) + " at " + std::to_string(r.angle)).c_str());
     }
 }
@@ -106,7 +106,7 @@ TEST_F(ApOblongFamily, OblongDrawListIsOnePenLineOrACircle)
     items = Ap_GetDrawList(a.ap);
     ASSERT_EQ(items->count, 1);
     EXPECT_EQ(Item_GetKind(Item_First(items)), kItemCircle);
-    expectBox(Ap_GetExtents(a.ap), -kHw, kHw, kHw, -kHw, 2, "equal sizes make a disc");
+    expectBox(ApBase_GetExtents(a.ap), -kHw, kHw, kHw, -kHw, 2, "equal sizes make a disc");
 }
 
 // Outlines clockwise: straight sides and half circles about the end centres (or the round end).

@@ -115,7 +115,7 @@ TEST_F(ApPolygonal, CornersAndExtentsMatchHandValues)
     for (const Row& r : rows) {
         Owned a(Ap_NewOfType(r.type));
         expectCorners(a.ap, r.points, r.count, std::to_string(r.type));
-        Box e = Ap_GetExtents(a.ap);
+        Box e = ApBase_GetExtents(a.ap);
         EXPECT_EQ(e.xmin, r.extents.xmin) << r.type;
         EXPECT_EQ(e.ymax, r.extents.ymax) << r.type;
         EXPECT_EQ(e.xmax, r.extents.xmax) << r.type;
@@ -137,10 +137,10 @@ TEST_F(ApPolygonal, QuarterTurnSwapsTheHexagonExtents)
     const GeomPoint turned[6] = {{-274963, -158750}, {-274963, 158750}, {0, 317500},
                                  {274963, 158750},   {274963, -158750}, {0, -317500}};
     expectCorners(a.ap, turned, 6, "90 degrees");
-    Box e = Ap_GetExtents(a.ap);
+    Box e = ApBase_GetExtents(a.ap);
     EXPECT_EQ(e.xmax, 274963);
     EXPECT_EQ(e.ymax, 317500);
-    EXPECT_EQ(Ap_GetSizeX(a.ap), 635000) << "the sizes are the parameters, not the extents";
+    EXPECT_EQ(ApBase_GetSizeX(a.ap), 635000) << "the sizes are the parameters, not the extents";
 }
 
 // The free shapes answer the smaller and larger of their two sizes, not the width twice.

@@ -63,9 +63,9 @@ TEST_F(ApShapes, FactoryMakesOnlyTheBuiltTypesWithTheirDefaults)
     for (const Row& r : rows) {
         Owned a(Ap_NewOfType(r.type));
         ASSERT_NE(a.ap, nullptr) << r.type;
-        EXPECT_EQ(Ap_GetType(a.ap), r.type);
-        EXPECT_EQ(Ap_GetSizeX(a.ap), r.sizeX);
-        EXPECT_EQ(Ap_GetSizeY(a.ap), r.sizeX);
+        EXPECT_EQ(ApBase_GetType(a.ap), r.type);
+        EXPECT_EQ(ApBase_GetSizeX(a.ap), r.sizeX);
+        EXPECT_EQ(ApBase_GetSizeY(a.ap), r.sizeX);
         EXPECT_EQ(Ap_GetBaseShape(a.ap), r.baseShape);
         EXPECT_EQ(Ap_GetModifier(a.ap), 0);
         EXPECT_EQ(Ap_IsDrawable(a.ap), r.drawable);
@@ -110,22 +110,22 @@ TEST_F(ApShapes, SizeSetterKeepsTheSizeOutsideTheLimits)
 {
     Owned a(Ap_NewOfType(kApTypeRound));
     EXPECT_TRUE(Ap_SetSizeX(a.ap, 715000000));
-    EXPECT_EQ(Ap_GetSizeX(a.ap), 715000000);
+    EXPECT_EQ(ApBase_GetSizeX(a.ap), 715000000);
     EXPECT_FALSE(Ap_SetSizeX(a.ap, 715000001));
     EXPECT_FALSE(Ap_SetSizeY(a.ap, -1));
-    EXPECT_EQ(Ap_GetSizeX(a.ap), 715000000);
+    EXPECT_EQ(ApBase_GetSizeX(a.ap), 715000000);
 }
 
 TEST_F(ApShapes, ExtentsFollowRotationWhileSizesDoNot)
 {
     Owned a(Ap_NewOfType(kApTypeSquare));
     Ap_SetSizeX(a.ap, 1000);
-    Box b = Ap_GetExtents(a.ap);
+    Box b = ApBase_GetExtents(a.ap);
     EXPECT_EQ(b.xmin, -500);
     EXPECT_EQ(b.ymax, 500);
     Ap_SetRotation(a.ap, 45.0);
     EXPECT_EQ(Ap_GetWidth(a.ap), 2 * 707);
-    EXPECT_EQ(Ap_GetSizeX(a.ap), 1000);
+    EXPECT_EQ(ApBase_GetSizeX(a.ap), 1000);
 }
 
 // The shared rotation setter keeps every cache for the same angle and rebuilds for another.
@@ -142,7 +142,7 @@ TEST_F(ApShapes, SameRotationKeepsCachesOtherRotationRebuildsThem)
     ASSERT_NE(a.ap->geometry, nullptr) << "the extents are recomputed at once from a new geometry";
     Box b = {0, 0, 0, 0};
     Box expected = boundsOf(a.ap->GetCornerPoints(), 4);
-    ASSERT_TRUE(Poly_GetBounds(a.ap->geometry, &b));
+    ASSERT_TRUE(PolyEng_GetBounds(a.ap->geometry, &b));
     EXPECT_EQ(b.xmin, expected.xmin);
     EXPECT_EQ(a.ap->extents.ymax, expected.ymax);
 }
@@ -159,8 +159,8 @@ TEST_F(ApShapes, MirrorRebuildsTheCachedOutline)
     EXPECT_EQ(a.ap->drawList, nullptr);
     Owned fresh(Ap_NewOfType(kApTypeSquare));
     Ap_SetRotation(fresh.ap, -30.0);
-    Box m = Ap_GetExtents(a.ap);
-    Box f = Ap_GetExtents(fresh.ap);
+    Box m = ApBase_GetExtents(a.ap);
+    Box f = ApBase_GetExtents(fresh.ap);
     EXPECT_EQ(m.xmin, f.xmin);
     EXPECT_EQ(m.ymax, f.ymax);
     SList* outline = Ap_GetOutline(a.ap);
@@ -222,11 +222,11 @@ TEST_F(ApShapes, GrownApertureNeverGoesBelowOneMil)
 {
     Owned r(Ap_NewOfType(kApTypeRound));
     Owned small(Ap_NewGrown(r.ap, -700000));
-    EXPECT_EQ(Ap_GetSizeX(small.ap), 12700);
+    EXPECT_EQ(ApBase_GetSizeX(small.ap), 12700);
     Owned s(Ap_NewOfType(kApTypeSquare));
     Ap_SetRotation(s.ap, 45.0);
     Owned big(Ap_NewGrown(s.ap, 1000));
-    EXPECT_EQ(Ap_GetSizeX(big.ap), 763000);
+    EXPECT_EQ(ApBase_GetSizeX(big.ap), 763000);
     EXPECT_DOUBLE_EQ(Ap_GetRotation(big.ap), 45.0);
     EXPECT_EQ(big.ap->GetCornerPoints()[1].x, 0) << "corners follow the copied rotation";
 }
@@ -276,11 +276,11 @@ TEST_F(ApShapes, ParameterTableRoundTripsAndRefusesOutOfRangeSizes)
     EXPECT_STREQ(ApParamDesc_Label(&table, 0), Msg_GetText(820, 2));
     ApParamDesc_SetValue(&table, 0, 715000001, kApParamLength);
     EXPECT_FALSE(Ap_ApplyParameters(s.ap, &table));
-    EXPECT_EQ(Ap_GetSizeX(s.ap), 762000);
+    EXPECT_EQ(ApBase_GetSizeX(s.ap), 762000);
     ApParamDesc_SetValue(&table, 0, 500000, kApParamLength);
     ApParamDesc_SetRotation(&table, 90.0);
     EXPECT_TRUE(Ap_ApplyParameters(s.ap, &table));
-    EXPECT_EQ(Ap_GetSizeX(s.ap), 500000);
+    EXPECT_EQ(ApBase_GetSizeX(s.ap), 500000);
     EXPECT_EQ(s.ap->GetCornerPoints()[0].x, -250000) << "the corners follow the new rotation";
     Owned r(Ap_NewOfType(kApTypeRound));
     Ap_DescribeParameters(r.ap, &table);
@@ -290,14 +290,14 @@ TEST_F(ApShapes, ParameterTableRoundTripsAndRefusesOutOfRangeSizes)
 
 TEST_F(ApShapes, NullApertureIsANeutralPlaceholder)
 {
-    Aperture* shared = Ap_NullAperture();
-    EXPECT_EQ(Ap_GetType(shared), 29);
-    EXPECT_EQ(Ap_GetSizeX(shared), 0);
-    Box b = Ap_GetExtents(shared);
+    Aperture* shared = ApBase_NullAperture();
+    EXPECT_EQ(ApBase_GetType(shared), 29);
+    EXPECT_EQ(ApBase_GetSizeX(shared), 0);
+    Box b = ApBase_GetExtents(shared);
     EXPECT_EQ(b.xmin | b.xmax | b.ymin | b.ymax, 0);
     EXPECT_EQ(shortName(shared, kMil, 10), "null");
     EXPECT_TRUE(Ap_SetSizeX(shared, 5000));
-    EXPECT_EQ(Ap_GetSizeX(shared), 0);
+    EXPECT_EQ(ApBase_GetSizeX(shared), 0);
     EXPECT_EQ(Ap_GetMinSize2(shared), 1270000);
     EXPECT_EQ(Ap_GetMinSize(shared), 0);
     Owned copy(Ap_Clone(shared));
@@ -310,7 +310,7 @@ TEST_F(ApShapes, NullApertureIsANeutralPlaceholder)
     Ap_DefinitionText(shared, text, sizeof text, kMil, 10);
     EXPECT_STREQ(text, "");
     EXPECT_EQ(Ap_Delete(shared), 0);
-    EXPECT_EQ(Ap_GetType(Ap_NullAperture()), 29) << "the shared null aperture survives Ap_Delete";
+    EXPECT_EQ(ApBase_GetType(ApBase_NullAperture()), 29) << "the shared null aperture survives Ap_Delete";
 }
 
 TEST_F(ApShapes, PlainFunctionsAnswerTheirNullValues)

@@ -89,9 +89,9 @@ TEST_F(ApTableDialogTest, CommittedDefinitionTextRoundTripsEveryUnit)
             char text[256];
             Ap_DefinitionText(ap, text, sizeof text, unit, kApTableCommitPrecision);
             f.w->settings->unit = unit;
-            ASSERT_EQ(Dcode_SetFromText(f.w, table, 20, text), Dcode_NumberToIndex(20)) << text;
-            EXPECT_TRUE(Ap_Equals(ap, Dcode_GetAperture(table, Dcode_NumberToIndex(20)))) << text;
-            EXPECT_EQ(Dcode_GetSizeX(table, Dcode_NumberToIndex(20)), size) << text;
+            ASSERT_EQ(Dcode_SetFromText(f.w, table, 20, text), ApBase_DcodeNumberToIndex(20)) << text;
+            EXPECT_TRUE(Ap_Equals(ap, Dcode_GetAperture(table, ApBase_DcodeNumberToIndex(20)))) << text;
+            EXPECT_EQ(Dcode_GetSizeX(table, ApBase_DcodeNumberToIndex(20)), size) << text;
             Ap_Delete(ap);
         }
 }
@@ -229,8 +229,8 @@ TEST_F(ApTableDialogTest, DefineAndDeleteThroughTheStatements)
     UiResponder_Press(a, kOkButton);
     EXPECT_EQ(Ap_TableDialog(f.w), 1);
     EXPECT_TRUE(Dcode_IsUndefined(table, 0));
-    EXPECT_EQ(Dcode_GetType(table, Dcode_NumberToIndex(15)), kApTypeSquare);
-    EXPECT_EQ(Dcode_GetSizeX(table, Dcode_NumberToIndex(15)), 254000);
+    EXPECT_EQ(Dcode_GetType(table, ApBase_DcodeNumberToIndex(15)), kApTypeSquare);
+    EXPECT_EQ(Dcode_GetSizeX(table, ApBase_DcodeNumberToIndex(15)), 254000);
 }
 
 // The fixture design draws with D11 to D14, none of them defined here: Next Undefined goes to D11,

@@ -17,7 +17,7 @@ inline void ApTest_OpenCatalogue()
 {
     ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
     PolyEng_RegisterApertureServices();
-    Fab_RegisterModelServices();
+    ApFab_RegisterModelServices();
     Ana_RegisterApertureGeometry();
 }
 

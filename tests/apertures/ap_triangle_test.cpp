@@ -71,7 +71,7 @@ TEST_F(ApTri, TurnedTriangleReportsTheFartherExtentsEdge)
     expectCorners(&a, {{317500, -317500}, {-317500, 0}, {317500, 317500}}, "90 degrees: the apex points to -x");
     a.SetRotation(45.0);
     expectCorners(&a, {{0, -449013}, {-224506, 224506}, {449013, 0}}, "45 degrees");
-    Box e = Ap_GetExtents(&a);
+    Box e = ApBase_GetExtents(&a);
     EXPECT_EQ(e.xmin, -224506);
     EXPECT_EQ(e.xmax, 449013);
     EXPECT_EQ(Ap_GetHalfWidth(&a), 449013);

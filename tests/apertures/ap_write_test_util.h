@@ -17,7 +17,7 @@ inline Aperture* newShape(int type, int32_t x, int32_t y, double rotation)
     if (auto* donut = dynamic_cast<ApDonut*>(a)) {
         donut->outer = x;
         donut->inner = y;
-        Ap_Rebuild(donut);
+        ApBase_Rebuild(donut);
     } else {
         Ap_SetSizeX(a, x);
         Ap_SetSizeY(a, y);

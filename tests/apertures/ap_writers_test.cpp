@@ -308,7 +308,7 @@ TEST_F(ApWritersTest, NullApertureAnswers)
 
 TEST_F(ApWritersTest, TheSharedNullApertureWritesNothingToGerberAndDxf)
 {
-    Aperture* null = Ap_NullAperture();
+    Aperture* null = ApBase_NullAperture();
     char text[8] = "x";
     EXPECT_EQ(null->WriteGerberX(f.w, nullptr, 0), 0);
     EXPECT_EQ(null->WriteDxf(nullptr), 0);
@@ -333,8 +333,8 @@ TEST_F(ApWritersTest, AMissingWriterIsAFailureNeverASuccess)
 TEST_F(ApWritersTest, ThermalZarnocPadsFollowTheRelativeAngle)
 {
     Owned a(Ap_NewOfType(kApTypeThermal));
-    int32_t x = Ap_GetSizeX(a.ap);
-    int32_t y = Ap_GetSizeY(a.ap);
+    int32_t x = ApBase_GetSizeX(a.ap);
+    int32_t y = ApBase_GetSizeY(a.ap);
     std::string sizes = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x - y);
     EXPECT_EQ(Ap_WriteZarnoc(a.ap, nullptr, 178, 0.0), 0);
     EXPECT_EQ(joined(), "ZrnThermal(178,137," + sizes + ")");

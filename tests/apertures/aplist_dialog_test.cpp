@@ -34,13 +34,13 @@ protected:
         fs::copy_file(Data("t_mylist.arl"), folder / "t_mylist.arl", fs::copy_options::overwrite_existing);
         previous = fs::current_path();
         fs::current_path(folder);
-        Path_ResetStartup();
-        Path_InitStartup((folder / "trazel32").c_str());
+        Pref_ResetStartup();
+        Pref_InitStartup((folder / "trazel32").c_str());
         w = f.w;
     }
     void TearDown() override
     {
-        Path_ResetStartup();
+        Pref_ResetStartup();
         fs::current_path(previous);
         fs::remove_all(folder);
         ApListUiTest::TearDown();
@@ -147,7 +147,7 @@ TEST_F(ApFileDialogTest, ExportCancelledInTheSaveDialogEmptiesTheRememberedFile)
 
 TEST_F(ApFileDialogTest, ExportWritesTheGapFileThroughItsOperation)
 {
-    Dcode_DefineAt(table, Dcode_NumberToIndex(10), 1, 127000, 0, 0.0, nullptr, nullptr);
+    Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(10), 1, 127000, 0, 0.0, nullptr, nullptr);
     const std::string path = (folder / "out.gap").string();
     const int file = UiResponder_AnswerDialog("FILE_DLG");
     UiResponder_SetText(file, kFileName, path.c_str());
@@ -161,7 +161,7 @@ TEST_F(ApFileDialogTest, ExportWritesTheGapFileThroughItsOperation)
 // D20 is used by objects but has no aperture: a No writes nothing and keeps the remembered file.
 TEST_F(ApFileDialogTest, ExportAsksAboutUsedDcodesWithoutAperture)
 {
-    Dcode_MarkUsed(table, Dcode_NumberToIndex(20));
+    Dcode_MarkUsed(table, ApBase_DcodeNumberToIndex(20));
     Str_CopyN(w->remembered[0].name, "old.gap", sizeof w->remembered[0].name);
     const SvcTable::Saved saved = Ap_Services().save();
     Ap_Services().askYesNo = Ui_AskYesNo;

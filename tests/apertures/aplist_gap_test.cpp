@@ -165,7 +165,7 @@ TEST_P(GapRoundTripTest, WriteThenReadGivesTheSameTable)
     Dcode_DefineAt(table, 40, 9, 254000, 127000, 90.0, nullptr, nullptr);
     Dcode_DefineAt(table, 9989, 8, 762000, 0, 0.0, nullptr, nullptr);
     std::string before[7];
-    const int32_t numbers[7] = {10, 11, 12, 13, Dcode_IndexToNumber(40), 9999, 14};
+    const int32_t numbers[7] = {10, 11, 12, 13, ApBase_DcodeIndexToNumber(40), 9999, 14};
     for (int i = 0; i < 7; ++i)
         before[i] = Row(numbers[i]);
     const std::string path = ::testing::TempDir() + "aplist_round_trip.gap";

@@ -48,7 +48,7 @@ class ApTemplateShapeTest : public ApListTest, public testing::WithParamInterfac
 protected:
     std::string Definition(int32_t dcode) const
     {
-        const int32_t index = Dcode_NumberToIndex(dcode);
+        const int32_t index = ApBase_DcodeNumberToIndex(dcode);
         if (!Dcode_IsDefined(table, index))
             return "-";
         char text[300] = "";

@@ -32,7 +32,7 @@ protected:
     // "<type> <x> <y>" of the D-code; "-" when undefined.
     std::string Row(int32_t dcode) const
     {
-        const int32_t index = Dcode_NumberToIndex(dcode);
+        const int32_t index = ApBase_DcodeNumberToIndex(dcode);
         // The workspace's table of now: a list read alone replaces the table object (its load).
         const DcodeTable* table = Dcode_TableOf(f.w);
         if (!Dcode_IsDefined(table, index))

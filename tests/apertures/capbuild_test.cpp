@@ -65,18 +65,18 @@ protected:
         ApListUiTest::SetUp();
         lib = Obj_DesignCapDefs(f.w, 0);
         items = Node_NewList();
-        selection = Sel_NewList();
+        selection = SelList_NewList();
         f.w->view->selections[0] = selection;
         f.w->editorMode = kEditorCam;
     }
     void TearDown() override
     {
         f.w->view->selections[0] = nullptr;
-        Sel_FreeList(selection);
+        SelList_FreeList(selection);
         Item_DeleteList(f.w, items, 0);
         ApListUiTest::TearDown();
     }
-    void select(Item* item) { Sel_Append(selection, Sel_NewItem(1, nullptr, item, nullptr, nullptr)); }
+    void select(Item* item) { SelList_Append(selection, SelList_NewItem(1, nullptr, item, nullptr, nullptr)); }
     Item* line(int32_t aperture, int32_t width, std::vector<GeomPoint> at)
     {
         SList* v = Node_NewList();
@@ -153,12 +153,12 @@ TEST_F(CapBuildTest, TheGeneratorNeverAnswersATakenName)
     select(l);
     EXPECT_EQ(CapBuild_Build(f.w, 0, "acap0005"), 0) << "no definition under a taken name";
     EXPECT_EQ(Obj_FindCapDef(lib, "acap0005")->items->count, 0);
-    EXPECT_TRUE(Sel_IsEmpty(selection));
+    EXPECT_TRUE(SelList_IsEmpty(selection));
 }
 
 TEST_F(CapBuildTest, SquareApertureLinesBecomeSweptPolygons)
 {
-    const int32_t sq = Dcode_NumberToIndex(11);
+    const int32_t sq = ApBase_DcodeNumberToIndex(11);
     Dcode_DefineAt(table, sq, 2, 10 * kMil, 10 * kMil, 0.0, nullptr, lib);
     select(line(sq, -1, {{1000, 1000}, {1100, 1000}}));
     select(line(sq, -1, {{1000, 1100}, {1000, 1200}}));
@@ -167,7 +167,7 @@ TEST_F(CapBuildTest, SquareApertureLinesBecomeSweptPolygons)
     EXPECT_EQ(dump.find("1 f"), std::string::npos) << "no line is left:\n" << dump;
     EXPECT_EQ(dump, "32 f1 -55,-95 55,-95 55,-105 -55,-105 -55,-95\n"
                     "32 f1 -55,-5 -55,105 -45,105 -45,-5 -55,-5\n");
-    EXPECT_TRUE(Sel_IsEmpty(selection)) << "the build empties the selection";
+    EXPECT_TRUE(SelList_IsEmpty(selection)) << "the build empties the selection";
 }
 
 // The line is selected first, yet it must come after the polygon with the void, or the void
@@ -190,13 +190,13 @@ TEST_F(CapBuildTest, PolygonsWithVoidsGoFirst)
 
 TEST_F(CapBuildTest, AFlashCopiesTheApertureOutlineAboutTheOrigin)
 {
-    const int32_t d10 = Dcode_NumberToIndex(10);
+    const int32_t d10 = ApBase_DcodeNumberToIndex(10);
     Dcode_DefineAt(table, d10, 1, 50 * kMil, 0, 0.0, nullptr, lib);
     NetNode node{};
     node.x = 1000 * kMil;
     node.y = 1000 * kMil;
     node.aperture = d10;
-    Sel_Append(selection, Sel_NewItem(6, &node, nullptr, nullptr, nullptr));
+    SelList_Append(selection, SelList_NewItem(6, &node, nullptr, nullptr, nullptr));
     ASSERT_EQ(CapBuild_Build(f.w, 0, "FLASH"), 1);
     const CapDef* def = Obj_FindCapDef(lib, "FLASH");
     ASSERT_GT(def->items->count, 0) << "the outline of D10";
@@ -232,10 +232,10 @@ TEST_F(CapBuildTest, NothingHappensOutsideTheCamEditorOrWithoutExtents)
     select(line(0, 10 * kMil, {{0, 0}, {100, 0}}));
     f.w->editorMode = kEditorCustomAperture;
     EXPECT_EQ(CapBuild_Build(f.w, 0, "X"), 0);
-    EXPECT_FALSE(Sel_IsEmpty(selection));
+    EXPECT_FALSE(SelList_IsEmpty(selection));
     f.w->editorMode = kEditorCam;
     EXPECT_EQ(CapBuild_Build(f.w, 0, ""), 0);
-    Sel_Clear(selection);
+    SelList_Clear(selection);
     EXPECT_EQ(CapBuild_Build(f.w, 0, "X"), 0);
     EXPECT_EQ(Obj_FindCapDef(lib, "X"), nullptr);
 }
@@ -258,14 +258,14 @@ std::string tableDump(const DcodeTable* t)
             continue;
         char text[200] = "";
         Ap_DefinitionText(Dcode_GetAperture(t, i), text, sizeof text, 3, 3);
-        s += "D" + std::to_string(Dcode_IndexToNumber(i)) + " " + text + "\n";
+        s += "D" + std::to_string(ApBase_DcodeIndexToNumber(i)) + " " + text + "\n";
     }
     return s;
 }
 
 TEST_F(CapBuildTest, AssigningAFreeDcodeMakesItTheCustomAperture)
 {
-    Dcode_DefineAt(table, Dcode_NumberToIndex(10), 1, 10 * kMil, 0, 0.0, nullptr, lib);
+    Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(10), 1, 10 * kMil, 0, 0.0, nullptr, lib);
     select(line(0, 10 * kMil, {{0, 0}, {100, 0}}));
     ASSERT_EQ(CapBuild_Build(f.w, 0, "NEWCAP"), 1);
     EXPECT_EQ(CapBuild_ProposedDcode(f.w), 11);
@@ -278,7 +278,7 @@ TEST_F(CapBuildTest, AssigningAFreeDcodeMakesItTheCustomAperture)
 // The old assignment replaced whatever the chosen D-code held, changing every object drawn with it.
 TEST_F(CapBuildTest, ADcodeInUseIsReplacedOnlyAfterAYes)
 {
-    const int32_t d10 = Dcode_NumberToIndex(10), d12 = Dcode_NumberToIndex(12);
+    const int32_t d10 = ApBase_DcodeNumberToIndex(10), d12 = ApBase_DcodeNumberToIndex(12);
     Dcode_DefineAt(table, d10, 1, 10 * kMil, 0, 0.0, nullptr, lib);
     Dcode_MarkUsed(table, d12); // used by objects, no aperture
     Obj_AddCapDef(lib, "NEWCAP");
@@ -330,7 +330,7 @@ TEST_F(CapBuildTest, AnUnusableNameKeepsTheDialogOpen)
 
 TEST_F(CapBuildTest, TheChooserListsEmptyEntriesInIndexOrder)
 {
-    Dcode_DefineAt(table, Dcode_NumberToIndex(10), 1, 10 * kMil, 0, 0.0, nullptr, lib);
+    Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(10), 1, 10 * kMil, 0, 0.0, nullptr, lib);
     int a = UiResponder_AnswerDialog("ACChooseDlg");
     UiResponder_SetText(a, kCombo, "7");
     UiResponder_Press(a, kOk);

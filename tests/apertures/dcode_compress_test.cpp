@@ -128,7 +128,7 @@ protected:
             map[used[k]] = targets[k % 3];
         Undo_SetTag(f.w, 0);
         pointDesignItemsAtZero(f.w);
-        Obj_RemapDcodes(f.w, map.data());
+        Ap_RemapDcodes(f.w, map.data());
         Undo_SetTag(f.w, 1);
         for (int32_t i : {0, 1, 2, 3, 5})
             putRound(i, 1000 * (i + 1));
@@ -151,7 +151,7 @@ TEST_F(DcodeCompress, GapsCloseAndEveryReferenceFollowsItsAperture)
     EXPECT_EQ(Dcode_GetSizeX(table, 0), 1000);
     EXPECT_EQ(Dcode_GetSizeX(table, 1), 3000) << "D12 became D11";
     EXPECT_EQ(Dcode_GetSizeX(table, 2), 6000) << "D15 became D12";
-    EXPECT_EQ(Dcode_IndexToNumber(2), 12);
+    EXPECT_EQ(ApBase_DcodeIndexToNumber(2), 12);
     EXPECT_EQ(Dcode_Current(f.w), 2);
     std::string expected = remapDump(before, {{2, 1}, {5, 2}});
     std::string after = Dump_Design(f.w);
@@ -200,14 +200,14 @@ TEST_F(DcodeCompress, RemapTouchesOnlyRecordsDrawnWithTheirAperture)
     Item* follows = Item_AddCircle(items, 0, 0, 100, &byAperture);
     std::vector<int32_t> map(table->capacity, -1);
     map[7] = 3;
-    Obj_RemapItemList(f.w, items, map.data());
+    Ap_RemapItemList(f.w, items, map.data());
     EXPECT_EQ(keeps->aperture, 7);
     EXPECT_EQ(follows->aperture, 3);
     int32_t index = 9;
-    Obj_RemapIndex(table, &index, map.data());
+    Ap_RemapIndex(table, &index, map.data());
     EXPECT_EQ(index, -1);
     index = kDcodeCapacity;
-    Obj_RemapIndex(table, &index, map.data());
+    Ap_RemapIndex(table, &index, map.data());
     EXPECT_EQ(index, kDcodeCapacity) << "outside the table: unchanged";
     Item_FreeList(items);
 }
@@ -223,7 +223,7 @@ TEST_F(DcodeCompress, RemapPassesOverPadstackPins)
     Pin* stack = Pin_Create(f.w, pins, f.pinPad, 2540, 0, kPinPadstack, 7, 0, "2");
     std::vector<int32_t> map(table->capacity, -1);
     map[7] = 3;
-    Obj_RemapPinList(f.w, pins, map.data());
+    Ap_RemapPinList(f.w, pins, map.data());
     EXPECT_EQ(flash->kind, kPinSinglePad);
     EXPECT_EQ(flash->aperture, 3);
     EXPECT_EQ(stack->kind, kPinPadstack);

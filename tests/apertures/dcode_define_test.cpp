@@ -64,7 +64,7 @@ TEST_F(ApDesignTest, ShapeCodesAndSymbolsBuildTheirApertures)
 
     ApSymbolValues sym = {{20.0, 0, 0, 0, 0, 0}};
     int32_t sq = Dcode_DefineFromSymbol(table, f.w, 19, &sym, 30, 1, 20);
-    EXPECT_EQ(sq, Dcode_NumberToIndex(20));
+    EXPECT_EQ(sq, ApBase_DcodeNumberToIndex(20));
     EXPECT_DOUBLE_EQ(Ap_GetRotation(Dcode_GetAperture(table, sq)), -30.0) << "mirrored with kind 1";
     EXPECT_EQ(Dcode_DefineFromSymbol(table, f.w, 9, &sym, 0, 0, 21), -1);
     EXPECT_EQ(Dcode_DefineFromSymbol(table, f.w, 28, &sym, 0, 0, 21), -1);
@@ -134,14 +134,14 @@ TEST_F(ApDesignTest, TemporaryAperturesAreSharedPerShapeAndSize)
     Aperture* r = Ap_TempRound(list, 0);
     EXPECT_EQ(Ap_TempRound(list, 5), r);
     EXPECT_EQ(Ap_TempRound(list, 10), r);
-    EXPECT_EQ(Ap_GetSizeX(r), 10);
+    EXPECT_EQ(ApBase_GetSizeX(r), 10);
     EXPECT_NE(Ap_TempSquare(list, 100, 0.0), Ap_TempRound(list, 100));
     EXPECT_EQ(Ap_TempSquare(list, 100, 45.0004), Ap_TempSquare(list, 100, 45.0));
     EXPECT_NE(Ap_TempSquare(list, 100, 45.002), Ap_TempSquare(list, 100, 45.0));
     EXPECT_EQ(list->count, count + 5);
     Aperture* rect = Ap_TempRect(list, 100, 50, 0.0);
     ASSERT_NE(rect, nullptr);
-    EXPECT_EQ(Ap_GetType(rect), kApTypeRectangle);
+    EXPECT_EQ(ApBase_GetType(rect), kApTypeRectangle);
     EXPECT_EQ(Ap_TempRect(list, 100, 50, 0.0), rect);
     DrawAttr own = {f.top, 3, 0, 40};
     EXPECT_EQ(Dcode_ApertureOfRecord(f.w, &own), Ap_TempRound(list, 40));

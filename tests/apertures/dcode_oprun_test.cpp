@@ -35,7 +35,7 @@ TEST_F(ApDesignTest, DefineStatementsPassNumberShapeSizesAndHundredthsOfADegree)
     for (const DefineRow& r : rows) {
         SCOPED_TRACE(r.what);
         EXPECT_EQ(Cmd_DispatchOp(f.w, r.op, r.a1, r.a2, r.a3, r.a4, r.a5, r.text), r.result);
-        const int32_t index = Dcode_NumberToIndex(r.a1);
+        const int32_t index = ApBase_DcodeNumberToIndex(r.a1);
         if (!r.placed) {
             EXPECT_TRUE(index < 0 || Dcode_IsUndefined(table, index));
             continue;
@@ -88,9 +88,9 @@ TEST_F(ApDesignTest, ScaleStatementScalesByPercentAndRefusesWhatItCannotScale)
 TEST_F(ApDesignTest, JournalledRunReachesTheSameHandlers)
 {
     EXPECT_EQ(Cmd_RunOp(f.w, 10900, 40, 1, 3000, 0, 0, nullptr), 1);
-    EXPECT_EQ(Dcode_GetType(table, Dcode_NumberToIndex(40)), 1);
+    EXPECT_EQ(Dcode_GetType(table, ApBase_DcodeNumberToIndex(40)), 1);
     EXPECT_EQ(Cmd_RunOp(f.w, 11163, 40, 50, 0, 0, 0, nullptr), 1);
-    EXPECT_EQ(Dcode_GetSizeX(table, Dcode_NumberToIndex(40)), 1500);
+    EXPECT_EQ(Dcode_GetSizeX(table, ApBase_DcodeNumberToIndex(40)), 1500);
     for (int32_t op : {10023, 10296, 10415, 10900, 11163})
         EXPECT_EQ(Cmd_OpImplemented(op), 1) << op;
 }

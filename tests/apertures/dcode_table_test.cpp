@@ -49,19 +49,19 @@ TEST(DcodeNumbering, IndexesAndNumbersMapBothWays)
     } rows[] = {{0, 10}, {9, 19}, {10, 70}, {11, 71}, {12, 20}, {21, 29}, {22, 72},
                 {23, 73}, {24, 30}, {63, 69}, {64, 74}, {9989, 9999}};
     for (const Row& r : rows) {
-        EXPECT_EQ(Dcode_IndexToNumber(r.index), r.number) << r.index;
-        EXPECT_EQ(Dcode_NumberToIndex(r.number), r.index) << r.number;
+        EXPECT_EQ(ApBase_DcodeIndexToNumber(r.index), r.number) << r.index;
+        EXPECT_EQ(ApBase_DcodeNumberToIndex(r.number), r.index) << r.number;
     }
     for (int32_t number : {9, 0, -1, 10000, 123456})
-        EXPECT_EQ(Dcode_NumberToIndex(number), -1) << number;
+        EXPECT_EQ(ApBase_DcodeNumberToIndex(number), -1) << number;
     std::vector<bool> seen(10000, false);
     for (int32_t i = 0; i < kDcodeCapacity; ++i) {
-        int32_t n = Dcode_IndexToNumber(i);
+        int32_t n = ApBase_DcodeIndexToNumber(i);
         ASSERT_GE(n, 10);
         ASSERT_LE(n, 9999);
         ASSERT_FALSE(seen[n]) << "number " << n << " given twice";
         seen[n] = true;
-        ASSERT_EQ(Dcode_NumberToIndex(n), i);
+        ASSERT_EQ(ApBase_DcodeNumberToIndex(n), i);
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(DcodeTableTest, EmptyTableHasNothingDefinedOrUsed)
     EXPECT_EQ(Dcode_FirstFreeIndex(t), 0);
     EXPECT_EQ(Dcode_GetType(t, 5), kApTypeNull);
     EXPECT_EQ(Dcode_GetAperture(t, kDcodeCapacity), nullptr);
-    EXPECT_EQ(Dcode_GetAperture(t, 10), Ap_NullAperture()) << "an entry never written reads as the shared null aperture";
+    EXPECT_EQ(Dcode_GetAperture(t, 10), ApBase_NullAperture()) << "an entry never written reads as the shared null aperture";
 }
 
 TEST_F(DcodeTableTest, PutAtOwnsAndReplacesAndRemoveLowersTheHighest)
@@ -93,7 +93,7 @@ TEST_F(DcodeTableTest, PutAtOwnsAndReplacesAndRemoveLowersTheHighest)
     Aperture* none = nullptr;
     EXPECT_FALSE(t->PutAt(2, &none));
     EXPECT_FALSE(t->PutAt(2, nullptr));
-    Aperture* null = Ap_NullAperture();
+    Aperture* null = ApBase_NullAperture();
     EXPECT_TRUE(t->PutAt(3, &null));
     EXPECT_EQ(t->highestDefined, -1);
 }
@@ -382,7 +382,7 @@ void expectTableMatches(const DcodeTable* t, const std::vector<ModelEntry>& mode
         const Aperture* ap = t->GetAperture(i);
         ASSERT_NE(ap, nullptr) << step << " index " << i;
         EXPECT_EQ(ap->GetType(), m.diameter ? kApTypeRound : kApTypeNull) << step << " index " << i;
-        EXPECT_EQ(Ap_IsSharedNull(ap), m.diameter == 0) << step << " index " << i;
+        EXPECT_EQ(ApBase_IsSharedNull(ap), m.diameter == 0) << step << " index " << i;
         EXPECT_EQ(Dcode_GetSizeX(t, i), m.diameter) << step << " index " << i;
         EXPECT_EQ(t->IsUndefinedAt(i), m.diameter == 0) << step << " index " << i;
         EXPECT_EQ(Dcode_IsUsed(t, i), m.used) << step << " index " << i;
@@ -397,7 +397,7 @@ void expectTableMatches(const DcodeTable* t, const std::vector<ModelEntry>& mode
     for (int32_t i = 0; i <= highest && equalToNull < 0; ++i)
         if (!model[static_cast<size_t>(i)].diameter)
             equalToNull = i;
-    EXPECT_EQ(Dcode_FindEqual(t, Ap_NullAperture(), -1), equalToNull) << step << ": an undefined entry below the highest";
+    EXPECT_EQ(Dcode_FindEqual(t, ApBase_NullAperture(), -1), equalToNull) << step << ": an undefined entry below the highest";
     ApIter_InitFiltered(&it, t, -1, 0);
     EXPECT_EQ(ApIter_First(&it), firstFree >= 0 && (firstUsedUndefined < 0 || firstFree < firstUsedUndefined)
                                      ? firstFree
@@ -435,9 +435,9 @@ TEST_F(DcodeTableTest, EntriesNeverWrittenDefinedAndRedefinedAnswerAsTheModelSay
             break;
         }
         case 2: { // the null aperture empties it
-            Aperture* none = next(2) ? Ap_NullAperture() : Ap_NullAperture()->Clone();
+            Aperture* none = next(2) ? ApBase_NullAperture() : ApBase_NullAperture()->Clone();
             ASSERT_TRUE(t->PutAt(index, &none)) << step;
-            EXPECT_TRUE(Ap_IsSharedNull(none)) << step;
+            EXPECT_TRUE(ApBase_IsSharedNull(none)) << step;
             m.diameter = 0;
             step += " put null";
             break;
@@ -505,7 +505,7 @@ TEST_F(ApDesignTest, UndoOfAnEntryNeverWrittenLeavesItUndefined)
     EXPECT_EQ(table->highestDefined, 700);
     Undo_UndoStep(f.w);
     EXPECT_TRUE(table->IsUndefinedAt(700)) << "the definition undone";
-    EXPECT_TRUE(Ap_IsSharedNull(table->GetAperture(700)));
+    EXPECT_TRUE(ApBase_IsSharedNull(table->GetAperture(700)));
     EXPECT_EQ(table->highestDefined, highest);
     Undo_RedoStep(f.w);
     EXPECT_EQ(Dcode_GetSizeX(table, 700), 7000) << "redone";

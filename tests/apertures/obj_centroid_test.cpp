@@ -35,7 +35,7 @@ class CentroidTest : public ApDesignTest {};
 TEST_F(CentroidTest, EveryComponentGetsATargetAtTheCentreOfItsExtents)
 {
     f.w->command->busy = 1; // no message box
-    Layer* layer = Obj_CreateCentroidLayer(f.w, 0);
+    Layer* layer = Ap_CreateCentroidLayer(f.w, 0);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(Layer_GetType(layer), 4);
     EXPECT_STREQ(Layer_GetName(layer), "Centroids");
@@ -69,8 +69,8 @@ TEST_F(CentroidTest, StepAndRepeatImagesAreFlashedOnlyWhenAsked)
         ASSERT_NE(StepRpt_AddOffset(f.w, index, 1000000 * k, 0), nullptr);
     Comp_SetStepRepeat(c, index);
     int components = componentCount(f.w);
-    Layer* plain = Obj_CreateCentroidLayer(f.w, 0);
-    Layer* repeated = Obj_CreateCentroidLayer(f.w, 1);
+    Layer* plain = Ap_CreateCentroidLayer(f.w, 0);
+    Layer* repeated = Ap_CreateCentroidLayer(f.w, 1);
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(repeated, nullptr);
     EXPECT_EQ(countOn(Node_DesignList(f.w), plain), components);

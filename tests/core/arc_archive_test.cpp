@@ -49,7 +49,7 @@ protected:
         for (const char* folder : {"prog", "base", "in", "extract"})
             ASSERT_EQ(mkdir((root / folder).c_str(), 0700), 0);
         setenv(kPrefEnvironment, (root / "base").c_str(), 1);
-        Path_InitStartup((root / "prog/trazel32").c_str());
+        Pref_InitStartup((root / "prog/trazel32").c_str());
         setExtractDir((root / "extract/").c_str());
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         g_boxes.clear();
@@ -61,7 +61,7 @@ protected:
         Ui_SetMessageBoxBackend(previous);
         Msg_CloseCatalog();
         Arc_ResetExtractDir();
-        Path_ResetStartup();
+        Pref_ResetStartup();
         unsetenv(kPrefEnvironment);
     }
 

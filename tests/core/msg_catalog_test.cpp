@@ -149,9 +149,9 @@ TEST_F(MsgCatalogTest, EverySourceMessageReadsBackFromTheBuiltCatalogue)
 // Start-up opens the catalogue by name from the program folder.
 TEST_F(MsgCatalogTest, OpenCatalogFindsTheNameInTheProgramFolder)
 {
-    Path_InitStartup(Test_BinPath("/trazel32").c_str());
+    Pref_InitStartup(Test_BinPath("/trazel32").c_str());
     EXPECT_EQ(Msg_OpenCatalog(kMsgCatalogueName, kMsgMajorRevision, kMsgMinorRevision), 0);
-    Path_ResetStartup();
+    Pref_ResetStartup();
     EXPECT_STREQ(Msg_GetText(902, 1), "The design could not be saved as %s.");
     EXPECT_TRUE(g_boxes.empty());
 }

@@ -32,7 +32,7 @@ protected:
             setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
         else
             unsetenv(kPrefEnvironment);
-        Path_ResetStartup();
+        Pref_ResetStartup();
     }
     void put(const std::string& relative, const std::string& text)
     {
@@ -49,21 +49,21 @@ protected:
 
 TEST_F(StartupPaths, FoldersEndInSlashAndKeepCase)
 {
-    Path_InitStartup(program().c_str());
-    EXPECT_EQ(std::string(Path_ProgramDir()), at("/prog/"));
-    EXPECT_EQ(std::string(Path_StartDir()), at("/start/"));
-    EXPECT_EQ(std::string(Path_BaseDir()), at("/base/"));
+    Pref_InitStartup(program().c_str());
+    EXPECT_EQ(std::string(Pref_ProgramDir()), at("/prog/"));
+    EXPECT_EQ(std::string(Pref_StartDir()), at("/start/"));
+    EXPECT_EQ(std::string(Pref_BaseDir()), at("/base/"));
     EXPECT_EQ(std::string(Pref_GetPath()), at("/base/trazel32.ini")) << "no file anywhere: the base folder";
-    EXPECT_EQ(std::string(Path_ReadMe()), at("/prog/read.me"));
+    EXPECT_EQ(std::string(Pref_ReadMe()), at("/prog/read.me"));
 }
 
 TEST_F(StartupPaths, SettingsFileIsSoughtInBaseStartThenProgramFolder)
 {
     put("/prog/trazel32.ini", "[S]\nk=prog\n");
-    Path_InitStartup(program().c_str());
+    Pref_InitStartup(program().c_str());
     EXPECT_EQ(std::string(Pref_GetPath()), at("/prog/trazel32.ini"));
     put("/start/trazel32.ini", "[S]\nk=start\n");
-    Path_InitStartup(program().c_str());
+    Pref_InitStartup(program().c_str());
     EXPECT_EQ(std::string(Pref_GetPath()), at("/start/trazel32.ini")) << "the next start uses the new one";
     char value[32];
     Pref_ReadString("S", "k", "", value, sizeof value);
@@ -74,15 +74,15 @@ TEST_F(StartupPaths, OverlongEnvironmentValueIsCut)
 {
     std::string longValue(300, 'd');
     setenv(kPrefEnvironment, longValue.c_str(), 1);
-    Path_InitStartup(program().c_str());
-    EXPECT_EQ(std::string(Path_BaseDir()), std::string(258, 'd') + "/");
+    Pref_InitStartup(program().c_str());
+    EXPECT_EQ(std::string(Pref_BaseDir()), std::string(258, 'd') + "/");
 }
 
 TEST_F(StartupPaths, OldDefaultDesignIsCopiedToTheCurrentName)
 {
     put("/start/trazel.pcb", "old defaults");
-    Path_InitStartup(program().c_str());
-    EXPECT_EQ(std::string(Path_DefaultDesign()), at("/start/trazel.cam"));
+    Pref_InitStartup(program().c_str());
+    EXPECT_EQ(std::string(Pref_DefaultDesign()), at("/start/trazel.cam"));
     std::string copy;
     ASSERT_TRUE(Os_ReadFile(at("/start/trazel.cam").c_str(), copy));
     EXPECT_EQ(copy, "old defaults");
@@ -91,7 +91,7 @@ TEST_F(StartupPaths, OldDefaultDesignIsCopiedToTheCurrentName)
 TEST_F(StartupPaths, FirstWriteCreatesTheBaseFolderAndFile)
 {
     setenv(kPrefEnvironment, at("/fresh/config").c_str(), 1);
-    Path_InitStartup(program().c_str());
+    Pref_InitStartup(program().c_str());
     EXPECT_EQ(Pref_WriteString("Preferences", "Editor", "vi"), 1);
     EXPECT_EQ(Pref_ReadInt("Preferences", "Editor", 7), 7) << "not a number: the default";
     EXPECT_EQ(Pref_WriteString("Preferences", "Spaces_Per_Tab", "4"), 1);
@@ -112,7 +112,7 @@ std::string readSetting(const char* section, const char* key)
 TEST_F(StartupPaths, HoldReadsTheFileOnceAndWritesItOnceAtTheEnd)
 {
     put("/base/trazel32.ini", "[S]\nk=1\n");
-    Path_InitStartup(program().c_str());
+    Pref_InitStartup(program().c_str());
     const PrefFileCounts before = Pref_FileCounts();
     {
         PrefHold outer;
@@ -138,7 +138,7 @@ TEST_F(StartupPaths, HoldReadsTheFileOnceAndWritesItOnceAtTheEnd)
 TEST_F(StartupPaths, HoldWritesOverTheFileAsItIsAtItsEnd)
 {
     put("/base/trazel32.ini", "[S]\nk=1\n");
-    Path_InitStartup(program().c_str());
+    Pref_InitStartup(program().c_str());
     {
         PrefHold hold;
         EXPECT_EQ(readSetting("S", "k"), "1");
@@ -154,7 +154,7 @@ TEST_F(StartupPaths, HoldWritesOverTheFileAsItIsAtItsEnd)
 TEST_F(StartupPaths, WritesThatChangeNothingLeaveTheFileUntouched)
 {
     put("/base/trazel32.ini", "[TRAZEL]\nMaximized=Yes\n");
-    Path_InitStartup(program().c_str());
+    Pref_InitStartup(program().c_str());
     struct stat before {};
     ASSERT_EQ(stat(at("/base/trazel32.ini").c_str(), &before), 0);
     const long writes = Pref_FileCounts().writes;
@@ -173,7 +173,7 @@ TEST_F(StartupPaths, WritesThatChangeNothingLeaveTheFileUntouched)
 
 TEST_F(StartupPaths, WithoutSettingsPathReadsAndWritesDoNothing)
 {
-    Path_ResetStartup();
+    Pref_ResetStartup();
     char buffer[8] = "keep";
     EXPECT_EQ(Pref_ReadString("S", "k", "dflt", buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "keep");

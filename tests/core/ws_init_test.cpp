@@ -82,7 +82,7 @@ TEST(WsInit, PreferencesAreReadIntoTheSettings)
     bool had = getenv(kPrefEnvironment) != nullptr;
     setenv(kPrefEnvironment, dir.path().c_str(), 1);
     ASSERT_TRUE(Os_WriteFileAtomic((dir.path() + "/trazel32.ini").c_str(), file.data(), file.size()));
-    Path_InitStartup((dir.path() + "/trazel32").c_str());
+    Pref_InitStartup((dir.path() + "/trazel32").c_str());
     Blocks b;
     b.settings.modified[kEditorPanel] = 1;
     Ws_InitSettings(&b.w);
@@ -94,7 +94,7 @@ TEST(WsInit, PreferencesAreReadIntoTheSettings)
         setenv(kPrefEnvironment, saved.c_str(), 1);
     else
         unsetenv(kPrefEnvironment);
-    Path_ResetStartup();
+    Pref_ResetStartup();
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(AttrDialogTest, LeavingAnEntryChecksAndStoresItsTexts)
         if (!*value)
             UiResponder_SetText(n, kValue, "1.6"), UiResponder_Press(n, kOk);
     }
-    EXPECT_EQ(Attr_EditListDialog(w_, nullptr, list_, "Board"), 1);
+    EXPECT_EQ(DesignDlg_AttrEditListDialog(w_, nullptr, list_, "Board"), 1);
     EXPECT_EQ(texts(list_), "Fab`Finish=ENIG;Fab`Colour=green;Board`Thickness=1.6;");
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_EQ(boxes.size(), 2u);
@@ -88,7 +88,7 @@ TEST_F(AttrDialogTest, CancelLeavesTheList)
     UiResponder_SetText(a, kValue, "ENIG");
     UiResponder_Press(a, kDelete);
     UiResponder_Press(a, kCancel);
-    EXPECT_EQ(Attr_EditListDialog(w_, nullptr, list_, "Board"), 0);
+    EXPECT_EQ(DesignDlg_AttrEditListDialog(w_, nullptr, list_, "Board"), 0);
     EXPECT_EQ(texts(list_), "Fab`Finish=HASL;Fab`Colour=green;");
 }
 
@@ -114,7 +114,7 @@ TEST_F(AttrDialogTest, PadstackAttributesReachTheTableThroughTheirOperations)
     UiResponder_SetText(n, kKey, "Back`Drill");
     UiResponder_SetText(n, kValue, "yes");
     UiResponder_Press(n, kOk);
-    EXPECT_EQ(Pstk_EditDialog(w_), 0) << "attribute changes alone redraw nothing";
+    EXPECT_EQ(DesignDlg_PstkEditDialog(w_), 0) << "attribute changes alone redraw nothing";
     EXPECT_EQ(texts(real->attrs), "Fab`Kept=y;Drill`Back`Drill=yes;");
     w_->view->currentPadstack = nullptr;
 }
@@ -155,9 +155,9 @@ TEST_F(AttrDialogTest, EditWithOpsRunsOnlyTheDifferences)
     const int b = UiResponder_AnswerDialog("AttributeDlg");
     UiResponder_SetText(b, kValue, "2.4"); // the first entry again
     UiResponder_Press(b, kOk);
-    EXPECT_EQ(Attr_EditWithOps(w_, board, "the Board"), 1);
+    EXPECT_EQ(DesignDlg_AttrEditWithOps(w_, board, "the Board"), 1);
     EXPECT_EQ(texts(board), "BOARD`thickness=1.6;Fab`Colour=green;Fab`Finish=ENIG;");
-    EXPECT_EQ(Attr_EditWithOps(w_, board, "the Board"), 1);
+    EXPECT_EQ(DesignDlg_AttrEditWithOps(w_, board, "the Board"), 1);
     Cmd_MacSetJournal(nullptr);
     g_ops = nullptr;
     EXPECT_EQ(texts(board), "BOARD`thickness=2.4;Fab`Colour=green;Fab`Finish=ENIG;");

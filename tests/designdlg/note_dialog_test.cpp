@@ -29,7 +29,7 @@ TEST_F(NoteDialogTest, DialogAddsRenamesAndDeletesThroughTheStatements)
     UiResponder_AnswerDialog("NOTE_NAME_DLG"); // the offered name, OK
     const int editor = UiResponder_AnswerDialog("EDIT_NOTE_DLG");
     UiResponder_SetText(editor, 1013, "first\r\nsecond\r\n");
-    EXPECT_EQ(Note_TableCommand(w_), 1);
+    EXPECT_EQ(DesignDlg_NoteTableCommand(w_), 1);
     EXPECT_EQ(lines("NOTE0001"), (std::vector<std::string>{"first", "second"}));
 
     ASSERT_EQ(Note_StartOp(w_, "Other"), 1);
@@ -38,7 +38,7 @@ TEST_F(NoteDialogTest, DialogAddsRenamesAndDeletesThroughTheStatements)
     UiResponder_Press(table, 508);
     const int name = UiResponder_AnswerDialog("NOTE_NAME_DLG");
     UiResponder_SetText(name, 504, "Fab");
-    EXPECT_EQ(Note_TableCommand(w_), 1);
+    EXPECT_EQ(DesignDlg_NoteTableCommand(w_), 1);
     EXPECT_EQ(Note_FindNoCase(w_, "NOTE0001", nullptr), nullptr);
     EXPECT_EQ(lines("Fab"), (std::vector<std::string>{"first", "second"}));
     EXPECT_STREQ(static_cast<Note*>(Dsn_Of(w_)->notes.last)->name, "Fab");
@@ -48,7 +48,7 @@ TEST_F(NoteDialogTest, DialogAddsRenamesAndDeletesThroughTheStatements)
         table = UiResponder_AnswerDialog("NOTES_DLG");
         UiResponder_Press(table, 502); // Delete the selected: Fab
         UiResponder_Press(table, 508);
-        Note_TableCommand(w_);
+        DesignDlg_NoteTableCommand(w_);
         EXPECT_EQ(Note_FindNoCase(w_, "Fab", nullptr) != nullptr, answer == kIdNo);
     }
     EXPECT_NE(Note_FindNoCase(w_, "Other", nullptr), nullptr);
@@ -64,7 +64,7 @@ TEST_F(NoteDialogTest, EditorWithEmptyTextEmptiesTheNote)
     UiResponder_Press(table, 508);
     const int editor = UiResponder_AnswerDialog("EDIT_NOTE_DLG");
     UiResponder_SetText(editor, 1013, "");
-    EXPECT_EQ(Note_TableCommand(w_), 1);
+    EXPECT_EQ(DesignDlg_NoteTableCommand(w_), 1);
     EXPECT_TRUE(lines("Only").empty());
     EXPECT_NE(Note_FindNoCase(w_, "Only", nullptr), nullptr);
 }

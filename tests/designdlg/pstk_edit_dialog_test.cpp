@@ -48,11 +48,11 @@ protected:
 // A D-code picked on a row's button becomes the pad on that layer once OK commits it.
 TEST_F(PstkEditDialogTest, NumberButtonSetsThePadAndOkCommits)
 {
-    g_chosen = Dcode_IndexToNumber(12);
+    g_chosen = ApBase_DcodeIndexToNumber(12);
     const int a = UiResponder_AnswerDialog("PADSTACK_EDIT_DLG");
     UiResponder_Press(a, kNumberFirst + rowOf(f_.top));
     UiResponder_Press(a, kOkButton);
-    EXPECT_EQ(Pstk_EditDialog(w_), 1);
+    EXPECT_EQ(DesignDlg_PstkEditDialog(w_), 1);
     EXPECT_EQ(Pstk_PadAperture(real(1), f_.top), 12);
 }
 
@@ -63,7 +63,7 @@ TEST_F(PstkEditDialogTest, CancelLeavesTheRealPadstack)
     const int a = UiResponder_AnswerDialog("PADSTACK_EDIT_DLG");
     UiResponder_Press(a, kNumberFirst + rowOf(f_.top));
     UiResponder_Press(a, kCancelButton);
-    EXPECT_EQ(Pstk_EditDialog(w_), 0);
+    EXPECT_EQ(DesignDlg_PstkEditDialog(w_), 0);
     EXPECT_EQ(Pstk_PadAperture(real(1), f_.top), 10);
     EXPECT_EQ(Pstk_GetByIndex(w_->padstacksB, 1)->firstPad, nullptr) << "the working table is cleared";
 }
@@ -77,7 +77,7 @@ TEST_F(PstkEditDialogTest, AddAndNameANewPadstack)
     UiResponder_SetText(a, kNameField, "PAD_NAME_OF_20_CHARS");
     UiResponder_Send(a, kNameField, kWmKillFocus, 0, 0);
     UiResponder_Press(a, kOkButton);
-    EXPECT_EQ(Pstk_EditDialog(w_), 1);
+    EXPECT_EQ(DesignDlg_PstkEditDialog(w_), 1);
     EXPECT_STREQ(real(0)->name, "PAD_NAME_OF_20_") << "index 0 is the lowest without a line";
 }
 
@@ -90,7 +90,7 @@ TEST_F(PstkEditDialogTest, DeleteOfAUsedPadstackAsks)
         const int a = UiResponder_AnswerDialog("PADSTACK_EDIT_DLG");
         UiResponder_Press(a, kDeleteButton);
         UiResponder_Press(a, kOkButton);
-        EXPECT_EQ(Pstk_EditDialog(w_), answer == kIdYes ? 1 : 0);
+        EXPECT_EQ(DesignDlg_PstkEditDialog(w_), answer == kIdYes ? 1 : 0);
         EXPECT_EQ(Pstk_PadAperture(real(1), f_.top), answer == kIdYes ? -1 : 10);
         EXPECT_TRUE(Pstk_IsUsed(real(1)));
     }

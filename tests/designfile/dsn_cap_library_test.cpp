@@ -29,8 +29,8 @@ protected:
         Item_CreateLine(w_, tear->items, v, &attr, nullptr, 0);
         Item_CreateCircle(w_, tear->items, 0, 0, 3000, &attr, nullptr, 0);
         DcodeTable* t = Dcode_TableOf(w_);
-        Dcode_DefineAt(t, Dcode_NumberToIndex(10), 1, 254000, 0, 0.0, nullptr, lib_);
-        Dcode_DefineAt(t, Dcode_NumberToIndex(70), 6, 0, 0, 0.0, "TEARDROP", lib_);
+        Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(10), 1, 254000, 0, 0.0, nullptr, lib_);
+        Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(70), 6, 0, 0, 0.0, "TEARDROP", lib_);
     }
     // Reads run unrecorded, as the file operations do: the fixture keeps no journal.
     void TearDown() override
@@ -64,8 +64,8 @@ TEST_F(DsnCapLibraryTest, CustomAperturesTravelWithTheirDefinitions)
     CapDef* tear = Obj_FindCapDef(lib_, "TEARDROP");
     ASSERT_NE(tear, nullptr);
     EXPECT_EQ(tear->items->count, 2);
-    EXPECT_EQ(Dcode_GetCustomDef(Dcode_TableOf(w_), Dcode_NumberToIndex(70)), tear);
-    EXPECT_TRUE(Dcode_IsDefined(Dcode_TableOf(w_), Dcode_NumberToIndex(10)));
+    EXPECT_EQ(Dcode_GetCustomDef(Dcode_TableOf(w_), ApBase_DcodeNumberToIndex(70)), tear);
+    EXPECT_TRUE(Dcode_IsDefined(Dcode_TableOf(w_), ApBase_DcodeNumberToIndex(10)));
 }
 
 TEST_F(DsnCapLibraryTest, TheSectionIsReadThroughItsEndLineOnly)

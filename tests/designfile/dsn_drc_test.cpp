@@ -42,18 +42,18 @@ TEST_F(DsnTest, RulesViolationsResultsAndDevicesReachAFixedPoint)
 TEST_F(DsnTest, RulesAreReadIntoPasses)
 {
     ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
-    DrcSettings* s = Drc_Settings(w_);
+    DrcSettings* s = DrcData_Settings(w_);
     ASSERT_EQ(s->passes.size(), 2u);
     const DrcPass& p = s->passes[0];
     EXPECT_EQ(p.name, "Outer pass");
     ASSERT_EQ(p.layers.size(), 2u);
     EXPECT_EQ(p.layers[0].layer, 0);
     EXPECT_EQ(p.layers[0].kind, 2);
-    EXPECT_TRUE(Drc_CheckOn(&p, 2));
-    EXPECT_FALSE(Drc_CheckOn(&p, 1));
+    EXPECT_TRUE(DrcData_CheckOn(&p, 2));
+    EXPECT_FALSE(DrcData_CheckOn(&p, 1));
     EXPECT_EQ(p.values[1], 100); // a check that is off keeps its distance
-    EXPECT_TRUE(Drc_CheckOn(&p, 6));
-    EXPECT_TRUE(Drc_CheckOn(&p, 15));
+    EXPECT_TRUE(DrcData_CheckOn(&p, 6));
+    EXPECT_TRUE(DrcData_CheckOn(&p, 15));
     EXPECT_EQ(p.values[15], 1100);
     // The filter is the whole rest of its line, blanks and all.
     EXPECT_EQ(p.filters[kDrcFilterT2T], "D10 D11  D12");
@@ -76,7 +76,7 @@ TEST_F(DsnTest, RulesAreReadIntoPasses)
 TEST_F(DsnTest, ViolationsKeepTheirObjects)
 {
     ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
-    DrcSettings* s = Drc_Settings(w_);
+    DrcSettings* s = DrcData_Settings(w_);
     ASSERT_EQ(s->violations.size(), 2u);
     const DrcViolation& v = s->violations[0];
     EXPECT_EQ(v.point2[1], 40);
@@ -112,7 +112,7 @@ TEST_F(DsnTest, ViolationObjectTextIsKeptAsItsSaveReadsBack)
         ASSERT_NE(at, std::string::npos);
         text.replace(at, 15, c.line);
         ASSERT_EQ(read(text).result, 1) << c.kept;
-        EXPECT_EQ(Drc_Settings(w_)->violations[0].objects[0].text, c.kept);
+        EXPECT_EQ(DrcData_Settings(w_)->violations[0].objects[0].text, c.kept);
         const std::string first = save();
         ASSERT_EQ(read(first).result, 1) << c.kept;
         EXPECT_EQ(save(), first) << c.kept;
@@ -239,7 +239,7 @@ TEST_F(DsnTest, NewDesignDropsRulesViolationsAndDevices)
     ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
     Ws_NewDesign(w_);
     EXPECT_EQ(Dev_Count(Dev_DesignList(w_)), 0);
-    EXPECT_TRUE(Drc_Settings(w_)->violations.empty());
+    EXPECT_TRUE(DrcData_Settings(w_)->violations.empty());
     EXPECT_EQ(Err_AnyResults(w_), 0);
     std::string saved = save();
     EXPECT_EQ(saved.find("*DRC_RULES1"), std::string::npos);
@@ -260,9 +260,9 @@ TEST_P(DsnOldRules, GoToTheirPass)
 {
     const OldFormCase& c = GetParam();
     ASSERT_EQ(read(std::string(kHead) + c.section).result, 1) << c.name;
-    DrcPass* p = Drc_PassByNumber(w_, c.pass);
+    DrcPass* p = DrcData_PassByNumber(w_, c.pass);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(Drc_CheckOn(p, c.bit), c.value >= 0);
+    EXPECT_EQ(DrcData_CheckOn(p, c.bit), c.value >= 0);
     if (c.value >= 0) {
         EXPECT_EQ(p->values[c.bit], c.value);
     }
@@ -285,7 +285,7 @@ TEST_F(DsnTest, OldRulesFillTheLayerEntriesOfTheFirstPass)
                                         "DRC_DRILL_MASK 1 20 0 D11\n*END_DRC_RULES\n")
                   .result,
               1);
-    DrcPass* p = Drc_PassByNumber(w_, 0);
+    DrcPass* p = DrcData_PassByNumber(w_, 0);
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->layers.size(), 2u) << "layer 7 does not exist";
     EXPECT_EQ(p->entries[kDrcDrill2MaskDrill].layer, 5);
@@ -319,7 +319,7 @@ TEST_F(DsnTest, ThreeObjectBlocksKeepTheFirstAndTheLast)
         text += std::string(obj).replace(obj.find('X'), 1, x);
     text += "*END_DRC_ERROR\n*END_DRC_ERRORS\n";
     ASSERT_EQ(read(text).result, 1);
-    DrcSettings* s = Drc_Settings(w_);
+    DrcSettings* s = DrcData_Settings(w_);
     ASSERT_EQ(s->violations.size(), 1u);
     EXPECT_EQ(s->drills[s->violations[0].objects[0].drill].x, 11);
     EXPECT_EQ(s->drills[s->violations[0].objects[1].drill].x, 33);

@@ -27,10 +27,10 @@ void addApertures(Workspace* w)
     Undo_SetTag(w, 0);
     DcodeTable* t = Dcode_TableOf(w);
     const CapDefList* defs = Obj_DesignCapDefs(w, 0);
-    Dcode_DefineAt(t, Dcode_NumberToIndex(10), 1, 254000, 0, 33.0, nullptr, defs);
-    Dcode_DefineAt(t, Dcode_NumberToIndex(11), 3, 508000, 254000, 90.0, nullptr, defs);
-    Dcode_DefineAt(t, Dcode_NumberToIndex(12), 2, 381000, 0, 45.0, nullptr, defs);
-    Dcode_DefineAt(t, Dcode_NumberToIndex(13), 9, 600000, 200000, 0.0, nullptr, defs);
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(10), 1, 254000, 0, 33.0, nullptr, defs);
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(11), 3, 508000, 254000, 90.0, nullptr, defs);
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(12), 2, 381000, 0, 45.0, nullptr, defs);
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(13), 9, 600000, 200000, 0.0, nullptr, defs);
     Undo_SetTag(w, 1);
 }
 
@@ -104,15 +104,15 @@ TEST_F(DsnTest, Export60GivesEveryCustomDrawingItsOwnName)
     Undo_SetTag(w_, 0);
     DcodeTable* t = Dcode_TableOf(w_);
     CapDefList* defs = Obj_DesignCapDefs(w_, 0);
-    Dcode_DefineAt(t, Dcode_NumberToIndex(10), 2, 381000, 0, 45.0, nullptr, defs);
-    Dcode_DefineAt(t, Dcode_NumberToIndex(11), 2, 381100, 0, 45.0, nullptr, defs);
-    Dcode_DefineAt(t, Dcode_NumberToIndex(12), 2, 381200, 0, 45.0, nullptr, defs);
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(10), 2, 381000, 0, 45.0, nullptr, defs);
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(11), 2, 381100, 0, 45.0, nullptr, defs);
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(12), 2, 381200, 0, 45.0, nullptr, defs);
     Undo_SetTag(w_, 1);
     std::vector<Dsn60Aperture> names = Dsn60_ApertureNames(w_);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0].name, "s0.8_45");
-    EXPECT_EQ(names[1].name, "Custom7Aper" + std::to_string(Dcode_NumberToIndex(11)));
-    EXPECT_EQ(names[2].name, "Custom7Aper" + std::to_string(Dcode_NumberToIndex(12)));
+    EXPECT_EQ(names[1].name, "Custom7Aper" + std::to_string(ApBase_DcodeNumberToIndex(11)));
+    EXPECT_EQ(names[2].name, "Custom7Aper" + std::to_string(ApBase_DcodeNumberToIndex(12)));
     // A library custom aperture of the first one's short name is taken too.
     Obj_AddCapDef(defs, names[0].name.c_str());
     names = Dsn60_ApertureNames(w_);

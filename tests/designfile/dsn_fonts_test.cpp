@@ -238,7 +238,7 @@ TEST_F(DsnFontsTest, MetricsAreFinishedAfterTheSection)
 TEST_F(DsnFontsTest, RefreshFontsTakesTheGlyphsOfTheFontFiles)
 {
     TempDir dir;
-    Path_InitStartup(dir.file("trazel32").c_str());
+    Pref_InitStartup(dir.file("trazel32").c_str());
     const std::string file = "R\n18\n65 'A'\nF0\nW30\nX0Y55\nX0Y75\nE\n";
     ASSERT_TRUE(Os_WriteFileAtomic(dir.file("R.EFN").c_str(), file.data(), file.size()));
     const std::string records = "FONTHEADER2 24 8 32 126 32 ASCII R.EFN \"R\"\nFONTCHAR 65 10\nFONTLINE 2 0 0 0 4 0 0\n"
@@ -255,7 +255,7 @@ TEST_F(DsnFontsTest, RefreshFontsTakesTheGlyphsOfTheFontFiles)
     EXPECT_TRUE(kept->flags & kFontLoaded);
     ASSERT_EQ(read(design("REFRESHFONTS 0\n", fonts(records))).result, 1);
     EXPECT_EQ(Font_GlyphOf(fontOfFile(w_, "R.EFN"), 65)->advance, 10);
-    Path_ResetStartup();
+    Pref_ResetStartup();
 }
 
 TEST_F(DsnFontsTest, NormalizeRoundsHalvesAwayFromZero)

@@ -179,7 +179,7 @@ TEST_F(DsnTest, ViolationItemsStartWithoutTheSpanOfTheOneBefore)
     text.insert(at, "*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 1\n*DRC_ERROBJ_PTR1A\n" + plain +
                         "*END_DRC_ERROBJ_PTR1\n*END_DRC_ERROBJ\n");
     ASSERT_EQ(read(text).result, 1);
-    DrcSettings* s = Drc_Settings(w_);
+    DrcSettings* s = DrcData_Settings(w_);
     ASSERT_EQ(s->violations.size(), 2u);
     ASSERT_NE(s->violations[0].objects[0].item, nullptr);
     EXPECT_EQ(s->violations[0].objects[0].item->spanMode, 2);
@@ -376,7 +376,7 @@ TEST_F(DsnTest, ReadFillLinesLoseTheirCollinearVertices)
     const Item* polygon = nth(Dsn_Items(w_), 0);
     ASSERT_NE(polygon, nullptr);
     int32_t kind = -1;
-    ASSERT_EQ(Poly_GetFillKind(polygon, &kind), kPolyAccessOk);
+    ASSERT_EQ(PolyParams_GetFillKind(polygon, &kind), kPolyAccessOk);
     ASSERT_TRUE(kind == 1 || kind == 2) << kind;
     ASSERT_EQ(count(polygon->poly.fills), 1);
     EXPECT_EQ(nth(polygon->poly.fills, 0)->line.vertices->count, 4);
@@ -465,11 +465,11 @@ TEST_F(DsnTest, OldPolygonFillParametersBecomeTheDefaults)
     const int32_t expected[kPolyFillParamCount] = {0,  0,  10, 2,      0,      10,     10,     10,     0, 45, 90,
                                                    254000, 254000, 254000, 254000, 254000, 254000, 0,  254000, 0, 0};
     for (int i = 0; i < kPolyFillParamCount; ++i)
-        EXPECT_EQ(old->word[Poly_StoredWord(i)], expected[i]) << i;
+        EXPECT_EQ(old->word[PolyParams_StoredWord(i)], expected[i]) << i;
     const PolyFillParams* current = nth(Dsn_Items(w_), 1)->poly.params;
     ASSERT_NE(current, nullptr);
     for (int i = 0; i < kPolyFillParamCount; ++i)
-        EXPECT_EQ(current->word[Poly_StoredWord(i)], i + 1) << i;
+        EXPECT_EQ(current->word[PolyParams_StoredWord(i)], i + 1) << i;
 }
 
 // GR_ID on a normal load: the items after it take the id, and the design's counter rises to it.

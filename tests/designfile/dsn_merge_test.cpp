@@ -96,7 +96,7 @@ std::vector<GeomPoint> pinPoints(const PlacedComp* c)
     std::vector<GeomPoint> points;
     for (const Pin* pin = Comp_GetPins(c)->first; pin; pin = pin->next) {
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         points.push_back(at);
     }
     return points;
@@ -133,7 +133,7 @@ TEST_F(DsnMergeTest, PartGetsTheItemsPadsAndPinPadsOfTheDesign)
     ASSERT_EQ(pin->side, 0);
     ASSERT_FALSE(Comp_IsUnmirroredCode(f_.r1->mirror));
     GeomPoint pinAt{pin->x, pin->y};
-    Xf_ComponentPointToWorld(f_.r1, &pinAt);
+    XfPoint_ComponentPointToWorld(f_.r1, &pinAt);
     GeomPoint viaAt{f_.freeVia->x, f_.freeVia->y};
     int32_t bottomNumber = f_.bottom->number;
 
@@ -160,7 +160,7 @@ TEST_F(DsnMergeTest, PartGetsTheItemsPadsAndPinPadsOfTheDesign)
 // design's library, and every aperture the part's items use is defined.
 TEST_F(DsnMergeTest, CustomAperturesComeWithTheirDefinitions)
 {
-    const std::string custom = std::to_string(Dcode_NumberToIndex(70)); // D70 names TEARDROP
+    const std::string custom = std::to_string(ApBase_DcodeNumberToIndex(70)); // D70 names TEARDROP
     std::string text = kHeader + DsnTest_ReadData("tool_sections_golden.cam") + "*GRAPHIC\nLAYER 0\nWIDTH -1\nAPERID " + custom +
                        "\nFILL 0\nGR_ID 0\nLINE 2 0 0 100 0 0\n*END_GRAPHIC\n";
     Ws_NewDesign(w_);
@@ -441,7 +441,7 @@ TEST_F(DsnMergeTest, SymbolsOfTheFileStayOutOfTheDesign)
 
 TEST_F(DsnMergeTest, OldestApertureFormIsMerged)
 {
-    const std::string d10 = std::to_string(Dcode_NumberToIndex(10));
+    const std::string d10 = std::to_string(ApBase_DcodeNumberToIndex(10));
     std::string text = kHeader + "*APERTURES\n1\n10 ROUND 254:254 0 0\n*END_APERTURES\n*GRAPHIC\nLAYER 0\n"
                                  "WIDTH -1\nAPERID " + d10 + "\nFILL 0\nGR_ID 0\nLINE 2 0 0 100 0 0\n*END_GRAPHIC\n";
     Ws_NewDesign(w_);
@@ -519,7 +519,7 @@ const std::string kApertureHead =
 // The D-codes of a polygon's fill lines, voids and fill flashes are mapped like the polygon's own.
 TEST_F(DsnMergeTest, MergeMapsTheAperturesOfPolygonSubLists)
 {
-    const std::string d11 = std::to_string(Dcode_NumberToIndex(11));
+    const std::string d11 = std::to_string(ApBase_DcodeNumberToIndex(11));
     std::string text = kApertureHead + "*GRAPHIC\nLAYER 0\nWIDTH -1\nAPERID " + d11 +
                        "\nFILL 0\nPOLYGON 5 0 0 1000 0 1000 1000 0 1000\n0 0 0\nPOLYTYPE 1\n\nPOLYVOIDS\n"
                        "POLYGON 5 200 200 400 200 400 400 200 400\n200 200 0\nPOLYTYPE 0\n\nENDPOLYVOIDS\n\n"

@@ -52,7 +52,7 @@ TEST_F(DsnTest, OpenRemovesOnlyTheLayersNothingNames)
     Cmpst_AppendEntry(Cmpst_GetOrCreate(composites, 5), inComposite, 1, 0);
     pairedA->paired = pairedB;
     pairedB->paired = pairedA;
-    DrcPass* pass = Drc_AddPass(w_, "pass");
+    DrcPass* pass = DrcData_AddPass(w_, "pass");
     pass->layers.push_back(DrcLayerEntry{inRule->number, 0, 0});
     LSet_SetMember(LSet_GetOrCreate(&Dsn_Of(w_)->layerSets, 3), 1, inSet);
     const int before = Layer_Count(w_->layers);

@@ -26,8 +26,8 @@ protected:
         DsnTest::SetUp();
         Dcode_RegisterUndoKinds();
     }
-    int32_t round(int32_t size) { return Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(w_), 1, size, 0, 0, nullptr, nullptr)); }
-    int32_t sizeOf(int32_t number) { return Dcode_GetSizeX(Dcode_TableOf(w_), Dcode_NumberToIndex(number)); }
+    int32_t round(int32_t size) { return ApBase_DcodeIndexToNumber(Dcode_Define(Dcode_TableOf(w_), 1, size, 0, 0, nullptr, nullptr)); }
+    int32_t sizeOf(int32_t number) { return Dcode_GetSizeX(Dcode_TableOf(w_), ApBase_DcodeNumberToIndex(number)); }
     PolyFillParams read(const std::string& text)
     {
         PolyFillParams b{};
@@ -133,7 +133,7 @@ TEST_F(PolyPatTest, CutShortOrMalformedFileKeepsWhatWasNotRead)
 TEST_F(PolyPatTest, SolidPatternWritesTheVersionLineOnly)
 {
     PolyFillParams b{};
-    Poly_InitFillParams(&b, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&b, kPolyMethodVector, 1);
     EXPECT_EQ(PolyPat_Text(w_, &b), "FillPattern 1.00\n");
     EXPECT_EQ(PolyPat_DcodeSize(w_, 9), 0);
     EXPECT_EQ(PolyPat_DcodeSize(w_, 9999), 63500) << "undefined";

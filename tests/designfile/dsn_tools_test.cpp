@@ -37,11 +37,11 @@ void addTools(FixtureDesign* f)
     Obj_AddCapDef(lib, "EMPTY CAP");
     DcodeTable* t = Dcode_TableOf(w);
     const CapDefList* defs = Obj_DesignCapDefs(w, 0);
-    Dcode_DefineAt(t, Dcode_NumberToIndex(10), 1, 254000, 0, 0.0, nullptr, defs);        // round
-    Dcode_DefineAt(t, Dcode_NumberToIndex(11), 3, 500000, 300000, 45.0, nullptr, defs);  // rectangle
-    Dcode_DefineAt(t, Dcode_NumberToIndex(12), 9, 600000, 200000, 90.0, nullptr, defs);  // oblong
-    Dcode_DefineAt(t, Dcode_NumberToIndex(13), 5, 800000, 600000, 0.0, nullptr, defs);   // thermal
-    Dcode_DefineAt(t, Dcode_NumberToIndex(70), 6, 0, 0, 30.0, "TEARDROP", defs);         // custom
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(10), 1, 254000, 0, 0.0, nullptr, defs);        // round
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(11), 3, 500000, 300000, 45.0, nullptr, defs);  // rectangle
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(12), 9, 600000, 200000, 90.0, nullptr, defs);  // oblong
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(13), 5, 800000, 600000, 0.0, nullptr, defs);   // thermal
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(70), 6, 0, 0, 30.0, "TEARDROP", defs);         // custom
     Dcode_SetFromText(w, t, 250, "Rectangle Rnd w:0.7 h:0.4 r:0.05 ul:1 ur:1 ll:0 lr:0 a:0"); // mm
     PadstackList* table = Pstk_Table(w);
     table->drillTable = Nc_NewToolTable(w, 3);
@@ -69,7 +69,7 @@ std::string toolSections(const std::string& text)
 std::string definitionOf(Workspace* w, int32_t number)
 {
     const DcodeTable* t = Dcode_TableOf(w);
-    int32_t index = Dcode_NumberToIndex(number);
+    int32_t index = ApBase_DcodeNumberToIndex(number);
     if (!Dcode_IsDefined(t, index))
         return "undefined";
     char text[256] = "";
@@ -156,7 +156,7 @@ TEST_F(DsnToolsTest, ToolSectionsComeBackByteIdentical)
     EXPECT_STREQ(lib->name, "board caps");
     CapDef* tear = Obj_FindCapDef(lib, "TEARDROP");
     ASSERT_NE(tear, nullptr);
-    EXPECT_EQ(Dcode_GetCustomDef(Dcode_TableOf(w_), Dcode_NumberToIndex(70)), tear)
+    EXPECT_EQ(Dcode_GetCustomDef(Dcode_TableOf(w_), ApBase_DcodeNumberToIndex(70)), tear)
         << "the custom D-code takes the definition read before it";
     ASSERT_EQ(tear->items->count, 2);
     for (const Item* item = Item_First(tear->items); item; item = item->next) {
@@ -189,7 +189,7 @@ TEST_F(DsnToolsTest, LastPadstackRecordComesBackAtItsNumber)
 {
     Padstack* last = Pstk_GetByIndex(Pstk_Table(w_), kPadstackTableSize - 1);
     ASSERT_NE(last, nullptr);
-    Pstk_SetPad(last, f_.top, Dcode_NumberToIndex(10));
+    Pstk_SetPad(last, f_.top, ApBase_DcodeNumberToIndex(10));
     Pstk_SetName(last, "LAST");
     const std::string before = padstackOf(w_, kPadstackTableSize - 1);
     const std::string text = save();
@@ -319,14 +319,14 @@ TEST_F(DsnTest, AperturesWriteOnlyDefinedEntriesInIndexOrder)
 {
     DcodeTable* t = Dcode_TableOf(w_);
     Undo_SetTag(w_, 0);
-    Dcode_DefineAt(t, Dcode_NumberToIndex(11), 2, 100, 0, 0.0, nullptr, nullptr);
-    Dcode_DefineAt(t, Dcode_NumberToIndex(10), 1, 50, 0, 0.0, nullptr, nullptr);
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(11), 2, 100, 0, 0.0, nullptr, nullptr);
+    Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(10), 1, 50, 0, 0.0, nullptr, nullptr);
     Undo_SetTag(w_, 1);
     DsnOut out;
     ASSERT_EQ(Dsn_WriteApertures(w_, &out, 3, 0), 0);
     EXPECT_EQ(out.text, "*APERTURES2 2\n10  Round d:50\n11  Square s:100 a:0.000000\n*END_APERTURES\n\n");
     DsnOut line;
-    EXPECT_EQ(Dsn_WriteApertureLine(w_, Dcode_NumberToIndex(12), &line), 0);
+    EXPECT_EQ(Dsn_WriteApertureLine(w_, ApBase_DcodeNumberToIndex(12), &line), 0);
     EXPECT_EQ(line.text, "") << "an undefined entry writes nothing";
     // Without a table the section still closes, so the file stays readable.
     w_->dcodeTable = nullptr;

@@ -91,7 +91,7 @@ TEST(DesktopDrcMenu, ResultItemsEnableOnceAPlayedDrcFoundViolations)
         .act("the DRC played", [&] {
             Workspace* w = App_CurrentWorkspace();
             Bas_RunMacro(w, macro.c_str(), 0, 0, 0, 0);
-            violations = Drc_Settings(w)->violations.size();
+            violations = DrcData_Settings(w)->violations.size();
             openInfo();
         })
         .step("the Info menu again", [] { return infoMenu() && Desk_Settled(); }, [] { openSubmenu("Report"); })
@@ -205,12 +205,12 @@ TEST(DesktopDrcMenu, ResultItemsFollowTheViolationsOfAnOpenedDesign)
         .waitFor("the played batch DRC", [] {
             return !Desk_Dialog("FILE_DLG") && Desk_Idle() && !Bas_IsRunning(App_CurrentWorkspace());
         })
-        .act("the count", [&] { violations = Drc_Settings(App_CurrentWorkspace())->violations.size(); });
+        .act("the count", [&] { violations = DrcData_Settings(App_CurrentWorkspace())->violations.size(); });
     readResultItems(session, "after the run", &afterRun);
     Desk_SaveAs(session, design);
     Desk_New(session);
     readResultItems(session, "on the new design", &onNew);
-    Desk_Open(session, design).act("the count", [&] { opened = Drc_Settings(App_CurrentWorkspace())->violations.size(); });
+    Desk_Open(session, design).act("the count", [&] { opened = DrcData_Settings(App_CurrentWorkspace())->violations.size(); });
     readResultItems(session, "on the opened design", &onOpened);
     EXPECT_EQ(session.run(), 0);
     ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
@@ -238,7 +238,7 @@ TEST(DesktopDrcMenu, ResultItemsEnableAfterAStartUpMacrosDrc)
     size_t violations = 0;
     DeskSession session;
     session.waitFor("the main window", [] { return Desk_Idle(); }).act("the count", [&] {
-        violations = Drc_Settings(App_CurrentWorkspace())->violations.size();
+        violations = DrcData_Settings(App_CurrentWorkspace())->violations.size();
     });
     readResultItems(session, "after the start-up macro", &items);
     EXPECT_EQ(session.run({"-M", macro}), 0);

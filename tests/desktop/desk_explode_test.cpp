@@ -72,7 +72,7 @@ TEST(DesktopExplode, EveryEntryRunsFromItsMenuAndAWindowPicksWithGroupSelection)
         .act("the second corner", [&] { Desk_Click(App_MainWindow(), at + QPoint(30, 30)); })
         .step("the window", [] { return Desk_Settled(); },
               [&] {
-                  picked = Sel_Count(Sel_CurrentList(App_CurrentWorkspace()));
+                  picked = SelList_Count(Sel_CurrentList(App_CurrentWorkspace()));
                   if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT"))
                       Desk_Grab(App_MainWindow()).save(QString::fromStdString(std::string(out) + "/explode_window.png"), "PNG");
                   Desk_Key(App_MainWindow(), Qt::Key_Escape);
@@ -81,7 +81,7 @@ TEST(DesktopExplode, EveryEntryRunsFromItsMenuAndAWindowPicksWithGroupSelection)
               [] { Desk_Answer(Desk_MessageBox("continue"), QMessageBox::Ok); })
         .step("Back exploded the window's pick", [] { return Desk_Settled() && !Desk_MessageBox("continue"); },
               [&] {
-                  leftSelected = Sel_Count(Sel_CurrentList(App_CurrentWorkspace()));
+                  leftSelected = SelList_Count(Sel_CurrentList(App_CurrentWorkspace()));
                   Desk_Key(App_MainWindow(), Qt::Key_Escape);
               })
         .waitFor("the end", [] { return Desk_Settled() && runningCommand() == 0; });

@@ -194,7 +194,7 @@ DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half,
         })
         .step("the DRC run", [] { return noCommand() && Desk_Idle(); },
               [seen] {
-                  seen->violations = Drc_Settings(App_CurrentWorkspace())->violations.size();
+                  seen->violations = DrcData_Settings(App_CurrentWorkspace())->violations.size();
                   seen->barAfterRun = Desk_Dialog("DRCProcess") != nullptr;
                   if (seen->barAfterRun)
                       Desk_ClickControl(Desk_Dialog("DRCProcess"), kBarClose);

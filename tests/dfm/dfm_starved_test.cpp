@@ -453,7 +453,7 @@ TEST_F(DfmStarvedTest, AStarvedPinOfAPlacedComponentGetsTheTurnedPadstack)
     Pin* pin = Pin_Create(w, c->pins, thermalVia, 300 * M, 0, kPinPadstack, -1, 0, "1");
     ASSERT_NE(pin, nullptr);
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &at);
+    XfPoint_ComponentPointToWorld(c, &at);
     ASSERT_EQ(at.x, 2000 * M);
     ASSERT_EQ(at.y, 800 * M);
     cutFirstTieAt(at.x, at.y);

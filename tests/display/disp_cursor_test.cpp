@@ -23,15 +23,15 @@ protected:
         Svc_ForgetReports();
         Disp_RegisterCursorEngine();
         Cur_SetTargetDC(w, dc);
-        list = Sel_NewList();
+        list = SelList_NewList();
         w->settings->textStyle.height = px(20);
         w->settings->textStyle.xScale = 1.0;
     }
     void TearDown() override
     {
         Inp_Services().resetAll();
-        Sel_Clear(list);
-        Sel_FreeList(list);
+        SelList_Clear(list);
+        SelList_FreeList(list);
         Svc_ForgetReports();
         DispScene::TearDown();
     }
@@ -82,7 +82,7 @@ TEST_F(DispCursor, EveryShapeDrawnTwiceRestoresTheWindow)
     int32_t round = addAperture(kApTypeRound, px(10), px(10));
     background(round);
     Item* wire = line({{px(-70), px(-50)}, {px(-40), px(-40)}}, px(3)); // dragged into view
-    Sel_Append(list, Sel_NewItem(kSelObject, Dsn_Items(w), wire, nullptr, nullptr));
+    SelList_Append(list, SelList_NewItem(kSelObject, Dsn_Items(w), wire, nullptr, nullptr));
     w->view->selections[kEditorCam] = list; // shape 10 drags the current selection
     Padstack* p = w->padstacksA->first;
     Pstk_SetPad(p, layer, round);

@@ -111,13 +111,13 @@ TEST_F(DispFixture, NetSelectionDrawsItsTestPointsToo)
     TestPoint* t = Tp_Add(w, net->testPoints, px(-40), 0);
     ASSERT_NE(t, nullptr);
     t->side = kTpSideTop;
-    SelList* list = Sel_NewList();
-    Sel_Append(list, Sel_NewItem(kSelNet, net, nullptr, nullptr, nullptr));
+    SelList* list = SelList_NewList();
+    SelList_Append(list, SelList_NewItem(kSelNet, net, nullptr, nullptr, nullptr));
     clear();
     Disp_DrawSelList(w, list, kModeHighlight);
     EXPECT_EQ(at(60, 75), kSceneHighlight);
-    Sel_Clear(list);
-    Sel_FreeList(list);
+    SelList_Clear(list);
+    SelList_FreeList(list);
 }
 
 TEST_F(DispFixture, EditorMarkersShowByKindAndEditor)

@@ -36,7 +36,7 @@ protected:
         if (const char* env = getenv(kPrefEnvironment))
             savedEnv_ = env, hadEnv_ = true;
         setenv(kPrefEnvironment, dir_.path().c_str(), 1);
-        Path_InitStartup(dir_.file("trazel32").c_str());
+        Pref_InitStartup(dir_.file("trazel32").c_str());
         UiResponder_Clear();
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     }
@@ -47,7 +47,7 @@ protected:
             setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
         else
             unsetenv(kPrefEnvironment);
-        Path_ResetStartup();
+        Pref_ResetStartup();
     }
     std::vector<uint8_t> bytesOf(const std::string& path)
     {

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         DispScene::SetUp();
-        list = Sel_NewList();
+        list = SelList_NewList();
         nc = ncLayer(7, px(6));
         drill = Nc_NewElement(kNcPlatedDrill, 1, 0);
         first = Nc_AddPoint(drill, kNcHit, px(-60), px(40));
@@ -45,8 +45,8 @@ protected:
 
     void TearDown() override
     {
-        Sel_Clear(list);
-        Sel_FreeList(list);
+        SelList_Clear(list);
+        SelList_FreeList(list);
         Nc_FreeSymbolDrills(&symbol->drillFirst, &symbol->drillLast);
         Nc_FreeDrillSequences(&symbol->drillSeqFirst, &symbol->drillSeqLast);
         Sym_Destroy(w, symbol);
@@ -57,7 +57,7 @@ protected:
 
     void select(int32_t kind, void* d0, void* d1 = nullptr, void* d2 = nullptr)
     {
-        Sel_Append(list, Sel_NewItem(kind, d0, d1, d2, nullptr));
+        SelList_Append(list, SelList_NewItem(kind, d0, d1, d2, nullptr));
     }
 
     // A board of one track from (0, 0) to (30, 0) pixels on a panel of two images: in place, and
@@ -195,7 +195,7 @@ TEST_F(DispSelKinds, PartNcDataShowsWhileMergedDataIsViewedTurnedWithTheComponen
     clear();
     Disp_DrawSelList(w, list, kModeHighlight);
     EXPECT_EQ(at(100, 95), kSceneHighlight) << "drawn with the selected component";
-    Sel_Clear(list);
+    SelList_Clear(list);
     Nc_FreeElementList(w, nc, &entry.elements);
     part->ncFirst = part->ncLast = nullptr;
 }

@@ -30,18 +30,18 @@ protected:
     void SetUp() override
     {
         DispScene::SetUp();
-        list = Sel_NewList();
+        list = SelList_NewList();
     }
     void TearDown() override
     {
-        Sel_Clear(list);
-        Sel_FreeList(list);
+        SelList_Clear(list);
+        SelList_FreeList(list);
         DispScene::TearDown();
     }
 
     void select(int32_t kind, void* d0, void* d1 = nullptr, void* d2 = nullptr, void* d3 = nullptr)
     {
-        Sel_Append(list, Sel_NewItem(kind, d0, d1, d2, d3));
+        SelList_Append(list, SelList_NewItem(kind, d0, d1, d2, d3));
     }
 
     Padstack* padstack(int32_t aperture)
@@ -236,7 +236,7 @@ TEST_F(DispSel, CursorDragsTheCurrentSelectionThroughTheEngine)
     Disp_RegisterCursorEngine();
     Item* wire = line({{px(-50), 0}, {px(50), 0}}, 0, 0);
     w->view->selections[kEditorCam] = list;
-    Sel_Append(list, Sel_NewItem(kSelObject, Dsn_Items(w), wire, nullptr, nullptr));
+    SelList_Append(list, SelList_NewItem(kSelObject, Dsn_Items(w), wire, nullptr, nullptr));
     Cur_SetTargetDC(w, dc);
     Cur_Hide(w);
     GeomPoint anchor {0, 0};

@@ -80,7 +80,7 @@ protected:
     // Whether the mask flash covers the point.
     bool opens(const NetNode* n, int32_t x, int32_t y)
     {
-        PEGeom g = Fab_FlashShape(w, n->aperture, n->x, n->y, 0);
+        PEGeom g = ApFab_FlashShape(w, n->aperture, n->x, n->y, 0);
         const bool in = g && Poly_PtInPolys(g, x, y);
         Poly_DeleteGeom(g);
         return in;
@@ -215,18 +215,18 @@ TEST_F(BridgeFixTest, TheReplacedObjectIsNamedForDeleteFix)
         GeomPoint at;
     } rows[] = {
         {"nothing", {}, 0, kBridgeReplacedNone, -1, {1, 2}},
-        {"a flash", {Sel_NewItem(kSelNode, open, nullptr, nullptr, nullptr)}, 1, kBridgeReplacedNode, opening,
+        {"a flash", {SelList_NewItem(kSelNode, open, nullptr, nullptr, nullptr)}, 1, kBridgeReplacedNode, opening,
          {3 * M, 4 * M}},
-        {"a via", {Sel_NewItem(kSelVia, nullptr, v, nullptr, nullptr)}, 1, kBridgeReplacedVia, thermalVia->index,
+        {"a via", {SelList_NewItem(kSelVia, nullptr, v, nullptr, nullptr)}, 1, kBridgeReplacedVia, thermalVia->index,
          {5 * M, 6 * M}},
         {"two flashes",
-         {Sel_NewItem(kSelNode, open, nullptr, nullptr, nullptr), Sel_NewItem(kSelNode, other, nullptr, nullptr, nullptr)},
+         {SelList_NewItem(kSelNode, open, nullptr, nullptr, nullptr), SelList_NewItem(kSelNode, other, nullptr, nullptr, nullptr)},
          1, kBridgeReplacedSeveral, -1, {1, 2}},
     };
     for (const auto& r : rows) {
-        SelList* list = Sel_NewList();
+        SelList* list = SelList_NewList();
         for (SelItem* i : r.items)
-            Sel_Append(list, i);
+            SelList_Append(list, i);
         GeomPoint at{1, 2};
         int32_t k = -5, wd = -5;
         EXPECT_EQ(Bridge_FixedObject(w, mask, list, &at, &k, &wd, 1), r.answer) << r.what;
@@ -234,7 +234,7 @@ TEST_F(BridgeFixTest, TheReplacedObjectIsNamedForDeleteFix)
         EXPECT_EQ(wd, r.word) << r.what;
         EXPECT_EQ(at.x, r.at.x) << r.what;
         EXPECT_EQ(at.y, r.at.y) << r.what;
-        Sel_FreeList(list);
+        SelList_FreeList(list);
     }
 }
 
@@ -244,7 +244,7 @@ bool useOwnSettings()
     static const TempDir base;
     static const bool ready = [] {
         ::setenv("TRAZEL", base.path().c_str(), 1);
-        Path_InitStartup(base.file("trazel32").c_str());
+        Pref_InitStartup(base.file("trazel32").c_str());
         return !base.path().empty();
     }();
     return ready;

@@ -281,7 +281,7 @@ TEST_F(DbqTest, QueriesAnswerTheResetValuesBeforeAnyAnalysisAndThenInUserUnits)
     padAt(top, 50, 0, rect);
     analyze();
     EXPECT_EQ(query("min_trace_valid!").l, 1);
-    EXPECT_EQ(query("min_trace_dcode!").l, Dcode_IndexToNumber(pen));
+    EXPECT_EQ(query("min_trace_dcode!").l, ApBase_DcodeIndexToNumber(pen));
     EXPECT_EQ(query("min_trace_layer!").l, bottom->number);
     EXPECT_EQ(std::string(query("min_trace_netname!").s), "SIG1");
     EXPECT_DOUBLE_EQ(query("min_trace_loc_x!").d, Units_ToUserCurrent(w, 5 * M));

@@ -66,9 +66,9 @@ protected:
     {
         Spat_RegisterService();
         AnaBoardTest::SetUp();
-        Net_RegisterExtractOps();
+        NetEx_RegisterExtractOps();
         DrcOps_Register();
-        Drc_InitSettings(w);
+        DrcData_InitSettings(w);
         small = Dcode_Define(table, 1, 20 * M, 0, 0.0, nullptr, nullptr);
         opening = Dcode_Define(table, 1, 64 * M, 0, 0.0, nullptr, nullptr);
         outline = Layer_GetOrCreate(w->layers, 6);
@@ -84,7 +84,7 @@ protected:
     void TearDown() override
     {
         ::unlink(errorFile.c_str());
-        Drc_ClearViolations(w);
+        DrcData_ClearViolations(w);
         AnaBoardTest::TearDown();
     }
 
@@ -158,23 +158,23 @@ protected:
     DrcPass* addPass(std::vector<Layer*> layers, std::vector<int> bits)
     {
         DrcPass p = DrcPass_New();
-        p.name = "P" + std::to_string(Drc_Settings(w)->passes.size());
+        p.name = "P" + std::to_string(DrcData_Settings(w)->passes.size());
         for (Layer* l : layers)
             DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
         for (int b : bits)
-            Drc_SwitchCheck(&p, b, 1);
+            DrcData_SwitchCheck(&p, b, 1);
         for (int b = 0; b < 4; ++b)
             p.values[b] = 10 * M;
         p.values[kDrcMinTrack] = 8 * M;
         p.values[kDrcMinPad] = 30 * M;
-        return Drc_AppendPass(Drc_Settings(w), p);
+        return DrcData_AppendPass(DrcData_Settings(w), p);
     }
 
     // Each violation as "type layer1/layer2 measured(mil) x1,y1" in list order.
     std::vector<std::string> found() const
     {
         std::vector<std::string> out;
-        for (const DrcViolation& v : Drc_Settings(w)->violations) {
+        for (const DrcViolation& v : DrcData_Settings(w)->violations) {
             char line[160];
             std::snprintf(line, sizeof line, "%d %d/%d %.1f %.1f,%.1f", v.type, v.objects[0].layer, v.objects[1].layer,
                           v.distance / double(M), v.point1[0] / double(M), v.point1[1] / double(M));
@@ -313,7 +313,7 @@ TEST_F(DrcCheckTest, CrossingLinesWithoutNetsAreOnePieceOfDifferentNetsAViolatio
     track(top, {{300, 100}, {400, 0}}, 10, net("N2"));
     Drc_CheckTrackToTrack(w, 0, top->number, 10 * M, "");
     ASSERT_EQ(found().size(), 1u);
-    EXPECT_EQ(Drc_Settings(w)->violations[0].distance, 0);
+    EXPECT_EQ(DrcData_Settings(w)->violations[0].distance, 0);
 }
 
 TEST_F(DrcCheckTest, OnlyTheSegmentsNearAPadAreReportedEachOnce)
@@ -323,7 +323,7 @@ TEST_F(DrcCheckTest, OnlyTheSegmentsNearAPadAreReportedEachOnce)
     track(top, {{0, 300}, {0, 0}, {200, 0}, {200, 300}}, 10, net("L"));
     Drc_CheckTrackToPad(w, 0, top->number, 10 * M, "");
     ASSERT_EQ(found().size(), 1u);
-    const DrcViolation& v = Drc_Settings(w)->violations[0];
+    const DrcViolation& v = DrcData_Settings(w)->violations[0];
     EXPECT_EQ(v.distance, 5 * M);
     ASSERT_NE(v.objects[0].item, nullptr);
     EXPECT_EQ(Vtx_ListCount(v.objects[0].item->line.vertices), 2) << "the violation keeps the segment alone";
@@ -397,7 +397,7 @@ TEST_F(DrcCheckTest, ClearanceChecksStoreTheirValueIntoThePass)
     Cmd_RunOp(w, 10133, id, top->number, 8 * M, 0, 0, "");
     Cmd_RunOp(w, 10135, id, top->number, 7 * M, 0, 0, "");
     Cmd_RunOp(w, 10137, id, top->number, 3 * M, 0, 0, "");
-    p = Drc_FindPass(Drc_Settings(w), id);
+    p = DrcData_FindPass(DrcData_Settings(w), id);
     EXPECT_EQ(p->values[kDrcTrackToTrack], 8 * M);
     EXPECT_EQ(p->values[kDrcPadToPad], 7 * M);
     EXPECT_EQ(p->values[kDrcMinTrack], 8 * M) << "size checks never store their value";
@@ -433,8 +433,8 @@ TEST_F(DrcCheckTest, AnOutlineObjectCrossingTheWindowEdgeIsNotChecked)
     track(outline, {{490, 0}, {490, 300}}, 1); // wholly inside
     Drc_CheckOutline(w, 0, top->number, outline->number, 10 * M, "");
     ASSERT_EQ(found().size(), 1u);
-    EXPECT_EQ(Drc_Settings(w)->violations[0].objects[0].layer, outline->number) << "the outline on side 1";
-    EXPECT_EQ(Drc_Settings(w)->violations[0].objects[1].layer, top->number);
+    EXPECT_EQ(DrcData_Settings(w)->violations[0].objects[0].layer, outline->number) << "the outline on side 1";
+    EXPECT_EQ(DrcData_Settings(w)->violations[0].objects[1].layer, top->number);
 }
 
 TEST_F(DrcCheckTest, HistogramModeSortsEachClosePairIntoTheFirstBandHoldingItAndTouchesNoPass)
@@ -446,7 +446,7 @@ TEST_F(DrcCheckTest, HistogramModeSortsEachClosePairIntoTheFirstBandHoldingItAnd
         padAt(top, 0, y, pad_, net("A" + std::to_string(gap)));
         padAt(top, 60 + gap, y, pad_, net("B" + std::to_string(gap)));
     }
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     s->histo[0] = DrcHistoRow{1, 0, 5 * M, 3};
     s->histo[1] = DrcHistoRow{1, 5 * M, 10 * M, 4};
     s->histo[2] = DrcHistoRow{0, 0, 15 * M, 5}; // disabled: the 12 mil pair falls in no band
@@ -456,7 +456,7 @@ TEST_F(DrcCheckTest, HistogramModeSortsEachClosePairIntoTheFirstBandHoldingItAnd
     DrcHisto_ResetCount(w);
     Drc_CheckPadToPad(w, kDrcPassHistogram, top->number, 15 * M, "");
     EXPECT_TRUE(found().empty()) << "no violation in histogram mode";
-    EXPECT_EQ(Drc_FindPass(s, id)->values[kDrcPadToPad], 10 * M);
+    EXPECT_EQ(DrcData_FindPass(s, id)->values[kDrcPadToPad], 10 * M);
     EXPECT_EQ(Cmd_NotImplementedCount(), 0);
     EXPECT_EQ(DrcHisto_GetCount(w, 0), 2) << "5 mil (bounds included, first band wins) and the overlap";
     EXPECT_EQ(DrcHisto_GetCount(w, 1), 1);
@@ -498,9 +498,9 @@ TEST(DrcHistoBands, FindRowTakesTheFirstEnabledBandWithInclusiveBounds)
 
 TEST_F(DrcCheckTest, DeleteAllTurnsTheFlagOnAndEmptiesTheList)
 {
-    Drc_Settings(w)->deleteAll = 0;
+    DrcData_Settings(w)->deleteAll = 0;
     EXPECT_EQ(Drc_OpDeleteAll(w), 0) << "no violations";
-    EXPECT_EQ(Drc_Settings(w)->deleteAll, 1);
+    EXPECT_EQ(DrcData_Settings(w)->deleteAll, 1);
     padAt(top, 0, 0, pad_);
     padAt(top, 0, 0, pad_);
     Drc_CheckRedundantPads(w, 0, top->number, "");
@@ -513,7 +513,7 @@ TEST_F(DrcCheckTest, ErrorFileNameOfAnyLengthAndDeleteFile)
 {
     const std::string longName = testing::TempDir() + std::string(300, 'e') + ".drc";
     Cmd_RunOp(w, 10466, 0, 0, 0, 0, 0, longName.c_str());
-    EXPECT_EQ(Drc_Settings(w)->errorFile, longName) << "not cut at 259 characters";
+    EXPECT_EQ(DrcData_Settings(w)->errorFile, longName) << "not cut at 259 characters";
     const std::string file = testing::TempDir() + "drc_delete_me.drc";
     std::ofstream(file) << "x";
     EXPECT_EQ(Drc_OpDeleteFile(file.c_str()), 1);
@@ -657,7 +657,7 @@ TEST_F(DrcCheckTest, DrillToPadRingIsReportedOnlyUnderTheMinimumAndOnlyForOverla
         std::vector<std::string> expected;
     };
     for (const Row& r : {Row{12 * M, {"1024 20/0 10.0 15.0,0.0"}}, Row{8 * M, {}}}) {
-        Drc_ClearViolations(w);
+        DrcData_ClearViolations(w);
         EXPECT_TRUE(Drc_CheckDrillPad(w, r.minimum, drills()->number, top->number, "", ""));
         EXPECT_EQ(found(), r.expected) << r.minimum / M;
     }
@@ -681,7 +681,7 @@ TEST_F(DrcCheckTest, DrillUnderTrackDotsIsJudgedByThePadAroundIt)
         std::vector<std::string> expected;
     };
     for (const Row& r : {Row{20 * M, {"1024 20/0 19.5 12.0,0.0"}}, Row{19 * M, {}}}) {
-        Drc_ClearViolations(w);
+        DrcData_ClearViolations(w);
         EXPECT_TRUE(Drc_CheckDrillPad(w, r.minimum, drills()->number, top->number, "", ""));
         EXPECT_EQ(found(), r.expected) << r.minimum / M;
     }
@@ -695,7 +695,7 @@ TEST_F(DrcCheckTest, PadTouchingTheMaskEdgeFromInsideIsJudgedWithRingZeroAndPass
     Drc_AnRingPadMaskOp(w, 1 * M);
     ASSERT_EQ(found().size(), 1u);
     EXPECT_EQ(found()[0].substr(0, 12), "128 0/12 0.0");
-    EXPECT_EQ(Drc_Settings(w)->violations[0].passId, 0);
+    EXPECT_EQ(DrcData_Settings(w)->violations[0].passId, 0);
 }
 
 TEST_F(DrcCheckTest, APlatedHitBelongsToAPadWithinItsReachOneUnitBeyondItIsReported)
@@ -713,7 +713,7 @@ TEST_F(DrcCheckTest, APlatedHitBelongsToAPadWithinItsReachOneUnitBeyondItIsRepor
     hitAt(500, 0, 30, kNcUnplatedDrill);          // unplated: never reported
     EXPECT_FALSE(Drc_CheckDrillsWithoutPads(w, drills()->number, bottom->number));
     ASSERT_EQ(found().size(), 1u);
-    EXPECT_EQ(Drc_Settings(w)->violations[0].point1[0], 1000 * M - reach - 1);
+    EXPECT_EQ(DrcData_Settings(w)->violations[0].point1[0], 1000 * M - reach - 1);
 }
 
 TEST_F(DrcCheckTest, PadsWithoutDrillsSkipsSurfaceMountFlashesUnlessTheWindowHasNoHit)
@@ -724,7 +724,7 @@ TEST_F(DrcCheckTest, PadsWithoutDrillsSkipsSurfaceMountFlashesUnlessTheWindowHas
     EXPECT_FALSE(Drc_CheckPadsWithoutDrills(w, bottom->number, drills()->number));
     EXPECT_EQ(found(), (std::vector<std::string>{"4096 3/20 0.0 0.0,0.0", "4096 3/20 0.0 300.0,0.0"}))
         << "no hit in the window: every pad";
-    Drc_ClearViolations(w);
+    DrcData_ClearViolations(w);
     hitAt(900, 0, 30);
     EXPECT_FALSE(Drc_CheckPadsWithoutDrills(w, bottom->number, drills()->number));
     EXPECT_EQ(found(), (std::vector<std::string>{"4096 3/20 0.0 300.0,0.0"}));
@@ -741,7 +741,7 @@ TEST_F(DrcCheckTest, PadsWithoutDrillsCheckedTwiceListsEachPadOnce)
     const std::string expected = "4096 " + std::to_string(bottom->number) + "/" + std::to_string(drills()->number) +
                                  " 0.0 300.0,0.0";
     EXPECT_EQ(found(), (std::vector<std::string>{expected}));
-    const DrcViolation& v = Drc_Settings(w)->violations.at(0);
+    const DrcViolation& v = DrcData_Settings(w)->violations.at(0);
     EXPECT_EQ(v.passId, 0);
     EXPECT_EQ(v.tolerance, 0);
     EXPECT_EQ(v.objects[1].type, 0) << "the second side holds no object, only its layer";
@@ -750,7 +750,7 @@ TEST_F(DrcCheckTest, PadsWithoutDrillsCheckedTwiceListsEachPadOnce)
 TEST_F(DrcCheckTest, RingDataOperationsNameTheLayersAndFiltersOfTheFirstPass)
 {
     Drc_AnRingDrillDataOp(w, 20, "T1");
-    EXPECT_TRUE(Drc_Settings(w)->passes.empty()) << "nothing without a pass";
+    EXPECT_TRUE(DrcData_Settings(w)->passes.empty()) << "nothing without a pass";
     DrcPass* p = addPass({top}, {});
     Drc_AnRingDrillDataOp(w, 20, "T1");
     Drc_AnRingPadDataOp(w, top->number, "D10");
@@ -847,12 +847,12 @@ TEST_F(DrcCheckTest, AHitWithoutItsToolIsMeasuredWithTheAssumedSizeAndAsksOncePe
     Nc_AddPoint(e, kNcHit, 0, 0);
     // The assumed 762,000 units reach 30 mil from the centre: the track's edge is 2 mil beyond.
     track(top, {{-50, 37}, {50, 37}}, 10, net("T"));
-    Drc_Settings(w)->asked = 0;
+    DrcData_Settings(w)->asked = 0;
     const int before = Ui_MessageBoxesShown();
     EXPECT_FALSE(Drc_PlatedDrillToCopperOp(w, drills()->number, top->number, 5 * M));
     EXPECT_EQ(found(), (std::vector<std::string>{"16384 20/0 2.0 0.0,30.0"}));
     EXPECT_EQ(Ui_MessageBoxesShown() - before, 1);
-    Drc_ClearViolations(w);
+    DrcData_ClearViolations(w);
     EXPECT_FALSE(Drc_UnplatedDrillToCopperOp(w, drills()->number, top->number, 5 * M));
     EXPECT_FALSE(Drc_PlatedDrillToCopperOp(w, drills()->number, top->number, 5 * M));
     EXPECT_EQ(Ui_MessageBoxesShown() - before, 1) << "asked once per run";
@@ -873,7 +873,7 @@ TEST_F(DrcCheckTest, ComponentPinsHaveTheirPadstacksPadOnTheLayer)
     };
     for (const Row& r : {Row{pin, top, bottom, true}, Row{pin, nullptr, bottom, true}, Row{single, top, bottom, true},
                          Row{single, nullptr, top, false}}) {
-        SelItem* s = Sel_NewItem(kSelPin, nullptr, r.pin, r.named, nullptr);
+        SelItem* s = SelList_NewItem(kSelPin, nullptr, r.pin, r.named, nullptr);
         DrcShape shape;
         EXPECT_EQ(Drc_PadGeometry(w, s, r.layer, &shape), r.has);
         if (r.has) {
@@ -881,7 +881,7 @@ TEST_F(DrcCheckTest, ComponentPinsHaveTheirPadstacksPadOnTheLayer)
             EXPECT_EQ(shape.aperture, r.pin == single ? pad_ : Pin_PadApertureOnLayer(r.pin, r.named ? r.named : r.layer));
             EXPECT_EQ(Drc_ShapeClass(shape), 0);
         }
-        Sel_ReleaseItem(s);
+        SelList_ReleaseItem(s);
     }
     Pin_DeleteAll(w, pins);
     Pin_FreeListHeader(pins);
@@ -951,7 +951,7 @@ TEST_F(DrcCheckTest, ANewObjectIsTestedAgainstThePadsAndTracksNearItByTheFirstPa
     NetNode* onTrack = padAt(top, 100, 158, pad_, b);
     EXPECT_TRUE(Drc_TestNewNode(w, onTrack, top->number));
     EXPECT_TRUE(found().empty()) << "test only: nothing recorded";
-    Drc_Settings(w)->passes.clear();
+    DrcData_Settings(w)->passes.clear();
     EXPECT_FALSE(Drc_TestNewNode(w, onTrack, top->number)) << "no pass: no test";
 }
 
@@ -979,8 +979,8 @@ TEST_F(DrcCheckTest, RefreshingNegativePlanesSplitsThePlanesOfTheDrillToCopperPa
     // The plane within its own extents (the clearance's box) less the clearance: the corners.
     EXPECT_EQ(areas(plane), 4) << "the plane split into its areas";
     EXPECT_EQ(areas(bottom), 0) << "the pass without drill checks names no layer";
-    EXPECT_EQ(Net_RefreshPlaneImage(w, bottom), 0) << "not a negative plane: nothing to renew";
-    EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 1);
+    EXPECT_EQ(NetEx_RefreshPlaneImage(w, bottom), 0) << "not a negative plane: nothing to renew";
+    EXPECT_EQ(NetEx_RefreshPlaneImage(w, plane), 1);
     EXPECT_EQ(areas(plane), 4) << "the old areas replaced, not added to";
 }
 
@@ -1013,16 +1013,16 @@ TEST_F(DrcCheckTest, TheDrcCommandShowsTheDialogAndRunsOverThePickedWindow)
 TEST_F(DrcCheckTest, APlayedDrcMakesTheDefaultPassTheDialogWouldHaveMade)
 {
     padAt(top, 0, 100, pad_, net("A"));
-    ASSERT_TRUE(Drc_Settings(w)->passes.empty());
+    ASSERT_TRUE(DrcData_Settings(w)->passes.empty());
     const auto interactive = w->interactive;
     w->interactive = 0;
     Cmd_Start(w, 1020);
-    ASSERT_EQ(Drc_Settings(w)->passes.size(), 1u);
-    EXPECT_EQ(Drc_Settings(w)->passes[0].name, "DEFAULT");
-    EXPECT_TRUE(DrcPass_FindLayerRef(&Drc_Settings(w)->passes[0], DrcRef_Layer(top->number))) << "the copper with data";
+    ASSERT_EQ(DrcData_Settings(w)->passes.size(), 1u);
+    EXPECT_EQ(DrcData_Settings(w)->passes[0].name, "DEFAULT");
+    EXPECT_TRUE(DrcPass_FindLayerRef(&DrcData_Settings(w)->passes[0], DrcRef_Layer(top->number))) << "the copper with data";
     Cmd_SendEvent(w, 0, 0, kCmdEventBack);
     Cmd_Start(w, 1020);
-    EXPECT_EQ(Drc_Settings(w)->passes.size(), 1u) << "a design with a pass keeps it alone";
+    EXPECT_EQ(DrcData_Settings(w)->passes.size(), 1u) << "a design with a pass keeps it alone";
     Cmd_SendEvent(w, 0, 0, kCmdEventBack);
     w->interactive = interactive;
 }

@@ -27,7 +27,7 @@ protected:
         Fixture_Build(&f_);
         Dcode_RegisterUndoKinds();
         w_ = f_.w;
-        s_ = Drc_Settings(w_);
+        s_ = DrcData_Settings(w_);
         if (!s_->items)
             s_->items = Node_NewList();
         Cmd_ResetHandlers();
@@ -39,7 +39,7 @@ protected:
         UiResponder_Clear();
         Gdi_Shutdown(); // the dialogs' fonts
         Cmd_ResetHandlers();
-        Drc_ClearViolations(w_);
+        DrcData_ClearViolations(w_);
         Undo_ResetJournals(w_);
         Fixture_Destroy(&f_);
         Model_Services().resetAll();
@@ -62,7 +62,7 @@ protected:
         v.type = type;
         v.objects[0] = item(first ? first : f_.top, x);
         v.objects[1] = item(second ? second : f_.top, x + 200);
-        Drc_AddViolation(w_, v);
+        DrcData_AddViolation(w_, v);
     }
     FixtureDesign f_;
     Workspace* w_ = nullptr;

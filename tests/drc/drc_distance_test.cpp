@@ -50,8 +50,8 @@ protected:
     {
         Item* p = polygon("h", top, Box{0, 1000, 1000, 0}, Box{0, 0, 0, 0});
         PolyFillParams block{};
-        Poly_InitFillParams(&block, kPolyMethodOutline, 1);
-        Poly_CloneFillParams(&p->poly.params, &block);
+        PolyParams_InitFillParams(&block, kPolyMethodOutline, 1);
+        PolyParams_CloneFillParams(&p->poly.params, &block);
         p->poly.polyType = kPolyFilled;
         if (!p->poly.fills)
             p->poly.fills = Node_NewList();
@@ -358,11 +358,11 @@ TEST_F(DrcDistanceTest, PathsAndArcsMeetPolygonsInsideTheOutlineAndOutOfTheVoids
     EXPECT_EQ(Drc_CircleCrossesPolygon(1000, 500, 50, kAll, p), 1);
     Item* solid = polygon("s", top, Box{0, 1000, 1000, 0}, Box{0, 0, 0, 0});
     PolyFillParams block{};
-    Poly_InitFillParams(&block, 1, 1);
-    Poly_CloneFillParams(&solid->poly.params, &block);
+    PolyParams_InitFillParams(&block, 1, 1);
+    PolyParams_CloneFillParams(&solid->poly.params, &block);
     solid->poly.polyType = kPolyFilled;
     int32_t kind = -1;
-    ASSERT_EQ(Poly_GetFillKind(solid, &kind), kPolyAccessOk);
+    ASSERT_EQ(PolyParams_GetFillKind(solid, &kind), kPolyAccessOk);
     ASSERT_EQ(kind, 1);
     EXPECT_EQ(Drc_CircleCrossesPolygon(1000, 500, 50, kAll, solid), 1) << "fill kind 1: the hatch outline";
     EXPECT_EQ(Drc_CircleCrossesPolygon(500, 500, 50, kAll, solid), 0);

@@ -73,7 +73,7 @@ protected:
     void SetUp() override
     {
         DrcDesignTest::SetUp();
-        Drc_InitSettings(w_);
+        DrcData_InitSettings(w_);
         dlgRecorded().clear();
         MacJournal journal{};
         journal.recordOp = dlgRecordOp;
@@ -84,7 +84,7 @@ protected:
         Cmd_MacSetJournal(nullptr);
         DrcDesignTest::TearDown();
     }
-    DrcPass& pass(int32_t id) { return *Drc_FindPass(Drc_Settings(w_), id); }
+    DrcPass& pass(int32_t id) { return *DrcData_FindPass(DrcData_Settings(w_), id); }
     void replay(const std::vector<DlgOp>& ops)
     {
         w_->interactive = 0;
@@ -96,9 +96,9 @@ protected:
 
 TEST_F(DrcDlgTest, RunEmitsTheOperationsOfAHandWrittenMacroAndTheirReplayGivesTheSamePass)
 {
-    Drc_CreateDefaultPass(w_);
+    DrcData_CreateDefaultPass(w_);
     DrcPass opened = pass(0);
-    Drc_ValidatePass(w_, &opened);
+    DrcData_ValidatePass(w_, &opened);
     pass(0) = opened; // the pass as the dialog finds it, fitted
     const DrcPass before = pass(0);
     const int a = UiResponder_AnswerDialog("DRC_DLG");
@@ -126,25 +126,25 @@ TEST_F(DrcDlgTest, RunEmitsTheOperationsOfAHandWrittenMacroAndTheirReplayGivesTh
         "11154 0 " + std::to_string(f_.top->number) + " -1 0 0",
     };
     EXPECT_EQ(dlgLines(), macro);
-    EXPECT_EQ(Drc_Settings(w_)->errorFile, "/tmp/Drc/Errors.DRC") << "the path keeps its case";
+    EXPECT_EQ(DrcData_Settings(w_)->errorFile, "/tmp/Drc/Errors.DRC") << "the path keeps its case";
 
     const DrcPass after = pass(0);
     const std::vector<DlgOp> ops = dlgRecorded();
     pass(0) = before;
     replay(ops);
     EXPECT_TRUE(DrcPass_Equal(pass(0), after)) << "the macro's lines make the dialog's pass";
-    EXPECT_TRUE(Drc_CheckOn(&after, kDrcTrackToTrack));
+    EXPECT_TRUE(DrcData_CheckOn(&after, kDrcTrackToTrack));
     EXPECT_EQ(after.filters[kDrcFilterT2T], "10-20");
 }
 
 TEST_F(DrcDlgTest, CancelWritesNothingAndSaveWritesWithoutRunning)
 {
-    Drc_CreateDefaultPass(w_);
+    DrcData_CreateDefaultPass(w_);
     int a = UiResponder_AnswerDialog("DRC_DLG");
     UiResponder_SetCheck(a, 1202, 1);
     UiResponder_Press(a, 1903);
     EXPECT_EQ(DrcDlg_Run(w_), 0);
-    EXPECT_FALSE(Drc_CheckOn(&pass(0), kDrcTrackToTrack));
+    EXPECT_FALSE(DrcData_CheckOn(&pass(0), kDrcTrackToTrack));
     for (const DlgOp& o : dlgRecorded())
         EXPECT_NE(o.op, 11116) << dlgLine(o);
     dlgRecorded().clear();
@@ -152,12 +152,12 @@ TEST_F(DrcDlgTest, CancelWritesNothingAndSaveWritesWithoutRunning)
     UiResponder_SetCheck(a, 1202, 1);
     UiResponder_Press(a, 1902);
     EXPECT_EQ(DrcDlg_Run(w_), 0);
-    EXPECT_TRUE(Drc_CheckOn(&pass(0), kDrcTrackToTrack));
+    EXPECT_TRUE(DrcData_CheckOn(&pass(0), kDrcTrackToTrack));
 }
 
 TEST_F(DrcDlgTest, DeletingTheOldErrorFileRunsItsOperationWithThePath)
 {
-    Drc_CreateDefaultPass(w_);
+    DrcData_CreateDefaultPass(w_);
     const int a = UiResponder_AnswerDialog("DRC_DLG");
     UiResponder_SetCheck(a, 1102, 1);
     UiResponder_SetCheck(a, 1101, 1);
@@ -168,29 +168,29 @@ TEST_F(DrcDlgTest, DeletingTheOldErrorFileRunsItsOperationWithThePath)
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got[0], "10466 0 0 0 0 0 \"/tmp/drc_dlg_none/Old.drc\"");
     EXPECT_EQ(got[1], "10467 0 0 0 0 0 \"/tmp/drc_dlg_none/Old.drc\"");
-    EXPECT_EQ(Drc_Settings(w_)->deleteAll, 1);
-    EXPECT_EQ(Drc_Settings(w_)->deleteFile, 1);
+    EXPECT_EQ(DrcData_Settings(w_)->deleteAll, 1);
+    EXPECT_EQ(DrcData_Settings(w_)->deleteFile, 1);
 }
 
 TEST_F(DrcDlgTest, OpeningWithoutAPassMakesDefault)
 {
     UiResponder_AnswerDialog("DRC_DLG");
     DrcDlg_Run(w_);
-    ASSERT_EQ(Drc_Settings(w_)->passes.size(), 1u);
+    ASSERT_EQ(DrcData_Settings(w_)->passes.size(), 1u);
     EXPECT_EQ(pass(0).name, "DEFAULT");
 }
 
 TEST_F(DrcDlgTest, ApplyWritesEachDifferenceInTheFixedOrder)
 {
-    Drc_CreateDefaultPass(w_);
+    DrcData_CreateDefaultPass(w_);
     DrcPass& real = pass(0);
     real.layers.clear();
     DrcPass_AddLayerRef(&real, DrcRef_Layer(f_.top->number));
     DrcPass_AddLayerRef(&real, DrcRef_Type(0, 0));
     DrcPass copy = real;
-    Drc_SwitchCheck(&copy, kDrcPadsWithoutDrills, 1);
-    Drc_SwitchCheck(&copy, kDrcDrillsWithoutPads, 1);
-    Drc_SwitchCheck(&copy, kDrcUnplatedToCopper, 1);
+    DrcData_SwitchCheck(&copy, kDrcPadsWithoutDrills, 1);
+    DrcData_SwitchCheck(&copy, kDrcDrillsWithoutPads, 1);
+    DrcData_SwitchCheck(&copy, kDrcUnplatedToCopper, 1);
     copy.values[kDrcUnplatedToCopper] = 77;
     copy.values[kDrcTrackToTrack] = 55;
     copy.name = "Renamed";
@@ -218,7 +218,7 @@ TEST_F(DrcDlgTest, ApplyWritesEachDifferenceInTheFixedOrder)
 
 TEST_F(DrcDlgTest, EachFieldGoesOutByItsOwnOperation)
 {
-    Drc_CreateDefaultPass(w_);
+    DrcData_CreateDefaultPass(w_);
     const struct {
         int bit;
         int32_t switchOp, valueOp; // 0: the check has no value
@@ -231,7 +231,7 @@ TEST_F(DrcDlgTest, EachFieldGoesOutByItsOwnOperation)
     };
     for (const auto& r : rows) {
         DrcPass copy = pass(0);
-        Drc_SwitchCheck(&copy, r.bit, 1);
+        DrcData_SwitchCheck(&copy, r.bit, 1);
         if (r.valueOp)
             copy.values[r.bit] = 4321;
         dlgRecorded().clear();
@@ -254,7 +254,7 @@ TEST_F(DrcDlgTest, EachFieldGoesOutByItsOwnOperation)
 
 TEST_F(DrcDlgTest, FilterBoxesLoseTheirBlanksAndKeepSeventyNineCharacters)
 {
-    Drc_CreateDefaultPass(w_);
+    DrcData_CreateDefaultPass(w_);
     const std::string longFilter(100, '9');
     const int a = UiResponder_AnswerDialog("DRC_DLG");
     UiResponder_SetCheck(a, 1213, 1);
@@ -269,7 +269,7 @@ TEST_F(DrcDlgTest, FilterBoxesLoseTheirBlanksAndKeepSeventyNineCharacters)
 
 TEST_F(DrcDlgTest, AskingFirstKeepsTheRealPassUnlessYes)
 {
-    Drc_CreateDefaultPass(w_);
+    DrcData_CreateDefaultPass(w_);
     DrcPass copy = pass(0);
     copy.values[kDrcPadToPad] = 99;
     UiResponder_AnswerBox("*", kIdNo);
@@ -282,7 +282,7 @@ TEST_F(DrcDlgTest, AskingFirstKeepsTheRealPassUnlessYes)
 
 TEST_F(DrcDlgTest, AddingAPassRunsTheNamedOperationAndSwitchesToIt)
 {
-    Drc_CreateDefaultPass(w_);
+    DrcData_CreateDefaultPass(w_);
     const int a = UiResponder_AnswerDialog("DRC_DLG");
     const int name = UiResponder_AnswerDialog("DRC_ADDPASS_DLG");
     UiResponder_SetText(name, 2001, "Fine");
@@ -291,10 +291,10 @@ TEST_F(DrcDlgTest, AddingAPassRunsTheNamedOperationAndSwitchesToIt)
     UiResponder_SetCheck(a, 1208, 1);
     UiResponder_Press(a, 1902);
     DrcDlg_Run(w_);
-    ASSERT_EQ(Drc_Settings(w_)->passes.size(), 2u);
+    ASSERT_EQ(DrcData_Settings(w_)->passes.size(), 2u);
     EXPECT_EQ(pass(1).name, "Fine");
-    EXPECT_TRUE(Drc_CheckOn(&pass(1), kDrcPadToPad)) << "the copy is the new pass";
-    EXPECT_FALSE(Drc_CheckOn(&pass(0), kDrcPadToPad));
+    EXPECT_TRUE(DrcData_CheckOn(&pass(1), kDrcPadToPad)) << "the copy is the new pass";
+    EXPECT_FALSE(DrcData_CheckOn(&pass(0), kDrcPadToPad));
     ASSERT_FALSE(dlgRecorded().empty());
     EXPECT_EQ(dlgLine(dlgRecorded()[0]), "11159 0 0 0 0 0 \"Fine\"");
 }
@@ -331,7 +331,7 @@ TEST_F(DrcDlgTest, FileButtonsAskThroughTheDrcDataFileType)
         asked.push_back(Asked{fileType, mode, owner != nullptr});
         return answer;
     };
-    Drc_CreateDefaultPass(w_);
+    DrcData_CreateDefaultPass(w_);
     TempDir dir;
     const std::string rules = dir.file("Board Rules.chk");
     answer = rules;
@@ -349,11 +349,11 @@ TEST_F(DrcDlgTest, FileButtonsAskThroughTheDrcDataFileType)
     EXPECT_TRUE(asked[0].owned && asked[1].owned) << "over the dialog";
     DrcPass read = DrcPass_New();
     ASSERT_EQ(DrcRules_Read(w_, rules.c_str(), &read), kDrcRulesOk);
-    EXPECT_TRUE(Drc_CheckOn(&read, kDrcTrackToTrack));
+    EXPECT_TRUE(DrcData_CheckOn(&read, kDrcTrackToTrack));
     EXPECT_EQ(read.values[kDrcTrackToTrack], 9 * kMilUnits);
 
     // Cancelled: nothing is loaded; chosen: the file's rules fill the copy, which Save keeps.
-    Drc_SwitchCheck(&pass(0), kDrcTrackToTrack, 0);
+    DrcData_SwitchCheck(&pass(0), kDrcTrackToTrack, 0);
     for (const std::string& chosen : {std::string(), rules}) {
         answer = chosen;
         UiResponder_Clear();
@@ -362,14 +362,14 @@ TEST_F(DrcDlgTest, FileButtonsAskThroughTheDrcDataFileType)
         UiResponder_Press(a, 1902);
         EXPECT_EQ(DrcDlg_Run(w_), 0);
         EXPECT_EQ(asked.back().mode, 0);
-        EXPECT_EQ(Drc_CheckOn(&pass(0), kDrcTrackToTrack), !chosen.empty());
+        EXPECT_EQ(DrcData_CheckOn(&pass(0), kDrcTrackToTrack), !chosen.empty());
         const std::string unread = Msg_GetText(359, 9), format = Msg_GetText(359, 10);
         for (const std::string& box : UiResponder_Boxes()) {
             EXPECT_EQ(box.find(unread.substr(0, unread.find('%'))), std::string::npos) << "no file was read: " << box;
             EXPECT_EQ(box.find(format), std::string::npos) << "no file was read: " << box;
         }
     }
-    EXPECT_TRUE(Drc_CheckOn(&pass(0), kDrcTrackToTrack));
+    EXPECT_TRUE(DrcData_CheckOn(&pass(0), kDrcTrackToTrack));
     EXPECT_EQ(pass(0).values[kDrcTrackToTrack], 9 * kMilUnits);
     ErrPanel_Services().fileDialog.hold(saved, wasProvided); // later cases see no dialog again
 }

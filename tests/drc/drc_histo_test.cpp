@@ -50,7 +50,7 @@ protected:
         AnaBoardTest::SetUp();
         Cmd_ResetHandlers();
         DrcOps_Register();
-        Drc_InitSettings(w);
+        DrcData_InitSettings(w);
         UiResponder_Clear();
         histoRecorded().clear();
         MacJournal journal{};
@@ -62,7 +62,7 @@ protected:
         Cmd_MacSetJournal(nullptr);
         UiResponder_Clear();
         Gdi_Shutdown(); // the dialogs' fonts
-        Drc_ClearViolations(w);
+        DrcData_ClearViolations(w);
         Cmd_ResetHandlers();
         AnaBoardTest::TearDown();
     }
@@ -88,7 +88,7 @@ protected:
     void bands(std::vector<DrcHistoRow> rows)
     {
         for (size_t i = 0; i < rows.size(); ++i)
-            Drc_Settings(w)->histo[i] = rows[i];
+            DrcData_Settings(w)->histo[i] = rows[i];
     }
     int32_t row_ = 0;
 };
@@ -120,7 +120,7 @@ TEST_F(DrcHistoTest, EachPairLandsOnTheFirstEnabledBandHoldingItsDistance)
     ASSERT_NE(band1, nullptr);
     EXPECT_EQ(Layer_GetType(band1), 4);
     EXPECT_EQ(band1->colour, 2);
-    EXPECT_TRUE(Drc_Settings(w)->violations.empty()) << "no violation in histogram mode";
+    EXPECT_TRUE(DrcData_Settings(w)->violations.empty()) << "no violation in histogram mode";
 }
 
 TEST_F(DrcHistoTest, ARerunEmptiesTheOldResultLayersAndChecksNeitherThemNorHiddenLayers)
@@ -178,8 +178,8 @@ TEST_F(DrcHistoTest, TheSummaryHasALinePerEnabledBandAndADisabledBandsLayerIsHid
     bands({{1, 0, 5 * M, 2}, {1, 10 * M, 15 * M, 3}});
     w->interactive = 0;
     DrcHisto_RunOp(w); // makes both result layers
-    Drc_Settings(w)->histo[1].enabled = 0;
-    Drc_Settings(w)->histo[2] = DrcHistoRow{1, 10 * M, 20 * M, 4};
+    DrcData_Settings(w)->histo[1].enabled = 0;
+    DrcData_Settings(w)->histo[2] = DrcHistoRow{1, 10 * M, 20 * M, 4};
     w->interactive = 1;
     DrcHisto_RunOp(w);
     const Layer* band2 = Layer_FindByName(w->layers, "Histo_2");
@@ -200,7 +200,7 @@ TEST_F(DrcHistoTest, SetDataIgnoresABandOutOfRange)
     Cmd_RunOp(w, kOpDrcHistoSetData, 3, 1, 2 * M, 9 * M, 7, nullptr);
     Cmd_RunOp(w, kOpDrcHistoSetData, 4, 1, 2 * M, 9 * M, 7, nullptr);
     Cmd_RunOp(w, kOpDrcHistoSetData, -1, 1, 2 * M, 9 * M, 7, nullptr);
-    const DrcHistoRow& r = Drc_Settings(w)->histo[3];
+    const DrcHistoRow& r = DrcData_Settings(w)->histo[3];
     EXPECT_EQ(r.enabled, 1);
     EXPECT_EQ(r.minimum, 2 * M);
     EXPECT_EQ(r.maximum, 9 * M);
@@ -223,7 +223,7 @@ TEST_F(DrcHistoTest, DialogOpensOnTheNewDesignDefaultsAndOkSendsEachRow)
         "10147 3 0 " + std::to_string(15 * M + 1) + " " + std::to_string(20 * M) + " 5",
     };
     EXPECT_EQ(histoRecorded(), want);
-    EXPECT_EQ(Drc_Settings(w)->histo[1].maximum, 12 * M);
+    EXPECT_EQ(DrcData_Settings(w)->histo[1].maximum, 12 * M);
 }
 
 TEST_F(DrcHistoTest, DialogCancelStoresNothingAndRunAnswersOne)
@@ -234,15 +234,15 @@ TEST_F(DrcHistoTest, DialogCancelStoresNothingAndRunAnswersOne)
     UiResponder_Press(a, 1999);
     EXPECT_EQ(DrcHisto_Dialog(w), 0);
     EXPECT_TRUE(histoRecorded().empty());
-    EXPECT_EQ(Drc_Settings(w)->histo[0].colour, 2);
+    EXPECT_EQ(DrcData_Settings(w)->histo[0].colour, 2);
 
     a = UiResponder_AnswerDialog("DRCHISTO_DLG");
     UiResponder_Press(a, 1015);
     UiResponder_Press(a, 1025);
     EXPECT_EQ(DrcHisto_Dialog(w), 1);
     ASSERT_EQ(histoRecorded().size(), 4u);
-    EXPECT_EQ(Drc_Settings(w)->histo[0].colour, 9);
-    EXPECT_EQ(Drc_Settings(w)->histo[1].colour, 3);
+    EXPECT_EQ(DrcData_Settings(w)->histo[0].colour, 9);
+    EXPECT_EQ(DrcData_Settings(w)->histo[1].colour, 3);
     ErrPanel_Services().chooseColor = nullptr;
 }
 

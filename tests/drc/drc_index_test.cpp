@@ -41,7 +41,7 @@ TEST_P(DrcIndexTest, SelfPairsAreTheBruteForcePairsEachOnce)
     for (const Box& b : boxes) {
         DrcShape s;
         s.box = b;
-        index.add(Sel_NewItem(1, nullptr, nullptr, nullptr, nullptr), s, b);
+        index.add(SelList_NewItem(1, nullptr, nullptr, nullptr, nullptr), s, b);
     }
     index.build();
     std::set<std::pair<size_t, size_t>> found;
@@ -73,7 +73,7 @@ TEST(DrcIndexStop, ASearchStopsWhenTheVisitorSaysSo)
     for (int i = 0; i < 3; ++i) {
         DrcShape s;
         s.box = Box{0, 10, 10, 0};
-        index.add(Sel_NewItem(1, nullptr, nullptr, nullptr, nullptr), s, s.box);
+        index.add(SelList_NewItem(1, nullptr, nullptr, nullptr, nullptr), s, s.box);
     }
     index.build();
     int met = 0;

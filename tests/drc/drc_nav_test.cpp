@@ -88,7 +88,7 @@ TEST_F(DrcNavTest, TheBrowsedTypeAndTheShownLayersDecideWhichTakePart)
     Layer_SetState(f_.bottom, kLayerHidden);
     Cmd_RunOp(w_, kOpDrcFindType, 4, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(s_->browseType, 4);
-    EXPECT_EQ(Drc_GetMarkerType(w_), 4);
+    EXPECT_EQ(DrcData_GetMarkerType(w_), 4);
     EXPECT_EQ(current(), 0) << "choosing a type goes to its first violation";
     EXPECT_EQ(walk(DrcNav_NextOp, 4), (std::vector<int32_t>{4, 5, 0, 4}));
     EXPECT_EQ(DrcNav_CountShown(w_, 4), 3);
@@ -207,7 +207,7 @@ TEST_F(DrcNavTest, ZoomGrowsTheBoxByHalfItsSizeAndZoomAllByATwentiethOfTheSmalle
     EXPECT_EQ(zooms()[2].xmax, 2305);
     EXPECT_EQ(zooms()[2].ymin, -5);
     EXPECT_EQ(zooms()[2].ymax, 105);
-    Drc_ClearViolations(w_);
+    DrcData_ClearViolations(w_);
     DrcNav_ZoomAll(w_);
     EXPECT_EQ(zooms().size(), 3u) << "no box: no zoom";
 }

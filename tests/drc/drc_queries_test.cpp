@@ -69,7 +69,7 @@ TEST_F(DrcQueryTest, ToolLegendEntersTheDisplayApertureOnce)
     const int32_t first = DrcQry_ToolLegend(w_, round);
     ASSERT_GT(first, 0);
     EXPECT_EQ(DrcQry_ToolLegend(w_, round), first);
-    const Aperture* ap = Dcode_GetAperture(dcodes, Dcode_NumberToIndex(first));
+    const Aperture* ap = Dcode_GetAperture(dcodes, ApBase_DcodeNumberToIndex(first));
     ASSERT_NE(ap, nullptr);
     EXPECT_EQ(ap->GetType(), kApTypeRound);
     EXPECT_EQ(ap->GetSizeX(), 254000);
@@ -77,7 +77,7 @@ TEST_F(DrcQueryTest, ToolLegendEntersTheDisplayApertureOnce)
     const int32_t second = DrcQry_ToolLegend(w_, target);
     ASSERT_GT(second, 0);
     EXPECT_NE(second, first);
-    ap = Dcode_GetAperture(dcodes, Dcode_NumberToIndex(second));
+    ap = Dcode_GetAperture(dcodes, ApBase_DcodeNumberToIndex(second));
     ASSERT_NE(ap, nullptr);
     EXPECT_EQ(ap->GetType(), kApTypeTarget);
     EXPECT_EQ(ap->GetSizeX(), 508000) << "drawn at its display size";

@@ -32,15 +32,15 @@ protected:
         Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         Fixture_Build(&f_);
         w_ = f_.w;
-        Drc_InitSettings(w_);
+        DrcData_InitSettings(w_);
         errorFile_ = testing::TempDir() + "Errors.Report";
         ::unlink(errorFile_.c_str());
-        Drc_Settings(w_)->errorFile = errorFile_;
+        DrcData_Settings(w_)->errorFile = errorFile_;
     }
     void TearDown() override
     {
         ::unlink(errorFile_.c_str());
-        Drc_ClearViolations(w_);
+        DrcData_ClearViolations(w_);
         Fixture_Destroy(&f_);
         Model_Services().resetAll();
         Msg_CloseCatalog();
@@ -80,7 +80,7 @@ TEST_F(DrcReportTest, EntriesOfTheChecks)
 {
     DrcPass p = DrcPass_New();
     p.name = "Outer";
-    Drc_AppendPass(Drc_Settings(w_), p);
+    DrcData_AppendPass(DrcData_Settings(w_), p);
     const std::string t2t = run(kDrcTrackToTrack, {pointsOnly(4, 127000)});
     EXPECT_NE(t2t.find("  (0.000:0.000) -\n  (0.020:0.000)\n"), std::string::npos) << t2t;
     EXPECT_NE(t2t.find("Outer"), std::string::npos);
@@ -113,7 +113,7 @@ TEST_F(DrcReportTest, ErrorFilePathKeepsItsCase)
     const SvcEntry::AnyFn saved = Model_Services().fileTypeExtension.held();
     Model_Services().fileTypeExtension = [](Workspace*, int type) { return type == 1004 ? ".drc" : ".gbr"; };
     EXPECT_EQ(DrcRpt_ErrorFilePath(w_), errorFile_);
-    Drc_Settings(w_)->errorFile.clear();
+    DrcData_Settings(w_)->errorFile.clear();
     EXPECT_EQ(DrcRpt_ErrorFilePath(w_), "errors.drc");
     Model_Services().fileTypeExtension.hold(saved, true);
 }
@@ -123,7 +123,7 @@ TEST_F(DrcReportTest, ErrorFilePathKeepsItsCase)
 TEST_F(DrcReportTest, DefaultErrorFileFollowsTheDrcDataExtension)
 {
     const SvcEntry::AnyFn saved = Model_Services().fileTypeExtension.held();
-    Drc_Settings(w_)->errorFile.clear();
+    DrcData_Settings(w_)->errorFile.clear();
     const struct {
         const char* inEffect;
         const char* path;
@@ -150,14 +150,14 @@ TEST_F(DrcReportTest, ReportOfTwoRunsAsAWhole)
     ::setenv("TZ", "UTC", 1);
     ::tzset();
     Clock_SetTest(1766000000, 0);
-    DrcSettings* s = Drc_Settings(w_);
+    DrcSettings* s = DrcData_Settings(w_);
     if (!s->items)
         s->items = Node_NewList();
     if (!s->nodes)
         s->nodes = Node_NewList();
     DrcPass p = DrcPass_New();
     p.name = "Outer";
-    Drc_AppendPass(s, p);
+    DrcData_AppendPass(s, p);
     DrawAttr attr{f_.top, 3, 0, 254};
     auto itemSide = [&](int32_t x, const char* net) {
         DrcErrObject o;
@@ -179,7 +179,7 @@ TEST_F(DrcReportTest, ReportOfTwoRunsAsAWhole)
         DrcErrObject o;
         o.type = kDrcObjDrill;
         o.layer = f_.nc->number;
-        o.drill = Drc_AddDrillMark(w_, DrcDrillMark{x, 50800, {3810, 3810}});
+        o.drill = DrcData_AddDrillMark(w_, DrcDrillMark{x, 50800, {3810, 3810}});
         return o;
     };
     auto violation = [](int type, int32_t distance, DrcErrObject a, DrcErrObject b) {
@@ -263,7 +263,7 @@ TEST_F(DrcReportTest, ClosingAsksOnlyTheUserAndAlwaysSaysALostReport)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         w_->interactive = row.interactive;
-        Drc_Settings(w_)->errorFile = row.writable ? errorFile_ : testing::TempDir() + "absent/Errors.Report";
+        DrcData_Settings(w_)->errorFile = row.writable ? errorFile_ : testing::TempDir() + "absent/Errors.Report";
         DrcReport r;
         ASSERT_TRUE(DrcRpt_Open(w_, &r, "board.cam"));
         if (row.violation)
@@ -274,7 +274,7 @@ TEST_F(DrcReportTest, ClosingAsksOnlyTheUserAndAlwaysSaysALostReport)
         EXPECT_EQ(Ui_ErrorBoxesShown() - errors, row.errorBoxes);
     }
     w_->interactive = 1;
-    Drc_Settings(w_)->errorFile = errorFile_;
+    DrcData_Settings(w_)->errorFile = errorFile_;
 }
 
 TEST_F(DrcReportTest, ClosedReportDoesNothing)

@@ -33,8 +33,8 @@ protected:
         Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         Fixture_Build(&f_);
         w_ = f_.w;
-        s_ = Drc_Settings(w_);
-        Drc_InitSettings(w_);
+        s_ = DrcData_Settings(w_);
+        DrcData_InitSettings(w_);
         DrcOps_Register();
     }
     void TearDown() override
@@ -61,20 +61,20 @@ TEST_F(DrcRulesTest, RemovingAPassRenumbersAndAppendingGoesOn)
     for (const char* n : {"a", "b", "c"}) {
         DrcPass p = DrcPass_New();
         p.name = n;
-        Drc_AppendPass(s_, p);
+        DrcData_AppendPass(s_, p);
     }
-    Drc_RemovePass(s_, 1);
+    DrcData_RemovePass(s_, 1);
     ASSERT_EQ(s_->passes.size(), 2u);
-    EXPECT_EQ(Drc_FindPass(s_, 1)->name, "c");
-    EXPECT_EQ(Drc_AppendPass(s_, DrcPass_New())->id, 2);
-    EXPECT_EQ(Drc_FindPass(s_, -1), nullptr);
-    EXPECT_EQ(Drc_FindPassByName(s_, ""), nullptr) << "a blank name finds no pass, even an unnamed one";
-    EXPECT_EQ(Drc_FindPassByName(s_, "C"), nullptr) << "names compare exactly";
+    EXPECT_EQ(DrcData_FindPass(s_, 1)->name, "c");
+    EXPECT_EQ(DrcData_AppendPass(s_, DrcPass_New())->id, 2);
+    EXPECT_EQ(DrcData_FindPass(s_, -1), nullptr);
+    EXPECT_EQ(DrcData_FindPassByName(s_, ""), nullptr) << "a blank name finds no pass, even an unnamed one";
+    EXPECT_EQ(DrcData_FindPassByName(s_, "C"), nullptr) << "names compare exactly";
 }
 
 TEST_F(DrcRulesTest, DefaultPassValuesFollowTheUnit)
 {
-    EXPECT_EQ(Drc_DefaultTrackToTrack(w_), Units_FromUser(5, kUnitsMil));
+    EXPECT_EQ(DrcData_DefaultTrackToTrack(w_), Units_FromUser(5, kUnitsMil));
     ASSERT_EQ(s_->passes.size(), 1u);
     EXPECT_EQ(s_->passes[0].name, "DEFAULT");
     EXPECT_EQ(s_->passes[0].values[kDrcUnplatedToCopper], Units_FromUser(5, kUnitsMil));
@@ -120,14 +120,14 @@ TEST_F(DrcRulesTest, ExpandingGivesEachLayerOnceAsAConcreteReference)
         {"nothing", {}, {}},
     };
     for (const auto& r : rows) {
-        const std::vector<DrcLayerRef> got = Drc_ExpandLayerRefs(w_, r.refs);
+        const std::vector<DrcLayerRef> got = DrcData_ExpandLayerRefs(w_, r.refs);
         std::vector<DrcLayerRef> want;
         for (int32_t n : r.want)
             want.push_back(DrcRef_Layer(n));
         EXPECT_EQ(got, want) << r.what;
     }
-    EXPECT_EQ(Drc_ExpandLayerSlot(w_, DrcRef_Type(33, 0)), Drc_ExpandLayerRefs(w_, {DrcRef_Type(33, 0)}));
-    EXPECT_TRUE(Drc_ExpandLayerSlot(w_, DrcLayerRef{}).empty());
+    EXPECT_EQ(DrcData_ExpandLayerSlot(w_, DrcRef_Type(33, 0)), DrcData_ExpandLayerRefs(w_, {DrcRef_Type(33, 0)}));
+    EXPECT_TRUE(DrcData_ExpandLayerSlot(w_, DrcLayerRef{}).empty());
 }
 
 TEST_F(DrcRulesTest, LayerListsSortConcreteFirstThenTypes)
@@ -150,19 +150,19 @@ TEST_F(DrcRulesTest, FittingDropsWhatHasNoLayer)
 {
     DrcPass p = DrcPass_New();
     DrcPass_AddLayerRef(&p, DrcRef_Layer(77));
-    Drc_SwitchCheck(&p, kDrcTrackToTrack, 1);
-    Drc_SwitchCheck(&p, kDrcDrillMask, 1);
+    DrcData_SwitchCheck(&p, kDrcTrackToTrack, 1);
+    DrcData_SwitchCheck(&p, kDrcDrillMask, 1);
     p.entries[kDrcDrill2MaskDrill] = DrcRef_Layer(f_.nc->number);
-    EXPECT_FALSE(Drc_ValidatePass(w_, &p));
+    EXPECT_FALSE(DrcData_ValidatePass(w_, &p));
     EXPECT_TRUE(p.layers.empty());
     EXPECT_EQ(p.checks[0], 0u) << "no layer list, no first-word check";
-    EXPECT_FALSE(Drc_CheckOn(&p, kDrcDrillMask)) << "the mask slot is empty";
+    EXPECT_FALSE(DrcData_CheckOn(&p, kDrcDrillMask)) << "the mask slot is empty";
     EXPECT_EQ(p.entries[kDrcDrill2MaskDrill], DrcRef_Layer(f_.nc->number)) << "the slot that resolves stays";
     DrcPass fine = DrcPass_New();
     DrcPass_AddLayerRef(&fine, DrcRef_Type(32, 0));
-    Drc_SwitchCheck(&fine, kDrcTrackToTrack, 1);
-    EXPECT_TRUE(Drc_ValidatePass(w_, &fine));
-    EXPECT_TRUE(Drc_CheckOn(&fine, kDrcTrackToTrack));
+    DrcData_SwitchCheck(&fine, kDrcTrackToTrack, 1);
+    EXPECT_TRUE(DrcData_ValidatePass(w_, &fine));
+    EXPECT_TRUE(DrcData_CheckOn(&fine, kDrcTrackToTrack));
 }
 
 TEST_F(DrcRulesTest, VersionTwoEntries)
@@ -176,8 +176,8 @@ TEST_F(DrcRulesTest, VersionTwoEntries)
     EXPECT_EQ(p.name, "Outer") << "the second word is passed over as an unknown keyword";
     EXPECT_EQ(p.values[kDrcPadToPad], Units_FromUser(8, kUnitsMil)) << "mil before any unit";
     EXPECT_EQ(p.values[kDrcTrackToTrack], 100000);
-    EXPECT_FALSE(Drc_CheckOn(&p, kDrcRedundantPad));
-    EXPECT_TRUE(Drc_CheckOn(&p, kDrcMinPad));
+    EXPECT_FALSE(DrcData_CheckOn(&p, kDrcRedundantPad));
+    EXPECT_TRUE(DrcData_CheckOn(&p, kDrcMinPad));
     EXPECT_EQ(p.values[kDrcMinPad], 50000);
     EXPECT_EQ(p.filters[kDrcFilterT2T], "D10,D11D12");
     ASSERT_EQ(p.layers.size(), 1u);
@@ -203,14 +203,14 @@ TEST_F(DrcRulesTest, VersionTwoEntries)
 TEST_F(DrcRulesTest, OlderForm)
 {
     DrcPass p = DrcPass_New();
-    Drc_SwitchCheck(&p, kDrcTrackToPad, 1);
+    DrcData_SwitchCheck(&p, kDrcTrackToPad, 1);
     ASSERT_EQ(DrcRules_ReadText(w_, "English_Track_To_Track 8\nEnglish_Pad_To_Pad 6\nMetric_Outline_Clearance 0.3\n"
                                      "Pad_to_Pad_DcodeFilter D10\nOnlyOneWord\n",
                                 &p),
               kDrcRulesOk);
-    EXPECT_FALSE(Drc_CheckOn(&p, kDrcTrackToTrack)) << "the first word is the format tag";
-    EXPECT_FALSE(Drc_CheckOn(&p, kDrcTrackToPad)) << "the first-word checks are cleared";
-    EXPECT_TRUE(Drc_CheckOn(&p, kDrcPadToPad));
+    EXPECT_FALSE(DrcData_CheckOn(&p, kDrcTrackToTrack)) << "the first word is the format tag";
+    EXPECT_FALSE(DrcData_CheckOn(&p, kDrcTrackToPad)) << "the first-word checks are cleared";
+    EXPECT_TRUE(DrcData_CheckOn(&p, kDrcPadToPad));
     EXPECT_EQ(p.values[kDrcPadToPad], Units_FromUser(6, kUnitsMil));
     EXPECT_EQ(p.values[kDrcOutline], Units_FromUser(0.3, kUnitsMm));
     EXPECT_EQ(p.filters[kDrcFilterP2P], "D10");
@@ -222,11 +222,11 @@ TEST_F(DrcRulesTest, TextWithoutEntriesIsAFormatError)
 {
     for (const char* text : {"\x7f" "ELF garbage\nmore garbage here\n", "Only_Words and words\n", ""}) {
         DrcPass p = DrcPass_New();
-        Drc_SwitchCheck(&p, kDrcTrackToPad, 1);
+        DrcData_SwitchCheck(&p, kDrcTrackToPad, 1);
         int line = 0;
         EXPECT_EQ(DrcRules_ReadText(w_, text, &p, &line), kDrcRulesFormat) << text;
         EXPECT_EQ(line, 1) << text;
-        EXPECT_TRUE(Drc_CheckOn(&p, kDrcTrackToPad)) << "the pass is left as it was";
+        EXPECT_TRUE(DrcData_CheckOn(&p, kDrcTrackToPad)) << "the pass is left as it was";
     }
 }
 
@@ -234,11 +234,11 @@ DrcPass samplePass()
 {
     DrcPass p = DrcPass_New();
     p.name = "Outer";
-    Drc_SwitchCheck(&p, kDrcTrackToTrack, 1);
+    DrcData_SwitchCheck(&p, kDrcTrackToTrack, 1);
     p.values[kDrcTrackToTrack] = Units_FromUser(8, kUnitsMil);
     p.values[kDrcPadToPad] = Units_FromUser(6, kUnitsMil);
-    Drc_SwitchCheck(&p, kDrcRedundantPad, 1);
-    Drc_SwitchCheck(&p, kDrcUnplatedToCopper, 1);
+    DrcData_SwitchCheck(&p, kDrcRedundantPad, 1);
+    DrcData_SwitchCheck(&p, kDrcUnplatedToCopper, 1);
     p.values[kDrcUnplatedToCopper] = Units_FromUser(12, kUnitsMil);
     p.filters[kDrcFilterT2T] = "D10-D12";
     p.filters[kDrcFilterArDrill] = "T1";
@@ -328,7 +328,7 @@ TEST_F(DrcRulesTest, OperationsBuildTheSamePassAsTheFile)
     EXPECT_TRUE(DrcPass_Equal(s_->passes[0], want));
     EXPECT_EQ(op(11116, 9, 1), 0) << "no pass 9";
     op(11116, 0, 0);
-    EXPECT_FALSE(Drc_CheckOn(&s_->passes[0], kDrcTrackToTrack));
+    EXPECT_FALSE(DrcData_CheckOn(&s_->passes[0], kDrcTrackToTrack));
     op(11149, 0, -1, 21, 0);
     EXPECT_EQ(s_->passes[0].entries[kDrcDrill2MaskDrill], DrcRef_Type(21, 0));
     op(11150, 0, f_.top->number, 5, 5);
@@ -369,7 +369,7 @@ TEST_F(DrcRulesTest, LoadPassReplacesAPassOfTheSameNameInPlace)
     ASSERT_EQ(s_->passes.size(), 2u);
     EXPECT_EQ(s_->passes[1].name, "Outer");
     EXPECT_EQ(s_->passes[1].id, 1);
-    EXPECT_TRUE(Drc_CheckOn(&s_->passes[1], kDrcTrackToTrack));
+    EXPECT_TRUE(DrcData_CheckOn(&s_->passes[1], kDrcTrackToTrack));
     EXPECT_EQ(s_->currentPassId, 1);
     // Without a name the pass is named by its number to come.
     FILE* f = std::fopen(path.c_str(), "w");

@@ -244,7 +244,7 @@ TEST(NetShortsPins, APinPadTouchingALooseFlashIsAShort)
     const auto* comp = static_cast<const PlacedComp*>(e->aux);
     const auto* pin = static_cast<const Pin*>(e->data);
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(comp, &at);
+    XfPoint_ComponentPointToWorld(comp, &at);
     Layer* layer = nullptr;
     int32_t aperture = -1;
     for (Layer* l = w->layers->head; l && aperture < 0; l = l->next)

@@ -39,7 +39,7 @@ protected:
         Fixture_Build(&f_);
         Dcode_RegisterUndoKinds();
         w_ = f_.w;
-        s_ = Drc_Settings(w_);
+        s_ = DrcData_Settings(w_);
         if (!s_->items)
             s_->items = Node_NewList();
         if (!s_->nodes)
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        Drc_ClearViolations(w_);
+        DrcData_ClearViolations(w_);
         Undo_ResetJournals(w_);
         Fixture_Destroy(&f_);
         Model_Services().resetAll();
@@ -75,7 +75,7 @@ protected:
         DrcErrObject o;
         o.type = kDrcObjDrill;
         o.layer = f_.nc->number;
-        o.drill = Drc_AddDrillMark(w_, DrcDrillMark{x, 9, {width, width}});
+        o.drill = DrcData_AddDrillMark(w_, DrcDrillMark{x, 9, {width, width}});
         return o;
     }
     // The items and flashes on the target layer, as "i xmin" and "f x aperture".
@@ -190,7 +190,7 @@ TEST_F(DrcViolCopyTest, MakeLayerCopiesTheBrowsedViolationsOntoTheNamedLayer)
         v.type = type;
         v.objects[0] = a;
         v.objects[1] = b;
-        Drc_AddViolation(w_, v);
+        DrcData_AddViolation(w_, v);
     };
     violation(4, item(100), item(300));
     violation(16, item(500), DrcErrObject{});
@@ -244,7 +244,7 @@ TEST_F(DrcViolCopyTest, MakeLayerWithoutALayerToBeHadSaysSo)
     DrcViolation v;
     v.type = 16;
     v.objects[0] = item(100);
-    Drc_AddViolation(w_, v);
+    DrcData_AddViolation(w_, v);
     for (Layer* l = w_->layers->head; l; l = l->next)
         Layer_SetName(l, ("Used" + std::to_string(l->number)).c_str());
     Layer_GetOrCreate(w_->layers, INT32_MAX);

@@ -94,7 +94,7 @@ TEST_F(SilkCheckTest, TheDcodeFilterChoosesTheOpenings)
     line("s1", silk, {{-50 * M, 0}, {50 * M, 0}}, 10 * M);
     flash("open11", mask, 0, 500 * M, pad); // D11
     line("s2", silk, {{-50 * M, 500 * M}, {50 * M, 500 * M}}, 10 * M);
-    ASSERT_EQ(Dcode_IndexToNumber(pen), 10);
+    ASSERT_EQ(ApBase_DcodeIndexToNumber(pen), 10);
     EXPECT_EQ(Silk_CheckSilkOp(w, silk->number, mask->number, 0, 1, "10"), 1);
     const AnalysisResult* r = Err_FirstLive(w, kErrKindSilkToSolder, Err_OnLayer(mask));
     ASSERT_NE(r, nullptr);

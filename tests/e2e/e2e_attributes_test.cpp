@@ -67,7 +67,7 @@ protected:
         // A net picked through a pin: its first entry deleted; a second pick is cancelled.
         const Pin* pin = d.r1->pins->first; // of the net GND
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(d.r1, &at);
+        XfPoint_ComponentPointToWorld(d.r1, &at);
         a = UiResponder_AnswerDialog("AttributeDlg");
         UiResponder_Press(a, kDelete);
         UiResponder_Press(a, kOk);
@@ -140,12 +140,12 @@ TEST_F(AttributesMacroSession, PinWithoutNetPicksNothing)
     const Pin* pin = d.r2->pins->first->next;
     ASSERT_EQ(pin->net, nullptr);
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(d.r2, &at);
+    XfPoint_ComponentPointToWorld(d.r2, &at);
     const std::string before = state(d.w);
     Cmd_Start(d.w, 381);
     Cmd_SendEvent(d.w, at.x, at.y, kCmdEventPoint);
     EXPECT_EQ(UiResponder_DefaultCount(), 0) << "no dialog";
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(d.w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(d.w)));
     EXPECT_EQ(d.w->command->commandId, 381) << "the command waits for the next pick";
     Cmd_SendEvent(d.w, 0, 0, kCmdEventEnd);
     EXPECT_EQ(d.w->command->commandId, 0);

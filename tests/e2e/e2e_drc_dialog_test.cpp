@@ -20,8 +20,8 @@ protected:
     // The default pass, fitted to the layers as the dialog finds it.
     static void prepare(FixtureDesign& d)
     {
-        Drc_CreateDefaultPass(d.w);
-        Drc_ValidatePass(d.w, Drc_FindPass(Drc_Settings(d.w), 0));
+        DrcData_CreateDefaultPass(d.w);
+        DrcData_ValidatePass(d.w, DrcData_FindPass(DrcData_Settings(d.w), 0));
     }
     // The macro's statement lines, comments and blank lines left out.
     static std::string statements(const std::string& text)
@@ -70,7 +70,7 @@ TEST_F(DrcDialogMacroSession, RunRecordsTheLinesOfAHandWrittenMacro)
                                  "drc_Set_Drill2Pad_Pad_Lyr@ 0," + top + ",-1,0\n"
                                  "drc_Set_SpChk_Copper_Lyr@ 0," + top + ",-1,0\n";
     EXPECT_EQ(statements(text), statements(handText)) << text;
-    const DrcPass made = *Drc_FindPass(Drc_Settings(first.w), 0);
+    const DrcPass made = *DrcData_FindPass(DrcData_Settings(first.w), 0);
 
     FixtureDesign& second = newDesign();
     prepare(second);
@@ -79,8 +79,8 @@ TEST_F(DrcDialogMacroSession, RunRecordsTheLinesOfAHandWrittenMacro)
     second.w->interactive = 0;
     Bas_RunMacro(second.w, hand.c_str(), 0, 0, 0, 0);
     EXPECT_EQ(Bas_LastError(second.w), -1);
-    EXPECT_TRUE(DrcPass_Equal(*Drc_FindPass(Drc_Settings(second.w), 0), made));
-    EXPECT_EQ(Drc_Settings(second.w)->errorFile, "errors.drc");
+    EXPECT_TRUE(DrcPass_Equal(*DrcData_FindPass(DrcData_Settings(second.w), 0), made));
+    EXPECT_EQ(DrcData_Settings(second.w)->errorFile, "errors.drc");
 }
 
 } // namespace

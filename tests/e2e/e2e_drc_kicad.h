@@ -219,7 +219,7 @@ protected:
         Workspace* w = newDesign().w;
         Net_ExplodeAll(w);
         Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
-        Drc_InitSettings(w);
+        DrcData_InitSettings(w);
         DrcPass p = DrcPass_New();
         p.name = stem;
         int32_t number = 70;
@@ -234,15 +234,15 @@ protected:
             DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
         }
         for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
-            Drc_SwitchCheck(&p, bit, 1);
+            DrcData_SwitchCheck(&p, bit, 1);
             p.values[bit] = clearance;
         }
-        const int32_t id = Drc_AppendPass(Drc_Settings(w), p)->id;
+        const int32_t id = DrcData_AppendPass(DrcData_Settings(w), p)->id;
         Box window{};
         EXPECT_TRUE(Ext_OfDesign(w, &window));
         DrcRun_SetWindow(w, window);
         Drc_OpRunPass(w, id);
-        return Drc_Settings(w)->violations;
+        return DrcData_Settings(w)->violations;
     }
 };
 

@@ -25,7 +25,7 @@ protected:
     // on the bottom layer, which is hidden.
     static void addViolations(FixtureDesign& d)
     {
-        DrcSettings* s = Drc_Settings(d.w);
+        DrcSettings* s = DrcData_Settings(d.w);
         if (!s->items)
             s->items = Node_NewList();
         DrawAttr attr{d.top, 3, 0, 254};
@@ -41,11 +41,11 @@ protected:
         a.type = 4;
         a.objects[0] = side(d.top, 0);
         a.objects[1] = side(d.top, 3000);
-        Drc_AddViolation(d.w, a);
+        DrcData_AddViolation(d.w, a);
         DrcViolation b;
         b.type = 16;
         b.objects[0] = side(d.bottom, 9000);
-        Drc_AddViolation(d.w, b);
+        DrcData_AddViolation(d.w, b);
         Layer_SetState(d.bottom, kLayerHidden);
     }
     // The boxes of the items on the layer named so, in list order; "none" without such a layer.

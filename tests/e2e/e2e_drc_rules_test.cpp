@@ -50,7 +50,7 @@ TEST_F(DrcRulesMacroSession, RecordedRuleOperationsReplayToTheFilesPass)
     std::string text;
     Os_ReadFile(macro.c_str(), text);
     EXPECT_NE(text.find("drc_Set_Trk2Trk_Val@"), std::string::npos) << text;
-    DrcSettings* s1 = Drc_Settings(first.w);
+    DrcSettings* s1 = DrcData_Settings(first.w);
     ASSERT_EQ(s1->passes.size(), 1u);
     const std::string rules = dir_.file("outer.drc");
     ASSERT_EQ(DrcRules_Write(first.w, rules.c_str(), &s1->passes[0]), 0);
@@ -59,7 +59,7 @@ TEST_F(DrcRulesMacroSession, RecordedRuleOperationsReplayToTheFilesPass)
     second.w->interactive = 0;
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
     EXPECT_EQ(Bas_LastError(second.w), -1);
-    DrcSettings* s2 = Drc_Settings(second.w);
+    DrcSettings* s2 = DrcData_Settings(second.w);
     ASSERT_EQ(s2->passes.size(), 1u);
     EXPECT_TRUE(DrcPass_Equal(s1->passes[0], s2->passes[0]))
         << DrcRules_Text(first.w, s1->passes[0]) << "---\n" << DrcRules_Text(second.w, s2->passes[0]);

@@ -24,21 +24,21 @@ protected:
     // its objects.
     static void setUpPass(Workspace* w, const FixtureDesign& d)
     {
-        Drc_InitSettings(w);
+        DrcData_InitSettings(w);
         DrcPass p = DrcPass_New();
         p.name = "All";
         for (const Layer* l : {d.top, d.inner, d.bottom})
             DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
         for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad, kDrcMinTrack, kDrcMinPad, kDrcRedundantPad})
-            Drc_SwitchCheck(&p, bit, 1);
+            DrcData_SwitchCheck(&p, bit, 1);
         for (int bit = 0; bit < 6; ++bit)
             p.values[bit] = Units_FromUser(50, kUnitsMil);
-        Drc_AppendPass(Drc_Settings(w), p);
+        DrcData_AppendPass(DrcData_Settings(w), p);
     }
     static std::vector<std::string> violations(Workspace* w)
     {
         std::vector<std::string> out;
-        for (const DrcViolation& v : Drc_Settings(w)->violations)
+        for (const DrcViolation& v : DrcData_Settings(w)->violations)
             out.push_back(std::to_string(v.type) + " " + std::to_string(v.objects[0].layer) + " " +
                           std::to_string(v.distance));
         return out;

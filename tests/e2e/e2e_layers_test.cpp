@@ -57,14 +57,14 @@ struct LayerStep {
 
 void selectCircleAndArc(Workspace* w, FixtureDesign& d)
 {
-    Sel_Append(Sel_CurrentList(w), Sel_NewItem(1, Dsn_Items(w), d.circle, nullptr, d.top));
-    Sel_Append(Sel_CurrentList(w), Sel_NewItem(1, Dsn_Items(w), d.arc, nullptr, d.top));
+    SelList_Append(Sel_CurrentList(w), SelList_NewItem(1, Dsn_Items(w), d.circle, nullptr, d.top));
+    SelList_Append(Sel_CurrentList(w), SelList_NewItem(1, Dsn_Items(w), d.arc, nullptr, d.top));
 }
 
 void selectLineAndRect(Workspace* w, FixtureDesign& d)
 {
-    Sel_Append(Sel_CurrentList(w), Sel_NewItem(1, Dsn_Items(w), d.line, nullptr, d.top));
-    Sel_Append(Sel_CurrentList(w), Sel_NewItem(1, Dsn_Items(w), d.rect, nullptr, d.top));
+    SelList_Append(Sel_CurrentList(w), SelList_NewItem(1, Dsn_Items(w), d.line, nullptr, d.top));
+    SelList_Append(Sel_CurrentList(w), SelList_NewItem(1, Dsn_Items(w), d.rect, nullptr, d.top));
 }
 
 const std::vector<LayerStep>& layerSteps()

@@ -55,7 +55,7 @@ protected:
         Script_Services().resetAll();
         Edit_Services().resetAll();
         LyrCmd_Services().resetAll();
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         E2e_UnregisterProgram();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);

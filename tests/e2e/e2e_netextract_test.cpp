@@ -140,7 +140,7 @@ TEST_F(NetExtractMacroSession, PickedNetIsCheckedAlone)
     NetCheck_SetReportFolder(picked.w, dir_.path().c_str());
     Snap_SetPixelRange(picked.w, 4);
     GeomPoint at{picked.r1->pins->first->x, picked.r1->pins->first->y};
-    Xf_ComponentPointToWorld(picked.r1, &at);
+    XfPoint_ComponentPointToWorld(picked.r1, &at);
     const std::string macro = dir_.file("pick.mac");
     ASSERT_EQ(Mac_OpenRecording(picked.w, macro.c_str()), 1);
     const int a = UiResponder_AnswerDialog("NET_CHECK_DLG");

@@ -115,7 +115,7 @@ TEST_F(QueryP2pMacroSession, TheDataLogHoldsEveryBoxTheMacroFilled)
     d.w->interactive = 0;
     d.w->settings->unit = kUnitsMm;
     d.w->settings->precision = 1000;
-    Drc_AddPass(d.w, "Signal");
+    DrcData_AddPass(d.w, "Signal");
     DrcViolation v;
     v.type = 4;
     v.passId = 0;
@@ -124,7 +124,7 @@ TEST_F(QueryP2pMacroSession, TheDataLogHoldsEveryBoxTheMacroFilled)
     v.point1[0] = 0;
     v.point2[0] = 6350;
     v.objects[0].layer = v.objects[1].layer = d.top->number;
-    Drc_AddViolation(d.w, v);
+    DrcData_AddViolation(d.w, v);
 
     const std::string log = dir_.file("inspect.log");
     const std::string macro = dir_.file("session.mac");

@@ -71,16 +71,16 @@ protected:
     // One pass with the copper checks at a clearance wide enough to meet the fixture's objects.
     static void runDrc(Workspace* w, const FixtureDesign& d, const std::string& errorFile)
     {
-        Drc_InitSettings(w);
+        DrcData_InitSettings(w);
         DrcPass p = DrcPass_New();
         p.name = "All";
         for (const Layer* l : {d.top, d.inner, d.bottom})
             DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
         for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad, kDrcMinTrack, kDrcMinPad})
-            Drc_SwitchCheck(&p, bit, 1);
+            DrcData_SwitchCheck(&p, bit, 1);
         for (int bit = 0; bit < 6; ++bit)
             p.values[bit] = Units_FromUser(50, kUnitsMil);
-        Drc_AppendPass(Drc_Settings(w), p);
+        DrcData_AppendPass(DrcData_Settings(w), p);
         Drc_OpSetErrorFile(w, errorFile.c_str());
         Box window{};
         ASSERT_TRUE(Ext_OfDesign(w, &window));

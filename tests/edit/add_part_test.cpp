@@ -99,7 +99,7 @@ protected:
         for (const Pin* p = Comp_GetPins(c)->first; p; p = p->next)
             if (std::string(p->name) == name) {
                 GeomPoint at{p->x, p->y};
-                Xf_ComponentPointToWorld(c, &at);
+                XfPoint_ComponentPointToWorld(c, &at);
                 return at;
             }
         return GeomPoint{-1, -1};

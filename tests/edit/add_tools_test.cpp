@@ -320,7 +320,7 @@ protected:
     {
         PadSnapTest::SetUp();
         base_ = std::make_unique<ScopedSettingsBase>(dir_.path());
-        Path_InitStartup(dir_.file("trazel32").c_str());
+        Pref_InitStartup(dir_.file("trazel32").c_str());
         MacJournal journal{};
         journal.recordOp = [](Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t, int32_t,
                               const char*) { recorded().push_back({op, a1, a2, a3}); };
@@ -330,7 +330,7 @@ protected:
     void TearDown() override
     {
         Cmd_MacSetJournal(nullptr);
-        Path_ResetStartup();
+        Pref_ResetStartup();
         base_.reset();
         PadSnapTest::TearDown();
     }
@@ -589,7 +589,7 @@ TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
     EXPECT_EQ(vias(b_), 0);
     EXPECT_EQ(vias(c_), 0);
     EXPECT_NE(Net_FindByName(w_, "NETB"), nullptr);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
 }
 
 // A via on a negative plane joins the plane area it stands in when its padstack has no pad there
@@ -625,7 +625,7 @@ TEST_F(AddViaTest, AViaTouchingAPinsPadstackJoinsThePinsNet)
     List_Append(w_, pins->pins, d_.u2, a1);
     Undo_PopTag(w_);
     GeomPoint at{a1->x, a1->y};
-    Xf_ComponentPointToWorld(d_.u2, &at);
+    XfPoint_ComponentPointToWorld(d_.u2, &at);
     Cmd_Start(w_, 202);
     pt(at.x, at.y + 5000000); // nowhere near
     pt(at.x, at.y);
@@ -1200,7 +1200,7 @@ TEST_F(AddWireTest, APinOfAnotherNetWithoutAPadHereDropsTheSegment)
     Pin_SetNet(pin, other);
     Undo_PopTag(w_);
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(d_.r2, &at);
+    XfPoint_ComponentPointToWorld(d_.r2, &at);
     UiResponder_AnswerBox("*", kIdOk);
     Cmd_Start(w_, 200);
     pt(at.x - 100000, at.y);

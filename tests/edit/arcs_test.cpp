@@ -183,7 +183,7 @@ protected:
     SelItem* sel(Item* it)
     {
         Net* n = Item_GetOwner(it);
-        return Sel_NewItem(kSelObject, n ? n->objects : Dsn_Of(w_)->items, it, nullptr, nullptr);
+        return SelList_NewItem(kSelObject, n ? n->objects : Dsn_Of(w_)->items, it, nullptr, nullptr);
     }
     // The design items on the top layer with aperture 77, as "kind:points" texts.
     std::vector<std::string> dump(const SList* list)
@@ -224,12 +224,12 @@ class JoinTable : public ArcsItemTest, public ::testing::WithParamInterface<Join
 TEST_P(JoinTable, JoinsTheChainsOfTheSeeds)
 {
     const JoinCase& c = GetParam();
-    SelList* seeds = Sel_NewList();
+    SelList* seeds = SelList_NewList();
     Undo_EndStep(w_);
     for (const auto& p : c.pieces)
-        Sel_Append(seeds, sel(line(p)));
+        SelList_Append(seeds, sel(line(p)));
     EXPECT_EQ(Join_Segments(w_, seeds, c.tolerance), 1);
-    Sel_FreeList(seeds);
+    SelList_FreeList(seeds);
     EXPECT_EQ(items(), c.expected);
 }
 
@@ -256,12 +256,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ArcsItemTest, BranchJoinsTheFirstPieceAndLeavesTheOtherStanding)
 {
     Undo_EndStep(w_);
-    SelList* seeds = Sel_NewList();
-    Sel_Append(seeds, sel(line({{0, 0}, {100000, 0}})));
+    SelList* seeds = SelList_NewList();
+    SelList_Append(seeds, sel(line({{0, 0}, {100000, 0}})));
     line({{100000, 0}, {200000, 0}});
     line({{100000, 0}, {100000, 100000}});
     Join_Segments(w_, seeds, 25400);
-    Sel_FreeList(seeds);
+    SelList_FreeList(seeds);
     std::vector<std::string> got = items();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], "L(100000,0)(100000,100000)"); // the first piece within 1,270 units won
@@ -273,11 +273,11 @@ TEST_F(ArcsItemTest, PiecesOfOneNetAndWithoutANetJoinIntoThatNet)
     Undo_EndStep(w_);
     Item* a = line({{0, 0}, {100000, 0}}, d_.sig);
     line({{100000, 0}, {200000, 0}});
-    SelList* seeds = Sel_NewList();
-    Sel_Append(seeds, sel(a));
+    SelList* seeds = SelList_NewList();
+    SelList_Append(seeds, sel(a));
     const int before = d_.sig->objects->count;
     Join_Segments(w_, seeds, 25400);
-    Sel_FreeList(seeds);
+    SelList_FreeList(seeds);
     EXPECT_EQ(d_.sig->objects->count, before);
     EXPECT_EQ(dump(d_.sig->objects), std::vector<std::string>{"L(0,0)(100000,0)(200000,0)"});
     EXPECT_TRUE(items().empty());
@@ -288,10 +288,10 @@ TEST_F(ArcsItemTest, PiecesOfTwoNetsJoinWithoutANet)
     Undo_EndStep(w_);
     Item* a = line({{0, 0}, {100000, 0}}, d_.sig);
     line({{100000, 0}, {200000, 0}}, d_.gnd);
-    SelList* seeds = Sel_NewList();
-    Sel_Append(seeds, sel(a));
+    SelList* seeds = SelList_NewList();
+    SelList_Append(seeds, sel(a));
     Join_Segments(w_, seeds, 25400);
-    Sel_FreeList(seeds);
+    SelList_FreeList(seeds);
     EXPECT_EQ(items(), std::vector<std::string>{"L(0,0)(100000,0)(200000,0)"});
 }
 
@@ -304,9 +304,9 @@ TEST_F(ArcsItemTest, SegmentsToArcsJoinsAndFitsTheSelectionAsOneUndoStep)
     // The aperture (none in the table) gives no tolerance: a fixed one comes through the list call.
     SelList* s = Sel_CurrentList(w_);
     ASSERT_EQ(Join_SelectionToLines(w_, s, 1, kArcsJoinTolerance), 1);
-    ASSERT_EQ(Sel_Count(s), 1);
+    ASSERT_EQ(SelList_Count(s), 1);
     EXPECT_EQ(Arcs_ConvertList(w_, s, 0, 1, 1000), 1);
-    Sel_Clear(s);
+    SelList_Clear(s);
     EXPECT_EQ(items(), std::vector<std::string>{"A"});
     Undo_UndoStep(w_);
     EXPECT_EQ(items(), before);
@@ -326,7 +326,7 @@ TEST_F(ArcsItemTest, ConvertOperationRunsOverTheCurrentSelection)
     EXPECT_EQ(Cmd_RunOp(w_, 10299, 0, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(items().size(), 1u);
     EXPECT_EQ(items()[0][0], 'L');
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     EXPECT_EQ(Cmd_RunOp(w_, 10300, 2, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(Arcs_ConvType(w_), 2);
 }
@@ -378,7 +378,7 @@ TEST_F(ArcsCommandTest, ASinglePickConvertsTheLineAtOnceAndEmptySpaceDoesNothing
                                                 "20195090,20980785)(20000000,21000000)"});
     Cmd_SendEvent(w_, pts[4].x, pts[4].y, kCmdEventPoint);
     EXPECT_EQ(items(), std::vector<std::string>{"A"});
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
     EXPECT_EQ(w_->command->commandId, 0);
     Undo_UndoStep(w_);
@@ -566,7 +566,7 @@ TEST_F(ArcsItemTest, CancelOnTheMeterTakesTheWholeConversionBack)
     UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
     EXPECT_EQ(Arcs_ConvertList(w_, s, 0, 1, 1000), 0);
     Undo_UndoAndForget(w_);
-    Sel_Clear(s);
+    SelList_Clear(s);
     EXPECT_EQ(items(), before);
     Meter_Close();
     Meter_Reset();
@@ -584,8 +584,8 @@ TEST_F(ArcsItemTest, CancelWhileTheChainsAreSoughtJoinsNothing)
     SelList* s = Sel_CurrentList(w_);
     EXPECT_EQ(Join_SelectionToLines(w_, s, 1, kArcsJoinTolerance), 0);
     EXPECT_EQ(items(), before);
-    EXPECT_EQ(Sel_Count(s), 8);
-    Sel_Clear(s);
+    EXPECT_EQ(SelList_Count(s), 8);
+    SelList_Clear(s);
     Meter_Close();
     Meter_Reset();
     Ui_DialogShell().resetAll();

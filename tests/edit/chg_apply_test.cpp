@@ -58,15 +58,15 @@ protected:
         Chg_RegisterApplyOps();
         Dcode_RegisterUndoKinds();
         DcodeTable* t = Dcode_TableOf(f_.w);
-        ASSERT_GE(Dcode_DefineAt(t, Dcode_NumberToIndex(kSquareDcode), kApTypeSquare, 300000, 300000, 0.0, nullptr,
+        ASSERT_GE(Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(kSquareDcode), kApTypeSquare, 300000, 300000, 0.0, nullptr,
                                  Obj_DesignCapDefs(f_.w, 0)),
                   0);
-        ASSERT_GE(Dcode_DefineAt(t, Dcode_NumberToIndex(kRoundDcode), kApTypeRound, 200000, 200000, 0.0, nullptr,
+        ASSERT_GE(Dcode_DefineAt(t, ApBase_DcodeNumberToIndex(kRoundDcode), kApTypeRound, 200000, 200000, 0.0, nullptr,
                                  Obj_DesignCapDefs(f_.w, 0)),
                   0);
     }
-    void object(Item* item) { add(Sel_NewItem(1, Dsn_Items(f_.w), item, nullptr, item->layer)); }
-    void add(SelItem* s) { Sel_Append(Sel_CurrentList(f_.w), s); }
+    void object(Item* item) { add(SelList_NewItem(1, Dsn_Items(f_.w), item, nullptr, item->layer)); }
+    void add(SelItem* s) { SelList_Append(Sel_CurrentList(f_.w), s); }
     void select(ChangePick pick)
     {
         DesignData* d = Dsn_Of(f_.w);
@@ -74,18 +74,18 @@ protected:
         case ChangePick::Mixed:
             for (Item* i : {f_.line, f_.arc, f_.circle, f_.rect})
                 object(i);
-            add(Sel_NewItem(kSelNode, f_.freeNode, nullptr, nullptr, nullptr));
-            add(Sel_NewItem(kSelPin, f_.r1, f_.r1->pins->first, f_.bottom, nullptr));
-            add(Sel_NewItem(kSelVia, d->freeVias, f_.freeVia, f_.top, nullptr));
+            add(SelList_NewItem(kSelNode, f_.freeNode, nullptr, nullptr, nullptr));
+            add(SelList_NewItem(kSelPin, f_.r1, f_.r1->pins->first, f_.bottom, nullptr));
+            add(SelList_NewItem(kSelVia, d->freeVias, f_.freeVia, f_.top, nullptr));
             break;
         case ChangePick::TwoVias:
-            add(Sel_NewItem(kSelVia, d->freeVias, f_.freeVia, f_.top, nullptr));
-            add(Sel_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, f_.top, nullptr));
+            add(SelList_NewItem(kSelVia, d->freeVias, f_.freeVia, f_.top, nullptr));
+            add(SelList_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, f_.top, nullptr));
             break;
         case ChangePick::ObjectsAndFlash:
             object(f_.line);
             object(f_.circle);
-            add(Sel_NewItem(kSelNode, f_.freeNode, nullptr, nullptr, nullptr));
+            add(SelList_NewItem(kSelNode, f_.freeNode, nullptr, nullptr, nullptr));
             break;
         }
     }
@@ -115,7 +115,7 @@ TEST_P(ChgApplyTest, ChangeIsOneStepThatUndoesAndRedoesToItsGolden)
         apply(c);
         after = dump();
     });
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(f_.w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(f_.w)));
     EXPECT_EQ(static_cast<int>(UiResponder_Boxes().size()), c.warnings);
     for (const std::string& box : UiResponder_Boxes())
         EXPECT_EQ(box, "[Change] Arcs and circles can only take a round aperture; they were left unchanged.");
@@ -155,7 +155,7 @@ TEST_F(ChgApplyTest, UnknownPadstackNumberKeepsDesignAndSelection)
     const std::string before = dump();
     EXPECT_EQ(Chg_SetPadstackOp(f_.w, 0), 0);
     EXPECT_EQ(dump(), before);
-    EXPECT_EQ(Sel_Count(Sel_CurrentList(f_.w)), 2);
+    EXPECT_EQ(SelList_Count(Sel_CurrentList(f_.w)), 2);
 }
 
 } // namespace

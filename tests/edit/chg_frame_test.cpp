@@ -56,7 +56,7 @@ protected:
     {
         Dcode_RegisterUndoKinds();
         Snap_SetPixelRange(w_, 4);
-        ASSERT_GE(Dcode_DefineAt(Dcode_TableOf(w_), Dcode_NumberToIndex(kFrameRound), kApTypeRound, 200000, 200000,
+        ASSERT_GE(Dcode_DefineAt(Dcode_TableOf(w_), ApBase_DcodeNumberToIndex(kFrameRound), kApTypeRound, 200000, 200000,
                                  0.0, nullptr, Obj_DesignCapDefs(w_, 0)),
                   0);
     }
@@ -87,10 +87,10 @@ TEST_F(ChgFrameTest, DcodeChosenInTheListGoesToThePickedLineInOneUndoStep)
     UiResponder_Press(a, kListOk);
     back();
     EXPECT_EQ(UiResponder_Pending(), 0) << "the list dialog was shown";
-    const std::string index = "ap=" + std::to_string(Dcode_NumberToIndex(kFrameRound));
+    const std::string index = "ap=" + std::to_string(ApBase_DcodeNumberToIndex(kFrameRound));
     EXPECT_NE(Dump_Design(w_).find(lineWith(index.c_str())), std::string::npos) << Dump_Diff(before, Dump_Design(w_));
     EXPECT_EQ(w_->command->commandId, kChgCmdDcode) << "the command stays for the next selection";
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     Undo_UndoStep(w_);
     EXPECT_EQ(Dump_Design(w_), before) << Dump_Diff(before, Dump_Design(w_));
@@ -101,10 +101,10 @@ TEST_F(ChgFrameTest, CancelOfTheListOnlyLetsTheSelectionGo)
     Pstk_MarkUsed(w_);
     const std::string before = Dump_Design(w_);
     pickLine(kChgCmdDcode);
-    EXPECT_FALSE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_FALSE(SelList_IsEmpty(Sel_CurrentList(w_)));
     UiResponder_Press(UiResponder_AnswerDialog("DCODE_DLG"), kListCancel);
     back();
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     EXPECT_EQ(Dump_Design(w_), before) << Dump_Diff(before, Dump_Design(w_));
     back();
     EXPECT_EQ(w_->command->commandId, 0) << "Back with an empty selection ends the command";
@@ -117,7 +117,7 @@ TEST_F(ChgFrameTest, WhileAMacroPlaysBackOpensNoDialogAndTheRecordedOperationApp
     back();
     EXPECT_EQ(UiResponder_DefaultCount(), 0) << "no dialog was shown";
     Cmd_RunOp(w_, kOpChgDcode, kFrameRound, 0, 0, 0, 0, nullptr);
-    const std::string index = "ap=" + std::to_string(Dcode_NumberToIndex(kFrameRound));
+    const std::string index = "ap=" + std::to_string(ApBase_DcodeNumberToIndex(kFrameRound));
     EXPECT_NE(Dump_Design(w_).find(lineWith(index.c_str())), std::string::npos);
 }
 
@@ -137,9 +137,9 @@ TEST_F(ChgFrameTest, WithMultipleSelectionASecondClickDropsTheObject)
     Cmd_Start(w_, kEditCmdMultiple);
     Cmd_SendEvent(w_, 5000, 0, kCmdEventPoint);
     Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);
-    EXPECT_EQ(Sel_Count(Sel_CurrentList(w_)), 2);
+    EXPECT_EQ(SelList_Count(Sel_CurrentList(w_)), 2);
     Cmd_SendEvent(w_, 5000, 0, kCmdEventPoint);
-    EXPECT_EQ(Sel_Count(Sel_CurrentList(w_)), 1);
+    EXPECT_EQ(SelList_Count(Sel_CurrentList(w_)), 1);
     EXPECT_NE(prompt_.find("[multiple]"), std::string::npos) << prompt_;
 }
 

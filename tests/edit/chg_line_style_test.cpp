@@ -59,7 +59,7 @@ TEST_P(ChgLineStyleTest, DialogPropertyGoesToThePickedLineInOneUndoStep)
     pickLineAndBack(c.command);
     EXPECT_EQ(UiResponder_Pending(), 0) << "LINE_DLG was shown";
     EXPECT_EQ(line(), c.expected);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Undo_UndoStep(w_);
     EXPECT_EQ(line(), before);
 }
@@ -84,7 +84,7 @@ TEST_F(ChgLineStyleTest, CancelOnlyLetsTheSelectionGo)
     const std::string before = Dump_Design(w_);
     UiResponder_Press(UiResponder_AnswerDialog("LINE_DLG"), kLineCancel);
     pickLineAndBack(kChgCmdLineWidth);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     EXPECT_EQ(Dump_Design(w_), before);
 }
 

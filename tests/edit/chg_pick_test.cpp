@@ -100,7 +100,7 @@ TEST_F(ChgPickTest, EmptyNetNameIsRefused)
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(Msg_GetText(336, 9)), std::string::npos) << boxes[0];
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_))) << "Cancel lets the pick go";
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_))) << "Cancel lets the pick go";
 }
 
 TEST_F(ChgPickTest, PartPinsFromTheSelectedComponentReachTheOtherInstanceInOneUndoStep)
@@ -165,7 +165,7 @@ TEST_F(ChgPickTest, DrillSequenceEditTakesTheCurrentRulesWithUndo)
     };
     auto wordsOf = [&] { return text(mark->words); };
     Undo_ExpectRoundTrip(w_, wordsOf, [&] {
-        Sel_Append(Sel_CurrentList(w_), Sel_NewItem(51, &symbol->drillSeqFirst, mark, nullptr, nullptr));
+        SelList_Append(Sel_CurrentList(w_), SelList_NewItem(51, &symbol->drillSeqFirst, mark, nullptr, nullptr));
         EXPECT_EQ(Cmd_RunOp(w_, kOpDrillSeqEdit, 0, 0, 0, 0, 0, nullptr), 1);
         EXPECT_EQ(Sel_CurrentList(w_)->first, nullptr) << "the selection is let go";
         EXPECT_EQ(wordsOf(), text(expected));

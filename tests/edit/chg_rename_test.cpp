@@ -38,11 +38,11 @@ protected:
     void prepare() override { Chg_RegisterRenameOps(); }
     void select(RenamePick pick)
     {
-        SelItem* s = pick == RenamePick::R1 ? Sel_NewItem(kSelComponent, f_.r1, nullptr, nullptr, nullptr)
-                                            : Sel_NewItem(kSelNet, f_.sig, nullptr, nullptr, nullptr);
-        Sel_Append(Sel_CurrentList(f_.w), s);
+        SelItem* s = pick == RenamePick::R1 ? SelList_NewItem(kSelComponent, f_.r1, nullptr, nullptr, nullptr)
+                                            : SelList_NewItem(kSelNet, f_.sig, nullptr, nullptr, nullptr);
+        SelList_Append(Sel_CurrentList(f_.w), s);
     }
-    void selectR2() { Sel_Append(Sel_CurrentList(f_.w), Sel_NewItem(kSelComponent, f_.r2, nullptr, nullptr, nullptr)); }
+    void selectR2() { SelList_Append(Sel_CurrentList(f_.w), SelList_NewItem(kSelComponent, f_.r2, nullptr, nullptr, nullptr)); }
     uint8_t run(int32_t op, const char* text) { return Cmd_DispatchOp(f_.w, op, 0, 0, 0, 0, 0, text); }
     std::string dump() { return Golden_Dump(f_.w); }
 
@@ -58,7 +58,7 @@ TEST_P(ChgRenameTest, RenameIsOneStepThatUndoesAndRedoesToItsGolden)
         EXPECT_EQ(run(c.op, c.text), 1);
         after = dump();
     });
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(f_.w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(f_.w)));
     EXPECT_EQ(Dump_Diff(before, after), Golden_Read(std::string("chg_") + c.name)) << Dump_Diff(before, after);
 }
 
@@ -96,7 +96,7 @@ TEST_F(ChgRenameTest, ReferenceDesignatorAnotherComponentHasIsRefusedWithItsMess
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_EQ(UiResponder_Boxes()[0],
               "[Change Reference Designator] The reference designator r1 is already used by another component.");
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(f_.w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(f_.w)));
 }
 
 TEST_F(ChgRenameTest, NetRenamedToItsOwnNameInOtherCaseOrToNothingChangesNothing)

@@ -36,7 +36,7 @@ class ChgSectorTest : public EditOpsTest {
 protected:
     void selectObject(SList* list, Item* item)
     {
-        Sel_Append(Sel_CurrentList(w_), Sel_NewItem(kObject, list, item, nullptr, item->layer));
+        SelList_Append(Sel_CurrentList(w_), SelList_NewItem(kObject, list, item, nullptr, item->layer));
     }
     void selectCurves()
     {
@@ -51,7 +51,7 @@ protected:
         Vertex* v = Vtx_First(line->line.vertices);
         for (int i = 0; i < index; ++i)
             v = Vtx_Next(v);
-        return Sel_NewItem(9, Dsn_Items(w_), line, v, nullptr);
+        return SelList_NewItem(9, Dsn_Items(w_), line, v, nullptr);
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(ChgSectorTest, SectorizeReplacesTheSelectedCurvesByChordLinesAsOneStep)
         EXPECT_EQ(runOp(kOpSectorize), 1);
         after = dump();
     });
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     const std::string diff = Dump_Diff(before, after);
     EXPECT_EQ(diff, golden("chg_sectorize_curves", diff)) << diff;
 }
@@ -138,7 +138,7 @@ TEST_F(ChgSectorTest, SinglePickAsksTheAngleAndSectorizesTheCircleWithItForThisC
     Item* line = lastItem(Dsn_Items(w_));
     ASSERT_EQ(Item_GetKind(line), kItemLine);
     EXPECT_EQ(line->line.vertices->count, 25) << "24 chords of 15 degrees";
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     EXPECT_EQ(w_->settings->sectorAngle, 15.0);
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(w_->settings->sectorAngle, 30.0) << "the angle typed for the command does not outlast it";
@@ -162,7 +162,7 @@ TEST_F(ChgSectorTest, AngleOfAHalfTurnIsRefusedAndCancelDropsThePick)
     Cmd_Start(w_, kCmdSectorize);
     Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);
     EXPECT_EQ(dump(), before);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_EQ(UiResponder_Boxes()[0], std::string("[") + Msg_GetText(535, 1) + "] " + Msg_GetText(535, 2));
     for (const EditRecordedOp& r : EditOps_RecordedOps())
@@ -179,7 +179,7 @@ TEST_F(ChgSectorTest, ObjectPickedAgainInMultipleModeLeavesTheSelectionAndStays)
     Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);  // the circle
     Cmd_SendEvent(w_, 53536, 3536, kCmdEventPoint);  // the arc, halfway along
     Cmd_SendEvent(w_, 40000, 3000, kCmdEventPoint);  // the circle again
-    ASSERT_EQ(Sel_Count(Sel_CurrentList(w_)), 1);
+    ASSERT_EQ(SelList_Count(Sel_CurrentList(w_)), 1);
     EXPECT_EQ(Sel_ItemObject(Sel_CurrentList(w_)->first), d_.arc);
     const int a = UiResponder_AnswerDialog("SECTORIZE_DLG");
     UiResponder_SetText(a, 1003, "15");
@@ -200,7 +200,7 @@ TEST_F(ChgSectorTest, WindowPickTakesTheArcsAndCirclesInsideAndBackSectorizesThe
     w_->view->cursorMode |= kEditModeGroup;
     Cmd_Start(w_, kCmdSectorize);
     Cmd_SendEvent(w_, 34000, -4000, kCmdEventPoint);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_))) << "the first corner picks nothing";
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_))) << "the first corner picks nothing";
     Cmd_SendEvent(w_, 56000, 6000, kCmdEventPoint);
     std::vector<const void*> picked;
     for (const SelItem* s = Sel_CurrentList(w_)->first; s; s = s->next)

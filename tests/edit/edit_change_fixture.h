@@ -25,7 +25,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
         UiResponder_Clear();
         Msg_CloseCatalog();

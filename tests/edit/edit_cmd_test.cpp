@@ -37,7 +37,7 @@ protected:
     void back() { Cmd_SendEvent(w_, 0, 0, kCmdEventBack); }
     void end() { Cmd_SendEvent(w_, 0, 0, kCmdEventEnd); }
     void op(int32_t number, int32_t a) { Cmd_RunOp(w_, number, a, 0, 0, 0, 0, nullptr); }
-    int selected() { return Sel_Count(Sel_CurrentList(w_)); }
+    int selected() { return SelList_Count(Sel_CurrentList(w_)); }
     std::string prompt() { return Edit_SelState(w_)->run.prompt; }
 };
 

@@ -69,7 +69,7 @@ protected:
     {
         Cmd_MacSetJournal(nullptr);
         Fixture_Destroy(&d_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
         Edit_Services().resetAll();
         UiResponder_Clear();

@@ -28,7 +28,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&d_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
         Edit_Services().resetAll();
         UiResponder_Clear();

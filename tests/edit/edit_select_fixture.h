@@ -44,7 +44,7 @@ protected:
     {
         Filt_Free(w_, f_);
         Fixture_Destroy(&d_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
         Msg_CloseCatalog();
     }

@@ -95,8 +95,8 @@ TEST_F(EditSelectTest, PickingASelectedObjectAgainDeselectsIt)
     ASSERT_EQ(Edit_PickAtPoint(w_, 5000, 0, f_, 1), 1);
     EXPECT_EQ(names(current()), (Names{"1:line*"}));
     Edit_SetLastDroppedItem(w_, current()->first);
-    Sel_DropMarkedCurrent(w_);
-    EXPECT_TRUE(Sel_IsEmpty(current()));
+    EditSel_DropMarkedCurrent(w_);
+    EXPECT_TRUE(SelList_IsEmpty(current()));
     EXPECT_FALSE(d_.line->kind & kItemMark);
     EXPECT_EQ(Edit_LastDroppedItem(w_), nullptr);
 }
@@ -107,7 +107,7 @@ TEST_F(EditSelectTest, PickWithoutAddLeavesTheSelection)
     only({11});
     EXPECT_EQ(Edit_PickAtPoint(w_, 5000, 0, f_, 0), 1);
     EXPECT_EQ(Edit_PickAtPoint(w_, -500000, 0, f_, 0), 0);
-    EXPECT_TRUE(Sel_IsEmpty(current()));
+    EXPECT_TRUE(SelList_IsEmpty(current()));
     EXPECT_FALSE(d_.line->kind & kItemMark);
 }
 
@@ -132,8 +132,8 @@ TEST_F(EditSelectTest, LineEndFollowsAMovedPadAndIsReleasedWithIt)
     ASSERT_EQ(Edit_PickAtPoint(w_, 0, -10000, f_, 1), 1);
     EXPECT_EQ(names(current()), (Names{"6:gndNode*", "9:gndLine*"}));
     EXPECT_FALSE(Edit_TestHiliteBit(end->flag));
-    Sel_DropMarkedCurrent(w_);
-    EXPECT_TRUE(Sel_IsEmpty(current()));
+    EditSel_DropMarkedCurrent(w_);
+    EXPECT_TRUE(SelList_IsEmpty(current()));
 }
 
 // Copy leaves the traces where they are: no ends are taken.
@@ -160,7 +160,7 @@ TEST_F(EditSelectTest, ComponentAndViaEndsFollowTheirLayers)
 {
     Pin* pin = d_.r1->pins->first;
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(d_.r1, &at);
+    XfPoint_ComponentPointToWorld(d_.r1, &at);
     Layer* side = Pin_GetLayerForSide(w_, d_.r1, pin);
     ASSERT_NE(side, nullptr);
     Layer* other = side == d_.top ? d_.bottom : d_.top;
@@ -171,17 +171,17 @@ TEST_F(EditSelectTest, ComponentAndViaEndsFollowTheirLayers)
     extra_ = {{onSide, "onSide"}, {offSide, "offSide"}, {toVia, "toVia"}};
     command(kEditCmdRotate);
     SelList* list = current();
-    SelItem* comp = Sel_NewItem(kSelComponent, d_.r1, nullptr, nullptr, nullptr);
-    Sel_SelectItem(w_, comp);
-    Sel_AddConnectedEnds(w_, list, comp, 1);
-    SelItem* via = Sel_NewItem(kSelVia, d_.gnd->vias, d_.gndVia, nullptr, nullptr);
-    Sel_SelectItem(w_, via);
-    Sel_AddConnectedEnds(w_, list, via, 1);
-    Sel_AddConnectedEnds(w_, list, via, 1);
+    SelItem* comp = SelList_NewItem(kSelComponent, d_.r1, nullptr, nullptr, nullptr);
+    EditSel_SelectItem(w_, comp);
+    EditSel_AddConnectedEnds(w_, list, comp, 1);
+    SelItem* via = SelList_NewItem(kSelVia, d_.gnd->vias, d_.gndVia, nullptr, nullptr);
+    EditSel_SelectItem(w_, via);
+    EditSel_AddConnectedEnds(w_, list, via, 1);
+    EditSel_AddConnectedEnds(w_, list, via, 1);
     EXPECT_EQ(names(list), (Names{"4:r1", "9:onSide", "7:gndVia", "9:toVia"}));
     Item_Mark(offSide);
-    Sel_AddConnectedEnds(w_, list, comp, 1);
-    EXPECT_EQ(Sel_Count(list), 4);
+    EditSel_AddConnectedEnds(w_, list, comp, 1);
+    EXPECT_EQ(SelList_Count(list), 4);
 }
 
 // Add Previous brings back the last edit's selection of the current editor only; objects that
@@ -189,66 +189,66 @@ TEST_F(EditSelectTest, ComponentAndViaEndsFollowTheirLayers)
 TEST_F(EditSelectTest, AddPreviousRestoresTheEditorsLastSelection)
 {
     command(kEditCmdMove);
-    Sel_SelectItem(w_, Sel_NewItem(kSelObject, Dsn_Items(w_), d_.line, nullptr, d_.top));
-    Sel_SelectItem(w_, Sel_NewItem(kSelVia, d_.gnd->vias, d_.gndVia, nullptr, nullptr));
-    Sel_SelectItem(w_, Sel_NewItem(kSelVertex, d_.gnd->objects, d_.gndLine, Vtx_First(d_.gndLine->line.vertices), nullptr));
-    Sel_RememberSelection(kEditSubMove, current(), Edit_PreviousList(w_));
-    ASSERT_EQ(Sel_ClearCurrent(w_, 1), 1);
-    EXPECT_EQ(Sel_ClearCurrent(w_, 1), 0);
+    EditSel_SelectItem(w_, SelList_NewItem(kSelObject, Dsn_Items(w_), d_.line, nullptr, d_.top));
+    EditSel_SelectItem(w_, SelList_NewItem(kSelVia, d_.gnd->vias, d_.gndVia, nullptr, nullptr));
+    EditSel_SelectItem(w_, SelList_NewItem(kSelVertex, d_.gnd->objects, d_.gndLine, Vtx_First(d_.gndLine->line.vertices), nullptr));
+    EditSel_RememberSelection(kEditSubMove, current(), Edit_PreviousList(w_));
+    ASSERT_EQ(EditSel_ClearCurrent(w_, 1), 1);
+    EXPECT_EQ(EditSel_ClearCurrent(w_, 1), 0);
     EXPECT_FALSE(d_.line->kind & kItemMark);
 
     w_->editorMode = kEditorPart;
-    Sel_RestorePrevious(w_, 1);
-    EXPECT_TRUE(Sel_IsEmpty(current()));
+    EditSel_RestorePrevious(w_, 1);
+    EXPECT_TRUE(SelList_IsEmpty(current()));
     w_->editorMode = kEditorCam;
 
     w_->view->cursorMode = kEditModeSingle | kEditModeAddPrevious;
     command(kEditCmdCopy);
-    Sel_RestorePrevious(w_, 0);
+    EditSel_RestorePrevious(w_, 0);
     EXPECT_EQ(w_->view->cursorMode, kEditModeSingle);
     EXPECT_EQ(names(current()), (Names{"1:line", "7:gndVia"}));
     EXPECT_TRUE(d_.line->kind & kItemMark);
-    EXPECT_TRUE(Sel_IsEmpty(Edit_PreviousList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Edit_PreviousList(w_)));
 }
 
 // The vertex and segment commands leave the previous selection empty.
 TEST_F(EditSelectTest, VertexCommandsRememberNothing)
 {
-    Sel_SelectItem(w_, Sel_NewItem(kSelObject, Dsn_Items(w_), d_.line, nullptr, d_.top));
+    EditSel_SelectItem(w_, SelList_NewItem(kSelObject, Dsn_Items(w_), d_.line, nullptr, d_.top));
     for (int sub : {kEditSubMoveVertex, kEditSubAddVertex, kEditSubDeleteVertex, kEditSubDeleteSegment}) {
-        Sel_RememberSelection(sub, current(), Edit_PreviousList(w_));
-        EXPECT_TRUE(Sel_IsEmpty(Edit_PreviousList(w_))) << sub;
+        EditSel_RememberSelection(sub, current(), Edit_PreviousList(w_));
+        EXPECT_TRUE(SelList_IsEmpty(Edit_PreviousList(w_))) << sub;
     }
-    Sel_RememberSelection(kEditSubDelete, current(), Edit_PreviousList(w_));
-    EXPECT_EQ(Sel_Count(Edit_PreviousList(w_)), 1);
+    EditSel_RememberSelection(kEditSubDelete, current(), Edit_PreviousList(w_));
+    EXPECT_EQ(SelList_Count(Edit_PreviousList(w_)), 1);
 }
 
 // An object deleted after the edit is not read through the previous selection.
 TEST_F(EditSelectTest, AddPreviousSkipsObjectsDeletedSince)
 {
-    Sel_SelectItem(w_, Sel_NewItem(kSelObject, Dsn_Items(w_), d_.line, nullptr, d_.top));
-    Sel_SelectItem(w_, Sel_NewItem(kSelObject, Dsn_Items(w_), d_.circle, nullptr, d_.top));
-    Sel_RememberSelection(kEditSubDelete, current(), Edit_PreviousList(w_));
-    Sel_ClearCurrent(w_, 1);
+    EditSel_SelectItem(w_, SelList_NewItem(kSelObject, Dsn_Items(w_), d_.line, nullptr, d_.top));
+    EditSel_SelectItem(w_, SelList_NewItem(kSelObject, Dsn_Items(w_), d_.circle, nullptr, d_.top));
+    EditSel_RememberSelection(kEditSubDelete, current(), Edit_PreviousList(w_));
+    EditSel_ClearCurrent(w_, 1);
     Item_Delete(w_, Dsn_Items(w_), d_.line, 1);
     d_.line = nullptr;
-    Sel_RestorePrevious(w_, 1);
+    EditSel_RestorePrevious(w_, 1);
     EXPECT_EQ(names(current()), (Names{"1:circle"}));
 }
 
 TEST_F(EditSelectTest, DropItemUnlinksOnlyItemsOfTheList)
 {
-    SelItem* a = Sel_NewItem(kSelObject, Dsn_Items(w_), d_.line, nullptr, d_.top);
-    SelItem* b = Sel_NewItem(kSelObject, Dsn_Items(w_), d_.circle, nullptr, d_.top);
-    Sel_SelectItem(w_, a);
-    Sel_SelectItem(w_, b);
-    SelItem* stranger = Sel_NewItem(kSelObject, Dsn_Items(w_), d_.arc, nullptr, d_.top);
-    EXPECT_EQ(Sel_DropItem(current(), stranger), nullptr);
-    EXPECT_EQ(Sel_DropItem(current(), a), b);
+    SelItem* a = SelList_NewItem(kSelObject, Dsn_Items(w_), d_.line, nullptr, d_.top);
+    SelItem* b = SelList_NewItem(kSelObject, Dsn_Items(w_), d_.circle, nullptr, d_.top);
+    EditSel_SelectItem(w_, a);
+    EditSel_SelectItem(w_, b);
+    SelItem* stranger = SelList_NewItem(kSelObject, Dsn_Items(w_), d_.arc, nullptr, d_.top);
+    EXPECT_EQ(EditSel_DropItem(current(), stranger), nullptr);
+    EXPECT_EQ(EditSel_DropItem(current(), a), b);
     EXPECT_FALSE(d_.line->kind & kItemMark);
     EXPECT_EQ(names(current()), (Names{"1:circle"}));
-    Sel_ReleaseItem(stranger);
-    EXPECT_EQ(Sel_SelectItem(w_, nullptr), 0);
+    SelList_ReleaseItem(stranger);
+    EXPECT_EQ(EditSel_SelectItem(w_, nullptr), 0);
 }
 
 TEST_F(EditSelectTest, HiliteBitIsBitSeven)
@@ -262,23 +262,23 @@ TEST_F(EditSelectTest, HiliteBitIsBitSeven)
 // Pads behind items: a via's pad on a layer and its location; a layer without a pad answers -1.
 TEST_F(EditSelectTest, PadOnLayerOfAViaAndANode)
 {
-    SelItem* via = Sel_NewItem(kSelVia, d_.gnd->vias, d_.gndVia, nullptr, nullptr);
+    SelItem* via = SelList_NewItem(kSelVia, d_.gnd->vias, d_.gndVia, nullptr, nullptr);
     int32_t ap = 0;
     GeomPoint at{};
-    EXPECT_EQ(Sel_PadOnLayer(w_, via, d_.inner, &ap, &at), 0);
+    EXPECT_EQ(EditSel_PadOnLayer(w_, via, d_.inner, &ap, &at), 0);
     EXPECT_EQ(ap, 11);
     EXPECT_EQ(at.x, d_.gndVia->x);
-    EXPECT_EQ(Sel_PadOnLayer(w_, via, d_.silk, &ap, &at), 1);
+    EXPECT_EQ(EditSel_PadOnLayer(w_, via, d_.silk, &ap, &at), 1);
     EXPECT_EQ(ap, -1);
     EXPECT_EQ(at.x, 0);
-    EXPECT_EQ(Sel_ItemPadstack(w_, via), d_.viaPad);
-    SelItem* node = Sel_NewItem(kSelNode, d_.gndNode, nullptr, d_.top, nullptr);
-    EXPECT_EQ(Sel_PadOnLayer(w_, node, d_.top, &ap, &at), 0);
+    EXPECT_EQ(EditSel_ItemPadstack(w_, via), d_.viaPad);
+    SelItem* node = SelList_NewItem(kSelNode, d_.gndNode, nullptr, d_.top, nullptr);
+    EXPECT_EQ(EditSel_PadOnLayer(w_, node, d_.top, &ap, &at), 0);
     EXPECT_EQ(ap, 8);
-    EXPECT_EQ(Sel_PadOnLayer(w_, node, d_.bottom, &ap, &at), 1);
-    EXPECT_EQ(Sel_ItemAperture(w_, node), 8);
-    Sel_ReleaseItem(via);
-    Sel_ReleaseItem(node);
+    EXPECT_EQ(EditSel_PadOnLayer(w_, node, d_.bottom, &ap, &at), 1);
+    EXPECT_EQ(EditSel_ItemAperture(w_, node), 8);
+    SelList_ReleaseItem(via);
+    SelList_ReleaseItem(node);
 }
 
 // Menu checks the mode switches gave, as "id=on".
@@ -300,23 +300,23 @@ TEST_F(EditSelectTest, SelectionModeSwitchesAndTheirMenuChecks)
     Cmd_Services().setMenuCheck = noteCheck;
     w_->view->cursorMode = kEditModeSingle;
     w_->command->done = 0;
-    Sel_ToggleGroup(w_, 0);
+    EditSel_ToggleGroup(w_, 0);
     EXPECT_EQ(w_->view->cursorMode, 0xC1);
     EXPECT_EQ(w_->command->done, 0);
-    Sel_GroupModeOn(w_);
-    Sel_ToggleCross(w_, 1);
+    EditSel_GroupModeOn(w_);
+    EditSel_ToggleCross(w_, 1);
     EXPECT_EQ(w_->view->cursorMode, 0xE1);
     EXPECT_EQ(w_->command->done, 1);
-    Sel_EndBareGroupMode(w_);
+    EditSel_EndBareGroupMode(w_);
     EXPECT_EQ(w_->view->cursorMode, 0xE1);
-    Sel_SetOutside(w_, 0);
+    EditSel_SetOutside(w_, 0);
     EXPECT_EQ(w_->view->cursorMode, 0xF1);
-    Sel_SetInside(w_, 0);
-    Sel_ToggleGroup(w_, 0);
+    EditSel_SetInside(w_, 0);
+    EditSel_ToggleGroup(w_, 0);
     EXPECT_EQ(w_->view->cursorMode, 0x21);
-    Sel_CrossModeOff(w_);
-    Sel_GroupModeOn(w_);
-    Sel_EndBareGroupMode(w_);
+    EditSel_CrossModeOff(w_);
+    EditSel_GroupModeOn(w_);
+    EditSel_EndBareGroupMode(w_);
     EXPECT_EQ(w_->view->cursorMode, 0x01);
     EXPECT_EQ(checks, (std::vector<std::string>{"350=1", "351=1", "352=1", "350=0", "351=0", "352=0", "350=1",
                                                 "350=0"}));

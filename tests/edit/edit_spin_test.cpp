@@ -47,7 +47,7 @@ TEST_F(EditSpinTest, ClickThatPicksNoImageChangesNothing)
     const std::string before = Dump_Design(w_);
     Cmd_Start(w_, kEditCmdSpinImage);
     Cmd_SendEvent(w_, 5000, 0, kCmdEventPoint);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     EXPECT_EQ(w_->command->done, 0) << "the command waits for the next click";
     Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
     EXPECT_EQ(w_->command->commandId, 0) << "Back with nothing selected ends the command";

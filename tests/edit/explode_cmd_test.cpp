@@ -102,7 +102,7 @@ TEST_F(ExplodeCmdTest, CancelKeepsTheDesignAndBackEnds)
     Cmd_Start(w_, 338);
     Cmd_SendEvent(w_, 100000, 0, kCmdEventPoint);
     EXPECT_TRUE(placed(d_.r1));
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Cmd_SendEvent(w_, 9000000, 9000000, kCmdEventPoint);
     EXPECT_EQ(UiResponder_Boxes().size(), 1u) << "an empty pick asks nothing";
     EXPECT_EQ(dump(), before);
@@ -181,7 +181,7 @@ TEST_F(ExplodeCmdTest, MultipleAndGroupSelectionExplodeTogetherOnBack)
         rebuild();
         UiResponder_Clear();
         UiResponder_AnswerBox("Explode Part", kIdOk);
-        group ? Sel_GroupModeOn(w_) : Sel_MultipleModeOn(w_);
+        group ? EditSel_GroupModeOn(w_) : EditSel_MultipleModeOn(w_);
         Cmd_Start(w_, 338);
         if (group) {
             Cmd_SendEvent(w_, 90000, -30000, kCmdEventPoint);
@@ -192,7 +192,7 @@ TEST_F(ExplodeCmdTest, MultipleAndGroupSelectionExplodeTogetherOnBack)
             Cmd_SendEvent(w_, 120000, 0, kCmdEventPoint);
         }
         EXPECT_TRUE(UiResponder_Boxes().empty()) << "nothing is exploded before Back";
-        EXPECT_EQ(Sel_Count(Sel_CurrentList(w_)), 2) << group;
+        EXPECT_EQ(SelList_Count(Sel_CurrentList(w_)), 2) << group;
         Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
         EXPECT_EQ(UiResponder_Boxes().size(), 1u);
         EXPECT_FALSE(placed(d_.r1)) << group;
@@ -208,7 +208,7 @@ TEST_F(ExplodeCmdTest, MultipleAndGroupSelectionExplodeTogetherOnBack)
 // Back between the window's corners drops the first corner and keeps the command.
 TEST_F(ExplodeCmdTest, BackAfterTheFirstCornerDropsIt)
 {
-    Sel_GroupModeOn(w_);
+    EditSel_GroupModeOn(w_);
     Cmd_Start(w_, 338);
     Cmd_SendEvent(w_, 90000, -30000, kCmdEventPoint);
     ASSERT_EQ(w_->command->step, 3);

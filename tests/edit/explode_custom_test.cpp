@@ -78,7 +78,7 @@ protected:
             Dcode_FreeTable(own_);
         }
         Fixture_Destroy(&f_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
     }
     int32_t custom(const char* name, bool rect, double rotation)
@@ -96,7 +96,7 @@ protected:
     }
     void explode(NetNode* n)
     {
-        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+        SelList_Append(Sel_CurrentList(w), SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
         Explode_Selection(w, -1);
     }
     // What the lists hold, to tell the records made afterwards.

@@ -48,15 +48,15 @@ protected:
     }
     void TearDown() override
     {
-        Sel_ClearCurrent(f.w, 0);
+        EditSel_ClearCurrent(f.w, 0);
         Undo_ResetJournals(f.w);
         NcSym_ClearAll(f.w);
         PanelFixture_Destroy(&f);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
     void select(SymbolInst* inst)
     {
-        Sel_Append(Sel_CurrentList(f.w), Sel_NewItem(kSelSymbolInst, &f.panel->firstSymbol, inst, nullptr, nullptr));
+        SelList_Append(Sel_CurrentList(f.w), SelList_NewItem(kSelSymbolInst, &f.panel->firstSymbol, inst, nullptr, nullptr));
     }
 
     // The panel's items after its own line, its flashes after its own two, its placed symbols
@@ -106,7 +106,7 @@ TEST_F(ExplodeSymbolTest, UprightInstanceLeavesItsItemsFlashesAndDrillsAsPanelDa
     const std::string top = std::to_string(f.d.top->number), silk = std::to_string(f.d.silk->number);
     EXPECT_EQ(after, "items 4@" + top + ":100000,200000r2000 1@" + silk + ":97000,203000;103000,203000; | flashes 101000,200000@" +
                          top + "a13 | symbols 2500000,500000 | drills 1:100000,200000 1:101000,200000 1:-50000,-50000");
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(f.w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(f.w)));
 }
 
 // The turned instance's line turns about the anchor with it, and its rectangle pad takes the

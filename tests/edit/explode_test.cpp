@@ -65,7 +65,7 @@ protected:
         gRecorded = nullptr;
         Cmd_MacSetJournal(nullptr);
         Fixture_Destroy(&f_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
     }
     void build()
@@ -79,27 +79,27 @@ protected:
         DesignData* d = Dsn_Of(f_.w);
         switch (pick) {
         case ExplodePick::R1:
-            Sel_Append(sel, Sel_NewItem(kSelComponent, f_.r1, nullptr, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelComponent, f_.r1, nullptr, nullptr, nullptr));
             break;
         case ExplodePick::R2:
-            Sel_Append(sel, Sel_NewItem(kSelComponent, f_.r2, nullptr, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelComponent, f_.r2, nullptr, nullptr, nullptr));
             break;
         case ExplodePick::U1:
-            Sel_Append(sel, Sel_NewItem(kSelComponent, f_.u1, nullptr, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelComponent, f_.u1, nullptr, nullptr, nullptr));
             break;
         case ExplodePick::FreeVia:
-            Sel_Append(sel, Sel_NewItem(kSelVia, d->freeVias, f_.freeVia, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelVia, d->freeVias, f_.freeVia, nullptr, nullptr));
             break;
         case ExplodePick::GndVia:
-            Sel_Append(sel, Sel_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, nullptr, nullptr));
             break;
         case ExplodePick::Gnd:
-            Sel_Append(sel, Sel_NewItem(kSelNet, f_.gnd, nullptr, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelNet, f_.gnd, nullptr, nullptr, nullptr));
             break;
         case ExplodePick::GndTwiceWithItsVia:
-            Sel_Append(sel, Sel_NewItem(kSelNet, f_.gnd, nullptr, nullptr, nullptr));
-            Sel_Append(sel, Sel_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, nullptr, nullptr));
-            Sel_Append(sel, Sel_NewItem(kSelNet, f_.gnd, nullptr, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelNet, f_.gnd, nullptr, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelNet, f_.gnd, nullptr, nullptr, nullptr));
             break;
         }
     }
@@ -128,7 +128,7 @@ TEST_P(ExplodeTest, ExplodeChangesWhatItsGoldenSaysUndoesAndRedoes)
         EXPECT_EQ(Undo_JournalInfo(f_.w, f_.w->editorMode).undoEntries, 0) << "a journal that names freed records";
         EXPECT_EQ(Undo_JournalInfo(f_.w, f_.w->editorMode).redoEntries, 0);
     }
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(f_.w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(f_.w)));
     EXPECT_EQ(Dump_Diff(before, after), Golden_Read(std::string("explode_") + c.name)) << Dump_Diff(before, after);
 }
 
@@ -176,7 +176,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
     }
     FixtureDesign f_;
@@ -190,7 +190,7 @@ TEST_F(ExplodeFailureTest, ComponentThatCannotBeExplodedLeavesTheDesignAsItWas)
     Pin_Create(f_.w, f_.r2->pins, nullptr, 0, 500, kPinPadstack, -1, 0, "3");
     Undo_EndStep(f_.w);
     const std::string before = Dump_Design(f_.w);
-    Sel_Append(Sel_CurrentList(f_.w), Sel_NewItem(kSelComponent, f_.r2, nullptr, nullptr, nullptr));
+    SelList_Append(Sel_CurrentList(f_.w), SelList_NewItem(kSelComponent, f_.r2, nullptr, nullptr, nullptr));
     EXPECT_EQ(Explode_Selection(f_.w, -1), 1);
     EXPECT_EQ(Dump_Design(f_.w), before) << Dump_Diff(before, Dump_Design(f_.w));
 }
@@ -209,8 +209,8 @@ TEST_F(ExplodeFailureTest, HatchedPolygonSetsItsFillLinesFree)
     const int items = count(d->items);
     const int fills = count(f_.filled->poly.fills);
     ASSERT_EQ(fills, 2);
-    Sel_Append(Sel_CurrentList(f_.w), Sel_NewItem(1, d->items, f_.filled, nullptr, f_.filled->layer));
-    Sel_Append(Sel_CurrentList(f_.w), Sel_NewItem(1, d->items, f_.polygon, nullptr, f_.polygon->layer));
+    SelList_Append(Sel_CurrentList(f_.w), SelList_NewItem(1, d->items, f_.filled, nullptr, f_.filled->layer));
+    SelList_Append(Sel_CurrentList(f_.w), SelList_NewItem(1, d->items, f_.polygon, nullptr, f_.polygon->layer));
     EXPECT_EQ(Explode_Selection(f_.w, -1), 1);
     EXPECT_EQ(count(d->items), items - 1 + fills) << "the hatched polygon gave its lines; the solid one stays";
     int lines = 0;

@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
         Model_Services().restore(saved_);
         Msg_CloseCatalog();
@@ -79,7 +79,7 @@ protected:
     }
     void explodeTheText()
     {
-        Sel_Append(Sel_CurrentList(f_.w), Sel_NewItem(kSelObject, Dsn_Items(f_.w), text_, nullptr, nullptr));
+        SelList_Append(Sel_CurrentList(f_.w), SelList_NewItem(kSelObject, Dsn_Items(f_.w), text_, nullptr, nullptr));
         Explode_Selection(f_.w, -1);
     }
 
@@ -93,9 +93,9 @@ TEST_F(ExplodeText, TextBecomesItsStrokeLinesAsOneUndoableStep)
 {
     DrawAttr a {};
     Item_GetDrawAttr(text_, &a);
-    SList* strokes = Text_ItemToStrokes(f_.w, &a, text_, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(f_.w, &a, text_, nullptr, nullptr, kTextAdvance);
     const std::vector<std::string> expected = linePoints(strokes, f_.silk);
-    Text_FreeStrokes(f_.w, strokes);
+    TextLayout_FreeStrokes(f_.w, strokes);
     ASSERT_EQ(expected.size(), 7u) << "H is three strokes, i and ! two each (a stem and a dot)";
 
     std::vector<std::string> made;

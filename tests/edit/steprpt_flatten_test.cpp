@@ -40,7 +40,7 @@ protected:
         // The NC layer's elements are the NC module's to free; its model services are not here.
         Nc_FreeElementList(f_.w, f_.nc, &f_.nc->ncElements);
         Fixture_Destroy(&f_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
     // A 2 x 3 grid: the object's own place and five offsets.
     int addGridImage()
@@ -101,7 +101,7 @@ TEST_F(StepRptFlattenTest, GridOfTwoByThreeGivesSixPlacedCopiesWithoutIndex)
     line->tag = image;
     Undo_EndStep(f_.w);
 
-    EXPECT_EQ(StepRpt_ExplodeAll(f_.w), 1);
+    EXPECT_EQ(SrFlatten_ExplodeAll(f_.w), 1);
     EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag 0)(10000,100000 tag 0)(0,120000 tag 0)(10000,120000 tag 0)"
                                 "(0,140000 tag 0)(10000,140000 tag 0)");
     EXPECT_EQ(StepRpt_CountUsed(f_.w), 0);
@@ -114,7 +114,7 @@ TEST_F(StepRptFlattenTest, FlatteningCopiesEachSortAndCannotBeUndone)
 {
     Undo_EndStep(f_.w);
     const std::string before = Dump_Design(f_.w);
-    EXPECT_EQ(StepRpt_ExplodeAll(f_.w), 1);
+    EXPECT_EQ(SrFlatten_ExplodeAll(f_.w), 1);
     const std::string after = Dump_Design(f_.w);
     const std::string diff = Dump_Diff(before, after);
     EXPECT_NE(diff.find("+ nodes[4] (61000,0) ap=8 id=0 L0 flags=0 image=0"), std::string::npos) << diff;
@@ -132,7 +132,7 @@ TEST_F(StepRptFlattenTest, DesignWithoutRepeatsFlattensToItself)
 {
     StepRpt_FreeAll(f_.w);
     const std::string before = Dump_Design(f_.w);
-    EXPECT_EQ(StepRpt_ExplodeAll(f_.w), 0);
+    EXPECT_EQ(SrFlatten_ExplodeAll(f_.w), 0);
     EXPECT_EQ(Dump_Design(f_.w), before);
 }
 
@@ -143,7 +143,7 @@ TEST_F(StepRptFlattenTest, GridOfTwoByThreeWithNcDataGivesSixPlacedHits)
     const int image = addGridImage();
     ASSERT_TRUE(addDrillHit(image));
 
-    EXPECT_EQ(StepRpt_ExplodeAll(f_.w), 1);
+    EXPECT_EQ(SrFlatten_ExplodeAll(f_.w), 1);
     std::string hits;
     for (const NcElement* e = Nc_FirstElement(f_.nc->ncElements); e; e = e->next) {
         const GeomPoint p = Nc_GetPointPos(Nc_GetElementFirstPoint(e));
@@ -171,7 +171,7 @@ TEST_F(StepRptFlattenTest, MergedPartsNcPathsArePlacedOncePerComponentAndLeaveTh
         if (c->part == part)
             for (int32_t x : {100, 200}) {
                 GeomPoint p{part->anchorX + x, part->anchorY + 50};
-                Xf_ComponentPointToWorld(c, &p);
+                XfPoint_ComponentPointToWorld(c, &p);
                 expected.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
             }
     ASSERT_EQ(expected.size(), 4u);
@@ -195,11 +195,11 @@ TEST_F(StepRptFlattenTest, LayerFlatteningCopiesOnlyThatLayerAndSkipsTheKeptImag
     const int grid = addGridImage();
     Item* line = addLineOnTop(Dsn_Items(f_.w), grid);
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(StepRpt_FlattenLayer(f_.w, f_.bottom, 0), 1);
+    EXPECT_EQ(SrFlatten_FlattenLayer(f_.w, f_.bottom, 0), 1);
     EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag " + std::to_string(grid) + ")") << "another layer's line stays";
-    EXPECT_EQ(StepRpt_FlattenLayer(f_.w, line->layer, grid), 1);
+    EXPECT_EQ(SrFlatten_FlattenLayer(f_.w, line->layer, grid), 1);
     EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag " + std::to_string(grid) + ")") << "the kept image stays";
-    EXPECT_EQ(StepRpt_FlattenLayer(f_.w, line->layer, 0), 1);
+    EXPECT_EQ(SrFlatten_FlattenLayer(f_.w, line->layer, 0), 1);
     EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag 0)(10000,100000 tag 0)(0,120000 tag 0)(10000,120000 tag 0)"
                                 "(0,140000 tag 0)(10000,140000 tag 0)");
     EXPECT_GT(StepRpt_CountUsed(f_.w), 0) << "the table stays for the other layers";
@@ -225,11 +225,11 @@ TEST_F(StepRptFlattenTest, PanelFlatteningExplodesNetsAndComponentsOfTheImagesBu
         return count;
     };
     ASSERT_GT(repeatedComps(), 0);
-    EXPECT_EQ(StepRpt_FlattenPanel(f_.w, grid), 1);
+    EXPECT_EQ(SrFlatten_FlattenPanel(f_.w, grid), 1);
     EXPECT_TRUE(hasNet("GND") == false) << "every net holds something of image 0, which is not kept";
     EXPECT_EQ(repeatedComps(), 0);
     EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag " + std::to_string(grid) + ")") << "the kept image stays";
-    EXPECT_EQ(StepRpt_FlattenPanel(f_.w, 0), 1);
+    EXPECT_EQ(SrFlatten_FlattenPanel(f_.w, 0), 1);
     EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag 0)(10000,100000 tag 0)(0,120000 tag 0)(10000,120000 tag 0)"
                                 "(0,140000 tag 0)(10000,140000 tag 0)");
     EXPECT_EQ(Undo_JournalInfo(f_.w, f_.w->editorMode).undoEntries, 0);
@@ -239,7 +239,7 @@ TEST_F(StepRptFlattenTest, PanelFlatteningWithoutRepeatsChangesNothing)
 {
     StepRpt_FreeAll(f_.w);
     const std::string before = Dump_Design(f_.w);
-    EXPECT_EQ(StepRpt_FlattenPanel(f_.w, 0), 0);
+    EXPECT_EQ(SrFlatten_FlattenPanel(f_.w, 0), 0);
     EXPECT_EQ(Dump_Design(f_.w), before);
 }
 

@@ -129,7 +129,7 @@ TEST_P(TrimCaseTest, TrimChangesWhatItsGoldenSaysUndoesAndRedoes)
     EXPECT_NE(after.find(c.expected), std::string::npos) << after;
     const std::string diff = Dump_Diff(before, after);
     EXPECT_EQ(diff, golden(c.name, diff)) << diff;
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     EXPECT_TRUE(w_->view->cursorMode & kEditModeCross) << "crossing selection stays on after a trim";
     EXPECT_TRUE(UiResponder_Boxes().empty());
 }

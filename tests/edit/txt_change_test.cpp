@@ -46,7 +46,7 @@ protected:
     }
     void selectText()
     {
-        Sel_Append(Sel_CurrentList(f_.w), Sel_NewItem(kSelObject, Dsn_Items(f_.w), f_.text, nullptr, f_.text->layer));
+        SelList_Append(Sel_CurrentList(f_.w), SelList_NewItem(kSelObject, Dsn_Items(f_.w), f_.text, nullptr, f_.text->layer));
     }
     TextStyle& current() { return f_.w->settings->textStyle; }
     // The current style: the text's own with a new height and angle.
@@ -81,7 +81,7 @@ TEST_F(TxtChangeTest, RestyleIsOneStepThatUndoesAndRedoes)
     });
     EXPECT_NE(after.find("h=400000"), std::string::npos) << after;
     EXPECT_NE(after.find("rot=90"), std::string::npos) << after;
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(f_.w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(f_.w)));
 }
 
 TEST_F(TxtChangeTest, RestyleReplaysFromItsOperationOnAFreshDesign)
@@ -227,7 +227,7 @@ TEST_F(TxtChangeTest, TypedOverStringKeepsTheStyleAndAnEmptyOneDeletesTheText)
     EXPECT_EQ(run(kOpTxtContents, "REV C"), 1);
     EXPECT_NE(textLine().find("\"REV C\""), std::string::npos);
     EXPECT_EQ(textLine().substr(textLine().find("style{")), style);
-    Sel_Clear(Sel_CurrentList(f_.w));
+    SelList_Clear(Sel_CurrentList(f_.w));
     selectText();
     std::string deleted;
     Undo_ExpectRoundTrip(f_.w, [&] { return dump(); }, [&] {

@@ -37,12 +37,12 @@ TEST_F(TxtCommandTest, WhileAMacroPlaysThePickStaysForTheRecordedRestyle)
     TextStyle style = w_->settings->textStyle;
     Cmd_Start(w_, kTxtCmdStyle);
     Cmd_SendEvent(w_, 5000, 20000, kCmdEventPoint);
-    ASSERT_EQ(Sel_Count(Sel_CurrentList(w_)), 1) << "the text was picked";
+    ASSERT_EQ(SelList_Count(Sel_CurrentList(w_)), 1) << "the text was picked";
     style.height = 300000;
     w_->settings->textStyle = style;
     Cmd_RunOp(w_, kOpTxtRestyle, 0, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(Item_TextGetStyle(d_.text)->height, 300000);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
 }
 
 // The style dialog shows the picked text's style; OK restyles the text with what was changed, and
@@ -56,7 +56,7 @@ TEST_F(TxtCommandTest, StyleDialogRestylesThePickedTextOnOk)
     Cmd_Start(w_, kTxtCmdStyle);
     Cmd_SendEvent(w_, 5000, 20000, kCmdEventPoint);
     EXPECT_EQ(Item_TextGetStyle(d_.text)->height, Units_ParseValueCurrent(w_, "30"));
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(w_->settings->textStyle.height, height) << "the user's style is put back";
 }
@@ -70,7 +70,7 @@ TEST_F(TxtCommandTest, StyleDialogCancelledLetsThePickGo)
     Cmd_Start(w_, kTxtCmdStyle);
     Cmd_SendEvent(w_, 5000, 20000, kCmdEventPoint);
     EXPECT_EQ(Item_TextGetStyle(d_.text)->height, before);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
 }
 

@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
     SList* outline() const { return f.polygon->poly.outline; }
     SList* voidOutline() const { return voidItem->poly.outline; }
@@ -95,38 +95,38 @@ TEST_F(VertexEditTest, EachVertexKindNamesItsObjectVoidAndVertexList)
         {kSelPin, {f.r1, f.r1->pins->first}, 0, nullptr, nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
-        SelItem* item = Sel_NewItem(c.kind, c.words[0], c.words[1], c.words[2], c.words[3]);
+        SelItem* item = SelList_NewItem(c.kind, c.words[0], c.words[1], c.words[2], c.words[3]);
         VtxParts p;
-        EXPECT_EQ(Sel_VertexParts(item, &p), c.result) << "kind " << c.kind;
+        EXPECT_EQ(EditSel_VertexParts(item, &p), c.result) << "kind " << c.kind;
         EXPECT_EQ(p.object, c.object) << "kind " << c.kind;
         EXPECT_EQ(p.voidItem, c.voidItem) << "kind " << c.kind;
         EXPECT_EQ(p.vertices, c.vertices) << "kind " << c.kind;
         EXPECT_EQ(p.vertex, c.vertex) << "kind " << c.kind;
-        EXPECT_EQ(Sel_IsPolygonPart(item), c.object == f.polygon) << "kind " << c.kind;
-        Sel_ReleaseItem(item);
+        EXPECT_EQ(EditSel_IsPolygonPart(item), c.object == f.polygon) << "kind " << c.kind;
+        SelList_ReleaseItem(item);
     }
-    EXPECT_EQ(Sel_VertexParts(nullptr, nullptr), 0);
+    EXPECT_EQ(EditSel_VertexParts(nullptr, nullptr), 0);
 }
 
 TEST_F(VertexEditTest, NormalisingKeepsOneItemPerLineOutlineAndVoidAndDropsPartsOfSelectedComponents)
 {
-    SelList* s = Sel_NewList();
+    SelList* s = SelList_NewList();
     Vertex* l0 = VertexAt(f.line->line.vertices, 0);
     Vertex* o1 = VertexAt(outline(), 1);
     Vertex* v1 = VertexAt(voidOutline(), 1);
-    Sel_Append(s, Sel_NewItem(kSelComponent, f.r1, nullptr, nullptr, nullptr));
-    Sel_Append(s, Sel_NewItem(kSelSegment, items, f.line, l0, Vtx_Next(l0)));
-    Sel_Append(s, Sel_NewItem(kSelPin, f.r1, f.r1->pins->first, nullptr, nullptr));
-    Sel_Append(s, Sel_NewItem(kSelVertex, items, f.line, VertexAt(f.line->line.vertices, 2), nullptr));
-    Sel_Append(s, Sel_NewItem(kSelPolySegment, items, f.polygon, o1, Vtx_Next(o1)));
-    Sel_Append(s, Sel_NewItem(kSelRefdes, f.r1, Item_First(f.r1->refdesTexts), nullptr, nullptr));
-    Sel_Append(s, Sel_NewItem(kSelPolyVertex, items, f.polygon, VertexAt(outline(), 3), nullptr));
-    Sel_Append(s, Sel_NewItem(kSelVoidSegment, items, f.polygon, voidItem, v1));
-    Sel_Append(s, Sel_NewItem(kSelVoidVertex, items, f.polygon, voidItem, VertexAt(voidOutline(), 2)));
-    Sel_Append(s, Sel_NewItem(kSelPin, f.r2, f.r2->pins->first, nullptr, nullptr));
-    Sel_Append(s, Sel_NewItem(kSelCompNode, f.r1, nullptr, nullptr, nullptr));
+    SelList_Append(s, SelList_NewItem(kSelComponent, f.r1, nullptr, nullptr, nullptr));
+    SelList_Append(s, SelList_NewItem(kSelSegment, items, f.line, l0, Vtx_Next(l0)));
+    SelList_Append(s, SelList_NewItem(kSelPin, f.r1, f.r1->pins->first, nullptr, nullptr));
+    SelList_Append(s, SelList_NewItem(kSelVertex, items, f.line, VertexAt(f.line->line.vertices, 2), nullptr));
+    SelList_Append(s, SelList_NewItem(kSelPolySegment, items, f.polygon, o1, Vtx_Next(o1)));
+    SelList_Append(s, SelList_NewItem(kSelRefdes, f.r1, Item_First(f.r1->refdesTexts), nullptr, nullptr));
+    SelList_Append(s, SelList_NewItem(kSelPolyVertex, items, f.polygon, VertexAt(outline(), 3), nullptr));
+    SelList_Append(s, SelList_NewItem(kSelVoidSegment, items, f.polygon, voidItem, v1));
+    SelList_Append(s, SelList_NewItem(kSelVoidVertex, items, f.polygon, voidItem, VertexAt(voidOutline(), 2)));
+    SelList_Append(s, SelList_NewItem(kSelPin, f.r2, f.r2->pins->first, nullptr, nullptr));
+    SelList_Append(s, SelList_NewItem(kSelCompNode, f.r1, nullptr, nullptr, nullptr));
 
-    Sel_NormalizeForMove(s);
+    EditSel_NormalizeForMove(s);
 
     std::vector<int32_t> kinds;
     for (SelItem* i = s->first; i; i = i->next)
@@ -135,7 +135,7 @@ TEST_F(VertexEditTest, NormalisingKeepsOneItemPerLineOutlineAndVoidAndDropsParts
     SelItem* voidVertexItem = s->first->next->next->next;
     EXPECT_EQ(voidVertexItem->data[3], v1) << "a void segment keeps its first vertex as the vertex";
     EXPECT_EQ(s->first->next->next->next->next->data[0], f.r2) << "a pin of an unselected component stays";
-    Sel_FreeList(s);
+    SelList_FreeList(s);
 }
 
 struct DeleteCase {
@@ -155,7 +155,7 @@ TEST_P(DeleteHighlightedTest, DeletesTheHighlightedVerticesAndUndoRestoresTheDes
     SList* list = c.target == 0 ? f.line->line.vertices : (hole ? voidOutline() : outline());
     Undo_ExpectRoundTrip(f.w, [&] { return unmarkedDump(f.w); }, [&] {
         highlight(list, c.highlighted);
-        EXPECT_EQ(Vtx_DeleteHighlighted(f.w, items, object, hole, list), 1);
+        EXPECT_EQ(Edit_VtxDeleteHighlighted(f.w, items, object, hole, list), 1);
         if (*c.expected) {
             EXPECT_EQ(VertexPointsText(list), c.expected);
             EXPECT_TRUE(VertexRingValid(list));
@@ -182,7 +182,7 @@ TEST_F(VertexEditTest, DeletingALineDownToOneVertexRemovesTheLineFromTheDesign)
 {
     SList* list = f.line->line.vertices;
     highlight(list, {0, 1});
-    Vtx_DeleteHighlighted(f.w, items, f.line, nullptr, list);
+    Edit_VtxDeleteHighlighted(f.w, items, f.line, nullptr, list);
     for (Item* i = Item_First(items); i; i = i->next)
         EXPECT_NE(i, f.line);
 }
@@ -194,7 +194,7 @@ TEST_F(VertexEditTest, APolygonLeftWithOneVertexGoesWithItsEmptiedNetAndUndoBrin
     ASSERT_EQ(plane->next, nullptr) << "the net's only object";
     Undo_ExpectRoundTrip(f.w, [&] { return unmarkedDump(f.w); }, [&] {
         highlight(plane->poly.outline, {0, 1, 2, 3});
-        Vtx_DeleteHighlighted(f.w, f.planes->objects, plane, nullptr, plane->poly.outline);
+        Edit_VtxDeleteHighlighted(f.w, f.planes->objects, plane, nullptr, plane->poly.outline);
         for (Net* n = Net_DesignList(f.w)->head; n; n = n->next)
             EXPECT_NE(n, f.planes) << "the emptied net is deleted";
     });
@@ -217,9 +217,9 @@ TEST_P(AddVertexTest, SplitsTheSegmentAndTheItemNamesTheNewVertex)
     SList* list = c.target == 0 ? f.line->line.vertices : (c.target == 2 ? voidOutline() : outline());
     Item* object = c.target == 0 ? f.line : f.polygon;
     Vertex* first = VertexAt(list, c.segment);
-    SelItem* item = c.target == 0 ? Sel_NewItem(kSelSegment, items, object, first, Vtx_Next(first))
-                    : c.target == 1 ? Sel_NewItem(kSelPolySegment, items, object, first, Vtx_Next(first))
-                                    : Sel_NewItem(kSelVoidSegment, items, object, voidItem, first);
+    SelItem* item = c.target == 0 ? SelList_NewItem(kSelSegment, items, object, first, Vtx_Next(first))
+                    : c.target == 1 ? SelList_NewItem(kSelPolySegment, items, object, first, Vtx_Next(first))
+                                    : SelList_NewItem(kSelVoidSegment, items, object, voidItem, first);
     first->flag |= kVtxMark;
     Vtx_Next(first)->flag |= kVtxMark;
     Undo_ExpectRoundTrip(f.w, [&] { return unmarkedDump(f.w); }, [&] {
@@ -227,13 +227,13 @@ TEST_P(AddVertexTest, SplitsTheSegmentAndTheItemNamesTheNewVertex)
         EXPECT_EQ(VertexPointsText(list), c.expected);
         EXPECT_TRUE(VertexRingValid(list));
         VtxParts p;
-        ASSERT_EQ(Sel_VertexParts(item, &p), 1);
+        ASSERT_EQ(EditSel_VertexParts(item, &p), 1);
         EXPECT_EQ(item->kind, c.target == 0 ? kSelVertex : c.target == 1 ? kSelPolyVertex : kSelVoidVertex);
         EXPECT_EQ(p.vertex, VertexAt(list, c.newIndex));
         EXPECT_TRUE(p.vertex->flag & kVtxMark) << "the new vertex is highlighted";
         EXPECT_FALSE(first->flag & kVtxMark) << "the segment's ends lose their highlight";
     });
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 }
 
 const AddCase kAddCases[] = {
@@ -250,26 +250,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddVertexTest, ::testing::ValuesIn(kAddCases),
 
 TEST_F(VertexEditTest, AddingOnAnItemThatIsNoSegmentChangesNothing)
 {
-    SelItem* item = Sel_NewItem(kSelPolyVertex, items, f.polygon, VertexAt(outline(), 1), nullptr);
+    SelItem* item = SelList_NewItem(kSelPolyVertex, items, f.polygon, VertexAt(outline(), 1), nullptr);
     std::string before = unmarkedDump(f.w);
     EXPECT_EQ(Edit_AddVertexOnSegment(f.w, item, GeomPoint{1, 1}), 0);
     EXPECT_EQ(unmarkedDump(f.w), before);
     EXPECT_EQ(item->kind, kSelPolyVertex);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 }
 
 TEST_F(VertexEditTest, TrialCopyNamesTheSameVoidAndVertexOfTheCopy)
 {
     Vertex* v = VertexAt(voidOutline(), 2);
     v->flag |= kVtxMark;
-    SelItem* item = Sel_NewItem(kSelVoidVertex, items, f.polygon, voidItem, v);
+    SelItem* item = SelList_NewItem(kSelVoidVertex, items, f.polygon, voidItem, v);
     std::string before = unmarkedDump(f.w);
     const int entries = Undo_JournalInfo(f.w, 0).undoEntries;
     VtxTrial trial;
-    ASSERT_EQ(Sel_CopyForTrial(f.w, item, &trial), 1);
+    ASSERT_EQ(EditSel_CopyForTrial(f.w, item, &trial), 1);
     ASSERT_NE(trial.item, nullptr);
     VtxParts p;
-    ASSERT_EQ(Sel_VertexParts(trial.item, &p), 1);
+    ASSERT_EQ(EditSel_VertexParts(trial.item, &p), 1);
     EXPECT_NE(p.object, f.polygon);
     EXPECT_EQ(p.objectList, trial.list);
     EXPECT_EQ(VertexPointsText(p.vertices), VertexPointsText(voidOutline()));
@@ -278,12 +278,12 @@ TEST_F(VertexEditTest, TrialCopyNamesTheSameVoidAndVertexOfTheCopy)
     Edit_ReleaseTrial(f.w, &trial);
     EXPECT_EQ(unmarkedDump(f.w), before);
     EXPECT_EQ(Undo_JournalInfo(f.w, 0).undoEntries, entries) << "nothing of the copy is journalled";
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 
-    SelItem* line = Sel_NewItem(kSelVertex, items, f.line, VertexAt(f.line->line.vertices, 0), nullptr);
-    ASSERT_EQ(Sel_CopyForTrial(f.w, line, &trial), 1) << "no polygon part: nothing to copy";
+    SelItem* line = SelList_NewItem(kSelVertex, items, f.line, VertexAt(f.line->line.vertices, 0), nullptr);
+    ASSERT_EQ(EditSel_CopyForTrial(f.w, line, &trial), 1) << "no polygon part: nothing to copy";
     EXPECT_EQ(trial.item, nullptr);
-    Sel_ReleaseItem(line);
+    SelList_ReleaseItem(line);
 }
 
 } // namespace

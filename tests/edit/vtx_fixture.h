@@ -34,14 +34,14 @@ protected:
         Edit_RegisterVertexUndo();
         items = Dsn_Of(f.w)->items;
         voidItem = Item_First(f.polygon->poly.voids);
-        sel = Sel_NewList();
+        sel = SelList_NewList();
         UiResponder_Clear();
     }
     void TearDown() override
     {
-        Sel_FreeList(sel);
+        SelList_FreeList(sel);
         Fixture_Destroy(&f);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Msg_CloseCatalog();
     }
 

@@ -37,9 +37,9 @@ protected:
         Vertex* v = VertexAt(list, indexes.front());
         Vertex* second = indexes.size() > 1 ? VertexAt(list, indexes[1]) : nullptr;
         if (hole)
-            Sel_Append(sel, Sel_NewItem(kind, items, object, hole, v));
+            SelList_Append(sel, SelList_NewItem(kind, items, object, hole, v));
         else
-            Sel_Append(sel, Sel_NewItem(kind, items, object, v, second));
+            SelList_Append(sel, SelList_NewItem(kind, items, object, v, second));
     }
 };
 
@@ -60,7 +60,7 @@ TEST_P(VertexMoveCases, MovesTheHighlightedVerticesAndUndoRestoresThem)
     Item* hole = c.target == 2 ? voidItem : nullptr;
     SList* list = hole ? hole->poly.outline : Item_GetVertices(object);
     pick(c.kind, object, hole, c.indexes);
-    Sel_NormalizeForMove(sel);
+    EditSel_NormalizeForMove(sel);
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
         Edit_SetMove(f.w, 1000, 2000);
         Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
@@ -100,7 +100,7 @@ TEST_P(VertexTurnCases, UndoOfRepeatedTurnsRestoresTheExactCoordinates)
     Item* object = c.target == 0 ? f.line : f.polygon;
     Item* hole = c.target == 2 ? voidItem : nullptr;
     pick(c.kind, object, hole, {c.index});
-    Sel_NormalizeForMove(sel);
+    EditSel_NormalizeForMove(sel);
     std::vector<std::string> dumps{VertexDumpWithoutHighlights(f.w)};
     for (int i = 0; i < 3; ++i) {
         Edit_SetRotation(f.w, c.centre.x, c.centre.y, c.angle);
@@ -135,8 +135,8 @@ TEST_F(VertexMoveTest, TwoVerticesOfOneLineMoveTogetherAfterTheSelectionIsNormal
 {
     pick(kSelVertex, f.line, nullptr, {0});
     pick(kSelVertex, f.line, nullptr, {2});
-    Sel_NormalizeForMove(sel);
-    EXPECT_EQ(Sel_Count(sel), 1);
+    EditSel_NormalizeForMove(sel);
+    EXPECT_EQ(SelList_Count(sel), 1);
     Edit_SetMove(f.w, 10, 20);
     Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
     EXPECT_EQ(VertexPointsText(f.line->line.vertices), "10,20 10000,0 10010,5020");
@@ -152,7 +152,7 @@ TEST_F(VertexMoveTest, AMoveThatWouldBreakThePolygonIsRefusedAndTheDesignStays)
     EXPECT_EQ(VertexDumpWithoutHighlights(f.w), before);
     EXPECT_FALSE(UiResponder_Boxes().empty()) << "the validity error is reported";
     // An outline vertex pulled across the opposite edge makes the outline cross itself.
-    Sel_Clear(sel);
+    SelList_Clear(sel);
     pick(kSelPolyVertex, f.polygon, nullptr, {1});
     Edit_SetMove(f.w, 30000, -10000);
     Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
@@ -197,7 +197,7 @@ TEST_F(VertexMoveTest, DeletingOutlineVerticesDownToTheMinimumIsRefused)
     EXPECT_FALSE(UiResponder_Boxes().empty());
 
     // Without a void in the way one corner of a square may go.
-    Sel_Clear(sel);
+    SelList_Clear(sel);
     items = f.planes->objects;
     Item* plane = Item_First(items);
     pick(kSelPolyVertex, plane, nullptr, {2});
@@ -211,7 +211,7 @@ TEST_F(VertexMoveTest, DeletingACornerThatWouldUncoverTheVoidIsRefused)
 {
     // Any corner of the square taken away leaves a triangle whose long edge meets the void.
     for (int corner = 0; corner < 4; ++corner) {
-        Sel_Clear(sel);
+        SelList_Clear(sel);
         for (Vertex* v = Vtx_First(f.polygon->poly.outline); v; v = Vtx_Next(v))
             v->flag = 0;
         pick(kSelPolyVertex, f.polygon, nullptr, {corner});

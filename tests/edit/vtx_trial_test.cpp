@@ -31,20 +31,20 @@ protected:
         voidItem = Item_First(f.polygon->poly.voids);
         slot = &f.w->view->selections[f.w->editorMode & 7];
         saved = *slot;
-        *slot = Sel_NewList();
+        *slot = SelList_NewList();
         UiResponder_Clear();
     }
     void TearDown() override
     {
-        Sel_FreeList(*slot);
+        SelList_FreeList(*slot);
         *slot = saved;
         Fixture_Destroy(&f);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Msg_CloseCatalog();
     }
     void select(int32_t kind, void* d1, void* d2, void* d3)
     {
-        Sel_Append(*slot, Sel_NewItem(kind, items, d1, d2, d3));
+        SelList_Append(*slot, SelList_NewItem(kind, items, d1, d2, d3));
     }
     // The trial's verdict, and whether the design and the journal stayed as they were.
     int trial(int (*run)(Workspace*, GeomPoint), GeomPoint at)
@@ -56,8 +56,8 @@ protected:
         EXPECT_EQ(Undo_JournalInfo(f.w, 0).undoEntries, entries) << "nothing of a trial is journalled";
         return result;
     }
-    static int deleteTrial(Workspace* w, GeomPoint) { return Vtx_TryDeleteOnCopy(w); }
-    static int addTrial(Workspace* w, GeomPoint at) { return Vtx_TryAddOnCopy(w, at); }
+    static int deleteTrial(Workspace* w, GeomPoint) { return Edit_VtxTryDeleteOnCopy(w); }
+    static int addTrial(Workspace* w, GeomPoint at) { return Edit_VtxTryAddOnCopy(w, at); }
 
     FixtureDesign f;
     SList* items = nullptr;
@@ -103,7 +103,7 @@ TEST_F(VertexTrialTest, LinesAndVertexItemsPassWithoutATrial)
     select(kSelSegment, f.line, VertexAt(f.line->line.vertices, 0), VertexAt(f.line->line.vertices, 1));
     EXPECT_EQ(trial(addTrial, {5000, 90000}), 1);
     EXPECT_EQ(trial(deleteTrial, {}), 1);
-    Sel_Clear(*slot);
+    SelList_Clear(*slot);
     select(kSelPolyVertex, f.polygon, VertexAt(f.polygon->poly.outline, 1), nullptr);
     EXPECT_EQ(trial(addTrial, {30000, 40000}), 1) << "only segment items are tried for an add";
 }

@@ -53,7 +53,7 @@ protected:
         Item_GetDrawAttr(voidItem, &attr);
         return Item_AddPolygonNoUndoIfValid(f.polygon->poly.voids, voidSquare(x1, y1, x2, y2), &attr, 0);
     }
-    void selectVoid(Item* v) { Sel_Append(sel, Sel_NewItem(kSelVoid, items, f.polygon, v, nullptr)); }
+    void selectVoid(Item* v) { SelList_Append(sel, SelList_NewItem(kSelVoid, items, f.polygon, v, nullptr)); }
 };
 
 struct VoidCase {
@@ -146,7 +146,7 @@ TEST_F(VoidEditTest, AVoidVertexMovedIntoAnotherVoidMergesTheVoids)
     addSecondVoid(12000, 35000, 16000, 40000);
     // The corner (10000, 40000) moved to (13000, 39000) lies inside the second void.
     VertexAt(voidItem->poly.outline, 2)->flag |= kVtxMark;
-    Sel_Append(sel, Sel_NewItem(kSelVoidVertex, items, f.polygon, voidItem, VertexAt(voidItem->poly.outline, 2)));
+    SelList_Append(sel, SelList_NewItem(kSelVoidVertex, items, f.polygon, voidItem, VertexAt(voidItem->poly.outline, 2)));
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
         Edit_SetMove(f.w, 3000, -1000);
         Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
@@ -172,13 +172,13 @@ TEST_F(VoidEditTest, AStepAndRepeatCopyOfAVoidGivesEachCopyItsItem)
     SelList* saved = *slot;
     *slot = sel;
     selectVoid(voidItem);
-    SelList* copies = Sel_NewList();
+    SelList* copies = SelList_NewList();
     Edit_SetMove(f.w, 0, 0);
     ASSERT_EQ(Xf_StepRepeatCopy(f.w, copies, 0, 6000, 2), 1);
-    EXPECT_EQ(Sel_Count(copies), 1) << "the second copy reaches past the outline and is refused";
+    EXPECT_EQ(SelList_Count(copies), 1) << "the second copy reaches past the outline and is refused";
     EXPECT_EQ(voidRings(f.polygon), "5000,35000 5000,40000 10000,40000 10000,35000 5000,35000\n"
                                     "5000,41000 5000,46000 10000,46000 10000,41000 5000,41000\n");
-    Sel_FreeList(copies);
+    SelList_FreeList(copies);
     *slot = saved;
 }
 

@@ -41,15 +41,15 @@ protected:
         // earlier test gave the workspace a table, must be journalled too.
         Dcode_RegisterUndoKinds();
         Edit_RegisterUndoKinds();
-        sel = Sel_NewList();
+        sel = SelList_NewList();
     }
     void TearDown() override
     {
-        Sel_FreeList(sel);
+        SelList_FreeList(sel);
         Fixture_Destroy(&f);
     }
 
-    void selectItem(Item* item) { Sel_Append(sel, Sel_NewItem(1, design->items, item, nullptr, item->layer)); }
+    void selectItem(Item* item) { SelList_Append(sel, SelList_NewItem(1, design->items, item, nullptr, item->layer)); }
 
     // One of every kind the dispatch moves: the design's items, a free flash, a net flash, a free
     // via, a component and a whole net.
@@ -57,11 +57,11 @@ protected:
     {
         for (Item* i : {f.line, f.rect, f.circle, f.arc, f.text, f.polygon, f.filled})
             selectItem(i);
-        Sel_Append(sel, Sel_NewItem(6, f.freeNode, nullptr, f.freeNode->layer, nullptr));
-        Sel_Append(sel, Sel_NewItem(6, f.gndNode, nullptr, f.gndNode->layer, nullptr));
-        Sel_Append(sel, Sel_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
-        Sel_Append(sel, Sel_NewItem(4, f.r2, nullptr, nullptr, nullptr));
-        Sel_Append(sel, Sel_NewItem(5, f.wires, nullptr, nullptr, nullptr));
+        SelList_Append(sel, SelList_NewItem(6, f.freeNode, nullptr, f.freeNode->layer, nullptr));
+        SelList_Append(sel, SelList_NewItem(6, f.gndNode, nullptr, f.gndNode->layer, nullptr));
+        SelList_Append(sel, SelList_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
+        SelList_Append(sel, SelList_NewItem(4, f.r2, nullptr, nullptr, nullptr));
+        SelList_Append(sel, SelList_NewItem(5, f.wires, nullptr, nullptr, nullptr));
     }
 
     FixtureDesign f;
@@ -200,8 +200,8 @@ TEST_F(EditListTest, TurnByThirtyDegreesUndoesWithoutDrift)
     selectItem(f.arc);
     selectItem(f.rect);
     selectItem(f.text);
-    Sel_Append(sel, Sel_NewItem(2, f.resistor, f.resistor->pins->first, nullptr, nullptr));
-    Sel_Append(sel, Sel_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(2, f.resistor, f.resistor->pins->first, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
     std::string before = designDump(f.w);
     for (int i = 0; i < 5; ++i) {
         Edit_SetRotation(f.w, 777, -333, 30);
@@ -231,7 +231,7 @@ TEST_F(EditListTest, MirrorTwiceRestoresArcEndsAndKeepsPolygonOrientation)
 
 TEST_F(EditListTest, ComponentMirrorType2FlipsCodeAndRotation)
 {
-    Sel_Append(sel, Sel_NewItem(4, f.u2, nullptr, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(4, f.u2, nullptr, nullptr, nullptr));
     f.u2->rotation = 30;
     Edit_SetMirror(f.w, 0, 0, 2);
     Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
@@ -247,7 +247,7 @@ void addFlashes(FixtureDesign& f, SelList* sel, int count)
 {
     for (int i = 0; i < count; ++i) {
         NetNode* n = Node_Create(f.w, f.gnd->nodes, 1000 * i, 5000, f.top, 0, f.gnd, 1);
-        Sel_Append(sel, Sel_NewItem(6, n, nullptr, f.top, nullptr));
+        SelList_Append(sel, SelList_NewItem(6, n, nullptr, f.top, nullptr));
     }
 }
 
@@ -255,7 +255,7 @@ TEST_F(EditListTest, DeletingMoreThan500FlashesStaysFullyUndoable)
 {
     for (int count : {500, 501}) {
         SCOPED_TRACE(count);
-        Sel_Clear(sel);
+        SelList_Clear(sel);
         addFlashes(f, sel, count);
         std::string before = Dump_Design(f.w);
         int nodes = f.gnd->nodes->count;
@@ -279,21 +279,21 @@ TEST_F(EditListTest, StepAndRepeatCopiesAtEachOffsetInOneStep)
 {
     selectItem(f.circle);
     int32_t cx = f.circle->circle.cx;
-    SelList* copies = Sel_NewList();
+    SelList* copies = SelList_NewList();
     int steps = Undo_JournalInfo(f.w, kEditorCam).steps;
     SelList* saved = f.w->view->selections[kEditorCam];
     f.w->view->selections[kEditorCam] = sel;
     EXPECT_EQ(Xf_StepRepeatCopy(f.w, copies, 100, 0, 3), 1);
     EXPECT_EQ(Xf_StepRepeatCopy(f.w, nullptr, 100, 0, 3), 0);
     f.w->view->selections[kEditorCam] = saved;
-    ASSERT_EQ(Sel_Count(copies), 3);
+    ASSERT_EQ(SelList_Count(copies), 3);
     int32_t expected = cx;
     for (SelItem* s = copies->first; s; s = s->next) {
         expected += 100;
         EXPECT_EQ(static_cast<Item*>(s->data[1])->circle.cx, expected);
     }
     EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).steps, steps + 1);
-    Sel_FreeList(copies);
+    SelList_FreeList(copies);
 }
 
 } // namespace
@@ -351,7 +351,7 @@ TEST_F(ApertureEditTest, ViaTurnIntoAFreePadstackSlotIsUndoneWithTheSlot)
     for (int32_t pad : {10, 11}) // the via padstack's pads
         ASSERT_EQ(Dcode_DefineAt(t, pad, 3, 40000 + pad, 20000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), pad);
     Undo_EndStep(f.w);
-    Sel_Append(sel, Sel_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
     const std::string before = designDump(f.w);
     Edit_SetRotation(f.w, 0, 0, 30);
     Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
@@ -376,7 +376,7 @@ TEST_F(ApertureEditTest, TurnedMergedPartComponentTakesTurnedCopiesOfItsPartsPad
     const int32_t rect = Node_First(f.block->pads)->aperture;
     ASSERT_EQ(Dcode_DefineAt(t, rect, 3, 30000, 10000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), rect);
     ASSERT_EQ(Node_First(f.u2->nodes), nullptr) << "the unturned component shows the part's pads";
-    Sel_Append(sel, Sel_NewItem(4, f.u2, nullptr, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(4, f.u2, nullptr, nullptr, nullptr));
     Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
         Edit_SetRotation(f.w, f.u2->x, f.u2->y, 90);
         Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
@@ -430,7 +430,7 @@ TEST_F(ApertureEditTest, MirroredRoundedRectangleMovesItsCornerAcrossTheMirrorAx
 {
     DcodeTable* t = Dcode_TableOf(f.w);
     ASSERT_NE(t, nullptr);
-    const int32_t at = Dcode_NumberToIndex(612);
+    const int32_t at = ApBase_DcodeNumberToIndex(612);
     // Only the upper left corner rounded.
     Aperture* a = Ap_Make<ApRectRounded>(500000, 300000, 50000, 2);
     ASSERT_TRUE(t->PutAt(at, &a));
@@ -453,7 +453,7 @@ TEST_F(ApertureEditTest, QuarterTurnOfARectangleFlashFindsTheTurnedDcodeAndUndoe
 {
     DcodeTable* t = Dcode_TableOf(f.w);
     ASSERT_NE(t, nullptr);
-    int32_t rect = Dcode_NumberToIndex(611);
+    int32_t rect = ApBase_DcodeNumberToIndex(611);
     ASSERT_GE(Dcode_DefineAt(t, rect, 3, 500000, 300000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), 0);
     int32_t turned = Xf_RotatedAperture(f.w, rect, 90, 0);
     ASSERT_GE(turned, 0);
@@ -464,7 +464,7 @@ TEST_F(ApertureEditTest, QuarterTurnOfARectangleFlashFindsTheTurnedDcodeAndUndoe
     EXPECT_EQ(Xf_RotatedAperture(f.w, -1, 90, 0), -1);
 
     f.freeNode->aperture = rect;
-    Sel_Append(sel, Sel_NewItem(6, f.freeNode, nullptr, f.freeNode->layer, nullptr));
+    SelList_Append(sel, SelList_NewItem(6, f.freeNode, nullptr, f.freeNode->layer, nullptr));
     std::string before = Dump_Design(f.w);
     Edit_SetRotation(f.w, 0, 0, 90);
     Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
@@ -483,7 +483,7 @@ TEST_F(ApertureEditTest, TurnedPadstackTakesTurnedPadsFromTheTable)
 {
     DcodeTable* t = Dcode_TableOf(f.w);
     ASSERT_NE(t, nullptr);
-    int32_t rect = Dcode_NumberToIndex(612);
+    int32_t rect = ApBase_DcodeNumberToIndex(612);
     ASSERT_GE(Dcode_DefineAt(t, rect, 3, 400000, 200000, 0.0, nullptr, Obj_DesignCapDefs(f.w, 0)), 0);
     Pstk_SetPad(f.viaPad, f.top, rect);
     EXPECT_EQ(Xf_RotatedPadstack(f.w, f.viaPad, 0.0005), f.viaPad);

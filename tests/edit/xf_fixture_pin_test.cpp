@@ -53,11 +53,11 @@ protected:
         Tf_PinRebuild(f.w, tool);
         Undo_ResetJournals(f.w);
         Undo_SetTag(f.w, 1);
-        sel = Sel_NewList();
+        sel = SelList_NewList();
     }
     void TearDown() override
     {
-        Sel_FreeList(sel);
+        SelList_FreeList(sel);
         Undo_ResetJournals(f.w);
         Undo_SetTag(f.w, 0);
         for (TfPin** list : {&fixture.probes, &fixture.toolPins})
@@ -116,7 +116,7 @@ TEST_F(XfFixturePinTest, TheProbedTestPointIsMarkedAndTheHolesBuilt)
 
 TEST_F(XfFixturePinTest, ProbeDeleteResetsItsTestPointAndUndoes)
 {
-    Sel_Append(sel, Sel_NewItem(kProbeKind, probe, &fixture, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kProbeKind, probe, &fixture, nullptr, nullptr));
     Undo_ExpectRoundTrip(f.w, [&] { return state(); }, [&] { edit(kXfDelete, {}); });
     EXPECT_EQ(fixture.drilled, 1) << "a drilled fixture is to be drilled again";
     Undo_EndStep(f.w);
@@ -132,7 +132,7 @@ TEST_F(XfFixturePinTest, ProbeDeleteResetsItsTestPointAndUndoes)
 
 TEST_F(XfFixturePinTest, ToolPinsOnlyGo)
 {
-    Sel_Append(sel, Sel_NewItem(kToolPinKind, tool, &fixture, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kToolPinKind, tool, &fixture, nullptr, nullptr));
     const std::string before = state();
     for (int code : {kXfMove, kXfRotate, kXfMirror1, kXfCopy}) {
         edit(code, {f.freeNode->x - tool->targetX, f.freeNode->y - tool->targetY, 0, 0, 90.0, 0});
@@ -140,8 +140,8 @@ TEST_F(XfFixturePinTest, ToolPinsOnlyGo)
     }
     EXPECT_EQ(fixture.drilled, 2) << "nothing changed";
     // A stiffener's selection item of the probe kind does not move it either.
-    Sel_Clear(sel);
-    Sel_Append(sel, Sel_NewItem(kProbeKind, tool, &fixture, nullptr, nullptr));
+    SelList_Clear(sel);
+    SelList_Append(sel, SelList_NewItem(kProbeKind, tool, &fixture, nullptr, nullptr));
     edit(kXfMove, {f.freeNode->x - tool->targetX, f.freeNode->y - tool->targetY, 0, 0, 0.0, 0});
     EXPECT_EQ(state(), before);
     Undo_ExpectRoundTrip(f.w, [&] { return state(); }, [&] {
@@ -149,8 +149,8 @@ TEST_F(XfFixturePinTest, ToolPinsOnlyGo)
         EXPECT_EQ(fixture.toolPins, nullptr);
     });
     // The tool pin kind deletes too.
-    Sel_Clear(sel);
-    Sel_Append(sel, Sel_NewItem(kToolPinKind, tool, &fixture, nullptr, nullptr));
+    SelList_Clear(sel);
+    SelList_Append(sel, SelList_NewItem(kToolPinKind, tool, &fixture, nullptr, nullptr));
     Undo_ExpectRoundTrip(f.w, [&] { return state(); }, [&] {
         edit(kXfDelete, {});
         EXPECT_EQ(fixture.toolPins, nullptr);
@@ -164,7 +164,7 @@ TEST_F(XfFixturePinTest, ProbeHeadMovesToTheObjectItSnapsToWithItsHoles)
     f.top->flashesShown = 1;
     f.w->view->worldSize[kEditorCam].x = 100000;
     f.w->view->screenSize[kEditorCam].x = 1000;
-    Sel_Append(sel, Sel_NewItem(kProbeKind, probe, &fixture, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kProbeKind, probe, &fixture, nullptr, nullptr));
     // Nothing to snap to: nothing moves.
     const std::string before = state();
     edit(kXfMove, {-1000000, 1000000, 0, 0, 0.0, 0});

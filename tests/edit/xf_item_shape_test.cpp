@@ -117,9 +117,9 @@ TEST(ItemShapeTest, PolygonCountsCountTheOutlineAndEveryVoid)
 
 TEST(ItemShapeTest, TheDefaultResolutionIsTenForMilsAndAHundredForEveryOtherUnit)
 {
-    EXPECT_EQ(Units_DefaultResolution(0), 10);
-    EXPECT_EQ(Units_DefaultResolution(1), 100);
-    EXPECT_EQ(Units_DefaultResolution(7), 100);
+    EXPECT_EQ(Edit_DefaultResolution(0), 10);
+    EXPECT_EQ(Edit_DefaultResolution(1), 100);
+    EXPECT_EQ(Edit_DefaultResolution(7), 100);
 }
 
 class CapNameTest : public ::testing::Test {
@@ -145,7 +145,7 @@ TEST_F(CapNameTest, TakenNamesTryTheTenDigitsAndThenOverflowNames)
     const std::string base = std::string(Ap_TypeNameText(type)).substr(0, 2) + "X10Y20A45";
     std::vector<std::string> names;
     for (int i = 0; i < 13; ++i) {
-        CapDef* def = Cap_AddNamed(f.w, type, x, y, 44.5);
+        CapDef* def = Edit_AddNamedCap(f.w, type, x, y, 44.5);
         ASSERT_NE(def, nullptr);
         names.push_back(def->name);
     }
@@ -160,9 +160,9 @@ TEST_F(CapNameTest, TakenNamesTryTheTenDigitsAndThenOverflowNames)
 TEST_F(CapNameTest, DesignRuleMarkersAreDrawnOnlyInTheCamEditor)
 {
     f.w->editorMode = kEditorPart;
-    EXPECT_EQ(Drc_DrawErrorMarkers(f.w, 0), 0);
+    EXPECT_EQ(Edit_DrawErrorMarkers(f.w, 0), 0);
     f.w->editorMode = kEditorCam;
-    EXPECT_EQ(Drc_DrawErrorMarkers(f.w, 0), 1);
+    EXPECT_EQ(Edit_DrawErrorMarkers(f.w, 0), 1);
 }
 
 } // namespace

@@ -46,13 +46,13 @@ protected:
         Edit_RegisterUndoKinds();
         symbol = Dsn_Of(f.w)->editSymbol;
         ASSERT_NE(symbol, nullptr);
-        sel = Sel_NewList();
+        sel = SelList_NewList();
         UiResponder_Clear();
     }
     void TearDown() override
     {
         UiResponder_Clear();
-        Sel_FreeList(sel);
+        SelList_FreeList(sel);
         for (WsMarkerList& list : f.w->markers)
             Mark_FreeList(&list);
         Fixture_Destroy(&f);
@@ -64,7 +64,7 @@ protected:
     {
         const int32_t words[15] = {1, 0, 1, 0, 0, 1, 2, 0, 1, 0, 0, 1, 2, 3, 0};
         NcDrillSequence* d = DrillSeq_New(f.w, symbol, 100, 200, 300, 200, words);
-        Sel_Append(sel, Sel_NewItem(kDrillSeqKind, &symbol->drillSeqFirst, d, nullptr, nullptr));
+        SelList_Append(sel, SelList_NewItem(kDrillSeqKind, &symbol->drillSeqFirst, d, nullptr, nullptr));
         return d;
     }
 
@@ -72,7 +72,7 @@ protected:
     {
         const int32_t words[8] = {3, 5000, 1, 0, 0, 1, 2, 0};
         NcSymbolDrill* d = DrillSym_New(f.w, symbol, -400, 50, words);
-        Sel_Append(sel, Sel_NewItem(kDrillKind, &symbol->drillFirst, d, nullptr, nullptr));
+        SelList_Append(sel, SelList_NewItem(kDrillKind, &symbol->drillFirst, d, nullptr, nullptr));
         return d;
     }
 
@@ -140,7 +140,7 @@ TEST_F(XfMarksTest, MarksOfAnotherSymbolAreLeftAlone)
     const int32_t words[8] = {};
     NcSymbolDrill* d = DrillSym_New(f.w, symbol, 7, 8, words);
     void* otherList = &d->next; // not the edited symbol's list head
-    Sel_Append(sel, Sel_NewItem(kDrillKind, otherList, d, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kDrillKind, otherList, d, nullptr, nullptr));
     edit(kXfMove, {5, 5, 0, 0, 0.0, 0});
     EXPECT_EQ(d->x, 7);
     EXPECT_EQ(d->y, 8);
@@ -159,7 +159,7 @@ TEST_F(XfMarksTest, MarkerMovesByTheOffsetAndDeletesWithUndo)
     WsMarkerList* list = &f.w->markers[kEditorCam];
     MarkerPoint* m = Mark_Add(list, 1, 1, 1, 1000, 2000);
     Mark_Add(list, 1, 1, 2, 5, 5);
-    Sel_Append(sel, Sel_NewItem(kMarkerKind, m, nullptr, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kMarkerKind, m, nullptr, nullptr, nullptr));
     std::string after;
     Undo_ExpectRoundTrip(f.w, [&] { return markerDump(*list); }, [&] {
         edit(kXfMove, {300, -400, 0, 0, 0.0, 0});
@@ -192,11 +192,11 @@ TEST_F(XfMarksTest, OriginMarkerTakesTheMachinePointsOnItWhenTheUserAgrees)
     DesignData* d = Dsn_Of(f.w);
     for (const OriginCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Sel_Clear(sel);
+        SelList_Clear(sel);
         WsMarkerList* list = &f.w->markers[kEditorCam];
         Mark_FreeList(list);
         MarkerPoint* m = Mark_Add(list, 2, 0, 0, 500, 600);
-        Sel_Append(sel, Sel_NewItem(kMarkerKind, m, nullptr, nullptr, nullptr));
+        SelList_Append(sel, SelList_NewItem(kMarkerKind, m, nullptr, nullptr, nullptr));
         const GeomPoint elsewhere{-7, -7};
         d->park[0][2] = c.startOn ? GeomPoint{500, 600} : elsewhere;
         d->park[0][3] = c.endOn ? GeomPoint{500, 600} : elsewhere;
@@ -228,12 +228,12 @@ TEST_F(XfMarksTest, TestPointMovesOnlyWithinItsPad)
     ASSERT_EQ(Dcode_PutAt(Dcode_TableOf(f.w), 60, &ap), 1);
     Undo_PopTag(f.w);
     t->aperture = 60;
-    const Box pad = Ap_GetExtents(Dcode_GetAperture(Dcode_TableOf(f.w), t->aperture));
+    const Box pad = ApBase_GetExtents(Dcode_GetAperture(Dcode_TableOf(f.w), t->aperture));
     ASSERT_GT(pad.xmax, 1);
     t->objX = t->x;
     t->objY = t->y;
     const int32_t x = t->x, y = t->y;
-    Sel_Append(sel, Sel_NewItem(kTestPointKind, t, f.gnd, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kTestPointKind, t, f.gnd, nullptr, nullptr));
     auto place = [&] { return std::to_string(t->x) + "," + std::to_string(t->y); };
     // To the pad's right edge: inside (edges belong to the box).
     Undo_ExpectRoundTrip(f.w, place, [&] { edit(kXfMove, {pad.xmax, 0, 0, 0, 0.0, 0}); });

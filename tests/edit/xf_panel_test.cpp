@@ -43,19 +43,19 @@ protected:
         NcSym_LinkInstance(f.w, inst);
         Undo_ResetJournals(f.w);
         Undo_SetTag(f.w, 1);
-        sel = Sel_NewList();
+        sel = SelList_NewList();
         redraws = 0;
         selectedDuringRedraw = -1;
         Cmd_RegisterImmediate(kCmdRedraw, [](Workspace* in, int32_t, int32_t, const CmdRoute&) -> int32_t {
             ++redraws;
-            selectedDuringRedraw = Sel_Count(Sel_CurrentList(in));
+            selectedDuringRedraw = SelList_Count(Sel_CurrentList(in));
             return 1;
         });
     }
     void TearDown() override
     {
         Cmd_RegisterImmediate(kCmdRedraw, nullptr);
-        Sel_FreeList(sel);
+        SelList_FreeList(sel);
         Undo_ResetJournals(f.w);
         NcSym_ClearAll(f.w);
         PanelFixture_Destroy(&f);
@@ -128,7 +128,7 @@ TEST_P(XfPanelCodes, PlacedSymbolAndItsDrillsFollowAndUndo)
 {
     const PanelCase& c = GetParam();
     ASSERT_EQ(symbols(), "2500000,500000@90;100000,200000@0; copies 100000,200000 101000,200000");
-    Sel_Append(sel, Sel_NewItem(kSymbolKind, &f.panel->firstSymbol, inst, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kSymbolKind, &f.panel->firstSymbol, inst, nullptr, nullptr));
     std::string after;
     Undo_ExpectRoundTrip(f.w, [&] { return symbols(); }, [&] {
         edit(c.code, c.t);
@@ -140,7 +140,7 @@ TEST_P(XfPanelCodes, PlacedSymbolAndItsDrillsFollowAndUndo)
 TEST_P(XfPanelCodes, StepImageFollowsAndUndoes)
 {
     const PanelCase& c = GetParam();
-    Sel_Append(sel, Sel_NewItem(kImageKind, &f.panel->images, f.images[1], nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kImageKind, &f.panel->images, f.images[1], nullptr, nullptr));
     std::string after;
     Undo_ExpectRoundTrip(f.w, [&] { return images(); }, [&] {
         edit(c.code, c.t);
@@ -161,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, XfPanelCodes, ::testing::ValuesIn(kPanelCases),
 // Mirrors leave both kinds where they are; a symbol's turn keeps its rotation in [0, 360).
 TEST_F(XfPanelTest, MirrorsLeaveThemAndTurnsStayInRange)
 {
-    Sel_Append(sel, Sel_NewItem(kSymbolKind, &f.panel->firstSymbol, inst, nullptr, nullptr));
-    Sel_Append(sel, Sel_NewItem(kImageKind, &f.panel->images, f.images[1], nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kSymbolKind, &f.panel->firstSymbol, inst, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kImageKind, &f.panel->images, f.images[1], nullptr, nullptr));
     const std::string symbolsBefore = symbols(), imagesBefore = images();
     edit(kXfMirror1, {0, 0, 0, 100, 0.0, 1});
     edit(kXfMirror2, {0, 0, 100, 0, 0.0, 2});
@@ -183,12 +183,12 @@ TEST_F(XfPanelTest, ChangesRedrawTheViewForTheVents)
     f.w->view->selections[kEditorCam] = sel;
     SelList* current = Sel_CurrentList(f.w);
     ASSERT_EQ(current, sel);
-    Sel_Append(current, Sel_NewItem(kSymbolKind, &f.panel->firstSymbol, inst, nullptr, nullptr));
-    Sel_Append(current, Sel_NewItem(kImageKind, &f.panel->images, f.images[1], nullptr, nullptr));
+    SelList_Append(current, SelList_NewItem(kSymbolKind, &f.panel->firstSymbol, inst, nullptr, nullptr));
+    SelList_Append(current, SelList_NewItem(kImageKind, &f.panel->images, f.images[1], nullptr, nullptr));
     Xf_EditList(f.w, current, {1000, 0, 0, 0, 0.0, 0}, kXfDrawNone, kXfMove);
     EXPECT_EQ(redraws, 2) << "one redraw per changed record";
     EXPECT_EQ(selectedDuringRedraw, 0) << "the selection is set aside while the view is drawn";
-    EXPECT_EQ(Sel_Count(current), 2) << "and comes back whole";
+    EXPECT_EQ(SelList_Count(current), 2) << "and comes back whole";
     EXPECT_EQ(inst->x, 101000);
 
     redraws = 0;
@@ -208,9 +208,9 @@ TEST_F(XfPanelTest, ChangesRedrawTheViewForTheVents)
 TEST_F(XfPanelTest, StepAndRepeatSelectsEachCopy)
 {
     f.images[1]->highlight = 1;
-    Sel_Append(sel, Sel_NewItem(kSymbolKind, &f.panel->firstSymbol, inst, nullptr, nullptr));
-    Sel_Append(sel, Sel_NewItem(kImageKind, &f.panel->images, f.images[1], nullptr, nullptr));
-    SelList* copies = Sel_NewList();
+    SelList_Append(sel, SelList_NewItem(kSymbolKind, &f.panel->firstSymbol, inst, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kImageKind, &f.panel->images, f.images[1], nullptr, nullptr));
+    SelList* copies = SelList_NewList();
     SelList* saved = f.w->view->selections[kEditorCam];
     f.w->view->selections[kEditorCam] = sel;
     EXPECT_EQ(Xf_StepRepeatCopy(f.w, copies, 0, 500000, 2), 1);
@@ -228,7 +228,7 @@ TEST_F(XfPanelTest, StepAndRepeatSelectsEachCopy)
     }
     EXPECT_EQ(made, "50:100000,700000;50:100000,1200000;58:3000000,500000h0;58:3000000,1000000h0;");
     f.images[1]->highlight = 0;
-    Sel_FreeList(copies);
+    SelList_FreeList(copies);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
     // A part of its own lists with anchor (ax, ay): one pin without a pad at (100000, 0) and a
     // line from (0, 0) to (0, 1000000) of width 0, placed at (x, y).
@@ -85,10 +85,10 @@ TEST_F(PlacementTest, ThePlacementRecordPlacesAsTheComponentDoes)
             GeomPoint byRecord = q;
             GeomPoint byComponent = q;
             Xf_ApplyPlacement(&p, &byRecord);
-            Xf_ComponentPointToWorld(c, &byComponent);
+            XfPoint_ComponentPointToWorld(c, &byComponent);
             // Off quarter turns the edit transform truncates where the component's own placement
             // rounds: they may differ by one unit.
-            const int32_t slack = Xf_IsQuarterTurn(c->rotation) ? 0 : 1;
+            const int32_t slack = XfPoint_IsQuarterTurn(c->rotation) ? 0 : 1;
             EXPECT_NEAR(byRecord.x, byComponent.x, slack) << q.x << "," << q.y;
             EXPECT_NEAR(byRecord.y, byComponent.y, slack) << q.x << "," << q.y;
         }
@@ -180,7 +180,7 @@ TEST_F(PlacementTest, ListExtentsPlaceAllFourCornersUnderAnOddAngle)
 
 TEST_F(PlacementTest, SelectionExtentsUniteEveryItemByItsKind)
 {
-    SelList* selection = Sel_NewList();
+    SelList* selection = SelList_NewList();
     SelList** slot = &f.w->view->selections[f.w->editorMode & 7];
     SelList* saved = *slot;
     *slot = selection;
@@ -188,24 +188,24 @@ TEST_F(PlacementTest, SelectionExtentsUniteEveryItemByItsKind)
     Xf_SelectionExtents(f.w, &b);
     EXPECT_EQ(boxText(b), boxText(kGeomEmptyBox)) << "an empty selection";
 
-    Sel_Append(selection, Sel_NewItem(kSelObject, Dsn_Of(f.w)->items, f.line, nullptr, nullptr));
+    SelList_Append(selection, SelList_NewItem(kSelObject, Dsn_Of(f.w)->items, f.line, nullptr, nullptr));
     Xf_SelectionExtents(f.w, &b);
     EXPECT_EQ(boxText(b), boxText(f.line->box));
 
     PlacedComp* comp = placeProbePart(0, 0, 1000000, 0, 90.0, 2);
-    Sel_Append(selection, Sel_NewItem(kSelComponent, comp, nullptr, nullptr, nullptr));
+    SelList_Append(selection, SelList_NewItem(kSelComponent, comp, nullptr, nullptr, nullptr));
     Xf_SelectionExtents(f.w, &b);
     Box expected = f.line->box;
     Box compBox{};
     Geom_BoxUnion(&expected, Xf_ComponentExtents(&compBox, f.w, comp));
     EXPECT_EQ(boxText(b), boxText(expected));
 
-    Sel_Append(selection, Sel_NewItem(kSelDrill, nullptr, nullptr, nullptr, nullptr));
-    Sel_Append(selection, Sel_NewItem(kSelVia, nullptr, nullptr, nullptr, nullptr));
+    SelList_Append(selection, SelList_NewItem(kSelDrill, nullptr, nullptr, nullptr, nullptr));
+    SelList_Append(selection, SelList_NewItem(kSelVia, nullptr, nullptr, nullptr, nullptr));
     Xf_SelectionExtents(f.w, &b);
     EXPECT_EQ(boxText(b), boxText(expected)) << "items naming nothing add nothing";
     *slot = saved;
-    Sel_FreeList(selection);
+    SelList_FreeList(selection);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 GeomPoint turned(GeomPoint p, double angle, int32_t mirror = 0, GeomPoint centre = {0, 0}, GeomPoint offset = {0, 0})
 {
-    Xf_TransformPoint(offset.x, offset.y, centre.x, centre.y, angle, mirror, &p);
+    XfPoint_TransformPoint(offset.x, offset.y, centre.x, centre.y, angle, mirror, &p);
     return p;
 }
 
@@ -56,8 +56,8 @@ TEST(XfTransformPoint, CasesTable)
 TEST(XfTransformPoint, ReturnsNewYAndIgnoresNull)
 {
     GeomPoint p{3, 4};
-    EXPECT_EQ(Xf_TransformPoint(1, 2, 0, 0, 0.0, 0, &p), 6);
-    EXPECT_EQ(Xf_TransformPoint(1, 2, 0, 0, 0.0, 0, nullptr), 0);
+    EXPECT_EQ(XfPoint_TransformPoint(1, 2, 0, 0, 0.0, 0, &p), 6);
+    EXPECT_EQ(XfPoint_TransformPoint(1, 2, 0, 0, 0.0, 0, nullptr), 0);
 }
 
 TEST(XfTransformPoint, FourQuarterTurnsRestoreThePointExactly)
@@ -77,8 +77,8 @@ TEST(XfInverseTransformPoint, UndoesAComponentPlacement)
     };
     for (Case c : {Case{0, 0}, Case{90, 0}, Case{180, 1}, Case{270, 2}, Case{0, 2}}) {
         GeomPoint p{5000, 3000};
-        Xf_TransformPoint(700, -300, 100, 200, c.angle, c.mirror, &p);
-        Xf_InverseTransformPoint(700, -300, 100, 200, c.angle, c.mirror, &p);
+        XfPoint_TransformPoint(700, -300, 100, 200, c.angle, c.mirror, &p);
+        XfPoint_InverseTransformPoint(700, -300, 100, 200, c.angle, c.mirror, &p);
         EXPECT_NEAR(p.x, 5000, 1) << c.angle << " " << c.mirror;
         EXPECT_NEAR(p.y, 3000, 1) << c.angle << " " << c.mirror;
     }
@@ -87,7 +87,7 @@ TEST(XfInverseTransformPoint, UndoesAComponentPlacement)
 TEST(XfTransformBoxCorners, CornersAreNotResorted)
 {
     Box b{0, 20, 10, 0}; // xmin ymax xmax ymin
-    Xf_TransformBoxCorners(0, 0, 0, 0, 180, 0, &b);
+    XfPoint_TransformBoxCorners(0, 0, 0, 0, 180, 0, &b);
     EXPECT_EQ(b.xmin, 0);
     EXPECT_EQ(b.ymin, 0);
     EXPECT_EQ(b.xmax, -10);
@@ -96,13 +96,13 @@ TEST(XfTransformBoxCorners, CornersAreNotResorted)
 
 TEST(XfNormalizeAngle, BoundaryValues)
 {
-    EXPECT_DOUBLE_EQ(Xf_NormalizeAngle(360), 0);
-    EXPECT_DOUBLE_EQ(Xf_NormalizeAngle(-0.0000005), -0.0000005);
-    EXPECT_NEAR(Xf_NormalizeAngle(359.9999995), -0.0000005, 1e-12);
-    EXPECT_DOUBLE_EQ(Xf_NormalizeAngle(-90), 270);
-    EXPECT_DOUBLE_EQ(Xf_NormalizeAngle(725), 5);
-    EXPECT_NEAR(Xf_NormalizeAngle(3600.0 * 1000 + 30), 30, 1e-6);
-    EXPECT_DOUBLE_EQ(Xf_NormalizeAngle(std::nan("")), 0);
+    EXPECT_DOUBLE_EQ(XfPoint_NormalizeAngle(360), 0);
+    EXPECT_DOUBLE_EQ(XfPoint_NormalizeAngle(-0.0000005), -0.0000005);
+    EXPECT_NEAR(XfPoint_NormalizeAngle(359.9999995), -0.0000005, 1e-12);
+    EXPECT_DOUBLE_EQ(XfPoint_NormalizeAngle(-90), 270);
+    EXPECT_DOUBLE_EQ(XfPoint_NormalizeAngle(725), 5);
+    EXPECT_NEAR(XfPoint_NormalizeAngle(3600.0 * 1000 + 30), 30, 1e-6);
+    EXPECT_DOUBLE_EQ(XfPoint_NormalizeAngle(std::nan("")), 0);
 }
 
 TEST(XfTransformVertices, KeepsFlagBytes)

@@ -36,11 +36,11 @@ protected:
     }
 
 public:
-    void item(Item* i) { Sel_Append(current(), Sel_NewItem(1, design_->items, i, nullptr, i->layer)); }
-    void node(NetNode* n) { Sel_Append(current(), Sel_NewItem(6, n, nullptr, n->layer, nullptr)); }
+    void item(Item* i) { SelList_Append(current(), SelList_NewItem(1, design_->items, i, nullptr, i->layer)); }
+    void node(NetNode* n) { SelList_Append(current(), SelList_NewItem(6, n, nullptr, n->layer, nullptr)); }
     void other(int kind, void* a, void* b = nullptr)
     {
-        Sel_Append(current(), Sel_NewItem(kind, a, b, nullptr, nullptr));
+        SelList_Append(current(), SelList_NewItem(kind, a, b, nullptr, nullptr));
     }
 protected:
     // How many of the design's items and free and net flashes lie on the layer.
@@ -117,8 +117,8 @@ TEST_F(ToLayerTest, ObjectsChangeLayerAndUndoRedoRestoreTheDump)
         }
         EXPECT_EQ(onLayer(d_.inner), inner + c.gainedOnInner);
         EXPECT_EQ(onLayer(d_.top), top - c.lostOnTop);
-        EXPECT_TRUE(Sel_IsEmpty(current()));
-        EXPECT_FALSE(Sel_IsEmpty(Edit_PreviousList(w_)));
+        EXPECT_TRUE(SelList_IsEmpty(current()));
+        EXPECT_FALSE(SelList_IsEmpty(Edit_PreviousList(w_)));
         EXPECT_EQ(Edit_SkippedItems(w_), 0) << "the flag is cleared once told";
         EXPECT_EQ(Edit_TargetLayer(w_), nullptr);
         const std::string after = toLayerDump(w_);
@@ -204,7 +204,7 @@ TEST_F(ToLayerTest, PolygonsThatCrossThemselvesStayAndAreWarnedAbout)
         EXPECT_NE(boxes[0].find(c.expectedWords), std::string::npos) << boxes[0];
         Vtx_SetPoint(b, pb.x, pb.y);
         Vtx_SetPoint(third, pc.x, pc.y);
-        Sel_Clear(current());
+        SelList_Clear(current());
     }
 }
 
@@ -242,7 +242,7 @@ TEST_F(ToLayerTest, NcElementMovesOntoAnNcLayerKeepingItsToolSize)
     Nc_AddTool(to->ncTable, 1, 508000)->type = kNcTypeDrill;
     NcElement* e = Nc_AppendElement(from, Nc_NewElement(kNcPlatedDrill, 1, 0));
     Nc_AddPoint(e, kNcHit, 10, 20);
-    Sel_Append(current(), Sel_NewItem(45, from, e, nullptr, nullptr));
+    SelList_Append(current(), SelList_NewItem(45, from, e, nullptr, nullptr));
     Edit_SetTargetLayer(w_, to);
     Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfMoveToLayer);
     Edit_SetTargetLayer(w_, nullptr);
@@ -254,7 +254,7 @@ TEST_F(ToLayerTest, NcElementMovesOntoAnNcLayerKeepingItsToolSize)
     Undo_UndoStep(w_);
     EXPECT_EQ(Nc_FirstElement(from->ncElements), e);
     EXPECT_EQ(Nc_FirstElement(to->ncElements), nullptr);
-    Sel_Clear(current());
+    SelList_Clear(current());
 
     UiResponder_Clear();
     item(d_.line);
@@ -289,16 +289,16 @@ TEST_F(ToLayerTest, NcDataCopiedOntoAPhotoplotLayerBecomesFlashesAndDraws)
     Nc_AddPoint(path, kNcExtract, 1000, 0);
     Layer* to = Layer_GetOrCreate(w_->layers, 43);
     to->state = kLayerHidden;
-    Sel_Append(current(), Sel_NewItem(46, from, drill, hit, nullptr));
-    Sel_Append(current(), Sel_NewItem(45, from, path, nullptr, nullptr));
-    Sel_Append(current(), Sel_NewItem(46, from, path, plunge, nullptr));
+    SelList_Append(current(), SelList_NewItem(46, from, drill, hit, nullptr));
+    SelList_Append(current(), SelList_NewItem(45, from, path, nullptr, nullptr));
+    SelList_Append(current(), SelList_NewItem(46, from, path, plunge, nullptr));
     Edit_SetTargetLayer(w_, to);
     Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfCopyToLayer);
     Edit_SetTargetLayer(w_, nullptr);
     EXPECT_EQ(to->state, kLayerShown);
     EXPECT_EQ(onLayer(to), 2) << "one flash for the hit, one line for the path";
     EXPECT_EQ(Nc_CountPoints(drill), 2) << "the source keeps its data";
-    Sel_Clear(current());
+    SelList_Clear(current());
     Undo_ResetJournals(w_);
     Nc_FreeElementList(w_, from, &from->ncElements);
     NcTool_DeleteAllTables(w_);

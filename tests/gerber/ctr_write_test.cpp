@@ -87,10 +87,10 @@ TEST_F(CtrWriteTest, TextIsWrittenAsItsStrokes)
     DrawAttr attr {layer, pen, kFillRoundEnds, -1};
     Item* text = Item_CreateText(w, Dsn_Items(w), "T1", 0, 0, 0, 0, &style, &attr, nullptr, 1);
     ASSERT_NE(text, nullptr);
-    SList* strokes = Text_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
     ASSERT_NE(strokes, nullptr);
     const int32_t count = strokes->count;
-    Text_FreeStrokes(w, strokes);
+    TextLayout_FreeStrokes(w, strokes);
     ASSERT_GT(count, 0);
     const std::string path = writeTempFile("text_out.dpf", "");
     ASSERT_EQ(Ctr_ExportLayer(w, layer, path.c_str()), 0);

@@ -243,7 +243,7 @@ TEST_P(GbrCutlineRegions, CutInHolesBecomeVoidsOfTheRegion)
             for (const Item* v = Item_First(it->poly.voids); v; v = v->next) {
                 EXPECT_EQ(v->poly.option, -1) << "a void";
                 const GeomPoint at = Vtx_GetPoint(Vtx_First(v->poly.outline));
-                EXPECT_TRUE(Poly_IsPointInside(at.x, at.y, it->poly.outline)) << "a void of the polygon holding it";
+                EXPECT_TRUE(PolyEng_IsPointInside(at.x, at.y, it->poly.outline)) << "a void of the polygon holding it";
             }
         }
     ASSERT_NE(main, nullptr);

@@ -49,10 +49,10 @@ protected:
         EXPECT_GT(voids, 500);
         const Box box = plane->box;
         PolyFillParams block{};
-        Poly_InitFillParams(&block, kPolyMethodVector, 1);
+        PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
         block.word[kPwPattern] = pattern;
         block.word[1] = layer->number;
-        const int32_t pen = Dcode_IndexToNumber(Dcode_Define(table, 1, 8 * kPlaneMil, 0, 0, nullptr, nullptr));
+        const int32_t pen = ApBase_DcodeIndexToNumber(Dcode_Define(table, 1, 8 * kPlaneMil, 0, 0, nullptr, nullptr));
         if (pattern == kPolyPatternHatched) {
             block.word[kPwBorderDcode] = pen;
             for (int row = 0; row < 3; ++row) {
@@ -61,7 +61,7 @@ protected:
                 block.word[kPwRowAngle + row] = 45 * row;
             }
         } else {
-            block.word[kPwBorderDcode] = Dcode_IndexToNumber(Dcode_Define(table, 1, 25 * kPlaneMil, 0, 0, nullptr, nullptr));
+            block.word[kPwBorderDcode] = ApBase_DcodeIndexToNumber(Dcode_Define(table, 1, 25 * kPlaneMil, 0, 0, nullptr, nullptr));
         }
         ASSERT_EQ(PolyFill_ApplyForImport(w, items, block), kPolyFillDone);
         ASSERT_GT(plane->poly.fills->count, 100);

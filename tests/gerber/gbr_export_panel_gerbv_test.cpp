@@ -257,7 +257,7 @@ TEST_F(GerberPanelGerbv, APanelWithBordersAHatchVentAndACouponPicturesAsOursAndA
     PolyFill_RegisterServices();
     Gbr_RegisterApertureWriters();
     Fmt_SetDigits(w, kMachinePhotoplotter, 2, 6);
-    Pnl_RenderVents(w, panel);
+    PnlOps_RenderVents(w, panel);
     ASSERT_NE(vent->ventItems, nullptr);
     ASSERT_GT(vent->ventItems->count, 0) << "the vent left nothing";
     const std::string files[2] = {dir.file("panel_top.gbr"), dir.file("panel_bottom.gbr")};

@@ -87,9 +87,9 @@ TEST_F(GbrExportText, TextIsWrittenAsItsStrokesAndMatchesTheGolden)
             continue;
         DrawAttr a {};
         Item_GetDrawAttr(it, &a);
-        SList* items = Text_ItemToStrokes(w, &a, it, nullptr, nullptr, kTextAdvance);
+        SList* items = TextLayout_ItemToStrokes(w, &a, it, nullptr, nullptr, kTextAdvance);
         strokes += items->count;
-        Text_FreeStrokes(w, items);
+        TextLayout_FreeStrokes(w, items);
     }
     Layer* back = Layer_AppendNew(w->layers);
     w->drawAttr->layer = back;

@@ -84,7 +84,7 @@ protected:
     }
     void addPanelLine()
     {
-        const DrawAttr attr{layer, Dcode_NumberToIndex(10), 0, 0};
+        const DrawAttr attr{layer, ApBase_DcodeNumberToIndex(10), 0, 0};
         SList* path = Node_NewList();
         Vtx_Append(path, -kInch, -kInch, 0);
         Vtx_Append(path, -kInch, 9 * kInch, 0);
@@ -219,14 +219,14 @@ TEST_F(GbrFireStepTest, NoFreeDcodeReportsAndWritesNothing)
     std::vector<GbrFireStep> steps;
     ASSERT_TRUE(Gbr_FirePlanSteps(w, "x.s01", &steps));
     ASSERT_EQ(steps.size(), 1u);
-    const int32_t free = Dcode_NumberToIndex(steps[0].dcode);
+    const int32_t free = ApBase_DcodeNumberToIndex(steps[0].dcode);
     for (int32_t i = 0; i < table->capacity; ++i)
         if (table->IsUndefinedAt(i))
             table->MarkUsed(i); // used but undefined: not free either
     EXPECT_FALSE(Gbr_FirePlanSteps(w, "x.s01", &steps));
     table->ClearUsedAll();
     ASSERT_TRUE(Gbr_FirePlanSteps(w, "x.s01", &steps));
-    EXPECT_EQ(Dcode_NumberToIndex(steps[0].dcode), free);
+    EXPECT_EQ(ApBase_DcodeNumberToIndex(steps[0].dcode), free);
 }
 
 struct TurnRow {
@@ -301,9 +301,9 @@ Item* addVentPolygon(SList* list, Layer* layer, int32_t type, bool withVoid, boo
         SList* path = Node_NewList();
         Vtx_Append(path, 0, 4 * kInch, 0);
         Vtx_Append(path, 10 * kInch, 4 * kInch, 0);
-        const DrawAttr draw{layer, Dcode_NumberToIndex(10), 0, 0};
+        const DrawAttr draw{layer, ApBase_DcodeNumberToIndex(10), 0, 0};
         Item_AddLine(poly->poly.fills, path, &draw);
-        Node_AddBare(poly->poly.nodes, 5 * kInch, 6 * kInch, layer, Dcode_NumberToIndex(11));
+        Node_AddBare(poly->poly.nodes, 5 * kInch, 6 * kInch, layer, ApBase_DcodeNumberToIndex(11));
     }
     return poly;
 }
@@ -388,7 +388,7 @@ TEST_F(GbrFireVentLineTest, OutlineLinesTakeTheFillsPolarityAndOtherKindsAreLeft
         SList* path = Node_NewList();
         Vtx_Append(path, 0, 0, 0);
         Vtx_Append(path, kInch, kInch, 0);
-        const DrawAttr draw{layer, Dcode_NumberToIndex(10), 0, 0};
+        const DrawAttr draw{layer, ApBase_DcodeNumberToIndex(10), 0, 0};
         ASSERT_NE(Item_AddLine(vents[0].items, path, &draw), nullptr);
         ASSERT_NE(Item_AddCircle(vents[0].items, 0, 0, kInch, &draw), nullptr);
         GbrFireVentChain chain;
@@ -533,7 +533,7 @@ TEST_F(GbrFireVentExportTest, AClearPatternsOutlineLineIsScratchedInTheNextFile)
     SList* path = Node_NewList();
     Vtx_Append(path, 0, 0, 0);
     Vtx_Append(path, 10 * kInch, 8 * kInch, 0);
-    const DrawAttr draw{layer, Dcode_NumberToIndex(10), 0, 0};
+    const DrawAttr draw{layer, ApBase_DcodeNumberToIndex(10), 0, 0};
     ASSERT_NE(Item_AddLine(Vent_OutlineItems(pattern_), path, &draw), nullptr);
     const std::string out = dir_.file("line.gbr");
     ASSERT_EQ(exportPanel(out), 0);

@@ -70,8 +70,8 @@ protected:
             const size_t end = line.find(' ', at);
             const int32_t index = std::stoi(line.substr(at + 2, end - at - 2));
             const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), index);
-            const std::string shape = ap ? std::to_string(Ap_GetType(ap)) + ":" + std::to_string(Ap_GetSizeX(ap)) +
-                                               "x" + std::to_string(Ap_GetSizeY(ap))
+            const std::string shape = ap ? std::to_string(ApBase_GetType(ap)) + ":" + std::to_string(ApBase_GetSizeX(ap)) +
+                                               "x" + std::to_string(ApBase_GetSizeY(ap))
                                          : "none";
             line.replace(at, end - at, "ap" + shape);
         }
@@ -99,8 +99,8 @@ TEST_F(GbrImportRemapTest, ASecondFileDefiningD10OtherwiseLeavesTheFirstFilesObj
     const Aperture* second = flashAperture(62);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(Ap_GetSizeX(first), 635000) << "the first layer keeps its 0.05 inch round D10";
-    EXPECT_EQ(Ap_GetSizeX(second), 2540000) << "the second flashes its own 0.2 inch rectangle";
+    EXPECT_EQ(ApBase_GetSizeX(first), 635000) << "the first layer keeps its 0.05 inch round D10";
+    EXPECT_EQ(ApBase_GetSizeX(second), 2540000) << "the second flashes its own 0.2 inch rectangle";
     EXPECT_NE(flashIndex(61), flashIndex(62));
     EXPECT_EQ(layerImage(61), before) << "the first layer images what it imaged before";
 }
@@ -128,10 +128,10 @@ TEST_F(GbrImportRemapTest, ARedefinitionOfAD10ThatStandsForAnotherEntryTakesTheN
     const Layer* on = Layer_Find(w->layers, 62);
     for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
         if (n->layer == on)
-            sizes.push_back(Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), n->aperture)));
+            sizes.push_back(ApBase_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), n->aperture)));
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, (std::vector<int32_t>{889000, 1143000}));
-    EXPECT_EQ(Ap_GetSizeX(flashAperture(61)), 635000);
+    EXPECT_EQ(ApBase_GetSizeX(flashAperture(61)), 635000);
 }
 
 TEST_F(GbrImportRemapTest, AFullTableStopsTheImportInsteadOfLendingAnotherFilesAperture)
@@ -143,7 +143,7 @@ TEST_F(GbrImportRemapTest, AFullTableStopsTheImportInsteadOfLendingAnotherFilesA
     EXPECT_EQ(importText(61, "full.gbr", xFileWithD10("C,0.0500", 10000, 10000)), kGbrReadBadDcode);
     EXPECT_TRUE(noticed(kGbrOwnModule, 46));
     EXPECT_EQ(flashIndex(61), -1) << "nothing was flashed with the D10 of the table";
-    EXPECT_EQ(Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), 0)), 1000) << "the table's D10 is unchanged";
+    EXPECT_EQ(ApBase_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), 0)), 1000) << "the table's D10 is unchanged";
     // A file whose apertures equal ones of the full table still reads: they are shared.
     const std::string equal = "%FSLAX33Y33*%\n%MOMM*%\n%ADD10C,0.002*%\nD10*\nX1000Y1000D03*\nM02*\n";
     EXPECT_EQ(importText(62, "full_equal.gbr", equal), kGbrReadOk);
@@ -176,11 +176,11 @@ TEST_F(GbrImportRemapTest, RS274DFilesShareTheRemapOfTheirApertureList)
     Cmd_RunOp(w, kOpReadList, 0, 0, 0, 0, 0, listB.c_str());
     ASSERT_EQ(importText(64, "job_b.gbr", dFile), kGbrReadOk);
     EXPECT_FALSE(Dcode_IsRemapping(Dcode_TableOf(w)));
-    EXPECT_EQ(Ap_GetSizeX(flashAperture(61)), 635000) << "list A's 50 mil round";
+    EXPECT_EQ(ApBase_GetSizeX(flashAperture(61)), 635000) << "list A's 50 mil round";
     EXPECT_EQ(flashIndex(62), flashIndex(61)) << "both files of job A flash its one D10";
-    EXPECT_EQ(Ap_GetSizeX(flashAperture(63)), 381000) << "the RS-274-X file's own 30 mil round";
+    EXPECT_EQ(ApBase_GetSizeX(flashAperture(63)), 381000) << "the RS-274-X file's own 30 mil round";
     ASSERT_NE(flashAperture(64), nullptr);
-    EXPECT_EQ(Ap_GetType(flashAperture(64)), kApTypeSquare) << "list B's square";
+    EXPECT_EQ(ApBase_GetType(flashAperture(64)), kApTypeSquare) << "list B's square";
     EXPECT_EQ(layerImage(61), first) << "reading list B changed no aperture of job A";
 }
 
@@ -196,7 +196,7 @@ TEST_F(GbrImportRemapTest, APolarityRunOfOneRowNeverTakesTheLayerOfTheNextRow)
     ASSERT_EQ(Imp_CamImport(w, rows, kImpFresh, 0, 0), kGbrReadOk);
     EXPECT_EQ(layerImage(62).size(), 2u) << "the second file's flash and line, and nothing of the first";
     EXPECT_STREQ(Layer_GetName(Layer_Find(w->layers, 62)), "rows_second.gbr");
-    EXPECT_EQ(Ap_GetSizeX(flashAperture(62)), 381000);
+    EXPECT_EQ(ApBase_GetSizeX(flashAperture(62)), 381000);
 }
 
 // The single-layer import that AutoImport calls opens and closes a load of its own when no load
@@ -212,8 +212,8 @@ TEST_F(GbrImportRemapTest, TheSingleLayerImportIsALoadOfItsOwnOrAFileOfTheOpenOn
     ASSERT_EQ(Gbr_ImportToLayer(w, Layer_GetOrCreate(w->layers, 63), a.c_str()), kGbrReadOk);
     EXPECT_TRUE(Dcode_IsRemapping(Dcode_TableOf(w))) << "the load's own bracket stays open";
     Dcode_EndRemap(w);
-    EXPECT_EQ(Ap_GetSizeX(flashAperture(61)), 635000);
-    EXPECT_EQ(Ap_GetSizeX(flashAperture(62)), 2540000);
+    EXPECT_EQ(ApBase_GetSizeX(flashAperture(61)), 635000);
+    EXPECT_EQ(ApBase_GetSizeX(flashAperture(62)), 2540000);
     EXPECT_EQ(flashIndex(63), flashIndex(61)) << "the third file's D10 maps afresh, to the equal round";
 }
 

@@ -156,8 +156,8 @@ void expectFit(const Workspace* w, const FitCase& c)
 TEST_F(GbrImportTest, PreScanFitShiftsToTheMinimumOrTheCentreOrRefuses)
 {
     setDFormat();
-    EXPECT_EQ(Fmt_InternalToFile(w, kUnitsLimit, kMachinePhotoplotter), 562992);
-    EXPECT_EQ(Fmt_InternalToFile(w, -kUnitsLimit, kMachinePhotoplotter), -562992);
+    EXPECT_EQ(Gbr_InternalToFile(w, kUnitsLimit, kMachinePhotoplotter), 562992);
+    EXPECT_EQ(Gbr_InternalToFile(w, -kUnitsLimit, kMachinePhotoplotter), -562992);
     const FitCase cases[] = {
         {10000, 40000, 0, 10000},      // the span fits above 0: shift to the minimum
         {0, 800000, 0, 400000},        // fits only across 0: shift to the centre
@@ -173,11 +173,11 @@ TEST_F(GbrImportTest, PreScanFitShiftsToTheMinimumOrTheCentreOrRefuses)
 TEST_F(GbrImportTest, InternalToFileRoundsHalfAwayFromZeroInBothUnits)
 {
     setDFormat();
-    EXPECT_EQ(Fmt_InternalToFile(w, 12700000, kMachinePhotoplotter), 10000); // one inch
-    EXPECT_EQ(Fmt_InternalToFile(w, -635, kMachinePhotoplotter), -1);        // -0.5 file unit
+    EXPECT_EQ(Gbr_InternalToFile(w, 12700000, kMachinePhotoplotter), 10000); // one inch
+    EXPECT_EQ(Gbr_InternalToFile(w, -635, kMachinePhotoplotter), -1);        // -0.5 file unit
     Fmt_SetUnits(w, kMachinePhotoplotter, 1);
     Fmt_SetDigits(w, kMachinePhotoplotter, 3, 3);
-    EXPECT_EQ(Fmt_InternalToFile(w, 500000, kMachinePhotoplotter), 1000); // one millimetre
+    EXPECT_EQ(Gbr_InternalToFile(w, 500000, kMachinePhotoplotter), 1000); // one millimetre
 }
 
 TEST_F(GbrImportTest, ScanPadsTrailingZeroCoordinatesAndSkipsComments)

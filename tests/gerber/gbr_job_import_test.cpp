@@ -30,8 +30,8 @@ std::string apertureText(const Aperture* ap)
 {
     if (!ap)
         return "none";
-    return std::to_string(Ap_GetType(ap)) + ":" + std::to_string(Ap_GetSizeX(ap)) + "x" +
-           std::to_string(Ap_GetSizeY(ap)) + "@" + std::to_string(ap->GetRotation());
+    return std::to_string(ApBase_GetType(ap)) + ":" + std::to_string(ApBase_GetSizeX(ap)) + "x" +
+           std::to_string(ApBase_GetSizeY(ap)) + "@" + std::to_string(ap->GetRotation());
 }
 
 struct JobOrder {

@@ -64,7 +64,7 @@ protected:
         Ap_Services().restore(saved);
         GbrDesignTest::TearDown();
     }
-    const Aperture* apertureOf(int32_t dcode) const { return Dcode_GetAperture(table, Dcode_NumberToIndex(dcode)); }
+    const Aperture* apertureOf(int32_t dcode) const { return Dcode_GetAperture(table, ApBase_DcodeNumberToIndex(dcode)); }
     static int itemCount(const CapDef* def)
     {
         int n = 0;
@@ -96,9 +96,9 @@ TEST_F(GbrGapMacroLibraryTest, ACustomLineDefinesItsDcodeFromTheLibraryMacro)
 TEST_F(GbrGapMacroLibraryTest, AMacroMissingFromTheLibraryDefinesNothing)
 {
     ASSERT_EQ(Gap_ReadText(w, "GAPFile Version 1\nD22 CUSTOM NOSUCH\n", kLibrary), kGapRead);
-    EXPECT_FALSE(Dcode_IsDefined(table, Dcode_NumberToIndex(22)));
+    EXPECT_FALSE(Dcode_IsDefined(table, ApBase_DcodeNumberToIndex(22)));
     ASSERT_EQ(Gap_ReadText(w, "GAPFile Version 1\nD23 CUSTOM RING\n", ""), kGapRead);
-    EXPECT_FALSE(Dcode_IsDefined(table, Dcode_NumberToIndex(23)));
+    EXPECT_FALSE(Dcode_IsDefined(table, ApBase_DcodeNumberToIndex(23)));
     EXPECT_EQ(Obj_FindCapDef(Obj_DesignCapDefs(w, 0), "NOSUCH"), nullptr);
 }
 

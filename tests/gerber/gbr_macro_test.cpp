@@ -134,11 +134,11 @@ struct Picture {
         SList* items = Gbr_InstantiateMacro(Gbr_FindMacro(store, "M"), nullptr, &o);
         lines = itemLines(items);
         hasClear = Item_ListHasClear(items) != 0;
-        area = Fab_ItemsToGeom(items);
+        area = ApFab_ItemsToGeom(items);
         Item_FreeList(items);
         Gbr_FreeMacroStore(store);
     }
-    ~Picture() { Fab_DeleteGeom(area); }
+    ~Picture() { ApFab_DeleteGeom(area); }
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
     bool Dark(double xInch, double yInch) const
@@ -575,7 +575,7 @@ protected:
             *used = out;
         return r;
     }
-    const Aperture* apertureOf(int32_t dcode) const { return Dcode_GetAperture(table, Dcode_NumberToIndex(dcode)); }
+    const Aperture* apertureOf(int32_t dcode) const { return Dcode_GetAperture(table, ApBase_DcodeNumberToIndex(dcode)); }
 
     GbrMacroStore* store = nullptr;
     std::vector<Warning> warnings;
@@ -683,7 +683,7 @@ TEST_F(GbrMacroReadTest, FileWithMacrosFlashesCustomApertures)
     GbrRun run;
     ASSERT_EQ(readTextIn(&run, file), kGbrReadOk);
     for (int32_t dcode : {20, 21}) {
-        const Aperture* ap = Dcode_GetAperture(table, Dcode_NumberToIndex(dcode));
+        const Aperture* ap = Dcode_GetAperture(table, ApBase_DcodeNumberToIndex(dcode));
         ASSERT_NE(ap, nullptr) << dcode;
         ASSERT_EQ(ap->GetType(), kApTypeCustom) << dcode;
         EXPECT_EQ(std::string(Obj_CapDefName(ap->GetCustomDef())), "DONUT-D" + std::to_string(dcode));
@@ -701,7 +701,7 @@ TEST_F(GbrMacroReadTest, MoireOfNineHundredNinetyNineThinRingsIsBuiltRingByRing)
     const std::string file = "%AMM*6,0,0,1,0.00001,0.00001,999,0,0*%\n%ADD10M*%";
     ASSERT_EQ(file.size(), 48u);
     ASSERT_EQ(readText(file), kGbrReadOk);
-    const Aperture* ap = Dcode_GetAperture(table, Dcode_NumberToIndex(10));
+    const Aperture* ap = Dcode_GetAperture(table, ApBase_DcodeNumberToIndex(10));
     ASSERT_NE(ap, nullptr);
     ASSERT_EQ(ap->GetType(), kApTypeCustom);
     const SList* items = ap->GetCustomDef()->items;
@@ -710,14 +710,14 @@ TEST_F(GbrMacroReadTest, MoireOfNineHundredNinetyNineThinRingsIsBuiltRingByRing)
     EXPECT_EQ(itemLine(Item_First(items)), "RING d 0,0 r6350000/6349873 n726");
     EXPECT_EQ(itemLine(Item_Last(items)), "RING d 0,0 r6096508/6096381 n726");
     EXPECT_EQ(ap->GetSizeX(), 12700000);
-    PEGeom area = Fab_ItemsToGeom(items);
+    PEGeom area = ApFab_ItemsToGeom(items);
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(KyvexPE_GetListSize(area), 999);
     EXPECT_NE(KyvexPE_PtInPolys(area, 6349940, 0), 0) << "in the outer ring";
     EXPECT_EQ(KyvexPE_PtInPolys(area, 6349810, 0), 0) << "in the gap inside it";
     EXPECT_NE(KyvexPE_PtInPolys(area, 0, 6096440), 0) << "in the inner ring";
     EXPECT_EQ(KyvexPE_PtInPolys(area, 0, 0), 0) << "inside the rings";
-    Fab_DeleteGeom(area);
+    ApFab_DeleteGeom(area);
 }
 
 } // namespace

@@ -349,13 +349,13 @@ TEST_F(GbrReadTest, ClearPolygonsFoldIntoTheOneDarkPolygonHoldingThem)
         for (const ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next)
             for (const Item* v = (e->item->kind & kItemKindMask) == kItemPolygon ? Item_First(e->item->poly.voids) : nullptr;
                  v; v = v->next)
-                if (Poly_IsPointInside(x, y, v->poly.outline))
+                if (PolyEng_IsPointInside(x, y, v->poly.outline))
                     return true;
         return false;
     };
     const auto onClear = [&](int32_t x, int32_t y) {
         for (const ItemRef* e = Item_FirstRef(clear->itemRefs); e; e = e->next)
-            if (Poly_IsPointInPolygonItem(x, y, e->item))
+            if (PolyEng_IsPointInPolygonItem(x, y, e->item))
                 return true;
         return false;
     };

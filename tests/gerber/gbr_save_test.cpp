@@ -55,7 +55,7 @@ protected:
             if (Dcode_IsDefined(t, i))
                 Ap_DefinitionText(Dcode_GetAperture(t, i), text, sizeof text, 3, 0);
             if (text[0])
-                lines.push_back("D" + std::to_string(Dcode_IndexToNumber(i)) + " " + text);
+                lines.push_back("D" + std::to_string(ApBase_DcodeIndexToNumber(i)) + " " + text);
         }
         for (const CapDef* def = Obj_DesignCapDefs(w, 0)->first; def; def = def->next) {
             lines.push_back(std::string("cap ") + def->name);

@@ -88,7 +88,7 @@ protected:
     {
         return Gbr_ReadFileIn(run, w, (Test_DataPath("/gerber/") + name).c_str(), -1, 0, 0, 0, nullptr);
     }
-    int32_t dcodeIndex(int32_t number) const { return Dcode_NumberToIndex(number); }
+    int32_t dcodeIndex(int32_t number) const { return ApBase_DcodeNumberToIndex(number); }
     // Writes the text to a file of that name in the test folder; its path (empty when it failed).
     static std::string writeTempFile(const char* name, const std::string& text)
     {
@@ -195,7 +195,7 @@ protected:
         static const TempDir base; // the process's settings folder, removed at exit
         static const bool ready = [] {
             ::setenv("TRAZEL", base.path().c_str(), 1);
-            Path_InitStartup(base.file("trazel32").c_str());
+            Pref_InitStartup(base.file("trazel32").c_str());
             return !base.path().empty();
         }();
         return ready;

@@ -307,7 +307,7 @@ TEST_F(GbrWriteTest, AnRs274xFileWithMacrosReadsBackAsTheSameShapes)
     std::string file = "%FSLAX25Y25*%\n%MOIN*%\n";
     file += written([&](FILE* f) { EXPECT_EQ(Gx_WriteApertures(w, f), 0); });
     for (int i = 0; i < n; ++i)
-        file += "D" + std::to_string(Dcode_IndexToNumber(kFirst + i)) + "*\nX" + std::to_string(i * 50000) +
+        file += "D" + std::to_string(ApBase_DcodeIndexToNumber(kFirst + i)) + "*\nX" + std::to_string(i * 50000) +
                 "Y0D03*\n";
     file += "M02*\n";
     EXPECT_NE(file.find("%AMs60_45*"), std::string::npos) << file;

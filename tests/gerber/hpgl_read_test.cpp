@@ -453,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PenCase{"IN;PW0.5,1;SP1;PD0,0,10,0;", 10, 1969 * 127, "0.5 mm is 20 plotter units"},
                       PenCase{"IN;PW0,1;SP1;PD0,0,10,0;", 10, 98 * 127, "a width of 0 is 1 plotter unit"},
                       PenCase{"IN;SP7;PD0,0,10,0;", 16, 1673 * 127, "pen 7 keeps its reset width 17"},
-                      PenCase{"IN;SP40;PD0,0,10,0;", Dcode_IndexToNumber(39), 1378 * 127,
+                      PenCase{"IN;SP40;PD0,0,10,0;", ApBase_DcodeIndexToNumber(39), 1378 * 127,
                               "a pen without a width takes 0.35 mm, at index pen - 1"}));
 
 TEST_F(HpglReadTest, LabelKeeps158CharactersAndDtRestoresEtx)

@@ -202,12 +202,12 @@ TEST_F(ImpCamCommandTest, ApertureDialogChoiceIsTheListTheImportReads)
 {
     namespace fs = std::filesystem;
     ASSERT_TRUE(useOwnSettings()); // the program folder holds the template catalogue
-    const fs::path arl = fs::path(Path_ProgramDir()) / "t_mylist.arl";
+    const fs::path arl = fs::path(Pref_ProgramDir()) / "t_mylist.arl";
     fs::copy_file(dataPath("apertures", "t_mylist.arl"), arl, fs::copy_options::overwrite_existing);
     ApList_RegisterOperations();
     constexpr int kApertureButton = 2625, kApertureEdit = 2626, kListFormat = 2627, kOthers = 2699;
     // A list read through a template logs beside itself: the list is a copy in the program folder.
-    const std::string gap = (fs::path(Path_ProgramDir()) / "gap_v1_sizes.gap").string();
+    const std::string gap = (fs::path(Pref_ProgramDir()) / "gap_v1_sizes.gap").string();
     fs::copy_file(dataPath("apertures", "gap_v1_sizes.gap"), gap, fs::copy_options::overwrite_existing);
     for (const bool gapList : {true, false}) {
         g_ops.clear();

@@ -342,8 +342,8 @@ TEST_F(PlotActionTest, HeldDcodeSelectsAgainWhatWasChangedSince)
 {
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%ADD11C,0.02*%M02*"), kGbrReadOk);
     run.attr = *w->drawAttr;
-    const int32_t d10 = Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(10));
-    const int32_t d11 = Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(11));
+    const int32_t d10 = Dcode_MapIndex(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(10));
+    const int32_t d11 = Dcode_MapIndex(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(11));
     ASSERT_NE(d10, d11);
     using Change = void (*)(PlotState*);
     struct Row {
@@ -527,7 +527,7 @@ TEST_F(PlotActionTest, VoidAreaIsCleanedOfASlitNarrowerThanTheCleaning)
     ASSERT_NE(filled, nullptr);
     ASSERT_EQ(filled->poly.voids->count, 1);
     const Item* hole = Item_First(filled->poly.voids);
-    EXPECT_NEAR(std::fabs(Poly_SignedArea(hole->poly.outline)), 4000.0 * 4000.0, 4000.0 * 4000.0 * 1e-4);
+    EXPECT_NEAR(std::fabs(PolyEng_SignedArea(hole->poly.outline)), 4000.0 * 4000.0, 4000.0 * 4000.0 * 1e-4);
     EXPECT_EQ(hole->layer, layer) << "the cleaned void is on the area's layer";
 }
 

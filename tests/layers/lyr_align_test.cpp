@@ -46,7 +46,7 @@ TEST_F(LyrAlignTest, TwoLayersAlignedByTwoPickedPadsMoveAsOneUndoStep)
         after = dump();
     });
     EXPECT_EQ(w_->command->done, 1);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_NE(UiResponder_Boxes()[0].find(" 1 4"), std::string::npos) << UiResponder_Boxes()[0];
     const std::string diff = Dump_Diff(before, after);
@@ -71,10 +71,10 @@ TEST_F(LyrAlignTest, CancelledAlignMovesNothing)
 TEST_F(LyrAlignTest, AnEarlierStepStillUndoesAfterTheAlign)
 {
     const std::string start = dump();
-    Sel_Append(Sel_CurrentList(w_), Sel_NewItem(1, Dsn_Items(w_), d_.line, nullptr, d_.top));
+    SelList_Append(Sel_CurrentList(w_), SelList_NewItem(1, Dsn_Items(w_), d_.line, nullptr, d_.top));
     Edit_SetMove(w_, 0, 3000);
     Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfMove);
-    Sel_ClearCurrent(w_, 1);
+    EditSel_ClearCurrent(w_, 1);
     align(kIdOk);
     Undo_UndoStep(w_);
     Undo_UndoStep(w_);
@@ -85,9 +85,9 @@ TEST_F(LayerOpsTest, ReferencePointsFollowTheSelectionKind)
 {
     NetNode* flash = d_.freeNode;
     Vertex* corner = Vtx_First(d_.line->line.vertices)->next;
-    SelItem* node = Sel_NewItem(kSelNode, flash, nullptr, flash->layer, nullptr);
-    SelItem* vertex = Sel_NewItem(9, Dsn_Items(w_), d_.line, corner, nullptr);
-    SelItem* object = Sel_NewItem(1, Dsn_Items(w_), d_.line, nullptr, d_.top);
+    SelItem* node = SelList_NewItem(kSelNode, flash, nullptr, flash->layer, nullptr);
+    SelItem* vertex = SelList_NewItem(9, Dsn_Items(w_), d_.line, corner, nullptr);
+    SelItem* object = SelList_NewItem(1, Dsn_Items(w_), d_.line, nullptr, d_.top);
     GeomPoint p{};
     EXPECT_EQ(Lyr_AlignReferencePoint(node, &p), 1);
     EXPECT_EQ(p.x, 60000);
@@ -95,7 +95,7 @@ TEST_F(LayerOpsTest, ReferencePointsFollowTheSelectionKind)
     EXPECT_EQ(p.x, 10000);
     EXPECT_EQ(Lyr_AlignReferencePoint(object, &p), 0) << "a whole object has no reference point";
     for (SelItem* s : {node, vertex, object})
-        Sel_ReleaseItem(s);
+        SelList_ReleaseItem(s);
 }
 
 } // namespace

@@ -347,7 +347,7 @@ TEST_F(LayerCommandsTest, MarkUsedDcodesAddsTheLayersOrTheCompositesApertures)
     } detach{w_};
     std::set<int32_t> byLayer[4];
     for (int32_t n = 0; n < 4; ++n) {
-        Layer_MarkUsedApertures(w_, Layer_Find(w_->layers, n));
+        Dcode_MarkUsedApertures(w_, Layer_Find(w_->layers, n));
         byLayer[n] = usedIndexes(table);
     }
     ASSERT_FALSE(byLayer[0].empty());

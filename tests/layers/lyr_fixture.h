@@ -79,7 +79,7 @@ protected:
     {
         Cmd_MacSetJournal(nullptr);
         Fixture_Destroy(&d_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
         LyrCmd_Services().resetAll();
         UiResponder_Clear();

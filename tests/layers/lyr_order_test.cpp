@@ -151,7 +151,7 @@ protected:
         NcElement* drill = Nc_NewElement(kNcPlatedDrill, 1, 0);
         Nc_AddPoint(drill, kNcHit, 1000, 1000);
         Nc_AppendElement(d_.nc, drill);
-        DrcPass* pass = Drc_AddPass(w_, "Spacing");
+        DrcPass* pass = DrcData_AddPass(w_, "Spacing");
         pass->layers.push_back(DrcLayerEntry{3, 0, 0});
         pass->entries[kDrcSpacingCopper].layer = 0;
     }
@@ -192,7 +192,7 @@ protected:
         for (const Layer* l = w_->layers->head; l; l = l->next)
             if (l->ncTable)
                 out += "nc:" + nameOf(l) + ">" + std::to_string(l->ncTable->number) + " ";
-        const DrcPass* pass = Drc_PassByNumber(w_, 0);
+        const DrcPass* pass = DrcData_PassByNumber(w_, 0);
         if (pass) {
             for (const DrcLayerEntry& e : pass->layers)
                 out += "drc:" + nameOf(Layer_Find(w_->layers, e.layer)) + " ";
@@ -232,8 +232,8 @@ TEST_F(RenumberedDesignTest, RenumberAllKeepsEveryReferenceThroughASave)
 {
     numberAs(w_, {10, 11, 12, 13, 14, 15});
     Layer_Find(w_->layers, 6)->number = 16;
-    Drc_PassByNumber(w_, 0)->layers[0].layer = 13;
-    Drc_PassByNumber(w_, 0)->entries[kDrcSpacingCopper].layer = 10;
+    DrcData_PassByNumber(w_, 0)->layers[0].layer = 13;
+    DrcData_PassByNumber(w_, 0)->entries[kDrcSpacingCopper].layer = 10;
     const std::string before = references();
     runOp(kOpLayerRenumber);
     EXPECT_EQ(numbers(w_), "0 1 2 3 4 5 6 ");

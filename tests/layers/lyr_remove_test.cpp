@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Remove, LyrRemoveTest, testing::ValuesIn(kRemoveCases),
 TEST_F(LayerOpsTest, RemovingAPairedLayerLeavesItsPartnerUnpaired)
 {
     ASSERT_EQ(d_.bottom->paired, d_.top);
-    Edit_RemoveLayerQuiet(w_, 0, 0);
+    Lyr_RemoveLayerQuiet(w_, 0, 0);
     EXPECT_EQ(d_.bottom->paired, d_.bottom);
 }
 
@@ -67,7 +67,7 @@ TEST_F(LayerOpsTest, LayerSetLosesTheRemovedMemberAndIsRenumbered)
     LSet_SetMember(set, 1, d_.top);
     LSet_SetMember(set, 2, d_.inner);
     LSet_SetMember(set, 3, d_.bottom);
-    Edit_RemoveLayerQuiet(w_, 1, 0);
+    Lyr_RemoveLayerQuiet(w_, 1, 0);
     EXPECT_EQ(LSet_CountMembers(set), 2);
     EXPECT_EQ(LSet_PositionOfLayer(set, d_.top), 1);
     EXPECT_EQ(LSet_PositionOfLayer(set, d_.bottom), 2);
@@ -79,14 +79,14 @@ TEST_F(LayerOpsTest, ViasWhosePadstackHadItsOnlyPadOnTheLayerDisappear)
     Pstk_SetPad(innerOnly, d_.inner, 11);
     Pstk_AddVia(w_, Via_DesignList(w_), 80000, 0, innerOnly, nullptr);
     const int vias = Via_DesignList(w_)->count;
-    Edit_RemoveLayerQuiet(w_, 1, 0);
+    Lyr_RemoveLayerQuiet(w_, 1, 0);
     EXPECT_EQ(Via_DesignList(w_)->count, vias - 1) << "the via on the emptied padstack goes, the others stay";
     EXPECT_EQ(Pstk_PadAperture(d_.viaPad, d_.top), 10);
 }
 
 TEST_F(LayerOpsTest, KeepFlagEmptiesTheLayerButKeepsIt)
 {
-    Edit_RemoveLayerQuiet(w_, 4, 1);
+    Lyr_RemoveLayerQuiet(w_, 4, 1);
     ASSERT_EQ(Layer_Find(Layer_CurrentList(w_), 4), d_.silk);
     EXPECT_FALSE(Layer_IsReferenced(d_.silk));
 }
@@ -101,7 +101,7 @@ TEST_F(LayerOpsTest, RemovingAnUnknownLayerChangesNothing)
 TEST_F(LayerOpsTest, RemovingEveryLayerLeavesANewLayerZeroAndNoComponents)
 {
     for (int32_t n = 5; n >= 0; --n)
-        Edit_RemoveLayerQuiet(w_, n, 0);
+        Lyr_RemoveLayerQuiet(w_, n, 0);
     LayerList* list = Layer_CurrentList(w_);
     ASSERT_NE(list->head, nullptr);
     EXPECT_EQ(list->head, list->tail);
@@ -128,7 +128,7 @@ TEST_F(LayerOpsTest, SymbolEditorRemovalMovesSymbolObjectsByTheirSpanMode)
     for (int mode = 0; mode < 4; ++mode)
         Item_SetSpanMode(Item_AddCircle(graphics, 1000 * (mode + 1), 0, 500, &silk), mode);
     w_->editorMode = kEditorSymbol;
-    ASSERT_EQ(Edit_RemoveLayerQuiet(w_, 6, 0), 1);
+    ASSERT_EQ(Lyr_RemoveLayerQuiet(w_, 6, 0), 1);
     w_->editorMode = kEditorCam;
     EXPECT_EQ(Layer_Find(Layer_CurrentList(w_), 6), nullptr);
     ASSERT_EQ(graphics->count, 3) << "mode 0 is deleted";
@@ -150,7 +150,7 @@ TEST_F(LayerOpsTest, RemovalOutsideTheSymbolEditorMovesSymbolObjectsOffTheLayer)
     Item_SetSpanMode(Item_AddCircle(graphics, 1000, 0, 500, &silk), 0);
     Item_SetSpanMode(Item_AddCircle(graphics, 2000, 0, 500, &silk), 2);
     const int32_t n = d_.silk->number;
-    ASSERT_EQ(Edit_RemoveLayerQuiet(w_, n, 0), 1);
+    ASSERT_EQ(Lyr_RemoveLayerQuiet(w_, n, 0), 1);
     EXPECT_EQ(Layer_Find(Layer_CurrentList(w_), n), nullptr) << "the layer record goes";
     ASSERT_EQ(graphics->count, 1) << "mode 0 is deleted";
     EXPECT_EQ(Item_First(graphics)->layer, d_.top) << "mode 2: the first other copper layer";
@@ -164,7 +164,7 @@ namespace {
 // layer, and a pass naming both layers in its list and in two fixed entries.
 DrcSettings* checkRecordsNamingTopAndBottom(Workspace* w, FixtureDesign& d)
 {
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (!s->items)
         s->items = Node_NewList();
     DrawAttr attr{};
@@ -178,12 +178,12 @@ DrcSettings* checkRecordsNamingTopAndBottom(Workspace* w, FixtureDesign& d)
     v.objects[1].type = kDrcObjItem;
     v.objects[1].item = onBottom;
     v.objects[1].layer = d.bottom->number;
-    Drc_AddViolation(w, v);
+    DrcData_AddViolation(w, v);
     for (const Layer* l : {d.top, d.bottom}) {
         Err_SetPanelKind(w, 0);
         Err_AddResult(w, Err_OnLayer(l), 0, 1, 0, 0, 10, 10, 0, 0, 0, -1);
     }
-    DrcPass* pass = Drc_AddPass(w, "Copper");
+    DrcPass* pass = DrcData_AddPass(w, "Copper");
     pass->layers.push_back({d.top->number, 1, 2});
     pass->layers.push_back({d.bottom->number, 3, 4});
     pass->entries[kDrcSpacingCopper].layer = d.top->number;
@@ -199,7 +199,7 @@ TEST_F(LayerOpsTest, RemovalDropsTheViolationsResultsAndRuleEntriesOfTheLayer)
 {
     DrcSettings* s = checkRecordsNamingTopAndBottom(w_, d_);
     const int32_t top = d_.top->number;
-    ASSERT_EQ(Edit_RemoveLayerQuiet(w_, top, 0), 1);
+    ASSERT_EQ(Lyr_RemoveLayerQuiet(w_, top, 0), 1);
     EXPECT_TRUE(s->violations.empty());
     ASSERT_EQ(s->store.lists[0].records.size(), 1u);
     EXPECT_EQ(s->store.lists[0].records.front().place, Err_OnLayer(d_.bottom));
@@ -214,7 +214,7 @@ TEST_F(LayerOpsTest, RemovalDropsTheViolationsResultsAndRuleEntriesOfTheLayer)
 TEST_F(LayerOpsTest, KeptLayerLosesItsViolationsButItsRuleEntriesStay)
 {
     DrcSettings* s = checkRecordsNamingTopAndBottom(w_, d_);
-    ASSERT_EQ(Edit_RemoveLayerQuiet(w_, d_.top->number, 1), 1);
+    ASSERT_EQ(Lyr_RemoveLayerQuiet(w_, d_.top->number, 1), 1);
     EXPECT_TRUE(s->violations.empty());
     EXPECT_EQ(s->passes[0].layers.size(), 2u);
     EXPECT_EQ(s->passes[0].entries[kDrcSpacingCopper].layer, d_.top->number);
@@ -232,7 +232,7 @@ TEST_F(LayerOpsTest, RemovedLayerIsAnnouncedBeforeItsRecordIsFreed)
     };
     const std::string name = Layer_GetName(d_.silk);
     const int32_t number = d_.silk->number;
-    Edit_RemoveLayerQuiet(w_, number, 0);
+    Lyr_RemoveLayerQuiet(w_, number, 0);
     Model_Services().restore(saved);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].first, number);

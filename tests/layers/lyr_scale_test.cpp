@@ -83,21 +83,21 @@ TEST_F(LayerOpsTest, ScaleOverflowIsRefusedWithItsMessageAndChangesNothing)
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_EQ(UiResponder_Boxes()[0], std::string("[Scale Layer Data] ") + Msg_GetText(340, 30));
     EXPECT_FALSE(journalEmpty()) << "a refused copy keeps the journal";
-    EXPECT_EQ(Edit_CopyLayerScaled(w_, 0, 9, 1e300, 1.0, 0, 0), 0);
-    EXPECT_EQ(Edit_CopyLayerScaled(w_, 0, 9, NAN, 1.0, 0, 0), 0);
+    EXPECT_EQ(Lyr_CopyLayerScaled(w_, 0, 9, 1e300, 1.0, 0, 0), 0);
+    EXPECT_EQ(Lyr_CopyLayerScaled(w_, 0, 9, NAN, 1.0, 0, 0), 0);
 }
 
 TEST_F(LayerOpsTest, TemplateEqualToTargetIsRefused)
 {
     const std::string before = dump();
-    EXPECT_EQ(Edit_CopyLayer(w_, 0, 0, 0, 0), 0);
+    EXPECT_EQ(Lyr_CopyLayer(w_, 0, 0, 0, 0), 0);
     EXPECT_EQ(dump(), before);
 }
 
 TEST_F(LayerOpsTest, UnequalFactorsTurnCirclesIntoChordLinesWithTheTimedWarning)
 {
     const int defaults = UiResponder_DefaultCount();
-    ASSERT_EQ(Edit_CopyLayerScaled(w_, 0, 9, 1.0, 2.0, 0, 0), 1);
+    ASSERT_EQ(Lyr_CopyLayerScaled(w_, 0, 9, 1.0, 2.0, 0, 0), 1);
     EXPECT_EQ(UiResponder_DefaultCount(), defaults + 1) << "the timed warning was shown";
     Layer* target = Layer_Find(Layer_CurrentList(w_), 9);
     int circles = 0;
@@ -109,8 +109,8 @@ TEST_F(LayerOpsTest, UnequalFactorsTurnCirclesIntoChordLinesWithTheTimedWarning)
 
 TEST_F(LayerOpsTest, EqualFactorsKeepCirclesWithARoundedRadiusAndTextsTheirSize)
 {
-    ASSERT_EQ(Edit_CopyLayerScaled(w_, 0, 9, 0.3333, 0.3333, 0, 0), 1);
-    ASSERT_EQ(Edit_CopyLayerScaled(w_, 4, 8, 2.0, 2.0, 0, 0), 1);
+    ASSERT_EQ(Lyr_CopyLayerScaled(w_, 0, 9, 0.3333, 0.3333, 0, 0), 1);
+    ASSERT_EQ(Lyr_CopyLayerScaled(w_, 4, 8, 2.0, 2.0, 0, 0), 1);
     Layer* circles = Layer_Find(Layer_CurrentList(w_), 9);
     Layer* texts = Layer_Find(Layer_CurrentList(w_), 8);
     bool sawCircle = false;
@@ -135,7 +135,7 @@ TEST_F(LayerOpsTest, EqualFactorsKeepCirclesWithARoundedRadiusAndTextsTheirSize)
 TEST_F(LayerOpsTest, FlattenedCopyTurnsCirclesAndArcsIntoChordLinesOnTheTargetOnly)
 {
     w_->settings->sectorAngle = 90.0;
-    ASSERT_EQ(Edit_CopyLayerFlattened(w_, 0, 9), 1);
+    ASSERT_EQ(Lyr_CopyLayerFlattened(w_, 0, 9), 1);
     Layer* target = Layer_Find(Layer_CurrentList(w_), 9);
     int curves = 0;
     int quarterLines = 0;
@@ -167,7 +167,7 @@ TEST_F(LayerOpsTest, FlattenedCopyTurnsTextsIntoTheirStrokesAndKeepsATextWhoseFo
     UiResponder_Clear();
     UiResponder_AnswerBox("*", kIdOk);
     const std::string template_ = dump();
-    ASSERT_EQ(Edit_CopyLayerFlattened(w_, d_.silk->number, 9), 1);
+    ASSERT_EQ(Lyr_CopyLayerFlattened(w_, d_.silk->number, 9), 1);
     const std::string diff = Dump_Diff(template_, dump());
     EXPECT_EQ(diff, golden("lyr_flatten_silk_texts", diff)) << diff;
     int texts = 0;
@@ -186,15 +186,15 @@ TEST_F(LayerOpsTest, FlattenedCopyTurnsTextsIntoTheirStrokesAndKeepsATextWhoseFo
 
 TEST_F(LayerOpsTest, CopyToListNamesEveryNewFlashAndObject)
 {
-    SelList* made = Sel_NewList();
-    ASSERT_EQ(Edit_CopyLayerToList(w_, 3, 9, made), 1);
+    SelList* made = SelList_NewList();
+    ASSERT_EQ(Lyr_CopyLayerToList(w_, 3, 9, made), 1);
     int flashes = 0;
     int objects = 0;
     for (SelItem* s = made->first; s; s = s->next)
         (s->kind == kSelNode ? flashes : objects)++;
     EXPECT_EQ(flashes, 2) << "the bottom layer's live flashes: a free one and SIG's";
     EXPECT_EQ(objects, 0);
-    Sel_FreeList(made);
+    SelList_FreeList(made);
 }
 
 } // namespace
@@ -218,7 +218,7 @@ TEST_F(LayerOpsTest, ScaledCopyTakesTheBoardNcDataAndThePlacedPartsNcPaths)
     part->ncFirst = part->ncLast = entry;
     NcElement* inPart = Nc_AppendToList(entry->elements, Nc_NewElement(kNcPlatedDrill, 1, 0));
     Nc_AddPoint(inPart, kNcHit, part->anchorX + 100, part->anchorY + 300);
-    ASSERT_EQ(Edit_CopyLayerScaled(w_, 30, 31, 2.0, 0.5, 7, -9), 1);
+    ASSERT_EQ(Lyr_CopyLayerScaled(w_, 30, 31, 2.0, 0.5, 7, -9), 1);
     Layer* target = Layer_Find(Layer_CurrentList(w_), 31);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(Layer_GetType(target), kLayerTypeNc);
@@ -228,7 +228,7 @@ TEST_F(LayerOpsTest, ScaledCopyTakesTheBoardNcDataAndThePlacedPartsNcPaths)
         if (c->part != part)
             continue;
         GeomPoint placed{part->anchorX + 100, part->anchorY + 300};
-        Xf_ComponentPointToWorld(c, &placed);
+        XfPoint_ComponentPointToWorld(c, &placed);
         expected.push_back({int32_t(std::llround(placed.x * 2.0) + 7), int32_t(std::llround(placed.y * 0.5) - 9)});
     }
     ASSERT_GT(expected.size(), 2u);

@@ -46,14 +46,14 @@ protected:
 TEST_F(FontListTest, FontsAreSortedByTheKeyWithoutRegardToCaseKindByKind)
 {
     noScan();
-    Font_GetByFile(w, "beta.efn");
-    Font_GetByFile(w, "Alpha.efn");
-    Font_GetByFile(w, "shape.shx");
-    FontRec* tt = Font_GetByName(w, "aardvark sans");
+    LibFont_GetByFile(w, "beta.efn");
+    LibFont_GetByFile(w, "Alpha.efn");
+    LibFont_GetByFile(w, "shape.shx");
+    FontRec* tt = LibFont_GetByName(w, "aardvark sans");
     Font_TestGiveSystemName(w, tt);
     const FontList byName = FontList_Build(w, kFontSortName);
     EXPECT_EQ(names(byName, kFontSortName), "aardvark sans;Alpha;beta;shape;Simple;");
-    EXPECT_EQ(byName.fonts[static_cast<size_t>(byName.current)], Font_FindDefault(w));
+    EXPECT_EQ(byName.fonts[static_cast<size_t>(byName.current)], LibFont_FindDefault(w));
     const FontList byFile = FontList_Build(w, kFontSortFile);
     EXPECT_EQ(names(byFile, kFontSortFile), "_SYS0006.TTF;Alpha.efn;beta.efn;shape.shx;SIMPLE.EFN;");
 }
@@ -63,12 +63,12 @@ TEST_F(FontListTest, FontsAreSortedByTheKeyWithoutRegardToCaseKindByKind)
 TEST_F(FontListTest, FontWithoutAFileNameIsRemoved)
 {
     noScan();
-    FontRec* nameless = Font_GetByName(w, "Ghost");
+    FontRec* nameless = LibFont_GetByName(w, "Ghost");
     w->settings->textStyle.font = nameless;
     const FontList list = FontList_Build(w, kFontSortFile);
     EXPECT_EQ(names(list, kFontSortFile), "SIMPLE.EFN;");
     EXPECT_EQ(Font_FindByName(w, "Ghost"), nullptr);
-    EXPECT_EQ(w->settings->textStyle.font, Font_FindDefault(w));
+    EXPECT_EQ(w->settings->textStyle.font, LibFont_FindDefault(w));
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Ghost"), std::string::npos) << boxes[0];
@@ -82,7 +82,7 @@ TEST_F(FontListTest, ScanIsDoneOnceAndAgainAfterRefreshFonts)
     EXPECT_TRUE(Dsn_Of(w)->fontListing & kFontListScanned);
     FontRec* dejaVu = Font_FindByName(w, "DejaVu Sans");
     ASSERT_NE(dejaVu, nullptr);
-    Font_Remove(w, dejaVu);
+    LibFont_Remove(w, dejaVu);
     FontList_Build(w, kFontSortName);
     EXPECT_EQ(Font_FindByName(w, "DejaVu Sans"), nullptr) << "no second scan";
     Cmd_RunOp(w, kOpRefreshFonts, 1, 0, 0, 0, 0, nullptr);
@@ -95,29 +95,29 @@ TEST_F(FontListTest, ScanIsDoneOnceAndAgainAfterRefreshFonts)
 TEST_F(FontListTest, SelectionTakesTheEntryChosenAndLoadsIt)
 {
     noScan();
-    FontRec* tt = Font_GetByName(w, "DejaVu Sans");
+    FontRec* tt = LibFont_GetByName(w, "DejaVu Sans");
     Font_TestGiveSystemName(w, tt);
     // By file name without regard to case: _SYS0002.TTF, SIMPLE.EFN.
     const int answer = UiResponder_AnswerDialog("SELECTFONT_DLG");
     UiResponder_Send(answer, kSelFontList, kLbSetCurSel, 0, 0);
     UiResponder_Press(answer, kIdOk);
-    EXPECT_EQ(Font_SelectDialog(w, kFontSortFile, 1), tt);
+    EXPECT_EQ(LibFont_SelectDialog(w, kFontSortFile, 1), tt);
     EXPECT_TRUE(tt->flags & kFontLoaded);
     const int cancel = UiResponder_AnswerDialog("SELECTFONT_DLG");
     UiResponder_Press(cancel, kIdCancel);
-    EXPECT_EQ(Font_SelectDialog(w, kFontSortFile, 0), nullptr);
+    EXPECT_EQ(LibFont_SelectDialog(w, kFontSortFile, 0), nullptr);
 }
 
 // A font that cannot be loaded when chosen is reported and leaves the list and the registry.
 TEST_F(FontListTest, FontThatCannotBeLoadedLeavesTheRegistry)
 {
     noScan();
-    Font_GetByFile(w, "AAMISSING.EFN");
+    LibFont_GetByFile(w, "AAMISSING.EFN");
     const int answer = UiResponder_AnswerDialog("SELECTFONT_DLG");
     UiResponder_Send(answer, kSelFontList, kLbSetCurSel, 0, 0);
     UiResponder_Press(answer, kIdOk);
     UiResponder_Press(answer, kIdCancel);
-    EXPECT_EQ(Font_SelectDialog(w, kFontSortFile, 0), nullptr);
+    EXPECT_EQ(LibFont_SelectDialog(w, kFontSortFile, 0), nullptr);
     EXPECT_EQ(Font_FindByFile(w, "AAMISSING.EFN"), nullptr);
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_EQ(boxes.size(), 1u) << (boxes.size() > 1 ? boxes[1] : "");
@@ -128,7 +128,7 @@ TEST_F(FontListTest, MapEntriesAreReachedOnlyInsideTheirRange)
 {
     FontMap* map = FontMap_New(w, 3);
     ASSERT_NE(map, nullptr);
-    FontRec* simple = Font_FindDefault(w);
+    FontRec* simple = LibFont_FindDefault(w);
     EXPECT_EQ(FontMap_SetName(map, 2, "ROMANS"), 1);
     EXPECT_EQ(FontMap_SetFont(map, 2, simple), 1);
     EXPECT_EQ(FontMap_SetFont(map, 3, simple), 0);
@@ -146,7 +146,7 @@ TEST_F(FontListTest, MapEntriesAreReachedOnlyInsideTheirRange)
 TEST_F(FontListTest, MapDialogSetsTheFontOfTheRowPicked)
 {
     noScan();
-    FontRec* other = Font_GetByFile(w, "SIMPLE2.EFN");
+    FontRec* other = LibFont_GetByFile(w, "SIMPLE2.EFN");
     FontMap* map = FontMap_New(w, 12);
     for (int i = 0; i < 12; ++i)
         FontMap_SetName(map, i, "TXT");
@@ -158,7 +158,7 @@ TEST_F(FontListTest, MapDialogSetsTheFontOfTheRowPicked)
     UiResponder_Send(pick, kSelFontList, kLbSetCurSel, 0, 0);
     UiResponder_Press(pick, kIdOk);
     EXPECT_EQ(FontMap_Dialog(w, "DXF", map), 1);
-    EXPECT_EQ(FontMap_GetFont(map, 2), Font_FindDefault(w));
+    EXPECT_EQ(FontMap_GetFont(map, 2), LibFont_FindDefault(w));
     EXPECT_EQ(FontMap_GetFont(map, 1), nullptr);
     EXPECT_NE(other, nullptr);
     FontMap_Free(map);

@@ -38,22 +38,22 @@ TEST_F(FontLoad, NameWithItsCaseIsFoundBeforeOneEqualWithoutCase)
     // Two records whose names differ only in case, as a design file may bring them.
     FontRec* upper = Font_Add(w, "ROMAN.EFN", "", 0, 0);
     FontRec* lower = Font_Add(w, "roman.efn", "", 0, 0);
-    EXPECT_EQ(Font_GetByFile(w, "roman.efn"), lower);
+    EXPECT_EQ(LibFont_GetByFile(w, "roman.efn"), lower);
     EXPECT_EQ(Font_FindByFile(w, "roman.efn"), lower);
     EXPECT_EQ(Font_FindByFile(w, "ROMAN.EFN"), upper);
     EXPECT_EQ(Font_FindByFile(w, "Roman.Efn"), upper) << "without an exact match the first equal one ignoring case";
-    FontRec* named = Font_GetByName(w, "Gothic");
+    FontRec* named = LibFont_GetByName(w, "Gothic");
     EXPECT_EQ(named->fileName[0], '\0');
     EXPECT_FALSE(named->flags & kFontLoaded);
-    EXPECT_EQ(Font_GetByName(w, "GOTHIC"), named);
+    EXPECT_EQ(LibFont_GetByName(w, "GOTHIC"), named);
 }
 
 TEST_F(FontLoad, NameFromFileNameIsTheCapitalisedStem)
 {
     char name[64];
-    Font_NameFromFileName("SIMPLE.EFN", name, sizeof name);
+    LibFont_NameFromFileName("SIMPLE.EFN", name, sizeof name);
     EXPECT_STREQ(name, "Simple");
-    Font_NameFromFileName("fonts/ROMAN.X.EFN", name, sizeof name);
+    LibFont_NameFromFileName("fonts/ROMAN.X.EFN", name, sizeof name);
     EXPECT_STREQ(name, "Roman");
 }
 
@@ -62,7 +62,7 @@ TEST_F(FontLoad, NameFromFileNameIsTheCapitalisedStem)
 TEST_F(FontLoad, DefaultFontLoadsAndBecomesCurrent)
 {
     ASSERT_EQ(Efn_LoadDefault(w), 1);
-    FontRec* simple = Font_FindDefault(w);
+    FontRec* simple = LibFont_FindDefault(w);
     ASSERT_NE(simple, nullptr);
     EXPECT_STREQ(simple->name, "Simple");
     EXPECT_TRUE(simple->flags & kFontLoaded);
@@ -75,8 +75,8 @@ TEST_F(FontLoad, DefaultFontLoadsAndBecomesCurrent)
 // for in the font folders, and a name of another case finds the file when no exact one exists.
 TEST_F(FontLoad, FileIsLookedForByItsBaseNameInAnyCase)
 {
-    FontRec* font = Font_GetByFile(w, "../../elsewhere/Simple.Efn");
-    ASSERT_EQ(Font_Load(w, font), 1);
+    FontRec* font = LibFont_GetByFile(w, "../../elsewhere/Simple.Efn");
+    ASSERT_EQ(LibFont_Load(w, font), 1);
     EXPECT_STREQ(font->name, "Simple");
     char path[kPathMax];
     ASSERT_EQ(Efn_FindFile("/etc/simple.efn", path, sizeof path), 1);
@@ -85,15 +85,15 @@ TEST_F(FontLoad, FileIsLookedForByItsBaseNameInAnyCase)
 
 TEST_F(FontLoad, FailedLoadsSayWhyAndLeaveTheFontRegistered)
 {
-    FontRec* missing = Font_GetByFile(w, "NOFONT.EFN");
-    EXPECT_EQ(Font_Load(w, missing), 0);
+    FontRec* missing = LibFont_GetByFile(w, "NOFONT.EFN");
+    EXPECT_EQ(LibFont_Load(w, missing), 0);
     EXPECT_TRUE(missing->flags & kFontNotFound);
-    FontRec* unknown = Font_GetByFile(w, "SANS.FNT");
-    EXPECT_EQ(Font_Load(w, unknown), 0);
+    FontRec* unknown = LibFont_GetByFile(w, "SANS.FNT");
+    EXPECT_EQ(LibFont_Load(w, unknown), 0);
     EXPECT_TRUE(unknown->flags & kFontKindUnsupported);
     // A TrueType font is known by its font name: without one it cannot be had.
-    FontRec* trueType = Font_GetByFile(w, "SANS.TTF");
-    EXPECT_EQ(Font_Load(w, trueType), 0);
+    FontRec* trueType = LibFont_GetByFile(w, "SANS.TTF");
+    EXPECT_EQ(LibFont_Load(w, trueType), 0);
     EXPECT_TRUE(trueType->flags & kFontSystemFailed);
     EXPECT_EQ(Font_FindByFile(w, "NOFONT.EFN"), missing);
     EXPECT_EQ(fontCount(), 3);
@@ -104,11 +104,11 @@ TEST_F(FontLoad, FailedLoadsSayWhyAndLeaveTheFontRegistered)
 TEST_F(FontLoad, DamagedFileIsReportedAndLoadsOnceRepaired)
 {
     TempDir dir;
-    Path_InitStartup(dir.file("trazel32").c_str());
+    Pref_InitStartup(dir.file("trazel32").c_str());
     const std::string damaged = "x\n20\n65 'A'\nF0\nW1\nX1Z2\nE\n";
     ASSERT_TRUE(Os_WriteFileAtomic(dir.file("BROKEN.EFN").c_str(), damaged.data(), damaged.size()));
-    FontRec* font = Font_GetByFile(w, "BROKEN.EFN");
-    EXPECT_EQ(Font_Load(w, font), 0);
+    FontRec* font = LibFont_GetByFile(w, "BROKEN.EFN");
+    EXPECT_EQ(LibFont_Load(w, font), 0);
     EXPECT_TRUE(font->flags & kFontFileFound);
     EXPECT_EQ(font->pages, nullptr);
     const std::vector<std::string> boxes = UiResponder_Boxes();
@@ -116,7 +116,7 @@ TEST_F(FontLoad, DamagedFileIsReportedAndLoadsOnceRepaired)
     EXPECT_NE(boxes[0].find("The font file BROKEN.EFN has a malformed line 6"), std::string::npos) << boxes[0];
     const std::string repaired = "x\n20\n65 'A'\nF0\nW1\nX1Y2\nE\n";
     ASSERT_TRUE(Os_WriteFileAtomic(dir.file("BROKEN.EFN").c_str(), repaired.data(), repaired.size()));
-    EXPECT_EQ(Font_Load(w, font), 1);
+    EXPECT_EQ(LibFont_Load(w, font), 1);
     EXPECT_EQ(font->flags & (kFontFileFound | kFontLoaded), kFontLoaded);
 }
 
@@ -125,8 +125,8 @@ TEST_F(FontLoad, DamagedFileIsReportedAndLoadsOnceRepaired)
 TEST_F(FontLoad, NewDesignKeepsOnlyTheDefaultFont)
 {
     ASSERT_EQ(Efn_LoadDefault(w), 1);
-    FontRec* simple = Font_FindDefault(w);
-    FontRec* other = Font_GetByFile(w, "OTHER.EFN");
+    FontRec* simple = LibFont_FindDefault(w);
+    FontRec* other = LibFont_GetByFile(w, "OTHER.EFN");
     w->settings->textStyle.font = other;
     Font_Unload(simple);
     Efn_ResetForNewDesign(w);
@@ -140,11 +140,11 @@ TEST_F(FontLoad, UnusedFontIsUnloadedButTheDefaultStays)
 {
     ASSERT_EQ(Efn_LoadDefault(w), 1);
     FontRec* copy = Font_Add(w, "Simple.efn", "", 0, 0);
-    ASSERT_EQ(Font_Load(w, copy), 1);
-    Font_ReleaseIfUnused(w, copy);
+    ASSERT_EQ(LibFont_Load(w, copy), 1);
+    LibFont_ReleaseIfUnused(w, copy);
     EXPECT_FALSE(copy->flags & kFontLoaded);
-    Font_ReleaseIfUnused(w, Font_FindDefault(w));
-    EXPECT_TRUE(Font_FindDefault(w)->flags & kFontLoaded);
+    LibFont_ReleaseIfUnused(w, LibFont_FindDefault(w));
+    EXPECT_TRUE(LibFont_FindDefault(w)->flags & kFontLoaded);
 }
 
 } // namespace

@@ -70,13 +70,13 @@ protected:
         w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xFFFFFF);
         Ws_CreateDesignData(w);
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Path_InitStartup(Test_BinPath("/test_library").c_str());
+        Pref_InitStartup(Test_BinPath("/test_library").c_str());
         UiResponder_Clear();
     }
     void TearDown() override
     {
         Ws_Destroy(w);
-        Path_ResetStartup();
+        Pref_ResetStartup();
         Msg_CloseCatalog();
         UiResponder_Clear();
     }

@@ -55,7 +55,7 @@ class TrueType : public FontWorkspaceTest {
 protected:
     FontRec* dejaVu()
     {
-        FontRec* font = Font_GetByName(w, "DejaVu Sans");
+        FontRec* font = LibFont_GetByName(w, "DejaVu Sans");
         Font_TestGiveSystemName(w, font);
         return font;
     }
@@ -64,7 +64,7 @@ protected:
 TEST_F(TrueType, FaceLoadsAtTheCharacterHeightWithItsMetrics)
 {
     FontRec* font = dejaVu();
-    ASSERT_EQ(Font_Load(w, font), 1);
+    ASSERT_EQ(LibFont_Load(w, font), 1);
     EXPECT_EQ(font->flags & (kFontLoaded | kFontUsual), kFontLoaded | kFontUsual);
     // DejaVu Sans: 2048 units to the em, ascender 1901, descender -483.
     EXPECT_EQ(font->metrics[1], 9282);
@@ -82,7 +82,7 @@ TEST_F(TrueType, FaceLoadsAtTheCharacterHeightWithItsMetrics)
 TEST_F(TrueType, LetterOIsAPolygonWithAVoid)
 {
     FontRec* font = dejaVu();
-    ASSERT_EQ(Font_Load(w, font), 1);
+    ASSERT_EQ(LibFont_Load(w, font), 1);
     const Glyph* o = Font_GlyphOf(font, 'O');
     ASSERT_NE(o, nullptr);
     ASSERT_NE(o->strokes, nullptr);
@@ -102,9 +102,9 @@ TEST_F(TrueType, LetterOIsAPolygonWithAVoid)
 
 TEST_F(TrueType, FaceThatIsNotInstalledFails)
 {
-    FontRec* font = Font_GetByName(w, "No Such Face 123");
+    FontRec* font = LibFont_GetByName(w, "No Such Face 123");
     Font_TestGiveSystemName(w, font);
-    EXPECT_EQ(Font_Load(w, font), 0);
+    EXPECT_EQ(LibFont_Load(w, font), 0);
     EXPECT_TRUE(font->flags & kFontSystemFailed);
     EXPECT_EQ(font->pages, nullptr);
 }
@@ -178,13 +178,13 @@ TEST(TrueTypeFit, CurvesAreFlattenedWithinTheTolerance)
 TEST_F(TrueType, TextIsLaidOutAsPolygonsWithVoids)
 {
     FontRec* font = dejaVu();
-    ASSERT_EQ(Font_Load(w, font), 1);
+    ASSERT_EQ(LibFont_Load(w, font), 1);
     TextStyle s = TextStyle_Default();
     s.font = font;
     s.height = 1000000;
     s.justification = 0x01 | 0x20;
     DrawAttr attr{nullptr, 3, kFillRoundEnds, 100};
-    SList* items = Text_ToStrokes(w, &attr, "Ob", &s, 0, 0, 0, 0, nullptr, nullptr, 1);
+    SList* items = TextLayout_ToStrokes(w, &attr, "Ob", &s, 0, 0, 0, 0, nullptr, nullptr, 1);
     ASSERT_NE(items, nullptr);
     int polygons = 0, voids = 0;
     for (Item* it = static_cast<Item*>(items->head); it; it = it->next) {
@@ -196,7 +196,7 @@ TEST_F(TrueType, TextIsLaidOutAsPolygonsWithVoids)
     }
     EXPECT_EQ(polygons, 2);
     EXPECT_EQ(voids, 2);
-    Text_FreeStrokes(w, items);
+    TextLayout_FreeStrokes(w, items);
 }
 
 TEST(TrueTypeName, FullNameIsReadFromTheFile)
@@ -228,7 +228,7 @@ TEST(TrueTypeTolerance, SettingIsHeldInItsRangeAndWrittenBack)
 {
     TempDir dir;
     ScopedSettingsBase base(dir.path());
-    Path_InitStartup(dir.file("trazel32").c_str());
+    Pref_InitStartup(dir.file("trazel32").c_str());
     struct Case {
         const char* stored; // null: no key
         double value;
@@ -245,7 +245,7 @@ TEST(TrueTypeTolerance, SettingIsHeldInItsRangeAndWrittenBack)
     }
     Pref_WriteString("Preferences", "TTFontCurveFitTolerance", nullptr);
     Ttf_ReadTolerance();
-    Path_ResetStartup();
+    Pref_ResetStartup();
 }
 
 // The font engine holds fontconfig's caches until it shuts down: once, after every test.

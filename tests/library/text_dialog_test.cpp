@@ -26,7 +26,7 @@ protected:
         w->settings->unit = 0;
         w->settings->precision = 1000;
         style() = TextStyle_Default();
-        style().font = Font_FindDefault(w);
+        style().font = LibFont_FindDefault(w);
         style().height = 50 * kTestMil;
         style().justification = 0x01 | 0x20;
     }
@@ -72,7 +72,7 @@ TEST_F(TextDialog, OkRunsTheStatementsOfWhatChanged)
     EXPECT_DOUBLE_EQ(style().slant, 15.0);
     EXPECT_TRUE(style().flags & kTextMirrored);
     EXPECT_EQ(style().justification, 0x01 | 0x20);
-    EXPECT_EQ(style().font, Font_FindDefault(w));
+    EXPECT_EQ(style().font, LibFont_FindDefault(w));
 }
 
 TEST_F(TextDialog, CancelChangesNothing)

@@ -44,9 +44,9 @@ TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
     ASSERT_TRUE(Os_ReadFile(Test_DataPath("/shape/blocky.shx").c_str(), shx));
     LooseFont blocky;
     ASSERT_TRUE(Shx_Parse(shx.data(), shx.size(), kFontKindShx, &blocky.rec, nullptr));
-    FontRec* dejaVu = Font_GetByName(w, "DejaVu Sans");
+    FontRec* dejaVu = LibFont_GetByName(w, "DejaVu Sans");
     Font_TestGiveSystemName(w, dejaVu);
-    ASSERT_EQ(Font_Load(w, dejaVu), 1);
+    ASSERT_EQ(LibFont_Load(w, dejaVu), 1);
 
     struct Line {
         FontRec* font;
@@ -68,7 +68,7 @@ TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
                 s.charSpacing = h / 10;
                 s.rotation = rotation;
                 s.justification = 0x01 | 0x20; // left, baseline
-                SList* items = Text_ToStrokes(w, &attr, line.text, &s, x, rowY, 0, 0, nullptr, nullptr, kTextAdvance);
+                SList* items = TextLayout_ToStrokes(w, &attr, line.text, &s, x, rowY, 0, 0, nullptr, nullptr, kTextAdvance);
                 ASSERT_NE(items, nullptr);
                 const Box b = Library_TextLayoutExtents(x, rowY, 0, 0, &s, line.text);
                 world = Box{std::min(world.xmin, b.xmin), std::max(world.ymax, b.ymax), std::max(world.xmax, b.xmax),
@@ -80,7 +80,7 @@ TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
                     Item_Unlink(items, it, &before, &after);
                     Item_AppendRaw(all, it);
                 }
-                Text_FreeStrokes(w, items);
+                TextLayout_FreeStrokes(w, items);
                 rowY -= h + 120 * kTestMil;
             }
             x += 1500 * kTestMil;
@@ -99,7 +99,7 @@ TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
     Gdi_SelectBitmap(dc, old);
     Gdi_DeleteBitmap(bitmap);
     Gdi_DeleteDC(dc);
-    Text_FreeStrokes(w, all);
+    TextLayout_FreeStrokes(w, all);
     Ws_Destroy(w);
 }
 

@@ -133,14 +133,14 @@ TEST_P(TextLayout, Strokes)
     s.lineSpacing = c.lineSpacing;
     DrawAttr attr {nullptr, 3, kFillRoundEnds, -1};
     GeomPoint origin {}, pen {};
-    SList* items = Text_ToStrokes(nullptr, &attr, c.text, &s, kX, kY, c.x2 ? c.x2 : kX, kY, &origin, &pen, kTextAdvance);
+    SList* items = TextLayout_ToStrokes(nullptr, &attr, c.text, &s, kX, kY, c.x2 ? c.x2 : kX, kY, &origin, &pen, kTextAdvance);
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(dumpStrokes(items), c.strokes);
     EXPECT_EQ(pen.x, c.pen.x);
     EXPECT_EQ(pen.y, c.pen.y);
     for (const Item* it = Item_First(items); it; it = it->next)
         EXPECT_EQ(it->aperture, 3) << "strokes take the text's attribute";
-    Text_FreeStrokes(nullptr, items);
+    TextLayout_FreeStrokes(nullptr, items);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextLayout, ::testing::ValuesIn(kLayoutCases),
@@ -192,21 +192,21 @@ TEST(TextLayoutGuards, FontWithoutCellLaysOutNothing)
     TextStyle s = styleOf(font.get(), 0, 0, 0);
     font.get()->metrics[2] = -20;
     DrawAttr attr {nullptr, 0, 0, 0};
-    SList* items = Text_ToStrokes(nullptr, &attr, "AB", &s, 0, 0, 0, 0, nullptr, nullptr, kTextAdvance);
+    SList* items = TextLayout_ToStrokes(nullptr, &attr, "AB", &s, 0, 0, 0, 0, nullptr, nullptr, kTextAdvance);
     EXPECT_EQ(Item_First(items), nullptr);
-    Text_FreeStrokes(nullptr, items);
+    TextLayout_FreeStrokes(nullptr, items);
     Box b = Library_TextLayoutExtents(5, 5, 5, 5, &s, "AB");
     EXPECT_EQ(b.xmin | b.xmax | b.ymin | b.ymax, 0);
-    EXPECT_EQ(Text_StringWidth("AB", &s), 0);
+    EXPECT_EQ(TextLayout_StringWidth("AB", &s), 0);
 }
 
 TEST(TextLayoutGuards, AngleOfVectorCoversTheFourQuadrants)
 {
-    EXPECT_DOUBLE_EQ(Text_AngleOfVector(0, 0, 0, 5), 90.0);
-    EXPECT_DOUBLE_EQ(Text_AngleOfVector(0, 5, 0, 0), -90.0);
-    EXPECT_DOUBLE_EQ(Text_AngleOfVector(5, 0, 0, 0), 180.0);
-    EXPECT_DOUBLE_EQ(Text_AngleOfVector(0, 0, -5, -5), -135.0);
-    EXPECT_DOUBLE_EQ(Text_AngleOfVector(0, 0, -5, 5), 135.0);
+    EXPECT_DOUBLE_EQ(TextLayout_AngleOfVector(0, 0, 0, 5), 90.0);
+    EXPECT_DOUBLE_EQ(TextLayout_AngleOfVector(0, 5, 0, 0), -90.0);
+    EXPECT_DOUBLE_EQ(TextLayout_AngleOfVector(5, 0, 0, 0), 180.0);
+    EXPECT_DOUBLE_EQ(TextLayout_AngleOfVector(0, 0, -5, -5), -135.0);
+    EXPECT_DOUBLE_EQ(TextLayout_AngleOfVector(0, 0, -5, 5), 135.0);
 }
 
 TEST(TextLayoutGuards, BlockWidthCountsATabAsSpacesWithOneSpacing)
@@ -216,7 +216,7 @@ TEST(TextLayoutGuards, BlockWidthCountsATabAsSpacesWithOneSpacing)
     s.tabWidth = 3;
     s.charSpacing = 2;
     int32_t lines = 0;
-    EXPECT_EQ(Text_BlockWidth("\tA\r", &s, &lines), 3 * 6 + 2 + 10);
+    EXPECT_EQ(TextLayout_BlockWidth("\tA\r", &s, &lines), 3 * 6 + 2 + 10);
     EXPECT_EQ(lines, 2);
 }
 

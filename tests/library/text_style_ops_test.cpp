@@ -87,10 +87,10 @@ TEST_F(TextStyleOps, HeightIsHeldAtTheHighestAndForgetsTheCapitalHeight)
     EXPECT_EQ(w->settings->textCapHeight, 0);
     run(10462, kTextMaxHeight);
     EXPECT_EQ(style().height, kTextMaxHeight);
-    EXPECT_EQ(w->settings->textCapHeight, Font_TotalToCapHeight(font, kTextMaxHeight))
+    EXPECT_EQ(w->settings->textCapHeight, LibFont_TotalToCapHeight(font, kTextMaxHeight))
         << "the capital height of the highest total height is remembered";
-    EXPECT_EQ(Font_TotalToCapHeight(font, 30000), 20000);
-    EXPECT_EQ(Font_CapToTotalHeight(nullptr, 123), 123);
+    EXPECT_EQ(LibFont_TotalToCapHeight(font, 30000), 20000);
+    EXPECT_EQ(LibFont_CapToTotalHeight(nullptr, 123), 123);
 }
 
 TEST_F(TextStyleOps, FontByFaceNameRegistersAStrokeFontFileForKindOne)

@@ -73,7 +73,7 @@ TEST(ApertureTableOnQt, EditsADefinitionWithoutRounding)
     Mem_Init();
     ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
     PolyEng_RegisterApertureServices();
-    Fab_RegisterModelServices();
+    ApFab_RegisterModelServices();
     Ap_RegisterModule();
     FixtureDesign f;
     Fixture_Build(&f);

@@ -54,14 +54,14 @@ void deleteLastVertexOfLine(FixtureDesign& f)
 
 void widenLine(FixtureDesign& f)
 {
-    Undo_RecordDrawAttr(f.w, items(f), f.line);
+    ModelUndo_RecordDrawAttr(f.w, items(f), f.line);
     DrawAttr wide = {f.line->layer, 9, kFillRoundEnds, 4000};
     Item_SetDrawAttr(&wide, f.line);
 }
 
 void moveSpanItemToBottom(FixtureDesign& f)
 {
-    Undo_RecordItemSpan(f.w, f.spanCircle);
+    ModelUndo_RecordItemSpan(f.w, f.spanCircle);
     Item_SetLayer(f.spanCircle, f.bottom);
 }
 

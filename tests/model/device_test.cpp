@@ -61,10 +61,10 @@ class DrcCheckWord : public testing::TestWithParam<CheckWordCase> {};
 // Bits 0 to 6 live in the first check word, 7 to 10 in the second, 11 to 15 in the third.
 TEST_P(DrcCheckWord, OfBit)
 {
-    EXPECT_EQ(Drc_CheckWord(GetParam().bit), GetParam().word);
+    EXPECT_EQ(DrcData_CheckWord(GetParam().bit), GetParam().word);
     DrcPass pass;
-    Drc_SetCheck(&pass, GetParam().bit, 1, 5);
-    EXPECT_EQ(Drc_CheckOn(&pass, GetParam().bit), GetParam().word >= 0);
+    DrcData_SetCheck(&pass, GetParam().bit, 1, 5);
+    EXPECT_EQ(DrcData_CheckOn(&pass, GetParam().bit), GetParam().word >= 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drc, DrcCheckWord,

@@ -17,10 +17,10 @@ using DrcPassTest = DesignTest;
 // two layers once each as concrete references, by ascending number.
 TEST_F(DrcPassTest, ExpandingGivesConcreteReferences)
 {
-    const std::vector<DrcLayerRef> got = Drc_ExpandLayerRefs(w_, {DrcRef_Type(33, 0), DrcRef_Layer(f_.top->number)});
+    const std::vector<DrcLayerRef> got = DrcData_ExpandLayerRefs(w_, {DrcRef_Type(33, 0), DrcRef_Layer(f_.top->number)});
     const int32_t a = std::min(f_.top->number, f_.bottom->number), b = std::max(f_.top->number, f_.bottom->number);
     EXPECT_EQ(got, (std::vector<DrcLayerRef>{DrcRef_Layer(a), DrcRef_Layer(b)}));
-    EXPECT_EQ(Drc_ExpandLayerSlot(w_, DrcRef_Layer(f_.inner->number)),
+    EXPECT_EQ(DrcData_ExpandLayerSlot(w_, DrcRef_Layer(f_.inner->number)),
               (std::vector<DrcLayerRef>{DrcRef_Layer(f_.inner->number)}));
 }
 
@@ -35,9 +35,9 @@ TEST_F(DrcPassTest, EveryFieldTakesPartInEquality)
     } rows[] = {
         {"id", [](DrcPass* p) { p->id = 1; }},
         {"name", [](DrcPass* p) { p->name = "b"; }},
-        {"first check word", [](DrcPass* p) { Drc_SwitchCheck(p, kDrcPadToPad, 1); }},
-        {"second check word", [](DrcPass* p) { Drc_SwitchCheck(p, kDrcDrillPad, 1); }},
-        {"third check word", [](DrcPass* p) { Drc_SwitchCheck(p, kDrcUnplatedToCopper, 1); }},
+        {"first check word", [](DrcPass* p) { DrcData_SwitchCheck(p, kDrcPadToPad, 1); }},
+        {"second check word", [](DrcPass* p) { DrcData_SwitchCheck(p, kDrcDrillPad, 1); }},
+        {"third check word", [](DrcPass* p) { DrcData_SwitchCheck(p, kDrcUnplatedToCopper, 1); }},
         {"first value", [](DrcPass* p) { p->values[0] = 1; }},
         {"last value", [](DrcPass* p) { p->values[kDrcCheckBits - 1] = 1; }},
         {"first filter", [](DrcPass* p) { p->filters[0] = "D1"; }},
@@ -58,12 +58,12 @@ TEST_F(DrcPassTest, EveryFieldTakesPartInEquality)
 
 TEST_F(DrcPassTest, DefaultPassLeavesTheFlagOnlyChecksWithoutValue)
 {
-    DrcPass* p = Drc_CreateDefaultPass(w_);
+    DrcPass* p = DrcData_CreateDefaultPass(w_);
     ASSERT_NE(p, nullptr);
     for (int bit : {int {kDrcRedundantPad}, int {kDrcDrillsWithoutPads}, int {kDrcPadsWithoutDrills}, 13})
         EXPECT_EQ(p->values[bit], 0) << bit;
     EXPECT_EQ(p->values[kDrcDrillPad], p->values[kDrcPadToPad]);
-    EXPECT_EQ(Drc_CreateDefaultPass(w_), nullptr) << "only for an empty list";
+    EXPECT_EQ(DrcData_CreateDefaultPass(w_), nullptr) << "only for an empty list";
     EXPECT_FALSE(p->layers.empty());
     for (const DrcLayerRef& r : p->layers)
         EXPECT_NE(r.layer, f_.silk->number) << "silkscreen is no copper";
@@ -86,7 +86,7 @@ TEST_F(DrcPassTest, DefaultPassTakesTheCopperTypesOnly)
         Node_Create(w_, Node_DesignList(w_), 1000 * number, 0, l, 8, nullptr, 1);
     }
     Layer* empty = Layer_GetOrCreate(Layer_CurrentList(w_), ++number);
-    DrcPass* p = Drc_CreateDefaultPass(w_);
+    DrcPass* p = DrcData_CreateDefaultPass(w_);
     ASSERT_NE(p, nullptr);
     number = 40;
     for (const auto& r : rows)
@@ -98,13 +98,13 @@ TEST_F(DrcPassTest, OutlineNeedsABorderLayer)
 {
     DrcPass p = DrcPass_New();
     DrcPass_AddLayerRef(&p, DrcRef_Layer(f_.top->number));
-    Drc_SwitchCheck(&p, kDrcOutline, 1);
-    EXPECT_TRUE(Drc_ValidatePass(w_, &p)) << "switching the outline off is no loss of a layer";
-    EXPECT_FALSE(Drc_CheckOn(&p, kDrcOutline));
+    DrcData_SwitchCheck(&p, kDrcOutline, 1);
+    EXPECT_TRUE(DrcData_ValidatePass(w_, &p)) << "switching the outline off is no loss of a layer";
+    EXPECT_FALSE(DrcData_CheckOn(&p, kDrcOutline));
     ASSERT_NE(Layer_GetOrCreateTyped(Layer_CurrentList(w_), 6, 0), nullptr);
-    Drc_SwitchCheck(&p, kDrcOutline, 1);
-    EXPECT_TRUE(Drc_ValidatePass(w_, &p));
-    EXPECT_TRUE(Drc_CheckOn(&p, kDrcOutline));
+    DrcData_SwitchCheck(&p, kDrcOutline, 1);
+    EXPECT_TRUE(DrcData_ValidatePass(w_, &p));
+    EXPECT_TRUE(DrcData_CheckOn(&p, kDrcOutline));
 }
 
 TEST_F(DrcPassTest, ReferencesAndIds)
@@ -118,10 +118,10 @@ TEST_F(DrcPassTest, ReferencesAndIds)
     DrcPass_AddLayerRef(&p, DrcRef_Type(32, 0));
     DrcPass_AddLayerRef(&p, DrcRef_Layer(0));
     EXPECT_EQ(p.layers.front(), DrcRef_Layer(0)) << "layer 0 is a concrete layer and goes first";
-    DrcSettings* s = Drc_Settings(w_);
-    Drc_InitSettings(w_);
+    DrcSettings* s = DrcData_Settings(w_);
+    DrcData_InitSettings(w_);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Drc_AppendPass(s, DrcPass_New())->id, i);
+        EXPECT_EQ(DrcData_AppendPass(s, DrcPass_New())->id, i);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(s->histo[i].minimum, Units_FromUser(5.0 * i + 0.0001, kUnitsMil)) << i;
         EXPECT_EQ(s->histo[i].maximum, Units_FromUser(5.0 * (i + 1), kUnitsMil)) << i;

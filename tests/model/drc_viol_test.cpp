@@ -20,13 +20,13 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        s_ = Drc_Settings(w_);
+        s_ = DrcData_Settings(w_);
         if (!s_->items)
             s_->items = Node_NewList();
     }
     void TearDown() override
     {
-        Drc_ClearViolations(w_);
+        DrcData_ClearViolations(w_);
         DesignTest::TearDown();
     }
     DrcErrObject item(Layer* layer, int32_t x, int32_t y, const char* net = "")

@@ -455,14 +455,14 @@ TEST_F(ItemTest, ApertureGrowthByKindOfAperture)
         Box expected;
     } rows[] = {
         {nullptr, {0, 100, 100, 0}},
-        {Ap_NullAperture(), {-381000, 381100, 381100, -381000}},
+        {ApBase_NullAperture(), {-381000, 381100, 381100, -381000}},
         {&round, {-51, 151, 151, -51}},
         {&custom, {-10, 140, 130, -20}},
     };
     for (const Row& r : rows) {
         Box box = {0, 100, 100, 0};
         Item_AddApertureExtents(&ws_, r.aperture, &box);
-        EXPECT_TRUE(sameBox(box, r.expected)) << Ap_GetType(r.aperture);
+        EXPECT_TRUE(sameBox(box, r.expected)) << ApBase_GetType(r.aperture);
     }
 }
 

@@ -67,7 +67,7 @@ TEST_F(TextTest, ChangingTheFontRecomputesTheStoredBox)
     EXPECT_EQ(f_.text->box.xmax, 500) << "REV A: five characters of 100";
     Item_TextSetFont(w_, f_.text, 2, 12, "WIDE");
     EXPECT_EQ(f_.text->box.xmax, 1000);
-    EXPECT_EQ(f_.text->aperture, Dcode_NumberToIndex(12));
+    EXPECT_EQ(f_.text->aperture, ApBase_DcodeNumberToIndex(12));
     EXPECT_EQ(warnings(), 0);
 }
 

@@ -28,7 +28,7 @@ protected:
         poly->poly.polyType = type;
         if (!poly->poly.params) {
             PolyFillParams b{};
-            Poly_CloneFillParams(&poly->poly.params, &b);
+            PolyParams_CloneFillParams(&poly->poly.params, &b);
         }
         poly->poly.params->word[kPwMethod] = method;
         poly->poly.params->word[kPwPattern] = pattern;
@@ -50,7 +50,7 @@ TEST_P(FillKind, FollowsTypeMethodAndPattern)
     const KindRow& r = GetParam();
     give(r.type, r.method, r.pattern);
     int32_t kind = -7;
-    EXPECT_EQ(Poly_GetFillKind(poly, &kind), r.result);
+    EXPECT_EQ(PolyParams_GetFillKind(poly, &kind), r.result);
     EXPECT_EQ(kind, r.kind);
 }
 
@@ -69,38 +69,38 @@ TEST_F(PolyParamsTest, FilledPolygonWithoutBlockHasNoKind)
 {
     poly->poly.polyType = kPolyFilled;
     int32_t kind = -7;
-    EXPECT_EQ(Poly_GetFillKind(poly, &kind), kPolyAccessMissing);
-    EXPECT_EQ(Poly_GetFillKind(nullptr, &kind), kPolyAccessMissing);
+    EXPECT_EQ(PolyParams_GetFillKind(poly, &kind), kPolyAccessMissing);
+    EXPECT_EQ(PolyParams_GetFillKind(nullptr, &kind), kPolyAccessMissing);
 }
 
 TEST_F(PolyParamsTest, ListAccessorsAnswerByKindAndClearTheirOutput)
 {
     SList* out = list;
-    EXPECT_EQ(Poly_GetOutline(poly, &out), kPolyAccessOk);
+    EXPECT_EQ(PolyParams_GetOutline(poly, &out), kPolyAccessOk);
     EXPECT_EQ(out, poly->poly.outline);
-    EXPECT_EQ(Poly_GetHatchOutline(poly, &out), kPolyAccessWrongKind);
+    EXPECT_EQ(PolyParams_GetHatchOutline(poly, &out), kPolyAccessWrongKind);
     EXPECT_EQ(out, nullptr);
-    EXPECT_EQ(Poly_GetFillFlashes(poly, &out), kPolyAccessWrongKind);
+    EXPECT_EQ(PolyParams_GetFillFlashes(poly, &out), kPolyAccessWrongKind);
     give(kPolyFilled, kPolyMethodVector, kPolyPatternHatched);
-    EXPECT_EQ(Poly_GetChildItems(poly, &out), kPolyAccessOk);
+    EXPECT_EQ(PolyParams_GetChildItems(poly, &out), kPolyAccessOk);
     EXPECT_EQ(out, poly->poly.fills);
-    EXPECT_EQ(Poly_GetVoids(poly, &out), kPolyAccessWrongKind);
+    EXPECT_EQ(PolyParams_GetVoids(poly, &out), kPolyAccessWrongKind);
     give(kPolyFilled, kPolyMethodVector, kPolyPatternDcode);
-    EXPECT_EQ(Poly_GetFillFlashes(poly, &out), kPolyAccessOk);
+    EXPECT_EQ(PolyParams_GetFillFlashes(poly, &out), kPolyAccessOk);
     EXPECT_EQ(out, poly->poly.nodes);
-    EXPECT_EQ(Poly_GetOutline(nullptr, &out), kPolyAccessMissing);
+    EXPECT_EQ(PolyParams_GetOutline(nullptr, &out), kPolyAccessMissing);
 }
 
 TEST_F(PolyParamsTest, RowAccessorsRefuseRowsOutsideTheBlock)
 {
-    EXPECT_EQ(Poly_GetBorderDcode(poly), 0) << "no block";
-    EXPECT_EQ(Poly_SetTargetLayer(poly, 4), nullptr);
+    EXPECT_EQ(PolyParams_GetBorderDcode(poly), 0) << "no block";
+    EXPECT_EQ(PolyParams_SetTargetLayer(poly, 4), nullptr);
     give(kPolyFilled, kPolyMethodVector, kPolyPatternHatched);
     poly->poly.params->word[kPwRowDcode + 2] = 33;
-    EXPECT_EQ(Poly_GetRowDcode(poly, 2), 33);
-    EXPECT_EQ(Poly_GetRowDcode(poly, 3), 0);
-    EXPECT_EQ(Poly_GetRowDcode(poly, -1), 0);
-    EXPECT_EQ(Poly_SetTargetLayer(poly, 4), poly->poly.params);
+    EXPECT_EQ(PolyParams_GetRowDcode(poly, 2), 33);
+    EXPECT_EQ(PolyParams_GetRowDcode(poly, 3), 0);
+    EXPECT_EQ(PolyParams_GetRowDcode(poly, -1), 0);
+    EXPECT_EQ(PolyParams_SetTargetLayer(poly, 4), poly->poly.params);
     EXPECT_EQ(poly->poly.params->word[kPwLayer], 4);
 }
 
@@ -110,17 +110,17 @@ TEST(PolyParamsReset, FullResetGivesTheDefaultsAndPartialKeepsTheLayerBorderFlag
     for (int i = 0; i < kPolyFillWords; ++i)
         b.word[i] = 1000 + i;
     PolyFillParams partial = b;
-    Poly_InitFillParams(&partial, kPolyMethodVector, 0);
+    PolyParams_InitFillParams(&partial, kPolyMethodVector, 0);
     const int32_t wantPartial[kPolyFillWords] = {0, 1001, 1002, 0, 2, 1005, 10, 10, 10, 0, 45, 90,
                                                  254000, 254000, 254000, 254000, 254000, 254000, 1018, 1019, 1020, 1021};
     for (int i = 0; i < kPolyFillWords; ++i)
         EXPECT_EQ(partial.word[i], wantPartial[i]) << i;
-    Poly_InitFillParams(&b, kPolyMethodRaster, 1);
+    PolyParams_InitFillParams(&b, kPolyMethodRaster, 1);
     const int32_t wantFull[kPolyFillWords] = {0, 0, 10, 0, 1, 0, 10, 10, 10, 0, 45, 90,
                                               254000, 254000, 254000, 254000, 254000, 254000, 0, 254000, 0, 0};
     for (int i = 0; i < kPolyFillWords; ++i)
         EXPECT_EQ(b.word[i], wantFull[i]) << i;
-    EXPECT_EQ(Poly_InitFillParams(nullptr, 0, 1), nullptr);
+    EXPECT_EQ(PolyParams_InitFillParams(nullptr, 0, 1), nullptr);
 }
 
 TEST(PolyParamsClone, CopiesIntoANewBlockAndNullStaysNull)
@@ -128,12 +128,12 @@ TEST(PolyParamsClone, CopiesIntoANewBlockAndNullStaysNull)
     PolyFillParams b{};
     b.word[21] = 77;
     PolyFillParams* copy = reinterpret_cast<PolyFillParams*>(&b);
-    EXPECT_EQ(Poly_CloneFillParams(&copy, nullptr), nullptr);
+    EXPECT_EQ(PolyParams_CloneFillParams(&copy, nullptr), nullptr);
     EXPECT_EQ(copy, nullptr);
-    ASSERT_NE(Poly_CloneFillParams(&copy, &b), nullptr);
+    ASSERT_NE(PolyParams_CloneFillParams(&copy, &b), nullptr);
     EXPECT_NE(copy, &b);
     EXPECT_EQ(copy->word[21], 77);
-    Poly_FreeFillParams(copy);
+    PolyParams_FreeFillParams(copy);
 }
 
 } // namespace

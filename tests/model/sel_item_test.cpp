@@ -14,7 +14,7 @@ protected:
     }
     void TearDown() override
     {
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         EXPECT_EQ(Mem_DataTotal(), before_) << "selection items left allocated";
     }
     int before_ = 0;
@@ -24,53 +24,53 @@ int g_a, g_b;
 
 TEST_F(SelItemTest, ClearMovesTheChainToTheFreeListForReuse)
 {
-    SelList* list = Sel_NewList();
-    Sel_Append(list, Sel_NewItem(kSelNode, &g_a, &g_b, nullptr, nullptr));
-    Sel_Append(list, Sel_NewItem(kSelVia, &g_a, nullptr, nullptr, nullptr));
+    SelList* list = SelList_NewList();
+    SelList_Append(list, SelList_NewItem(kSelNode, &g_a, &g_b, nullptr, nullptr));
+    SelList_Append(list, SelList_NewItem(kSelVia, &g_a, nullptr, nullptr, nullptr));
     const int held = Mem_DataTotal();
-    Sel_Clear(list);
-    EXPECT_TRUE(Sel_IsEmpty(list));
-    EXPECT_EQ(Sel_PoolCount(), 2);
-    SelItem* reused = Sel_NewItem(kSelPin, nullptr, nullptr, nullptr, nullptr);
+    SelList_Clear(list);
+    EXPECT_TRUE(SelList_IsEmpty(list));
+    EXPECT_EQ(SelList_PoolCount(), 2);
+    SelItem* reused = SelList_NewItem(kSelPin, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(Mem_DataTotal(), held) << "a new item comes from the free list";
     EXPECT_EQ(reused->kind, kSelPin);
     EXPECT_EQ(reused->data[0], nullptr) << "a recycled item keeps nothing of its past";
-    Sel_ReleaseItem(reused);
-    Sel_FreeList(list);
+    SelList_ReleaseItem(reused);
+    SelList_FreeList(list);
 }
 
 TEST_F(SelItemTest, ItemsAreEqualByKindAndAllFourWords)
 {
-    SelItem* a = Sel_NewItem(kSelNode, &g_a, &g_b, nullptr, nullptr);
-    SelItem* b = Sel_CopyItem(a);
-    EXPECT_TRUE(Sel_ItemsEqual(a, b));
+    SelItem* a = SelList_NewItem(kSelNode, &g_a, &g_b, nullptr, nullptr);
+    SelItem* b = SelList_CopyItem(a);
+    EXPECT_TRUE(SelList_ItemsEqual(a, b));
     b->data[3] = &g_a;
-    EXPECT_FALSE(Sel_ItemsEqual(a, b));
+    EXPECT_FALSE(SelList_ItemsEqual(a, b));
     b->data[3] = nullptr;
     b->kind = kSelVia;
-    EXPECT_FALSE(Sel_ItemsEqual(a, b));
-    EXPECT_FALSE(Sel_ItemsEqual(a, nullptr));
-    Sel_ReleaseItem(a);
-    Sel_ReleaseItem(b);
+    EXPECT_FALSE(SelList_ItemsEqual(a, b));
+    EXPECT_FALSE(SelList_ItemsEqual(a, nullptr));
+    SelList_ReleaseItem(a);
+    SelList_ReleaseItem(b);
 }
 
 TEST_F(SelItemTest, UnlinkKeepsFirstAndLastRight)
 {
-    SelList* list = Sel_NewList();
+    SelList* list = SelList_NewList();
     SelItem* items[3];
     for (SelItem*& i : items) {
-        i = Sel_NewItem(kSelNet, nullptr, nullptr, nullptr, nullptr);
-        Sel_Append(list, i);
+        i = SelList_NewItem(kSelNet, nullptr, nullptr, nullptr, nullptr);
+        SelList_Append(list, i);
     }
-    EXPECT_TRUE(Sel_Unlink(list, items[2]));
+    EXPECT_TRUE(SelList_Unlink(list, items[2]));
     EXPECT_EQ(list->last, items[1]);
-    EXPECT_TRUE(Sel_Unlink(list, items[0]));
+    EXPECT_TRUE(SelList_Unlink(list, items[0]));
     EXPECT_EQ(list->first, items[1]);
-    EXPECT_FALSE(Sel_Unlink(list, items[0])) << "an item not in the list changes nothing";
-    EXPECT_EQ(Sel_Count(list), 1);
-    Sel_ReleaseItem(items[0]);
-    Sel_ReleaseItem(items[2]);
-    Sel_FreeList(list);
+    EXPECT_FALSE(SelList_Unlink(list, items[0])) << "an item not in the list changes nothing";
+    EXPECT_EQ(SelList_Count(list), 1);
+    SelList_ReleaseItem(items[0]);
+    SelList_ReleaseItem(items[2]);
+    SelList_FreeList(list);
 }
 
 } // namespace

@@ -26,15 +26,15 @@ protected:
     void TearDown() override
     {
         Spat_Term(&w_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         EXPECT_EQ(Mem_DataTotal(), data_);
         EXPECT_EQ(Mem_SystemTotal(), system_) << "the level blocks are given back";
     }
     SelItem* file(intptr_t tag, Box box)
     {
-        SelItem* item = Sel_NewItem(kSelNode, reinterpret_cast<void*>(tag), nullptr, nullptr, nullptr);
+        SelItem* item = SelList_NewItem(kSelNode, reinterpret_cast<void*>(tag), nullptr, nullptr, nullptr);
         if (!Spat_Insert(&w_, 0, item, box.xmin, box.ymax, box.xmax, box.ymin)) {
-            Sel_ReleaseItem(item);
+            SelList_ReleaseItem(item);
             return nullptr;
         }
         return item;
@@ -109,16 +109,16 @@ TEST_F(SpatialTest, ClearingGivesTheItemsToTheFreeList)
 {
     file(1, Box{100, 200, 200, 100});
     file(2, Box{100, 7000, 7000, 100});
-    const int pooled = Sel_PoolCount();
+    const int pooled = SelList_PoolCount();
     Spat_Clear(&w_, 0);
-    EXPECT_EQ(Sel_PoolCount(), pooled + 2);
+    EXPECT_EQ(SelList_PoolCount(), pooled + 2);
     EXPECT_TRUE(search(Box{0, 8000, 8000, 0}).empty());
 }
 
 TEST_F(SpatialTest, TinyBoundsUseTheRootCellInsteadOfDividingByZero)
 {
     Spat_SetBounds(&w_, 1, 0, 1, 1, 0);
-    SelItem* item = Sel_NewItem(kSelVia, nullptr, nullptr, nullptr, nullptr);
+    SelItem* item = SelList_NewItem(kSelVia, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(Spat_Insert(&w_, 1, item, 1, 1, 1, 1));
     EXPECT_EQ(Spat_Cell(&w_, 1, 0, 0, 0)->objects.first, item);
     SpatialCell* cursor = nullptr;
@@ -141,15 +141,15 @@ int itemExtents(Workspace*, const SelItem* item, Box* out)
 TEST_F(SpatialTest, RemovingAnObjectNeverInsertedChangesNothing)
 {
     Model_Services().itemExtents = itemExtents;
-    SelItem* probe = Sel_NewItem(kSelNode, reinterpret_cast<void*>(1100), nullptr, nullptr, nullptr);
+    SelItem* probe = SelList_NewItem(kSelNode, reinterpret_cast<void*>(1100), nullptr, nullptr, nullptr);
     EXPECT_EQ(Spat_RemoveObject(&w_, 0, probe), nullptr);
     ASSERT_TRUE(Spat_InsertObject(&w_, 0, probe));
     SelItem* removed = Spat_RemoveObject(&w_, 0, probe);
     ASSERT_NE(removed, nullptr);
     EXPECT_NE(removed, probe) << "the index held a copy";
-    EXPECT_TRUE(Sel_ItemsEqual(removed, probe));
-    Sel_ReleaseItem(removed);
-    Sel_ReleaseItem(probe);
+    EXPECT_TRUE(SelList_ItemsEqual(removed, probe));
+    SelList_ReleaseItem(removed);
+    SelList_ReleaseItem(probe);
     Model_Services().itemExtents = nullptr;
 }
 
@@ -164,13 +164,13 @@ TEST_F(SpatialTest, EachWorkspaceHasAnIndexOfItsOwn)
     EXPECT_NE(a->spatialIndex, b->spatialIndex);
     for (Workspace* w : {a, b})
         Spat_SetBounds(w, 0, 0, 8000, 8000, 0);
-    SelItem* item = Sel_NewItem(kSelNode, nullptr, nullptr, nullptr, nullptr);
+    SelItem* item = SelList_NewItem(kSelNode, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(Spat_Insert(a, 0, item, 1100, 1900, 1900, 1100));
     SpatialCell* cursor = nullptr;
     EXPECT_EQ(Spat_FirstInBox(b, 0, 0, 8000, 8000, 0, &cursor), nullptr) << "filed in the other workspace";
     EXPECT_EQ(Spat_FirstInBox(a, 0, 0, 8000, 8000, 0, &cursor), item);
     Ws_Destroy(a);
-    SelItem* other = Sel_NewItem(kSelVia, nullptr, nullptr, nullptr, nullptr);
+    SelItem* other = SelList_NewItem(kSelVia, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(Spat_Insert(b, 0, other, 100, 200, 200, 100));
     EXPECT_EQ(Spat_FirstInBox(b, 0, 0, 8000, 8000, 0, &cursor), other);
     Ws_Destroy(b);

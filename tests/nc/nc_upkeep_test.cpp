@@ -78,10 +78,10 @@ protected:
 
 TEST_F(NcUpkeepTest, GetOrAddFindsTheLayersEntryElseAppendsOne)
 {
-    PartNcEntry* a = NcEd_GetOrAddLayerEntry(&first_, &last_, layer_);
-    PartNcEntry* b = NcEd_GetOrAddLayerEntry(&first_, &last_, other_);
+    PartNcEntry* a = NcUpkeep_GetOrAddLayerEntry(&first_, &last_, layer_);
+    PartNcEntry* b = NcUpkeep_GetOrAddLayerEntry(&first_, &last_, other_);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(NcEd_GetOrAddLayerEntry(&first_, &last_, layer_), a);
+    EXPECT_EQ(NcUpkeep_GetOrAddLayerEntry(&first_, &last_, layer_), a);
     EXPECT_EQ(first_, a);
     EXPECT_EQ(last_, b);
     EXPECT_EQ(a->next, b);
@@ -91,16 +91,16 @@ TEST_F(NcUpkeepTest, GetOrAddFindsTheLayersEntryElseAppendsOne)
 
 TEST_F(NcUpkeepTest, MergeCopiesEveryElementSortedAndAddsMissingEntriesAtTheEnd)
 {
-    PartNcEntry* t = NcEd_GetOrAddLayerEntry(&first_, &last_, layer_);
+    PartNcEntry* t = NcUpkeep_GetOrAddLayerEntry(&first_, &last_, layer_);
     drillPath(t->elements, 1, 1);
     drillPath(t->elements, 2, 1);
-    PartNcEntry* s = NcEd_GetOrAddLayerEntry(&srcFirst_, &srcLast_, layer_);
+    PartNcEntry* s = NcUpkeep_GetOrAddLayerEntry(&srcFirst_, &srcLast_, layer_);
     NcElement* source = drillPath(s->elements, 1, 3);
-    PartNcEntry* s2 = NcEd_GetOrAddLayerEntry(&srcFirst_, &srcLast_, other_);
+    PartNcEntry* s2 = NcUpkeep_GetOrAddLayerEntry(&srcFirst_, &srcLast_, other_);
     drillPath(s2->elements, 5, 2);
     Undo_SetTag(w_, 1);
     Undo_StoreEnabledSetting(w_, 1);
-    NcEd_MergeLayerEntries(w_, &first_, &last_, srcFirst_);
+    NcUpkeep_MergeLayerEntries(w_, &first_, &last_, srcFirst_);
     EXPECT_EQ(Undo_CurrentTag(w_), 1);
     ASSERT_EQ(t->elements->count, 3);
     NcElement* e = Nc_FirstElement(t->elements);
@@ -112,7 +112,7 @@ TEST_F(NcUpkeepTest, MergeCopiesEveryElementSortedAndAddsMissingEntriesAtTheEnd)
     ASSERT_EQ(last_->layer, other_) << "the missing layer's entry made at the end";
     EXPECT_EQ(last_->elements->count, 1);
     EXPECT_EQ(s->elements->count, 1);
-    NcEd_MergeLayerEntries(w_, &first_, &last_, nullptr); // nothing without a source
+    NcUpkeep_MergeLayerEntries(w_, &first_, &last_, nullptr); // nothing without a source
     EXPECT_EQ(t->elements->count, 3);
 }
 
@@ -126,7 +126,7 @@ TEST_F(NcUpkeepTest, FlatteningFourImagesGivesFourPlacedBoardCopiesAndDropsTheOr
         layer_->ncElements = Node_NewList();
     NcElement* board = drillPath(layer_->ncElements, 1, 10);
     drillPath(layer_->ncElements, 2, 1, 1); // a panel element stays, made board data
-    NcEd_FlattenPanelNcData(w_);
+    NcUpkeep_FlattenPanelNcData(w_);
     std::vector<const NcElement*> paths;
     for (const NcElement* e = Nc_FirstElement(layer_->ncElements); e; e = e->next) {
         EXPECT_EQ(e->panel, 0) << "every element is board data";
@@ -157,15 +157,15 @@ TEST_F(NcUpkeepTest, UnlinkingALinkedCopyMakesAPlainHitAtItsPosition)
     NcPoint* copy = Nc_AppendLinkedPoint(nullptr, copies->points, kNcLinkedCopy, def);
     ASSERT_NE(copy, nullptr);
     NcPoint* hit = Nc_AddPoint(copies, kNcHit, 5, 5);
-    NcEd_UnlinkSymbolDrill(hit);
+    NcUpkeep_UnlinkSymbolDrill(hit);
     EXPECT_EQ(hit->kind, kNcHit);
-    NcEd_UnlinkSymbolDrillOf(def);
+    NcUpkeep_UnlinkSymbolDrillOf(def);
     EXPECT_EQ(copy->kind, kNcHit);
     EXPECT_EQ(copy->x, 10);
     EXPECT_EQ(copy->y, 20);
     EXPECT_EQ(copy->link, nullptr);
     EXPECT_EQ(def->link, nullptr);
-    NcEd_UnlinkSymbolDrillOf(def); // no partner any more: nothing
+    NcUpkeep_UnlinkSymbolDrillOf(def); // no partner any more: nothing
     Nc_FreeElement(copies);
     Nc_FreeElement(defs);
 }

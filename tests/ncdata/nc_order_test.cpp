@@ -56,10 +56,10 @@ SelItem* item(Layer* layer, const std::string& name)
     int index = 0;
     for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next, ++index) {
         if (name[0] == 'e' && index == n)
-            return Sel_NewItem(45, layer, e, nullptr, nullptr);
+            return SelList_NewItem(45, layer, e, nullptr, nullptr);
         for (auto* p = static_cast<NcPoint*>(e->points->head); name[0] == 'h' && p; p = p->next)
             if (p->x == n * 1000)
-                return Sel_NewItem(46, layer, e, p, nullptr);
+                return SelList_NewItem(46, layer, e, p, nullptr);
     }
     return nullptr;
 }
@@ -75,15 +75,15 @@ protected:
         return layer_;
     }
     // The items' free list counts in the data total.
-    void freeOwnRecords() override { Sel_ReleasePool(); }
+    void freeOwnRecords() override { SelList_ReleasePool(); }
     Layer* layer_ = nullptr;
     int move(Layer* l, const std::string& held, const std::string& target, bool before)
     {
         SelItem* h = item(l, held);
         SelItem* t = item(l, target);
         const int changed = before ? NcEd_MoveBefore(w_, h, t) : NcEd_MoveAfter(w_, h, t);
-        Sel_ReleaseItem(h);
-        Sel_ReleaseItem(t);
+        SelList_ReleaseItem(h);
+        SelList_ReleaseItem(t);
         return changed;
     }
 };
@@ -180,7 +180,7 @@ TEST_F(NcOrderTest, FirstAndLastOfTheTool)
         Layer* l = layer(r.before);
         SelItem* i = item(l, r.item);
         const int changed = NcEd_MoveToFirstOrLast(w_, i, r.first, r.kind);
-        Sel_ReleaseItem(i);
+        SelList_ReleaseItem(i);
         EXPECT_EQ(layout(l), *r.after ? r.after : r.before) << r.what;
         EXPECT_EQ(changed, *r.after ? 1 : 0) << r.what;
         Undo_ResetJournals(w_);
@@ -192,12 +192,12 @@ TEST_F(NcOrderTest, ItemsOfOtherKindsMoveNothing)
 {
     Layer* l = layer("2/1:1,2");
     SelItem* hit = item(l, "h1");
-    SelItem* other = Sel_NewItem(1, l, Nc_FirstElement(l->ncElements), nullptr, nullptr);
+    SelItem* other = SelList_NewItem(1, l, Nc_FirstElement(l->ncElements), nullptr, nullptr);
     EXPECT_EQ(NcEd_MoveBefore(w_, other, hit), 0);
     EXPECT_EQ(NcEd_MoveAfter(w_, hit, nullptr), 0);
     EXPECT_EQ(NcEd_MoveToFirstOrLast(w_, other, 1, 3), 0);
-    Sel_ReleaseItem(hit);
-    Sel_ReleaseItem(other);
+    SelList_ReleaseItem(hit);
+    SelList_ReleaseItem(other);
     EXPECT_EQ(layout(l), "2/1:1,2");
 }
 

@@ -425,7 +425,7 @@ TEST_F(NcRegenTest, UndoingAnElementChangeRebuildsItsDerivedLists)
     const GeomPoint left = firstPos(path->compPoints);
     ASSERT_EQ(left, (GeomPoint {0, 100000}));
     Undo_EndStep(w_);
-    Undo_RecordNcElement(w_, path);
+    NcUndo_RecordNcElement(w_, path);
     path->values.compSide = 2;
     ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, path));
     ASSERT_EQ(firstPos(path->compPoints), (GeomPoint {0, -100000}));

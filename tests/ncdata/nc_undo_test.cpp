@@ -70,7 +70,7 @@ std::string dump(const NcLayer& f)
 void changeElement(const NcLayer& f)
 {
     NcElement* e = f.at(1);
-    Undo_RecordNcElement(f.w, e);
+    NcUndo_RecordNcElement(f.w, e);
     e->type = kNcOperatorMessage;
     e->tool = 9;
     e->values.feedRate = 777;
@@ -93,7 +93,7 @@ void removePoint(const NcLayer& f, int index)
 void setTab(const NcLayer& f)
 {
     NcPoint* p = Nc_GetElementFirstPoint(f.at(0))->next;
-    Undo_RecordNcField(f.w, f.at(0), p, p->tab);
+    NcUndo_RecordNcField(f.w, f.at(0), p, p->tab);
     p->tab = 4;
 }
 

@@ -39,7 +39,7 @@ protected:
     // The D-code number's table index, defined as a round aperture of that size.
     int32_t round(int32_t number, int32_t size)
     {
-        const int32_t index = Dcode_NumberToIndex(number);
+        const int32_t index = ApBase_DcodeNumberToIndex(number);
         EXPECT_EQ(Dcode_DefineAt(w_->dcodeTable, index, 1, size, size, 0.0, "", nullptr), index);
         return index;
     }

@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        Sel_ReleasePool(); // the arc conversion's selection items
+        SelList_ReleasePool(); // the arc conversion's selection items
         G2NcTest::TearDown();
     }
     Item* line(Layer* layer, int32_t aperture, std::vector<GeomPoint> pts)

@@ -75,7 +75,7 @@ TEST_F(G2NcTest, RedundantFlashesWithinATenthOfAMilOnBothAxesCountOnce)
 
 TEST_F(G2NcTest, APadWithoutApertureIsDrilledWithARoundHundredMilTool)
 {
-    flash(source_, Dcode_NumberToIndex(13), 5, 6); // D13 is not defined
+    flash(source_, ApBase_DcodeNumberToIndex(13), 5, 6); // D13 is not defined
     G2Nc_GerberToDrill(w_, 0, layer_->number, 0, 1, 0, "");
     EXPECT_EQ(hits(layer_), (std::vector<std::string> {"2 1270000: 5,6"}));
     const NcElement* e = Nc_FirstElement(layer_->ncElements);
@@ -151,9 +151,9 @@ TEST_F(G2NcTest, TheDcodeFilterSelectsByNumber)
     for (const FilterRow& r : rows) {
         const std::vector<uint8_t> on = G2Nc_ParseDcodes(r.text);
         for (const int32_t n : r.on)
-            EXPECT_TRUE(on[static_cast<size_t>(Dcode_NumberToIndex(n))]) << '"' << r.text << "\" D" << n;
+            EXPECT_TRUE(on[static_cast<size_t>(ApBase_DcodeNumberToIndex(n))]) << '"' << r.text << "\" D" << n;
         for (const int32_t n : r.off)
-            EXPECT_FALSE(on[static_cast<size_t>(Dcode_NumberToIndex(n))]) << '"' << r.text << "\" D" << n;
+            EXPECT_FALSE(on[static_cast<size_t>(ApBase_DcodeNumberToIndex(n))]) << '"' << r.text << "\" D" << n;
     }
 }
 
@@ -237,9 +237,9 @@ TEST_F(NcToGerberTest, MillCutsBecomeLinesAndArcsAndHitsBecomeFlashesOfOneDcodeP
     Layer* made = Layer_Find(w_->layers, 4);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->state, kLayerShown);
-    const int32_t dcode = NcEd_ToolDcode(w_, NcTool_FindTool(table_, 1));
+    const int32_t dcode = NcGerber_ToolDcode(w_, NcTool_FindTool(table_, 1));
     ASSERT_GE(dcode, 0);
-    EXPECT_EQ(NcEd_ToolDcode(w_, NcTool_FindTool(table_, 2)), dcode) << "one D-code for one look";
+    EXPECT_EQ(NcGerber_ToolDcode(w_, NcTool_FindTool(table_, 2)), dcode) << "one D-code for one look";
     EXPECT_EQ(Ap_GetMinSize2(Dcode_GetAperture(w_->dcodeTable, dcode)), 20 * kMil);
     const std::string d = std::to_string(dcode);
     EXPECT_EQ(items(made), (std::vector<std::string> {
@@ -260,25 +260,25 @@ TEST_F(NcToGerberTest, ASelectedElementOrHitBecomesPhotoplotDataInTheList)
     Nc_AddPoint(path, kNcExtract, 1000, 0);
     Nc_AppendElement(layer_, path);
     Layer* target = Layer_GetOrCreate(w_->layers, 1);
-    SelList* made = Sel_NewList();
-    SelItem* element = Sel_NewItem(45, layer_, path, nullptr, nullptr);
-    SelItem* hit = Sel_NewItem(46, layer_, drill, drill->points->head, nullptr);
-    SelItem* notHit = Sel_NewItem(46, layer_, path, plunge, nullptr);
-    SelItem* other = Sel_NewItem(1, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(NcEd_SelItemToGerber(w_, nullptr, element, target), 0) << "no list";
-    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, nullptr, target), 0);
-    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, element, nullptr), 0);
+    SelList* made = SelList_NewList();
+    SelItem* element = SelList_NewItem(45, layer_, path, nullptr, nullptr);
+    SelItem* hit = SelList_NewItem(46, layer_, drill, drill->points->head, nullptr);
+    SelItem* notHit = SelList_NewItem(46, layer_, path, plunge, nullptr);
+    SelItem* other = SelList_NewItem(1, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(NcGerber_SelItemToGerber(w_, nullptr, element, target), 0) << "no list";
+    EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, nullptr, target), 0);
+    EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, element, nullptr), 0);
     EXPECT_TRUE(items(target).empty());
-    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, element, target), 1);
-    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, hit, target), 1);
-    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, notHit, target), 0);
-    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, other, target), 0);
-    EXPECT_EQ(Sel_Count(made), 2) << "one line and one flash";
+    EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, element, target), 1);
+    EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, hit, target), 1);
+    EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, notHit, target), 0);
+    EXPECT_EQ(NcGerber_SelItemToGerber(w_, made, other, target), 0);
+    EXPECT_EQ(SelList_Count(made), 2) << "one line and one flash";
     EXPECT_EQ(items(target).size(), 1u);
     EXPECT_EQ(flashes(target).size(), 1u);
     for (SelItem* i : {element, hit, notHit, other})
-        Sel_ReleaseItem(i);
-    Sel_FreeList(made);
+        SelList_ReleaseItem(i);
+    SelList_FreeList(made);
     freeSelections();
 }
 
@@ -290,7 +290,7 @@ TEST_F(NcToGerberTest, AClockwiseArcIsDrawnCounterClockwiseFromItsEnd)
     Nc_AddPoint(path, kNcExtract, 2000, 0);
     Nc_AppendElement(layer_, path);
     Layer* target = Layer_GetOrCreate(w_->layers, 1);
-    NcEd_NcDataToGerber(w_, layer_->number, 1);
+    NcGerber_NcDataToGerber(w_, layer_->number, 1);
     const std::vector<std::string> got = items(target);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NE(got[0].find("c1000,0 r1000 2000,0 0,0"), std::string::npos) << got[0];
@@ -298,7 +298,7 @@ TEST_F(NcToGerberTest, AClockwiseArcIsDrawnCounterClockwiseFromItsEnd)
 
 TEST_F(NcToGerberTest, AMissingSourceMakesNoLayer)
 {
-    EXPECT_EQ(NcEd_NcDataToGerber(w_, 9, -1), 0);
+    EXPECT_EQ(NcGerber_NcDataToGerber(w_, 9, -1), 0);
     EXPECT_EQ(Layer_Find(w_->layers, 4), nullptr);
 }
 
@@ -308,47 +308,47 @@ TEST_F(NcToGerberTest, AnExportedNcLayerHoldsItsPhotoplotDataOnlyWhileItIsWritte
     addElement(kNcPlatedDrill, 1, 2);
     TempDir dir;
     ScopedSettingsBase base(dir.path());
-    Path_InitStartup(dir.file("trazel32").c_str());
+    Pref_InitStartup(dir.file("trazel32").c_str());
     // The note is the own box with its show-again check box; a queued answer is taken when it shows.
     const NcGerberKept none; // the layer held nothing of its own
     UiResponder_AnswerDialog("OwnMessageBox");
-    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    NcGerber_NcLayerToGerber(w_, layer_, "NC Data Export");
     EXPECT_EQ(flashes(layer_).size(), 2u);
     EXPECT_EQ(UiResponder_Pending(), 0) << "the note came";
     UiResponder_AnswerDialog("OwnMessageBox");
-    NcEd_ClearNcLayerGerber(w_, layer_, none);
+    NcGerber_ClearNcLayerGerber(w_, layer_, none);
     EXPECT_TRUE(flashes(layer_).empty());
     EXPECT_TRUE(items(layer_).empty());
-    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    NcGerber_NcLayerToGerber(w_, layer_, "NC Data Export");
     EXPECT_EQ(UiResponder_Pending(), 0) << "after an export the note comes again";
-    NcEd_ClearNcLayerGerber(w_, layer_, none);
+    NcGerber_ClearNcLayerGerber(w_, layer_, none);
     w_->interactive = 0;
     UiResponder_AnswerDialog("OwnMessageBox");
-    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    NcGerber_NcLayerToGerber(w_, layer_, "NC Data Export");
     EXPECT_EQ(UiResponder_Pending(), 1) << "no note while a macro plays";
     EXPECT_EQ(flashes(layer_).size(), 2u);
-    NcEd_ClearNcLayerGerber(w_, layer_, none);
+    NcGerber_ClearNcLayerGerber(w_, layer_, none);
     UiResponder_Clear();
     // Unticked, the note stays away from then on.
     w_->interactive = 1;
     const int answer = UiResponder_AnswerDialog("OwnMessageBox");
     UiResponder_SetCheck(answer, kOwnBoxShowAgain, 0);
     UiResponder_Press(answer, kIdOk);
-    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
-    NcEd_ClearNcLayerGerber(w_, layer_, none);
+    NcGerber_NcLayerToGerber(w_, layer_, "NC Data Export");
+    NcGerber_ClearNcLayerGerber(w_, layer_, none);
     UiResponder_AnswerDialog("OwnMessageBox");
-    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    NcGerber_NcLayerToGerber(w_, layer_, "NC Data Export");
     EXPECT_EQ(UiResponder_Pending(), 1) << "turned off";
-    NcEd_ClearNcLayerGerber(w_, layer_, none);
+    NcGerber_ClearNcLayerGerber(w_, layer_, none);
     UiResponder_Clear();
-    Path_ResetStartup();
+    Pref_ResetStartup();
 
     Layer* plain = Layer_GetOrCreate(w_->layers, 1);
-    NcEd_NcLayerToGerber(w_, plain, "NC Data Export");
+    NcGerber_NcLayerToGerber(w_, plain, "NC Data Export");
     EXPECT_TRUE(flashes(plain).empty()) << "only NC layers convert";
-    NcEd_NcLayerToGerber(w_, nullptr, "NC Data Export");
-    NcEd_ClearNcLayerGerber(w_, nullptr, none);
-    NcEd_ClearNcLayerGerber(nullptr, layer_, none);
+    NcGerber_NcLayerToGerber(w_, nullptr, "NC Data Export");
+    NcGerber_ClearNcLayerGerber(w_, nullptr, none);
+    NcGerber_ClearNcLayerGerber(nullptr, layer_, none);
 }
 
 // ---- The dialogs --------------------------------------------------------------------------
@@ -396,14 +396,14 @@ TEST_F(G2NcTest, TheNcDataToGerberDialogRunsItsStatementOnTheActiveNcLayer)
 {
     addTool(table_, 1, kNcTypeEither, 20 * kMil);
     addElement(kNcPlatedDrill, 1, 1);
-    EXPECT_EQ(NcEd_NcDataToGerberDialog(w_), 1);
+    EXPECT_EQ(NcTools_NcDataToGerberDialog(w_), 1);
     EXPECT_EQ(opsNumbered(10772), (std::vector<std::string> {"10772 3 -1 0 0 0"}));
 }
 
 TEST_F(G2NcTest, TheNcDataToGerberDialogWithoutNcDataWarns)
 {
     layer_->type = 0;
-    EXPECT_EQ(NcEd_NcDataToGerberDialog(w_), 0);
+    EXPECT_EQ(NcTools_NcDataToGerberDialog(w_), 0);
     EXPECT_TRUE(opsNumbered(10772).empty());
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_FALSE(boxes.empty());

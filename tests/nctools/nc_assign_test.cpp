@@ -132,13 +132,13 @@ TEST_F(NcToolsTest, AssignDialogWithoutNcLayerOnlyTellsSo)
 
 TEST_F(NcToolsTest, CurrentNcLayerChecksWarnAndGiveNoLayer)
 {
-    EXPECT_EQ(NcEd_DrillTargetLayer(w_, 3), layer_);
-    EXPECT_EQ(NcEd_DrillTargetLayer(w_, 0), nullptr);
+    EXPECT_EQ(NcTools_DrillTargetLayer(w_, 3), layer_);
+    EXPECT_EQ(NcTools_DrillTargetLayer(w_, 0), nullptr);
     layer_->ncTable = nullptr;
-    EXPECT_EQ(NcEd_MillTargetLayer(w_, 3), nullptr);
+    EXPECT_EQ(NcTools_MillTargetLayer(w_, 3), nullptr);
     layer_->type = 0;
-    EXPECT_EQ(NcEd_ActiveNcLayer(w_), nullptr);
-    EXPECT_EQ(NcEd_ActiveLayer(w_), layer_);
+    EXPECT_EQ(NcTools_ActiveNcLayer(w_), nullptr);
+    EXPECT_EQ(NcTools_ActiveLayer(w_), layer_);
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_NE(boxes[0].find("No drill tool"), std::string::npos) << boxes[0];

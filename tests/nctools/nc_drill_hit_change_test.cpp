@@ -48,7 +48,7 @@ protected:
         w_->interactive = 0;
         for (SelList*& list : w_->view->selections)
             if (!list)
-                list = Sel_NewList();
+                list = SelList_NewList();
         PadstackList* table = Pstk_Table(w_);
         // The mounting hole of the pin has no plated twin in the table; the free via's has one.
         pinStack_ = Pstk_GetByIndex(table, 1);
@@ -88,7 +88,7 @@ protected:
         NcElement* e = Nc_NewElement(type, 1, 0);
         Nc_AddPoint(e, kNcHit, x, 0);
         Nc_AppendElement(layer_, e);
-        Sel_Append(Sel_CurrentList(w_), Sel_NewItem(kSelNcPoint, layer_, e, Nc_GetElementFirstPoint(e), nullptr));
+        SelList_Append(Sel_CurrentList(w_), SelList_NewItem(kSelNcPoint, layer_, e, Nc_GetElementFirstPoint(e), nullptr));
     }
     // The hits that reached the new tool's drill path of the type, by x.
     std::string movedHits(int32_t type) const
@@ -204,7 +204,7 @@ TEST_P(DrillHitRows, WhatLiesUnderTheHitDecides)
     }
     EXPECT_EQ(Pstk_IsPlated(pin()->padstack) == 1, r.pinPlated) << r.fault;
     EXPECT_EQ(vias(), r.viasAfter) << r.fault;
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_))) << r.fault;
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_))) << r.fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DrillHitRows, testing::ValuesIn(kRows));

@@ -287,13 +287,13 @@ TEST_F(NcMillPathTest, QuarterArcsInEveryOctantEndAtTheMidpointWhenAtLeastAsNear
                 // Toward the quarter's 45-degree point (22.5 degrees off the axis, seen from Q).
                 const GeomPoint cursor{ox * (steep ? 41421 : 100000), oy * (steep ? 100000 : 41421)};
                 bool through = true;
-                const GeomPoint end = NcEd_QuarterArcEnd(&q, cursor, 1, &through);
+                const GeomPoint end = NcTools_QuarterArcEnd(&q, cursor, 1, &through);
                 EXPECT_FALSE(through);
                 const double r = std::hypot(double(end.x) - q.cx, double(end.y) - q.cy);
                 EXPECT_NEAR(r, 100000, 1) << ox << oy << steep;
                 EXPECT_NEAR(std::abs(end.x), steep ? 29289 : 70711, 1) << "the midpoint " << ox << oy << steep;
                 EXPECT_NEAR(std::abs(end.y), steep ? 70711 : 29289, 1) << "the midpoint " << ox << oy << steep;
-                GeomPoint cornerEnd = NcEd_QuarterArcEnd(&q, GeomPoint{ox * 70001, oy * 69000}, 1, &through);
+                GeomPoint cornerEnd = NcTools_QuarterArcEnd(&q, GeomPoint{ox * 70001, oy * 69000}, 1, &through);
                 EXPECT_EQ(cornerEnd.x, ox * 70001) << "near the corner: the corner";
                 EXPECT_EQ(cornerEnd.y, oy * 70001);
             }
@@ -310,7 +310,7 @@ TEST_F(NcMillPathTest, ATangentArcWithTheCursorOnTheTangentKeepsItsArcData)
     q.cy = 9;
     q.clockwise = 1;
     const GeomPoint onTangent{300000, 0};
-    const GeomPoint end = NcEd_TangentArcEnd(&q, &p, onTangent, 2);
+    const GeomPoint end = NcTools_TangentArcEnd(&q, &p, onTangent, 2);
     EXPECT_EQ(end.x, onTangent.x);
     EXPECT_EQ(end.y, onTangent.y);
     EXPECT_EQ(q.cx, 7);
@@ -318,21 +318,21 @@ TEST_F(NcMillPathTest, ATangentArcWithTheCursorOnTheTangentKeepsItsArcData)
     EXPECT_EQ(q.clockwise, 1);
     // Off the tangent: a counter-clockwise arc through the cursor whose centre is above Q.
     const GeomPoint up{200000, 100000};
-    NcEd_TangentArcEnd(&q, &p, up, 2);
+    NcTools_TangentArcEnd(&q, &p, up, 2);
     EXPECT_EQ(q.cx, 100000);
     EXPECT_EQ(q.cy, 100000);
     EXPECT_EQ(q.clockwise, 0);
     // Ortho mode 0 snaps to the nearest axis point of that circle.
-    const GeomPoint snapped = NcEd_TangentArcEnd(&q, &p, GeomPoint{190000, 110000}, 0);
+    const GeomPoint snapped = NcTools_TangentArcEnd(&q, &p, GeomPoint{190000, 110000}, 0);
     const double radius = std::hypot(double(q.x) - q.cx, double(q.y) - q.cy);
     // Near the circle's upper right diagonal: mode 0 keeps to the axis points, mode 1 takes it.
     const GeomPoint nearDiagonal{100000 + 70711, 100000 + 70711};
-    const GeomPoint axis = NcEd_TangentArcEnd(&q, &p, nearDiagonal, 0);
+    const GeomPoint axis = NcTools_TangentArcEnd(&q, &p, nearDiagonal, 0);
     EXPECT_TRUE(axis.y == q.cy || axis.x == q.cx) << axis.x << "," << axis.y;
-    const GeomPoint diagonal = NcEd_TangentArcEnd(&q, &p, nearDiagonal, 1);
+    const GeomPoint diagonal = NcTools_TangentArcEnd(&q, &p, nearDiagonal, 1);
     EXPECT_NEAR(diagonal.x, 170710, 2);
     EXPECT_NEAR(diagonal.y, 170710, 2);
-    NcEd_TangentArcEnd(&q, &p, GeomPoint{190000, 110000}, 2);
+    NcTools_TangentArcEnd(&q, &p, GeomPoint{190000, 110000}, 2);
     EXPECT_TRUE(snapped.y == q.cy || snapped.x == q.cx) << snapped.x << "," << snapped.y;
     EXPECT_NEAR(std::hypot(double(snapped.x) - q.cx, double(snapped.y) - q.cy), radius, 1);
 }
@@ -345,10 +345,10 @@ TEST_F(NcMillPathTest, ALineAfterAnArcFollowsItsTangentAndNeverRunsBack)
     p.cy = 0;
     p.clockwise = 0; // counter-clockwise: at (100000, 0) it heads up
     const GeomPoint q{100000, 0};
-    GeomPoint r = NcEd_LineAlongArcTangent(&p, q, GeomPoint{150000, 80000});
+    GeomPoint r = NcTools_LineAlongArcTangent(&p, q, GeomPoint{150000, 80000});
     EXPECT_EQ(r.x, 100000);
     EXPECT_EQ(r.y, 80000);
-    r = NcEd_LineAlongArcTangent(&p, q, GeomPoint{150000, -80000});
+    r = NcTools_LineAlongArcTangent(&p, q, GeomPoint{150000, -80000});
     EXPECT_EQ(r.x, q.x);
     EXPECT_EQ(r.y, q.y);
 }
@@ -695,7 +695,7 @@ TEST_F(NcMillPathTest, ValidityCountsPointsAndPlaces)
         NcElement* e = Nc_NewElement(kNcMillPath, 2, 0);
         for (const P& p : r.pts)
             Nc_AddPoint(e, p.kind, p.x, p.y);
-        EXPECT_EQ(NcEd_IsValidMillPath(e), r.valid) << show(r.pts);
+        EXPECT_EQ(NcTools_IsValidMillPath(e), r.valid) << show(r.pts);
         Nc_FreeElement(e);
     }
 }

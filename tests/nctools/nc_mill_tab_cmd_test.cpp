@@ -102,7 +102,7 @@ TEST_P(NcPlaceTab, FindsThePlaceOrTheReason)
     NcElement* e = path(r.points);
     NcPoint* insertion = nullptr;
     GeomPoint at{};
-    EXPECT_EQ(NcEd_PlaceTab(w_, layer_, e, tab_, r.x, r.y, &insertion, &at), r.code) << r.what;
+    EXPECT_EQ(NcTools_PlaceTab(w_, layer_, e, tab_, r.x, r.y, &insertion, &at), r.code) << r.what;
     if (r.code != kTabPlaced)
         return;
     EXPECT_EQ(indexOf(e, insertion), r.insertion) << r.what;
@@ -135,7 +135,7 @@ TEST_F(NcMillTabTest, AFlaggedTabIsLeftOutOfTheOverlapTest)
     NcPoint* insertion = nullptr;
     GeomPoint at{};
     static_cast<NcPoint*>(e->points->head)->next->flag = 1;
-    EXPECT_EQ(NcEd_PlaceTab(w_, layer_, e, tab_, 700000, 0, &insertion, &at), kTabPlaced);
+    EXPECT_EQ(NcTools_PlaceTab(w_, layer_, e, tab_, 700000, 0, &insertion, &at), kTabPlaced);
     EXPECT_EQ(indexOf(e, insertion), 1) << "it still goes after the tab before it";
 }
 
@@ -280,12 +280,12 @@ TEST_F(NcMillTabTest, ChangeMillTabChangesEverySelectedTabOfAPath)
                          {kNcExtract, 2000000, 1000000}});
     NcPoint* first = static_cast<NcPoint*>(e->points->head)->next;
     for (NcPoint* p : {first, first->next})
-        Sel_Append(Sel_CurrentList(w_), Sel_NewItem(kSelNcPoint, layer_, e, p, nullptr));
-    EXPECT_EQ(NcEd_ChangeMillTab(w_, 77), 0) << "no such definition";
-    EXPECT_EQ(NcEd_ChangeMillTab(w_, other_->number), 1);
+        SelList_Append(Sel_CurrentList(w_), SelList_NewItem(kSelNcPoint, layer_, e, p, nullptr));
+    EXPECT_EQ(NcTools_ChangeMillTab(w_, 77), 0) << "no such definition";
+    EXPECT_EQ(NcTools_ChangeMillTab(w_, other_->number), 1);
     EXPECT_EQ(first->tab, other_->number);
     EXPECT_EQ(first->next->tab, other_->number);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Undo_UndoStep(w_);
     EXPECT_EQ(first->tab, tab_->number);
     EXPECT_EQ(first->next->tab, tab_->number);

@@ -32,7 +32,7 @@ protected:
         Undo_StoreEnabledSetting(w_, 1);
         SelList*& selection = w_->view->selections[w_->editorMode & 7];
         if (!selection)
-            selection = ownSelection_ = Sel_NewList();
+            selection = ownSelection_ = SelList_NewList();
         Nc_State(w_)->currentTable = table_;
         ModeBar().clear();
         Edit_Services().buildToolBar = [](Workspace*, const EditToolBarEntry* entries, int count) {
@@ -58,10 +58,10 @@ protected:
         Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
         Undo_ResetJournals(w_);
         if (ownSelection_) {
-            Sel_FreeList(ownSelection_);
+            SelList_FreeList(ownSelection_);
             w_->view->selections[w_->editorMode & 7] = nullptr;
         }
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Edit_Services().buildToolBar = nullptr;
         Edit_Services().restoreToolBar = nullptr;
         NcToolsTest::TearDown();

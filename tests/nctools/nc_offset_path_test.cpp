@@ -74,7 +74,7 @@ TEST_F(NcOffsetPathTest, TheOffsetPathTakesTheOldPlaceWithoutCompensation)
 {
     NcElement* first = line(0, 1);
     line(5000000, 1);
-    NcElement* made = NcEd_OffsetByParameters(w_, layer_, first, true, 0);
+    NcElement* made = NcTools_OffsetByParameters(w_, layer_, first, true, 0);
     ASSERT_NE(made, nullptr);
     const std::vector<NcElement*> now = elements();
     ASSERT_EQ(now.size(), 2u);

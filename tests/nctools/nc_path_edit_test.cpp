@@ -46,7 +46,7 @@ protected:
         layer_->state = kLayerShown;
         for (SelList*& list : w_->view->selections)
             if (!list)
-                list = Sel_NewList();
+                list = SelList_NewList();
     }
     void TearDown() override
     {
@@ -104,7 +104,7 @@ protected:
     }
     void select(NcElement* e)
     {
-        Sel_Append(Sel_CurrentList(w_), Sel_NewItem(kSelNcElement, layer_, e, nullptr, nullptr));
+        SelList_Append(Sel_CurrentList(w_), SelList_NewItem(kSelNcElement, layer_, e, nullptr, nullptr));
     }
     void target(NcElement* e) { NcTools_SetPropertyTarget(w_, layer_, e); }
 };
@@ -137,7 +137,7 @@ TEST_F(NcPathEditTest, ReversingAPointListRebuildsArcsOnTheirOtherEnd)
     };
     for (const Row& r : rows) {
         NcElement* e = path(r.in);
-        NcEd_ReversePointList(w_, e->points);
+        NcTools_ReversePointList(w_, e->points);
         EXPECT_EQ(points(e->points), r.out) << r.fault;
         EXPECT_EQ(e->points->count, static_cast<int>(std::count(r.out.begin(), r.out.end(), ')'))) << r.fault;
     }
@@ -163,7 +163,7 @@ TEST_F(NcPathEditTest, ReverseOperationTurnsMillPathsSlotsAndCirclesAndUndoes)
     EXPECT_EQ(slot->values.body[2], 0);
     EXPECT_EQ(circle->values.body[4], 1) << "the circle's direction flips";
     EXPECT_EQ(points(drill->points), drillBefore) << "a drill path is not reversed";
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     EXPECT_EQ(Cmd_RunOp(w_, 10766, 0, 0, 0, 0, 0, nullptr), 0) << "nothing selected: nothing to do";
 }
 
@@ -173,7 +173,7 @@ TEST_F(NcPathEditTest, PathPropertyOperationsChangeOnlyWhatDiffersAndUndoTogethe
     e->values.compSide = 1;
     e->values.compIndex = 5;
     target(e);
-    EXPECT_EQ(NcEd_SetPathTool(w_, 2), 0) << "the same tool changes nothing";
+    EXPECT_EQ(NcTools_SetPathTool(w_, 2), 0) << "the same tool changes nothing";
     Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
         EXPECT_EQ(Cmd_RunOp(w_, kOpSetPathTool, 3, 0, 0, 0, 0, nullptr), 1);
         EXPECT_EQ(Cmd_RunOp(w_, kOpSetPathComp, 0, 7, 0, 0, 0, nullptr), 1);
@@ -190,7 +190,7 @@ TEST_F(NcPathEditTest, PathPropertyOperationsChangeOnlyWhatDiffersAndUndoTogethe
     EXPECT_EQ(e->values.feedRate, 250000);
     EXPECT_EQ(e->values.pilot, 1);
     EXPECT_EQ(e->values.pilotTool, 1);
-    EXPECT_EQ(NcEd_SetPathPilotTool(w_, 0), 1);
+    EXPECT_EQ(NcTools_SetPathPilotTool(w_, 0), 1);
     EXPECT_EQ(e->values.pilot, 0) << "pilot tool 0 clears the pilot holes";
 }
 
@@ -209,7 +209,7 @@ TEST_F(NcPathEditTest, TypeChangesOnlyBetweenPairsAndIntoMillPaths)
         const bool drillPath = r.from == kNcPlatedDrill || r.from == kNcUnplatedDrill;
         NcElement* e = drillPath ? addElement(r.from, 1) : body(r.from, 2, {0, 0, 100000, 0});
         target(e);
-        EXPECT_EQ(NcEd_SetPathType(w_, r.to) != 0, r.changes) << r.from << " to " << r.to;
+        EXPECT_EQ(NcTools_SetPathType(w_, r.to) != 0, r.changes) << r.from << " to " << r.to;
         EXPECT_EQ(e->type, r.changes ? r.to : r.from) << r.from << " to " << r.to;
     }
 }
@@ -247,7 +247,7 @@ TEST_F(NcPathEditTest, AStaleTargetChangesNothing)
     NcElement* e = addElement(kNcPlatedDrill, 1);
     target(e);
     Nc_DeleteElement(w_, layer_, layer_->ncElements, &e);
-    EXPECT_EQ(NcEd_SetPathTool(w_, 4), 0);
+    EXPECT_EQ(NcTools_SetPathTool(w_, 4), 0);
     EXPECT_EQ(NcTools_PropertyTarget(w_, nullptr), nullptr);
 }
 
@@ -307,7 +307,7 @@ TEST_F(NcPathEditTest, SelectionChangesApplyToTheirTypesOnly)
     Cmd_RunOp(w_, 10885, 0, 9, 0, 0, 0, nullptr);
     EXPECT_EQ(mill->values.compIndex, 9) << "side None keeps the index given";
     EXPECT_EQ(slot->values.compIndex, 0) << "only mill paths take a compensation";
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     for (NcElement* e : {mill, slot, drill})
         select(e);
     EXPECT_EQ(Cmd_RunOp(w_, 10886, 1, 0, 0, 0, 0, nullptr), 1);
@@ -331,11 +331,11 @@ TEST_F(NcPathEditTest, ToolDialogOfAMixedSelectionListsEitherTools)
     w_->interactive = 1;
     Cmd_Start(w_, 1262);
     Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
-    Sel_GroupModeOn(w_); // switched while the command is suspended
+    EditSel_GroupModeOn(w_); // switched while the command is suspended
     Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
     Cmd_SendEvent(w_, -500000, -500000, kCmdEventPoint);
     Cmd_SendEvent(w_, 3000000, 500000, kCmdEventPoint);
-    EXPECT_EQ(Sel_Count(Sel_CurrentList(w_)), 2) << "the window takes both";
+    EXPECT_EQ(SelList_Count(Sel_CurrentList(w_)), 2) << "the window takes both";
     Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(opsNumbered(10887), std::vector<std::string>{"10887 4 0 0 0 0"});
@@ -371,13 +371,13 @@ TEST_F(NcPathEditTest, DrillHitChangeMovesTheHitsToTheirNewPath)
     NcElement* already = addElement(kNcUnplatedDrill, 4, 1);
     SelList* list = Sel_CurrentList(w_);
     for (NcPoint* p = Nc_GetElementFirstPoint(plated); p; p = p->next)
-        Sel_Append(list, Sel_NewItem(kSelNcPoint, layer_, plated, p, nullptr));
-    Sel_Append(list, Sel_NewItem(kSelNcPoint, layer_, already, Nc_GetElementFirstPoint(already), nullptr));
+        SelList_Append(list, SelList_NewItem(kSelNcPoint, layer_, plated, p, nullptr));
+    SelList_Append(list, SelList_NewItem(kSelNcPoint, layer_, already, Nc_GetElementFirstPoint(already), nullptr));
     Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
         EXPECT_EQ(Cmd_RunOp(w_, 10773, 4, 0, 0, 0, 0, nullptr), 1);
     });
     for (NcPoint* p = Nc_GetElementFirstPoint(plated); p; p = p->next)
-        Sel_Append(list, Sel_NewItem(kSelNcPoint, layer_, plated, p, nullptr));
+        SelList_Append(list, SelList_NewItem(kSelNcPoint, layer_, plated, p, nullptr));
     Cmd_RunOp(w_, 10773, 4, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(points(plated->points), "");
     EXPECT_EQ(points(already->points), "1(0,0) 1(0,0) 1(1000,0) ");
@@ -398,7 +398,7 @@ TEST_F(NcPathEditTest, PilotHolesDialogWithoutDrillToolsWarnsAndChangesNothing)
     EXPECT_EQ(mill->values.pilot, 0);
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_NE(UiResponder_Boxes()[0].find("Mill Path Pilot Holes"), std::string::npos) << UiResponder_Boxes()[0];
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_))) << "the cancelled selection is emptied";
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_))) << "the cancelled selection is emptied";
 }
 
 // The Pilot Holes command with a drill tool to choose: a click selects the mill path, and OK in its
@@ -424,12 +424,12 @@ TEST_F(NcPathEditTest, SlotsAndMillCirclesBecomeMillPathsInTheirPlace)
     NcElement* slot = body(kNcDrillSlot, 1, {0, 0, 2000000, 500000});
     NcElement* circle = body(kNcMillCircle, 2, {5000000, 0, 1000000, 1, 0});
     target(slot);
-    EXPECT_EQ(NcEd_SetPathType(w_, kNcMillPath), 1);
+    EXPECT_EQ(NcTools_SetPathType(w_, kNcMillPath), 1);
     NcElement* fromSlot = first->next;
     EXPECT_EQ(fromSlot->type, kNcMillPath) << "in the slot's place";
     EXPECT_EQ(points(fromSlot->points), "5(0,0) 4(2000000,500000) ");
     target(circle);
-    EXPECT_EQ(NcEd_SetPathType(w_, kNcMillPath), 1);
+    EXPECT_EQ(NcTools_SetPathType(w_, kNcMillPath), 1);
     NcElement* fromCircle = fromSlot->next;
     ASSERT_NE(fromCircle, nullptr);
     EXPECT_EQ(fromCircle->type, kNcMillPath);
@@ -533,7 +533,7 @@ TEST_F(NcPathEditTest, SelectionOperationsRefuseArgumentsOutOfRange)
     for (const Row& r : rows) {
         select(mill);
         EXPECT_EQ(Cmd_RunOp(w_, r.op, r.a1, r.a2, 0, 0, 0, nullptr), 0) << r.op << " " << r.a1 << " " << r.a2;
-        Sel_Clear(Sel_CurrentList(w_));
+        SelList_Clear(Sel_CurrentList(w_));
     }
     EXPECT_EQ(mill->values.compSide, 0);
     EXPECT_EQ(mill->tool, 2);
@@ -550,7 +550,7 @@ TEST_F(NcPathEditTest, EachSelectionOperationUndoesOnItsOwn)
     select(mill);
     Cmd_RunOp(w_, 10885, 1, 0, 0, 0, 0, nullptr);
     const std::string compensated = dump();
-    Sel_Append(Sel_CurrentList(w_), Sel_NewItem(kSelNcPoint, layer_, drill, Nc_GetElementFirstPoint(drill), nullptr));
+    SelList_Append(Sel_CurrentList(w_), SelList_NewItem(kSelNcPoint, layer_, drill, Nc_GetElementFirstPoint(drill), nullptr));
     Cmd_RunOp(w_, 10773, 4, 1, 0, 0, 0, nullptr);
     ASSERT_NE(dump(), compensated);
     Undo_UndoStep(w_);
@@ -570,18 +570,18 @@ TEST_F(NcPathEditTest, MultiplePicksToggleAndTheToolRangeFilters)
     Snap_SetObjectSnap(w_, 0);
     Cmd_Start(w_, 1260);
     Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
-    Sel_MultipleModeOn(w_);
+    EditSel_MultipleModeOn(w_);
     Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
     Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
     Cmd_SendEvent(w_, 500000, 2000000, kCmdEventPoint);
-    EXPECT_EQ(Sel_Count(Sel_CurrentList(w_)), 2);
+    EXPECT_EQ(SelList_Count(Sel_CurrentList(w_)), 2);
     Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
-    ASSERT_EQ(Sel_Count(Sel_CurrentList(w_)), 1) << "the second pick drops the path";
+    ASSERT_EQ(SelList_Count(Sel_CurrentList(w_)), 1) << "the second pick drops the path";
     EXPECT_EQ(Sel_CurrentList(w_)->first->data[1], three);
-    Sel_Clear(Sel_CurrentList(w_));
+    SelList_Clear(Sel_CurrentList(w_));
     Edit_SetToolRefText(w_, "3");
     Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_))) << "tool 2 is outside the range";
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_))) << "tool 2 is outside the range";
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(Snap_IsObjectSnapOn(w_), 0) << "snap as before the command";
     EXPECT_EQ(two->values.compSide, 0);
@@ -620,7 +620,7 @@ TEST_F(NcPathEditTest, ToolDialogWithoutAFittingToolWarnsAndChangesNothing)
     w_->interactive = 1;
     Cmd_Start(w_, 1262);
     Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
-    Sel_GroupModeOn(w_);
+    EditSel_GroupModeOn(w_);
     Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
     Cmd_SendEvent(w_, -500000, -500000, kCmdEventPoint);
     Cmd_SendEvent(w_, 3000000, 500000, kCmdEventPoint);
@@ -636,11 +636,11 @@ TEST_F(NcPathEditTest, ACompensationChangeRegeneratesTheCompensatedPath)
 {
     NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
     target(mill);
-    ASSERT_EQ(NcEd_SetPathCompensation(w_, 1, 0), 1);
+    ASSERT_EQ(NcTools_SetPathCompensation(w_, 1, 0), 1);
     ASSERT_NE(Nc_GetMillPathCompPoints(mill), nullptr);
     EXPECT_EQ(points(Nc_GetMillPathCompPoints(mill)), "5(0,100000) 4(1000000,100000) ")
         << "left of the path by the 200,000 tool's radius";
-    ASSERT_EQ(NcEd_SetPathCompensation(w_, 2, 0), 1);
+    ASSERT_EQ(NcTools_SetPathCompensation(w_, 2, 0), 1);
     EXPECT_EQ(points(Nc_GetMillPathCompPoints(mill)), "5(0,-100000) 4(1000000,-100000) ");
 }
 
@@ -674,11 +674,11 @@ TEST_F(NcPathEditTest, TextDirectionStoresVerticalAsOne)
     NcElement* text = body(kNcDrilledText, 1, {0, 0, 0});
     Nc_SetElementText(text, "AB");
     target(text);
-    EXPECT_EQ(NcEd_SetPathTextDirection(w_, 5), 1);
+    EXPECT_EQ(NcTools_SetPathTextDirection(w_, 5), 1);
     EXPECT_EQ(text->values.body[2], 1);
-    EXPECT_EQ(NcEd_SetPathTextDirection(w_, 1), 0) << "already vertical";
-    EXPECT_EQ(NcEd_SetPathText(w_, ""), 0) << "an empty text is refused";
-    EXPECT_EQ(NcEd_SetPathText(w_, "CD"), 1);
+    EXPECT_EQ(NcTools_SetPathTextDirection(w_, 1), 0) << "already vertical";
+    EXPECT_EQ(NcTools_SetPathText(w_, ""), 0) << "an empty text is refused";
+    EXPECT_EQ(NcTools_SetPathText(w_, "CD"), 1);
     EXPECT_STREQ(text->text, "CD");
 }
 

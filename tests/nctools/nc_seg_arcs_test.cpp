@@ -61,7 +61,7 @@ TEST_P(NcSegArcsTypes, AQuarterCircleOfSegmentsBecomesOneArc)
 {
     const TypeCase c = GetParam();
     NcElement* e = quarter(c.clockwise, kNcExtract);
-    EXPECT_EQ(NcEd_ConvertPathToArcs(w_, layer_, e, c.type), 1);
+    EXPECT_EQ(NcTools_ConvertPathToArcs(w_, layer_, e, c.type), 1);
     const std::vector<const NcPoint*> p = points(e);
     ASSERT_EQ(p.size(), 3u) << "plunge, the arc point, the extract";
     EXPECT_EQ(p[0]->kind, kNcPlunge);
@@ -88,7 +88,7 @@ TEST_F(NcSegArcsTest, AnArcThatStartsAtThePlungeKeepsThePlunge)
                     int32_t(std::lround(kRadius + kRadius * std::sin(a))));
     }
     Nc_AppendElement(layer_, e);
-    EXPECT_EQ(NcEd_ConvertPathToArcs(w_, layer_, e, 0), 1);
+    EXPECT_EQ(NcTools_ConvertPathToArcs(w_, layer_, e, 0), 1);
     const std::vector<const NcPoint*> p = points(e);
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0]->kind, kNcPlungeArc);
@@ -102,18 +102,18 @@ TEST_F(NcSegArcsTest, ShortRunsChangeNothingAndLeaveTheDesignUnmodified)
     Nc_AddPoint(e, kNcPoint, 2000000, 400000);
     Nc_AddPoint(e, kNcExtract, 3000000, 900000);
     Nc_AppendElement(layer_, e);
-    SelList* list = Sel_NewList();
-    Sel_Append(list, Sel_NewItem(kSelNcElement, layer_, e, nullptr, nullptr));
-    EXPECT_EQ(NcEd_ConvertSelectionToArcs(w_, list, 0), 0);
+    SelList* list = SelList_NewList();
+    SelList_Append(list, SelList_NewItem(kSelNcElement, layer_, e, nullptr, nullptr));
+    EXPECT_EQ(NcTools_ConvertSelectionToArcs(w_, list, 0), 0);
     EXPECT_EQ(points(e).size(), 4u);
     EXPECT_EQ(App_IsModified(w_, 0), 0);
     // A selection of the quarter circle is converted and marks the design.
-    Sel_Clear(list);
+    SelList_Clear(list);
     NcElement* q = quarter(false, kNcExtract);
-    Sel_Append(list, Sel_NewItem(kSelNcElement, layer_, q, nullptr, nullptr));
-    EXPECT_EQ(NcEd_ConvertSelectionToArcs(w_, list, 0), 1);
+    SelList_Append(list, SelList_NewItem(kSelNcElement, layer_, q, nullptr, nullptr));
+    EXPECT_EQ(NcTools_ConvertSelectionToArcs(w_, list, 0), 1);
     EXPECT_NE(App_IsModified(w_, 0), 0);
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     freeSelections();
 }
 

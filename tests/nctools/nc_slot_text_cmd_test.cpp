@@ -157,8 +157,8 @@ TEST_F(NcSlotTextTest, TheOperationRefusesAMissingLayerAndKeepsTheActiveLayer)
 {
     Layer* other = Layer_GetOrCreate(w_->layers, 7);
     w_->drawAttr->layer = other;
-    EXPECT_EQ(NcEd_AddDrilledText(w_, 0, 0, 99, 2, 0, "A"), 0);
-    EXPECT_EQ(NcEd_AddDrilledText(w_, 0, 0, 3, 2, 0, "A"), 1) << "layer 3 is made active while it runs";
+    EXPECT_EQ(NcTools_AddDrilledText(w_, 0, 0, 99, 2, 0, "A"), 0);
+    EXPECT_EQ(NcTools_AddDrilledText(w_, 0, 0, 3, 2, 0, "A"), 1) << "layer 3 is made active while it runs";
     EXPECT_EQ(w_->drawAttr->layer, other);
     EXPECT_EQ(ofType(kNcDrilledText).size(), 1u);
 }
@@ -168,7 +168,7 @@ TEST_F(NcSlotTextTest, TheOperationRefusesAMissingLayerAndKeepsTheActiveLayer)
 TEST_F(NcSlotTextTest, TheOperationWithoutAToolGivesTheDrillWarningOfTheLayerItNames)
 {
     w_->drawAttr->layer = Layer_GetOrCreate(w_->layers, 7);
-    EXPECT_EQ(NcEd_AddDrilledText(w_, 0, 0, 3, 0, 0, "A"), 0);
+    EXPECT_EQ(NcTools_AddDrilledText(w_, 0, 0, 3, 0, 0, "A"), 0);
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_NE(UiResponder_Boxes()[0].find("No drill tool"), std::string::npos) << UiResponder_Boxes()[0];
     EXPECT_TRUE(ofType(kNcDrilledText).empty());
@@ -177,7 +177,7 @@ TEST_F(NcSlotTextTest, TheOperationWithoutAToolGivesTheDrillWarningOfTheLayerItN
 TEST_F(NcSlotTextTest, AMissingToolDrillsTheTextAtFiftyMil)
 {
     addTool(table_, 4, kNcTypeDrill, 100000);
-    ASSERT_EQ(NcEd_AddDrilledText(w_, 0, 0, 3, 4, 0, "A"), 1);
+    ASSERT_EQ(NcTools_AddDrilledText(w_, 0, 0, 3, 4, 0, "A"), 1);
     ofType(kNcDrilledText)[0]->tool = 9;
     NcEd_RegenerateLayer(w_, layer_);
     EXPECT_EQ(g_textToolSize, 635000);
@@ -185,16 +185,16 @@ TEST_F(NcSlotTextTest, AMissingToolDrillsTheTextAtFiftyMil)
 
 TEST_F(NcSlotTextTest, TextsWithoutDrillableCharactersOrWithBadOnesAsk)
 {
-    EXPECT_EQ(NcEd_AddDrilledText(w_, 0, 0, 3, 2, 0, "<<"), 0);
+    EXPECT_EQ(NcTools_AddDrilledText(w_, 0, 0, 3, 2, 0, "<<"), 0);
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_NE(UiResponder_Boxes()[0].find("no character"), std::string::npos) << UiResponder_Boxes()[0];
     UiResponder_AnswerBox("Drill Text", kIdCancel);
-    EXPECT_EQ(NcEd_AddDrilledText(w_, 0, 0, 3, 2, 0, "A<B"), 0) << "Cancel adds nothing";
+    EXPECT_EQ(NcTools_AddDrilledText(w_, 0, 0, 3, 2, 0, "A<B"), 0) << "Cancel adds nothing";
     ASSERT_EQ(UiResponder_Boxes().size(), 2u);
     EXPECT_NE(UiResponder_Boxes()[1].find("'<', "), std::string::npos) << UiResponder_Boxes()[1];
     EXPECT_TRUE(ofType(kNcDrilledText).empty());
     w_->command->busy = 1; // a macro plays: the text goes in as it is, unasked
-    EXPECT_EQ(NcEd_AddDrilledText(w_, 0, 0, 3, 2, 0, "A<B"), 1);
+    EXPECT_EQ(NcTools_AddDrilledText(w_, 0, 0, 3, 2, 0, "A<B"), 1);
     w_->command->busy = 0;
     EXPECT_EQ(UiResponder_Boxes().size(), 2u);
 }
@@ -212,7 +212,7 @@ TEST_F(NcSlotTextTest, ASlotWithoutItsToolIsLaidOutForAHundredMil)
     auto hits = [this](int32_t tool) {
         NcElement* e = Nc_NewElement(kNcDrillSlot, tool, 0);
         e->values.body[2] = 3000000;
-        EXPECT_TRUE(NcEd_RegenerateLayerSlot(w_, layer_, e));
+        EXPECT_TRUE(NcTools_RegenerateLayerSlot(w_, layer_, e));
         std::vector<int32_t> xs;
         for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
             xs.push_back(p->x);
@@ -290,7 +290,7 @@ TEST_P(NcDrilledTextCheck, RewritesAndSorts)
     const CheckRow& r = GetParam();
     w_->settings->machineType[1] = r.machine;
     std::string text = r.text, bad;
-    EXPECT_EQ(NcEd_CheckDrilledText(w_, &text, &bad), r.result);
+    EXPECT_EQ(NcTools_CheckDrilledText(w_, &text, &bad), r.result);
     EXPECT_EQ(text, r.rewritten);
     EXPECT_EQ(bad, r.bad);
 }

@@ -51,31 +51,31 @@ TEST_F(NcSortTableTest, SortsByEachKeyStablyAndSaysWhetherAnythingMoved)
         while ((t = table_->first))
             NcTool_DeleteTool(table_, &t);
         fill({{3, 300, 3}, {1, 200, 4}, {2, 100, 2}, {5, 200, 1}});
-        EXPECT_EQ(NcEd_SortTable(table_, c.key, c.ascending), c.moved) << c.key << " " << c.ascending;
+        EXPECT_EQ(NcTools_SortTable(table_, c.key, c.ascending), c.moved) << c.key << " " << c.ascending;
         EXPECT_EQ(ids(), c.ids) << c.key << " " << c.ascending;
         EXPECT_EQ(table_->toolCount, 4);
         EXPECT_EQ(table_->last->id, c.ids.back());
-        EXPECT_EQ(NcEd_SortTable(table_, c.key, c.ascending), 0) << "sorting again moves nothing";
+        EXPECT_EQ(NcTools_SortTable(table_, c.key, c.ascending), 0) << "sorting again moves nothing";
     }
 }
 
 TEST_F(NcSortTableTest, OrderDetectionTriesIdThenSizeThenExportOrder)
 {
     int key = -1, ascending = -1;
-    EXPECT_EQ(NcEd_GetTableOrder(table_, &key, &ascending), 1) << "an empty table";
+    EXPECT_EQ(NcTools_GetTableOrder(table_, &key, &ascending), 1) << "an empty table";
     EXPECT_EQ(key, 0);
     EXPECT_EQ(ascending, 1);
     fill({{1, 300, 8}, {2, 100, 9}, {3, 300, 7}});
-    EXPECT_EQ(NcEd_GetTableOrder(table_, &key, &ascending), 1) << "ids 1, 2, 3 with any sizes";
+    EXPECT_EQ(NcTools_GetTableOrder(table_, &key, &ascending), 1) << "ids 1, 2, 3 with any sizes";
     EXPECT_EQ(key, 0);
-    NcEd_SortTable(table_, 1, 1);
+    NcTools_SortTable(table_, 1, 1);
     key = -1;
-    EXPECT_EQ(NcEd_GetTableOrder(table_, &key, &ascending), 1) << "sizes 100, 300, 300 tie: export order";
+    EXPECT_EQ(NcTools_GetTableOrder(table_, &key, &ascending), 1) << "sizes 100, 300, 300 tie: export order";
     EXPECT_EQ(key, 2);
     EXPECT_EQ(ascending, 0);
     NcTool_FindTool(table_, 2)->exportOrder = 1;
     key = ascending = -1;
-    EXPECT_EQ(NcEd_GetTableOrder(table_, &key, &ascending), 0);
+    EXPECT_EQ(NcTools_GetTableOrder(table_, &key, &ascending), 0);
     EXPECT_EQ(key, -1) << "outputs unchanged";
 }
 

@@ -37,7 +37,7 @@ TEST_F(NcSrOrderDlgTest, OkRecordsWhatChanged)
         if (c.use >= 0)
             UiResponder_SetCheck(answer, kUseSr, c.use);
         UiResponder_Press(answer, kOk);
-        EXPECT_EQ(NcEd_SrOrderCommand(w_), 1);
+        EXPECT_EQ(NcTools_SrOrderCommand(w_), 1);
         EXPECT_EQ(RecordedOps(), c.ops) << c.pattern << " " << c.use;
     }
 }
@@ -49,9 +49,9 @@ TEST_F(NcSrOrderDlgTest, CancelAndEnterChangeNothing)
     UiResponder_Press(answer, kFirstPattern + 5);
     UiResponder_Press(answer, kIdOk); // Enter moves the focus on
     UiResponder_Press(answer, kCancel);
-    EXPECT_EQ(NcEd_SrOrderCommand(w_), 0);
+    EXPECT_EQ(NcTools_SrOrderCommand(w_), 0);
     UiResponder_AnswerDialog("NC_SR_ORD_DLG"); // unanswered: its default is Enter, then Cancel
-    EXPECT_EQ(NcEd_SrOrderCommand(w_), 0);
+    EXPECT_EQ(NcTools_SrOrderCommand(w_), 0);
     EXPECT_TRUE(RecordedOps().empty());
     EXPECT_EQ(w_->settings->ncStepRepeat[0], 1);
 }

@@ -89,10 +89,10 @@ protected:
     void freeSelections()
     {
         for (SelList*& list : w_->view->selections) {
-            Sel_FreeList(list);
+            SelList_FreeList(list);
             list = nullptr;
         }
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
 
     NcTool* addTool(NcToolTable* table, int32_t number, int32_t type, int32_t size)

@@ -61,7 +61,7 @@ protected:
         Nc_AppendElement(layer_, e);
         return e;
     }
-    int selected() { return Sel_Count(Sel_CurrentList(w_)); }
+    int selected() { return SelList_Count(Sel_CurrentList(w_)); }
 };
 
 // ---- Add Drill Hit ----
@@ -94,12 +94,12 @@ TEST_F(NcUtilTest, UnplatedSettingUsesTheUnplatedPathBesideAPlatedOne)
 {
     NcElement* plated = at(kNcPlatedDrill, 2, {{0, 0}});
     Nc_State(w_)->plated = 0;
-    NcElement* made = NcEd_AddDrillHitAt(w_, 500, 500, 2, 0);
+    NcElement* made = NcTools_AddDrillHitAt(w_, 500, 500, 2, 0);
     ASSERT_NE(made, nullptr);
     EXPECT_NE(made, plated);
     EXPECT_EQ(made->type, kNcUnplatedDrill);
     EXPECT_EQ(Nc_CountPoints(plated), 1);
-    EXPECT_EQ(NcEd_AddDrillHitAt(w_, 600, 500, 2, 0), made) << "found again, not made twice";
+    EXPECT_EQ(NcTools_AddDrillHitAt(w_, 600, 500, 2, 0), made) << "found again, not made twice";
 }
 
 TEST_F(NcUtilTest, WithoutATableOrAToolNothingIsAddedAndTheWarningSaysWhy)
@@ -112,7 +112,7 @@ TEST_F(NcUtilTest, WithoutATableOrAToolNothingIsAddedAndTheWarningSaysWhy)
     for (const Row& r : rows) {
         UiResponder_Clear();
         layer_->ncTable = r.table ? table_ : nullptr;
-        EXPECT_EQ(NcEd_AddDrillHitAt(w_, 0, 0, r.tool, 0), nullptr);
+        EXPECT_EQ(NcTools_AddDrillHitAt(w_, 0, 0, r.tool, 0), nullptr);
         ASSERT_EQ(UiResponder_Boxes().size(), 1u) << r.says;
         EXPECT_NE(UiResponder_Boxes()[0].find(r.says), std::string::npos) << UiResponder_Boxes()[0];
     }
@@ -154,14 +154,14 @@ TEST_F(NcUtilTest, FindToolSelectsThePilotDrillsAndThePlungesOfAMillPathPilotedB
     mill->values.pilot = 1;
     mill->values.pilotTool = 2;
     Nc_AppendElement(layer_, mill);
-    EXPECT_EQ(NcEd_FindTool(w_, 2), 3);
+    EXPECT_EQ(NcTools_FindTool(w_, 2), 3);
     const SelItem* first = Sel_CurrentList(w_)->first;
     EXPECT_EQ(first->data[1], pilots);
     EXPECT_EQ(first->next->kind, kSelNcPoint);
     EXPECT_EQ(fitted().xmax, 200000 + 254000) << "the view fitted over the last plunge";
     mill->values.pilot = 0;
-    EXPECT_EQ(NcEd_FindTool(w_, 2), 1) << "without the pilot flag only the drill path";
-    EXPECT_EQ(NcEd_FindTool(w_, 3), 1);
+    EXPECT_EQ(NcTools_FindTool(w_, 2), 1) << "without the pilot flag only the drill path";
+    EXPECT_EQ(NcTools_FindTool(w_, 3), 1);
 }
 
 TEST_F(NcUtilTest, FindToolPassesOverShownLayersOfAnotherTable)
@@ -174,11 +174,11 @@ TEST_F(NcUtilTest, FindToolPassesOverShownLayersOfAnotherTable)
     Nc_AddPoint(e, kNcHit, 0, 0);
     Nc_AppendElement(other, e);
     at(kNcPlatedDrill, 2, {{5, 5}});
-    EXPECT_EQ(NcEd_FindTool(w_, 2), 1);
+    EXPECT_EQ(NcTools_FindTool(w_, 2), 1);
     EXPECT_LE(fitted().xmin, 5) << "the view fitted over the drill path";
     EXPECT_GE(fitted().xmax, 5);
     other->ncTable = table_;
-    EXPECT_EQ(NcEd_FindTool(w_, 2), 2);
+    EXPECT_EQ(NcTools_FindTool(w_, 2), 2);
     EXPECT_EQ(selected(), 2) << "each search starts from an empty selection";
 }
 
@@ -192,7 +192,7 @@ TEST_F(NcUtilTest, FindToolWarnsByWhatTheActiveLayerLacks)
     for (const Row& r : rows) {
         UiResponder_Clear();
         layer_->ncTable = r.case_ == 0 ? table_ : r.case_ == 1 ? empty : nullptr;
-        EXPECT_EQ(NcEd_FindTool(w_, 2), 0);
+        EXPECT_EQ(NcTools_FindTool(w_, 2), 0);
         ASSERT_EQ(UiResponder_Boxes().size(), 1u);
         EXPECT_NE(UiResponder_Boxes()[0].find(r.says), std::string::npos) << UiResponder_Boxes()[0];
     }
@@ -223,10 +223,10 @@ TEST_F(NcUtilTest, FindTabsSelectsTheTabPointsOfTheNumber)
     NcElement* mill = at(kNcMillPath, 3, {{0, 0}, {100000, 0}});
     for (int32_t tab : {one->number, two->number, one->number})
         Nc_AddPoint(mill, kNcTab, 50000, 0)->tab = tab;
-    EXPECT_EQ(NcEd_FindTabs(w_, one->number), 2);
-    EXPECT_EQ(NcEd_FindTabs(w_, two->number), 1);
+    EXPECT_EQ(NcTools_FindTabs(w_, one->number), 2);
+    EXPECT_EQ(NcTools_FindTabs(w_, two->number), 1);
     UiResponder_Clear();
-    EXPECT_EQ(NcEd_FindTabs(w_, 99), 0);
+    EXPECT_EQ(NcTools_FindTabs(w_, 99), 0);
     EXPECT_EQ(UiResponder_Boxes().size(), 1u);
     Nc_State(w_)->currentTab = two->number;
     static std::string prompt;
@@ -281,7 +281,7 @@ TEST_F(NcUtilTest, AMessageBeforeTheFirstElementBecomesTheFirst)
         s->messagePosition = r.before;
         s->messageText = static_cast<char*>(Mem_Alloc(8));
         std::snprintf(s->messageText, 8, "CHECK");
-        NcElement* m = NcEd_InsertOperatorMessage(w_, layer_, a, 10, 20);
+        NcElement* m = NcTools_InsertOperatorMessage(w_, layer_, a, 10, 20);
         Mem_Free(s->messageText, 8);
         s->messageText = nullptr;
         ASSERT_NE(m, nullptr);

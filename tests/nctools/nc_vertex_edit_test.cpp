@@ -73,7 +73,7 @@ protected:
         tab_->tabSize = 20 * K;
         for (SelList*& list : w_->view->selections)
             if (!list)
-                list = Sel_NewList();
+                list = SelList_NewList();
     }
     void TearDown() override
     {
@@ -197,7 +197,7 @@ TEST_F(NcVertexTest, APathOfOneSegmentKeepsItsVertices)
         EXPECT_EQ(NcTools_RemoveVertex(w_, layer_, e, at(e, i)), 0) << "vertex " << i;
     EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcExtract, 50 * K, 50 * K}}));
     NcElement* two = path({{kNcPlunge, 0, 0}, {kNcPoint, 50 * K, 0}, {kNcExtract, 50 * K, 50 * K}});
-    EXPECT_EQ(NcEd_RemoveMiddleVertex(w_, layer_, two->points, nullptr), 0) << "no vertex: nothing to remove";
+    EXPECT_EQ(NcTools_RemoveMiddleVertex(w_, layer_, two->points, nullptr), 0) << "no vertex: nothing to remove";
     EXPECT_EQ(NcTools_SegmentCount(two->points), 2);
 }
 
@@ -205,7 +205,7 @@ TEST_F(NcVertexTest, MovingTheEndOfALineKeepsItsTabAtTheSameFractionFromTheEnd)
 {
     NcElement* e = path({{kNcPlunge, 0, 0}, {kNcTab, 50 * K, 0}, {kNcExtract, 100 * K, 0}});
     NcVertexHold h{layer_, e, at(e, 2), GeomPoint{100 * K, 0}, 1, 0};
-    ASSERT_TRUE(NcEd_MoveVertexTo(w_, &h, GeomPoint{200 * K, 0}));
+    ASSERT_TRUE(NcTools_MoveVertexTo(w_, &h, GeomPoint{200 * K, 0}));
     EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcTab, 100 * K, 0}, {kNcExtract, 200 * K, 0}}))
         << show(pointsOf(e));
     EXPECT_EQ(at(e, 1)->tab, tab_->number) << "the TAB keeps its definition";
@@ -217,7 +217,7 @@ TEST_F(NcVertexTest, AMovedTabKeepsItsDefinitionAndItsSegment)
 {
     NcElement* e = path({{kNcPlunge, 0, 0}, {kNcTab, 50 * K, 0}, {kNcExtract, 100 * K, 0}});
     NcVertexHold h{layer_, e, at(e, 1), GeomPoint{50 * K, 0}, 1, 0};
-    ASSERT_TRUE(NcEd_MoveVertexTo(w_, &h, GeomPoint{30 * K, 0}));
+    ASSERT_TRUE(NcTools_MoveVertexTo(w_, &h, GeomPoint{30 * K, 0}));
     EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcTab, 30 * K, 0}, {kNcExtract, 100 * K, 0}}));
     EXPECT_EQ(at(e, 1)->tab, tab_->number);
 }
@@ -241,7 +241,7 @@ TEST_F(NcVertexTest, TabsKeepHalfTheirSizeFromTheEndsAndGoWhenTheSegmentIsTooSho
     for (const Row& r : rows) {
         NcElement* e = path({{kNcPlunge, 0, 0}, {kNcTab, r.tab, 0}, {kNcExtract, 100 * K, 0}});
         NcVertexHold h{layer_, e, at(e, 2), GeomPoint{}, 1, 0};
-        ASSERT_TRUE(NcEd_MoveVertexTo(w_, &h, GeomPoint{r.to, 0}));
+        ASSERT_TRUE(NcTools_MoveVertexTo(w_, &h, GeomPoint{r.to, 0}));
         EXPECT_EQ(pointsOf(e), r.after) << r.to << ": " << show(pointsOf(e));
         EXPECT_EQ(h.tabsRemoved, r.removed) << r.to;
     }
@@ -250,7 +250,7 @@ TEST_F(NcVertexTest, TabsKeepHalfTheirSizeFromTheEndsAndGoWhenTheSegmentIsTooSho
 TEST_F(NcVertexTest, AVertexAddedOnAnArcIsAnArcPointOfTheSameCircle)
 {
     NcElement* e = path({{kNcPlungeArc, 100 * K, 0, 0, 0, 0}, {kNcExtract, 0, 100 * K}});
-    NcPoint* n = NcEd_InsertVertex(w_, layer_, e, at(e, 0), GeomPoint{70711, 70711});
+    NcPoint* n = NcTools_InsertVertex(w_, layer_, e, at(e, 0), GeomPoint{70711, 70711});
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlungeArc, 100 * K, 0, 0, 0, 0}, {kNcArc, 70711, 70711, 0, 0, 0},
                                            {kNcExtract, 0, 100 * K}}))
@@ -262,7 +262,7 @@ TEST_F(NcVertexTest, DeletingTheMiddleSegmentLeavesTwoPathsWithTheSameSettings)
     NcElement* e = path({{kNcPlunge, 0, 0}, {kNcPoint, 50 * K, 0}, {kNcPoint, 50 * K, 50 * K}, {kNcExtract, 0, 50 * K}});
     e->values.feedRate = 77;
     e->values.compSide = 1;
-    ASSERT_TRUE(NcEd_DeleteSegment(w_, layer_, e, at(e, 1)));
+    ASSERT_TRUE(NcTools_DeleteSegment(w_, layer_, e, at(e, 1)));
     ASSERT_EQ(paths().size(), 2u);
     EXPECT_EQ(pointsOf(paths()[0]), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcExtract, 50 * K, 0}}));
     EXPECT_EQ(pointsOf(paths()[1]), (std::vector<Pt>{{kNcPlunge, 50 * K, 50 * K}, {kNcExtract, 0, 50 * K}}));
@@ -294,26 +294,26 @@ TEST_F(NcVertexTest, ClosureKinds)
     };
     for (const Row& r : rows) {
         NcElement* e = path(r.pts);
-        EXPECT_EQ(NcEd_ClosureKind(w_, e->points), r.kind) << r.what;
+        EXPECT_EQ(NcTools_ClosureKind(w_, e->points), r.kind) << r.what;
     }
 }
 
 TEST_F(NcVertexTest, RotatingASquareToTheMiddleOfItsTopEdge)
 {
     NcElement* e = path(square());
-    ASSERT_TRUE(NcEd_MoveStart(w_, layer_, e, at(e, 2), 50 * K, 100 * K, 1));
+    ASSERT_TRUE(NcTools_MoveStart(w_, layer_, e, at(e, 2), 50 * K, 100 * K, 1));
     EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlunge, 50 * K, 100 * K}, {kNcPoint, 0, 100 * K}, {kNcPoint, 0, 0},
                                            {kNcPoint, 100 * K, 0}, {kNcPoint, 100 * K, 100 * K},
                                            {kNcExtract, 50 * K, 100 * K}}))
         << show(pointsOf(e));
-    EXPECT_FALSE(NcEd_MoveStart(w_, layer_, e, at(e, 0), 50 * K, 100 * K, 1)) << "the start itself changes nothing";
+    EXPECT_FALSE(NcTools_MoveStart(w_, layer_, e, at(e, 0), 50 * K, 100 * K, 1)) << "the start itself changes nothing";
 }
 
 TEST_F(NcVertexTest, AnOverlappingPathKeepsItsOverlapAfterTheRotation)
 {
     NcElement* e = path({{kNcPlunge, 0, 0}, {kNcPoint, 100 * K, 0}, {kNcPoint, 100 * K, 100 * K},
                          {kNcPoint, 0, 100 * K}, {kNcPoint, 0, 0}, {kNcExtract, 20 * K, 0}});
-    ASSERT_TRUE(NcEd_MoveStart(w_, layer_, e, at(e, 2), 50 * K, 100 * K, 4));
+    ASSERT_TRUE(NcTools_MoveStart(w_, layer_, e, at(e, 2), 50 * K, 100 * K, 4));
     EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlunge, 50 * K, 100 * K}, {kNcPoint, 0, 100 * K}, {kNcPoint, 0, 0},
                                            {kNcPoint, 100 * K, 0}, {kNcPoint, 100 * K, 100 * K},
                                            {kNcExtract, 30 * K, 100 * K}}))
@@ -326,10 +326,10 @@ TEST_F(NcVertexTest, CrossingPathsBothGetAVertexAndATouchingEndOnlyTheOther)
     NcElement* b = path({{kNcPlunge, 0, 100 * K}, {kNcExtract, 100 * K, 0}});
     NcElement* c = path({{kNcPlunge, 200 * K, 0}, {kNcExtract, 200 * K, 50 * K}});
     NcElement* d = path({{kNcPlunge, 150 * K, 50 * K}, {kNcExtract, 250 * K, 50 * K}});
-    EXPECT_TRUE(NcEd_IntersectWithLayerPaths(w_, layer_, a));
+    EXPECT_TRUE(NcTools_IntersectWithLayerPaths(w_, layer_, a));
     EXPECT_EQ(pointsOf(a), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcPoint, 50 * K, 50 * K}, {kNcExtract, 100 * K, 100 * K}}));
     EXPECT_EQ(pointsOf(b), (std::vector<Pt>{{kNcPlunge, 0, 100 * K}, {kNcPoint, 50 * K, 50 * K}, {kNcExtract, 100 * K, 0}}));
-    EXPECT_TRUE(NcEd_IntersectWithLayerPaths(w_, layer_, c));
+    EXPECT_TRUE(NcTools_IntersectWithLayerPaths(w_, layer_, c));
     EXPECT_EQ(pointsOf(c), (std::vector<Pt>{{kNcPlunge, 200 * K, 0}, {kNcExtract, 200 * K, 50 * K}})) << "its end touches";
     EXPECT_EQ(pointsOf(d), (std::vector<Pt>{{kNcPlunge, 150 * K, 50 * K}, {kNcPoint, 200 * K, 50 * K},
                                            {kNcExtract, 250 * K, 50 * K}}));
@@ -341,13 +341,13 @@ TEST_F(NcVertexTest, ArcsGetArcVerticesWhereTheyCrossLinesAndArcs)
     // about (100, 0) that meets the quarter circle at (50, 86.603).
     NcElement* arc = path({{kNcPlungeArc, 100 * K, 0, 0, 0, 0}, {kNcExtract, 0, 100 * K}});
     NcElement* line = path({{kNcPlunge, 0, 0}, {kNcExtract, 100 * K, 100 * K}});
-    EXPECT_TRUE(NcEd_IntersectWithLayerPaths(w_, layer_, arc));
+    EXPECT_TRUE(NcTools_IntersectWithLayerPaths(w_, layer_, arc));
     EXPECT_EQ(pointsOf(arc), (std::vector<Pt>{{kNcPlungeArc, 100 * K, 0, 0, 0, 0}, {kNcArc, 70711, 70711, 0, 0, 0},
                                              {kNcExtract, 0, 100 * K}}))
         << show(pointsOf(arc));
     EXPECT_EQ(pointsOf(line), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcPoint, 70711, 70711}, {kNcExtract, 100 * K, 100 * K}}));
     NcElement* half = path({{kNcPlungeArc, 200 * K, 0, 100 * K, 0, 0}, {kNcExtract, 0, 0}});
-    EXPECT_TRUE(NcEd_IntersectWithLayerPaths(w_, layer_, half));
+    EXPECT_TRUE(NcTools_IntersectWithLayerPaths(w_, layer_, half));
     // It also meets the line's end (100, 100): a vertex on the arc, none on the line.
     EXPECT_EQ(pointsOf(half), (std::vector<Pt>{{kNcPlungeArc, 200 * K, 0, 100 * K, 0, 0}, {kNcArc, 100 * K, 100 * K, 100 * K, 0, 0},
                                               {kNcArc, 50 * K, 86603, 100 * K, 0, 0}, {kNcExtract, 0, 0}}))
@@ -359,11 +359,11 @@ TEST_F(NcVertexTest, ArcsGetArcVerticesWhereTheyCrossLinesAndArcs)
 TEST_F(NcVertexTest, APathCrossingItselfGetsAVertexOnBothSegments)
 {
     NcElement* e = path({{kNcPlunge, 0, 0}, {kNcPoint, 100 * K, 100 * K}, {kNcPoint, 100 * K, 0}, {kNcExtract, 0, 100 * K}});
-    EXPECT_TRUE(NcEd_AddSelfIntersections(w_, e));
+    EXPECT_TRUE(NcTools_AddSelfIntersections(w_, e));
     EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcPoint, 50 * K, 50 * K}, {kNcPoint, 100 * K, 100 * K},
                                            {kNcPoint, 100 * K, 0}, {kNcPoint, 50 * K, 50 * K}, {kNcExtract, 0, 100 * K}}))
         << show(pointsOf(e));
-    EXPECT_FALSE(NcEd_AddSelfIntersections(w_, e)) << "nothing more to add";
+    EXPECT_FALSE(NcTools_AddSelfIntersections(w_, e)) << "nothing more to add";
 }
 
 // ---- the modes ----
@@ -475,7 +475,7 @@ TEST_F(NcVertexTest, TheCompensationNoteComesOnlyWithCompensatedPathsInTheCompen
 {
     TempDir dir;
     ScopedSettingsBase base(dir.path());
-    Path_InitStartup(dir.file("trazel32").c_str());
+    Pref_InitStartup(dir.file("trazel32").c_str());
     NcElement* e = path(square());
     // The note is the own message box with its check box, a dialog the responder answers.
     auto noted = [] { return UiResponder_DefaultCount() > 0; };
@@ -495,7 +495,7 @@ TEST_F(NcVertexTest, TheCompensationNoteComesOnlyWithCompensatedPathsInTheCompen
     char value[8] = "";
     Pref_ReadString("Show Messages", "NC_Edit_Compensation_Warning", "", value, sizeof value);
     EXPECT_STREQ(value, "YES") << "the key is written so that it exists";
-    Path_ResetStartup();
+    Pref_ResetStartup();
 }
 
 TEST_F(NcVertexTest, AddVtxOnAVertexIsRefusedAndOnASegmentHoldsTheNewVertex)

@@ -232,7 +232,7 @@ TEST_P(NetExtractKicad, ExtractedNetsAreTheNetlistsNets)
         LSet_DesignList(w)->thruDrill = Layer_Find(w->layers, nc);
     }
 
-    ASSERT_EQ(Net_Extract(w, 0, 0, 1, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 1, kExtractExplode, 0), kExtractDone);
     for (const auto& [n, layer] : copper)
         collect(n, layer);
 

@@ -108,7 +108,7 @@ protected:
         Cmd_MacSetJournal(nullptr);
         UiResponder_Clear();
         GbrDesignTest::TearDown();
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Cmd_ResetHandlers();
         Edit_Services().showPrompt.reset();
     }

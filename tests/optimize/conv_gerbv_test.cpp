@@ -31,7 +31,7 @@ protected:
         ConvTest::SetUp();
         D2r_RegisterCommands();
         R2V_RegisterCommands();
-        pen = Dcode_DefineAt(table, Dcode_NumberToIndex(10), kApTypeRound, 10 * kMil, 0, 0, nullptr, nullptr);
+        pen = Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(10), kApTypeRound, 10 * kMil, 0, 0, nullptr, nullptr);
     }
     void stroke(std::initializer_list<GeomPoint> points)
     {

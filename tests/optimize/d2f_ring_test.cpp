@@ -111,7 +111,7 @@ protected:
             if (!n || Node_IsDeleted(n))
                 continue;
             const Aperture* ap = Dcode_GetAperture(table, n->aperture);
-            out.push_back({n->x, n->y, Ap_GetType(ap), Ap_GetSizeX(ap), Ap_GetType(ap) == kApTypeDonut ? ap->GetMinSize2() : Ap_GetSizeY(ap)});
+            out.push_back({n->x, n->y, ApBase_GetType(ap), ApBase_GetSizeX(ap), ApBase_GetType(ap) == kApTypeDonut ? ap->GetMinSize2() : ApBase_GetSizeY(ap)});
         }
         return out;
     }
@@ -282,7 +282,7 @@ TEST_F(DrillRings, AThermalAtAHitBecomesAFlashOfACustomAperture)
         // The flash's picture lies where the arcs lay (their chords within the aperture
         // deviation of 635 units).
         const NetNode* n = lastFlash();
-        const Box e = Ap_GetExtents(Dcode_GetAperture(table, n->aperture));
+        const Box e = ApBase_GetExtents(Dcode_GetAperture(table, n->aperture));
         EXPECT_NEAR(n->x + e.xmin, drawn.xmin, 636);
         EXPECT_NEAR(n->x + e.xmax, drawn.xmax, 636);
         EXPECT_NEAR(n->y + e.ymin, drawn.ymin, 636);

@@ -140,8 +140,8 @@ protected:
             if (!n || Node_IsDeleted(n))
                 continue;
             const Aperture* ap = Dcode_GetAperture(table, n->aperture);
-            int type = Ap_GetType(ap);
-            int32_t sx = Ap_GetSizeX(ap), sy = Ap_GetSizeY(ap);
+            int type = ApBase_GetType(ap);
+            int32_t sx = ApBase_GetSizeX(ap), sy = ApBase_GetSizeY(ap);
             if (type == kApTypeSquare)
                 type = kApTypeRectangle, sy = sx;
             if (type == kApTypeRound)
@@ -496,10 +496,10 @@ TEST_F(DrawsToFlash, PaintedRs274dPadsConvertWithTheSamePicture)
     Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
     Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4);
     Fmt_SetUnits(w, kMachinePhotoplotter, 0);
-    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(10), kApTypeSquare, 15 * kMil, 0, 0, nullptr, nullptr), 0);
-    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(11), kApTypeRound, 50 * kMil, 0, 0, nullptr, nullptr), 0);
-    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(12), kApTypeRound, 10 * kMil, 0, 0, nullptr, nullptr), 0);
-    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(13), kApTypeRound, 8 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(10), kApTypeSquare, 15 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(11), kApTypeRound, 50 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(12), kApTypeRound, 10 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(table, ApBase_DcodeNumberToIndex(13), kApTypeRound, 8 * kMil, 0, 0, nullptr, nullptr), 0);
     ASSERT_EQ(readFixture("../optimize/painted_pads.gbr"), 0);
     ASSERT_TRUE(flashes().empty());
     const int painted = itemCount();
@@ -557,12 +557,12 @@ TEST_F(DrawsToFlash, ExplodeMakesStandardFlashesOfCustomRectanglesAndCircles)
     SelList*& current = w->view->selections[w->editorMode & 7];
     const bool own = current == nullptr;
     if (own)
-        current = Sel_NewList();
+        current = SelList_NewList();
     for (NodeRef* r = layer->nodeRefs->head; r; r = r->next)
-        Sel_AddCurrentUnique(w, Sel_NewItem(kSelNode, r->node, nullptr, nullptr, nullptr));
+        Sel_AddCurrentUnique(w, SelList_NewItem(kSelNode, r->node, nullptr, nullptr, nullptr));
     Explode_Selection(w, -1);
     if (own) {
-        Sel_FreeList(current);
+        SelList_FreeList(current);
         current = nullptr;
     }
     std::map<int32_t, Flash> byX;
@@ -593,7 +593,7 @@ TEST_F(DrawsToFlash, TheInteractiveCommandConvertsThePickedPatternAsAMacroReplay
     Cmd_Start(w, 619);
     Cmd_SendEvent(w, -60 * kMil, -40 * kMil, kCmdEventPoint);
     Cmd_SendEvent(w, 60 * kMil, 40 * kMil, kCmdEventPoint);
-    Cmd_RunOp(w, 10277, 0, 0, 0, 0, Dcode_IndexToNumber(chosen), nullptr);
+    Cmd_RunOp(w, 10277, 0, 0, 0, 0, ApBase_DcodeIndexToNumber(chosen), nullptr);
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
     const std::vector<Flash> got = flashes();
     ASSERT_EQ(got.size(), 4u);
@@ -630,7 +630,7 @@ TEST_F(DrawsToFlash, ByDcodeAnExtraPieceIsLeftOutOfTheMatch)
         Item* extra = line(dot, {{255 * kMil, 19 * kMil}, {258 * kMil, 19 * kMil}});
         D2fDefinition def;
         def.mode = mode;
-        def.dcode = Dcode_IndexToNumber(chosen);
+        def.dcode = ApBase_DcodeIndexToNumber(chosen);
         def.xSize = 100 * kMil;
         def.ySize = 50 * kMil;
         def.shape = 2;

@@ -123,7 +123,7 @@ TEST_F(RegionsToFlash, RoundedRectangleRegionsComeBackPixelTrueAsRoundedFlashes)
     int roundedMade = 0;
     for (const NetNode* n : flashes()) {
         const Aperture* ap = Dcode_GetAperture(table, n->aperture);
-        roundedMade += Ap_GetType(ap) == kApTypeRectRounded ? 1 : 0;
+        roundedMade += ApBase_GetType(ap) == kApTypeRectRounded ? 1 : 0;
     }
     EXPECT_EQ(roundedMade, 2);
     const Box area{-kMm, 3 * kMm, 14 * kMm, -kMm};
@@ -179,9 +179,9 @@ TEST_F(RegionsToFlash, ARoundedRegionIsARectangleOnlyWhenItsCornerErrorIsWithinT
         ASSERT_EQ(flashes().size(), 1u);
         EXPECT_EQ(itemCount(), 0);
         const Aperture* ap = Dcode_GetAperture(table, flashes()[0]->aperture);
-        EXPECT_EQ(Ap_GetType(ap), row.type);
-        EXPECT_NEAR(Ap_GetSizeX(ap), sx, 1);
-        EXPECT_NEAR(Ap_GetSizeY(ap), sy, 1);
+        EXPECT_EQ(ApBase_GetType(ap), row.type);
+        EXPECT_NEAR(ApBase_GetSizeX(ap), sx, 1);
+        EXPECT_NEAR(ApBase_GetSizeY(ap), sy, 1);
         if (row.type == kApTypeRectRounded)
             EXPECT_NEAR(static_cast<const ApRectRounded*>(ap)->GetCornerSize(), r, 100);
         // Within the tolerance: a square of the difference has its middle within the tolerance of
@@ -214,14 +214,14 @@ TEST_F(RegionsToFlash, ToleranceZeroConvertsExactShapesOnly)
     for (const NetNode* n : got) {
         const Aperture* ap = Dcode_GetAperture(table, n->aperture);
         if (n->x < 2 * kMm) {
-            EXPECT_EQ(Ap_GetType(ap), kApTypeRectangle);
-            EXPECT_EQ(Ap_GetSizeX(ap), kMm);
-            EXPECT_EQ(Ap_GetSizeY(ap), kMm * 6 / 10);
+            EXPECT_EQ(ApBase_GetType(ap), kApTypeRectangle);
+            EXPECT_EQ(ApBase_GetSizeX(ap), kMm);
+            EXPECT_EQ(ApBase_GetSizeY(ap), kMm * 6 / 10);
             EXPECT_EQ(n->x, kMm / 2);
             EXPECT_EQ(n->y, kMm * 3 / 10);
         } else {
-            EXPECT_EQ(Ap_GetType(ap), kApTypeRound);
-            EXPECT_EQ(Ap_GetSizeX(ap), kMm * 8 / 10);
+            EXPECT_EQ(ApBase_GetType(ap), kApTypeRound);
+            EXPECT_EQ(ApBase_GetSizeX(ap), kMm * 8 / 10);
             EXPECT_EQ(n->x, 5 * kMm);
             EXPECT_EQ(n->y, 0);
         }

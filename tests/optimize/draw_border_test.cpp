@@ -57,7 +57,7 @@ protected:
     }
     static double outlinePerimeter() { return (3800.0 + kPi * 100.0 / 2) * kMil; }
 
-    double borderArea() const { return std::fabs(Poly_SignedArea(Dsn_Of(w)->border)); }
+    double borderArea() const { return std::fabs(PolyEng_SignedArea(Dsn_Of(w)->border)); }
 
     // Picks the bottom side and answers the dialog with the offset text and the button.
     void pickAndAnswer(const char* offsetText, int button)

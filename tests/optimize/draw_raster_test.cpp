@@ -89,7 +89,7 @@ TEST_F(DrawToRaster, AClosedFrameBecomesAPolygonWithAVoidAndTheStubStays)
     const double mil2 = double(kMil) * kMil / 1e6;
     const double outer = 510.0 * 510.0 - (4 - kPi) * 25.0;
     const double inner = 490.0 * 490.0;
-    EXPECT_NEAR(Poly_NetArea(p), (outer - inner) * mil2, (outer - inner) * mil2 * 2e-3);
+    EXPECT_NEAR(PolyEng_NetArea(p), (outer - inner) * mil2, (outer - inner) * mil2 * 2e-3);
     const std::vector<Item*> left = on(Dsn_Of(w)->items, kItemLine);
     ASSERT_EQ(left.size(), 1u) << "only the stub with its free end stays";
     EXPECT_EQ(Vtx_GetPoint(Vtx_Last(left[0]->line.vertices)).x, -200 * kMil);

@@ -143,19 +143,19 @@ TEST_F(DrawToSymbol, ThePicksBecomeTheSymbolAboutTheirCentre)
     Cmd_Start(w, 620);
     answer().button = 12;
     Cmd_SendEvent(w, 200 * kMil, 100 * kMil, kCmdEventPoint); // the first pick opens the dialog
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w))) << "Cancel drops the picks";
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w))) << "Cancel drops the picks";
     EXPECT_EQ(symbol("FID1"), nullptr);
     w->interactive = 0;
     Cmd_SendEvent(w, 200 * kMil, 100 * kMil, kCmdEventPoint);
     Cmd_SendEvent(w, 300 * kMil, 300 * kMil, kCmdEventPoint);
-    ASSERT_EQ(Sel_Count(Sel_CurrentList(w)), 2);
+    ASSERT_EQ(SelList_Count(Sel_CurrentList(w)), 2);
     w->interactive = 1;
     answer().button = 0;
     Cmd_SendEvent(w, 0, 0, kCmdEventBack);
     const SymbolDef* s = symbol("FID1");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->type, 3);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w)));
     // The extents: the line with its 10 mil pen (95..305 x 95..105) and the 60 mil flash at
     // (300, 300): 95..330 x 95..330 mil, centre (212.5, 212.5) truncated.
     const Item* line = Item_First(s->graphics);
@@ -225,7 +225,7 @@ TEST_F(DrawToSymbol, OnlyTheStackupsLayersArePicked)
     w->interactive = 0;
     Cmd_Start(w, 620);
     Cmd_SendEvent(w, 200 * kMil, 100 * kMil, kCmdEventPoint);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w)));
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
 }
 
@@ -271,7 +271,7 @@ protected:
     {
         for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next)
             for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
-                Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelNcPoint, nc, e, p, nullptr));
+                SelList_Append(Sel_CurrentList(w), SelList_NewItem(kSelNcPoint, nc, e, p, nullptr));
     }
     static std::string drillText(const SymbolDef* s)
     {
@@ -310,7 +310,7 @@ TEST_F(DrawToSymbolDrills, HitsBecomeDrillsOfTheirToolSizeAndPlating)
     const std::string wanted = hit(100, 100, 300, 2) + hit(200, 100, 300, 2) + hit(300, 300, 1250, 3);
     EXPECT_EQ(drillText(s), wanted);
     EXPECT_EQ(Node_First(s->pads), nullptr) << "a hit makes no pad";
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w)));
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
 }
 
@@ -325,7 +325,7 @@ TEST_F(DrawToSymbolDrills, APickedHitRefillsTheSymbolsDrills)
     pickHits();
     Cmd_RunOp(w, 11111, 1, 0, 4, 0, 0, "PIN1");
     Cmd_SendEvent(w, 300 * kMil, 300 * kMil, kCmdEventPoint);
-    ASSERT_EQ(Sel_Count(Sel_CurrentList(w)), 1);
+    ASSERT_EQ(SelList_Count(Sel_CurrentList(w)), 1);
     EXPECT_EQ(Sel_CurrentList(w)->first->kind, kSelNcPoint);
     Cmd_RunOp(w, 11111, 1, 0, 4, 0, 0, "PIN1");
     EXPECT_EQ(drillText(symbol("PIN1")), "0,0 3 " + std::to_string(125 * kMil) + " 1 0 0 1 3 0\n");

@@ -142,7 +142,7 @@ TEST_F(CornerPicks, ASinglePickActsAtOnce)
     point(500 * kMil + 4 * kMil, 3 * kMil);
     EXPECT_EQ(counts(layer), std::vector<int>{4});
     EXPECT_TRUE(running()) << "the command goes on after acting";
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w)));
     EXPECT_FALSE(barRestored());
     end();
     EXPECT_FALSE(running());
@@ -214,7 +214,7 @@ TEST_F(CornerPicks, TheFilterTakesTheDrawingLayerAndTheDcodeFilter)
     corner(other, 0, 0);
     const int32_t wide = Dcode_Define(table, 2, 20 * kMil, 0, 0, nullptr, nullptr);
     line(layer, {{0, 1000 * kMil}, {500 * kMil, 1000 * kMil}, {500 * kMil, 1500 * kMil}}, wide);
-    ASSERT_EQ(Edit_SetDcodeText(w, std::to_string(Dcode_IndexToNumber(pen)).c_str()), 1);
+    ASSERT_EQ(Edit_SetDcodeText(w, std::to_string(ApBase_DcodeIndexToNumber(pen)).c_str()), 1);
     Cmd_Start(w, kChamfer);
     point(500 * kMil, 0);
     point(500 * kMil, 1000 * kMil);
@@ -239,11 +239,11 @@ TEST_F(CornerPicks, AnotherDrawingLayerAtResumeDropsThePicks)
     Cmd_Start(w, kChamfer);
     mode(kEditCmdMultiple);
     point(500 * kMil, 0);
-    EXPECT_FALSE(Sel_IsEmpty(Sel_CurrentList(w)));
+    EXPECT_FALSE(SelList_IsEmpty(Sel_CurrentList(w)));
     Cmd_SendEvent(w, 0, 0, kCmdEventSuspend);
     w->drawAttr->layer = other;
     Cmd_SendEvent(w, 0, 0, kCmdEventResume);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w)));
     point(500 * kMil, 0); // the first layer's corner: no longer picked
     point(500 * kMil, 1000 * kMil);
     back();

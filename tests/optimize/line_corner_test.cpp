@@ -63,7 +63,7 @@ protected:
     void TearDown() override
     {
         Fixture_Destroy(&f);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
 
     Item* line(std::initializer_list<GeomPoint> points)
@@ -440,7 +440,7 @@ TEST_F(NcLineCorners, CompensatedPathsAreWarnedOfWhenTheCommandStarts)
     ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
     TempDir dir;
     ScopedSettingsBase base(dir.path());
-    Path_InitStartup(dir.file("trazel32").c_str());
+    Pref_InitStartup(dir.file("trazel32").c_str());
     D2f_RegisterCommands();
     NcElement* e = millPath({{0, 0}, {1000 * kMil, 0}, {1000 * kMil, 1000 * kMil}});
     UiResponder_Clear();
@@ -481,7 +481,7 @@ TEST_F(NcLineCorners, CompensatedPathsAreWarnedOfWhenTheCommandStarts)
     Pref_ReadString("Show Messages", "NC_Edit_Compensation_Warning", "", value, sizeof value);
     EXPECT_STREQ(value, "NO");
     EXPECT_FALSE(noted(1273, "Chamfer"));
-    Path_ResetStartup();
+    Pref_ResetStartup();
     Msg_CloseCatalog();
     Gdi_Shutdown(); // the note loaded the fonts
 }

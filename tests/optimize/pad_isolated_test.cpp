@@ -43,13 +43,13 @@ protected:
         SelList*& current = w->view->selections[w->editorMode & 7];
         ownSelection = current == nullptr;
         if (ownSelection)
-            current = Sel_NewList();
+            current = SelList_NewList();
     }
     void TearDown() override
     {
         SelList*& current = w->view->selections[w->editorMode & 7];
         if (ownSelection) {
-            Sel_FreeList(current);
+            SelList_FreeList(current);
             current = nullptr;
         }
         GbrDesignTest::TearDown();
@@ -61,7 +61,7 @@ protected:
     {
         NetNode* n = Node_Create(w, Dsn_Of(w)->freeNodes, x, y, on ? on : layer, round(60 * kMil), nullptr, 1);
         if (selected)
-            Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+            SelList_Append(Sel_CurrentList(w), SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
         return n;
     }
     void line(GeomPoint a, GeomPoint b)
@@ -150,9 +150,9 @@ TEST_F(IsolatedPads, SelectedPinsAndViasLoseTheirIsolatedPadOnTheLayer)
     Via* viaTwo = Pstk_AddVia(w, Dsn_Of(w)->freeVias, 3000 * kMil, 0, twoPads, nullptr);
     Via* viaOne = Pstk_AddVia(w, Dsn_Of(w)->freeVias, 4000 * kMil, 0, onePad, nullptr);
     for (Pin* p : {lonePin, tiedPin})
-        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelPin, comp, p, nullptr, nullptr));
+        SelList_Append(Sel_CurrentList(w), SelList_NewItem(kSelPin, comp, p, nullptr, nullptr));
     for (Via* v : {viaTwo, viaOne})
-        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelVia, nullptr, v, nullptr, nullptr));
+        SelList_Append(Sel_CurrentList(w), SelList_NewItem(kSelVia, nullptr, v, nullptr, nullptr));
     auto hasVia = [&](const Via* v) {
         for (const Via* o = Via_First(Dsn_Of(w)->freeVias); o; o = o->next)
             if (o == v)
@@ -184,7 +184,7 @@ TEST_F(IsolatedPads, ASinglePadPinTakesNoAperture)
     Pin* byFlash = Pin_Create(w, comp->pins, nullptr, 1000 * kMil, 0, kPinSinglePad, ap, 0, "2");
     pad(1050 * kMil, 0);
     for (Pin* p : {alone, byFlash})
-        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelPin, comp, p, nullptr, nullptr));
+        SelList_Append(Sel_CurrentList(w), SelList_NewItem(kSelPin, comp, p, nullptr, nullptr));
     Cmd_RunOp(w, 10170, 0, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(alone->aperture, -1);
     EXPECT_EQ(byFlash->aperture, ap) << "a selected flash touching it keeps it";

@@ -47,7 +47,7 @@ protected:
         Ap_Services().chooseDcode = [](Workspace*, UiWindow*, int, int32_t preset) -> int {
             chooserPresets().push_back(preset);
             if (chooserAnswers().empty())
-                return Dcode_IndexToNumber(preset);
+                return ApBase_DcodeIndexToNumber(preset);
             const int32_t number = chooserAnswers().front();
             chooserAnswers().erase(chooserAnswers().begin());
             return number;
@@ -127,7 +127,7 @@ TEST_F(RasterToVector, AnAreaWithAHoleBecomesAVectorPolygonWithAVoid)
     Dcode_Define(table, kApTypeSquare, 30 * kMil, 0, 0, nullptr, nullptr);
     const int32_t pen = round(20 * kMil);
     area(square(0, 0, 1000 * kMil), {square(300 * kMil, 300 * kMil, 400 * kMil)});
-    EXPECT_EQ(R2V_FirstRoundDcode(w), Dcode_IndexToNumber(pen));
+    EXPECT_EQ(R2V_FirstRoundDcode(w), ApBase_DcodeIndexToNumber(pen));
     convertAt(100 * kMil, 500 * kMil);
     const std::vector<Item*> made = polygonsOn(Dsn_Of(w)->items);
     ASSERT_EQ(made.size(), 1u);
@@ -135,10 +135,10 @@ TEST_F(RasterToVector, AnAreaWithAHoleBecomesAVectorPolygonWithAVoid)
     EXPECT_EQ(p->aperture, pen);
     EXPECT_EQ(p->width, -1);
     int32_t kind = -1;
-    Poly_GetFillKind(p, &kind);
+    PolyParams_GetFillKind(p, &kind);
     EXPECT_EQ(kind, 1) << "vector solid";
     ASSERT_NE(p->poly.params, nullptr);
-    EXPECT_EQ(p->poly.params->word[kPwBorderDcode], Dcode_IndexToNumber(pen));
+    EXPECT_EQ(p->poly.params->word[kPwBorderDcode], ApBase_DcodeIndexToNumber(pen));
     EXPECT_EQ(p->poly.params->word[kPwMethod], kPolyMethodVector);
     EXPECT_EQ(p->poly.params->word[kPwLayer], layer->number);
     Box b{};
@@ -151,7 +151,7 @@ TEST_F(RasterToVector, AnAreaWithAHoleBecomesAVectorPolygonWithAVoid)
     const double r = 10;
     const double hole = (420 * 420 - (4 - kPi) * r * r) * mil2;
     const double expected = 980.0 * 980.0 * mil2 - hole;
-    EXPECT_NEAR(Poly_NetArea(p), expected, expected * 1e-4);
+    EXPECT_NEAR(PolyEng_NetArea(p), expected, expected * 1e-4);
     EXPECT_NE(Item_GetPolyFills(p), nullptr);
     EXPECT_GT(Item_GetPolyFills(p)->count, 0) << "the fill lines are made";
 }
@@ -195,10 +195,10 @@ TEST_F(RasterToVector, InMultipleModeAPickOnASelectedAreaDropsIt)
     w->interactive = 0;
     Cmd_Start(w, 664);
     Cmd_SendEvent(w, 100 * kMil, 500 * kMil, kCmdEventPoint);
-    ASSERT_EQ(Sel_Count(Sel_CurrentList(w)), 1);
+    ASSERT_EQ(SelList_Count(Sel_CurrentList(w)), 1);
     w->view->cursorMode |= kEditModeMultiple;
     Cmd_SendEvent(w, 100 * kMil, 500 * kMil, kCmdEventPoint);
-    EXPECT_EQ(Sel_Count(Sel_CurrentList(w)), 0);
+    EXPECT_EQ(SelList_Count(Sel_CurrentList(w)), 0);
     w->view->cursorMode &= static_cast<uint8_t>(~kEditModeMultiple);
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
 }
@@ -244,7 +244,7 @@ TEST_F(RasterToVector, CancelDropsTheSelectionAndChangesNothing)
     Cmd_SendEvent(w, 100 * kMil, 500 * kMil, kCmdEventPoint);
     UiResponder_AnswerBox("*", kIdCancel);
     Cmd_SendEvent(w, 0, 0, kCmdEventBack);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w)));
     const std::vector<Item*> left = polygonsOn(Dsn_Of(w)->items);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0], a);
@@ -258,7 +258,7 @@ TEST_F(RasterToVector, ANonRoundChoiceIsRefusedAndUndoGivesTheAreaBack)
     const int32_t square30 = Dcode_Define(table, kApTypeSquare, 30 * kMil, 0, 0, nullptr, nullptr);
     Item* old = area(square(0, 0, 1000 * kMil));
     Undo_EndStep(w);
-    chooserAnswers() = {Dcode_IndexToNumber(square30), Dcode_IndexToNumber(pen)};
+    chooserAnswers() = {ApBase_DcodeIndexToNumber(square30), ApBase_DcodeIndexToNumber(pen)};
     convertAt(100 * kMil, 500 * kMil);
     ASSERT_EQ(chooserPresets().size(), 2u);
     EXPECT_EQ(chooserPresets()[0], pen) << "the chooser opens at the first round D-code";
@@ -270,7 +270,7 @@ TEST_F(RasterToVector, ANonRoundChoiceIsRefusedAndUndoGivesTheAreaBack)
     made = polygonsOn(Dsn_Of(w)->items);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->aperture, -1);
-    EXPECT_NEAR(Poly_NetArea(made[0]), 1000.0 * 1000.0 * kMil * kMil / 1e6, 1);
+    EXPECT_NEAR(PolyEng_NetArea(made[0]), 1000.0 * 1000.0 * kMil * kMil / 1e6, 1);
 }
 
 // The conversion under the program's meter: the polygon engine reports its progress to it, and a
@@ -337,7 +337,7 @@ TEST_F(RasterToVectorMeter, TheEngineReportsTheShrinkingUnderItsText)
     holedPlane();
     convertAt(50 * kMil, 50 * kMil);
     ASSERT_EQ(polygonsOn(Dsn_Of(w)->items).size(), 1u);
-    EXPECT_EQ(polygonsOn(Dsn_Of(w)->items)[0]->aperture, Dcode_NumberToIndex(R2V_FirstRoundDcode(w)));
+    EXPECT_EQ(polygonsOn(Dsn_Of(w)->items)[0]->aperture, ApBase_DcodeNumberToIndex(R2V_FirstRoundDcode(w)));
     int shrinking = 0;
     for (const EngineReport& r : engineReports())
         shrinking += r.title.find(Msg_GetText(701, 11)) != std::string::npos;
@@ -375,7 +375,7 @@ TEST_F(RasterToVectorMeter, TheUsersCancelSkipsOnlyThatArea)
     Cmd_Start(w, 664);
     Cmd_SendEvent(w, 50 * kMil, 50 * kMil, kCmdEventPoint);
     Cmd_SendEvent(w, 1050 * kMil, 50 * kMil, kCmdEventPoint);
-    ASSERT_EQ(Sel_Count(Sel_CurrentList(w)), 2);
+    ASSERT_EQ(SelList_Count(Sel_CurrentList(w)), 2);
     UiResponder_AnswerBox(Msg_GetText(701, 2), kIdOk);
     UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
     Cmd_SendEvent(w, 0, 0, kCmdEventBack);
@@ -383,7 +383,7 @@ TEST_F(RasterToVectorMeter, TheUsersCancelSkipsOnlyThatArea)
     const std::vector<Item*> left = polygonsOn(Dsn_Of(w)->items);
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0], first) << "the cancelled area stays";
-    EXPECT_EQ(left[1]->aperture, Dcode_NumberToIndex(R2V_FirstRoundDcode(w))) << "the next one is converted";
+    EXPECT_EQ(left[1]->aperture, ApBase_DcodeNumberToIndex(R2V_FirstRoundDcode(w))) << "the next one is converted";
     EXPECT_FALSE(boxShown(701, 7));
 }
 

@@ -58,7 +58,7 @@ protected:
         SelList*& current = w->view->selections[w->editorMode & 7];
         ownSelection = current == nullptr;
         if (ownSelection)
-            current = Sel_NewList();
+            current = SelList_NewList();
         char here[4096];
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         previous = here;
@@ -69,7 +69,7 @@ protected:
         ASSERT_EQ(chdir(previous.c_str()), 0);
         SelList*& current = w->view->selections[w->editorMode & 7];
         if (ownSelection) {
-            Sel_FreeList(current);
+            SelList_FreeList(current);
             current = nullptr;
         }
         Fixture_Destroy(&f);
@@ -82,7 +82,7 @@ protected:
     {
         const int32_t ap = Dcode_Define(Dcode_TableOf(w), type, sx, sy, 0, nullptr, nullptr);
         NetNode* n = Node_Create(w, Dsn_Of(w)->freeNodes, x, y, layer, ap, nullptr, 1);
-        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+        SelList_Append(Sel_CurrentList(w), SelList_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
         return n;
     }
     Item* trace(int32_t width, std::initializer_list<GeomPoint> points)
@@ -200,7 +200,7 @@ TEST_F(Teardrops, PadTeardropsAreMadeAndDeleted)
     for (NodeRef* r = layer->nodeRefs->head; r; r = r->next)
         if (r->node && (r->node->flags & kNodeTeardrop)) {
             EXPECT_EQ(r->node->y, 30 * kMil);
-            EXPECT_EQ(Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), r->node->aperture)), 35 * kMil);
+            EXPECT_EQ(ApBase_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), r->node->aperture)), 35 * kMil);
         }
     Cmd_RunOp(w, 10157, kTdDelete, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(teardropPads(), 0);
@@ -250,7 +250,7 @@ TEST_F(Teardrops, EveryEdgeOfARectanglePadTakesItsVee)
             old.push_back(r->item);
         for (Item* i : old)
             Item_Delete(w, Dsn_Of(w)->items, i, 1);
-        Sel_Clear(Sel_CurrentList(w));
+        SelList_Clear(Sel_CurrentList(w));
         pad(kApTypeRectangle, 100 * kMil, 50 * kMil, 0, 0);
         trace(10 * kMil, {{0, 0}, c.end});
         TD_Run(w, kTdLines, 100, 0);
@@ -336,12 +336,12 @@ TEST_F(Teardrops, TheTeardropCommandAsksPicksAndRunsAsAMacroReplaysIt)
 {
     NetNode* round = pad(kApTypeRound, 60 * kMil, 0, 0, 0);
     trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
-    Sel_Clear(Sel_CurrentList(w));
+    SelList_Clear(Sel_CurrentList(w));
     ASSERT_NE(round, nullptr);
     for (const bool dialog : {true, false}) {
         SCOPED_TRACE(dialog ? "through the dialog" : "as a macro replays it");
         TD_Run(w, kTdDelete, 100, 0);
-        Sel_Clear(Sel_CurrentList(w));
+        SelList_Clear(Sel_CurrentList(w));
         UiResponder_Clear();
         w->interactive = dialog ? 1 : 0;
         if (dialog) {
@@ -417,8 +417,8 @@ TEST_F(Teardrops, ASelectedViaGetsATeardropOnItsPadstackPad)
     TD_Run(w, kTdDelete, 100, 0);
     Layer* other = Layer_AppendNew(w->layers);
     for (Layer* named : {static_cast<Layer*>(nullptr), other}) {
-        Sel_Clear(Sel_CurrentList(w));
-        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelVia, nullptr, via, named, nullptr));
+        SelList_Clear(Sel_CurrentList(w));
+        SelList_Append(Sel_CurrentList(w), SelList_NewItem(kSelVia, nullptr, via, named, nullptr));
         TD_Run(w, kTdLines, 100, 0);
         EXPECT_EQ(teardropLines().size(), named ? 0u : 1u);
         TD_Run(w, kTdDelete, 100, 0);

@@ -83,7 +83,7 @@ protected:
         if (const char* env = getenv(kPrefEnvironment))
             savedEnv_ = env, hadEnv_ = true;
         setenv(kPrefEnvironment, root_.path().c_str(), 1);
-        Path_InitStartup((root_.path() + "/trazel32").c_str());
+        Pref_InitStartup((root_.path() + "/trazel32").c_str());
         Mem_Init();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Model_Services().resetAll();
@@ -123,7 +123,7 @@ protected:
             setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
         else
             unsetenv(kPrefEnvironment);
-        Path_ResetStartup();
+        Pref_ResetStartup();
     }
     // A design with a top layer, a coupon in the panel symbol library and a panel 20 x 10 inches.
     static Workspace* make()
@@ -185,7 +185,7 @@ TEST_F(PanelDialogsTest, SetupOkSendsTheSetUpAndMakesTheOutlineTheFilmBox)
     int32_t* film = w_->settings->filmBox;
     film[0] = 0, film[1] = 8 * kInch, film[2] = 12 * kInch, film[3] = 0;
     UiResponder_Press(UiResponder_AnswerDialog("Panel Setup"), 1998);
-    EXPECT_EQ(Pnl_SetupCommand(w_), 1);
+    EXPECT_EQ(PnlOps_SetupCommand(w_), 1);
     const int32_t b = kInch / 2, m = kInch / 10;
     const std::vector<Op> want {{11024, {12 * kInch, 8 * kInch, 0, 0, 0}, ""},
                                 {11025, {b, b, b, b, 0}, ""},
@@ -204,7 +204,7 @@ TEST_F(PanelDialogsTest, SetupCancelKeepsTheFilmBoxProposalAndSendsNothing)
     film[0] = 0, film[1] = 8 * kInch, film[2] = 12 * kInch, film[3] = 0;
     const int a = UiResponder_AnswerDialog("Panel Setup");
     UiResponder_Press(a, 1999);
-    EXPECT_EQ(Pnl_SetupCommand(w_), 0);
+    EXPECT_EQ(PnlOps_SetupCommand(w_), 0);
     EXPECT_TRUE(ops_.empty());
     EXPECT_EQ(settings().width, 12 * kInch);
 }
@@ -216,7 +216,7 @@ TEST_F(PanelDialogsTest, SetupProposesTheFilmBoxSizeWhicheverWayItsCornersLie)
     int32_t* film = w_->settings->filmBox;
     film[0] = 0, film[1] = 0, film[2] = 24 * kInch, film[3] = 20 * kInch;
     UiResponder_Press(UiResponder_AnswerDialog("Panel Setup"), 1999);
-    EXPECT_EQ(Pnl_SetupCommand(w_), 0);
+    EXPECT_EQ(PnlOps_SetupCommand(w_), 0);
     EXPECT_EQ(settings().width, 24 * kInch);
     EXPECT_EQ(settings().height, 20 * kInch);
 }
@@ -246,7 +246,7 @@ TEST_F(PanelDialogsTest, SetupFieldsTakeOnlyValuesInTheirRange)
         UiResponder_SetText(a, 1102, row.border);
         UiResponder_SetText(a, 1100, row.width);
         UiResponder_Press(a, 1998);
-        ASSERT_EQ(Pnl_SetupCommand(w_), 1) << row.width;
+        ASSERT_EQ(PnlOps_SetupCommand(w_), 1) << row.width;
         ASSERT_EQ(ops_.size(), 3u);
         EXPECT_EQ(ops_[0].a[0], row.wantWidth) << row.width;
         EXPECT_EQ(ops_[1].a[0], row.wantBorder) << row.border;
@@ -272,7 +272,7 @@ TEST_F(PanelDialogsTest, SetupResendsRelativePlacementsWhenTheSizeChanges)
     UiResponder_Press(a, 1202);
     UiResponder_SetText(a, 1100, "18");
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    ASSERT_EQ(PnlOps_SetupCommand(w_), 1);
     const std::vector<Op> tail(ops_.begin() + 3, ops_.end());
     const std::vector<Op> want {{11030, {4, 0, 0, 0, 0}, ""},
                                 {11031, {100, 200, 2, 0, 0}, ""},
@@ -284,7 +284,7 @@ TEST_F(PanelDialogsTest, SetupResendsRelativePlacementsWhenTheSizeChanges)
     PanelSymbolList wanted;
     wanted.Append(new PanelSymbolPlacement(*list->FindById(9)));
     ops_.clear();
-    Pnl_SyncSymbolPlacements(w_, list, wanted);
+    PnlOps_SyncSymbolPlacements(w_, list, wanted);
     EXPECT_EQ(show(ops_), "11028(4,0,0,0,0,) ");
     EXPECT_EQ(list->count, 1);
 
@@ -293,7 +293,7 @@ TEST_F(PanelDialogsTest, SetupResendsRelativePlacementsWhenTheSizeChanges)
     fresh->id = 12;
     wanted.Append(fresh);
     ops_.clear();
-    Pnl_SyncSymbolPlacements(w_, list, wanted);
+    PnlOps_SyncSymbolPlacements(w_, list, wanted);
     EXPECT_EQ(show(ops_), "11027(12,0,0,0,0,COUPON) 11031(100,200,-1,-1,0,) 11032(9050,0,0,0,0,) "
                           "11185(0,0,0,0,0,) ");
     EXPECT_EQ(list->count, 2);
@@ -306,7 +306,7 @@ TEST_F(PanelDialogsTest, SetupSaveAsDefaultIntoAMissingFolderShowsTheFailure)
     const int a = UiResponder_AnswerDialog("Panel Setup");
     UiResponder_Press(a, 1209);
     UiResponder_Press(a, 1999);
-    Pnl_SetupCommand(w_);
+    PnlOps_SetupCommand(w_);
     bool told = false;
     for (const std::string& box : UiResponder_Boxes())
         told = told || box.find("/nonexistent/panel/lib/Defaults.pan") != std::string::npos;
@@ -316,7 +316,7 @@ TEST_F(PanelDialogsTest, SetupSaveAsDefaultIntoAMissingFolderShowsTheFailure)
     const int b = UiResponder_AnswerDialog("Panel Setup");
     UiResponder_Press(b, 1209);
     UiResponder_Press(b, 1999);
-    Pnl_SetupCommand(w_);
+    PnlOps_SetupCommand(w_);
     PanelSettings back;
     PanelSymbolList symbols;
     EXPECT_TRUE(Dsn_ReadPanelSettingsFile(w_, (root_.path() + "/Defaults.pan").c_str(), &back, &symbols));
@@ -325,7 +325,7 @@ TEST_F(PanelDialogsTest, SetupSaveAsDefaultIntoAMissingFolderShowsTheFailure)
 
 TEST_F(PanelDialogsTest, CreateBeforeSetupWarnsAndSendsNothing)
 {
-    EXPECT_EQ(Pnl_CreateCommand(w_), 0);
+    EXPECT_EQ(PnlOps_CreateCommand(w_), 0);
     EXPECT_TRUE(ops_.empty());
     ASSERT_FALSE(UiResponder_Boxes().empty());
 }
@@ -338,7 +338,7 @@ TEST_F(PanelDialogsTest, CreateAutomaticSendsTheParametersAndTheAutomaticLayout)
     settings().spacingX = kInch / 5, settings().spacingY = kInch / 4;
     const int a = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     const std::vector<Op> want {{11039, {1, 0, 0, 0, 0}, ""},          {11034, {1, 0, 0, 0, 0}, ""},
                                 {11038, {1, 0, 0, 0, 0}, ""},          {11037, {1, 0, 0, 0, 0}, ""},
                                 {11035, {kInch / 5, kInch / 4, 0, 0, 0}, ""}, {11044, {0, 0, 0, 0, 0}, ""},
@@ -357,7 +357,7 @@ TEST_F(PanelDialogsTest, CreateWithGivenCopiesSendsTheCopies)
     settings().copiesX = 2, settings().copiesY = 3;
     const int a = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     const std::vector<int32_t> want {11039, 11034, 11038, 11036, 11044, 11040, 11041};
     EXPECT_EQ(numbers(), want) << show(ops_);
     EXPECT_EQ(ops_[3].a[0], 2);
@@ -374,7 +374,7 @@ TEST_F(PanelDialogsTest, CreateWithCopiesThePanelCannotHoldRefusesThem)
     const int a = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(a, 1998); // Create: refused, the dialog stays
     UiResponder_Press(a, 1999); // Cancel
-    EXPECT_EQ(Pnl_CreateCommand(w_), 0);
+    EXPECT_EQ(PnlOps_CreateCommand(w_), 0);
     EXPECT_TRUE(numbers().empty()) << show(ops_);
     bool said = false;
     for (const std::string& b : UiResponder_Boxes())
@@ -393,7 +393,7 @@ TEST_F(PanelDialogsTest, CreateBySpreadSheetSendsEveryImageInListOrder)
     settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     const std::vector<Op> want {{11039, {0, 0, 0, 0, 0}, ""},
                                 {11044, {0, 0, 0, 0, 0}, ""},
                                 {11042, {1, 5 * kInch, kInch, 9025, 0}, ""},
@@ -410,7 +410,7 @@ TEST_F(PanelDialogsTest, CreateSpreadSheetAnsweredNoKeepsTheAutomaticLayout)
     const int a = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(a, 1300);
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     EXPECT_EQ(ops_.front().a[0], 1);
     EXPECT_EQ(ops_[ops_.size() - 2].op, 11040);
 }
@@ -431,7 +431,7 @@ TEST_F(PanelDialogsTest, VentAddSkipsTakenNamesAndOkReplaysEveryPattern)
     const int a = UiResponder_AnswerDialog("Vent");
     UiResponder_Press(a, 1001);
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    ASSERT_EQ(PnlOps_VentCommand(w_), 1);
     const std::vector<Op> head {{11048, {0, 0, 0, 0, 0}, ""},
                                 {11046, {0, 0, 0, 0, 0}, "Vent_002"},
                                 {11053, {11, 0, 0, 0, 0}, ""},
@@ -486,7 +486,7 @@ TEST_F(PanelDialogsTest, VentRedrawShowsTheDialogsPatternsAndPutsThePanelsOwnBac
     UiResponder_Press(a, 1001); // a second pattern, in the dialog's copy only
     UiResponder_Press(a, 1015);
     UiResponder_Press(a, 1999);
-    EXPECT_EQ(Pnl_VentCommand(w_), 0);
+    EXPECT_EQ(PnlOps_VentCommand(w_), 0);
     Model_Services().redrawAll = nullptr;
     EXPECT_EQ(g_redrawSeen.calls, 1);
     EXPECT_EQ(g_redrawSeen.patterns, 2) << "the view showed the dialog's patterns";
@@ -507,7 +507,7 @@ TEST_F(PanelDialogsTest, VentNamesSkipEveryTakenNumber)
     } rows[] = {{1, "Vent_001"}, {3, "Vent_005"}, {6, "Vent_007"}, {0, "Vent_001"}};
     for (const Row& row : rows) {
         char name[kVentNameSize];
-        Pnl_NextVentName(p->firstVent, row.count, name, sizeof name);
+        PnlOps_NextVentName(p->firstVent, row.count, name, sizeof name);
         EXPECT_STREQ(name, row.want) << row.count;
     }
 }
@@ -521,7 +521,7 @@ TEST_F(PanelDialogsTest, VentHatchLinesGoOutAsTheirOperations)
     v.kind = kVentHatch;
     v.hatch[1].angle = 45.678;
     v.hatch[2].enabled = 0;
-    Pnl_EmitVentPatternOps(w_, &v);
+    PnlOps_EmitVentPatternOps(w_, &v);
     std::vector<Op> hatch;
     for (const Op& o : ops_)
         if (o.op == 11063)
@@ -538,7 +538,7 @@ TEST_F(PanelDialogsTest, VentCancelSendsNothing)
     const int a = UiResponder_AnswerDialog("Vent");
     UiResponder_Press(a, 1001);
     UiResponder_Press(a, 1999);
-    EXPECT_EQ(Pnl_VentCommand(w_), 0);
+    EXPECT_EQ(PnlOps_VentCommand(w_), 0);
     EXPECT_TRUE(ops_.empty());
     EXPECT_EQ(Pnl_VentPatternCount(Pnl_Of(w_)), 1);
 }
@@ -587,7 +587,7 @@ TEST_F(PanelDialogsTest, TypedSpacingsReachTheOperations)
         UiResponder_Press(a, 1202);
         UiResponder_SetText(a, 1406, row.typed);
         UiResponder_Press(a, 1998);
-        ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+        ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
         ASSERT_EQ(ops_[4].op, 11035) << show(ops_);
         EXPECT_EQ(ops_[4].a[0], row.want) << row.typed;
     }
@@ -599,7 +599,7 @@ TEST_F(PanelDialogsTest, TypedSpacingsReachTheOperations)
         UiResponder_Press(a, 1202);
         UiResponder_SetText(a, 1109, minimum[i]);
         UiResponder_Press(a, 1998);
-        ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+        ASSERT_EQ(PnlOps_SetupCommand(w_), 1);
         EXPECT_EQ(ops_[2].a[1], want[i]) << minimum[i];
     }
 }
@@ -608,7 +608,7 @@ TEST_F(PanelDialogsTest, AbsolutePlacementsGoOutWithoutReferences)
 {
     PanelSymbolPlacement p;
     p.absolute = 1, p.x = 5, p.y = 6, p.xRef = 2, p.angle = -45.009, p.ncRank = 1;
-    Pnl_EmitSymbolPlacementOps(w_, &p);
+    PnlOps_EmitSymbolPlacementOps(w_, &p);
     EXPECT_EQ(show(ops_), "11031(5,6,-1,-1,0,) 11032(-4500,0,0,0,0,) 11185(1,0,0,0,0,) ");
 }
 
@@ -628,7 +628,7 @@ TEST_F(PanelDialogsTest, VentRemoveDropsThePatternAndItsLayer)
     UiResponder_Send(a, 1003, kLbSetCurSel, 0, 0);
     UiResponder_Press(a, 1005);
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    ASSERT_EQ(PnlOps_VentCommand(w_), 1);
     std::vector<std::string> names;
     int layers = 0;
     for (const Op& o : ops_) {
@@ -658,7 +658,7 @@ TEST_F(PanelDialogsTest, VentAddLayersTakesEveryChosenLayerOnce)
     const int c = UiResponder_AnswerDialog("LAYERMULTISELECT_DLG");
     UiResponder_Send(c, 1997, kLbSetSel, 1, -1);
     UiResponder_Press(c, 1998);
-    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    ASSERT_EQ(PnlOps_VentCommand(w_), 1);
     std::vector<int32_t> layers;
     for (const Op& o : ops_)
         if (o.op == 11050)
@@ -686,7 +686,7 @@ TEST_F(PanelDialogsTest, VentRowsTakeWhatIsTypedForTheKind)
     UiResponder_SetText(a, 1704, "0");
     UiResponder_SetText(a, 1707, "0.3");
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    ASSERT_EQ(PnlOps_VentCommand(w_), 1);
     std::vector<Op> lines;
     for (const Op& o : ops_)
         if (o.op == 11063)
@@ -703,7 +703,7 @@ TEST_F(PanelDialogsTest, VentRowsTakeWhatIsTypedForTheKind)
     const int b = UiResponder_AnswerDialog("Vent");
     UiResponder_Press(b, 1601);
     UiResponder_Press(b, 1998);
-    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    ASSERT_EQ(PnlOps_VentCommand(w_), 1);
     std::vector<Op> rows;
     for (const Op& o : ops_)
         if (o.op == 11060 || o.op == 11061)
@@ -732,7 +732,7 @@ TEST_F(PanelDialogsTest, CreateGoesToSetupAndComesBack)
     const int b = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(b, 1202);
     UiResponder_Press(b, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     const std::vector<int32_t> want {11024, 11025, 11026, 11039, 11034, 11038, 11037, 11035, 11044, 11040, 11041};
     EXPECT_EQ(numbers(), want) << show(ops_);
     EXPECT_EQ(ops_[0].a[0], 18 * kInch);
@@ -750,9 +750,9 @@ TEST_F(PanelDialogsTest, EnterDoesNotCloseThePanelDialogs)
     settings().setupDone = 1;
     for (const char* name : {"Panel Setup", "Parameters", "Vent"})
         UiResponder_Press(UiResponder_AnswerDialog(name), kIdOk);
-    EXPECT_EQ(Pnl_SetupCommand(w_), 0);
-    EXPECT_EQ(Pnl_CreateCommand(w_), 0);
-    EXPECT_EQ(Pnl_VentCommand(w_), 0);
+    EXPECT_EQ(PnlOps_SetupCommand(w_), 0);
+    EXPECT_EQ(PnlOps_CreateCommand(w_), 0);
+    EXPECT_EQ(PnlOps_VentCommand(w_), 0);
     EXPECT_TRUE(ops_.empty()) << show(ops_);
 }
 
@@ -775,7 +775,7 @@ TEST_F(PanelDialogsTest, VentTypedOffsetsAndRowsReachTheirOperations)
     UiResponder_SetText(a, 1007, "0.2");
     UiResponder_SetText(a, 1008, "0.3");
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    ASSERT_EQ(PnlOps_VentCommand(w_), 1);
     auto argOf = [&](int32_t op) {
         for (const Op& o : ops_)
             if (o.op == op)
@@ -793,7 +793,7 @@ TEST_F(PanelDialogsTest, VentTypedOffsetsAndRowsReachTheirOperations)
     UiResponder_Press(b, 1012); // Robber Bar
     UiResponder_SetText(b, 1007, "0.4");
     UiResponder_Press(b, 1998);
-    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    ASSERT_EQ(PnlOps_VentCommand(w_), 1);
     EXPECT_EQ(argOf(11179), 5080000);
     EXPECT_EQ(argOf(11054), 2540000);
     EXPECT_EQ(argOf(11056), 1);
@@ -804,7 +804,7 @@ TEST_F(PanelDialogsTest, VentTypedOffsetsAndRowsReachTheirOperations)
     const int c = UiResponder_AnswerDialog("Vent");
     UiResponder_Press(c, 1702);
     UiResponder_Press(c, 1998);
-    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    ASSERT_EQ(PnlOps_VentCommand(w_), 1);
     EXPECT_EQ(show(std::vector<Op>(ops_.end() - 2, ops_.end() - 1)), "11063(2,0,0,0,0,) ");
 
     Vent_SetRowDefaults(p->firstVent);
@@ -814,7 +814,7 @@ TEST_F(PanelDialogsTest, VentTypedOffsetsAndRowsReachTheirOperations)
     UiResponder_Press(d, 1202);
     UiResponder_SetText(d, 1604, "0.07");
     UiResponder_Press(d, 1998);
-    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    ASSERT_EQ(PnlOps_VentCommand(w_), 1);
     bool seen = false;
     for (const Op& o : ops_)
         seen = seen || (o.op == 11060 && o.a[0] == 1 && o.a[2] == 889000);
@@ -828,7 +828,7 @@ TEST_F(PanelDialogsTest, CreateStartsTheLayoutFromTheMinimumSpacing)
     settings().defaultsDone = 0;
     settings().spacingX = settings().spacingY = 0;
     UiResponder_Press(UiResponder_AnswerDialog("Parameters"), 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     ASSERT_EQ(ops_[4].op, 11035) << show(ops_);
     EXPECT_EQ(ops_[4].a[0], kInch / 10);
     EXPECT_EQ(ops_[4].a[1], kInch / 10);
@@ -885,7 +885,7 @@ TEST_F(PanelDialogsTest, CreateWithPlacementsAndNoStackupAsksFirst)
     UiResponder_AnswerBox("*", kIdNo);
     const int a = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(a, 1998);
-    EXPECT_EQ(Pnl_CreateCommand(w_), 0);
+    EXPECT_EQ(PnlOps_CreateCommand(w_), 0);
     EXPECT_TRUE(ops_.empty()) << show(ops_);
     EXPECT_EQ(UiResponder_Pending(), 1) << "the dialog was not opened";
 }
@@ -914,7 +914,7 @@ TEST_F(PanelDialogsTest, SpreadSheetRowsAddSortAndDeleteReachTheOperations)
     UiResponder_Send(d, 1000, kLbSetSel, 1, 1);
     UiResponder_Press(d, 1998);
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     const std::vector<Op> want {{11039, {0, 0, 0, 0, 0}, ""},
                                 {11044, {0, 0, 0, 0, 0}, ""},
                                 {11042, {3, 0, 0, 0, 0}, ""},
@@ -939,7 +939,7 @@ TEST_F(PanelDialogsTest, SpreadSheetSortsBackById)
     UiResponder_Press(a, 1502); // by x: 2, 1
     UiResponder_Press(a, 1500); // by id: 1, 2
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     ASSERT_EQ(ops_.size(), 6u) << show(ops_);
     EXPECT_EQ(ops_[2].a[0], 1);
     EXPECT_EQ(ops_[3].a[0], 2);
@@ -960,7 +960,7 @@ TEST_F(PanelDialogsTest, SpreadSheetDeleteCancelledKeepsEveryImage)
     UiResponder_Send(d, 1000, kLbSetSel, 1, 0);
     UiResponder_Press(d, 1999);
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     ASSERT_EQ(ops_.size(), 5u) << show(ops_);
     EXPECT_EQ(ops_[2], (Op {11042, {1, kInch, 35 * kInch / 10, 0, 0}, ""})) << show(ops_);
 }
@@ -974,7 +974,7 @@ TEST_F(PanelDialogsTest, SpreadSheetImagesAddedToAnEmptySheetTakeTheNextIds)
     UiResponder_Press(a, 1520);
     UiResponder_Press(a, 1520);
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     ASSERT_EQ(ops_.size(), 6u) << show(ops_);
     EXPECT_EQ(ops_[2], (Op {11042, {1, 0, 0, 0, 0}, ""}));
     EXPECT_EQ(ops_[3], (Op {11042, {2, 0, 0, 0, 0}, ""}));
@@ -1005,13 +1005,13 @@ TEST(PanelSheetSort, EachImageGoesBeforeTheFirstGreaterKey)
             images[i].id = c.ids[i];
             list.push_back(&images[i]);
         }
-        Pnl_SortSheetImages(&list, c.key);
+        PnlOps_SortSheetImages(&list, c.key);
         std::vector<int> got;
         for (const PanelImage* i : list)
             got.push_back(static_cast<int>(i - images.data()));
         EXPECT_EQ(got, c.want) << "key " << c.key;
         if (c.key == 2) {
-            Pnl_SortSheetImages(&list, 3); // by y: the reverse of x, equal keys in order
+            PnlOps_SortSheetImages(&list, 3); // by y: the reverse of x, equal keys in order
             got.clear();
             for (const PanelImage* i : list)
                 got.push_back(static_cast<int>(i - images.data()));
@@ -1039,8 +1039,8 @@ TEST_F(PanelDialogsTest, SetupSavesAndLoadsTheSymbolLibraryBesideTheSettingsFile
     UiResponder_SetText(f, kFileName, file.c_str());
     UiResponder_Press(f, kIdOk);
     UiResponder_Press(a, 1999);
-    Pnl_SetupCommand(w_);
-    const std::string library = Pnl_SymbolLibraryPath(w_, root_.path());
+    PnlOps_SetupCommand(w_);
+    const std::string library = PnlOps_SymbolLibraryPath(w_, root_.path());
     std::string text;
     ASSERT_TRUE(Os_ReadFile(library.c_str(), text)) << library;
     EXPECT_NE(text.find("FIDUCIAL"), std::string::npos);
@@ -1054,23 +1054,23 @@ TEST_F(PanelDialogsTest, SetupSavesAndLoadsTheSymbolLibraryBesideTheSettingsFile
     UiResponder_SetText(g, kFileName, file.c_str());
     UiResponder_Press(g, kIdOk);
     UiResponder_Press(b, 1999);
-    Pnl_SetupCommand(replay_);
+    PnlOps_SetupCommand(replay_);
     EXPECT_NE(Sym_Find(Dsn_Of(replay_)->symbolLibs[0], "FIDUCIAL"), nullptr);
-    EXPECT_EQ(Pnl_LoadSymbolLibrary(replay_, root_.path()), 1) << "read again";
+    EXPECT_EQ(PnlOps_LoadSymbolLibrary(replay_, root_.path()), 1) << "read again";
     EXPECT_NE(Sym_Find(Dsn_Of(replay_)->symbolLibs[0], "COUPON"), nullptr);
 }
 
 // A library that is not one is refused whole: the list stays as it was.
 TEST_F(PanelDialogsTest, ARefusedPanelSymbolLibraryLeavesTheListAsItWas)
 {
-    const std::string library = Pnl_SymbolLibraryPath(w_, root_.path());
+    const std::string library = PnlOps_SymbolLibraryPath(w_, root_.path());
     const std::string junk = "*SYMBOL_LIBRARY\n*SYMBOL FID\nnot a record\n";
     ASSERT_TRUE(Os_WriteFileAtomic(library.c_str(), junk.data(), junk.size()));
     UiResponder_AnswerBox("*", kIdOk);
-    EXPECT_EQ(Pnl_LoadSymbolLibrary(w_, root_.path()), 0);
+    EXPECT_EQ(PnlOps_LoadSymbolLibrary(w_, root_.path()), 0);
     EXPECT_EQ(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "FID"), nullptr);
     EXPECT_NE(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "COUPON"), nullptr);
-    EXPECT_EQ(Pnl_LoadSymbolLibrary(w_, root_.path() + "/missing"), 0);
+    EXPECT_EQ(PnlOps_LoadSymbolLibrary(w_, root_.path() + "/missing"), 0);
 }
 
 } // namespace pnl_dialogs_test
@@ -1111,16 +1111,16 @@ TEST_F(PanelDialogsTest, NcSupportIsOfferedForASecondaryLayerWhichSecondaryPlace
 {
     NcMapScene s;
     ncLayers(w_, &s, true);
-    EXPECT_EQ(Pnl_HasNcSymbols(w_, &s.placements), 1);
+    EXPECT_EQ(PnlOps_HasNcSymbols(w_, &s.placements), 1);
     EXPECT_EQ(s.placements.first->ncLayer, nullptr) << "a primary placement keeps its choice";
     EXPECT_EQ(s.placements.last->ncLayer, s.secondary);
     // One primary NC layer and no secondary: nothing to choose.
     NcMapScene one;
     replay_ = make();
     ncLayers(replay_, &one, false);
-    EXPECT_EQ(Pnl_HasNcSymbols(replay_, &one.placements), 0);
+    EXPECT_EQ(PnlOps_HasNcSymbols(replay_, &one.placements), 0);
     PanelSymbolList none;
-    EXPECT_EQ(Pnl_HasNcSymbols(w_, &none), 0);
+    EXPECT_EQ(PnlOps_HasNcSymbols(w_, &none), 0);
 }
 
 // The map's rows choose among their rank's layers; OK hands the choices back by id, Cancel drops
@@ -1135,7 +1135,7 @@ TEST_F(PanelDialogsTest, NcMapChoosesTheLayerOfEachPlacement)
         UiResponder_Send(d, 1015, kCbSetCurSel, 1, 0);
         UiResponder_Send(d, 1021, kCbSetCurSel, 1, 0);
         UiResponder_Press(d, answer);
-        EXPECT_EQ(Pnl_RunNcMapDialog(w_, &s.placements), answer == 1998 ? 1 : 0);
+        EXPECT_EQ(PnlOps_RunNcMapDialog(w_, &s.placements), answer == 1998 ? 1 : 0);
         EXPECT_EQ(s.placements.first->ncLayer, answer == 1998 ? s.primary : nullptr) << answer;
         EXPECT_EQ(s.placements.last->ncLayer, answer == 1998 ? s.secondary : nullptr) << answer;
     }
@@ -1150,7 +1150,7 @@ TEST_F(PanelDialogsTest, NcMapOkWithoutAChangeKeepsEveryChoice)
     s.placements.first->ncLayer = s.primary;
     const int d = UiResponder_AnswerDialog("PANEL_NC_MAP");
     UiResponder_Press(d, 1998);
-    EXPECT_EQ(Pnl_RunNcMapDialog(w_, &s.placements), 1);
+    EXPECT_EQ(PnlOps_RunNcMapDialog(w_, &s.placements), 1);
     EXPECT_EQ(s.placements.first->ncLayer, s.primary);
     EXPECT_EQ(s.placements.last->ncLayer, nullptr);
 }
@@ -1205,7 +1205,7 @@ TEST_F(PanelDialogsTest, SetupSymbolPagesAddPlacementsThatReplayToTheSameRecords
     UiResponder_SetText(a, 1009, "5");
     UiResponder_SetText(a, 1011, "-0.25");
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    ASSERT_EQ(PnlOps_SetupCommand(w_), 1);
     EXPECT_EQ(UiResponder_Pending(), 0);
     ASSERT_GE(ops_.size(), 3u);
     const std::vector<Op> tail(ops_.begin() + 3, ops_.end());
@@ -1246,7 +1246,7 @@ TEST_F(PanelDialogsTest, SetupSymbolPageDeleteSendsTheIdAndNewIdsNeverRepeatAnot
         UiResponder_Press(a, 1000);
         UiResponder_Press(a, 1002);
         UiResponder_Press(a, 1998);
-        ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+        ASSERT_EQ(PnlOps_SetupCommand(w_), 1);
         const std::vector<Op> tail(ops_.begin() + 3, ops_.end());
         EXPECT_EQ(show(tail), "11028(2,0,0,0,0,) ");
         EXPECT_EQ(list->count, 1);
@@ -1262,7 +1262,7 @@ TEST_F(PanelDialogsTest, SetupSymbolPageDeleteSendsTheIdAndNewIdsNeverRepeatAnot
         UiResponder_Press(pick, 1998);
         UiResponder_Press(a, 1001);
         UiResponder_Press(a, 1998);
-        ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+        ASSERT_EQ(PnlOps_SetupCommand(w_), 1);
         ASSERT_GE(ops_.size(), 4u);
         EXPECT_EQ(ops_[3].op, 11027);
         EXPECT_EQ(ops_[3].a[0], 3);
@@ -1280,7 +1280,7 @@ TEST_F(PanelDialogsTest, SetupSymbolPageAddWithoutASymbolOfTheKindSaysSo)
     UiResponder_Press(a, 1208);
     UiResponder_Press(a, 1001);
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    ASSERT_EQ(PnlOps_SetupCommand(w_), 1);
     EXPECT_EQ(ops_.size(), 3u) << show(ops_);
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_NE(UiResponder_Boxes()[0].find("holds no"), std::string::npos) << UiResponder_Boxes()[0];
@@ -1302,7 +1302,7 @@ TEST_F(PanelDialogsTest, CreateAutomaticImagesFollowTheLayoutIntoTheSpreadSheet)
     UiResponder_Press(a, 1401); // a quarter turn
     UiResponder_Press(a, 1300);
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     std::vector<Op> sheet;
     for (const Op& o : ops_)
         if (o.op == 11042)
@@ -1315,7 +1315,7 @@ TEST_F(PanelDialogsTest, CreateAutomaticImagesFollowTheLayoutIntoTheSpreadSheet)
     const int b = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(b, 1401);
     UiResponder_Press(b, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(replay_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(replay_), 1);
     std::vector<Op> placed;
     for (const PanelImage* i = Pnl_Of(replay_)->images.first; i; i = i->next)
         placed.push_back(Op {11042, {i->id, i->x, i->y, static_cast<int32_t>(i->angle * 100), 0}, ""});
@@ -1409,7 +1409,7 @@ TEST_F(PanelDialogsTest, SymbolChooserTakesTheSelectionOrNothingOnCancel)
         const int a = UiResponder_AnswerDialog("SYMBOL_DLG");
         UiResponder_Send(a, 1000, kLbSetCurSel, 0, 0);
         UiResponder_Press(a, answer);
-        EXPECT_EQ(Pnl_ChooseLibrarySymbol(w_, nullptr, 2), answer == 1998 ? target : nullptr) << answer;
+        EXPECT_EQ(PnlOps_ChooseLibrarySymbol(w_, nullptr, 2), answer == 1998 ? target : nullptr) << answer;
     }
     EXPECT_EQ(UiResponder_DefaultCount(), 0);
 }
@@ -1441,7 +1441,7 @@ TEST_F(PanelDialogsTest, SetupLoadOnASymbolPageLeavesNoPlacementCurrent)
     UiResponder_Press(f, kIdOk);
     UiResponder_Press(a, 1003); // nothing current: changes nothing
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    ASSERT_EQ(PnlOps_SetupCommand(w_), 1);
     EXPECT_EQ(list->count, 1);
     EXPECT_EQ(list->first->absolute, 0);
     EXPECT_EQ(UiResponder_Pending(), 0);
@@ -1554,7 +1554,7 @@ TEST_F(PanelDialogsTest, SetupNcRankRadiosStoreTheRankOfTheCurrentPlacement)
     UiResponder_Press(a, 1000);
     UiResponder_Press(a, 1018);
     UiResponder_Press(a, 1998);
-    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    ASSERT_EQ(PnlOps_SetupCommand(w_), 1);
     ASSERT_FALSE(ops_.empty());
     EXPECT_EQ(ops_.back(), (Op{11185, {1, 0, 0, 0, 0}, ""})) << show(ops_);
     EXPECT_EQ(p->ncRank, 1) << "the panel's placement took it";
@@ -1604,16 +1604,16 @@ TEST_F(PanelDialogsTest, SetupCreateAndVentReplayToTheSameDesignFile)
     UiResponder_SetText(setup, 1100, "16");
     UiResponder_SetText(setup, 1101, "12");
     UiResponder_Press(setup, 1998);
-    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    ASSERT_EQ(PnlOps_SetupCommand(w_), 1);
     const size_t afterSetup = ops_.size();
     const int create = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(create, 1998);
-    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(PnlOps_CreateCommand(w_), 1);
     const size_t afterCreate = ops_.size();
     const int vent = UiResponder_AnswerDialog("Vent");
     UiResponder_Press(vent, 1001);
     UiResponder_Press(vent, 1998);
-    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    ASSERT_EQ(PnlOps_VentCommand(w_), 1);
     EXPECT_EQ(UiResponder_Pending(), 0);
     ASSERT_GT(afterSetup, 0u);
     ASSERT_GT(afterCreate, afterSetup);
@@ -1648,7 +1648,7 @@ TEST_F(PanelDialogsTest, DefaultsFileReadsBackToTheSameBytes)
     const int a = UiResponder_AnswerDialog("Panel Setup");
     UiResponder_Press(a, 1209);
     UiResponder_Press(a, 1999);
-    Pnl_SetupCommand(w_);
+    PnlOps_SetupCommand(w_);
     const std::string path = root_.path() + "/Defaults.pan";
     std::string written;
     ASSERT_TRUE(Os_ReadFile(path.c_str(), written));
@@ -1680,7 +1680,7 @@ TEST_F(PanelDialogsTest, SetupAddChoosesInTheSymbolFormAndKeepsTheEditorsMode)
         UiResponder_Press(pick, 1000);
         UiResponder_Press(pick, answer);
         UiResponder_Press(a, 1999);
-        Pnl_SetupCommand(w_);
+        PnlOps_SetupCommand(w_);
         EXPECT_EQ(UiResponder_Pending(), 0) << answer;
         EXPECT_EQ(w_->editorMode, kEditorPanel) << answer;
     }
@@ -1689,7 +1689,7 @@ TEST_F(PanelDialogsTest, SetupAddChoosesInTheSymbolFormAndKeepsTheEditorsMode)
     const int pick = UiResponder_AnswerDialog("SYMBOL_DLG");
     UiResponder_SetText(pick, 1002, "COUPON"); // a coupon: not of the targets' kind
     UiResponder_Press(pick, 1998);
-    EXPECT_EQ(Pnl_ChooseLibrarySymbol(w_, nullptr, 2), nullptr);
+    EXPECT_EQ(PnlOps_ChooseLibrarySymbol(w_, nullptr, 2), nullptr);
     EXPECT_EQ(w_->editorMode, kEditorPanel);
 }
 

@@ -89,7 +89,7 @@ TEST_F(PanelFlattenTest, TwoByThreePanelGivesSixTimesTheBoardsItemsAndPads)
     const Counts board = boardCounts(w_);
     ASSERT_GT(board.items, 10);
     ASSERT_GT(board.nodes, 5);
-    ASSERT_EQ(Pnl_Flatten(w_, f_.panel), 1);
+    ASSERT_EQ(PnlOps_Flatten(w_, f_.panel), 1);
     EXPECT_EQ(designCounts(w_), (Counts{6 * board.items, 6 * board.nodes}));
     DesignData* d = Dsn_Of(w_);
     EXPECT_EQ(d->comps.head, nullptr);
@@ -103,7 +103,7 @@ TEST_F(PanelFlattenTest, TwoByThreePanelGivesSixTimesTheBoardsItemsAndPads)
 
 TEST_F(PanelFlattenTest, PanelsOwnDataAndTurnedImagesBecomeDesignItemsThatCannotBeUndone)
 {
-    ASSERT_EQ(Pnl_Flatten(w_, f_.panel), 1);
+    ASSERT_EQ(PnlOps_Flatten(w_, f_.panel), 1);
     std::vector<std::string> circles = circlesOn(w_, f_.d.top);
     for (const char* placed : {"1040000,0", "3000000,40000", "960000,2000000"})
         EXPECT_NE(std::find(circles.begin(), circles.end(), placed), circles.end()) << placed;
@@ -129,14 +129,14 @@ TEST_F(PanelFlattenTest, PanelsOwnDataAndTurnedImagesBecomeDesignItemsThatCannot
 
 TEST_F(PanelFlattenTest, WithoutPanelOrDesignNothingIsFlattened)
 {
-    EXPECT_EQ(Pnl_Flatten(w_, nullptr), 0);
-    EXPECT_EQ(Pnl_Flatten(nullptr, f_.panel), 0);
+    EXPECT_EQ(PnlOps_Flatten(w_, nullptr), 0);
+    EXPECT_EQ(PnlOps_Flatten(nullptr, f_.panel), 0);
     EXPECT_EQ(Pnl_ImageCount(f_.panel), 3);
 }
 
 TEST_F(PanelFlattenTest, CommandFlattensOnlyInThePanelEditor)
 {
-    Pnl_RegisterFlattenCommand();
+    PnlOps_RegisterFlattenCommand();
     w_->interactive = 0;
     w_->command->commandId = kCmdFlattenPanel;
     w_->editorMode = kEditorCam;

@@ -33,8 +33,8 @@ protected:
     }
     void TearDown() override
     {
-        Sel_Clear(&sel_);
-        Sel_ReleasePool(); // the released items count as design data until the pool goes
+        SelList_Clear(&sel_);
+        SelList_ReleasePool(); // the released items count as design data until the pool goes
         PanelWsTest::TearDown();
     }
     Item* line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Layer* layer = nullptr)
@@ -47,12 +47,12 @@ protected:
     }
     void pick(int32_t kind, void* object)
     {
-        Sel_Append(&sel_, Sel_NewItem(kind, Dsn_Items(w_), object, nullptr, top_));
+        SelList_Append(&sel_, SelList_NewItem(kind, Dsn_Items(w_), object, nullptr, top_));
     }
     static Box bounds(PEGeom g)
     {
         Box b{0, 0, 0, 0};
-        EXPECT_EQ(Poly_GetBounds(g, &b), 1);
+        EXPECT_EQ(PolyEng_GetBounds(g, &b), 1);
         return b;
     }
 
@@ -92,11 +92,11 @@ class PnlGeomKindTest : public PnlGeomTest, public testing::WithParamInterface<K
 TEST_P(PnlGeomKindTest, KindsWithoutConversion)
 {
     const KindRow r = GetParam();
-    SelItem* item = Sel_NewItem(r.kind, nullptr, nullptr, nullptr, nullptr);
+    SelItem* item = SelList_NewItem(r.kind, nullptr, nullptr, nullptr, nullptr);
     int error = 77;
     EXPECT_EQ(PolyEng_ObjectToGeom(w_, item, &error), nullptr);
     EXPECT_EQ(error, r.setsError ? r.error : 77);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PnlGeomKindTest,
@@ -117,7 +117,7 @@ TEST_F(PnlGeomTest, SelectionMergesItsCopperAndKeepsTheWorstError)
     pick(kSelObject, line(0, 0, 1000 * kGeomMil, 0));
     pick(kSelObject, line(500 * kGeomMil, 0, 1500 * kGeomMil, 0));
     pick(kSelObject, line(0, 0, 300 * kGeomMil, 300 * kGeomMil)); // +45 degrees
-    Sel_Append(&sel_, Sel_NewItem(4, nullptr, nullptr, nullptr, nullptr)); // a component: not converted
+    SelList_Append(&sel_, SelList_NewItem(4, nullptr, nullptr, nullptr, nullptr)); // a component: not converted
     int worst = -1;
     PEGeom g = PolyEng_SelectionToGeom(w_, &sel_, &worst);
     ASSERT_NE(g, nullptr);
@@ -195,7 +195,7 @@ TEST_F(PnlGeomTest, PinsFlashTheirPadOnTheEntrysLayer)
                 {19, top_, kPolyEngConverted},
                 {kSelPin, bottom, kPolyEngUnsupported}};
     for (const Row& row : rows) {
-        SelItem* item = Sel_NewItem(row.kind, nullptr, &pin, row.layer, nullptr);
+        SelItem* item = SelList_NewItem(row.kind, nullptr, &pin, row.layer, nullptr);
         int error = 77;
         PEGeom g = PolyEng_ObjectToGeom(w_, item, &error);
         EXPECT_EQ(error, row.error) << row.kind;
@@ -209,7 +209,7 @@ TEST_F(PnlGeomTest, PinsFlashTheirPadOnTheEntrysLayer)
             EXPECT_EQ(g, nullptr) << row.kind;
         }
         KyvexPE_DeleteGeom(g);
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
     }
 }
 
@@ -251,7 +251,7 @@ TEST_F(PnlGeomTest, ASegmentIsItsStretchOfTheLineDrawnWithTheObjectsStroke)
     for (const Row& row : rows) {
         it->aperture = row.aperture;
         it->width = row.width;
-        SelItem* item = Sel_NewItem(kSelSegment, Dsn_Items(w_), it, second, row.end);
+        SelItem* item = SelList_NewItem(kSelSegment, Dsn_Items(w_), it, second, row.end);
         int error = 77;
         PEGeom g = PolyEng_ObjectToGeom(w_, item, &error);
         EXPECT_EQ(error, row.error) << row.what;
@@ -266,7 +266,7 @@ TEST_F(PnlGeomTest, ASegmentIsItsStretchOfTheLineDrawnWithTheObjectsStroke)
             EXPECT_EQ(g, nullptr) << row.what;
         }
         KyvexPE_DeleteGeom(g);
-        Sel_ReleaseItem(item);
+        SelList_ReleaseItem(item);
     }
     // An end vertex the line never reaches from the segment's start fails, also when the
     // vertices walked would make a line.
@@ -275,11 +275,11 @@ TEST_F(PnlGeomTest, ASegmentIsItsStretchOfTheLineDrawnWithTheObjectsStroke)
     SList* other = Node_NewList();
     Vtx_Append(other, 0, 0, 0);
     for (Vertex* start : {third, Vtx_First(it->line.vertices)}) {
-        SelItem* astray = Sel_NewItem(kSelSegment, Dsn_Items(w_), it, start, start == third ? second : Vtx_First(other));
+        SelItem* astray = SelList_NewItem(kSelSegment, Dsn_Items(w_), it, start, start == third ? second : Vtx_First(other));
         int error = 77;
         EXPECT_EQ(PolyEng_ObjectToGeom(w_, astray, &error), nullptr);
         EXPECT_EQ(error, kPolyEngFailed);
-        Sel_ReleaseItem(astray);
+        SelList_ReleaseItem(astray);
     }
     Vtx_FreeList(other, 1);
 }
@@ -352,10 +352,10 @@ TEST_F(PnlGeomTest, LayerAreaTakesAFilledPolygonOutOfTheBoxByItsFillLines)
     round.SetDiameter(60 * kGeomMil);
     const int32_t flash = Dcode_Add(Dcode_TableOf(w_), &round);
     PolyFillParams block;
-    Poly_InitFillParams(&block, kPolyMethodOutline, 1);
+    PolyParams_InitFillParams(&block, kPolyMethodOutline, 1);
     block.word[kPwPattern] = kPolyPatternDcode;
-    block.word[kPwRowDcode] = Dcode_IndexToNumber(flash);
-    Poly_CloneFillParams(&poly->poly.params, &block);
+    block.word[kPwRowDcode] = ApBase_DcodeIndexToNumber(flash);
+    PolyParams_CloneFillParams(&poly->poly.params, &block);
     for (int32_t x : {225 * kGeomMil, 240 * kGeomMil})
         Node_AddBare(poly->poly.nodes, x, 0, top_, flash);
     SelList* kept = nullptr;
@@ -365,8 +365,8 @@ TEST_F(PnlGeomTest, LayerAreaTakesAFilledPolygonOutOfTheBoxByItsFillLines)
     EXPECT_FALSE(KyvexPE_PtInPolys(g, 100 * kGeomMil, 50 * kGeomMil)) << "the polygon's outline is not its copper";
     KyvexPE_DeleteGeom(g);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(Sel_Count(kept), 2) << "the fill line that touches the box and the flash within 30 mil of it";
-    Sel_FreeList(kept);
+    EXPECT_EQ(SelList_Count(kept), 2) << "the fill line that touches the box and the flash within 30 mil of it";
+    SelList_FreeList(kept);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_P(PnlLabelSizeTest, IdTextOnlyFromOneInchEachWay)
 {
     const LabelRow r = GetParam();
     PanelImage* i = image(0, 0, 0.0, Box{0, r.height, r.width, 0});
-    SList* label = Pnl_ImageBuildLabel(w_, i);
+    SList* label = PnlOps_ImageBuildLabel(w_, i);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(count(label), r.items);
     EXPECT_EQ(Item_GetKind(Item_First(label)), kItemLine);
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PnlLabelSizeTest,
 TEST_F(PnlLabelTest, TextIsTheIdCentredAtAThirdOfTheHeight)
 {
     PanelImage* i = image(0, 0, 0.0, Box{kLabelInch, 4 * kLabelInch, 3 * kLabelInch, kLabelInch});
-    SList* label = Pnl_ImageBuildLabel(w_, i);
+    SList* label = PnlOps_ImageBuildLabel(w_, i);
     ASSERT_EQ(count(label), 2);
     const Item* line = Item_First(label);
     EXPECT_EQ(line->aperture, -1);
@@ -83,7 +83,7 @@ TEST_F(PnlLabelTest, DisplayListIsPlacedAndTurnedByTheImage)
 {
     // Anchor unset (0, 0): a quarter turn to (10 in, 0) maps (x, y) to (10 in - y, x).
     PanelImage* i = image(10 * kLabelInch, 0, 90.0, Box{0, 3 * kLabelInch, 2 * kLabelInch, 0});
-    SList* shown = Pnl_ImageDisplayList(w_, i);
+    SList* shown = PnlOps_ImageDisplayList(w_, i);
     ASSERT_EQ(count(shown), 2);
     Box placed{};
     Vtx_ListExtents(&placed, Item_First(shown)->line.vertices, nullptr);
@@ -105,12 +105,12 @@ TEST_F(PnlLabelTest, OutlineFollowsTheDesignBorder)
     for (auto [x, y] : {std::pair{0, 0}, {2 * kLabelInch, 0}, {kLabelInch, 2 * kLabelInch}, {0, 0}})
         Vtx_Append(d->border, x, y, 0);
     PanelImage* i = image(0, 0, 0.0, Box{-kLabelInch, 5 * kLabelInch, 5 * kLabelInch, -kLabelInch});
-    SList* label = Pnl_ImageBuildLabel(w_, i);
+    SList* label = PnlOps_ImageBuildLabel(w_, i);
     ASSERT_GE(count(label), 1);
     EXPECT_EQ(Vtx_ListCount(Item_First(label)->line.vertices), 4);
     Item_FreeList(label);
 }
 
-TEST_F(PnlLabelTest, NothingForANullImage) { EXPECT_EQ(Pnl_ImageDisplayList(w_, nullptr), nullptr); }
+TEST_F(PnlLabelTest, NothingForANullImage) { EXPECT_EQ(PnlOps_ImageDisplayList(w_, nullptr), nullptr); }
 
 } // namespace

@@ -109,8 +109,8 @@ TEST_F(PanelOpsTest, SymbolOperationsWorkOnTheCurrentPlacement)
     EXPECT_EQ(p->angle, -90.0);
     run(11185, 4);
     EXPECT_EQ(p->ncRank, 1);
-    EXPECT_TRUE(Pnl_HasPlacementNamed(panel_, "COUPON"));
-    EXPECT_FALSE(Pnl_HasPlacementNamed(panel_, "coupon"));
+    EXPECT_TRUE(PnlOps_HasPlacementNamed(panel_, "COUPON"));
+    EXPECT_FALSE(PnlOps_HasPlacementNamed(panel_, "coupon"));
     run(11028, 7);
     EXPECT_EQ(panel_->currentSymbol, nullptr);
     EXPECT_EQ(panel_->symbolPlacements->count, 0);
@@ -127,7 +127,7 @@ TEST_F(PanelOpsTest, PlacingSymbolsMakesInstancesAndLeavesUnchangedOnesAlone)
     EXPECT_EQ(p->placed, 1);
     EXPECT_EQ(p->placedX, 20 * kInch - 2540000);
     EXPECT_EQ(p->placedY, 12 * kInch);
-    EXPECT_EQ(Pnl_FindPlacementOfInstance(panel_, p->instance), p);
+    EXPECT_EQ(PnlOps_FindPlacementOfInstance(panel_, p->instance), p);
     SymbolInst* inst = p->instance;
     inst->x = 5; // placed and unchanged: left alone
     run(11041);
@@ -137,9 +137,9 @@ TEST_F(PanelOpsTest, PlacingSymbolsMakesInstancesAndLeavesUnchangedOnesAlone)
     run(11031, 0, 0, 0, 0); // edited: the instance moves
     run(11041);
     EXPECT_EQ(inst->x, 0);
-    Pnl_SetPlacementInstance(p, nullptr);
+    PnlOps_SetPlacementInstance(p, nullptr);
     EXPECT_EQ(p->placed, 0);
-    EXPECT_EQ(Pnl_FindPlacementOfInstance(panel_, inst), nullptr);
+    EXPECT_EQ(PnlOps_FindPlacementOfInstance(panel_, inst), nullptr);
 }
 
 TEST_F(PanelOpsTest, PlacedBoxTurnsByTheAngleAndIgnoresTinyAngles)
@@ -150,13 +150,13 @@ TEST_F(PanelOpsTest, PlacedBoxTurnsByTheAngleAndIgnoresTinyAngles)
     p.x = 1000, p.y = 0;
     const Box outline{0, 0, 0, 0};
     p.angle = -90.0;
-    Box b = Pnl_PlacementPlacedBox(w_, &p, outline);
+    Box b = PnlOps_PlacementPlacedBox(w_, &p, outline);
     EXPECT_EQ(b.xmin, 980);
     EXPECT_EQ(b.xmax, 1020);
     EXPECT_EQ(b.ymin, -10);
     EXPECT_EQ(b.ymax, 10);
     p.angle = 0.0000005;
-    b = Pnl_PlacementPlacedBox(w_, &p, outline);
+    b = PnlOps_PlacementPlacedBox(w_, &p, outline);
     EXPECT_EQ(b.xmin, 990);
     EXPECT_EQ(b.ymax, 20);
 }
@@ -181,7 +181,7 @@ TEST_F(PanelOpsTest, ImageOperationsKeepIdsUniqueAndBoxesUntilRendered)
     EXPECT_EQ(Pnl_ImageCount(panel_), 0);
     run(11042, 0, 0, 0, 0);
     EXPECT_EQ(panel_->images.first->id, 1);
-    EXPECT_TRUE(Pnl_HasContent(w_));
+    EXPECT_TRUE(PnlOps_HasContent(w_));
 }
 
 // The fault: copies given by hand that the panel cannot hold were stored and laid out as images
@@ -287,12 +287,12 @@ TEST_F(PanelOpsTest, VentOperationsWorkOnTheCurrentPattern)
     run(11050, 0);
     run(11050, 0);
     EXPECT_EQ(Vent_LayerCount(v), 1);
-    Pnl_RemoveLayerFromVents(w_, top_);
+    PnlOps_RemoveLayerFromVents(w_, top_);
     EXPECT_EQ(Vent_LayerCount(v), 0);
     run(11058, 3);
     EXPECT_EQ(Vent_IsClear(v), 1);
     run(11053, 77);
-    EXPECT_EQ(Vent_GetPanelOffset(v), 77);
+    EXPECT_EQ(PnlVent_GetPanelOffset(v), 77);
     run(11047, 0, 0, 0, 0, 0, "Hatch");
     EXPECT_EQ(panel_->currentVent, nullptr);
     EXPECT_EQ(Pnl_VentPatternCount(panel_), 0);
@@ -300,14 +300,14 @@ TEST_F(PanelOpsTest, VentOperationsWorkOnTheCurrentPattern)
 
 TEST_F(PanelOpsTest, QueriesAnswerNothingForNull)
 {
-    EXPECT_EQ(Pnl_GetBlitFlag(nullptr), 0);
-    EXPECT_EQ(Pnl_SetFlag2(nullptr, 1), nullptr);
-    EXPECT_FALSE(Pnl_HasPlacementNamed(nullptr, "COUPON"));
-    EXPECT_EQ(Pnl_SetPlacementInstance(nullptr, nullptr), nullptr);
-    EXPECT_EQ(Vent_GetPanelOffset(nullptr), 0);
-    EXPECT_FALSE(Pnl_HasContent(w_)) << "no images, pads or objects";
-    Pnl_SetFlag2(panel_, 1);
-    EXPECT_EQ(Pnl_GetBlitFlag(panel_), 1);
+    EXPECT_EQ(PnlOps_GetBlitFlag(nullptr), 0);
+    EXPECT_EQ(PnlOps_SetFlag2(nullptr, 1), nullptr);
+    EXPECT_FALSE(PnlOps_HasPlacementNamed(nullptr, "COUPON"));
+    EXPECT_EQ(PnlOps_SetPlacementInstance(nullptr, nullptr), nullptr);
+    EXPECT_EQ(PnlVent_GetPanelOffset(nullptr), 0);
+    EXPECT_FALSE(PnlOps_HasContent(w_)) << "no images, pads or objects";
+    PnlOps_SetFlag2(panel_, 1);
+    EXPECT_EQ(PnlOps_GetBlitFlag(panel_), 1);
 }
 
 } // namespace
@@ -316,7 +316,7 @@ namespace {
 
 TEST_F(PanelOpsTest, EnteringThePanelWithAnEmptyDesignMakesNoImage)
 {
-    Pnl_Prepare(w_);
+    PnlOps_Prepare(w_);
     EXPECT_EQ(Pnl_ImageCount(panel_), 0);
     EXPECT_EQ(settings().designWidth, 63500000);
     EXPECT_EQ(Dsn_Of(w_)->anchorPresent, 0);
@@ -329,7 +329,7 @@ TEST_F(PanelOpsTest, EnteringThePanelPutsTheBoardsLowerLeftOnThePanelOrigin)
     Vtx_Append(v, 5000, 8000, 0);
     const DrawAttr attr{top_, -1, 0, 0};
     ASSERT_NE(Item_CreateLine(w_, Dsn_Items(w_), v, &attr, nullptr, 1), nullptr);
-    Pnl_Prepare(w_);
+    PnlOps_Prepare(w_);
     ASSERT_EQ(Pnl_ImageCount(panel_), 1);
     const PanelImage* image = panel_->images.first;
     EXPECT_EQ(Dsn_Of(w_)->anchorPresent, 1);
@@ -339,9 +339,9 @@ TEST_F(PanelOpsTest, EnteringThePanelPutsTheBoardsLowerLeftOnThePanelOrigin)
     EXPECT_EQ(image->panelBox.ymin, 0);
     EXPECT_EQ(settings().designWidth, settings().designBox.xmax - settings().designBox.xmin);
     EXPECT_EQ(settings().imageWidth, settings().designWidth) << "without a border the image is the design";
-    Pnl_Prepare(w_);
+    PnlOps_Prepare(w_);
     EXPECT_EQ(Pnl_ImageCount(panel_), 1) << "entering again makes no second image";
-    EXPECT_TRUE(Pnl_HasContent(w_));
+    EXPECT_TRUE(PnlOps_HasContent(w_));
 }
 
 } // namespace
@@ -359,7 +359,7 @@ TEST_F(PanelOpsTest, ImageGridPlacesTheAnchorInTheTurnedFootprint)
     } rows[] = {{0, {1020, 2005}}, {1, {1015, 2020}}, {2, {1080, 2015}}, {3, {1005, 2080}}};
     for (const Row& r : rows) {
         Pnl_ClearImages(panel_);
-        Pnl_BuildImageGrid(w_, panel_, r.rotation, box, 2, 3, PanelPair{1000, 2000}, PanelPair{500, 300});
+        PnlOps_BuildImageGrid(w_, panel_, r.rotation, box, 2, 3, PanelPair{1000, 2000}, PanelPair{500, 300});
         ASSERT_EQ(Pnl_ImageCount(panel_), 6);
         const PanelImage* first = panel_->images.first;
         EXPECT_EQ(first->x, r.first.x) << r.rotation;

@@ -55,7 +55,7 @@ protected:
 TEST_F(PnlPanelizeTest, NothingWithoutStepAndRepeatData)
 {
     line(0, 1000 * kMil, 0);
-    EXPECT_EQ(Pnl_PanelizeStepRepeat(w_), 0);
+    EXPECT_EQ(PnlOps_PanelizeStepRepeat(w_), 0);
     EXPECT_EQ(Pnl_ImageCount(panel_), 0);
     EXPECT_EQ(count(Dsn_Items(w_)), 1);
     EXPECT_EQ(panel_->settings->setupDone, 0);
@@ -69,7 +69,7 @@ TEST_F(PnlPanelizeTest, RepeatedObjectsStayTheBoardAndTheOthersGoOntoThePanel)
     NetNode* mark = flash(-200 * kMil, 0);
     StepRpt_AddOffset(w_, 1, 2000 * kMil, 0);
     StepRpt_AddOffset(w_, 1, 4000 * kMil, 0);
-    ASSERT_EQ(Pnl_PanelizeStepRepeat(w_), 1);
+    ASSERT_EQ(PnlOps_PanelizeStepRepeat(w_), 1);
 
     EXPECT_EQ(Item_First(Dsn_Items(w_)), board);
     EXPECT_EQ(count(Dsn_Items(w_)), 1);
@@ -99,7 +99,7 @@ TEST_F(PnlPanelizeTest, NcElementsWithoutIndexBecomePanelElements)
     NcElement* own = Nc_AppendElement(nc, Nc_NewElement(0, 1, 0));
     line(0, 100 * kMil, 1);
     StepRpt_AddOffset(w_, 1, 500 * kMil, 0);
-    ASSERT_EQ(Pnl_PanelizeStepRepeat(w_), 1);
+    ASSERT_EQ(PnlOps_PanelizeStepRepeat(w_), 1);
     EXPECT_EQ(repeated->values.step, 0);
     EXPECT_EQ(repeated->panel, 0);
     EXPECT_EQ(own->panel, 1);
@@ -120,7 +120,7 @@ TEST_P(PnlPanelizeBusiestTest, TheIndexWithTheMostOffsetsBecomesTheImages)
     for (size_t k = 0; k < r.offsets.size(); ++k)
         for (int n = 0; n < r.offsets[k]; ++n)
             StepRpt_AddOffset(w_, static_cast<int>(k + 1), (n + 1) * 1000 * kMil, static_cast<int32_t>(k) * kMil);
-    ASSERT_EQ(Pnl_PanelizeStepRepeat(w_), 1);
+    ASSERT_EQ(PnlOps_PanelizeStepRepeat(w_), 1);
     EXPECT_EQ(Pnl_ImageCount(panel_), r.images);
     // The offsets of index k lie k - 1 mils up.
     const PanelImage* second = Pnl_ImageAt(panel_, 1);
@@ -139,7 +139,7 @@ TEST_F(PnlPanelizeTest, TiesGoToTheFirstIndex)
     line(0, 100 * kMil, 0);
     StepRpt_AddOffset(w_, 1, 1000 * kMil, 0);
     StepRpt_AddOffset(w_, 2, 3000 * kMil, 0);
-    ASSERT_EQ(Pnl_PanelizeStepRepeat(w_), 1);
+    ASSERT_EQ(PnlOps_PanelizeStepRepeat(w_), 1);
     EXPECT_EQ(Pnl_ImageAt(panel_, 1)->x, 1000 * kMil);
 }
 
@@ -153,7 +153,7 @@ TEST_F(PnlPanelizeTest, APanelNeverSetUpTakesTheFilmBoxSize)
     w_->settings->filmBox[3] = 0;
     panel_->settings->separateBorders = 1;
     panel_->settings->left = 5;
-    ASSERT_EQ(Pnl_PanelizeStepRepeat(w_), 1);
+    ASSERT_EQ(PnlOps_PanelizeStepRepeat(w_), 1);
     const PanelSettings* s = panel_->settings;
     EXPECT_EQ(s->separateBorders, 0);
     EXPECT_EQ(s->left, 0);
@@ -168,7 +168,7 @@ TEST_F(PnlPanelizeTest, WithoutAFilmBoxThePanelIsTheImagesWithAMargin)
 {
     line(0, 1000 * kMil, 1);
     StepRpt_AddOffset(w_, 1, 2000 * kMil, 0);
-    ASSERT_EQ(Pnl_PanelizeStepRepeat(w_), 1);
+    ASSERT_EQ(PnlOps_PanelizeStepRepeat(w_), 1);
     const PanelSettings* s = panel_->settings;
     const Box& e = s->designBox;
     const int64_t imagesWidth = int64_t{2000 * kMil} + (int64_t{e.xmax} - e.xmin);
@@ -185,7 +185,7 @@ TEST_F(PnlPanelizeTest, APanelSetUpKeepsItsSize)
     panel_->settings->setupDone = 1;
     panel_->settings->width = 123;
     panel_->settings->border = 7;
-    ASSERT_EQ(Pnl_PanelizeStepRepeat(w_), 1);
+    ASSERT_EQ(PnlOps_PanelizeStepRepeat(w_), 1);
     EXPECT_EQ(panel_->settings->width, 123);
     EXPECT_EQ(panel_->settings->border, 7);
 }
@@ -194,12 +194,12 @@ TEST_F(PnlPanelizeTest, EnteringTheEditorMakesTheImagesOnceFromTheData)
 {
     line(0, 1000 * kMil, 1);
     StepRpt_AddOffset(w_, 1, 2000 * kMil, 0);
-    Pnl_Prepare(w_);
+    PnlOps_Prepare(w_);
     EXPECT_EQ(Pnl_ImageCount(panel_), 2);
     EXPECT_EQ(StepRpt_CountUsed(w_), 0);
     // A later table (an import) does not turn into images while the panel has some.
     StepRpt_AddOffset(w_, 1, 5000 * kMil, 0);
-    Pnl_Prepare(w_);
+    PnlOps_Prepare(w_);
     EXPECT_EQ(Pnl_ImageCount(panel_), 2);
     EXPECT_EQ(StepRpt_CountUsed(w_), 1);
 }

@@ -21,7 +21,7 @@ protected:
         if (const char* env = getenv(kPrefEnvironment))
             savedEnv_ = env, hadEnv_ = true;
         setenv(kPrefEnvironment, root_.path().c_str(), 1);
-        Path_InitStartup((root_.path() + "/trazel32").c_str());
+        Pref_InitStartup((root_.path() + "/trazel32").c_str());
     }
     void TearDown() override
     {
@@ -29,7 +29,7 @@ protected:
             setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
         else
             unsetenv(kPrefEnvironment);
-        Path_ResetStartup();
+        Pref_ResetStartup();
     }
     static VentPattern blank() { return VentPattern{nullptr, nullptr, nullptr, nullptr}; }
 
@@ -41,7 +41,7 @@ protected:
 TEST_F(VentDefaults, WithoutSettingsTheDefaultsAreTheDocumentedOnes)
 {
     VentPattern v = blank();
-    Vent_LoadDefaults(&v);
+    PnlVent_LoadDefaults(&v);
     EXPECT_EQ(v.dots[0].size, 762000);
     EXPECT_EQ(v.dots[0].step, 1524000);
     EXPECT_EQ(v.dots[1].offset, 762000);
@@ -62,9 +62,9 @@ TEST_F(VentDefaults, SavedSettingsComeBack)
     v.hatch[1].angle = 30.5;
     v.rowStep = 999;
     v.noPartials = 1;
-    Vent_SaveDefaults(&v);
+    PnlVent_SaveDefaults(&v);
     VentPattern back = blank();
-    Vent_LoadDefaults(&back);
+    PnlVent_LoadDefaults(&back);
     EXPECT_EQ(back.panelOffset, 11);
     EXPECT_EQ(back.galvanicWidth, 14);
     EXPECT_EQ(back.patternOffsetY, 16);
@@ -92,7 +92,7 @@ TEST_F(VentDefaults, UnusableValuesGetTheirDefaults)
     for (const Row& r : rows)
         ASSERT_EQ(Pref_WriteString("Vent_Defaults", r.key, r.value), 1);
     VentPattern v = blank();
-    Vent_LoadDefaults(&v);
+    PnlVent_LoadDefaults(&v);
     EXPECT_EQ(v.patternOffsetX, 0);
     EXPECT_EQ(v.patternOffsetY, 7);
     EXPECT_EQ(v.dots[0].enabled, 0);
@@ -116,15 +116,15 @@ namespace {
 TEST_F(VentDefaults, StepImageBlitSettingGoesBothWays)
 {
     PanelContext panel{};
-    Pnl_LoadBlitSetting(&panel);
+    PnlOps_LoadBlitSetting(&panel);
     EXPECT_EQ(panel.imagesAsBitmaps, 0) << "the default is No";
     ASSERT_EQ(Pref_WriteString("ViewSettings", "BitBlt_StepImages", "yes"), 1);
-    Pnl_LoadBlitSetting(&panel);
+    PnlOps_LoadBlitSetting(&panel);
     EXPECT_EQ(panel.imagesAsBitmaps, 1);
-    Pnl_SetFlag2(&panel, 0);
-    Pnl_SaveBlitSetting(&panel);
-    Pnl_SetFlag2(&panel, 1);
-    Pnl_LoadBlitSetting(&panel);
+    PnlOps_SetFlag2(&panel, 0);
+    PnlOps_SaveBlitSetting(&panel);
+    PnlOps_SetFlag2(&panel, 1);
+    PnlOps_LoadBlitSetting(&panel);
     EXPECT_EQ(panel.imagesAsBitmaps, 0);
 }
 

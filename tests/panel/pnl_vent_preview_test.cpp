@@ -46,13 +46,13 @@ TEST(VentPreview, HatchTileOfNoEnabledLineIsEmpty)
 {
     VentPattern v = pattern(kVentHatch);
     Box box{1, 1, 1, 1};
-    SList* tile = Vent_HatchPreview(&v, &box);
+    SList* tile = PnlVent_HatchPreview(&v, &box);
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->count, 0);
     EXPECT_EQ(box.xmax, 0);
     EXPECT_EQ(box.ymax, 0);
     Item_FreeList(tile);
-    EXPECT_EQ(Vent_HatchPreview(nullptr, &box), nullptr);
+    EXPECT_EQ(PnlVent_HatchPreview(nullptr, &box), nullptr);
 }
 
 TEST(VentPreview, HatchTileHoldsSixLinesOfEachSquareFamily)
@@ -69,7 +69,7 @@ TEST(VentPreview, HatchTileHoldsSixLinesOfEachSquareFamily)
         VentPattern v = pattern(kVentHatch);
         v.hatch[0] = VentHatchLine{1, 100, 1000, c.angle, -1};
         Box box{};
-        SList* tile = Vent_HatchPreview(&v, &box);
+        SList* tile = PnlVent_HatchPreview(&v, &box);
         // 3 steps, half a width and four widths.
         EXPECT_EQ(box.xmax, 3450) << c.angle;
         EXPECT_EQ(box.ymax, 3450) << c.angle;
@@ -91,7 +91,7 @@ TEST(VentPreview, SlantedHatchLinesAreClippedToTheTile)
     v.hatch[0] = VentHatchLine{1, 100, 1000, 45.0, -1};
     v.hatch[2] = VentHatchLine{1, 200, 500, 0.0, -1}; // a smaller family: the tile keeps the larger
     Box box{};
-    SList* tile = Vent_HatchPreview(&v, &box);
+    SList* tile = PnlVent_HatchPreview(&v, &box);
     EXPECT_EQ(box.xmax, 3450);
     const std::vector<Segment> s = segments(tile);
     // Of five from the left edge and six from the bottom, those that reach into the tile (three and
@@ -123,7 +123,7 @@ TEST(VentPreview, DotTileHoldsFourByFourDotsOfEachRow)
     v.dots[0] = VentDotRow{1, 1, 100, 1000, 0, -1};
     v.dots[1] = VentDotRow{1, 2, 200, 500, 100, -1};
     Box box{};
-    SList* tile = Vent_DotPreview(&v, &box);
+    SList* tile = PnlVent_DotPreview(&v, &box);
     ASSERT_EQ(tile->count, 32);
     const Item* first = Item_First(tile);
     ASSERT_EQ(Item_GetKind(first), kItemCircle);

@@ -129,7 +129,7 @@ TEST_F(PanelVentTest, FillParametersFollowThePatternKind)
 {
     PolyFillParams b{};
     Vent_SetKind(vent_, kVentSolid);
-    EXPECT_EQ(Vent_FillParams(w_, vent_, &b), 0);
+    EXPECT_EQ(PnlVent_FillParams(w_, vent_, &b), 0);
     EXPECT_EQ(b.word[kPwPattern], 0);
     EXPECT_EQ(b.word[kPwMethod], 1);
 
@@ -138,11 +138,11 @@ TEST_F(PanelVentTest, FillParametersFollowThePatternKind)
     vent_->offsetPattern = 1;
     vent_->patternOffsetX = 11;
     vent_->patternOffsetY = 22;
-    EXPECT_EQ(Vent_FillParams(w_, vent_, &b), 1);
+    EXPECT_EQ(PnlVent_FillParams(w_, vent_, &b), 1);
     EXPECT_EQ(b.word[kPwPattern], kPolyPatternDcode);
     EXPECT_EQ(b.word[kPwMethod], 2);
     ASSERT_GE(vent_->dots[0].dcode, 0) << "the row's D-code is made";
-    EXPECT_EQ(b.word[kPwRowDcode], Dcode_IndexToNumber(vent_->dots[0].dcode));
+    EXPECT_EQ(b.word[kPwRowDcode], ApBase_DcodeIndexToNumber(vent_->dots[0].dcode));
     EXPECT_EQ(Dcode_GetAperture(Dcode_TableOf(w_), vent_->dots[0].dcode)->GetSizeX(), kDot);
     EXPECT_EQ(b.word[kPwRowDcode + 1], 0) << "a disabled row leaves its slots 0";
     EXPECT_EQ(b.word[kPwRowStep + 1], 0);
@@ -152,7 +152,7 @@ TEST_F(PanelVentTest, FillParametersFollowThePatternKind)
     EXPECT_EQ(b.word[kPwOriginX], 11);
     EXPECT_EQ(b.word[kPwOriginY], 22);
     const int32_t made = vent_->dots[0].dcode;
-    Vent_FillParams(w_, vent_, &b);
+    PnlVent_FillParams(w_, vent_, &b);
     EXPECT_EQ(vent_->dots[0].dcode, made) << "made once";
 
     Vent_SetKind(vent_, kVentHatch);
@@ -163,7 +163,7 @@ TEST_F(PanelVentTest, FillParametersFollowThePatternKind)
     } angles[] = {{45.5, 46}, {44.4, 44}, {0.5, 1}};
     for (const Angle& a : angles) {
         vent_->hatch[1].angle = a.given;
-        Vent_FillParams(w_, vent_, &b);
+        PnlVent_FillParams(w_, vent_, &b);
         EXPECT_EQ(b.word[kPwRowAngle + 1], a.word) << a.given;
     }
     EXPECT_EQ(b.word[kPwPattern], kPolyPatternHatched);
@@ -180,7 +180,7 @@ TEST_F(PanelVentTest, VoidsAreTheGrownSymbolsAndEitherTheImagesOrTheGalvanicInsi
     Pnl_AddSymbolInst(panel_, coupon, kInch / 4, kInch / 4, 0.0);
     vent_->symbolOffset = 5000;
     vent_->imageOffset = 0;
-    SList* voids = Pnl_VentVoids(w_, panel_, vent_);
+    SList* voids = PnlOps_VentVoids(w_, panel_, vent_);
     ASSERT_EQ(voids->count, 2);
     Box all = Item_First(voids)->box;
     for (const Item* i = Item_First(voids); i; i = i->next)
@@ -198,7 +198,7 @@ TEST_F(PanelVentTest, VoidsAreTheGrownSymbolsAndEitherTheImagesOrTheGalvanicInsi
     for (const Row& row : rows) {
         vent_->galvanicWidth = row.width;
         vent_->panelOffset = row.offset;
-        voids = Pnl_VentVoids(w_, panel_, vent_);
+        voids = PnlOps_VentVoids(w_, panel_, vent_);
         EXPECT_EQ(voids->count, row.count) << row.width << " " << row.offset;
         Item_FreeList(voids);
     }
@@ -214,7 +214,7 @@ TEST_F(PanelVentTest, HatchAreaIsBuiltIntoTheVentItemsTheExportWalks)
     Layer* second = Layer_GetOrCreate(w_->layers, 1);
     Vent_AddLayer(vent_, second);
     PolyFill_RegisterServices(); // the walk fills the placed vent polygons as the program does
-    ASSERT_GT(Pnl_BuildVentAreas(w_, panel_), 0);
+    ASSERT_GT(PnlOps_BuildVentAreas(w_, panel_), 0);
     ASSERT_NE(vent_->ventItems, nullptr);
     const Item* area = Item_First(vent_->ventItems);
     ASSERT_EQ(Item_GetKind(area), kItemPolygon);
@@ -246,13 +246,13 @@ TEST_F(PanelVentTest, HatchAreaIsBuiltIntoTheVentItemsTheExportWalks)
     }
     // Rendering again replaces the items instead of adding to them.
     const int before = vent_->ventItems->count;
-    Pnl_BuildVentAreas(w_, panel_);
+    PnlOps_BuildVentAreas(w_, panel_);
     EXPECT_EQ(vent_->ventItems->count, before);
 }
 
 TEST_F(PanelVentTest, DotsWithoutPartialsKeepNoVentItems)
 {
-    Pnl_BuildVentAreas(w_, panel_);
+    PnlOps_BuildVentAreas(w_, panel_);
     EXPECT_EQ(vent_->ventItems, nullptr);
 }
 
@@ -280,7 +280,7 @@ TEST_F(PanelVentTest, HatchLinesWithoutWidthOrStepCountAsOff)
         vent_->hatch[2].step = r.step;
         vent_->hatch[2].dcode = -1;
         PolyFillParams b{};
-        ASSERT_EQ(Vent_FillParams(w_, vent_, &b), 1);
+        ASSERT_EQ(PnlVent_FillParams(w_, vent_, &b), 1);
         EXPECT_NE(b.word[kPwRowDcode], 0);
         EXPECT_EQ(b.word[kPwRowStep], kInch / 8);
         EXPECT_EQ(b.word[kPwRowDcode + 1], 0) << "line 2 has neither";
@@ -291,13 +291,13 @@ TEST_F(PanelVentTest, HatchLinesWithoutWidthOrStepCountAsOff)
     vent_->hatch[2].width = vent_->hatch[2].step = 0;
     vent_->hatch[2].dcode = -1;
     Box tile{};
-    SList* preview = Vent_HatchPreview(vent_, &tile);
+    SList* preview = PnlVent_HatchPreview(vent_, &tile);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->count, 6) << "the first line's six, none of the empty ones";
     EXPECT_EQ(tile.xmax, 3 * (kInch / 8) + kInch / 200 + 4 * (kInch / 100));
     Item_FreeList(preview);
     PolyFill_RegisterServices();
-    ASSERT_GT(Pnl_BuildVentAreas(w_, panel_), 0);
+    ASSERT_GT(PnlOps_BuildVentAreas(w_, panel_), 0);
     ASSERT_NE(vent_->ventItems, nullptr);
     const Item* area = Item_First(vent_->ventItems);
     ASSERT_NE(area, nullptr);
@@ -314,7 +314,7 @@ namespace vents_test {
 TEST_F(PanelVentTest, AClearVentIsItsWholeAreaWithThePatternInItsSecondList)
 {
     PolyFill_RegisterServices();
-    Pnl_RegisterVentServices();
+    PnlOps_RegisterVentServices();
     struct Row {
         const char* name;
         int32_t kind;
@@ -334,7 +334,7 @@ TEST_F(PanelVentTest, AClearVentIsItsWholeAreaWithThePatternInItsSecondList)
         vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
         vent_->noPartials = 0;
         vent_->polarity = row.polarity;
-        ASSERT_GT(Pnl_BuildVentAreas(w_, panel_), 0) << row.name;
+        ASSERT_GT(PnlOps_BuildVentAreas(w_, panel_), 0) << row.name;
         const Item* area = Item_First(vent_->ventItems);
         ASSERT_EQ(Item_GetKind(area), kItemPolygon) << row.name;
         EXPECT_EQ(area->poly.flags, row.flags) << row.name;
@@ -383,14 +383,14 @@ TEST_F(PanelVentTest, FlatteningKeepsAClearVentsPatternAsClearItemsOnEachLayer)
         vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
         vent_->noPartials = 0;
         vent_->polarity = row.polarity;
-        SList* pattern = Pnl_VentExtraItems(w_, panel_, vent_);
+        SList* pattern = PnlOps_VentExtraItems(w_, panel_, vent_);
         int expected = 0;
         for (const Item* p = Item_First(pattern); p; p = p->next)
             expected += row.kind == kVentHatch ? p->poly.fills->count
                         : row.kind == kVentDots ? p->poly.nodes->count
                                                 : 1;
         Item_FreeList(pattern);
-        SList* cleared = Pnl_VentClearingItems(w_, panel_);
+        SList* cleared = PnlOps_VentClearingItems(w_, panel_);
         int perLayer[2] = {0, 0}, wrong = 0;
         for (const Item* i = Item_First(cleared); i; i = i->next) {
             wrong += Item_GetKind(i) != row.itemKind || !(i->fill & kFillClear);
@@ -429,7 +429,7 @@ TEST_F(PanelVentTest, AnOutlinedHatchVentGetsLinesAlongItsAreaAndVoids)
         vent_->outline = row.outline;
         vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
         vent_->hatch[1].width = kInch / 50, vent_->hatch[1].step = kInch / 8;
-        Pnl_BuildVentAreas(w_, panel_);
+        PnlOps_BuildVentAreas(w_, panel_);
         int rings = 0;
         for (const Item* p = Item_First(vent_->ventItems); p; p = p->next)
             rings += 1 + (p->poly.voids ? p->poly.voids->count : 0);
@@ -453,7 +453,7 @@ namespace vents_test {
 TEST_F(PanelVentTest, TheVentObjectsOfAClearVentAreItsAreaThenItsPattern)
 {
     PolyFill_RegisterServices();
-    Pnl_RegisterVentServices();
+    PnlOps_RegisterVentServices();
     Layer* second = Layer_GetOrCreate(w_->layers, 1);
     Vent_AddLayer(vent_, second);
     Vent_SetKind(vent_, kVentHatch);
@@ -461,7 +461,7 @@ TEST_F(PanelVentTest, TheVentObjectsOfAClearVentAreItsAreaThenItsPattern)
     vent_->noPartials = 0;
     for (int32_t polarity : {1, 0}) {
         vent_->polarity = polarity;
-        Pnl_BuildVentAreas(w_, panel_);
+        PnlOps_BuildVentAreas(w_, panel_);
         std::vector<WalkVentObjects> vents = Walk_FlattenLayerVents(w_, second);
         ASSERT_EQ(vents.size(), 1u) << polarity;
         std::vector<int32_t> types;
@@ -495,7 +495,7 @@ TEST_F(PanelVentTest, MakingTheSecondListLeavesTheJournalAsItWas)
     Undo_SetTag(w_, 1);
     Undo_StoreEnabledSetting(w_, 1);
     Undo_EndStep(w_);
-    SList* extra = Pnl_VentExtraItems(w_, panel_, vent_);
+    SList* extra = PnlOps_VentExtraItems(w_, panel_, vent_);
     ASSERT_NE(Item_First(extra), nullptr);
     Item_FreeList(extra);
     Undo_EndStep(w_);

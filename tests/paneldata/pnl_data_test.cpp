@@ -124,14 +124,14 @@ TEST_F(PanelDataTest, SymbolInstanceBoxIsTheStoredBoxTurnedAndPlaced)
     symbol->outline = Box{0, 1000, 2100, -1000};
     SymbolInst* inst = Pnl_AddSymbolInst(panel_, symbol, 50000, 60000, 90.0);
     Box box;
-    Sym_InstanceBox(&box, w_, inst);
+    PnlData_SymInstanceBox(&box, w_, inst);
     EXPECT_EQ(box.xmin, 49000);
     EXPECT_EQ(box.xmax, 51000);
     EXPECT_EQ(box.ymin, 59900);
     EXPECT_EQ(box.ymax, 62000);
-    EXPECT_FALSE(Sym_InstanceOnLayer(inst, top_));
+    EXPECT_FALSE(PnlData_SymInstanceOnLayer(inst, top_));
     Node_AddBare(symbol->pads, 0, 0, top_, 1);
-    EXPECT_TRUE(Sym_InstanceOnLayer(inst, top_));
+    EXPECT_TRUE(PnlData_SymInstanceOnLayer(inst, top_));
     Pnl_Clear(w_);
     Sym_Destroy(w_, symbol);
 }
@@ -536,7 +536,7 @@ TEST_F(PanelDataTest, RemovingALayerTakesItOutOfVentsBordersAndPlacedSymbols)
     EXPECT_EQ(inst->ncFirst->layer, other);
     EXPECT_EQ(inst->ncFirst, inst->ncLast);
     EXPECT_EQ(Nc_GetElementFirstPoint(path), nullptr) << "the hit's copy left the panel drill path";
-    EXPECT_EQ(Sym_InstanceOnLayer(inst, drill), 0);
+    EXPECT_EQ(PnlData_SymInstanceOnLayer(inst, drill), 0);
     Pnl_RemoveLayer(w_, panel_, nullptr); // nothing for no layer
     Pnl_RemoveLayer(w_, nullptr, other);
 }

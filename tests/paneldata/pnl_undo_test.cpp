@@ -87,8 +87,8 @@ const Operation kOperations[] = {
              Pnl_ImageDelete(f.w, f.p, f.p->images.first);
      }},
     {"insert_image", insertImage},
-    {"delete_symbol_with_nc_data", [](const Panel& f) { Sym_InstDelete(f.w, f.p, f.symbol(0)); }},
-    {"delete_last_symbol", [](const Panel& f) { Sym_InstDelete(f.w, f.p, f.symbol(1)); }},
+    {"delete_symbol_with_nc_data", [](const Panel& f) { PnlData_SymInstDelete(f.w, f.p, f.symbol(0)); }},
+    {"delete_last_symbol", [](const Panel& f) { PnlData_SymInstDelete(f.w, f.p, f.symbol(1)); }},
 };
 
 class PanelUndo : public testing::TestWithParam<Operation> {
@@ -151,20 +151,20 @@ INSTANTIATE_TEST_SUITE_P(PanelData, PanelUndo, testing::ValuesIn(kOperations),
 TEST_F(PanelUndo, PlacementsLetADeletedInstanceGoAndUndoGivesItBack)
 {
     Undo_EndStep(f_.w);
-    Sym_InstDelete(f_.w, f_.p, f_.symbol(0));
+    PnlData_SymInstDelete(f_.w, f_.p, f_.symbol(0));
     EXPECT_EQ(dump(f_).substr(dump(f_).find("placements")), "placements 1- 2- 3@200\n");
     // A placement removed before the undo is not found again; the others get their instance back.
     f_.p->symbolPlacements->Remove(f_.p->symbolPlacements->FindById(2));
     Undo_UndoStep(f_.w);
     EXPECT_EQ(dump(f_).substr(dump(f_).find("placements")), "placements 1@100 3@200\n");
-    EXPECT_EQ(Sym_InstDelete(f_.w, f_.p, f_.symbol(5)), nullptr) << "a symbol not on the panel changes nothing";
+    EXPECT_EQ(PnlData_SymInstDelete(f_.w, f_.p, f_.symbol(5)), nullptr) << "a symbol not on the panel changes nothing";
 }
 
 TEST_F(PanelUndo, WithoutUndoTheDeletedInstanceIsFreedAndNoPlacementHoldsIt)
 {
     Undo_StoreEnabledSetting(f_.w, 0);
     Undo_SetTag(f_.w, 0);
-    Sym_InstDelete(f_.w, f_.p, f_.symbol(1));
+    PnlData_SymInstDelete(f_.w, f_.p, f_.symbol(1));
     EXPECT_EQ(dump(f_).substr(dump(f_).find("placements")), "placements 1@100 2@100 3-\n");
 }
 

@@ -53,7 +53,7 @@ protected:
         w_ = d_.w;
         for (SelList*& list : w_->view->selections)
             if (!list) {
-                list = Sel_NewList();
+                list = SelList_NewList();
                 made_.push_back(&list);
             }
         Snap_RegisterServices();
@@ -77,11 +77,11 @@ protected:
         IntList_Free(layers_);
         Sel_EmptyCurrent(w_);
         for (SelList** list : made_) {
-            Sel_FreeList(*list);
+            SelList_FreeList(*list);
             *list = nullptr;
         }
         Fixture_Destroy(&d_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Msg_CloseCatalog();
     }
     int send(int32_t event, int32_t x = 0, int32_t y = 0)
@@ -93,7 +93,7 @@ protected:
         send(kCmdEventPoint, x1, y1);
         return send(kCmdEventPoint, x2, y2);
     }
-    int selected() { return Sel_Count(Sel_CurrentList(w_)); }
+    int selected() { return SelList_Count(Sel_CurrentList(w_)); }
     static std::string text(int n) { return Msg_GetText(kAreaSelMsgModule, n); }
 
     FixtureDesign d_;

@@ -43,7 +43,7 @@ protected:
                 out += "-" + std::to_string(previous);
         };
         for (int32_t n = 10; n <= 9999; ++n) {
-            int32_t i = Dcode_NumberToIndex(n);
+            int32_t i = ApBase_DcodeNumberToIndex(n);
             if (i < 0 || !f_->dcodes[i])
                 continue;
             if (runStart < 0 || n != previous + 1) {

@@ -62,7 +62,7 @@ protected:
         w_ = d_.w;
         for (SelList*& list : w_->view->selections)
             if (!list) {
-                list = Sel_NewList();
+                list = SelList_NewList();
                 made_.push_back(&list);
             }
         provideMeasureServices();
@@ -76,12 +76,12 @@ protected:
         Cmd_ResetRoad();
         Inp_Services().resetAll();
         for (SelList** list : made_) {
-            Sel_FreeList(*list);
+            SelList_FreeList(*list);
             *list = nullptr;
         }
         Model_Services().itemExtents = nullptr;
         Fixture_Destroy(&d_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Msg_CloseCatalog();
     }
     void point(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
@@ -182,14 +182,14 @@ TEST_F(MeasCmdTest, ObjectObjectMeasuresTwoPickedObjects)
     EXPECT_NE(value(4), "");
     EXPECT_NE(value(0), "");
     EXPECT_EQ(w_->view->rubberBand, kMeasFixedShape);
-    EXPECT_EQ(Sel_Count(w_->view->selections[0]), 2);
+    EXPECT_EQ(SelList_Count(w_->view->selections[0]), 2);
 
     // The same object again: nothing measured, the step stays.
     point(5000, 0);
     EXPECT_EQ(value(4), "");
     EXPECT_EQ(w_->command->step, 2);
     EXPECT_EQ(w_->view->rubberBand, 0);
-    EXPECT_EQ(Sel_Count(w_->view->selections[0]), 1) << "the earlier second item is dropped";
+    EXPECT_EQ(SelList_Count(w_->view->selections[0]), 1) << "the earlier second item is dropped";
 
     // Nothing at the point: back to the second pick.
     point(-500000, -500000);
@@ -202,7 +202,7 @@ TEST_F(MeasCmdTest, ObjectObjectMeasuresTwoPickedObjects)
 
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(w_->command->commandId, 0);
-    EXPECT_TRUE(Sel_IsEmpty(w_->view->selections[0]));
+    EXPECT_TRUE(SelList_IsEmpty(w_->view->selections[0]));
     EXPECT_FALSE(Meas_InfoBox(w_)->open);
     EXPECT_EQ(w_->settings->objectSnap[0], 0) << "object snap is restored";
 }
@@ -230,7 +230,7 @@ TEST_F(MeasCmdTest, ObjectObjectTouchingShowsZeroWithoutPoints)
     EXPECT_EQ(w_->view->rubberBand, 0);
     Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
     EXPECT_EQ(w_->command->step, 0);
-    EXPECT_TRUE(Sel_IsEmpty(w_->view->selections[0]));
+    EXPECT_TRUE(SelList_IsEmpty(w_->view->selections[0]));
     Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
     EXPECT_EQ(w_->command->commandId, 0);
 }

@@ -23,7 +23,7 @@ protected:
     {
         w_->editorMode = 0;
         Fixture_Destroy(&d_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
     MeasDesc describe(int32_t kind, void* d0, void* d1, void* d2 = nullptr)
     {

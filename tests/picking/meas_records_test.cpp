@@ -26,7 +26,7 @@ protected:
     void TearDown() override
     {
         PanelFixture_Destroy(&p_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
     MeasDesc describe(int32_t kind, void* d0, void* d1, void* d2 = nullptr)
     {

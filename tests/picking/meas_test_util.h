@@ -6,9 +6,9 @@
 
 inline MeasDesc MeasTest_Describe(Workspace* w, int* ok, int32_t kind, void* d0, void* d1, void* d2 = nullptr)
 {
-    SelItem* item = Sel_NewItem(kind, d0, d1, d2, nullptr);
+    SelItem* item = SelList_NewItem(kind, d0, d1, d2, nullptr);
     MeasDesc d{};
     *ok = Meas_Describe(w, item, &d);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     return d;
 }

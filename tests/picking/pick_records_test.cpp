@@ -70,7 +70,7 @@ protected:
         w_->design->topFixture = w_->design->bottomFixture = nullptr;
         Filt_Free(w_, f_);
         PanelFixture_Destroy(&p_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Msg_CloseCatalog();
     }
     void only(std::initializer_list<int> kinds)
@@ -134,7 +134,7 @@ protected:
     {
         SelList* list = Pick_CollectInWindowEx(w_, x1, y1, x2, y2, crossing, outside, f_);
         V out = PickTest_Names(list, namer());
-        Sel_FreeList(list);
+        SelList_FreeList(list);
         return out;
     }
     // Both fixtures shown with their probes and tool pins.
@@ -270,7 +270,7 @@ TEST_F(PickRecordsTest, PinsWholeOrPerPadLayerAndComponentPads)
     while (SelItem* i = Pick_FindPin(w_, box, f_)) {
         EXPECT_EQ(i->data[1], a1);
         layers.push_back(i->data[2]);
-        Sel_ReleaseItem(i);
+        SelList_ReleaseItem(i);
     }
     EXPECT_EQ(layers, (std::vector<const void*>{d_->top, d_->bottom}));
     only({23});
@@ -430,16 +430,16 @@ TEST_F(PickRecordsTest, NcPointsStepThroughOneElement)
 TEST_F(PickRecordsTest, CollectedNcElementsAreHighlightedOnce)
 {
     only({kPickNcElement});
-    SelList* list = Sel_NewList();
+    SelList* list = SelList_NewList();
     EXPECT_EQ(Pick_AddInWindow(w_, -1000, 0, 50000, 60000, 0, f_, list), 1);
-    EXPECT_EQ(Sel_Count(list), 3) << "the drill, the mill path and the stop at the origin";
+    EXPECT_EQ(SelList_Count(list), 3) << "the drill, the mill path and the stop at the origin";
     EXPECT_EQ(p_.boardDrill->highlight, 1);
     EXPECT_EQ(p_.boardMill->highlight, 1);
     EXPECT_EQ(Pick_AddInWindow(w_, -1000, 0, 50000, 60000, 0, f_, list), 0);
     EXPECT_EQ(Sel_UnhighlightAll(list), 1);
     EXPECT_EQ(p_.boardMill->highlight, 0);
-    Sel_Clear(list);
-    Sel_FreeList(list);
+    SelList_Clear(list);
+    SelList_FreeList(list);
 }
 
 // The symbol editor: its pads, its drills and its drill sequences.

@@ -47,7 +47,7 @@ protected:
     {
         Filt_Free(w_, f_);
         Fixture_Destroy(&d_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Msg_CloseCatalog();
     }
     void only(std::initializer_list<int> kinds) { PickTest_Only(w_, f_, kinds); }
@@ -345,7 +345,7 @@ TEST_F(PickTest, ViaPerPadLayerOrWhole)
     Geom_BoxAroundPoint(&box, 70000, 0, 10);
     while (SelItem* i = Pick_FindVia(w_, box, f_)) {
         layers.push_back(i->data[2]);
-        Sel_ReleaseItem(i);
+        SelList_ReleaseItem(i);
     }
     EXPECT_EQ(layers, (std::vector<const void*>{d_.top, d_.inner, d_.bottom})) << "one result per pad layer";
     only({kPickVia});
@@ -376,7 +376,7 @@ TEST_P(PickWindowTest, CollectsTheObjectsTheFlagsSelect)
     const WindowCase& c = GetParam();
     SelList* list = Pick_CollectInWindowEx(w_, c.x1, c.y1, c.x2, c.y2, c.crossing, c.outside, f_);
     V got = names(list);
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     // The outside mode also selects the fixture's far objects; keep the three of the first row.
     if (c.outside)
         std::erase_if(got, [](const std::string& s) { return s != "1:line" && s != "1:rect" && s != "1:circle"; });
@@ -397,38 +397,38 @@ INSTANTIATE_TEST_SUITE_P(Windows, PickWindowTest,
 TEST_F(PickTest, SelectionListAddToggleDropAndClear)
 {
     only({kPickObject});
-    SelList* list = Sel_NewList();
+    SelList* list = SelList_NewList();
     EXPECT_EQ(Pick_AddAtPoint(w_, 5000, 0, 100, 0, f_, list), 1);
     EXPECT_TRUE(d_.line->kind & kItemMark) << "an added object is highlighted";
     Filt_ResetIterator(w_, f_);
     EXPECT_EQ(Pick_ToggleAtPoint(w_, 5000, 0, 100, 0, 1, f_, list), 1);
-    EXPECT_EQ(Sel_Count(list), 1) << "a toggle on a selected object marks it instead of adding";
+    EXPECT_EQ(SelList_Count(list), 1) << "a toggle on a selected object marks it instead of adding";
     EXPECT_EQ(list->first->mark, 1);
     EXPECT_EQ(Sel_DropMarked(list), 1);
-    EXPECT_EQ(Sel_Count(list), 0);
+    EXPECT_EQ(SelList_Count(list), 0);
     EXPECT_FALSE(d_.line->kind & kItemMark) << "a dropped item is unhighlighted";
 
     EXPECT_EQ(Pick_AddInWindow(w_, -2000, -2000, 31000, 6000, 0, f_, list), 1);
     EXPECT_EQ(names(list), (V{"1:line", "1:rect"}));
     EXPECT_EQ(Pick_AddInWindow(w_, -900000, -900000, -800000, -800000, 0, f_, list), 0);
-    EXPECT_EQ(Sel_Count(list), 2) << "an empty window pick leaves the list alone";
-    SelItem* probe = Sel_NewItem(kSelObject, list->first->data[0], d_.rect, nullptr, nullptr);
+    EXPECT_EQ(SelList_Count(list), 2) << "an empty window pick leaves the list alone";
+    SelItem* probe = SelList_NewItem(kSelObject, list->first->data[0], d_.rect, nullptr, nullptr);
     SelItem* held = Sel_FindItem(list, probe);
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(Sel_Unlink(list, held), 1);
-    Sel_ReleaseItem(held);
-    Sel_ReleaseItem(probe);
+    EXPECT_EQ(SelList_Unlink(list, held), 1);
+    SelList_ReleaseItem(held);
+    SelList_ReleaseItem(probe);
     EXPECT_EQ(names(list), (V{"1:line"}));
-    SelList* other = Sel_NewList();
+    SelList* other = SelList_NewList();
     EXPECT_EQ(Sel_MoveAll(list, other), 1);
     EXPECT_EQ(Sel_MoveAll(other, nullptr), 0);
-    EXPECT_TRUE(Sel_IsEmpty(list));
+    EXPECT_TRUE(SelList_IsEmpty(list));
     EXPECT_EQ(Sel_UnhighlightAll(other), 1);
     EXPECT_EQ(Sel_HighlightAll(list), 0) << "an empty list answers 0";
-    Sel_Clear(other);
-    EXPECT_TRUE(Sel_IsEmpty(other));
-    Sel_FreeList(other);
-    Sel_FreeList(list);
+    SelList_Clear(other);
+    EXPECT_TRUE(SelList_IsEmpty(other));
+    SelList_FreeList(other);
+    SelList_FreeList(list);
 }
 
 struct SnapCase {
@@ -439,7 +439,7 @@ struct SnapCase {
 
 TEST_F(PickTest, NearestPointOfTheLineTable)
 {
-    SelItem* item = Sel_NewItem(kSelObject, nullptr, d_.line, nullptr, nullptr);
+    SelItem* item = SelList_NewItem(kSelObject, nullptr, d_.line, nullptr, nullptr);
     const SnapCase cases[] = {
         {9950, 100, 200, 10000, 0, kSelSnapped},      // a vertex in range
         {9900, 2500, 200, 10000, 2500, kSelSnapped},  // the nearest point of a segment
@@ -456,7 +456,7 @@ TEST_F(PickTest, NearestPointOfTheLineTable)
     GeomPoint p{};
     item->data[1] = d_.rect;
     EXPECT_EQ(Sel_NearestPoint(w_, 20000, 0, 100, item, &p), kSelNoSnap) << "a rectangle offers no snap point";
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
 }
 
 TEST_F(PickTest, ObjectSnapMovesTheCursorToTheNearestObjectPoint)
@@ -559,16 +559,16 @@ TEST_F(PickTest, SnapOperationsThroughTheCommandRoad)
 
 TEST_F(PickTest, ListExtentsStopAtAnItemWithout)
 {
-    SelList* list = Sel_NewList();
-    Sel_Append(list, Sel_NewItem(kSelObject, nullptr, d_.line, nullptr, nullptr));
-    Sel_Append(list, Sel_NewItem(kSelObject, nullptr, d_.rect, nullptr, nullptr));
+    SelList* list = SelList_NewList();
+    SelList_Append(list, SelList_NewItem(kSelObject, nullptr, d_.line, nullptr, nullptr));
+    SelList_Append(list, SelList_NewItem(kSelObject, nullptr, d_.rect, nullptr, nullptr));
     Box b{};
     ASSERT_EQ(Sel_ListExtents(w_, list, &b), 1);
     EXPECT_EQ(b.xmin, -1000);
     EXPECT_EQ(b.xmax, 30000);
-    Sel_Append(list, Sel_NewItem(kSelNet, d_.gnd, nullptr, nullptr, nullptr));
+    SelList_Append(list, SelList_NewItem(kSelNet, d_.gnd, nullptr, nullptr, nullptr));
     EXPECT_EQ(Sel_ListExtents(w_, list, &b), 0) << "a net has no extents";
-    Sel_FreeList(list);
+    SelList_FreeList(list);
 }
 
 // The fixture's line (width 2000, its last segment at x = 10000) against its rectangle at x = 20000.
@@ -582,18 +582,18 @@ TEST_F(PickTest, ClearanceOfDescribedFixtureObjects)
     EXPECT_EQ(Meas_Clearance(&line, &rect, &p1, &p2), 9000);
     EXPECT_EQ(p1.x, 11000);
     EXPECT_EQ(p2.x, 20000);
-    SelItem* net = Sel_NewItem(kSelNet, d_.gnd, nullptr, nullptr, nullptr);
+    SelItem* net = SelList_NewItem(kSelNet, d_.gnd, nullptr, nullptr, nullptr);
     MeasDesc none{};
     EXPECT_EQ(Meas_Describe(w_, net, &none), 0);
     EXPECT_EQ(none.cls, kMeasNone);
     EXPECT_EQ(Meas_Clearance(&line, &none, &p1, &p2), kMeasFar) << "a net is not measurable";
-    Sel_ReleaseItem(net);
-    SelItem* comp = Sel_NewItem(kSelComponent, d_.u2, nullptr, nullptr, nullptr);
+    SelList_ReleaseItem(net);
+    SelItem* comp = SelList_NewItem(kSelComponent, d_.u2, nullptr, nullptr, nullptr);
     MeasDesc part{};
     EXPECT_EQ(Meas_Describe(w_, comp, &part), 1);
     EXPECT_EQ(part.cls, kMeasPartBox);
     EXPECT_GT(Meas_Clearance(&part, &rect, &p1, &p2), 0) << "a part far from the rectangle is measured";
-    Sel_ReleaseItem(comp);
+    SelList_ReleaseItem(comp);
 }
 
 // Vertices of one line in the box one after the other; a segment wholly inside the box is not a
@@ -607,7 +607,7 @@ TEST_F(PickTest, VerticesStepThroughOneLine)
     while (SelItem* i = Pick_FindVertex(w_, box, f_)) {
         const Vertex* v = static_cast<const Vertex*>(i->data[2]);
         at.emplace_back(v->x, v->y);
-        Sel_ReleaseItem(i);
+        SelList_ReleaseItem(i);
     }
     EXPECT_EQ(at, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {10000, 0}, {10000, 5000}}));
     only({16});
@@ -629,11 +629,11 @@ TEST_F(PickTest, WindowCollectsSegmentsAndOutlineVertices)
     only({16});
     SelList* list = Pick_CollectInWindow(w_, -100, -100, 10100, 5100, 0, f_);
     EXPECT_EQ(names(list), (V{"10:line", "10:line"}));
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     only({18});
     list = Pick_CollectInWindow(w_, -100, 29900, 100, 50100, 1, f_);
-    EXPECT_EQ(Sel_Count(list), 3) << "the outline's left corners and its closing vertex";
-    Sel_FreeList(list);
+    EXPECT_EQ(SelList_Count(list), 3) << "the outline's left corners and its closing vertex";
+    SelList_FreeList(list);
 }
 
 // The fixture polygon's void is the square (5000, 35000)-(10000, 40000).
@@ -647,14 +647,14 @@ TEST_F(PickTest, VoidVerticesAndSegments)
     EXPECT_EQ(i->kind, kSelVoidVertex);
     EXPECT_EQ(i->data[1], d_.polygon);
     EXPECT_EQ(i->data[2], Item_First(d_.polygon->poly.voids));
-    Sel_ReleaseItem(i);
+    SelList_ReleaseItem(i);
     only({21});
     Filt_ResetIterator(w_, f_);
     EXPECT_EQ(rowFinds(Pick_FindVoidSegment, 7500, 35000, 100, 2), (V{"33:polygon", "none"}));
     only({19});
     SelList* list = Pick_CollectInWindow(w_, 4000, 34000, 11000, 36000, 1, f_);
-    EXPECT_EQ(Sel_Count(list), 3) << "two corners and the closing vertex of the void";
-    Sel_FreeList(list);
+    EXPECT_EQ(SelList_Count(list), 3) << "two corners and the closing vertex of the void";
+    SelList_FreeList(list);
 }
 
 struct KindWindowCase {
@@ -682,7 +682,7 @@ TEST_F(PickTest, WindowCollectsOfConnectionObjects)
             Filt_SetKind(w_, f_, k, 1);
         SelList* list = Pick_CollectInWindowEx(w_, c.x1, c.y1, c.x2, c.y2, c.crossing, c.outside, f_);
         EXPECT_EQ(names(list), c.expected) << "kind " << c.kinds.front();
-        Sel_FreeList(list);
+        SelList_FreeList(list);
     }
 }
 

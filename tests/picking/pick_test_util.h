@@ -27,7 +27,7 @@ inline PickNames PickTest_Finds(Workspace* w, PickFilter* f, int32_t x, int32_t 
     for (int n = 0; n < count; ++n) {
         SelItem* i = Pick_FindAtPoint(w, x, y, range, f);
         out.push_back(name(i));
-        Sel_ReleaseItem(i);
+        SelList_ReleaseItem(i);
     }
     return out;
 }
@@ -42,7 +42,7 @@ inline PickNames PickTest_RowFinds(Workspace* w, PickFilter* f, PickFindFn find,
     for (int n = 0; n < count; ++n) {
         SelItem* i = find(w, box, f);
         out.push_back(name(i));
-        Sel_ReleaseItem(i);
+        SelList_ReleaseItem(i);
     }
     return out;
 }

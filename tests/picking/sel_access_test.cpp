@@ -35,13 +35,13 @@ protected:
     void TearDown() override
     {
         for (SelItem* i : made_)
-            Sel_ReleaseItem(i);
+            SelList_ReleaseItem(i);
         PanelFixture_Destroy(&p_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
     }
     SelItem* item(int32_t kind, void* d0, void* d1 = nullptr, void* d2 = nullptr, void* d3 = nullptr)
     {
-        made_.push_back(Sel_NewItem(kind, d0, d1, d2, d3));
+        made_.push_back(SelList_NewItem(kind, d0, d1, d2, d3));
         return made_.back();
     }
     PanelFixture p_;
@@ -161,21 +161,21 @@ TEST_F(SelAccessTest, SnapPointsOfRecordKinds)
 TEST_F(SelAccessTest, ExtentsOfRecordKinds)
 {
     Box b{};
-    ASSERT_EQ(Sel_ItemExtents(w_, item(kSelNcPoint, d_->nc, p_.boardDrill, Nc_GetElementFirstPoint(p_.boardDrill)), &b),
+    ASSERT_EQ(SelList_ItemExtents(w_, item(kSelNcPoint, d_->nc, p_.boardDrill, Nc_GetElementFirstPoint(p_.boardDrill)), &b),
               0)
         << "without the query registered";
     Model_Services().itemExtents = [](Workspace* w, const SelItem* i, Box* out) { return Sel_RecordExtents(w, i, out); };
-    ASSERT_EQ(Sel_ItemExtents(w_, item(kSelNcPoint, d_->nc, p_.boardDrill, Nc_GetElementFirstPoint(p_.boardDrill)), &b),
+    ASSERT_EQ(SelList_ItemExtents(w_, item(kSelNcPoint, d_->nc, p_.boardDrill, Nc_GetElementFirstPoint(p_.boardDrill)), &b),
               1);
     EXPECT_EQ(b.xmin, 10000 - 12700);
     EXPECT_EQ(b.ymax, 10000 + 12700);
     w_->settings->symDrillDisplaySize = 2000;
     SymbolDef* sym = w_->design->editSymbol;
     NcDrillSequence* seq = Nc_AddDrillSequence(&sym->drillSeqFirst, &sym->drillSeqLast, 0, 0, 10000, 0);
-    ASSERT_EQ(Sel_ItemExtents(w_, item(kSelDrillSeq, &sym->drillSeqFirst, seq), &b), 1);
+    ASSERT_EQ(SelList_ItemExtents(w_, item(kSelDrillSeq, &sym->drillSeqFirst, seq), &b), 1);
     EXPECT_EQ(b.xmin, -1000);
     EXPECT_EQ(b.xmax, 11000);
-    EXPECT_EQ(Sel_ItemExtents(w_, item(kSelMarker, nullptr), &b), 0);
+    EXPECT_EQ(SelList_ItemExtents(w_, item(kSelMarker, nullptr), &b), 0);
     Model_Services().itemExtents = nullptr;
 }
 
@@ -206,8 +206,8 @@ TEST(SelGroupTest, EntriesOwnTheirLists)
     SelGroupEntry* b = SelGroup_Add(g, 2);
     SelGroupEntry* c = SelGroup_Add(g, 3);
     EXPECT_EQ(SelGroup_AnyNonEmpty(g), 0);
-    Sel_Append(b->list, Sel_NewItem(kSelMarker, nullptr, nullptr, nullptr, nullptr));
-    Sel_Append(c->list, Sel_NewItem(kSelMarker, nullptr, nullptr, nullptr, nullptr));
+    SelList_Append(b->list, SelList_NewItem(kSelMarker, nullptr, nullptr, nullptr, nullptr));
+    SelList_Append(c->list, SelList_NewItem(kSelMarker, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(SelGroup_CountNonEmpty(g), 2);
     EXPECT_EQ(SelGroup_FindPrev(g, c), b);
     EXPECT_EQ(SelGroup_FindPrev(g, a), nullptr);
@@ -217,7 +217,7 @@ TEST(SelGroupTest, EntriesOwnTheirLists)
     EXPECT_EQ(g->first, b);
     EXPECT_EQ(b->value, 2);
     SelGroup_FreeAll(g);
-    Sel_ReleasePool();
+    SelList_ReleasePool();
 }
 
 } // namespace

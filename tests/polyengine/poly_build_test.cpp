@@ -39,7 +39,7 @@ class PointLocation : public ::testing::TestWithParam<LocRow> {};
 TEST_P(PointLocation, Table)
 {
     FreedList f{Test_Ring({{0, 0}, {100, 0}, {100, 100}, {50, 50}, {0, 100}, {0, 0}}, 1)};
-    EXPECT_EQ(Poly_PointLocation(GetParam().x, GetParam().y, f.list), GetParam().location) << GetParam().what;
+    EXPECT_EQ(PolyEng_PointLocation(GetParam().x, GetParam().y, f.list), GetParam().location) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PointLocation, ::testing::Values(
@@ -57,27 +57,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, PointLocation, ::testing::Values(
 TEST(Orientation, SmallAreasHaveNone)
 {
     FreedList tiny{Test_Ring({{0, 0}, {1, 0}, {0, 1}, {0, 0}}, 1)};
-    EXPECT_EQ(Poly_GetOrientation(tiny.list), 0) << "area 0.5";
-    EXPECT_EQ(Poly_TriangleOrientation(0, 0, 1, 0, 0, 1), 1);
-    EXPECT_EQ(Poly_TriangleOrientation(0, 1, 1, 0, 0, 0), -1);
+    EXPECT_EQ(PolyEng_GetOrientation(tiny.list), 0) << "area 0.5";
+    EXPECT_EQ(PolyEng_TriangleOrientation(0, 0, 1, 0, 0, 1), 1);
+    EXPECT_EQ(PolyEng_TriangleOrientation(0, 1, 1, 0, 0, 0), -1);
     FreedList ccw{buildSquare(0, 0, 10)};
-    EXPECT_EQ(Poly_GetOrientation(ccw.list), -1);
-    EXPECT_DOUBLE_EQ(Poly_SignedArea(ccw.list), 100.0);
-    Poly_ReverseVertices(ccw.list);
-    EXPECT_EQ(Poly_GetOrientation(ccw.list), 1);
-    EXPECT_NEAR(std::fabs(Poly_TrapezoidArea(ccw.list)), 100e-6, 1e-12);
+    EXPECT_EQ(PolyEng_GetOrientation(ccw.list), -1);
+    EXPECT_DOUBLE_EQ(PolyEng_SignedArea(ccw.list), 100.0);
+    PolyEng_ReverseVertices(ccw.list);
+    EXPECT_EQ(PolyEng_GetOrientation(ccw.list), 1);
+    EXPECT_NEAR(std::fabs(PolyEng_TrapezoidArea(ccw.list)), 100e-6, 1e-12);
 }
 
 TEST(IsSimple, BowTieCrossesAndTouchingEndsDoNot)
 {
     FreedList bow{Test_Ring({{0, 0}, {100, 100}, {100, 0}, {0, 100}, {0, 0}}, 1)};
-    EXPECT_EQ(Poly_IsSimple(bow.list), 0);
+    EXPECT_EQ(PolyEng_IsSimple(bow.list), 0);
     FreedList sq{buildSquare(0, 0, 100)};
-    EXPECT_EQ(Poly_IsSimple(sq.list), 1);
+    EXPECT_EQ(PolyEng_IsSimple(sq.list), 1);
     FreedList over{Test_Ring({{0, 0}, {100, 0}, {100, 100}, {50, 0}, {20, 0}, {0, 50}, {0, 0}}, 1)};
-    EXPECT_EQ(Poly_IsSimple(over.list), 0) << "an edge lying along another, not its neighbour, overlaps it";
+    EXPECT_EQ(PolyEng_IsSimple(over.list), 0) << "an edge lying along another, not its neighbour, overlaps it";
     FreedList two{Test_Ring({{0, 0}, {1, 1}}, 1)};
-    EXPECT_EQ(Poly_IsSimple(two.list), 0);
+    EXPECT_EQ(PolyEng_IsSimple(two.list), 0);
 }
 
 // The chunks of 45 vertices must still compare edges of different chunks.
@@ -91,7 +91,7 @@ TEST(IsSimple, CrossingBetweenChunksIsFound)
     Vtx_Append(r, 0, 100, 0);
     Vtx_Append(r, 0, 0, 0);
     FreedList f{r};
-    EXPECT_EQ(Poly_IsSimple(f.list), 0);
+    EXPECT_EQ(PolyEng_IsSimple(f.list), 0);
 }
 
 class AddPolygon : public ::testing::Test {
@@ -104,17 +104,17 @@ protected:
 
 TEST_F(AddPolygon, BowTieIsRefusedAndItsListFreed)
 {
-    EXPECT_EQ(Poly_AddPolygonIfValidNoUndo(items, Test_Ring({{0, 0}, {100, 100}, {100, 0}, {0, 100}, {0, 0}}, 1), &attr, 1),
+    EXPECT_EQ(PolyEng_AddPolygonIfValidNoUndo(items, Test_Ring({{0, 0}, {100, 100}, {100, 0}, {0, 100}, {0, 0}}, 1), &attr, 1),
               nullptr);
     EXPECT_EQ(items->count, 0);
-    EXPECT_EQ(Poly_AddPolygonFromVerticesNoUndo(items, buildSquare(0, 0, 10), &attr, 0), nullptr) << "orientation 0";
+    EXPECT_EQ(PolyEng_AddPolygonFromVerticesNoUndo(items, buildSquare(0, 0, 10), &attr, 0), nullptr) << "orientation 0";
 }
 
 // The item constructor frees a list of three vertices or fewer: refused, it is freed once.
 TEST_F(AddPolygon, AListOfThreeVerticesOrFewerIsRefusedAndFreedOnce)
 {
-    EXPECT_EQ(Poly_AddPolygonFromVerticesNoUndo(items, Test_Ring({{0, 0}, {100, 0}, {0, 0}}), &attr, 1), nullptr);
-    EXPECT_EQ(Poly_AddPolygonFromVerticesNoUndo(items, Test_Ring({{0, 0}, {100, 0}, {100, 0}, {100, 100}, {100, 100}}),
+    EXPECT_EQ(PolyEng_AddPolygonFromVerticesNoUndo(items, Test_Ring({{0, 0}, {100, 0}, {0, 0}}), &attr, 1), nullptr);
+    EXPECT_EQ(PolyEng_AddPolygonFromVerticesNoUndo(items, Test_Ring({{0, 0}, {100, 0}, {100, 0}, {100, 100}, {100, 100}}),
                                                 &attr, -1),
               nullptr)
         << "repeats do not count";
@@ -123,9 +123,9 @@ TEST_F(AddPolygon, AListOfThreeVerticesOrFewerIsRefusedAndFreedOnce)
 
 TEST_F(AddPolygon, ListTurnsToTheRequestedOrientation)
 {
-    Item* p = Poly_AddPolygonIfValidNoUndo(items, buildSquare(0, 0, 100), &attr, 1);
+    Item* p = PolyEng_AddPolygonIfValidNoUndo(items, buildSquare(0, 0, 100), &attr, 1);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(Poly_GetOrientation(p->poly.outline), 1);
+    EXPECT_EQ(PolyEng_GetOrientation(p->poly.outline), 1);
     EXPECT_EQ(p->poly.option, 1);
     EXPECT_EQ(p->aperture, -1);
     EXPECT_EQ(p->width, 0);
@@ -136,14 +136,14 @@ TEST_F(AddPolygon, ListTurnsToTheRequestedOrientation)
 TEST(AppendOrSplitLoop, ClosingPointSplitsOffTheLoop)
 {
     FreedList path{Test_Ring({{0, 0}, {10, 0}, {10, 10}, {5, 10}}, 1)};
-    SList* loop = Vtx_AppendOrSplitLoop(path.list, 10, 1, 1); // within 1 unit of (10, 0)
+    SList* loop = PolyEng_AppendOrSplitLoop(path.list, 10, 1, 1); // within 1 unit of (10, 0)
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->count, 2);
     EXPECT_EQ(path.list->count, 2);
     Vtx_FreeList(loop, 1);
-    EXPECT_EQ(Vtx_AppendOrSplitLoop(path.list, 0, 0, 1), nullptr);
+    EXPECT_EQ(PolyEng_AppendOrSplitLoop(path.list, 0, 0, 1), nullptr);
     EXPECT_EQ(path.list->count, 1) << "back onto the last but one: the last goes";
-    EXPECT_EQ(Vtx_AppendOrSplitLoop(path.list, 30, 30, 0), nullptr);
+    EXPECT_EQ(PolyEng_AppendOrSplitLoop(path.list, 30, 30, 0), nullptr);
     EXPECT_EQ(path.list->count, 2);
 }
 
@@ -153,12 +153,12 @@ TEST(MergeItemList, TwoSquaresSharingAnEdgeUnite)
     const DrawAttr attr{nullptr, -1, 1, 0};
     Item_AddPolygon(items, buildSquare(0, 0, 100000), &attr, 1, kPolyPlain);
     Item_AddPolygon(items, buildSquare(100000, 0, 100000), &attr, 1, kPolyPlain);
-    ASSERT_EQ(Poly_MergeItemList(nullptr, items), 1);
+    ASSERT_EQ(PolyEng_MergeItemList(nullptr, items), 1);
     ASSERT_EQ(items->count, 1);
     const Item* p = Item_First(items);
     EXPECT_EQ(p->box.xmin, 0);
     EXPECT_EQ(p->box.xmax, 200000);
-    EXPECT_NEAR(std::fabs(Poly_SignedArea(p->poly.outline)), 2e10, 1);
+    EXPECT_NEAR(std::fabs(PolyEng_SignedArea(p->poly.outline)), 2e10, 1);
     Item_FreeList(items);
 }
 
@@ -179,7 +179,7 @@ TEST(MergeItemList, ModelServiceKeepsTheFramesHoleAsAVoid)
     ASSERT_EQ(p->poly.voids->count, 1);
     EXPECT_EQ(Item_First(p->poly.voids)->box.xmin, s);
     EXPECT_EQ(Item_First(p->poly.voids)->box.xmax, 3 * s);
-    EXPECT_NEAR(Poly_NetArea(p), 12.0 * s * s * 1e-6, 1e-6);
+    EXPECT_NEAR(PolyEng_NetArea(p), 12.0 * s * s * 1e-6, 1e-6);
     Item_FreeList(items);
 }
 
@@ -191,12 +191,12 @@ TEST(MergeItemList, APolygonsOwnVoidStays)
     Item* p = Item_AddPolygon(items, buildSquare(0, 0, 300000), &attr, 1, kPolyPlain);
     Item_AddPolygon(p->poly.voids, buildSquare(100000, 100000, 100000), &attr, 1, kPolyPlain);
     Item_AddPolygon(items, buildSquare(300000, 0, 100000), &attr, 1, kPolyPlain);
-    ASSERT_EQ(Poly_MergeItemList(nullptr, items), 1);
+    ASSERT_EQ(PolyEng_MergeItemList(nullptr, items), 1);
     ASSERT_EQ(items->count, 1);
     const Item* merged = Item_First(items);
     ASSERT_EQ(merged->poly.voids->count, 1);
     EXPECT_EQ(merged->poly.polyType, kPolyPlain) << "a plain polygon whose voids are its holes";
-    EXPECT_NEAR(Poly_NetArea(merged), (9e10 + 1e10 - 1e10) * 1e-6, 1e-3);
+    EXPECT_NEAR(PolyEng_NetArea(merged), (9e10 + 1e10 - 1e10) * 1e-6, 1e-3);
     Item_FreeList(items);
 }
 

@@ -39,14 +39,14 @@ TEST(PolyBounds, BoundsInTheDesignBoxOrder)
 {
     PEGeom g = Poly_NewCircle(100, -50, 30, 1);
     Box b = {1, 2, 3, 4};
-    ASSERT_EQ(Poly_GetBounds(g, &b), 1);
+    ASSERT_EQ(PolyEng_GetBounds(g, &b), 1);
     EXPECT_EQ(b.xmin, 70);
     EXPECT_EQ(b.ymax, -20);
     EXPECT_EQ(b.xmax, 130);
     EXPECT_EQ(b.ymin, -80);
     Poly_DeleteGeom(g);
     Box untouched = {1, 2, 3, 4};
-    EXPECT_EQ(Poly_GetBounds(nullptr, &untouched), 0);
+    EXPECT_EQ(PolyEng_GetBounds(nullptr, &untouched), 0);
     EXPECT_EQ(untouched.xmin, 1);
 }
 
@@ -57,7 +57,7 @@ TEST(PolySector, SectorAngleKeepsChordsWithinTheDeviation)
         int32_t deviation;
     } rows[] = {{1000, 10}, {317500, 635}, {100000000, 635}, {5000, 4999}};
     for (const Row& r : rows) {
-        double a = Poly_SectorAngle(r.radius, r.deviation);
+        double a = PolyEng_SectorAngle(r.radius, r.deviation);
         double sagitta = r.radius * (1.0 - std::cos(a / 2.0 * 3.14159265358979323846 / 180.0));
         EXPECT_LE(a, 90.0);
         EXPECT_GE(a, 0.5);
@@ -65,8 +65,8 @@ TEST(PolySector, SectorAngleKeepsChordsWithinTheDeviation)
             EXPECT_NEAR(sagitta, r.deviation, 1e-6 * r.radius) << r.radius;
         }
     }
-    EXPECT_DOUBLE_EQ(Poly_SectorAngle(10, 635), 90.0);
-    EXPECT_DOUBLE_EQ(Poly_SectorAngle(0, 635), 90.0);
+    EXPECT_DOUBLE_EQ(PolyEng_SectorAngle(10, 635), 90.0);
+    EXPECT_DOUBLE_EQ(PolyEng_SectorAngle(0, 635), 90.0);
 }
 
 TEST(PolyChords, ArcsAreCutByTheSectorAngleInTheirDirection)
@@ -86,7 +86,7 @@ TEST(PolyChords, ArcsAreCutByTheSectorAngleInTheirDirection)
     };
     for (const Row& r : rows) {
         SList* list = Node_NewList();
-        Poly_ArcToChords(r.start, r.end, GeomPoint{0, 0}, r.sector, 0, list);
+        PolyEng_ArcToChords(r.start, r.end, GeomPoint{0, 0}, r.sector, 0, list);
         std::vector<GeomPoint> got = pointsOf(list);
         ASSERT_EQ(got.size(), r.points.size()) << r.name;
         for (size_t i = 0; i < got.size(); ++i) {
@@ -100,7 +100,7 @@ TEST(PolyChords, ArcsAreCutByTheSectorAngleInTheirDirection)
 TEST(PolyChords, OuterChordsEncloseTheArc)
 {
     SList* list = Node_NewList();
-    Poly_ArcToChords(GeomPoint{1000, 0}, GeomPoint{1000, 0}, GeomPoint{0, 0}, 90.0, 1, list);
+    PolyEng_ArcToChords(GeomPoint{1000, 0}, GeomPoint{1000, 0}, GeomPoint{0, 0}, 90.0, 1, list);
     std::vector<GeomPoint> got = pointsOf(list);
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[1].x, 0);
@@ -123,7 +123,7 @@ TEST(PolyOutline, PolygonAndCircleOutlinesAreClosedVertexLists)
     PEGeom c = Poly_NewCircle(0, 0, 10000, 1);
     outline = PolyEng_OutlineVertices(c, 10);
     ASSERT_NE(outline, nullptr);
-    double sector = Poly_SectorAngle(10000, 10);
+    double sector = PolyEng_SectorAngle(10000, 10);
     int expected = static_cast<int>(std::ceil(180.0 / sector)) * 2 + 1;
     EXPECT_EQ(outline->count, expected) << "two half arcs, closed";
     for (const Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v))
@@ -146,7 +146,7 @@ TEST(PolyItems, GeometryBecomesPolygonItemsWithVoids)
 
     SList* items = Node_NewList();
     DrawAttr attr = {nullptr, -1, kFillFilled, 0};
-    EXPECT_EQ(Poly_GeomToItemsFine(list, &attr, 1, items), 3);
+    EXPECT_EQ(PolyEng_GeomToItemsFine(list, &attr, 1, items), 3);
     ASSERT_EQ(items->count, 3);
     const Item* first = Item_First(items);
     EXPECT_EQ(Item_GetKind(first), kItemPolygon);
@@ -170,8 +170,8 @@ TEST(PolyItems, LinesAndNullAddNothing)
     PEGeom line = KyvexPE_NewPELine();
     Poly_AddVtx(line, 0, 0);
     Poly_AddVtx(line, 100, 0);
-    EXPECT_EQ(Poly_GeomToItemsFine(line, &attr, 1, items), 0);
-    EXPECT_EQ(Poly_GeomToItemsFine(nullptr, &attr, 1, items), 0);
+    EXPECT_EQ(PolyEng_GeomToItemsFine(line, &attr, 1, items), 0);
+    EXPECT_EQ(PolyEng_GeomToItemsFine(nullptr, &attr, 1, items), 0);
     EXPECT_EQ(items->count, 0);
     Poly_DeleteGeom(line);
     Item_FreeList(items);
@@ -209,7 +209,7 @@ TEST(PolyItems, EnclosedAreaItemsAsTheChainsListGivesThem)
             Poly_AddVtx(chain, v->x, v->y);
         PEGeom area = Poly_EnclosedArea(chain);
         Poly_DeleteGeom(chain);
-        int added = area ? Poly_GeomToItemsFine(area, attr, 0, items) : 0;
+        int added = area ? PolyEng_GeomToItemsFine(area, attr, 0, items) : 0;
         Poly_DeleteGeom(area);
         return added;
     };
@@ -250,7 +250,7 @@ TEST(PolyItems, EnclosedAreaItemsAsTheChainsListGivesThem)
 
 TEST(PolyDeviation, ApertureDeviationDefaultsTo635)
 {
-    EXPECT_EQ(Poly_ApertureArcDeviation(), 635);
+    EXPECT_EQ(PolyEng_ApertureArcDeviation(), 635);
 }
 
 } // namespace

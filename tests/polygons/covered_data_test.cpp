@@ -296,7 +296,7 @@ protected:
     void TearDown() override
     {
         Log_Services().joinLines = nullptr;
-        Sel_ReleasePool(); // the seeds' items wait in the pool
+        SelList_ReleasePool(); // the seeds' items wait in the pool
         CoveredDataTest::TearDown();
     }
     Item* polyline(std::initializer_list<GeomPoint> mils)

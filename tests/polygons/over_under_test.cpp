@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         Ui_SetMessageBoxBackend(nullptr);
-        Sel_ReleasePool(); // the picks' items kept for reuse
+        SelList_ReleasePool(); // the picks' items kept for reuse
         DesignTest::TearDown();
     }
     Item* line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ap)
@@ -123,10 +123,10 @@ TEST_F(OverUnderTest, DrawsAndFlashesGetGrownApertures)
     OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
     EXPECT_EQ(OvUn_Execute(w_, everything()), 2);
     ASSERT_EQ(on(to_).size(), 1u);
-    EXPECT_EQ(Ap_GetSizeX(ap(on(to_)[0]->aperture)), 15 * kOvMil);
+    EXPECT_EQ(ApBase_GetSizeX(ap(on(to_)[0]->aperture)), 15 * kOvMil);
     ASSERT_EQ(flashesOn(to_).size(), 1u);
-    EXPECT_EQ(Ap_GetSizeX(ap(flashesOn(to_)[0]->aperture)), 15 * kOvMil);
-    EXPECT_EQ(Ap_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil);
+    EXPECT_EQ(ApBase_GetSizeX(ap(flashesOn(to_)[0]->aperture)), 15 * kOvMil);
+    EXPECT_EQ(ApBase_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil);
     EXPECT_EQ(on(from_).size(), 1u) << "the source stays";
 }
 
@@ -148,7 +148,7 @@ TEST_F(OverUnderTest, PlainPolygonOffsetByHalfTheAmount)
     EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
     ASSERT_EQ(on(to_).size(), 1u);
     const double grown = 110.0 * 110 - (4 - M_PI) * 5 * 5; // 5 mils out with round corners
-    EXPECT_NEAR(Poly_NetArea(on(to_)[0]) * 1e6 / (double(kOvMil) * kOvMil), grown, 2.0);
+    EXPECT_NEAR(PolyEng_NetArea(on(to_)[0]) * 1e6 / (double(kOvMil) * kOvMil), grown, 2.0);
     OvUn_SetPercent(w_, from_->number, to_->number, 150);
     EXPECT_EQ(OvUn_Execute(w_, everything()), 0);
 }
@@ -160,7 +160,7 @@ TEST_F(OverUnderTest, PercentScalesApertures)
     OvUn_SetPercent(w_, from_->number, to_->number, 150);
     EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
     ASSERT_EQ(on(to_).size(), 1u);
-    EXPECT_EQ(Ap_GetSizeX(ap(on(to_)[0]->aperture)), 15 * kOvMil);
+    EXPECT_EQ(ApBase_GetSizeX(ap(on(to_)[0]->aperture)), 15 * kOvMil);
 }
 
 // Only what lies wholly inside the window is sized.
@@ -184,12 +184,12 @@ TEST_F(OverUnderTest, FilledPolygonKeepsItsFillWithSizedApertures)
     const DrawAttr a{from_, pen_, kFillFilled, -1};
     ASSERT_NE(Item_AddPolygon(&temp, r, &a, 1, kPolyPlain), nullptr);
     PolyFillParams b{};
-    Poly_InitFillParams(&b, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&b, kPolyMethodVector, 1);
     b.word[kPwPattern] = kPolyPatternHatched;
     b.word[kPwLayer] = from_->number;
-    b.word[kPwBorderDcode] = Dcode_IndexToNumber(pen_);
+    b.word[kPwBorderDcode] = ApBase_DcodeIndexToNumber(pen_);
     for (int row = 0; row < 3; ++row)
-        b.word[kPwRowDcode + row] = row == 0 ? Dcode_IndexToNumber(pen_) : 0;
+        b.word[kPwRowDcode + row] = row == 0 ? ApBase_DcodeIndexToNumber(pen_) : 0;
     b.word[kPwRowStep] = 20 * kOvMil;
     ASSERT_EQ(PolyFill_ApplyToList(w_, &temp, b), 0);
     Item_SpliceListAuto(w_, &temp, Dsn_Items(w_), Dsn_Items(w_));
@@ -197,16 +197,16 @@ TEST_F(OverUnderTest, FilledPolygonKeepsItsFillWithSizedApertures)
     EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
     ASSERT_EQ(on(to_).size(), 1u);
     const Item* copy = on(to_)[0];
-    EXPECT_EQ(Ap_GetSizeX(ap(copy->aperture)), 15 * kOvMil);
+    EXPECT_EQ(ApBase_GetSizeX(ap(copy->aperture)), 15 * kOvMil);
     ASSERT_NE(copy->poly.params, nullptr);
-    const int32_t sized = Dcode_IndexToNumber(copy->aperture);
+    const int32_t sized = ApBase_DcodeIndexToNumber(copy->aperture);
     EXPECT_EQ(copy->poly.params->word[kPwBorderDcode], sized);
     EXPECT_EQ(copy->poly.params->word[kPwRowDcode], sized);
     EXPECT_EQ(copy->poly.params->word[kPwRowDcode + 1], 0) << "an unset row stays unset";
     EXPECT_EQ(copy->poly.params->word[kPwLayer], to_->number);
     int lines = 0;
     for (const Item* l = Item_First(copy->poly.fills); l; l = l->next, ++lines)
-        EXPECT_EQ(Ap_GetSizeX(ap(l->aperture)), 15 * kOvMil);
+        EXPECT_EQ(ApBase_GetSizeX(ap(l->aperture)), 15 * kOvMil);
     EXPECT_GT(lines, 0);
     for (const Item* l = Item_First(on(from_)[0]->poly.fills); l; l = l->next)
         EXPECT_EQ(l->aperture, pen_) << "the source keeps its fill";
@@ -231,7 +231,7 @@ TEST_F(OverUnderTest, SmtOnlyTakesRectangleLikeFlashesAndNoDraws)
     w_->view->optionMasks[0] &= ~0x008; // "Flsh" off
     EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
     ASSERT_EQ(on(to_).size(), 1u);
-    EXPECT_EQ(Ap_GetSizeY(ap(on(to_)[0]->aperture)), 35 * kOvMil);
+    EXPECT_EQ(ApBase_GetSizeY(ap(on(to_)[0]->aperture)), 35 * kOvMil);
     EXPECT_EQ(flashesOn(to_).size(), 1u);
 }
 
@@ -244,14 +244,14 @@ TEST_F(OverUnderTest, OnlyTheDcodesOfTheFilterTextAreSized)
     Node_Create(w_, Dsn_Of(w_)->freeNodes, 50 * kOvMil, 100 * kOvMil, from_, rect_, nullptr, 1);
     Node_Create(w_, Dsn_Of(w_)->freeNodes, 50 * kOvMil, 200 * kOvMil, from_, pen_, nullptr, 1);
     static std::string text;
-    text = std::to_string(Dcode_IndexToNumber(rect_));
+    text = std::to_string(ApBase_DcodeIndexToNumber(rect_));
     Log_Services().dcodeFilterText = [](Workspace*) { return text.c_str(); };
     OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
     EXPECT_EQ(OvUn_Execute(w_, everything()), 2);
     ASSERT_EQ(on(to_).size(), 1u);
-    EXPECT_EQ(Ap_GetSizeY(ap(on(to_)[0]->aperture)), 35 * kOvMil) << "the rectangle's draw";
+    EXPECT_EQ(ApBase_GetSizeY(ap(on(to_)[0]->aperture)), 35 * kOvMil) << "the rectangle's draw";
     ASSERT_EQ(flashesOn(to_).size(), 1u);
-    EXPECT_EQ(Ap_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil) << "and its flash";
+    EXPECT_EQ(ApBase_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil) << "and its flash";
     text.clear();
     EXPECT_EQ(OvUn_Execute(w_, everything()), 4);
     Log_Services().dcodeFilterText = nullptr;
@@ -449,7 +449,7 @@ TEST_F(OverUnderTest, ViasAndPinsSizedFromTheirTemplatePads)
         for (size_t i = before; i < flashesOn(to_).size(); ++i) {
             const NetNode* n = flashesOn(to_)[i];
             xs.push_back(n->x / kOvMil);
-            EXPECT_EQ(Ap_GetSizeY(ap(n->aperture)), 35 * kOvMil);
+            EXPECT_EQ(ApBase_GetSizeY(ap(n->aperture)), 35 * kOvMil);
         }
         std::sort(xs.begin(), xs.end());
         EXPECT_EQ(xs, r.xs) << "smt " << r.smtOnly;
@@ -472,7 +472,7 @@ TEST_F(OverUnderTest, MirroredPinSizedOnceFromThePairedLayersPad)
     OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
     OvUn_Execute(w_, everything());
     ASSERT_EQ(flashesOn(to_).size(), 1u);
-    EXPECT_EQ(Ap_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil);
+    EXPECT_EQ(ApBase_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil);
 }
 
 } // namespace

@@ -165,7 +165,7 @@ TEST_P(RedundantPadsCases, FlashDuplicates)
         Layer_SetState(layer_, kLayerHidden);
     flash(layer_, 0, 0, kAp);
     flash(layer_, c.offset, 0, kAp);
-    const std::string filter = c.filterOther ? std::to_string(Dcode_IndexToNumber(kOtherAp)) : "";
+    const std::string filter = c.filterOther ? std::to_string(ApBase_DcodeIndexToNumber(kOtherAp)) : "";
     EXPECT_EQ(PadRem_RemoveRedundant(w_, c.tolerance, filter.c_str(), 1).removed, c.removed);
     EXPECT_EQ(access("padremov.err", F_OK), -1) << "a run without pin or via duplicates leaves no report";
     EXPECT_TRUE(g_opened.empty());
@@ -244,7 +244,7 @@ TEST_F(RedundantPadsTest, AMirroredPinBringsThePadsOfEveryLayerPairedWithTheLaye
     EXPECT_TRUE(PadIndex_PinApertures(w_, c, q, other_, nullptr).empty()) << "the pin has no pad on L1";
     const GeomPoint at = [&] {
         GeomPoint g{q->x, q->y};
-        Xf_ComponentPointToWorld(c, &g);
+        XfPoint_ComponentPointToWorld(c, &g);
         return g;
     }();
     flash(layer_, at.x, at.y, kAp);

@@ -25,8 +25,8 @@ protected:
         PolyCfg_RegisterOps();
     }
     void TearDown() override { Fixture_Destroy(&f); }
-    int32_t round(int32_t size) { return Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, size, 0, 0, nullptr, nullptr)); }
-    int32_t rect(int32_t x, int32_t y) { return Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(w), 3, x, y, 0, nullptr, nullptr)); }
+    int32_t round(int32_t size) { return ApBase_DcodeIndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, size, 0, 0, nullptr, nullptr)); }
+    int32_t rect(int32_t x, int32_t y) { return ApBase_DcodeIndexToNumber(Dcode_Define(Dcode_TableOf(w), 3, x, y, 0, nullptr, nullptr)); }
     const PolyFillParams& block() { return PolyCfg_State(w)->block; }
     FixtureDesign f;
     Workspace* w = nullptr;
@@ -114,7 +114,7 @@ TEST_F(PolyCfgTest, RowOperationsIgnoreRowsOutsideTheBlock)
 TEST_F(PolyCfgTest, SettingsCopyInAndOut)
 {
     PolyFillParams b{};
-    Poly_InitFillParams(&b, kPolyMethodRaster, 1);
+    PolyParams_InitFillParams(&b, kPolyMethodRaster, 1);
     PolyCfg_Set(w, &b);
     PolyFillParams out{};
     PolyCfg_Get(w, &out);
@@ -130,56 +130,56 @@ TEST_F(PolyCfgTest, EffectiveBorderIsTheWidestDrawnDcode)
 {
     const int32_t d10 = round(10000), d20 = round(20000), d30 = rect(5000, 30000), twin = round(20000);
     PolyFillParams b{};
-    Poly_InitFillParams(&b, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&b, kPolyMethodVector, 1);
     b.word[kPwBorderDcode] = d20;
     b.word[kPwRowDcode + 0] = d10;
     b.word[kPwRowDcode + 1] = twin; // equal size: the border stays
     b.word[kPwRowDcode + 2] = d30;
     b.word[kPwPattern] = kPolyPatternSolid;
-    EXPECT_EQ(Poly_ChooseBorderDcode(w, &b), d20);
+    EXPECT_EQ(PolyDcode_ChooseBorderDcode(w, &b), d20);
     b.word[kPwPattern] = kPolyPatternDcode; // rows 1 and 2 only
-    EXPECT_EQ(Poly_ChooseBorderDcode(w, &b), d20);
+    EXPECT_EQ(PolyDcode_ChooseBorderDcode(w, &b), d20);
     b.word[kPwPattern] = kPolyPatternHatched;
-    EXPECT_EQ(Poly_ChooseBorderDcode(w, &b), d30);
+    EXPECT_EQ(PolyDcode_ChooseBorderDcode(w, &b), d30);
     EXPECT_EQ(b.word[kPwEffBorder], d30);
-    EXPECT_EQ(Poly_BorderWidth(w, &b), 30000);
+    EXPECT_EQ(PolyDcode_BorderWidth(w, &b), 30000);
     int32_t widest = 0;
-    EXPECT_EQ(Poly_LargestHatchSize(w, &b, &widest), 30000);
+    EXPECT_EQ(PolyDcode_LargestHatchSize(w, &b, &widest), 30000);
     EXPECT_EQ(widest, d30);
     b.word[kPwMethod] = kPolyMethodRaster;
-    EXPECT_EQ(Poly_ChooseBorderDcode(w, &b), 0);
-    EXPECT_EQ(Poly_BorderWidth(w, &b), 0);
-    EXPECT_EQ(Poly_LargestHatchSize(w, &b, &widest), 0);
+    EXPECT_EQ(PolyDcode_ChooseBorderDcode(w, &b), 0);
+    EXPECT_EQ(PolyDcode_BorderWidth(w, &b), 0);
+    EXPECT_EQ(PolyDcode_LargestHatchSize(w, &b, &widest), 0);
     EXPECT_EQ(widest, 0);
 }
 
 // D10 is the first D-code a hatch row may name: rows below it are no D-codes and do not count.
 TEST_F(PolyCfgTest, LargestHatchSizeCountsRowsFromD10)
 {
-    ASSERT_GE(Dcode_DefineAt(Dcode_TableOf(w), Dcode_NumberToIndex(10), 1, 40000, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(Dcode_TableOf(w), ApBase_DcodeNumberToIndex(10), 1, 40000, 0, 0, nullptr, nullptr), 0);
     PolyFillParams b{};
-    Poly_InitFillParams(&b, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&b, kPolyMethodVector, 1);
     b.word[kPwPattern] = kPolyPatternHatched;
     b.word[kPwBorderDcode] = 0;
     b.word[kPwRowDcode] = 10;
     b.word[kPwRowDcode + 1] = b.word[kPwRowDcode + 2] = 9;
     int32_t widest = -1;
-    EXPECT_EQ(Poly_LargestHatchSize(w, &b, &widest), 40000);
+    EXPECT_EQ(PolyDcode_LargestHatchSize(w, &b, &widest), 40000);
     EXPECT_EQ(widest, 10);
     b.word[kPwRowDcode] = 0;
-    EXPECT_EQ(Poly_LargestHatchSize(w, &b, &widest), kPolyDefaultLineSize);
+    EXPECT_EQ(PolyDcode_LargestHatchSize(w, &b, &widest), kPolyDefaultLineSize);
     EXPECT_EQ(widest, 0);
 }
 
 TEST_F(PolyCfgTest, SizesOfUndefinedDcodesFallBack)
 {
     PolyFillParams b{};
-    Poly_InitFillParams(&b, kPolyMethodOutline, 1);
+    PolyParams_InitFillParams(&b, kPolyMethodOutline, 1);
     b.word[kPwBorderDcode] = 9999; // undefined
-    EXPECT_EQ(Poly_DcodeSize(w, 9999), 0);
-    EXPECT_EQ(Poly_DcodeSizeY(w, 9999), kPolyDefaultLineSize);
-    EXPECT_EQ(Poly_BorderWidth(w, &b), kPolyDefaultLineSize);
-    EXPECT_EQ(Poly_DcodeSizeY(w, rect(5000, 30000)), 30000);
+    EXPECT_EQ(PolyDcode_DcodeSize(w, 9999), 0);
+    EXPECT_EQ(PolyDcode_DcodeSizeY(w, 9999), kPolyDefaultLineSize);
+    EXPECT_EQ(PolyDcode_BorderWidth(w, &b), kPolyDefaultLineSize);
+    EXPECT_EQ(PolyDcode_DcodeSizeY(w, rect(5000, 30000)), 30000);
 }
 
 } // namespace

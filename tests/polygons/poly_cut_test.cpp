@@ -98,7 +98,7 @@ protected:
     {
         double sum = 0;
         for (const Item* it = Item_First(out_); it; it = it->next)
-            sum += Poly_NetArea(it);
+            sum += PolyEng_NetArea(it);
         return sum; // millions of square units
     }
     int pieces() const { return countOf(out_); }
@@ -288,12 +288,12 @@ TEST_F(PolyCutTest, ExcludedObjectsAreKept)
 {
     Item* b = border(0, 0, 200 * kMil, 200 * kMil);
     NetNode* n = flash(100 * kMil, 100 * kMil, round20_);
-    SelList* keep = Sel_NewList();
-    Sel_Append(keep, Sel_NewItem(kSelNode, n, nullptr, layer_, nullptr));
+    SelList* keep = SelList_NewList();
+    SelList_Append(keep, SelList_NewItem(kSelNode, n, nullptr, layer_, nullptr));
     PolyCut_Pour(w_, b, layer_, nullptr, out_, keep);
     EXPECT_EQ(voids(), 0);
-    Sel_FreeList(keep);
-    Sel_ReleasePool();
+    SelList_FreeList(keep);
+    SelList_ReleasePool();
 }
 
 // Many touching flashes in a row and a few apart: the clusters give the same area as one merge.
@@ -312,7 +312,7 @@ TEST_F(PolyCutTest, ClustersOfTouchingFlashes)
 // is dropped; an empty selection answers 1.
 TEST_F(PolyCutTest, BorderFromSelectedTracks)
 {
-    SelList* picked = Sel_NewList();
+    SelList* picked = SelList_NewList();
     const DrawAttr pen{layer_, -1, kFillRoundEnds, 10 * kMil};
     const GeomPoint c[5] = {{0, 0}, {0, 200 * kMil}, {200 * kMil, 200 * kMil}, {200 * kMil, 0}, {0, 0}};
     for (int i = 0; i < 4; ++i) {
@@ -320,7 +320,7 @@ TEST_F(PolyCutTest, BorderFromSelectedTracks)
         Vtx_Append(v, c[i].x, c[i].y, 0);
         Vtx_Append(v, c[i + 1].x, c[i + 1].y, 0);
         Item* track = Item_CreateLine(w_, Dsn_Of(w_)->items, v, &pen, nullptr, 1);
-        Sel_Append(picked, Sel_NewItem(1, Dsn_Of(w_)->items, track, nullptr, nullptr));
+        SelList_Append(picked, SelList_NewItem(1, Dsn_Of(w_)->items, track, nullptr, nullptr));
     }
     EXPECT_EQ(PolyCut_BorderFromSelection(w_, picked, layer_, out_, 0), 0);
     ASSERT_EQ(pieces(), 1);
@@ -328,11 +328,11 @@ TEST_F(PolyCutTest, BorderFromSelectedTracks)
     Item_FreeAll(out_);
     EXPECT_EQ(PolyCut_BorderFromSelection(w_, picked, layer_, out_, 10 * kMil), 0);
     EXPECT_NEAR(mils2(pouredArea()), 170.0 * 170, 2.0) << "and the grow distance";
-    SelList* none = Sel_NewList();
+    SelList* none = SelList_NewList();
     EXPECT_EQ(PolyCut_BorderFromSelection(w_, none, layer_, out_, 0), 1);
-    Sel_FreeList(none);
-    Sel_FreeList(picked);
-    Sel_ReleasePool();
+    SelList_FreeList(none);
+    SelList_FreeList(picked);
+    SelList_ReleasePool();
 }
 
 TEST_F(PolyCutTest, InnermostPolygonAtPoint)

@@ -51,9 +51,9 @@ protected:
     // A polygon of the outline with the voids, in the item list.
     Item* polygon(HoleRect outline, const std::vector<HoleRect>& voids)
     {
-        Item* p = Poly_AddPolygonFromVerticesNoUndo(items, ring(outline), &attr, 1);
+        Item* p = PolyEng_AddPolygonFromVerticesNoUndo(items, ring(outline), &attr, 1);
         for (HoleRect v : voids)
-            Poly_AddPolygonFromVerticesNoUndo(p->poly.voids, ring(v), &attr, -1);
+            PolyEng_AddPolygonFromVerticesNoUndo(p->poly.voids, ring(v), &attr, -1);
         return p;
     }
     int cut(Item* p, HoleRect v, SList* out)
@@ -93,9 +93,9 @@ TEST_P(CutOutTable, Rows)
     double area = 0;
     int voids = 0;
     for (const Item* piece = Item_First(out); piece; piece = piece->next) {
-        area += Poly_NetArea(piece);
+        area += PolyEng_NetArea(piece);
         voids += piece->poly.voids->count;
-        EXPECT_EQ(Poly_GetOrientation(piece->poly.outline), 1) << r.what;
+        EXPECT_EQ(PolyEng_GetOrientation(piece->poly.outline), 1) << r.what;
     }
     EXPECT_NEAR(area, r.netArea, 1e-6) << r.what;
     EXPECT_EQ(voids, r.voidCount) << r.what;
@@ -131,7 +131,7 @@ TEST_F(CutOutTest, UndoingTheCutGivesThePolygonBack)
     ASSERT_EQ(items->count, 1);
     EXPECT_EQ(Item_First(items), p);
     EXPECT_EQ(p->poly.voids->count, 1);
-    EXPECT_NEAR(Poly_NetArea(p), 99, 1e-6);
+    EXPECT_NEAR(PolyEng_NetArea(p), 99, 1e-6);
 }
 
 } // namespace
@@ -162,25 +162,25 @@ TEST_F(PathOutlineTest, AClosedSquareBorderGivesTheRingsOuterOutlineAndTheAreaIn
 {
     const int32_t side = 800 * kGrid, width = 100 * kGrid, r = width / 2;
     stroke(path({{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}), -1, width);
-    EXPECT_EQ(Poly_GetOrientation(outline), -1);
+    EXPECT_EQ(PolyEng_GetOrientation(outline), -1);
     const Vertex* f = Vtx_First(outline);
     const Vertex* l = Vtx_Last(outline);
     EXPECT_TRUE(f->x == l->x && f->y == l->y) << "closed";
     for (const Vertex* v = f; v; v = Vtx_Next(v)) {
         EXPECT_EQ(v->x % kGrid, 0);
         EXPECT_EQ(v->y % kGrid, 0);
-        EXPECT_FALSE(Poly_IsPointInside(v->x, v->y, outline)) << "no loop left inside the outer outline";
+        EXPECT_FALSE(PolyEng_IsPointInside(v->x, v->y, outline)) << "no loop left inside the outer outline";
     }
     // The outer square of side + width, its corners rounded by outer chords of 45 degrees at most.
     const double outer = double(side + width) * (side + width);
-    const double area = std::fabs(Poly_SignedArea(outline));
+    const double area = std::fabs(PolyEng_SignedArea(outline));
     EXPECT_LT(area, outer);
     EXPECT_GT(area, outer - (4 - M_PI) * double(r) * r);
     ASSERT_EQ(items->count, 1) << "one enclosed area";
     const Item* inside = Item_First(items);
-    EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(inside->poly.outline)), double(side - width) * (side - width));
+    EXPECT_DOUBLE_EQ(std::fabs(PolyEng_SignedArea(inside->poly.outline)), double(side - width) * (side - width));
     EXPECT_EQ(inside->poly.option, 1);
-    EXPECT_EQ(Poly_GetOrientation(inside->poly.outline), 1);
+    EXPECT_EQ(PolyEng_GetOrientation(inside->poly.outline), 1);
 }
 
 TEST_F(PathOutlineTest, AnOpenSegmentIsAStadiumEnclosingNothing)
@@ -188,11 +188,11 @@ TEST_F(PathOutlineTest, AnOpenSegmentIsAStadiumEnclosingNothing)
     const int32_t len = 1000 * kGrid, width = 100 * kGrid, r = width / 2;
     stroke(path({{0, 0}, {len, 0}}), -1, width);
     EXPECT_EQ(items->count, 0);
-    const double area = std::fabs(Poly_SignedArea(outline));
+    const double area = std::fabs(PolyEng_SignedArea(outline));
     EXPECT_GT(area, double(len) * width + M_PI * r * r * 0.99);
     EXPECT_LT(area, double(len) * width + 4.0 * r * r);
-    EXPECT_TRUE(Poly_IsPointInside(len + r - kGrid, 0, outline)) << "the cap reaches past the end";
-    EXPECT_FALSE(Poly_IsPointInside(len + r + kGrid, 0, outline));
+    EXPECT_TRUE(PolyEng_IsPointInside(len + r - kGrid, 0, outline)) << "the cap reaches past the end";
+    EXPECT_FALSE(PolyEng_IsPointInside(len + r + kGrid, 0, outline));
 }
 
 TEST_F(PathOutlineTest, AnLShapedPathIsOneOutline)
@@ -200,11 +200,11 @@ TEST_F(PathOutlineTest, AnLShapedPathIsOneOutline)
     const int32_t len = 1000 * kGrid, width = 100 * kGrid;
     stroke(path({{0, 0}, {len, 0}, {len, len}}), -1, width);
     EXPECT_EQ(items->count, 0);
-    EXPECT_TRUE(Poly_IsPointInside(len / 2, 0, outline));
-    EXPECT_TRUE(Poly_IsPointInside(len, len / 2, outline));
-    EXPECT_TRUE(Poly_IsPointInside(len + 4000, -4000, outline)) << "the corner is round";
-    EXPECT_FALSE(Poly_IsPointInside(len + width / 2 - kGrid, -width / 2 + kGrid, outline)) << "not square";
-    EXPECT_FALSE(Poly_IsPointInside(len / 2, len / 2, outline));
+    EXPECT_TRUE(PolyEng_IsPointInside(len / 2, 0, outline));
+    EXPECT_TRUE(PolyEng_IsPointInside(len, len / 2, outline));
+    EXPECT_TRUE(PolyEng_IsPointInside(len + 4000, -4000, outline)) << "the corner is round";
+    EXPECT_FALSE(PolyEng_IsPointInside(len + width / 2 - kGrid, -width / 2 + kGrid, outline)) << "not square";
+    EXPECT_FALSE(PolyEng_IsPointInside(len / 2, len / 2, outline));
 }
 
 // The design's D-code table holds the apertures a border is drawn with.
@@ -226,17 +226,17 @@ TEST_F(PathApertureTest, ASquareApertureSweepsARectangle)
     ASSERT_GE(index, 0);
     stroke(path({{0, 0}, {len, 0}}), index, 0);
     EXPECT_EQ(items->count, 0);
-    EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(outline)), double(len + side) * side) << "square ends, no caps";
-    EXPECT_EQ(Poly_GetOrientation(outline), -1);
+    EXPECT_DOUBLE_EQ(std::fabs(PolyEng_SignedArea(outline)), double(len + side) * side) << "square ends, no caps";
+    EXPECT_EQ(PolyEng_GetOrientation(outline), -1);
 }
 
 TEST_F(PathOutlineTest, WithoutAWidthThePathItselfIsTheOutline)
 {
     stroke(path({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}), -1, 0);
-    EXPECT_EQ(Poly_GetOrientation(outline), -1);
-    EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(outline)), 1e6);
+    EXPECT_EQ(PolyEng_GetOrientation(outline), -1);
+    EXPECT_DOUBLE_EQ(std::fabs(PolyEng_SignedArea(outline)), 1e6);
     ASSERT_EQ(items->count, 1);
-    EXPECT_EQ(Poly_GetOrientation(Item_First(items)->poly.outline), 1);
+    EXPECT_EQ(PolyEng_GetOrientation(Item_First(items)->poly.outline), 1);
     EXPECT_EQ(Item_First(items)->layer, f.top);
 }
 

@@ -28,7 +28,7 @@ protected:
         Dcode_RegisterUndoKinds();
         w = f.w;
         list = Node_NewList();
-        pen = Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, 12700, 0, 0, nullptr, nullptr));
+        pen = ApBase_DcodeIndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, 12700, 0, 0, nullptr, nullptr));
     }
     void TearDown() override
     {
@@ -84,7 +84,7 @@ TEST_F(PolyFillApply, TheModelsServiceHatchesTheList)
     for (const Item* l = Item_First(p->poly.fills); l; l = l->next, ++pieces) {
         const GeomPoint a = Vtx_GetPoint(Vtx_First(l->line.vertices)), e = Vtx_GetPoint(Vtx_Last(l->line.vertices));
         EXPECT_EQ(a.y, e.y);
-        EXPECT_EQ(l->aperture, Dcode_NumberToIndex(pen));
+        EXPECT_EQ(l->aperture, ApBase_DcodeNumberToIndex(pen));
         EXPECT_EQ(l->layer, f.top);
         if (a.y > 300000 && a.y < 700000) {
             ++cut;
@@ -99,7 +99,7 @@ TEST_F(PolyFillApply, TheModelsServiceHatchesTheList)
 // from is kept) one pen height less a mil apart, the last below the top edge by less than a step.
 TEST_F(PolyFillApply, VectorSolidStartsOnTheBottomEdge)
 {
-    const int32_t wide = Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, 5 * 12700, 0, 0, nullptr, nullptr));
+    const int32_t wide = ApBase_DcodeIndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, 5 * 12700, 0, 0, nullptr, nullptr));
     Item* p = squareWithHole(250000, 0);
     PolyFillParams b = block(0);
     b.word[2] = wide;
@@ -135,7 +135,7 @@ TEST_F(PolyFillApply, DcodeGridStaggersItsRows)
         EXPECT_EQ((node->y + 2) % 100000, 0);
         EXPECT_EQ((node->x + 2 - (row % 2 ? 50000 : 0)) % 100000, 0) << node->x << "," << node->y;
         EXPECT_FALSE(node->x > 300000 && node->x < 700000 && node->y > 300000 && node->y < 700000) << "in the hole";
-        EXPECT_EQ(node->aperture, Dcode_NumberToIndex(pen));
+        EXPECT_EQ(node->aperture, ApBase_DcodeNumberToIndex(pen));
     }
     EXPECT_GT(n, 60);
     PolyFillParams zero = b;

@@ -24,7 +24,7 @@ protected:
             Item_AddPolygon(list, Test_Ring({{x0, 0}, {x1, 0}, {x1, 100000}, {x0, 100000}, {x0, 0}}), &attr, 1,
                             kPolyPlain);
         }
-        Poly_InitFillParams(&block, kPolyMethodVector, 1);
+        PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
         block.word[kPwPattern] = kPolyPatternHatched;
         block.word[1] = -1;
         block.word[2] = 0;

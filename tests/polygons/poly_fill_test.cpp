@@ -221,9 +221,9 @@ TEST(HatchLines, AHopelessPitchIsRefused)
 
 TEST(FillBlock, StoredParametersLeaveOutTheDerivedWord)
 {
-    EXPECT_EQ(Poly_StoredWord(2), 2);
-    EXPECT_EQ(Poly_StoredWord(3), 4);
-    EXPECT_EQ(Poly_StoredWord(kPolyFillParamCount - 1), 21);
+    EXPECT_EQ(PolyParams_StoredWord(2), 2);
+    EXPECT_EQ(PolyParams_StoredWord(3), 4);
+    EXPECT_EQ(PolyParams_StoredWord(kPolyFillParamCount - 1), 21);
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST_F(OutlineTest, CounterClockwiseSquareShrinksWithSharpCorners)
 TEST_F(OutlineTest, ClockwiseSquareGrowsWithRoundedCorners)
 {
     w->settings->sectorAngle = 30.0;
-    SList* in = Poly_ReverseVertices(outlineSquare(0, 1000));
+    SList* in = PolyEng_ReverseVertices(outlineSquare(0, 1000));
     SList* out = nullptr;
     ASSERT_EQ(Outline_Offset(w, in, &out, 100.0, 0), 1);
     const Box b = outlineBox(out);
@@ -126,9 +126,9 @@ TEST_F(OutlineTest, BoundaryWithoutCutLinesIsOnePolygon)
 
 TEST_F(OutlineTest, CleanDeletesIslandsInsideLargerPolygons)
 {
-    Item* big = Poly_AddPolygonFromVerticesNoUndo(items, outlineSquare(0, 1000), &attr, 1);
-    Poly_AddPolygonFromVerticesNoUndo(items, outlineSquare(100, 200), &attr, 1);
-    Item* apart = Poly_AddPolygonFromVerticesNoUndo(items, outlineSquare(2000, 2100), &attr, 1);
+    Item* big = PolyEng_AddPolygonFromVerticesNoUndo(items, outlineSquare(0, 1000), &attr, 1);
+    PolyEng_AddPolygonFromVerticesNoUndo(items, outlineSquare(100, 200), &attr, 1);
+    Item* apart = PolyEng_AddPolygonFromVerticesNoUndo(items, outlineSquare(2000, 2100), &attr, 1);
     EXPECT_EQ(PolyNest_Clean(w, items), 1);
     ASSERT_EQ(items->count, 2);
     EXPECT_EQ(Item_First(items), apart) << "smallest first";
@@ -137,11 +137,11 @@ TEST_F(OutlineTest, CleanDeletesIslandsInsideLargerPolygons)
 
 TEST_F(OutlineTest, ImportNestingMakesHolesVoidsAndIslandsPolygons)
 {
-    Item* big = Poly_AddPolygonFromVerticesNoUndo(items, outlineSquare(0, 1000), &attr, 1);
-    Poly_AddPolygonFromVerticesNoUndo(items, outlineSquare(100, 900), &attr, 1);    // drawn inside: a hole
-    Poly_AddPolygonFromVerticesNoUndo(items, outlineSquare(300, 700), &attr, 1);    // inside that: an island
-    Poly_AddPolygonFromVerticesNoUndo(items, outlineSquare(5000, 5100), &attr, -1); // a hole in nothing
-    Item* hole = Poly_AddPolygonFromVerticesNoUndo(items, outlineSquare(400, 450), &attr, -1);
+    Item* big = PolyEng_AddPolygonFromVerticesNoUndo(items, outlineSquare(0, 1000), &attr, 1);
+    PolyEng_AddPolygonFromVerticesNoUndo(items, outlineSquare(100, 900), &attr, 1);    // drawn inside: a hole
+    PolyEng_AddPolygonFromVerticesNoUndo(items, outlineSquare(300, 700), &attr, 1);    // inside that: an island
+    PolyEng_AddPolygonFromVerticesNoUndo(items, outlineSquare(5000, 5100), &attr, -1); // a hole in nothing
+    Item* hole = PolyEng_AddPolygonFromVerticesNoUndo(items, outlineSquare(400, 450), &attr, -1);
     ASSERT_NE(hole, nullptr);
     PolyNest_ForImport(w, items);
     ASSERT_EQ(items->count, 2);

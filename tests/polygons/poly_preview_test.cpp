@@ -37,7 +37,7 @@ protected:
         Gdi_Rectangle(dc_, -1, -1, kSide + 42, kSide + 42);
         Gdi_SelectBrush(dc_, before);
         Gdi_DeleteBrush(grey);
-        Poly_InitFillParams(&block_, kPolyMethodVector, 1);
+        PolyParams_InitFillParams(&block_, kPolyMethodVector, 1);
     }
     void TearDown() override
     {
@@ -127,8 +127,8 @@ TEST_F(PatternPreview, DcodeRowsAreFourRowsOfFourFlashes)
     ASSERT_GE(round, 0);
     ASSERT_GE(dot, 0);
     block_.word[kPwPattern] = kPolyPatternDcode;
-    block_.word[kPwRowDcode] = Dcode_IndexToNumber(square);
-    block_.word[kPwRowDcode + 1] = Dcode_IndexToNumber(round);
+    block_.word[kPwRowDcode] = ApBase_DcodeIndexToNumber(square);
+    block_.word[kPwRowDcode + 1] = ApBase_DcodeIndexToNumber(round);
     block_.word[kPwRowStep] = block_.word[kPwRowStep + 1] = block_.word[kPwRowStep + 2] = 100 * kPvMil;
     block_.word[kPwRowOffset] = 0;
     block_.word[kPwRowOffset + 1] = 50 * kPvMil;
@@ -145,7 +145,7 @@ TEST_F(PatternPreview, DcodeRowsAreFourRowsOfFourFlashes)
     EXPECT_GT(whiteIn(18, 35, 45, 60), 30);
     EXPECT_EQ(whiteIn(0, 150, kSide, kSide), 0) << "four rows only";
 
-    block_.word[kPwRowDcode] = Dcode_IndexToNumber(dot);
+    block_.word[kPwRowDcode] = ApBase_DcodeIndexToNumber(dot);
     draw();
     EXPECT_EQ(whiteIn(0, 0, 30, 30), 4) << "2 by 2 pixels";
 

@@ -51,8 +51,8 @@ TEST_P(RectAgainstOutline, Table)
     // A U: two arms 1000 wide joined at the bottom, the gap between them 1000 wide.
     SList* u = Test_Ring({{0, 0}, {3000, 0}, {3000, 3000}, {2000, 3000}, {2000, 1000}, {1000, 1000}, {1000, 3000},
                           {0, 3000}, {0, 0}});
-    EXPECT_EQ(Poly_ContainsRect(r.c1.x, r.c1.y, r.c2.x, r.c2.y, u), r.contains) << r.what;
-    EXPECT_EQ(Poly_CrossesRect(r.c1.x, r.c1.y, r.c2.x, r.c2.y, u), r.crosses) << r.what;
+    EXPECT_EQ(PolyShape_ContainsRect(r.c1.x, r.c1.y, r.c2.x, r.c2.y, u), r.contains) << r.what;
+    EXPECT_EQ(PolyShape_CrossesRect(r.c1.x, r.c1.y, r.c2.x, r.c2.y, u), r.crosses) << r.what;
     Vtx_FreeList(u, 1);
 }
 
@@ -72,7 +72,7 @@ TEST(MinDistance, SquaresApartGiveTheGapAndTheFacingEdges)
     SList* b = square(1500, 0, 1000);
     Vertex* ea = nullptr;
     Vertex* eb = nullptr;
-    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, &ea, &eb), 500);
+    EXPECT_EQ(PolyShape_MinDistance(nullptr, a, b, &ea, &eb), 500);
     ASSERT_NE(ea, nullptr);
     ASSERT_NE(eb, nullptr);
     // The first edge pair measured at 500 is kept: a's bottom edge reaches its right side.
@@ -80,19 +80,19 @@ TEST(MinDistance, SquaresApartGiveTheGapAndTheFacingEdges)
     EXPECT_TRUE(eb->x == 1500 || Vtx_Next(eb)->x == 1500);
     Vtx_FreeList(b, 1);
     b = square(1300, 1400, 1000);
-    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, nullptr, nullptr), 500) << "corner to corner, 300 by 400";
+    EXPECT_EQ(PolyShape_MinDistance(nullptr, a, b, nullptr, nullptr), 500) << "corner to corner, 300 by 400";
     Vtx_FreeList(b, 1);
     b = square(500, 500, 1000);
-    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, nullptr, nullptr), 0);
+    EXPECT_EQ(PolyShape_MinDistance(nullptr, a, b, nullptr, nullptr), 0);
     Vtx_FreeList(b, 1);
     b = Test_Ring({{0, 2000}, {1000, 2000}});
-    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, nullptr, nullptr), 1000) << "a path of two vertices";
+    EXPECT_EQ(PolyShape_MinDistance(nullptr, a, b, nullptr, nullptr), 1000) << "a path of two vertices";
     Vtx_FreeList(b, 1);
     b = Test_Ring({{500, 3000}});
-    EXPECT_EQ(Poly_MinDistance(nullptr, b, a, nullptr, nullptr), 2000) << "a single point";
+    EXPECT_EQ(PolyShape_MinDistance(nullptr, b, a, nullptr, nullptr), 2000) << "a single point";
     Vtx_FreeList(b, 1);
     b = Node_NewList();
-    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, &ea, &eb), kPolyNoDistance);
+    EXPECT_EQ(PolyShape_MinDistance(nullptr, a, b, &ea, &eb), kPolyNoDistance);
     EXPECT_EQ(ea, nullptr);
     Vtx_FreeList(b, 1);
     Vtx_FreeList(a, 1);
@@ -121,7 +121,7 @@ TEST(MinDistance, TheEdgeBetweenTwoChunksIsMeasured)
         }
     ASSERT_LT(brute, 300);
     Vertex* ea = nullptr;
-    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, &ea, nullptr), brute);
+    EXPECT_EQ(PolyShape_MinDistance(nullptr, a, b, &ea, nullptr), brute);
     ASSERT_NE(ea, nullptr);
     EXPECT_EQ(Pt(ea->x, ea->y), Pt(to.x, to.y));
     Vtx_FreeList(a, 1);
@@ -142,7 +142,7 @@ TEST_P(RemoveSpikes, Table)
     SList* list = Node_NewList();
     for (GeomPoint p : r.in)
         Vtx_Append(list, p.x, p.y, 0);
-    Vtx_RemoveSpikes(list);
+    PolyShape_RemoveSpikes(list);
     EXPECT_EQ(points(list), r.out) << r.what;
     Vtx_FreeList(list, 1);
 }
@@ -165,14 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
         SpikeRow{{{0, 0}, {1000, 0}, {2000, 0}, {1000, 0}}, {{0, 0}, {1000, 0}, {2000, 0}, {1000, 0}},
                  "fewer than five vertices are left alone"}));
 
-// The clean of a ring as a trial copy cleaned first, every round run: what Poly_CleanRing must do
+// The clean of a ring as a trial copy cleaned first, every round run: what PolyShape_CleanRing must do
 // to each ring, whether or not it finds the ring clean by reading it alone.
 void cleanRounds(SList* list)
 {
     for (int32_t before = list->count + 1; list->count < before && list->count > 0;) {
         before = list->count;
-        Vtx_RemoveSpikes(list);
-        Poly_RemoveCollinear(list);
+        PolyShape_RemoveSpikes(list);
+        PolyUnion_RemoveCollinear(list);
     }
 }
 
@@ -225,7 +225,7 @@ int referenceCleanRing(SList* list)
 
 // Rings of few corners on a coarse grid, with a unit's slip and flags now and then, hold every
 // case the clean looks for (collinear and repeated places, spikes, closing vertices short of the
-// first or flagged apart), beside rings that are clean already: each comes out of Poly_CleanRing
+// first or flagged apart), beside rings that are clean already: each comes out of PolyShape_CleanRing
 // as out of the trial copy's clean, in answer, points and flags.
 TEST(CleanRing, AgreesWithTheTrialCopysClean)
 {
@@ -248,7 +248,7 @@ TEST(CleanRing, AgreesWithTheTrialCopysClean)
         SList* b = ringOf(cs);
         const int want = referenceCleanRing(a);
         const std::vector<Corner> before = corners(b);
-        ASSERT_EQ(Poly_CleanRing(b), want) << "ring " << n;
+        ASSERT_EQ(PolyShape_CleanRing(b), want) << "ring " << n;
         ASSERT_TRUE(corners(b) == corners(a)) << "ring " << n;
         cleanAlready += corners(b) == before ? 1 : 0;
         Vtx_FreeList(a, 1);
@@ -285,7 +285,7 @@ TEST_F(CleanItemTest, APlainPolygonLosesSpikesAndCollinearVerticesAndACollapsedV
     Item_AddPolygon(p->poly.voids, Test_Ring({{100, 100}, {200, 100}, {200, 200}, {200, 100}, {100, 100}}), &attr, -1,
                     kPolyPlain);
     Item_AddPolygon(p->poly.voids, square(300, 300, 100), &attr, -1, kPolyPlain);
-    Poly_CleanItem(f.w, p);
+    PolyShape_CleanItem(f.w, p);
     EXPECT_EQ(points(p->poly.outline),
               (std::vector<Pt>{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}));
     ASSERT_EQ(p->poly.voids->count, 1) << "the void that was a spike and back is gone";
@@ -303,7 +303,7 @@ TEST_F(CleanItemTest, OutlinesLeftAsTheyAreGetTheBoxOfTheirPoints)
     Item* hole = Item_AddPolygon(p->poly.voids, square(300, 300, 100), &attr, -1, kPolyPlain);
     p->box = Box{1, 2, 3, 4};
     hole->box = Box{5, 6, 7, 8};
-    Poly_CleanItem(f.w, p);
+    PolyShape_CleanItem(f.w, p);
     EXPECT_EQ(p->poly.outline->count, 6);
     const Box want{-20, 900, 1000, -50};
     EXPECT_EQ(std::vector<int32_t>({p->box.xmin, p->box.ymax, p->box.xmax, p->box.ymin}),
@@ -324,14 +324,14 @@ TEST_F(CleanItemTest, ACleanLeavesNothingForASecondClean)
                           {0, 1000}, {0, 0}});
     };
     Item* p = Item_AddPolygon(items, spiked(), &attr, 1, kPolyPlain);
-    Poly_CleanItem(f.w, p);
+    PolyShape_CleanItem(f.w, p);
     const std::vector<Pt> square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
     EXPECT_EQ(points(p->poly.outline), square);
     EXPECT_EQ(p->box.ymax, 1000) << "the box follows the outline";
-    Poly_CleanItem(f.w, p);
+    PolyShape_CleanItem(f.w, p);
     EXPECT_EQ(points(p->poly.outline), square);
     SList* ring = spiked();
-    EXPECT_EQ(Poly_CleanRing(ring), 1);
+    EXPECT_EQ(PolyShape_CleanRing(ring), 1);
     EXPECT_EQ(points(ring), square);
     Vtx_FreeList(ring, 1);
 }
@@ -358,7 +358,7 @@ TEST_F(CleanItemTest, AClosingVertexOnlyTheCleanChangesIsChanged)
         SList* ring = Node_NewList();
         for (size_t i = 0; i < r.ring.size(); ++i)
             Vtx_Append(ring, r.ring[i].first, r.ring[i].second, i + 1 == r.ring.size() ? r.lastFlag : 0);
-        EXPECT_EQ(Poly_CleanRing(ring), 1);
+        EXPECT_EQ(PolyShape_CleanRing(ring), 1);
         EXPECT_EQ(points(ring), r.want);
         EXPECT_EQ(Vtx_Last(ring)->flag, Vtx_First(ring)->flag);
         Vtx_FreeList(ring, 1);
@@ -371,34 +371,34 @@ TEST_F(CleanItemTest, ADegenerateOutlineStaysAsItWas)
 {
     // A square of one unit: each corner is a spike with feet a unit apart.
     Item* p = Item_AddPolygon(items, Test_Ring({{1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1}}), &attr, 1, kPolyPlain);
-    Poly_CleanItem(f.w, p);
+    PolyShape_CleanItem(f.w, p);
     EXPECT_EQ(points(p->poly.outline), (std::vector<Pt>{{1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1}}));
     SList* tiny = Test_Ring({{1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1}});
-    EXPECT_EQ(Poly_CleanRing(tiny), 0);
+    EXPECT_EQ(PolyShape_CleanRing(tiny), 0);
     EXPECT_EQ(tiny->count, 5) << "left as it was";
     Vtx_FreeList(tiny, 1);
     SList* ring = Test_Ring({{0, 0}, {500, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}});
-    EXPECT_EQ(Poly_CleanRing(ring), 1);
+    EXPECT_EQ(PolyShape_CleanRing(ring), 1);
     EXPECT_EQ(points(ring), (std::vector<Pt>{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}));
     Vtx_FreeList(ring, 1);
-    EXPECT_EQ(Poly_CleanRing(nullptr), 0);
+    EXPECT_EQ(PolyShape_CleanRing(nullptr), 0);
 }
 
 TEST_F(CleanItemTest, AnOutlinePolygonCleansItsClosedFillLinesOnly)
 {
     Item* p = Item_AddPolygon(items, square(0, 0, 1000), &attr, 1, kPolyFilled);
     PolyFillParams block{};
-    Poly_InitFillParams(&block, kPolyMethodOutline, 1);
-    ASSERT_NE(Poly_CloneFillParams(&p->poly.params, &block), nullptr);
+    PolyParams_InitFillParams(&block, kPolyMethodOutline, 1);
+    ASSERT_NE(PolyParams_CloneFillParams(&p->poly.params, &block), nullptr);
     int32_t kind = -1;
-    ASSERT_EQ(Poly_GetFillKind(p, &kind), kPolyAccessOk);
+    ASSERT_EQ(PolyParams_GetFillKind(p, &kind), kPolyAccessOk);
     ASSERT_EQ(kind, 2);
     const DrawAttr pen{f.top, -1, 0, 100};
     Item_Append(p->poly.fills, Item_NewLine(Test_Ring({{0, 0}, {500, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}),
                                             &pen));
     Item_Append(p->poly.fills, Item_NewLine(Test_Ring({{0, 500}, {500, 500}, {1000, 500}}), &pen));
     Item_Append(p->poly.fills, Item_NewLine(Test_Ring({{0, 700}, {1000, 700}}), &pen));
-    Poly_CleanItem(f.w, p);
+    PolyShape_CleanItem(f.w, p);
     ASSERT_EQ(p->poly.fills->count, 3) << "a hatch line of two vertices stays";
     EXPECT_EQ(Item_First(p->poly.fills)->line.vertices->count, 5) << "the border loses its collinear vertex";
     EXPECT_EQ(Item_First(p->poly.fills)->next->line.vertices->count, 3) << "an open line is not closed into a ring";
@@ -410,12 +410,12 @@ TEST_F(CleanItemTest, AVectorPolygonCountsAsPlainForItsArea)
     Item_AddPolygon(p->poly.voids, square(250, 250, 500), &attr, -1, kPolyPlain);
     SList* out = Node_NewList();
     Item_AddPolygon(out, square(5000, 5000, 10), &attr, 1, kPolyPlain);
-    ASSERT_EQ(Poly_ItemToPolygons(f.w, p, out), 1);
+    ASSERT_EQ(PolyShape_ItemToPolygons(f.w, p, out), 1);
     EXPECT_EQ(p->poly.polyType, kPolyFilled) << "the type comes back";
     ASSERT_EQ(out->count, 1) << "the earlier content is gone";
     Item* got = Item_First(out);
     EXPECT_EQ(got->layer, f.top);
-    EXPECT_NEAR(Poly_NetArea(got), 0.75, 1e-9) << "a million square units less the quarter of the hole";
+    EXPECT_NEAR(PolyEng_NetArea(got), 0.75, 1e-9) << "a million square units less the quarter of the hole";
     Item_FreeList(out);
 }
 

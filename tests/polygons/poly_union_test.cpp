@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RemoveCollinear, MiddlesOfStraightRunsGoAndTheListStaysClosed)
 {
     SList* list = Test_Ring({{0, 0}, {500, 0}, {1000, 0}, {1000, 400}, {1000, 1000}, {500, 1000}, {0, 1000}, {0, 0}});
-    Poly_RemoveCollinear(list);
+    PolyUnion_RemoveCollinear(list);
     std::vector<GeomPoint> got;
     for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
         got.push_back(Vtx_GetPoint(v));
@@ -119,7 +119,7 @@ TEST(RemoveCollinear, KeepsTheVerticesAScanByVertexKeeps)
         }
         Vtx_Append(a, first.x, first.y, 1);
         Vtx_Append(b, first.x, first.y, 1);
-        Poly_RemoveCollinear(a);
+        PolyUnion_RemoveCollinear(a);
         removeCollinearByScan(b);
         std::vector<GeomPoint> got, want;
         for (const Vertex* v = Vtx_First(a); v; v = Vtx_Next(v))
@@ -148,7 +148,7 @@ TEST(RemoveCollinear, ACollapsingRingStopsAtThreeVertices)
         SList* list = Node_NewList();
         for (const GeomPoint& p : rings[r])
             Vtx_Append(list, p.x, p.y, 1);
-        Poly_RemoveCollinear(list);
+        PolyUnion_RemoveCollinear(list);
         EXPECT_EQ(list->count, 4) << "ring " << r;
         Vtx_FreeList(list, 1);
     }
@@ -209,8 +209,8 @@ TEST_P(PolyUnionWalk, Table)
         EXPECT_EQ(out, nullptr) << r.what;
     } else {
         ASSERT_NE(out, nullptr) << r.what;
-        EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(out)), r.area) << r.what;
-        EXPECT_EQ(Poly_GetOrientation(out), -1) << r.what;
+        EXPECT_DOUBLE_EQ(std::fabs(PolyEng_SignedArea(out)), r.area) << r.what;
+        EXPECT_EQ(PolyEng_GetOrientation(out), -1) << r.what;
     }
     for (const Vertex* v = Vtx_First(p.a); v; v = Vtx_Next(v))
         EXPECT_EQ(v->flag & (kUnionMeeting | kUnionWalked), 0) << r.what;
@@ -259,7 +259,7 @@ TEST_P(InsertSelfCrossings, Table)
     SList* list = Node_NewList();
     for (GeomPoint q : r.in)
         Vtx_Append(list, q.x, q.y, 0);
-    EXPECT_EQ(Poly_InsertSelfCrossings(list), r.found) << r.what;
+    EXPECT_EQ(PolyUnion_InsertSelfCrossings(list), r.found) << r.what;
     EXPECT_EQ(list->count, r.count) << r.what;
     int flagged = 0;
     for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))

@@ -338,27 +338,27 @@ TEST_F(RasHolesTest, SelectionStopsAtTheFirstEntryThatCannotBeDrawn)
         bool firstDrawn, nodeDrawn, lastDrawn;
         const char* why;
     };
-    auto obj = [&](Item* it) { return Sel_NewItem(1, items, it, nullptr, nullptr); };
+    auto obj = [&](Item* it) { return SelList_NewItem(1, items, it, nullptr, nullptr); };
     const Case cases[] = {
-        {{obj(first), Sel_NewItem(kSelNode, node, nullptr, nullptr, nullptr), obj(last)}, 1, true, true, true,
+        {{obj(first), SelList_NewItem(kSelNode, node, nullptr, nullptr, nullptr), obj(last)}, 1, true, true, true,
          "all drawable"},
         {{obj(first), obj(&notDrawable), obj(last)}, 0, true, false, false, "text entry stops the list"},
-        {{Sel_NewItem(kSelVia, nullptr, nullptr, nullptr, nullptr), obj(first)}, 0, false, false, false,
+        {{SelList_NewItem(kSelVia, nullptr, nullptr, nullptr, nullptr), obj(first)}, 0, false, false, false,
          "via entries are not drawn here"},
         {{}, 1, false, false, false, "empty list"},
     };
     for (const Case& c : cases) {
-        SelList* sel = Sel_NewList();
+        SelList* sel = SelList_NewList();
         for (SelItem* e : c.entries)
-            Sel_Append(sel, e);
+            SelList_Append(sel, e);
         Ras_ClearBitmap(b_);
         EXPECT_EQ(Ras_DrawSelection(w_, sel, b_, 0, 0, 1), c.result) << c.why;
         EXPECT_EQ(Ras_GetPixel(b_, 1, 1), c.firstDrawn ? 1 : 0) << c.why;
         EXPECT_EQ(Ras_GetPixel(b_, 10, 10), c.nodeDrawn ? 1 : 0) << c.why;
         EXPECT_EQ(Ras_GetPixel(b_, 16, 16), c.lastDrawn ? 1 : 0) << c.why;
-        Sel_FreeList(sel);
+        SelList_FreeList(sel);
     }
-    Sel_ReleasePool();
+    SelList_ReleasePool();
     Node_Free(node); // not through the journal: the test owns the node
     Node_FreeListHeader(nodes);
     Item_FreeList(items);

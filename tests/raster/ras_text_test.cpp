@@ -75,7 +75,7 @@ TEST_F(RasText, TextCoversThePixelsOfItsStrokes)
 {
     Item* text = addText();
     DrawAttr a {lineLayer_, -1, kFillRoundEnds, 6000};
-    SList* strokes = Text_ItemToStrokes(f_.w, &a, text, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(f_.w, &a, text, nullptr, nullptr, kTextAdvance);
     ASSERT_EQ(strokes->count, 5) << "R is two strokes, &, D and 7 one each";
     Item_SpliceListWithRefs(f_.w, strokes, Dsn_Items(f_.w));
     Node_FreeListHeader(strokes);

@@ -96,8 +96,8 @@ TEST_F(QryCommand, APickShowsTheObjectTheQueryKindAsksFor)
 
 TEST_F(QryCommand, RepeatedPicksAtOnePlaceCycleThroughItsViolations)
 {
-    Drc_AddPass(w_, "First");
-    Drc_AddPass(w_, "Second");
+    DrcData_AddPass(w_, "First");
+    DrcData_AddPass(w_, "Second");
     for (int32_t pass : {0, 1}) {
         DrcViolation v;
         v.type = 0x1;
@@ -106,7 +106,7 @@ TEST_F(QryCommand, RepeatedPicksAtOnePlaceCycleThroughItsViolations)
         v.point1[0] = -5000;
         v.point2[0] = 5000;
         v.objects[0].layer = v.objects[1].layer = f_.top->number;
-        Drc_AddViolation(w_, v);
+        DrcData_AddViolation(w_, v);
     }
     Snap_Enable(w_, 0);
     const std::vector<std::string> first = pick(506, 0, 0);
@@ -119,20 +119,20 @@ TEST_F(QryCommand, RepeatedPicksAtOnePlaceCycleThroughItsViolations)
 
 TEST_F(QryCommand, BrowsingTheRuleCheckShowsTheCurrentViolationInItsOwnBox)
 {
-    Drc_AddPass(w_, "Outer");
+    DrcData_AddPass(w_, "Outer");
     DrcViolation v;
     v.type = 0x1;
     v.distance = 5000;
     v.objects[0].layer = v.objects[1].layer = f_.top->number;
-    Drc_AddViolation(w_, v);
-    Drc_Settings(w_)->current = 0;
+    DrcData_AddViolation(w_, v);
+    DrcData_Settings(w_)->current = 0;
     DrcNav_ShowCurrent(w_);
     const Lines shown = Qry_VisibleLines(w_, kQryBoxDrc);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0], "Rule Name: Outer");
     EXPECT_EQ(Qry_BoxText(w_, kQryBoxDrc)->title, "Query DRC");
     EXPECT_TRUE(Qry_VisibleLines(w_, kQryBoxQuery).empty()) << "the query box is another";
-    Drc_Settings(w_)->current = -1;
+    DrcData_Settings(w_)->current = -1;
     DrcNav_ShowCurrent(w_);
     EXPECT_TRUE(Qry_VisibleLines(w_, kQryBoxDrc).empty()) << "no current violation closes the box";
 }

@@ -36,7 +36,7 @@ protected:
         }
         for (SelList*& list : w_->view->selections)
             if (!list) {
-                list = Sel_NewList();
+                list = SelList_NewList();
                 made_.push_back(&list);
             }
     }
@@ -44,13 +44,13 @@ protected:
     void TearDown() override
     {
         for (SelList** list : made_) {
-            Sel_FreeList(*list);
+            SelList_FreeList(*list);
             *list = nullptr;
         }
-        Drc_ClearViolations(w_);
+        DrcData_ClearViolations(w_);
         Undo_ResetJournals(w_);
         Fixture_Destroy(&f_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Msg_CloseCatalog();
     }
 

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        Sel_Clear(Sel_CurrentList(w_));
+        SelList_Clear(Sel_CurrentList(w_));
         Nc_FreeElementList(w_, f_.nc, &f_.nc->ncElements);
         QryDesignTest::TearDown();
     }
@@ -52,13 +52,13 @@ protected:
     Lines show(SelItem* item)
     {
         SelList* list = Sel_CurrentList(w_);
-        Sel_Clear(list);
-        Sel_Append(list, item);
+        SelList_Clear(list);
+        SelList_Append(list, item);
         Qry_ShowObject(w_);
         return Qry_VisibleLines(w_, kQryBoxQuery);
     }
-    Lines showElement(NcElement* e) { return show(Sel_NewItem(kSelNcElement, f_.nc, e, nullptr, nullptr)); }
-    Lines showPoint(NcElement* e, NcPoint* p) { return show(Sel_NewItem(kSelNcPoint, f_.nc, e, p, nullptr)); }
+    Lines showElement(NcElement* e) { return show(SelList_NewItem(kSelNcElement, f_.nc, e, nullptr, nullptr)); }
+    Lines showPoint(NcElement* e, NcPoint* p) { return show(SelList_NewItem(kSelNcPoint, f_.nc, e, p, nullptr)); }
 
     NcToolTable* table_ = nullptr;
 };

@@ -47,8 +47,8 @@ protected:
     std::vector<std::string> show(SelItem* item)
     {
         SelList* list = Sel_CurrentList(w_);
-        Sel_Clear(list);
-        Sel_Append(list, item);
+        SelList_Clear(list);
+        SelList_Append(list, item);
         Qry_ShowObject(w_);
         return Qry_VisibleLines(w_, kQryBoxQuery);
     }
@@ -66,52 +66,52 @@ TEST_F(QryShow, EachKindShowsItsLines)
 {
     const ShowCase cases[] = {
         {"via of a net",
-         [](FixtureDesign& f) { return Sel_NewItem(kSelVia, f.gnd->vias, f.gndVia, nullptr, nullptr); },
+         [](FixtureDesign& f) { return SelList_NewItem(kSelVia, f.gnd->vias, f.gndVia, nullptr, nullptr); },
          {"Type: Via", "Name: VIA20", "Position: 0.020:-0.020", "Number: 2", "Net Name: GND", "End Point: No"}},
         {"via as the D-code query names it",
-         [](FixtureDesign& f) { return Sel_NewItem(22, f.gnd->vias, f.gndVia, nullptr, nullptr); },
+         [](FixtureDesign& f) { return SelList_NewItem(22, f.gnd->vias, f.gndVia, nullptr, nullptr); },
          {"Type: Padstack Pad", "Layer: L1:Top", "Layer Type: Top", "Dcode: D70", "Aperture: Round", "Size: r0.500",
           "Position: 0.020:-0.020"}},
         {"arc without a net: no net line",
-         [](FixtureDesign& f) { return Sel_NewItem(kSelObject, Dsn_Items(f.w), f.arc, nullptr, f.top); },
+         [](FixtureDesign& f) { return SelList_NewItem(kSelObject, Dsn_Items(f.w), f.arc, nullptr, f.top); },
          {"Type: Arc", "Layer: L1:Top", "Layer Type: Top", "Dcode: D11", "Aperture: Undefined", "Size: null",
           "Center: 0.100:0.000", "Radius: 0.010", "Start Point: 0.110:0.000", "End Point: 0.100:0.010",
           "Arc Length: 0.016 mm"}},
         {"flash of a net",
-         [](FixtureDesign& f) { return Sel_NewItem(kSelNode, f.gndNode, nullptr, f.top, nullptr); },
+         [](FixtureDesign& f) { return SelList_NewItem(kSelNode, f.gndNode, nullptr, f.top, nullptr); },
          {"Type: Net Pad", "Position: 0.000:-0.020", "Type: Through Pad", "Net Name: GND", "End Point: Yes",
           "Layer: L1:Top", "Layer Type: Top", "Dcode: D18", "Aperture: Round", "Size: r0.500"}},
         {"placed part",
-         [](FixtureDesign& f) { return Sel_NewItem(kSelComponent, f.r1, nullptr, nullptr, nullptr); },
+         [](FixtureDesign& f) { return SelList_NewItem(kSelComponent, f.r1, nullptr, nullptr, nullptr); },
          {"Type: Part", "Position: 0.200:0.000", "Name: R0805", "Device:", "Reference: R1", "Rotation: 90.00",
           "Mirror: 1"}},
         {"net",
-         [](FixtureDesign& f) { return Sel_NewItem(kSelNet, f.wires, nullptr, nullptr, nullptr); },
+         [](FixtureDesign& f) { return SelList_NewItem(kSelNet, f.wires, nullptr, nullptr, nullptr); },
          {"Type: Net", "Net Name: WIRES", "Pins: 0", "Vias: 0", "----------", "Length", "Total: 0.020 mm",
           "Visible: 0.020 mm", "----------", "No Area", "----------", "No Plane Area"}},
         {"net with a plane area",
-         [](FixtureDesign& f) { return Sel_NewItem(kSelNet, f.gnd, nullptr, nullptr, nullptr); },
+         [](FixtureDesign& f) { return SelList_NewItem(kSelNet, f.gnd, nullptr, nullptr, nullptr); },
          {"Type: Net", "Net Name: GND", "Pins: 1", "Vias: 1", "----------", "Length", "Total: 0.040 mm",
           "Visible: 0.040 mm", "----------", "No Area", "----------", "Plane Area", "Total: 0.002 sq. mm",
           "Visible: 0.002 sq. mm"}},
         {"pin of a placed part",
-         [](FixtureDesign& f) { return Sel_NewItem(kSelPin, f.r1, f.r1->pins->first, f.top, nullptr); },
+         [](FixtureDesign& f) { return SelList_NewItem(kSelPin, f.r1, f.r1->pins->first, f.top, nullptr); },
          {"Type: Part Pin", "Position: 0.200:-0.002", "Pin Name: 1", "Type: Surface Pad", "Dcode: D15", "Device:",
           "Reference: R1", "Net Name: GND", "End Point: Yes"}},
         {"fixture probe, whose records are not built",
-         [](FixtureDesign&) { return Sel_NewItem(kSelProbe, nullptr, nullptr, nullptr, nullptr); },
+         [](FixtureDesign&) { return SelList_NewItem(kSelProbe, nullptr, nullptr, nullptr, nullptr); },
          {"Type: Fixture Probe", "Figures not shown: no fixture records yet"}},
         {"stiffener, likewise",
-         [](FixtureDesign&) { return Sel_NewItem(kSelToolPin, nullptr, nullptr, nullptr, nullptr); },
+         [](FixtureDesign&) { return SelList_NewItem(kSelToolPin, nullptr, nullptr, nullptr, nullptr); },
          {"Type: Stiffener", "Figures not shown: no fixture records yet"}},
         {"NC element item without its element: nothing to show",
-         [](FixtureDesign&) { return Sel_NewItem(kSelNcElement, nullptr, nullptr, nullptr, nullptr); },
+         [](FixtureDesign&) { return SelList_NewItem(kSelNcElement, nullptr, nullptr, nullptr, nullptr); },
          {}},
         {"a grid point, no object of a query",
-         [](FixtureDesign&) { return Sel_NewItem(kSelGridPoint, nullptr, nullptr, nullptr, nullptr); },
+         [](FixtureDesign&) { return SelList_NewItem(kSelGridPoint, nullptr, nullptr, nullptr, nullptr); },
          {}},
         {"pin of the part being edited",
-         [](FixtureDesign& f) { return Sel_NewItem(kSelPartPin, f.block, f.block->pins->first, nullptr, nullptr); },
+         [](FixtureDesign& f) { return SelList_NewItem(kSelPartPin, f.block, f.block->pins->first, nullptr, nullptr); },
          {"Type: Pin", "Position: -0.006:0.000", "Pin Name: A1", "Type: Through Pad"}},
     };
     for (const ShowCase& c : cases)
@@ -150,26 +150,26 @@ TEST_F(QryShow, EachRecordShowsItsLines)
         int editor;
         Lines lines;
     } cases[] = {
-        {"alignment pin on the bottom", Sel_NewItem(kSelMarker, &align, nullptr, nullptr, nullptr), kEditorCam,
+        {"alignment pin on the bottom", SelList_NewItem(kSelMarker, &align, nullptr, nullptr, nullptr), kEditorCam,
          {"Type: Alignment Pin", "Position: 0.010:-0.020", "Side: Bottom", "Pin Number: 7"}},
-        {"fiducial: no side or number", Sel_NewItem(kSelMarker, &fiducial, nullptr, nullptr, nullptr), kEditorCam,
+        {"fiducial: no side or number", SelList_NewItem(kSelMarker, &fiducial, nullptr, nullptr, nullptr), kEditorCam,
          {"Type: Fiducial", "Position: 0.000:1.000"}},
-        {"probed test point in the bed of nails editor", Sel_NewItem(kSelTestPoint, &probed, f_.gnd, nullptr, nullptr),
+        {"probed test point in the bed of nails editor", SelList_NewItem(kSelTestPoint, &probed, f_.gnd, nullptr, nullptr),
          kEditorBedOfNails,
          {"Type: Test Point", "Position: 0.020:0.000", "Side: Bottom", "Net Name: GND", "Dcode: D18", "Probed: Yes",
           "End Point: Yes"}},
-        {"test point without a net, elsewhere", Sel_NewItem(kSelTestPoint, &loose, nullptr, nullptr, nullptr),
+        {"test point without a net, elsewhere", SelList_NewItem(kSelTestPoint, &loose, nullptr, nullptr, nullptr),
          kEditorCam,
          {"Type: Test Point", "Position: 0.000:0.000", "Side: Through", "Net Name: No Net", "Dcode: Undefined",
           "End Point: No"}},
-        {"placed symbol", Sel_NewItem(kSelSymbolInst, nullptr, &inst, nullptr, nullptr), kEditorPanel,
+        {"placed symbol", SelList_NewItem(kSelSymbolInst, nullptr, &inst, nullptr, nullptr), kEditorPanel,
          {"Type: Fiducial", "Position: 0.500:-0.500", "Name: FID1", "Rotation: 90.00", "Drill Data: No NC data"}},
-        {"step image", Sel_NewItem(kSelImage, nullptr, &image, nullptr, nullptr), kEditorPanel,
+        {"step image", SelList_NewItem(kSelImage, nullptr, &image, nullptr, nullptr), kEditorPanel,
          {"Type: Step Image", "Number: 3", "Position: 1.000:2.000", "Rotation: 180.00"}},
-        {"drill sequence", Sel_NewItem(kSelDrillSeq, nullptr, &seq, nullptr, nullptr), kEditorSymbol,
+        {"drill sequence", SelList_NewItem(kSelDrillSeq, nullptr, &seq, nullptr, nullptr), kEditorSymbol,
          {"First Hit: 0.000:0.000", "Tool Rule: Largest + 2", "Up To: 0.500", "Last Hit: 1.000:0.000",
           "Tool Rule: By Number", "Tool Number: 5", "Holes: Unplated", "Hits: 4"}},
-        {"symbol drill by size", Sel_NewItem(kSelDrill, nullptr, &drill, nullptr, nullptr), kEditorSymbol,
+        {"symbol drill by size", SelList_NewItem(kSelDrill, nullptr, &drill, nullptr, nullptr), kEditorSymbol,
          {"Drill: 0.002:0.004", "Tool Rule: By Size", "Tool Size: 0.250", "Holes: Plated"}},
     };
     for (const auto& c : cases) {
@@ -177,17 +177,17 @@ TEST_F(QryShow, EachRecordShowsItsLines)
         EXPECT_EQ(show(c.item), c.lines) << c.what;
     }
     w_->editorMode = kEditorCam;
-    Sel_Clear(Sel_CurrentList(w_));
+    SelList_Clear(Sel_CurrentList(w_));
     Sym_Destroy(w_, symbol);
 }
 
 TEST_F(QryShow, AViaListsItsPadsBelowTheLines)
 {
-    show(Sel_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, nullptr, nullptr));
+    show(SelList_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, nullptr, nullptr));
     const QryBoxText* t = Qry_BoxText(w_, kQryBoxQuery);
     EXPECT_TRUE(t->comboShown);
     EXPECT_EQ(t->combo, (Lines{"L1: r0.500", "L2: null", "L4: r0.500"})) << "the inner pad has the null aperture";
-    show(Sel_NewItem(kSelComponent, f_.r1, nullptr, nullptr, nullptr));
+    show(SelList_NewItem(kSelComponent, f_.r1, nullptr, nullptr, nullptr));
     EXPECT_FALSE(Qry_BoxText(w_, kQryBoxQuery)->comboShown) << "the next object hides the list";
     EXPECT_TRUE(Qry_BoxText(w_, kQryBoxQuery)->combo.empty());
 }
@@ -219,7 +219,7 @@ TEST_F(QryShow, AViolationShowsItsRuleKindAndPoints)
     v.point2[0] = 6350;
     v.objects[0].layer = f_.top->number;
     v.objects[1].layer = f_.top->number;
-    Drc_AddPass(w_, "Signal");
+    DrcData_AddPass(w_, "Signal");
     v.passId = 0;
     Qry_ShowDrcViolation(w_, kQryBoxQuery, &v);
     const Lines expected = {"Rule Name: Signal",    "Layer: L1:Top",  "Layer Type: Top",

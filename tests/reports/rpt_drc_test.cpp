@@ -28,24 +28,24 @@ protected:
         LayerList* list = Layer_CurrentList(w_);
         layer2_ = Layer_GetOrCreate(list, 2);
         layer4_ = Layer_GetOrCreate(list, 4);
-        DrcSettings* s = Drc_Settings(w_);
+        DrcSettings* s = DrcData_Settings(w_);
         ASSERT_NE(s, nullptr);
         if (!s->nodes)
             s->nodes = Node_NewList();
         DrcDrillMark mark;
         mark.x = 300 * kDrcMil, mark.y = 400 * kDrcMil, mark.size[0] = 20 * kDrcMil, mark.size[1] = 30 * kDrcMil;
-        const int32_t drill = Drc_AddDrillMark(w_, mark);
+        const int32_t drill = DrcData_AddDrillMark(w_, mark);
         DrcViolation a; // track to pad: a pad on layer 3 against a drill on layer 5
         a.type = 2, a.tolerance = 8 * kDrcMil, a.distance = 5 * kDrcMil;
         a.point1[0] = 100 * kDrcMil, a.point1[1] = 200 * kDrcMil, a.point2[0] = 300 * kDrcMil, a.point2[1] = 400 * kDrcMil;
         a.objects[0].layer = 2, a.objects[0].type = 6;
         a.objects[0].node = Node_Create(w_, s->nodes, 100 * kDrcMil, 200 * kDrcMil, nullptr, -1, nullptr, 0);
         a.objects[1].layer = 4, a.objects[1].type = 46, a.objects[1].drill = drill;
-        Drc_AddViolation(w_, a);
+        DrcData_AddViolation(w_, a);
         DrcViolation b; // a redundant pad: no values, the object's location
         b.type = 64;
         b.objects[0].layer = 2, b.objects[0].type = 46, b.objects[0].drill = drill;
-        Drc_AddViolation(w_, b);
+        DrcData_AddViolation(w_, b);
     }
     std::string savedOne(int kind, int filter, int32_t layer)
     {
@@ -131,7 +131,7 @@ TEST_F(RptDrc, DialogSavesTheFirstKindAndWarnsWithoutResults)
     Cmd_DispatchImmediate(w_, 0, 0);
     EXPECT_EQ(UiResponder_Pending(), 0);
     EXPECT_NE(Test_ReadFile(path).find("\nTrack to Pad: 1 violations\n"), std::string::npos);
-    Drc_ClearViolations(w_);
+    DrcData_ClearViolations(w_);
     EXPECT_EQ(Rpt_DrcDialog(w_), 0);
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_NE(UiResponder_Boxes()[0].find("no DRC results"), std::string::npos);

@@ -190,11 +190,11 @@ TEST_F(BoxTest, DelayWaitsOnTheTestClockWithoutSleeping)
 TEST_F(BoxTest, StopWithoutQuestionWhenTheSettingSaysNo)
 {
     setenv("TRAZEL", folder_.c_str(), 1);
-    Path_InitStartup((folder_ + "/trazel32").c_str());
+    Pref_InitStartup((folder_ + "/trazel32").c_str());
     Pref_WriteString("Show Messages", "Macro Interrupt", "No");
     UiResponder_AnswerBox("Ask", kIdCancel);
     ScriptRun r = run("MESSAGEBOX \"q\", \"Ask\", YESNO, a\nPRINT a\n");
-    Path_ResetStartup();
+    Pref_ResetStartup();
     unsetenv("TRAZEL");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.aborted, 1);

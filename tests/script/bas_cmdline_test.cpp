@@ -241,14 +241,14 @@ TEST_F(CommandLineTest, ObsoleteCommandsAreSkippedAndTheAnswerDecides)
 TEST_F(CommandLineTest, ObsoleteCommandWithTheWarningOffFollowsTheRememberedAnswer)
 {
     setenv("TRAZEL", folder_.c_str(), 1);
-    Path_InitStartup((folder_ + "/trazel32").c_str());
+    Pref_InitStartup((folder_ + "/trazel32").c_str());
     Pref_WriteString("Show Messages", "Obsolete_Macro_Warning", "No");
     Pref_WriteString("Show Messages", "Obsolete_Macro_Warning_Continue", "Yes");
     ScriptRun goesOn = run("drill_setup@ 1\nPRINT 1\n");
     Pref_WriteString("Show Messages", "Obsolete_Macro_Warning_Continue", "No");
     Pref_WriteString("Show Messages", "Macro Interrupt", "No");
     ScriptRun stops = run("drill_setup@ 1\nPRINT 1\n");
-    Path_ResetStartup();
+    Pref_ResetStartup();
     unsetenv("TRAZEL");
     EXPECT_EQ(goesOn.out, "1|");
     EXPECT_EQ(stops.out, "");

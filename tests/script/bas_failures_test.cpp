@@ -86,12 +86,12 @@ protected:
         Script_Services().statementFailed = [](Workspace*, const char* line) { told().push_back(line); };
         // Obsolete statements are skipped without their question, the macro going on.
         base_ = std::make_unique<ScopedSettingsBase>(folder_);
-        Path_InitStartup((folder_ + "/trazel32").c_str());
+        Pref_InitStartup((folder_ + "/trazel32").c_str());
         Pref_WriteString("Show Messages", "Obsolete_Macro_Warning", "No");
     }
     void TearDown() override
     {
-        Path_ResetStartup();
+        Pref_ResetStartup();
         Cmd_ResetHandlers();
         ScriptTest::TearDown();
     }

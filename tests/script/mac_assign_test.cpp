@@ -19,7 +19,7 @@ protected:
         hadEnv_ = env != nullptr;
         savedEnv_ = env ? env : "";
         setenv(kPrefEnvironment, folder_.c_str(), 1);
-        Path_InitStartup((folder_ + "/trazel32").c_str());
+        Pref_InitStartup((folder_ + "/trazel32").c_str());
         FKey_Clear();
         Mac_ClearMenuMacros();
     }
@@ -29,7 +29,7 @@ protected:
         Mac_ClearMenuMacros();
         Mac_ResetRecorder();
         Mac_FreeRequestSlot(&ws_.w);
-        Path_ResetStartup();
+        Pref_ResetStartup();
         if (hadEnv_)
             setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
         else

@@ -352,7 +352,7 @@ TEST_F(DesignQueryTest, ToolQueriesAnswerFromTheToolRecords)
 // The analyses' result counts and the rule checks' violations, as the records hold them.
 TEST_F(DesignQueryTest, AnalysisCountsReadTheResultLists)
 {
-    DrcSettings* s = Drc_Settings(w_);
+    DrcSettings* s = DrcData_Settings(w_);
     ASSERT_NE(s, nullptr);
     struct Row {
         const char* query;

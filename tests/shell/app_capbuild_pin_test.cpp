@@ -28,7 +28,7 @@ protected:
     void TearDown() override
     {
         Ap_Services().resetAll();
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         App_FreeShellState(f.w);
         Fixture_Destroy(&f);
         Msg_CloseCatalog();
@@ -41,21 +41,21 @@ TEST_F(CapBuildPinTest, PlacedPinGivesItsPadPlacedThroughTheComponent)
     ASSERT_TRUE(Ap_Services().itemFlash.provided());
     auto flash = Ap_Services().itemFlash.function();
     Pin* pin = f.r1->pins->first;
-    SelItem* item = Sel_NewItem(kSelPin, f.r1, pin, f.top, nullptr);
+    SelItem* item = SelList_NewItem(kSelPin, f.r1, pin, f.top, nullptr);
     int32_t index = -1;
     GeomPoint at{};
     ASSERT_EQ(flash(f.w, item, &index, &at), 1);
     EXPECT_EQ(index, pin->aperture);
     GeomPoint expected{pin->x, pin->y};
-    Xf_ComponentPointToWorld(f.r1, &expected);
+    XfPoint_ComponentPointToWorld(f.r1, &expected);
     EXPECT_EQ(at.x, expected.x);
     EXPECT_EQ(at.y, expected.y);
     EXPECT_NE(at.x, pin->x) << "the component's place and turn were applied";
 
-    SelItem* net = Sel_NewItem(kSelNet, f.gnd, nullptr, nullptr, nullptr);
+    SelItem* net = SelList_NewItem(kSelNet, f.gnd, nullptr, nullptr, nullptr);
     EXPECT_EQ(flash(f.w, net, &index, &at), 0) << "only pins";
-    Sel_ReleaseItem(item);
-    Sel_ReleaseItem(net);
+    SelList_ReleaseItem(item);
+    SelList_ReleaseItem(net);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        Path_InitStartup(kTestProgram);
+        Pref_InitStartup(kTestProgram);
     }
 
     static std::vector<const char*> argvOf(const std::vector<std::string>& args)

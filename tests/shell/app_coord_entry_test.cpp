@@ -197,7 +197,7 @@ TEST_F(CoordEntryTest, TypedTargetMovesTheEditSelectionByTheTypedOffset)
     Sel_RegisterSelectionsService();
     for (SelList*& list : w_->view->selections)
         if (!list)
-            list = Sel_NewList();
+            list = SelList_NewList();
     Edit_RegisterSelectionModes();
     Edit_RegisterOptionOps();
     Edit_RegisterGenericCommand();

@@ -36,7 +36,7 @@ protected:
         Ap_RegisterModule(); // before the workspace, so that it gets its D-code table
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Path_InitStartup(kTestProgram);
+        Pref_InitStartup(kTestProgram);
         Dsn_RegisterServices();
         NcData_RegisterServices();
         Bak_ResetForTests();

@@ -59,8 +59,8 @@ TEST_F(FileMenuTest, ChosenGerberFileSetsTheExtensionInEffectAndKeepsItsCase)
     write(folder + "/Top.PHO", "G04*\n");
     EXPECT_EQ(Ui_FileMatchesExtensions("Top.PHO", "gbr;pho"), 1);
     EXPECT_EQ(choose(w_, 1001, kFileDlgOpen, folder + "/Top.PHO"), folder + "/Top.PHO");
-    EXPECT_STREQ(Path_TypeExtension(1001), "PHO");
-    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), folder);
+    EXPECT_STREQ(AppPath_TypeExtension(1001), "PHO");
+    EXPECT_EQ(std::string(AppPath_TypeDirectory(w_, kPathKindImport)), folder);
     EXPECT_EQ(std::string(Fext_DialogFolder(w_, 1001, kFileDlgOpen)), folder);
 }
 
@@ -68,7 +68,7 @@ TEST_F(FileMenuTest, ChosenDesignFileNeverChangesTheDesignExtension)
 {
     write(file("old.pcb"), "x");
     EXPECT_EQ(choose(w_, 1000, kFileDlgOpen, file("old.pcb")), file("old.pcb"));
-    EXPECT_STREQ(Path_TypeExtension(1000), "cam");
+    EXPECT_STREQ(AppPath_TypeExtension(1000), "cam");
 }
 
 // Types without a path kind share the last folder.
@@ -89,14 +89,14 @@ TEST_F(FileMenuTest, TwoWorkspacesKeepTheirOwnDialogFolders)
     ASSERT_EQ(Path_MakeDirectory(import.c_str()), 1);
     ASSERT_EQ(Path_MakeDirectory(reports.c_str()), 1);
     write(import + "/Top.gbr", "G04*\n");
-    std::string start = Path_TypeDirectory(w_, kPathKindImport);
+    std::string start = AppPath_TypeDirectory(w_, kPathKindImport);
     Workspace* other = Ws_Create(main_, nullptr, nullptr, 0, 0xFFFFFF);
     ASSERT_NE(other, nullptr);
     Ws_CreateDesignData(other);
     other->interactive = 1;
     for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind)
         if (kind != kPathKindSymbols) {
-            EXPECT_EQ(Path_TypeDirectory(other, kind), Path_DefaultDirectory(kind)) << "starts at the default " << kind;
+            EXPECT_EQ(AppPath_TypeDirectory(other, kind), AppPath_DefaultDirectory(kind)) << "starts at the default " << kind;
         }
 
     const std::string first = choose(w_, 1001, kFileDlgOpen, import + "/Top.gbr");
@@ -105,21 +105,21 @@ TEST_F(FileMenuTest, TwoWorkspacesKeepTheirOwnDialogFolders)
     EXPECT_EQ(refused, "");
     EXPECT_EQ(choose(other, 1005, kFileDlgSaveNoAsk, reports + "/board.net"), reports + "/board.net");
 
-    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), import);
-    EXPECT_EQ(std::string(Path_TypeDirectory(other, kPathKindImport)), start);
+    EXPECT_EQ(std::string(AppPath_TypeDirectory(w_, kPathKindImport)), import);
+    EXPECT_EQ(std::string(AppPath_TypeDirectory(other, kPathKindImport)), start);
     EXPECT_EQ(std::string(Fext_DialogFolder(other, 1001, kFileDlgOpen)), start);
     EXPECT_STREQ(PathDlg_LastDirectory(w_), "");
     EXPECT_EQ(std::string(PathDlg_LastDirectory(other)), reports);
 
-    Path_SetTypeDirectory(other, kPathKindExport, "/elsewhere");
-    EXPECT_STRNE(Path_TypeDirectory(w_, kPathKindExport), "/elsewhere");
-    Path_ApplyDefaultDirectories(other);
+    AppPath_SetTypeDirectory(other, kPathKindExport, "/elsewhere");
+    EXPECT_STRNE(AppPath_TypeDirectory(w_, kPathKindExport), "/elsewhere");
+    AppPath_ApplyDefaultDirectories(other);
     EXPECT_STREQ(PathDlg_LastDirectory(other), "");
-    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), import) << "the other's reset leaves it";
+    EXPECT_EQ(std::string(AppPath_TypeDirectory(w_, kPathKindImport)), import) << "the other's reset leaves it";
 
     w_->editorMode = kEditorCam;
     ASSERT_EQ(Ws_NewDesign(w_), 1);
-    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), import) << "kept across designs";
+    EXPECT_EQ(std::string(AppPath_TypeDirectory(w_, kPathKindImport)), import) << "kept across designs";
     Ws_Destroy(other);
 }
 
@@ -133,17 +133,17 @@ TEST_F(FileMenuTest, UnknownTypeRecordsNoFolder)
 
 TEST_F(FileMenuTest, SymbolFolderKeyIsStoredWithoutItsTrailingSlash)
 {
-    Path_SetDefaultDirectory(kPathKindSymbols, "/lib/symbols/");
-    EXPECT_EQ(Path_DefaultDirectory(kPathKindSymbols), "/lib/symbols");
-    EXPECT_STREQ(Path_TypeDirectory(w_, kPathKindSymbols), "/lib/symbols");
+    AppPath_SetDefaultDirectory(kPathKindSymbols, "/lib/symbols/");
+    EXPECT_EQ(AppPath_DefaultDirectory(kPathKindSymbols), "/lib/symbols");
+    EXPECT_STREQ(AppPath_TypeDirectory(w_, kPathKindSymbols), "/lib/symbols");
 }
 
 TEST_F(FileMenuTest, NoWorkspaceGivesNoFolderAndNoPath)
 {
     EXPECT_EQ(Ui_FileDialog(nullptr, 1000, kFileDlgOpen), "");
-    EXPECT_STREQ(Path_TypeDirectory(nullptr, kPathKindImport), "");
+    EXPECT_STREQ(AppPath_TypeDirectory(nullptr, kPathKindImport), "");
     EXPECT_STREQ(PathDlg_LastDirectory(nullptr), "");
-    Path_SetTypeDirectory(nullptr, kPathKindImport, "/x"); // nothing to change, no crash
+    AppPath_SetTypeDirectory(nullptr, kPathKindImport, "/x"); // nothing to change, no crash
 }
 
 TEST_F(FileMenuTest, OtherModesAndCancelGiveNoPath)
@@ -175,12 +175,12 @@ TEST_F(FileMenuTest, FileExtensionsDialogChangesOnlyEditedFields)
     UiResponder_Press(a, 1998);
     EXPECT_EQ(Cmd_Start(w_, 164), 1);
     EXPECT_STREQ(Fext_DesignExtension(1001), "art");
-    EXPECT_STREQ(Path_TypeExtension(1001), "art");
+    EXPECT_STREQ(AppPath_TypeExtension(1001), "art");
     EXPECT_STREQ(Fext_DesignExtension(1002), "drl");
     EXPECT_STREQ(Fext_DesignExtension(1020), "pdf");
-    EXPECT_STREQ(Path_TypeExtension(1020), "xyz");
+    EXPECT_STREQ(AppPath_TypeExtension(1020), "xyz");
     Fext_ApplyAll();
-    EXPECT_STREQ(Path_TypeExtension(1020), "pdf");
+    EXPECT_STREQ(AppPath_TypeExtension(1020), "pdf");
 }
 
 TEST_F(FileMenuTest, ModelAsksTheGerberExtensionInEffect)
@@ -206,14 +206,14 @@ TEST_F(FileMenuTest, SetupOperationsChangeDesignExtensionsAndDefaultFolders)
     EXPECT_EQ(Cmd_RunOp(w_, 10171, 1013, 0, 0, 0, 0, "apl"), 1);
     EXPECT_STREQ(Fext_DesignExtension(1013), "apl");
     EXPECT_EQ(Cmd_RunOp(w_, 10172, 1004, 0, 0, 0, 0, "/out/Gerbers/"), 1);
-    EXPECT_EQ(Path_DefaultDirectory(1004), "/out/Gerbers");
+    EXPECT_EQ(AppPath_DefaultDirectory(1004), "/out/Gerbers");
     EXPECT_EQ(Cmd_RunOp(w_, 10171, 999, 0, 0, 0, 0, "x"), 0);
 }
 
 // With no folder key in the settings, the first start writes all nine ("." for an empty one).
 TEST_F(FileMenuTest, FirstStartWritesEveryFolderKey)
 {
-    ASSERT_EQ(Path_AnyFolderKeySet(), 0);
+    ASSERT_EQ(AppPath_AnyFolderKeySet(), 0);
     App_ShellServices().loadDesignDefaults(w_);
     char working[kPathMax];
     Path_GetCurrentDir(working, sizeof working);
@@ -224,7 +224,7 @@ TEST_F(FileMenuTest, FirstStartWritesEveryFolderKey)
             continue; // the program folder
         EXPECT_EQ(setting("Preferences", PathDlg_FolderKey(kind)), expected) << kind;
     }
-    EXPECT_EQ(Path_AnyFolderKeySet(), 1);
+    EXPECT_EQ(AppPath_AnyFolderKeySet(), 1);
 }
 
 TEST_F(FileMenuTest, FolderKeysBecomeTheDefaults)
@@ -232,8 +232,8 @@ TEST_F(FileMenuTest, FolderKeysBecomeTheDefaults)
     std::string folder = file("Gerber In");
     Pref_WriteString("Preferences", "Import_Path", folder.c_str());
     App_ShellServices().loadDesignDefaults(w_);
-    EXPECT_EQ(std::string(Path_DefaultDirectory(kPathKindImport)), folder);
-    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), folder);
+    EXPECT_EQ(std::string(AppPath_DefaultDirectory(kPathKindImport)), folder);
+    EXPECT_EQ(std::string(AppPath_TypeDirectory(w_, kPathKindImport)), folder);
     EXPECT_EQ(setting("Preferences", "Export_Path"), "<none>") << "keys set: nothing is written";
 }
 
@@ -243,7 +243,7 @@ TEST_F(FileMenuTest, PathsDialogPutsTheDefaultBackForAMissingFolder)
 {
     std::string import = file("import");
     ASSERT_EQ(Path_MakeDirectory(import.c_str()), 1);
-    Path_SetDefaultDirectory(kPathKindImport, import.c_str());
+    AppPath_SetDefaultDirectory(kPathKindImport, import.c_str());
     int a = UiResponder_AnswerDialog("PATH_DLG");
     UiResponder_SetText(a, kPathKindImport, file("no such folder/").c_str());
     UiResponder_Send(a, kPathKindImport, kWmKillFocus, 0, 0);
@@ -251,24 +251,24 @@ TEST_F(FileMenuTest, PathsDialogPutsTheDefaultBackForAMissingFolder)
     UiResponder_Send(a, kPathKindExport, kWmKillFocus, 0, 0);
     UiResponder_Press(a, kPathOk);
     EXPECT_EQ(Cmd_Start(w_, 163), 1);
-    EXPECT_EQ(std::string(Path_DefaultDirectory(kPathKindImport)), import);
-    EXPECT_EQ(std::string(Path_DefaultDirectory(kPathKindExport)), import) << "without its trailing slash";
-    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindExport)), import);
+    EXPECT_EQ(std::string(AppPath_DefaultDirectory(kPathKindImport)), import);
+    EXPECT_EQ(std::string(AppPath_DefaultDirectory(kPathKindExport)), import) << "without its trailing slash";
+    EXPECT_EQ(std::string(AppPath_TypeDirectory(w_, kPathKindExport)), import);
     EXPECT_EQ(setting("Preferences", "Export_Path"), import);
 }
 
 // Apply copies the stored defaults into the current folders, not the fields' texts.
 TEST_F(FileMenuTest, PathsApplyUsesTheStoredDefaults)
 {
-    Path_SetDefaultDirectory(kPathKindExport, file("").c_str());
-    Path_SetTypeDirectory(w_, kPathKindExport, "/elsewhere");
+    AppPath_SetDefaultDirectory(kPathKindExport, file("").c_str());
+    AppPath_SetTypeDirectory(w_, kPathKindExport, "/elsewhere");
     int a = UiResponder_AnswerDialog("PATH_DLG");
     UiResponder_SetText(a, kPathKindExport, "/tmp");
     UiResponder_Press(a, kPathApply);
     UiResponder_Press(a, kPathCancel);
     EXPECT_EQ(Cmd_Start(w_, 163), 1);
-    EXPECT_EQ(Path_TypeDirectory(w_, kPathKindExport), Path_DefaultDirectory(kPathKindExport));
-    EXPECT_EQ(std::string(Path_DefaultDirectory(kPathKindExport)), root_.path());
+    EXPECT_EQ(AppPath_TypeDirectory(w_, kPathKindExport), AppPath_DefaultDirectory(kPathKindExport));
+    EXPECT_EQ(std::string(AppPath_DefaultDirectory(kPathKindExport)), root_.path());
     EXPECT_TRUE(boxWithCaption(Msg_GetText(496, 2)));
 }
 

@@ -31,7 +31,7 @@ protected:
         w_->window->deviceContext = Gdi_GetDC(main_);
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
-        Path_InitStartup(kTestProgram);
+        Pref_InitStartup(kTestProgram);
         ASSERT_EQ(Efn_LoadDefault(w_), 1);
         layer_ = w_->layers->head;
         ASSERT_NE(layer_, nullptr);
@@ -71,7 +71,7 @@ protected:
     ViewRect view()
     {
         ViewRect v {};
-        View_GetView(w_, &v);
+        ViewCmd_GetView(w_, &v);
         return v;
     }
     GdiColor pixelAt(int32_t x, int32_t y)

@@ -88,7 +88,7 @@ protected:
         Ui_DestroyWindow(main_);
         App_FreeShellState(w_);
         Fixture_Destroy(&d_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         AppTest::TearDown();
     }
     void setView(int32_t cx, int32_t cy, int32_t width, int32_t height)
@@ -221,7 +221,7 @@ TEST_F(FindTest, DcodeInTheLibraryEditorsSearchesTheDefinitionBeingEdited)
     } editors[] = {{kEditorPart, nullptr}, {kEditorSymbol, nullptr}};
     for (Editor& e : editors)
         if (!w_->view->selections[e.mode])
-            w_->view->selections[e.mode] = e.made = Sel_NewList();
+            w_->view->selections[e.mode] = e.made = SelList_NewList();
     PartDef* ownPart = w_->design->editPart;
     SymbolDef* ownSymbol = w_->design->editSymbol;
     auto kinds = [&] {
@@ -275,7 +275,7 @@ TEST_F(FindTest, DcodeInTheLibraryEditorsSearchesTheDefinitionBeingEdited)
     w_->editorMode = kEditorCam;
     for (Editor& e : editors)
         if (e.made) {
-            Sel_FreeList(e.made);
+            SelList_FreeList(e.made);
             w_->view->selections[e.mode] = nullptr;
         }
 }
@@ -304,7 +304,7 @@ TEST_F(FindTest, SymbolFindsEveryInstanceOfThatSymbolOnly)
     EXPECT_EQ(found, (std::vector<const void*>{a, b}));
     EXPECT_EQ(std::count(found.begin(), found.end(), other), 0);
     EXPECT_EQ(Find_Symbol(w_, "FIDUCIAL"), 0);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Find_ClearSelection(w_);
     Pnl_FreeSymbolInsts(w_, panel);
     Sym_Destroy(w_, fiducial);
@@ -433,7 +433,7 @@ TEST_F(FindTest, FindPinListsThePartsPinsAndFindsTheChosenOne)
     SelList*& list = w_->view->selections[kEditorPart];
     const bool madeList = !list;
     if (!list)
-        list = Sel_NewList();
+        list = SelList_NewList();
     PartDef* own = w_->design->editPart; // the design's, given back at the end
     w_->design->editPart = d_.block;
     Cmd_Start(w_, 513);
@@ -475,7 +475,7 @@ TEST_F(FindTest, FindPinListsThePartsPinsAndFindsTheChosenOne)
     w_->design->editPart = own;
     w_->editorMode = kEditorCam;
     if (madeList) {
-        Sel_FreeList(list);
+        SelList_FreeList(list);
         list = nullptr;
     }
 }

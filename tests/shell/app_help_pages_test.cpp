@@ -140,7 +140,7 @@ TEST(HelpPages, HotKeysPageListsTheProgramsKeyTable)
 TEST(HelpPages, WithoutADisplayTheHelpSaysWhereThePagesAre)
 {
     ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-    Path_InitStartup(Test_BinPath("/trazel32").c_str());
+    Pref_InitStartup(Test_BinPath("/trazel32").c_str());
     const SvcTable::Saved saved = Cmd_Services().save();
     App_RegisterHelpPages();
     for (int32_t id : {905, 900}) {
@@ -156,7 +156,7 @@ TEST(HelpPages, WithoutADisplayTheHelpSaysWhereThePagesAre)
     }
     UiResponder_Clear();
     Cmd_Services().restore(saved);
-    Path_ResetStartup();
+    Pref_ResetStartup();
 }
 
 } // namespace

@@ -287,7 +287,7 @@ TEST_F(LayerBarWindowTest, ColourSetupRepaintsTheOpenBar)
     for (int i = 0; i < kPalColors; ++i)
         custom[i] = 0x204060u + static_cast<uint32_t>(i);
     UiResponder_AnswerColor(kIdOk, custom);
-    EXPECT_EQ(Pal_SetupCmd(w_), 1);
+    EXPECT_EQ(ColorDlg_SetupCmd(w_), 1);
     Ui_UpdateWindow(LyrBar_Window(w_));
     UiPoint d = drawPoint(row);
     uint32_t shown = pixel(d.x, d.y);

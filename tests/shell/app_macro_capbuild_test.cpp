@@ -48,8 +48,8 @@ TEST_F(CapBuildMacro, AWindowPickThenTheBuildAndTheDcodeStatements)
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->items->count, 2) << "both lines, about the centre of their extents";
     const DcodeTable* t = Dcode_TableOf(w_);
-    EXPECT_EQ(Dcode_GetCustomDef(t, Dcode_NumberToIndex(11)), def);
-    EXPECT_TRUE(Sel_IsEmpty(selection()));
+    EXPECT_EQ(Dcode_GetCustomDef(t, ApBase_DcodeNumberToIndex(11)), def);
+    EXPECT_TRUE(SelList_IsEmpty(selection()));
     EXPECT_EQ(w_->command->commandId, 0);
 }
 

@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        Path_InitStartup(kTestProgram);
+        Pref_InitStartup(kTestProgram);
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         savedHooks_ = Cmd_Services().save();
         Mac_ResetRecorder();

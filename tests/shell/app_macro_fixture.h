@@ -48,14 +48,14 @@ protected:
         w_->command->macroSwitch808 = 0;
         for (SelList*& list : w_->view->selections)
             if (!list) {
-                list = Sel_NewList();
+                list = SelList_NewList();
                 made_.push_back(&list);
             }
     }
     void TearDown() override
     {
         for (SelList** list : made_) {
-            Sel_FreeList(*list);
+            SelList_FreeList(*list);
             *list = nullptr;
         }
         App_FreeShellState(w_);
@@ -63,7 +63,7 @@ protected:
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         Msg_CloseCatalog();
         Gdi_Shutdown(); // the fonts the dialogs of a macro opened
     }

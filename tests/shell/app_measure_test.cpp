@@ -72,7 +72,7 @@ TEST_F(MeasureMacro, ObjectObjectMeasuresTheClearanceOfTwoLines)
     EXPECT_EQ(value(3), "0.0400");
     EXPECT_EQ(w_->command->commandId, 0);
     EXPECT_FALSE(Meas_InfoBox(w_)->open);
-    EXPECT_TRUE(Sel_IsEmpty(w_->view->selections[w_->editorMode & 7]));
+    EXPECT_TRUE(SelList_IsEmpty(w_->view->selections[w_->editorMode & 7]));
 }
 
 } // namespace

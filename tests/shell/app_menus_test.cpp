@@ -158,7 +158,7 @@ TEST_F(MenuTest, ResultItemsEnableOnceAResultExists)
     everyCommandBuilt();
     for (int32_t id : {506, 515, 537, 516, 538})
         EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, id))) << id << ": nothing found yet";
-    Drc_AddViolation(w_, DrcViolation{.type = 4});
+    DrcData_AddViolation(w_, DrcViolation{.type = 4});
     Layer* layer = Layer_CurrentList(w_)->head;
     ASSERT_NE(layer, nullptr);
     Err_SetPanelKind(w_, kErrKindAcidTraps);
@@ -167,7 +167,7 @@ TEST_F(MenuTest, ResultItemsEnableOnceAResultExists)
         EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, id))) << id;
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 517))) << "no sliver among the results";
     Err_DeleteLayerResults(w_, kErrKindAcidTraps, Err_OnLayer(layer));
-    Drc_ClearViolations(w_);
+    DrcData_ClearViolations(w_);
     for (int32_t id : {506, 515, 537, 516})
         EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, id))) << id << ": the results were deleted";
 }

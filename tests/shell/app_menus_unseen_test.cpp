@@ -117,7 +117,7 @@ protected:
         UiResponder_Clear();
         Gdi_Shutdown();
         Msg_CloseCatalog();
-        Path_ResetStartup();
+        Pref_ResetStartup();
     }
 
     // A file in the base folder named from the working folder: short enough that a watched

@@ -29,7 +29,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Path_InitStartup(kTestProgram);
+        Pref_InitStartup(kTestProgram);
         ASSERT_EQ(App_SetEditorMenu(w_, "CAMEdMenu"), 1);
         Mac_ClearRecentMacros();
         Mru_Register();

@@ -620,7 +620,7 @@ TEST_F(PadsToPadstackTest, ExtractionJoinsStackedPadsThroughTheirVia)
         Node_Create(w_, Dsn_Of(w_)->freeNodes, 0, 0, layer, pad, nullptr, 1); // entered in the layer
     line(top_, 12700000, 0);
     line(bottom_, 0, 12700000);
-    ASSERT_EQ(Net_Extract(w_, 0, 1, 0, kExtractExplode, 0), kExtractDone);
+    ASSERT_EQ(NetEx_Extract(w_, 0, 1, 0, kExtractExplode, 0), kExtractDone);
     Model_Services().buildPadstacksFromPads = nullptr;
     const Net* net = Net_DesignList(w_)->head;
     ASSERT_NE(net, nullptr);

@@ -42,7 +42,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Path_InitStartup(kTestProgram);
+        Pref_InitStartup(kTestProgram);
         ColorDlg_Register();
         UiResponder_Clear();
         Ui_SetUnattendedCheck(macroPlaying);

@@ -374,7 +374,7 @@ TEST_P(QuickPartPatternTest, RowsOfPicksNumberThePatternAndItPlacesOnMatchingPad
     int onPads = 0;
     for (const Pin* pin = Comp_GetPins(placed)->first; pin; pin = pin->next) {
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(placed, &at);
+        XfPoint_ComponentPointToWorld(placed, &at);
         onPads += padAt(at) ? 1 : 0;
     }
     EXPECT_EQ(onPads, int(c.pads.size()));

@@ -54,7 +54,7 @@ protected:
     std::string hatchFile()
     {
         PolyFillParams b{};
-        Poly_InitFillParams(&b, kPolyMethodVector, 1);
+        PolyParams_InitFillParams(&b, kPolyMethodVector, 1);
         b.word[kPwPattern] = kPolyPatternHatched;
         b.word[kPwRowDcode] = 8 * kDlgMil;
         b.word[kPwRowDcode + 1] = 0;
@@ -109,9 +109,9 @@ TEST_F(PolyDialogs, OpenedHatchFileGivesTheRowsAndSwitchingAsksFirst)
     const int32_t* word = state().block.word;
     EXPECT_EQ(word[kPwPattern], kPolyPatternHatched);
     EXPECT_EQ(word[kPwMethod], kPolyMethodVector);
-    EXPECT_EQ(Poly_PatternWidth(w_, word[kPwRowDcode]), 8 * kDlgMil);
+    EXPECT_EQ(PolyDcode_PatternWidth(w_, word[kPwRowDcode]), 8 * kDlgMil);
     EXPECT_EQ(word[kPwRowDcode + 1], 0);
-    EXPECT_EQ(Poly_PatternWidth(w_, word[kPwRowDcode + 2]), 12 * kDlgMil);
+    EXPECT_EQ(PolyDcode_PatternWidth(w_, word[kPwRowDcode + 2]), 12 * kDlgMil);
     EXPECT_EQ(state().patternPath, path);
 }
 
@@ -120,9 +120,9 @@ TEST_F(PolyDialogs, OpenedHatchFileGivesTheRowsAndSwitchingAsksFirst)
 TEST_F(PolyDialogs, EditPatternTurnsWidthsIntoRoundDcodes)
 {
     PolyFillParams block{};
-    Poly_InitFillParams(&block, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
     block.word[kPwPattern] = kPolyPatternHatched;
-    block.word[kPwRowDcode] = Poly_RoundDcode(w_, 8 * kDlgMil);
+    block.word[kPwRowDcode] = PolyDcode_RoundDcode(w_, 8 * kDlgMil);
     const int a = UiResponder_AnswerDialog("EDITPOLYDLGBOX");
     UiResponder_SetText(a, kPatDlgRow1, "0.0000");        // row 1 width
     UiResponder_SetText(a, kPatDlgRow1 + 3, "0.0150");    // row 2 width
@@ -134,7 +134,7 @@ TEST_F(PolyDialogs, EditPatternTurnsWidthsIntoRoundDcodes)
     ASSERT_EQ(PolyDlg_EditPattern(w_, nullptr, &block), 1);
     w_->interactive = 0;
     EXPECT_EQ(block.word[kPwRowDcode], 0);
-    EXPECT_EQ(Poly_PatternWidth(w_, block.word[kPwRowDcode + 1]), 15 * kDlgMil);
+    EXPECT_EQ(PolyDcode_PatternWidth(w_, block.word[kPwRowDcode + 1]), 15 * kDlgMil);
     EXPECT_EQ(block.word[kPwRowStep + 1], 50 * kDlgMil);
     EXPECT_EQ(block.word[kPwRowAngle + 1], 45);
 }
@@ -144,7 +144,7 @@ TEST_F(PolyDialogs, CancelOfEditPatternAfterNewRestoresRowsAndFile)
     const std::string path = hatchFile();
     state().patternPath = path;
     PolyFillParams block{};
-    Poly_InitFillParams(&block, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
     ASSERT_EQ(PolyPat_Read(w_, path.c_str(), &block), 1);
     const PolyFillParams before = block;
     const int a = UiResponder_AnswerDialog("EDITPOLYDLGBOX");
@@ -161,7 +161,7 @@ TEST_F(PolyDialogs, CancelOfEditPatternAfterNewRestoresRowsAndFile)
 TEST_F(PolyDialogs, EditPatternSaveAsWritesTheFile)
 {
     PolyFillParams block{};
-    Poly_InitFillParams(&block, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
     block.word[kPwPattern] = kPolyPatternHatched;
     const std::string path = dir_.file("saved");
     const int a = UiResponder_AnswerDialog("EDITPOLYDLGBOX");
@@ -177,7 +177,7 @@ TEST_F(PolyDialogs, EditPatternSaveAsWritesTheFile)
     EXPECT_EQ(state().patternPath, path + ".pat");
     PolyFillParams again{};
     ASSERT_EQ(PolyPat_Read(w_, (path + ".pat").c_str(), &again), 1);
-    EXPECT_EQ(Poly_PatternWidth(w_, again.word[kPwRowDcode]), 20 * kDlgMil);
+    EXPECT_EQ(PolyDcode_PatternWidth(w_, again.word[kPwRowDcode]), 20 * kDlgMil);
     EXPECT_EQ(again.word[kPwRowDcode], block.word[kPwRowDcode]);
 }
 

@@ -113,7 +113,7 @@ TEST_F(PourMacro, DrawBorderPoursAroundAForeignFlash)
     const std::vector<const Item*> p = pours();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(Vtx_ListCount(Item_GetVertices(Item_First(p[0]->poly.voids))) > 8, true) << "a round void";
-    EXPECT_NEAR(mils2(Poly_NetArea(p[0])), 200.0 * 200 - M_PI * 20 * 20, 4.0);
+    EXPECT_NEAR(mils2(PolyEng_NetArea(p[0])), 200.0 * 200 - M_PI * 20 * 20, 4.0);
     EXPECT_EQ(w_->command->done, 1) << "the second Back ends the command";
 }
 
@@ -167,7 +167,7 @@ TEST_F(PourMacro, DialogPathEqualsTheMacro)
                                      "add_poly_pouring@\r\n") +
                              kPoints + "back@\r\nback@\r\n");
     ASSERT_EQ(pours().size(), 1u);
-    const double byMacro = Poly_NetArea(pours()[0]);
+    const double byMacro = PolyEng_NetArea(pours()[0]);
     const std::string voidsByMacro = outline(pours()[0]).substr(outline(pours()[0]).find('|'));
     // The same pour once more a long way to the right, now through Add > Polygon... and its dialog.
     const int32_t dx = 1000 * kPourMil;
@@ -189,7 +189,7 @@ TEST_F(PourMacro, DialogPathEqualsTheMacro)
     Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
     w_->interactive = 0;
     ASSERT_EQ(pours().size(), 2u);
-    EXPECT_NEAR(Poly_NetArea(pours()[1]), byMacro, 1e-6);
+    EXPECT_NEAR(PolyEng_NetArea(pours()[1]), byMacro, 1e-6);
     EXPECT_EQ(outline(pours()[1]).substr(outline(pours()[1]).find('|')), voidsByMacro);
 }
 
@@ -232,7 +232,7 @@ TEST_F(AreaFillMacro, AClickInsideTheWallsPoursTheSquareLessTheClearances)
     ASSERT_EQ(p.size(), 1u);
     // Inside the walls' edges (5 mils) and their clearance (10 mils): 170 mils a side; the flash's
     // void has the radius 10 + 10 mils.
-    EXPECT_NEAR(mils2(Poly_NetArea(p[0])), 170.0 * 170 - M_PI * 20 * 20, 8.0);
+    EXPECT_NEAR(mils2(PolyEng_NetArea(p[0])), 170.0 * 170 - M_PI * 20 * 20, 8.0);
     Box b{};
     Item_GetBox(&b, p[0]);
     EXPECT_NEAR(b.xmin, 15 * kPourMil, 30);
@@ -260,7 +260,7 @@ TEST_F(AreaFillMacro, DialogPathEqualsTheMacro)
 {
     play("area.mac", std::string(kSettings) + "add_poly_pouring@\r\naxy@ 0.05,0.05\r\nback@\r\n");
     ASSERT_EQ(pours().size(), 1u);
-    const double byMacro = Poly_NetArea(pours()[0]);
+    const double byMacro = PolyEng_NetArea(pours()[0]);
     const int32_t dx = 1000 * kPourMil;
     walls(dx);
     Node_Create(w_, Dsn_Of(w_)->freeNodes, dx + 100 * kPourMil, 100 * kPourMil, layer_,
@@ -280,7 +280,7 @@ TEST_F(AreaFillMacro, DialogPathEqualsTheMacro)
     Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
     w_->interactive = 0;
     ASSERT_EQ(pours().size(), 2u) << Ui_LastMessageBoxText();
-    EXPECT_NEAR(Poly_NetArea(pours()[1]), byMacro, 1e-6);
+    EXPECT_NEAR(PolyEng_NetArea(pours()[1]), byMacro, 1e-6);
 }
 
 // Over/Under Size replayed: the amount operation, then the command with the window's corners; the
@@ -295,7 +295,7 @@ TEST_F(PourMacro, OverUnderMacroAndDialogAgree)
         std::vector<int32_t> sizes;
         for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
             if (n->layer == l)
-                sizes.push_back(Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w_), n->aperture)));
+                sizes.push_back(ApBase_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w_), n->aperture)));
         return sizes;
     };
     ASSERT_EQ(flashes(target), (std::vector<int32_t>{25 * kPourMil}));
@@ -332,7 +332,7 @@ TEST_F(PourMacro, OverUnderSmtOnlyReplayed)
     for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
         if (n->layer == target) {
             const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w_), n->aperture);
-            sized.emplace_back(Ap_GetSizeX(a), Ap_GetSizeY(a));
+            sized.emplace_back(ApBase_GetSizeX(a), ApBase_GetSizeY(a));
         }
     EXPECT_EQ(sized, (std::vector<std::pair<int32_t, int32_t>>{{15 * kPourMil, 35 * kPourMil}}));
 }

@@ -37,14 +37,14 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Path_InitStartup(kTestProgram);
+        Pref_InitStartup(kTestProgram);
         Bak_ResetForTests();
         AppPref_Register();
         for (int32_t op : {10175, 10176, 10376})
             Cmd_RegisterOp(op, recordOp);
         g_ops.clear();
         w_->interactive = 1;
-        Pref_SetEditor(w_, "sh"); // a program found along PATH
+        AppPref_SetEditor(w_, "sh"); // a program found along PATH
         App_ClearAllModified(w_);
     }
     void TearDown() override
@@ -71,7 +71,7 @@ class PrefBackupTest : public PrefTest, public testing::WithParamInterface<Backu
 TEST_P(PrefBackupTest, BackupFilesValue)
 {
     Pref_WriteString("Preferences", "BackupFiles", GetParam().value);
-    Pref_LoadGeneral(w_);
+    AppPref_LoadGeneral(w_);
     EXPECT_EQ(AppPref_BackupEnabled(), GetParam().enabled);
 }
 INSTANTIATE_TEST_SUITE_P(Values, PrefBackupTest,
@@ -83,11 +83,11 @@ TEST_F(PrefTest, TabWidthOutsideOneToFortyNineIsKept)
     Ws_SetSpacesPerTab(w_, 7);
     for (const char* bad : {"0", "50", "x"}) {
         Pref_WriteString("Preferences", "Spaces_Per_Tab", bad);
-        Pref_LoadGeneral(w_);
+        AppPref_LoadGeneral(w_);
         EXPECT_EQ(Ws_SpacesPerTab(w_), 7) << bad;
     }
     Pref_WriteString("Preferences", "Spaces_Per_Tab", "49");
-    Pref_LoadGeneral(w_);
+    AppPref_LoadGeneral(w_);
     EXPECT_EQ(Ws_SpacesPerTab(w_), 49);
 }
 
@@ -97,15 +97,15 @@ TEST_F(PrefTest, LoadAndSaveKeepTheCaseOfPaths)
 {
     Pref_WriteString("Preferences", "BackupDirectory", "/Data/Backups/CAM");
     Pref_WriteString("Preferences", "Editor", "/usr/bin/MyEdit");
-    Pref_LoadGeneral(w_);
+    AppPref_LoadGeneral(w_);
     EXPECT_STREQ(AppPref_BackupFolder(), "/Data/Backups/CAM");
-    EXPECT_STREQ(Pref_Editor(w_), "/usr/bin/MyEdit");
-    Pref_SaveGeneral(w_);
+    EXPECT_STREQ(AppPref_Editor(w_), "/usr/bin/MyEdit");
+    AppPref_SaveGeneral(w_);
     EXPECT_EQ(setting("Preferences", "BackupDirectory"), "/Data/Backups/CAM");
     EXPECT_EQ(setting("Preferences", "Spaces_Per_Tab"), "5");
     Pref_WriteString("Preferences", "Editor", "");
-    Pref_LoadGeneral(w_);
-    EXPECT_STREQ(Pref_Editor(w_), "");
+    AppPref_LoadGeneral(w_);
+    EXPECT_STREQ(AppPref_Editor(w_), "");
 }
 
 // Macro > Edit and the reports started "notepad", a program of another system, when the settings
@@ -200,7 +200,7 @@ TEST_F(PrefTest, DialogAppliesSwitchesBackupsEditorAndExplodeMode)
     EXPECT_EQ(g_ops, (std::vector<std::pair<int32_t, int32_t>> {{10175, 1}}));
     EXPECT_EQ(AppPref_BackupEnabled(), 0);
     EXPECT_EQ(setting("Preferences", "BackupFiles"), "Off");
-    EXPECT_STREQ(Pref_Editor(w_), "/bin/sh");
+    EXPECT_STREQ(AppPref_Editor(w_), "/bin/sh");
     EXPECT_EQ(setting("Preferences", "ExplodeCustomsMode"), "1");
     EXPECT_EQ(w_->settings->explodeCustomsMode, 1);
 }
@@ -218,7 +218,7 @@ TEST_F(PrefTest, MissingEditorKeepsTheDialogOpen)
     EXPECT_EQ(AppPref_Dialog(w_, main_), 0);
     EXPECT_EQ(UiResponder_Pending(), 0) << "the error box was shown";
     EXPECT_EQ(AppPref_BackupEnabled(), 1);
-    EXPECT_STREQ(Pref_Editor(w_), "sh");
+    EXPECT_STREQ(AppPref_Editor(w_), "sh");
 }
 
 TEST_F(PrefTest, SetEditorWritesTheKeyOnlyWhileAMacroPlays)
@@ -229,7 +229,7 @@ TEST_F(PrefTest, SetEditorWritesTheKeyOnlyWhileAMacroPlays)
     w_->interactive = 0;
     Cmd_RunOp(w_, 10401, 0, 0, 0, 0, 0, "Nano");
     EXPECT_EQ(setting("Preferences", "Editor"), "Nano");
-    EXPECT_STREQ(Pref_Editor(w_), "Nano");
+    EXPECT_STREQ(AppPref_Editor(w_), "Nano");
 }
 
 // New and Open read the preferences again through the shell's service: the tool bar's hover help,

@@ -110,7 +110,7 @@ protected:
         d10_ = addAperture(kApTypeRound, 10 * kMil);
         d11_ = addAperture(kApTypeRound, 20 * kMil);
         d12_ = addAperture(kApTypeSquare, 20 * kMil);
-        ASSERT_EQ(Dcode_IndexToNumber(d12_), 12);
+        ASSERT_EQ(ApBase_DcodeIndexToNumber(d12_), 12);
         LayerList* list = Layer_CurrentList(w_);
         top_ = Layer_GetOrCreate(list, 0);
         inner_ = Layer_GetOrCreate(list, 1);

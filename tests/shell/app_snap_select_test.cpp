@@ -164,7 +164,7 @@ protected:
         Cmd_RegisterInteractive(kCmdSelecting, nullptr);
         App_FreeShellState(w_);
         Fixture_Destroy(&d_);
-        Sel_ReleasePool();
+        SelList_ReleasePool();
         AppTest::TearDown();
     }
     FixtureDesign d_;
@@ -206,7 +206,7 @@ TEST_F(SelectAllTest, InsideTheGenericEditCommandItsOwnWindowSelects)
     ASSERT_EQ(Edit_GenericCommandRuns(w_), 1);
     EXPECT_EQ(Cmd_RunOp(w_, kOpSelectAllByWindow, 0, 0, 0, 0, 0, nullptr), 1);
     EXPECT_TRUE(g_events.empty());
-    EXPECT_FALSE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_FALSE(SelList_IsEmpty(Sel_CurrentList(w_)));
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
 }
 
@@ -217,10 +217,10 @@ TEST_F(SelectAllTest, ExtentsPickOutsidePlaybackOnlyClearsDuringIt)
     Cmd_Start(w_, kCmdSelecting);
     Box b{};
     ASSERT_EQ(Ext_OfDesign(w_, &b), 1);
-    Sel_AddCurrentUnique(w_, Sel_NewItem(kSelNet, d_.gnd, nullptr, nullptr, nullptr));
+    Sel_AddCurrentUnique(w_, SelList_NewItem(kSelNet, d_.gnd, nullptr, nullptr, nullptr));
     ASSERT_TRUE(d_.gnd->flags & 0x80);
     Cmd_RunOp(w_, kOpSelectExtentsByWindow, 0, 0, 0, 0, 0, nullptr);
-    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_TRUE(SelList_IsEmpty(Sel_CurrentList(w_)));
     EXPECT_FALSE(d_.gnd->flags & 0x80);
     EXPECT_EQ(g_events, (std::vector<std::string>{std::to_string(b.xmin) + "," + std::to_string(b.ymin) + " group recorded",
                                                   std::to_string(b.xmax) + "," + std::to_string(b.ymax) + " group recorded"}));

@@ -353,7 +353,7 @@ TEST_F(StartupTest, SavedPlacementIsTakenOnlyWhenItFitsTheScreen)
         {"garbage", "No", 0, 0, 1280, 1028, 0},
         {"100, 60, 800, 600", "false", 100, 60, 800, 600, 1}, // only "No" means a normal window
     };
-    Path_InitStartup(kTestProgram);
+    Pref_InitStartup(kTestProgram);
     for (const PlacementRow& row : rows) {
         Pref_WriteString("TRAZEL", "WindowExtents", row.extents);
         Pref_WriteString("TRAZEL", "Maximized", row.maximized[0] ? row.maximized : nullptr);

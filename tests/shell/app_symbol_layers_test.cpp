@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SymbolRenumberTest, testing::Values(
 // symbol layers; a later entry does not read it again.
 TEST_F(SymbolLayersTest, FirstEntryReadsTheSymbolLibraryFileOnce)
 {
-    Path_SetTypeDirectory(w_, 1008, root_.path().c_str());
+    AppPath_SetTypeDirectory(w_, 1008, root_.path().c_str());
     makeLayers({{4, 2}});
     SymbolLib* project = Dsn_Of(w_)->symbolLibs[0];
     ASSERT_NE(Sym_Add(project, "FID"), nullptr);

@@ -42,7 +42,7 @@ class SymbolAnswerTest : public SymbolLibraryTest, public testing::WithParamInte
 // it; Cancel, and an unanswered question, stop.
 TEST_P(SymbolAnswerTest, AnswersOfTheSymbolLibraryQuestion)
 {
-    Path_SetTypeDirectory(w_, 1008, root_.path().c_str());
+    AppPath_SetTypeDirectory(w_, 1008, root_.path().c_str());
     Lib_MarkSymbolsChanged(w_);
     if (GetParam().answer)
         answers().push_back(GetParam().answer);

@@ -57,7 +57,7 @@ protected:
         UiResponder_Clear();
         Gdi_Shutdown();
         Msg_CloseCatalog();
-        Path_ResetStartup();
+        Pref_ResetStartup();
         Clock_UseSystem();
         ASSERT_EQ(chdir(savedCwd_), 0);
         if (hadEnv_)
@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(Os_WriteFileAtomic(settingsFile().c_str(), text.data(), text.size()));
     }
 
-    // The settings as the program sees them (after Path_InitStartup).
+    // The settings as the program sees them (after Pref_InitStartup).
     static std::string setting(const char* section, const char* key)
     {
         char value[256];

@@ -60,7 +60,7 @@ protected:
     std::string dcodeEntry(int32_t index)
     {
         char text[160];
-        std::snprintf(text, sizeof text, "D%-4d %s", Dcode_IndexToNumber(index), Dcode_LongNameText(w_, index).c_str());
+        std::snprintf(text, sizeof text, "D%-4d %s", ApBase_DcodeIndexToNumber(index), Dcode_LongNameText(w_, index).c_str());
         return text;
     }
 };

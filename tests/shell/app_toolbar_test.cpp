@@ -160,7 +160,7 @@ TEST_F(ToolBarTest, FilterDialogRunsTheTextOperationsThenOnlyChangedBoxesInOrder
 // At start-up help is on unless the setting holds the "off" word (in any letter case).
 TEST_F(ToolBarTest, HelpSettingIsReadAtStartUp)
 {
-    Path_InitStartup(kTestProgram);
+    Pref_InitStartup(kTestProgram);
     Tb_LoadHelpSetting(w_);
     EXPECT_EQ(w_->settings->toolBarHelp, 1) << "no setting: help on";
     std::string off = Msg_GetText(553, 11);
@@ -173,7 +173,7 @@ TEST_F(ToolBarTest, HelpSettingIsReadAtStartUp)
 
 TEST_F(ToolBarTest, HelpToggleWritesTheSettingAndShowsHelpOnHover)
 {
-    Path_InitStartup(kTestProgram);
+    Pref_InitStartup(kTestProgram);
     w_->settings->toolBarHelp = 1;
     Tb_ToggleHelp(w_);
     EXPECT_EQ(w_->settings->toolBarHelp, 0);

@@ -38,7 +38,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Path_InitStartup(kTestProgram); // the settings file in the test's base folder
+        Pref_InitStartup(kTestProgram); // the settings file in the test's base folder
         ViewCmd_RegisterCommands();
         MacJournal journal {};
         journal.recordOp = recordOp;
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        View_SetNegateActiveLayer(w_, 0);
+        ViewCmd_SetNegateActiveLayer(w_, 0);
         Cmd_MacSetJournal(nullptr);
         Cmd_ResetHandlers();
         ShellWindowTest::TearDown();
@@ -141,14 +141,14 @@ TEST_F(ViewOptionsTest, GettersReadTheCurrentEditorAndANullWorkspaceReadsZero)
     s()->viewTestPoints[kEditorPart][2] = 1;
     s()->viewPartOutlineBottom[kEditorPart] = 1;
     s()->viewPartOutlineBottom[kEditorCam] = 2;
-    EXPECT_EQ(View_GetMergedDb(w_), 1);
-    EXPECT_EQ(View_GetThruTestPts(w_), 1);
-    EXPECT_EQ(View_GetTopTestPts(w_), 0);
-    EXPECT_EQ(View_GetOutlineBot(w_), 1);
-    EXPECT_EQ(View_GetMergedDb(nullptr), 0);
-    EXPECT_EQ(View_GetMillAnnotation(nullptr), 0);
-    View_SetMergedDb(nullptr, 1, 1); // nothing, no crash
-    View_SetTestPts(nullptr, 1);
+    EXPECT_EQ(ViewCmd_GetMergedDb(w_), 1);
+    EXPECT_EQ(ViewCmd_GetThruTestPts(w_), 1);
+    EXPECT_EQ(ViewCmd_GetTopTestPts(w_), 0);
+    EXPECT_EQ(ViewCmd_GetOutlineBot(w_), 1);
+    EXPECT_EQ(ViewCmd_GetMergedDb(nullptr), 0);
+    EXPECT_EQ(ViewCmd_GetMillAnnotation(nullptr), 0);
+    ViewCmd_SetMergedDb(nullptr, 1, 1); // nothing, no crash
+    ViewCmd_SetTestPts(nullptr, 1);
 }
 
 TEST_F(ViewOptionsTest, SetTestPointsSetsAllThreeSidesOfTheCurrentEditorOnly)
@@ -168,29 +168,29 @@ TEST_F(ViewOptionsTest, AnnotationSwitchesAreGlobalAndMarkTheDesignModified)
     s()->drillTentShown = 0;
     w_->editorMode = kEditorNc;
     runOp(11107, 1);
-    EXPECT_EQ(View_GetMillAnnotation(w_), 1);
-    EXPECT_EQ(View_GetDrillAnnotation(w_), 0);
+    EXPECT_EQ(ViewCmd_GetMillAnnotation(w_), 1);
+    EXPECT_EQ(ViewCmd_GetDrillAnnotation(w_), 0);
     runOp(11108, 1);
     w_->editorMode = kEditorCam;
-    EXPECT_EQ(View_GetDrillAnnotation(w_), 1); // the same in every editor
+    EXPECT_EQ(ViewCmd_GetDrillAnnotation(w_), 1); // the same in every editor
     EXPECT_TRUE(App_IsModified(w_, kEditorNc));
 }
 
 TEST_F(ViewOptionsTest, PartOutlineOperationSetsTopAndBottomThroughTheSetters)
 {
     runOp(10483, 1);
-    EXPECT_EQ(View_GetOutlineTop(w_), 1);
-    EXPECT_EQ(View_GetOutlineBot(w_), 1);
+    EXPECT_EQ(ViewCmd_GetOutlineTop(w_), 1);
+    EXPECT_EQ(ViewCmd_GetOutlineBot(w_), 1);
     EXPECT_TRUE(App_IsModified(w_, kEditorCam));
 }
 
 TEST_F(ViewOptionsTest, FilmBoxCommandTogglesTheCurrentEditorsValue)
 {
     Cmd_Start(w_, 411);
-    EXPECT_EQ(View_GetFilmBox(w_), 1);
+    EXPECT_EQ(ViewCmd_GetFilmBox(w_), 1);
     EXPECT_TRUE(App_IsModified(w_, kEditorCam));
     Cmd_Start(w_, 411);
-    EXPECT_EQ(View_GetFilmBox(w_), 0);
+    EXPECT_EQ(ViewCmd_GetFilmBox(w_), 0);
 }
 
 TEST_F(ViewOptionsTest, KeyFCyclesTheFillModeThroughItsOperation)
@@ -209,15 +209,15 @@ TEST_F(ViewOptionsTest, KeyFCyclesTheFillModeThroughItsOperation)
 // always allowed.
 TEST_F(ViewOptionsTest, TransparencyIsRefusedWhileTheActiveLayerIsNegated)
 {
-    View_SetNegateActiveLayer(w_, 1);
-    ASSERT_EQ(View_IsNegateActiveLayer(w_), 1);
+    ViewCmd_SetNegateActiveLayer(w_, 1);
+    ASSERT_EQ(ViewCmd_IsNegateActiveLayer(w_), 1);
     UiResponder_AnswerBox(Msg_GetText(571, 12), kIdOk);
     runOp(10011, 1);
     EXPECT_EQ(UiResponder_Pending(), 0); // the box with caption 571/12 came up
     EXPECT_EQ(s()->transparentMode, 0);
-    EXPECT_EQ(View_SetTransparent(w_, 0), 1);
-    View_SetNegateActiveLayer(w_, 0);
-    EXPECT_EQ(View_SetTransparent(w_, 1), 1);
+    EXPECT_EQ(ViewCmd_SetTransparent(w_, 0), 1);
+    ViewCmd_SetNegateActiveLayer(w_, 0);
+    EXPECT_EQ(ViewCmd_SetTransparent(w_, 1), 1);
     EXPECT_EQ(s()->transparentMode, 1);
 }
 
@@ -225,10 +225,10 @@ TEST_F(ViewOptionsTest, NinePushesThenOnePopRestoreTheNinthValue)
 {
     for (int i = 0; i < 9; ++i) {
         s()->transparentMode = 100 + i;
-        View_PushTransparent(w_);
+        ViewCmd_PushTransparent(w_);
     }
     s()->transparentMode = 0;
-    View_PopTransparent(w_);
+    ViewCmd_PopTransparent(w_);
     EXPECT_EQ(s()->transparentMode, 108);
 }
 
@@ -236,11 +236,11 @@ TEST_F(ViewOptionsTest, PopsComeBackInReverseOrderAndAnEmptyStackReadsSlotOne)
 {
     for (int32_t value : {1, 0, 1, 1}) {
         s()->transparentMode = value;
-        View_PushTransparent(w_);
+        ViewCmd_PushTransparent(w_);
     }
     std::vector<int32_t> popped;
     for (int i = 0; i < 5; ++i) {
-        View_PopTransparent(w_);
+        ViewCmd_PopTransparent(w_);
         popped.push_back(s()->transparentMode);
     }
     EXPECT_EQ(popped, (std::vector<int32_t> {1, 1, 0, 1, 1})); // the fifth reads slot 1 again
@@ -292,7 +292,7 @@ TEST_F(ViewFillModeTest, ChangingTheFillModeDropsTheFlashesCachedOnTheApertures)
 // Showing the back side drops the cached flash pictures through the service the shell registers.
 TEST_F(ViewFillModeTest, BackSideReleasesTheCachedFlashes)
 {
-    View_SetBackSide(w_, 1);
+    ViewCmd_SetBackSide(w_, 1);
     EXPECT_EQ(released_, 1);
     EXPECT_EQ(cachedFlash()->displayObject, nullptr);
 }
@@ -332,9 +332,9 @@ TEST_F(ViewOptionsTest, ViewOptionsRunsTheOperationsOfChangedControlsOnly)
     UiResponder_Press(answer, 1601);
     Cmd_Start(w_, 862);
     EXPECT_EQ(g_ops, (std::vector<OpCall> {{10203, 1}, {10484, 0}, {11108, 1}}));
-    EXPECT_EQ(View_GetOutlineTop(w_), 0);
-    EXPECT_EQ(View_GetMergedDb(w_), 1);
-    EXPECT_EQ(View_GetDrillAnnotation(w_), 1);
+    EXPECT_EQ(ViewCmd_GetOutlineTop(w_), 0);
+    EXPECT_EQ(ViewCmd_GetMergedDb(w_), 1);
+    EXPECT_EQ(ViewCmd_GetDrillAnnotation(w_), 1);
     EXPECT_EQ(w_->command->commandId, 0);
 }
 
@@ -388,7 +388,7 @@ TEST_F(ViewOptionsTest, PanelFormRunsCircuitImagesAndStoresTheImageCopyFlag)
     Cmd_Start(w_, 862);
     ASSERT_FALSE(g_ops.empty());
     EXPECT_EQ(g_ops.front(), OpCall(10201, 1));
-    EXPECT_EQ(View_GetCircuitImages(w_), 1);
+    EXPECT_EQ(ViewCmd_GetCircuitImages(w_), 1);
     EXPECT_EQ(panel->imagesAsBitmaps, 1);
     EXPECT_EQ(setting("ViewSettings", "BitBlt_StepImages"), "Yes");
     Pnl_Destroy(w_);

@@ -204,7 +204,7 @@ struct Dumper {
             if (item->poly.params) {
                 out << " params=";
                 for (int i = 0; i < kPolyFillParamCount; ++i)
-                    out << item->poly.params->word[Poly_StoredWord(i)] << ",";
+                    out << item->poly.params->word[PolyParams_StoredWord(i)] << ",";
             }
             vertices(item->poly.outline);
             break;

@@ -93,7 +93,7 @@ void buildPolygons(FixtureDesign* f, SList* items)
     f->filled->poly.params = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
     *f->filled->poly.params = PolyFillParams{};
     for (int i = 0; i < kPolyFillParamCount; ++i)
-        f->filled->poly.params->word[Poly_StoredWord(i)] = i * 3;
+        f->filled->poly.params->word[PolyParams_StoredWord(i)] = i * 3;
 }
 
 void buildItems(FixtureDesign* f)

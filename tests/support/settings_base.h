@@ -22,7 +22,7 @@ inline bool Test_UseOwnSettings()
     static const TempDir base; // removed at exit
     static const bool ready = [] {
         ::setenv(kPrefEnvironment, base.path().c_str(), 1);
-        Path_InitStartup(base.file("trazel32").c_str());
+        Pref_InitStartup(base.file("trazel32").c_str());
         return !base.path().empty();
     }();
     return ready;

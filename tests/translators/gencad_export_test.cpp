@@ -435,8 +435,8 @@ TEST_F(GencadExportTest, PlanesTestPadsFreePadsAndMirroredComponents)
     Item* plane = Item_CreatePolygon(w_, n1->objects, outline, &copper, 0, kPolyPlain, n1, 1);
     ASSERT_NE(plane, nullptr);
     PolyFillParams solid {};
-    Poly_InitFillParams(&solid, kPolyMethodOutline, 1);
-    Poly_CloneFillParams(&plane->poly.params, &solid);
+    PolyParams_InitFillParams(&solid, kPolyMethodOutline, 1);
+    PolyParams_CloneFillParams(&plane->poly.params, &solid);
     Node_Create(w_, n1->nodes, 70 * kMil, 0, top_, round_, n1, 1);
     Node_Create(w_, Node_EditorList(w_, nullptr), 300 * kMil, 0, top_, rect_, nullptr, 1);
     PlacedComp* flipped = Comp_Create(w_, Comp_DesignList(w_), part_, 0, 200 * kMil, 90.0, 2, nullptr, nullptr);

@@ -325,7 +325,7 @@ TEST_F(GencadImport, OutlineLinesMayRunEitherWay)
         const PlacedComp* tp = comp("TP1");
         const Pin* pin = tp ? Comp_GetPins(tp)->first : nullptr;
         const Aperture* ap = pin ? aperture(pin->aperture) : nullptr;
-        return ap ? Ap_GetExtents(ap) : Box {0, 0, 0, 0};
+        return ap ? ApBase_GetExtents(ap) : Box {0, 0, 0, 0};
     };
     const Box forward = padBox(boardWith("", ""));
     EXPECT_GT(int64_t {forward.ymax} - forward.ymin, 40 * kMil) << "the whole triangle";

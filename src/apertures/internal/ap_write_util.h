@@ -32,7 +32,7 @@ inline bool Upright(double rotation) { return QuarterTurn(rotation) == 0; }
 // becomes 0).
 inline int RelativeAngle(double rotation, double angle)
 {
-    int a = Geom_Round(Xf_NormalizeAngle(rotation - angle));
+    int a = Geom_Round(XfPoint_NormalizeAngle(rotation - angle));
     return a >= 360 ? a - 360 : a;
 }
 
@@ -65,7 +65,7 @@ using SizesText = Service<char*(Workspace* w, int32_t x, int32_t y, char* out, i
 inline char* SizedMacroName(Aperture* ap, const SizesText& text, char* out, int size, Workspace* w, double rotation,
                             int32_t width, int32_t height)
 {
-    if (Ap_TakeKeptMacroName(ap, out, size))
+    if (ApBase_TakeKeptMacroName(ap, out, size))
         return out;
     const bool upright = Upright(rotation);
     return text(w, upright ? width : height, upright ? height : width, out, size);

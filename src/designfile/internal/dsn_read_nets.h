@@ -18,5 +18,5 @@ bool Dsn_IsPadSection(std::string_view keyword);
 
 // "TFTESTPTS" (after the word) and the older "*TEST_POINTS" sub-section of a net, each through its
 // end word; test points are added unless the net has one with the same object location and side.
-bool Tp_ReadSection(DsnLoad* L, Net* net);
-bool Tp_ReadLegacySection(DsnLoad* L, Net* net);
+bool Dsn_TpReadSection(DsnLoad* L, Net* net);
+bool Dsn_TpReadLegacySection(DsnLoad* L, Net* net);

@@ -11,4 +11,4 @@ int Dsn_ReadPartSection(DsnLoad* L, std::string_view keyword);
 bool Dsn_IsPartSection(std::string_view keyword);
 
 // The text variables ("*VARIABLETEXT", after its keyword).
-bool TextVar_ReadSection(DsnLoad* L);
+bool Dsn_TextVarReadSection(DsnLoad* L);

@@ -33,7 +33,7 @@ int Dsn_WriteFilmboxSettings(Workspace* w, DsnOut* out);
 
 // Reads the view-options block after its keyword up to *END_VIEWOPTIONS4 (or the end of the file).
 // Never fails on content: values that are not there leave the settings as they were.
-void View_ReadOptions(Workspace* w, DsnLexer* lex);
+void Dsn_ReadViewOptions(Workspace* w, DsnLexer* lex);
 
 // The older VIEWOPTIONS, VIEWOPTIONS1, 2 and 3 records (form 0 to 3; -1 for another token), which
 // carry the CAM editor's values only.

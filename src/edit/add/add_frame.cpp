@@ -125,7 +125,7 @@ namespace {
 void createChords(Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, const DrawAttr* attr)
 {
     SList* v = Node_NewList();
-    Poly_ArcToChords(start, end, centre, w->settings->sectorAngle, 0, v);
+    PolyEng_ArcToChords(start, end, centre, w->settings->sectorAngle, 0, v);
     Vtx_Append(v, end.x, end.y, 0);
     createLine(w, v, attr, w->symbolDrawAttr);
 }

@@ -213,7 +213,7 @@ GeomPoint snapped(Workspace* w, AddToolsRun* r, GeomPoint p)
     GeomPoint at = p;
     if (Sel_NearestPoint(w, p.x, p.y, range, item, &at) == kSelNoSnap)
         at = p;
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     return at;
 }
 

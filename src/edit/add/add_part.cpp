@@ -119,8 +119,8 @@ double padTurn(const PlacedComp* c)
 {
     const double r = Comp_GetRotation(c);
     switch (Comp_GetMirror(c)) {
-    case 2: return Xf_NormalizeAngle(360.0 - r);
-    case 1: return Xf_NormalizeAngle(360.0 - Xf_NormalizeAngle(180.0 - r));
+    case 2: return XfPoint_NormalizeAngle(360.0 - r);
+    case 1: return XfPoint_NormalizeAngle(360.0 - XfPoint_NormalizeAngle(180.0 - r));
     default: return r;
     }
 }
@@ -162,7 +162,7 @@ bool padstackExact(Workspace* w, const PlacedComp* c, const Padstack* pin, const
 Take findFor(Workspace* w, const PlacedComp* c, const Pin* pin, int32_t tol)
 {
     GeomPoint at{pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &at);
+    XfPoint_ComponentPointToWorld(c, &at);
     return pin->kind == 2 ? findVia(w, c, at, tol) : findNode(w, Pin_GetLayerForSide(w, c, pin), at, tol);
 }
 
@@ -171,10 +171,10 @@ void take(Workspace* w, const PlacedComp* c, Pin* pin, const Take& t)
 {
     if (t.via) {
         Pin_SetPadstack(pin, mirroredComp(c) ? Pstk_FindOrCreateMirrored(w, t.via->padstack) : t.via->padstack);
-        Sel_SelectItem(w, Sel_NewItem(kSelVia, t.viaList, t.via, nullptr, nullptr));
+        EditSel_SelectItem(w, SelList_NewItem(kSelVia, t.viaList, t.via, nullptr, nullptr));
     } else {
         Pin_SetSingleAperture(pin, t.node->aperture);
-        Sel_SelectItem(w, Sel_NewItem(kSelNode, t.node, nullptr, t.node->layer, nullptr));
+        EditSel_SelectItem(w, SelList_NewItem(kSelNode, t.node, nullptr, t.node->layer, nullptr));
     }
     Pin_SetNet(pin, t.net);
 }
@@ -196,7 +196,7 @@ bool takeExact(Workspace* w, const PlacedComp* c, const Pin* pin, const Take& t)
     return padExact(w, c, pin->aperture, t.node->aperture);
 }
 
-void dropTaken(Workspace* w) { Sel_ClearCurrent(w, 1); }
+void dropTaken(Workspace* w) { EditSel_ClearCurrent(w, 1); }
 
 // The question of an inexact match: Yes, Always (asks no more) or No.
 bool acceptInexact(Workspace* w)
@@ -254,7 +254,7 @@ int AddPart_CheckPins(Workspace* w, const PlacedComp* ghost)
     int on = 0, off = 0;
     for (const Pin* pin = Comp_GetPins(ghost) ? Comp_GetPins(ghost)->first : nullptr; pin; pin = pin->next) {
         GeomPoint at{pin->x, pin->y};
-        Xf_ComponentPointToWorld(ghost, &at);
+        XfPoint_ComponentPointToWorld(ghost, &at);
         bool found = false;
         if (pin->kind == 2) {
             auto near = [&](const SList* list) {
@@ -377,7 +377,7 @@ int AddPart_ConnectPins(Workspace* w, PlacedComp* c, const char* refdes, const c
         return 0;
     if (selection(w) && selection(w)->first)
         Xf_EditSelectionQuiet(w, Edit_CurrentTransform(w), 6, 4);
-    Sel_ClearCurrent(w, 0);
+    EditSel_ClearCurrent(w, 0);
     AddPart_SetTexts(c, refdes, devname);
     moveToRefLayers(w, c);
     return 1;

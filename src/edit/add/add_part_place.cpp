@@ -101,7 +101,7 @@ void freeGhost(Workspace* w)
 {
     AddRun* r = runOf(w);
     Cur_SetDragList(w, nullptr);
-    Sel_FreeList(r->ghostList);
+    SelList_FreeList(r->ghostList);
     r->ghostList = nullptr;
     Comp_Destroy(w, r->ghost);
     Comp_Destroy(w, r->spare);
@@ -127,8 +127,8 @@ void makeGhost(Workspace* w, GeomPoint at)
     AddPart_SetTexts(r->ghost, r->refdes, r->devname);
     editOf(w).centreX = part->anchorX;
     editOf(w).centreY = part->anchorY;
-    r->ghostList = Sel_NewList();
-    Sel_Append(r->ghostList, Sel_NewItem(kSelComponent, r->ghost, nullptr, nullptr, nullptr));
+    r->ghostList = SelList_NewList();
+    SelList_Append(r->ghostList, SelList_NewItem(kSelComponent, r->ghost, nullptr, nullptr, nullptr));
     follow(w, at);
 }
 
@@ -214,7 +214,7 @@ void windUp(Workspace* w)
     AddRun* r = runOf(w);
     if (SelList* s = Sel_CurrentList(w))
         Disp_DrawSelList(w, s, 6);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     freeGhost(w);
     PartDef* working = r->workingPart;
     if (working) {
@@ -222,7 +222,7 @@ void windUp(Workspace* w)
             if (!Comp_IsMarked(c) || c->part != working)
                 continue;
             GeomPoint p{c->x + (r->homeAnchor.x - working->anchorX), c->y + (r->homeAnchor.y - working->anchorY)};
-            Xf_TransformPoint(0, 0, c->x, c->y, c->rotation, c->mirror, &p);
+            XfPoint_TransformPoint(0, 0, c->x, c->y, c->rotation, c->mirror, &p);
             c->x = p.x;
             c->y = p.y;
             c->part = r->designPart;
@@ -288,7 +288,7 @@ uint8_t turn(Workspace* w, const CmdOpCall&)
     if (stepOf(w) == kPartDragRefdes || stepOf(w) == kPartDragDevname) {
         editOf(w).angle += step;
     } else {
-        r->ghost->rotation = Xf_NormalizeAngle(r->ghost->rotation + step);
+        r->ghost->rotation = XfPoint_NormalizeAngle(r->ghost->rotation + step);
         for (Pin* pin = r->ghost->pins ? r->ghost->pins->first : nullptr; pin; pin = pin->next) {
             const int32_t turned = pin->kind == 1 ? Xf_RotatedAperture(w, pin->aperture, step, 0) : -1;
             if (turned >= 0)
@@ -330,14 +330,14 @@ int hitGhost(Workspace* w, GeomPoint p)
         for (Item* t = Item_First(l.texts); t; t = t->next) {
             Box b{};
             if (Comp_RotatedBox(w, r->ghost, t, &b) && Geom_BoxesOverlap(b, pick)) {
-                Sel_SelectItem(w, Sel_NewItem(l.kind, r->ghost, t, nullptr, nullptr));
+                EditSel_SelectItem(w, SelList_NewItem(l.kind, r->ghost, t, nullptr, nullptr));
                 Disp_DrawSelList(w, Sel_CurrentList(w), 4);
                 return l.kind;
             }
         }
     Box b{};
     if (Xf_ComponentExtents(&b, w, r->ghost) && Geom_BoxesOverlap(b, pick)) {
-        Sel_SelectItem(w, Sel_NewItem(kSelComponent, r->ghost, nullptr, nullptr, nullptr));
+        EditSel_SelectItem(w, SelList_NewItem(kSelComponent, r->ghost, nullptr, nullptr, nullptr));
         return 4;
     }
     return 0;
@@ -354,7 +354,7 @@ void drop(Workspace* w, GeomPoint p)
     }
     AddPart_SetTexts(r->ghost, r->refdes, r->devname);
     if (!r->dropped)
-        Sel_SelectItem(w, Sel_NewItem(kSelComponent, r->ghost, nullptr, nullptr, nullptr));
+        EditSel_SelectItem(w, SelList_NewItem(kSelComponent, r->ghost, nullptr, nullptr, nullptr));
     else if (r->spare)
         Disp_DrawComponentEntry(w, r->spare, 6);
     Disp_DrawComponentEntry(w, r->ghost, 4);
@@ -367,7 +367,7 @@ void drop(Workspace* w, GeomPoint p)
 void parkedPick(Workspace* w, GeomPoint p)
 {
     AddRun* r = runOf(w);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     const int hit = hitGhost(w, p);
     if (hit == kSelComponent) {
         if (Snap_IsObjectSnapOn(w) && Sel_CurrentList(w)->last) {
@@ -415,7 +415,7 @@ void textPick(Workspace* w, GeomPoint p)
 void commit(Workspace* w)
 {
     AddRun* r = runOf(w);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     setFirst(w, r->dropPoint);
     placeGhostAt(w, r->dropPoint);
     if (AddPart_RefdesTaken(w, r->refdes))
@@ -574,7 +574,7 @@ void AddPart_FreePlacement(Workspace* w)
     if (!w)
         return;
     AddRun* r = runOf(w);
-    Sel_FreeList(r->ghostList);
+    SelList_FreeList(r->ghostList);
     Comp_Destroy(w, r->ghost);
     Comp_Destroy(w, r->spare);
     r->ghostList = nullptr;

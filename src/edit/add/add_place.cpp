@@ -52,7 +52,7 @@ void clearSelectionDrawn(Workspace* w)
 {
     if (SelList* s = Sel_CurrentList(w))
         Disp_DrawSelList(w, s, 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
 }
 
 void placeEnd(Workspace* w)

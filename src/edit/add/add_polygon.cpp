@@ -127,7 +127,7 @@ void finishPolygon(Workspace* w)
     SList* outline = r->vertices;
     r->vertices = nullptr;
     freeVertices(w);
-    if (!Poly_CloseVertexList(outline)) {
+    if (!PolyEng_CloseVertexList(outline)) {
         Vtx_FreeList(outline, 1);
         return;
     }
@@ -232,7 +232,7 @@ void ellipseAt(Workspace* w, GeomPoint p)
     if (!r->ellipseWidth)
         return;
     SList* outline = ellipsePoints(r->ellipseWidth, r->ellipseHeight, r->ellipseStep);
-    if (!outline || !Poly_CloseVertexList(outline)) {
+    if (!outline || !PolyEng_CloseVertexList(outline)) {
         Vtx_FreeList(outline, 1);
         return;
     }

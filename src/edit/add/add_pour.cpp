@@ -129,8 +129,8 @@ PourSetup setupOf(Workspace* w)
     s.target = number < 0 ? activeLayer(w) : Layer_GetOrCreate(Layer_CurrentList(w), number);
     if (!s.target)
         s.target = activeLayer(w);
-    s.fillDcode = Poly_ChooseBorderDcode(w, &s.block);
-    s.gap = s.block.word[kPwClearance] + Poly_BorderWidth(w, &s.block) / 2;
+    s.fillDcode = PolyDcode_ChooseBorderDcode(w, &s.block);
+    s.gap = s.block.word[kPwClearance] + PolyDcode_BorderWidth(w, &s.block) / 2;
     return s;
 }
 
@@ -181,7 +181,7 @@ void pourFromOutline(Workspace* w, SList* outline)
         SList* widened = nullptr;
         SList areas{};
         Undo_PushTag(w, 0);
-        if (PolyUnion_PathOutline(w, outline, &widened, &areas, Dcode_NumberToIndex(s.fillDcode), -1) &&
+        if (PolyUnion_PathOutline(w, outline, &widened, &areas, ApBase_DcodeNumberToIndex(s.fillDcode), -1) &&
             widened) {
             Vtx_FreeList(outline, 1);
             outline = widened;
@@ -195,7 +195,7 @@ void pourFromOutline(Workspace* w, SList* outline)
     SList temp{};
     Undo_PushTag(w, 0);
     const DrawAttr attr{s.target, -1, kFillFilled, 0};
-    Item* border = Poly_AddPolygonIfValidNoUndo(&temp, outline, &attr, 1);
+    Item* border = PolyEng_AddPolygonIfValidNoUndo(&temp, outline, &attr, 1);
     Undo_PopTag(w);
     if (!border)
         return;
@@ -213,7 +213,7 @@ void closeAndPour(Workspace* w)
     freeVertices(w);
     if (!outline)
         return;
-    if (!Poly_CloseVertexList(outline)) {
+    if (!PolyEng_CloseVertexList(outline)) {
         Vtx_FreeList(outline, 1);
         return;
     }
@@ -295,7 +295,7 @@ void drawBorder(Workspace* w, GeomPoint p, int32_t event)
 void releaseCandidate(PourRun* p)
 {
     if (p->candidate)
-        Sel_ReleaseItem(p->candidate);
+        SelList_ReleaseItem(p->candidate);
     p->candidate = nullptr;
 }
 
@@ -316,7 +316,7 @@ void pourFromSelection(Workspace* w, PourRun* p)
             pourPolygon(w, c, s, net, p->borders);
     }
     Item_FreeAll(&contours);
-    Sel_Clear(p->borders);
+    SelList_Clear(p->borders);
 }
 
 void selectBorder(Workspace* w, GeomPoint at, int32_t event)
@@ -326,7 +326,7 @@ void selectBorder(Workspace* w, GeomPoint at, int32_t event)
     case kCmdEventStart:
         Snap_Enable(w, 1);
         p->filter = Filt_New(w);
-        p->borders = Sel_NewList();
+        p->borders = SelList_NewList();
         if (!p->filter) {
             w->command->done = 1;
             break;
@@ -347,9 +347,9 @@ void selectBorder(Workspace* w, GeomPoint at, int32_t event)
         if (stepOf(w) == 1)
             stepOf(w) = 0;
         if (p->candidate) {
-            Sel_Append(p->borders, p->candidate);
+            SelList_Append(p->borders, p->candidate);
             p->candidate = nullptr;
-        } else if (!Sel_IsEmpty(p->borders)) {
+        } else if (!SelList_IsEmpty(p->borders)) {
             pourFromSelection(w, p);
         } else {
             endPour(w);
@@ -358,7 +358,7 @@ void selectBorder(Workspace* w, GeomPoint at, int32_t event)
     case kCmdEventEnd:
         Snap_Enable(w, 0);
         releaseCandidate(p);
-        Sel_FreeList(p->borders);
+        SelList_FreeList(p->borders);
         p->borders = nullptr;
         if (p->filter)
             Filt_Free(w, p->filter);
@@ -387,14 +387,14 @@ void warnAreaFill(Workspace* w, int text)
 
 SelList* bordersAsSelection(const std::vector<AFillBorder>& borders)
 {
-    SelList* sel = Sel_NewList();
+    SelList* sel = SelList_NewList();
     for (const AFillBorder& b : borders) {
         if (b.kind == kSelNode)
-            Sel_Append(sel, Sel_NewItem(kSelNode, b.object, nullptr, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelNode, b.object, nullptr, nullptr, nullptr));
         else if (b.kind == kSelVia)
-            Sel_Append(sel, Sel_NewItem(kSelVia, nullptr, b.object, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelVia, nullptr, b.object, nullptr, nullptr));
         else
-            Sel_Append(sel, Sel_NewItem(1, nullptr, b.object, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(1, nullptr, b.object, nullptr, nullptr));
     }
     return sel;
 }
@@ -407,7 +407,7 @@ SList* areaOutline(Workspace* w, const std::vector<AFillBorder>& borders, Layer*
     Undo_PushTag(w, 0);
     PolyCut_EnclosedAreas(w, sel, layer, &areas, grow);
     Undo_PopTag(w);
-    Sel_FreeList(sel);
+    SelList_FreeList(sel);
     SList* outline = nullptr;
     if (PolyCut_InnermostPolygonAt(at.x, at.y, &areas, &outline) != 0)
         outline = nullptr;
@@ -438,7 +438,7 @@ void areaFillAt(Workspace* w, GeomPoint at)
         warnAreaFill(w, found == kAFillTooLarge ? 4 : 2);
         return;
     }
-    const int32_t grow = Poly_BorderWidth(w, &s.block) / 2 + (toBorder ? 0 : s.block.word[kPwClearance]);
+    const int32_t grow = PolyDcode_BorderWidth(w, &s.block) / 2 + (toBorder ? 0 : s.block.word[kPwClearance]);
     SList* outline = areaOutline(w, borders, active, at, grow);
     if (!outline) {
         warnAreaFill(w, 3);
@@ -447,7 +447,7 @@ void areaFillAt(Workspace* w, GeomPoint at)
     SList temp{};
     Undo_PushTag(w, 0);
     const DrawAttr attr{active, -1, kFillFilled, 0};
-    Item* border = Poly_AddPolygonIfValidNoUndo(&temp, outline, &attr, 1);
+    Item* border = PolyEng_AddPolygonIfValidNoUndo(&temp, outline, &attr, 1);
     Undo_PopTag(w);
     if (!border)
         return; // not a valid polygon: nothing to make

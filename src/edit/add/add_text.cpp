@@ -78,7 +78,7 @@ void tooLong() { Msg_ReportMessage(kSevWarning, kMsgEntry, kMsgTooLong); }
 
 bool fontReady(Workspace* w)
 {
-    if (Font_Load(w, styleOf(w).font))
+    if (LibFont_Load(w, styleOf(w).font))
         return true;
     Ui_Warn(w, Msg_GetText(kMsgEntry, kMsgNoFont), Msg_GetText(kMsgEntry, kMsgCaption));
     return false;
@@ -101,7 +101,7 @@ void drawStrokes(Workspace* w, SList* strokes)
     if (!strokes)
         return;
     Disp_DrawObjectList(w, strokes, kXor);
-    Text_FreeStrokes(w, strokes);
+    TextLayout_FreeStrokes(w, strokes);
 }
 
 // The origin of line `index` (0 the first): the first point moved down once per line.
@@ -109,7 +109,7 @@ GeomPoint lineStart(Workspace* w, int index)
 {
     GeomPoint origin = firstPoint(w), pen = origin;
     for (int i = 0; i < index; ++i)
-        Text_NextLine(&styleOf(w), &origin, &pen);
+        TextLayout_NextLine(&styleOf(w), &origin, &pen);
     return origin;
 }
 
@@ -122,7 +122,7 @@ void drawLine(Workspace* w, const char* line, size_t length, int index)
     const GeomPoint origin = lineStart(w, index);
     const DrawAttr attr = echoAttr(w);
     GeomPoint lineOrigin = origin, pen = origin;
-    drawStrokes(w, Text_ToStrokes(w, &attr, words, &styleOf(w), origin.x, origin.y, origin.x, origin.y, &lineOrigin,
+    drawStrokes(w, TextLayout_ToStrokes(w, &attr, words, &styleOf(w), origin.x, origin.y, origin.x, origin.y, &lineOrigin,
                                   &pen, kTextAdvance));
     t.lineOrigin = lineOrigin;
     t.pen = pen;
@@ -150,7 +150,7 @@ void drawEcho(Workspace* w)
     if (fitted(w)) {
         const DrawAttr attr = echoAttr(w);
         const GeomPoint a = firstPoint(w), b = secondPoint(w);
-        drawStrokes(w, Text_ToStrokes(w, &attr, t.text, &styleOf(w), a.x, a.y, b.x, b.y, nullptr, nullptr,
+        drawStrokes(w, TextLayout_ToStrokes(w, &attr, t.text, &styleOf(w), a.x, a.y, b.x, b.y, nullptr, nullptr,
                                       kTextAdvance));
         return;
     }
@@ -438,12 +438,12 @@ void keyPlain(Workspace* w, uint32_t c)
     setCaret(w, false);
     if (c == kKeyBack) {
         if (t.length > 0 && t.text[t.length - 1] == '\r') {
-            Text_PrevLineEnd(t.text, &styleOf(w), &t.lineOrigin, &t.pen);
+            TextLayout_PrevLineEnd(t.text, &styleOf(w), &t.lineOrigin, &t.pen);
             t.text[--t.length] = '\0';
         } else if (t.length > 0 && drawsByCharacter(w)) {
             SList* strokes = Node_NewList();
             const DrawAttr attr = echoAttr(w);
-            Text_DrawGlyph(w, static_cast<unsigned char>(t.text[t.length - 1]), &attr, &styleOf(w), &t.pen,
+            TextLayout_DrawGlyph(w, static_cast<unsigned char>(t.text[t.length - 1]), &attr, &styleOf(w), &t.pen,
                            kTextAdvanceBack, strokes);
             drawStrokes(w, strokes);
             t.text[--t.length] = '\0';
@@ -458,7 +458,7 @@ void keyPlain(Workspace* w, uint32_t c)
     } else if (c == kKeyEnter) {
         if (t.length <= kMostBeforeChar) {
             append(t, '\r', 1);
-            Text_NextLine(&styleOf(w), &t.lineOrigin, &t.pen);
+            TextLayout_NextLine(&styleOf(w), &t.lineOrigin, &t.pen);
         }
     } else if (c == kKeyEscape && commandId(w) == kCmdTypeOver) {
         // Typing over keeps its text until a click or the end of the command.
@@ -481,7 +481,7 @@ void keyPlain(Workspace* w, uint32_t c)
     } else if (drawsByCharacter(w)) {
         SList* strokes = Node_NewList();
         const DrawAttr attr = echoAttr(w);
-        Text_DrawGlyph(w, static_cast<unsigned char>(c), &attr, &styleOf(w), &t.pen, kTextAdvance, strokes);
+        TextLayout_DrawGlyph(w, static_cast<unsigned char>(c), &attr, &styleOf(w), &t.pen, kTextAdvance, strokes);
         drawStrokes(w, strokes);
         append(t, char(c), 1);
         t.echoShown = 1;

@@ -85,9 +85,9 @@ void AddTools_FreeRun(Workspace* w)
     Marker_ClearAllMacro(w);
     Filt_Free(w, s->addTools->markerFilter);
     Filt_Free(w, s->addTools->pour.filter);
-    Sel_FreeList(s->addTools->pour.borders);
+    SelList_FreeList(s->addTools->pour.borders);
     if (s->addTools->pour.candidate)
-        Sel_ReleaseItem(s->addTools->pour.candidate);
+        SelList_ReleaseItem(s->addTools->pour.candidate);
     s->addTools->~AddToolsRun();
     Mem_Free(s->addTools, sizeof(AddToolsRun));
     s->addTools = nullptr;

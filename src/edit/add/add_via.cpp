@@ -91,7 +91,7 @@ public:
             if (l->type == kLayerTypePlane) {
                 // A plain pad on a negative plane is a clearance: only a thermal, a custom pad or
                 // none joins the plane area the via stands in.
-                const int type = a ? Ap_GetType(a) : kApTypeNone;
+                const int type = a ? ApBase_GetType(a) : kApTypeNone;
                 if (!a || type == kApTypeThermal || type == kApTypeCustom)
                     onPlane(l);
             } else if (a) {
@@ -107,7 +107,7 @@ public:
                 GeomPoint at{pin ? pin->x : 0, pin ? pin->y : 0};
                 if (!pin || !e->aux)
                     continue;
-                Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &at);
+                XfPoint_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &at);
                 if (padstacksTouch(w_, pin->padstack, at, pstk_, p_))
                     nets_.push_back(n);
             }
@@ -234,7 +234,7 @@ void pointEvent(Workspace* w, GeomPoint p)
     const std::vector<Net*> nets = TouchingNets(w, p, w->view->currentPadstack).find();
     Sel_EmptyCurrent(w);
     for (Net* n : nets)
-        Sel_AddCurrentUnique(w, Sel_NewItem(kSelNet, n, nullptr, nullptr, nullptr));
+        Sel_AddCurrentUnique(w, SelList_NewItem(kSelNet, n, nullptr, nullptr, nullptr));
     if (nets.size() >= 2) {
         if (!w->interactive)
             return; // the recorded answer follows as its own operation

@@ -76,7 +76,7 @@ void voidStart(Workspace* w, bool line)
     warnAtStart(w);
     Add_ShowToolbar(w);
     setUpFilter(w);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     if (w->drawAttr) {
         r->savedWidth = w->drawAttr->width;
         r->savedAperture = w->drawAttr->aperture;
@@ -103,7 +103,7 @@ void voidEnd(Workspace* w)
     restoreEditorToolbar(w);
     Filt_Free(w, r->filter);
     r->filter = nullptr;
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     offerPointUndo(w, false);
 }
 
@@ -111,13 +111,13 @@ void voidEnd(Workspace* w)
 // refused with a warning; any other object silently.
 void choosePolygon(Workspace* w, GeomPoint p, int nextStep)
 {
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     Filt_ResetIterator(w, runOf(w)->filter);
     if (!Edit_PickAtPoint(w, p.x, p.y, runOf(w)->filter, 1))
         return;
     Item* polygon = chosenPolygon(w);
     if (!polygon || polygon->poly.polyType != kPolyPlain) {
-        Sel_ClearCurrent(w, 1);
+        EditSel_ClearCurrent(w, 1);
         if (polygon && !macroPlays(w))
             Ui_Warn(w, Msg_GetText(kMsgAddCommands, 126), Msg_GetText(kMsgAddCommands, 127));
         return;
@@ -131,7 +131,7 @@ void deselect(Workspace* w)
 {
     if (Item* polygon = chosenPolygon(w))
         Disp_DrawObject(w, polygon, 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     stepOf(w) = kVoidChoose;
 }
 
@@ -359,7 +359,7 @@ void circleVoidPoint(Workspace* w, GeomPoint p)
         const GeomPoint c = firstPoint(w);
         if (c.x != p.x || c.y != p.y) {
             SList* outline = Node_NewList();
-            Poly_ArcToChords(p, p, c, w->settings->secondAngle, 0, outline);
+            PolyEng_ArcToChords(p, p, c, w->settings->secondAngle, 0, outline);
             Vtx_Append(outline, p.x, p.y, 0);
             voidFromOutline(w, outline);
             App_SetModified(w);

@@ -156,7 +156,7 @@ std::vector<PlacedPin> placedPins(Workspace* w, Layer* layer)
             continue;
         for (Pin* p = c->pins->first; p; p = p->next) {
             GeomPoint at{p->x, p->y};
-            Xf_ComponentPointToWorld(c, &at);
+            XfPoint_ComponentPointToWorld(c, &at);
             out.push_back(PlacedPin{c, p, at, hasPad(w, Pin_PadApertureOnLayerMapped(w, c, p, layer))});
         }
     }

@@ -297,7 +297,7 @@ private:
         int32_t m = 0;
         for (int32_t i = 0; t && i < t->capacity; ++i)
             if (const Aperture* a = Dcode_GetAperture(t, i))
-                m = std::max({m, Ap_GetSizeX(a), Ap_GetSizeY(a)});
+                m = std::max({m, ApBase_GetSizeX(a), ApBase_GetSizeY(a)});
         return m;
     }
     int setWindow()
@@ -362,8 +362,8 @@ private:
         const int32_t g = 2 * growth_;
         if (o.shape == 0) {
             // A custom aperture counts as a circle of its larger size.
-            const bool custom = Ap_GetType(o.aperture) == kApTypeCustom;
-            int32_t sx = Ap_GetSizeX(o.aperture), sy = Ap_GetSizeY(o.aperture);
+            const bool custom = ApBase_GetType(o.aperture) == kApTypeCustom;
+            int32_t sx = ApBase_GetSizeX(o.aperture), sy = ApBase_GetSizeY(o.aperture);
             if (custom && sy > sx)
                 std::swap(sx, sy);
             const int32_t f = Geom_Trunc((double(sx) + g) * 0.5), h = Geom_Trunc((double(sy) + g) * 0.5);
@@ -376,7 +376,7 @@ private:
             return p.touched;
         }
         const Item* it = static_cast<const Item*>(o.record.object);
-        const int32_t size = o.aperture ? Ap_GetSizeX(o.aperture) : std::max(it->width, 0);
+        const int32_t size = o.aperture ? ApBase_GetSizeX(o.aperture) : std::max(it->width, 0);
         const int32_t e = AFill_Round(Geom_Trunc((double(size) + g) * 0.5) / r_.step);
         switch (Item_GetKind(it)) {
         case kItemLine:

@@ -92,13 +92,13 @@ void moveBy(Workspace* w, const Slave& s, int32_t dx, int32_t dy)
     WsEditState& e = w->view->editState;
     const WsEditState saved = e;
     e = WsEditState{dx, dy, 0, 0, 0.0, 0, saved.mirrorAxis, {0, 0, 0, 0}};
-    SelList* one = Sel_NewList();
-    Sel_Append(one, s.kind == kSelNode ? Sel_NewItem(kSelNode, s.words[0], nullptr, s.words[2], nullptr)
-                                       : Sel_NewItem(kSelNcPointKind, s.words[0], s.words[1], s.words[2], nullptr));
+    SelList* one = SelList_NewList();
+    SelList_Append(one, s.kind == kSelNode ? SelList_NewItem(kSelNode, s.words[0], nullptr, s.words[2], nullptr)
+                                       : SelList_NewItem(kSelNcPointKind, s.words[0], s.words[1], s.words[2], nullptr));
     Undo_RecordEditState(w);
     Xf_EditListQuiet(w, one, Edit_CurrentTransform(w), w->drawAsYouGo ? kXfDrawNormal : kXfDrawNone, 2);
     Undo_RecordEditState(w);
-    Sel_FreeList(one);
+    SelList_FreeList(one);
     e = saved;
 }
 

@@ -63,7 +63,7 @@ void point(Workspace* w, ArcsRun* r, int32_t x, int32_t y)
         const uint8_t mode = w->view->cursorMode;
         const int added = Pick_AddInWindowEx(w, c.point1.x, c.point1.y, x, y, (mode & kModeCrossing) != 0,
                                              (mode & kModeOutside) != 0, r->filter, Sel_CurrentList(w));
-        c.step = added > 0 || !Sel_IsEmpty(Sel_CurrentList(w)) ? 1 : 2;
+        c.step = added > 0 || !SelList_IsEmpty(Sel_CurrentList(w)) ? 1 : 2;
     }
 }
 

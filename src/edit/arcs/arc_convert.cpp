@@ -55,7 +55,7 @@ void record(const Target& t, Item* item)
         return;
     arcsdetail::drawItem(t.w, item);
     if (t.made)
-        Sel_Append(t.made, arcsdetail::selItemOf(t.w, item));
+        SelList_Append(t.made, arcsdetail::selItemOf(t.w, item));
 }
 
 int makeLine(const Target& t, const ArcPoint* p, int count, int k)
@@ -151,7 +151,7 @@ int32_t Arcs_ApertureTolerance(Workspace* w, const Item* item)
     if (!w || !item)
         return 0;
     const Aperture* ap = Dcode_GetAperture(w->dcodeTable, item->aperture);
-    return std::max(Ap_GetSizeX(ap), Ap_GetSizeY(ap)) / 40;
+    return std::max(ApBase_GetSizeX(ap), ApBase_GetSizeY(ap)) / 40;
 }
 
 int Arcs_ConvertLine(Workspace* w, Item* line, int type, int32_t tolerance, SelList* made)
@@ -237,7 +237,7 @@ int Arcs_ConvertSelectionOp(Workspace* w, int32_t type)
     // A cancelled conversion takes the whole step back, joins included.
     if (Join_SelectionToLines(w, selection, 1, kArcsJoinTolerance) && !Arcs_ConvertList(w, selection, type, 0, 0))
         Undo_UndoAndForget(w);
-    Sel_Clear(selection);
+    SelList_Clear(selection);
     return 1;
 }
 

@@ -199,12 +199,12 @@ int Arcs_ConvertLayer(Workspace* w, Layer* layer, int type, int fixed, int32_t t
         return 1;
     const std::vector<Item*> lines = itemsOfKind(layer, kItemLine);
     if (!lines.empty()) {
-        SelList* selection = Sel_NewList();
+        SelList* selection = SelList_NewList();
         for (Item* line : lines)
-            Sel_Append(selection, arcsdetail::selItemOf(w, line));
+            SelList_Append(selection, arcsdetail::selItemOf(w, line));
         if (Join_SelectionToLines(w, selection, 1, kArcsJoinTolerance))
             Arcs_ConvertList(w, selection, type, fixed, tolerance);
-        Sel_FreeList(selection);
+        SelList_FreeList(selection);
     }
     std::vector<Item*> arcs = itemsOfKind(layer, kItemArc);
     if (!arcs.empty()) {

@@ -34,7 +34,7 @@ int32_t Arcs_ApertureXSize(Workspace* w, const Item* item)
 {
     if (!w || !item)
         return 0;
-    return Ap_GetSizeX(Dcode_GetAperture(w->dcodeTable, item->aperture));
+    return ApBase_GetSizeX(Dcode_GetAperture(w->dcodeTable, item->aperture));
 }
 
 namespace arcsdetail {
@@ -80,7 +80,7 @@ SList* piecePath(Workspace* w, const Item* item)
     } else if (Item_GetKind(item) == kItemArc) {
         const GeomPoint s{item->arc.sx, item->arc.sy}, e{item->arc.ex, item->arc.ey};
         const GeomPoint c{item->arc.cx, item->arc.cy};
-        Poly_ArcToChords(s, e, c, w->settings->sectorAngle, 0, out);
+        PolyEng_ArcToChords(s, e, c, w->settings->sectorAngle, 0, out);
         Vtx_Append(out, e.x, e.y, 0);
     }
     if (Vtx_ListCount(out) < 2) {
@@ -122,7 +122,7 @@ PickFilter* newPieceFilter(Workspace* w, bool arcs)
 
 SelItem* selItemOf(Workspace* w, Item* item)
 {
-    return Sel_NewItem(kSelObject, listHolding(w, item), item, nullptr, nullptr);
+    return SelList_NewItem(kSelObject, listHolding(w, item), item, nullptr, nullptr);
 }
 
 } // namespace arcsdetail

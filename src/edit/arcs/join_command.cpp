@@ -48,7 +48,7 @@ void pickChain(Workspace* w, ArcsRun* r, int32_t x, int32_t y)
     int mixed = 0;
     if (Item* seed = itemOf(s); seed && Join_PickChain(r->join, seed, &mixed) == 4)
         checkNets(w, mixed);
-    Sel_ReleaseItem(s);
+    SelList_ReleaseItem(s);
 }
 
 void windowChains(Workspace* w, ArcsRun* r, int32_t x, int32_t y)
@@ -61,7 +61,7 @@ void windowChains(Workspace* w, ArcsRun* r, int32_t x, int32_t y)
         if (Item* seed = itemOf(s); seed && Join_PickChain(r->join, seed, &mixed) == 4)
             checkNets(w, mixed);
     }
-    Sel_FreeList(seeds);
+    SelList_FreeList(seeds);
 }
 
 // Multiple selection: the pending chain of the object at the point is dropped.
@@ -69,7 +69,7 @@ void rejectAt(Workspace* w, ArcsRun* r, int32_t x, int32_t y)
 {
     SelItem* s = Pick_FindAtPoint(w, x, y, Snap_RangeWorldIfOn(w), r->filter);
     const int dropped = Join_RejectItem(r->join, itemOf(s));
-    Sel_ReleaseItem(s);
+    SelList_ReleaseItem(s);
     if (!dropped && w->interactive)
         Ui_WarningBox(w, Msg_GetText(kMsgJoin, 10), Msg_GetText(kMsgJoin, 4));
 }

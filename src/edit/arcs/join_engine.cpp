@@ -311,7 +311,7 @@ int Join_SelectionToLines(Workspace* w, SelList* selection, int fixed, int32_t t
         return 1;
     Joiner joiner(w, fixed != 0, tolerance, false);
     // Finding the chains changes nothing yet: a Cancel there drops them and the selection stays.
-    const int count = Sel_Count(selection);
+    const int count = SelList_Count(selection);
     int done = 0;
     Meter_Update(Msg_GetText(kMsgArcs, 3), 0);
     for (SelItem* s = selection->first; s; s = s->next) {
@@ -330,13 +330,13 @@ int Join_SelectionToLines(Workspace* w, SelList* selection, int fixed, int32_t t
     for (SelItem* s = selection->first; s;) {
         SelItem* next = s->next;
         if (Item* it = lineOf(s); it && joiner.used(it)) {
-            Sel_Unlink(selection, s);
-            Sel_ReleaseItem(s);
+            SelList_Unlink(selection, s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
     for (Item* line : joiner.commit())
-        Sel_Append(selection, arcsdetail::selItemOf(w, line));
+        SelList_Append(selection, arcsdetail::selItemOf(w, line));
     Meter_UpdateNoCancel(nullptr, -1);
     return 1;
 }

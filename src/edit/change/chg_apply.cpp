@@ -50,7 +50,7 @@ void endApply(Workspace* w, SelList* sel)
 {
     Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
-    Sel_Clear(sel);
+    SelList_Clear(sel);
     App_SetModified(w);
 }
 
@@ -103,7 +103,7 @@ void changeObject(ApplyRun& run, const SelItem* s)
         run.warn = true;
         return;
     }
-    Undo_RecordDrawAttr(run.w, list, item);
+    ModelUndo_RecordDrawAttr(run.w, list, item);
     item->aperture = run.aperture;
 }
 
@@ -222,7 +222,7 @@ int Chg_SetDcodeOp(Workspace* w, int32_t number)
 {
     if (!w)
         return 0;
-    ApplyRun run{w, Dcode_NumberToIndex(number)};
+    ApplyRun run{w, ApBase_DcodeNumberToIndex(number)};
     SelList* sel = beginApply(w);
     for (const SelItem* s = sel->first; s && changeDcode(run, s); s = s->next) {
     }
@@ -240,11 +240,11 @@ int Chg_SetSpanOp(Workspace* w, int32_t kind)
     for (const SelItem* s = sel->first; s; s = s->next) {
         if (s->kind == kSelLayerObject) {
             auto* item = static_cast<Item*>(s->data[1]);
-            Undo_RecordItemSpan(w, item);
+            ModelUndo_RecordItemSpan(w, item);
             Item_SetSpanMode(item, kind);
         } else if (s->kind == kSelNode) {
             auto* node = static_cast<NetNode*>(s->data[0]);
-            Undo_RecordNodeSpan(w, node);
+            ModelUndo_RecordNodeSpan(w, node);
             node->spanKind = static_cast<uint8_t>(kind);
         }
     }
@@ -259,7 +259,7 @@ int Chg_ClearSelectionOp(Workspace* w)
         return 0;
     Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
-    Sel_Clear(sel);
+    SelList_Clear(sel);
     return 1;
 }
 

@@ -42,13 +42,13 @@ bool macroPlays(const Workspace* w) { return w->command && w->command->busy; }
 void letGo(Workspace* w)
 {
     Disp_DrawSelList(w, Sel_CurrentList(w), 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
 }
 
 // The dialog; after OK the selection that named the list is let go.
 int editList(Workspace* w, AttrList* list, const char* title)
 {
-    if (!Attr_EditWithOps(w, list, title))
+    if (!DesignDlg_AttrEditWithOps(w, list, title))
         return 0;
     letGo(w);
     return 1;
@@ -83,10 +83,10 @@ bool keepPick(Workspace* w)
     if (first->kind == kSelComponent || first->kind == kSelNet)
         return true;
     Net* net = Sel_ItemNet(first);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     if (!net)
         return false;
-    Sel_Append(sel, Sel_NewItem(kSelNet, net, nullptr, nullptr, nullptr));
+    SelList_Append(sel, SelList_NewItem(kSelNet, net, nullptr, nullptr, nullptr));
     return true;
 }
 

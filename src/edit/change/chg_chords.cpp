@@ -23,7 +23,7 @@ double Chg_SectorAngle(Workspace* w)
 SList* Chg_Chords(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre)
 {
     SList* chords = Node_NewList();
-    Poly_ArcToChords(start, end, centre, Chg_SectorAngle(w), 0, chords);
+    PolyEng_ArcToChords(start, end, centre, Chg_SectorAngle(w), 0, chords);
     Vtx_Append(chords, end.x, end.y, 0);
     return chords;
 }

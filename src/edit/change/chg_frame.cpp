@@ -51,7 +51,7 @@ void drawSelection(Workspace* w, int mode) { Disp_DrawSelList(w, selection(w), m
 void clearSelection(Workspace* w)
 {
     drawSelection(w, 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
 }
 
 void resetEditState(Workspace* w)
@@ -93,8 +93,8 @@ void endSteps(Workspace* w, const ChgFrameHooks& hooks)
     ChgFrameRun* r = runOf(w);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     resetEditState(w);
-    Sel_MultipleModeOff(w);
-    Sel_GroupModeOff(w);
+    EditSel_MultipleModeOff(w);
+    EditSel_GroupModeOff(w);
     Snap_Enable(w, r->savedSnap);
     w->command->done = 1;
     Filt_Free(w, r->filter);
@@ -120,7 +120,7 @@ void pickOne(Workspace* w, int32_t x, int32_t y)
         Disp_DrawSelItem(w, sel->last, 4);
         return;
     }
-    Sel_DropMarkedCurrent(w);
+    EditSel_DropMarkedCurrent(w);
     for (const SelItem* s = lastBefore ? lastBefore->next : sel->first; s; s = s->next)
         Disp_DrawSelItem(w, s, 4);
 }
@@ -156,7 +156,7 @@ void back(Workspace* w, const ChgFrameHooks& hooks)
         Cur_SetRubberBand(w, nullptr, nullptr, 0);
         return;
     }
-    if (Sel_IsEmpty(selection(w))) {
+    if (SelList_IsEmpty(selection(w))) {
         endSteps(w, hooks);
         return;
     }

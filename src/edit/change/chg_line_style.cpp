@@ -213,7 +213,7 @@ int Edit_ApplyAttrToSelectionOp(Workspace* w, int property)
             DrawAttr attr = {};
             Item_GetDrawAttr(item, &attr);
             copyProperty(&attr, *w->drawAttr, property);
-            Undo_RecordDrawAttr(w, static_cast<SList*>(s->data[0]), item);
+            ModelUndo_RecordDrawAttr(w, static_cast<SList*>(s->data[0]), item);
             // The setter also resets the span, which the journal entry does not keep.
             const uint8_t spanMode = item->spanMode;
             const int32_t spanType = item->spanType;
@@ -227,7 +227,7 @@ int Edit_ApplyAttrToSelectionOp(Workspace* w, int property)
     }
     Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
-    Sel_Clear(sel);
+    SelList_Clear(sel);
     return changed ? 1 : 0;
 }
 

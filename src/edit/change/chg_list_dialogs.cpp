@@ -77,7 +77,7 @@ void fillDcodes(UiWindow* d, Workspace* w)
         if (!Dcode_IsDefined(t, i))
             continue;
         char line[160];
-        std::snprintf(line, sizeof line, "D%-4d %s", Dcode_IndexToNumber(i), Dcode_LongNameText(w, i).c_str());
+        std::snprintf(line, sizeof line, "D%-4d %s", ApBase_DcodeIndexToNumber(i), Dcode_LongNameText(w, i).c_str());
         addLine(d, line);
     }
 }

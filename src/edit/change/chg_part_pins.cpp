@@ -78,6 +78,6 @@ int Chg_CopyPinPadsOp(Workspace* w, int32_t source)
     App_SetModified(w);
     Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
-    Sel_Clear(sel);
+    SelList_Clear(sel);
     return 1;
 }

@@ -239,7 +239,7 @@ void setUpFilter(Workspace* w, int index)
 void clearSelection(Workspace* w)
 {
     Disp_DrawSelList(w, selection(w), 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
 }
 
 // A pin, flash or via picked for a net name stands for its net; true when the pick counts.
@@ -257,10 +257,10 @@ bool pickCounts(Workspace* w)
     case kSelNode:
     case kSelVia: {
         Net* net = Sel_ItemNet(s);
-        Sel_ClearCurrent(w, 1);
+        EditSel_ClearCurrent(w, 1);
         if (!net || !net->name[0])
             return false;
-        Sel_SelectItem(w, Sel_NewItem(kSelNet, net, nullptr, nullptr, nullptr));
+        EditSel_SelectItem(w, SelList_NewItem(kSelNet, net, nullptr, nullptr, nullptr));
         return true;
     }
     default: return false;

@@ -69,7 +69,7 @@ Pin* pinAt(Workspace* w, int32_t x, int32_t y)
     SelItem* found = Pick_FindAtPoint(w, x, y, Snap_IsObjectSnapOn(w) ? Snap_RangeWorld(w) : 0, f);
     Pin* pin = found && found->kind == kSelPartPin ? static_cast<Pin*>(found->data[1]) : nullptr;
     if (found)
-        Sel_ReleaseItem(found);
+        SelList_ReleaseItem(found);
     Filt_Free(w, f);
     return pin;
 }

@@ -86,7 +86,7 @@ void finish(Workspace* w)
     SelList* sel = Sel_CurrentList(w);
     Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
-    Sel_Clear(sel);
+    SelList_Clear(sel);
 }
 
 int renameComponent(Workspace* w, const char* text, NameField field)

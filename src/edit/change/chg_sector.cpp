@@ -88,8 +88,8 @@ uint8_t sectorizeOp(Workspace* w, const CmdOpCall&) { return Chg_SectorizeOp(w) 
 // selection unhighlighted and empty.
 void askAngle(Workspace* w)
 {
-    if (w->interactive && !Sel_IsEmpty(Sel_CurrentList(w)) && !Chg_ArcStyleDialog(w))
-        Sel_ClearCurrent(w, 1);
+    if (w->interactive && !SelList_IsEmpty(Sel_CurrentList(w)) && !Chg_ArcStyleDialog(w))
+        EditSel_ClearCurrent(w, 1);
 }
 
 // The command's phases (its command block's step; the first window corner is its point1): single
@@ -153,7 +153,7 @@ void sectorPoint(Workspace* w, ChgSectorRun* r, int32_t x, int32_t y)
     default:
         if (!Edit_PickAtPoint(w, x, y, r->filter, 1))
             break;
-        Sel_DropMarkedCurrent(w);
+        EditSel_DropMarkedCurrent(w);
         if (!(w->view->cursorMode & kEditModeMultiple))
             askAngle(w);
         break;
@@ -165,11 +165,11 @@ void sectorPoint(Workspace* w, ChgSectorRun* r, int32_t x, int32_t y)
 int Chg_SectorizeOp(Workspace* w)
 {
     SelList* sel = Sel_CurrentList(w);
-    if (!w || Sel_IsEmpty(sel))
+    if (!w || SelList_IsEmpty(sel))
         return 0;
     Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawErase, kXfNothing);
     Undo_EndStep(w);
-    SelList* replaced = Sel_NewList();
+    SelList* replaced = SelList_NewList();
     int count = 0;
     for (SelItem* s = sel->first; s; s = s->next) {
         if (s->kind != kSelLayerObject && s->kind != kSelLayerObjectAlt)
@@ -186,13 +186,13 @@ int Chg_SectorizeOp(Workspace* w)
         const int entered = item->refLink != nullptr;
         if (Item* line = Item_CreateLine(w, list, chords, &attr, Item_GetOwner(item), entered)) {
             line->tag = item->tag;
-            Sel_Append(replaced, Sel_NewItem(kSelLayerObject, list, item, nullptr, s->data[3]));
+            SelList_Append(replaced, SelList_NewItem(kSelLayerObject, list, item, nullptr, s->data[3]));
             ++count;
         }
     }
     Xf_EditListQuiet(w, replaced, Edit_CurrentTransform(w), kXfDrawNone, kXfDelete);
-    Sel_FreeList(replaced);
-    Sel_Clear(sel);
+    SelList_FreeList(replaced);
+    SelList_Clear(sel);
     if (count)
         App_SetModified(w);
     return count;
@@ -206,7 +206,7 @@ int Chg_BreakLineAtVertex(Workspace* w, SelItem* picked)
     auto* list = vertexKind ? static_cast<SList*>(picked->data[0]) : nullptr;
     auto* line = vertexKind ? static_cast<Item*>(picked->data[1]) : nullptr;
     auto* vertex = vertexKind ? static_cast<const Vertex*>(picked->data[2]) : nullptr;
-    Sel_ReleaseItem(picked);
+    SelList_ReleaseItem(picked);
     if (Item_GetKind(line) != kItemLine || !vertex)
         return 1;
     if (w->interactive)
@@ -247,7 +247,7 @@ void Chg_SectorizeCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
         resetEditState(w);
         r->savedSnap = Snap_IsObjectSnapOn(w);
         Snap_Enable(w, 1);
-        Sel_ClearCurrent(w, 1);
+        EditSel_ClearCurrent(w, 1);
         if (!r->filter)
             r->filter = Filt_New(w);
         setUpSectorFilter(w, r->filter);
@@ -264,7 +264,7 @@ void Chg_SectorizeCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
             Cur_SetRubberBand(w, nullptr, nullptr, 0);
             break;
         }
-        if (!Sel_IsEmpty(Sel_CurrentList(w))) {
+        if (!SelList_IsEmpty(Sel_CurrentList(w))) {
             askAngle(w);
             w->command->step = startPhase(w);
             Filt_ResetIterator(w, r->filter);
@@ -272,13 +272,13 @@ void Chg_SectorizeCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
         }
         [[fallthrough]];
     case kCmdEventEnd:
-        Sel_ClearCurrent(w, 1);
+        EditSel_ClearCurrent(w, 1);
         w->settings->sectorize = r->savedSectorize;
         w->settings->sectorAngle = r->savedAngle;
         Cur_SetRubberBand(w, nullptr, nullptr, 0);
         resetEditState(w);
-        Sel_MultipleModeOff(w);
-        Sel_GroupModeOff(w);
+        EditSel_MultipleModeOff(w);
+        EditSel_GroupModeOff(w);
         Snap_Enable(w, r->savedSnap);
         Filt_Free(w, r->filter);
         r->filter = nullptr;

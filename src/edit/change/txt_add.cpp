@@ -61,7 +61,7 @@ std::string Txt_ExpandTabs(const char* text, int tabWidth, bool* cut)
 Item* Txt_AddText(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* text, int variable)
 {
     TextStyle style = w->settings->textStyle;
-    if (!Font_Load(w, style.font)) {
+    if (!LibFont_Load(w, style.font)) {
         Msg_ReportMessage(kSevError, kMsgEntry, kMsgNoFont);
         return nullptr;
     }
@@ -77,7 +77,7 @@ Item* Txt_AddText(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
     }
     // A capital height given last follows a change of font since.
     if (w->settings->textCapHeight > 0) {
-        TextStyle_SetCapHeight(&w->settings->textStyle, w->settings->textCapHeight);
+        LibStyle_SetCapHeight(&w->settings->textStyle, w->settings->textCapHeight);
         style.height = w->settings->textStyle.height;
     }
     // Macros that set the height with textheight@ gave it as the stroke fonts' capital height,

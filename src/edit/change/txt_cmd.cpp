@@ -90,11 +90,11 @@ void end(Workspace* w)
 {
     ChgFrameRun* r = runOf(w);
     Disp_DrawSelList(w, selection(w), 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     w->settings->textStyle = *savedStyle(w);
-    Sel_MultipleModeOff(w);
-    Sel_GroupModeOff(w);
+    EditSel_MultipleModeOff(w);
+    EditSel_GroupModeOff(w);
     Snap_Enable(w, r->savedSnap);
     Filt_Free(w, r->filter);
     r->filter = nullptr;
@@ -113,14 +113,14 @@ int phaseFromModes(const Workspace* w)
 // The font of the font change: a stroke font draws with the current D-code.
 void changeFont(Workspace* w)
 {
-    FontRec* font = Font_SelectDialog(w, kFontSortName, 0);
+    FontRec* font = LibFont_SelectDialog(w, kFontSortName, 0);
     if (!font) {
         Cmd_RunOp(w, kOpTxtClearSel, 0, 0, 0, 0, 0, nullptr);
         return;
     }
     const int kind = Font_TypeFromExtension(font->fileName);
     if (kind == kFontKindEfn)
-        Cmd_RunOp(w, kOpTxtFont, kind, Dcode_IndexToNumber(Dcode_Current(w)), 0, 0, 0, font->fileName);
+        Cmd_RunOp(w, kOpTxtFont, kind, ApBase_DcodeIndexToNumber(Dcode_Current(w)), 0, 0, 0, font->fileName);
     else
         Cmd_RunOp(w, kOpTxtFont, kind, 0, 0, 0, 0, font->name);
 }
@@ -172,10 +172,10 @@ void pickForStyle(Workspace* w, int32_t x, int32_t y)
     Filt_ResetIterator(w, r->filter);
     if (!Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r->filter, selection(w)))
         return;
-    Sel_DropMarkedCurrent(w);
+    EditSel_DropMarkedCurrent(w);
     if (!macroPlays(w))
         Disp_DrawSelList(w, selection(w), 4);
-    if (phase == kPhaseSingle && !Sel_IsEmpty(selection(w)))
+    if (phase == kPhaseSingle && !SelList_IsEmpty(selection(w)))
         dialogStep(w);
 }
 
@@ -184,7 +184,7 @@ void backForStyle(Workspace* w)
     switch (w->command->step) {
     case kPhaseSingle:
     case kPhaseWindow1:
-        if (Sel_IsEmpty(selection(w)))
+        if (SelList_IsEmpty(selection(w)))
             end(w);
         else
             dialogStep(w);
@@ -216,7 +216,7 @@ void pickForText(Workspace* w, int32_t x, int32_t y)
     ChgFrameRun* r = runOf(w);
     w->command->point1 = WsXY{x, y};
     Disp_DrawSelList(w, selection(w), 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     Filt_ResetIterator(w, r->filter);
     if (!Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r->filter, selection(w)) || macroPlays(w))
         return;
@@ -224,7 +224,7 @@ void pickForText(Workspace* w, int32_t x, int32_t y)
     const Item* text = first && first->data[1] ? static_cast<const Item*>(first->data[1]) : nullptr;
     if (!text) {
         Disp_DrawSelList(w, selection(w), 0);
-        Sel_ClearCurrent(w, 1);
+        EditSel_ClearCurrent(w, 1);
         return;
     }
     const TextStyle local = w->settings->textStyle;
@@ -293,7 +293,7 @@ void typeOverPoint(Workspace* w, int32_t x, int32_t y)
     ChgFrameRun* r = runOf(w);
     if (w->command->step == 0) {
         w->command->point1 = WsXY{x, y};
-        Sel_ClearCurrent(w, 1);
+        EditSel_ClearCurrent(w, 1);
         Filt_ResetIterator(w, r->filter);
         // A click beside every text arms nothing: the next click is a pick again.
         if (!Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r->filter, selection(w)) || !pickedText(w))
@@ -323,7 +323,7 @@ void typeOverPoint(Workspace* w, int32_t x, int32_t y)
     TextCmd_StopTyping(w);
     *savedStyle(w) = w->settings->textStyle;
     Disp_DrawSelList(w, selection(w), 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     w->command->step = 0;
 }
 

@@ -61,7 +61,7 @@ int32_t stringLength(Workspace* w, const TextStyle& style, const char* text)
     FontRec* font = style.font;
     if (!font || (!(font->flags & kFontLoaded) && !Model_Services().fontLoad(w, font)))
         return -1;
-    return Text_BlockWidth(text, &style, nullptr);
+    return TextLayout_BlockWidth(text, &style, nullptr);
 }
 
 void finish(Workspace* w, SelList* sel, bool empty)
@@ -69,7 +69,7 @@ void finish(Workspace* w, SelList* sel, bool empty)
     Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     if (empty) {
         Sel_UnhighlightAll(sel);
-        Sel_Clear(sel);
+        SelList_Clear(sel);
     }
 }
 
@@ -83,7 +83,7 @@ void begin(Workspace* w, SelList* sel)
 void record(Workspace* w, SList* list, Item* text)
 {
     Edit_RecordItemGeometry(w, text);
-    Undo_RecordDrawAttr(w, list, text);
+    ModelUndo_RecordDrawAttr(w, list, text);
 }
 
 uint8_t restyleOp(Workspace* w, const CmdOpCall&) { return static_cast<uint8_t>(Txt_RestyleSelectionOp(w)); }
@@ -138,7 +138,7 @@ void Txt_ApplyStyle(Workspace* w, SList* list, Item* text)
 int Txt_RestyleSelectionOp(Workspace* w)
 {
     SelList* sel = w ? Sel_CurrentList(w) : nullptr;
-    if (!sel || Sel_IsEmpty(sel))
+    if (!sel || SelList_IsEmpty(sel))
         return 0;
     begin(w, sel);
     int changed = 0;
@@ -206,7 +206,7 @@ int Txt_SetContentsOp(Workspace* w, const char* text)
 int Txt_SetFontOp(Workspace* w, int32_t type, int32_t dcodeNumber, const char* name)
 {
     SelList* sel = w ? Sel_CurrentList(w) : nullptr;
-    if (!sel || !w->settings || Sel_IsEmpty(sel))
+    if (!sel || !w->settings || SelList_IsEmpty(sel))
         return 0;
     const TextStyle saved = w->settings->textStyle;
     begin(w, sel);

@@ -75,7 +75,7 @@ void rotateSelection(Workspace* w)
 // After a vertex edit merged its object away, or a vertex or segment delete.
 void dropSelection(Workspace* w, bool unhighlight)
 {
-    Sel_ClearCurrent(w, unhighlight ? 1 : 0);
+    EditSel_ClearCurrent(w, unhighlight ? 1 : 0);
     resetEditFilter(w);
     forgetPrevious(w);
 }
@@ -86,9 +86,9 @@ void start(Workspace* w, int sub)
     w->command->step = kEditStatePick;
     w->command->done = 0;
     draw(w, kXfDrawNormal);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     Edit_SetRubberBand(w, sub);
-    Sel_SetInside(w, 0);
+    EditSel_SetInside(w, 0);
     r->modeBits = modeBitsOf(w);
     r->accumulating = 0;
     r->hadSelection = 0;
@@ -137,7 +137,7 @@ void pointPick(Workspace* w, int sub, int32_t x, int32_t y)
     if (vertexPick(w, sub, at))
         return;
     SelItem* first = tail ? tail->next : list->first; // new items are never marked
-    Sel_DropMarkedCurrent(w);
+    EditSel_DropMarkedCurrent(w);
     if (w->command->step == kEditStatePick && first && first->kind == kSelPanelItem)
         r->dragOutline = 1;
     for (SelItem* i = first; i; i = i->next)
@@ -153,7 +153,7 @@ void pointPick(Workspace* w, int sub, int32_t x, int32_t y)
             w->command->step = kEditStateBase;
             return;
         }
-        Sel_NormalizeForMove(list);
+        EditSel_NormalizeForMove(list);
         w->command->step = kEditStateDrag;
         r->dragOutline ? startOutlineDrag(w) : stopOutlineDrag(w);
     } else if (sub == kEditSubRotate) {
@@ -170,7 +170,7 @@ void addVertexAt(Workspace* w, GeomPoint p)
     draw(w, kXfDrawErase);
     setPoint(w, p);
     setCentre(w, p);
-    if (!Vtx_TryAddOnCopy(w, p)) {
+    if (!Edit_VtxTryAddOnCopy(w, p)) {
         draw(w, kXfDrawHighlight);
         return;
     }
@@ -190,7 +190,7 @@ void pointBase(Workspace* w, int sub, int32_t x, int32_t y)
 {
     const GeomPoint p = snapped(w, runOf(w)->snapFilter, x, y);
     if (dragsSelection(sub)) {
-        Sel_NormalizeForMove(selection(w));
+        EditSel_NormalizeForMove(selection(w));
         sub == kEditSubMoveVertex ? stopOutlineDrag(w) : startOutlineDrag(w);
         setPoint(w, p);
         setCentre(w, p);
@@ -198,7 +198,7 @@ void pointBase(Workspace* w, int sub, int32_t x, int32_t y)
             Cur_SetRubberBand(w, &p, nullptr, 10);
         w->command->step = kEditStateDrag;
     } else if (sub == kEditSubRotate) {
-        Sel_NormalizeForMove(selection(w));
+        EditSel_NormalizeForMove(selection(w));
         if (!Edit_CheckRotate(w))
             return;
         setPoint(w, p);
@@ -223,13 +223,13 @@ void copyTo(Workspace* w, GeomPoint anchor, GeomPoint target, bool snappedTarget
     const WsEditState& e = w->view->editState;
     const int32_t dx = e.offsetX, dy = e.offsetY;
     drawVoids(w, kXfDrawErase);
-    SelList* copies = Sel_NewList();
+    SelList* copies = SelList_NewList();
     Xf_StepRepeatCopy(w, copies, dx, dy, Edit_CopyCount(w));
     if (transparencyOff(w)) {
         Disp_DrawSelList(w, copies, kXfDrawNormal);
         drawVoids(w, kXfDrawHighlight);
     }
-    Sel_FreeList(copies);
+    SelList_FreeList(copies);
     setOffset(w, dx, dy);
     setPoint(w, snappedTarget ? target : anchor);
     restartOutlineDrag(w);
@@ -340,7 +340,7 @@ void end(Workspace* w, int sub)
     clearEditState(w);
     if (sub == kEditSubMove || sub == kEditSubCopy)
         Cmd_DispatchOp(w, kOpSetCopies, 1, 0, 0, 0, 0, nullptr);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     w->command->done = 1;
 }
 
@@ -355,7 +355,7 @@ void backWindow(Workspace* w, int sub)
             Edit_ConfirmDelete(w, runOf(w)->editFilter, sub);
     } else if (isMirror(sub)) {
         w->command->step = kEditStateAxis;
-        Sel_GroupModeOff(w);
+        EditSel_GroupModeOff(w);
         runOf(w)->modeBits = modeBitsOf(w);
     }
 }
@@ -393,9 +393,9 @@ void resume(Workspace* w, int sub)
 {
     EditCmdRun* r = runOf(w);
     if (w->view->cursorMode & kEditModeAddPrevious) {
-        Sel_RestorePrevious(w, sub != kEditSubCopy && sub != kEditSubDelete);
-        Sel_GroupModeOn(w);
-        Sel_MultipleModeOn(w);
+        EditSel_RestorePrevious(w, sub != kEditSubCopy && sub != kEditSubDelete);
+        EditSel_GroupModeOn(w);
+        EditSel_MultipleModeOn(w);
     }
     const uint8_t bits = modeBitsOf(w);
     const bool group = bits & kEditModeGroup, multiple = bits & kEditModeMultiple;
@@ -416,7 +416,7 @@ void resume(Workspace* w, int sub)
     if (sub == kEditSubAddVertex && selectionEmpty(w))
         w->command->step = kEditStatePick;
     if (sub >= kEditSubMoveVertex || sub < kEditSubMove)
-        Sel_SetInside(w, 0);
+        EditSel_SetInside(w, 0);
     Edit_SetRubberBand(w, sub);
 }
 

@@ -52,7 +52,7 @@ void deleteSelection(Workspace* w)
     Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawErase, kXfDelete);
     drawVoids(w, kXfDrawNormal);
     clearViaMarks(w);
-    Sel_ClearCurrent(w, 0);
+    EditSel_ClearCurrent(w, 0);
     forgetPrevious(w);
     resetEditFilter(w);
     App_SetModified(w);
@@ -131,7 +131,7 @@ void Edit_ConfirmDelete(Workspace* w, PickFilter* filter, int subCommand)
         if (ok)
             Undo_BeginNonUndoable(w);
     } else {
-        ok = askOk(w, 4, 5, Sel_Count(Sel_CurrentList(w)));
+        ok = askOk(w, 4, 5, SelList_Count(Sel_CurrentList(w)));
         if (ok)
             Undo_PushTag(w, Undo_CurrentTag(w));
     }
@@ -159,7 +159,7 @@ int Edit_DeleteOp(Workspace* w, int subCommand, int doIt)
         Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawErase, kXfDelete);
         drawVoids(w, kXfDrawNormal);
         clearViaMarks(w);
-        Sel_ClearCurrent(w, 0);
+        EditSel_ClearCurrent(w, 0);
         if (nonUndoable)
             Part_PurgeUnused(w);
         if (group)
@@ -167,14 +167,14 @@ int Edit_DeleteOp(Workspace* w, int subCommand, int doIt)
         App_SetModified(w);
     } else if (doIt && subCommand == kEditSubDeleteVertex) {
         Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawErase, kXfDeleteVertex);
-        Sel_ClearCurrent(w, 1);
+        EditSel_ClearCurrent(w, 1);
         App_SetModified(w);
     } else if (!doIt && (isDelete(subCommand) || subCommand == kEditSubDeleteVertex)) {
         if (isDelete(subCommand) && !selectionEmpty(w))
-            Sel_RememberSelection(subCommand, Sel_CurrentList(w), Edit_PreviousList(w));
+            EditSel_RememberSelection(subCommand, Sel_CurrentList(w), Edit_PreviousList(w));
         if (transparencyOff(w))
             draw(w, kXfDrawNormal);
-        Sel_ClearCurrent(w, 1);
+        EditSel_ClearCurrent(w, 1);
     }
     return 1;
 }
@@ -184,7 +184,7 @@ void Edit_SelectAll(Workspace* w)
     if (!w || !w->command || !w->view || w->editorMode == kEditorCustomAperture ||
         !Cmd_IsSelectionCommand(w->command->commandId))
         return;
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     w->command->step = kEditStateWindow1;
     if (macroPlays(w))
         return; // the recorded point and back events that follow replay the window

@@ -128,7 +128,7 @@ const SelItem* nonRoundApertureObject(Workspace* w)
         if (!item || item->width >= 1)
             continue;
         Aperture* ap = Model_Services().getAperture(w, item->aperture);
-        if (ap && !Ap_IsSharedNull(ap) && !ap->IsRoundShape())
+        if (ap && !ApBase_IsSharedNull(ap) && !ap->IsRoundShape())
             return i;
     }
     return nullptr;
@@ -145,7 +145,7 @@ int dropRightAngleOnly(Workspace* w)
             continue;
         }
         Disp_DrawSelItem(w, i, 0);
-        i = Sel_DropItem(list, i);
+        i = EditSel_DropItem(list, i);
         dropped = 1;
     }
     return dropped;
@@ -249,6 +249,6 @@ int Edit_CheckRotate(Workspace* w)
     char where[64];
     Cur_FormatPosition(w, GeomPoint{item->box.xmin, item->box.ymin}, where, sizeof where);
     char message[256];
-    Str_FormatChecked(message, sizeof message, text(37), int(Dcode_IndexToNumber(item->aperture)), where);
+    Str_FormatChecked(message, sizeof message, text(37), int(ApBase_DcodeIndexToNumber(item->aperture)), where);
     return Ui_AskYesNo(w, message, text(35)) == kUiYes ? 1 : 0;
 }

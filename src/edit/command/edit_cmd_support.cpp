@@ -26,7 +26,7 @@ EditCmdRun* runOf(Workspace* w)
 
 SelList* selection(Workspace* w) { return Sel_CurrentList(w); }
 
-bool selectionEmpty(Workspace* w) { return Sel_IsEmpty(Sel_CurrentList(w)) != 0; }
+bool selectionEmpty(Workspace* w) { return SelList_IsEmpty(Sel_CurrentList(w)) != 0; }
 
 bool macroPlays(const Workspace* w) { return w->command && w->command->busy; }
 
@@ -56,14 +56,14 @@ void resetEditFilter(Workspace* w)
         Filt_ResetIterator(w, r->editFilter);
 }
 
-void forgetPrevious(Workspace* w) { Sel_Clear(Edit_PreviousList(w)); }
+void forgetPrevious(Workspace* w) { SelList_Clear(Edit_PreviousList(w)); }
 
 void rememberAndClear(Workspace* w, int subCommand)
 {
     if (selectionEmpty(w))
         return;
-    Sel_RememberSelection(subCommand, Sel_CurrentList(w), Edit_PreviousList(w));
-    Sel_ClearCurrent(w, 1);
+    EditSel_RememberSelection(subCommand, Sel_CurrentList(w), Edit_PreviousList(w));
+    EditSel_ClearCurrent(w, 1);
 }
 
 void setCentre(Workspace* w, GeomPoint p)

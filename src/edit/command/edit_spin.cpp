@@ -52,11 +52,11 @@ void start(Workspace* w, EditSelWsState* s)
     w->command->step = 0;
     w->command->done = 0;
     edit_cmd::draw(w, kXfDrawNormal);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     const int32_t none[4] = {};
     Edit_SetEditState(w, 0.0, 0, 0, 0, none, 0, 0);
-    Sel_SetInside(w, 0);
+    EditSel_SetInside(w, 0);
     Snap_Enable(w, 1);
     r->consumed = 0;
 }
@@ -68,14 +68,14 @@ void spinAt(Workspace* w, EditCmdRun* r, int32_t x, int32_t y)
         return;
     r->consumed = 0;
     Filt_ResetIterator(w, r->editFilter);
-    if (!Edit_PickAtPoint(w, x, y, r->editFilter, 1) || Sel_IsEmpty(Sel_CurrentList(w)))
+    if (!Edit_PickAtPoint(w, x, y, r->editFilter, 1) || SelList_IsEmpty(Sel_CurrentList(w)))
         return;
     if (edit_cmd::transparencyOff(w))
         edit_cmd::draw(w, kXfDrawErase);
     const int32_t none[4] = {};
     Edit_SetEditState(w, 90.0, 0, 0, 0, none, 0, 0);
     Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawNormal, kXfRotate);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     Edit_SetEditState(w, 0.0, 0, 0, 0, none, 0, 0);
     App_SetModified(w);
 }
@@ -97,7 +97,7 @@ void step(Workspace* w, EditSelWsState* s, int32_t x, int32_t y, int32_t event)
         w->command->done = 1;
         break;
     case kCmdEventBack:
-        if (w->command->step == 0 && Sel_IsEmpty(Sel_CurrentList(w)))
+        if (w->command->step == 0 && SelList_IsEmpty(Sel_CurrentList(w)))
             w->command->done = 1;
         Edit_SetRubberBand(w, kEditSubRotate);
         break;
@@ -136,7 +136,7 @@ int Edit_CapConvertToPolygons(Workspace* w)
     int result = 0;
     int message = 39;
     if (items && items->count > 0) {
-        result = Obj_FlattenCapDef(w, def);
+        result = Ap_FlattenCapDef(w, def);
         message = result ? 46 : 40;
         if (result)
             App_SetModified(w);

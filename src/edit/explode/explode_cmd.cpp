@@ -56,7 +56,7 @@ void setUpFilter(Workspace* w, ExplodeRun* r, int kind) { Explode_SetUpFilter(w,
 void letGo(Workspace* w)
 {
     Disp_DrawSelList(w, Sel_CurrentList(w), 0);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
 }
 
 // What the selection holds that cannot be undone once exploded.
@@ -138,7 +138,7 @@ void start(Workspace* w, ExplodeRun* r, int kind)
 {
     w->command->done = 0;
     resetEditState(w);
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     r->filter = Edit_BeginPicking(w, r->filter, &r->savedSnap);
     r->modeBits = modeBits(w);
     w->command->step = startStep(w);
@@ -151,8 +151,8 @@ void end(Workspace* w, ExplodeRun* r)
     letGo(w);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     resetEditState(w);
-    Sel_MultipleModeOff(w);
-    Sel_GroupModeOff(w);
+    EditSel_MultipleModeOff(w);
+    EditSel_GroupModeOff(w);
     Snap_Enable(w, r->savedSnap);
     Filt_Free(w, r->filter);
     r->filter = nullptr;
@@ -174,7 +174,7 @@ void pick(Workspace* w, const ExplodeRun* r, int32_t x, int32_t y)
         explodeSelection(w, r);
         return;
     }
-    Sel_DropMarkedCurrent(w);
+    EditSel_DropMarkedCurrent(w);
     for (const SelItem* s = lastBefore ? lastBefore->next : sel->first; s; s = s->next)
         Disp_DrawSelItem(w, s, 4);
 }

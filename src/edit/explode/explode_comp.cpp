@@ -92,7 +92,7 @@ bool placePins(Workspace* w, const PlacedComp* c, Made& made)
     const PinList* pins = Comp_GetPins(c);
     for (const Pin* pin = pins ? pins->first : nullptr; pin; pin = pin->next) {
         GeomPoint p{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &p);
+        XfPoint_ComponentPointToWorld(c, &p);
         bool ok = pin->kind == kPinPadstack ? pinToVia(w, c, pin, p, made) : pinToFlash(w, c, pin, p, made);
         if (!ok)
             return false;
@@ -107,7 +107,7 @@ bool placeNodes(Workspace* w, const PlacedComp* c, Made& made)
     SList* nodes = editorNodes(w);
     for (const NetNode* n = Node_First(Comp_GetNodes(c)); n; n = Node_Next(n)) {
         GeomPoint p{n->x, n->y};
-        Xf_ComponentPointToWorld(c, &p);
+        XfPoint_ComponentPointToWorld(c, &p);
         Layer* layer = n->layer;
         if (c->mirror != 0)
             if (Layer* paired = Layer_GetPairedLayer(w, layer))
@@ -129,7 +129,7 @@ Item* placeRect(Workspace* w, const PlacedComp* c, const Item* rect, SList* to)
     const GeomPoint corners[] = {{r.xmin, r.ymin}, {r.xmin, r.ymax}, {r.xmax, r.ymax}, {r.xmax, r.ymin}, {r.xmin, r.ymin}};
     SList* path = Node_NewList();
     for (GeomPoint p : corners) {
-        Xf_ComponentPointToWorld(c, &p);
+        XfPoint_ComponentPointToWorld(c, &p);
         Vtx_Append(path, p.x, p.y, 0);
     }
     DrawAttr attr;

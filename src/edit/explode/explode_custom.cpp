@@ -30,7 +30,7 @@ constexpr double kTurnTolerance = 0.001;
 // The aperture's area as polygons (its rotation applied, voids kept).
 SList* areaPolygons(const Aperture* ap)
 {
-    SList* polygons = Fab_GeomToItems(ap->GetGeometry(), Fab_ArcDeviation());
+    SList* polygons = ApFab_GeomToItems(ap->GetGeometry(), ApFab_ArcDeviation());
     return polygons ? polygons : Node_NewList();
 }
 
@@ -121,9 +121,9 @@ void keepArea(Placing& p, SList* copy, Item* figure)
 {
     SList* one = Node_NewList();
     Item_MoveToList(figure, copy, one);
-    PEGeom area = Fab_ItemsToGeom(one);
-    SList* polygons = area ? Fab_GeomToItems(area, Fab_ArcDeviation()) : nullptr;
-    Fab_DeleteGeom(area);
+    PEGeom area = ApFab_ItemsToGeom(one);
+    SList* polygons = area ? ApFab_GeomToItems(area, ApFab_ArcDeviation()) : nullptr;
+    ApFab_DeleteGeom(area);
     Item_FreeList(one);
     while (Item* polygon = Item_First(polygons))
         keep(p, polygons, polygon, -1);
@@ -162,7 +162,7 @@ void keepRoundDrawn(Placing& p, SList* copy, Item* figure)
 int32_t fillKindOf(const Item* polygon)
 {
     int32_t kind = 0;
-    return Poly_GetFillKind(polygon, &kind) == kPolyAccessOk ? kind : 0;
+    return PolyParams_GetFillKind(polygon, &kind) == kPolyAccessOk ? kind : 0;
 }
 
 // One figure of the flash's copy placed; false when a flash could not be made. Figures without
@@ -227,7 +227,7 @@ const SList* Explode_CustomFigures(Workspace* w, const Aperture* ap, ExplodeCust
 int Explode_CustomFlash(Workspace* w, const NetNode* node, SList* nodes, ExplodeCustomCache* cache)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), node->aperture);
-    if (!w || !nodes || Ap_GetType(ap) != kApTypeCustom)
+    if (!w || !nodes || ApBase_GetType(ap) != kApTypeCustom)
         return 0;
     const SList* figures = Explode_CustomFigures(w, ap, cache);
     SList* copy = copyFigures(figures);

@@ -66,9 +66,9 @@ void dropMembersOfSelectedNets(SelList* sel)
             named = named || n == net;
         if (net && !named)
             nets.push_back(net);
-        if (named && Sel_Unlink(sel, s)) {
+        if (named && SelList_Unlink(sel, s)) {
             Sel_UnhighlightItem(s);
-            Sel_ReleaseItem(s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
@@ -78,9 +78,9 @@ void dropMembersOfSelectedNets(SelList* sel)
         bool named = false;
         for (const void* n : nets)
             named = named || (owner && n == owner);
-        if (named && Sel_Unlink(sel, s)) {
+        if (named && SelList_Unlink(sel, s)) {
             Sel_UnhighlightItem(s);
-            Sel_ReleaseItem(s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
@@ -142,7 +142,7 @@ void explodeFlash(Workspace* w, const SelItem* s, ExplodeCustomCache* cache)
 {
     NetNode* node = static_cast<NetNode*>(s->data[0]);
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), node->aperture);
-    if (Ap_GetType(ap) != kApTypeCustom)
+    if (ApBase_GetType(ap) != kApTypeCustom)
         return;
     int isDesign = 0;
     SList* list = node->net ? node->net->nodes : Node_EditorList(w, &isDesign);
@@ -218,14 +218,14 @@ int Explode_Text(Workspace* w, SList* list, Item* text)
         return 0;
     DrawAttr attr{};
     Item_GetDrawAttr(text, &attr);
-    SList* strokes = Text_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
+    SList* strokes = TextLayout_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
     if (!strokes)
         return 0;
     const TextStyle* style = Item_TextGetStyle(text);
     if (!Item_First(strokes)) {
         if (style && style->font && !(style->font->flags & kFontLoaded))
             Ui_WarningBox(w, Msg_GetText(kMsgFontModule, kMsgFontNotLoaded), nullptr);
-        Text_FreeStrokes(w, strokes);
+        TextLayout_FreeStrokes(w, strokes);
         return 0;
     }
     for (Item* stroke = Item_First(strokes); stroke; stroke = stroke->next) {
@@ -245,19 +245,19 @@ int Explode_Text(Workspace* w, SList* list, Item* text)
 int Explode_Polygon(Workspace* w, SList* list, Item* polygon)
 {
     int32_t kind = -1;
-    if (!w || !list || Poly_GetFillKind(polygon, &kind) != kPolyAccessOk)
+    if (!w || !list || PolyParams_GetFillKind(polygon, &kind) != kPolyAccessOk)
         return 0;
     int design = 0;
     if (kind == 1 || kind == 2) {
         SList* fills = nullptr;
         SList* to = Item_EditorItemList(w, &design);
-        if (Poly_GetChildItems(polygon, &fills) != kPolyAccessOk || !fills || !to)
+        if (PolyParams_GetChildItems(polygon, &fills) != kPolyAccessOk || !fills || !to)
             return 0;
         Item_SpliceListAuto(w, fills, to, design ? to : nullptr);
     } else if (kind == 3) {
         SList* flashes = nullptr;
         SList* to = Node_EditorList(w, &design);
-        if (Poly_GetFillFlashes(polygon, &flashes) != kPolyAccessOk || !flashes || !to)
+        if (PolyParams_GetFillFlashes(polygon, &flashes) != kPolyAccessOk || !flashes || !to)
             return 0;
         if (design)
             Node_MoveListToLayer(w, flashes, to, polygon->layer, nullptr);
@@ -310,7 +310,7 @@ void Explode_Net(Workspace* w, Net* net, int dropFills)
 int Explode_Selection(Workspace* w, int32_t)
 {
     SelList* sel = w ? Sel_CurrentList(w) : nullptr;
-    if (Sel_IsEmpty(sel))
+    if (SelList_IsEmpty(sel))
         return 0;
     const bool nonUndoable = holdsNetsOrPolygons(sel);
     if (nonUndoable) {
@@ -323,7 +323,7 @@ int Explode_Selection(Workspace* w, int32_t)
     while (SelItem* s = Sel_RemoveFirst(sel)) {
         Sel_UnhighlightItem(s);
         explodeItem(w, s, &cache);
-        Sel_ReleaseItem(s);
+        SelList_ReleaseItem(s);
     }
     if (nonUndoable)
         Undo_PopTag(w);

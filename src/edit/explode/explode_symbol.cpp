@@ -97,7 +97,7 @@ bool placeNodes(Workspace* w, const SymbolInst* inst, SList* to, Made& made)
         if (Node_IsDeleted(n) || n->aperture < 0)
             continue;
         GeomPoint at{n->x, n->y};
-        Xf_SymbolPointToWorld(inst, &at);
+        PnlData_SymbolPointToWorld(inst, &at);
         const int32_t aperture = turnedAperture(w, inst, n->aperture);
         eachShownLayer(w, n->spanKind, n->layer, Layer_GetType(n->layer), [&](Layer* l) {
             NetNode* node = ok ? Node_Create(w, to, at.x, at.y, l, aperture, nullptr, 0) : nullptr;
@@ -147,6 +147,6 @@ int Explode_SymbolInstance(Workspace* w, SymbolInst* inst)
         return 0;
     }
     NcSym_UnlinkInstance(w, inst);
-    Sym_InstDelete(w, panel, inst);
+    PnlData_SymInstDelete(w, panel, inst);
     return 1;
 }

@@ -32,7 +32,7 @@ void collectComponents(Workspace* w, int image, SelList* list)
     for (PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next)
         if (c->stepRepeat == image) {
             c->stepRepeat = 0;
-            Sel_Append(list, Sel_NewItem(kSelComponent, c, nullptr, nullptr, nullptr));
+            SelList_Append(list, SelList_NewItem(kSelComponent, c, nullptr, nullptr, nullptr));
         }
 }
 
@@ -41,7 +41,7 @@ void collectVias(SList* vias, int image, SelList* list)
     for (Via* v = Via_First(vias); v; v = v->next)
         if (v->stepIndex == image) {
             v->stepIndex = 0;
-            Sel_Append(list, Sel_NewItem(kSelVia, vias, v, nullptr, nullptr));
+            SelList_Append(list, SelList_NewItem(kSelVia, vias, v, nullptr, nullptr));
         }
 }
 
@@ -50,7 +50,7 @@ void collectNodes(SList* nodes, int image, SelList* list)
     for (NetNode* n = Node_First(nodes); n; n = Node_Next(n))
         if (n->image == image && !Node_IsDeleted(n)) {
             n->image = 0;
-            Sel_Append(list, Sel_NewItem(kSelNode, n, nullptr, n->layer, nullptr));
+            SelList_Append(list, SelList_NewItem(kSelNode, n, nullptr, n->layer, nullptr));
         }
 }
 
@@ -59,7 +59,7 @@ void collectItems(SList* items, int image, SelList* list)
     for (Item* i = Item_First(items); i; i = i->next)
         if (i->tag == image) {
             i->tag = 0;
-            Sel_Append(list, Sel_NewItem(kSelLayerObject, items, i, nullptr, i->layer));
+            SelList_Append(list, SelList_NewItem(kSelLayerObject, items, i, nullptr, i->layer));
         }
 }
 
@@ -69,20 +69,20 @@ void flattenImage(Workspace* w, int image, SelList* list)
 {
     NetList* nets = Net_DesignList(w);
     collectComponents(w, image, list);
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
     collectVias(Via_DesignList(w), image, list);
     for (Net* n = nets->head; n; n = n->next)
         collectVias(n->vias, image, list);
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
     SList* nodes = Node_EditorList(w, nullptr);
     collectNodes(nodes ? nodes : Node_DesignList(w), image, list);
     for (Net* n = nets->head; n; n = n->next)
         collectNodes(n->nodes, image, list);
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
     collectItems(Dsn_Items(w), image, list);
     for (Net* n = nets->head; n; n = n->next)
         collectItems(n->objects, image, list);
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
 }
 
 int32_t explodePanelCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
@@ -94,15 +94,15 @@ int32_t explodePanelCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
             kIdOk)
             return 0;
     }
-    StepRpt_ExplodeAll(w);
+    SrFlatten_ExplodeAll(w);
     return 0;
 }
 
 } // namespace
 
-void StepRpt_ApplyImage(Workspace* w, int image, SelList* list)
+void SrFlatten_ApplyImage(Workspace* w, int image, SelList* list)
 {
-    if (!w || Sel_IsEmpty(list))
+    if (!w || SelList_IsEmpty(list))
         return;
     int32_t dx = 0;
     int32_t dy = 0;
@@ -110,20 +110,20 @@ void StepRpt_ApplyImage(Workspace* w, int image, SelList* list)
          o = StepRpt_NextOffset(w, image, &dx, &dy, o)) {
         Xf_EditListQuiet(w, list, XfTransform{dx, dy, 0, 0, 0.0, 0}, kXfDrawNone, kXfCopy);
     }
-    Sel_Clear(list);
+    SelList_Clear(list);
 }
 
-int StepRpt_ExplodeAll(Workspace* w)
+int SrFlatten_ExplodeAll(Workspace* w)
 {
     if (!w || StepRpt_CountUsed(w) == 0)
         return 0;
     Undo_BeginNonUndoable(w);
-    SelList* list = Sel_NewList();
+    SelList* list = SelList_NewList();
     for (int image = 1; image <= kLastImage; ++image)
         if (StepRpt_IsUsed(w, image))
             flattenImage(w, image, list);
-    Sel_FreeList(list);
-    StepRpt_ExplodeNc(w);
+    SelList_FreeList(list);
+    SrFlatten_ExplodeNc(w);
     StepRpt_FreeAll(w);
     App_SetModified(w);
     Undo_PopTag(w);

@@ -19,19 +19,19 @@ constexpr int32_t kCmdExplodeNcMerged = 1266;
 
 // Copies every object of the list to each offset of the image (edit state restored afterwards)
 // and empties the list. Nothing for an empty list or an image without offsets.
-void StepRpt_ApplyImage(Workspace* w, int image, SelList* list);
+void SrFlatten_ApplyImage(Workspace* w, int image, SelList* list);
 // Flattens the whole design: for each image in use its placed components, then its vias, then its
 // flashes, then its layer objects (the design's and every net's); then the table is emptied. 1
 // when the design had step-and-repeat data, else 0.
-int StepRpt_ExplodeAll(Workspace* w);
+int SrFlatten_ExplodeAll(Workspace* w);
 
 // The NC elements of every image in use on the NC layers lose their index and are copied to each
 // of its offsets; outside the journal. 1 when the design had step-and-repeat data.
-int StepRpt_ExplodeNc(Workspace* w);
+int SrFlatten_ExplodeNc(Workspace* w);
 // The flashes and objects on the layer of every image in use but `kept`, outside the journal.
-int StepRpt_FlattenLayer(Workspace* w, Layer* layer, int kept);
+int SrFlatten_FlattenLayer(Workspace* w, Layer* layer, int kept);
 // The panel's step-and-repeat data of every image but `kept` (the panel editor's flatten).
-int StepRpt_FlattenPanel(Workspace* w, int kept);
+int SrFlatten_FlattenPanel(Workspace* w, int kept);
 // The NC paths of merged part definitions placed on the design's NC layers.
 int Explode_NcMergedParts(Workspace* w);
 

@@ -101,7 +101,7 @@ bool confirmed(Workspace* w, int textNumber, int captionNumber)
 int32_t explodeNcCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
     if (confirmed(w, 61, 62)) {
-        StepRpt_ExplodeNc(w);
+        SrFlatten_ExplodeNc(w);
         prompt(w, 40);
     }
     return 0;
@@ -124,15 +124,15 @@ void applyFree(Workspace* w, int image, const Layer* layer, SelList* list)
     for (NetNode* n = Node_First(nodes ? nodes : Node_DesignList(w)); n; n = Node_Next(n))
         if (n->image == image && onLayer(layer, n->layer) && !Node_IsDeleted(n)) {
             n->image = 0;
-            Sel_Append(list, Sel_NewItem(kSelNode, n, nullptr, n->layer, nullptr));
+            SelList_Append(list, SelList_NewItem(kSelNode, n, nullptr, n->layer, nullptr));
         }
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
     for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
         if (i->tag == image && onLayer(layer, i->layer)) {
             i->tag = 0;
-            Sel_Append(list, Sel_NewItem(kSelLayerObject, Dsn_Items(w), i, nullptr, i->layer));
+            SelList_Append(list, SelList_NewItem(kSelLayerObject, Dsn_Items(w), i, nullptr, i->layer));
         }
-    StepRpt_ApplyImage(w, image, list);
+    SrFlatten_ApplyImage(w, image, list);
 }
 
 bool netHoldsImage(const Net* net, int image)
@@ -155,7 +155,7 @@ int selectNetsOfImage(Workspace* w, int image)
     int count = 0;
     for (Net* n = sel ? Net_DesignList(w)->head : nullptr; n; n = n->next)
         if (netHoldsImage(n, image)) {
-            Sel_Append(sel, Sel_NewItem(kSelNet, n, nullptr, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelNet, n, nullptr, nullptr, nullptr));
             ++count;
         }
     return count;
@@ -169,13 +169,13 @@ int selectCompsAndViasOfImage(Workspace* w, int image)
     int count = 0;
     for (PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next)
         if (c->stepRepeat == image) {
-            Sel_Append(sel, Sel_NewItem(kSelComponent, c, nullptr, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelComponent, c, nullptr, nullptr, nullptr));
             ++count;
         }
     SList* vias = Via_DesignList(w);
     for (Via* v = Via_First(vias); v; v = v->next)
         if (v->stepIndex == image) {
-            Sel_Append(sel, Sel_NewItem(kSelVia, vias, v, nullptr, nullptr));
+            SelList_Append(sel, SelList_NewItem(kSelVia, vias, v, nullptr, nullptr));
             ++count;
         }
     return count;
@@ -183,7 +183,7 @@ int selectCompsAndViasOfImage(Workspace* w, int image)
 
 } // namespace
 
-int StepRpt_ExplodeNc(Workspace* w)
+int SrFlatten_ExplodeNc(Workspace* w)
 {
     if (!w || StepRpt_CountUsed(w) == 0)
         return 0;
@@ -225,27 +225,27 @@ int Explode_NcMergedParts(Workspace* w)
     return 1;
 }
 
-int StepRpt_FlattenLayer(Workspace* w, Layer* layer, int kept)
+int SrFlatten_FlattenLayer(Workspace* w, Layer* layer, int kept)
 {
     if (!w || !layer || StepRpt_CountUsed(w) == 0)
         return 0;
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     Undo_BeginNonUndoable(w);
-    SelList* list = Sel_NewList();
+    SelList* list = SelList_NewList();
     for (int image = 1; image <= kLastImage; ++image)
         if (image != kept && StepRpt_IsUsed(w, image))
             applyFree(w, image, layer, list);
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     App_SetModified(w);
     Undo_PopTag(w);
     return 1;
 }
 
-int StepRpt_FlattenPanel(Workspace* w, int kept)
+int SrFlatten_FlattenPanel(Workspace* w, int kept)
 {
     if (!w || StepRpt_CountUsed(w) == 0)
         return 0;
-    Sel_ClearCurrent(w, 1);
+    EditSel_ClearCurrent(w, 1);
     Undo_BeginNonUndoable(w);
     Ui_SetCursorShape(kUiCursorWait);
     // Nets first, so that their members are free objects by the time components and vias go.
@@ -255,11 +255,11 @@ int StepRpt_FlattenPanel(Workspace* w, int kept)
     for (int image = 0; image <= kLastImage; ++image)
         if (image != kept && selectCompsAndViasOfImage(w, image))
             Explode_Selection(w, 0);
-    SelList* list = Sel_NewList();
+    SelList* list = SelList_NewList();
     for (int image = 1; image <= kLastImage; ++image)
         if (image != kept)
             applyFree(w, image, nullptr, list);
-    Sel_FreeList(list);
+    SelList_FreeList(list);
     Ui_SetCursorShape(kUiCursorArrow);
     App_SetModified(w);
     Undo_PopTag(w);

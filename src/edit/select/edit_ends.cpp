@@ -25,23 +25,23 @@ struct EndsSearch {
 // second time; a vertex highlighted already keeps its highlight.
 void takeEnd(const EndsSearch& s, SList* objects, Item* line, Vertex* v)
 {
-    SelItem* probe = Sel_NewItem(kSelVertex, objects, line, v, nullptr);
+    SelItem* probe = SelList_NewItem(kSelVertex, objects, line, v, nullptr);
     SelItem* existing = Sel_FindItem(s.list, probe);
     if (!s.select) {
         if (existing) {
             Sel_MarkItem(existing);
             v->flag = Edit_ClearHiliteBit(v->flag);
         }
-        Sel_ReleaseItem(probe);
+        SelList_ReleaseItem(probe);
         return;
     }
     v->flag = Edit_SetHiliteBit(v->flag);
     if (existing) {
         Sel_UnmarkItem(existing);
-        Sel_ReleaseItem(probe);
+        SelList_ReleaseItem(probe);
         return;
     }
-    Sel_Append(s.list, probe);
+    SelList_Append(s.list, probe);
 }
 
 // Every unselected line of the net on the layer (null: any layer) with vertices exactly at p.
@@ -65,7 +65,7 @@ void componentEnds(Workspace* w, const EndsSearch& s, PlacedComp* c)
         if (!pin->net)
             continue;
         GeomPoint p{pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &p);
+        XfPoint_ComponentPointToWorld(c, &p);
         const Layer* layer = Pin_GetKind(pin) == 2 ? nullptr : Pin_GetLayerForSide(w, c, pin);
         endsAt(s, pin->net, layer, p);
     }
@@ -73,7 +73,7 @@ void componentEnds(Workspace* w, const EndsSearch& s, PlacedComp* c)
 
 } // namespace
 
-void Sel_AddConnectedEnds(Workspace* w, SelList* list, const SelItem* item, int select)
+void EditSel_AddConnectedEnds(Workspace* w, SelList* list, const SelItem* item, int select)
 {
     if (!list || !item)
         return;

@@ -47,11 +47,11 @@ struct ModeCommand {
     int32_t id;
     void (*run)(Workspace* w, int fromMenu);
 };
-constexpr ModeCommand kModeCommands[] = {{kEditCmdGroup, Sel_ToggleGroup},
-                                         {kEditCmdMultiple, Sel_ToggleMultiple},
-                                         {kEditCmdCross, Sel_ToggleCross},
-                                         {kEditCmdOutside, Sel_SetOutside},
-                                         {kEditCmdInside, Sel_SetInside}};
+constexpr ModeCommand kModeCommands[] = {{kEditCmdGroup, EditSel_ToggleGroup},
+                                         {kEditCmdMultiple, EditSel_ToggleMultiple},
+                                         {kEditCmdCross, EditSel_ToggleCross},
+                                         {kEditCmdOutside, EditSel_SetOutside},
+                                         {kEditCmdInside, EditSel_SetInside}};
 
 int32_t modeCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route)
 {
@@ -65,14 +65,14 @@ int32_t modeCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route)
 
 } // namespace
 
-void Sel_GroupModeOn(Workspace* w) { setMode(w, kEditModeGroup, kEditCmdGroup, 1); }
-void Sel_GroupModeOff(Workspace* w) { setMode(w, kEditModeGroup, kEditCmdGroup, 0); }
-void Sel_MultipleModeOn(Workspace* w) { setMode(w, kEditModeMultiple, kEditCmdMultiple, 1); }
-void Sel_MultipleModeOff(Workspace* w) { setMode(w, kEditModeMultiple, kEditCmdMultiple, 0); }
-void Sel_CrossModeOn(Workspace* w) { setMode(w, kEditModeCross, kEditCmdCross, 1); }
-void Sel_CrossModeOff(Workspace* w) { setMode(w, kEditModeCross, kEditCmdCross, 0); }
+void EditSel_GroupModeOn(Workspace* w) { setMode(w, kEditModeGroup, kEditCmdGroup, 1); }
+void EditSel_GroupModeOff(Workspace* w) { setMode(w, kEditModeGroup, kEditCmdGroup, 0); }
+void EditSel_MultipleModeOn(Workspace* w) { setMode(w, kEditModeMultiple, kEditCmdMultiple, 1); }
+void EditSel_MultipleModeOff(Workspace* w) { setMode(w, kEditModeMultiple, kEditCmdMultiple, 0); }
+void EditSel_CrossModeOn(Workspace* w) { setMode(w, kEditModeCross, kEditCmdCross, 1); }
+void EditSel_CrossModeOff(Workspace* w) { setMode(w, kEditModeCross, kEditCmdCross, 0); }
 
-void Sel_ToggleGroup(Workspace* w, int menu)
+void EditSel_ToggleGroup(Workspace* w, int menu)
 {
     fromMenu(w, menu, [w] {
         const int on = (modeOf(w) & kEditModeGroup) ? 0 : 1;
@@ -81,17 +81,17 @@ void Sel_ToggleGroup(Workspace* w, int menu)
     });
 }
 
-void Sel_ToggleMultiple(Workspace* w, int menu)
+void EditSel_ToggleMultiple(Workspace* w, int menu)
 {
     fromMenu(w, menu, [w] { setMode(w, kEditModeMultiple, kEditCmdMultiple, (modeOf(w) & kEditModeMultiple) ? 0 : 1); });
 }
 
-void Sel_ToggleCross(Workspace* w, int menu)
+void EditSel_ToggleCross(Workspace* w, int menu)
 {
     fromMenu(w, menu, [w] { setMode(w, kEditModeCross, kEditCmdCross, (modeOf(w) & kEditModeCross) ? 0 : 1); });
 }
 
-void Sel_SetOutside(Workspace* w, int menu)
+void EditSel_SetOutside(Workspace* w, int menu)
 {
     fromMenu(w, menu, [w] {
         w->view->cursorMode = static_cast<uint8_t>(w->view->cursorMode | kEditModeOutside);
@@ -99,7 +99,7 @@ void Sel_SetOutside(Workspace* w, int menu)
     });
 }
 
-void Sel_SetInside(Workspace* w, int menu)
+void EditSel_SetInside(Workspace* w, int menu)
 {
     fromMenu(w, menu, [w] {
         w->view->cursorMode = static_cast<uint8_t>(w->view->cursorMode & ~kEditModeOutside);
@@ -109,10 +109,10 @@ void Sel_SetInside(Workspace* w, int menu)
 
 // Bit 0x01 marks the plain single selection the command road starts commands with; it is no mode
 // of its own, so group selection beside it is still group alone.
-void Sel_EndBareGroupMode(Workspace* w)
+void EditSel_EndBareGroupMode(Workspace* w)
 {
     if ((modeOf(w) & ~kEditModeSingle) == kEditModeGroup)
-        Sel_ToggleGroup(w, 0);
+        EditSel_ToggleGroup(w, 0);
 }
 
 void Edit_RegisterSelectionModes()

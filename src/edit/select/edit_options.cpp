@@ -169,10 +169,10 @@ uint8_t selectionToLayers(Workspace* w, int code, Layer* const* targets, int cou
     Edit_SetTargetLayer(w, nullptr);
     App_SetModified(w);
     SelList* current = Sel_CurrentList(w);
-    if (!Sel_IsEmpty(current)) {
+    if (!SelList_IsEmpty(current)) {
         const int sub = code == kXfMoveToLayer ? kEditSubMoveToLayer : kEditSubCopy;
-        Sel_RememberSelection(sub, current, Edit_PreviousList(w));
-        Sel_ClearCurrent(w, 1);
+        EditSel_RememberSelection(sub, current, Edit_PreviousList(w));
+        EditSel_ClearCurrent(w, 1);
     }
     if (Edit_SkippedItems(w) && w->interactive)
         Ui_Warn(w, Msg_GetText(kMsgEditOptions, code == kXfMoveToLayer ? 2 : 3), Msg_GetText(kMsgEditOptions, 1));

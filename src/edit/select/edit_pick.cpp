@@ -77,7 +77,7 @@ GeomPoint nearestOnSegment(GeomPoint a, GeomPoint b, int32_t x, int32_t y)
 
 struct ItemKey {
     const SelItem* item;
-    bool operator==(const ItemKey& o) const { return Sel_ItemsEqual(item, o.item) != 0; }
+    bool operator==(const ItemKey& o) const { return SelList_ItemsEqual(item, o.item) != 0; }
 };
 struct ItemKeyHash {
     size_t operator()(const ItemKey& k) const
@@ -93,7 +93,7 @@ struct ItemKeyHash {
 // objects must not name them twice (an edit would move them twice).
 void dropAlreadySelected(SelList* found, const SelList* current)
 {
-    if (Sel_IsEmpty(current))
+    if (SelList_IsEmpty(current))
         return;
     std::unordered_set<ItemKey, ItemKeyHash> held;
     for (const SelItem* i = current->first; i; i = i->next)
@@ -101,8 +101,8 @@ void dropAlreadySelected(SelList* found, const SelList* current)
     for (SelItem* i = found->first; i;) {
         SelItem* next = i->next;
         if (held.count(ItemKey{i})) {
-            Sel_Unlink(found, i);
-            Sel_ReleaseItem(i);
+            SelList_Unlink(found, i);
+            SelList_ReleaseItem(i);
         }
         i = next;
     }
@@ -158,14 +158,14 @@ int Edit_PickAtPoint(Workspace* w, int32_t x, int32_t y, PickFilter* filter, int
     if (snap)
         Sel_SnapCursorToItem(w, x, y, range, found);
     if (!add) {
-        Sel_ReleaseItem(found);
+        SelList_ReleaseItem(found);
         return 1;
     }
     SelList* current = Sel_CurrentList(w);
     SelItem* item = Sel_FindItem(current, found);
     const int deselect = item ? 1 : 0;
     if (item) {
-        Sel_ReleaseItem(found);
+        SelList_ReleaseItem(found);
         Sel_MarkItem(item);
     } else {
         Sel_HighlightItem(found);
@@ -173,7 +173,7 @@ int Edit_PickAtPoint(Workspace* w, int32_t x, int32_t y, PickFilter* filter, int
             return 0;
     }
     if (followsEnds(commandOf(w)))
-        Sel_AddConnectedEnds(w, current, item, !deselect);
+        EditSel_AddConnectedEnds(w, current, item, !deselect);
     return 1;
 }
 
@@ -202,16 +202,16 @@ int Edit_SnapToOtherObjectAt(Workspace* w, int32_t x, int32_t y, GeomPoint* at)
             }
         }
         if (found != first)
-            Sel_ReleaseItem(found);
+            SelList_ReleaseItem(found);
         if (snapped)
             break;
         found = Pick_FindAtPoint(w, x, y, range, f);
-        if (found && Sel_ItemsEqual(found, first)) {
-            Sel_ReleaseItem(found);
+        if (found && SelList_ItemsEqual(found, first)) {
+            SelList_ReleaseItem(found);
             break;
         }
     }
-    Sel_ReleaseItem(first);
+    SelList_ReleaseItem(first);
     Filt_Free(w, f);
     return snapped;
 }
@@ -231,7 +231,7 @@ int Edit_PickInWindow(Workspace* w, int32_t xmin, int32_t ymin, int32_t xmax, in
         return 0;
     SelList* current = Sel_CurrentList(w);
     if (add && !current) {
-        Sel_FreeList(found);
+        SelList_FreeList(found);
         return 0;
     }
     if (add) {
@@ -242,11 +242,11 @@ int Edit_PickInWindow(Workspace* w, int32_t xmin, int32_t ymin, int32_t xmax, in
         Sel_MoveAll(found, current);
         // The ends go behind the picked items, checked against the whole selection.
         for (SelItem* i = first; i && followsEnds(command); i = i->next) {
-            Sel_AddConnectedEnds(w, current, i, 1);
+            EditSel_AddConnectedEnds(w, current, i, 1);
             if (i == last)
                 break;
         }
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     return 1;
 }

@@ -128,14 +128,14 @@ bool followsEnds(int32_t command)
 SelItem* forget(SelList* list, SelItem* item)
 {
     SelItem* next = item->next;
-    Sel_Unlink(list, item);
-    Sel_ReleaseItem(item);
+    SelList_Unlink(list, item);
+    SelList_ReleaseItem(item);
     return next;
 }
 
 } // namespace
 
-void Sel_RestorePrevious(Workspace* w, int follow)
+void EditSel_RestorePrevious(Workspace* w, int follow)
 {
     if (!w || !w->view)
         return;
@@ -159,7 +159,7 @@ void Sel_RestorePrevious(Workspace* w, int follow)
         return;
     // The ends are appended behind the restored items; the walk stops at the last restored one.
     for (SelItem* i = firstNew;; i = i->next) {
-        Sel_AddConnectedEnds(w, current, i, 1);
+        EditSel_AddConnectedEnds(w, current, i, 1);
         if (i == lastNew)
             break;
     }

@@ -51,7 +51,7 @@ void markByKind(SelItem* item)
 
 } // namespace
 
-int Sel_SelectItem(Workspace* w, SelItem* item)
+int EditSel_SelectItem(Workspace* w, SelItem* item)
 {
     if (!item)
         return 0;
@@ -60,15 +60,15 @@ int Sel_SelectItem(Workspace* w, SelItem* item)
     return 1;
 }
 
-SelItem* Sel_DropItem(SelList* list, SelItem* item)
+SelItem* EditSel_DropItem(SelList* list, SelItem* item)
 {
     if (!list || !item)
         return nullptr;
     SelItem* next = item->next;
-    if (!Sel_Unlink(list, item))
+    if (!SelList_Unlink(list, item))
         return nullptr;
     Sel_UnhighlightItem(item);
-    Sel_ReleaseItem(item);
+    SelList_ReleaseItem(item);
     return next;
 }
 
@@ -80,19 +80,19 @@ PickFilter* Edit_BeginPicking(Workspace* w, PickFilter* old, int32_t* savedSnap)
     return Filt_New(w);
 }
 
-int Sel_ClearCurrent(Workspace* w, int unhighlight)
+int EditSel_ClearCurrent(Workspace* w, int unhighlight)
 {
     SelList* list = Sel_CurrentList(w);
-    if (Sel_IsEmpty(list))
+    if (SelList_IsEmpty(list))
         return 0;
     if (unhighlight)
         for (SelItem* i = list->first; i; i = i->next)
             Sel_UnhighlightItem(i);
-    Sel_Clear(list);
+    SelList_Clear(list);
     return 1;
 }
 
-void Sel_DropMarkedCurrent(Workspace* w)
+void EditSel_DropMarkedCurrent(Workspace* w)
 {
     Sel_DropMarked(Sel_CurrentList(w));
     if (EditSelWsState* s = Edit_SelState(w))
@@ -111,7 +111,7 @@ void Edit_SetLastDroppedItem(Workspace* w, SelItem* item)
         s->lastDropped = item;
 }
 
-int32_t Sel_ItemAperture(Workspace* w, const SelItem* item)
+int32_t EditSel_ItemAperture(Workspace* w, const SelItem* item)
 {
     if (!item)
         return 0;
@@ -131,7 +131,7 @@ int32_t Sel_ItemAperture(Workspace* w, const SelItem* item)
     }
 }
 
-Padstack* Sel_ItemPadstack(Workspace*, const SelItem* item)
+Padstack* EditSel_ItemPadstack(Workspace*, const SelItem* item)
 {
     if (!item)
         return nullptr;
@@ -146,7 +146,7 @@ Padstack* Sel_ItemPadstack(Workspace*, const SelItem* item)
     return nullptr;
 }
 
-int Sel_PadOnLayer(Workspace* w, const SelItem* item, Layer* layer, int32_t* aperture, GeomPoint* at)
+int EditSel_PadOnLayer(Workspace* w, const SelItem* item, Layer* layer, int32_t* aperture, GeomPoint* at)
 {
     int32_t found = -1;
     GeomPoint where{0, 0};
@@ -156,7 +156,7 @@ int Sel_PadOnLayer(Workspace* w, const SelItem* item, Layer* layer, int32_t* ape
             const Pin* pin = static_cast<const Pin*>(Sel_ItemPin(item));
             if (c && pin && (found = Pin_PadApertureOnLayerMapped(w, c, pin, layer)) >= 0) {
                 where = GeomPoint{pin->x, pin->y};
-                Xf_ComponentPointToWorld(c, &where);
+                XfPoint_ComponentPointToWorld(c, &where);
             }
         } else if (item->kind == kSelNode) {
             const NetNode* node = static_cast<const NetNode*>(Sel_ItemNode(item));
@@ -179,15 +179,15 @@ int Sel_PadOnLayer(Workspace* w, const SelItem* item, Layer* layer, int32_t* ape
     return found < 0 ? 1 : 0;
 }
 
-void Sel_RememberSelection(int subCommand, const SelList* list, SelList* previous)
+void EditSel_RememberSelection(int subCommand, const SelList* list, SelList* previous)
 {
     if (!previous)
         return;
-    Sel_Clear(previous);
+    SelList_Clear(previous);
     if (subCommand >= kEditSubMoveVertex && subCommand <= kEditSubDeleteSegment)
         return;
     for (const SelItem* i = list ? list->first : nullptr; i; i = i->next)
-        Sel_Append(previous, Sel_CopyItem(i));
+        SelList_Append(previous, SelList_CopyItem(i));
 }
 
 SelList* Edit_PreviousList(Workspace* w)

@@ -27,7 +27,7 @@ void construct(Workspace* w)
     auto* s = static_cast<EditSelWsState*>(Mem_Alloc(sizeof(EditSelWsState)));
     *s = EditSelWsState{};
     for (SelList*& list : s->previous)
-        list = Sel_NewList();
+        list = SelList_NewList();
     s->copies = 1;
     w->editSelect = s;
 }
@@ -39,7 +39,7 @@ void clearDesign(Workspace* w)
     if (!s)
         return;
     for (SelList* list : s->previous)
-        Sel_Clear(list);
+        SelList_Clear(list);
     s->lastDropped = nullptr;
     s->drawnOutline = nullptr;
     s->targetLayer = nullptr;
@@ -61,7 +61,7 @@ void destroy(Workspace* w)
     Filt_Free(w, s->change.filter);
     Filt_Free(w, s->attributes.filter);
     for (SelList* list : s->previous)
-        Sel_FreeList(list);
+        SelList_FreeList(list);
     freeCopyLayers(s);
     Mem_Free(s, sizeof(EditSelWsState));
 }

@@ -73,43 +73,43 @@ int Edit_TestHiliteBit(uint8_t flags);
 // components and nets 4, 5; nodes 6, 35; vias 7; drill sequences and drills 51, 52; nothing for
 // other kinds), then appends the item at the tail of the current selection. 1, or 0 for a null
 // item (or no current selection: the item is released).
-int Sel_SelectItem(Workspace* w, SelItem* item);
+int EditSel_SelectItem(Workspace* w, SelItem* item);
 // Unlinks the item, clears its highlight and releases it; the item that followed it, or null.
 // An item not in the list is left alone and null answered.
-SelItem* Sel_DropItem(SelList* list, SelItem* item);
+SelItem* EditSel_DropItem(SelList* list, SelItem* item);
 // Releases every item of the current selection (unhighlighting each first when asked); 1, or 0
 // when it was empty.
-int Sel_ClearCurrent(Workspace* w, int unhighlight);
+int EditSel_ClearCurrent(Workspace* w, int unhighlight);
 // The start of a picking command: object snap switched on (what it was goes to *savedSnap) and a
 // new pick filter in place of the old one (freed), which the caller then sets up; null when
 // memory is short.
 PickFilter* Edit_BeginPicking(Workspace* w, PickFilter* old, int32_t* savedSnap);
 // Drops every marked item of the current selection; clears the last-dropped-item word.
-void Sel_DropMarkedCurrent(Workspace* w);
+void EditSel_DropMarkedCurrent(Workspace* w);
 SelItem* Edit_LastDroppedItem(Workspace* w);
 void Edit_SetLastDroppedItem(Workspace* w, SelItem* item);
 
 // Kinds 1, 9, 10: the object's aperture index; 6: the node's aperture; 0 otherwise.
-int32_t Sel_ItemAperture(Workspace* w, const SelItem* item);
+int32_t EditSel_ItemAperture(Workspace* w, const SelItem* item);
 // Kind 2 and 3: the pin's padstack; 7: the via's; null otherwise.
-Padstack* Sel_ItemPadstack(Workspace* w, const SelItem* item);
+Padstack* EditSel_ItemPadstack(Workspace* w, const SelItem* item);
 // The pad of a component pin (3), node (6) or via (7) on the layer: 0 and the aperture index and
 // world location; 1 with -1 and (0, 0) when nothing fits.
-int Sel_PadOnLayer(Workspace* w, const SelItem* item, Layer* layer, int32_t* aperture, GeomPoint* at);
+int EditSel_PadOnLayer(Workspace* w, const SelItem* item, Layer* layer, int32_t* aperture, GeomPoint* at);
 
 // Empties `previous` and, unless the sub-command is a vertex or segment command (9 to 12),
 // appends a copy of every item of `list` to it.
-void Sel_RememberSelection(int subCommand, const SelList* list, SelList* previous);
+void EditSel_RememberSelection(int subCommand, const SelList* list, SelList* previous);
 // The current editor's previous selection; null without a workspace.
 SelList* Edit_PreviousList(Workspace* w);
 // Add Previous: clears the request bit; without `follow` the vertex and segment items (9, 10, 30,
 // 31) are dropped from the previous list; items whose objects are highlighted already are
 // dropped; the rest are highlighted and moved to the end of the current selection, and with
 // `follow`, for Move, Rotate and the Mirrors, get their connected line ends.
-void Sel_RestorePrevious(Workspace* w, int follow);
+void EditSel_RestorePrevious(Workspace* w, int follow);
 // Adds (select 1) or marks for dropping (select 0) the connected line ends of a component (4),
 // net node (6) or via (7) item in the list.
-void Sel_AddConnectedEnds(Workspace* w, SelList* list, const SelItem* item, int select);
+void EditSel_AddConnectedEnds(Workspace* w, SelList* list, const SelItem* item, int select);
 
 // Picking for the edit commands: at a point (with object snap), and in a window. `filter` null
 // means the workspace's standing pick filter, its layers from the view.
@@ -127,18 +127,18 @@ const SList* Edit_DrawnOutline(Workspace* w);
 // Selection modes. The On/Off functions do nothing when already in that state; the commands take
 // a from-the-menu flag (menu, tool bar, shortcut, macro statement: the cursor is hidden around the
 // change and the command finished at once so that the interrupted edit command resumes).
-void Sel_GroupModeOn(Workspace* w);
-void Sel_GroupModeOff(Workspace* w);
-void Sel_MultipleModeOn(Workspace* w);
-void Sel_MultipleModeOff(Workspace* w);
-void Sel_CrossModeOn(Workspace* w);
-void Sel_CrossModeOff(Workspace* w);
-void Sel_ToggleGroup(Workspace* w, int fromMenu);
-void Sel_ToggleMultiple(Workspace* w, int fromMenu);
-void Sel_ToggleCross(Workspace* w, int fromMenu);
-void Sel_SetOutside(Workspace* w, int fromMenu);
-void Sel_SetInside(Workspace* w, int fromMenu);
-void Sel_EndBareGroupMode(Workspace* w);
+void EditSel_GroupModeOn(Workspace* w);
+void EditSel_GroupModeOff(Workspace* w);
+void EditSel_MultipleModeOn(Workspace* w);
+void EditSel_MultipleModeOff(Workspace* w);
+void EditSel_CrossModeOn(Workspace* w);
+void EditSel_CrossModeOff(Workspace* w);
+void EditSel_ToggleGroup(Workspace* w, int fromMenu);
+void EditSel_ToggleMultiple(Workspace* w, int fromMenu);
+void EditSel_ToggleCross(Workspace* w, int fromMenu);
+void EditSel_SetOutside(Workspace* w, int fromMenu);
+void EditSel_SetInside(Workspace* w, int fromMenu);
+void EditSel_EndBareGroupMode(Workspace* w);
 
 // Registers the selection-mode commands 350 to 354.
 void Edit_RegisterSelectionModes();

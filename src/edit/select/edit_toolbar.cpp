@@ -169,7 +169,7 @@ void Edit_ResetOptions(Workspace* w, PickFilter** editSlot, PickFilter** snapSlo
 {
     if (!w)
         return;
-    Sel_ReleasePool();
+    SelList_ReleasePool();
     Snap_Enable(w, savedSnap);
     Edit_Services().restoreToolBar(w);
     Edit_ClearRangeTexts(w);
@@ -180,9 +180,9 @@ void Edit_ResetOptions(Workspace* w, PickFilter** editSlot, PickFilter** snapSlo
             Filt_Free(w, *slot);
             *slot = nullptr;
         }
-    Sel_MultipleModeOff(w);
-    Sel_GroupModeOff(w);
-    Sel_SetInside(w, 0);
+    EditSel_MultipleModeOff(w);
+    EditSel_GroupModeOff(w);
+    EditSel_SetInside(w, 0);
     Cur_SetDragList(w, nullptr);
     Cur_DragBoxOff(w);
 }

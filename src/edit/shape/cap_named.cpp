@@ -41,7 +41,7 @@ bool tryDigits(const CapDefList* list, char* name)
 
 } // namespace
 
-CapDef* Cap_AddNamed(Workspace* w, int apertureType, int32_t xSize, int32_t ySize, double angle)
+CapDef* Edit_AddNamedCap(Workspace* w, int apertureType, int32_t xSize, int32_t ySize, double angle)
 {
     CapDefList* list = Obj_DesignCapDefs(w, 0);
     if (!list)
@@ -59,4 +59,4 @@ CapDef* Cap_AddNamed(Workspace* w, int apertureType, int32_t xSize, int32_t ySiz
     return Obj_AddCapDef(list, name);
 }
 
-int Units_DefaultResolution(int unit) { return unit == 0 ? 10 : 100; }
+int Edit_DefaultResolution(int unit) { return unit == 0 ? 10 : 100; }

@@ -58,11 +58,11 @@ std::vector<DispCheckError> viewsOf(const DrcSettings* s, size_t first, size_t c
 
 } // namespace
 
-int Drc_DrawErrorMarkers(Workspace* w, int drawMode)
+int Edit_DrawErrorMarkers(Workspace* w, int drawMode)
 {
     if (!w || w->editorMode != kEditorCam)
         return 0;
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     const size_t n = s->violations.size();
     std::vector<GeomPoint> points;
     std::vector<DispCheckError> errors = viewsOf(s, 0, n, drawMode, points);
@@ -72,11 +72,11 @@ int Drc_DrawErrorMarkers(Workspace* w, int drawMode)
     return 1;
 }
 
-int Drc_DrawViolation(Workspace* w, int32_t index, int drawMode)
+int Edit_DrawViolation(Workspace* w, int32_t index, int drawMode)
 {
     if (!w || w->editorMode != kEditorCam)
         return 0;
-    DrcSettings* s = Drc_Settings(w);
+    DrcSettings* s = DrcData_Settings(w);
     if (index < 0 || static_cast<size_t>(index) >= s->violations.size())
         return 0;
     std::vector<GeomPoint> points;

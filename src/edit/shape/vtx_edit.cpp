@@ -27,7 +27,7 @@ void deleteDegenerate(Workspace* w, SList* objectList, Item* object, Item* voidI
 
 } // namespace
 
-int Vtx_DeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* voidItem, SList* vertices)
+int Edit_VtxDeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* voidItem, SList* vertices)
 {
     if (!object || !vertices)
         return 1;
@@ -56,7 +56,7 @@ int Vtx_DeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* v
 int Edit_AddVertexOnSegment(Workspace* w, SelItem* item, GeomPoint at)
 {
     VtxParts p;
-    if (!Sel_VertexParts(item, &p) || !p.vertex)
+    if (!EditSel_VertexParts(item, &p) || !p.vertex)
         return 0;
     if (p.kind != kSelSegment && p.kind != kSelPolySegment && p.kind != kSelVoidSegment)
         return 0;

@@ -43,9 +43,9 @@ struct VtxParts {
 
 // 1 for kinds 9, 10, 30 to 34 (filled in) and kind 1 (a whole object: no vertex data); 0 for
 // any other kind or a null item (parts cleared).
-int Sel_VertexParts(const SelItem* item, VtxParts* parts);
+int EditSel_VertexParts(const SelItem* item, VtxParts* parts);
 // 1 for kind 1 naming a POLYGON item and for kinds 30 to 34.
-int Sel_IsPolygonPart(const SelItem* item);
+int EditSel_IsPolygonPart(const SelItem* item);
 
 // A trial copy: a counted list holding a copy of the polygon (same drawing attribute, no offset,
 // vertex flags kept) and an item of the same kind naming the copy's void and vertex at the same
@@ -57,29 +57,29 @@ struct VtxTrial {
 };
 // 1 when copied, and 1 with an empty trial when the item is no polygon part; 0 when the item
 // names a void or vertex the polygon does not hold.
-int Sel_CopyForTrial(Workspace* w, const SelItem* item, VtxTrial* trial);
+int EditSel_CopyForTrial(Workspace* w, const SelItem* item, VtxTrial* trial);
 void Edit_ReleaseTrial(Workspace* w, VtxTrial* trial);
 
 // Normalises a selection before a move: items of a component that is itself selected (kinds 3,
 // 15, 16, 17, 35) are dropped; segment kinds become vertex kinds (10 -> 9, 31 -> 30, 33 -> 32);
 // one item is kept per line, per outline and per void. Dropped items are released.
-void Sel_NormalizeForMove(SelList* selection);
+void EditSel_NormalizeForMove(SelList* selection);
 
 // Deletes the highlighted vertices of a line, an outline or a void, each with undo. Deleting the
 // first vertex of a polygon outline or void first carries the closing vertex onto the new first
 // one, so the ring stays closed (a line's last vertex stays where it is). When at most one vertex
 // is left the object is deleted (with undo) and then its net when that became empty; otherwise
 // the list is stored back into the void (when one is named) or the object. Always 1.
-int Vtx_DeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* voidItem, SList* vertices);
+int Edit_VtxDeleteHighlighted(Workspace* w, SList* objectList, Item* object, Item* voidItem, SList* vertices);
 
 // The trials on a copy for the first item of the workspace's current selection: 1 when the real
 // edit may go ahead, 0 when the copy failed the polygon validity check (reported). Nothing is
 // recorded in the journal. A first item that is no polygon part passes without a trial. The
-// delete trial normalises the selection first (Sel_NormalizeForMove).
-int Vtx_TryDeleteOnCopy(Workspace* w);
+// delete trial normalises the selection first (EditSel_NormalizeForMove).
+int Edit_VtxTryDeleteOnCopy(Workspace* w);
 // `at` is the command's current point, where the new vertex goes. Only segment items of an
 // outline or a void (31, 33) are tried; every other item passes.
-int Vtx_TryAddOnCopy(Workspace* w, GeomPoint at);
+int Edit_VtxTryAddOnCopy(Workspace* w, GeomPoint at);
 // The delete trial for one item (the vertex editors' own, which leaves the selection as it is).
 int Edit_TryDeleteOnCopy(Workspace* w, const SelItem* item);
 

@@ -93,7 +93,7 @@ void moveHighlighted(Workspace* w, Item* owner, Item* parent, SList* list, int c
     bool ring = Item_GetKind(owner) == kItemPolygon;
     Vertex* last = Vtx_Last(list);
     bool closingMoves = ring && last && moves(last, false);
-    const bool exact = code != kXfRotate || Xf_IsQuarterTurn(t.angle);
+    const bool exact = code != kXfRotate || XfPoint_IsQuarterTurn(t.angle);
     for (Vertex* v = Vtx_First(list); v; v = Vtx_Next(v)) {
         if (ring && v == last)
             break;
@@ -114,12 +114,12 @@ void moveHighlighted(Workspace* w, Item* owner, Item* parent, SList* list, int c
 int moveTrial(Workspace* w, const SelItem* item, int code, const XfTransform& t, bool* merge)
 {
     VtxTrial trial;
-    if (!Sel_CopyForTrial(w, item, &trial))
+    if (!EditSel_CopyForTrial(w, item, &trial))
         return 0;
     if (!trial.item)
         return 1;
     VtxParts p;
-    Sel_VertexParts(trial.item, &p);
+    EditSel_VertexParts(trial.item, &p);
     moveHighlighted(nullptr, p.voidItem ? p.voidItem : p.object, p.voidItem ? p.object : nullptr, p.vertices, code, t);
     GeomPoint crossing{};
     int check = Xf_PolygonCheck(w, p.object, &crossing);
@@ -135,7 +135,7 @@ int moveTrial(Workspace* w, const SelItem* item, int code, const XfTransform& t,
 int moveVertices(Workspace* w, SelItem* item, int code)
 {
     VtxParts p;
-    if (!Sel_VertexParts(item, &p) || !p.vertices)
+    if (!EditSel_VertexParts(item, &p) || !p.vertices)
         return 0;
     const XfTransform t = Edit_VertexTransform(w);
     bool merge = false;
@@ -195,17 +195,17 @@ int breakLine(Workspace* w, SList* items, Item* line)
 int deleteVertices(Workspace* w, SelItem* item, int code)
 {
     VtxParts p;
-    if (!Sel_VertexParts(item, &p) || !p.vertices)
+    if (!EditSel_VertexParts(item, &p) || !p.vertices)
         return 0;
     if (p.kind == kSelSegment)
         return code == kXfDeleteSegment ? breakLine(w, p.objectList, p.object) : 0;
     if (p.kind == kSelVertex) {
         p.object->kind &= static_cast<uint8_t>(~kItemMark);
-        return Vtx_DeleteHighlighted(w, p.objectList, p.object, nullptr, p.vertices);
+        return Edit_VtxDeleteHighlighted(w, p.objectList, p.object, nullptr, p.vertices);
     }
     if (p.kind == kSelVoid || !Edit_TryDeleteOnCopy(w, item))
         return 0;
-    return Vtx_DeleteHighlighted(w, p.objectList, p.object, p.voidItem, p.vertices);
+    return Edit_VtxDeleteHighlighted(w, p.objectList, p.object, p.voidItem, p.vertices);
 }
 
 // Journal replay of one moved vertex under the edit state the step recorded (negated for undo).

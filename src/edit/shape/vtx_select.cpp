@@ -27,8 +27,8 @@ int vertexWord(int32_t kind) { return kind >= kSelVoidVertex ? 3 : 2; }
 
 void dropItem(SelList* selection, SelItem* item)
 {
-    Sel_Unlink(selection, item);
-    Sel_ReleaseItem(item);
+    SelList_Unlink(selection, item);
+    SelList_ReleaseItem(item);
 }
 
 void dropPartsOfComponent(SelList* selection, const void* component)
@@ -129,7 +129,7 @@ bool mapWords(const SelItem* item, const Item* source, Item* copy, SelItem* out)
 
 } // namespace
 
-int Sel_VertexParts(const SelItem* item, VtxParts* parts)
+int EditSel_VertexParts(const SelItem* item, VtxParts* parts)
 {
     VtxParts p{};
     int result = 0;
@@ -153,7 +153,7 @@ int Sel_VertexParts(const SelItem* item, VtxParts* parts)
     return result;
 }
 
-int Sel_IsPolygonPart(const SelItem* item)
+int EditSel_IsPolygonPart(const SelItem* item)
 {
     if (!item)
         return 0;
@@ -162,12 +162,12 @@ int Sel_IsPolygonPart(const SelItem* item)
     return item->kind >= kSelPolyVertex && item->kind <= kSelVoid;
 }
 
-int Sel_CopyForTrial(Workspace* w, const SelItem* item, VtxTrial* trial)
+int EditSel_CopyForTrial(Workspace* w, const SelItem* item, VtxTrial* trial)
 {
     if (!trial)
         return 0;
     *trial = VtxTrial{};
-    if (!Sel_IsPolygonPart(item))
+    if (!EditSel_IsPolygonPart(item))
         return 1;
     const auto* source = static_cast<const Item*>(item->data[1]);
     SList* list = Node_NewList();
@@ -175,9 +175,9 @@ int Sel_CopyForTrial(Workspace* w, const SelItem* item, VtxTrial* trial)
     Undo_PushTag(w, 0);
     Item* copy = Item_CopyOffset(w, source, list, nullptr, 0, 0, 0);
     Undo_PopTag(w);
-    SelItem* copied = copy ? Sel_NewItem(item->kind, list, copy, nullptr, nullptr) : nullptr;
+    SelItem* copied = copy ? SelList_NewItem(item->kind, list, copy, nullptr, nullptr) : nullptr;
     if (!copied || !mapWords(item, source, copy, copied)) {
-        Sel_ReleaseItem(copied);
+        SelList_ReleaseItem(copied);
         Item_FreeList(list);
         return 0;
     }
@@ -189,12 +189,12 @@ void Edit_ReleaseTrial(Workspace*, VtxTrial* trial)
 {
     if (!trial)
         return;
-    Sel_ReleaseItem(trial->item);
+    SelList_ReleaseItem(trial->item);
     Item_FreeList(trial->list);
     *trial = VtxTrial{};
 }
 
-void Sel_NormalizeForMove(SelList* selection)
+void EditSel_NormalizeForMove(SelList* selection)
 {
     if (!selection)
         return;

@@ -17,7 +17,7 @@ int tryOnCopy(Workspace* w, const SelItem* first, Edit edit)
     Undo_PushTag(w, 0);
     VtxTrial trial;
     int passed = 1;
-    if (Sel_CopyForTrial(w, first, &trial) && trial.item && edit(trial.item)) {
+    if (EditSel_CopyForTrial(w, first, &trial) && trial.item && edit(trial.item)) {
         Item* copy = Item_First(trial.list);
         int check = copy ? Xf_PolygonCheck(w, copy) : 0;
         if (check > 0) {
@@ -32,32 +32,32 @@ int tryOnCopy(Workspace* w, const SelItem* first, Edit edit)
 
 } // namespace
 
-int Vtx_TryDeleteOnCopy(Workspace* w)
+int Edit_VtxTryDeleteOnCopy(Workspace* w)
 {
     SelList* selection = Sel_CurrentList(w);
-    if (!selection || !Sel_IsPolygonPart(selection->first))
+    if (!selection || !EditSel_IsPolygonPart(selection->first))
         return 1;
-    Sel_NormalizeForMove(selection);
+    EditSel_NormalizeForMove(selection);
     return Edit_TryDeleteOnCopy(w, selection->first);
 }
 
 int Edit_TryDeleteOnCopy(Workspace* w, const SelItem* item)
 {
-    if (!Sel_IsPolygonPart(item))
+    if (!EditSel_IsPolygonPart(item))
         return 1;
     return tryOnCopy(w, item, [w](SelItem* copy) {
         VtxParts p;
-        Sel_VertexParts(copy, &p);
+        EditSel_VertexParts(copy, &p);
         SList* vertices = p.vertices ? p.vertices : Item_GetVertices(p.object);
-        Vtx_DeleteHighlighted(w, p.objectList, p.object, p.voidItem, vertices);
+        Edit_VtxDeleteHighlighted(w, p.objectList, p.object, p.voidItem, vertices);
         return true;
     });
 }
 
-int Vtx_TryAddOnCopy(Workspace* w, GeomPoint at)
+int Edit_VtxTryAddOnCopy(Workspace* w, GeomPoint at)
 {
     SelList* selection = Sel_CurrentList(w);
-    if (!selection || !Sel_IsPolygonPart(selection->first))
+    if (!selection || !EditSel_IsPolygonPart(selection->first))
         return 1;
     return tryOnCopy(w, selection->first, [w, at](SelItem* copy) {
         if (copy->kind != kSelPolySegment && copy->kind != kSelVoidSegment)

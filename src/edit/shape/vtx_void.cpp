@@ -111,10 +111,10 @@ Item* addVoid(Workspace* w, SList* voids, SList* ring, const DrawAttr* attr, int
 int voidTrial(Workspace* w, const SelItem* item, int code, const XfTransform& t, int* result)
 {
     VtxTrial trial;
-    if (!Sel_CopyForTrial(w, item, &trial) || !trial.item)
+    if (!EditSel_CopyForTrial(w, item, &trial) || !trial.item)
         return 0;
     VtxParts p;
-    Sel_VertexParts(trial.item, &p);
+    EditSel_VertexParts(trial.item, &p);
     if (code == kXfCopy) {
         SList* ring = Item_CopyVertices(p.vertices);
         transformRing(ring, t);
@@ -185,7 +185,7 @@ int Edit_VoidItem(Workspace* w, SelItem* item, int code, SelItem** copied)
     if (copied)
         *copied = nullptr;
     VtxParts p;
-    if (!w || !item || item->kind != kSelVoid || !Sel_VertexParts(item, &p) || !p.voidItem)
+    if (!w || !item || item->kind != kSelVoid || !EditSel_VertexParts(item, &p) || !p.voidItem)
         return 0;
     SList* voids = Item_GetPolyVoids(p.object, 0);
     if (!voids)
@@ -213,10 +213,10 @@ int Edit_VoidItem(Workspace* w, SelItem* item, int code, SelItem** copied)
             return 0;
         }
         if (!(check == kXfPolygonVoidsOverlap && Edit_MergeVoid(w, p.object, copy)) && copied)
-            *copied = Sel_NewItem(kSelVoid, p.objectList, p.object, copy, nullptr);
+            *copied = SelList_NewItem(kSelVoid, p.objectList, p.object, copy, nullptr);
         return 1;
     }
-    Undo_RecordVoidOutline(w, voids, p.voidItem);
+    ModelUndo_RecordVoidOutline(w, voids, p.voidItem);
     transformRing(p.vertices, t);
     Item_SetVertices(p.voidItem, p.vertices);
     if (check == kXfPolygonVoidsOverlap)

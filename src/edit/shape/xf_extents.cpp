@@ -63,8 +63,8 @@ void addComponentPin(Workspace* w, const PlacedComp* c, const Pin* pin, MinMax* 
     GeomPoint lo{kGeomLimit, kGeomLimit};
     GeomPoint hi{-kGeomLimit, -kGeomLimit};
     Ext_OfPin(w, pin, 1, c->mirror, &lo, &hi);
-    Xf_ComponentPointToWorld(c, &lo);
-    Xf_ComponentPointToWorld(c, &hi);
+    XfPoint_ComponentPointToWorld(c, &lo);
+    XfPoint_ComponentPointToWorld(c, &hi);
     m->add(Geom_MakeBox(lo, hi));
 }
 

@@ -25,7 +25,7 @@ struct RotateMap : ShapeMap {
     explicit RotateMap(double a) : angle(a) {}
     GeomPoint point(GeomPoint p) const override
     {
-        Xf_TransformPoint(0, 0, 0, 0, angle, 0, &p);
+        XfPoint_TransformPoint(0, 0, 0, 0, angle, 0, &p);
         return p;
     }
 };

@@ -29,15 +29,15 @@ void Xf_PolygonCounts(const Item* polygon, int32_t* total, int32_t* rings, int32
 // current user unit, "A" and the rounded angle; a taken name tries the digits 0 to 9 as a last
 // character, then "OVF0", "OVF1", ... up to 10,000 tries (after which the last name is used).
 // Null without a design.
-CapDef* Cap_AddNamed(Workspace* w, int apertureType, int32_t xSize, int32_t ySize, double angle);
+CapDef* Edit_AddNamedCap(Workspace* w, int apertureType, int32_t xSize, int32_t ySize, double angle);
 
 // Draws the design-rule violations in the drawing mode (the current check type's, or every one
 // for type 0), stopping when the display reports an interruption, then the current violation
 // highlighted. CAM editor only; 0 when nothing was drawn because another editor is current.
-int Drc_DrawErrorMarkers(Workspace* w, int drawMode);
+int Edit_DrawErrorMarkers(Workspace* w, int drawMode);
 // Draws one violation (index into the list) in the mode: 0 normal, 4 current, 6 erase, 15 current
 // back to normal. CAM editor only; 0 when nothing was drawn.
-int Drc_DrawViolation(Workspace* w, int32_t index, int drawMode);
+int Edit_DrawViolation(Workspace* w, int32_t index, int drawMode);
 
 // The display resolution a unit gets by default: 10 for unit 0 (mils), 100 for any other (mm).
-int Units_DefaultResolution(int unit);
+int Edit_DefaultResolution(int unit);

@@ -115,7 +115,7 @@ void Xf_ApplyPlacement(const Xf_Placement* placement, GeomPoint* point)
 {
     if (!placement || !point)
         return;
-    Xf_TransformPoint(placement->offsetX, placement->offsetY, placement->centreX, placement->centreY,
+    XfPoint_TransformPoint(placement->offsetX, placement->offsetY, placement->centreX, placement->centreY,
                       placement->angle, placement->mirror, point);
 }
 

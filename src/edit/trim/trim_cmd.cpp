@@ -97,9 +97,9 @@ void rubberBand(Workspace* w, int32_t id)
 // check stays as it was), so that crossing selection stays on after the command.
 void resetModes(Workspace* w)
 {
-    Sel_GroupModeOff(w);
-    Sel_MultipleModeOff(w);
-    Sel_SetInside(w, 0);
+    EditSel_GroupModeOff(w);
+    EditSel_MultipleModeOff(w);
+    EditSel_SetInside(w, 0);
     w->view->cursorMode |= kEditModeCross;
 }
 
@@ -329,7 +329,7 @@ void trimAtPoint(Workspace* w, TrimContext* c, GeomPoint p)
     }
     bool trimmed = false;
     if (SelItem* item = Pick_FindAtPoint(w, p.x, p.y, range, c->trimFilter)) {
-        Sel_Append(Sel_CurrentList(w), item);
+        SelList_Append(Sel_CurrentList(w), item);
         trimmed = Trim_TrimSelected(w, c->pickBox) != 0;
     }
     Filt_ResetIterator(w, c->trimFilter);
@@ -356,15 +356,15 @@ void trimInWindow(Workspace* w, TrimContext* c, GeomPoint p)
         for (SelItem* s = found->first; s;) {
             SelItem* next = s->next;
             if (s->data[1] == line) {
-                Sel_Unlink(found, s);
+                SelList_Unlink(found, s);
                 s->next = nullptr;
-                Sel_Append(sel, s);
+                SelList_Append(sel, s);
             }
             s = next;
         }
         lines += Trim_TrimSelected(w, c->pickBox);
     }
-    Sel_FreeList(found);
+    SelList_FreeList(found);
     Filt_ResetIterator(w, c->trimFilter);
     countMisses(w, c, c->commandId, lines > 0);
 }
@@ -421,7 +421,7 @@ void end(Workspace* w, TrimContext* c)
     restoreAttrAndSnap(w, c);
     Edit_Services().restoreToolBar(w);
     Trim_FreeContext(w);
-    Sel_ReleasePool();
+    SelList_ReleasePool();
     w->command->done = 1;
 }
 
@@ -475,11 +475,11 @@ void resume(Workspace* w, TrimContext* c)
     if (state == kTrimStateLine) {
         c->tagPushed = Undo_PushTag(w, 1) != 0;
     } else if (state == kTrimStatePick && group) {
-        Sel_GroupModeOn(w);
+        EditSel_GroupModeOn(w);
         w->command->step = kTrimStateWindow1;
     } else if (state == kTrimStateWindow1 || state == kTrimStateWindow2) {
         if (group)
-            Sel_GroupModeOn(w);
+            EditSel_GroupModeOn(w);
         else
             w->command->step = kTrimStatePick;
     }

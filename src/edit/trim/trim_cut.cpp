@@ -100,8 +100,8 @@ void dropLineItems(SelList* sel, const Item* line)
     for (SelItem* s = sel->first; s;) {
         SelItem* next = s->next;
         if (s->data[1] == line) {
-            Sel_Unlink(sel, s);
-            Sel_ReleaseItem(s);
+            SelList_Unlink(sel, s);
+            SelList_ReleaseItem(s);
         }
         s = next;
     }
@@ -140,7 +140,7 @@ int Trim_TrimSelected(Workspace* w, Box pickBox)
     SelList* sel = Sel_CurrentList(w);
     const SelItem* first = sel ? sel->first : nullptr;
     if (!c || !first || first->kind != kSelSegment || !first->data[0] || !first->data[1]) {
-        Sel_Clear(sel);
+        SelList_Clear(sel);
         return 0;
     }
     auto* list = static_cast<SList*>(first->data[0]);
@@ -164,7 +164,7 @@ int Trim_TrimSelected(Workspace* w, Box pickBox)
     dropLineItems(sel, line);
     if (trimmed)
         replaceLine(w, list, line, pieces);
-    Sel_Clear(sel);
+    SelList_Clear(sel);
     return trimmed ? 1 : 0;
 }
 

@@ -90,13 +90,13 @@ void mirrorComponent(Workspace* w, PlacedComp* c, int32_t mirror)
     if (mirror != 1 && mirror != 2)
         return;
     if (c->mirror && c->mirror != mirror) {
-        c->rotation = Xf_NormalizeAngle(540 - c->rotation);
+        c->rotation = XfPoint_NormalizeAngle(540 - c->rotation);
         c->mirror = 0;
     } else if (c->mirror) {
-        c->rotation = Xf_NormalizeAngle(360 - c->rotation);
+        c->rotation = XfPoint_NormalizeAngle(360 - c->rotation);
         c->mirror = 0;
     } else {
-        c->rotation = Xf_NormalizeAngle(360 - c->rotation);
+        c->rotation = XfPoint_NormalizeAngle(360 - c->rotation);
         c->mirror = mirror;
     }
     (void)w;
@@ -153,7 +153,7 @@ void xf_detail::transformComponentInPlace(Workspace* w, PlacedComp* c, const XfT
     GeomPoint p{c->x, c->y};
     Xf_TransformPoint(t, &p);
     if (code == kXfRotate)
-        c->rotation = Xf_NormalizeAngle(c->rotation + t.angle);
+        c->rotation = XfPoint_NormalizeAngle(c->rotation + t.angle);
     else if (code == kXfMirror1 || code == kXfMirror2)
         mirrorComponent(w, c, code == kXfMirror1 ? 1 : 2);
     c->x = p.x;
@@ -209,8 +209,8 @@ void Xf_TransformComponentTexts(Workspace* w, PlacedComp* c, Item* from, int cod
         if (Item_GetKind(text) != kItemText || !(text->kind & kItemMark))
             continue;
         GeomPoint s{text->text.sx, text->text.sy}, e{text->text.ex, text->text.ey};
-        Xf_ComponentPointToWorld(c, &s);
-        Xf_ComponentPointToWorld(c, &e);
+        XfPoint_ComponentPointToWorld(c, &s);
+        XfPoint_ComponentPointToWorld(c, &e);
         Xf_TransformPoint(t, &s);
         Xf_TransformPoint(t, &e);
         if (code == kXfDraw)
@@ -225,15 +225,15 @@ void Xf_TransformComponentTexts(Workspace* w, PlacedComp* c, Item* from, int cod
         }
         if (code == kXfRotate) {
             double turn = c->mirror == 1 ? 180 - t.angle : c->mirror == 2 ? -t.angle : t.angle;
-            style.rotation = Xf_NormalizeAngle(style.rotation + turn);
+            style.rotation = XfPoint_NormalizeAngle(style.rotation + turn);
         }
         if (TextStyle* interned = TextStyle_Intern(w, &style)) {
             TextStyle_Release(w, text->text.style);
             text->text.style = interned;
         }
         int32_t dx = c->x - anchor.x, dy = c->y - anchor.y;
-        Xf_InverseTransformPoint(dx, dy, anchor.x, anchor.y, c->rotation, c->mirror, &s);
-        Xf_InverseTransformPoint(dx, dy, anchor.x, anchor.y, c->rotation, c->mirror, &e);
+        XfPoint_InverseTransformPoint(dx, dy, anchor.x, anchor.y, c->rotation, c->mirror, &s);
+        XfPoint_InverseTransformPoint(dx, dy, anchor.x, anchor.y, c->rotation, c->mirror, &e);
         text->text.sx = s.x;
         text->text.sy = s.y;
         text->text.ex = e.x;

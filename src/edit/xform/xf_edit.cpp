@@ -124,7 +124,7 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
         auto* item = static_cast<Item*>(s->data[1]);
         Xf_RecordTransform(w, code, kUndoKindItem, list, item, nullptr, nullptr);
         Item* copy = Xf_TransformObject(w, list, item, code);
-        return copy ? Sel_NewItem(kSelLayerObject, list, copy, nullptr, s->data[3]) : nullptr;
+        return copy ? SelList_NewItem(kSelLayerObject, list, copy, nullptr, s->data[3]) : nullptr;
     }
     case kSelPartPin: {
         auto* part = static_cast<PartDef*>(s->data[0]);
@@ -132,13 +132,13 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
         PinList* pins = part ? part->pins : nullptr;
         Xf_RecordTransform(w, code, kUndoKindPin, pins, pin, nullptr, nullptr);
         Pin* copy = Xf_TransformPin(w, pins, pin, code);
-        return copy ? Sel_NewItem(kSelPartPin, part, copy, nullptr, nullptr) : nullptr;
+        return copy ? SelList_NewItem(kSelPartPin, part, copy, nullptr, nullptr) : nullptr;
     }
     case kSelComp: {
         auto* c = static_cast<PlacedComp*>(s->data[0]);
         Xf_RecordTransform(w, code, kUndoKindComponent, Comp_DesignList(w), c, nullptr, nullptr);
         PlacedComp* copy = Xf_TransformComponent(w, c, code);
-        return copy ? Sel_NewItem(kSelComp, copy, nullptr, nullptr, nullptr) : nullptr;
+        return copy ? SelList_NewItem(kSelComp, copy, nullptr, nullptr, nullptr) : nullptr;
     }
     case kSelNetCode: {
         auto* net = static_cast<Net*>(s->data[0]);
@@ -158,7 +158,7 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
         SList* list = nodeListOf(w, node);
         Xf_RecordTransform(w, code, kUndoKindNode, list, node, nullptr, nullptr);
         NetNode* copy = Xf_TransformNode(w, list, node, code);
-        return copy ? Sel_NewItem(kSelNodeCode, copy, nullptr, copy->layer, nullptr) : nullptr;
+        return copy ? SelList_NewItem(kSelNodeCode, copy, nullptr, copy->layer, nullptr) : nullptr;
     }
     case kSelViaCode:
     case kSelViaAlt: {
@@ -166,7 +166,7 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
         auto* via = static_cast<Via*>(s->data[1]);
         Xf_RecordTransform(w, code, kUndoKindVia, list, via, nullptr, nullptr);
         Via* copy = Xf_TransformVia(w, list, via, static_cast<Layer*>(s->data[2]), code);
-        return copy ? Sel_NewItem(s->kind, list, copy, s->data[2], nullptr) : nullptr;
+        return copy ? SelList_NewItem(s->kind, list, copy, s->data[2], nullptr) : nullptr;
     }
     case kSelPanelImage:
         return xf_detail::transformPanelImage(w, s, code);
@@ -179,13 +179,13 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
     case kSelNcElement: {
         auto* layer = static_cast<Layer*>(s->data[0]);
         NcElement* r = NcEd_EditElement(w, layer, static_cast<NcElement*>(s->data[1]), code);
-        return code == kXfCopy && r ? Sel_NewItem(kSelNcElement, layer, r, nullptr, nullptr) : nullptr;
+        return code == kXfCopy && r ? SelList_NewItem(kSelNcElement, layer, r, nullptr, nullptr) : nullptr;
     }
     case kSelNcPoint: {
         auto* layer = static_cast<Layer*>(s->data[0]);
         auto* e = static_cast<NcElement*>(s->data[1]);
         NcPoint* r = NcEd_EditPoint(w, layer, e, static_cast<NcPoint*>(s->data[2]), code);
-        return code == kXfCopy && r ? Sel_NewItem(kSelNcPoint, layer, e, r, nullptr) : nullptr;
+        return code == kXfCopy && r ? SelList_NewItem(kSelNcPoint, layer, e, r, nullptr) : nullptr;
     }
     case kSelVoid: {
         SelItem* copy = nullptr;
@@ -298,9 +298,9 @@ int runList(Workspace* w, SelList* list, int code, bool withMeter, SelList* copi
         }
         SelItem* copy = dispatch(w, s, code);
         if (copy && copies)
-            Sel_Append(copies, copy);
+            SelList_Append(copies, copy);
         else if (copy)
-            Sel_ReleaseItem(copy);
+            SelList_ReleaseItem(copy);
         if (withMeter && !Xf_Progress(w, list, 1))
             break;
     }
@@ -320,7 +320,7 @@ int Xf_Progress(Workspace* w, const SelList* list, int step)
     case 0:
         p = EditProgress{};
         p.startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now()).count();
-        p.total = Sel_Count(list);
+        p.total = SelList_Count(list);
         p.titleNumber = titleNumber(w);
         return 1;
     case 1: {
@@ -371,7 +371,7 @@ private:
 
 int Xf_EditList(Workspace* w, SelList* list, const XfTransform& t, int drawMode, int code)
 {
-    if (!w || Sel_IsEmpty(list))
+    if (!w || SelList_IsEmpty(list))
         return 0;
     TransformInForce inForce(w, t);
     int finalMode = drawMode;
@@ -410,7 +410,7 @@ int Xf_EditSelection(Workspace* w, const XfTransform& t, int drawMode, int code)
 
 int Xf_EditListQuiet(Workspace* w, SelList* list, const XfTransform& t, int drawMode, int code)
 {
-    if (!w || Sel_IsEmpty(list))
+    if (!w || SelList_IsEmpty(list))
         return 0;
     TransformInForce inForce(w, t);
     if (isChanging(code) && code != kXfMoveToLayer && code != kXfCopyToLayer)
@@ -428,7 +428,7 @@ int Xf_EditSelectionQuiet(Workspace* w, const XfTransform& t, int drawMode, int 
 int Xf_StepRepeatCopy(Workspace* w, SelList* newList, int32_t dx, int32_t dy, int32_t count)
 {
     SelList* list = Sel_CurrentList(w);
-    if (!w || !newList || Sel_IsEmpty(list) || count < 1)
+    if (!w || !newList || SelList_IsEmpty(list) || count < 1)
         return 0;
     Undo_EndStep(w);
     Undo_RecordEditState(w);
@@ -439,7 +439,7 @@ int Xf_StepRepeatCopy(Workspace* w, SelList* newList, int32_t dx, int32_t dy, in
             e->offsetX = static_cast<int32_t>(std::clamp<int64_t>(int64_t{i} * dx, INT32_MIN, INT32_MAX));
             e->offsetY = static_cast<int32_t>(std::clamp<int64_t>(int64_t{i} * dy, INT32_MIN, INT32_MAX));
             if (SelItem* copy = dispatch(w, s, kXfCopy))
-                Sel_Append(newList, copy);
+                SelList_Append(newList, copy);
         }
         Xf_Progress(w, list, 1);
     }

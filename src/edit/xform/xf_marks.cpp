@@ -100,7 +100,7 @@ void Xf_TransformTestPoint(Workspace* w, Net* net, TestPoint* point, int code)
         return;
     const GeomPoint to = transformed(w, point->x, point->y);
     // The probe must still touch the pad the test point was made from.
-    Box pad = Ap_GetExtents(Dcode_GetAperture(Dcode_TableOf(w), point->aperture));
+    Box pad = ApBase_GetExtents(Dcode_GetAperture(Dcode_TableOf(w), point->aperture));
     pad = Box{Geom_Narrow(int64_t{pad.xmin} + point->objX), Geom_Narrow(int64_t{pad.ymax} + point->objY),
               Geom_Narrow(int64_t{pad.xmax} + point->objX), Geom_Narrow(int64_t{pad.ymin} + point->objY)};
     if (!Geom_PointInBox(to.x, to.y, pad)) {
@@ -207,11 +207,11 @@ SelItem* xf_detail::transformSymbolMark(Workspace* w, const SelItem* s, int code
         return nullptr;
     if (s->kind == kSelDrillSeqMark && s->data[0] == &symbol->drillSeqFirst) {
         NcDrillSequence* copy = Xf_TransformDrillSeq(w, symbol, static_cast<NcDrillSequence*>(s->data[1]), code);
-        return copy ? Sel_NewItem(s->kind, s->data[0], copy, nullptr, nullptr) : nullptr;
+        return copy ? SelList_NewItem(s->kind, s->data[0], copy, nullptr, nullptr) : nullptr;
     }
     if (s->kind == kSelDrillHit && s->data[0] == &symbol->drillFirst) {
         NcSymbolDrill* copy = Xf_TransformDrillSymbol(w, symbol, static_cast<NcSymbolDrill*>(s->data[1]), code);
-        return copy ? Sel_NewItem(s->kind, s->data[0], copy, nullptr, nullptr) : nullptr;
+        return copy ? SelList_NewItem(s->kind, s->data[0], copy, nullptr, nullptr) : nullptr;
     }
     return nullptr;
 }

@@ -105,7 +105,7 @@ void movePanel(Workspace* w, const Offset& d)
     moveNcElements(w, d, 1);
 }
 
-uint8_t changeOriginOp(Workspace* w, const CmdOpCall& call) { return Obj_ChangeOrigin(w, call.a[0], call.a[1]) ? 1 : 0; }
+uint8_t changeOriginOp(Workspace* w, const CmdOpCall& call) { return Org_ChangeOrigin(w, call.a[0], call.a[1]) ? 1 : 0; }
 
 } // namespace
 
@@ -136,7 +136,7 @@ int Xf_MoveAll(Workspace* w, int32_t dx, int32_t dy)
     return 1;
 }
 
-int Obj_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy)
+int Org_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy)
 {
     if (!w || (w->editorMode != kEditorCam && w->editorMode != kEditorNc))
         return 0;

@@ -28,7 +28,7 @@ int Xf_MoveAll(Workspace* w, int32_t dx, int32_t dy);
 // without undo (the journal is cleared), the design's origin offset is lowered by (dx, dy) in
 // the CAM editor, the data shifted by (-dx, -dy) (Xf_ShiftDesign, which leaves the edit offset at
 // 0) and the view zoomed to the extents; 1 when done, 0 in other modes.
-int Obj_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy);
+int Org_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy);
 
 // Registers operation 10081 "change_origin@" (dx, dy). The view's zoom to the extents belongs to
 // the shell (Edit_Services().zoomExtents).

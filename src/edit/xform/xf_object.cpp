@@ -70,15 +70,15 @@ void transformText(Workspace* w, Item* item, const XfTransform& t, int code)
         } else {
             double a = style.rotation;
             if (style.flags & kTextMirrored)
-                a = Xf_NormalizeAngle(a + 180);
+                a = XfPoint_NormalizeAngle(a + 180);
             style.flags ^= kTextMirrored;
-            a = Xf_NormalizeAngle((t.mirror == 1 ? 360.0 : 180.0) - a);
+            a = XfPoint_NormalizeAngle((t.mirror == 1 ? 360.0 : 180.0) - a);
             if (style.flags & kTextMirrored)
-                a = Xf_NormalizeAngle(a + 180);
+                a = XfPoint_NormalizeAngle(a + 180);
             style.rotation = a;
         }
     } else {
-        style.rotation = Xf_NormalizeAngle(style.rotation + t.angle);
+        style.rotation = XfPoint_NormalizeAngle(style.rotation + t.angle);
     }
     if (TextStyle* interned = TextStyle_Intern(w, &style)) {
         TextStyle_Release(w, tx.style);
@@ -141,7 +141,7 @@ Item* copyPolygon(Workspace* w, SList* list, const Item* item, const XfTransform
         GeomPoint p = moved(t, n->x, n->y);
         Node_AddBare(copy->poly.nodes, p.x, p.y, n->layer == item->layer ? attr.layer : n->layer, n->aperture);
     }
-    Poly_CloneFillParams(&copy->poly.params, item->poly.params);
+    PolyParams_CloneFillParams(&copy->poly.params, item->poly.params);
     return adoptCopy(w, list, item, copy);
 }
 
@@ -153,7 +153,7 @@ void turnApertureOf(Workspace* w, SList* list, Item* item, const XfTransform& t,
         return;
     int32_t turned = Xf_RotatedAperture(w, item->aperture, t.angle, xf_detail::mirrorOf(code, t));
     if (turned >= 0 && turned != item->aperture) {
-        Undo_RecordDrawAttr(w, list, item);
+        ModelUndo_RecordDrawAttr(w, list, item);
         item->aperture = turned;
     }
 }

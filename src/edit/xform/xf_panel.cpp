@@ -71,7 +71,7 @@ SelItem* xf_detail::transformPanelImage(Workspace* w, const SelItem* s, int code
         made->highlight = 0;
         made->x = at.x, made->y = at.y;
         Pnl_ImageInsert(w, panel, made);
-        copy = Sel_NewItem(kSelImage, s->data[0], made, nullptr, nullptr);
+        copy = SelList_NewItem(kSelImage, s->data[0], made, nullptr, nullptr);
         break;
     }
     case kXfDelete:
@@ -100,25 +100,25 @@ SelItem* xf_detail::transformSymbolInstance(Workspace* w, const SelItem* s, int 
         recordOldSymbolPlace(w, inst);
         inst->x = at.x, inst->y = at.y;
         if (code == kXfRotate)
-            inst->rotation = Xf_NormalizeAngle(inst->rotation + t.angle);
+            inst->rotation = XfPoint_NormalizeAngle(inst->rotation + t.angle);
         redrawForVents(w, panel);
         return nullptr;
     case kXfCopy: {
         auto* made = static_cast<SymbolInst*>(Mem_Alloc(sizeof(SymbolInst)));
         *made = SymbolInst{inst->symbol, at.x, at.y, inst->rotation, nullptr, nullptr, nullptr};
         made->context = inst->context;
-        Sym_InstInsert(w, panel, made);
+        PnlData_SymInstInsert(w, panel, made);
         // The copy's own hits come and go with it; their copies in the drill paths are journalled.
         for (const PartNcEntry* e = inst->ncFirst; e; e = e->next)
             NcSym_BuildDrills(w, e->layer, made);
         NcSym_LinkInstance(w, made);
         redrawForVents(w, panel);
-        return Sel_NewItem(kSelSymbolInstance, s->data[0], made, nullptr, nullptr);
+        return SelList_NewItem(kSelSymbolInstance, s->data[0], made, nullptr, nullptr);
     }
     case kXfDelete:
         // The drill paths' copies first (journalled, so that undo links them to the hits again).
         NcSym_UnlinkInstance(w, inst);
-        Sym_InstDelete(w, panel, inst);
+        PnlData_SymInstDelete(w, panel, inst);
         redrawForVents(w, panel);
         return nullptr;
     default:

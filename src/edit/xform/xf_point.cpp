@@ -6,7 +6,7 @@
 
 int32_t Xf_TransformPoint(const XfTransform& t, GeomPoint* p)
 {
-    return Xf_TransformPoint(t.offsetX, t.offsetY, t.centreX, t.centreY, t.angle, t.mirror, p);
+    return XfPoint_TransformPoint(t.offsetX, t.offsetY, t.centreX, t.centreY, t.angle, t.mirror, p);
 }
 
 void Xf_TransformVertices(SList* vertices, const XfTransform& t)

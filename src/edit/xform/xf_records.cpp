@@ -127,7 +127,7 @@ Padstack* Xf_RotatedPadstack(Workspace* w, Padstack* padstack, double angle)
     if (changed) {
         found = Pstk_FindEqual(table, &work);
         if (!found && (found = Pstk_FindFreeSlot(table)) != nullptr) {
-            Undo_RecordPadstackSlot(w, found);
+            ModelUndo_RecordPadstackSlot(w, found);
             Pstk_Copy(found, &work);
             Pstk_SetUsed(found, 1);
             Pstk_AutoName(w, found);

@@ -178,7 +178,7 @@ int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
         return 0;
     if (target->type == kLayerTypeNc)
         return ncToLayer(w, list, target, code);
-    SelList* made = Sel_NewList();
+    SelList* made = SelList_NewList();
     Xf_Progress(w, list, 0);
     for (SelItem* s = list->first; s; s = s->next) {
         switch (s->kind) {
@@ -211,7 +211,7 @@ int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
         case kKindNcElement:
         case kKindNcPoint:
             // Onto a photoplot layer NC data goes as the flashes and draws it makes.
-            NcEd_SelItemToGerber(w, made, s, target);
+            NcGerber_SelItemToGerber(w, made, s, target);
             break;
         default:
             break;
@@ -219,14 +219,14 @@ int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
         if (!Xf_Progress(w, list, 1))
             break;
     }
-    Sel_FreeList(made);
+    SelList_FreeList(made);
     return 1;
 }
 
 int Edit_SelectionToLayers(Workspace* w, int code, Layer* const* targets, int count)
 {
     SelList* list = Sel_CurrentList(w);
-    if (!w || Sel_IsEmpty(list) || count < 1 || (code != kXfMoveToLayer && code != kXfCopyToLayer))
+    if (!w || SelList_IsEmpty(list) || count < 1 || (code != kXfMoveToLayer && code != kXfCopyToLayer))
         return 0;
     Layer* kept = Edit_TargetLayer(w);
     Undo_EndStep(w);

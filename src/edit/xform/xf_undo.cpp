@@ -459,7 +459,7 @@ void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void*
         return;
     // A component's mirror does not undo itself when its mirror code differs from the edit's, and
     // its rotation is a double: its old placement is always kept.
-    bool general = code == kXfRotate && !Xf_IsQuarterTurn(Edit_CurrentTransform(w).angle);
+    bool general = code == kXfRotate && !XfPoint_IsQuarterTurn(Edit_CurrentTransform(w).angle);
     if (general || kind == kUndoKindComponent) {
         saveOldGeometry(w, kind, object);
         return;

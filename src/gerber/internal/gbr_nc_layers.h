@@ -16,15 +16,15 @@ public:
     {
         for (Layer* l : layers)
             if (l && l->type == kLayerTypeNc) {
-                kept_.push_back(NcEd_KeptOnLayer(w, l));
-                NcEd_NcLayerToGerber(w, l, Msg_GetText(kMsgGerberOutput, 11));
+                kept_.push_back(NcGerber_KeptOnLayer(w, l));
+                NcGerber_NcLayerToGerber(w, l, Msg_GetText(kMsgGerberOutput, 11));
                 converted_.push_back(l);
             }
     }
     ~GbrNcLayers()
     {
         for (size_t i = 0; i < converted_.size(); ++i)
-            NcEd_ClearNcLayerGerber(w_, converted_[i], kept_[i]);
+            NcGerber_ClearNcLayerGerber(w_, converted_[i], kept_[i]);
     }
     GbrNcLayers(const GbrNcLayers&) = delete;
     GbrNcLayers& operator=(const GbrNcLayers&) = delete;

@@ -57,7 +57,7 @@ struct Output {
         if (NetNode* n = Node_Create(w, nodes, at.x, at.y, attr.layer, dcode, nullptr, enter)) {
             Node_SetImage(n, image);
             if (made)
-                Sel_Append(made, Sel_NewItem(kSelNode, n, nullptr, attr.layer, nullptr));
+                SelList_Append(made, SelList_NewItem(kSelNode, n, nullptr, attr.layer, nullptr));
         }
     }
     void vertex(GeomPoint at)
@@ -93,7 +93,7 @@ struct Output {
     {
         Item_SetTag(item, image);
         if (made)
-            Sel_Append(made, Sel_NewItem(kSelLayerObject, items, item, nullptr, attr.layer));
+            SelList_Append(made, SelList_NewItem(kSelLayerObject, items, item, nullptr, attr.layer));
     }
 };
 
@@ -101,7 +101,7 @@ struct Output {
 int32_t toolDcode(Workspace* w, const Layer* source, int32_t number)
 {
     const NcTool* tool = NcTool_FindTool(source->ncTable, number);
-    return tool ? NcEd_ToolDcode(w, tool) : -1;
+    return tool ? NcGerber_ToolDcode(w, tool) : -1;
 }
 
 // Where a board or panel element's converted data goes; false when the lists are missing.
@@ -116,7 +116,7 @@ bool outputFor(Workspace* w, SelList* made, const NcElement* element, Layer* tar
 
 } // namespace
 
-int32_t NcEd_ToolDcode(Workspace* w, const NcTool* tool)
+int32_t NcGerber_ToolDcode(Workspace* w, const NcTool* tool)
 {
     DcodeTable* table = Dcode_TableOf(w);
     if (!tool || !table)
@@ -128,14 +128,14 @@ int32_t NcEd_ToolDcode(Workspace* w, const NcTool* tool)
                         Dcode_CustomDefsOf(w));
 }
 
-int NcEd_ElementToGerber(Workspace* w, SelList* made, Layer* source, const NcElement* element, Layer* target)
+int NcGerber_ElementToGerber(Workspace* w, SelList* made, Layer* source, const NcElement* element, Layer* target)
 {
     if (!w || !source || !element || !target)
         return 0;
     const NcTool* tool = NcTool_FindTool(source->ncTable, element->tool);
     if (!tool)
         return 0;
-    const int32_t dcode = NcEd_ToolDcode(w, tool);
+    const int32_t dcode = NcGerber_ToolDcode(w, tool);
     if (dcode < 0)
         return -1;
     DesignData* d = Dsn_Of(w);
@@ -180,7 +180,7 @@ int NcEd_ElementToGerber(Workspace* w, SelList* made, Layer* source, const NcEle
         case kNcTabCopy: {
             const MillTab* tab = d ? MillTab_Find(d->millTabs, p->tab) : nullptr;
             const NcTool* perforation = tab ? NcEd_FindLayerTabTool(source, tab) : nullptr;
-            const int32_t hole = perforation ? NcEd_ToolDcode(w, perforation) : -1;
+            const int32_t hole = perforation ? NcGerber_ToolDcode(w, perforation) : -1;
             if (hole >= 0)
                 out.flash(hole, at);
             break;
@@ -193,7 +193,7 @@ int NcEd_ElementToGerber(Workspace* w, SelList* made, Layer* source, const NcEle
     return 0;
 }
 
-int NcEd_NcDataToGerber(Workspace* w, int32_t source, int32_t target)
+int NcGerber_NcDataToGerber(Workspace* w, int32_t source, int32_t target)
 {
     LayerList* list = w ? Layer_CurrentList(w) : nullptr;
     Layer* from = list ? Layer_Find(list, source) : nullptr;
@@ -204,13 +204,13 @@ int NcEd_NcDataToGerber(Workspace* w, int32_t source, int32_t target)
         return 0;
     to->state = kLayerShown;
     for (const NcElement* e = from->ncElements ? Nc_FirstElement(from->ncElements) : nullptr; e; e = e->next) {
-        NcEd_ElementToGerber(w, nullptr, from, e, to);
+        NcGerber_ElementToGerber(w, nullptr, from, e, to);
         App_SetModified(w);
     }
     return 0;
 }
 
-int NcEd_SelItemToGerber(Workspace* w, SelList* made, SelItem* item, Layer* target)
+int NcGerber_SelItemToGerber(Workspace* w, SelList* made, SelItem* item, Layer* target)
 {
     if (!w || !made || !item || !target)
         return 0;
@@ -223,7 +223,7 @@ int NcEd_SelItemToGerber(Workspace* w, SelList* made, SelItem* item, Layer* targ
     if (target->state == kLayerHidden)
         target->state = kLayerShown;
     if (item->kind == kSelNcElement)
-        return NcEd_ElementToGerber(w, made, source, element, target) == 0 ? 1 : 0;
+        return NcGerber_ElementToGerber(w, made, source, element, target) == 0 ? 1 : 0;
     const auto* point = static_cast<const NcPoint*>(item->data[2]);
     if (!point || (point->kind != kNcHit && point->kind != kNcLinkedCopy))
         return 0;
@@ -235,30 +235,30 @@ int NcEd_SelItemToGerber(Workspace* w, SelList* made, SelItem* item, Layer* targ
     return 1;
 }
 
-void NcEd_ApertureCreationWarning(Workspace* w, const char* caption)
+void NcGerber_ApertureCreationWarning(Workspace* w, const char* caption)
 {
     if (!w || !w->interactive)
         return;
     Ui_NoteBoxUnlessOff(w, kWarningKey, Msg_GetText(kMsg, 14), caption);
 }
 
-void NcEd_NcLayerToGerber(Workspace* w, Layer* layer, const char* caption)
+void NcGerber_NcLayerToGerber(Workspace* w, Layer* layer, const char* caption)
 {
     if (!w || !layer || layer->type != kLayerTypeNc)
         return;
     NcState* state = Nc_State(w);
     if (state && state->gerberWarningPending) {
-        NcEd_ApertureCreationWarning(w, caption);
+        NcGerber_ApertureCreationWarning(w, caption);
         state->gerberWarningPending = 0;
     }
     // Data that lives only while the layer is written is no edit to undo.
     Undo_PushTag(w, 0);
     for (const NcElement* e = layer->ncElements ? Nc_FirstElement(layer->ncElements) : nullptr; e; e = e->next)
-        NcEd_ElementToGerber(w, nullptr, layer, e, layer);
+        NcGerber_ElementToGerber(w, nullptr, layer, e, layer);
     Undo_PopTag(w);
 }
 
-NcGerberKept NcEd_KeptOnLayer(Workspace* w, const Layer* layer)
+NcGerberKept NcGerber_KeptOnLayer(Workspace* w, const Layer* layer)
 {
     NcGerberKept kept;
     if (!layer)
@@ -278,7 +278,7 @@ NcGerberKept NcEd_KeptOnLayer(Workspace* w, const Layer* layer)
     return kept;
 }
 
-void NcEd_ClearNcLayerGerber(Workspace* w, Layer* layer, const NcGerberKept& kept)
+void NcGerber_ClearNcLayerGerber(Workspace* w, Layer* layer, const NcGerberKept& kept)
 {
     if (!w || !layer || layer->type != kLayerTypeNc)
         return;

@@ -98,7 +98,7 @@ bool patternSteps(Writer& wr)
         if (q < 0)
             return false; // no code turns the copy this way: the images are written one by one
         GeomPoint turned = pattern;
-        Xf_TransformPoint(0, 0, 0, 0, 90.0 * q, 0, &turned);
+        XfPoint_TransformPoint(0, 0, 0, 0, 90.0 * q, 0, &turned);
         GeomPoint placedOrigin = origin;
         Pnl_ImageMapPoint(wr.w, images[k], &placedOrigin);
         const int32_t px = NcWriter_Snap(wr.o, NcFile_Add(placedOrigin.x, -int64_t {wr.o.toolingX} - turned.x));

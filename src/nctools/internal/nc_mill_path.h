@@ -15,13 +15,13 @@ GeomPoint NcTools_ArcTangentAt(const NcPoint* arc, GeomPoint at);
 // Tangent arc from Q (arc data of q set) continuing the direction from p; the end point by the
 // ortho mode (0 axis points, 1 also 45-degree points, 2 the cursor). Q itself when the incoming
 // direction is undefined, the cursor (q unchanged) when it lies on the tangent or at Q.
-GeomPoint NcEd_TangentArcEnd(NcPoint* q, const NcPoint* p, GeomPoint cursor, int32_t mode);
+GeomPoint NcTools_TangentArcEnd(NcPoint* q, const NcPoint* p, GeomPoint cursor, int32_t mode);
 // Quarter arc from Q toward the cursor's quadrant (modes 0, 1); mode 2 a temporary arc that
 // asks for a through-point (`through`).
-GeomPoint NcEd_QuarterArcEnd(NcPoint* q, GeomPoint cursor, int32_t mode, bool* through);
+GeomPoint NcTools_QuarterArcEnd(NcPoint* q, GeomPoint cursor, int32_t mode, bool* through);
 // The cursor projected onto the tangent of p's arc at q; q when it would run back into the arc.
-GeomPoint NcEd_LineAlongArcTangent(const NcPoint* p, GeomPoint q, GeomPoint cursor);
+GeomPoint NcTools_LineAlongArcTangent(const NcPoint* p, GeomPoint q, GeomPoint cursor);
 // Re-opens a closed path so that it starts (plunge) and ends (extract) at v.
-void NcEd_ReopenLoopAt(NcElement* e, NcPoint* v);
+void NcTools_ReopenLoopAt(NcElement* e, NcPoint* v);
 // More than two points, or two of which the first is an arc or whose positions differ.
-bool NcEd_IsValidMillPath(const NcElement* e);
+bool NcTools_IsValidMillPath(const NcElement* e);

@@ -31,14 +31,14 @@ bool NcTools_MacroPlays(const Workspace* w);
 
 // A filter of drill hits (pick kinds 56, 66, 64, 65); the drill kinds 49 and 50 stay off, and
 // with `wholeElements` texts, slots and circles (51 to 53) are picked whole. Null without memory.
-PickFilter* NcEd_DrillHitFilter(Workspace* w, bool wholeElements);
+PickFilter* NcTools_DrillHitFilter(Workspace* w, bool wholeElements);
 // The filter limited to the layer, its search from the start.
-void NcEd_FilterToLayer(Workspace* w, PickFilter* f, Layer* layer);
+void NcTools_FilterToLayer(Workspace* w, PickFilter* f, Layer* layer);
 // The object at the point that is not highlighted (highlighted ones are passed over), of the
 // required tool unless it is 0 (another tool: the warning, no pick); highlighted. Null for none.
-SelItem* NcEd_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range, int32_t requiredTool, PickFilter* f);
+SelItem* NcTools_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range, int32_t requiredTool, PickFilter* f);
 // The tool of the item's element; 0 for none.
-int32_t NcEd_SelItemTool(const SelItem* item);
+int32_t NcTools_SelItemTool(const SelItem* item);
 // Draws the item normally, unhighlighted, and releases it.
 void NcTools_DropPick(Workspace* w, SelItem* item);
 void NcTools_DropHeldPick(Workspace* w, NcOrderState* s);
@@ -47,13 +47,13 @@ void NcTools_DropHeldPick(Workspace* w, NcOrderState* s);
 void NcTools_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item);
 // The current tool's machine moves on the command's layer drawn or erased (XOR: a second call
 // erases them).
-void NcEd_ToggleOrderMoves(Workspace* w, NcOrderState* s);
+void NcTools_ToggleOrderMoves(Workspace* w, NcOrderState* s);
 // The shared cleanup: done, snap restored, the filter freed, the tool type filter back to 1, the
 // editor's tool bar rebuilt; the held pick dropped and the state freed.
-void NcEd_EndOrderCommand(Workspace* w);
+void NcTools_EndOrderCommand(Workspace* w);
 // On resume: another NC layer is followed (the held pick dropped, the filter limited to it);
 // any other layer gets the warning (782, `warning`) and the command's layer is made active again.
-void NcEd_FollowLayer(Workspace* w, NcOrderState* s, int warning);
+void NcTools_FollowLayer(Workspace* w, NcOrderState* s, int warning);
 // The catalogue text (782, n) as prompt and as warning, titled (782, title).
 void NcTools_OrderPrompt(Workspace* w, int number);
 void NcTools_OrderWarning(Workspace* w, int number, int title);

@@ -9,7 +9,7 @@ struct Workspace;
 // The index list (1008, 1009, 1010) enabled while a side is chosen.
 void NcTools_EnableCompIndex(UiWindow* dialog, bool sided);
 // The field shows the rate (enabled) or nothing (disabled); the unit text beside it when given.
-void NcEd_ShowFeedRate(UiWindow* dialog, Workspace* w, int control, int unitControl, int32_t rate, bool enabled);
+void NcTools_ShowFeedRate(UiWindow* dialog, Workspace* w, int control, int unitControl, int32_t rate, bool enabled);
 // The rate the field holds; the element's own when the field still shows it. False after the
 // number-format or too-large message, with the focus back in the field.
 bool NcTools_ReadFeedField(UiWindow* dialog, Workspace* w, int control, int32_t current, int32_t* out);

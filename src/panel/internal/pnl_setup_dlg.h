@@ -57,7 +57,7 @@ private:
 
 // The symbol chooser of the page's Add: the panel library's symbols of the kind. Null when the
 // library holds none of the kind (said in a box) or the user cancels.
-SymbolDef* Pnl_ChooseLibrarySymbol(Workspace* w, UiWindow* owner, int kind);
+SymbolDef* PnlOps_ChooseLibrarySymbol(Workspace* w, UiWindow* owner, int kind);
 
-void Pnl_ApplySymbolPages(Workspace* w, const PanelSetupDialog& dialog);
-const UiDlgTemplate* Pnl_SetupTemplate();
+void PnlOps_ApplySymbolPages(Workspace* w, const PanelSetupDialog& dialog);
+const UiDlgTemplate* PnlOps_SetupTemplate();

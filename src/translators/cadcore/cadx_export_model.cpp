@@ -250,10 +250,10 @@ const CadxPinDefEntry* Cadx_PinPadDef(CadxExportModel* m, const PlacedComp* c, c
 {
     if (!m || !c || !pin)
         return nullptr;
-    const int rotation = static_cast<int>(std::max(0.0, Xf_NormalizeAngle(Comp_GetRotation(c))));
+    const int rotation = static_cast<int>(std::max(0.0, XfPoint_NormalizeAngle(Comp_GetRotation(c))));
     const int mirror = Comp_GetMirror(c);
     GeomPoint at {pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &at);
+    XfPoint_ComponentPointToWorld(c, &at);
     const bool single = pin->kind == kPinSinglePad;
     Layer* layer = single ? singlePadLayer(m, c, pin) : nullptr;
     OnePad temporary(layer, single ? pin->aperture : -1);

@@ -129,7 +129,7 @@ void Cadx_SplitNetLinesAtPins(Workspace* w, Net* net)
         if (!pin || !c)
             continue;
         GeomPoint at {pin->x, pin->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         if (pin->kind == kPinPadstack && pin->padstack)
             splitLinesAt(net, nullptr, padstackBox(w, pin->padstack, at.x, at.y), at.x, at.y);
         else if (pin->kind == kPinSinglePad)

@@ -32,7 +32,7 @@ GeomPoint Cadx_PointAtAngle(int32_t x, int32_t y, double distance, double radian
 GeomPoint Cadx_TextReference(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, double offset, double degrees,
                              int mirrored)
 {
-    const double a = Xf_NormalizeAngle(degrees);
+    const double a = XfPoint_NormalizeAngle(degrees);
     if (a <= kNoAngle)
         return {mirrored ? xmax : xmin, ymin};
     double o = a;

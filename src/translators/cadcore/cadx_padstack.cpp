@@ -72,7 +72,7 @@ void surfacePin(Pin* pin)
 void padsToFlashes(Workspace* w, const PlacedComp* c, const Pin* pin)
 {
     GeomPoint at {pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &at);
+    XfPoint_ComponentPointToWorld(c, &at);
     const bool mirrored = !Comp_IsUnmirroredCode(Comp_GetMirror(c));
     for (const PadstackPad* pad = pin->padstack->firstPad; pad; pad = pad->next) {
         if (pad->aperture == -1 || !pad->layer || Cadx_IsCopperType(pad->layer->type))

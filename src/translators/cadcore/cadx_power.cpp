@@ -61,7 +61,7 @@ void Cadx_AssignPowerPolygons(Workspace* w, Layer* layer)
         Item* item = r->item;
         int32_t kind = -1;
         if (!item || r->owner || (item->kind & kItemKindMask) != kItemPolygon ||
-            Poly_GetFillKind(item, &kind) != kPolyAccessOk || kind != kFillByDcodes)
+            PolyParams_GetFillKind(item, &kind) != kPolyAccessOk || kind != kFillByDcodes)
             continue;
         if (Net* net = Cadx_NetOfPadInPolygon(w, layer, item)) {
             Item_MoveToList(item, Dsn_Items(w), net->objects);
@@ -76,7 +76,7 @@ Net* Cadx_NetOfPadInPolygon(Workspace* w, Layer* layer, const Item* polygon)
     PstkHit hit {};
     for (int step = Walk_PstkFirst(w, &walker, &hit); step == kWalkFound; step = Walk_PstkNext(w, walker, &hit)) {
         Net* net = Walk_PstkGetNet(walker);
-        if (net && padLeavesRoom(w, hit.padstack, layer) && Poly_IsPointInPolygonItem(hit.x, hit.y, polygon)) {
+        if (net && padLeavesRoom(w, hit.padstack, layer) && PolyEng_IsPointInPolygonItem(hit.x, hit.y, polygon)) {
             Walk_PstkFree(walker);
             return net;
         }

@@ -221,9 +221,9 @@ bool Dxf_WalkDashes(DxfReader* r, const DrawAttr& attr, SList* items, DxfPoint f
 
 Item* Dxf_AddOrientedPolygon(Workspace* w, SList* items, SList* vertices, const DrawAttr& attr, int orientation)
 {
-    if (Poly_GetOrientation(vertices) != orientation)
+    if (PolyEng_GetOrientation(vertices) != orientation)
         Vtx_Reverse(vertices);
-    return Poly_AddPolygonFromVertices(w, items, vertices, &attr, orientation, 0);
+    return PolyEng_AddPolygonFromVertices(w, items, vertices, &attr, orientation, 0);
 }
 
 void Dxf_EmitVertices(DxfReader* r, DxfLayer* layer, const DrawAttr& attr, SList* items, SList* vertices, bool polygon)
@@ -548,9 +548,9 @@ FontRec* textFont(DxfReader* r, const DxfObject* o)
     Workspace* w = wsOf(r);
     const DxfStyle* s = Dxf_FindStyle(r, o->style.name);
     const DxfFont* f = s && s->font ? s->font : o->style.font;
-    if (f && f->font && Font_Load(w, f->font))
+    if (f && f->font && LibFont_Load(w, f->font))
         return f->font;
-    return w ? Font_FindDefault(w) : nullptr;
+    return w ? LibFont_FindDefault(w) : nullptr;
 }
 
 void emitText(const DxfConvertCall& c, DxfLayer* layer, const TextStyle& style, const DrawAttr& attr,

@@ -118,7 +118,7 @@ void Dxf_ConvertLeader(const DxfConvertCall& c)
         Vtx_Append(tri, 0, 0, 0);
         LayerList* layers = Layer_CurrentList(w);
         DrawAttr a {layers ? layers->head : nullptr, -1, 1, 0};
-        Poly_AddPolygonFromVertices(w, Obj_CapDefItems(def), tri, &a, 1, 0);
+        PolyEng_AddPolygonFromVertices(w, Obj_CapDefItems(def), tri, &a, 1, 0);
     }
     int32_t x0, y0, x1, y1;
     Dxf_XformPointToTrazel(r, c.xf, o->points[0], &x0, &y0);
@@ -137,7 +137,7 @@ void Dxf_HatchFillParams(DxfReader* r, const DxfObject* h, PolyFillParams* out)
 {
     std::memset(out, 0, sizeof *out);
     const int32_t ap = Dxf_FindOrAddAperture(r, 1, 127000, 0, 0.0);
-    const int32_t n = ap >= 0 ? Dcode_IndexToNumber(ap) : 0;
+    const int32_t n = ap >= 0 ? ApBase_DcodeIndexToNumber(ap) : 0;
     int32_t* word = out->word;
     word[kPwPattern] = kPolyPatternHatched;
     word[kPwLayer] = 0;
@@ -209,7 +209,7 @@ void Dxf_ConvertHatch(const DxfConvertCall& c)
         for (Item* it = Item_First(made); it; it = it->next) {
             if (Item_GetKind(it) != kItemPolygon)
                 continue;
-            Poly_AddPolygonFromVerticesNoUndo(polygons, Item_CopyVertices(it->poly.outline), &a, 1);
+            PolyEng_AddPolygonFromVerticesNoUndo(polygons, Item_CopyVertices(it->poly.outline), &a, 1);
         }
         Item_FreeAll(made);
         Node_FreeListHeader(made);

@@ -248,10 +248,10 @@ void Dxf_LoadFonts(DxfReader* r)
     Shx_FontDir(folder, sizeof folder);
     // Fonts named by the drawing: the next font list searches the folders again.
     if (!r->fonts.empty())
-        Font_ResetScan(w);
+        LibFont_ResetScan(w);
     for (const auto& f : r->fonts) {
         const bool known = Font_FindByFile(w, f->file.c_str()) != nullptr;
-        FontRec* font = Font_GetByFile(w, f->file.c_str());
+        FontRec* font = LibFont_GetByFile(w, f->file.c_str());
         const bool trueType = font && Font_TypeFromExtension(font->fileName) == kFontKindTrueType;
         if (trueType && !font->name[0] && folder[0]) {
             const std::string path = std::string(folder) + baseName(f->file);
@@ -262,7 +262,7 @@ void Dxf_LoadFonts(DxfReader* r)
                     std::snprintf(font->name, sizeof font->name, "%s", name);
             }
         }
-        if (font && ((trueType && !font->name[0]) || !Font_Load(w, font))) {
+        if (font && ((trueType && !font->name[0]) || !LibFont_Load(w, font))) {
             // A font the design did not know is dropped again; one it knows stays for its texts.
             if (!known) {
                 Font_Unregister(w, font);
@@ -271,7 +271,7 @@ void Dxf_LoadFonts(DxfReader* r)
             font = nullptr;
         }
         if (!font) {
-            font = Font_FindDefault(w);
+            font = LibFont_FindDefault(w);
             r->fontsDefaulted = 1;
         }
         f->font = font;
@@ -341,7 +341,7 @@ void cleanPolygons(Workspace* w, const std::vector<const Item*>& before)
     Undo_PushTag(w, 0);
     for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         if (Item_GetKind(it) == kItemPolygon && !std::binary_search(before.begin(), before.end(), it))
-            Poly_CleanItem(w, it);
+            PolyShape_CleanItem(w, it);
     Undo_PopTag(w);
 }
 

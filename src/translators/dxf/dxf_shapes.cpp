@@ -307,7 +307,7 @@ struct Builder {
             const Vertex* f = Vtx_First(left);
             SList* probe = Item_CopyVertices(right);
             closeList(probe);
-            if (Poly_IsPointInside(f->x, f->y, probe) == 1)
+            if (PolyEng_IsPointInside(f->x, f->y, probe) == 1)
                 std::swap(left, right);
             Vtx_FreeList(probe, 1);
         }
@@ -363,13 +363,13 @@ void Dxf_AddPolygonChecked(DxfReader* r, const DrawAttr& attr, SList* items, SLi
     closeList(outline);
     if (hole)
         closeList(hole);
-    if (outline->count >= 4 && Poly_IsSimple(outline)) {
+    if (outline->count >= 4 && PolyEng_IsSimple(outline)) {
         Item* p = Dxf_AddOrientedPolygon(w, items, outline, attr, 1);
-        if (p && hole && !filled && hole->count >= 4 && Poly_IsSimple(hole)) {
+        if (p && hole && !filled && hole->count >= 4 && PolyEng_IsSimple(hole)) {
             DrawAttr clear = attr;
-            if (Poly_GetOrientation(hole) != -1)
+            if (PolyEng_GetOrientation(hole) != -1)
                 Vtx_Reverse(hole);
-            Poly_AddPolygonFromVerticesNoUndo(p->poly.voids, hole, &clear, -1);
+            PolyEng_AddPolygonFromVerticesNoUndo(p->poly.voids, hole, &clear, -1);
             hole = nullptr;
         }
         if (hole)
@@ -401,7 +401,7 @@ void Dxf_AddPolygonChecked(DxfReader* r, const DrawAttr& attr, SList* items, SLi
             Ap_Delete(ap);
         if (!r->polygonFallbackWarned && r->fallbackDcode >= 0 && !(w && w->interactive == 0)) {
             char text[kMsgBufferSize];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfConversion, 2), static_cast<int>(Dcode_IndexToNumber(r->fallbackDcode)));
+            Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfConversion, 2), static_cast<int>(ApBase_DcodeIndexToNumber(r->fallbackDcode)));
             std::fprintf(stderr, "[DXF] %s\n", text);
             Ui_WarningBox(w, text, Msg_GetText(kMsgDxfConversion, 100));
         }

@@ -431,7 +431,7 @@ void DxfOut_TextLines(DxfWriter* d, const char* text, const TextStyle& s, GeomPo
         line.clear();
         // The text module's line step (nothing moves while the style's font is not loaded).
         GeomPoint next = start, pen = start;
-        Text_NextLine(&s, &next, &pen);
+        TextLayout_NextLine(&s, &next, &pen);
         const int64_t dx = int64_t {next.x} - start.x, dy = int64_t {next.y} - start.y;
         start = next;
         end = {static_cast<int32_t>(std::clamp<int64_t>(end.x + dx, INT32_MIN, INT32_MAX)),
@@ -507,7 +507,7 @@ int DxfOut_ItemList(DxfWriter* d, const SList* items)
             break;
         case kItemPolygon: {
             int32_t kind = 0;
-            if (Poly_GetFillKind(it, &kind) != kPolyAccessOk || kind == 4)
+            if (PolyParams_GetFillKind(it, &kind) != kPolyAccessOk || kind == 4)
                 break;
             if (it->poly.polyType == kPolyPlain) {
                 std::vector<const SList*> outlines {it->poly.outline};
@@ -672,7 +672,7 @@ bool writeLayer(DxfWriter* d, Layer* layer)
         case kItemPolygon: {
             const Item* item = Walk_ObjGetCurrent(objs);
             int32_t kind = -1;
-            if (!item || Poly_GetFillKind(item, &kind) != kPolyAccessOk)
+            if (!item || PolyParams_GetFillKind(item, &kind) != kPolyAccessOk)
                 break;
             if (kind == 0) {
                 // Outline and voids as placed (step images included), cut into trapezoids.

@@ -656,7 +656,7 @@ void writeTracks(Exporter& e)
     for (int32_t c : codes) {
         word(e, "TRACK");
         word(e, ("Track_" + std::to_string(c)).c_str());
-        lengthEnd(e, Ap_GetSizeX(Dcode_GetAperture(table, c)));
+        lengthEnd(e, ApBase_GetSizeX(Dcode_GetAperture(table, c)));
     }
     put(e, "TRACK ZEROTRACK  -1\n");
     section(e, kGcTracks, true);

@@ -307,7 +307,7 @@ double Gencad_PadOrientation(const char* mirror, double rotation, int* mirrored)
 {
     const int m = Gencad_MirrorIndex(mirror);
     *mirrored = m == 1 || m == 2;
-    return Xf_NormalizeAngle(m == 1 ? rotation + 180.0 : rotation);
+    return XfPoint_NormalizeAngle(m == 1 ? rotation + 180.0 : rotation);
 }
 
 int Gencad_CollectLayers(GencadImport* g)
@@ -363,7 +363,7 @@ void Gencad_AddText(GencadImport* g, const GencadRecord* rec, SList* items, cons
     style.prev = style.next = nullptr;
     style.height = rec->l1;
     const int m = Gencad_MirrorIndex(rec->textA);
-    style.rotation = Xf_NormalizeAngle(m == 1 ? rec->real + 180.0 : rec->real); // as for pads
+    style.rotation = XfPoint_NormalizeAngle(m == 1 ? rec->real + 180.0 : rec->real); // as for pads
     style.flags = static_cast<uint8_t>(m == 1 || m == 2 ? style.flags | kTextMirrored : style.flags & ~kTextMirrored);
     style.justification = 33;
     for (Layer* layer : list->layers) {
@@ -463,7 +463,7 @@ int Gencad_ReadGeometry(GencadImport* g, int section, GencadLayerList* list, SLi
         case kGkArc:
             p.flush();
             if (rec.option) {
-                p.line = Poly_EllipseArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y,
+                p.line = PolyEng_EllipseArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y,
                                                  sectorStep(g->w), rec.l1, rec.l2);
                 p.flush();
             } else {
@@ -573,13 +573,13 @@ SList* Gencad_ReadOutline(GencadImport* g, int section, int* error)
             if (!outline) {
                 outline = Node_NewList();
                 Vtx_Append(outline, rec.p1.x, rec.p1.y, 0);
-                chords = Poly_ArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y, step, 1,
+                chords = PolyEng_ArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y, step, 1,
                                           nullptr, 0);
             } else if (last->x == rec.p2.x && last->y == rec.p2.y) {
-                chords = Poly_ArcToChords(rec.p2.x, rec.p2.y, rec.p1.x, rec.p1.y, rec.p3.x, rec.p3.y, step, 1,
+                chords = PolyEng_ArcToChords(rec.p2.x, rec.p2.y, rec.p1.x, rec.p1.y, rec.p3.x, rec.p3.y, step, 1,
                                           nullptr, 0);
             } else if (last->x == rec.p1.x && last->y == rec.p1.y) {
-                chords = Poly_ArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y, step, 1,
+                chords = PolyEng_ArcToChords(rec.p1.x, rec.p1.y, rec.p2.x, rec.p2.y, rec.p3.x, rec.p3.y, step, 1,
                                           nullptr, 0);
             } else {
                 Gencad_HoldLine(g);
@@ -590,7 +590,7 @@ SList* Gencad_ReadOutline(GencadImport* g, int section, int* error)
         } else if ((rec.keyword == kGkCircle || rec.keyword == kGkRectangle) && !outline) {
             if (rec.keyword == kGkCircle) {
                 const int32_t sx = rec.p1.x + rec.l1;
-                outline = Poly_ArcToChords(sx, rec.p1.y, sx, rec.p1.y, rec.p1.x, rec.p1.y, sectorStep(g->w), 0,
+                outline = PolyEng_ArcToChords(sx, rec.p1.y, sx, rec.p1.y, rec.p1.x, rec.p1.y, sectorStep(g->w), 0,
                                            nullptr, 1);
             } else {
                 outline = Node_NewList();

@@ -104,7 +104,7 @@ void placeComponent(GencadImport* g, PendingComponent* p)
     // turn with the mirror its word names ("MIRRORX" negates y offsets, code 1): the same
     // placement, and the rotation that centroids and a write-back give is the file's.
     const bool mirrorX = mirror && Gencad_MirrorIndex(p->mirror.c_str()) == 1;
-    c->rotation = mirrorX ? Xf_NormalizeAngle(p->rotation) : angle;
+    c->rotation = mirrorX ? XfPoint_NormalizeAngle(p->rotation) : angle;
     c->mirror = mirror ? (mirrorX ? 1 : 2) : 0;
     if (!Cadx_IsNoAngle(angle) || mirror)
         Cadx_RotatePinPads(w, c, angle, mirror, &g->warnedPins);
@@ -263,7 +263,7 @@ int fillPlane(Workspace* w, SList* work, int32_t width)
     PolyFillParams block {};
     block.word[kPwPattern] = 0;
     block.word[kPwLayer] = -1;
-    block.word[kPwBorderDcode] = Poly_RoundDcode(w, width);
+    block.word[kPwBorderDcode] = PolyDcode_RoundDcode(w, width);
     block.word[kPwMethod] = 2;
     if (block.word[kPwBorderDcode] <= 0)
         return kPolyFillNoMemory;
@@ -486,13 +486,13 @@ int Gencad_BuildPlanes(GencadImport* g)
         p.done = true;
         SList work {};
         DrawAttr attr {p.layer, -1, 0, -1};
-        Item* polygon = Poly_AddPolygonIfValid(w, &work, p.outline, &attr, 1, 0);
+        Item* polygon = PolyEng_AddPolygonIfValid(w, &work, p.outline, &attr, 1, 0);
         p.outline = nullptr;
         for (size_t j = i + 1; polygon && j < count; ++j) {
             GencadPlane& q = g->planes[j];
             const Vertex* first = Vtx_First(q.outline);
             if (q.done || q.layer != p.layer || q.net != p.net || !first ||
-                !Poly_IsPointInside(first->x, first->y, polygon->poly.outline))
+                !PolyEng_IsPointInside(first->x, first->y, polygon->poly.outline))
                 continue;
             q.done = true;
             DrawAttr clear {p.layer, -1, kFillClear, 0};

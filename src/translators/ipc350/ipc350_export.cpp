@@ -192,10 +192,10 @@ struct Scale {
 void pad(Writer& wr, const NetNode* n, int32_t layerNumber)
 {
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(wr.o.w), n->aperture);
-    const int type = ap ? Ap_GetType(ap) : 1;
+    const int type = ap ? ApBase_GetType(ap) : 1;
     const std::string tail = lField(layerNumber) + sField(wr, n->net);
     if (type == 1 || type == 2) {
-        const int32_t size = Ipc350_Convert(wr.o, ap ? Ap_GetSizeX(ap) : 0);
+        const int32_t size = Ipc350_Convert(wr.o, ap ? ApBase_GetSizeX(ap) : 0);
         Scale sc(wr.o, size);
         Ipc350Points p(wr.o, "322D" + Ipc350_Size(sc(size)) + tail + (type == 1 ? "       G0   " : "       G1   "),
                        sc.on);
@@ -230,9 +230,9 @@ void drillHit(Writer& wr, GeomPoint at, int32_t toolSize, int plated, int32_t la
 int32_t apertureSize(Writer& wr, const Item* item, bool* square)
 {
     const Aperture* ap = item->aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(wr.o.w), item->aperture) : nullptr;
-    const int type = ap ? Ap_GetType(ap) : 1;
+    const int type = ap ? ApBase_GetType(ap) : 1;
     *square = type == 2 || type == 3;
-    return ap && type ? Ap_GetSizeX(ap) : std::max(0, item->width);
+    return ap && type ? ApBase_GetSizeX(ap) : std::max(0, item->width);
 }
 
 void lineRecord(Writer& wr, const SList* vertices, int32_t apSize, bool square, const std::string& lf,
@@ -377,13 +377,13 @@ public:
     EarlierBodies() = default;
     EarlierBodies(const EarlierBodies&) = delete;
     EarlierBodies& operator=(const EarlierBodies&) = delete;
-    ~EarlierBodies() { Fab_DeleteGeom(area_); }
+    ~EarlierBodies() { ApFab_DeleteGeom(area_); }
 
     void add(const std::vector<const Item*>& set)
     {
         PEGeom list = KyvexPE_NewPEList();
         for (const Item* p : set)
-            if (PEGeom body = Fab_ItemArea(p))
+            if (PEGeom body = ApFab_ItemArea(p))
                 KyvexPE_AddGeom(list, body);
         if (area_)
             KyvexPE_AddGeom(list, area_);
@@ -435,12 +435,12 @@ public:
             for (const Item* v = Item_First(Item_GetPolyVoids(p, 0)); v; v = v->next) {
                 if (!Geom_BoxesOverlap(v->box, bounds))
                     continue;
-                PEGeom hole = Fab_ItemArea(v);
+                PEGeom hole = ApFab_ItemArea(v);
                 PEGeom inside = hole ? KyvexPE_Overlap(e, hole) : nullptr;
-                if (SList* items = Fab_GeomToItems(inside, 0))
+                if (SList* items = ApFab_GeomToItems(inside, 0))
                     lists_.push_back(items);
-                Fab_DeleteGeom(inside);
-                Fab_DeleteGeom(hole);
+                ApFab_DeleteGeom(inside);
+                ApFab_DeleteGeom(hole);
             }
     }
     RepaintArea(const RepaintArea&) = delete;
@@ -692,7 +692,7 @@ int Ipc350_WriteFile(Workspace* w, FILE* f)
     wr.defined.assign(t && t->highestDefined >= 0 ? static_cast<size_t>(t->highestDefined) + 1 : 0, false);
     for (int32_t i = 0; t && i <= t->highestDefined; ++i) {
         const Aperture* ap = Dcode_GetAperture(t, i);
-        if (ap && Ap_GetType(ap) != 0 && Ap_GetType(ap) != 17 && Ap_GetType(ap) != kApTypeNull)
+        if (ap && ApBase_GetType(ap) != 0 && ApBase_GetType(ap) != 17 && ApBase_GetType(ap) != kApTypeNull)
             wr.defined[static_cast<size_t>(i)] = definition(wr, ap, i);
     }
     prepareVoidComposites(wr);

@@ -318,7 +318,7 @@ int defineAperture(Ipc350ReadState* s)
         if (index < 0)
             return Ipc350_RecordError(s, 26, name.c_str());
     } else if (s->size == 0) {
-        index = Dcode_NumberToIndex(10);
+        index = ApBase_DcodeNumberToIndex(10);
     } else {
         const int32_t size = toInternal(s, s->size);
         index = s->shape >= 1 && s->shape <= 9 && size > 0 && size <= kIpc350MaxSize
@@ -364,7 +364,7 @@ int32_t rotatedIndex(Ipc350ReadState* s, double degrees)
     if (!ap)
         return -1;
     const std::string name = s->apShape == 6 ? fieldText(s->r->record, 4, 8) : std::string();
-    return Dcode_Define(t, s->apShape, Ap_GetSizeX(ap), Ap_GetSizeY(ap), degrees, name.empty() ? nullptr : name.c_str(),
+    return Dcode_Define(t, s->apShape, ApBase_GetSizeX(ap), ApBase_GetSizeY(ap), degrees, name.empty() ? nullptr : name.c_str(),
                         Dcode_CustomDefsOf(s->w));
 }
 
@@ -425,7 +425,7 @@ int arcRecord(Ipc350ReadState* s, char d2)
         // A polygon outline's or a mill path's arc: chords appended to the pending outline.
         const double step = s->def ? 10.0 : std::max(1.0, s->w->settings->sectorAngle);
         SList* o = outlineOf(s);
-        Poly_ArcToChords(start.x, start.y, end.x, end.y, c.x, c.y, clockwise ? -step : step, Vtx_Last(o) != nullptr, o, 0);
+        PolyEng_ArcToChords(start.x, start.y, end.x, end.y, c.x, c.y, clockwise ? -step : step, Vtx_Last(o) != nullptr, o, 0);
         Vtx_Append(o, end.x, end.y, 0);
         if (d2 == '5')
             continuations(s, true);
@@ -503,7 +503,7 @@ int finishConductor(Ipc350ReadState* s, char d2)
         }
     } else if (d2 == '4' || d2 == '5') {
         if (Vtx_ListCount(s->outline) >= 3) {
-            Poly_CloseVertexList(s->outline);
+            PolyEng_CloseVertexList(s->outline);
             if (s->def) {
                 Obj_AddPolygonOnActive(s->w, definitionItems(s), s->clear, s->outline);
             } else {
@@ -514,7 +514,7 @@ int finishConductor(Ipc350ReadState* s, char d2)
                     result = Ipc350_RecordError(s, 27, s->r->record);
                 // Cleaned as the design file cleans a polygon it opens (and as the Gerber import
                 // does): a collinear vertex kept here was gone after the design was saved and opened.
-                Poly_CleanItem(s->w, polygon);
+                PolyShape_CleanItem(s->w, polygon);
             }
             s->outline = nullptr;
         }

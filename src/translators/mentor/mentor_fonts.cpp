@@ -126,7 +126,7 @@ std::string Mentor_FontPath(MentorImport* m, const char* name)
         folders.push_back(std::string(home) + "/pkgs/pcb_base/fonts/unsupported/");
     }
     folders.push_back(m->folder);
-    std::string program = Path_ProgramDir() ? Path_ProgramDir() : "";
+    std::string program = Pref_ProgramDir() ? Pref_ProgramDir() : "";
     if (!program.empty() && program.back() != '/')
         program += '/';
     folders.push_back(program);

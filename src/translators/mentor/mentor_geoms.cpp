@@ -137,18 +137,18 @@ void addPolygon(MentorImport* m, const char* layer, const std::vector<MentorPoin
     if (!m->geometry || !Mentor_TrazelLayerOf(m, layer))
         return;
     SList* v = converted(m, points);
-    if (!Poly_CloseVertexList(v)) {
+    if (!PolyEng_CloseVertexList(v)) {
         Vtx_FreeList(v, 1);
         return;
     }
-    const int orientation = Poly_GetOrientation(v);
+    const int orientation = PolyEng_GetOrientation(v);
     if (orientation == 0) {
         Vtx_FreeList(v, 1);
         addLine(m, layer, 0, points);
         return;
     }
     if (orientation > 0)
-        Poly_ReverseVertices(v);
+        PolyEng_ReverseVertices(v);
     DrawAttr attr {};
     Mentor_WidthAttr(m, layer, 0, &attr);
     if (!Item_CreatePolygon(m->w, m->geometry->items, v, &attr, 0, kPolyPlain, nullptr, 0))
@@ -342,7 +342,7 @@ int statementArc(MentorImport* m, BsReader* r)
         Geom_CircleThrough3Points(p1, p2, p3, &c, &rr);
         if (rr == 0)
             return 0;
-        if (Poly_TriangleOrientation(p2.x, p2.y, p1.x, p1.y, p3.x, p3.y) <= 0)
+        if (PolyEng_TriangleOrientation(p2.x, p2.y, p1.x, p1.y, p3.x, p3.y) <= 0)
             made = Item_CreateArc(m->w, m->geometry->items, c.x, c.y, rr, p1.x, p1.y, p3.x, p3.y, &attr, nullptr, 0);
         else
             made = Item_CreateArc(m->w, m->geometry->items, c.x, c.y, rr, p3.x, p3.y, p1.x, p1.y, &attr, nullptr, 0);
@@ -639,7 +639,7 @@ void Mentor_TextStyle(MentorImport* m, double height, const char* justification,
     if (load)
         f = load->font;
     if (!f)
-        f = Font_FindDefault(m->w);
+        f = LibFont_FindDefault(m->w);
     out->font = f;
     double h = height;
     if (load && load->h != 0)

@@ -385,7 +385,7 @@ void Mentor_CleanLayers(MentorImport* m)
     if (m->unplatedLayer && std::find(gone.begin(), gone.end(), m->unplatedLayer->number) != gone.end())
         m->unplatedLayer = nullptr;
     for (int32_t n : gone)
-        Edit_RemoveLayerQuiet(w, n, 0);
+        Lyr_RemoveLayerQuiet(w, n, 0);
     renumberLayers(list);
 }
 

@@ -755,7 +755,7 @@ void Mentor_CreateDrillData(MentorImport* m)
             if (p->kind != kPinPadstack)
                 continue;
             GeomPoint at {p->x, p->y};
-            Xf_ComponentPointToWorld(c, &at);
+            XfPoint_ComponentPointToWorld(c, &at);
             Mentor_AddDrillHit(m, p->padstack, at.x, at.y);
         }
     }

@@ -192,7 +192,7 @@ bool isCopperType(int32_t t) { return t == 0 || t == 1 || t == 2 || t == 3 || t 
 void pinFlashes(MentorImport* m, PlacedComp* c, const Pin* pin, const Padstack* p, bool bottom)
 {
     GeomPoint at {pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &at);
+    XfPoint_ComponentPointToWorld(c, &at);
     for (PadstackPad* pad = p ? p->firstPad : nullptr; pad; pad = pad->next) {
         if (!pad->layer || pad->aperture < 0)
             continue;
@@ -298,7 +298,7 @@ void placeComponent(MentorImport* m, Fields& f, const std::string& refdes, int* 
         placeRefdesTexts(m, part, c, records, reflocUnit);
     for (NetNode* n = Part_Nodes(part) ? static_cast<NetNode*>(Part_Nodes(part)->head) : nullptr; n; n = n->next) {
         GeomPoint at {n->x, n->y};
-        Xf_ComponentPointToWorld(c, &at);
+        XfPoint_ComponentPointToWorld(c, &at);
         const int32_t ap = Cadx_RotateAperture(w, n->aperture, rotation, bottom ? 2 : 0);
         Node_Create(w, Node_DesignList(w), at.x, at.y, n->layer, ap, nullptr, 1);
     }

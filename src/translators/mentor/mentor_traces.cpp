@@ -181,7 +181,7 @@ PolyFillParams hatchBlock(MentorImport* m, const DrawAttr& attr, char letter)
     int32_t* word = block.word;
     word[kPwPattern] = kPolyPatternHatched;
     word[kPwMethod] = kPolyMethodVector;
-    word[kPwRowDcode] = word[kPwRowDcode + 1] = attr.aperture >= 0 ? Dcode_IndexToNumber(attr.aperture) : 0;
+    word[kPwRowDcode] = word[kPwRowDcode + 1] = attr.aperture >= 0 ? ApBase_DcodeIndexToNumber(attr.aperture) : 0;
     word[kPwLayer] = Layer_GetNumber(attr.layer);
     const double diagonal = letter == 'X' ? 1.414213562373 : 1.0;
     for (int row = 0; row < 2; ++row)
@@ -200,8 +200,8 @@ SList* shrunkOutline(Workspace* w, const SList* outline, int32_t pen)
     SList* copy = Node_NewList();
     for (Vertex* p = Vtx_First(outline); p; p = Vtx_Next(p))
         Vtx_Append(copy, p->x, p->y, 0);
-    if (Poly_GetOrientation(copy) > 0)
-        Poly_ReverseVertices(copy);
+    if (PolyEng_GetOrientation(copy) > 0)
+        PolyEng_ReverseVertices(copy);
     if (pen <= 1)
         return copy;
     // An outline narrower than the pen turns inside out: its offset then reaches beyond it.
@@ -219,7 +219,7 @@ SList* shrunkOutline(Workspace* w, const SList* outline, int32_t pen)
     const int made = Outline_Offset(w, copy, &out, pen / 2.0, 0);
     const Box before = bounds(copy);
     Vtx_FreeList(copy, 1);
-    if (made && out && Poly_GetOrientation(out) < 0) {
+    if (made && out && PolyEng_GetOrientation(out) < 0) {
         const Box after = bounds(out);
         if (after.xmin > before.xmin && after.ymin > before.ymin && after.xmax < before.xmax &&
             after.ymax < before.ymax)
@@ -298,14 +298,14 @@ int closeArea(MentorImport* m)
     for (const MentorPoint& p : m->points)
         Vtx_Append(v, Mentor_ConvertWith(p.x, m->units, kMsTmil), Mentor_ConvertWith(p.y, m->units, kMsTmil), 0);
     m->points.clear();
-    const int closed = Poly_CloseVertexList(v);
-    const int orientation = closed ? Poly_GetOrientation(v) : 0;
+    const int closed = PolyEng_CloseVertexList(v);
+    const int orientation = closed ? PolyEng_GetOrientation(v) : 0;
     if (!closed || orientation == 0) {
         Vtx_FreeList(v, 1);
         return 0;
     }
     if (orientation > 0)
-        Poly_ReverseVertices(v);
+        PolyEng_ReverseVertices(v);
     DrawAttr attr {};
     Mentor_WidthAttr(m, m->areaLayer ? m->areaLayer->name.c_str() : nullptr, m->areaWidth, &attr);
     if (!attr.layer) {
@@ -319,7 +319,7 @@ int closeArea(MentorImport* m)
     Item* polygon = Item_AddPolygon(&temp, v, &attr, 0, kPolyPlain);
     if (!polygon)
         return 0;
-    Poly_MergeItemList(w, &temp);
+    PolyEng_MergeItemList(w, &temp);
     int result = 0;
     for (Item* it = Item_First(&temp); it && result == 0; it = it->next)
         if ((it->kind & kItemKindMask) == kItemPolygon)
@@ -510,7 +510,7 @@ bool planeHasArea(MentorImport* m, Layer* layer, Net* net, int32_t x, int32_t y)
          ref = ref->next) {
         const Item* it = ref->item;
         if (it && ref->owner == net && (it->kind & kItemKindMask) == kItemPolygon && it->poly.polyType == kPolyType2 &&
-            Poly_IsPointInPolygonItem(x, y, it))
+            PolyEng_IsPointInPolygonItem(x, y, it))
             return true;
     }
     (void)m;
@@ -562,7 +562,7 @@ void Mentor_CreateThermals(MentorImport* m)
                 if (p->kind != kPinPadstack || p->net != pn.net)
                     continue;
                 GeomPoint at {p->x, p->y};
-                Xf_ComponentPointToWorld(c, &at);
+                XfPoint_ComponentPointToWorld(c, &at);
                 Pin_SetPadstack(p, thermalPadstack(m, p->padstack, at.x, at.y, pn.net));
             }
         for (Via* v = pn.net ? static_cast<Via*>(Net_GetVias(pn.net)->head) : nullptr; v && !stopped; v = v->next) {

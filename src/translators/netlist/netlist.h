@@ -10,7 +10,7 @@
 // writes the report "netlist.err" in the report folder (the working folder unless set).
 //
 // Import formats: 0 board coordinates, 1 refdes/pin, 3 NCF-described, 4 Brevik, 6 Wendrel,
-// 7 user-defined (after Net_ImportUserFormat); IPC-D-356 (2) and IPC-D-356A (9) through the CAD
+// 7 user-defined (after Nl_ImportUserFormat); IPC-D-356 (2) and IPC-D-356A (9) through the CAD
 // translators' reader (Trx_Services().ipcReader), then as board coordinates.
 // Export formats: 0 board coordinates, 1 refdes/pin, 3 refdes/pin with the NCF companion, 5
 // refdes/pin with coordinates; 2, 8, 9, 10 go through the CAD translators' IPC-D-356 writer; 4, 6
@@ -60,29 +60,29 @@ enum NlResult : int {
 
 // Import. The result is the worst reader result, or -1 when the file cannot be opened (nothing is
 // done then).
-int Net_ImportNetlist(Workspace* w, const char* path, int format);
+int Nl_ImportNetlist(Workspace* w, const char* path, int format);
 // Import formats 2 and 9 go through the CAD translators' IPC-D-356 reader
 // (Trx_Services().ipcReader), which writes their test features as a board-coordinate netlist.
 // Keeps the name of the user format for the next import (fewer than 36 characters; a longer one
 // is refused with a message and the kept name cleared). 1 when kept. The name is the workspace's,
 // kept across designs.
-int Net_ImportUserFormat(Workspace* w, const char* name);
-const char* Net_UserFormatName(Workspace* w);
+int Nl_ImportUserFormat(Workspace* w, const char* name);
+const char* Nl_UserFormatName(Workspace* w);
 // The coordinate reader's point tolerance in internal units: settings file section "NetParams",
 // key "NetlImpTolerance", default 0.
-void Net_SetImportTolerance(int32_t tolerance);
-int32_t Net_GetImportTolerance();
+void Nl_SetImportTolerance(int32_t tolerance);
+int32_t Nl_GetImportTolerance();
 
 // Where the workspace's report files are written ("" the working folder), kept across designs.
-void Net_SetReportFolder(Workspace* w, const char* folder);
-const char* Net_ReportFolder(Workspace* w);
+void Nl_SetReportFolder(Workspace* w, const char* folder);
+const char* Nl_ReportFolder(Workspace* w);
 // Where the workspace's imports read the user format file ("" the program folder's "trazel.nrl"),
 // kept across designs.
-void Net_SetFormatFile(Workspace* w, const char* path);
+void Nl_SetFormatFile(Workspace* w, const char* path);
 
 // The companion file of an NCF netlist: the path with the extension of its file name replaced by
 // ".NCF" (added when the name has none).
-void Net_CompanionPath(const char* path, char* out, int size);
+void Nl_CompanionPath(const char* path, char* out, int size);
 
 // The import statements ("import_netlistb@", "import_netlist@", "import_netlist_ipc356@",
 // "import_netlist_ipc356A@", "import_netlist_pcad@" for NCF, "import_netlist_brevik@",
@@ -91,37 +91,37 @@ void Net_CompanionPath(const char* path, char* out, int size);
 // export statements ("export_nl_setparms@": format, ends only, assign unused nets, side, filter
 // text; "export_nl_writout@": the path), registered with the operation dispatcher at start-up; the
 // number the dispatcher took.
-int Net_RegisterOps();
+int Nl_RegisterOps();
 
 // Export.
 // The workspace keeps them for its next write; a write resets them.
-void Net_ExportNetlistParams(Workspace* w, int format, int endsOnly, int assignUnused, int side, const char* filterText);
-int Net_ExportNetlistWrite(Workspace* w, const char* path); // 0 when the file cannot be made
+void Nl_ExportNetlistParams(Workspace* w, int format, int endsOnly, int assignUnused, int side, const char* filterText);
+int Nl_ExportNetlistWrite(Workspace* w, const char* path); // 0 when the file cannot be made
 // Formats 2, 8, 9 and 10 go through the CAD translators' IPC-D-356 writer
 // (Trx_Services().ipcWriter), which writes the tester records of the nets.
 
 // The element enumerators of the export, shared with the IPC-D-356 writer. Each answers the next
 // element or null; `filter` is the D-code filter text (empty or null: every D-code).
-NetNode* Net_ExportFirstNetNode(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
-NetNode* Net_ExportNextNetNode(Workspace* w, Net* net, NetNode* node, int endsOnly, int side, const char* filter);
-Via* Net_ExportFirstVia(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
-Via* Net_ExportNextVia(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter);
+NetNode* Nl_ExportFirstNetNode(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
+NetNode* Nl_ExportNextNetNode(Workspace* w, Net* net, NetNode* node, int endsOnly, int side, const char* filter);
+Via* Nl_ExportFirstVia(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
+Via* Nl_ExportNextVia(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter);
 // The same, and with both sides chosen also the buried vias (reaching neither outer layer): the
 // IPC-D-356 netlist writes every via of a net, a buried one with its layer span.
-Via* Net_ExportFirstViaBuried(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
-Via* Net_ExportNextViaBuried(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter);
-ListNode* Net_ExportFirstPin(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
-ListNode* Net_ExportNextPin(Workspace* w, Net* net, ListNode* entry, int endsOnly, int side, const char* filter);
+Via* Nl_ExportFirstViaBuried(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
+Via* Nl_ExportNextViaBuried(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter);
+ListNode* Nl_ExportFirstPin(Workspace* w, Net* net, int endsOnly, int side, const char* filter);
+ListNode* Nl_ExportNextPin(Workspace* w, Net* net, ListNode* entry, int endsOnly, int side, const char* filter);
 // Unconnected pins of every placed component; the component goes to *comp.
-Pin* Net_ExportFirstPartPin(Workspace* w, int side, const char* filter, PlacedComp** comp);
-Pin* Net_ExportNextPartPin(Workspace* w, Pin* pin, int side, const char* filter, PlacedComp** comp);
+Pin* Nl_ExportFirstPartPin(Workspace* w, int side, const char* filter, PlacedComp** comp);
+Pin* Nl_ExportNextPartPin(Workspace* w, Pin* pin, int side, const char* filter, PlacedComp** comp);
 // The editor's free flashes.
-NetNode* Net_ExportFirstFreeNode(Workspace* w, int side, const char* filter);
-NetNode* Net_ExportNextNode(Workspace* w, NetNode* node, int side, const char* filter);
+NetNode* Nl_ExportFirstFreeNode(Workspace* w, int side, const char* filter);
+NetNode* Nl_ExportNextNode(Workspace* w, NetNode* node, int side, const char* filter);
 
 // Access codes: 0 both sides, 2 top only, 1 bottom only, 3 neither.
-int Net_PadstackAccessCode(Workspace* w, const Padstack* padstack);
-int Net_PinAccessCode(Workspace* w, const PlacedComp* comp, const Pin* pin);
+int Nl_PadstackAccessCode(Workspace* w, const Padstack* padstack);
+int Nl_PinAccessCode(Workspace* w, const PlacedComp* comp, const Pin* pin);
 
 // User-defined formats. Calls `add` with every description name of the format file in order;
 // the number of names, 0 when the file cannot be read.

@@ -42,7 +42,7 @@ bool Nl_DcodePasses(Workspace* w, const char* filter, int32_t aperture)
     if (!f)
         return true;
     Filt_SetDcodesFromText(w, f, filter);
-    bool passes = Filt_AcceptsDcode(f, Dcode_IndexToNumber(aperture)) != 0;
+    bool passes = Filt_AcceptsDcode(f, ApBase_DcodeIndexToNumber(aperture)) != 0;
     Filt_Free(w, f);
     return passes;
 }
@@ -71,11 +71,11 @@ int32_t Nl_PadstackSideAperture(const Padstack* padstack, int side)
 GeomPoint Nl_PinLocation(const PlacedComp* c, const Pin* pin)
 {
     GeomPoint p = pin ? GeomPoint{pin->x, pin->y} : GeomPoint{0, 0};
-    Xf_ComponentPointToWorld(c, &p);
+    XfPoint_ComponentPointToWorld(c, &p);
     return p;
 }
 
-int Net_PadstackAccessCode(Workspace* w, const Padstack* padstack)
+int Nl_PadstackAccessCode(Workspace* w, const Padstack* padstack)
 {
     LayerList* layers = Layer_CurrentList(w);
     const Layer* top = Layer_FindType0(layers);
@@ -89,7 +89,7 @@ int Net_PadstackAccessCode(Workspace* w, const Padstack* padstack)
     return reachesBottom ? 1 : 3;
 }
 
-int Net_PinAccessCode(Workspace* w, const PlacedComp* comp, const Pin* pin)
+int Nl_PinAccessCode(Workspace* w, const PlacedComp* comp, const Pin* pin)
 {
     if (!pin)
         return 3;
@@ -98,7 +98,7 @@ int Net_PinAccessCode(Workspace* w, const PlacedComp* comp, const Pin* pin)
         bool top = (pin->side == 0) != mirrored;
         return top ? 2 : 1;
     }
-    int code = Net_PadstackAccessCode(w, pin->padstack);
+    int code = Nl_PadstackAccessCode(w, pin->padstack);
     if (mirrored && (code == 1 || code == 2))
         code = 3 - code;
     return code;

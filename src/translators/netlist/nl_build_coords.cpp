@@ -60,14 +60,14 @@ bool flashHolds(Workspace* w, const Probe& probe, GeomPoint at, int32_t aperture
 
 bool viaMatches(Workspace* w, const Via* v, const Probe& probe)
 {
-    if (!Nl_SidePasses(Net_PadstackAccessCode(w, v->padstack), probe.side, false))
+    if (!Nl_SidePasses(Nl_PadstackAccessCode(w, v->padstack), probe.side, false))
         return false;
     return flashHolds(w, probe, GeomPoint{v->x, v->y}, Nl_PadstackSideAperture(v->padstack, probe.side));
 }
 
 bool pinMatches(Workspace* w, const PlacedComp* c, const Pin* pin, const Probe& probe)
 {
-    if (!pin || !Nl_SidePasses(Net_PinAccessCode(w, c, pin), probe.side, true))
+    if (!pin || !Nl_SidePasses(Nl_PinAccessCode(w, c, pin), probe.side, true))
         return false;
     int32_t aperture = pin->aperture;
     if (pin->kind == kPinPadstack) {

@@ -127,7 +127,7 @@ UiResult optionsProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPar
 
 } // namespace
 
-int Net_ExportNetlistCmd(Workspace* w, const char* path)
+int Nl_ExportNetlistCmd(Workspace* w, const char* path)
 {
     if (!w || (w->command && w->command->busy))
         return 0;
@@ -146,7 +146,7 @@ namespace {
 
 int32_t importCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    Net_ImportNetlistCmd(w, nullptr);
+    Nl_ImportNetlistCmd(w, nullptr);
     if (w->command)
         w->command->done = 1;
     return 1;
@@ -154,7 +154,7 @@ int32_t importCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 int32_t exportCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    Net_ExportNetlistCmd(w, nullptr);
+    Nl_ExportNetlistCmd(w, nullptr);
     if (w->command)
         w->command->done = 1;
     return 1;
@@ -162,7 +162,7 @@ int32_t exportCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-void Net_RegisterNetlistCommands()
+void Nl_RegisterNetlistCommands()
 {
     Cmd_RegisterImmediate(125, importCommand);
     Cmd_RegisterImmediate(143, exportCommand);

@@ -135,7 +135,7 @@ int extractFirst(Workspace* w)
 int companionAccepted(Workspace* w, const char* path)
 {
     char companion[1024];
-    Net_CompanionPath(path, companion, sizeof companion);
+    Nl_CompanionPath(path, companion, sizeof companion);
     if (FILE* f = Os_OpenRegularFile(companion)) {
         std::fclose(f);
         return 1;
@@ -177,7 +177,7 @@ int runImport(Workspace* w, const TypesChoice& c, const char* path)
 
 } // namespace
 
-int Net_ImportNetlistCmd(Workspace* w, const char* path)
+int Nl_ImportNetlistCmd(Workspace* w, const char* path)
 {
     if (!w)
         return 0;

@@ -37,12 +37,12 @@ constexpr int kNlExportFilterSize = 80; // characters of the D-code filter text
 // whether to extract them first. Then the format is chosen and the matching import statement runs
 // on `path`. 1 when an import statement ran and succeeded, 0 when the command ended before or the
 // statement failed.
-int Net_ImportNetlistCmd(Workspace* w, const char* path);
+int Nl_ImportNetlistCmd(Workspace* w, const char* path);
 
 // File > Export > Netlist; does nothing while a macro plays. A design without nets asks first. The
 // options dialog's OK runs "export_nl_setparms@", then "export_nl_writout@" writes `path`. 1 when
 // the file was written.
-int Net_ExportNetlistCmd(Workspace* w, const char* path);
+int Nl_ExportNetlistCmd(Workspace* w, const char* path);
 
 // Commands 125 (File > Import > Netlist) and 143 (File > Export > Netlist), the file asked for.
-void Net_RegisterNetlistCommands();
+void Nl_RegisterNetlistCommands();

@@ -109,19 +109,19 @@ void writeSignals(Workspace* w, std::string* out)
     const NlExportParams& p = paramsOf(w);
     *out += "% SIGNALS";
     for (Net* net = Net_DesignList(w)->head; net; net = net->next) {
-        ListNode* e = Net_ExportFirstPin(w, net, p.endsOnly, p.side, p.filter);
+        ListNode* e = Nl_ExportFirstPin(w, net, p.endsOnly, p.side, p.filter);
         if (!e)
             continue;
         *out += std::string("\n") + net->name + " ";
         size_t length = std::strlen(net->name) + 1;
-        for (bool first = true; e; e = Net_ExportNextPin(w, net, e, p.endsOnly, p.side, p.filter), first = false)
+        for (bool first = true; e; e = Nl_ExportNextPin(w, net, e, p.endsOnly, p.side, p.filter), first = false)
             appendElement(out, &length, first, kSignalWrap,
                           pinText(w, static_cast<PlacedComp*>(e->aux), static_cast<Pin*>(e->data)));
     }
     long zz = 1;
     PlacedComp* c = nullptr;
-    for (Pin* pin = p.assignUnused ? Net_ExportFirstPartPin(w, p.side, p.filter, &c) : nullptr; pin;
-         pin = Net_ExportNextPartPin(w, pin, p.side, p.filter, &c))
+    for (Pin* pin = p.assignUnused ? Nl_ExportFirstPartPin(w, p.side, p.filter, &c) : nullptr; pin;
+         pin = Nl_ExportNextPartPin(w, pin, p.side, p.filter, &c))
         *out += "\nZZ" + std::to_string(zz++) + " " + pinText(w, c, pin);
     *out += "\n";
 }
@@ -143,21 +143,21 @@ std::string nodeElement(Workspace* w, const NetNode* n)
 std::string pinElement(Workspace* w, const PlacedComp* c, const Pin* pin)
 {
     GeomPoint p = Nl_PinLocation(c, pin);
-    return boardElement(w, Net_PinAccessCode(w, c, pin), p.x, p.y);
+    return boardElement(w, Nl_PinAccessCode(w, c, pin), p.x, p.y);
 }
 
 std::vector<std::string> netElements(Workspace* w, Net* net)
 {
     const NlExportParams& p = paramsOf(w);
     std::vector<std::string> all;
-    for (Via* v = Net_ExportFirstVia(w, net, p.endsOnly, p.side, p.filter); v;
-         v = Net_ExportNextVia(w, net, v, p.endsOnly, p.side, p.filter))
-        all.push_back(boardElement(w, Net_PadstackAccessCode(w, v->padstack), v->x, v->y));
-    for (ListNode* e = Net_ExportFirstPin(w, net, p.endsOnly, p.side, p.filter); e;
-         e = Net_ExportNextPin(w, net, e, p.endsOnly, p.side, p.filter))
+    for (Via* v = Nl_ExportFirstVia(w, net, p.endsOnly, p.side, p.filter); v;
+         v = Nl_ExportNextVia(w, net, v, p.endsOnly, p.side, p.filter))
+        all.push_back(boardElement(w, Nl_PadstackAccessCode(w, v->padstack), v->x, v->y));
+    for (ListNode* e = Nl_ExportFirstPin(w, net, p.endsOnly, p.side, p.filter); e;
+         e = Nl_ExportNextPin(w, net, e, p.endsOnly, p.side, p.filter))
         all.push_back(pinElement(w, static_cast<PlacedComp*>(e->aux), static_cast<Pin*>(e->data)));
-    for (NetNode* n = Net_ExportFirstNetNode(w, net, p.endsOnly, p.side, p.filter); n;
-         n = Net_ExportNextNetNode(w, net, n, p.endsOnly, p.side, p.filter))
+    for (NetNode* n = Nl_ExportFirstNetNode(w, net, p.endsOnly, p.side, p.filter); n;
+         n = Nl_ExportNextNetNode(w, net, n, p.endsOnly, p.side, p.filter))
         all.push_back(nodeElement(w, n));
     return all;
 }
@@ -167,13 +167,13 @@ std::vector<std::string> unusedElements(Workspace* w)
     const NlExportParams& p = paramsOf(w);
     std::vector<std::string> all;
     PlacedComp* c = nullptr;
-    for (Pin* pin = Net_ExportFirstPartPin(w, p.side, p.filter, &c); pin;
-         pin = Net_ExportNextPartPin(w, pin, p.side, p.filter, &c))
+    for (Pin* pin = Nl_ExportFirstPartPin(w, p.side, p.filter, &c); pin;
+         pin = Nl_ExportNextPartPin(w, pin, p.side, p.filter, &c))
         all.push_back(pinElement(w, c, pin));
     for (Via* v = Via_First(Via_DesignList(w)); v; v = v->next)
         if (Nl_PadstackPasses(w, p.filter, v->padstack))
-            all.push_back(boardElement(w, Net_PadstackAccessCode(w, v->padstack), v->x, v->y));
-    for (NetNode* n = Net_ExportFirstFreeNode(w, p.side, p.filter); n; n = Net_ExportNextNode(w, n, p.side, p.filter))
+            all.push_back(boardElement(w, Nl_PadstackAccessCode(w, v->padstack), v->x, v->y));
+    for (NetNode* n = Nl_ExportFirstFreeNode(w, p.side, p.filter); n; n = Nl_ExportNextNode(w, n, p.side, p.filter))
         all.push_back(nodeElement(w, n));
     return all;
 }
@@ -247,7 +247,7 @@ bool isIpc(int format) { return format == 2 || format == 8 || format == 9 || for
 
 } // namespace
 
-void Net_ExportNetlistParams(Workspace* w, int format, int endsOnly, int assignUnused, int side, const char* filterText)
+void Nl_ExportNetlistParams(Workspace* w, int format, int endsOnly, int assignUnused, int side, const char* filterText)
 {
     NlWsState* s = Nl_WsState(w);
     if (!s)
@@ -260,7 +260,7 @@ void Net_ExportNetlistParams(Workspace* w, int format, int endsOnly, int assignU
     Str_CopyN(p.filter, filterText ? filterText : "", kNlExportFilterTextSize);
 }
 
-int Net_ExportNetlistWrite(Workspace* w, const char* path)
+int Nl_ExportNetlistWrite(Workspace* w, const char* path)
 {
     int result = 0;
     const NlExportParams& p = paramsOf(w);
@@ -271,7 +271,7 @@ int Net_ExportNetlistWrite(Workspace* w, const char* path)
             result = writeFile(path, nativeText(w)) ? 1 : 0;
         if (result && p.format == kNlExportNcf) {
             char companion[kPathMax];
-            Net_CompanionPath(path, companion, sizeof companion);
+            Nl_CompanionPath(path, companion, sizeof companion);
             result = writeFile(companion, NlNcf_NativeCompanion()) ? 1 : 0;
         }
     } catch (const std::bad_alloc&) {

@@ -39,7 +39,7 @@ bool nodePasses(Workspace* w, const Net* net, const NetNode* n, int endsOnly, in
 bool viaPasses(Workspace* w, const Net* net, const Via* v, int endsOnly, int side, const char* filter, bool buried)
 {
     if (!Nl_PadstackPasses(w, filter, v->padstack) ||
-        !Nl_SidePasses(Net_PadstackAccessCode(w, v->padstack), side, buried))
+        !Nl_SidePasses(Nl_PadstackAccessCode(w, v->padstack), side, buried))
         return false;
     return !endsOnly || isEndPoint(w, net, nullptr, GeomPoint{v->x, v->y}, -1, v->padstack);
 }
@@ -55,7 +55,7 @@ bool pinSelected(Workspace* w, const PlacedComp* c, const Pin* pin, int side, co
     } else if (!Nl_PadstackPasses(w, filter, pin->padstack)) {
         return false;
     }
-    return Nl_SidePasses(Net_PinAccessCode(w, c, pin), side, true);
+    return Nl_SidePasses(Nl_PinAccessCode(w, c, pin), side, true);
 }
 
 bool entryPasses(Workspace* w, const Net* net, const ListNode* e, int endsOnly, int side, const char* filter)
@@ -118,47 +118,47 @@ NetNode* freeNodesFrom(Workspace* w, NetNode* n, int side, const char* filter)
 
 } // namespace
 
-NetNode* Net_ExportFirstNetNode(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
+NetNode* Nl_ExportFirstNetNode(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
 {
     return net ? nodesFrom(w, net, Node_First(net->nodes), endsOnly, side, filter) : nullptr;
 }
 
-NetNode* Net_ExportNextNetNode(Workspace* w, Net* net, NetNode* node, int endsOnly, int side, const char* filter)
+NetNode* Nl_ExportNextNetNode(Workspace* w, Net* net, NetNode* node, int endsOnly, int side, const char* filter)
 {
     return node ? nodesFrom(w, net, node->next, endsOnly, side, filter) : nullptr;
 }
 
-Via* Net_ExportFirstVia(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
+Via* Nl_ExportFirstVia(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
 {
     return net ? viasFrom(w, net, Via_First(net->vias), endsOnly, side, filter) : nullptr;
 }
 
-Via* Net_ExportNextVia(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter)
+Via* Nl_ExportNextVia(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter)
 {
     return via ? viasFrom(w, net, via->next, endsOnly, side, filter) : nullptr;
 }
 
-Via* Net_ExportFirstViaBuried(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
+Via* Nl_ExportFirstViaBuried(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
 {
     return net ? viasFrom(w, net, Via_First(net->vias), endsOnly, side, filter, true) : nullptr;
 }
 
-Via* Net_ExportNextViaBuried(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter)
+Via* Nl_ExportNextViaBuried(Workspace* w, Net* net, Via* via, int endsOnly, int side, const char* filter)
 {
     return via ? viasFrom(w, net, via->next, endsOnly, side, filter, true) : nullptr;
 }
 
-ListNode* Net_ExportFirstPin(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
+ListNode* Nl_ExportFirstPin(Workspace* w, Net* net, int endsOnly, int side, const char* filter)
 {
     return net ? entriesFrom(w, net, List_GetHead(net->pins), endsOnly, side, filter) : nullptr;
 }
 
-ListNode* Net_ExportNextPin(Workspace* w, Net* net, ListNode* entry, int endsOnly, int side, const char* filter)
+ListNode* Nl_ExportNextPin(Workspace* w, Net* net, ListNode* entry, int endsOnly, int side, const char* filter)
 {
     return entry ? entriesFrom(w, net, List_GetNext(entry), endsOnly, side, filter) : nullptr;
 }
 
-Pin* Net_ExportFirstPartPin(Workspace* w, int side, const char* filter, PlacedComp** comp)
+Pin* Nl_ExportFirstPartPin(Workspace* w, int side, const char* filter, PlacedComp** comp)
 {
     CompList* comps = Comp_DesignList(w);
     PlacedComp* c = comps ? comps->head : nullptr;
@@ -167,19 +167,19 @@ Pin* Net_ExportFirstPartPin(Workspace* w, int side, const char* filter, PlacedCo
                         comp ? comp : &ignored);
 }
 
-Pin* Net_ExportNextPartPin(Workspace* w, Pin* pin, int side, const char* filter, PlacedComp** comp)
+Pin* Nl_ExportNextPartPin(Workspace* w, Pin* pin, int side, const char* filter, PlacedComp** comp)
 {
     if (!pin || !comp || !*comp)
         return nullptr;
     return partPinsFrom(w, *comp, pin->next, side, filter, comp);
 }
 
-NetNode* Net_ExportFirstFreeNode(Workspace* w, int side, const char* filter)
+NetNode* Nl_ExportFirstFreeNode(Workspace* w, int side, const char* filter)
 {
     return freeNodesFrom(w, Node_First(Node_EditorList(w, nullptr)), side, filter);
 }
 
-NetNode* Net_ExportNextNode(Workspace* w, NetNode* node, int side, const char* filter)
+NetNode* Nl_ExportNextNode(Workspace* w, NetNode* node, int side, const char* filter)
 {
     return node ? freeNodesFrom(w, node->next, side, filter) : nullptr;
 }

@@ -49,13 +49,13 @@ int importPins(Workspace* w, NlImport& im, const std::string& text)
 int importCoords(Workspace* w, NlImport& im, const std::string& text)
 {
     std::vector<NlLine> lines = NlLex_Lines(text.data(), text.size());
-    return NlBuild_CoordFile(w, im, NlRec_ParseCoords(lines), Net_GetImportTolerance());
+    return NlBuild_CoordFile(w, im, NlRec_ParseCoords(lines), Nl_GetImportTolerance());
 }
 
 bool readCompanion(const char* path, std::string* text)
 {
     char companion[kPathMax];
-    Net_CompanionPath(path, companion, sizeof companion);
+    Nl_CompanionPath(path, companion, sizeof companion);
     if (!companion[0])
         return false;
     if (NlLex_ReadFile(companion, text))
@@ -85,7 +85,7 @@ void formatFilePath(Workspace* w, char* out, size_t size)
     if (s && s->formatFile[0])
         Str_CopyN(out, s->formatFile, static_cast<int>(size));
     else
-        Path_Join(Path_ProgramDir(), kFormatFileName, out, size);
+        Path_Join(Pref_ProgramDir(), kFormatFileName, out, size);
 }
 
 // The descriptions of the format file; false (and the message shown) when it cannot be read.
@@ -121,7 +121,7 @@ int importUser(Workspace* w, NlImport& im, const std::string& text)
     int tokenFault = 0;
     if (!readFormatFile(w, &all, &tokenFault))
         return kNlUnreadable;
-    const UfDescription* d = findDescription(all, Net_UserFormatName(w));
+    const UfDescription* d = findDescription(all, Nl_UserFormatName(w));
     int fault = tokenFault ? tokenFault : !d ? 17 : Uf_DescriptionFault(*d);
     if (fault) {
         reportFault(im, fault);
@@ -168,7 +168,7 @@ bool supported(int format)
 
 } // namespace
 
-int Net_ImportNetlist(Workspace* w, const char* path, int format)
+int Nl_ImportNetlist(Workspace* w, const char* path, int format)
 {
     if (!w)
         return -1;
@@ -203,7 +203,7 @@ int Net_ImportNetlist(Workspace* w, const char* path, int format)
     return result;
 }
 
-int Net_ImportUserFormat(Workspace* w, const char* name)
+int Nl_ImportUserFormat(Workspace* w, const char* name)
 {
     NlWsState* s = stateOf(w);
     if (!s)
@@ -217,20 +217,20 @@ int Net_ImportUserFormat(Workspace* w, const char* name)
     return 1;
 }
 
-const char* Net_UserFormatName(Workspace* w)
+const char* Nl_UserFormatName(Workspace* w)
 {
     const NlWsState* s = stateOf(w);
     return s ? s->userFormat : "";
 }
 
-void Net_SetImportTolerance(int32_t tolerance)
+void Nl_SetImportTolerance(int32_t tolerance)
 {
     char text[kToleranceBuffer];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(tolerance));
     Pref_WriteString(kParamsSection, kToleranceKey, text);
 }
 
-int32_t Net_GetImportTolerance()
+int32_t Nl_GetImportTolerance()
 {
     char text[kToleranceBuffer] = "0";
     Pref_ReadString(kParamsSection, kToleranceKey, "0", text, sizeof text);
@@ -238,13 +238,13 @@ int32_t Net_GetImportTolerance()
     return value < 0 || value > kGeomLimit ? 0 : static_cast<int32_t>(value);
 }
 
-void Net_SetFormatFile(Workspace* w, const char* path)
+void Nl_SetFormatFile(Workspace* w, const char* path)
 {
     if (NlWsState* s = stateOf(w))
         Str_CopyN(s->formatFile, path ? path : "", sizeof s->formatFile);
 }
 
-void Net_CompanionPath(const char* path, char* out, int size)
+void Nl_CompanionPath(const char* path, char* out, int size)
 {
     if (!out || size <= 0)
         return;

@@ -22,31 +22,31 @@ uint8_t importNetlist(Workspace* w, const CmdOpCall& c)
 {
     for (const ImportOp& i : kImports)
         if (i.op == c.op) {
-            const int result = Net_ImportNetlist(w, c.text, i.format);
+            const int result = Nl_ImportNetlist(w, c.text, i.format);
             return result >= 0 && result < kNlErrors ? 1 : 0;
         }
     return 0;
 }
 
-uint8_t importFormat(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Net_ImportUserFormat(w, c.text)); }
+uint8_t importFormat(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Nl_ImportUserFormat(w, c.text)); }
 
 uint8_t importTolerance(Workspace*, const CmdOpCall& c)
 {
-    Net_SetImportTolerance(c.a[0]);
+    Nl_SetImportTolerance(c.a[0]);
     return 1;
 }
 
 // "export_nl_setparms@": format, ends only, assign unused nets, side and the D-code filter text.
 uint8_t exportParams(Workspace* w, const CmdOpCall& c)
 {
-    Net_ExportNetlistParams(w, c.a[0], c.a[1], c.a[2], c.a[3], c.text ? c.text : "");
+    Nl_ExportNetlistParams(w, c.a[0], c.a[1], c.a[2], c.a[3], c.text ? c.text : "");
     return 1;
 }
 
 // "export_nl_writout@": the path as text; 0 when there is none or the file cannot be made.
 uint8_t exportWrite(Workspace* w, const CmdOpCall& c)
 {
-    return c.text && *c.text && Net_ExportNetlistWrite(w, c.text) ? 1 : 0;
+    return c.text && *c.text && Nl_ExportNetlistWrite(w, c.text) ? 1 : 0;
 }
 
 // The export statements of one fixed format: the path in the text; "export_netlist@" takes
@@ -70,7 +70,7 @@ uint8_t exportFixed(Workspace* w, const CmdOpCall& c)
     for (const ExportOp& e : kExports)
         if (e.op == c.op) {
             const int format = e.formatWithNumber >= 0 && c.a[0] ? e.formatWithNumber : e.format;
-            Net_ExportNetlistParams(w, format, e.endsFromNumber ? c.a[0] : 0, 0, 0, "");
+            Nl_ExportNetlistParams(w, format, e.endsFromNumber ? c.a[0] : 0, 0, 0, "");
             return exportWrite(w, c);
         }
     return 0;
@@ -78,7 +78,7 @@ uint8_t exportFixed(Workspace* w, const CmdOpCall& c)
 
 } // namespace
 
-int Net_RegisterOps()
+int Nl_RegisterOps()
 {
     int registered = Cmd_RegisterOp(10422, importFormat) + Cmd_RegisterOp(10534, importTolerance) +
                      Cmd_RegisterOp(10391, exportParams) + Cmd_RegisterOp(10392, exportWrite);

@@ -10,13 +10,13 @@
 #include "platform/os/os_path.h"
 #include "translators/netlist/internal/nl_ws_state.h"
 
-void Net_SetReportFolder(Workspace* w, const char* folder)
+void Nl_SetReportFolder(Workspace* w, const char* folder)
 {
     if (NlWsState* s = Nl_WsState(w))
         Str_CopyN(s->reportFolder, folder ? folder : "", sizeof s->reportFolder);
 }
 
-const char* Net_ReportFolder(Workspace* w)
+const char* Nl_ReportFolder(Workspace* w)
 {
     const NlWsState* s = Nl_WsState(w);
     return s ? s->reportFolder : "";
@@ -24,7 +24,7 @@ const char* Net_ReportFolder(Workspace* w)
 
 void NlReport_Path(Workspace* w, char* out, int size)
 {
-    const char* folder = Net_ReportFolder(w);
+    const char* folder = Nl_ReportFolder(w);
     if (folder[0])
         Path_Join(folder, kNlReportName, out, static_cast<size_t>(size));
     else

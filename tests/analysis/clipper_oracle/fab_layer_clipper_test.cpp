@@ -99,7 +99,7 @@ TEST_P(FabKicadLayer, MergedAreaEqualsClippersUnion)
     ASSERT_NE(items, nullptr);
     double back = 0;
     for (const Item* it = Item_First(items); it; it = it->next)
-        back += Poly_NetArea(it) * 1e6;
+        back += PolyEng_NetArea(it) * 1e6;
     EXPECT_NEAR(back, oracle, tolerance + double(vertices)) << "read back as polygon items";
     Item_FreeList(items);
     Fab_CloseAnalysisDb(w);

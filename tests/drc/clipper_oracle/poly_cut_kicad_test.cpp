@@ -98,7 +98,7 @@ TEST_P(PourKicad, ClearanceAndAreaAgreeWithClipper)
     }
 
     SList borders{};
-    Item* border = Poly_AddPolygonFromVerticesNoUndo(&borders, KicadPlane_LoopVertices(loop), &attr, 1);
+    Item* border = PolyEng_AddPolygonFromVerticesNoUndo(&borders, KicadPlane_LoopVertices(loop), &attr, 1);
     ASSERT_NE(border, nullptr);
     Net* net = Net_Create(w, Net_DesignList(w), "POUR");
     const int32_t clearance = kClearanceMil * kUnitsMil;
@@ -111,7 +111,7 @@ TEST_P(PourKicad, ClearanceAndAreaAgreeWithClipper)
     Paths poured;
     double ours = 0;
     for (const Item* it = Item_First(pieces); it; it = it->next) {
-        ours += Poly_NetArea(it) * 1e6;
+        ours += PolyEng_NetArea(it) * 1e6;
         Path outline = pathOf(Item_GetVertices(it));
         if (ClipperLib::Area(outline) < 0)
             std::reverse(outline.begin(), outline.end());
@@ -162,7 +162,7 @@ TEST_P(PourKicad, ClearanceAndAreaAgreeWithClipper)
     // Our own check: the pour's net against the copper of none.
     Item_SpliceListWithRefsTo(w, pieces, net);
     Drc_CheckTrackToTrack(w, 0, top->number, clearance - 1, "");
-    EXPECT_EQ(Drc_Settings(w)->violations.size(), 0u);
+    EXPECT_EQ(DrcData_Settings(w)->violations.size(), 0u);
     Node_FreeListHeader(pieces);
     Item_FreeAll(&borders);
 }
@@ -179,7 +179,7 @@ TEST_F(AnaBoardTest, PourCheckFindsALineAcrossThePour)
     for (GeomPoint p : {GeomPoint{0, 0}, GeomPoint{0, 1000 * kUnitsMil}, GeomPoint{1000 * kUnitsMil, 1000 * kUnitsMil},
                         GeomPoint{1000 * kUnitsMil, 0}, GeomPoint{0, 0}})
         Vtx_Append(square, p.x, p.y, 0);
-    Item* border = Poly_AddPolygonFromVerticesNoUndo(&borders, square, &attr, 1);
+    Item* border = PolyEng_AddPolygonFromVerticesNoUndo(&borders, square, &attr, 1);
     Net* net = Net_Create(w, Net_DesignList(w), "POUR");
     PolyCut_SetGap(w, 10 * kUnitsMil);
     SList* pieces = Node_NewList();
@@ -187,7 +187,7 @@ TEST_F(AnaBoardTest, PourCheckFindsALineAcrossThePour)
     Item_SpliceListWithRefsTo(w, pieces, net);
     line("x", top, {{100 * kUnitsMil, 500 * kUnitsMil}, {900 * kUnitsMil, 500 * kUnitsMil}}, 10 * kUnitsMil);
     Drc_CheckTrackToTrack(w, 0, top->number, 10 * kUnitsMil - 1, "");
-    EXPECT_GT(Drc_Settings(w)->violations.size(), 0u);
+    EXPECT_GT(DrcData_Settings(w)->violations.size(), 0u);
     Node_FreeListHeader(pieces);
     Item_FreeAll(&borders);
 }

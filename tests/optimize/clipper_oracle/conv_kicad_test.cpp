@@ -58,7 +58,7 @@ protected:
         D2r_RegisterCommands();
         R2V_RegisterCommands();
         Ap_Services().chooseDcode = [](Workspace*, UiWindow*, int, int32_t preset) -> int {
-            return Dcode_IndexToNumber(preset);
+            return ApBase_DcodeIndexToNumber(preset);
         };
         pen = Dcode_Define(table, kApTypeRound, kPen, 0, 0, nullptr, nullptr);
     }
@@ -159,7 +159,7 @@ TEST_F(ConversionsOnKicad, ARasterisedOutlineComesBackWithTheAreaClipperGives)
         else
             ADD_FAILURE() << "a stroke is left: " << pointsText(Item_GetVertices(it));
     ASSERT_EQ(polygons.size(), 1u);
-    const double ours = Poly_NetArea(polygons[0]) * 1e6;
+    const double ours = PolyEng_NetArea(polygons[0]) * 1e6;
     EXPECT_NEAR(ours, clipperArea, clipperArea * 1e-3);
     EXPECT_NEAR(ours, original, original * 5e-3);
 
@@ -167,7 +167,7 @@ TEST_F(ConversionsOnKicad, ARasterisedOutlineComesBackWithTheAreaClipperGives)
     const double shrunk = areaOf(offsetClosed(united, -kPen / 2.0));
     Cmd_Start(w, 664);
     Cmd_SendEvent(w, pickAt.x, pickAt.y, kCmdEventPoint);
-    Cmd_RunOp(w, 10611, Dcode_IndexToNumber(pen), 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(w, 10611, ApBase_DcodeIndexToNumber(pen), 0, 0, 0, 0, nullptr);
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
     polygons.clear();
     for (Item* it = Item_First(Dsn_Of(w)->items); it; it = it->next)
@@ -175,7 +175,7 @@ TEST_F(ConversionsOnKicad, ARasterisedOutlineComesBackWithTheAreaClipperGives)
             polygons.push_back(it);
     ASSERT_EQ(polygons.size(), 1u);
     EXPECT_EQ(polygons[0]->aperture, pen);
-    EXPECT_NEAR(Poly_NetArea(polygons[0]) * 1e6, shrunk, shrunk * 1e-3);
+    EXPECT_NEAR(PolyEng_NetArea(polygons[0]) * 1e6, shrunk, shrunk * 1e-3);
 }
 
 } // namespace

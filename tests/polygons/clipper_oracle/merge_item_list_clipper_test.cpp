@@ -88,10 +88,10 @@ double netArea(const SList* items, int* polygons, int* voids)
         if (Item_GetKind(it) != kItemPolygon)
             continue;
         ++*polygons;
-        area += std::fabs(Poly_SignedArea(it->poly.outline));
+        area += std::fabs(PolyEng_SignedArea(it->poly.outline));
         for (const Item* v = Item_First(it->poly.voids); v; v = v->next) {
             ++*voids;
-            area -= std::fabs(Poly_SignedArea(v->poly.outline));
+            area -= std::fabs(PolyEng_SignedArea(v->poly.outline));
         }
     }
     return area;
@@ -110,7 +110,7 @@ TEST_P(MergeItemListClipper, AreaAndHolesAsClipperUnites)
         for (const Rect& v : s.voids)
             Item_AddPolygon(p->poly.voids, ring(v), &attr, 1, kPolyPlain);
     }
-    ASSERT_EQ(Poly_MergeItemList(nullptr, items), 1) << row.what;
+    ASSERT_EQ(PolyEng_MergeItemList(nullptr, items), 1) << row.what;
     int polygons = 0, voids = 0;
     const double ours = netArea(items, &polygons, &voids);
     double theirs = 0;

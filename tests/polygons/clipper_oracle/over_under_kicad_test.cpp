@@ -98,7 +98,7 @@ protected:
     }
     void TearDown() override
     {
-        Sel_ReleasePool(); // the picks' items kept for reuse
+        SelList_ReleasePool(); // the picks' items kept for reuse
         DesignTest::TearDown();
     }
 };

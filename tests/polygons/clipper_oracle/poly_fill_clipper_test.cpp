@@ -82,7 +82,7 @@ TEST_P(PolyFillKicadTest, FillLinesLieInsideTheOutlineAndOutsideEveryVoid)
     ASSERT_NE(plane, nullptr) << "no closed outline";
     EXPECT_GT(voids, 500) << k.board;
     PolyFillParams block{};
-    Poly_InitFillParams(&block, kPolyMethodVector, 1);
+    PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
     block.word[kPwPattern] = k.pattern;
     block.word[1] = -1;
     if (k.pattern == kPolyPatternHatched) {
@@ -94,7 +94,7 @@ TEST_P(PolyFillKicadTest, FillLinesLieInsideTheOutlineAndOutsideEveryVoid)
         // Vector lines a 25-mil pen apart less their 1-mil overlap; no border lines, which lie on
         // the outline itself.
         block.word[kPwBorderDcode] =
-            Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(f.w), 1, 25 * kMil, 0, 0, nullptr, nullptr));
+            ApBase_DcodeIndexToNumber(Dcode_Define(Dcode_TableOf(f.w), 1, 25 * kMil, 0, 0, nullptr, nullptr));
         block.word[kPwFlags] |= kPolyFlagNoBorder;
     }
     ASSERT_EQ(PolyFill_ApplyForImport(f.w, items, block), kPolyFillDone);

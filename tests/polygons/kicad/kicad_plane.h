@@ -21,7 +21,7 @@ inline SList* KicadPlane_LoopVertices(const std::vector<KicadVertex>& loop)
         const KicadVertex& v = loop[i];
         const KicadVertex& next = loop[(i + 1) % loop.size()];
         if (v.arc)
-            Poly_ArcToChords(v.p.x, v.p.y, next.p.x, next.p.y, v.c.x, v.c.y, v.cw ? -5.0 : 5.0, 0, list, 0);
+            PolyEng_ArcToChords(v.p.x, v.p.y, next.p.x, next.p.y, v.c.x, v.c.y, v.cw ? -5.0 : 5.0, 0, list, 0);
         else
             Vtx_Append(list, v.p.x, v.p.y, 0);
     }
@@ -41,7 +41,7 @@ inline SList* KicadPlane_RoundVoid(int32_t cx, int32_t cy, int32_t r)
 inline bool KicadPlane_RingInside(const SList* ring, const SList* outline)
 {
     for (const Vertex* v = Vtx_First(ring); v; v = Vtx_Next(v))
-        if (!Poly_IsPointInside(v->x, v->y, outline))
+        if (!PolyEng_IsPointInside(v->x, v->y, outline))
             return false;
     return true;
 }
@@ -54,7 +54,7 @@ inline Item* KicadPlane_Make(const char* board, SList* items, const DrawAttr& at
     std::vector<KicadVertex> loop = Kicad_DemoOuterLoop(board, skip);
     if (!skip->empty() || loop.size() < 4)
         return nullptr;
-    Item* plane = Poly_AddPolygonFromVerticesNoUndo(items, KicadPlane_LoopVertices(loop), &attr, 1);
+    Item* plane = PolyEng_AddPolygonFromVerticesNoUndo(items, KicadPlane_LoopVertices(loop), &attr, 1);
     if (!plane)
         return nullptr;
     const Box& b = plane->box;

@@ -136,7 +136,7 @@ TEST_F(CadxExportModelTest, PadWithoutMaskPadTakesANearFlashOfItsNet)
     Pin* pin = Comp_GetPins(c)->first;
     Pin_SetNet(pin, net);
     GeomPoint at {pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &at);
+    XfPoint_ComponentPointToWorld(c, &at);
     NetNode* flash = Node_Create(w_, Node_EditorList(w_, nullptr), at.x + 25400, at.y, mask_, rect_, nullptr, 1);
     NetNode* far = Node_Create(w_, Node_EditorList(w_, nullptr), at.x, at.y + 25401, mask_, rect_, nullptr, 1);
     Cadx_BeginExportModel(w_, &model_, kCadxGencad, 21);

@@ -64,7 +64,7 @@ TEST_F(CadxFinish, LineEndingOnAPinFlagsItsEndVertexOnly)
     const Pin* pin = static_cast<const Pin*>(List_GetData(entry));
     const auto* c = static_cast<const PlacedComp*>(List_GetAux(entry));
     GeomPoint at {pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &at);
+    XfPoint_ComponentPointToWorld(c, &at);
     Layer* layer = pin->kind == kPinSinglePad ? Pin_GetLayerForSide(f_.w, c, pin) : f_.top;
     ASSERT_NE(layer, nullptr);
     Item* end = line(f_.gnd, layer, {{at.x + 50000, at.y}, {at.x, at.y}});

@@ -213,7 +213,7 @@ TEST_F(CadxPadstack, ComponentSurfacePinKeepsItsMaskPadAsAFlash)
     pin->padstack = bottomOnly;
     pin->aperture = -1;
     GeomPoint at {pin->x, pin->y};
-    Xf_ComponentPointToWorld(c, &at);
+    XfPoint_ComponentPointToWorld(c, &at);
     CompList one {c, c};
     PlacedComp* after = c->next;
     c->next = nullptr;

@@ -508,7 +508,7 @@ TEST_F(DxfImport, FontsThatDoNotLoadFallBackToTheDefaultAndAreDropped)
     Dxf_LoadFonts(r.get());
     EXPECT_EQ(Dsn_Of(f_.w)->fontListing & kFontListScanned, 0) << "the next font list searches again";
     EXPECT_EQ(r->fontsDefaulted, 1);
-    EXPECT_EQ(r->fonts[0]->font, Font_FindDefault(f_.w));
+    EXPECT_EQ(r->fonts[0]->font, LibFont_FindDefault(f_.w));
     EXPECT_EQ(Font_FindByFile(f_.w, "NOSUCH.SHX"), nullptr) << "a font the design did not know goes again";
 }
 
@@ -525,7 +525,7 @@ TEST_F(DxfImport, TrueTypeFontsAreNamedFromTheirFileInTheFontFolder)
     Dxf_FindOrAddFont(plain.get(), "DejaVuSans.ttf");
     Dxf_LoadFonts(plain.get());
     EXPECT_EQ(plain->fontsDefaulted, 1);
-    EXPECT_EQ(plain->fonts[0]->font, Font_FindDefault(f_.w));
+    EXPECT_EQ(plain->fonts[0]->font, LibFont_FindDefault(f_.w));
     EXPECT_TRUE(UiResponder_Boxes().empty());
     Pref_WriteString("Preferences", "AcadFontDir", folder.c_str());
     auto r = Dxf_NewReader(f_.w, "f.dxf");
@@ -536,7 +536,7 @@ TEST_F(DxfImport, TrueTypeFontsAreNamedFromTheirFileInTheFontFolder)
     ASSERT_NE(font, nullptr);
     EXPECT_STREQ(font->name, "DejaVu Sans");
     EXPECT_TRUE(font->flags & kFontLoaded);
-    EXPECT_EQ(r->fonts[1]->font, Font_FindDefault(f_.w));
+    EXPECT_EQ(r->fonts[1]->font, LibFont_FindDefault(f_.w));
     EXPECT_EQ(r->fontsDefaulted, 1) << "for the file not in the folder";
     Pref_WriteString("Preferences", "AcadFontDir", "");
 }
@@ -724,11 +724,11 @@ TEST_F(DxfImportDialog, FontMappingGivesTheFontRecordTheFontChosen)
     // A record the default font did not take yet: the one font of the list is chosen for it.
     Dxf_FindOrAddFont(r_.get(), "NOSUCH.SHX")->font = nullptr;
     Dsn_Of(f_.w)->fontListing |= kFontListScanned; // no scan of the folders and the system
-    Path_InitStartup(Test_BinPath("/test_translators").c_str()); // the default font's folder
+    Pref_InitStartup(Test_BinPath("/test_translators").c_str()); // the default font's folder
     const int loaded = Efn_LoadDefault(f_.w);
-    Path_ResetStartup();
+    Pref_ResetStartup();
     ASSERT_EQ(loaded, 1);
-    FontRec* other = Font_FindDefault(f_.w);
+    FontRec* other = LibFont_FindDefault(f_.w);
     ASSERT_NE(other, nullptr);
     const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
     UiResponder_Press(a, 1101);

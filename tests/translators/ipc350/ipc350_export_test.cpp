@@ -846,9 +846,9 @@ std::string apertureText(Workspace* w, int32_t index)
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), index);
     if (!ap)
         return "none";
-    if (Ap_GetType(ap) == kApTypeCustom)
+    if (ApBase_GetType(ap) == kApTypeCustom)
         return "custom";
-    return std::to_string(Ap_GetType(ap)) + ":" + std::to_string(Ap_GetSizeX(ap));
+    return std::to_string(ApBase_GetType(ap)) + ":" + std::to_string(ApBase_GetSizeX(ap));
 }
 
 std::string vertices(const SList* list)
@@ -899,8 +899,8 @@ std::vector<std::string> summary(Workspace* w)
             const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), n->aperture);
             std::string shape = apertureText(w, n->aperture);
             if (ap) {
-                Box b = Ap_GetExtents(ap);
-                if (Ap_GetType(ap) == kApTypeCustom)
+                Box b = ApBase_GetExtents(ap);
+                if (ApBase_GetType(ap) == kApTypeCustom)
                     Item_ListExtents(&b, w, 2, Obj_CapDefItems(ap->GetCustomDef()));
                 shape += " " + std::to_string(b.xmin) + ".." + std::to_string(b.xmax) + "x" + std::to_string(b.ymin) +
                          ".." + std::to_string(b.ymax);

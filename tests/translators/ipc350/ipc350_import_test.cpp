@@ -162,8 +162,8 @@ TEST_F(Ipc350Import, EveryRecordKindComesIn)
     ASSERT_EQ(lines.size(), 1u) << "the 000 record extends the same LINE";
     EXPECT_EQ(lines[0]->line.vertices->count, 3);
     EXPECT_EQ(Vtx_Last(lines[0]->line.vertices)->x, 200 * kMil);
-    EXPECT_EQ(Ap_GetSizeX(aperture(lines[0]->aperture)), 10 * kMil);
-    EXPECT_EQ(Ap_GetType(aperture(lines[0]->aperture)), 1);
+    EXPECT_EQ(ApBase_GetSizeX(aperture(lines[0]->aperture)), 10 * kMil);
+    EXPECT_EQ(ApBase_GetType(aperture(lines[0]->aperture)), 1);
     const std::vector<const Item*> arcs = itemsOn(Dsn_Items(f_.w), l1, kItemArc);
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_EQ(arcs[0]->arc.radius, 50 * kMil);
@@ -190,13 +190,13 @@ TEST_F(Ipc350Import, EveryRecordKindComesIn)
     ASSERT_EQ(free.size(), 7u);
     EXPECT_EQ(free[0]->x, 100 * kMil);
     EXPECT_EQ(free[0]->y, -50 * kMil);
-    EXPECT_EQ(Ap_GetSizeX(aperture(free[0]->aperture)), 12 * kMil);
+    EXPECT_EQ(ApBase_GetSizeX(aperture(free[0]->aperture)), 12 * kMil);
     EXPECT_EQ(free[1]->x, 1000 * kMil);
     EXPECT_EQ(free[6]->x, 1100 * kMil);
     EXPECT_EQ(free[6]->y, 1030 * kMil);
     const std::vector<const NetNode*> inNet = nodesOn(Net_GetNodes(gnd), l2);
     ASSERT_EQ(inNet.size(), 1u);
-    EXPECT_EQ(Ap_GetType(aperture(inNet[0]->aperture)), 6);
+    EXPECT_EQ(ApBase_GetType(aperture(inNet[0]->aperture)), 6);
     EXPECT_EQ(free[1]->aperture, inNet[0]->aperture) << "the repeat flashes the same custom aperture";
     const CapDef* def = Obj_FindCapDef(Obj_DesignCapDefs(f_.w, 0), "D0005");
     ASSERT_NE(def, nullptr);
@@ -281,7 +281,7 @@ TEST_F(Ipc350Import, ScaleMultipliesLaterNumbers)
     const Item* line = Item_First(Net_GetObjects(gnd));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(Vtx_First(line->line.vertices)->x, 1000 * kMil);
-    EXPECT_EQ(Ap_GetSizeX(aperture(line->aperture)), 100 * kMil);
+    EXPECT_EQ(ApBase_GetSizeX(aperture(line->aperture)), 100 * kMil);
 }
 
 TEST_F(Ipc350Import, SameSizeAndShapeReuseTheAperture)
@@ -296,8 +296,8 @@ TEST_F(Ipc350Import, SameSizeAndShapeReuseTheAperture)
     ASSERT_NE(a, nullptr);
     ASSERT_NE(a->next, nullptr);
     EXPECT_EQ(a->aperture, a->next->aperture);
-    EXPECT_EQ(Ap_GetType(aperture(a->aperture)), 2);
-    EXPECT_EQ(Ap_GetSizeX(aperture(a->aperture)), kMil) << "10 tenths of a mil";
+    EXPECT_EQ(ApBase_GetType(aperture(a->aperture)), 2);
+    EXPECT_EQ(ApBase_GetSizeX(aperture(a->aperture)), kMil) << "10 tenths of a mil";
 }
 
 struct BadRecord {

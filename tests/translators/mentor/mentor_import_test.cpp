@@ -414,7 +414,7 @@ TEST_F(MentorImportTest, WithThePowerLayersHatchedAreasAreHatched)
                 hatched = i;
         ASSERT_NE(hatched, nullptr) << row.fill;
         EXPECT_EQ(hatched->poly.polyType, kPolyFilled) << row.fill;
-        const PolyFillParams* block = Poly_GetParams(hatched);
+        const PolyFillParams* block = PolyParams_GetParams(hatched);
         ASSERT_NE(block, nullptr) << row.fill;
         EXPECT_EQ(block->word[kPwPattern], kPolyPatternHatched);
         EXPECT_EQ(block->word[kPwMethod], kPolyMethodVector);
@@ -426,7 +426,7 @@ TEST_F(MentorImportTest, WithThePowerLayersHatchedAreasAreHatched)
         EXPECT_EQ(block->word[kPwClearance], 123450) << "the rest comes from the polygon settings";
         EXPECT_EQ(block->word[kPwRowDcode + 1], block->word[kPwRowDcode]) << "one pen for both rows";
         SList* lines = nullptr;
-        ASSERT_EQ(Poly_GetChildItems(hatched, &lines), kPolyAccessOk) << row.fill;
+        ASSERT_EQ(PolyParams_GetChildItems(hatched, &lines), kPolyAccessOk) << row.fill;
         EXPECT_GT(count(lines), 100) << row.fill;
         ASSERT_NE(aperture(Item_First(lines)->aperture), nullptr);
         EXPECT_EQ(aperture(Item_First(lines)->aperture)->GetSizeX(), 10 * kTn) << "the area's pen";
@@ -723,7 +723,7 @@ TEST_F(MentorImportTest, AScaledInstanceScalesItsCustomApertures)
     EXPECT_EQ(items(shape), "circle " + std::to_string(5 * kMil) + ",0 r" + std::to_string(10 * kMil) + ";line w" +
                                 std::to_string(4 * kMil) + ";")
         << "the definition it came from keeps its size";
-    const Box size = Ap_GetExtents(aperture(twice[0]));
+    const Box size = ApBase_GetExtents(aperture(twice[0]));
     EXPECT_GE(size.xmax - size.xmin, 54 * kMil) << "the D-code is sized by the scaled shape";
 
     std::vector<int32_t> again, half, same;

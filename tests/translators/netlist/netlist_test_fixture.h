@@ -78,8 +78,8 @@ protected:
     {
         // The settings file of the import tolerance lives in the test's own folder.
         setenv(kPrefEnvironment, dir_.file("base").c_str(), 1);
-        Path_ResetStartup();
-        Path_InitStartup(dir_.file("prog/trazel32").c_str());
+        Pref_ResetStartup();
+        Pref_InitStartup(dir_.file("prog/trazel32").c_str());
         Mem_Init();
         Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         before_ = Mem_DataTotal();
@@ -94,14 +94,14 @@ protected:
         w_->settings->unit = kUnitsMil;
         w_->settings->precision = 1; // whole mils in written coordinates
         build();
-        Net_SetReportFolder(w_, dir_.path().c_str());
+        Nl_SetReportFolder(w_, dir_.path().c_str());
     }
     void TearDown() override
     {
         Ws_Destroy(w_);
         PanelFixture_ClearServices();
         Msg_CloseCatalog();
-        Path_ResetStartup();
+        Pref_ResetStartup();
         unsetenv(kPrefEnvironment);
         EXPECT_EQ(Mem_DataTotal(), before_) << "design memory left allocated";
     }

@@ -33,14 +33,14 @@ protected:
         NetlistTest::SetUp();
         Cmd_ResetHandlers();
         Cmd_ResetNotImplementedCount();
-        Net_RegisterOps();
+        Nl_RegisterOps();
         UiResponder_Clear();
         // The format file lists the built-in converters' names beside the test descriptions.
         std::string formats = nltest::readText(dataFile("trazel.nrl"));
         for (const char* name : {"brevik", "wendrel", "dolvix"})
             formats += std::string("\n@format ") + name + "\n@netname \"N=@netname\"\n@refdes @pinno\n";
         nltest::writeText(dir_.file("trazel.nrl"), formats);
-        Net_SetFormatFile(w_, dir_.file("trazel.nrl").c_str());
+        Nl_SetFormatFile(w_, dir_.file("trazel.nrl").c_str());
     }
     void TearDown() override
     {
@@ -89,7 +89,7 @@ TEST_F(NetlistCommands, ChosenFormatImportsTheFileAndNamesEveryNet)
     for (const Row& r : rows) {
         renameAll();
         answerTypes(r.radio, r.name);
-        EXPECT_EQ(Net_ImportNetlistCmd(w_, dataFile(r.file).c_str()), 1) << r.file << report();
+        EXPECT_EQ(Nl_ImportNetlistCmd(w_, dataFile(r.file).c_str()), 1) << r.file << report();
         EXPECT_EQ(names(), r.names) << r.file;
         EXPECT_EQ(UiResponder_Pending(), 0) << r.file;
     }
@@ -99,14 +99,14 @@ TEST_F(NetlistCommands, ChosenFormatImportsTheFileAndNamesEveryNet)
 TEST_F(NetlistCommands, RefdesPinIsChosenWhenOnlyOkIsPressed)
 {
     UiResponder_Press(UiResponder_AnswerDialog("NETLIST_TYPES"), kIdOk);
-    EXPECT_EQ(Net_ImportNetlistCmd(w_, dataFile("refdes_all.net").c_str()), 1);
+    EXPECT_EQ(Nl_ImportNetlistCmd(w_, dataFile("refdes_all.net").c_str()), 1);
     EXPECT_EQ(names(), kImported);
 }
 
 TEST_F(NetlistCommands, CancelledFormatDialogImportsNothing)
 {
     UiResponder_Press(UiResponder_AnswerDialog("Netlist Types"), kIdCancel);
-    EXPECT_EQ(Net_ImportNetlistCmd(w_, dataFile("refdes_all.net").c_str()), 0);
+    EXPECT_EQ(Nl_ImportNetlistCmd(w_, dataFile("refdes_all.net").c_str()), 0);
     EXPECT_EQ(names(), kUntouched);
     EXPECT_FALSE(exists(dir_.file("netlist.err"))) << "no import may have started";
 }
@@ -116,7 +116,7 @@ TEST_F(NetlistCommands, ImportWithoutAFileReportsTheMissingChooser)
 {
     answerTypes(kNlTypesRefdesPin, nullptr);
     UiResponder_AnswerBox("Netlist Import", kIdOk);
-    EXPECT_EQ(Net_ImportNetlistCmd(w_, nullptr), 0);
+    EXPECT_EQ(Nl_ImportNetlistCmd(w_, nullptr), 0);
     EXPECT_EQ(names(), kUntouched);
     EXPECT_FALSE(exists(dir_.file("netlist.err")));
 }
@@ -134,17 +134,17 @@ TEST_F(NetlistCommands, CommandsAskForTheFileAfterTheirDialog)
     };
     g_chosenFile = "";
     answerTypes(kNlTypesRefdesPin, nullptr);
-    EXPECT_EQ(Net_ImportNetlistCmd(w_, nullptr), 0);
+    EXPECT_EQ(Nl_ImportNetlistCmd(w_, nullptr), 0);
     EXPECT_EQ(names(), kUntouched);
     g_chosenFile = dataFile("refdes_all.net");
     answerTypes(kNlTypesRefdesPin, nullptr);
-    EXPECT_EQ(Net_ImportNetlistCmd(w_, nullptr), 1);
+    EXPECT_EQ(Nl_ImportNetlistCmd(w_, nullptr), 1);
     EXPECT_EQ(g_chooserMode, 0);
     EXPECT_EQ(names(), kImported);
 
     g_chosenFile = dir_.file("chosen.net");
     UiResponder_Press(UiResponder_AnswerDialog("Export Netlist Options"), kIdOk);
-    EXPECT_EQ(Net_ExportNetlistCmd(w_, nullptr), 1);
+    EXPECT_EQ(Nl_ExportNetlistCmd(w_, nullptr), 1);
     EXPECT_EQ(g_chooserMode, 1) << "a save dialog that asks before replacing a file";
     EXPECT_TRUE(exists(g_chosenFile));
 }
@@ -161,7 +161,7 @@ TEST_F(NetlistCommands, MissingCompanionAsksAndNoLeavesTheNetsAlone)
         renameAll();
         answerTypes(kNlTypesOther, "dolvix");
         UiResponder_AnswerBox("Companion File", r.button);
-        EXPECT_EQ(Net_ImportNetlistCmd(w_, dir_.file("plain.net").c_str()), r.result) << r.button;
+        EXPECT_EQ(Nl_ImportNetlistCmd(w_, dir_.file("plain.net").c_str()), r.result) << r.button;
         EXPECT_EQ(names(), r.names) << r.button;
         EXPECT_EQ(UiResponder_Pending(), 0) << r.button;
     }
@@ -188,7 +188,7 @@ TEST_F(BareDesignCommands, EmptyDesignIsRefusedBeforeTheDialog)
     UiResponder_AnswerBox("Netlist Import", kIdOk);
     UiResponder_AnswerDialog("Netlist Types");
     pendingAtEnd_ = 1; // the dialog answer stays: no dialog opened
-    EXPECT_EQ(Net_ImportNetlistCmd(bare_, dataFile("refdes_all.net").c_str()), 0);
+    EXPECT_EQ(Nl_ImportNetlistCmd(bare_, dataFile("refdes_all.net").c_str()), 0);
     EXPECT_EQ(UiResponder_Pending(), 1);
 }
 
@@ -237,7 +237,7 @@ TEST_F(NetlistCommands, DesignWithoutNetsEndsUnlessExtractionMakesNets)
             UiResponder_SetCheck(answer, 3011, c.single);
             UiResponder_Press(answer, c.dialog);
         }
-        EXPECT_EQ(Net_ImportNetlistCmd(w_, dataFile("refdes_all.net").c_str()), 0) << c.box << c.dialog;
+        EXPECT_EQ(Nl_ImportNetlistCmd(w_, dataFile("refdes_all.net").c_str()), 0) << c.box << c.dialog;
         EXPECT_EQ(UiResponder_Pending(), 1) << "the types dialog never opened";
         ASSERT_EQ(g_extractRuns, c.runs);
         if (c.runs) {
@@ -275,10 +275,10 @@ TEST_F(NetlistCommands, ExportOptionsReachTheWriter)
         UiResponder_SetCheck(answer, kNlExportAssignUnused, r.assign);
         UiResponder_Press(answer, kIdOk);
         std::string viaCommand = dir_.file("command.net");
-        ASSERT_EQ(Net_ExportNetlistCmd(w_, viaCommand.c_str()), 1) << r.formatRadio;
-        Net_ExportNetlistParams(w_, r.format, r.endsOnly, r.assign, r.side, "");
+        ASSERT_EQ(Nl_ExportNetlistCmd(w_, viaCommand.c_str()), 1) << r.formatRadio;
+        Nl_ExportNetlistParams(w_, r.format, r.endsOnly, r.assign, r.side, "");
         std::string direct = dir_.file("direct.net");
-        ASSERT_EQ(Net_ExportNetlistWrite(w_, direct.c_str()), 1);
+        ASSERT_EQ(Nl_ExportNetlistWrite(w_, direct.c_str()), 1);
         EXPECT_EQ(nltest::readText(viaCommand), nltest::readText(direct)) << r.formatRadio << " side " << r.side;
         EXPECT_NE(nltest::readText(viaCommand).find("% END"), std::string::npos);
     }
@@ -287,7 +287,7 @@ TEST_F(NetlistCommands, ExportOptionsReachTheWriter)
 TEST_F(NetlistCommands, CancelledExportWritesNothing)
 {
     UiResponder_Press(UiResponder_AnswerDialog("Export Netlist Options"), kIdCancel);
-    EXPECT_EQ(Net_ExportNetlistCmd(w_, dir_.file("out.net").c_str()), 0);
+    EXPECT_EQ(Nl_ExportNetlistCmd(w_, dir_.file("out.net").c_str()), 0);
     EXPECT_FALSE(exists(dir_.file("out.net")));
 }
 
@@ -295,7 +295,7 @@ TEST_F(NetlistCommands, ExportWithoutAFileReportsTheMissingChooser)
 {
     UiResponder_Press(UiResponder_AnswerDialog("Export Netlist Options"), kIdOk);
     UiResponder_AnswerBox("Netlist Export", kIdOk);
-    EXPECT_EQ(Net_ExportNetlistCmd(w_, nullptr), 0);
+    EXPECT_EQ(Nl_ExportNetlistCmd(w_, nullptr), 0);
 }
 
 TEST_F(NetlistCommands, ExportDoesNothingWhileAMacroPlays)
@@ -303,7 +303,7 @@ TEST_F(NetlistCommands, ExportDoesNothingWhileAMacroPlays)
     UiResponder_AnswerDialog("Export Netlist Options");
     pendingAtEnd_ = 1;
     w_->command->busy = 1;
-    EXPECT_EQ(Net_ExportNetlistCmd(w_, dir_.file("out.net").c_str()), 0);
+    EXPECT_EQ(Nl_ExportNetlistCmd(w_, dir_.file("out.net").c_str()), 0);
     w_->command->busy = 0;
     EXPECT_FALSE(exists(dir_.file("out.net")));
 }
@@ -320,7 +320,7 @@ TEST_F(BareDesignCommands, DesignWithoutComponentsExportsTheBoardFormat)
         UiResponder_AnswerBox("Netlist Export", r.button);
         if (r.button == kIdYes)
             UiResponder_Press(UiResponder_AnswerDialog("Export Netlist Options"), kIdOk);
-        EXPECT_EQ(Net_ExportNetlistCmd(bare_, dir_.file("bare.net").c_str()), r.result) << r.button;
+        EXPECT_EQ(Nl_ExportNetlistCmd(bare_, dir_.file("bare.net").c_str()), r.result) << r.button;
         EXPECT_EQ(UiResponder_Pending(), 0);
     }
     EXPECT_EQ(nltest::readText(dir_.file("bare.net")).rfind("% COORDINATES", 0), 0u);

@@ -45,7 +45,7 @@ TEST_P(CopperCompare, OpensAndShortsAreListedAndMarked)
     const CompareCase& c = GetParam();
     const std::string before = names();
     nltest::writeText(dir_.file("in.net"), std::string("% COORDINATES\n") + c.netlist + "% END\n");
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), c.result) << report();
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), c.result) << report();
     const std::string text = report();
     if (c.finding[0])
         EXPECT_NE(text.find(c.finding), std::string::npos) << text;
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NetlistTest, CopperFindingsAreCounted)
 {
     nltest::writeText(dir_.file("in.net"), "% COORDINATES\nGND (190:-10),(110:0)\nAGND (90:0),(90:100)\n% END\n");
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), kNlErrors);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), kNlErrors);
     EXPECT_NE(report().find("Against the copper: 2 open nets, 2 shorts."), std::string::npos) << report();
 }
 
@@ -117,7 +117,7 @@ TEST_F(NetlistTest, AShiftIsNamedWhenNineInTenPointsMeetTheCopper)
                     std::to_string(off ? 5000 : y + 500) + ")\n";
         }
         nltest::writeText(dir_.file("in.net"), text + "% END\n");
-        EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), kNlErrors) << report();
+        EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), kNlErrors) << report();
         EXPECT_EQ(report().find("Moved by -1000, -500 mil") != std::string::npos, far < 2) << far << "\n" << report();
     }
 }
@@ -126,7 +126,7 @@ TEST_F(NetlistTest, AShiftIsNamedWhenNineInTenPointsMeetTheCopper)
 TEST_F(NetlistTest, NoShiftIsSoughtWhileMostPointsMeetTheCopper)
 {
     nltest::writeText(dir_.file("in.net"), "% COORDINATES\nGND (190:-10),(1500:500)\n% END\n");
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), kNlErrors);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), kNlErrors);
     EXPECT_EQ(report().find("Moved by"), std::string::npos) << report();
 }
 

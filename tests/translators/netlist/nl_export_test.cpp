@@ -27,9 +27,9 @@ protected:
     }
     std::string write(int format, int side = 0, const char* filter = "", int assignUnused = 0)
     {
-        Net_ExportNetlistParams(w_, format, 0, assignUnused, side, filter);
+        Nl_ExportNetlistParams(w_, format, 0, assignUnused, side, filter);
         std::string path = dir_.file("out.net");
-        EXPECT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+        EXPECT_EQ(Nl_ExportNetlistWrite(w_, path.c_str()), 1);
         return readText(path);
     }
 };
@@ -86,14 +86,14 @@ TEST_F(NetlistEnds, EndsOnlyTakesFlashesAndViasThatJoinFewerThanTwoPiecesOfTheir
                 ASSERT_NE(Item_CreateLine(w_, net->objects, v, &attr, net, 1), nullptr);
             }
             if (isVia) {
-                EXPECT_EQ(Net_ExportFirstVia(w_, net, 1, 0, "") == via, r.end) << r.what << " (via)";
-                EXPECT_EQ(Net_ExportFirstVia(w_, net, 0, 0, ""), via) << r.what << ": all points take it";
+                EXPECT_EQ(Nl_ExportFirstVia(w_, net, 1, 0, "") == via, r.end) << r.what << " (via)";
+                EXPECT_EQ(Nl_ExportFirstVia(w_, net, 0, 0, ""), via) << r.what << ": all points take it";
             } else if (r.tracks.size() < 2 || r.tracks[1].layer == top_) {
                 // The flash lies on the top alone: a bottom track does not join it.
-                EXPECT_EQ(Net_ExportFirstNetNode(w_, net, 1, 0, "") == flash, r.end) << r.what;
-                EXPECT_EQ(Net_ExportFirstNetNode(w_, net, 0, 0, ""), flash) << r.what << ": all points take it";
+                EXPECT_EQ(Nl_ExportFirstNetNode(w_, net, 1, 0, "") == flash, r.end) << r.what;
+                EXPECT_EQ(Nl_ExportFirstNetNode(w_, net, 0, 0, ""), flash) << r.what << ": all points take it";
             } else {
-                EXPECT_EQ(Net_ExportFirstNetNode(w_, net, 1, 0, ""), flash) << r.what << ": only the top one joins it";
+                EXPECT_EQ(Nl_ExportFirstNetNode(w_, net, 1, 0, ""), flash) << r.what << ": only the top one joins it";
             }
         }
     }
@@ -105,7 +105,7 @@ TEST_F(NetlistExport, RefdesPinNetlistIsWrittenAndReadBackNamingEveryNet)
     EXPECT_EQ(write(kNlExportRefdesPin), "% COMPONENTS\nRES R1,R2\nIC U1\nCAP C1\n% SIGNALS\nGND U1-1,R1-1\n"
                                          "MID R1-2,R2-1\nOUT R2-2,U1-2\nSENSE U1-3,C1-1\nVCC C1-2,U1-4\n% END\n");
     renameAll();
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("out.net").c_str(), kNlRefdesPin), kNlClean);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("out.net").c_str(), kNlRefdesPin), kNlClean);
     EXPECT_EQ(names(), "GND MID OUT SENSE VCC ");
 }
 
@@ -116,20 +116,20 @@ TEST_F(NetlistExport, BoardNetlistIsWrittenAndReadBackNamingEveryNet)
                                      "OUT T(110:100),T(210:-10)\nSENSE T(210:10),B(10:100)\n"
                                      "VCC B(-10:100),T(190:10),T(300:0)\n% END\n");
     renameAll();
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("out.net").c_str(), kNlBoardCoordinates), kNlClean) << report();
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("out.net").c_str(), kNlBoardCoordinates), kNlClean) << report();
     EXPECT_EQ(names(), "GND MID OUT SENSE VCC ");
 }
 
 TEST_F(NetlistExport, NcfNetlistWritesItsCompanionBesideAndReadsBack)
 {
     nameNets();
-    Net_ExportNetlistParams(w_, kNlExportNcf, 0, 0, 0, "");
+    Nl_ExportNetlistParams(w_, kNlExportNcf, 0, 0, 0, "");
     std::string path = dir_.file("board.v2.net");
-    ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+    ASSERT_EQ(Nl_ExportNetlistWrite(w_, path.c_str()), 1);
     std::string companion = readText(dir_.file("board.v2.NCF"));
     EXPECT_EQ(companion.find(".netlist\nIC_Type_Separator = \" \"\n"), 0u) << companion;
     renameAll();
-    EXPECT_EQ(Net_ImportNetlist(w_, path.c_str(), kNlNcf), kNlClean);
+    EXPECT_EQ(Nl_ImportNetlist(w_, path.c_str(), kNlNcf), kNlClean);
     EXPECT_EQ(names(), "GND MID OUT SENSE VCC ");
 }
 
@@ -165,7 +165,7 @@ TEST_F(NetlistExport, UnusedPinsBecomeNetsOfTheirOwn)
     comp("J1", "CONN", 400, 0, 0, {{0, 0}, {0, 10}, {0, 20}});
     std::string text = write(kNlExportRefdesPin, 0, "", 1);
     EXPECT_NE(text.find("\nZZ1 J1-1\nZZ2 J1-2\nZZ3 J1-3\n% END\n"), std::string::npos) << text;
-    Net_ExportNetlistWrite(w_, dir_.file("again.net").c_str());
+    Nl_ExportNetlistWrite(w_, dir_.file("again.net").c_str());
     text = readText(dir_.file("again.net"));
     EXPECT_EQ(text.find("\nZZ"), std::string::npos) << "the option went back after the write: " << text;
 }
@@ -188,7 +188,7 @@ TEST_F(NetlistExport, LongNetWrapsBeforeColumn72AndComponentsShareLines)
     EXPECT_GE(wrap - vcc - 1, 72u);
     renameAll();
     Net_SetName(nets_[4], "$Net4");
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("out.net").c_str(), kNlRefdesPin), kNlWarnings)
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("out.net").c_str(), kNlRefdesPin), kNlWarnings)
         << "components without a device name are not checked: " << report();
     EXPECT_STREQ(nets_[4]->name, "VCC") << "the wrapped net reads back";
 }
@@ -197,7 +197,7 @@ TEST_F(NetlistExport, ParametersGoBackToTheirDefaultsAfterWriting)
 {
     nameNets();
     write(kNlExportRefdesPin, 2, "D19", 1);
-    Net_ExportNetlistWrite(w_, dir_.file("again.net").c_str());
+    Nl_ExportNetlistWrite(w_, dir_.file("again.net").c_str());
     std::string text = readText(dir_.file("again.net"));
     EXPECT_EQ(text.find("% COORDINATES\n"), 0u) << "the format went back to 0";
     EXPECT_EQ(text.find("T("), std::string::npos) << "the side stays bottom only: " << text;
@@ -207,13 +207,13 @@ TEST_F(NetlistExport, ParametersGoBackToTheirDefaultsAfterWriting)
 // The fault caught: the file that could not be made was not told of.
 TEST_F(NetlistExport, FileThatCannotBeMadeGivesZeroAndSaysSo)
 {
-    Net_ExportNetlistParams(w_, kNlExportRefdesPin, 0, 0, 0, "");
+    Nl_ExportNetlistParams(w_, kNlExportRefdesPin, 0, 0, 0, "");
     const int boxes = UiResponder_DefaultCount();
-    EXPECT_EQ(Net_ExportNetlistWrite(w_, dir_.file("no/such/folder/x.net").c_str()), 0);
+    EXPECT_EQ(Nl_ExportNetlistWrite(w_, dir_.file("no/such/folder/x.net").c_str()), 0);
     EXPECT_EQ(UiResponder_DefaultCount(), boxes + 1);
     for (const char* none : {static_cast<const char*>(nullptr), ""}) {
-        Net_ExportNetlistParams(w_, kNlExportRefdesPin, 0, 0, 0, "");
-        EXPECT_EQ(Net_ExportNetlistWrite(w_, none), 0) << "no file named";
+        Nl_ExportNetlistParams(w_, kNlExportRefdesPin, 0, 0, 0, "");
+        EXPECT_EQ(Nl_ExportNetlistWrite(w_, none), 0) << "no file named";
     }
 }
 
@@ -223,16 +223,16 @@ TEST_F(NetlistExport, IpcNetlistIsWrittenAndReadBackNamingEveryNet)
 {
     nameNets();
     for (int format : {kNlIpc356, kNlIpc356A}) {
-        Net_ExportNetlistParams(w_, format, 0, 0, 0, "");
+        Nl_ExportNetlistParams(w_, format, 0, 0, 0, "");
         std::string path = dir_.file("out.ipc");
-        ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1) << format;
+        ASSERT_EQ(Nl_ExportNetlistWrite(w_, path.c_str()), 1) << format;
         std::string text = readText(path);
         EXPECT_EQ(text.find("C  "), 0u);
         EXPECT_NE(text.find(format == kNlIpc356 ? "\nP  DIM   N\n" : "\nP  VER IPC-D-356A\nP  IMAGE PRIMARY\n"),
                   std::string::npos);
         EXPECT_EQ(text.substr(text.size() - 4), "999\n");
         renameAll();
-        EXPECT_EQ(Net_ImportNetlist(w_, path.c_str(), format), kNlClean) << report();
+        EXPECT_EQ(Nl_ImportNetlist(w_, path.c_str(), format), kNlClean) << report();
         EXPECT_EQ(names(), "GND MID OUT SENSE VCC ") << text;
     }
 }
@@ -248,12 +248,12 @@ TEST_F(NetlistExport, IpcExportRefusesPositionsBeyondTheField)
     via->x = 500000000;
     std::string path = dir_.file("out.ipc");
     nltest::writeText(path, "old");
-    Net_ExportNetlistParams(w_, kNlIpc356, 0, 0, 0, "");
-    EXPECT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 0);
+    Nl_ExportNetlistParams(w_, kNlIpc356, 0, 0, 0, "");
+    EXPECT_EQ(Nl_ExportNetlistWrite(w_, path.c_str()), 0);
     EXPECT_EQ(readText(path), "old");
     via->x = 499999500;
-    Net_ExportNetlistParams(w_, kNlIpc356, 0, 0, 0, "");
-    EXPECT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+    Nl_ExportNetlistParams(w_, kNlIpc356, 0, 0, 0, "");
+    EXPECT_EQ(Nl_ExportNetlistWrite(w_, path.c_str()), 1);
     EXPECT_NE(readText(path).find("X+999999Y"), std::string::npos);
 }
 
@@ -262,9 +262,9 @@ TEST_F(NetlistExport, IpcExportRefusesPositionsBeyondTheField)
 TEST_F(NetlistEnds, IpcFeatureRecordsColumnByColumn)
 {
     nameNets();
-    Net_ExportNetlistParams(w_, kNlIpc356, 1, 0, 0, "");
+    Nl_ExportNetlistParams(w_, kNlIpc356, 1, 0, 0, "");
     std::string path = dir_.file("out.ipc");
-    ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+    ASSERT_EQ(Nl_ExportNetlistWrite(w_, path.c_str()), 1);
     std::string text = readText(path);
     for (const char* record :
          {"317GND              VIA               A00X+  1500Y+   500X 100Y         S0      \n",
@@ -272,8 +272,8 @@ TEST_F(NetlistEnds, IpcFeatureRecordsColumnByColumn)
           "327SENSE            C1    -1          A02X+   100Y+  1000X 100Y         S1      \n"})
         EXPECT_NE(text.find(record), std::string::npos) << record << "\n" << text;
     // IPC-D-356A fills the digit columns with zeros.
-    Net_ExportNetlistParams(w_, kNlIpc356A, 1, 0, 0, "");
-    ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+    Nl_ExportNetlistParams(w_, kNlIpc356A, 1, 0, 0, "");
+    ASSERT_EQ(Nl_ExportNetlistWrite(w_, path.c_str()), 1);
     text = readText(path);
     const char* zeroFilled = "327GND              U1    -1          A01X+001900Y-000100X0100Y         S2      \n";
     EXPECT_NE(text.find(zeroFilled), std::string::npos) << text;

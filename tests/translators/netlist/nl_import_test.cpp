@@ -19,7 +19,7 @@ const char* const kImported = "GND MID OUT SENSE VCC ";
 
 TEST_F(NetlistTest, RefdesPinNetlistNamesEveryNetAcrossTwoPinChains)
 {
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("refdes_all.net").c_str(), kNlRefdesPin), kNlClean);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile("refdes_all.net").c_str(), kNlRefdesPin), kNlClean);
     EXPECT_EQ(names(), kImported) << "MID names a chain of two-pin parts: it is resolved in a later cycle";
     EXPECT_EQ(nltest::boxes(), 1) << "the message that every net matched";
     EXPECT_EQ(nltest::editorOpens(), 0);
@@ -33,7 +33,7 @@ TEST_F(NetlistTest, RefdesPinNetlistNamesEveryNetAcrossTwoPinChains)
 
 TEST_F(NetlistTest, PinThatNoComponentHasRenamesNothingAndOpensTheReport)
 {
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("refdes_missing_pin.net").c_str(), kNlRefdesPin), kNlErrors);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile("refdes_missing_pin.net").c_str(), kNlRefdesPin), kNlErrors);
     EXPECT_EQ(names(), "$Net0 $Net1 $Net2 $Net3 $Net4 ");
     EXPECT_NE(report().find("Pin U9-1 of net BAD"), std::string::npos) << report();
     EXPECT_EQ(nltest::editorOpens(), 1);
@@ -41,13 +41,13 @@ TEST_F(NetlistTest, PinThatNoComponentHasRenamesNothingAndOpensTheReport)
 
 TEST_F(NetlistTest, FileEndingInsideARecordCannotBeRead)
 {
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("refdes_ended_inside.net").c_str(), kNlRefdesPin), kNlUnreadable);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile("refdes_ended_inside.net").c_str(), kNlRefdesPin), kNlUnreadable);
     EXPECT_NE(report().find(Msg_GetText(757, 1)), std::string::npos);
 }
 
 TEST_F(NetlistTest, FileThatCannotBeOpenedChangesNothing)
 {
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("missing.net").c_str(), kNlRefdesPin), -1);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("missing.net").c_str(), kNlRefdesPin), -1);
     EXPECT_EQ(report(), "") << "no report is made";
 }
 
@@ -56,13 +56,13 @@ TEST_F(NetlistTest, PipeOrDeviceIsAFileThatCannotBeOpened)
 {
     const std::string fifo = dir_.file("pipe.net");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(Net_ImportNetlist(w_, fifo.c_str(), kNlRefdesPin), -1);
-    EXPECT_EQ(Net_ImportNetlist(w_, "/dev/zero", kNlRefdesPin), -1);
+    EXPECT_EQ(Nl_ImportNetlist(w_, fifo.c_str(), kNlRefdesPin), -1);
+    EXPECT_EQ(Nl_ImportNetlist(w_, "/dev/zero", kNlRefdesPin), -1);
 }
 
 TEST_F(NetlistTest, BoardCoordinateNetlistNamesEveryNet)
 {
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("board_all.net").c_str(), kNlBoardCoordinates), kNlClean);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile("board_all.net").c_str(), kNlBoardCoordinates), kNlClean);
     EXPECT_EQ(names(), kImported);
     EXPECT_NE(report().find(Msg_GetText(757, 137)), std::string::npos);
 }
@@ -74,9 +74,9 @@ TEST_F(NetlistTest, StopSignalEndsTheImportBeforeItRenames)
     const std::string before = names();
     ASSERT_TRUE(Os_InstallStopSignals());
     raise(SIGTERM);
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("refdes_all.net").c_str(), kNlRefdesPin), kNlUnreadable);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile("refdes_all.net").c_str(), kNlRefdesPin), kNlUnreadable);
     const std::string pins = report();
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("board_all.net").c_str(), kNlBoardCoordinates), kNlUnreadable);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile("board_all.net").c_str(), kNlBoardCoordinates), kNlUnreadable);
     const std::string coords = report();
     Os_RemoveStopSignals();
     Os_ClearStopSignal();
@@ -87,7 +87,7 @@ TEST_F(NetlistTest, StopSignalEndsTheImportBeforeItRenames)
 
 TEST_F(NetlistTest, TwoImportedNetsStartingOnOneDesignNetAreReported)
 {
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("board_claimed.net").c_str(), kNlBoardCoordinates), kNlErrors);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile("board_claimed.net").c_str(), kNlBoardCoordinates), kNlErrors);
     EXPECT_NE(report().find("Nets GND and AGND both start on design net $Net0"), std::string::npos) << report();
     EXPECT_STREQ(nets_[0]->name, "$Net0") << "an error in the check renames nothing";
 }
@@ -96,7 +96,7 @@ TEST_F(NetlistTest, TwoImportedNetsStartingOnOneDesignNetAreReported)
 TEST_F(NetlistTest, PointOnNoNetIsReportedAsWritten)
 {
     nltest::writeText(dir_.file("lost.net"), "% COORDINATES\nGND (190:-10),T(5000:5000)\nAGND B(6000:6000)\n% END\n");
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("lost.net").c_str(), kNlBoardCoordinates), kNlErrors);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("lost.net").c_str(), kNlBoardCoordinates), kNlErrors);
     const std::string text = report();
     EXPECT_NE(text.find("(190:-10) on design net $Net0, T(5000:5000) on no copper"), std::string::npos) << text;
     EXPECT_NE(text.find("Point B(6000:6000) of net AGND"), std::string::npos) << text;
@@ -113,10 +113,10 @@ class ImportTolerance : public NetlistTest, public testing::WithParamInterface<T
 TEST_P(ImportTolerance, PointNearAPadCentreNeedsTheTolerance)
 {
     Pin_SetSingleAperture(Pin_GetByIndex(u1_->pins, 0), -1);
-    Net_SetImportTolerance(GetParam().tolerance);
-    EXPECT_EQ(Net_GetImportTolerance(), GetParam().tolerance);
+    Nl_SetImportTolerance(GetParam().tolerance);
+    EXPECT_EQ(Nl_GetImportTolerance(), GetParam().tolerance);
     nltest::writeText(dir_.file("near.net"), "% COORDINATES\nGND (190.3:-10)\n");
-    Net_ImportNetlist(w_, dir_.file("near.net").c_str(), kNlBoardCoordinates);
+    Nl_ImportNetlist(w_, dir_.file("near.net").c_str(), kNlBoardCoordinates);
     EXPECT_STREQ(nets_[0]->name, GetParam().name);
 }
 
@@ -133,11 +133,11 @@ class ConvertedImport : public NetlistTest, public testing::WithParamInterface<C
 
 TEST_P(ConvertedImport, ForeignNetlistNamesEveryNet)
 {
-    Net_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
+    Nl_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
     if (GetParam().format == kNlUserFormat) {
-        ASSERT_TRUE(Net_ImportUserFormat(w_, std::strstr(GetParam().file, "dotpin") ? "dotpin" : "TwoToken"));
+        ASSERT_TRUE(Nl_ImportUserFormat(w_, std::strstr(GetParam().file, "dotpin") ? "dotpin" : "TwoToken"));
     }
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile(GetParam().file).c_str(), GetParam().format), kNlClean) << report();
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile(GetParam().file).c_str(), GetParam().format), kNlClean) << report();
     EXPECT_EQ(names(), GetParam().names);
 }
 
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ConvertedImport,
 
 TEST_F(NetlistTest, CompanionFileErrorStopsTheImport)
 {
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("ncf_bad.net").c_str(), kNlNcf), kNlUnreadable);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile("ncf_bad.net").c_str(), kNlNcf), kNlUnreadable);
     EXPECT_NE(report().find("Companion file, line 1: text before the first section"), std::string::npos);
     EXPECT_STREQ(nets_[0]->name, "$Net0");
 }
@@ -159,7 +159,7 @@ TEST_F(NetlistTest, CompanionFileErrorStopsTheImport)
 TEST_F(NetlistTest, NcfNetlistWithoutCompanionIsReadAsRefdesPin)
 {
     nltest::writeText(dir_.file("plain.net"), nltest::readText(dataFile("refdes_all.net")));
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("plain.net").c_str(), kNlNcf), kNlClean);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("plain.net").c_str(), kNlNcf), kNlClean);
     EXPECT_EQ(names(), kImported);
 }
 
@@ -171,12 +171,12 @@ TEST(NetlistPaths, CompanionReplacesTheExtensionOfTheFileName)
                              {"dir/.hidden", "dir/.hidden.NCF"}};
     for (const auto& r : rows) {
         char out[kPathMax];
-        Net_CompanionPath(r[0], out, sizeof out);
+        Nl_CompanionPath(r[0], out, sizeof out);
         EXPECT_STREQ(out, r[1]) << r[0];
     }
     char out[kPathMax];
     std::string longPath(kPathMax - 2, 'a');
-    Net_CompanionPath(longPath.c_str(), out, sizeof out);
+    Nl_CompanionPath(longPath.c_str(), out, sizeof out);
     EXPECT_STREQ(out, "") << "a name cut short would open some other file";
 }
 
@@ -189,9 +189,9 @@ class UserFormatFault : public NetlistTest, public testing::WithParamInterface<F
 
 TEST_P(UserFormatFault, InvalidDescriptionIsReportedAndNothingIsRead)
 {
-    Net_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
-    ASSERT_TRUE(Net_ImportUserFormat(w_, GetParam().format));
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("user_twotoken.net").c_str(), kNlUserFormat), kNlUnreadable);
+    Nl_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
+    ASSERT_TRUE(Nl_ImportUserFormat(w_, GetParam().format));
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile("user_twotoken.net").c_str(), kNlUserFormat), kNlUnreadable);
     EXPECT_NE(report().find(Msg_GetText(617, GetParam().message)), std::string::npos) << report();
     EXPECT_STREQ(nets_[0]->name, "$Net0");
 }
@@ -201,46 +201,46 @@ INSTANTIATE_TEST_SUITE_P(Faults, UserFormatFault,
 
 TEST_F(NetlistTest, UserFormatFindingsAreReportedWithTheirLines)
 {
-    Net_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
-    ASSERT_TRUE(Net_ImportUserFormat(w_, "SKIPMANY"));
+    Nl_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
+    ASSERT_TRUE(Nl_ImportUserFormat(w_, "SKIPMANY"));
     nltest::writeText(dir_.file("short.net"), "N=GND U1.1\nN=MID R1.2\n");
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("short.net").c_str(), kNlUserFormat), kNlErrors);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("short.net").c_str(), kNlUserFormat), kNlErrors);
     EXPECT_NE(report().find(Msg_GetText(617, 21)), std::string::npos) << "three lines to skip in a file of two";
-    ASSERT_TRUE(Net_ImportUserFormat(w_, "TWOTOKEN"));
+    ASSERT_TRUE(Nl_ImportUserFormat(w_, "TWOTOKEN"));
     nltest::writeText(dir_.file("quote.net"), "N=GND U1 1\n\"MID R1 2\n");
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("quote.net").c_str(), kNlUserFormat), kNlErrors);
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("quote.net").c_str(), kNlUserFormat), kNlErrors);
     std::string text = report();
     EXPECT_NE(text.find(std::string("Line 2: ") + Msg_GetText(617, 12)), std::string::npos) << text;
 }
 
 TEST_F(NetlistTest, UserFormatNameOf36CharactersIsRefused)
 {
-    EXPECT_TRUE(Net_ImportUserFormat(w_, std::string(35, 'F').c_str()));
-    EXPECT_FALSE(Net_ImportUserFormat(w_, std::string(36, 'F').c_str()));
-    EXPECT_STREQ(Net_UserFormatName(w_), "");
+    EXPECT_TRUE(Nl_ImportUserFormat(w_, std::string(35, 'F').c_str()));
+    EXPECT_FALSE(Nl_ImportUserFormat(w_, std::string(36, 'F').c_str()));
+    EXPECT_STREQ(Nl_UserFormatName(w_), "");
     EXPECT_EQ(nltest::boxes(), 1);
 }
 
 TEST_F(NetlistTest, EachWorkspaceKeepsItsOwnUserFormatAcrossANewDesign)
 {
     Workspace* other = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-    Net_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
-    ASSERT_TRUE(Net_ImportUserFormat(w_, "dotpin"));
-    ASSERT_TRUE(Net_ImportUserFormat(other, "TwoToken"));
-    EXPECT_STREQ(Net_UserFormatName(w_), "dotpin");
-    EXPECT_STREQ(Net_UserFormatName(other), "TwoToken");
+    Nl_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
+    ASSERT_TRUE(Nl_ImportUserFormat(w_, "dotpin"));
+    ASSERT_TRUE(Nl_ImportUserFormat(other, "TwoToken"));
+    EXPECT_STREQ(Nl_UserFormatName(w_), "dotpin");
+    EXPECT_STREQ(Nl_UserFormatName(other), "TwoToken");
     Ws_Destroy(other);
-    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("user_dotpin.net").c_str(), kNlUserFormat), kNlClean) << report();
+    EXPECT_EQ(Nl_ImportNetlist(w_, dataFile("user_dotpin.net").c_str(), kNlUserFormat), kNlClean) << report();
     EXPECT_EQ(names(), kImported) << "the other workspace's format file and format are not this one's";
     ASSERT_EQ(Ws_NewDesign(w_), 1);
-    EXPECT_STREQ(Net_UserFormatName(w_), "dotpin") << "the choice is the run's, not the design's";
+    EXPECT_STREQ(Nl_UserFormatName(w_), "dotpin") << "the choice is the run's, not the design's";
 }
 
 TEST_F(NetlistTest, LongNetNamesAreCutAndKeptApartByACounter)
 {
     nltest::writeText(dir_.file("long.net"), "% COMPONENTS\n% SIGNALS\nABCDEFGHIJKLMNOP U1-1\n"
                                              "ABCDEFGHIJKLMNOQ U1-2\n% END\n");
-    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("long.net").c_str(), kNlRefdesPin), kNlWarnings)
+    EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("long.net").c_str(), kNlRefdesPin), kNlWarnings)
         << "the pin counts differ from the design nets'";
     EXPECT_STREQ(nets_[0]->name, "ABCDEFGHIJKLMNO");
     EXPECT_STREQ(nets_[2]->name, "ABCDEFGHIJKLMN0");
@@ -293,7 +293,7 @@ protected:
 TEST_F(IpcImport, HandOverFileLivesInAPrivateFolderThatIsRemovedAfterwards)
 {
     for (int format : {kNlIpc356, kNlIpc356A}) {
-        EXPECT_EQ(Net_ImportNetlist(w_, nltest::dataFile("board_all.net").c_str(), format), kNlClean) << format;
+        EXPECT_EQ(Nl_ImportNetlist(w_, nltest::dataFile("board_all.net").c_str(), format), kNlClean) << format;
         EXPECT_EQ(names(), kImported);
         ASSERT_FALSE(ipcState().handOver.empty());
         EXPECT_EQ(ipcState().folderMode, 0700u) << "no other user may reach the hand-over file";
@@ -306,7 +306,7 @@ TEST_F(IpcImport, HandOverFileLivesInAPrivateFolderThatIsRemovedAfterwards)
 TEST_F(IpcImport, ReaderThatFailsLeavesTheFileUnreadableAndNothingBehind)
 {
     ipcState().answer = 0;
-    EXPECT_EQ(Net_ImportNetlist(w_, nltest::dataFile("board_all.net").c_str(), kNlIpc356), kNlUnreadable);
+    EXPECT_EQ(Nl_ImportNetlist(w_, nltest::dataFile("board_all.net").c_str(), kNlIpc356), kNlUnreadable);
     EXPECT_STREQ(nets_[0]->name, "$Net0");
     EXPECT_NE(access(ipcState().handOver.c_str(), F_OK), 0);
 }
@@ -316,7 +316,7 @@ TEST_F(IpcImport, ReaderThatFailsLeavesTheFileUnreadableAndNothingBehind)
 TEST_F(NetlistTest, IpcFormatsReadTheTesterRecordsOfTheNets)
 {
     for (int format : {kNlIpc356, kNlIpc356A}) {
-        EXPECT_EQ(Net_ImportNetlist(w_, nltest::dataFile("board_all.ipc").c_str(), format), kNlClean) << format;
+        EXPECT_EQ(Nl_ImportNetlist(w_, nltest::dataFile("board_all.ipc").c_str(), format), kNlClean) << format;
         EXPECT_EQ(names(), kImported);
     }
 }

@@ -13,12 +13,12 @@ protected:
     {
         NetlistTest::SetUp();
         Cmd_ResetHandlers();
-        Net_RegisterOps();
+        Nl_RegisterOps();
     }
     void TearDown() override
     {
         Cmd_ResetHandlers();
-        Net_SetImportTolerance(0);
+        Nl_SetImportTolerance(0);
         NetlistTest::TearDown();
     }
 };
@@ -54,9 +54,9 @@ TEST_F(NetlistOps, IpcExportStatementWritesTheTesterNetlist)
 TEST_F(NetlistOps, FormatAndToleranceStatementsKeepTheirValues)
 {
     EXPECT_EQ(Cmd_DispatchOp(w_, 10422, 0, 0, 0, 0, 0, "DOTPIN"), 1);
-    EXPECT_STREQ(Net_UserFormatName(w_), "DOTPIN");
+    EXPECT_STREQ(Nl_UserFormatName(w_), "DOTPIN");
     EXPECT_EQ(Cmd_DispatchOp(w_, 10534, 2540, 0, 0, 0, 0, nullptr), 1);
-    EXPECT_EQ(Net_GetImportTolerance(), 2540);
+    EXPECT_EQ(Nl_GetImportTolerance(), 2540);
     EXPECT_EQ(Cmd_DispatchOp(w_, 10086, 0, 0, 0, 0, 0, nltest::dataFile("no_such.net").c_str()), 0)
         << "a file that cannot be opened is reported to the caller";
 }

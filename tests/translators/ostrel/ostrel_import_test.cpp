@@ -113,8 +113,8 @@ TEST_F(OstrelImport, TwoGerberLayersTheirAperturesAndAComposite)
     EXPECT_EQ(flash->x, 1500 * kMil);
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(f_.w), flash->aperture);
     ASSERT_NE(ap, nullptr);
-    EXPECT_EQ(Ap_GetType(ap), 2) << "D11 of the aperture list found beside the design";
-    EXPECT_EQ(Ap_GetSizeX(ap), 60 * kMil);
+    EXPECT_EQ(ApBase_GetType(ap), 2) << "D11 of the aperture list found beside the design";
+    EXPECT_EQ(ApBase_GetSizeX(ap), 60 * kMil);
 
     CompositeList* composites = Cmpst_DesignList(f_.w);
     ASSERT_NE(composites, nullptr);
