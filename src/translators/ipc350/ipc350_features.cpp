@@ -529,6 +529,10 @@ int finishConductor(Ipc350ReadState* s, char d2)
 int conductorRecord(Ipc350ReadState* s)
 {
     const char d2 = s->code[1];
+    // A line, outline or arc drawn on no layer would be saved as an item the design file puts
+    // on a layer when it opens it (mill paths take a layer of their own).
+    if (!s->def && !s->layer && d2 != '7' && d2 != '8')
+        return Ipc350_RecordError(s, 31, s->r->record);
     if (d2 == '1' || d2 == '4' || d2 == '7') {
         Pair p[3];
         appendPoints(s, p, pairs(s, s->r->record, p, 3));
@@ -666,6 +670,8 @@ int textRecord(Ipc350ReadState* s)
         const std::string line = textLine(s->r->record);
         if (line.empty() || s->def)
             continue;
+        if (!s->layer)
+            return Ipc350_RecordError(s, 31, s->r->record);
         if (!Item_CreateText(s->w, Dsn_Items(s->w), line.c_str(), start.x, start.y, end.x, end.y, &style, &attr,
                              nullptr, 1))
             return Ipc350_RecordError(s, 27, s->r->record);

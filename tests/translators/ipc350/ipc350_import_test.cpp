@@ -342,7 +342,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord {"UnnamedCustomFlash", "322D0005L02S     1", "322     L02S     1       G4   X 00005000Y 00005000",
                    "which the file does not define"},
         BadRecord {"HugeRepeat", "000                           X 00030000", "000                           X 99990000Y 99990000",
-                   "more than 100000 features"}),
+                   "more than 100000 features"},
+        // Drawn on no layer, a line or outline was saved as an item the design file puts on
+        // layer 0 when it opens it: the second save differed from the first.
+        BadRecord {"LineBeforeAnyLayer", "112D0100L01S     1",
+                   "112D0100   S     1       G0   X 00001000Y 00001000X 00002000Y 00001000", "draws on no layer"},
+        BadRecord {"OutlineBeforeAnyLayer", "112D0100L01S     1",
+                   "142D0000   S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000", "draws on no layer"}),
     [](const testing::TestParamInfo<BadRecord>& i) { return std::string(i.param.name); });
 
 struct CutCase {
