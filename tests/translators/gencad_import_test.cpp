@@ -535,6 +535,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "rectangle has no width"},
         BadRecord {"RectangleAcrossTheRange", "RECTANGLE -0.03 -0.02 0.06 0.04", "RECTANGLE 0 0 60 0.04",
                    "rectangle has no width"},
+        // The design file refuses a ring of no size ("Donut od:0 id:0"): a design holding one did
+        // not open again; nor does it take a round pad of no size or one wider than the range.
+        BadRecord {"AnnularWithoutRadius", "CIRCLE 0.0 0.0 0.035", "CIRCLE 0.0 0.0 0", "ANNULAR pad's circle has no radius"},
+        BadRecord {"RoundWithNegativeRadius", "CIRCLE 0.0 0.0 0.030", "CIRCLE 0.0 0.0 -0.030",
+                   "ROUND pad's circle has no radius"},
+        BadRecord {"RoundAcrossTheRange", "CIRCLE 0.0 0.0 0.030", "CIRCLE 0.0 0.0 30", "ROUND pad's circle has no radius"},
         // 56.3 inch is beyond the range (56.29 inch): the part was clamped to its edge.
         // A repeated section grew the design with every copy.
         BadRecord {"RepeatedSection", "$ENDPADS", "$ENDPADS\n$BOARD\nLINE 0 0 1 1\n$ENDBOARD",
