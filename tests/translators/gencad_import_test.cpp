@@ -541,6 +541,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord {"RoundWithNegativeRadius", "CIRCLE 0.0 0.0 0.030", "CIRCLE 0.0 0.0 -0.030",
                    "ROUND pad's circle has no radius"},
         BadRecord {"RoundAcrossTheRange", "CIRCLE 0.0 0.0 0.030", "CIRCLE 0.0 0.0 30", "ROUND pad's circle has no radius"},
+        // An oblong as long as the whole range ("Oblong w:254000 h:715000000") was saved so.
+        BadRecord {"FingerAcrossTheRange", "PAD P_FINGER FINGER 0",
+                   "PAD P_FINGER FINGER 0\nLINE -0.02 -28.2 0.02 -28.2\nLINE 0.02 -28.2 0.02 28.2\n"
+                   "LINE 0.02 28.2 -0.02 28.2\nLINE -0.02 28.2 -0.02 -28.2\nPAD P_FINGER_OLD FINGER 0",
+                   "FINGER pad's outline has no extent, or spans"},
         // 56.3 inch is beyond the range (56.29 inch): the part was clamped to its edge.
         // A repeated section grew the design with every copy.
         BadRecord {"RepeatedSection", "$ENDPADS", "$ENDPADS\n$BOARD\nLINE 0 0 1 1\n$ENDBOARD",

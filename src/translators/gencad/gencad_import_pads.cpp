@@ -155,7 +155,7 @@ int32_t padAperture(GencadImport* g, int kind)
     Vtx_FreeList(outline, 1);
     const int64_t width = static_cast<int64_t>(box.xmax) - box.xmin;
     const int64_t height = static_cast<int64_t>(box.ymax) - box.ymin;
-    if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) {
+    if (width <= 0 || height <= 0 || width >= kGeomLimit || height >= kGeomLimit) {
         stopAtPad(kind == kOctagon ? 54 : kind == kHexagon ? 14 : 13);
         return -1;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "apertures/ap_plain.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -324,6 +325,10 @@ int defineAperture(Ipc350ReadState* s)
         index = s->shape >= 1 && s->shape <= 9 && size > 0 && size <= kIpc350MaxSize
                     ? Dcode_Define(t, s->shape, size, size, 0.0, nullptr, nullptr)
                     : -1;
+        // One size for both of a shape's sizes makes shapes the design file refuses (a thermal
+        // whose hole is its outside): refused here, or the saved design would not open again.
+        if (index >= 0 && !Ap_Validate(Dcode_GetAperture(t, index)))
+            index = -1;
         if (index < 0)
             return Ipc350_RecordError(s, 23, s->r->record);
     }

@@ -347,6 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
         // layer 0 when it opens it: the second save differed from the first.
         BadRecord {"LineBeforeAnyLayer", "112D0100L01S     1",
                    "112D0100   S     1       G0   X 00001000Y 00001000X 00002000Y 00001000", "draws on no layer"},
+        // A thermal land (G5) has one size for its outside and its hole: saved, the design did
+        // not open again.
+        BadRecord {"ThermalLandOfOneSize", "322D0120L02S  NULL       G0", "322D0120L02S  NULL       G5   X 00001000Y-00000500",
+                   "aperture cannot be defined"},
         BadRecord {"OutlineBeforeAnyLayer", "112D0100L01S     1",
                    "142D0000   S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000", "draws on no layer"}),
     [](const testing::TestParamInfo<BadRecord>& i) { return std::string(i.param.name); });
