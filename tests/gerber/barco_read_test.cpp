@@ -557,6 +557,22 @@ TEST_F(BarcoReadTest, BlocksDoublingPastTheBoundAreRefusedBeforeTheyDraw)
     EXPECT_TRUE(said);
 }
 
+// The same for a block placed inline at the top level (V ... VT).
+TEST_F(BarcoReadTest, InlineBlockPassingTheBoundIsRefusedBeforeItDraws)
+{
+    std::string doubling = Test_ReadFile(Test_DataPath("/dpf/blocks_doubling.dpf"));
+    const size_t last = doubling.rfind("F0,0");
+    ASSERT_NE(last, std::string::npos);
+    doubling.resize(last); // the chain's blocks without the flash of the last
+    UiResponder_Clear();
+    ASSERT_EQ(readText("U=MIL\nA1=C,10\nF3,3\n" + doubling + "V0,0,VT,(A61\nF0,0)\n"), 0);
+    EXPECT_EQ(objectsOn(layer).size(), 1u) << "only the flash before the refused placement";
+    bool said = false;
+    for (const std::string& box : UiResponder_Boxes())
+        said = said || (box.find("memory: the blocks would place more than 2000000") != std::string::npos);
+    EXPECT_TRUE(said);
+}
+
 // Blocks placing blocks within the bound are drawn whole: ten doublings, the first of which (two
 // flashes of a circle) becomes one custom aperture.
 TEST_F(BarcoReadTest, BlocksWithinTheBoundAreDrawnWhole)
