@@ -453,6 +453,16 @@ int arcRecord(Ipc350ReadState* s, char d2)
 }
 
 // The definition line's end points moved along their end segments by code x half the width.
+// A line whose vertices all lie on one point: the design file does not keep it.
+bool pointLine(SList* line)
+{
+    const Vertex* first = Vtx_First(line);
+    for (const Vertex* v = first; v; v = Vtx_Next(v))
+        if (v->x != first->x || v->y != first->y)
+            return false;
+    return first != nullptr;
+}
+
 void pullEnds(SList* line, int code, int32_t width)
 {
     if (!code || Vtx_ListCount(line) < 2)
@@ -497,7 +507,17 @@ int finishConductor(Ipc350ReadState* s, char d2)
                 const int code = s->cap1 == s->cap2 ? 0 : s->cap1 ? 1 : -1;
                 const int32_t width = toInternal(s, s->size);
                 pullEnds(s->outline, code, width);
-                Obj_AddLineOnActive(s->w, definitionItems(s), s->clear, s->outline, width, s->cap1);
+                if (pointLine(s->outline)) {
+                    // Its ends pulled together (it was as long as it is wide): the dot it draws.
+                    const Vertex* p = Vtx_First(s->outline);
+                    if (width > 0 && s->cap1)
+                        Obj_AddCircleOnActive(s->w, definitionItems(s), s->clear, width / 2, p->x, p->y);
+                    else if (width > 0)
+                        Obj_AddRectLineOnActive(s->w, definitionItems(s), s->clear, width, width, p->x, p->y);
+                    dropOutline(s);
+                } else {
+                    Obj_AddLineOnActive(s->w, definitionItems(s), s->clear, s->outline, width, s->cap1);
+                }
             } else {
                 Net* net = recordNet(s);
                 const DrawAttr attr = layerAttr(s);

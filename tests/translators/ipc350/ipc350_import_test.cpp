@@ -284,6 +284,26 @@ TEST_F(Ipc350Import, ScaleMultipliesLaterNumbers)
     EXPECT_EQ(Ap_GetSizeX(aperture(line->aperture)), 100 * kMil);
 }
 
+// A definition line as long as it is wide whose ends are pulled in by half its width each (G2)
+// has no length left: it was kept as a line of two equal points, which the design file drops
+// when it opens the design (the second save lost it). It is the round dot it draws.
+TEST_F(Ipc350Import, DefinitionLineWithoutLengthLeftIsItsDot)
+{
+    std::string log;
+    ASSERT_EQ(import(fileWith("112D0200                 G1", "112D0200                 G2   X-00000100Y 00000000X 00000100Y 00000000"),
+                     &log), 1)
+        << log;
+    const CapDef* def = Obj_FindCapDef(Obj_DesignCapDefs(f_.w, 0), "D0005");
+    ASSERT_NE(def, nullptr);
+    ASSERT_EQ(def->items->count, 2);
+    const Item* dot = Item_First(def->items);
+    ASSERT_EQ(Item_GetKind(dot), kItemCircle);
+    GeomPoint centre {};
+    int32_t radius = 0;
+    Item_GetCircle(dot, &centre, &radius);
+    EXPECT_EQ(radius, 10 * kMil);
+}
+
 TEST_F(Ipc350Import, SameSizeAndShapeReuseTheAperture)
 {
     const std::string text = "P  UNITS CUST\n"
