@@ -378,6 +378,21 @@ TEST_F(GencadImport, CopperPlanesAndDrills)
     ASSERT_NE(border, nullptr) << "the board outline";
 }
 
+// A plane outline with a collinear vertex is cleaned as the design file cleans a polygon it
+// opens: kept, the vertex was gone after a save and an open, and the second save differed.
+TEST_F(GencadImport, PlaneOutlineIsCleanedAsTheDesignFileCleansIt)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWith("LINE 0.05 0.05 1.95 0.05", "LINE 0.05 0.05 1.0 0.05\nLINE 1.0 0.05 1.95 0.05"), &log), 1)
+        << log;
+    const Item* plane = nullptr;
+    for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon)
+            plane = i;
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(Vtx_ListCount(plane->poly.outline), 5) << "four corners and the closing one";
+}
+
 // A plane drawn with a track was kept as a solid polygon of its outline: it is drawn with lines of
 // the track's width (a border and solid rows, kept as the polygon's fill), which leave its void
 // open; a plane drawn with the zero-width track stays a plain polygon.
