@@ -13,6 +13,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_run.h"
+#include "gerber/internal/gbr_read_ahead.h"
 #include "model/machine_format.h"
 
 namespace {
@@ -29,7 +30,12 @@ Outcome readWith(const uint8_t* data, size_t size, int32_t formatType, GbrReadAh
     Workspace* w = Fuzz_ApertureWorkspace();
     Fmt_SetType(w, kMachinePhotoplotter, formatType);
     GbrFile* file = GbrFile_FromMemory(data, size);
+    // The read-ahead record batches serve every read of the run, as an operation's serve its
+    // reads: made for each read, their room (a few hundred kilobytes) was mapped and unmapped, on
+    // every thread, for a few bytes of input.
+    static GbrReadAheadBatches batches; // process-wide: the run's
     GbrRun run;
+    run.readBatches = &batches;
     run.readAhead = use;
     run.readPartBytes = partBytes;
     run.readThreads = partBytes > 0 ? 2 : 1;

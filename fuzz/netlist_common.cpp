@@ -38,9 +38,19 @@ void buildDesign(Workspace* w)
 
 } // namespace
 
+namespace {
+
+Workspace*& runWorkspace()
+{
+    static Workspace* w = nullptr; // process-wide: the run's
+    return w;
+}
+
+} // namespace
+
 Workspace* NetlistFuzz_Workspace()
 {
-    static Workspace* w = nullptr;
+    Workspace*& w = runWorkspace();
     if (w)
         return w;
     Mem_Init();
@@ -53,6 +63,14 @@ Workspace* NetlistFuzz_Workspace()
     Undo_SetTag(w, 0);
     buildDesign(w);
     return w;
+}
+
+void NetlistFuzz_RenewWorkspace()
+{
+    Workspace*& w = runWorkspace();
+    if (w)
+        Ws_Destroy(w);
+    w = nullptr;
 }
 
 std::string NetlistFuzz_Text(const uint8_t* data, size_t size)

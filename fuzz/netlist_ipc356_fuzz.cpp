@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         NlImport im;
         NlBuild_CoordFile(w, im, file, 5080);
         NlNames_Clear(&im.names);
+        NetlistFuzz_RenewWorkspace();
     }
     return 0;
 }

@@ -23,6 +23,12 @@
 # executions, coverage (cov), features (ft), work-corpus size and findings.
 set -euo pipefail
 
+# Targets that stay below 1,000 inputs a second on small inputs, and why; the summary names them.
+declare -A slow_reason=(
+  [pdf_write]="bound by Qt: most of an input's time is fresh memory its PDF engine maps and clears for each document"
+  [gerber_read_ahead]="each input is read three times, two of them on reading threads started and joined for the read, and the designs saved"
+)
+
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds=300
 input_timeout=25
@@ -120,6 +126,9 @@ summary="$out/summary.txt"
     found="$(find "$out/findings/$name" -type f ! -name '*.txt' 2>/dev/null | wc -l)"
     printf '%-22s %10s %12s %7s %8s %7s %s\n' "$name" "${rate:--}" "${total:--}" "${cov:--}" "${ft:--}" \
            "$corpus" "$found"
+  done
+  for name in "${names[@]}"; do
+    if [ -n "${slow_reason[$name]:-}" ]; then echo "slow by nature: $name: ${slow_reason[$name]}"; fi
   done
   echo
   for input in $(find "$out/findings" -type f ! -name '*.txt' | sort); do

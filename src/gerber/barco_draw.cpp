@@ -224,10 +224,78 @@ bool Barco_Place(BarcoReader* r)
     if (++r->placed <= kBarcoMaxPlaced)
         return true;
     if (r->stop == 0) {
-        Barco_Message(r, kSevError, 59, static_cast<int>(kBarcoMaxPlaced));
+        Barco_Message(r, kSevError, 59, r->name, static_cast<int>(kBarcoMaxPlaced));
         r->stop = 2;
     }
     return false;
+}
+
+bool Barco_RoomFor(BarcoReader* r, int64_t places)
+{
+    if (r->placed + places <= kBarcoMaxPlaced)
+        return true;
+    if (r->stop == 0)
+        Barco_Message(r, kSevError, 59, r->name, static_cast<int>(kBarcoMaxPlaced));
+    r->stop = 2;
+    return false;
+}
+
+namespace {
+
+int64_t saturatedSum(int64_t a, int64_t b) { return std::min(a + b, kBarcoMaxPlaced + 1); }
+
+// The kinds a flash may take as one aperture: the flash and its element (two places), or, when
+// no aperture is had, the flash alone or the referenced symbol's flash after it (at least two).
+bool mayFlashAsAperture(const BarcoSymbol* s)
+{
+    return s->kind != kBarcoBox && s->kind != kBarcoBlock && s->kind != kBarcoInline && s->kind != kBarcoContour &&
+           s->kind != kBarcoText && !(s->kind == kBarcoComplex && !s->reference);
+}
+
+} // namespace
+
+// Lower bounds of what Barco_Flash and Barco_DrawBlock place: a flash without a current symbol
+// counts nothing, an area nothing, a text one. The drawing stops at kBarcoMaxDepth as they do.
+int64_t Barco_FlashPlaces(BarcoSymbol* s, int32_t depth)
+{
+    if (mayFlashAsAperture(s))
+        return s->kind == kBarcoComplex ? 2 : 1;
+    if (depth >= kBarcoMaxDepth)
+        return 1;
+    if (s->kind == kBarcoText)
+        return 2;
+    return saturatedSum(1, s->nodes.empty() ? 0 : Barco_BlockPlaces(s, depth + 1));
+}
+
+int64_t Barco_BlockPlaces(BarcoSymbol* block, int32_t depth)
+{
+    // A count made deeper is a lower bound for any shallower placement: the depth limit cuts less.
+    if (block->countedAt >= depth)
+        return block->contentPlaces;
+    block->countedAt = kBarcoMaxDepth; // a block reached again inside itself counts nothing more
+    block->contentPlaces = 0;
+    int64_t places = 0;
+    BarcoSymbol* current = nullptr;
+    for (BarcoNode& n : block->nodes) {
+        if (places > kBarcoMaxPlaced)
+            break;
+        switch (n.type) {
+        case kNodeSelect: current = n.symbol; break;
+        case kNodeFlash:
+            if (current)
+                places = saturatedSum(places, Barco_FlashPlaces(current, depth));
+            break;
+        case kNodeDraw:
+        case kNodeArc: places = saturatedSum(places, current ? 1 : 0); break;
+        case kNodeInline:
+            places = saturatedSum(places, depth >= kBarcoMaxDepth ? 1 : 1 + Barco_BlockPlaces(n.block.get(), depth + 1));
+            break;
+        default: break;
+        }
+    }
+    block->countedAt = depth;
+    block->contentPlaces = places;
+    return places;
 }
 
 void Barco_CountElement(BarcoReader* r)

@@ -170,6 +170,8 @@ void drawStatement(BarcoReader* r, int cls)
                 r->stop = 2;
         } else if (!s) {
             Barco_Message(r, kSevError, 55);
+        } else if (!Barco_RoomFor(r, Barco_FlashPlaces(s, r->drawDepth))) {
+            break;
         } else if (Barco_Flash(r, top.current, s, &r->topPlacement) == 2) {
             r->stop = 2;
         }
@@ -216,7 +218,7 @@ void Barco_InlineStatement(BarcoReader* r, BarcoScope* scope, BarcoNode* node)
         node->block = std::move(block);
         return;
     }
-    if (!r->test && !r->stop && scope->currentSymbol) {
+    if (!r->test && !r->stop && scope->currentSymbol && Barco_RoomFor(r, Barco_BlockPlaces(block.get(), r->drawDepth))) {
         const BarcoPlacement placed = Barco_NewPlacement(at, block.get(), &r->topPlacement);
         Barco_DrawBlock(r, block.get(), &placed, scope);
     }
@@ -405,7 +407,7 @@ bool Barco_ReadPair(BarcoReader* r, GeomPoint* p)
     return read;
 }
 
-int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file)
+int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file, const char* name)
 {
     GbrWorkspace* g = Gbr_WorkspaceOf(w);
     if (!run || !w || !file || !w->drawAttr || !w->layers || !g)
@@ -413,6 +415,7 @@ int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file)
     GbrRunAttrHold hold(run, w);
     BarcoReader r;
     r.w = w;
+    r.name = name && *name ? name : "DPF data";
     r.plot = &run->plot;
     r.sc = Scan_Open(file);
     if (!r.sc)
@@ -431,10 +434,10 @@ int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file)
     return 0;
 }
 
-int Barco_ReadFile(Workspace* w, FILE* file)
+int Barco_ReadFile(Workspace* w, FILE* file, const char* name)
 {
     GbrRun run;
-    return Barco_ReadFileIn(&run, w, file);
+    return Barco_ReadFileIn(&run, w, file, name);
 }
 
 int Barco_TestFile(FILE* file)

@@ -23,10 +23,11 @@ struct GbrRun;
 struct Workspace;
 
 // Reads the open file into the current design from the current layer. 2 when the reader's state
-// cannot be had, else 0 (also after a stop). The caller closes the file.
-int Barco_ReadFile(Workspace* w, FILE* file);
+// cannot be had, else 0 (also after a stop). The caller closes the file; name is the file's, for
+// the messages that name it.
+int Barco_ReadFile(Workspace* w, FILE* file, const char* name = nullptr);
 // The same in the run of a Gerber import (its interpreter state and transform).
-int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file);
+int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file, const char* name = nullptr);
 // The recognition test: 0 the file reads as Barco DPF data, 1 it does not, 2 no scanner. The test
 // makes nothing, shows no message and leaves the workspace's unit alone; the file is rewound.
 int Barco_TestFile(FILE* file);

@@ -323,7 +323,7 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
 
 // A Barco DPF file: the reader scans a stream of its own, from the start of the file or of the
 // memory source.
-int readBarco(GbrRun* run, Workspace* w, GbrFile* file)
+int readBarco(GbrRun* run, Workspace* w, GbrFile* file, const char* name)
 {
     FILE* stream = nullptr;
     bool own = false;
@@ -336,7 +336,7 @@ int readBarco(GbrRun* run, Workspace* w, GbrFile* file)
     }
     if (!stream)
         return file ? kGbrReadOk : kGbrReadCannotOpen; // an empty source holds nothing to read
-    const int r = Barco_ReadFileIn(run, w, stream);
+    const int r = Barco_ReadFileIn(run, w, stream, name);
     if (own)
         std::fclose(stream);
     return r == 0 ? kGbrReadOk : kGbrReadCannotOpen;
@@ -352,7 +352,7 @@ int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* s
         Gbr_ClearNotices(w);
     const int32_t type = formatTypeOf(w);
     if (type == kPlotBarcoDpf)
-        return readBarco(run, w, file);
+        return readBarco(run, w, file, name);
     if (file && type == kPlotFire9xxx && !Gbr_FireReading(run))
         return Gbr_FireReadSource(run, w, file, name, composite, srIndex, origin.x, origin.y, ctx);
     Layer* startLayer = run->attr.layer;

@@ -542,15 +542,53 @@ TEST_F(BarcoReadTest, DeepNestingIsRefused)
 }
 
 // The fault: 60 nested blocks, each flashing the one before twice, asked for 2^60 flashes and grew
-// to 4 GB. The placements stop at a bound with a message; what was placed stays.
-TEST_F(BarcoReadTest, BlocksDoublingPastTheBoundStopWithAMessage)
+// to 4 GB; bounded, the read still drew two million elements before it stopped. The placement is
+// counted first and refused whole, with a message naming the file; what came before it stays.
+TEST_F(BarcoReadTest, BlocksDoublingPastTheBoundAreRefusedBeforeTheyDraw)
 {
-    ASSERT_EQ(readDpf("blocks_doubling.dpf"), 0);
-    EXPECT_LE(objectsOn(layer).size(), static_cast<size_t>(kBarcoMaxPlaced));
+    const std::string doubling = Test_ReadFile(Test_DataPath("/dpf/blocks_doubling.dpf"));
+    ASSERT_FALSE(doubling.empty());
+    UiResponder_Clear();
+    ASSERT_EQ(readText("U=MIL\nA1=C,10\nF3,3\n" + doubling), 0);
+    EXPECT_EQ(objectsOn(layer).size(), 1u) << "only the flash before the refused placement";
     bool said = false;
     for (const std::string& box : UiResponder_Boxes())
-        said = said || box.find("would place more than") != std::string::npos;
+        said = said || (box.find("memory: the blocks would place more than 2000000") != std::string::npos);
     EXPECT_TRUE(said);
+}
+
+// The same for a block placed inline at the top level (V ... VT).
+TEST_F(BarcoReadTest, InlineBlockPassingTheBoundIsRefusedBeforeItDraws)
+{
+    std::string doubling = Test_ReadFile(Test_DataPath("/dpf/blocks_doubling.dpf"));
+    const size_t last = doubling.rfind("F0,0");
+    ASSERT_NE(last, std::string::npos);
+    doubling.resize(last); // the chain's blocks without the flash of the last
+    UiResponder_Clear();
+    ASSERT_EQ(readText("U=MIL\nA1=C,10\nF3,3\n" + doubling + "V0,0,VT,(A61\nF0,0)\n"), 0);
+    EXPECT_EQ(objectsOn(layer).size(), 1u) << "only the flash before the refused placement";
+    bool said = false;
+    for (const std::string& box : UiResponder_Boxes())
+        said = said || (box.find("memory: the blocks would place more than 2000000") != std::string::npos);
+    EXPECT_TRUE(said);
+}
+
+// Blocks placing blocks within the bound are drawn whole: ten doublings, the first of which (two
+// flashes of a circle) becomes one custom aperture.
+TEST_F(BarcoReadTest, BlocksWithinTheBoundAreDrawnWhole)
+{
+    std::string text = "U=MIL\nA1=C,10\n";
+    for (int i = 2; i <= 11; i++) { // every flash at a point of its own
+        const std::string step = std::to_string(600 << ((i - 2) / 2));
+        text += "A" + std::to_string(i) + "=BLOCK,(A" + std::to_string(i - 1) + "\nF0,0\nF" +
+                (i % 2 ? "0," + step : step + ",0") + ")\n";
+    }
+    text += "F0,0\n";
+    UiResponder_Clear();
+    ASSERT_EQ(readText(text), 0);
+    EXPECT_EQ(flashes(layer).size(), 512u);
+    for (const std::string& box : UiResponder_Boxes())
+        EXPECT_EQ(box.find("would place more than"), std::string::npos) << box;
 }
 
 struct RecognitionCase {

@@ -378,6 +378,21 @@ TEST_F(GencadImport, CopperPlanesAndDrills)
     ASSERT_NE(border, nullptr) << "the board outline";
 }
 
+// A plane outline with a collinear vertex is cleaned as the design file cleans a polygon it
+// opens: kept, the vertex was gone after a save and an open, and the second save differed.
+TEST_F(GencadImport, PlaneOutlineIsCleanedAsTheDesignFileCleansIt)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWith("LINE 0.05 0.05 1.95 0.05", "LINE 0.05 0.05 1.0 0.05\nLINE 1.0 0.05 1.95 0.05"), &log), 1)
+        << log;
+    const Item* plane = nullptr;
+    for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon)
+            plane = i;
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(Vtx_ListCount(plane->poly.outline), 5) << "four corners and the closing one";
+}
+
 // A plane drawn with a track was kept as a solid polygon of its outline: it is drawn with lines of
 // the track's width (a border and solid rows, kept as the polygon's fill), which leave its void
 // open; a plane drawn with the zero-width track stays a plain polygon.
@@ -535,6 +550,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "rectangle has no width"},
         BadRecord {"RectangleAcrossTheRange", "RECTANGLE -0.03 -0.02 0.06 0.04", "RECTANGLE 0 0 60 0.04",
                    "rectangle has no width"},
+        // The design file refuses a ring of no size ("Donut od:0 id:0"): a design holding one did
+        // not open again; nor does it take a round pad of no size or one wider than the range.
+        BadRecord {"AnnularWithoutRadius", "CIRCLE 0.0 0.0 0.035", "CIRCLE 0.0 0.0 0", "ANNULAR pad's circle has no radius"},
+        BadRecord {"RoundWithNegativeRadius", "CIRCLE 0.0 0.0 0.030", "CIRCLE 0.0 0.0 -0.030",
+                   "ROUND pad's circle has no radius"},
+        BadRecord {"RoundAcrossTheRange", "CIRCLE 0.0 0.0 0.030", "CIRCLE 0.0 0.0 30", "ROUND pad's circle has no radius"},
+        // An oblong as long as the whole range ("Oblong w:254000 h:715000000") was saved so.
+        BadRecord {"FingerAcrossTheRange", "PAD P_FINGER FINGER 0",
+                   "PAD P_FINGER FINGER 0\nLINE -0.02 -28.2 0.02 -28.2\nLINE 0.02 -28.2 0.02 28.2\n"
+                   "LINE 0.02 28.2 -0.02 28.2\nLINE -0.02 28.2 -0.02 -28.2\nPAD P_FINGER_OLD FINGER 0",
+                   "FINGER pad's outline has no extent, or spans"},
         // 56.3 inch is beyond the range (56.29 inch): the part was clamped to its edge.
         // A repeated section grew the design with every copy.
         BadRecord {"RepeatedSection", "$ENDPADS", "$ENDPADS\n$BOARD\nLINE 0 0 1 1\n$ENDBOARD",

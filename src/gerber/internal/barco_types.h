@@ -87,6 +87,9 @@ struct BarcoSymbol {
     std::unique_ptr<BarcoScope> scope;
     std::vector<BarcoVariant> variants; // the base variant first
     bool apertureRefused = false;       // a block found not to fit a custom aperture
+    // Placements its contents make at least, counted from placement depth countedAt (-1 not yet).
+    int64_t contentPlaces = 0;
+    int32_t countedAt = -1;
     BarcoSymbol();
     ~BarcoSymbol();
 };
@@ -143,16 +146,26 @@ struct BarcoReader {
     int32_t bodyDepth = 0; // block bodies being read inside each other
     int32_t drawDepth = 0; // placements being drawn inside each other
     int64_t placed = 0;    // symbols placed and elements made so far (Barco_Place)
+    const char* name = ""; // the file's, for the messages that name it
     mutable bool farValueSaid = false; // a number beyond the range was reported (once per read)
 };
 // Deeper nesting than this is refused: a file cannot drive the reader's recursion off the stack.
 constexpr int32_t kBarcoMaxDepth = 64;
 // Blocks flashing blocks grow geometrically (60 nested blocks each flashing the one before twice
 // ask for 2^60 flashes in 3 KB): past this many placements and elements the read stops, says so,
-// and keeps what it made.
+// and keeps what it made. A top-level placement whose blocks would pass it is counted first and
+// refused before any of it is drawn.
 constexpr int64_t kBarcoMaxPlaced = 2000000;
 // Counts one placement or element; false (with the message and the stop, once) past the bound.
 bool Barco_Place(BarcoReader* r);
+// The placements and elements a flash of s at placement depth depth makes at least, to at most
+// one past the bound (Barco_Place counts them as drawn). Counted once a symbol and depth: a block
+// placing the one before twice, 60 deep, counts in 60 steps.
+int64_t Barco_FlashPlaces(BarcoSymbol* s, int32_t depth);
+// The same for a block's body drawn at placement depth depth.
+int64_t Barco_BlockPlaces(BarcoSymbol* block, int32_t depth);
+// False, with the bound's message and the stop, when places more would pass the bound.
+bool Barco_RoomFor(BarcoReader* r, int64_t places);
 
 // Statement keywords by their first letters (Barco_KeywordClass).
 enum KeywordClass : int {

@@ -73,18 +73,18 @@ void forInserts(const std::vector<std::unique_ptr<DxfObject>>& list, F f)
             f(o.get());
 }
 
-void dropInsertsOf(std::vector<std::unique_ptr<DxfObject>>& list, const std::map<std::string, int>& gone)
-{
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const auto& o) { return o->kind == kDxfInsert && gone.count(o->name); }),
-               list.end());
-}
-
 std::string upper(std::string s)
 {
     for (char& c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
+}
+
+void dropInsertsOf(std::vector<std::unique_ptr<DxfObject>>& list, const std::map<std::string, int>& gone)
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const auto& o) { return o->kind == kDxfInsert && gone.count(upper(o->name)); }),
+               list.end());
 }
 
 } // namespace
@@ -103,12 +103,21 @@ DxfReader* Dxf_PendingReader(Workspace* w)
 void Dxf_OrderBlocks(DxfReader* r)
 {
     auto& blocks = r->blocks.blocks;
+    // An insert names the first block of its name, as the conversion finds it (Dxf_FindBlock): the
+    // order and the cycles are those of the blocks the conversion will place.
     std::map<std::string, DxfObject*> byName;
     for (const auto& b : blocks)
-        byName[upper(b->name)] = b.get();
+        if (b->kind == kDxfBlock)
+            byName.emplace(upper(b->name), b.get());
     auto target = [&](const DxfObject* insert) -> DxfObject* {
         auto it = byName.find(upper(insert->name));
         return it == byName.end() ? nullptr : it->second;
+    };
+    // A name is left out only with the block its inserts place; a later block of the name is
+    // never placed, and leaving it out must not take the inserts of the first.
+    auto leaveOut = [&](std::map<std::string, int>& gone, const DxfObject* b, int why) {
+        if (byName[upper(b->name)] == b)
+            gone[upper(b->name)] = why;
     };
     for (const auto& b : blocks)
         b->useCount = 0;
@@ -148,7 +157,7 @@ void Dxf_OrderBlocks(DxfReader* r)
                         --t->pending;
                 });
             } else {
-                gone[upper(b->name)] = 1;
+                leaveOut(gone, b, 1);
             }
         }
         unordered.swap(still);
@@ -157,7 +166,7 @@ void Dxf_OrderBlocks(DxfReader* r)
     // Blocks left over insert each other in a cycle (or are inserted only by such blocks).
     std::string cyclic;
     for (DxfObject* b : unordered) {
-        gone[upper(b->name)] = 2;
+        leaveOut(gone, b, 2);
         cyclic += (cyclic.empty() ? "" : ", ") + b->name;
     }
     std::vector<DxfObject*> kept;
@@ -176,7 +185,7 @@ void Dxf_OrderBlocks(DxfReader* r)
         });
         b->depth = depth;
         if (depth > kMaxBlockDepth || tooDeep) {
-            gone[upper(b->name)] = 3;
+            leaveOut(gone, b, 3);
             cyclic += (cyclic.empty() ? "" : ", ") + b->name;
         } else {
             kept.push_back(b);
@@ -194,12 +203,12 @@ void Dxf_OrderBlocks(DxfReader* r)
         for (const auto& b : blocks)
             if (!gone.count(upper(b->name)))
                 dropInsertsOf(b->entities, gone);
-        // By identity, not by name: two blocks may share a name, one left out and one kept, and
-        // the kept list must not point at a block erased under the other's name.
-        const std::unordered_set<const DxfObject*> keep(kept.begin(), kept.end());
-        blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [&](const auto& b) { return !keep.count(b.get()); }),
-                     blocks.end());
     }
+    // By identity, not by name: two blocks may share a name, one left out and one kept, and the
+    // kept list must not point at a block erased under the other's name.
+    const std::unordered_set<const DxfObject*> keep(kept.begin(), kept.end());
+    blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [&](const auto& b) { return !keep.count(b.get()); }),
+                 blocks.end());
     r->blocks.ordered = kept;
 }
 

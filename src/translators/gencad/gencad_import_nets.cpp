@@ -35,6 +35,7 @@
 #include "polyengine/poly_build.h"
 #include "polygons/poly_dcodes.h"
 #include "polygons/poly_fill.h"
+#include "polygons/poly_shape.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/gencad/gencad_import.h"
 #include "walk/ext_design.h"
@@ -499,6 +500,10 @@ int Gencad_BuildPlanes(GencadImport* g)
             Item_AddPolygonNoUndoIfValid(polygon->poly.voids, q.outline, &clear, 0);
             q.outline = nullptr;
         }
+        // Cleaned as the design file cleans a polygon it opens: a spike or collinear vertex kept
+        // here was gone after the design was saved and opened, and the second save differed.
+        if (polygon)
+            Poly_CleanItem(w, polygon);
         if (polygon && p.width >= 1 && fillPlane(w, &work, p.width) != kPolyFillDone) {
             // The planes built so far stay; this one and those after it are not built.
             Item_FreeAll(&work);

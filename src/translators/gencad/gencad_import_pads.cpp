@@ -121,11 +121,17 @@ int32_t padAperture(GencadImport* g, int kind)
             stop(g, 1);
             return -1;
         }
-        const int32_t d = static_cast<int32_t>(std::min<int64_t>(2 * static_cast<int64_t>(rec.l1), INT32_MAX));
+        const int64_t d = 2 * static_cast<int64_t>(rec.l1);
+        // A circle without radius, or a ring without a hole (its inside is 6/7 of the circle),
+        // is no aperture the design file takes back; nor one as wide as the whole range.
+        const int64_t outside = kind == kRound ? d : 8 * d / 7, inside = kind == kRound ? d : 6 * d / 7;
+        if (inside <= 0 || outside >= kGeomLimit) {
+            stopNamed(g, 56, kind == kRound ? "ROUND" : "ANNULAR");
+            return -1;
+        }
         if (kind == kRound)
-            return standardAperture(w, kApTypeRound, d, d);
-        return standardAperture(w, kApTypeDonut, static_cast<int32_t>(8 * static_cast<int64_t>(d) / 7),
-                                static_cast<int32_t>(6 * static_cast<int64_t>(d) / 7));
+            return standardAperture(w, kApTypeRound, static_cast<int32_t>(d), static_cast<int32_t>(d));
+        return standardAperture(w, kApTypeDonut, static_cast<int32_t>(outside), static_cast<int32_t>(inside));
     }
     case kRectangular:
         if (!shapeRecord(g, kGkRectangle, &rec)) {
@@ -149,7 +155,7 @@ int32_t padAperture(GencadImport* g, int kind)
     Vtx_FreeList(outline, 1);
     const int64_t width = static_cast<int64_t>(box.xmax) - box.xmin;
     const int64_t height = static_cast<int64_t>(box.ymax) - box.ymin;
-    if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) {
+    if (width <= 0 || height <= 0 || width >= kGeomLimit || height >= kGeomLimit) {
         stopAtPad(kind == kOctagon ? 54 : kind == kHexagon ? 14 : 13);
         return -1;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "apertures/ap_plain.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -324,6 +325,10 @@ int defineAperture(Ipc350ReadState* s)
         index = s->shape >= 1 && s->shape <= 9 && size > 0 && size <= kIpc350MaxSize
                     ? Dcode_Define(t, s->shape, size, size, 0.0, nullptr, nullptr)
                     : -1;
+        // One size for both of a shape's sizes makes shapes the design file refuses (a thermal
+        // whose hole is its outside): refused here, or the saved design would not open again.
+        if (index >= 0 && !Ap_Validate(Dcode_GetAperture(t, index)))
+            index = -1;
         if (index < 0)
             return Ipc350_RecordError(s, 23, s->r->record);
     }
@@ -448,6 +453,16 @@ int arcRecord(Ipc350ReadState* s, char d2)
 }
 
 // The definition line's end points moved along their end segments by code x half the width.
+// A line whose vertices all lie on one point: the design file does not keep it.
+bool pointLine(SList* line)
+{
+    const Vertex* first = Vtx_First(line);
+    for (const Vertex* v = first; v; v = Vtx_Next(v))
+        if (v->x != first->x || v->y != first->y)
+            return false;
+    return first != nullptr;
+}
+
 void pullEnds(SList* line, int code, int32_t width)
 {
     if (!code || Vtx_ListCount(line) < 2)
@@ -492,7 +507,17 @@ int finishConductor(Ipc350ReadState* s, char d2)
                 const int code = s->cap1 == s->cap2 ? 0 : s->cap1 ? 1 : -1;
                 const int32_t width = toInternal(s, s->size);
                 pullEnds(s->outline, code, width);
-                Obj_AddLineOnActive(s->w, definitionItems(s), s->clear, s->outline, width, s->cap1);
+                if (pointLine(s->outline)) {
+                    // Its ends pulled together (it was as long as it is wide): the dot it draws.
+                    const Vertex* p = Vtx_First(s->outline);
+                    if (width > 0 && s->cap1)
+                        Obj_AddCircleOnActive(s->w, definitionItems(s), s->clear, width / 2, p->x, p->y);
+                    else if (width > 0)
+                        Obj_AddRectLineOnActive(s->w, definitionItems(s), s->clear, width, width, p->x, p->y);
+                    dropOutline(s);
+                } else {
+                    Obj_AddLineOnActive(s->w, definitionItems(s), s->clear, s->outline, width, s->cap1);
+                }
             } else {
                 Net* net = recordNet(s);
                 const DrawAttr attr = layerAttr(s);
@@ -529,6 +554,10 @@ int finishConductor(Ipc350ReadState* s, char d2)
 int conductorRecord(Ipc350ReadState* s)
 {
     const char d2 = s->code[1];
+    // A line, outline or arc drawn on no layer would be saved as an item the design file puts
+    // on a layer when it opens it (mill paths take a layer of their own).
+    if (!s->def && !s->layer && d2 != '7' && d2 != '8')
+        return Ipc350_RecordError(s, 31, s->r->record);
     if (d2 == '1' || d2 == '4' || d2 == '7') {
         Pair p[3];
         appendPoints(s, p, pairs(s, s->r->record, p, 3));
@@ -666,6 +695,8 @@ int textRecord(Ipc350ReadState* s)
         const std::string line = textLine(s->r->record);
         if (line.empty() || s->def)
             continue;
+        if (!s->layer)
+            return Ipc350_RecordError(s, 31, s->r->record);
         if (!Item_CreateText(s->w, Dsn_Items(s->w), line.c_str(), start.x, start.y, end.x, end.y, &style, &attr,
                              nullptr, 1))
             return Ipc350_RecordError(s, 27, s->r->record);

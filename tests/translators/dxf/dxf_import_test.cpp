@@ -151,6 +151,40 @@ TEST(DxfBlocks, BlocksInsertingEachOtherAreDroppedWithTheirInserts)
     EXPECT_NE(err.find("SELF"), std::string::npos) << err;
 }
 
+// Two blocks of one name: an insert places the first, as the conversion finds it. The fault: the
+// order followed the last, so a cycle through the first went unseen and the conversion ran off
+// the stack (a fuzzed file of repeated sections).
+TEST(DxfBlocks, SameNameBlocksAreOrderedAsTheFirstIsPlaced)
+{
+    auto r = Dxf_NewReader(nullptr, "same.dxf");
+    DxfObject* first = block(r.get(), "A", {"B"}, true);
+    block(r.get(), "B", {"a"}, true); // through the first A: a cycle
+    block(r.get(), "A", {}, true);    // the last A inserts nothing
+    block(r.get(), "LEAF", {}, true);
+    topInsert(r.get(), "a");
+    topInsert(r.get(), "LEAF");
+    testing::internal::CaptureStderr();
+    Dxf_OrderBlocks(r.get());
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(Dxf_FindBlock(r.get(), "A"), first) << "the first A is in a cycle and goes";
+    ASSERT_EQ(r->objects.size(), 1u) << "the insert of a (lower case) went with it";
+    EXPECT_EQ(r->objects[0]->name, "LEAF");
+}
+
+// A later block of a kept block's name that is left out (empty and never placed) leaves the
+// inserts of the first in place.
+TEST(DxfBlocks, AnEmptyLaterBlockOfANameKeepsTheInsertsOfTheFirst)
+{
+    auto r = Dxf_NewReader(nullptr, "same.dxf");
+    DxfObject* first = block(r.get(), "A", {}, true);
+    block(r.get(), "A", {});
+    topInsert(r.get(), "A");
+    Dxf_OrderBlocks(r.get());
+    EXPECT_EQ(Dxf_FindBlock(r.get(), "A"), first);
+    EXPECT_EQ(r->objects.size(), 1u);
+    EXPECT_EQ(orderedNames(*r), (std::vector<std::string> {"A:1"}));
+}
+
 TEST(DxfBlocks, DepthIsLimited)
 {
     auto r = Dxf_NewReader(nullptr, "deep.dxf");

@@ -284,6 +284,26 @@ TEST_F(Ipc350Import, ScaleMultipliesLaterNumbers)
     EXPECT_EQ(ApBase_GetSizeX(aperture(line->aperture)), 100 * kMil);
 }
 
+// A definition line as long as it is wide whose ends are pulled in by half its width each (G2)
+// has no length left: it was kept as a line of two equal points, which the design file drops
+// when it opens the design (the second save lost it). It is the round dot it draws.
+TEST_F(Ipc350Import, DefinitionLineWithoutLengthLeftIsItsDot)
+{
+    std::string log;
+    ASSERT_EQ(import(fileWith("112D0200                 G1", "112D0200                 G2   X-00000100Y 00000000X 00000100Y 00000000"),
+                     &log), 1)
+        << log;
+    const CapDef* def = Obj_FindCapDef(Obj_DesignCapDefs(f_.w, 0), "D0005");
+    ASSERT_NE(def, nullptr);
+    ASSERT_EQ(def->items->count, 2);
+    const Item* dot = Item_First(def->items);
+    ASSERT_EQ(Item_GetKind(dot), kItemCircle);
+    GeomPoint centre {};
+    int32_t radius = 0;
+    Item_GetCircle(dot, &centre, &radius);
+    EXPECT_EQ(radius, 10 * kMil);
+}
+
 TEST_F(Ipc350Import, SameSizeAndShapeReuseTheAperture)
 {
     const std::string text = "P  UNITS CUST\n"
@@ -342,7 +362,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord {"UnnamedCustomFlash", "322D0005L02S     1", "322     L02S     1       G4   X 00005000Y 00005000",
                    "which the file does not define"},
         BadRecord {"HugeRepeat", "000                           X 00030000", "000                           X 99990000Y 99990000",
-                   "more than 100000 features"}),
+                   "more than 100000 features"},
+        // Drawn on no layer, a line or outline was saved as an item the design file puts on
+        // layer 0 when it opens it: the second save differed from the first.
+        BadRecord {"LineBeforeAnyLayer", "112D0100L01S     1",
+                   "112D0100   S     1       G0   X 00001000Y 00001000X 00002000Y 00001000", "draws on no layer"},
+        // A thermal land (G5) has one size for its outside and its hole: saved, the design did
+        // not open again.
+        BadRecord {"ThermalLandOfOneSize", "322D0120L02S  NULL       G0", "322D0120L02S  NULL       G5   X 00001000Y-00000500",
+                   "aperture cannot be defined"},
+        BadRecord {"OutlineBeforeAnyLayer", "112D0100L01S     1",
+                   "142D0000   S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000", "draws on no layer"}),
     [](const testing::TestParamInfo<BadRecord>& i) { return std::string(i.param.name); });
 
 struct CutCase {
