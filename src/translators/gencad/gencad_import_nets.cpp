@@ -503,7 +503,7 @@ int Gencad_BuildPlanes(GencadImport* g)
         // Cleaned as the design file cleans a polygon it opens: a spike or collinear vertex kept
         // here was gone after the design was saved and opened, and the second save differed.
         if (polygon)
-            Poly_CleanItem(w, polygon);
+            PolyShape_CleanItem(w, polygon);
         if (polygon && p.width >= 1 && fillPlane(w, &work, p.width) != kPolyFillDone) {
             // The planes built so far stay; this one and those after it are not built.
             Item_FreeAll(&work);
