@@ -476,15 +476,15 @@ bool sizedRectangle(const Shape& shape, int64_t d, Shape& out)
     for (const CPt& q : p)
         b = {std::min<int64_t>(b.x0, q.X), std::min<int64_t>(b.y0, q.Y), std::max<int64_t>(b.x1, q.X),
              std::max<int64_t>(b.y1, q.Y)};
-    if (b.x0 >= b.x1 || b.y0 >= b.y1 || b.x0 < -kExact || b.y0 < -kExact || b.x1 > kExact || b.y1 > kExact ||
-        d < -kExact || d > kExact)
+    if (b.x0 < -kExact || b.y0 < -kExact || b.x1 > kExact || b.y1 > kExact || d < -kExact || d > kExact)
         return false;
+    // Each step along one axis and the points across from each other apart in both: the steps
+    // turn at every point, and the path goes round the four corners of its box.
     for (size_t i = 0; i < 4; ++i) {
         const CPt& a = p[i];
         const CPt& next = p[(i + 1) % 4];
         const CPt& across = p[(i + 2) % 4];
-        const bool corner = (a.X == b.x0 || a.X == b.x1) && (a.Y == b.y0 || a.Y == b.y1);
-        if (!corner || (a.X == next.X) == (a.Y == next.Y) || a.X == across.X || a.Y == across.Y)
+        if ((a.X == next.X) == (a.Y == next.Y) || a.X == across.X || a.Y == across.Y)
             return false;
     }
     const Box64 s{b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d};
