@@ -320,13 +320,15 @@ TEST(KyvexPESizedRectangle, ShrinkToNothingIsDeclinedAndOneUnitLeftIsKept)
 }
 
 // Shapes that are not one plain rectangle go to the offsetter: a fifth point on a side, a path
-// that runs back along a side, two steps the same way, a diagonal step, a hole, an L, a flat box.
+// that runs back along a side, two steps the same way, a flat path along one line,
+// a diagonal step, a hole, an L, a flat box.
 TEST(KyvexPESizedRectangle, OtherShapesAreDeclined)
 {
     const std::vector<kpe::CPaths> others = {
         {{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}},
         {{{0, 0}, {10, 0}, {0, 0}, {10, 0}}},
         {{{0, 0}, {5, 0}, {10, 0}, {10, 10}}},
+        {{{0, 0}, {10, 0}, {20, 0}, {15, 0}}},
         {{{0, 0}, {10, 0}, {10, 10}, {10, 0}}},
         {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}},
         {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {2, 4}, {4, 4}, {4, 2}}},
