@@ -461,6 +461,20 @@ void cutlineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
     Node_FreeListHeader(pieces);
 }
 
+bool usePolyEngine(PlotState* ps)
+{
+    if (ps->usePolyEngine < 0)
+        ps->usePolyEngine = static_cast<int8_t>(Plot_UsePolyEnginePref());
+    return ps->usePolyEngine != 0;
+}
+
+bool removeCutlines(PlotState* ps)
+{
+    if (ps->removeCutlines < 0)
+        ps->removeCutlines = static_cast<int8_t>(Plot_RemoveCutlinesPref());
+    return ps->removeCutlines != 0;
+}
+
 } // namespace
 
 int Plot_IsSimpleOutline(const SList* outline) { return isSimple(pointsOf(outline)) ? 1 : 0; }
@@ -547,7 +561,7 @@ void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
         Plot_SettleAreas(ps, w);
     // Without the polygon engine a filled area takes the cut-line method when that is on; a
     // filled area is never drawn as a thin outline, so without either it is read as it encloses.
-    if (ps->areaKind == 1 && !Plot_UsePolyEnginePref() && Plot_RemoveCutlinesPref()) {
+    if (ps->areaKind == 1 && !usePolyEngine(ps) && removeCutlines(ps)) {
         cutlineArea(ps, w, outline, tag);
         return;
     }
@@ -555,11 +569,11 @@ void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
         filledArea(ps, w, outline, tag);
         return;
     }
-    if (Plot_UsePolyEnginePref()) {
+    if (usePolyEngine(ps)) {
         engineArea(ps, w, outline, tag);
         return;
     }
-    if (Plot_RemoveCutlinesPref()) {
+    if (removeCutlines(ps)) {
         cutlineArea(ps, w, outline, tag);
         return;
     }

@@ -123,6 +123,10 @@ struct PlotState {
     // The arc deviation the settled areas' polygons are made with, read from the settings once a
     // read (0: not read yet) rather than for each area.
     int32_t settledDeviation = 0;
+    // [Photoplotter] UsePolyEngine and [Preferences] Remove_Cutlines, read once a read (-1: not yet)
+    // rather than for each area: a pour's thousands of clearances asked for them twice each.
+    int8_t usePolyEngine = -1;
+    int8_t removeCutlines = -1;
     // The D-code numbers whose apertures the reader was told draw copper that carries no signal
     // (text, logos), and whether the aperture selected now is one: the lines and arcs drawn with
     // it are marked non-conductors (model/item.h).

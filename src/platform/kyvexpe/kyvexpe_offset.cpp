@@ -9,6 +9,7 @@
 // distance, are cut out at their crossing.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 
 #include "platform/kyvexpe/internal/kyvexpe_clip.h"
@@ -443,11 +444,17 @@ std::vector<kpe::Shape> sizeShapes(kpe::BoolCtx& ctx, std::vector<kpe::Shape>&& 
         if (ctx.cancelled)
             return {};
         kpe::ensurePaths(ctx, shape);
-        ClipperLib::ClipperOffset offsetter(kMitreLimit, std::max(0.25, ctx.dev / kArcToleranceShare));
-        offsetter.AddPaths(shape.paths, join, ClipperLib::etClosedPolygon);
-        ClipperLib::PolyTree tree;
-        offsetter.Execute(tree, double(d));
-        kpe::treeToShapes(tree, out);
+        // Rectangles (clearances, pads) are most of the shapes a polarity fold smooths; two runs of
+        // the offsetter each cost far more than moving their sides.
+        if (kpe::Shape sized; join == ClipperLib::jtMiter && kpe::sizedRectangle(shape, d, sized)) {
+            out.push_back(std::move(sized));
+        } else {
+            ClipperLib::ClipperOffset offsetter(kMitreLimit, std::max(0.25, ctx.dev / kArcToleranceShare));
+            offsetter.AddPaths(shape.paths, join, ClipperLib::etClosedPolygon);
+            ClipperLib::PolyTree tree;
+            offsetter.Execute(tree, double(d));
+            kpe::treeToShapes(tree, out);
+        }
         ctx.progress(1);
     }
     // Grown shapes may now overlap; shrunk ones stay apart.
@@ -455,6 +462,42 @@ std::vector<kpe::Shape> sizeShapes(kpe::BoolCtx& ctx, std::vector<kpe::Shape>&& 
 }
 
 } // namespace
+
+namespace kpe {
+
+bool sizedRectangle(const Shape& shape, int64_t d, Shape& out)
+{
+    // Far inside the range where the offsetter's doubles hold every coordinate exactly.
+    constexpr int64_t kExact = int64_t(1) << 40;
+    if (shape.paths.size() != 1 || shape.paths[0].size() != 4)
+        return false;
+    const CPath& p = shape.paths[0];
+    Box64 b{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    for (const CPt& q : p)
+        b = {std::min<int64_t>(b.x0, q.X), std::min<int64_t>(b.y0, q.Y), std::max<int64_t>(b.x1, q.X),
+             std::max<int64_t>(b.y1, q.Y)};
+    if (b.x0 < -kExact || b.y0 < -kExact || b.x1 > kExact || b.y1 > kExact || d < -kExact || d > kExact)
+        return false;
+    // Each step along one axis and the points across from each other apart in both: the steps
+    // turn at every point, and the path goes round the four corners of its box.
+    for (size_t i = 0; i < 4; ++i) {
+        const CPt& a = p[i];
+        const CPt& next = p[(i + 1) % 4];
+        const CPt& across = p[(i + 2) % 4];
+        if ((a.X == next.X) == (a.Y == next.Y) || a.X == across.X || a.Y == across.Y)
+            return false;
+    }
+    const Box64 s{b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d};
+    if (s.x0 >= s.x1 || s.y0 >= s.y1)
+        return false;
+    out = Shape{};
+    out.paths = {{{s.x1, s.y1}, {s.x0, s.y1}, {s.x0, s.y0}, {s.x1, s.y0}}};
+    out.box = s;
+    out.clean = true;
+    return true;
+}
+
+} // namespace kpe
 
 PEGeom KyvexPE_OverUnderPoly(PEGeom g, int32_t d, int32_t n, int32_t f)
 {

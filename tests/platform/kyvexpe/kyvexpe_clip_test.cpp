@@ -251,4 +251,96 @@ TEST(KyvexPEResult, BackwardChainIsTheReversedRingsStraightChain)
     }
 }
 
+// What the offsetter makes of the path with the sizing's own settings (mitre limit 2, a quarter
+// unit of arc tolerance: no arcs on a mitred rectangle).
+std::vector<kpe::Shape> offsetterSized(const kpe::CPath& path, int64_t d)
+{
+    ClipperLib::ClipperOffset offsetter(2.0, 0.25);
+    offsetter.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    ClipperLib::PolyTree tree;
+    offsetter.Execute(tree, double(d));
+    std::vector<kpe::Shape> out;
+    kpe::treeToShapes(tree, out);
+    return out;
+}
+
+// A rectangle from any corner, either way round, sized out and in: the shortcut's shape is the
+// offsetter's corner for corner (and box for box); where a shrink leaves nothing it declines.
+TEST(KyvexPESizedRectangle, EveryRectangleSizesAsTheOffsetterSizesIt)
+{
+    struct Rect {
+        int64_t x0, y0, x1, y1;
+    };
+    const Rect rects[] = {{0, 0, 10, 10}, {-5, -7, 6, 8}, {0, 0, 1, 1}, {100, 200, 101, 207}, {0, 0, 7, 1},
+                          {-1000000, -3, 1000001, 4}, {-2147483647, -2147483647, 2147483647, 2147483647},
+                          {3, 3, 9, 10}};
+    int sized = 0;
+    for (const Rect& r : rects)
+        for (int64_t d : {3, -3, 1, -1, 0, 5000, -2, -4, -5}) {
+            for (int start = 0; start < 4; ++start)
+                for (bool reversed : {false, true}) {
+                    kpe::CPath corners{{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
+                    kpe::CPath path;
+                    for (int k = 0; k < 4; ++k)
+                        path.push_back(corners[size_t(reversed ? (start + 4 - k) % 4 : (start + k) % 4)]);
+                    kpe::Shape shape, out;
+                    shape.paths = {path};
+                    const std::vector<kpe::Shape> want = offsetterSized(path, d);
+                    const std::string row = std::to_string(r.x0) + "," + std::to_string(r.y0) + " " +
+                                            std::to_string(r.x1) + "," + std::to_string(r.y1) + " d " +
+                                            std::to_string(d) + " from " + std::to_string(start);
+                    if (!kpe::sizedRectangle(shape, d, out)) {
+                        EXPECT_TRUE(want.empty()) << row << ": declined though the offsetter gives a shape";
+                        continue;
+                    }
+                    ++sized;
+                    ASSERT_EQ(want.size(), 1u) << row;
+                    EXPECT_EQ(out.paths, want[0].paths) << row;
+                    EXPECT_EQ(out.box.x0, want[0].box.x0) << row;
+                    EXPECT_EQ(out.box.y0, want[0].box.y0) << row;
+                    EXPECT_EQ(out.box.x1, want[0].box.x1) << row;
+                    EXPECT_EQ(out.box.y1, want[0].box.y1) << row;
+                    EXPECT_EQ(out.clean, want[0].clean) << row;
+                }
+        }
+    EXPECT_GT(sized, 300) << "most rows go the short way";
+}
+
+// Rows at the edge of a shrink: a side of exactly twice the distance vanishes in the offsetter and
+// is declined; one unit more leaves a side of one unit, sized the short way.
+TEST(KyvexPESizedRectangle, ShrinkToNothingIsDeclinedAndOneUnitLeftIsKept)
+{
+    kpe::Shape shape, out;
+    shape.paths = {{{0, 0}, {6, 0}, {6, 20}, {0, 20}}};
+    EXPECT_FALSE(kpe::sizedRectangle(shape, -3, out));
+    EXPECT_TRUE(offsetterSized(shape.paths[0], -3).empty());
+    shape.paths = {{{0, 0}, {7, 0}, {7, 20}, {0, 20}}};
+    ASSERT_TRUE(kpe::sizedRectangle(shape, -3, out));
+    EXPECT_EQ(out.paths, (kpe::CPaths{{{4, 17}, {3, 17}, {3, 3}, {4, 3}}}));
+}
+
+// Shapes that are not one plain rectangle go to the offsetter: a fifth point on a side, a path
+// that runs back along a side, two steps the same way, a flat path along one line,
+// a diagonal step, a hole, an L, a flat box.
+TEST(KyvexPESizedRectangle, OtherShapesAreDeclined)
+{
+    const std::vector<kpe::CPaths> others = {
+        {{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {{{0, 0}, {10, 0}, {0, 0}, {10, 0}}},
+        {{{0, 0}, {5, 0}, {10, 0}, {10, 10}}},
+        {{{0, 0}, {10, 0}, {20, 0}, {15, 0}}},
+        {{{0, 0}, {10, 0}, {10, 10}, {10, 0}}},
+        {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}},
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{2, 2}, {2, 4}, {4, 4}, {4, 2}}},
+        {{{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}}},
+        {{{0, 0}, {10, 0}, {10, 0}, {0, 0}}},
+        {},
+    };
+    for (size_t i = 0; i < others.size(); ++i) {
+        kpe::Shape shape, out;
+        shape.paths = others[i];
+        EXPECT_FALSE(kpe::sizedRectangle(shape, 3, out)) << "row " << i;
+    }
+}
+
 } // namespace

@@ -337,6 +337,11 @@ bool loopContains(const CPath& loop, const CPt& p, bool byBands);
 void loopContainsEach(const CPath& loop, const std::vector<CPt>& points, std::vector<uint8_t>& inside);
 // Clipper's tree as clean shapes, one per outer outline.
 void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out);
+// A shape that is one upright rectangle (its four corners, each step along a side) sized by d with
+// mitred corners: its box moved out by d (in, for d < 0), corners in the order Clipper's offsetter
+// gives them, so that out is what offsetting it would make. False for any other shape and where a
+// shrink leaves nothing: those go through the offsetter.
+bool sizedRectangle(const Shape& shape, int64_t d, Shape& out);
 // A new list of polygons with voids; null when there are none.
 PEGeomRec* shapesToList(BoolCtx& ctx, std::vector<Shape>& shapes);
 // The segments of a result ring: runs of chord points of one arc become that arc again.
