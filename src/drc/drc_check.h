@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ws_records.h"
 #include "drc/dbq_stats.h"
 #include "drc/drc_report.h"
 #include "drc/lyr_compare.h"
@@ -60,6 +61,8 @@ struct DrcRunState {
     SilkSettings silk;                    // the silkscreen and solder-mask dialogs' settings
     DbqState dbq;                         // the database quality figures and their switches
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotDrcRun{"DRC run"};
 
 DrcRunState* DrcRun_State(Workspace* w); // made on first use; null without a workspace
 // The run's window: the one set, else the design's extents (the window of a script that runs a

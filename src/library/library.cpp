@@ -48,7 +48,7 @@ void Library_RegisterServices()
     s.fontRelease = Font_ReleaseIfUnused;
     Ap_Services().textStrokes = textStrokes;
     Ap_Services().freeStrokes = Text_FreeStrokes;
-    Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
+    Ws_RegisterService(kWsServiceFonts, Efn_SlotService());
     Library_TextStyleRegisterOps();
     FontList_RegisterOps();
     TextDlg_RegisterCommands();
