@@ -49,7 +49,7 @@ struct DrcPrepared {
 };
 struct DrcSettings;
 
-// The run's record: the window every check reads, the error report while the command's run
+// The run's record: the window its checks are given, the error report while the command's run
 // writes it, and whether the run extracted the nets itself.
 struct DrcRunState {
     Box window{};
