@@ -1093,8 +1093,8 @@ void millPathCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
     Cur_Hide(w);
     MillPathCmd* c = cmdOf(w);
     if (event == kCmdEventStart) {
-        Core_TakeRecord(w, kWsSlotMillPath);
-        delete c;
+        // A start while one runs replaces its drawing: the slot gives the old one back with its
+        // unfinished path.
         c = new MillPathCmd;
         Core_SetRecord(w, kWsSlotMillPath, c, [](void* running) {
             MillPathCmd* cmd = static_cast<MillPathCmd*>(running);
