@@ -68,9 +68,12 @@ TEST_F(WorkspaceTest, ConstructionSetsTheDocumentedDefaults)
 
 TEST_F(WorkspaceTest, RegisteredServicesRunInConstructionOrder)
 {
-    WsService panel = {[](Workspace*) { record("panel"); }, [](Workspace*) { record("panel reset"); }, nullptr};
-    WsService dcodes = {[](Workspace*) { record("dcodes"); }, [](Workspace*) { record("dcodes reset"); }, nullptr};
-    WsService selections = {[](Workspace*) { record("selections"); }, nullptr, nullptr};
+    WsService panel = {[](Workspace*) { record("panel"); }, [](Workspace*) { record("panel reset"); },
+                       [](Workspace*) { record("panel freed"); }};
+    WsService dcodes = {[](Workspace*) { record("dcodes"); }, [](Workspace*) { record("dcodes reset"); },
+                        [](Workspace*) { record("dcodes freed"); }};
+    WsService selections = {[](Workspace*) { record("selections"); }, [](Workspace*) { record("selections reset"); },
+                            [](Workspace*) { record("selections freed"); }};
     Ws_RegisterService(kWsServiceDcodeTable, dcodes);
     Ws_RegisterService(kWsServicePanel, panel);
     Ws_RegisterService(kWsServiceSelections, selections);
@@ -85,8 +88,11 @@ TEST_F(WorkspaceTest, RegisteredServicesRunInConstructionOrder)
     EXPECT_TRUE(g_calls.empty());
     w->editorMode = kEditorCam;
     EXPECT_EQ(Ws_NewDesign(w), 1);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"dcodes reset", "panel reset", "hook"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"dcodes reset", "selections reset", "panel reset", "hook"}));
+    g_calls.clear();
     Ws_Destroy(w);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"dcodes freed", "selections freed", "panel freed"}))
+        << "freed in the reverse order of the slots, down to the first";
 }
 
 // Start-up registrations run again in tests and after the registry is cleared: a hook added twice
