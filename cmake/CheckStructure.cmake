@@ -9,6 +9,8 @@
 # 3. No module folder lies inside another module's folder, src/platform/ holds tiers 0 and 1 only,
 #    every function a module defines carries one of its prefixes, and every guest prefix a module
 #    lists is one it still uses.
+# 4. The workspace's header (core/app_workspace.h) names no type that a module above core defines,
+#    the design model's aside: a module keeps its own record in a slot it declares.
 cmake_minimum_required(VERSION 3.20)
 include("${MANIFEST}")
 
@@ -94,6 +96,38 @@ foreach(m IN LISTS TRAZEL_MODULES)
       # public headers.
       if(target AND NOT target STREQUAL m AND header MATCHES "^${target}/(.*/)?internal/")
         string(APPEND failures "  src/${f} (${m}) includes ${header}, an internal header of ${target}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# The workspace names the shared records (the design model's) and no module's own: a module's
+# record lives in a slot the module declares (core/ws_records.h), so a new module's record leaves
+# the header, and the third of the tree that includes it, alone. A forward declaration counts.
+reach_of(core ws_allowed)
+list(APPEND ws_allowed model)
+file(READ "${SOURCE_DIR}/src/core/app_workspace.h" ws_text)
+string(REGEX REPLACE "//[^\n]*" "" ws_text "${ws_text}")
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*" ws_words "${ws_text}")
+list(REMOVE_DUPLICATES ws_words)
+foreach(m IN LISTS TRAZEL_MODULES)
+  if(m IN_LIST ws_allowed)
+    continue()
+  endif()
+  module_files("${m}" "*.h;*.cpp" files)
+  foreach(f IN LISTS files)
+    file(STRINGS "${SOURCE_DIR}/src/${f}" lines REGEX "^[ \t]*(struct|class|union|enum)[ \t]")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "^[ \t]*(struct|class|union|enum)[ \t]+(class[ \t]+|struct[ \t]+)?([A-Za-z_][A-Za-z0-9_]*)")
+        continue()
+      endif()
+      set(type "${CMAKE_MATCH_3}")
+      if(line MATCHES ";[ \t]*$" AND NOT line MATCHES "{")
+        continue() # a declaration, not the definition
+      endif()
+      if(type IN_LIST ws_words)
+        string(APPEND failures "  src/core/app_workspace.h names ${type}, which ${m} defines (src/${f}): "
+                               "keep it in a slot of ${m} (core/ws_records.h)\n")
       endif()
     endforeach()
   endforeach()

@@ -13,6 +13,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "core/ws_records.h"
 #include "dialogs/dlg_msgbox.h"
 #include "journal/undo_journal.h"
 #include "model/comp.h"
@@ -43,12 +44,14 @@ struct NetCheckWsState {
     int32_t conflicts = 0;
     int extractPlanesAsOne = 0;
 };
+// Its slot in the workspace's records.
+constexpr WsSlot kWsSlotNetCheck{"net check"};
 
 namespace {
 
 NetCheckWsState* stateOf(Workspace* w)
 {
-    return WsRunRecord<NetCheckWsState, &Workspace::netCheck>::of(w, kWsSlotNetCheck);
+    return WsRecord<NetCheckWsState>(w, kWsSlotNetCheck);
 }
 
 std::string reportPath(Workspace* w, const char* name)

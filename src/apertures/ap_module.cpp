@@ -31,17 +31,17 @@ void tableConstruct(Workspace* w)
     }
     if (t)
         t->owner = w;
-    w->dcodeTable = t;
+    Core_SetRecord(w, kWsSlotDcodeTable, t, nullptr);
 }
 
-void tableClear(Workspace* w) { Dcode_Clear(w->dcodeTable); }
+void tableClear(Workspace* w) { Dcode_Clear(Dcode_TableOf(w)); }
 
 void tableDestroy(Workspace* w)
 {
-    if (w->dcodeTable)
-        w->dcodeTable->owner = nullptr;
-    Dcode_FreeTable(w->dcodeTable);
-    w->dcodeTable = nullptr;
+    auto* t = static_cast<DcodeTable*>(Core_TakeRecord(w, kWsSlotDcodeTable));
+    if (t)
+        t->owner = nullptr;
+    Dcode_FreeTable(t);
 }
 
 void tempConstruct(Workspace* w)
@@ -49,18 +49,18 @@ void tempConstruct(Workspace* w)
     auto* list = static_cast<TempApList*>(Mem_TryAlloc(static_cast<int>(sizeof(TempApList))));
     if (list)
         *list = TempApList{nullptr, nullptr, 0};
-    w->tempApertures = list;
+    Core_SetRecord(w, kWsSlotTempApertures, list, nullptr);
 }
 
-void tempClear(Workspace* w) { TempAp_FreeAll(w->tempApertures); }
+void tempClear(Workspace* w) { TempAp_FreeAll(TempAp_Of(w)); }
 
 void tempDestroy(Workspace* w)
 {
-    if (!w->tempApertures)
+    auto* list = static_cast<TempApList*>(Core_TakeRecord(w, kWsSlotTempApertures));
+    if (!list)
         return;
-    TempAp_FreeAll(w->tempApertures);
-    Mem_Free(w->tempApertures, static_cast<int>(sizeof(TempApList)));
-    w->tempApertures = nullptr;
+    TempAp_FreeAll(list);
+    Mem_Free(list, static_cast<int>(sizeof(TempApList)));
 }
 
 Aperture* getAperture(Workspace* w, int32_t index) { return Dcode_GetAperture(Dcode_TableOf(w), index); }
@@ -91,8 +91,8 @@ void Ap_RegisterModule()
     ApList_RegisterOperations();
     Ap_RegisterCentroidOp();
     Ap_RegisterTableCommand();
-    Ws_RegisterService(kWsSlotDcodeTable, WsService{tableConstruct, tableClear, tableDestroy});
-    Ws_RegisterService(kWsSlotTempApertures, WsService{tempConstruct, tempClear, tempDestroy});
+    Ws_RegisterService(kWsServiceDcodeTable, WsService{tableConstruct, tableClear, tableDestroy});
+    Ws_RegisterService(kWsServiceTempApertures, WsService{tempConstruct, tempClear, tempDestroy});
     ModelServices& s = Model_Services();
     s.getAperture = getAperture;
     s.dcodeIsValidIndex = isValidIndex;
@@ -103,6 +103,6 @@ void Ap_RegisterModule()
         return Ap_Services().chooseDcode(w, owner, allowNone, preset);
     };
     s.releaseCapDef = ApCustom_ReleaseDefinition;
-    Ws_RegisterService(kWsSlotCustomApertures, WsService{nullptr, Obj_ClearCapDefs, nullptr});
+    Ws_RegisterService(kWsServiceCustomApertures, WsService{nullptr, Obj_ClearCapDefs, nullptr});
     Walk_Services().customApertureItems = ApCustom_DefinitionItems;
 }

@@ -429,7 +429,7 @@ uint8_t updateDcodeBarOp(Workspace* w, const CmdOpCall&)
 
 ApTableKept* Ap_KeptRecord(Workspace* w)
 {
-    return w ? WsRunRecord<ApTableKept, &Workspace::apertureTable>::of(w, kWsSlotApertureTable) : nullptr;
+    return w ? WsRecord<ApTableKept>(w, kWsSlotApertureTable) : nullptr;
 }
 
 int Ap_TableDialog(Workspace* w)

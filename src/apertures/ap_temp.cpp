@@ -99,4 +99,4 @@ void TempAp_ReleaseCachedObjects(TempApList* list)
         Ap_ReleaseCachedObjectOf(n->aperture);
 }
 
-TempApList* TempAp_Of(Workspace* w) { return w ? w->tempApertures : nullptr; }
+TempApList* TempAp_Of(Workspace* w) { return WsRecordIfMade<TempApList>(w, kWsSlotTempApertures); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ws_records.h"
 // Temporary apertures: the shapes of objects that have a width but no D-code (a line drawn with a
 // width, a clearance ring). A request answers an equal aperture of the list or makes one and puts
 // it at the head. The list owns its apertures and keeps them until the design is cleared, so the
@@ -22,6 +23,8 @@ struct TempApList {
     TempApNode* tail;
     int32_t count;    // shown as "Temp Aps" in the status bar
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotTempApertures{"temporary apertures"};
 
 constexpr int32_t kTempApMinSize = 10;
 

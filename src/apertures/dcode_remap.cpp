@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "apertures/ap_plain.h"
@@ -167,7 +168,7 @@ void Dcode_StartRemap(Workspace* w)
     table->remap = map;
     table->remapCount = old->capacity;
     Dcode_ResetRemap(table);
-    w->dcodeTable = table;
+    Core_SetRecord(w, kWsSlotDcodeTable, table, nullptr);
     Dcode_DestroyObject(old);
 }
 
@@ -183,7 +184,7 @@ void Dcode_EndRemap(Workspace* w)
     table->usedCeiling = old->usedCeiling;
     table->capacity = old->capacity;
     table->owner = old->owner;
-    w->dcodeTable = table;
+    Core_SetRecord(w, kWsSlotDcodeTable, table, nullptr);
     Dcode_DestroyObject(old);
 }
 

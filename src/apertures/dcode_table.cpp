@@ -346,4 +346,4 @@ DcodeTable* Dcode_CopyTable(const DcodeTable* source)
     return copy;
 }
 
-DcodeTable* Dcode_TableOf(const Workspace* w) { return w ? w->dcodeTable : nullptr; }
+DcodeTable* Dcode_TableOf(const Workspace* w) { return WsRecordIfMade<DcodeTable>(w, kWsSlotDcodeTable); }

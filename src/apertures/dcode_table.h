@@ -29,6 +29,7 @@
 // RecomputeUsage.
 #include <cstdint>
 
+#include "core/ws_records.h"
 #include "model/aperture_base.h"
 
 struct Workspace;
@@ -124,6 +125,9 @@ struct DcodeTable {
     int32_t capacity = 0;
     Workspace* owner = nullptr; // the workspace whose journal records the changes; null none
 };
+// Its slot in the workspace's records; the D-code table's service makes, clears and frees it,
+// and a design load may put a fresh table in its place.
+inline constexpr WsSlot kWsSlotDcodeTable{"D-code table"};
 
 // A new plain table object without entries (memory short: null), and the end of a table object
 // alone; Dcode_FreeTable also destroys the apertures and the entries (working copies, shut-down).

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ws_records.h"
 #include "gerber/gbr_guess.h"
 
 struct ArlEntry;
@@ -116,6 +117,8 @@ struct AutoImpChoices {
     int32_t scanEachGerber = 0;
     int32_t english = 0;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotAutoImport{"AutoImport choices"};
 AutoImpChoices& AutoImp_RememberedChoices(Workspace* w); // w not null
 
 // Registers operations 10431 "Auto_Import@" and 10954 "Auto_Import_NCData@" and the commands 111

@@ -112,7 +112,7 @@ int32_t autoImportNcCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 // answer, not the design's); the operations read them.
 AutoImpChoices& AutoImp_RememberedChoices(Workspace* w)
 {
-    return *WsRunRecord<AutoImpChoices, &Workspace::autoImport>::of(w, kWsSlotAutoImport);
+    return *WsRecord<AutoImpChoices>(w, kWsSlotAutoImport);
 }
 
 int AutoImp_Run(Workspace* w, int ncOnly)

@@ -37,7 +37,7 @@ constexpr int32_t kOldUnplatedLayer = 15;
 constexpr double kToolTableVersion = 5.4999; // from this DBVERSION on, layers name tool tables
 
 // The newest entry of the workspace's maps; null when it has none.
-const LayerMapEntry* mapsOf(const Workspace* w) { return w && w->designFile ? w->designFile->maps : nullptr; }
+const LayerMapEntry* mapsOf(const Workspace* w) { return Dsn_StateIfMade(w) ? Dsn_StateIfMade(w)->maps : nullptr; }
 
 void freeEntries(LayerMapEntry* e)
 {
@@ -53,7 +53,7 @@ void freeFileLayers(Workspace* w, LayerList* list) { Dsn_FreeFileLayerList(w, li
 
 LayerMapEntry* entryOfKey(const Workspace* w, int32_t fileLayer)
 {
-    for (LayerMapEntry* e = w && w->designFile ? w->designFile->maps : nullptr; e; e = e->next)
+    for (LayerMapEntry* e = Dsn_StateIfMade(w) ? Dsn_StateIfMade(w)->maps : nullptr; e; e = e->next)
         if (e->fileLayer == fileLayer && e->layer)
             return e;
     return nullptr;
@@ -160,11 +160,11 @@ void mapOldEntry(Workspace* w, LayerMapEntry* e, const DsnOldToolTables& tables,
 void mapOldToolSections(Workspace* w, const DsnLexer* lex)
 {
     addImplicitOldEntries(w);
-    if (!w->designFile->maps)
+    if (!Dsn_StateIfMade(w)->maps)
         return;
     DsnOldToolTables tables = Dsn_ScanOldToolTables(w, lex);
     OldTableCopies copies;
-    for (LayerMapEntry* e = w->designFile->maps; e; e = e->next)
+    for (LayerMapEntry* e = Dsn_StateIfMade(w)->maps; e; e = e->next)
         mapOldEntry(w, e, tables, &copies);
     copies.name();
     Dsn_FreeOldToolTables(&tables);
@@ -211,7 +211,7 @@ NcToolMap* Dsn_NumberMapOfKey(Workspace* w, int32_t fileLayer) { return boundMap
 
 NcToolMap* Dsn_NumberMapOfLayer(Workspace* w, const Layer* designLayer)
 {
-    for (LayerMapEntry* e = w && w->designFile ? w->designFile->maps : nullptr; designLayer && e; e = e->next)
+    for (LayerMapEntry* e = Dsn_StateIfMade(w) ? Dsn_StateIfMade(w)->maps : nullptr; designLayer && e; e = e->next)
         if (e->layer == designLayer)
             return boundMap(e);
     return nullptr;
@@ -235,14 +235,14 @@ double Dsn_PeekDbVersion(const DsnLexer* lex)
 
 int Dsn_MapFileToolTables(Workspace* w, const DsnLexer* lex)
 {
-    if (!w || !w->designFile)
+    if (!Dsn_StateIfMade(w))
         return 0;
     if (Dsn_PeekDbVersion(lex) < kToolTableVersion) {
         mapOldToolSections(w, lex);
         return 1;
     }
     LayerList* fileLayers = Dsn_FileLayers(w);
-    for (LayerMapEntry* e = w->designFile->maps; e; e = e->next)
+    for (LayerMapEntry* e = Dsn_StateIfMade(w)->maps; e; e = e->next)
         if (!e->newLayer && e->layer)
             tellFileTools(e, Layer_Find(fileLayers, e->fileLayer));
     addImplicitEntries(w);
@@ -286,7 +286,7 @@ NcToolTable* Dsn_EnsureTableForLayer(Workspace* w, Layer* layer, const NcToolTab
 
 void Dsn_FreeLoadMaps(Workspace* w)
 {
-    DsnDesignState* s = w ? w->designFile : nullptr;
+    DsnDesignState* s = Dsn_StateIfMade(w);
     if (!s)
         return;
     freeEntries(s->maps);
@@ -297,7 +297,7 @@ void Dsn_FreeLoadMaps(Workspace* w)
 
 DsnHeldMaps Dsn_HoldLoadMaps(Workspace* w)
 {
-    DsnDesignState* s = w ? w->designFile : nullptr;
+    DsnDesignState* s = Dsn_StateIfMade(w);
     if (!s)
         return DsnHeldMaps{};
     DsnHeldMaps held{s->maps, s->fileLayers};
@@ -316,7 +316,7 @@ void Dsn_ResumeLoadMaps(Workspace* w, DsnHeldMaps held)
     s->fileLayers = held.fileLayers;
 }
 
-LayerList* Dsn_FileLayers(const Workspace* w) { return w && w->designFile ? w->designFile->fileLayers : nullptr; }
+LayerList* Dsn_FileLayers(const Workspace* w) { return Dsn_StateIfMade(w) ? Dsn_StateIfMade(w)->fileLayers : nullptr; }
 
 void Dsn_SetFileLayers(Workspace* w, LayerList* list)
 {

@@ -45,7 +45,7 @@ bool namedAboveTheModel(Workspace* w, const Layer* layer)
     // generates their points: a layer holding any NC element is in use.
     if (Nc_FirstElement(layer->ncElements))
         return true;
-    if (const DcodeTable* table = w->dcodeTable) {
+    if (const DcodeTable* table = Dcode_TableOf(w)) {
         for (int32_t i = table->FirstCustom(); i >= 0; i = table->NextCustom(i)) {
             const Aperture* ap = table->GetAperture(i);
             if (ap && Item_ListTouchesLayer(ap->GetDrawList(), layer))
@@ -191,10 +191,10 @@ void Dsn_FinishOpen(Workspace* w, bool report)
     finishNc(w, report);
     nameUnnamedPadstacks(w);
     Part_PurgeUnused(w);
-    if (w->dcodeTable) {
-        Dcode_RecomputeUsage(w, w->dcodeTable);
+    if (Dcode_TableOf(w)) {
+        Dcode_RecomputeUsage(w, Dcode_TableOf(w));
         if (report)
-            Dcode_WarnUndefined(w, w->dcodeTable, 1);
+            Dcode_WarnUndefined(w, Dcode_TableOf(w), 1);
     }
     removeUnusedLayers(w);
     Dsn_CheckCurrentComposite(w);

@@ -21,8 +21,8 @@ namespace {
 
 void makeDesignState(Workspace* w)
 {
-    if (!w->designFile)
-        w->designFile = new DsnDesignState;
+    if (!Dsn_StateIfMade(w))
+        Core_SetRecord(w, kWsSlotDesignFile, new DsnDesignState, nullptr);
 }
 
 // The kept sections and settings belong to the design: a new design starts without them. The
@@ -79,7 +79,7 @@ DsnServices& Dsn_Services() { return g_services; }
 
 DsnDesignState* Dsn_StateOf(Workspace* w)
 {
-    return Ws_SlotRecord(w, &Workspace::designFile, kWsSlotDesignFile, kDesignStateService);
+    return Ws_SlotRecord<DsnDesignState>(w, kWsSlotDesignFile, kWsServiceDesignFile, kDesignStateService);
 }
 
 DsnKept* Dsn_KeptOf(Workspace* w) { return w ? &Dsn_StateOf(w)->kept : nullptr; }
@@ -88,32 +88,32 @@ const DsnKept& Dsn_Kept(const Workspace* w)
 {
     // The record of every workspace that has kept nothing.
     static const DsnKept kNothingKept;
-    return w && w->designFile ? w->designFile->kept : kNothingKept;
+    return Dsn_StateIfMade(w) ? Dsn_StateIfMade(w)->kept : kNothingKept;
 }
 
 void Dsn_ClearKept(Workspace* w)
 {
-    if (w && w->designFile)
-        w->designFile->kept = DsnKept{};
+    if (Dsn_StateIfMade(w))
+        Dsn_StateIfMade(w)->kept = DsnKept{};
 }
 
 void Dsn_FreeDesignState(Workspace* w)
 {
-    if (!w || !w->designFile)
+    if (!Dsn_StateIfMade(w))
         return;
     Dsn_FreeLoadMaps(w);
-    delete w->designFile;
-    w->designFile = nullptr;
+    delete Dsn_StateIfMade(w);
+    Core_TakeRecord(w, kWsSlotDesignFile);
 }
 
 void Dsn_RegisterServices()
 {
     NcTblFile_RegisterOperations();
     // The fonts the design reads belong to the font registry: a new design keeps the default font.
-    Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
+    Ws_RegisterService(kWsServiceFonts, Efn_SlotService());
     // The notes and markers the design file reads are freed by their own modules' slots.
     Note_RegisterService();
-    Ws_RegisterService(kWsSlotDesignFile, kDesignStateService);
+    Ws_RegisterService(kWsServiceDesignFile, kDesignStateService);
     Mark_RegisterService();
     Dsn_RegisterApListHooks();
     DrcData_RegisterServices();

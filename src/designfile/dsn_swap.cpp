@@ -84,14 +84,14 @@ void install(Workspace* w, DesignData* design, LayerList* main, LayerList* alt, 
 // until it is the design's.
 void installFreshTables(Workspace* w, DsnSwap* swap)
 {
-    swap->dcodes = w->dcodeTable;
+    swap->dcodes = Dcode_TableOf(w);
     swap->padstacks = w->padstacksA;
     DcodeTable* fresh = nullptr;
     if (swap->dcodes && (fresh = Dcode_NewTable()) && !fresh->SetCapacity(swap->dcodes->capacity)) {
         Dcode_DestroyObject(fresh);
         fresh = nullptr;
     }
-    w->dcodeTable = fresh;
+    Core_SetRecord(w, kWsSlotDcodeTable, fresh, nullptr);
     w->padstacksA = swap->padstacks ? Pstk_NewTable() : nullptr;
 }
 
@@ -160,7 +160,7 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
     LayerList* freshAlt = w->altLayers;
     SelList* freshPick = w->pickList;
     List* freshCheck = w->checkList;
-    DcodeTable* freshDcodes = w->dcodeTable;
+    DcodeTable* freshDcodes = Dcode_TableOf(w);
     PadstackList* freshPadstacks = w->padstacksA;
     if (keepNew) {
         // The read values go aside while the old design is cleared the way a new design clears
@@ -171,7 +171,7 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         StepRpt_TakeAll(w, readSteps.get());
         StepRpt_PutAll(w, &swap->steps);
         install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->pickList, swap->checkList);
-        w->dcodeTable = swap->dcodes;
+        Core_SetRecord(w, kWsSlotDcodeTable, swap->dcodes, nullptr);
         w->padstacksA = swap->padstacks;
         // The old violations' objects go while the layers they name are still there.
         DrcSettings* freshDrc = w->drcSettings;
@@ -182,10 +182,10 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         // A fresh table that could not be made leaves the old one, cleared, in its place.
         freeTables(freshDcodes ? swap->dcodes : nullptr, freshPadstacks ? swap->padstacks : nullptr);
         install(w, fresh, freshMain, freshAlt, false, freshPick, freshCheck);
-        w->dcodeTable = freshDcodes ? freshDcodes : swap->dcodes;
+        Core_SetRecord(w, kWsSlotDcodeTable, freshDcodes ? freshDcodes : swap->dcodes, nullptr);
         w->padstacksA = freshPadstacks ? freshPadstacks : swap->padstacks;
-        if (w->dcodeTable)
-            w->dcodeTable->owner = w;
+        if (Dcode_TableOf(w))
+            Dcode_TableOf(w)->owner = w;
         putBlocks(w, read.get());
         w->drcSettings = freshDrc;
         StepRpt_PutAll(w, readSteps.get());
@@ -197,7 +197,7 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
     Dsn_FreeDesign(w);
     StepRpt_PutAll(w, &swap->steps);
     freeTables(freshDcodes, freshPadstacks);
-    w->dcodeTable = swap->dcodes;
+    Core_SetRecord(w, kWsSlotDcodeTable, swap->dcodes, nullptr);
     w->padstacksA = swap->padstacks;
     install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->pickList, swap->checkList);
     putBlocks(w, &swap->blocks);

@@ -6,7 +6,7 @@
 #include "core/app_workspace.h"
 #include "model/workspace.h"
 
-DfmState* Dfm_State(Workspace* w) { return w ? WsRunRecord<DfmState, &Workspace::dfm>::of(w, kWsSlotDfm) : nullptr; }
+DfmState* Dfm_State(Workspace* w) { return w ? WsRecord<DfmState>(w, kWsSlotDfm) : nullptr; }
 
 void Dfm_ResetDialogs(Workspace* w)
 {

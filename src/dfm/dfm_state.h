@@ -5,6 +5,7 @@
 // remembered values, and the state of the interactive command between its events.
 #include <cstdint>
 
+#include "core/ws_records.h"
 #include "model/geom_types.h"
 
 struct Workspace;
@@ -98,6 +99,8 @@ struct DfmState {
     double lastCopperTotal = 0;
     int32_t lastCopperParams[4] = {0, 0, 0, 0};
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotDfm{"fabrication checks"};
 
 // The workspace's record; null only for a null workspace.
 DfmState* Dfm_State(Workspace* w);

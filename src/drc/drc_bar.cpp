@@ -344,7 +344,7 @@ DrcBrowseState::~DrcBrowseState()
 
 DrcBrowseState* DrcBar_State(Workspace* w)
 {
-    return WsRunRecord<DrcBrowseState, &Workspace::drcBrowse>::of(w, kWsSlotDrcBrowse);
+    return WsRecord<DrcBrowseState>(w, kWsSlotDrcBrowse);
 }
 
 std::vector<int32_t> DrcBar_OfferedTypes(Workspace* w)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ws_blocks.h"
+#include "core/ws_records.h"
 
 struct UiWindow;
 struct Workspace;
@@ -31,6 +32,8 @@ struct DrcBrowseState {
     uint8_t savedCursorMode = 0; // the DRC command's: the cursor mode before the window pick
     bool cursorChanged = false;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotDrcBrowse{"DRC browsing"};
 
 DrcBrowseState* DrcBar_State(Workspace* w); // made on first use; null without a workspace
 

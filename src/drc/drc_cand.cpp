@@ -38,7 +38,7 @@ constexpr int kMsgDrcProgress = 362;
 
 DrcRunState* DrcRun_State(Workspace* w)
 {
-    return WsRunRecord<DrcRunState, &Workspace::drcRun>::of(w, kWsSlotDrcRun);
+    return WsRecord<DrcRunState>(w, kWsSlotDrcRun);
 }
 
 Box DrcRun_Window(Workspace* w)

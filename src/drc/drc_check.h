@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ws_records.h"
 #include "drc/dbq_stats.h"
 #include "drc/drc_report.h"
 #include "drc/lyr_compare.h"
@@ -48,7 +49,7 @@ struct DrcPrepared {
 };
 struct DrcSettings;
 
-// The run's record: the window every check reads, the error report while the command's run
+// The run's record: the window its checks are given, the error report while the command's run
 // writes it, and whether the run extracted the nets itself.
 struct DrcRunState {
     Box window{};
@@ -60,6 +61,8 @@ struct DrcRunState {
     SilkSettings silk;                    // the silkscreen and solder-mask dialogs' settings
     DbqState dbq;                         // the database quality figures and their switches
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotDrcRun{"DRC run"};
 
 DrcRunState* DrcRun_State(Workspace* w); // made on first use; null without a workspace
 // The run's window: the one set, else the design's extents (the window of a script that runs a

@@ -91,7 +91,7 @@ void selfPairCheck(Workspace* w, int32_t kind, int32_t pass, int32_t layerNumber
     storeValue(w, pass, items ? kDrcTrackToTrack : kDrcPadToPad, v);
     if (Drc_IsCancelled(w))
         return;
-    CheckFrame frame(w, kind, pass, layerNumber, layerNumber, v, filter, layerNumber);
+    CheckFrame frame(w, DrcRun_Window(w), kind, pass, layerNumber, layerNumber, v, filter, layerNumber);
     const Layer* layer = layerOf(w, layerNumber);
     SelList* list = Drc_CollectCandidates(w, frame.window(), layerNumber, kind, 1, filter);
     if (!list)
@@ -124,7 +124,7 @@ void Drc_CheckTrackToPad(Workspace* w, int32_t pass, int32_t layerNumber, int32_
     storeValue(w, pass, kDrcTrackToPad, v);
     if (Drc_IsCancelled(w))
         return;
-    CheckFrame frame(w, 2, pass, layerNumber, layerNumber, v, filter, layerNumber);
+    CheckFrame frame(w, DrcRun_Window(w), 2, pass, layerNumber, layerNumber, v, filter, layerNumber);
     const Layer* layer = layerOf(w, layerNumber);
     SelList* pads = Drc_CollectCandidates(w, frame.window(), layerNumber, 1, 1, filter);
     SelList* tracks = pads ? Drc_CollectCandidates(w, frame.window(), layerNumber, 4, 1, filter) : nullptr;
@@ -160,7 +160,7 @@ void Drc_CheckOutline(Workspace* w, int32_t pass, int32_t layerNumber, int32_t o
     storeValue(w, pass, kDrcOutline, v);
     if (Drc_IsCancelled(w))
         return;
-    CheckFrame frame(w, 8, pass, outlineLayer, layerNumber, v, filter, -1);
+    CheckFrame frame(w, DrcRun_Window(w), 8, pass, outlineLayer, layerNumber, v, filter, -1);
     SelList* outline = Drc_CollectCandidates(w, frame.window(), outlineLayer, 8, 0, nullptr);
     if (!outline)
         return;
@@ -219,7 +219,7 @@ void Drc_CheckMinTrack(Workspace* w, int32_t pass, int32_t layerNumber, int32_t 
 {
     if (Drc_IsCancelled(w))
         return;
-    CheckFrame frame(w, 16, pass, layerNumber, -1, minimum, filter, -1);
+    CheckFrame frame(w, DrcRun_Window(w), 16, pass, layerNumber, -1, minimum, filter, -1);
     SelList* items = Drc_CollectCandidates(w, frame.window(), layerNumber, 16, 1, filter);
     if (!items)
         return;
@@ -244,7 +244,7 @@ void Drc_CheckMinPad(Workspace* w, int32_t pass, int32_t layerNumber, int32_t mi
 {
     if (Drc_IsCancelled(w))
         return;
-    CheckFrame frame(w, 32, pass, layerNumber, -1, minimum, filter, -1);
+    CheckFrame frame(w, DrcRun_Window(w), 32, pass, layerNumber, -1, minimum, filter, -1);
     const Layer* layer = layerOf(w, layerNumber);
     SelList* pads = Drc_CollectCandidates(w, frame.window(), layerNumber, 1, 1, filter);
     if (!pads)
@@ -268,7 +268,7 @@ void Drc_CheckRedundantPads(Workspace* w, int32_t pass, int32_t layerNumber, con
 {
     if (Drc_IsCancelled(w))
         return;
-    CheckFrame frame(w, 64, pass, layerNumber, -1, 0, filter, -1);
+    CheckFrame frame(w, DrcRun_Window(w), 64, pass, layerNumber, -1, 0, filter, -1);
     const Layer* layer = layerOf(w, layerNumber);
     SelList* pads = Drc_CollectCandidates(w, frame.window(), layerNumber, 64, 1, filter);
     if (!pads)

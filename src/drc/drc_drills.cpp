@@ -166,7 +166,7 @@ bool drillsToCopper(Workspace* w, int32_t kind, int32_t drill, int32_t copperLay
 {
     if (Drc_IsCancelled(w))
         return true;
-    CheckFrame frame(w, kind, 0, drill, copperLayer, value, "", copperLayer);
+    CheckFrame frame(w, DrcRun_Window(w), kind, 0, drill, copperLayer, value, "", copperLayer);
     Layer* copper = Layer_GetOrCreate(Layer_CurrentList(w), copperLayer);
     SelList* hits = Drc_CollectCandidates(w, frame.window(), drill, kind, 0, "");
     hits = keepHits(w, hits, [&](const DrcShape& h) { return (h.ncType == kNcPlatedDrill) == (kind == kPlated); });

@@ -30,16 +30,16 @@ inline int bitOf(int32_t kind)
 
 inline const char* text(int n) { return Msg_GetText(kProgressModule, n); }
 
-// The frame every check runs in: an unnamed undo tag, the error-report section and the old
-// violations of the check in the window deleted (neither in histogram mode), the meter.
+// The frame every check runs in, over the window the check is given: an unnamed undo tag, the
+// error-report section and the old violations of the check in the window deleted (neither in
+// histogram mode), the meter.
 class CheckFrame {
 public:
-    CheckFrame(Workspace* w, int32_t kind, int32_t pass, int32_t layer1, int32_t layer2, int32_t value,
-               const char* filter, int32_t deleteLayer2, const char* filter2 = "")
-        : w_(w), kind_(kind), pass_(pass), l1_(layer1), l2_(layer2), value_(value)
+    CheckFrame(Workspace* w, const Box& window, int32_t kind, int32_t pass, int32_t layer1, int32_t layer2,
+               int32_t value, const char* filter, int32_t deleteLayer2, const char* filter2 = "")
+        : w_(w), kind_(kind), pass_(pass), l1_(layer1), l2_(layer2), value_(value), window_(window)
     {
         Undo_PushTag(w, 0);
-        window_ = DrcRun_Window(w);
         if (pass_ == kDrcPassHistogram)
             return;
         started_ = DrcRpt_BeginCheck(w, &DrcRun_State(w)->report, bitOf(kind), pass, layer1, layer2, value,

@@ -84,7 +84,7 @@ void judgeRing(Workspace* w, DrcIndex& index, const DrcShape& in, Judge judge)
 bool annularRing(Workspace* w, int32_t kind, int32_t minimum, int32_t l1, int32_t l2, const char* f1,
                  const char* f2)
 {
-    CheckFrame frame(w, kind, 0, l1, l2, minimum, f1, l2, f2);
+    CheckFrame frame(w, DrcRun_Window(w), kind, 0, l1, l2, minimum, f1, l2, f2);
     SelList* inner = Drc_CollectCandidates(w, frame.window(), l1, kind, 0, f1);
     SelList* outer = inner ? Drc_CollectCandidates(w, frame.window(), l2, kind, 0, f2) : nullptr;
     bool finished = true;
@@ -191,7 +191,7 @@ bool Drc_CheckDrillsWithoutPads(Workspace* w, int32_t drillLayer, int32_t padLay
 {
     if (Drc_IsCancelled(w))
         return true;
-    CheckFrame frame(w, 2048, 0, drillLayer, padLayer, 0, "", padLayer);
+    CheckFrame frame(w, DrcRun_Window(w), 2048, 0, drillLayer, padLayer, 0, "", padLayer);
     SelList* hits = keepHits(w, Drc_CollectCandidates(w, frame.window(), drillLayer, 2048, 1, ""), [](const DrcShape& h) { return h.ncType == kNcPlatedDrill; });
     SelList* pads = hits ? Drc_CollectCandidates(w, frame.window(), padLayer, 2048, 1, "") : nullptr;
     if (hits) {
@@ -224,7 +224,7 @@ bool Drc_CheckPadsWithoutDrills(Workspace* w, int32_t padLayer, int32_t drillLay
 {
     if (Drc_IsCancelled(w))
         return true;
-    CheckFrame frame(w, 4096, 0, padLayer, drillLayer, 0, "", drillLayer);
+    CheckFrame frame(w, DrcRun_Window(w), 4096, 0, padLayer, drillLayer, 0, "", drillLayer);
     const Layer* layer = layerOf(w, padLayer);
     SelList* pads = Drc_CollectCandidates(w, frame.window(), padLayer, 4096, 1, "");
     SelList* hits = pads ? Drc_CollectCandidates(w, frame.window(), drillLayer, 4096, 1, "") : nullptr;

@@ -163,12 +163,12 @@ void Gbr_AddReportFlags(Workspace* w, int32_t flags)
         g->exportReportFlags |= flags;
 }
 
-int32_t Gbr_ReportFlags(const Workspace* w) { return w && w->gerber ? w->gerber->exportReportFlags : 0; }
+int32_t Gbr_ReportFlags(const Workspace* w) { return Gbr_RecordIfMade(w) ? Gbr_RecordIfMade(w)->exportReportFlags : 0; }
 
 void Gbr_ClearReportFlags(Workspace* w)
 {
-    if (w && w->gerber)
-        w->gerber->exportReportFlags = 0;
+    if (Gbr_RecordIfMade(w))
+        Gbr_RecordIfMade(w)->exportReportFlags = 0;
 }
 
 std::string Gbr_ReportText(int32_t flags, const char* lead, int ruleLength)

@@ -65,8 +65,8 @@ std::vector<std::string> inputFiles(Workspace* w)
         addLayerFiles(w->altLayers, &files);
     if (w->remembered[0].name[0])
         files.push_back(w->remembered[0].name);
-    if (w->gerber)
-        files.insert(files.end(), w->gerber->readFiles.begin(), w->gerber->readFiles.end());
+    if (Gbr_RecordIfMade(w))
+        files.insert(files.end(), Gbr_RecordIfMade(w)->readFiles.begin(), Gbr_RecordIfMade(w)->readFiles.end());
     return files;
 }
 

@@ -245,7 +245,7 @@ UiResult Gbr_FormatDialogProc(UiWindow* dialog, uint32_t message, UiWParam wPara
 const UiDlgTemplate* Gbr_FormatDialogTemplate() { return &kTemplate; }
 
 int Gbr_GetSwapAxes(const Workspace* w) { return Core_FireSwapAxes(w); }
-int Gbr_GetFilmSizeFlag(const Workspace* w) { return w && w->gerber ? w->gerber->fireFilmSize : 0; }
+int Gbr_GetFilmSizeFlag(const Workspace* w) { return Gbr_RecordIfMade(w) ? Gbr_RecordIfMade(w)->fireFilmSize : 0; }
 
 int Gbr_FormatDialog(Workspace* w, UiWindow* parent)
 {

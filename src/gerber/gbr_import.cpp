@@ -184,7 +184,7 @@ int Gbr_ImportToLayer(Workspace* w, Layer* layer, const char* path)
     return r;
 }
 
-int Imp_LastImportStatus(const Workspace* w) { return w && w->gerber ? w->gerber->lastImportStatus : 0; }
+int Imp_LastImportStatus(const Workspace* w) { return Gbr_RecordIfMade(w) ? Gbr_RecordIfMade(w)->lastImportStatus : 0; }
 
 void Gbr_RegisterImportOps()
 {

@@ -9,17 +9,17 @@ namespace {
 
 void makeRecord(Workspace* w)
 {
-    if (w && !w->gerber)
-        w->gerber = new GbrWorkspace;
+    if (w && !Gbr_RecordIfMade(w))
+        Core_SetRecord(w, kWsSlotGerber, new GbrWorkspace, nullptr);
 }
 
 // A new design forgets ZedeZivi's parameters and numbers its films from 1 again; the files read
 // into the old design and the folder it exported to go with it.
 void clearDesign(Workspace* w)
 {
-    if (!w || !w->gerber)
+    if (!Gbr_RecordIfMade(w))
         return;
-    GbrWorkspace* g = w->gerber;
+    GbrWorkspace* g = Gbr_RecordIfMade(w);
     g->zedeZivi.reset();
     g->fireFilmSize = 0;
     g->filmCounter = 1;
@@ -33,38 +33,38 @@ void freeRecord(Workspace* w)
 {
     if (!w)
         return;
-    delete w->gerber;
-    w->gerber = nullptr;
+    delete Gbr_RecordIfMade(w);
+    Core_TakeRecord(w, kWsSlotGerber);
 }
 
 } // namespace
 
 void Gbr_RegisterWorkspaceSlot()
 {
-    if (!Ws_ServiceRegistered(kWsSlotGerber))
-        Ws_RegisterService(kWsSlotGerber, WsService{makeRecord, clearDesign, freeRecord});
+    if (!Ws_ServiceRegistered(kWsServiceGerber))
+        Ws_RegisterService(kWsServiceGerber, WsService{makeRecord, clearDesign, freeRecord});
 }
 
 GbrWorkspace* Gbr_WorkspaceOf(Workspace* w)
 {
     if (!w)
         return nullptr;
-    if (!w->gerber) {
+    if (!Gbr_RecordIfMade(w)) {
         Gbr_RegisterWorkspaceSlot();
         makeRecord(w);
     }
-    return w->gerber;
+    return Gbr_RecordIfMade(w);
 }
 
 std::vector<GbrNotice> Gbr_Notices(const Workspace* w)
 {
-    return w && w->gerber ? w->gerber->notices : std::vector<GbrNotice>{};
+    return Gbr_RecordIfMade(w) ? Gbr_RecordIfMade(w)->notices : std::vector<GbrNotice>{};
 }
 
 void Gbr_ClearNotices(Workspace* w)
 {
-    if (w && w->gerber)
-        w->gerber->notices.clear();
+    if (Gbr_RecordIfMade(w))
+        Gbr_RecordIfMade(w)->notices.clear();
 }
 
 void Gbr_Notice(Workspace* w, int module, int number, const char* argument)

@@ -323,7 +323,7 @@ ZedeZiviParams* ZedeZivi_Params(Workspace* w)
     return g->zedeZivi.get();
 }
 
-int32_t ZedeZivi_NextFilmNumber(const Workspace* w) { return w && w->gerber ? w->gerber->filmCounter : 1; }
+int32_t ZedeZivi_NextFilmNumber(const Workspace* w) { return Gbr_RecordIfMade(w) ? Gbr_RecordIfMade(w)->filmCounter : 1; }
 
 int ZedeZivi_PanelizationOp(Workspace* w)
 {

@@ -47,7 +47,7 @@ int Hpgl_ReadIntoCurrentLayer(Workspace* w, const char* path, int32_t originX, i
     return 1;
 }
 
-int Hpgl_LastImportResult(const Workspace* w) { return w && w->gerber ? w->gerber->lastHpglResult : 0; }
+int Hpgl_LastImportResult(const Workspace* w) { return Gbr_RecordIfMade(w) ? Gbr_RecordIfMade(w)->lastHpglResult : 0; }
 
 namespace {
 

@@ -58,6 +58,7 @@ void clampPoint(double* v, bool* outside)
     }
 }
 
+
 } // namespace
 
 int32_t roundClamp(double v)
@@ -608,7 +609,7 @@ void Hpgl_SelectSheetSize(Workspace* w, int index)
 
 void Hpgl_DefaultSheet(const Workspace* w, double p1[2], double p2[2])
 {
-    const GbrWorkspace* g = w ? w->gerber : nullptr;
+    const GbrWorkspace* g = Gbr_RecordIfMade(w);
     p1[0] = g ? g->hpglSheetP1[0] : kSheets[0][0];
     p1[1] = g ? g->hpglSheetP1[1] : kSheets[0][1];
     p2[0] = g ? g->hpglSheetP2[0] : kSheets[0][2];
@@ -621,5 +622,5 @@ void Hpgl_SetScaleMode(Workspace* w)
         g->hpglScaleRequest = true;
 }
 
-int Hpgl_ScaleModeOn(const Workspace* w) { return w && w->gerber && w->gerber->hpglScaleRequest ? 1 : 0; }
+int Hpgl_ScaleModeOn(const Workspace* w) { return Gbr_RecordIfMade(w) && Gbr_RecordIfMade(w)->hpglScaleRequest ? 1 : 0; }
 

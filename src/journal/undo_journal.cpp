@@ -75,18 +75,20 @@ UndoState* undo_detail::stateOf(Workspace* w)
 {
     if (!w)
         return nullptr;
-    if (!w->undo) {
-        // Bookkeeping of the run, outside the design's memory accounting (as the cells' owner).
-        w->undo = new (std::nothrow) UndoState();
-        if (!w->undo)
-            return nullptr;
-        for (UndoJournal& j : w->undo->journals)
-            j.cursor = &j.base;
-    }
-    return w->undo;
+    if (UndoState* made = WsRecordIfMade<UndoState>(w, kWsSlotUndo))
+        return made;
+    // Bookkeeping of the run, outside the design's memory accounting (as the cells' owner); freed
+    // by Undo_FreeState, the last thing the workspace frees.
+    auto* s = new (std::nothrow) UndoState();
+    if (!s)
+        return nullptr;
+    for (UndoJournal& j : s->journals)
+        j.cursor = &j.base;
+    Core_SetRecord(w, kWsSlotUndo, s, nullptr);
+    return s;
 }
 
-const UndoState* undo_detail::existingStateOf(const Workspace* w) { return w ? w->undo : nullptr; }
+const UndoState* undo_detail::existingStateOf(const Workspace* w) { return WsRecordIfMade<UndoState>(w, kWsSlotUndo); }
 
 UndoJournal* undo_detail::journalOf(Workspace* w, int editor)
 {
@@ -209,7 +211,7 @@ int Undo_RecordEditState(Workspace* w)
 
 void Undo_ResetJournals(Workspace* w)
 {
-    if (!w || !w->undo)
+    if (!undo_detail::existingStateOf(w))
         return;
     for (int editor = 0; editor < kEditorCount; ++editor) {
         UndoJournal* j = journalOf(w, editor);
@@ -228,11 +230,10 @@ void Undo_ResetJournals(Workspace* w)
 
 void Undo_FreeState(Workspace* w)
 {
-    if (!w || !w->undo)
+    if (!undo_detail::existingStateOf(w))
         return;
     Undo_ResetJournals(w);
-    delete w->undo;
-    w->undo = nullptr;
+    delete static_cast<UndoState*>(Core_TakeRecord(w, kWsSlotUndo));
 }
 
 void Undo_SwitchEditor(Workspace*, int, int) {}

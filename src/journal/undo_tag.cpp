@@ -26,7 +26,7 @@ UndoTag Undo_PushTag(Workspace* w, UndoTag value)
 
 int Undo_PopTag(Workspace* w)
 {
-    UndoState* s = w ? w->undo : nullptr;
+    UndoState* s = WsRecordIfMade<UndoState>(w, kWsSlotUndo);
     UndoTagCell* cell = s ? s->tagStack : nullptr;
     if (!cell)
         return 0;

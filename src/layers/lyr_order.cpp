@@ -21,25 +21,28 @@
 
 namespace {
 
+// The record when made, else null.
+LyrWsState* recordOf(const Workspace* w) { return WsRecordIfMade<LyrWsState>(w, kWsSlotLayerCommands); }
+
 void construct(Workspace* w)
 {
-    if (!w->layerCommands)
-        w->layerCommands = new LyrWsState();
+    if (!recordOf(w))
+        Core_SetRecord(w, kWsSlotLayerCommands, new LyrWsState(), nullptr);
 }
 
 void clearDesign(Workspace* w)
 {
-    if (w->layerCommands)
-        LyrOrd_FreeList(&w->layerCommands->kept);
+    if (recordOf(w))
+        LyrOrd_FreeList(&recordOf(w)->kept);
 }
 
 void destroy(Workspace* w)
 {
-    if (!w->layerCommands)
+    if (!recordOf(w))
         return;
-    LyrOrd_FreeList(&w->layerCommands->kept);
-    delete w->layerCommands;
-    w->layerCommands = nullptr;
+    LyrOrd_FreeList(&recordOf(w)->kept);
+    delete recordOf(w);
+    Core_TakeRecord(w, kWsSlotLayerCommands);
 }
 
 constexpr WsService kService{construct, clearDesign, destroy};
@@ -108,9 +111,9 @@ uint8_t opMoveActive(Workspace* w, const CmdOpCall& c) { return static_cast<uint
 
 } // namespace
 
-LyrWsState* LyrCmd_State(Workspace* w) { return Ws_SlotRecord(w, &Workspace::layerCommands, kWsSlotLayerCommands, kService); }
+LyrWsState* LyrCmd_State(Workspace* w) { return Ws_SlotRecord<LyrWsState>(w, kWsSlotLayerCommands, kWsServiceLayerCommands, kService); }
 
-void LyrCmd_RegisterState() { Ws_RegisterService(kWsSlotLayerCommands, kService); }
+void LyrCmd_RegisterState() { Ws_RegisterService(kWsServiceLayerCommands, kService); }
 
 int LyrOrd_BuildList(Workspace* w, LayerOrderList* list)
 {

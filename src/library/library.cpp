@@ -48,7 +48,7 @@ void Library_RegisterServices()
     s.fontRelease = LibFont_ReleaseIfUnused;
     Ap_Services().textStrokes = textStrokes;
     Ap_Services().freeStrokes = TextLayout_FreeStrokes;
-    Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
+    Ws_RegisterService(kWsServiceFonts, Efn_SlotService());
     Library_TextStyleRegisterOps();
     FontList_RegisterOps();
     TextDlg_RegisterCommands();

@@ -58,7 +58,7 @@ DrcSettings* DrcData_Settings(Workspace* w)
         return nullptr;
     if (!w->drcSettings) {
         // The records go with the workspace even where no module registered the slot.
-        if (!Ws_ServiceRegistered(kWsSlotAnalysis))
+        if (!Ws_ServiceRegistered(kWsServiceAnalysis))
             DrcData_RegisterServices();
         w->drcSettings = new DrcSettings();
     }
@@ -229,7 +229,7 @@ void DrcData_RenumberLayers(DrcSettings* s, const std::vector<std::pair<int32_t,
 
 void DrcData_RegisterServices()
 {
-    Ws_RegisterService(kWsSlotAnalysis, WsService{construct, clearForNewDesign, destroy});
+    Ws_RegisterService(kWsServiceAnalysis, WsService{construct, clearForNewDesign, destroy});
 }
 
 bool DrcData_NamesLayer(const DrcSettings* s, const Layer* layer)

@@ -72,5 +72,5 @@ void Mark_RegisterService()
         for (WsMarkerList& list : w->markers)
             Mark_FreeList(&list);
     };
-    Ws_RegisterService(kWsSlotEditNames, WsService{[](Workspace*) {}, clearDesign, destroy});
+    Ws_RegisterService(kWsServiceEditNames, WsService{[](Workspace*) {}, clearDesign, destroy});
 }

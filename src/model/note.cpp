@@ -102,5 +102,5 @@ void Note_RegisterService()
 {
     // A new design starts without notes; the workspace's end frees them. The list itself is the
     // design container's.
-    Ws_RegisterService(kWsSlotNotes, WsService{[](Workspace*) {}, Note_FreeAll, Note_FreeAll});
+    Ws_RegisterService(kWsServiceNotes, WsService{[](Workspace*) {}, Note_FreeAll, Note_FreeAll});
 }

@@ -299,5 +299,5 @@ SpatialCell* Spat_Cell(Workspace* w, int index, int level, int column, int row)
 
 void Spat_RegisterService()
 {
-    Ws_RegisterService(kWsSlotSpatialIndex, WsService{serviceConstruct, serviceClear, serviceDestroy});
+    Ws_RegisterService(kWsServiceSpatialIndex, WsService{serviceConstruct, serviceClear, serviceDestroy});
 }

@@ -60,6 +60,6 @@ SelItem* Spat_NextInBox(Workspace* w, int index, int32_t xmin, int32_t ymax, int
 // The cell at a level, column and row (tests and diagnostics); null out of range or unavailable.
 SpatialCell* Spat_Cell(Workspace* w, int index, int level, int column, int row);
 
-// The workspace service of the index (slot kWsSlotSpatialIndex): construction makes the level
+// The workspace service of the index (slot kWsServiceSpatialIndex): construction makes the level
 // blocks, the design reset empties both indexes, destruction frees the blocks.
 void Spat_RegisterService();

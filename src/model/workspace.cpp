@@ -29,7 +29,7 @@ namespace {
 constexpr int kMaxNewDesignHooks = 32;
 
 // Process-wide: the modules' workspace services by slot, registered once at start-up.
-WsService g_services[kWsSlotCount] = {};
+WsService g_services[kWsServiceCount] = {};
 // Process-wide: what the modules do for a new design, registered once at start-up.
 void (*g_newDesignHooks[kMaxNewDesignHooks])(Workspace*) = {};
 // Process-wide: how many of those are registered.
@@ -66,10 +66,10 @@ void allocateBlocks(Workspace* w)
     w->view = allocBlock<WsView>();
     w->mouse = allocBlock<WsMouse>();
     w->command = allocBlock<WsCommandState>();
-    construct(w, kWsSlotNcState);
-    construct(w, kWsSlotSymbolEditor);
-    construct(w, kWsSlotTempApertures);
-    construct(w, kWsSlotPanel);
+    construct(w, kWsServiceNcState);
+    construct(w, kWsServiceSymbolEditor);
+    construct(w, kWsServiceTempApertures);
+    construct(w, kWsServicePanel);
 }
 
 void makeLayerListsAndTables(Workspace* w)
@@ -84,9 +84,9 @@ void makeLayerListsAndTables(Workspace* w)
 void initBlocks(Workspace* w)
 {
     Ws_InitSettings(w);
-    clearSlot(w, kWsSlotNcState);
-    clearSlot(w, kWsSlotSymbolEditor);
-    clearSlot(w, kWsSlotTempApertures);
+    clearSlot(w, kWsServiceNcState);
+    clearSlot(w, kWsServiceSymbolEditor);
+    clearSlot(w, kWsServiceTempApertures);
     w->view->currentPadstack = Pstk_GetByIndex(w->padstacksA, 0);
     Ws_InitView(w);
     Ws_InitDrawAttr(w);
@@ -102,7 +102,7 @@ void deleteEveryNode(Workspace* w, SList* nodes)
 void clearDesignRecords(Workspace* w, DesignData* d)
 {
     Part_Destroy(w, d->editPart, 0);
-    clearSlot(w, kWsSlotCustomApertures);
+    clearSlot(w, kWsServiceCustomApertures);
     Sym_Clear(w, d->editSymbol);
     Comp_DeleteAll(w, &d->comps);
     Net_DeleteAll(w, &d->nets, 1);
@@ -111,8 +111,8 @@ void clearDesignRecords(Workspace* w, DesignData* d)
     Pstk_DeleteAllVias(w, d->freeVias);
     d->itemIds = d->nodeIds = d->pinIds = 0;
     Pstk_ResetViaIds(w);
-    clearSlot(w, kWsSlotFixtures);
-    clearSlot(w, kWsSlotNcReports);
+    clearSlot(w, kWsServiceFixtures);
+    clearSlot(w, kWsServiceNcReports);
     TextVar_ClearList(&d->textVars);
     Attr_ClearList(d->boardAttrs);
     Attr_ClearList(d->furtherAttrs);
@@ -128,19 +128,19 @@ void clearDesignRecords(Workspace* w, DesignData* d)
 
 void clearSharedState(Workspace* w, DesignData* d)
 {
-    clearSlot(w, kWsSlotFonts);
-    clearSlot(w, kWsSlotNotes);
-    clearSlot(w, kWsSlotDesignFile);
+    clearSlot(w, kWsServiceFonts);
+    clearSlot(w, kWsServiceNotes);
+    clearSlot(w, kWsServiceDesignFile);
     Pstk_ClearAll(w->padstacksA);
     // The NC tool tables go with the design (the NC slot is cleared after this): no list may keep
     // pointing at the one it drilled with.
     w->padstacksA->drillTable = w->padstacksB->drillTable = nullptr;
-    clearSlot(w, kWsSlotDcodeTable);
+    clearSlot(w, kWsServiceDcodeTable);
     LSet_DeleteAll(w);
-    clearSlot(w, kWsSlotLayerSets);
-    clearSlot(w, kWsSlotAnalysis);
+    clearSlot(w, kWsServiceLayerSets);
+    clearSlot(w, kWsServiceAnalysis);
     Cmpst_DeleteAll(w);
-    clearSlot(w, kWsSlotComposites);
+    clearSlot(w, kWsServiceComposites);
     Layer_DeleteAll(w, w->mainLayers);
     Layer_DeleteAll(w, w->altLayers);
     w->layers = w->mainLayers;
@@ -156,7 +156,7 @@ void clearSharedState(Workspace* w, DesignData* d)
 
 int Ws_RegisterService(int slot, const WsService& service)
 {
-    if (slot < 0 || slot >= kWsSlotCount)
+    if (slot < 0 || slot >= kWsServiceCount)
         return 0;
     g_services[slot] = service;
     return 1;
@@ -164,12 +164,12 @@ int Ws_RegisterService(int slot, const WsService& service)
 
 int Ws_ServiceRegistered(int slot)
 {
-    return slot >= 0 && slot < kWsSlotCount && g_services[slot].construct ? 1 : 0;
+    return slot >= 0 && slot < kWsServiceCount && g_services[slot].construct ? 1 : 0;
 }
 
 void Ws_EnsureSlot(Workspace* w, int slot, const WsService& service)
 {
-    if (slot < 0 || slot >= kWsSlotCount)
+    if (slot < 0 || slot >= kWsServiceCount)
         return;
     if (!g_services[slot].construct)
         g_services[slot] = service;
@@ -203,19 +203,18 @@ Workspace* Ws_Construct(UiWindow* mainWindow, void* instance, void* deviceContex
     makeLayerListsAndTables(w);
     initBlocks(w);
     Ws_InitCommandState(w);
-    construct(w, kWsSlotSelections);
+    construct(w, kWsServiceSelections);
     w->window->sizeChanged = 0;
-    construct(w, kWsSlotDcodeTable);
+    construct(w, kWsServiceDcodeTable);
     w->drawAsYouGo = 1;
     w->interactive = 1;
     Undo_SetTag(w, 0);
     Pstk_ClearAll(w->padstacksA);
     w->stepRepeat = StepRpt_NewTable();
-    construct(w, kWsSlotGerber);
-    construct(w, kWsSlotFileTypes);
-    construct(w, kWsSlotAnalysis);
-    construct(w, kWsSlotSpatialIndex);
-    for (int slot : {kWsSlotRaster, kWsSlotDisplayInput, kWsSlotDisplay})
+    construct(w, kWsServiceGerber);
+    construct(w, kWsServiceAnalysis);
+    construct(w, kWsServiceSpatialIndex);
+    for (int slot : {kWsServiceRaster, kWsServiceDisplayInput, kWsServiceDisplay})
         construct(w, slot);
     return w;
 }
@@ -228,8 +227,8 @@ Workspace* Ws_Create(UiWindow* mainWindow, void* instance, void* deviceContext, 
         return nullptr;
     Ws_ResetMouse(w);
     Undo_SetTag(w, 1);
-    construct(w, kWsSlotMacroKeys);
-    construct(w, kWsSlotEditNames);
+    construct(w, kWsServiceMacroKeys);
+    construct(w, kWsServiceEditNames);
     return w;
 }
 
@@ -240,8 +239,8 @@ void Ws_CreateDesignData(Workspace* w)
     Dsn_CreateDesignData(w);
     // The parts of the container that modules above the model make: custom aperture libraries and
     // the Custom Aperture editor's definition, composites, fixtures, fonts, notes, layer sets.
-    for (int slot : {kWsSlotCustomApertures, kWsSlotComposites, kWsSlotFixtures, kWsSlotFonts, kWsSlotNotes,
-                     kWsSlotLayerSets})
+    for (int slot : {kWsServiceCustomApertures, kWsServiceComposites, kWsServiceFixtures, kWsServiceFonts, kWsServiceNotes,
+                     kWsServiceLayerSets})
         construct(w, slot);
 }
 
@@ -259,11 +258,11 @@ void Ws_ClearDesign(Workspace* w)
     clearSharedState(w, d);
     initBlocks(w);
     StepRpt_FreeAll(w);
-    clearSlot(w, kWsSlotSelections);
+    clearSlot(w, kWsServiceSelections);
     SelList_Clear(w->pickList); // the objects it named are gone
-    clearSlot(w, kWsSlotGerber);
-    clearSlot(w, kWsSlotPanel);
-    for (int slot : {kWsSlotRaster, kWsSlotDisplayInput, kWsSlotDisplay, kWsSlotEditSelect, kWsSlotLayerCommands})
+    clearSlot(w, kWsServiceGerber);
+    clearSlot(w, kWsServicePanel);
+    for (int slot : {kWsServiceRaster, kWsServiceDisplayInput, kWsServiceDisplay, kWsServiceEditSelect, kWsServiceLayerCommands})
         clearSlot(w, slot);
     w->settings->resetInProgress = 0;
     Model_Services().updateLayerBar(w);
@@ -275,7 +274,7 @@ int Ws_NewDesign(Workspace* w)
     if (!w || w->editorMode != kEditorCam)
         return 0;
     Ws_ClearDesign(w);
-    clearSlot(w, kWsSlotEditNames);
+    clearSlot(w, kWsServiceEditNames);
     Ws_ResetMouse(w);
     for (int i = 0; i < g_hookCount; ++i)
         g_newDesignHooks[i](w);
@@ -303,9 +302,14 @@ void Ws_Destroy(Workspace* w)
     Undo_ResetJournals(w);
     Undo_SetTag(w, 0); // nothing the shut-down frees is recorded
     Attr_ClearSelected(w);
-    for (int slot = kWsSlotCount - 1; slot >= 0; --slot)
+    // The modules' records go first, newest first, as their slots did: they may point into the
+    // records of the slots below and into the design. Those a slot's service frees go with it; a
+    // record made again while the services run goes after them.
+    Core_FreeRecords(w);
+    for (int slot = kWsServiceCount - 1; slot >= 0; --slot)
         if (g_services[slot].destroy)
             g_services[slot].destroy(w);
+    Core_FreeRecords(w);
     // Fonts added without the font module's service (a program or test that never registered
     // it) are the design's records all the same; the service, when there, left none.
     Font_FreeAll(w);

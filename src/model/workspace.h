@@ -11,53 +11,37 @@
 
 #include "core/app_workspace.h"
 
+// The slots of the services that make, reset and free the records of a design and of the
+// workspace, in the order of construction; the records themselves are in the slots their modules
+// declare (core/ws_records.h).
 enum WsServiceSlot : int {
-    kWsSlotPanel,         // the panel context
-    kWsSlotNcState,       // NC state and the NC tool tables
-    kWsSlotSymbolEditor,  // the symbol editor state
-    kWsSlotTempApertures, // the temporary aperture list
-    kWsSlotSelections,    // the per-editor selections, the pick list and the standing pick filter
-    kWsSlotDcodeTable,    // the D-code table and the aperture shape factors
-    kWsSlotGerber,        // Gerber export state, sub-file list
-    kWsSlotFileTypes,     // file types and default folders of the file dialogs
-    kWsSlotAnalysis,      // analysis settings and result lists
-    kWsSlotSpatialIndex,
-    kWsSlotMacroKeys,
-    kWsSlotEditNames, // the last names of the Add commands, last-object memory, markers
-    kWsSlotFonts,     // fonts, font map and the current stroke font
-    kWsSlotNotes,
-    kWsSlotLayerSets,
-    kWsSlotComposites,
-    kWsSlotFixtures,
-    kWsSlotNcReports,
-    kWsSlotCustomApertures, // custom aperture libraries and the Custom Aperture editor's definition
-    kWsSlotRaster,          // the raster engine's record: the bitmap compare's file names
-    kWsSlotDisplayInput,    // the view's input record: cursor, area selection, measure read-out, pick hit
-    kWsSlotDisplay,         // the display's record: view state, palette, flash-cache generation
-    kWsSlotDesignFile,      // the design file's record: kept sections and settings, load-time layer maps
-    kWsSlotEditSelect,      // the editing commands' record: previous selections, edit options
-    kWsSlotLayerCommands,   // the layer commands' record: the kept layer order list
-    kWsSlotNetlistImport,   // the netlist import's record: the user format and the format file
-    kWsSlotNetCheck,        // the net commands' record: the check's switches and report folder, the extract dialog's planes switch
-    kWsSlotPadRemove,       // the redundant pad removal's record: the dialog's last filter and tolerance
-    kWsSlotNcToolsRun,      // the NC tool dialogs' kept choices: drill and mill analysis, mill path offset
-    kWsSlotMacroRun,        // the macro commands' record: the play command's macro, the query context, the composite walk
-    kWsSlotPolygons,        // the polygon commands' current fill settings
-    kWsSlotDrcRun,          // the design rule run's record: its window, error report and extraction flag
-    kWsSlotScriptRun,       // the script runs' settings, the run going on and its last error
-    kWsSlotApertureTable,   // the aperture table dialog's kept list filter, the aperture-list template
-    kWsSlotAutoImport,      // the AutoImport directory page's kept choices
-    kWsSlotDrcBrowse,       // the DRC browsing's record: results bar, show-DRC switches, the DRC command
-    kWsSlotPrint,           // printing: the plot device, the report printer, the plot settings and list
-    kWsSlotQuery,           // the query window's slots and the query command's state
-    kWsSlotPartChecks,      // the design's part-to-part spacing rules
-    kWsSlotDxfImport,       // the DXF import's pending reader between its read and its conversion
-    kWsSlotLogs,            // the data log's and the summary log's paths and switches
-    kWsSlotDxfExport,       // the DXF export's writer between its preparation and its run
-    kWsSlotCopperReports,   // the copper area reports' stores
-    kWsSlotDfm,             // the fabrication checks' parameters, dialog memories and command states
-    kWsSlotDrawsToFlash,    // draws to flash: the search options and the automatic run's parameters
-    kWsSlotCount
+    kWsServicePanel,         // the panel context
+    kWsServiceNcState,       // NC state and the NC tool tables
+    kWsServiceSymbolEditor,  // the symbol editor state
+    kWsServiceTempApertures, // the temporary aperture list
+    kWsServiceSelections,    // the per-editor selections, the pick list and the standing pick filter
+    kWsServiceDcodeTable,    // the D-code table and the aperture shape factors
+    kWsServiceGerber,        // Gerber export state, sub-file list
+    kWsServiceAnalysis,      // analysis settings and result lists
+    kWsServiceSpatialIndex,
+    kWsServiceMacroKeys,
+    kWsServiceEditNames, // the last names of the Add commands, last-object memory, markers
+    kWsServiceFonts,     // fonts, font map and the current stroke font
+    kWsServiceNotes,
+    kWsServiceLayerSets,
+    kWsServiceComposites,
+    kWsServiceFixtures,
+    kWsServiceNcReports,
+    kWsServiceCustomApertures, // custom aperture libraries and the Custom Aperture editor's definition
+    kWsServiceRaster,          // the raster engine's record: the bitmap compare's file names
+    kWsServiceDisplayInput,    // the view's input record: cursor, area selection, measure read-out, pick hit
+    kWsServiceDisplay,         // the display's record: view state, palette, flash-cache generation
+    kWsServiceDesignFile,      // the design file's record: kept sections and settings, load-time layer maps
+    kWsServiceEditSelect,      // the editing commands' record: previous selections, edit options
+    kWsServiceLayerCommands,   // the layer commands' record: the kept layer order list
+    kWsServiceQuery,           // the query window's slots and the query command's state
+    kWsServicePartChecks,      // the design's part-to-part spacing rules
+    kWsServiceCount
 };
 
 struct WsService {
@@ -72,32 +56,14 @@ int Ws_ServiceRegistered(int slot);
 // tool or test that registers nothing): registers the service when the slot has none and runs
 // its construct, so the record is made now and freed with the workspace.
 void Ws_EnsureSlot(Workspace* w, int slot, const WsService& service);
-// A module's record in its workspace field, made on first use through its slot; null without a
-// workspace.
-template <class T> T* Ws_SlotRecord(Workspace* w, T* Workspace::*field, int slot, const WsService& service)
+// A module's record that its slot's service makes, resets and frees: the record is in the
+// module's record slot, made on first use through the service slot; null without a workspace.
+template <class T> T* Ws_SlotRecord(Workspace* w, const WsSlot& record, int slot, const WsService& service)
 {
-    if (w && !(w->*field))
+    if (w && !Core_RecordOf(w, record))
         Ws_EnsureSlot(w, slot, service);
-    return w ? w->*field : nullptr;
+    return WsRecordIfMade<T>(w, record);
 }
-// A module's record kept for the whole run (a new design leaves it as it is): made on first use
-// through its slot, deleted with the workspace. T must be complete where `of` is used.
-template <class T, T* Workspace::*field> struct WsRunRecord {
-    static void construct(Workspace* w)
-    {
-        if (!(w->*field))
-            w->*field = new T();
-    }
-    static void destroy(Workspace* w)
-    {
-        delete (w->*field);
-        w->*field = nullptr;
-    }
-    static T* of(Workspace* w, int slot)
-    {
-        return Ws_SlotRecord(w, field, slot, WsService{construct, nullptr, destroy});
-    }
-};
 // Reset hooks of other subsystems that a new design runs, in the order registered. A hook already
 // registered is not added again, so a module's registration may run more than once (tests, and
 // again after Ws_ClearRegistry) and its hook still runs once per new design.

@@ -13,6 +13,7 @@
 // Coordinates are internal units. Memory: records come from the design-data allocator.
 #include <cstdint>
 
+#include "core/ws_records.h"
 #include "model/geom_types.h"
 
 struct Layer;
@@ -143,22 +144,12 @@ struct NcState {
         int32_t firstLast = 0;
         int32_t tool = 0;
     } drillSort;
-    // Add Mill Path's drawing state while that command runs (the NC editor's; kept over a reset),
-    // and how it is freed when the workspace goes while the command still runs.
-    void* millPathCommand = nullptr;
-    void (*freeMillPathCommand)(void* command) = nullptr;
-    // The vertex editing commands' state while one runs, and how it is freed with the workspace.
-    void* vertexEditCommand = nullptr;
-    void (*freeVertexEditCommand)(void* command) = nullptr;
-    // The path editing commands' record (property target, running selection, the values their
-    // dialogs offer again); kept over a reset like the drawing state, freed with the workspace.
-    void* pathEdit = nullptr;
-    void (*freePathEdit)(void* record) = nullptr;
-    // The running slot, drilled-text or mill tab mode's state (kept over a reset like the above),
-    // and how it is freed when the workspace goes while the mode still runs.
-    void* modeCommand = nullptr;
-    void (*freeModeCommand)(void* command) = nullptr;
+    // The NC editor commands' own state (Add Mill Path's drawing, the vertex and path editing,
+    // the running mode) is not here: it lives in slots of the workspace's records that the NC
+    // tools declare, so a reset of this state leaves it and the workspace frees it.
 };
+// Its slot in the workspace's records; its service (nc_tools.cpp) makes, resets and frees it.
+inline constexpr WsSlot kWsSlotNcState{"NC state"};
 
 // Elements and points.
 NcElement* Nc_NewElement(int32_t type, int32_t tool, int panel);

@@ -278,14 +278,6 @@ void Nc_FreeState(NcState* state)
         return;
     freeText(&state->drilledText);
     freeText(&state->messageText);
-    void* running = state->millPathCommand;
-    void (*freeRunning)(void*) = state->freeMillPathCommand;
-    void* editing = state->vertexEditCommand;
-    void (*freeEditing)(void*) = state->freeVertexEditCommand;
-    void* pathEdit = state->pathEdit;
-    void (*freePathEdit)(void*) = state->freePathEdit;
-    void* mode = state->modeCommand;
-    void (*freeMode)(void*) = state->freeModeCommand;
     const int32_t fixErrors = state->g2ncFixErrors, useDataTolerance = state->g2ncUseDataTolerance;
     const int32_t warning = state->gerberWarningPending;
     const NcState::DrillSortSettings sort = state->drillSort;
@@ -294,14 +286,6 @@ void Nc_FreeState(NcState* state)
     state->g2ncUseDataTolerance = useDataTolerance;
     state->gerberWarningPending = warning;
     state->drillSort = sort;
-    state->millPathCommand = running;
-    state->freeMillPathCommand = freeRunning;
-    state->vertexEditCommand = editing;
-    state->freeVertexEditCommand = freeEditing;
-    state->pathEdit = pathEdit;
-    state->freePathEdit = freePathEdit;
-    state->modeCommand = mode;
-    state->freeModeCommand = freeMode;
 }
 
 void Nc_SetCurrentTable(Workspace* w, NcState* state, NcToolTable* table)

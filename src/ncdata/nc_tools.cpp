@@ -121,9 +121,10 @@ int enteredFromPanel(const Workspace* w)
 
 void stateConstruct(Workspace* w)
 {
-    if (w && !w->nc) {
-        w->nc = static_cast<NcState*>(Mem_Alloc(sizeof(NcState)));
-        *w->nc = NcState{};
+    if (w && !Nc_State(w)) {
+        auto* s = static_cast<NcState*>(Mem_Alloc(sizeof(NcState)));
+        *s = NcState{};
+        Core_SetRecord(w, kWsSlotNcState, s, nullptr); // freed by the service
     }
 }
 
@@ -132,7 +133,7 @@ void stateClear(Workspace* w)
 {
     Nc_FreeToolTables(w);
     MillTab_ClearList(MillTab_List(w));
-    Nc_FreeState(w ? w->nc : nullptr);
+    Nc_FreeState(Nc_State(w));
     // The machines' park positions belong to the design: a new design starts at the origin.
     if (DesignData* d = Dsn_Of(w))
         std::fill(&d->park[0][0], &d->park[0][0] + 8, GeomPoint{0, 0});
@@ -144,23 +145,10 @@ void stateDestroy(Workspace* w)
         return;
     Nc_FreeToolTables(w);
     MillTab_ClearList(MillTab_List(w));
-    if (w->nc) {
-        if (w->nc->millPathCommand && w->nc->freeMillPathCommand)
-            w->nc->freeMillPathCommand(w->nc->millPathCommand);
-        w->nc->millPathCommand = nullptr;
-        if (w->nc->vertexEditCommand && w->nc->freeVertexEditCommand)
-            w->nc->freeVertexEditCommand(w->nc->vertexEditCommand);
-        w->nc->vertexEditCommand = nullptr;
-        if (w->nc->pathEdit && w->nc->freePathEdit)
-            w->nc->freePathEdit(w->nc->pathEdit);
-        w->nc->pathEdit = nullptr;
-        if (w->nc->modeCommand && w->nc->freeModeCommand)
-            w->nc->freeModeCommand(w->nc->modeCommand);
-        w->nc->modeCommand = nullptr;
-        Nc_FreeState(w->nc);
-        Mem_Free(w->nc, sizeof(NcState));
+    if (auto* s = static_cast<NcState*>(Core_TakeRecord(w, kWsSlotNcState))) {
+        Nc_FreeState(s);
+        Mem_Free(s, sizeof(NcState));
     }
-    w->nc = nullptr;
 }
 
 } // namespace
@@ -382,7 +370,7 @@ int NcTool_ValidateExportOrder(NcToolTable* table)
     return changed;
 }
 
-NcState* Nc_State(const Workspace* w) { return w ? w->nc : nullptr; }
+NcState* Nc_State(const Workspace* w) { return WsRecordIfMade<NcState>(w, kWsSlotNcState); }
 
 int Nc_IsPanelNcMode(const Workspace* w) { return w && w->editorMode == kEditorNc && enteredFromPanel(w) ? 1 : 0; }
 
@@ -442,7 +430,7 @@ void NcData_AddModelServices()
 
 void NcData_RegisterServices()
 {
-    Ws_RegisterService(kWsSlotNcState, WsService{stateConstruct, stateClear, stateDestroy});
+    Ws_RegisterService(kWsServiceNcState, WsService{stateConstruct, stateClear, stateDestroy});
     Core_Services().panelNcMode = Nc_IsPanelNcMode;
     // An undo of NC records leaves the derived paths and hits of the changed elements stale.
     Undo_Services().refreshNcData = [](Workspace* w) { NcEd_RegenerateStale(w); };

@@ -54,8 +54,15 @@ struct Taken {
     NcPoint* first;    // the first point of the path that came from it
 };
 
+// Where the drawing of a path stands.
+enum class MillStage {
+    kFirstPoint,   // waiting for the first point
+    kAddingPoints, // adding points
+    kArcThrough,   // an arc waits for its through-point
+};
+
 struct MillPathCmd {
-    int state = 0; // 0 waiting for the first point, 1 adding points, 2 an arc waits for its through-point
+    MillStage state = MillStage::kFirstPoint;
     NcElement* path = nullptr;
     std::vector<Taken> taken;
     int32_t startLayer = -1;
@@ -66,11 +73,11 @@ struct MillPathCmd {
     bool paused = false; // journaling paused while the path is drawn
 };
 
-MillPathCmd* cmdOf(Workspace* w)
-{
-    NcState* s = Nc_State(w);
-    return s ? static_cast<MillPathCmd*>(s->millPathCommand) : nullptr;
-}
+// The drawing state lives in the NC tools' slot while the command runs (kept over a reset of
+// the NC state), and the workspace frees it with its path when it goes first.
+constexpr WsSlot kWsSlotMillPath{"Add Mill Path"};
+
+MillPathCmd* cmdOf(Workspace* w) { return Nc_State(w) ? WsRecordIfMade<MillPathCmd>(w, kWsSlotMillPath) : nullptr; }
 
 bool arcMode(Workspace* w) { return Nc_State(w)->segmentType != 0; }
 bool tangential(Workspace* w) { return Nc_State(w)->tangentialArc != 0; }
@@ -743,7 +750,7 @@ void appendJoined(Workspace* w, MillPathCmd* c, NcElement* source, NcElement* co
     c->taken.push_back(Taken{source, first});
     draw(w, source, kModeErase);
     if (pending)
-        c->state = 2;
+        c->state = MillStage::kArcThrough;
 }
 
 // A click during drawing on another path joins it (true), when the user agrees and the tool
@@ -857,7 +864,7 @@ void addNextPoint(Workspace* w, MillPathCmd* c, GeomPoint cursor)
     if (through) {
         c->arcStart = pos(lastOf(c->path));
         c->arcEnd = p;
-        c->state = 2;
+        c->state = MillStage::kArcThrough;
     } else {
         appendByMode(w, c->path, p);
     }
@@ -885,23 +892,23 @@ void completeArc(Workspace* w, MillPathCmd* c, GeomPoint t)
         if (!joined)
             appendByMode(w, c->path, c->arcEnd);
     }
-    c->state = 1;
+    c->state = MillStage::kAddingPoints;
     preview(w, c);
 }
 
 void undoLastPoint(Workspace* w, MillPathCmd* c)
 {
-    if (c->state == 2) {
+    if (c->state == MillStage::kArcThrough) {
         c->arcEnd = c->arcStart;
         if (c->arcPoint) {
             // The junction toward a joined path becomes straight.
             c->arcPoint->kind = c->arcPoint == firstOf(c->path) ? kNcPlunge : kNcPoint;
             c->arcPoint = nullptr;
         }
-        c->state = 1;
+        c->state = MillStage::kAddingPoints;
         return;
     }
-    if (c->state != 1 || !c->path)
+    if (c->state != MillStage::kAddingPoints || !c->path)
         return;
     erasePreview(w, c);
     if (!c->taken.empty() && lastOf(c->path) == c->taken.back().first) {
@@ -921,7 +928,7 @@ void undoLastPoint(Workspace* w, MillPathCmd* c)
     c->taken.clear();
     releaseUndoClaim(w);
     endPause(w, c);
-    c->state = 0;
+    c->state = MillStage::kFirstPoint;
 }
 
 void resume(Workspace* w, MillPathCmd* c)
@@ -930,16 +937,16 @@ void resume(Workspace* w, MillPathCmd* c)
     if (activeLayerNumber(w) == c->startLayer) {
         for (const Taken& t : c->taken)
             draw(w, t.source, kModeErase);
-    } else if (c->state != 0) {
+    } else if (c->state != MillStage::kFirstPoint) {
         // The path goes on from the same point on the new layer.
         const NcPoint* last = lastOf(c->path);
         const GeomPoint at = last ? pos(last) : GeomPoint{};
         const bool had = last != nullptr;
         finishPath(w, c);
-        c->state = 0;
+        c->state = MillStage::kFirstPoint;
         c->startLayer = activeLayerNumber(w);
         if (had && beginPath(w, c, at, true))
-            c->state = 1;
+            c->state = MillStage::kAddingPoints;
     } else {
         c->startLayer = activeLayerNumber(w);
     }
@@ -956,9 +963,9 @@ void resume(Workspace* w, MillPathCmd* c)
             case 2: {
                 const GeomPoint at = pos(lastOf(c->path));
                 finishPath(w, c);
-                c->state = 0;
+                c->state = MillStage::kFirstPoint;
                 if (beginPath(w, c, at, false))
-                    c->state = 1;
+                    c->state = MillStage::kAddingPoints;
                 break;
             }
             default: Nc_SetCurrentTool(w, s, c->path->tool); break;
@@ -970,9 +977,9 @@ void resume(Workspace* w, MillPathCmd* c)
         const GeomPoint at = pos(lastOf(c->path));
         dropLast(c->path);
         appendByMode(w, c->path, at);
-        if (c->state == 2) {
+        if (c->state == MillStage::kArcThrough) {
             appendByMode(w, c->path, c->arcEnd);
-            c->state = 1;
+            c->state = MillStage::kAddingPoints;
         }
     }
     if (c->path)
@@ -1003,7 +1010,7 @@ void rubberBand(Workspace* w, void* data, int32_t x, int32_t y)
             prev = p;
         }
     };
-    if (c->state == 2) {
+    if (c->state == MillStage::kArcThrough) {
         GeomPoint centre{};
         int32_t radius = 0;
         Geom_CircleThrough3Points(c->arcStart, cursor, c->arcEnd, &centre, &radius);
@@ -1011,7 +1018,7 @@ void rubberBand(Workspace* w, void* data, int32_t x, int32_t y)
         Disp_XorLine(w, x, y, c->arcEnd.x, c->arcEnd.y);
         return;
     }
-    if (c->state == 1 && c->path) {
+    if (c->state == MillStage::kAddingPoints && c->path) {
         NcPoint* q = lastOf(c->path);
         // The constraint on a copy of the last point, so the rubber band changes nothing.
         NcPoint saved = *q;
@@ -1073,7 +1080,7 @@ void endCommand(Workspace* w, MillPathCmd* c)
     Nc_EnsureToolSuits(w, s, 1);
     Edit_Services().restoreToolBar(w);
     App_Redraw(w);
-    s->millPathCommand = nullptr;
+    Core_TakeRecord(w, kWsSlotMillPath);
     delete c;
     w->command->done = 1;
 }
@@ -1086,14 +1093,14 @@ void millPathCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
     Cur_Hide(w);
     MillPathCmd* c = cmdOf(w);
     if (event == kCmdEventStart) {
-        delete c;
+        // A start while one runs replaces its drawing: the slot gives the old one back with its
+        // unfinished path.
         c = new MillPathCmd;
-        s->millPathCommand = c;
-        s->freeMillPathCommand = [](void* running) {
+        Core_SetRecord(w, kWsSlotMillPath, c, [](void* running) {
             MillPathCmd* cmd = static_cast<MillPathCmd*>(running);
             Nc_FreeElement(cmd->path);
             delete cmd;
-        };
+        });
         w->command->done = 0;
         NcTools_EnterNominalView(w, Msg_GetText(kMsgMill, 1));
         c->savedSnap = Snap_IsObjectSnapOn(w);
@@ -1109,10 +1116,10 @@ void millPathCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
         const GeomPoint at{x, y};
         switch (event) {
         case kCmdEventPoint:
-            if (c->state == 0) {
+            if (c->state == MillStage::kFirstPoint) {
                 if (beginPath(w, c, at, true))
-                    c->state = 1;
-            } else if (c->state == 1) {
+                    c->state = MillStage::kAddingPoints;
+            } else if (c->state == MillStage::kAddingPoints) {
                 addNextPoint(w, c, at);
             } else {
                 completeArc(w, c, at);
@@ -1120,10 +1127,10 @@ void millPathCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
             setRubber(w, c);
             break;
         case kCmdEventBack:
-            if (c->state == 1) {
+            if (c->state == MillStage::kAddingPoints) {
                 finishPath(w, c);
-                c->state = 0;
-            } else if (c->state == 2) {
+                c->state = MillStage::kFirstPoint;
+            } else if (c->state == MillStage::kArcThrough) {
                 warn(w, 16);
             } else {
                 endCommand(w, c);
@@ -1148,7 +1155,7 @@ void millPathCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
         }
     }
     if (c && !w->command->done && event != kCmdEventSuspend)
-        Edit_Services().showPrompt(w, text(kMsgMill, c->state == 0 ? 2 : c->state == 1 ? 3 : 4));
+        Edit_Services().showPrompt(w, text(kMsgMill, c->state == MillStage::kFirstPoint ? 2 : c->state == MillStage::kAddingPoints ? 3 : 4));
     Cur_Show(w);
 }
 

@@ -218,19 +218,18 @@ int setElementText(Workspace* w, int32_t type, const char* text)
 
 NcPathEditRecord* NcTools_PathEditRecord(Workspace* w)
 {
-    NcState* s = Nc_State(w);
-    if (!s)
+    if (!Nc_State(w))
         return nullptr;
-    if (!s->pathEdit) {
-        s->pathEdit = new NcPathEditRecord;
-        // A command still running when the workspace goes leaves its pick filter here.
-        s->freePathEdit = [](void* record) {
-            auto* r = static_cast<NcPathEditRecord*>(record);
-            Filt_Free(nullptr, r->filter);
-            delete r;
-        };
-    }
-    return static_cast<NcPathEditRecord*>(s->pathEdit);
+    if (auto* r = WsRecordIfMade<NcPathEditRecord>(w, kWsSlotNcPathEdit))
+        return r;
+    auto* r = new NcPathEditRecord;
+    // A command still running when the workspace goes leaves its pick filter here.
+    Core_SetRecord(w, kWsSlotNcPathEdit, r, [](void* record) {
+        auto* gone = static_cast<NcPathEditRecord*>(record);
+        Filt_Free(nullptr, gone->filter);
+        delete gone;
+    });
+    return r;
 }
 
 NcElement* NcTools_PropertyTarget(Workspace* w, Layer** layer)

@@ -1,21 +1,12 @@
-// The NC state's slot for the running mode's state.
+// The NC tools' slot for the running mode's state.
 #include "nctools/internal/nc_tools_mode.h"
 
 #include "ncdata/nc_data.h"
 
-void* NcTools_ModeState(Workspace* w)
-{
-    const NcState* s = Nc_State(w);
-    return s ? s->modeCommand : nullptr;
-}
+void* NcTools_ModeState(Workspace* w) { return Nc_State(w) ? Core_RecordOf(w, kWsSlotNcMode) : nullptr; }
 
 void NcTools_SetModeState(Workspace* w, void* state, NcToolsModeFree release)
 {
-    NcState* s = Nc_State(w);
-    if (!s)
-        return;
-    if (s->modeCommand && s->freeModeCommand)
-        s->freeModeCommand(s->modeCommand);
-    s->modeCommand = state;
-    s->freeModeCommand = state ? release : nullptr;
+    if (Nc_State(w))
+        Core_SetRecord(w, kWsSlotNcMode, state, state ? release : nullptr);
 }

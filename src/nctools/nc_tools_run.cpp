@@ -1,5 +1,6 @@
 // The NC tool dialogs' choices that the workspace keeps for its run: the drill and mill analyses'
 // and the mill path offset's, the Gerber to NC review's, and what the other tool dialogs keep.
+#include "core/ws_records.h"
 #include "model/workspace.h"
 #include "nctools/nc_analysis.h"
 #include "nctools/nc_convert.h"
@@ -13,12 +14,14 @@ struct NcToolsRunState {
     NcToolsKept kept;
     G2NcReviewSettings review;
 };
+// Its slot in the workspace's records.
+constexpr WsSlot kWsSlotNcToolsRun{"NC tool dialogs"};
 
 namespace {
 
 NcToolsRunState& stateOf(Workspace* w)
 {
-    return *WsRunRecord<NcToolsRunState, &Workspace::ncToolsRun>::of(w, kWsSlotNcToolsRun);
+    return *WsRecord<NcToolsRunState>(w, kWsSlotNcToolsRun);
 }
 
 } // namespace

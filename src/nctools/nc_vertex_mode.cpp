@@ -153,23 +153,19 @@ void regenerateAndDraw(Workspace* w, Layer* layer, NcElement* e)
     draw(w, layer, e, kModeDraw);
 }
 
-VertexMode* modeOf(Workspace* w)
-{
-    NcState* s = Nc_State(w);
-    return s ? static_cast<VertexMode*>(s->vertexEditCommand) : nullptr;
-}
+// The running command's state lives in the NC tools' slot (kept over a reset of the NC state);
+// the workspace frees it when it goes first.
+constexpr WsSlot kWsSlotVertexEdit{"NC vertex editing"};
+
+VertexMode* modeOf(Workspace* w) { return Nc_State(w) ? WsRecordIfMade<VertexMode>(w, kWsSlotVertexEdit) : nullptr; }
 
 VertexMode* newMode(Workspace* w, int32_t command)
 {
-    NcState* s = Nc_State(w);
-    if (!s)
+    if (!Nc_State(w))
         return nullptr;
-    if (s->vertexEditCommand)
-        freeMode(s->vertexEditCommand);
     auto* m = new VertexMode;
     m->command = command;
-    s->vertexEditCommand = m;
-    s->freeVertexEditCommand = freeMode;
+    Core_SetRecord(w, kWsSlotVertexEdit, m, freeMode); // frees the one before
     return m;
 }
 
@@ -207,7 +203,7 @@ void endMode(Workspace* w, VertexMode* m)
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     Cur_SetCallback(w, nullptr, nullptr);
     Edit_Services().restoreToolBar(w);
-    s->vertexEditCommand = nullptr;
+    Core_TakeRecord(w, kWsSlotVertexEdit);
     freeMode(m);
     if (w->command)
         w->command->done = 1;

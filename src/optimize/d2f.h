@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ws_records.h"
 #include "model/geom_types.h"
 #include "optimize/line_corner.h"
 
@@ -106,6 +107,8 @@ struct D2fWsState {
     // The automatic run's outlines on the screen and its busy flag (d2f_auto.cpp).
     std::shared_ptr<void> autoOutlines;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotDrawsToFlash{"draws to flash"};
 D2fWsState* D2f_State(Workspace* w);
 // A command's own record in one of the state's slots, made on first use.
 template <class T>

@@ -23,7 +23,7 @@
 
 D2fWsState* D2f_State(Workspace* w)
 {
-    return WsRunRecord<D2fWsState, &Workspace::drawsToFlash>::of(w, kWsSlotDrawsToFlash);
+    return WsRecord<D2fWsState>(w, kWsSlotDrawsToFlash);
 }
 
 bool D2f_Extents(Workspace* w, D2fObj* obj)

@@ -166,8 +166,8 @@ PanelContext* Pnl_Create(Workspace* w)
 {
     if (!w)
         return nullptr;
-    if (w->panel)
-        return w->panel;
+    if (PanelContext* made = Pnl_Of(w))
+        return made;
     PanelContext* p = make(PanelContext{});
     p->workspace = w;
     p->items = Node_NewList();
@@ -179,7 +179,7 @@ PanelContext* Pnl_Create(Workspace* w)
     p->settings = new PanelSettings();
     p->symbolPlacements = new PanelSymbolList();
     p->imagesChanged = 1;
-    w->panel = p;
+    Core_SetRecord(w, kWsSlotPanel, p, nullptr); // freed by Pnl_Destroy
     return p;
 }
 
@@ -200,11 +200,11 @@ void Pnl_Destroy(Workspace* w)
     Attr_FreeList(p->attrs);
     delete p->settings;
     delete p->symbolPlacements;
+    Core_TakeRecord(w, kWsSlotPanel);
     Mem_Free(p, sizeof(PanelContext));
-    w->panel = nullptr;
 }
 
-PanelContext* Pnl_Of(const Workspace* w) { return w ? w->panel : nullptr; }
+PanelContext* Pnl_Of(const Workspace* w) { return WsRecordIfMade<PanelContext>(w, kWsSlotPanel); }
 SList* Pnl_GetItemList(Workspace* w) { return Pnl_Of(w) ? Pnl_Of(w)->items : nullptr; }
 SList* Pnl_GetNodeList(Workspace* w) { return Pnl_Of(w) ? Pnl_Of(w)->nodes : nullptr; }
 AttrList* Pnl_GetAttributes(Workspace* w) { return Pnl_Of(w) ? Pnl_Of(w)->attrs : nullptr; }
@@ -586,6 +586,6 @@ void PnlData_AddModelServices()
 
 void PnlData_RegisterServices()
 {
-    Ws_RegisterService(kWsSlotPanel, WsService{construct, Pnl_Clear, Pnl_Destroy});
+    Ws_RegisterService(kWsServicePanel, WsService{construct, Pnl_Clear, Pnl_Destroy});
     PnlData_RegisterUndoKinds();
 }

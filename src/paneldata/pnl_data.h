@@ -4,7 +4,7 @@
 // entries, size and attributes. The panel editor builds its commands, vent generation and
 // dialogs above; this is the data with what reading it needs.
 //
-// Ownership: the panel context belongs to the workspace (Workspace::panel) and owns every list
+// Ownership: the panel context belongs to the workspace (slot kWsSlotPanel) and owns every list
 // and record it points to; symbol instances borrow their symbol definitions. Panel items and
 // nodes are not entered in the layers' reference lists.
 //
@@ -14,6 +14,7 @@
 // anchor, turned by the instance's rotation, moved to the instance's position (never mirrored).
 #include <cstdint>
 
+#include "core/ws_records.h"
 #include "model/geom_matrix.h"
 #include "model/geom_types.h"
 
@@ -152,6 +153,8 @@ struct PanelContext {
     uint8_t imagesChanged;               // set when the image set is made anew (Pnl_TakeImagesChanged)
     uint8_t settingsRead; // the design file gave the settings: a save writes them back
 };
+// Its slot in the workspace's records; the panel's service makes, clears and frees it.
+inline constexpr WsSlot kWsSlotPanel{"panel"};
 
 // The context.
 PanelContext* Pnl_Create(Workspace* w); // the workspace's, made when missing

@@ -11,23 +11,24 @@ namespace {
 
 void construct(Workspace* w)
 {
-    if (!w || w->displayInput)
+    if (!w || WsRecordIfMade<InpWsState>(w, kWsSlotDisplayInput))
         return;
-    w->displayInput = static_cast<InpWsState*>(Mem_Alloc(sizeof(InpWsState)));
-    *w->displayInput = InpWsState{};
+    auto* s = static_cast<InpWsState*>(Mem_Alloc(sizeof(InpWsState)));
+    *s = InpWsState{};
+    Core_SetRecord(w, kWsSlotDisplayInput, s, nullptr); // freed by the service
     Cur_Reset(w);
 }
 
 // The filters of a mode or command still running when the workspace goes.
 void destroy(Workspace* w)
 {
-    InpWsState* s = w ? w->displayInput : nullptr;
+    InpWsState* s = w ? WsRecordIfMade<InpWsState>(w, kWsSlotDisplayInput) : nullptr;
     if (!s)
         return;
     Filt_Free(w, s->area.filter);
     Filt_Free(w, s->measure.filter);
     Mem_Free(s, sizeof(InpWsState));
-    w->displayInput = nullptr;
+    Core_TakeRecord(w, kWsSlotDisplayInput);
 }
 
 constexpr WsService kService{construct, nullptr, destroy};
@@ -36,7 +37,7 @@ constexpr WsService kService{construct, nullptr, destroy};
 
 InpWsState* Inp_State(Workspace* w)
 {
-    return Ws_SlotRecord(w, &Workspace::displayInput, kWsSlotDisplayInput, kService);
+    return Ws_SlotRecord<InpWsState>(w, kWsSlotDisplayInput, kWsServiceDisplayInput, kService);
 }
 
-void Inp_RegisterWorkspaceService() { Ws_RegisterService(kWsSlotDisplayInput, kService); }
+void Inp_RegisterWorkspaceService() { Ws_RegisterService(kWsServiceDisplayInput, kService); }

@@ -78,5 +78,5 @@ int Sel_AddCurrentUnique(Workspace* w, SelItem* item)
 
 void Sel_RegisterSelectionsService()
 {
-    Ws_RegisterService(kWsSlotSelections, WsService{construct, clearAll, destroy});
+    Ws_RegisterService(kWsServiceSelections, WsService{construct, clearAll, destroy});
 }

@@ -117,7 +117,7 @@ LogServices g_services;
 
 LogServices& Log_Services() { return g_services; }
 
-LogWsState* Log_State(Workspace* w) { return WsRunRecord<LogWsState, &Workspace::logs>::of(w, kWsSlotLogs); }
+LogWsState* Log_State(Workspace* w) { return WsRecord<LogWsState>(w, kWsSlotLogs); }
 
 int Log_DataOn(Workspace* w, const char* path)
 {
@@ -146,7 +146,7 @@ void Log_DataOff(Workspace* w)
 
 bool Log_DataIsOn(Workspace* w)
 {
-    const LogWsState* s = w ? w->logs : nullptr;
+    const LogWsState* s = WsRecordIfMade<LogWsState>(w, kWsSlotLogs);
     return s && s->dataOn;
 }
 
@@ -160,7 +160,7 @@ void Log_WriteDataRecord(Workspace* w, const std::string& record)
 {
     if (!Log_DataIsOn(w))
         return;
-    if (!append(w->logs->dataPath, record))
+    if (!append(Log_State(w)->dataPath, record))
         warn(w, kCannotWrite, kCaptionData);
 }
 
@@ -205,7 +205,7 @@ void Log_SummaryOff(Workspace* w)
 
 bool Log_SummaryIsOn(Workspace* w)
 {
-    const LogWsState* s = w ? w->logs : nullptr;
+    const LogWsState* s = WsRecordIfMade<LogWsState>(w, kWsSlotLogs);
     return s && s->summaryOn;
 }
 
@@ -219,8 +219,8 @@ void Log_WriteSummary(Workspace* w, const std::vector<std::string>& texts)
             joined += t;
     if (joined.empty())
         return;
-    if (!append(w->logs->summaryPath, Log_TimeStamp() + " " + joined + "\n")) {
-        w->logs->summaryOn = false;
+    if (!append(Log_State(w)->summaryPath, Log_TimeStamp() + " " + joined + "\n")) {
+        Log_State(w)->summaryOn = false;
         warn(w, kCannotWrite, kCaptionSummary);
     }
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ws_records.h"
 #include "platform/os/svc_table.h"
 
 struct Workspace;
@@ -29,6 +30,8 @@ struct LogWsState {
     bool savedContent = false;
     bool summaryOn = false;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotLogs{"log files"};
 
 struct GeomPoint;
 struct PolyFillParams;

@@ -6,6 +6,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
+#include "core/ws_records.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
@@ -55,12 +56,14 @@ struct PadRemWsState {
     char filter[kFilterSize] = "";
     int32_t tolerance = 0;
 };
+// Its slot in the workspace's records.
+constexpr WsSlot kWsSlotPadRemove{"redundant pad removal"};
 
 namespace {
 
 PadRemWsState* stateOf(Workspace* w)
 {
-    return WsRunRecord<PadRemWsState, &Workspace::padRemove>::of(w, kWsSlotPadRemove);
+    return WsRecord<PadRemWsState>(w, kWsSlotPadRemove);
 }
 
 struct DialogRun {

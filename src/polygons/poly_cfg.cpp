@@ -75,7 +75,7 @@ uint8_t opDeleteIslands(Workspace* w, const CmdOpCall& c) { return PolyCfg_SetDe
 
 } // namespace
 
-PolyWsState* PolyCfg_State(Workspace* w) { return WsRunRecord<PolyWsState, &Workspace::polygons>::of(w, kWsSlotPolygons); }
+PolyWsState* PolyCfg_State(Workspace* w) { return WsRecord<PolyWsState>(w, kWsSlotPolygons); }
 
 void PolyCfg_Get(Workspace* w, PolyFillParams* out)
 {

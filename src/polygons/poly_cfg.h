@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ws_records.h"
 #include "model/item.h"
 #include "polygons/covered_data.h"
 #include "polygons/over_under.h"
@@ -38,6 +39,8 @@ struct PolyWsState {
     OverUnderParams overUnder;
     CvdParams covered;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotPolygons{"polygon fill settings"};
 
 // The record, made on first use; null without a workspace.
 PolyWsState* PolyCfg_State(Workspace* w);

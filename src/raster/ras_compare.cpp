@@ -8,6 +8,7 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "core/ws_records.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/cmd_services.h"
 #include "raster/ras_bmp.h"
@@ -26,32 +27,38 @@
 struct RasWsState {
     char comparePaths[2][kRasComparePathSize];
 };
+// Its slot in the workspace's records.
+constexpr WsSlot kWsSlotRaster{"bitmap compare"};
 
 namespace {
+
+// The record when made, else null.
+RasWsState* recordOf(const Workspace* w) { return WsRecordIfMade<RasWsState>(w, kWsSlotRaster); }
 
 constexpr int kMsgBitmap = 665;
 constexpr int kMsgRaster = 970;
 
 void construct(Workspace* w)
 {
-    if (w && !w->raster) {
-        w->raster = static_cast<RasWsState*>(Mem_Alloc(sizeof(RasWsState)));
-        *w->raster = RasWsState{};
+    if (w && !recordOf(w)) {
+        auto* s = static_cast<RasWsState*>(Mem_Alloc(sizeof(RasWsState)));
+        *s = RasWsState{};
+        Core_SetRecord(w, kWsSlotRaster, s, nullptr); // freed by the service
     }
 }
 
 void destroy(Workspace* w)
 {
-    if (w && w->raster) {
-        Mem_Free(w->raster, sizeof(RasWsState));
-        w->raster = nullptr;
+    if (recordOf(w)) {
+        Mem_Free(recordOf(w), sizeof(RasWsState));
+        Core_TakeRecord(w, kWsSlotRaster);
     }
 }
 
 constexpr WsService kService{construct, nullptr, destroy};
 
 // The workspace's record, made on first use; null without a workspace.
-RasWsState* stateOf(Workspace* w) { return Ws_SlotRecord(w, &Workspace::raster, kWsSlotRaster, kService); }
+RasWsState* stateOf(Workspace* w) { return Ws_SlotRecord<RasWsState>(w, kWsSlotRaster, kWsServiceRaster, kService); }
 
 void warn(Workspace* w, int module, int text, int caption)
 {
@@ -190,7 +197,7 @@ bool closeOutputs(Workspace* w, CompareFiles* c, const RasterBitmap* difference)
 
 } // namespace
 
-void Ras_RegisterWorkspaceService() { Ws_RegisterService(kWsSlotRaster, kService); }
+void Ras_RegisterWorkspaceService() { Ws_RegisterService(kWsServiceRaster, kService); }
 
 std::string Ras_ComparePath(Workspace* w, int which)
 {

@@ -10,6 +10,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "core/ws_records.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
@@ -19,8 +20,13 @@
 struct P2pState {
     P2pList list;
 };
+// Its slot in the workspace's records.
+constexpr WsSlot kWsSlotPartChecks{"part-to-part rules"};
 
 namespace {
+
+// The record when made, else null.
+P2pState* recordOf(const Workspace* w) { return WsRecordIfMade<P2pState>(w, kWsSlotPartChecks); }
 
 constexpr const char* kSection = "*DRC_PART2PART_CHECKS";
 constexpr const char* kRecord = "DRC_PART2PART_CHECK";
@@ -30,19 +36,19 @@ const char* const kAngles[] = {"0", "90", "180", "270"};
 
 void construct(Workspace* w)
 {
-    if (!w->partChecks)
-        w->partChecks = new P2pState();
+    if (!recordOf(w))
+        Core_SetRecord(w, kWsSlotPartChecks, new P2pState(), nullptr);
 }
 void clearDesign(Workspace* w)
 {
-    if (w->partChecks)
-        P2p_DeleteAll(&w->partChecks->list);
+    if (recordOf(w))
+        P2p_DeleteAll(&recordOf(w)->list);
 }
 void destroy(Workspace* w)
 {
     clearDesign(w);
-    delete w->partChecks;
-    w->partChecks = nullptr;
+    delete recordOf(w);
+    Core_TakeRecord(w, kWsSlotPartChecks);
 }
 const WsService kService{construct, clearDesign, destroy};
 
@@ -114,7 +120,7 @@ void warn(Workspace* w, int number, const char* path, int line = 0)
 
 P2pList* P2p_DesignList(Workspace* w)
 {
-    P2pState* s = Ws_SlotRecord(w, &Workspace::partChecks, kWsSlotPartChecks, kService);
+    P2pState* s = Ws_SlotRecord<P2pState>(w, kWsSlotPartChecks, kWsServicePartChecks, kService);
     return s ? &s->list : nullptr;
 }
 

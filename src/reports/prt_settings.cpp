@@ -99,7 +99,7 @@ bool readBlockFile(const std::string& path, int32_t length, std::vector<uint8_t>
 
 PrtState* Prt_State(Workspace* w)
 {
-    PrtState* s = w ? WsRunRecord<PrtState, &Workspace::print>::of(w, kWsSlotPrint) : nullptr;
+    PrtState* s = w ? WsRecord<PrtState>(w, kWsSlotPrint) : nullptr;
     return s;
 }
 

@@ -182,28 +182,31 @@ int lineIndex(int line) { return line - kQryFirstLabel; }
 
 namespace {
 
+// The record when made, else null.
+QryState* recordOf(const Workspace* w) { return WsRecordIfMade<QryState>(w, kWsSlotQuery); }
+
 void makeState(Workspace* w)
 {
-    if (!w->query)
-        w->query = new QryState();
+    if (!recordOf(w))
+        Core_SetRecord(w, kWsSlotQuery, new QryState(), nullptr);
 }
 
 // The boxes go with the workspace (a box the user left open at shut-down).
 void freeState(Workspace* w)
 {
-    if (!w->query)
+    if (!recordOf(w))
         return;
     closeSlot(w, kQryBoxQuery);
     closeSlot(w, kQryBoxDrc);
-    delete w->query;
-    w->query = nullptr;
+    delete recordOf(w);
+    Core_TakeRecord(w, kWsSlotQuery);
 }
 
 const WsService kService{makeState, nullptr, freeState};
 
 } // namespace
 
-QryState* Qry_State(Workspace* w) { return Ws_SlotRecord(w, &Workspace::query, kWsSlotQuery, kService); }
+QryState* Qry_State(Workspace* w) { return Ws_SlotRecord<QryState>(w, kWsSlotQuery, kWsServiceQuery, kService); }
 
 UiWindow* Qry_Window(Workspace* w, int box)
 {

@@ -5,6 +5,7 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/ws_records.h"
 #include "dispatch/mac_journal.h"
 #include "model/workspace.h"
 #include "reports/rpt_frame.h"
@@ -14,6 +15,8 @@ struct RptCopperState {
     RptCopperStore cam;
     RptCopperStore panel{true};
 };
+// Its slot in the workspace's records.
+constexpr WsSlot kWsSlotCopperReports{"copper area reports"};
 
 namespace {
 
@@ -22,7 +25,7 @@ constexpr int32_t kOpCamSave = 10160, kOpCamPrint = 10161, kOpPanelSave = 10395,
 
 RptCopperStore* storeOf(Workspace* w, bool panel)
 {
-    RptCopperState* s = w ? WsRunRecord<RptCopperState, &Workspace::copperReports>::of(w, kWsSlotCopperReports) : nullptr;
+    RptCopperState* s = w ? WsRecord<RptCopperState>(w, kWsSlotCopperReports) : nullptr;
     return s ? (panel ? &s->panel : &s->cam) : nullptr;
 }
 

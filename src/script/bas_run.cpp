@@ -155,7 +155,7 @@ void finishRun(BasInterp* s)
 
 BasWsState* Bas_WsState(Workspace* w)
 {
-    return WsRunRecord<BasWsState, &Workspace::scriptRun>::of(w, kWsSlotScriptRun);
+    return WsRecord<BasWsState>(w, kWsSlotScriptRun);
 }
 
 BasOptions* Bas_OptionsOf(Workspace* w)
@@ -166,7 +166,11 @@ BasOptions* Bas_OptionsOf(Workspace* w)
 
 namespace {
 
-const BasRun* currentRun(const Workspace* w) { return w && w->scriptRun ? w->scriptRun->current : nullptr; }
+const BasRun* currentRun(const Workspace* w)
+{
+    const BasWsState* s = WsRecordIfMade<BasWsState>(w, kWsSlotScriptRun);
+    return s ? s->current : nullptr;
+}
 
 // Makes the run the workspace's current one while it lasts (unless another one is); the outermost
 // run leaves its last error with the workspace.
@@ -206,8 +210,9 @@ void startOutermost(BasRun* run)
 
 void Bas_SetStopRequest(Workspace* w)
 {
-    if (w && w->scriptRun && w->scriptRun->current)
-        w->scriptRun->current->stop = 1;
+    BasWsState* s = WsRecordIfMade<BasWsState>(w, kWsSlotScriptRun);
+    if (s && s->current)
+        s->current->stop = 1;
 }
 
 int Bas_StopRequested(const BasRun* run) { return (run && run->stop) || Os_StopSignal() ? 1 : 0; }
@@ -226,7 +231,11 @@ int Bas_SuspendBoxShowing(const Workspace* w)
     return run && run->suspendShowing ? 1 : 0;
 }
 
-int32_t Bas_LastTextHeightToken(const Workspace* w) { return w && w->scriptRun ? w->scriptRun->lastTextHeight : 0; }
+int32_t Bas_LastTextHeightToken(const Workspace* w)
+{
+    const BasWsState* s = WsRecordIfMade<BasWsState>(w, kWsSlotScriptRun);
+    return s ? s->lastTextHeight : 0;
+}
 
 void Bas_SetLastTextHeightToken(Workspace* w, int32_t token)
 {
@@ -238,7 +247,8 @@ int Bas_LastError(const Workspace* w)
 {
     if (const BasRun* run = currentRun(w))
         return run->lastError;
-    return w && w->scriptRun ? w->scriptRun->lastError : -1;
+    const BasWsState* s = WsRecordIfMade<BasWsState>(w, kWsSlotScriptRun);
+    return s ? s->lastError : -1;
 }
 
 void Bas_ReadSetting(const char* section, const char* key, const char* defaultValue, char* buffer, int size)

@@ -10,6 +10,7 @@
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
+#include "core/ws_records.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 #include "script/bas_run.h"
@@ -22,6 +23,9 @@ struct MacroRequest {
 };
 
 namespace {
+
+// The record when made, else null.
+MacroRequest* requestOf(const Workspace* w) { return WsRecordIfMade<MacroRequest>(w, kWsSlotMacroRequest); }
 
 std::vector<std::string>& recents()
 {
@@ -38,22 +42,22 @@ int Mac_NewRequestSlot(Workspace* w)
     if (!w)
         return 0;
     Mac_FreeRequestSlot(w);
-    w->macroRequest = new (std::nothrow) MacroRequest;
-    return w->macroRequest ? 1 : 0;
+    Core_SetRecord(w, kWsSlotMacroRequest, new (std::nothrow) MacroRequest, nullptr);
+    return requestOf(w) ? 1 : 0;
 }
 
 void Mac_FreeRequestSlot(Workspace* w)
 {
-    if (!w || !w->macroRequest)
+    if (!requestOf(w))
         return;
     Mac_FreeRequestData(w);
-    delete w->macroRequest;
-    w->macroRequest = nullptr;
+    delete requestOf(w);
+    Core_TakeRecord(w, kWsSlotMacroRequest);
 }
 
 void* Mac_AllocRequestData(Workspace* w, int size)
 {
-    if (!w || !w->macroRequest)
+    if (!requestOf(w))
         return nullptr;
     Mac_FreeRequestData(w);
     if (size <= 0)
@@ -62,28 +66,28 @@ void* Mac_AllocRequestData(Workspace* w, int size)
     if (!data)
         return nullptr;
     std::memset(data, 0, static_cast<size_t>(size));
-    w->macroRequest->data = data;
-    w->macroRequest->size = size;
+    requestOf(w)->data = data;
+    requestOf(w)->size = size;
     return data;
 }
 
 void Mac_FreeRequestData(Workspace* w)
 {
-    if (!w || !w->macroRequest)
+    if (!requestOf(w))
         return;
-    if (w->macroRequest->data)
-        Mem_Free(w->macroRequest->data, w->macroRequest->size);
-    w->macroRequest->data = nullptr;
-    w->macroRequest->size = 0;
+    if (requestOf(w)->data)
+        Mem_Free(requestOf(w)->data, requestOf(w)->size);
+    requestOf(w)->data = nullptr;
+    requestOf(w)->size = 0;
 }
 
 void Mac_SetRequestCommand(Workspace* w, int32_t command)
 {
-    if (w && w->macroRequest && command >= 0)
-        w->macroRequest->command = command;
+    if (requestOf(w) && command >= 0)
+        requestOf(w)->command = command;
 }
 
-int32_t Mac_RequestCommand(const Workspace* w) { return w && w->macroRequest ? w->macroRequest->command : 0; }
+int32_t Mac_RequestCommand(const Workspace* w) { return requestOf(w) ? requestOf(w)->command : 0; }
 
 int Mac_PostRequest(Workspace* w)
 {
@@ -95,18 +99,18 @@ int Mac_PostRequest(Workspace* w)
 
 void Mac_RunRequest(Workspace* w)
 {
-    if (!w || !w->macroRequest)
+    if (!requestOf(w))
         return;
-    if (w->macroRequest->command == kMacCmdPlay)
+    if (requestOf(w)->command == kMacCmdPlay)
         Mac_PlayRequest(w);
     else
         Mac_FreeRequestData(w);
-    w->macroRequest->command = 0;
+    requestOf(w)->command = 0;
 }
 
 int Mac_RequestPlay(Workspace* w, const char* path, int relative, int32_t originX, int32_t originY)
 {
-    if (!w || !path || !path[0] || !w->macroRequest)
+    if (!w || !path || !path[0] || !requestOf(w))
         return 0;
     // The path may be an entry of a recent list that the lists below rewrite.
     char own[kMacPlayPathSize];
@@ -127,10 +131,10 @@ int Mac_RequestPlay(Workspace* w, const char* path, int relative, int32_t origin
 
 void Mac_PlayRequest(Workspace* w)
 {
-    if (!w || !w->macroRequest)
+    if (!requestOf(w))
         return;
-    const auto* request = static_cast<const MacroPlayRequest*>(w->macroRequest->data);
-    if (request && w->macroRequest->size == static_cast<int>(sizeof(MacroPlayRequest))) {
+    const auto* request = static_cast<const MacroPlayRequest*>(requestOf(w)->data);
+    if (request && requestOf(w)->size == static_cast<int>(sizeof(MacroPlayRequest))) {
         MacroPlayRequest copy = *request;
         copy.path[sizeof copy.path - 1] = '\0';
         int debug = w->command && w->command->macroSwitch821 ? 1 : 0;

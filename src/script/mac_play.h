@@ -11,7 +11,12 @@
 //               terminator), origin x and y (internal units) and the relative flag.
 #include <cstdint>
 
+#include "core/ws_records.h"
+
 struct Workspace;
+
+// The request slot's place in the workspace's records.
+inline constexpr WsSlot kWsSlotMacroRequest{"macro request"};
 
 constexpr int32_t kMacPlayRequestCommand = 20030;
 constexpr int32_t kMacCmdPlay = 802;

@@ -287,7 +287,7 @@ int Mac_SetQueryHandler(const char* name, MacQueryFn handler)
 
 MacRunState* Mac_RunState(Workspace* w)
 {
-    return WsRunRecord<MacRunState, &Workspace::macroRun>::of(w, kWsSlotMacroRun);
+    return WsRecord<MacRunState>(w, kWsSlotMacroRun);
 }
 
 void Mac_SetQueryTable(Workspace* w, int32_t table) { setContextValue(w, &MacRunState::queryTable, table); }

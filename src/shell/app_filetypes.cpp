@@ -104,19 +104,15 @@ void seedFolders(FextWsState& f)
 
 // The workspace's folders, result and symbol folder: made on first use from the default folders
 // and kept for the whole run (a new design keeps the folders last chosen).
-void constructFolders(Workspace* w)
-{
-    if (!w->fileDialogs) {
-        w->fileDialogs = new FextWsState();
-        seedFolders(*w->fileDialogs);
-    }
-}
-void destroyFolders(Workspace* w) { WsRunRecord<FextWsState, &Workspace::fileDialogs>::destroy(w); }
-
 FextWsState* folders(Workspace* w)
 {
-    return Ws_SlotRecord(w, &Workspace::fileDialogs, kWsSlotFileTypes,
-                         WsService{constructFolders, nullptr, destroyFolders});
+    if (!w)
+        return nullptr;
+    if (FextWsState* f = WsRecordIfMade<FextWsState>(w, kWsSlotFileDialogs))
+        return f;
+    FextWsState* f = WsRecord<FextWsState>(w, kWsSlotFileDialogs);
+    seedFolders(*f);
+    return f;
 }
 
 void copyExtension(char* out, const char* text) { Str_CopyN(out, text ? text : "", kFextSize); }

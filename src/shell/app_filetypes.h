@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ws_records.h"
+
 struct UiDlgTemplate;
 struct UiWindow;
 struct Workspace;
@@ -33,7 +35,7 @@ constexpr int kPathKindSymbols = 1008; // kept in the settings key, read at each
 constexpr int kPathFolderSize = 261;
 constexpr int kFextResultSize = 5220;
 
-// A workspace's file-dialog folders (slot kWsSlotFileTypes): the current folder of each path kind
+// A workspace's file-dialog folders (slot kWsSlotFileDialogs): the current folder of each path kind
 // and the last folder of the types without one, seeded from the default folders and kept across
 // designs; the symbol folder is handed out as a pointer into it.
 struct FextWsState {
@@ -41,6 +43,8 @@ struct FextWsState {
     char last[kPathFolderSize] = "";
     char symbols[kPathFolderSize] = ""; // the last read of the settings key of kind 1008
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotFileDialogs{"file dialogs"};
 
 // The dialog's modes.
 enum FileDialogMode : int {

@@ -9,6 +9,7 @@
 
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
@@ -151,7 +152,7 @@ Flash* findPad(Workspace* w, PadLayer& layer, int32_t cx, int32_t cy, int32_t to
     std::sort(inWindow.begin(), inWindow.end());
     std::vector<const Aperture*> apertures;
     for (uint32_t i : inWindow)
-        apertures.push_back(Dcode_GetAperture(w->dcodeTable, layer.flashes[i].node->aperture));
+        apertures.push_back(Dcode_GetAperture(Dcode_TableOf(w), layer.flashes[i].node->aperture));
     const int chosen =
         PadsToPstk_ChoosePad(apertures.data(), int(apertures.size()), Layer_GetType(layer.layer), drillSize);
     return chosen >= 0 ? &layer.flashes[inWindow[size_t(chosen)]] : nullptr;
@@ -400,7 +401,7 @@ struct StackWalk {
     bool drill(size_t i) const { return i < members.size() && isDrillDrawing(members[i]->layer); }
     void addPad(PadLayer* layer, const Flash& at, const Flash& drillFlash)
     {
-        const int32_t size = Ap_GetMaxSize(Dcode_GetAperture(w->dcodeTable, drillFlash.node->aperture));
+        const int32_t size = Ap_GetMaxSize(Dcode_GetAperture(Dcode_TableOf(w), drillFlash.node->aperture));
         if (Flash* f = layer ? findPad(w, *layer, at.node->x, at.node->y, tolerance, size) : nullptr) {
             group.push_back(f);
             padFound = true;

@@ -405,7 +405,7 @@ DrawAttr textAttr(Workspace* w, std::initializer_list<const SelList*> lists)
     }
     DcodeTable* table = Dcode_TableOf(w);
     if (table && !Dcode_IsValidIndex(table, attr.aperture)) {
-        Aperture* round = Ap_TempRound(w->tempApertures, kRoundTextAperture);
+        Aperture* round = Ap_TempRound(TempAp_Of(w), kRoundTextAperture);
         attr.aperture = round ? Dcode_FindOrAdd(table, round, -1) : -1;
     }
     return attr;

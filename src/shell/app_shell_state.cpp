@@ -8,12 +8,12 @@ namespace app_shell {
 
 ShellState& Of(Workspace* w)
 {
-    if (!w->shell)
-        w->shell = new ShellState {};
-    return *w->shell;
+    if (!WsRecordIfMade<ShellState>(w, kWsSlotShell))
+        Core_SetRecord(w, kWsSlotShell, new ShellState {}, nullptr);
+    return *WsRecordIfMade<ShellState>(w, kWsSlotShell);
 }
 
-ShellState* Find(const Workspace* w) { return w ? w->shell : nullptr; }
+ShellState* Find(const Workspace* w) { return w ? WsRecordIfMade<ShellState>(w, kWsSlotShell) : nullptr; }
 
 } // namespace app_shell
 
@@ -21,6 +21,6 @@ void App_FreeShellState(Workspace* w)
 {
     if (!w)
         return;
-    delete w->shell;
-    w->shell = nullptr;
+    delete WsRecordIfMade<ShellState>(w, kWsSlotShell);
+    Core_TakeRecord(w, kWsSlotShell);
 }

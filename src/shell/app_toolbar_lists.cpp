@@ -385,11 +385,11 @@ int Tb_SyncLayerSpec(Workspace* w, int wanted)
 void Tb_FillStepImages(Workspace* w)
 {
     UiWindow* bar = listBar(w);
-    if (!bar || w->editorMode != kEditorPanel || !w->panel)
+    if (!bar || w->editorMode != kEditorPanel || !Pnl_Of(w))
         return;
     listReset(bar, 1227);
     int count = 0;
-    for (const PanelImage* image = w->panel->images.first; image; image = image->next, ++count) {
+    for (const PanelImage* image = Pnl_Of(w)->images.first; image; image = image->next, ++count) {
         char entry[16];
         std::snprintf(entry, sizeof entry, "%d", image->id);
         listAdd(bar, 1227, entry);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "shell/app_status.h"
 #include "shell/app_view.h"
 #include "shell/app_window.h"
@@ -186,8 +187,8 @@ void ViewCmd_SetFillMode(Workspace* w, int32_t value)
 
 void ViewCmd_ReleaseDcodeDisplayObjects(Workspace* w)
 {
-    if (w && w->dcodeTable)
-        Dcode_ReleaseDisplayObjects(w->dcodeTable);
+    if (w && Dcode_TableOf(w))
+        Dcode_ReleaseDisplayObjects(Dcode_TableOf(w));
 }
 
 int ViewCmd_SetTransparent(Workspace* w, int32_t value)

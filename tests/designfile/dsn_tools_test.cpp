@@ -5,6 +5,7 @@
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_test_fixture.h"
 #include "designfile/internal/dsn_read_tools.h"
@@ -329,10 +330,10 @@ TEST_F(DsnTest, AperturesWriteOnlyDefinedEntriesInIndexOrder)
     EXPECT_EQ(Dsn_WriteApertureLine(w_, ApBase_DcodeNumberToIndex(12), &line), 0);
     EXPECT_EQ(line.text, "") << "an undefined entry writes nothing";
     // Without a table the section still closes, so the file stays readable.
-    w_->dcodeTable = nullptr;
+    Core_TakeRecord(w_, kWsSlotDcodeTable);
     DsnOut none;
     EXPECT_EQ(Dsn_WriteApertures(w_, &none, 3, 0), 0);
-    w_->dcodeTable = t;
+    Core_SetRecord(w_, kWsSlotDcodeTable, t, nullptr);
     EXPECT_EQ(none.text, "*APERTURES2 0\n*END_APERTURES\n\n");
 }
 

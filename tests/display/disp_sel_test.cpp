@@ -364,7 +364,7 @@ TEST_F(DispPaint, CurrentNcToolIsHighlightedAfterTheRepaint)
     NcState local {};
     bool own = Nc_State(w) == nullptr;
     if (own)
-        w->nc = &local;
+        Core_SetRecord(w, kWsSlotNcState, &local, nullptr);
     NcState* state = Nc_State(w);
     state->currentTable = nc->ncTable;
     state->currentTool = 1;
@@ -380,7 +380,7 @@ TEST_F(DispPaint, CurrentNcToolIsHighlightedAfterTheRepaint)
     Disp_Services().restore(saved);
     state->currentTable = nullptr;
     if (own)
-        w->nc = nullptr;
+        Core_TakeRecord(w, kWsSlotNcState);
     w->editorMode = kEditorCam;
     Nc_FreeElementList(w, nc, &nc->ncElements);
     Nc_FreeToolTables(w);

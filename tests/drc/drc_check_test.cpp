@@ -238,6 +238,18 @@ TEST_F(DrcCheckTest, OnePlantedCaseOfEachCheckGivesExactlyThatSet)
     EXPECT_EQ(Net_DesignList(w)->head, nullptr) << "the nets the run extracted are exploded again";
 }
 
+// Every check of a run looks only inside the run's window: of the planted cases, those whose
+// objects lie right of x = 500 mils are not found.
+TEST_F(DrcCheckTest, ARunsChecksFindOnlyTheCasesInsideItsWindow)
+{
+    plantOneOfEach();
+    allChecks();
+    ASSERT_TRUE(DrcRun_RunRecorded(w, Box{-200 * M, 600 * M, 500 * M, -200 * M}, "board.cam"));
+    const std::vector<std::string> expected = {"4 0/0 8.0 200.0,5.0", "2 0/0 5.0 400.0,35.0", "64 0/-1 0.0 0.0,0.0",
+                                               "4096 3/20 0.0 100.0,400.0"};
+    EXPECT_EQ(found(), expected);
+}
+
 // A stop signal cancels the run as its Cancel would: no check finds anything, and the run stops
 // at once instead of finishing the check it was in.
 TEST_F(DrcCheckTest, StopSignalCancelsTheRunBeforeAnyCheckFindsAnything)

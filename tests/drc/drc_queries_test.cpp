@@ -101,11 +101,11 @@ TEST_F(DrcQueryTest, DrillLegendQueriesReadTheirOwnTool)
     large->displaySize = 762000;
     Mac_SetQueryTable(w_, table->number);
     Mac_SetQueryTool(w_, large->number);
-    NcState* const own = w_->nc;
+    NcState* const own = Nc_State(w_);
     NcState editor{};
     editor.currentTable = table;
     editor.currentTool = small->number;
-    w_->nc = &editor; // the NC editor's state, with its current table and tool
+    Core_SetRecord(w_, kWsSlotNcState, &editor, nullptr); // the NC editor's state, with its current table and tool
     const int32_t queried = query("dbq_drilllegend!");
     const int32_t current = query("drilllegend!");
     EXPECT_EQ(queried, DrcQry_ToolLegend(w_, large));
@@ -115,7 +115,7 @@ TEST_F(DrcQueryTest, DrillLegendQueriesReadTheirOwnTool)
     EXPECT_EQ(query("dbq_drilllegend!"), 0) << "no tool 99";
     editor.currentTable = nullptr;
     EXPECT_EQ(query("drilllegend!"), 0);
-    w_->nc = own;
+    Core_SetRecord(w_, kWsSlotNcState, own, nullptr);
     const struct {
         const char* name;
         int32_t value;

@@ -34,8 +34,8 @@ protected:
             for (WsMarkerList& list : d.w->markers)
                 Mark_FreeList(&list);
             if (owned_.count(d.w)) {
-                Dcode_FreeTable(d.w->dcodeTable);
-                d.w->dcodeTable = nullptr;
+                Dcode_FreeTable(Dcode_TableOf(d.w));
+                Core_TakeRecord(d.w, kWsSlotDcodeTable);
             }
         }
         e2e_edit::EditMacroSession::TearDown();
@@ -46,15 +46,15 @@ protected:
     {
         Workspace* w = f.w;
         Undo_PushTag(w, 0);
-        if (!w->dcodeTable) {
-            w->dcodeTable = Dcode_NewTable();
-            w->dcodeTable->SetCapacity(64);
+        if (!Dcode_TableOf(w)) {
+            Core_SetRecord(w, kWsSlotDcodeTable, Dcode_NewTable(), nullptr);
+            Dcode_TableOf(w)->SetCapacity(64);
             owned_.insert(w);
         }
         for (int32_t index : {10, 11, 12, 13}) {
             Aperture* ap = Ap_NewOfType(kApTypeRound);
             ap->SetSizeX(M(4));
-            Dcode_PutAt(w->dcodeTable, index, &ap);
+            Dcode_PutAt(Dcode_TableOf(w), index, &ap);
         }
         w->view->currentPadstack = f.viaPad;
         track(w, f.top, "TRKA", {{M(500), M(500)}, {M(600), M(500)}});

@@ -105,15 +105,15 @@ protected:
     // table an undefined D-code is no pad, so each becomes a round of (index + 1) mil.
     static void defineFixtureApertures(Workspace* w)
     {
-        if (!w->dcodeTable)
+        if (!Dcode_TableOf(w))
             return;
         Undo_PushTag(w, 0); // part of the design as built, not an edit
         for (int32_t index = 0; index < 16; ++index) {
-            if (!Dcode_IsUndefined(w->dcodeTable, index))
+            if (!Dcode_IsUndefined(Dcode_TableOf(w), index))
                 continue;
             Aperture* ap = Ap_NewOfType(kApTypeRound);
             ap->SetSizeX((index + 1) * 12700);
-            Dcode_PutAt(w->dcodeTable, index, &ap);
+            Dcode_PutAt(Dcode_TableOf(w), index, &ap);
         }
         Undo_PopTag(w);
     }

@@ -59,7 +59,7 @@ protected:
         for (WsMarkerList& list : w_->markers)
             Mark_FreeList(&list);
         if (ownTable_) {
-            w_->dcodeTable = nullptr;
+            Core_TakeRecord(w_, kWsSlotDcodeTable);
             Dcode_FreeTable(ownTable_);
         }
         EditRoadTest::TearDown();
@@ -67,16 +67,16 @@ protected:
     // Round pads of 50,000 units at D-codes 10-13 (the via padstack's pads).
     void roundPads()
     {
-        if (!w_->dcodeTable) {
+        if (!Dcode_TableOf(w_)) {
             ownTable_ = Dcode_NewTable();
             ASSERT_TRUE(ownTable_->SetCapacity(64));
-            w_->dcodeTable = ownTable_;
+            Core_SetRecord(w_, kWsSlotDcodeTable, ownTable_, nullptr);
         }
         Undo_PushTag(w_, 0);
         for (int32_t index : {10, 11, 12, 13}) {
             Aperture* ap = Ap_NewOfType(kApTypeRound);
             ASSERT_TRUE(ap->SetSizeX(50000));
-            Dcode_PutAt(w_->dcodeTable, index, &ap);
+            Dcode_PutAt(Dcode_TableOf(w_), index, &ap);
         }
         Undo_PopTag(w_);
     }

@@ -340,21 +340,21 @@ class ArcsCommandTest : public ArcsItemTest {
 protected:
     void prepare() override
     {
-        if (!w_->dcodeTable) {
+        if (!Dcode_TableOf(w_)) {
             own_ = Dcode_NewTable();
             ASSERT_TRUE(own_->SetCapacity(128));
-            w_->dcodeTable = own_;
+            Core_SetRecord(w_, kWsSlotDcodeTable, own_, nullptr);
         }
         Aperture* ap = Ap_NewOfType(kApTypeRound);
         ASSERT_TRUE(ap->SetSizeX(40000)); // tolerance 1,000
         Undo_PushTag(w_, 0);
-        Dcode_PutAt(w_->dcodeTable, 77, &ap);
+        Dcode_PutAt(Dcode_TableOf(w_), 77, &ap);
         Undo_PopTag(w_);
     }
     void TearDown() override
     {
         if (own_) {
-            w_->dcodeTable = nullptr;
+            Core_TakeRecord(w_, kWsSlotDcodeTable);
             Dcode_FreeTable(own_);
         }
         ArcsItemTest::TearDown();

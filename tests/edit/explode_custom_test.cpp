@@ -65,16 +65,16 @@ protected:
         Dcode_RegisterUndoKinds(); // the D-code entries the defines record are freed by their kind
         w = f_.w;
         w->settings->explodeCustomsMode = 1;
-        if (!w->dcodeTable) {
+        if (!Dcode_TableOf(w)) {
             own_ = Dcode_NewTable();
             ASSERT_TRUE(own_->SetCapacity(128));
-            w->dcodeTable = own_;
+            Core_SetRecord(w, kWsSlotDcodeTable, own_, nullptr);
         }
     }
     void TearDown() override
     {
         if (own_) {
-            w->dcodeTable = nullptr;
+            Core_TakeRecord(w, kWsSlotDcodeTable);
             Dcode_FreeTable(own_);
         }
         Fixture_Destroy(&f_);

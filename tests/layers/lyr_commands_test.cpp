@@ -340,10 +340,10 @@ TEST_F(LayerCommandsTest, MarkUsedDcodesAddsTheLayersOrTheCompositesApertures)
     std::unique_ptr<DcodeTable, void (*)(DcodeTable*)> own(Dcode_NewTable(), Dcode_FreeTable);
     DcodeTable* table = own.get();
     ASSERT_TRUE(table->SetCapacity(1024));
-    w_->dcodeTable = table;
+    Core_SetRecord(w_, kWsSlotDcodeTable, table, nullptr);
     struct Detach {
         Workspace* w;
-        ~Detach() { w->dcodeTable = nullptr; }
+        ~Detach() { Core_TakeRecord(w, kWsSlotDcodeTable); }
     } detach{w_};
     std::set<int32_t> byLayer[4];
     for (int32_t n = 0; n < 4; ++n) {

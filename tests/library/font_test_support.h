@@ -66,7 +66,7 @@ class FontWorkspaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
+        Ws_RegisterService(kWsServiceFonts, Efn_SlotService());
         w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xFFFFFF);
         Ws_CreateDesignData(w);
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);

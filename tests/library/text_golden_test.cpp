@@ -35,7 +35,7 @@ namespace {
 
 TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
 {
-    Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
+    Ws_RegisterService(kWsServiceFonts, Efn_SlotService());
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xFFFFFF);
     Ws_CreateDesignData(w);
     FontRec* simple = Test_LoadSimpleFont(w);

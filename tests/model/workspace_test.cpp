@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "apertures/dcode_table.h"
 #include "design_test_fixture.h"
 #include "model/design_data.h"
 #include "model/marker_point.h"
@@ -10,6 +11,7 @@
 #include "core/ws_settings.h"
 #include "model/steprpt.h"
 #include "model/workspace.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 
@@ -53,8 +55,8 @@ TEST_F(WorkspaceTest, ConstructionSetsTheDocumentedDefaults)
     EXPECT_EQ(Pstk_GetByIndex(w->padstacksA, 9999)->index, 9999);
     EXPECT_EQ(Pstk_GetByIndex(w->padstacksB, 9999)->index, 9999);
     EXPECT_EQ(w->view->currentPadstack, Pstk_GetByIndex(w->padstacksA, 0));
-    EXPECT_EQ(w->dcodeTable, nullptr) << "no module has registered the D-code table";
-    EXPECT_EQ(w->panel, nullptr);
+    EXPECT_EQ(Core_RecordOf(w, kWsSlotDcodeTable), nullptr) << "no module has registered the D-code table";
+    EXPECT_EQ(Core_RecordOf(w, kWsSlotPanel), nullptr);
     Ws_CreateDesignData(w);
     DesignData* d = w->design;
     Ws_CreateDesignData(w);
@@ -66,13 +68,16 @@ TEST_F(WorkspaceTest, ConstructionSetsTheDocumentedDefaults)
 
 TEST_F(WorkspaceTest, RegisteredServicesRunInConstructionOrder)
 {
-    WsService panel = {[](Workspace*) { record("panel"); }, [](Workspace*) { record("panel reset"); }, nullptr};
-    WsService dcodes = {[](Workspace*) { record("dcodes"); }, [](Workspace*) { record("dcodes reset"); }, nullptr};
-    WsService selections = {[](Workspace*) { record("selections"); }, nullptr, nullptr};
-    Ws_RegisterService(kWsSlotDcodeTable, dcodes);
-    Ws_RegisterService(kWsSlotPanel, panel);
-    Ws_RegisterService(kWsSlotSelections, selections);
-    EXPECT_EQ(Ws_RegisterService(kWsSlotCount, panel), 0);
+    WsService panel = {[](Workspace*) { record("panel"); }, [](Workspace*) { record("panel reset"); },
+                       [](Workspace*) { record("panel freed"); }};
+    WsService dcodes = {[](Workspace*) { record("dcodes"); }, [](Workspace*) { record("dcodes reset"); },
+                        [](Workspace*) { record("dcodes freed"); }};
+    WsService selections = {[](Workspace*) { record("selections"); }, [](Workspace*) { record("selections reset"); },
+                            [](Workspace*) { record("selections freed"); }};
+    Ws_RegisterService(kWsServiceDcodeTable, dcodes);
+    Ws_RegisterService(kWsServicePanel, panel);
+    Ws_RegisterService(kWsServiceSelections, selections);
+    EXPECT_EQ(Ws_RegisterService(kWsServiceCount, panel), 0);
     Ws_AddNewDesignHook([](Workspace*) { record("hook"); });
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
     Ws_CreateDesignData(w);
@@ -83,8 +88,11 @@ TEST_F(WorkspaceTest, RegisteredServicesRunInConstructionOrder)
     EXPECT_TRUE(g_calls.empty());
     w->editorMode = kEditorCam;
     EXPECT_EQ(Ws_NewDesign(w), 1);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"dcodes reset", "panel reset", "hook"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"dcodes reset", "selections reset", "panel reset", "hook"}));
+    g_calls.clear();
     Ws_Destroy(w);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"dcodes freed", "selections freed", "panel freed"}))
+        << "freed in the reverse order of the slots, down to the first";
 }
 
 // Start-up registrations run again in tests and after the registry is cleared: a hook added twice
@@ -111,30 +119,59 @@ TEST_F(WorkspaceTest, AHookAddedAgainRunsOncePerNewDesign)
 
 // A module's record asked for on a workspace built before the module registered: the slot is
 // registered then, so the new design clears the record and the workspace's destruction frees it.
+// A record of the display's service slot, made and freed by the service.
+constexpr WsSlot kSlotRecord{"test record"};
+struct SlotRecord {
+    char bytes[16];
+};
+
 TEST_F(WorkspaceTest, RecordMadeOnFirstUseIsFreedWithTheWorkspace)
 {
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
     Ws_CreateDesignData(w);
-    EXPECT_EQ(w->display, nullptr) << "nothing registered: nothing made";
+    EXPECT_EQ(WsRecordIfMade<SlotRecord>(w, kSlotRecord), nullptr) << "nothing registered: nothing made";
     static const WsService kService = {[](Workspace* ws) {
                                            record("made");
-                                           ws->display = static_cast<DispWsState*>(Mem_Alloc(16));
+                                           Core_SetRecord(ws, kSlotRecord, Mem_Alloc(16), nullptr);
                                        },
                                        [](Workspace*) { record("cleared"); },
                                        [](Workspace* ws) {
                                            record("freed");
-                                           Mem_Free(ws->display, 16);
-                                           ws->display = nullptr;
+                                           Mem_Free(Core_TakeRecord(ws, kSlotRecord), 16);
                                        }};
-    auto displayRecord = [&] { return Ws_SlotRecord(w, &Workspace::display, kWsSlotDisplay, kService); };
-    DispWsState* made = displayRecord();
+    auto displayRecord = [&] { return Ws_SlotRecord<SlotRecord>(w, kSlotRecord, kWsServiceDisplay, kService); };
+    SlotRecord* made = displayRecord();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(displayRecord(), made) << "made once";
-    EXPECT_EQ(Ws_ServiceRegistered(kWsSlotDisplay), 1);
-    EXPECT_EQ(Ws_SlotRecord(nullptr, &Workspace::display, kWsSlotDisplay, kService), nullptr);
+    EXPECT_EQ(Ws_ServiceRegistered(kWsServiceDisplay), 1);
+    EXPECT_EQ(Ws_SlotRecord<SlotRecord>(nullptr, kSlotRecord, kWsServiceDisplay, kService), nullptr);
     ASSERT_EQ(Ws_NewDesign(w), 1);
     Ws_Destroy(w);
     EXPECT_EQ(g_calls, (std::vector<std::string> {"made", "cleared", "freed"}));
+}
+
+// A module's record may point into the design: the workspace deletes it while the design is
+// still there, and before the records of the service slots.
+TEST_F(WorkspaceTest, AModulesRecordGoesBeforeTheDesignAndTheServiceRecords)
+{
+    static Workspace* s_w = nullptr;
+    struct PointsIntoTheDesign {
+        ~PointsIntoTheDesign() { record(s_w->design && Core_RecordOf(s_w, kSlotRecord) ? "record: design there" : "record: design gone"); }
+    };
+    static const WsService kService = {[](Workspace* ws) { Core_SetRecord(ws, kSlotRecord, Mem_Alloc(16), nullptr); },
+                                       nullptr,
+                                       [](Workspace* ws) {
+                                           record("service freed");
+                                           Mem_Free(Core_TakeRecord(ws, kSlotRecord), 16);
+                                       }};
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    s_w = w;
+    Ws_CreateDesignData(w);
+    ASSERT_NE(Ws_SlotRecord<SlotRecord>(w, kSlotRecord, kWsServiceDisplay, kService), nullptr);
+    static constexpr WsSlot kModuleSlot{"module record"};
+    ASSERT_NE(WsRecord<PointsIntoTheDesign>(w, kModuleSlot), nullptr);
+    Ws_Destroy(w);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"record: design there", "service freed"}));
 }
 
 // A second workspace starts with a step-and-repeat table of its own: making it leaves the first

@@ -20,19 +20,19 @@ protected:
     void SetUp() override
     {
         NcToolsTest::SetUp();
-        if (!w_->dcodeTable) {
-            w_->dcodeTable = Dcode_NewTable();
+        if (!Dcode_TableOf(w_)) {
+            Core_SetRecord(w_, kWsSlotDcodeTable, Dcode_NewTable(), nullptr);
             ownTable_ = true;
         }
-        ASSERT_TRUE(Dcode_SetCapacity(w_->dcodeTable, kDcodeCapacity));
+        ASSERT_TRUE(Dcode_SetCapacity(Dcode_TableOf(w_), kDcodeCapacity));
         source_ = Layer_GetOrCreate(w_->layers, 0);
         source_->type = 0;
     }
     void TearDown() override
     {
         if (ownTable_) {
-            Dcode_FreeTable(w_->dcodeTable);
-            w_->dcodeTable = nullptr;
+            Dcode_FreeTable(Dcode_TableOf(w_));
+            Core_TakeRecord(w_, kWsSlotDcodeTable);
         }
         NcToolsTest::TearDown();
     }
@@ -40,7 +40,7 @@ protected:
     int32_t round(int32_t number, int32_t size)
     {
         const int32_t index = ApBase_DcodeNumberToIndex(number);
-        EXPECT_EQ(Dcode_DefineAt(w_->dcodeTable, index, 1, size, size, 0.0, "", nullptr), index);
+        EXPECT_EQ(Dcode_DefineAt(Dcode_TableOf(w_), index, 1, size, size, 0.0, "", nullptr), index);
         return index;
     }
     void flash(Layer* layer, int32_t index, int32_t x, int32_t y)

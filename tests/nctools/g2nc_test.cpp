@@ -240,7 +240,7 @@ TEST_F(NcToGerberTest, MillCutsBecomeLinesAndArcsAndHitsBecomeFlashesOfOneDcodeP
     const int32_t dcode = NcGerber_ToolDcode(w_, NcTool_FindTool(table_, 1));
     ASSERT_GE(dcode, 0);
     EXPECT_EQ(NcGerber_ToolDcode(w_, NcTool_FindTool(table_, 2)), dcode) << "one D-code for one look";
-    EXPECT_EQ(Ap_GetMinSize2(Dcode_GetAperture(w_->dcodeTable, dcode)), 20 * kMil);
+    EXPECT_EQ(Ap_GetMinSize2(Dcode_GetAperture(Dcode_TableOf(w_), dcode)), 20 * kMil);
     const std::string d = std::to_string(dcode);
     EXPECT_EQ(items(made), (std::vector<std::string> {
                                "1 " + d + " 3: 0,0 1000,0 2000,0",

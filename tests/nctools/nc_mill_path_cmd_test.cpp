@@ -171,6 +171,23 @@ TEST_F(NcMillPathTest, AnInvalidPathIsDiscardedAndEndingLeavesTheDesignAlone)
     EXPECT_EQ(Nc_State(w_)->viewNominal, 0) << "the end leaves the nominal view";
 }
 
+// A start while the command runs begins a new path: the drawing state is made again (the old
+// one given back once) and the new path is drawn as if the command had just started.
+TEST_F(NcMillPathTest, AStartWhileRunningBeginsAgainWithAFreshDrawing)
+{
+    Cmd_Start(w_, kAddMillPath);
+    click(0, 0);
+    click(10000, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventStart);
+    click(0, 20000);
+    click(30000, 20000);
+    back();
+    ASSERT_EQ(paths().size(), 1u);
+    EXPECT_EQ(points(paths()[0]), (std::vector<P>{{kNcPlunge, 0, 20000}, {kNcExtract, 30000, 20000}}));
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->command->done, 1);
+}
+
 TEST_F(NcMillPathTest, UndoTakesBackTheLastPointUntilNoneIsLeft)
 {
     Cmd_Start(w_, kAddMillPath);

@@ -359,8 +359,8 @@ protected:
     {
         CornerPicks::SetUp();
         NcData_RegisterUndoKinds();
-        if (!w->nc)
-            w->nc = &state;
+        if (!Nc_State(w))
+            Core_SetRecord(w, kWsSlotNcState, &state, nullptr);
         ncLayer = Layer_AppendNew(w->layers);
         Layer_SetType(ncLayer, kLayerTypeNc);
         ncLayer->ncTable = Nc_NewToolTable(w, 1);
@@ -374,8 +374,8 @@ protected:
         Undo_ResetJournals(w);
         Nc_FreeElementList(w, ncLayer, &ncLayer->ncElements);
         Nc_FreeToolTables(w);
-        if (w->nc == &state)
-            w->nc = nullptr;
+        if (Nc_State(w) == &state)
+            Core_TakeRecord(w, kWsSlotNcState);
         CornerPicks::TearDown();
     }
     NcElement* millPath(std::initializer_list<GeomPoint> points)

@@ -345,8 +345,8 @@ protected:
     {
         LineCorners::SetUp();
         NcData_RegisterUndoKinds();
-        if (!w->nc)
-            w->nc = &state;
+        if (!Nc_State(w))
+            Core_SetRecord(w, kWsSlotNcState, &state, nullptr);
     }
     void TearDown() override
     {
@@ -354,8 +354,8 @@ protected:
         if (ncLayer)
             Nc_FreeElementList(w, ncLayer, &ncLayer->ncElements);
         Nc_FreeToolTables(w);
-        if (w->nc == &state)
-            w->nc = nullptr;
+        if (Nc_State(w) == &state)
+            Core_TakeRecord(w, kWsSlotNcState);
         LineCorners::TearDown();
     }
     NcElement* millPath(std::initializer_list<GeomPoint> points)

@@ -42,7 +42,7 @@ TEST_F(PlayTest, LaterRequestReplacesTheWaitingOne)
     Mac_RunRequest(&ws_.w);
     EXPECT_EQ(read("played.txt"), "b\n");
     EXPECT_EQ(Mac_RequestCommand(&ws_.w), 0);
-    EXPECT_EQ(ws_.w.macroRequest ? 1 : 0, 1);
+    EXPECT_EQ(Core_RecordOf(&ws_.w, kWsSlotMacroRequest) ? 1 : 0, 1);
     Mac_RunRequest(&ws_.w); // idle: nothing more plays
     EXPECT_EQ(read("played.txt"), "b\n");
 }

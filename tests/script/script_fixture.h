@@ -42,8 +42,7 @@ struct TestWorkspace {
     // A workspace outside Ws_Create: the records its runs made on first use are freed here.
     ~TestWorkspace()
     {
-        delete w.macroRun;
-        delete w.scriptRun;
+        Core_FreeRecords(&w);
         Undo_FreeState(&w);
     }
     TestWorkspace(const TestWorkspace&) = delete;

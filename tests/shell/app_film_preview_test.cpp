@@ -30,7 +30,7 @@ protected:
         // The window's own drawing context, as start-up gives the workspace one.
         w_->window->deviceContext = Gdi_GetDC(main_);
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
+        Ws_RegisterService(kWsServiceFonts, Efn_SlotService());
         Pref_InitStartup(kTestProgram);
         ASSERT_EQ(Efn_LoadDefault(w_), 1);
         layer_ = w_->layers->head;

@@ -25,7 +25,7 @@ protected:
         w->drawAttr->aperture = addAperture(kApTypeRound, px(10), px(10));
         flash(w->drawAttr->aperture, 0, px(30));
         if (!Nc_State(w))
-            w->nc = &local;
+            Core_SetRecord(w, kWsSlotNcState, &local, nullptr);
         Nc_State(w)->currentTable = nc->ncTable;
         Nc_State(w)->currentTool = 1;
     }
@@ -34,8 +34,8 @@ protected:
         App_FreeShellState(w);
         Nc_State(w)->currentTable = nullptr;
         Nc_State(w)->currentTool = 0;
-        if (w->nc == &local)
-            w->nc = nullptr;
+        if (Nc_State(w) == &local)
+            Core_TakeRecord(w, kWsSlotNcState);
         Nc_FreeElementList(w, nc, &nc->ncElements);
         Nc_FreeToolTables(w);
         DispScene::TearDown();

@@ -432,10 +432,10 @@ protected:
     void SetUp() override
     {
         PadsToPadstackTest::SetUp();
-        if (!w_->dcodeTable) {
+        if (!Dcode_TableOf(w_)) {
             ownTable_ = Dcode_NewTable();
             ASSERT_TRUE(ownTable_->SetCapacity(64));
-            w_->dcodeTable = ownTable_;
+            Core_SetRecord(w_, kWsSlotDcodeTable, ownTable_, nullptr);
         }
         define(kRect, {kApTypeRectangle, 60 * kMil, 40 * kMil});
         define(kRound, {kApTypeRound, 40 * kMil});
@@ -444,7 +444,7 @@ protected:
     void TearDown() override
     {
         if (ownTable_) {
-            w_->dcodeTable = nullptr;
+            Core_TakeRecord(w_, kWsSlotDcodeTable);
             Dcode_FreeTable(ownTable_);
         }
         PadsToPadstackTest::TearDown();
@@ -454,7 +454,7 @@ protected:
         Aperture* ap = makeAperture(shape).release();
         ASSERT_NE(ap, nullptr);
         Undo_PushTag(w_, 0);
-        Dcode_PutAt(w_->dcodeTable, index, &ap);
+        Dcode_PutAt(Dcode_TableOf(w_), index, &ap);
         Undo_PopTag(w_);
     }
     static constexpr int32_t kRect = 10, kRound = 11, kDonut = 12;

@@ -269,7 +269,7 @@ TEST_F(ToolBarCtlTest, TabListShowsTheDefinitionsWithTheCurrentSelected)
 {
     NcState state; // the NC editor's, for this test
     state.currentTab = 2;
-    w_->nc = &state;
+    Core_SetRecord(w_, kWsSlotNcState, &state, nullptr);
     w_->editorMode = kEditorNc;
     for (const char* name : {"Edge", "Slim"})
         MillTab_SetName(MillTab_AddNumbered(w_, MillTab_List(w_)), name);
@@ -279,7 +279,7 @@ TEST_F(ToolBarCtlTest, TabListShowsTheDefinitionsWithTheCurrentSelected)
     choose(1192, 0);
     EXPECT_EQ(ops(), (Ops {"10889 1"}));
     MillTab_ClearList(MillTab_List(w_));
-    w_->nc = nullptr;
+    Core_TakeRecord(w_, kWsSlotNcState);
 }
 
 // The edit commands' fields: Add Wire's net list starts with the new-net entry (without the

@@ -343,7 +343,7 @@ TEST_F(ToolBarUnseenTest, NcToolListSettlesTheSameToolWatchedOrNot)
 {
     NcState local {};
     if (!Nc_State(w_))
-        w_->nc = &local;
+        Core_SetRecord(w_, kWsSlotNcState, &local, nullptr);
     NcToolTable* table = Nc_NewToolTable(w_, 1);
     ASSERT_NE(table, nullptr);
     ASSERT_NE(Nc_AddTool(table, 3, 254000), nullptr);
@@ -380,8 +380,8 @@ TEST_F(ToolBarUnseenTest, NcToolListSettlesTheSameToolWatchedOrNot)
     }
     Nc_State(w_)->currentTable = nullptr;
     Nc_FreeToolTables(w_);
-    if (w_->nc == &local)
-        w_->nc = nullptr;
+    if (Nc_State(w_) == &local)
+        Core_TakeRecord(w_, kWsSlotNcState);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 // its fonts (the fonts slot is registered when nothing registered it).
 inline FontRec* Test_LoadSimpleFont(Workspace* w)
 {
-    Ws_EnsureSlot(w, kWsSlotFonts, Efn_SlotService());
+    Ws_EnsureSlot(w, kWsServiceFonts, Efn_SlotService());
     std::string data;
     if (!Os_ReadFile(Test_SourcePath("/resources/fonts/SIMPLE.EFN").c_str(), data))
         return nullptr;

@@ -88,11 +88,11 @@ protected:
     {
         Fixture_Build(&f_);
         Dcode_RegisterUndoKinds(); // the fixture resets the journal's kinds: its D-code records are freed
-        if (!f_.w->dcodeTable) {
-            f_.w->dcodeTable = Dcode_NewTable();
+        if (!Dcode_TableOf(f_.w)) {
+            Core_SetRecord(f_.w, kWsSlotDcodeTable, Dcode_NewTable(), nullptr);
             ownTable_ = true;
         }
-        ASSERT_TRUE(Dcode_SetCapacity(f_.w->dcodeTable, 100));
+        ASSERT_TRUE(Dcode_SetCapacity(Dcode_TableOf(f_.w), 100));
         f_.w->settings->unit = kUnitsMm; // micrometres: 500 units each
         put(10, 1, 254000);              // the via pad, 0.508 mm
         put(kMaskDcode, 1, 2 * kMaskHalf);
@@ -100,8 +100,8 @@ protected:
     void TearDown() override
     {
         if (ownTable_) {
-            Dcode_FreeTable(f_.w->dcodeTable);
-            f_.w->dcodeTable = nullptr;
+            Dcode_FreeTable(Dcode_TableOf(f_.w));
+            Core_TakeRecord(f_.w, kWsSlotDcodeTable);
         }
         Fixture_Destroy(&f_);
     }

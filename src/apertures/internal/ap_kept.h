@@ -4,6 +4,7 @@
 #include <string>
 
 #include "apertures/internal/ap_table_state.h"
+#include "core/ws_records.h"
 
 struct Workspace;
 
@@ -11,6 +12,8 @@ struct ApTableKept {
     int filter = aptable::kUsedOrDefined; // the dialog's list filter, as users expect it back
     std::string currentTemplate;          // the template "set_arlfile@" named for the imports after it
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotApertureTable{"aperture table dialog"};
 
 // The workspace's record, made on first use; null without a workspace.
 ApTableKept* Ap_KeptRecord(Workspace* w);

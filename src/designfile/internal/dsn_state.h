@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/text_style_rec.h"
+#include "core/ws_records.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_hooks.h"
 #include "designfile/dsn_shell.h"
@@ -49,7 +50,7 @@ struct DsnKept {
     int32_t bars[kDsnBarCount] = {1, 1, 1, 0};
 };
 
-// What this module keeps for a workspace's design (Workspace::designFile): the kept texts and
+// What this module keeps for a workspace's design (slot kWsSlotDesignFile): the kept texts and
 // settings, and the load-time layer maps of dsn_maps.h (newest entry first, and the file layer
 // list they own). Made on first use; a new design empties the kept part (Dsn_ClearKept), and the
 // workspace's destruction frees the whole (Dsn_FreeDesignState).
@@ -59,6 +60,10 @@ struct DsnDesignState {
     DsnLayerMapEntry* maps = nullptr;
     LayerList* fileLayers = nullptr;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotDesignFile{"design file"};
+// The record when made, else null (makes nothing).
+inline DsnDesignState* Dsn_StateIfMade(const Workspace* w) { return WsRecordIfMade<DsnDesignState>(w, kWsSlotDesignFile); }
 DsnDesignState* Dsn_StateOf(Workspace* w); // made on first use; null only for a null workspace
 DsnKept* Dsn_KeptOf(Workspace* w);         // made on first use; never null for a workspace
 // The kept part for reading: an empty one while the workspace has none (nothing is made).

@@ -5,6 +5,7 @@
 // with it, so a fresh workspace starts clean.
 #include <cstdint>
 
+#include "core/ws_records.h"
 #include "display/disp_palette.h"
 #include "display/disp_view.h"
 
@@ -18,6 +19,8 @@ struct DispWsState {
     int64_t flashGeneration;    // flash bitmaps of an older generation are not used again
     int64_t flashesRendered;    // flash bitmaps rendered for the workspace's apertures
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotDisplay{"display"};
 
 // The workspace's record, made on first use; null without a workspace.
 DispWsState* Disp_WsState(Workspace* w);

@@ -49,7 +49,7 @@ int32_t BridgeRun_Parameter(Workspace* w, int32_t id)
 
 void BridgeRun_FreeAll(Workspace* w)
 {
-    AddToolsRun* r = w && w->editSelect && w->editSelect->addTools ? w->editSelect->addTools : nullptr;
+    AddToolsRun* r = Edit_SelStateIfMade(w) && Edit_SelStateIfMade(w)->addTools ? Edit_SelStateIfMade(w)->addTools : nullptr;
     if (r)
         r->bridgeRuns.clear();
 }

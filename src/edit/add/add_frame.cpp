@@ -7,6 +7,7 @@
 
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
@@ -234,7 +235,7 @@ int Add_CheckDrawAperture(Workspace* w, const DrawAttr* attr, int shapeKind, int
 {
     if (!w || !attr || attr->width >= 0)
         return 1;
-    const Aperture* ap = Dcode_GetAperture(w->dcodeTable, attr->aperture);
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), attr->aperture);
     if (!caption)
         caption = shapeKind == kAddShapeLine ? 143 : 144;
     if ((!ap || !Ap_IsDrawable(ap)) && !macroPlays(w))
@@ -248,7 +249,7 @@ int Add_CheckRoundAperture(Workspace* w, const DrawAttr* attr, int shapeKind)
         return 0;
     bool round = false;
     if (attr->width < 0)
-        round = Dcode_IsType(w->dcodeTable, attr->aperture, 1);
+        round = Dcode_IsType(Dcode_TableOf(w), attr->aperture, 1);
     else
         round = isCap(w) || (attr->fill & kFillRoundEnds) != 0;
     if (round)
@@ -347,7 +348,7 @@ void Add_ShowToolbar(Workspace* w)
 
 void Add_FreeRun(Workspace* w)
 {
-    EditSelWsState* s = w ? w->editSelect : nullptr;
+    EditSelWsState* s = Edit_SelStateIfMade(w);
     if (!s || !s->add)
         return;
     AddRun* r = s->add;

@@ -414,7 +414,7 @@ int Marker_HasMacroMarkers(Workspace* w)
 
 void Marker_ClearAllMacro(Workspace* w)
 {
-    EditSelWsState* s = w ? w->editSelect : nullptr;
+    EditSelWsState* s = Edit_SelStateIfMade(w);
     if (!s || !s->addTools)
         return;
     for (int e = 0; e < kEditorCount; ++e) {

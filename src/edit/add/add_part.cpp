@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
@@ -95,7 +96,7 @@ Take findNode(Workspace* w, const Layer* layer, GeomPoint at, int32_t tol)
         return Take{};
     for (const NodeRef* r = layer->nodeRefs->head; r; r = r->next) {
         NetNode* n = r->node;
-        if (n && !n->deleted && !Dcode_IsUndefined(w->dcodeTable, n->aperture) &&
+        if (n && !n->deleted && !Dcode_IsUndefined(Dcode_TableOf(w), n->aperture) &&
             Geom_PointsNear(n->x, n->y, at.x, at.y, tol) && !selected(w, kSelNode, n, nullptr))
             return Take{nullptr, nullptr, n, n->net};
     }
@@ -267,7 +268,7 @@ int AddPart_CheckPins(Workspace* w, const PlacedComp* ghost)
         } else {
             const Layer* l = Pin_GetLayerForSide(w, ghost, pin);
             for (const NodeRef* r = l && l->nodeRefs ? l->nodeRefs->head : nullptr; r && !found; r = r->next)
-                found = r->node && !r->node->deleted && !Dcode_IsUndefined(w->dcodeTable, r->node->aperture) &&
+                found = r->node && !r->node->deleted && !Dcode_IsUndefined(Dcode_TableOf(w), r->node->aperture) &&
                         Geom_PointsNear(r->node->x, r->node->y, at.x, at.y, tol);
         }
         (found ? on : off) += 1;

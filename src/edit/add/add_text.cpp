@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/text_style_rec.h"
@@ -589,7 +590,7 @@ int TextCmd_CheckPen(Workspace* w, const DrawAttr* attr)
     const int kind = font ? Font_TypeFromExtension(font->fileName) : kFontKindNone;
     if (kind != kFontKindEfn && kind != kFontKindShp && kind != kFontKindShx)
         return 1;
-    if (attr && (attr->width < 0 ? Dcode_IsType(w->dcodeTable, attr->aperture, 1) : (attr->fill & kFillRoundEnds) != 0))
+    if (attr && (attr->width < 0 ? Dcode_IsType(Dcode_TableOf(w), attr->aperture, 1) : (attr->fill & kFillRoundEnds) != 0))
         return 1;
     if (w->command)
         w->command->done = 1;

@@ -79,7 +79,7 @@ void AddTools_RegisterCommands()
 
 void AddTools_FreeRun(Workspace* w)
 {
-    EditSelWsState* s = w ? w->editSelect : nullptr;
+    EditSelWsState* s = Edit_SelStateIfMade(w);
     if (!s || !s->addTools)
         return;
     Marker_ClearAllMacro(w);

@@ -8,6 +8,7 @@
 
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
 #include "dialogs/dlg_msgbox.h"
@@ -52,7 +53,7 @@ constexpr int32_t kTbPadstacks = 1134;
 
 const Aperture* padOn(Workspace* w, const Padstack* p, const Layer* layer)
 {
-    return p ? Dcode_GetAperture(w->dcodeTable, Pstk_PadAperture(p, layer)) : nullptr;
+    return p ? Dcode_GetAperture(Dcode_TableOf(w), Pstk_PadAperture(p, layer)) : nullptr;
 }
 
 // A drawn object of a net touches the aperture flashed at the point: its path (or arc) comes within
@@ -144,7 +145,7 @@ private:
     {
         for (NodeRef* r = Node_RefFirst(l->nodeRefs); r; r = Node_RefNext(r)) {
             const NetNode* n = r->node;
-            const Aperture* b = Dcode_GetAperture(w_->dcodeTable, n->aperture);
+            const Aperture* b = Dcode_GetAperture(Dcode_TableOf(w_), n->aperture);
             if (n->net && b && Ap_ClearanceTo(a, b, p_.x, p_.y, n->x, n->y, nullptr, nullptr) <= 0)
                 take(n->net);
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_settings.h"
@@ -129,7 +130,7 @@ int mergeDialog(Workspace* w, const Net* wire, const Net* other)
                                  reinterpret_cast<UiLParam>(&names)));
 }
 
-bool hasPad(Workspace* w, int32_t aperture) { return Dcode_GetAperture(w->dcodeTable, aperture) != nullptr; }
+bool hasPad(Workspace* w, int32_t aperture) { return Dcode_GetAperture(Dcode_TableOf(w), aperture) != nullptr; }
 
 bool isFreeNode(Workspace* w, const NetNode* node)
 {

@@ -293,7 +293,7 @@ public:
 private:
     int32_t largestAperture() const
     {
-        const DcodeTable* t = w_->dcodeTable;
+        const DcodeTable* t = Dcode_TableOf(w_);
         int32_t m = 0;
         for (int32_t i = 0; t && i < t->capacity; ++i)
             if (const Aperture* a = Dcode_GetAperture(t, i))
@@ -332,13 +332,13 @@ private:
         for (NodeRef* ref = Node_RefFirst(layer->nodeRefs); ref; ref = Node_RefNext(ref)) {
             NetNode* n = ref->node;
             if (foreign(n->net))
-                add(Obstacle{{kSelNode, n, n->net}, 0, {n->x, n->y}, Dcode_GetAperture(w_->dcodeTable, n->aperture)});
+                add(Obstacle{{kSelNode, n, n->net}, 0, {n->x, n->y}, Dcode_GetAperture(Dcode_TableOf(w_), n->aperture)});
         }
         auto vias = [&](SList* list, Net* net) {
             for (Via* v = Via_First(list); v; v = v->next)
                 if (foreign(net))
                     add(Obstacle{{kSelVia, v, net}, 0, {v->x, v->y},
-                                 Dcode_GetAperture(w_->dcodeTable, Pstk_PadAperture(v->padstack, layer))});
+                                 Dcode_GetAperture(Dcode_TableOf(w_), Pstk_PadAperture(v->padstack, layer))});
         };
         vias(Dsn_Of(w_)->freeVias, nullptr);
         for (Net* n = Dsn_Of(w_)->nets.head; n; n = n->next)
@@ -346,7 +346,7 @@ private:
         for (ItemRef* ref = Item_FirstRef(layer->itemRefs); ref; ref = ref->next) {
             const int kind = Item_GetKind(ref->item);
             if ((kind == kItemLine || kind == kItemCircle || kind == kItemArc) && foreign(ref->owner))
-                add(Obstacle{{1, ref->item, ref->owner}, 1, {}, Dcode_GetAperture(w_->dcodeTable, ref->item->aperture)});
+                add(Obstacle{{1, ref->item, ref->owner}, 1, {}, Dcode_GetAperture(Dcode_TableOf(w_), ref->item->aperture)});
         }
     }
     void add(const Obstacle& o)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
@@ -150,7 +151,7 @@ int32_t Arcs_ApertureTolerance(Workspace* w, const Item* item)
 {
     if (!w || !item)
         return 0;
-    const Aperture* ap = Dcode_GetAperture(w->dcodeTable, item->aperture);
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture);
     return std::max(ApBase_GetSizeX(ap), ApBase_GetSizeY(ap)) / 40;
 }
 
@@ -254,7 +255,7 @@ void Arcs_RegisterCommands()
 
 void Arcs_FreeRun(Workspace* w)
 {
-    EditSelWsState* s = w ? w->editSelect : nullptr;
+    EditSelWsState* s = Edit_SelStateIfMade(w);
     if (!s || !s->arcs)
         return;
     Filt_Free(w, s->arcs->filter);

@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "display/disp_sel.h"
@@ -34,7 +35,7 @@ int32_t Arcs_ApertureXSize(Workspace* w, const Item* item)
 {
     if (!w || !item)
         return 0;
-    return ApBase_GetSizeX(Dcode_GetAperture(w->dcodeTable, item->aperture));
+    return ApBase_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), item->aperture));
 }
 
 namespace arcsdetail {

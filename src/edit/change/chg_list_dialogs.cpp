@@ -6,6 +6,7 @@
 
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
@@ -71,7 +72,7 @@ void fillPadstacks(UiWindow* d, Workspace* w)
 
 void fillDcodes(UiWindow* d, Workspace* w)
 {
-    const DcodeTable* t = w->dcodeTable;
+    const DcodeTable* t = Dcode_TableOf(w);
     const int32_t highest = Dcode_HighestIndex(t);
     for (int32_t i = 0; i <= highest; ++i) {
         if (!Dcode_IsDefined(t, i))

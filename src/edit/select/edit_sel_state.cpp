@@ -22,20 +22,20 @@ void freeCopyLayers(EditSelWsState* s)
 
 void construct(Workspace* w)
 {
-    if (!w || w->editSelect)
+    if (!w || Edit_SelStateIfMade(w))
         return;
     auto* s = static_cast<EditSelWsState*>(Mem_Alloc(sizeof(EditSelWsState)));
     *s = EditSelWsState{};
     for (SelList*& list : s->previous)
         list = SelList_NewList();
     s->copies = 1;
-    w->editSelect = s;
+    Core_SetRecord(w, kWsSlotEditSelect, s, nullptr);
 }
 
 // The previous selections and the target layer name the design's objects.
 void clearDesign(Workspace* w)
 {
-    EditSelWsState* s = w->editSelect;
+    EditSelWsState* s = Edit_SelStateIfMade(w);
     if (!s)
         return;
     for (SelList* list : s->previous)
@@ -48,14 +48,14 @@ void clearDesign(Workspace* w)
 
 void destroy(Workspace* w)
 {
-    EditSelWsState* s = w->editSelect;
+    EditSelWsState* s = Edit_SelStateIfMade(w);
     if (!s)
         return;
     Trim_FreeContext(w);
     Add_FreeRun(w);
     AddTools_FreeRun(w);
     Arcs_FreeRun(w);
-    w->editSelect = nullptr;
+    Core_TakeRecord(w, kWsSlotEditSelect);
     Filt_Free(w, s->run.editFilter);
     Filt_Free(w, s->run.snapFilter);
     Filt_Free(w, s->change.filter);
@@ -72,7 +72,7 @@ constexpr WsService kService{construct, clearDesign, destroy};
 
 EditSelWsState* Edit_SelState(Workspace* w)
 {
-    return Ws_SlotRecord(w, &Workspace::editSelect, kWsSlotEditSelect, kService);
+    return Ws_SlotRecord<EditSelWsState>(w, kWsSlotEditSelect, kWsServiceEditSelect, kService);
 }
 
-void Edit_RegisterSelStateService() { Ws_RegisterService(kWsSlotEditSelect, kService); }
+void Edit_RegisterSelStateService() { Ws_RegisterService(kWsServiceEditSelect, kService); }

@@ -6,6 +6,7 @@
 
 #include "core/app_workspace.h"
 #include "core/text_style_rec.h"
+#include "core/ws_records.h"
 
 struct Layer;
 struct PickFilter;
@@ -135,6 +136,10 @@ struct EditSelWsState {
     AddToolsRun* addTools;
     ArcsRun* arcs;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotEditSelect{"editing commands"};
+// The record when made, else null (makes nothing).
+inline EditSelWsState* Edit_SelStateIfMade(const Workspace* w) { return WsRecordIfMade<EditSelWsState>(w, kWsSlotEditSelect); }
 
 // The record; null without a workspace.
 EditSelWsState* Edit_SelState(Workspace* w);

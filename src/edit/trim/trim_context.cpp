@@ -65,7 +65,7 @@ void freeCutter(Workspace* w, TrimContext* c, bool erase)
 
 void Trim_FreeContext(Workspace* w)
 {
-    EditSelWsState* s = w ? w->editSelect : nullptr;
+    EditSelWsState* s = Edit_SelStateIfMade(w);
     TrimContext* c = s ? s->trim : nullptr;
     if (!c)
         return;

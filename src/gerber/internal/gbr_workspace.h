@@ -1,5 +1,5 @@
 #pragma once
-// The Gerber module's record of a workspace (Workspace::gerber): what outlives one import on the
+// The Gerber module's record of a workspace (slot kWsSlotGerber): what outlives one import on the
 // design. The notices and read status of the last import, which the command that ran the import
 // through the dispatcher (it passes back only 1 or 0), batch runs and tests read afterwards; the
 // plot-file sheet and scale request that the Import CAM Data command hands to the import
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ws_records.h"
 #include "gerber/gbr_format_dialog.h"
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_zedezivi.h"
@@ -68,6 +69,10 @@ struct GbrWorkspace {
     // survives the dialog's closing.
     bool drillExportSetAllSelects = true;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotGerber{"Gerber"};
+// The record when made, else null (makes nothing).
+inline GbrWorkspace* Gbr_RecordIfMade(const Workspace* w) { return WsRecordIfMade<GbrWorkspace>(w, kWsSlotGerber); }
 constexpr size_t kGbrReadFilesKept = 4096;
 
 // The record of the workspace, made on first use; null only for a null workspace. The module's

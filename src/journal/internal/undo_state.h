@@ -1,6 +1,7 @@
 #pragma once
 // The journal's state of a workspace, shared by the files of the journal module.
 #include "core/app_workspace.h"
+#include "core/ws_records.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 
@@ -33,6 +34,8 @@ struct UndoState {
     UndoTagCell* tagStack = nullptr;
     int enabled = kUndoStartEnabled;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotUndo{"undo journals"};
 
 // Which rules discard a cell: the undo part's (a removed object is owned) or the redo part's (an
 // inserted object is owned).

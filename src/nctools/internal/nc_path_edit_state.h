@@ -1,8 +1,9 @@
 #pragma once
-// The path editing commands' record in the workspace's NC state, and what their files share.
+// The path editing commands' record in the workspace's records, and what their files share.
 #include <cstdint>
 #include <vector>
 
+#include "core/ws_records.h"
 #include "nctools/nc_path_edit.h"
 
 struct Layer;
@@ -23,6 +24,9 @@ struct NcPathEditRecord {
     // What the Compensation, Pilot Holes and Tool dialogs offer next.
     int32_t compSide = 0, compIndex = 0, pilotTool = 0, tool = 0;
 };
+// Its slot in the workspace's records (kept over a reset of the NC state, freed with the
+// workspace).
+inline constexpr WsSlot kWsSlotNcPathEdit{"NC path editing"};
 
 // The record, made on first use; null without an NC state.
 NcPathEditRecord* NcTools_PathEditRecord(Workspace* w);

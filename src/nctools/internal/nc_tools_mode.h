@@ -1,9 +1,13 @@
 #pragma once
-// The state of the running slot, drilled-text or mill tab mode, kept in the NC state's mode slot
-// while the mode runs (and freed with the workspace when it goes first).
+// The state of the running slot, drilled-text or mill tab mode, kept in the NC tools' mode slot
+// of the workspace's records while the mode runs (and freed with the workspace when it goes first).
+#include "core/ws_records.h"
+
 struct Workspace;
 
 using NcToolsModeFree = void (*)(void* state);
+
+inline constexpr WsSlot kWsSlotNcMode{"NC editor mode"};
 
 // The state the slot holds; null when none or without an NC state.
 void* NcTools_ModeState(Workspace* w);

@@ -4,6 +4,7 @@
 // with the workspace (or on first use) and freed with it, so a fresh workspace starts clean.
 #include <cstdint>
 
+#include "core/ws_records.h"
 #include "picking/cur_cursor.h"
 #include "picking/meas_cmd.h"
 #include "picking/pick.h"
@@ -37,6 +38,8 @@ struct InpWsState {
     MeasState measure;
     PickHit pickHit;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotDisplayInput{"view input"};
 
 // The workspace's record, made on first use; null without a workspace.
 InpWsState* Inp_State(Workspace* w);

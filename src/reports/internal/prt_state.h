@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ws_records.h"
 #include "platform/gdi/gdi_types.h"
 #include "reports/prt_plot_list.h"
 #include "reports/prt_settings.h"
@@ -46,5 +47,7 @@ struct PrtState {
     int32_t lastPicked = -1;
     ~PrtState() { Prt_FreeEntries(&macroList); }
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotPrint{"printing"};
 
 PrtState* Prt_State(Workspace* w);

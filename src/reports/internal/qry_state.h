@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ws_records.h"
 #include "model/geom_types.h"
 #include "reports/qry_window.h"
 
@@ -36,5 +37,7 @@ struct QryState {
     std::string lastEcho; // what the last fitted box gave the data log
     QryCommandState command;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotQuery{"query window"};
 
 QryState* Qry_State(Workspace* w); // null without a workspace

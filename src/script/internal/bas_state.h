@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ws_records.h"
 #include "script/bas_run.h"
 #include "script/bas_value.h"
 
@@ -283,6 +284,8 @@ struct BasWsState {
     int lastError = -1;
     int32_t lastTextHeight = 0; // the last text-height statement a run of the workspace ran
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotScriptRun{"script runs"};
 BasWsState* Bas_WsState(Workspace* w); // null for a null workspace
 // A setting of the settings file; the default when there is none (or no settings file).
 void Bas_ReadSetting(const char* section, const char* key, const char* defaultValue, char* buffer, int size);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ws_records.h"
 #include "shell/app_area_select.h"
 #include "shell/app_layer_bar.h"
 #include "shell/app_mru.h"
@@ -249,6 +250,8 @@ struct ShellState {
     app_shell::RecentFiles recentMacros;
     char editor[kPrefEditorSize] = ""; // the external text editor; empty: Cmd_TextEditor's choice
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotShell{"shell"};
 
 namespace app_shell {
 

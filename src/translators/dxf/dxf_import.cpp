@@ -91,7 +91,7 @@ void dropInsertsOf(std::vector<std::unique_ptr<DxfObject>>& list, const std::map
 
 DxfWsState* Dxf_WsState(Workspace* w)
 {
-    return w ? WsRunRecord<DxfWsState, &Workspace::dxfImport>::of(w, kWsSlotDxfImport) : nullptr;
+    return w ? WsRecord<DxfWsState>(w, kWsSlotDxfImport) : nullptr;
 }
 
 DxfReader* Dxf_PendingReader(Workspace* w)

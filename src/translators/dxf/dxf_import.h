@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/ws_records.h"
 #include "translators/dxf/dxf_model.h"
 
 struct Layer;
@@ -38,6 +39,8 @@ struct DxfWsState {
     std::unique_ptr<DxfReader> pending;
     std::vector<Layer*> madeLayers;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotDxfImport{"DXF import"};
 DxfWsState* Dxf_WsState(Workspace* w);
 DxfReader* Dxf_PendingReader(Workspace* w); // null when none
 

@@ -98,7 +98,7 @@ bool DxfOut_Step(DxfWriter* d) { return step(d); }
 
 DxfWriter* DxfOut_WriterOf(Workspace* w)
 {
-    return w ? WsRunRecord<DxfWriter, &Workspace::dxfExport>::of(w, kWsSlotDxfExport) : nullptr;
+    return w ? WsRecord<DxfWriter>(w, kWsSlotDxfExport) : nullptr;
 }
 
 void DxfOut_Group(DxfWriter* d, int code, const char* text)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ws_records.h"
 #include "model/geom_types.h"
 
 struct Layer;
@@ -41,6 +42,8 @@ struct DxfWriter {
     int64_t total = 1, done = 0, sinceUpdate = 0;
     bool meter = false;
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotDxfExport{"DXF export"};
 
 // What a drawn object is written with.
 struct DxfOutAttr {

@@ -33,7 +33,7 @@ constexpr int kToleranceBuffer = 25;
 
 NlWsState* Nl_WsState(Workspace* w)
 {
-    return WsRunRecord<NlWsState, &Workspace::netlistImport>::of(w, kWsSlotNetlistImport);
+    return WsRecord<NlWsState>(w, kWsSlotNetlistImport);
 }
 
 namespace {

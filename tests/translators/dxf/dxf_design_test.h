@@ -21,17 +21,17 @@ protected:
         Fixture_Build(&f_);
         // The fixture may draw with no apertures: the import's D-codes then go into a table of
         // the test's own.
-        if (!f_.w->dcodeTable) {
-            f_.w->dcodeTable = Dcode_NewTable();
+        if (!Dcode_TableOf(f_.w)) {
+            Core_SetRecord(f_.w, kWsSlotDcodeTable, Dcode_NewTable(), nullptr);
             ownTable_ = true;
         }
-        ASSERT_TRUE(Dcode_SetCapacity(f_.w->dcodeTable, 1000));
+        ASSERT_TRUE(Dcode_SetCapacity(Dcode_TableOf(f_.w), 1000));
     }
     void TearDown() override
     {
         if (ownTable_) {
-            Dcode_FreeTable(f_.w->dcodeTable);
-            f_.w->dcodeTable = nullptr;
+            Dcode_FreeTable(Dcode_TableOf(f_.w));
+            Core_TakeRecord(f_.w, kWsSlotDcodeTable);
         }
         Fixture_Destroy(&f_);
         Gdi_Shutdown(); // the fonts that dialog texts loaded

@@ -3,6 +3,7 @@
 // it.
 
 #include "core/app_workspace.h"
+#include "core/ws_records.h"
 #include "platform/os/os_path.h"
 #include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_commands.h"
@@ -27,6 +28,8 @@ struct NlWsState {
     char reportFolder[kPathMax] = "";          // where report files are written ("" the working folder)
     char exportFilter[kNlExportFilterSize + 1] = ""; // the export dialog's D-code filter, kept from one export to the next
 };
+// Its slot in the workspace's records.
+inline constexpr WsSlot kWsSlotNetlistImport{"netlist import"};
 
 // The record, made on first use; null without a workspace.
 NlWsState* Nl_WsState(Workspace* w);
