@@ -36,6 +36,14 @@ void userKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
         target = QApplication::focusWidget();
     if (!target)
         target = QApplication::activeWindow();
+    if (!target) {
+        // A loaded window manager may leave no window active after a dialog closes; the user
+        // then clicks the main window first, which gives it the focus again.
+        QWidget* main = Desk_MenuBar()->window();
+        main->activateWindow();
+        QApplication::setActiveWindow(main);
+        target = QApplication::focusWidget() ? QApplication::focusWidget() : main;
+    }
     ASSERT_NE(target, nullptr) << "no widget takes the keys";
     QTest::keyClick(target, key, modifiers);
 }
