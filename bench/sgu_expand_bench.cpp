@@ -7,7 +7,7 @@
 // stops (Clipper's chords give it many more corners to measure). Each engine runs in a child
 // process of its own, so its peak memory is its own; the load average is printed.
 //
-//   bench_sgu_expand [count]   (default 100000)
+//   bench_sgu_expand [count] [case]   (default 100000; case, e.g. "star shrunk", runs that one alone)
 #include <clipper.hpp>
 #include <sys/resource.h>
 
@@ -225,13 +225,16 @@ std::string RunClipper(const std::vector<Outline>& outlines, int32_t d, double t
 int main(int argc, char** argv)
 {
     const long count = argc > 1 ? std::atol(argv[1]) : 100'000;
+    const std::string only = argc > 2 ? argv[2] : "";
     for (const bool convex : {false, true}) {
         const std::vector<Outline> outlines = MakeOutlines(count, convex);
         for (const int32_t d : {-kDistance, kDistance}) {
+            const std::string name = std::string(convex ? "convex" : "star") + (d < 0 ? " grown" : " shrunk");
+            if (!only.empty() && only != name)
+                continue;
             double load[3] = {0, 0, 0};
             getloadavg(load, 3);
-            std::printf("%ld %s outlines %s by %d (load average %.1f):\n", count, convex ? "convex" : "star",
-                        d < 0 ? "grown" : "shrunk", std::abs(d), load[0]);
+            std::printf("%ld %s by %d (load average %.1f):\n", count, name.c_str(), std::abs(d), load[0]);
             BenchRunChild("offsetter, raw", [&] { return RunOffsetter(outlines, d, false); });
             BenchRunChild("offsetter, regions", [&] { return RunOffsetter(outlines, d, true); });
             BenchRunChild("Clipper, chords 0.25", [&] { return RunClipper(outlines, d, 0.25); });

@@ -117,14 +117,13 @@ public:
             if (e.r != 0 || l == 0)
                 continue;
             for (int32_t d : distances)
-                lines_.push_back({e.s.x - dy / l * d, e.s.y + dx / l * d, dx, dy});
+                lines_.push_back(boxed(e.s.x - dy / l * d, e.s.y + dx / l * d, dx, dy, l));
         }
         exact_ = lines_.size();
         const auto& cs = raw.corners;
         for (size_t i = 0; i + 1 < cs.size(); ++i)
             if (!cs[i].arc && cs[i].p != cs[i + 1].p)
-                lines_.push_back({double(cs[i].p.x), double(cs[i].p.y), double(cs[i + 1].p.x) - cs[i].p.x,
-                                  double(cs[i + 1].p.y) - cs[i].p.y});
+                lines_.push_back(rawLine(cs[i].p, cs[i + 1].p));
         for (const SasCorner& c : cs)
             corners_.insert(key(c.p));
     }
@@ -140,7 +139,12 @@ public:
         const Line* pick = nullptr;
         for (size_t k = 0; k < lines_.size() && !(pick && k == exact_); ++k) {
             const Line& g = lines_[k];
-            const double l = std::hypot(g.dx, g.dy);
+            // A line whose box lies apart from the piece's cannot fit (both ends within 2 of it,
+            // along it within 5 of its extent): the margin of 8 keeps every line that can.
+            if (std::min(a.x, b.x) > g.x1 + 8 || std::max(a.x, b.x) < g.x0 - 8 || std::min(a.y, b.y) > g.y1 + 8 ||
+                std::max(a.y, b.y) < g.y0 - 8)
+                continue;
+            const double l = g.len;
             auto off = [&](const SYS_Point& t) { return std::fabs((t.x - g.px) * g.dy - (t.y - g.py) * g.dx) / l; };
             auto along = [&](const SYS_Point& t) { return ((t.x - g.px) * g.dx + (t.y - g.py) * g.dy) / l; };
             const double ta = along(a), tb = along(b), worst = std::max(off(a), off(b));
@@ -160,7 +164,18 @@ public:
 private:
     struct Line {
         double px, py, dx, dy;
+        double len; // kept: every corner of the union asks each line
+        double x0, y0, x1, y1;
     };
+    static Line boxed(double px, double py, double dx, double dy, double len)
+    {
+        return {px, py, dx, dy, len, std::min(px, px + dx), std::min(py, py + dy), std::max(px, px + dx), std::max(py, py + dy)};
+    }
+    static Line rawLine(const SYS_Point& a, const SYS_Point& b)
+    {
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        return boxed(double(a.x), double(a.y), dx, dy, std::hypot(dx, dy));
+    }
     std::vector<Line> lines_;
     size_t exact_ = 0; // lines_[0, exact_) are the exact offsets
     std::unordered_set<int64_t> corners_;
