@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
-#include <unordered_set>
 
 #include "geodra/sas/sas_adjust.h"
 #include "geodra/sas/sas_area.h"
@@ -124,11 +123,13 @@ public:
         for (size_t i = 0; i + 1 < cs.size(); ++i)
             if (!cs[i].arc && cs[i].p != cs[i + 1].p)
                 lines_.push_back(rawLine(cs[i].p, cs[i + 1].p));
+        corners_.reserve(cs.size());
         for (const SasCorner& c : cs)
-            corners_.insert(key(c.p));
+            corners_.push_back(key(c.p));
+        std::sort(corners_.begin(), corners_.end());
     }
     static int64_t key(const SYS_Point& p) { return (int64_t(p.x) << 32) ^ int64_t(uint32_t(p.y)); }
-    bool isCorner(const SYS_Point& p) const { return corners_.count(key(p)) != 0; }
+    bool isCorner(const SYS_Point& p) const { return std::binary_search(corners_.begin(), corners_.end(), key(p)); }
     // The line that the union's piece a -> b lies on: of those both ends lie within 2 units of
     // (the piece within the exact offset's extent, or overlapping the raw piece), the nearest
     // exact one, else the nearest raw one; 0
@@ -178,7 +179,7 @@ private:
     }
     std::vector<Line> lines_;
     size_t exact_ = 0; // lines_[0, exact_) are the exact offsets
-    std::unordered_set<int64_t> corners_;
+    std::vector<int64_t> corners_; // sorted keys
 };
 
 // The sine of the angle between two pieces at a point.
@@ -209,13 +210,26 @@ void refineCrossings(SasGeom& g, const RawLines& raw)
         *out = Curve{true, double(c.centre.x), double(c.centre.y), std::fabs(double(c.radius)), 0, 0, 0, 0};
         return 1;
     };
+    // A piece's curve depends on its corner and its two ends only: the piece leaving one corner is
+    // the piece arriving at the next, asked again unless an end has moved since.
+    struct Asked {
+        SYS_Point a, b;
+        int found = -1;
+        Curve curve;
+    } last;
     for (size_t i = 0; i < m; ++i) {
         const SasCorner& in = cs[(i + m - 1) % m];
         SasCorner& at = cs[i];
         Curve u, v;
         double x, y;
-        if (!curveOf(in, in.p, at.p, &u) || !curveOf(at, at.p, cs[i + 1].p, &v))
+        const bool again = i > 0 && last.found >= 0 && last.a == in.p && last.b == at.p;
+        const int uFound = again ? last.found : curveOf(in, in.p, at.p, &u);
+        if (again)
+            u = last.curve;
+        last = {at.p, cs[i + 1].p, uFound ? curveOf(at, at.p, cs[i + 1].p, &v) : -1, {}};
+        if (!uFound || !last.found)
             continue;
+        last.curve = v;
         // A corner of the raw outline is exact, or a crossing the offsetter cut between rounded
         // pieces; only the latter meets at an angle (joins and caps meet their pieces tangent,
         // and the crossing of nearly tangent circles would land far off).
