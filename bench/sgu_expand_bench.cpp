@@ -2,14 +2,17 @@
 // corners: star-shaped ones, and convex ones), grown and shrunk by 2,000 units. The offsetter runs twice: its raw outlines
 // alone (round joins as true arcs, crossings left in), and its regions (the raw outline united by
 // the area engine, arcs kept, crossings moved onto the exact ones), which is what ExpandPolyGeom
-// answers. Clipper runs at two chord tolerances and unites each result itself. Each engine runs in
-// a child process of its own, so its peak memory is its own; the load average is printed.
+// answers. Clipper runs at two chord tolerances and unites each result itself. Only the offset is
+// timed ("offset"): the deviation, counts and area are measured on the kept results after the clock
+// stops (Clipper's chords give it many more corners to measure). Each engine runs in a child
+// process of its own, so its peak memory is its own; the load average is printed.
 //
-//   bench_sgu_expand [count]   (default 100000)
+//   bench_sgu_expand [count] [case]   (default 100000; case, e.g. "star shrunk", runs that one alone)
 #include <clipper.hpp>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,16 +124,47 @@ double WorstOf(const Outline& source, const SasGeom& g, int32_t d)
     return worst;
 }
 
-// The offsetter on every outline by d: regions (ExpandPolyGeom) or the raw outlines alone.
+// What one engine answered for every outline, kept so that it is measured after the clock stops:
+// the result polygons, each with the index of its source outline.
+struct Answer {
+    std::vector<SasGeom> polys;
+    std::vector<uint32_t> source;
+    double seconds = 0;
+};
+
+// Counts, area and (where asked) the worst deviation of an answer, outside the timed part.
+std::string Measure(const std::vector<Outline>& outlines, const Answer& a, int32_t d, bool deviation)
+{
+    long corners = 0;
+    double area = 0, worst = 0;
+    for (size_t i = 0; i < a.polys.size(); ++i) {
+        corners += long(a.polys[i].corners.size());
+        area += SasDoubleArea(a.polys[i]) / 2;
+        if (deviation)
+            worst = std::max(worst, WorstOf(outlines[a.source[i]], a.polys[i], d));
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "offset %6.3f s, ", a.seconds);
+    return buf + Figures(long(a.polys.size()), corners, area, deviation ? worst : -1);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The offsetter on every outline by d: regions (ExpandPolyGeom) or the raw outlines alone. Only the
+// offset and the copy of its results are timed.
 std::string RunOffsetter(const std::vector<Outline>& outlines, int32_t d, bool regions)
 {
     BenchDatabase db;
     SDB::SetDefaultDB(&db);
     DB_Poly* poly = DB_Poly::CreateTemp(0, 20);
     SGU_Expand expand;
-    long polygons = 0, corners = 0;
-    double area = 0, worst = 0;
-    for (const Outline& o : outlines) {
+    Answer a;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        const Outline& o = outlines[i];
         if (regions) {
             poly->SetTemp(int32_t(o.size()), o.data());
             ODB_PolyGeomIter in;
@@ -147,45 +181,43 @@ std::string RunOffsetter(const std::vector<Outline>& outlines, int32_t d, bool r
             expand.GetPolyGeomIter(&out, 0, k);
             if (out.GetPointCount() == 0)
                 continue;
-            ++polygons;
-            corners += out.GetPointCount();
-            const SasGeom g = SasGeomOf(out.GetParent());
-            area += SasDoubleArea(g) / 2;
-            // The raw outline keeps its loops, whose points lie anywhere: only regions are measured.
-            if (regions)
-                worst = std::max(worst, WorstOf(o, g, d));
+            a.polys.push_back(SasGeomOf(out.GetParent()));
+            a.source.push_back(uint32_t(i));
         }
     }
+    a.seconds = SecondsSince(t0);
     poly->Delete();
     SDB::SetDefaultDB(nullptr);
-    return Figures(polygons, corners, area, regions ? worst : -1);
+    // The raw outline keeps its loops, whose points lie anywhere: only regions are measured.
+    return Measure(outlines, a, d, regions);
 }
 
 std::string RunClipper(const std::vector<Outline>& outlines, int32_t d, double tolerance)
 {
-    long polygons = 0, corners = 0;
-    double area = 0, worst = 0;
-    for (const Outline& o : outlines) {
+    std::vector<ClipperLib::Paths> results(outlines.size());
+    const auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        const Outline& o = outlines[i];
         ClipperLib::Path p;
         for (size_t k = 0; k + 1 < o.size(); ++k)
             p.emplace_back(o[k].x, o[k].y);
         ClipperLib::ClipperOffset off(2.0, tolerance);
         off.AddPath(p, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-        ClipperLib::Paths result;
-        off.Execute(result, -d);
-        for (const auto& r : result) {
-            ++polygons;
-            corners += long(r.size());
-            area += ClipperLib::Area(r);
+        off.Execute(results[i], -d);
+    }
+    Answer a;
+    a.seconds = SecondsSince(t0);
+    for (size_t i = 0; i < results.size(); ++i)
+        for (const auto& r : results[i]) {
             SasGeom g;
             for (const auto& q : r)
                 g.corners.push_back({SYS_Point(int32_t(q.X), int32_t(q.Y)), {}, 0, false});
             if (!r.empty())
                 g.corners.push_back(g.corners.front());
-            worst = std::max(worst, WorstOf(o, g, d));
+            a.polys.push_back(std::move(g));
+            a.source.push_back(uint32_t(i));
         }
-    }
-    return Figures(polygons, corners, area, worst);
+    return Measure(outlines, a, d, true);
 }
 
 } // namespace
@@ -193,13 +225,16 @@ std::string RunClipper(const std::vector<Outline>& outlines, int32_t d, double t
 int main(int argc, char** argv)
 {
     const long count = argc > 1 ? std::atol(argv[1]) : 100'000;
+    const std::string only = argc > 2 ? argv[2] : "";
     for (const bool convex : {false, true}) {
         const std::vector<Outline> outlines = MakeOutlines(count, convex);
         for (const int32_t d : {-kDistance, kDistance}) {
+            const std::string name = std::string(convex ? "convex" : "star") + (d < 0 ? " grown" : " shrunk");
+            if (!only.empty() && only != name)
+                continue;
             double load[3] = {0, 0, 0};
             getloadavg(load, 3);
-            std::printf("%ld %s outlines %s by %d (load average %.1f):\n", count, convex ? "convex" : "star",
-                        d < 0 ? "grown" : "shrunk", std::abs(d), load[0]);
+            std::printf("%ld %s by %d (load average %.1f):\n", count, name.c_str(), std::abs(d), load[0]);
             BenchRunChild("offsetter, raw", [&] { return RunOffsetter(outlines, d, false); });
             BenchRunChild("offsetter, regions", [&] { return RunOffsetter(outlines, d, true); });
             BenchRunChild("Clipper, chords 0.25", [&] { return RunClipper(outlines, d, 0.25); });

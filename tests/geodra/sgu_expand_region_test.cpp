@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "geodra/sas/sas_area.h"
@@ -310,6 +311,47 @@ TEST_F(SguExpandRegion, TheSingleGeometryEntryFillsItsOutput)
     EXPECT_EQ(points(out).front().x, 100);
     EXPECT_NEAR(SasDoubleArea(SasGeomOf(out)) / 2, 800.0 * 800, 1.0);
     SGU_ExpandGeomNode(&poly(kSquareCcw)->node, 100, ExpandMode_Closed, nullptr, nullptr);
+}
+
+// Where two offset pieces cross, the region's corner moves onto their exact crossing: each corner
+// of a shrunk star's region lies within a unit of the exact offset (the source outline's distance
+// less |d|). A corner left where the union's chords and rounding put it lies farther off.
+TEST_F(SguExpandRegion, CrossingCornersOfShrunkStarsLieOnTheExactOffset)
+{
+    std::mt19937 rng(45);
+    std::uniform_real_distribution<double> unit(0, 1);
+    constexpr int32_t kD = 2000;
+    double worst = 0;
+    int corners = 0;
+    for (int i = 0; i < 300; ++i) {
+        const int n = 8 + i % 9;
+        std::vector<RegionCorner> cs;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * kRegionPi * (k + 0.8 * unit(rng)) / n, r = 5'000 + unit(rng) * 45'000;
+            cs.push_back({{int32_t(r * std::cos(a)), int32_t(r * std::sin(a))}});
+        }
+        cs.push_back(cs.front());
+        SGU_Expand x;
+        expand(x, poly(cs), kD, ExpandMode_Closed);
+        for (int k = 0; k < x.GetPolyCount(0); ++k) {
+            ODB_PolyGeomIter it;
+            x.GetPolyGeomIter(&it, 0, k);
+            for (const SYS_Point& p : points(it.GetParent())) {
+                double best = 1e300;
+                for (size_t e = 0; e + 1 < cs.size(); ++e) {
+                    const double ax = cs[e].p.x, ay = cs[e].p.y, dx = cs[e + 1].p.x - ax, dy = cs[e + 1].p.y - ay;
+                    const double t = std::clamp(((p.x - ax) * dx + (p.y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                    best = std::min(best, std::hypot(p.x - ax - t * dx, p.y - ay - t * dy));
+                }
+                worst = std::max(worst, std::fabs(best - kD));
+                ++corners;
+            }
+        }
+    }
+    EXPECT_LE(worst, 1.0);
+    // The count of the regions' corners as the offsetter has made them: a crossing moved onto
+    // another line than its pieces' own can land on a neighbour and change it.
+    EXPECT_EQ(corners, 5665);
 }
 
 } // namespace

@@ -1046,10 +1046,12 @@ size_t AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) c
         }
         chordsTo(n);
     };
-    std::vector<Scratch> runs(kRuns);
-    sasarea::ForEachPart(kRuns, items.size() * kTakeWeight, threads_, [&](size_t run) {
+    // A small input is taken in one run: each run reserves room of its own.
+    const size_t parts = sasarea::PartsWorth(kRuns, items.size() * kTakeWeight, threads_);
+    std::vector<Scratch> runs(parts);
+    sasarea::ForEachPart(parts, items.size() * kTakeWeight, threads_, [&](size_t run) {
         Scratch& sc = runs[run];
-        const size_t t0 = items.size() * run / kRuns, t1 = items.size() * (run + 1) / kRuns;
+        const size_t t0 = items.size() * run / parts, t1 = items.size() * (run + 1) / parts;
         sc.made.reserve((t1 - t0) * 4 + 16);
         for (size_t t = t0; t < t1; ++t) take(t, sc);
     });
@@ -1061,19 +1063,19 @@ size_t AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) c
     // it, their circles renumbered (on the runs' threads, in place) before the run's edges are
     // copied on (in one piece each: made room filled in place would first be written over with
     // empty edges, hundreds of megabytes for a million shapes), and its room given back.
-    std::vector<int32_t> shift(kRuns, 0);
+    std::vector<int32_t> shift(parts, 0);
     // A long list of standing runs is made in one piece: grown by doubling it would hold one and a
     // half times itself beside the runs' own at the peak.
     size_t standCount = 0, edgeCount = 0;
     for (const Scratch& sc : runs) standCount += sc.stands.size(), edgeCount += sc.made.size();
     if (standCount * sizeof(Stand) >= kLongStands) stands->reserve(stands->size() + standCount);
-    for (size_t run = 0; run < kRuns; ++run) {
+    for (size_t run = 0; run < parts; ++run) {
         shift[run] = 2 * int32_t(stands->size());
         stands->insert(stands->end(), runs[run].stands.begin(), runs[run].stands.end());
         std::vector<Stand>().swap(runs[run].stands);
     }
     const int32_t first = int32_t(arcs_.size());
-    sasarea::ForEachPart(kRuns, edgeCount, threads_, [&](size_t run) {
+    sasarea::ForEachPart(parts, edgeCount, threads_, [&](size_t run) {
         if (shift[run] == 0) return;
         for (sasarea::Edge& e : runs[run].made)
             if (e.arc >= 0 && e.Circle() >= first) e.arc += shift[run];

@@ -68,6 +68,12 @@ using EdgeList = Big<Edge>;
 constexpr unsigned kMaxThreads = 8;
 constexpr size_t kItemsPerThread = 100'000;
 GEODRA_API void ForEachPart(size_t parts, size_t items, unsigned threads, const std::function<void(size_t)>& fn);
+// The parts worth making for ForEachPart: one when the work runs on one thread anyway (a small
+// input), so that a pass keeping scratch and output by part allocates them once, not per part.
+inline size_t PartsWorth(size_t parts, size_t items, unsigned threads)
+{
+    return (threads ? threads : items / kItemsPerThread + 1) <= 1 ? 1 : parts;
+}
 
 // The nearest whole number, halves away from zero, as std::lround gives it but without its call
 // (x - trunc(x) is exact in doubles); for |x| below 2^62.

@@ -44,8 +44,12 @@ void BigFree(void* block, size_t bytes)
 
 void ForEachPart(size_t parts, size_t items, unsigned wanted, const std::function<void(size_t)>& fn)
 {
-    const size_t machine = std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
-    const size_t threads = std::min<size_t>(parts, wanted ? wanted : std::min(items / kItemsPerThread + 1, machine));
+    // The machine's core count is asked only when the work would use more than one thread: the
+    // asking reads a file of the kernel's each time, which costs more than a small pass itself.
+    const size_t asked = wanted ? wanted : items / kItemsPerThread + 1;
+    size_t threads = std::min(parts, asked);
+    if (threads > 1 && !wanted)
+        threads = std::min<size_t>(threads, std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency())));
     if (threads <= 1) {
         for (size_t k = 0; k < parts; ++k) fn(k);
         return;

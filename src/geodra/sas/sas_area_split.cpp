@@ -192,9 +192,10 @@ void Splitter::JudgeAll(CellGrid& grid, int32_t grow)
     grid_ = &grid;
     grid.Fill(edges_, grow, threads_);
     const size_t cells = grid.Cells();
-    std::vector<Found> found(kRuns);
-    ForEachPart(kRuns, edges_.size(), threads_, [&](size_t run) {
-        for (size_t c = cells * run / kRuns, end = cells * (run + 1) / kRuns; c < end; ++c) {
+    const size_t runs = PartsWorth(kRuns, edges_.size(), threads_);
+    std::vector<Found> found(runs);
+    ForEachPart(runs, edges_.size(), threads_, [&](size_t run) {
+        for (size_t c = cells * run / runs, end = cells * (run + 1) / runs; c < end; ++c) {
             if (grid.Count(c) < 2) continue;
             int64_t cx, cy;
             grid.Place(c, cx, cy);
@@ -319,10 +320,11 @@ void Splitter::Snap(CutLists& cuts)
         uint32_t from, to; // its crossings in pix
     };
     const size_t cells = first.size() - 1;
-    std::vector<CutList> found(kRuns);
-    ForEachPart(kRuns, edges_.size(), threads_, [&](size_t run) {
+    const size_t runs = PartsWorth(kRuns, edges_.size(), threads_);
+    std::vector<CutList> found(runs);
+    ForEachPart(runs, edges_.size(), threads_, [&](size_t run) {
         std::vector<Pixel> pixels;
-        for (size_t c = cells * run / kRuns, end = cells * (run + 1) / kRuns; c < end; ++c) {
+        for (size_t c = cells * run / runs, end = cells * (run + 1) / runs; c < end; ++c) {
             if (first[c] == first[c + 1]) continue;
             pixels.clear();
             for (uint32_t k = first[c]; k < first[c + 1]; ++k)

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
-#include <unordered_set>
 
 #include "geodra/sas/sas_adjust.h"
 #include "geodra/sas/sas_area.h"
@@ -117,19 +116,20 @@ public:
             if (e.r != 0 || l == 0)
                 continue;
             for (int32_t d : distances)
-                lines_.push_back({e.s.x - dy / l * d, e.s.y + dx / l * d, dx, dy});
+                lines_.push_back(boxed(e.s.x - dy / l * d, e.s.y + dx / l * d, dx, dy, l));
         }
         exact_ = lines_.size();
         const auto& cs = raw.corners;
         for (size_t i = 0; i + 1 < cs.size(); ++i)
             if (!cs[i].arc && cs[i].p != cs[i + 1].p)
-                lines_.push_back({double(cs[i].p.x), double(cs[i].p.y), double(cs[i + 1].p.x) - cs[i].p.x,
-                                  double(cs[i + 1].p.y) - cs[i].p.y});
+                lines_.push_back(rawLine(cs[i].p, cs[i + 1].p));
+        corners_.reserve(cs.size());
         for (const SasCorner& c : cs)
-            corners_.insert(key(c.p));
+            corners_.push_back(key(c.p));
+        std::sort(corners_.begin(), corners_.end());
     }
     static int64_t key(const SYS_Point& p) { return (int64_t(p.x) << 32) ^ int64_t(uint32_t(p.y)); }
-    bool isCorner(const SYS_Point& p) const { return corners_.count(key(p)) != 0; }
+    bool isCorner(const SYS_Point& p) const { return std::binary_search(corners_.begin(), corners_.end(), key(p)); }
     // The line that the union's piece a -> b lies on: of those both ends lie within 2 units of
     // (the piece within the exact offset's extent, or overlapping the raw piece), the nearest
     // exact one, else the nearest raw one; 0
@@ -140,7 +140,12 @@ public:
         const Line* pick = nullptr;
         for (size_t k = 0; k < lines_.size() && !(pick && k == exact_); ++k) {
             const Line& g = lines_[k];
-            const double l = std::hypot(g.dx, g.dy);
+            // A line whose box lies apart from the piece's cannot fit (both ends within 2 of it,
+            // along it within 5 of its extent): the margin of 8 keeps every line that can.
+            if (std::min(a.x, b.x) > g.x1 + 8 || std::max(a.x, b.x) < g.x0 - 8 || std::min(a.y, b.y) > g.y1 + 8 ||
+                std::max(a.y, b.y) < g.y0 - 8)
+                continue;
+            const double l = g.len;
             auto off = [&](const SYS_Point& t) { return std::fabs((t.x - g.px) * g.dy - (t.y - g.py) * g.dx) / l; };
             auto along = [&](const SYS_Point& t) { return ((t.x - g.px) * g.dx + (t.y - g.py) * g.dy) / l; };
             const double ta = along(a), tb = along(b), worst = std::max(off(a), off(b));
@@ -160,10 +165,21 @@ public:
 private:
     struct Line {
         double px, py, dx, dy;
+        double len; // kept: every corner of the union asks each line
+        double x0, y0, x1, y1;
     };
+    static Line boxed(double px, double py, double dx, double dy, double len)
+    {
+        return {px, py, dx, dy, len, std::min(px, px + dx), std::min(py, py + dy), std::max(px, px + dx), std::max(py, py + dy)};
+    }
+    static Line rawLine(const SYS_Point& a, const SYS_Point& b)
+    {
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        return boxed(double(a.x), double(a.y), dx, dy, std::hypot(dx, dy));
+    }
     std::vector<Line> lines_;
     size_t exact_ = 0; // lines_[0, exact_) are the exact offsets
-    std::unordered_set<int64_t> corners_;
+    std::vector<int64_t> corners_; // sorted keys
 };
 
 // The sine of the angle between two pieces at a point.
@@ -194,13 +210,26 @@ void refineCrossings(SasGeom& g, const RawLines& raw)
         *out = Curve{true, double(c.centre.x), double(c.centre.y), std::fabs(double(c.radius)), 0, 0, 0, 0};
         return 1;
     };
+    // A piece's curve depends on its corner and its two ends only: the piece leaving one corner is
+    // the piece arriving at the next, asked again unless an end has moved since.
+    struct Asked {
+        SYS_Point a, b;
+        int found = -1;
+        Curve curve;
+    } last;
     for (size_t i = 0; i < m; ++i) {
         const SasCorner& in = cs[(i + m - 1) % m];
         SasCorner& at = cs[i];
         Curve u, v;
         double x, y;
-        if (!curveOf(in, in.p, at.p, &u) || !curveOf(at, at.p, cs[i + 1].p, &v))
+        const bool again = i > 0 && last.found >= 0 && last.a == in.p && last.b == at.p;
+        const int uFound = again ? last.found : curveOf(in, in.p, at.p, &u);
+        if (again)
+            u = last.curve;
+        last = {at.p, cs[i + 1].p, uFound ? curveOf(at, at.p, cs[i + 1].p, &v) : -1, {}};
+        if (!uFound || !last.found)
             continue;
+        last.curve = v;
         // A corner of the raw outline is exact, or a crossing the offsetter cut between rounded
         // pieces; only the latter meets at an angle (joins and caps meet their pieces tangent,
         // and the crossing of nearly tangent circles would land far off).
