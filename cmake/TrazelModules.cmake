@@ -75,7 +75,7 @@ set(TRAZEL_PREFIXES
   "dispatch|Cmd"
   "dialogs|Help Meter"
   "journal|Undo"
-  "geodra|DBM Db F SGU SYS Sdb"
+  "geodra|D DBM Db F SGU SYS Sdb"
   "chekra|Chk"
   "model|ApParamDesc Attr Cmpst Comp Dev Drc DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model Name Net Node Note Obj Part Pin PinName Pstk Spat StepRpt Sym Text TextStyle TextVar Tf Tp TrapEdge Units Via Vtx Ws Xf XfMatrix"
   "ncdata|DrillSeq DrillSpec DrillSym Mill MillTab MillTabFile Nc NcCorner NcData NcEd NcRound NcTool NcToolMap Rec"
