@@ -3,15 +3,14 @@
 // A hand-driven clock (one tick a millisecond) makes every time exact.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "geodra/sas/sas_area.h"
 #include "geodra/sdb/stt_statist.h"
 #include "platform/os/os_temp.h"
 
@@ -300,34 +299,54 @@ TEST_F(SttRun, RecordedFileInTheFolderIsCollectedFirst)
               std::string::npos);
 }
 
-// The steady clock's nanosecond tick survives the event file, so a collection from the file alone
-// gives seconds.
-TEST(SttClock, SteadyClockRunWritesItsTickAndCollectsFromTheFileAlone)
+// A profiled area run on the steady clock: the union of overlapping squares, each square's
+// feeding a merged procedure. The nanosecond tick survives the event file, so the collection
+// from the file alone gives seconds, and every report lands in the configured folder.
+TEST(SttClock, ProfiledAreaRunWritesItsReportsIntoTheConfiguredFolder)
 {
     char path[512];
     ASSERT_TRUE(Os_MakeTempDir(nullptr, "stt", path, sizeof path));
+    const std::string folder = path;
     Statist::Options o;
-    o.folder = path;
+    o.folder = folder;
+    static short unite = -1, feed = -2;
     {
         Statist s(o);
-        static short id = -1;
         ASSERT_TRUE(s.InitAll());
         {
-            SttSensor sensor(&s, "Sleeper", id);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            SttSensor run(&s, "UniteArea", unite);
+            AreaData area;
+            for (int i = 0; i < 200; ++i) {
+                SttSensor one(&s, "AddPolygon", feed);
+                const int32_t x = (i % 20) * 700, y = (i / 20) * 700;
+                SasGeom g;
+                for (SYS_Point p : {SYS_Point(x, y), SYS_Point(x + 1000, y), SYS_Point(x + 1000, y + 1000),
+                                    SYS_Point(x, y + 1000), SYS_Point(x, y)})
+                    g.corners.push_back({p, {}, 0});
+                area.AddPolygon(g);
+            }
+            EXPECT_EQ(area.UniteArea(), 1);
+            EXPECT_EQ(area.Result().size(), 1u);
         }
         ASSERT_TRUE(s.StopAll());
+        ASSERT_TRUE(s.ExportToAutocad());
         EXPECT_DOUBLE_EQ(s.TickSeconds(), 1e-9);
     }
-    const std::string events = readText(std::string(path) + "/statist.txt");
+    for (const char* name : {"statist.txt", "stt_crs.txt", "bre_prof.txt", "stt_ex.txt", "stt_stt"})
+        EXPECT_FALSE(readText(folder + "/" + name).empty()) << name;
+    const std::string events = readText(folder + "/statist.txt");
     EXPECT_NE(events.find("\nT 0.000000001000\n"), std::string::npos);
-    const std::string listing = readText(std::string(path) + "/stt_ex.txt");
-    const size_t at = listing.find(", Sleeper\n");
+    EXPECT_NE(events.find("\nF  3, 1, AddPolygon\n"), std::string::npos);
+    EXPECT_NE(events.find("\nN200\n  3, "), std::string::npos); // 200 back-to-back calls, one written
+    const std::string listing = readText(folder + "/stt_ex.txt");
+    EXPECT_NE(listing.find("       200, AddPolygon\n"), std::string::npos);
+    const size_t at = listing.find(", UniteArea\n");
     ASSERT_NE(at, std::string::npos);
-    double ownSeconds = 0;
-    ASSERT_EQ(std::sscanf(listing.c_str() + listing.rfind('\n', at) + 1, "%*f, %lf", &ownSeconds), 1);
-    EXPECT_GE(ownSeconds, 0.002);
-    EXPECT_LT(ownSeconds, 10.0);
+    double fullSeconds = 0;
+    ASSERT_EQ(std::sscanf(listing.c_str() + listing.rfind('\n', at) + 1, "%*f, %*f, %*f, %lf", &fullSeconds), 1);
+    EXPECT_GT(fullSeconds, 0.0);
+    EXPECT_LT(fullSeconds, 60.0);
+    EXPECT_NE(readText(folder + "/stt_crs.txt").find("UniteArea ,"), std::string::npos);
     Os_RemoveTree(path);
 }
 
