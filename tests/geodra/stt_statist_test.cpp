@@ -302,6 +302,35 @@ TEST_F(SttRun, RecordedFileInTheFolderIsCollectedFirst)
 // A profiled area run on the steady clock: the union of overlapping squares, each square's
 // feeding a merged procedure. The nanosecond tick survives the event file, so the collection
 // from the file alone gives seconds, and every report lands in the configured folder.
+// A damaged event file is read up to its first bad line: no crash, nothing after it counted.
+TEST_F(SttRun, DamagedRecordedFileIsReadUpToItsFirstBadLine)
+{
+    struct Row {
+        const char* fault;
+        const char* tail;
+        const char* count;
+    };
+    const Row rows[] = {
+        {"an event of an undefined procedure", "  7, 8\n  2, 9\n -2, 10\n", "         1, A\n"},
+        {"an unreadable line", "garbage\n  2, 9\n -2, 10\n", "         1, A\n"},
+        {"procedure number 0", "  0, 8\n  2, 9\n -2, 10\n", "         1, A\n"},
+        {"a repeat count beyond 32 bits", "N99999999999999999999\n  2, 9\n -2, 10\n", " 2147483648, A\n"},
+        {"a definition beyond the table", "F226, 0, Z\n  2, 9\n -2, 10\n", "         1, A\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        {
+            std::ofstream rec(folder + "/rec.txt");
+            rec << "Profiler results for old.cam. Date 01/01/27 Time 10:00:00\nT 0.001000\nF  1, 0, Statist\n"
+                << "F  2, 0, A\n  1, 0\n -1, 0\n  2, 2\n -2, 6\n"
+                << row.tail;
+        }
+        EXPECT_TRUE(stt->ExportToExcel());
+        const std::string listing = file("stt_ex.txt");
+        EXPECT_NE(listing.find(row.count), std::string::npos) << listing;
+    }
+}
+
 TEST(SttClock, ProfiledAreaRunWritesItsReportsIntoTheConfiguredFolder)
 {
     char path[512];

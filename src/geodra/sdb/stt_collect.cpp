@@ -2,7 +2,10 @@
 // caller-by-callee cross table.
 #include "geodra/sdb/stt_collect.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,7 +66,8 @@ bool Sdb_SttReadEvents(const std::string& path, Statist::Collected& out)
         } else if (line[0] == 'T') {
             std::sscanf(line.c_str(), "T %lf", &out.tickSeconds);
         } else if (line[0] == 'N') {
-            repeat = std::max(1, std::atoi(line.c_str() + 1));
+            const long n = std::strtol(line.c_str() + 1, nullptr, 10);
+            repeat = int(std::clamp(n, 1L, long(INT32_MAX)));
         } else {
             if (!readEvent(line, repeat, out))
                 break;
