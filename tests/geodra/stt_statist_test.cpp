@@ -224,6 +224,27 @@ TEST_F(SttRun, IdVariablesGoBackToTheirFirstValueWithTheProfiler)
     EXPECT_EQ(mark, -3);
 }
 
+// An event file named by the owner is the one collected, not a stale statist.txt of the folder.
+TEST_F(SttRun, NamedEventFileIsTheOneCollected)
+{
+    {
+        std::ofstream stale(folder + "/statist.txt");
+        stale << "Profiler results for stale.cam. Date 01/01/27 Time 10:00:00\n";
+    }
+    short& id = idVar(-1);
+    const std::string named = folder + "/run1.txt";
+    ASSERT_TRUE(stt->InitAll(named.c_str()));
+    now = 4;
+    stt->Start("Named", id, 0);
+    now = 9;
+    stt->End(id, 0);
+    ASSERT_TRUE(stt->StopAll());
+    EXPECT_NE(readText(named).find("\n  2, 4\n -2, 9\n"), std::string::npos);
+    const std::string listing = file("stt_ex.txt");
+    EXPECT_EQ(listing.rfind("Profiler results for board.cam.", 0), 0u);
+    EXPECT_NE(listing.find("    0.00500,  100.000,    0.00500,  100.000,         1, Named\n"), std::string::npos);
+}
+
 TEST_F(SttRun, EventFileThatCannotBeCreatedLeavesTheProfilerOff)
 {
     Statist::Options o;

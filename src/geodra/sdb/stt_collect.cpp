@@ -85,6 +85,7 @@ bool Statist::CollectStt(const char* path)
     std::error_code ec;
     std::string file = std::filesystem::exists(recorded, ec) ? recorded
                        : path && *path                       ? std::string(path)
+                       : !eventPath_.empty()                 ? eventPath_
                                                              : FilePath(kSttEventFile);
     Release(true);
     collected_ = new Collected();

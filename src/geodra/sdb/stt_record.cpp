@@ -87,6 +87,7 @@ bool Statist::InitAll(const char* path)
     if (!f)
         return false;
     sttFile_ = f;
+    eventPath_ = file;
     pause_ = 0;
     tickWritten_ = false;
     for (int i = 1; i < usedProc_; ++i)

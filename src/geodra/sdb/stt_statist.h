@@ -57,8 +57,8 @@ public:
     bool StopAll();
     bool ExportToExcel();
     bool ExportToAutocad();
-    // Replays an event file (rec.txt in the folder when it exists, else `path`, else statist.txt)
-    // and writes stt_crs.txt. false when no file can be read or the report cannot be written.
+    // Replays an event file (rec.txt in the folder when it exists, else `path`, else the last
+    // run's event file, else statist.txt in the folder) and writes stt_crs.txt. false when no file can be read or the report cannot be written.
     bool CollectStt(const char* path = nullptr);
     bool WriteToExcel(const char* path = nullptr) const;
     bool WriteToCad(const char* path = nullptr, int barScale = 8) const;
@@ -102,6 +102,7 @@ private:
     std::vector<SttItem> buf_;
     size_t compId_ = 0;
     std::FILE* sttFile_ = nullptr;
+    std::string eventPath_; // the event file InitAll made, read back when no other is named
     short sttId_ = -1;
     int numReg_ = 0;
     int64_t allStart_ = 0;
