@@ -3,6 +3,7 @@
 // A hand-driven clock (one tick a millisecond) makes every time exact.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -88,7 +89,13 @@ TEST_F(SttRun, ProfiledRunWritesEveryReportIntoItsFolder)
     ASSERT_TRUE(stt->StopAll());
     ASSERT_TRUE(stt->ExportToAutocad());
 
-    EXPECT_EQ(file("statist.txt").rfind("Profiler results for board.cam. Date ", 0), 0u);
+    const std::string all = file("statist.txt");
+    const std::string header = all.substr(0, all.find('\n'));
+    const std::string shape = "Profiler results for board.cam. Date 99/99/99 Time 99:99:99";
+    ASSERT_EQ(header.size(), shape.size()) << header;
+    for (size_t i = 0; i < shape.size(); ++i)
+        EXPECT_TRUE(shape[i] == '9' ? std::isdigit(static_cast<unsigned char>(header[i])) != 0 : header[i] == shape[i])
+            << header;
     EXPECT_EQ(events(), "T 0.001000000000\nF  1, 0, Statist\nF  2, 0, A\nF  3, 0, B\n"
                         "  1, 0\n -1, 0\n  2, 10\n  3, 15, 7\n -3, 35\n -2, 40\n");
     const std::string listing = file("stt_ex.txt");
