@@ -31,7 +31,11 @@ public:
     void StartXORDraw() override { ++open; }
     void EndXORDraw() override { --open; }
     void XORPenColor(int32_t c) override { colour = c; }
-    void XORCross(const SYS_Point& p, int32_t) override { toggle("cross " + text(p)); }
+    void XORCross(const SYS_Point& p, int32_t size) override
+    {
+        EXPECT_EQ(size, 0); // the area's own cross size
+        toggle("cross " + text(p));
+    }
     void XORMoveTo(const SYS_Point& p) override
     {
         check();
@@ -214,6 +218,11 @@ TEST_F(SdbDebugDraw, GroupDrawsEveryMemberAndEverySubGroup)
     D_Group(*sub);
     EXPECT_EQ(area.shown.size(), 2u);
     top->Delete();
+    DB_GeomGroup* empty = DB_GeomGroup::CreateTemp(0, 2);
+    const int before = area.primitives;
+    D_Group(*empty);
+    EXPECT_EQ(area.primitives, before);
+    empty->Delete();
 }
 
 TEST_F(SdbDebugDraw, SweepArcPieceDrawsItsArc)

@@ -250,8 +250,8 @@ int D_Poly(const SAS_Scan* scan, int32_t colour)
 void D_Group(const DB_GeomGroup& group)
 {
     ODB_GeomGroupIter it;
-    if (!it.SetGroup(const_cast<DB_GeomGroup*>(&group), 0) || group.GetItmCount() == 0)
-        return;
+    if (!it.SetGroup(const_cast<DB_GeomGroup*>(&group), 0))
+        return; // an empty group is set with no current item: the walk below draws nothing
     do {
         if (SYS_GeomNode* node = it.GetCurentGeom())
             D_Poly(node);
