@@ -75,7 +75,7 @@ set(TRAZEL_PREFIXES
   "dispatch|Cmd"
   "dialogs|Help Meter"
   "journal|Undo"
-  "geodra|DBM Db F SGU SYS Sdb"
+  "geodra|D DBM Db F SGU SYS Sdb"
   "chekra|Chk"
   "model|ApBase ApParamDesc Attr Cmpst Comp Dev DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model ModelUndo Name Net Node Note Obj Part Pin PinName PolyParams Pstk SelList Spat StepRpt Sym Text TextStyle TextVar Tf Tp TrapEdge Units Via Vtx Ws XfMatrix XfPoint"
   "ncdata|DrillSeq DrillSpec DrillSym Mill MillTab MillTabFile Nc NcCorner NcData NcEd NcRound NcTool NcToolMap NcUndo Rec"

@@ -64,6 +64,14 @@ public:
     SYS_Point GetStemPosition(const VertexList* stem) const { return stem ? stem->position : SYS_Point(); }
     int StemCount() const { return count_; }
 
+    // Writes the geometry (mode "L...": it and every geometry after it in its list, the file
+    // replaced; else the one geometry, appended for a mode starting with 'a', the file replaced
+    // otherwise) as a layer header and one point a line, arcs as "Arc" lines between their ends,
+    // in the default database's units relative to its origin. A drive-letter path names a file of
+    // the engine's debug folder, and nothing is written while there is none. The geometries
+    // written in list mode; 0 in single mode, for a missing argument or a file that fails.
+    static int PutPolyline(DBD_GeomHdr* geometry, const char* file, const char* mode);
+
 private:
     CVC_PageMem stems_;
     int stemLayers_ = 0;
