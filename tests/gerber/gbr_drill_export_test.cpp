@@ -180,6 +180,20 @@ TEST_F(DrillExportTest, TheLayersFileIsProposedInTheExportFolderNotTheInputFolde
     EXPECT_NE(log_.ops()[0].find("\"" + folder + "/board."), std::string::npos) << log_.ops()[0];
 }
 
+// A layer that names no file proposes one after the layer's name.
+TEST_F(DrillExportTest, ALayerWithoutAFileProposesOneAfterItsName)
+{
+    Layer* drill = Layer_Find(w->layers, kDrillLayer);
+    Layer_SetFileName(drill, "");
+    Layer_SetName(drill, "Plated");
+    const int a = answer();
+    UiResponder_SetCheck(a, kRowCheck + row(), 1);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    ASSERT_EQ(log_.ops().size(), 1u) << joined(log_.ops());
+    EXPECT_NE(log_.ops()[0].find("\"" + dir_.file("Plated.")), std::string::npos) << log_.ops()[0];
+}
+
 // Metric: 3.3 digits; both changes are statements of the drill slot, before the export.
 TEST_F(DrillExportTest, ChangedFormatRunsItsStatementsFirst)
 {
