@@ -20,6 +20,7 @@
 #include "drc/internal/drc_dlg_lists.h"
 #include "edit/shape/xf_item_shape.h"
 #include "model/drc_data.h"
+#include "model/layer.h"
 #include "model/workspace.h"
 #include "picking/cur_cursor.h"
 #include "platform/ui/ui_dialog.h"
@@ -213,6 +214,26 @@ void makeCurrent(Workspace* w, UiWindow* d, int32_t type)
 
 void makeLayer(Workspace* w, UiWindow* bar);
 
+void saveLayerStates(Workspace* w, DrcBrowseState* s)
+{
+    s->layerStates.clear();
+    if (const LayerList* layers = Layer_CurrentList(w))
+        for (const Layer* l = layers->head; l; l = l->next)
+            s->layerStates.emplace_back(Layer_GetNumber(l), l->state);
+}
+
+// The bar's end: its Query DRC box closes and the layers it hid are shown as they were (one made
+// or deleted meanwhile is left as it is).
+void endBrowsing(Workspace* w, DrcBrowseState* s)
+{
+    ErrPanel_Services().showViolation(w, nullptr);
+    LayerList* layers = Layer_CurrentList(w);
+    for (const auto& [number, state] : s->layerStates)
+        if (Layer* l = layers ? Layer_Find(layers, number) : nullptr)
+            Layer_SetState(l, state);
+    s->layerStates.clear();
+}
+
 // The bar's steps go through their numbered operations, so that a recorded macro replays them.
 void browseOp(Workspace* w, int32_t op) { Cmd_RunOp(w, op, 0, 0, 0, 0, 0, nullptr); }
 
@@ -289,6 +310,7 @@ void command(Workspace* w, UiWindow* d, int id, uint32_t code)
     case kIdCancel:
         Drc_SetShowFlag(w, 0);
         DrcNav_SetType(w, 0);
+        endBrowsing(w, s);
         App_Redraw(w);
         s->bar = nullptr;
         Ui_PostCloseModeless(w, d);
@@ -391,6 +413,7 @@ void DrcBar_Show(Workspace* w)
     if (!s->bar)
         return;
     Ui_RaiseModeless(w, s->bar);
+    saveLayerStates(w, s);
     Drc_SetShowFlag(w, 1);
     makeCurrent(w, s->bar, fillTypes(w, s->bar, 0));
 }
@@ -398,10 +421,15 @@ void DrcBar_Show(Workspace* w)
 void DrcBar_Close(Workspace* w)
 {
     DrcBrowseState* s = w ? DrcBar_State(w) : nullptr;
-    if (!s || !s->bar)
+    if (!s)
+        return;
+    // The Query DRC box goes with the bar, and also when the bar was closed before it.
+    ErrPanel_Services().showViolation(w, nullptr);
+    if (!s->bar)
         return;
     Drc_SetShowFlag(w, 0);
-    ErrPanel_Services().showViolation(w, nullptr);
+    endBrowsing(w, s);
+    App_Redraw(w);
     UiWindow* bar = s->bar;
     s->bar = nullptr;
     Ui_DestroyModeless(w, bar);

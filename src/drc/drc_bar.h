@@ -6,6 +6,7 @@
 // per-editor show-DRC switch (View > DRC, "view_drc@", command 412) decides whether the view draws
 // the markers; the bar sets it while it is open.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/ws_blocks.h"
@@ -31,6 +32,9 @@ struct DrcBrowseState {
     int32_t showDrc[kWsEditors] = {};
     uint8_t savedCursorMode = 0; // the DRC command's: the cursor mode before the window pick
     bool cursorChanged = false;
+    // The layers' states before the bar hid all but the violations' ones, by layer number, put
+    // back when the bar closes.
+    std::vector<std::pair<int32_t, uint8_t>> layerStates;
 };
 // Its slot in the workspace's records.
 inline constexpr WsSlot kWsSlotDrcBrowse{"DRC browsing"};

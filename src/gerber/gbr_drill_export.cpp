@@ -183,20 +183,19 @@ std::string defaultExtension(Workspace* w, int32_t command)
     return extension;
 }
 
-// A layer's file proposed: its own name without its extension, else the layer's name, with the
-// kind's extension.
+// A layer's file proposed: its own name without folder and extension, else the layer's name, with
+// the kind's extension, in the export folder (never the input's folder, nor an input file).
 void proposeFiles(Workspace* w, Run* run)
 {
-    const std::string extension = defaultExtension(w, run->command);
-    for (Layer* c : run->layers) {
-        char path[kLayerFileNameSize + 16];
+    std::vector<std::string> names, fallbacks;
+    for (const Layer* c : run->layers) {
         const bool blank = std::strspn(c->fileName, " \t") == std::strlen(c->fileName);
-        std::snprintf(path, sizeof path, "%s", blank ? c->name : c->fileName);
-        if (!blank)
-            Path_StripExtension(path);
-        Path_AddExtension(path, extension.c_str(), sizeof path);
-        Layer_SetFileName(c, path);
+        names.emplace_back(blank ? "" : c->fileName);
+        fallbacks.emplace_back(c->name);
     }
+    const std::vector<std::string> files = Gbr_ProposeExportFiles(w, names, fallbacks, defaultExtension(w, run->command));
+    for (size_t k = 0; k < files.size() && k < run->layers.size(); ++k)
+        Layer_SetFileName(run->layers[k], files[k].c_str());
 }
 
 int selectionOf(UiWindow* d, int id) { return static_cast<int>(Ui_SendDlgItem(d, id, kCbGetCurSel, 0, 0)); }

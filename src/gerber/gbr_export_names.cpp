@@ -165,12 +165,12 @@ void Gbr_NoteExportFolder(Workspace* w, const char* file)
 }
 
 std::vector<std::string> Gbr_ProposeExportFiles(Workspace* w, const std::vector<std::string>& names,
-                                                const std::vector<std::string>& fallbacks)
+                                                const std::vector<std::string>& fallbacks, const std::string& ownExtension)
 {
     Proposer p;
     p.folder = Gbr_ExportFolder(w);
     const char* extension = Model_Services().fileTypeExtension(w, kFileTypeGerberOut);
-    p.extension = extension && extension[0] ? extension : ".gbr";
+    p.extension = !ownExtension.empty() ? ownExtension : extension && extension[0] ? extension : ".gbr";
     if (p.extension[0] != '.')
         p.extension.insert(0, ".");
     p.inputs = inputFiles(w);

@@ -31,9 +31,10 @@ void Gbr_NoteExportFolder(Workspace* w, const char* file);
 
 // The files proposed for the rows of an export, in order. Row k is named after names[k] (a
 // layer's file or a composite's plot file or name; a blank one takes fallbacks[k]): its base name
-// without folder and extension, with the Gerber output extension, in the export folder. Rows whose
+// without folder and extension, with the Gerber output extension (or the one given), in the export folder. Rows whose
 // base names are alike tell their files apart by the extension they had ("board_GTL.gbr",
 // "board_GBL.gbr"). A name that is an input file of the design, or the name of an earlier row
 // (whatever the case of its letters), takes "_2", "_3", ... before the extension.
 std::vector<std::string> Gbr_ProposeExportFiles(Workspace* w, const std::vector<std::string>& names,
-                                                const std::vector<std::string>& fallbacks);
+                                                const std::vector<std::string>& fallbacks,
+                                                const std::string& ownExtension = "");

@@ -64,7 +64,20 @@ struct DeskMirrorSeen {
     int32_t axisY = 0;
     int topBefore = 0, allBefore = 0, topMirrored = 0, allMirrored = 0, beyondBefore = 0, beyondMirrored = 0;
     int topUndone = 0, topRedone = 0;
+    int blackAtOldPlace = 0; // of the pixels round the pad's old place just after the mirror
 };
+
+// The pixels within two of the point's that are black (the view's background) in the main
+// window's client area.
+int blackAround(QPoint at)
+{
+    const QImage image = Desk_Grab(App_MainWindow());
+    int black = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            black += image.valid(at + QPoint(dx, dy)) && (image.pixel(at + QPoint(dx, dy)) & 0xffffff) == 0;
+    return black;
+}
 
 // The top copper's flashes in the pad's column on the far side of the axis from it.
 int beyondAxis(GeomPoint at, int32_t axisY)
@@ -100,6 +113,7 @@ DeskSession& mirrorAt(DeskSession& session, const GeomPoint* at, DeskMirrorSeen*
         .step("the mirror", [] { return Desk_Settled(); },
               [at, seen] {
                   shoot("session-mirrored.png");
+                  seen->blackAtOldPlace = blackAround(Desk_ScreenOf(*at));
                   seen->topMirrored = Desk_FlashesAt("top_layer", *at);
                   seen->allMirrored = Desk_FlashesAt("", *at);
                   seen->beyondMirrored = beyondAxis(*at, seen->axisY);
@@ -144,6 +158,7 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     DeskMeasured measured;
     DeskMirrorSeen seen;
     DeskDrcSeen drc;
+    DeskDrillProposed proposed;
     int images = 0;
     DeskSession session;
     session.waitFor("the main window, active", [] { return Desk_Idle() && QApplication::activeWindow(); })
@@ -178,7 +193,7 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     Desk_DrcAround(session, &b, 250, dir.file("session.err"), &drc,
                    [](UiWindow* dialog) { keep(Desk_Grab(dialog), "session-drc-dialog.png"); })
         .step("the DRC browsed", idle, [] { shoot("session-drc.png"); });
-    Desk_ExportDrillLayer(session, kPthLayer, drill);
+    Desk_ExportDrillLayer(session, kPthLayer, drill, &proposed);
     Desk_PanelStepAndRepeat(session, 250000000, 200000000, &images, [] { shoot("session-panel.png"); });
     Desk_SaveAs(session, saved)
         .act("Stop", [] { Desk_ClickControl(Desk_Dialog("MACRO_STOP_DLG"), kMacStopButtonId); })
@@ -198,6 +213,9 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     EXPECT_EQ(seen.topMirrored, seen.topBefore - 1) << "the top copper pad picked did not move";
     EXPECT_EQ(seen.allMirrored, seen.allBefore - 1) << "one flash moves";
     EXPECT_EQ(seen.beyondMirrored, seen.beyondBefore + 1) << "the top copper pad is not beyond the axis " << seen.axisY;
+    // The bottom copper, mask and drill under the pad show at its old place (the erase painted it
+    // black and nothing painted it again).
+    EXPECT_EQ(seen.blackAtOldPlace, 0) << "the mirrored pad left a black hole";
     EXPECT_EQ(seen.topUndone, seen.topBefore) << "Ctrl+Z did not put the pad back";
     EXPECT_EQ(seen.topRedone, seen.topBefore - 1) << "Ctrl+Y did not mirror the pad again";
     // The DRC over the window round the pad found violations; Info > Find brought the results bar
@@ -207,6 +225,17 @@ TEST(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDeskt
     EXPECT_TRUE(drc.barOnFind) << "Info > Find > DRC Violations";
     EXPECT_EQ(drc.first, 0);
     EXPECT_EQ(drc.next, 1);
+    // Close ends the browsing: the Query DRC box the current violation opened goes with the bar,
+    // and the layers it hid are shown as they were.
+    EXPECT_TRUE(drc.queryDrcWhileBrowsing) << "no Query DRC box for the current violation";
+    EXPECT_FALSE(drc.queryDrcAfterClose) << "the Query DRC box stayed open after Close";
+    EXPECT_NE(drc.layersWhileBrowsing, drc.layersBefore) << "browsing hid no layer";
+    EXPECT_EQ(drc.layersAfterClose, drc.layersBefore) << "Close left the layers browsing hid hidden";
+    // The drill row proposes its file in the Export Path, not beside the job's own drill file.
+    ASSERT_FALSE(proposed.exportPath.empty());
+    EXPECT_EQ(proposed.file.rfind(proposed.exportPath, 0), 0u) << proposed.file << " not in " << proposed.exportPath;
+    EXPECT_EQ(proposed.file.find(dir.file("job")), std::string::npos) << "proposed in the input folder: " << proposed.file;
+    EXPECT_NE(proposed.file.find("PTH.drl"), std::string::npos) << proposed.file;
     EXPECT_GT(images, 1) << "the step and repeat made no images";
     std::string recorded;
     ASSERT_TRUE(Os_ReadFile(macro.c_str(), recorded));

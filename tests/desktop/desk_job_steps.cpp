@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include <QImage>
 #include <QMessageBox>
 #include <QPoint>
 
@@ -22,7 +23,7 @@
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
-#include "shell/app_layer_bar.h"
+#include "reports/qry_window.h"
 #include "shell/app_main.h"
 #include "desktop/desk_steps.h"
 #include "support/test_paths.h"
@@ -35,10 +36,10 @@ constexpr int kDirectoryNext = 1203;
 constexpr int kFinish = 1998;
 constexpr uint32_t kCmdDrc = 1020, kCmdFindDrc = 515;
 constexpr int kDrcErrorFile = 1103, kDrcTrackTrack = 1202, kDrcTrackPad = 1205, kDrcRun = 1901;
-constexpr int kBarFirst = 2003, kBarNext = 2005, kBarClose = 2011, kLayerBarAllOn = 1003;
+constexpr int kBarFirst = 2003, kBarNext = 2005, kBarClose = 2011;
 constexpr uint32_t kCmdExportDrill = 137;
 constexpr int kDrillRows = 16, kDrillRowButton = 2101, kDrillRowCheck = 2001, kDrillRowEdit = 2201,
-              kDrillOk = 1026;
+              kDrillOk = 1026, kDrillPath = 1001;
 constexpr uint32_t kCmdPanelEditor = 607, kCmdPanelSetup = 1400, kCmdPanelCreate = 1401, kCmdExitEditor = 151;
 constexpr int kPanelOk = 1998;
 constexpr int32_t kOpPanelSize = 11024, kOpBorders = 11025, kOpMinSpacing = 11026;
@@ -46,6 +47,28 @@ constexpr int32_t kOpPanelSize = 11024, kOpBorders = 11025, kOpMinSpacing = 1102
 void post(uint32_t command) { Ui_PostMessage(App_MainWindow(), kWmCommand, command, 0); }
 
 bool noCommand() { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; }
+
+// The shown state of every layer, in list order.
+std::vector<int> layerStates()
+{
+    std::vector<int> states;
+    for (const Layer* l = App_CurrentWorkspace()->layers->head; l; l = l->next)
+        states.push_back(l->state);
+    return states;
+}
+
+bool queryDrcShown() { return Qry_Window(App_CurrentWorkspace(), kQryBoxDrc) != nullptr; }
+
+// The window has painted its controls: its pixels are not all of one colour.
+bool painted(UiWindow* window)
+{
+    const QImage image = Desk_Grab(window);
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+    return false;
+}
 
 // The row of the export dialog that shows the layer numbered `number`; -1 when none does.
 int drillRowOf(UiWindow* d, int32_t number)
@@ -166,7 +189,10 @@ DeskSession& Desk_MeasureBetween(DeskSession& session, const GeomPoint* a, const
 DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half, const std::string& errorFile,
                             DeskDrcSeen* seen, const std::function<void(UiWindow*)>& atDialog)
 {
-    return session.act("Analysis > DRC", [] { post(kCmdDrc); })
+    return session.act("Analysis > DRC", [seen] {
+            seen->layersBefore = layerStates();
+            post(kCmdDrc);
+        })
         .step("the DRC dialog", [] { return Desk_Dialog("DRC_DLG") && Desk_Settled(); },
               [errorFile] {
                   UiWindow* d = Desk_Dialog("DRC_DLG");
@@ -175,7 +201,8 @@ DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half,
                       if (!Ui_IsDlgButtonChecked(d, check))
                           Desk_ClickControl(d, check);
               })
-        .step("the checks ticked", [] { return Desk_Settled(); },
+        // The dialog is grabbed once it has painted (a grab on the first settled pass was blank).
+        .step("the checks ticked", [] { return Desk_Settled() && painted(Desk_Dialog("DRC_DLG")); },
               [atDialog] {
                   atDialog(Desk_Dialog("DRC_DLG"));
                   Desk_ClickControl(Desk_Dialog("DRC_DLG"), kDrcRun);
@@ -214,20 +241,18 @@ DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half,
         .step("the next violation", [] { return Desk_Settled(); },
               [seen] {
                   seen->next = DrcNav_CurrentIndex(App_CurrentWorkspace());
+                  seen->queryDrcWhileBrowsing = queryDrcShown();
+                  seen->layersWhileBrowsing = layerStates();
                   Desk_ClickControl(Desk_Dialog("DRCProcess"), kBarClose);
               })
-        .waitFor("the results bar closed again", [] { return !Desk_Dialog("DRCProcess") && noCommand(); })
-        // Browsing showed only the violations' layers: All On shows the board again.
-        .act("All On in the layer bar", [] { Desk_ClickControl(LyrBar_Window(App_CurrentWorkspace()), kLayerBarAllOn); })
-        .waitFor("every layer shown", [] {
-            for (const Layer* l = App_CurrentWorkspace()->layers->head; l; l = l->next)
-                if (l->state != kLayerShown)
-                    return false;
-            return noCommand();
-        });
+        .step("the results bar closed again", [] { return !Desk_Dialog("DRCProcess") && noCommand(); },
+              [seen] {
+                  seen->queryDrcAfterClose = queryDrcShown();
+                  seen->layersAfterClose = layerStates();
+              });
 }
 
-DeskSession& Desk_ExportDrillLayer(DeskSession& session, int32_t number, const std::string& path)
+DeskSession& Desk_ExportDrillLayer(DeskSession& session, int32_t number, const std::string& path, DeskDrillProposed* seen)
 {
     return session.act("File > Export > Drill Data", [] { post(kCmdExportDrill); })
         .step("the export dialog", [] { return Desk_Dialog("EXPDRL_DLG") && Desk_Settled(); },
@@ -240,9 +265,14 @@ DeskSession& Desk_ExportDrillLayer(DeskSession& session, int32_t number, const s
                       Desk_Wheel(d, QPoint(row.left + 40, row.top + 8), -120);
               })
         .step("the rows scrolled", [number] { return Desk_Settled() && drillRowOf(Desk_Dialog("EXPDRL_DLG"), number) >= 0; },
-              [number, path] {
+              [number, path, seen] {
                   UiWindow* d = Desk_Dialog("EXPDRL_DLG");
                   const int row = drillRowOf(d, number);
+                  char text[300] = "";
+                  Ui_GetDlgItemText(d, kDrillRowEdit + row, text, sizeof text);
+                  seen->file = text;
+                  Ui_GetDlgItemText(d, kDrillPath, text, sizeof text);
+                  seen->exportPath = text;
                   Ui_SetDlgItemText(d, kDrillRowEdit + row, path.c_str());
                   Ui_SendMessage(d, kWmCommand, Ui_MakeParam(kDrillRowEdit + row, kEnChange),
                                  reinterpret_cast<UiLParam>(Ui_GetDlgItem(d, kDrillRowEdit + row)));

@@ -44,22 +44,29 @@ struct DeskMeasured {
 DeskSession& Desk_MeasureBetween(DeskSession& session, const GeomPoint* a, const GeomPoint* b, DeskMeasured* out);
 
 // Analysis > DRC with the default pass (the shown copper layers) and its Track-Track and Track-Pad
-// checks ticked (at the default clearance), its report to `errorFile`, `atDialog` then Run,
-// and the window between two clicks `half` pixels each way of the design point; then the results
-// browsed: Info > Find > DRC Violations, First and Next on the results bar, Close, and All On in
-// the layer bar (browsing shows only the layers of the violations). What was
-// seen: the violations, the current one after First and after Next (-1 none).
+// checks ticked (at the default clearance), its report to `errorFile`, `atDialog` (once the
+// dialog has painted) then Run, and the window between two clicks `half` pixels each way of the
+// design point; then the results browsed: Info > Find > DRC Violations, First and Next on the
+// results bar, Close. What was seen: the violations, the current one after First and after Next
+// (-1 none), the Query DRC box and the layers' states (browsing shows only the violations'
+// layers) before the DRC, while browsing and after Close.
 struct DeskDrcSeen {
     size_t violations = 0;
     int32_t first = -1, next = -1;
     bool barAfterRun = false, barOnFind = false;
+    bool queryDrcWhileBrowsing = false, queryDrcAfterClose = true;
+    std::vector<int> layersBefore, layersWhileBrowsing, layersAfterClose;
 };
 DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half, const std::string& errorFile,
                             DeskDrcSeen* seen, const std::function<void(UiWindow*)>& atDialog);
 
 // File > Export > Drill Data with the layer numbered `number` (shown as number + 1) ticked into
 // `path`: the rows scrolled with the wheel to its row, its file typed, OK, up to the file written.
-DeskSession& Desk_ExportDrillLayer(DeskSession& session, int32_t number, const std::string& path);
+// Seen: the file the row proposed and the dialog's Export Path.
+struct DeskDrillProposed {
+    std::string file, exportPath;
+};
+DeskSession& Desk_ExportDrillLayer(DeskSession& session, int32_t number, const std::string& path, DeskDrillProposed* seen);
 
 // The Panel editor: a panel of `width` x `height` internal units with 5 mm borders and 2 mm
 // between the images, Panelization > Setup and Create (a step and repeat of the board) each with

@@ -15,6 +15,8 @@
 #include "drc/drc_bar.h"
 #include "drc/drc_nav.h"
 #include "drc/drc_ops.h"
+#include "drc/err_panel_services.h"
+#include "model/layer.h"
 #include "journal/undo_journal.h"
 #include "model/drc_data.h"
 #include "model/item.h"
@@ -92,6 +94,46 @@ TEST_F(DrcBarTest, FindDrcOpensNothingWithoutViolationsAndTheBarBrowsesWithItsCo
     press(2011); // Close
     EXPECT_EQ(DrcBar_Window(w_), nullptr);
     EXPECT_EQ(Drc_GetShowFlag(w_), 0);
+}
+
+std::vector<int> statesOf(Workspace* w)
+{
+    std::vector<int> states;
+    for (const Layer* l = Layer_CurrentList(w)->head; l; l = l->next)
+        states.push_back(l->state);
+    return states;
+}
+
+// Browsing shows only the violations' layers; the bar's Close, or the bar closed with the editor
+// left, shows them as they were before (a layer hidden then stays hidden) and closes the Query DRC
+// box of the current violation.
+TEST_F(DrcBarTest, ClosingTheBarRestoresTheLayersAndClosesTheQueryDrcBox)
+{
+    const SvcEntry::AnyFn saved = ErrPanel_Services().showViolation.held();
+    const bool wasProvided = ErrPanel_Services().showViolation.provided();
+    static const DrcViolation* shown = nullptr;
+    ErrPanel_Services().showViolation = [](Workspace*, const DrcViolation* v) { shown = v; };
+    for (bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "Close" : "the editor left");
+        Layer_SetState(f_.silk, kLayerHidden);
+        const std::vector<int> before = statesOf(w_);
+        if (byButton)
+            add(4, 0, f_.bottom, f_.bottom);
+        Cmd_Start(w_, kCmdFindDrc);
+        ASSERT_NE(DrcBar_Window(w_), nullptr);
+        EXPECT_NE(statesOf(w_), before) << "browsing hid no layer";
+        EXPECT_EQ(f_.bottom->state, kLayerShown);
+        press(2003); // First
+        EXPECT_NE(shown, nullptr) << "the current violation is not queried";
+        if (byButton)
+            press(2011);
+        else
+            DrcBar_Close(w_);
+        EXPECT_EQ(DrcBar_Window(w_), nullptr);
+        EXPECT_EQ(shown, nullptr) << "the Query DRC box stayed open";
+        EXPECT_EQ(statesOf(w_), before);
+    }
+    ErrPanel_Services().showViolation.hold(saved, wasProvided);
 }
 
 TEST_F(DrcBarTest, WithOneViolationShownLastAndNextAreDisabled)

@@ -16,6 +16,7 @@
 #include "dialogs/dlg_template.h"
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_drill_export.h"
+#include "gerber/gbr_export_names.h"
 #include "gerber/gbr_import.h"
 #include "ncdata/nc_data.h"
 #include "nc/files/nc_import_ops.h"
@@ -56,6 +57,8 @@ protected:
         const std::string drill = dir_.file("board.txt");
         std::ofstream(drill) << "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX010000Y010000\nX050000Y050000\nM30\n";
         ASSERT_EQ(NcDrillImport_IntoLayer(w, kDrillLayer, 0, 1, drill.c_str()), 0);
+        // The rows propose their files in the export folder: the test's own, not the working folder.
+        Gbr_NoteExportFolder(w, dir_.file("export.drl").c_str());
         UiResponder_Clear();
     }
     void TearDown() override
@@ -160,6 +163,35 @@ TEST_F(DrillExportTest, TheLayersFileIsProposedWithTheDrillExtension)
     const std::string& op = log_.ops().back();
     EXPECT_NE(op.find("board."), std::string::npos) << op;
     EXPECT_EQ(op.find("board.txt"), std::string::npos) << "the extension is the drill file's: " << op;
+}
+
+// The row proposes the layer's file in the export folder (the one the last export wrote to), not
+// in the folder the drill file was read from.
+TEST_F(DrillExportTest, TheLayersFileIsProposedInTheExportFolderNotTheInputFolder)
+{
+    const std::string folder = dir_.file("exports");
+    ASSERT_EQ(Path_MakeDirectory(folder.c_str()), 1);
+    Gbr_NoteExportFolder(w, (folder + "/earlier.gbr").c_str());
+    const int a = answer();
+    UiResponder_SetCheck(a, kRowCheck + row(), 1);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    ASSERT_EQ(log_.ops().size(), 1u) << joined(log_.ops());
+    EXPECT_NE(log_.ops()[0].find("\"" + folder + "/board."), std::string::npos) << log_.ops()[0];
+}
+
+// A layer that names no file proposes one after the layer's name.
+TEST_F(DrillExportTest, ALayerWithoutAFileProposesOneAfterItsName)
+{
+    Layer* drill = Layer_Find(w->layers, kDrillLayer);
+    Layer_SetFileName(drill, "");
+    Layer_SetName(drill, "Plated");
+    const int a = answer();
+    UiResponder_SetCheck(a, kRowCheck + row(), 1);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    ASSERT_EQ(log_.ops().size(), 1u) << joined(log_.ops());
+    EXPECT_NE(log_.ops()[0].find("\"" + dir_.file("Plated.")), std::string::npos) << log_.ops()[0];
 }
 
 // Metric: 3.3 digits; both changes are statements of the drill slot, before the export.

@@ -5,6 +5,7 @@
 
 #include "core/app_workspace.h"
 #include "core/ws_settings.h"
+#include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/disp_sel.h"
@@ -292,6 +293,10 @@ void pointAxis(Workspace* w, int sub, int32_t x, int32_t y)
     const int code = sub == kEditSubMirrorY && mirror == 1 ? kXfMirror1 : sub;
     Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawHighlight, code);
     w->view->editState.mirror = 0;
+    // The erase left the old place black over whatever lies under it on other layers: the view is
+    // painted again and the mirrored selection highlighted on top.
+    App_Redraw(w);
+    draw(w, kXfDrawHighlight);
     App_SetModified(w);
 }
 
