@@ -225,6 +225,18 @@ GEODRA_API int SasIndexScanList(SAS_Scan* scan, int snapshotSpacing);
 // Cuts the area that a scan's boundary geometry bounds into strips with vertical sides
 // (sas_area_decomp.cpp). Answers the number of vertices examined; 0 for no scan or mode 0.
 GEODRA_API int AreaDecomposition(SAS_Scan* scan, int mode);
+// One point to locate in a scan of database geometry, and the boundary geometry found just
+// below it and just above it (null where there is none; both the same one when the point lies on it).
+struct SasPointLocation {
+    int32_t x = 0, y = 0;
+    DBD_GeomHdr* below = nullptr;
+    DBD_GeomHdr* above = nullptr;
+};
+// Locates each point in the scan (sas_area_points.cpp). Up to 15 points are positioned one by one;
+// more are sorted by x, then y, in place (unless sorted != 0 says they already are) and met by
+// one walk of the events: a point right of the last event is left unlocated. Answers 1; 0 for no
+// scan or points, or a scan of 2 events or fewer.
+GEODRA_API int PointsLocations(SAS_Scan* scan, SasPointLocation* records, int count, int sorted);
 // The next geometry of a list; null at its end.
 GEODRA_API DBD_GeomHdr* SasNextInList(const DBD_GeomHdr* geometry);
 // Deletes every geometry of a list; answers how many.
