@@ -142,6 +142,18 @@ public:
     // scan's events.
     int CalculateArea3();
     int MultiAreas() { return CalculateArea3(); }
+    // The multi-area sweep (after Init; the visibility callback is required): every stretch of a
+    // piece between two event points where the callback finds it visible becomes an open
+    // polygon (left to right) in the output scan, with the source's flags and the operand marks
+    // of MarkVisLine. Answers the output scan's events; 0 without a callback, scans or events.
+    int CalculateMultiArea();
+    // The stretch of the item's piece from start to end (both taken onto the piece) as a
+    // polygon, linked to the output scan under the bar rule: straight when at most 4 units long
+    // either way, else along the piece. Flagged with the source's flags without operand marks,
+    // the side the item's own steps give and its first-operand mark. Null for no length.
+    DBD_GeomHdr* WriteVisLine(const SAS_YItem& item, const SYS_Point& start, const SYS_Point& end);
+    // Replaces the stretch's operand marks by those the item's counts and own steps give.
+    static void MarkVisLine(DBD_GeomHdr* stretch, const SAS_YItem& item);
     // Runs the processor's area builder with this calculator as the receiver of the chains: the
     // three-operand one when third-operand geometry was added since the last run (the count is
     // reset), else the two-operand one. 0 when the processor has no input or no scan.
