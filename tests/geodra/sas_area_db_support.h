@@ -71,6 +71,25 @@ protected:
     TestDatabase db{3, 3, 1};
 };
 
+// A calculator whose results go to an output scan of the test's own.
+class AreaOutScanTest : public AreaDbTest {
+protected:
+    void SetUp() override
+    {
+        AreaDbTest::SetUp();
+        area.outScan = &out;
+    }
+    void TearDown() override
+    {
+        area.ClearLists();
+        area.outScan = nullptr;
+        AreaDbTest::TearDown();
+    }
+
+    SAS_Scan out;
+    AreaData area; // after the scan: destroyed first
+};
+
 // The list in the engine's form, voids flagged as the calculator flags them.
 inline std::vector<SasGeom> DbListGeoms(DBD_GeomHdr* list)
 {

@@ -12,19 +12,8 @@
 
 namespace {
 
-class AreaScan : public AreaDbTest {
+class AreaScan : public AreaOutScanTest {
 protected:
-    void SetUp() override
-    {
-        AreaDbTest::SetUp();
-        area.outScan = &out;
-    }
-    void TearDown() override
-    {
-        area.ClearLists();
-        area.outScan = nullptr;
-        AreaDbTest::TearDown();
-    }
 
     // The flags of the output geometry just below the point; 0 when there is none.
     static uint32_t FlagsBelow(SAS_Scan& scan, const SYS_Point& p)
@@ -52,9 +41,6 @@ protected:
         for (DBD_GeomHdr* g = scan.geomList; g; g = SasNextInList(g)) flags.insert(g->data->dataFlags & 0xFFF00003u);
         return flags;
     }
-
-    SAS_Scan out;
-    AreaData area; // after the scan: destroyed first
 };
 
 // Two overlapping squares, an outline with a void and a disc: the union as Area2's chains.

@@ -142,6 +142,18 @@ public:
     // scan's events.
     int CalculateArea3();
     int MultiAreas() { return CalculateArea3(); }
+    // The multi-area sweep (after Init; the visibility callback is required): every stretch of a
+    // piece between two event points where the callback finds it visible becomes an open
+    // polygon (left to right) in the output scan, with the source's flags and the operand marks
+    // of MarkVisLine. Answers the output scan's events; 0 without a callback, scans or events.
+    int CalculateMultiArea();
+    // The stretch of the item's piece from start to end (both taken onto the piece) as a
+    // polygon, linked to the output scan under the bar rule: straight when at most 4 units long
+    // either way, else along the piece. Flagged with the source's flags without operand marks,
+    // the side the item's own steps give and its first-operand mark. Null for no length.
+    DBD_GeomHdr* WriteVisLine(const SAS_YItem& item, const SYS_Point& start, const SYS_Point& end);
+    // Replaces the stretch's operand marks by those the item's counts and own steps give.
+    static void MarkVisLine(DBD_GeomHdr* stretch, const SAS_YItem& item);
     // Runs the processor's area builder with this calculator as the receiver of the chains: the
     // three-operand one when third-operand geometry was added since the last run (the count is
     // reset), else the two-operand one. 0 when the processor has no input or no scan.
@@ -225,6 +237,18 @@ GEODRA_API int SasIndexScanList(SAS_Scan* scan, int snapshotSpacing);
 // Cuts the area that a scan's boundary geometry bounds into strips with vertical sides
 // (sas_area_decomp.cpp). Answers the number of vertices examined; 0 for no scan or mode 0.
 GEODRA_API int AreaDecomposition(SAS_Scan* scan, int mode);
+// One point to locate in a scan of database geometry, and the boundary geometry found just
+// below it and just above it (null where there is none; both the same one when the point lies on it).
+struct SasPointLocation {
+    int32_t x = 0, y = 0;
+    DBD_GeomHdr* below = nullptr;
+    DBD_GeomHdr* above = nullptr;
+};
+// Locates each point in the scan (sas_area_points.cpp). Up to 15 points are positioned one by one;
+// more are sorted by x, then y, in place (unless sorted != 0 says they already are) and met by
+// one walk of the events: a point right of the last event is left unlocated. Answers 1; 0 for no
+// scan or points, or a scan of 2 events or fewer.
+GEODRA_API int PointsLocations(SAS_Scan* scan, SasPointLocation* records, int count, int sorted);
 // The next geometry of a list; null at its end.
 GEODRA_API DBD_GeomHdr* SasNextInList(const DBD_GeomHdr* geometry);
 // Deletes every geometry of a list; answers how many.
