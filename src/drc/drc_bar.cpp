@@ -258,8 +258,10 @@ void command(Workspace* w, UiWindow* d, int id, uint32_t code)
         showCurrent(w, d);
         break;
     case kLast:
+        // First then Prev wraps to the last, through the operations a macro records.
         s->counter = shown;
-        DrcNav_Last(w);
+        browseOp(w, kOpDrcFirst);
+        browseOp(w, kOpDrcPrev);
         browsing(w, d);
         showCurrent(w, d);
         break;

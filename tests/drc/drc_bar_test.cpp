@@ -156,6 +156,26 @@ TEST_F(DrcBarTest, WithOneViolationShownLastAndNextAreDisabled)
     EXPECT_TRUE(enabled(2006));
 }
 
+// Last goes through the recorded First and Prev operations and lands on the last violation shown.
+TEST_F(DrcBarTest, LastLandsOnTheLastViolationShown)
+{
+    add(4, 0);
+    add(4, 1000);
+    add(4, 2000);
+    Cmd_Start(w_, kCmdFindDrc);
+    ASSERT_NE(DrcBar_Window(w_), nullptr);
+    press(2003); // First
+    const int32_t first = DrcNav_CurrentIndex(w_);
+    press(2007); // All
+    press(2004); // Last
+    const int32_t last = DrcNav_CurrentIndex(w_);
+    EXPECT_NE(last, first);
+    press(2005); // Next wraps to the first
+    EXPECT_EQ(DrcNav_CurrentIndex(w_), first);
+    press(2006); // Prev goes back to the last
+    EXPECT_EQ(DrcNav_CurrentIndex(w_), last);
+}
+
 TEST_F(DrcBarTest, ViewDrcTwiceRestoresTheFlag)
 {
     EXPECT_EQ(Drc_GetShowFlag(w_), 0);
