@@ -677,6 +677,22 @@ TEST_F(GencadImport, OpenPlaneOutlinesCloseAndMissingValuesAreEmpty)
     EXPECT_STREQ(a->value ? a->value : "", "");
 }
 
+// An attribute value of blank characters other than a space (a form feed) was kept as it is; the
+// design file reads it back as no value, and the second save of the design differed.
+TEST_F(GencadImport, BlankAttributeValuesAreNone)
+{
+    for (const char* value : {"\"\f\"", "\"\f \v\"", "\" \""}) {
+        std::string log;
+        ASSERT_EQ(import(boardWith("ATTRIBUTE board finish \"ENIG\"", std::string("ATTRIBUTE board finish ") + value),
+                         &log),
+                  1)
+            << log;
+        const AttrEntry* a = Attr_FindByKeys(Dsn_Of(f_.w)->boardAttrs, "board", "finish");
+        ASSERT_NE(a, nullptr) << value;
+        EXPECT_STREQ(a->value ? a->value : "", "") << value;
+    }
+}
+
 TEST_F(GencadImport, FilesThatAreNoGencadLeaveTheDesign)
 {
     const std::string before = Dump_Design(f_.w);

@@ -631,7 +631,9 @@ void Gencad_CloseOutline(SList* outline)
         Vtx_Append(outline, first->x, first->y, 0);
 }
 
-const char* Gencad_AttrText(const char* text) { return !text || std::strcmp(text, " ") == 0 ? "" : text; }
+// A blank text (a form feed, say) is none, as the design file reads it back: kept, the second
+// save of the design differed from the first.
+const char* Gencad_AttrText(const char* text) { return Str_IsBlank(text) ? "" : text; }
 
 AttrEntry* Gencad_AddAttribute(AttrList* list, const GencadRecord& rec)
 {
