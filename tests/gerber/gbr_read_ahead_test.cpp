@@ -313,13 +313,19 @@ TEST_F(GbrReadAheadTest, PartsOfDataBlocksStartWhereThePartBeforeEnds)
     std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\n";
     for (int i = 0; i < 400; ++i)
         text += "X" + std::to_string(i * 10) + "Y" + std::to_string(i % 7) + (i % 3 ? "D01*\n" : "D02*\r\n");
-    text += "M02*\n";
-    auto read = [&](GbrRun* run) { return readTextIn(run, text); };
-    const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
-    for (int64_t bytes : {int64_t{64}, int64_t{97}, int64_t{500}}) {
-        ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, 3});
-        EXPECT_EQ(parts.partsReadAgain, 0) << bytes;
-        expectSameBothWays("data blocks in parts of " + std::to_string(bytes), alone, std::move(parts));
+    // With an end record and without, on reading threads and on the builder's.
+    for (const std::string& end : {std::string("M02*\n"), std::string()}) {
+        const std::string whole = text + end;
+        auto read = [&](GbrRun* run) { return readTextIn(run, whole); };
+        const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
+        for (int64_t bytes : {int64_t{64}, int64_t{97}, int64_t{500}})
+            for (unsigned threads : {0u, 3u}) {
+                ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, threads});
+                const std::string row = "data blocks in parts of " + std::to_string(bytes) + " on " +
+                                        std::to_string(threads) + " threads" + (end.empty() ? ", no end" : "");
+                EXPECT_EQ(parts.partsReadAgain, 0) << row;
+                expectSameBothWays(row, alone, std::move(parts));
+            }
     }
 }
 
