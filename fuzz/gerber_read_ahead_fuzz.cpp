@@ -1,8 +1,9 @@
 // Fuzz target of reading a Gerber file ahead of its builder: any bytes are read as an RS-274-X or
 // RS-274-D file three times into a fresh design: in the builder's own thread, read ahead on a
 // second thread, and read ahead in small parts (of 1 to 64 bytes, as the input's second byte says)
-// on two threads. The reads must end with the same result and the same notices, and their designs
-// must save to the same text; a difference aborts with the first line that differs.
+// on two threads; most inputs have both read ahead on the builder's thread instead. The reads must
+// end with the same result and the same notices, and their designs must save to the same text; a
+// difference aborts with the first line that differs.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,7 +26,8 @@ struct Outcome {
     std::string design;
 };
 
-Outcome readWith(const uint8_t* data, size_t size, int32_t formatType, GbrReadAheadUse use, int64_t partBytes = 0)
+Outcome readWith(const uint8_t* data, size_t size, int32_t formatType, GbrReadAheadUse use, int64_t partBytes = 0,
+                 unsigned threads = 0)
 {
     Workspace* w = Fuzz_ApertureWorkspace();
     Fmt_SetType(w, kMachinePhotoplotter, formatType);
@@ -38,7 +40,7 @@ Outcome readWith(const uint8_t* data, size_t size, int32_t formatType, GbrReadAh
     run.readBatches = &batches;
     run.readAhead = use;
     run.readPartBytes = partBytes;
-    run.readThreads = partBytes > 0 ? 2 : 1;
+    run.readThreads = threads;
     Outcome out;
     out.result = Gbr_ReadSourceIn(&run, w, file, "fuzz", -1, 0, 0, 0, nullptr);
     GbrFile_Close(file);
@@ -72,8 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t type = size > 0 && (data[0] & 1) ? kPlotRs274D : kPlotRs274X;
     const Outcome alone = readWith(data, size, type, kGbrReadAheadNever);
     const int64_t partBytes = 1 + (size > 1 ? data[1] % 64 : 0);
-    for (const Outcome& ahead : {readWith(data, size, type, kGbrReadAheadAlways),
-                                 readWith(data, size, type, kGbrReadAheadAlways, partBytes)}) {
+    // A small input is read ahead on the builder's thread, as the run reads it by default; one in
+    // sixteen (as its third byte says) on reading threads, which cost more than the rest of its
+    // reads together.
+    const unsigned threads = size > 2 && data[2] % 16 == 0 ? 1 : 0;
+    for (const Outcome& ahead : {readWith(data, size, type, kGbrReadAheadAlways, 0, threads),
+                                 readWith(data, size, type, kGbrReadAheadAlways, partBytes, 2 * threads)}) {
         if (alone.result != ahead.result)
             differ("the results", std::to_string(alone.result), std::to_string(ahead.result));
         if (alone.notices != ahead.notices)

@@ -26,7 +26,7 @@ set -euo pipefail
 # Targets that stay below 1,000 inputs a second on small inputs, and why; the summary names them.
 declare -A slow_reason=(
   [pdf_write]="bound by Qt: most of an input's time is fresh memory its PDF engine maps and clears for each document"
-  [gerber_read_ahead]="each input is read three times, two of them on reading threads started and joined for the read, and the designs saved"
+  [gerber_read_ahead]="each input is read three times (one in sixteen on reading threads started and joined for the read) and the designs saved"
 )
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

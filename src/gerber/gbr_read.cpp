@@ -234,8 +234,12 @@ GbrReadAhead::Split readSplit(const GbrRun* run, GbrFile* file)
     split.partBytes = run->readPartBytes > 0 ? run->readPartBytes
                                              : (GbrFile_Size(file) >= kGbrReadPartsFrom ? kGbrReadPartBytes : 0);
     const unsigned cores = std::thread::hardware_concurrency();
-    split.threads = run->readThreads > 0 ? run->readThreads
-                                         : std::clamp(cores > 2 ? cores - 2 : 1u, 1u, kGbrReadThreadsMax);
+    if (run->readThreads > 0)
+        split.threads = run->readThreads;
+    else if (GbrFile_Size(file) < kGbrReadAheadOnBuilderBelow)
+        split.threads = 0;
+    else
+        split.threads = std::clamp(cores > 2 ? cores - 2 : 1u, 1u, kGbrReadThreadsMax);
     return split;
 }
 

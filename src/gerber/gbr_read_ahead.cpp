@@ -124,10 +124,18 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     const size_t parts = partBytes_ > 0 ? static_cast<size_t>((size + partBytes_ - 1) / partBytes_) : 1;
     parts_.resize(parts);
     filePosition_ = start_;
-    const size_t threads = std::max<size_t>(1, std::min<size_t>(split.threads, parts));
-    partsAhead_ = kPartsAheadPerThread * threads;
+    onBuilder_ = split.threads == 0;
+    const size_t threads = onBuilder_ ? 0 : std::min<size_t>(split.threads, parts);
+    partsAhead_ = kPartsAheadPerThread * std::max<size_t>(1, threads);
     if (kept_)
         free_.swap(kept_->batches_);
+    if (onBuilder_) {
+        // Every part read here, in file order, before the first record is given.
+        readings_.push_back(newReading());
+        for (nextPart_ = 0; nextPart_ < parts;)
+            readPartAt(readings_.front().get(), nextPart_++);
+        return;
+    }
     for (size_t i = 0; i < threads; ++i)
         readings_.push_back(newReading());
     try {
@@ -205,35 +213,42 @@ void GbrReadAhead::work(Reading* reading)
             if (nextPart_ >= parts_.size() && partWaiting_ > 0)
                 partWake_.notify_all();
         }
-        int64_t begin = 0, end = INT64_MAX;
-        try {
-            begin = boundary(reading, k);
-            end = k + 1 < parts_.size() ? boundary(reading, k + 1) : INT64_MAX;
-        } catch (...) {
-            begin = end = -1; // the part is read again from where the one before ended
-        }
-        bool wake = false;
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            parts_[k].begin = begin;
-            parts_[k].end = end;
-            parts_[k].started = true;
-            wake = builderWaits_;
-        }
-        if (wake)
-            builderWake_.notify_one();
-        if (begin >= 0) {
-            readPart(reading, k, begin);
-            continue;
-        }
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            parts_[k].done = true;
-            wake = builderWaits_;
-        }
-        if (wake)
-            builderWake_.notify_one();
+        readPartAt(reading, k);
     }
+}
+
+// Part k from its boundary on; a part whose boundaries cannot be found is left to be read again
+// from where the one before ended.
+void GbrReadAhead::readPartAt(Reading* reading, size_t k)
+{
+    int64_t begin = 0, end = INT64_MAX;
+    try {
+        begin = boundary(reading, k);
+        end = k + 1 < parts_.size() ? boundary(reading, k + 1) : INT64_MAX;
+    } catch (...) {
+        begin = end = -1; // the part is read again from where the one before ended
+    }
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        parts_[k].begin = begin;
+        parts_[k].end = end;
+        parts_[k].started = true;
+        wake = builderWaits_;
+    }
+    if (wake)
+        builderWake_.notify_one();
+    if (begin >= 0) {
+        readPart(reading, k, begin);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        parts_[k].done = true;
+        wake = builderWaits_;
+    }
+    if (wake)
+        builderWake_.notify_one();
 }
 
 // Where part k starts: the file's start for the first, else after the first end-of-block
@@ -397,7 +412,7 @@ bool GbrReadAhead::publish(size_t k, std::unique_ptr<Batch> batch)
         Part& part = parts_[k];
         // Only the part being given is held to a few batches: the others are read whole, up to
         // the parts read ahead.
-        if (k == givenPart_ && part.batches.size() >= kBatchesAhead) {
+        if (!onBuilder_ && k == givenPart_ && part.batches.size() >= kBatchesAhead) {
             ++roomWaiting_;
             roomWake_.wait(hold, [&] { return stopping_ || k != givenPart_ || part.batches.size() < kBatchesAhead; });
             --roomWaiting_;
@@ -494,7 +509,10 @@ void GbrReadAhead::takeBatch()
                     rereader_.join(); // it read the part just given to its end
                 const size_t k = givenPart_ + 1;
                 try {
-                    rereader_ = std::thread([this, k, begin] { readPart(rereading_.get(), k, begin); });
+                    if (onBuilder_)
+                        readPart(rereading_.get(), k, begin);
+                    else
+                        rereader_ = std::thread([this, k, begin] { readPart(rereading_.get(), k, begin); });
                 } catch (const std::system_error&) {
                     readPart(rereading_.get(), k, begin);
                 }

@@ -64,6 +64,10 @@ enum GbrReadAheadUse : int { kGbrReadAheadLargeFiles, kGbrReadAheadAlways, kGbrR
 // cost more than they save: their start, the hand-over of every record and the filled areas
 // settled aside take more time than reading a board's layer (a few hundred kilobytes) in one.
 constexpr int64_t kGbrReadAheadFrom = 1024 * 1024;
+// A file read ahead always (not by its size) that is smaller than this is read ahead on the
+// builder's own thread when the run leaves the threads to the machine: a thread's start and the
+// hand-over take longer than the whole read of a few kilobytes.
+constexpr int64_t kGbrReadAheadOnBuilderBelow = 64 * 1024;
 // Files from this size on are read ahead in parts of kGbrReadPartBytes on several threads at once,
 // on up to kGbrReadThreadsMax threads and two cores fewer than the machine has (they are the
 // builder's and the area thread's). One reading thread reads about as fast as the builder builds:

@@ -84,15 +84,16 @@ protected:
         ReadOutcome both = readWith(ahead, read);
         expectSameBothWays(what, std::move(alone), std::move(both));
     }
-    // The text read alone, then read ahead in parts of every size given on one to three threads;
-    // answers how many of the split reads read a part again.
+    // The text read alone, then read ahead in parts of every size given on one to three threads
+    // and, left to the run (a small text), on the builder's; answers how many of the split reads
+    // read a part again.
     int expectTextSameInParts(const std::string& what, const std::string& text, const std::vector<int64_t>& sizes)
     {
         auto read = [&](GbrRun* run) { return readTextIn(run, text); };
         const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
         int readAgain = 0;
         for (int64_t bytes : sizes)
-            for (unsigned threads : {1u, 2u, 3u}) {
+            for (unsigned threads : {0u, 1u, 2u, 3u}) {
                 ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, threads});
                 const std::string row = what + ", parts of " + std::to_string(bytes) + " bytes on " +
                                         std::to_string(threads) + " threads";
@@ -312,13 +313,19 @@ TEST_F(GbrReadAheadTest, PartsOfDataBlocksStartWhereThePartBeforeEnds)
     std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\n";
     for (int i = 0; i < 400; ++i)
         text += "X" + std::to_string(i * 10) + "Y" + std::to_string(i % 7) + (i % 3 ? "D01*\n" : "D02*\r\n");
-    text += "M02*\n";
-    auto read = [&](GbrRun* run) { return readTextIn(run, text); };
-    const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
-    for (int64_t bytes : {int64_t{64}, int64_t{97}, int64_t{500}}) {
-        ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, 3});
-        EXPECT_EQ(parts.partsReadAgain, 0) << bytes;
-        expectSameBothWays("data blocks in parts of " + std::to_string(bytes), alone, std::move(parts));
+    // With an end record and without, on reading threads and on the builder's.
+    for (const std::string& end : {std::string("M02*\n"), std::string()}) {
+        const std::string whole = text + end;
+        auto read = [&](GbrRun* run) { return readTextIn(run, whole); };
+        const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
+        for (int64_t bytes : {int64_t{64}, int64_t{97}, int64_t{500}})
+            for (unsigned threads : {0u, 3u}) {
+                ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, threads});
+                const std::string row = "data blocks in parts of " + std::to_string(bytes) + " on " +
+                                        std::to_string(threads) + " threads" + (end.empty() ? ", no end" : "");
+                EXPECT_EQ(parts.partsReadAgain, 0) << row;
+                expectSameBothWays(row, alone, std::move(parts));
+            }
     }
 }
 
@@ -360,6 +367,27 @@ TEST_F(GbrReadAheadTest, SmallFilesStartNoThreadsAndOnePartOne)
     EXPECT_EQ(alone.partsReadAgain, 0);
     EXPECT_EQ(readWith(kGbrReadAheadAlways, read, {int64_t(text.size()), 3}).threads, 1u);
     EXPECT_EQ(readWith(kGbrReadAheadAlways, read, {int64_t(text.size()) - 1, 3}).threads, 2u);
+}
+
+// A file read ahead always and smaller than the size from which a thread pays is read ahead on the
+// builder's thread when the run leaves the threads to the machine, and builds the same design;
+// from that size on, or with threads asked for, reading threads start.
+TEST_F(GbrReadAheadTest, TinyFilesReadAheadAlwaysStayOnTheBuildersThread)
+{
+    const std::string head = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\n", tail = "M02*\n";
+    for (const int64_t size : {kGbrReadAheadOnBuilderBelow - 1, kGbrReadAheadOnBuilderBelow}) {
+        std::string text = head;
+        for (int i = 0; int64_t(text.size()) < size - int64_t(tail.size()) - 16; ++i)
+            text += "X" + std::to_string(i % 5000) + "Y" + std::to_string(i % 7) + "D03*\n";
+        text += "G04 " + std::string(size - int64_t(text.size() + tail.size()) - 6, 'x') + "*\n" + tail;
+        ASSERT_EQ(int64_t(text.size()), size);
+        auto read = [&](GbrRun* run) { return readTextIn(run, text); };
+        const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
+        ReadOutcome ahead = readWith(kGbrReadAheadAlways, read);
+        EXPECT_EQ(ahead.threads == 0, size < kGbrReadAheadOnBuilderBelow) << size;
+        expectSameBothWays("a file of " + std::to_string(size) + " bytes", alone, std::move(ahead));
+        EXPECT_EQ(readWith(kGbrReadAheadAlways, read, {0, 2}).threads, 1u) << size << ": one part, one thread";
+    }
 }
 
 // A file on disk is read in parts through readers of its own beside the file's (by offset), and

@@ -573,6 +573,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "ARC 0.02 0.01 0.02 -0.01 0.02 0.0 0.01 0.02", "outline cannot be read", -2},
         BadRecord {"FlatHexagonNamesItsPadLine", "LINE -0.02 0.0 -0.01 0.017", "LINE -0.02 0.0 0.02 0.0",
                    "HEXAGON pad's outline has no", -1},
+        // A track of 56.3 inch or more drew lines the design file refuses ("Round d:715000000"):
+        // a design holding one did not open again. 460002 inch is clamped to the range's edge.
+        BadRecord {"TrackAsWideAsTheRange", "TRACK T20 0.020", "TRACK T20 56.2993", "track \"T20\" is as wide"},
+        BadRecord {"TrackFarBeyondTheRange", "TRACK T20 0.020", "TRACK T20 460002", "track \"T20\" is as wide"},
         BadRecord {"PadstackPad", "PAD P_SMD SOLDERPASTE_TOP 0 0", "PAD P_NOPE SOLDERPASTE_TOP 0 0", "P_NOPE"},
         BadRecord {"PinPad", "PIN 2 P_HEX 0.1 0.0 TOP 0 0", "PIN 2 P_NOPE 0.1 0.0 TOP 0 0",
                    "neither a pad nor a padstack"},
@@ -592,6 +596,19 @@ TEST_F(GencadImport, PlacementJustInsideTheRangeIsKept)
     ASSERT_EQ(import(boardWith("PLACE 1.5 1.0", "PLACE 1.5 -56.2"), &log), 1) << log;
     ASSERT_NE(comp("R2"), nullptr);
     EXPECT_EQ(comp("R2")->y, -562LL * kInch / 10);
+}
+
+// Just inside the range (56.2992 inch, 714,999,840 units) a track is kept, and the route drawn
+// with it.
+TEST_F(GencadImport, TrackJustNarrowerThanTheRangeIsKept)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWith("TRACK T20 0.020", "TRACK T20 56.2992"), &log), 1) << log;
+    bool drawn = false;
+    for (const Item* i = Item_First(Net_GetObjects(net("VCC"))); i; i = i->next)
+        if (const Aperture* ap = Item_GetKind(i) == kItemLine ? aperture(i->aperture) : nullptr)
+            drawn = drawn || Ap_GetWidth(ap) == 562992LL * kInch / 10000;
+    EXPECT_TRUE(drawn) << log;
 }
 
 TEST_F(GencadImport, UnknownShapeLeavesOutOnlyItsComponent)
@@ -658,6 +675,22 @@ TEST_F(GencadImport, OpenPlaneOutlinesCloseAndMissingValuesAreEmpty)
     const AttrEntry* a = Attr_FindByKeys(Dsn_Of(f_.w)->boardAttrs, "board", "ENIG");
     ASSERT_NE(a, nullptr);
     EXPECT_STREQ(a->value ? a->value : "", "");
+}
+
+// An attribute value of blank characters other than a space (a form feed) was kept as it is; the
+// design file reads it back as no value, and the second save of the design differed.
+TEST_F(GencadImport, BlankAttributeValuesAreNone)
+{
+    for (const char* value : {"\"\f\"", "\"\f \v\"", "\" \""}) {
+        std::string log;
+        ASSERT_EQ(import(boardWith("ATTRIBUTE board finish \"ENIG\"", std::string("ATTRIBUTE board finish ") + value),
+                         &log),
+                  1)
+            << log;
+        const AttrEntry* a = Attr_FindByKeys(Dsn_Of(f_.w)->boardAttrs, "board", "finish");
+        ASSERT_NE(a, nullptr) << value;
+        EXPECT_STREQ(a->value ? a->value : "", "") << value;
+    }
 }
 
 TEST_F(GencadImport, FilesThatAreNoGencadLeaveTheDesign)

@@ -75,7 +75,8 @@ private:
 class GbrReadAhead {
 public:
     // How the file is read: in parts of about partBytes (0: as one part) on up to `threads`
-    // threads (at least one).
+    // threads; 0 threads: every part on the builder's thread, read whole before the first record
+    // is given (for a file too small to pay for a thread).
     struct Split {
         int64_t partBytes = 0;
         unsigned threads = 1;
@@ -160,6 +161,7 @@ private:
 
     std::unique_ptr<Reading> newReading();
     void work(Reading* reading);
+    void readPartAt(Reading* reading, size_t k);
     int64_t boundary(Reading* reading, size_t k);
     void readPart(Reading* reading, size_t k, int64_t begin);
     void add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, const GbrScannedBlock& scanned,
@@ -181,6 +183,7 @@ private:
     int64_t start_;     // the file's position when the read-ahead started
     int64_t partBytes_; // 0: one part
     size_t partsAhead_ = 1; // the parts read beyond the one being given, at most
+    bool onBuilder_ = false; // no reading thread: the parts are read in the constructor
     alignas(64) std::mutex mutex_;
     // Each side waits on a variable of its own, so that a wake-up reaches only a thread that can
     // go on: the builder, a reader waiting for room in the part being given, readers waiting for a

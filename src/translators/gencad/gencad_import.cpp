@@ -21,6 +21,7 @@
 #include "model/attr.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/geom_types.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/lset.h"
@@ -142,11 +143,17 @@ int readHeader(GencadImport* g)
     });
 }
 
+// A track as wide as the whole range is refused where it is defined: its round aperture is no
+// aperture the design file takes back, and a design drawn with it did not open again.
 int readTracks(GencadImport* g)
 {
     return Gencad_EachRecord(g, kGcTracks, [&](const GencadRecord& rec) {
         if (rec.keyword != kGkTrack)
             return 0;
+        if (rec.l1 >= kGeomLimit) {
+            Msg_ReportMessage(kSevError, kModule, 57, g->path, static_cast<int>(Gencad_LineOf(g)), rec.textA);
+            return kGencadRefused;
+        }
         const int32_t dcode =
             rec.l1 > 0 ? Dcode_Define(Dcode_TableOf(g->w), 1, rec.l1, rec.l1, 0.0, nullptr, nullptr) : -1;
         Cadx_PadstackNameAdd(rec.textA, nullptr, dcode, nullptr, 0, &g->tracks);
@@ -624,7 +631,9 @@ void Gencad_CloseOutline(SList* outline)
         Vtx_Append(outline, first->x, first->y, 0);
 }
 
-const char* Gencad_AttrText(const char* text) { return !text || std::strcmp(text, " ") == 0 ? "" : text; }
+// A blank text (a form feed, say) is none, as the design file reads it back: kept, the second
+// save of the design differed from the first.
+const char* Gencad_AttrText(const char* text) { return Str_IsBlank(text) ? "" : text; }
 
 AttrEntry* Gencad_AddAttribute(AttrList* list, const GencadRecord& rec)
 {
@@ -701,8 +710,10 @@ int parseAndDrop(GencadImport* g)
 int readDesignPasses(GencadImport* g)
 {
     GencadReader* r = g->r;
-    // A record error of the first pass has been reported and only ends that pass.
-    Gencad_CollectLayers(g);
+    // A record error of the first pass has been reported and only ends that pass; a record the
+    // import refuses ends the import.
+    if (Gencad_CollectLayers(g) == kGencadRefused)
+        return 1;
     Gencad_ResetReader(r);
     r->path = g->path;
     g->held = false;

@@ -113,6 +113,9 @@ GencadLayerList* Gencad_LayerListOf(GencadImport* g, const char* name);
 // The orientation of a mirror word and rotation: the angle in [0, 360), 1 when mirrored.
 double Gencad_PadOrientation(const char* mirror, double rotation, int* mirrored);
 
+// What the first pass answers when it met a record the import refuses (reported): the import
+// ends; its other faults end only that pass.
+constexpr int kGencadRefused = 2;
 // First pass, and the second-pass readers of the board, pads, padstacks and shapes.
 int Gencad_CollectLayers(GencadImport* g);
 int Gencad_ReadBoard(GencadImport* g);
