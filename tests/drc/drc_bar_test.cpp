@@ -130,6 +130,7 @@ TEST_F(DrcBarTest, ClosingTheBarRestoresTheLayersAndClosesTheQueryDrcBox)
         else
             DrcBar_Close(w_);
         EXPECT_EQ(DrcBar_Window(w_), nullptr);
+        EXPECT_EQ(Drc_GetShowFlag(w_), 0) << "the markers stay shown without the bar";
         EXPECT_EQ(shown, nullptr) << "the Query DRC box stayed open";
         EXPECT_EQ(statesOf(w_), before);
     }
