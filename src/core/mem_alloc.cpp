@@ -21,11 +21,11 @@ constexpr int kMsgSavingDesigns = 902;
 namespace {
 
 // Process-wide: memory accounting covers the whole program.
-int g_dataTotal = 0;
+int64_t g_dataTotal = 0;
 // Process-wide: memory accounting covers the whole program.
-int g_systemTotal = 0;
+int64_t g_systemTotal = 0;
 // Process-wide: memory accounting covers the whole program.
-int g_fontTotal = 0;
+int64_t g_fontTotal = 0;
 
 // Process-wide: the emergency reserve is freed when any allocation of the program fails.
 void* g_reserve = nullptr;
@@ -124,7 +124,7 @@ void* Mem_TryAlloc(int length)
     return block;
 }
 
-int Mem_Free(void* block, int length)
+int64_t Mem_Free(void* block, int length)
 {
     std::free(block);
     g_dataTotal -= length;
@@ -214,16 +214,16 @@ void* Mem_AllocFont(int length)
     return block;
 }
 
-int Mem_FreeFont(void* block, int length)
+int64_t Mem_FreeFont(void* block, int length)
 {
     std::free(block);
     g_fontTotal -= length;
     return g_fontTotal;
 }
 
-int Mem_DataTotal() { return g_dataTotal; }
-int Mem_SystemTotal() { return g_systemTotal; }
-int Mem_FontTotal() { return g_fontTotal; }
+int64_t Mem_DataTotal() { return g_dataTotal; }
+int64_t Mem_SystemTotal() { return g_systemTotal; }
+int64_t Mem_FontTotal() { return g_fontTotal; }
 
 void Mem_ReserveEmergency(Workspace* w)
 {
@@ -269,7 +269,7 @@ void Mem_OutOfMemory()
 
 void* Mem_ObjAlloc(int size) { return Mem_TryAlloc(size); }
 
-int Mem_ObjFree(void* block, int size) { return Mem_Free(block, size); }
+int64_t Mem_ObjFree(void* block, int size) { return Mem_Free(block, size); }
 
 void* Mem_TryAllocZeroed(int length)
 {

@@ -21,7 +21,7 @@ void Mem_Term();
 // Design-data memory (the data total).
 void* Mem_Alloc(int length);    // never null for length > 0: failure runs Mem_OutOfMemory
 void* Mem_TryAlloc(int length); // null on failure, total unchanged
-int Mem_Free(void* block, int length); // null block: nothing freed, the length is still subtracted
+int64_t Mem_Free(void* block, int length); // null block: nothing freed, the length is still subtracted
 
 // Fixed-size nodes (vertex records) from the record pool (mem_record.h); each counts its size in
 // the data total. A node holds a vertex: two coordinates, two bytes and a six-byte link, 16 bytes
@@ -63,11 +63,11 @@ private:
 void* Mem_AllocSystem(int length);
 void Mem_FreeSystem(void* block, int length);
 void* Mem_AllocFont(int length);
-int Mem_FreeFont(void* block, int length);
+int64_t Mem_FreeFont(void* block, int length);
 
-int Mem_DataTotal();
-int Mem_SystemTotal();
-int Mem_FontTotal();
+int64_t Mem_DataTotal();
+int64_t Mem_SystemTotal();
+int64_t Mem_FontTotal();
 
 // Sets the data total to 0, remembers the workspace and takes the 10,240-byte reserve; runs the
 // out-of-memory handler when even that cannot be had.
@@ -91,7 +91,7 @@ void Mem_FailAllocationAfter(int n);
 // Objects of design-data memory that must not end the program when memory is short (aperture
 // shapes, exchange records): Mem_TryAlloc and Mem_Free.
 void* Mem_ObjAlloc(int size);
-int Mem_ObjFree(void* block, int size);
+int64_t Mem_ObjFree(void* block, int size);
 
 // Mem_TryAlloc of a block of zero bytes (freed with Mem_Free). A large block comes straight from
 // the system's zeroed pages, so none of them is touched until it is written.

@@ -1,4 +1,5 @@
 // The run's record, the candidates of a check, the geometry of pads and items, and recording.
+#include <algorithm>
 #include <string>
 
 #include "apertures/ap_temp.h"
@@ -8,6 +9,7 @@
 #include "picking/filt_filter.h"
 #include "picking/pick.h"
 #include "drc/drc_check.h"
+#include "drc/drc_cut.h"
 #include "model/drc_data.h"
 #include "model/drc_pass.h"
 #include "model/drc_viol.h"
@@ -24,6 +26,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
+#include "core/ws_init.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/pin.h"
 #include "model/comp.h"
@@ -298,8 +301,20 @@ bool Drc_NetsDiffer(const Net* a, const Net* b) { return a != b; }
 
 namespace {
 
-// A copy of the side's object owned by the violation; an empty side when it cannot be made.
-DrcErrObject copySide(Workspace* w, DrcSettings* s, int32_t layerNumber, const DrcShape& shape)
+// The window round a finding that a large polygon of it is cut to: the two points grown by
+// twice the rule, at least a millimetre.
+Box findingWindow(GeomPoint p1, GeomPoint p2, int32_t rule)
+{
+    const int64_t margin = std::max<int64_t>(2 * int64_t(std::max(rule, 0)), kWsMm);
+    auto at = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -kGeomLimit, kGeomLimit)); };
+    return Box{at(std::min(p1.x, p2.x) - margin), at(std::max(p1.y, p2.y) + margin),
+               at(std::max(p1.x, p2.x) + margin), at(std::min(p1.y, p2.y) - margin)};
+}
+
+// A copy of the side's object owned by the violation (of a large polygon, its piece round the
+// finding); an empty side when it cannot be made.
+DrcErrObject copySide(Workspace* w, DrcSettings* s, int32_t layerNumber, const DrcShape& shape, const Box& near,
+                      GeomPoint at)
 {
     DrcErrObject o;
     o.layer = layerNumber;
@@ -310,7 +325,9 @@ DrcErrObject copySide(Workspace* w, DrcSettings* s, int32_t layerNumber, const D
     } else if (shape.item) {
         if (!s->items)
             s->items = Node_NewList();
-        o.item = Item_CopyOffset(w, shape.item, s->items, nullptr, 0, 0, 0);
+        o.item = DrcCut_IsLarge(shape.item) ? DrcCut_PieceNear(w, shape.item, near, at, s->items) : nullptr;
+        if (!o.item) // small, or no piece could be cut: the whole object, never none
+            o.item = Item_CopyOffset(w, shape.item, s->items, nullptr, 0, 0, 0);
         o.type = o.item ? kDrcObjItem : 0;
     } else if (shape.aperture >= 0) {
         if (!s->nodes)
@@ -337,10 +354,11 @@ void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_
         return;
     if (measured < 0)
         measured = 0;
-    DrcErrObject side1 = copySide(w, s, layer1, *a);
+    const Box near = findingWindow(p1, p2, rule);
+    DrcErrObject side1 = copySide(w, s, layer1, *a, near, p1);
     DrcErrObject side2;
     if (sides == DrcKindSides::kTwo && b)
-        side2 = copySide(w, s, layer2, *b);
+        side2 = copySide(w, s, layer2, *b, near, p2);
     if (sides == DrcKindSides::kOneAndLayer) {
         // A drill without its pad (or a pad without its drill) names the layer it was sought on;
         // such a finding has no pass, rule or measure of its own.

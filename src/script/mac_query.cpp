@@ -79,9 +79,11 @@ void qCr(Workspace*, BasValue* r) { Bas_SetString(r, "\n"); }
 void qQuote(Workspace*, BasValue* r) { Bas_SetString(r, "\""); }
 void qUnits(Workspace* w, BasValue* r) { Bas_SetLong(r, Units_CurrentUnit(w)); }
 void qPrecision(Workspace* w, BasValue* r) { Bas_SetLong(r, settingsOf(w) ? settingsOf(w)->precision : 0); }
-void qSystemMemory(Workspace*, BasValue* r) { Bas_SetLong(r, Mem_SystemTotal()); }
-void qDataMemory(Workspace*, BasValue* r) { Bas_SetLong(r, Mem_DataTotal()); }
-void qFontMemory(Workspace*, BasValue* r) { Bas_SetLong(r, Mem_FontTotal()); }
+// The script's numbers are 32 bits: a total past them reads as the largest.
+void setTotal(BasValue* r, int64_t total) { Bas_SetLong(r, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX))); }
+void qSystemMemory(Workspace*, BasValue* r) { setTotal(r, Mem_SystemTotal()); }
+void qDataMemory(Workspace*, BasValue* r) { setTotal(r, Mem_DataTotal()); }
+void qFontMemory(Workspace*, BasValue* r) { setTotal(r, Mem_FontTotal()); }
 void qQueryTable(Workspace* w, BasValue* r) { Bas_SetLong(r, Mac_QueryTable(w)); }
 void qQueryTool(Workspace* w, BasValue* r) { Bas_SetLong(r, Mac_QueryTool(w)); }
 

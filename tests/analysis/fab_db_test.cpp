@@ -88,7 +88,7 @@ TEST_F(FabDbTest, AFailedBuildCountsNoUserAndTheNextOpenBuilds)
     Fab_OpenAnalysisDb(w);
     EXPECT_NE(Fab_DefaultDb(), nullptr);
     EXPECT_EQ(Fab_AnalysisDbUsers(w), 1);
-    const int system = Mem_SystemTotal();
+    const int64_t system = Mem_SystemTotal();
     Fab_CloseAnalysisDb(w);
     EXPECT_EQ(Fab_DefaultDb(), nullptr);
     EXPECT_LT(Mem_SystemTotal(), system) << "the database is a program table";

@@ -1,12 +1,15 @@
 #include "desktop/desk_job_steps.h"
 
+#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
+#include <QRect>
 #include <QImage>
 #include <QMessageBox>
 #include <QPoint>
@@ -141,14 +144,49 @@ int Desk_FlashesAt(const std::string& file, GeomPoint at)
     return count;
 }
 
-DeskPadPair Desk_PadPair(const std::string& file, int32_t pitch)
+namespace {
+
+// The boxes that float over the view during a session (the macro recorder's Stop box), in the
+// main window's client coordinates.
+std::vector<QRect> floatingBoxes()
+{
+    std::vector<QRect> out;
+    for (const char* name : {"MACRO_STOP_DLG", "DRCProcess"}) {
+        UiWindow* box = Desk_Dialog(name);
+        if (!box || !Ui_IsWindowVisible(box))
+            continue;
+        UiRect r {};
+        Ui_GetWindowRect(box, &r);
+        UiPoint a {r.left, r.top}, b {r.right, r.bottom};
+        Ui_ScreenToClient(App_MainWindow(), &a);
+        Ui_ScreenToClient(App_MainWindow(), &b);
+        out.push_back(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)));
+    }
+    return out;
+}
+
+bool clickable(GeomPoint at, int margin)
+{
+    const QPoint p = Desk_ScreenOf(at);
+    if (!Desk_DrawingArea(App_MainWindow()).adjusted(margin, margin, -margin, -margin).contains(p))
+        return false;
+    for (const QRect& r : floatingBoxes())
+        if (r.adjusted(-margin, -margin, margin, margin).contains(p))
+            return false;
+    return true;
+}
+
+} // namespace
+
+DeskPadPair Desk_PadPair(const std::string& file, int32_t pitch, int margin)
 {
     Workspace* w = App_CurrentWorkspace();
     for (const NetNode* n = Node_First(w->design->freeNodes); n; n = Node_Next(n)) {
-        if (!readFrom(n, file))
+        if (!readFrom(n, file) || !clickable(GeomPoint{n->x, n->y}, margin))
             continue;
         for (const NetNode* m = Node_First(w->design->freeNodes); m; m = Node_Next(m))
-            if (m->layer == n->layer && m->y == n->y && int64_t(m->x) - n->x == pitch)
+            if (m->layer == n->layer && m->y == n->y && int64_t(m->x) - n->x == pitch &&
+                clickable(GeomPoint{m->x, m->y}, margin))
                 return DeskPadPair{n, m};
     }
     return DeskPadPair{};
@@ -186,6 +224,20 @@ DeskSession& Desk_MeasureBetween(DeskSession& session, const GeomPoint* a, const
         .waitFor("no command", [] { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; });
 }
 
+namespace {
+
+// A corner of the DRC window round the point, kept inside the drawing area as a user's click
+// would be (a pad near the board's edge put a corner over the layer bar, where the click is not a
+// pick).
+QPoint windowCorner(GeomPoint at, int offset)
+{
+    const QRect area = Desk_DrawingArea(App_MainWindow()).adjusted(4, 4, -4, -4);
+    const QPoint corner = Desk_ScreenOf(at) + QPoint(offset, offset);
+    return QPoint(std::clamp(corner.x(), area.left(), area.right()), std::clamp(corner.y(), area.top(), area.bottom()));
+}
+
+} // namespace
+
 DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half, const std::string& errorFile,
                             DeskDrcSeen* seen, const std::function<void(UiWindow*)>& atDialog)
 {
@@ -209,13 +261,13 @@ DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half,
               })
         .waitFor("the window pick", [] { return !Desk_Dialog("DRC_DLG") && Desk_Settled(); })
         .act("a click at a corner", [at, half] {
-            const QPoint corner = Desk_ScreenOf(*at) + QPoint(-half, -half);
+            const QPoint corner = windowCorner(*at, -half);
             Desk_MouseMove(App_MainWindow(), corner);
             Desk_Click(App_MainWindow(), corner);
         })
         .waitFor("the first corner", [] { return Desk_Settled(); })
         .act("a click at the other corner", [at, half] {
-            const QPoint corner = Desk_ScreenOf(*at) + QPoint(half, half);
+            const QPoint corner = windowCorner(*at, half);
             Desk_MouseMove(App_MainWindow(), corner);
             Desk_Click(App_MainWindow(), corner);
         })
@@ -252,7 +304,7 @@ DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half,
               });
 }
 
-DeskSession& Desk_ExportDrillLayer(DeskSession& session, int32_t number, const std::string& path, DeskDrillProposed* seen)
+DeskSession& Desk_ExportDrillLayer(DeskSession& session, const int32_t* number, const std::string& path, DeskDrillProposed* seen)
 {
     return session.act("File > Export > Drill Data", [] { post(kCmdExportDrill); })
         .step("the export dialog", [] { return Desk_Dialog("EXPDRL_DLG") && Desk_Settled(); },
@@ -264,10 +316,10 @@ DeskSession& Desk_ExportDrillLayer(DeskSession& session, int32_t number, const s
                   for (int notch = 0; notch < 12; ++notch)
                       Desk_Wheel(d, QPoint(row.left + 40, row.top + 8), -120);
               })
-        .step("the rows scrolled", [number] { return Desk_Settled() && drillRowOf(Desk_Dialog("EXPDRL_DLG"), number) >= 0; },
+        .step("the rows scrolled", [number] { return Desk_Settled() && drillRowOf(Desk_Dialog("EXPDRL_DLG"), *number) >= 0; },
               [number, path, seen] {
                   UiWindow* d = Desk_Dialog("EXPDRL_DLG");
-                  const int row = drillRowOf(d, number);
+                  const int row = drillRowOf(d, *number);
                   char text[300] = "";
                   Ui_GetDlgItemText(d, kDrillRowEdit + row, text, sizeof text);
                   seen->file = text;

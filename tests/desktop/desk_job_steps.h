@@ -13,8 +13,8 @@
 struct NetNode;
 struct UiWindow;
 
-// The pic_programmer demo board: a two-layer board with 2.54 mm headers.
-constexpr const char* kDeskJobBoard = "/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb";
+// Where KiCad keeps its demo boards.
+constexpr const char* kDeskDemos = "/usr/share/kicad/demos/";
 
 // Writes the board's job into the folder; false without KiCad, its demos or its Python module.
 bool Desk_WriteKicadJob(const std::string& board, const std::string& folder);
@@ -24,12 +24,14 @@ bool Desk_WriteKicadJob(const std::string& board, const std::string& folder);
 DeskSession& Desk_AutoImport(DeskSession& session, const std::string& folder);
 
 // Two flashes of the layer read from the file whose name holds `file`, on one row `pitch` apart
-// (the left one first); nulls when there are none.
+// (the left one first), both where a user can click them: inside the drawing area, `margin` pixels
+// from its edges, and as far from the boxes that float over the view (the macro recorder's Stop
+// box); nulls when there are none.
 struct DeskPadPair {
     const NetNode* left = nullptr;
     const NetNode* right = nullptr;
 };
-DeskPadPair Desk_PadPair(const std::string& file, int32_t pitch);
+DeskPadPair Desk_PadPair(const std::string& file, int32_t pitch, int margin = 0);
 // The flashes centred at the point of the layers read from the files whose names hold `file`
 // ("" every layer).
 int Desk_FlashesAt(const std::string& file, GeomPoint at);
@@ -60,13 +62,14 @@ struct DeskDrcSeen {
 DeskSession& Desk_DrcAround(DeskSession& session, const GeomPoint* at, int half, const std::string& errorFile,
                             DeskDrcSeen* seen, const std::function<void(UiWindow*)>& atDialog);
 
-// File > Export > Drill Data with the layer numbered `number` (shown as number + 1) ticked into
+// File > Export > Drill Data with the layer numbered `*number` (shown as number + 1; read once the
+// dialog is open, so an earlier step can find the layer) ticked into
 // `path`: the rows scrolled with the wheel to its row, its file typed, OK, up to the file written.
 // Seen: the file the row proposed and the dialog's Export Path.
 struct DeskDrillProposed {
     std::string file, exportPath;
 };
-DeskSession& Desk_ExportDrillLayer(DeskSession& session, int32_t number, const std::string& path, DeskDrillProposed* seen);
+DeskSession& Desk_ExportDrillLayer(DeskSession& session, const int32_t* number, const std::string& path, DeskDrillProposed* seen);
 
 // The Panel editor: a panel of `width` x `height` internal units with 5 mm borders and 2 mm
 // between the images, Panelization > Setup and Create (a step and repeat of the board) each with

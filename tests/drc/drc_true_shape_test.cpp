@@ -21,6 +21,7 @@
 #include "model/item_extents.h"
 #include "model/net.h"
 #include "model/sel_item.h"
+#include "model/vertex.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ protected:
     }
     Workspace w_{}; // only its index is used
     int data_ = 0;
-    int system_ = 0;
+    int64_t system_ = 0;
 };
 
 struct CellRow {

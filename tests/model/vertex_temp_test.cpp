@@ -15,7 +15,7 @@ using VertexTempTest = JournalTest;
 TEST_F(VertexTempTest, TemporaryListsCountInTheTemporaryTotalOnly)
 {
     int data = Mem_DataTotal();
-    int font = Mem_FontTotal();
+    const int64_t font = Mem_FontTotal();
     SList* l = Vtx_NewTempList();
     ASSERT_NE(l, nullptr);
     Vtx_AppendTemp(l, 0, 0, 0);
