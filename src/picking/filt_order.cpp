@@ -1,7 +1,10 @@
-// The order a pick at a point walks the filter's layers in: what the view shows on top first.
+// The order a pick at a point walks the filter's layers in: what the view shows on top first, in
+// the layer view and in the composite view.
 #include <climits>
 
 #include "core/app_workspace.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 #include "picking/filt_filter.h"
 
@@ -46,12 +49,36 @@ void sortNodes(FiltLayerList* list, KeyFn key)
         list->tail = n;
 }
 
+// In the composite view the view draws only the current composite's members, in its stacking
+// order, whatever the layers' own shown states: the last member stacked 1, the one before it 2,
+// and so on (a layer stacked twice by its last place); layers outside it after them.
+int32_t compositeRank(const Composite* c, const Layer* layer)
+{
+    int32_t count = 0, at = -1;
+    for (const CompositeEntry* e = c ? c->first : nullptr; e; e = e->next, ++count)
+        if (e->layer == layer)
+            at = count;
+    return at < 0 ? INT32_MAX : count - at;
+}
+
+bool compositeShown(const Workspace* w)
+{
+    return w->settings && w->settings->compositeView && w->design && w->design->composites;
+}
+
 } // namespace
 
 void Filt_OrderForPick(const Workspace* w, PickFilter* f)
 {
     if (!w || !f)
         return;
+    if (compositeShown(w)) {
+        const Composite* c = Cmpst_Find(w->design->composites, w->settings->compositeId);
+        auto rank = [c](const Layer* l) { return compositeRank(c, l); };
+        sortNodes(&f->drawLayers, rank);
+        sortNodes(&f->flashLayers, rank);
+        return;
+    }
     auto rank = [w](const Layer* l) { return pickRank(w, l); };
     sortNodes(&f->drawLayers, rank);
     sortNodes(&f->flashLayers, rank);

@@ -9,6 +9,8 @@
 #include "core/mem_alloc.h"
 #include "model/workspace.h"
 #include "model/aperture_base.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 
 namespace {
@@ -239,25 +241,33 @@ TEST(FiltNcLayers, ShownNcLayersFollowTheViewsNcBits)
 
 // The pick order of the layer lists: the active layer, then the shown and dimmed layers from the
 // end of the list (drawn last, so on top) back, then the hidden ones by number; and back to
-// number order. Layers 0 to 4 in the list in the order given; both lists hold every layer, the
-// draw list less layer 0.
+// number order; in the composite view, the current composite's members from the last stacked.
+// Layers 0 to 4 in the list in the order given; both lists hold every layer, the draw list less
+// layer 0.
 struct PickOrderRow {
     const char* what;
     std::vector<int32_t> list; // the layer list's order of numbers
     int32_t active;            // -1 none
     std::vector<int32_t> hidden, dim;
     std::vector<int32_t> flashes; // the flash list after the pick order
+    bool compositeView = false;
+    std::vector<int32_t> composite; // the current composite's members in stacking order
 };
 
 TEST(FiltPickOrder, TheListsWalkTheLayersAsTheViewStacksThem)
 {
     const PickOrderRow rows[] = {
-        {"no active layer: the last drawn first", {0, 1, 2, 3, 4}, -1, {}, {}, {4, 3, 2, 1, 0}},
-        {"the active layer first", {0, 1, 2, 3, 4}, 1, {}, {}, {1, 4, 3, 2, 0}},
-        {"the last in the list, not the highest number", {3, 0, 4, 1, 2}, 0, {}, {}, {0, 2, 1, 4, 3}},
-        {"hidden layers last, by number", {0, 1, 2, 3, 4}, -1, {3, 1}, {}, {4, 2, 0, 1, 3}},
-        {"a hidden active layer is not seen", {0, 1, 2, 3, 4}, 2, {2}, {}, {4, 3, 1, 0, 2}},
-        {"a dimmed layer is drawn", {0, 1, 2, 3, 4}, -1, {}, {4}, {4, 3, 2, 1, 0}},
+        {"no active layer: the last drawn first", {0, 1, 2, 3, 4}, -1, {}, {}, {4, 3, 2, 1, 0}, false, {}},
+        {"the active layer first", {0, 1, 2, 3, 4}, 1, {}, {}, {1, 4, 3, 2, 0}, false, {}},
+        {"the last in the list, not the highest number", {3, 0, 4, 1, 2}, 0, {}, {}, {0, 2, 1, 4, 3}, false, {}},
+        {"hidden layers last, by number", {0, 1, 2, 3, 4}, -1, {3, 1}, {}, {4, 2, 0, 1, 3}, false, {}},
+        {"a hidden active layer is not seen", {0, 1, 2, 3, 4}, 2, {2}, {}, {4, 3, 1, 0, 2}, false, {}},
+        {"a dimmed layer is drawn", {0, 1, 2, 3, 4}, -1, {}, {4}, {4, 3, 2, 1, 0}, false, {}},
+        // The composite view draws the composite's members in its order, over any shown state
+        // and without the active layer on top; layers outside it are not drawn.
+        {"the composite's last member first", {0, 1, 2, 3, 4}, 1, {3}, {}, {2, 0, 3, 1, 4}, true, {3, 0, 2}},
+        {"a member stacked twice by its last place", {0, 1, 2, 3, 4}, -1, {}, {}, {3, 4, 0, 1, 2}, true, {3, 4, 3}},
+        {"no current composite: nothing drawn, by number", {4, 3, 2, 1, 0}, 2, {}, {}, {0, 1, 2, 3, 4}, true, {}},
     };
     for (const PickOrderRow& r : rows) {
         Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
@@ -275,6 +285,17 @@ TEST(FiltPickOrder, TheListsWalkTheLayersAsTheViewStacksThem)
         for (int32_t n : r.dim)
             byNumber[size_t(n)]->state = kLayerDim;
         w->drawAttr->layer = r.active < 0 ? nullptr : byNumber[size_t(r.active)];
+        w->settings->compositeView = r.compositeView;
+        w->settings->compositeId = 0;
+        if (r.compositeView) {
+            ASSERT_NE(Dsn_CreateDesignData(w), nullptr);
+        }
+        if (!r.composite.empty()) {
+            Composite* c = Cmpst_GetOrCreate(w->design->composites, 0);
+            ASSERT_NE(c, nullptr);
+            for (int32_t n : r.composite)
+                Cmpst_AppendEntry(c, byNumber[size_t(n)], kCmpstDark, 0);
+        }
         PickFilter* f = Filt_New(w);
         ASSERT_NE(f, nullptr);
         Filt_SetAllLayers(w, f, 1);
@@ -303,6 +324,8 @@ TEST(FiltPickOrder, TheListsWalkTheLayersAsTheViewStacksThem)
         EXPECT_EQ(flashes(), (std::vector<int32_t>{0, 1, 2, 3, 4, 9})) << r.what;
         EXPECT_EQ(draws(), (std::vector<int32_t>{1, 2, 3, 4})) << r.what;
         Filt_Free(w, f);
+        if (r.compositeView)
+            Dsn_DestroyDesignData(w);
         Ws_Destroy(w);
     }
 }
