@@ -127,6 +127,7 @@ TEST(IniWriteFile, RefusesNamesThatWouldForgeLines)
     writeAll(path, "[S]\na=1\n");
     EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "k", "v\n[Evil]\nx=1"), 0);
     EXPECT_EQ(Ini_WriteString(path.c_str(), "S\n[Evil]", "k", "v"), 0);
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "S\nx=1", "k", "v"), 0) << "a line break without a bracket";
     EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "k=x", "v"), 0);
     EXPECT_EQ(Ini_WriteString(path.c_str(), "S", ";k", "v"), 0);
     EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "  ", "v"), 0);
