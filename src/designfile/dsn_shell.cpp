@@ -54,13 +54,14 @@ void applyBarsAndExtensions(DsnLoad* L)
 
 void Dsn_FitViewToDesign(Workspace* w, int32_t centre[2], int32_t size[2])
 {
-    Box box{};
-    if (!Ext_OfDesign(w, &box) || box.xmin > box.xmax || box.ymin > box.ymax)
-        return;
+    // Only a view that misses the design needs its box: a view on it is answered by the first
+    // object seen to meet it, not by a walk of a million.
     const int64_t halfW = size[0] / 2, halfH = size[1] / 2;
-    const bool meets = int64_t{centre[0]} - halfW <= box.xmax && int64_t{centre[0]} + halfW >= box.xmin &&
-                       int64_t{centre[1]} - halfH <= box.ymax && int64_t{centre[1]} + halfH >= box.ymin;
-    if (meets)
+    const ExtWindow view{int64_t{centre[0]} - halfW, int64_t{centre[1]} + halfH, int64_t{centre[0]} + halfW,
+                         int64_t{centre[1]} - halfH};
+    Box box{};
+    bool meets = false;
+    if (!Ext_OfDesignUnlessMeets(w, &view, &box, &meets) || meets || box.xmin > box.xmax || box.ymin > box.ymax)
         return;
     centre[0] = static_cast<int32_t>((int64_t{box.xmin} + box.xmax) / 2);
     centre[1] = static_cast<int32_t>((int64_t{box.ymin} + box.ymax) / 2);

@@ -4,6 +4,10 @@
 // paths into one block of characters, each row holding offsets into it and its format in place.
 #include "dispatch/internal/cmd_tables.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace cmd_tables {
 
 namespace {
@@ -1706,8 +1710,24 @@ constexpr Packed pack()
 constexpr Packed kPacked = pack();
 static_assert(kPacked.texts.used == kTextBytes, "every text has its place in the block");
 
+// The rows by name for the lookups by name, sorted when the program is compiled: equal names keep
+// their row order, so a search by halves meets the first row of a name first.
+constexpr std::array<int16_t, kMacTokenRows> rowsByName()
+{
+    std::array<int16_t, kMacTokenRows> rows {};
+    for (int i = 0; i < kMacTokenRows; ++i)
+        rows[static_cast<size_t>(i)] = static_cast<int16_t>(i);
+    std::sort(rows.begin(), rows.end(), [](int16_t a, int16_t b) {
+        const int c = compareNameNoCase(kRows[a].name, kRows[b].name);
+        return c < 0 || (c == 0 && a < b);
+    });
+    return rows;
+}
+
+constexpr std::array<int16_t, kMacTokenRows> kRowsByName = rowsByName();
+
 } // namespace
 
-const TokenTable kCommandTokens {kPacked.rows, kPacked.texts.chars};
+const TokenTable kCommandTokens {kPacked.rows, kPacked.texts.chars, kRowsByName.data()};
 
 } // namespace cmd_tables

@@ -1,6 +1,10 @@
-// Lookups in the command token table. Each is a linear scan from row 0 that stops at the first
-// match or at the end row; no index is kept, so the first row of a shared token or name always wins.
+// Lookups in the command token table. A token's lookups scan from row 0 and stop at the first
+// match or at the end row; a name's search by halves an index of the rows by name, whose equal
+// names keep their row order. Either way the first row of a shared token or name wins.
 #include "dispatch/mac_tokens.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include "dispatch/internal/cmd_tables.h"
 
@@ -9,17 +13,6 @@ namespace {
 using cmd_tables::kCommandTokens;
 
 constexpr const char* kNoToken = "<no token>";
-
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        if (foldAscii(*a) != foldAscii(*b))
-            return false;
-    }
-    return *a == *b;
-}
 
 bool equalText(const char* a, const char* b)
 {
@@ -46,10 +39,14 @@ namespace {
 // The first row whose name equals `name` without regard to ASCII case; kMacTokenRows when none.
 int rowByName(const char* name)
 {
-    int i = 0;
-    while (i < kMacTokenRows && !equalNoCase(kCommandTokens.name(i), name))
-        ++i;
-    return i;
+    // Every statement of a macro and every word its lexer reads comes here: a scan of the rows
+    // took some forty thousand instructions each.
+    const int16_t* rows = kCommandTokens.rowsByName;
+    const int16_t* end = rows + kMacTokenRows;
+    const int16_t* it = std::lower_bound(rows, end, name, [](int16_t row, const char* n) {
+        return cmd_tables::compareNameNoCase(kCommandTokens.name(row), n) < 0;
+    });
+    return it != end && cmd_tables::compareNameNoCase(kCommandTokens.name(*it), name) == 0 ? *it : kMacTokenRows;
 }
 
 } // namespace

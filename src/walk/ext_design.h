@@ -38,6 +38,16 @@ int Ext_OfDesign(Workspace* w, Box* box);
 int Ext_OfVisibleDesign(Workspace* w, Box* box);
 int Ext_OfDesignAlt(Workspace* w, Box* box);
 
+// A window in 64-bit coordinates, so that a centre and half sizes near the range's ends stay exact.
+struct ExtWindow {
+    int64_t xmin, ymax, xmax, ymin;
+};
+// Whether the design (Ext_OfDesign's box) meets the window, touching edges counting: *meets is
+// set, and the result is Ext_OfDesign's. In the board editors the walk stops at the first object
+// whose box shows that it does, so `box` is then only part of the design's box; when it does not
+// meet, `box` is the whole of it.
+int Ext_OfDesignUnlessMeets(Workspace* w, const ExtWindow* window, Box* box, bool* meets);
+
 // Sets of layers (each starts afresh, then grows layer by layer).
 int Ext_OfAllLayers(Workspace* w, Box* box);
 int Ext_OfShownLayers(Workspace* w, Box* box);

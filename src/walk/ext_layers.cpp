@@ -14,6 +14,7 @@
 #include "model/steprpt.h"
 #include "walk/ext_design.h"
 #include "walk/walk_obj.h"
+#include "walk/walk_pad.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
 
@@ -63,7 +64,15 @@ int overComposite(Workspace* w, const Composite* c, LayerExtents each, Box* box)
 
 bool panelData(const Workspace* w) { return w->editorMode == kEditorPanel || Nc_IsPanelNcMode(w); }
 
-int addPads(Workspace* w, Layer* layer, int withApertures, Box* box)
+// Whether the box, not empty, meets the window (none given: never). A part of the design's box
+// that meets it tells that the whole does: the rest of a walk only grows the box.
+bool meetsWindow(const Box& b, const ExtWindow* window)
+{
+    return window && b.xmin <= b.xmax && b.ymin <= b.ymax && window->xmin <= b.xmax && window->xmax >= b.xmin &&
+           window->ymin <= b.ymax && window->ymax >= b.ymin;
+}
+
+int addPads(Workspace* w, Layer* layer, int withApertures, Box* box, const ExtWindow* stop)
 {
     int any = 0;
     PadWalk* k = nullptr;
@@ -74,11 +83,15 @@ int addPads(Workspace* w, Layer* layer, int withApertures, Box* box)
             Item_AddApertureExtentsAt(w, hit.aperture, &b);
         Geom_BoxUnion(box, &b);
         any = 1;
+        if (meetsWindow(*box, stop)) {
+            Walk_PadFree(k);
+            break;
+        }
     }
     return any;
 }
 
-int addObjects(Workspace* w, Layer* layer, int withApertures, Box* box)
+int addObjects(Workspace* w, Layer* layer, int withApertures, Box* box, const ExtWindow* stop)
 {
     int any = 0;
     ObjWalk* k = nullptr;
@@ -91,6 +104,10 @@ int addObjects(Workspace* w, Layer* layer, int withApertures, Box* box)
             Walk_HitExtentsWithAperture(&b, w, &hit);
         Geom_BoxUnion(box, &b);
         any = 1;
+        if (meetsWindow(*box, stop)) {
+            Walk_ObjFree(k);
+            break;
+        }
     }
     return any;
 }
@@ -158,14 +175,15 @@ void addPanelRecords(Workspace* w, PanelContext* panel, Layer* layer, Box* box)
     }
 }
 
-} // namespace
-
-int Ext_OfLayerContent(Workspace* w, Layer* layer, int withApertures, Box* box)
+// The layer's content grown into the box, stopped where the box meets `stop` (when given).
+int contentUntil(Workspace* w, Layer* layer, int withApertures, Box* box, const ExtWindow* stop)
 {
-    if (!layer || !box)
-        return 0;
-    int any = addPads(w, layer, withApertures, box);
-    any |= addObjects(w, layer, withApertures, box);
+    int any = addPads(w, layer, withApertures, box, stop);
+    if (meetsWindow(*box, stop))
+        return any;
+    any |= addObjects(w, layer, withApertures, box, stop);
+    if (meetsWindow(*box, stop))
+        return any;
     any |= addRepeats(w, layer, withApertures, box);
     if (Nc_FirstElement(layer->ncElements)) {
         Box nc;
@@ -175,6 +193,13 @@ int Ext_OfLayerContent(Workspace* w, Layer* layer, int withApertures, Box* box)
     Ext_OfPartsNcOnLayer(&parts, w, layer, 0);
     any |= addIfSome(box, parts) ? 1 : 0;
     return any;
+}
+
+} // namespace
+
+int Ext_OfLayerContent(Workspace* w, Layer* layer, int withApertures, Box* box)
+{
+    return layer && box ? contentUntil(w, layer, withApertures, box, nullptr) : 0;
 }
 
 int Ext_OfPanelLayer(Workspace* w, Layer* layer, Box* box)
@@ -297,4 +322,20 @@ int Ext_OfVisibleDesign(Workspace* w, Box* box)
 int Ext_OfDesignAlt(Workspace* w, Box* box)
 {
     return byMode(w, box, Ext_OfShownPanelLayers, Ext_OfShownLayersBare, emptyResult);
+}
+
+int Ext_OfDesignUnlessMeets(Workspace* w, const ExtWindow* window, Box* box, bool* meets)
+{
+    int any = 0;
+    const int mode = w ? w->editorMode : kEditorCam;
+    if (!w || !box || mode == kEditorCustomAperture || mode == kEditorPart || mode == kEditorSymbol || panelData(w)) {
+        any = Ext_OfDesign(w, box);
+    } else {
+        *box = kGeomEmptyBox;
+        for (Layer* layer = firstLayer(w); layer && !meetsWindow(*box, window); layer = layer->next)
+            any |= contentUntil(w, layer, 1, box, window);
+    }
+    if (meets)
+        *meets = any && box && meetsWindow(*box, window);
+    return any;
 }

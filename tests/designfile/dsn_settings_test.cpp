@@ -17,6 +17,12 @@
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_settings.h"
 #include "model/draw_attr.h"
+#include "model/vertex.h"
+#include "model/list.h"
+#include "model/layer.h"
+#include "model/item.h"
+#include "model/design_data.h"
+#include "journal/undo_journal.h"
 #include "platform/ui/ui_msgbox.h"
 #include "walk/ext_design.h"
 
@@ -413,6 +419,36 @@ TEST_F(DsnShellTest, SavedViewMissingTheDesignIsCentredOnIt)
             EXPECT_EQ(shell_.widths[0], std::max(double(r.width), w + std::floor(w / 10))) << "grown to hold it, and a tenth";
             EXPECT_EQ(shell_.heights[0], std::max(double(r.height), h + std::floor(h / 10)));
         }
+    }
+}
+
+// A design of one upright or level line of no width has a box of no width or height: a view that
+// misses it is still centred on it and grown along the line, and one that meets it is kept.
+TEST_F(DsnTest, ViewMissingADesignOfOneThinLineIsCentredOnIt)
+{
+    struct Row {
+        int32_t x0, y0, x1, y1, cx, cy;
+        int32_t width, height; // the view's size afterwards
+        bool kept;
+    };
+    for (const Row& r : {Row{5000, 0, 5000, 8000, 5000, 4000, 1000, 8800, false},
+                         Row{0, 3000, 9000, 3000, 4500, 3000, 9900, 1000, false},
+                         Row{5000, 0, 5000, 8000, 5400, 7000, 1000, 1000, true}}) {
+        Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        Ws_CreateDesignData(w);
+        Undo_SetTag(w, 0);
+        const DrawAttr attr{Layer_GetOrCreate(w->layers, 0), -1, 0, 0};
+        SList* v = Node_NewList();
+        Vtx_Append(v, r.x0, r.y0, 0);
+        Vtx_Append(v, r.x1, r.y1, 0);
+        Item_CreateLine(w, Dsn_Items(w), v, &attr, nullptr, 1);
+        int32_t centre[2] = {r.kept ? r.cx : -90000000, r.kept ? r.cy : -90000000}, size[2] = {1000, 1000};
+        Dsn_FitViewToDesign(w, centre, size);
+        EXPECT_EQ(centre[0], r.cx) << r.x0 << "," << r.y0;
+        EXPECT_EQ(centre[1], r.cy) << r.x0 << "," << r.y0;
+        EXPECT_EQ(size[0], r.width);
+        EXPECT_EQ(size[1], r.height);
+        Ws_Destroy(w);
     }
 }
 

@@ -2,6 +2,7 @@
 // and owner, so that a row lost or misfiled while the tables are edited shows up here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -183,6 +184,41 @@ TEST(TokenTable, LookupsStopAtTheFirstRow)
     EXPECT_TRUE(Mac_TokenIsObsolete(Mac_TokenByName("drill_setup@")));
     EXPECT_STREQ(Mac_TokenName(Mac_TokenOfOp(10031)), "textfullheight@");
     EXPECT_STREQ(Mac_TokenName(Mac_TokenByName("report_drill@")), "report_nctool@");
+}
+
+std::string foldedCase(std::string t, bool toCapitals)
+{
+    for (char& c : t)
+        if (toCapitals ? c >= 'a' && c <= 'z' : c >= 'A' && c <= 'Z')
+            c = static_cast<char>(toCapitals ? c - 'a' + 'A' : c - 'A' + 'a');
+    return t;
+}
+
+// The names' lookup by halves finds what a scan from row 0 finds: every row's name in its own,
+// small and capital letters (a name that several rows share gives the first row's token and that
+// row's format), and names beside them that no row has.
+TEST(TokenTable, NameLookupsFindTheFirstRowOfEachName)
+{
+    std::vector<std::string> folded;
+    for (int row = 0; row < kMacTokenRows; ++row)
+        folded.push_back(foldedCase(Cmd_MacTokenRow(row).name, false));
+    const auto firstRow = [&](const std::string& asked) {
+        const auto it = std::find(folded.begin(), folded.end(), foldedCase(asked, false));
+        return static_cast<int>(it - folded.begin());
+    };
+    std::vector<std::string> asked = {"", "a", "~", "\x7f", "zzzz@", "end@@", "<NO TOKEN>", "<no token>"};
+    for (int row = 0; row < kMacTokenRows; ++row) {
+        const std::string name = Cmd_MacTokenRow(row).name;
+        for (const std::string& a : {name, foldedCase(name, true), name.substr(0, name.size() - 1), name + "x", "@" + name})
+            asked.push_back(a);
+    }
+    for (const std::string& a : asked) {
+        const int first = firstRow(a);
+        const bool found = first < kMacTokenRows && a != "<no token>";
+        ASSERT_EQ(Mac_TokenByName(a.c_str()), found ? Cmd_MacTokenRow(first).token : 0) << a;
+        ASSERT_STREQ(Mac_ArgFormatByName(a.c_str()), first < kMacTokenRows ? Cmd_MacTokenRow(first).format : "000000")
+            << a;
+    }
 }
 
 TEST(TokenTable, TextHeightStatementsAreKnown)

@@ -1,6 +1,8 @@
 #include "walk_test_fixture.h"
 
+#include <climits>
 #include <utility>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "journal/undo_journal.h"
@@ -393,3 +395,97 @@ TEST_F(WalkTest, ShownLayersLeaveHiddenLayersOut)
 }
 
 } // namespace
+
+namespace {
+
+// What the whole walk answers: the design's box, and whether it meets the window.
+bool fullWalkMeets(Workspace* w, const ExtWindow& v, Box* box)
+{
+    const int any = Ext_OfDesign(w, box);
+    return any && box->xmin <= box->xmax && box->ymin <= box->ymax && v.xmin <= box->xmax && v.xmax >= box->xmin &&
+           v.ymin <= box->ymax && v.ymax >= box->ymin;
+}
+
+bool inside(const Box& part, const Box& whole)
+{
+    return part.xmin >= whole.xmin && part.xmax <= whole.xmax && part.ymin >= whole.ymin && part.ymax <= whole.ymax;
+}
+
+// Windows about a box: on it, touching each edge, a unit off each edge, around it, far away, and
+// the whole coordinate range and beyond.
+std::vector<ExtWindow> windowsAbout(const Box& b)
+{
+    const int64_t x0 = b.xmin, x1 = b.xmax, y0 = b.ymin, y1 = b.ymax, cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    return {{cx, cy, cx, cy},           {x1, cy, x1 + 10, cy},           {x1 + 1, cy, x1 + 10, cy},
+            {x0 - 10, cy, x0, cy},      {x0 - 10, cy, x0 - 1, cy},       {cx, y1 + 10, cx, y1},
+            {cx, y1 + 10, cx, y1 + 1},  {cx, y0, cx, y0 - 10},           {cx, y0 - 1, cx, y0 - 10},
+            {x0 - 5, y1 + 5, x1 + 5, y0 - 5}, {x1 + 100000, y1 + 100000, x1 + 200000, y1},
+            {-(int64_t{1} << 33), int64_t{1} << 33, int64_t{1} << 33, -(int64_t{1} << 33)}};
+}
+
+} // namespace
+
+// The early answer of the view fit: in every editor form and for every window about the design,
+// the same as the whole walk's box test; the box is the whole design's when it misses, and never
+// more than the design's when it meets.
+TEST_F(WalkTest, DesignMeetsWindowAnswersAsTheWholeWalk)
+{
+    for (int mode : {kEditorCam, kEditorNc, kEditorPanel, kEditorSymbol, kEditorPart}) {
+        w_->editorMode = mode;
+        Box whole{};
+        Ext_OfDesign(w_, &whole);
+        for (const ExtWindow& v : windowsAbout(whole)) {
+            Box expected{}, box{};
+            bool meets = !fullWalkMeets(w_, v, &expected);
+            EXPECT_EQ(Ext_OfDesignUnlessMeets(w_, &v, &box, &meets), Ext_OfDesign(w_, &expected)) << mode;
+            EXPECT_EQ(meets, fullWalkMeets(w_, v, &expected)) << mode << " window " << v.xmin << "," << v.ymax;
+            if (meets) {
+                EXPECT_TRUE(inside(box, expected)) << text(box) << " in " << text(expected);
+            } else {
+                EXPECT_EQ(text(box), text(expected)) << mode;
+            }
+        }
+    }
+    w_->editorMode = kEditorCam;
+}
+
+// The empty box's corners lie crossed: a window over the whole range would meet them by the
+// bare comparisons. An empty design meets nothing.
+TEST_F(ExtEmpty, EmptyDesignMeetsNoWindowNotEvenTheWholeRange)
+{
+    const ExtWindow everything{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
+    Box box{1, 2, 3, 4};
+    bool meets = true;
+    EXPECT_EQ(Ext_OfDesignUnlessMeets(w_, &everything, &box, &meets), 0);
+    EXPECT_FALSE(meets);
+    EXPECT_EQ(text(box), kEmpty);
+}
+
+// A window on the first layer's line is answered without the later layers: the box holds that
+// line alone. A window on the later line reads both, and one that misses gives the whole box.
+TEST_F(ExtEmpty, WindowOnTheFirstLayerStopsTheWalkThere)
+{
+    Layer* later = Layer_AppendNew(w_->layers);
+    for (auto [layer, x] : {std::pair{top_, 0}, std::pair{later, 90000}}) {
+        SList* v = Node_NewList();
+        Vtx_Append(v, x, 0, 0);
+        Vtx_Append(v, x + 1000, 0, 0);
+        DrawAttr attr{layer, 1, kFillRoundEnds, 100};
+        Item_CreateLine(w_, Dsn_Items(w_), v, &attr, nullptr, 1);
+    }
+    struct Row {
+        ExtWindow window;
+        bool meets;
+        const char* box;
+    };
+    for (const Row& r : {Row{{500, 10, 600, -10}, true, "-50,50,1050,-50"},
+                         Row{{90500, 10, 90600, -10}, true, "-50,50,91050,-50"},
+                         Row{{1051, 10, 89949, -10}, true, "-50,50,91050,-50"},
+                         Row{{500, 200, 600, 51}, false, "-50,50,91050,-50"}}) {
+        Box box{};
+        bool meets = !r.meets;
+        EXPECT_EQ(Ext_OfDesignUnlessMeets(w_, &r.window, &box, &meets), 1);
+        EXPECT_EQ(meets, r.meets) << r.box;
+        EXPECT_EQ(text(box), r.box);
+    }
+}

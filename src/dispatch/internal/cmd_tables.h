@@ -1,6 +1,8 @@
 #pragma once
 // The constant tables behind the registry and the token lookups: command routes (in id order),
 // operation routes (in number order) and the command token rows with their end row.
+#include <cstdint>
+
 #include "core/text_block.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_tokens.h"
@@ -31,6 +33,7 @@ struct TokenRow {
 struct TokenTable {
     const TokenRow* rows; // kMacTokenRows rows and the end row
     const char* texts;
+    const int16_t* rowsByName; // kMacTokenRows rows in the order of compareNameNoCase, then row
 
     const char* name(int row) const { return Str_BlockAt(texts, rows[row].name); }
     const char* menuPath(int row) const { return Str_BlockAt(texts, rows[row].menuPath); }
@@ -38,5 +41,16 @@ struct TokenTable {
 };
 
 extern const TokenTable kCommandTokens;
+
+// The order of two names with ASCII capitals read as small letters: below 0, 0 or above.
+constexpr int compareNameNoCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const auto fold = [](char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+        const unsigned char x = fold(*a), y = fold(*b);
+        if (x != y || x == 0)
+            return x < y ? -1 : (x > y ? 1 : 0);
+    }
+}
 
 } // namespace cmd_tables

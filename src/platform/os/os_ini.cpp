@@ -91,21 +91,30 @@ struct SectionSpan {
     size_t end = 0;
 };
 
-SectionSpan findSection(const std::vector<Line>& lines, const char* section)
+std::vector<size_t> sectionLines(const std::vector<Line>& lines)
+{
+    std::vector<size_t> found;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (std::string_view name; sectionName(lines[i].text, name))
+            found.push_back(i);
+    return found;
+}
+
+// A start reads the settings some hundred times: the lines that open sections are kept, so a
+// read looks at those alone instead of every line of the file.
+SectionSpan findSection(const IniDoc& doc, const char* section)
 {
     SectionSpan span;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    span.end = doc.lines.size();
+    for (size_t k = 0; k < doc.sections.size(); ++k) {
         std::string_view name;
-        if (!sectionName(lines[i].text, name))
-            continue;
-        if (span.header != std::string::npos) {
-            span.end = i;
+        if (sectionName(doc.lines[doc.sections[k]].text, name) && sameName(name, section)) {
+            span.header = doc.sections[k];
+            if (k + 1 < doc.sections.size())
+                span.end = doc.sections[k + 1];
             return span;
         }
-        if (sameName(name, section))
-            span.header = i;
     }
-    span.end = lines.size();
     return span;
 }
 
@@ -150,6 +159,7 @@ std::string joinLines(const std::vector<Line>& lines)
 void Ini_Parse(const std::string& content, IniDoc* doc)
 {
     doc->lines = splitLines(content);
+    doc->sections = sectionLines(doc->lines);
     const bool crlf = content.find("\r\n") != std::string::npos;
     doc->eol = std::string(crlf ? "\r\n" : "\n");
 }
@@ -164,7 +174,7 @@ int Ini_ReadDoc(const IniDoc& doc, const char* section, const char* key, const c
     std::string_view result = defaultValue ? defaultValue : "";
     if (section && key) {
         const std::vector<Line>& lines = doc.lines;
-        SectionSpan span = findSection(lines, section);
+        SectionSpan span = findSection(doc, section);
         if (span.header != std::string::npos) {
             size_t lastKey = 0;
             size_t at = findKey(lines, span, key, lastKey);
@@ -179,16 +189,13 @@ int Ini_ReadDoc(const IniDoc& doc, const char* section, const char* key, const c
     return static_cast<int>(length);
 }
 
-int Ini_ChangeDoc(IniDoc* doc, const char* section, const char* key, const char* value)
+namespace {
+
+int changeLines(IniDoc* doc, const char* section, const char* key, const char* value)
 {
-    // A line break in a name or value would forge other keys and sections, and a key that reads
-    // as a comment would be lost: both refused.
-    if (!doc || !section || hasLineBreak(section) || std::strchr(section, ']') || unusableKey(key) ||
-        hasLineBreak(value))
-        return -1;
     std::vector<Line>& lines = doc->lines;
     const std::string& eol = doc->eol;
-    SectionSpan span = findSection(lines, section);
+    SectionSpan span = findSection(*doc, section);
     if (!key || !value) {
         if (span.header == std::string::npos)
             return 0; // nothing to remove
@@ -225,6 +232,21 @@ int Ini_ChangeDoc(IniDoc* doc, const char* section, const char* key, const char*
         lines[lastKey].end = eol;
     lines.insert(lines.begin() + static_cast<long>(lastKey) + 1, Line{entry, eol});
     return 1;
+}
+
+} // namespace
+
+int Ini_ChangeDoc(IniDoc* doc, const char* section, const char* key, const char* value)
+{
+    // A line break in a name or value would forge other keys and sections, and a key that reads
+    // as a comment would be lost: both refused.
+    if (!doc || !section || hasLineBreak(section) || std::strchr(section, ']') || unusableKey(key) ||
+        hasLineBreak(value))
+        return -1;
+    const int changed = changeLines(doc, section, key, value);
+    if (changed > 0)
+        doc->sections = sectionLines(doc->lines);
+    return changed;
 }
 
 int Ini_ReadString(const char* path, const char* section, const char* key, const char* defaultValue,

@@ -25,9 +25,11 @@ struct IniLine {
     std::string text; // without its line end
     std::string end;  // "\n", "\r\n" or "" for a last line without one
 };
+// Its lines change only through Ini_Parse and Ini_ChangeDoc, which keep the section index.
 struct IniDoc {
     std::vector<IniLine> lines;
     std::string eol = "\n"; // the line end new lines get: the file's own when it has CR LF
+    std::vector<size_t> sections; // the lines that open sections, in order
 };
 
 void Ini_Parse(const std::string& content, IniDoc* doc);

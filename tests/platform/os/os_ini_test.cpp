@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/os/os_ini.h"
 #include "platform/os/os_path.h"
@@ -126,6 +127,7 @@ TEST(IniWriteFile, RefusesNamesThatWouldForgeLines)
     writeAll(path, "[S]\na=1\n");
     EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "k", "v\n[Evil]\nx=1"), 0);
     EXPECT_EQ(Ini_WriteString(path.c_str(), "S\n[Evil]", "k", "v"), 0);
+    EXPECT_EQ(Ini_WriteString(path.c_str(), "S\nx=1", "k", "v"), 0) << "a line break without a bracket";
     EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "k=x", "v"), 0);
     EXPECT_EQ(Ini_WriteString(path.c_str(), "S", ";k", "v"), 0);
     EXPECT_EQ(Ini_WriteString(path.c_str(), "S", "  ", "v"), 0);
@@ -175,6 +177,41 @@ TEST(IniDocument, ChangesReportWhetherTheTextChanged)
     char value[8];
     EXPECT_EQ(Ini_ReadDoc(doc, "t", "X", "d", value, sizeof value), 1);
     EXPECT_STREQ(value, "1");
+}
+
+// Reads between changes find each section as the lines stand after the change: the first of two
+// sections of one name, a header with blanks about it, a commented header that opens nothing, a
+// section removed, a key added to the last section, a section added at the end.
+TEST(IniDocument, ReadsAfterChangesFindTheSectionsAsTheLinesStand)
+{
+    IniDoc doc;
+    Ini_Parse("[A]\nk=1\n[a]\nk=2\n [B] \nk=3\n;[C]\nk=4\n[C]\n", &doc);
+    const auto read = [&doc](const char* section, const char* key) {
+        char value[16];
+        Ini_ReadDoc(doc, section, key, "-", value, sizeof value);
+        return std::string(value);
+    };
+    struct Step {
+        const char *section, *key, *value; // the change made before the reads (none for the first)
+        std::vector<std::string> reads;    // A.k, a.k, B.k, C.k, D.x after it
+    };
+    const Step steps[] = {
+        {nullptr, nullptr, nullptr, {"1", "1", "3", "-", "-"}},
+        {"a", nullptr, nullptr, {"2", "2", "3", "-", "-"}},
+        {"c", "k", "5", {"2", "2", "3", "5", "-"}},
+        {"D", "x", "1", {"2", "2", "3", "5", "1"}},
+        {"b", "K", nullptr, {"2", "2", "4", "5", "1"}}, // the commented header's key is B's
+        {"A", "k", "6", {"6", "6", "4", "5", "1"}},
+    };
+    for (const Step& step : steps) {
+        if (step.section) {
+            EXPECT_EQ(Ini_ChangeDoc(&doc, step.section, step.key, step.value), 1) << step.section;
+        }
+        const std::vector<std::string> got = {read("A", "k"), read("a", "K"), read("B", "k"), read("C", "k"),
+                                              read("d", "x")};
+        EXPECT_EQ(got, step.reads) << (step.section ? step.section : "first");
+    }
+    EXPECT_EQ(Ini_Join(doc), "[a]\nk=6\n [B] \n;[C]\nk=4\n[C]\nk=5\n[D]\nx=1\n");
 }
 
 } // namespace
