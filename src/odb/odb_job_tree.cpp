@@ -88,9 +88,10 @@ bool writeKept(const std::string& folder, const std::vector<OdbKeptFile>& kept)
 {
     for (const OdbKeptFile& file : kept) {
         std::string path = folder + "/" + file.name;
-        size_t slash = file.name.rfind('/');
-        if (slash != std::string::npos && !makeFolder(folder + "/" + file.name.substr(0, slash)))
-            return false;
+        for (size_t slash = file.name.find('/'); slash != std::string::npos; slash = file.name.find('/', slash + 1)) {
+            if (!makeFolder(folder + "/" + file.name.substr(0, slash)))
+                return false;
+        }
         if (!Os_ReplaceFile(path.c_str(), file.data.data(), file.data.size(), nullptr, nullptr))
             return false;
     }
@@ -111,7 +112,8 @@ struct OdbJobTree {
             *present = found;
         if (found || !required)
             return true;
-        return job.ReportError(3, path);
+        job.ReportError(3, path);
+        return false;
     }
 
     bool legal(const std::string& name, const std::string& where)
