@@ -189,17 +189,23 @@ TEST(OdbJob, LogListsWhatTheMinimalJobLacks)
     EXPECT_EQ(job.Log().ErrorCount(), 6) << log;
 }
 
+// A job folder with the matrix and an empty step folder "pcb".
+std::string jobFolder(const ScratchFolder& source, const std::string& matrix)
+{
+    std::string job = source / "job";
+    for (const char* sub : {"", "/matrix", "/steps", "/steps/pcb"})
+        mkdir((job + sub).c_str(), 0700);
+    archive_test::writeFile(job + "/matrix/matrix", matrix);
+    return job;
+}
+
 // A matrix name that is not a legal ODB++ name never becomes a path: the step is not read.
 TEST(OdbJob, IllegalMatrixNamesAreNotUsedAsPaths)
 {
     odb_test::openCatalogue();
     ScratchFolder source;
     ScratchFolder root;
-    std::string job = source / "job";
-    for (const char* sub : {"", "/matrix", "/steps", "/steps/pcb"})
-        ASSERT_EQ(mkdir((job + sub).c_str(), 0700), 0);
-    ASSERT_TRUE(archive_test::writeFile(job + "/matrix/matrix",
-                                        "STEP {\n    NAME=../../etc\n}\nSTEP {\n    NAME=pcb\n}\nLAYER {\n    NAME=a/b\n}\n"));
+    std::string job = jobFolder(source, "STEP {\n    NAME=../../etc\n}\nSTEP {\n    NAME=pcb\n}\nLAYER {\n    NAME=a/b\n}\n");
     ASSERT_TRUE(archive_test::writeFile(job + "/steps/pcb/stephdr", "UNITS=MM\n"));
     OdbJob odb(odb_test::optionsIn(root.path()));
     ASSERT_TRUE(odb.Init(job, false));
@@ -219,10 +225,7 @@ TEST(OdbJob, MissingStepHeaderFailsTheStep)
     odb_test::openCatalogue();
     ScratchFolder source;
     ScratchFolder root;
-    std::string job = source / "job";
-    for (const char* sub : {"", "/matrix", "/steps", "/steps/pcb"})
-        ASSERT_EQ(mkdir((job + sub).c_str(), 0700), 0);
-    ASSERT_TRUE(archive_test::writeFile(job + "/matrix/matrix", "STEP {\n    NAME=pcb\n}\n"));
+    std::string job = jobFolder(source, "STEP {\n    NAME=pcb\n}\n");
     std::vector<std::string> asked;
     OdbJob odb(odb_test::optionsIn(root.path(), &asked));
     ASSERT_TRUE(odb.Init(job, false));
