@@ -1,17 +1,11 @@
 #include "odb/odb_font.h"
 
+#include <cstring>
+
 #include "odb/odb_string.h"
 #include "platform/os/os_replace.h"
 
 namespace {
-
-size_t shapeOf(const OdbFontHeader& font)
-{
-    size_t lines = 0;
-    for (const OdbFontChar& c : font.chars)
-        lines += c.lines.size() + 1;
-    return lines;
-}
 
 void readLine(OdbMappedFile& file, OdbFontLine* line)
 {
@@ -30,13 +24,42 @@ void readLine(OdbMappedFile& file, OdbFontLine* line)
 void OdbFontHeader::KeepText(std::string text)
 {
     read_ = std::move(text);
-    readShape_ = shapeOf(*this);
+    readChars_ = chars;
+    readSizes_[0] = xSize, readSizes_[1] = ySize, readSizes_[2] = offset;
+    wasRead_ = true;
+}
+
+// Compared bit for bit: a NaN read stays the same NaN.
+bool OdbFontHeader::unchanged() const
+{
+    if (!wasRead_ || chars.size() != readChars_.size())
+        return false;
+    const double sizes[3] = {xSize, ySize, offset};
+    if (std::memcmp(sizes, readSizes_, sizeof sizes) != 0)
+        return false;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const OdbFontChar& a = chars[i];
+        const OdbFontChar& b = readChars_[i];
+        if (a.code != b.code || a.lines.size() != b.lines.size())
+            return false;
+        for (size_t j = 0; j < a.lines.size(); ++j) {
+            const OdbFontLine& p = a.lines[j];
+            const OdbFontLine& q = b.lines[j];
+            const double pv[5] = {p.x1, p.y1, p.x2, p.y2, p.width};
+            const double qv[5] = {q.x1, q.y1, q.x2, q.y2, q.width};
+            if (std::memcmp(pv, qv, sizeof pv) != 0 || p.negative != q.negative || p.round != q.round)
+                return false;
+        }
+    }
+    return true;
 }
 
 void OdbFontHeader::Clear()
 {
     chars.clear();
     read_.clear();
+    readChars_.clear();
+    wasRead_ = false;
 }
 
 int OdbFontHeader::LineCount() const
@@ -97,7 +120,7 @@ bool OdbFontHeader::ReadRecords(OdbMappedFile& file, const std::string& firstTyp
 
 void OdbFontHeader::Write(OdbTextFile& w) const
 {
-    if (!read_.empty() && readShape_ == shapeOf(*this)) {
+    if (unchanged()) {
         w.PutText(read_);
         return;
     }

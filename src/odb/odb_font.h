@@ -41,8 +41,12 @@ public:
 
 private:
     bool readChar(OdbMappedFile& file, std::string* type);
-    std::string read_; // the text as read, written back while the font is unchanged
-    size_t readShape_ = 0;
+    bool unchanged() const;
+    // The text as read and what it held, written back while the font holds the same.
+    std::string read_;
+    std::vector<OdbFontChar> readChars_;
+    double readSizes_[3] = {0, 0, 0};
+    bool wasRead_ = false;
 };
 
 // Reads or writes the font file; false when it cannot be read or replaced.

@@ -252,6 +252,9 @@ TEST(OdbFont, ReadsCharactersAndWritesBackAsRead)
     EXPECT_DOUBLE_EQ(font.StrokeWidth(), 0.012);
     EXPECT_DOUBLE_EQ(font.chars[1].StrokeWidth(), kOdbDefaultStrokeWidth);
     EXPECT_EQ(Odb_FontText(font), text);
+    OdbFontHeader moved = font;
+    moved.chars[0].lines[0].y2 = 0.3;
+    EXPECT_EQ(Odb_FontText(moved).find("XSIZE 0.3020\n"), 0u);
     font.chars.pop_back();
     EXPECT_EQ(Odb_FontText(font), "XSIZE 0.3020\nYSIZE 0.3020\nOFFSET 0.0000\n\nCHAR !\n"
                                   "LINE 0.0000 0.0000 0.0000 0.2000 P R 0.0120\nLINE 0.0000 0.0000 0.0000 0.0000 N S 0.0200\nECHAR\n");
