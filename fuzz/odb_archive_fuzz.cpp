@@ -56,11 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& root = Fuzz_TempFolder("odb_archive_fuzz_");
     if (root.empty())
         return 0;
-    std::string folder = root;
-    for (int level = 0; level < kNest; ++level) {
-        folder += "/n";
-        mkdir(folder.c_str(), 0700);
-    }
+    std::string folder = Fuzz_MakeNest(root, kNest);
     std::string input = folder + "/input.tgz";
     std::string jobs = folder + "/jobs";
     mkdir(jobs.c_str(), 0700);
