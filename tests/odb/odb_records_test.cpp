@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "odb/odb_attr.h"
@@ -219,6 +220,7 @@ TEST(OdbAttributes, ListValuesTakeTheirKindFromTheDictionary)
                             "TEXT {\nNAME=.comp\nENTITY=ALL\n}\n", nullptr);
     Odb_ParseStructuredText(dict.user, "user", "TEXT {\nNAME=comp\nENTITY=ALL\n}\n", nullptr);
     EXPECT_NE(dict.FindDefinition(".comp"), dict.FindDefinition("comp"));
+    EXPECT_EQ(dict.FindDefinition(".h")->Units(), 1);
     OdbAttrValueList list(&dict);
     OdbErrorLog log;
     int errors = Odb_ParseStructuredText(list, "attrlist",
@@ -256,6 +258,8 @@ TEST(OdbFont, ReadsCharactersAndWritesBackAsRead)
     moved.chars[0].lines[0].y2 = 0.3;
     EXPECT_EQ(Odb_FontText(moved).find("XSIZE 0.3020\n"), 0u);
     font.chars.pop_back();
+    std::string canonical = Odb_FontText(font);
+    EXPECT_EQ(font.LineCount(), std::count(canonical.begin(), canonical.end(), '\n'));
     EXPECT_EQ(Odb_FontText(font), "XSIZE 0.3020\nYSIZE 0.3020\nOFFSET 0.0000\n\nCHAR !\n"
                                   "LINE 0.0000 0.0000 0.0000 0.2000 P R 0.0120\nLINE 0.0000 0.0000 0.0000 0.0000 N S 0.0200\nECHAR\n");
 }
