@@ -63,6 +63,8 @@ TEST_P(OdbHostileArchive, WritesNothingOutsideAndReadsNoJob)
     EXPECT_EQ(job.PrivateDir().rfind(root.path() + "/trazel-odb-", 0), 0u);
     EXPECT_FALSE(job.Read());
     EXPECT_TRUE(job.Steps().empty());
+    ASSERT_FALSE(job.Log().Lines().empty());
+    EXPECT_NE(job.Log().Lines()[0].find("was not read"), std::string::npos) << job.Log().Lines()[0];
     EXPECT_FALSE(exists(job.PrivateDir() + "/unpacked"));
     EXPECT_FALSE(exists(root / escape));
     EXPECT_FALSE(exists("/tmp/" + escape));

@@ -124,6 +124,13 @@ TEST_P(OdbRealJobTest, WritesEveryFileItReadBackByteForByte)
         ++compared;
     }
     EXPECT_GT(compared, 3u);
+    std::vector<std::string> copies;
+    filesBelow(out.path() + "/" + job.Name(), "", copies);
+    // Only the font is always written: the program's when the job has none.
+    for (const std::string& rel : copies) {
+        bool made = std::find(original.begin(), original.end(), rel) == original.end();
+        EXPECT_FALSE(made && (rel != "fonts/standard" || job.FontFromJob())) << "made up: " << rel;
+    }
 }
 
 // Releasing the job removes its private folder with the unpacked tree: nothing is left in the
@@ -139,10 +146,14 @@ TEST_P(OdbRealJobTest, ReleaseLeavesNoTemporaryFolder)
         ASSERT_TRUE(job.Init(path, false));
         ASSERT_TRUE(job.Read());
         EXPECT_EQ(archive_test::namesIn(root.path()).size(), 1u);
+        size_t layers = job.Matrix().Layers().size();
+        size_t lines = job.Log().Lines().size();
         job.Release();
         EXPECT_TRUE(archive_test::namesIn(root.path()).empty());
         ASSERT_TRUE(job.Init(path, false));
         ASSERT_TRUE(job.Read());
+        EXPECT_EQ(job.Matrix().Layers().size(), layers);
+        EXPECT_EQ(job.Log().Lines().size(), lines);
     }
     EXPECT_TRUE(archive_test::namesIn(root.path()).empty());
 }
@@ -219,6 +230,20 @@ TEST(OdbJob, IllegalMatrixNamesAreNotUsedAsPaths)
     EXPECT_EQ(illegal, 2);
 }
 
+// A folder without a matrix file holds no job: nothing is read and the log says why.
+TEST(OdbJob, FolderWithoutAJobIsRefused)
+{
+    odb_test::openCatalogue();
+    ScratchFolder source;
+    ScratchFolder root;
+    OdbJob odb(odb_test::optionsIn(root.path()));
+    ASSERT_TRUE(odb.Init(source.path(), false));
+    EXPECT_FALSE(odb.Read());
+    EXPECT_TRUE(odb.Cancelled());
+    ASSERT_EQ(odb.Log().Lines().size(), 1u);
+    EXPECT_NE(odb.Log().Lines()[0].find("holds no ODB++ job"), std::string::npos);
+}
+
 // A missing step header fails the read with the report the user can cancel.
 TEST(OdbJob, MissingStepHeaderFailsTheStep)
 {
@@ -226,12 +251,17 @@ TEST(OdbJob, MissingStepHeaderFailsTheStep)
     ScratchFolder source;
     ScratchFolder root;
     std::string job = jobFolder(source, "STEP {\n    NAME=pcb\n}\n");
-    std::vector<std::string> asked;
-    OdbJob odb(odb_test::optionsIn(root.path(), &asked));
-    ASSERT_TRUE(odb.Init(job, false));
-    EXPECT_FALSE(odb.Read());
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("stephdr"), std::string::npos);
+    for (bool empty : {false, true}) {
+        if (empty) {
+            ASSERT_TRUE(archive_test::writeFile(job + "/steps/pcb/stephdr", ""));
+        }
+        std::vector<std::string> asked;
+        OdbJob odb(odb_test::optionsIn(root.path(), &asked));
+        ASSERT_TRUE(odb.Init(job, false));
+        EXPECT_FALSE(odb.Read()) << empty;
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].find("stephdr"), std::string::npos);
+    }
 }
 
 // Packing writes a .tgz that opens as the same job; an unrelated plain file named like the job
