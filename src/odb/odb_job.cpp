@@ -215,6 +215,24 @@ const OdbAttrValue* OdbJob::FindAttr(const OdbStepDir* step, const OdbLayerDir* 
     return attrs_.FindValue(name);
 }
 
+OdbDynamicContext OdbJob::DynamicContext(const OdbStepDir* step, const OdbLayerDir* layer, double xInch,
+                                         double yInch) const
+{
+    OdbDynamicContext c;
+    Odb_SetNow(c);
+    c.job = name_;
+    c.step = step ? step->name : "";
+    c.layer = layer ? layer->name : "";
+    c.xInch = xInch, c.yInch = yInch;
+    c.attribute = [this, step, layer](std::string_view name, std::string* text) {
+        const OdbAttrValue* v = FindAttr(step, layer, std::string(name));
+        if (v)
+            *text = v->DisplayText();
+        return v != nullptr;
+    };
+    return c;
+}
+
 bool OdbJob::Pack(const std::string& archive)
 {
     if (privateDir_.empty() || name_.empty())

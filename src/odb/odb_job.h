@@ -22,6 +22,7 @@
 #include "odb/odb_attr.h"
 #include "odb/odb_font.h"
 #include "odb/odb_matrix.h"
+#include "odb/odb_string.h"
 
 struct OdbJobOptions {
     std::string programDir;    // SysAttr.att and standard.odb; empty: the program folder
@@ -101,6 +102,10 @@ public:
     OdbStepDir* FindStep(const std::string& name) const;
     // The attribute of that name on the layer, else the step, else the job; null when none.
     const OdbAttrValue* FindAttr(const OdbStepDir* step, const OdbLayerDir* layer, const std::string& name) const;
+
+    // What the dynamic texts of a feature on that step and layer (either may be null) at that
+    // point expand from: names, the date now, and the attributes by FindAttr.
+    OdbDynamicContext DynamicContext(const OdbStepDir* step, const OdbLayerDir* layer, double xInch, double yInch) const;
 
     // The OK/Cancel report of the job tree: message 809/number with the path; false when the
     // job is cancelled (also earlier).

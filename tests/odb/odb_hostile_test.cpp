@@ -2,6 +2,7 @@
 // is written outside the job's fresh private folder, a job with a refused member is not read,
 // and releasing the job leaves no folder behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "odb/odb_job.h"
@@ -61,6 +62,9 @@ TEST_P(OdbHostileArchive, WritesNothingOutsideAndReadsNoJob)
     OdbJob job(odb_test::optionsIn(root.path()));
     ASSERT_TRUE(job.Init(archive, false));
     EXPECT_EQ(job.PrivateDir().rfind(root.path() + "/trazel-odb-", 0), 0u);
+    struct stat st {};
+    ASSERT_EQ(stat(job.PrivateDir().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_FALSE(job.Read());
     EXPECT_TRUE(job.Steps().empty());
     ASSERT_FALSE(job.Log().Lines().empty());

@@ -62,6 +62,11 @@ TEST_P(OdbRealJobTest, OpensAndReadsMatrixStepsAndAttributes)
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->definition->Kind(), OdbAttrKind::Boolean);
         EXPECT_FALSE(v->boolean);
+        const OdbStepDir* step = job.Steps()[0].get();
+        const OdbLayerDir* layer = step->layers.front().get();
+        OdbDynamicContext c = job.DynamicContext(step, layer, 1, 2);
+        EXPECT_EQ(Odb_ExpandDynamicText("$$job/$$step/$$layer $$" + std::string(real.stepAttr) + " $$.primary_side", c),
+                  "odb/pcb/" + layer->name + " NO top");
     }
     for (const std::string& line : job.Log().Lines())
         std::printf("%s\n", line.c_str());

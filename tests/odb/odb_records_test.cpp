@@ -8,6 +8,7 @@
 #include "odb/odb_attr.h"
 #include "odb/odb_files.h"
 #include "odb/odb_font.h"
+#include "odb/odb_names.h"
 #include "odb/odb_object.h"
 #include "odb/odb_string.h"
 #include "odb_test_support.h"
@@ -381,6 +382,53 @@ TEST(OdbFiles, RemoveTreeRefusesRootHomeAndTheTemporaryRoot)
     for (const char* refused : {"/", "", "relative/path", "/tmp", "/tmp/"})
         EXPECT_FALSE(Odb_RemoveTree(refused)) << refused;
     EXPECT_TRUE(exists("/tmp"));
+}
+
+} // namespace
+
+namespace {
+
+// Reads the name tables of a features head: "$" symbols then "@" attribute names.
+class TableReader : public OdbRecordSource {
+public:
+    bool ReadRecords(OdbMappedFile& f, const std::string& first) override
+    {
+        std::string type = first;
+        symbols.Read(f, &type);
+        attributes.Read(f, &type);
+        rest = type;
+        return true;
+    }
+    const char* TokenCharacters() const override { return "$@&;="; }
+    OdbNameTable symbols{'$'};
+    OdbNameTable attributes{'@'};
+    std::string rest;
+};
+
+TEST(OdbNameTable, EntriesTakeSlotsInReadOrder)
+{
+    odb_test::openCatalogue();
+    TableReader reader;
+    OdbMappedFile f(nullptr, &reader);
+    f.OpenText("features", "$0 r10\n$5 s20\n@0 .smd\n#\nL 0 0 1 1 0 P 0\n");
+    EXPECT_TRUE(f.ReadAll());
+    ASSERT_EQ(reader.symbols.Size(), 2);
+    EXPECT_EQ(reader.symbols.EntryAt(1)->name, "s20");
+    EXPECT_EQ(reader.symbols.EntryAt(1)->number, 5);
+    EXPECT_EQ(reader.symbols.EntryAt(5), nullptr);
+    EXPECT_EQ(reader.symbols.EntryAt(-1), nullptr);
+    EXPECT_EQ(reader.attributes.EntryAt(0)->name, ".smd");
+    EXPECT_EQ(reader.rest, "L");
+    OdbMappedFile w(nullptr, nullptr);
+    w.OpenWrite("");
+    reader.symbols.Write(w);
+    EXPECT_EQ(w.Written(), "$0 r10\n$5 s20\n");
+    EXPECT_FALSE(reader.symbols.SetEntry(2, {'$', 2, "x"}));
+    OdbNameTable empty('&');
+    OdbMappedFile e(nullptr, nullptr);
+    e.OpenWrite("");
+    empty.Write(e);
+    EXPECT_EQ(e.Written(), "");
 }
 
 } // namespace
