@@ -160,13 +160,12 @@ int Odb_ParseFontText(OdbFontHeader& font, const std::string& name, std::string 
     return file.ErrorCount();
 }
 
-bool Odb_ReadFont(OdbFontHeader& font, const std::string& path, OdbErrorLog* log)
+bool Odb_ReadFont(OdbFontHeader& font, const std::string& path, OdbErrorLog* log, const std::string& shown)
 {
     OdbMappedFile probe(&font, &font);
     if (!probe.OpenRead(path))
         return false;
-    std::string text = probe.Data();
-    Odb_ParseFontText(font, path, std::move(text), log);
+    Odb_ParseFontText(font, shown.empty() ? path : shown, probe.Data(), log);
     return true;
 }
 

@@ -50,7 +50,7 @@ private:
 };
 
 // Reads or writes the font file; false when it cannot be read or replaced.
-bool Odb_ReadFont(OdbFontHeader& font, const std::string& path, OdbErrorLog* log);
+bool Odb_ReadFont(OdbFontHeader& font, const std::string& path, OdbErrorLog* log, const std::string& shown = "");
 bool Odb_WriteFont(const OdbFontHeader& font, const std::string& path);
 int Odb_ParseFontText(OdbFontHeader& font, const std::string& name, std::string text, OdbErrorLog* log);
 std::string Odb_FontText(const OdbFontHeader& font);

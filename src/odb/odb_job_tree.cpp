@@ -104,15 +104,25 @@ bool writeKept(const std::string& folder, const std::vector<OdbKeptFile>& kept)
 struct OdbJobTree {
     OdbJob& job;
 
+    // A file of an unpacked job as the user knows it: "<archive>: <job>/matrix/matrix" rather
+    // than its place in the private folder.
+    std::string shown(const std::string& path) const
+    {
+        const std::string& location = job.location_;
+        if (!job.unpacked_ || path.compare(0, location.size() + 1, location + "/") != 0)
+            return path;
+        return job.path_ + ": " + path.substr(location.size() + 1);
+    }
+
     // A structured file: a missing required one is reported (809/3).
     bool readKeyFile(OdbKeyFile& file, const std::string& path, bool required, bool* present = nullptr)
     {
-        bool found = isFile(path) && Odb_ReadStructured(file, path, &job.log_);
+        bool found = isFile(path) && Odb_ReadStructured(file, path, &job.log_, shown(path));
         if (present)
             *present = found;
         if (found || !required)
             return true;
-        job.ReportError(3, path);
+        job.ReportError(3, shown(path));
         return false;
     }
 
@@ -207,10 +217,10 @@ struct OdbJobTree {
     // A job without its own font is listed and drawn with the program's.
     void readFont(const std::string& path, const std::string& programFont)
     {
-        job.fontFromJob_ = isFile(path) && Odb_ReadFont(job.font_, path, &job.log_);
+        job.fontFromJob_ = isFile(path) && Odb_ReadFont(job.font_, path, &job.log_, shown(path));
         if (job.fontFromJob_)
             return;
-        job.log_.AddMessage(Odb_Message(kOdbMsgJob, 3, path.c_str()));
+        job.log_.AddMessage(Odb_Message(kOdbMsgJob, 3, shown(path).c_str()));
         Odb_ReadFont(job.font_, programFont, &job.log_);
     }
 

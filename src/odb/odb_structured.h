@@ -142,8 +142,8 @@ private:
 };
 
 // Reads or writes a structured record file whole; false when it cannot be opened (reading) or
-// replaced (writing). Reading errors go to the log and the file's count.
-bool Odb_ReadStructured(OdbKeyFile& file, const std::string& path, OdbErrorLog* log, int* errors = nullptr);
+// replaced (writing). Reading errors go to the log, under the shown name (the path when empty).
+bool Odb_ReadStructured(OdbKeyFile& file, const std::string& path, OdbErrorLog* log, const std::string& shown = "");
 bool Odb_WriteStructured(const OdbKeyFile& file, const std::string& path);
 // The same over text in memory (tests, fuzzing).
 int Odb_ParseStructuredText(OdbKeyFile& file, const std::string& name, std::string text, OdbErrorLog* log);

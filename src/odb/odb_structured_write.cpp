@@ -85,15 +85,12 @@ void OdbStructuredFile::WriteAll()
     PutText(std::string_view(text).substr(layout.tailStart));
 }
 
-bool Odb_ReadStructured(OdbKeyFile& file, const std::string& path, OdbErrorLog* log, int* errors)
+bool Odb_ReadStructured(OdbKeyFile& file, const std::string& path, OdbErrorLog* log, const std::string& shown)
 {
-    OdbStructuredFile reader(&file);
-    if (!reader.OpenRead(path))
+    OdbStructuredFile probe(&file);
+    if (!probe.OpenRead(path))
         return false;
-    reader.SetErrorLog(log);
-    reader.ReadAll();
-    if (errors)
-        *errors = reader.ErrorCount();
+    Odb_ParseStructuredText(file, shown.empty() ? path : shown, probe.Data(), log);
     return true;
 }
 

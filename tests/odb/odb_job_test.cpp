@@ -68,8 +68,11 @@ TEST_P(OdbRealJobTest, OpensAndReadsMatrixStepsAndAttributes)
         EXPECT_EQ(Odb_ExpandDynamicText("$$job/$$step/$$layer $$" + std::string(real.stepAttr) + " $$.primary_side", c),
                   "odb/pcb/" + layer->name + " NO top");
     }
-    for (const std::string& line : job.Log().Lines())
-        std::printf("%s\n", line.c_str());
+    // The log names the files by the archive and their place in the job.
+    for (const std::string& line : job.Log().Lines()) {
+        if (line.rfind("FILE: ", 0) == 0)
+            EXPECT_EQ(line.rfind("FILE: " + path + ": " + real.name + "/", 0), 0u) << line;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedJobs, OdbRealJobTest, ::testing::ValuesIn(kRealJobs),
