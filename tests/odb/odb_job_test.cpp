@@ -70,8 +70,8 @@ TEST_P(OdbRealJobTest, OpensAndReadsMatrixStepsAndAttributes)
     }
     // The log names the files by the archive and their place in the job.
     for (const std::string& line : job.Log().Lines()) {
-        if (line.rfind("FILE: ", 0) == 0)
-            EXPECT_EQ(line.rfind("FILE: " + path + ": " + real.name + "/", 0), 0u) << line;
+        bool isFile = line.rfind("FILE: ", 0) == 0;
+        EXPECT_TRUE(!isFile || line.rfind("FILE: " + path + ": " + real.name + "/", 0) == 0) << line;
     }
 }
 
