@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/comp.h"
+
 void OdbList::Clear()
 {
     while (OdbListNode* node = PopFirst())
@@ -166,4 +168,32 @@ bool OdbIndexMap::Find(const void* object, int* index) const
         }
     }
     return false;
+}
+
+namespace {
+
+int numberIn(const OdbIndexMap& map, const void* object)
+{
+    int index = -1;
+    return map.Find(object, &index) ? index : -1;
+}
+
+} // namespace
+
+int OdbDesignIndex::PackageNumber(const PartDef* part) const
+{
+    return numberIn(parts, part);
+}
+
+int OdbDesignIndex::ComponentNumber(const PlacedComp* comp) const
+{
+    if (!comp)
+        return -1;
+    int32_t mirror = Comp_GetMirror(comp);
+    return numberIn(mirror == 1 || mirror == 2 ? bottomComps : topComps, comp);
+}
+
+int OdbDesignIndex::NetNumber(const Net* net) const
+{
+    return numberIn(nets, net);
 }

@@ -109,3 +109,18 @@ private:
     int capacity_ = 0;
     bool sorted_ = false;
 };
+
+struct PartDef;
+struct PlacedComp;
+struct Net;
+
+// The numbering of the design's objects for one export: part definitions (package numbers),
+// placed components of the top and of the bottom side, nets, layers. The export fills them; all
+// but the layer map are sorted after filling.
+struct OdbDesignIndex {
+    OdbIndexMap parts, topComps, bottomComps, nets, layers;
+    // -1 when the object is not numbered. A component mirrored (codes 1 and 2) is a bottom one.
+    int PackageNumber(const PartDef* part) const;
+    int ComponentNumber(const PlacedComp* comp) const;
+    int NetNumber(const Net* net) const;
+};

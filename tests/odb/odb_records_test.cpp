@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "odb/odb_attr.h"
+#include "model/comp.h"
 #include "odb/odb_files.h"
 #include "odb/odb_font.h"
 #include "odb/odb_names.h"
@@ -429,6 +430,38 @@ TEST(OdbNameTable, EntriesTakeSlotsInReadOrder)
     e.OpenWrite("");
     empty.Write(e);
     EXPECT_EQ(e.Written(), "");
+}
+
+} // namespace
+
+namespace {
+
+// Components are numbered in the map of their side: mirror codes 1 and 2 are the bottom.
+TEST(OdbDesignIndex, ComponentsAreLookedUpByTheirSide)
+{
+    PlacedComp top {};
+    PlacedComp bottom {};
+    PlacedComp flipped {};
+    PlacedComp rotated {};
+    bottom.mirror = 1;
+    flipped.mirror = 2;
+    rotated.mirror = 3;
+    OdbDesignIndex index;
+    index.topComps.Reserve(2);
+    index.topComps.Add(&top);
+    index.topComps.Add(&rotated);
+    index.bottomComps.Reserve(2);
+    index.bottomComps.Add(&bottom);
+    index.bottomComps.Add(&flipped);
+    index.topComps.Sort();
+    index.bottomComps.Sort();
+    EXPECT_EQ(index.ComponentNumber(&top), 0);
+    EXPECT_EQ(index.ComponentNumber(&rotated), 1);
+    EXPECT_EQ(index.ComponentNumber(&bottom), 0);
+    EXPECT_EQ(index.ComponentNumber(&flipped), 1);
+    EXPECT_EQ(index.ComponentNumber(nullptr), -1);
+    EXPECT_EQ(index.NetNumber(nullptr), -1);
+    EXPECT_EQ(index.PackageNumber(nullptr), -1);
 }
 
 } // namespace
