@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
@@ -88,6 +89,11 @@ TEST(OdbJobPath, FoldersAndArchiveNames)
         EXPECT_TRUE(Odb_IsJobPath(f / name)) << name;
     for (const char* name : {"a.rar", "a", "a.tgz/b"})
         EXPECT_FALSE(Odb_IsJobPath(f / name)) << name;
+    archive_test::writeFile(f / "fonts", "");
+    archive_test::writeFile(f / "matrix", "");
+    EXPECT_FALSE(Odb_IsJobPath(f.path()));
+    unlink((f / "fonts").c_str());
+    unlink((f / "matrix").c_str());
     mkdir((f / "fonts").c_str(), 0700);
     mkdir((f / "matrix").c_str(), 0700);
     EXPECT_TRUE(Odb_IsJobPath(f.path()));

@@ -254,6 +254,8 @@ TEST(OdbMappedFile, MissingAndBadFieldsAreReported)
 {
     odb_test::openCatalogue();
     OdbMappedFile f(nullptr, nullptr);
+    OdbErrorLog log;
+    f.SetErrorLog(&log);
     f.OpenText("t", "R 12x 3000000000 ab Q\n");
     f.ReadLine();
     OdbToken t;
@@ -272,6 +274,10 @@ TEST(OdbMappedFile, MissingAndBadFieldsAreReported)
     EXPECT_TRUE(f.ReadFieldDouble(&d));
     EXPECT_EQ(d, 0.0);
     EXPECT_EQ(f.ErrorCount(), 3); // long char, bad flag, missing double
+    ASSERT_EQ(log.Lines().size(), 6u);
+    EXPECT_NE(log.Lines()[3].find("Bad character field"), std::string::npos) << log.Lines()[3];
+    EXPECT_NE(log.Lines()[4].find("neither of the two letters"), std::string::npos) << log.Lines()[4];
+    EXPECT_NE(log.Lines()[5].find("floating point field is missing"), std::string::npos) << log.Lines()[5];
 }
 
 TEST(OdbErrorLog, KeepsAHundredErrorsAndNamesTheErrorFile)
