@@ -49,6 +49,16 @@ private:
     bool wasRead_ = false;
 };
 
+struct FontRec;
+struct Workspace;
+
+// The stroke font "ODB++ standard" (file name "ODBStandard.efn") made from the header and added
+// to the design's fonts: codes from the first character's (32 at most, the blank made empty when
+// the font has none) to the last character's, each advancing by the x size, one stroke per line;
+// heights 0.3 inch above and 0.15 inch below the baseline. Null, and nothing added, for a font
+// without characters or when memory is short.
+FontRec* Odb_BuildStrokeFont(Workspace* w, const OdbFontHeader& header);
+
 // Reads or writes the font file; false when it cannot be read or replaced.
 bool Odb_ReadFont(OdbFontHeader& font, const std::string& path, OdbErrorLog* log, const std::string& shown = "");
 bool Odb_WriteFont(const OdbFontHeader& font, const std::string& path);

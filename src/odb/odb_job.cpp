@@ -188,6 +188,7 @@ void OdbJob::Release()
     hasUserAttr_ = false;
     attrs_.Clear();
     font_.Clear();
+    strokeFont_ = nullptr;
     steps_.clear();
     symbols_.clear();
     wheels_.clear();
@@ -213,6 +214,13 @@ const OdbAttrValue* OdbJob::FindAttr(const OdbStepDir* step, const OdbLayerDir* 
             return v;
     }
     return attrs_.FindValue(name);
+}
+
+FontRec* OdbJob::StandardFont(Workspace* w)
+{
+    if (!strokeFont_)
+        strokeFont_ = Odb_BuildStrokeFont(w, font_);
+    return strokeFont_;
 }
 
 OdbDynamicContext OdbJob::DynamicContext(const OdbStepDir* step, const OdbLayerDir* layer, double xInch,

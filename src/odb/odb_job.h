@@ -103,6 +103,11 @@ public:
     // The attribute of that name on the layer, else the step, else the job; null when none.
     const OdbAttrValue* FindAttr(const OdbStepDir* step, const OdbLayerDir* layer, const std::string& name) const;
 
+    // The design's stroke font made from the job's standard font, made once per job; null when
+    // the font has no characters.
+    FontRec* StandardFont(Workspace* w);
+    double StandardFontSize() const { return font_.xSize; }
+
     // What the dynamic texts of a feature on that step and layer (either may be null) at that
     // point expand from: names, the date now, and the attributes by FindAttr.
     OdbDynamicContext DynamicContext(const OdbStepDir* step, const OdbLayerDir* layer, double xInch, double yInch) const;
@@ -129,4 +134,5 @@ private:
     OdbFontHeader font_;
     std::vector<std::unique_ptr<OdbStepDir>> steps_;
     std::vector<std::unique_ptr<OdbEntryDir>> symbols_, wheels_;
+    FontRec* strokeFont_ = nullptr; // the design's once made
 };

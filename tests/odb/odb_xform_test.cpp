@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "model/draw_attr.h"
+#include "model/font_rec.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/list.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
+#include "odb/odb_font.h"
 #include "odb/odb_xform.h"
 #include "odb_test_support.h"
 
@@ -125,6 +127,63 @@ TEST_F(OdbXform, ItemListsKeepOrderAndLeaveOutWhatGivesNone)
     EXPECT_EQ(Item_First(out)->next->next, nullptr);
     Item_FreeList(out);
     Item_FreeList(items);
+}
+
+} // namespace
+
+namespace {
+
+class OdbStrokeFont : public OdbXform {
+protected:
+    void SetUp() override
+    {
+        OdbXform::SetUp();
+        if (!w->design)
+            Ws_CreateDesignData(w);
+    }
+};
+
+// A font starting at "!" gets codes from the blank, which is made empty with the x size as its
+// advance; a line with equal ends is a stroke of one vertex.
+TEST_F(OdbStrokeFont, StartsAtTheBlankAndMakesOneStrokePerLine)
+{
+    OdbFontHeader header;
+    ASSERT_EQ(Odb_ParseFontText(header, "standard",
+                                "XSIZE 0.3\nYSIZE 0.3\nOFFSET 0.05\nCHAR !\nLINE 0 0 0 0.2 P R 0.012\n"
+                                "LINE 0 -0.1 0 -0.1 P R 0.012\nECHAR\nCHAR H\nLINE 0 0 0 0.25 P R 0.012\nECHAR\n",
+                                nullptr),
+              0);
+    FontRec* font = Odb_BuildStrokeFont(w, header);
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->name, "ODB++ standard");
+    EXPECT_EQ(font->firstChar, 32);
+    EXPECT_EQ(font->lastChar, 'H');
+    ASSERT_NE(Font_GlyphOf(font, 32), nullptr);
+    EXPECT_EQ(Font_GlyphOf(font, 32)->advance, 3'810'000);
+    EXPECT_EQ(Font_GlyphOf(font, 32)->strokes, nullptr);
+    const Glyph* bang = Font_GlyphOf(font, '!');
+    ASSERT_NE(bang, nullptr);
+    ASSERT_NE(bang->strokes, nullptr);
+    EXPECT_EQ(Vtx_ListCount(bang->strokes->vertices), 2);
+    ASSERT_NE(bang->strokes->next, nullptr);
+    EXPECT_EQ(Vtx_ListCount(bang->strokes->next->vertices), 1);
+    EXPECT_EQ(font->capGap, 3'810'000 - 3'175'000);
+    EXPECT_EQ(Font_FindByName(w, "ODB++ standard"), font);
+}
+
+TEST_F(OdbStrokeFont, LowFirstCodeKeepsItAndEmptyFontMakesNone)
+{
+    OdbFontHeader header;
+    Odb_ParseFontText(header, "standard", "XSIZE 0.3\nCHAR \x0a\nECHAR\n", nullptr);
+    OdbFontHeader lowered;
+    Odb_ParseFontText(lowered, "standard", "XSIZE 0.3\nCHAR 0\nECHAR\nCHAR !\nECHAR\n", nullptr);
+    FontRec* outOfOrder = Odb_BuildStrokeFont(w, lowered);
+    ASSERT_NE(outOfOrder, nullptr);
+    EXPECT_EQ(outOfOrder->lastChar, '!');
+    EXPECT_EQ(Font_GlyphOf(outOfOrder, '0'), nullptr);
+    OdbFontHeader none;
+    EXPECT_EQ(Odb_BuildStrokeFont(w, none), nullptr);
+    EXPECT_DOUBLE_EQ(none.StrokeWidth(), kOdbDefaultStrokeWidth);
 }
 
 } // namespace
