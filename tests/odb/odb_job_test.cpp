@@ -293,3 +293,28 @@ TEST(OdbJob, PackedJobOpensAgainAndTouchesNothingElse)
 }
 
 } // namespace
+
+namespace {
+
+// Without its private folder a job reads, unpacks and packs nothing: the failure to make the
+// folder is reported and every later step fails.
+TEST(OdbJob, NoPrivateFolderNoWork)
+{
+    odb_test::openCatalogue();
+    ScratchFolder root;
+    ScratchFolder out;
+    std::vector<std::string> asked;
+    OdbJob job(odb_test::optionsIn(root / "missing", &asked));
+    EXPECT_FALSE(job.Init(Test_DataPath("/odb/minimal-test-odb.zip"), false));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find(root / "missing"), std::string::npos);
+    EXPECT_FALSE(job.Read());
+    EXPECT_FALSE(job.Pack(out / "job.tgz"));
+    EXPECT_TRUE(archive_test::namesIn(out.path()).empty());
+    EXPECT_TRUE(archive_test::namesIn(root.path()).empty());
+    OdbJob never(odb_test::optionsIn(root.path()));
+    EXPECT_FALSE(never.Read());
+    EXPECT_FALSE(never.Pack(out / "job.tgz"));
+}
+
+} // namespace
