@@ -11,7 +11,7 @@ set(TRAZEL_TIERS
   "model:2"            "ncdata:2"          "paneldata:2"    "walk:2"         "chekra:2"
   "apertures:3"        "picking:3" "polyengine:3" "designdlg:3"
   "library:4" "nc:4" "analysis:4" "polygons:4" "raster:4" "display:4" "designfile:4" "gerber:4" "script:4"
-  "edit:5" "layers:5" "nctools:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5" "dfm:5" "optimize:5"
+  "edit:5" "layers:5" "nctools:5" "drc:5" "translators:5" "odb:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5" "dfm:5" "optimize:5"
   "shell:6" "desktop:6" "tessel:6" "agents:6" "main:6")
 
 # The module map of the README: for each built module, the header to read first and what the
@@ -48,6 +48,7 @@ set(TRAZEL_MODULE_DOCS
   "autoimp|autoimp/autoimp_job.h|AutoImport: the recognition of every file of a job folder, the format guesses, the pairing of aperture files and the import of the whole job"
   "drc|drc/drc_ops.h|the design rule checks: the rule operations, the DRC rules file, the checks of a pass (clearances, sizes, redundant pads, annular rings, drills without pads, pads without drills and drills to copper) with their histogram mode and the recorded pass operations, the test-only checks of a new object, the padstack layer tests, the DRC error report, copying violations onto a layer, the Error Control Panel"
   "translators|translators/trx_services.h|CAD translators' pad and flash writers, netlist formats and their commands, the CAD Data commands and the translation core"
+  "odb|odb/odb_job.h|ODB++ product models: the object framework, the structured and line-record text files with their error log, legal names and dynamic texts, attribute definitions and values, the standard font, the job and its directory tree, unpacked from and packed into archives in a private folder, the import and export operations, transforms and file utilities"
   "edit|edit/xform/xf_edit.h|the editing commands: transform engine and edit operations over a selection, placement and extents of parts and selections, item shape operations, vertex and segment editing, the edit selection layer, selection modes, pick filters and edit options, explode and step-and-repeat flattening, the Change commands' operations, Sectorize and Break at Vertex, the origin and anchor commands, trimming lines to a drawn cutting edge, the Add commands, markers and tooling origins, pad snap, the area fill's raster phase, vias and wires, symbol and panel placement, joining segments and fitting arcs into polylines"
   "nctools|nctools/nc_tools.h|NC tool services: assigning a tool table to a layer, the NC tool table, compensation and mill tab dialogs with their operations, combining tools and sorting tool tables, Create Drill and its report, the Add NC circle command, the current NC layer checks, the NC editor's utility commands (Add Drill Hit, Find Tool and Tabs, optional stops, operator messages, machine moves) and the conversions between photoplot and NC data"
   "panel|panel/pnl_ops.h|the panel editor: its numbered operations, the image layout, symbol placing, preparing the panel and its context queries, the Setup, Create and Vent dialogs with their preview"
@@ -103,6 +104,7 @@ set(TRAZEL_PREFIXES
   "reports|FpinSel P2p Prt Qry Rpt RptAnalysis RptCopper RptDrill RptPanelCopper"
   "drc|Bridge Dbq Drc DrcBar DrcCommand DrcCut DrcQry DrcDlg DrcHisto DrcLists DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun DrcRuns ErrPanel LyrCmp Silk"
   "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
+  "odb|Odb OdbOp"
   "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge Starved StarvedParm Thermal"
   "shell|About App AppPath AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
   "desktop|UiQt"

@@ -156,11 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& root = Fuzz_TempFolder("archive_fuzz_");
     if (root.empty())
         return 0;
-    std::string folder = root;
-    for (int level = 0; level < kNest; ++level) {
-        folder += "/n";
-        mkdir(folder.c_str(), 0700);
-    }
+    std::string folder = Fuzz_MakeNest(root, kNest);
     std::string input = folder + "/input";
     std::string out = folder + "/out";
     if (writeInput(input, data, size) && mkdir(out.c_str(), 0700) == 0) {

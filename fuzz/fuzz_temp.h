@@ -5,6 +5,7 @@
 // timeout, a crash or the memory limit (and -fork ends its children so), so the first call also
 // removes every folder of the same prefix whose process is gone.
 #include <dirent.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -85,4 +86,16 @@ inline bool Fuzz_WriteInput(const char* prefix, const uint8_t* data, size_t size
     }
     ::close(fd);
     return true;
+}
+
+// A chain of `levels` folders "n" below root, made when missing; the deepest one. A harness whose
+// input may climb out of its folder works at the bottom, so a climbing member lands in the chain.
+inline std::string Fuzz_MakeNest(const std::string& root, int levels)
+{
+    std::string folder = root;
+    for (int level = 0; level < levels; ++level) {
+        folder += "/n";
+        ::mkdir(folder.c_str(), 0700);
+    }
+    return folder;
 }

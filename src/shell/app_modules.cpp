@@ -26,6 +26,7 @@
 #include "gerber/gbr_machine_setup.h"
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_zedezivi.h"
+#include "odb/odb_ops.h"
 #include "display/disp_entries.h"
 #include "edit/add/add_frame.h"
 #include "shell/app_coord_entry.h"
@@ -306,6 +307,7 @@ void App_RegisterModuleServices()
         ViewCmd_ZoomExtents(w);
     };
     Cad_RegisterOps();
+    Odb_RegisterOps();
     Cad_RegisterCommands();
     Ipc350_RegisterCommands();
     Ostrel_RegisterCommands();

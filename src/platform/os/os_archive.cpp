@@ -179,10 +179,14 @@ bool writeMember(archive* in, archive* disk, archive_entry* entry, MemberKind ki
 
 // One member: checked, then written or refused. False when reading the archive cannot go on.
 bool extractMember(archive* in, archive* disk, archive_entry* entry, ArchiveGuard& guard, Budget& budget,
-                   OsArchiveReport& report)
+                   bool refuseLinks, OsArchiveReport& report)
 {
     MemberKind kind = kindOf(entry);
     const char* name = memberName(entry);
+    if (refuseLinks && (kind == MemberKind::SymLink || kind == MemberKind::HardLink)) {
+        report.refused.push_back({name ? name : "", OsArchiveRefusal::LinkNotAccepted});
+        return archive_read_data_skip(in) >= ARCHIVE_WARN;
+    }
     const char* link = kind == MemberKind::HardLink ? archive_entry_hardlink(entry) : archive_entry_symlink(entry);
     std::string canonical;
     std::string canonicalLink;
@@ -197,11 +201,12 @@ bool extractMember(archive* in, archive* disk, archive_entry* entry, ArchiveGuar
     return !budget.exceeded;
 }
 
-void extractAll(archive* in, archive* disk, Budget& budget, OsArchiveReport& report)
+void extractAll(archive* in, archive* disk, Budget& budget, const OsExtractOptions& options, OsArchiveReport& report)
 {
     ArchiveGuard guard;
     archive_entry* entry = nullptr;
     int retries = 0;
+    uint32_t members = 0;
     for (;;) {
         int rc = archive_read_next_header(in, &entry);
         if (rc == ARCHIVE_EOF)
@@ -217,7 +222,13 @@ void extractAll(archive* in, archive* disk, Budget& budget, OsArchiveReport& rep
             break;
         }
         retries = 0;
-        if (!extractMember(in, disk, entry, guard, budget, report)) {
+        if (options.maxMembers && ++members > options.maxMembers) {
+            std::string text = "the archive holds more than " + std::to_string(options.maxMembers) +
+                               " members; unpacking stopped";
+            os_archive::noteError(report, "", text.c_str());
+            break;
+        }
+        if (!extractMember(in, disk, entry, guard, budget, options.refuseLinks, report)) {
             os_archive::noteArchiveError(report, "", in);
             break;
         }
@@ -226,7 +237,8 @@ void extractAll(archive* in, archive* disk, Budget& budget, OsArchiveReport& rep
         os_archive::noteArchiveError(report, "", disk);
 }
 
-bool extractArchive(const char* archivePath, const char* folder, uint64_t maxBytes, OsArchiveReport& report)
+bool extractArchive(const char* archivePath, const char* folder, const OsExtractOptions& options,
+                    OsArchiveReport& report)
 {
     ReadHandle in;
     DiskHandle disk;
@@ -248,9 +260,9 @@ bool extractArchive(const char* archivePath, const char* folder, uint64_t maxByt
         os_archive::noteSystemError(report, folder, errno);
         return false;
     }
-    uint64_t limit = budgetFor(archivePath, maxBytes);
+    uint64_t limit = budgetFor(archivePath, options.maxBytes);
     Budget budget{limit, limit};
-    extractAll(in.a, disk.a, budget, report);
+    extractAll(in.a, disk.a, budget, options, report);
     if (!cwd.leave())
         os_archive::noteSystemError(report, "working folder", errno);
     return report.ok();
@@ -328,12 +340,20 @@ uint64_t Os_ArchiveExpansionLimit(uint64_t archiveSize)
 
 bool Os_ExtractArchive(const char* archivePath, const char* folder, OsArchiveReport* report, uint64_t maxBytes)
 {
+    OsExtractOptions options;
+    options.maxBytes = maxBytes;
+    return Os_ExtractArchiveWith(archivePath, folder, report, options);
+}
+
+bool Os_ExtractArchiveWith(const char* archivePath, const char* folder, OsArchiveReport* report,
+                           const OsExtractOptions& options)
+{
     return os_archive::runReported(report, [&](OsArchiveReport& r) {
         if (!archivePath || !archivePath[0] || !folder || !folder[0]) {
             os_archive::noteSystemError(r, "", EINVAL);
             return false;
         }
-        return extractArchive(archivePath, folder, maxBytes, r);
+        return extractArchive(archivePath, folder, options, r);
     });
 }
 

@@ -31,6 +31,7 @@ enum class OsArchiveRefusal : uint8_t {
     HardLinkOutside,
     ThroughLink,
     SpecialFile,
+    LinkNotAccepted,            // any link, when the caller accepts none (OsExtractOptions)
 };
 
 struct OsArchiveRefused {
@@ -58,6 +59,17 @@ uint64_t Os_ArchiveExpansionLimit(uint64_t archiveSize);
 // header — the members after it are still unpacked — or more data than maxBytes, 0 standing for
 // Os_ArchiveExpansionLimit of the archive's size).
 bool Os_ExtractArchive(const char* archivePath, const char* folder, OsArchiveReport* report, uint64_t maxBytes = 0);
+
+// Stricter unpacking for callers whose data never holds links (product models read member by
+// member): every symbolic or hard link is refused, and an archive with more than maxMembers
+// members (0: no limit) stops with an error at the first one beyond it.
+struct OsExtractOptions {
+    uint64_t maxBytes = 0;
+    uint32_t maxMembers = 0;
+    bool refuseLinks = false;
+};
+bool Os_ExtractArchiveWith(const char* archivePath, const char* folder, OsArchiveReport* report,
+                           const OsExtractOptions& options);
 
 // Decompresses a single gzip or compress stream into outPath (created or replaced). A file that
 // is not compressed is an error, as is a stream longer than maxBytes (0 as above). outPath is

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,43 @@ TEST(OsArchiveGuard, FileReplacedByALinkIsNoHardLinkTarget)
     EXPECT_EQ(link, "d/e/f");
     guard.written("d/e/f", K::SymLink);
     EXPECT_EQ(guard.check("h", K::HardLink, "d/e/f", canonical, link), R::HardLinkOutside);
+}
+
+} // namespace
+
+namespace {
+
+// The strict form takes no link at all, not even one that stays inside, and stops at the member
+// limit: exactly that many members still unpack, one more does not.
+TEST(OsArchive, StrictExtractionRefusesEveryLinkAndCountsMembers)
+{
+    ScratchFolder out;
+    OsArchiveReport report;
+    OsExtractOptions options;
+    options.refuseLinks = true;
+    EXPECT_FALSE(Os_ExtractArchiveWith(fixture("safe_links.tar").c_str(), out.path().c_str(), &report, options));
+    ASSERT_FALSE(report.refused.empty());
+    for (const OsArchiveRefused& r : report.refused)
+        EXPECT_EQ(r.reason, R::LinkNotAccepted) << r.member;
+
+    ScratchFolder plain;
+    OsArchiveReport counted;
+    ASSERT_TRUE(Os_ExtractArchive(fixture("board.tar").c_str(), plain.path().c_str(), &counted));
+    // The board tar holds one member per entry of its tree.
+    std::string tree = dumpTree(plain.path());
+    auto members = static_cast<uint32_t>(std::count(tree.begin(), tree.end(), '\n'));
+    for (uint32_t limit : {members, members + 1}) {
+        ScratchFolder at;
+        OsArchiveReport r;
+        options = OsExtractOptions();
+        options.maxMembers = limit;
+        EXPECT_TRUE(Os_ExtractArchiveWith(fixture("board.tar").c_str(), at.path().c_str(), &r, options)) << limit;
+    }
+    ScratchFolder below;
+    OsArchiveReport r;
+    options.maxMembers = members - 1;
+    EXPECT_FALSE(Os_ExtractArchiveWith(fixture("board.tar").c_str(), below.path().c_str(), &r, options));
+    EXPECT_NE(r.error.find("more than"), std::string::npos) << r.error;
 }
 
 } // namespace

@@ -1,0 +1,328 @@
+// Reading and writing the directory tree of a job: the order of its files, which are required,
+// which optional, and the legal names that alone become path parts.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "core/pref_settings.h"
+#include "odb/odb_job.h"
+#include "odb/odb_string.h"
+#include "platform/os/os_replace.h"
+
+namespace {
+
+constexpr const char* kSystemAttributes = "SysAttr.att";
+constexpr const char* kProgramFont = "standard.odb";
+
+bool isFile(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A regular file read whole without following a link; false when there is none or it is too big.
+bool readKeptFile(const std::string& path, std::string* data)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= kOdbMaxFileBytes;
+    if (ok) {
+        data->resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (ok && done < data->size()) {
+            ssize_t n = ::read(fd, data->data() + done, data->size() - done);
+            ok = n > 0;
+            done += ok ? static_cast<size_t>(n) : 0;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Keeps <folder>/<name>, or the first of its compressed forms that exists.
+void keep(std::vector<OdbKeptFile>& kept, const std::string& folder, const std::string& name, bool compressedForms)
+{
+    const char* const forms[] = {"", ".z", ".zip"};
+    for (const char* form : forms) {
+        std::string member = name + form;
+        OdbKeptFile file{member, {}};
+        if (readKeptFile(folder + "/" + member, &file.data)) {
+            kept.push_back(std::move(file));
+            return;
+        }
+        if (!compressedForms)
+            return;
+    }
+}
+
+std::vector<std::string> subfolders(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            std::string name = entry->d_name;
+            struct stat st {};
+            if (name[0] != '.' && ::lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool makeFolder(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    return ::mkdir(path.c_str(), 0755) == 0;
+}
+
+bool writeKept(const std::string& folder, const std::vector<OdbKeptFile>& kept)
+{
+    for (const OdbKeptFile& file : kept) {
+        std::string path = folder + "/" + file.name;
+        for (size_t slash = file.name.find('/'); slash != std::string::npos; slash = file.name.find('/', slash + 1)) {
+            if (!makeFolder(folder + "/" + file.name.substr(0, slash)))
+                return false;
+        }
+        if (!Os_ReplaceFile(path.c_str(), file.data.data(), file.data.size(), nullptr, nullptr))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The tree walk, a friend of the job.
+struct OdbJobTree {
+    OdbJob& job;
+
+    // A file of an unpacked job as the user knows it: "<archive>: <job>/matrix/matrix" rather
+    // than its place in the private folder.
+    std::string shown(const std::string& path) const
+    {
+        const std::string& location = job.location_;
+        if (!job.unpacked_ || path.compare(0, location.size() + 1, location + "/") != 0)
+            return path;
+        return job.path_ + ": " + path.substr(location.size() + 1);
+    }
+
+    // A structured file: a missing required one is reported (809/3).
+    bool readKeyFile(OdbKeyFile& file, const std::string& path, bool required, bool* present = nullptr)
+    {
+        bool found = isFile(path) && Odb_ReadStructured(file, path, &job.log_, shown(path));
+        if (present)
+            *present = found;
+        if (found || !required)
+            return true;
+        job.ReportError(3, shown(path));
+        return false;
+    }
+
+    bool legal(const std::string& name, const std::string& where)
+    {
+        if (Odb_IsLegalName(name))
+            return true;
+        job.log_.AddMessage(Odb_Message(kOdbMsgJob, 17, name.c_str(), where.c_str()));
+        return false;
+    }
+
+    void readLayer(OdbLayerDir& layer, const std::string& folder)
+    {
+        layer.attrs.SetDictionary(&job.dictionary_);
+        readKeyFile(layer.attrs, folder + "/attrlist", false);
+        keep(layer.kept, folder, "components", true);
+        keep(layer.kept, folder, "features", true);
+        readKeyFile(layer.tools, folder + "/tools", false, &layer.hasTools);
+        readKeyFile(layer.notes, folder + "/notes", false, &layer.hasNotes);
+    }
+
+    bool readStep(OdbStepDir& step, const std::string& folder)
+    {
+        step.attrs.SetDictionary(&job.dictionary_);
+        if (!readKeyFile(step.header, folder + "/stephdr", true))
+            return false;
+        keep(step.kept, folder, "profile", false);
+        readKeyFile(step.attrs, folder + "/attrlist", false);
+        for (const OdbMatrixLayer* row : job.matrix_.Layers()) {
+            if (!legal(row->name, folder + "/layers"))
+                continue;
+            auto layer = std::make_unique<OdbLayerDir>();
+            layer->name = row->name;
+            layer->type = row->type;
+            readLayer(*layer, folder + "/layers/" + row->name);
+            step.layers.push_back(std::move(layer));
+        }
+        keep(step.kept, folder, "eda/data", true);
+        size_t before = step.kept.size();
+        keep(step.kept, folder, "netlists/cadnet/netlist", false);
+        if (step.kept.size() == before)
+            keep(step.kept, folder, "netlists/refnet/netlist", false);
+        return !job.cancelled_;
+    }
+
+    void readEntries(std::vector<std::unique_ptr<OdbEntryDir>>& entries, const std::string& folder,
+                     const char* const files[], size_t fileCount)
+    {
+        for (const std::string& name : subfolders(folder)) {
+            if (!legal(name, folder))
+                continue;
+            auto entry = std::make_unique<OdbEntryDir>();
+            entry->name = name;
+            entry->attrs.SetDictionary(&job.dictionary_);
+            std::string at = folder + "/" + name;
+            readKeyFile(entry->attrs, at + "/attrlist", false);
+            for (size_t i = 0; i < fileCount; ++i)
+                keep(entry->kept, at, files[i], true);
+            entries.push_back(std::move(entry));
+        }
+    }
+
+    bool read()
+    {
+        const std::string& dir = job.jobDir_;
+        if (!readKeyFile(job.matrix_, dir + "/matrix/matrix", true))
+            return false;
+        std::string program = job.options_.programDir.empty() ? Pref_ProgramDir() : job.options_.programDir;
+        if (!program.empty() && program.back() == '/')
+            program.pop_back();
+        if (!readKeyFile(job.dictionary_.system, program + "/" + kSystemAttributes, true))
+            return false;
+        readKeyFile(job.dictionary_.user, dir + "/misc/userattr", false, &job.hasUserAttr_);
+        readKeyFile(job.attrs_, dir + "/misc/attrlist", false);
+        readFont(dir + "/fonts/standard", program + "/" + kProgramFont);
+        for (const OdbMatrixStep* row : job.matrix_.Steps()) {
+            if (!legal(row->name, dir + "/steps"))
+                continue;
+            auto step = std::make_unique<OdbStepDir>();
+            step->name = row->name;
+            if (!readStep(*step, dir + "/steps/" + row->name))
+                return false;
+            job.steps_.push_back(std::move(step));
+        }
+        static const char* const kSymbolFiles[] = {"features"};
+        static const char* const kWheelFiles[] = {"dcodes"};
+        readEntries(job.symbols_, dir + "/symbols", kSymbolFiles, 1);
+        readEntries(job.wheels_, dir + "/wheels", kWheelFiles, 1);
+        return !job.cancelled_;
+    }
+
+    // A job without its own font is listed and drawn with the program's.
+    void readFont(const std::string& path, const std::string& programFont)
+    {
+        job.fontFromJob_ = isFile(path) && Odb_ReadFont(job.font_, path, &job.log_, shown(path));
+        if (job.fontFromJob_)
+            return;
+        job.log_.AddMessage(Odb_Message(kOdbMsgJob, 3, shown(path).c_str()));
+        Odb_ReadFont(job.font_, programFont, &job.log_);
+    }
+
+    bool writeKeyFile(const OdbKeyFile& file, const std::string& path)
+    {
+        if (Odb_WriteStructured(file, path))
+            return true;
+        job.ReportError(4, path);
+        return false;
+    }
+
+    bool folderMade(const std::string& path)
+    {
+        if (makeFolder(path))
+            return true;
+        job.ReportError(1, path);
+        return false;
+    }
+
+    bool writeLayer(const OdbLayerDir& layer, const std::string& folder)
+    {
+        if (!folderMade(folder))
+            return false;
+        bool ok = true;
+        if (!layer.attrs.IsEmpty())
+            ok = writeKeyFile(layer.attrs, folder + "/attrlist");
+        if (ok && layer.hasTools)
+            ok = writeKeyFile(layer.tools, folder + "/tools");
+        if (ok && layer.hasNotes)
+            ok = writeKeyFile(layer.notes, folder + "/notes");
+        return ok && writeKept(folder, layer.kept);
+    }
+
+    bool writeStep(const OdbStepDir& step, const std::string& folder)
+    {
+        if (!folderMade(folder) || !folderMade(folder + "/layers"))
+            return false;
+        bool ok = writeKeyFile(step.header, folder + "/stephdr");
+        if (ok && !step.attrs.IsEmpty())
+            ok = writeKeyFile(step.attrs, folder + "/attrlist");
+        for (const auto& layer : step.layers) {
+            if (ok)
+                ok = writeLayer(*layer, folder + "/layers/" + layer->name);
+        }
+        return ok && writeKept(folder, step.kept);
+    }
+
+    bool writeEntries(const std::vector<std::unique_ptr<OdbEntryDir>>& entries, const std::string& folder)
+    {
+        if (entries.empty())
+            return true;
+        if (!folderMade(folder))
+            return false;
+        for (const auto& entry : entries) {
+            std::string at = folder + "/" + entry->name;
+            if (!folderMade(at))
+                return false;
+            if (!entry->attrs.IsEmpty() && !writeKeyFile(entry->attrs, at + "/attrlist"))
+                return false;
+            if (!writeKept(at, entry->kept))
+                return false;
+        }
+        return true;
+    }
+
+    bool write(const std::string& dir)
+    {
+        for (const char* sub : {"", "/matrix", "/misc", "/fonts", "/steps"}) {
+            if (!folderMade(dir + sub))
+                return false;
+        }
+        bool ok = writeKeyFile(job.matrix_, dir + "/matrix/matrix");
+        if (ok && job.hasUserAttr_)
+            ok = writeKeyFile(job.dictionary_.user, dir + "/misc/userattr");
+        if (ok && !job.attrs_.IsEmpty())
+            ok = writeKeyFile(job.attrs_, dir + "/misc/attrlist");
+        if (ok && !Odb_WriteFont(job.font_, dir + "/fonts/standard")) {
+            job.ReportError(4, dir + "/fonts/standard");
+            ok = false;
+        }
+        for (const auto& step : job.steps_) {
+            if (ok)
+                ok = writeStep(*step, dir + "/steps/" + step->name);
+        }
+        return ok && writeEntries(job.symbols_, dir + "/symbols") && writeEntries(job.wheels_, dir + "/wheels");
+    }
+};
+
+bool OdbJob::Read()
+{
+    if (!Locate())
+        return false;
+    OdbJobTree tree{*this};
+    return tree.read();
+}
+
+bool OdbJob::WriteTree(const std::string& folder)
+{
+    if (name_.empty())
+        return false;
+    std::string name = name_;
+    Odb_MakeLegalName(name);
+    OdbJobTree tree{*this};
+    return tree.write(folder + "/" + name);
+}

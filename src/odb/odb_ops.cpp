@@ -1,0 +1,174 @@
+#include "odb/odb_ops.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "odb/odb_files.h"
+#include "odb/odb_job.h"
+#include "odb/odb_string.h"
+#include "platform/ui/ui_msgbox.h"
+
+namespace {
+
+inline constexpr WsSlot kWsSlotOdbJobs{"odb jobs"};
+
+struct OdbJobs {
+    OdbJobOptions options;
+    std::unique_ptr<OdbJob> import, exporting;
+};
+
+OdbJobs* jobsOf(Workspace* w)
+{
+    return WsRecord<OdbJobs>(w, kWsSlotOdbJobs);
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool macroPlays(const Workspace* w)
+{
+    return w->command && w->command->busy;
+}
+
+// The path of a job's matrix file names the job.
+std::string jobPathOf(std::string path)
+{
+    const std::string tail = "/matrix/matrix";
+    if (path.size() > tail.size() && Odb_EqualsNoCase(std::string_view(path).substr(path.size() - tail.size()), tail))
+        path.resize(path.size() - tail.size());
+    return path;
+}
+
+// STAND-IN: the errors dialog; OK imports anyway.
+bool importAnyway(OdbJob& job)
+{
+    std::string text = "Errors detected in ODB++ files.  Import anyway?\n\n" + job.Log().FormatText();
+    return Ui_SystemMessageBox(nullptr, text.c_str(), Msg_GetText(kOdbMsgJob, 11), kMbOkCancel | kMbIconExclamation) != kIdCancel;
+}
+
+} // namespace
+
+bool Odb_IsJobPath(const std::string& path)
+{
+    if (Odb_IsJobDirectory(path) || (isFolder(path + "/fonts") && isFolder(path + "/matrix")))
+        return true;
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return false;
+    std::string_view ext = std::string_view(path).substr(dot);
+    for (const char* archive : {".zip", ".taz", ".tgz", ".gz", ".z", ".tar"}) {
+        if (Odb_EqualsNoCase(ext, archive))
+            return true;
+    }
+    return false;
+}
+
+OdbJob* Odb_ImportJob(Workspace* w)
+{
+    OdbJobs* jobs = jobsOf(w);
+    return jobs ? jobs->import.get() : nullptr;
+}
+
+OdbJob* Odb_ExportJob(Workspace* w)
+{
+    OdbJobs* jobs = jobsOf(w);
+    return jobs ? jobs->exporting.get() : nullptr;
+}
+
+void Odb_SetJobOptions(Workspace* w, const OdbJobOptions& options)
+{
+    if (OdbJobs* jobs = jobsOf(w))
+        jobs->options = options;
+}
+
+uint8_t OdbOp_Import(Workspace* w, const CmdOpCall& call)
+{
+    OdbJobs* jobs = jobsOf(w);
+    std::string path = jobPathOf(call.text ? call.text : "");
+    if (!jobs || path.empty())
+        return 0;
+    if (!Odb_IsJobPath(path)) {
+        std::string text = Odb_Message(kOdbMsgJob, 15, path.c_str());
+        Ui_SystemMessageBox(nullptr, text.c_str(), Msg_GetText(kOdbMsgJob, 11), kMbOk | kMbIconExclamation);
+        return 0;
+    }
+    jobs->import = std::make_unique<OdbJob>(jobs->options);
+    OdbJob& job = *jobs->import;
+    bool ok = job.Init(path, false) && job.Read();
+    if (ok && job.Log().ErrorCount() > 0 && !importAnyway(job))
+        ok = false;
+    if (ok && !macroPlays(w))
+        ok = Cmd_RunOp(w, kOpOdbImportConvert, 0, 0, 0, 0, 0, path.c_str()) != 0;
+    jobs->import.reset();
+    return ok ? 1 : 0;
+}
+
+uint8_t OdbOp_ImportRollback(Workspace* w, const CmdOpCall&)
+{
+    OdbJobs* jobs = jobsOf(w);
+    if (!jobs || !jobs->import)
+        return 0;
+    jobs->import.reset();
+    return 1;
+}
+
+uint8_t OdbOp_ImportConvert(Workspace* w, const CmdOpCall&)
+{
+    OdbJob* job = Odb_ImportJob(w);
+    if (!job)
+        return 0;
+    int layers = job->Steps().empty() ? 0 : static_cast<int>(job->Steps()[0]->layers.size());
+    Msg_ReportMessage(kSevComment, kOdbMsgJob, 20, job->Name().c_str(), static_cast<int>(job->Steps().size()), layers,
+                      job->Log().ErrorCount());
+    Msg_ReportMessage(kSevWarning, kOdbMsgJob, 18, job->Name().c_str());
+    return 0;
+}
+
+uint8_t OdbOp_ExportInitInfo(Workspace* w, const CmdOpCall& call)
+{
+    OdbJobs* jobs = jobsOf(w);
+    std::string path = call.text ? call.text : "";
+    if (!jobs)
+        return 0;
+    jobs->exporting = std::make_unique<OdbJob>(jobs->options);
+    if (path.empty() || !jobs->exporting->Init(path, true)) {
+        Cmd_RunOp(w, kOpOdbExportRollback, 1, 0, 0, 0, 0, nullptr);
+        return 0;
+    }
+    return Cmd_RunOp(w, kOpOdbExport, 1, 0, 0, 0, 0, path.c_str());
+}
+
+uint8_t OdbOp_Export(Workspace* w, const CmdOpCall&)
+{
+    OdbJobs* jobs = jobsOf(w);
+    if (!jobs || !jobs->exporting)
+        return 0;
+    Msg_ReportMessage(kSevWarning, kOdbMsgJob, 19);
+    jobs->exporting.reset();
+    return 0;
+}
+
+uint8_t OdbOp_ExportRollback(Workspace* w, const CmdOpCall&)
+{
+    OdbJobs* jobs = jobsOf(w);
+    if (!jobs || !jobs->exporting)
+        return 0;
+    jobs->exporting.reset();
+    return 1;
+}
+
+int Odb_RegisterOps()
+{
+    return Cmd_RegisterOp(kOpOdbImport, OdbOp_Import) + Cmd_RegisterOp(kOpOdbImportRollback, OdbOp_ImportRollback) +
+           Cmd_RegisterOp(kOpOdbImportConvert, OdbOp_ImportConvert) + Cmd_RegisterOp(kOpOdbExport, OdbOp_Export) +
+           Cmd_RegisterOp(kOpOdbExportInitInfo, OdbOp_ExportInitInfo) +
+           Cmd_RegisterOp(kOpOdbExportRollback, OdbOp_ExportRollback);
+}
