@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "analysis/ana_ap_geom.h"
@@ -141,9 +142,47 @@ TEST_F(DrcCutTest, ThePieceIsThePlaneWithinTheWindowWithItsVoidAndAttributes)
         EXPECT_EQ(b.ymin, r.want.ymin);
         EXPECT_EQ(b.ymax, r.want.ymax);
     }
+    // A slot through the window leaves two pieces: the one the finding lies on is kept.
+    {
+        DrawAttr dark{f_.plane, 3, 1, 0}, clear{f_.plane, 3, 0, 0};
+        Item* slotted = Item_AddPolygon(items_, square(0, 0, 100 * kMm, 100), &dark, 0, kPolyPlain);
+        SList* slot = Node_NewList();
+        for (const GeomPoint q : {GeomPoint{99 * kMm / 2, kMm}, GeomPoint{101 * kMm / 2, kMm},
+                                  GeomPoint{101 * kMm / 2, 99 * kMm}, GeomPoint{99 * kMm / 2, 99 * kMm},
+                                  GeomPoint{99 * kMm / 2, kMm}})
+            Vtx_Append(slot, q.x, q.y, 0);
+        Item_AddPolygon(slotted->poly.voids, slot, &clear, 0, kPolyPlain);
+        const Box window{47 * kMm, 53 * kMm, 53 * kMm, 47 * kMm};
+        for (const int32_t x : {52 * kMm, 48 * kMm}) {
+            Item* piece = DrcCut_PieceNear(w_, slotted, window, GeomPoint{x, 50 * kMm}, to);
+            ASSERT_NE(piece, nullptr);
+            const Box b = extents(piece);
+            EXPECT_EQ(b.xmin, x > 50 * kMm ? 101 * kMm / 2 : 47 * kMm) << x;
+            EXPECT_EQ(b.xmax, x > 50 * kMm ? 53 * kMm : 99 * kMm / 2) << x;
+        }
+    }
     // A window beside the plane keeps nothing.
     EXPECT_EQ(DrcCut_PieceNear(w_, p, Box{110 * kMm, 120 * kMm, 120 * kMm, 110 * kMm}, GeomPoint{}, to), nullptr);
     Item_FreeList(to);
+}
+
+TEST_F(DrcCutTest, TheWindowIsTheFindingGrownByTwiceTheRuleAtLeastAMillimetre)
+{
+    const Item* p = plane(100);
+    DrcShape a;
+    a.selKind = 1;
+    a.item = p;
+    a.layer = f_.plane;
+    const GeomPoint p1{20 * kMm, 20 * kMm}, p2{20 * kMm, 20 * kMm + kMm / 10};
+    // Rule, then the margin it gives.
+    for (const auto& [rule, margin] : {std::pair{kMm / 5, kMm}, std::pair{kMm / 2, kMm}, std::pair{kMm, 2 * kMm}}) {
+        DrcData_ClearViolations(w_);
+        Drc_RecordViolation(w_, 4, 1, f_.plane->number, f_.plane->number, rule, 0, p1, p2, &a, &a);
+        ASSERT_EQ(s_->violations.size(), 1u);
+        const Box got = extents(s_->violations[0].objects[0].item);
+        EXPECT_EQ(got.xmin, 20 * kMm - margin) << rule;
+        EXPECT_EQ(got.ymax, 20 * kMm + kMm / 10 + margin) << rule;
+    }
 }
 
 TEST_F(DrcCutTest, AViolationKeepsThePieceOfALargePlaneAndAWholeCopyOfASmallOne)
