@@ -6,6 +6,7 @@
 #include "core/mem_alloc.h"
 #include "model/design_data.h"
 #include "model/internal/tf_lists.h"
+#include "model/tf_config.h"
 #include "model/tf_parts.h"
 
 namespace {
@@ -63,6 +64,20 @@ void Tf_Free(Workspace* w, TestFixture* fixture)
     Tf_PinListClear(w, &fixture->toolPins);
     Tf_GridsClear(&fixture->grids);
     Tf_ErrorsClear(&fixture->violations);
+}
+
+void Tf_ResetDesign(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d)
+        return;
+    for (TestFixture* f : {d->topFixture, d->bottomFixture}) {
+        Tf_Free(w, f);
+        if (f)
+            f->width = f->height = kTfDefaultSize;
+    }
+    Tf_ConfigSetDefaults(d->fixtureConfig);
+    Tf_ConfigReadPreferences(d->fixtureConfig);
 }
 
 int32_t Tf_GetSide(const TestFixture* fixture) { return fixture ? fixture->side : 3; }

@@ -22,6 +22,11 @@ void Tf_Destroy(TestFixture* fixture);
 // its side's defaults. Side, width and height stay. Nothing is journalled.
 void Tf_Free(Workspace* w, TestFixture* fixture);
 
+// A new design: both fixtures emptied and back to the default size, the configuration back to
+// its defaults (and the preferences' test point colours and size). The design's records, not the
+// program's: a new design owes nothing to the one before it.
+void Tf_ResetDesign(Workspace* w);
+
 int32_t Tf_GetSide(const TestFixture* fixture);   // 3 for null
 int32_t Tf_GetWidth(const TestFixture* fixture);  // kTfDefaultSize for null
 int32_t Tf_GetHeight(const TestFixture* fixture); // kTfDefaultSize for null
