@@ -77,7 +77,7 @@ set(TRAZEL_PREFIXES
   "journal|Undo"
   "geodra|D DBM Db F SGU SYS Sdb"
   "chekra|Chk"
-  "model|ApBase ApParamDesc Attr Cmpst Comp Dev DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model ModelUndo Name Net Node Note Obj Part Pin PinName PolyParams Pstk SelList Spat StepRpt Sym Text TextStyle TextVar Tf Tp TrapEdge Units Via Vtx Ws XfMatrix XfPoint"
+  "model|ApBase ApParamDesc Attr Cmpst Comp Dev DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model ModelUndo Name Net Node Note Obj Part Pin PinName PolyParams Pstk SelList Spat StepRpt Sym Text TextStyle TextVar Tf Tp Tpf TrapEdge Units Via Vtx Ws XfMatrix XfPoint"
   "ncdata|DrillSeq DrillSpec DrillSym Mill MillTab MillTabFile Nc NcCorner NcData NcEd NcRound NcTool NcToolMap NcUndo Rec"
   "paneldata|Border Pnl PnlData Vent"
   "walk|Ext Walk"
