@@ -5,6 +5,7 @@
 
 #include "model/fixture_pin.h"
 #include "model/internal/tf_lists.h"
+#include "model/tf_config.h"
 #include "model/tf_fixture.h"
 #include "model/tf_parts.h"
 #include "model/tf_text.h"
@@ -491,10 +492,7 @@ int Tf_ReadRuleSection(TpTokens& tokens, FixtureConfig* config)
     }
     if (r == kTpfReadTruncated && words.error())
         r = words.error();
-    if (!config) {
-        Tf_PinDefListClear(&scratch.probeDefs);
-        Tf_PinDefListClear(&scratch.toolDefs);
-        Tpf_FreeList(&scratch.filters);
-    }
+    if (!config)
+        Tf_ConfigClear(&scratch);
     return r;
 }

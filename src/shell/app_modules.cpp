@@ -31,6 +31,7 @@
 #include "shell/app_coord_entry.h"
 #include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
+#include "fixture/bn_add_probe.h"
 #include "edit/arcs/arcs.h"
 #include "edit/add/add_text.h"
 #include "core/str_text.h"
@@ -426,6 +427,7 @@ void App_RegisterModuleServices()
     App_ShellServices().refdesInUse = AddPart_RefdesTaken;
     // Markers, tooling origins, vias, panel placement, pad snap; Join and Segments To Arcs.
     AddTools_RegisterCommands();
+    Bn_RegisterAddCommands(); // Bed of Nails: Add > Fixture Probes, Add > Stiffener
     Arcs_RegisterCommands();
     App_ShellServices().textEntryChar = TextCmd_Char;
     Edit_RegisterSpinAndConvert();

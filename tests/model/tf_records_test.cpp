@@ -11,6 +11,7 @@
 #include "model/tf_config.h"
 #include "model/tf_fixture.h"
 #include "model/tf_parts.h"
+#include "model/tf_probe.h"
 
 namespace {
 
@@ -288,4 +289,67 @@ TEST(TfRecords, ConfigurationAnswersWhatItHas)
     EXPECT_EQ(Tpf_Count(&copy.filters), 3);
     Tf_ConfigClear(&copy);
     Tf_ConfigDestroy(c);
+}
+
+// The definition for a pad: only those that accept its kind and hold its size, the one whose
+// largest pad is nearest the size winning, the first on ties; an unknown size takes the first
+// that accepts the kind.
+TEST(TfRecords, ProbeDefinitionIsChosenByKindAndPadSize)
+{
+    Mem_Init();
+    TfPinDef* defs = nullptr;
+    struct Def {
+        int32_t id, type, padMin, padMax;
+    } made[] = {{1, kTfDefSmt, 100, 1000}, {2, kTfDefAll, 100, 500}, {3, kTfDefAll, 100, 500}, {4, kTfDefThru, 50, 300}};
+    for (const Def& m : made) {
+        TfPinDef* d = Tf_PinDefNew();
+        d->id = m.id;
+        d->type = m.type;
+        d->padMin = m.padMin;
+        d->padMax = m.padMax;
+        Tf_PinDefAppend(&defs, d);
+    }
+    struct Row {
+        int32_t code, size, id; // 0: none
+    } rows[] = {
+        {2, 400, 2},  {2, 500, 2},  {2, 501, 1}, {2, 1000, 1}, {2, 1001, 0}, {2, 99, 0}, {2, 100, 2},
+        {1, 250, 4},  {1, 400, 2},  {1, 49, 0},  {2, 0, 1},    {1, -1, 2},   {5, 400, 0},
+    };
+    for (const Row& r : rows) {
+        const TfPinDef* d = Tf_ChooseProbeDef(defs, r.code, r.size);
+        EXPECT_EQ(d ? d->id : 0, r.id) << "code " << r.code << " size " << r.size;
+    }
+    Tf_PinDefListClear(&defs);
+}
+
+// A probe reaches when its head is at most its deflection distance (or what its angle gives over
+// the depth) off its tip: just within, at, and just beyond.
+TEST(TfRecords, ProbeReachFollowsTheDeflectionRule)
+{
+    TfPinDef def{};
+    def.maxDeflectionDist = 1000;
+    def.maxDeflection = 45.0;
+    const GeomPoint tip{0, 0};
+    EXPECT_EQ(Tf_ProbeReaches(&def, 2, tip, GeomPoint{600, 800}, 0), 1) << "exactly 1000 off";
+    EXPECT_EQ(Tf_ProbeReaches(&def, 2, tip, GeomPoint{600, 801}, 0), 0);
+    EXPECT_EQ(Tf_ProbeReaches(&def, 2, tip, GeomPoint{-999, 0}, 0), 1);
+    EXPECT_EQ(Tf_ProbeReaches(&def, 1, tip, GeomPoint{2000, 0}, 2001), 1) << "45 degrees over 2001";
+    EXPECT_EQ(Tf_ProbeReaches(&def, 1, tip, GeomPoint{2000, 0}, 1999), 0);
+    EXPECT_EQ(Tf_ProbeReaches(nullptr, 1, tip, tip, 0), 0);
+}
+
+TEST(TfRecords, PlateStackIsCompleteWithAnEvenNumberAboveThree)
+{
+    Mem_Init();
+    TestFixture f{};
+    const int expected[] = {0, 0, 0, 0, 1, 0, 1};
+    for (int n = 0; n <= 6; ++n) {
+        if (n > 0)
+            Tf_PlateAppend(&f.plates, Tf_PlateNew());
+        EXPECT_EQ(Tf_PlateStackComplete(&f), expected[n]) << n << " plates";
+    }
+    EXPECT_EQ(Tf_PlateDepth(&f), 6 * 1270000);
+    EXPECT_EQ(Tf_GridPlate(&f), nullptr);
+    EXPECT_EQ(Tf_GridPointsReady(&f), 0) << "no grids";
+    Tf_PlateListClear(&f.plates);
 }

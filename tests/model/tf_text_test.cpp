@@ -428,3 +428,36 @@ TEST_F(TfBlocks, NewDesignEmptiesTheFixturesAndTheConfiguration)
     d_ = Dsn_Of(w_);
     EXPECT_EQ(designState(), fresh);
 }
+
+// Every writer answers 0 when it wrote (nothing for a null record) and 1 without an output; the
+// readers take null records and read the block through, keeping nothing.
+TEST_F(TfBlocks, WritersAnswerAndReadersTakeNullRecords)
+{
+    fillFixture(fixture_);
+    fillConfig(config_);
+    std::string out;
+    const int answers[] = {
+        Tf_WriteView(fixture_->view, &out),          Tf_PlateListWrite(fixture_->plates, &out),
+        Tf_PinListWrite(fixture_->probes, &out, "TFPINS"), Tf_PinDefListWrite(config_->probeDefs, &out, "TFPINDEFS"),
+        Tf_WriteGrids(fixture_->grids, &out),        Tf_WriteErrors(fixture_->violations, &out),
+        Tf_WriteSection(fixture_, &out),             Tf_WriteConfigBlock(fixture_, &out),
+        Tf_WriteRuleSection(config_, &out),          Tf_WriteRuleSection(nullptr, &out),
+        Tf_WriteSection(nullptr, &out),              Tf_ConfigFileText(nullptr, nullptr, nullptr, &out),
+    };
+    for (int a : answers)
+        EXPECT_EQ(a, 0);
+    const int none[] = {
+        Tf_WriteView(fixture_->view, nullptr),   Tf_PlateListWrite(nullptr, nullptr), Tf_PinListWrite(nullptr, nullptr, "X"),
+        Tf_PinDefListWrite(nullptr, nullptr, "X"), Tf_WriteGrids(nullptr, nullptr),  Tf_WriteErrors(nullptr, nullptr),
+        Tf_WriteSection(fixture_, nullptr),      Tf_WriteConfigBlock(fixture_, nullptr), Tf_WriteRuleSection(config_, nullptr),
+        Tf_ConfigFileText(nullptr, nullptr, nullptr, nullptr),
+    };
+    for (int a : none)
+        EXPECT_EQ(a, 1);
+    AfterFirst rule(ruleText(config_));
+    EXPECT_EQ(Tf_ReadRuleSection(rule.tokens, nullptr), kTpfReadOk);
+    AfterFirst section(sectionText(fixture_));
+    EXPECT_EQ(Tf_ReadSection(section.tokens, nullptr), kTpfReadOk);
+    AfterFirst file(golden("config_file.txt"));
+    EXPECT_EQ(Tf_ReadConfigFileText(file.tokens, nullptr, nullptr, nullptr), kTpfReadOk);
+}
