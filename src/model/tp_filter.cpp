@@ -21,8 +21,8 @@ bool sameNoCase(std::string_view a, std::string_view b)
 }
 
 // Into a text field: at most 79 characters of the text without quotes and control characters,
-// then one trailing comma dropped.
-void storeText(char (&to)[kTpfTextSize], std::string_view text)
+// then, when asked, one trailing comma dropped.
+void storeText(char (&to)[kTpfTextSize], std::string_view text, bool dropComma)
 {
     size_t n = 0;
     for (char c : text) {
@@ -32,7 +32,7 @@ void storeText(char (&to)[kTpfTextSize], std::string_view text)
             continue;
         to[n++] = c;
     }
-    if (n > 0 && to[n - 1] == ',')
+    if (dropComma && n > 0 && to[n - 1] == ',')
         --n;
     to[n] = '\0';
 }
@@ -139,7 +139,7 @@ void Tpf_SetText(TpFilter* entry, int which, const char* text)
     if (!field)
         return;
     auto& to = *reinterpret_cast<char(*)[kTpfTextSize]>(field);
-    storeText(to, text ? std::string_view(text) : std::string_view());
+    storeText(to, text ? std::string_view(text) : std::string_view(), true);
 }
 
 const char* Tpf_Text(const TpFilter* entry, int which)
@@ -293,8 +293,9 @@ void storeEntryLine(const EntryLine& e, TpFilterList* list)
     entry->top = e.values[1];
     entry->bottom = e.values[2];
     entry->minSize = e.values[3];
+    // As read: cut to size, but a trailing comma kept, so that a saved text reads back the same.
     for (int which = 0; which < 3; ++which)
-        Tpf_SetText(entry, which, e.texts[which].c_str());
+        storeText(*reinterpret_cast<char(*)[kTpfTextSize]>(textField(entry, which)), e.texts[which], false);
 }
 
 } // namespace

@@ -103,10 +103,13 @@ public:
     virtual int line() = 0;
 };
 
-// Words of a text held in memory (tests, and callers that hold a block as text).
+// Words of a text held in memory (tests, and callers that hold a block as text). The text must
+// outlive the tokens: a temporary string is refused.
 class TpTextTokens final : public TpTokens {
 public:
     explicit TpTextTokens(std::string_view text) : text_(text) {}
+    explicit TpTextTokens(const char* text) : text_(text) {}
+    explicit TpTextTokens(std::string&&) = delete;
     std::string_view next() override;
     int readInt(int32_t* value) override;
     int readQuoted(std::string* text) override;
@@ -126,8 +129,8 @@ private:
 // kTpfReadOk the filter is left as it was and tokens.line() names the line at fault.
 int Tpf_ReadGeneral(TpTokens& tokens, TpGenFilter* filter);
 // The entry block, after *TESTPT_FILTERS, through *END_TESTPT_FILTERS. Each TESTPT_FILTER1 line
-// is stored into the list's entry of its kind (its texts cut as Tpf_SetText does); a line for a
-// kind without an entry is read and dropped. Results as Tpf_ReadGeneral; on failure no entry
+// is stored into the list's entry of its kind (its texts cut and cleaned as Tpf_SetText does, a
+// trailing comma kept); a line for a kind without an entry is read and dropped. Results as Tpf_ReadGeneral; on failure no entry
 // changes.
 int Tpf_ReadEntries(TpTokens& tokens, TpFilterList* list);
 // The blocks as text with "\n" line ends, appended to out: 0 done, 1 for a null argument.

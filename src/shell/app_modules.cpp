@@ -18,6 +18,7 @@
 #include "drc/drc_shorts.h"
 #include "drc/err_panel.h"
 #include "drc/err_panel_services.h"
+#include "fixture/tp_commands.h"
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
@@ -341,6 +342,7 @@ void App_RegisterModuleServices()
     Bridge_Register();
     Dfm_RegisterModule();
     Drc_RegisterNetShorts();
+    Tp_RegisterCommands();
     ErrPanel_Services().zoomToRect = ViewCmd_ZoomToRect;
     ErrPanel_Services().fileDialog = Ui_FileDialogDisabling;
     Ui_DialogShell().closeResultPanels = closeCheckPanels;

@@ -200,3 +200,22 @@ TEST(TpFilter, RemovingTheLastEntryKeepsTheListTail)
     EXPECT_EQ(Tpf_Count(&e.list), 4);
     EXPECT_EQ(Tpf_Kind(e.list.last), kTpfKindSmtPin);
 }
+
+TEST(TpFilter, ReadTextKeepsItsTrailingCommaSoASaveReadsBackTheSame)
+{
+    Entries e;
+    TpTextTokens tokens("TESTPT_FILTER1 4 1 1 0 \"7,\" \"\tx\" \"\"\n*END_TESTPT_FILTERS\n");
+    ASSERT_EQ(Tpf_ReadEntries(tokens, &e.list), kTpfReadOk);
+    const TpFilter* flash = Tpf_FindEntry(&e.list, kTpfKindFlash);
+    EXPECT_STREQ(flash->both, "7,");
+    EXPECT_STREQ(flash->topOnly, "x") << "a tab is no text";
+    std::string once;
+    Tpf_WriteEntries(&e.list, &once);
+    Entries back;
+    const std::string lines = once.substr(once.find('\n') + 1); // after the block's opening word
+    TpTextTokens again(lines);
+    ASSERT_EQ(Tpf_ReadEntries(again, &back.list), kTpfReadOk);
+    std::string twice;
+    Tpf_WriteEntries(&back.list, &twice);
+    EXPECT_EQ(twice, once);
+}
