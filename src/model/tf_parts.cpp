@@ -1,7 +1,10 @@
 // Plates, definitions, holes and the probe lists' plain operations.
 #include "model/tf_parts.h"
 
+#include <cstdio>
 #include <cstring>
+#include <charconv>
+#include <string_view>
 #include <strings.h>
 
 #include "core/mem_alloc.h"
@@ -104,6 +107,41 @@ int32_t Tf_PlateMaterialParse(const char* text)
 {
     static constexpr int32_t kNumbers[] = {1, 2, 3};
     return parseName(text, kMaterials, kNumbers, 3);
+}
+
+const char* Tf_PlateToText(const TfPlate* plate, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return "";
+    buffer[0] = '\0';
+    if (plate)
+        std::snprintf(buffer, size_t(size), "%d,%d,%d,%d,%d,%d,%d,%d", plate->type, plate->thick, plate->rect.ymin,
+                      plate->rect.xmin, plate->rect.xmax, plate->rect.ymax, plate->breakout, plate->material);
+    return buffer;
+}
+
+int Tf_PlateFromText(TfPlate* plate, const char* text)
+{
+    if (!plate || !text)
+        return 0;
+    int32_t v[8];
+    std::string_view rest(text);
+    for (int i = 0; i < 8; ++i) {
+        const size_t comma = i < 7 ? rest.find(',') : rest.size();
+        if (comma == std::string_view::npos)
+            return 0;
+        const std::string_view field = rest.substr(0, comma);
+        auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), v[i]);
+        if (ec != std::errc() || ptr != field.data() + field.size())
+            return 0;
+        rest.remove_prefix(i < 7 ? comma + 1 : comma);
+    }
+    Tf_PlateSetType(plate, v[0]);
+    plate->thick = v[1];
+    plate->rect = Box{v[3], v[5], v[4], v[2]};
+    plate->breakout = v[6];
+    plate->material = v[7];
+    return 1;
 }
 
 TfPinDef* Tf_PinDefNew()

@@ -40,6 +40,14 @@ const char* Tf_PlateTypeName(int32_t type);
 const char* Tf_PlateMaterialName(int32_t material);
 int32_t Tf_PlateMaterialParse(const char* text);
 
+// The plate text of the macro operation and the plate dialog: "type,thick,ymin,xmin,xmax,ymax,
+// breakout,material" without the id, written into the caller's buffer (kTfPlateTextSize bytes is
+// always enough). FromText applies the type through Tf_PlateSetType, then thickness, box, breakout
+// and material; 0 (the plate untouched) unless the text holds all eight whole numbers.
+constexpr int kTfPlateTextSize = 96;
+const char* Tf_PlateToText(const TfPlate* plate, char* buffer, int size);
+int Tf_PlateFromText(TfPlate* plate, const char* text);
+
 // Definitions: id 0, type All, pads 1 mil to 250 mil, shaft 20 mil, tip and taper 2000 units,
 // deflection 5 degrees or 100 mil, margin and air gap 200 units, no attribute text.
 TfPinDef* Tf_PinDefNew();

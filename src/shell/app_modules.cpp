@@ -33,6 +33,7 @@
 #include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
 #include "fixture/bn_add_probe.h"
+#include "fixture/bn_ops.h"
 #include "edit/arcs/arcs.h"
 #include "edit/add/add_text.h"
 #include "core/str_text.h"
@@ -430,6 +431,7 @@ void App_RegisterModuleServices()
     // Markers, tooling origins, vias, panel placement, pad snap; Join and Segments To Arcs.
     AddTools_RegisterCommands();
     Bn_RegisterAddCommands(); // Bed of Nails: Add > Fixture Probes, Add > Stiffener
+    Bn_RegisterFixtureOps();
     Arcs_RegisterCommands();
     App_ShellServices().textEntryChar = TextCmd_Char;
     Edit_RegisterSpinAndConvert();

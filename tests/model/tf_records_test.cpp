@@ -353,3 +353,23 @@ TEST(TfRecords, PlateStackIsCompleteWithAnEvenNumberAboveThree)
     EXPECT_EQ(Tf_GridPointsReady(&f), 0) << "no grids";
     Tf_PlateListClear(&f.plates);
 }
+
+// The plate text orders the box ymin, xmin, xmax, ymax; a text short of a number changes nothing.
+TEST(TfRecords, PlateTextCarriesTypeThicknessBoxBreakoutAndMaterial)
+{
+    TfPlate plate{};
+    ASSERT_EQ(Tf_PlateFromText(&plate, "1,1587500,0,0,3000000,2000000,76200,2"), 1);
+    EXPECT_EQ(plate.type, kTfPlateBoard);
+    EXPECT_EQ(plate.rect.xmax, 3000000);
+    EXPECT_EQ(plate.rect.ymax, 2000000);
+    EXPECT_EQ(plate.material, kTfMaterialMylar);
+    char text[kTfPlateTextSize];
+    EXPECT_STREQ(Tf_PlateToText(&plate, text, sizeof text), "1,1587500,0,0,3000000,2000000,76200,2");
+    ASSERT_EQ(Tf_PlateFromText(&plate, "4,1,2,3,4,5,6,1"), 1);
+    EXPECT_EQ(plate.material, 1) << "the material after the type, so a spacing plate may be Lexan";
+    for (const char* bad : {"", "1,2,3,4,5,6,7", "1,2,3,4,5,6,7,8,9", "1,2,3,4,5,6,7,x", "1,,3,4,5,6,7,8"}) {
+        TfPlate before = plate;
+        EXPECT_EQ(Tf_PlateFromText(&plate, bad), 0) << bad;
+        EXPECT_EQ(plate.thick, before.thick) << bad;
+    }
+}
