@@ -12,6 +12,7 @@
 #include "model/tf_fixture.h"
 #include "model/tf_parts.h"
 #include "model/tf_probe.h"
+#include "model/tf_sizes.h"
 
 namespace {
 
@@ -372,4 +373,32 @@ TEST(TfRecords, PlateTextCarriesTypeThicknessBoxBreakoutAndMaterial)
         EXPECT_EQ(Tf_PlateFromText(&plate, bad), 0) << bad;
         EXPECT_EQ(plate.thick, before.thick) << bad;
     }
+}
+
+// With drills of 40, 45 and 50 mil: a 38 mil hole with 2 mil minimum and 5 mil maximum oversize
+// takes 40; a 36 mil hole with 2 and 1 takes none, 40 being 2 beyond the target of 38.
+TEST(TfRecords, ProbeHoleTakesTheNearestDrillWithinTheOversizes)
+{
+    Mem_Init();
+    constexpr int32_t mil = 12700;
+    TfSizeList list;
+    for (int32_t s : {45, 40, 50})
+        Tf_SizeListAppend(&list, s * mil);
+    struct Row {
+        int32_t hole, min, max, drill;
+    } rows[] = {
+        {38, 2, 5, 40}, {36, 2, 1, 0}, {36, 2, 2, 40}, {43, 2, 0, 45}, {46, 2, 2, 50}, {49, 2, 5, 0}, {30, 2, 10, 40},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Tf_SizeListNearestAbove(&list, r.hole * mil, r.min * mil, r.max * mil), r.drill * mil)
+            << r.hole << " mil hole";
+    EXPECT_EQ(Tf_SizeListCount(&list), 3);
+    EXPECT_EQ(Tf_SizeListContains(&list, 40 * mil), 1);
+    EXPECT_EQ(Tf_SizeListFind(&list, 0), nullptr);
+    EXPECT_EQ(Tf_SizeListRemove(&list, Tf_SizeListFind(&list, 40 * mil))->size, 50 * mil);
+    EXPECT_EQ(Tf_SizeListRemove(&list, list.last), nullptr);
+    EXPECT_EQ(list.last, list.first) << "the last entry moves back";
+    Tf_SizeListFree(&list);
+    EXPECT_EQ(Tf_SizeListCount(&list), 0);
+    EXPECT_EQ(Tf_SizeListNearestAbove(nullptr, 1, 0, 0), 0);
 }
