@@ -173,6 +173,9 @@ struct TestFixture {
     int32_t width;   // the fixture's size (Tf_SetWidth, Tf_SetHeight)
     int32_t height;
     TfView* ownView; // the view Tf_New made (freed with the fixture); null for other fixtures
+    // The five gated switches as Tf_HideViewSwitches found them (plates, grids, pins, tool pins,
+    // violations), kept with the fixture for Tf_RestoreViewSwitches.
+    int32_t keptSwitches[5];
 };
 
 // The staggering rule of test points.

@@ -8,6 +8,7 @@
 #include "model/internal/tf_lists.h"
 #include "model/tf_config.h"
 #include "model/tf_parts.h"
+#include "model/tf_probe.h"
 
 namespace {
 
@@ -133,6 +134,41 @@ Box Tf_PlatesBox(const TestFixture* fixture)
 }
 
 int Tf_HasProbes(const TestFixture* fixture) { return fixture && (fixture->probes || fixture->toolPins) ? 1 : 0; }
+
+void Tf_FitToBoard(FixtureConfig* config, TestFixture* fixture, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    if (!fixture)
+        return;
+    Tf_SetWidth(config, fixture, Geom_Narrow(std::abs(int64_t{x1} - x0)));
+    Tf_SetHeight(config, fixture, Geom_Narrow(std::abs(int64_t{y0} - y1)));
+    Tf_PlateListSetBox(fixture->plates, Box{x0, y0, x1, y1});
+    Tf_BuildAllGridPoints(Tf_GridPlate(fixture), fixture->grids);
+}
+
+namespace {
+
+constexpr int32_t TfView::*kGated[5] = {&TfView::showPlates, &TfView::showGrids, &TfView::showPins,
+                                       &TfView::showToolPins, &TfView::showViolation};
+
+} // namespace
+
+void Tf_HideViewSwitches(TestFixture* fixture)
+{
+    if (!fixture || !fixture->view)
+        return;
+    for (int i = 0; i < 5; ++i) {
+        fixture->keptSwitches[i] = gated(fixture->view, kGated[i]);
+        fixture->view->*kGated[i] = 0;
+    }
+}
+
+void Tf_RestoreViewSwitches(TestFixture* fixture)
+{
+    if (!fixture || !fixture->view)
+        return;
+    for (int i = 0; i < 5; ++i)
+        fixture->view->*kGated[i] = fixture->keptSwitches[i];
+}
 
 void Tf_ViewSetDefaults(TfView* view, int32_t side)
 {

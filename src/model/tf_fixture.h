@@ -41,6 +41,15 @@ TestFixture* Tf_FixtureOfSide(Workspace* w, int32_t side);
 Box Tf_PlatesBox(const TestFixture* fixture);
 int Tf_HasProbes(const TestFixture* fixture);
 
+// Every plate gets the box {x0, y0, x1, y1} (xmin, ymax, xmax, ymin) and the fixture its size
+// (|x1 - x0| by |y0 - y1|, made the last used size), then the grids their points over the grid
+// plate.
+void Tf_FitToBoard(FixtureConfig* config, TestFixture* fixture, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// Hiding keeps the five gated switches as they show (all 0 while SHOWTF is 0) and turns them
+// off; restoring puts the kept values back.
+void Tf_HideViewSwitches(TestFixture* fixture);
+void Tf_RestoreViewSwitches(TestFixture* fixture);
+
 // The view: defaults of a fixture of the side (grid colour 3 on side 1, 4 on side 2, left alone
 // on any other side), and the accessors with their values for a null view.
 void Tf_ViewSetDefaults(TfView* view, int32_t side);

@@ -402,3 +402,47 @@ TEST(TfRecords, ProbeHoleTakesTheNearestDrillWithinTheOversizes)
     EXPECT_EQ(Tf_SizeListCount(&list), 0);
     EXPECT_EQ(Tf_SizeListNearestAbove(nullptr, 1, 0, 0), 0);
 }
+
+// Hiding and restoring gives the switches back as they showed: a fixture whose SHOWTF was 0 gets
+// all five back as 0.
+TEST(TfRecords, HiddenSwitchesComeBackAsTheyShowed)
+{
+    TfView view{};
+    Tf_ViewSetDefaults(&view, 2);
+    view.showViolation = 1;
+    TestFixture f{};
+    f.view = &view;
+    Tf_HideViewSwitches(&f);
+    EXPECT_EQ(view.showPlates + view.showGrids + view.showPins + view.showToolPins + view.showViolation, 0);
+    EXPECT_EQ(view.showTf, 1);
+    Tf_RestoreViewSwitches(&f);
+    EXPECT_EQ(view.showPlates + view.showGrids + view.showPins + view.showToolPins + view.showViolation, 5);
+    view.showTf = 0;
+    Tf_HideViewSwitches(&f);
+    Tf_RestoreViewSwitches(&f);
+    EXPECT_EQ(view.showPlates + view.showGrids + view.showPins + view.showToolPins + view.showViolation, 0);
+}
+
+// Fitting to the board gives every plate the box and the fixture a positive size, also when the
+// corners come right to left, and builds the grid points over the grid plate.
+TEST(TfRecords, FixtureFitsToTheBoard)
+{
+    Mem_Init();
+    FixtureConfig* c = Tf_ConfigNew();
+    TestFixture f{};
+    for (int32_t type : {kTfPlateBoard, kTfPlateGrid})
+        Tf_PlateAppend(&f.plates, [&] { TfPlate* p = Tf_PlateNew(); Tf_PlateSetType(p, type); return p; }());
+    TfGrid* g = Tf_GridNew();
+    g->sx = g->sy = 1000;
+    Tf_GridAppend(&f.grids, g);
+    Tf_FitToBoard(c, &f, 3000, 2000, 0, 0);
+    EXPECT_EQ(f.width, 3000);
+    EXPECT_EQ(f.height, 2000);
+    EXPECT_EQ(c->lastWidth, 3000);
+    EXPECT_EQ(f.plates->next->rect.xmin, 3000) << "the box as given";
+    EXPECT_EQ(g->pointCount, 0) << "a box with xmax below xmin holds no points";
+    Tf_FitToBoard(c, &f, 0, 2000, 3000, 0);
+    EXPECT_EQ(g->pointCount, 6);
+    Tf_Free(nullptr, &f);
+    Tf_ConfigDestroy(c);
+}
