@@ -6,6 +6,7 @@
 
 #include "dsn_test_fixture.h"
 #include "model/design_data.h"
+#include "model/fixture_pin.h"
 #include "model/tf_fixture.h"
 #include "model/tf_parts.h"
 #include "model/tf_text.h"
@@ -105,4 +106,32 @@ TEST_F(DsnFixtureTest, BadFixtureBlockFailsAtItsLineAndLeavesTheDesign)
         }
         EXPECT_EQ(save(), good) << r.what << ": the open design is left as it was";
     }
+}
+
+// A file whose rule section comes after the fixture blocks (an older save's order) still gives
+// every probe of both fixtures its definition.
+TEST_F(DsnFixtureTest, ProbesFindTheirDefinitionsWhateverTheSectionOrder)
+{
+    giveFixtures();
+    DesignData* d = Dsn_Of(w_);
+    TfPin* bottomProbe = Tf_PinNew();
+    bottomProbe->id = 1;
+    bottomProbe->pinDefId = 2;
+    bottomProbe->fixture = d->bottomFixture;
+    d->bottomFixture->probes = bottomProbe;
+    std::string text = save();
+    const std::string rule = golden("rule_section.txt");
+    const size_t at = text.find(rule);
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, rule.size());
+    const std::string solderEnd = "End_of_Test_Fixture\n";
+    const size_t bottom = text.find(solderEnd, text.find("Test_Fixture_Solder_Side"));
+    ASSERT_NE(bottom, std::string::npos);
+    text.insert(bottom + solderEnd.size(), rule);
+    ASSERT_EQ(read(text).result, 1);
+    d = Dsn_Of(w_);
+    ASSERT_NE(d->topFixture->probes, nullptr);
+    ASSERT_NE(d->bottomFixture->probes, nullptr);
+    EXPECT_EQ(d->topFixture->probes->def, d->fixtureConfig->probeDefs);
+    EXPECT_EQ(d->bottomFixture->probes->def, d->fixtureConfig->probeDefs->next);
 }

@@ -446,3 +446,17 @@ TEST(TfRecords, FixtureFitsToTheBoard)
     Tf_Free(nullptr, &f);
     Tf_ConfigDestroy(c);
 }
+
+// A shorter net name leaves nothing of a longer one before it; a longer one is cut to 15.
+TEST(TfRecords, NetNameIsReplacedWholeAndCut)
+{
+    TfPin pin{};
+    Tf_PinSetNetName(&pin, "CLOCK_OUT_LONGER_NAME");
+    EXPECT_STREQ(pin.netName, "CLOCK_OUT_LONGE");
+    Tf_PinSetNetName(&pin, "GND");
+    EXPECT_STREQ(pin.netName, "GND");
+    EXPECT_EQ(pin.netName[4], 0);
+    EXPECT_EQ(pin.netName[14], 0);
+    Tf_PinSetNetName(&pin, nullptr);
+    EXPECT_STREQ(Tf_PinGetNetName(&pin), "");
+}
