@@ -78,6 +78,9 @@ TEST_F(TpDesign, SecondPointOfTheSameObjectAndSideIsRefusedAnotherSideIsKept)
     EXPECT_EQ(Tp_ExistsAt(list_, 100, 200, kTpSideBottom), 1);
     EXPECT_EQ(Tp_ExistsAt(list_, 100, 200, kTpSideThrough), 0);
     EXPECT_EQ(Tp_FindByObjLoc(list_, 100, 200), a);
+    EXPECT_EQ(Tp_FindByObjLoc(list_, 100, 999), nullptr) << "the same x alone is another place";
+    EXPECT_EQ(Tp_FindByObjLoc(list_, 999, 200), nullptr) << "the same y alone is another place";
+    EXPECT_EQ(Tp_ExistsAt(list_, 100, 999, kTpSideTop), 0);
     EXPECT_EQ(Tp_FindById(list_, 3), b);
     EXPECT_EQ(Tp_FindById(list_, 0), nullptr) << "no point has id 0";
     b->x = 150;
