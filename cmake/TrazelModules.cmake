@@ -51,6 +51,7 @@ set(TRAZEL_MODULE_DOCS
   "odb|odb/odb_job.h|ODB++ product models: the object framework, the structured and line-record text files with their error log, legal names and dynamic texts, attribute definitions and values, the standard font, the job and its directory tree, unpacked from and packed into archives in a private folder, the import and export operations, transforms and file utilities"
   "edit|edit/xform/xf_edit.h|the editing commands: transform engine and edit operations over a selection, placement and extents of parts and selections, item shape operations, vertex and segment editing, the edit selection layer, selection modes, pick filters and edit options, explode and step-and-repeat flattening, the Change commands' operations, Sectorize and Break at Vertex, the origin and anchor commands, trimming lines to a drawn cutting edge, the Add commands, markers and tooling origins, pad snap, the area fill's raster phase, vias and wires, symbol and panel placement, joining segments and fitting arcs into polylines"
   "nctools|nctools/nc_tools.h|NC tool services: assigning a tool table to a layer, the NC tool table, compensation and mill tab dialogs with their operations, combining tools and sorting tool tables, Create Drill and its report, the Add NC circle command, the current NC layer checks, the NC editor's utility commands (Add Drill Hit, Find Tool and Tabs, optional stops, operator messages, machine moves) and the conversions between photoplot and NC data"
+  "fixture|fixture/tp_check.h|the test fixture and flying probe editors: test point qualification by the selection filter, the creation of test points from the nets' pads, their drill offset and staggering, and the test point operations and commands"
   "panel|panel/pnl_ops.h|the panel editor: its numbered operations, the image layout, symbol placing, preparing the panel and its context queries, the Setup, Create and Vent dialogs with their preview"
   "layers|layers/lyr_commands.h|the layer commands: active and top layer, layer attributes by operation, Set and Kill Layer, the layer chooser and type walker, the layer map, the layer order and renumbering, the Layer Table, the import layer mapping, and layer removal, scaled layer copies and layer align"
   "desktop|desktop/ui_qt.h|the desktop backend of the window system (the only module that sees Qt), a library the program loads when a run opens a window or writes a PDF"
@@ -78,7 +79,7 @@ set(TRAZEL_PREFIXES
   "journal|Undo"
   "geodra|D DBM Db F SGU SYS Sdb"
   "chekra|Chk"
-  "model|ApBase ApParamDesc Attr Cmpst Comp Dev DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model ModelUndo Name Net Node Note Obj Part Pin PinName PolyParams Pstk SelList Spat StepRpt Sym Text TextStyle TextVar Tf Tp TrapEdge Units Via Vtx Ws XfMatrix XfPoint"
+  "model|ApBase ApParamDesc Attr Cmpst Comp Dev DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model ModelUndo Name Net Node Note Obj Part Pin PinName PolyParams Pstk SelList Spat StepRpt Sym Text TextStyle TextVar Tf Tp Tpf TrapEdge Units Via Vtx Ws XfMatrix XfPoint"
   "ncdata|DrillSeq DrillSpec DrillSym Mill MillTab MillTabFile Nc NcCorner NcData NcEd NcRound NcTool NcToolMap NcUndo Rec"
   "paneldata|Border Pnl PnlData Vent"
   "walk|Ext Walk"
@@ -99,6 +100,7 @@ set(TRAZEL_PREFIXES
   "edit|AFill Add AddComp AddPart AddPour AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit EditSel Explode Join Marker Org SnapPad SrFlatten TextCmd Trim Txt Xf"
   "nctools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg G2Nc MillTabDlg NcAna NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
   "panel|PnlOps PnlVent"
+  "fixture|Bn Fp"
   "layers|CmpConv DevDlg LMap Lyr LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
   "reports|FpinSel P2p Prt Qry Rpt RptAnalysis RptCopper RptDrill RptPanelCopper"
@@ -114,6 +116,7 @@ set(TRAZEL_PREFIX_GUESTS
   "dispatch|App Mac Ui Units"
   "dialogs|Bas Ui"
   "model|Dsn"
+  "fixture|Tp Tpf"
   "shell|Ui"
 )
 

@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "designfile/dsn_drc.h"
+#include "designfile/dsn_fixture.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_nc.h"
 #include "designfile/dsn_services.h"
@@ -98,7 +99,8 @@ struct SectionHooks {
 };
 
 // The slots whose sections this module's own parts read and write (the design rules, their results
-// and the devices, dsn_drc.h); every other slot keeps its sections as text.
+// and the devices, dsn_drc.h; the test fixtures, dsn_fixture.h); every other slot keeps its
+// sections as text.
 constexpr std::array<SectionHooks, kDsnHookCount> kSectionHooks = [] {
     std::array<SectionHooks, kDsnHookCount> hooks {};
     hooks[kDsnHookNcTables] = {Dsn_WriteNcTablesHook, Dsn_ReadNcTablesHook};
@@ -108,6 +110,9 @@ constexpr std::array<SectionHooks, kDsnHookCount> kSectionHooks = [] {
     hooks[kDsnHookDrcErrors] = {Dsn_WriteDrcErrors, Dsn_ReadDrcErrorsHook};
     hooks[kDsnHookErrorLists] = {Dsn_WriteErrorLists, Dsn_ReadErrorListsHook};
     hooks[kDsnHookDevices] = {Dsn_WriteDesignDevices, Dsn_ReadDevicesHook};
+    hooks[kDsnHookFixtureRule] = {Dsn_WriteFixtureRuleHook, Dsn_ReadFixtureRuleHook};
+    hooks[kDsnHookFixtureTop] = {Dsn_WriteTopFixtureHook, Dsn_ReadFixtureHook};
+    hooks[kDsnHookFixtureBottom] = {Dsn_WriteBottomFixtureHook, Dsn_ReadFixtureHook};
     return hooks;
 }();
 

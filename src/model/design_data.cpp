@@ -12,6 +12,8 @@
 #include "model/lset.h"
 #include "model/net_node.h"
 #include "model/sel_item.h"
+#include "model/tf_config.h"
+#include "model/tf_fixture.h"
 #include "model/via.h"
 #include "model/vertex.h"
 
@@ -62,6 +64,14 @@ DesignData* Dsn_CreateDesignData(Workspace* w)
     if (!d->composites)
         Mem_OutOfMemory();
     d->styles.prev = d->styles.next = &d->styles;
+    d->fixtureConfig = Tf_ConfigNew();
+    Tf_ConfigReadPreferences(d->fixtureConfig);
+    d->topFixture = Tf_New(d->fixtureConfig);
+    d->bottomFixture = Tf_New(d->fixtureConfig);
+    d->topFixture->side = 1;
+    d->bottomFixture->side = 2;
+    Tf_Free(w, d->topFixture);
+    Tf_Free(w, d->bottomFixture);
     w->design = d;
     w->pickList = SelList_NewList();
     w->checkList = List_Create();
@@ -74,6 +84,12 @@ void Dsn_DestroyDesignData(Workspace* w)
     if (!d)
         return;
     Undo_PushTag(w, 0);
+    // The fixtures go first: their probes name test points of the nets.
+    Tf_Destroy(d->topFixture);
+    Tf_Destroy(d->bottomFixture);
+    Tf_ConfigDestroy(d->fixtureConfig);
+    d->topFixture = d->bottomFixture = nullptr;
+    d->fixtureConfig = nullptr;
     Comp_DeleteAll(w, &d->comps);
     Net_DeleteAll(w, &d->nets, 1);
     Item_DeleteList(w, d->items, 1);

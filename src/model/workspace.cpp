@@ -21,6 +21,7 @@
 #include "model/padstack.h"
 #include "model/sel_item.h"
 #include "model/steprpt.h"
+#include "model/tf_fixture.h"
 #include "model/via.h"
 #include "model/vertex.h"
 
@@ -102,6 +103,7 @@ void deleteEveryNode(Workspace* w, SList* nodes)
 void clearDesignRecords(Workspace* w, DesignData* d)
 {
     Part_Destroy(w, d->editPart, 0);
+    Tf_ResetDesign(w); // before the nets: probes name their test points
     clearSlot(w, kWsServiceCustomApertures);
     Sym_Clear(w, d->editSymbol);
     Comp_DeleteAll(w, &d->comps);

@@ -18,6 +18,7 @@
 #include "drc/drc_shorts.h"
 #include "drc/err_panel.h"
 #include "drc/err_panel_services.h"
+#include "fixture/tp_commands.h"
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
@@ -32,6 +33,8 @@
 #include "shell/app_coord_entry.h"
 #include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
+#include "fixture/bn_add_probe.h"
+#include "fixture/bn_ops.h"
 #include "edit/arcs/arcs.h"
 #include "edit/add/add_text.h"
 #include "core/str_text.h"
@@ -342,6 +345,7 @@ void App_RegisterModuleServices()
     Bridge_Register();
     Dfm_RegisterModule();
     Drc_RegisterNetShorts();
+    Tp_RegisterCommands();
     ErrPanel_Services().zoomToRect = ViewCmd_ZoomToRect;
     ErrPanel_Services().fileDialog = Ui_FileDialogDisabling;
     Ui_DialogShell().closeResultPanels = closeCheckPanels;
@@ -428,6 +432,8 @@ void App_RegisterModuleServices()
     App_ShellServices().refdesInUse = AddPart_RefdesTaken;
     // Markers, tooling origins, vias, panel placement, pad snap; Join and Segments To Arcs.
     AddTools_RegisterCommands();
+    Bn_RegisterAddCommands(); // Bed of Nails: Add > Fixture Probes, Add > Stiffener
+    Bn_RegisterFixtureOps();
     Arcs_RegisterCommands();
     App_ShellServices().textEntryChar = TextCmd_Char;
     Edit_RegisterSpinAndConvert();

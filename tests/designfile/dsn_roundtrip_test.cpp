@@ -167,7 +167,7 @@ TEST_F(DsnTest, UnreadSectionsAreWrittenBack)
     ASSERT_EQ(read(text).result, 1);
     std::string saved = save();
     for (const char* piece : {"*MILL_TABS\nMILL_TAB 1 2 0 254000 508000 3 127000 127000 63500 125 508000 Edge\n*END_MILL_TABS\n", "*DEVICES\nDEVICE \"R1\"\nDEV_VALUE \"10k\"\n*END_DEVICES\n",
-                              "*MYSTERY\nhello 1 2\n*END_MYSTERY\n", "Test_Fixture_Component_Side 3\nTP 1 2\n",
+                              "*MYSTERY\nhello 1 2\n*END_MYSTERY\n", "Test_Fixture_Component_Side\nTest_Fixture_Drilled 2\nTest_Fixture_Width 127000000\n",
                               "*NC_TOOL_TBLS\nNC_TOOL_TBL 1 3 0 Drills\nEND_NC_TOOL_TBL\n*END_NC_TOOL_TBLS\n"})
         EXPECT_NE(saved.find(piece), std::string::npos) << piece;
     EXPECT_EQ(Layer_Find(w_->layers, 5)->ncTable != nullptr, true) << "the layer keeps its tool table number";

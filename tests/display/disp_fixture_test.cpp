@@ -30,11 +30,12 @@ protected:
         config.sideColor[2] = 0;
         for (int side = 0; side < 3; ++side)
             w->settings->viewTestPoints[kEditorCam][side] = 1;
+        savedConfig = w->design->fixtureConfig;
         w->design->fixtureConfig = &config;
     }
     void TearDown() override
     {
-        w->design->fixtureConfig = nullptr;
+        w->design->fixtureConfig = savedConfig;
         DispScene::TearDown();
     }
 
@@ -47,6 +48,7 @@ protected:
     bool blank() { return countColor(kSceneBackground) == int64_t {kSceneWidth} * kSceneHeight; }
 
     FixtureConfig config {};
+    FixtureConfig* savedConfig = nullptr; // the design's own while the test's is in
 };
 
 TEST_F(DispFixture, MarkerSymbolIsACrossOfFiveAndACircleOfEight)
@@ -285,6 +287,7 @@ TEST_F(DispFixture, LayersPassDrawsTestPointsAndTheBedOfNailsFixtures)
     view.showTf = view.showPlates = 1;
     TfPlate plate {Box {px(20), px(30), px(60), px(-30)}, nullptr, 0, 0, 0};
     TestFixture top {&view, &plate, nullptr, nullptr, nullptr, nullptr, 0, 0};
+    TestFixture* savedTop = w->design->topFixture;
     w->design->topFixture = &top;
     render();
     EXPECT_EQ(at(120, 75), kSceneBackground) << "only in the Bed of Nails editor";
@@ -292,7 +295,7 @@ TEST_F(DispFixture, LayersPassDrawsTestPointsAndTheBedOfNailsFixtures)
     w->settings->viewTestPoints[kEditorBedOfNails][2] = 1;
     render();
     EXPECT_EQ(at(120, 75), kSceneHighlight) << "the plate's edge";
-    w->design->topFixture = nullptr;
+    w->design->topFixture = savedTop;
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/pref_settings.h"
+#include "job_suite/kicad_job_files.h"
 #include "support/gerber_suite_files.h"
 #include "support/gerbv_compare.h"
 #include "support/kicad_demos.h"
@@ -45,35 +46,7 @@ const char* const kBoards[] = {
     "/usr/share/kicad/demos/video/video.kicad_pcb",
 };
 
-std::string quoted(const std::string& path) { return "\"" + path + "\""; }
-
-// The layer type the file's X2 file function names, read here on its own terms: -2 (the macro's
-// "leave it") for a function of no layer of the stack.
-int layerTypeOf(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    for (int n = 0; n < 40 && std::getline(in, line); ++n) {
-        const size_t at = line.find("%TF.FileFunction,");
-        if (at == std::string::npos)
-            continue;
-        const std::string f = line.substr(at + 17);
-        auto has = [&](const char* text) { return f.find(text) != std::string::npos; };
-        const bool top = has(",Top"), bot = has(",Bot");
-        if (f.rfind("Copper", 0) == 0)
-            return top ? 0 : bot ? 3 : 1;
-        if (f.rfind("Soldermask", 0) == 0)
-            return top ? 11 : 12;
-        if (f.rfind("Legend", 0) == 0)
-            return top ? 7 : 8;
-        if (f.rfind("Paste", 0) == 0)
-            return top ? 16 : 17;
-        if (f.rfind("Profile", 0) == 0)
-            return 6;
-        return -2;
-    }
-    return -2;
-}
+using kicadjob::quoted;
 
 // The nets of the IPC-D-356 netlist (pads without a net left out), as a design net holds a name:
 // 15 characters at most.
@@ -110,61 +83,12 @@ std::string bodyOf(const std::string& design)
     return end == std::string::npos ? text : text.substr(end);
 }
 
-struct JobFile {
-    std::string path;
-    int type;   // the layer type the macro gives it; -2 none
-    bool drill;
-};
-
 class KicadJob : public testing::TestWithParam<const char*> {
 protected:
-    // The job's files in name order, the drill files after the Gerber layers; false without KiCad.
-    bool writeJob()
-    {
-        std::error_code ec;
-        if (!fs::is_regular_file(GetParam(), ec) || !fs::is_regular_file("/usr/bin/python3", ec))
-            return false;
-        if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), GetParam(), dir_.file("job"),
-                        "--plot-aux-origin"},
-                       dir_) != 0)
-            return false;
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_.file("job")))
-            names.push_back(e.path().string());
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names)
-            if (fs::path(name).extension() == ".gbr")
-                files_.push_back({name, layerTypeOf(name), false});
-        for (const std::string kind : {"-PTH.drl", "-NPTH.drl"})
-            for (const std::string& name : names)
-                if (name.size() > kind.size() && name.compare(name.size() - kind.size(), kind.size(), kind) == 0)
-                    files_.push_back({name, -2, true});
-        for (const std::string& name : names)
-            if (fs::path(name).extension() == ".d356")
-                netlist_ = name;
-        return true;
-    }
+    bool writeJob() { return kicadjob::writeJob(GetParam(), dir_, &job_); }
     std::string importMacro() const
     {
-        std::string text = "setup_fmtype@ 0,1\n";
-        size_t pth = 0;
-        for (size_t k = 0; k < files_.size(); ++k) {
-            if (files_[k].drill)
-                continue;
-            text += "edit_layer@ " + std::to_string(k) + ",-2,-2," + std::to_string(files_[k].type) + ",-2," +
-                    quoted(fs::path(files_[k].path).stem().string().substr(0, 15)) + "\n";
-        }
-        for (size_t k = 0; k < files_.size(); ++k) {
-            if (files_[k].drill && !pth)
-                pth = k;
-            text += (files_[k].drill ? "nc_import_drill_pl@ " + std::to_string(k) + ",0,"
-                                     : "importgbrfile@ " + std::to_string(k) + ",0,0,") +
-                    quoted(files_[k].path) + "\n";
-        }
-        text += "layerset_setThruDrill@ " + std::to_string(pth) + "\n";
-        text += "netextract4@ 0,0,1,2,0\n";
-        text += "import_netlist_ipc356@ " + quoted(netlist_) + "\n";
-        return text + "setsaveasfile@ " + quoted(dir_.file("job.cam")) + "\n";
+        return kicadjob::importMacro(job_) + "setsaveasfile@ " + quoted(dir_.file("job.cam")) + "\n";
     }
     std::string exportName(size_t k) const { return dir_.file("out_" + std::to_string(k) + (files_[k].drill ? ".drl" : ".gbr")); }
     std::string exportMacro(const std::map<int, int>& compositeOf) const
@@ -185,8 +109,9 @@ protected:
     }
 
     TempDir dir_;
-    std::vector<JobFile> files_;
-    std::string netlist_;
+    kicadjob::Job job_;
+    const std::vector<kicadjob::JobFile>& files_ = job_.files;
+    const std::string& netlist_ = job_.netlist;
 };
 
 TEST_P(KicadJob, NetsExtractedNamedAndEveryLayerWrittenBackAsItCame)

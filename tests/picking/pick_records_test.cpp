@@ -67,7 +67,10 @@ protected:
     {
         w_->editorMode = kEditorCam;
         w_->markers[kEditorCam] = WsMarkerList{};
-        w_->design->topFixture = w_->design->bottomFixture = nullptr;
+        if (savedTop_ || savedBottom_) {
+            w_->design->topFixture = savedTop_;
+            w_->design->bottomFixture = savedBottom_;
+        }
         Filt_Free(w_, f_);
         PanelFixture_Destroy(&p_);
         SelList_ReleasePool();
@@ -144,6 +147,10 @@ protected:
             v->showTf = v->showPins = v->showToolPins = 1;
         top_.view = &topView_;
         bottom_.view = &bottomView_;
+        if (!savedTop_ && !savedBottom_) {
+            savedTop_ = w_->design->topFixture;
+            savedBottom_ = w_->design->bottomFixture;
+        }
         w_->design->topFixture = &top_;
         w_->design->bottomFixture = &bottom_;
     }
@@ -155,6 +162,8 @@ protected:
     std::vector<std::pair<const void*, const char*>> names_;
     TestFixture top_{}, bottom_{};
     TfView topView_{}, bottomView_{};
+    TestFixture* savedTop_ = nullptr; // the design's own fixtures while the test's are in
+    TestFixture* savedBottom_ = nullptr;
 };
 
 // At the fixture's ground test point (5000, -10000) a marker of type 1 and one of type 4, the

@@ -37,7 +37,7 @@ TEST_F(FileMenuTest, SaveAsKeepsTheSectionsNoReaderClaims)
     std::string target = file("Copy Of Kept.CAM");
     ASSERT_EQ(run(w_, kOpSaveAs, target), 1);
     std::string saved = read(target);
-    for (const char* kept : {"*MILL_TABS", "*DEVICES", "*MYSTERY\nhello 1 2\n*END_MYSTERY", "Test_Fixture_Component_Side 3"})
+    for (const char* kept : {"*MILL_TABS", "*DEVICES", "*MYSTERY\nhello 1 2\n*END_MYSTERY", "Test_Fixture_Component_Side\nTest_Fixture_Drilled 2"})
         EXPECT_NE(saved.find(kept), std::string::npos) << kept;
     EXPECT_STREQ(w_->fileNames[kEditorCam], target.c_str()) << "the name keeps its case";
 }

@@ -1,0 +1,129 @@
+// Test points of KiCad's demo boards against KiCad's own word on what can be probed. The board's
+// job (tools/kicad-job.py) is read into one design by a batch run of the headless workstation
+// (layers typed, drills, nets extracted and named by the IPC-D-356 netlist); the run then creates
+// the test points with the rules that match what KiCad's IPC-D-356 writer says of a pad: every pad
+// of a net (not only its end points), nets of one pad included, both sides allowed at any size and
+// D-code, and a side only where the solder mask opens over the pad. KiCad gives each record its
+// access (A00 both sides, A01 top, A0n the bottom) and the sides its solder mask covers (S0 none,
+// S1 the top, S2 the bottom, S3 both); a net is testable for KiCad when one of its records is open
+// on a side it reaches. Every net KiCad marks testable must get a test point here.
+//
+// What differs: KiCad judges a pad by the mask layers its footprint gives it, this design by the
+// mask flashes over the pad; the extraction and the netlist give the nets, so a net the netlist
+// cannot name is not compared. Skipped without KiCad or its demos.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "core/pref_settings.h"
+#include "job_suite/kicad_job_files.h"
+#include "support/kicad_demos.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kBoards[] = {
+    "/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb",
+    "/usr/share/kicad/demos/ecc83/ecc83-pp_v2.kicad_pcb",
+    "/usr/share/kicad/demos/video/video.kicad_pcb",
+};
+
+// The nets of the IPC-D-356 netlist with a record open on a side it reaches.
+std::set<std::string> testableNets(const std::string& path)
+{
+    std::set<std::string> nets;
+    std::ifstream in(path);
+    const std::regex access("A(\\d\\d)X"), mask("S(\\d)\\s*$");
+    for (std::string line; std::getline(in, line);) {
+        std::smatch a, s;
+        if (line.size() < 20 || (line.compare(0, 3, "317") != 0 && line.compare(0, 3, "327") != 0) ||
+            !std::regex_search(line, a, access) || !std::regex_search(line, s, mask))
+            continue;
+        std::string net = line.substr(3, 14);
+        net.erase(net.find_last_not_of(' ') + 1);
+        const int side = std::stoi(a[1]), covered = std::stoi(s[1]);
+        const bool top = (side == 0 || side == 1) && !(covered & 1);
+        const bool bottom = (side == 0 || side > 1) && !(covered & 2);
+        if (!net.empty() && net != "N/C" && (top || bottom))
+            nets.insert(net.substr(0, 15));
+    }
+    return nets;
+}
+
+// The design's nets, each with the number of its test points.
+std::map<std::string, int> testPointsOfNets(const std::string& design)
+{
+    std::map<std::string, int> nets;
+    std::ifstream in(design);
+    std::string net;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("*NET ", 0) == 0) {
+            net = line.substr(5, line.find_last_not_of("\r ") - 4);
+            nets[net];
+        } else if ((line == "TFTESTPT" || line == "TFTESTPT\r") && !net.empty()) {
+            ++nets[net];
+        }
+    }
+    return nets;
+}
+
+// The rules equivalent to KiCad's, then the creation run.
+const char* const kCreate = "testpt_genfil@ 0,1\ntestpt_genfil@ 1,1\ntestpt_genfil@ 2,0\ntestpt_genfil@ 5,1\n"
+                            "testpt_startcreatefil@\ntestpt_create@\ntestpt_endcreatefil@\n";
+
+class KicadTestPoints : public testing::TestWithParam<const char*> {
+protected:
+    TempDir dir_;
+    kicadjob::Job job_;
+};
+
+} // namespace
+
+TEST_P(KicadTestPoints, EveryNetKicadCanProbeGetsATestPoint)
+{
+    if (!kicadjob::writeJob(GetParam(), dir_, &job_))
+        GTEST_SKIP() << "KiCad's demo board or its pcbnew module is not installed";
+    ASSERT_FALSE(job_.netlist.empty());
+    std::ofstream(dir_.file("tp.mac")) << kicadjob::importMacro(job_) << kCreate << "setsaveasfile@ "
+                                       << kicadjob::quoted(dir_.file("tp.cam")) << "\n";
+    ASSERT_EQ(gerbv::runKeepingErrors({Test_BinPath("/trazel32"), "-headless", "-M", dir_.file("tp.mac")}, dir_,
+                                      dir_.file("tp.txt")),
+              0)
+        << kicad::readText(dir_.file("tp.txt"));
+    const std::set<std::string> testable = testableNets(job_.netlist);
+    const std::map<std::string, int> made = testPointsOfNets(dir_.file("tp.cam"));
+    int named = 0, covered = 0;
+    for (const std::string& net : testable) {
+        const auto it = made.find(net);
+        if (it == made.end())
+            continue; // the netlist could not name a net of the copper for it
+        ++named;
+        covered += it->second > 0 ? 1 : 0;
+        EXPECT_GT(it->second, 0) << net << ": KiCad can probe it, no test point here";
+    }
+    printf("[kicad-testpoints] %s: %d of %d testable nets named, %d with test points\n",
+           fs::path(GetParam()).stem().c_str(), named, static_cast<int>(testable.size()), covered);
+    EXPECT_GT(named, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, KicadTestPoints, testing::ValuesIn(kBoards),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return kicad::nameOf(fs::path(info.param).stem().string());
+                         });
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // Process-wide: the workstations this test starts keep their settings in a folder of its own.
+    TempDir base;
+    setenv(kPrefEnvironment, base.path().c_str(), 1);
+    return RUN_ALL_TESTS();
+}
