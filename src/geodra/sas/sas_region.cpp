@@ -63,9 +63,10 @@ bool IsClosed(const std::vector<GeomSeg>& pieces)
 
 } // namespace
 
-Bnd_Seg* Bnd_SegArr::PolyToBound(const std::vector<GeomSeg>& pieces, size_t i)
+std::vector<size_t> SasRunOf(const std::vector<GeomSeg>& pieces, size_t i)
 {
-    if (i >= pieces.size()) return nullptr;
+    std::vector<size_t> run;
+    if (i >= pieces.size()) return run;
     const bool closed = IsClosed(pieces);
     size_t first = i;
     for (size_t n = 0; n < pieces.size(); ++n) {
@@ -73,17 +74,24 @@ Bnd_Seg* Bnd_SegArr::PolyToBound(const std::vector<GeomSeg>& pieces, size_t i)
         if (m == pieces.size() || m == i) break;
         first = m;
     }
+    for (size_t k = first, n = 0; n < pieces.size(); ++n) {
+        run.push_back(k);
+        k = RunStep(pieces, k, true, closed);
+        if (k == pieces.size() || k == first) break;
+    }
+    return run;
+}
+
+Bnd_Seg* Bnd_SegArr::PolyToBound(const std::vector<GeomSeg>& pieces, size_t i)
+{
     Bnd_Seg* head = nullptr;
     Bnd_Seg* tail = nullptr;
-    size_t k = first;
-    for (size_t n = 0; n < pieces.size(); ++n) {
+    for (size_t k : SasRunOf(pieces, i)) {
         Bnd_Seg* s = NewSeg();
         if (!s) break;
         *s = Bnd_Seg(pieces[k]);
         (tail ? tail->next : head) = s;
         tail = s;
-        k = RunStep(pieces, k, true, closed);
-        if (k == pieces.size() || k == first) break;
     }
     return head;
 }

@@ -34,6 +34,10 @@
 inline constexpr int32_t kSasRegTolerance = 4; // the Y ranges' widening below
 inline constexpr int32_t kSasRegMeet = 2;      // the crossing tolerance
 
+// The X-monotone run holding pieces[i] (the cut of one geometry), from its left end to its right
+// end, as indices of pieces.
+GEODRA_API std::vector<size_t> SasRunOf(const std::vector<GeomSeg>& pieces, size_t i);
+
 // One item of a result list: the geometry (its scan and index, and its database header when the
 // scan was loaded from one) and the point where it was found.
 struct GEODRA_API NodeList {
