@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "geodra/sas/sas_region.h"
+#include "sas_region_support.h"
 #include "support/kicad_copper.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The band as a plain shape: a box grown by r (round corners), a disc, or a set of segments (a
 // band of one chain, met within 2 units).
@@ -67,7 +66,7 @@ double GeomDist(const SasGeom& g, const Shape& s)
 {
     if (g.kind == SasGeom::kCircle) {
         const double R = std::abs(g.radius);
-        return MinAlong([&](double t) { return s.Dist(g.centre.x + R * std::cos(2 * kPi * t), g.centre.y + R * std::sin(2 * kPi * t)); }, 64);
+        return MinAlong([&](double t) { return s.Dist(g.centre.x + R * std::cos(2 * kRegionPi * t), g.centre.y + R * std::sin(2 * kRegionPi * t)); }, 64);
     }
     double best = 1e300;
     if (g.corners.size() == 1) return s.Dist(g.corners[0].p.x, g.corners[0].p.y);
@@ -81,7 +80,7 @@ double GeomDist(const SasGeom& g, const Shape& s)
         const double R = std::hypot(double(a.x) - c.centre.x, double(a.y) - c.centre.y);
         const double t0 = std::atan2(double(a.y) - c.centre.y, double(a.x) - c.centre.x);
         const double t1 = std::atan2(double(b.y) - c.centre.y, double(b.x) - c.centre.x);
-        double sweep = c.radius > 0 ? std::fmod(t1 - t0 + 4 * kPi, 2 * kPi) : -std::fmod(t0 - t1 + 4 * kPi, 2 * kPi);
+        double sweep = c.radius > 0 ? std::fmod(t1 - t0 + 4 * kRegionPi, 2 * kRegionPi) : -std::fmod(t0 - t1 + 4 * kRegionPi, 2 * kRegionPi);
         best = std::min(best, MinAlong([&](double t) {
             return s.Dist(c.centre.x + R * std::cos(t0 + t * sweep), c.centre.y + R * std::sin(t0 + t * sweep));
         }, 64));
@@ -126,62 +125,6 @@ void ExpectAgrees(MultiRegion& m, const Verdicts& v, const std::string& what)
     const std::set<int32_t> got = Listed(m);
     for (int32_t g : v.in) EXPECT_TRUE(got.count(g)) << what << ": geometry " << g << " meets the band but is not listed";
     for (int32_t g : v.out) EXPECT_FALSE(got.count(g)) << what << ": geometry " << g << " is listed but lies apart";
-}
-
-SasGeom Polygon(std::vector<SYS_Point> pts)
-{
-    SasGeom g;
-    for (const SYS_Point& p : pts) g.corners.push_back({p, {}, 0, false});
-    g.corners.push_back(g.corners.front());
-    return g;
-}
-
-// Random closed polygons (some edges arcs bulging out of a star), circles and open polylines.
-std::vector<SasGeom> RandomGeometry(std::mt19937& rng, int count, int spread)
-{
-    std::uniform_int_distribution<int> coord(0, spread), size(spread / 100, spread / 12), turn(0, 1);
-    std::vector<SasGeom> out;
-    while (int(out.size()) < count) {
-        const SYS_Point c(coord(rng), coord(rng));
-        const int r = size(rng);
-        switch (rng() % 4) {
-        case 0: out.push_back(SasGeom::Circle(c, r)); break;
-        case 1: { // an open zigzag
-            SasGeom g;
-            SYS_Point p = c;
-            for (int k = 0; k < 5; ++k) {
-                g.corners.push_back({p, {}, 0, false});
-                p = SYS_Point(p.x + std::uniform_int_distribution<int>(-r, r)(rng), p.y + std::uniform_int_distribution<int>(-r, r)(rng));
-            }
-            out.push_back(g);
-            break;
-        }
-        default: { // a star, with its outer edges sometimes arcs about the star's centre
-            const int n = 3 + int(rng() % 6);
-            SasGeom g;
-            for (int k = 0; k < n; ++k) {
-                const double t = 2 * kPi * k / n;
-                const double rr = (k % 2 == 0 || n < 5) ? r : r / 2.0;
-                g.corners.push_back({SYS_Point(c.x + int(std::lround(rr * std::cos(t))), c.y + int(std::lround(rr * std::sin(t)))), {}, 0, false});
-            }
-            g.corners.push_back(g.corners.front());
-            for (size_t k = 0; k + 1 < g.corners.size(); ++k) {
-                SasCorner& a = g.corners[k];
-                const SasCorner& b = g.corners[k + 1];
-                const double ra = std::hypot(double(a.p.x) - c.x, double(a.p.y) - c.y);
-                const double rb = std::hypot(double(b.p.x) - c.x, double(b.p.y) - c.y);
-                if (turn(rng) && std::abs(ra - rb) < 1.0 && ra > 50) {
-                    a.centre = c;
-                    a.radius = int32_t(std::lround(ra));
-                    a.arc = true;
-                }
-            }
-            if (CountGeomDefects(g) == 0) out.push_back(g);
-            break;
-        }
-        }
-    }
-    return out;
 }
 
 Shape BoxShape(SYS_Point a, SYS_Point b, int32_t r)
@@ -320,7 +263,7 @@ TEST(SasRegion, ChainsOfOneStartShareItAndOtherStartsGetAWallOrAHead)
 TEST(SasRegion, SecondSliderOverTheSameScanIsRefused)
 {
     SAS_Scan scan;
-    scan.Load({Polygon({{0, 0}, {100, 0}, {100, 100}})});
+    scan.Load({RegionPolygon({{0, 0}, {100, 0}, {100, 100}})});
     SAS_YSlider a, b;
     a.Init(&scan);
     b.Init(&scan);
@@ -335,7 +278,7 @@ TEST(SasRegion, SecondSliderOverTheSameScanIsRefused)
 TEST(SasRegion, GeometryWrittenTwiceIsListedOnceAndCountedTwice)
 {
     SAS_Scan scan;
-    scan.Load({Polygon({{0, 0}, {100, 0}, {100, 100}})});
+    scan.Load({RegionPolygon({{0, 0}, {100, 0}, {100, 100}})});
     SAS_Reg reg;
     reg.WriteNode(&scan, 0);
     reg.WriteNode(&scan, 0);
@@ -369,23 +312,9 @@ TEST(SasRegion, GeometryWithinTwoUnitsOfTheBandMeetsIt)
     }
 }
 
-// Random geometry in a scan, and a region over it.
-struct RandomScene {
-    RandomScene(unsigned seed, int count, int spread)
-    {
-        std::mt19937 rng(seed);
-        geoms = RandomGeometry(rng, count, spread);
-        scan.Load(geoms);
-        m.AddScan(&scan);
-    }
-    std::vector<SasGeom> geoms;
-    SAS_Scan scan;
-    MultiRegion m;
-};
-
 TEST(SasRegion, CrossingPointLiesOnTheGeometryAndOnTheBand)
 {
-    RandomScene scene(5, 120, 200000);
+    RegionScene scene(5, 120, 200000);
     const std::vector<SasGeom>& geoms = scene.geoms;
     MultiRegion& m = scene.m;
     m.SetBoxRegion(SYS_Point(60000, 50000), SYS_Point(140000, 120000), 0);
@@ -418,7 +347,7 @@ TEST(SasRegion, HiddenGeometryIsNeverListed)
 TEST(SasRegion, PourHoldingTheBandIsListedOnlyWithTheEnclosureTest)
 {
     SAS_Scan scan;
-    scan.Load({Polygon({{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}})});
+    scan.Load({RegionPolygon({{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}})});
     SAS_YSlider sl;
     sl.Init(&scan);
     for (int index : {0, 1}) {
@@ -436,7 +365,7 @@ TEST(SasRegion, PourHoldingTheBandIsListedOnlyWithTheEnclosureTest)
 
 TEST(SasRegion, PolylineBandMeetsWhatTouchesTheLineOrItsEnds)
 {
-    RandomScene scene(11, 200, 100000);
+    RegionScene scene(11, 200, 100000);
     const std::vector<SasGeom>& geoms = scene.geoms;
     MultiRegion& m = scene.m;
     SasGeom line;
@@ -460,7 +389,7 @@ TEST(SasRegion, CrossingListsEqualThePlainCheckOnRandomGeometry)
 {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         std::mt19937 rng(seed);
-        const std::vector<SasGeom> geoms = RandomGeometry(rng, 150, 300000);
+        const std::vector<SasGeom> geoms = RegionRandomGeometry(rng, 150, 300000);
         CheckRandomBands(geoms, SYS_Box(0, 0, 300000, 300000), rng, 24, "seed " + std::to_string(seed));
     }
 }
@@ -479,7 +408,7 @@ TEST(SasRegion, CrossingListsEqualThePlainCheckOnKicadCopper)
             extent.x0 = std::min(extent.x0, q.x), extent.y0 = std::min(extent.y0, q.y);
             extent.x1 = std::max(extent.x1, q.x), extent.y1 = std::max(extent.y1, q.y);
         }
-        geoms.push_back(Polygon(pts));
+        geoms.push_back(RegionPolygon(pts));
     }
     ASSERT_GT(geoms.size(), 100u);
     std::mt19937 rng(7);

@@ -111,11 +111,27 @@ public:
 
     // The crossing query over the bound scan: answers the number of writes made.
     int Cross();
+    // The same walk, the geometry meeting the band put on the near-above and near-below lists.
+    int NeaCross();
+    // After a crossing query: the geometry directly visible above and below the band within the
+    // visibility window onto the upper and lower lists: on every column of the band's X span the
+    // nearest piece above (below) it that is neither transparent nor of geometry the query found
+    // meeting the band (such pieces are in the band, not in front of it). Between two events the
+    // order of the pieces holds, so the columns at the events and between them see every change.
+    // Answers the number of items on the two lists; 0 without a query to replay.
+    int GetVisible();
     // Appends the geometry to the crossing list (once; every call counts).
     void WriteNode(const SAS_Scan* scan, int32_t geom);
+    // Onto the near-below list when marked below (or, outside the band's cells, when its cells
+    // lie lower), else onto the near-above list; once, and never transparent geometry.
+    void WriteNea(const SAS_Scan* scan, int32_t geom);
+    // Onto the upper (lower) list when it meets the visibility cells, was not listed yet and
+    // reaches below the window's top (above its bottom).
+    void WriteUpNode(const SAS_Scan* scan, int32_t geom);
+    void WriteDnNode(const SAS_Scan* scan, int32_t geom);
     // Clears the query marks of every geometry of the crossing list.
     void CloseOut();
-    // Gives the crossing list back.
+    // Gives every result list back.
     void DelOut();
 
     // With a position index set, a closed geometry that holds the region's start point counts
@@ -126,7 +142,11 @@ public:
     void SetHidden(const SAS_Scan* scan, int32_t geom, bool hidden);
     uint32_t Marks(const SAS_Scan* scan, int32_t geom) const;
 
-    NodeList* CrossList() const { return crossHead_; }
+    NodeList* CrossList() const { return cross_.head; }
+    NodeList* UpperList() const { return upper_.head; }
+    NodeList* LowerList() const { return lower_.head; }
+    NodeList* NearAboveList() const { return nearUp_.head; }
+    NodeList* NearBelowList() const { return nearDn_.head; }
     int WrittenCount() const { return written_; }
     Bnd_Seg* Dn() const { return dn_; }
     Bnd_Seg* Up() const { return up_; }
@@ -141,6 +161,17 @@ public:
 private:
     void Recompute();
     std::vector<uint32_t>& MarkRow(const SAS_Scan* scan);
+    struct List {
+        NodeList* head = nullptr;
+        NodeList* tail = nullptr;
+    };
+    // The query walk (mode 0 crossing, 1 near).
+    int Walk(int mode);
+    NodeList* Append(List& list, const SAS_Scan* scan, int32_t geom, bool front = false);
+    // The nearest piece below (step -1) or above (+1) line position p that is not transparent.
+    const GeomSeg* Visible(int p, int step);
+    void WriteVisible(const SAS_Scan* scan, int32_t geom, bool above);
+    void VisibleColumn(int32_t x);
     // Tests one piece of the bound scan against the band; writes or marks its geometry.
     void Consider(const GeomSeg& piece, bool onLine);
     // 1 when the piece meets the band, with the point where it does.
@@ -168,8 +199,8 @@ private:
     SYS_Point crossPoint_;
     SasNodeStore ownStore_;
     SasNodeStore* store_ = &ownStore_;
-    NodeList* crossHead_ = nullptr;
-    NodeList* crossTail_ = nullptr;
+    List cross_, upper_, lower_, nearUp_, nearDn_;
+    int mode_ = 0;
     int written_ = 0;
     int modeBits_ = 6;
     std::map<const SAS_Scan*, std::vector<uint32_t>> marks_;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodra/sas/sas_bounds_env.h"
 #include "geodra/sas/sas_region.h"
 #include "geodra/sgu/sgu_dist.h"
 
@@ -176,6 +177,14 @@ void SAS_Reg::Consider(const GeomSeg& piece, bool onLine)
     } else {
         meets = Meets(piece, &at);
     }
+    if (mode_ == 1) {
+        // The near query lists what meets the band and marks nothing else.
+        if (meets) {
+            crossPoint_ = at;
+            WriteNea(scan, g);
+        }
+        return;
+    }
     const SasGeom& geom = scan->Geoms()[size_t(g)];
     const bool closed = geom.kind == SasGeom::kCircle ||
                         (geom.corners.size() > 2 && geom.corners.front().p == geom.corners.back().p);
@@ -196,9 +205,14 @@ void SAS_Reg::Consider(const GeomSeg& piece, bool onLine)
     m = (m & ~uint32_t(kBelow | kAbove)) | (below ? kBelow : kAbove);
 }
 
-int SAS_Reg::Cross()
+int SAS_Reg::Cross() { return Walk(0); }
+
+int SAS_Reg::NeaCross() { return Walk(1); }
+
+int SAS_Reg::Walk(int mode)
 {
     if (!slider_ || !slider_->GetScan() || !slider_->GetScan()->HasListData()) return 0;
+    mode_ = mode;
     workMask_ = mask_;
     if (!dn_ && up_) std::swap(dn_, up_);
     if (!dn_) return 0;
@@ -231,28 +245,126 @@ void SAS_Reg::WriteNode(const SAS_Scan* scan, int32_t geom)
     m = (m | kCrosses) & ~uint32_t(kBelow | kAbove);
     if (m & kListed) return;
     m |= kListed;
+    Append(cross_, scan, geom);
+}
+
+NodeList* SAS_Reg::Append(List& list, const SAS_Scan* scan, int32_t geom, bool front)
+{
     NodeList* item = store_->Take();
     item->scan = scan;
     item->geom = geom;
     if (size_t(geom) < scan->geomHeaders.size()) item->node = scan->geomHeaders[size_t(geom)];
     item->point = crossPoint_;
-    (crossTail_ ? crossTail_->next : crossHead_) = item;
-    crossTail_ = item;
+    if (front) {
+        item->next = list.head;
+        list.head = item;
+        if (!list.tail) list.tail = item;
+    } else {
+        (list.tail ? list.tail->next : list.head) = item;
+        list.tail = item;
+    }
+    return item;
+}
+
+void SAS_Reg::WriteNea(const SAS_Scan* scan, int32_t geom)
+{
+    ++written_;
+    if (!scan || geom < 0 || size_t(geom) >= scan->Geoms().size() || IsTransparent(scan, geom)) return;
+    uint32_t& m = MarkRow(scan)[size_t(geom)];
+    if (m & kListed) return;
+    m |= kListed;
+    const uint32_t cells = scan->GeomMask(geom);
+    const bool below = (cells & workMask_) ? (m & kBelow) != 0 : cells < workMask_;
+    Append(below ? nearDn_ : nearUp_, scan, geom);
+}
+
+void SAS_Reg::WriteUpNode(const SAS_Scan* scan, int32_t geom) { WriteVisible(scan, geom, true); }
+
+void SAS_Reg::WriteDnNode(const SAS_Scan* scan, int32_t geom) { WriteVisible(scan, geom, false); }
+
+void SAS_Reg::WriteVisible(const SAS_Scan* scan, int32_t geom, bool above)
+{
+    if (!scan || geom < 0 || size_t(geom) >= scan->Geoms().size() || !(scan->GeomMask(geom) & visMask_)) return;
+    uint32_t& m = MarkRow(scan)[size_t(geom)];
+    if (m & kListed) return;
+    int32_t lo, hi;
+    SasGeomYRange(scan->Geoms()[size_t(geom)], &lo, &hi);
+    if (above ? lo >= visYMax_ : hi <= visYMin_) return;
+    m |= kListed;
+    // The lower list runs downward from the band.
+    Append(above ? upper_ : lower_, scan, geom, !above);
+}
+
+const GeomSeg* SAS_Reg::Visible(int p, int step)
+{
+    const SAS_Scan* scan = slider_->GetScan();
+    for (int n = slider_->GetYCount(); p >= 1 && p < n; p += step) {
+        const GeomSeg* seg = slider_->GetSegAt(p);
+        // A vertical lies on the sweep line at its own X only; geometry met by the band is in it,
+        // not in front of what lies behind.
+        if (!seg || seg->kind == GeomSeg::kVertical || (Marks(scan, seg->geom) & kCrosses)) continue;
+        if (!IsTransparent(scan, seg->geom)) return seg;
+    }
+    return nullptr;
+}
+
+void SAS_Reg::VisibleColumn(int32_t x)
+{
+    double lo, hi;
+    if (!ChainY(dn_, x, &lo) || !ChainY(up_ ? up_ : dn_, x, &hi)) return;
+    const int32_t bottom = int32_t(SasRound(lo)), top = int32_t(SasRound(hi));
+    const int p = slider_->GoL(SYS_Point(x, bottom));
+    if (p < 0) return;
+    const SAS_Scan* scan = slider_->GetScan();
+    crossPoint_ = SYS_Point(x, bottom);
+    if (const GeomSeg* below = Visible(p, -1)) WriteDnNode(scan, below->geom);
+    crossPoint_ = SYS_Point(x, top);
+    if (const GeomSeg* above = Visible(slider_->GetPntOrd(SYS_Point(x, top)) + 1, 1)) WriteUpNode(scan, above->geom);
+}
+
+int SAS_Reg::GetVisible()
+{
+    if (!slider_ || !slider_->GetScan() || !dn_ || !slider_->GetScan()->HasListData()) return 0;
+    const std::vector<XItem>& items = slider_->GetScan()->Items();
+    if (eventIndex_ < 0 || size_t(lastEvent_) > items.size() || eventIndex_ > lastEvent_) return 0;
+    // The columns: the band's ends, its corners and the events it passed, and one column
+    // between each two of them.
+    const int32_t left = dn_->x1, right = ur_.x + kSasRegTolerance;
+    std::vector<int32_t> xs{left, right};
+    for (int k = eventIndex_; k < lastEvent_; ++k) xs.push_back(items[size_t(k)].GetX());
+    for (const Bnd_Seg* chain : {static_cast<const Bnd_Seg*>(dn_), static_cast<const Bnd_Seg*>(up_)})
+        for (; chain; chain = chain->next) xs.insert(xs.end(), {chain->x1, chain->x2});
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    for (size_t i = 0; i < xs.size(); ++i) {
+        if (xs[i] < left || xs[i] > right) continue;
+        VisibleColumn(xs[i]);
+        if (i + 1 < xs.size() && xs[i + 1] - xs[i] > 1) VisibleColumn(xs[i] + (xs[i + 1] - xs[i]) / 2);
+    }
+    int n = 0;
+    for (const NodeList* l : {upper_.head, lower_.head})
+        for (; l; l = l->next) ++n;
+    return n;
 }
 
 void SAS_Reg::CloseOut()
 {
-    for (NodeList* n = crossHead_; n; n = n->next) {
-        auto it = marks_.find(n->scan);
-        if (it != marks_.end() && n->geom >= 0 && size_t(n->geom) < it->second.size())
-            it->second[size_t(n->geom)] &= ~uint32_t(kQueryMarks);
+    // Every list's geometry: what the visibility lists took is marked as well.
+    for (const List* list : {&cross_, &upper_, &lower_, &nearUp_, &nearDn_}) {
+        for (NodeList* n = list->head; n; n = n->next) {
+            auto it = marks_.find(n->scan);
+            if (it != marks_.end() && n->geom >= 0 && size_t(n->geom) < it->second.size())
+                it->second[size_t(n->geom)] &= ~uint32_t(kQueryMarks);
+        }
     }
 }
 
 void SAS_Reg::DelOut()
 {
-    store_->Give(crossHead_);
-    crossHead_ = crossTail_ = nullptr;
+    for (List* list : {&cross_, &upper_, &lower_, &nearUp_, &nearDn_}) {
+        store_->Give(list->head);
+        *list = List();
+    }
 }
 
 MultiRegion::MultiRegion() { region_.SetStore(&store_); }

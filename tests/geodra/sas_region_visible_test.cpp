@@ -1,0 +1,130 @@
+// Regions: the geometry seen directly above and below a band, and the near query.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "geodra/sas/sas_region.h"
+#include "sas_region_support.h"
+
+namespace {
+
+std::set<int32_t> Geoms(const NodeList* list)
+{
+    std::set<int32_t> out;
+    for (; list; list = list->next) out.insert(list->geom);
+    return out;
+}
+
+// A region over one scan, after its crossing query.
+struct Queried {
+    Queried(const SAS_Scan& scan, SYS_Point ll, SYS_Point ur, int32_t visMin = -1'066'800'000,
+            int32_t visMax = 1'066'800'000)
+    {
+        sl.Init(&scan);
+        BoxToReg(ll, ur, 0, reg);
+        reg.SetVisYMinMax(visMin, visMax);
+        reg.SetSld(&sl);
+        reg.Cross();
+    }
+    SAS_YSlider sl;
+    SAS_Reg reg;
+};
+
+// Above a box: A the nearest, B behind it, C beside the box; below: D and E, F behind both but
+// seen between them, G crossing the box.
+TEST(SasRegion, VisibleListsHoldTheNearestGeometryOnEachSide)
+{
+    const std::vector<SasGeom> geoms{
+        SasGeom::Segment({-100, 1200}, {1100, 1200}), SasGeom::Segment({200, 1500}, {800, 1500}),
+        SasGeom::Segment({1200, 1300}, {1500, 1300}), SasGeom::Segment({100, -200}, {400, -200}),
+        SasGeom::Segment({600, -100}, {1400, -100}),  SasGeom::Segment({-200, -300}, {1200, -300}),
+        SasGeom::Segment({500, 500}, {600, 600}),
+    };
+    struct Row {
+        int32_t visMin, visMax;
+        std::set<int32_t> upper, lower;
+    } rows[] = {
+        {-1'066'800'000, 1'066'800'000, {0}, {3, 4, 5}},
+        {-250, 1'066'800'000, {0}, {3, 4}}, // F lies wholly below the window
+        {-1'066'800'000, 1200, {}, {3, 4, 5}}, // A's lowest point is the window's top
+    };
+    for (const Row& row : rows) {
+        SAS_Scan scan;
+        scan.Load(geoms);
+        Queried q(scan, SYS_Point(0, 0), SYS_Point(1000, 1000), row.visMin, row.visMax);
+        SAS_Reg& reg = q.reg;
+        EXPECT_EQ(Geoms(reg.CrossList()), std::set<int32_t>{6});
+        reg.GetVisible();
+        EXPECT_EQ(Geoms(reg.UpperList()), row.upper) << row.visMin << " " << row.visMax;
+        EXPECT_EQ(Geoms(reg.LowerList()), row.lower) << row.visMin << " " << row.visMax;
+        reg.CloseOut();
+        EXPECT_EQ(reg.Marks(&scan, 0) & SAS_Reg::kQueryMarks, 0u);
+    }
+}
+
+// The near query lists what meets the band, each geometry on one of its two lists.
+TEST(SasRegion, NearQueryListsWhatMeetsTheBandOnce)
+{
+    RegionScene scene(17, 150, 200000);
+    Queried q(scene.scan, SYS_Point(50000, 50000), SYS_Point(150000, 120000));
+    SAS_Reg& reg = q.reg;
+    const std::set<int32_t> crossing = Geoms(reg.CrossList());
+    reg.CloseOut();
+    reg.DelOut();
+    reg.SetSld(&q.sl);
+    reg.NeaCross();
+    std::set<int32_t> near = Geoms(reg.NearAboveList());
+    for (int32_t g : Geoms(reg.NearBelowList())) EXPECT_TRUE(near.insert(g).second) << "on both near lists: " << g;
+    EXPECT_EQ(near, crossing);
+    EXPECT_EQ(reg.CrossList(), nullptr);
+}
+
+// On columns across the band the nearest geometry below and above that does not meet it (a plain
+// look at every piece) is on the lower and upper lists.
+TEST(SasRegion, VisibleListsHoldWhatAPlainLookSeesOnEveryColumn)
+{
+    for (unsigned seed : {31u, 32u, 33u}) {
+        RegionScene scene(seed, 200, 200000);
+        Queried q(scene.scan, SYS_Point(40000, 80000), SYS_Point(160000, 110000));
+        SAS_Reg& reg = q.reg;
+        reg.GetVisible();
+        const std::set<int32_t> crossing = Geoms(reg.CrossList());
+        const std::set<int32_t> upper = Geoms(reg.UpperList()), lower = Geoms(reg.LowerList());
+        std::vector<GeomSeg> pieces;
+        for (size_t g = 0; g < scene.geoms.size(); ++g) SasCutPieces(scene.geoms[g], int32_t(g), pieces);
+        int seen = 0;
+        for (double x = 40000.5; x < 160000; x += 97) {
+            struct Near {
+                double gap = 1e300, second = 1e300;
+                int32_t geom = -1;
+                void Take(double d, int32_t g)
+                {
+                    if (d < gap) {
+                        second = gap;
+                        gap = d;
+                        geom = g;
+                    } else if (d < second) {
+                        second = d;
+                    }
+                }
+            } below, above;
+            for (const GeomSeg& p : pieces) {
+                if (p.kind == GeomSeg::kVertical || x < p.x1 || x > p.x2 || crossing.count(p.geom)) continue;
+                const double y = p.YAt(x);
+                if (y < 80000) below.Take(80000 - y, p.geom);
+                if (y > 110000) above.Take(y - 110000, p.geom);
+            }
+            // A tie within a few units is left out: either may be the nearest.
+            for (auto [near, list] : {std::pair{below, &lower}, std::pair{above, &upper}}) {
+                if (near.geom < 0 || near.gap < 4 || near.second - near.gap < 4) continue;
+                ++seen;
+                EXPECT_TRUE(list->count(near.geom)) << "seed " << seed << " x " << x << ": geometry " << near.geom
+                                                    << " is nearest but not listed";
+            }
+        }
+        EXPECT_GT(seen, 500);
+    }
+}
+
+} // namespace
