@@ -39,7 +39,7 @@ struct Shape {
             t = std::clamp(t, 0.0, 1.0);
             best = std::min(best, std::hypot(px - (a.x + t * vx), py - (a.y + t * vy)));
         }
-        return best;
+        return best - r;
     }
 };
 
@@ -100,7 +100,7 @@ Verdicts PlainCheck(const std::vector<SasGeom>& geoms, const Shape& s, double ma
     Verdicts v;
     for (size_t i = 0; i < geoms.size(); ++i) {
         const double d = GeomDist(geoms[i], s);
-        const bool curve = s.kind == Shape::kSegments;
+        const bool curve = s.kind == Shape::kSegments && s.r == 0;
         if (curve ? d < 0.01 : d < -margin)
             v.in.insert(int32_t(i));
         else if (d > margin)
@@ -166,10 +166,20 @@ void CheckRandomBands(const std::vector<SasGeom>& geoms, const SYS_Box& extent, 
         const SYS_Point b(a.x + span(rng), a.y + span(rng));
         const int32_t r = int32_t(span(rng) / 4);
         Shape shape;
-        switch (k % 4) {
+        switch (k % 5) {
         case 0: multi.SetBoxRegion(a, b, 0), shape = BoxShape(a, b, 0); break;
         case 1: multi.SetBoxRegion(a, b, r), shape = BoxShape(a, b, r); break;
         case 2: multi.SetCircleRegion(a, r * 2), shape = DiscShape(a, r * 2); break;
+        case 4: { // the points within r of a zigzag
+            SasGeom zig;
+            const std::vector<SYS_Point> pts{a, SYS_Point(a.x + (b.x - a.x) / 2, b.y), b};
+            for (const SYS_Point& p : pts) zig.corners.push_back({p, {}, 0, false});
+            multi.SetMonoRegion(&zig, r, 1);
+            shape.kind = Shape::kSegments;
+            shape.r = r;
+            shape.segments = {{pts[0], pts[1]}, {pts[1], pts[2]}};
+            break;
+        }
         default: {
             multi.SetCircleRegion(a, -r * 2);
             shape.kind = Shape::kSegments;
@@ -381,8 +391,20 @@ TEST(SasRegion, PolylineBandMeetsWhatTouchesTheLineOrItsEnds)
     const Verdicts v = PlainCheck(geoms, s);
     ExpectAgrees(m, v, "polyline band");
     EXPECT_GT(v.in.size(), 3u);
-    EXPECT_EQ(m.SetMonoRegion(&line, 3000, 1), 0) << "a two-sided band of a polyline is not built";
     EXPECT_EQ(m.SetMonoRegion(nullptr, 3000, 0), 0);
+    // Two-sided: the points within 3000 of the line (round ends).
+    m.DelOut();
+    ASSERT_EQ(m.SetMonoRegion(&line, 3000, 1), 1);
+    EXPECT_TRUE(m.Region().ModeBits() & 0x10);
+    EXPECT_EQ(m.Region().LeftWall(), nullptr);
+    m.Cross();
+    Shape band;
+    band.kind = Shape::kSegments;
+    band.r = 3000;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) band.segments.push_back({pts[i], pts[i + 1]});
+    const Verdicts two = PlainCheck(geoms, band);
+    ExpectAgrees(m, two, "two-sided polyline band");
+    EXPECT_GT(two.in.size(), v.in.size());
 }
 
 TEST(SasRegion, CrossingListsEqualThePlainCheckOnRandomGeometry)
@@ -390,7 +412,7 @@ TEST(SasRegion, CrossingListsEqualThePlainCheckOnRandomGeometry)
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         std::mt19937 rng(seed);
         const std::vector<SasGeom> geoms = RegionRandomGeometry(rng, 150, 300000);
-        CheckRandomBands(geoms, SYS_Box(0, 0, 300000, 300000), rng, 24, "seed " + std::to_string(seed));
+        CheckRandomBands(geoms, SYS_Box(0, 0, 300000, 300000), rng, 25, "seed " + std::to_string(seed));
     }
 }
 
@@ -412,7 +434,7 @@ TEST(SasRegion, CrossingListsEqualThePlainCheckOnKicadCopper)
     }
     ASSERT_GT(geoms.size(), 100u);
     std::mt19937 rng(7);
-    CheckRandomBands(geoms, extent, rng, 16, "pic_programmer B.Cu");
+    CheckRandomBands(geoms, extent, rng, 20, "pic_programmer B.Cu");
 }
 
 } // namespace

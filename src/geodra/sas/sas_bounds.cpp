@@ -225,9 +225,8 @@ void MinMaxPoly::MergeItem(const ContItem& item) { Merge(SasRunFromCorner(*item.
 void MinMaxPoly::ExpandBound(int32_t distance)
 {
     if (distance <= 0) return;
-    const std::vector<GeomSeg> moved = SasMovedBeyond(bound_, distance, dir_);
-    IniBound();
-    for (const GeomSeg& piece : moved) Merge({piece});
+    container_->SetFun(dir_ > 0 ? PolyContainer::ByLowY : PolyContainer::ByHighYDown);
+    Rebuild(SasMovedEnvelope(bound_, distance, dir_, minX_, maxX_, dir_ > 0 ? ceiling_ : floor_));
 }
 
 int MinMaxPoly::GetRezult(SasGeom* out)

@@ -248,6 +248,17 @@ std::vector<GeomSeg> SasMovedBeyond(const std::vector<GeomSeg>& bound, int32_t d
     return out;
 }
 
+std::vector<GeomSeg> SasMovedEnvelope(const std::vector<GeomSeg>& pieces, int32_t distance, int direction,
+                                      int32_t minX, int32_t maxX, int32_t base)
+{
+    GeomSeg line;
+    line.SetLine(SYS_Point(minX, base), SYS_Point(maxX, base), 1);
+    std::vector<GeomSeg> env{line};
+    for (const GeomSeg& curve : SasMovedBeyond(pieces, distance, direction))
+        env = SasEnvelope(env, {curve}, direction, minX, maxX);
+    return env;
+}
+
 SasGeom SasBoundToPoly(const std::vector<GeomSeg>& bound)
 {
     SasGeom g;

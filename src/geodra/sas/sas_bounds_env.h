@@ -24,6 +24,12 @@ GEODRA_API std::vector<GeomSeg> SasRunFromCorner(const SasGeom& geom, int32_t co
 // beyond every end of a piece.
 GEODRA_API std::vector<GeomSeg> SasMovedBeyond(const std::vector<GeomSeg>& bound, int32_t distance, int direction);
 
+// The envelope of the curves SasMovedBeyond makes, over [minX, maxX]: the pieces moved beyond by
+// distance with round joins. base: the Y of a line beyond which nothing lies (the ceiling for
+// direction > 0, the floor for < 0), where no curve reaches.
+GEODRA_API std::vector<GeomSeg> SasMovedEnvelope(const std::vector<GeomSeg>& pieces, int32_t distance, int direction,
+                                                 int32_t minX, int32_t maxX, int32_t base);
+
 // The chain as an open polygon: its start and then the end of every piece, an arc piece's centre
 // and radius on the corner that starts it.
 GEODRA_API SasGeom SasBoundToPoly(const std::vector<GeomSeg>& bound);

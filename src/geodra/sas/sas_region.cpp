@@ -1,6 +1,8 @@
 // Regions: boundary segments, their pool and chains, and the building of a region's chains.
 #include "geodra/sas/sas_region.h"
 
+#include "geodra/sas/sas_bounds_env.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -348,10 +350,10 @@ int SAS_Reg::Initiate(const SasGeom& geom, int32_t r, int twoSided)
         Initiate(geom.corners[0].p, twoSided ? std::abs(r) : -std::abs(r));
         return 1;
     }
-    if (twoSided) return 0;
     DelChains();
     DelOut();
     written_ = 0;
+    if (twoSided) return TwoSided(geom, std::abs(r));
     dn_ = pool_.PolyToBound(geom);
     if (!dn_) return 0;
     if (r != 0) {
@@ -370,6 +372,52 @@ int SAS_Reg::Initiate(const SasGeom& geom, int32_t r, int twoSided)
         after->Set(e.x, e.y, e.x + r, e.y);
         Bnd_SegArr::Last(dn_)->next = after;
         dn_ = before;
+    }
+    UpdBound();
+    return 1;
+}
+
+namespace {
+
+Bnd_Seg* ToChain(Bnd_SegArr& pool, const std::vector<GeomSeg>& pieces)
+{
+    Bnd_Seg* head = nullptr;
+    Bnd_Seg* tail = nullptr;
+    for (const GeomSeg& p : pieces) {
+        Bnd_Seg* s = pool.NewSeg();
+        if (!s) {
+            pool.DelChn(head);
+            return nullptr;
+        }
+        *s = Bnd_Seg(p);
+        (tail ? tail->next : head) = s;
+        tail = s;
+    }
+    return head;
+}
+
+} // namespace
+
+int SAS_Reg::TwoSided(const SasGeom& geom, int32_t r)
+{
+    // The points within r of the first run: for an X-monotone run its lower and upper bounds are
+    // the envelopes of the run moved down and up by r with round ends.
+    std::vector<GeomSeg> pieces, run;
+    SasCutPieces(geom, 0, pieces);
+    for (size_t k : SasRunOf(pieces, 0)) run.push_back(pieces[k]);
+    if (run.empty() || r <= 0) return 0;
+    int32_t lo = kSysNoCoord, hi = -kSysNoCoord;
+    for (const GeomSeg& p : run) {
+        lo = std::min(lo, p.low + kSasRegTolerance);
+        hi = std::max(hi, p.high);
+    }
+    const int32_t x1 = run.front().x1 - r, x2 = run.back().x2 + r;
+    modeBits_ |= 0x10;
+    dn_ = ToChain(pool_, SasMovedEnvelope(run, r, 1, x1, x2, hi + r + 8));
+    up_ = ToChain(pool_, SasMovedEnvelope(run, r, -1, x1, x2, lo - r - 8));
+    if (!dn_ || !up_) {
+        DelChains();
+        return 0;
     }
     UpdBound();
     return 1;

@@ -98,9 +98,9 @@ public:
     // |r| through it (one chain).
     void Initiate(const SYS_Point& point, int32_t r);
     // The band of a geometry: a circle grown by r; a polygon's first run as the lower chain
-    // (one-sided), with horizontal lines of length r before and after it; a single corner as a
-    // line (one-sided) or a circle of radius r (two-sided). 0 when nothing was built (no corners,
-    // or a two-sided band of a polygon, which this engine does not build).
+    // (one-sided), with horizontal lines of length r before and after it, or the points within r
+    // of that run (two-sided); a single corner as a line (one-sided) or a circle of radius r
+    // (two-sided). 0 when nothing was built (no corners; two-sided with r = 0).
     int Initiate(const SasGeom& geom, int32_t r, int twoSided);
     void UpdBound();
     void UpdBound(Bnd_Seg* up, Bnd_Seg* dn);
@@ -160,6 +160,7 @@ public:
 
 private:
     void Recompute();
+    int TwoSided(const SasGeom& geom, int32_t r);
     std::vector<uint32_t>& MarkRow(const SAS_Scan* scan);
     struct List {
         NodeList* head = nullptr;
