@@ -1,10 +1,13 @@
 #pragma once
 // Random geometry for the region tests: closed stars (some edges arcs), circles and open zigzags.
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geodra/sas/sas_region.h"
+#include "support/kicad_copper.h"
 
 inline constexpr double kRegionPi = 3.14159265358979323846;
 
@@ -78,3 +81,21 @@ struct RegionScene {
     MultiRegion m;
 };
 
+
+// A layer of the pic_programmer demo board's copper as closed polygons, with its extent; empty
+// with *skip saying why.
+inline std::vector<SasGeom> RegionKicadCopper(const char* layer, SYS_Box* extent, std::string* skip)
+{
+    std::vector<SasGeom> geoms;
+    for (const KicadPoly& p :
+         Kicad_ReadCopper("/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb", layer, skip)) {
+        std::vector<SYS_Point> pts;
+        for (const GeomPoint& q : p.points) {
+            pts.emplace_back(q.x, q.y);
+            extent->x0 = std::min(extent->x0, q.x), extent->y0 = std::min(extent->y0, q.y);
+            extent->x1 = std::max(extent->x1, q.x), extent->y1 = std::max(extent->y1, q.y);
+        }
+        geoms.push_back(RegionPolygon(pts));
+    }
+    return geoms;
+}

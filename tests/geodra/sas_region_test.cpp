@@ -12,7 +12,6 @@
 
 #include "geodra/sas/sas_region.h"
 #include "sas_region_support.h"
-#include "support/kicad_copper.h"
 
 namespace {
 
@@ -419,19 +418,9 @@ TEST(SasRegion, CrossingListsEqualThePlainCheckOnRandomGeometry)
 TEST(SasRegion, CrossingListsEqualThePlainCheckOnKicadCopper)
 {
     std::string skip;
-    const std::vector<KicadPoly> copper = Kicad_ReadCopper("/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb", "B.Cu", &skip);
-    if (copper.empty()) GTEST_SKIP() << skip;
-    std::vector<SasGeom> geoms;
     SYS_Box extent;
-    for (const KicadPoly& p : copper) {
-        std::vector<SYS_Point> pts;
-        for (const GeomPoint& q : p.points) {
-            pts.emplace_back(q.x, q.y);
-            extent.x0 = std::min(extent.x0, q.x), extent.y0 = std::min(extent.y0, q.y);
-            extent.x1 = std::max(extent.x1, q.x), extent.y1 = std::max(extent.y1, q.y);
-        }
-        geoms.push_back(RegionPolygon(pts));
-    }
+    const std::vector<SasGeom> geoms = RegionKicadCopper("B.Cu", &extent, &skip);
+    if (geoms.empty()) GTEST_SKIP() << skip;
     ASSERT_GT(geoms.size(), 100u);
     std::mt19937 rng(7);
     CheckRandomBands(geoms, extent, rng, 20, "pic_programmer B.Cu");
