@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geodra/sas/sas_bounds.h"
@@ -269,6 +270,40 @@ TEST(SasBounds, ContainerKeepsAscendingLowYAndItsCursor)
     c.Add(a);
     EXPECT_EQ(c.Head()->dist, kSasBoundDistance);
     EXPECT_EQ(c.Head()->width, kSasBoundWidth);
+}
+
+} // namespace
+
+namespace {
+
+// The container reads a geometry text file: every block a polygon on its first corner with the
+// fixed width and distance; a file that cannot be opened reads nothing.
+TEST(SasBounds, ContainerReadsThePolylinesOfAGeometryText)
+{
+    const std::string path = ::testing::TempDir() + "/bounds_plines.txt";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("L two lines\n[\nP 0,100\nP 500,-200\n]\n; a comment\n[\nP 100,-400\nC 300,-400,200\nP 500,-400\n]\n", f);
+    std::fclose(f);
+    PolyContainer c;
+    EXPECT_EQ(c.CetPlines(path.c_str()), 2);
+    EXPECT_EQ(c.OutPlines(path.c_str()), 2);
+    ASSERT_NE(c.Head(), nullptr);
+    EXPECT_EQ(c.Head()->lo, -600 - kSasBoundDistance) << "the arc's lowest point, widened";
+    EXPECT_EQ(c.Head()->width, kSasBoundWidth);
+    EXPECT_EQ(c.CetPlines((path + ".none").c_str()), 0);
+    // The bound of what was read reaches the arc's lowest point.
+    MinMaxPoly mm;
+    mm.SetMinMaxY(-1000, 1000);
+    mm.Initiate(0, 600, 1);
+    PolyContainer feed;
+    ASSERT_EQ(feed.CetPlines(path.c_str()), 2);
+    ASSERT_EQ(mm.Add(&feed), 1);
+    SasGeom out;
+    ASSERT_EQ(mm.GetRezult(&out), 1);
+    EXPECT_EQ(mm.BoundLowY(), -600);
+    EXPECT_EQ(feed.Head(), nullptr) << "the container is emptied";
+    std::remove(path.c_str());
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 // Regions: the geometry seen directly above and below a band, and the near query.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "geodra/sas/sas_region.h"
+#include "geodra/sdb/sdb_database.h"
+#include "geodra_test_support.h"
+#include "platform/kerlib/ker_draw.h"
 #include "sas_region_support.h"
 
 namespace {
@@ -125,6 +130,60 @@ TEST(SasRegion, VisibleListsHoldWhatAPlainLookSeesOnEveryColumn)
         }
         EXPECT_GT(seen, 500);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The region as text: its box, then each geometry of the crossing list as a block.
+TEST(SasRegion, PrintOutWritesTheBoxAndTheCrossingGeometry)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({-50, 50}, {50, 60}), SasGeom::Circle({500, 500}, 100), SasGeom::Circle({90, 90}, 20)});
+    Queried q(scan, SYS_Point(0, 0), SYS_Point(100, 100));
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    q.reg.PrintOut(f);
+    std::rewind(f);
+    char buf[512] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buf, n), ";ll 0,-4\n;ur 96,100\n[\nP -50,50\nP 50,60\n]\n[\nC 90,90,20\n]\n");
+}
+
+// What the debug drawing gets: the lower chain and the upper chain (a box of radius 0 has no left
+// wall), and the pieces of every listed geometry.
+class CountingArea : public UI_DrawArea {
+public:
+    void StartXORDraw() override { ++open; }
+    void EndXORDraw() override { --open; }
+    void XORLineTo(const SYS_Point&) override { ++lines; }
+    void XORFrameArc(const SYS_Point&, const SYS_Point&, const SYS_Point&, int32_t) override { ++arcs; }
+    int open = 0, lines = 0, arcs = 0;
+};
+
+class RegionDrawDatabase : public TestDatabase {
+public:
+    RegionDrawDatabase() : TestDatabase(3, 3, 1) {}
+    UI_DrawArea* GetDrawArea() override { return &area; }
+    CountingArea area;
+};
+
+TEST(SasRegion, DrawingShowsTheChainsAndTheListedGeometry)
+{
+    RegionDrawDatabase db;
+    SDB::SetDefaultDB(&db);
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({-50, 50}, {50, 60}), SasGeom::Circle({90, 90}, 20)});
+    Queried q(scan, SYS_Point(0, 0), SYS_Point(100, 100));
+    q.reg.DrawBnd();
+    EXPECT_EQ(db.area.lines, 4);
+    q.reg.DrawOut();
+    EXPECT_EQ(db.area.lines, 5);
+    EXPECT_EQ(db.area.arcs, 2); // the circle's two halves
+    EXPECT_EQ(db.area.open, 0);
+    SDB::SetDefaultDB(nullptr);
 }
 
 } // namespace

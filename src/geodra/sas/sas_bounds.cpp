@@ -13,6 +13,7 @@ int PolyContainer::Init()
 {
     head_ = cursor_ = free_ = nullptr;
     store_.clear();
+    read_.clear();
     mixed_ = 0;
     fun_ = ByLowY;
     dist_ = -1;

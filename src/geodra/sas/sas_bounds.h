@@ -75,6 +75,13 @@ public:
     void SetExpMode(int mode) { expMode_ = mode; }
     int GetExpMode() const { return expMode_; }
 
+    // Reads the polygons of a geometry text file (its blocks, each on its first corner, with the
+    // fixed width and distance) into the container, which keeps them. The number read; 0 when the
+    // file cannot be opened.
+    int CetPlines(const char* path);
+    // The number of polygons in the container; writes nothing.
+    int OutPlines(const char* path) const;
+
     ContItem* Head() const { return head_; }
     // 1 once items of different distances were added.
     int Mixed() const { return mixed_; }
@@ -93,6 +100,7 @@ private:
     ContItem* cursor_ = nullptr;
     ContItem* free_ = nullptr;
     std::deque<ContItem> store_;
+    std::deque<SasGeom> read_; // the polygons CetPlines read
 };
 
 class GEODRA_API MinMaxPoly {
@@ -126,6 +134,8 @@ public:
     // The bound so far: its pieces (verticals join where a run starts or ends beyond it), the
     // number of words its polygon takes (2 a corner, 5 a corner with an arc) and its Y extremes.
     const std::vector<GeomSeg>& Bound() const { return bound_; }
+    // Every piece of the bound through the debug drawing.
+    void DrawBnd() const;
     int WordCount() const { return words_; }
     int32_t BoundLowY() const { return lowY_; }
     int32_t BoundHighY() const { return highY_; }

@@ -19,6 +19,7 @@
 // out) are kept by the region per scan and geometry, not on the scan's geometry, which the
 // region only reads.
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -133,6 +134,14 @@ public:
     void CloseOut();
     // Gives every result list back.
     void DelOut();
+
+    // ";ll x,y" and ";ur x,y" of the box, then every geometry of the crossing list as a block of
+    // the geometry text; flushed. Nothing for a null file.
+    void PrintOut(std::FILE* file) const;
+    // Drawn through the debug drawing: the geometry of all five lists; the lower chain and then the
+    // left wall or, without one, the upper chain.
+    void DrawOut() const;
+    void DrawBnd() const;
 
     // With a position index set, a closed geometry that holds the region's start point counts
     // as lying in the region.
