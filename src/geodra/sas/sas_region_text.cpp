@@ -12,16 +12,7 @@ namespace {
 void WriteBlock(const SasGeom& g, std::FILE* f)
 {
     std::fputs("[\n", f);
-    if (g.kind == SasGeom::kCircle) {
-        std::fprintf(f, "C %ld,%ld,%ld\n", long(g.centre.x), long(g.centre.y), long(g.radius));
-    } else {
-        for (size_t i = 0; i < g.corners.size(); ++i) {
-            const SasCorner& c = g.corners[i];
-            std::fprintf(f, "P %ld,%ld\n", long(c.p.x), long(c.p.y));
-            if (c.radius != 0 && i + 1 < g.corners.size())
-                std::fprintf(f, "C %ld,%ld,%ld\n", long(c.centre.x), long(c.centre.y), long(c.radius));
-        }
-    }
+    F_Corners(g, f);
     std::fputs("]\n", f);
 }
 
