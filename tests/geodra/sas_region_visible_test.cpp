@@ -187,3 +187,20 @@ TEST(SasRegion, DrawingShowsTheChainsAndTheListedGeometry)
 }
 
 } // namespace
+
+namespace {
+
+// A scan loaded the simple way holds each geometry as one interval: the query tests the whole
+// geometry, and finds what the full scan finds.
+TEST(SasRegion, SimpleScanListsWhatTheFullScanLists)
+{
+    RegionScene scene(23, 150, 200000);
+    SAS_Scan simple;
+    ASSERT_GT(simple.LoadSim(scene.geoms), 0);
+    Queried full(scene.scan, SYS_Point(60000, 40000), SYS_Point(150000, 90000));
+    Queried sim(simple, SYS_Point(60000, 40000), SYS_Point(150000, 90000));
+    EXPECT_FALSE(Geoms(full.reg.CrossList()).empty());
+    EXPECT_EQ(Geoms(sim.reg.CrossList()), Geoms(full.reg.CrossList()));
+}
+
+} // namespace

@@ -186,6 +186,7 @@ private:
     void Consider(const GeomSeg& piece, bool onLine);
     // 1 when the piece meets the band, with the point where it does.
     int Meets(const GeomSeg& piece, SYS_Point* at) const;
+    int MeetsPiece(const SAS_Scan& scan, const GeomSeg& piece, SYS_Point* at) const;
     int MeetsChain(const Bnd_Seg* chain, const GeomSeg& piece, SYS_Point* at) const;
     int Inside(const GeomSeg& piece, SYS_Point* at) const;
 

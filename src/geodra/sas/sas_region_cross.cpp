@@ -160,6 +160,17 @@ int SAS_Reg::Meets(const GeomSeg& piece, SYS_Point* at) const
     return Inside(piece, at);
 }
 
+int SAS_Reg::MeetsPiece(const SAS_Scan& scan, const GeomSeg& piece, SYS_Point* at) const
+{
+    if (scan.LoadMode() != 1) return Meets(piece, at);
+    // A simple scan's piece stands for its whole geometry.
+    std::vector<GeomSeg> pieces;
+    SasCutPieces(scan.Geoms()[size_t(piece.geom)], piece.geom, pieces);
+    for (const GeomSeg& p : pieces)
+        if (Meets(p, at)) return 1;
+    return 0;
+}
+
 void SAS_Reg::Consider(const GeomSeg& piece, bool onLine)
 {
     const SAS_Scan* scan = slider_->GetScan();
@@ -168,15 +179,7 @@ void SAS_Reg::Consider(const GeomSeg& piece, bool onLine)
     if (g < 0 || size_t(g) >= row.size() || (row[size_t(g)] & (kHidden | kCrosses))) return;
     if (!(scan->GeomMask(g) & workMask_)) return;
     SYS_Point at;
-    int meets = 0;
-    if (scan->LoadMode() == 1) {
-        // A simple scan's piece stands for its whole geometry.
-        std::vector<GeomSeg> pieces;
-        SasCutPieces(scan->Geoms()[size_t(g)], g, pieces);
-        for (size_t i = 0; i < pieces.size() && !meets; ++i) meets = Meets(pieces[i], &at);
-    } else {
-        meets = Meets(piece, &at);
-    }
+    int meets = MeetsPiece(*scan, piece, &at);
     if (mode_ == 1) {
         // The near query lists what meets the band and marks nothing else.
         if (meets) {
