@@ -204,3 +204,22 @@ TEST(SasRegion, SimpleScanListsWhatTheFullScanLists)
 }
 
 } // namespace
+
+namespace {
+
+// Under the box's left part a segment that rises into the box is the nearest piece below it; the
+// band sees past it to the next one, and not to the one behind that.
+TEST(SasRegion, GeometryMeetingTheBandDoesNotHideWhatLiesBehindIt)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({-100, -200}, {700, 500}), SasGeom::Segment({-100, -300}, {1100, -300}),
+               SasGeom::Segment({-100, -600}, {1100, -600}), SasGeom::Segment({-100, 1200}, {700, 500}),
+               SasGeom::Segment({-100, 1300}, {1100, 1300}), SasGeom::Segment({-100, 1600}, {1100, 1600})});
+    Queried q(scan, SYS_Point(0, 0), SYS_Point(1000, 1000));
+    EXPECT_EQ(Geoms(q.reg.CrossList()), (std::set<int32_t>{0, 3}));
+    q.reg.GetVisible();
+    EXPECT_EQ(Geoms(q.reg.LowerList()), std::set<int32_t>{1});
+    EXPECT_EQ(Geoms(q.reg.UpperList()), std::set<int32_t>{4});
+}
+
+} // namespace
