@@ -223,3 +223,30 @@ TEST(SasRegion, GeometryMeetingTheBandDoesNotHideWhatLiesBehindIt)
 }
 
 } // namespace
+
+namespace {
+
+// A reach beyond the coordinate range is cut to it: every point of the band stays inside.
+TEST(SasRegion, ReachBeyondTheCoordinateRangeIsCutToIt)
+{
+    const int32_t huge = 2'000'000'000;
+    const SYS_Point p(1'000'000'000, -1'000'000'000);
+    SasGeom line;
+    line.corners = {{p, {}, 0, false}, {SYS_Point(p.x + 10, p.y + 10), {}, 0, false}};
+    for (int k = 0; k < 5; ++k) {
+        SAS_Reg reg;
+        switch (k) {
+        case 0: BoxToReg(p, SYS_Point(p.x + 10, p.y + 10), huge, reg); break;
+        case 1: reg.Initiate(p, huge); break;
+        case 2: reg.Initiate(p, -huge); break;
+        case 3: reg.Initiate(SasGeom::Circle(p, 60'000'000), huge, 0); break;
+        default: reg.Initiate(line, huge, k == 4); break;
+        }
+        ASSERT_NE(reg.Dn(), nullptr) << k;
+        for (const Bnd_Seg* chain : {reg.Dn(), reg.Up()})
+            for (const Bnd_Seg* s = chain; s; s = s->next)
+                for (int32_t v : {s->x1, s->x2, s->y1, s->y2}) EXPECT_LT(std::abs(int64_t(v)), kSysNoCoord) << k;
+    }
+}
+
+} // namespace

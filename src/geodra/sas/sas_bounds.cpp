@@ -55,7 +55,7 @@ ContItem* PolyContainer::Add(const SasGeom& geom, int32_t corner, int32_t lo, in
     item->geom = &geom;
     item->corner = std::clamp<int32_t>(corner, 0, std::max<int32_t>(int32_t(geom.corners.size()) - 1, 0));
     item->width = width;
-    item->dist = width + extra;
+    item->dist = int32_t(std::clamp<int64_t>(int64_t(width) + extra, 0, kSysNoCoord));
     item->lo = int32_t(std::max<int64_t>(int64_t(lo) - item->dist, -kSysNoCoord));
     item->hi = int32_t(std::min<int64_t>(int64_t(hi) + item->dist, kSysNoCoord));
     if (dist_ < 0)

@@ -195,9 +195,22 @@ void SasNodeStore::Give(NodeList* chain)
     }
 }
 
+namespace {
+
+// A reach that keeps every point it makes about these coordinates inside the coordinate range.
+int32_t Reach(int64_t r, std::initializer_list<int32_t> coords)
+{
+    int64_t room = kSysNoCoord - 1;
+    for (int32_t c : coords) room = std::min<int64_t>(room, kSysNoCoord - 1 - std::abs(int64_t(c)));
+    return int32_t(std::clamp<int64_t>(r, -std::max<int64_t>(room, 0), std::max<int64_t>(room, 0)));
+}
+
+} // namespace
+
 void BoxToReg(const SYS_Point& a, const SYS_Point& b, int32_t r, SAS_Reg& region)
 {
     region.DelChains();
+    r = Reach(r, {a.x, a.y, b.x, b.y});
     Bnd_SegArr& pool = region.Pool();
     const int32_t x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
     const int32_t y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
@@ -309,7 +322,7 @@ void SAS_Reg::SetUp(const SasGeom& geom)
 void SAS_Reg::SetCir(const SYS_Point& c, int32_t r)
 {
     DelChains();
-    r = std::abs(r);
+    r = std::abs(Reach(r, {c.x, c.y}));
     const SYS_Point l(c.x - r, c.y), e(c.x + r, c.y);
     dn_ = pool_.NewClearSeg();
     up_ = pool_.NewClearSeg();
@@ -333,7 +346,7 @@ void SAS_Reg::Initiate(const SYS_Point& p, int32_t r)
         SetCir(p, r);
         return;
     }
-    r = std::abs(r);
+    r = std::abs(Reach(r, {p.x, p.y}));
     dn_ = pool_.NewClearSeg();
     if (dn_) dn_->Set(p.x - r, p.y, p.x + r, p.y);
     UpdBound();
@@ -342,7 +355,7 @@ void SAS_Reg::Initiate(const SYS_Point& p, int32_t r)
 int SAS_Reg::Initiate(const SasGeom& geom, int32_t r, int twoSided)
 {
     if (geom.kind == SasGeom::kCircle) {
-        Initiate(geom.centre, std::abs(geom.radius) + r);
+        Initiate(geom.centre, Reach(std::abs(int64_t(geom.radius)) + r, {geom.centre.x, geom.centre.y}));
         return 1;
     }
     if (geom.corners.empty()) return 0;
@@ -353,12 +366,12 @@ int SAS_Reg::Initiate(const SasGeom& geom, int32_t r, int twoSided)
     DelChains();
     DelOut();
     written_ = 0;
-    if (twoSided) return TwoSided(geom, std::abs(r));
+    if (twoSided) return TwoSided(geom, r);
     dn_ = pool_.PolyToBound(geom);
     if (!dn_) return 0;
     if (r != 0) {
-        r = std::abs(r);
         const SYS_Point s = dn_->GetStartPoint(), e = Bnd_SegArr::Last(dn_)->GetEndPoint();
+        r = std::abs(Reach(r, {s.x, s.y, e.x, e.y}));
         Bnd_Seg* before = pool_.NewClearSeg();
         Bnd_Seg* after = pool_.NewClearSeg();
         if (!before || !after) {
@@ -405,12 +418,14 @@ int SAS_Reg::TwoSided(const SasGeom& geom, int32_t r)
     std::vector<GeomSeg> pieces, run;
     SasCutPieces(geom, 0, pieces);
     for (size_t k : SasRunOf(pieces, 0)) run.push_back(pieces[k]);
-    if (run.empty() || r <= 0) return 0;
+    if (run.empty() || r == 0) return 0;
     int32_t lo = kSysNoCoord, hi = -kSysNoCoord;
     for (const GeomSeg& p : run) {
         lo = std::min(lo, p.low + kSasRegTolerance);
         hi = std::max(hi, p.high);
     }
+    r = std::abs(Reach(r, {run.front().x1, run.back().x2, lo, hi}));
+    if (r <= 0) return 0;
     const int32_t x1 = run.front().x1 - r, x2 = run.back().x2 + r;
     modeBits_ |= 0x10;
     dn_ = ToChain(pool_, SasMovedEnvelope(run, r, 1, x1, x2, hi + r + 8));
