@@ -37,22 +37,22 @@ struct Queried {
 };
 
 // Above a box: A the nearest, B behind it, C beside the box; below: D and E, F behind both but
-// seen between them, G crossing the box.
+// seen between them, G crossing the box, and H one unit long, seen only between its two events.
 TEST(SasRegion, VisibleListsHoldTheNearestGeometryOnEachSide)
 {
     const std::vector<SasGeom> geoms{
         SasGeom::Segment({-100, 1200}, {1100, 1200}), SasGeom::Segment({200, 1500}, {800, 1500}),
         SasGeom::Segment({1200, 1300}, {1500, 1300}), SasGeom::Segment({100, -200}, {400, -200}),
         SasGeom::Segment({600, -100}, {1400, -100}),  SasGeom::Segment({-200, -300}, {1200, -300}),
-        SasGeom::Segment({500, 500}, {600, 600}),
+        SasGeom::Segment({500, 500}, {600, 600}),     SasGeom::Segment({500, -50}, {501, -50}),
     };
     struct Row {
         int32_t visMin, visMax;
         std::set<int32_t> upper, lower;
     } rows[] = {
-        {-1'066'800'000, 1'066'800'000, {0}, {3, 4, 5}},
-        {-250, 1'066'800'000, {0}, {3, 4}}, // F lies wholly below the window
-        {-1'066'800'000, 1200, {}, {3, 4, 5}}, // A's lowest point is the window's top
+        {-1'066'800'000, 1'066'800'000, {0}, {3, 4, 5, 7}},
+        {-250, 1'066'800'000, {0}, {3, 4, 7}}, // F lies wholly below the window
+        {-1'066'800'000, 1200, {}, {3, 4, 5, 7}}, // A's lowest point is the window's top
     };
     for (const Row& row : rows) {
         SAS_Scan scan;
