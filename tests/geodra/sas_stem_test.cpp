@@ -290,3 +290,42 @@ TEST(SasStem, DegenerateScansFinishUnderAWatchdog)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<VertexList*> WalkStems(AlgbMap& map)
+{
+    std::vector<VertexList*> out;
+    for (VertexList* s = map.GetFirstStem(); s && out.size() < 100; s = map.GetNextStem()) out.push_back(s);
+    return out;
+}
+
+// The walk passes over what was given back, also the records a cleared pool keeps on its pages.
+TEST(SasStem, WalkReachesEveryStemTakenAndNoneGivenBack)
+{
+    AlgbMap map(2);
+    EXPECT_EQ(map.GetFirstStem(), nullptr);
+    VertexList* a = map.NewStem();
+    VertexList* b = map.NewStem();
+    VertexList* c = map.NewStem();
+    std::vector<VertexList*> all = WalkStems(map);
+    std::sort(all.begin(), all.end());
+    std::vector<VertexList*> want{a, b, c};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(all, want);
+    map.DeleteStem(b);
+    map.DeleteStem(b); // a second give-back changes nothing
+    EXPECT_EQ(map.StemCount(), 2);
+    EXPECT_EQ(WalkStems(map).size(), 2u);
+    map.DeleteAllStem();
+    EXPECT_TRUE(WalkStems(map).empty());
+    VertexList* d = map.NewStem();
+    EXPECT_EQ(WalkStems(map), std::vector<VertexList*>{d});
+    // Pages full of stems: the walk goes from page to page.
+    for (int i = 0; i < 6000; ++i) map.NewStem();
+    int n = 0;
+    for (VertexList* s = map.GetFirstStem(); s; s = map.GetNextStem()) ++n;
+    EXPECT_EQ(n, 6001);
+}
+
+} // namespace

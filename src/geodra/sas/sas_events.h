@@ -4,6 +4,7 @@
 // builder (Bnd_Seg, pooled by Bnd_SegArr).
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "geodra/geodra_api.h"
 #include "geodra/sas/sas_scan.h"
@@ -103,6 +104,12 @@ public:
     explicit Bnd_Seg(Bnd_Seg* nextSeg) : next(nextSeg) {}
     int IsValid() const { return 1; }
     void LinkSeg(Bnd_Seg* s) { next = s; }
+    // A straight segment (vertical when the X agree) between two points, left end first, unlinked.
+    void Set(int32_t sx, int32_t sy, int32_t ex, int32_t ey);
+    void Set(const SYS_Point& s, const SYS_Point& e) { Set(s.x, s.y, e.x, e.y); }
+    // An X-monotone arc about centre, unlinked: radius > 0 runs below the centre, < 0 above it.
+    using GeomSeg::SetArc;
+    void SetArc(const SYS_Point& s, const SYS_Point& e, const SYS_Point& centre, int32_t radius);
     Bnd_Seg* next = nullptr;
 };
 
@@ -133,6 +140,25 @@ public:
     void PrintBnd(const Bnd_Seg* s, const char* name, std::FILE* file) const;
     Bnd_Seg* FreeHead() const { return free_; }
     Bnd_Seg* LastTaken() const { return last_; }
+
+    // The chain toolkit of the regions (sas_region.cpp).
+    // A segment taken and cleared; null when no block can be had.
+    Bnd_Seg* NewClearSeg();
+    // The chain of the X-monotone run holding pieces[i] (the cut of one geometry): from the run's
+    // left end to its right end, one segment a piece. Null for an index out of range.
+    Bnd_Seg* PolyToBound(const std::vector<GeomSeg>& pieces, size_t i);
+    // The chain of the geometry's first run (the run of its first piece).
+    Bnd_Seg* PolyToBound(const SasGeom& geom);
+    // The segment that closes two chains at their starts (at their ends), from the lower-left
+    // point to the other; null when the points agree. LinkLL links it in front of the chain that
+    // starts at its end; LinkRR links it to neither.
+    Bnd_Seg* LinkLL(Bnd_Seg* dn, Bnd_Seg* up);
+    Bnd_Seg* LinkRR(Bnd_Seg* dn, Bnd_Seg* up);
+    static void YMinMax(const Bnd_Seg* chain, int32_t& ymin, int32_t& ymax);
+    // Grows the box over the chain's end X values and Y ranges.
+    static void ExpandBox(const Bnd_Seg* chain, SYS_Point& lowerLeft, SYS_Point& upperRight);
+    static void Move(Bnd_Seg* chain, int32_t dx, int32_t dy);
+    static Bnd_Seg* Last(Bnd_Seg* chain);
 
 private:
     CVC_Bag bag_;

@@ -20,12 +20,13 @@ VertexList* AlgbMap::NewStem()
     void* item = stems_.NewItem(1);
     if (!item) return nullptr;
     ++count_;
+    live_.insert(item);
     return new (item) VertexList();
 }
 
 void AlgbMap::DeleteStem(VertexList* stem)
 {
-    if (!stem) return;
+    if (!stem || !live_.erase(stem)) return;
     stems_.DelItem(stem);
     --count_;
 }
@@ -33,8 +34,19 @@ void AlgbMap::DeleteStem(VertexList* stem)
 void AlgbMap::DeleteAllStem()
 {
     stems_.FreeAll();
+    live_.clear();
     count_ = 0;
 }
+
+VertexList* AlgbMap::LiveFrom(void* item)
+{
+    while (item && !live_.count(item)) item = stems_.GetNextItem();
+    return static_cast<VertexList*>(item);
+}
+
+VertexList* AlgbMap::GetFirstStem() { return live_.empty() ? nullptr : LiveFrom(stems_.GetFirstItem()); }
+
+VertexList* AlgbMap::GetNextStem() { return LiveFrom(stems_.GetNextItem()); }
 
 int AlgbMap::SetStemPosition(VertexList* stem, const SYS_Point& p)
 {

@@ -25,6 +25,7 @@
 // event count, the line's depth or the grid columns up to the last event.
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "geodra/geodra_api.h"
@@ -63,6 +64,10 @@ public:
     int SetStemPosition(VertexList* stem, const SYS_Point& p);
     SYS_Point GetStemPosition(const VertexList* stem) const { return stem ? stem->position : SYS_Point(); }
     int StemCount() const { return count_; }
+    // Every stem taken and not given back, page by page in the pool's order; null at the end.
+    // (The pool's pages keep the records given back: those are passed over.)
+    VertexList* GetFirstStem();
+    VertexList* GetNextStem();
 
     // Writes the geometry (mode "L...": it and every geometry after it in its list, the file
     // replaced; else the one geometry, appended for a mode starting with 'a', the file replaced
@@ -73,7 +78,10 @@ public:
     static int PutPolyline(DBD_GeomHdr* geometry, const char* file, const char* mode);
 
 private:
+    VertexList* LiveFrom(void* item);
+
     CVC_PageMem stems_;
+    std::unordered_set<const void*> live_; // the stems taken
     int stemLayers_ = 0;
     int32_t gridStep_ = 0;
     int32_t gridOrigin_ = 0;

@@ -57,17 +57,7 @@ void writeBlock(std::FILE* f, const TextGeom& t, const char* mode)
     if (!mode[0] || !mode[1])
         std::fprintf(f, "L %c%s\n", t.isVoid ? 'V' : 'O', GeomFlagNames(t.flags).c_str());
     std::fprintf(f, "[ %u,%u,%ld\n", t.flags, t.mask, long(t.width));
-    const SasGeom& g = *t.geom;
-    if (g.kind == SasGeom::kCircle) {
-        std::fprintf(f, "C %ld,%ld,%ld\n", long(g.centre.x), long(g.centre.y), long(g.radius));
-    } else {
-        for (size_t i = 0; i < g.corners.size(); ++i) {
-            const SasCorner& c = g.corners[i];
-            std::fprintf(f, "P %ld,%ld\n", long(c.p.x), long(c.p.y));
-            if ((c.arc || c.radius != 0) && i + 1 < g.corners.size())
-                std::fprintf(f, "C %ld,%ld,%ld\n", long(c.centre.x), long(c.centre.y), long(c.radius));
-        }
-    }
+    F_Corners(*t.geom, f);
     std::fputs("]\n", f);
 }
 
@@ -277,4 +267,19 @@ int F_Scan(const SAS_Scan* scan, const char* path, const char* mode)
         F_XItem(*scan, item, f);
     std::fclose(f);
     return int(scan->Items().size());
+}
+
+void F_Corners(const SasGeom& g, std::FILE* f)
+{
+    if (!f) return;
+    if (g.kind == SasGeom::kCircle) {
+        std::fprintf(f, "C %ld,%ld,%ld\n", long(g.centre.x), long(g.centre.y), long(g.radius));
+        return;
+    }
+    for (size_t i = 0; i < g.corners.size(); ++i) {
+        const SasCorner& c = g.corners[i];
+        std::fprintf(f, "P %ld,%ld\n", long(c.p.x), long(c.p.y));
+        if ((c.arc || c.radius != 0) && i + 1 < g.corners.size())
+            std::fprintf(f, "C %ld,%ld,%ld\n", long(c.centre.x), long(c.centre.y), long(c.radius));
+    }
 }

@@ -37,6 +37,9 @@ GEODRA_API int F_Poly(DBD_GeomHdr* geometry, const char* path, const char* mode)
 GEODRA_API int F_Poly(DB_GeomGroup* group, int depth, const char* path, const char* mode);
 // The area engine's own geometry: the list given, or its first geometry alone, as for a header list.
 GEODRA_API int F_Poly(const std::vector<SasGeom>& list, const char* path, const char* mode);
+// The body of a block for the engine's geometry: a circle's C line, or a chain's P lines, each
+// corner that starts an arc followed by its C line.
+GEODRA_API void F_Corners(const SasGeom& geom, std::FILE* file);
 // Appends one segment: "L name" (when given), "[", two P lines, "]". 0 when the file cannot be opened.
 GEODRA_API int F_Seg(const SYS_Point& a, const SYS_Point& b, const char* path, const char* name);
 // One scan item: an insert item as a block of its piece (answers the pieces written), a delete or
