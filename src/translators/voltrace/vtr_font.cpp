@@ -107,6 +107,24 @@ bool readGlyphs(const unsigned char* d, size_t size, const FontHeader& h, FontRe
     return true;
 }
 
+// The cosine and sine of an angle in radians, exact at the quarter turns, so that a text turned by
+// 90 degrees moves by whole units and truncation does not take one off.
+void cosSin(double a, double* c, double* s)
+{
+    const double quarters = a / (std::numbers::pi / 2);
+    const double whole = std::round(quarters);
+    if (std::fabs(quarters - whole) < 1e-12 && std::fabs(whole) < 1e9) {
+        static constexpr double kCos[4] = {1, 0, -1, 0};
+        static constexpr double kSin[4] = {0, 1, 0, -1};
+        const int q = static_cast<int>(std::fmod(std::fmod(whole, 4.0) + 4.0, 4.0));
+        *c = kCos[q];
+        *s = kSin[q];
+        return;
+    }
+    *c = std::cos(a);
+    *s = std::sin(a);
+}
+
 bool readFile(const char* path, std::vector<unsigned char>* bytes)
 {
     std::ifstream in(path, std::ios::binary);
@@ -220,17 +238,20 @@ void Vtr_TextOrigin(const VtrImport* imp, const char* text, int32_t x, int32_t y
     if (style->flags & kTextMirrored)
         h = -h;
     const double s = style->height * v / w0;
-    const double a = style->rotation * std::numbers::pi / 180.0;
-    const double dx = std::trunc(h * std::cos(a) - s * std::sin(a));
-    const double dy = std::trunc(s * std::cos(a) + h * std::sin(a));
+    double cosA = 1.0, sinA = 0.0;
+    cosSin(style->rotation * std::numbers::pi / 180.0, &cosA, &sinA);
+    const double dx = std::trunc(h * cosA - s * sinA);
+    const double dy = std::trunc(s * cosA + h * sinA);
     *outX = static_cast<int32_t>(std::fabs(x + dx) < kUnitsLimitD ? x + dx : x);
     *outY = static_cast<int32_t>(std::fabs(y + dy) < kUnitsLimitD ? y + dy : y);
 }
 
 void Vtr_RotatePoint(int32_t ox, int32_t oy, double a, int32_t dx, int32_t dy, int32_t* x, int32_t* y)
 {
-    const double rx = ox + std::trunc(dx * std::cos(a) - dy * std::sin(a));
-    const double ry = oy + std::trunc(dy * std::cos(a) + dx * std::sin(a));
+    double c = 1.0, s = 0.0;
+    cosSin(a, &c, &s);
+    const double rx = ox + std::trunc(dx * c - dy * s);
+    const double ry = oy + std::trunc(dy * c + dx * s);
     *x = static_cast<int32_t>(std::fabs(rx) < kUnitsLimitD ? rx : ox);
     *y = static_cast<int32_t>(std::fabs(ry) < kUnitsLimitD ? ry : oy);
 }

@@ -270,14 +270,15 @@ void finishLayers(VtrImport* imp)
         Layer_SetPairedLayer(top, bottom);
         Layer_SetPairedLayer(bottom, top);
     }
-    imp->textLayer = Layer_FindOfType(list, 7);
-    if (!imp->textLayer)
-        imp->textLayer = appendTyped(imp, 7, nullptr);
+    // The catch-all layer first: a layer appended before it would take its number.
     imp->zeroLayer = Layer_GetOrCreate(list, catchAllNumber(imp));
     if (imp->zeroLayer) {
         Layer_SetType(imp->zeroLayer, 4);
         Layer_SetName(imp->zeroLayer, "BrevikZeroLyr");
     }
+    imp->textLayer = Layer_FindOfType(list, 7);
+    if (!imp->textLayer)
+        imp->textLayer = appendTyped(imp, 7, nullptr);
     if (!Layer_FindOfType(list, 8))
         appendTyped(imp, 8, nullptr);
     appendTyped(imp, 6, "BrevikBorderLyr");

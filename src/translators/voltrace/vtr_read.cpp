@@ -126,13 +126,23 @@ int sectionLoop(VtrImport* imp, Meter* m)
     return 0;
 }
 
-void reportSkipped(const VtrImport* imp)
+// STAND-IN: what the readers not built yet would have taken: the passed-over sections with their
+// line counts, the plane nets of the layer data (the power layers are not built from them yet),
+// and the power-layer pass asked for, which then finds no power layer.
+void reportSkipped(const VtrImport* imp, int planeNets)
 {
     std::string list;
+    const auto add = [&list](const std::string& part) { list += (list.empty() ? "" : ", ") + part; };
     for (int code = 0; code < kVtrSectionCount; ++code)
         if (imp->skippedLines[code])
-            list += (list.empty() ? "" : ", ") + std::string(kSectionNames[code]) + " " +
-                    std::to_string(imp->skippedLines[code]);
+            add(std::string(kSectionNames[code]) + " " + std::to_string(imp->skippedLines[code]) + " lines");
+    size_t nets = 0;
+    for (const VtrLayerInfo& l : imp->layers)
+        nets += l.nets.size();
+    if (nets)
+        add("plane nets " + std::to_string(nets));
+    if (planeNets)
+        add("power-layer pass");
     if (!list.empty())
         Msg_ReportMessage(kSevWarning, kVtrModule, 250, imp->path.c_str(), list.c_str());
 }
@@ -235,7 +245,7 @@ int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_
     if (result != 9)
         Meter_Update(nullptr, -1);
     if (result != 9)
-        reportSkipped(imp);
+        reportSkipped(imp, planeNets);
     // STAND-IN: the power layers of the plane nets, the pins' thermal pads and the second pass over
     // the CAM documents belong to the readers not built yet (see skipSection).
     freeImport(imp);
@@ -267,9 +277,11 @@ void Vtr_ViewSize(double scale, int32_t screenWidth, int32_t screenHeight, bool*
 
 int Vtr_ImportFile(Workspace* w, int flag, int mode, const char* path)
 {
-    FILE* file = path ? Os_OpenRegularFile(path) : nullptr;
-    if (!file || !w)
-        return file ? (std::fclose(file), 0) : 0;
+    FILE* file = path && w ? Os_OpenRegularFile(path) : nullptr;
+    if (!file) {
+        Msg_ReportMessage(kSevError, kVtrModule, 251, path ? path : "");
+        return 0;
+    }
     Ws_ClearDesign(w);
     Dsn_LoadDefaults(w, nullptr);
     VtrImport imp;

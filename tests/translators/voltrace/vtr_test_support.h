@@ -80,6 +80,16 @@ protected:
         return path;
     }
 
+    // The layers of a file of that version and layer count, as its *PCB* section sets them up.
+    void setUpLayers(int version, int count)
+    {
+        imp_.version = version;
+        imp_.endLayer = version >= kVtrV40 ? 65 : 31;
+        VtrReader* r = reader("*PCB*\nMAXIMUMLAYER " + std::to_string(count) + "\n*END*\n");
+        Vtr_NextLine(r);
+        Vtr_ReadGeneralParams(r);
+    }
+
     Layer* layer(int32_t number) { return Layer_Find(Layer_CurrentList(f_.w), number); }
     Layer* layerNamed(const char* name) { return Layer_FindByName(Layer_CurrentList(f_.w), name); }
 
