@@ -164,7 +164,6 @@ void readSettings(VtrImport* imp, int32_t toleranceOverride)
 // The layer data, stroke font and lock values of a file of known version; 1 after a report.
 int firstPass(VtrImport* imp)
 {
-    imp->fonts.clear();
     if (Vtr_ReadLayerData(imp->r)) {
         Msg_ReportMessage(kSevError, kVtrModule, 211, imp->path.c_str());
         return 1;
@@ -232,7 +231,6 @@ int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_
     imp->unit = kVtrMil;
     readSettings(imp, toleranceOverride);
     Vtr_NextLine(imp->r); // a header line sets the version
-    Vtr_Rewind(imp->r);
     Meter m;
     std::fseek(file, 0, SEEK_END);
     m.size = std::ftell(file);

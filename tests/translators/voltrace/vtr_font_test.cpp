@@ -98,6 +98,9 @@ TEST_F(VtrFont, FilesThatPointOutsideThemselvesAreRefused)
         row.spoil(d);
         EXPECT_NE(load(d), 0) << row.name;
     }
+    std::vector<unsigned char> one = smallFont();
+    put16(one, 22, 32);
+    EXPECT_EQ(load(one), 0) << "a font of one character";
     std::vector<unsigned char> exact = smallFont();
     exact.resize(5600, 0);
     EXPECT_EQ(load(exact), 0) << "5,600 bytes is the limit, not past it";

@@ -292,6 +292,21 @@ TEST_F(VtrImportTest, MissingStrokeFontFailsTheImport)
     EXPECT_EQ(itemCount(), 0);
 }
 
+TEST_F(VtrImportTest, ExtendedSwitchOnlyForFileKindsOneToThree)
+{
+    const std::string path = writeTemp("*PCB*\nMAXIMUMLAYER 2\n*END*\n");
+    for (int kind : {-1, 0, 1, 2, 3, 4}) {
+        FILE* f = std::fopen(path.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        VtrImport imp;
+        imp.w = f_.w;
+        imp.path = path;
+        EXPECT_EQ(Vtr_ReadFile(&imp, 0, f, kind, 0), 0) << kind;
+        std::fclose(f);
+        EXPECT_EQ(imp.extended, kind >= 1 && kind <= 3) << kind;
+    }
+}
+
 struct HostileRow {
     const char* name;
     const char* fixture;
@@ -331,6 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "the text record's position", 0},
         HostileRow {"TextJustificationOutsideItsList", kV30, "100 200 0.0 26 80 8 N LEFT DOWN",
                     "100 200 0.0 26 80 8 N LEFT MIDDLE", "the text record's position", 0},
+        HostileRow {"TextHorizontalWordOutsideItsList", kV30, "100 200 0.0 26 80 8 N LEFT DOWN",
+                    "100 200 0.0 26 80 8 N MIDDLE DOWN", "the text record's position", 0},
         HostileRow {"TextMirrorOutsideItsList", kV30, "100 200 0.0 26 80 8 N LEFT DOWN",
                     "100 200 0.0 26 80 8 Q LEFT DOWN", "the text record's position", 0},
         HostileRow {"TextOnNoLayer", kV30, "100 200 0.0 26 80 8 N LEFT DOWN", "100 200 0.0 99 80 8 N LEFT DOWN",
