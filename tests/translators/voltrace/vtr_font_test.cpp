@@ -72,6 +72,13 @@ TEST_F(VtrFont, IndexAndStrokesAreReadAtTheirOffsets)
     EXPECT_EQ(v->x, 0) << "less the left offset";
     EXPECT_EQ(v->y, 0) << "less the baseline";
     EXPECT_EQ(Font_GlyphOf(font, ' ')->advance, 7) << "the blank less 5";
+    for (const int stored : {4, 5, 6}) {
+        std::vector<unsigned char> narrow = d;
+        narrow[28 + 2] = static_cast<unsigned char>(stored); // the blank's entry
+        FontRec* f = nullptr;
+        ASSERT_EQ(load(narrow, &f), 0);
+        EXPECT_EQ(Font_GlyphOf(f, ' ')->advance, stored > 5 ? stored - 5 : 0) << "never below 0: " << stored;
+    }
     // The metric words: the second and third add up to the highest less the lowest y (20).
     EXPECT_EQ(font->metrics[1] + font->metrics[2], 20);
     EXPECT_DOUBLE_EQ(imp_.widthFactor, 1.0);
@@ -156,6 +163,14 @@ TEST_F(VtrFont, TextOriginFollowsTheJustification)
     style.justification = Vtr_TextJustification(3, 3);
     Vtr_TextOrigin(&imp_, "AB", 0, 0, &style, &x, &y);
     EXPECT_EQ(x, -width);
+    EXPECT_EQ(y, -1000 * 30 / 20);
+    style.justification = Vtr_TextJustification(3, 1); // RIGHT/DOWN: back by the width only
+    Vtr_TextOrigin(&imp_, "AB", 0, 0, &style, &x, &y);
+    EXPECT_EQ(x, -width);
+    EXPECT_EQ(y, 0);
+    style.justification = Vtr_TextJustification(1, 3); // LEFT/UP: down by the cell only
+    Vtr_TextOrigin(&imp_, "AB", 0, 0, &style, &x, &y);
+    EXPECT_EQ(x, 0);
     EXPECT_EQ(y, -1000 * 30 / 20);
 }
 

@@ -167,7 +167,7 @@ TEST_F(VtrTest, GettersTakeOnlyTheirKinds)
 TEST_F(VtrTest, NextTokenReadsOnAndRestoreGoesBack)
 {
     VtrReader* r = reader("a b\nc\nd e\n");
-    ASSERT_TRUE(Vtr_NextToken(r));
+    ASSERT_EQ(Vtr_NextToken(r), 1);
     EXPECT_STREQ(r->token, "a");
     VtrSavedPosition saved;
     Vtr_SavePosition(r, &saved);
