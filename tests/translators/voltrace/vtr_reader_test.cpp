@@ -162,6 +162,13 @@ TEST_F(VtrTest, GettersTakeOnlyTheirKinds)
     }
     EXPECT_EQ(Vtr_TokInt(r, 7, &i), 0);
     EXPECT_EQ(i, INT32_MAX) << "held, not wrapped";
+    int32_t x = 5, y = 5;
+    EXPECT_EQ(Vtr_TokPoint(r, 2, &x, &y), 1) << "no first coordinate";
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(Vtr_TokPoint(r, 1, &x, &y), 1) << "no second coordinate: (x, 0)";
+    EXPECT_EQ(x, 2 * kMilUnits + kMilUnits / 2);
+    EXPECT_EQ(y, 0);
 }
 
 TEST_F(VtrTest, NextTokenReadsOnAndRestoreGoesBack)

@@ -153,6 +153,9 @@ TEST_F(VtrText, SkipLabelsPassesOverLabelLinesAndTheirNames)
     r = reader("start\nHIDDEN 0 0\n");
     ASSERT_TRUE(Vtr_NextLine(r));
     EXPECT_EQ(Vtr_SkipLabels(r, 1), 1);
+    r = reader("start\nVALUE 0 0 0 26 50 5 N LEFT DOWN\n");
+    ASSERT_TRUE(Vtr_NextLine(r));
+    EXPECT_EQ(Vtr_SkipLabels(r, 1), 0) << "the file ends before the name line";
 }
 
 } // namespace
