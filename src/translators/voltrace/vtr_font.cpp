@@ -15,8 +15,6 @@
 #include <numbers>
 #include <vector>
 
-#include "apertures/dcode_ops.h"
-#include "apertures/dcode_table.h"
 #include "dialogs/dlg_msgbox.h"
 #include "core/msg_catalog.h"
 #include "library/font_efn.h"
@@ -299,7 +297,7 @@ int Vtr_TextAttr(VtrImport* imp, DrawAttr* out, int32_t width, int32_t fileLayer
     if (given && aperture != -1)
         *out = DrawAttr {layer, aperture, 129, width};
     else
-        *out = DrawAttr {layer, Dcode_Define(Dcode_TableOf(imp->w), 1, width, width, 0.0, nullptr, nullptr), 0, -1};
+        *out = DrawAttr {layer, Vtr_RoundAperture(imp, width), 0, -1};
     if (layer)
         return 0;
     Ui_WarningBox(imp->w, "Illegal LyrId", "Yikes");

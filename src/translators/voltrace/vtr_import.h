@@ -187,6 +187,9 @@ void Vtr_AddZeroBackLayer(VtrImport* imp);
 // The design layer of a file layer number (0 the catch-all layer); null when there is none.
 Layer* Vtr_DesignLayer(const VtrImport* imp, int32_t fileLayer);
 int32_t Vtr_TrazelColour(int32_t voltrace); // -1 for an index outside 1 to 15
+// The round aperture of a line width, held below the coordinate range (a wider aperture is none
+// the design file can hold).
+int32_t Vtr_RoundAperture(const VtrImport* imp, int32_t width);
 
 // Stroke font and text placement (vtr_font.cpp).
 int Vtr_LoadStrokeFont(VtrImport* imp, const char* fontName);

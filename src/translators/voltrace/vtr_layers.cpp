@@ -3,9 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "model/comp.h"
+#include "model/geom_types.h"
 #include "model/layer.h"
 #include "translators/voltrace/vtr_import.h"
 
@@ -331,7 +334,11 @@ int Vtr_ReadLockValues(VtrReader* r, std::string* first, std::string* second)
     while (found < 2 && Vtr_NextLine(r)) {
         if (!equalNoCase(r->texts[0], found == 0 ? "Voltrace_Trazel_Lock1" : "Voltrace_Trazel_Lock2"))
             continue;
-        (found == 0 ? *first : *second) = r->count > 1 ? r->texts[1] : "";
+        // Control characters (a tab is no separator) cannot stand in a board attribute.
+        std::string& value = found == 0 ? *first : *second;
+        for (const char* c = r->count > 1 ? r->texts[1] : ""; *c; ++c)
+            if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F)
+                value += *c;
         ++found;
     }
     Vtr_Rewind(r);
@@ -367,6 +374,12 @@ void Vtr_AddZeroBackLayer(VtrImport* imp)
         Layer_SetPairedLayer(back, imp->zeroLayer);
         Layer_SetPairedLayer(imp->zeroLayer, back);
     }
+}
+
+int32_t Vtr_RoundAperture(const VtrImport* imp, int32_t width)
+{
+    const int32_t held = width < kGeomLimit ? width : kGeomLimit - 1;
+    return Dcode_Define(Dcode_TableOf(imp->w), 1, held, held, 0.0, nullptr, nullptr);
 }
 
 Layer* Vtr_DesignLayer(const VtrImport* imp, int32_t fileLayer)

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "apertures/dcode_ops.h"
-#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
@@ -82,7 +80,7 @@ void setUpFromGeneral(VtrImport* imp)
     const VtrFontRecord* f = Vtr_FindFont(imp, "ROMANSIM");
     const int32_t cell = f && f->font ? f->font->metrics[1] + f->font->metrics[2] : 0;
     imp->refTextScale = cell > 0 ? static_cast<int32_t>(g.textHeight * 5.0 / cell) : 0;
-    imp->textAperture = Dcode_Define(Dcode_TableOf(imp->w), 1, g.textWidth, g.textWidth, 0.0, nullptr, nullptr);
+    imp->textAperture = Vtr_RoundAperture(imp, g.textWidth);
     imp->teardrops = !(g.teardrop & (1 << 19));
     imp->pcbSeen = true;
 }

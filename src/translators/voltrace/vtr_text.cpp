@@ -2,14 +2,13 @@
 #include <cstring>
 #include <string>
 
-#include "apertures/dcode_ops.h"
-#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/font_rec.h"
+#include "model/geom_types.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "translators/voltrace/vtr_import.h"
@@ -42,8 +41,9 @@ int readHeader(const VtrReader* r, int32_t ox, int32_t oy, TextHeader* t)
 {
     const int32_t line = r->line;
     if (Vtr_TokPointAt(r, 0, &t->x, &t->y, ox, oy) || Vtr_TokReal(r, 2, &t->angle) ||
-        Vtr_TokLayer(r, 3, &t->layer) || Vtr_TokCoord(r, 4, &t->height) || Vtr_TokCoord(r, 5, &t->width))
-        return lineError(r, 34, line);
+        Vtr_TokLayer(r, 3, &t->layer) || Vtr_TokCoord(r, 4, &t->height) || Vtr_TokCoord(r, 5, &t->width) ||
+        t->width >= kGeomLimit)
+        return lineError(r, 34, line); // a stroke as wide as the whole range is no width
     if (r->imp->version < kVtrV30) {
         t->mirrored = r->count >= 7;
         return 0;
@@ -117,7 +117,7 @@ int Vtr_ReadTextRecord(VtrReader* r, SList* target, int32_t ox, int32_t oy, int 
     Layer* layer = textLayer(imp, t.layer, imp->version >= kVtrV30 ? layerCheck : 0);
     if (!layer)
         return lineError(r, 35, line);
-    const int32_t aperture = Dcode_Define(Dcode_TableOf(imp->w), 1, t.width, t.width, 0.0, nullptr, nullptr);
+    const int32_t aperture = Vtr_RoundAperture(imp, t.width);
     if (!Vtr_NextLine(r) || r->line != line + 1 || Vtr_ClassifyCurrent(r) != kVtrRecord) {
         if (!imp->skippedTextLine)
             imp->skippedTextLine = line + 1;

@@ -1,12 +1,14 @@
 // Voltrace via definitions and pad stacks: a group of pad lines, one per layer class, made into a
 // padstack of the design, and from V3.0 on kept as raw pad lines for the route reader.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "model/layer.h"
+#include "model/geom_types.h"
 #include "model/lset.h"
 #include "model/padstack.h"
 #include "translators/cadcore/cadx_padstack.h"
@@ -60,8 +62,13 @@ int32_t padOfLine(VtrReader* r, int32_t size, const char* shape, int32_t* drill)
     if (a == 'A') {
         int32_t inner = 0;
         Vtr_TokCoord(r, 3, &inner);
+        inner = std::min(inner, size); // a hole wider than the ring leaves no copper either way
         *drill = drillAt(r, 4);
-        return size > 0 ? Dcode_Define(t, 7, size, inner, 0.0, nullptr, nullptr) : -1;
+        if (size <= 0)
+            return -1;
+        // A ring without a hole is a round pad; the design file holds no donut of hole 0.
+        return inner > 0 ? Dcode_Define(t, 7, size, inner, 0.0, nullptr, nullptr)
+                         : Dcode_Define(t, 1, size, size, 0.0, nullptr, nullptr);
     }
     Msg_ReportMessage(kSevError, kVtrModule, 4, imp->path.c_str(), static_cast<int>(r->line), shape);
     return -1;
@@ -113,7 +120,9 @@ bool readPadLine(VtrReader* r, PadPlace* p, int32_t* drill)
 {
     int32_t layerClass = 0, size = 0;
     const char* shape = nullptr;
-    if (Vtr_TokInt(r, 0, &layerClass) || Vtr_TokCoord(r, 1, &size) || Vtr_TokWord(r, 2, &shape)) {
+    // A pad as wide as the whole coordinate range is no pad the design can hold.
+    if (Vtr_TokInt(r, 0, &layerClass) || Vtr_TokCoord(r, 1, &size) || Vtr_TokWord(r, 2, &shape) ||
+        size >= kGeomLimit) {
         lineMessage(r, 2);
         return false;
     }
@@ -295,6 +304,11 @@ int32_t Vtr_FingerAperture(VtrReader* r, int32_t width, int type, int32_t* drill
     *drill = drillAt(r, 6);
     if (width <= 0)
         return -1;
+    if (length <= 0)
+        length = width; // a finger of no length is as long as it is wide
+    const int64_t reach = 2 * std::llabs(static_cast<int64_t>(offset)) + length;
+    if (reach >= kGeomLimit)
+        return -1; // the finger would reach past the coordinate range
     int32_t xs = length, ys = width, ox = offset, oy = 0;
     if (rotation == 90.0) {
         xs = width;

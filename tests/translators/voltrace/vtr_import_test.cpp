@@ -360,6 +360,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRow {"NoLayerData", kV30, "LAYER DATA", "NO DATA", "the LAYER DATA block", 0, -1},
         HostileRow {"PadShapeUnknown", kV30, "-1 60 R", "-1 60 X", "\"X\" is no Voltrace pad shape", 1},
         HostileRow {"PadOnALayerBeyondTheFile", kV30, "-1 60 R", "2000000000 60 R", "the pad line's layer", 1},
+        // The design file holds no aperture as wide as the coordinate range.
+        HostileRow {"PadAcrossTheRange", kV30, "-1 60 R", "-1 99999999 R", "the pad line's layer", 1},
+        HostileRow {"StrokeAcrossTheRange", kV30, "100 200 0.0 26 80 8 N LEFT DOWN",
+                    "100 200 0.0 26 80 99999999 N LEFT DOWN", "the text record's position", 0},
         HostileRow {"PadWithoutSize", kV30, "-1 60 R", "-1 R", "the pad line's layer", 1},
         // A pad count running past its group reaches the next section line, which ends it.
         HostileRow {"PadCountPastTheSection", kV30, "NPTHOLE 125 1", "NPTHOLE 125 2000000000",

@@ -74,6 +74,9 @@ TEST_F(VtrLayers, LockValuesAreFoundInAnyCaseAndEmptyOnesAreEmpty)
     EXPECT_EQ(b, "CD");
     EXPECT_EQ(Vtr_ReadLockValues(reader("Voltrace_Trazel_Lock1\nVoltrace_Trazel_Lock2\n"), &a, &b), 0);
     EXPECT_EQ(a, "");
+    EXPECT_EQ(Vtr_ReadLockValues(reader("Voltrace_Trazel_Lock1 \t\nVoltrace_Trazel_Lock2 C\tD\n"), &a, &b), 0);
+    EXPECT_EQ(a, "") << "a tab alone is no value";
+    EXPECT_EQ(b, "CD") << "the design file holds no control character in an attribute";
     EXPECT_EQ(Vtr_ReadLockValues(reader("Voltrace_Trazel_Lock2 CD\nVoltrace_Trazel_Lock1 AB\n"), &a, &b), 1)
         << "the second value only after the first";
 }

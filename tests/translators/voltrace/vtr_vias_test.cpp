@@ -108,14 +108,21 @@ struct FingerRow {
     double rotation;
 };
 
-TEST_F(VtrVias, FingerPadsAreTurnedOrOffset)
+TEST_F(VtrVias, FingerAndRingPadsAreTurnedOffsetOrRound)
 {
     const FingerRow rows[] = {{"-2 20 OF 90.0 60 0", 9, 20, 60, 0.0},
                               {"-2 20 OF 45.0 60 0", 9, 60, 20, 45.0},
                               {"-2 20 OF 0.0 20 0", 1, 20, 20, 0.0},
                               {"-2 20 RF 0.0 20 0", 2, 20, 20, 0.0},
                               {"-2 20 RF 30.0 50 0", 3, 50, 20, 30.0},
-                              {"-2 20 RF 0.0 50 10", 6, 0, 0, 0.0}};
+                              {"-2 20 RF 0.0 50 10", 6, 0, 0, 0.0},
+                              // No length: as long as it is wide.
+                              {"-2 20 OF 0.0 0 0", 1, 20, 20, 0.0},
+                              // A donut without its hole is a round pad: the design holds no
+                              // ring of hole 0.
+                              {"-2 40 A", 1, 40, 40, 0.0},
+                              {"-2 40 A 0 12", 1, 40, 40, 0.0},
+                              {"-2 40 A 20 12", 7, 40, 40, 0.0}};
     for (const FingerRow& row : rows) {
         Padstack* p = via(std::string("F 10 1\n") + row.line + "\n");
         ASSERT_NE(p, nullptr) << row.line;
