@@ -32,6 +32,9 @@ std::string readText(const std::string& path)
     return s.str();
 }
 
+constexpr const char* kV30 = "/voltrace/board_v30.asc";
+constexpr const char* kV40 = "/voltrace/board_v40.asc";
+
 class VtrImportTest : public VtrTest {
 protected:
     Padstack* padstack(const char* name)
@@ -88,7 +91,7 @@ struct LayerRow {
 TEST_F(VtrImportTest, V30BoardInMilsComesInWithLayersViasTextsAndLocks)
 {
     std::string log;
-    ASSERT_EQ(importFile(Test_DataPath("/voltrace/board_v30.asc"), &log), 1) << log;
+    ASSERT_EQ(importFile(Test_DataPath(kV30), &log), 1) << log;
     // The associated layers of the top and bottom layers get the silk, mask and paste types; the
     // assembly types become unassigned at the end; two-word names are joined by underscores.
     const LayerRow rows[] = {{0, "Top_Side", 0},         {1, "GND", 1},
@@ -177,7 +180,7 @@ TEST_F(VtrImportTest, V30BoardInMilsComesInWithLayersViasTextsAndLocks)
 TEST_F(VtrImportTest, V40BoardInMillimetresComesInWithItsPadShapes)
 {
     std::string log;
-    ASSERT_EQ(importFile(Test_DataPath("/voltrace/board_v40.asc"), &log), 1) << log;
+    ASSERT_EQ(importFile(Test_DataPath(kV40), &log), 1) << log;
     const LayerRow rows[] = {{0, "Top", 0},           {1, "Ground_Plane", 1},     {2, "Signal_3", 1},
                              {3, "Signal_4", 1},      {4, "Power_Plane", 1},      {5, "Bottom", 3},
                              {100, "Silkscreen_Top", 7}, {101, "Silkscreen_Bott", 8}, {102, "Solder_Mask_Top", 11},
@@ -287,9 +290,19 @@ TEST_F(VtrImportTest, MissingStrokeFontFailsTheImport)
 {
     Pref_ResetStartup(); // no program folder: the font is in none of the folders
     std::string log;
-    EXPECT_EQ(importFile(Test_DataPath("/voltrace/board_v30.asc"), &log), 0);
+    EXPECT_EQ(importFile(Test_DataPath(kV30), &log), 0);
     EXPECT_NE(log.find("ROMANSIM.FNT is in none of the font folders"), std::string::npos) << log;
     EXPECT_EQ(itemCount(), 0);
+}
+
+TEST_F(VtrImportTest, LockValuesGoInOnlyWhenBothHaveAValue)
+{
+    int line = 0;
+    const std::string path = boardWith(kV30, "Voltrace_Trazel_Lock2 C0DE-42", "Voltrace_Trazel_Lock2", &line);
+    std::string log;
+    ASSERT_EQ(importFile(path, &log), 1) << log;
+    EXPECT_EQ(Attr_FindByKeys(Dsn_Of(f_.w)->boardAttrs, "BREVIK", "Voltrace_Trazel_Lock1"), nullptr);
+    EXPECT_EQ(Attr_FindByKeys(Dsn_Of(f_.w)->boardAttrs, "BREVIK", "Voltrace_Trazel_Lock2"), nullptr);
 }
 
 TEST_F(VtrImportTest, ExtendedSwitchOnlyForFileKindsOneToThree)
@@ -333,9 +346,6 @@ TEST_P(VtrHostile, IsReportedByLineAndTheDesignIsClearedOrKept)
     else
         EXPECT_NE(text("TRAZEL TEST BOARD"), nullptr) << row.name;
 }
-
-constexpr const char* kV30 = "/voltrace/board_v30.asc";
-constexpr const char* kV40 = "/voltrace/board_v40.asc";
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, VtrHostile,

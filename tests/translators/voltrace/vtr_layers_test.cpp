@@ -1,6 +1,7 @@
 // The layer data block, the lock values and the general parameters: names joined by underscores,
 // the block found whatever its case, blocks outside 1 to 250 walked but not read, the layer types
 // of MAXIMUMLAYER for both layer ranges, colours only from a TRKCOL line of the right length.
+#include "model/comp.h"
 #include "translators/voltrace/vtr_test_support.h"
 
 namespace {
@@ -175,6 +176,25 @@ TEST_F(VtrLayers, AssociatedLayersAreTypedAndCamOuterPlanesWarn)
     EXPECT_EQ(imp_.general.bottomAssoc[2], 10);
     EXPECT_STREQ(Layer_GetName(layer(0)), "Top");
     EXPECT_NE(log.find("CAM plane"), std::string::npos) << log;
+}
+
+TEST_F(VtrLayers, MirroredComponentGetsTheZeroBackLayerPairedWithTheCatchAll)
+{
+    general(kVtrV30, "MAXIMUMLAYER 2\n");
+    PlacedComp* c = Comp_DesignList(f_.w)->head;
+    ASSERT_NE(c, nullptr) << "the fixture design has a component";
+    for (PlacedComp* p = c; p; p = p->next)
+        p->mirror = 0;
+    Vtr_AddZeroBackLayer(&imp_);
+    EXPECT_EQ(layerNamed("BrevikZeroBack"), nullptr) << "no mirrored component";
+    c->mirror = 1;
+    Vtr_AddZeroBackLayer(&imp_);
+    Layer* back = layerNamed("BrevikZeroBack");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Layer_GetType(back), 4);
+    EXPECT_EQ(back->paired, layer(31));
+    EXPECT_EQ(layer(31)->paired, back);
+    c->mirror = 0;
 }
 
 TEST_F(VtrLayers, DataSectionNeedsThePcbSection)

@@ -1,6 +1,9 @@
 // Text records and attribute labels: a V3.0 text is moved by its justification and then hangs
 // left and bottom; a record whose text line is missing is dropped and the next one still read;
 // texts on outer copper move to the silk screen when asked; label words are coded or refused.
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "translators/voltrace/vtr_test_support.h"
@@ -59,6 +62,10 @@ TEST_F(VtrText, CentredTextIsMovedThenHangsLeftAndBottom)
     EXPECT_LT(Item_TextGetStart(item(0)).y, 2000 * kMilUnits) << "down by half the cell";
     EXPECT_EQ(style->height, 100 * kMilUnits);
     EXPECT_EQ(item(0)->layer, layer(0));
+    const Aperture* stroke = Dcode_GetAperture(Dcode_TableOf(f_.w), item(0)->aperture);
+    ASSERT_NE(stroke, nullptr);
+    EXPECT_EQ(stroke->GetType(), 1) << "drawn with a round aperture of the stroke width";
+    EXPECT_EQ(Ap_GetWidth(stroke), 10 * kMilUnits);
 }
 
 TEST_F(VtrText, RecordWithoutItsTextLineIsDroppedAndTheNextOneRead)
