@@ -171,13 +171,13 @@ private:
     void Recompute();
     int TwoSided(const SasGeom& geom, int32_t r);
     std::vector<uint32_t>& MarkRow(const SAS_Scan* scan);
-    struct List {
+    struct ResultList {
         NodeList* head = nullptr;
         NodeList* tail = nullptr;
     };
     // The query walk (mode 0 crossing, 1 near).
     int Walk(int mode);
-    NodeList* Append(List& list, const SAS_Scan* scan, int32_t geom, bool front = false);
+    NodeList* Append(ResultList& list, const SAS_Scan* scan, int32_t geom, bool front = false);
     // The nearest piece below (step -1) or above (+1) line position p that is not transparent.
     const GeomSeg* Visible(int p, int step);
     void WriteVisible(const SAS_Scan* scan, int32_t geom, bool above);
@@ -210,7 +210,7 @@ private:
     SYS_Point crossPoint_;
     SasNodeStore ownStore_;
     SasNodeStore* store_ = &ownStore_;
-    List cross_, upper_, lower_, nearUp_, nearDn_;
+    ResultList cross_, upper_, lower_, nearUp_, nearDn_;
     int mode_ = 0;
     int written_ = 0;
     int modeBits_ = 6;

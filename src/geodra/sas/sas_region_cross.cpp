@@ -251,7 +251,7 @@ void SAS_Reg::WriteNode(const SAS_Scan* scan, int32_t geom)
     Append(cross_, scan, geom);
 }
 
-NodeList* SAS_Reg::Append(List& list, const SAS_Scan* scan, int32_t geom, bool front)
+NodeList* SAS_Reg::Append(ResultList& list, const SAS_Scan* scan, int32_t geom, bool front)
 {
     NodeList* item = store_->Take();
     item->scan = scan;
@@ -353,7 +353,7 @@ int SAS_Reg::GetVisible()
 void SAS_Reg::CloseOut()
 {
     // Every list's geometry: what the visibility lists took is marked as well.
-    for (const List* list : {&cross_, &upper_, &lower_, &nearUp_, &nearDn_}) {
+    for (const ResultList* list : {&cross_, &upper_, &lower_, &nearUp_, &nearDn_}) {
         for (NodeList* n = list->head; n; n = n->next) {
             auto it = marks_.find(n->scan);
             if (it != marks_.end() && n->geom >= 0 && size_t(n->geom) < it->second.size())
@@ -364,9 +364,9 @@ void SAS_Reg::CloseOut()
 
 void SAS_Reg::DelOut()
 {
-    for (List* list : {&cross_, &upper_, &lower_, &nearUp_, &nearDn_}) {
+    for (ResultList* list : {&cross_, &upper_, &lower_, &nearUp_, &nearDn_}) {
         store_->Give(list->head);
-        *list = List();
+        *list = ResultList();
     }
 }
 

@@ -42,7 +42,7 @@ void SAS_Reg::PrintOut(std::FILE* file) const
 
 void SAS_Reg::DrawOut() const
 {
-    for (const List* list : {&cross_, &upper_, &lower_, &nearUp_, &nearDn_})
+    for (const ResultList* list : {&cross_, &upper_, &lower_, &nearUp_, &nearDn_})
         for (const NodeList* n = list->head; n; n = n->next)
             if (n->scan && n->geom >= 0 && size_t(n->geom) < n->scan->Geoms().size())
                 DrawGeom(n->scan->Geoms()[size_t(n->geom)]);

@@ -1,6 +1,6 @@
-// STAND-IN: the Voltrace ASCII, Norrel-Corrin (with its Vorlax export) and Zarnoc ASCII
-// translators are not built yet. Each entry says so in a warning box and on standard
-// error and answers 0; the design and the file are left as they were.
+// STAND-IN: the Voltrace ASCII export (its writer), the Norrel-Corrin import (with its Vorlax
+// export) and the Zarnoc ASCII translators are not built yet. Each entry says so in a warning box
+// and on standard error and answers 0; the design and the file are left as they were.
 #include <cstdio>
 
 #include "core/msg_catalog.h"
@@ -22,11 +22,6 @@ int notBuilt(Workspace* w, const char* translator)
 }
 
 } // namespace
-
-int Vtr_ImportFile(Workspace* w, int flag, int, const char*)
-{
-    return notBuilt(w, flag ? "Voltrace ASCII import with the power-layer pass" : "Voltrace ASCII import");
-}
 
 int Vtr_ExportFile(Workspace* w, int flavour, const char*)
 {

@@ -3,6 +3,7 @@
 // commands gather the format, flag and path in the "CAD Formats" dialog, headless.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,11 @@ struct DispatchRow {
 // Every id of the table and the unused ones around it.
 constexpr DispatchRow kDispatch[] = {
     {0, nullptr, nullptr},
-    {1, "Voltrace ASCII import", "Brevik export"},
-    {2, "Voltrace ASCII import", "Voltrace 2.0 export"},
-    {3, "Voltrace ASCII import", "Voltrace 2.1 export"},
-    {4, "Voltrace ASCII import", "Voltrace 3.0 export"},
+    // The Voltrace import is built: its box for the missing file.
+    {1, "Voltrace ASCII import", "Brevik export", "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
+    {2, "Voltrace ASCII import", "Voltrace 2.0 export", "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
+    {3, "Voltrace ASCII import", "Voltrace 2.1 export", "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
+    {4, "Voltrace ASCII import", "Voltrace 3.0 export", "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
     {5, "Norrel-Corrin import", "Vorlax 4.0 export"},
     {6, "Mentor Board Station import", nullptr, // built and import only: the folder holds no design
      "[/tmp/design.cad/layers] Cannot Find Attr OR Root File"},
@@ -151,13 +153,21 @@ TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
 
 TEST_F(CadData, PowerLayerFlagReachesTheVoltraceImport)
 {
-    UiResponder_Clear();
-    Cmd_RunOp(f_.w, 10297, 3, 1, 0, 0, 0, "/tmp/in");
-    EXPECT_EQ(boxes(), std::vector<std::string> {notBuilt("Voltrace ASCII import with the power-layer pass")});
-    UiResponder_Clear();
-    Cmd_RunOp(f_.w, 10868, 0, 0, 0, 0, 0, "/tmp/in.asc");
-    EXPECT_EQ(boxes(), std::vector<std::string> {notBuilt("Voltrace ASCII import with the power-layer pass")})
-        << "import_cad_brevik@ is format 1 with the flag 1";
+    // A board without a header (it needs no stroke font): the import's report of what it passed
+    // over names the power-layer pass when the flag asks for it.
+    TempDir dir;
+    const std::string path = dir.file("in.asc");
+    std::ofstream(path) << "*PCB*\nMAXIMUMLAYER 2\n*LINES*\nBOARD\n*END*\n";
+    const auto passAsked = [&](int32_t op, int format, int flag) {
+        UiResponder_Clear();
+        Cmd_RunOp(f_.w, op, format, flag, 0, 0, 0, path.c_str());
+        const std::vector<std::string> shown = boxes();
+        EXPECT_EQ(shown.size(), 1u) << op << " " << flag;
+        return shown.size() == 1 && shown[0].find("power-layer pass") != std::string::npos;
+    };
+    EXPECT_TRUE(passAsked(10297, 3, 1));
+    EXPECT_FALSE(passAsked(10297, 3, 0));
+    EXPECT_TRUE(passAsked(10868, 0, 0)) << "import_cad_brevik@ is format 1 with the flag 1";
 }
 
 TEST_F(CadData, BrevikExportVersionChoosesTheFlavour)
@@ -190,14 +200,19 @@ TEST_F(CadData, FormatListMatchesTheDialogsAndFileTypes)
 
 TEST_F(CadData, ImportCommandRecordsTheChosenFormatFlagAndPath)
 {
+    // A board without a header: the import's report names the power-layer pass the answer asked for.
+    TempDir dir;
+    const std::string path = dir.file("board.asc");
+    std::ofstream(path) << "*PCB*\nMAXIMUMLAYER 2\n*LINES*\nBOARD\n*END*\n";
     answerFormat("CAD_DLG_IN", 2);
     UiResponder_AnswerBox("Power Layers", kIdYes);
-    UiResponder_AnswerBox("CAD Data", kIdOk);
-    chooser().answers = {"/tmp/board.asc"};
+    chooser().answers = {path};
     Cmd_Start(f_.w, 146);
     EXPECT_EQ(chooser().types, std::vector<int> {1022});
     EXPECT_EQ(chooser().modes, std::vector<int> {0});
-    EXPECT_EQ(boxes().back(), notBuilt("Voltrace ASCII import with the power-layer pass"));
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_NE(boxes().back().find("Voltrace file " + path), std::string::npos) << boxes().back();
+    EXPECT_NE(boxes().back().find("power-layer pass"), std::string::npos) << boxes().back();
     EXPECT_EQ(f_.w->command->done, 1);
 }
 

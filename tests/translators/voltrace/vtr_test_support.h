@@ -1,0 +1,102 @@
+// What the Voltrace import's tests share: the CAD test set-up with the program folder where the
+// build puts the stroke font ROMANSIM.FNT, an import context over a text of the test's own, and
+// the import of a whole file with its messages caught.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/pref_settings.h"
+#include "model/layer.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "translators/cad_test_setup.h"
+#include "translators/cadcore/cad_translators.h"
+#include "translators/voltrace/vtr_import.h"
+
+class VtrTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CadTest_SetUp(&f_);
+        if (HasFatalFailure())
+            return;
+        Trx_Services().refreshAfterImport = [](Workspace*) {};
+        Msg_SetReportOwner(nullptr, 1);
+        UiResponder_Clear();
+        Pref_InitStartup(Test_BinPath("/test_translators").c_str()); // where ROMANSIM.FNT is
+        imp_.w = f_.w;
+        imp_.path = "test.asc";
+    }
+    void TearDown() override
+    {
+        Vtr_ReaderClose(imp_.r);
+        imp_.r = nullptr;
+        if (file_)
+            std::fclose(file_);
+        Cadx_PadstackNameFree(&imp_.vias);
+        Cadx_CustomListFree(&imp_.custom);
+        Cadx_NameMapsFree(&imp_.names);
+        Pref_ResetStartup();
+        Msg_SetReportOwner(nullptr, 0);
+        UiResponder_Clear();
+        Trx_Services().resetAll();
+        Fixture_Destroy(&f_);
+        Msg_CloseCatalog();
+    }
+
+    // A reader over the text, for the import context of the test.
+    VtrReader* reader(const std::string& text)
+    {
+        Vtr_ReaderClose(imp_.r);
+        if (file_)
+            std::fclose(file_);
+        file_ = std::tmpfile();
+        std::fwrite(text.data(), 1, text.size(), file_);
+        std::rewind(file_);
+        imp_.r = Vtr_ReaderCreate(&imp_, file_);
+        return imp_.r;
+    }
+
+    // The whole import of a file; *log gets what it reported.
+    int importFile(const std::string& path, std::string* log, int planeNets = 0)
+    {
+        testing::internal::CaptureStderr();
+        const int result = Vtr_ImportFile(f_.w, planeNets, 2, path.c_str());
+        *log = testing::internal::GetCapturedStderr();
+        return result;
+    }
+
+    std::string writeTemp(const std::string& text)
+    {
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            c = c == '/' ? '_' : c; // the rows of a parameterised test
+        const std::string path = testing::TempDir() + "vtr_" + name + ".asc";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        return path;
+    }
+
+    // The layers of a file of that version and layer count, as its *PCB* section sets them up.
+    void setUpLayers(int version, int count)
+    {
+        imp_.version = version;
+        imp_.endLayer = version >= kVtrV40 ? 65 : 31;
+        VtrReader* r = reader("*PCB*\nMAXIMUMLAYER " + std::to_string(count) + "\n*END*\n");
+        Vtr_NextLine(r);
+        Vtr_ReadGeneralParams(r);
+    }
+
+    Layer* layer(int32_t number) { return Layer_Find(Layer_CurrentList(f_.w), number); }
+    Layer* layerNamed(const char* name) { return Layer_FindByName(Layer_CurrentList(f_.w), name); }
+
+    FixtureDesign f_;
+    VtrImport imp_;
+    FILE* file_ = nullptr;
+};
+
+constexpr int32_t kMilUnits = 12700; // internal units
+constexpr int32_t kMmUnits = 500000;
