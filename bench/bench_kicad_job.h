@@ -9,6 +9,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "analysis/ana_ap_geom.h"
 #include "apertures/ap_module.h"
 #include "apertures/dcode_table.h"
 #include "core/mem_alloc.h"
@@ -51,6 +52,8 @@ inline std::filesystem::path BenchPrepareKicadJob(const char* bench, const char*
     NcData_RegisterServices();
     PolyEng_RegisterApertureServices();
     Ap_RegisterModule();
+    // The areas of items (the cover of Remove Covered Data, the DFM shapes), as the program has them.
+    Ana_RegisterApertureGeometry();
     Model_RegisterUndoKinds();
     Dcode_RegisterUndoKinds();
     Gbr_RegisterImportOps();
