@@ -118,6 +118,10 @@ const MenuRow kMenuRows[] = {
     {kEditorFlyingProbe, 1169, "Add > Test Points"},
     {kEditorBedOfNails, 1152, "Edit > Delete All > Test Points"},
     {kEditorBedOfNails, 1110, "Edit > Reverse Test Points Staggering"},
+    {kEditorBedOfNails, 1100, "Add > Fixture Probes > On Top Fixture"},
+    {kEditorBedOfNails, 1101, "Add > Fixture Probes > On Bottom Fixture"},
+    {kEditorBedOfNails, 1102, "Add > Stiffener > On Top Fixture"},
+    {kEditorBedOfNails, 1103, "Add > Stiffener > On Bottom Fixture"},
 };
 
 TEST_F(TestPointMenus, EveryItemIsEnabledWithAndWithoutTestPoints)
@@ -165,6 +169,12 @@ TEST_F(TestPointMenus, ChosenItemsRunTheirCommands)
     editor(kEditorBedOfNails);
     ASSERT_EQ(choose(1110), 1);
     EXPECT_EQ(w_->command->commandId, 1110) << "Edit > Reverse Test Points Staggering";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    // A fixture without plates takes neither probes nor stiffeners: each command ends at its start.
+    for (int32_t id : {1100, 1101, 1102, 1103}) {
+        ASSERT_EQ(choose(id), 1) << id;
+        EXPECT_EQ(w_->command->commandId, 0) << id << " ended";
+    }
 }
 
 // The Filter button suspends the command around the dialog; its OK marks the filter changed, so
@@ -188,6 +198,8 @@ TEST_F(TestPointMenus, FilterButtonOfAddTestPointsOpensTheSelectionFilter)
     EXPECT_EQ(Dsn_Of(w_)->fixtureConfig->filterChanged, 1) << "OK applied the filter";
     EXPECT_EQ(w_->command->commandId, 1169) << "the command goes on";
     EXPECT_EQ(Tpf_InRun(w_), 1);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_FALSE(Ui_IsWindowVisible(Ui_GetDlgItem(Tb_Window(w_), 1159))) << "the editor's own bar is back";
 }
 
 // The query box, titled for test points, opens with the command; what it shows after a pick is the
