@@ -9,6 +9,7 @@
 
 #include "app_test_support.h"
 #include "core/app_workspace.h"
+#include "core/ws_settings.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "fixture/tp_check.h"
@@ -186,6 +187,16 @@ TEST_F(TestPointMenus, FilterButtonOfAddTestPointsOpensTheSelectionFilter)
     UiWindow* filter = Ui_GetDlgItem(Tb_Window(w_), 1159);
     ASSERT_NE(filter, nullptr);
     EXPECT_TRUE(Ui_IsWindowVisible(filter)) << "the tool bar shows Filter";
+    // Cancel changes nothing: the design stays unmodified.
+    App_ClearModified(w_, kEditorFlyingProbe);
+    const int cancel = UiResponder_AnswerDialog("FILTER_DIALOG");
+    UiResponder_Press(cancel, kDlgFilterCancel);
+    Ui_SendMessage(Tb_Window(w_), kWmCommand, static_cast<UiWParam>(Ui_MakeParam(1159, kBnClicked)),
+                   reinterpret_cast<UiLParam>(filter));
+    pump();
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the dialog opened";
+    EXPECT_EQ(App_IsModified(w_, kEditorFlyingProbe), 0) << "Cancel marked the design modified";
+    EXPECT_EQ(Dsn_Of(w_)->fixtureConfig->filterChanged, 0);
     const int answer = UiResponder_AnswerDialog("FILTER_DIALOG");
     int32_t runningAtDialog = -1;
     UiResponder_Look(answer, [&] { runningAtDialog = w_->command->commandId; });
@@ -196,6 +207,7 @@ TEST_F(TestPointMenus, FilterButtonOfAddTestPointsOpensTheSelectionFilter)
     EXPECT_NE(runningAtDialog, -1) << "the filter dialog opened";
     EXPECT_EQ(UiResponder_Pending(), 0);
     EXPECT_EQ(Dsn_Of(w_)->fixtureConfig->filterChanged, 1) << "OK applied the filter";
+    EXPECT_EQ(App_IsModified(w_, kEditorFlyingProbe), 1);
     EXPECT_EQ(w_->command->commandId, 1169) << "the command goes on";
     EXPECT_EQ(Tpf_InRun(w_), 1);
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
