@@ -267,6 +267,17 @@ TEST_F(TfCounts, TheListThatHoldsAPinNamesItsFixture)
     EXPECT_EQ(Tf_FixtureOfStiffener(w_, &loose), nullptr);
     EXPECT_EQ(Tf_CountProbes(w_), 3) << "stiffeners are not counted";
     EXPECT_EQ(Tf_CountProbes(nullptr), 0);
+    // A design without one fixture counts the other's probes alone.
+    d()->bottomFixture = nullptr;
+    EXPECT_EQ(Tf_CountProbes(w_), 1) << "without a bottom fixture";
+    d()->bottomFixture = bottom;
+    d()->topFixture = nullptr;
+    EXPECT_EQ(Tf_CountProbes(w_), 2) << "without a top fixture";
+    EXPECT_EQ(Tf_FixtureOfPin(w_, bottomProbe), bottom);
+    d()->bottomFixture = nullptr;
+    EXPECT_EQ(Tf_CountProbes(w_), 0) << "without fixtures";
+    d()->topFixture = top;
+    d()->bottomFixture = bottom;
 }
 
 // The fixture design has one test point on GND and one on SIG.
