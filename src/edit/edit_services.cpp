@@ -13,9 +13,7 @@ EditServices::EditServices()
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
       chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
       openEditorItem(*this, "openEditorItem", kSvcRequired, [](Workspace*, int, const char*) { return 0; }),
-      probeSide(*this, "probeSide", kSvcStandIn, [](Workspace*, const void*) { return 0; },
-                "the test fixture module is not built: a probe's side is unknown, so Move Fixture Probe snaps to no "
-                "grid"),
+      probeSide(*this, "probeSide", kSvcRequired, [](Workspace*, const void*) { return 0; }),
       matchStandardShape(*this, "matchStandardShape", kSvcRequired,
                          [](Workspace*, const Aperture*, int32_t*, int32_t*, GeomPoint*) { return 0; })
 {

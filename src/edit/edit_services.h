@@ -62,8 +62,8 @@ struct EditServices : SvcTable {
     // when the library has no item of the name (nothing changed). Default: nothing opened.
     Service<int(Workspace* w, int kind, const char* name)> openEditorItem;
 
-    // The side of a test fixture's probe (1 top, 2 bottom), which the snap of Move Fixture Probe
-    // follows. STAND-IN until the test fixture module is built: 0 (no side), reported once.
+    // The side of a test fixture's probe or stiffener (1 top, 2 bottom), which the snap of Move
+    // Fixture Probe follows. Default: 0 (no side).
     Service<int(Workspace* w, const void* probe)> probeSide;
 
     // A custom aperture's shape recognised as a standard one (the pad shape recognition of draws

@@ -6,6 +6,8 @@
 #include "core/mem_alloc.h"
 #include "model/design_data.h"
 #include "model/internal/tf_lists.h"
+#include "model/net.h"
+#include "model/test_point.h"
 #include "model/tf_config.h"
 #include "model/tf_parts.h"
 #include "model/tf_probe.h"
@@ -118,6 +120,65 @@ TestFixture* Tf_FixtureOfSide(Workspace* w, int32_t side)
     return nullptr;
 }
 
+namespace {
+
+bool holds(const TfPin* list, const TfPin* pin)
+{
+    for (; pin && list; list = list->next)
+        if (list == pin)
+            return true;
+    return false;
+}
+
+TestFixture* fixtureHolding(Workspace* w, const TfPin* pin, TfPin* TestFixture::*list)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d || !pin)
+        return nullptr;
+    for (TestFixture* f : {d->topFixture, d->bottomFixture})
+        if (f && holds(f->*list, pin))
+            return f;
+    return nullptr;
+}
+
+} // namespace
+
+TestFixture* Tf_FixtureOfPin(Workspace* w, const TfPin* pin) { return fixtureHolding(w, pin, &TestFixture::probes); }
+
+TestFixture* Tf_FixtureOfStiffener(Workspace* w, const TfPin* pin)
+{
+    return fixtureHolding(w, pin, &TestFixture::toolPins);
+}
+
+int Tf_CountTestPoints(Workspace* w)
+{
+    int n = 0;
+    for (const Net* net = Dsn_Of(w) ? Net_DesignList(w)->head : nullptr; net; net = net->next)
+        n += Tp_CountOfNet(net);
+    return n;
+}
+
+int Tf_CountProbedNets(Workspace* w)
+{
+    int n = 0;
+    for (const Net* net = Dsn_Of(w) ? Net_DesignList(w)->head : nullptr; net; net = net->next) {
+        const TestPoint* p = Tp_First(net->testPoints);
+        while (p && p->probeId <= 0)
+            p = p->next;
+        n += p ? 1 : 0;
+    }
+    return n;
+}
+
+int Tf_CountProbes(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d)
+        return 0;
+    return (d->topFixture ? TfList_Count(d->topFixture->probes) : 0) +
+           (d->bottomFixture ? TfList_Count(d->bottomFixture->probes) : 0);
+}
+
 Box Tf_PlatesBox(const TestFixture* fixture)
 {
     const TfPlate* p = fixture ? fixture->plates : nullptr;
@@ -210,6 +271,8 @@ void Tf_GridAppend(TfGrid** list, TfGrid* grid) { TfList_Append(list, grid); }
 
 void Tf_GridsClear(TfGrid** list) { TfList_Clear(list, Tf_GridFree); }
 
+TfGrid* Tf_GridUnlink(TfGrid** list, TfGrid* grid) { return TfList_Remove(list, grid, Tf_GridFree); }
+
 void Tf_GridCopySpacing(TfGrid* target, const TfGrid* source)
 {
     if (!target || !source)
@@ -269,10 +332,15 @@ TfViolation* Tf_ErrorNew() { return zeroed<TfViolation>(); }
 
 void Tf_ErrorAppend(TfViolation** list, TfViolation* error) { TfList_Append(list, error); }
 
-void Tf_ErrorsClear(TfViolation** list)
-{
-    TfList_Clear(list, [](TfViolation* e) { Mem_Free(e, sizeof(TfViolation)); });
-}
+namespace {
+
+void freeError(TfViolation* e) { Mem_Free(e, sizeof(TfViolation)); }
+
+} // namespace
+
+void Tf_ErrorsClear(TfViolation** list) { TfList_Clear(list, freeError); }
+
+TfViolation* Tf_ErrorUnlink(TfViolation** list, TfViolation* error) { return TfList_Remove(list, error, freeError); }
 
 namespace {
 

@@ -37,6 +37,16 @@ int Tf_SetWidth(FixtureConfig* config, TestFixture* fixture, int32_t value);
 int Tf_SetHeight(FixtureConfig* config, TestFixture* fixture, int32_t value);
 // The design's fixture of side 1 (top) or 2 (bottom); null for any other side.
 TestFixture* Tf_FixtureOfSide(Workspace* w, int32_t side);
+// The design's fixture whose probe list (stiffener list) holds the pin, the top one first; null
+// when neither does.
+TestFixture* Tf_FixtureOfPin(Workspace* w, const TfPin* pin);
+TestFixture* Tf_FixtureOfStiffener(Workspace* w, const TfPin* pin);
+// Over the design: the test points of all nets; the nets with a probed test point (probe id above
+// 0, as a test point of probe id 0 or less has no probe); the probes of both fixtures (stiffeners
+// not counted).
+int Tf_CountTestPoints(Workspace* w);
+int Tf_CountProbedNets(Workspace* w);
+int Tf_CountProbes(Workspace* w);
 // The union of the plates' boxes; all 0 without plates.
 Box Tf_PlatesBox(const TestFixture* fixture);
 int Tf_HasProbes(const TestFixture* fixture);
@@ -72,6 +82,8 @@ TfGrid* Tf_GridNew();
 void Tf_GridFree(TfGrid* grid); // with its points
 void Tf_GridAppend(TfGrid** list, TfGrid* grid);
 void Tf_GridsClear(TfGrid** list);
+// Unlinks and frees the grid with its points; the grid that followed (null when not in the list).
+TfGrid* Tf_GridUnlink(TfGrid** list, TfGrid* grid);
 void Tf_GridCopySpacing(TfGrid* target, const TfGrid* source);
 void Tf_GridPointsClear(TfGrid* grid);
 // Appends the points over the plate's box (all 0 for a null plate): id 1, origin and size from
@@ -88,5 +100,6 @@ void Tf_BuildAllGridPoints(const TfPlate* plate, TfGrid* grids);
 TfViolation* Tf_ErrorNew();
 void Tf_ErrorAppend(TfViolation** list, TfViolation* error);
 void Tf_ErrorsClear(TfViolation** list);
+TfViolation* Tf_ErrorUnlink(TfViolation** list, TfViolation* error); // the one that followed
 int Tf_CountBreakouts(const TfViolation* list);
 int Tf_CountCollisions(const TfViolation* list);

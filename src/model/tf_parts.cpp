@@ -40,6 +40,29 @@ constexpr const char* kPlateTypes[] = {"Board", "Grid", "Guide", "Spacing"};
 constexpr const char* kMaterials[] = {"Lexan", "Mylar", "Air"};
 constexpr const char* kDefTypes[] = {"Thru", "SMT", "All", "Tool"};
 
+void freeHole(TfPinHole* hole) { Mem_Free(hole, sizeof(TfPinHole)); }
+
+// The target emptied and a copy of every source record appended, each made by `make` and filled
+// by `copy`; nothing when the source lies in the target (emptying it would free the source).
+template <typename T, typename Make, typename Copy, typename Free>
+void copyList(T** target, const T* source, Make make, Copy copy, Free release)
+{
+    if (!target)
+        return;
+    for (const T* r = *target; r; r = r->next)
+        if (r == source)
+            return;
+    TfList_Clear(target, release);
+    T** tail = target;
+    for (; source; source = source->next) {
+        T* record = make();
+        copy(record, source);
+        record->next = nullptr;
+        *tail = record;
+        tail = &record->next;
+    }
+}
+
 } // namespace
 
 int32_t Tf_NextPinId(const TfPin* list) { return nextId(list); }
@@ -78,6 +101,25 @@ void Tf_PlateAppend(TfPlate** list, TfPlate* plate) { TfList_Append(list, plate)
 void Tf_PlateListClear(TfPlate** list) { TfList_Clear(list, Tf_PlateFree); }
 
 int Tf_PlateCount(const TfPlate* list) { return TfList_Count(list); }
+
+TfPlate* Tf_PlateRemove(TfPlate** list, TfPlate* plate) { return TfList_Remove(list, plate, Tf_PlateFree); }
+
+void Tf_PlateCopy(TfPlate* target, const TfPlate* source)
+{
+    if (!target || !source || target == source)
+        return;
+    target->id = source->id;
+    target->thick = source->thick;
+    Tf_PlateSetType(target, source->type);
+    target->rect = source->rect;
+    target->breakout = source->breakout;
+    target->material = source->material;
+}
+
+void Tf_PlateListCopy(TfPlate** target, const TfPlate* source)
+{
+    copyList(target, source, Tf_PlateNew, Tf_PlateCopy, Tf_PlateFree);
+}
 
 TfPlate* Tf_PlateFindById(const TfPlate* list, int32_t id)
 {
@@ -171,7 +213,11 @@ void Tf_PinDefAppend(TfPinDef** list, TfPinDef* def) { TfList_Append(list, def);
 
 void Tf_PinDefListClear(TfPinDef** list) { TfList_Clear(list, Tf_PinDefFree); }
 
+TfPinDef* Tf_PinDefRemove(TfPinDef** list, TfPinDef* def) { return TfList_Remove(list, def, Tf_PinDefFree); }
+
 int Tf_PinDefCount(const TfPinDef* list) { return TfList_Count(list); }
+
+int Tf_PinDefListNotEmpty(const TfPinDef* list) { return list ? 1 : 0; }
 
 void Tf_PinDefCopy(TfPinDef* target, const TfPinDef* source)
 {
@@ -184,6 +230,11 @@ void Tf_PinDefCopy(TfPinDef* target, const TfPinDef* source)
     target->next = next;
     target->circles = circles;
     target->circleCount = circleCount;
+}
+
+void Tf_PinDefListCopy(TfPinDef** target, const TfPinDef* source)
+{
+    copyList(target, source, Tf_PinDefNew, Tf_PinDefCopy, Tf_PinDefFree);
 }
 
 double Tf_PinDefGetMaxDeflection(const TfPinDef* def) { return def ? def->maxDeflection : 5.0; }
@@ -219,6 +270,14 @@ int Tf_SideCompatible(int32_t fixtureSide, int32_t testPointSide)
     return testPointSide == fixtureSide || testPointSide == kTpSideNone;
 }
 
+int Tf_PinDefAnyAccepts(const TfPinDef* list, int32_t objectCode)
+{
+    for (; list; list = list->next)
+        if (Tf_PinDefAccepts(objectCode, list->type))
+            return 1;
+    return 0;
+}
+
 TfPinHole* Tf_PinHoleNew()
 {
     auto* hole = static_cast<TfPinHole*>(Mem_Alloc(sizeof(TfPinHole)));
@@ -230,6 +289,17 @@ void Tf_PinHoleAppend(TfPin* pin, TfPinHole* hole)
 {
     if (pin)
         TfList_Append(&pin->holes, hole);
+}
+
+TfPinHole* Tf_PinHoleRemove(TfPin* pin, TfPinHole* hole)
+{
+    return pin ? TfList_Remove(&pin->holes, hole, freeHole) : nullptr;
+}
+
+void Tf_PinHoleListClear(TfPin* pin)
+{
+    if (pin)
+        TfList_Clear(&pin->holes, freeHole);
 }
 
 void Tf_PinListClear(Workspace* w, TfPin** list)

@@ -24,6 +24,13 @@ void Tf_PlateFree(TfPlate* plate);
 void Tf_PlateSetType(TfPlate* plate, int32_t type);
 void Tf_PlateAppend(TfPlate** list, TfPlate* plate);
 void Tf_PlateListClear(TfPlate** list);
+// Unlinks and frees the plate; the plate that followed (null when it is not in the list).
+TfPlate* Tf_PlateRemove(TfPlate** list, TfPlate* plate);
+// Id, thickness, type (through Tf_PlateSetType), box, breakout and material; the link stays.
+void Tf_PlateCopy(TfPlate* target, const TfPlate* source);
+// The target emptied, then a copy of every source plate appended in order. Nothing when the
+// source lies in the target list.
+void Tf_PlateListCopy(TfPlate** target, const TfPlate* source);
 int Tf_PlateCount(const TfPlate* list);
 TfPlate* Tf_PlateFindById(const TfPlate* list, int32_t id);
 void Tf_PlateListSetBox(TfPlate* list, Box box);
@@ -54,9 +61,15 @@ TfPinDef* Tf_PinDefNew();
 void Tf_PinDefFree(TfPinDef* def);
 void Tf_PinDefAppend(TfPinDef** list, TfPinDef* def);
 void Tf_PinDefListClear(TfPinDef** list);
+// Unlinks and frees the definition; the one that followed (null when it is not in the list).
+TfPinDef* Tf_PinDefRemove(TfPinDef** list, TfPinDef* def);
 int Tf_PinDefCount(const TfPinDef* list);
+int Tf_PinDefListNotEmpty(const TfPinDef* list);
 // Every field but the link (and the circles, which belong to whoever gave them).
 void Tf_PinDefCopy(TfPinDef* target, const TfPinDef* source);
+// The target emptied, then a copy of every source definition appended in order (without
+// circles). Nothing when the source lies in the target list.
+void Tf_PinDefListCopy(TfPinDef** target, const TfPinDef* source);
 double Tf_PinDefGetMaxDeflection(const TfPinDef* def); // 5.0 for null
 // "Thru", "SMT", "All", "Tool"; empty for other numbers. Parsed back (any case), 1 otherwise.
 const char* Tf_PinDefTypeName(int32_t type);
@@ -67,6 +80,8 @@ int Tf_PinDefAccepts(int32_t objectCode, int32_t defType);
 // Whether a test point of the side (1 top, 2 bottom, 3 through) may be probed from the fixture
 // of the side.
 int Tf_SideCompatible(int32_t fixtureSide, int32_t testPointSide);
+// Whether some definition of the list may probe a test point of the object code.
+int Tf_PinDefAnyAccepts(const TfPinDef* list, int32_t objectCode);
 
 // Every pin's definition looked up again by its id among the configuration's probe definitions
 // (stiffeners: stiffener definitions), after the definitions were replaced.
@@ -75,6 +90,9 @@ void Tf_ResolvePinDefs(const FixtureConfig* config, TestFixture* fixture);
 // Holes.
 TfPinHole* Tf_PinHoleNew();
 void Tf_PinHoleAppend(TfPin* pin, TfPinHole* hole);
+// Unlinks and frees the hole; the hole that followed (null when it is not the pin's).
+TfPinHole* Tf_PinHoleRemove(TfPin* pin, TfPinHole* hole);
+void Tf_PinHoleListClear(TfPin* pin);
 
 // Probe lists outside the journal (emptied fixtures): every pin freed, the test points they
 // stood on unprobed again.

@@ -19,6 +19,7 @@
 #include "drc/err_panel.h"
 #include "drc/err_panel_services.h"
 #include "fixture/tp_commands.h"
+#include "shell/app_test_points.h"
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
@@ -346,6 +347,7 @@ void App_RegisterModuleServices()
     Dfm_RegisterModule();
     Drc_RegisterNetShorts();
     Tp_RegisterCommands();
+    App_RegisterTestPointServices(); // Add Test Points' information box, the Filter button
     ErrPanel_Services().zoomToRect = ViewCmd_ZoomToRect;
     ErrPanel_Services().fileDialog = Ui_FileDialogDisabling;
     Ui_DialogShell().closeResultPanels = closeCheckPanels;

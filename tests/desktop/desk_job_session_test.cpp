@@ -174,25 +174,6 @@ DeskSession& mirrorAt(DeskSession& session, const GeomPoint* at, DeskMirrorSeen*
         .waitFor("no command", idle);
 }
 
-// The design file without its status header (the time of the save) and the view's extents, which
-// follow the window's size (the batch run's window is not the desktop's).
-std::string bodyOf(const std::string& design)
-{
-    std::string text;
-    if (!Os_ReadFile(design.c_str(), text))
-        return "";
-    const size_t end = text.find("*END_STATUS");
-    std::string body = end == std::string::npos ? text : text.substr(end), out;
-    for (size_t at = 0; at < body.size();) {
-        size_t next = body.find('\n', at);
-        next = next == std::string::npos ? body.size() : next + 1;
-        if (body.compare(at, 8, "WND_EXT ") != 0)
-            out.append(body, at, next - at);
-        at = next;
-    }
-    return out;
-}
-
 class DesktopJobSession : public ::testing::TestWithParam<DeskJobBoard> {};
 
 TEST_P(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDesktopSaved)
@@ -317,7 +298,7 @@ TEST_P(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDes
     for (const char* statement : {"info_measure_pt@", "edit_mirv@", "undo@", "redo@", "util_drc@", "find_drcfirst@",
                                   "find_drcnext@", "setsaveasfile@"})
         EXPECT_NE(recorded.find(statement), std::string::npos) << statement << " was not recorded\n" << recorded;
-    const std::string desktop = bodyOf(saved);
+    const std::string desktop = Desk_DesignBody(saved);
     ASSERT_FALSE(desktop.empty());
     std::filesystem::rename(saved, dir.file("desktop.cam"));
     const std::string desktopDrill = Test_ReadFile(drill);
@@ -329,7 +310,7 @@ TEST_P(DesktopJobSession, TheRecordedSessionReplayedHeadlessSavesTheDesignTheDes
                                 Test_BinPath("/trazel32") + " -headless -M \"" + macro + "\" > \"" +
                                 dir.file("replay.txt") + "\" 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << Test_ReadFile(dir.file("replay.txt"));
-    const std::string replayed = bodyOf(saved);
+    const std::string replayed = Desk_DesignBody(saved);
     const std::string replayedDrill = Test_ReadFile(drill);
     EXPECT_TRUE(replayedDrill == desktopDrill) << "the replayed session wrote another drill file\n"
                                                << Dump_Diff(desktopDrill, replayedDrill);

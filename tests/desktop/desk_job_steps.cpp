@@ -26,6 +26,7 @@
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
+#include "platform/os/os_path.h"
 #include "reports/qry_window.h"
 #include "shell/app_main.h"
 #include "desktop/desk_steps.h"
@@ -88,7 +89,24 @@ int drillRowOf(UiWindow* d, int32_t number)
 
 } // namespace
 
-bool Desk_WriteKicadJob(const std::string& board, const std::string& folder)
+std::string Desk_DesignBody(const std::string& design)
+{
+    std::string text;
+    if (!Os_ReadFile(design.c_str(), text))
+        return "";
+    const size_t end = text.find("*END_STATUS");
+    std::string body = end == std::string::npos ? text : text.substr(end), out;
+    for (size_t at = 0; at < body.size();) {
+        size_t next = body.find('\n', at);
+        next = next == std::string::npos ? body.size() : next + 1;
+        if (body.compare(at, 8, "WND_EXT ") != 0)
+            out.append(body, at, next - at);
+        at = next;
+    }
+    return out;
+}
+
+bool Desk_WriteKicadJob(const std::string& board, const std::string& folder, bool auxOrigin)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(board, ec) || !std::filesystem::is_regular_file("/usr/bin/python3", ec))
@@ -99,7 +117,8 @@ bool Desk_WriteKicadJob(const std::string& board, const std::string& folder)
         // Its list of written files is not wanted here.
         if (!freopen("/dev/null", "w", stdout))
             _exit(127);
-        execl("/usr/bin/python3", "python3", script.c_str(), board.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+        execl("/usr/bin/python3", "python3", script.c_str(), board.c_str(), folder.c_str(),
+              auxOrigin ? "--plot-aux-origin" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;

@@ -13,11 +13,16 @@
 struct NetNode;
 struct UiWindow;
 
+// The design file without its status header (the time of the save) and the view's extents, which
+// follow the window's size (a batch run's window is not the desktop's); empty when unreadable.
+std::string Desk_DesignBody(const std::string& design);
+
 // Where KiCad keeps its demo boards.
 constexpr const char* kDeskDemos = "/usr/share/kicad/demos/";
 
-// Writes the board's job into the folder; false without KiCad, its demos or its Python module.
-bool Desk_WriteKicadJob(const std::string& board, const std::string& folder);
+// Writes the board's job into the folder (every file from the auxiliary origin with auxOrigin);
+// false without KiCad, its demos or its Python module.
+bool Desk_WriteKicadJob(const std::string& board, const std::string& folder, bool auxOrigin = false);
 
 // AutoImport over the folder: its folder page, its file page, Finish, up to every file read and
 // the window settled. The drill map a drill file offers is left out until the session ends.

@@ -57,19 +57,13 @@ struct Job {
     std::string netlist;
 };
 
-// Writes the board's job into dir/job; false without KiCad or its board.
-inline bool writeJob(const std::string& board, const TempDir& dir, Job* job)
+// The files of a job folder: the Gerber layers in name order, then the plated and the non-plated
+// drill files, and the IPC-D-356 netlist.
+inline void listJob(const std::string& folder, Job* job)
 {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_regular_file(board, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
-        return false;
-    if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), board, dir.file("job"),
-                    "--plot-aux-origin"},
-                   dir) != 0)
-        return false;
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.file("job")))
+    for (const auto& e : fs::directory_iterator(folder))
         names.push_back(e.path().string());
     std::sort(names.begin(), names.end());
     for (const std::string& name : names)
@@ -82,6 +76,19 @@ inline bool writeJob(const std::string& board, const TempDir& dir, Job* job)
     for (const std::string& name : names)
         if (fs::path(name).extension() == ".d356")
             job->netlist = name;
+}
+
+// Writes the board's job into dir/job; false without KiCad or its board.
+inline bool writeJob(const std::string& board, const TempDir& dir, Job* job)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(board, ec) || !std::filesystem::is_regular_file("/usr/bin/python3", ec))
+        return false;
+    if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), board, dir.file("job"),
+                    "--plot-aux-origin"},
+                   dir) != 0)
+        return false;
+    listJob(dir.file("job"), job);
     return true;
 }
 

@@ -405,8 +405,9 @@ TEST_F(ToolBarCtlTest, MissingServicesReportThemselves)
     int count = 0;
     for (size_t at = reports.find("[stand-in] "); at != std::string::npos; at = reports.find("[stand-in] ", at + 1))
         ++count;
-    EXPECT_EQ(count, 2) << reports;
+    EXPECT_EQ(count, 1) << reports;
     EXPECT_NE(reports.find("[unregistered] shell.renamePatternDialog"), std::string::npos) << reports;
+    EXPECT_NE(reports.find("[unregistered] shell.probeFilterDialog"), std::string::npos) << reports;
     EXPECT_TRUE(ops().empty());
 }
 

@@ -32,6 +32,21 @@ int TfList_Count(const T* list)
     return n;
 }
 
+// Unlinks the record and gives it to `release`; the record that followed it. Null (nothing done)
+// when the record is not in the list.
+template <typename T, typename Free>
+T* TfList_Remove(T** list, T* record, Free release)
+{
+    while (list && *list && *list != record)
+        list = &(*list)->next;
+    if (!list || !*list || !record)
+        return nullptr;
+    T* next = record->next;
+    *list = next;
+    release(record);
+    return next;
+}
+
 // The tail link of a list, where a reader appends its next record.
 template <typename T>
 T** TfList_Tail(T** list)
