@@ -151,7 +151,11 @@ void MultiAreaSweep::Settle()
         const int32_t c1 = item->c1, c2 = item->c2;
         const int visible = area_.visibility(slider_.GetYItem(k - 1), item);
         if (k >= top && item->c1 == c1 && item->c2 == c2) break;
+        // The stretch that ends here is marked with the counts it was visible with.
+        const int32_t n1 = item->c1, n2 = item->c2;
+        item->c1 = c1, item->c2 = c2;
         Close(*item);
+        item->c1 = n1, item->c2 = n2;
         StartOf(item) = {current_, visible, visible};
     }
     if (count > 1) SettleGroups(std::min(from, count), std::min(k + 1, count));
