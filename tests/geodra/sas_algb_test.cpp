@@ -122,6 +122,18 @@ TEST_F(AlgbLayers, TouchingSquaresAreOneRegion)
     EXPECT_NE(map.GetVertex({500, 500}, 0), map.GetVertex({3500, 500}, 0));
 }
 
+// Squares that touch at a corner only are two regions: the chains that pass the corner are cut
+// there, so the rings part.
+TEST_F(AlgbLayers, SquaresTouchingAtACornerAreTwoRegions)
+{
+    map.AddGeom(Keep(DbRect(0, 0, 1000, 1000)), 1, 0, 0);
+    map.AddGeom(Keep(DbRect(1000, 1000, 2000, 2000)), 1, 0, 0);
+    ASSERT_GT(map.UpdateLayer(0), 0);
+    EXPECT_EQ(Vertices(0).size(), 2u);
+    EXPECT_NE(map.GetVertex({500, 500}, 0), map.GetVertex({1500, 1500}, 0));
+    EXPECT_EQ(map.GetVertex({1500, 500}, 0), nullptr);
+}
+
 TEST_F(AlgbLayers, UpdatingALayerAgainReplacesItsRegions)
 {
     map.AddGeom(Keep(DbRect(0, 0, 1000, 1000)), 1, 0, 0);

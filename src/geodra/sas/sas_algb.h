@@ -41,7 +41,8 @@ struct GEODRA_API AlgbPoly {
 
     AlgbPoly();
     DBD_GeomHdr* hdr = nullptr; // the chain in the layer's scan
-    SasGeom geom;               // its corners, left end first
+    SasGeom geom;               // its corners (the chain's from `first` on), left end first
+    int32_t first = 0;          // the chain's corner the piece starts at
     uint32_t flags = 0x40;
     AreaSector left, right;
 

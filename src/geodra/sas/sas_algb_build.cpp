@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "geodra/sas/sas_algb_layers.h"
@@ -63,24 +64,48 @@ uint32_t vertexFlag(uint32_t flags)
 
 } // namespace
 
-void AlgbLayerMap::LinkLayerRings(AlgbLayer& l)
+// Cuts each chain into pieces at its inner corners that another corner of the map meets (a
+// point where two regions touch), so that every region's rings part there.
+void AlgbLayerMap::MakePieces(AlgbLayer& l)
 {
     l.polys.clear();
-    l.byHeader.clear();
-    std::vector<PieceEnd> ends;
+    l.parts.assign(l.scan->geomHeaders.size(), {});
+    l.geomIndex.clear();
+    std::vector<SasGeom> chains;
+    std::map<std::pair<int32_t, int32_t>, int> seen;
     for (DBD_GeomHdr* g : l.scan->geomHeaders) {
-        auto poly = std::make_unique<AlgbPoly>();
-        poly->hdr = g;
-        poly->geom = SasGeomOf(g);
-        poly->flags = g && g->data ? g->data->dataFlags : 0;
-        if (poly->geom.kind != SasGeom::kPolygon || poly->geom.corners.size() < 2) {
-            l.polys.push_back(nullptr);
-            continue;
+        chains.push_back(SasGeomOf(g));
+        for (const SasCorner& c : chains.back().corners) ++seen[{c.p.x, c.p.y}];
+    }
+    for (size_t i = 0; i < chains.size(); ++i) {
+        DBD_GeomHdr* g = l.scan->geomHeaders[i];
+        l.geomIndex[g] = int32_t(i);
+        const SasGeom& chain = chains[i];
+        if (chain.kind != SasGeom::kPolygon || chain.corners.size() < 2) continue;
+        size_t from = 0;
+        for (size_t k = 1; k < chain.corners.size(); ++k) {
+            const bool last = k + 1 == chain.corners.size();
+            if (!last && seen[{chain.corners[k].p.x, chain.corners[k].p.y}] < 2) continue;
+            auto poly = std::make_unique<AlgbPoly>();
+            poly->hdr = g;
+            poly->first = int32_t(from);
+            poly->flags = g && g->data ? g->data->dataFlags : 0;
+            poly->geom.corners.assign(chain.corners.begin() + long(from), chain.corners.begin() + long(k) + 1);
+            poly->geom.corners.back().radius = 0, poly->geom.corners.back().arc = false;
+            l.parts[i].push_back(poly.get());
+            l.polys.push_back(std::move(poly));
+            from = k;
         }
+    }
+}
+
+void AlgbLayerMap::LinkLayerRings(AlgbLayer& l)
+{
+    MakePieces(l);
+    std::vector<PieceEnd> ends;
+    for (auto& poly : l.polys) {
         ends.push_back(endOf(poly.get(), true));
         ends.push_back(endOf(poly.get(), false));
-        l.byHeader[g] = poly.get();
-        l.polys.push_back(std::move(poly));
     }
     std::sort(ends.begin(), ends.end(), [](const PieceEnd& a, const PieceEnd& b) {
         if (a.p.x != b.p.x) return a.p.x < b.p.x;
@@ -129,14 +154,14 @@ void AlgbLayerMap::BuildLayerVertices(AlgbLayer& l)
         const int count = slider.GetYCount();
         for (int pos = std::max(bottom, 1); pos < std::min(top, count); ++pos) {
             const GeomSeg* seg = slider.GetSegAt(pos);
-            AlgbPoly* poly = seg && seg->geom >= 0 && size_t(seg->geom) < l.polys.size() ? l.polys[size_t(seg->geom)].get() : nullptr;
+            AlgbPoly* poly = seg ? l.PartOf(seg->geom, seg->corner) : nullptr;
             if (!poly) {
                 SSM_AssertFailed("NULL AlgbPoly", "sas_brt", 73, 2);
                 continue;
             }
             if (!poly->right.vertex) {
                 const GeomSeg* belowSeg = pos > 1 ? slider.GetSegAt(pos - 1) : nullptr;
-                AlgbPoly* below = belowSeg && belowSeg->geom >= 0 ? l.polys[size_t(belowSeg->geom)].get() : nullptr;
+                AlgbPoly* below = belowSeg ? l.PartOf(belowSeg->geom, belowSeg->corner) : nullptr;
                 AreaVertex* v = below && below->left.vertex ? below->left.vertex : &l.outer;
                 AssignRing(&poly->right, v);
                 l.islands.push_back({poly, nullptr});

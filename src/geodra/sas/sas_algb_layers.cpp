@@ -1,5 +1,7 @@
 #include "geodra/sas/sas_algb_layers.h"
 
+#include <algorithm>
+
 #include "geodra/sas/sas_area_lists.h"
 #include "geodra/sas/sas_geomlist.h"
 #include "geodra/sas/sas_proc.h"
@@ -19,7 +21,8 @@ void AlgbLayer::Reset()
         scan.reset();
     }
     polys.clear();
-    byHeader.clear();
+    parts.clear();
+    geomIndex.clear();
     vertices.clear();
     freeVertices.clear();
     islands.clear();
@@ -46,10 +49,25 @@ void AlgbLayer::FreeVertex(AreaVertex* v)
     freeVertices.push_back(v);
 }
 
-AlgbPoly* AlgbLayer::PolyOf(const DBD_GeomHdr* g) const
+AlgbPoly* AlgbLayer::PartOf(int32_t geom, int32_t corner) const
 {
-    const auto it = byHeader.find(g);
-    return it == byHeader.end() ? nullptr : it->second;
+    if (geom < 0 || size_t(geom) >= parts.size() || parts[size_t(geom)].empty()) return nullptr;
+    const std::vector<AlgbPoly*>& p = parts[size_t(geom)];
+    auto it = std::upper_bound(p.begin(), p.end(), corner, [](int32_t c, const AlgbPoly* q) { return c < q->first; });
+    return it == p.begin() ? p.front() : *(it - 1);
+}
+
+AlgbPoly* AlgbLayer::PartAt(const DBD_GeomHdr* g, int32_t x) const
+{
+    const auto it = geomIndex.find(g);
+    if (it == geomIndex.end() || parts[size_t(it->second)].empty()) return nullptr;
+    AlgbPoly* found = nullptr;
+    for (AlgbPoly* q : parts[size_t(it->second)]) {
+        if (q->geom.corners.front().p.x > x) break;
+        found = q;
+        if (q->geom.corners.back().p.x > x) break; // it reaches on past x
+    }
+    return found ? found : parts[size_t(it->second)].front();
 }
 
 int AlgbLayer::ItemCount() const { return scan ? int(scan->Items().size()) : 0; }
@@ -209,8 +227,8 @@ PntNeighbours AlgbLayerMap::Neighbours(const SYS_Point& p, int layer)
     SasPointLocation at;
     at.x = p.x, at.y = p.y;
     if (!PointsLocations(l->scan.get(), &at, 1, 0)) return n;
-    n.dn = l->PolyOf(at.below);
-    n.up = l->PolyOf(at.above);
+    n.dn = l->PartAt(at.below, p.x);
+    n.up = l->PartAt(at.above, p.x);
     return n;
 }
 

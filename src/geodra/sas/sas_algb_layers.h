@@ -37,8 +37,11 @@ struct GEODRA_API AlgbLayer {
     std::deque<AreaVertex> vertices;
     std::vector<AreaVertex*> freeVertices;
     std::deque<AlgbIsland> islands;
-    std::vector<std::unique_ptr<AlgbPoly>> polys; // by the scan's geometry index
-    std::unordered_map<const DBD_GeomHdr*, AlgbPoly*> byHeader;
+    // The pieces, in the order of the scan's geometry; a chain that passes a corner of another
+    // (two regions touching at a point) is cut there into several pieces, its parts.
+    std::vector<std::unique_ptr<AlgbPoly>> polys;
+    std::vector<std::vector<AlgbPoly*>> parts; // by the scan's geometry index, left to right
+    std::unordered_map<const DBD_GeomHdr*, int32_t> geomIndex;
     double direction[2] = {0, 0};
 
     AlgbLayer();
@@ -49,7 +52,10 @@ struct GEODRA_API AlgbLayer {
     void Reset();
     AreaVertex* NewVertex();
     void FreeVertex(AreaVertex* v);
-    AlgbPoly* PolyOf(const DBD_GeomHdr* g) const;
+    // The piece of a chain (by its scan index) that holds the chain's corner.
+    AlgbPoly* PartOf(int32_t geom, int32_t corner) const;
+    // The piece of the chain that stands over x (the last one that starts at or left of it).
+    AlgbPoly* PartAt(const DBD_GeomHdr* g, int32_t x) const;
     int ItemCount() const;
 };
 
@@ -124,6 +130,7 @@ public:
     AreaData& Calculator() { return calc_; }
 
 private:
+    void MakePieces(AlgbLayer& layer);
     void LinkLayerRings(AlgbLayer& layer);
     void BuildLayerVertices(AlgbLayer& layer);
     // Puts v on every sector of the ring that holds s.
