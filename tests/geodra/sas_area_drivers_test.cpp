@@ -93,6 +93,9 @@ TEST_F(AreaDrivers, MultiAlgTstWritesItsScanIntoTheDebugFolderOnly)
     MultiAlgTst(Squares(), 200, &p1, &p2, &p3, 90);
     ASSERT_NE(GetOutScanner(), nullptr);
     EXPECT_GT(GetOutScanner()->Items().size(), 0u);
+    // The bands are first and second operand geometry: nothing of the map is the third's.
+    for (DBD_GeomHdr* g = GetOutScanner()->geomList; g; g = SasNextInList(g))
+        EXPECT_EQ(g->data->dataFlags & (SasAreaLists::kThirdPos | SasAreaLists::kThirdNeg), 0u);
     EXPECT_FALSE(fs::exists("out_algb.")) << "off by default";
 
     TempDir dir;

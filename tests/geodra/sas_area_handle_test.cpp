@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "geodra/sas/sas_area_handle.h"
+#include "geodra/sas/sas_bars.h"
 #include "sas_area_db_support.h"
 
 namespace {
@@ -112,6 +113,10 @@ TEST_F(AreaHandle, SettingsReachTheCalculator)
     h.SetDecMode(2);
     h.SetStaticSl(77);
     h.SetChkFunc(AreaData::SetVisible);
+    BarHdrs bars;
+    h.SetBars(&bars, 5);
+    EXPECT_EQ(h.GetCalculator()->bars, &bars);
+    EXPECT_EQ(h.GetCalculator()->barFlags, 5u);
     EXPECT_EQ(h.GetCalculator()->decMode, 2);
     EXPECT_EQ(h.GetCalculator()->sliderStep, 77);
     EXPECT_EQ(h.GetCalculator()->visibility, &AreaData::SetVisible);

@@ -80,6 +80,25 @@ TEST_F(MultiArea, DISABLED_ADiagonalStartingOnAnEdgeLiesAboveIt)
     EXPECT_EQ(s.count({1200, 1000, 1240, 1040}), 1u);
 }
 
+// A disc's two halves meet at its ends but lie on different halves of the circle: no group. Two
+// equal discs are one area: their coinciding arcs are written once.
+TEST_F(MultiArea, ADiscsHalvesAreWrittenOnceForEqualDiscs)
+{
+    area.AddGeomInt(DbCircle(0, 0, 1000), 1);
+    EXPECT_GT(Run(), 0);
+    const auto one = Stretches();
+    EXPECT_FALSE(one.empty());
+    std::set<int32_t> ends;
+    for (const auto& s : one) ends.insert(s[1]), ends.insert(s[3]);
+    EXPECT_TRUE(ends.count(0)) << "the halves reach the disc's ends";
+    area.ClearLists();
+    out.geomList = nullptr;
+    area.AddGeomInt(DbCircle(0, 0, 1000), 1);
+    area.AddGeomInt(DbCircle(0, 0, 1000), 1);
+    EXPECT_GT(Run(), 0);
+    EXPECT_EQ(Stretches(), one);
+}
+
 TEST_F(MultiArea, NothingWithoutACallback)
 {
     area.AddGeomInt(DbRect(0, 0, 100, 100), 1);
