@@ -66,8 +66,9 @@ TEST_F(MultiArea, PartlyTouchingEdgesKeepTheirFreeParts)
 }
 
 // Known defect, not yet mended: a diagonal that starts on a horizontal edge where a vertical of
-// a third area passes is put below the horizontal on the line, so the horizontal is written
-// instead of the diagonal.
+// a third area passes is put below the horizontal on the main scan's line (the scan's own order
+// right of x = 1200 is wrong, before the multi-area sweep reads it), so the horizontal is
+// written instead of the diagonal.
 TEST_F(MultiArea, DISABLED_ADiagonalStartingOnAnEdgeLiesAboveIt)
 {
     area.AddGeomInt(DbPoly({{{1240, 680}}, {{1280, 680}}, {{1320, 720}}, {{1320, 1000}}, {{1280, 1040}},
