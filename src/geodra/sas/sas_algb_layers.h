@@ -82,8 +82,9 @@ public:
     // the mark (AreaData::AddGeom); offset != 0, or an open polyline, adds the area of its offset
     // outline (an open polyline's stroke, half width at least 100) to the operand that first (or
     // else second) names. Counts the geometry when first != 0. 1, or 0 when nothing was added.
-    // A layer's area is the union of the first operand (a negative code reverses the geometry's
-    // winding, so a clockwise outline added with 1 cuts a hole).
+    // A layer's area is the union of the first operand (a clockwise outline added with 1 cuts a
+    // hole; a negative code reverses the geometry's winding), within the union of the second
+    // operand when second-operand geometry was added.
     int AddGeom(DBD_GeomHdr* geometry, int first, int second, int mark, int32_t offset = 0);
     int AddGeomCent(DBD_GeomHdr* geometry);
     int GeomCount() const { return geomCount_; }
