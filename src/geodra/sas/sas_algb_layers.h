@@ -83,8 +83,8 @@ public:
     // outline (an open polyline's stroke, half width at least 100) to the operand that first (or
     // else second) names. Counts the geometry when first != 0. 1, or 0 when nothing was added.
     // A layer's area is the union of the first operand (a clockwise outline added with 1 cuts a
-    // hole; a negative code reverses the geometry's winding), within the union of the second
-    // operand when second-operand geometry was added.
+    // hole; a negative code reverses the geometry's winding). Second-operand geometry leaves it
+    // as it is: that operand's base covers everything already.
     int AddGeom(DBD_GeomHdr* geometry, int first, int second, int mark, int32_t offset = 0);
     int AddGeomCent(DBD_GeomHdr* geometry);
     int GeomCount() const { return geomCount_; }
