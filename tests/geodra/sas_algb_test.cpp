@@ -143,9 +143,22 @@ TEST_F(AlgbLayers, UpdatingALayerAgainReplacesItsRegions)
     map.AddGeom(Keep(DbRect(0, 0, 1000, 1000)), 1, 0, 0);
     ASSERT_GT(map.UpdateLayer(0), 0);
     EXPECT_EQ(Vertices(0).size(), 1u);
+    EXPECT_EQ(map.Layer(0)->islands.size(), 1u) << "the old islands are gone, not kept growing";
+    EXPECT_EQ(map.Layer(0)->vertices.size(), 1u);
     map.Clear(0);
     EXPECT_EQ(map.GetFirstVertex(0), nullptr);
     EXPECT_EQ(map.GetVertex({500, 500}, 0), nullptr);
+}
+
+// The second operand's base covers everything: its geometry leaves the layer's area as it is.
+TEST_F(AlgbLayers, SecondOperandGeometryLeavesTheAreaAsItIs)
+{
+    map.AddGeom(Keep(DbRect(0, 0, 1000, 1000)), 1, 0, 0);
+    map.AddGeom(Keep(DbRect(500, 0, 1500, 1000)), 0, 1, 0);
+    ASSERT_GT(map.UpdateLayer(0), 0);
+    EXPECT_NE(map.GetVertex({250, 500}, 0), nullptr);
+    EXPECT_EQ(map.GetVertex({250, 500}, 0), map.GetVertex({750, 500}, 0));
+    EXPECT_EQ(map.GetVertex({1250, 500}, 0), nullptr);
 }
 
 TEST_F(AlgbLayers, AnOpenPolylineOffsetBelow100IsOffsetBy100)
