@@ -39,6 +39,67 @@ TEST_F(MultiArea, TwoOverlappingSquaresGiveTheirUnionsOutline)
                                                                 {100, 50, 150, 50}, {150, 50, 150, 150}}));
 }
 
+// Areas that touch along an edge are one area: the shared edge (a gap of no width) is no
+// boundary, whichever of its two pieces the line holds first; edges that run the same way are
+// written once.
+TEST_F(MultiArea, TouchingAreasShareNoBoundary)
+{
+    area.AddGeomInt(DbRect(0, 0, 100, 100), 1);
+    area.AddGeomInt(DbRect(0, 100, 100, 200), 1);
+    area.AddGeomInt(DbRect(100, 0, 200, 100), 1);
+    area.AddGeomInt(DbRect(100, 0, 200, 50), 1);
+    EXPECT_GT(Run(), 0);
+    EXPECT_EQ(Stretches(), (std::multiset<std::vector<int32_t>>{{0, 0, 0, 100}, {0, 0, 100, 0}, {0, 100, 0, 200},
+                                                                {0, 200, 100, 200}, {100, 0, 200, 0}, {100, 100, 100, 200},
+                                                                {100, 100, 200, 100}, {200, 0, 200, 50}, {200, 50, 200, 100}}));
+}
+
+// Touching along part of an edge: the stretches beside the touch stay, the touch goes.
+TEST_F(MultiArea, PartlyTouchingEdgesKeepTheirFreeParts)
+{
+    area.AddGeomInt(DbRect(0, 0, 100, 100), 1);
+    area.AddGeomInt(DbRect(50, 100, 150, 200), 1);
+    EXPECT_GT(Run(), 0);
+    EXPECT_EQ(Stretches(), (std::multiset<std::vector<int32_t>>{{0, 0, 0, 100}, {0, 0, 100, 0}, {0, 100, 50, 100},
+                                                                {50, 100, 50, 200}, {50, 200, 150, 200}, {100, 0, 100, 100},
+                                                                {100, 100, 150, 100}, {150, 100, 150, 200}}));
+}
+
+// Known defect, not yet mended: a diagonal that starts on a horizontal edge where a vertical of
+// a third area passes is put below the horizontal on the main scan's line (the scan's own order
+// right of x = 1200 is wrong, before the multi-area sweep reads it), so the horizontal is
+// written instead of the diagonal.
+TEST_F(MultiArea, DISABLED_ADiagonalStartingOnAnEdgeLiesAboveIt)
+{
+    area.AddGeomInt(DbPoly({{{1240, 680}}, {{1280, 680}}, {{1320, 720}}, {{1320, 1000}}, {{1280, 1040}},
+                            {{1240, 1040}}, {{1200, 1000}}, {{1200, 720}}}), 1);
+    area.AddGeomInt(DbRect(1040, 800, 1200, 1120), 1);
+    area.AddGeomInt(DbRect(920, 880, 1280, 1000), 1);
+    EXPECT_GT(Run(), 0);
+    const auto s = Stretches();
+    EXPECT_EQ(s.count({1200, 1000, 1240, 1000}), 0u);
+    EXPECT_EQ(s.count({1200, 1000, 1240, 1040}), 1u);
+}
+
+// A disc's two halves meet at its ends but lie on different halves of the circle: no group. Two
+// equal discs are one area: their coinciding arcs are written once.
+TEST_F(MultiArea, ADiscsHalvesAreWrittenOnceForEqualDiscs)
+{
+    area.AddGeomInt(DbCircle(0, 0, 1000), 1);
+    EXPECT_GT(Run(), 0);
+    const auto one = Stretches();
+    EXPECT_FALSE(one.empty());
+    std::set<int32_t> ends;
+    for (const auto& s : one) ends.insert(s[1]), ends.insert(s[3]);
+    EXPECT_TRUE(ends.count(0)) << "the halves reach the disc's ends";
+    area.ClearLists();
+    out.geomList = nullptr;
+    area.AddGeomInt(DbCircle(0, 0, 1000), 1);
+    area.AddGeomInt(DbCircle(0, 0, 1000), 1);
+    EXPECT_GT(Run(), 0);
+    EXPECT_EQ(Stretches(), one);
+}
+
 TEST_F(MultiArea, NothingWithoutACallback)
 {
     area.AddGeomInt(DbRect(0, 0, 100, 100), 1);

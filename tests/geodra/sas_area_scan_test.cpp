@@ -302,3 +302,23 @@ TEST(AreaScanMerge, SourcesAreRefusedTwiceAndBeyondSixtyThree)
 }
 
 } // namespace
+
+namespace {
+
+// X of a row: the box's ends outside the events, even for an empty scan.
+TEST(AreaScanRows, XOutsideTheEventsIsTheBoxsEnd)
+{
+    SAS_Scan empty;
+    EXPECT_EQ(empty.IsEmpty(), 1);
+    EXPECT_EQ(empty.X(-1), empty.Box().x0);
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment({10, 0}, {90, 40}), SasGeom::Segment({30, 50}, {70, 5})});
+    EXPECT_EQ(scan.IsEmpty(), 0);
+    EXPECT_EQ(scan.X(-1), 10);
+    EXPECT_EQ(scan.X(int(scan.Items().size())), 90);
+    EXPECT_EQ(scan.X(0), 10);
+    EXPECT_EQ(scan.X(int(scan.Items().size()) - 1), 90);
+    EXPECT_EQ(scan.X(1), 30);
+}
+
+} // namespace

@@ -353,7 +353,7 @@ TEST(Hatch, CutModeCutsACircleIntoArcs)
     EXPECT_EQ(throughRight, 1) << "the arc between the last lines keeps the rightmost corner";
 }
 
-SasGeom Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool clockwise = false)
+SasGeom HatchRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool clockwise = false)
 {
     SasGeom g;
     std::vector<SYS_Point> p{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -374,7 +374,7 @@ std::vector<std::pair<int32_t, int32_t>> Pieces(SAS_HatchCrossVtx& c)
 TEST(HatchVtx, ColumnsHoldTheSortedCrossingsAndTheirPieces)
 {
     // A square with a square hole: columns from the first grid line right of x = 50.
-    const std::vector<SasGeom> area{Rect(50, 0, 1050, 1000), Rect(350, 300, 750, 700, true)};
+    const std::vector<SasGeom> area{HatchRect(50, 0, 1050, 1000), HatchRect(350, 300, 750, 700, true)};
     SAS_HatchVtx v(area, 0, 100, 2000);
     EXPECT_EQ(v.GetX0(), 100);
     ASSERT_EQ(v.GetCountVert(), 10); // 100 .. 1000: the columns end with the area
@@ -408,7 +408,7 @@ TEST(HatchVtx, OverlaidAreasGiveThePiecesAllCover)
         {0, 300, 100, 200, {{100, 200}}},
     };
     for (const Row& r : rows) {
-        const std::vector<SasGeom> a{Rect(-50, r.a0, 50, r.a1)}, b{Rect(-50, r.b0, 50, r.b1)};
+        const std::vector<SasGeom> a{HatchRect(-50, r.a0, 50, r.a1)}, b{HatchRect(-50, r.b0, 50, r.b1)};
         SAS_HatchCrossVtx c;
         ASSERT_EQ(c.SetCrossVtx({&a, &b}, 0, 1000), 1);
         int32_t x = 7;
@@ -418,7 +418,7 @@ TEST(HatchVtx, OverlaidAreasGiveThePiecesAllCover)
         EXPECT_EQ(c.GetNextVert(&x), 0) << "x = 1000 lies right of both";
     }
     // Areas side by side share no column: nothing to stand on, no grid point.
-    const std::vector<SasGeom> west{Rect(-550, 0, -50, 500)}, east{Rect(50, 0, 550, 500)};
+    const std::vector<SasGeom> west{HatchRect(-550, 0, -50, 500)}, east{HatchRect(50, 0, 550, 500)};
     SAS_HatchCrossVtx apart;
     ASSERT_EQ(apart.SetCrossVtx({&west, &east}, -1000, 100), 1);
     int32_t at = 0;
@@ -432,7 +432,7 @@ TEST(HatchVtx, OverlaidAreasGiveThePiecesAllCover)
     SAS_HatchCrossVtx c;
     EXPECT_EQ(c.SetCrossVtx({}, 0, 100), 0);
     EXPECT_EQ(c.GetFirstVert(&at), 0) << "nothing set";
-    const std::vector<SasGeom> one{Rect(0, 0, 10, 10)};
+    const std::vector<SasGeom> one{HatchRect(0, 0, 10, 10)};
     EXPECT_EQ(c.SetCrossVtx({&one}, 0, 0), 0);
     EXPECT_EQ(c.SetCrossVtx(std::vector<const std::vector<SasGeom>*>(257, &one), 0, 100), 0);
     EXPECT_EQ(c.SetCrossVtx(std::vector<const std::vector<SasGeom>*>(256, &one), 0, 100), 1);
@@ -464,8 +464,8 @@ TEST(HatchVtx, GridPointsEqualBruteForce)
                 s.x0 = at(rng) * 100 + 50, s.y0 = at(rng) * 100 + 50;
                 s.x1 = s.x0 + size(rng) * 100, s.y1 = s.y0 + size(rng) * 100;
                 s.hx0 = s.x0 + 200, s.hy0 = s.y0 + 200, s.hx1 = s.x1 - 200, s.hy1 = s.y1 - 200;
-                std::vector<SasGeom> a{Rect(s.x0, s.y0, s.x1, s.y1)};
-                if (s.hx1 > s.hx0 && s.hy1 > s.hy0) a.push_back(Rect(s.hx0, s.hy0, s.hx1, s.hy1, true));
+                std::vector<SasGeom> a{HatchRect(s.x0, s.y0, s.x1, s.y1)};
+                if (s.hx1 > s.hx0 && s.hy1 > s.hy0) a.push_back(HatchRect(s.hx0, s.hy0, s.hx1, s.hy1, true));
                 else s.hx1 = s.hx0 - 1;
                 areas.push_back(a);
             }
@@ -527,7 +527,7 @@ TEST(HatchVtx, GridPointsEqualBruteForce)
 
 TEST(HatchVtx, NearestGridPointTakesTheLowerLineOnATie)
 {
-    const std::vector<SasGeom> a{Rect(-50, -1000, 50, 1000)};
+    const std::vector<SasGeom> a{HatchRect(-50, -1000, 50, 1000)};
     SAS_HatchCrossVtx c;
     ASSERT_EQ(c.SetCrossVtx({&a}, 0, 100), 1);
     SYS_Point near;

@@ -11,6 +11,12 @@
 //     their x, against the coverage right of it.
 //   Stretch start: where a piece's current visible stretch began; kept per line item (its slot in
 //     the line, which does not move when positions shift).
+//   Coincident group: neighbours on the line that lie on one curve right of the current x (two
+//     areas touching along an edge, or edges that run the same way). A gap of no width is no gap:
+//     the group bounds the result once when an odd number of its members are visible by their
+//     counts (each visible member changes the inside to the outside or back), and then its
+//     topmost visible member stands for it; otherwise the group writes nothing. Touching copper is
+//     so one area, as a union says.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -27,7 +33,8 @@ constexpr int32_t kShortStretch = 4;
 
 struct StretchStart {
     SYS_Point start;
-    int visible = 0;
+    int visible = 0; // the stretch is being written
+    int asked = 0;   // the callback's last answer, before the coincident groups are settled
 };
 
 // A piece's own step for an operand from its marks and the way its geometry runs.
@@ -70,6 +77,10 @@ private:
     void Delete(const XItem& e);
     // Writes the visible stretches of the touched range up to the point and asks the callback anew.
     void Settle();
+    // Settles the coincident groups that reach into line positions [from, to).
+    void SettleGroups(int from, int to);
+    // Whether the pieces at positions k - 1 and k lie on one curve right of the current x.
+    bool Coincide(int k);
     void Close(SAS_YItem& item);
     // The verticals of the x just swept, against the line as it stands right of that x.
     void SettleVerticals();
@@ -110,7 +121,7 @@ void MultiAreaSweep::Insert(const XItem& e)
     item->c1 = item->c2 = 0;
     item->d1 = OwnStep(marks, SasAreaLists::kFirstPos, SasAreaLists::kFirstNeg, piece->direction);
     item->d2 = OwnStep(marks, SasAreaLists::kSecondPos, SasAreaLists::kSecondNeg, piece->direction);
-    StartOf(item) = {current_, 0};
+    StartOf(item) = {current_, 0, 0};
     if (piece->kind == GeomSeg::kVertical) verticals_.push_back(*item);
 }
 
@@ -130,7 +141,9 @@ void MultiAreaSweep::Settle()
 {
     const int count = slider_.GetYCount();
     const int top = std::min(top_, count);
-    for (int k = std::max(bottom_, 1); k < count; ++k) {
+    const int from = std::max(bottom_, 1);
+    int k = from;
+    for (; k < count; ++k) {
         SAS_YItem* item = slider_.GetYItem(k);
         if (!item) continue;
         // Above the touched range an item needs a new answer only when its counts change: the
@@ -138,10 +151,59 @@ void MultiAreaSweep::Settle()
         const int32_t c1 = item->c1, c2 = item->c2;
         const int visible = area_.visibility(slider_.GetYItem(k - 1), item);
         if (k >= top && item->c1 == c1 && item->c2 == c2) break;
+        // The stretch that ends here is marked with the counts it was visible with.
+        const int32_t n1 = item->c1, n2 = item->c2;
+        item->c1 = c1, item->c2 = c2;
         Close(*item);
-        StartOf(item) = {current_, visible};
+        item->c1 = n1, item->c2 = n2;
+        StartOf(item) = {current_, visible, visible};
     }
+    if (count > 1) SettleGroups(std::min(from, count), std::min(k + 1, count));
     bottom_ = INT_MAX, top_ = -1;
+}
+
+bool MultiAreaSweep::Coincide(int k)
+{
+    const GeomSeg* a = k > 1 ? slider_.GetSegAt(k - 1) : nullptr;
+    const GeomSeg* b = slider_.GetSegAt(k);
+    if (!a || !b || a->kind != b->kind || a->kind == GeomSeg::kVertical) return false;
+    int32_t ya = 0, yb = 0;
+    if (!a->Y_Value(current_.x, &ya) || !b->Y_Value(current_.x, &yb) || ya != yb) return false;
+    if (a->kind == GeomSeg::kArc) {
+        // One circle, and the same half of it (the pieces' middles on one side of the centre).
+        const double ma = a->YAt(0.5 * (a->x1 + a->x2)), mb = b->YAt(0.5 * (b->x1 + b->x2));
+        return a->u == b->u && a->v == b->v && std::fabs(a->w) == std::fabs(b->w) && (ma < a->v) == (mb < b->v);
+    }
+    // Both lines through the two ends of the other (exact in 64 bits: coordinates are 32-bit).
+    const int64_t dx = int64_t(a->x2) - a->x1, dy = int64_t(a->y2) - a->y1;
+    auto onA = [&](int32_t x, int32_t y) { return (int64_t(x) - a->x1) * dy == (int64_t(y) - a->y1) * dx; };
+    return onA(b->x1, b->y1) && onA(b->x2, b->y2);
+}
+
+void MultiAreaSweep::SettleGroups(int from, int to)
+{
+    const int count = slider_.GetYCount();
+    // The piece just below the range may have lost a partner that was deleted above it.
+    from = std::max(from - 1, 1);
+    while (from > 1 && Coincide(from)) --from;
+    while (to < count && Coincide(to)) ++to;
+    for (int k = from; k < to;) {
+        int end = k + 1;
+        while (end < count && Coincide(end)) ++end;
+        int asked = 0, standIn = -1;
+        for (int m = k; m < end; ++m)
+            if (SAS_YItem* item = slider_.GetYItem(m); item && StartOf(item).asked) ++asked, standIn = m;
+        for (int m = k; m < end; ++m) {
+            SAS_YItem* item = slider_.GetYItem(m);
+            if (!item) continue;
+            const int visible = asked % 2 == 1 && m == standIn;
+            StretchStart& s = StartOf(item);
+            if (visible == s.visible) continue;
+            Close(*item);
+            s.start = current_, s.visible = visible;
+        }
+        k = end;
+    }
 }
 
 void MultiAreaSweep::Run()
@@ -221,17 +283,26 @@ void MultiAreaSweep::SettleVerticals()
     std::vector<VerticalRun> runs(verticals_.size());
     for (size_t i = 0; i + 1 < ys.size(); ++i) {
         const int32_t a = ys[i], b = ys[i + 1];
+        // The verticals over [a, b] are one coincident group (see the glossary).
         SAS_YItem below = *slider_.GetYItem(PositionBelow(a));
+        std::vector<int> asked(verticals_.size(), -1);
+        int visibleCount = 0, standIn = -1;
         for (size_t n = 0; n < verticals_.size(); ++n) {
             SAS_YItem& v = verticals_[n];
             const GeomSeg& s = *v.xItem->GetSeg();
             if (a < std::min(s.y1, s.y2) || b > std::max(s.y1, s.y2)) continue;
-            const int visible = area_.visibility(&below, &v);
+            asked[n] = area_.visibility(&below, &v);
+            if (asked[n]) ++visibleCount, standIn = int(n);
+            below = v;
+        }
+        for (size_t n = 0; n < verticals_.size(); ++n) {
+            if (asked[n] < 0) continue;
+            SAS_YItem& v = verticals_[n];
+            const int visible = visibleCount % 2 == 1 && int(n) == standIn;
             VerticalRun& r = runs[n];
             if (!visible || r.to != a || r.c1 != v.c1 || r.c2 != v.c2) FlushRun(v, r);
             if (visible && r.open) r.to = b;
             else if (visible) r = {a, b, v.c1, v.c2, true};
-            below = v;
         }
     }
     for (size_t n = 0; n < verticals_.size(); ++n) FlushRun(verticals_[n], runs[n]);

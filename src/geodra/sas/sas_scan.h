@@ -240,6 +240,15 @@ public:
     int32_t Depth() const { return depth_; }
     const SYS_Box& Box() const { return box_; }
     const SasSweepStats& Stats() const { return stats_; }
+    // 1 while the scan holds no pieces.
+    int IsEmpty() const { return pieces_.empty() ? 1 : 0; }
+    // The x of event row; the box's smallest x for a negative row, its largest at or past the
+    // last event (an empty scan's empty box: its sentinels).
+    int32_t X(int row) const
+    {
+        if (row < 0) return box_.x0;
+        return size_t(row) < items_.size() ? items_[size_t(row)].GetX() : box_.x1;
+    }
     // The first event whose X is not below x (binary search), in [lo, hi + 1].
     int Xind(int32_t x, int lo, int hi) const;
     // The insert or delete event point nearest to p within distance (crossings are not geometry's

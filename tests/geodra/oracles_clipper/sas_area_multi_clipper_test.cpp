@@ -2,6 +2,7 @@
 // octagons of the first operand, their visible boundary from the sweep with the reference
 // callback, and the outlines of Clipper's union. Cut into steps of 10 units, the two are the same
 // multiset: nothing of the outline is missing, nothing is written twice, nothing else is written.
+// Shapes that touch along edges are one area there, as in Clipper's union.
 #include <gtest/gtest.h>
 
 #include <clipper.hpp>
@@ -18,14 +19,15 @@ namespace {
 
 constexpr int32_t kStep = 10;
 
-std::vector<SYS_Point> RandomShape(std::mt19937& rng, bool octagon)
+std::vector<SYS_Point> RandomShape(std::mt19937& rng, bool octagon, bool touching = false)
 {
     // Left and bottom edges on multiples of 4 kStep, right and top edges off them: shapes may
     // overlap and share edges that run the same way, but never touch along edges that run
-    // opposite ways (a gap of no width, which the reference rule counts as outside).
+    // opposite ways. With touching, every edge lies on multiples of 4 kStep, so that they often do.
     std::uniform_int_distribution<int> at(0, 30), size(1, 10);
     const int32_t g = 2 * kStep;
-    const int32_t x = 2 * g * at(rng), y = 2 * g * at(rng), w = g * (2 * size(rng) + 1), h = g * (2 * size(rng) + 1);
+    const int32_t odd = touching ? 0 : 1;
+    const int32_t x = 2 * g * at(rng), y = 2 * g * at(rng), w = g * (2 * size(rng) + odd), h = g * (2 * size(rng) + odd);
     if (!octagon) return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     const int32_t c = g * std::max(std::min(w, h) / (3 * g), 1);
     return {{x + c, y}, {x + w - c, y}, {x + w, y + c}, {x + w, y + h - c},
@@ -63,17 +65,25 @@ std::string Difference(const Steps& got, const Steps& want)
     return d;
 }
 
-class MultiAreaAgainstClipper : public AreaOutScanTest {};
+class MultiAreaAgainstClipper : public AreaOutScanTest {
+protected:
+    void Rounds(bool touching, int rounds);
+};
 
-TEST_F(MultiAreaAgainstClipper, VisibleBoundariesAreTheUnionsOutlines)
+TEST_F(MultiAreaAgainstClipper, VisibleBoundariesAreTheUnionsOutlines) { Rounds(false, 30); }
+
+// Zero-width gaps: shapes side by side along whole or partial edges merge into one outline.
+TEST_F(MultiAreaAgainstClipper, TouchingShapesHaveTheUnionsOutline) { Rounds(true, 300); }
+
+void MultiAreaAgainstClipper::Rounds(bool touching, int rounds)
 {
-    std::mt19937 rng(2027);
-    for (int round = 0; round < 30; ++round) {
+    std::mt19937 rng(touching ? 133 : 2027);
+    for (int round = 0; round < rounds; ++round) {
         area.ClearLists();
         ClipperLib::Paths shapes;
         const int n = 2 + round % 7;
         for (int k = 0; k < n; ++k) {
-            const std::vector<SYS_Point> s = RandomShape(rng, (round + k) % 3 == 0);
+            const std::vector<SYS_Point> s = RandomShape(rng, (round + k) % 3 == 0, touching);
             std::vector<DbCorner> corners(s.begin(), s.end());
             area.AddGeomInt(DbPoly(corners), 1);
             ClipperLib::Path path;
@@ -84,13 +94,21 @@ TEST_F(MultiAreaAgainstClipper, VisibleBoundariesAreTheUnionsOutlines)
         clip.AddPaths(shapes, ClipperLib::ptSubject, true);
         ClipperLib::Paths unionPaths;
         clip.Execute(ClipperLib::ctUnion, unionPaths, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        Steps expected;
+        // Clipper may leave a slit of no width (an outline running along a hole's edge both
+        // ways); the steps of its two runs cancel, so that touching areas stay one.
+        Steps forward, backward;
         for (const auto& path : unionPaths)
             for (size_t i = 0; i < path.size(); ++i) {
-                const auto& a = path[i];
-                const auto& b = path[(i + 1) % path.size()];
-                ASSERT_TRUE(AddSteps(expected, SYS_Point(int32_t(a.X), int32_t(a.Y)), SYS_Point(int32_t(b.X), int32_t(b.Y))));
+                const SYS_Point a(int32_t(path[i].X), int32_t(path[i].Y));
+                const SYS_Point b(int32_t(path[(i + 1) % path.size()].X), int32_t(path[(i + 1) % path.size()].Y));
+                const bool up = b.x > a.x || (b.x == a.x && b.y > a.y);
+                ASSERT_TRUE(AddSteps(up ? forward : backward, a, b));
             }
+        Steps expected;
+        for (const auto& [k, n] : forward)
+            if (n != backward[k]) expected[k] = std::abs(n - backward[k]);
+        for (const auto& [k, n] : backward)
+            if (!forward.count(k)) expected[k] = n;
 
         area.SetChkFunc(AreaData::SetVisible);
         ASSERT_GT(area.Init(), 0);

@@ -15,68 +15,9 @@
 #include <vector>
 
 #include "check_oracle.h"
-#include "support/test_paths.h"
+#include "kicad_copper_list.h"
 
 namespace {
-
-constexpr const char* kDemos = "/usr/share/kicad/demos/";
-
-// KiCad's nanometres in database units: 25,400 nm a mil.
-int32_t fromNm(long long nm) { return int32_t(nm * 3 / 2); }
-
-struct KicadLayer {
-    const char* board; // below the demos folder, without ".kicad_pcb"
-    const char* layer;
-};
-
-// The layer's polygons (outlines counter-clockwise, holes clockwise) as one list; *skip says why
-// there is none.
-DBD_GeomHdr* readCopper(const KicadLayer& l, std::string* skip)
-{
-    const std::string board = std::string(kDemos) + l.board + ".kicad_pcb";
-    if (!std::filesystem::exists(board) || !std::filesystem::exists("/usr/bin/python3")) {
-        *skip = "KiCad's demo boards are not installed";
-        return nullptr;
-    }
-    const std::string cmd = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-copper.py") + "' '" + board + "' " +
-                            l.layer + " 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) {
-        *skip = "cannot run tools/kicad-copper.py";
-        return nullptr;
-    }
-    std::string text;
-    char buf[65536];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
-    if (pclose(pipe) != 0) {
-        *skip = "KiCad's pcbnew module could not read the board";
-        return nullptr;
-    }
-    DBD_GeomHdr* list = nullptr;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        std::string tag;
-        in >> tag;
-        CheckPoly poly;
-        for (long long x, y; in >> x >> y;) {
-            const SYS_Point p(fromNm(x), fromNm(y));
-            if (poly.corners.empty() || !(poly.corners.back() == p)) poly.corners.push_back(p);
-        }
-        if (poly.corners.size() > 1 && poly.corners.back() == poly.corners.front()) poly.corners.pop_back();
-        if (poly.corners.size() < 3) continue;
-        double twiceArea = 0;
-        for (size_t i = 0; i < poly.corners.size(); ++i) {
-            const SYS_Point& a = poly.corners[i];
-            const SYS_Point& b = poly.corners[(i + 1) % poly.corners.size()];
-            twiceArea += double(a.x) * b.y - double(b.x) * a.y;
-        }
-        poly.isVoid = tag == "H";
-        if ((twiceArea < 0) != poly.isVoid) std::reverse(poly.corners.begin(), poly.corners.end());
-        list = SGU_ListAppend(list, Check_MakePoly(poly));
-    }
-    return list;
-}
 
 // A result as Clipper's path: its arcs as chords within the oracle's tolerance.
 Path chorded(const SasGeom& g)
@@ -107,7 +48,7 @@ class AcidTrapsOnKicadCopper : public AreaDbTest, public ::testing::WithParamInt
 TEST_P(AcidTrapsOnKicadCopper, AreasAndPiecesAreTheClosingsOfEachGroup)
 {
     std::string skip;
-    DBD_GeomHdr* shapes = readCopper(GetParam(), &skip);
+    DBD_GeomHdr* shapes = Kicad_CopperList(GetParam(), &skip);
     if (!shapes) GTEST_SKIP() << skip;
     ListCheck check;
     DBD_GeomHdr* nothing = nullptr;
@@ -153,12 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Boards, AcidTrapsOnKicadCopper,
                          ::testing::Values(KicadLayer{"pic_programmer/pic_programmer", "F.Cu"},
                                            KicadLayer{"pic_programmer/pic_programmer", "B.Cu"},
                                            KicadLayer{"kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213", "B.Cu"}),
-                         [](const ::testing::TestParamInfo<KicadLayer>& info) {
-                             std::string name = std::filesystem::path(info.param.board).filename().string() + "_" +
-                                                info.param.layer;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         Kicad_LayerName);
 
 } // namespace
