@@ -24,6 +24,8 @@ struct DriverState {
 
 DriverState& state()
 {
+    // Process-wide: the drivers run on the engine's one shared calculator (SAS_Globals), and their
+    // handle and out scanner are its.
     static DriverState s;
     return s;
 }
