@@ -223,9 +223,11 @@ bool readArc(DsnLoad* L, GraphicState* g)
 
 // A custom aperture's shape stays as defined: apertures are found again by equality, and one
 // cleaned on open would no longer match the same definition read from a plot file.
+// A span polygon is not cleaned; whether it is one is its own (a polygon read before a symbol
+// layer record is cleaned as a polygon after it too, as its open reads it).
 void cleanRead(DsnLoad* L, Item* polygon)
 {
-    if (polygon && !L->spanMode && !L->capItems)
+    if (polygon && polygon->spanMode == 0 && !L->capItems)
         PolyShape_CleanItem(L->w, polygon);
 }
 
@@ -461,14 +463,18 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
     if (Dsn_Is(t, kKwPolytype)) {
         if (!L->lex->readInt(&g->polyType))
             return false;
-        if (g->typeTarget) {
-            g->typeTarget->poly.polyType = g->polyType;
+        if (Item* target = g->typeTarget) {
+            const bool retyped = target->poly.polyType != g->polyType;
+            target->poly.polyType = g->polyType;
             // A plain polygon has no fill: fill lines read while it was typed otherwise would
             // stay unsaved, holding their layers in use until the file is opened again.
             if (g->polyType == kPolyPlain)
-                Item_ClearPolyFill(g->typeTarget);
-            if (g->cleanOnType == g->typeTarget)
-                cleanRead(L, g->typeTarget);
+                Item_ClearPolyFill(target);
+            // A polygon typed anew after its voids ended (and were cleaned) is cleaned again as its
+            // new type, as the open of its save will clean it: a void a plain polygon's clean drops
+            // was saved and lost on the next open.
+            if (g->cleanOnType == target || (retyped && !g->inVoids))
+                cleanRead(L, target);
         }
         g->cleanOnType = nullptr;
         return true;
