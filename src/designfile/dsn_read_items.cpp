@@ -589,6 +589,10 @@ bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
             continue;
         }
         if (Dsn_Is(t, endKeyword)) {
+            // Voids the section leaves open end with it, cleaned as the save, which ends them,
+            // is cleaned when it opens.
+            if (g.inVoids)
+                cleanRead(L, g.polygon);
             g.lineBoxes.finish();
             return Dsn_EndOldMillBlock(L, &g.mill);
         }

@@ -646,7 +646,8 @@ namespace {
 
 // A polygon typed anew after its voids ended, here plain, whose clean drops its one-unit void: the
 // read cleans it as its new type, as the open of its save does, whatever came between (fill
-// nodes, a symbol layer record); a void kept on the first read was saved and lost on the next.
+// nodes, a symbol layer record); so are voids the section's end ends. A void kept on the first
+// read was saved and lost on the next.
 TEST_F(DsnTest, APolygonTypedAnewAfterItsVoidsReadsAsItsSaveOpens)
 {
     const char* const tails[] = {
@@ -654,6 +655,7 @@ TEST_F(DsnTest, APolygonTypedAnewAfterItsVoidsReadsAsItsSaveOpens)
         "POLYDCODES 1\n5 5 0 3\nENDPOLYDCODES\nPOLYTYPE 0\n",
         "SYMBOL_LAYER_DES 2\nSYM_LAYER 0 0\nPOLYTYPE 0\n",
         "SYMBOL_LAYER_DES 2\nSYM_LAYER 0 0\nCIRC 5 0 0 0 10 1 0\nPOLYTYPE 0\nENDPOLYVOIDS\n",
+        "POLYTYPE 0\nPOLYVOIDS\nPOLYGON 5 1 1 1 2 2 2 2 1 1 1 0\n", // voids the section's end ends
     };
     for (const char* tail : tails) {
         Ws_NewDesign(w_);
