@@ -623,6 +623,18 @@ TEST_F(BarcoReadTest, ARunsLowerBoundRefusesPlacementsPastIt)
     EXPECT_TRUE(said);
     EXPECT_EQ(readUnder(4096, &said), 512u);
     EXPECT_FALSE(said);
+    // Just below the smallest bound that draws them whole, the counted placement fits and the
+    // drawing stops at the bound itself, one flash short, with the same message.
+    int64_t low = 101, high = 4096;
+    while (low < high) {
+        const int64_t mid = (low + high) / 2;
+        if (readUnder(mid, &said) == 512u)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    EXPECT_EQ(readUnder(high - 1, &said), 511u);
+    EXPECT_TRUE(said);
 }
 
 struct RecognitionCase {
