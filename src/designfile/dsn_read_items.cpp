@@ -231,6 +231,19 @@ void cleanRead(DsnLoad* L, Item* polygon)
         PolyShape_CleanItem(L->w, polygon);
 }
 
+// Cleans the current polygon. A void the clean drops is no longer there to be typed: a POLYTYPE
+// after it would have written to the freed void.
+void cleanPolygon(DsnLoad* L, GraphicState* g)
+{
+    cleanRead(L, g->polygon);
+    if (!g->typeTarget || g->typeTarget == g->polygon)
+        return;
+    for (const Item* v = g->polygon ? Item_First(g->polygon->poly.voids) : nullptr; v; v = v->next)
+        if (v == g->typeTarget)
+            return;
+    g->typeTarget = nullptr;
+}
+
 bool readPolygon(DsnLoad* L, GraphicState* g)
 {
     int32_t image = 0;
@@ -487,12 +500,12 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
         g->inVoids = 1;
     } else if (Dsn_Is(t, kKwEndpolyvoids)) {
         g->inVoids = 0, g->typeTarget = g->polygon;
-        cleanRead(L, g->polygon);
+        cleanPolygon(L, g);
     } else if (Dsn_Is(t, kKwPolyfills)) {
         g->inFills = 1;
     } else if (Dsn_Is(t, kKwEndpolyfills)) {
         g->inFills = 0;
-        cleanRead(L, g->polygon);
+        cleanPolygon(L, g);
     } else if (!Dsn_Is(t, kKwEndpolydcodes)) {
         *handled = false;
     }
@@ -592,7 +605,7 @@ bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
             // Voids the section leaves open end with it, cleaned as the save, which ends them,
             // is cleaned when it opens.
             if (g.inVoids)
-                cleanRead(L, g.polygon);
+                cleanPolygon(L, &g);
             g.lineBoxes.finish();
             return Dsn_EndOldMillBlock(L, &g.mill);
         }

@@ -644,6 +644,22 @@ TEST_F(DsnTest, LinesReadBeforeTheFootprintLayerNoticeHaveTheirBoxesWhileItIsUp)
 
 namespace {
 
+// A void the clean at the fill lines' end drops (a plain polygon's one-unit void) is not the one a
+// POLYTYPE after it types: that wrote to the freed void.
+TEST_F(DsnTest, AVoidTheCleanDropsIsNotTypedAfterIt)
+{
+    const std::string body = "LAYER 0\nPOLYGON 5 0 0 0 10 10 10 10 0 0 0 0\nPOLYTYPE 0\nPOLYVOIDS\n"
+                             "POLYGON 5 1 1 1 2 2 2 2 1 1 1 0\nPOLYTYPE 0\nPOLYFILLS\nENDPOLYFILLS\nPOLYTYPE 0\n"
+                             "ENDPOLYVOIDS\n";
+    ASSERT_EQ(read(graphic(body)).result, 1);
+    const Item* polygon = Item_First(Dsn_Items(w_));
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->poly.voids ? polygon->poly.voids->count : 0, 0);
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+}
+
 // A polygon typed anew after its voids ended, here plain, whose clean drops its one-unit void: the
 // read cleans it as its new type, as the open of its save does, whatever came between (fill
 // nodes, a symbol layer record); so are voids the section's end ends. A void kept on the first
