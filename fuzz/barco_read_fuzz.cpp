@@ -7,6 +7,7 @@
 
 #include "fuzz_workspace.h"
 #include "gerber/barco_read.h"
+#include "gerber/gbr_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Barco_TestFile(file);
     Workspace* w = Fuzz_ApertureWorkspace();
-    Barco_ReadFile(w, file);
+    // A bound on placements well below the reader's: blocks flashing blocks reach it in a few
+    // lines, and an input drawing up to the reader's own took seconds, most of a run's time.
+    GbrRun run;
+    run.barcoMaxPlaced = 20000;
+    Barco_ReadFileIn(&run, w, file);
     std::fclose(file);
     Fuzz_DoneWorkspace(w);
     return 0;

@@ -3,6 +3,7 @@
 // and saved again to the same text. The same bytes read again a few at a time, as a file is read
 // a window at a time, and read again with their tokens found ahead on another thread a few bytes'
 // stretch at a time, must give the same outcome and the same design.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -64,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ReadOutcome whole = readAndWrite(&inPlace, true);
     const DsnMemorySource windowed(bytes, size, 1 + size % 7);
     const ReadOutcome pieces = readAndWrite(&windowed, false);
-    DsnMemorySource ahead(bytes, size, 0, kDsnViewSpan, 1 + size % 61);
+    // Stretches of a few bytes on a small input; a larger one is cut into a few dozen at most, each
+    // a hand-over to the thread and back (most of such an input's time).
+    DsnMemorySource ahead(bytes, size, 0, kDsnViewSpan, std::max<size_t>(1 + size % 61, size / 32));
     ahead.waitForAhead();
     const ReadOutcome found = readAndWrite(&ahead, false);
     const DsnReadResult& a = whole.result;

@@ -24,11 +24,18 @@
 #include "model/list.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_window.h"
 #include "polyengine/poly_items.h"
 
+// A fuzz run is a batch run nobody watches, as the program's headless run is: no window is
+// painted (a box a read shows was painted in full, in a pixel buffer no one reads, for every
+// input that showed one) and a face without a name needs no font lookup.
 inline Workspace* Fuzz_NewWorkspace()
 {
+    Ui_SetUnseen(true);
+    Gdi_SetUnseen(true);
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(w);
     return w;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "apertures/ap_module.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_polygonal.h"
@@ -163,12 +165,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ch = static_cast<unsigned char>(ch) < ' ' ? '_' : ch; // a name is one line
     Net* net = Net_DesignList(d.w)->head;
     std::snprintf(net->name, sizeof net->name, "%s", cut == std::string::npos ? "" : rest.substr(cut + 1).c_str());
-    FILE* f = std::tmpfile();
+    // One scratch file for the run, emptied for each input: a file made and removed for each was
+    // a good part of an input's time.
+    static FILE* f = std::tmpfile(); // process-wide: the run's
     if (!f)
+        std::abort();
+    std::rewind(f);
+    if (ftruncate(fileno(f), 0) != 0)
         std::abort();
     if (Gencad_WriteDesign(d.w, f) != 0)
         std::abort();
     checkFile(f);
-    std::fclose(f);
     return 0;
 }

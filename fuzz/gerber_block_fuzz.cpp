@@ -4,12 +4,14 @@
 // reader gives them (simple data blocks straight from the file's buffer) and block by block through
 // the general path, with an end character the input picks: the records, the block reader's state
 // and the file's position must agree after every record, or the target aborts.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "fuzz_boxes.h"
@@ -28,6 +30,25 @@ std::string stateOf(const GbrRecord& rec, const GbrReader& lexer, const GbrFile*
            " " + std::to_string(lexer.length) + " " + std::to_string(lexer.position) + " " +
            std::to_string(lexer.line) + " " + std::to_string(lexer.blockLine) + " " + std::to_string(lexer.cut) +
            std::to_string(lexer.longWord) + " " + std::to_string(GbrFile_Tell(f));
+}
+
+// Whether everything stateOf shows is the same, without making its text: equal fields give equal
+// texts, and the texts are made only to judge and show a difference (making them for every record
+// was most of an input's time).
+bool sameFields(const GbrRecord& a, const GbrReader& la, const GbrFile* fa, const GbrRecord& b, const GbrReader& lb,
+                const GbrFile* fb)
+{
+    const auto sameWords = [](const std::vector<GbrWordRecord>& x, const std::vector<GbrWordRecord>& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const GbrWordRecord& u, const GbrWordRecord& v) {
+            return u.letter == v.letter && u.value == v.value;
+        });
+    };
+    return a.kind == b.kind && a.line == b.line && std::strcmp(a.text, b.text) == 0 &&
+           std::memcmp(a.keyword, b.keyword, sizeof a.keyword) == 0 && sameWords(a.words, b.words) &&
+           a.hasBody == b.hasBody && a.body == b.body && a.resultStands == b.resultStands && la.length == lb.length &&
+           std::memcmp(la.block, lb.block, static_cast<size_t>(la.length)) == 0 && la.position == lb.position &&
+           la.line == lb.line && la.blockLine == lb.blockLine && la.cut == lb.cut && la.longWord == lb.longWord &&
+           GbrFile_Tell(fa) == GbrFile_Tell(fb);
 }
 
 void readBothWays(const uint8_t* data, size_t size)
@@ -57,6 +78,11 @@ void readBothWays(const uint8_t* data, size_t size)
             GbrRecordKind want = Gbr_NextRecordScanned(&slowReader, &slowRec, &scanned);
             if (want == kGbrRecordData)
                 want = Gbr_CompleteDataRecord(&slowLexer, slowReader.format, scanned.words, scanned.count, &slowRec);
+            if (kind == want && sameFields(fastRec, fastLexer, fast, slowRec, slowLexer, slow)) {
+                if (kind == kGbrRecordEnd)
+                    break;
+                continue;
+            }
             const std::string got = stateOf(fastRec, fastLexer, fast), wanted = stateOf(slowRec, slowLexer, slow);
             if (kind != want || got != wanted) {
                 std::fprintf(stderr, "the record reader and the general path differ:\n  %s\n  %s\n", got.c_str(),

@@ -14,6 +14,7 @@
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/geom_ring_simple.h"
+#include "model/geom_types.h"
 #include "model/item.h"
 #include "model/vertex.h"
 
@@ -31,27 +32,38 @@ struct Parts {
     std::vector<Disc> discs;
 };
 
-int64_t doubledArea(const Ring& ring)
+// In 128 bits: the running sum of a ring of range coordinates may pass 64 bits on its way.
+bool hasArea(const Ring& ring)
 {
-    int64_t sum = 0;
+    __int128 sum = 0;
     for (size_t i = 0; i + 1 < ring.size(); ++i)
-        sum += int64_t{ring[i].x} * ring[i + 1].y - int64_t{ring[i + 1].x} * ring[i].y;
-    return sum;
+        sum += __int128{ring[i].x} * ring[i + 1].y - __int128{ring[i + 1].x} * ring[i].y;
+    return sum != 0;
 }
 
-// The vertices with repeats dropped and the ring closed; false unless it is simple with area.
+bool inRange(const Vertex* v)
+{
+    return v->x >= -kGeomLimit && v->x <= kGeomLimit && v->y >= -kGeomLimit && v->y <= kGeomLimit;
+}
+
+// The vertices with repeats dropped and the ring closed; false unless it is simple with area. A
+// vertex beyond the coordinate range is left to the merge: the exact tests here take products
+// of range coordinates to fit 64 bits.
 bool takeRing(const SList* vertices, Parts* parts)
 {
     Ring ring;
-    for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
+    for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v)) {
+        if (!inRange(v))
+            return false;
         if (ring.empty() || ring.back().x != v->x || ring.back().y != v->y)
             ring.push_back(GeomPoint{v->x, v->y});
+    }
     if (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y)
         ring.pop_back();
     if (ring.size() < 3)
         return false;
     ring.push_back(ring.front());
-    if (doubledArea(ring) == 0 || !Geom_RingIsSimple(ring))
+    if (!hasArea(ring) || !Geom_RingIsSimple(ring))
         return false;
     parts->rings.push_back(std::move(ring));
     return true;

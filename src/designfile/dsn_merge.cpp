@@ -346,6 +346,22 @@ void removeMappedNewLayers(Workspace* w, PartDef* part)
     }
 }
 
+// A layer the read made that nothing got goes again (one its layer table lists, the current layer
+// its settings name): an open drops such a layer, so the merged design saved, opened and saved
+// again lost it.
+void removeEmptyNewLayers(Workspace* w, const std::vector<const Layer*>& before)
+{
+    for (Layer* layer = w->layers ? w->layers->head : nullptr; layer;) {
+        Layer* next = layer->next;
+        const bool made = std::find(before.begin(), before.end(), layer) == before.end();
+        const Layer* pair = Layer_GetPairedLayer(w, layer);
+        if (made && !Layer_IsHeld(w, layer) && !layer->fileName[0] && (!pair || pair == layer) &&
+            (!w->drawAttr || w->drawAttr->layer != layer) && w->layers->head != w->layers->tail)
+            Layer_Delete(w, w->layers, layer);
+        layer = next;
+    }
+}
+
 // The part's own kept blocks replace those it had; a load-time part's go with it.
 void installPartBlocks(Workspace* w, const PartDef* part, std::vector<DsnKeptBlock>* blocks)
 {
@@ -357,6 +373,9 @@ void installPartBlocks(Workspace* w, const PartDef* part, std::vector<DsnKeptBlo
 
 bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
 {
+    std::vector<const Layer*> layersBefore;
+    for (const Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next)
+        layersBefore.push_back(l);
     DsnLexer lex(data, size);
     DsnLoad L = Dsn_NewLoad(w, &lex);
     L.unreferenced = 1;
@@ -392,6 +411,7 @@ bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
     if (ok)
         installPartBlocks(w, part, &b.partBlocks);
     removeMappedNewLayers(w, part);
+    removeEmptyNewLayers(w, layersBefore);
     Dsn_ConvertOldNcLayers(w);
     Dsn_WarnNcNumbers(w, true);
     return ok;

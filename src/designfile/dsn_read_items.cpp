@@ -223,10 +223,25 @@ bool readArc(DsnLoad* L, GraphicState* g)
 
 // A custom aperture's shape stays as defined: apertures are found again by equality, and one
 // cleaned on open would no longer match the same definition read from a plot file.
+// A span polygon is not cleaned; whether it is one is its own (a polygon read before a symbol
+// layer record is cleaned as a polygon after it too, as its open reads it).
 void cleanRead(DsnLoad* L, Item* polygon)
 {
-    if (polygon && !L->spanMode && !L->capItems)
+    if (polygon && polygon->spanMode == 0 && !L->capItems)
         PolyShape_CleanItem(L->w, polygon);
+}
+
+// Cleans the current polygon. A void the clean drops is no longer there to be typed: a POLYTYPE
+// after it would have written to the freed void.
+void cleanPolygon(DsnLoad* L, GraphicState* g)
+{
+    cleanRead(L, g->polygon);
+    if (!g->typeTarget || g->typeTarget == g->polygon)
+        return;
+    for (const Item* v = g->polygon ? Item_First(g->polygon->poly.voids) : nullptr; v; v = v->next)
+        if (v == g->typeTarget)
+            return;
+    g->typeTarget = nullptr;
 }
 
 bool readPolygon(DsnLoad* L, GraphicState* g)
@@ -461,14 +476,18 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
     if (Dsn_Is(t, kKwPolytype)) {
         if (!L->lex->readInt(&g->polyType))
             return false;
-        if (g->typeTarget) {
-            g->typeTarget->poly.polyType = g->polyType;
+        if (Item* target = g->typeTarget) {
+            const bool retyped = target->poly.polyType != g->polyType;
+            target->poly.polyType = g->polyType;
             // A plain polygon has no fill: fill lines read while it was typed otherwise would
             // stay unsaved, holding their layers in use until the file is opened again.
             if (g->polyType == kPolyPlain)
-                Item_ClearPolyFill(g->typeTarget);
-            if (g->cleanOnType == g->typeTarget)
-                cleanRead(L, g->typeTarget);
+                Item_ClearPolyFill(target);
+            // A polygon typed anew after its voids ended (and were cleaned) is cleaned again as its
+            // new type, as the open of its save will clean it: a void a plain polygon's clean drops
+            // was saved and lost on the next open.
+            if (g->cleanOnType == target || (retyped && !g->inVoids))
+                cleanRead(L, target);
         }
         g->cleanOnType = nullptr;
         return true;
@@ -481,12 +500,12 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
         g->inVoids = 1;
     } else if (Dsn_Is(t, kKwEndpolyvoids)) {
         g->inVoids = 0, g->typeTarget = g->polygon;
-        cleanRead(L, g->polygon);
+        cleanPolygon(L, g);
     } else if (Dsn_Is(t, kKwPolyfills)) {
         g->inFills = 1;
     } else if (Dsn_Is(t, kKwEndpolyfills)) {
         g->inFills = 0;
-        cleanRead(L, g->polygon);
+        cleanPolygon(L, g);
     } else if (!Dsn_Is(t, kKwEndpolydcodes)) {
         *handled = false;
     }
@@ -583,6 +602,10 @@ bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
             continue;
         }
         if (Dsn_Is(t, endKeyword)) {
+            // Voids the section leaves open end with it, cleaned as the save, which ends them,
+            // is cleaned when it opens.
+            if (g.inVoids)
+                cleanPolygon(L, &g);
             g.lineBoxes.finish();
             return Dsn_EndOldMillBlock(L, &g.mill);
         }

@@ -3,6 +3,7 @@
 // dsn_read_old_tools.cpp).
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,12 @@ bool readPointBlock(DsnLoad* L, NcElement* e)
     return true;
 }
 
-void setText(DsnLoad* L, NcElement* e) { Nc_SetElementText(e, std::string(L->lex->restOfLine()).c_str()); }
+// The text up to a NUL, its blanks at both ends dropped there too: a blank before a NUL was kept,
+// saved at the line's end and dropped by the next open.
+void setText(DsnLoad* L, NcElement* e)
+{
+    Nc_SetElementText(e, L->lex->restOfLineText(std::numeric_limits<size_t>::max()).c_str());
+}
 
 bool readBody(DsnLoad* L, NcElement* e)
 {

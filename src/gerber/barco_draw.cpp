@@ -221,10 +221,10 @@ Box Barco_PathsBox(const std::vector<BarcoPath>& paths)
 
 bool Barco_Place(BarcoReader* r)
 {
-    if (++r->placed <= kBarcoMaxPlaced)
+    if (++r->placed <= Barco_MaxPlaced(r))
         return true;
     if (r->stop == 0) {
-        Barco_Message(r, kSevError, 59, r->name, static_cast<int>(kBarcoMaxPlaced));
+        Barco_Message(r, kSevError, 59, r->name, static_cast<int>(Barco_MaxPlaced(r)));
         r->stop = 2;
     }
     return false;
@@ -232,10 +232,10 @@ bool Barco_Place(BarcoReader* r)
 
 bool Barco_RoomFor(BarcoReader* r, int64_t places)
 {
-    if (r->placed + places <= kBarcoMaxPlaced)
+    if (r->placed + places <= Barco_MaxPlaced(r))
         return true;
     if (r->stop == 0)
-        Barco_Message(r, kSevError, 59, r->name, static_cast<int>(kBarcoMaxPlaced));
+        Barco_Message(r, kSevError, 59, r->name, static_cast<int>(Barco_MaxPlaced(r)));
     r->stop = 2;
     return false;
 }

@@ -417,6 +417,7 @@ int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file, const char* name)
     r.w = w;
     r.name = name && *name ? name : "DPF data";
     r.plot = &run->plot;
+    r.maxPlaced = run->barcoMaxPlaced;
     r.sc = Scan_Open(file);
     if (!r.sc)
         return 2;

@@ -1,4 +1,5 @@
 // Fire 9XXX parameter sections and the read of a Fire file with its chain of NEXT files.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -6,6 +7,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
@@ -325,10 +328,12 @@ int chainNext(GbrRun* run, Workspace* w, const std::string& path, int32_t compos
 }
 
 // The D-codes a settings text of numbers and ranges ("50,52-54") selects, in table order and
-// newest first; parts that are not numbers end the text.
+// newest first; parts that are not numbers end the text. The ranges are merged rather than
+// marked in a table of every D-code: a read starts with this, and a table cleared and swept
+// for each read cost more than reading a small file.
 void selectRanges(const char* text, std::vector<int32_t>* list)
 {
-    bool on[10000] = {};
+    std::vector<std::pair<long, long>> ranges;
     for (const char* p = text; p && *p;) {
         char* end = nullptr;
         long a = std::strtol(p, &end, 10);
@@ -342,15 +347,21 @@ void selectRanges(const char* text, std::vector<int32_t>* list)
                 break;
             p = end;
         }
-        for (long d = a < 10 ? 10 : a; d <= b && d <= 9999; ++d)
-            on[d] = true;
+        a = std::max(a, 10L);
+        b = std::min(b, 9999L);
+        if (a <= b)
+            ranges.emplace_back(a, b);
         if (*p != ',')
             break;
         ++p;
     }
-    for (int32_t d = 9999; d >= 10; --d)
-        if (on[d])
-            list->push_back(d);
+    std::sort(ranges.begin(), ranges.end(), [](const auto& l, const auto& r) { return l.second > r.second; });
+    long below = 10000; // every D-code from here up is listed
+    for (const auto& [a, b] : ranges) {
+        for (long d = std::min(b, below - 1); d >= a; --d)
+            list->push_back(static_cast<int32_t>(d));
+        below = std::min(below, a);
+    }
 }
 
 void rebuildPolygonLists(const Workspace* w, GbrFireState* fire)

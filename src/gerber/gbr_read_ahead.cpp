@@ -255,20 +255,37 @@ void GbrReadAhead::readPartAt(Reading* reading, size_t k)
 // character from its nominal start on (the file's end when none follows), and after the '%'
 // right behind it: that is most often the end of a section, where a single reader stands outside
 // it again ('$' ends blocks too, but is common in comments, and a part started in one is read again).
+// The parts whose nominal starts the scan passed on its way start where this one does: they are
+// not scanned again, or a long stretch without an end of block were scanned once for each of its
+// parts (twice, by the readers of both parts that a boundary separates).
 int64_t GbrReadAhead::boundary(Reading* reading, size_t k)
 {
     if (k == 0)
         return start_;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (parts_[k].knownStart >= 0)
+            return parts_[k].knownStart;
+    }
     GbrFile* f = reading->file;
-    if (!GbrFile_Seek(f, start_ + static_cast<int64_t>(k) * partBytes_))
+    if (!GbrFile_Seek(f, nominalStart(k)))
         throw std::runtime_error("a part's start cannot be reached");
-    for (int c = GbrFile_Get(f); c != kGbrEof; c = GbrFile_Get(f))
-        if (endsBlock(c, endOfBlock_)) {
+    int64_t stop = -1; // where the scan found the end of a block, or the file's end
+    while (stop < 0) {
+        const int c = GbrFile_Get(f);
+        if (c == kGbrEof) {
+            stop = GbrFile_Tell(f);
+        } else if (endsBlock(c, endOfBlock_)) {
+            stop = GbrFile_Tell(f) - 1;
             if (GbrFile_Peek(f) == '%')
                 GbrFile_Get(f);
-            break;
         }
-    return GbrFile_Tell(f);
+    }
+    const int64_t found = GbrFile_Tell(f);
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (size_t j = k; j < parts_.size() && nominalStart(j) <= stop; ++j)
+        parts_[j].knownStart = found;
+    return found;
 }
 
 // The records of part k from `begin` on, read as if no section were open there and on line 1,

@@ -121,6 +121,9 @@ struct GbrRun {
     // machine's cores allow). Either way the design is the same.
     int64_t readPartBytes = 0;
     unsigned readThreads = 0;
+    // The placements and elements a DPF read makes at most (0: the reader's own bound); a lower one
+    // lets a fuzzer reach the bound quickly.
+    int64_t barcoMaxPlaced = 0;
     // The reading threads the run's last read ahead started (0 for a file read on the builder's
     // own thread) and the parts of it that had to be read again.
     unsigned readThreadsStarted = 0;

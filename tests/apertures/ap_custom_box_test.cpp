@@ -7,6 +7,7 @@
 #include "apertures/ap_shape.h"
 #include "apertures/ap_test_env.h"
 #include "model/capdef.h"
+#include "model/geom_types.h"
 #include "model/item.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/kyvexpe.h"
@@ -63,6 +64,17 @@ const std::vector<GeomPoint> kAreaSquare = {{-100, -100}, {100, -100}, {100, 100
 const Box kAreaSquareBox = {-100, 100, 100, -100};
 const AreaShape kAreaDarkSquare = {AreaKind::kPolygon, kAreaSquare};
 
+// A square at the coordinate range's corners, gone round three times: the running sum of its
+// area passes 64 bits.
+const std::vector<GeomPoint> kAreaSquareWoundThrice = [] {
+    std::vector<GeomPoint> ring;
+    for (int round = 0; round < 3; ++round)
+        for (GeomPoint p : {GeomPoint{kGeomLimit, kGeomLimit}, GeomPoint{-kGeomLimit, kGeomLimit},
+                            GeomPoint{-kGeomLimit, -kGeomLimit}, GeomPoint{kGeomLimit, -kGeomLimit}})
+            ring.push_back(p);
+    return ring;
+}();
+
 const AreaBoxCase kAreaBoxCases[] = {
     {"Square", {kAreaDarkSquare}, true, kAreaSquareBox},
     {"RepeatedCorner", {{AreaKind::kPolygon, {{-100, -100}, {100, -100}, {100, -100}, {100, 100}, {-100, 100}}}}, true,
@@ -70,6 +82,11 @@ const AreaBoxCase kAreaBoxCases[] = {
     {"CrossingOutline", {{AreaKind::kPolygon, {{-100, -100}, {100, 100}, {100, -100}, {-100, 100}}}}, false},
     // Lobes of unequal areas: the outline has area, and the smaller lobe runs the wrong way round.
     {"CrossingOutlineOfUnequalLobes", {{AreaKind::kPolygon, {{0, 0}, {300, 100}, {300, -50}, {0, 100}}}}, false},
+    {"SquareWoundThriceAtTheRangeCorners", {{AreaKind::kPolygon, kAreaSquareWoundThrice}}, false},
+    // Read from a file as it stands, far past the range: the exact tests would overflow.
+    {"SquareFarPastTheRange",
+     {{AreaKind::kPolygon, {{-INT32_MAX, -INT32_MAX}, {INT32_MAX, -INT32_MAX}, {INT32_MAX, INT32_MAX},
+                            {-INT32_MAX, INT32_MAX}}}}, false},
     {"FlatTriangle", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}}}}, false},
     {"FlatOutline", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}, {0, 0}}}}, false},
     {"VoidInside", {{AreaKind::kPolygon, kAreaSquare, 0, kFillFilled, {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}}}}, true,

@@ -641,3 +641,52 @@ TEST_F(DsnTest, LinesReadBeforeTheFootprintLayerNoticeHaveTheirBoxesWhileItIsUp)
     EXPECT_EQ(lines, 100);
     EXPECT_EQ(unboxed, 0) << "a line the desktop could paint behind the notice had no box";
 }
+
+namespace {
+
+// A void the clean at the fill lines' end drops (a plain polygon's one-unit void) is not the one a
+// POLYTYPE after it types: that wrote to the freed void.
+TEST_F(DsnTest, AVoidTheCleanDropsIsNotTypedAfterIt)
+{
+    const std::string body = "LAYER 0\nPOLYGON 5 0 0 0 10 10 10 10 0 0 0 0\nPOLYTYPE 0\nPOLYVOIDS\n"
+                             "POLYGON 5 1 1 1 2 2 2 2 1 1 1 0\nPOLYTYPE 0\nPOLYFILLS\nENDPOLYFILLS\nPOLYTYPE 0\n"
+                             "ENDPOLYVOIDS\n";
+    ASSERT_EQ(read(graphic(body)).result, 1);
+    const Item* polygon = Item_First(Dsn_Items(w_));
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->poly.voids ? polygon->poly.voids->count : 0, 0);
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+}
+
+// A polygon typed anew after its voids ended, here plain, whose clean drops its one-unit void: the
+// read cleans it as its new type, as the open of its save does, whatever came between (fill
+// nodes, a symbol layer record); so are voids the section's end ends. A void kept on the first
+// read was saved and lost on the next.
+TEST_F(DsnTest, APolygonTypedAnewAfterItsVoidsReadsAsItsSaveOpens)
+{
+    const char* const tails[] = {
+        "POLYTYPE 0\n",
+        "POLYDCODES 1\n5 5 0 3\nENDPOLYDCODES\nPOLYTYPE 0\n",
+        "SYMBOL_LAYER_DES 2\nSYM_LAYER 0 0\nPOLYTYPE 0\n",
+        "SYMBOL_LAYER_DES 2\nSYM_LAYER 0 0\nCIRC 5 0 0 0 10 1 0\nPOLYTYPE 0\nENDPOLYVOIDS\n",
+        "POLYTYPE 0\nPOLYVOIDS\nPOLYGON 5 1 1 1 2 2 2 2 1 1 1 0\n", // voids the section's end ends
+    };
+    for (const char* tail : tails) {
+        Ws_NewDesign(w_);
+        const std::string body = std::string("LAYER 0\nPOLYGON 5 0 0 0 10 10 10 10 0 0 0 0\nPOLYTYPE 1\n"
+                                             "POLYVOIDS\nPOLYGON 5 1 1 1 2 2 2 2 1 1 1 0\nPOLYTYPE 0\n"
+                                             "ENDPOLYVOIDS\n") + tail;
+        ASSERT_EQ(read(graphic(body)).result, 1) << tail;
+        const Item* polygon = Item_First(Dsn_Items(w_));
+        ASSERT_NE(polygon, nullptr) << tail;
+        EXPECT_EQ(polygon->poly.polyType, kPolyPlain) << tail;
+        EXPECT_EQ(polygon->poly.voids ? polygon->poly.voids->count : 0, 0) << tail;
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1) << tail;
+        EXPECT_EQ(save(), first) << tail;
+    }
+}
+
+} // namespace

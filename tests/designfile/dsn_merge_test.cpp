@@ -177,6 +177,32 @@ TEST_F(DsnMergeTest, CustomAperturesComeWithTheirDefinitions)
     EXPECT_GT(withAperture, 0);
 }
 
+// A merged file's current layer and a layer its table lists, neither of which gets anything,
+// are not left in the design: an open drops an empty layer, so the merged design saved, opened
+// and saved again lost them (a KiCad board's layers imported, saved and merged showed it).
+TEST_F(DsnMergeTest, LayersTheMergeMadeThatGotNothingGoAndTheSaveReadsBackWithThem)
+{
+    const std::string text = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
+                             "*SETTINGS\nUNIT 0\nCURRENT_LAYERID 19\n*END_SETTINGS\n*LAYERSWID4\n"
+                             "0 Top 0  1  2 0 0 0 0\n7 Eco 4  3  3 0 0 0 0\n19 Last 4 12 12 0 0 0 0\n*END_LAYERS\n"
+                             "*GRAPHIC\nLAYER 0\nWIDTH 100\nFILL 0\nGR_ID 0\nLINE 2 0 0 100 0 0\n*END_GRAPHIC\n";
+    Ws_NewDesign(w_);
+    PartDef* part = newPart("empty_layers.cam");
+    ASSERT_EQ(merge(part, text), 0);
+    ASSERT_NE(Item_First(part->graphics), nullptr);
+    EXPECT_NE(Layer_Find(w_->layers, 0), nullptr) << "the layer the graphic is on";
+    EXPECT_EQ(Layer_Find(w_->layers, 7), nullptr) << "a listed layer that got nothing";
+    EXPECT_EQ(Layer_Find(w_->layers, 19), nullptr) << "the file's current layer that got nothing";
+    // The layer table of the save, and of the save of the design it opens to.
+    const auto layerTable = [](const std::string& design) {
+        const size_t from = design.find("*LAYERSWID4"), to = design.find("*END_LAYERS");
+        return from == std::string::npos || to == std::string::npos ? design : design.substr(from, to - from);
+    };
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(layerTable(save()), layerTable(first));
+}
+
 TEST_F(DsnMergeTest, RulesAndDevicesOfTheFileStayOut)
 {
     std::string text = DsnTest_ReadData("drc_devices.cam");

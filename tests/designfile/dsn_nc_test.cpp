@@ -340,6 +340,22 @@ std::string designWith(const std::string& sections)
            sections;
 }
 
+// An operator message and a drilled text holding a NUL keep the text before it without the
+// blanks around it, as the open of their save reads them.
+TEST_F(DsnNcTest, TextsHoldingANulReadAsTheirSaveOpens)
+{
+    const std::string sections = std::string("*NC_PATHS\nOPERATOR_MSG1 5 0 0 0 0 0 0 0 0 0 6  Change ") + '\0' +
+                                 "tool\"\nDRILL_TEXT1 5 0 0 0 0 0 0 0 0 1 2 3 AB \t" + '\0' + "C\n*END_NC_PATHS\n";
+    ASSERT_EQ(read(designWith(sections)).result, 1);
+    ASSERT_NE(ncElementAt(0), nullptr);
+    ASSERT_NE(ncElementAt(1), nullptr);
+    EXPECT_STREQ(ncElementAt(0)->text, "Change");
+    EXPECT_STREQ(ncElementAt(1)->text, "AB");
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+}
+
 // The older element keywords, the forms without a panel flag, and what the format leaves out.
 TEST_F(DsnNcTest, OlderFormsAndEdgeCases)
 {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "gerber/internal/barco_types.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -573,22 +574,67 @@ TEST_F(BarcoReadTest, InlineBlockPassingTheBoundIsRefusedBeforeItDraws)
     EXPECT_TRUE(said);
 }
 
-// Blocks placing blocks within the bound are drawn whole: ten doublings, the first of which (two
-// flashes of a circle) becomes one custom aperture.
-TEST_F(BarcoReadTest, BlocksWithinTheBoundAreDrawnWhole)
+// Ten blocks each flashing the one before twice, the first two flashes of a circle, every flash
+// at a point of its own, and a flash of the last.
+std::string tenDoublings()
 {
     std::string text = "U=MIL\nA1=C,10\n";
-    for (int i = 2; i <= 11; i++) { // every flash at a point of its own
+    for (int i = 2; i <= 11; i++) {
         const std::string step = std::to_string(600 << ((i - 2) / 2));
         text += "A" + std::to_string(i) + "=BLOCK,(A" + std::to_string(i - 1) + "\nF0,0\nF" +
                 (i % 2 ? "0," + step : step + ",0") + ")\n";
     }
-    text += "F0,0\n";
+    return text + "F0,0\n";
+}
+
+// Blocks placing blocks within the bound are drawn whole: ten doublings, the first of which (two
+// flashes of a circle) becomes one custom aperture.
+TEST_F(BarcoReadTest, BlocksWithinTheBoundAreDrawnWhole)
+{
+    const std::string text = tenDoublings();
     UiResponder_Clear();
     ASSERT_EQ(readText(text), 0);
     EXPECT_EQ(flashes(layer).size(), 512u);
     for (const std::string& box : UiResponder_Boxes())
         EXPECT_EQ(box.find("would place more than"), std::string::npos) << box;
+}
+
+// A run may bound the placements lower than the reader does (a fuzzer reaches the bound quickly):
+// the same doublings are refused under the run's bound and drawn whole with room.
+TEST_F(BarcoReadTest, ARunsLowerBoundRefusesPlacementsPastIt)
+{
+    const std::string text = tenDoublings();
+    // Reads the doublings under the bound: whether they were drawn whole, and refused with the
+    // message naming the bound.
+    const auto readUnder = [&](int64_t bound, bool* said) {
+        const size_t before = flashes(layer).size();
+        UiResponder_Clear();
+        GbrRun run;
+        run.barcoMaxPlaced = bound;
+        EXPECT_EQ(readTextIn(&run, text), 0);
+        *said = false;
+        for (const std::string& box : UiResponder_Boxes())
+            *said = *said || box.find("would place more than " + std::to_string(bound)) != std::string::npos;
+        return flashes(layer).size() - before;
+    };
+    // Far below what they place, they are refused before any is drawn; with room, drawn whole.
+    bool said = false;
+    EXPECT_EQ(readUnder(100, &said), 0u);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(readUnder(4096, &said), 512u);
+    EXPECT_FALSE(said);
+    // Just below the smallest bound that draws them whole, the counted placement fits and the
+    // drawing stops at the bound itself, one flash short, with the same message.
+    int64_t low = 101, high = 4096;
+    while (low < high) {
+        const int64_t mid = (low + high) / 2;
+        if (readUnder(mid, &said) == 512u)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    EXPECT_EQ(readUnder(high - 1, &said), 511u);
+    EXPECT_TRUE(said);
 }
 
 struct RecognitionCase {

@@ -1,8 +1,12 @@
 // The Fire 9XXX reader: parameter statements, the aperture table (plain, donut and custom
 // apertures, continuation blocks, divisors), chains of NEXT files, and hostile input that must
 // end cleanly with a notice instead of hanging, overflowing or building wrong apertures.
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "apertures/ap_donut.h"
 #include "apertures/dcode_plain.h"
@@ -214,6 +218,23 @@ TEST_F(GbrFireTest, APolygonDcodeOutlinesAnAreaInsteadOfDrawing)
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_NE(objects[0].find("FLASH"), std::string::npos);
     EXPECT_NE(objects[1].find("POLY n"), std::string::npos);
+}
+
+// The settings' ranges overlap, reach past the table at both ends, run backwards and end at a part
+// that is no number.
+TEST_F(GbrFireTest, SettingsRangesSelectEachTableDcodeTheyCoverOnce)
+{
+    std::strcpy(w->settings->excellonPointEx, "5-12,40-60,55-70,9990-20000,80-75,x,90");
+    GbrRun run;
+    ASSERT_EQ(readTextIn(&run, "G04%PAR.*G04%EOA.*"), kGbrReadOk);
+    const std::pair<int32_t, int> cases[] = {{9, 0},  {10, 1},   {12, 1},   {13, 0},   {39, 0}, {40, 1},
+                                             {60, 1}, {61, 1},   {70, 1},   {71, 0},   {75, 0}, {80, 0},
+                                             {90, 0}, {9989, 0}, {9990, 1}, {9999, 1}, {10000, 0}};
+    for (const auto& [dcode, mode] : cases)
+        EXPECT_EQ(Gbr_FirePolygonMode(&run, dcode), mode) << "D" << dcode;
+    const std::vector<int32_t>& list = run.fire.exteriorDcodes;
+    EXPECT_EQ(list.size(), 3u + 31u + 10u) << "each D-code once";
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), std::greater<>())) << "in table order, newest first";
 }
 
 TEST(GbrFireLists, DcodeListsGoToTheFrontAndDropNumbersOutsideTheTable)

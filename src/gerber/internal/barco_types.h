@@ -146,6 +146,7 @@ struct BarcoReader {
     int32_t bodyDepth = 0; // block bodies being read inside each other
     int32_t drawDepth = 0; // placements being drawn inside each other
     int64_t placed = 0;    // symbols placed and elements made so far (Barco_Place)
+    int64_t maxPlaced = 0; // the bound on them: the run's, else kBarcoMaxPlaced
     const char* name = ""; // the file's, for the messages that name it
     mutable bool farValueSaid = false; // a number beyond the range was reported (once per read)
 };
@@ -156,6 +157,8 @@ constexpr int32_t kBarcoMaxDepth = 64;
 // and keeps what it made. A top-level placement whose blocks would pass it is counted first and
 // refused before any of it is drawn.
 constexpr int64_t kBarcoMaxPlaced = 2000000;
+// The reader's bound on placements and elements.
+inline int64_t Barco_MaxPlaced(const BarcoReader* r) { return r->maxPlaced > 0 ? r->maxPlaced : kBarcoMaxPlaced; }
 // Counts one placement or element; false (with the message and the stop, once) past the bound.
 bool Barco_Place(BarcoReader* r);
 // The placements and elements a flash of s at placement depth depth makes at least, to at most

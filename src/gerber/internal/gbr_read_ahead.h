@@ -153,6 +153,7 @@ private:
         bool done = false;    // read to its end, stopped or failed
         int64_t begin = 0;
         int64_t end = INT64_MAX;
+        int64_t knownStart = -1; // the boundary, once a scan found it (-1: not yet)
         std::deque<std::unique_ptr<Batch>> batches; // read, not yet given
         int64_t endPosition = 0; // the file's position after the part's last record
         int64_t endLine = 1;     // the line its reader reached, counting its first line as 1
@@ -163,6 +164,7 @@ private:
     void work(Reading* reading);
     void readPartAt(Reading* reading, size_t k);
     int64_t boundary(Reading* reading, size_t k);
+    int64_t nominalStart(size_t k) const { return start_ + static_cast<int64_t>(k) * partBytes_; }
     void readPart(Reading* reading, size_t k, int64_t begin);
     void add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, const GbrScannedBlock& scanned,
              GbrRecordKind kind);
