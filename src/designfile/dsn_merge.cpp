@@ -21,6 +21,7 @@
 #include "designfile/internal/dsn_read_symbols.h"
 #include "designfile/internal/dsn_read_tools.h"
 #include "journal/undo_journal.h"
+#include "model/capdef.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -37,6 +38,17 @@
 #include "platform/os/os_path.h"
 
 namespace {
+
+// The texts of the custom aperture definitions take the stroke aperture once the merge's indexes
+// are mapped, as the texts of an opened file's definitions take it while they are read (a merged
+// definition's text kept its own width, and the next open gave it the aperture's).
+void giveCapTextsApertures(Workspace* w)
+{
+    for (int index = 0; index <= 2; ++index)
+        for (const CapDef* def = Obj_DesignCapDefs(w, index) ? Obj_DesignCapDefs(w, index)->first : nullptr; def;
+             def = def->next)
+            Dsn_GiveStrokeTextsApertures(w, Obj_CapDefItems(def));
+}
 
 constexpr int kMsgDesignReader = 524;
 constexpr int kMsgDesignRecords = 980;
@@ -401,6 +413,7 @@ bool readBlock(Workspace* w, PartDef* part, const char* data, size_t size)
         mapApertures(w, part);
         Dcode_EndRemap(w);
         Dsn_GiveStrokeTextsApertures(w, part->graphics);
+        giveCapTextsApertures(w);
     }
     freeLists(w, &m);
     Dsn_FreeTextStyleList(&L);
