@@ -28,6 +28,12 @@ inline std::string realJob(const std::string& name)
     return archive_test::exists(path) ? path : "";
 }
 
+// A real job by its file name: the minimal job from the test data, the others shared.
+inline std::string jobPath(const std::string& name)
+{
+    return name == "minimal-test-odb.zip" ? Test_DataPath("/odb/minimal-test-odb.zip") : realJob(name);
+}
+
 inline OdbJobOptions optionsIn(const std::string& tempRoot, std::vector<std::string>* asked = nullptr)
 {
     OdbJobOptions options;
