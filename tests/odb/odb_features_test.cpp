@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "odb/odb_features.h"
@@ -215,6 +216,7 @@ TEST_F(OdbFeaturesTest, PadWithoutSymbolStaysInMemoryButIsNotWritten)
     std::string text = Odb_FeaturesText(file);
     EXPECT_EQ(linesStarting(text, "P "), 1u);
     EXPECT_EQ(file.features.size(), 2u);
+    EXPECT_EQ(file.LineCount(), static_cast<int>(std::count(text.begin(), text.end(), '\n')));
 }
 
 // The tables come "$", "@", "&": a table after a later one is not a table.
