@@ -252,6 +252,13 @@ TEST_F(OdbFeaturesTest, MillimetreDialectKeepsUnitsCountAndSerials)
     expectSameRecords(p->file, parse(canon)->file, "mm");
 }
 
+TEST_F(OdbFeaturesTest, ChangedUnitsAreWrittenCanonically)
+{
+    auto p = parse("UNITS=MM\nL 0 0 1 1 0 P 0\n");
+    p->file.units = OdbUnits::Inch;
+    EXPECT_EQ(Odb_FeaturesText(p->file).rfind("UNITS=INCH\n", 0), 0u);
+}
+
 TEST_F(OdbFeaturesTest, UnknownUnitsAreReportedAndReadAsInches)
 {
     auto p = parse("UNITS=FEET\nL 0 0 1 1 0 P 0\n");

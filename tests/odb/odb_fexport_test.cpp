@@ -6,6 +6,7 @@
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
+#include "model/layer.h"
 #include "model/list.h"
 #include "model/net_node.h"
 #include "model/vertex.h"
@@ -168,6 +169,30 @@ TEST_F(OdbFeatureExportTest, PolygonOfTypeTwoAndTextWithoutStrokesExportNothing)
     EXPECT_EQ(Odb_ExportItem(out, &text, false), 0);
     EXPECT_EQ(out.skippedTexts, 1);
     EXPECT_TRUE(file.features.empty());
+}
+
+// A filled polygon exports its fill on its own layer, its flashes there as pads, and its voids
+// with the opposite polarity.
+TEST_F(OdbFeatureExportTest, FilledPolygonExportsItsFillFlashesAndVoidsOnItsLayer)
+{
+    static Layer layers[2] {};
+    DrawAttr a = attr(0);
+    a.layer = &layers[0];
+    Item* polygon = keep(Item_NewPolygon(path({{0, 0}, {kInch, 0}, {kInch, kInch}, {0, 0}}), &a, 0, kPolyFilled));
+    Item_Append(polygon->poly.fills, Item_NewLine(path({{0, 0}, {kInch, 0}}), &a));
+    DrawAttr other = a;
+    other.layer = &layers[1];
+    Item_Append(polygon->poly.fills, Item_NewLine(path({{0, 0}, {0, kInch}}), &other));
+    Node_AddBare(polygon->poly.nodes, 10, 10, &layers[0], 0);
+    Node_AddBare(polygon->poly.nodes, 20, 20, &layers[1], 0);
+    Item_Append(polygon->poly.voids, Item_NewCircle(kInch / 2, kInch / 2, 1000, &a));
+    EXPECT_EQ(Odb_ExportItem(out, polygon, false), 4);
+    ASSERT_EQ(file.features.size(), 4u);
+    EXPECT_EQ(file.features[0].kind, OdbFeatureKind::Line);
+    EXPECT_EQ(file.features[1].kind, OdbFeatureKind::Pad);
+    EXPECT_EQ(file.features[2].kind, OdbFeatureKind::Arc);
+    EXPECT_TRUE(file.features[2].negative && file.features[3].negative);
+    EXPECT_FALSE(file.features[0].negative || file.features[1].negative);
 }
 
 // A design built in code exports, writes, reads back as the same records, and every point is
