@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "odb/odb_contour.h"
+#include "odb/odb_job.h"
 #include "odb_test_support.h"
 #include "platform/kyvexpe/poly_wrap.h"
 
@@ -137,6 +138,58 @@ TEST(OdbContour, SymbolOutlineGeometryBecomesFeatures)
     for (const OdbFeature& f : file.features)
         EXPECT_TRUE(f.symbol == 0 && !f.negative && f.dcode == 0);
     Poly_DeleteGeom(list);
+}
+
+} // namespace odb_contour_test
+
+namespace odb_contour_test {
+
+// The elements that move the pen: a segment back onto the point before it draws nothing.
+size_t movingElements(const OdbPolygon& polygon, OdbUnits units)
+{
+    size_t count = 0;
+    int32_t x = Odb_FeatureToUnits(polygon.x, units), y = Odb_FeatureToUnits(polygon.y, units);
+    for (const OdbContourElem& e : polygon.elements) {
+        int32_t ex = Odb_FeatureToUnits(e.x, units), ey = Odb_FeatureToUnits(e.y, units);
+        count += e.arc || ex != x || ey != y ? 1 : 0;
+        x = ex, y = ey;
+    }
+    return count;
+}
+
+// Every surface of a real job goes into the engine as all its islands, each outline with a
+// segment for every element that moves the pen.
+TEST(OdbContour, RealJobSurfacesKeepEveryIslandAndSegment)
+{
+    odb_test::openCatalogue();
+    std::string path = odb_test::realJob("flat_hierarchy-odb.tgz");
+    if (path.empty())
+        GTEST_SKIP() << "the shared ODB++ jobs are not beside the source tree";
+    archive_test::ScratchFolder root;
+    OdbJob job(odb_test::optionsIn(root.path()));
+    ASSERT_TRUE(job.Init(path, false) && job.Read());
+    size_t surfaces = 0;
+    for (const auto& layer : job.Steps().at(0)->layers) {
+        for (const OdbFeature& f : layer->features.features) {
+            if (f.kind != OdbFeatureKind::Surface)
+                continue;
+            auto islands = Odb_SurfaceIslands(f);
+            PEGeom list = Odb_SurfaceToGeom(f, layer->features.units, nullptr);
+            ASSERT_NE(list, nullptr) << layer->name;
+            EXPECT_EQ(Poly_GetListSize(list), static_cast<int32_t>(islands.size())) << layer->name;
+            PEGeom g = Poly_FirstGeom(list);
+            for (const OdbIsland& island : islands) {
+                Segments s = segmentsOf(g);
+                EXPECT_EQ(static_cast<size_t>(s.straight + s.arcs), movingElements(*island.outline, layer->features.units))
+                    << layer->name;
+                EXPECT_EQ(Poly_GetListSize(KyvexPE_VoidList(g)), static_cast<int32_t>(island.holes.size()));
+                g = Poly_NextGeom(g);
+            }
+            Poly_DeleteGeom(list);
+            ++surfaces;
+        }
+    }
+    EXPECT_GT(surfaces, 10u);
 }
 
 } // namespace odb_contour_test
