@@ -161,15 +161,12 @@ size_t movingElements(const OdbPolygon& polygon, OdbUnits units)
 // segment for every element that moves the pen.
 TEST(OdbContour, RealJobSurfacesKeepEveryIslandAndSegment)
 {
-    odb_test::openCatalogue();
-    std::string path = odb_test::realJob("flat_hierarchy-odb.tgz");
-    if (path.empty())
+    odb_test::RealJobRead real("flat_hierarchy-odb.tgz");
+    if (!real.job)
         GTEST_SKIP() << "the shared ODB++ jobs are not beside the source tree";
-    archive_test::ScratchFolder root;
-    OdbJob job(odb_test::optionsIn(root.path()));
-    ASSERT_TRUE(job.Init(path, false) && job.Read());
+    ASSERT_TRUE(real.read);
     size_t surfaces = 0;
-    for (const auto& layer : job.Steps().at(0)->layers) {
+    for (const auto& layer : real.job->Steps().at(0)->layers) {
         for (const OdbFeature& f : layer->features.features) {
             if (f.kind != OdbFeatureKind::Surface)
                 continue;

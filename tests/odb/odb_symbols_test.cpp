@@ -117,16 +117,12 @@ TEST(OdbStandardSymbols, SizesConvertFromMilsAndMicrometres)
 // does not hold.
 TEST(OdbStandardSymbols, RealJobSymbolNamesAreStandard)
 {
-    odb_test::openCatalogue();
-    std::string path = odb_test::realJob("flat_hierarchy-odb.tgz");
-    if (path.empty())
+    odb_test::RealJobRead real("flat_hierarchy-odb.tgz");
+    if (!real.job)
         GTEST_SKIP() << "the shared ODB++ jobs are not beside the source tree";
-    archive_test::ScratchFolder root;
-    OdbJob job(odb_test::optionsIn(root.path()));
-    ASSERT_TRUE(job.Init(path, false));
-    ASSERT_TRUE(job.Read());
+    ASSERT_TRUE(real.read);
     size_t standard = 0;
-    for (const auto& layer : job.Steps().at(0)->layers) {
+    for (const auto& layer : real.job->Steps().at(0)->layers) {
         for (const OdbNameEntry& entry : layer->features.symbolNames.Entries()) {
             OdbSymbolName split = Odb_SplitSymbolName(entry.name, layer->features.units);
             double numbers[6];
