@@ -230,3 +230,22 @@ int Odb_ExportItem(OdbFeatureExport& out, const Item* item, bool negative)
     default: return 0;
     }
 }
+
+int Odb_ExportItemsOnLayer(OdbFeatureExport& out, const SList* items, const Layer* layer, bool negative)
+{
+    int made = 0;
+    for (const Item* item = Item_First(items); item; item = item->next)
+        made += item->layer == layer ? Odb_ExportItem(out, item, negative) : 0;
+    return made;
+}
+
+int Odb_ExportNodesOnLayer(OdbFeatureExport& out, const SList* nodes, const Layer* layer, double extraRotation,
+                           bool negative)
+{
+    int made = 0;
+    for (const NetNode* node = Node_First(nodes); node; node = node->next) {
+        if (!node->deleted && node->layer == layer)
+            made += Odb_ExportNodeAsPad(out, node, extraRotation, negative) ? 1 : 0;
+    }
+    return made;
+}

@@ -17,6 +17,7 @@
 #include "odb/odb_features.h"
 
 struct Item;
+struct Layer;
 struct NetNode;
 struct SList;
 
@@ -71,3 +72,7 @@ OdbPadOrientation Odb_PadOrientation(OdbApertureSource& apertures, int32_t apert
 bool Odb_ExportNodeAsPad(OdbFeatureExport& out, const NetNode* node, double extraRotation, bool negative);
 // The features of one item by its kind; the number made.
 int Odb_ExportItem(OdbFeatureExport& out, const Item* item, bool negative);
+// Every item, or every live node, of the list that lies on the layer; the number made.
+int Odb_ExportItemsOnLayer(OdbFeatureExport& out, const SList* items, const Layer* layer, bool negative);
+int Odb_ExportNodesOnLayer(OdbFeatureExport& out, const SList* nodes, const Layer* layer, double extraRotation,
+                           bool negative);

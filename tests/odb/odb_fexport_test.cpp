@@ -195,6 +195,29 @@ TEST_F(OdbFeatureExportTest, FilledPolygonExportsItsFillFlashesAndVoidsOnItsLaye
     EXPECT_FALSE(file.features[0].negative || file.features[1].negative);
 }
 
+// Only what lies on the layer is exported; a node flagged deleted is not.
+TEST_F(OdbFeatureExportTest, LayerExportTakesOnlyTheLayersLiveObjects)
+{
+    static Layer layers[2] {};
+    DrawAttr on = attr(0), off = attr(0);
+    on.layer = &layers[0], off.layer = &layers[1];
+    SList* items = Node_NewList();
+    Item_Append(items, Item_NewCircle(0, 0, 100, &on));
+    Item_Append(items, Item_NewCircle(0, 0, 100, &off));
+    Item_Append(items, Item_NewRect(nullptr, 0, 0, 10, 10, &on));
+    SList* nodes = Node_NewList();
+    Node_AddBare(nodes, 1, 1, &layers[0], 0);
+    Node_AddBare(nodes, 2, 2, &layers[1], 0);
+    Node_AddBare(nodes, 3, 3, &layers[0], 1)->deleted = 1;
+    EXPECT_EQ(Odb_ExportItemsOnLayer(out, items, &layers[0], false), 6);
+    EXPECT_EQ(Odb_ExportNodesOnLayer(out, nodes, &layers[0], 90, true), 1);
+    ASSERT_EQ(file.features.size(), 7u);
+    EXPECT_EQ(file.features[6].orient, 3);
+    EXPECT_TRUE(file.features[6].negative);
+    Item_FreeList(items);
+    Node_FreeBareList(nodes);
+}
+
 // A design built in code exports, writes, reads back as the same records, and every point is
 // within the four-decimal grain (1,270 units) of the design's.
 TEST_F(OdbFeatureExportTest, ExportedDesignReadsBackTheSame)
