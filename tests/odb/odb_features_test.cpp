@@ -341,6 +341,19 @@ TEST_F(OdbFeaturesTest, NumberThatIsNotFiniteIsReportedAndReadAsZero)
     EXPECT_EQ(Odb_FeaturesText(p->file), text);
 }
 
+TEST_F(OdbFeaturesTest, MissingFileIsNotRead)
+{
+    OdbFeaturesFile file;
+    EXPECT_FALSE(Odb_ReadFeatures(file, "/nonexistent/features", nullptr));
+    archive_test::ScratchFolder folder;
+    std::string path = folder.path() + "/features";
+    file.features.push_back(OdbFeature{});
+    ASSERT_TRUE(Odb_WriteFeatures(file, path));
+    OdbFeaturesFile back;
+    ASSERT_TRUE(Odb_ReadFeatures(back, path, nullptr));
+    EXPECT_TRUE(back.features == file.features);
+}
+
 TEST_F(OdbFeaturesTest, ChangedRecordIsWrittenCanonicallyAndUnchangedAsRead)
 {
     std::string text = "# made by hand\nL 0 0 1 1 0 P 0 ;1\n";

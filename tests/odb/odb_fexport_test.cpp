@@ -136,7 +136,8 @@ TEST_F(OdbFeatureExportTest, PadOrientationTakesQuarterTurnsOnly)
     } rows[] = {{0, 0, 0, "r10"},        {0, 90, 3, "r10"},       {0, 180, 2, "r10"},
                 {0, 270, 1, "r10"},       {0, 90.0000005, 3, "r10"}, {0, 90.00001, 3, "r10"},
                 {1, 0, 3, "rect20x10"},   {1, 90, 2, "rect20x10"}, {2, 0, 0, "rect30x10_45"},
-                {2, 90, 3, "rect30x10_45"}, {0, 45, 0, "r10"},     {0, -90, 1, "r10"}};
+                {2, 90, 3, "rect30x10_45"}, {0, 45, 0, "r10"},     {0, -90, 1, "r10"},
+                {2, -44, 0, "rect30x10_45"}};
     for (const Row& row : rows) {
         OdbPadOrientation o = Odb_PadOrientation(apertures, row.aperture, row.extra);
         EXPECT_EQ(o.orient, row.orient) << row.aperture << " " << row.extra;

@@ -40,6 +40,13 @@ TEST_F(OdbStepRepeatTest, ImagesGoColumnByColumnWithTheSpacing)
     EXPECT_TRUE(Odb_StepImages(records, "other", 0, 0, &log).empty());
 }
 
+TEST_F(OdbStepRepeatTest, OtherBlocksOfTheHeaderAreNoRecords)
+{
+    auto records = read("NOTES {\n    NAME=pcb\n    NX=5\n}\n" + header("pcb", "1", "1"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].nx, 1);
+}
+
 TEST_F(OdbStepRepeatTest, CountOfZeroOrLessPlacesNothing)
 {
     for (const char* n : {"0", "-1"}) {
