@@ -6,9 +6,61 @@
 #include "model/aperture_base.h"
 #include "model/item.h"
 #include "model/list.h"
+#include "model/model_services.h"
 #include "model/net_node.h"
+#include "model/units.h"
 #include "model/vertex.h"
 #include "odb/odb_files.h"
+
+namespace {
+
+// "10.000" becomes "10", "7.870" "7.87": only zeros after a decimal point go.
+std::string trimmedNumbers(const std::string& name)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < name.size()) {
+        size_t end = at;
+        while (end < name.size() && (std::isdigit(static_cast<unsigned char>(name[end])) || name[end] == '.'))
+            ++end;
+        if (end == at) {
+            out += name[at++];
+            continue;
+        }
+        std::string run = name.substr(at, end - at);
+        if (run.find('.') != std::string::npos) {
+            run.erase(run.find_last_not_of('0') + 1);
+            if (!run.empty() && run.back() == '.')
+                run.pop_back();
+        }
+        out += run;
+        at = end;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string OdbDesignApertures::SymbolName(int32_t index) const
+{
+    const Aperture* ap = Model_Services().getAperture(w_, index);
+    if (!ap || ApBase_IsSharedNull(ap))
+        return "";
+    char name[80] = "";
+    ap->ShortName(name, static_cast<int>(sizeof name), kUnitsMil, 1000);
+    return trimmedNumbers(name);
+}
+
+double OdbDesignApertures::Rotation(int32_t index) const
+{
+    const Aperture* ap = Model_Services().getAperture(w_, index);
+    return ap ? ap->GetRotation() : 0;
+}
+
+int32_t OdbDesignApertures::Unrotated(int32_t index)
+{
+    return Model_Services().dcodeRotatedIndex(w_, index, -static_cast<int32_t>(std::lround(Rotation(index))));
+}
 
 int32_t OdbSymbolIndex::SymbolNumber(int32_t apertureIndex)
 {

@@ -33,6 +33,21 @@ public:
     virtual int32_t Unrotated(int32_t index) = 0;
 };
 
+struct Workspace;
+
+// The design's D-code table through the model's aperture services: an aperture's short name in
+// thousandths of an inch, trailing zeros of its numbers dropped ("r10", "rect20x7.87").
+class OdbDesignApertures : public OdbApertureSource {
+public:
+    explicit OdbDesignApertures(Workspace* w) : w_(w) {}
+    std::string SymbolName(int32_t index) const override;
+    double Rotation(int32_t index) const override;
+    int32_t Unrotated(int32_t index) override;
+
+private:
+    Workspace* w_;
+};
+
 class OdbSymbolIndex {
 public:
     explicit OdbSymbolIndex(const OdbApertureSource* apertures) : apertures_(apertures) {}

@@ -8,6 +8,8 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/model_services.h"
+#include "model/units.h"
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "odb/odb_fexport.h"
@@ -217,6 +219,53 @@ TEST_F(OdbFeatureExportTest, LayerExportTakesOnlyTheLayersLiveObjects)
     EXPECT_TRUE(file.features[6].negative);
     Item_FreeList(items);
     Node_FreeBareList(nodes);
+}
+
+// Apertures of a test D-code table: index 0 a round of 10 mil, 1 the same turned by 90 degrees,
+// 2 a rectangle of 20 by 7.87 mil turned by 45 (its name carries the turn).
+class TestAperture : public Aperture {
+public:
+    TestAperture(const char* name, double turn) : name_(name) { rotation = turn; }
+    int GetType() const override { return 1; }
+    int GetBaseShape() const override { return 1; }
+    int32_t GetSizeX() const override { return 0; }
+    int32_t GetSizeY() const override { return 0; }
+    int ShortName(char* out, int size, int unit, int precision) const override
+    {
+        EXPECT_EQ(unit, kUnitsMil);
+        EXPECT_EQ(precision, 1000);
+        Str_Format(out, size, "%s", name_);
+        return 1;
+    }
+
+private:
+    const char* name_;
+};
+
+TestAperture* testAperture(int32_t index)
+{
+    static TestAperture round("r10.000", 0), turned("r10.000", 90), rect("rect20.000x7.870_45", 45);
+    TestAperture* table[] = {&round, &turned, &rect};
+    return index >= 0 && index < 3 ? table[index] : nullptr;
+}
+
+TEST(OdbDesignApertures, NamesComeFromTheTableInMilsWithoutTrailingZeros)
+{
+    auto saved = Model_Services().save();
+    Model_Services().getAperture = [](Workspace*, int32_t index) -> Aperture* { return testAperture(index); };
+    Model_Services().dcodeRotatedIndex = [](Workspace*, int32_t index, int32_t degrees) {
+        return index == 1 && degrees == -90 ? 0 : -1;
+    };
+    OdbDesignApertures apertures(nullptr);
+    EXPECT_EQ(apertures.SymbolName(0), "r10");
+    EXPECT_EQ(apertures.SymbolName(2), "rect20x7.87_45");
+    EXPECT_EQ(apertures.SymbolName(5), "");
+    EXPECT_EQ(apertures.Rotation(2), 45);
+    EXPECT_EQ(apertures.Unrotated(1), 0);
+    OdbPadOrientation o = Odb_PadOrientation(apertures, 1, 0);
+    EXPECT_EQ(o.orient, 3);
+    EXPECT_EQ(o.aperture, 0);
+    Model_Services().restore(saved);
 }
 
 // A design built in code exports, writes, reads back as the same records, and every point is
