@@ -73,6 +73,20 @@ TEST(OdbContour, ContourThroughTheEngineKeepsEveryVertexAndArc)
     Poly_DeleteGeom(g);
 }
 
+// A hole is an engine line closed on its first vertex: its last point is not kept twice.
+TEST(OdbContour, HoleBecomesAClosedLine)
+{
+    OdbFeature s = surfaceOf("OB 0 0 I\nOS 0 3\nOS 3 3\nOS 0 0\nOE\nOB 1 1 H\nOS 2 1\nOS 2 2\nOS 1 1\nOE\n");
+    PEGeom g = Odb_PolygonToGeom(s.polygons[1], OdbUnits::Inch, nullptr);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(KyvexPE_GetGeomType(g), 6);
+    int vertices = 0;
+    for (PEVertex v = Poly_FirstVtx(g); v; v = Poly_NextVtx(v))
+        ++vertices;
+    EXPECT_EQ(vertices, 3);
+    Poly_DeleteGeom(g);
+}
+
 TEST(OdbContour, MirroringTransformTurnsArcsTheOtherWay)
 {
     OdbFeature s = surfaceOf("OB 0 0 I\nOC 1 0 0.5 0 Y\nOS 0 0\nOE\n");
