@@ -10,9 +10,11 @@
 // following a link, and nothing else; a job read from a folder is never touched. Every file
 // written replaces the old one whole.
 //
-// STAND-IN: the features, components, profile, EDA data, netlist and symbol files are kept as
-// read and written back unchanged until their own records are built; the step header, tools and
-// notes files are read by the generic key-file record (odb_matrix.h).
+// Features files (of layers and of user symbols) are read into their records (odb_features.h) and
+// written from them; a compressed form (features.z) is kept whole.
+// STAND-IN: the components, profile, EDA data, netlist and wheel files are kept as read and
+// written back unchanged until their own records are built; the step header, tools and notes
+// files are read by the generic key-file record (odb_matrix.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "odb/odb_attr.h"
+#include "odb/odb_features.h"
 #include "odb/odb_font.h"
 #include "odb/odb_matrix.h"
 #include "odb/odb_string.h"
@@ -45,7 +48,8 @@ struct OdbLayerDir {
     int type = kOdbTypeDocument;
     OdbAttrValueList attrs;
     OdbGenericKeyFile tools, notes;
-    bool hasTools = false, hasNotes = false;
+    OdbFeaturesFile features;
+    bool hasTools = false, hasNotes = false, hasFeatures = false;
     std::vector<OdbKeptFile> kept;
 };
 
@@ -61,6 +65,8 @@ struct OdbStepDir {
 struct OdbEntryDir {
     std::string name;
     OdbAttrValueList attrs;
+    OdbFeaturesFile features; // a symbol's
+    bool hasFeatures = false;
     std::vector<OdbKeptFile> kept;
 };
 

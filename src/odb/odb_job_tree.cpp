@@ -126,6 +126,23 @@ struct OdbJobTree {
         return false;
     }
 
+    // The plain features file into its records, else a compressed form kept whole.
+    void readFeatures(OdbFeaturesFile& file, const std::string& folder, bool* present, std::vector<OdbKeptFile>& kept)
+    {
+        std::string path = folder + "/features";
+        *present = isFile(path) && Odb_ReadFeatures(file, path, &job.log_, shown(path));
+        if (!*present)
+            keep(kept, folder, "features", true);
+    }
+
+    bool writeFeatures(const OdbFeaturesFile& file, bool present, const std::string& folder)
+    {
+        if (!present || Odb_WriteFeatures(file, folder + "/features"))
+            return true;
+        job.ReportError(4, folder + "/features");
+        return false;
+    }
+
     bool legal(const std::string& name, const std::string& where)
     {
         if (Odb_IsLegalName(name))
@@ -139,7 +156,7 @@ struct OdbJobTree {
         layer.attrs.SetDictionary(&job.dictionary_);
         readKeyFile(layer.attrs, folder + "/attrlist", false);
         keep(layer.kept, folder, "components", true);
-        keep(layer.kept, folder, "features", true);
+        readFeatures(layer.features, folder, &layer.hasFeatures, layer.kept);
         readKeyFile(layer.tools, folder + "/tools", false, &layer.hasTools);
         readKeyFile(layer.notes, folder + "/notes", false, &layer.hasNotes);
     }
@@ -179,8 +196,12 @@ struct OdbJobTree {
             entry->attrs.SetDictionary(&job.dictionary_);
             std::string at = folder + "/" + name;
             readKeyFile(entry->attrs, at + "/attrlist", false);
-            for (size_t i = 0; i < fileCount; ++i)
-                keep(entry->kept, at, files[i], true);
+            for (size_t i = 0; i < fileCount; ++i) {
+                if (std::string(files[i]) == "features")
+                    readFeatures(entry->features, at, &entry->hasFeatures, entry->kept);
+                else
+                    keep(entry->kept, at, files[i], true);
+            }
             entries.push_back(std::move(entry));
         }
     }
@@ -251,7 +272,7 @@ struct OdbJobTree {
             ok = writeKeyFile(layer.tools, folder + "/tools");
         if (ok && layer.hasNotes)
             ok = writeKeyFile(layer.notes, folder + "/notes");
-        return ok && writeKept(folder, layer.kept);
+        return ok && writeFeatures(layer.features, layer.hasFeatures, folder) && writeKept(folder, layer.kept);
     }
 
     bool writeStep(const OdbStepDir& step, const std::string& folder)
@@ -280,7 +301,7 @@ struct OdbJobTree {
                 return false;
             if (!entry->attrs.IsEmpty() && !writeKeyFile(entry->attrs, at + "/attrlist"))
                 return false;
-            if (!writeKept(at, entry->kept))
+            if (!writeFeatures(entry->features, entry->hasFeatures, at) || !writeKept(at, entry->kept))
                 return false;
         }
         return true;

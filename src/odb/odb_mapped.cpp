@@ -70,7 +70,8 @@ bool OdbMappedFile::ReadRecordType(std::string* type)
         return true;
     }
     OdbToken token;
-    if (ScanToken(&token, nullptr, separators_))
+    // A record word ends at a token character too ("UNITS=MM" is three tokens).
+    if (ScanToken(&token, tokenChars_, separators_))
         *type = std::string(Text(token));
     if (!Odb_IsLegalName(*type))
         Report(Odb_Message(kOdbMsgRead, 4));

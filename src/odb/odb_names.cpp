@@ -10,6 +10,8 @@ void OdbNameTable::Read(OdbMappedFile& file, std::string* type)
         file.ReadFieldLong(&number);
         entry.number = static_cast<int32_t>(number);
         entry.name = file.ReadRestOfLine();
+        if (entry.name == "\"\"") // how an empty name is written
+            entry.name.clear();
         read.push_back(std::move(entry));
         if (!file.ReadRecordType(type))
             type->clear();

@@ -13,6 +13,7 @@ struct OdbNameEntry {
     char key = '\0';
     int32_t number = 0;
     std::string name;
+    bool operator==(const OdbNameEntry&) const = default;
 };
 
 class OdbNameTable {
@@ -31,6 +32,8 @@ public:
     bool SetEntry(int index, OdbNameEntry entry);
     void SetSize(int n) { entries_.assign(static_cast<size_t>(n < 0 ? 0 : n), OdbNameEntry{key_, 0, ""}); }
     int Size() const { return static_cast<int>(entries_.size()); }
+    const std::vector<OdbNameEntry>& Entries() const { return entries_; }
+    void Append(OdbNameEntry entry) { entries_.push_back(std::move(entry)); }
 
 private:
     char key_;

@@ -2,6 +2,7 @@
 // Shared helpers of the ODB++ tests: the catalogue, job options that never show a box and keep
 // every private folder inside a scratch root, and file reading.
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ inline std::string realJob(const std::string& name)
     return archive_test::exists(path) ? path : "";
 }
 
+// A real job by its file name: the minimal job from the test data, the others shared.
+inline std::string jobPath(const std::string& name)
+{
+    return name == "minimal-test-odb.zip" ? Test_DataPath("/odb/minimal-test-odb.zip") : realJob(name);
+}
+
 inline OdbJobOptions optionsIn(const std::string& tempRoot, std::vector<std::string>* asked = nullptr)
 {
     OdbJobOptions options;
@@ -40,5 +47,21 @@ inline OdbJobOptions optionsIn(const std::string& tempRoot, std::vector<std::str
     };
     return options;
 }
+
+// A real job read from a scratch folder; no job when it is not beside the source tree.
+struct RealJobRead {
+    explicit RealJobRead(const std::string& name)
+    {
+        openCatalogue();
+        std::string path = jobPath(name);
+        if (path.empty())
+            return;
+        job = std::make_unique<OdbJob>(optionsIn(root.path()));
+        read = job->Init(path, false) && job->Read();
+    }
+    archive_test::ScratchFolder root;
+    std::unique_ptr<OdbJob> job;
+    bool read = false;
+};
 
 } // namespace odb_test

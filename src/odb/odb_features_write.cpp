@@ -1,0 +1,245 @@
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "odb/odb_features.h"
+#include "odb/odb_files.h"
+#include "platform/os/os_replace.h"
+
+namespace {
+
+// " %.4f" when that reads back as the value, else the shortest text that does.
+void putNumber(OdbTextFile& w, double value)
+{
+    char text[400];
+    int n = std::snprintf(text + 1, sizeof text - 1, "%.4f", value);
+    text[0] = ' ';
+    if (n > 0 && n < static_cast<int>(sizeof text) - 1 && std::strtod(text + 1, nullptr) == value) {
+        w.PutText(std::string_view(text, static_cast<size_t>(n) + 1));
+        return;
+    }
+    auto result = std::to_chars(text + 1, text + sizeof text, value);
+    w.PutText(std::string_view(text, static_cast<size_t>(result.ptr - text)));
+}
+
+void putPoint(OdbTextFile& w, double x, double y)
+{
+    putNumber(w, x);
+    putNumber(w, y);
+}
+
+void putTitle(OdbTextFile& w, const char* title)
+{
+    w.PutText("#\n#");
+    w.PutText(title);
+    w.PutText("\n#\n");
+}
+
+void putOrientation(OdbTextFile& w, const OdbFeature& f)
+{
+    w.PutFieldLong(f.orient);
+    if (f.orient == kOdbOrientAngle || f.orient == kOdbOrientMirrorAngle)
+        putNumber(w, f.angle);
+}
+
+void putAttributes(OdbTextFile& w, const OdbFeature& f)
+{
+    if (f.attrs.empty())
+        return;
+    w.PutText(" ;");
+    for (size_t i = 0; i < f.attrs.size(); ++i) {
+        if (i > 0)
+            w.PutChar(',');
+        w.PutText(f.attrs[i].name);
+        if (f.attrs[i].hasValue) {
+            w.PutChar('=');
+            w.PutText(f.attrs[i].value);
+        }
+    }
+}
+
+void putPolygon(OdbTextFile& w, const OdbPolygon& polygon)
+{
+    w.PutText("OB");
+    putPoint(w, polygon.x, polygon.y);
+    w.PutText(polygon.isHole ? " H\n" : " I\n");
+    for (const OdbContourElem& elem : polygon.elements) {
+        w.PutText(elem.arc ? "OC" : "OS");
+        putPoint(w, elem.x, elem.y);
+        if (elem.arc) {
+            putPoint(w, elem.cx, elem.cy);
+            w.PutFieldFlag(elem.clockwise, 'Y', 'N', false);
+        }
+        w.NewLine();
+    }
+    w.PutText("OE\n");
+}
+
+void putTextRecord(OdbTextFile& w, const OdbFeature& f)
+{
+    w.PutText("T");
+    putPoint(w, f.x, f.y);
+    w.PutFieldText(f.font);
+    w.PutFieldFlag(f.negative, 'N', 'P', false);
+    putOrientation(w, f);
+    putNumber(w, f.xsize);
+    putNumber(w, f.ysize);
+    putNumber(w, f.widthFactor);
+    w.PutText(f.text.empty() ? " \"\"" : " '" + f.text + "'");
+    w.PutFieldLong(f.version);
+}
+
+void putBarcode(OdbTextFile& w, const OdbFeature& f)
+{
+    w.PutText("B");
+    putPoint(w, f.x, f.y);
+    w.PutFieldText(f.barcode);
+    w.PutFieldText(f.font);
+    w.PutFieldFlag(f.negative, 'N', 'P', false);
+    putOrientation(w, f);
+    w.PutFieldChar(f.reserved ? f.reserved : 'e');
+    putNumber(w, f.width);
+    putNumber(w, f.height);
+    for (bool flag : {f.fullAscii, f.checksum, f.background, f.humanReadable})
+        w.PutFieldFlag(flag, 'Y', 'N', false);
+    w.PutFieldFlag(f.textTop, 'T', 'B', false);
+}
+
+void putFeature(OdbTextFile& w, const OdbFeature& f)
+{
+    switch (f.kind) {
+    case OdbFeatureKind::Line:
+    case OdbFeatureKind::Arc:
+        w.PutChar(static_cast<char>(f.kind));
+        putPoint(w, f.x, f.y);
+        putPoint(w, f.xe, f.ye);
+        if (f.kind == OdbFeatureKind::Arc)
+            putPoint(w, f.xc, f.yc);
+        w.PutFieldLong(f.symbol);
+        w.PutFieldFlag(f.negative, 'N', 'P', false);
+        w.PutFieldLong(f.dcode);
+        if (f.kind == OdbFeatureKind::Arc)
+            w.PutFieldFlag(f.clockwise, 'Y', 'N', false);
+        break;
+    case OdbFeatureKind::Pad:
+        if (f.symbol == -1)
+            return;
+        w.PutText("P");
+        putPoint(w, f.x, f.y);
+        w.PutFieldLong(f.symbol);
+        w.PutFieldFlag(f.negative, 'N', 'P', false);
+        w.PutFieldLong(f.dcode);
+        putOrientation(w, f);
+        break;
+    case OdbFeatureKind::Text: putTextRecord(w, f); break;
+    case OdbFeatureKind::Barcode: putBarcode(w, f); break;
+    case OdbFeatureKind::Surface:
+        w.PutText("S");
+        w.PutFieldFlag(f.negative, 'N', 'P', false);
+        w.PutFieldLong(f.dcode);
+        break;
+    }
+    putAttributes(w, f);
+    w.NewLine();
+    if (f.kind != OdbFeatureKind::Surface)
+        return;
+    for (const OdbPolygon& polygon : f.polygons)
+        putPolygon(w, polygon);
+    w.PutText("SE\n");
+}
+
+int featureLines(const OdbFeature& f)
+{
+    if (f.kind == OdbFeatureKind::Pad && f.symbol == -1)
+        return 0;
+    if (f.kind != OdbFeatureKind::Surface)
+        return 1;
+    int lines = 2;
+    for (const OdbPolygon& polygon : f.polygons)
+        lines += static_cast<int>(polygon.elements.size()) + 2;
+    return lines;
+}
+
+} // namespace
+
+int OdbFeaturesFile::LineCount() const
+{
+    int lines = (hasUnits ? 1 : 0) + (hasCount ? 4 : 0);
+    for (const OdbNameTable* table : {&symbolNames, &attributeNames, &textStrings})
+        lines += table->Size() > 0 ? table->Size() + 3 : 0;
+    if (!features.empty()) {
+        lines += 3;
+        for (const OdbFeature& f : features)
+            lines += featureLines(f);
+    }
+    return lines;
+}
+
+void OdbFeaturesFile::Write(OdbTextFile& w) const
+{
+    if (Unchanged()) {
+        w.PutText(read_);
+        return;
+    }
+    if (hasUnits)
+        w.PutText(units == OdbUnits::Mm ? "UNITS=MM\n" : "UNITS=INCH\n");
+    if (hasCount) {
+        putTitle(w, "Num Features");
+        w.PutText("F");
+        w.PutFieldLong(static_cast<long>(features.size()));
+        w.NewLine();
+    }
+    const std::pair<const OdbNameTable*, const char*> tables[] = {{&symbolNames, "Feature symbol names"},
+                                                                  {&attributeNames, "Feature attribute names"},
+                                                                  {&textStrings, "Feature attribute text strings"}};
+    for (const auto& [table, title] : tables) {
+        if (table->Size() == 0)
+            continue;
+        putTitle(w, title);
+        table->Write(w);
+    }
+    if (features.empty())
+        return;
+    putTitle(w, "Layer features");
+    for (const OdbFeature& f : features)
+        putFeature(w, f);
+}
+
+int32_t Odb_FeatureToUnits(double value, OdbUnits units)
+{
+    if (std::isnan(value))
+        return 0;
+    double scaled = value * (units == OdbUnits::Mm ? 500'000.0 : static_cast<double>(kOdbUnitsPerInch));
+    if (scaled >= kOdbCoordLimit)
+        return kOdbCoordLimit;
+    if (scaled <= -kOdbCoordLimit)
+        return -kOdbCoordLimit;
+    return static_cast<int32_t>(std::round(scaled));
+}
+
+std::vector<OdbIsland> Odb_SurfaceIslands(const OdbFeature& surface)
+{
+    std::vector<OdbIsland> islands;
+    for (const OdbPolygon& polygon : surface.polygons) {
+        if (!polygon.isHole)
+            islands.push_back(OdbIsland{&polygon, {}});
+        else if (!islands.empty())
+            islands.back().holes.push_back(&polygon);
+    }
+    return islands;
+}
+
+std::string Odb_FeaturesText(const OdbFeaturesFile& file)
+{
+    OdbMappedFile writer(nullptr, nullptr);
+    writer.OpenWrite("");
+    file.Write(writer);
+    return writer.Written();
+}
+
+bool Odb_WriteFeatures(const OdbFeaturesFile& file, const std::string& path)
+{
+    std::string text = Odb_FeaturesText(file);
+    return Os_ReplaceFile(path.c_str(), text.data(), text.size(), nullptr, nullptr);
+}
