@@ -147,7 +147,7 @@ void AoiShape_PixelSize(const AoiLayerSetup* layer, const Box& box, double pixel
         std::swap(*width, *height);
 }
 
-bool AoiShape_TileFrames(const AoiMachine& m, const AoiLayerSetup* layer, AoiShape* shape)
+bool AoiShape_TileFrames(const AoiMachine& m, const AoiLayerSetup* layer, AoiShape* shape, bool fit)
 {
     if (!layer || !shape)
         return false;
@@ -181,7 +181,8 @@ bool AoiShape_TileFrames(const AoiMachine& m, const AoiLayerSetup* layer, AoiSha
             f->sequence = static_cast<int32_t>((i - 1) * rows + j);
             placeFrame(o, f, fw, fh, fw + (i - 1) * stepX, (j - 1) * stepY, shape->originAxes);
         }
-    fitToFrames(o, shape, shape->frames.tail->data->box);
+    if (fit)
+        fitToFrames(o, shape, shape->frames.tail->data->box);
     return true;
 }
 

@@ -21,10 +21,12 @@ GeomPoint AoiLayer_RelPoint(const AoiLayerSetup* layer, int32_t x, int32_t y, in
 // The shape's size in camera pixels along the width and height axes.
 void AoiShape_PixelSize(const AoiLayerSetup* layer, const Box& box, double pixelsPerMil, int64_t* width,
                         int64_t* height);
-// Tiles the shape's box into frames (the box grows to what the frames cover). False, with the
-// frame list empty, when the frames cannot be laid (a frame no larger than its overlap, more than
-// kAoiMaxFramesPerShape frames) or memory runs out.
-bool AoiShape_TileFrames(const AoiMachine& m, const AoiLayerSetup* layer, AoiShape* shape);
+// Tiles the shape's box into frames; with fit the box grows to what the frames cover. False, with
+// the frame list empty, when the frames cannot be laid (a frame no larger than its overlap, more
+// than kAoiMaxFramesPerShape frames) or memory runs out. A job file stores the covered area, and
+// tiling that again spreads the overlap differently and grows it once more, so the reader tiles
+// without fit: a job reads and writes back as it was.
+bool AoiShape_TileFrames(const AoiMachine& m, const AoiLayerSetup* layer, AoiShape* shape, bool fit = true);
 
 AoiFrame* AoiShape_FrameAt(const AoiShape* shape, int32_t column, int32_t row);
 // The frame holding the point, when exactly one does.

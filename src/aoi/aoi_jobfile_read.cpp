@@ -241,7 +241,7 @@ bool readShape(Reader& r, const std::string& section, int32_t m, AoiLayerSetup* 
     s->box = AoiBox_FromCorners(b.xmin, b.ymax, b.xmax, b.ymin);
     s->number = m;
     AoiShape_SetOrigin(l, s, s->box.xmin, s->box.ymax, s->box.xmax, s->box.ymin);
-    if (!AoiShape_TileFrames(r.m_, l, s))
+    if (!AoiShape_TileFrames(r.m_, l, s, false))
         return r.noMemory();
     return readZones(r, section, s);
 }

@@ -1,6 +1,8 @@
 // The frame tiling of scan shapes and the station's origin corner for each orientation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "aoi/aoi_frames.h"
 #include "aoi/aoi_job.h"
 #include "aoi_env.h"
@@ -190,6 +192,40 @@ TEST(AoiFrames, MoreFramesThanTheLimitAreRefused)
     Tiled t;
     EXPECT_FALSE(tile(&t, m, 20000, 20000));
     EXPECT_EQ(t.shape.frames.count, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A job file stores the area the frames cover: tiling that again would spread the overlap
+// differently and grow the area once more (5,443 mils at 400 dpi become 5,448, then 5,456), so the
+// reader tiles without fitting. The frames cover the stored area but for what the frame size
+// truncated to whole mils loses: under a mil a column (at 2,540 dpi a frame is 403.15 mils).
+TEST(AoiFrames, RetilingTheCoveredAreaKeepsItAndCoversIt)
+{
+    const AoiMachine m = AoiTest::machine("[Resolutions-Magnifications]\nMAG_7=400\nMAG_10=1000\nMAG_12=2540\n");
+    int64_t worst = 0;
+    for (int32_t mag : {7, 10, 12})
+        for (int32_t rot : {0, 1})
+            for (int32_t w = 100; w < 30000; w += 137) {
+                Tiled t;
+                t.layer.mag = mag;
+                ASSERT_TRUE(tile(&t, m, w, w / 3 + 50, rot, 1));
+                const Box covered = t.shape.box;
+                AoiShape_SetOrigin(&t.layer, &t.shape, covered.xmin, covered.ymax, covered.xmax, covered.ymin);
+                ASSERT_TRUE(AoiShape_TileFrames(m, &t.layer, &t.shape, false));
+                ASSERT_TRUE(Geom_BoxesEqual(covered, t.shape.box)) << "mag " << mag << " rot " << rot << " width " << w;
+                Box all = t.shape.frames.head->data->box;
+                for (const AoiNode<AoiFrame>* f = t.shape.frames.head; f; f = f->next)
+                    all = Box{std::min(all.xmin, f->data->box.xmin), std::max(all.ymax, f->data->box.ymax),
+                              std::max(all.xmax, f->data->box.xmax), std::min(all.ymin, f->data->box.ymin)};
+                const int64_t short_ = std::max<int64_t>({int64_t(all.xmin) - covered.xmin, int64_t(covered.xmax) - all.xmax,
+                                                         int64_t(covered.ymax) - all.ymax, int64_t(all.ymin) - covered.ymin});
+                ASSERT_LE(short_, int64_t(std::max(t.shape.xFrames, t.shape.yFrames)) * kMil) << "mag " << mag << " width " << w;
+                worst = std::max(worst, short_);
+            }
+    EXPECT_GT(worst, 0) << "the truncation shows at 2,540 dpi";
 }
 
 } // namespace
