@@ -211,3 +211,25 @@ TEST_F(AoiKicadJob, NoNcLayerGivesDrillNone)
 }
 
 } // namespace
+
+#include "aoi/aoi_zones.h"
+#include "model/steprpt.h"
+
+namespace {
+
+TEST_F(AoiKicadJob, StepAndRepeatOfTheDesignGivesOneImageAnOffset)
+{
+    AoiSrSetup sr;
+    EXPECT_FALSE(AoiSr_FromDesign(w, &sr)); // the board uses no step-and-repeat
+    EXPECT_EQ(sr.images.count, 0);
+    ASSERT_NE(StepRpt_AddOffset(w, 1, 1000000, 0), nullptr);
+    ASSERT_NE(StepRpt_AddOffset(w, 1, 0, 2000000), nullptr);
+    ASSERT_TRUE(AoiSr_FromDesign(w, &sr));
+    ASSERT_EQ(sr.images.count, 2);
+    EXPECT_EQ(sr.masterRef.x, sr.master.xmin);
+    EXPECT_EQ(sr.masterRef.y, sr.master.ymin);
+    EXPECT_EQ(sr.images.head->data->x, sr.masterRef.x + 1000000);
+    EXPECT_EQ(sr.images.tail->data->y, sr.masterRef.y + 2000000);
+}
+
+} // namespace
