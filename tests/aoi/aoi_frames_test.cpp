@@ -171,6 +171,10 @@ TEST(AoiFrames, UnknownOrientationCodesGiveEmptyFrames)
     EXPECT_EQ(t.shape.origin.x, 0); // left, top
     EXPECT_EQ(t.shape.origin.y, 1000 * kMil);
     EXPECT_EQ(AoiLayer_RelPoint(&t.layer, 5, 5, 0, 0).x, 0);
+    ASSERT_TRUE(AoiShape_TileFrames(AoiMachine{}, &t.layer, &t.shape));
+    ASSERT_GT(t.shape.frames.count, 0);
+    for (const AoiNode<AoiFrame>* f = t.shape.frames.head; f; f = f->next)
+        EXPECT_TRUE(Geom_BoxesEqual(f->data->box, Box{0, 0, 0, 0}));
 }
 
 TEST(AoiFrames, OverlapAsLargeAsTheFrameIsRefusedNotDividedByZero)

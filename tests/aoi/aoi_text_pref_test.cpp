@@ -22,6 +22,12 @@ TEST(AoiText, BoxAndPointTexts)
     EXPECT_EQ(b.xmax, 30);
     EXPECT_EQ(b.ymin, 0);
     EXPECT_EQ(AoiText_FromBox(Box{0, 500, 1000, 0}), "0,500,1000,0");
+    const Box two = AoiText_ToBox("10,20");
+    EXPECT_EQ(two.xmax, 0);
+    EXPECT_EQ(two.ymin, 0);
+    const Box none = AoiText_ToBox("");
+    EXPECT_EQ(none.xmin, 0);
+    EXPECT_EQ(none.ymax, 0);
     EXPECT_EQ(AoiText_ToPoint("7,").y, 7); // an empty part after the comma repeats x
     EXPECT_EQ(AoiText_ToPoint("7,-3").y, -3);
     EXPECT_EQ(AoiText_FromPoint(-1, 2), "-1,2");
