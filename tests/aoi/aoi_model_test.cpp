@@ -141,3 +141,38 @@ TEST_F(AoiRetile, ShapeThatCannotBeTiledIsReportedAndTheChangeStays)
 }
 
 } // namespace
+
+namespace {
+
+using AoiDefaults = AoiTest;
+
+TEST_F(AoiDefaults, ApplyingTheDefaultsPassesConfirmedLayers)
+{
+    Pref_WriteString(kAoiPrefSection, "camtek_def_etch", "0.75");
+    Pref_WriteString(kAoiPrefSection, "camtek_def_rotation", "-90");
+    Pref_WriteString(kAoiPrefSection, "camtek_def_calib", "C7");
+    Pref_WriteString(kAoiPrefSection, "camtek_def_alignmethod", "6");
+    Pref_WriteString(kAoiPrefSection, "camtek_def_resolution_art", "3");
+    AoiJob* job = AoiJob_New();
+    AoiLayerSetup* open = AoiLayer_New();
+    AoiLayerSetup* kept = AoiLayer_New();
+    open->machine = 0;
+    kept->confirmed = 1;
+    kept->etch = 9.0f;
+    AoiList_Push(&job->layers, open);
+    AoiList_Push(&job->layers, kept);
+    AoiJob_ApplyDefaults(AoiMachine{}, job);
+    EXPECT_FLOAT_EQ(open->etch, 0.75f);
+    EXPECT_EQ(open->rotation, kAoiRotMinus90);
+    EXPECT_STREQ(open->calib, "C7");
+    EXPECT_EQ(open->pin.method, 6);
+    EXPECT_EQ(open->mag, 3);
+    EXPECT_STREQ(open->view, "top");
+    EXPECT_FLOAT_EQ(kept->etch, 9.0f);
+    EXPECT_EQ(kept->rotation, 0);
+    AoiJob_SetLayup(job, 1);
+    EXPECT_EQ(kept->layup, 1);
+    delete job;
+}
+
+} // namespace
