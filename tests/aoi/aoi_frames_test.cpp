@@ -171,6 +171,11 @@ TEST(AoiFrames, UnknownOrientationCodesGiveEmptyFrames)
     EXPECT_EQ(t.shape.origin.x, 0); // left, top
     EXPECT_EQ(t.shape.origin.y, 1000 * kMil);
     EXPECT_EQ(AoiLayer_RelPoint(&t.layer, 5, 5, 0, 0).x, 0);
+    AoiLayerSetup turnedTooFar;
+    turnedTooFar.rotation = 3;
+    EXPECT_EQ(AoiLayer_RelPoint(&turnedTooFar, 5, 7, 0, 0).y, 0);
+    turnedTooFar.rotation = 2;
+    EXPECT_EQ(AoiLayer_RelPoint(&turnedTooFar, 5, 7, 0, 0).y, 5);
     ASSERT_TRUE(AoiShape_TileFrames(AoiMachine{}, &t.layer, &t.shape));
     ASSERT_GT(t.shape.frames.count, 0);
     for (const AoiNode<AoiFrame>* f = t.shape.frames.head; f; f = f->next)

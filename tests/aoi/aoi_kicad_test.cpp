@@ -194,6 +194,18 @@ TEST_F(AoiKicadJob, TableTooSmallAsksAndTurnsTheBoard)
     EXPECT_EQ(boxes(), 1);
     answer() = kIdCancel;
     EXPECT_FALSE(AoiJob_CheckTableSize(&ctx, w, &rotation));
+    // Turned by default: the turned board fits without a question, unturned it is asked.
+    Pref_WriteString("Camtek", "camtek_def_rotation", "-90");
+    const int before = boxes();
+    answer() = kIdOk;
+    EXPECT_TRUE(AoiJob_CheckTableSize(&ctx, w, &rotation));
+    EXPECT_EQ(rotation, kAoiRotMinus90);
+    EXPECT_EQ(boxes(), before);
+    std::swap(ctx.machine.tableWidthMax, ctx.machine.tableHeightMax);
+    EXPECT_TRUE(AoiJob_CheckTableSize(&ctx, w, &rotation));
+    EXPECT_EQ(rotation, kAoiRotNone);
+    EXPECT_EQ(boxes(), before + 1);
+    Pref_WriteString("Camtek", "camtek_def_rotation", nullptr);
     ctx.machine.tableWidthMax = ctx.machine.tableHeightMax = 1; // fits neither way: asked to go on
     answer() = kIdOk;
     ASSERT_TRUE(AoiJob_NewFromDesign(&ctx, w, "video.job"));

@@ -45,6 +45,7 @@ TEST(AoiModel, RotationAndMirrorTextsCompareExactly)
     EXPECT_STREQ(AoiLayer_RotationText(&l), "90 Rot");
     AoiLayer_SetMirrorText(m, &l, "Y Mirror");
     EXPECT_EQ(l.mirror, 2);
+    EXPECT_STREQ(AoiLayer_MirrorText(&l), "Y Mirror");
     l.rotation = 9;
     l.mirror = 9;
     EXPECT_STREQ(AoiLayer_RotationText(&l), "0 Rot");
