@@ -385,3 +385,57 @@ void AoiJob_ApplyDefaults(const AoiMachine& m, AoiJob* job)
         l->pin.method = method;
     }
 }
+
+bool AoiLayer_IsLastSelected(const AoiList<AoiLayerSetup>* list, const AoiNode<AoiLayerSetup>* node)
+{
+    const AoiNode<AoiLayerSetup>* last = nullptr;
+    for (const AoiNode<AoiLayerSetup>* n = list ? list->head : nullptr; n; n = n->next)
+        if (n->data->selected)
+            last = n;
+    return last == node;
+}
+
+void AoiLayer_ClearSelection(AoiList<AoiLayerSetup>* list)
+{
+    for (AoiNode<AoiLayerSetup>* n = list ? list->head : nullptr; n; n = n->next)
+        n->data->selected = 0;
+}
+
+std::string AoiLayer_CalibText(const AoiMachine& m, const AoiLayerSetup* layer)
+{
+    std::string value;
+    AoiList<AoiIniEntry> table;
+    if (layer && AoiIni_ReadCalibrations(m, &table))
+        AoiIni_Lookup(table, layer->calib, &value);
+    AoiList_Clear(&table);
+    return value;
+}
+
+std::string AoiLearnParam_LastValue(const AoiLearnParam* param)
+{
+    return param && param->values.tail ? param->values.tail->data->text : "";
+}
+
+void AoiLearnParam_SplitChoice(char* text, std::string* value)
+{
+    char* colon = text ? strchr(text, ':') : nullptr;
+    if (!colon)
+        return;
+    *value = colon + 1;
+    *colon = '\0';
+}
+
+AoiLearnParam* AoiLearnParam_FindInJob(const AoiJob* job, const char* name)
+{
+    AoiLearnParam* found = nullptr;
+    for (AoiNode<AoiLearnParam>* n = job && name ? job->learn.head : nullptr; n; n = n->next)
+        if (strcmp(n->data->name, name) == 0)
+            found = n->data;
+    return found;
+}
+
+bool AoiLearnParam_IsTyped(const AoiJob* job, const char* selection)
+{
+    const AoiLearnParam* p = AoiLearnParam_FindInJob(job, selection);
+    return p && (strcmp(p->type, "D") == 0 || strcmp(p->type, "F") == 0);
+}

@@ -172,6 +172,13 @@ AoiLayerSetup* AoiJob_LayerByNumber(const AoiJob* job, int32_t number);
 void AoiJob_BaseName(const AoiJob* job, char (&out)[kAoiTextSize]);
 AoiNode<AoiLayerSetup>* AoiLayer_FindByName(const AoiList<AoiLayerSetup>* list, const char* name);
 
+// Whether the node is the list's last one selected for output (with none selected: whether the
+// node is null); clearing takes every set-up out of the output.
+bool AoiLayer_IsLastSelected(const AoiList<AoiLayerSetup>* list, const AoiNode<AoiLayerSetup>* node);
+void AoiLayer_ClearSelection(AoiList<AoiLayerSetup>* list);
+// The value of the calibration table's entry named by the layer's calibration; empty when none.
+std::string AoiLayer_CalibText(const AoiMachine& m, const AoiLayerSetup* layer);
+
 // The layer pair from the layer number, the total layers and the lay-up.
 void AoiLayer_Pair(AoiLayerSetup* layer);
 void AoiJob_SetLayup(AoiJob* job, int32_t layup);
@@ -201,5 +208,14 @@ std::string AoiLayer_MagText(const AoiMachine& m, const AoiLayerSetup* layer);
 // The layer's learn parameter of that name (compared exactly); null when none.
 AoiLearnParam* AoiLayer_FindLearn(const AoiLayerSetup* layer, const char* name);
 void AoiLearnParam_Parse(AoiLearnParam* param, const char* line, int keepValues);
+// The last allowed value; empty when there are none.
+std::string AoiLearnParam_LastValue(const AoiLearnParam* param);
+// A list-box line "name:value" split at its first ':' into the name (in place) and the value; a
+// line without ':' stays whole and the value as it was.
+void AoiLearnParam_SplitChoice(char* text, std::string* value);
+// The job's parameter of that name (the last of several); null when none.
+AoiLearnParam* AoiLearnParam_FindInJob(const AoiJob* job, const char* name);
+// The job's parameter named by the learn-type selection is edited by typing ("D" or "F").
+bool AoiLearnParam_IsTyped(const AoiJob* job, const char* selection);
 // The registration-pin format and the other [Camtek] defaults given to every unconfirmed layer.
 void AoiJob_ApplyDefaults(const AoiMachine& m, AoiJob* job);

@@ -325,3 +325,13 @@ bool AoiIni_Lookup(const AoiList<AoiIniEntry>& table, const char* key, std::stri
         }
     return false;
 }
+
+bool AoiIni_ReverseLookup(const AoiList<AoiIniEntry>& table, const char* value, std::string* out)
+{
+    for (const AoiNode<AoiIniEntry>* n = table.head; n; n = n->next)
+        if (value && strcmp(n->data->value, value) == 0) {
+            *out = n->data->key;
+            return true;
+        }
+    return false;
+}

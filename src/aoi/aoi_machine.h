@@ -61,3 +61,5 @@ bool AoiIni_ReadRuntimeParams(const AoiMachine& m, AoiList<AoiLearnParam>* list,
 
 // The value of the first entry whose key equals key exactly; false (out unchanged) when none.
 bool AoiIni_Lookup(const AoiList<AoiIniEntry>& table, const char* key, std::string* out);
+// The key of the first entry whose value equals value exactly.
+bool AoiIni_ReverseLookup(const AoiList<AoiIniEntry>& table, const char* value, std::string* out);

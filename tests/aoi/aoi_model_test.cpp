@@ -177,3 +177,56 @@ TEST_F(AoiDefaults, ApplyingTheDefaultsPassesConfirmedLayers)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AoiModel, LastSelectedLayerAndClearing)
+{
+    AoiList<AoiLayerSetup> list;
+    for (int i = 0; i < 3; i++)
+        AoiList_Push(&list, AoiLayer_New());
+    EXPECT_TRUE(AoiLayer_IsLastSelected(&list, nullptr)); // none selected
+    EXPECT_FALSE(AoiLayer_IsLastSelected(&list, list.tail));
+    list.head->data->selected = 1;
+    list.head->next->data->selected = 1;
+    EXPECT_TRUE(AoiLayer_IsLastSelected(&list, list.head->next));
+    EXPECT_FALSE(AoiLayer_IsLastSelected(&list, list.head));
+    AoiLayer_ClearSelection(&list);
+    EXPECT_TRUE(AoiLayer_IsLastSelected(&list, nullptr));
+    AoiList_Clear(&list);
+}
+
+TEST(AoiModel, LearnChoicesAndTablesLookedUpBothWays)
+{
+    const AoiMachine m = AoiTest::machine("[Material-Calibrations]\nC0=Copper\nC1=Gold\n[Runtime Parameters]\n"
+                                          "Sens=[D]10,20\nSens=[L]a,b\nMode=[F]1,2\n");
+    AoiJob job;
+    ASSERT_TRUE(AoiIni_ReadRuntimeParams(m, &job.learn, 1));
+    EXPECT_STREQ(AoiLearnParam_FindInJob(&job, "Sens")->type, "L"); // the last of two
+    EXPECT_FALSE(AoiLearnParam_IsTyped(&job, "Sens"));
+    EXPECT_TRUE(AoiLearnParam_IsTyped(&job, "Mode"));
+    EXPECT_FALSE(AoiLearnParam_IsTyped(&job, "None"));
+    EXPECT_EQ(AoiLearnParam_LastValue(job.learn.head->data), "20");
+    char line[] = "Sens:High:er";
+    std::string value = "kept";
+    AoiLearnParam_SplitChoice(line, &value);
+    EXPECT_STREQ(line, "Sens");
+    EXPECT_EQ(value, "High:er");
+    char whole[] = "Sens";
+    AoiLearnParam_SplitChoice(whole, &value);
+    EXPECT_EQ(value, "High:er");
+    AoiLayerSetup l;
+    AoiStr_Copy(l.calib, "C1");
+    EXPECT_EQ(AoiLayer_CalibText(m, &l), "Gold");
+    AoiStr_Copy(l.calib, "C9");
+    EXPECT_EQ(AoiLayer_CalibText(m, &l), "");
+    AoiList<AoiIniEntry> table;
+    ASSERT_TRUE(AoiIni_ReadCalibrations(m, &table));
+    std::string key;
+    ASSERT_TRUE(AoiIni_ReverseLookup(table, "Gold", &key));
+    EXPECT_EQ(key, "C1");
+    EXPECT_FALSE(AoiIni_ReverseLookup(table, "gold", &key));
+    AoiList_Clear(&table);
+}
+
+} // namespace
