@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kMsgModule = 668;
-constexpr size_t kValueMax = kAoiTextSize - 1;
 constexpr size_t kLearnTypesMax = 249;
 
 struct Key {
@@ -90,7 +89,7 @@ public:
         const Key* k = find(sec, key);
         if (!k)
             return !required || missing(sec, key);
-        AoiStr_Copy(out, size, k->value.substr(0, size == kLearnTypesMax + 1 ? kLearnTypesMax : kValueMax).c_str());
+        AoiStr_Copy(out, size, k->value.c_str()); // cut to the field: a PCB path keeps its 263 characters
         return true;
     }
     // A whole number in [low, high]; the fallback when optional and missing.

@@ -145,6 +145,17 @@ TEST_F(AoiJobFileTest, WriteReadWriteIsByteIdentical)
     delete again;
 }
 
+TEST_F(AoiJobFileTest, LongPcbPathReadsBackWhole)
+{
+    build();
+    const std::string path = "/srv/camtek/pcb/" + std::string(200, 'p') + "/panel7.pcb";
+    AoiStr_Copy(job->pcbPath, path.c_str());
+    AoiJob* again = AoiJob_New();
+    ASSERT_TRUE(AoiJobFile_ReadText(m, AoiJobFile_Text(*job), "x.job", again));
+    EXPECT_EQ(std::string(again->pcbPath), path);
+    delete again;
+}
+
 TEST_F(AoiJobFileTest, GoldenReadsAndWritesBackUnchanged)
 {
     ASSERT_TRUE(AoiJobFile_ReadText(m, Test_ReadFile(Test_DataPath("/aoi/panel7.job")), "panel7.job", job));
