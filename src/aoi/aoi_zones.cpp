@@ -200,6 +200,52 @@ int AoiSr_ImageHitsMaster(const AoiSrSetup* sr, const AoiSrImage* image, int qui
     return 1;
 }
 
+int AoiSr_BoxAtPoint(const AoiSrSetup* sr, int32_t x, int32_t y, Box* out)
+{
+    if (!sr)
+        return 1;
+    if (Geom_PointInBox(x, y, sr->master)) {
+        *out = sr->master;
+        return 0;
+    }
+    for (AoiNode<AoiSrImage>* n = sr->images.head; n; n = n->next) {
+        const Box b = AoiSr_ImageBox(sr, sr->master, *n->data);
+        if (Geom_PointInBox(x, y, b)) {
+            *out = b;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int AoiSr_BoxHolding(const AoiSrSetup* sr, const Box& box, Box* out)
+{
+    if (!sr)
+        return 1;
+    if (Geom_BoxContains(sr->master, box)) {
+        *out = sr->master;
+        return 0;
+    }
+    for (AoiNode<AoiSrImage>* n = sr->images.head; n; n = n->next) {
+        const Box b = AoiSr_ImageBox(sr, sr->master, *n->data);
+        if (Geom_BoxContains(b, box)) {
+            *out = b;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int AoiBox_IsFree(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const AoiList<AoiExclZone>* list)
+{
+    Box b = AoiBox_FromCorners(x1, y1, x2, y2);
+    b = Box{b.xmin + 1, b.ymax - 1, b.xmax - 1, b.ymin + 1};
+    for (AoiNode<AoiExclZone>* n = list ? list->head : nullptr; n; n = n->next)
+        if (Geom_BoxesOverlap(b, n->data->box))
+            return 0;
+    return 1;
+}
+
 bool AoiSr_AddOutsideZones(AoiShape* shape, const AoiSrSetup* sr)
 {
     if (!shape || !sr)

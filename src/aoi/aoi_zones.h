@@ -34,6 +34,12 @@ Box AoiSr_ImageBox(const AoiSrSetup* sr, const Box& rect, const AoiSrImage& imag
 // 1 when the image's box overlaps or touches another image's (or the master's); a message unless quiet.
 int AoiSr_ImageOverlaps(const AoiSrSetup* sr, const AoiSrImage* image, int quiet);
 int AoiSr_ImageHitsMaster(const AoiSrSetup* sr, const AoiSrImage* image, int quiet);
+// The master rectangle when it holds the point (or the box), else the first image box that does:
+// 0 and the box in *out; 1 when none does.
+int AoiSr_BoxAtPoint(const AoiSrSetup* sr, int32_t x, int32_t y, Box* out);
+int AoiSr_BoxHolding(const AoiSrSetup* sr, const Box& box, Box* out);
+// Whether the box of two corners, shrunk by one unit on every side, meets no zone of the list.
+int AoiBox_IsFree(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const AoiList<AoiExclZone>* list);
 // Zones outside every image: the shape's box less the master and every image, added to its zones.
 bool AoiSr_AddOutsideZones(AoiShape* shape, const AoiSrSetup* sr);
 // The zone box copied into (or its copies removed from) the shape holding it in each image.

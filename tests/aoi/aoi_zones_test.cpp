@@ -180,3 +180,32 @@ TEST(AoiShapes, AlignFramesOfAList)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AoiStepRepeat, BoxesFoundByPointAndByBox)
+{
+    SrSetup s;
+    AoiSr_AddImage(&s.sr, 300, 0, 0);
+    Box out{};
+    EXPECT_EQ(AoiSr_BoxAtPoint(&s.sr, 200, 100, &out), 0); // the master's corner
+    EXPECT_TRUE(Geom_BoxesEqual(out, s.sr.master));
+    EXPECT_EQ(AoiSr_BoxAtPoint(&s.sr, 400, 50, &out), 0);
+    EXPECT_TRUE(Geom_BoxesEqual(out, Box{300, 100, 500, 0}));
+    EXPECT_EQ(AoiSr_BoxAtPoint(&s.sr, 250, 50, &out), 1);
+    EXPECT_EQ(AoiSr_BoxHolding(&s.sr, Box{310, 90, 490, 10}, &out), 0);
+    EXPECT_TRUE(Geom_BoxesEqual(out, Box{300, 100, 500, 0}));
+    EXPECT_EQ(AoiSr_BoxHolding(&s.sr, Box{190, 90, 310, 10}, &out), 1); // across both
+}
+
+TEST(AoiZones, FreeBoxMayTouchButNotOverlap)
+{
+    Zones z;
+    AoiZone_Add(&z.list, Box{0, 100, 100, 0});
+    EXPECT_EQ(AoiBox_IsFree(100, 0, 200, 100, &z.list), 1); // shares an edge: shrunk, it stays apart
+    EXPECT_EQ(AoiBox_IsFree(99, 0, 200, 100, &z.list), 0);  // one unit over the edge: shrunk it touches
+    EXPECT_EQ(AoiBox_IsFree(98, 0, 200, 100, &z.list), 0);
+    EXPECT_EQ(AoiBox_IsFree(0, 0, 1, 1, nullptr), 1);
+}
+
+} // namespace
