@@ -258,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"PCB_NAME=", nullptr, "lacks the key PCB_NAME"},
                       HostileCase{"Mag=", "Mag=ten", "line 15: Mag must be a whole number"},
                       HostileCase{"Rotation=", "Rotation=3", "Rotation must be a whole number from 0 to 2"},
+                      HostileCase{"Mirror=", "Mirror=3", "Mirror must be a whole number from 0 to 2"},
                       HostileCase{"Etch=", "Etch=0.25mm", "Etch must be a number"},
                       HostileCase{"Shape Rect=", "Shape Rect=0,1,2", "Shape Rect must be four"},
                       HostileCase{"Registration Pin=", "Registration Pin=5", "Registration Pin must be two"},

@@ -212,6 +212,15 @@ TEST_F(AoiKicadJob, TableTooSmallAsksAndTurnsTheBoard)
     EXPECT_EQ(ctx.job->layers.head->data->rotation, 0);
 }
 
+TEST_F(AoiKicadJob, DesignOfDrillLayersOnlyMakesNoJob)
+{
+    for (Layer* l = w->layers->head; l; l = l->next)
+        Layer_SetType(l, kLayerTypeNc);
+    EXPECT_EQ(AoiJob_CountLayers(w), 0);
+    EXPECT_FALSE(AoiJob_NewFromDesign(&ctx, w, "video.job"));
+    EXPECT_EQ(ctx.job->layers.count, 0);
+}
+
 TEST_F(AoiKicadJob, NoNcLayerGivesDrillNone)
 {
     for (Layer* l = w->layers->head; l; l = l->next)

@@ -46,6 +46,10 @@ TEST(AoiModel, RotationAndMirrorTextsCompareExactly)
     AoiLayer_SetMirrorText(m, &l, "Y Mirror");
     EXPECT_EQ(l.mirror, 2);
     EXPECT_STREQ(AoiLayer_MirrorText(&l), "Y Mirror");
+    AoiLayer_SetMirrorText(m, &l, "x mirror");
+    EXPECT_EQ(l.mirror, 2); // unchanged
+    AoiLayer_SetMirrorText(m, nullptr, "X Mirror");
+    AoiLayer_SetRotationText(m, nullptr, "90 Rot");
     l.rotation = 9;
     l.mirror = 9;
     EXPECT_STREQ(AoiLayer_RotationText(&l), "0 Rot");

@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"camtek_def_resolution_panel", "13", panelResolution, 10, "10"},
                       RepairCase{"camtek_def_resolution_art", "12", artResolution, 12, "12"},
                       RepairCase{"camtek_def_resolution_art", "1", artResolution, 1, "1"},
+                      RepairCase{"camtek_def_resolution_art", "13", artResolution, 7, "7"},
+                      RepairCase{"camtek_def_resolution_art", "0", artResolution, 7, "7"},
                       RepairCase{"camtek_def_alignmethod", "10", AoiPref_DefAlignMethod, 10, "10"},
                       RepairCase{"camtek_def_alignmethod", "11", AoiPref_DefAlignMethod, 0, "0"}));
 
