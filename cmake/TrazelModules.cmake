@@ -56,6 +56,7 @@ set(TRAZEL_MODULE_DOCS
   "layers|layers/lyr_commands.h|the layer commands: active and top layer, layer attributes by operation, Set and Kill Layer, the layer chooser and type walker, the layer map, the layer order and renumbering, the Layer Table, the import layer mapping, and layer removal, scaled layer copies and layer align"
   "desktop|desktop/ui_qt.h|the desktop backend of the window system (the only module that sees Qt), a library the program loads when a run opens a window or writes a PDF"
   "display|display/disp_pass.h|the display engine: view transform, drawing passes, primitives, flashes and their cache, layers, grid, repaint, palette"
+  "aoi|aoi/aoi_job.h|the AOI job export: the job, its layer set-ups, scan shapes, frames, excluded zones and step-and-repeat set-up, the station's machine description, the Camtek settings, new jobs from the design, the job file, the job-file dialog and the job log"
   "reports|reports/prt_engine.h|printing: printer settings and their files, paper sizes and pens, plot lists and the grid layout, the print engine, the plot operations, the Print dialog and Print Display"
   "dfm|dfm/dfm_module.h|the fabrication checks of the Analysis menu: acid traps, slivers, pin holes, solder bridges and copper area, their parameter sets, repairs, dialogs and commands"
   "shell|shell/app_main.h|the workstation's shell: start-up and shut-down, main window, menus, tool bar, status bar, commands and dialogs of the application")
@@ -103,6 +104,7 @@ set(TRAZEL_PREFIXES
   "fixture|Bn Fp"
   "layers|CmpConv DevDlg LMap Lyr LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
+  "aoi|AoiBox AoiCmpst AoiCtx AoiFrame AoiIni AoiJob AoiJobDlg AoiJobFile AoiLayer AoiLearnParam AoiList AoiLog AoiPref AoiShape AoiSr AoiStr AoiText AoiZone"
   "reports|FpinSel P2p Prt Qry Rpt RptAnalysis RptCopper RptDrill RptPanelCopper"
   "drc|Bridge Dbq Drc DrcBar DrcCommand DrcCut DrcQry DrcDlg DrcHisto DrcLists DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun DrcRuns ErrPanel LyrCmp Silk"
   "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Tdrop Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
