@@ -72,6 +72,17 @@ bool countFrames(int64_t size, int32_t frame, double* overlap, int64_t* count)
     return true;
 }
 
+// Adds frames along one axis until the frames, placed every step mils from 0 and frame mils long,
+// reach the size in mils; false when a step does not advance.
+bool coverInMils(int64_t* count, int64_t frame, int64_t step, double size)
+{
+    if (*count > 1 && step <= 0)
+        return false;
+    while (*count > 0 && static_cast<double>(frame + (*count - 1) * step) < size && *count <= kAoiMaxFramesPerShape)
+        ++*count;
+    return true;
+}
+
 int32_t overlapMils(double pixels, double mpp)
 {
     const int32_t v = static_cast<int32_t>(pixels * mpp);
@@ -163,9 +174,15 @@ bool AoiShape_TileFrames(const AoiMachine& m, const AoiLayerSetup* layer, AoiSha
     const int64_t fw = static_cast<int64_t>(m.frameWidth * mpp), fh = static_cast<int64_t>(m.frameHeight * mpp);
     shape->xOverlap = overlapMils(ox, mpp);
     shape->yOverlap = overlapMils(oy, mpp);
+    const int64_t stepX = fw - shape->xOverlap, stepY = fh - shape->yOverlap;
+    // The frames are placed in whole mils, each a fraction of a mil shorter than the camera's: over
+    // many columns the last fell short of the scan area (27 mils at 2,540 dpi), and the board's
+    // edge lay outside every frame. Frames are added until they reach it.
+    if (!coverInMils(&columns, fw, stepX, static_cast<double>(w) * mpp) ||
+        !coverInMils(&rows, fh, stepY, static_cast<double>(h) * mpp) || columns * rows > kAoiMaxFramesPerShape)
+        return false;
     shape->xFrames = static_cast<int32_t>(columns);
     shape->yFrames = static_cast<int32_t>(rows);
-    const int64_t stepX = fw - shape->xOverlap, stepY = fh - shape->yOverlap;
     const Orientation o = orientationOf(layer);
     for (int64_t i = 1; i <= columns; i++)
         for (int64_t j = 1; j <= rows; j++) {

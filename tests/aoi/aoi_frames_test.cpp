@@ -209,8 +209,9 @@ namespace {
 
 // A job file stores the area the frames cover: tiling that again would spread the overlap
 // differently and grow the area once more (5,443 mils at 400 dpi become 5,448, then 5,456), so the
-// reader tiles without fitting. The frames cover the stored area but for what the frame size
-// truncated to whole mils loses: under a mil a column (at 2,540 dpi a frame is 403.15 mils).
+// reader tiles without fitting. The frames cover the stored area to its edges: placed in whole
+// mils, each a fraction of a mil shorter than the camera's (at 2,540 dpi a frame is 403.15 mils),
+// they fell short of it by up to 27 mils until frames were added to reach it.
 TEST(AoiFrames, RetilingTheCoveredAreaKeepsItAndCoversIt)
 {
     const AoiMachine m = AoiTest::machine("[Resolutions-Magnifications]\nMAG_7=400\nMAG_10=1000\nMAG_12=2540\n");
@@ -231,10 +232,10 @@ TEST(AoiFrames, RetilingTheCoveredAreaKeepsItAndCoversIt)
                               std::max(all.xmax, f->data->box.xmax), std::min(all.ymin, f->data->box.ymin)};
                 const int64_t short_ = std::max<int64_t>({int64_t(all.xmin) - covered.xmin, int64_t(covered.xmax) - all.xmax,
                                                          int64_t(covered.ymax) - all.ymax, int64_t(all.ymin) - covered.ymin});
-                ASSERT_LE(short_, int64_t(std::max(t.shape.xFrames, t.shape.yFrames)) * kMil) << "mag " << mag << " width " << w;
                 worst = std::max(worst, short_);
+                ASSERT_LE(short_, 0) << "mag " << mag << " rot " << rot << " width " << w;
             }
-    EXPECT_GT(worst, 0) << "the truncation shows at 2,540 dpi";
+    EXPECT_EQ(worst, 0);
 }
 
 } // namespace
