@@ -203,6 +203,27 @@ TEST(AoiFrames, MoreFramesThanTheLimitAreRefused)
     EXPECT_EQ(t.shape.frames.count, 0);
 }
 
+// Frames no longer than the overlap the job file keeps (at least 80 mils) cannot step along a
+// row: 200 pixels at 400 dpi are 500 mils and step; 30 pixels are 75 mils and are refused rather
+// than placed backwards. One frame that covers the shape alone needs no step.
+TEST(AoiFrames, FramesThatCannotStepAreRefused)
+{
+    const struct {
+        int32_t framePixels, width;
+        bool tiled;
+        int32_t columns;
+    } rows[] = {{200, 2000, true, 5}, {30, 2000, false, 0}, {30, 70, true, 1}};
+    for (const auto& r : rows) {
+        AoiMachine m;
+        m.frameWidth = r.framePixels;
+        m.frameHeight = 1280;
+        m.overlapXMin = 0;
+        Tiled t;
+        EXPECT_EQ(tile(&t, m, r.width, 1000), r.tiled) << r.framePixels << " " << r.width;
+        EXPECT_EQ(t.shape.frames.count > 0 ? t.shape.xFrames : 0, r.columns) << r.framePixels << " " << r.width;
+    }
+}
+
 } // namespace
 
 namespace {
