@@ -35,6 +35,7 @@
 #include "edit/add/add_tools.h"
 #include "fixture/bn_add_probe.h"
 #include "fixture/bn_ops.h"
+#include "fixture/bn_services.h"
 #include "fixture/bn_toolbar.h"
 #include "platform/os/svc_table.h"
 #include "edit/arcs/arcs.h"
@@ -436,6 +437,7 @@ void App_RegisterModuleServices()
     AddTools_RegisterCommands();
     Bn_RegisterAddCommands(); // Bed of Nails: Add > Fixture Probes, Add > Stiffener
     Bn_RegisterFixtureOps();
+    Bn_Services().fileDialog = Ui_FileDialog;
     App_ShellServices().fixtureButton = [](Workspace* w, int id) {
         if (!Bn_ToolbarButton(w, id))
             Svc_StandIn("this test fixture tool-bar action is not built yet: it comes with its subsystem");
