@@ -438,6 +438,7 @@ void App_RegisterModuleServices()
     Bn_RegisterAddCommands(); // Bed of Nails: Add > Fixture Probes, Add > Stiffener
     Bn_RegisterFixtureOps();
     Bn_Services().fileDialog = Ui_FileDialog;
+    Bn_Services().zoomToRect = ViewCmd_ZoomToRect;
     App_ShellServices().fixtureButton = [](Workspace* w, int id) {
         if (!Bn_ToolbarButton(w, id))
             Svc_StandIn("this test fixture tool-bar action is not built yet: it comes with its subsystem");
