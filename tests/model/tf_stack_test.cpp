@@ -2,6 +2,7 @@
 // (halves away from zero) and a plate centred on a box.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/mem_alloc.h"
@@ -118,4 +119,22 @@ TEST(TfStack, PlateCentreKeepsTheSizeAndSnapsTheCorner)
     EXPECT_EQ(h, 4000);
     Tf_PlateFree(p);
     Tf_GridsClear(&f.grids);
+}
+
+TEST(TfStack, DefinitionLabelCarriesIdAndShaftAndReadsBack)
+{
+    Mem_Init();
+    char label[80] = "x";
+    EXPECT_STREQ(Tf_PinDefLabel(nullptr, nullptr, label, sizeof label), "");
+    TfPinDef* def = Tf_PinDefNew();
+    def->id = 7;
+    def->shaftDia = 254000;
+    Tf_PinDefLabel(nullptr, def, label, sizeof label);
+    EXPECT_EQ(std::string(label).rfind("7 - ", 0), 0u) << label;
+    EXPECT_NE(std::string(label).find('('), std::string::npos) << label;
+    EXPECT_EQ(Tf_PinDefIdOfLabel(label), 7);
+    EXPECT_EQ(Tf_PinDefIdOfLabel("12 - 0.5(mm)"), 12);
+    EXPECT_EQ(Tf_PinDefIdOfLabel(""), 0);
+    EXPECT_EQ(Tf_PinDefIdOfLabel(nullptr), 0);
+    Tf_PinDefFree(def);
 }
