@@ -35,6 +35,7 @@
 #include "edit/add/add_tools.h"
 #include "fixture/bn_add_probe.h"
 #include "fixture/bn_ops.h"
+#include "fixture/bn_editor.h"
 #include "fixture/bn_services.h"
 #include "fixture/bn_toolbar.h"
 #include "platform/os/svc_table.h"
@@ -438,6 +439,8 @@ void App_RegisterModuleServices()
     Bn_RegisterAddCommands(); // Bed of Nails: Add > Fixture Probes, Add > Stiffener
     Bn_RegisterFixtureOps();
     Bn_Services().fileDialog = Ui_FileDialog;
+    App_ShellServices().prepareFixture = [](Workspace* w, int editor) { return Bn_EnterEditor(w, editor) == 1 ? 1 : 0; };
+    App_ShellServices().finishFixture = Bn_LeaveEditor;
     Bn_Services().zoomToRect = ViewCmd_ZoomToRect;
     App_ShellServices().fixtureButton = [](Workspace* w, int id) {
         if (!Bn_ToolbarButton(w, id))
