@@ -11,6 +11,7 @@
 #include "model/fixture_pin.h"
 #include "model/internal/tf_lists.h"
 #include "model/test_point.h"
+#include "model/units.h"
 
 namespace {
 
@@ -345,4 +346,21 @@ void Tf_ResolvePinDefs(const FixtureConfig* config, TestFixture* fixture)
         p->def = config ? Tf_FindById(config->probeDefs, p->pinDefId) : nullptr;
     for (TfPin* p = fixture->toolPins; p; p = p->next)
         p->def = config ? Tf_FindById(config->toolDefs, p->pinDefId) : nullptr;
+}
+
+const char* Tf_PinDefLabel(const Workspace* w, const TfPinDef* def, char* out, int size)
+{
+    if (!out || size <= 0)
+        return out;
+    out[0] = '\0';
+    if (def)
+        std::snprintf(out, size_t(size), "%d - %s(%s)", def->id, Units_FormatCurrentFixed(w, def->shaftDia).text,
+                      Units_NameCurrent(w));
+    return out;
+}
+
+int32_t Tf_PinDefIdOfLabel(const char* text)
+{
+    int id = 0;
+    return text && std::sscanf(text, "%d", &id) == 1 ? int32_t(id) : 0;
 }

@@ -77,6 +77,10 @@ int32_t Tf_PinDefTypeParse(const char* text);
 // Whether a definition of the type may probe a test point of the object code (1 through pin,
 // 2 SMT pin, 3 via, 4 flash): Thru 1 and 3, SMT 2 and 4, All every one, Tool none.
 int Tf_PinDefAccepts(int32_t objectCode, int32_t defType);
+// "id - shaft(unit)" with the shaft in the workspace's unit, into out (empty for null); the id at
+// the start of such a text (0 for an empty text or none).
+const char* Tf_PinDefLabel(const Workspace* w, const TfPinDef* def, char* out, int size);
+int32_t Tf_PinDefIdOfLabel(const char* text);
 // Whether a test point of the side (1 top, 2 bottom, 3 through) may be probed from the fixture
 // of the side.
 int Tf_SideCompatible(int32_t fixtureSide, int32_t testPointSide);

@@ -16,10 +16,12 @@ int Tf_PlateStackComplete(const TestFixture* fixture)
 
 const TfPlate* Tf_GridPlate(const TestFixture* fixture)
 {
-    for (const TfPlate* p = fixture ? fixture->plates : nullptr; p; p = p->next)
+    const TfPlate* last = nullptr;
+    for (const TfPlate* p = fixture ? fixture->plates : nullptr; p; last = p, p = p->next)
         if (p->type == kTfPlateGrid)
             return p;
-    return nullptr;
+    // A stack without a grid plate that ends in a board plate takes its grid from that plate.
+    return last && last->type == kTfPlateBoard ? last : nullptr;
 }
 
 int Tf_GridPointsReady(TestFixture* fixture)

@@ -8,7 +8,8 @@
 
 // The plate stack is complete with more than three plates and an even number of them.
 int Tf_PlateStackComplete(const TestFixture* fixture);
-// The first grid plate of the stack; null when none.
+// The first grid plate of the stack; without one, the last plate when it is a board plate; else
+// null.
 const TfPlate* Tf_GridPlate(const TestFixture* fixture);
 // The first grid has points, or gets them now over the grid plate; 0 without grids, without a
 // grid plate, or when no point results.

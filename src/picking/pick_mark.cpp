@@ -150,15 +150,28 @@ int collectFixtureRecords(Workspace* w, Box box, int outside, PickFilter* f, Sel
     return count;
 }
 
-// STAND-IN: a fixture's probe grid is kept as its lattice (origin, spacing, size), without grid
-// point records that a selection could name; grid points are not found yet.
-SelItem* findGridPoint(Workspace* w, PickFilter* f, const TestFixture* fx, int kind)
+// The fixture's grid points in the box (edges included), in grid and build order from the one
+// found last; a point's item names the point and its fixture.
+SelItem* findGridPoint(Workspace* w, Box box, PickFilter* f, const TestFixture* fx, int kind)
 {
-    if (!f || !w || !Pick_StateAllows(&f->iteration, kind) || (w->editorMode & 7) != kEditorBedOfNails)
+    PickFindState* s = f ? &f->iteration : nullptr;
+    if (!s || !w || !Pick_StateAllows(s, kind) || (w->editorMode & 7) != kEditorBedOfNails || !fx)
         return nullptr;
-    if (fx && fx->grids)
-        Svc_StandIn("finding grid points of test fixtures");
-    return giveUp(&f->iteration);
+    begin(s, kind);
+    auto inside = [&box](const TfGridPoint* p) {
+        return p->x >= box.xmin && p->x <= box.xmax && p->y >= box.ymin && p->y <= box.ymax;
+    };
+    auto* last = static_cast<TfGridPoint*>(s->container);
+    for (TfGrid* g = last ? static_cast<TfGrid*>(s->cursor) : fx->grids; g; g = g->next, last = nullptr)
+        for (TfGridPoint* p = last ? last->next : g->points; p; p = p->next) {
+            if (!inside(p))
+                continue;
+            s->container = p;
+            s->cursor = g;
+            SelItem* r = SelList_NewItem(kSelGridPoint, p, const_cast<TestFixture*>(fx), nullptr, nullptr);
+            return r ? r : giveUp(s);
+        }
+    return giveUp(s);
 }
 
 } // namespace
@@ -249,12 +262,12 @@ int Pick_CollectToolPins(Workspace* w, Box box, int, int outside, PickFilter* f,
     return collectFixtureRecords(w, box, outside, f, list, kPickToolPin);
 }
 
-SelItem* Pick_FindTopGridPoint(Workspace* w, Box, PickFilter* f)
+SelItem* Pick_FindTopGridPoint(Workspace* w, Box box, PickFilter* f)
 {
-    return findGridPoint(w, f, w && w->design ? w->design->topFixture : nullptr, kPickTopGrid);
+    return findGridPoint(w, box, f, w && w->design ? w->design->topFixture : nullptr, kPickTopGrid);
 }
 
-SelItem* Pick_FindBottomGridPoint(Workspace* w, Box, PickFilter* f)
+SelItem* Pick_FindBottomGridPoint(Workspace* w, Box box, PickFilter* f)
 {
-    return findGridPoint(w, f, w && w->design ? w->design->bottomFixture : nullptr, kPickBottomGrid);
+    return findGridPoint(w, box, f, w && w->design ? w->design->bottomFixture : nullptr, kPickBottomGrid);
 }

@@ -36,6 +36,10 @@
 #include "edit/add/add_tools.h"
 #include "fixture/bn_add_probe.h"
 #include "fixture/bn_ops.h"
+#include "fixture/bn_editor.h"
+#include "fixture/bn_services.h"
+#include "fixture/bn_toolbar.h"
+#include "platform/os/svc_table.h"
 #include "edit/arcs/arcs.h"
 #include "edit/add/add_text.h"
 #include "core/str_text.h"
@@ -436,6 +440,14 @@ void App_RegisterModuleServices()
     AddTools_RegisterCommands();
     Bn_RegisterAddCommands(); // Bed of Nails: Add > Fixture Probes, Add > Stiffener
     Bn_RegisterFixtureOps();
+    Bn_Services().fileDialog = Ui_FileDialog;
+    App_ShellServices().prepareFixture = [](Workspace* w, int editor) { return Bn_EnterEditor(w, editor) == 1 ? 1 : 0; };
+    App_ShellServices().finishFixture = Bn_LeaveEditor;
+    Bn_Services().zoomToRect = ViewCmd_ZoomToRect;
+    App_ShellServices().fixtureButton = [](Workspace* w, int id) {
+        if (!Bn_ToolbarButton(w, id))
+            Svc_StandIn("this test fixture tool-bar action is not built yet: it comes with its subsystem");
+    };
     Arcs_RegisterCommands();
     App_ShellServices().textEntryChar = TextCmd_Char;
     Edit_RegisterSpinAndConvert();

@@ -60,6 +60,9 @@ void Tb_RefreshEditField(Workspace* w, int32_t id)
     case 1122:
         Tb_FillNetList(w, 2);
         return;
+    case 1179:
+        Tb_FillStiffeners(w);
+        return;
     case 1134:
         Tb_FillPadstackList(w);
         return;

@@ -17,10 +17,12 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "model/fixture_pin.h"
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
+#include "model/tf_parts.h"
 #include "model/units.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_mill_tab.h"
@@ -413,9 +415,16 @@ void Tb_FillStiffeners(Workspace* w)
     if (!bar || w->editorMode != kEditorBedOfNails)
         return;
     listReset(bar, 1179);
-    // STAND-IN: the fixture configuration holds no stiffener kinds yet (they come with the bed of
-    // nails editor); the list stays empty and says so.
-    Svc_StandIn("the stiffener list has no stiffener kinds yet: they come with the fixture editors");
+    const FixtureConfig* config = w->design ? w->design->fixtureConfig : nullptr;
+    // The stiffener definitions numbered 1 on, up to the first missing number (31 at most).
+    for (int32_t id = 1; id <= 31 && config; ++id) {
+        const TfPinDef* def = Tf_FindById(config->toolDefs, id);
+        if (!def)
+            break;
+        char label[kUnitsTextSize];
+        listAdd(bar, 1179, Tf_PinDefLabel(w, def, label, sizeof label));
+    }
+    listSelect(bar, 1179, 0);
 }
 
 void Tb_FillNetList(Workspace* w, int withChoices)

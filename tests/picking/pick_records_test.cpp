@@ -110,6 +110,7 @@ protected:
         case kSelTestPoint:
         case kSelProbe:
         case kSelToolPin:
+        case kSelGridPoint:
             w = 0;
             break;
         case kSelNcPoint:
@@ -255,15 +256,28 @@ TEST_F(PickRecordsTest, WindowCollectsMarkersTestPointsAndFixtureRecords)
     EXPECT_EQ(window(298000, 298000, 302000, 302000, 0), (V{"36:m1", "37:tp", "39:probe", "41:tool"}));
 }
 
-TEST_F(PickRecordsTest, GridPointsAreNotFoundYet)
+// Grid points of the top fixture within the pick are found in build order, the next find going on
+// after the one found last; points of the bottom fixture and outside the pick are not; past the
+// last the search starts again.
+TEST_F(PickRecordsTest, GridPointsInThePickAreFoundInTurn)
 {
     only({42});
     w_->editorMode = kEditorBedOfNails;
-    TfGrid grid{0, 0, 10000, 10000, 1000, 1000, 100, 0, nullptr};
+    TfGridPoint far{0, 5000, 0, nullptr}, second{0, 8, 0, &far}, first{0, 0, 0, &second};
+    TfGridPoint other{0, 0, 0, nullptr};
+    TfGrid grid{0, 0, 10000, 10000, 1000, 1000, 3, 0, nullptr, 1, &first};
+    TfGrid bottomGrid{0, 0, 10000, 10000, 1000, 1000, 1, 0, nullptr, 1, &other};
     top_.grids = &grid;
+    bottom_.grids = &bottomGrid;
     showFixtures();
-    EXPECT_EQ(finds(0, 0, 10, 1), (V{"none"}));
-    EXPECT_TRUE(Svc_StandInReported("finding grid points of test fixtures"));
+    name(&first, "first");
+    name(&second, "second");
+    name(&other, "bottom");
+    EXPECT_EQ(finds(0, 0, 10, 3), (V{"40:first", "40:second", "40:first"})) << "after the last, the first again";
+    w_->editorMode = kEditorCam;
+    EXPECT_EQ(finds(0, 0, 10, 1), (V{"none"})) << "only in the Bed of Nails editor";
+    top_.grids = nullptr;
+    bottom_.grids = nullptr;
 }
 
 // The block U2 stands unrotated at (160000, 0); its pin A1 at (157000, 0) has pads on the top and

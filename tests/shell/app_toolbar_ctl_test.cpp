@@ -17,7 +17,10 @@
 #include "shell/app_toolbar_edit.h"
 #include "model/aperture_base.h"
 #include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/fixture_rec.h"
 #include "model/padstack.h"
+#include "model/tf_parts.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_mill_tab.h"
 #include "platform/os/svc_table.h"
@@ -409,6 +412,34 @@ TEST_F(ToolBarCtlTest, MissingServicesReportThemselves)
     EXPECT_NE(reports.find("[unregistered] shell.renamePatternDialog"), std::string::npos) << reports;
     EXPECT_NE(reports.find("[unregistered] shell.probeFilterDialog"), std::string::npos) << reports;
     EXPECT_TRUE(ops().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The stiffener list of the Bed of Nails tool bar: the stiffener definitions numbered from 1, up
+// to the first missing number, each labelled with its id and shaft; the first one chosen.
+TEST_F(ToolBarCtlTest, StiffenerListHoldsTheDefinitionsUpToTheFirstGap)
+{
+    FixtureConfig* config = w_->design->fixtureConfig;
+    ASSERT_NE(config, nullptr);
+    for (int32_t id : {1, 2, 4}) {
+        TfPinDef* def = Tf_PinDefNew();
+        def->id = id;
+        def->type = kTfDefTool;
+        Tf_PinDefAppend(&config->toolDefs, def);
+    }
+    const int mode = w_->editorMode;
+    w_->editorMode = kEditorBedOfNails;
+    Tb_FillStiffeners(w_);
+    const std::vector<std::string> got = entries(1179);
+    ASSERT_EQ(got.size(), 2u) << "3 is missing: 4 is not listed";
+    EXPECT_EQ(got[0].rfind("1 - ", 0), 0u) << got[0];
+    EXPECT_EQ(got[1].rfind("2 - ", 0), 0u) << got[1];
+    EXPECT_EQ(selected(1179), 0);
+    w_->editorMode = mode;
+    Tf_PinDefListClear(&config->toolDefs);
 }
 
 } // namespace
