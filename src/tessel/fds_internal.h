@@ -1,0 +1,8 @@
+#pragma once
+// What the store's own source files share: the checking switch and the form resolver.
+#include "tessel/fds_store.h"
+
+int Fds_Checking();
+// Resolves a form handle of the current pool; reports "Bad form" under the given name.
+int Fds_FormPtr(FdsValue form, const char* function, FdsKeyEntry** entry, FdsForm** record);
+inline int32_t Fds_CountOf(const FdsForm& f) { return static_cast<int32_t>(f.flags >> 16); }

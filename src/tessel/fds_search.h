@@ -1,0 +1,27 @@
+#pragma once
+// Finding forms by key and leading entities, comparing values and forms, sorting and bisecting a
+// form's entities. A pattern entry that is no value matches any entity.
+#include "tessel/fds_store.h"
+
+using FdsFilter = int (*)(FdsValue form);
+using FdsCompare = int (*)(const void* a, const void* b);
+
+int FDSformMatch(FdsValue form, int32_t n, const FdsValue* pattern);
+FdsValue FDSformFirstLeaf(FdsValue form);
+FdsValue FDSformFindIn(FdsValue form, uint16_t key, int32_t n, const FdsValue* pattern, uint16_t* position);
+FdsValue FDSformAncestor(FdsValue form, uint16_t key, int32_t n, const FdsValue* pattern);
+FdsValue FDSformFindBelow(FdsValue base, FdsValue start, int32_t keyCount, const uint16_t* keys, int32_t n,
+                          const FdsValue* pattern, FdsFilter filter);
+FdsValue FDSkeyFirstForm(uint16_t key, int32_t n, const FdsValue* pattern, FdsFilter filter);
+FdsValue FDSkeyNextForm(FdsValue form, int32_t n, const FdsValue* pattern, FdsFilter filter);
+
+int FDSvalueCompare(FdsValue a, FdsValue b, int handlesOnly);
+int FDSformCompare(FdsValue a, FdsValue b, int byLength, int handlesOnly);
+int Fds_NaturalCompare(const char* a, const char* b);
+int Fds_CmpHandles(const void* a, const void* b);
+int Fds_CmpIntValues(const void* a, const void* b);
+int Fds_CmpStrings(const void* a, const void* b);
+
+int FDSformQsort(FdsValue form, uint16_t start, int32_t count, FdsCompare compare);
+int FDSformBsearch(FdsValue form, uint16_t start, int32_t count, const void* key, FdsCompare compare,
+                   FdsValue* value, uint16_t* position);
