@@ -129,13 +129,13 @@ int readString(FdsReader& r, FdsValue* out) {
             Fds_ReportLine(r, 9770088, 0, "");
             return 1;
         }
-        if (c == 0) {
-            Fds_ReportLine(r, 9770075, 0, Fds_TokenName(FDS_TOK_BAD));
-            return 1;
-        }
         if (c == '"') break;
         bool escaped = c == '\\' && !r.options.percentEscapes && !r.textSource;
         int second = escaped ? peek(r) : -2;
+        if (c == 0 || second == 0) {
+            Fds_ReportLine(r, 9770075, 0, Fds_TokenName(FDS_TOK_BAD));
+            return 1;
+        }
         if (escaped && second >= 0) consume(r);
         if (cut) continue;
         if (text.size() + (escaped ? 2 : 1) > FDS_STRING_LIMIT - 1) {

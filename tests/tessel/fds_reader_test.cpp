@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"EmptyFile", "  \n", 9770073, 2},
                       FaultCase{"SecondTopForm", "(A)\n(B)", 9770074, 2},
                       FaultCase{"NulByteInFile", std::string("(A \n\0 1)", 8), 9770075, 2},
+                      FaultCase{"NulAfterBackslashInString", std::string("(A \"ab\\\0cd\")", 12), 9770075, 1},
                       FaultCase{"UnclosedForm", "(A\n(B 1)\n", 9770076, 3},
                       FaultCase{"RealWithoutDigits", "(A\n .)", 9770082, 2},
                       FaultCase{"NumberThenLetters", "(A 12abc)", 9770083, 1},

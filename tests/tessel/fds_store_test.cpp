@@ -235,6 +235,12 @@ TEST(TesselStore, CompareOrdersByFirstDifference) {
     EXPECT_EQ(FDSvalueCompare(i12, s12, 0), 0);
     EXPECT_EQ(FDSvalueCompare(r1, i1, 0), 0);
     EXPECT_GT(FDSvalueCompare(pt, s, 0), 0);
+    FdsValue r15, s15, s16;
+    FDSrealCreate(1.5, &r15);
+    FDSstringCreate("1.5", &s15);
+    FDSstringCreate("1.6", &s16);
+    EXPECT_EQ(FDSvalueCompare(r15, s15, 0), 0);
+    EXPECT_LT(FDSvalueCompare(r15, s16, 0), 0);
 }
 
 TEST(TesselStore, NaturalOrder) {
