@@ -125,18 +125,18 @@ int readString(FdsReader& r, FdsValue* out) {
     for (;;) {
         int c = peek(r);
         consume(r);
-        if (c < 0) {
+        if (c == '"') break;
+        bool escaped = c == '\\' && !r.options.percentEscapes && !r.textSource;
+        int second = escaped ? peek(r) : 1;
+        if (c < 0 || second < 0) {
             Fds_ReportLine(r, 9770088, 0, "");
             return 1;
         }
-        if (c == '"') break;
-        bool escaped = c == '\\' && !r.options.percentEscapes && !r.textSource;
-        int second = escaped ? peek(r) : -2;
         if (c == 0 || second == 0) {
             Fds_ReportLine(r, 9770075, 0, Fds_TokenName(FDS_TOK_BAD));
             return 1;
         }
-        if (escaped && second >= 0) consume(r);
+        if (escaped) consume(r);
         if (cut) continue;
         if (text.size() + (escaped ? 2 : 1) > FDS_STRING_LIMIT - 1) {
             Fds_ReportLine(r, 9770087, 3, std::to_string(startLine).c_str());
@@ -144,7 +144,7 @@ int readString(FdsReader& r, FdsValue* out) {
             continue;
         }
         text += static_cast<char>(c);
-        if (escaped && second >= 0) text += static_cast<char>(second);
+        if (escaped) text += static_cast<char>(second);
     }
     Fds_UnescapeString(text, r.options.percentEscapes);
     return FDSstringCreate(text.c_str(), out) ? 1 : 0;

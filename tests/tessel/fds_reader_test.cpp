@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"PointWithoutY", "(A (pt 1 ))", 9770085, 1},
                       FaultCase{"PointNotClosed", "(A (pt 1 2 3))", 9770086, 1},
                       FaultCase{"EndInsideString", "(A \"abc\n", 9770088, 2},
+                      FaultCase{"EndAfterBackslashInString", "(A\n\"ab\\", 9770088, 2},
                       FaultCase{"IdentifierTooLong", "(A " + std::string(254, 'X') + ")", 9770089, 1},
                       FaultCase{"NameNotPlain", "(A\n\nA-B)", 9770090, 3},
                       FaultCase{"IntegerBeyond32Bits", "(A 2147483648)", DML_MSG_NUMBER_RANGE, 1},
