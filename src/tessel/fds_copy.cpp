@@ -109,3 +109,34 @@ int FDSplistSet(FdsValue form, int32_t key, int32_t value) {
         if (list[i] == pair[0]) return FDSformSetEntity(plist, static_cast<uint16_t>(i + 1), pair[1]);
     return FDSformAddEntities(plist, FDS_LAST, 2, pair);
 }
+
+int FDSplistDelete(FdsValue form, int32_t key) {
+    FdsValue plist = FDSformGetPlist(form);
+    if (!FdsIsValue(plist)) return 0;
+    FdsValue k;
+    if (int rc = FDSintCreate(key, &k)) return rc;
+    int32_t count;
+    const FdsValue* list = FDSformEntityPtr(plist, &count);
+    for (int32_t i = 0; list && i + 1 < count; i += 2)
+        if (list[i] == k) return FDSformDeleteEntities(plist, static_cast<uint16_t>(i), 2);
+    return 0;
+}
+
+int FDSplistClear(FdsValue form) {
+    FdsValue plist = FDSformGetPlist(form);
+    return FdsIsValue(plist) ? FDSformClear(plist) : 0;
+}
+
+// Copied forms are deep copies owned by the destination.
+int FDSformCopyEntities(FdsValue source, uint16_t position, int32_t n, FdsValue destination, uint16_t at) {
+    if (n <= 0) return 0;
+    std::vector<FdsValue> list = copyOfEntities(source);
+    int32_t from = position == FDS_LAST ? static_cast<int32_t>(list.size()) - 1 : position;
+    if (from < 0 || from + n > static_cast<int32_t>(list.size())) return FDSerror("FDSformCopyEntities", FDS_EBADPOS);
+    std::vector<FdsValue> copied(list.begin() + from, list.begin() + from + n);
+    for (FdsValue& v : copied) {
+        if (FdsKindOf(v) != FDS_FORM) continue;
+        if (int rc = FDSformCopy(v, destination, FdsFormKey(v), nullptr, &v)) return rc;
+    }
+    return FDSformAddEntities(destination, at, n, copied.data());
+}

@@ -10,15 +10,8 @@
 
 namespace {
 
-bool keyIn(uint16_t key, int32_t count, const uint16_t* keys) {
-    if (count == 0) return true;
-    for (int32_t i = 0; i < count; ++i)
-        if (keys[i] == key) return true;
-    return false;
-}
-
 bool accepts(FdsValue form, int32_t keyCount, const uint16_t* keys, int32_t n, const FdsValue* pattern, FdsFilter filter) {
-    return keyIn(FdsFormKey(form), keyCount, keys) && (n == 0 || FDSformMatch(form, n, pattern)) && (!filter || filter(form));
+    return Fds_KeyFilter(FdsFormKey(form), keyCount, keys) && (n == 0 || FDSformMatch(form, n, pattern)) && (!filter || filter(form));
 }
 
 FdsValue findBelow(FdsValue form, int32_t from, int32_t keyCount, const uint16_t* keys, int32_t n, const FdsValue* pattern,
@@ -49,6 +42,13 @@ int compareReal(double a, double b) {
 int byKind(FdsValue a, FdsValue b) { return static_cast<int>(a >> 27) - static_cast<int>(b >> 27); }
 
 } // namespace
+
+bool Fds_KeyFilter(uint16_t key, int32_t count, const uint16_t* keys) {
+    if (count == 0) return true;
+    for (int32_t i = 0; i < count; ++i)
+        if (keys[i] == key) return true;
+    return false;
+}
 
 int FDSformMatch(FdsValue form, int32_t n, const FdsValue* pattern) {
     int32_t count;

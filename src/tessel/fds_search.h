@@ -25,3 +25,21 @@ int Fds_CmpStrings(const void* a, const void* b);
 int FDSformQsort(FdsValue form, uint16_t start, int32_t count, FdsCompare compare);
 int FDSformBsearch(FdsValue form, uint16_t start, int32_t count, const void* key, FdsCompare compare,
                    FdsValue* value, uint16_t* position);
+
+// Names of forms, for the reader session's named-form callbacks.
+int FDSformFirstName(FdsValue value, FdsValue* out);
+int FDSformGetName(FdsValue value, int size, char* out);
+int Fds_MatchName(FdsValue form, FdsValue value, int mode);
+int Fds_NameText(FdsValue form, const char** out);
+
+// More searches; resumable ones keep their state in the caller's variables.
+FdsValue FDSformFindAbove(FdsValue form, FdsFilter climb, int32_t keyCount, const uint16_t* keys, int32_t n,
+                          const FdsValue* pattern, FdsFilter filter);
+FdsValue FDSformWalkBelow(FdsValue base, uint16_t key, int32_t n, const FdsValue* pattern, FdsValue* container,
+                          uint16_t* position);
+FdsValue FDSkeyNextMatch(uint16_t key, int32_t n, const FdsValue* pattern, uint32_t* index);
+FdsValue FDSkeyNextBelow(FdsValue form, uint16_t key, int32_t n, const FdsValue* pattern, uint32_t* index);
+FdsValue FDSvalueFindRef(FdsValue value, int32_t keyCount, const uint16_t* keys, uint16_t* keyCursor,
+                         uint32_t* formIndex, uint16_t* position);
+int FDSformKeyIn(FdsValue form, int32_t n, const uint16_t* keys);
+int FDSformCmpEntity(FdsValue form, uint16_t position, int32_t n, const FdsValue* values);

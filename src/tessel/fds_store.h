@@ -147,5 +147,8 @@ FdsValue FDSformGetPlist(FdsValue form);
 int FDSformSetPlist(FdsValue form, FdsValue plist);
 int32_t FDSplistGet(FdsValue form, int32_t key);
 int FDSplistSet(FdsValue form, int32_t key, int32_t value);
+int FDSplistDelete(FdsValue form, int32_t key);
+int FDSplistClear(FdsValue form);
+int FDSformCopyEntities(FdsValue source, uint16_t position, int32_t n, FdsValue destination, uint16_t at);
 // Live forms of a key in index order; 0 when none.
 FdsValue Fds_KeyLiveForms(uint16_t key, uint32_t from);
