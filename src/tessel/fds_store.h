@@ -124,6 +124,15 @@ int FDSpointCreate(int32_t x, int32_t y, FdsValue* out);
 FdsValue FDSpointFind(int32_t x, int32_t y);
 int FDSpointGetValue(FdsValue v, int32_t* x, int32_t* y);
 
+int FDSintAdd(FdsValue form, uint16_t position, int32_t value, FdsValue* out);
+int FDSrealAdd(FdsValue form, uint16_t position, double value, FdsValue* out);
+int FDSstringAdd(FdsValue form, uint16_t position, const char* text, FdsValue* out);
+int FDSidentAdd(FdsValue form, uint16_t position, const char* text, FdsValue* out);
+int FDSpointAdd(FdsValue form, uint16_t position, int32_t x, int32_t y, FdsValue* out);
+void FDSstringGetChunk(FdsValue v, int32_t length, int32_t offset, char* buffer, int size);
+int FDSstringChunkCreate(FdsValue v, int32_t length, int32_t offset, const char* replacement, FdsValue* out);
+int FDSstringChunkUpdate(FdsValue v, int32_t* length, int32_t* offset, int unit, int32_t count, int32_t n);
+
 // --- forms -----------------------------------------------------------------------------------
 int FDSformCreate(FdsValue owner, uint16_t key, const char* keyword, FdsValue* out);
 int FDSformCreateChild(FdsValue owner, uint16_t position, uint16_t key, const char* keyword, FdsValue* out);
