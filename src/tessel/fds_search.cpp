@@ -232,3 +232,52 @@ int FDSformBsearch(FdsValue form, uint16_t start, int32_t count, const void* key
     }
     return 0;
 }
+
+namespace {
+
+FdsValue handleAt(const void* p) { return *static_cast<const FdsValue*>(p); }
+
+const char* textOf(FdsValue v) {
+    const char* t = FDSstringGetPtrValue(v);
+    return t ? t : "";
+}
+
+// A form stands for its first entity, or that entity's first entity when it is a form.
+FdsValue keyEntity(FdsValue v) {
+    if (FdsKindOf(v) != FDS_FORM) return v;
+    FdsValue first = FDSformGetEntity(v, 0);
+    return FdsKindOf(first) == FDS_FORM ? FDSformGetEntity(first, 0) : first;
+}
+
+int handleOrder(FdsValue a, FdsValue b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+} // namespace
+
+// Keys given to the bisecting comparisons are plain values (an int32_t, a text), not handles.
+int Fds_CmpIntKey(const void* key, const void* entity) {
+    return sign(int64_t{*static_cast<const int32_t*>(key)} - FDSintGetValue(handleAt(entity)));
+}
+
+int Fds_CmpStringKey(const void* key, const void* entity) {
+    return sign(strcmp(static_cast<const char*>(key), textOf(handleAt(entity))));
+}
+
+int Fds_CmpStringNatural(const void* a, const void* b) {
+    FdsValue x = handleAt(a), y = handleAt(b);
+    return x == y ? 0 : Fds_NaturalCompare(textOf(x), textOf(y));
+}
+
+int Fds_CmpFirstLeaf(const void* a, const void* b) {
+    return handleOrder(FDSformFirstLeaf(handleAt(a)), FDSformFirstLeaf(handleAt(b)));
+}
+
+int Fds_CmpEntityValue(const void* a, const void* b) {
+    auto first = [](FdsValue v) { return FdsKindOf(v) == FDS_FORM ? FDSformGetEntity(v, 0) : v; };
+    return handleOrder(first(handleAt(a)), first(handleAt(b)));
+}
+
+int Fds_CmpKeyFirstLeaf(const void* key, const void* entity) {
+    return handleOrder(handleAt(key), keyEntity(handleAt(entity)));
+}
+
+int Fds_Equal(const void* a, const void* b) { return handleAt(a) == handleAt(b) ? 1 : 0; }

@@ -21,6 +21,13 @@ int Fds_NaturalCompare(const char* a, const char* b);
 int Fds_CmpHandles(const void* a, const void* b);
 int Fds_CmpIntValues(const void* a, const void* b);
 int Fds_CmpStrings(const void* a, const void* b);
+int Fds_CmpIntKey(const void* key, const void* entity);
+int Fds_CmpStringKey(const void* key, const void* entity);
+int Fds_CmpStringNatural(const void* a, const void* b);
+int Fds_CmpFirstLeaf(const void* a, const void* b);
+int Fds_CmpEntityValue(const void* a, const void* b);
+int Fds_CmpKeyFirstLeaf(const void* key, const void* entity);
+int Fds_Equal(const void* a, const void* b);
 
 int FDSformQsort(FdsValue form, uint16_t start, int32_t count, FdsCompare compare);
 int FDSformBsearch(FdsValue form, uint16_t start, int32_t count, const void* key, FdsCompare compare,

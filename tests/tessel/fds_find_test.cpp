@@ -102,4 +102,37 @@ TEST(TesselFind, PropertyListsAndEntityCopies) {
     EXPECT_EQ(FDSformCompare(copy, FDSformGetEntity(top, 1), 1, 0), 0);
 }
 
+TEST(TesselFind, SortByNameAndBisectByPlainKeys) {
+    TesselPool pool;
+    FdsValue top = readTree("(T \"x10\" \"x9\" \"a\" \"x10a\")");
+    ASSERT_EQ(FDSformQsort(top, 0, FDS_LAST, Fds_CmpStringNatural), 0);
+    std::vector<std::string> order;
+    for (uint16_t i = 0; i < 4; ++i) order.push_back(FDSstringGetPtrValue(FDSformGetEntity(top, i)));
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "x9", "x10", "x10a"}));
+    FdsValue sorted = readTree("(S \"b\" \"d\" \"f\")");
+    FdsValue hit;
+    uint16_t at;
+    FDSformBsearch(sorted, 0, 3, "d", Fds_CmpStringKey, &hit, &at);
+    EXPECT_EQ(at, 1);
+    FDSformBsearch(sorted, 0, 3, "e", Fds_CmpStringKey, &hit, &at);
+    EXPECT_EQ(at, FDS_LAST);
+    FdsValue numbers = readTree("(N -5 0 7 300000000)");
+    int32_t key = 300000000;
+    FDSformBsearch(numbers, 0, 4, &key, Fds_CmpIntKey, &hit, &at);
+    EXPECT_EQ(at, 3);
+    key = -5;
+    FDSformBsearch(numbers, 0, 4, &key, Fds_CmpIntKey, &hit, &at);
+    EXPECT_EQ(at, 0);
+    FdsValue named = readTree("(L (E 3) (E 1) (E 2))");
+    ASSERT_EQ(FDSformQsort(named, 0, 3, Fds_CmpEntityValue), 0);
+    EXPECT_EQ(FDSintGetValue(FDSformGetEntity(FDSformGetEntity(named, 0), 0)), 1);
+    EXPECT_EQ(FDSintGetValue(FDSformGetEntity(FDSformGetEntity(named, 2), 0)), 3);
+    FdsValue two = FDSformGetEntity(FDSformGetEntity(named, 1), 0);
+    FDSformBsearch(named, 0, 3, &two, Fds_CmpKeyFirstLeaf, &hit, &at);
+    EXPECT_EQ(at, 1);
+    FdsValue e1 = FDSformGetEntity(named, 0);
+    EXPECT_EQ(Fds_Equal(&e1, &e1), 1);
+    EXPECT_LT(Fds_CmpFirstLeaf(&e1, &hit), 0);
+}
+
 } // namespace
