@@ -100,6 +100,10 @@ TEST(TesselFind, PropertyListsAndEntityCopies) {
     EXPECT_NE(copy, FDSformGetEntity(top, 1));
     EXPECT_EQ(FDSformGetOwner(copy), dest);
     EXPECT_EQ(FDSformCompare(copy, FDSformGetEntity(top, 1), 1, 0), 0);
+    FDSsetErrorHandler([](const char*, int) {});
+    EXPECT_EQ(FDSformCopyEntities(top, 1, 3, dest, FDS_LAST), FDS_EBADPOS);
+    FDSsetErrorHandler(nullptr);
+    EXPECT_EQ(FDSformGetCount(dest), 3);
 }
 
 TEST(TesselFind, SortByNameAndBisectByPlainKeys) {

@@ -249,6 +249,11 @@ TEST(TesselReader, ReadIntoAnOwnerAppendsAndAFailedReadTakesItsValuesBack) {
     EXPECT_EQ(Fds_ReadText(owner, FDS_LAST, bad.data(), bad.size(), false, {}, &first), 1);
     EXPECT_EQ(FDSformGetCount(owner), 3);
     EXPECT_EQ(Tessel_LiveForms(), 2);
+    // A ')' that closes the owner's level ends the read.
+    std::string closing = "4 5) 6";
+    ASSERT_EQ(Fds_ReadText(owner, 0, closing.data(), closing.size(), false, {}, &first), 0);
+    EXPECT_EQ(FDSformGetCount(owner), 5);
+    EXPECT_EQ(FDSintGetValue(FDSformGetEntity(owner, 1)), 5);
 }
 
 } // namespace

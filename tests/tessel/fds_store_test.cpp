@@ -91,6 +91,8 @@ TEST(TesselStore, PointsPackUntilTheXDictionaryIsFull) {
     EXPECT_EQ(x, -5);
     EXPECT_EQ(y, 1);
     EXPECT_EQ(FDSpointFind(-5, 1), stored);
+    EXPECT_EQ(FDSpointFind(-6, 1), 0u);
+    EXPECT_EQ(FDSpointFind(7, 2), 0u);
 }
 
 TEST(TesselStore, KeyTableHoldsAtMost4095Keys) {
