@@ -84,6 +84,13 @@ TEST(TesselFind, PropertyListsAndEntityCopies) {
     FdsValue top = readTree("(T 1 (S 2) 3)");
     FdsValue dest = readTree("(D)");
     EXPECT_EQ(FDSplistGet(top, 4), 0x7FFFFFFF);
+    FdsValue bare;
+    ASSERT_EQ(FDSformCreate(0, FDS_NOKEY, "PLIST", &bare), 0);
+    EXPECT_EQ(FDSformSetPlist(top, bare), 0);
+    EXPECT_EQ(FDSformGetPlist(top), bare);
+    FDSsetErrorHandler([](const char*, int) {});
+    EXPECT_EQ(FDSformSetPlist(FDS_FORM + 0x7FFFF, bare), 1);
+    FDSsetErrorHandler(nullptr);
     FDSplistSet(top, 4, 40);
     FDSplistSet(top, 5, 50);
     FDSplistSet(top, 4, 41);
