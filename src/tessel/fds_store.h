@@ -4,7 +4,9 @@
 // Operations that can fail return 0 on success and a negative error code (or 1) on failure, after
 // reporting it once through FDSerror.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,9 @@ struct FdsPool {
     std::string name;
     std::vector<double> reals;
     std::vector<int32_t> bigints;
+    // Indexes over the two tables, so that interning stays fast however many values a file has.
+    std::multimap<double, uint32_t> realIndex;
+    std::unordered_map<int32_t, uint32_t> bigintIndex;
     FdsCoordDict xs, ys;
     std::vector<FdsPointEntry> points;
     std::vector<int32_t> pointBuckets;   // 1,019 heads once used

@@ -1,4 +1,5 @@
 // Interned values of the form store: integers, reals, strings and identifiers, points.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -117,13 +118,13 @@ int FDSintCreate(int32_t value, FdsValue* out) {
     if (value >= 0x8000000 || value <= -0x8000000) {
         FdsPool* pool = Fds_CurrentPool();
         if (!pool) return FDSerror("FDSintCreate", FDS_ENOPOOL);
-        for (size_t i = 0; i < pool->bigints.size(); ++i) {
-            if (pool->bigints[i] == value) {
-                *out = FDS_BIGINT + static_cast<uint32_t>(i);
-                return 0;
-            }
+        auto found = pool->bigintIndex.find(value);
+        if (found != pool->bigintIndex.end()) {
+            *out = FDS_BIGINT + found->second;
+            return 0;
         }
         if (pool->bigints.size() >= kTableLimit) return FDSerror("FDSintCreate", FDS_EMANYINTS);
+        pool->bigintIndex.emplace(value, static_cast<uint32_t>(pool->bigints.size()));
         pool->bigints.push_back(value);
         *out = FDS_BIGINT + static_cast<uint32_t>(pool->bigints.size() - 1);
     } else if (value < 0) {
@@ -152,13 +153,18 @@ int FDSrealCreate(double value, FdsValue* out) {
     *out = 0;
     FdsPool* pool = Fds_CurrentPool();
     if (!pool) return FDSerror("FDSrealCreate", FDS_ENOPOOL);
-    for (size_t i = 0; i < pool->reals.size(); ++i) {
-        if (std::fabs(pool->reals[i] - value) < kRealTolerance) {
-            *out = FDS_REAL + static_cast<uint32_t>(i);
-            return 0;
-        }
+    // The first entry in creation order within the tolerance: the candidates lie in a narrow
+    // range of the value index.
+    uint32_t best = UINT32_MAX;
+    for (auto it = pool->realIndex.lower_bound(value - kRealTolerance);
+         it != pool->realIndex.end() && it->first <= value + kRealTolerance; ++it)
+        if (std::fabs(it->first - value) < kRealTolerance) best = std::min(best, it->second);
+    if (best != UINT32_MAX) {
+        *out = FDS_REAL + best;
+        return 0;
     }
     if (pool->reals.size() >= kTableLimit) return FDSerror("FDSrealCreate", FDS_EMANYREALS);
+    pool->realIndex.emplace(value, static_cast<uint32_t>(pool->reals.size()));
     pool->reals.push_back(value);
     *out = FDS_REAL + static_cast<uint32_t>(pool->reals.size() - 1);
     return 0;

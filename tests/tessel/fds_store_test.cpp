@@ -58,6 +58,27 @@ TEST(TesselStore, RealsWithinTheToleranceShareAHandle) {
     FDSrealCreate(1.0 + 1e-8, &c);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+    // Within the tolerance of two entries, the first made wins.
+    FdsValue d, e, f;
+    FDSrealCreate(5.0 + 3e-9, &d);
+    FDSrealCreate(5.0 - 3e-9, &e);
+    FDSrealCreate(5.0, &f);
+    EXPECT_EQ(f, d);
+    EXPECT_NE(e, d);
+}
+
+TEST(TesselStore, ManyDistinctRealsAndBigIntegersInternQuickly) {
+    TesselPool pool;
+    FdsValue v;
+    for (int i = 0; i < 200000; ++i) {
+        ASSERT_EQ(FDSrealCreate(i * 0.001, &v), 0);
+        ASSERT_EQ(FDSintCreate(0x8000000 + i, &v), 0);
+    }
+    EXPECT_EQ(pool.pool()->reals.size(), 200000u);
+    FDSrealCreate(1.0, &v);
+    EXPECT_EQ(v, FDS_REAL + 1000);
+    FDSintCreate(0x8000000 + 7, &v);
+    EXPECT_EQ(v, FDS_BIGINT + 7);
 }
 
 TEST(TesselStore, StringsAndIdentifiersShareOneEntry) {
