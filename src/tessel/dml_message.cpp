@@ -13,7 +13,7 @@ struct MessageText {
 
 const MessageText kTexts[] = {
     {9770001, "out of memory in %s"},
-    {9770070, "form store error: %s"},
+    {9770070, "%sform store: %s"},
     {9770071, "%sunexpected %s before the first form"},
     {9770072, "%sdata before the first form: nothing read"},
     {9770073, "%sno %s in the input"},

@@ -25,9 +25,10 @@ struct Parse {
     FdsValue first = 0;
 };
 
-int flush(Level& level) {
+int flush(const FdsReader& r, Level& level) {
     if (level.values.empty()) return 0;
     int rc = FDSformAddEntities(level.form, level.position, static_cast<int32_t>(level.values.size()), level.values.data());
+    if (rc) Fds_ReportLine(r, 9770070, 0, FDSerrorText(rc));
     if (rc == 0) level.inserted += static_cast<int32_t>(level.values.size());
     if (rc == 0 && level.position != FDS_LAST) level.position = static_cast<uint16_t>(level.position + level.values.size());
     level.values.clear();
@@ -36,7 +37,7 @@ int flush(Level& level) {
 
 int bufferValue(Parse& p, FdsValue v) {
     Level& top = p.levels.back();
-    int rc = static_cast<int>(top.values.size()) >= kBufferSize ? flush(top) : 0;
+    int rc = static_cast<int>(top.values.size()) >= kBufferSize ? flush(p.reader, top) : 0;
     top.values.push_back(v);
     if (!p.first) p.first = v;
     return rc ? 1 : 0;
@@ -48,7 +49,10 @@ int openForm(Parse& p) {
         return 1;
     }
     FdsValue form;
-    if (FDSformCreate(p.levels.back().form, FDS_NOKEY, p.reader.keyword.c_str(), &form)) return 1;
+    if (int rc = FDSformCreate(p.levels.back().form, FDS_NOKEY, p.reader.keyword.c_str(), &form)) {
+        Fds_ReportLine(p.reader, 9770070, 0, FDSerrorText(rc));
+        return 1;
+    }
     p.made.push_back(form);
     if (p.levels.back().form && bufferValue(p, form)) return 1;
     if (!p.first) p.first = form;
@@ -87,7 +91,7 @@ int step(Parse& p, int kind) {
     }
     if (kind == FDS_TOK_FORM_START) return openForm(p);
     if (kind == FDS_TOK_FORM_END) {
-        if (flush(p.levels.back())) return 1;
+        if (flush(p.reader, p.levels.back())) return 1;
         p.levels.pop_back();
         return 0;
     }
@@ -102,7 +106,7 @@ int step(Parse& p, int kind) {
 int parse(Parse& p, FdsValue owner) {
     if (!owner && readToTopForm(p)) return 1;
     for (int kind = Fds_NextToken(p.reader); kind != FDS_TOK_EOF; kind = Fds_NextToken(p.reader)) {
-        if (owner && p.levels.size() == 1 && kind == FDS_TOK_FORM_END) return flush(p.levels[0]) ? 1 : 0;
+        if (owner && p.levels.size() == 1 && kind == FDS_TOK_FORM_END) return flush(p.reader, p.levels[0]) ? 1 : 0;
         if (step(p, kind)) return 1;
     }
     bool unclosed = false;
@@ -111,7 +115,7 @@ int parse(Parse& p, FdsValue owner) {
         unclosed = true;
     }
     if (unclosed) return 1;
-    return owner && flush(p.levels[0]) ? 1 : 0;
+    return owner && flush(p.reader, p.levels[0]) ? 1 : 0;
 }
 
 } // namespace

@@ -39,6 +39,12 @@ void skipSpace(FdsReader& r) {
     while (isSpace(peek(r))) consume(r);
 }
 
+// A value the store could not make (a table full, memory out) fails the read at this line.
+int made(const FdsReader& r, int rc) {
+    if (rc) Fds_ReportLine(r, 9770070, 0, FDSerrorText(rc));
+    return rc ? 1 : 0;
+}
+
 int readNumber(FdsReader& r, FdsValue* out) {
     skipSpace(r);
     bool negative = false;
@@ -74,7 +80,7 @@ int readNumber(FdsReader& r, FdsValue* out) {
             Fds_ReportLine(r, DML_MSG_NUMBER_RANGE, 0, digits.c_str());
             return 1;
         }
-        return FDSrealCreate(negative ? -value : value, out) ? 1 : 0;
+        return made(r, FDSrealCreate(negative ? -value : value, out));
     }
     int64_t value = 0;
     for (char d : digits) {
@@ -85,7 +91,7 @@ int readNumber(FdsReader& r, FdsValue* out) {
         Fds_ReportLine(r, DML_MSG_NUMBER_RANGE, 0, ((negative ? "-" : "") + digits).c_str());
         return 1;
     }
-    return FDSintCreate(static_cast<int32_t>(negative ? -value : value), out) ? 1 : 0;
+    return made(r, FDSintCreate(static_cast<int32_t>(negative ? -value : value), out));
 }
 
 // A coordinate is an integer: a real there has no exact place on the grid and is refused.
@@ -114,7 +120,7 @@ int readPoint(FdsReader& r, FdsValue* out) {
         Fds_ReportLine(r, 9770086, 0, "");
         return 1;
     }
-    return FDSpointCreate(x, y, out) ? 1 : 0;
+    return made(r, FDSpointCreate(x, y, out));
 }
 
 int readString(FdsReader& r, FdsValue* out) {
@@ -147,7 +153,7 @@ int readString(FdsReader& r, FdsValue* out) {
         if (escaped) text += static_cast<char>(second);
     }
     Fds_UnescapeString(text, r.options.percentEscapes);
-    return FDSstringCreate(text.c_str(), out) ? 1 : 0;
+    return made(r, FDSstringCreate(text.c_str(), out));
 }
 
 int readIdentifier(FdsReader& r, FdsValue* out) {
@@ -172,7 +178,7 @@ int readIdentifier(FdsReader& r, FdsValue* out) {
         }
         if (text[0] == '&') text.erase(0, 1);
     }
-    return FDSidentCreate(text.c_str(), out) ? 1 : 0;
+    return made(r, FDSidentCreate(text.c_str(), out));
 }
 
 } // namespace

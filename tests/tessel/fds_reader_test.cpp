@@ -23,6 +23,12 @@ std::string fileText(const std::string& path) {
     return s.str();
 }
 
+std::string manyValues(int n) {
+    std::string text = "(A\n";
+    for (int i = 0; i < n; ++i) text += " 1";
+    return text + ")";
+}
+
 std::string nested(int depth) { return std::string(static_cast<size_t>(depth), '(') + std::string(static_cast<size_t>(depth), ')'); }
 
 TEST(TesselReader, BoardPrintsAndReadsBackToAnEqualTree) {
@@ -117,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"NegativeBeyond32Bits", "(A -2147483649)", DML_MSG_NUMBER_RANGE, 1},
                       FaultCase{"RealOverflow", "(A 1e999)", DML_MSG_NUMBER_RANGE, 1},
                       FaultCase{"PointCoordinateReal", "(A (pt 1.5 2))", DML_MSG_POINT_REAL, 1},
+                      FaultCase{"TooManyEntitiesInAForm", manyValues(65535), 9770070, 2},
                       FaultCase{"NestedTooDeep", nested(50), DML_MSG_TOO_DEEP, 1},
                       FaultCase{"NumberTooLong", "(A " + std::string(256, '1') + ")", DML_MSG_NUMBER_LONG, 1}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
@@ -140,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, TesselReaderLimit,
     ::testing::Values(LimitCase{"Depth48", nested(48), true}, LimitCase{"Depth49", nested(49), true},
                       LimitCase{"Depth50", nested(50), false},
+                      LimitCase{"Entities65534", manyValues(65534), true},
+                      LimitCase{"Entities65535", manyValues(65535), false},
                       LimitCase{"Ident252", "(A " + std::string(252, 'X') + ")", true},
                       LimitCase{"Ident253", "(A " + std::string(253, 'X') + ")", true},
                       LimitCase{"Ident254", "(A " + std::string(254, 'X') + ")", false},
