@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"EndAfterBackslashInString", "(A\n\"ab\\", 9770088, 2},
                       FaultCase{"IdentifierTooLong", "(A " + std::string(254, 'X') + ")", 9770089, 1},
                       FaultCase{"NameNotPlain", "(A\n\nA-B)", 9770090, 3},
+                      FaultCase{"NameStartsWithUnderscore", "(A _x)", 9770090, 1},
                       FaultCase{"IntegerBeyond32Bits", "(A 2147483648)", DML_MSG_NUMBER_RANGE, 1},
                       FaultCase{"NegativeBeyond32Bits", "(A -2147483649)", DML_MSG_NUMBER_RANGE, 1},
                       FaultCase{"RealOverflow", "(A 1e999)", DML_MSG_NUMBER_RANGE, 1},
