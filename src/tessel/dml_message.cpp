@@ -1,0 +1,99 @@
+// The message output of the reader core, with its own texts.
+#include "tessel/dml_message.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct MessageText {
+    int32_t id;
+    const char* text;
+};
+
+const MessageText kTexts[] = {
+    {9770001, "out of memory in %s"},
+    {9770070, "%sform store: %s"},
+    {9770071, "%sunexpected %s before the first form"},
+    {9770072, "%sdata before the first form: nothing read"},
+    {9770073, "%sno %s in the input"},
+    {9770074, "%sunexpected data after the last form, where a %s would start another"},
+    {9770075, "%sbad token %s"},
+    {9770076, "%sform opened on line %s is not closed"},
+    {9770077, "%skeyword %s where %s was expected"},
+    {9770078, "%send of input inside a string while skipping"},
+    {9770079, "%send of input while skipping a form"},
+    {9770080, "%sa %s token has no value"},
+    {9770081, "%skeyword of 254 or more characters cut"},
+    {9770082, "%snumber %s cannot be read"},
+    {9770083, "%snumber followed by %s"},
+    {9770084, "%spoint without an x coordinate"},
+    {9770085, "%spoint without a y coordinate"},
+    {9770086, "%spoint without its closing ')'"},
+    {9770087, "%sstring begun on line %s is 7,999 characters or longer: cut"},
+    {9770088, "%send of input inside a string"},
+    {9770089, "%sidentifier of 254 or more characters"},
+    {9770090, "%s%s is not a plain name"},
+    {DML_MSG_NUMBER_RANGE, "%sinteger %s does not fit 32 bits"},
+    {DML_MSG_NUMBER_LONG, "%snumber longer than %s characters"},
+    {DML_MSG_TOO_DEEP, "%sforms nested deeper than %s levels"},
+    {DML_MSG_POINT_REAL, "%spoint coordinate %s is not an integer"},
+};
+
+const char* const kSeverityPrefixes[] = {"Error: ", "Error: ", "Error: ", "Warning: ", "", "", "Fatal: ", "", "Note: "};
+
+void writeToStderr(const char* line, int) { fprintf(stderr, "%s\n", line); }
+
+// The reader's message routing, installed by the program or a test for the whole run.
+DmlMessageHook g_messageHook = nullptr;
+DmlTextHook g_textHook = writeToStderr;
+
+} // namespace
+
+const char* Dml_MessageText(int32_t id) {
+    for (const MessageText& t : kTexts)
+        if (t.id == id) return t.text;
+    return nullptr;
+}
+
+DmlMessageHook DMLsetMessageHook(DmlMessageHook hook) {
+    DmlMessageHook old = g_messageHook;
+    g_messageHook = hook;
+    return old;
+}
+
+DmlTextHook Dml_SetTextHook(DmlTextHook hook) {
+    DmlTextHook old = g_textHook;
+    g_textHook = hook ? hook : writeToStderr;
+    return old;
+}
+
+// Formats the text by its %s slots alone, so an argument can never be read as a format.
+int Dml_Output(int32_t id, int severity, const char* const* args, int count) {
+    const char* text = Dml_MessageText(id);
+    if (!text || severity < 0 || severity > 8 || severity == 7) return 1;
+    std::string line = kSeverityPrefixes[severity];
+    line += std::to_string(id) + ": ";
+    int used = 0;
+    for (const char* c = text; *c; ++c) {
+        if (c[0] == '%' && c[1] == 's') {
+            line += used < count && args[used] ? args[used] : "";
+            ++used;
+            ++c;
+        } else {
+            line += *c;
+        }
+    }
+    if (line.size() > 1023) line.resize(1023);
+    g_textHook(line.c_str(), severity);
+    return 0;
+}
+
+void DMLmessage(void* object, uint16_t tag, int32_t id, int severity, const char* arg1, const char* arg2) {
+    const char* args[2] = {arg1, arg2};
+    int count = arg2 ? 2 : arg1 ? 1 : 0;
+    if (g_messageHook)
+        g_messageHook(object, tag, id, severity, args, count);
+    else
+        Dml_Output(id, severity, args, count);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The Vorlax text: one top-level form written as a parenthesised keyword and its values (numbers,
+// points, quoted strings, identifiers and nested forms). The reader turns it into forms of the
+// current pool; the printer writes a form back as text the reader reads to an equal tree.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tessel/fds_store.h"
+
+enum FdsTokenKind : int {
+    FDS_TOK_EOF = 0, FDS_TOK_NUMBER = 1, FDS_TOK_POINT = 2, FDS_TOK_STRING = 3, FDS_TOK_IDENT = 4,
+    FDS_TOK_FORM_START = 5, FDS_TOK_FORM_END = 6, FDS_TOK_BAD = 7,
+};
+
+constexpr int FDS_KEYWORD_LIMIT = 254;     // a keyword is cut at this many characters
+constexpr int FDS_STRING_LIMIT = 7999;     // a string is cut at this many characters
+constexpr int FDS_IDENT_LIMIT = 253;       // the longest identifier
+constexpr int FDS_NUMBER_LIMIT = 255;      // the longest number text read
+constexpr int FDS_DEPTH_LIMIT = 49;        // the most forms open at once
+
+struct FdsReadOptions {
+    bool percentEscapes = false;  // else backslash escapes
+    bool ampNames = true;         // identifiers must be plain words; a leading '&' is dropped
+    int identCase = 1;            // 0 as written, 1 upper case, 2 lower case
+};
+
+// One read: the source, its position, the pending character and the line counter.
+struct FdsReader {
+    const char* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+    bool textSource = false;  // a NUL-ended text in memory, rather than a file's bytes
+    int pending = -2;         // -2 none, -1 end of input, else the character
+    int32_t line = 1;
+    int32_t tokenLine = 1;    // the line of the last token's first character
+    FdsReadOptions options;
+    std::string keyword;
+    std::string text;
+};
+
+const char* Fds_TokenName(int kind);
+void Fds_ReaderStart(FdsReader& r, const char* data, size_t size, bool textSource, const FdsReadOptions& options);
+int Fds_NextToken(FdsReader& r);
+// Reads the value of the token of kind 1 to 4 just classified: 0 with the handle, else 1.
+int Fds_ReadValue(FdsReader& r, int kind, FdsValue* out);
+void Fds_UnescapeString(std::string& text, bool percentStyle);
+bool Fds_NameNeedsAmp(const char* text, bool skipFirst);
+void Fds_ReportLine(const FdsReader& r, int32_t id, int severity, const char* argument);
+
+// Reads one top-level form (owner 0) or values into an owner at a position. 0 with the form (or
+// the first value read), else 1 with 0 and nothing of the read left in the pool but interned values.
+int Fds_ReadText(FdsValue owner, uint16_t position, const char* data, size_t size, bool textSource,
+                 const FdsReadOptions& options, FdsValue* out);
+
+// The Vorlax text of a form, one sub-form a line, indented by depth.
+std::string Fds_PrintForm(FdsValue form);

@@ -1,0 +1,294 @@
+// The token reader of the Vorlax text: what comes next, and the value of a number, point, string
+// or identifier.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tessel/dml_message.h"
+#include "tessel/fds_text.h"
+
+namespace {
+
+bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// Ends a keyword, number or identifier. A NUL byte of a file ends them too and is then refused as
+// a bad token, so it never cuts a text short unseen.
+bool isDelimiter(int c) { return c < 0 || c == 0 || isSpace(c) || c == '"' || c == '(' || c == ')'; }
+
+int readChar(FdsReader& r) {
+    if (r.pos >= r.size) return -1;
+    int c = static_cast<unsigned char>(r.data[r.pos++]);
+    if (c == 0 && r.textSource) return -1;
+    if (c == '\n') ++r.line;
+    return c;
+}
+
+int peek(FdsReader& r) {
+    if (r.pending == -2) r.pending = readChar(r);
+    return r.pending;
+}
+
+void consume(FdsReader& r) { r.pending = -2; }
+
+void skipSpace(FdsReader& r) {
+    while (isSpace(peek(r))) consume(r);
+}
+
+// A value the store could not make (a table full, memory out) fails the read at this line.
+int made(const FdsReader& r, int rc) {
+    if (rc) Fds_ReportLine(r, 9770070, 0, FDSerrorText(rc));
+    return rc ? 1 : 0;
+}
+
+int readNumber(FdsReader& r, FdsValue* out) {
+    skipSpace(r);
+    bool negative = false;
+    if (peek(r) == '-' || peek(r) == '+') {
+        negative = peek(r) == '-';
+        consume(r);
+    }
+    std::string digits;
+    bool real = false;
+    for (int c = peek(r); isDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'; c = peek(r)) {
+        if (digits.size() >= FDS_NUMBER_LIMIT) {
+            Fds_ReportLine(r, DML_MSG_NUMBER_LONG, 0, std::to_string(FDS_NUMBER_LIMIT).c_str());
+            return 1;
+        }
+        real = real || !isDigit(c);
+        digits += static_cast<char>(c);
+        consume(r);
+    }
+    if (!isDelimiter(peek(r))) {
+        std::string what(1, static_cast<char>(peek(r)));
+        Fds_ReportLine(r, 9770083, 0, ("'" + what + "'").c_str());
+        return 1;
+    }
+    skipSpace(r);
+    if (real) {
+        char* end = nullptr;
+        double value = strtod(digits.c_str(), &end);
+        if (end == digits.c_str()) {
+            Fds_ReportLine(r, 9770082, 0, digits.c_str());
+            return 1;
+        }
+        if (!std::isfinite(value)) {
+            Fds_ReportLine(r, DML_MSG_NUMBER_RANGE, 0, digits.c_str());
+            return 1;
+        }
+        return made(r, FDSrealCreate(negative ? -value : value, out));
+    }
+    int64_t value = 0;
+    for (char d : digits) {
+        value = value * 10 + (d - '0');
+        if (value > 2147483648LL) break;
+    }
+    if (value > (negative ? 2147483648LL : 2147483647LL)) {
+        Fds_ReportLine(r, DML_MSG_NUMBER_RANGE, 0, ((negative ? "-" : "") + digits).c_str());
+        return 1;
+    }
+    return made(r, FDSintCreate(static_cast<int32_t>(negative ? -value : value), out));
+}
+
+// A coordinate is an integer: a real there has no exact place on the grid and is refused.
+int readCoordinate(FdsReader& r, int32_t missingId, int32_t* coordinate) {
+    if (Fds_NextToken(r) != FDS_TOK_NUMBER) {
+        Fds_ReportLine(r, missingId, 0, "");
+        return 1;
+    }
+    FdsValue v;
+    if (readNumber(r, &v)) return 1;
+    uint32_t kind = FdsKindOf(v);
+    if (kind != FDS_POSINT && kind != FDS_NEGINT && kind != FDS_BIGINT) {
+        char text[64];
+        snprintf(text, sizeof text, "%.17g", FDSrealGetValue(v));
+        Fds_ReportLine(r, DML_MSG_POINT_REAL, 0, text);
+        return 1;
+    }
+    *coordinate = FDSintGetValue(v);
+    return 0;
+}
+
+int readPoint(FdsReader& r, FdsValue* out) {
+    int32_t x, y;
+    if (readCoordinate(r, 9770084, &x) || readCoordinate(r, 9770085, &y)) return 1;
+    if (Fds_NextToken(r) != FDS_TOK_FORM_END) {
+        Fds_ReportLine(r, 9770086, 0, "");
+        return 1;
+    }
+    return made(r, FDSpointCreate(x, y, out));
+}
+
+int readString(FdsReader& r, FdsValue* out) {
+    int32_t startLine = r.line;
+    std::string& text = r.text;
+    text.clear();
+    bool cut = false;
+    for (;;) {
+        int c = peek(r);
+        consume(r);
+        if (c == '"') break;
+        bool escaped = c == '\\' && !r.options.percentEscapes && !r.textSource;
+        int second = escaped ? peek(r) : 1;
+        if (c < 0 || second < 0) {
+            Fds_ReportLine(r, 9770088, 0, "");
+            return 1;
+        }
+        if (c == 0 || second == 0) {
+            Fds_ReportLine(r, 9770075, 0, Fds_TokenName(FDS_TOK_BAD));
+            return 1;
+        }
+        if (escaped) consume(r);
+        if (cut) continue;
+        if (text.size() + (escaped ? 2 : 1) > FDS_STRING_LIMIT - 1) {
+            Fds_ReportLine(r, 9770087, 3, std::to_string(startLine).c_str());
+            cut = true;
+            continue;
+        }
+        text += static_cast<char>(c);
+        if (escaped) text += static_cast<char>(second);
+    }
+    Fds_UnescapeString(text, r.options.percentEscapes);
+    return made(r, FDSstringCreate(text.c_str(), out));
+}
+
+int readIdentifier(FdsReader& r, FdsValue* out) {
+    skipSpace(r);
+    std::string& text = r.text;
+    text.clear();
+    for (int c = peek(r); !isDelimiter(c); c = peek(r)) {
+        if (static_cast<int>(text.size()) >= FDS_IDENT_LIMIT) {
+            Fds_ReportLine(r, 9770089, 0, "");
+            return 1;
+        }
+        if (r.options.identCase == 1 && c >= 'a' && c <= 'z') c -= 32;
+        if (r.options.identCase == 2 && c >= 'A' && c <= 'Z') c += 32;
+        text += static_cast<char>(c);
+        consume(r);
+    }
+    skipSpace(r);
+    if (r.options.ampNames) {
+        if (Fds_NameNeedsAmp(text.c_str(), false)) {
+            Fds_ReportLine(r, 9770090, 0, "Identifier");
+            return 1;
+        }
+        if (text[0] == '&') text.erase(0, 1);
+    }
+    return made(r, FDSidentCreate(text.c_str(), out));
+}
+
+} // namespace
+
+const char* Fds_TokenName(int kind) {
+    static const char* const names[] = {"EOF", "Integer", "Point", "String", "Identifier", "Form Start '('",
+                                        "Form End ')'", "Bad"};
+    return kind >= 0 && kind <= 7 ? names[kind] : "Bad";
+}
+
+void Fds_ReaderStart(FdsReader& r, const char* data, size_t size, bool textSource, const FdsReadOptions& options) {
+    r = FdsReader{};
+    r.data = data;
+    r.size = size;
+    r.textSource = textSource;
+    r.options = options;
+}
+
+void Fds_ReportLine(const FdsReader& r, int32_t id, int severity, const char* argument) {
+    std::string prefix = "Line No " + std::to_string(r.line) + " - ";
+    DMLmessage(nullptr, 0xFFFF, id, severity, prefix.c_str(), argument);
+}
+
+int Fds_NextToken(FdsReader& r) {
+    skipSpace(r);
+    int c = peek(r);
+    r.tokenLine = r.line;
+    if (c < 0) return FDS_TOK_EOF;
+    if (c == 0) return FDS_TOK_BAD;
+    if (c == '"' || c == ')') {
+        consume(r);
+        return c == '"' ? FDS_TOK_STRING : FDS_TOK_FORM_END;
+    }
+    if (c == '+' || c == '-' || c == '.' || isDigit(c)) return FDS_TOK_NUMBER;
+    if (c != '(') return FDS_TOK_IDENT;
+    consume(r);
+    skipSpace(r);
+    r.keyword.clear();
+    for (c = peek(r); !isDelimiter(c); c = peek(r)) {
+        r.keyword += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        if (static_cast<int>(r.keyword.size()) >= FDS_KEYWORD_LIMIT) {
+            Fds_ReportLine(r, 9770081, 3, "");
+            break;  // the last character stays pending: it begins the next token
+        }
+        consume(r);
+    }
+    if (isSpace(peek(r))) consume(r);
+    return r.keyword == "PT" ? FDS_TOK_POINT : FDS_TOK_FORM_START;
+}
+
+int Fds_ReadValue(FdsReader& r, int kind, FdsValue* out) {
+    *out = 0;
+    int rc;
+    switch (kind) {
+    case FDS_TOK_NUMBER: rc = readNumber(r, out); break;
+    case FDS_TOK_POINT: rc = readPoint(r, out); break;
+    case FDS_TOK_STRING: rc = readString(r, out); break;
+    case FDS_TOK_IDENT: rc = readIdentifier(r, out); break;
+    default:
+        Fds_ReportLine(r, 9770080, 0, Fds_TokenName(kind));
+        return 1;
+    }
+    if (rc) *out = 0;
+    return rc;
+}
+
+bool Fds_NameNeedsAmp(const char* text, bool skipFirst) {
+    if (!text[0]) return true;
+    if (!skipFirst && !isLetter(text[0]) && text[0] != '&') return true;
+    for (const char* c = text + 1; *c; ++c)
+        if (!isLetter(*c) && !isDigit(*c) && *c != '_') return true;
+    return false;
+}
+
+void Fds_UnescapeString(std::string& text, bool percentStyle) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\n' || c == '\r') continue;
+        if (percentStyle && c == '%') {
+            int value = -1;
+            for (++i; i < text.size() && text[i] != '%'; ++i) {
+                if (isDigit(text[i])) {
+                    value = std::min((value < 0 ? 0 : value) * 10 + (text[i] - '0'), 1 << 20);
+                } else if (value >= 0) {
+                    out += static_cast<char>(value & 0xFF);
+                    value = -1;
+                }
+            }
+            if (value >= 0) out += static_cast<char>(value & 0xFF);
+            continue;
+        }
+        if (percentStyle || c != '\\' || i + 1 >= text.size()) {
+            out += c;
+            continue;
+        }
+        char e = text[++i];
+        static const char from[] = "bfnrtv", to[] = "\b\f\n\r\t\v";
+        const char* at = e ? strchr(from, e) : nullptr;
+        if (at) {
+            out += to[at - from];
+        } else if (e == '0') {
+            int value = 0;
+            for (int n = 0; n < 3 && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7'; ++n)
+                value = value * 8 + (text[++i] - '0');
+            out += static_cast<char>(value & 0xFF);
+        } else {
+            out += e;
+        }
+    }
+    // A NUL made by an escape ends the text.
+    text.assign(out.c_str());
+}

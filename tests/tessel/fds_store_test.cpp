@@ -1,0 +1,334 @@
+// The form store: value handles, keys, forms and their entity lists, pools, comparisons.
+#include <gtest/gtest.h>
+
+#include "tessel/fds_search.h"
+#include "tessel/fds_text.h"
+#include "tessel_messages.h"
+
+namespace {
+
+std::vector<std::pair<std::string, int>> g_errors;
+void collectError(const char* function, int code) { g_errors.emplace_back(function, code); }
+
+struct ErrorCapture {
+    ErrorCapture() {
+        g_errors.clear();
+        old = FDSsetErrorHandler(collectError);
+    }
+    ~ErrorCapture() { FDSsetErrorHandler(old); }
+    FdsErrorHandler old;
+};
+
+FdsValue intValue(int32_t v) {
+    FdsValue h;
+    EXPECT_EQ(FDSintCreate(v, &h), 0);
+    return h;
+}
+
+FdsValue form(const char* keyword, FdsValue owner = 0) {
+    FdsValue f;
+    EXPECT_EQ(FDSformCreateChild(owner, FDS_LAST, FDS_NOKEY, keyword, &f), 0);
+    return f;
+}
+
+TEST(TesselStore, IntegerHandlesByMagnitude) {
+    TesselPool pool;
+    EXPECT_EQ(intValue(5), FDS_POSINT + 5);
+    EXPECT_EQ(intValue(-5), FDS_NEGINT + 5);
+    EXPECT_EQ(intValue(0), 0x18000000u);
+    EXPECT_EQ(intValue(-1), 0x10000001u);
+    EXPECT_EQ(intValue(0x7FFFFFF), 0x1FFFFFFFu);
+    EXPECT_EQ(intValue(0x8000000), FDS_BIGINT + 0);
+    EXPECT_EQ(intValue(-0x8000000), FDS_BIGINT + 1);
+    EXPECT_EQ(intValue(-0x7FFFFFF), 0x17FFFFFFu);
+    FdsValue most = intValue(INT32_MIN);
+    EXPECT_EQ(FDSintGetValue(most), INT32_MIN);
+    EXPECT_EQ(intValue(300000000), intValue(300000000));
+    EXPECT_EQ(pool.pool()->bigints.size(), 4u);
+    FdsValue s;
+    FDSstringCreate("x", &s);
+    EXPECT_EQ(FDSintGetValue(s), 0x7FFFFFFF);
+}
+
+TEST(TesselStore, RealsWithinTheToleranceShareAHandle) {
+    TesselPool pool;
+    FdsValue a, b, c;
+    FDSrealCreate(1.0, &a);
+    FDSrealCreate(1.0 + 1e-10, &b);
+    FDSrealCreate(1.0 + 1e-8, &c);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    // Within the tolerance of two entries, the first made wins.
+    FdsValue d, e, f;
+    FDSrealCreate(5.0 + 3e-9, &d);
+    FDSrealCreate(5.0 - 3e-9, &e);
+    FDSrealCreate(5.0, &f);
+    EXPECT_EQ(f, d);
+    EXPECT_NE(e, d);
+}
+
+TEST(TesselStore, ManyDistinctRealsAndBigIntegersInternQuickly) {
+    TesselPool pool;
+    FdsValue v;
+    for (int i = 0; i < 200000; ++i) {
+        ASSERT_EQ(FDSrealCreate(i * 0.001, &v), 0);
+        ASSERT_EQ(FDSintCreate(0x8000000 + i, &v), 0);
+    }
+    EXPECT_EQ(pool.pool()->reals.size(), 200000u);
+    FDSrealCreate(1.0, &v);
+    EXPECT_EQ(v, FDS_REAL + 1000);
+    FDSintCreate(0x8000000 + 7, &v);
+    EXPECT_EQ(v, FDS_BIGINT + 7);
+}
+
+TEST(TesselStore, StringsAndIdentifiersShareOneEntry) {
+    TesselPool pool;
+    FdsValue one, abc, ident, four;
+    FDSstringCreate("a", &one);
+    EXPECT_EQ(one, 0x20000000u);
+    FDSstringCreate("ABC", &abc);
+    EXPECT_EQ(abc, 0x20000008u);
+    FDSidentCreate("ABC", &ident);
+    EXPECT_EQ(ident, abc + (FDS_IDENT - FDS_STRING));
+    FDSstringCreate("abcd", &four);
+    EXPECT_EQ(four - abc, 8u);
+    EXPECT_EQ(pool.pool()->heap.size(), 8u + 8u + 12u);
+    EXPECT_EQ(FDSstringFind("ABC"), abc);
+    EXPECT_EQ(FDSstringFind("nope"), 0u);
+}
+
+TEST(TesselStore, PointsPackUntilTheXDictionaryIsFull) {
+    TesselPool pool;
+    FdsValue p;
+    for (int32_t x = 0; x < 30600; ++x) ASSERT_EQ(FDSpointCreate(x * 7, 1, &p), 0);
+    EXPECT_LT(p, 0x7C000000u);
+    FdsValue stored, again;
+    ASSERT_EQ(FDSpointCreate(-5, 1, &stored), 0);
+    EXPECT_EQ(stored, 0x7C000000u);
+    ASSERT_EQ(FDSpointCreate(-5, 1, &again), 0);
+    EXPECT_EQ(again, stored);
+    int32_t x, y;
+    FDSpointGetValue(stored, &x, &y);
+    EXPECT_EQ(x, -5);
+    EXPECT_EQ(y, 1);
+    EXPECT_EQ(FDSpointFind(-5, 1), stored);
+    EXPECT_EQ(FDSpointFind(-6, 1), 0u);
+    EXPECT_EQ(FDSpointFind(7, 2), 0u);
+}
+
+TEST(TesselStore, KeyTableHoldsAtMost4095Keys) {
+    TesselPool pool;
+    EXPECT_EQ(FDSkeyFind("A"), FDS_NOKEY);
+    ErrorCapture errors;
+    uint16_t key = 0;
+    for (int i = 0; i < 4095; ++i) ASSERT_EQ(FDSkeyCreate(("K" + std::to_string(i)).c_str(), &key), 0);
+    EXPECT_EQ(key, 4094);
+    EXPECT_EQ(FDSkeyCreate("ONE_MORE", &key), FDS_EMANYKEYS);
+    EXPECT_EQ(pool.pool()->keys.size(), 4095u);
+    EXPECT_EQ(FDSkeyFind("ONE_MORE"), FDS_NOKEY);
+    EXPECT_EQ(FDSkeyFind("K17"), 17);
+    ASSERT_EQ(g_errors.size(), 1u);
+    EXPECT_EQ(g_errors[0].second, FDS_EMANYKEYS);
+}
+
+TEST(TesselStore, KeywordsWithHighFirstBytesHaveTheirOwnBuckets) {
+    TesselPool pool;
+    uint16_t a, b, c;
+    ASSERT_EQ(FDSkeyCreate("\xC3\xA9TAGE", &a), 0);
+    ASSERT_EQ(FDSkeyCreate("\xFF", &b), 0);
+    ASSERT_EQ(FDSkeyCreate("\xC3\xA9TAGE", &c), 0);
+    EXPECT_EQ(a, c);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(FDSkeyFind("\xFF"), b);
+}
+
+TEST(TesselStore, ErrorTextsAndTheDefaultReport) {
+    EXPECT_STREQ(FDSerrorText(-99), "Unknown error");
+    EXPECT_STREQ(FDSerrorText(-13), "Too many forms");
+    EXPECT_STREQ(FDSerrorText(-24), "Too many strings");
+    EXPECT_STREQ(FDSerrorText(-25), "Unknown error");
+    testing::internal::CaptureStderr();
+    FDSerror("FDSformCreate", FDS_ENOMEM);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "FDSformCreate : Can't allocate work space\n");
+    EXPECT_EQ(Fds_LastError(), FDS_ENOMEM);
+}
+
+TEST(TesselStore, FormArrayGrowsAndEntitiesMoveToABlock) {
+    TesselPool pool;
+    FdsValue a = form("A");
+    EXPECT_EQ(FdsFormIndex(a), 0u);
+    FdsValue v = intValue(1);
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 1, &v), 0);
+    EXPECT_EQ(pool.pool()->keys[FdsFormKey(a)].forms[0].entities, v);
+    FdsValue w = intValue(2);
+    ASSERT_EQ(FDSformAddEntities(a, 0, 1, &w), 0);
+    EXPECT_EQ(FDSformGetEntity(a, 0), w);
+    EXPECT_EQ(FDSformGetEntity(a, FDS_LAST), v);
+    EXPECT_EQ(pool.pool()->keys[FdsFormKey(a)].store.size(), 2u);
+    ASSERT_EQ(FDSformDeleteEntities(a, 0, 2), 0);
+    EXPECT_EQ(FDSformGetCount(a), 0);
+    EXPECT_EQ(pool.pool()->keys[FdsFormKey(a)].store.size(), 0u);
+}
+
+TEST(TesselStore, EntityCountStopsAt65534) {
+    TesselPool pool;
+    ErrorCapture errors;
+    FdsValue a = form("A");
+    std::vector<FdsValue> values(65534, intValue(3));
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 65534, values.data()), 0);
+    EXPECT_EQ(FDSformAddEntities(a, FDS_LAST, 1, values.data()), FDS_EMANYENT);
+    EXPECT_EQ(FDSformGetCount(a), 65534);
+    EXPECT_EQ(FDSformAddEntities(form("B"), 2, 1, values.data()), FDS_EBADPOS);
+}
+
+TEST(TesselStore, KillDetachesFromTheOwnerAndFreesTheSubtree) {
+    TesselPool pool;
+    FdsValue top = form("TOP");
+    FdsValue one = intValue(1);
+    FDSformAddEntities(top, FDS_LAST, 1, &one);
+    FdsValue mid = form("MID", top);
+    FdsValue leaf = form("LEAF", mid);
+    FdsValue two = intValue(2);
+    FDSformAddEntities(top, FDS_LAST, 1, &two);
+    ASSERT_EQ(FDSformKill(mid, 1, 1), 0);
+    EXPECT_EQ(FDSformGetCount(top), 2);
+    EXPECT_EQ(FDSformGetEntity(top, 0), one);
+    EXPECT_EQ(FDSformGetEntity(top, 1), two);
+    EXPECT_TRUE(FDSformIsFree(mid));
+    EXPECT_TRUE(FDSformIsFree(leaf));
+    EXPECT_EQ(Tessel_LiveForms(), 1);
+    // Without reuse a freed handle never comes back; with it the last freed one does.
+    FdsValue next = form("MID");
+    EXPECT_NE(next, mid);
+    FDSformKill(next, 1, 0);
+    FDSkeyReuse(FdsFormKey(mid), 1);
+    EXPECT_EQ(form("MID"), next);
+}
+
+TEST(TesselStore, ChangeKeyReownsTheSubFormsAndTakesTheOldPlace) {
+    TesselPool pool;
+    FdsValue top = form("TOP");
+    FdsValue old = form("OLD", top);
+    FdsValue child = form("CHILD", old);
+    FdsValue moved;
+    ASSERT_EQ(FDSformChangeKey(old, FDS_NOKEY, "NEW", 0, &moved), 0);
+    EXPECT_STREQ(FDSformGetKeywordPtr(moved), "NEW");
+    EXPECT_EQ(FDSformGetEntity(top, 0), moved);
+    EXPECT_EQ(FDSformGetOwner(moved), top);
+    EXPECT_EQ(FDSformGetOwner(child), moved);
+    EXPECT_TRUE(FDSformIsFree(old));
+    ASSERT_EQ(FDSformKill(top, 1, 0), 0);
+    EXPECT_EQ(Tessel_LiveForms(), 0);
+}
+
+TEST(TesselStore, DeepCopyComparesEqualAndOwnsItsCopies) {
+    TesselPool pool;
+    FdsValue top, copy;
+    std::string text = "(A 1 \"s\" (B (pt 1 2) 2.5) (C))";
+    ASSERT_EQ(Fds_ReadText(0, FDS_LAST, text.data(), text.size(), false, {}, &top), 0);
+    ASSERT_EQ(FDSformCopy(top, 0, FdsFormKey(top), nullptr, &copy), 0);
+    EXPECT_EQ(FDSformCompare(top, copy, 1, 0), 0);
+    FdsValue sub = FDSformGetEntity(copy, 2);
+    EXPECT_NE(sub, FDSformGetEntity(top, 2));
+    EXPECT_EQ(FDSformGetOwner(sub), copy);
+    FDSplistSet(top, 7, 70);
+    EXPECT_EQ(FDSplistGet(top, 7), 70);
+    EXPECT_EQ(FDSplistGet(copy, 7), 0x7FFFFFFF);
+}
+
+TEST(TesselStore, CompareOrdersByFirstDifference) {
+    TesselPool pool;
+    auto read = [](const std::string& text) {
+        FdsValue f;
+        EXPECT_EQ(Fds_ReadText(0, FDS_LAST, text.data(), text.size(), false, {}, &f), 0);
+        return f;
+    };
+    EXPECT_LT(FDSformCompare(read("(A 1 2)"), read("(A 1 3)"), 1, 0), 0);
+    EXPECT_GT(FDSformCompare(read("(A 1 (B 4))"), read("(A 1 (B 3))"), 1, 0), 0);
+    EXPECT_LT(FDSformCompare(read("(A 1)"), read("(A 1 2)"), 1, 0), 0);
+    EXPECT_GT(FDSformCompare(read("(A 1 2)"), read("(A 1)"), 1, 0), 0);
+    EXPECT_EQ(FDSformCompare(read("(A 1 2)"), read("(A 1)"), 0, 0), 0);
+    EXPECT_NE(FDSformCompare(read("(A (pt 1 2))"), read("(A (pt 1 3))"), 1, 0), 0);
+    EXPECT_NE(FDSformCompare(read("(A \"x\")"), read("(A \"y\")"), 1, 0), 0);
+    FdsValue i12 = intValue(12), s12, r1, i1 = intValue(1), pt, s;
+    FDSstringCreate("12", &s12);
+    FDSrealCreate(1.0, &r1);
+    FDSpointCreate(1, 1, &pt);
+    FDSstringCreate("zz", &s);
+    EXPECT_EQ(FDSvalueCompare(i12, s12, 0), 0);
+    EXPECT_EQ(FDSvalueCompare(r1, i1, 0), 0);
+    EXPECT_GT(FDSvalueCompare(pt, s, 0), 0);
+    FdsValue r15, s15, s16;
+    FDSrealCreate(1.5, &r15);
+    FDSstringCreate("1.5", &s15);
+    FDSstringCreate("1.6", &s16);
+    EXPECT_EQ(FDSvalueCompare(r15, s15, 0), 0);
+    EXPECT_LT(FDSvalueCompare(r15, s16, 0), 0);
+}
+
+TEST(TesselStore, NaturalOrder) {
+    EXPECT_EQ(Fds_NaturalCompare("x9", "x10"), -1);
+    EXPECT_EQ(Fds_NaturalCompare("x10", "x10a"), -1);
+    EXPECT_EQ(Fds_NaturalCompare("a", "1"), 1);
+    EXPECT_EQ(Fds_NaturalCompare("a01", "a1"), -1);
+    EXPECT_EQ(Fds_NaturalCompare("b2", "b2"), 0);
+}
+
+TEST(TesselStore, MatchFindAndSort) {
+    TesselPool pool;
+    FdsValue top;
+    std::string text = "(T (K 9 5) (K 1) (L (K 2 5)) 3 1 2)";
+    ASSERT_EQ(Fds_ReadText(0, FDS_LAST, text.data(), text.size(), false, {}, &top), 0);
+    FdsValue pattern[2] = {0, intValue(5)};
+    FdsValue k1 = FDSformGetEntity(top, 0), k2 = FDSformGetEntity(top, 1);
+    EXPECT_EQ(FDSformMatch(k1, 2, pattern), 1);
+    EXPECT_EQ(FDSformMatch(k2, 2, pattern), 0);
+    EXPECT_EQ(FDSformMatch(k2, 1, pattern), 1);
+    uint16_t keys[1] = {FdsFormKey(k1)};
+    FdsValue found = FDSformFindBelow(top, 0, 1, keys, 2, pattern, nullptr);
+    EXPECT_EQ(found, k1);
+    FdsValue inner = FDSformFindBelow(top, found, 1, keys, 2, pattern, nullptr);
+    EXPECT_EQ(FDSformGetOwner(inner), FDSformGetEntity(top, 2));
+    EXPECT_EQ(FDSformFindBelow(top, inner, 1, keys, 2, pattern, nullptr), 0u);
+    EXPECT_EQ(FDSkeyFirstForm(FdsFormKey(k1), 0, nullptr, nullptr), k1);
+    EXPECT_EQ(FDSkeyNextForm(k1, 0, nullptr, nullptr), k2);
+    ASSERT_EQ(FDSformQsort(top, 3, 3, Fds_CmpIntValues), 0);
+    for (uint16_t i = 0; i < 3; ++i) EXPECT_EQ(FDSintGetValue(FDSformGetEntity(top, static_cast<uint16_t>(3 + i))), i + 1);
+    ASSERT_EQ(FDSformQsort(top, 9, 3, Fds_CmpIntValues), 0);
+    FdsValue hit, key = intValue(2), missing = intValue(7);
+    uint16_t at;
+    FDSformBsearch(top, 3, 3, &key, Fds_CmpIntValues, &hit, &at);
+    EXPECT_EQ(hit, key);
+    EXPECT_EQ(at, 4);
+    FDSformBsearch(top, 3, 3, &missing, Fds_CmpIntValues, &hit, &at);
+    EXPECT_EQ(hit, 0u);
+    EXPECT_EQ(at, FDS_LAST);
+}
+
+TEST(TesselStore, PoolsAreNamedChainedAndSelected) {
+    ErrorCapture errors;
+    FdsPool* before = Fds_CurrentPool();
+    FdsPool* a = FDSnew("pool A");
+    FdsPool* b = FDSnew("pool B");
+    EXPECT_EQ(Fds_CurrentPool(), b);
+    EXPECT_EQ(FDSnew("pool A"), nullptr);
+    EXPECT_EQ(Fds_CurrentPool(), b);
+    EXPECT_EQ(Fds_FindPool(nullptr), b);
+    EXPECT_EQ(Fds_FindPool("pool A"), a);
+    EXPECT_EQ(Fds_FindPool("nope"), nullptr);
+    EXPECT_EQ(Fds_NextPool(b), nullptr);
+    EXPECT_EQ(Fds_CurrentPool(), b);
+    EXPECT_EQ(FDSset(nullptr, "nope"), 1);
+    EXPECT_EQ(FDSkill(nullptr, "nope"), 1);
+    ASSERT_EQ(g_errors.size(), 2u);
+    EXPECT_EQ(g_errors[1], std::make_pair(std::string("FDSkill"), int{FDS_ENOPOOL}));
+    ASSERT_EQ(FDSset(a, nullptr), 0);
+    EXPECT_EQ(FDSkill(b, "pool A"), 0);  // the first pool that matches either test goes
+    EXPECT_EQ(Fds_FindPool("pool A"), nullptr);
+    EXPECT_EQ(FDSkill(nullptr, "pool B"), 0);
+    if (!before) {
+        EXPECT_EQ(Fds_CurrentPool(), nullptr);
+    }
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// Collects the reader's numbered messages for a test, with the line each names.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tessel/dml_message.h"
+#include "tessel/fds_store.h"
+
+struct TesselMessage {
+    int32_t id;
+    int severity;
+    int32_t line;
+    std::string argument;
+};
+
+inline std::vector<TesselMessage>& Tessel_Messages() {
+    static std::vector<TesselMessage> messages;
+    return messages;
+}
+
+inline void Tessel_Collect(void*, uint16_t, int32_t id, int severity, const char* const* args, int count) {
+    int32_t line = 0;
+    if (count > 0 && args[0] && strncmp(args[0], "Line No ", 8) == 0) line = atoi(args[0] + 8);
+    Tessel_Messages().push_back({id, severity, line, count > 1 && args[1] ? args[1] : ""});
+}
+
+// A fresh pool "test" with messages collected; the pool goes at the end of the test.
+class TesselPool {
+public:
+    TesselPool() {
+        if (Fds_FindPool("test")) FDSkill(nullptr, "test");
+        pool_ = FDSnew("test");
+        old_ = DMLsetMessageHook(Tessel_Collect);
+        Tessel_Messages().clear();
+    }
+    ~TesselPool() {
+        DMLsetMessageHook(old_);
+        FDSkill(pool_, nullptr);
+    }
+    FdsPool* pool() const { return pool_; }
+
+private:
+    FdsPool* pool_;
+    DmlMessageHook old_;
+};
+
+// Live forms of every key of the current pool.
+inline int Tessel_LiveForms() {
+    int n = 0;
+    FdsPool* pool = Fds_CurrentPool();
+    for (uint16_t k = 0; k < pool->keys.size(); ++k)
+        for (FdsValue f = Fds_KeyLiveForms(k, 0); f; f = Fds_KeyLiveForms(k, FdsFormIndex(f) + 1)) ++n;
+    return n;
+}
