@@ -44,8 +44,9 @@ const char* const kSeverityPrefixes[] = {"Error: ", "Error: ", "Error: ", "Warni
 
 void writeToStderr(const char* line, int) { fprintf(stderr, "%s\n", line); }
 
-// The reader's message routing, installed by the program or a test for the whole run.
+// Process-wide: the reader's message routing, installed by the program or a test for the whole run.
 DmlMessageHook g_messageHook = nullptr;
+// Process-wide: where the routed lines are written, set with the routing.
 DmlTextHook g_textHook = writeToStderr;
 
 } // namespace

@@ -17,6 +17,7 @@ struct FdsStoreState {
     int lastError = 0;
     FdsErrorHandler handler = nullptr;
 };
+// Process-wide: the form store's pools and its current pool, switched rather than passed.
 FdsStoreState g_store;
 
 const char* const kErrorTexts[] = {
