@@ -19,7 +19,8 @@ namespace {
 // than the limit.
 bool readRegular(const std::string& path, uint64_t maxBytes, std::string* data)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking: a FIFO in a job folder must not hang the read (it is refused below).
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};

@@ -238,6 +238,11 @@ TEST_P(OdbReplaceCommand, ReplacesOnlyAfterYesAndAWrittenJob)
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes[0].find(g.folder), std::string::npos) << boxes[0];
     EXPECT_EQ(g.ops.size(), row.answer == kIdYes ? 1u : 0u);
+    if (row.answer == kIdYes) {
+        EXPECT_EQ(g.remembered, (std::vector<std::pair<int, std::string>>{{1004, root.path()}}));
+    } else {
+        EXPECT_TRUE(g.remembered.empty());
+    }
     if (row.replaced) {
         EXPECT_EQ(readFile(g.folder + "/new-job"), "written");
         EXPECT_FALSE(exists(g.folder + "/old-file"));
@@ -250,6 +255,24 @@ TEST_P(OdbReplaceCommand, ReplacesOnlyAfterYesAndAWrittenJob)
 
 INSTANTIATE_TEST_SUITE_P(Rows, OdbReplaceCommand, ::testing::ValuesIn(kReplaces),
                          [](const ::testing::TestParamInfo<ReplaceRow>& info) { return info.param.name; });
+
+// A remembered folder too long for the dialog's field is not preset (nor overrun): the field
+// starts empty, and OK on an empty field exports nothing.
+TEST_F(OdbCommands, NewDirIgnoresARememberedFolderTooLongForItsField)
+{
+    g.exportWrites = false;
+    for (size_t length : {260u, 261u, 262u}) {
+        static std::string remembered;
+        remembered = "/" + std::string(length - 1, 'a');
+        Odb_Services().rememberedFolder = [](Workspace*, int) { return remembered; };
+        int answer = UiResponder_AnswerDialog("IDD_ODB_EXPORT_NEW_DIR");
+        UiResponder_Press(answer, kOdbNewDirOk);
+        int32_t result = OdbCmd_ExportNewDir(w);
+        EXPECT_EQ(result, length == 260u ? 1 : 0) << length;
+        EXPECT_EQ(g.ops.size(), length == 260u ? 1u : 0u) << length;
+        g.ops.clear();
+    }
+}
 
 // A link to a folder, the home folder and the root are never offered for replacing.
 TEST_F(OdbCommands, ExistingDirRefusesLinksHomeAndRoot)

@@ -176,8 +176,8 @@ TEST_P(OdbHostileMember, GivesNothingWritesNothingOutsideAndIsKeptAsStored)
 INSTANTIATE_TEST_SUITE_P(Members, OdbHostileMember, ::testing::ValuesIn(kHostileMembers),
                          [](const ::testing::TestParamInfo<HostileMemberRow>& info) { return info.param.name; });
 
-// misc/info, input/ and user/ come back as they were, empty folders included; a link in them is
-// listed and neither kept nor followed.
+// misc/info, input/ and user/ come back as they were, empty folders included; a link or a FIFO
+// in them is listed and neither kept nor followed, and a FIFO never hangs the read.
 TEST(OdbCarried, InfoInputAndUserComeBackAsRead)
 {
     odb_test::openCatalogue();
@@ -191,6 +191,8 @@ TEST(OdbCarried, InfoInputAndUserComeBackAsRead)
     ASSERT_TRUE(writeFile(job + "/misc/info", info));
     ASSERT_TRUE(writeFile(job + "/user/notes/a.txt", std::string("bytes\0kept\n", 11)));
     ASSERT_EQ(::symlink("/etc/passwd", (job + "/user/link").c_str()), 0);
+    ASSERT_EQ(::mkfifo((job + "/user/fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((job + "/steps/pcb/layers/top/features").c_str(), 0644), 0);
     OdbJob read(odb_test::optionsIn(root.path()));
     ASSERT_TRUE(read.Init(job, false));
     ASSERT_TRUE(read.Read());
@@ -202,6 +204,28 @@ TEST(OdbCarried, InfoInputAndUserComeBackAsRead)
     EXPECT_TRUE(::lstat((out / "odb/user/empty").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
     EXPECT_NE(::lstat((out / "odb/user/link").c_str(), &st), 0);
     EXPECT_NE(read.Log().FormatText().find("user/link"), std::string::npos) << read.Log().FormatText();
+    EXPECT_NE(read.Log().FormatText().find("user/fifo"), std::string::npos) << read.Log().FormatText();
+    EXPECT_NE(::lstat((out / "odb/user/fifo").c_str(), &st), 0);
+}
+
+// A carried file over the job's size limit is listed and not kept; one at the limit is kept.
+TEST(OdbCarried, FilesOverTheLimitAreListedNotKept)
+{
+    odb_test::openCatalogue();
+    ScratchFolder source, root, out;
+    std::string job = memberMakeJob(source);
+    memberMakeDirs(job + "/user");
+    ASSERT_TRUE(writeFile(job + "/user/at-limit", std::string(1 << 16, 'a')));
+    ASSERT_TRUE(writeFile(job + "/user/over-limit", std::string((1 << 16) + 1, 'b')));
+    OdbJobOptions options = odb_test::optionsIn(root.path());
+    options.maxBytes = 1 << 16;
+    OdbJob read(options);
+    ASSERT_TRUE(read.Init(job, false));
+    ASSERT_TRUE(read.Read());
+    ASSERT_TRUE(read.WriteTree(out.path()));
+    EXPECT_EQ(readFile(out / "odb/user/at-limit").size(), 1u << 16);
+    EXPECT_FALSE(exists(out / "odb/user/over-limit"));
+    EXPECT_NE(read.Log().FormatText().find("user/over-limit"), std::string::npos) << read.Log().FormatText();
 }
 
 } // namespace
