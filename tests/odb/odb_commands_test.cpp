@@ -41,6 +41,7 @@ struct CommandWorld {
     bool exportWrites = true;
     std::vector<std::pair<int, std::string>> remembered;
     std::vector<int> fileRequests;
+    int prompts = 0;
 } g;
 
 uint8_t recordOp(Workspace*, const CmdOpCall& call)
@@ -82,6 +83,7 @@ protected:
             return g.folder;
         };
         s.askSaveChanges = [](Workspace*, const char*) { return g.save; };
+        s.showPrompt = [](Workspace*, const char* text) { g.prompts += text && *text ? 1 : 0; };
         s.rememberFolder = [](Workspace*, int kind, const std::string& folder) { g.remembered.push_back({kind, folder}); };
         s.rememberedFolder = [](Workspace*, int) { return std::string("/Start/Here"); };
     }
@@ -90,7 +92,7 @@ protected:
         EXPECT_EQ(UiResponder_Pending(), 0) << "an answer was left unused";
         UiResponder_Clear();
         OdbServices& s = Odb_Services();
-        s.chooseFile = nullptr, s.chooseFolder = nullptr, s.askSaveChanges = nullptr;
+        s.chooseFile = nullptr, s.chooseFolder = nullptr, s.askSaveChanges = nullptr, s.showPrompt = nullptr;
         s.rememberFolder = nullptr, s.rememberedFolder = nullptr;
         Cmd_ResetHandlers();
         Ws_Destroy(w);
@@ -144,6 +146,7 @@ TEST_P(OdbImportCommand, RunsTheImportWithThePathAsChosen)
         EXPECT_EQ(g.ops[0].a1, 1);
         EXPECT_EQ(g.ops[0].text, path);
     }
+    EXPECT_EQ(g.prompts, row.chosen ? 2 : 1) << "what to choose, then that the job is read";
     ASSERT_EQ(g.remembered.size(), row.chosen ? 1u : 0u);
     if (row.chosen) {
         EXPECT_EQ(g.remembered[0], std::make_pair(1003, folder));
@@ -167,6 +170,7 @@ TEST_F(OdbCommands, ExportArchiveRunsTheExportWithTheNameAsChosen)
     EXPECT_EQ(g.ops[0].op, kOpOdbExportInitInfo);
     EXPECT_EQ(g.ops[0].text, g.file);
     EXPECT_EQ(g.fileRequests, std::vector<int>{10321});
+    EXPECT_EQ(g.prompts, 2);
     ASSERT_EQ(g.remembered.size(), 1u);
     EXPECT_EQ(g.remembered[0], std::make_pair(1004, root.path()));
 }

@@ -206,6 +206,13 @@ TEST(OdbCarried, InfoInputAndUserComeBackAsRead)
     EXPECT_NE(read.Log().FormatText().find("user/link"), std::string::npos) << read.Log().FormatText();
     EXPECT_NE(read.Log().FormatText().find("user/fifo"), std::string::npos) << read.Log().FormatText();
     EXPECT_NE(::lstat((out / "odb/user/fifo").c_str(), &st), 0);
+
+    // A carried folder blocked by a file where it goes fails the write and leaves the file.
+    ScratchFolder blocked;
+    memberMakeDirs(blocked / "odb");
+    ASSERT_TRUE(writeFile(blocked / "odb/input", "a file"));
+    EXPECT_FALSE(read.WriteTree(blocked.path()));
+    EXPECT_EQ(readFile(blocked / "odb/input"), "a file");
 }
 
 // A carried file over the job's size limit is listed and not kept; one at the limit is kept.
