@@ -112,6 +112,11 @@ bool Odb_SplitJobDirectory(std::string& path, std::string* jobName)
     return true;
 }
 
+bool Odb_IsProtectedFolder(const std::string& path)
+{
+    return isProtected(canonical(path));
+}
+
 bool Odb_RemoveTree(const std::string& path)
 {
     if (path.empty() || path[0] != '/')

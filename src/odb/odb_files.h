@@ -25,6 +25,9 @@ bool Odb_SplitJobDirectory(std::string& path, std::string* jobName);
 // removed): an empty or relative path, "/", the home folder ($HOME) and the temporary root
 // ($TMPDIR or /tmp) themselves.
 bool Odb_RemoveTree(const std::string& path);
+// True for the folders Odb_RemoveTree refuses: "/", the home folder, the temporary root (by their
+// real paths), and a path that cannot be resolved.
+bool Odb_IsProtectedFolder(const std::string& path);
 
 struct OdbPointUnits {
     int32_t x = 0, y = 0;

@@ -1,9 +1,7 @@
 #include "odb/odb_job.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "core/pref_settings.h"
@@ -36,22 +34,6 @@ bool isFolder(const std::string& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The names in a folder other than "." and "..", in name order.
-std::vector<std::string> entriesOf(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string refusalText(const OsArchiveReport& report)
@@ -132,7 +114,7 @@ bool OdbJob::FindUnpackedJob(const std::string& folder)
 {
     std::string job = folder;
     if (!Odb_IsJobDirectory(job)) {
-        std::vector<std::string> names = entriesOf(folder);
+        std::vector<std::string> names = Odb_NamesIn(folder);
         job = names.empty() ? std::string() : folder + "/" + names.front();
     }
     if (job.empty() || !isFolder(job) || !Odb_IsJobDirectory(job)) {
@@ -192,6 +174,7 @@ void OdbJob::Release()
     steps_.clear();
     symbols_.clear();
     wheels_.clear();
+    carried_ = {};
 }
 
 OdbStepDir* OdbJob::FindStep(const std::string& name) const

@@ -25,6 +25,7 @@
 #include "odb/odb_features.h"
 #include "odb/odb_font.h"
 #include "odb/odb_matrix.h"
+#include "odb/odb_members.h"
 #include "odb/odb_string.h"
 
 struct OdbJobOptions {
@@ -35,12 +36,6 @@ struct OdbJobOptions {
     // Asked for every error that the spec'd OK/Cancel box shows: false (Cancel) stops the job.
     // Null: a message box.
     std::function<bool(const std::string& text, const std::string& caption)> ask;
-};
-
-// A file the job keeps whole (see STAND-IN above).
-struct OdbKeptFile {
-    std::string name; // the path inside its entry folder ("features", "eda/data")
-    std::string data;
 };
 
 struct OdbLayerDir {
@@ -105,6 +100,8 @@ public:
     const std::vector<std::unique_ptr<OdbStepDir>>& Steps() const { return steps_; }
     const std::vector<std::unique_ptr<OdbEntryDir>>& Symbols() const { return symbols_; }
     const std::vector<std::unique_ptr<OdbEntryDir>>& Wheels() const { return wheels_; }
+    // misc/info, input/ and user/: carried whole.
+    const OdbKeptTree& Carried() const { return carried_; }
     OdbStepDir* FindStep(const std::string& name) const;
     // The attribute of that name on the layer, else the step, else the job; null when none.
     const OdbAttrValue* FindAttr(const OdbStepDir* step, const OdbLayerDir* layer, const std::string& name) const;
@@ -140,5 +137,6 @@ private:
     OdbFontHeader font_;
     std::vector<std::unique_ptr<OdbStepDir>> steps_;
     std::vector<std::unique_ptr<OdbEntryDir>> symbols_, wheels_;
+    OdbKeptTree carried_;
     FontRec* strokeFont_ = nullptr; // the design's once made
 };

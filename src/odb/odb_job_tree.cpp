@@ -10,7 +10,6 @@
 #include "core/pref_settings.h"
 #include "odb/odb_job.h"
 #include "odb/odb_string.h"
-#include "platform/os/os_replace.h"
 
 namespace {
 
@@ -21,43 +20,6 @@ bool isFile(const std::string& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// A regular file read whole without following a link; false when there is none or it is too big.
-bool readKeptFile(const std::string& path, std::string* data)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= kOdbMaxFileBytes;
-    if (ok) {
-        data->resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (ok && done < data->size()) {
-            ssize_t n = ::read(fd, data->data() + done, data->size() - done);
-            ok = n > 0;
-            done += ok ? static_cast<size_t>(n) : 0;
-        }
-    }
-    ::close(fd);
-    return ok;
-}
-
-// Keeps <folder>/<name>, or the first of its compressed forms that exists.
-void keep(std::vector<OdbKeptFile>& kept, const std::string& folder, const std::string& name, bool compressedForms)
-{
-    const char* const forms[] = {"", ".z", ".zip"};
-    for (const char* form : forms) {
-        std::string member = name + form;
-        OdbKeptFile file{member, {}};
-        if (readKeptFile(folder + "/" + member, &file.data)) {
-            kept.push_back(std::move(file));
-            return;
-        }
-        if (!compressedForms)
-            return;
-    }
 }
 
 std::vector<std::string> subfolders(const std::string& folder)
@@ -76,28 +38,6 @@ std::vector<std::string> subfolders(const std::string& folder)
     return names;
 }
 
-bool makeFolder(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    return ::mkdir(path.c_str(), 0755) == 0;
-}
-
-bool writeKept(const std::string& folder, const std::vector<OdbKeptFile>& kept)
-{
-    for (const OdbKeptFile& file : kept) {
-        std::string path = folder + "/" + file.name;
-        for (size_t slash = file.name.find('/'); slash != std::string::npos; slash = file.name.find('/', slash + 1)) {
-            if (!makeFolder(folder + "/" + file.name.substr(0, slash)))
-                return false;
-        }
-        if (!Os_ReplaceFile(path.c_str(), file.data.data(), file.data.size(), nullptr, nullptr))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // The tree walk, a friend of the job.
@@ -112,6 +52,29 @@ struct OdbJobTree {
         if (!job.unpacked_ || path.compare(0, location.size() + 1, location + "/") != 0)
             return path;
         return job.path_ + ": " + path.substr(location.size() + 1);
+    }
+
+    // Keeps <folder>/<name>, or the first of its compressed forms that exists, undone in the
+    // private folder; one that cannot be undone is listed and still written back as stored.
+    void keep(std::vector<OdbKeptFile>& kept, const std::string& folder, const std::string& name, bool compressedForms)
+    {
+        OdbKeptFile file;
+        std::string error;
+        if (!Odb_ReadMember(folder, name, compressedForms, job.privateDir_, job.options_.maxBytes, &file, &error))
+            return;
+        if (!error.empty())
+            job.log_.AddMessage(Odb_Message(kOdbMsgJob, 23, shown(folder + "/" + file.name).c_str(), error.c_str()));
+        kept.push_back(std::move(file));
+    }
+
+    // misc/info, input/ and user/ as they are.
+    void carry(const std::string& dir)
+    {
+        std::vector<std::string> skipped;
+        for (const char* sub : {"misc/info", "input", "user"})
+            Odb_KeepBelow(dir, sub, job.options_.maxBytes, job.options_.maxMembers, &job.carried_, &skipped);
+        for (const std::string& path : skipped)
+            job.log_.AddMessage(Odb_Message(kOdbMsgJob, 24, shown(path).c_str()));
     }
 
     // A structured file: a missing required one is reported (809/3).
@@ -232,6 +195,7 @@ struct OdbJobTree {
         static const char* const kWheelFiles[] = {"dcodes"};
         readEntries(job.symbols_, dir + "/symbols", kSymbolFiles, 1);
         readEntries(job.wheels_, dir + "/wheels", kWheelFiles, 1);
+        carry(dir);
         return !job.cancelled_;
     }
 
@@ -255,7 +219,7 @@ struct OdbJobTree {
 
     bool folderMade(const std::string& path)
     {
-        if (makeFolder(path))
+        if (Odb_MakeFolder(path))
             return true;
         job.ReportError(1, path);
         return false;
@@ -272,7 +236,7 @@ struct OdbJobTree {
             ok = writeKeyFile(layer.tools, folder + "/tools");
         if (ok && layer.hasNotes)
             ok = writeKeyFile(layer.notes, folder + "/notes");
-        return ok && writeFeatures(layer.features, layer.hasFeatures, folder) && writeKept(folder, layer.kept);
+        return ok && writeFeatures(layer.features, layer.hasFeatures, folder) && Odb_WriteKept(folder, layer.kept);
     }
 
     bool writeStep(const OdbStepDir& step, const std::string& folder)
@@ -286,7 +250,7 @@ struct OdbJobTree {
             if (ok)
                 ok = writeLayer(*layer, folder + "/layers/" + layer->name);
         }
-        return ok && writeKept(folder, step.kept);
+        return ok && Odb_WriteKept(folder, step.kept);
     }
 
     bool writeEntries(const std::vector<std::unique_ptr<OdbEntryDir>>& entries, const std::string& folder)
@@ -301,7 +265,7 @@ struct OdbJobTree {
                 return false;
             if (!entry->attrs.IsEmpty() && !writeKeyFile(entry->attrs, at + "/attrlist"))
                 return false;
-            if (!writeFeatures(entry->features, entry->hasFeatures, at) || !writeKept(at, entry->kept))
+            if (!writeFeatures(entry->features, entry->hasFeatures, at) || !Odb_WriteKept(at, entry->kept))
                 return false;
         }
         return true;
@@ -326,7 +290,12 @@ struct OdbJobTree {
             if (ok)
                 ok = writeStep(*step, dir + "/steps/" + step->name);
         }
-        return ok && writeEntries(job.symbols_, dir + "/symbols") && writeEntries(job.wheels_, dir + "/wheels");
+        ok = ok && writeEntries(job.symbols_, dir + "/symbols") && writeEntries(job.wheels_, dir + "/wheels");
+        if (ok && !Odb_WriteKeptTree(dir, job.carried_)) {
+            job.ReportError(4, dir);
+            ok = false;
+        }
+        return ok;
     }
 };
 

@@ -105,7 +105,10 @@ uint8_t OdbOp_Import(Workspace* w, const CmdOpCall& call)
     bool ok = job.Init(path, false) && job.Read();
     if (ok && job.Log().ErrorCount() > 0 && !importAnyway(job))
         ok = false;
-    if (ok && !macroPlays(w))
+    // A recorded macro holds the conversion as its own next statement: the job waits for it.
+    if (macroPlays(w))
+        return ok ? 1 : (jobs->import.reset(), 0);
+    if (ok)
         ok = Cmd_RunOp(w, kOpOdbImportConvert, 0, 0, 0, 0, 0, path.c_str()) != 0;
     jobs->import.reset();
     return ok ? 1 : 0;
@@ -129,6 +132,9 @@ uint8_t OdbOp_ImportConvert(Workspace* w, const CmdOpCall&)
     Msg_ReportMessage(kSevComment, kOdbMsgJob, 20, job->Name().c_str(), static_cast<int>(job->Steps().size()), layers,
                       job->Log().ErrorCount());
     Msg_ReportMessage(kSevWarning, kOdbMsgJob, 18, job->Name().c_str());
+    // Run as a macro's own statement, the conversion ends the import.
+    if (macroPlays(w))
+        jobsOf(w)->import.reset();
     return 0;
 }
 
@@ -143,6 +149,9 @@ uint8_t OdbOp_ExportInitInfo(Workspace* w, const CmdOpCall& call)
         Cmd_RunOp(w, kOpOdbExportRollback, 1, 0, 0, 0, 0, nullptr);
         return 0;
     }
+    // A recorded macro holds the export as its own next statement: the job waits for it.
+    if (macroPlays(w))
+        return 1;
     return Cmd_RunOp(w, kOpOdbExport, 1, 0, 0, 0, 0, path.c_str());
 }
 

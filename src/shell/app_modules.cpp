@@ -28,7 +28,9 @@
 #include "gerber/gbr_machine_setup.h"
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_zedezivi.h"
+#include "odb/odb_commands.h"
 #include "odb/odb_ops.h"
+#include "odb/odb_services.h"
 #include "display/disp_entries.h"
 #include "edit/add/add_frame.h"
 #include "shell/app_coord_entry.h"
@@ -183,6 +185,7 @@
 #include "polygons/pad_remove.h"
 #include "translators/trx_services.h"
 #include "shell/app_filetypes.h"
+#include "shell/app_paths.h"
 
 namespace {
 
@@ -316,6 +319,16 @@ void App_RegisterModuleServices()
     };
     Cad_RegisterOps();
     Odb_RegisterOps();
+    Odb_RegisterCommands();
+    Odb_Services().chooseFile = Ui_FileDialog;
+    Odb_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
+    Odb_Services().askSaveChanges = [](Workspace* w, const char* caption) { return File_AskSave(w, caption, kFileAskOpen); };
+    Odb_Services().rememberedFolder = [](Workspace* w, int kind) { return std::string(AppPath_TypeDirectory(w, kind)); };
+    Odb_Services().rememberFolder = [](Workspace* w, int kind, const std::string& folder) {
+        AppPath_SetTypeDirectory(w, kind, folder.c_str());
+        AppPath_SetDefaultDirectory(kind, folder.c_str());
+        AppPath_SaveFolderKeys();
+    };
     Cad_RegisterCommands();
     Ipc350_RegisterCommands();
     Ostrel_RegisterCommands();

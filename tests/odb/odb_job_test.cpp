@@ -101,10 +101,10 @@ void filesBelow(const std::string& root, const std::string& relative, std::vecto
     }
 }
 
-// The files a read job writes back: the structured files and the font, and the files kept whole.
-bool written(const std::string& rel)
+bool isTreeFolder(const std::string& path)
 {
-    return rel.rfind("misc/info", 0) != 0 && rel.rfind("input/", 0) != 0 && rel.rfind("user/", 0) != 0;
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A job read and written again gives every file it read back byte for byte, in any dialect
@@ -124,7 +124,7 @@ TEST_P(OdbRealJobTest, WritesEveryFileItReadBackByteForByte)
     filesBelow(job.JobDir(), "", original);
     size_t compared = 0;
     for (const std::string& rel : original) {
-        if (!written(rel) || archive_test::readFile(job.JobDir() + "/" + rel).empty())
+        if (archive_test::readFile(job.JobDir() + "/" + rel).empty())
             continue;
         std::string copy = out.path() + "/" + job.Name() + "/" + rel;
         ASSERT_TRUE(archive_test::exists(copy)) << rel;
@@ -132,6 +132,8 @@ TEST_P(OdbRealJobTest, WritesEveryFileItReadBackByteForByte)
         ++compared;
     }
     EXPECT_GT(compared, 3u);
+    for (const char* carried : {"input", "user"})
+        EXPECT_EQ(isTreeFolder(out.path() + "/" + job.Name() + "/" + carried), isTreeFolder(job.JobDir() + "/" + carried)) << carried;
     std::vector<std::string> copies;
     filesBelow(out.path() + "/" + job.Name(), "", copies);
     // Only the font is always written: the program's when the job has none.

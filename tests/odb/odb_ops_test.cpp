@@ -81,6 +81,29 @@ TEST_F(OdbOps, ExportIsAStandInThatReleasesItsJob)
     EXPECT_TRUE(archive_test::namesIn(root.path()).empty());
 }
 
+// A recorded macro holds the nested statements as lines of their own: while it plays, the job
+// waits in its slot for the next line (the conversion, the export), which ends it, and nothing is
+// left in the temporary root.
+TEST_F(OdbOps, APlayingMacroLeavesTheJobToItsNextStatement)
+{
+    ASSERT_NE(w->command, nullptr);
+    w->command->busy = 1;
+    std::string job = Test_DataPath("/odb/minimal-test-odb.zip");
+    EXPECT_EQ(Cmd_RunOp(w, kOpOdbImport, 1, 0, 0, 0, 0, job.c_str()), 1);
+    ASSERT_NE(Odb_ImportJob(w), nullptr);
+    EXPECT_EQ(Odb_ImportJob(w)->Name(), "minimal-test-odb");
+    Cmd_RunOp(w, kOpOdbImportConvert, 0, 0, 0, 0, 0, job.c_str());
+    EXPECT_EQ(Odb_ImportJob(w), nullptr);
+
+    ScratchFolder out;
+    EXPECT_EQ(Cmd_RunOp(w, kOpOdbExportInitInfo, 1, 0, 0, 0, 0, (out / "job.tgz").c_str()), 1);
+    EXPECT_NE(Odb_ExportJob(w), nullptr);
+    Cmd_RunOp(w, kOpOdbExport, 1, 0, 0, 0, 0, (out / "job.tgz").c_str());
+    EXPECT_EQ(Odb_ExportJob(w), nullptr);
+    w->command->busy = 0;
+    EXPECT_TRUE(archive_test::namesIn(root.path()).empty());
+}
+
 TEST(OdbJobPath, FoldersAndArchiveNames)
 {
     ScratchFolder f;
