@@ -102,11 +102,18 @@ TEST_P(OdbCompressedMember, IsUndoneInProcessAndWrittenBackAsStored)
     OdbJob read(odb_test::optionsIn(root.path()));
     ASSERT_TRUE(read.Init(job, false));
     ASSERT_TRUE(read.Read()) << read.Log().FormatText();
+    const bool plain = GetParam().stored == std::string("features");
     const OdbKeptFile* file = keptFeatures(read);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->name, GetParam().stored);
-    EXPECT_EQ(file->text, kFeatures);
-    EXPECT_EQ(file->data, stored);
+    if (plain) {
+        // A plain features file is read into its records rather than kept.
+        EXPECT_EQ(file, nullptr);
+        EXPECT_TRUE(read.Steps()[0]->layers[0]->hasFeatures);
+    } else {
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->name, GetParam().stored);
+        EXPECT_EQ(file->text, kFeatures);
+        EXPECT_EQ(file->data, stored);
+    }
     EXPECT_EQ(read.Log().FormatText().find("features"), std::string::npos) << read.Log().FormatText();
     std::vector<std::string> privateNames = namesIn(read.PrivateDir());
     EXPECT_TRUE(std::none_of(privateNames.begin(), privateNames.end(),
