@@ -141,11 +141,11 @@ struct VtrConnPoint {
     std::bitset<256> layers, keep;
 };
 
-// STAND-IN: what the route reader met that belongs to steps not built yet (teardrops, the annulus
-// trim, jumper drawings, plane-net flags of old files, and pins of parts the passed-over PART
+// STAND-IN: what the route reader met that belongs to steps not built yet (teardrops, jumper
+// drawings, plane-net flags of old files, and pins of parts the passed-over PART
 // section would have placed); counted so that the import reports it.
 struct VtrRouteStandIns {
-    int32_t teardrops = 0, trims = 0, jumpers = 0, planeNets = 0, pins = 0;
+    int32_t teardrops = 0, jumpers = 0, planeNets = 0, pins = 0;
 };
 
 struct VtrImport {
@@ -327,6 +327,27 @@ void Vtr_PlaceVia(Workspace* w, SList* vias, int32_t x, int32_t y, Padstack* pad
 // by less than 180 degrees the two swap, so the shorter way round runs counter-clockwise from
 // the first point to the second.
 void Vtr_OrderArcPoints(int32_t cx, int32_t cy, int32_t* ax, int32_t* ay, int32_t* bx, int32_t* by);
+
+// Pulling routes back from annular pads (vtr_trim.cpp).
+struct VtrPoint {
+    int32_t x = 0, y = 0;
+};
+struct VtrArc {
+    double radius = 0.0;
+    double start = 0.0; // radians
+    double sweep = 0.0; // signed, positive counter-clockwise
+};
+// The foot of the perpendicular from k to the line ab and its distance (rounded); k itself, at
+// distance 0, when k is a or b.
+VtrPoint Vtr_FootOnLine(VtrPoint a, VtrPoint b, VtrPoint k, int32_t* dist);
+// The point on ab at distance d from k, on the side of a; the foot when k is d or farther off.
+VtrPoint Vtr_PointAlongFromFoot(int32_t d, VtrPoint a, VtrPoint b, VtrPoint k);
+// The ends that sit on the pad centre k moved d along the segment; a segment not longer than d is
+// left alone.
+void Vtr_TrimSegmentAtPad(VtrPoint* s0, VtrPoint* s1, VtrPoint k, int32_t d);
+// The arc shortened by the angle of chord a at its start and b at its end; 0 (the arc unchanged)
+// when it is too short for them. A clockwise arc comes back counter-clockwise.
+int Vtr_TrimArcEnds(VtrArc* arc, int32_t a, int32_t b);
 
 // The file (vtr_read.cpp): 0 success, 1 failure (reported), 9 cancelled.
 int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_t toleranceOverride);

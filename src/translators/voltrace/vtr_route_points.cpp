@@ -78,24 +78,89 @@ bool pointLayer(RouteState* s, int32_t token)
     return true;
 }
 
+// An ARC item running counter-clockwise from the first point to the second, when they are half a
+// mil apart.
+void makeArc(RouteState* s, VtrPoint first, VtrPoint second, double radius)
+{
+    if (!Vtr_PointsDifferHalfMil(first.x, first.y, second.x, second.y) || !s->attr.layer)
+        return;
+    Vtr_OrderArcPoints(s->centreX, s->centreY, &first.x, &first.y, &second.x, &second.y);
+    Item_CreateArc(s->r->imp->w, Net_GetObjects(s->c->net), s->centreX, s->centreY,
+                   static_cast<int32_t>(std::lround(radius)), first.x, first.y, second.x, second.y, &s->attr, s->c->net,
+                   1);
+}
+
+double radiusTo(const RouteState* s, int32_t x, int32_t y)
+{
+    return std::hypot(static_cast<double>(x) - s->centreX, static_cast<double>(y) - s->centreY);
+}
+
 void finishArc(RouteState* s)
 {
     if (!s->arcPending)
         return;
     s->arcPending = false;
-    const int32_t ex = s->cur.x, ey = s->cur.y;
-    const double radius = std::hypot(static_cast<double>(ex) - s->centreX, static_cast<double>(ey) - s->centreY);
-    if (!Vtr_PointsDifferHalfMil(s->startX, s->startY, ex, ey) || !s->attr.layer)
-        return;
     // The start is the arc's second point when it runs clockwise, its first otherwise.
-    int32_t ax = s->startX, ay = s->startY, bx = ex, by = ey;
-    if (s->arcDirection == 1) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
+    const VtrPoint start {s->startX, s->startY}, end {s->cur.x, s->cur.y};
+    const bool clockwise = s->arcDirection == 1;
+    makeArc(s, clockwise ? end : start, clockwise ? start : end, radiusTo(s, end.x, end.y));
+}
+
+// The pending arc shortened at the annular pads at its ends; unshortened when it is too short.
+void trimArc(RouteState* s)
+{
+    const int32_t a = s->prev.startAnnulus ? s->prev.startTrim : 0, b = s->cur.endAnnulus ? s->cur.endTrim : 0;
+    const double start = Tdrop_VectorAngle(double(s->startY) - s->centreY, double(s->startX) - s->centreX);
+    const double end = Tdrop_VectorAngle(double(s->cur.y) - s->centreY, double(s->cur.x) - s->centreX);
+    VtrArc arc {radiusTo(s, s->cur.x, s->cur.y), start,
+                s->arcDirection == 1 ? -Tdrop_NormalizeAngle(start - end) : Tdrop_NormalizeAngle(end - start)};
+    if ((a <= 0 && b <= 0) || !Vtr_TrimArcEnds(&arc, a, b)) {
+        finishArc(s);
+        return;
     }
-    Vtr_OrderArcPoints(s->centreX, s->centreY, &ax, &ay, &bx, &by);
-    Item_CreateArc(s->r->imp->w, Net_GetObjects(s->c->net), s->centreX, s->centreY,
-                   static_cast<int32_t>(std::lround(radius)), ax, ay, bx, by, &s->attr, s->c->net, 1);
+    s->arcPending = false;
+    VtrPoint first, second;
+    Tdrop_PolarPoint(s->centreX, s->centreY, arc.radius, arc.start, 0.0, &first.x, &first.y);
+    Tdrop_PolarPoint(s->centreX, s->centreY, arc.radius, arc.start, arc.sweep, &second.x, &second.y);
+    makeArc(s, first, second, arc.radius);
+}
+
+// A straight segment from or to an annular pad pulled back from its hole: a trimmed start begins
+// the list anew, a trimmed end closes it and the next list starts at the pad.
+void trimSegment(RouteState* s)
+{
+    const VtrPoint a0 {s->prev.x, s->prev.y}, b0 {s->cur.x, s->cur.y};
+    VtrPoint a = a0, b = b0;
+    if (s->prev.startAnnulus)
+        Vtr_TrimSegmentAtPad(&a, &b, a0, s->prev.startTrim);
+    if (s->cur.endAnnulus)
+        Vtr_TrimSegmentAtPad(&a, &b, b0, s->cur.endTrim);
+    if (a.x != a0.x || a.y != a0.y) {
+        Vtx_FreeList(s->line, 1);
+        s->line = Node_NewList();
+        Vtx_Append(s->line, a.x, a.y, 0);
+        Vtx_Append(s->line, b0.x, b0.y, 0);
+        s->prev.x = a.x;
+        s->prev.y = a.y;
+    }
+    if (b.x != b0.x || b.y != b0.y) {
+        Vertex* last = Vtx_Last(s->line);
+        last->x = b.x;
+        last->y = b.y;
+        flushLine(s);
+        Vtx_Append(s->line, b0.x, b0.y, 0);
+    }
+}
+
+// The annulus trim, from V3.0 on, unless the point switches it off.
+void annulusTrim(RouteState* s)
+{
+    if (s->r->imp->version < kVtrV30 || !(s->prev.annulus || s->cur.annulus) || (s->cur.flags & kVtrNoTeardropFlag))
+        return;
+    if (s->arcPending)
+        trimArc(s);
+    else
+        trimSegment(s);
 }
 
 void widthAndLayer(RouteState* s)
@@ -161,7 +226,7 @@ bool token5(RouteState* s)
     return true;
 }
 
-// STAND-IN: jumper drawings, teardrops and the annulus trim are not built yet; what a point asks
+// STAND-IN: jumper drawings and teardrops are not built yet; what a point asks
 // of them is counted and reported, and the copper is left as the route gives it.
 void countStandIns(RouteState* s, bool padSide)
 {
@@ -180,8 +245,6 @@ void countStandIns(RouteState* s, bool padSide)
         ++imp->routeStandIns.jumpers;
     if (imp->teardrops && p.teardrop && p.net.present && free && p.layer >= 0)
         ++imp->routeStandIns.teardrops;
-    if ((p.annulus || c.annulus) && free)
-        ++imp->routeStandIns.trims;
 }
 
 // One point line; 1 after a reported fault.
@@ -199,6 +262,7 @@ int readPoint(RouteState* s)
         return 1;
     Vtr_ReadPointExtras(r, s->c, &s->prev, &s->cur);
     countStandIns(s, false);
+    annulusTrim(s);
     finishArc(s);
     widthAndLayer(s);
     if (r->count > 5 && !token5(s))

@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VtrRouteRows,
     testing::Values(
         RouteRow {"equal widths make one line", "0 0 1 10 0\n100 0 1 10 0\n200 0 31 10 0\n", {"L0 0,0 100,0 200,0"}},
-        RouteRow {"a width change splits the line at its point", "0 0 1 10 0\n100 0 1 12 0\n200 0 31 12 0\n",
-                  {"L0 0,0 100,0", "L0 100,0 200,0"}},
+        RouteRow {"a width change splits the line at its point and places the standard via there",
+                  "0 0 1 10 0\n100 0 1 12 0\n200 0 31 12 0\n", {"L0 0,0 100,0", "L0 100,0 200,0", "VSTANDARDVIA 100,0"}},
         RouteRow {"a piece on layer 0 makes nothing", "0 0 0 10 0\n100 0 1 10 0\n200 0 31 10 0\n",
                   {"L0 100,0 200,0"}},
         RouteRow {"clockwise arc runs counter-clockwise from its end",
@@ -119,9 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"L0 0,0 500,0", "L1 500,0 900,0", "VVIA1 500,0"}},
         RouteRow {"a layer change without a word places the standard via",
                   "0 0 1 10 0\n500 0 2 10 0\n900 0 31 10 0\n", {"L0 0,0 500,0", "L1 500,0 900,0", "VSTANDARDVIA 500,0"}},
-        RouteRow {"a width change on one layer places the standard via too",
-                  "0 0 1 10 0\n500 0 1 20 0\n900 0 31 20 0\n",
-                  {"L0 0,0 500,0", "L0 500,0 900,0", "VSTANDARDVIA 500,0"}},
         RouteRow {"an R word places no via", "0 0 1 10 0\n500 0 2 10 0 R\n900 0 31 10 0\n",
                   {"L0 0,0 500,0", "L1 500,0 900,0"}},
         RouteRow {"a teardrop, thermal and reuse word is no via",
@@ -169,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultRow {"a route without its end runs into the next connection",
                               "R1.1 R2.1\n0 0 1 10 0\n100 0 1 10 0\nR2.1 R3.1\n", "line 6"},
                     FaultRow {"a negative layer", "R1.1 R2.1\n0 0 -2 10 0\n", "layer -2 at line 4"},
-                    FaultRow {"an arc centre first", "R1.1 R2.1\n5 6 1 10 0 CW\n", "(5, 6) at line 4"},
+                    FaultRow {"an arc centre first", "R1.1 R2.1\n5 6 1 10 0 CW\n", "(63500, 76200) at line 4"},
                     FaultRow {"a pin without a full stop", "R1 R2.1\n", "\"R1\""},
                     FaultRow {"a point whose layer is past the file's", "R1.1 R2.1\n0 0 40 10 0\n", "layer 40"}));
 
