@@ -349,6 +349,15 @@ void Vtr_TrimSegmentAtPad(VtrPoint* s0, VtrPoint* s1, VtrPoint k, int32_t d);
 // when it is too short for them. A clockwise arc comes back counter-clockwise.
 int Vtr_TrimArcEnds(VtrArc* arc, int32_t a, int32_t b);
 
+// Teardrops (vtr_teardrop.cpp): the outline of the teardrop at the pad of corner b (padAtB) or a
+// of the segment from a to b: 5, 0 or -1 when none is made, -2 for a style not built yet.
+struct DrawAttr;
+struct Layer;
+int Vtr_TeardropOutline(VtrImport* imp, const VtrConnection& c, const VtrRoutePoint& a, const VtrRoutePoint& b,
+                        bool padAtB, VtrPoint points[5]);
+// The outline closed, grown by half the width and put in the net as filled copper on the layer.
+void Vtr_TeardropItems(Workspace* w, Net* net, DrawAttr attr, Layer* layer, int32_t width, const VtrPoint points[5]);
+
 // The file (vtr_read.cpp): 0 success, 1 failure (reported), 9 cancelled.
 int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_t toleranceOverride);
 // The world size of the view for a SCALE value and a screen; *first is the first-call mark of the

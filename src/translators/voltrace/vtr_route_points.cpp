@@ -226,25 +226,42 @@ bool token5(RouteState* s)
     return true;
 }
 
-// STAND-IN: jumper drawings and teardrops are not built yet; what a point asks
-// of them is counted and reported, and the copper is left as the route gives it.
-void countStandIns(RouteState* s, bool padSide)
+// The teardrop at a pad end of the segment from the previous point to this one, on the previous
+// point's layer with its width. STAND-IN: the drawn styles (line and curve draws) and teardrops on
+// arc traces are not built yet; they are counted and reported.
+void makeTeardrop(RouteState* s, bool padAtB)
+{
+    VtrImport* imp = s->r->imp;
+    if (s->arcPending || s->cur.arcCentre) {
+        ++imp->routeStandIns.teardrops;
+        return;
+    }
+    VtrPoint points[5] {};
+    const int made = Vtr_TeardropOutline(imp, *s->c, s->prev, s->cur, padAtB, points);
+    if (made == -2)
+        ++imp->routeStandIns.teardrops;
+    else if (made == 5)
+        Vtr_TeardropItems(imp->w, s->c->net, s->attr, Layer_Find(Layer_CurrentList(imp->w), s->prev.layer),
+                          s->prev.width, points);
+}
+
+// STAND-IN: jumper drawings are not built yet; a jumper whose type is known is counted.
+void teardropsAndJumpers(RouteState* s, bool padSide)
 {
     VtrImport* imp = s->r->imp;
     if (imp->version < kVtrV30)
         return;
     const VtrRoutePoint& p = s->prev;
     const VtrRoutePoint& c = s->cur;
-    const bool free = !(c.flags & kVtrNoTeardropFlag);
     if (padSide) {
         if (imp->teardrops && c.teardrop && c.pad.present && p.layer >= 0)
-            ++imp->routeStandIns.teardrops;
+            makeTeardrop(s, true);
         return;
     }
     if (p.kind == 2 && Vtr_FindJumperDef(imp, p.jumperName.c_str()))
         ++imp->routeStandIns.jumpers;
-    if (imp->teardrops && p.teardrop && p.net.present && free && p.layer >= 0)
-        ++imp->routeStandIns.teardrops;
+    if (imp->teardrops && p.teardrop && p.net.present && !(c.flags & kVtrNoTeardropFlag) && p.layer >= 0)
+        makeTeardrop(s, false);
 }
 
 // One point line; 1 after a reported fault.
@@ -261,7 +278,7 @@ int readPoint(RouteState* s)
     if (!pointLayer(s, token))
         return 1;
     Vtr_ReadPointExtras(r, s->c, &s->prev, &s->cur);
-    countStandIns(s, false);
+    teardropsAndJumpers(s, false);
     annulusTrim(s);
     finishArc(s);
     widthAndLayer(s);
@@ -269,7 +286,7 @@ int readPoint(RouteState* s)
         return 1;
     if (r->count <= 5 && s->layerChange)
         placeNamedVia(s, "STANDARDVIA", false);
-    countStandIns(s, true);
+    teardropsAndJumpers(s, true);
     if (!s->arcPending)
         s->prev = s->cur;
     s->prevWasEnd = token == imp->endLayer;

@@ -2,6 +2,7 @@
 // counter-clockwise ARC items of the shorter way round, vias at the points that name them (once
 // a place), the standard via at a layer change, pieces on layer 0 dropped, old files' unrouted
 // connections dropped, and the faults that stop the import.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -224,20 +225,49 @@ TEST_F(VtrRoute, ViaPointNotesWhereTheRouteTouchesItOnBothLayers)
     EXPECT_EQ(Vtr_FindConnPoint(&imp_, 1, "VIA1", 500 * kMilUnits + 4, 0), nullptr);
 }
 
-TEST_F(VtrRoute, StandInsAreCountedForTeardropsAndJumpers)
+TEST_F(VtrRoute, DrawnTeardropStylesAndJumpersAreCountedAsNotBuilt)
 {
     imp_.teardrops = true;
     std::string log;
-    ASSERT_EQ(read("*JUMPER*\nJ1 W 0 100000 10 0 P1\n*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n"
-                   "0 0 1 10 0 TEARDROP N 50 50\n100 0 1 10 0 JUMPER J1 S\n200 0 1 10 4096 TEARDROP P 50 50\n"
-                   "300 0 31 10 0\n",
+    ASSERT_EQ(read(std::string(kVias) + "*JUMPER*\nJ1 W 0 100000 10 0 P1\n*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n"
+                   "0 0 1 10 0 VIA1 TEARDROP N 50 50 L\n100 0 1 10 0 JUMPER J1 S\n"
+                   "200 0 1 10 4096 VIA1 TEARDROP P 50 50 C\n300 0 31 10 0\n",
                    &log),
               0)
         << log;
-    // The net side of the first point; the pad side of the third (its flag stops only the net side
-    // of the point before it); the jumper from the second to the third.
+    // The line draws at the first via's net side; the curve draws at the second via's pad side
+    // (its flag stops only the net side of the point before it); the jumper from the second point.
     EXPECT_EQ(imp_.routeStandIns.teardrops, 2);
     EXPECT_EQ(imp_.routeStandIns.jumpers, 1);
+}
+
+TEST_F(VtrRoute, OutlineTeardropAtAViaIsFilledCopperOfTheNet)
+{
+    imp_.teardrops = true;
+    std::string log;
+    ASSERT_EQ(read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0 VIA1 TEARDROP N 100 100\n"
+                                        "1000 0 31 10 0\n",
+                   &log),
+              0)
+        << log;
+    Net* n = Net_FindByName(f_.w, "N1");
+    ASSERT_NE(n, nullptr);
+    std::vector<Item*> drops;
+    for (Item* i = Item_First(Net_GetObjects(n)); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon)
+            drops.push_back(i);
+    ASSERT_EQ(drops.size(), 1u) << log;
+    Item* drop = drops[0];
+    EXPECT_EQ(drop->layer, layer(0));
+    EXPECT_TRUE(drop->fill & 1);
+    EXPECT_EQ(drop->aperture, -1);
+    // The tip a pad size (60 mil) out on the trace, grown by half the trace (5 mil); the shoulders
+    // 25 mil out at 45 degrees, grown likewise (the growth's round corners are polygons whose
+    // corners stand out a little).
+    EXPECT_NEAR(drop->box.xmax, 65 * kMilUnits, 0.01 * kMilUnits);
+    EXPECT_NEAR(drop->box.ymax, (25 / std::sqrt(2.0) + 5) * kMilUnits, 0.7 * kMilUnits);
+    EXPECT_NEAR(drop->box.xmin, (25 / std::sqrt(2.0) - 5) * kMilUnits, 0.7 * kMilUnits);
+    EXPECT_NEAR(drop->box.ymin, -drop->box.ymax, 2);
 }
 
 } // namespace
