@@ -141,11 +141,11 @@ struct VtrConnPoint {
     std::bitset<256> layers, keep;
 };
 
-// STAND-IN: what the route reader met that belongs to steps not built yet (teardrops, jumper
-// drawings, plane-net flags of old files, and pins of parts the passed-over PART
+// STAND-IN: what the route reader met that belongs to steps not built yet (drawn teardrops, jumper
+// labels, plane-net flags of old files, and pins of parts the passed-over PART
 // section would have placed); counted so that the import reports it.
 struct VtrRouteStandIns {
-    int32_t teardrops = 0, jumpers = 0, planeNets = 0, pins = 0;
+    int32_t teardrops = 0, jumperLabels = 0, planeNets = 0, pins = 0;
 };
 
 struct VtrImport {
@@ -357,6 +357,13 @@ int Vtr_TeardropOutline(VtrImport* imp, const VtrConnection& c, const VtrRoutePo
                         bool padAtB, VtrPoint points[5]);
 // The outline closed, grown by half the width and put in the net as filled copper on the layer.
 void Vtr_TeardropItems(Workspace* w, Net* net, DrawAttr attr, Layer* layer, int32_t width, const VtrPoint points[5]);
+
+// Jumper drawings (vtr_jumper.cpp): the outline of a jumper of that length and body size in its
+// frame (x along the jumper from its start end), closed; the body line and outline of a jumper
+// whose type admits its length, on the first layer of type 7 or the zero layer. 1 (reported) when
+// the stroke font is missing.
+void Vtr_JumperOutline(int32_t length, int32_t body, VtrPoint out[6]);
+int Vtr_DrawJumper(VtrReader* r, const VtrJumperDef& def, VtrPoint from, VtrPoint to, int startFlag, int32_t width);
 
 // The file (vtr_read.cpp): 0 success, 1 failure (reported), 9 cancelled.
 int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_t toleranceOverride);

@@ -245,7 +245,6 @@ void makeTeardrop(RouteState* s, bool padAtB)
                           s->prev.width, points);
 }
 
-// STAND-IN: jumper drawings are not built yet; a jumper whose type is known is counted.
 void teardropsAndJumpers(RouteState* s, bool padSide)
 {
     VtrImport* imp = s->r->imp;
@@ -258,8 +257,9 @@ void teardropsAndJumpers(RouteState* s, bool padSide)
             makeTeardrop(s, true);
         return;
     }
-    if (p.kind == 2 && Vtr_FindJumperDef(imp, p.jumperName.c_str()))
-        ++imp->routeStandIns.jumpers;
+    if (p.kind == 2)
+        if (const VtrJumperDef* def = Vtr_FindJumperDef(imp, p.jumperName.c_str()))
+            Vtr_DrawJumper(s->r, *def, {p.x, p.y}, {c.x, c.y}, p.jumperStart, p.width);
     if (imp->teardrops && p.teardrop && p.net.present && !(c.flags & kVtrNoTeardropFlag) && p.layer >= 0)
         makeTeardrop(s, false);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/design_data.h"
 #include "model/item.h"
 #include "model/net.h"
 #include "model/padstack.h"
@@ -225,7 +226,7 @@ TEST_F(VtrRoute, ViaPointNotesWhereTheRouteTouchesItOnBothLayers)
     EXPECT_EQ(Vtr_FindConnPoint(&imp_, 1, "VIA1", 500 * kMilUnits + 4, 0), nullptr);
 }
 
-TEST_F(VtrRoute, DrawnTeardropStylesAndJumpersAreCountedAsNotBuilt)
+TEST_F(VtrRoute, DrawnTeardropStylesAreCountedAsNotBuilt)
 {
     imp_.teardrops = true;
     std::string log;
@@ -236,9 +237,8 @@ TEST_F(VtrRoute, DrawnTeardropStylesAndJumpersAreCountedAsNotBuilt)
               0)
         << log;
     // The line draws at the first via's net side; the curve draws at the second via's pad side
-    // (its flag stops only the net side of the point before it); the jumper from the second point.
+    // (its flag stops only the net side of the point before it).
     EXPECT_EQ(imp_.routeStandIns.teardrops, 2);
-    EXPECT_EQ(imp_.routeStandIns.jumpers, 1);
 }
 
 TEST_F(VtrRoute, OutlineTeardropAtAViaIsFilledCopperOfTheNet)
@@ -268,6 +268,84 @@ TEST_F(VtrRoute, OutlineTeardropAtAViaIsFilledCopperOfTheNet)
     EXPECT_NEAR(drop->box.ymax, (25 / std::sqrt(2.0) + 5) * kMilUnits, 0.7 * kMilUnits);
     EXPECT_NEAR(drop->box.xmin, (25 / std::sqrt(2.0) - 5) * kMilUnits, 0.7 * kMilUnits);
     EXPECT_NEAR(drop->box.ymin, -drop->box.ymax, 2);
+}
+
+TEST(VtrJumperOutline, RectangleTwelveMilWiderFourMilLongerWithTheStartCornerCut)
+{
+    VtrPoint p[6];
+    Vtr_JumperOutline(1000000, 1000000, p);
+    std::vector<int32_t> got;
+    for (const VtrPoint& v : p) {
+        got.push_back(v.x);
+        got.push_back(v.y);
+    }
+    EXPECT_EQ(got, (std::vector<int32_t> {-703200, 398400, -449200, 652400, 1703200, 652400, 1703200, -652400, -703200,
+                                          -652400, -703200, 398400}));
+}
+
+struct JumperRow {
+    const char* fault;
+    const char* type;   // the JUMPER line
+    const char* points; // the route
+    int lines;          // LINE items in the design's list
+};
+
+class VtrJumperRows : public VtrRoute, public testing::WithParamInterface<JumperRow> {};
+
+TEST_P(VtrJumperRows, DrawingOfTheRow)
+{
+    ASSERT_EQ(Vtr_LoadStrokeFont(&imp_, "ROMANSIM"), 0);
+    const int before = Dsn_Items(f_.w)->count;
+    std::string log;
+    ASSERT_EQ(read(std::string("*JUMPER*\n") + GetParam().type + "\n*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n" +
+                       GetParam().points,
+                   &log),
+              0)
+        << log;
+    EXPECT_EQ(Dsn_Items(f_.w)->count - before, GetParam().lines) << GetParam().fault << "\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VtrJumperRows,
+    testing::Values(JumperRow {"a drawn type within its window: body and outline", "J1 WD 100 2000 10 0 P1",
+                               "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n", 2},
+                    JumperRow {"at its minimum length", "J1 WD 1000 2000 10 0 P1",
+                               "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n", 2},
+                    JumperRow {"just below its minimum", "J1 WD 1000.1 2000 10 0 P1",
+                               "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n", 0},
+                    JumperRow {"just above its maximum", "J1 WD 100 999.9 10 0 P1",
+                               "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n", 0},
+                    JumperRow {"a type not drawn", "J1 W 100 2000 10 0 P1", "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n",
+                               0},
+                    JumperRow {"an unknown type", "J2 WD 100 2000 10 0 P1", "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n",
+                               0}));
+
+TEST_F(VtrRoute, JumperFromItsEndPointIsFramedFromThatEnd)
+{
+    ASSERT_EQ(Vtr_LoadStrokeFont(&imp_, "ROMANSIM"), 0);
+    std::string log;
+    ASSERT_EQ(read("*JUMPER*\nJ1 WD 100 2000 10 0 P1\n*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0 JUMPER J1 E\n"
+                   "1000 0 31 10 0\n",
+                   &log),
+              0)
+        << log;
+    Item* outline = static_cast<Item*>(Dsn_Items(f_.w)->tail);
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(Item_GetKind(outline), kItemLine);
+    // The frame starts at (1000, 0) and runs to -x: the chamfered corner is beyond that end.
+    const Vertex* first = Vtx_First(Item_GetVertices(outline));
+    EXPECT_EQ(first->x, 1000 * kMilUnits + 4 * kMilUnits + 500 * kMilUnits + 12 * kMilUnits);
+}
+
+TEST_F(VtrRoute, JumperWithoutTheStrokeFontIsReportedAndTheRouteGoesOn)
+{
+    std::string log;
+    ASSERT_EQ(read("*JUMPER*\nJ1 WD 100 2000 10 0 P1\n*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0 JUMPER J1 S\n"
+                   "1000 0 31 10 0\n",
+                   &log),
+              0);
+    EXPECT_NE(log.find("ROMANSIM"), std::string::npos) << log;
+    EXPECT_EQ(net("N1"), (std::vector<std::string> {"L0 0,0 1000,0"}));
 }
 
 } // namespace
