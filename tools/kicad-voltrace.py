@@ -14,19 +14,26 @@ record as the import reads them:
   *LINES*    the board outline, one open piece per Edge.Cuts segment
   *VIA*      one via definition per via size (diameter and drill), round on every layer class
   *PART*     every footprint: reference, footprint name, position, rotation, side
-  *ROUTE*    every net's tracks under a *SIGNAL* line: ends, layer, width
+  *ROUTE*    every net's tracks, arcs and vias under a *SIGNAL* line, each a connection between
+             the net's pads nearest its ends: a track's ends, an arc's start, centre (CW or CCW)
+             and end, on its layer with its width; a via named at a point on no layer
+  *TESTPOINT* a test point on every via of a net and on every pad with KiCad's test point property
   *MISC*     the LAYER DATA block: the copper layers by KiCad's names, each outer one with its
              associated silk screen, paste and solder mask, and those layers themselves
 
 Coordinates are millimetres with six decimals, so that they are exact in the import's unit (2 nm);
 y is KiCad's negated (Voltrace's y grows upwards). The import reads the PCB, TEXT, VIA and MISC
-layer data; LINES, PART and ROUTE are there so that the file is a whole board.
+layer data, ROUTE and TESTPOINT; LINES and PART are there so that the file is a whole board.
 
 out.txt lists what pcbnew reports, one record a line, lengths in nanometres with y upwards:
 
     layer number name                  the Voltrace layer number of a KiCad layer and its name
     via name count diameter drill      a via definition and how many vias use it
     text layer x y height text         a board text (layer as in the file)
+    track layer x1 y1 x2 y2 width net  a track: its ends, its width and its net (as in the file)
+    arc layer sx sy ex ey cx cy width net  an arc track: start, end, centre
+    netvia name x y net                a via of a net
+    testpoint kind x y side net        a test point as the file gives it
 
 Exit code 2 without pcbnew.
 """
@@ -128,18 +135,94 @@ def parts(board, out):
     out.append("")
 
 
-def routes(board, numbers, out):
+def pads_by_net(board):
+    """net name -> [(position, "REF.PAD")]"""
+    pads = {}
+    for fp in board.GetFootprints():
+        for pad in fp.Pads():
+            if pad.GetNetname() and pad.GetName():
+                pads.setdefault(pad.GetNetname(), []).append((pad.GetPosition(), "%s.%s" % (fp.GetReference(), pad.GetName())))
+    return pads
+
+
+def nearest_pin(pads, p):
+    if not pads:
+        return "NOPIN.1"
+    return min(pads, key=lambda e: (e[0].x - p.x) ** 2 + (e[0].y - p.y) ** 2)[1]
+
+
+def arc_direction(t):
+    """CW or CCW with y upwards (KiCad's y is negated in the file)."""
+    s, m, e = t.GetStart(), t.GetMid(), t.GetEnd()
+    cross = (m.x - s.x) * (-(e.y) + m.y) - (-(m.y) + s.y) * (e.x - m.x)
+    return "CCW" if cross > 0 else "CW"
+
+
+def arc_centre(t):
+    """The centre of the circle through the arc's start, middle and end, to the nanometre: pcbnew's
+    own centre can lie some tens of nanometres off it, and the import fits the ends to its circle."""
+    (ax, ay), (bx, by), (cx, cy) = [(p.x, p.y) for p in (t.GetStart(), t.GetMid(), t.GetEnd())]
+    d = 2.0 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by))
+    ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d
+    uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
+    return pcbnew.wxPoint(int(round(ux)), int(round(uy)))
+
+
+def net_name(t):
+    return (t.GetNetname() or "NONET").replace(" ", "_")
+
+
+def up(p):
+    return "%d %d" % (p.x, -p.y)
+
+
+def routes(board, numbers, out, facts):
+    """One connection per track or arc: its ends (and an arc's centre), the last point on the
+    end-layer marker 65; one connection per via, of two points on no layer, the first naming it."""
     out += ["*ROUTE*", ""]
     by_net = {}
     for t in board.GetTracks():
-        if t.GetClass() == "PCB_TRACK" and t.GetLayer() in numbers:
-            by_net.setdefault(t.GetNetname() or "NONET", []).append(t)
+        if t.GetClass() in ("PCB_TRACK", "PCB_ARC") and t.GetLayer() in numbers or t.GetClass() == "PCB_VIA":
+            by_net.setdefault(net_name(t), []).append(t)
+    pads = pads_by_net(board)
     for name in sorted(by_net):
-        out.append("*SIGNAL* %s 0 0" % name.replace(" ", "_"))
+        out.append("*SIGNAL* %s 0 0" % name)
         for t in by_net[name]:
+            own = pads.get(t.GetNetname(), [])
+            out.append("%s %s" % (nearest_pin(own, t.GetStart()), nearest_pin(own, t.GetEnd())))
+            w = mm(t.GetWidth())
+            if t.GetClass() == "PCB_VIA":
+                vname = "V%d_%d" % (t.GetWidth() // 1000, t.GetDrillValue() // 1000)
+                out += ["%s 0 0 0 %s" % (point(t.GetPosition()), vname), "%s 65 0 0" % point(t.GetPosition())]
+                facts.append("netvia %s %s %s" % (vname, up(t.GetPosition()), name))
+                continue
             n = numbers[t.GetLayer()][0]
-            out += ["%s %d %s 0" % (point(t.GetStart()), n, mm(t.GetWidth())),
-                    "%s %d %s 0" % (point(t.GetEnd()), n, mm(t.GetWidth()))]
+            out.append("%s %d %s 0" % (point(t.GetStart()), n, w))
+            if t.GetClass() == "PCB_ARC":
+                c = arc_centre(t)
+                out.append("%s %d %s 0 %s" % (point(c), n, w, arc_direction(t)))
+                facts.append("arc %d %s %s %s %d %s" % (n, up(t.GetStart()), up(t.GetEnd()), up(c), t.GetWidth(), name))
+            else:
+                facts.append("track %d %s %s %d %s" % (n, up(t.GetStart()), up(t.GetEnd()), t.GetWidth(), name))
+            out.append("%s 65 %s 0" % (point(t.GetEnd()), w))
+    out.append("")
+
+
+def testpoints(board, out, facts):
+    """A test point on every via and on every pad marked as one (KiCad's test point property)."""
+    out += ["*TESTPOINT*", ""]
+    for t in board.GetTracks():
+        if t.GetClass() == "PCB_VIA" and t.GetNetname():
+            out.append("VIA %s 1 %s V" % (point(t.GetPosition()), net_name(t)))
+            facts.append("testpoint VIA %s 1 %s" % (up(t.GetPosition()), net_name(t)))
+    for fp in board.GetFootprints():
+        for pad in fp.Pads():
+            if pad.GetNetname() and pad.GetProperty() == pcbnew.PAD_PROP_TESTPOINT:
+                side = 0 if fp.IsFlipped() else 1
+                out.append("PIN %s %d %s %s.%s" % (point(pad.GetPosition()), side, pad.GetNetname().replace(" ", "_"),
+                                                   fp.GetReference(), pad.GetName()))
+                facts.append("testpoint PIN %s %d %s" % (up(pad.GetPosition()), side,
+                                                          pad.GetNetname().replace(" ", "_")))
     out.append("")
 
 
@@ -176,7 +259,8 @@ def main():
     outline(board, out)
     vias(board, out, facts)
     parts(board, out)
-    routes(board, numbers, out)
+    routes(board, numbers, out, facts)
+    testpoints(board, out, facts)
     layer_data(board, numbers, out, facts)
     out.append("*END*     OF ASCII OUTPUT FILE")
     with open(sys.argv[2], "w", newline="\n") as f:

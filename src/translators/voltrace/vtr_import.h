@@ -12,6 +12,7 @@
 // Everything here belongs to one import (VtrImport) and is reset when the import starts: no value
 // of one file leaks into the next. A reader answers 0, or nonzero for an error that ends the
 // import (reported by the reader); the design is then cleared.
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -107,6 +108,46 @@ struct VtrViaDef {
     int32_t drill = 0, start = 0, end = 0;
 };
 
+struct VtrLabel {
+    int visibility = 0;
+    int32_t x = 0, y = 0;
+    double rotation = 0.0;
+    int32_t layer = 0;
+    int32_t height = 0, width = 0;
+    bool mirrored = false;
+    int horizontal = 0, vertical = 0;
+    int rightReading = 1;
+    int nameCode = 1;
+};
+
+// A jumper type of the JUMPER section.
+struct VtrJumperDef {
+    std::string name;
+    bool via = false;     // its pads are vias
+    bool display = false; // its outline is drawn
+    int32_t minLength = 0, maxLength = 0, increment = 0;
+    int32_t labelCount = 0;
+    std::string startPad, endPad;
+    std::vector<VtrLabel> labels; // in file order
+};
+
+// Where a route touches a pin (kind 0) or a via (kind 1), and on which layers.
+struct VtrConnPoint {
+    int kind = 0;
+    bool thermal = false;
+    std::string name; // the pin's reference designator or the via name
+    std::string net;
+    int32_t x = 0, y = 0;
+    std::bitset<256> layers, keep;
+};
+
+// STAND-IN: what the route reader met that belongs to steps not built yet (drawn teardrops, jumper
+// labels, plane-net flags of old files, and pins of parts the passed-over PART
+// section would have placed); counted so that the import reports it.
+struct VtrRouteStandIns {
+    int32_t teardrops = 0, jumperLabels = 0, planeNets = 0, pins = 0;
+};
+
 struct VtrImport {
     Workspace* w = nullptr;
     VtrReader* r = nullptr;
@@ -142,6 +183,11 @@ struct VtrImport {
     VtrRegistries regs;
     CadxCustomCache custom;
     CadxNameMaps names;
+
+    std::vector<VtrJumperDef> jumperDefs;
+    std::vector<VtrConnPoint> connPoints; // newest last
+    VtrRouteStandIns routeStandIns;
+    bool partsRead = false; // the PART section placed this file's parts (its reader is not built yet)
 
     // STAND-IN: the sections whose readers are not built yet are passed over; their lines are
     // counted here and the import reports them.
@@ -201,17 +247,6 @@ void Vtr_TextOrigin(const VtrImport* imp, const char* text, int32_t x, int32_t y
                     int32_t* outX, int32_t* outY);
 void Vtr_RotatePoint(int32_t ox, int32_t oy, double radians, int32_t dx, int32_t dy, int32_t* x, int32_t* y);
 uint16_t Vtr_TextJustification(int horizontal, int vertical);
-struct VtrLabel {
-    int visibility = 0;
-    int32_t x = 0, y = 0;
-    double rotation = 0.0;
-    int32_t layer = 0;
-    int32_t height = 0, width = 0;
-    bool mirrored = false;
-    int horizontal = 0, vertical = 0;
-    int rightReading = 1;
-    int nameCode = 1;
-};
 void Vtr_UprightLabel(double angle, VtrLabel* label);
 struct DrawAttr;
 int Vtr_TextAttr(VtrImport* imp, DrawAttr* out, int32_t width, int32_t fileLayer, int given, int32_t aperture,
@@ -235,6 +270,100 @@ Padstack* Vtr_ReadPadStack(VtrReader* r, int lines, const char* name, int32_t dr
                            const LayerSet* set, int32_t* topPad, int32_t* bottomPad);
 int Vtr_ReadRawPads(VtrReader* r, int32_t pin, int lines, VtrPadChain* chain);
 int32_t Vtr_FingerAperture(VtrReader* r, int32_t width, int type, int32_t* drill);
+
+// Test points and jumper definitions (vtr_testpoints.cpp).
+struct VtrTestPointRec {
+    bool via = false, pin = false; // the kind word
+    int32_t x = 0, y = 0;
+    int32_t side = 0;
+    std::string net, object;
+};
+int Vtr_ReadTestPointSection(VtrReader* r);
+int Vtr_ReadTestPointRecord(VtrReader* r, VtrTestPointRec* out);
+int Vtr_ReadJumperSection(VtrReader* r);
+int Vtr_ReadJumperRecord(VtrReader* r, VtrJumperDef* out);
+void Vtr_KeepJumperDef(VtrImport* imp, VtrJumperDef def);
+const VtrJumperDef* Vtr_FindJumperDef(const VtrImport* imp, const char* name);
+
+// Routes (vtr_route.cpp, vtr_route_points.cpp).
+struct Net;
+struct PlacedComp;
+struct VtrTeardropSide {
+    int32_t present = 0, width = 0, length = 0, shapeClass = 1, arc = 0;
+};
+// One route point as the route reader keeps it.
+struct VtrRoutePoint {
+    int kind = 3; // 3 ordinary, 2 jumper, 1 via, 0 at a connection pin
+    int32_t x = 0, y = 0;
+    int32_t layer = -1; // design layer number, -1 none
+    int32_t width = 0, flags = 0;
+    bool teardrop = false, thermal = false, atStartPin = false, atEndPin = false, arcCentre = false;
+    int arcDirection = 0; // 1 clockwise, 2 counter-clockwise
+    std::string token5, jumperName;
+    int jumperStart = 0;
+    VtrTeardropSide pad, net; // the "P" and "N" groups
+    bool annulus = false, startAnnulus = false, endAnnulus = false;
+    int32_t inner = 0, startTrim = 0, endTrim = 0;
+};
+// The connection whose route is read: its pins' components, names and positions.
+struct VtrConnection {
+    Net* net = nullptr;
+    std::string netName;
+    PlacedComp* comp[2] {};
+    std::string ref[2], pin[2];
+    int32_t x[2] {}, y[2] {};
+    bool placed[2] {}; // the pin's position is known
+};
+constexpr int32_t kVtrNoTeardropFlag = 0x1000;
+int Vtr_ReadRouteSection(VtrReader* r);
+int Vtr_ReadConnection(VtrReader* r, Net* net, int* routed, VtrConnection* c);
+int Vtr_ReadRoute(VtrReader* r, VtrConnection* c);
+void Vtr_ReadPointExtras(VtrReader* r, const VtrConnection* c, VtrRoutePoint* prev, VtrRoutePoint* cur);
+void Vtr_NoteConnPoint(VtrImport* imp, int kind, const std::string& name, const std::string& net, int32_t x, int32_t y,
+                       int32_t layer1, int32_t layer2, bool thermal);
+VtrConnPoint* Vtr_FindConnPoint(VtrImport* imp, int kind, const std::string& name, int32_t x, int32_t y);
+void Vtr_PlaceVia(Workspace* w, SList* vias, int32_t x, int32_t y, Padstack* padstack, Net* net);
+// The arc from a to b about the centre as the import hands it over: when b's angle is below a's
+// by less than 180 degrees the two swap, so the shorter way round runs counter-clockwise from
+// the first point to the second.
+void Vtr_OrderArcPoints(int32_t cx, int32_t cy, int32_t* ax, int32_t* ay, int32_t* bx, int32_t* by);
+
+// Pulling routes back from annular pads (vtr_trim.cpp).
+struct VtrPoint {
+    int32_t x = 0, y = 0;
+};
+struct VtrArc {
+    double radius = 0.0;
+    double start = 0.0; // radians
+    double sweep = 0.0; // signed, positive counter-clockwise
+};
+// The foot of the perpendicular from k to the line ab and its distance (rounded); k itself, at
+// distance 0, when k is a or b.
+VtrPoint Vtr_FootOnLine(VtrPoint a, VtrPoint b, VtrPoint k, int32_t* dist);
+// The point on ab at distance d from k, on the side of a; the foot when k is d or farther off.
+VtrPoint Vtr_PointAlongFromFoot(int32_t d, VtrPoint a, VtrPoint b, VtrPoint k);
+// The ends that sit on the pad centre k moved d along the segment; a segment not longer than d is
+// left alone.
+void Vtr_TrimSegmentAtPad(VtrPoint* s0, VtrPoint* s1, VtrPoint k, int32_t d);
+// The arc shortened by the angle of chord a at its start and b at its end; 0 (the arc unchanged)
+// when it is too short for them. A clockwise arc comes back counter-clockwise.
+int Vtr_TrimArcEnds(VtrArc* arc, int32_t a, int32_t b);
+
+// Teardrops (vtr_teardrop.cpp): the outline of the teardrop at the pad of corner b (padAtB) or a
+// of the segment from a to b: 5, 0 or -1 when none is made, -2 for a style not built yet.
+struct DrawAttr;
+struct Layer;
+int Vtr_TeardropOutline(VtrImport* imp, const VtrConnection& c, const VtrRoutePoint& a, const VtrRoutePoint& b,
+                        bool padAtB, VtrPoint points[5]);
+// The outline closed, grown by half the width and put in the net as filled copper on the layer.
+void Vtr_TeardropItems(Workspace* w, Net* net, DrawAttr attr, Layer* layer, int32_t width, const VtrPoint points[5]);
+
+// Jumper drawings (vtr_jumper.cpp): the outline of a jumper of that length and body size in its
+// frame (x along the jumper from its start end), closed; the body line and outline of a jumper
+// whose type admits its length, on the first layer of type 7 or the zero layer. 1 (reported) when
+// the stroke font is missing.
+void Vtr_JumperOutline(int32_t length, int32_t body, VtrPoint out[6]);
+int Vtr_DrawJumper(VtrReader* r, const VtrJumperDef& def, VtrPoint from, VtrPoint to, int startFlag, int32_t width);
 
 // The file (vtr_read.cpp): 0 success, 1 failure (reported), 9 cancelled.
 int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_t toleranceOverride);

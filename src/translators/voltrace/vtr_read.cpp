@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -50,15 +51,13 @@ bool isDataSection(int code)
     }
 }
 
-// STAND-IN: the readers of the drawing items, pours, part decals and types, parts, routes,
-// miscellaneous data, test points and jumpers are not built yet. Their sections are passed over
-// to the next section line (the SIGNAL lines of a route section included) and their lines
-// counted, and the import reports what it left out.
+// STAND-IN: the readers of the drawing items, pours, part decals and types, parts and
+// miscellaneous data are not built yet. Their sections are passed over to the next section line
+// and their lines counted, and the import reports what it left out.
 int skipSection(VtrReader* r, int code)
 {
     while (Vtr_NextLine(r)) {
-        const int next = Vtr_ClassifyCurrent(r);
-        if (next != kVtrRecord && !(code == kVtrRoute && next == kVtrSignal))
+        if (Vtr_ClassifyCurrent(r) != kVtrRecord)
             break;
         ++r->imp->skippedLines[code];
     }
@@ -70,6 +69,9 @@ int readSection(VtrReader* r, int code)
     switch (code) {
     case kVtrText: return Vtr_ReadTextSection(r);
     case kVtrVia: return Vtr_ReadViaSection(r);
+    case kVtrRoute: return Vtr_ReadRouteSection(r);
+    case kVtrTestpoint: return Vtr_ReadTestPointSection(r);
+    case kVtrJumper: return Vtr_ReadJumperSection(r);
     default: return skipSection(r, code);
     }
 }
@@ -134,6 +136,14 @@ void reportSkipped(const VtrImport* imp, int planeNets)
     for (int code = 0; code < kVtrSectionCount; ++code)
         if (imp->skippedLines[code])
             add(std::string(kSectionNames[code]) + " " + std::to_string(imp->skippedLines[code]) + " lines");
+    const VtrRouteStandIns& s = imp->routeStandIns;
+    const std::pair<int32_t, const char*> route[] = {{s.teardrops, "teardrops"},
+                                                     {s.jumperLabels, "jumper labels"},
+                                                     {s.planeNets, "signal plane layers"},
+                                                     {s.pins, "route pins of unread parts"}};
+    for (const auto& [count, what] : route)
+        if (count)
+            add(std::string(what) + " " + std::to_string(count));
     size_t nets = 0;
     for (const VtrLayerInfo& l : imp->layers)
         nets += l.nets.size();
@@ -208,6 +218,8 @@ void freeImport(VtrImport* imp)
     Cadx_CustomListFree(&imp->custom);
     Cadx_NameMapsFree(&imp->names);
     imp->viaDefs.clear();
+    imp->jumperDefs.clear();
+    imp->connPoints.clear();
     Vtr_RegistriesFree(&imp->regs);
 }
 

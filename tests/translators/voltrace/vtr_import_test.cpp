@@ -18,6 +18,9 @@
 #include "model/font_rec.h"
 #include "model/item.h"
 #include "model/lset.h"
+#include "model/net.h"
+#include "model/vertex.h"
+#include "model/via.h"
 #include "model/padstack.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/voltrace/vtr_test_support.h"
@@ -173,8 +176,24 @@ TEST_F(VtrImportTest, V30BoardInMilsComesInWithLayersViasTextsAndLocks)
     EXPECT_STREQ(lock2->value, "C0DE-42");
 
     // The sections not read yet are named with their line counts, not passed over silently.
-    for (const char* part : {"LINES 7", "PARTDECAL 10", "PARTTYPE 1", "PART 2", "ROUTE 5", "MISC "})
+    for (const char* part : {"LINES 7", "PARTDECAL 10", "PARTTYPE 1", "PART 2", "MISC ", "route pins of unread parts 2"})
         EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+    EXPECT_EQ(log.find("ROUTE"), std::string::npos) << log;
+
+    // The route: a run on layer 1 to the via, where it goes on on layer 4.
+    Net* net = Net_FindByName(f_.w, "NET1");
+    ASSERT_NE(net, nullptr);
+    std::vector<std::pair<Layer*, int32_t>> runs;
+    for (Item* i = Item_First(Net_GetObjects(net)); i; i = i->next) {
+        ASSERT_EQ(Item_GetKind(i), kItemLine);
+        runs.emplace_back(i->layer, Vtx_First(Item_GetVertices(i))->x);
+    }
+    const std::vector<std::pair<Layer*, int32_t>> expected = {{layer(0), 560 * kMilUnits}, {layer(3), 1000 * kMilUnits}};
+    EXPECT_EQ(runs, expected);
+    ASSERT_EQ(Net_GetVias(net)->count, 1);
+    const Via* via = static_cast<const Via*>(Net_GetVias(net)->head);
+    EXPECT_EQ(via->x, 1000 * kMilUnits);
+    EXPECT_STREQ(via->padstack->name, "STANDARDVIA");
 }
 
 TEST_F(VtrImportTest, V40BoardInMillimetresComesInWithItsPadShapes)

@@ -1,9 +1,14 @@
 // A whole KiCad demo board (pic_programmer) written as a Voltrace V4.0 file by
 // tools/kicad-voltrace.py, against what pcbnew reported of it (the .txt beside it): its layers
 // with KiCad's names and their types, one padstack per via size with pcbnew's diameter and drill,
-// every board text on its layer near pcbnew's position with its height, and the sections the
-// import does not read yet reported.
+// every board text on its layer near pcbnew's position with its height, the sections the
+// import does not read yet reported; and every track, arc, via and test point where pcbnew says it
+// is (within a unit), one design net for each KiCad net. A second board (StickHub, with arcs) is
+// written at test time when KiCad is installed.
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -16,6 +21,10 @@
 #include "core/ws_blocks.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/net.h"
+#include "model/test_point.h"
+#include "model/vertex.h"
+#include "model/via.h"
 #include "model/padstack.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/voltrace/vtr_test_support.h"
@@ -37,7 +46,8 @@ std::vector<Fact> facts(const std::string& path)
         std::istringstream s(line);
         Fact f;
         s >> f.kind;
-        const int fixed = f.kind == "text" ? 4 : f.kind == "via" ? 4 : 2;
+        const int fixed = f.kind == "text" ? 4 : f.kind == "via" ? 4 : f.kind == "track" ? 7 : f.kind == "arc" ? 9
+                          : f.kind == "netvia" ? 4 : f.kind == "testpoint" ? 5 : 2;
         for (int i = 0; i < fixed; ++i) {
             std::string w;
             s >> w;
@@ -65,6 +75,90 @@ protected:
                 found.push_back(i);
         }
         return found;
+    }
+    bool near(int32_t x, int32_t y, const std::string& nx, const std::string& ny)
+    {
+        return std::llabs(int64_t {x} - units(nx)) <= 1 && std::llabs(int64_t {y} - units(ny)) <= 1;
+    }
+    // The item of the fact in the net objects: a two-vertex line or an arc, ends in either order.
+    Net* findTrack(const Fact& f, int* missing)
+    {
+        const std::vector<std::string>& w = f.words;
+        const bool arc = f.kind == "arc";
+        for (Net* n = Net_DesignList(f_.w)->head; n; n = n->next)
+            for (Item* i = Item_First(Net_GetObjects(n)); i; i = i->next) {
+                if (i->layer != layer(std::stoi(w[0]) - 1))
+                    continue;
+                GeomPoint a {}, b {}, c {};
+                if (arc && Item_GetKind(i) == kItemArc) {
+                    int32_t r = 0;
+                    Item_GetArc(i, &c, &r, &a, &b);
+                    if (!near(c.x, c.y, w[5], w[6]))
+                        continue;
+                } else if (!arc && Item_GetKind(i) == kItemLine && Item_GetVertices(i)->count == 2) {
+                    const Vertex* v = Vtx_First(Item_GetVertices(i));
+                    a = {v->x, v->y};
+                    b = {Vtx_Next(v)->x, Vtx_Next(v)->y};
+                } else {
+                    continue;
+                }
+                if ((near(a.x, a.y, w[1], w[2]) && near(b.x, b.y, w[3], w[4])) ||
+                    (near(b.x, b.y, w[1], w[2]) && near(a.x, a.y, w[3], w[4])))
+                    return n;
+            }
+        ++*missing;
+        return nullptr;
+    }
+    // Every KiCad net's tracks, arcs and vias in one design net, and no design net shared.
+    void checkRoutes(const std::vector<Fact>& all)
+    {
+        std::map<std::string, Net*> nets;
+        std::map<Net*, std::string> names;
+        int missing = 0, tracks = 0;
+        const auto same = [&](const std::string& kicad, Net* n) {
+            ASSERT_NE(n, nullptr);
+            auto [it, fresh] = nets.emplace(kicad, n);
+            EXPECT_EQ(it->second, n) << kicad << " is in two nets";
+            auto [jt, freshName] = names.emplace(n, kicad);
+            EXPECT_EQ(jt->second, kicad) << n->name << " holds two KiCad nets";
+            // A longer name is cut to the design's 15 characters and made unique at its end.
+            const std::string mine = n->name;
+            if (kicad.size() <= 15)
+                EXPECT_EQ(mine, kicad);
+            else
+                EXPECT_EQ(mine.substr(0, 10), kicad.substr(0, 10));
+        };
+        for (const Fact& f : all) {
+            if (f.kind == "track" || f.kind == "arc") {
+                const std::vector<std::string>& w = f.words;
+                if (near(units(w[1]), units(w[2]), w[3], w[4]))
+                    continue; // a track shorter than a unit is no item
+                ++tracks;
+                if (Net* n = findTrack(f, &missing))
+                    same(f.words[f.kind == "arc" ? 8 : 6], n);
+                else
+                    ADD_FAILURE() << f.kind << " not found: " << w[1] << " " << w[2] << " " << w[3] << " " << w[4];
+            } else if (f.kind == "netvia") {
+                Net* found = nullptr;
+                for (Net* n = Net_DesignList(f_.w)->head; n && !found; n = n->next)
+                    for (Via* v = static_cast<Via*>(Net_GetVias(n)->head); v; v = v->next)
+                        if (near(v->x, v->y, f.words[1], f.words[2]) && f.words[0] == v->padstack->name)
+                            found = n;
+                EXPECT_NE(found, nullptr) << "via " << f.words[1] << " " << f.words[2];
+                same(f.words[3], found);
+            } else if (f.kind == "testpoint") {
+                auto it = nets.find(f.words[4]);
+                ASSERT_NE(it, nets.end()) << f.words[4];
+                const int32_t side = f.words[3] == "0" ? kTpSideBottom : kTpSideTop;
+                bool found = false;
+                for (TestPoint* p = Tp_First(Net_GetTestPoints(it->second)); p; p = p->next)
+                    found = found || (near(p->x, p->y, f.words[1], f.words[2]) && p->side == side &&
+                                      p->objCode == (f.words[0] == "VIA" ? kTpObjVia : kTpObjThroughPin));
+                EXPECT_TRUE(found) << "test point " << f.words[1] << " " << f.words[2];
+            }
+        }
+        EXPECT_GT(tracks, 100);
+        EXPECT_EQ(missing, 0);
     }
     Padstack* padstack(const std::string& name)
     {
@@ -119,9 +213,33 @@ TEST_F(VtrKicad, DemoBoardComesInAsPcbnewReportedIt)
     }
     EXPECT_EQ(texts, 19);
     EXPECT_GE(vias, 1);
-    for (const char* part : {"LINES ", "PART ", "ROUTE "})
+    for (const char* part : {"LINES ", "PART "})
         EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+    EXPECT_EQ(log.find("ROUTE"), std::string::npos) << log;
+    checkRoutes(all);
     EXPECT_EQ(f_.w->view->centre[kEditorCam].x, 153670000 / 2) << "the board's centre";
+}
+
+TEST_F(VtrKicad, ArcBoardRoutesLandWherePcbnewSaysTheTracksAre)
+{
+    const std::string board = "/usr/share/kicad/demos/stickhub/StickHub.kicad_pcb";
+    const std::string asc = testing::TempDir() + "vtr_stickhub.asc", txt = testing::TempDir() + "vtr_stickhub.txt";
+    const std::string run = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-voltrace.py") + "' '" + board + "' '" +
+                            asc + "' '" + txt + "' 2>/dev/null";
+    const int status = std::system(run.c_str());
+    if (!std::ifstream(board) || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "KiCad's pcbnew or its demo boards are not installed";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << run;
+    std::string log;
+    ASSERT_EQ(importFile(asc, &log), 1) << log;
+    const std::vector<Fact> all = facts(txt);
+    int arcs = 0;
+    for (const Fact& f : all)
+        arcs += f.kind == "arc";
+    EXPECT_GT(arcs, 100);
+    checkRoutes(all);
+    std::remove(asc.c_str());
+    std::remove(txt.c_str());
 }
 
 } // namespace

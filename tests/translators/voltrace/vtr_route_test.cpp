@@ -1,0 +1,351 @@
+// Routes: runs of equal layer and width as LINE items, arcs about CW and CCW centres as
+// counter-clockwise ARC items of the shorter way round, vias at the points that name them (once
+// a place), the standard via at a layer change, pieces on layer 0 dropped, old files' unrouted
+// connections dropped, and the faults that stop the import.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/net.h"
+#include "model/padstack.h"
+#include "model/vertex.h"
+#include "model/via.h"
+#include "translators/voltrace/vtr_test_support.h"
+
+namespace {
+
+constexpr const char* kVias = "*VIA*\nVIA1 35 3\n-2 60 R\n-1 60 R\n0 60 R\nSTANDARDVIA 20 3\n-2 40 R\n-1 40 R\n0 40 R\n";
+
+class VtrRoute : public VtrTest {
+protected:
+    void SetUp() override
+    {
+        VtrTest::SetUp();
+        if (!HasFatalFailure())
+            setUpLayers(kVtrV30, 4);
+    }
+    // The sections of the text read as the import's loop reads them; the first failing result.
+    int read(const std::string& text, std::string* log = nullptr)
+    {
+        VtrReader* r = reader(text + "*END*\n");
+        testing::internal::CaptureStderr();
+        int result = 0;
+        Vtr_NextLine(r);
+        while (!r->eof && !result) {
+            switch (Vtr_ClassifyCurrent(r)) {
+            case kVtrVia: result = Vtr_ReadViaSection(r); break;
+            case kVtrRoute: result = Vtr_ReadRouteSection(r); break;
+            case kVtrTestpoint: result = Vtr_ReadTestPointSection(r); break;
+            case kVtrJumper: result = Vtr_ReadJumperSection(r); break;
+            case kVtrEnd: r->eof = true; break;
+            default: Vtr_NextLine(r);
+            }
+        }
+        const std::string text2 = testing::internal::GetCapturedStderr();
+        if (log)
+            *log = text2;
+        return result;
+    }
+    // The items and vias of a net in mils: "L<layer> <w> x,y x,y ..." or "A<layer> c x,y r x,y x,y"
+    // or "V<padstack> x,y".
+    std::vector<std::string> net(const char* name)
+    {
+        std::vector<std::string> out;
+        Net* n = Net_FindByName(f_.w, name);
+        if (!n)
+            return {"no net"};
+        const auto mil = [](int32_t v) { return std::to_string(v / kMilUnits); };
+        const auto at = [&mil](int32_t x, int32_t y) { return " " + mil(x) + "," + mil(y); };
+        for (Item* i = Item_First(Net_GetObjects(n)); i; i = i->next) {
+            std::string s;
+            if (Item_GetKind(i) == kItemLine) {
+                s = "L" + std::to_string(i->layer ? i->layer->number : -1);
+                for (Vertex* v = Vtx_First(Item_GetVertices(i)); v; v = Vtx_Next(v))
+                    s += at(v->x, v->y);
+            } else if (Item_GetKind(i) == kItemArc) {
+                GeomPoint c {}, a {}, b {};
+                int32_t radius = 0;
+                Item_GetArc(i, &c, &radius, &a, &b);
+                s = "A" + std::to_string(i->layer ? i->layer->number : -1) + " c" + at(c.x, c.y) + " r " + mil(radius) +
+                    at(a.x, a.y) + at(b.x, b.y);
+            }
+            out.push_back(s);
+        }
+        for (Via* v = static_cast<Via*>(Net_GetVias(n)->head); v; v = v->next)
+            out.push_back("V" + std::string(v->padstack->name) + at(v->x, v->y));
+        return out;
+    }
+};
+
+struct RouteRow {
+    const char* fault;
+    const char* points; // the route's point lines after "R1.1 R2.1"
+    std::vector<std::string> items;
+};
+
+class VtrRouteRows : public VtrRoute, public testing::WithParamInterface<RouteRow> {};
+
+TEST_P(VtrRouteRows, NetGetsItsItems)
+{
+    const RouteRow& row = GetParam();
+    std::string log;
+    imp_.standardVia = true;
+    ASSERT_EQ(read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n" + row.points, &log), 0) << log;
+    EXPECT_EQ(net("N1"), row.items) << row.fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VtrRouteRows,
+    testing::Values(
+        RouteRow {"equal widths make one line", "0 0 1 10 0\n100 0 1 10 0\n200 0 31 10 0\n", {"L0 0,0 100,0 200,0"}},
+        RouteRow {"a width change splits the line at its point and places the standard via there",
+                  "0 0 1 10 0\n100 0 1 12 0\n200 0 31 12 0\n", {"L0 0,0 100,0", "L0 100,0 200,0", "VSTANDARDVIA 100,0"}},
+        RouteRow {"a piece on layer 0 makes nothing", "0 0 0 10 0\n100 0 1 10 0\n200 0 31 10 0\n",
+                  {"L0 100,0 200,0"}},
+        RouteRow {"clockwise arc runs counter-clockwise from its end",
+                  "0 1000 1 10 0\n0 0 1 10 0 CW\n1000 0 31 10 0\n", {"A0 c 0,0 r 1000 1000,0 0,1000"}},
+        RouteRow {"counter-clockwise arc from its start", "1000 0 1 10 0\n0 0 1 10 0 CCW\n0 1000 31 10 0\n",
+                  {"A0 c 0,0 r 1000 1000,0 0,1000"}},
+        RouteRow {"a clockwise quarter the other way is the same quarter, not three",
+                  "1000 0 1 10 0\n0 0 1 10 0 CW\n0 1000 31 10 0\n", {"A0 c 0,0 r 1000 1000,0 0,1000"}},
+        RouteRow {"an arc closer than half a mil both ways makes nothing",
+                  "1000 0 1 10 0\n0 0 1 10 0 CCW\n1000.4 0.4 31 10 0\n", {}},
+        RouteRow {"an arc half a mil apart in y is made", "1000 0 1 10 0\n0 0 1 10 0 CCW\n1000 0.5 31 10 0\n",
+                  {"A0 c 0,0 r 1000 1000,0 1000,0"}},
+        RouteRow {"an arc and then a line from its end", "1000 0 1 10 0\n0 0 1 10 0 CCW\n0 1000 1 10 0\n0 2000 31 10 0\n",
+                  {"A0 c 0,0 r 1000 1000,0 0,1000", "L0 0,1000 0,2000"}},
+        RouteRow {"a via named twice at one place is placed once",
+                  "0 0 1 10 0\n500 0 1 10 0 VIA1\n500 0 2 10 0 VIA1\n900 0 31 10 0\n",
+                  {"L0 0,0 500,0", "L1 500,0 900,0", "VVIA1 500,0"}},
+        RouteRow {"a layer change without a word places the standard via",
+                  "0 0 1 10 0\n500 0 2 10 0\n900 0 31 10 0\n", {"L0 0,0 500,0", "L1 500,0 900,0", "VSTANDARDVIA 500,0"}},
+        RouteRow {"an R word places no via", "0 0 1 10 0\n500 0 2 10 0 R\n900 0 31 10 0\n",
+                  {"L0 0,0 500,0", "L1 500,0 900,0"}},
+        RouteRow {"a teardrop, thermal and reuse word is no via",
+                  "0 0 1 10 0 TEARDROP P 50 50\n500 0 1 10 0 THERMAL\n900 0 31 10 0 REUSE\n", {"L0 0,0 500,0 900,0"}}));
+
+TEST_F(VtrRoute, TwoConnectionsOfANetAndTheNextSignal)
+{
+    std::string log;
+    ASSERT_EQ(read("*ROUTE*\n*SIGNAL* N1 0 0\nX1.1 X2.1\n0 0 1 10 0\n100 0 31 10 0\nX2.1 X3.1\n0 50 2 10 0\n"
+                   "100 50 31 10 0\n*SIGNAL* N2 0 0\nX4.1 X5.1\n0 90 1 10 0\n100 90 31 10 0\n",
+                   &log),
+              0)
+        << log;
+    EXPECT_EQ(net("N1"), (std::vector<std::string> {"L0 0,0 100,0", "L1 0,50 100,50"}));
+    EXPECT_EQ(net("N2"), (std::vector<std::string> {"L0 0,90 100,90"}));
+    EXPECT_EQ(imp_.routeStandIns.pins, 6) << "the pins of parts the import does not read yet are counted";
+}
+
+TEST_F(VtrRoute, UndefinedViaIsReportedAndTheRouteGoesOn)
+{
+    std::string log;
+    ASSERT_EQ(read("*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0\n500 0 1 10 0 NOSUCH\n900 0 31 10 0\n", &log), 0);
+    EXPECT_NE(log.find("NOSUCH"), std::string::npos) << log;
+    EXPECT_EQ(net("N1"), (std::vector<std::string> {"L0 0,0 500,0 900,0"}));
+}
+
+struct FaultRow {
+    const char* fault;
+    const char* lines; // after the SIGNAL line
+    const char* message;
+};
+
+class VtrRouteFaults : public VtrRoute, public testing::WithParamInterface<FaultRow> {};
+
+TEST_P(VtrRouteFaults, ImportStopsWithItsMessage)
+{
+    std::string log;
+    EXPECT_EQ(read(std::string("*ROUTE*\n*SIGNAL* N1 0 0\n") + GetParam().lines + "*MISC*\n", &log), 1);
+    EXPECT_NE(log.find(GetParam().message), std::string::npos) << GetParam().fault << "\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VtrRouteFaults,
+    testing::Values(FaultRow {"a point without flags", "R1.1 R2.1\n0 0 1 10\n", "line 4"},
+                    FaultRow {"a route without its end runs into the next connection",
+                              "R1.1 R2.1\n0 0 1 10 0\n100 0 1 10 0\nR2.1 R3.1\n", "line 6"},
+                    FaultRow {"a negative layer", "R1.1 R2.1\n0 0 -2 10 0\n", "layer -2 at line 4"},
+                    FaultRow {"an arc centre first", "R1.1 R2.1\n5 6 1 10 0 CW\n", "(63500, 76200) at line 4"},
+                    FaultRow {"a pin without a full stop", "R1 R2.1\n", "\"R1\""},
+                    FaultRow {"a point whose layer is past the file's", "R1.1 R2.1\n0 0 40 10 0\n", "layer 40"}));
+
+TEST_F(VtrRoute, BadSignalFlagsStopTheSection)
+{
+    std::string log;
+    EXPECT_EQ(read("*ROUTE*\n*SIGNAL* N1 X\nR1.1 R2.1\n", &log), 1);
+    EXPECT_NE(log.find("flags"), std::string::npos) << log;
+}
+
+TEST_F(VtrRoute, OldFileDropsAnUnroutedConnectionButReadsARoutedOne)
+{
+    setUpLayers(kVtrV20, 4);
+    std::string log;
+    ASSERT_EQ(read("*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0\n100 0 31 10 0\nR2.1 R3.1 ROUTED\n0 50 1 10 0\n"
+                   "100 50 31 10 0\n",
+                   &log),
+              0)
+        << log;
+    EXPECT_EQ(net("N1"), (std::vector<std::string> {"L0 0,50 100,50"}));
+}
+
+TEST_F(VtrRoute, PointExtrasReadJumperTeardropGroupsAndThermal)
+{
+    VtrReader* r = reader("0 0 1 10 0 JUMPER J1 S TEARDROP P 50 60 LA N 40 30 THERMAL\n");
+    Vtr_NextLine(r);
+    VtrConnection c;
+    VtrRoutePoint prev, cur;
+    Vtr_ReadPointExtras(r, &c, &prev, &cur);
+    EXPECT_EQ(cur.kind, 2);
+    EXPECT_EQ(cur.jumperName, "J1");
+    EXPECT_EQ(cur.jumperStart, 1);
+    EXPECT_TRUE(cur.teardrop);
+    EXPECT_TRUE(cur.thermal);
+    EXPECT_EQ((std::vector<int32_t> {cur.pad.present, cur.pad.width, cur.pad.length, cur.pad.shapeClass, cur.pad.arc}),
+              (std::vector<int32_t> {1, 50, 60, 2, 1}));
+    EXPECT_EQ((std::vector<int32_t> {cur.net.present, cur.net.width, cur.net.length, cur.net.shapeClass, cur.net.arc}),
+              (std::vector<int32_t> {1, 40, 30, 1, 0}));
+}
+
+TEST_F(VtrRoute, ViaPointNotesWhereTheRouteTouchesItOnBothLayers)
+{
+    std::string log;
+    ASSERT_EQ(read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0\n500 0 3 10 0 VIA1\n"
+                                        "900 0 31 10 0\n",
+                   &log),
+              0)
+        << log;
+    VtrConnPoint* p = Vtr_FindConnPoint(&imp_, 1, "VIA1", 500 * kMilUnits + 3, -3);
+    ASSERT_NE(p, nullptr) << "found within 3 units";
+    EXPECT_EQ(p->net, "N1");
+    EXPECT_TRUE(p->layers.test(0));
+    EXPECT_TRUE(p->layers.test(2));
+    EXPECT_EQ(p->layers.count(), 2u);
+    EXPECT_EQ(Vtr_FindConnPoint(&imp_, 1, "VIA1", 500 * kMilUnits + 4, 0), nullptr);
+}
+
+TEST_F(VtrRoute, DrawnTeardropStylesAreCountedAsNotBuilt)
+{
+    imp_.teardrops = true;
+    std::string log;
+    ASSERT_EQ(read(std::string(kVias) + "*JUMPER*\nJ1 W 0 100000 10 0 P1\n*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n"
+                   "0 0 1 10 0 VIA1 TEARDROP N 50 50 L\n100 0 1 10 0 JUMPER J1 S\n"
+                   "200 0 1 10 4096 VIA1 TEARDROP P 50 50 C\n300 0 31 10 0\n",
+                   &log),
+              0)
+        << log;
+    // The line draws at the first via's net side; the curve draws at the second via's pad side
+    // (its flag stops only the net side of the point before it).
+    EXPECT_EQ(imp_.routeStandIns.teardrops, 2);
+}
+
+TEST_F(VtrRoute, OutlineTeardropAtAViaIsFilledCopperOfTheNet)
+{
+    imp_.teardrops = true;
+    std::string log;
+    ASSERT_EQ(read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0 VIA1 TEARDROP N 100 100\n"
+                                        "1000 0 31 10 0\n",
+                   &log),
+              0)
+        << log;
+    Net* n = Net_FindByName(f_.w, "N1");
+    ASSERT_NE(n, nullptr);
+    std::vector<Item*> drops;
+    for (Item* i = Item_First(Net_GetObjects(n)); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon)
+            drops.push_back(i);
+    ASSERT_EQ(drops.size(), 1u) << log;
+    Item* drop = drops[0];
+    EXPECT_EQ(drop->layer, layer(0));
+    EXPECT_TRUE(drop->fill & 1);
+    EXPECT_EQ(drop->aperture, -1);
+    // The tip a pad size (60 mil) out on the trace, grown by half the trace (5 mil); the shoulders
+    // 25 mil out at 45 degrees, grown likewise (the growth's round corners are polygons whose
+    // corners stand out a little).
+    EXPECT_NEAR(drop->box.xmax, 65 * kMilUnits, 0.01 * kMilUnits);
+    EXPECT_NEAR(drop->box.ymax, (25 / std::sqrt(2.0) + 5) * kMilUnits, 0.7 * kMilUnits);
+    EXPECT_NEAR(drop->box.xmin, (25 / std::sqrt(2.0) - 5) * kMilUnits, 0.7 * kMilUnits);
+    EXPECT_NEAR(drop->box.ymin, -drop->box.ymax, 2);
+}
+
+TEST(VtrJumperOutline, RectangleTwelveMilWiderFourMilLongerWithTheStartCornerCut)
+{
+    VtrPoint p[6];
+    Vtr_JumperOutline(1000000, 1000000, p);
+    std::vector<int32_t> got;
+    for (const VtrPoint& v : p) {
+        got.push_back(v.x);
+        got.push_back(v.y);
+    }
+    EXPECT_EQ(got, (std::vector<int32_t> {-703200, 398400, -449200, 652400, 1703200, 652400, 1703200, -652400, -703200,
+                                          -652400, -703200, 398400}));
+}
+
+struct JumperRow {
+    const char* fault;
+    const char* type;   // the JUMPER line
+    const char* points; // the route
+    int lines;          // LINE items in the design's list
+};
+
+class VtrJumperRows : public VtrRoute, public testing::WithParamInterface<JumperRow> {};
+
+TEST_P(VtrJumperRows, DrawingOfTheRow)
+{
+    ASSERT_EQ(Vtr_LoadStrokeFont(&imp_, "ROMANSIM"), 0);
+    const int before = Dsn_Items(f_.w)->count;
+    std::string log;
+    ASSERT_EQ(read(std::string("*JUMPER*\n") + GetParam().type + "\n*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n" +
+                       GetParam().points,
+                   &log),
+              0)
+        << log;
+    EXPECT_EQ(Dsn_Items(f_.w)->count - before, GetParam().lines) << GetParam().fault << "\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VtrJumperRows,
+    testing::Values(JumperRow {"a drawn type within its window: body and outline", "J1 WD 100 2000 10 0 P1",
+                               "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n", 2},
+                    JumperRow {"at its minimum length", "J1 WD 1000 2000 10 0 P1",
+                               "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n", 2},
+                    JumperRow {"just below its minimum", "J1 WD 1000.1 2000 10 0 P1",
+                               "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n", 0},
+                    JumperRow {"just above its maximum", "J1 WD 100 999.9 10 0 P1",
+                               "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n", 0},
+                    JumperRow {"a type not drawn", "J1 W 100 2000 10 0 P1", "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n",
+                               0},
+                    JumperRow {"an unknown type", "J2 WD 100 2000 10 0 P1", "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n",
+                               0}));
+
+TEST_F(VtrRoute, JumperFromItsEndPointIsFramedFromThatEnd)
+{
+    ASSERT_EQ(Vtr_LoadStrokeFont(&imp_, "ROMANSIM"), 0);
+    std::string log;
+    ASSERT_EQ(read("*JUMPER*\nJ1 WD 100 2000 10 0 P1\n*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0 JUMPER J1 E\n"
+                   "1000 0 31 10 0\n",
+                   &log),
+              0)
+        << log;
+    Item* outline = static_cast<Item*>(Dsn_Items(f_.w)->tail);
+    ASSERT_NE(outline, nullptr);
+    ASSERT_EQ(Item_GetKind(outline), kItemLine);
+    // The frame starts at (1000, 0) and runs to -x: the chamfered corner is beyond that end.
+    const Vertex* first = Vtx_First(Item_GetVertices(outline));
+    EXPECT_EQ(first->x, 1000 * kMilUnits + 4 * kMilUnits + 500 * kMilUnits + 12 * kMilUnits);
+}
+
+TEST_F(VtrRoute, JumperWithoutTheStrokeFontIsReportedAndTheRouteGoesOn)
+{
+    std::string log;
+    ASSERT_EQ(read("*JUMPER*\nJ1 WD 100 2000 10 0 P1\n*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0 JUMPER J1 S\n"
+                   "1000 0 31 10 0\n",
+                   &log),
+              0);
+    EXPECT_NE(log.find("ROMANSIM"), std::string::npos) << log;
+    EXPECT_EQ(net("N1"), (std::vector<std::string> {"L0 0,0 1000,0"}));
+}
+
+} // namespace
