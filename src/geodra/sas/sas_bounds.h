@@ -68,7 +68,12 @@ public:
     // given item when it stood on the removed one.
     void DelNext(ContItem* after);
 
-    void SetStart() { cursor_ = nullptr; }
+    // Restarts the walk; 1 when there is an item to walk.
+    int SetStart()
+    {
+        cursor_ = nullptr;
+        return head_ ? 1 : 0;
+    }
     ContItem* GetNext();
     int GetNextItem(ContItem** item);
     void SetFun(CompareFn fun) { fun_ = fun ? fun : ByLowY; }
