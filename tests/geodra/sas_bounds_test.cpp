@@ -313,4 +313,20 @@ TEST(SasBounds, ContainerReadsThePolylinesOfAGeometryText)
     std::remove(path.c_str());
 }
 
+// The expansion mode belongs to the container the bound feeds from; a null container leaves
+// the one attached in place.
+TEST(SasBounds, ExpansionModeIsTheAttachedContainers)
+{
+    MinMaxPoly bound;
+    bound.SetExpMode(2);
+    EXPECT_EQ(bound.GetExpMode(), 2);
+    PolyContainer other;
+    other.SetExpMode(5);
+    ASSERT_EQ(bound.Add(&other), 1);
+    EXPECT_EQ(bound.GetExpMode(), 5);
+    EXPECT_EQ(bound.Add(nullptr), 0);
+    bound.SetExpMode(7);
+    EXPECT_EQ(other.GetExpMode(), 7);
+}
+
 } // namespace
