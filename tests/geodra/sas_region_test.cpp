@@ -441,6 +441,12 @@ TEST(SasRegion, AWalkHasNoCurrentItemOnceTheResultsAreGivenBack)
     m.AddScan(&scan);
     EXPECT_EQ(m.SetDn(nullptr), 0);
     EXPECT_EQ(m.SetUp(nullptr), 0);
+    EXPECT_EQ(m.Region().Dn(), nullptr);
+    const SasGeom run = SasGeom::Segment(SYS_Point(0, 0), SYS_Point(1000, 0));
+    EXPECT_EQ(m.SetDn(&run), 1);
+    EXPECT_NE(m.Region().Dn(), nullptr);
+    EXPECT_EQ(m.SetUp(&run), 1);
+    EXPECT_NE(m.Region().Up(), nullptr);
     m.SetBoxRegion(SYS_Point(0, 0), SYS_Point(1000, 1000), 0);
     ASSERT_EQ(m.Cross(), 2);
     EXPECT_EQ(m.GetIntPoint(), nullptr);
