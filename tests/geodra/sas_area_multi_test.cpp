@@ -1,6 +1,7 @@
 // The multi-area sweep: visible stretches of the boundary, their marks and their ends.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -65,11 +66,10 @@ TEST_F(MultiArea, PartlyTouchingEdgesKeepTheirFreeParts)
                                                                 {100, 100, 150, 100}, {150, 100, 150, 200}}));
 }
 
-// Known defect, not yet mended: a diagonal that starts on a horizontal edge where a vertical of
-// a third area passes is put below the horizontal on the main scan's line (the scan's own order
-// right of x = 1200 is wrong, before the multi-area sweep reads it), so the horizontal is
-// written instead of the diagonal.
-TEST_F(MultiArea, DISABLED_ADiagonalStartingOnAnEdgeLiesAboveIt)
+// A diagonal that starts on a horizontal edge where a vertical of a third area passes lies above
+// the horizontal: the vertical, which enters below another vertical on its X and reaches higher,
+// passes it and the horizontal before the diagonal is placed.
+TEST_F(MultiArea, ADiagonalStartingOnAnEdgeLiesAboveIt)
 {
     area.AddGeomInt(DbPoly({{{1240, 680}}, {{1280, 680}}, {{1320, 720}}, {{1320, 1000}}, {{1280, 1040}},
                             {{1240, 1040}}, {{1200, 1000}}, {{1200, 720}}}), 1);
@@ -79,6 +79,23 @@ TEST_F(MultiArea, DISABLED_ADiagonalStartingOnAnEdgeLiesAboveIt)
     const auto s = Stretches();
     EXPECT_EQ(s.count({1200, 1000, 1240, 1000}), 0u);
     EXPECT_EQ(s.count({1200, 1000, 1240, 1040}), 1u);
+}
+
+// Two pads whose edges cross where one edge is steep (a rise of 103 a unit): the crossing is
+// rounded to whole units, and both stretches that meet there end at that one point, not each at
+// its own edge's y for the rounded x (44 units apart here), so the outline closes.
+TEST_F(MultiArea, StretchesMeetingAtASteepCrossingEndAtOnePoint)
+{
+    area.AddGeomInt(DbPoly({{{119613, 561073}}, {{119613, 270787}}, {{173095, 123845}}, {{308517, 45659}},
+                            {{462513, 72814}}, {{563026, 192601}}, {{576813, 270787}}, {{576813, 561073}},
+                            {{523330, 708014}}, {{387909, 786200}}, {{233913, 759046}}, {{133399, 639259}}}), 1);
+    area.AddGeomInt(DbPoly({{{243027, 931627}}, {{134169, 641341}}, {{132651, 484975}}, {{231996, 364217}},
+                            {{385722, 335572}}, {{521896, 412438}}, {{562257, 480805}}, {{671115, 771092}},
+                            {{672633, 927457}}, {{573288, 1048214}}, {{419562, 1076860}}, {{283387, 999994}}}), 1);
+    EXPECT_GT(Run(), 0);
+    std::map<std::pair<int32_t, int32_t>, int> ends;
+    for (const auto& s : Stretches()) ++ends[{s[0], s[1]}], ++ends[{s[2], s[3]}];
+    for (const auto& [p, n] : ends) EXPECT_EQ(n % 2, 0) << "a stretch ends alone at " << p.first << "," << p.second;
 }
 
 // A disc's two halves meet at its ends but lie on different halves of the circle: no group. Two

@@ -257,15 +257,22 @@ TEST(SasBounds, ContainerKeepsAscendingLowYAndItsCursor)
     EXPECT_EQ(order, (std::vector<const SasGeom*>{&b, &a, &d})); // lo -90, -50, -20
     EXPECT_EQ(c.Head()->lo, 10 - 100);
     EXPECT_EQ(c.Head()->hi, 20 + 100);
-    c.SetStart();
+    EXPECT_EQ(c.SetStart(), 1);
     ContItem* first = c.GetNext();
     ContItem* second = c.GetNext();
     c.DelNext(first); // removes the item under the cursor: the cursor steps back
     EXPECT_EQ(c.Count(), 2);
     EXPECT_EQ(c.GetNext(), first->next);
     EXPECT_NE(first->next, second);
+    // Past the last item the walk answers 0 and starts again at the head.
+    ContItem* item = nullptr;
+    while (c.GetNextItem(&item)) {}
+    EXPECT_EQ(item, nullptr);
+    ASSERT_EQ(c.GetNextItem(&item), 1);
+    EXPECT_EQ(item, c.Head());
     c.DeleteAll();
     EXPECT_EQ(c.Head(), nullptr);
+    EXPECT_EQ(c.SetStart(), 0);
     EXPECT_EQ(c.FirstDistance(), -1);
     c.Add(a);
     EXPECT_EQ(c.Head()->dist, kSasBoundDistance);
@@ -304,6 +311,22 @@ TEST(SasBounds, ContainerReadsThePolylinesOfAGeometryText)
     EXPECT_EQ(mm.BoundLowY(), -600);
     EXPECT_EQ(feed.Head(), nullptr) << "the container is emptied";
     std::remove(path.c_str());
+}
+
+// The expansion mode belongs to the container the bound feeds from; a null container leaves
+// the one attached in place.
+TEST(SasBounds, ExpansionModeIsTheAttachedContainers)
+{
+    MinMaxPoly bound;
+    bound.SetExpMode(2);
+    EXPECT_EQ(bound.GetExpMode(), 2);
+    PolyContainer other;
+    other.SetExpMode(5);
+    ASSERT_EQ(bound.Add(&other), 1);
+    EXPECT_EQ(bound.GetExpMode(), 5);
+    EXPECT_EQ(bound.Add(nullptr), 0);
+    bound.SetExpMode(7);
+    EXPECT_EQ(other.GetExpMode(), 7);
 }
 
 } // namespace

@@ -427,3 +427,61 @@ TEST(SasRegion, CrossingListsEqualThePlainCheckOnKicadCopper)
 }
 
 } // namespace
+
+namespace {
+
+// After the results are given back the walk has no current item: the next step answers null
+// instead of following an item that is back on the free chain.
+TEST(SasRegion, AWalkHasNoCurrentItemOnceTheResultsAreGivenBack)
+{
+    SAS_Scan scan;
+    scan.Load({SasGeom::Segment(SYS_Point(100, 200), SYS_Point(600, 700)),
+               SasGeom::Segment(SYS_Point(300, 100), SYS_Point(800, 400))});
+    MultiRegion m;
+    m.AddScan(&scan);
+    EXPECT_EQ(m.SetDn(nullptr), 0);
+    EXPECT_EQ(m.SetUp(nullptr), 0);
+    EXPECT_EQ(m.Region().Dn(), nullptr);
+    const SasGeom run = SasGeom::Segment(SYS_Point(0, 0), SYS_Point(1000, 0));
+    EXPECT_EQ(m.SetDn(&run), 1);
+    EXPECT_NE(m.Region().Dn(), nullptr);
+    EXPECT_EQ(m.SetUp(&run), 1);
+    EXPECT_NE(m.Region().Up(), nullptr);
+    m.SetBoxRegion(SYS_Point(0, 0), SYS_Point(1000, 1000), 0);
+    ASSERT_EQ(m.Cross(), 2);
+    EXPECT_EQ(m.GetIntPoint(), nullptr);
+    ASSERT_NE(m.GetFirstItem(), nullptr);
+    ASSERT_NE(m.GetIntPoint(), nullptr);
+    EXPECT_EQ(m.GetIntPoint(), &m.GetFirstItem()->point);
+    // A scan loaded from engine geometry has no database headers.
+    EXPECT_EQ(m.GetFirst(), nullptr);
+    m.DelOut();
+    EXPECT_EQ(m.GetIntPoint(), nullptr);
+    EXPECT_EQ(m.GetNextItem(), nullptr);
+    EXPECT_EQ(m.GetNext(), nullptr);
+    EXPECT_EQ(m.GetFirstItem(), nullptr);
+}
+
+// Items a caller took go back to the store one by one or as a chain.
+TEST(SasRegion, ItemsAndChainsGoBackToTheStore)
+{
+    SasNodeStore store;
+    SAS_Reg reg;
+    reg.SetStore(&store);
+    NodeList* a = store.Take();
+    NodeList* b = store.Take();
+    NodeList* c = store.Take();
+    a->next = b;
+    b->next = c;
+    reg.DelChn(a);
+    EXPECT_EQ(store.Taken(), 0);
+    NodeList* d = store.Take();
+    d->next = store.Take(); // a stale link: only d goes back
+    reg.DelListItem(d);
+    EXPECT_EQ(store.Taken(), 1);
+    reg.DelListItem(nullptr);
+    reg.DelChn(nullptr);
+    EXPECT_EQ(store.Taken(), 1);
+}
+
+} // namespace

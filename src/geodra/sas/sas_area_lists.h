@@ -150,8 +150,11 @@ public:
     // The stretch of the item's piece from start to end (both taken onto the piece) as a
     // polygon, linked to the output scan under the bar rule: straight when at most 4 units long
     // either way, else along the piece. Flagged with the source's flags without operand marks,
-    // the side the item's own steps give and its first-operand mark. Null for no length.
-    DBD_GeomHdr* WriteVisLine(const SAS_YItem& item, const SYS_Point& start, const SYS_Point& end);
+    // the side the item's own steps give and its first-operand mark. Null for no length. The ends
+    // named in keep (kKeepStart, kKeepEnd) are taken as given: a crossing rounded to whole units,
+    // where the other piece's stretch meets this one's.
+    enum : int { kKeepStart = 1, kKeepEnd = 2 };
+    DBD_GeomHdr* WriteVisLine(const SAS_YItem& item, const SYS_Point& start, const SYS_Point& end, int keep = 0);
     // Replaces the stretch's operand marks by those the item's counts and own steps give.
     static void MarkVisLine(DBD_GeomHdr* stretch, const SAS_YItem& item);
     // Runs the processor's area builder with this calculator as the receiver of the chains: the

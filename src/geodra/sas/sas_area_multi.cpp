@@ -35,6 +35,7 @@ struct StretchStart {
     SYS_Point start;
     int visible = 0; // the stretch is being written
     int asked = 0;   // the callback's last answer, before the coincident groups are settled
+    bool crossing = false; // start is a crossing with a neighbour, taken as it is
 };
 
 // A piece's own step for an operand from its marks and the way its geometry runs.
@@ -69,6 +70,7 @@ public:
     MultiAreaSweep(SasAreaLists& area, SAS_YSlider& slider) : area_(area), slider_(slider)
     {
         starts_.resize(size_t(slider.Line().Capacity()));
+        crossings_.resize(starts_.size(), SYS_Point(INT32_MIN, 0));
     }
     void Run();
 
@@ -90,10 +92,24 @@ private:
     std::vector<int32_t> VerticalCuts();
     void FlushRun(const SAS_YItem& vertical, VerticalRun& run);
     StretchStart& StartOf(const SAS_YItem* item) { return starts_[size_t(slider_.Line().IndexOf(item))]; }
+    // Whether the item crossed a neighbour at the current x. Its stretch ends or starts there at
+    // the crossing as rounded, not at its own y for the rounded x: the two stretches that meet at
+    // a crossing meet at one point, however steep either piece.
+    bool Crossed(const SAS_YItem* item) const
+    {
+        return crossings_[size_t(slider_.Line().IndexOf(item))].x == current_.x;
+    }
+    StretchStart StartAt(const SAS_YItem* item, int visible) const
+    {
+        if (Crossed(item)) return {crossings_[size_t(slider_.Line().IndexOf(item))], visible, visible, true};
+        return {current_, visible, visible, false};
+    }
+    void Cross(const XItem& e);
 
     SasAreaLists& area_;
     SAS_YSlider& slider_;
     std::vector<StretchStart> starts_;
+    std::vector<SYS_Point> crossings_; // per line item: its last crossing
     std::vector<SAS_YItem> verticals_; // inserted at the current x: their events and own steps
     SYS_Point current_;
     int bottom_ = INT_MAX, top_ = -1; // the touched range [bottom, top)
@@ -103,7 +119,10 @@ void MultiAreaSweep::Close(SAS_YItem& item)
 {
     StretchStart& s = StartOf(&item);
     if (!s.visible) return;
-    if (DBD_GeomHdr* stretch = area_.WriteVisLine(item, s.start, current_))
+    const bool crossed = Crossed(&item);
+    const SYS_Point end = crossed ? crossings_[size_t(slider_.Line().IndexOf(&item))] : current_;
+    const int keep = (s.crossing ? SasAreaLists::kKeepStart : 0) | (crossed ? SasAreaLists::kKeepEnd : 0);
+    if (DBD_GeomHdr* stretch = area_.WriteVisLine(item, s.start, end, keep))
         SasAreaLists::MarkVisLine(stretch, item);
 }
 
@@ -137,6 +156,15 @@ void MultiAreaSweep::Delete(const XItem& e)
     slider_.GetNext();
 }
 
+void MultiAreaSweep::Cross(const XItem& e)
+{
+    bottom_ = std::min(bottom_, e.ord);
+    if (e.ord + 1 >= top_) top_ = e.ord + 2;
+    slider_.GetNext();
+    for (int k : {e.ord, e.ord + 1})
+        if (const SAS_YItem* item = slider_.GetYItem(k)) crossings_[size_t(slider_.Line().IndexOf(item))] = current_;
+}
+
 void MultiAreaSweep::Settle()
 {
     const int count = slider_.GetYCount();
@@ -156,7 +184,7 @@ void MultiAreaSweep::Settle()
         item->c1 = c1, item->c2 = c2;
         Close(*item);
         item->c1 = n1, item->c2 = n2;
-        StartOf(item) = {current_, visible, visible};
+        StartOf(item) = StartAt(item, visible);
     }
     if (count > 1) SettleGroups(std::min(from, count), std::min(k + 1, count));
     bottom_ = INT_MAX, top_ = -1;
@@ -200,7 +228,9 @@ void MultiAreaSweep::SettleGroups(int from, int to)
             StretchStart& s = StartOf(item);
             if (visible == s.visible) continue;
             Close(*item);
-            s.start = current_, s.visible = visible;
+            const int asked = s.asked;
+            s = StartAt(item, visible);
+            s.asked = asked;
         }
         k = end;
     }
@@ -220,11 +250,7 @@ void MultiAreaSweep::Run()
         switch (e.GetType()) {
         case XItem::kInsert: Insert(e); break;
         case XItem::kDelete: Delete(e); break;
-        default:
-            bottom_ = std::min(bottom_, e.ord);
-            if (e.ord + 1 >= top_) top_ = e.ord + 2;
-            slider_.GetNext();
-            break;
+        default: Cross(e); break;
         }
         // The events of one x do not come in Y order: the line is read once they are all done.
         if (k + 1 < events.size() && events[k + 1].GetX() == current_.x) continue;
@@ -322,11 +348,12 @@ int SasAreaLists::CalculateMultiArea()
     return IndexOutput();
 }
 
-DBD_GeomHdr* SasAreaLists::WriteVisLine(const SAS_YItem& item, const SYS_Point& start, const SYS_Point& end)
+DBD_GeomHdr* SasAreaLists::WriteVisLine(const SAS_YItem& item, const SYS_Point& start, const SYS_Point& end, int keep)
 {
     const GeomSeg* piece = item.xItem ? item.xItem->GetSeg() : nullptr;
     if (!piece || !mainScan) return nullptr;
-    const SYS_Point s = OnPiece(*piece, start), e = OnPiece(*piece, end);
+    const SYS_Point s = keep & kKeepStart ? start : OnPiece(*piece, start);
+    const SYS_Point e = keep & kKeepEnd ? end : OnPiece(*piece, end);
     if (s == e) return nullptr;
     DB_PolyBuffer buffer{2, 2};
     buffer.AddPoint(s);

@@ -68,7 +68,12 @@ public:
     // given item when it stood on the removed one.
     void DelNext(ContItem* after);
 
-    void SetStart() { cursor_ = nullptr; }
+    // Restarts the walk; 1 when there is an item to walk.
+    int SetStart()
+    {
+        cursor_ = nullptr;
+        return head_ ? 1 : 0;
+    }
     ContItem* GetNext();
     int GetNextItem(ContItem** item);
     void SetFun(CompareFn fun) { fun_ = fun ? fun : ByLowY; }
@@ -123,8 +128,12 @@ public:
     // lowest Y; else 1.
     int Add(const SasGeom& geom, int32_t corner, int32_t lo, int32_t hi);
     int Add(const SasGeom& geom, int32_t corner = 0);
-    // Feeds from the given container from now on (an own one is dropped); 0 for null.
+    // Feeds from the given container from now on (an own one is dropped); 0 for null, and the
+    // container fed from so far stays.
     int Add(PolyContainer* container);
+    // The expansion mode of the container fed from (stored only).
+    void SetExpMode(int mode) { container_->SetExpMode(mode); }
+    int GetExpMode() const { return container_->GetExpMode(); }
 
     // Merges the container's polygons into the bound, offsets it in offset mode, writes it as an
     // open polygon (corners at the pieces' ends, arcs on the corners that start them) and empties

@@ -134,6 +134,10 @@ public:
     void CloseOut();
     // Gives every result list back.
     void DelOut();
+    // Gives one item (DelListItem) or a whole chain along next (DelChn) back to the store, for
+    // items a caller took off a list; null ignored.
+    void DelListItem(NodeList* item);
+    void DelChn(NodeList* chain);
 
     // ";ll x,y" and ";ur x,y" of the box, then every geometry of the crossing list as a block of
     // the geometry text; flushed. Nothing for a null file.
@@ -243,9 +247,20 @@ public:
     // number of items of the crossing list.
     int Cross();
 
+    // The region's chains from a geometry, as SAS_Reg's; 0 for null, else 1.
+    int SetDn(const SasGeom* geom);
+    int SetUp(const SasGeom* geom);
+
     NodeList* GetFirstItem();
     NodeList* GetNextItem();
-    void DelOut() { region_.DelOut(); }
+    // The same walk of the crossing list, answering each item's database header (null for a
+    // scan not loaded from the database); null at the end, and GetNext stays null until
+    // GetFirst starts again.
+    DBD_GeomHdr* GetFirst();
+    DBD_GeomHdr* GetNext();
+    // Where the current item was found; null when there is none.
+    const SYS_Point* GetIntPoint() const { return cursor_ ? &cursor_->point : nullptr; }
+    void DelOut() { region_.DelOut(), cursor_ = nullptr; }
     SAS_Reg& Region() { return region_; }
 
 private:

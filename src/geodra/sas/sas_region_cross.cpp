@@ -370,7 +370,42 @@ void SAS_Reg::DelOut()
     }
 }
 
+void SAS_Reg::DelListItem(NodeList* item)
+{
+    if (!item) return;
+    item->next = nullptr;
+    store_->Give(item);
+}
+
+void SAS_Reg::DelChn(NodeList* chain) { store_->Give(chain); }
+
 MultiRegion::MultiRegion() { region_.SetStore(&store_); }
+
+int MultiRegion::SetDn(const SasGeom* geom)
+{
+    if (!geom) return 0;
+    region_.SetDn(*geom);
+    return 1;
+}
+
+int MultiRegion::SetUp(const SasGeom* geom)
+{
+    if (!geom) return 0;
+    region_.SetUp(*geom);
+    return 1;
+}
+
+DBD_GeomHdr* MultiRegion::GetFirst()
+{
+    const NodeList* item = GetFirstItem();
+    return item ? item->node : nullptr;
+}
+
+DBD_GeomHdr* MultiRegion::GetNext()
+{
+    const NodeList* item = GetNextItem();
+    return item ? item->node : nullptr;
+}
 
 int MultiRegion::AddSlider(SAS_YSlider* slider)
 {

@@ -49,6 +49,18 @@ bool StrictlyInside(const GeomSeg& s, double x, double y)
     return true;
 }
 
+// Two verticals on one X never cross, yet one that enters below another and reaches higher must
+// pass it: a vertical stands at its top end once its X is settled, and a piece that starts there
+// later is placed against that order. The pass is at the top of the one passed.
+bool VerticalPass(const GeomSeg& lower, const GeomSeg& upper, double xs[2], double ys[2])
+{
+    if (lower.kind != GeomSeg::kVertical || upper.kind != GeomSeg::kVertical || lower.x1 != upper.x1) return false;
+    if (lower.y2 <= upper.y2) return false;
+    xs[0] = upper.x1;
+    ys[0] = upper.y2;
+    return true;
+}
+
 } // namespace
 
 int SasPieceCrossings(const GeomSeg& a, const GeomSeg& b, double xs[2], double ys[2])
@@ -260,7 +272,8 @@ void SasSweeper::Schedule(size_t lower)
     if (scan_.modeWord == 1 || lower < 1 || lower + 1 >= line_.size()) return;
     int32_t a = line_[lower], b = line_[lower + 1];
     double xs[2], ys[2];
-    int n = SasPieceCrossings(pieces_[size_t(a)], pieces_[size_t(b)], xs, ys);
+    const bool pass = VerticalPass(pieces_[size_t(a)], pieces_[size_t(b)], xs, ys);
+    int n = pass ? 1 : SasPieceCrossings(pieces_[size_t(a)], pieces_[size_t(b)], xs, ys);
     if (n == 0) return; // most neighbours never cross: no table is looked at for them
     uint64_t key = PairKey(a, b);
     auto found = swaps_.find(key);
@@ -268,7 +281,7 @@ void SasSweeper::Schedule(size_t lower)
     // Before a crossing the piece that leaves it steeper lies below. A pair already in the order
     // that follows the crossing met as neighbours after it (one of them entered, or the line was
     // settled, at a rounded point just past it): that crossing is passed, not swapped back.
-    while (k < n && PassedCrossing(pieces_[size_t(a)], pieces_[size_t(b)], xs[k], ys[k])) {
+    while (!pass && k < n && PassedCrossing(pieces_[size_t(a)], pieces_[size_t(b)], xs[k], ys[k])) {
         swaps_[key] = int8_t(++k);
         ++scan_.stats_.passedCrossings;
         scan_.stats_.passedPairs.emplace_back(std::min(a, b), std::max(a, b));

@@ -139,7 +139,8 @@ TEST_P(AlgbOnKicadCopper, CopperRegionsAreTheUnionsPolygons)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, AlgbOnKicadCopper,
-                         ::testing::Values(KicadLayer{"pic_programmer/pic_programmer", "B.Cu"},
+                         ::testing::Values(KicadLayer{"pic_programmer/pic_programmer", "F.Cu"},
+                                           KicadLayer{"pic_programmer/pic_programmer", "B.Cu"},
                                            KicadLayer{"kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213", "B.Cu"}),
                          Kicad_LayerName);
 

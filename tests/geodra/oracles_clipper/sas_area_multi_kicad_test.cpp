@@ -69,6 +69,9 @@ TEST_P(MultiAreaOnKicadCopper, VisibleBoundaryBoundsTheUnion)
     ASSERT_GT(area.Init(), 0);
     ASSERT_GT(area.CalculateMultiArea(), 0);
     Outline got;
+    // Leaving minus arriving stretches per point: 0 everywhere for outlines that close, so that
+    // the area below is the copper's wherever the origin lies.
+    std::map<std::pair<int32_t, int32_t>, int> ends;
     for (DBD_GeomHdr* g = out.geomList; g; g = SasNextInList(g)) {
         ASSERT_EQ(g->GetPointCount(), 2);
         SYS_Point a(g->GetPoint(0)->x, g->GetPoint(0)->y), b(g->GetPoint(1)->x, g->GetPoint(1)->y);
@@ -76,7 +79,12 @@ TEST_P(MultiAreaOnKicadCopper, VisibleBoundaryBoundsTheUnion)
         if (!(g->data->dataFlags & AreaData::kSideAbove)) std::swap(a, b);
         got.twiceArea += double(a.x) * b.y - double(b.x) * a.y;
         got.length += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+        ++ends[{a.x, a.y}];
+        --ends[{b.x, b.y}];
     }
+    int open = 0;
+    for (const auto& [p, n] : ends) open += n != 0 ? 1 : 0;
+    EXPECT_EQ(open, 0) << "stretch ends met by no other stretch";
     EXPECT_GT(want.twiceArea, 0);
     // Crossings are rounded to whole units on both sides, each its own way.
     EXPECT_NEAR(got.twiceArea, want.twiceArea, 1e-5 * want.twiceArea);
@@ -84,9 +92,8 @@ TEST_P(MultiAreaOnKicadCopper, VisibleBoundaryBoundsTheUnion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MultiAreaOnKicadCopper,
-                         // pic_programmer's F.Cu is left out: its area is 1.3e-5 short of Clipper's
-                         // while its length agrees (a defect still open).
-                         ::testing::Values(KicadLayer{"pic_programmer/pic_programmer", "B.Cu"},
+                         ::testing::Values(KicadLayer{"pic_programmer/pic_programmer", "F.Cu"},
+                                           KicadLayer{"pic_programmer/pic_programmer", "B.Cu"},
                                            KicadLayer{"kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213", "B.Cu"}),
                          Kicad_LayerName);
 
