@@ -33,7 +33,7 @@ struct OdbJobOptions {
     std::string tempRoot;      // where the job's private folder is made; empty: $TMPDIR or /tmp
     uint64_t maxBytes = 0;     // what an archive may unpack to; 0: the archive service's limit
     uint32_t maxMembers = 100000;
-    // Asked for every error that the spec'd OK/Cancel box shows: false (Cancel) stops the job.
+    // Asked for every error the OK/Cancel box shows: false (Cancel) stops the job.
     // Null: a message box.
     std::function<bool(const std::string& text, const std::string& caption)> ask;
 };

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "picking/pick.h"
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
@@ -20,6 +21,8 @@
 #include "edit_change_fixture.h"
 #include "edit_golden.h"
 #include "journal/undo_journal.h"
+#include "model/tf_parts.h"
+#include "model/fixture_pin.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/pin.h"
@@ -156,6 +159,53 @@ TEST_F(ChgApplyTest, UnknownPadstackNumberKeepsDesignAndSelection)
     EXPECT_EQ(Chg_SetPadstackOp(f_.w, 0), 0);
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(SelList_Count(Sel_CurrentList(f_.w)), 2);
+}
+
+// Edit > Change > Fixture Probe and Stiffener: the selected probes and stiffeners take the chosen
+// definition (their holes rebuilt, the fixture to be drilled again); undo gives the old one back;
+// a number the configuration lacks changes nothing.
+TEST_F(ChgApplyTest, FixturePinsTakeTheChosenDefinitionAndUndoGivesTheOldBack)
+{
+    Tf_RegisterUndoKinds();
+    DesignData* d = Dsn_Of(f_.w);
+    ASSERT_NE(d->fixtureConfig, nullptr);
+    ASSERT_NE(d->topFixture, nullptr);
+    for (TfPinDef** list : {&d->fixtureConfig->probeDefs, &d->fixtureConfig->toolDefs})
+        for (int32_t id : {1, 2}) {
+            TfPinDef* def = Tf_PinDefNew();
+            def->id = id;
+            Tf_PinDefAppend(list, def);
+        }
+    TfPin* probe = Tf_PinNew();
+    probe->pinDefId = 1;
+    TfPin* stiffener = Tf_PinNew();
+    stiffener->pinDefId = 1;
+    Tf_PinAppend(f_.w, &d->topFixture->probes, probe);
+    Tf_PinAppend(f_.w, &d->topFixture->toolPins, stiffener);
+    const struct {
+        int stiffeners;
+        int32_t number;
+        int answer;
+        int32_t probeDef, stiffenerDef;
+    } rows[] = {{0, 2, 1, 2, 2}, {1, 2, 1, 2, 2}, {0, 7, 0, 1, 1}, {1, 0, 0, 1, 1}};
+    for (const auto& r : rows) {
+        probe->pinDefId = stiffener->pinDefId = 1;
+        Undo_ResetJournals(f_.w);
+        Undo_EndStep(f_.w);
+        Undo_SetTag(f_.w, 1);
+        add(SelList_NewItem(kSelProbe, probe, d->topFixture, nullptr, nullptr));
+        add(SelList_NewItem(kSelToolPin, stiffener, d->topFixture, nullptr, nullptr));
+        EXPECT_EQ(Chg_SetFixtureDefOp(f_.w, r.stiffeners, r.number), r.answer) << r.number;
+        EXPECT_EQ(probe->pinDefId, r.probeDef) << r.stiffeners << " " << r.number;
+        EXPECT_EQ(stiffener->pinDefId, r.stiffenerDef) << r.stiffeners << " " << r.number;
+        if (r.answer) {
+            Undo_UndoStep(f_.w);
+            EXPECT_EQ(probe->pinDefId, 1) << "undo gives the old definition back";
+            EXPECT_EQ(stiffener->pinDefId, 1);
+        }
+        SelList_Clear(Sel_CurrentList(f_.w));
+        Undo_SetTag(f_.w, 0);
+    }
 }
 
 } // namespace

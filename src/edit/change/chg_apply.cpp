@@ -8,6 +8,7 @@
 #include "core/ws_settings.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
+#include "picking/pick.h"
 #include "picking/sel_current.h"
 #include "picking/sel_list.h"
 #include "edit/xform/xf_edit.h"
@@ -15,13 +16,15 @@
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
+#include "model/design_data.h"
+#include "model/fixture_pin.h"
+#include "model/fixture_rec.h"
 #include "model/item.h"
 #include "model/model_undo.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/pin.h"
 #include "model/via.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -169,13 +172,10 @@ uint8_t dcodeOp(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_
 uint8_t spanOp(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Chg_SetSpanOp(w, call.a[0])); }
 uint8_t clearOp(Workspace* w, const CmdOpCall&) { return static_cast<uint8_t>(Chg_ClearSelectionOp(w)); }
 
-// STAND-IN: the bed-of-nails fixture editor is not built; its probe and stiffener definitions
-// cannot be changed, and the selection is only let go.
-uint8_t fixtureDefOp(Workspace* w, const CmdOpCall&)
+uint8_t probeDefOp(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Chg_SetFixtureDefOp(w, 0, call.a[0])); }
+uint8_t stiffenerDefOp(Workspace* w, const CmdOpCall& call)
 {
-    Svc_StandIn("change: fixture probe and stiffener definitions cannot be changed until the fixture editor is built");
-    Chg_ClearSelectionOp(w);
-    return 0;
+    return static_cast<uint8_t>(Chg_SetFixtureDefOp(w, 1, call.a[0]));
 }
 
 } // namespace
@@ -252,6 +252,29 @@ int Chg_SetSpanOp(Workspace* w, int32_t kind)
     return 1;
 }
 
+int Chg_SetFixtureDefOp(Workspace* w, int stiffeners, int32_t number)
+{
+    const FixtureConfig* config = w && w->design ? w->design->fixtureConfig : nullptr;
+    if (!config)
+        return 0;
+    const TfPinDef* def = Tf_FindById(stiffeners ? config->toolDefs : config->probeDefs, number);
+    SelList* sel = beginApply(w);
+    for (const SelItem* s = sel->first; def && s; s = s->next) {
+        if (s->kind != kSelProbe && s->kind != kSelToolPin)
+            continue;
+        auto* pin = static_cast<TfPin*>(s->data[0]);
+        auto* fixture = static_cast<TestFixture*>(s->data[1]);
+        if (!pin || !fixture)
+            continue;
+        Tf_RecordPinDef(w, s->kind == kSelToolPin ? &fixture->toolPins : &fixture->probes, pin);
+        pin->pinDefId = number;
+        Tf_PinRebuild(w, pin);
+        Tf_MarkForRedrill(fixture);
+    }
+    endApply(w, sel);
+    return def ? 1 : 0;
+}
+
 int Chg_ClearSelectionOp(Workspace* w)
 {
     SelList* sel = w ? Sel_CurrentList(w) : nullptr;
@@ -268,8 +291,8 @@ void Chg_RegisterApplyOps()
     Cmd_RegisterOp(kOpChgPadstack, padstackOp);
     Cmd_RegisterOp(kOpChgDcode, dcodeOp);
     Cmd_RegisterOp(kOpChgSpan, spanOp);
-    Cmd_RegisterOp(kOpChgProbeDef, fixtureDefOp);
-    Cmd_RegisterOp(kOpChgStiffenerDef, fixtureDefOp);
+    Cmd_RegisterOp(kOpChgProbeDef, probeDefOp);
+    Cmd_RegisterOp(kOpChgStiffenerDef, stiffenerDefOp);
     for (int32_t op : {10289, 10290, 10641, 10643, 11115})
         Cmd_RegisterOp(op, clearOp);
 }

@@ -36,6 +36,11 @@ int Chg_SetPadstackOp(Workspace* w, int32_t number);
 int Chg_SetDcodeOp(Workspace* w, int32_t number);
 // 11114: the span kind of the selected layer objects and flashes.
 int Chg_SetSpanOp(Workspace* w, int32_t kind);
+// 10640 (probe definitions, stiffeners 0) and 10642 (stiffener definitions, 1): every selected
+// fixture probe or stiffener takes the definition of the number, recorded for undo, its holes
+// rebuilt and its fixture marked for drilling again; 0 (nothing changed) when the design's
+// fixture configuration has no definition of that number.
+int Chg_SetFixtureDefOp(Workspace* w, int stiffeners, int32_t number);
 // The cancel operations: the selection drawn unhighlighted and emptied.
 int Chg_ClearSelectionOp(Workspace* w);
 

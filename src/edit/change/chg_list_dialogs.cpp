@@ -15,9 +15,12 @@
 #include "dispatch/cmd_command.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_frame.h"
+#include "model/design_data.h"
+#include "model/fixture_rec.h"
+#include "model/tf_parts.h"
+#include "model/units.h"
 #include "model/aperture_base.h"
 #include "model/padstack.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
@@ -83,6 +86,17 @@ void fillDcodes(UiWindow* d, Workspace* w)
     }
 }
 
+// "number - size(unit)" of every probe (or stiffener) definition of the design's fixtures.
+void fillFixtureDefs(UiWindow* d, Workspace* w, bool probes)
+{
+    const FixtureConfig* config = w && w->design ? w->design->fixtureConfig : nullptr;
+    for (const TfPinDef* def = config ? (probes ? config->probeDefs : config->toolDefs) : nullptr; def;
+         def = def->next) {
+        char line[kUnitsTextSize];
+        addLine(d, Tf_PinDefLabel(w, def, line, sizeof line));
+    }
+}
+
 void initList(UiWindow* d, ListState* st)
 {
     Ui_SetUserData(d, reinterpret_cast<intptr_t>(st));
@@ -98,11 +112,9 @@ void initList(UiWindow* d, ListState* st)
         fillDcodes(d, st->w);
         break;
     default:
-        // STAND-IN: the test fixture's probe and stiffener definition lists belong to the fixture
-        // module, which is not built; the list stays empty, so only Cancel can end the dialog.
-        Svc_StandIn("the fixture definition lists of the Change commands are not built: the list is empty");
         Ui_SetWindowText(d, Msg_GetText(kMsgDialogs, st->command == kChgCmdProbeDef ? 18 : 20));
         Ui_SetDlgItemText(d, kLabel, Msg_GetText(kMsgDialogs, st->command == kChgCmdProbeDef ? 19 : 21));
+        fillFixtureDefs(d, st->w, st->command == kChgCmdProbeDef);
         break;
     }
 }
