@@ -20,6 +20,7 @@
 #include "edit/xform/xf_transform.h"
 #include "edit_change_fixture.h"
 #include "edit_golden.h"
+#include "dispatch/cmd_command.h"
 #include "journal/undo_journal.h"
 #include "model/tf_parts.h"
 #include "model/fixture_pin.h"
@@ -174,12 +175,21 @@ TEST_F(ChgApplyTest, FixturePinsTakeTheChosenDefinitionAndUndoGivesTheOldBack)
         for (int32_t id : {1, 2}) {
             TfPinDef* def = Tf_PinDefNew();
             def->id = id;
+            def->shaftDia = id * 10000;
             Tf_PinDefAppend(list, def);
         }
+    // One board plate, so that the pins have a hole whose diameter follows their definition.
+    TfPlate* plate = Tf_PlateNew();
+    plate->id = 1;
+    Tf_PlateSetType(plate, kTfPlateBoard);
+    plate->thick = 1270000;
+    Tf_PlateAppend(&d->topFixture->plates, plate);
+    d->topFixture->drilled = 2;
     TfPin* probe = Tf_PinNew();
     probe->pinDefId = 1;
     TfPin* stiffener = Tf_PinNew();
     stiffener->pinDefId = 1;
+    probe->fixture = stiffener->fixture = d->topFixture;
     Tf_PinAppend(f_.w, &d->topFixture->probes, probe);
     Tf_PinAppend(f_.w, &d->topFixture->toolPins, stiffener);
     const struct {
@@ -195,9 +205,16 @@ TEST_F(ChgApplyTest, FixturePinsTakeTheChosenDefinitionAndUndoGivesTheOldBack)
         Undo_SetTag(f_.w, 1);
         add(SelList_NewItem(kSelProbe, probe, d->topFixture, nullptr, nullptr));
         add(SelList_NewItem(kSelToolPin, stiffener, d->topFixture, nullptr, nullptr));
-        EXPECT_EQ(Chg_SetFixtureDefOp(f_.w, r.stiffeners, r.number), r.answer) << r.number;
+        const int32_t op = r.stiffeners ? kOpChgStiffenerDef : kOpChgProbeDef;
+        EXPECT_EQ(Cmd_RunOp(f_.w, op, r.number, 0, 0, 0, 0, nullptr), r.answer) << r.number;
         EXPECT_EQ(probe->pinDefId, r.probeDef) << r.stiffeners << " " << r.number;
         EXPECT_EQ(stiffener->pinDefId, r.stiffenerDef) << r.stiffeners << " " << r.number;
+        if (r.answer) {
+            ASSERT_NE(probe->holes, nullptr) << "the holes are rebuilt";
+            EXPECT_EQ(probe->holes->diameter, 20000) << "of the new definition's shaft";
+            EXPECT_EQ(d->topFixture->drilled, 1) << "the fixture is to be drilled again";
+            d->topFixture->drilled = 2;
+        }
         if (r.answer) {
             Undo_UndoStep(f_.w);
             EXPECT_EQ(probe->pinDefId, 1) << "undo gives the old definition back";
@@ -206,6 +223,15 @@ TEST_F(ChgApplyTest, FixturePinsTakeTheChosenDefinitionAndUndoGivesTheOldBack)
         SelList_Clear(Sel_CurrentList(f_.w));
         Undo_SetTag(f_.w, 0);
     }
+    // A pin of no fixture is passed over; a design without a fixture configuration changes nothing.
+    add(SelList_NewItem(kSelProbe, probe, nullptr, nullptr, nullptr));
+    EXPECT_EQ(Chg_SetFixtureDefOp(f_.w, 0, 2), 1);
+    EXPECT_EQ(probe->pinDefId, 1);
+    SelList_Clear(Sel_CurrentList(f_.w));
+    FixtureConfig* config = d->fixtureConfig;
+    d->fixtureConfig = nullptr;
+    EXPECT_EQ(Chg_SetFixtureDefOp(f_.w, 0, 2), 0);
+    d->fixtureConfig = config;
 }
 
 } // namespace
