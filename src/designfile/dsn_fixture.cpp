@@ -8,6 +8,7 @@
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_write.h"
 #include "model/design_data.h"
+#include "model/fp_rule.h"
 #include "model/tf_config.h"
 #include "model/tf_fixture.h"
 #include "model/tf_parts.h"
@@ -96,6 +97,25 @@ int Dsn_ReadFixtureRuleHook(Workspace* w, DsnLexer* lex, std::string_view)
         Tf_ResolvePinDefs(d->fixtureConfig, d->bottomFixture);
     }
     return answer(lex, r);
+}
+
+int Dsn_WriteProbeRuleHook(Workspace* w, DsnOut* out)
+{
+    const DesignData* d = Dsn_Of(w);
+    if (!d || !d->probeRule)
+        return 0;
+    std::string text, fresh;
+    FpRule_Write(d->probeRule, &text);
+    const FpRule defaults;
+    FpRule_Write(&defaults, &fresh);
+    return text == fresh ? 0 : put(out, text);
+}
+
+int Dsn_ReadProbeRuleHook(Workspace* w, DsnLexer* lex, std::string_view)
+{
+    DesignData* d = Dsn_Of(w);
+    DsnTokens tokens(lex);
+    return answer(lex, FpRule_Read(tokens, d ? d->probeRule : nullptr));
 }
 
 int Dsn_WriteTopFixtureHook(Workspace* w, DsnOut* out) { return writeFixture(w, out, true); }

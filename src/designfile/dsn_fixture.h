@@ -27,5 +27,8 @@ int Dsn_WriteFixtureRuleHook(Workspace* w, DsnOut* out);
 int Dsn_ReadFixtureRuleHook(Workspace* w, DsnLexer* lex, std::string_view keyword);
 int Dsn_WriteTopFixtureHook(Workspace* w, DsnOut* out);
 int Dsn_WriteBottomFixtureHook(Workspace* w, DsnOut* out);
+// The flying probe rules ("FPRULE"); a design whose rules are the defaults writes no block.
+int Dsn_WriteProbeRuleHook(Workspace* w, DsnOut* out);
+int Dsn_ReadProbeRuleHook(Workspace* w, DsnLexer* lex, std::string_view keyword);
 // Both fixture slots: the side line names the fixture read.
 int Dsn_ReadFixtureHook(Workspace* w, DsnLexer* lex, std::string_view keyword);

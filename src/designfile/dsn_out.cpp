@@ -111,6 +111,7 @@ constexpr std::array<SectionHooks, kDsnHookCount> kSectionHooks = [] {
     hooks[kDsnHookErrorLists] = {Dsn_WriteErrorLists, Dsn_ReadErrorListsHook};
     hooks[kDsnHookDevices] = {Dsn_WriteDesignDevices, Dsn_ReadDevicesHook};
     hooks[kDsnHookFixtureRule] = {Dsn_WriteFixtureRuleHook, Dsn_ReadFixtureRuleHook};
+    hooks[kDsnHookProbeRules] = {Dsn_WriteProbeRuleHook, Dsn_ReadProbeRuleHook};
     hooks[kDsnHookFixtureTop] = {Dsn_WriteTopFixtureHook, Dsn_ReadFixtureHook};
     hooks[kDsnHookFixtureBottom] = {Dsn_WriteBottomFixtureHook, Dsn_ReadFixtureHook};
     return hooks;

@@ -12,6 +12,7 @@
 #include "model/lset.h"
 #include "model/net_node.h"
 #include "model/sel_item.h"
+#include "model/fp_rule.h"
 #include "model/tf_config.h"
 #include "model/tf_fixture.h"
 #include "model/via.h"
@@ -64,6 +65,7 @@ DesignData* Dsn_CreateDesignData(Workspace* w)
     if (!d->composites)
         Mem_OutOfMemory();
     d->styles.prev = d->styles.next = &d->styles;
+    d->probeRule = new FpRule;
     d->fixtureConfig = Tf_ConfigNew();
     Tf_ConfigReadPreferences(d->fixtureConfig);
     d->topFixture = Tf_New(d->fixtureConfig);
@@ -90,6 +92,8 @@ void Dsn_DestroyDesignData(Workspace* w)
     Tf_ConfigDestroy(d->fixtureConfig);
     d->topFixture = d->bottomFixture = nullptr;
     d->fixtureConfig = nullptr;
+    delete d->probeRule;
+    d->probeRule = nullptr;
     Comp_DeleteAll(w, &d->comps);
     Net_DeleteAll(w, &d->nets, 1);
     Item_DeleteList(w, d->items, 1);

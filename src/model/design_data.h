@@ -16,6 +16,7 @@ struct CapDefList;
 struct CompositeList;
 struct DeviceList;
 struct FixtureConfig;
+struct FpRule;
 struct TestFixture;
 
 constexpr int kDsnLibraries = 3;
@@ -79,6 +80,7 @@ struct DesignData {
     // The NC machines' park positions, board set [0] and panel set [1]: drill start, drill end,
     // mill start, mill end.
     GeomPoint park[2][4];
+    FpRule* probeRule; // the flying probe rules (model/fp_rule.h)
 };
 
 // Makes the container and the workspace's pick and check lists; nothing when it exists.

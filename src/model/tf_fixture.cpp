@@ -5,6 +5,7 @@
 
 #include "core/mem_alloc.h"
 #include "model/design_data.h"
+#include "model/fp_rule.h"
 #include "model/internal/tf_lists.h"
 #include "model/net.h"
 #include "model/test_point.h"
@@ -81,6 +82,7 @@ void Tf_ResetDesign(Workspace* w)
     }
     Tf_ConfigSetDefaults(d->fixtureConfig);
     Tf_ConfigReadPreferences(d->fixtureConfig);
+    FpRule_Reset(d->probeRule);
 }
 
 int32_t Tf_GetSide(const TestFixture* fixture) { return fixture ? fixture->side : 3; }

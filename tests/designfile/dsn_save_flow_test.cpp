@@ -119,8 +119,8 @@ TEST_F(DsnSaveFlow, WithoutAHookNothingIsShownAndTheSaveIsTheSame)
 }
 
 // The flying-probe rules and the two fixtures sit between the fixture rule and the analysis
-// results, component side first (the fixtures and their rule as their own writers write them, the
-// flying-probe rules kept as they were read); text no reader claims stays last.
+// results, component side first (each as its own writer writes it); text no reader claims stays
+// last.
 TEST_F(DsnSaveFlow, FixtureBlocksTakeTheirPlaceInTheSave)
 {
     std::string source = DsnTest_ReadData("fixture_blocks_out_of_order.cam");
@@ -132,8 +132,9 @@ TEST_F(DsnSaveFlow, FixtureBlocksTakeTheirPlaceInTheSave)
         "*END_PARK_POSITIONS\n",
         "*TESTFIXTURE_RULE\n*TESTPT_GENFILTER\n",
         "USEDEFLANGLE 2\n*END_TESTFIXTURE_RULE\n",
-        "fprule\nFPRULEDEFADJDIST 317500\nFPRULE_ADJDISTS\nFPRULE_ADJDIST\nFPRULE_ADJDISTVAL 254000\n"
-        "FPRULE_ADJDISTLYR Top\nEND_FPRULE_ADJDIST\nEND_FPRULE_ADJDISTS\nEND_FPRULE\n",
+        "FPRULE\nFPRULEDEFADJDIST 317500\nFPRULEALIGNMENT 0\nFPRULESWAPY 1\nFPRULERAIDOUT 0\nFPRULE_ADJDISTS\n"
+        "FPRULE_ADJDIST\nFPRULE_ADJDISTVAL 254000\nFPRULE_ADJDISTLYR Top\nEND_FPRULE_ADJDIST\nEND_FPRULE_ADJDISTS\n"
+        "END_FPRULE\n",
         "Test_Fixture_Component_Side\nTest_Fixture_Drilled 1\n",
         "Test_Fixture_Solder_Side\nTest_Fixture_Drilled 0\n",
         "ERRORTYPE 2\nPINID1 0\nPINID2 0\nBBOX 0 0 0 0\nEND_TFERROR\nEND_TFERRORS\nEnd_of_Test_Fixture\n",
