@@ -38,6 +38,7 @@
 #include "edit/add/add_tools.h"
 #include "fixture/bn_add_probe.h"
 #include "fixture/bn_ops.h"
+#include "fixture/fp_export.h"
 #include "fixture/fp_rule_ops.h"
 #include "fixture/bn_editor.h"
 #include "fixture/bn_services.h"
@@ -454,7 +455,8 @@ void App_RegisterModuleServices()
     AddTools_RegisterCommands();
     Bn_RegisterAddCommands(); // Bed of Nails: Add > Fixture Probes, Add > Stiffener
     Bn_RegisterFixtureOps();
-    Fp_RegisterRuleOps(); // the flying probe rules
+    Fp_RegisterRuleOps(); // the flying probe rules and the Probot job
+    Fp_RegisterExportOps();
     Bn_Services().fileDialog = Ui_FileDialog;
     App_ShellServices().prepareFixture = [](Workspace* w, int editor) { return Bn_EnterEditor(w, editor) == 1 ? 1 : 0; };
     App_ShellServices().finishFixture = Bn_LeaveEditor;
