@@ -38,6 +38,8 @@
 #include "edit/add/add_tools.h"
 #include "fixture/bn_add_probe.h"
 #include "fixture/bn_ops.h"
+#include "fixture/bn_config_dialogs.h"
+#include "fixture/bn_drill.h"
 #include "fixture/fp_export.h"
 #include "fixture/fp_rule_ops.h"
 #include "fixture/bn_editor.h"
@@ -457,6 +459,11 @@ void App_RegisterModuleServices()
     Bn_RegisterFixtureOps();
     Fp_RegisterRuleOps(); // the flying probe rules and the Probot job
     Fp_RegisterExportOps();
+    Bn_ConfigServices().editDrillTable = [](Workspace* w) {
+        const NcToolTable* t = NcTool_FindTableByName(NcTool_GetTableList(w), kBnDrillTable);
+        if (const int32_t number = t ? t->number : NcTblDlg_CreateTable(w, kBnDrillTable, kNcTypeEither))
+            NcTblDlg_Run(w, nullptr, number);
+    };
     Bn_Services().fileDialog = Ui_FileDialog;
     App_ShellServices().prepareFixture = [](Workspace* w, int editor) { return Bn_EnterEditor(w, editor) == 1 ? 1 : 0; };
     App_ShellServices().finishFixture = Bn_LeaveEditor;
