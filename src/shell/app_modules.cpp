@@ -40,6 +40,7 @@
 #include "fixture/bn_ops.h"
 #include "fixture/bn_config_dialogs.h"
 #include "fixture/bn_drill.h"
+#include "fixture/fp_dialogs.h"
 #include "fixture/fp_export.h"
 #include "fixture/fp_rule_ops.h"
 #include "fixture/bn_editor.h"
@@ -459,6 +460,7 @@ void App_RegisterModuleServices()
     Bn_RegisterFixtureOps();
     Fp_RegisterRuleOps(); // the flying probe rules and the Probot job
     Fp_RegisterExportOps();
+    Fp_RegisterExportCommand(); // File > Export > Probot
     Bn_ConfigServices().editDrillTable = [](Workspace* w) {
         const NcToolTable* t = NcTool_FindTableByName(NcTool_GetTableList(w), kBnDrillTable);
         if (const int32_t number = t ? t->number : NcTblDlg_CreateTable(w, kBnDrillTable, kNcTypeEither))
