@@ -1,7 +1,7 @@
 // The flying probe and fixture dialogs on the desktop: File > Export > Probot opens "Export
 // Probot" with the design's folder and name, its "Adjacency Distance" button opens the layer
 // distances over it and Cancel closes both; the Bed of Nails tool bar's Config opens "Test
-// Fixture Config", whose "Drill Rule" opens "Drill Allocation Rule" over it; Drop Pins shows the
+// Fixture Config", whose "Test Probe" opens the probe definitions and "Drill Rule" opens "Drill Allocation Rule" over it; Drop Pins shows the
 // test feature report while a test point has no probe definition, and asks the drop-pin
 // preference once it has one. Every dialog is drawn with its controls (not an empty frame).
 //
@@ -59,7 +59,7 @@ TEST(DesktopProbeDialogs, ExportAndFixtureDialogsOpenOverEachOtherAndClose)
     DeskSession session;
     const std::string design = session.settings().file("board.cam");
     std::string job;
-    int exportDrawn = 0, adjacencyDrawn = 0, configDrawn = 0, ruleDrawn = 0, prefDrawn = 0, reportDrawn = 0;
+    int exportDrawn = 0, adjacencyDrawn = 0, configDrawn = 0, ruleDrawn = 0, prefDrawn = 0, reportDrawn = 0, probeDrawn = 0;
     int reportRows = -1;
     session.waitFor("the main window", [] { return Desk_Settled(); })
         .act("a net with a test point, two alignment pins and a file name", [&] {
@@ -101,6 +101,14 @@ TEST(DesktopProbeDialogs, ExportAndFixtureDialogsOpenOverEachOtherAndClose)
                   Desk_ClickControl(Desk_Dialog("tfdrlrule_dlg"), 106);
               })
         .step("the configuration again", [] { return !Desk_Dialog("tfdrlrule_dlg") && Desk_Settled(); },
+              [] { Desk_ClickControl(Desk_Dialog("tf_config"), 103); })
+        .step("Test Probe config", [] { return Desk_Dialog("tfprobe_config") && Desk_Settled(); },
+              [&] {
+                  probeDrawn = drawn("tfprobe_config");
+                  grab("tfprobe_config", "probe_definitions.png");
+                  Desk_ClickControl(Desk_Dialog("tfprobe_config"), 10003);
+              })
+        .step("the configuration once more", [] { return !Desk_Dialog("tfprobe_config") && Desk_Settled(); },
               [] { Desk_ClickControl(Desk_Dialog("tf_config"), 105); })
         .step("Drop Pins", [] { return !Desk_Dialog("tf_config") && Desk_Settled(); },
               [] { Ui_PostMessage(Tb_Window(App_CurrentWorkspace()), kWmCommand, 1173, 0); })
@@ -131,7 +139,7 @@ TEST(DesktopProbeDialogs, ExportAndFixtureDialogsOpenOverEachOtherAndClose)
     ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
     EXPECT_EQ(job, "board");
     EXPECT_EQ(reportRows, 1) << "no probe definition takes the test point";
-    for (int pixels : {exportDrawn, adjacencyDrawn, configDrawn, ruleDrawn, prefDrawn, reportDrawn})
+    for (int pixels : {exportDrawn, adjacencyDrawn, configDrawn, ruleDrawn, prefDrawn, reportDrawn, probeDrawn})
         EXPECT_GT(pixels, 500);
 }
 
