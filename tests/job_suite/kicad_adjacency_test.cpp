@@ -7,7 +7,8 @@
 // half a mil must not be (between the two, KiCad's outlines of round pads and our Gerber shapes
 // may fall either side). A pad KiCad gives no net is passed over, and a KiCad net that is several
 // nets here (a zone's islands) is listed when any of its nets is. Skipped without KiCad, its demos
-// or gerbv.
+// or gerbv. The job's RAID files are checked on the same copper: each flash and segment of a net
+// lies on KiCad's copper of that net.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -265,6 +266,76 @@ void compare(const std::map<std::string, NetCopper>& copper, const Job& job, cIn
     EXPECT_GT(far, 0);
 }
 
+// Whether the point lies on the net's copper of the layer.
+bool onCopper(const NetCopper& net, int layer, cInt x, cInt y)
+{
+    auto found = net.layers.find(layer);
+    if (found == net.layers.end())
+        return false;
+    int winding = 0;
+    for (const Path& path : found->second)
+        if (ClipperLib::PointInPolygon(ClipperLib::IntPoint{x, y}, path) != 0)
+            winding += ClipperLib::Orientation(path) ? 1 : -1;
+    return winding > 0;
+}
+
+// The RAID layer files of a two-layer board: every flash and both ends of every segment lie on
+// KiCad's copper of the net the line names, on that file's layer (1 top, 2 bottom); the drill
+// file lists every plated hole.
+void checkRaid(const std::map<std::string, NetCopper>& copper, const Job& job, const std::string& stem,
+               int platedHoles)
+{
+    std::vector<std::string> names;
+    for (const std::vector<int>& points : job.nets)
+        names.push_back(netAt(copper, job.points[size_t(points.front())]));
+    const std::pair<const char*, int> files[] = {{".1", 0}, {".2", 31}};
+    int flashes = 0, segments = 0;
+    for (const auto& [ext, layer] : files) {
+        std::ifstream in(stem + ext);
+        ASSERT_TRUE(in.good()) << ext;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream s(line);
+            char tag = 0;
+            int dcode = 0, net = -1;
+            double x1, y1, x2, y2;
+            ASSERT_TRUE(s >> tag >> dcode >> net >> x1 >> y1 >> x2 >> y2) << line;
+            ASSERT_GE(net, 0);
+            ASSERT_LT(size_t(net), names.size());
+            if (names[size_t(net)].empty())
+                continue;
+            const NetCopper& n = copper.at(names[size_t(net)]);
+            (tag == 'F' ? flashes : segments) += 1;
+            EXPECT_TRUE(onCopper(n, layer, cInt(std::llround(x1 * kNmPerMil)), cInt(std::llround(y1 * kNmPerMil))))
+                << ext << ": " << line << " is off " << names[size_t(net)];
+            EXPECT_TRUE(onCopper(n, layer, cInt(std::llround(x2 * kNmPerMil)), cInt(std::llround(y2 * kNmPerMil))))
+                << ext << ": " << line << " is off " << names[size_t(net)];
+        }
+    }
+    std::ifstream dl(stem + ".dl");
+    int hits = 0;
+    for (std::string line; std::getline(dl, line);)
+        hits += line.rfind("F ", 0) == 0 ? 1 : 0;
+    printf("[kicad-adjacency] RAID: %d flashes and %d segments on their nets' copper, %d drill hits\n", flashes,
+           segments, hits);
+    EXPECT_GT(flashes, 10);
+    EXPECT_GT(segments, 10);
+    EXPECT_EQ(hits, platedHoles);
+}
+
+// The plated holes of KiCad's drill file: its coordinate lines.
+int platedHoles(const kicadjob::Job& job)
+{
+    for (const kicadjob::JobFile& f : job.files)
+        if (f.drill && f.path.find("-PTH.drl") != std::string::npos) {
+            std::ifstream in(f.path);
+            int n = 0;
+            for (std::string line; std::getline(in, line);)
+                n += !line.empty() && line[0] == 'X' ? 1 : 0;
+            return n;
+        }
+    return 0;
+}
+
 class KicadAdjacency : public testing::TestWithParam<const char*> {
 protected:
     TempDir dir_;
@@ -282,6 +353,7 @@ TEST_P(KicadAdjacency, AdjacentNetsAreThoseWhoseCopperComesCloserThanTheDistance
     std::string exports;
     for (int mil : kDistancesMil)
         exports += "flyprobe_probotout@ " + std::to_string(mil) + ",0,0," + quoted(dir_.file("probot" + std::to_string(mil))) + "\n";
+    exports += "flyprobe_setraid@ 1\nflyprobe_probotout2@ " + quoted(dir_.file("raid")) + "\n";
     std::ofstream(dir_.file("fp.mac")) << kicadjob::importMacro(job_) << "bn_readconfig@ " << quoted(dir_.file("rule.cfg"))
                                        << "\ntestpt_startcreatefil@\ntestpt_create@\ntestpt_endcreatefil@\n" << exports;
     ASSERT_EQ(gerbv::runKeepingErrors({Test_BinPath("/trazel32"), "-headless", "-M", dir_.file("fp.mac")}, dir_,
@@ -292,6 +364,7 @@ TEST_P(KicadAdjacency, AdjacentNetsAreThoseWhoseCopperComesCloserThanTheDistance
     const std::map<std::string, NetCopper> copper = readNetCopper(kicad::readText(dir_.file("stdout.txt")));
     for (int mil : kDistancesMil)
         compare(copper, readJob(dir_.file("probot" + std::to_string(mil))), mil * kNmPerMil);
+    checkRaid(copper, readJob(dir_.file("raid")), dir_.file("raid"), platedHoles(job_));
 }
 
 // The video board is left out until the pairs it disagrees on are understood: about 0.5 % of its
