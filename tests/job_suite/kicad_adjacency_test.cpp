@@ -222,6 +222,18 @@ void compare(const std::map<std::string, NetCopper>& copper, const Job& job, cIn
                    static_cast<long long>(job.points[size_t(points.front())].second));
     }
     ASSERT_GT(names.size() - size_t(unmapped), 5u);
+    if (std::getenv("KICAD_ADJ_DEBUG")) {
+        // Nets here whose test points lie on more than one KiCad net: the extraction joined them.
+        int joined = 0;
+        for (const std::vector<int>& points : job.nets) {
+            std::set<std::string> on;
+            for (int p : points)
+                if (std::string n = netAt(copper, job.points[size_t(p)]); !n.empty())
+                    on.insert(n);
+            joined += on.size() > 1 ? 1 : 0;
+        }
+        printf("[kicad-adjacency] %d nets here lie on more than one KiCad net\n", joined);
+    }
     std::map<std::string, Grown> inner, outer;
     for (const std::string& name : names)
         if (!name.empty() && !inner.count(name)) {
@@ -367,10 +379,12 @@ TEST_P(KicadAdjacency, AdjacentNetsAreThoseWhoseCopperComesCloserThanTheDistance
     checkRaid(copper, readJob(dir_.file("raid")), dir_.file("raid"), platedHoles(job_));
 }
 
-// The video board is left out until the pairs it disagrees on are understood: about 0.5 % of its
-// 23,000 pairs, some closer than the distance on KiCad's copper and not listed, some farther and
-// listed (KICAD_ADJ_DEBUG=1 prints them with their distances).
+// The video board is not compared (run it with --gtest_also_run_disabled_tests): 314 of the 557
+// nets its job holds have test points on more than one KiCad net, so the nets extracted from its
+// Gerber files are not KiCad's and about 0.5 % of its pairs disagree for that reason
+// (KICAD_ADJ_DEBUG=1 prints the joined nets' count and each pair with its distance).
 INSTANTIATE_TEST_SUITE_P(Demos, KicadAdjacency, testing::Values("ecc83/ecc83-pp_v2.kicad_pcb"));
+INSTANTIATE_TEST_SUITE_P(DISABLED_Demos, KicadAdjacency, testing::Values("video/video.kicad_pcb"));
 
 int main(int argc, char** argv)
 {
