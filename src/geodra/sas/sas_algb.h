@@ -1,5 +1,5 @@
 #pragma once
-// The layered area map's planar graph (AlgbLayerMap, sas_algb_layers.h).
+// The layered area map's planar graph (AlgbMap, sas_algb_layers.h).
 //
 // Glossary.
 //   Area piece (AlgbPoly): one X-monotone boundary chain of a layer's area, left end first, as
@@ -24,7 +24,7 @@
 struct AlgbPoly;
 struct AreaVertex;
 struct DBD_GeomHdr;
-struct VertexList;
+struct StemSlot;
 
 struct GEODRA_API AreaSector {
     AreaVertex* vertex = nullptr;
@@ -116,7 +116,7 @@ struct GEODRA_API AreaVertex {
     static constexpr uint32_t kArea = 1, kSoft = 2, kThird = 4, kWind = 8;
 
     AlgbIsland* island = nullptr;
-    VertexList* stems = nullptr;
+    StemSlot* stems = nullptr; // the stems' slots that name this vertex
     AlgbPoly* poly = nullptr; // null: a free vertex
     int32_t layer = 0;
     uint32_t flag = 0;
@@ -125,8 +125,8 @@ struct GEODRA_API AreaVertex {
     AlgbPoly* GetPoly() const { return poly; }
     DBD_GeomHdr* GetPolyHdr() const { return poly ? poly->hdr : nullptr; }
     AlgbIsland* GetIsland() const { return island; }
-    VertexList* GetStemList() const { return stems; }
-    void SetStemList(VertexList* list) { stems = list; }
+    StemSlot* GetStemList() const { return stems; }
+    void SetStemList(StemSlot* list) { stems = list; }
     int32_t GetLayerNumber() const { return layer; }
     uint32_t GetFlag() const { return flag; }
     uint32_t GetVertexType() const { return flag & 0xF; }

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "geodra/sas/sas_stem.h"
+#include "geodra/sas/sas_algb_layers.h"
 #include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_poly.h"

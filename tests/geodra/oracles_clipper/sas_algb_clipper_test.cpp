@@ -86,7 +86,7 @@ protected:
         }
         return copper_;
     }
-    AlgbLayerMap map;
+    AlgbMap map;
     ClipperLib::Paths paths;
     uint32_t copper_ = 0;
     void SetUp() override
