@@ -250,7 +250,7 @@ int AlgbMap::LinkStems1(int layer, VertexList* chain)
         }
         const GeomSeg* below = lo - 1 >= 1 ? line.GetSegAt(lo - 1) : nullptr;
         AlgbPoly* piece = below ? l->PartOverIndex(below->geom, p.x) : nullptr;
-        AreaVertex* v = piece ? piece->GetLeftVertex() : &l->outer;
+        AreaVertex* v = piece ? piece->GetLeftVertex() : nullptr; // below everything: outside
         SetStemVertex(s, v, layer);
         ++linked;
     }
