@@ -241,3 +241,38 @@ TEST_F(AlgbStems, ViasStandOnGridColumnsInEveryRegionOfAStem)
 }
 
 } // namespace
+
+namespace {
+
+class AlgbCheck : public AlgbStems {};
+
+// Maps the map builds itself are sound on every layer; a ring broken by hand is found, and the
+// current layer stays.
+TEST_F(AlgbCheck, BuiltMapsAreSoundAndABrokenRingIsFound)
+{
+    Layers({{{0, 0, 1000, 1000}, {200, 200, 400, 400}}, {{0, 0, 400, 1000}, {400, 0, 1000, 300}, {600, 600, 900, 900}}});
+    EXPECT_EQ(map.IntegrityTest(), 1);
+    EXPECT_EQ(map.IsValid(1), 1);
+    EXPECT_EQ(map.IntegrityTest(AlgbMap::kStemAreaLayer), 1) << "no scan";
+    map.SetCurrentLayer(0);
+    AlgbLayer* l = map.Layer(1);
+    ASSERT_FALSE(l->polys.empty());
+    AlgbPoly* p = l->polys.front().get();
+    AreaSector* keep = p->left.next;
+    p->left.next = nullptr;
+    EXPECT_EQ(map.IntegrityTest(1), 0) << "a ring that ends before closing";
+    EXPECT_EQ(map.GetCurrentLayer(), 0);
+    p->left.next = keep;
+    AreaVertex* v = nullptr;
+    for (auto& q : l->polys)
+        if (!v && q->left.vertex) v = q->left.vertex;
+    ASSERT_NE(v, nullptr);
+    const uint32_t type = v->flag;
+    v->flag = type == AreaVertex::kWind ? AreaVertex::kArea : AreaVertex::kWind;
+    EXPECT_EQ(map.IntegrityTest(1), 0) << "a region of the wrong type";
+    EXPECT_EQ(map.IntegrityTest(), 0);
+    v->flag = type;
+    EXPECT_EQ(map.IntegrityTest(), 1);
+}
+
+} // namespace

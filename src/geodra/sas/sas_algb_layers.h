@@ -219,6 +219,8 @@ public:
     // the engine's debug folder, and nothing is written while there is none. The geometries
     // written in list mode; 0 in single mode, for a missing argument or a file that fails.
     static int PutPolyline(DBD_GeomHdr* geometry, const char* file, const char* mode);
+    // "(x,y)" in the default database's units relative to its origin.
+    static std::string UserPointText(const SYS_Point& p);
 
     AreaData& Calculator() { return calc_; }
 
@@ -264,4 +266,5 @@ private:
     int32_t gridYStep_ = 0;
     bool stemLink_ = false;
     int stemsTaken_ = 0;
+    int dumpCount_ = 0; // numbers the consistency dumps of this map
 };

@@ -82,3 +82,5 @@ int AlgbMap::PutPolyline(DBD_GeomHdr* geometry, const char* file, const char* mo
     const bool ok = std::fclose(f) == 0;
     return list && ok ? written : 0;
 }
+
+std::string AlgbMap::UserPointText(const SYS_Point& p) { return Units().point("", p); }
