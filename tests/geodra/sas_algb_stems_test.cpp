@@ -10,11 +10,11 @@
 
 #include "geodra/sas/sas_algb_layers.h"
 #include "geodra/sas/sas_scan.h"
-#include "sas_area_db_support.h"
+#include "sas_algb_support.h"
 
 namespace {
 
-class AlgbStems : public AreaDbTest {
+class AlgbStems : public AlgbMapTest {
 protected:
     void TearDown() override
     {
@@ -55,8 +55,6 @@ protected:
         for (VertexList* s = map.GetFirstStem(); s; s = map.GetNextStem()) ++n;
         return n;
     }
-    AlgbMap map;
-    std::vector<DBD_GeomHdr*> made;
 };
 
 TEST_F(AlgbStems, StemLayersAreNumberedInLayerOrder)

@@ -6,35 +6,17 @@
 
 #include "geodra/sas/sas_algb_layers.h"
 #include "geodra/sas/sas_scan.h"
-#include "sas_area_db_support.h"
+#include "sas_algb_support.h"
 
 namespace {
 
-class AlgbLayers : public AreaDbTest {
+class AlgbLayers : public AlgbMapTest {
 protected:
     void SetUp() override
     {
-        AreaDbTest::SetUp();
+        AlgbMapTest::SetUp();
         map.SetLayerNumber(2);
     }
-    void TearDown() override
-    {
-        for (DBD_GeomHdr* g : made) g->Delete();
-        AreaDbTest::TearDown();
-    }
-    DBD_GeomHdr* Keep(DBD_GeomHdr* g)
-    {
-        made.push_back(g);
-        return g;
-    }
-    std::vector<AreaVertex*> Vertices(int layer)
-    {
-        std::vector<AreaVertex*> v;
-        for (AreaVertex* a = map.GetFirstVertex(layer); a; a = map.GetNextVertex()) v.push_back(a);
-        return v;
-    }
-    AlgbMap map;
-    std::vector<DBD_GeomHdr*> made;
 };
 
 TEST_F(AlgbLayers, ANegativeLayerAddressesAnExtraRecord)

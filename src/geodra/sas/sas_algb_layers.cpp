@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geodra/sas/sas_area_lists.h"
+#include "geodra/sas/sas_bars.h"
 #include "geodra/sas/sas_geomlist.h"
 #include "geodra/sas/sas_proc.h"
 #include "geodra/sas/sas_scan.h"
@@ -28,10 +29,19 @@ void detachStems(AreaVertex& v)
 
 } // namespace
 
-void AlgbLayer::Reset()
+void AlgbLayer::ResetGraph()
 {
     detachStems(outer);
     for (AreaVertex& v : vertices) detachStems(v);
+    vertices.clear();
+    freeVertices.clear();
+    islands.clear();
+    outer.Clear();
+}
+
+void AlgbLayer::Reset()
+{
+    ResetGraph();
     if (scan) {
         SasDeleteList(scan->geomList);
         scan->geomList = nullptr;
@@ -40,10 +50,6 @@ void AlgbLayer::Reset()
     polys.clear();
     parts.clear();
     geomIndex.clear();
-    vertices.clear();
-    freeVertices.clear();
-    islands.clear();
-    outer.Clear();
 }
 
 AreaVertex* AlgbLayer::NewVertex()
@@ -313,5 +319,58 @@ int AlgbMap::GetLayerBox(int layer, SYS_Box* box)
     AlgbLayer* l = Layer(layer);
     if (!box || !l || !l->scan) return 0;
     *box = l->scan->Box();
+    return 1;
+}
+
+MultiRegion* AlgbMap::GetMultiReg(int layer)
+{
+    region_ = std::make_unique<MultiRegion>();
+    if (SetCurrentLayer(layer) && GetCurrentLayPtr()->scan) region_->AddScan(GetCurrentLayPtr()->scan.get());
+    return region_.get();
+}
+
+int AlgbMap::InitBar(BarHdrs* bars, int mainLayer, int localLayer)
+{
+    AlgbLayer* m = Layer(mainLayer);
+    AlgbLayer* l = Layer(localLayer);
+    if (!bars || !m || !l || !m->scan || !l->scan) return 0;
+    bars->SetMainScan(m->scan.get());
+    bars->SetLocalScan(l->scan.get());
+    SetCurrentLayer(mainLayer);
+    return 1;
+}
+
+int AlgbMap::Join(BarHdrs* bars, int layer)
+{
+    if (!bars || !SetCurrentLayer(layer) || !GetCurrentLayPtr()->scan) return 0;
+    AlgbLayer& l = *GetCurrentLayPtr();
+    if (!bars->BarsJoint()) return 0;
+    l.ResetGraph();
+    LinkLayerRings(l);
+    BuildLayerVertices(l);
+    return 1;
+}
+
+int AlgbMap::SetDirection(double d1, double d2, int layer)
+{
+    AlgbLayer* l = Layer(layer);
+    if (!l) return 0;
+    l->direction[0] = d1, l->direction[1] = d2;
+    return 1;
+}
+
+int AlgbMap::GetDirection(int layer, double* d1, double* d2)
+{
+    const AlgbLayer* l = Layer(layer);
+    if (!l) return 0;
+    if (d1) *d1 = l->direction[0];
+    if (d2) *d2 = l->direction[1];
+    return 1;
+}
+
+int AlgbMap::GetBars(int layer, double* d1, double* d2, int32_t* width)
+{
+    if (!GetDirection(layer, d1, d2)) return 0;
+    if (width) *width = barWidth_;
     return 1;
 }

@@ -23,10 +23,12 @@
 #include "geodra/geodra_api.h"
 #include "geodra/sas/sas_algb.h"
 #include "geodra/sas/sas_area.h"
+#include "geodra/sas/sas_region.h"
 #include "geodra/sas/sas_stem.h"
 #include "geodra/sdb/cvc_pagemem.h"
 
 class SAS_Scan;
+class BarHdrs;
 
 struct GEODRA_API AlgbLayer {
     static constexpr uint32_t kStemLayer = 0x01;
@@ -56,6 +58,8 @@ struct GEODRA_API AlgbLayer {
     AlgbLayer& operator=(AlgbLayer&&) noexcept;
     // Pieces, vertices, islands and the scan with its geometry dropped.
     void Reset();
+    // The vertices, islands and outer vertex only (the scan and its pieces stay).
+    void ResetGraph();
     AreaVertex* NewVertex();
     void FreeVertex(AreaVertex* v);
     // The piece of a chain (by its scan index) that holds the chain's corner.
@@ -105,6 +109,15 @@ public:
     int UpdateLayer(int layer);
     // -3 resets every layer, else the one given.
     void Clear(int layer);
+    // The map's region query, emptied, over the layer's scan (when it has one); the layer becomes
+    // the current one.
+    MultiRegion* GetMultiReg(int layer);
+    // The bars join the main layer's scan with the local layer's; the main layer becomes the
+    // current one. 0 without bars or either scan.
+    int InitBar(BarHdrs* bars, int mainLayer, int localLayer);
+    // Joins the bars' scans into the layer's (InitBar) and builds its regions again. 0 without
+    // bars, a scan, or when the join fails.
+    int Join(BarHdrs* bars, int layer);
     // The region at the point: null without a scan, or where the point lies outside everything.
     AreaVertex* GetVertex(const SYS_Point& p, int layer);
     // The pieces directly below and above the point (the same one when it lies on it).
@@ -224,6 +237,25 @@ public:
 
     AreaData& Calculator() { return calc_; }
 
+    // Settings the map keeps for its callers.
+    void SetOrigin(const SYS_Point* p)
+    {
+        if (p) origin_ = *p;
+    }
+    SYS_Point GetOrigin() const { return origin_; }
+    void SetBarWidth(int32_t width) { barWidth_ = width; }
+    // The two direction values of a layer record.
+    int SetDirection(double d1, double d2, int layer);
+    int GetDirection(int layer, double* d1, double* d2);
+    int GetBars(int layer, double* d1, double* d2, int32_t* width);
+    void SetTGrid(int32_t a, int32_t b) { tGrid_[0] = a, tGrid_[1] = b; }
+    void SetGrid(int32_t mode) { gridMode_ = mode; }
+    int32_t GetGridMode() const { return gridMode_; }
+    void SetExpandMode(uint32_t mode) { expandMode_ = mode; }
+    uint32_t GetExpandMode() const { return expandMode_; }
+    void SetSignal(int32_t signal) { signal_ = signal; }
+    int32_t GetCurrentSignal() const { return signal_; }
+
 private:
     void MakePieces(AlgbLayer& layer);
     void LinkLayerRings(AlgbLayer& layer);
@@ -267,4 +299,11 @@ private:
     bool stemLink_ = false;
     int stemsTaken_ = 0;
     int dumpCount_ = 0; // numbers the consistency dumps of this map
+    std::unique_ptr<MultiRegion> region_;
+    SYS_Point origin_;
+    int32_t barWidth_ = 0;
+    int32_t tGrid_[2] = {0, 0};
+    int32_t gridMode_ = 0;
+    uint32_t expandMode_ = 0;
+    int32_t signal_ = 0;
 };

@@ -80,7 +80,8 @@ VertexList* AlgbMap::NewStem()
     ++stemsTaken_;
     live_.insert(item);
     auto* stem = new (item) VertexList();
-    for (int i = 0; i <= stemCount_; ++i) new (stem->Slots() + i) StemSlot();
+    stem->slotCount = stemCount_ + 1;
+    for (int i = 0; i <= stemCount_; ++i) (new (stem->Slots() + i) StemSlot())->stem = stem;
     return stem;
 }
 
@@ -96,6 +97,7 @@ void AlgbMap::unlinkSlot(StemSlot* slot)
     slot->vertex = nullptr;
     slot->next = nullptr;
 }
+
 
 void AlgbMap::DeleteStem(VertexList* stem)
 {
@@ -170,8 +172,8 @@ AreaVertex* AlgbMap::GetStemVertex(VertexList* stem, int layer)
 VertexList* AlgbMap::GetTopStem(StemSlot* slot, int layer)
 {
     const int id = GetStemId(layer);
-    if (!slot || id < 0 || id > stemCount_) return nullptr;
-    return reinterpret_cast<VertexList*>(slot - id) - 1;
+    if (!slot || id < 0 || id > stemCount_ || !slot->stem || slot->stem->Slots() + id != slot) return nullptr;
+    return slot->stem;
 }
 
 void AlgbMap::InvertStemList()

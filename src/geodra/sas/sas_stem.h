@@ -37,9 +37,11 @@ struct AreaVertex;
 
 // One layer's place in a stem: the vertex of that layer that holds the stem, and the next slot on
 // that vertex's stem list (each vertex lists the slots that name it).
+struct VertexList;
 struct GEODRA_API StemSlot {
     AreaVertex* vertex = nullptr;
     StemSlot* next = nullptr;
+    VertexList* stem = nullptr; // the record the slot belongs to
 };
 
 // A stem record: this header, then one slot for the map's special layer (0) and one per stem layer
@@ -47,6 +49,7 @@ struct GEODRA_API StemSlot {
 struct GEODRA_API VertexList {
     VertexList* next = nullptr; // the next stem of the chain a sweep made
     int32_t owner = -1;         // the area scan's geometry nearest below the stem (-1: none)
+    int32_t slotCount = 0;      // the special layer's slot and one per stem layer
     SYS_Point extent;           // x2 - x1, y2 - y1 of the piece directly below the stem
     SYS_Point position;
 
