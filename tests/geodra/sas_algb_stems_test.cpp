@@ -189,6 +189,11 @@ TEST_F(AlgbStems, SweptStemsAreLinkedToTheRegionsTheyOpenInto)
         EXPECT_EQ(map.GetStemVertex(t, 1), map.GetVertex(q, 1)) << t->position.x << "," << t->position.y;
     }
     EXPECT_EQ(n, made);
+    // Linked again, every stem of the map, after the layer's slots were cleared.
+    for (VertexList* t = map.GetFirstStem(); t; t = map.GetNextStem()) map.SetStemVertex(t, nullptr, 1);
+    EXPECT_EQ(map.LinkStems0(1), made);
+    for (VertexList* t = map.GetFirstStem(); t; t = map.GetNextStem())
+        EXPECT_EQ(map.GetStemVertex(t, 1), map.GetVertex(SYS_Point(t->position.x + 1, t->position.y + 1), 1));
     // The link is for one run.
     map.AddGeom(Keep(DbRect(0, 0, 1000, 1000)), 1, 0, 0);
     EXPECT_EQ(map.CreateStem0(), 1);

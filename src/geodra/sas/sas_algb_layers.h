@@ -201,6 +201,8 @@ public:
     // each stem, a stem on a piece counting as above it when the stem's direction (its extent)
     // rises at least as steeply; a layer without pieces clears the slot. Answers the stems linked.
     int LinkStems1(int layer, VertexList* chain);
+    // The same for every stem of the map.
+    int LinkStems0(int layer);
     // The stems of the stem layers' common area: the area computed from what was added to the
     // calculator into the special layer, swept (with the stem link, together with the stem layers'
     // borders) into stems, each linked to its vertices. 0 when a stem layer without kMayBeEmpty
@@ -275,6 +277,7 @@ private:
     // Puts each filled slot of the stem on its vertex's stem list.
     void linkFilled(VertexList* stem);
     VertexList* liveFrom(void* item);
+    int linkStems(int layer, std::vector<VertexList*> stems);
     void unlinkSlot(StemSlot* slot);
     size_t stemRecordSize() const;
 

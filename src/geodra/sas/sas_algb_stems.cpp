@@ -211,12 +211,20 @@ int AlgbMap::FillStems(int layer, VertexList* chain)
     return int(stems.size());
 }
 
-int AlgbMap::LinkStems1(int layer, VertexList* chain)
+int AlgbMap::LinkStems1(int layer, VertexList* chain) { return linkStems(layer, chainOf(chain)); }
+
+int AlgbMap::LinkStems0(int layer)
+{
+    std::vector<VertexList*> all;
+    for (VertexList* s = GetFirstStem(); s; s = GetNextStem()) all.push_back(s);
+    return linkStems(layer, std::move(all));
+}
+
+int AlgbMap::linkStems(int layer, std::vector<VertexList*> stems)
 {
     AlgbLayer* l = Layer(layer);
     const int id = GetStemId(layer);
     if (!l || id < 0 || id > stemCount_) return 0;
-    std::vector<VertexList*> stems = chainOf(chain);
     if (!l->scan || l->ItemCount() == 0) {
         for (VertexList* s : stems) unlinkSlot(s->Slots() + id);
         return 0;
