@@ -9,6 +9,7 @@
 #include "geodra/sas/sas_bars.h"
 #include "geodra/sas/sas_scan.h"
 #include "sas_algb_support.h"
+#include "sdb_xor_recorder.h"
 
 namespace {
 
@@ -235,6 +236,34 @@ TEST_F(AlgbIter, SettingsKeepWhatWasSet)
     map.GetGrid(&yo, &ys);
     EXPECT_EQ(yo, 3);
     EXPECT_EQ(ys, 25);
+}
+
+// A layer drawn shows every region's outline once; drawn again it is gone (exclusive-or).
+TEST_F(AlgbIter, ALayerIsDrawnInItsRegionsColours)
+{
+    map.SetLayerNumber(1);
+    map.AddGeom(Keep(DbRect(0, 0, 1000, 1000)), 1, 0, 0);
+    map.AddGeom(Keep(DbRect(2000, 0, 2500, 500)), 1, 0, 0);
+    map.UpdateLayer(0);
+    DrawDatabase draw;
+    XorRecorder area;
+    draw.area = &area;
+    SDB::SetDefaultDB(&draw);
+    map.D_Level(0);
+    const std::string shown = area.Shown();
+    EXPECT_EQ(shown, "seg (0,0)(0,1000)\nseg (0,0)(1000,0)\nseg (0,1000)(1000,1000)\nseg (1000,0)(1000,1000)\n"
+                     "seg (2000,0)(2000,500)\nseg (2000,0)(2500,0)\nseg (2000,500)(2500,500)\nseg (2500,0)(2500,500)\n");
+    EXPECT_EQ(area.colour, 15);
+    AreaVertex* v = map.GetVertex({500, 500}, 0);
+    ASSERT_NE(v, nullptr);
+    map.D_Level(0);
+    EXPECT_EQ(area.Shown(), "");
+    v->D_Vtx();
+    EXPECT_EQ(area.colour, v->flag == AreaVertex::kArea ? 10 : v->flag == AreaVertex::kSoft ? 9 : 12);
+    EXPECT_NE(area.Shown(), "");
+    EXPECT_NE(shown.find(area.Shown()), std::string::npos) << "one region of the two";
+    EXPECT_EQ(map.TestTimeIterator(0), 4) << "both outlines, a lower and an upper chain each";
+    SDB::SetDefaultDB(&db);
 }
 
 } // namespace

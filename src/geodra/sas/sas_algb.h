@@ -155,6 +155,11 @@ struct GEODRA_API AreaVertex {
     int CheckCorrectFlags() const;
     // 0 when the first corner of an island's piece lies outside the outline; else 1.
     int CheckIslandsIn() const;
+    // The vertex's outline and islands through the debug drawing, in its type's colour (areas
+    // 10, soft 9, wind 12; another type keeps the colour); D_VtxZ first fits the drawing area to
+    // the vertex's box widened by twice its width.
+    void D_Vtx() const;
+    void D_VtxZ() const;
     // The stem on this vertex's list that stands at the point; null when none.
     VertexList* GetStemByPoint(const SYS_Point& p) const;
     // 0 when two pieces of the outline of different chains cross or touch other than at a

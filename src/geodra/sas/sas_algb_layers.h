@@ -151,6 +151,11 @@ public:
     // ";Layer n" and every vertex of the layer (every layer with pieces when layer < 0); the file
     // replaced. 1 when written.
     int F_Level(int layer, const char* path);
+    // Every vertex of the layer through the debug drawing in its type's colour (others 13), its
+    // islands' rings too for a negative layer; colour 15 after. TestTimeIterator walks every
+    // vertex's rings 10,000 times (a timing aid); the sectors of one walk.
+    void D_Level(int layer);
+    int TestTimeIterator(int layer);
 
 
     // Stems. UpdStemSize numbers the stem layers (ids 1..n in layer order, 0 for the others) and,
