@@ -38,16 +38,21 @@ int unclosed(SchemaRead& s, int32_t line) {
     return 1;
 }
 
+// What a token that ends a form's reading means: 0 its ')', 1 a failure (the end of input inside
+// the form opened on the line, or a bad token); -1 for any other token.
+int formEnd(SchemaRead& s, int kind, int32_t line) {
+    if (kind == FDS_TOK_FORM_END) return 0;
+    if (kind == FDS_TOK_EOF) return unclosed(s, line);
+    if (kind != FDS_TOK_BAD) return -1;
+    Fds_ReportLine(s.reader, 9770075, 0, Fds_TokenName(kind));
+    return 1;
+}
+
 // The rest of a form as plain values, nested forms and all, up to its ')'.
 int readBody(SchemaRead& s, FdsValue form, int32_t line) {
     for (;;) {
         const int kind = Fds_NextToken(s.reader);
-        if (kind == FDS_TOK_FORM_END) return 0;
-        if (kind == FDS_TOK_EOF) return unclosed(s, line);
-        if (kind == FDS_TOK_BAD) {
-            Fds_ReportLine(s.reader, 9770075, 0, Fds_TokenName(kind));
-            return 1;
-        }
+        if (const int end = formEnd(s, kind, line); end >= 0) return end;
         if (kind == FDS_TOK_FORM_START) {
             FdsValue sub;
             const int32_t at = s.reader.tokenLine;
@@ -160,12 +165,7 @@ int readNode(SchemaRead& s, FdsReadSchema& node, FdsValue owner, int32_t line, F
         // Nothing more to keep: the rest goes unread.
         if (node.children.empty() && items >= node.leading) return Fds_SkipForm(s.reader);
         const int kind = Fds_NextToken(s.reader);
-        if (kind == FDS_TOK_FORM_END) return 0;
-        if (kind == FDS_TOK_EOF) return unclosed(s, line);
-        if (kind == FDS_TOK_BAD) {
-            Fds_ReportLine(s.reader, 9770075, 0, Fds_TokenName(kind));
-            return 1;
-        }
+        if (const int end = formEnd(s, kind, line); end >= 0) return end;
         if (kind == FDS_TOK_FORM_START) {
             if (subForm(s, node, form, items)) return 1;
         } else if (items < node.leading) {
