@@ -104,7 +104,8 @@ TEST_F(AlgbIter, ArcStepsKeepTheirRadiusInWalkDirection)
     EXPECT_EQ(back.GetDir(), -1);
     ASSERT_TRUE(back.GetFirstSeg());
     int32_t r = 0;
-    if (back.IsArc()) {
+    ASSERT_TRUE(back.IsArc()) << "a disc's pieces are arcs";
+    {
         back.GetArcRadius(&r);
         EXPECT_EQ(std::abs(r), 1000);
         AreaVertexIter fwd;
@@ -113,6 +114,14 @@ TEST_F(AlgbIter, ArcStepsKeepTheirRadiusInWalkDirection)
         int32_t f = 0;
         fwd.GetArcRadius(&f);
         EXPECT_EQ(r, -f);
+        // Changed walking backwards: the stored arc is the one the forward walk reads.
+        ASSERT_TRUE(back.SetArcCenter(SYS_Point(1, 2)));
+        ASSERT_TRUE(back.SetArcRadius(-999));
+        SYS_Point c;
+        fwd.GetArcCenter(&c);
+        fwd.GetArcRadius(&f);
+        EXPECT_EQ(c, SYS_Point(1, 2));
+        EXPECT_EQ(f, 999);
     }
 }
 

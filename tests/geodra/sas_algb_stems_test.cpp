@@ -110,6 +110,15 @@ TEST_F(AlgbStems, SlotsAndStemListsNameEachOther)
     map.DeleteStem(s);
     EXPECT_TRUE(ListOf(b2).empty());
     EXPECT_EQ(ListOf(a).size(), 1u);
+    // Freed pages take the stems off every list too, and the pool is ready again.
+    map.SetStemVertex(s, a, 0);
+    map.FreeAllStem();
+    EXPECT_EQ(map.StemCount(), 0);
+    EXPECT_TRUE(ListOf(a).empty());
+    EXPECT_EQ(StemsWalked(), 0);
+    t = map.NewStem();
+    ASSERT_NE(t, nullptr);
+    map.SetStemVertex(t, a, 0);
     // A layer swept again keeps no stem pointing at its old regions.
     map.Clear(0);
     EXPECT_EQ(map.GetStemVertex(t, 0), nullptr);
