@@ -38,7 +38,7 @@ TEST(TesselSchemaRead, KeepsWhatTheSchemaNamesAndSkipsTheRest) {
     FdsReadSchema schema = designSchema();
     FdsValue top;
     const std::string text = "(DESIGN \"d1\" 42 (PT 1 2) \"skipped \\\" quote\" (LAYER TOP 5 6 (X 7))\n"
-                             "  (LAYER BOTTOM 1) (NET \"a\" (PIN 1 (PT 3 4))) (JUNK (deep \"(\" 1)) tail)";
+                             "  (LAYER BOTTOM 1) (NET \"a\" (PIN 1 (PT 3 4))) (JUNK (deep \"(\" 1)) (JUNK \"a)b\") tail)";
     ASSERT_EQ(readWith(schema, text, &top), 0);
     EXPECT_EQ(Fds_PrintForm(top), Fds_PrintForm([] {
                   FdsValue want;
@@ -79,6 +79,40 @@ TEST(TesselSchemaRead, WithAnOwnerTheFormStandsAlone) {
     EXPECT_EQ(FDSformGetCount(top), 2);
 }
 
+// A key value may be a form: the kept sub-form owns it.
+TEST(TesselSchemaRead, AFormKeyValueIsOwnedByTheFormItKeys) {
+    TesselPool pool;
+    FdsValue key;
+    const std::string keyText = "(K 1)";
+    ASSERT_EQ(Fds_ReadText(0, FDS_LAST, keyText.data(), keyText.size(), false, FdsReadOptions{}, &key), 0);
+    FdsReadSchema layer{"LAYER", {key}, 0, 2, false, {}};
+    FdsReadSchema schema{"DESIGN", {}, 0, 0, false, {layer}};
+    FdsValue top;
+    ASSERT_EQ(readWith(schema, "(DESIGN (LAYER (K 1) 5 6))", &top), 0);
+    FdsValue kept = FDSformGetEntity(top, 0);
+    ASSERT_EQ(FDSformGetCount(kept), 2);
+    FdsValue first = FDSformGetEntity(kept, 0);
+    EXPECT_EQ(FdsKindOf(first), FDS_FORM);
+    EXPECT_EQ(FDSformGetOwner(first), kept);
+}
+
+// A NUL in a string that is skipped goes unread with it; a skip asked of a token without a value
+// is refused.
+TEST(TesselSchemaRead, SkippedBytesAreNotRead) {
+    TesselPool pool;
+    FdsReadSchema schema{"DESIGN", {}, 0, 1, false, {}};
+    const std::string text("(DESIGN 1 \"a\0b\" 2)", 18);
+    FdsValue top;
+    ASSERT_EQ(readWith(schema, text, &top), 0);
+    EXPECT_EQ(FDSformGetCount(top), 1);
+    EXPECT_TRUE(Tessel_Messages().empty());
+    FdsReader r;
+    Fds_ReaderStart(r, ")", 1, false, FdsReadOptions{});
+    EXPECT_EQ(Fds_SkipValue(r, FDS_TOK_FORM_END), 1);
+    ASSERT_EQ(Tessel_Messages().size(), 1u);
+    EXPECT_EQ(Tessel_Messages()[0].id, 9770080);
+}
+
 struct SchemaFault {
     const char* name;
     const char* text;
@@ -112,6 +146,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, TesselSchemaFault, ::testing::Values(
     SchemaFault{"EndAfterAMatchedKey", "(DESIGN\n(LAYER TOP", 9770076, 2},
     SchemaFault{"BadValueKept", "(DESIGN 99999999999)", 9770091, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A NUL where a token starts is a bad token, whether the node keeps values or a whole body.
+TEST(TesselSchemaRead, ANulTokenIsRefused) {
+    for (const std::string& text : {std::string("(DESIGN \0 1)", 12), std::string("(DESIGN (NET 1 \0 2))", 20)}) {
+        TesselPool pool;
+        FdsReadSchema schema = designSchema();
+        FdsValue top;
+        EXPECT_EQ(readWith(schema, text, &top), 1);
+        ASSERT_EQ(Tessel_Messages().size(), 1u);
+        EXPECT_EQ(Tessel_Messages()[0].id, 9770075);
+        EXPECT_EQ(Tessel_Messages()[0].severity, 0);
+        EXPECT_EQ(Tessel_LiveForms(), 0);
+    }
+}
 
 TEST(TesselSchemaRead, NestingDeeperThanTheLimitIsRefused) {
     TesselPool pool;
