@@ -100,7 +100,7 @@ TEST(TesselSchemaRead, AFormKeyValueIsOwnedByTheFormItKeys) {
 // is refused.
 TEST(TesselSchemaRead, SkippedBytesAreNotRead) {
     TesselPool pool;
-    FdsReadSchema schema{"DESIGN", {}, 0, 1, false, {}};
+    FdsReadSchema schema = designSchema();  // with children: values past the first are skipped one by one
     const std::string text("(DESIGN 1 \"a\0b\" 2)", 18);
     FdsValue top;
     ASSERT_EQ(readWith(schema, text, &top), 0);
