@@ -48,13 +48,17 @@ TEST_F(AlgbIter, OutlinePiecesWalkOnceRoundTheRegion)
         ASSERT_TRUE(it.GetFirstId(&first) && it.GetLastId(&last));
         EXPECT_EQ(it.GetDir() > 0 ? first < last : first > last, true);
         int segs = 0;
+        const SasCorner* lastStart = nullptr;
         for (const SasCorner* c = it.GetFirstSeg(); c; c = it.GetNextSeg(), ++segs) {
+            lastStart = c;
             SYS_Point next;
             ASSERT_TRUE(it.GetNextPoint(&next));
             if (loop.empty() || !(loop.back() == c->p)) loop.push_back(c->p);
             loop.push_back(next);
         }
         EXPECT_EQ(segs, std::abs(last - first));
+        EXPECT_EQ(it.GetLastSeg(), lastStart);
+        EXPECT_TRUE(it.IsLastSeg());
         ASSERT_TRUE(it.GetLast());
         EXPECT_TRUE(it.IsLast());
         EXPECT_FALSE(it.GetNextPointPtr());
@@ -184,9 +188,47 @@ TEST_F(AlgbIter, ACornerMovedAcrossTheOutlineCrossesIt)
             bottom = p.get();
     ASSERT_NE(bottom, nullptr);
     SasCorner bend = bottom->geom.corners.front();
+    const std::vector<SasCorner> straight = bottom->geom.corners;
     bend.p = SYS_Point(200, 1200);
     bottom->geom.corners.insert(bottom->geom.corners.begin() + 1, bend);
     EXPECT_EQ(v->SameCrossContour(), 0);
+    // Only the piece's last step crossing.
+    bottom->geom.corners = straight;
+    bend.p = SYS_Point(500, 1200);
+    bottom->geom.corners.push_back(bend);
+    EXPECT_EQ(v->SameCrossContour(), 0);
+    bottom->geom.corners = straight;
+    EXPECT_EQ(v->SameCrossContour(), 1);
+}
+
+// Iterators are equal on the same vertex, walk and layer; an assignment keeps the ring position.
+TEST_F(AlgbIter, IteratorsCompareByVertexWalkAndLayer)
+{
+    map.SetLayerNumber(1);
+    map.AddGeom(Keep(DbRect(0, 0, 1000, 1000)), 1, 0, 0);
+    map.AddGeom(Keep(DbRect(2000, 0, 3000, 1000)), 1, 0, 0);
+    map.UpdateLayer(0);
+    AreaVertex* a = map.GetVertex({500, 500}, 0);
+    AreaVertex* b = map.GetVertex({2500, 500}, 0);
+    ASSERT_TRUE(a && b && a != b);
+    AreaVertexIter x, y;
+    x.SetVertex(a);
+    y.SetVertex(a);
+    EXPECT_TRUE(x == y);
+    y.SetVertex(b);
+    EXPECT_TRUE(x != y) << "another vertex";
+    y.SetVertex(a, 3);
+    EXPECT_TRUE(x != y) << "another layer";
+    y.SetVertex(a);
+    x.GetFirstOutlinePiece();
+    EXPECT_TRUE(x != y) << "another walk";
+    AreaVertexIter z;
+    z.SetVertex(b);
+    z.GetFirstPoly();
+    const int side = z.GetSide();
+    z = x;
+    EXPECT_TRUE(z == x);
+    EXPECT_EQ(z.GetSide(), side) << "the ring position stays";
 }
 
 TEST_F(AlgbIter, TheRegionQueryRunsOverTheLayersScan)
