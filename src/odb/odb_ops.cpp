@@ -8,6 +8,7 @@
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "odb/odb_export.h"
 #include "odb/odb_files.h"
 #include "odb/odb_job.h"
 #include "odb/odb_string.h"
@@ -155,14 +156,21 @@ uint8_t OdbOp_ExportInitInfo(Workspace* w, const CmdOpCall& call)
     return Cmd_RunOp(w, kOpOdbExport, 1, 0, 0, 0, 0, path.c_str());
 }
 
-uint8_t OdbOp_Export(Workspace* w, const CmdOpCall&)
+uint8_t OdbOp_Export(Workspace* w, const CmdOpCall& call)
 {
     OdbJobs* jobs = jobsOf(w);
     if (!jobs || !jobs->exporting)
         return 0;
-    Msg_ReportMessage(kSevWarning, kOdbMsgJob, 19);
+    OdbJob& job = *jobs->exporting;
+    std::string path = call.text && *call.text ? std::string(call.text) : job.Path();
+    OdbExportReport report;
+    bool ok = Odb_ExportDesign(w, job, path, &report);
+    if (ok) {
+        Msg_ReportMessage(kSevComment, kOdbMsgJob, 32, path.c_str(), report.rows, report.steps, report.features);
+        Msg_ReportMessage(kSevWarning, kOdbMsgJob, 30, job.Name().c_str());
+    }
     jobs->exporting.reset();
-    return 0;
+    return ok ? 1 : 0;
 }
 
 uint8_t OdbOp_ExportRollback(Workspace* w, const CmdOpCall&)

@@ -151,14 +151,16 @@ TEST(DesktopOdbMenu, ImportAndExportFromTheMenuAreRecordedAndReplayHeadless)
     const std::string boxes = Desk_Join(session.boxes());
     EXPECT_NE(boxes.find("minimal-test-odb"), std::string::npos) << boxes;
     const std::string replay = Test_ReadFile(dir.file("replay.txt"));
-    // The replay reads the same job up to the same conversion and reaches the same export, both
-    // later steps' (a statement of either fails until they are built).
+    // The replay reads the same job up to the same conversion (a later step's, so the design keeps
+    // its one empty layer) and reaches the same export, which writes the job again.
     EXPECT_NE(replay.find("the job minimal-test-odb was read and checked only"), std::string::npos) << replay;
-    EXPECT_NE(replay.find("export of the design as an ODB++ job is not built yet"), std::string::npos) << replay;
+    const std::string written = "The ODB++ job " + target + " was written: 1 layer(s), 1 step(s)";
+    EXPECT_NE(boxes.find(written), std::string::npos) << boxes;
+    EXPECT_NE(replay.find(written), std::string::npos) << replay;
     EXPECT_EQ(replay.find("export_odb@ \"" + target + "\": The statement did not succeed"), std::string::npos)
         << "the recorded export line is the export itself: " << replay;
     EXPECT_NE(replayCode, -1);
-    EXPECT_FALSE(Path_Exists(target.c_str())) << "the stand-in export writes nothing";
+    EXPECT_TRUE(Path_Exists((target + "/matrix/matrix").c_str())) << "the export wrote the job";
 }
 
 } // namespace desk_odb_menu

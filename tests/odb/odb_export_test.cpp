@@ -1,0 +1,324 @@
+// The export of a whole design as an ODB++ job, read back with the job reader: the matrix made
+// from the design's layers, composites and layer sets, the steps of a board and of a panel, the
+// features of every kind of design object, drill and rout layers, the wheel and the symbols.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "core/app_workspace.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "model/lset.h"
+#include "model/vertex.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
+#include "odb/odb_export.h"
+#include "odb/odb_export_steps.h"
+#include "odb/odb_steprepeat.h"
+#include "odb/odb_symbols.h"
+#include "odb_test_support.h"
+#include "paneldata/pnl_data.h"
+#include "support/design_fixture.h"
+#include "support/simple_font.h"
+#include "support/text_file.h"
+#include "library/library.h"
+#include "model/item.h"
+#include "model/text_style.h"
+
+namespace odb_export_test {
+
+constexpr int32_t kMil = 12'700;
+
+class OdbExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        odb_test::openCatalogue();
+        Ap_RegisterModule();
+        Fixture_Build(&f);
+        Dcode_RegisterUndoKinds();
+        NcData_RegisterServices();
+        NcData_AddModelServices();
+        DcodeTable* table = Dcode_TableOf(f.w);
+        ASSERT_NE(table, nullptr);
+        // Rounds of 10, 20, ... mils at the indices the fixture's objects name.
+        for (int32_t i = 0; i <= 12; ++i)
+            ASSERT_EQ(Dcode_DefineAt(table, i, kApTypeRound, (i + 1) * 10 * kMil, 0, 0, nullptr, nullptr), i);
+    }
+    void TearDown() override { Fixture_Destroy(&f); }
+
+    // Exports into the scratch folder and reads the job back; null when either failed.
+    std::unique_ptr<OdbJob> exportAndRead(const std::string& name, OdbExportReport* report = nullptr)
+    {
+        OdbJob out(odb_test::optionsIn(root.path()));
+        std::string path = root.path() + "/" + name;
+        if (!out.Init(path, true) || !Odb_ExportDesign(f.w, out, path, report))
+            return nullptr;
+        auto back = std::make_unique<OdbJob>(odb_test::optionsIn(root.path()));
+        if (!back->Init(path, false) || !back->Read())
+            return nullptr;
+        return back;
+    }
+
+    std::vector<std::string> rowNames()
+    {
+        std::vector<std::string> names;
+        for (const OdbExportRow& row : Odb_BuildExportRows(f.w))
+            names.push_back(row.name);
+        return names;
+    }
+
+    static std::string lower(const char* text)
+    {
+        std::string s = text;
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+
+    static const OdbLayerDir* layerNamed(const OdbJob& job, const std::string& step, const std::string& name)
+    {
+        OdbStepDir* s = job.FindStep(step);
+        if (!s)
+            return nullptr;
+        for (const auto& layer : s->layers) {
+            if (layer->name == name)
+                return layer.get();
+        }
+        return nullptr;
+    }
+
+    static int countKind(const OdbLayerDir* layer, OdbFeatureKind kind)
+    {
+        return layer ? static_cast<int>(std::count_if(layer->features.features.begin(), layer->features.features.end(),
+                                                      [kind](const OdbFeature& x) { return x.kind == kind; }))
+                     : -1;
+    }
+
+    void addNcData(bool mill)
+    {
+        NcToolTable* table = NcTool_CreateTable(f.w, NcTool_GetTableList(f.w), 1, 0, "drills");
+        NcTool* tool = NcTool_GetOrAddToolByNumber(table, 1);
+        tool->size = 40 * kMil;
+        f.nc->ncTable = table;
+        NcElement* drill = Nc_NewElement(kNcPlatedDrill, 1, 0);
+        Nc_AddPoint(drill, kNcHit, 1000 * kMil, 500 * kMil);
+        Nc_AddPoint(drill, kNcHit, 1100 * kMil, 500 * kMil);
+        Nc_AppendElement(f.nc, drill);
+        if (!mill)
+            return;
+        NcElement* path = Nc_NewElement(kNcMillPath, 1, 0);
+        path->values.compSide = 1;
+        Nc_AddPoint(path, kNcPlunge, 0, 0);
+        Nc_AddArcPoint(path, 100 * kMil, 0, 50 * kMil, 0, 1);
+        Nc_AddPoint(path, kNcTab, 50 * kMil, 50 * kMil);
+        Nc_AddPoint(path, kNcPoint, 0, 100 * kMil);
+        Nc_AppendElement(f.nc, path);
+    }
+
+    FixtureDesign f;
+    archive_test::ScratchFolder root;
+};
+
+// Components first and last, then silk, top copper, the inner and plane layers, bottom copper;
+// an NC layer without data and the types never exported give no row.
+TEST_F(OdbExportTest, RowsFollowTheTypeClassesWithComponentRowsAround)
+{
+    Layer* notes = Layer_AppendNew(f.w->layers);
+    Layer_SetType(notes, 13);
+    std::vector<std::string> expected = {"comp_+_top", lower(f.silk->name),   lower(f.top->name),  lower(f.inner->name),
+                                         lower(f.plane->name), lower(f.bottom->name), "comp_+_bot"};
+    EXPECT_EQ(rowNames(), expected);
+}
+
+// A composite becomes one row at its first member's place, named after it, typed by its first
+// entry; its members get no rows of their own. Inverted, it is negative.
+TEST_F(OdbExportTest, CompositeIsOneRowAtItsFirstMember)
+{
+    DesignData* d = Dsn_Of(f.w);
+    if (!d->composites)
+        d->composites = Cmpst_NewList();
+    Composite* c = Cmpst_GetOrCreate(d->composites, 0);
+    Cmpst_SetName(c, "Outer Stack");
+    Cmpst_AppendEntry(c, f.bottom, kCmpstDark, 0);
+    Cmpst_AppendEntry(c, f.inner, kCmpstClear, 0);
+    c->flags |= kCmpstInverted;
+    std::vector<OdbExportRow> rows = Odb_BuildExportRows(f.w);
+    std::vector<std::string> names;
+    for (const OdbExportRow& row : rows)
+        names.push_back(row.name);
+    std::vector<std::string> expected = {"comp_+_top", lower(f.silk->name), lower(f.top->name), "outer_stack",
+                                         lower(f.plane->name), "comp_+_bot"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(rows[3].type, kOdbTypeSignal);
+    EXPECT_TRUE(rows[3].negative);
+    EXPECT_TRUE(rows[4].negative) << "a negative plane stays negative";
+}
+
+// With a layer set "ODB++" exactly its members go, in the set's order.
+TEST_F(OdbExportTest, LayerSetOdbChoosesTheRows)
+{
+    DesignData* d = Dsn_Of(f.w);
+    LayerSet* set = LSet_GetOrCreate(&d->layerSets, 1);
+    std::snprintf(set->name, sizeof set->name, "odb++");
+    LSet_SetMember(set, 1, f.bottom);
+    LSet_SetMember(set, 2, f.top);
+    std::vector<std::string> expected = {"comp_+_top", lower(f.bottom->name), lower(f.top->name), "comp_+_bot"};
+    EXPECT_EQ(rowNames(), expected);
+}
+
+// Drills and mill paths on one NC layer give two rows; drills alone one row named after the layer.
+TEST_F(OdbExportTest, NcLayerSplitsIntoDrillAndMillRows)
+{
+    addNcData(true);
+    std::vector<std::string> names = rowNames();
+    std::string nc = lower(f.nc->name);
+    EXPECT_NE(std::find(names.begin(), names.end(), nc + "_drill"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), nc + "_mill"), names.end());
+}
+
+// The whole job: matrix, one step, header defaults, profile, header-only netlist, the wheel of
+// standard D-codes; the top layer holds the fixture's pads, lines, arcs and its surface.
+TEST_F(OdbExportTest, BoardJobReadsBackWithItsLayersAndFeatures)
+{
+    addNcData(false);
+    OdbExportReport report;
+    std::unique_ptr<OdbJob> job = exportAndRead("board", &report);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->Steps().size(), 1u);
+    EXPECT_EQ(job->Steps()[0]->name, "pcbdata");
+    std::vector<OdbExportRow> rows = Odb_BuildExportRows(f.w);
+    ASSERT_EQ(job->Matrix().Layers().size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(job->Matrix().Layers()[i]->name, rows[i].name);
+        EXPECT_EQ(job->Matrix().Layers()[i]->type, rows[i].type);
+    }
+    const OdbLayerDir* top = layerNamed(*job, "pcbdata", lower(f.top->name));
+    ASSERT_NE(top, nullptr);
+    EXPECT_GT(countKind(top, OdbFeatureKind::Pad), 0);
+    EXPECT_GT(countKind(top, OdbFeatureKind::Line), 0);
+    EXPECT_GE(countKind(top, OdbFeatureKind::Arc), 3) << "a circle's two halves and the arc";
+    EXPECT_GE(countKind(top, OdbFeatureKind::Surface), 1);
+    const OdbLayerDir* drill = layerNamed(*job, "pcbdata", lower(f.nc->name));
+    ASSERT_NE(drill, nullptr);
+    ASSERT_EQ(countKind(drill, OdbFeatureKind::Pad), 2);
+    const OdbFeature& hit = drill->features.features[0];
+    EXPECT_DOUBLE_EQ(hit.x, 1.0);
+    EXPECT_DOUBLE_EQ(hit.y, 0.5);
+    ASSERT_NE(drill->features.SymbolBySerial(hit.symbol), nullptr);
+    EXPECT_EQ(drill->features.SymbolBySerial(hit.symbol)->name, "r40");
+    EXPECT_EQ(job->Wheels().size(), 1u);
+    EXPECT_GT(report.wheelDcodes, 0);
+    EXPECT_EQ(report.features, [&] {
+        int n = 0;
+        for (const auto& layer : job->Steps()[0]->layers)
+            n += static_cast<int>(layer->features.features.size());
+        return n;
+    }());
+    std::string netlist = Test_ReadFile(root.path() + "/board/steps/pcbdata/netlists/cadnet/netlist");
+    EXPECT_EQ(netlist, Odb_NetlistHeaderText());
+    std::string header = Test_ReadFile(root.path() + "/board/steps/pcbdata/stephdr");
+    EXPECT_NE(header.find("ONLINE_DRC_MODE=DISABLED"), std::string::npos) << header;
+    EXPECT_NE(header.find("ONLINE_NET_STAT=GREEN"), std::string::npos) << header;
+    std::string profile = Test_ReadFile(root.path() + "/board/steps/pcbdata/profile");
+    EXPECT_NE(profile.find("S P 0"), std::string::npos) << profile;
+}
+
+// A pad's position and symbol survive to the unit grain of four inch decimals.
+TEST_F(OdbExportTest, PadOfANodeKeepsPositionAndSize)
+{
+    std::unique_ptr<OdbJob> job = exportAndRead("pads");
+    ASSERT_TRUE(job);
+    const OdbLayerDir* top = layerNamed(*job, "pcbdata", lower(f.top->name));
+    ASSERT_NE(top, nullptr);
+    const NetNode* node = f.freeNode;
+    ASSERT_NE(node, nullptr);
+    bool found = false;
+    for (const OdbFeature& pad : top->features.features) {
+        if (pad.kind != OdbFeatureKind::Pad)
+            continue;
+        int64_t dx = Odb_FeatureToUnits(pad.x, OdbUnits::Inch) - node->x;
+        int64_t dy = Odb_FeatureToUnits(pad.y, OdbUnits::Inch) - node->y;
+        if (std::llabs(dx) > 635 || std::llabs(dy) > 635)
+            continue;
+        const OdbNameEntry* symbol = top->features.SymbolBySerial(pad.symbol);
+        ASSERT_NE(symbol, nullptr);
+        double numbers[6];
+        EXPECT_EQ(OdbSymbol_ParseStandard(symbol->name, numbers), kOdbSymRound) << symbol->name;
+        EXPECT_DOUBLE_EQ(numbers[0], (node->aperture + 1) * 10.0) << symbol->name;
+        found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+// From the Panel editor the job has "panel" and "pcbdata"; one STEP-REPEAT per image that reads
+// back to the same places, angles and mirrors.
+TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
+{
+    PanelContext* panel = Pnl_Create(f.w);
+    ASSERT_NE(panel, nullptr);
+    Pnl_AddImage(panel, 0, 0, 0);
+    Pnl_AddImage(panel, 2000 * kMil, 0, 90);
+    PanelImage* third = Pnl_AddImage(panel, 0, 3000 * kMil, 180);
+    third->mirror = 1;
+    f.w->editorMode = kEditorPanel;
+    std::unique_ptr<OdbJob> job = exportAndRead("panel.tgz");
+    f.w->editorMode = kEditorCam;
+    Pnl_Destroy(f.w);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->Steps().size(), 2u);
+    EXPECT_EQ(job->Steps()[0]->name, "panel");
+    EXPECT_EQ(job->Steps()[1]->name, "pcbdata");
+    std::vector<OdbStepRepeat> repeats = Odb_StepRepeats(job->Steps()[0]->header, nullptr, "stephdr");
+    ASSERT_EQ(repeats.size(), 3u);
+    std::vector<OdbStepImage> images = Odb_StepImages(repeats, "pcbdata", 0, 0, nullptr);
+    ASSERT_EQ(images.size(), 3u);
+    const double expected[3][3] = {{0, 0, 0}, {2, 0, 90}, {0, 3, 180}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(repeats[i].nx, 1);
+        EXPECT_EQ(repeats[i].ny, 1);
+        EXPECT_NEAR(images[i].x, expected[i][0], 1e-9);
+        EXPECT_NEAR(images[i].y, expected[i][1], 1e-9);
+        EXPECT_NEAR(std::fmod(images[i].angle + 360.0, 360.0), expected[i][2], 1e-9) << i;
+    }
+    EXPECT_TRUE(images[2].mirror);
+    EXPECT_FALSE(images[1].mirror);
+}
+
+// A text goes out as the line features of its font's strokes, none as a T record.
+TEST_F(OdbExportTest, TextBecomesStrokesOfTheDesignFont)
+{
+    std::unique_ptr<OdbJob> before = exportAndRead("before");
+    ASSERT_TRUE(before);
+    int lines = countKind(layerNamed(*before, "pcbdata", lower(f.silk->name)), OdbFeatureKind::Line);
+    Library_RegisterServices();
+    FontRec* font = Test_LoadSimpleFont(f.w);
+    ASSERT_NE(font, nullptr);
+    TextStyle style = TextStyle_Default();
+    style.font = font;
+    style.height = 100 * kMil;
+    DrawAttr attr{f.silk, 1, 0, -1};
+    ASSERT_NE(Item_CreateText(f.w, Dsn_Items(f.w), "T1", 0, 0, 0, 0, &style, &attr, nullptr, 1), nullptr);
+    std::unique_ptr<OdbJob> job = exportAndRead("texts");
+    ASSERT_TRUE(job);
+    const OdbLayerDir* silk = layerNamed(*job, "pcbdata", lower(f.silk->name));
+    EXPECT_GT(countKind(silk, OdbFeatureKind::Line), lines + 1) << "T1 in strokes";
+    EXPECT_EQ(countKind(silk, OdbFeatureKind::Text), 0);
+}
+
+// A folder name that cannot be an ODB++ name is refused before anything is written.
+TEST_F(OdbExportTest, IllegalJobNameWritesNothing)
+{
+    OdbJob out(odb_test::optionsIn(root.path()));
+    std::string path = root.path() + "/my board";
+    ASSERT_TRUE(out.Init(path, true));
+    EXPECT_FALSE(Odb_ExportDesign(f.w, out, path));
+    EXPECT_FALSE(archive_test::exists(path));
+}
+
+} // namespace odb_export_test
