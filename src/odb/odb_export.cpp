@@ -29,7 +29,8 @@ bool endsWithNoCase(const std::string& text, const char* tail)
 
 const char* archiveExtension(const std::string& path)
 {
-    for (const char* ext : {".tar.gz", ".tgz", ".zip", ".tar", ".taz", ".gz", ".z"}) {
+    // Only a gzip'd tar is packed: any other name is the job's folder, as named.
+    for (const char* ext : {".tar.gz", ".tgz"}) {
         if (endsWithNoCase(path, ext))
             return ext;
     }

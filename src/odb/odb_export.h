@@ -47,9 +47,8 @@ struct OdbExportReport {
     int skippedTexts = 0;
 };
 
-// Builds the job from the design and writes it: a .tgz archive when the path ends so (".tgz",
-// ".tar.gz", ".zip", ".tar", ".taz", ".gz", ".z": always packed as gzip'd tar), else the folder
-// <path> (its parent must exist, the folder itself must not). A failure is reported once with
-// the failing part (809/25 to 809/29) and answers false; what was written in a private folder is
-// removed with the job.
+// Builds the job from the design and writes it: packed into <path> when it ends in ".tgz" or
+// ".tar.gz" (the job named by the file name without it), else as the folder <path> with the whole
+// name (its parent must exist). A failure is reported (809/25, 26, 31 or the job tree's own) and
+// answers false; what was written in the private folder is removed with the job.
 bool Odb_ExportDesign(Workspace* w, OdbJob& job, const std::string& path, OdbExportReport* report = nullptr);

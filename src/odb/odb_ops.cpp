@@ -10,6 +10,7 @@
 #include "dispatch/cmd_registry.h"
 #include "odb/odb_export.h"
 #include "odb/odb_files.h"
+#include "odb/odb_import_dialogs.h"
 #include "odb/odb_job.h"
 #include "odb/odb_string.h"
 #include "platform/ui/ui_msgbox.h"
@@ -46,13 +47,6 @@ std::string jobPathOf(std::string path)
     if (path.size() > tail.size() && Odb_EqualsNoCase(std::string_view(path).substr(path.size() - tail.size()), tail))
         path.resize(path.size() - tail.size());
     return path;
-}
-
-// STAND-IN: the errors dialog; OK imports anyway.
-bool importAnyway(OdbJob& job)
-{
-    std::string text = "Errors detected in ODB++ files.  Import anyway?\n\n" + job.Log().FormatText();
-    return Ui_SystemMessageBox(nullptr, text.c_str(), Msg_GetText(kOdbMsgJob, 11), kMbOkCancel | kMbIconExclamation) != kIdCancel;
 }
 
 } // namespace
@@ -104,7 +98,7 @@ uint8_t OdbOp_Import(Workspace* w, const CmdOpCall& call)
     jobs->import = std::make_unique<OdbJob>(jobs->options);
     OdbJob& job = *jobs->import;
     bool ok = job.Init(path, false) && job.Read();
-    if (ok && job.Log().ErrorCount() > 0 && !importAnyway(job))
+    if (ok && job.Log().ErrorCount() > 0 && !Odb_ShowImportErrors(w, job))
         ok = false;
     // A recorded macro holds the conversion as its own next statement: the job waits for it.
     if (macroPlays(w))

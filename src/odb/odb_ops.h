@@ -4,9 +4,9 @@
 // rollback). Each workspace holds one import and one export job between the operations.
 //
 // The export writes the design as a job (odb_export.h).
+// A job read with errors shows them first (odb_import_dialogs.h); Cancel there rolls back.
 // STAND-IN: the conversion of a read job into the design is a later step; its operation reports
-// that it is not built and answers 0. The import's errors dialog is a message box with the error
-// log and OK/Cancel.
+// that it is not built and answers 0.
 #include <cstdint>
 #include <string>
 

@@ -28,6 +28,7 @@
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 #include "support/text_file.h"
+#include "odb/odb_import_dialogs.h"
 
 namespace desk_odb_menu {
 
@@ -107,11 +108,11 @@ TEST(DesktopOdbMenu, ImportAndExportFromTheMenuAreRecordedAndReplayHeadless)
                   keep(Desk_GrabScreen(App_MainWindow()), "odb-import-chooser.png");
                   chooseFile(job);
               })
-        .step("the errors box", [] { return Desk_MessageBox("Import anyway?") && Desk_Settled(); },
+        .step("the errors dialog", [] { return Desk_Dialog("ODB_ERRORS_DLG") && Desk_Settled(); },
               [&] {
                   errorsBox = Desk_GrabScreen(App_MainWindow());
                   keep(errorsBox, "odb-import-errors.png");
-                  Desk_Answer(Desk_MessageBox("Import anyway?"), QMessageBox::Ok);
+                  Desk_ClickControl(Desk_Dialog("ODB_ERRORS_DLG"), kOdbDlgOk);
               })
         // The last of the import's reports: the conversion that is a later step's.
         .waitFor("the import", [&] { return answered(session, "conversion of an ODB++ job") && !boxShown() && Desk_Idle(); })
