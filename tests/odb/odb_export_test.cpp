@@ -229,6 +229,58 @@ TEST_F(OdbExportTest, BoardJobReadsBackWithItsLayersAndFeatures)
     EXPECT_NE(profile.find("S P 0"), std::string::npos) << profile;
 }
 
+// A mill path's points become a line to the next point, an arc about its centre to the next
+// point that is not a tab, each with the compensation option and the chain number; a tab starts
+// nothing and the last point ends the path.
+TEST_F(OdbExportTest, MillPathBecomesLinesAndArcsOfOneChain)
+{
+    addNcData(true);
+    std::unique_ptr<OdbJob> job = exportAndRead("rout");
+    ASSERT_TRUE(job);
+    const OdbLayerDir* rout = layerNamed(*job, "pcbdata", lower(f.nc->name) + "_mill");
+    ASSERT_NE(rout, nullptr);
+    const std::vector<OdbFeature>& all = rout->features.features;
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].kind, OdbFeatureKind::Line);
+    EXPECT_DOUBLE_EQ(all[0].xe, 0.1);
+    EXPECT_EQ(all[1].kind, OdbFeatureKind::Arc);
+    EXPECT_DOUBLE_EQ(all[1].x, 0.1);
+    EXPECT_DOUBLE_EQ(all[1].xe, 0.0);
+    EXPECT_DOUBLE_EQ(all[1].ye, 0.1) << "the arc ends past the tab";
+    EXPECT_DOUBLE_EQ(all[1].xc, 0.05);
+    EXPECT_TRUE(all[1].clockwise);
+    for (const OdbFeature& x : all)
+        EXPECT_EQ(x.attrs, (std::vector<OdbAttrAssign>{{"0", "2", true}, {"1", "1", true}})) << "left is option 2";
+    const OdbNameEntry* comp = rout->features.attributeNames.EntryAt(0);
+    ASSERT_NE(comp, nullptr);
+    EXPECT_EQ(comp->name, ".comp");
+    const OdbLayerDir* drill = layerNamed(*job, "pcbdata", lower(f.nc->name) + "_drill");
+    ASSERT_NE(drill, nullptr);
+    EXPECT_EQ(countKind(drill, OdbFeatureKind::Pad), 2);
+}
+
+// A composite's clear entry gives negative features, its dark entry positive ones.
+TEST_F(OdbExportTest, CompositeEntriesKeepTheirPolarity)
+{
+    DesignData* d = Dsn_Of(f.w);
+    if (!d->composites)
+        d->composites = Cmpst_NewList();
+    Composite* c = Cmpst_GetOrCreate(d->composites, 0);
+    Cmpst_SetName(c, "stack");
+    Cmpst_AppendEntry(c, f.top, kCmpstDark, 0);
+    Cmpst_AppendEntry(c, f.bottom, kCmpstClear, 0);
+    std::unique_ptr<OdbJob> job = exportAndRead("stack");
+    ASSERT_TRUE(job);
+    const OdbLayerDir* stack = layerNamed(*job, "pcbdata", "stack");
+    ASSERT_NE(stack, nullptr);
+    int dark = 0, clear = 0;
+    for (const OdbFeature& x : stack->features.features)
+        (x.negative ? clear : dark) += 1;
+    EXPECT_GT(dark, 0);
+    EXPECT_GT(clear, 0) << "the bottom's objects go clear";
+    EXPECT_EQ(layerNamed(*job, "pcbdata", lower(f.top->name)), nullptr) << "members get no rows of their own";
+}
+
 // A pad's position and symbol survive to the unit grain of four inch decimals.
 TEST_F(OdbExportTest, PadOfANodeKeepsPositionAndSize)
 {
