@@ -57,13 +57,8 @@ struct ErrorsState {
 
 void fillLines(UiWindow* dialog, const std::string& text)
 {
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    for (const std::string& line : Odb_LogLines(text))
         Ui_SendDlgItem(dialog, kOdbErrorsList, kLbAddString, 0, reinterpret_cast<UiLParam>(line.c_str()));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
 }
 
 void saveLog(const ErrorsState& s)
@@ -171,6 +166,18 @@ UiResult stepProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
 } // namespace
 
 const UiDlgTemplate* Odb_ErrorsTemplate() { return &kErrorsTemplate; }
+
+std::vector<std::string> Odb_LogLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
 const UiDlgTemplate* Odb_StepChoiceTemplate() { return &kStepTemplate; }
 
 bool Odb_ShowImportErrors(Workspace* w, OdbJob& job)

@@ -20,6 +20,9 @@ constexpr int kOdbDlgOk = 1998;
 constexpr int kOdbDlgCancel = 1999;
 constexpr int kFileTypeOdbErrors = 1007;
 
+// The rows the errors dialog lists: the log's text cut at its line ends (a last line end starts
+// no row).
+std::vector<std::string> Odb_LogLines(const std::string& text);
 // True on OK. Save writes the log's text to the file the save dialog gives (replaced whole).
 bool Odb_ShowImportErrors(Workspace* w, OdbJob& job);
 

@@ -14,7 +14,9 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
+#include "model/aperture_base.h"
 #include "model/vertex.h"
+#include "model/via.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "odb/odb_export.h"
@@ -279,6 +281,50 @@ TEST_F(OdbExportTest, CompositeEntriesKeepTheirPolarity)
     EXPECT_GT(dark, 0);
     EXPECT_GT(clear, 0) << "the bottom's objects go clear";
     EXPECT_EQ(layerNamed(*job, "pcbdata", lower(f.top->name)), nullptr) << "members get no rows of their own";
+}
+
+// A via gives a pad on every layer its padstack names, with that pad's aperture, and none elsewhere.
+TEST_F(OdbExportTest, ViaPadsGoToTheirPadstackLayers)
+{
+    std::unique_ptr<OdbJob> job = exportAndRead("vias");
+    ASSERT_TRUE(job);
+    auto symbolAt = [&](Layer* layer, const Via* via) {
+        const OdbLayerDir* dir = layerNamed(*job, "pcbdata", lower(layer->name));
+        std::vector<std::string> names;
+        for (const OdbFeature& x : dir ? dir->features.features : std::vector<OdbFeature>()) {
+            if (x.kind == OdbFeatureKind::Pad && std::abs(Odb_FeatureToUnits(x.x, OdbUnits::Inch) - via->x) <= 635 &&
+                std::abs(Odb_FeatureToUnits(x.y, OdbUnits::Inch) - via->y) <= 635)
+                names.push_back(dir->features.SymbolBySerial(x.symbol)->name);
+        }
+        return names;
+    };
+    for (const Via* via : {f.freeVia, f.gndVia}) {
+        EXPECT_EQ(symbolAt(f.top, via), (std::vector<std::string>{"r110"}));
+        EXPECT_EQ(symbolAt(f.inner, via), (std::vector<std::string>{"r120"}));
+        EXPECT_TRUE(symbolAt(f.silk, via).empty());
+    }
+}
+
+// Standard apertures go into the wheel, one D-code line each, and make no user symbol.
+TEST_F(OdbExportTest, WheelListsTheStandardDcodesAndNoSymbolIsMade)
+{
+    std::unique_ptr<OdbJob> job = exportAndRead("wheel");
+    ASSERT_TRUE(job);
+    EXPECT_TRUE(job->Symbols().empty());
+    ASSERT_EQ(job->Wheels().size(), 1u);
+    const OdbEntryDir& wheel = *job->Wheels()[0];
+    EXPECT_EQ(wheel.name, "wheel");
+    ASSERT_EQ(wheel.kept.size(), 1u);
+    OdbWheelFile dcodes;
+    Odb_ParseWheelText(dcodes, "dcodes", wheel.kept[0].text, nullptr);
+    ASSERT_FALSE(dcodes.dcodes.empty());
+    for (const OdbWheelDcode& d : dcodes.dcodes) {
+        int32_t index = ApBase_DcodeNumberToIndex(d.dcode);
+        EXPECT_EQ(d.symbol, "r" + std::to_string((index + 1) * 10)) << d.dcode;
+    }
+    EXPECT_NE(std::find(dcodes.dcodes.begin(), dcodes.dcodes.end(), OdbWheelDcode{ApBase_DcodeIndexToNumber(10), "r110"}),
+              dcodes.dcodes.end())
+        << "the via's pad";
 }
 
 // A pad's position and symbol survive to the unit grain of four inch decimals.

@@ -118,6 +118,14 @@ TEST_F(OdbImportDialogs, ErrorsDialogSavesTheLog)
     EXPECT_EQ(archive_test::readFile(gSaveTo), read.job->Log().FormatText());
 }
 
+TEST(OdbImportErrorRows, OneRowPerLine)
+{
+    EXPECT_EQ(Odb_LogLines("FILE: a\n\nLINE: 2; bad\nend\n"),
+              (std::vector<std::string>{"FILE: a", "", "LINE: 2; bad", "end"}));
+    EXPECT_EQ(Odb_LogLines("one"), (std::vector<std::string>{"one"}));
+    EXPECT_TRUE(Odb_LogLines("").empty());
+}
+
 TEST_F(OdbImportDialogs, StepListsByMode)
 {
     std::unique_ptr<OdbJob> job = twoStepJob();
