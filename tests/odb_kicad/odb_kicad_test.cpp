@@ -5,19 +5,25 @@
 // copper layers keep their sides, the features are inches; every flash comes back as a pad at its
 // place (within 1,270 units, the grain of four inch decimals) with its aperture's shape and size,
 // every draw as a line or arc, the regions as surfaces of the same area, every drill hit as a pad
-// of its tool's size; the archive holds the same features as the folder. Skipped without KiCad or
-// its demos.
+// of its tool's size (a macro's flash a user symbol of the job); the archive holds the same
+// features as the folder. Then the Panel editor lays the board out 2 x 2 and exports the panel:
+// its job has the steps "panel" and "pcbdata", one STEP-REPEAT per image of the saved design at
+// that image's place, and the same board. Skipped without KiCad or its demos.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "job_suite/kicad_job_files.h"
+#include "odb/odb_files.h"
 #include "odb/odb_job.h"
+#include "odb/odb_steprepeat.h"
 #include "odb/odb_symbols.h"
 #include "odb_kicad/odb_kicad_gerber.h"
 #include "support/gerbv_compare.h"
@@ -85,6 +91,30 @@ std::string macroFor(const kicadjob::Job& job, const std::string& folderJob, con
     return text;
 }
 
+// Then the Panel editor lays the board out 2 x 2, exports the panel and saves the design with it.
+std::string panelMacro(const std::string& panelJob, const std::string& design)
+{
+    return "setunit@ 1\nutil_paneled@\nset_panel_dimensions@ 400,300\nset_panel_border_spacing@ 10,10,10,10\n"
+           "set_minimum_image_spacing@ 8,8\nset_panel_compute_copies@ 0\nset_panel_image_copies@ 2,2\n"
+           "do_panel_autocalc@\nexport_odb_initinfo@ " + kicadjob::quoted(panelJob) + "\nexport_odb@ " +
+           kicadjob::quoted(panelJob) + "\nsetsaveasfile@ " + kicadjob::quoted(design) + "\n";
+}
+
+// IMAGELOC of every step image of a saved design: where the board's origin lands.
+std::vector<std::pair<int64_t, int64_t>> savedImageLocations(const std::string& design)
+{
+    std::vector<std::pair<int64_t, int64_t>> out;
+    std::ifstream in(design);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string key;
+        int64_t x = 0, y = 0;
+        if (words >> key && key == "IMAGELOC" && words >> x >> y)
+            out.push_back({x, y});
+    }
+    return out;
+}
+
 const OdbLayerDir* layerOf(const OdbJob& job, const std::string& name)
 {
     const OdbStepDir* step = job.FindStep("pcbdata");
@@ -128,7 +158,7 @@ double surfaceArea(const OdbFeature& f)
         ok = (id == kOdbSymOval && near(n[0], ap.a) && near(n[1], ap.b)) ||
              (id == kOdbSymRound && ap.a == ap.b && near(n[0], ap.a));
         break;
-    default: ok = true; // a macro: a user symbol, checked by the job's symbols
+    default: ok = false;
     }
     if (ok)
         return ::testing::AssertionSuccess();
@@ -177,7 +207,7 @@ TEST_P(OdbKicadExport, ReadsBackAsTheBoardsOwnFiles)
     const std::string macro = dir.file("export.mac");
     {
         std::ofstream out(macro);
-        out << macroFor(job, folderJob, archiveJob);
+        out << macroFor(job, folderJob, archiveJob) << panelMacro(dir.file("panel.tgz"), dir.file("panel.cam"));
     }
     ASSERT_EQ(gerbv::runKeepingErrors({Test_BinPath("/trazel32"), "-headless", "-M", macro}, dir, dir.file("err.txt")), 0)
         << Test_ReadFile(dir.file("err.txt"));
@@ -215,9 +245,16 @@ TEST_P(OdbKicadExport, ReadsBackAsTheBoardsOwnFiles)
             area += x.kind == OdbFeatureKind::Surface ? (x.negative ? -surfaceArea(x) : surfaceArea(x)) : 0;
         }
         EXPECT_EQ(pads, static_cast<int>(gerber.flashes.size()));
-        EXPECT_EQ(unmatched(gerber.flashes, *layer,
-                            [](const odbkicad::Flash& fl, const std::string& s) { return sameAperture(fl.ap, s); }),
-                  0);
+        // A macro's flash names a user symbol of the job, made from the aperture's outline.
+        auto sameSymbol = [&folder](const odbkicad::Flash& fl, const std::string& s) {
+            const OdbEntryDir* user = folder.FindSymbol(s);
+            if (fl.ap.shape != 'M')
+                return sameAperture(fl.ap, s);
+            if (user && !user->features.features.empty())
+                return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "no user symbol " << s;
+        };
+        EXPECT_EQ(unmatched(gerber.flashes, *layer, sameSymbol), 0);
         EXPECT_EQ(draws, gerber.draws);
         EXPECT_NEAR(area, gerber.regionArea, 1e-4 * gerber.regionArea + 1e6);
         const OdbLayerDir* packed = layerOf(archive, name);
@@ -259,6 +296,33 @@ TEST_P(OdbKicadExport, ReadsBackAsTheBoardsOwnFiles)
                             }),
                   0);
     }
+
+    // The panel: steps "panel" and "pcbdata", one STEP-REPEAT per image of the saved design, each
+    // placing the board's origin where the design's image does.
+    OdbJob panel(options);
+    ASSERT_TRUE(panel.Init(dir.file("panel.tgz"), false) && panel.Read());
+    ASSERT_EQ(panel.Steps().size(), 2u);
+    EXPECT_EQ(panel.Steps()[0]->name, "panel");
+    EXPECT_EQ(panel.Steps()[1]->name, "pcbdata");
+    std::vector<std::pair<int64_t, int64_t>> saved = savedImageLocations(dir.file("panel.cam"));
+    ASSERT_EQ(saved.size(), 4u);
+    std::vector<OdbStepRepeat> repeats = Odb_StepRepeats(panel.Steps()[0]->header, nullptr, "stephdr");
+    std::vector<OdbStepImage> images = Odb_StepImages(repeats, "pcbdata", 0, 0, nullptr);
+    ASSERT_EQ(repeats.size(), saved.size());
+    ASSERT_EQ(images.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(repeats[i].nx, 1);
+        EXPECT_EQ(repeats[i].ny, 1);
+        EXPECT_LE(std::llabs(Odb_InchToUnits(images[i].x) - saved[i].first), kGrain) << i;
+        EXPECT_LE(std::llabs(Odb_InchToUnits(images[i].y) - saved[i].second), kGrain) << i;
+    }
+    const OdbStepDir* placed = panel.FindStep("pcbdata");
+    const OdbStepDir* single = folder.FindStep("pcbdata");
+    ASSERT_TRUE(placed && single);
+    ASSERT_EQ(placed->layers.size(), single->layers.size());
+    for (size_t i = 0; i < placed->layers.size(); ++i)
+        EXPECT_TRUE(placed->layers[i]->features.features == single->layers[i]->features.features)
+            << "the panel places the same board: " << placed->layers[i]->name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, OdbKicadExport,
