@@ -119,10 +119,23 @@ int exportBoardLayer(OdbLayerExportContext& c, OdbFeatureExport& out, const Mapp
     return made + exportComponentGraphics(c, out, m.layer, m.negative);
 }
 
+// The panel's own flashes and items on the layer, then the vent patterns drawn on it (their vents
+// and outlines, clear when the pattern is).
 int exportPanelLayer(OdbLayerExportContext& c, OdbFeatureExport& out, const MappedLayer& m)
 {
-    return Odb_ExportNodesOnLayer(out, Pnl_GetNodeList(c.w), m.layer, 0, m.negative) +
-           Odb_ExportItemsOnLayer(out, Pnl_GetItemList(c.w), m.layer, m.negative);
+    int made = Odb_ExportNodesOnLayer(out, Pnl_GetNodeList(c.w), m.layer, 0, m.negative) +
+               Odb_ExportItemsOnLayer(out, Pnl_GetItemList(c.w), m.layer, m.negative);
+    PanelContext* panel = Pnl_Of(c.w);
+    for (VentPattern* v = panel ? panel->firstVent : nullptr; v; v = v->next) {
+        if (!Vent_HasLayer(v, m.layer))
+            continue;
+        bool negative = m.negative != (v->polarity == 1);
+        for (const SList* list : {Pnl_VentItems(panel, v), Vent_OutlineItems(v)}) {
+            for (const Item* item = Item_First(list); item; item = item->next)
+                made += Odb_ExportItem(out, item, negative);
+        }
+    }
+    return made;
 }
 
 // Records every D-code index the features name, for the wheel and the symbols.

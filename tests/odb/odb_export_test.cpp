@@ -11,6 +11,7 @@
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "model/cmpst.h"
+#include "model/comp.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
@@ -93,6 +94,14 @@ protected:
                 return layer.get();
         }
         return nullptr;
+    }
+
+    static int featureCount(const OdbJob& job)
+    {
+        int n = 0;
+        for (const auto& layer : job.Steps()[0]->layers)
+            n += static_cast<int>(layer->features.features.size());
+        return n;
     }
 
     static int countKind(const OdbLayerDir* layer, OdbFeatureKind kind)
@@ -216,12 +225,7 @@ TEST_F(OdbExportTest, BoardJobReadsBackWithItsLayersAndFeatures)
     EXPECT_EQ(drill->features.SymbolBySerial(hit.symbol)->name, "r40");
     EXPECT_EQ(job->Wheels().size(), 1u);
     EXPECT_GT(report.wheelDcodes, 0);
-    EXPECT_EQ(report.features, [&] {
-        int n = 0;
-        for (const auto& layer : job->Steps()[0]->layers)
-            n += static_cast<int>(layer->features.features.size());
-        return n;
-    }());
+    EXPECT_EQ(report.features, featureCount(*job));
     std::string netlist = Test_ReadFile(root.path() + "/board/steps/pcbdata/netlists/cadnet/netlist");
     EXPECT_EQ(netlist, Odb_NetlistHeaderText());
     std::string header = Test_ReadFile(root.path() + "/board/steps/pcbdata/stephdr");
@@ -237,8 +241,10 @@ TEST_F(OdbExportTest, BoardJobReadsBackWithItsLayersAndFeatures)
 TEST_F(OdbExportTest, MillPathBecomesLinesAndArcsOfOneChain)
 {
     addNcData(true);
-    std::unique_ptr<OdbJob> job = exportAndRead("rout");
+    OdbExportReport report;
+    std::unique_ptr<OdbJob> job = exportAndRead("rout", &report);
     ASSERT_TRUE(job);
+    EXPECT_EQ(report.features, featureCount(*job)) << "every feature made is counted";
     const OdbLayerDir* rout = layerNamed(*job, "pcbdata", lower(f.nc->name) + "_mill");
     ASSERT_NE(rout, nullptr);
     const std::vector<OdbFeature>& all = rout->features.features;
@@ -327,6 +333,32 @@ TEST_F(OdbExportTest, WheelListsTheStandardDcodesAndNoSymbolIsMade)
         << "the via's pad";
 }
 
+// A placed component's graphics go to the silk layer placed by the component: moved, mirrored
+// and turned as the component is.
+TEST_F(OdbExportTest, ComponentGraphicsArePlacedOnTheirLayer)
+{
+    std::unique_ptr<OdbJob> job = exportAndRead("graphics");
+    ASSERT_TRUE(job);
+    const OdbLayerDir* silk = layerNamed(*job, "pcbdata", lower(f.silk->name));
+    ASSERT_NE(silk, nullptr);
+    for (const PlacedComp* c : {f.r1, f.r2}) {
+        const Item* line = Item_First(Comp_GetItems(c));
+        ASSERT_NE(line, nullptr);
+        const Vertex* a = Vtx_First(line->line.vertices);
+        const Vertex* b = a ? Vtx_Next(a) : nullptr;
+        ASSERT_NE(b, nullptr);
+        GeomPoint from{a->x, a->y}, to{b->x, b->y};
+        XfPoint_ComponentPointToWorld(c, &from);
+        XfPoint_ComponentPointToWorld(c, &to);
+        auto near = [](double inch, int32_t units) { return std::abs(Odb_FeatureToUnits(inch, OdbUnits::Inch) - units) <= 635; };
+        bool found = false;
+        for (const OdbFeature& x : silk->features.features)
+            found = found || (x.kind == OdbFeatureKind::Line && near(x.x, from.x) && near(x.y, from.y) &&
+                              near(x.xe, to.x) && near(x.ye, to.y));
+        EXPECT_TRUE(found) << "the line of " << c->refdes << " placed at " << from.x << "," << from.y;
+    }
+}
+
 // A pad's position and symbol survive to the unit grain of four inch decimals.
 TEST_F(OdbExportTest, PadOfANodeKeepsPositionAndSize)
 {
@@ -364,6 +396,15 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     Pnl_AddImage(panel, 2000 * kMil, 0, 90);
     PanelImage* third = Pnl_AddImage(panel, 0, 3000 * kMil, 180);
     third->mirror = 1;
+    // A clear vent on the top layer: its line goes to the panel step, negative.
+    VentPattern* vent = Pnl_AddVentPattern(panel);
+    Vent_AddLayer(vent, f.top);
+    vent->polarity = 1;
+    DrawAttr thin{f.top, 1, 0, -1};
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, -100 * kMil, 0);
+    Vtx_Append(path, 4000 * kMil, -100 * kMil, 0);
+    ASSERT_NE(Item_CreateLine(f.w, Pnl_VentItems(panel, vent), path, &thin, nullptr, 0), nullptr);
     f.w->editorMode = kEditorPanel;
     std::unique_ptr<OdbJob> job = exportAndRead("panel.tgz");
     f.w->editorMode = kEditorCam;
@@ -386,6 +427,13 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     }
     EXPECT_TRUE(images[2].mirror);
     EXPECT_FALSE(images[1].mirror);
+    const OdbLayerDir* top = layerNamed(*job, "panel", lower(f.top->name));
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->features.features.size(), 1u) << "the panel step holds the panel's own data only";
+    EXPECT_EQ(top->features.features[0].kind, OdbFeatureKind::Line);
+    EXPECT_TRUE(top->features.features[0].negative);
+    EXPECT_DOUBLE_EQ(top->features.features[0].xe, 4.0);
+    EXPECT_GT(countKind(layerNamed(*job, "pcbdata", lower(f.top->name)), OdbFeatureKind::Pad), 0);
 }
 
 // A text goes out as the line features of its font's strokes, none as a T record.
