@@ -7,6 +7,7 @@
 
 #include "core/app_workspace.h"
 #include "core/pref_settings.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/model_services.h"
@@ -42,6 +43,15 @@ std::string lastComponent(const std::string& path)
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// The export places copies (component graphics) that it frees again: nothing it does is journalled.
+struct NotJournalled {
+    Workspace* w;
+    explicit NotJournalled(Workspace* workspace) : w(workspace) { Undo_PushTag(w, 0); }
+    ~NotJournalled() { Undo_PopTag(w); }
+    NotJournalled(const NotJournalled&) = delete;
+    NotJournalled& operator=(const NotJournalled&) = delete;
+};
 
 std::string parentOf(const std::string& path)
 {
@@ -214,6 +224,7 @@ bool Odb_ExportDesign(Workspace* w, OdbJob& job, const std::string& path, OdbExp
         return job.ReportError(31, name), false;
     if (!Dsn_Of(w))
         return job.ReportError(25, name), false;
+    NotJournalled quiet(w);
     OdbExportBuilder b{w, job, counted, {}, OdbDesignApertures(w), {}};
     b.setName(name);
     bool ok = b.buildMatrix() && b.readFont() && b.buildSteps();

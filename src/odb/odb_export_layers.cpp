@@ -119,8 +119,37 @@ int exportBoardLayer(OdbLayerExportContext& c, OdbFeatureExport& out, const Mapp
     return made + exportComponentGraphics(c, out, m.layer, m.negative);
 }
 
+// A symbol placed on the panel: its pads and graphics that span the layer, placed by the instance
+// (offset from the symbol's anchor, turned, moved to the instance), in copies freed again.
+int exportSymbolInstance(OdbLayerExportContext& c, OdbFeatureExport& out, const SymbolInst* inst,
+                         const Layer* layer, bool negative)
+{
+    int made = 0;
+    const SymbolDef* symbol = inst->symbol;
+    for (const NetNode* pad = Node_First(symbol->pads); pad; pad = pad->next) {
+        if (pad->deleted || !Layer_SpanIncludes(pad->spanKind, pad->layer, pad->spanType, layer))
+            continue;
+        NetNode placed = *pad;
+        GeomPoint at{pad->x, pad->y};
+        PnlData_SymbolPointToWorld(inst, &at);
+        placed.x = at.x, placed.y = at.y;
+        made += Odb_ExportNodeAsPad(out, &placed, inst->rotation, negative) ? 1 : 0;
+    }
+    SList* placed = Node_NewList();
+    for (const Item* item = Item_First(symbol->graphics); item; item = item->next) {
+        if (Layer_SpanIncludes(item->spanMode, item->layer, item->spanType, layer))
+            Item_CopyOffset(c.w, item, placed, nullptr, symbol->anchorX - inst->x, symbol->anchorY - inst->y, 0);
+    }
+    if (inst->rotation != 0)
+        Item_RotateListAny(c.w, placed, inst->x, inst->y, inst->rotation);
+    for (const Item* item = Item_First(placed); item; item = item->next)
+        made += Odb_ExportItem(out, item, negative);
+    Item_FreeList(placed);
+    return made;
+}
+
 // The panel's own flashes and items on the layer, then the vent patterns drawn on it (their vents
-// and outlines, clear when the pattern is).
+// and outlines, clear when the pattern is), then the symbols placed on the panel.
 int exportPanelLayer(OdbLayerExportContext& c, OdbFeatureExport& out, const MappedLayer& m)
 {
     int made = Odb_ExportNodesOnLayer(out, Pnl_GetNodeList(c.w), m.layer, 0, m.negative) +
@@ -135,6 +164,8 @@ int exportPanelLayer(OdbLayerExportContext& c, OdbFeatureExport& out, const Mapp
                 made += Odb_ExportItem(out, item, negative);
         }
     }
+    for (const SymbolInst* inst = Pnl_GetFirstSymbolInst(panel); inst; inst = inst->next)
+        made += inst->symbol ? exportSymbolInstance(c, out, inst, m.layer, m.negative) : 0;
     return made;
 }
 

@@ -10,11 +10,14 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
+#include "journal/undo_journal.h"
 #include "model/cmpst.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
 #include "model/aperture_base.h"
 #include "model/vertex.h"
 #include "model/via.h"
@@ -359,6 +362,20 @@ TEST_F(OdbExportTest, ComponentGraphicsArePlacedOnTheirLayer)
     }
 }
 
+// The export only reads the design: the copies it places (component graphics) are not journalled,
+// so the journal stays as it was and an undo afterwards has nothing of the export to take back.
+TEST_F(OdbExportTest, ExportLeavesTheJournalAlone)
+{
+    ASSERT_NE(Undo_CurrentTag(f.w), 0) << "the fixture records";
+    UndoJournalInfo before = Undo_JournalInfo(f.w, kEditorCam);
+    std::unique_ptr<OdbJob> job = exportAndRead("journal");
+    ASSERT_TRUE(job);
+    UndoJournalInfo after = Undo_JournalInfo(f.w, kEditorCam);
+    EXPECT_EQ(after.undoEntries, before.undoEntries);
+    EXPECT_EQ(after.steps, before.steps);
+    EXPECT_NE(Undo_CurrentTag(f.w), 0) << "recording is back on";
+}
+
 // A pad's position and symbol survive to the unit grain of four inch decimals.
 TEST_F(OdbExportTest, PadOfANodeKeepsPositionAndSize)
 {
@@ -405,10 +422,21 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     Vtx_Append(path, 0, -100 * kMil, 0);
     Vtx_Append(path, 4000 * kMil, -100 * kMil, 0);
     ASSERT_NE(Item_CreateLine(f.w, Pnl_VentItems(panel, vent), path, &thin, nullptr, 0), nullptr);
+    // A symbol with its anchor at (100, 0) mils, a line and a pad, placed at (1000, 2000) turned a
+    // quarter.
+    SymbolDef* mark = Sym_NewNamed("mark", 100 * kMil, 0);
+    ASSERT_TRUE(mark->graphics && mark->pads);
+    SList* stroke = Node_NewList();
+    Vtx_Append(stroke, 100 * kMil, 0, 0);
+    Vtx_Append(stroke, 300 * kMil, 0, 0);
+    ASSERT_NE(Item_CreateLine(f.w, mark->graphics, stroke, &thin, nullptr, 0), nullptr);
+    ASSERT_NE(Node_CreateBare(f.w, mark->pads, 200 * kMil, 0, f.top, 2), nullptr);
+    Pnl_AddSymbolInst(panel, mark, 1000 * kMil, 2000 * kMil, 90);
     f.w->editorMode = kEditorPanel;
     std::unique_ptr<OdbJob> job = exportAndRead("panel.tgz");
     f.w->editorMode = kEditorCam;
     Pnl_Destroy(f.w);
+    Sym_Destroy(f.w, mark);
     ASSERT_TRUE(job);
     ASSERT_EQ(job->Steps().size(), 2u);
     EXPECT_EQ(job->Steps()[0]->name, "panel");
@@ -429,10 +457,21 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     EXPECT_FALSE(images[1].mirror);
     const OdbLayerDir* top = layerNamed(*job, "panel", lower(f.top->name));
     ASSERT_NE(top, nullptr);
-    ASSERT_EQ(top->features.features.size(), 1u) << "the panel step holds the panel's own data only";
-    EXPECT_EQ(top->features.features[0].kind, OdbFeatureKind::Line);
-    EXPECT_TRUE(top->features.features[0].negative);
-    EXPECT_DOUBLE_EQ(top->features.features[0].xe, 4.0);
+    const std::vector<OdbFeature>& own = top->features.features;
+    ASSERT_EQ(own.size(), 3u) << "the panel step holds the panel's own data only";
+    EXPECT_EQ(own[0].kind, OdbFeatureKind::Line);
+    EXPECT_TRUE(own[0].negative) << "the clear vent";
+    EXPECT_DOUBLE_EQ(own[0].xe, 4.0);
+    EXPECT_EQ(own[1].kind, OdbFeatureKind::Pad);
+    EXPECT_DOUBLE_EQ(own[1].x, 1.0);
+    EXPECT_DOUBLE_EQ(own[1].y, 2.1) << "the pad 100 mils from the anchor, turned a quarter";
+    EXPECT_EQ(own[1].orient, 3);
+    EXPECT_FALSE(own[1].negative);
+    EXPECT_EQ(own[2].kind, OdbFeatureKind::Line);
+    EXPECT_DOUBLE_EQ(own[2].x, 1.0);
+    EXPECT_DOUBLE_EQ(own[2].y, 2.0);
+    EXPECT_DOUBLE_EQ(own[2].xe, 1.0);
+    EXPECT_DOUBLE_EQ(own[2].ye, 2.2);
     EXPECT_GT(countKind(layerNamed(*job, "pcbdata", lower(f.top->name)), OdbFeatureKind::Pad), 0);
 }
 
