@@ -47,13 +47,12 @@ std::vector<MappedLayer> mappedLayers(const OdbExportRow& row)
     return out;
 }
 
-OdbFeatureExport exporterFor(OdbLayerExportContext& c, OdbFeaturesFile& file, OdbSymbolIndex& symbols)
+OdbFeatureExport exporterFor(Workspace* w, OdbApertureSource* apertures, OdbFeaturesFile& file, OdbSymbolIndex& symbols)
 {
     OdbFeatureExport out;
     out.file = &file;
-    out.apertures = c.apertures;
+    out.apertures = apertures;
     out.symbols = &symbols;
-    Workspace* w = c.w;
     out.textStrokes = [w](const Item* text) {
         DrawAttr attr{};
         Item_GetDrawAttr(text, &attr);
@@ -292,9 +291,7 @@ int Odb_ExportPlainRow(OdbLayerExportContext& c, const OdbExportRow& row, OdbFea
 {
     UsedApertures apertures(c.apertures, &c.usedApertures);
     OdbSymbolIndex symbols(&apertures);
-    OdbLayerExportContext shared = c;
-    shared.apertures = &apertures;
-    OdbFeatureExport out = exporterFor(shared, file, symbols);
+    OdbFeatureExport out = exporterFor(c.w, &apertures, file, symbols);
     int made = 0;
     for (const MappedLayer& m : mappedLayers(row))
         made += c.panelStep ? exportPanelLayer(c, out, m) : exportBoardLayer(c, out, m);
