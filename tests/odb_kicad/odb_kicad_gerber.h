@@ -28,6 +28,7 @@ struct GerberLayer {
     std::vector<Flash> flashes;
     int draws = 0; // a full circle counts twice
     double regionArea = 0; // units squared, dark minus clear
+    double regionPerimeter = 0; // units
 };
 
 inline double shoelace(const std::vector<std::pair<double, double>>& pts)
@@ -53,6 +54,9 @@ struct GerberReader {
     void closeContour()
     {
         regionSum += shoelace(contour);
+        for (size_t i = 1; i < contour.size(); ++i)
+            out.regionPerimeter += std::hypot(contour[i].first - contour[i - 1].first,
+                                              contour[i].second - contour[i - 1].second);
         contour.clear();
     }
 

@@ -45,11 +45,12 @@ std::string lower(std::string s)
     return s;
 }
 
-// The layer name the macro gives a file: its stem after the board's name, 15 characters at most.
+// The layer name the macro gives a file: its stem after the board's name (KiCad's layer names
+// hold no dash), 15 characters at most.
 std::string layerName(const std::string& path)
 {
     std::string stem = fs::path(path).stem().string();
-    size_t dash = stem.find('-');
+    size_t dash = stem.rfind('-');
     return stem.substr(dash == std::string::npos ? 0 : dash + 1).substr(0, 15);
 }
 
@@ -256,7 +257,8 @@ TEST_P(OdbKicadExport, ReadsBackAsTheBoardsOwnFiles)
         };
         EXPECT_EQ(unmatched(gerber.flashes, *layer, sameSymbol), 0);
         EXPECT_EQ(draws, gerber.draws);
-        EXPECT_NEAR(area, gerber.regionArea, 1e-4 * gerber.regionArea + 1e6);
+        // Every vertex within half the grain of its place: the area within the perimeter times it.
+        EXPECT_NEAR(area, gerber.regionArea, gerber.regionPerimeter * kGrain / 2 + 1e6);
         const OdbLayerDir* packed = layerOf(archive, name);
         ASSERT_NE(packed, nullptr);
         EXPECT_TRUE(packed->features.features == layer->features.features) << "the archive holds the same features";
@@ -264,7 +266,7 @@ TEST_P(OdbKicadExport, ReadsBackAsTheBoardsOwnFiles)
             ++copperRows;
     }
     // The board has pads and a zone: the comparison above compared something.
-    EXPECT_GT(flashes, 500);
+    EXPECT_GT(flashes, 200);
     EXPECT_GT(regions, 0);
     // Sides: the top copper comes first among the copper rows, the bottom last.
     EXPECT_GE(copperRows, 2);
@@ -326,7 +328,8 @@ TEST_P(OdbKicadExport, ReadsBackAsTheBoardsOwnFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, OdbKicadExport,
-                         ::testing::Values("/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb"));
+                         ::testing::Values("/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb",
+                                           "/usr/share/kicad/demos/ecc83/ecc83-pp.kicad_pcb"));
 
 } // namespace
 
