@@ -125,7 +125,7 @@ struct OdbExportBuilder {
         return layer;
     }
 
-    bool buildStep(const std::string& name, bool panelStep)
+    void buildStep(const std::string& name, bool panelStep)
     {
         auto step = std::make_unique<OdbStepDir>();
         step->name = name;
@@ -145,17 +145,15 @@ struct OdbExportBuilder {
             names.push_back(row.name);
         Odb_AddStepFiles(w, *step, names, panelStep);
         job.steps_.push_back(std::move(step));
-        return true;
     }
 
-    bool buildSteps()
+    void buildSteps()
     {
         job.steps_.clear();
-        if (w->editorMode == kEditorPanel && !buildStep("panel", true))
-            return false;
-        bool ok = buildStep("pcbdata", false);
+        if (w->editorMode == kEditorPanel)
+            buildStep("panel", true);
+        buildStep("pcbdata", false);
         report.steps = static_cast<int>(job.steps_.size());
-        return ok;
     }
 
     bool isUserSymbol(int32_t index, const std::string& name) const
@@ -227,8 +225,9 @@ bool Odb_ExportDesign(Workspace* w, OdbJob& job, const std::string& path, OdbExp
     NotJournalled quiet(w);
     OdbExportBuilder b{w, job, counted, {}, OdbDesignApertures(w), {}};
     b.setName(name);
-    bool ok = b.buildMatrix() && b.readFont() && b.buildSteps();
+    bool ok = b.buildMatrix() && b.readFont();
     if (ok) {
+        b.buildSteps();
         b.buildWheel();
         b.buildSymbols();
         ok = b.write(path, ext != nullptr);

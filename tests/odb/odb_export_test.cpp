@@ -196,6 +196,63 @@ TEST_F(OdbExportTest, NcLayerSplitsIntoDrillAndMillRows)
     EXPECT_NE(std::find(names.begin(), names.end(), nc + "_mill"), names.end());
 }
 
+// Which NC element kinds make an NC layer a drill row, a rout row, or neither.
+struct NcKindRow {
+    const char* name;
+    int32_t type;
+    int rowType; // -1: no row
+};
+const NcKindRow kNcKinds[] = {
+    {"plated", kNcPlatedDrill, kOdbTypeDrill},      {"unplated", kNcUnplatedDrill, kOdbTypeDrill},
+    {"drilled_text", kNcDrilledText, kOdbTypeDrill}, {"drill_slot", kNcDrillSlot, kOdbTypeDrill},
+    {"drill_circle", kNcDrillCircle, kOdbTypeDrill}, {"mill_path", kNcMillPath, kOdbTypeRout},
+    {"mill_slot", kNcMillSlot, kOdbTypeRout},        {"mill_circle", kNcMillCircle, kOdbTypeRout},
+    {"optional_stop", kNcOptionalStop, -1},         {"operator_message", kNcOperatorMessage, -1},
+};
+
+class OdbExportNcKind : public OdbExportTest, public ::testing::WithParamInterface<NcKindRow> {};
+
+TEST_P(OdbExportNcKind, ElementKindChoosesTheRow)
+{
+    NcElement* e = Nc_NewElement(GetParam().type, 1, 0);
+    Nc_AddPoint(e, kNcHit, 0, 0);
+    Nc_AppendElement(f.nc, e);
+    std::vector<OdbExportRow> rows = Odb_BuildExportRows(f.w);
+    auto nc = std::find_if(rows.begin(), rows.end(), [&](const OdbExportRow& r) { return r.layer == f.nc; });
+    if (GetParam().rowType < 0) {
+        EXPECT_EQ(nc, rows.end());
+        return;
+    }
+    ASSERT_NE(nc, rows.end());
+    EXPECT_EQ(nc->type, GetParam().rowType);
+    EXPECT_EQ(nc->name, lower(f.nc->name)) << "one kind of data: the layer's own name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OdbExportNcKind, ::testing::ValuesIn(kNcKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A design whose layers are none that is exported has no matrix: the export says so and writes
+// nothing.
+TEST_F(OdbExportTest, NoExportableLayerWritesNothing)
+{
+    for (Layer* l = f.w->layers->head; l; l = l->next)
+        Layer_SetType(l, 13);
+    // No component placed for the export (put back for the design's end).
+    CompList& comps = Dsn_Of(f.w)->comps;
+    PlacedComp* placed = comps.head;
+    comps.head = nullptr;
+    std::vector<std::string> asked;
+    OdbJob out(odb_test::optionsIn(root.path(), &asked));
+    std::string path = root.path() + "/none";
+    ASSERT_TRUE(out.Init(path, true));
+    bool exported = Odb_ExportDesign(f.w, out, path);
+    comps.head = placed;
+    EXPECT_FALSE(exported);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("no layer to export as the ODB++ job none"), std::string::npos) << asked[0];
+    EXPECT_FALSE(archive_test::exists(path));
+}
+
 // The whole job: matrix, one step, header defaults, profile, header-only netlist, the wheel of
 // standard D-codes; the top layer holds the fixture's pads, lines, arcs and its surface.
 TEST_F(OdbExportTest, BoardJobReadsBackWithItsLayersAndFeatures)
@@ -268,6 +325,32 @@ TEST_F(OdbExportTest, MillPathBecomesLinesAndArcsOfOneChain)
     const OdbLayerDir* drill = layerNamed(*job, "pcbdata", lower(f.nc->name) + "_drill");
     ASSERT_NE(drill, nullptr);
     EXPECT_EQ(countKind(drill, OdbFeatureKind::Pad), 2);
+}
+
+// Each mill element is a chain of its own, numbered from 1; no side is option 0, left 2, right 1.
+TEST_F(OdbExportTest, MillElementsNumberTheirChainsAndTakeTheirSide)
+{
+    NcToolTable* table = NcTool_CreateTable(f.w, NcTool_GetTableList(f.w), 1, 0, "mills");
+    NcTool_GetOrAddToolByNumber(table, 1)->size = 20 * kMil;
+    f.nc->ncTable = table;
+    for (int side : {0, 1, 2}) {
+        NcElement* slot = Nc_NewElement(kNcMillSlot, 1, 0);
+        slot->values.compSide = side;
+        Nc_AddPoint(slot, kNcPoint, side * 100 * kMil, 0);
+        Nc_AddPoint(slot, kNcPoint, side * 100 * kMil, 50 * kMil);
+        Nc_AppendElement(f.nc, slot);
+    }
+    std::unique_ptr<OdbJob> job = exportAndRead("chains");
+    ASSERT_TRUE(job);
+    const OdbLayerDir* rout = layerNamed(*job, "pcbdata", lower(f.nc->name));
+    ASSERT_NE(rout, nullptr);
+    ASSERT_EQ(rout->features.features.size(), 3u);
+    const char* options[] = {"0", "2", "1"};
+    for (int i = 0; i < 3; ++i) {
+        const OdbFeature& x = rout->features.features[i];
+        EXPECT_EQ(x.attrs, (std::vector<OdbAttrAssign>{{"0", options[i], true}, {"1", std::to_string(i + 1), true}})) << i;
+        EXPECT_EQ(rout->features.SymbolBySerial(x.symbol)->name, "r20");
+    }
 }
 
 // A composite's clear entry gives negative features, its dark entry positive ones.
@@ -494,6 +577,14 @@ TEST_F(OdbExportTest, TextBecomesStrokesOfTheDesignFont)
     const OdbLayerDir* silk = layerNamed(*job, "pcbdata", lower(f.silk->name));
     EXPECT_GT(countKind(silk, OdbFeatureKind::Line), lines + 1) << "T1 in strokes";
     EXPECT_EQ(countKind(silk, OdbFeatureKind::Text), 0);
+    // The strokes are drawn with the text's own aperture (index 1, a round of 20 mils).
+    int strokes = 0;
+    for (const OdbFeature& x : silk->features.features) {
+        const OdbNameEntry* symbol = silk->features.SymbolBySerial(x.symbol);
+        strokes += x.kind == OdbFeatureKind::Line && std::abs(x.y) < 0.2 && x.x >= -0.01 && symbol &&
+                   symbol->name == "r20";
+    }
+    EXPECT_GT(strokes, 1);
 }
 
 // A folder name that cannot be an ODB++ name is refused before anything is written.
