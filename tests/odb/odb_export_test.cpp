@@ -26,6 +26,7 @@
 #include "odb/odb_export.h"
 #include "odb/odb_export_steps.h"
 #include "odb/odb_steprepeat.h"
+#include "odb/odb_string.h"
 #include "odb/odb_symbols.h"
 #include "odb_test_support.h"
 #include "paneldata/pnl_data.h"
@@ -457,6 +458,34 @@ TEST_F(OdbExportTest, ExportLeavesTheJournalAlone)
     EXPECT_EQ(after.undoEntries, before.undoEntries);
     EXPECT_EQ(after.steps, before.steps);
     EXPECT_NE(Undo_CurrentTag(f.w), 0) << "recording is back on";
+}
+
+// An aperture without a standard symbol name (a rectangle turned 45 degrees) becomes a user
+// symbol of the job, made from its outline; the pad names it and the wheel leaves it out.
+TEST_F(OdbExportTest, ApertureWithoutStandardNameBecomesAUserSymbol)
+{
+    DcodeTable* table = Dcode_TableOf(f.w);
+    ASSERT_EQ(Dcode_DefineAt(table, 13, kApTypeRectangle, 40 * kMil, 20 * kMil, 45.0, nullptr, nullptr), 13);
+    ASSERT_NE(Node_Create(f.w, Dsn_Of(f.w)->freeNodes, 3000 * kMil, 3000 * kMil, f.top, 13, nullptr, 1), nullptr);
+    std::unique_ptr<OdbJob> job = exportAndRead("turned");
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->Symbols().size(), 1u);
+    const OdbEntryDir& symbol = *job->Symbols()[0];
+    EXPECT_TRUE(Odb_IsLegalName(symbol.name)) << symbol.name;
+    double numbers[6];
+    EXPECT_EQ(OdbSymbol_ParseStandard(symbol.name, numbers), kOdbSymNone) << symbol.name;
+    ASSERT_EQ(symbol.features.features.size(), 1u);
+    EXPECT_EQ(symbol.features.features[0].kind, OdbFeatureKind::Surface) << "the turned outline";
+    const OdbLayerDir* top = layerNamed(*job, "pcbdata", lower(f.top->name));
+    ASSERT_NE(top, nullptr);
+    bool named = false;
+    for (const OdbNameEntry& e : top->features.symbolNames.Entries())
+        named = named || e.name == symbol.name;
+    EXPECT_TRUE(named) << "the pad's symbol is the user symbol";
+    OdbWheelFile dcodes;
+    Odb_ParseWheelText(dcodes, "dcodes", job->Wheels()[0]->kept[0].text, nullptr);
+    for (const OdbWheelDcode& d : dcodes.dcodes)
+        EXPECT_NE(d.symbol, symbol.name);
 }
 
 // A pad's position and symbol survive to the unit grain of four inch decimals.

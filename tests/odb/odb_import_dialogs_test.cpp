@@ -21,6 +21,7 @@ namespace odb_import_dialogs_test {
 using archive_test::ScratchFolder;
 
 std::string gSaveTo;
+int gSaveRequest = 0; // file type * 10 + mode of the last file dialog
 int gRollbacks = 0;
 
 uint8_t countRollback(Workspace*, const CmdOpCall&)
@@ -49,7 +50,10 @@ protected:
         UiResponder_Clear();
         gRollbacks = 0;
         gSaveTo.clear();
-        Odb_Services().chooseFile = [](Workspace*, int, int) { return gSaveTo; };
+        Odb_Services().chooseFile = [](Workspace*, int type, int mode) {
+            gSaveRequest = type * 10 + mode;
+            return gSaveTo;
+        };
     }
     void TearDown() override
     {
@@ -116,6 +120,7 @@ TEST_F(OdbImportDialogs, ErrorsDialogSavesTheLog)
     UiResponder_Press(answer, kOdbDlgOk);
     EXPECT_TRUE(Odb_ShowImportErrors(w, *read.job));
     EXPECT_EQ(archive_test::readFile(gSaveTo), read.job->Log().FormatText());
+    EXPECT_EQ(gSaveRequest, kFileTypeOdbErrors * 10 + 1) << "the save dialog for an error log";
 }
 
 TEST(OdbImportErrorRows, OneRowPerLine)
