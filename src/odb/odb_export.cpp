@@ -121,6 +121,10 @@ struct OdbExportBuilder {
         default: break;
         }
         layer->hasFeatures = !layer->features.features.empty();
+        if (row.kind == OdbRowKind::Drill || row.kind == OdbRowKind::Rout) {
+            Odb_FillToolsFile(row.layer, layer->tools);
+            layer->hasTools = !layer->tools.Children().IsEmpty();
+        }
         report.features += made;
         return layer;
     }

@@ -198,13 +198,7 @@ public:
         if (!tool)
             return "";
         int32_t size = tool->size > 0 ? tool->size : tool->displaySize;
-        char text[48];
-        std::snprintf(text, sizeof text, "%.4f", size / 12'700.0);
-        std::string mils = text;
-        mils.erase(mils.find_last_not_of('0') + 1);
-        if (mils.back() == '.')
-            mils.pop_back();
-        return (tool->shape == 4 ? "s" : "r") + mils;
+        return (tool->shape == 4 ? "s" : "r") + Odb_FormatMils(size);
     }
     double Rotation(int32_t) const override { return 0; }
     int32_t Unrotated(int32_t number) override { return number; }
@@ -212,6 +206,21 @@ public:
 private:
     const NcToolTable* table_;
 };
+
+} // namespace
+
+std::string Odb_FormatMils(int32_t units)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.4f", units / 12'700.0);
+    std::string mils = text;
+    mils.erase(mils.find_last_not_of('0') + 1);
+    if (mils.back() == '.')
+        mils.pop_back();
+    return mils;
+}
+
+namespace {
 
 const NcElement* firstElement(const Layer* layer)
 {
@@ -320,6 +329,34 @@ int exportToolElements(OdbLayerExportContext& c, const OdbExportRow& row, OdbFea
 }
 
 } // namespace
+
+void Odb_FillToolsFile(const Layer* layer, OdbKeyFile& tools)
+{
+    tools.Clear();
+    tools.Set("THICKNESS", "0");
+    tools.Set("USER_PARAMS", "");
+    const NcToolTable* table = layer ? layer->ncTable : nullptr;
+    for (const NcTool* tool = table ? table->first : nullptr; tool; tool = tool->next) {
+        bool plated = false;
+        for (const NcElement* e = firstElement(layer); e && !plated; e = e->next)
+            plated = e->type == kNcPlatedDrill && e->tool == tool->number && firstPoint(e->points);
+        int32_t finish = tool->useSize || tool->displaySize <= 0 ? tool->size : tool->displaySize;
+        auto* record = new OdbUnknownBlock();
+        record->SetKeyword("TOOLS");
+        const std::pair<const char*, std::string> pairs[] = {
+            {"NUM", std::to_string(tool->id > 0 ? tool->id : tool->number)},
+            {"TYPE", plated ? "PLATED" : "NON_PLATED"},
+            {"MIN_TOL", "0"},
+            {"MAX_TOL", "0"},
+            {"BIT", ""},
+            {"FINISH_SIZE", Odb_FormatMils(finish)},
+            {"DRILL_SIZE", Odb_FormatMils(tool->size)}};
+        for (const auto& [key, value] : pairs)
+            record->Keep(key, value);
+        tools.AppendChild(record);
+    }
+    tools.ForgetLayout();
+}
 
 int Odb_ExportDrillRow(OdbLayerExportContext& c, const OdbExportRow& row, OdbFeaturesFile& file)
 {

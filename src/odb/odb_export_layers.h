@@ -3,9 +3,11 @@
 // drill and rout features of an NC layer.
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "odb/odb_export.h"
 #include "odb/odb_fexport.h"
+#include "odb/odb_structured.h"
 
 struct Workspace;
 
@@ -25,3 +27,8 @@ int Odb_ExportPlainRow(OdbLayerExportContext& c, const OdbExportRow& row, OdbFea
 // circles as lines and arcs with ".comp" and ".rout_chain". The tools are named by their sizes.
 int Odb_ExportDrillRow(OdbLayerExportContext& c, const OdbExportRow& row, OdbFeaturesFile& file);
 int Odb_ExportRoutRow(OdbLayerExportContext& c, const OdbExportRow& row, OdbFeaturesFile& file);
+// The tools file of an NC layer: one TOOLS record per tool of its table (PLATED when a plated drill
+// path with points uses it), sizes in thousandths of an inch.
+void Odb_FillToolsFile(const Layer* layer, OdbKeyFile& tools);
+// Internal units as thousandths of an inch, four decimals at most, trailing zeros dropped.
+std::string Odb_FormatMils(int32_t units);

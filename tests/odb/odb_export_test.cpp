@@ -24,6 +24,7 @@
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "odb/odb_export.h"
+#include "odb/odb_export_layers.h"
 #include "odb/odb_export_steps.h"
 #include "odb/odb_steprepeat.h"
 #include "odb/odb_string.h"
@@ -263,6 +264,7 @@ TEST_F(OdbExportTest, BoardJobReadsBackWithItsLayersAndFeatures)
     std::unique_ptr<OdbJob> job = exportAndRead("board", &report);
     ASSERT_TRUE(job);
     ASSERT_EQ(job->Steps().size(), 1u);
+    EXPECT_EQ(job->Log().ErrorCount(), 0) << job->Log().FormatText();
     EXPECT_EQ(job->Steps()[0]->name, "pcbdata");
     std::vector<OdbExportRow> rows = Odb_BuildExportRows(f.w);
     ASSERT_EQ(job->Matrix().Layers().size(), rows.size());
@@ -352,6 +354,27 @@ TEST_F(OdbExportTest, MillElementsNumberTheirChainsAndTakeTheirSide)
         EXPECT_EQ(x.attrs, (std::vector<OdbAttrAssign>{{"0", options[i], true}, {"1", std::to_string(i + 1), true}})) << i;
         EXPECT_EQ(rout->features.SymbolBySerial(x.symbol)->name, "r20");
     }
+}
+
+// The drill layer's tools file: one TOOLS record per tool, PLATED for the tool a plated path with
+// hits uses, NON_PLATED for the others, sizes in thousandths of an inch; it reads back.
+TEST_F(OdbExportTest, DrillLayerHasItsToolsFile)
+{
+    addNcData(false);
+    NcTool* spare = NcTool_GetOrAddToolByNumber(f.nc->ncTable, 2);
+    spare->size = 127 * 100;
+    std::unique_ptr<OdbJob> job = exportAndRead("tools");
+    ASSERT_TRUE(job);
+    const OdbLayerDir* drill = layerNamed(*job, "pcbdata", lower(f.nc->name));
+    ASSERT_NE(drill, nullptr);
+    EXPECT_TRUE(drill->hasTools);
+    EXPECT_EQ(job->Log().ErrorCount(), 0) << job->Log().FormatText();
+    std::string text = Test_ReadFile(root.path() + "/tools/steps/pcbdata/layers/" + drill->name + "/tools");
+    EXPECT_NE(text.find("TOOLS {\n    NUM=1\n    TYPE=PLATED\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("DRILL_SIZE=40\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("NUM=2\n    TYPE=NON_PLATED\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("DRILL_SIZE=1\n"), std::string::npos) << text;
+    EXPECT_EQ(Odb_FormatMils(12'700 * 31 + 6'299), "31.496");
 }
 
 // A composite's clear entry gives negative features, its dark entry positive ones.

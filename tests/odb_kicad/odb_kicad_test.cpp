@@ -220,6 +220,7 @@ TEST_P(OdbKicadExport, ReadsBackAsTheBoardsOwnFiles)
     ASSERT_TRUE(folder.Init(folderJob, false) && folder.Read());
     ASSERT_TRUE(archive.Init(archiveJob, false) && archive.Read());
     ASSERT_EQ(folder.Steps().size(), 1u);
+    EXPECT_EQ(folder.Log().ErrorCount(), 0) << "our reader finds nothing amiss: " << folder.Log().FormatText();
 
     std::vector<const OdbMatrixLayer*> rows = folder.Matrix().Layers();
     int copperRows = 0, flashes = 0;
