@@ -11,6 +11,7 @@
 #include "odb/odb_files.h"
 #include "odb/odb_steprepeat.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
 
 namespace {
 
@@ -78,19 +79,32 @@ bool borderContour(const SList* border, OdbPolygon* out)
     return true;
 }
 
+void addBox(InchBox& box, const Box& b)
+{
+    box.Add(Odb_ExportInch(b.xmin), Odb_ExportInch(b.ymin));
+    box.Add(Odb_ExportInch(b.xmax), Odb_ExportInch(b.ymax));
+}
+
+// The panel's own outline when it has a size, and every placed board.
+void addPanel(InchBox& box, const PanelContext* panel)
+{
+    if (!panel)
+        return;
+    const PanelSettings* s = panel->settings;
+    if (s && s->width > 0 && s->height > 0)
+        addBox(box, s->Outline());
+    for (const PanelImage* i = panel->images.first; i; i = i->next)
+        addBox(box, i->box);
+}
+
 std::string profileText(Workspace* w, const OdbStepDir& step, bool panelStep)
 {
     OdbPolygon outline;
     DesignData* d = Dsn_Of(w);
     if (panelStep || !d || !borderContour(d->border, &outline)) {
         InchBox box = featureBox(step);
-        if (panelStep) {
-            const PanelContext* panel = Pnl_Of(w);
-            for (const PanelImage* i = panel ? panel->images.first : nullptr; i; i = i->next) {
-                box.Add(Odb_ExportInch(i->box.xmin), Odb_ExportInch(i->box.ymin));
-                box.Add(Odb_ExportInch(i->box.xmax), Odb_ExportInch(i->box.ymax));
-            }
-        }
+        if (panelStep)
+            addPanel(box, Pnl_Of(w));
         if (box.Empty())
             box.Add(0, 0);
         outline = boxContour(box);

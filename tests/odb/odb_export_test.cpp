@@ -31,6 +31,7 @@
 #include "odb/odb_symbols.h"
 #include "odb_test_support.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
 #include "support/design_fixture.h"
 #include "support/simple_font.h"
 #include "support/text_file.h"
@@ -554,8 +555,8 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     vent->polarity = 1;
     DrawAttr thin{f.top, 1, 0, -1};
     SList* path = Node_NewList();
-    Vtx_Append(path, 0, -100 * kMil, 0);
-    Vtx_Append(path, 4000 * kMil, -100 * kMil, 0);
+    Vtx_Append(path, 0, 100 * kMil, 0);
+    Vtx_Append(path, 4000 * kMil, 100 * kMil, 0);
     ASSERT_NE(Item_CreateLine(f.w, Pnl_VentItems(panel, vent), path, &thin, nullptr, 0), nullptr);
     // A symbol with its anchor at (100, 0) mils, a line and a pad, placed at (1000, 2000) turned a
     // quarter.
@@ -567,6 +568,9 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     ASSERT_NE(Item_CreateLine(f.w, mark->graphics, stroke, &thin, nullptr, 0), nullptr);
     ASSERT_NE(Node_CreateBare(f.w, mark->pads, 200 * kMil, 0, f.top, 2), nullptr);
     Pnl_AddSymbolInst(panel, mark, 1000 * kMil, 2000 * kMil, 90);
+    panel->settings->width = 6000 * kMil;
+    panel->settings->height = 5000 * kMil;
+    const Box outline = panel->settings->Outline();
     f.w->editorMode = kEditorPanel;
     std::unique_ptr<OdbJob> job = exportAndRead("panel.tgz");
     f.w->editorMode = kEditorCam;
@@ -608,6 +612,23 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     EXPECT_DOUBLE_EQ(own[2].xe, 1.0);
     EXPECT_DOUBLE_EQ(own[2].ye, 2.2);
     EXPECT_GT(countKind(layerNamed(*job, "pcbdata", lower(f.top->name)), OdbFeatureKind::Pad), 0);
+    // The panel's profile is its outline (nothing of it lies outside).
+    const OdbStepDir& panelStep = *job->Steps()[0];
+    auto kept = std::find_if(panelStep.kept.begin(), panelStep.kept.end(),
+                             [](const OdbKeptFile& k) { return k.name == "profile"; });
+    ASSERT_NE(kept, panelStep.kept.end());
+    OdbFeaturesFile profile;
+    Odb_ParseFeaturesText(profile, "profile", kept->text, nullptr);
+    ASSERT_EQ(profile.features.size(), 1u);
+    ASSERT_EQ(profile.features[0].polygons.size(), 1u);
+    const OdbPolygon& p = profile.features[0].polygons[0];
+    double xmin = p.x, xmax = p.x, ymin = p.y, ymax = p.y;
+    for (const OdbContourElem& e : p.elements)
+        xmin = std::min(xmin, e.x), xmax = std::max(xmax, e.x), ymin = std::min(ymin, e.y), ymax = std::max(ymax, e.y);
+    EXPECT_DOUBLE_EQ(xmin, Odb_ExportInch(outline.xmin));
+    EXPECT_DOUBLE_EQ(xmax, Odb_ExportInch(outline.xmax));
+    EXPECT_DOUBLE_EQ(ymin, Odb_ExportInch(outline.ymin));
+    EXPECT_DOUBLE_EQ(ymax, Odb_ExportInch(outline.ymax));
 }
 
 // A text goes out as the line features of its font's strokes, none as a T record.
