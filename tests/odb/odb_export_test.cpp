@@ -102,11 +102,14 @@ protected:
         return nullptr;
     }
 
+    // Every feature of every step.
     static int featureCount(const OdbJob& job)
     {
         int n = 0;
-        for (const auto& layer : job.Steps()[0]->layers)
-            n += static_cast<int>(layer->features.features.size());
+        for (const auto& step : job.Steps()) {
+            for (const auto& layer : step->layers)
+                n += static_cast<int>(layer->features.features.size());
+        }
         return n;
     }
 
@@ -270,6 +273,7 @@ TEST_F(OdbExportTest, BoardJobReadsBackWithItsLayersAndFeatures)
     std::vector<OdbExportRow> rows = Odb_BuildExportRows(f.w);
     ASSERT_EQ(job->Matrix().Layers().size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(job->Matrix().Layers()[i]->row, static_cast<int>(i + 1)) << "rows are numbered from 1";
         EXPECT_EQ(job->Matrix().Layers()[i]->name, rows[i].name);
         EXPECT_EQ(job->Matrix().Layers()[i]->type, rows[i].type);
     }
@@ -572,7 +576,8 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     panel->settings->height = 5000 * kMil;
     const Box outline = panel->settings->Outline();
     f.w->editorMode = kEditorPanel;
-    std::unique_ptr<OdbJob> job = exportAndRead("panel.tgz");
+    OdbExportReport report;
+    std::unique_ptr<OdbJob> job = exportAndRead("panel.tgz", &report);
     f.w->editorMode = kEditorCam;
     Pnl_Destroy(f.w);
     Sym_Destroy(f.w, mark);
@@ -580,6 +585,7 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     ASSERT_EQ(job->Steps().size(), 2u);
     EXPECT_EQ(job->Steps()[0]->name, "panel");
     EXPECT_EQ(job->Steps()[1]->name, "pcbdata");
+    EXPECT_EQ(report.features, featureCount(*job)) << "every feature of both steps is counted";
     std::vector<OdbStepRepeat> repeats = Odb_StepRepeats(job->Steps()[0]->header, nullptr, "stephdr");
     ASSERT_EQ(repeats.size(), 3u);
     std::vector<OdbStepImage> images = Odb_StepImages(repeats, "pcbdata", 0, 0, nullptr);

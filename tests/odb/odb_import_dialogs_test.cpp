@@ -131,6 +131,20 @@ TEST(OdbImportErrorRows, OneRowPerLine)
     EXPECT_TRUE(Odb_LogLines("").empty());
 }
 
+// A job with a single error (its missing font) still has the log to list and save.
+TEST_F(OdbImportDialogs, ErrorsDialogListsASingleError)
+{
+    std::unique_ptr<OdbJob> job = twoStepJob();
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->Log().ErrorCount(), 1) << job->Log().FormatText();
+    gSaveTo = folder.path() + "/one.txt";
+    int answer = UiResponder_AnswerDialog("ODB_ERRORS_DLG");
+    UiResponder_Press(answer, kOdbErrorsSave);
+    UiResponder_Press(answer, kOdbDlgOk);
+    EXPECT_TRUE(Odb_ShowImportErrors(w, *job));
+    EXPECT_EQ(archive_test::readFile(gSaveTo), job->Log().FormatText());
+}
+
 TEST_F(OdbImportDialogs, StepListsByMode)
 {
     std::unique_ptr<OdbJob> job = twoStepJob();
