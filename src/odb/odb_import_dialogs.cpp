@@ -6,6 +6,7 @@
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
+#include "odb/odb_commands.h"
 #include "odb/odb_job.h"
 #include "odb/odb_ops.h"
 #include "odb/odb_services.h"
@@ -224,6 +225,7 @@ bool Odb_ChooseImportStep(Workspace* w, OdbJob& job, std::string* name, bool* pa
     *name = s.chosen;
     *panel = s.panel;
     if (!s.panel && Odb_EqualsNoCase(s.chosen, "panel"))
-        Ui_SystemMessageBox(nullptr, Msg_GetText(805, 10), Msg_GetText(805, 1), kMbOk | kMbIconExclamation);
+        Ui_SystemMessageBox(nullptr, Msg_GetText(kOdbMsgImport, 10), Msg_GetText(kOdbMsgImport, 1),
+                            kMbOk | kMbIconExclamation);
     return true;
 }
