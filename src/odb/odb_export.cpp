@@ -141,9 +141,7 @@ struct OdbExportBuilder {
             step->layers.push_back(layerOf(c, row));
         used.insert(c.usedApertures.begin(), c.usedApertures.end());
         report.skippedTexts += c.skippedTexts;
-        Odb_FillStepHeader(step->header);
-        if (panelStep)
-            Odb_AddPanelRepeats(w, step->header, "pcbdata");
+        Odb_FillStepHeader(step->header, panelStep ? Odb_PanelRepeats(w, "pcbdata") : std::vector<OdbStepRepeat>());
         std::vector<std::string> names;
         for (const OdbExportRow& row : rows)
             names.push_back(row.name);

@@ -10,6 +10,7 @@
 #include "odb/odb_fexport.h"
 #include "odb/odb_files.h"
 #include "odb/odb_steprepeat.h"
+#include "odb/odb_structured.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 
@@ -124,22 +125,32 @@ void keep(OdbStepDir& step, const std::string& name, const std::string& text)
 
 } // namespace
 
-void Odb_FillStepHeader(OdbKeyFile& header)
+std::string Odb_StepHeaderText(const std::vector<OdbStepRepeat>& repeats)
 {
-    for (const char* key : {"X_DATUM", "Y_DATUM", "X_ORIGIN", "Y_ORIGIN", "TOP_ACTIVE", "BOTTOM_ACTIVE",
-                            "RIGHT_ACTIVE", "LEFT_ACTIVE"})
-        header.Set(key, "0");
-    header.Set("ONLINE_DRC_NAME", "");
-    const std::pair<const char*, const char*> checks[] = {{"MODE", "DISABLED"}, {"STAT", "GREEN"}, {"TIME", "0"},
-                                                          {"BEEP_VOL", "0"},    {"BEEP_TONE", "0"}};
+    std::string text = "X_DATUM=0\nY_DATUM=0\nX_ORIGIN=0\nY_ORIGIN=0\n";
+    OdbGenericKeyFile records;
+    for (const OdbStepRepeat& r : repeats)
+        Odb_AddStepRepeat(records, r);
+    if (!repeats.empty())
+        text += "\n" + Odb_StructuredText(records);
+    text += "\nTOP_ACTIVE=0\nBOTTOM_ACTIVE=0\nRIGHT_ACTIVE=0\nLEFT_ACTIVE=0\nONLINE_DRC_NAME=\n";
     for (const char* kind : {"ONLINE_DRC_", "ONLINE_NET_"}) {
-        for (const auto& [key, value] : checks)
-            header.Set(std::string(kind) + key, value);
+        for (const char* pair : {"MODE=DISABLED", "STAT=GREEN", "TIME=0", "BEEP_VOL=0", "BEEP_TONE=0"})
+            text += std::string(kind) + pair + "\n";
     }
+    return text;
 }
 
-void Odb_AddPanelRepeats(Workspace* w, OdbKeyFile& header, const std::string& step)
+void Odb_FillStepHeader(OdbKeyFile& header, const std::vector<OdbStepRepeat>& repeats)
 {
+    header.Clear();
+    // Read from its own text, the header writes back in this order.
+    Odb_ParseStructuredText(header, "stephdr", Odb_StepHeaderText(repeats), nullptr);
+}
+
+std::vector<OdbStepRepeat> Odb_PanelRepeats(Workspace* w, const std::string& step)
+{
+    std::vector<OdbStepRepeat> repeats;
     const PanelContext* panel = Pnl_Of(w);
     for (const PanelImage* i = panel ? panel->images.first : nullptr; i; i = i->next) {
         OdbStepRepeat r;
@@ -149,8 +160,9 @@ void Odb_AddPanelRepeats(Workspace* w, OdbKeyFile& header, const std::string& st
         // The design turns counter-clockwise, ODB++ clockwise; whole degrees.
         r.angle = -std::fmod(std::trunc(i->angle), 360.0);
         r.mirror = i->mirror != 0;
-        Odb_AddStepRepeat(header, r);
+        repeats.push_back(r);
     }
+    return repeats;
 }
 
 std::string Odb_NetlistHeaderText()

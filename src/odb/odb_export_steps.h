@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "odb/odb_job.h"
+#include "odb/odb_steprepeat.h"
 
 struct Workspace;
 
-void Odb_FillStepHeader(OdbKeyFile& header);
+// The header in its file's order: datum and origin, the STEP-REPEAT records, a blank line, the
+// active margins and the on-line check settings.
+void Odb_FillStepHeader(OdbKeyFile& header, const std::vector<OdbStepRepeat>& repeats);
+std::string Odb_StepHeaderText(const std::vector<OdbStepRepeat>& repeats);
 // One record per panel image, in the panel's order: the image's location in inches, NX = NY = 1,
 // the angle clockwise, the mirror.
-void Odb_AddPanelRepeats(Workspace* w, OdbKeyFile& header, const std::string& step);
+std::vector<OdbStepRepeat> Odb_PanelRepeats(Workspace* w, const std::string& step);
 // The profile, eda/data and netlists/cadnet/netlist of the step, kept for the writer. The board's
 // profile is the design's border outline, else the box around every feature of the step; the
 // panel's the box around the panel's outline, the placed boards and the panel's own features.

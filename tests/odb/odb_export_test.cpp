@@ -27,6 +27,7 @@
 #include "odb/odb_export_layers.h"
 #include "odb/odb_export_steps.h"
 #include "odb/odb_steprepeat.h"
+#include "odb/odb_structured.h"
 #include "odb/odb_string.h"
 #include "odb/odb_symbols.h"
 #include "odb_test_support.h"
@@ -297,6 +298,7 @@ TEST_F(OdbExportTest, BoardJobReadsBackWithItsLayersAndFeatures)
     std::string netlist = Test_ReadFile(root.path() + "/board/steps/pcbdata/netlists/cadnet/netlist");
     EXPECT_EQ(netlist, Odb_NetlistHeaderText());
     std::string header = Test_ReadFile(root.path() + "/board/steps/pcbdata/stephdr");
+    EXPECT_EQ(header, Odb_StepHeaderText({})) << "the board's header at its defaults";
     EXPECT_NE(header.find("ONLINE_DRC_MODE=DISABLED"), std::string::npos) << header;
     EXPECT_NE(header.find("ONLINE_NET_STAT=GREEN"), std::string::npos) << header;
     std::string profile = Test_ReadFile(root.path() + "/board/steps/pcbdata/profile");
@@ -635,6 +637,28 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     EXPECT_DOUBLE_EQ(xmax, Odb_ExportInch(outline.xmax));
     EXPECT_DOUBLE_EQ(ymin, Odb_ExportInch(outline.ymin));
     EXPECT_DOUBLE_EQ(ymax, Odb_ExportInch(outline.ymax));
+}
+
+// The header in its file's order, the records between the origin and the active margins; a
+// place beyond 100 inches keeps its fourth decimal.
+TEST(OdbStepHeaderText, RecordsStandBetweenOriginAndMargins)
+{
+    OdbStepRepeat r;
+    r.name = "pcbdata", r.x = 123.4567, r.y = 0.5, r.nx = r.ny = 1, r.angle = -90;
+    std::string text = Odb_StepHeaderText({r});
+    EXPECT_EQ(text.rfind("X_DATUM=0\nY_DATUM=0\nX_ORIGIN=0\nY_ORIGIN=0\n\nSTEP-REPEAT {\n    NAME=pcbdata\n"
+                         "    X=123.4567\n    Y=0.5\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("    ANGLE=270\n    MIRROR=NO\n}\n\n\nTOP_ACTIVE=0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("ONLINE_NET_BEEP_TONE=0\n"), std::string::npos) << text;
+    OdbGenericKeyFile header;
+    Odb_FillStepHeader(header, {r});
+    EXPECT_EQ(Odb_StructuredText(header), text) << "written back as made";
+    std::vector<OdbStepRepeat> back = Odb_StepRepeats(header, nullptr, "stephdr");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_DOUBLE_EQ(back[0].x, 123.4567);
 }
 
 // A text goes out as the line features of its font's strokes, none as a T record.
