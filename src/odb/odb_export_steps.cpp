@@ -86,14 +86,16 @@ void addBox(InchBox& box, const Box& b)
     box.Add(Odb_ExportInch(b.xmax), Odb_ExportInch(b.ymax));
 }
 
-// The panel's own outline when it has a size, and every placed board.
+// The panel's own outline when it has a size, else every placed board.
 void addPanel(InchBox& box, const PanelContext* panel)
 {
     if (!panel)
         return;
     const PanelSettings* s = panel->settings;
-    if (s && s->width > 0 && s->height > 0)
+    if (s && s->width > 0 && s->height > 0) {
         addBox(box, s->Outline());
+        return;
+    }
     for (const PanelImage* i = panel->images.first; i; i = i->next)
         addBox(box, i->box);
 }

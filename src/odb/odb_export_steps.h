@@ -20,7 +20,7 @@ std::string Odb_StepHeaderText(const std::vector<OdbStepRepeat>& repeats);
 std::vector<OdbStepRepeat> Odb_PanelRepeats(Workspace* w, const std::string& step);
 // The profile, eda/data and netlists/cadnet/netlist of the step, kept for the writer. The board's
 // profile is the design's border outline, else the box around every feature of the step; the
-// panel's the box around the panel's outline, the placed boards and the panel's own features.
+// panel's the box around its outline (else the placed boards) and the panel's own features.
 void Odb_AddStepFiles(Workspace* w, OdbStepDir& step, const std::vector<std::string>& layerNames, bool panelStep);
 
 // The texts themselves (tests).
