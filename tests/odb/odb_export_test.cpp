@@ -152,9 +152,48 @@ TEST_F(OdbExportTest, RowsFollowTheTypeClassesWithComponentRowsAround)
 {
     Layer* notes = Layer_AppendNew(f.w->layers);
     Layer_SetType(notes, 13);
-    std::vector<std::string> expected = {"comp_+_top", lower(f.silk->name),   lower(f.top->name),  lower(f.inner->name),
-                                         lower(f.plane->name), lower(f.bottom->name), "comp_+_bot"};
+    // Made first, walked by their classes: a type outside every class last, a positive plane with
+    // the inner layers, bottom paste after the bottom copper.
+    auto named = [&](int32_t type, const char* name) {
+        Layer* l = Layer_AppendNew(f.w->layers);
+        Layer_SetType(l, type);
+        Layer_SetName(l, name);
+    };
+    named(5, "Odd");
+    named(20, "PasteBot");
+    named(14, "Power");
+    std::vector<std::string> expected = {"comp_+_top", lower(f.silk->name), lower(f.top->name), lower(f.inner->name),
+                                         lower(f.plane->name), "power", lower(f.bottom->name), "pastebot", "odd",
+                                         "comp_+_bot"};
     EXPECT_EQ(rowNames(), expected);
+}
+
+// The board's profile is its border outline, closed when the border is not.
+TEST_F(OdbExportTest, ProfileIsTheBorderClosed)
+{
+    DesignData* d = Dsn_Of(f.w);
+    ASSERT_EQ(d->border, nullptr);
+    d->border = Node_NewList();
+    for (auto [x, y] : {std::pair<int32_t, int32_t>{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}})
+        Vtx_Append(d->border, x * kMil, y * kMil, 0);
+    std::unique_ptr<OdbJob> job = exportAndRead("border");
+    ASSERT_TRUE(job);
+    OdbFeaturesFile profile;
+    Odb_ParseFeaturesText(profile, "profile", Test_ReadFile(root.path() + "/border/steps/pcbdata/profile"), nullptr);
+    ASSERT_EQ(profile.features.size(), 1u);
+    ASSERT_EQ(profile.features[0].polygons.size(), 1u);
+    const OdbPolygon& p = profile.features[0].polygons[0];
+    ASSERT_EQ(p.elements.size(), 4u) << "three sides and the closing one";
+    EXPECT_DOUBLE_EQ(p.elements[1].x, 2.0);
+    EXPECT_DOUBLE_EQ(p.elements[1].y, 1.0);
+    EXPECT_DOUBLE_EQ(p.elements[3].x, 0.0);
+    EXPECT_DOUBLE_EQ(p.elements[3].y, 0.0);
+    // Closed already, it is not closed twice.
+    Vtx_Append(d->border, 0, 0, 0);
+    job = exportAndRead("closed");
+    ASSERT_TRUE(job);
+    Odb_ParseFeaturesText(profile, "profile", Test_ReadFile(root.path() + "/closed/steps/pcbdata/profile"), nullptr);
+    EXPECT_EQ(profile.features[0].polygons[0].elements.size(), 4u);
 }
 
 // A composite becomes one row at its first member's place, named after it, typed by its first
