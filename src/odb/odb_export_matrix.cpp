@@ -105,7 +105,7 @@ void addMatrixRows(std::vector<OdbExportRow>& rows, const Composite* composite, 
         negative = (composite->flags & kCmpstInverted) != 0;
     std::string name = composite ? std::string(composite->name) : layerName(layer);
     if (name.empty())
-        name = "composite" + std::to_string(composite->number + 1);
+        name = "composite_" + std::to_string(composite->number + 1); // the model's own default
     addRow(rows, name, probe.type, negative, OdbRowKind::Plain, composite, layer);
 }
 

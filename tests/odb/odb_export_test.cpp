@@ -272,6 +272,28 @@ TEST_P(OdbExportNcKind, ElementKindChoosesTheRow)
     ASSERT_NE(nc, rows.end());
     EXPECT_EQ(nc->type, GetParam().rowType);
     EXPECT_EQ(nc->name, lower(f.nc->name)) << "one kind of data: the layer's own name";
+    // A drill element's hit is a pad of its tool; a mill element of one point draws nothing.
+    NcToolTable* table = NcTool_CreateTable(f.w, NcTool_GetTableList(f.w), 1, 0, "tools");
+    NcTool_GetOrAddToolByNumber(table, 1)->size = 30 * kMil;
+    f.nc->ncTable = table;
+    std::unique_ptr<OdbJob> job = exportAndRead(GetParam().name);
+    ASSERT_TRUE(job);
+    const OdbLayerDir* layer = layerNamed(*job, "pcbdata", nc->name);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(countKind(layer, OdbFeatureKind::Pad), GetParam().rowType == kOdbTypeDrill ? 1 : 0);
+}
+
+// A composite without a name is named by its number, as the user sees it.
+TEST_F(OdbExportTest, UnnamedCompositeIsNamedByItsNumber)
+{
+    DesignData* d = Dsn_Of(f.w);
+    if (!d->composites)
+        d->composites = Cmpst_NewList();
+    Composite* c = Cmpst_GetOrCreate(d->composites, 2);
+    Cmpst_AppendEntry(c, f.bottom, kCmpstDark, 0);
+    Cmpst_SetName(c, "");
+    std::vector<std::string> names = rowNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "composite_3"), names.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OdbExportNcKind, ::testing::ValuesIn(kNcKinds),
