@@ -362,6 +362,12 @@ TEST_F(OdbExportTest, BoardJobReadsBackWithItsLayersAndFeatures)
     EXPECT_EQ(header, Odb_StepHeaderText({})) << "the board's header at its defaults";
     EXPECT_NE(header.find("ONLINE_DRC_MODE=DISABLED"), std::string::npos) << header;
     EXPECT_NE(header.find("ONLINE_NET_STAT=GREEN"), std::string::npos) << header;
+    std::string eda = Test_ReadFile(root.path() + "/board/steps/pcbdata/eda/data");
+    std::string lyr = "LYR";
+    for (const OdbExportRow& row : rows)
+        lyr += " " + row.name;
+    EXPECT_EQ(eda.rfind("# ", 0), 0u) << eda;
+    EXPECT_NE(eda.find("\n#\nHDR Trazel\n" + lyr + "\n#\n"), std::string::npos) << eda;
     std::string profile = Test_ReadFile(root.path() + "/board/steps/pcbdata/profile");
     EXPECT_NE(profile.find("S P 0"), std::string::npos) << profile;
 }
@@ -439,7 +445,7 @@ TEST_F(OdbExportTest, DrillLayerHasItsToolsFile)
     EXPECT_EQ(job->Log().ErrorCount(), 0) << job->Log().FormatText();
     std::string text = Test_ReadFile(root.path() + "/tools/steps/pcbdata/layers/" + drill->name + "/tools");
     EXPECT_NE(text.find("TOOLS {\n    NUM=1\n    TYPE=PLATED\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("DRILL_SIZE=40\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("FINISH_SIZE=40\n    DRILL_SIZE=40\n"), std::string::npos) << "a bare tool finishes at its size";
     EXPECT_NE(text.find("NUM=2\n    TYPE=NON_PLATED\n"), std::string::npos) << text;
     EXPECT_NE(text.find("DRILL_SIZE=1\n"), std::string::npos) << text;
     EXPECT_EQ(Odb_FormatMils(12'700 * 31 + 6'299), "31.496");
@@ -634,6 +640,7 @@ TEST_F(OdbExportTest, PanelJobPlacesTheBoardOncePerImage)
     Vtx_Append(stroke, 300 * kMil, 0, 0);
     ASSERT_NE(Item_CreateLine(f.w, mark->graphics, stroke, &thin, nullptr, 0), nullptr);
     ASSERT_NE(Node_CreateBare(f.w, mark->pads, 200 * kMil, 0, f.top, 2), nullptr);
+    ASSERT_NE(Node_CreateBare(f.w, mark->pads, 250 * kMil, 0, f.bottom, 2), nullptr); // not on top
     Pnl_AddSymbolInst(panel, mark, 1000 * kMil, 2000 * kMil, 90);
     panel->settings->width = 6000 * kMil;
     panel->settings->height = 5000 * kMil;
