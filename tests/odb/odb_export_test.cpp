@@ -236,10 +236,17 @@ TEST_F(OdbExportTest, LayerSetOdbChoosesTheRows)
 TEST_F(OdbExportTest, NcLayerSplitsIntoDrillAndMillRows)
 {
     addNcData(true);
-    std::vector<std::string> names = rowNames();
     std::string nc = lower(f.nc->name);
-    EXPECT_NE(std::find(names.begin(), names.end(), nc + "_drill"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), nc + "_mill"), names.end());
+    int found = 0;
+    for (const OdbExportRow& row : Odb_BuildExportRows(f.w)) {
+        if (row.name != nc + "_drill" && row.name != nc + "_mill")
+            continue;
+        ++found;
+        EXPECT_EQ(row.type, row.name == nc + "_drill" ? kOdbTypeDrill : kOdbTypeRout);
+        EXPECT_FALSE(row.negative) << row.name;
+        EXPECT_EQ(row.layer, f.nc);
+    }
+    EXPECT_EQ(found, 2);
 }
 
 // Which NC element kinds make an NC layer a drill row, a rout row, or neither.
@@ -396,9 +403,9 @@ TEST_F(OdbExportTest, MillPathBecomesLinesAndArcsOfOneChain)
     EXPECT_TRUE(all[1].clockwise);
     for (const OdbFeature& x : all)
         EXPECT_EQ(x.attrs, (std::vector<OdbAttrAssign>{{"0", "2", true}, {"1", "1", true}})) << "left is option 2";
-    const OdbNameEntry* comp = rout->features.attributeNames.EntryAt(0);
-    ASSERT_NE(comp, nullptr);
-    EXPECT_EQ(comp->name, ".comp");
+    ASSERT_EQ(rout->features.attributeNames.Size(), 2);
+    EXPECT_EQ(rout->features.attributeNames.EntryAt(0)->name, ".comp");
+    EXPECT_EQ(rout->features.attributeNames.EntryAt(1)->name, ".rout_chain");
     const OdbLayerDir* drill = layerNamed(*job, "pcbdata", lower(f.nc->name) + "_drill");
     ASSERT_NE(drill, nullptr);
     EXPECT_EQ(countKind(drill, OdbFeatureKind::Pad), 2);
