@@ -1,0 +1,16 @@
+#include "aoi/aoi_services.h"
+
+AoiServices::AoiServices()
+    : SvcTable("aoi"),
+      showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {})
+{
+}
+
+namespace {
+
+// Process-wide: the module's one services table, filled once at start-up.
+AoiServices g_services;
+
+} // namespace
+
+AoiServices& Aoi_Services() { return g_services; }

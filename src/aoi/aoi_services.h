@@ -1,0 +1,14 @@
+#pragma once
+// What the AOI job export asks of the shell above it: the AOI module's one services table.
+#include "platform/os/svc_table.h"
+
+struct Workspace;
+
+struct AoiServices : SvcTable {
+    AoiServices();
+
+    // Shows the text on the status line (the shell). Default: nothing.
+    Service<void(Workspace* w, const char* text)> showStatus;
+};
+
+AoiServices& Aoi_Services();
