@@ -30,10 +30,10 @@ bool AoiPath_StaysUnder(const std::string& folder, const std::string& path)
     return Path_LiesInside(folder.c_str(), path.c_str()) == 1;
 }
 
-bool AoiPath_MakeDir(const std::string& path)
+bool AoiPath_MakeDir(const std::string& path, bool followLink)
 {
     struct stat st {};
-    if (lstat(path.c_str(), &st) == 0)
+    if ((followLink ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0)
         return S_ISDIR(st.st_mode);
     return mkdir(path.c_str(), 0777) == 0;
 }

@@ -2,7 +2,8 @@
 
 AoiServices::AoiServices()
     : SvcTable("aoi"),
-      showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {})
+      showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {}),
+      versionText(*this, "versionText", kSvcRequired, [] { return "0"; })
 {
 }
 

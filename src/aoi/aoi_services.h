@@ -9,6 +9,9 @@ struct AoiServices : SvcTable {
 
     // Shows the text on the status line (the shell). Default: nothing.
     Service<void(Workspace* w, const char* text)> showStatus;
+    // The program's version text, the VERSION of a layer's information file when the machine
+    // description has none (the shell). Default: "0".
+    Service<const char*()> versionText;
 };
 
 AoiServices& Aoi_Services();

@@ -1,0 +1,196 @@
+// The frames' run-length images.
+#include "aoi/aoi_img.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "aoi/aoi_frames.h"
+#include "aoi/aoi_out.h"
+#include "aoi/aoi_path.h"
+#include "aoi/aoi_setup.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "display/disp_render.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+
+namespace {
+
+constexpr int kModule = 632;
+
+// Appends the runs of one line, whose pixel i is copper when at(i) says so.
+template <class At>
+void putRuns(int32_t count, At at, std::string* out, int64_t* copper)
+{
+    for (int32_t i = 0; i < count;) {
+        const bool colour = at(i);
+        int32_t j = i + 1;
+        while (j < count && at(j) == colour)
+            j++;
+        int32_t length = j - i;
+        if (colour)
+            *copper += length;
+        while (length > 0) {
+            const int32_t piece = length > 127 ? 127 : length;
+            out->push_back(static_cast<char>(piece | (colour ? 0x80 : 0)));
+            length -= piece;
+        }
+        i = j;
+    }
+}
+
+// The layers the set-up pictures: its design layer, or every layer of its composite.
+bool sourceLayers(const AoiOutRun& run, std::vector<int32_t>* numbers)
+{
+    const AoiLayerSetup* l = run.layer;
+    if (l->isComposite == 1) {
+        const DesignData* d = Dsn_Of(run.w);
+        const Composite* c = d ? Cmpst_Find(d->composites, l->compositeId) : nullptr;
+        for (const CompositeEntry* e = c ? c->first : nullptr; e; e = e->next)
+            if (e->layer)
+                numbers->push_back(e->layer->number);
+    } else if (run.w && run.w->layers && Layer_Find(run.w->layers, l->designLayer)) {
+        numbers->push_back(l->designLayer);
+    }
+    return !numbers->empty();
+}
+
+bool writeImage(const AoiOutRun& run, const std::string& name, const std::string& bytes)
+{
+    const std::string path = AoiPath_Join(run.folder, name);
+    FILE* f = name.empty() ? nullptr : fopen(path.c_str(), "wb");
+    const bool ok = f && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && fclose(f) != 0)
+        return false;
+    if (!ok)
+        Msg_ReportMessage(kSevError, kModule, 6, path.c_str());
+    return ok;
+}
+
+double offHalf(const AoiFrame* f) { return std::fabs(f->coverage - 50.0); }
+
+} // namespace
+
+void AoiImg_PutLine(const std::vector<bool>& pixels, std::string* out, int64_t* copper)
+{
+    putRuns(static_cast<int32_t>(pixels.size()), [&](int32_t i) { return static_cast<bool>(pixels[static_cast<size_t>(i)]); },
+            out, copper);
+}
+
+std::string AoiImg_Encode(const AoiLayerSetup* layer, const RenderBits& p, int64_t* copper)
+{
+    AoiScanOrder order;
+    *copper = 0;
+    if (!AoiLayer_ScanOrder(layer, &order))
+        return "";
+    const bool negative = layer->polarity != 0;
+    const int32_t lines = order.linesAreColumns ? p.width : p.height;
+    const int32_t length = order.linesAreColumns ? p.height : p.width;
+    std::string out;
+    out.reserve(static_cast<size_t>(lines) * 8 + 1);
+    for (int32_t n = 0; n < lines; n++) {
+        // Design rows count from the bottom; the picture's rows from the top.
+        const int32_t line = order.linesFromEnd ? lines - 1 - n : n;
+        if (order.linesAreColumns) {
+            putRuns(length, [&](int32_t i) {
+                const int32_t fromBottom = order.pixelsFromEnd ? length - 1 - i : i;
+                return p.imaged(line, p.height - 1 - fromBottom) != negative;
+            }, &out, copper);
+        } else {
+            const int32_t row = p.height - 1 - line;
+            putRuns(length, [&](int32_t i) { return p.imaged(order.pixelsFromEnd ? length - 1 - i : i, row) != negative; },
+                    &out, copper);
+        }
+    }
+    out.push_back('\0');
+    return out;
+}
+
+bool AoiImg_Decode(const std::string& bytes, int32_t lineLength, std::vector<std::vector<bool>>* lines)
+{
+    lines->clear();
+    if (bytes.empty() || bytes.back() != '\0' || lineLength <= 0)
+        return false;
+    std::vector<bool> line;
+    for (size_t i = 0; i + 1 < bytes.size(); i++) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const size_t run = b & 0x7F;
+        if (run == 0 || line.size() + run > static_cast<size_t>(lineLength))
+            return false;
+        line.insert(line.end(), run, (b & 0x80) != 0);
+        if (line.size() == static_cast<size_t>(lineLength)) {
+            lines->push_back(line);
+            line.clear();
+        }
+    }
+    return line.empty();
+}
+
+void AoiImg_FrameWindow(const AoiOutRun& run, const AoiFrame& frame, Box* window, int32_t* width, int32_t* height)
+{
+    const AoiMachine& m = run.ctx->machine;
+    const bool turned = run.layer->rotation != kAoiRotNone;
+    *width = turned ? m.frameHeight : m.frameWidth;
+    *height = turned ? m.frameWidth : m.frameHeight;
+    const int64_t dpi = AoiLayer_Dpi(m, run.layer);
+    // Whole pixels from the frame's lower left corner: the picture is exactly the camera's.
+    const int64_t w = *width * int64_t {kUnitsPerInch} / dpi, h = *height * int64_t {kUnitsPerInch} / dpi;
+    *window = Box {frame.box.xmin, static_cast<int32_t>(frame.box.ymin + h), static_cast<int32_t>(frame.box.xmin + w),
+                   frame.box.ymin};
+}
+
+void AoiImg_RateFrame(AoiFrame* f, AoiFrame** a, AoiFrame** b)
+{
+    if (!*a) {
+        *a = *b = f;
+    } else if (offHalf(*a) <= offHalf(f)) {
+        if (offHalf(*b) > offHalf(f))
+            *b = f;
+    } else {
+        if (offHalf(*b) > offHalf(*a))
+            *b = *a;
+        *a = f;
+    }
+}
+
+bool AoiImg_WriteImages(AoiOutRun* run, AoiShape* shape)
+{
+    RenderOptions o;
+    if (!sourceLayers(*run, &o.layers)) {
+        Msg_ReportMessage(kSevError, kModule, 7);
+        return false;
+    }
+    o.fit = false;
+    o.dpi = AoiLayer_Dpi(run->ctx->machine, run->layer);
+    AoiFrame *a = nullptr, *b = nullptr;
+    RenderBits picture;
+    for (AoiNode<AoiFrame>* n = shape->frames.head; n; n = n->next) {
+        AoiFrame* f = n->data;
+        int32_t width = 0, height = 0;
+        AoiImg_FrameWindow(*run, *f, &o.window, &width, &height);
+        if (!Disp_RenderToBits(run->w, o, &picture) || picture.width != width || picture.height != height)
+            return false;
+        int64_t copper = 0;
+        const std::string bytes = AoiImg_Encode(run->layer, picture, &copper);
+        if (bytes.empty())
+            return false;
+        const int64_t pixels = run->ctx->framePixels > 0 ? run->ctx->framePixels : int64_t {width} * height;
+        f->coverage = static_cast<float>(static_cast<double>(copper) * 100.0 / static_cast<double>(pixels));
+        if (copper == 0) {
+            f->skipped = 1;
+        } else {
+            if (!writeImage(*run, AoiOut_FileName(*run, kAoiOutImage, shape, f), bytes))
+                return false;
+            run->imageBytes += static_cast<int64_t>(bytes.size()) - 1;
+        }
+        AoiImg_RateFrame(f, &a, &b);
+    }
+    if (a) {
+        shape->sample1 = {a->column, a->row};
+        shape->sample2 = {b->column, b->row};
+        shape->sample1Number = a->sequence;
+        shape->sample2Number = b->sequence;
+    }
+    return true;
+}
