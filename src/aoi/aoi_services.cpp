@@ -3,7 +3,10 @@
 AoiServices::AoiServices()
     : SvcTable("aoi"),
       showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {}),
-      versionText(*this, "versionText", kSvcRequired, [] { return "0"; })
+      versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
+      openDesign(*this, "openDesign", kSvcRequired, [](Workspace*, const char*) { return 0; }),
+      saveDesign(*this, "saveDesign", kSvcRequired, [](Workspace*, const char*) { return 0; }),
+      rebuildToolbar(*this, "rebuildToolbar", kSvcRequired, [](Workspace*) {})
 {
 }
 

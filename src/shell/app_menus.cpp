@@ -30,6 +30,7 @@ constexpr int32_t kAoiNew = 670;
 constexpr int32_t kAoiOld = 680;
 constexpr int32_t kAoiJobLogEdit = 682;
 constexpr int32_t kAoiJobResend = 683;
+constexpr int32_t kAoiNetwork = 681;
 
 // Past this many waiting changes the menus are built and the changes made: a long batch run
 // that keeps switching editors holds no growing list.
@@ -143,6 +144,7 @@ UiMenu* aoiPopup()
     Ui_AppendMenu(jobs, kMfEnabled, kAoiJobResend, Msg_GetText(kMsgAoiMenu, 7));
     Ui_AppendMenu(popup, kMfEnabled, kAoiNew, Msg_GetText(kMsgAoiMenu, 2));
     Ui_AppendMenu(popup, kMfEnabled, kAoiOld, Msg_GetText(kMsgAoiMenu, 3));
+    Ui_AppendMenu(popup, kMfEnabled, kAoiNetwork, Msg_GetText(kMsgAoiMenu, 4));
     Ui_AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(jobs), Msg_GetText(kMsgAoiMenu, 5));
     return popup;
 }

@@ -1,0 +1,242 @@
+// The AOI job set-up run headless: the start checks, a new job through its dialogs (answered as
+// a user would), the output step announcing the layers to a fake server, the board set-up, the
+// exit choices, and the batch operation on a job file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "aoi/aoi_batch.h"
+#include "aoi/aoi_dlg.h"
+#include "aoi/aoi_flow.h"
+#include "aoi/aoi_jobfile.h"
+#include "aoi/aoi_log.h"
+#include "aoi/aoi_services.h"
+#include "aoi_fake_server.h"
+#include "aoi_out_scene.h"
+#include "dialogs/dlg_file.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/text_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string>& boxTexts()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+std::vector<std::string>& saved()
+{
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+class AoiFlowTest : public AoiOutScene {
+protected:
+    void SetUp() override
+    {
+        AoiOutScene::SetUp();
+        Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char*, uint32_t) {
+            boxTexts().push_back(text ? text : "");
+            return kIdOk;
+        });
+        boxTexts().clear();
+        saved().clear();
+        for (const char* key : {"camtek_dir", "camtek_jobsetup_dir", "camtek_pcbfiles_dir"}) {
+            const std::string folder = out.file(key);
+            mkdir(folder.c_str(), 0777);
+            Pref_WriteString("Camtek", key, folder.c_str());
+        }
+        Pref_WriteString("Camtek", "camtek_sharename", "\\\\station\\aoi");
+        std::ofstream(AoiIni_DefaultPath()) << kAoiSceneMachine;
+        Aoi_Services().saveDesign = [](Workspace*, const char* path) {
+            saved().push_back(path);
+            return 1;
+        };
+        AoiCtx_End(&ctx); // the flow makes its own
+        Aoi_RegisterOps();
+    }
+    void TearDown() override
+    {
+        UiResponder_Clear();
+        Aoi_Services().saveDesign = nullptr;
+        unlink(AoiIni_DefaultPath().c_str());
+        AoiOutScene::TearDown();
+    }
+    void start(int32_t existing = 0) { AoiFlow_SetupLoop(w, 0, 0, kCmdEventStart, existing); }
+    static void answerJobFile(const char* name)
+    {
+        const int a = UiResponder_AnswerDialog("FILE_DLG");
+        UiResponder_SetText(a, kFileName, name);
+        UiResponder_Press(a, kIdOk);
+    }
+    std::string jobPath() const { return out.file("camtek_jobsetup_dir/board.job"); }
+};
+
+TEST_F(AoiFlowTest, NewJobClosedAndSavedWritesTheJobFileAndEndsTheCommand)
+{
+    answerJobFile("board");
+    start();
+    ASSERT_TRUE(AoiJobFile_IsJobFile(jobPath()));
+    ASSERT_EQ(saved().size(), 1u);
+    AoiFlow* f = AoiFlow_Of(w);
+    EXPECT_EQ(saved()[0], f->jobDlg.path.empty() ? "" : std::string(AoiPref_PcbDir() + "/board.pcb"));
+    EXPECT_EQ(f->idle, 1);
+    EXPECT_EQ(f->state, kAoiStateDialogs);
+    EXPECT_EQ(f->ctx.job, nullptr) << "the set-up's job is freed at the end";
+    EXPECT_EQ(w->command->done, 1);
+}
+
+TEST_F(AoiFlowTest, DescriptionTypedAndNotSavedLeavesNoJobFile)
+{
+    answerJobFile("board");
+    const int a = UiResponder_AnswerDialog("job_setup");
+    UiResponder_SetText(a, kAoiJobDescription, "Top side only");
+    UiResponder_Press(a, kAoiJobClose);
+    const int e = UiResponder_AnswerDialog("camtek_exit");
+    UiResponder_Press(e, kAoiExitNoSave);
+    UiResponder_Press(e, kAoiExitOk);
+    start();
+    EXPECT_FALSE(fs::exists(jobPath()));
+    EXPECT_TRUE(saved().empty());
+    EXPECT_EQ(AoiFlow_Of(w)->idle, 1);
+}
+
+TEST_F(AoiFlowTest, OutputStepWritesEveryLayerAndAnnouncesIt)
+{
+    FakeAoiServer server;
+    Pref_WriteString("Camtek", "camtek_ip_address", "127.0.0.1");
+    Pref_WriteString("Camtek", "camtek_ip_port", server.port().c_str());
+    answerJobFile("board");
+    const int a = UiResponder_AnswerDialog("job_setup");
+    UiResponder_SetText(a, kAoiJobDescription, "Top side only");
+    UiResponder_Press(a, kAoiJobOutput);
+    start();
+    EXPECT_TRUE(fs::exists(layerFolder() + "/INF.DAT"));
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(server.received()[0].substr(5), "\\\\station\\aoi\\board\\1\\2v50" + std::string("0"));
+    EXPECT_NE(Test_ReadFile(AoiLog_Path()).find("Job:board Layer:1 AOI_set:2v50"), std::string::npos);
+    EXPECT_NE(Test_ReadFile(AoiLog_Path()).find("Network:Success"), std::string::npos);
+    ASSERT_TRUE(AoiJobFile_IsJobFile(jobPath())) << "the exit dialog's default saves the job";
+    EXPECT_NE(Test_ReadFile(jobPath()).find("Top side only"), std::string::npos);
+    EXPECT_EQ(AoiFlow_CountFlags(), 0);
+}
+
+TEST_F(AoiFlowTest, BoardSetupGivesEveryLayerTheMachineTypeAndLayUp)
+{
+    answerJobFile("board");
+    const int a = UiResponder_AnswerDialog("job_setup");
+    UiResponder_Press(a, kAoiJobBoard);
+    UiResponder_Press(a, kAoiJobClose);
+    const int b = UiResponder_AnswerDialog("general_job_setup");
+    UiResponder_Press(b, kAoiBoardArtwork);
+    UiResponder_Press(b, kAoiBoardCore);
+    UiResponder_Press(b, kAoiBoardOk);
+    start();
+    AoiMachine m;
+    AoiJob job;
+    ASSERT_TRUE(AoiJobFile_Read(m, jobPath(), &job));
+    ASSERT_EQ(job.layers.count, 1);
+    EXPECT_EQ(job.layers.head->data->machine, 0);
+    EXPECT_EQ(job.layers.head->data->layup, 1);
+}
+
+TEST_F(AoiFlowTest, StepAndRepeatHandsOverToItsModeAndComesBack)
+{
+    answerJobFile("board");
+    const int a = UiResponder_AnswerDialog("job_setup");
+    UiResponder_Press(a, kAoiJobSr);
+    const int s = UiResponder_AnswerDialog("define_SR");
+    UiResponder_Press(s, kAoiSrNoPattern);
+    UiResponder_Press(s, kAoiSrOk);
+    start();
+    AoiFlow* f = AoiFlow_Of(w);
+    EXPECT_EQ(f->mode, 0) << "the flow ended after the mode handed back and the dialog was closed";
+    EXPECT_TRUE(AoiJobFile_IsJobFile(jobPath()));
+    EXPECT_TRUE(Svc_StandInReported("AOI picking mode 5 (drawing on the design) is not built yet"));
+}
+
+TEST_F(AoiFlowTest, StartChecksStopTheCommandWithTheirMessage)
+{
+    unlink(AoiIni_DefaultPath().c_str());
+    start();
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("camtek.ini"), std::string::npos);
+    std::ofstream(AoiIni_DefaultPath()) << kAoiSceneMachine;
+    Pref_WriteString("Camtek", "camtek_pcbfiles_dir", out.file("gone").c_str());
+    Pref_WriteString("Camtek", "camtek_output_dir", out.file("gone2").c_str());
+    start();
+    ASSERT_EQ(boxTexts().size(), 2u);
+    EXPECT_NE(boxTexts()[1].find(out.file("gone")), std::string::npos) << "the PCB folder is tested before the output folder";
+    EXPECT_EQ(boxTexts()[1].find("gone2"), std::string::npos);
+    Pref_WriteString("Camtek", "camtek_pcbfiles_dir", out.path().c_str());
+    Pref_WriteString("Camtek", "camtek_output_dir", out.path().c_str());
+    Pref_WriteString("Camtek", "camtek_sharename", nullptr);
+    start();
+    ASSERT_EQ(boxTexts().size(), 3u);
+    EXPECT_NE(boxTexts()[2].find("camtek_sharename"), std::string::npos);
+    EXPECT_EQ(AoiFlow_Of(w)->idle, 1);
+    EXPECT_EQ(UiResponder_DefaultCount(), 0) << "no dialog was opened";
+}
+
+TEST_F(AoiFlowTest, NewJobWithoutADesignNameEndsWithItsMessage)
+{
+    w->fileNames[w->editorMode][0] = '\0';
+    start();
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("Open or save a design first"), std::string::npos);
+    EXPECT_EQ(AoiFlow_Of(w)->idle, 1);
+    EXPECT_EQ(w->command->done, 1);
+}
+
+TEST_F(AoiFlowTest, ActionsAndHistoryRequestsKeepTheirRanges)
+{
+    AoiFlow* f = AoiFlow_Of(w);
+    struct Row {
+        int32_t value, action, history;
+    } rows[] = {{2, 2, 0}, {0, 0, 0}, {3, 0, 3}, {4, 0, 4}, {5, 0, 4}, {-1, 0, 4}, {1, 1, 4}};
+    for (const Row& r : rows) {
+        AoiFlow_SetAction(w, r.value);
+        EXPECT_EQ(f->action, r.action) << r.value;
+        EXPECT_EQ(f->history, r.history) << r.value;
+    }
+    AoiFlow_SetMode(w, 4);
+    EXPECT_EQ(Cmd_RunOp(w, 10552, 2, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(f->action, 1) << "the step-and-repeat modes take no edit action";
+    AoiFlow_SetMode(w, 1);
+    Cmd_RunOp(w, 10552, 2, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(f->action, 2);
+    AoiFlow_SetState(w, kAoiStateInteractive);
+    EXPECT_EQ(f->waiting, 0);
+}
+
+TEST_F(AoiFlowTest, BatchOperationWritesTheJobFilesLayers)
+{
+    answerJobFile("board");
+    start();
+    ASSERT_TRUE(AoiJobFile_IsJobFile(jobPath()));
+    // The job's board is this design, saved where the job says.
+    AoiMachine m;
+    AoiJob job;
+    ASSERT_TRUE(AoiJobFile_Read(m, jobPath(), &job));
+    std::ofstream(job.pcbPath) << "design";
+    snprintf(w->fileNames[w->editorMode], sizeof w->fileNames[0], "%s", job.pcbPath);
+    Aoi_Services().openDesign = [](Workspace*, const char*) { return 1; };
+    EXPECT_EQ(Cmd_RunOp(w, 10481, 0, 1, 0, 0, 0, jobPath().c_str()), 1);
+    Aoi_Services().openDesign = nullptr;
+    EXPECT_TRUE(fs::exists(layerFolder() + "/INF.DAT"));
+    EXPECT_EQ(AoiFlow_CountFlags(), 1) << "without send the notice is kept";
+    EXPECT_EQ(Cmd_RunOp(w, 10481, 0, 0, 0, 0, 0, out.file("board.cam").c_str()), 0) << "not a job file";
+}
+
+} // namespace
