@@ -219,7 +219,11 @@ int App_SetEditorMenu(Workspace* w, const char* name)
     if (App_DeferMenuStep(w, [mode](Workspace* target) { App_SetEditorMenu(target, kEditorMenus[mode].name); }))
         return 1;
     App_EnsureEditorMenu(w, name);
-    return Ui_SetMenu(w->window->mainWindow, slot(w, mode));
+    const int set = Ui_SetMenu(w->window->mainWindow, slot(w, mode));
+    // The CAM editor's menu is shown with its AOI pop-up, also the first time, at start-up.
+    if (set && mode == kEditorCam)
+        addAoiSubmenu(w);
+    return set;
 }
 
 UiMenu* App_MenuOfEditor(Workspace* w, int editorMode)
