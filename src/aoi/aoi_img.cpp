@@ -1,8 +1,10 @@
 // The frames' run-length images.
 #include "aoi/aoi_img.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "aoi/aoi_frames.h"
 #include "aoi/aoi_out.h"
@@ -14,6 +16,9 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/layer.h"
+#include "model/list.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
 
 namespace {
 
@@ -69,6 +74,38 @@ bool writeImage(const AoiOutRun& run, const std::string& name, const std::string
 }
 
 double offHalf(const AoiFrame* f) { return std::fabs(f->coverage - 50.0); }
+
+bool startsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
+
+// Clears the pixels whose centres lie inside a drill hole of the design (every NC layer's plated
+// and non-plated hits), as the station sees the drilled board.
+void clearHoles(const AoiOutRun& run, const Box& window, int32_t dpi, RenderBits* p)
+{
+    const double perPixel = static_cast<double>(kUnitsPerInch) / dpi;
+    for (const Layer* l = run.w->layers ? run.w->layers->head : nullptr; l; l = l->next) {
+        if (l->type != kLayerTypeNc)
+            continue;
+        for (const NcElement* e = Nc_FirstElement(l->ncElements); e; e = e->next) {
+            const NcTool* tool = NcTool_FindTool(l->ncTable, e->tool);
+            if ((e->type != kNcPlatedDrill && e->type != kNcUnplatedDrill) || !tool || tool->size <= 0)
+                continue;
+            const double r = tool->size / 2.0;
+            for (const NcPoint* pt = e->points ? static_cast<const NcPoint*>(e->points->head) : nullptr; pt; pt = pt->next) {
+                const double cx = (pt->x - window.xmin) / perPixel, cy = p->height - (pt->y - window.ymin) / perPixel;
+                const double rp = r / perPixel;
+                const int32_t c0 = std::max(0, static_cast<int32_t>(std::floor(cx - rp))), c1 = std::min(p->width - 1, static_cast<int32_t>(std::ceil(cx + rp)));
+                const int32_t r0 = std::max(0, static_cast<int32_t>(std::floor(cy - rp))), r1 = std::min(p->height - 1, static_cast<int32_t>(std::ceil(cy + rp)));
+                for (int32_t row = r0; row <= r1; row++)
+                    for (int32_t c = c0; c <= c1; c++) {
+                        const double dx = c + 0.5 - cx, dy = row + 0.5 - cy;
+                        if (dx * dx + dy * dy < rp * rp)
+                            p->bits[static_cast<size_t>(row) * static_cast<size_t>(p->stride) + static_cast<size_t>(c / 8)] &=
+                                static_cast<uint8_t>(~(0x80u >> (c % 8)));
+                    }
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -165,12 +202,15 @@ bool AoiImg_WriteImages(AoiOutRun* run, AoiShape* shape)
     o.dpi = AoiLayer_Dpi(run->ctx->machine, run->layer);
     AoiFrame *a = nullptr, *b = nullptr;
     RenderBits picture;
+    const bool holes = !startsWith(run->layer->drill, "Not selected") && !startsWith(run->layer->drill, "None");
     for (AoiNode<AoiFrame>* n = shape->frames.head; n; n = n->next) {
         AoiFrame* f = n->data;
         int32_t width = 0, height = 0;
         AoiImg_FrameWindow(*run, *f, &o.window, &width, &height);
         if (!Disp_RenderToBits(run->w, o, &picture) || picture.width != width || picture.height != height)
             return false;
+        if (holes)
+            clearHoles(*run, o.window, o.dpi, &picture);
         int64_t copper = 0;
         const std::string bytes = AoiImg_Encode(run->layer, picture, &copper);
         if (bytes.empty())

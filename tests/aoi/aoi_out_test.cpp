@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -159,6 +160,35 @@ TEST_F(AoiOut, ImagesDecodeToTheBatchPictureInEveryOrientation)
             ASSERT_TRUE(write()) << mirror << "," << rotation;
             expectImagesAsPictured();
         }
+}
+
+TEST_F(AoiOut, DrillHolesAreClearedUnlessNoDrillLayerIsChosen)
+{
+    NcElement* onCopper = Nc_NewElement(kNcPlatedDrill, 1, 0); // a 20 mil hole in the 10 mil line at y 40
+    Nc_AddPoint(onCopper, kNcHit, 300 * kBoardMil, 40 * kBoardMil);
+    Nc_AppendElement(drill, onCopper);
+    ASSERT_TRUE(write());
+    const AoiShape& shape = *setup->shapes.head->data;
+    const AoiFrame* f = AoiShape_FrameAt(&shape, 1, 1); // x 200 to 400, y 1 to 241 mils
+    ASSERT_NE(f, nullptr);
+    std::vector<std::vector<bool>> lines;
+    ASSERT_TRUE(AoiImg_Decode(Test_ReadFile(layerFolder() + "/01001001.BMR"), 200, &lines));
+    const auto expected = expectedLines(*f);
+    // Unturned: line n is the row n pixels above the frame's bottom, pixel i the column from its left.
+    const int32_t hx = 300 - f->box.xmin / kBoardMil, hy = 40 - f->box.ymin / kBoardMil;
+    EXPECT_TRUE(expected[hy][hx]) << "the batch picture has the line there";
+    EXPECT_FALSE(lines[hy][hx]) << "the hole is cleared";
+    int differ = 0;
+    for (size_t r = 0; r < lines.size(); r++)
+        for (size_t c = 0; c < lines[r].size(); c++)
+            if (lines[r][c] != expected[r][c]) {
+                differ++;
+                EXPECT_LE(std::hypot(static_cast<double>(c) + 0.5 - hx, static_cast<double>(r) + 0.5 - hy), 10.5) << r << "," << c;
+            }
+    EXPECT_GT(differ, 20);
+    snprintf(setup->drill, sizeof setup->drill, "%s", "Not selected");
+    ASSERT_TRUE(write());
+    expectImagesAsPictured();
 }
 
 TEST_F(AoiOut, NegativeLayerTakesTheBareBoardForCopper)
