@@ -12,6 +12,7 @@
 #include "aoi/aoi_setup.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "dialogs/dlg_meter.h"
 #include "display/disp_render.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
@@ -19,6 +20,7 @@
 #include "model/list.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
+#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -191,6 +193,57 @@ void AoiImg_RateFrame(AoiFrame* f, AoiFrame** a, AoiFrame** b)
     }
 }
 
+namespace {
+
+// One frame: pictured, holes cleared, coded, its file written when it has copper; rated.
+bool writeFrame(AoiOutRun* run, AoiShape* shape, AoiFrame* f, RenderOptions* o, bool holes, RenderBits* picture)
+{
+    int32_t width = 0, height = 0;
+    AoiImg_FrameWindow(*run, *f, &o->window, &width, &height);
+    if (!Disp_RenderToBits(run->w, *o, picture) || picture->width != width || picture->height != height)
+        return false;
+    if (holes)
+        clearHoles(*run, o->window, o->dpi, picture);
+    int64_t copper = 0;
+    const std::string bytes = AoiImg_Encode(run->layer, *picture, &copper);
+    if (bytes.empty())
+        return false;
+    const int64_t pixels = run->ctx->framePixels > 0 ? run->ctx->framePixels : int64_t {width} * height;
+    f->coverage = static_cast<float>(static_cast<double>(copper) * 100.0 / static_cast<double>(pixels));
+    if (copper == 0) {
+        f->skipped = 1;
+        return true;
+    }
+    if (!writeImage(*run, AoiOut_FileName(*run, kAoiOutImage, shape, f), bytes))
+        return false;
+    run->imageBytes += static_cast<int64_t>(bytes.size()) - 1;
+    return true;
+}
+
+// Every frame in list order under the progress meter, in steps of 5 %; false at the first
+// frame that failed or when the meter's Cancel was pressed.
+bool writeFrames(AoiOutRun* run, AoiShape* shape, RenderOptions* o, AoiFrame** a, AoiFrame** b)
+{
+    const bool holes = !startsWith(run->layer->drill, "Not selected") && !startsWith(run->layer->drill, "None");
+    const int32_t count = shape->frames.count;
+    RenderBits picture;
+    int32_t written = 0, shown = 0;
+    for (AoiNode<AoiFrame>* n = shape->frames.head; n; n = n->next) {
+        if (!writeFrame(run, shape, n->data, o, holes, &picture))
+            return false;
+        AoiImg_RateFrame(n->data, a, b);
+        const int32_t percent = static_cast<int32_t>(int64_t {++written} * 100 / count);
+        if (percent / 5 != shown / 5) {
+            shown = percent;
+            if (!Meter_Update(nullptr, percent))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool AoiImg_WriteImages(AoiOutRun* run, AoiShape* shape)
 {
     RenderOptions o;
@@ -200,37 +253,20 @@ bool AoiImg_WriteImages(AoiOutRun* run, AoiShape* shape)
     }
     o.fit = false;
     o.dpi = AoiLayer_Dpi(run->ctx->machine, run->layer);
+    if (std::fabs(run->layer->etch) > 0.000001f)
+        // STAND-IN: the images are not yet grown or shrunk by the layer's etch compensation.
+        Svc_StandIn("the etch compensation of the AOI frame images is not built yet: the frames are written as drawn");
+    char title[kAoiTextSize + 24];
+    snprintf(title, sizeof title, "CAMTEK for Layer - %s", run->layer->name);
+    Meter_Update(title, 0);
     AoiFrame *a = nullptr, *b = nullptr;
-    RenderBits picture;
-    const bool holes = !startsWith(run->layer->drill, "Not selected") && !startsWith(run->layer->drill, "None");
-    for (AoiNode<AoiFrame>* n = shape->frames.head; n; n = n->next) {
-        AoiFrame* f = n->data;
-        int32_t width = 0, height = 0;
-        AoiImg_FrameWindow(*run, *f, &o.window, &width, &height);
-        if (!Disp_RenderToBits(run->w, o, &picture) || picture.width != width || picture.height != height)
-            return false;
-        if (holes)
-            clearHoles(*run, o.window, o.dpi, &picture);
-        int64_t copper = 0;
-        const std::string bytes = AoiImg_Encode(run->layer, picture, &copper);
-        if (bytes.empty())
-            return false;
-        const int64_t pixels = run->ctx->framePixels > 0 ? run->ctx->framePixels : int64_t {width} * height;
-        f->coverage = static_cast<float>(static_cast<double>(copper) * 100.0 / static_cast<double>(pixels));
-        if (copper == 0) {
-            f->skipped = 1;
-        } else {
-            if (!writeImage(*run, AoiOut_FileName(*run, kAoiOutImage, shape, f), bytes))
-                return false;
-            run->imageBytes += static_cast<int64_t>(bytes.size()) - 1;
-        }
-        AoiImg_RateFrame(f, &a, &b);
-    }
-    if (a) {
+    const bool ok = writeFrames(run, shape, &o, &a, &b);
+    Meter_Update(nullptr, -1);
+    if (ok && a) {
         shape->sample1 = {a->column, a->row};
         shape->sample2 = {b->column, b->row};
         shape->sample1Number = a->sequence;
         shape->sample2Number = b->sequence;
     }
-    return true;
+    return ok;
 }
