@@ -88,7 +88,7 @@ int32_t AoiFlow_CountFlags()
     if (DIR* d = opendir(AoiPref_OutputDir().c_str())) {
         while (const dirent* e = readdir(d)) {
             const std::string name = e->d_name;
-            count += name.size() > 4 && name.compare(name.size() - 4, 4, ".flg") == 0 ? 1 : 0;
+            count += name.size() >= 4 && name.compare(name.size() - 4, 4, ".flg") == 0 ? 1 : 0;
         }
         closedir(d);
     }

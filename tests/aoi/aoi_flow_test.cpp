@@ -92,7 +92,7 @@ TEST_F(AoiFlowTest, NewJobClosedAndSavedWritesTheJobFileAndEndsTheCommand)
     AoiFlow* f = AoiFlow_Of(w);
     EXPECT_EQ(saved()[0], f->jobDlg.path.empty() ? "" : std::string(AoiPref_PcbDir() + "/board.pcb"));
     EXPECT_EQ(f->idle, 1);
-    EXPECT_EQ(f->state, kAoiStateDialogs);
+    EXPECT_EQ(AoiFlow_State(w), kAoiStateDialogs);
     EXPECT_EQ(f->ctx.job, nullptr) << "the set-up's job is freed at the end";
     EXPECT_EQ(w->command->done, 1);
 }
@@ -218,6 +218,65 @@ TEST_F(AoiFlowTest, ActionsAndHistoryRequestsKeepTheirRanges)
     EXPECT_EQ(f->action, 2);
     AoiFlow_SetState(w, kAoiStateInteractive);
     EXPECT_EQ(f->waiting, 0);
+}
+
+// An existing job whose board is missing, does not open, or opens: each step's message, or the
+// job bound to the design and its dialog shown.
+TEST_F(AoiFlowTest, ExistingJobNeedsItsBoardOpenedUnderItsOwnName)
+{
+    answerJobFile("board");
+    start();
+    ASSERT_TRUE(AoiJobFile_IsJobFile(jobPath()));
+    AoiMachine m;
+    AoiJob job;
+    ASSERT_TRUE(AoiJobFile_Read(m, jobPath(), &job));
+    const std::string pcb = job.pcbPath;
+    boxTexts().clear();
+    answerJobFile("board.job");
+    start(1);
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("does not exist"), std::string::npos) << boxTexts()[0];
+    std::ofstream(pcb) << "design";
+    answerJobFile("board.job");
+    start(1);
+    ASSERT_EQ(boxTexts().size(), 2u);
+    EXPECT_NE(boxTexts()[1].find("could not be opened"), std::string::npos) << boxTexts()[1];
+    Aoi_Services().openDesign = [](Workspace* target, const char* path) {
+        snprintf(target->fileNames[target->editorMode], sizeof target->fileNames[0], "%s", path);
+        return 1;
+    };
+    answerJobFile("board.job");
+    const int a = UiResponder_AnswerDialog("job_setup");
+    UiResponder_Look(a, [this] {
+        EXPECT_EQ(AoiFlow_Of(w)->ctx.job->layers.count, 1) << "bound to the design's one layer";
+        EXPECT_EQ(w->command->done, 0) << "the command runs while the dialog is up";
+    });
+    start(1);
+    Aoi_Services().openDesign = nullptr;
+    EXPECT_EQ(boxTexts().size(), 2u) << (boxTexts().empty() ? "" : boxTexts().back());
+    EXPECT_EQ(UiResponder_Pending(), 0);
+}
+
+TEST_F(AoiFlowTest, AfterTheServerFailedTheLaterLayersAreOnlyFlagged)
+{
+    Layer* second = Layer_GetOrCreate(w->layers, 2);
+    snprintf(second->name, sizeof second->name, "%s", "bottom");
+    line({{5 * kBoardMil, 60 * kBoardMil}, {395 * kBoardMil, 60 * kBoardMil}}, 10 * kBoardMil, kFillRoundEnds, second);
+    FakeAoiServer server(FakeReply::Status, 5);
+    Pref_WriteString("Camtek", "camtek_ip_address", "127.0.0.1");
+    Pref_WriteString("Camtek", "camtek_ip_port", server.port().c_str());
+    AoiMachine m;
+    ASSERT_TRUE(AoiIni_LoadText(kAoiSceneMachine, "camtek.ini", &m));
+    ASSERT_TRUE(AoiCtx_Begin(&ctx, m));
+    ASSERT_TRUE(AoiJob_NewFromDesign(&ctx, w, "board.job"));
+    ASSERT_EQ(ctx.job->layers.count, 2);
+    EXPECT_TRUE(AoiNet_WriteJobLayers(&ctx, w, true, "2v50", AoiNetDeadlines {500, 500, 500}));
+    EXPECT_EQ(server.received().size(), 1u) << "the second layer is not tried";
+    EXPECT_EQ(AoiFlow_CountFlags(), 2);
+    const std::string log = Test_ReadFile(AoiLog_Path());
+    EXPECT_NE(log.find("Layer:1 AOI_set:2v50 Time:"), std::string::npos);
+    EXPECT_NE(log.find("Layer:2 AOI_set:2v50 Time:"), std::string::npos);
+    EXPECT_EQ(log.find("Network:Success"), std::string::npos);
 }
 
 TEST_F(AoiFlowTest, BatchOperationWritesTheJobFilesLayers)

@@ -267,6 +267,13 @@ TEST_F(AoiNet, ServerSettingsKeepTheOldValueForAnEmptyField)
     EXPECT_EQ(AoiNet_LoadServer().port, "5001");
 }
 
+TEST_F(AoiNet, FlagFilesAreCountedByTheirExtension)
+{
+    for (const char* name : {"a.flg", "board_12.flg", "x.flgs", "flg", "b.FLG2", "c.log"})
+        writeBytes(dir.file(name), "1");
+    EXPECT_EQ(AoiFlow_CountFlags(), 2);
+}
+
 TEST_F(AoiNet, NoOutputFolderCountsNoFlags)
 {
     Pref_WriteString(kAoiPrefSection, "camtek_output_dir", dir.file("gone").c_str());

@@ -302,6 +302,20 @@ TEST_F(AoiOut, ShapeNumberPast99IsRefusedNotOverwritten)
     EXPECT_FALSE(fs::exists(layerFolder()));
 }
 
+TEST_F(AoiOut, FrameColumnsAndRowsTo999AreWrittenAndPastItRefused)
+{
+    AoiShape* shape = setup->shapes.head->data;
+    struct Row {
+        int32_t columns, rows;
+        bool written;
+    } rows[] = {{999, 2, true}, {3, 999, true}, {1000, 2, false}, {3, 1000, false}};
+    for (const Row& r : rows) {
+        shape->xFrames = r.columns;
+        shape->yFrames = r.rows;
+        EXPECT_EQ(write(), r.written) << r.columns << " x " << r.rows;
+    }
+}
+
 TEST_F(AoiOut, DrillLayerNoneWritesNoDrillFile)
 {
     snprintf(setup->drill, sizeof setup->drill, "%s", "None");
