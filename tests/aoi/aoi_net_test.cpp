@@ -253,7 +253,13 @@ TEST_F(AoiNet, ResendRefusesAFileThatIsNoNotice)
     EXPECT_EQ(s.local, kAoiNetBadFlag);
     EXPECT_TRUE(server.received().empty());
     writeBytes(flag(), good);
-    EXPECT_TRUE(AoiNet_Resend(nullptr, {"127.0.0.1", server.port()}, flag(), &s, kQuick)) << "the smallest good file";
+    EXPECT_TRUE(AoiNet_Resend(nullptr, {"127.0.0.1", server.port()}, flag(), &s, kQuick));
+    std::string read;
+    writeBytes(flag(), notice('0', ""));
+    EXPECT_TRUE(AoiNet_ReadFlagFile(flag(), &read)) << "six bytes: a notice of no text";
+    writeBytes(flag(), AoiNet_BuildMessage(std::string(255, 'a'), '1', '0'));
+    EXPECT_TRUE(AoiNet_ReadFlagFile(flag(), &read)) << "261 bytes, the largest";
+    EXPECT_EQ(read.size(), 261u);
 }
 
 TEST_F(AoiNet, ServerSettingsKeepTheOldValueForAnEmptyField)
