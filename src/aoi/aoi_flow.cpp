@@ -14,10 +14,12 @@
 #include "aoi/aoi_net.h"
 #include "aoi/aoi_pref.h"
 #include "aoi/aoi_services.h"
+#include "aoi/aoi_zones.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
+#include "model/steprpt.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
@@ -261,6 +263,32 @@ void AoiFlow_SetupLoop(Workspace* w, int32_t x, int32_t y, int32_t event, int32_
         finish(w, f);
     if (event != kCmdEventSuspend)
         Aoi_Services().showStatus(w, f->state == kAoiStateDialogs ? Msg_GetText(kModule, 1) : Msg_GetPrompt(2));
+}
+
+bool AoiFlow_MeshZones(Workspace* w)
+{
+    AoiFlow* f = AoiFlow_Of(w);
+    AoiCtx* ctx = f ? &f->ctx : nullptr;
+    if (!ctx || !ctx->job || (!StepRpt_CountUsed(w) && !AoiSr_IsDefined(ctx->job->sr)))
+        return false;
+    AoiList_Clear(&ctx->scratch);
+    for (AoiNode<AoiShape>* n = ctx->shapes.head; n; n = n->next)
+        AoiSr_AddOutsideZones(n->data, ctx->job->sr);
+    f->zonesChanged = 1;
+    return true;
+}
+
+bool AoiFlow_EraseZones(Workspace* w)
+{
+    AoiFlow* f = AoiFlow_Of(w);
+    const std::string caption = Msg_GetText(630, 36);
+    if (!f || Ui_SystemMessageBox(nullptr, Msg_GetText(630, 35), caption.c_str(), kMbOkCancel | kMbTaskModal) != kIdOk)
+        return false;
+    if (w->command)
+        w->command->step = 0;
+    for (AoiNode<AoiShape>* n = f->ctx.shapes.head; n; n = n->next)
+        AoiList_Clear(&n->data->zones);
+    return true;
 }
 
 void AoiFlow_ShowLog(Workspace* w)

@@ -51,6 +51,11 @@ bool AoiFlow_CheckDirs();
 bool AoiFlow_CheckShareName();
 // The job chosen in the job-file dialog made (new) or read and bound to its design (existing).
 bool AoiFlow_OpenJob(Workspace* w);
+// The exclusion zones of the working shapes: every shape gets the zones outside the
+// step-and-repeat images (false, nothing done, without step-and-repeat in the design or the job);
+// every zone of every working shape erased once the user agreed (false when not).
+bool AoiFlow_MeshZones(Workspace* w);
+bool AoiFlow_EraseZones(Workspace* w);
 // The one-shot commands: the job log in the text editor, the resend of flag files.
 void AoiFlow_ShowLog(Workspace* w);
 void AoiFlow_Resend(Workspace* w);

@@ -8,7 +8,8 @@
 namespace {
 
 constexpr int32_t kCmdNewJob = 670, kCmdOldJob = 680, kCmdNetwork = 681, kCmdJobLog = 682, kCmdResend = 683;
-constexpr int32_t kOpBatch = 10481, kOpAction = 10552, kOpNoPatternAutomation = 10556;
+constexpr int32_t kOpBatch = 10481, kOpAction = 10552, kOpNoPatternAutomation = 10556, kOpMeshZones = 10558,
+                  kOpEraseZones = 10559;
 
 void setupLoop(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute& route)
 {
@@ -45,6 +46,11 @@ void Aoi_RegisterOps()
         if (AoiFlow_Mode(w) != 4 && AoiFlow_Mode(w) != 5)
             AoiFlow_SetAction(w, c.a[0]);
         return 1;
+    });
+    Cmd_RegisterOp(kOpMeshZones, [](Workspace* w, const CmdOpCall&) -> uint8_t { return AoiFlow_MeshZones(w) ? 1 : 0; });
+    // Only in the active step-and-repeat zone mode: its "Erase All".
+    Cmd_RegisterOp(kOpEraseZones, [](Workspace* w, const CmdOpCall&) -> uint8_t {
+        return AoiFlow_State(w) == kAoiStateInteractive && AoiFlow_Mode(w) == 6 && AoiFlow_EraseZones(w) ? 1 : 0;
     });
     Cmd_RegisterOp(kOpNoPatternAutomation, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
         AoiFlow* f = AoiFlow_Of(w);

@@ -17,6 +17,8 @@
 #include "aoi/aoi_jobfile.h"
 #include "aoi/aoi_log.h"
 #include "aoi/aoi_services.h"
+#include "aoi/aoi_zones.h"
+#include "model/steprpt.h"
 #include "aoi_fake_server.h"
 #include "aoi_out_scene.h"
 #include "dialogs/dlg_file.h"
@@ -277,6 +279,42 @@ TEST_F(AoiFlowTest, AfterTheServerFailedTheLaterLayersAreOnlyFlagged)
     EXPECT_NE(log.find("Layer:1 AOI_set:2v50 Time:"), std::string::npos);
     EXPECT_NE(log.find("Layer:2 AOI_set:2v50 Time:"), std::string::npos);
     EXPECT_EQ(log.find("Network:Success"), std::string::npos);
+}
+
+TEST_F(AoiFlowTest, MeshAndEraseTheWorkingShapesZones)
+{
+    AoiFlow* f = AoiFlow_Of(w);
+    AoiMachine m;
+    ASSERT_TRUE(AoiIni_LoadText(kAoiSceneMachine, "camtek.ini", &m));
+    ASSERT_TRUE(AoiCtx_Begin(&f->ctx, m));
+    ASSERT_TRUE(AoiJob_NewFromDesign(&f->ctx, w, "board.job"));
+    AoiShape* working = AoiShape_Clone(*f->ctx.job->layers.head->data->shapes.head->data);
+    ASSERT_TRUE(AoiList_Push(&f->ctx.shapes, working));
+    EXPECT_FALSE(AoiFlow_MeshZones(w)) << "no step-and-repeat";
+    EXPECT_EQ(f->zonesChanged, 0);
+    // The board's lower half repeated above: the master and its image leave a strip outside.
+    ASSERT_NE(StepRpt_AddOffset(w, 1, 0, 150 * kBoardMil), nullptr);
+    f->ctx.job->sr->master = Box {0, 100 * kBoardMil, 400 * kBoardMil, 0};
+    ASSERT_NE(AoiSr_AddImage(f->ctx.job->sr, 0, 150 * kBoardMil, 0.0), nullptr);
+    EXPECT_TRUE(AoiFlow_MeshZones(w));
+    EXPECT_EQ(f->zonesChanged, 1);
+    ASSERT_GT(working->zones.count, 0);
+    boxTexts().clear();
+    Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char*, uint32_t) {
+        boxTexts().push_back(text ? text : "");
+        return kIdCancel;
+    });
+    EXPECT_FALSE(AoiFlow_EraseZones(w));
+    EXPECT_GT(working->zones.count, 0) << "Cancel keeps them";
+    Ui_SetMessageBoxBackend([](UiWindow*, const char*, const char*, uint32_t) { return kIdOk; });
+    EXPECT_EQ(Cmd_RunOp(w, 10559, 1, 0, 0, 0, 0, nullptr), 0) << "only in the active zone mode";
+    AoiFlow_SetState(w, kAoiStateInteractive);
+    AoiFlow_SetMode(w, 6);
+    EXPECT_EQ(Cmd_RunOp(w, 10559, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(working->zones.count, 0);
+    EXPECT_EQ(boxTexts().size(), 1u);
+    StepRpt_FreeAll(w);
+    AoiCtx_End(&f->ctx);
 }
 
 TEST_F(AoiFlowTest, BatchOperationWritesTheJobFilesLayers)
