@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -191,11 +192,17 @@ TEST_F(AoiNet, WithoutSendOnlyTheFlagFileIsWritten)
 
 TEST_F(AoiNet, UnsafeBaseNameWritesNoFlagFileOutsideTheFolder)
 {
+    // The output folder inside a folder of the test's own, so that an escape is seen there.
+    TempDir outer;
+    const std::string output = outer.file("out");
+    ASSERT_EQ(mkdir(output.c_str(), 0777), 0);
+    Pref_WriteString(kAoiPrefSection, "camtek_output_dir", output.c_str());
     EXPECT_EQ(AoiNet_FlagPath("../x", 1), "");
     EXPECT_EQ(AoiNet_FlagPath("a/b", 1), "");
     EXPECT_EQ(AoiNet_FlagPath("..", 1), "");
     EXPECT_FALSE(AoiNet_Notify(nullptr, {}, true, "../escape", kFolder, 1, false, nullptr, kQuick));
-    EXPECT_FALSE(fs::exists(fs::path(dir.path()).parent_path() / "escape_1.flg"));
+    EXPECT_FALSE(fs::exists(outer.file("escape_1.flg")));
+    EXPECT_TRUE(fs::is_empty(output));
 }
 
 TEST_F(AoiNet, ResendSendsTheFlagBytesAndDeletesTheFileOnceAccepted)

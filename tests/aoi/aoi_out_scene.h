@@ -2,6 +2,8 @@
 // A small board for the AOI output tests, on the display tests' scene: 400 x 300 mils of copper
 // lines at 1,000 dpi, a drill layer of two hits, and a camera of 200 x 240 pixels, so that the
 // layer's one scan shape has 3 columns and 2 rows of frames, two of them over bare board.
+#include <sys/stat.h>
+
 #include <string>
 
 #include "aoi/aoi_frames.h"
@@ -18,6 +20,18 @@
 #include "support/test_paths.h"
 
 constexpr int32_t kBoardMil = kAoiUnitsPerMil;
+
+// The output folder, one level inside a folder of the test's own: a name that escaped the output
+// folder would land in that folder, never in the system's temporary folder.
+class AoiNestedDir {
+public:
+    explicit AoiNestedDir(const TempDir& root) : path_(root.file("aoi")) { mkdir(path_.c_str(), 0777); }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
 
 inline const char* kAoiSceneMachine = "[Frame Parameters]\nOVERLAP_X_MINIMUM = 80\nOVERLAP_Y_MINIMUM = 80\n"
                                       "FRAME_WIDTH = 200\nFRAME_HEIGHT = 240\n[Station Parameters]\n"
@@ -78,7 +92,8 @@ protected:
     }
     std::string layerFolder() const { return out.file("board/1/2v50"); }
 
-    TempDir out;
+    TempDir root;
+    AoiNestedDir out {root};
     AoiMachine machine;
     AoiCtx ctx;
     AoiLayerSetup* setup = nullptr;

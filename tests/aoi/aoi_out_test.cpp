@@ -224,6 +224,7 @@ TEST_F(AoiOut, UnsafeNamesAndLinkedFoldersAreRefusedAndNothingOutsideIsDeleted)
     fs::create_directory_symlink(outside.path(), out.file("linked/1/2v50"));
     EXPECT_FALSE(write(nullptr, "linked", "2v50"));
     EXPECT_EQ(Test_ReadFile(outside.file("keep.txt")), "keep");
+    EXPECT_EQ(filesIn(root.path()), std::vector<std::string> {"aoi"}) << "nothing beside the output folder";
 }
 
 TEST_F(AoiOut, ZonesMaskFramesAndStepOffsetsAreWritten)
