@@ -46,6 +46,15 @@ public:
             close(fd_);
     }
     std::string port() const { return std::to_string(port_); }
+    // Connections the client closed after the exchange (seen within a second).
+    int closedByClient() const { return closed_; }
+    // Waits (up to two seconds) until that many connections were closed by the client.
+    bool waitClosed(int count)
+    {
+        for (int i = 0; i < 200 && closed_ < count; i++)
+            usleep(10000);
+        return closed_ >= count;
+    }
     // What each connection sent, in order.
     std::vector<std::string> received()
     {
@@ -112,6 +121,9 @@ private:
         else if (reply_ == FakeReply::Silent)
             while (!stop_)
                 usleep(5000);
+        char byte = 0;
+        if ((reply_ == FakeReply::Status || reply_ == FakeReply::StatusChunks) && ready(c, 1000) && recv(c, &byte, 1, 0) == 0)
+            closed_++;
     }
 
     FakeReply reply_;
@@ -119,6 +131,7 @@ private:
     int fd_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> stop_ {false};
+    std::atomic<int> closed_ {0};
     std::thread thread_;
     std::mutex mutex_;
     std::vector<std::string> received_;

@@ -54,6 +54,7 @@ protected:
         });
         boxTexts().clear();
         saved().clear();
+        UiResponder_Clear();
         for (const char* key : {"camtek_dir", "camtek_jobsetup_dir", "camtek_pcbfiles_dir"}) {
             const std::string folder = out.file(key);
             mkdir(folder.c_str(), 0777);
@@ -132,6 +133,7 @@ TEST_F(AoiFlowTest, OutputStepWritesEveryLayerAndAnnouncesIt)
     ASSERT_TRUE(AoiJobFile_IsJobFile(jobPath())) << "the exit dialog's default saves the job";
     EXPECT_NE(Test_ReadFile(jobPath()).find("Top side only"), std::string::npos);
     EXPECT_EQ(AoiFlow_CountFlags(), 0);
+    EXPECT_EQ(UiResponder_DefaultCount(), 1) << "Define job ended with the output, the exit dialog shown once";
 }
 
 TEST_F(AoiFlowTest, BoardSetupGivesEveryLayerTheMachineTypeAndLayUp)

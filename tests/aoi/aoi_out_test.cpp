@@ -257,7 +257,12 @@ TEST_F(AoiOut, ConventionOneNamesAndInformation)
     EXPECT_NE(std::find(files.begin(), files.end(), "SKIP.DAT"), files.end());
     EXPECT_NE(std::find(files.begin(), files.end(), "R1.1"), files.end());
     expectGolden(layerFolder(), "INF.1");
-    text.replace(text.find("FILE_CONVENTION = 1"), 19, "FILE_CONVENTION = 3");
+    text.replace(text.find("FILE_CONVENTION = 1"), 19, "");
+    ASSERT_TRUE(AoiIni_LoadText(text, "camtek.ini", &m));
+    ctx.machine = m;
+    ASSERT_TRUE(write());
+    EXPECT_TRUE(fs::exists(layerFolder() + "/INF.DAT")) << "no convention named: the second";
+    text += "FILE_CONVENTION = 3\n";
     ASSERT_TRUE(AoiIni_LoadText(text, "camtek.ini", &m));
     ctx.machine = m;
     EXPECT_FALSE(write()) << "no names for another convention";
