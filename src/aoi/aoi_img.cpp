@@ -26,6 +26,18 @@ namespace {
 
 constexpr int kModule = 632;
 
+// A run of one colour as run bytes of at most 127 pixels each.
+void putRun(int32_t length, bool colour, std::string* out, int64_t* copper)
+{
+    if (colour)
+        *copper += length;
+    while (length > 0) {
+        const int32_t piece = length > 127 ? 127 : length;
+        out->push_back(static_cast<char>(piece | (colour ? 0x80 : 0)));
+        length -= piece;
+    }
+}
+
 // Appends the runs of one line, whose pixel i is copper when at(i) says so.
 template <class At>
 void putRuns(int32_t count, At at, std::string* out, int64_t* copper)
@@ -35,14 +47,30 @@ void putRuns(int32_t count, At at, std::string* out, int64_t* copper)
         int32_t j = i + 1;
         while (j < count && at(j) == colour)
             j++;
-        int32_t length = j - i;
-        if (colour)
-            *copper += length;
-        while (length > 0) {
-            const int32_t piece = length > 127 ? 127 : length;
-            out->push_back(static_cast<char>(piece | (colour ? 0x80 : 0)));
-            length -= piece;
+        putRun(j - i, colour, out, copper);
+        i = j;
+    }
+}
+
+// A picture row from its first pixel: runs are found a whole byte at a time where the byte is all
+// of the run's colour (most of a frame is), bit by bit elsewhere. The same bytes as putRuns.
+void putRowForwards(const RenderBits& p, int32_t row, bool negative, std::string* out, int64_t* copper)
+{
+    const uint8_t* bits = p.bits.data() + static_cast<size_t>(row) * static_cast<size_t>(p.stride);
+    const auto copperAt = [&](int32_t i) { return (((bits[i / 8] >> (7 - i % 8)) & 1) != 0) != negative; };
+    for (int32_t i = 0; i < p.width;) {
+        const bool colour = copperAt(i);
+        const uint8_t whole = (colour != negative) ? 0xFF : 0x00; // the byte of eight such pixels
+        int32_t j = i + 1;
+        while (j < p.width) {
+            if (j % 8 == 0 && j + 8 <= p.width && bits[j / 8] == whole)
+                j += 8;
+            else if (copperAt(j) == colour)
+                j++;
+            else
+                break;
         }
+        putRun(j - i, colour, out, copper);
         i = j;
     }
 }
@@ -136,10 +164,11 @@ std::string AoiImg_Encode(const AoiLayerSetup* layer, const RenderBits& p, int64
                 const int32_t fromBottom = order.pixelsFromEnd ? length - 1 - i : i;
                 return p.imaged(line, p.height - 1 - fromBottom) != negative;
             }, &out, copper);
+        } else if (!order.pixelsFromEnd) {
+            putRowForwards(p, p.height - 1 - line, negative, &out, copper);
         } else {
             const int32_t row = p.height - 1 - line;
-            putRuns(length, [&](int32_t i) { return p.imaged(order.pixelsFromEnd ? length - 1 - i : i, row) != negative; },
-                    &out, copper);
+            putRuns(length, [&](int32_t i) { return p.imaged(length - 1 - i, row) != negative; }, &out, copper);
         }
     }
     out.push_back('\0');
