@@ -16,6 +16,8 @@
 #include "aoi/aoi_flow.h"
 #include "aoi/aoi_jobfile.h"
 #include "aoi/aoi_log.h"
+#include "aoi/aoi_netdlg.h"
+#include "dialogs/dlg_support.h"
 #include "aoi/aoi_services.h"
 #include "aoi/aoi_zones.h"
 #include "model/steprpt.h"
@@ -317,6 +319,28 @@ TEST_F(AoiFlowTest, MeshAndEraseTheWorkingShapesZones)
     EXPECT_EQ(boxTexts().size(), 1u);
     StepRpt_FreeAll(w);
     AoiCtx_End(&f->ctx);
+}
+
+UiResult plainProc(UiWindow*, uint32_t, UiWParam, UiLParam) { return 0; }
+
+TEST_F(AoiFlowTest, NetworkSetUpListsTheStationsServersAndTheStoredOne)
+{
+    std::ofstream(AoiIni_DefaultPath()) << kAoiSceneMachine << "[Network Parameters]\nAOI_Server_IP = 10.0.0.5, 10.0.0.6\n";
+    struct Row {
+        const char* stored;
+        int entries;
+    } rows[] = {{"10.0.0.9", 3}, {"10.0.0.6", 2}};
+    for (const Row& r : rows) {
+        Pref_WriteString("Camtek", "camtek_ip_address", r.stored);
+        UiWindow* d = Ui_CreateDialogFrom(AoiNet_SetupTemplate(), nullptr, plainProc, 0);
+        ASSERT_NE(d, nullptr);
+        AoiNet_FillAddresses(d, kAoiNetAddress);
+        EXPECT_EQ(static_cast<int>(Ui_SendDlgItem(d, kAoiNetAddress, kCbGetCount, 0, 0)), r.entries) << r.stored;
+        char shown[kAoiTextSize] = {};
+        Ui_GetDlgItemText(d, kAoiNetAddress, shown, sizeof shown);
+        EXPECT_STREQ(shown, r.stored);
+        Ui_DestroyWindow(d);
+    }
 }
 
 TEST_F(AoiFlowTest, BatchOperationWritesTheJobFilesLayers)
