@@ -102,6 +102,19 @@ TEST_F(AoiFlowTest, NewJobClosedAndSavedWritesTheJobFileAndEndsTheCommand)
     EXPECT_EQ(w->command->done, 1);
 }
 
+TEST_F(AoiFlowTest, MenuCommandsStartTheSetUpOnTheCommandRoad)
+{
+    Aoi_RegisterCommands();
+    answerJobFile("board");
+    Cmd_Start(w, 670);
+    EXPECT_TRUE(AoiJobFile_IsJobFile(jobPath())) << "New Machine Job made and saved the job";
+    // Older Machine Job opens the job chooser on the job set-up folder in its open mode.
+    answerJobFile("board.job");
+    Cmd_Start(w, 680);
+    EXPECT_EQ(AoiFlow_Of(w)->jobDlg.mode, kAoiJobOpen);
+    EXPECT_EQ(AoiFlow_Of(w)->existing, 1);
+}
+
 TEST_F(AoiFlowTest, DescriptionTypedAndNotSavedLeavesNoJobFile)
 {
     answerJobFile("board");
