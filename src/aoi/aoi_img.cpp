@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "aoi/aoi_etch.h"
 #include "aoi/aoi_frames.h"
 #include "aoi/aoi_out.h"
 #include "aoi/aoi_path.h"
@@ -20,7 +21,6 @@
 #include "model/list.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -224,12 +224,33 @@ void AoiImg_RateFrame(AoiFrame* f, AoiFrame** a, AoiFrame** b)
 
 namespace {
 
+// The frame's picture, grown or shrunk by the layer's etch compensation: drawn with a margin of
+// the etch round it, so that what lies just outside the frame grows into it, then cut back.
+bool renderEtched(const AoiOutRun* run, RenderOptions* o, int32_t width, int32_t height, RenderBits* picture)
+{
+    const double etchPixels = run->layer->etch * o->dpi / 1000.0;
+    const int32_t margin = std::fabs(run->layer->etch) > 0.000001f ? static_cast<int32_t>(std::ceil(std::fabs(etchPixels))) : 0;
+    const Box frame = o->window;
+    if (margin > 0) {
+        const int64_t m = int64_t {margin} * kUnitsPerInch / o->dpi;
+        o->window = Box {static_cast<int32_t>(frame.xmin - m), static_cast<int32_t>(frame.ymax + m),
+                         static_cast<int32_t>(frame.xmax + m), static_cast<int32_t>(frame.ymin - m)};
+    }
+    const bool drawn = Disp_RenderToBits(run->w, *o, picture) != 0;
+    o->window = frame;
+    if (!drawn || picture->width != width + 2 * margin || picture->height != height + 2 * margin)
+        return false;
+    AoiImg_Etch(picture, etchPixels);
+    AoiImg_Crop(picture, margin);
+    return true;
+}
+
 // One frame: pictured, holes cleared, coded, its file written when it has copper; rated.
 bool writeFrame(AoiOutRun* run, AoiShape* shape, AoiFrame* f, RenderOptions* o, bool holes, RenderBits* picture)
 {
     int32_t width = 0, height = 0;
     AoiImg_FrameWindow(*run, *f, &o->window, &width, &height);
-    if (!Disp_RenderToBits(run->w, *o, picture) || picture->width != width || picture->height != height)
+    if (!renderEtched(run, o, width, height, picture))
         return false;
     if (holes)
         clearHoles(*run, o->window, o->dpi, picture);
@@ -282,9 +303,6 @@ bool AoiImg_WriteImages(AoiOutRun* run, AoiShape* shape)
     }
     o.fit = false;
     o.dpi = AoiLayer_Dpi(run->ctx->machine, run->layer);
-    if (std::fabs(run->layer->etch) > 0.000001f)
-        // STAND-IN: the images are not yet grown or shrunk by the layer's etch compensation.
-        Svc_StandIn("the etch compensation of the AOI frame images is not built yet: the frames are written as drawn");
     char title[kAoiTextSize + 24];
     snprintf(title, sizeof title, "CAMTEK for Layer - %s", run->layer->name);
     Meter_Update(title, 0);

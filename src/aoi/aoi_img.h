@@ -10,7 +10,8 @@
 // camera's height axis from the origin corner's side, and each line runs along the width axis
 // from the side opposite the origin corner (aoi_frames.h places the frames the same way).
 //
-// Unless the set-up's drill layer is "Not selected" or "None", the design's drill holes are
+// The layer's etch compensation grows (or, negative, shrinks) what is drawn by that many mils
+// (aoi_etch.h). Unless the set-up's drill layer is "Not selected" or "None", the design's drill holes are
 // cleared from the picture, as the station sees the drilled board.
 //
 // A frame without copper gets no file and the skip flag; the two frames whose copper coverage

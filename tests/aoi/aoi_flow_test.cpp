@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -366,7 +367,8 @@ TEST_F(AoiFlowTest, BatchOperationWritesTheJobFilesLayers)
     AoiJob job;
     ASSERT_TRUE(AoiJobFile_Read(m, jobPath(), &job));
     std::ofstream(job.pcbPath) << "design";
-    snprintf(w->fileNames[w->editorMode], sizeof w->fileNames[0], "%s", job.pcbPath);
+    ASSERT_LT(strlen(job.pcbPath), sizeof w->fileNames[0]);
+    memcpy(w->fileNames[w->editorMode], job.pcbPath, strlen(job.pcbPath) + 1);
     Aoi_Services().openDesign = [](Workspace*, const char*) { return 1; };
     EXPECT_EQ(Cmd_RunOp(w, 10481, 0, 1, 0, 0, 0, jobPath().c_str()), 1);
     Aoi_Services().openDesign = nullptr;

@@ -131,8 +131,9 @@ TEST_P(AoiNetFailure, EveryFailureIsReportedAndLeavesTheFlagFile)
     EXPECT_EQ(s.server, r.status);
     EXPECT_FALSE(AoiNet_StatusText(s).empty());
     EXPECT_EQ(Test_ReadFile(flag()), notice('1', kShare + "\\" + kFolder)) << "the flag file is the notice, byte for byte";
-    if (r.reply == FakeReply::Status)
+    if (r.reply == FakeReply::Status) {
         EXPECT_TRUE(server.waitClosed(1)) << "the socket is closed after the reply";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

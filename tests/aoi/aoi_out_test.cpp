@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "aoi/aoi_etch.h"
 #include "aoi/aoi_img.h"
 #include "aoi/aoi_log.h"
 #include "aoi/aoi_out.h"
@@ -189,6 +190,64 @@ TEST_F(AoiOut, DrillHolesAreClearedUnlessNoDrillLayerIsChosen)
     snprintf(setup->drill, sizeof setup->drill, "%s", "Not selected");
     ASSERT_TRUE(write());
     expectImagesAsPictured();
+}
+
+// The 10 mil line at y 40 mils, in the column 100 mils left of the frame's right edge, at 1 mil a pixel.
+TEST_F(AoiOut, EtchGrowsAndShrinksTheLineByItsMils)
+{
+    snprintf(setup->drill, sizeof setup->drill, "%s", "None");
+    struct Row {
+        float etch;
+        int copper;
+    } rows[] = {{0.0f, 10}, {2.0f, 14}, {-2.0f, 6}, {0.4f, 10}};
+    for (const Row& r : rows) {
+        setup->etch = r.etch;
+        ASSERT_TRUE(write()) << r.etch;
+        const AoiFrame* f = AoiShape_FrameAt(setup->shapes.head->data, 1, 1);
+        std::vector<std::vector<bool>> lines;
+        ASSERT_TRUE(AoiImg_Decode(Test_ReadFile(layerFolder() + "/01001001.BMR"), 200, &lines));
+        const size_t column = static_cast<size_t>(300 - f->box.xmin / kBoardMil);
+        int copper = 0;
+        for (size_t row = 0; row < 100; row++)
+            copper += lines[row][column] ? 1 : 0;
+        EXPECT_EQ(copper, r.copper) << "etch " << r.etch;
+    }
+}
+
+TEST(AoiEtch, DiscOfTheDistanceAroundEachPixelCentre)
+{
+    const auto picture = [](int32_t size, int32_t from, int32_t to) {
+        RenderBits p;
+        p.width = p.height = size;
+        p.stride = (size + 7) / 8;
+        p.bits.assign(static_cast<size_t>(p.stride) * size, 0);
+        for (int32_t y = from; y <= to; y++)
+            for (int32_t x = from; x <= to; x++)
+                p.bits[static_cast<size_t>(y) * p.stride + x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
+        return p;
+    };
+    const auto count = [](const RenderBits& p) {
+        int n = 0;
+        for (int32_t y = 0; y < p.height; y++)
+            for (int32_t x = 0; x < p.width; x++)
+                n += p.imaged(x, y) ? 1 : 0;
+        return n;
+    };
+    struct Row {
+        int32_t from, to;
+        double distance;
+        int imaged;
+    } rows[] = {{4, 4, 1.0, 5}, {4, 4, 1.5, 9}, {4, 4, 0.9, 1}, {2, 6, -1.0, 9}, {2, 6, -2.0, 1}, {2, 6, 1.0, 25 + 20}};
+    for (const Row& r : rows) {
+        RenderBits p = picture(9, r.from, r.to);
+        AoiImg_Etch(&p, r.distance);
+        EXPECT_EQ(count(p), r.imaged) << r.from << ".." << r.to << " by " << r.distance;
+    }
+    RenderBits p = picture(9, 4, 4);
+    AoiImg_Crop(&p, 3);
+    EXPECT_EQ(p.width, 3);
+    EXPECT_TRUE(p.imaged(1, 1));
+    EXPECT_EQ(count(p), 1);
 }
 
 TEST_F(AoiOut, NegativeLayerTakesTheBareBoardForCopper)
