@@ -150,6 +150,7 @@ TEST_F(AoiFlowTest, OutputStepWritesEveryLayerAndAnnouncesIt)
     EXPECT_NE(Test_ReadFile(jobPath()).find("Top side only"), std::string::npos);
     EXPECT_EQ(AoiFlow_CountFlags(), 0);
     EXPECT_EQ(UiResponder_DefaultCount(), 1) << "Define job ended with the output, the exit dialog shown once";
+    EXPECT_TRUE(Svc_StandInReported("the AOI output's layer chooser is not built yet: every layer of the job is written"));
 }
 
 TEST_F(AoiFlowTest, BoardSetupGivesEveryLayerTheMachineTypeAndLayUp)

@@ -192,6 +192,28 @@ TEST_F(AoiOut, DrillHolesAreClearedUnlessNoDrillLayerIsChosen)
     expectImagesAsPictured();
 }
 
+// A hole's edge through pixel centres: a 20 mil hole centred on a pixel corner at 1 mil a pixel
+// has centres at distance 10 exactly (6 and 8 pixels off); those stay, as the batch picture keeps a
+// centre on a disc's edge outside it.
+TEST_F(AoiOut, HoleEdgeThroughPixelCentresKeepsThem)
+{
+    line({{220 * kBoardMil, 200 * kBoardMil}, {380 * kBoardMil, 200 * kBoardMil}}, 30 * kBoardMil, kFillRoundEnds);
+    NcElement* hole = Nc_NewElement(kNcPlatedDrill, 1, 0);
+    Nc_AddPoint(hole, kNcHit, 250 * kBoardMil + kBoardMil / 2, 200 * kBoardMil + kBoardMil / 2); // clear of the hole at (300, 200)
+    Nc_AppendElement(drill, hole);
+    ASSERT_TRUE(write());
+    const AoiFrame* f = AoiShape_FrameAt(setup->shapes.head->data, 1, 2); // x 200 to 400, y 61 to 301
+    ASSERT_NE(f, nullptr);
+    std::vector<std::vector<bool>> lines;
+    ASSERT_TRUE(AoiImg_Decode(Test_ReadFile(layerFolder() + "/01001002.BMR"), 200, &lines));
+    // Pixel (column, row) has its centre at (column + 0.5, row + 0.5) from the frame's corner.
+    const int32_t cx = 250 - f->box.xmin / kBoardMil, cy = 200 - f->box.ymin / kBoardMil;
+    EXPECT_FALSE(lines[cy][cx]) << "the hole's middle";
+    EXPECT_TRUE(lines[cy + 6][cx + 8]) << "a centre at distance 10";
+    EXPECT_TRUE(lines[cy - 8][cx - 6]) << "another";
+    EXPECT_FALSE(lines[cy + 5][cx + 8]) << "a centre at distance 9.4";
+}
+
 // The 10 mil line at y 40 mils, in the column 100 mils left of the frame's right edge, at 1 mil a pixel.
 TEST_F(AoiOut, EtchGrowsAndShrinksTheLineByItsMils)
 {
