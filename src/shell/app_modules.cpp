@@ -1,4 +1,5 @@
 // Start-up registration of the lower modules' services (they declare, the program provides).
+#include "shell/app_aoi.h"
 #include "shell/app_color_dlg.h"
 #include "dfm/dfm_module.h"
 #include "drc/bridge_fix.h"
@@ -320,6 +321,7 @@ void App_RegisterModuleServices()
     Cad_RegisterOps();
     Odb_RegisterOps();
     Odb_RegisterCommands();
+    App_RegisterAoi();
     Odb_Services().chooseFile = Ui_FileDialog;
     Odb_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     Odb_Services().askSaveChanges = [](Workspace* w, const char* caption) { return File_AskSave(w, caption, kFileAskOpen); };
