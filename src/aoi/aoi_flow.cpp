@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kModule = 629;
+constexpr int kModuleZones = 630; // the zone texts of the set-up dialogs
 
 void box(int text, int caption, const char* argument = nullptr)
 {
@@ -281,8 +282,8 @@ bool AoiFlow_MeshZones(Workspace* w)
 bool AoiFlow_EraseZones(Workspace* w)
 {
     AoiFlow* f = AoiFlow_Of(w);
-    const std::string caption = Msg_GetText(630, 36);
-    if (!f || Ui_SystemMessageBox(nullptr, Msg_GetText(630, 35), caption.c_str(), kMbOkCancel | kMbTaskModal) != kIdOk)
+    const std::string caption = Msg_GetText(kModuleZones, 36);
+    if (!f || Ui_SystemMessageBox(nullptr, Msg_GetText(kModuleZones, 35), caption.c_str(), kMbOkCancel | kMbTaskModal) != kIdOk)
         return false;
     if (w->command)
         w->command->step = 0;
