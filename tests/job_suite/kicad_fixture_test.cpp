@@ -1,15 +1,16 @@
 // A bed-of-nails fixture for a KiCad demo board, end to end: the board's job (tools/kicad-job.py)
 // read into one design by a batch run of the headless workstation, a fixture configuration read
 // (both fixtures: Spacing, Board, Guide and Grid plates on a 100 mil grid, one probe definition,
-// test points on pads but not on vias), test points created and staggered, pins dropped with the
-// least lean and both fixtures drilled. The saved design's probes are then checked here with the
+// test points on pads and vias), test points created and staggered, pins dropped with the least
+// lean and both fixtures drilled. Every drilled pad has one test point. The saved design's probes are then checked here with the
 // product's clearance check (none collide, none break out; two planted pairs give one collision
 // and one breakout), every probe hole is where the probe's straight axis crosses its plate, and
 // gerbv's pictures of the plate drill layers exported as Excellon match pictures of those hole
 // positions drawn here. Skipped without KiCad, its demos or gerbv.
 //
-// Vias are left out of the test points: the extraction finds a via on every drilled pad, a few
-// units off the pad's centre, and its test point and the pad's would be probed side by side.
+// The job's drilled pads become vias at extraction, a few units off the pads' centres (on the
+// grid), and the small drill marks KiCad plots on both copper layers stay on them as flashes: the
+// via's test point stands for the pad and those flashes get none.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -60,7 +61,7 @@ std::string fixtureText(const char* side)
 // drill of 50 mil (the macro's lengths are in mil) takes every hole.
 const char* const kRule = "*TESTFIXTURE_RULE\n*TESTPT_GENFILTER\nTESTPT_GENFILTER3 0 0 1 1 0 1 0\n"
                           "*END_TESTPT_GENFILTER\n*TESTPT_FILTERS\nTESTPT_FILTER1 1 1 1 0 \"\" \"\" \"\"\n"
-                          "TESTPT_FILTER1 2 1 1 0 \"\" \"\" \"\"\nTESTPT_FILTER1 3 0 0 0 \"\" \"\" \"\"\n"
+                          "TESTPT_FILTER1 2 1 1 0 \"\" \"\" \"\"\nTESTPT_FILTER1 3 1 1 0 \"\" \"\" \"\"\n"
                           "TESTPT_FILTER1 4 1 1 0 \"\" \"\" \"\"\n*END_TESTPT_FILTERS\nTFPINDEFS\nTFPINDEF\nID 1\nTYPE 3\nPADMAX 25400000\nPADMIN 0\n"
                           "SHAFTDIA 127000\nTIPDIA 2000\nTAPERLEN 2000\nMAXDEFLECTION 10.000000\n"
                           "MAXDEFLECTION_DIST 1270000\nMARGIN 200\nAIRGAP 200\nATTRIB \nEND_TFPINDEF\nEND_TFPINDEFS\n"
@@ -124,6 +125,35 @@ std::map<std::string, int> plateLayers(const std::string& design)
             layers[name] = number;
     }
     return layers;
+}
+
+// The object locations of the saved design's test points.
+std::vector<std::pair<int64_t, int64_t>> testPointsOf(const std::string& design)
+{
+    std::vector<std::pair<int64_t, int64_t>> at;
+    std::ifstream in(design);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream s(line);
+        std::string key;
+        int64_t x = 0, y = 0;
+        if (s >> key >> x >> y && key == "OBJLOC")
+            at.push_back({x, y});
+    }
+    return at;
+}
+
+// The drill hits of a metric decimal Excellon file (routed slots left out), in design units.
+std::vector<std::pair<int64_t, int64_t>> excellonHits(const std::string& path)
+{
+    std::vector<std::pair<int64_t, int64_t>> at;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const size_t y = line.find('Y');
+        if (line.size() > 1 && line[0] == 'X' && y != std::string::npos)
+            at.push_back({llround(std::stod(line.substr(1, y - 1)) * kInch / 25.4),
+                          llround(std::stod(line.substr(y + 1)) * kInch / 25.4)});
+    }
+    return at;
 }
 
 // The drill diameter of an Excellon file's first tool, in inches.
@@ -243,6 +273,22 @@ TEST_F(KicadFixture, DroppedPinsClearEachOtherAndThePlateDrillsAreWhereTheProbes
     for (const char* name : {"TFTPLATE_2", "TFTPLATE_3", "TFTPLATE_4", "TFBPLATE_2", "TFBPLATE_3", "TFBPLATE_4"})
         ASSERT_EQ(layers.count(name), 1u) << name;
     EXPECT_EQ(layers.count("TFTPLATE_1"), 0u) << "a spacing plate is not drilled";
+
+    // One test point on each drilled pad: none of the hits has two within 10 mil.
+    const auto points = testPointsOf(dir_.file("fx.cam"));
+    std::string pth;
+    for (const kicadjob::JobFile& f : job_.files)
+        pth = pth.empty() && f.drill ? f.path : pth;
+    int drilledPads = 0;
+    for (const auto& [hx, hy] : excellonHits(pth)) {
+        int near = 0;
+        for (const auto& [px, py] : points)
+            near += std::llabs(px - hx) <= 127000 && std::llabs(py - hy) <= 127000;
+        EXPECT_LE(near, 1) << "test points doubled on the pad at " << hx << ", " << hy;
+        drilledPads += near == 1;
+    }
+    printf("[kicad-fixture] %zu test points, %d on drilled pads\n", points.size(), drilledPads);
+    EXPECT_GT(drilledPads, 10);
 
     // Each hole where the axis crosses its plate, half way through it.
     const int64_t h = kThick[0] + kThick[1] + kThick[2] + kThick[3];
