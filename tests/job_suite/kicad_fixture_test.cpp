@@ -26,6 +26,7 @@
 #include "core/mem_alloc.h"
 #include "core/pref_settings.h"
 #include "fixture/bn_clearance.h"
+#include "job_suite/kicad_fixture_config.h"
 #include "job_suite/kicad_job_files.h"
 #include "model/fixture_pin.h"
 #include "model/tf_fixture.h"
@@ -40,33 +41,8 @@ using kicadjob::quoted;
 
 constexpr int kSkipCode = 77; // ctest reads it as skipped
 constexpr int64_t kInch = 12700000;
-constexpr int32_t kFixtureSize = 127000000; // 10 in square
-constexpr int32_t kTypes[] = {kTfPlateSpacing, kTfPlateBoard, kTfPlateGuide, kTfPlateGrid};
-constexpr int32_t kThick[] = {2540000, 1587500, 1270000, 2374900};
-
-std::string fixtureText(const char* side)
-{
-    std::string t = std::string(side) + "\nTest_Fixture_Width " + std::to_string(kFixtureSize) +
-                    "\nTest_Fixture_Height " + std::to_string(kFixtureSize) + "\nTFPLATES\n";
-    for (int i = 0; i < 4; ++i)
-        t += "TFPLATE\nID " + std::to_string(i + 1) + "\nTYPE " + std::to_string(kTypes[i]) + "\nTHICK " +
-             std::to_string(kThick[i]) + "\nDIMENSION 0 " + std::to_string(kFixtureSize) + " " +
-             std::to_string(kFixtureSize) + " 0\nBREAKOUT " + (kTypes[i] == kTfPlateSpacing ? "0" : "76200") +
-             "\nMATERAIL " + (kTypes[i] == kTfPlateSpacing ? "3" : "1") + "\nEND_TFPLATE\n";
-    return t + "END_TFPLATES\nTFGRIDS\nTFGRID\nID 1\nORIGIN 0 0\nSIZE 0 0\nSPACING 1270000 1270000\n"
-               "DOUBLE_DENSITY 0\nEND_TFGRID\nEND_TFGRIDS\nEnd_of_Test_Fixture\n";
-}
-
-// Shaft 10 mil, air gap 200 units, 10 degrees of lean; holes 2 to 200 mil oversize, so that the one
-// drill of 50 mil (the macro's lengths are in mil) takes every hole.
-const char* const kRule = "*TESTFIXTURE_RULE\n*TESTPT_GENFILTER\nTESTPT_GENFILTER3 0 0 1 1 0 1 0\n"
-                          "*END_TESTPT_GENFILTER\n*TESTPT_FILTERS\nTESTPT_FILTER1 1 1 1 0 \"\" \"\" \"\"\n"
-                          "TESTPT_FILTER1 2 1 1 0 \"\" \"\" \"\"\nTESTPT_FILTER1 3 1 1 0 \"\" \"\" \"\"\n"
-                          "TESTPT_FILTER1 4 1 1 0 \"\" \"\" \"\"\n*END_TESTPT_FILTERS\nTFPINDEFS\nTFPINDEF\nID 1\nTYPE 3\nPADMAX 25400000\nPADMIN 0\n"
-                          "SHAFTDIA 127000\nTIPDIA 2000\nTAPERLEN 2000\nMAXDEFLECTION 10.000000\n"
-                          "MAXDEFLECTION_DIST 1270000\nMARGIN 200\nAIRGAP 200\nATTRIB \nEND_TFPINDEF\nEND_TFPINDEFS\n"
-                          "TFDRLRULE\nMAXOVERSIZE 2540000\nMINOVERSIZE 25400\nEND_TFDRLRULE\nUSEDEFLANGLE 1\n"
-                          "*END_TESTFIXTURE_RULE\n";
+using kicadfixture::kThick;
+using kicadfixture::kTypes;
 
 const char* const kCreate = "testpt_startcreatefil@\ntestpt_create@\ntestpt_endcreatefil@\ntestpt_stagger@\n";
 
@@ -258,9 +234,7 @@ TEST_F(KicadFixture, DroppedPinsClearEachOtherAndThePlateDrillsAreWhereTheProbes
     if (!kicadjob::writeJob("/usr/share/kicad/demos/ecc83/ecc83-pp_v2.kicad_pcb", dir_, &job_))
         GTEST_SKIP() << "KiCad's demo board or its pcbnew module is not installed";
     const std::string bin = Test_BinPath("/trazel32");
-    std::ofstream(dir_.file("fixture.cfg")) << "Trazel_Test_Fixture_Configuration_File\nver1.0\n"
-                                            << fixtureText("Test_Fixture_Component_Side")
-                                            << fixtureText("Test_Fixture_Solder_Side") << kRule;
+    std::ofstream(dir_.file("fixture.cfg")) << kicadfixture::configText();
     std::ofstream(dir_.file("fx.mac")) << kicadjob::importMacro(job_) << "bn_readconfig@ "
                                        << quoted(dir_.file("fixture.cfg")) << "\n" << kCreate << "bn_adddrill@ 50\n"
                                        << "bn_droppin@ 1\nbn_drill@ 1\nbn_drill@ 2\nsetsaveasfile@ "
