@@ -103,35 +103,6 @@ std::map<std::string, int> plateLayers(const std::string& design)
     return layers;
 }
 
-// The object locations of the saved design's test points.
-std::vector<std::pair<int64_t, int64_t>> testPointsOf(const std::string& design)
-{
-    std::vector<std::pair<int64_t, int64_t>> at;
-    std::ifstream in(design);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream s(line);
-        std::string key;
-        int64_t x = 0, y = 0;
-        if (s >> key >> x >> y && key == "OBJLOC")
-            at.push_back({x, y});
-    }
-    return at;
-}
-
-// The drill hits of a metric decimal Excellon file (routed slots left out), in design units.
-std::vector<std::pair<int64_t, int64_t>> excellonHits(const std::string& path)
-{
-    std::vector<std::pair<int64_t, int64_t>> at;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        const size_t y = line.find('Y');
-        if (line.size() > 1 && line[0] == 'X' && y != std::string::npos)
-            at.push_back({llround(std::stod(line.substr(1, y - 1)) * kInch / 25.4),
-                          llround(std::stod(line.substr(y + 1)) * kInch / 25.4)});
-    }
-    return at;
-}
-
 // The drill diameter of an Excellon file's first tool, in inches.
 double firstToolInches(const std::string& path)
 {
@@ -248,17 +219,12 @@ TEST_F(KicadFixture, DroppedPinsClearEachOtherAndThePlateDrillsAreWhereTheProbes
         ASSERT_EQ(layers.count(name), 1u) << name;
     EXPECT_EQ(layers.count("TFTPLATE_1"), 0u) << "a spacing plate is not drilled";
 
-    // One test point on each drilled pad: none of the hits has two within 10 mil.
-    const auto points = testPointsOf(dir_.file("fx.cam"));
-    std::string pth;
-    for (const kicadjob::JobFile& f : job_.files)
-        pth = pth.empty() && f.drill ? f.path : pth;
+    // One test point on each drilled pad.
+    const auto points = kicadjob::testPointPlaces(dir_.file("fx.cam"));
     int drilledPads = 0;
-    for (const auto& [hx, hy] : excellonHits(pth)) {
-        int near = 0;
-        for (const auto& [px, py] : points)
-            near += std::llabs(px - hx) <= 127000 && std::llabs(py - hy) <= 127000;
-        EXPECT_LE(near, 1) << "test points doubled on the pad at " << hx << ", " << hy;
+    for (const auto& hit : kicadjob::platedHits(job_)) {
+        const int near = kicadjob::pointsNear(points, hit);
+        EXPECT_LE(near, 1) << "test points doubled on the pad at " << hit.first << ", " << hit.second;
         drilledPads += near == 1;
     }
     printf("[kicad-fixture] %zu test points, %d on drilled pads\n", points.size(), drilledPads);
