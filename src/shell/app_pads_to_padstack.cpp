@@ -173,11 +173,11 @@ bool coveredInWindow(Workspace* w, PadLayer& layer, uint32_t i, const std::vecto
             continue;
         const int64_t inX = std::llround((int64_t {b.xmax} - b.xmin) * (1 - M_SQRT1_2) / 2);
         const int64_t inY = std::llround((int64_t {b.ymax} - b.ymin) * (1 - M_SQRT1_2) / 2);
+        // Inside the narrowed box is smaller than the flash itself, so two flashes never cover
+        // each other; a flash without extent covers nothing.
         const bool inside = a.xmin >= b.xmin + inX && a.xmax <= b.xmax - inX && a.ymin >= b.ymin + inY &&
                             a.ymax <= b.ymax - inY;
-        const bool smaller = int64_t {a.xmax} - a.xmin < int64_t {b.xmax} - b.xmin ||
-                             int64_t {a.ymax} - a.ymin < int64_t {b.ymax} - b.ymin;
-        if (inside && smaller)
+        if (inside && inX > 0 && inY > 0)
             return true;
     }
     return false;

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "analysis/net_extract.h"
@@ -470,7 +472,7 @@ protected:
         Nc_AppendElement(nc, drill);
         return table;
     }
-    static constexpr int32_t kRect = 10, kRound = 11, kDonut = 12, kSquare = 13, kMark = 14, kWide = 15;
+    static constexpr int32_t kRect = 10, kRound = 11, kDonut = 12, kSquare = 13, kMark = 14, kWide = 15, kOffside = 16;
     DcodeTable* ownTable_ = nullptr;
 };
 
@@ -503,28 +505,31 @@ TEST_F(PadsToPadstackApertureTest, ADrillMarkOnAPadLeavesThePadToTheVia)
     define(kSquare, {kApTypeRectangle, 80 * kMil, 80 * kMil});
     define(kMark, {kApTypeRound, 14 * kMil});
     define(kWide, {kApTypeRound, 57 * kMil});
-    constexpr int32_t at = 8000 * 127, other = 16000 * 127;
-    NcToolTable* table = hitsAt({at, other});
+    define(kOffside, {kApTypeRound, 55 * kMil});
+    constexpr int32_t at = 8000 * 127, other = 16000 * 127, third = 24000 * 127;
+    NcToolTable* table = hitsAt({at, other, third});
+    flash(top_, third, third, kSquare);
+    flash(top_, third - kMil, third, kOffside); // reaches 28.5 mil left: past the inscribed 28.3
     for (Layer* side : {top_, bottom_}) {
         flash(side, at, at, kMark);
         flash(side, at, at, kSquare);
     }
     flash(top_, other, other, kSquare);
     flash(top_, other, other, kWide); // 57 mil: beyond the 80 mil square's inscribed 56.6
-    EXPECT_EQ(run(), 2);
-    const Via* second = Via_First(Dsn_Of(w_)->freeVias);
-    ASSERT_NE(second, nullptr);
-    const Via* first = second->next;
-    ASSERT_NE(first, nullptr);
-    if (first->x != at)
-        std::swap(first, second);
-    EXPECT_EQ(Pstk_PadAperture(first->padstack, top_), kSquare);
-    EXPECT_EQ(Pstk_PadAperture(first->padstack, bottom_), kSquare);
-    EXPECT_EQ(Pstk_PadAperture(second->padstack, top_), kWide) << "the round shape rule as before";
+    EXPECT_EQ(run(), 3);
+    std::map<int32_t, const Via*> byX;
+    for (const Via* v = Via_First(Dsn_Of(w_)->freeVias); v; v = v->next)
+        byX[v->x < other - 10 * kMil ? 0 : v->x < third - 10 * kMil ? 1 : 2] = v;
+    ASSERT_EQ(byX.size(), 3u);
+    EXPECT_EQ(Pstk_PadAperture(byX[0]->padstack, top_), kSquare);
+    EXPECT_EQ(Pstk_PadAperture(byX[0]->padstack, bottom_), kSquare);
+    EXPECT_EQ(Pstk_PadAperture(byX[1]->padstack, top_), kWide) << "the round shape rule as before";
+    EXPECT_EQ(Pstk_PadAperture(byX[2]->padstack, top_), kOffside) << "off the inscribed square on one side";
     std::vector<int32_t> left;
     for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
         left.push_back(n->aperture);
-    EXPECT_EQ(left, (std::vector<int32_t>{kMark, kMark, kSquare}));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<int32_t>{kSquare, kSquare, kMark, kMark})) << "the marks and the squares not taken";
     NcTool_DeleteTable(w_, NcTool_GetTableList(w_), &table);
 }
 
