@@ -459,6 +459,9 @@ void App_RegisterModuleServices()
     App_ShellServices().prepareFixture = [](Workspace* w, int editor) { return Bn_EnterEditor(w, editor) == 1 ? 1 : 0; };
     App_ShellServices().finishFixture = Bn_LeaveEditor;
     Bn_Services().zoomToRect = ViewCmd_ZoomToRect;
+    Bn_Services().chooseColor = [](Workspace* w, UiWindow* owner, const char* caption) {
+        return ColorDlg_PickSimple(w, owner, nullptr, caption);
+    };
     App_ShellServices().fixtureButton = [](Workspace* w, int id) {
         if (!Bn_ToolbarButton(w, id))
             Svc_StandIn("this test fixture tool-bar action is not built yet: it comes with its subsystem");
