@@ -2,7 +2,9 @@
 // with its panel (megabytes written a second, the process's peak memory), the rendering of a
 // hatch vent (three line families) into the free area around the images, the RS-274-X export
 // of the board's layer from the panel, every image written out and repeated by the plotter (%SR),
-// and the Fire 9XXX export from step files with the hatch vent chained before the layer's data.
+// and the Fire 9XXX export from step files with the hatch vent chained before the layer's data;
+// beside them the ODB++ export of the panel (the board once, placed by 100 STEP-REPEAT records),
+// as a folder and as a .tgz.
 // The board is the RS-274-X file named by TRAZEL_BENCH_BOARD (the video board's copper as KiCad
 // writes it, tools/kicad-job.py), else a made board of 100 x 80 mm with 4,000 draws and 2,000
 // flashes.
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "bench_design.h"
@@ -26,6 +29,8 @@
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "ncdata/nc_data.h"
+#include "odb/odb_export.h"
+#include "odb/odb_job.h"
 #include "panel/pnl_layout.h"
 #include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
@@ -248,5 +253,52 @@ void BM_ExportPanelFireVents(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_ExportPanelFireVents)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The ODB++ export of the panel: arg 0 a job folder, 1 a .tgz; the job's size on disk.
+void BM_ExportPanelOdb(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    Workspace* w = panel();
+    if (!w || !PnlOps_Autocalc(w)) {
+        state.SkipWithError("the panel could not be made");
+        return;
+    }
+    const bool packed = state.range(0) != 0;
+    const fs::path dir = fs::temp_directory_path() / ("panel_bench_odb_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / (packed ? "panel.tgz" : "panel")).string();
+    OdbJobOptions options;
+    options.programDir = TRAZEL_SOURCE_DIR "/resources/odb";
+    options.tempRoot = dir.string();
+    options.ask = [](const std::string&, const std::string&) { return false; };
+    const int32_t mode = w->editorMode;
+    w->editorMode = kEditorPanel;
+    int64_t bytes = 0;
+    OdbExportReport report;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(path);
+        state.ResumeTiming();
+        OdbJob job(options);
+        if (!job.Init(path, true) || !Odb_ExportDesign(w, job, path, &report))
+            state.SkipWithError("the export failed");
+        state.PauseTiming();
+        std::error_code ec;
+        if (packed)
+            bytes += static_cast<int64_t>(fs::file_size(path, ec));
+        else
+            for (const auto& e : fs::recursive_directory_iterator(path, ec))
+                bytes += e.is_regular_file() ? static_cast<int64_t>(e.file_size()) : 0;
+        state.ResumeTiming();
+    }
+    w->editorMode = mode;
+    fs::remove_all(dir);
+    state.SetBytesProcessed(bytes);
+    state.counters["job_MB"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) / 1e6;
+    state.counters["features"] = report.features;
+    state.counters["steps"] = report.steps;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_ExportPanelOdb)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -38,6 +38,31 @@ int depthOf(FdsValue form, int depth) {
     return deepest;
 }
 
+// The same bytes by a schema made from the tree the plain read gave: its top keyword, a keyed child
+// for its first sub-form, the whole body of its second. The read adds nothing to the pool when it
+// fails, and its form goes again whole when it reads.
+void schemaRead(FdsValue top, const uint8_t* data, size_t size, bool textSource, const FdsReadOptions& options) {
+    FdsReadSchema schema{top ? FDSformGetKeywordPtr(top) : "A", {}, 0, static_cast<int32_t>(size % 4), false, {}};
+    int32_t children = 0;
+    for (int32_t i = 0; top && i < FDSformGetCount(top) && children < 2; ++i) {
+        FdsValue v = FDSformGetEntity(top, static_cast<uint16_t>(i));
+        if (FdsKindOf(v) != FDS_FORM) continue;
+        FdsReadSchema child{FDSformGetKeywordPtr(v), {}, 0, 2, children == 1, {}};
+        if (children == 0 && FDSformGetCount(v) > 0) child.keys.push_back(FDSformGetEntity(v, 0));
+        schema.children.push_back(child);
+        ++children;
+    }
+    const int before = liveForms();
+    FdsValue kept;
+    if (Fds_ReadWithSchema(schema, 0, reinterpret_cast<const char*>(data), size, textSource, options, &kept)) {
+        if (liveForms() != before || kept) abort();
+        return;
+    }
+    if (depthOf(kept, 1) > FDS_DEPTH_LIMIT) abort();
+    FDSformKill(kept, 1, 0);
+    if (liveForms() != before) abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Fds_ReadText(0, FDS_LAST, reinterpret_cast<const char*>(data), size, textSource, options, &top)) {
         if (liveForms() != 0) abort();
         note = "refused";
+        schemaRead(0, data, size, textSource, options);
     } else {
+        schemaRead(top, data, size, textSource, options);
         if (depthOf(top, 1) > FDS_DEPTH_LIMIT) abort();
         // The printer writes what the reader with its own options reads back.
         std::string printed = Fds_PrintForm(top);

@@ -136,6 +136,17 @@ void AoiShape_SetOrigin(const AoiLayerSetup* layer, AoiShape* shape, int32_t lef
     shape->originAxes = o.widthAlongX ? shape->origin : GeomPoint{shape->origin.y, shape->origin.x};
 }
 
+bool AoiLayer_ScanOrder(const AoiLayerSetup* layer, AoiScanOrder* out)
+{
+    if (!layer)
+        return false;
+    const Orientation o = orientationOf(layer);
+    out->linesAreColumns = !o.widthAlongX;
+    out->linesFromEnd = o.widthAlongX ? o.top : o.right;
+    out->pixelsFromEnd = o.widthAlongX ? !o.right : !o.top;
+    return o.valid;
+}
+
 GeomPoint AoiLayer_RelPoint(const AoiLayerSetup* layer, int32_t x, int32_t y, int32_t ox, int32_t oy)
 {
     if (!layer || layer->mirror < 0 || layer->mirror > 2 || layer->rotation < 0 || layer->rotation > 2)

@@ -15,6 +15,17 @@ constexpr int64_t kAoiMaxFramesPerShape = 20000;
 // order; the far corner is the opposite one.
 void AoiShape_SetOrigin(const AoiLayerSetup* layer, AoiShape* shape, int32_t left, int32_t top, int32_t right,
                         int32_t bottom);
+// How the station scans a frame of the layer: its lines follow each other along the camera's
+// height axis from the origin corner's side, and each runs along the width axis from the side
+// opposite the origin corner. Lines are pixel columns or rows of the design-oriented frame;
+// "from the end" starts at the last column (the right) or the last row (the top). False for a
+// rotation or mirror code that has no orientation.
+struct AoiScanOrder {
+    bool linesAreColumns = false;
+    bool linesFromEnd = false;
+    bool pixelsFromEnd = false;
+};
+bool AoiLayer_ScanOrder(const AoiLayerSetup* layer, AoiScanOrder* out);
 // A design point relative to the origin, in camera-axis order: (|dx|, |dy|) unturned, (|dy|, |dx|)
 // turned; (0, 0) for other codes.
 GeomPoint AoiLayer_RelPoint(const AoiLayerSetup* layer, int32_t x, int32_t y, int32_t ox, int32_t oy);

@@ -30,10 +30,9 @@ int AoiJobDlg_Show(AoiJobDlg* dlg, Workspace* w, UiWindow* owner, int mode)
     request.extensions = "job";
     // Creating names a file that need not exist (the type's extension is added); opening wants one.
     request.mode = mode == kAoiJobCreate ? kUiFileSaveNoAsk : kUiFileOpen;
-    // STAND-IN: the chooser takes no proposed name yet; the create mode's proposal
-    // (AoiJobDlg_ProposedName) is reported on standard error until the chooser can show it.
-    if (mode == kAoiJobCreate && !AoiJobDlg_ProposedName(w).empty())
-        fprintf(stderr, "STAND-IN: job-file dialog: proposed name %s not shown\n", AoiJobDlg_ProposedName(w).c_str());
+    // A new job is proposed under the design's base name.
+    const std::string proposed = mode == kAoiJobCreate ? AoiJobDlg_ProposedName(w) : std::string();
+    request.name = proposed.c_str();
     char out[kAoiPathSize] = {};
     if (!Ui_ChooseFile(owner, request, out, sizeof out))
         return 0;

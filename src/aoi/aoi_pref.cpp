@@ -25,14 +25,32 @@ void write(const char* key, const std::string& value, int set)
     Pref_WriteString(kAoiPrefSection, key, set ? value.c_str() : nullptr);
 }
 
-// The Windows folders of the station's own software become folders under the program's base.
+// The station's own software keeps its folders under C:\camtek; here they lie under the user's
+// data folder: the base folder named by $TRAZEL, else $XDG_DATA_HOME/trazel, else
+// ~/.local/share/trazel.
+std::string dataDir()
+{
+    const char* named = getenv(kPrefEnvironment);
+    if (named && *named) {
+        const char* base = Pref_BaseDir();
+        return base ? base : "";
+    }
+    const char* data = getenv("XDG_DATA_HOME");
+    if (data && *data == '/')
+        return std::string(data) + "/trazel/";
+    const char* home = getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share/trazel/";
+}
+
 std::string folder(const char* key, const char* under)
 {
     const std::string value = read(key, kAoiPathSize);
     if (!value.empty())
         return value;
-    const char* base = Pref_BaseDir();
-    return std::string(base ? base : "") + under;
+    std::string base = dataDir();
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    return base + under;
 }
 
 // A two-word choice: 0 for the first word, 1 for the second (any case); anything else is
@@ -87,8 +105,9 @@ bool AoiPref_ShareName(std::string* out)
     std::string value = read("camtek_sharename");
     if (value.empty())
         return false;
+    // A Windows share name (the station's) takes its own separator.
     if (value.back() != '/' && value.back() != '\\')
-        value += '/';
+        value += value.find('\\') != std::string::npos ? '\\' : '/';
     *out = value;
     return true;
 }

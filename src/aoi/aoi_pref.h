@@ -9,12 +9,14 @@
 
 constexpr const char* kAoiPrefSection = "Camtek";
 
-// Folders: the settings' value, else a folder under the program's base folder.
+// Folders: the settings' value, else a folder under the user's data folder ($TRAZEL when set, else
+// $XDG_DATA_HOME/trazel, else ~/.local/share/trazel).
 std::string AoiPref_OutputDir();
 std::string AoiPref_PcbDir();
 std::string AoiPref_JobSetupDir();
 std::string AoiPref_CamtekDir();
-// The share name with a '/' appended; false when the key is missing.
+// The share name with a separator appended ('\\' for a name written with backslashes, else
+// '/'); false when the key is missing.
 bool AoiPref_ShareName(std::string* out);
 char AoiPref_FirstByte();
 

@@ -59,6 +59,7 @@ bool AoiCtx_Begin(AoiCtx* ctx, const AoiMachine& machine)
 {
     AoiCtx_End(ctx);
     ctx->machine = machine;
+    ctx->visits = AoiVisits {};
     ctx->job = AoiJob_New();
     ctx->work = ctx->job ? AoiLayer_New() : nullptr;
     ctx->framePixels = static_cast<int64_t>(machine.frameWidth) * machine.frameHeight;
@@ -72,6 +73,7 @@ void AoiCtx_End(AoiCtx* ctx)
     ctx->job = nullptr;
     ctx->work = nullptr;
     ctx->edited = nullptr;
+    ctx->visits = AoiVisits {};
     AoiList_Clear(&ctx->shapes);
     AoiList_Clear(&ctx->scratch);
     AoiList_Clear(&ctx->resolutions);

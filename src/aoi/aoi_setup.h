@@ -14,8 +14,21 @@
 struct Workspace;
 struct Layer;
 
+// What the dialogs of one set-up share besides the job: the steps visited, the layer last chosen,
+// the step-and-repeat choice and the outcome of the output.
+struct AoiVisits {
+    int32_t sr = 0;
+    int32_t board = 0, layers = 0, output = 0, copy = 0, report = 0;
+    int32_t selectedLayer = 1;     // 1-based position in the job's layer list
+    int32_t layerSetupFirst = 0;   // the set-up dialog opens the layer set-up at once
+    int32_t noPatternAutomation = 0;
+    int32_t boardMachine = 0, boardLayup = 0; // shown when "Board Setup" opened
+    int32_t completed = 1;         // 1 the job was written, 0 an error occurred
+};
+
 struct AoiCtx {
     AoiMachine machine;
+    AoiVisits visits;
     AoiJob* job = nullptr;
     AoiLayerSetup* edited = nullptr; // the job's set-up being edited (borrowed)
     AoiLayerSetup* work = nullptr;   // its work copy, which the dialogs change

@@ -150,12 +150,6 @@ int pressOk(UiWindow* d)
     return 1;
 }
 
-int pressCancel(UiWindow* d)
-{
-    Ui_EndDialog(d, 0);
-    return 1;
-}
-
 int checkSelf(UiWindow* d, int id)
 {
     Ui_CheckDlgButton(d, id, 1);
@@ -167,8 +161,8 @@ int checkSelf(UiWindow* d, int id)
 
 const UiCmdRow kCommands[] = {
     Ui_CmdRow(kOk, pressOk),
-    Ui_CmdRow(kCancel, pressCancel),
-    Ui_CmdRow(kIdCancel, pressCancel),
+    Ui_CmdRow(kCancel, Ui_EndDialogCancel),
+    Ui_CmdRow(kIdCancel, Ui_EndDialogCancel),
     Ui_CmdRow(kSize, sizeNotify),
     Ui_CmdRow(kUpperLeft, checkSelf),
     Ui_CmdRow(kUpperRight, checkSelf),

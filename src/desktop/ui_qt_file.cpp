@@ -65,6 +65,8 @@ void setUp(QFileDialog& chooser, const UiFileRequest& request)
         chooser.setDefaultSuffix(patterns.front().mid(2));
     if (request.caption)
         chooser.setWindowTitle(QString::fromUtf8(request.caption));
+    if (request.name && request.name[0])
+        chooser.selectFile(QString::fromUtf8(request.name));
 }
 
 } // namespace

@@ -309,6 +309,8 @@ void initDialog(UiWindow* dialog, FileState* s)
     Ui_SendDlgItem(dialog, kFileFilter, kCbAddString, 0, reinterpret_cast<UiLParam>(text(5).c_str()));
     Ui_SendDlgItem(dialog, kFileFilter, kCbSetCurSel, kFilterOwn, 0);
     fillLists(dialog, *s);
+    if (r.name && r.name[0])
+        Ui_SetDlgItemText(dialog, kFileName, r.name);
     Ui_SetFocus(Ui_GetDlgItem(dialog, kFileName));
 }
 

@@ -39,6 +39,18 @@ void markField(UiWindow* dialog, int id, int number)
 
 } // namespace
 
+int Ui_EndDialogCancel(UiWindow* dialog)
+{
+    Ui_EndDialog(dialog, 0);
+    return 1;
+}
+
+int Ui_EndDialogOk(UiWindow* dialog)
+{
+    Ui_EndDialog(dialog, 1);
+    return 1;
+}
+
 int Ui_DispatchDlgCommand(const UiCmdRow* table, UiWindow* dialog, int id, UiWindow* control, uint32_t code)
 {
     for (const UiCmdRow* row = table; row && row->id != 0; ++row) {

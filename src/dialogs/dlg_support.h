@@ -24,6 +24,12 @@ constexpr UiCmdRow Ui_CmdRow(int id, UiCmdFn0 fn) { return UiCmdRow {id, 0, fn, 
 constexpr UiCmdRow Ui_CmdRow(int id, UiCmdFn1 fn) { return UiCmdRow {id, 1, nullptr, fn, nullptr}; }
 constexpr UiCmdRow Ui_CmdRow(int id, UiCmdFn2 fn) { return UiCmdRow {id, 2, nullptr, nullptr, fn}; }
 
+// Ready-made handlers for a table's Cancel and OK rows, for dialogs that stored their values as
+// the user went (or store none): the modal loop ends with 0 (nothing chosen) or 1 (go on),
+// whatever the button is labelled. Both answer 1, handled.
+int Ui_EndDialogCancel(UiWindow* dialog);
+int Ui_EndDialogOk(UiWindow* dialog);
+
 // The first row with the id runs (its handler's result); no row, or an unknown form: 0.
 int Ui_DispatchDlgCommand(const UiCmdRow* table, UiWindow* dialog, int id, UiWindow* control, uint32_t code);
 // The same from a kWmCommand's parameters.

@@ -28,6 +28,46 @@ namespace {
 constexpr int kModule = 961;
 constexpr GdiColor kGround = 0x000000; // the black brush; drawn pixels are any other colour
 
+// Where the picture's rows go, from the top: the PNG file, or the caller's memory.
+struct RowSink {
+    GdiPngRows* png = nullptr;
+    RenderBits* bits = nullptr;
+    const char* path = nullptr;
+    int32_t next = 0; // rows taken so far
+    bool ready() const { return png || bits; }
+    bool write(const uint8_t* rows, int32_t count, int32_t stride)
+    {
+        if (png)
+            return Gdi_WritePngRows(png, rows, count, stride) != 0;
+        const size_t bytes = static_cast<size_t>(bits->stride);
+        for (int32_t r = 0; r < count; ++r)
+            std::copy_n(rows + static_cast<size_t>(r) * static_cast<size_t>(stride), bytes,
+                        bits->bits.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(next + r) * bytes));
+        next += count;
+        return true;
+    }
+};
+
+// Ends the picture: the PNG put in place (message 6 when it could not be), memory as drawn
+// (message 5 when there was none for it).
+int finishSink(RowSink* sink, int done)
+{
+    if (sink->path) {
+        // A picture that was not drawn (its message given) is dropped without a second one.
+        const bool ended = Gdi_EndPngRows(sink->png) != 0;
+        if (!ended && (done || !sink->png)) {
+            Msg_ReportMessage(kSevError, kModule, 6, sink->path);
+            return 0;
+        }
+        return ended ? done : 0;
+    }
+    if (!sink->bits) {
+        Msg_ReportMessage(kSevError, kModule, 5, 0, 0);
+        return 0;
+    }
+    return done;
+}
+
 // What the render changes on the workspace, put back whatever happens.
 class SavedView {
 public:
@@ -259,7 +299,7 @@ private:
 
 // Draws the grid band by band and writes the 1-bit picture as it goes; 0 when memory runs out
 // (message 5) or the file is not written (message 6), with the message reported.
-int drawPicture(Workspace* w, const PictureGrid& g, bool lightOnDark, const char* path)
+int drawPicture(Workspace* w, const PictureGrid& g, bool lightOnDark, RowSink* sink)
 {
     int32_t stride = (g.width + 7) / 8;
     std::vector<uint8_t> band;
@@ -272,19 +312,14 @@ int drawPicture(Workspace* w, const PictureGrid& g, bool lightOnDark, const char
         Msg_ReportMessage(kSevError, kModule, 5, g.width, g.height);
         return 0;
     }
-    GdiPngRows* png = Gdi_BeginPngRows(path, g.width, g.height);
-    for (int32_t y0 = 0; png && y0 < g.height; y0 += g.tileHeight) {
+    for (int32_t y0 = 0; sink->ready() && y0 < g.height; y0 += g.tileHeight) {
         int32_t rows = std::min(g.height - y0, g.tileHeight);
         for (int32_t x0 = 0; x0 < g.width; x0 += g.tileWidth) {
             drawTile(w, drawing.dc(), g, x0, y0);
             sampleTile(drawing.bitmap(), g, x0, rows, lightOnDark, band.data(), stride);
         }
-        if (!Gdi_WritePngRows(png, band.data(), rows, stride))
+        if (!sink->write(band.data(), rows, stride))
             break;
-    }
-    if (!Gdi_EndPngRows(png)) {
-        Msg_ReportMessage(kSevError, kModule, 6, path);
-        return 0;
     }
     return 1;
 }
@@ -292,7 +327,7 @@ int drawPicture(Workspace* w, const PictureGrid& g, bool lightOnDark, const char
 constexpr int64_t kBandBytes = 16 * 1024 * 1024; // of the 1-bit band the rasteriser draws at once
 
 // The picture through its own rasteriser, band by band; 0 as drawPicture.
-int rasterPicture(Workspace* w, const PictureGrid& g, const Box& window, const RenderOptions& o, const char* path)
+int rasterPicture(Workspace* w, const PictureGrid& g, const Box& window, const RenderOptions& o, RowSink* sink)
 {
     const int32_t dpi = o.dpi;
     PictureFrame f {};
@@ -310,8 +345,7 @@ int rasterPicture(Workspace* w, const PictureGrid& g, const Box& window, const R
         Msg_ReportMessage(kSevError, kModule, 5, g.width, g.height);
         return 0;
     }
-    GdiPngRows* png = Gdi_BeginPngRows(path, g.width, g.height);
-    for (int32_t y0 = 0; png && y0 < g.height; y0 += rows) {
+    for (int32_t y0 = 0; sink->ready() && y0 < g.height; y0 += rows) {
         int32_t count = std::min(g.height - y0, rows);
         band.reset(y0, 0, count, g.width);
         Disp_DrawPictureBand(w, f, &band);
@@ -319,12 +353,8 @@ int rasterPicture(Workspace* w, const PictureGrid& g, const Box& window, const R
             for (uint8_t& byte : band.bits)
                 byte = static_cast<uint8_t>(~byte);
         }
-        if (!Gdi_WritePngRows(png, band.bits.data(), count, stride))
+        if (!sink->write(band.bits.data(), count, stride))
             break;
-    }
-    if (!Gdi_EndPngRows(png)) {
-        Msg_ReportMessage(kSevError, kModule, 6, path);
-        return 0;
     }
     return 1;
 }
@@ -341,9 +371,13 @@ void chooseTiles(PictureGrid* g, int32_t largest)
 
 } // namespace
 
-int Disp_RenderToPng(Workspace* w, const RenderOptions& o, const char* path)
+namespace {
+
+// The picture as the options say, its rows handed to the sink made for its size.
+template <class Begin>
+int renderPicture(Workspace* w, const RenderOptions& o, Begin begin)
 {
-    if (!w || !w->view || !w->window || !w->layers || !path)
+    if (!w || !w->view || !w->window || !w->layers)
         return 0;
     if (o.dpi < 1 || o.dpi > 100000) {
         Msg_ReportMessage(kSevError, kModule, 1, o.dpi);
@@ -380,8 +414,50 @@ int Disp_RenderToPng(Workspace* w, const RenderOptions& o, const char* path)
     // The picture's lower left corner is the window's; its size is whole pixels.
     PictureGrid grid {static_cast<double>(window.xmin), window.ymin + static_cast<double>(height) * perPixel, perPixel,
                       static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0};
-    if (!o.displayDrawing && Disp_PictureDrawable(w))
-        return rasterPicture(w, grid, window, o, path);
-    chooseTiles(&grid, o.tileSide);
-    return drawPicture(w, grid, o.lightOnDark, path);
+    RowSink sink = begin(grid.width, grid.height);
+    if (!sink.ready())
+        return finishSink(&sink, 0);
+    int done = 0;
+    if (!o.displayDrawing && Disp_PictureDrawable(w)) {
+        done = rasterPicture(w, grid, window, o, &sink);
+    } else {
+        chooseTiles(&grid, o.tileSide);
+        done = drawPicture(w, grid, o.lightOnDark, &sink);
+    }
+    return finishSink(&sink, done);
+}
+
+} // namespace
+
+int Disp_RenderToPng(Workspace* w, const RenderOptions& o, const char* path)
+{
+    if (!path)
+        return 0;
+    return renderPicture(w, o, [&](int32_t width, int32_t height) {
+        RowSink sink;
+        sink.png = Gdi_BeginPngRows(path, width, height);
+        sink.path = path;
+        return sink;
+    });
+}
+
+int Disp_RenderToBits(Workspace* w, const RenderOptions& o, RenderBits* out)
+{
+    if (!out)
+        return 0;
+    RenderOptions imaged = o;
+    imaged.lightOnDark = true;
+    return renderPicture(w, imaged, [&](int32_t width, int32_t height) {
+        RowSink sink;
+        out->width = width;
+        out->height = height;
+        out->stride = (width + 7) / 8;
+        try {
+            out->bits.assign(static_cast<size_t>(out->stride) * static_cast<size_t>(height), 0);
+            sink.bits = out;
+        } catch (const std::bad_alloc&) {
+            out->bits.clear();
+        }
+        return sink;
+    });
 }

@@ -43,3 +43,20 @@ struct RenderOptions {
 // no memory, the file not written). The view, the layer switches and the window's device
 // context are as they were afterwards.
 int Disp_RenderToPng(Workspace* w, const RenderOptions& options, const char* path);
+
+// A picture in memory: rows from the top, (width + 7) / 8 bytes each, the first pixel in the high
+// bit, 1 where the layers image (as -dark pictures them: the options' lightOnDark is ignored).
+struct RenderBits {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;
+    std::vector<uint8_t> bits;
+    bool imaged(int32_t column, int32_t row) const
+    {
+        return (bits[static_cast<size_t>(row) * static_cast<size_t>(stride) + static_cast<size_t>(column / 8)] >>
+                (7 - column % 8)) & 1;
+    }
+};
+
+// The same picture into memory; 1 done, 0 with the message reported.
+int Disp_RenderToBits(Workspace* w, const RenderOptions& options, RenderBits* out);

@@ -213,12 +213,6 @@ int pressOk(UiWindow* d)
     return 1;
 }
 
-int pressCancel(UiWindow* d)
-{
-    Ui_EndDialog(d, 0);
-    return 1;
-}
-
 int toggleCentre(UiWindow* d, int id)
 {
     enableSpacing(d, Ui_IsDlgButtonChecked(d, id) != 0);
@@ -299,8 +293,8 @@ int chooseTarget(UiWindow* d)
 
 const UiCmdRow kCommands[] = {
     Ui_CmdRow(kOk, pressOk),
-    Ui_CmdRow(kCancel, pressCancel),
-    Ui_CmdRow(kIdCancel, pressCancel),
+    Ui_CmdRow(kCancel, Ui_EndDialogCancel),
+    Ui_CmdRow(kIdCancel, Ui_EndDialogCancel),
     Ui_CmdRow(kCentre, toggleCentre),
     Ui_CmdRow(kTargetButton, chooseTarget),
     UiCmdRow{0, 0, nullptr, nullptr, nullptr},

@@ -11,6 +11,7 @@
 #include "model/units.h"
 #include "model/vertex.h"
 #include "odb/odb_files.h"
+#include "odb/odb_string.h"
 
 namespace {
 
@@ -48,7 +49,12 @@ std::string OdbDesignApertures::SymbolName(int32_t index) const
         return "";
     char name[80] = "";
     ap->ShortName(name, static_cast<int>(sizeof name), kUnitsMil, 1000);
-    return trimmedNumbers(name);
+    // A symbol's name is also its folder's: lower case, legal characters only.
+    std::string symbol = trimmedNumbers(name);
+    for (char& c : symbol)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Odb_MakeLegalName(symbol);
+    return symbol;
 }
 
 double OdbDesignApertures::Rotation(int32_t index) const

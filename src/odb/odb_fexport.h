@@ -7,8 +7,8 @@
 // Each features file numbers the apertures it uses in its own "$" table, in order of first use
 // from 0 (OdbSymbolIndex). What the export needs of the D-code table comes through
 // OdbApertureSource, which the aperture model answers.
-// STAND-IN: TEXT items become strokes through the export's textStrokes service; without one they
-// give no features and are counted in skippedTexts, which the export reports.
+// TEXT items become strokes through the export's textStrokes service (the design export lays them
+// out with the design's fonts); without one they give no features and are counted in skippedTexts.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -66,7 +66,7 @@ struct OdbFeatureExport {
     OdbFeaturesFile* file = nullptr;
     OdbApertureSource* apertures = nullptr;
     OdbSymbolIndex* symbols = nullptr;
-    // The stroke items of a TEXT item (the caller frees the list); null: see STAND-IN above.
+    // The stroke items of a TEXT item (the caller frees the list); null: see above.
     std::function<SList*(const Item* text)> textStrokes;
     int skippedTexts = 0;
 };

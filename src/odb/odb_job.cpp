@@ -186,6 +186,15 @@ OdbStepDir* OdbJob::FindStep(const std::string& name) const
     return nullptr;
 }
 
+OdbEntryDir* OdbJob::FindSymbol(const std::string& name) const
+{
+    for (const auto& symbol : symbols_) {
+        if (Odb_EqualsNoCase(symbol->name, name))
+            return symbol.get();
+    }
+    return nullptr;
+}
+
 const OdbAttrValue* OdbJob::FindAttr(const OdbStepDir* step, const OdbLayerDir* layer, const std::string& name) const
 {
     if (layer) {

@@ -87,6 +87,7 @@ public:
     void Release();
 
     const std::string& Name() const { return name_; }
+    const std::string& Path() const { return path_; }
     const std::string& JobDir() const { return jobDir_; }
     const std::string& PrivateDir() const { return privateDir_; }
     bool Unpacked() const { return unpacked_; }
@@ -103,6 +104,7 @@ public:
     // misc/info, input/ and user/: carried whole.
     const OdbKeptTree& Carried() const { return carried_; }
     OdbStepDir* FindStep(const std::string& name) const;
+    OdbEntryDir* FindSymbol(const std::string& name) const;
     // The attribute of that name on the layer, else the step, else the job; null when none.
     const OdbAttrValue* FindAttr(const OdbStepDir* step, const OdbLayerDir* layer, const std::string& name) const;
 
@@ -121,6 +123,7 @@ public:
 
 private:
     friend struct OdbJobTree;
+    friend struct OdbExportBuilder; // builds the tree of an export in place
     bool Locate();
     bool Unpack(const std::string& archive);
     bool FindUnpackedJob(const std::string& folder);

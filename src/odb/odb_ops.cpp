@@ -8,7 +8,9 @@
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "odb/odb_export.h"
 #include "odb/odb_files.h"
+#include "odb/odb_import_dialogs.h"
 #include "odb/odb_job.h"
 #include "odb/odb_string.h"
 #include "platform/ui/ui_msgbox.h"
@@ -45,13 +47,6 @@ std::string jobPathOf(std::string path)
     if (path.size() > tail.size() && Odb_EqualsNoCase(std::string_view(path).substr(path.size() - tail.size()), tail))
         path.resize(path.size() - tail.size());
     return path;
-}
-
-// STAND-IN: the errors dialog; OK imports anyway.
-bool importAnyway(OdbJob& job)
-{
-    std::string text = "Errors detected in ODB++ files.  Import anyway?\n\n" + job.Log().FormatText();
-    return Ui_SystemMessageBox(nullptr, text.c_str(), Msg_GetText(kOdbMsgJob, 11), kMbOkCancel | kMbIconExclamation) != kIdCancel;
 }
 
 } // namespace
@@ -103,7 +98,7 @@ uint8_t OdbOp_Import(Workspace* w, const CmdOpCall& call)
     jobs->import = std::make_unique<OdbJob>(jobs->options);
     OdbJob& job = *jobs->import;
     bool ok = job.Init(path, false) && job.Read();
-    if (ok && job.Log().ErrorCount() > 0 && !importAnyway(job))
+    if (ok && job.Log().ErrorCount() > 0 && !Odb_ShowImportErrors(w, job))
         ok = false;
     // A recorded macro holds the conversion as its own next statement: the job waits for it.
     if (macroPlays(w))
@@ -155,14 +150,21 @@ uint8_t OdbOp_ExportInitInfo(Workspace* w, const CmdOpCall& call)
     return Cmd_RunOp(w, kOpOdbExport, 1, 0, 0, 0, 0, path.c_str());
 }
 
-uint8_t OdbOp_Export(Workspace* w, const CmdOpCall&)
+uint8_t OdbOp_Export(Workspace* w, const CmdOpCall& call)
 {
     OdbJobs* jobs = jobsOf(w);
     if (!jobs || !jobs->exporting)
         return 0;
-    Msg_ReportMessage(kSevWarning, kOdbMsgJob, 19);
+    OdbJob& job = *jobs->exporting;
+    std::string path = call.text && *call.text ? std::string(call.text) : job.Path();
+    OdbExportReport report;
+    bool ok = Odb_ExportDesign(w, job, path, &report);
+    if (ok) {
+        Msg_ReportMessage(kSevComment, kOdbMsgJob, 32, path.c_str(), report.rows, report.steps, report.features);
+        Msg_ReportMessage(kSevWarning, kOdbMsgJob, 30, job.Name().c_str());
+    }
     jobs->exporting.reset();
-    return 0;
+    return ok ? 1 : 0;
 }
 
 uint8_t OdbOp_ExportRollback(Workspace* w, const CmdOpCall&)

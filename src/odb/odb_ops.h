@@ -3,9 +3,10 @@
 // the conversion into the design) and the export (export_odb_initinfo@, export_odb@ and its
 // rollback). Each workspace holds one import and one export job between the operations.
 //
-// STAND-IN: the conversion of a read job into the design and the export of the design into a job
-// are later steps; their operations report that they are not built and answer 0. The import's
-// errors dialog is a message box with the error log and OK/Cancel.
+// The export writes the design as a job (odb_export.h).
+// A job read with errors shows them first (odb_import_dialogs.h); Cancel there rolls back.
+// STAND-IN: the conversion of a read job into the design is a later step; its operation reports
+// that it is not built and answers 0.
 #include <cstdint>
 #include <string>
 

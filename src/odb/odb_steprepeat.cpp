@@ -1,6 +1,7 @@
 #include "odb/odb_steprepeat.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/str_text.h"
 
@@ -20,10 +21,14 @@ public:
     bool ReadKey(OdbStructuredFile&, const std::string&, const std::string&) override { return true; }
 };
 
+// The shortest form that reads back as the value: "%g" when its six digits hold it (a panel
+// beyond 100 inches needs more for its fourth decimal).
 std::string number(double value)
 {
     char text[64];
     Str_Format(text, sizeof text, "%g", value);
+    if (std::strtod(text, nullptr) != value)
+        Str_Format(text, sizeof text, "%.15g", value);
     return text;
 }
 

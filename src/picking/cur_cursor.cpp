@@ -371,6 +371,8 @@ void Cur_SetRubberBand(Workspace* w, const GeomPoint* anchor, const GeomPoint* s
         s->second = *second;
 }
 
+void Cur_ResetMode(Workspace* w) { Cur_SetRubberBand(w, nullptr, nullptr, 0); }
+
 void Cur_SelectGlyph(Workspace* w)
 {
     CursorState* s = Cur_State(w);

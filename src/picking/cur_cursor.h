@@ -83,6 +83,9 @@ void Cur_DrawXor(Workspace* w);
 void Cur_XorFlashPreview(Workspace* w);
 // Stores the shape, chooses the glyph and copies the points given (null: kept); draws nothing.
 void Cur_SetRubberBand(Workspace* w, const GeomPoint* anchor, const GeomPoint* second, int32_t shape);
+// No rubber band any more (the glyph chosen anew), the stored points kept for a later band; draws
+// nothing: callers hide and show the cursor around it. A suspended pick calls it.
+void Cur_ResetMode(Workspace* w);
 void Cur_SelectGlyph(Workspace* w);
 void Cur_MoveTo(Workspace* w, GeomPoint p);
 void Cur_MoveToViewCentre(Workspace* w);

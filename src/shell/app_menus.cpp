@@ -30,6 +30,7 @@ constexpr int32_t kAoiNew = 670;
 constexpr int32_t kAoiOld = 680;
 constexpr int32_t kAoiJobLogEdit = 682;
 constexpr int32_t kAoiJobResend = 683;
+constexpr int32_t kAoiNetwork = 681;
 
 // Past this many waiting changes the menus are built and the changes made: a long batch run
 // that keeps switching editors holds no growing list.
@@ -143,6 +144,7 @@ UiMenu* aoiPopup()
     Ui_AppendMenu(jobs, kMfEnabled, kAoiJobResend, Msg_GetText(kMsgAoiMenu, 7));
     Ui_AppendMenu(popup, kMfEnabled, kAoiNew, Msg_GetText(kMsgAoiMenu, 2));
     Ui_AppendMenu(popup, kMfEnabled, kAoiOld, Msg_GetText(kMsgAoiMenu, 3));
+    Ui_AppendMenu(popup, kMfEnabled, kAoiNetwork, Msg_GetText(kMsgAoiMenu, 4));
     Ui_AppendMenu(popup, kMfPopup, reinterpret_cast<uintptr_t>(jobs), Msg_GetText(kMsgAoiMenu, 5));
     return popup;
 }
@@ -217,7 +219,11 @@ int App_SetEditorMenu(Workspace* w, const char* name)
     if (App_DeferMenuStep(w, [mode](Workspace* target) { App_SetEditorMenu(target, kEditorMenus[mode].name); }))
         return 1;
     App_EnsureEditorMenu(w, name);
-    return Ui_SetMenu(w->window->mainWindow, slot(w, mode));
+    const int set = Ui_SetMenu(w->window->mainWindow, slot(w, mode));
+    // The CAM editor's menu is shown with its AOI pop-up, also the first time, at start-up.
+    if (set && mode == kEditorCam)
+        addAoiSubmenu(w);
+    return set;
 }
 
 UiMenu* App_MenuOfEditor(Workspace* w, int editorMode)

@@ -1,4 +1,5 @@
 // Start-up registration of the lower modules' services (they declare, the program provides).
+#include "shell/app_aoi.h"
 #include "shell/app_color_dlg.h"
 #include "dfm/dfm_module.h"
 #include "drc/bridge_fix.h"
@@ -325,6 +326,7 @@ void App_RegisterModuleServices()
     Cad_RegisterOps();
     Odb_RegisterOps();
     Odb_RegisterCommands();
+    App_RegisterAoi();
     Odb_Services().chooseFile = Ui_FileDialog;
     Odb_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     Odb_Services().askSaveChanges = [](Workspace* w, const char* caption) { return File_AskSave(w, caption, kFileAskOpen); };
@@ -470,6 +472,9 @@ void App_RegisterModuleServices()
     App_ShellServices().prepareFixture = [](Workspace* w, int editor) { return Bn_EnterEditor(w, editor) == 1 ? 1 : 0; };
     App_ShellServices().finishFixture = Bn_LeaveEditor;
     Bn_Services().zoomToRect = ViewCmd_ZoomToRect;
+    Bn_Services().chooseColor = [](Workspace* w, UiWindow* owner, const char* caption) {
+        return ColorDlg_PickSimple(w, owner, nullptr, caption);
+    };
     App_ShellServices().fixtureButton = [](Workspace* w, int id) {
         if (!Bn_ToolbarButton(w, id))
             Svc_StandIn("this test fixture tool-bar action is not built yet: it comes with its subsystem");

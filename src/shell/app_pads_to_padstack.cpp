@@ -139,16 +139,64 @@ bool within(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t reach)
     return dx >= -reach && dx <= reach && dy >= -reach && dy <= reach;
 }
 
+// The flash's aperture box at its place; false without an aperture.
+bool flashBox(Workspace* w, const Flash& f, Box* out)
+{
+    Box e {};
+    if (!Dcode_GetExtents(Dcode_TableOf(w), f.node->aperture, &e))
+        return false;
+    *out = Box {Geom_Narrow(int64_t {f.node->x} + e.xmin), Geom_Narrow(int64_t {f.node->y} + e.ymax),
+                Geom_Narrow(int64_t {f.node->x} + e.xmax), Geom_Narrow(int64_t {f.node->y} + e.ymin)};
+    return true;
+}
+
+// Shapes without holes or notches, whose inscribed square (the box narrowed to 1/sqrt 2 of its
+// sides) is copper throughout: round, square, rectangle, octagon, oblong, ellipse, hexagon.
+bool solidShape(const Aperture* ap)
+{
+    switch (ap ? Ap_GetBaseShape(ap) : 0) {
+    case 1: case 2: case 3: case 8: case 9: case 13: case 14: return true;
+    default: return false;
+    }
+}
+
+// Whether the flash lies wholly on the copper of a larger solid flash of the window (a drill
+// mark plotted on a pad, say): it adds nothing to the pad and is no choice for it.
+bool coveredInWindow(Workspace* w, PadLayer& layer, uint32_t i, const std::vector<uint32_t>& window)
+{
+    Box a {}, b {};
+    if (!flashBox(w, layer.flashes[i], &a))
+        return false;
+    for (uint32_t j : window) {
+        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), layer.flashes[j].node->aperture);
+        if (j == i || !solidShape(ap) || !flashBox(w, layer.flashes[j], &b))
+            continue;
+        const int64_t inX = std::llround((int64_t {b.xmax} - b.xmin) * (1 - M_SQRT1_2) / 2);
+        const int64_t inY = std::llround((int64_t {b.ymax} - b.ymin) * (1 - M_SQRT1_2) / 2);
+        // Inside the narrowed box is smaller than the flash itself, so two flashes never cover
+        // each other; a flash without extent covers nothing.
+        const bool inside = a.xmin >= b.xmin + inX && a.xmax <= b.xmax - inX && a.ymin >= b.ymin + inY &&
+                            a.ymax <= b.ymax - inY;
+        if (inside && inX > 0 && inY > 0)
+            return true;
+    }
+    return false;
+}
+
 // The pad the layer gives a group at (cx, cy): the choice among its unused flashes in the window,
-// in layer order; null when it gives none.
+// in layer order, but for those lying on another's copper; null when it gives none.
 Flash* findPad(Workspace* w, PadLayer& layer, int32_t cx, int32_t cy, int32_t tolerance, int32_t drillSize)
 {
-    std::vector<uint32_t> inWindow;
+    std::vector<uint32_t> window;
     layer.inColumn(cx, tolerance, [&](uint32_t i) {
         const Flash& f = layer.flashes[i];
         if (!f.used && within(f.node->x, f.node->y, cx, cy, tolerance))
-            inWindow.push_back(i);
+            window.push_back(i);
     });
+    std::vector<uint32_t> inWindow;
+    for (uint32_t i : window)
+        if (!coveredInWindow(w, layer, i, window))
+            inWindow.push_back(i);
     std::sort(inWindow.begin(), inWindow.end());
     std::vector<const Aperture*> apertures;
     for (uint32_t i : inWindow)

@@ -85,7 +85,7 @@ struct AppShellServices : SvcTable {
     // Info Status.
     Service<int(Workspace* w)> hasTestPoints; // STAND-IN: 0
 
-    // What the menus' greying asks of other modules; the AOI flag file is a STAND-IN answering 0.
+    // What the menus' greying asks of other modules.
     Service<int(Workspace* w)> panelSymbolCount;
     Service<int(Workspace* w)> stepRepeatInUse;
     Service<int(Workspace* w)> ncEnteredFromPanel;

@@ -2,6 +2,7 @@
 #include "tessel/dml_message.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -90,11 +91,49 @@ int Dml_Output(int32_t id, int severity, const char* const* args, int count) {
     return 0;
 }
 
-void DMLmessage(void* object, uint16_t tag, int32_t id, int severity, const char* arg1, const char* arg2) {
-    const char* args[2] = {arg1, arg2};
-    int count = arg2 ? 2 : arg1 ? 1 : 0;
+void DMLmessage(void* object, uint16_t tag, int32_t id, int severity, const char* arg1, const char* arg2,
+                const char* arg3) {
+    const char* args[3] = {arg1, arg2, arg3};
+    int count = arg3 ? 3 : arg2 ? 2 : arg1 ? 1 : 0;
     if (g_messageHook)
         g_messageHook(object, tag, id, severity, args, count);
     else
         Dml_Output(id, severity, args, count);
+}
+
+int DMLmalloc(size_t size, void** out) {
+    *out = size ? std::malloc(size) : nullptr;
+    if (size && !*out) {
+        DMLmessage(nullptr, 0xFFFF, 9770001, 0, "DMLmalloc()");
+        return 1;
+    }
+    return 0;
+}
+
+int DMLcalloc(size_t count, size_t size, void** out) {
+    *out = count && size ? std::calloc(count, size) : nullptr;
+    if (count && size && !*out) {
+        DMLmessage(nullptr, 0xFFFF, 9770001, 0, "DMLcalloc()");
+        return 1;
+    }
+    return 0;
+}
+
+int DMLrealloc(size_t size, void** inOut) {
+    if (!size) {
+        *inOut = nullptr;
+        return 0;
+    }
+    void* grown = std::realloc(*inOut, size);
+    if (!grown) {
+        // The old block stays where it was, still the caller's.
+        DMLmessage(nullptr, 0xFFFF, 9770001, 0, "DMLrealloc()");
+        return 1;
+    }
+    *inOut = grown;
+    return 0;
+}
+
+void DMLfree(void* block) {
+    if (block) std::free(block);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tessel/fds_store.h"
 
@@ -46,12 +47,37 @@ int Fds_NextToken(FdsReader& r);
 int Fds_ReadValue(FdsReader& r, int kind, FdsValue* out);
 void Fds_UnescapeString(std::string& text, bool percentStyle);
 bool Fds_NameNeedsAmp(const char* text, bool skipFirst);
-void Fds_ReportLine(const FdsReader& r, int32_t id, int severity, const char* argument);
+void Fds_ReportLine(const FdsReader& r, int32_t id, int severity, const char* argument, const char* second = nullptr);
+// Skips the rest of a form whose start (or a point's) was read, up to its ')' and the white space
+// after; 0, or 1 at the end of input (9770078 inside a string, 9770079 outside).
+int Fds_SkipForm(FdsReader& r);
+// Skips the value of a token of kind 1, 3 or 4 just classified; 0, or 1 (9770078 at the end of
+// input inside a string, 9770080 for another kind).
+int Fds_SkipValue(FdsReader& r, int kind);
 
 // Reads one top-level form (owner 0) or values into an owner at a position. 0 with the form (or
 // the first value read), else 1 with 0 and nothing of the read left in the pool but interned values.
 int Fds_ReadText(FdsValue owner, uint16_t position, const char* data, size_t size, bool textSource,
                  const FdsReadOptions& options, FdsValue* out);
+
+// What a schema-driven read keeps of a form: its keyword; the key values one of which a sub-form's
+// first value must be for it to be taken (none: any); the key value that matched, kept while
+// the node is read; the leading values kept; whether the whole body is kept as plain values;
+// the sub-forms read by their own nodes.
+struct FdsReadSchema {
+    std::string keyword;
+    std::vector<FdsValue> keys;
+    FdsValue matched = 0;
+    int32_t leading = 0;
+    bool wholeBody = false;
+    std::vector<FdsReadSchema> children;
+};
+
+// Reads the first form of the text by the schema, keeping only what it names: 0 with the form
+// (taken out of the owner's entities and without owner when an owner is given), else 1 with 0
+// and nothing of the read left in the pool but interned values.
+int Fds_ReadWithSchema(FdsReadSchema& schema, FdsValue owner, const char* data, size_t size, bool textSource,
+                       const FdsReadOptions& options, FdsValue* out);
 
 // The Vorlax text of a form, one sub-form a line, indented by depth.
 std::string Fds_PrintForm(FdsValue form);

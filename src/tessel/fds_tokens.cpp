@@ -197,9 +197,58 @@ void Fds_ReaderStart(FdsReader& r, const char* data, size_t size, bool textSourc
     r.options = options;
 }
 
-void Fds_ReportLine(const FdsReader& r, int32_t id, int severity, const char* argument) {
+void Fds_ReportLine(const FdsReader& r, int32_t id, int severity, const char* argument, const char* second) {
     std::string prefix = "Line No " + std::to_string(r.line) + " - ";
-    DMLmessage(nullptr, 0xFFFF, id, severity, prefix.c_str(), argument);
+    DMLmessage(nullptr, 0xFFFF, id, severity, prefix.c_str(), argument, second);
+}
+
+int Fds_SkipForm(FdsReader& r) {
+    int depth = 1;
+    bool inString = false;
+    for (;;) {
+        int c = peek(r);
+        if (c < 0) {
+            Fds_ReportLine(r, inString ? 9770078 : 9770079, 0, "");
+            return 1;
+        }
+        consume(r);
+        if (inString) {
+            if (c == '\\' && !r.options.percentEscapes && !r.textSource && peek(r) >= 0) consume(r);
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            skipSpace(r);
+            return 0;
+        }
+    }
+}
+
+int Fds_SkipValue(FdsReader& r, int kind) {
+    if (kind == FDS_TOK_NUMBER || kind == FDS_TOK_IDENT) {
+        skipSpace(r);
+        while (!isDelimiter(peek(r))) consume(r);
+        skipSpace(r);
+        return 0;
+    }
+    if (kind != FDS_TOK_STRING) {
+        Fds_ReportLine(r, 9770080, 0, Fds_TokenName(kind));
+        return 1;
+    }
+    for (;;) {
+        int c = peek(r);
+        if (c < 0) {
+            Fds_ReportLine(r, 9770078, 0, "");
+            return 1;
+        }
+        consume(r);
+        if (c == '\\' && !r.options.percentEscapes && !r.textSource && peek(r) >= 0) consume(r);
+        else if (c == '"') break;
+    }
+    skipSpace(r);
+    return 0;
 }
 
 int Fds_NextToken(FdsReader& r) {

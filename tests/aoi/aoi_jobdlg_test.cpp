@@ -42,7 +42,8 @@ TEST_F(AoiJobDlgTest, CreatingAddsTheExtensionInTheJobSetUpFolder)
 {
     AoiJobDlg d;
     EXPECT_EQ(AoiJobDlg_ProposedName(w), "board");
-    answer("board");
+    // The chooser proposes the design's base name: OK alone takes it.
+    UiResponder_Press(UiResponder_AnswerDialog("FILE_DLG"), kIdOk);
     ASSERT_EQ(AoiJobDlg_Run(&d, w, nullptr, kAoiJobCreate), 1);
     EXPECT_STREQ(d.chosen, "board.job");
     EXPECT_EQ(d.path, dir.file("board.job"));

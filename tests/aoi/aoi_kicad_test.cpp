@@ -254,3 +254,69 @@ TEST_F(AoiKicadJob, StepAndRepeatOfTheDesignGivesOneImageAnOffset)
 }
 
 } // namespace
+
+#include "aoi/aoi_img.h"
+#include "aoi/aoi_out.h"
+#include "aoi/aoi_pref.h"
+#include "display/disp_render.h"
+#include "platform/gdi/gdi_png.h"
+
+namespace {
+
+// The station's images of the board's top copper layer: every frame's file decodes to the
+// batch picture of the same layer and window at the layer's resolution (rows from the bottom,
+// each from the left, for the unturned layer), and a frame without copper has no file.
+TEST_F(AoiKicadJob, FrameImagesOfACopperLayerAreItsBatchPicture)
+{
+    Pref_WriteString("Camtek", "camtek_output_dir", dir_.path().c_str());
+    ASSERT_TRUE(AoiJob_NewFromDesign(&ctx, w, "video.job"));
+    AoiLayerSetup* l = nullptr;
+    for (AoiNode<AoiLayerSetup>* n = ctx.job->layers.head; n && !l; n = n->next)
+        l = std::string(n->data->name).find("top_copper") != std::string::npos ? n->data : nullptr;
+    ASSERT_NE(l, nullptr);
+    std::string relative;
+    ASSERT_TRUE(AoiOut_WriteLayer(&ctx, w, l, "video", 1, "2v50", &relative));
+    const std::string folder = dir_.file("video/1/2v50");
+    const AoiShape& shape = *l->shapes.head->data;
+    const int32_t dpi = AoiLayer_Dpi(ctx.machine, l);
+    int withCopper = 0;
+    for (const AoiNode<AoiFrame>* n = shape.frames.head; n; n = n->next) {
+        const AoiFrame& f = *n->data;
+        RenderOptions o;
+        o.fit = false;
+        o.dpi = dpi;
+        o.layers = {l->designLayer};
+        const int64_t w1 = 1024LL * kUnitsPerInch / dpi, h1 = 1280LL * kUnitsPerInch / dpi;
+        o.window = Box {f.box.xmin, static_cast<int32_t>(f.box.ymin + h1), static_cast<int32_t>(f.box.xmin + w1), f.box.ymin};
+        const std::string png = dir_.file("frame.png");
+        ASSERT_EQ(Disp_RenderToPng(w, o, png.c_str()), 1);
+        GdiBitmap* b = Gdi_ReadPng(png.c_str());
+        ASSERT_NE(b, nullptr);
+        GdiSurfaceInfo s {};
+        Gdi_GetBitmapInfo(b, &s);
+        ASSERT_EQ(s.width, 1024);
+        ASSERT_EQ(s.height, 1280);
+        std::vector<std::vector<bool>> expected(1280, std::vector<bool>(1024));
+        bool copper = false;
+        for (int32_t r = 0; r < 1280; r++) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.bits) + (1279 - r) * s.stride);
+            for (int32_t c = 0; c < 1024; c++) {
+                expected[r][c] = Gdi_PixelToColor(row[c]) == 0x000000u;
+                copper = copper || expected[r][c];
+            }
+        }
+        Gdi_DeleteBitmap(b);
+        char name[32];
+        snprintf(name, sizeof name, "01%03d%03d.BMR", f.column, f.row);
+        ASSERT_EQ(fs::exists(folder + "/" + name), copper) << name;
+        if (!copper)
+            continue;
+        withCopper++;
+        std::vector<std::vector<bool>> lines;
+        ASSERT_TRUE(AoiImg_Decode(Test_ReadFile(folder + "/" + name), 1024, &lines)) << name;
+        EXPECT_TRUE(lines == expected) << name;
+    }
+    EXPECT_GT(withCopper, 0);
+}
+
+} // namespace

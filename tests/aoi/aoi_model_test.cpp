@@ -4,6 +4,7 @@
 
 #include "aoi/aoi_frames.h"
 #include "aoi/aoi_job.h"
+#include "aoi/aoi_pref.h"
 #include "aoi_env.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <QPoint>
 
 #include "core/app_workspace.h"
+#include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
 #include "drc/drc_nav.h"
 #include "model/design_data.h"

@@ -28,6 +28,7 @@
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 #include "support/text_file.h"
+#include "odb/odb_import_dialogs.h"
 
 namespace desk_odb_menu {
 
@@ -107,11 +108,11 @@ TEST(DesktopOdbMenu, ImportAndExportFromTheMenuAreRecordedAndReplayHeadless)
                   keep(Desk_GrabScreen(App_MainWindow()), "odb-import-chooser.png");
                   chooseFile(job);
               })
-        .step("the errors box", [] { return Desk_MessageBox("Import anyway?") && Desk_Settled(); },
+        .step("the errors dialog", [] { return Desk_Dialog("ODB_ERRORS_DLG") && Desk_Settled(); },
               [&] {
                   errorsBox = Desk_GrabScreen(App_MainWindow());
                   keep(errorsBox, "odb-import-errors.png");
-                  Desk_Answer(Desk_MessageBox("Import anyway?"), QMessageBox::Ok);
+                  Desk_ClickControl(Desk_Dialog("ODB_ERRORS_DLG"), kOdbDlgOk);
               })
         // The last of the import's reports: the conversion that is a later step's.
         .waitFor("the import", [&] { return answered(session, "conversion of an ODB++ job") && !boxShown() && Desk_Idle(); })
@@ -151,14 +152,16 @@ TEST(DesktopOdbMenu, ImportAndExportFromTheMenuAreRecordedAndReplayHeadless)
     const std::string boxes = Desk_Join(session.boxes());
     EXPECT_NE(boxes.find("minimal-test-odb"), std::string::npos) << boxes;
     const std::string replay = Test_ReadFile(dir.file("replay.txt"));
-    // The replay reads the same job up to the same conversion and reaches the same export, both
-    // later steps' (a statement of either fails until they are built).
+    // The replay reads the same job up to the same conversion (a later step's, so the design keeps
+    // its one empty layer) and reaches the same export, which writes the job again.
     EXPECT_NE(replay.find("the job minimal-test-odb was read and checked only"), std::string::npos) << replay;
-    EXPECT_NE(replay.find("export of the design as an ODB++ job is not built yet"), std::string::npos) << replay;
+    const std::string written = "The ODB++ job " + target + " was written: 1 layer(s), 1 step(s)";
+    EXPECT_NE(boxes.find(written), std::string::npos) << boxes;
+    EXPECT_NE(replay.find(written), std::string::npos) << replay;
     EXPECT_EQ(replay.find("export_odb@ \"" + target + "\": The statement did not succeed"), std::string::npos)
         << "the recorded export line is the export itself: " << replay;
     EXPECT_NE(replayCode, -1);
-    EXPECT_FALSE(Path_Exists(target.c_str())) << "the stand-in export writes nothing";
+    EXPECT_TRUE(Path_Exists((target + "/matrix/matrix").c_str())) << "the export wrote the job";
 }
 
 } // namespace desk_odb_menu

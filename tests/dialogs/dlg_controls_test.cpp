@@ -386,3 +386,32 @@ TEST_F(DialogTest, APanelsControlsWaitUntilTheyAreBuilt)
 }
 
 } // namespace
+
+#include "platform/ui/headless/ui_responder.h"
+
+namespace {
+
+// Two buttons ended through the shared handlers: "Cancel" (7) by the OK handler, "Stop" (8) by
+// the Cancel handler, as the AOI dialogs use them.
+const UiCmdRow kEndRows[] = {Ui_CmdRow(7, Ui_EndDialogOk), Ui_CmdRow(8, Ui_EndDialogCancel), UiCmdRow {}};
+UiResult endingProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmCommand)
+        Ui_DispatchDlgCommandMsg(kEndRows, d, wParam, lParam);
+    return message == kWmInitDialog ? 1 : 0;
+}
+
+TEST_F(DialogTest, SharedEndHandlersEndWithZeroOrOneWhateverTheLabel)
+{
+    static const UiDlgItem items[] = {{7, UiCtlKind::Button, "Cancel", 10, 10, 60, 22, 0, 0},
+                                      {8, UiCtlKind::Button, "Stop", 80, 10, 60, 22, 0, 0}};
+    const UiDlgTemplate t {"END_DLG", "End", 160, 50, 7, items, 2};
+    for (const auto& [button, result] : {std::pair {7, 1}, std::pair {8, 0}}) {
+        UiResponder_Press(UiResponder_AnswerDialog("END_DLG"), button);
+        EXPECT_EQ(Ui_DialogBoxParam(&t, main_, endingProc, 0), result) << button;
+    }
+    EXPECT_EQ(Ui_EndDialogOk(nullptr), 1) << "handled, whatever the window";
+    EXPECT_EQ(Ui_EndDialogCancel(nullptr), 1);
+}
+
+} // namespace

@@ -52,9 +52,10 @@ protected:
     void touch(const std::string& name) { std::ofstream(dir_.file(name)) << "' macro\n"; }
 
     // Runs the chooser on the folder; the answer for "FILE_DLG" is queued by the caller.
-    int choose(int mode, std::string* path)
+    int choose(int mode, std::string* path, const char* proposed = nullptr)
     {
         UiFileRequest r;
+        r.name = proposed;
         r.folder = dir_.path().c_str();
         r.description = "Script (*.scr)";
         r.extensions = "scr";
@@ -140,6 +141,21 @@ TEST_F(FileChooserTest, SaveAddsTheTypeExtensionToABareName)
     EXPECT_EQ(chosen(kUiFileSave, "new"), dir_.file("new.scr"));
     EXPECT_EQ(chosen(kUiFileSave, "new.txt"), dir_.file("new.txt")) << "an extension of its own is kept";
     EXPECT_FALSE(Path_Exists(dir_.file("new.scr").c_str())) << "choosing creates nothing";
+}
+
+// A proposed name stands in the field: OK alone takes it, a typed name replaces it.
+TEST_F(FileChooserTest, SaveOffersTheProposedName)
+{
+    UiResponder_Press(answer(), kIdOk);
+    std::string path;
+    ASSERT_EQ(choose(kUiFileSave, &path, "board"), 1);
+    EXPECT_EQ(path, dir_.file("board.scr"));
+    UiResponder_Press(typed("other"), kIdCancel);
+    ASSERT_EQ(choose(kUiFileSave, &path, "board"), 1);
+    EXPECT_EQ(path, dir_.file("other.scr"));
+    UiResponder_Press(answer(), kIdOk);
+    EXPECT_EQ(choose(kUiFileSave, &path, ""), 0) << "no proposal: OK alone chooses nothing";
+    UiResponder_Clear();
 }
 
 TEST_F(FileChooserTest, SaveOverAnExistingFileAsksFirst)

@@ -100,6 +100,11 @@ std::vector<BatchCase> cases()
          {"trazel32: $D/session.mac, line 3: exportPCBgbrfile@ 0,-1,\"$D/plain.txt/out.gbr\": The photoplot file "
           "$D/plain.txt/out.gbr could not be written"},
          "", false},
+        // The fault: the AOI batch output of a file that is no job file failed in silence.
+        {"AoiBatchOfNoJobFile", {"-headless", "-M", "$D/session.mac"}, "camtek_batch@ 0,1,0,0,0,\"$D/session.mac\"\n", 1,
+         {"trazel32: $D/session.mac, line 1: camtek_batch@ 0,1,0,0,0,\"$D/session.mac\": $D/session.mac is not an AOI "
+          "job file"},
+         "", false},
         // The fault: an aperture list's error was never shown nor said while a macro ran.
         {"ApertureListWithBadDcodes", {"-headless", "-M", "$D/session.mac"}, "read_gapfile@ 0,\"$A\"\n", 1,
          {"Lines naming a D-code outside D10 to D9999 were skipped in $A (2 of them, the first D5 on line 4)",

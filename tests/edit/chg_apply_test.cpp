@@ -17,6 +17,8 @@
 #include "dispatch/cmd_registry.h"
 #include "picking/sel_current.h"
 #include "edit/change/chg_apply.h"
+#include "dialogs/dlg_template.h"
+#include "edit/change/chg_frame.h"
 #include "edit/xform/xf_transform.h"
 #include "edit_change_fixture.h"
 #include "edit_golden.h"
@@ -232,6 +234,34 @@ TEST_F(ChgApplyTest, FixturePinsTakeTheChosenDefinitionAndUndoGivesTheOldBack)
     d->fixtureConfig = nullptr;
     EXPECT_EQ(Chg_SetFixtureDefOp(f_.w, 0, 2), 0);
     d->fixtureConfig = config;
+}
+
+// The list of Edit > Change > Fixture Probe shows the probe definitions, that of Stiffener the
+// stiffener definitions, each line starting with its number; a design without definitions gives
+// an empty list, whose OK chooses nothing.
+TEST_F(ChgApplyTest, FixtureDefinitionListsShowTheirOwnKindsNumbers)
+{
+    DesignData* d = Dsn_Of(f_.w);
+    ASSERT_NE(d->fixtureConfig, nullptr);
+    auto choose = [&](int32_t command, int line) {
+        const int a = UiResponder_AnswerDialog("DCODE_DLG");
+        UiResponder_Send(a, 1997, kLbSetCurSel, static_cast<UiWParam>(line), 0);
+        UiResponder_Press(a, 1998);
+        return Chg_DcodeDialog(f_.w, command);
+    };
+    EXPECT_EQ(choose(kChgCmdProbeDef, 1), -1) << "no definitions: nothing to choose";
+    EXPECT_EQ(choose(kChgCmdStiffener, 0), -1);
+    for (auto [list, first] : {std::pair{&d->fixtureConfig->probeDefs, 3}, std::pair{&d->fixtureConfig->toolDefs, 5}})
+        for (int32_t id : {first, first + 1}) {
+            TfPinDef* def = Tf_PinDefNew();
+            def->id = id;
+            def->shaftDia = id * 10000;
+            Tf_PinDefAppend(list, def);
+        }
+    EXPECT_EQ(choose(kChgCmdProbeDef, 1), 4);
+    EXPECT_EQ(choose(kChgCmdStiffener, 0), 5);
+    EXPECT_EQ(choose(kChgCmdStiffener, 1), 6);
+    EXPECT_EQ(UiResponder_Pending(), 0);
 }
 
 } // namespace

@@ -6,40 +6,22 @@
 
 #include "geodra/sas/sas_algb_layers.h"
 #include "geodra/sas/sas_scan.h"
-#include "sas_area_db_support.h"
+#include "sas_algb_support.h"
 
 namespace {
 
-class AlgbLayers : public AreaDbTest {
+class AlgbLayers : public AlgbMapTest {
 protected:
     void SetUp() override
     {
-        AreaDbTest::SetUp();
+        AlgbMapTest::SetUp();
         map.SetLayerNumber(2);
     }
-    void TearDown() override
-    {
-        for (DBD_GeomHdr* g : made) g->Delete();
-        AreaDbTest::TearDown();
-    }
-    DBD_GeomHdr* Keep(DBD_GeomHdr* g)
-    {
-        made.push_back(g);
-        return g;
-    }
-    std::vector<AreaVertex*> Vertices(int layer)
-    {
-        std::vector<AreaVertex*> v;
-        for (AreaVertex* a = map.GetFirstVertex(layer); a; a = map.GetNextVertex()) v.push_back(a);
-        return v;
-    }
-    AlgbLayerMap map;
-    std::vector<DBD_GeomHdr*> made;
 };
 
 TEST_F(AlgbLayers, ANegativeLayerAddressesAnExtraRecord)
 {
-    AlgbLayerMap four;
+    AlgbMap four;
     four.SetLayerNumber(4);
     EXPECT_EQ(four.RecordCount(), 7);
     ASSERT_TRUE(four.SetCurrentLayer(-1));
@@ -176,15 +158,15 @@ TEST_F(AlgbLayers, DumpsGoToTheDebugFolderOnlyAndNameTheType)
     ASSERT_GT(map.UpdateLayer(0), 0);
     AreaVertex* v = map.GetFirstVertex(0);
     ASSERT_NE(v, nullptr);
-    const std::string text = AlgbLayerMap::VertexText(*v);
+    const std::string text = AlgbMap::VertexText(*v);
     EXPECT_EQ(text.substr(0, 2), "L ");
     EXPECT_NE(text.find("[\nP "), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), 'P'), 5) << text; // every corner once, closed
     AreaVertex stranger = *v;
     stranger.flag = 3;
-    EXPECT_EQ(AlgbLayerMap::VertexText(stranger).substr(0, 12), "L STRANGER0\n");
-    EXPECT_EQ(AlgbLayerMap::VertexText(*v, "mine").substr(0, 7), "L mine\n");
-    EXPECT_EQ(AlgbLayerMap::F_Vtx(v, "e:\\vtx.txt", "w"), 0) << "no debug folder";
+    EXPECT_EQ(AlgbMap::VertexText(stranger).substr(0, 12), "L STRANGER0\n");
+    EXPECT_EQ(AlgbMap::VertexText(*v, "mine").substr(0, 7), "L mine\n");
+    EXPECT_EQ(AlgbMap::F_Vtx(v, "e:\\vtx.txt", "w"), 0) << "no debug folder";
     EXPECT_EQ(map.F_Level(0, "d://level.txt"), 0);
 }
 

@@ -382,4 +382,30 @@ TEST_F(Areas, InitScanWithBitTwoLinksTheVoidsAndTakesTheScansOrder)
     area.Clear();
 }
 
+// A list loaded as the source takes the place of a slice: the marks and the events follow it.
+TEST_F(Areas, ALoadedListIsTheSourceOfMarksAndEvents)
+{
+    SAS_Areas s;
+    EXPECT_EQ(s.InProc(), 0);
+    EXPECT_EQ(s.SetFlags(0, 1), 0);
+    s.SetProc(&calc);
+    EXPECT_EQ(s.calculator, &calc);
+    std::vector<DBD_GeomHdr*> slice{DbCircle(0, 0, 50)};
+    s.array = &slice, s.first = 0, s.count = 1;
+    EXPECT_EQ(s.InProc(), 2) << "a circle's two events";
+    EXPECT_EQ(s.SetFlags(0, 1), 1);
+    EXPECT_EQ(slice[0]->data->dataFlags & SAS_Areas::kFirstPos, SAS_Areas::kFirstPos);
+    DB_Poly* square = DbRect(0, 0, 10, 10);
+    s.LoadPolyList(square, 1);
+    EXPECT_EQ(s.array, nullptr);
+    EXPECT_EQ(s.list, square);
+    EXPECT_EQ(s.complement, 1);
+    EXPECT_EQ(s.SetFlags(1, 1), 1);
+    EXPECT_EQ(square->data->dataFlags & SAS_Areas::kSecondPos, SAS_Areas::kSecondPos);
+    EXPECT_EQ(s.InProc(), 2) << "a square's two chains";
+    SAS_Globals::Get().proc->Init(nullptr);
+    s.Clear();
+    square->Delete();
+    slice[0]->Delete();
+}
 } // namespace

@@ -329,4 +329,25 @@ TEST(SasBounds, ExpansionModeIsTheAttachedContainers)
     EXPECT_EQ(other.GetExpMode(), 7);
 }
 
+// An item leaves the list wherever it stands and is given back once; one not on the list is left.
+TEST(SasBounds, DeleteItemTakesTheItemOffTheList)
+{
+    PolyContainer c;
+    ContItem* a = c.Add(SasGeom::Segment(SYS_Point(0, 5), SYS_Point(10, 5)));
+    ContItem* b = c.Add(SasGeom::Segment(SYS_Point(0, 9), SYS_Point(10, 9)));
+    ContItem* d = c.Add(SasGeom::Segment(SYS_Point(0, 7), SYS_Point(10, 7)));
+    ASSERT_EQ(c.Count(), 3);
+    c.DeleteItem(d);
+    EXPECT_EQ(c.Count(), 2);
+    c.DeleteItem(d);
+    c.DeleteItem(nullptr);
+    EXPECT_EQ(c.Count(), 2);
+    c.DeleteItem(c.Head());
+    EXPECT_EQ(c.Count(), 1);
+    EXPECT_TRUE(c.Head() == a || c.Head() == b);
+    // The two given back are taken again, not new ones.
+    ContItem* e = c.Add(SasGeom::Segment(SYS_Point(0, 1), SYS_Point(10, 1)));
+    ContItem* f = c.Add(SasGeom::Segment(SYS_Point(0, 2), SYS_Point(10, 2)));
+    EXPECT_TRUE((e == d || e == a || e == b) && (f == d || f == a || f == b));
+}
 } // namespace

@@ -541,4 +541,21 @@ TEST(HatchVtx, NearestGridPointTakesTheLowerLineOnATie)
     EXPECT_EQ(near, SYS_Point(0, -100));
 }
 
+TEST(Hatch, InsertedPointsMoveTheLaterOnesUp)
+{
+    Hatch h;
+    EXPECT_EQ(h.InsItem(0, 0), nullptr) << "nothing to point at";
+    h.StartVertHatch();
+    h.WriteHatchPnt(1, 1);
+    h.WriteHatchPnt(2, 2);
+    h.EndVertHatch();
+    SYS_Point* p = h.InsItem(1, 2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(h.GetCount(), 4);
+    EXPECT_EQ(p[0], SYS_Point(1, 1));
+    EXPECT_EQ(p[1], SYS_Point(0, 0));
+    EXPECT_EQ(p[3], SYS_Point(2, 2));
+    h.InsItem(99, 1);
+    EXPECT_EQ(h.Points().back(), SYS_Point(0, 0)) << "past the end: at the end";
+}
 } // namespace

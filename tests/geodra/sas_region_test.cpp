@@ -484,4 +484,26 @@ TEST(SasRegion, ItemsAndChainsGoBackToTheStore)
     EXPECT_EQ(store.Taken(), 1);
 }
 
+// Database geometry goes onto the near lists as it is, in the order written, and back with them.
+TEST(SasRegion, NearListsTakeDatabaseGeometryInOrder)
+{
+    SAS_Reg r;
+    auto* a = reinterpret_cast<DBD_GeomHdr*>(0x1000);
+    auto* b = reinterpret_cast<DBD_GeomHdr*>(0x2000);
+    r.WriteUpNea(a);
+    r.WriteUpNea(b);
+    r.WriteDnNea(b);
+    ASSERT_NE(r.NearAboveList(), nullptr);
+    EXPECT_EQ(r.NearAboveList()->node, a);
+    ASSERT_NE(r.NearAboveList()->next, nullptr);
+    EXPECT_EQ(r.NearAboveList()->next->node, b);
+    EXPECT_EQ(r.NearAboveList()->next->next, nullptr);
+    EXPECT_EQ(r.NearAboveList()->scan, nullptr);
+    ASSERT_NE(r.NearBelowList(), nullptr);
+    EXPECT_EQ(r.NearBelowList()->node, b);
+    r.DelOut();
+    EXPECT_EQ(r.NearAboveList(), nullptr);
+    EXPECT_EQ(r.NearBelowList(), nullptr);
+}
+
 } // namespace

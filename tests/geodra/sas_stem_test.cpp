@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "geodra/sas/sas_algb_layers.h"
 #include "geodra/sas/sas_stem.h"
 #include "geodra/sgu/sgu_dist.h"
 #include "sas_test_watchdog.h"
@@ -89,6 +90,17 @@ TEST(SasStem, SlidersAreTakenOncePerScan)
     EXPECT_EQ(sweep.SourceCount(), UPD_Data::kMaxSources);
 }
 
+// A map of n stem layers with nothing on them.
+struct StemMapOf {
+    AlgbMap map;
+    explicit StemMapOf(int n)
+    {
+        map.SetLayerNumber(n);
+        for (int i = 0; i < n; ++i) map.SetFlag(i, AlgbLayer::kStemLayer);
+        map.UpdStemSize();
+    }
+};
+
 std::vector<std::pair<SYS_Point, int32_t>> StemChain(VertexList* s, int limit = 100'000)
 {
     std::vector<std::pair<SYS_Point, int32_t>> out;
@@ -100,7 +112,7 @@ TEST(SasStem, AreaOpensAtItsLeftmostCorner)
 {
     SAS_Scan area;
     area.Load({StemPolygon({{0, 0}, {100, -50}, {100, 50}})}); // counter-clockwise
-    AlgbMap map(0);
+    AlgbMap map;
     UPD_Data sweep;
     ASSERT_EQ(sweep.AddScan(&area), 1);
     VertexList* first = sweep.IntScaners(map);
@@ -124,9 +136,13 @@ TEST(SasStem, AreaOpensAtItsLeftmostCorner)
     EXPECT_EQ(StemChain(corner), (std::vector<std::pair<SYS_Point, int32_t>>{{{0, 0}, 0}}));
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(corner->extent, SYS_Point(100, 0));
-    // The map must have one stem layer per further scan.
-    AlgbMap layered(1);
-    EXPECT_EQ(sweep.IntScaners(layered), nullptr);
+    // The area alone, or one scan per stem layer besides it.
+    UPD_Data two;
+    two.AddScan(&area);
+    two.AddScan(&square);
+    EXPECT_EQ(two.IntScaners(map), nullptr);
+    StemMapOf layered(2);
+    EXPECT_EQ(two.IntScaners(layered.map), nullptr);
 }
 
 TEST(SasStem, StemLayersDivideTheArea)
@@ -134,7 +150,8 @@ TEST(SasStem, StemLayersDivideTheArea)
     SAS_Scan area, layer;
     area.Load({StemPolygon({{0, 0}, {100, -50}, {100, 50}}), StemPolygon({{300, 0}, {400, -50}, {400, 50}})});
     layer.Load({SasGeom::Segment({-50, 10}, {200, 10})});
-    AlgbMap map(1);
+    StemMapOf holder(1);
+    AlgbMap& map = holder.map;
     UPD_Data sweep;
     sweep.AddScan(&area);
     sweep.AddScan(&layer);
@@ -202,7 +219,8 @@ TEST(SasStem, GridStemsEqualTheGapsInsideTheArea)
         SAS_Scan area, layer;
         area.Load(areaGeoms);
         layer.Load(layerGeoms);
-        AlgbMap map(1);
+        StemMapOf holder(1);
+        AlgbMap& map = holder.map;
         map.SetStemGrid(30, 5);
         UPD_Data sweep;
         sweep.AddScan(&area);
@@ -268,7 +286,8 @@ TEST(SasStem, DegenerateScansFinishUnderAWatchdog)
         area.Load(a);
         s1.Load(b);
         s2.LoadSim(c);
-        AlgbMap map(2);
+        StemMapOf holder(2);
+        AlgbMap& map = holder.map;
         UPD_Data sweep;
         sweep.AddScan(&area);
         sweep.AddScan(&s1);
@@ -303,7 +322,8 @@ std::vector<VertexList*> WalkStems(AlgbMap& map)
 // The walk passes over what was given back, also the records a cleared pool keeps on its pages.
 TEST(SasStem, WalkReachesEveryStemTakenAndNoneGivenBack)
 {
-    AlgbMap map(2);
+    StemMapOf holder(2);
+    AlgbMap& map = holder.map;
     EXPECT_EQ(map.GetFirstStem(), nullptr);
     VertexList* a = map.NewStem();
     VertexList* b = map.NewStem();

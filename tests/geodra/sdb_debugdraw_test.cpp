@@ -15,81 +15,9 @@
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra_test_support.h"
 #include "platform/kerlib/ker_draw.h"
+#include "sdb_xor_recorder.h"
 
 namespace {
-
-std::string text(const SYS_Point& p)
-{
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-}
-
-// What an exclusive-or area shows: a primitive drawn twice cancels. Segments are kept with their
-// ends in order, so a segment drawn back the other way cancels too. Every drawing must be
-// bracketed by StartXORDraw and EndXORDraw.
-class XorRecorder : public UI_DrawArea {
-public:
-    void StartXORDraw() override { ++open; }
-    void EndXORDraw() override { --open; }
-    void XORPenColor(int32_t c) override { colour = c; }
-    void XORCross(const SYS_Point& p, int32_t size) override
-    {
-        EXPECT_EQ(size, 0); // the area's own cross size
-        toggle("cross " + text(p));
-    }
-    void XORMoveTo(const SYS_Point& p) override
-    {
-        check();
-        pen = p;
-    }
-    void XORLineTo(const SYS_Point& p) override
-    {
-        const bool inOrder = pen.x < p.x || (pen.x == p.x && pen.y <= p.y);
-        toggle("seg " + text(inOrder ? pen : p) + text(inOrder ? p : pen));
-        pen = p;
-    }
-    void XORFrameArc(const SYS_Point& s, const SYS_Point& e, const SYS_Point& c, int32_t r) override
-    {
-        toggle("arc " + text(s) + text(e) + " c" + text(c) + " r" + std::to_string(r));
-    }
-    void XORFrameOval(const SYS_Box& b) override
-    {
-        toggle("oval " + text(SYS_Point(b.x0, b.y0)) + text(SYS_Point(b.x1, b.y1)));
-    }
-
-    std::string Shown() const
-    {
-        std::string out;
-        for (const std::string& s : shown)
-            out += s + "\n";
-        return out;
-    }
-    void check()
-    {
-        if (open != 1)
-            unbracketed = true;
-    }
-    void toggle(const std::string& primitive)
-    {
-        check();
-        ++primitives;
-        if (!shown.erase(primitive))
-            shown.insert(primitive);
-    }
-
-    std::set<std::string> shown;
-    SYS_Point pen;
-    int32_t colour = -1;
-    int open = 0;
-    int primitives = 0;
-    bool unbracketed = false;
-};
-
-class DrawDatabase : public TestDatabase {
-public:
-    DrawDatabase() : TestDatabase(3, 3, 1) {}
-    UI_DrawArea* GetDrawArea() override { return area; }
-    UI_DrawArea* area = nullptr;
-};
 
 class SdbDebugDraw : public ::testing::Test {
 protected:

@@ -1,15 +1,16 @@
 // A bed-of-nails fixture for a KiCad demo board, end to end: the board's job (tools/kicad-job.py)
 // read into one design by a batch run of the headless workstation, a fixture configuration read
 // (both fixtures: Spacing, Board, Guide and Grid plates on a 100 mil grid, one probe definition,
-// test points on pads but not on vias), test points created and staggered, pins dropped with the
-// least lean and both fixtures drilled. The saved design's probes are then checked here with the
+// test points on pads and vias), test points created and staggered, pins dropped with the least
+// lean and both fixtures drilled. Every drilled pad has one test point. The saved design's probes are then checked here with the
 // product's clearance check (none collide, none break out; two planted pairs give one collision
 // and one breakout), every probe hole is where the probe's straight axis crosses its plate, and
 // gerbv's pictures of the plate drill layers exported as Excellon match pictures of those hole
 // positions drawn here. Skipped without KiCad, its demos or gerbv.
 //
-// Vias are left out of the test points: the extraction finds a via on every drilled pad, a few
-// units off the pad's centre, and its test point and the pad's would be probed side by side.
+// The job's drilled pads become vias at extraction, a few units off the pads' centres (on the
+// grid), and the small drill marks KiCad plots on both copper layers stay on them as flashes: the
+// via's test point stands for the pad and those flashes get none.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,6 +26,7 @@
 #include "core/mem_alloc.h"
 #include "core/pref_settings.h"
 #include "fixture/bn_clearance.h"
+#include "job_suite/kicad_fixture_config.h"
 #include "job_suite/kicad_job_files.h"
 #include "model/fixture_pin.h"
 #include "model/tf_fixture.h"
@@ -39,33 +41,8 @@ using kicadjob::quoted;
 
 constexpr int kSkipCode = 77; // ctest reads it as skipped
 constexpr int64_t kInch = 12700000;
-constexpr int32_t kFixtureSize = 127000000; // 10 in square
-constexpr int32_t kTypes[] = {kTfPlateSpacing, kTfPlateBoard, kTfPlateGuide, kTfPlateGrid};
-constexpr int32_t kThick[] = {2540000, 1587500, 1270000, 2374900};
-
-std::string fixtureText(const char* side)
-{
-    std::string t = std::string(side) + "\nTest_Fixture_Width " + std::to_string(kFixtureSize) +
-                    "\nTest_Fixture_Height " + std::to_string(kFixtureSize) + "\nTFPLATES\n";
-    for (int i = 0; i < 4; ++i)
-        t += "TFPLATE\nID " + std::to_string(i + 1) + "\nTYPE " + std::to_string(kTypes[i]) + "\nTHICK " +
-             std::to_string(kThick[i]) + "\nDIMENSION 0 " + std::to_string(kFixtureSize) + " " +
-             std::to_string(kFixtureSize) + " 0\nBREAKOUT " + (kTypes[i] == kTfPlateSpacing ? "0" : "76200") +
-             "\nMATERAIL " + (kTypes[i] == kTfPlateSpacing ? "3" : "1") + "\nEND_TFPLATE\n";
-    return t + "END_TFPLATES\nTFGRIDS\nTFGRID\nID 1\nORIGIN 0 0\nSIZE 0 0\nSPACING 1270000 1270000\n"
-               "DOUBLE_DENSITY 0\nEND_TFGRID\nEND_TFGRIDS\nEnd_of_Test_Fixture\n";
-}
-
-// Shaft 10 mil, air gap 200 units, 10 degrees of lean; holes 2 to 200 mil oversize, so that the one
-// drill of 50 mil (the macro's lengths are in mil) takes every hole.
-const char* const kRule = "*TESTFIXTURE_RULE\n*TESTPT_GENFILTER\nTESTPT_GENFILTER3 0 0 1 1 0 1 0\n"
-                          "*END_TESTPT_GENFILTER\n*TESTPT_FILTERS\nTESTPT_FILTER1 1 1 1 0 \"\" \"\" \"\"\n"
-                          "TESTPT_FILTER1 2 1 1 0 \"\" \"\" \"\"\nTESTPT_FILTER1 3 0 0 0 \"\" \"\" \"\"\n"
-                          "TESTPT_FILTER1 4 1 1 0 \"\" \"\" \"\"\n*END_TESTPT_FILTERS\nTFPINDEFS\nTFPINDEF\nID 1\nTYPE 3\nPADMAX 25400000\nPADMIN 0\n"
-                          "SHAFTDIA 127000\nTIPDIA 2000\nTAPERLEN 2000\nMAXDEFLECTION 10.000000\n"
-                          "MAXDEFLECTION_DIST 1270000\nMARGIN 200\nAIRGAP 200\nATTRIB \nEND_TFPINDEF\nEND_TFPINDEFS\n"
-                          "TFDRLRULE\nMAXOVERSIZE 2540000\nMINOVERSIZE 25400\nEND_TFDRLRULE\nUSEDEFLANGLE 1\n"
-                          "*END_TESTFIXTURE_RULE\n";
+using kicadfixture::kThick;
+using kicadfixture::kTypes;
 
 const char* const kCreate = "testpt_startcreatefil@\ntestpt_create@\ntestpt_endcreatefil@\ntestpt_stagger@\n";
 
@@ -228,9 +205,7 @@ TEST_F(KicadFixture, DroppedPinsClearEachOtherAndThePlateDrillsAreWhereTheProbes
     if (!kicadjob::writeJob("/usr/share/kicad/demos/ecc83/ecc83-pp_v2.kicad_pcb", dir_, &job_))
         GTEST_SKIP() << "KiCad's demo board or its pcbnew module is not installed";
     const std::string bin = Test_BinPath("/trazel32");
-    std::ofstream(dir_.file("fixture.cfg")) << "Trazel_Test_Fixture_Configuration_File\nver1.0\n"
-                                            << fixtureText("Test_Fixture_Component_Side")
-                                            << fixtureText("Test_Fixture_Solder_Side") << kRule;
+    std::ofstream(dir_.file("fixture.cfg")) << kicadfixture::configText();
     std::ofstream(dir_.file("fx.mac")) << kicadjob::importMacro(job_) << "bn_readconfig@ "
                                        << quoted(dir_.file("fixture.cfg")) << "\n" << kCreate << "bn_adddrill@ 50\n"
                                        << "bn_droppin@ 1\nbn_drill@ 1\nbn_drill@ 2\nsetsaveasfile@ "
@@ -243,6 +218,17 @@ TEST_F(KicadFixture, DroppedPinsClearEachOtherAndThePlateDrillsAreWhereTheProbes
     for (const char* name : {"TFTPLATE_2", "TFTPLATE_3", "TFTPLATE_4", "TFBPLATE_2", "TFBPLATE_3", "TFBPLATE_4"})
         ASSERT_EQ(layers.count(name), 1u) << name;
     EXPECT_EQ(layers.count("TFTPLATE_1"), 0u) << "a spacing plate is not drilled";
+
+    // One test point on each drilled pad.
+    const auto points = kicadjob::testPointPlaces(dir_.file("fx.cam"));
+    int drilledPads = 0;
+    for (const auto& hit : kicadjob::platedHits(job_)) {
+        const int near = kicadjob::pointsNear(points, hit);
+        EXPECT_LE(near, 1) << "test points doubled on the pad at " << hit.first << ", " << hit.second;
+        drilledPads += near == 1;
+    }
+    printf("[kicad-fixture] %zu test points, %d on drilled pads\n", points.size(), drilledPads);
+    EXPECT_GT(drilledPads, 10);
 
     // Each hole where the axis crosses its plate, half way through it.
     const int64_t h = kThick[0] + kThick[1] + kThick[2] + kThick[3];

@@ -5,6 +5,11 @@
 // non-plated drill files (the plated one the thru-hole drill layer), the nets extracted from the
 // copper and named by the IPC-D-356 netlist.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,6 +95,49 @@ inline bool writeJob(const std::string& board, const TempDir& dir, Job* job)
         return false;
     listJob(dir.file("job"), job);
     return true;
+}
+
+// The drill hits of the job's plated drill file (metric decimal Excellon; routed slots left out),
+// in design units.
+inline std::vector<std::pair<int64_t, int64_t>> platedHits(const Job& job)
+{
+    std::vector<std::pair<int64_t, int64_t>> at;
+    const auto pth = std::find_if(job.files.begin(), job.files.end(), [](const JobFile& f) { return f.drill; });
+    if (pth == job.files.end())
+        return at;
+    std::ifstream in(pth->path);
+    constexpr double kUnitsPerMm = 12700000 / 25.4;
+    for (std::string line; std::getline(in, line);) {
+        const size_t y = line.find('Y');
+        if (line.size() > 1 && line[0] == 'X' && y != std::string::npos)
+            at.push_back({std::llround(std::stod(line.substr(1, y - 1)) * kUnitsPerMm),
+                          std::llround(std::stod(line.substr(y + 1)) * kUnitsPerMm)});
+    }
+    return at;
+}
+
+// The object locations (the pads they were made from) of a saved design's test points.
+inline std::vector<std::pair<int64_t, int64_t>> testPointPlaces(const std::string& design)
+{
+    std::vector<std::pair<int64_t, int64_t>> at;
+    std::ifstream in(design);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream s(line);
+        std::string key;
+        int64_t x = 0, y = 0;
+        if (s >> key >> x >> y && key == "OBJLOC")
+            at.push_back({x, y});
+    }
+    return at;
+}
+
+// How many of the places lie within 10 mil of the point each way: the test points of one pad.
+inline int pointsNear(const std::vector<std::pair<int64_t, int64_t>>& places, std::pair<int64_t, int64_t> at)
+{
+    constexpr int64_t kReach = 127000;
+    return int(std::count_if(places.begin(), places.end(), [&](const auto& p) {
+        return std::llabs(p.first - at.first) <= kReach && std::llabs(p.second - at.second) <= kReach;
+    }));
 }
 
 // The statements that read the job into the design, up to the named nets (no save).

@@ -10,7 +10,8 @@
 //
 // What differs: KiCad judges a pad by the mask layers its footprint gives it, this design by the
 // mask flashes over the pad; the extraction and the netlist give the nets, so a net the netlist
-// cannot name is not compared. Skipped without KiCad or its demos.
+// cannot name is not compared. No drilled pad gets two test points. Skipped without KiCad or its
+// demos.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -112,6 +113,12 @@ TEST_P(KicadTestPoints, EveryNetKicadCanProbeGetsATestPoint)
     printf("[kicad-testpoints] %s: %d of %d testable nets named, %d with test points\n",
            fs::path(GetParam()).stem().c_str(), named, static_cast<int>(testable.size()), covered);
     EXPECT_GT(named, 10);
+    // One pad, one test point: no drilled pad has two, though KiCad plots a drill mark on each.
+    const auto points = kicadjob::testPointPlaces(dir_.file("tp.cam"));
+    int doubled = 0;
+    for (const auto& hit : kicadjob::platedHits(job_))
+        doubled += kicadjob::pointsNear(points, hit) > 1;
+    EXPECT_EQ(doubled, 0) << "drilled pads with two test points or more";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, KicadTestPoints, testing::ValuesIn(kBoards),

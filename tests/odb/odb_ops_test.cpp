@@ -71,11 +71,16 @@ TEST_F(OdbOps, FollowUpsWithoutAJobDoNothing)
     EXPECT_EQ(gBoxes, 0);
 }
 
-TEST_F(OdbOps, ExportIsAStandInThatReleasesItsJob)
+// A design without layers has nothing to export: the export fails, says why, writes nothing and
+// releases its job.
+TEST_F(OdbOps, ExportOfADesignWithoutLayersFailsAndReleasesItsJob)
 {
+    std::vector<std::string> asked;
+    Odb_SetJobOptions(w, odb_test::optionsIn(root.path(), &asked));
     ScratchFolder out;
     EXPECT_EQ(Cmd_RunOp(w, kOpOdbExportInitInfo, 1, 0, 0, 0, 0, (out / "job.tgz").c_str()), 0);
-    EXPECT_EQ(gBoxes, 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("no layer to export"), std::string::npos) << asked[0];
     EXPECT_EQ(Odb_ExportJob(w), nullptr);
     EXPECT_TRUE(archive_test::namesIn(out.path()).empty());
     EXPECT_TRUE(archive_test::namesIn(root.path()).empty());

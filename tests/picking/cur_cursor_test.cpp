@@ -435,3 +435,26 @@ TEST_F(CurTest, ArrowKeysMoveThePointerByAGridStepOrTwoPixels)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CurTest, ResetModeDropsTheBandAndKeepsItsAnchorForTheNext)
+{
+    GeomPoint anchor {-3000, -2000}, second {1000, 500};
+    Cur_SetRubberBand(w_, &anchor, &second, 1);
+    Cur_ResetMode(w_);
+    EXPECT_EQ(w_->view->rubberBand, 0);
+    EXPECT_EQ(Cur_State(w_)->anchor.x, -3000);
+    EXPECT_EQ(Cur_State(w_)->second.y, 500);
+    const int32_t glyphWithout = Cur_State(w_)->glyph;
+    Cur_SetRubberBand(w_, nullptr, nullptr, 40);
+    EXPECT_NE(Cur_State(w_)->glyph, glyphWithout) << "the glyph follows the shape";
+    Cur_ResetMode(w_);
+    EXPECT_EQ(Cur_State(w_)->glyph, glyphWithout);
+    // A later band with a shape but no points draws from the anchor stored before the reset.
+    Cur_SetRubberBand(w_, nullptr, nullptr, 1);
+    EXPECT_EQ(Cur_State(w_)->anchor.x, -3000);
+    EXPECT_EQ(Cur_State(w_)->anchor.y, -2000);
+}
+
+} // namespace

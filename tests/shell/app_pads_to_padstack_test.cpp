@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "analysis/net_extract.h"
@@ -457,20 +459,27 @@ protected:
         Dcode_PutAt(Dcode_TableOf(w_), index, &ap);
         Undo_PopTag(w_);
     }
-    static constexpr int32_t kRect = 10, kRound = 11, kDonut = 12;
+    // A drill layer whose 10 mil tool 4 hits each place (x, x); its table, for deleting after.
+    NcToolTable* hitsAt(std::vector<int32_t> places)
+    {
+        Layer* nc = Layer_GetOrCreateTyped(w_->layers, kLayerTypeNc, 0);
+        NcToolTable* table = Nc_NewToolTable(w_, 1);
+        Nc_AddTool(table, 4, 10 * kMil);
+        nc->ncTable = table;
+        NcElement* drill = Nc_NewElement(kNcPlatedDrill, 4, 0);
+        for (int32_t at : places)
+            Nc_AddPoint(drill, 0, at, at);
+        Nc_AppendElement(nc, drill);
+        return table;
+    }
+    static constexpr int32_t kRect = 10, kRound = 11, kDonut = 12, kSquare = 13, kMark = 14, kWide = 15, kOffside = 16;
     DcodeTable* ownTable_ = nullptr;
 };
 
 TEST_F(PadsToPadstackApertureTest, TheShapeRulesChooseThePadsOfTheVia)
 {
     constexpr int32_t at = 8000 * 127, beside = 8100 * 127; // on the 0.01 mil grid
-    Layer* nc = Layer_GetOrCreateTyped(w_->layers, kLayerTypeNc, 0);
-    NcToolTable* table = Nc_NewToolTable(w_, 1);
-    Nc_AddTool(table, 4, 10 * kMil);
-    nc->ncTable = table;
-    NcElement* drill = Nc_NewElement(kNcPlatedDrill, 4, 0);
-    Nc_AddPoint(drill, 0, at, at);
-    Nc_AppendElement(nc, drill);
+    NcToolTable* table = hitsAt({at});
     flash(top_, at, at, kRect);
     flash(top_, beside, at, kRound);
     flash(bottom_, at, at, kDonut);
@@ -486,6 +495,42 @@ TEST_F(PadsToPadstackApertureTest, TheShapeRulesChooseThePadsOfTheVia)
         left.push_back(n->aperture);
     EXPECT_EQ(left, (std::vector<int32_t>{kRect, kDonut, kRect}));
     NcTool_DeleteTable(w_, NcTool_GetTableList(w_), &table); // the design's tables are not freed here
+}
+
+// A drill mark (a small round flash) plotted on a square pad lies on the pad's copper: the pad, not
+// the mark, joins the via on each side, and the marks stay as flashes. A round flash that reaches
+// past the square's inscribed square is no drill mark and wins as before.
+TEST_F(PadsToPadstackApertureTest, ADrillMarkOnAPadLeavesThePadToTheVia)
+{
+    define(kSquare, {kApTypeRectangle, 80 * kMil, 80 * kMil});
+    define(kMark, {kApTypeRound, 14 * kMil});
+    define(kWide, {kApTypeRound, 57 * kMil});
+    define(kOffside, {kApTypeRound, 55 * kMil});
+    constexpr int32_t at = 8000 * 127, other = 16000 * 127, third = 24000 * 127;
+    NcToolTable* table = hitsAt({at, other, third});
+    flash(top_, third, third, kSquare);
+    flash(top_, third - kMil, third, kOffside); // reaches 28.5 mil left: past the inscribed 28.3
+    for (Layer* side : {top_, bottom_}) {
+        flash(side, at, at, kMark);
+        flash(side, at, at, kSquare);
+    }
+    flash(top_, other, other, kSquare);
+    flash(top_, other, other, kWide); // 57 mil: beyond the 80 mil square's inscribed 56.6
+    EXPECT_EQ(run(), 3);
+    std::map<int32_t, const Via*> byX;
+    for (const Via* v = Via_First(Dsn_Of(w_)->freeVias); v; v = v->next)
+        byX[v->x < other - 10 * kMil ? 0 : v->x < third - 10 * kMil ? 1 : 2] = v;
+    ASSERT_EQ(byX.size(), 3u);
+    EXPECT_EQ(Pstk_PadAperture(byX[0]->padstack, top_), kSquare);
+    EXPECT_EQ(Pstk_PadAperture(byX[0]->padstack, bottom_), kSquare);
+    EXPECT_EQ(Pstk_PadAperture(byX[1]->padstack, top_), kWide) << "the round shape rule as before";
+    EXPECT_EQ(Pstk_PadAperture(byX[2]->padstack, top_), kOffside) << "off the inscribed square on one side";
+    std::vector<int32_t> left;
+    for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
+        left.push_back(n->aperture);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<int32_t>{kSquare, kSquare, kMark, kMark})) << "the marks and the squares not taken";
+    NcTool_DeleteTable(w_, NcTool_GetTableList(w_), &table);
 }
 
 // Cancel on the meter of each kind of pass: the run ends with 9 after the first via; that via's

@@ -281,7 +281,7 @@ void viaCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRout
         Edit_Services().restoreToolBar(w);
         w->command->done = 1;
         break;
-    case kCmdEventSuspend: Cur_SetRubberBand(w, nullptr, nullptr, 0); break;
+    case kCmdEventSuspend: Cur_ResetMode(w); break;
     case kCmdEventResume:
         warnEmpty(w);
         Cur_SetRubberBand(w, &p, nullptr, 19);

@@ -43,7 +43,6 @@ constexpr int kVoidCircleChosen = 3;
 constexpr int kVoidCircleRadius = 4;
 
 int& stepOf(Workspace* w) { return w->command->step; }
-void bandOff(Workspace* w) { Cur_SetRubberBand(w, nullptr, nullptr, 0); }
 
 // The polygon being voided: the one item of the current selection.
 Item* chosenPolygon(Workspace* w)
@@ -95,7 +94,7 @@ void voidEnd(Workspace* w)
         Disp_DrawObject(w, polygon, 0);
     freeVertices(w);
     w->command->done = 1;
-    bandOff(w);
+    Cur_ResetMode(w);
     if (w->drawAttr) {
         w->drawAttr->width = r->savedWidth;
         w->drawAttr->aperture = r->savedAperture;
@@ -123,7 +122,7 @@ void choosePolygon(Workspace* w, GeomPoint p, int nextStep)
         return;
     }
     Disp_DrawObject(w, polygon, 4);
-    bandOff(w);
+    Cur_ResetMode(w);
     stepOf(w) = nextStep;
 }
 
@@ -243,7 +242,7 @@ void lineVoidBack(Workspace* w)
         freeVertices(w);
         if (outline)
             voidFromOutline(w, outline);
-        bandOff(w);
+        Cur_ResetMode(w);
         offerPointUndo(w, false);
         stepOf(w) = kVoidLineChosen;
         break;
@@ -265,7 +264,7 @@ void lineVoidUndo(Workspace* w)
         return;
     if (!r->vertices) {
         stepOf(w) = kVoidLineChosen;
-        bandOff(w);
+        Cur_ResetMode(w);
         return;
     }
     drawLastEdge(w, 6);
@@ -287,7 +286,7 @@ void voidSuspend(Workspace* w, bool line)
     AddRun* r = runOf(w);
     r->kept[0] = firstPoint(w);
     r->kept[1] = secondPoint(w);
-    bandOff(w);
+    Cur_ResetMode(w);
     if (line)
         offerPointUndo(w, false);
 }
@@ -364,7 +363,7 @@ void circleVoidPoint(Workspace* w, GeomPoint p)
             voidFromOutline(w, outline);
             App_SetModified(w);
         }
-        bandOff(w);
+        Cur_ResetMode(w);
         stepOf(w) = kVoidCircleChosen;
         break;
     }
@@ -376,7 +375,7 @@ void circleVoidBack(Workspace* w)
 {
     switch (stepOf(w)) {
     case kVoidCircleRadius:
-        bandOff(w);
+        Cur_ResetMode(w);
         stepOf(w) = kVoidCircleChosen;
         break;
     case kVoidCircleChosen: deselect(w); break;

@@ -577,7 +577,7 @@ void wireCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
         break;
     case kCmdEventEnd: endCommand(w, r); break;
     case kCmdEventUndo: undoPoint(w, r); break;
-    case kCmdEventSuspend: Cur_SetRubberBand(w, nullptr, nullptr, 0); break;
+    case kCmdEventSuspend: Cur_ResetMode(w); break;
     case kCmdEventResume: {
         Add_CheckDrawAperture(w, w->drawAttr, kAddShapeLine, kWireCaption);
         takeNetText(w, r);

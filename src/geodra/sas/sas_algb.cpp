@@ -9,8 +9,10 @@ namespace {
 // Bounds every ring walk: a ring never holds more sectors than pieces exist (twice over).
 constexpr int kRingLimit = 1 << 26;
 
+} // namespace
+
 // The corners of a piece's walk as points, its arcs as chords no further than a unit from them.
-void chordPoints(const SasGeom& g, std::vector<SYS_Point>& out)
+void SasAlgbChords(const SasGeom& g, std::vector<SYS_Point>& out)
 {
     out.clear();
     for (size_t i = 0; i < g.corners.size(); ++i) {
@@ -30,6 +32,8 @@ void chordPoints(const SasGeom& g, std::vector<SYS_Point>& out)
                                     int32_t(std::lround(c.centre.y + r * std::sin(a0 + sweep * k / n)))));
     }
 }
+
+namespace {
 
 // Squared distance from p to the segment a-b.
 double distance2(const SYS_Point& p, const SYS_Point& a, const SYS_Point& b)
@@ -272,7 +276,7 @@ void AreaVertexIter::GetBox(SYS_Box* box)
     std::vector<SYS_Point> pts;
     int n = 0;
     for (AlgbPoly* p = GetFirstPoly(); p && n < kRingLimit; p = GetNextLeft(), ++n) {
-        chordPoints(p->geom, pts);
+        SasAlgbChords(p->geom, pts);
         for (const SYS_Point& q : pts) box->Increase(q);
     }
 }
@@ -292,7 +296,7 @@ int AreaVertexIter::ringTest(AreaSector* start, const SYS_Point& p, int32_t eps)
     std::vector<SYS_Point> pts;
     int odd = 0, n = 0;
     for (AreaSector* s = start; s && n < kRingLimit; s = s->next, ++n) {
-        chordPoints(s->poly->geom, pts);
+        SasAlgbChords(s->poly->geom, pts);
         for (size_t i = 0; i + 1 < pts.size(); ++i) {
             if (distance2(p, pts[i], pts[i + 1]) <= e * e) return 2;
             if (crosses(p, pts[i], pts[i + 1])) odd ^= 1;

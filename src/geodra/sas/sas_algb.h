@@ -1,5 +1,5 @@
 #pragma once
-// The layered area map's planar graph (AlgbLayerMap, sas_algb_layers.h).
+// The layered area map's planar graph (AlgbMap, sas_algb_layers.h).
 //
 // Glossary.
 //   Area piece (AlgbPoly): one X-monotone boundary chain of a layer's area, left end first, as
@@ -16,6 +16,7 @@
 // Marks of a piece's flag word (the area calculator's, sas_area_lists.h): positive-sense marks
 // 0x2A400000 at its left side, negative-sense 0x15200000 at its right side.
 #include <cstdint>
+#include <vector>
 
 #include "geodra/geodra_api.h"
 #include "geodra/sas/sas_seg.h"
@@ -24,6 +25,7 @@
 struct AlgbPoly;
 struct AreaVertex;
 struct DBD_GeomHdr;
+struct StemSlot;
 struct VertexList;
 
 struct GEODRA_API AreaSector {
@@ -95,6 +97,11 @@ public:
     const SasCorner* GetPrev();
     const SasCorner* Current() const { return at(cur_); }
     int Index() const { return cur_; }
+    int Count() const { return count(); }
+    // The corner at an index of the piece (corner order), null out of range.
+    const SasCorner* At(int i) const { return at(i); }
+    SasCorner* MutableAt(int i) { return const_cast<SasCorner*>(at(i)); }
+    void SetIndex(int i) { cur_ = i; }
     // The arc of the current step (to the next corner in walk order) without moving: its centre
     // and its radius (negated backwards); 0 for a straight step or at the end.
     int GetArc(SYS_Point* centre, int32_t* radius) const;
@@ -116,7 +123,7 @@ struct GEODRA_API AreaVertex {
     static constexpr uint32_t kArea = 1, kSoft = 2, kThird = 4, kWind = 8;
 
     AlgbIsland* island = nullptr;
-    VertexList* stems = nullptr;
+    StemSlot* stems = nullptr; // the stems' slots that name this vertex
     AlgbPoly* poly = nullptr; // null: a free vertex
     int32_t layer = 0;
     uint32_t flag = 0;
@@ -125,8 +132,8 @@ struct GEODRA_API AreaVertex {
     AlgbPoly* GetPoly() const { return poly; }
     DBD_GeomHdr* GetPolyHdr() const { return poly ? poly->hdr : nullptr; }
     AlgbIsland* GetIsland() const { return island; }
-    VertexList* GetStemList() const { return stems; }
-    void SetStemList(VertexList* list) { stems = list; }
+    StemSlot* GetStemList() const { return stems; }
+    void SetStemList(StemSlot* list) { stems = list; }
     int32_t GetLayerNumber() const { return layer; }
     uint32_t GetFlag() const { return flag; }
     uint32_t GetVertexType() const { return flag & 0xF; }
@@ -148,24 +155,106 @@ struct GEODRA_API AreaVertex {
     int CheckCorrectFlags() const;
     // 0 when the first corner of an island's piece lies outside the outline; else 1.
     int CheckIslandsIn() const;
+    // The vertex's outline and islands through the debug drawing, in its type's colour (areas
+    // 10, soft 9, wind 12; another type keeps the colour); D_VtxZ first fits the drawing area to
+    // the vertex's box widened by twice its width.
+    void D_Vtx() const;
+    void D_VtxZ() const;
+    // The stem on this vertex's list that stands at the point; null when none.
+    VertexList* GetStemByPoint(const SYS_Point& p) const;
+    // 0 when two pieces of the outline of different chains cross or touch other than at a
+    // common end, here or in a region beyond the islands; else 1.
+    int SameCrossContour() const;
 };
 
-// Walks one vertex's rings: its outline, then its islands.
+// Walks one vertex's rings: its outline, then its islands; the stems on its stem list; and the
+// corners of the piece it stands on, in the ring's direction.
 class GEODRA_API AreaVertexIter {
 public:
     int SetVertex(const AreaVertex* v, int32_t layer = -1);
     uint32_t GetVertexType() const { return vertex_ ? vertex_->GetVertexType() : 0; }
-    // The outline ring: its first piece, then the next ones; null when the ring is done.
+    // The outline ring: its first piece, then the next ones; null when the ring is done. The
+    // forms with side give which end of the piece the sector is (1 right, 0 left), those with
+    // far the vertex at the piece's other end.
     AlgbPoly* GetFirstPoly();
     AlgbPoly* GetNextLeft();
+    // From the other end of the current sector's piece: the sector its link reaches.
+    AlgbPoly* GetPrevRight();
+    AlgbPoly* GetFirstPoly(int* side) { return withSide(GetFirstPoly(), side); }
+    AlgbPoly* GetNextLeft(int* side) { return withSide(GetNextLeft(), side); }
+    AlgbPoly* GetPrevRight(int* side) { return withSide(GetPrevRight(), side); }
+    AlgbPoly* GetFirstPoly(AreaVertex** far) { return withFar(GetFirstPoly(), far); }
+    AlgbPoly* GetNextLeft(AreaVertex** far) { return withFar(GetNextLeft(), far); }
+    AlgbPoly* GetPrevRight(AreaVertex** far) { return withFar(GetPrevRight(), far); }
     // The far vertex of the current sector's piece.
     AreaVertex* GetFrontVtx() const;
     AlgbIsland* GetFirstIsland();
     AlgbIsland* GetNextIsland();
     // Starts the ring of the current island; null without one.
     AlgbPoly* GetIslandPoly();
+    AlgbPoly* GetIslandPoly(int* side) { return withSide(GetIslandPoly(), side); }
+    AlgbPoly* GetIslandPoly(AreaVertex** far) { return withFar(GetIslandPoly(), far); }
     int GetSide() const { return sector_ ? sector_->side : -1; }
     int32_t GetLayer() const { return layer_; }
+
+    // The stems on the vertex's stem list, one slot each; the stem's slots by stem id.
+    StemSlot* GetFirstLayList();
+    StemSlot* GetNextLayList();
+    // The lowest and highest stem id of the current stem that hold a vertex; 0 without a stem.
+    int GetLayerRange(int* lo, int* hi) const;
+    AreaVertex* GetLayerVtx(int stemId) const;
+    // The common area's vertex of the current stem (its special slot); null without a stem.
+    AreaVertex* GetCommonArea() const;
+
+    // The corner walk over one piece: backwards for d != 0. 0 when the walk has no corner.
+    int SetAlgbPoly(AlgbPoly* poly, int d);
+    // The outline's first piece, walked away from the vertex's end; the next and the previous
+    // piece of the ring, each from the end its sector is; an island's first piece.
+    int GetFirstOutlinePiece();
+    int GetNextPiece();
+    int GetPrevPiece();
+    int GetFirstIslandPiece();
+    uint32_t GetBoundType() const { return walk_.GetBoundType(); }
+    int GetDir() const { return walk_.GetDir(); }
+    const SasCorner* GetFirst() { return walk_.GetFirst(); }
+    const SasCorner* GetLast() { return walk_.GetLast(); }
+    const SasCorner* GetNext() { return walk_.GetNext(); }
+    const SasCorner* GetPrev() { return walk_.GetPrev(); }
+    // Corner indices (corner order) of the first, last, previous and next corner in walk order.
+    int GetFirstId(int32_t* id) const;
+    int GetLastId(int32_t* id) const;
+    int GetPrevId(int32_t* id) const;
+    int GetNextId(int32_t* id) const;
+    // The corners that start a segment: forwards every corner but the last, backwards every one
+    // but the first; null when there is none.
+    const SasCorner* GetFirstSeg();
+    const SasCorner* GetLastSeg();
+    const SasCorner* GetNextSeg();
+    const SasCorner* GetPrevSeg();
+    bool IsFirst() const;
+    bool IsLast() const;
+    bool IsFirstSeg() const;
+    bool IsLastSeg() const;
+    const SasCorner* GetPrevPointPtr() const { return walk_.At(walk_.Index() - walk_.GetDir()); }
+    const SasCorner* GetNextPointPtr() const { return walk_.At(walk_.Index() + walk_.GetDir()); }
+    int GetPrevPoint(SYS_Point* p) const;
+    int GetNextPoint(SYS_Point* p) const;
+    bool IsArc() const { return walk_.GetArc(nullptr, nullptr) != 0; }
+    int GetArc(SYS_Point* centre, int32_t* radius) const { return walk_.GetArc(centre, radius); }
+    int GetArcCenter(SYS_Point* centre) const { return walk_.GetArc(centre, nullptr); }
+    int GetArcRadius(int32_t* radius) const { return walk_.GetArc(nullptr, radius); }
+    // Changes the current step's arc (the radius given in walk direction); 0 without an arc.
+    int SetArcCenter(const SYS_Point& centre);
+    int SetArcRadius(int32_t radius);
+
+    // The same vertex, walk, island, stem and layer; the ring position is not compared.
+    bool operator==(const AreaVertexIter& o) const;
+    bool operator!=(const AreaVertexIter& o) const { return !(*this == o); }
+    // Takes over the other's walk, vertex, island, stem and layer; keeps its own ring position.
+    AreaVertexIter& operator=(const AreaVertexIter& o);
+    AreaVertexIter() = default;
+    AreaVertexIter(const AreaVertexIter&) = default;
+
     // The union of the outline's pieces' extents.
     void GetBox(SYS_Box* box);
     // Sectors of the outline and of every island ring.
@@ -179,12 +268,31 @@ public:
 private:
     // The ring test from the sector on: its crossings' parity, or 2 on the boundary.
     int ringTest(AreaSector* start, const SYS_Point& p, int32_t eps) const;
+    AlgbPoly* withSide(AlgbPoly* p, int* side) const
+    {
+        if (p && side) *side = sector_ ? sector_->side : 0;
+        return p;
+    }
+    AlgbPoly* withFar(AlgbPoly* p, AreaVertex** far) const
+    {
+        if (p && far) *far = GetFrontVtx();
+        return p;
+    }
+    // The walk on the sector's piece away from the end the sector is.
+    int walkFrom(const AreaSector* s);
+    // The index of the corner that starts the step ending at the walk's k-th corner.
+    const SasCorner* segAt(int index);
     const AreaVertex* vertex_ = nullptr;
     AreaSector* sector_ = nullptr;
     AreaSector* start_ = nullptr;
     AlgbIsland* isl_ = nullptr;
+    StemSlot* layList_ = nullptr;
+    AlgbPolyIter walk_;
     int32_t layer_ = -1;
 };
+
+// The corners of a piece as points, its arcs as chords no further than a unit from them.
+GEODRA_API void SasAlgbChords(const SasGeom& g, std::vector<SYS_Point>& out);
 
 // The pieces found below and above a point; the vertex of the region there.
 struct GEODRA_API PntNeighbours {

@@ -66,7 +66,7 @@ uint32_t vertexFlag(uint32_t flags)
 
 // Cuts each chain into pieces at its inner corners that another corner of the map meets (a
 // point where two regions touch), so that every region's rings part there.
-void AlgbLayerMap::MakePieces(AlgbLayer& l)
+void AlgbMap::MakePieces(AlgbLayer& l)
 {
     l.polys.clear();
     l.parts.assign(l.scan->geomHeaders.size(), {});
@@ -99,7 +99,7 @@ void AlgbLayerMap::MakePieces(AlgbLayer& l)
     }
 }
 
-void AlgbLayerMap::LinkLayerRings(AlgbLayer& l)
+void AlgbMap::LinkLayerRings(AlgbLayer& l)
 {
     MakePieces(l);
     std::vector<PieceEnd> ends;
@@ -125,7 +125,7 @@ void AlgbLayerMap::LinkLayerRings(AlgbLayer& l)
     }
 }
 
-void AlgbLayerMap::AssignRing(AreaSector* s, AreaVertex* v)
+void AlgbMap::AssignRing(AreaSector* s, AreaVertex* v)
 {
     for (AreaSector* t = s; t;) {
         t->vertex = v;
@@ -134,7 +134,7 @@ void AlgbLayerMap::AssignRing(AreaSector* s, AreaVertex* v)
     }
 }
 
-void AlgbLayerMap::BuildLayerVertices(AlgbLayer& l)
+void AlgbMap::BuildLayerVertices(AlgbLayer& l)
 {
     SAS_YSlider slider;
     if (!l.scan || l.scan->Items().empty() || !slider.Init(l.scan.get())) return;
@@ -179,7 +179,7 @@ void AlgbLayerMap::BuildLayerVertices(AlgbLayer& l)
     FinishVertices(l);
 }
 
-void AlgbLayerMap::FinishVertices(AlgbLayer& l)
+void AlgbMap::FinishVertices(AlgbLayer& l)
 {
     // Pieces that never stood on the line (verticals) take the region of their rings.
     for (auto& p : l.polys) {
@@ -258,7 +258,7 @@ bool writeWhole(const std::string& path, const std::string& text, bool append)
 
 } // namespace
 
-std::string AlgbLayerMap::VertexText(const AreaVertex& v, const char* caption)
+std::string AlgbMap::VertexText(const AreaVertex& v, const char* caption)
 {
     std::ostringstream out;
     if (caption && *caption) {
@@ -274,14 +274,14 @@ std::string AlgbLayerMap::VertexText(const AreaVertex& v, const char* caption)
     return out.str();
 }
 
-int AlgbLayerMap::F_Vtx(const AreaVertex* v, const char* path, const char* mode)
+int AlgbMap::F_Vtx(const AreaVertex* v, const char* path, const char* mode)
 {
     if (!v || !path) return 0;
     const std::string caption = mode && *mode ? mode + 1 : "";
     return writeWhole(SAS_Globals::SafeDebugPath(path), VertexText(*v, caption.c_str()), mode && mode[0] == 'a') ? 1 : 0;
 }
 
-int AlgbLayerMap::F_Level(int layer, const char* path)
+int AlgbMap::F_Level(int layer, const char* path)
 {
     if (!path) return 0;
     std::string text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geodra/sas/sas_area_lists.h"
+#include "geodra/sas/sas_bars.h"
 #include "geodra/sas/sas_geomlist.h"
 #include "geodra/sas/sas_proc.h"
 #include "geodra/sas/sas_scan.h"
@@ -13,8 +14,34 @@ AlgbLayer::~AlgbLayer() { Reset(); }
 AlgbLayer::AlgbLayer(AlgbLayer&&) noexcept = default;
 AlgbLayer& AlgbLayer::operator=(AlgbLayer&&) noexcept = default;
 
+namespace {
+
+// Stems that name the vertex keep no pointer to it.
+void detachStems(AreaVertex& v)
+{
+    for (StemSlot* s = v.stems; s;) {
+        StemSlot* next = s->next;
+        s->vertex = nullptr, s->next = nullptr;
+        s = next;
+    }
+    v.stems = nullptr;
+}
+
+} // namespace
+
+void AlgbLayer::ResetGraph()
+{
+    detachStems(outer);
+    for (AreaVertex& v : vertices) detachStems(v);
+    vertices.clear();
+    freeVertices.clear();
+    islands.clear();
+    outer.Clear();
+}
+
 void AlgbLayer::Reset()
 {
+    ResetGraph();
     if (scan) {
         SasDeleteList(scan->geomList);
         scan->geomList = nullptr;
@@ -23,10 +50,6 @@ void AlgbLayer::Reset()
     polys.clear();
     parts.clear();
     geomIndex.clear();
-    vertices.clear();
-    freeVertices.clear();
-    islands.clear();
-    outer.Clear();
 }
 
 AreaVertex* AlgbLayer::NewVertex()
@@ -45,6 +68,7 @@ AreaVertex* AlgbLayer::NewVertex()
 
 void AlgbLayer::FreeVertex(AreaVertex* v)
 {
+    detachStems(*v);
     v->Clear();
     freeVertices.push_back(v);
 }
@@ -60,27 +84,37 @@ AlgbPoly* AlgbLayer::PartOf(int32_t geom, int32_t corner) const
 AlgbPoly* AlgbLayer::PartAt(const DBD_GeomHdr* g, int32_t x) const
 {
     const auto it = geomIndex.find(g);
-    if (it == geomIndex.end() || parts[size_t(it->second)].empty()) return nullptr;
+    return it == geomIndex.end() ? nullptr : PartOverIndex(it->second, x);
+}
+
+AlgbPoly* AlgbLayer::PartOverIndex(int32_t geom, int32_t x) const
+{
+    if (geom < 0 || size_t(geom) >= parts.size() || parts[size_t(geom)].empty()) return nullptr;
     AlgbPoly* found = nullptr;
-    for (AlgbPoly* q : parts[size_t(it->second)]) {
+    for (AlgbPoly* q : parts[size_t(geom)]) {
         if (q->geom.corners.front().p.x > x) break;
         found = q;
         if (q->geom.corners.back().p.x > x) break; // it reaches on past x
     }
-    return found ? found : parts[size_t(it->second)].front();
+    return found ? found : parts[size_t(geom)].front();
 }
 
 int AlgbLayer::ItemCount() const { return scan ? int(scan->Items().size()) : 0; }
 
-AlgbLayerMap::AlgbLayerMap() { calc_.ClearLists(); }
-
-AlgbLayerMap::~AlgbLayerMap()
+AlgbMap::AlgbMap()
 {
+    calc_.ClearLists();
+    stems_.Init(int(stemRecordSize()), 5120);
+}
+
+AlgbMap::~AlgbMap()
+{
+    DeleteAllStem();
     layers_.clear();
     dropInput();
 }
 
-void AlgbLayerMap::dropInput()
+void AlgbMap::dropInput()
 {
     // The lists hold the map's own copies.
     for (DBD_GeomHdr** list : {&calc_.firstList, &calc_.firstMarked, &calc_.secondList, &calc_.secondMarked,
@@ -91,9 +125,10 @@ void AlgbLayerMap::dropInput()
     calc_.ClearLists();
 }
 
-int AlgbLayerMap::SetLayerNumber(int count)
+int AlgbMap::SetLayerNumber(int count)
 {
     if (count < 0) return 0;
+    DeleteAllStem();
     layers_.clear();
     layers_.resize(size_t(count + kExtraLayers));
     for (size_t i = 0; i < layers_.size(); ++i) layers_[i].index = int32_t(i);
@@ -102,41 +137,41 @@ int AlgbLayerMap::SetLayerNumber(int count)
     return 1;
 }
 
-AlgbLayer* AlgbLayerMap::Layer(int layer)
+AlgbLayer* AlgbMap::Layer(int layer)
 {
     const int i = layer < 0 ? count_ - layer : layer;
     return i >= 0 && size_t(i) < layers_.size() ? &layers_[size_t(i)] : nullptr;
 }
 
-int AlgbLayerMap::SetCurrentLayer(int layer)
+int AlgbMap::SetCurrentLayer(int layer)
 {
     if (!Layer(layer)) return 0;
     current_ = layer < 0 ? count_ - layer : layer;
     return 1;
 }
 
-uint32_t AlgbLayerMap::GetFlag(int layer)
+uint32_t AlgbMap::GetFlag(int layer)
 {
     const AlgbLayer* l = Layer(layer);
     return l ? l->flags : 0;
 }
 
-void AlgbLayerMap::NewFlag(int layer, uint32_t f)
+void AlgbMap::NewFlag(int layer, uint32_t f)
 {
     if (AlgbLayer* l = Layer(layer)) l->flags = f;
 }
 
-void AlgbLayerMap::SetFlag(int layer, uint32_t f)
+void AlgbMap::SetFlag(int layer, uint32_t f)
 {
     if (AlgbLayer* l = Layer(layer)) l->flags |= f;
 }
 
-void AlgbLayerMap::DelFlag(int layer, uint32_t f)
+void AlgbMap::DelFlag(int layer, uint32_t f)
 {
     if (AlgbLayer* l = Layer(layer)) l->flags &= ~f;
 }
 
-int AlgbLayerMap::AddGeom(DBD_GeomHdr* g, int first, int second, int mark, int32_t offset)
+int AlgbMap::AddGeom(DBD_GeomHdr* g, int first, int second, int mark, int32_t offset)
 {
     if (!g || !g->data) return 0;
     const int32_t n = g->GetPointCount();
@@ -170,7 +205,7 @@ int AlgbLayerMap::AddGeom(DBD_GeomHdr* g, int first, int second, int mark, int32
     return added ? 1 : 0;
 }
 
-int AlgbLayerMap::AddGeomCent(DBD_GeomHdr* g)
+int AlgbMap::AddGeomCent(DBD_GeomHdr* g)
 {
     if (!g || !g->data) return 0;
     DBD_GeomHdr* copy = g->Copy(nullptr);
@@ -180,12 +215,26 @@ int AlgbLayerMap::AddGeomCent(DBD_GeomHdr* g)
     return 0;
 }
 
-int AlgbLayerMap::UpdateLayer(int layer)
+int AlgbMap::UpdateLayer(int layer)
 {
     if (!SetCurrentLayer(layer)) return 0;
+    // The special layer holds the stem layers' common area, and its stems are made at once.
+    if (Layer(layer) == Layer(kStemAreaLayer)) {
+        CreateStem1(nullptr);
+        return 0;
+    }
     AlgbLayer& l = *GetCurrentLayPtr();
     l.Reset();
     l.scan = std::make_unique<SAS_Scan>();
+    sweepArea(l);
+    l.flags = (l.flags & ~AlgbLayer::kKeepSingleSided) | (mflag_ & AlgbLayer::kKeepSingleSided);
+    LinkLayerRings(l);
+    BuildLayerVertices(l);
+    return l.ItemCount();
+}
+
+void AlgbMap::sweepArea(AlgbLayer& l)
+{
     // The layer's area: the union of what was added, by the boolean engine; its polygons (which
     // neither cross nor overlap) are then cut into the boundary chains of the layer's scan.
     calc_.RunOnLists(0);
@@ -204,13 +253,9 @@ int AlgbLayerMap::UpdateLayer(int layer)
     calc_.CalculateArea3();
     calc_.outScan = nullptr;
     dropInput();
-    l.flags = (l.flags & ~AlgbLayer::kKeepSingleSided) | (mflag_ & AlgbLayer::kKeepSingleSided);
-    LinkLayerRings(l);
-    BuildLayerVertices(l);
-    return l.ItemCount();
 }
 
-void AlgbLayerMap::Clear(int layer)
+void AlgbMap::Clear(int layer)
 {
     if (layer == -3) {
         for (AlgbLayer& l : layers_) l.Reset();
@@ -219,7 +264,7 @@ void AlgbLayerMap::Clear(int layer)
     if (AlgbLayer* l = Layer(layer)) l->Reset();
 }
 
-PntNeighbours AlgbLayerMap::Neighbours(const SYS_Point& p, int layer)
+PntNeighbours AlgbMap::Neighbours(const SYS_Point& p, int layer)
 {
     PntNeighbours n;
     AlgbLayer* l = Layer(layer);
@@ -232,10 +277,14 @@ PntNeighbours AlgbLayerMap::Neighbours(const SYS_Point& p, int layer)
     return n;
 }
 
-AreaVertex* AlgbLayerMap::GetVertex(const SYS_Point& p, int layer)
+AreaVertex* AlgbMap::GetVertex(const SYS_Point& p, int layer)
 {
     const PntNeighbours n = Neighbours(p, layer);
-    AlgbPoly *q = n.dn, *r = n.up;
+    return VertexBetween(n.dn, n.up);
+}
+
+AreaVertex* AlgbMap::VertexBetween(AlgbPoly* q, AlgbPoly* r)
+{
     if (!q) return r ? r->GetRightVertex() : nullptr;
     if (q == r) {
         const uint32_t f = q->flags;
@@ -246,7 +295,7 @@ AreaVertex* AlgbLayerMap::GetVertex(const SYS_Point& p, int layer)
     return q->GetLeftVertex();
 }
 
-AreaVertex* AlgbLayerMap::GetFirstVertex(int layer)
+AreaVertex* AlgbMap::GetFirstVertex(int layer)
 {
     if (!SetCurrentLayer(layer) || !GetCurrentLayPtr()->scan) return nullptr;
     iterLayer_ = current_;
@@ -254,7 +303,7 @@ AreaVertex* AlgbLayerMap::GetFirstVertex(int layer)
     return GetNextVertex();
 }
 
-AreaVertex* AlgbLayerMap::GetNextVertex()
+AreaVertex* AlgbMap::GetNextVertex()
 {
     if (size_t(iterLayer_) >= layers_.size()) return nullptr;
     AlgbLayer& l = layers_[size_t(iterLayer_)];
@@ -265,10 +314,63 @@ AreaVertex* AlgbLayerMap::GetNextVertex()
     return nullptr;
 }
 
-int AlgbLayerMap::GetLayerBox(int layer, SYS_Box* box)
+int AlgbMap::GetLayerBox(int layer, SYS_Box* box)
 {
     AlgbLayer* l = Layer(layer);
     if (!box || !l || !l->scan) return 0;
     *box = l->scan->Box();
+    return 1;
+}
+
+MultiRegion* AlgbMap::GetMultiReg(int layer)
+{
+    region_ = std::make_unique<MultiRegion>();
+    if (SetCurrentLayer(layer) && GetCurrentLayPtr()->scan) region_->AddScan(GetCurrentLayPtr()->scan.get());
+    return region_.get();
+}
+
+int AlgbMap::InitBar(BarHdrs* bars, int mainLayer, int localLayer)
+{
+    AlgbLayer* m = Layer(mainLayer);
+    AlgbLayer* l = Layer(localLayer);
+    if (!bars || !m || !l || !m->scan || !l->scan) return 0;
+    bars->SetMainScan(m->scan.get());
+    bars->SetLocalScan(l->scan.get());
+    SetCurrentLayer(mainLayer);
+    return 1;
+}
+
+int AlgbMap::Join(BarHdrs* bars, int layer)
+{
+    if (!bars || !SetCurrentLayer(layer) || !GetCurrentLayPtr()->scan) return 0;
+    AlgbLayer& l = *GetCurrentLayPtr();
+    if (!bars->BarsJoint()) return 0;
+    l.ResetGraph();
+    LinkLayerRings(l);
+    BuildLayerVertices(l);
+    return 1;
+}
+
+int AlgbMap::SetDirection(double d1, double d2, int layer)
+{
+    AlgbLayer* l = Layer(layer);
+    if (!l) return 0;
+    l->direction[0] = d1, l->direction[1] = d2;
+    return 1;
+}
+
+int AlgbMap::GetDirection(int layer, double* d1, double* d2)
+{
+    const AlgbLayer* l = Layer(layer);
+    if (!l) return 0;
+    if (d1) *d1 = l->direction[0];
+    if (d2) *d2 = l->direction[1];
+    return 1;
+}
+
+int AlgbMap::GetBars(int layer, double* d1, double* d2, int32_t* width)
+{
+    if (!GetDirection(layer, d1, d2)) return 0;
+    if (width) *width = barWidth_;
     return 1;
 }

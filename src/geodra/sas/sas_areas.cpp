@@ -91,6 +91,25 @@ int SAS_Areas::AddArrayToX(std::vector<DBD_GeomHdr*>* geometry, int from, int n)
     return events;
 }
 
+void SAS_Areas::LoadPolyList(DBD_GeomHdr* source, int complementFlag)
+{
+    Delete();
+    list = source;
+    complement = complementFlag;
+}
+
+int SAS_Areas::InProc()
+{
+    if (list) return LoadSweepItems(list, 0);
+    return array && count > 0 ? AddArrayToX(array, first, count) : 0;
+}
+
+int SAS_Areas::SetFlags(int operand, int sign)
+{
+    if (array && count > 0) return SetFlags(array, first, count, operand, sign);
+    return list ? SetFlags(list, operand, sign) : 0;
+}
+
 int SAS_Areas::load(const SAS_Areas& area, int operand, int sign)
 {
     if (area.list) {

@@ -53,6 +53,13 @@ public:
     // other marks below 0x9FFFFF are kept. 0 for a null array or list.
     static int SetFlags(std::vector<DBD_GeomHdr*>* geometry, int first, int count, int operand, int sign);
     static int SetFlags(DBD_GeomHdr* list, int operand, int sign);
+    // The calculator the area feeds; the list (with its complement flag) as the area's source in
+    // place of any slice; the source's sweep events into the shared processor's input (0 without
+    // a source); the operand marks on the source (0 without one).
+    void SetProc(AreaData* calc) { calculator = calc; }
+    void LoadPolyList(DBD_GeomHdr* source, int complementFlag);
+    int InProc();
+    int SetFlags(int operand, int sign);
     // The sweep events of the slice's geometry appended to the shared processor's input; answers
     // how many (0 without a processor, array or count).
     static int AddArrayToX(std::vector<DBD_GeomHdr*>* geometry, int first, int count);

@@ -85,6 +85,13 @@ void PolyContainer::DeleteChain(ContItem* chain)
     }
 }
 
+void PolyContainer::DeleteItem(ContItem* item)
+{
+    ContItem* before = nullptr;
+    for (ContItem* p = head_; item && p; before = p, p = p->next)
+        if (p == item) return DelNext(before);
+}
+
 void PolyContainer::DeleteAll()
 {
     DeleteChain(head_);

@@ -64,6 +64,9 @@ public:
     // Gives the chain back; the list empties when it was the list.
     void DeleteChain(ContItem* chain);
     void DeleteAll();
+    // Takes the item off the list and gives it back; an item not on the list (null, or one given
+    // back already) is left alone.
+    void DeleteItem(ContItem* item);
     // Removes the item after the given one (the head for null); the cursor steps back to the
     // given item when it stood on the removed one.
     void DelNext(ContItem* after);

@@ -445,3 +445,12 @@ SYS_Point* SAS_HatchCrossVtx::GetNearestGridPoint(int32_t y0, int32_t step, cons
     }
     return found ? out : nullptr;
 }
+
+SYS_Point* Hatch::InsItem(int pos, int n)
+{
+    if (n > 0) {
+        const size_t at = size_t(std::clamp(pos, 0, int(points_.size())));
+        points_.insert(points_.begin() + long(at), size_t(n), SYS_Point());
+    }
+    return points_.empty() ? nullptr : points_.data();
+}

@@ -66,6 +66,9 @@ public:
     int GetCount() const { return int(points_.size()); }
     const std::vector<SYS_Point>& Points() const { return points_; }
     void Clear() { points_.clear(); }
+    // Inserts n points (at the origin) before position pos (clamped to the points); answers the
+    // first point.
+    SYS_Point* InsItem(int pos, int n);
     double Angle() const { return angle_; }
     double Rotation() const { return rotation_; }
     double Sine() const { return sin_; }

@@ -126,6 +126,9 @@ public:
     // Onto the near-below list when marked below (or, outside the band's cells, when its cells
     // lie lower), else onto the near-above list; once, and never transparent geometry.
     void WriteNea(const SAS_Scan* scan, int32_t geom);
+    // Appends database geometry to the near-above (near-below) list as it is: no marks, no scan.
+    void WriteUpNea(DBD_GeomHdr* geometry);
+    void WriteDnNea(DBD_GeomHdr* geometry);
     // Onto the upper (lower) list when it meets the visibility cells, was not listed yet and
     // reaches below the window's top (above its bottom).
     void WriteUpNode(const SAS_Scan* scan, int32_t geom);
@@ -182,6 +185,7 @@ private:
     // The query walk (mode 0 crossing, 1 near).
     int Walk(int mode);
     NodeList* Append(ResultList& list, const SAS_Scan* scan, int32_t geom, bool front = false);
+    void AppendHeader(ResultList& list, DBD_GeomHdr* geometry);
     // The nearest piece below (step -1) or above (+1) line position p that is not transparent.
     const GeomSeg* Visible(int p, int step);
     void WriteVisible(const SAS_Scan* scan, int32_t geom, bool above);

@@ -256,7 +256,7 @@ NodeList* SAS_Reg::Append(ResultList& list, const SAS_Scan* scan, int32_t geom, 
     NodeList* item = store_->Take();
     item->scan = scan;
     item->geom = geom;
-    if (size_t(geom) < scan->geomHeaders.size()) item->node = scan->geomHeaders[size_t(geom)];
+    if (scan && size_t(geom) < scan->geomHeaders.size()) item->node = scan->geomHeaders[size_t(geom)];
     item->point = crossPoint_;
     if (front) {
         item->next = list.head;
@@ -475,3 +475,14 @@ NodeList* MultiRegion::GetNextItem()
     if (cursor_) cursor_ = cursor_->next;
     return cursor_;
 }
+
+void SAS_Reg::AppendHeader(ResultList& list, DBD_GeomHdr* geometry)
+{
+    NodeList* item = Append(list, nullptr, -1);
+    item->node = geometry;
+    item->next = nullptr;
+}
+
+void SAS_Reg::WriteUpNea(DBD_GeomHdr* geometry) { AppendHeader(nearUp_, geometry); }
+
+void SAS_Reg::WriteDnNea(DBD_GeomHdr* geometry) { AppendHeader(nearDn_, geometry); }

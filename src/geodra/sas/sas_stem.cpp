@@ -1,59 +1,10 @@
 // The stem sweep over several scans, the stems it makes and the scans it runs over.
 #include "geodra/sas/sas_stem.h"
 
+#include "geodra/sas/sas_algb_layers.h"
+
 #include <algorithm>
 #include <new>
-
-AlgbMap::AlgbMap(int stemLayers) : stemLayers_(std::max(stemLayers, 0))
-{
-    stems_.Init(int(sizeof(VertexList)), 5120);
-}
-
-void AlgbMap::SetStemGrid(int32_t xStep, int32_t origin)
-{
-    gridStep_ = std::max(xStep, 0);
-    gridOrigin_ = origin;
-}
-
-VertexList* AlgbMap::NewStem()
-{
-    void* item = stems_.NewItem(1);
-    if (!item) return nullptr;
-    ++count_;
-    live_.insert(item);
-    return new (item) VertexList();
-}
-
-void AlgbMap::DeleteStem(VertexList* stem)
-{
-    if (!stem || !live_.erase(stem)) return;
-    stems_.DelItem(stem);
-    --count_;
-}
-
-void AlgbMap::DeleteAllStem()
-{
-    stems_.FreeAll();
-    live_.clear();
-    count_ = 0;
-}
-
-VertexList* AlgbMap::LiveFrom(void* item)
-{
-    while (item && !live_.count(item)) item = stems_.GetNextItem();
-    return static_cast<VertexList*>(item);
-}
-
-VertexList* AlgbMap::GetFirstStem() { return live_.empty() ? nullptr : LiveFrom(stems_.GetFirstItem()); }
-
-VertexList* AlgbMap::GetNextStem() { return LiveFrom(stems_.GetNextItem()); }
-
-int AlgbMap::SetStemPosition(VertexList* stem, const SYS_Point& p)
-{
-    if (!stem) return 0;
-    stem->position = p;
-    return 1;
-}
 
 int SasIsStemPlace(const SAS_Seg& below, const SAS_Seg& above)
 {
@@ -260,7 +211,8 @@ VertexList* UPD_Data::IntScaners(AlgbMap& map)
 {
     stats_ = SasStemStats();
     merged_ = std::make_unique<SAS_Scan>();
-    if (int(sliders_.size()) != map.ScanCount() + 1) return nullptr;
+    // The area scan alone, or with one scan per stem layer dividing it.
+    if (sliders_.empty() || (sliders_.size() != 1 && int(sliders_.size()) != map.ScanCount() + 1)) return nullptr;
     std::vector<GeomSeg> pieces;
     std::vector<SAS_Seg> work;
     int64_t events = 0;

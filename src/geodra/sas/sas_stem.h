@@ -32,60 +32,36 @@
 #include "geodra/sas/sas_events.h"
 #include "geodra/sas/sas_proc.h"
 #include "geodra/sas/sas_scan.h"
-#include "geodra/sdb/cvc_pagemem.h"
 
+struct AreaVertex;
+
+// One layer's place in a stem: the vertex of that layer that holds the stem, and the next slot on
+// that vertex's stem list (each vertex lists the slots that name it).
+struct VertexList;
+struct GEODRA_API StemSlot {
+    AreaVertex* vertex = nullptr;
+    StemSlot* next = nullptr;
+    VertexList* stem = nullptr; // the record the slot belongs to
+};
+
+// A stem record: this header, then one slot for the map's special layer (0) and one per stem layer
+// (1..n), then the application's extra bytes; a record of the map's stem pool.
 struct GEODRA_API VertexList {
     VertexList* next = nullptr; // the next stem of the chain a sweep made
     int32_t owner = -1;         // the area scan's geometry nearest below the stem (-1: none)
+    int32_t slotCount = 0;      // the special layer's slot and one per stem layer
     SYS_Point extent;           // x2 - x1, y2 - y1 of the piece directly below the stem
     SYS_Point position;
+
+    StemSlot* Slots() { return reinterpret_cast<StemSlot*>(this + 1); }
+    const StemSlot* Slots() const { return reinterpret_cast<const StemSlot*>(this + 1); }
 };
 
-// The stem side of a layered area map: its number of stem layers, its stem grid and its stems.
-// (The map's layers, their area vertices and the linking of stems to them are not kept here.)
-class GEODRA_API AlgbMap {
-public:
-    explicit AlgbMap(int stemLayers = 0);
-    AlgbMap(const AlgbMap&) = delete;
-    AlgbMap& operator=(const AlgbMap&) = delete;
-
-    // The stem layers; a stem sweep takes the area scan and one scan per stem layer.
-    int ScanCount() const { return stemLayers_; }
-    // Grid columns every xStep units from origin (0: no grid; a negative step counts as none).
-    void SetStemGrid(int32_t xStep, int32_t origin);
-    int32_t StemStep() const { return gridStep_; }
-    int32_t GridOrigin() const { return gridOrigin_; }
-
-    // A cleared stem from the map's pool; null when no page can be had.
-    VertexList* NewStem();
-    void DeleteStem(VertexList* stem);
-    // Every stem goes back to the pool at once (its pages are kept).
-    void DeleteAllStem();
-    int SetStemPosition(VertexList* stem, const SYS_Point& p);
-    SYS_Point GetStemPosition(const VertexList* stem) const { return stem ? stem->position : SYS_Point(); }
-    int StemCount() const { return count_; }
-    // Every stem taken and not given back, page by page in the pool's order; null at the end.
-    // (The pool's pages keep the records given back: those are passed over.)
-    VertexList* GetFirstStem();
-    VertexList* GetNextStem();
-
-    // Writes the geometry (mode "L...": it and every geometry after it in its list, the file
-    // replaced; else the one geometry, appended for a mode starting with 'a', the file replaced
-    // otherwise) as a layer header and one point a line, arcs as "Arc" lines between their ends,
-    // in the default database's units relative to its origin. A drive-letter path names a file of
-    // the engine's debug folder, and nothing is written while there is none. The geometries
-    // written in list mode; 0 in single mode, for a missing argument or a file that fails.
-    static int PutPolyline(DBD_GeomHdr* geometry, const char* file, const char* mode);
-
-private:
-    VertexList* LiveFrom(void* item);
-
-    CVC_PageMem stems_;
-    std::unordered_set<const void*> live_; // the stems taken
-    int stemLayers_ = 0;
-    int32_t gridStep_ = 0;
-    int32_t gridOrigin_ = 0;
-    int count_ = 0;
+// Where CreateStemsByPoints makes a stem: the point and the vertex for the special layer's slot.
+struct GEODRA_API StemHead {
+    int32_t x = 0;
+    int32_t y = 0;
+    AreaVertex* vertex = nullptr;
 };
 
 // The stem place test of the gap between two neighbours on the sweep line (below, above).

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "geodra/sas/sas_stem.h"
+#include "geodra/sas/sas_algb_layers.h"
 #include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_poly.h"
@@ -82,3 +82,5 @@ int AlgbMap::PutPolyline(DBD_GeomHdr* geometry, const char* file, const char* mo
     const bool ok = std::fclose(f) == 0;
     return list && ok ? written : 0;
 }
+
+std::string AlgbMap::UserPointText(const SYS_Point& p) { return Units().point("", p); }

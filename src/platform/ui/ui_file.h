@@ -26,6 +26,7 @@ struct UiFileRequest {
     int mode = kUiFileOpen;
     bool desktopChooser = false;       // the desktop's own chooser where the backend has one
     const char* everyFile = nullptr;   // the desktop chooser's entry of every file ("All files (*)")
+    const char* name = nullptr;        // the file name proposed in the name field; null or "": none
 };
 
 // 1 when the request goes to the backend's own chooser: it wants it or asks for several files,

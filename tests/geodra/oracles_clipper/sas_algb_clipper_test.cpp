@@ -32,6 +32,7 @@ protected:
     void Compare(std::mt19937& rng, const SYS_Box& within, int samples, int32_t grid = 1)
     {
         ASSERT_GT(map.UpdateLayer(0), 0);
+        EXPECT_EQ(map.IntegrityTest(0), 1) << "rings closed, regions of their pieces' types";
         ClipperLib::Clipper clip;
         clip.AddPaths(paths, ClipperLib::ptSubject, true);
         ClipperLib::PolyTree tree;
@@ -86,7 +87,7 @@ protected:
         }
         return copper_;
     }
-    AlgbLayerMap map;
+    AlgbMap map;
     ClipperLib::Paths paths;
     uint32_t copper_ = 0;
     void SetUp() override

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "geodra/sas_area_db_support.h"
+#include "kicad_copper_list.h"
 
 namespace {
 
@@ -170,6 +171,31 @@ std::vector<ClipperLib::Paths> Regions(const std::vector<std::vector<SYS_Point>>
     return regions;
 }
 
+// The output map's edges as a plane graph: edges given twice, pairs that meet other than at a
+// common end, the strips' splits, and the edges' length.
+struct MapEdges {
+    explicit MapEdges(const SAS_Scan& out)
+    {
+        std::vector<std::pair<SYS_Point, SYS_Point>> segs;
+        for (DBD_GeomHdr* g = out.geomList; g; g = SasNextInList(g)) {
+            splits += (g->data->dataFlags & 0x600000u) == 0x600000u ? 1 : 0;
+            const SasGeom s = SasGeomOf(g);
+            for (size_t i = 0; i + 1 < s.corners.size(); ++i) {
+                const SYS_Point &a = s.corners[i].p, &b = s.corners[i + 1].p;
+                twice += graph.Add(a, b) ? 0 : 1;
+                segs.push_back({a, b});
+                length += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+            }
+        }
+        for (size_t i = 0; i < segs.size(); ++i)
+            for (size_t k = i + 1; k < segs.size(); ++k)
+                meeting += MeetInside(segs[i].first, segs[i].second, segs[k].first, segs[k].second) ? 1 : 0;
+    }
+    PlaneGraph graph;
+    int twice = 0, meeting = 0, splits = 0;
+    double length = 0;
+};
+
 class AreaDecompAgainstClipper : public AreaDbTest {};
 
 TEST_F(AreaDecompAgainstClipper, StripsCoverTheUnionExactlyWithoutOverlap)
@@ -190,23 +216,11 @@ TEST_F(AreaDecompAgainstClipper, StripsCoverTheUnionExactlyWithoutOverlap)
         area.decMode = 2;
         ASSERT_GT(area.CalculateArea3(), 0);
         EXPECT_EQ(CheckScanOrder(out), 0);
-        PlaneGraph graph;
-        std::vector<std::pair<SYS_Point, SYS_Point>> segs;
-        int twice = 0, meeting = 0, splits = 0;
-        for (DBD_GeomHdr* g = out.geomList; g; g = SasNextInList(g)) {
-            splits += (g->data->dataFlags & 0x600000u) == 0x600000u ? 1 : 0;
-            const SasGeom s = SasGeomOf(g);
-            for (size_t i = 0; i + 1 < s.corners.size(); ++i) {
-                twice += graph.Add(s.corners[i].p, s.corners[i + 1].p) ? 0 : 1;
-                segs.push_back({s.corners[i].p, s.corners[i + 1].p});
-            }
-        }
-        for (size_t i = 0; i < segs.size(); ++i)
-            for (size_t k = i + 1; k < segs.size(); ++k)
-                meeting += MeetInside(segs[i].first, segs[i].second, segs[k].first, segs[k].second) ? 1 : 0;
-        EXPECT_GT(splits, 40) << "round " << round;
-        EXPECT_EQ(twice, 0) << "round " << round;
-        EXPECT_EQ(meeting, 0) << "round " << round;
+        MapEdges map(out);
+        EXPECT_GT(map.splits, 40) << "round " << round;
+        EXPECT_EQ(map.twice, 0) << "round " << round;
+        EXPECT_EQ(map.meeting, 0) << "round " << round;
+        PlaneGraph& graph = map.graph;
         const ClipperLib::Paths uni = Boolean(ClipperLib::ctUnion, shapes, {});
         ClipperLib::Paths inside;
         double insideArea = 0;
@@ -226,5 +240,103 @@ TEST_F(AreaDecompAgainstClipper, StripsCoverTheUnionExactlyWithoutOverlap)
         area.outScan = nullptr;
     }
 }
+
+// Real copper (pads, tracks, vias and zone fills as KiCad shapes them) in windows of a board:
+// the shapes wholly inside a window, holes with the outline they lie in. A whole board would take
+// the pairwise crossing check too long. Edges run at any slope here, so splits end at rounded
+// points and a face may stick out of the copper by a sliver along its edges.
+bool BoxHolds(const SYS_Box& outer, const SYS_Box& inner)
+{
+    return outer.Contains(SYS_Point(inner.x0, inner.y0)) && outer.Contains(SYS_Point(inner.x1, inner.y1));
+}
+
+class AreaDecompOnKicadCopper : public AreaDbTest, public ::testing::WithParamInterface<KicadLayer> {};
+
+TEST_P(AreaDecompOnKicadCopper, StripsCoverTheCopperWithoutOverlap)
+{
+    std::string skip;
+    DBD_GeomHdr* shapes = Kicad_CopperList(GetParam(), &skip);
+    if (!shapes) GTEST_SKIP() << skip;
+    struct Shape {
+        ClipperLib::Path path;
+        SYS_Box box;
+        bool hole = false;
+    };
+    std::vector<Shape> all;
+    for (DBD_GeomHdr* g = shapes; g; g = SGU_ListNext(g)) {
+        Shape s;
+        for (int i = 0; i < g->GetPointCount(); ++i) {
+            s.path.push_back({g->GetPoint(i)->x, g->GetPoint(i)->y});
+            s.box.Increase(g->GetPoint(i)->x, g->GetPoint(i)->y);
+        }
+        s.hole = ClipperLib::Area(s.path) < 0;
+        all.push_back(std::move(s));
+    }
+    SGU_ListDelete(shapes);
+    const int32_t side = 18000000; // 12 mm, centred on shapes spread over the list
+    int windows = 0;
+    for (int w = 1; w <= 3; ++w) {
+        const SYS_Box& at = all[all.size() * size_t(w) / 4].box;
+        const int64_t cx = (int64_t(at.x0) + at.x1) / 2, cy = (int64_t(at.y0) + at.y1) / 2;
+        SYS_Box window;
+        window.Increase(int32_t(cx - side / 2), int32_t(cy - side / 2));
+        window.Increase(int32_t(cx + side / 2), int32_t(cy + side / 2));
+        ClipperLib::Paths outlines, chosen;
+        for (const Shape& s : all)
+            if (!s.hole && BoxHolds(window, s.box)) outlines.push_back(s.path);
+        for (const Shape& s : all) {
+            if (!BoxHolds(window, s.box)) continue;
+            bool keep = !s.hole;
+            for (size_t k = 0; s.hole && !keep && k < outlines.size(); ++k)
+                keep = ClipperLib::PointInPolygon(s.path[0], outlines[k]) == 1;
+            if (keep) chosen.push_back(s.path);
+        }
+        if (outlines.size() < 8) continue;
+        ++windows;
+        SAS_Scan out;
+        AreaData area;
+        area.outScan = &out;
+        for (const ClipperLib::Path& path : chosen) {
+            std::vector<DbCorner> cs;
+            for (const auto& p : path) cs.push_back({{int32_t(p.X), int32_t(p.Y)}});
+            area.AddGeom(DbPoly(cs), 0, -1, 0);
+        }
+        area.decMode = 2;
+        ASSERT_GT(area.CalculateArea3(), 0);
+        EXPECT_EQ(CheckScanOrder(out), 0);
+        MapEdges map(out);
+        EXPECT_EQ(map.twice, 0) << "window " << w;
+        EXPECT_EQ(map.meeting, 0) << "window " << w;
+        PlaneGraph& graph = map.graph;
+        const double length = map.length;
+        const ClipperLib::Paths copper = Boolean(ClipperLib::ctUnion, chosen, {});
+        double insideArea = 0, misfit = 0;
+        int faces = 0;
+        for (const ClipperLib::Paths& region : Regions(graph.Faces())) {
+            const double a = PathsArea(region), in = PathsArea(Boolean(ClipperLib::ctIntersection, region, copper));
+            if (in * 2 <= a) {
+                misfit += in;
+                continue;
+            }
+            ++faces;
+            misfit += a - in;
+            insideArea += a;
+        }
+        // A split's end is rounded by at most half a unit, and only where it lands on a slanted
+        // edge: the slivers together stay far below a hundredth of a unit along the map's edges
+        // (a lost or doubled strip is thousands of times more).
+        EXPECT_GT(faces, int(outlines.size())) << "window " << w;
+        EXPECT_LE(misfit, length / 100) << "window " << w;
+        EXPECT_NEAR(insideArea, PathsArea(copper), length / 100) << "window " << w;
+        area.ClearLists();
+        area.outScan = nullptr;
+    }
+    EXPECT_GT(windows, 0) << "no window holds enough copper";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, AreaDecompOnKicadCopper,
+                         ::testing::Values(KicadLayer{"pic_programmer/pic_programmer", "B.Cu"},
+                                           KicadLayer{"kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213", "F.Cu"}),
+                         Kicad_LayerName);
 
 } // namespace

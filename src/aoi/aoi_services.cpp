@@ -1,0 +1,20 @@
+#include "aoi/aoi_services.h"
+
+AoiServices::AoiServices()
+    : SvcTable("aoi"),
+      showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {}),
+      versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
+      openDesign(*this, "openDesign", kSvcRequired, [](Workspace*, const char*) { return 0; }),
+      saveDesign(*this, "saveDesign", kSvcRequired, [](Workspace*, const char*) { return 0; }),
+      rebuildToolbar(*this, "rebuildToolbar", kSvcRequired, [](Workspace*) {})
+{
+}
+
+namespace {
+
+// Process-wide: the module's one services table, filled once at start-up.
+AoiServices g_services;
+
+} // namespace
+
+AoiServices& Aoi_Services() { return g_services; }
