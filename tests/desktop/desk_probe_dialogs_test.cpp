@@ -61,6 +61,7 @@ TEST(DesktopProbeDialogs, ExportAndFixtureDialogsOpenOverEachOtherAndClose)
     std::string job;
     int exportDrawn = 0, adjacencyDrawn = 0, configDrawn = 0, ruleDrawn = 0, prefDrawn = 0, reportDrawn = 0, probeDrawn = 0;
     int reportRows = -1;
+    int previewBlack = 0, previewBands = 0;
     session.waitFor("the main window", [] { return Desk_Settled(); })
         .act("a net with a test point, two alignment pins and a file name", [&] {
             Workspace* w = App_CurrentWorkspace();
@@ -101,6 +102,32 @@ TEST(DesktopProbeDialogs, ExportAndFixtureDialogsOpenOverEachOtherAndClose)
                   Desk_ClickControl(Desk_Dialog("tfdrlrule_dlg"), 106);
               })
         .step("the configuration again", [] { return !Desk_Dialog("tfdrlrule_dlg") && Desk_Settled(); },
+              [] {
+                  Desk_ClickControl(Desk_Dialog("tf_config"), 101);
+              })
+        .step("Plate Config", [] { return Desk_Dialog("tfplate_config") && Desk_Settled(); },
+              [] {
+                  UiWindow* d = Desk_Dialog("tfplate_config");
+                  // Three plates typed and the field left: the default stack of six.
+                  Ui_SetDlgItemText(d, 1007, "3");
+                  Ui_SendMessage(d, kWmCommand, Ui_MakeParam(1007, kEnKillFocus), 0);
+              })
+        .step("the plate stack drawn", [] { return Desk_Dialog("tfplate_config") && Desk_Settled(); },
+              [&] {
+                  UiWindow* d = Desk_Dialog("tfplate_config");
+                  const QImage image = Desk_Grab(d);
+                  UiRect r {};
+                  Ui_GetCtlRect(d, 7004, &r);
+                  for (int y = r.top + 2; y < r.bottom - 2; ++y)
+                      for (int x = r.left + 2; x < r.right - 2; ++x) {
+                          const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+                          previewBlack += c == 0 ? 1 : 0;
+                          previewBands += c == 0x00FF00 || c == 0xFF0000 || c == 0xFFFF00 ? 1 : 0;
+                      }
+                  grab("tfplate_config", "plate_config.png");
+                  Desk_ClickControl(d, 7003);
+              })
+        .step("the configuration a third time", [] { return !Desk_Dialog("tfplate_config") && Desk_Settled(); },
               [] { Desk_ClickControl(Desk_Dialog("tf_config"), 103); })
         .step("Test Probe config", [] { return Desk_Dialog("tfprobe_config") && Desk_Settled(); },
               [&] {
@@ -139,6 +166,8 @@ TEST(DesktopProbeDialogs, ExportAndFixtureDialogsOpenOverEachOtherAndClose)
     ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
     EXPECT_EQ(job, "board");
     EXPECT_EQ(reportRows, 1) << "no probe definition takes the test point";
+    EXPECT_GT(previewBlack, 100) << "the preview frame is filled black";
+    EXPECT_GT(previewBands, 100) << "the plates' bands are drawn in their colours";
     for (int pixels : {exportDrawn, adjacencyDrawn, configDrawn, ruleDrawn, prefDrawn, reportDrawn, probeDrawn})
         EXPECT_GT(pixels, 500);
 }
