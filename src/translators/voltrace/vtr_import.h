@@ -22,6 +22,7 @@
 #include "translators/cadcore/cadx_custom.h"
 #include "translators/cadcore/cadx_lists.h"
 #include "translators/cadcore/cadx_names.h"
+#include "translators/voltrace/vtr_build.h"
 #include "translators/voltrace/vtr_registry.h"
 
 struct FontRec;
@@ -187,7 +188,8 @@ struct VtrImport {
     std::vector<VtrJumperDef> jumperDefs;
     std::vector<VtrConnPoint> connPoints; // newest last
     VtrRouteStandIns routeStandIns;
-    bool partsRead = false; // the PART section placed this file's parts (its reader is not built yet)
+    bool partsRead = false; // the PART section placed this file's parts
+    VtrBuild build;         // decals, part types, pours and plane nets of this import
 
     // STAND-IN: the sections whose readers are not built yet are passed over; their lines are
     // counted here and the import reports them.

@@ -19,6 +19,7 @@
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/layer.h"
+#include "model/part_def.h"
 #include "model/workspace.h"
 #include "picking/cur_cursor.h"
 #include "platform/os/os_path.h"
@@ -51,9 +52,8 @@ bool isDataSection(int code)
     }
 }
 
-// STAND-IN: the readers of the drawing items, pours, part decals and types, parts and
-// miscellaneous data are not built yet. Their sections are passed over to the next section line
-// and their lines counted, and the import reports what it left out.
+// A data section without a reader of its own is passed over to the next section line and its lines
+// counted, so that the import reports what it left out.
 int skipSection(VtrReader* r, int code)
 {
     while (Vtr_NextLine(r)) {
@@ -72,6 +72,12 @@ int readSection(VtrReader* r, int code)
     case kVtrRoute: return Vtr_ReadRouteSection(r);
     case kVtrTestpoint: return Vtr_ReadTestPointSection(r);
     case kVtrJumper: return Vtr_ReadJumperSection(r);
+    case kVtrLines: return Vtr_ReadLinesSection(r);
+    case kVtrPour: return Vtr_ReadPourSection(r);
+    case kVtrPartDecal: return Vtr_ReadDecalSection(r);
+    case kVtrPartType: return Vtr_ReadPartTypeSection(r);
+    case kVtrPart: return Vtr_ReadPartSection(r);
+    case kVtrMisc: return Vtr_ReadMiscSection(r);
     default: return skipSection(r, code);
     }
 }
@@ -127,9 +133,9 @@ int sectionLoop(VtrImport* imp, Meter* m)
 }
 
 // STAND-IN: what the readers not built yet would have taken: the passed-over sections with their
-// line counts, the plane nets of the layer data (the power layers are not built from them yet),
-// and the power-layer pass asked for, which then finds no power layer.
-void reportSkipped(const VtrImport* imp, int planeNets)
+// line counts, what the route reader met of steps not built, the copper of decal pins (not built
+// into their pads), a mixed plane (its pass is not built) and the CAM documents (not read).
+void reportSkipped(const VtrImport* imp)
 {
     std::string list;
     const auto add = [&list](const std::string& part) { list += (list.empty() ? "" : ", ") + part; };
@@ -137,20 +143,18 @@ void reportSkipped(const VtrImport* imp, int planeNets)
         if (imp->skippedLines[code])
             add(std::string(kSectionNames[code]) + " " + std::to_string(imp->skippedLines[code]) + " lines");
     const VtrRouteStandIns& s = imp->routeStandIns;
-    const std::pair<int32_t, const char*> route[] = {{s.teardrops, "teardrops"},
-                                                     {s.jumperLabels, "jumper labels"},
-                                                     {s.planeNets, "signal plane layers"},
-                                                     {s.pins, "route pins of unread parts"}};
-    for (const auto& [count, what] : route)
+    const VtrBuild& b = imp->build;
+    const std::pair<int32_t, const char*> counted[] = {{s.teardrops, "teardrops"},
+                                                       {s.jumperLabels, "jumper labels"},
+                                                       {s.planeNets, "signal plane layers"},
+                                                       {s.pins, "route pins of unread parts"},
+                                                       {b.padPieceStandIns, "decal pin copper pieces"},
+                                                       {b.camDocStandIns, "CAM documents"}};
+    for (const auto& [count, what] : counted)
         if (count)
             add(std::string(what) + " " + std::to_string(count));
-    size_t nets = 0;
-    for (const VtrLayerInfo& l : imp->layers)
-        nets += l.nets.size();
-    if (nets)
-        add("plane nets " + std::to_string(nets));
-    if (planeNets)
-        add("power-layer pass");
+    if (b.mixedPlaneStandIn)
+        add("mixed-plane pass");
     if (!list.empty())
         Msg_ReportMessage(kSevWarning, kVtrModule, 250, imp->path.c_str(), list.c_str());
 }
@@ -207,12 +211,14 @@ void finishDesign(VtrImport* imp, int planeNets)
     DesignData* d = Dsn_Of(w);
     Cadx_PartPadstackPinsToApertures(d ? d->partLibs[0] : nullptr);
     Cadx_ComponentPadstackPinsToApertures(w, Comp_DesignList(w));
+    Vtr_ClearCopperMarks(w);
 }
 
 void freeImport(VtrImport* imp)
 {
     Vtr_ReaderClose(imp->r);
     imp->r = nullptr;
+    Vtr_BuildFree(imp->w, &imp->build);
     imp->fonts.clear();
     Cadx_PadstackNameFree(&imp->vias);
     Cadx_CustomListFree(&imp->custom);
@@ -238,6 +244,7 @@ int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_
     imp->textStyle = imp->w->settings->textStyle;
     imp->textStyle.prev = imp->textStyle.next = nullptr;
     Cadx_CustomListReset(&imp->custom);
+    imp->build.decals = Part_NewLibrary();
     imp->unit = kVtrMil;
     readSettings(imp, toleranceOverride);
     Vtr_NextLine(imp->r); // a header line sets the version
@@ -252,10 +259,10 @@ int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_
         result = sectionLoop(imp, &m);
     if (result != 9)
         Meter_Update(nullptr, -1);
+    if (result == 0)
+        Vtr_PlanePass(imp);
     if (result != 9)
-        reportSkipped(imp, planeNets);
-    // STAND-IN: the power layers of the plane nets, the pins' thermal pads and the second pass over
-    // the CAM documents belong to the readers not built yet (see skipSection).
+        reportSkipped(imp);
     freeImport(imp);
     if (result)
         Ws_ClearDesign(imp->w);
