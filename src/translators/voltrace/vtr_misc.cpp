@@ -96,6 +96,21 @@ int readLayerBlock(VtrReader* r, int32_t fileLayer)
     return 0;
 }
 
+// STAND-IN: the CAM documents are not read into layers yet; the block is walked and its documents
+// counted, so that the import reports them.
+void countCamDocs(VtrReader* r)
+{
+    int depth = 0;
+    while (Vtr_NextLine(r) && !sectionLine(r)) {
+        if (opens(r))
+            ++depth;
+        else if (closes(r) && --depth <= 0)
+            return;
+        else if (depth == 2 && std::strcmp(r->texts[0], "CAM_DOC_NAME") == 0)
+            ++r->imp->build.camDocStandIns;
+    }
+}
+
 const VtrConnPoint* thermalPoint(VtrImport* imp, int kind, const std::string& name, int32_t x, int32_t y)
 {
     const VtrConnPoint* p = Vtr_FindConnPoint(imp, kind, name, x, y);
@@ -178,6 +193,9 @@ int Vtr_ReadMiscSection(VtrReader* r)
         if (r->count >= 2 && Str_CompareNoCase(r->texts[0], "ATTRIBUTE") == 0 &&
             Str_CompareNoCase(r->texts[1], "VALUES") == 0) {
             readAttributeValues(r);
+        } else if (r->count >= 2 && Str_CompareNoCase(r->texts[0], "CAM_SECTION") == 0 &&
+                   Str_CompareNoCase(r->texts[1], "PARENT") == 0) {
+            countCamDocs(r);
         } else if (Str_CompareNoCase(r->texts[0], "LAYER") == 0 && Vtr_TokInt(r, 1, &n) == 0) {
             if (readLayerBlock(r, n))
                 return 1;

@@ -146,8 +146,6 @@ void reportSkipped(const VtrImport* imp)
     const VtrBuild& b = imp->build;
     const std::pair<int32_t, const char*> counted[] = {{s.teardrops, "teardrops"},
                                                        {s.jumperLabels, "jumper labels"},
-                                                       {s.planeNets, "signal plane layers"},
-                                                       {s.pins, "route pins of unread parts"},
                                                        {b.padPieceStandIns, "decal pin copper pieces"},
                                                        {b.camDocStandIns, "CAM documents"}};
     for (const auto& [count, what] : counted)
