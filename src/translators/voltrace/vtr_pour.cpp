@@ -238,7 +238,10 @@ SList* Vtr_ReadPourPiece(VtrReader* r, int32_t ox, int32_t oy, int32_t* width, L
         Vtx_FreeList(list, 1);
         return nullptr;
     }
-    Item_CloseVertexList(list);
+    if (!Item_CloseVertexList(list)) {
+        Vtx_FreeList(list, 1);
+        return nullptr; // fewer than three points enclose nothing
+    }
     return list;
 }
 
