@@ -14,6 +14,7 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/padstack.h"
+#include "model/part_def.h"
 #include "model/pin.h"
 #include "model/via.h"
 #include "model/xf_point.h"
@@ -111,6 +112,17 @@ void countCamDocs(VtrReader* r)
     }
 }
 
+// The pin's terminal number in its decal: its place among the part definition's pins (pins of a
+// part type may have been renamed, and placeholder pins are gone from the placed part).
+std::string terminalNumber(const PlacedComp* c, const Pin* pin)
+{
+    int n = 1;
+    for (const Pin* p = c->part ? Part_Pins(c->part)->first : nullptr; p; p = p->next, ++n)
+        if (std::strcmp(p->name, pin->name) == 0)
+            return std::to_string(n);
+    return pin->name;
+}
+
 const VtrConnPoint* thermalPoint(VtrImport* imp, int kind, const std::string& name, int32_t x, int32_t y)
 {
     const VtrConnPoint* p = Vtr_FindConnPoint(imp, kind, name, x, y);
@@ -136,7 +148,8 @@ void thermalPins(VtrImport* imp, Net* net, Layer* layer)
         const char* ref = c->refdes ? c->refdes : "";
         if (!thermalPoint(imp, 0, ref, at.x, at.y))
             continue;
-        const VtrPadEntry* raw = Vtr_FindPinPadEntry(w, &imp->regs, c, pin->name, layer->number, 0);
+        const VtrPadEntry* raw =
+            Vtr_FindPinPadEntry(w, &imp->regs, c, terminalNumber(c, pin).c_str(), layer->number, 0);
         if (!raw || (raw->size != 0 && raw->size >= raw->drill))
             Pin_SetPadstack(pin, Vtr_ThermalPadstack(w, pin->padstack, layer));
         else

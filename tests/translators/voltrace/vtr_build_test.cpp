@@ -252,6 +252,51 @@ TEST_F(VtrBuildTest, V30BoardPlaneNetGetsThermalViasOnItsPowerLayer)
     EXPECT_EQ(aperture(Pstk_PadAperture(via->padstack, layer(0)))->GetType(), 1) << "other layers keep theirs";
 }
 
+TEST_F(VtrBuildTest, V40BoardGivesItsPartsPourAndThermalPinsAsTabled)
+{
+    std::string log;
+    ASSERT_EQ(importFile(Test_DataPath("/voltrace/board_v40.asc"), &log), 1) << log;
+    // Pins named by the part type's alphanumeric names; the pad group without any pad makes a
+    // placeholder pin that the placed part drops.
+    PlacedComp* j1 = comp("J1");
+    PlacedComp* j2 = comp("J2");
+    PlacedComp* q1 = comp("Q1");
+    ASSERT_NE(j1, nullptr) << log;
+    ASSERT_NE(j2, nullptr);
+    ASSERT_NE(q1, nullptr);
+    EXPECT_EQ(j1->rotation, 90.0);
+    EXPECT_EQ(j2->mirror, 2);
+    ASSERT_NE(pin(j1, "A"), nullptr);
+    ASSERT_NE(pin(j1, "K"), nullptr);
+    EXPECT_EQ(Comp_GetPins(q1)->count, 2);
+    EXPECT_NE(pin(q1, "B"), nullptr);
+    EXPECT_EQ(pin(q1, "E"), nullptr) << "the placeholder pin is dropped";
+    EXPECT_NE(log.find("a part decal without pads"), std::string::npos) << log;
+    EXPECT_NE(log.find("decal pin copper pieces 1"), std::string::npos) << log;
+    // GND's plane: the THERMAL pin gets a thermal of its round 1.6 mm pad; the pin whose pad on
+    // the plane is below its drill loses it there; the pin without THERMAL keeps its pad.
+    Layer* plane = layer(1);
+    ASSERT_EQ(Layer_GetType(plane), 2);
+    const Aperture* thermal = aperture(Pstk_PadAperture(pin(j1, "A")->padstack, plane));
+    ASSERT_NE(thermal, nullptr);
+    EXPECT_EQ(thermal->GetType(), 5);
+    EXPECT_EQ(thermal->GetSizeX(), 800000);
+    EXPECT_EQ(thermal->GetSizeY(), 600000);
+    EXPECT_EQ(Pstk_PadAperture(pin(j1, "K")->padstack, plane), -1);
+    EXPECT_GE(Pstk_PadAperture(pin(j1, "K")->padstack, layer(0)), 0) << "only the plane's pad goes";
+    EXPECT_EQ(aperture(Pstk_PadAperture(pin(j2, "A")->padstack, plane))->GetType(), 1);
+    // The ten-token pour with flag bit 4 and its own grid 0.2 above the width 0.1: hatched at 45.
+    Net* gnd = Net_FindByName(f_.w, "GND");
+    ASSERT_NE(gnd, nullptr);
+    const std::vector<Item*> pour = kinds(Net_GetObjects(gnd), kItemPolygon, layer(2));
+    ASSERT_EQ(pour.size(), 1u);
+    const PolyFillParams* p = Item_GetPolyParms(pour[0]);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->word[kPwRowAngle], 45);
+    EXPECT_EQ(p->word[kPwRowAngle + 1], 135);
+    EXPECT_EQ(p->word[kPwRowStep], 100000);
+}
+
 TEST_F(VtrBuildTest, ArcChordsKeepWithinTheToleranceAndTheStep)
 {
     // Radius one inch, tolerance half a mil: chords of 2 acos(0.9995), about 3.62 degrees.
