@@ -80,7 +80,6 @@ struct VtrBuild {
     std::vector<VtrPourGroup> pourGroups;
     std::vector<VtrPlaneNet> planeNets;
     bool pourWarned = false;
-    int32_t padPieceStandIns = 0;   // STAND-IN: decal copper of pins, not built into their pads
     int32_t camDocStandIns = 0;     // STAND-IN: CAM documents, not read into layers yet
     bool mixedPlaneStandIn = false; // STAND-IN: a mixed plane met, whose pass is not built
     int rotateWarned = 0;
@@ -141,6 +140,8 @@ int Vtr_ReadPartSection(VtrReader* r);
 const VtrPartTypeRec* Vtr_FindPartTypeRec(const VtrBuild* b, const char* type, int32_t alternate);
 PartDef* Vtr_FindOrMakeDecalPart(VtrImport* imp, const char* decal, const char* type);
 PartDef* Vtr_MakeAlternatePart(VtrImport* imp, const char* decal, const char* type, int32_t alternate);
+// The pad pieces become custom apertures of their pins (with the pad each had on that layer).
+void Vtr_PadPiecesToPins(VtrImport* imp, PartDef* decal, std::vector<VtrPadPiece>* pieces);
 void Vtr_CopyDecalToPart(Workspace* w, const PartDef* decal, PartDef* part);
 void Vtr_CopyGraphics(Workspace* w, const SList* from, SList* to);
 void Vtr_DropPlaceholderPins(Workspace* w, PlacedComp* c);

@@ -173,12 +173,11 @@ PartDef* decalPart(VtrImport* imp, const std::string& name)
     return part ? part : Part_Add(imp->build.decals, legal.c_str());
 }
 
-// Pieces that belong to pins are not built into pads yet: they are dropped and counted.
-void dropPadPieces(VtrImport* imp, std::vector<VtrPadPiece>* pieces)
+// The pad pieces of a decal that failed.
+void dropPadPieces(VtrImport*, std::vector<VtrPadPiece>* pieces)
 {
     for (VtrPadPiece& p : *pieces)
         Item_Free(p.item);
-    imp->build.padPieceStandIns += static_cast<int32_t>(pieces->size());
     pieces->clear();
 }
 
@@ -220,7 +219,7 @@ int readDecal(VtrReader* r)
     }
     if (imp->version >= kVtrV30)
         Vtr_DecalRegAdd(&imp->regs, decal->name, std::move(raw));
-    dropPadPieces(imp, &padPieces);
+    Vtr_PadPiecesToPins(imp, decal, &padPieces);
     Padstack* first = Pstk_Table(imp->w)->first;
     for (Pin* pin = Part_Pins(decal)->first; pin; pin = pin->next)
         if (pin->kind == kPinPadstack && !pin->padstack && first && first->used)

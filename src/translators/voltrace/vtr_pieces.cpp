@@ -120,7 +120,20 @@ int readCornerArc(const VtrReader* r, const VtrPieceArgs& a, CornerArc* arc, int
     return failed;
 }
 
-void flushLine(PieceRun& s, SList** points, const DrawAttr& attr, bool copper)
+// A made line or arc: copper is marked; copper of a pin goes to the pad pieces instead.
+void keepItem(PieceRun& s, const Header& h, Item* i, bool copper)
+{
+    if (!i)
+        return;
+    if (padPiece(s, h)) {
+        s.a.padPieces->push_back(VtrPadPiece {i, h.pin});
+        return;
+    }
+    if (copper)
+        Vtr_MarkCopper(i);
+}
+
+void flushLine(PieceRun& s, const Header& h, SList** points, const DrawAttr& attr, bool copper)
 {
     SList* line = *points;
     *points = Node_NewList();
@@ -128,10 +141,11 @@ void flushLine(PieceRun& s, SList** points, const DrawAttr& attr, bool copper)
         Vtx_FreeList(line, 1);
         return;
     }
-    Workspace* w = s.r->imp->w;
-    if (Item* i = Item_CreateLine(w, s.a.target, line, &attr, s.a.net, s.a.enter ? 1 : 0))
-        if (copper)
-            Vtr_MarkCopper(i);
+    if (padPiece(s, h)) {
+        keepItem(s, h, Item_NewLine(line, &attr), copper);
+        return;
+    }
+    keepItem(s, h, Item_CreateLine(s.r->imp->w, s.a.target, line, &attr, s.a.net, s.a.enter ? 1 : 0), copper);
 }
 
 void appendPoint(SList* list, int32_t x, int32_t y)
@@ -163,7 +177,7 @@ int linePiece(PieceRun& s, const Header& h)
         appendPoint(points, x, y);
         if (r->count <= 2)
             continue;
-        flushLine(s, &points, attr, copper);
+        flushLine(s, h, &points, attr, copper);
         CornerArc arc;
         readCornerArc(r, s.a, &arc, 11, 12);
         int32_t sx = x, sy = y, ex = arc.endX, ey = arc.endY;
@@ -172,15 +186,16 @@ int linePiece(PieceRun& s, const Header& h)
             std::swap(sy, ey);
         }
         if ((std::abs(sx - ex) >= 4 || std::abs(sy - ey) >= 4) && arc.radius > 0)
-            if (Item* i = Item_CreateArc(r->imp->w, s.a.target, arc.cx, arc.cy, arc.radius, sx, sy, ex, ey, &attr,
-                                         s.a.net, s.a.enter ? 1 : 0))
-                if (copper)
-                    Vtr_MarkCopper(i);
+            keepItem(s, h,
+                     padPiece(s, h) ? Item_NewArc(arc.cx, arc.cy, arc.radius, sx, sy, ex, ey, &attr)
+                                    : Item_CreateArc(r->imp->w, s.a.target, arc.cx, arc.cy, arc.radius, sx, sy, ex,
+                                                     ey, &attr, s.a.net, s.a.enter ? 1 : 0),
+                     copper);
         Vtx_FreeList(points, 1);
         points = Node_NewList();
         Vtx_Append(points, arc.endX, arc.endY, 0);
     }
-    flushLine(s, &points, attr, copper);
+    flushLine(s, h, &points, attr, copper);
     Vtx_FreeList(points, 1);
     return 0;
 }

@@ -133,8 +133,8 @@ int sectionLoop(VtrImport* imp, Meter* m)
 }
 
 // STAND-IN: what the readers not built yet would have taken: the passed-over sections with their
-// line counts, what the route reader met of steps not built, the copper of decal pins (not built
-// into their pads), a mixed plane (its pass is not built) and the CAM documents (not read).
+// line counts, what the route reader met of steps not built, a mixed plane (its pass is not
+// built) and the CAM documents (not read).
 void reportSkipped(const VtrImport* imp)
 {
     std::string list;
@@ -146,7 +146,6 @@ void reportSkipped(const VtrImport* imp)
     const VtrBuild& b = imp->build;
     const std::pair<int32_t, const char*> counted[] = {{s.teardrops, "teardrops"},
                                                        {s.jumperLabels, "jumper labels"},
-                                                       {b.padPieceStandIns, "decal pin copper pieces"},
                                                        {b.camDocStandIns, "CAM documents"}};
     for (const auto& [count, what] : counted)
         if (count)

@@ -10,6 +10,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "model/attr.h"
+#include "model/capdef.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -196,7 +197,13 @@ TEST_F(VtrBuildTest, V30BoardPlacesItsPartsAsTabled)
     ASSERT_NE(aperture(p1->aperture), nullptr);
     EXPECT_EQ(Ap_GetWidth(aperture(p1->aperture)), 60 * kMilUnits);
     EXPECT_EQ(Ap_GetHeight(aperture(p1->aperture)), 50 * kMilUnits);
-    EXPECT_EQ(aperture(p2->aperture)->GetType(), 2);
+    // The copper piece of pin number 1 joins pin 2's square in one custom aperture.
+    ASSERT_NE(aperture(p2->aperture), nullptr);
+    EXPECT_EQ(aperture(p2->aperture)->GetType(), 6);
+    const CapDef* def = Dcode_GetCustomDef(Dcode_TableOf(f_.w), p2->aperture);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->items->count, 2) << "the square pad and the piece";
+    EXPECT_NE(log.find("made part of their pads as custom apertures"), std::string::npos) << log;
     EXPECT_EQ(Ap_GetWidth(aperture(pin(comp("R3"), "1")->aperture)), 60 * kMilUnits) << "the alternate's round pad";
     // The route's pins are on its net.
     Net* net1 = Net_FindByName(f_.w, "NET1");
@@ -268,11 +275,25 @@ TEST_F(VtrBuildTest, V40BoardGivesItsPartsPourAndThermalPinsAsTabled)
     EXPECT_EQ(j2->mirror, 2);
     ASSERT_NE(pin(j1, "A"), nullptr);
     ASSERT_NE(pin(j1, "K"), nullptr);
-    EXPECT_EQ(Comp_GetPins(q1)->count, 2);
+    EXPECT_EQ(Comp_GetPins(q1)->count, 3);
     EXPECT_NE(pin(q1, "B"), nullptr);
-    EXPECT_EQ(pin(q1, "E"), nullptr) << "the placeholder pin is dropped";
+    EXPECT_EQ(pin(q1, "X"), nullptr) << "the placeholder pin is dropped";
     EXPECT_NE(log.find("a part decal without pads"), std::string::npos) << log;
-    EXPECT_NE(log.find("decal pin copper pieces 1"), std::string::npos) << log;
+    // The copper piece of pin number 2 is the pad of the pin named 3 (E), a placeholder no more:
+    // a single pad of a custom aperture that holds the piece alone, about the pin.
+    Pin* e = pin(q1, "E");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->kind, kPinSinglePad);
+    EXPECT_EQ(e->side, 0);
+    ASSERT_NE(aperture(e->aperture), nullptr);
+    EXPECT_EQ(aperture(e->aperture)->GetType(), 6);
+    const CapDef* def = Dcode_GetCustomDef(Dcode_TableOf(f_.w), e->aperture);
+    ASSERT_NE(def, nullptr);
+    ASSERT_EQ(def->items->count, 1);
+    Box box {};
+    Item_GetBox(&box, Item_First(def->items));
+    EXPECT_EQ(box.xmin, -150000) << "0.3 mm to the left of the pin";
+    EXPECT_EQ(box.ymin, -150000) << "the piece from 1.2 to 1.8 about the pin at 1.5";
     // GND's plane: the THERMAL pin gets a thermal of its round 1.6 mm pad; the pin whose pad on
     // the plane is below its drill loses it there; the pin without THERMAL keeps its pad.
     Layer* plane = layer(1);

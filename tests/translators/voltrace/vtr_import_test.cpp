@@ -177,7 +177,7 @@ TEST_F(VtrImportTest, V30BoardInMilsComesInWithLayersViasTextsAndLocks)
     EXPECT_STREQ(lock2->value, "C0DE-42");
 
     // What is not built yet is named, not passed over silently.
-    for (const char* part : {"decal pin copper pieces 1", "mixed-plane pass"})
+    for (const char* part : {"mixed-plane pass"})
         EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
     for (const char* section : {"ROUTE", "LINES", "PART", "MISC", "POUR"})
         EXPECT_EQ(log.find(std::string(section) + " "), std::string::npos) << log;
