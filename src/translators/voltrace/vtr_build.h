@@ -81,7 +81,6 @@ struct VtrBuild {
     std::vector<VtrPlaneNet> planeNets;
     bool pourWarned = false;
     int32_t camDocStandIns = 0;     // STAND-IN: CAM documents, not read into layers yet
-    bool mixedPlaneStandIn = false; // STAND-IN: a mixed plane met, whose pass is not built
     int rotateWarned = 0;
 };
 
@@ -152,6 +151,8 @@ void Vtr_AddPlaneNet(VtrImport* imp, Net* net, int32_t fileLayer);
 Net* Vtr_FindOrMakeNet(VtrImport* imp, const char* name);
 void Vtr_PlanePass(VtrImport* imp);
 Padstack* Vtr_ThermalPadstack(Workspace* w, Padstack* p, Layer* layer);
+// At the end of the POUR section, when a layer is a mixed plane (vtr_mixed.cpp).
+void Vtr_MixedPlanePass(VtrImport* imp);
 
 void Vtr_BuildFree(Workspace* w, VtrBuild* b);
 // The copper marks of the import's items are cleared.

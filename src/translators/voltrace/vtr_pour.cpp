@@ -299,10 +299,7 @@ int Vtr_ReadPourSection(VtrReader* r)
             break; // a piece ended at the next section's line
         more = Vtr_NextLine(r);
     }
-    // STAND-IN: the pass over mixed planes (pads removed where no pour or route meets them) is
-    // not built; a file with a mixed plane is reported.
-    if (imp->mixedPlanes)
-        imp->build.mixedPlaneStandIn = true;
+    Vtr_MixedPlanePass(imp);
     const int result = Vtr_BuildPours(imp, imp->general.hatchAngle);
     Vtr_FreePourGroups(&imp->build);
     return result;

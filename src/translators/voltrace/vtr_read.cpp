@@ -133,8 +133,7 @@ int sectionLoop(VtrImport* imp, Meter* m)
 }
 
 // STAND-IN: what the readers not built yet would have taken: the passed-over sections with their
-// line counts, what the route reader met of steps not built, a mixed plane (its pass is not
-// built) and the CAM documents (not read).
+// line counts, what the route reader met of steps not built, and the CAM documents (not read).
 void reportSkipped(const VtrImport* imp)
 {
     std::string list;
@@ -150,8 +149,6 @@ void reportSkipped(const VtrImport* imp)
     for (const auto& [count, what] : counted)
         if (count)
             add(std::string(what) + " " + std::to_string(count));
-    if (b.mixedPlaneStandIn)
-        add("mixed-plane pass");
     if (!list.empty())
         Msg_ReportMessage(kSevWarning, kVtrModule, 250, imp->path.c_str(), list.c_str());
 }

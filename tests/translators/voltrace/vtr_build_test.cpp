@@ -2,6 +2,8 @@
 // values and plane nets as the file tables them; and the rules of arcs, pour outlines, pieces,
 // part type names, the MISC section's plane nets and thermal pads row by row.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ namespace {
 constexpr const char* kBoardV30 = "/voltrace/board_v30.asc";
 
 using Pt = std::pair<int32_t, int32_t>;
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 Pt milPoint(int32_t x, int32_t y) { return Pt {x * kMilUnits, y * kMilUnits}; }
 
 class VtrBuildTest : public VtrTest {
@@ -317,6 +325,48 @@ TEST_F(VtrBuildTest, V40BoardGivesItsPartsPourAndThermalPinsAsTabled)
     EXPECT_EQ(p->word[kPwRowAngle + 1], 135);
     EXPECT_EQ(p->word[kPwRowStep], 100000);
 }
+
+// The mixed plane GND (file layer 2) of the V3.0 board: NET1's via at (1000, 800), marked THERMAL,
+// that no route meets there loses its pad on it (the plane flags are on); with a pour of NET1 on
+// the plane over it, its thermal shape's size becomes a round pad there.
+struct MixedRow {
+    const char* name;
+    bool pour;
+    int32_t pad; // mils, 0 none
+};
+
+class VtrMixedPlane : public VtrBuildTest, public testing::WithParamInterface<MixedRow> {};
+
+TEST_P(VtrMixedPlane, ViaKeepsAPadOnTheMixedPlaneOnlyWhereSomethingMeetsIt)
+{
+    std::string board = fileText(Test_DataPath(kBoardV30));
+    const std::string via = "STANDARDVIA 35 3\n-2 60 R\n-1 60 R\n0 60 R\n";
+    ASSERT_NE(board.find(via), std::string::npos);
+    board.replace(board.find(via), via.size(), "STANDARDVIA 35 4\n-2 60 R\n-1 60 R\n2 80 RT 10 5 5 4\n0 60 R\n");
+    if (GetParam().pour) {
+        const std::string pour = "MIX POUROUT 0 0 1 0 MIX NET1\nPOLY 4 0 10 2\n900 700\n1100 700\n1100 900\n900 900\n";
+        board.insert(board.find("*POUR*       POUR ITEMS\n\n") + 24, pour);
+    }
+    std::string log;
+    ASSERT_EQ(importFile(writeTemp(board), &log), 1) << log;
+    const Via* v = Via_First(Net_GetVias(Net_FindByName(f_.w, "NET1")));
+    ASSERT_NE(v, nullptr);
+    const int32_t pad = Pstk_PadAperture(v->padstack, layer(1));
+    if (!GetParam().pad) {
+        EXPECT_EQ(pad, -1);
+    } else {
+        ASSERT_NE(aperture(pad), nullptr);
+        EXPECT_EQ(aperture(pad)->GetType(), 1);
+        EXPECT_EQ(Ap_GetWidth(aperture(pad)), GetParam().pad * kMilUnits);
+    }
+    EXPECT_GE(Pstk_PadAperture(v->padstack, layer(2)), 0) << "a plane that is not mixed keeps it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VtrMixedPlane,
+                         testing::Values(MixedRow {"nothing meets it", false, 0}, MixedRow {"its net's pour", true, 80}),
+                         [](const testing::TestParamInfo<MixedRow>& info) {
+                             return std::string(info.param.pour ? "Pour" : "Nothing");
+                         });
 
 TEST_F(VtrBuildTest, ArcChordsKeepWithinTheToleranceAndTheStep)
 {

@@ -176,9 +176,7 @@ TEST_F(VtrImportTest, V30BoardInMilsComesInWithLayersViasTextsAndLocks)
     EXPECT_STREQ(lock1->value, "7F3A-11");
     EXPECT_STREQ(lock2->value, "C0DE-42");
 
-    // What is not built yet is named, not passed over silently.
-    for (const char* part : {"mixed-plane pass"})
-        EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+    // Every section is read.
     for (const char* section : {"ROUTE", "LINES", "PART", "MISC", "POUR"})
         EXPECT_EQ(log.find(std::string(section) + " "), std::string::npos) << log;
 
