@@ -368,6 +368,88 @@ INSTANTIATE_TEST_SUITE_P(Rows, VtrMixedPlane,
                              return std::string(info.param.pour ? "Pour" : "Nothing");
                          });
 
+// The fill of a hatch outline by its width against the grid and the raster switch.
+struct HatchRow {
+    const char* name;
+    int32_t width, grid; // mils
+    bool raster;
+    int32_t pattern, method, step0, step1; // steps in mils
+    int32_t grown;                         // mils the polygon reaches past the outline
+};
+
+class VtrHatchFill : public VtrBuildTest, public testing::WithParamInterface<HatchRow> {};
+
+TEST_P(VtrHatchFill, WidthBelowTheGridCrossHatchesElseSolid)
+{
+    const HatchRow& row = GetParam();
+    setUpLayers(kVtrV30, 4);
+    imp_.rasterPour = row.raster;
+    VtrPour* pour = Vtr_AddPour(&imp_.build, "P", nullptr);
+    VtrHatch h;
+    h.name = "H";
+    h.width = row.width * kMilUnits;
+    h.grid = row.grid * kMilUnits;
+    h.angle = 45;
+    h.layer = layer(0);
+    h.vertices = Node_NewList();
+    for (const Pt& p : {Pt {0, 0}, Pt {1000, 0}, Pt {1000, 1000}, Pt {0, 1000}, Pt {0, 0}})
+        Vtx_Append(h.vertices, p.first * kMilUnits, p.second * kMilUnits, 0);
+    pour->hatches.push_back(h);
+    const int before = Dsn_Items(f_.w)->count; // the fixture design has items of its own
+    ASSERT_EQ(Vtr_BuildPours(&imp_, 45), 0);
+    ASSERT_EQ(Dsn_Items(f_.w)->count, before + 1);
+    const std::vector<Item*> made = {Item_Last(Dsn_Items(f_.w))};
+    ASSERT_EQ(Item_GetKind(made[0]), kItemPolygon);
+    const PolyFillParams* p = Item_GetPolyParms(made[0]);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->word[kPwPattern], row.pattern);
+    EXPECT_EQ(p->word[kPwMethod], row.method);
+    EXPECT_EQ(p->word[kPwRowStep], row.step0 * kMilUnits);
+    EXPECT_EQ(p->word[kPwRowStep + 1], row.step1 * kMilUnits);
+    EXPECT_EQ(p->word[kPwRowAngle], 45);
+    EXPECT_EQ(p->word[kPwRowAngle + 1], 135);
+    EXPECT_NEAR(made[0]->box.xmin, -row.grown * kMilUnits / 2, 2) << "grown by half the width";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, VtrHatchFill,
+    testing::Values(HatchRow {"ThinCrossHatched", 10, 20, true, kPolyPatternHatched, kPolyMethodVector, 20, 20, 0},
+                    HatchRow {"JustBelowTheGrid", 19, 20, true, kPolyPatternHatched, kPolyMethodVector, 20, 20, 0},
+                    HatchRow {"AtTheGridSolidRaster", 20, 20, true, kPolyPatternSolid, kPolyMethodRaster, 0, 0, 20},
+                    HatchRow {"WideRasterGrown", 25, 20, true, kPolyPatternSolid, kPolyMethodRaster, 0, 0, 25},
+                    HatchRow {"WideVectorOneWay", 25, 20, false, kPolyPatternHatched, kPolyMethodVector, 24, 0, 0},
+                    HatchRow {"VectorNotBelowTheGrid", 21, 20, false, kPolyPatternHatched, kPolyMethodVector, 20, 0, 0}),
+    [](const testing::TestParamInfo<HatchRow>& info) { return std::string(info.param.name); });
+
+TEST_F(VtrBuildTest, PartRotationIsBroughtIntoTheCircleAndMNegatesIt)
+{
+    struct Row {
+        const char* words;
+        double rotation;
+        int32_t mirror;
+    };
+    std::string text = "*PARTDECAL*\nD1 I 0 0 0 1 0 0 0\nT0 0\n*PARTTYPE*\nT1 D1 I X 0 0 0\n*PART*\n";
+    const Row rows[] = {{"90.0 U M", 270.0, 2}, {"-90.0 U N", 270.0, 0}, {"450.0 U N", 90.0, 0},
+                        {"180.0 U M", 180.0, 2}, {"0.0 U M", 0.0, 2}, {"359.5 U X", 359.5, 0}};
+    int n = 0;
+    for (const Row& row : rows)
+        text += "P" + std::to_string(++n) + " T1 0 0 " + row.words + " 0 -1 0 -1 0\n";
+    VtrReader* r = section(kVtrV30, text);
+    ASSERT_TRUE(Vtr_LoadStrokeFont(&imp_, "ROMANSIM") == 0);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vtr_ReadDecalSection(r), 0);
+    ASSERT_EQ(Vtr_ReadPartTypeSection(r), 0);
+    ASSERT_EQ(Vtr_ReadPartSection(r), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    n = 0;
+    for (const Row& row : rows) {
+        PlacedComp* c = comp(("P" + std::to_string(++n)).c_str());
+        ASSERT_NE(c, nullptr) << row.words << "\n" << log;
+        EXPECT_EQ(c->rotation, row.rotation) << row.words;
+        EXPECT_EQ(c->mirror, row.mirror) << row.words;
+    }
+}
+
 TEST_F(VtrBuildTest, ArcChordsKeepWithinTheToleranceAndTheStep)
 {
     // Radius one inch, tolerance half a mil: chords of 2 acos(0.9995), about 3.62 degrees.
