@@ -8,6 +8,7 @@
 // whose area is within 1 % of pcbnew's. Further boards (StickHub with arcs and parts turned by 45
 // degrees, and boards with parts on the bottom) are written at test time when KiCad is installed.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -246,7 +247,9 @@ protected:
     // The board written by the script at test time and imported; false (skipped) without KiCad.
     bool importBoard(const std::string& board, std::vector<Fact>* all)
     {
-        const std::string asc = testing::TempDir() + "vtr_board.asc", txt = testing::TempDir() + "vtr_board.txt";
+        // Named by the process: another run of these tests may write its board at the same time.
+        const std::string stem = testing::TempDir() + "vtr_board_" + std::to_string(::getpid());
+        const std::string asc = stem + ".asc", txt = stem + ".txt";
         const std::string run = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-voltrace.py") + "' '" + board +
                                 "' '" + asc + "' '" + txt + "' 2>/dev/null";
         const int status = std::system(run.c_str());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <sstream>
@@ -80,7 +82,8 @@ protected:
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             c = c == '/' ? '_' : c; // the rows of a parameterised test
-        const std::string path = testing::TempDir() + "vtr_" + name + ".asc";
+        // Named by the process too: another run of these tests may write the same test's file.
+        const std::string path = testing::TempDir() + "vtr_" + name + "_" + std::to_string(::getpid()) + ".asc";
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
