@@ -174,11 +174,40 @@ PartDef* decalPart(VtrImport* imp, const std::string& name)
 }
 
 // The pad pieces of a decal that failed.
-void dropPadPieces(VtrImport*, std::vector<VtrPadPiece>* pieces)
+void dropPadPieces(std::vector<VtrPadPiece>* pieces)
 {
     for (VtrPadPiece& p : *pieces)
         Item_Free(p.item);
     pieces->clear();
+}
+
+// The decal's pieces, texts, labels, terminals and pad groups after its header; 1 after a fault.
+int readBody(VtrReader* r, const DecalHeader& h, PartDef* decal, std::vector<VtrPadPiece>* padPieces)
+{
+    VtrImport* imp = r->imp;
+    VtrPieceArgs a;
+    a.target = Part_Graphic(decal);
+    a.decal = true;
+    a.padPieces = padPieces;
+    a.count = h.pieces;
+    a.enter = false;
+    a.layerCheck = true;
+    a.noCutOut = true;
+    a.hatchGrid = imp->general.hatchGrid;
+    if (Vtr_ReadPieces(r, a) || Vtr_ReadTextRecords(r, Part_Graphic(decal), 0, 0, h.texts, 0, 1))
+        return 1;
+    if ((imp->version >= kVtrV30 && skipLabels(r, h.labels)) || readTerminals(r, decal, h.terminals))
+        return 1;
+    VtrPadChain raw;
+    for (int32_t i = 0; i < h.stacks; ++i) {
+        if (i > 0)
+            Vtr_NextLine(r);
+        if (readPadGroup(r, decal, &raw))
+            return 1;
+    }
+    if (imp->version >= kVtrV30)
+        Vtr_DecalRegAdd(&imp->regs, decal->name, std::move(raw));
+    return 0;
 }
 
 int readDecal(VtrReader* r)
@@ -191,34 +220,10 @@ int readDecal(VtrReader* r)
     if (!decal)
         return Vtr_LineError(r, 36);
     std::vector<VtrPadPiece> padPieces;
-    VtrPieceArgs a;
-    a.target = Part_Graphic(decal);
-    a.decal = true;
-    a.padPieces = &padPieces;
-    a.count = h.pieces;
-    a.enter = false;
-    a.layerCheck = true;
-    a.noCutOut = true;
-    a.hatchGrid = imp->general.hatchGrid;
-    if (Vtr_ReadPieces(r, a) || Vtr_ReadTextRecords(r, Part_Graphic(decal), 0, 0, h.texts, 0, 1)) {
-        dropPadPieces(imp, &padPieces);
+    if (readBody(r, h, decal, &padPieces)) {
+        dropPadPieces(&padPieces);
         return 1;
     }
-    if ((imp->version >= kVtrV30 && skipLabels(r, h.labels)) || readTerminals(r, decal, h.terminals)) {
-        dropPadPieces(imp, &padPieces);
-        return 1;
-    }
-    VtrPadChain raw;
-    for (int32_t i = 0; i < h.stacks; ++i) {
-        if (i > 0)
-            Vtr_NextLine(r);
-        if (readPadGroup(r, decal, &raw)) {
-            dropPadPieces(imp, &padPieces);
-            return 1;
-        }
-    }
-    if (imp->version >= kVtrV30)
-        Vtr_DecalRegAdd(&imp->regs, decal->name, std::move(raw));
     Vtr_PadPiecesToPins(imp, decal, &padPieces);
     Padstack* first = Pstk_Table(imp->w)->first;
     for (Pin* pin = Part_Pins(decal)->first; pin; pin = pin->next)

@@ -31,28 +31,10 @@ Net* copperNet(VtrReader* r, int* failed)
     return net;
 }
 
-// One item: its header is the current line. 1 ends the section with an error.
-int readItem(VtrReader* r)
+// The pieces of an item of the type and origin, and a LINES item's texts; 1 ends the section.
+int readPieces(VtrReader* r, int type, int32_t ox, int32_t oy, int32_t pieces)
 {
     VtrImport* imp = r->imp;
-    const char* word = nullptr;
-    int32_t ox = 0, oy = 0, pieces = 0;
-    if (Vtr_TokWord(r, 1, &word) || Vtr_TokPoint(r, 2, &ox, &oy)) {
-        const char* first = nullptr;
-        if (Vtr_TokWord(r, 0, &first) == 0 && Vtr_LinesItemType(first) != kNone) {
-            Vtr_NextLine(r);
-            return 0;
-        }
-        return headerError(r);
-    }
-    const int type = Vtr_LinesItemType(word);
-    if (type == kNone || Vtr_TokInt(r, 4, &pieces) || pieces < 0)
-        return headerError(r);
-    if (type == kKeepout) {
-        Vtr_SkipPieces(r, pieces);
-        Vtr_NextLine(r);
-        return 0;
-    }
     VtrPieceArgs a;
     a.target = Dsn_Items(imp->w);
     a.ox = ox;
@@ -78,6 +60,30 @@ int readItem(VtrReader* r)
     }
     Vtr_NextLine(r);
     return 0;
+}
+
+// One item: its header is the current line. 1 ends the section with an error.
+int readItem(VtrReader* r)
+{
+    const char* word = nullptr;
+    int32_t ox = 0, oy = 0, pieces = 0;
+    if (Vtr_TokWord(r, 1, &word) || Vtr_TokPoint(r, 2, &ox, &oy)) {
+        const char* first = nullptr;
+        if (Vtr_TokWord(r, 0, &first) == 0 && Vtr_LinesItemType(first) != kNone) {
+            Vtr_NextLine(r);
+            return 0;
+        }
+        return headerError(r);
+    }
+    const int type = Vtr_LinesItemType(word);
+    if (type == kNone || Vtr_TokInt(r, 4, &pieces) || pieces < 0)
+        return headerError(r);
+    if (type == kKeepout) {
+        Vtr_SkipPieces(r, pieces);
+        Vtr_NextLine(r);
+        return 0;
+    }
+    return readPieces(r, type, ox, oy, pieces);
 }
 
 } // namespace

@@ -238,9 +238,11 @@ protected:
                     mine[{n, net->name}] += polygonArea(i);
                     mineLayer[n] += polygonArea(i);
                 }
-        for (const auto& [key, area] : kicad)
-            if (key.second.size() <= 15) // a longer name is cut and made unique
+        for (const auto& [key, area] : kicad) {
+            if (key.second.size() <= 15) { // a longer name is cut and made unique
                 EXPECT_NEAR(mine[key], area, area * 0.01) << "zone of " << key.second << " on " << key.first;
+            }
+        }
         for (const auto& [n, area] : kicadLayer)
             EXPECT_NEAR(mineLayer[n], area, area * 0.01) << "zones on " << n;
     }
