@@ -290,13 +290,12 @@ TEST_F(VtrBuildTest, DecalPinsShareTheGroupOfPinZeroAndOnTopCopperLinesGoToTheSi
 
 TEST_F(VtrBuildTest, PartTypeAlternatesAreNamedAfterTheirDecalOrNumbered)
 {
-    VtrReader* r = section(kVtrV30, "*PARTDECAL*\nD1 I 0 0 0 1 0 0 0\nT0 0\nALTERNATEDECAL1 I 0 0 0 1 0 0 0\nT0 0\n"
-                                    "ALTERNATEDECAL2 I 0 0 0 1 0 0 0\nT0 0\nSHORT I 0 0 0 1 0 0 0\nT0 0\n*PARTTYPE*\n"
-                                    "LONGTYPENAME12 D1:ALTERNATEDECAL1:ALTERNATEDECAL2 I X 0 0 0\nT1 D1:SHORT I X 0 0 1\nA\n");
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(Vtr_ReadDecalSection(r), 0);
-    ASSERT_EQ(Vtr_ReadPartTypeSection(r), 0);
-    const std::string log = testing::internal::GetCapturedStderr();
+    std::string log;
+    ASSERT_EQ(decalsAndTypes("*PARTDECAL*\nD1 I 0 0 0 1 0 0 0\nT0 0\nALTERNATEDECAL1 I 0 0 0 1 0 0 0\nT0 0\n"
+                             "ALTERNATEDECAL2 I 0 0 0 1 0 0 0\nT0 0\nSHORT I 0 0 0 1 0 0 0\nT0 0\n*PARTTYPE*\n"
+                             "LONGTYPENAME12 D1:ALTERNATEDECAL1:ALTERNATEDECAL2 I X 0 0 0\nT1 D1:SHORT I X 0 0 1\nA\n",
+                             &log),
+              0);
     PartLib* lib = Dsn_Of(f_.w)->partLibs[0];
     for (const char* name : {"LONGTYPENAME12", "LONGTYPENAME1/1", "LONGTYPENAME1/2", "T1", "T1/SHORT"})
         EXPECT_NE(Part_Find(lib, name), nullptr) << name << "\n" << log;
@@ -306,11 +305,9 @@ TEST_F(VtrBuildTest, PartTypeAlternatesAreNamedAfterTheirDecalOrNumbered)
 
 TEST_F(VtrBuildTest, PartTypeNamingMorePinsThanItsDecalHasFails)
 {
-    VtrReader* r = section(kVtrV30, "*PARTDECAL*\nD3 I 0 0 0 3 0 0 0\nT0 0\nT1 0\nT2 0\n*PARTTYPE*\nT3 D3 I X 0 0 2\nA B\n");
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(Vtr_ReadDecalSection(r), 0);
-    EXPECT_EQ(Vtr_ReadPartTypeSection(r), 1);
-    const std::string log = testing::internal::GetCapturedStderr();
+    std::string log;
+    EXPECT_EQ(decalsAndTypes("*PARTDECAL*\nD3 I 0 0 0 3 0 0 0\nT0 0\nT1 0\nT2 0\n*PARTTYPE*\nT3 D3 I X 0 0 2\nA B\n", &log),
+              1);
     EXPECT_NE(log.find("more or fewer pins than its decal"), std::string::npos) << log;
 }
 

@@ -62,6 +62,18 @@ protected:
     }
     PlacedComp* comp(const char* ref) { return Comp_FindByRefdes(f_.w, Comp_DesignList(f_.w), ref); }
     Pin* pin(PlacedComp* c, const char* name) { return c ? Cadx_FindPinByName(Comp_GetPins(c)->first, name) : nullptr; }
+    // The decal and part type sections of a V3.0 text read with their messages in *log; the part
+    // type section's result.
+    int decalsAndTypes(const std::string& text, std::string* log)
+    {
+        VtrReader* r = section(kVtrV30, text);
+        testing::internal::CaptureStderr();
+        const int decals = Vtr_ReadDecalSection(r);
+        const int types = Vtr_ReadPartTypeSection(r);
+        *log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(decals, 0) << *log;
+        return types;
+    }
     // A reader over the text, for a file of that version with four layers and a decal library.
     VtrReader* section(int version, const std::string& text)
     {
