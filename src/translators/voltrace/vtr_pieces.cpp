@@ -235,6 +235,50 @@ SList* copperCorners(VtrReader* r, const VtrPieceArgs& a, int32_t corners)
     return list;
 }
 
+// The loops of an outline that run the given way round (the union of its polygon), appended to
+// the list; 0 when the engine made nothing of it.
+int loopsOf(Workspace* w, SList* outline, const DrawAttr& attr, SList* out)
+{
+    SList work {};
+    if (!Item_AddPolygon(&work, outline, &attr, -1, kPolyPlain)) {
+        Vtx_FreeList(outline, 1);
+        return 0;
+    }
+    if (!PolyEng_MergeItemList(w, &work)) {
+        Item_FreeAll(&work);
+        return 0;
+    }
+    while (Item* i = Item_First(&work))
+        Item_MoveToList(i, &work, out);
+    return 1;
+}
+
+// An outline that crosses itself as the simple polygons it encloses, into the target; the first.
+// The union keeps the loops that run counter-clockwise, so the outline goes in both ways round.
+Item* simplePolygons(PieceRun& s, SList* outline, const DrawAttr& attr)
+{
+    Workspace* w = s.r->imp->w;
+    SList* reverse = Node_NewList();
+    for (const Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v))
+        Vtx_Append(reverse, v->x, v->y, 0);
+    Vtx_Reverse(reverse);
+    SList work {};
+    loopsOf(w, outline, attr, &work);
+    loopsOf(w, reverse, attr, &work);
+    Item* first = Item_First(&work);
+    for (Item* i = first; i; i = i->next)
+        Vtr_MarkCopper(i);
+    if (!s.a.enter) {
+        while (Item* i = Item_First(&work))
+            Item_MoveToList(i, &work, s.a.target);
+    } else if (s.a.net) {
+        Item_SpliceListWithRefsTo(w, &work, s.a.net);
+    } else {
+        Item_SpliceListWithRefs(w, &work, s.a.target);
+    }
+    return first;
+}
+
 // The polygon of a closed outline into the target (or the pad pieces), marked as copper.
 Item* copperPolygon(PieceRun& s, const Header& h, SList* outline, const DrawAttr& attr)
 {
@@ -256,6 +300,8 @@ Item* copperPolygon(PieceRun& s, const Header& h, SList* outline, const DrawAttr
         return i;
     }
     Vtx_DropRepeats(outline);
+    if (Vtx_ListCount(outline) >= 4 && !PolyEng_IsSimple(outline))
+        return simplePolygons(s, outline, polyAttr);
     if (Vtx_ListCount(outline) < 4 || PolyEng_GetOrientation(outline) == 0) {
         Vtx_FreeList(outline, 1);
         return nullptr;

@@ -154,6 +154,30 @@ TEST_F(VtrBuildTest, PartRotationIsBroughtIntoTheCircleAndMNegatesIt)
     }
 }
 
+TEST_F(VtrBuildTest, CopperShapeCrossingItselfBecomesItsSimplePolygons)
+{
+    // A bow tie: its two triangles, each on the layer, marked as copper until the import ends.
+    setUpLayers(kVtrV30, 4);
+    VtrReader* r = reader("COPCLS 4 10 1\n0 0\n100 100\n100 0\n0 100\n*END*\n");
+    const int before = Dsn_Items(f_.w)->count;
+    VtrPieceArgs a;
+    a.target = Dsn_Items(f_.w);
+    a.count = 1;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vtr_ReadPieces(r, a), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(Dsn_Items(f_.w)->count, before + 2) << log;
+    for (Item* i = Item_Last(Dsn_Items(f_.w)); i && i != Item_Last(Dsn_Items(f_.w))->previous->previous; i = i->previous) {
+        EXPECT_EQ(Item_GetKind(i), kItemPolygon);
+        EXPECT_EQ(i->layer, layer(0));
+        EXPECT_TRUE(i->kind & kItemMark);
+        Box box {};
+        Item_GetBox(&box, i);
+        EXPECT_EQ(box.ymax - box.ymin, 100 * kMilUnits);
+        EXPECT_EQ(box.xmax - box.xmin, 50 * kMilUnits) << "half the tie";
+    }
+}
+
 TEST_F(VtrBuildTest, ArcChordsKeepWithinTheToleranceAndTheStep)
 {
     // Radius one inch, tolerance half a mil: chords of 2 acos(0.9995), about 3.62 degrees.
