@@ -144,6 +144,8 @@ void Vtr_PadPiecesToPins(VtrImport* imp, PartDef* decal, std::vector<VtrPadPiece
 void Vtr_CopyDecalToPart(Workspace* w, const PartDef* decal, PartDef* part);
 void Vtr_CopyGraphics(Workspace* w, const SList* from, SList* to);
 void Vtr_DropPlaceholderPins(Workspace* w, PlacedComp* c);
+// A text (not entered in its layer) in the import's text style on the default text layer.
+void Vtr_DefaultText(VtrImport* imp, SList* list, const char* text, int32_t x, int32_t y);
 
 // Miscellaneous data, plane nets and thermal pads (vtr_misc.cpp).
 int Vtr_ReadMiscSection(VtrReader* r);

@@ -104,8 +104,9 @@ int readPadGroup(VtrReader* r, PartDef* decal, VtrPadChain* raw)
     if (Vtr_ClassifyCurrent(r) != kVtrRecord)
         return Vtr_LineError(r, 6);
     int32_t pinNumber = 0, lines = 0;
-    if (r->count < 3 || std::strcmp(r->texts[0], "PAD") != 0 || Vtr_TokInt(r, 1, &pinNumber) ||
-        Vtr_TokInt(r, 2, &lines) || lines < 0)
+    if (std::strcmp(r->texts[0], "PAD") != 0)
+        return Vtr_LineError(r, 37);
+    if (r->count < 3 || Vtr_TokInt(r, 1, &pinNumber) || Vtr_TokInt(r, 2, &lines) || lines < 0)
         return Vtr_LineError(r, 7);
     if (imp->version >= kVtrV30) {
         VtrSavedPosition saved;
@@ -219,6 +220,10 @@ int readDecal(VtrReader* r)
     PartDef* decal = decalPart(imp, h.name);
     if (!decal)
         return Vtr_LineError(r, 36);
+    if (imp->version < kVtrV30 && !Item_First(Part_RefdesItems(decal))) {
+        // Old decals carry no label of their designator: "Ref" at the origin stands for it.
+        Vtr_DefaultText(imp, Part_RefdesItems(decal), "Ref", h.x, h.y);
+    }
     std::vector<VtrPadPiece> padPieces;
     if (readBody(r, h, decal, &padPieces)) {
         dropPadPieces(&padPieces);

@@ -174,8 +174,6 @@ int readLabels(VtrReader* r, PlacedComp* c, int32_t count)
 void placeRefdes(VtrImport* imp, PlacedComp* c, const PartRecord& p)
 {
     SList* texts = Comp_GetRefdesTexts(c);
-    TextStyle style = imp->textStyle;
-    style.prev = style.next = nullptr;
     if (Item_First(texts)) {
         for (Item* t = Item_First(texts); t; t = t->next) {
             t->text.sx = t->text.ex = p.refX;
@@ -184,8 +182,7 @@ void placeRefdes(VtrImport* imp, PlacedComp* c, const PartRecord& p)
         }
         return;
     }
-    const DrawAttr attr {imp->textLayer ? imp->textLayer : Layer_CurrentList(imp->w)->head, imp->textAperture, 1, -1};
-    Item_CreateText(imp->w, texts, c->refdes, p.refX, p.refY, p.refX, p.refY, &style, &attr, nullptr, 0);
+    Vtr_DefaultText(imp, texts, c->refdes, p.refX, p.refY);
 }
 
 void joinNets(Workspace* w, PartDef* part, PlacedComp* c)
@@ -242,6 +239,14 @@ int Vtr_ReadPartSection(VtrReader* r)
             Vtr_NextLine(r);
     }
     return 0;
+}
+
+void Vtr_DefaultText(VtrImport* imp, SList* list, const char* text, int32_t x, int32_t y)
+{
+    TextStyle style = imp->textStyle;
+    style.prev = style.next = nullptr;
+    const DrawAttr attr {imp->textLayer ? imp->textLayer : Layer_CurrentList(imp->w)->head, imp->textAperture, 1, -1};
+    Item_CreateText(imp->w, list, text, x, y, x, y, &style, &attr, nullptr, 0);
 }
 
 void Vtr_DropPlaceholderPins(Workspace* w, PlacedComp* c)

@@ -312,6 +312,27 @@ TEST_F(VtrBuildTest, DecalPinsShareTheGroupOfPinZeroAndOnTopCopperLinesGoToTheSi
     EXPECT_EQ(kinds(Part_Graphic(decal), kItemLine, layer(25)).size(), 1u) << "top copper moves to the silk";
 }
 
+TEST_F(VtrBuildTest, OldDecalWithoutTextsGetsRefAndPadGroupsMustBeginWithPad)
+{
+    // Before V3.0: name, two words, origin, a real, pieces, terminals, stacks, a word, texts.
+    VtrReader* r = section(kVtrV21, "*PARTDECAL*\nOLD X X 10 20 1.0 0 1 0 X 0\nT0 0\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vtr_ReadDecalSection(r), 0);
+    std::string log = testing::internal::GetCapturedStderr();
+    PartDef* decal = Part_Find(imp_.build.decals, "OLD");
+    ASSERT_NE(decal, nullptr) << log;
+    Item* ref = Item_First(Part_RefdesItems(decal));
+    ASSERT_NE(ref, nullptr);
+    EXPECT_STREQ(Item_TextGetRaw(ref), "Ref");
+    EXPECT_EQ(Item_TextGetStart(ref).x, 10 * kMilUnits);
+    EXPECT_EQ(Part_Pins(decal)->count, 1);
+    r = section(kVtrV30, "*PARTDECAL*\nNOPAD I 0 0 0 1 1 0 0\nT0 0\nSTACK 0 3\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Vtr_ReadDecalSection(r), 1);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("line 4: the part decal's pad stacks must begin with a PAD line"), std::string::npos) << log;
+}
+
 TEST_F(VtrBuildTest, PartTypeAlternatesAreNamedAfterTheirDecalOrNumbered)
 {
     std::string log;
