@@ -1,5 +1,6 @@
 // The Voltrace MISC section: attribute values of placed parts and the plane layers with their nets;
 // after the file, the plane pass that makes those layers power layers with thermal pads.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "model/pin.h"
 #include "model/via.h"
 #include "model/xf_point.h"
+#include "translators/cadcore/cadx_lists.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/voltrace/vtr_build.h"
 #include "translators/voltrace/vtr_import.h"
@@ -157,14 +159,21 @@ void thermalPins(VtrImport* imp, Net* net, Layer* layer)
     }
 }
 
+// A name of the via name list, without regard to case.
+bool isViaName(const VtrImport* imp, const std::string& name)
+{
+    return Cadx_FindByName(name.c_str(), &imp->vias) != nullptr;
+}
+
 void thermalVias(VtrImport* imp, Net* net, Layer* layer)
 {
     for (Via* v = Via_First(Net_GetVias(net)); v; v = v->next) {
         if (!v->padstack)
             continue;
         bool thermal = imp->version < kVtrV30;
-        for (const VtrViaDef& d : imp->viaDefs)
-            thermal = thermal || thermalPoint(imp, 1, d.name, v->x, v->y);
+        for (const VtrConnPoint& p : imp->connPoints)
+            thermal = thermal || (p.kind == 1 && p.thermal && isViaName(imp, p.name) &&
+                                  std::llabs(int64_t {p.x} - v->x) <= 3 && std::llabs(int64_t {p.y} - v->y) <= 3);
         if (thermal)
             v->padstack = Vtr_ThermalPadstack(imp->w, v->padstack, layer);
     }
