@@ -16,14 +16,16 @@ record as the import reads them:
   *POUR*     every zone: its outline (POUROUT, ten tokens: a hatch grid below the hatch width
              makes the copper solid), each filled polygon (HATOUT, a hairline of 2 um so that the
              import's growing by half of it keeps the area) and each of its holes (VOIDOUT)
-  *PARTDECAL* one decal per footprint and side: the pads as terminals in the decal's own frame
+  *PARTDECAL* one decal per footprint and side: its silk screen segments as open pieces on the
+             top silk screen, the pads as terminals in the decal's own frame
              (worked back from the first footprint's pads through the import's placement: x
              negated for the bottom, turned, moved) and one pad stack per pad (round, square,
              finger or oblong finger, with its drill)
   *PARTTYPE* one part type per decal, its pins named after KiCad's pads (a name that cannot be a
              pin name, too long or with a full stop, becomes P and the pad's number)
   *PART*     every footprint: reference, part type, position, rotation (negated with the mirror
-             word M for the bottom, so that the import turns it back to KiCad's), no labels
+             word M for the bottom, so that the import turns it back to KiCad's), and its reference
+             designator as a label on the top silk screen of the decal
   *ROUTE*    every net's tracks, arcs and vias under a *SIGNAL* line, each a connection between
              the net's pads nearest its ends: a track's ends, an arc's start, centre (CW or CCW)
              and end, on its layer with its width; a via named at a point on no layer
@@ -210,6 +212,32 @@ def pad_lines(fp, pad):
     return [top, inner, bottom]
 
 
+def silk_lines(fp):
+    """The footprint's silk screen segments as open pieces on the top silk screen of the decal."""
+    out = []
+    for g in fp.GraphicalItems():
+        if g.GetClass() != "MGRAPHIC" or g.GetShape() != pcbnew.SHAPE_T_SEGMENT:
+            continue
+        if g.GetLayer() not in (pcbnew.F_SilkS, pcbnew.B_SilkS):
+            continue
+        a, b = to_decal(fp, g.GetStart()), to_decal(fp, g.GetEnd())
+        out += ["OPEN 2 %s %d -1" % (mm(g.GetWidth()), SILK_TOP), "%s %s" % (mm(a[0]), mm(a[1])),
+                "%s %s" % (mm(b[0]), mm(b[1]))]
+    return out
+
+
+def refdes_label(fp):
+    """The reference designator as the part's label, in the decal's frame."""
+    ref = fp.Reference()
+    x, y = to_decal(fp, ref.GetPosition())
+    angle = ref.GetTextAngleDegrees() - rotation(fp)
+    if fp.IsFlipped():
+        angle = -angle
+    return ["VALUE %s %s %.3f %d %s %s N CENTER CENTER" % (mm(x), mm(y), angle % 360.0, SILK_TOP,
+                                                          mm(ref.GetTextHeight()), mm(ref.GetTextThickness())),
+            "Ref.Des."]
+
+
 def decal_key(fp):
     return (str(fp.GetFPID().GetLibItemName()), fp.IsFlipped())
 
@@ -227,7 +255,9 @@ def decals(board, out):
         name = "%s%s" % (key[0].replace(" ", "_"), "_B" if key[1] else "")
         names[key] = name
         pads = list(fp.Pads())
-        out.append("%s M 0 0 0 %d %d 0 0" % (name, len(pads), len(pads)))
+        lines = silk_lines(fp)
+        out.append("%s M 0 0 %d %d %d 0 0" % (name, len(lines) // 3, len(pads), len(pads)))
+        out += lines
         for pad in pads:
             x, y = to_decal(fp, pad.GetPosition())
             out.append("T%s %s" % (mm(x), mm(y)))
@@ -248,9 +278,10 @@ def parts(board, names, out, facts):
     for fp in board.GetFootprints():
         r = rotation(fp)
         flipped = fp.IsFlipped()
-        out.append("%s %s %s %.3f U %s 0 -1 0 -1 0" % (fp.GetReference(), names[decal_key(fp)],
+        out.append("%s %s %s %.3f U %s 0 -1 0 -1 1" % (fp.GetReference(), names[decal_key(fp)],
                                                       point(fp.GetPosition()), (-r) % 360.0 if flipped else r,
                                                       "M" if flipped else "N"))
+        out += refdes_label(fp)
         facts.append("part %s %s %.3f %d %d" % (fp.GetReference(), up(fp.GetPosition()), r, 1 if flipped else 0,
                                                len(list(fp.Pads()))))
         for name, pad in zip(pin_names(fp), fp.Pads()):

@@ -184,8 +184,9 @@ protected:
         EXPECT_GT(tracks, 100);
         EXPECT_EQ(missing, 0);
     }
-    // Every footprint a component at pcbnew's place, rotation and side, its pads where pcbnew has
-    // them (within 2 units: a part turned by 45 degrees rounds each pin's place).
+    // Every footprint a component at pcbnew's place, rotation and side with its designator's text,
+    // its pads where pcbnew has them (within 2 units: a part turned by 45 degrees rounds each
+    // pin's place).
     void checkParts(const std::vector<Fact>& all)
     {
         int parts = 0, pins = 0;
@@ -201,6 +202,10 @@ protected:
                 EXPECT_NEAR(std::fmod(c->rotation + 360.0, 360.0), wanted, 0.01) << w[0];
                 EXPECT_EQ(c->mirror, w[4] == "1" ? 2 : 0) << w[0];
                 EXPECT_EQ(Comp_GetPins(c)->count, std::stoi(w[5])) << w[0];
+                bool refdes = false; // the label of the reference designator
+                for (const Item* t = Item_First(Comp_GetRefdesTexts(c)); t; t = t->next)
+                    refdes = refdes || w[0] == Item_TextGetRaw(t);
+                EXPECT_TRUE(refdes) << w[0];
             } else if (f.kind == "pin") {
                 ++pins;
                 ASSERT_NE(c, nullptr) << w[0];
@@ -215,6 +220,14 @@ protected:
         }
         EXPECT_GT(parts, 0);
         EXPECT_GT(pins, parts);
+        int drawn = 0; // components that show their decal's silk screen lines
+        for (PlacedComp* c = Comp_DesignList(f_.w)->head; c; c = c->next) {
+            bool silk = false;
+            for (const Item* i = Item_First(Comp_GetItems(c)); i; i = i->next)
+                silk = silk || (Item_GetKind(i) == kItemLine && Layer_GetType(i->layer) == 7);
+            drawn += silk;
+        }
+        EXPECT_GT(drawn, 0);
     }
     // The filled copper of every zone: polygons on its layer, of its net, as large as pcbnew's
     // within 1 %.
