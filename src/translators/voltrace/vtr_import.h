@@ -189,10 +189,6 @@ struct VtrImport {
     VtrRouteStandIns routeStandIns;
     bool partsRead = false; // the PART section placed this file's parts
     VtrBuild build;         // decals, part types, pours and plane nets of this import
-
-    // STAND-IN: the sections whose readers are not built yet are passed over; their lines are
-    // counted here and the import reports them.
-    int32_t skippedLines[kVtrSectionCount] {};
 };
 
 // The reader (vtr_reader.cpp).

@@ -33,11 +33,6 @@
 
 namespace {
 
-constexpr const char* kSectionNames[kVtrSectionCount] = {
-    "", "REMARK", "", "", "", "", "PCB", "END", "MATRIX", "LINES", "TEXT", "VIA", "POUR", "PARTDECAL",
-    "PARTTYPE", "PART", "CONN", "NET", "ROUTE", "SIGNAL", "MISC", "STANDARD", "GET", "CLUSTER", "TESTPOINT",
-    "JUMPER", "CONNECTION"};
-
 struct Meter {
     long size = 0;
     long total = 0;
@@ -50,18 +45,6 @@ bool isDataSection(int code)
     case kVtrPart: case kVtrRoute: case kVtrMisc: case kVtrTestpoint: case kVtrJumper: return true;
     default: return false;
     }
-}
-
-// A data section without a reader of its own is passed over to the next section line and its lines
-// counted, so that the import reports what it left out.
-int skipSection(VtrReader* r, int code)
-{
-    while (Vtr_NextLine(r)) {
-        if (Vtr_ClassifyCurrent(r) != kVtrRecord)
-            break;
-        ++r->imp->skippedLines[code];
-    }
-    return 0;
 }
 
 int readSection(VtrReader* r, int code)
@@ -78,7 +61,7 @@ int readSection(VtrReader* r, int code)
     case kVtrPartType: return Vtr_ReadPartTypeSection(r);
     case kVtrPart: return Vtr_ReadPartSection(r);
     case kVtrMisc: return Vtr_ReadMiscSection(r);
-    default: return skipSection(r, code);
+    default: return Vtr_NextLine(r), 0; // every data section has its reader
     }
 }
 
@@ -132,15 +115,12 @@ int sectionLoop(VtrImport* imp, Meter* m)
     return 0;
 }
 
-// STAND-IN: what the readers not built yet would have taken: the passed-over sections with their
-// line counts, what the route reader met of steps not built, and the CAM documents (not read).
+// STAND-IN: what the readers not built yet would have taken: what the route reader met of steps
+// not built, and the CAM documents (not read into layers).
 void reportSkipped(const VtrImport* imp)
 {
     std::string list;
     const auto add = [&list](const std::string& part) { list += (list.empty() ? "" : ", ") + part; };
-    for (int code = 0; code < kVtrSectionCount; ++code)
-        if (imp->skippedLines[code])
-            add(std::string(kSectionNames[code]) + " " + std::to_string(imp->skippedLines[code]) + " lines");
     const VtrRouteStandIns& s = imp->routeStandIns;
     const VtrBuild& b = imp->build;
     const std::pair<int32_t, const char*> counted[] = {{s.teardrops, "teardrops"},
