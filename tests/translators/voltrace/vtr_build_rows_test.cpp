@@ -333,6 +333,44 @@ TEST_F(VtrBuildTest, OldDecalWithoutTextsGetsRefAndPadGroupsMustBeginWithPad)
     EXPECT_NE(log.find("line 4: the part decal's pad stacks must begin with a PAD line"), std::string::npos) << log;
 }
 
+// A copper piece of pin number 0 for a pin without any pad: on inner copper a padstack of the
+// custom aperture alone; on top copper a single pad; on bottom copper a single pad on side 1.
+struct PadPieceRow {
+    const char* name;
+    int fileLayer;
+    int kind, side;
+};
+
+class VtrPadPieceOfBarePin : public VtrBuildTest, public testing::WithParamInterface<PadPieceRow> {};
+
+TEST_P(VtrPadPieceOfBarePin, PieceAloneIsThePinsPad)
+{
+    const PadPieceRow& row = GetParam();
+    const std::string piece = "COPCLS 4 5 " + std::to_string(row.fileLayer) + " 0\n-10 -10\n10 -10\n10 10\n-10 10\n";
+    VtrReader* r = section(kVtrV30, "*PARTDECAL*\nBARE I 0 0 1 1 0 0 0\n" + piece + "T0 0\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vtr_ReadDecalSection(r), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    PartDef* decal = Part_Find(imp_.build.decals, "BARE");
+    ASSERT_NE(decal, nullptr) << log;
+    Pin* p = Part_Pins(decal)->first;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->kind, row.kind);
+    const int32_t pad = row.kind == kPinPadstack ? Pstk_PadAperture(p->padstack, layer(row.fileLayer - 1)) : p->aperture;
+    ASSERT_NE(aperture(pad), nullptr);
+    EXPECT_EQ(aperture(pad)->GetType(), 6);
+    if (row.kind == kPinPadstack) {
+        EXPECT_EQ(Pstk_PadAperture(p->padstack, layer(0)), -1) << "the inner layer alone";
+    } else {
+        EXPECT_EQ(p->side, row.side);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VtrPadPieceOfBarePin,
+                         testing::Values(PadPieceRow {"Inner", 2, kPinPadstack, 0}, PadPieceRow {"Top", 1, kPinSinglePad, 0},
+                                         PadPieceRow {"Bottom", 4, kPinSinglePad, 1}),
+                         [](const testing::TestParamInfo<PadPieceRow>& info) { return std::string(info.param.name); });
+
 TEST_F(VtrBuildTest, PartTypeAlternatesAreNamedAfterTheirDecalOrNumbered)
 {
     std::string log;
