@@ -246,6 +246,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PourPieceRow {"full ring of an arc back to its start", "POLY 1 1 10 1\n100 0\n0 0 0 3600\n100 0\n", 30, ""},
                     PourPieceRow {"short arc to its start adds the end only", "POLY 1 1 10 1\n100 0\n0 0 0 100\n100 0\n", -1,
                                   ""},
+                    PourPieceRow {"end half a mil short of its start goes round", "POLY 1 1 10 1\n100 0\n0 0 0 100\n100 -0.5\n",
+                                  30, ""},
+                    PourPieceRow {"end nearer its start adds the end only", "POLY 1 1 10 1\n100 0\n0 0 0 100\n100 -0.4999\n",
+                                  -1, ""},
+                    PourPieceRow {"half a turn to its start goes round", "POLY 1 1 10 1\n100 0\n0 0 0 1800\n100 0\n", 30, ""},
+                    PourPieceRow {"just under half a turn adds the end only", "POLY 1 1 10 1\n100 0\n0 0 0 -1799\n100 0\n", -1,
+                                  ""},
                     PourPieceRow {"circle of two opposite points", "CIRCLE 2 0 10 1\n-50 0\n50 0\n", 20, ""},
                     PourPieceRow {"header without its layer", "POLY 4 0 10\n", -1, "the outline needs its corner"},
                     PourPieceRow {"another word", "LINE 4 0 10 1\n", -1, "a POLY or CIRCLE outline was expected"},
@@ -370,6 +377,26 @@ INSTANTIATE_TEST_SUITE_P(Rows, VtrPadPieceOfBarePin,
                          testing::Values(PadPieceRow {"Inner", 2, kPinPadstack, 0}, PadPieceRow {"Top", 1, kPinSinglePad, 0},
                                          PadPieceRow {"Bottom", 4, kPinSinglePad, 1}),
                          [](const testing::TestParamInfo<PadPieceRow>& info) { return std::string(info.param.name); });
+
+TEST_F(VtrBuildTest, PadPieceOfAPinTheDecalLacksIsIgnored)
+{
+    VtrReader* r = section(kVtrV30, "*PARTDECAL*\nONE I 0 0 1 1 0 0 0\nCOPCLS 4 5 1 5\n-10 -10\n10 -10\n10 10\n-10 10\n"
+                                    "T0 0\n");
+    const CapDefList* caps = Dsn_Of(f_.w)->capLibs[0];
+    int before = 0;
+    for (const CapDef* d = caps->first; d; d = d->next)
+        ++before;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vtr_ReadDecalSection(r), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    PartDef* decal = Part_Find(imp_.build.decals, "ONE");
+    ASSERT_NE(decal, nullptr) << log;
+    EXPECT_EQ(Part_Pins(decal)->first->aperture, -1) << "the pin has no pad of it";
+    int after = 0;
+    for (const CapDef* d = caps->first; d; d = d->next)
+        ++after;
+    EXPECT_EQ(after, before) << "no custom aperture was made";
+}
 
 TEST_F(VtrBuildTest, PartTypeAlternatesAreNamedAfterTheirDecalOrNumbered)
 {
