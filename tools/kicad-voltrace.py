@@ -13,7 +13,19 @@ record as the import reads them:
              width, mirror word and justification, then the text (its line breaks made blanks)
   *LINES*    the board outline, one open piece per Edge.Cuts segment
   *VIA*      one via definition per via size (diameter and drill), round on every layer class
-  *PART*     every footprint: reference, footprint name, position, rotation, side
+  *POUR*     every zone: its outline (POUROUT, ten tokens: a hatch grid below the hatch width
+             makes the copper solid), each filled polygon (HATOUT, a hairline of 2 um so that the
+             import's growing by half of it keeps the area) and each of its holes (VOIDOUT)
+  *PARTDECAL* one decal per footprint and side: its silk screen segments as open pieces on the
+             top silk screen, the pads as terminals in the decal's own frame
+             (worked back from the first footprint's pads through the import's placement: x
+             negated for the bottom, turned, moved) and one pad stack per pad (round, square,
+             finger or oblong finger, with its drill)
+  *PARTTYPE* one part type per decal, its pins named after KiCad's pads (a name that cannot be a
+             pin name, too long or with a full stop, becomes P and the pad's number)
+  *PART*     every footprint: reference, part type, position, rotation (negated with the mirror
+             word M for the bottom, so that the import turns it back to KiCad's), and its reference
+             designator as a label on the top silk screen of the decal
   *ROUTE*    every net's tracks, arcs and vias under a *SIGNAL* line, each a connection between
              the net's pads nearest its ends: a track's ends, an arc's start, centre (CW or CCW)
              and end, on its layer with its width; a via named at a point on no layer
@@ -23,7 +35,8 @@ record as the import reads them:
 
 Coordinates are millimetres with six decimals, so that they are exact in the import's unit (2 nm);
 y is KiCad's negated (Voltrace's y grows upwards). The import reads the PCB, TEXT, VIA and MISC
-layer data, ROUTE and TESTPOINT; LINES and PART are there so that the file is a whole board.
+layer data, LINES, POUR, PARTDECAL, PARTTYPE, PART, ROUTE and TESTPOINT. A net without pads has
+no pin for its connections to name: its tracks are left out (and out of out.txt).
 
 out.txt lists what pcbnew reports, one record a line, lengths in nanometres with y upwards:
 
@@ -34,9 +47,13 @@ out.txt lists what pcbnew reports, one record a line, lengths in nanometres with
     arc layer sx sy ex ey cx cy width net  an arc track: start, end, centre
     netvia name x y net                a via of a net
     testpoint kind x y side net        a test point as the file gives it
+    part ref x y rotation side pins    a footprint: position, orientation, 1 flipped, pad count
+    pin ref name x y                   a pad of a footprint as a pin of the file (its name there)
+    zone layer net area outlines       a zone's filled copper: area in square nanometres
 
 Exit code 2 without pcbnew.
 """
+import math
 import sys
 
 try:
@@ -108,7 +125,7 @@ def outline(board, out):
         if d.GetLayer() != pcbnew.Edge_Cuts or d.GetClass() != "PCB_SHAPE":
             continue
         k += 1
-        out += ["BOARD%d BOARD 0 0 0 1 0" % k, "OPEN 2 %s 0 -1" % mm(d.GetWidth()),
+        out += ["BOARD%d BOARD 0 0 1" % k, "OPEN 2 %s 0 -1" % mm(d.GetWidth()),
                 point(d.GetStart()), point(d.GetEnd())]
     out.append("")
 
@@ -127,21 +144,190 @@ def vias(board, out, facts):
     out.append("")
 
 
-def parts(board, out):
+def own_pin_names(fp):
+    """The file's pin name of each pad of the footprint that gives its decal, in pad order."""
+    names = []
+    for i, pad in enumerate(fp.Pads()):
+        name = pad.GetName()
+        ok = 0 < len(name) <= 8 and "." not in name and " " not in name
+        names.append(name if ok else "P%d" % (i + 1))
+    return names
+
+
+DECAL_PINS = {}  # decal key -> [(pin name, x, y in the decal's frame)] of the footprint giving it
+
+
+def pin_names(fp):
+    """The pin name of each pad: that of the decal's pad at the same place (footprints of one decal
+    need not list their pads in the same order, and pads without a name are told apart so)."""
+    key = decal_key(fp)
+    if key not in DECAL_PINS:
+        DECAL_PINS[key] = [(n,) + to_decal(fp, p.GetPosition()) for n, p in zip(own_pin_names(fp), fp.Pads())]
+    pins = DECAL_PINS[key]
+    names = []
+    for pad in fp.Pads():
+        x, y = to_decal(fp, pad.GetPosition())
+        names.append(min(pins, key=lambda e: (e[1] - x) ** 2 + (e[2] - y) ** 2)[0] if pins else "P1")
+    return names
+
+
+def rotation(fp):
+    return fp.GetOrientationDegrees() % 360.0
+
+
+def to_decal(fp, p):
+    """A world point (KiCad's) in the decal's frame: moved, turned back, x negated for the bottom."""
+    a = math.radians(rotation(fp))
+    dx, dy = p.x - fp.GetPosition().x, -(p.y - fp.GetPosition().y)
+    u, v = dx * math.cos(a) + dy * math.sin(a), -dx * math.sin(a) + dy * math.cos(a)
+    return (-u if fp.IsFlipped() else u, v)
+
+
+def pad_lines(fp, pad):
+    """Three pad lines (top, inner, bottom) of the pad in the decal's frame."""
+    sx, sy = pad.GetSize().x, pad.GetSize().y
+    drill = min(pad.GetDrillSize().x, pad.GetDrillSize().y) if pad.GetAttribute() != pcbnew.PAD_ATTRIB_SMD else 0
+    rel = pad.GetOrientationDegrees() - rotation(fp)
+    if fp.IsFlipped():
+        rel = -rel
+    rel %= 180.0
+    shape = pad.GetShape()
+    copper = pad.GetAttribute() != pcbnew.PAD_ATTRIB_NPTH or sx > drill
+    if not copper:
+        body = "0 R"
+    elif shape == pcbnew.PAD_SHAPE_CIRCLE or (shape == pcbnew.PAD_SHAPE_OVAL and sx == sy):
+        body = "%s R" % mm(sx)
+    elif sx == sy and rel % 90.0 == 0:
+        body = "%s S" % mm(sx)
+    else:
+        kind = "OF" if shape == pcbnew.PAD_SHAPE_OVAL else "RF"
+        if sx < sy:
+            sx, sy, rel = sy, sx, (rel + 90.0) % 180.0
+        body = "%s %s %.3f %s 0" % (mm(sy), kind, rel, mm(sx))
+    through = drill > 0
+    top = "-2 %s%s" % (body, (" " + mm(drill)) if drill and body.endswith(("R", "S")) else
+                       (" " + mm(drill)) if drill else "")
+    inner = "-1 %s" % (body if through and copper else "0 R")
+    bottom = "0 %s" % (body if through and copper else "0 R")
+    return [top, inner, bottom]
+
+
+def silk_lines(fp):
+    """The footprint's silk screen segments as open pieces on the top silk screen of the decal."""
+    out = []
+    for g in fp.GraphicalItems():
+        if g.GetClass() != "MGRAPHIC" or g.GetShape() != pcbnew.SHAPE_T_SEGMENT:
+            continue
+        if g.GetLayer() not in (pcbnew.F_SilkS, pcbnew.B_SilkS):
+            continue
+        a, b = to_decal(fp, g.GetStart()), to_decal(fp, g.GetEnd())
+        out += ["OPEN 2 %s %d -1" % (mm(g.GetWidth()), SILK_TOP), "%s %s" % (mm(a[0]), mm(a[1])),
+                "%s %s" % (mm(b[0]), mm(b[1]))]
+    return out
+
+
+def refdes_label(fp):
+    """The reference designator as the part's label, in the decal's frame."""
+    ref = fp.Reference()
+    x, y = to_decal(fp, ref.GetPosition())
+    angle = ref.GetTextAngleDegrees() - rotation(fp)
+    if fp.IsFlipped():
+        angle = -angle
+    return ["VALUE %s %s %.3f %d %s %s N CENTER CENTER" % (mm(x), mm(y), angle % 360.0, SILK_TOP,
+                                                          mm(ref.GetTextHeight()), mm(ref.GetTextThickness())),
+            "Ref.Des."]
+
+
+def decal_key(fp):
+    return (str(fp.GetFPID().GetLibItemName()), fp.IsFlipped())
+
+
+def decals(board, out):
+    """One decal and part type per footprint and side; the first footprint gives the geometry."""
+    first = {}
+    for fp in board.GetFootprints():
+        first.setdefault(decal_key(fp), fp)
+    for fp in first.values():
+        pin_names(fp)  # the footprint that gives the decal gives its pins' names
+    names = {}
+    out += ["*PARTDECAL*  ITEMS", ""]
+    for k, (key, fp) in enumerate(sorted(first.items())):
+        name = "%s%s" % (key[0].replace(" ", "_"), "_B" if key[1] else "")
+        names[key] = name
+        pads = list(fp.Pads())
+        lines = silk_lines(fp)
+        out.append("%s M 0 0 %d %d %d 0 0" % (name, len(lines) // 3, len(pads), len(pads)))
+        out += lines
+        for pad in pads:
+            x, y = to_decal(fp, pad.GetPosition())
+            out.append("T%s %s" % (mm(x), mm(y)))
+        for i, pad in enumerate(pads):
+            out += ["PAD %d 3" % (i + 1)] + pad_lines(fp, pad)
+    out += ["", "*PARTTYPE*   ITEMS", ""]
+    for key, fp in sorted(first.items()):
+        pins = [e[0] for e in DECAL_PINS.get(key, [])] or pin_names(fp)
+        out.append("%s %s I UND 0 0 %d" % (names[key], names[key], len(pins)))
+        for i in range(0, len(pins), 16):
+            out.append(" ".join(pins[i:i + 16]))
+    out.append("")
+    return names
+
+
+def parts(board, names, out, facts):
     out += ["*PART*       ITEMS", ""]
     for fp in board.GetFootprints():
-        out.append("%s %s %s %.1f U %s" % (fp.GetReference(), fp.GetFPID().GetLibItemName(), point(fp.GetPosition()),
-                                           fp.GetOrientationDegrees(), "M" if fp.IsFlipped() else "N"))
+        r = rotation(fp)
+        flipped = fp.IsFlipped()
+        out.append("%s %s %s %.3f U %s 0 -1 0 -1 1" % (fp.GetReference(), names[decal_key(fp)],
+                                                      point(fp.GetPosition()), (-r) % 360.0 if flipped else r,
+                                                      "M" if flipped else "N"))
+        out += refdes_label(fp)
+        facts.append("part %s %s %.3f %d %d" % (fp.GetReference(), up(fp.GetPosition()), r, 1 if flipped else 0,
+                                               len(list(fp.Pads()))))
+        for name, pad in zip(pin_names(fp), fp.Pads()):
+            facts.append("pin %s %s %s" % (fp.GetReference(), name, up(pad.GetPosition())))
+    out.append("")
+
+
+def chain_points(chain):
+    return [chain.CPoint(i) for i in range(chain.PointCount())]
+
+
+def poly(points, layer, width):
+    return ["POLY %d 0 %s %d" % (len(points), width, layer)] + [point(p) for p in points]
+
+
+def pours(board, numbers, out, facts):
+    """Every zone's outline and filled copper, its holes as voids."""
+    out += ["*POUR*       POUR ITEMS", ""]
+    for k, zone in enumerate(board.Zones()):
+        for lid in zone.GetLayerSet().Seq():
+            if lid not in numbers or not zone.IsOnCopperLayer():
+                continue
+            n = numbers[lid][0]
+            net = (zone.GetNetname() or "NONET").replace(" ", "_")
+            name = "PZ%d_%d" % (k, n)
+            outline = chain_points(zone.Outline().Outline(0))
+            out += ["%s POUROUT 0 0 1 0 %s %s 0.001 0.5" % (name, name, net)] + poly(outline, n, "0.254")
+            filled = zone.GetFilledPolysList(lid)
+            filled.Unfracture(pcbnew.SHAPE_POLY_SET.PM_FAST)
+            for i in range(filled.OutlineCount()):
+                hatch = "H%s_%d" % (name, i)
+                out += ["%s HATOUT 0 0 1 0 %s" % (hatch, name)] + poly(chain_points(filled.Outline(i)), n, "0.002")
+                for h in range(filled.HoleCount(i)):
+                    out += ["V%s_%d VOIDOUT 0 0 1 0 %s" % (hatch, h, hatch)] + \
+                        poly(chain_points(filled.Hole(i, h)), n, "0.002")
+            facts.append("zone %d %s %d %d" % (n, net, int(filled.Area()), filled.OutlineCount()))
     out.append("")
 
 
 def pads_by_net(board):
-    """net name -> [(position, "REF.PAD")]"""
+    """net name -> [(position, "REF.PIN")]"""
     pads = {}
     for fp in board.GetFootprints():
-        for pad in fp.Pads():
+        for name, pad in zip(pin_names(fp), fp.Pads()):
             if pad.GetNetname() and pad.GetName():
-                pads.setdefault(pad.GetNetname(), []).append((pad.GetPosition(), "%s.%s" % (fp.GetReference(), pad.GetName())))
+                pads.setdefault(pad.GetNetname(), []).append((pad.GetPosition(), "%s.%s" % (fp.GetReference(), name)))
     return pads
 
 
@@ -186,9 +372,11 @@ def routes(board, numbers, out, facts):
             by_net.setdefault(net_name(t), []).append(t)
     pads = pads_by_net(board)
     for name in sorted(by_net):
+        own = pads.get(by_net[name][0].GetNetname(), [])
+        if not own:
+            continue  # no pin for its connections to name
         out.append("*SIGNAL* %s 0 0" % name)
         for t in by_net[name]:
-            own = pads.get(t.GetNetname(), [])
             out.append("%s %s" % (nearest_pin(own, t.GetStart()), nearest_pin(own, t.GetEnd())))
             w = mm(t.GetWidth())
             if t.GetClass() == "PCB_VIA":
@@ -258,8 +446,10 @@ def main():
     texts(board, numbers, out, facts)
     outline(board, out)
     vias(board, out, facts)
-    parts(board, out)
+    names = decals(board, out)
+    parts(board, names, out, facts)
     routes(board, numbers, out, facts)
+    pours(board, numbers, out, facts)
     testpoints(board, out, facts)
     layer_data(board, numbers, out, facts)
     out.append("*END*     OF ASCII OUTPUT FILE")

@@ -22,6 +22,7 @@
 #include "translators/cadcore/cadx_custom.h"
 #include "translators/cadcore/cadx_lists.h"
 #include "translators/cadcore/cadx_names.h"
+#include "translators/voltrace/vtr_build.h"
 #include "translators/voltrace/vtr_registry.h"
 
 struct FontRec;
@@ -141,11 +142,10 @@ struct VtrConnPoint {
     std::bitset<256> layers, keep;
 };
 
-// STAND-IN: what the route reader met that belongs to steps not built yet (drawn teardrops, jumper
-// labels, plane-net flags of old files, and pins of parts the passed-over PART
-// section would have placed); counted so that the import reports it.
+// STAND-IN: what the route reader met that belongs to steps not built yet (drawn teardrops and
+// jumper labels); counted so that the import reports it.
 struct VtrRouteStandIns {
-    int32_t teardrops = 0, jumperLabels = 0, planeNets = 0, pins = 0;
+    int32_t teardrops = 0, jumperLabels = 0;
 };
 
 struct VtrImport {
@@ -187,11 +187,8 @@ struct VtrImport {
     std::vector<VtrJumperDef> jumperDefs;
     std::vector<VtrConnPoint> connPoints; // newest last
     VtrRouteStandIns routeStandIns;
-    bool partsRead = false; // the PART section placed this file's parts (its reader is not built yet)
-
-    // STAND-IN: the sections whose readers are not built yet are passed over; their lines are
-    // counted here and the import reports them.
-    int32_t skippedLines[kVtrSectionCount] {};
+    bool partsRead = false; // the PART section placed this file's parts
+    VtrBuild build;         // decals, part types, pours and plane nets of this import
 };
 
 // The reader (vtr_reader.cpp).

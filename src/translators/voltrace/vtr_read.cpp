@@ -19,6 +19,7 @@
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/layer.h"
+#include "model/part_def.h"
 #include "model/workspace.h"
 #include "picking/cur_cursor.h"
 #include "platform/os/os_path.h"
@@ -31,11 +32,6 @@
 #include "translators/voltrace/vtr_import.h"
 
 namespace {
-
-constexpr const char* kSectionNames[kVtrSectionCount] = {
-    "", "REMARK", "", "", "", "", "PCB", "END", "MATRIX", "LINES", "TEXT", "VIA", "POUR", "PARTDECAL",
-    "PARTTYPE", "PART", "CONN", "NET", "ROUTE", "SIGNAL", "MISC", "STANDARD", "GET", "CLUSTER", "TESTPOINT",
-    "JUMPER", "CONNECTION"};
 
 struct Meter {
     long size = 0;
@@ -51,19 +47,6 @@ bool isDataSection(int code)
     }
 }
 
-// STAND-IN: the readers of the drawing items, pours, part decals and types, parts and
-// miscellaneous data are not built yet. Their sections are passed over to the next section line
-// and their lines counted, and the import reports what it left out.
-int skipSection(VtrReader* r, int code)
-{
-    while (Vtr_NextLine(r)) {
-        if (Vtr_ClassifyCurrent(r) != kVtrRecord)
-            break;
-        ++r->imp->skippedLines[code];
-    }
-    return 0;
-}
-
 int readSection(VtrReader* r, int code)
 {
     switch (code) {
@@ -72,7 +55,13 @@ int readSection(VtrReader* r, int code)
     case kVtrRoute: return Vtr_ReadRouteSection(r);
     case kVtrTestpoint: return Vtr_ReadTestPointSection(r);
     case kVtrJumper: return Vtr_ReadJumperSection(r);
-    default: return skipSection(r, code);
+    case kVtrLines: return Vtr_ReadLinesSection(r);
+    case kVtrPour: return Vtr_ReadPourSection(r);
+    case kVtrPartDecal: return Vtr_ReadDecalSection(r);
+    case kVtrPartType: return Vtr_ReadPartTypeSection(r);
+    case kVtrPart: return Vtr_ReadPartSection(r);
+    case kVtrMisc: return Vtr_ReadMiscSection(r);
+    default: return Vtr_NextLine(r), 0; // every data section has its reader
     }
 }
 
@@ -126,31 +115,20 @@ int sectionLoop(VtrImport* imp, Meter* m)
     return 0;
 }
 
-// STAND-IN: what the readers not built yet would have taken: the passed-over sections with their
-// line counts, the plane nets of the layer data (the power layers are not built from them yet),
-// and the power-layer pass asked for, which then finds no power layer.
-void reportSkipped(const VtrImport* imp, int planeNets)
+// STAND-IN: what the readers not built yet would have taken: what the route reader met of steps
+// not built, and the CAM documents (not read into layers).
+void reportSkipped(const VtrImport* imp)
 {
     std::string list;
     const auto add = [&list](const std::string& part) { list += (list.empty() ? "" : ", ") + part; };
-    for (int code = 0; code < kVtrSectionCount; ++code)
-        if (imp->skippedLines[code])
-            add(std::string(kSectionNames[code]) + " " + std::to_string(imp->skippedLines[code]) + " lines");
     const VtrRouteStandIns& s = imp->routeStandIns;
-    const std::pair<int32_t, const char*> route[] = {{s.teardrops, "teardrops"},
-                                                     {s.jumperLabels, "jumper labels"},
-                                                     {s.planeNets, "signal plane layers"},
-                                                     {s.pins, "route pins of unread parts"}};
-    for (const auto& [count, what] : route)
+    const VtrBuild& b = imp->build;
+    const std::pair<int32_t, const char*> counted[] = {{s.teardrops, "teardrops"},
+                                                       {s.jumperLabels, "jumper labels"},
+                                                       {b.camDocStandIns, "CAM documents"}};
+    for (const auto& [count, what] : counted)
         if (count)
             add(std::string(what) + " " + std::to_string(count));
-    size_t nets = 0;
-    for (const VtrLayerInfo& l : imp->layers)
-        nets += l.nets.size();
-    if (nets)
-        add("plane nets " + std::to_string(nets));
-    if (planeNets)
-        add("power-layer pass");
     if (!list.empty())
         Msg_ReportMessage(kSevWarning, kVtrModule, 250, imp->path.c_str(), list.c_str());
 }
@@ -207,12 +185,14 @@ void finishDesign(VtrImport* imp, int planeNets)
     DesignData* d = Dsn_Of(w);
     Cadx_PartPadstackPinsToApertures(d ? d->partLibs[0] : nullptr);
     Cadx_ComponentPadstackPinsToApertures(w, Comp_DesignList(w));
+    Vtr_ClearCopperMarks(w);
 }
 
 void freeImport(VtrImport* imp)
 {
     Vtr_ReaderClose(imp->r);
     imp->r = nullptr;
+    Vtr_BuildFree(imp->w, &imp->build);
     imp->fonts.clear();
     Cadx_PadstackNameFree(&imp->vias);
     Cadx_CustomListFree(&imp->custom);
@@ -238,6 +218,7 @@ int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_
     imp->textStyle = imp->w->settings->textStyle;
     imp->textStyle.prev = imp->textStyle.next = nullptr;
     Cadx_CustomListReset(&imp->custom);
+    imp->build.decals = Part_NewLibrary();
     imp->unit = kVtrMil;
     readSettings(imp, toleranceOverride);
     Vtr_NextLine(imp->r); // a header line sets the version
@@ -252,10 +233,10 @@ int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_
         result = sectionLoop(imp, &m);
     if (result != 9)
         Meter_Update(nullptr, -1);
+    if (result == 0)
+        Vtr_PlanePass(imp);
     if (result != 9)
-        reportSkipped(imp, planeNets);
-    // STAND-IN: the power layers of the plane nets, the pins' thermal pads and the second pass over
-    // the CAM documents belong to the readers not built yet (see skipSection).
+        reportSkipped(imp);
     freeImport(imp);
     if (result)
         Ws_ClearDesign(imp->w);

@@ -51,10 +51,9 @@ Net* signalNet(VtrReader* r, int* failed)
     const int at = imp->version == kVtrV30 ? 2 : 3;
     int32_t flags = 0;
     *failed = Vtr_TokLong(r, at, &flags) ? lineError(r, 67, kSevWarning) : 0;
-    // STAND-IN: before V2.0 the flags name a plane layer of the net; the plane-net list is not
-    // built yet, so the import counts and reports them.
+    // Before V2.0 the flags name a plane layer of the net.
     if (!*failed && imp->version < kVtrV20 && ((flags >> 26) & 31))
-        ++imp->routeStandIns.planeNets;
+        Vtr_AddPlaneNet(imp, net, (flags >> 26) & 31);
     return net;
 }
 
@@ -74,10 +73,6 @@ int dropPointLines(VtrReader* r)
     return 0;
 }
 
-// STAND-IN: the parts of the design come from the PART section, which is passed over still; until
-// it places them, a pin that cannot be found is counted and the route read without it.
-bool partsNotRead(const VtrImport* imp) { return !imp->partsRead; }
-
 // From V3.0 on: the connection's pins and their positions; 1 when a component or pin is missing.
 int placePins(VtrImport* imp, VtrConnection* c)
 {
@@ -88,12 +83,8 @@ int placePins(VtrImport* imp, VtrConnection* c)
             for (Pin* p = Comp_GetPins(c->comp[i]) ? Comp_GetPins(c->comp[i])->first : nullptr; p && !pin; p = p->next)
                 if (Str_CompareNoCase(p->name, c->pin[i].c_str()) == 0)
                     pin = p;
-        if (!pin) {
-            if (!partsNotRead(imp))
-                return 1;
-            ++imp->routeStandIns.pins;
-            continue;
-        }
+        if (!pin)
+            return 1;
         GeomPoint at {pin->x, pin->y};
         const PlacedComp* comp = c->comp[i];
         XfPoint_TransformPoint(comp->x, comp->y, 0, 0, comp->rotation, comp->mirror, &at);
@@ -155,7 +146,7 @@ int Vtr_ReadConnection(VtrReader* r, Net* net, int* routed, VtrConnection* c)
         }
         c->ref[i].assign(token, std::min<size_t>(static_cast<size_t>(dot - token), kVtrNameChars));
         c->pin[i].assign(dot + 1, std::min<size_t>(std::strlen(dot + 1), kVtrNameChars));
-        if (Cadx_AddPinToNet(imp->w, net, c->ref[i].c_str(), c->pin[i].c_str()) && !partsNotRead(imp))
+        if (Cadx_AddPinToNet(imp->w, net, c->ref[i].c_str(), c->pin[i].c_str()))
             return lineError(r, 22);
     }
     *routed = r->count > 2 && r->kinds[2] == kVtrWord && (r->texts[2][0] == 'P' || r->texts[2][0] == 'R');

@@ -151,19 +151,26 @@ TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
     EXPECT_EQ(Cmd_NotImplementedCount(), 0) << "a CAD statement answered as not available";
 }
 
+// A board without a header (it needs no stroke font) whose MISC section makes layer 2 a CAM
+// plane: the power-layer pass, when the flag asks for it, rebuilds that plane's islands.
+constexpr const char* kPlaneBoard = "*PCB*\nMAXIMUMLAYER 2\n*MISC*\nLAYER 2\n{\nPLANE CAM\n}\n*END*\n";
+
+// The planes the power-layer pass rebuilt (the service table takes plain functions).
+int rebuiltPlanes = 0;
+int countRebuild(Workspace*, Layer*) { return ++rebuiltPlanes, 0; }
+
 TEST_F(CadData, PowerLayerFlagReachesTheVoltraceImport)
 {
-    // A board without a header (it needs no stroke font): the import's report of what it passed
-    // over names the power-layer pass when the flag asks for it.
     TempDir dir;
     const std::string path = dir.file("in.asc");
-    std::ofstream(path) << "*PCB*\nMAXIMUMLAYER 2\n*LINES*\nBOARD\n*END*\n";
+    std::ofstream(path) << kPlaneBoard;
+    Trx_Services().rebuildPowerIslands = countRebuild;
     const auto passAsked = [&](int32_t op, int format, int flag) {
         UiResponder_Clear();
+        rebuiltPlanes = 0;
         Cmd_RunOp(f_.w, op, format, flag, 0, 0, 0, path.c_str());
-        const std::vector<std::string> shown = boxes();
-        EXPECT_EQ(shown.size(), 1u) << op << " " << flag;
-        return shown.size() == 1 && shown[0].find("power-layer pass") != std::string::npos;
+        EXPECT_TRUE(boxes().empty()) << op << " " << flag << ": " << (boxes().empty() ? "" : boxes()[0]);
+        return rebuiltPlanes == 1;
     };
     EXPECT_TRUE(passAsked(10297, 3, 1));
     EXPECT_FALSE(passAsked(10297, 3, 0));
@@ -200,19 +207,19 @@ TEST_F(CadData, FormatListMatchesTheDialogsAndFileTypes)
 
 TEST_F(CadData, ImportCommandRecordsTheChosenFormatFlagAndPath)
 {
-    // A board without a header: the import's report names the power-layer pass the answer asked for.
+    // The board's plane is rebuilt by the power-layer pass that the answer asked for.
     TempDir dir;
     const std::string path = dir.file("board.asc");
-    std::ofstream(path) << "*PCB*\nMAXIMUMLAYER 2\n*LINES*\nBOARD\n*END*\n";
+    std::ofstream(path) << kPlaneBoard;
+    rebuiltPlanes = 0;
+    Trx_Services().rebuildPowerIslands = countRebuild;
     answerFormat("CAD_DLG_IN", 2);
     UiResponder_AnswerBox("Power Layers", kIdYes);
     chooser().answers = {path};
     Cmd_Start(f_.w, 146);
     EXPECT_EQ(chooser().types, std::vector<int> {1022});
     EXPECT_EQ(chooser().modes, std::vector<int> {0});
-    ASSERT_FALSE(boxes().empty());
-    EXPECT_NE(boxes().back().find("Voltrace file " + path), std::string::npos) << boxes().back();
-    EXPECT_NE(boxes().back().find("power-layer pass"), std::string::npos) << boxes().back();
+    EXPECT_EQ(rebuiltPlanes, 1) << "the file was imported with the power-layer pass";
     EXPECT_EQ(f_.w->command->done, 1);
 }
 

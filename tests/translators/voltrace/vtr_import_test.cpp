@@ -96,9 +96,10 @@ TEST_F(VtrImportTest, V30BoardInMilsComesInWithLayersViasTextsAndLocks)
     std::string log;
     ASSERT_EQ(importFile(Test_DataPath(kV30), &log), 1) << log;
     // The associated layers of the top and bottom layers get the silk, mask and paste types; the
-    // assembly types become unassigned at the end; two-word names are joined by underscores.
+    // assembly types become unassigned at the end; two-word names are joined by underscores. The
+    // CAM plane of NET1 is a power layer; the mixed plane GND is not.
     const LayerRow rows[] = {{0, "Top_Side", 0},         {1, "GND", 1},
-                             {2, "Inner_Signal", 1},     {3, "Bottom_Side", 3},
+                             {2, "Inner_Signal", 2},     {3, "Bottom_Side", 3},
                              {25, "Silkscreen_Top", 7},  {28, "Silkscreen_Bott", 8},
                              {20, "Solder_Mask_Top", 11}, {27, "Solder_Mask_Bot", 12},
                              {22, "Paste_Mask_Top", 19}, {21, "Paste_Mask_Bott", 20},
@@ -175,19 +176,17 @@ TEST_F(VtrImportTest, V30BoardInMilsComesInWithLayersViasTextsAndLocks)
     EXPECT_STREQ(lock1->value, "7F3A-11");
     EXPECT_STREQ(lock2->value, "C0DE-42");
 
-    // The sections not read yet are named with their line counts, not passed over silently.
-    for (const char* part : {"LINES 7", "PARTDECAL 10", "PARTTYPE 1", "PART 2", "MISC ", "route pins of unread parts 2"})
-        EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
-    EXPECT_EQ(log.find("ROUTE"), std::string::npos) << log;
+    // Every section is read.
+    for (const char* section : {"ROUTE", "LINES", "PART", "MISC", "POUR"})
+        EXPECT_EQ(log.find(std::string(section) + " "), std::string::npos) << log;
 
     // The route: a run on layer 1 to the via, where it goes on on layer 4.
     Net* net = Net_FindByName(f_.w, "NET1");
     ASSERT_NE(net, nullptr);
     std::vector<std::pair<Layer*, int32_t>> runs;
-    for (Item* i = Item_First(Net_GetObjects(net)); i; i = i->next) {
-        ASSERT_EQ(Item_GetKind(i), kItemLine);
-        runs.emplace_back(i->layer, Vtx_First(Item_GetVertices(i))->x);
-    }
+    for (Item* i = Item_First(Net_GetObjects(net)); i; i = i->next)
+        if (Item_GetKind(i) == kItemLine) // the net's pour is a polygon beside them
+            runs.emplace_back(i->layer, Vtx_First(Item_GetVertices(i))->x);
     const std::vector<std::pair<Layer*, int32_t>> expected = {{layer(0), 560 * kMilUnits}, {layer(3), 1000 * kMilUnits}};
     EXPECT_EQ(runs, expected);
     ASSERT_EQ(Net_GetVias(net)->count, 1);
@@ -200,8 +199,9 @@ TEST_F(VtrImportTest, V40BoardInMillimetresComesInWithItsPadShapes)
 {
     std::string log;
     ASSERT_EQ(importFile(Test_DataPath(kV40), &log), 1) << log;
-    const LayerRow rows[] = {{0, "Top", 0},           {1, "Ground_Plane", 1},     {2, "Signal_3", 1},
-                             {3, "Signal_4", 1},      {4, "Power_Plane", 1},      {5, "Bottom", 3},
+    // The CAM planes of GND and of VCC and +3V3 are power layers.
+    const LayerRow rows[] = {{0, "Top", 0},           {1, "Ground_Plane", 2},     {2, "Signal_3", 1},
+                             {3, "Signal_4", 1},      {4, "Power_Plane", 2},      {5, "Bottom", 3},
                              {100, "Silkscreen_Top", 7}, {101, "Silkscreen_Bott", 8}, {102, "Solder_Mask_Top", 11},
                              {103, "Solder_Mask_Bot", 12}, {251, "BrevikZeroLyr", 4}};
     for (const LayerRow& row : rows) {

@@ -1,11 +1,14 @@
 // A whole KiCad demo board (pic_programmer) written as a Voltrace V4.0 file by
 // tools/kicad-voltrace.py, against what pcbnew reported of it (the .txt beside it): its layers
 // with KiCad's names and their types, one padstack per via size with pcbnew's diameter and drill,
-// every board text on its layer near pcbnew's position with its height, the sections the
-// import does not read yet reported; and every track, arc, via and test point where pcbnew says it
-// is (within a unit), one design net for each KiCad net. A second board (StickHub, with arcs) is
-// written at test time when KiCad is installed.
+// every board text on its layer near pcbnew's position with its height; every track, arc, via and
+// test point where pcbnew says it is (within a unit), one design net for each KiCad net; every
+// footprint a component of its reference designator at pcbnew's position, rotation and side with
+// its pads where pcbnew has them, and every zone's filled copper as polygons of its net and layer
+// whose area is within 1 % of pcbnew's. Further boards (StickHub with arcs and parts turned by 45
+// degrees, and boards with parts on the bottom) are written at test time when KiCad is installed.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
+#include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/net.h"
@@ -26,6 +30,8 @@
 #include "model/vertex.h"
 #include "model/via.h"
 #include "model/padstack.h"
+#include "model/part_def.h"
+#include "model/pin.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/voltrace/vtr_test_support.h"
 
@@ -47,7 +53,8 @@ std::vector<Fact> facts(const std::string& path)
         Fact f;
         s >> f.kind;
         const int fixed = f.kind == "text" ? 4 : f.kind == "via" ? 4 : f.kind == "track" ? 7 : f.kind == "arc" ? 9
-                          : f.kind == "netvia" ? 4 : f.kind == "testpoint" ? 5 : 2;
+                          : f.kind == "netvia" ? 4 : f.kind == "testpoint" ? 5 : f.kind == "part" ? 6
+                          : f.kind == "pin" ? 4 : f.kind == "zone" ? 4 : 2;
         for (int i = 0; i < fixed; ++i) {
             std::string w;
             s >> w;
@@ -60,6 +67,23 @@ std::vector<Fact> facts(const std::string& path)
 }
 
 int32_t units(const std::string& nm) { return static_cast<int32_t>(std::stoll(nm) / 2); }
+
+// The area a ring of vertices encloses (shoelace), in square nanometres.
+double ringArea(const SList* ring)
+{
+    double twice = 0.0;
+    for (const Vertex* v = Vtx_First(ring); v && Vtx_Next(v); v = Vtx_Next(v))
+        twice += static_cast<double>(v->x) * Vtx_Next(v)->y - static_cast<double>(Vtx_Next(v)->x) * v->y;
+    return std::fabs(twice) / 2.0 * 4.0;
+}
+
+double polygonArea(const Item* polygon)
+{
+    double area = ringArea(polygon->poly.outline);
+    for (const Item* v = Item_First(polygon->poly.voids); v; v = v->next)
+        area -= ringArea(v->poly.outline);
+    return area;
+}
 
 class VtrKicad : public VtrTest {
 protected:
@@ -160,6 +184,101 @@ protected:
         EXPECT_GT(tracks, 100);
         EXPECT_EQ(missing, 0);
     }
+    // Every footprint a component at pcbnew's place, rotation and side with its designator's text,
+    // its pads where pcbnew has them (within 2 units: a part turned by 45 degrees rounds each
+    // pin's place).
+    void checkParts(const std::vector<Fact>& all)
+    {
+        int parts = 0, pins = 0;
+        for (const Fact& f : all) {
+            const std::vector<std::string>& w = f.words;
+            PlacedComp* c = f.kind == "part" || f.kind == "pin"
+                                ? Comp_FindByRefdes(f_.w, Comp_DesignList(f_.w), w[0].c_str()) : nullptr;
+            if (f.kind == "part") {
+                ++parts;
+                ASSERT_NE(c, nullptr) << w[0];
+                EXPECT_TRUE(near(c->x, c->y, w[1], w[2])) << w[0];
+                const double wanted = std::fmod(std::stod(w[3]) + 360.0, 360.0);
+                EXPECT_NEAR(std::fmod(c->rotation + 360.0, 360.0), wanted, 0.01) << w[0];
+                EXPECT_EQ(c->mirror, w[4] == "1" ? 2 : 0) << w[0];
+                EXPECT_EQ(Comp_GetPins(c)->count, std::stoi(w[5])) << w[0];
+                bool refdes = false; // the label of the reference designator
+                for (const Item* t = Item_First(Comp_GetRefdesTexts(c)); t; t = t->next)
+                    refdes = refdes || w[0] == Item_TextGetRaw(t);
+                EXPECT_TRUE(refdes) << w[0];
+            } else if (f.kind == "pin") {
+                ++pins;
+                ASSERT_NE(c, nullptr) << w[0];
+                bool found = false;
+                for (const Pin* p = Comp_GetPins(c)->first; p && !found; p = p->next) {
+                    const GeomPoint at = Comp_PinLocation(c, p);
+                    found = w[1] == p->name && std::llabs(int64_t {at.x} - units(w[2])) <= 2 &&
+                            std::llabs(int64_t {at.y} - units(w[3])) <= 2;
+                }
+                EXPECT_TRUE(found) << "pin " << w[0] << "." << w[1] << " at " << w[2] << " " << w[3];
+            }
+        }
+        EXPECT_GT(parts, 0);
+        EXPECT_GT(pins, parts);
+        int drawn = 0; // components that show their decal's silk screen lines
+        for (PlacedComp* c = Comp_DesignList(f_.w)->head; c; c = c->next) {
+            bool silk = false;
+            for (const Item* i = Item_First(Comp_GetItems(c)); i; i = i->next)
+                silk = silk || (Item_GetKind(i) == kItemLine && Layer_GetType(i->layer) == 7);
+            drawn += silk;
+        }
+        EXPECT_GT(drawn, 0);
+    }
+    // The filled copper of every zone: polygons on its layer, of its net, as large as pcbnew's
+    // within 1 %.
+    void checkZones(const std::vector<Fact>& all, int wanted)
+    {
+        std::map<std::pair<int, std::string>, double> kicad, mine;
+        std::map<int, double> kicadLayer, mineLayer;
+        int zones = 0;
+        for (const Fact& f : all)
+            if (f.kind == "zone") {
+                ++zones;
+                const int n = std::stoi(f.words[0]);
+                kicad[{n, f.words[1]}] += std::stod(f.words[2]);
+                kicadLayer[n] += std::stod(f.words[2]);
+            }
+        EXPECT_EQ(zones, wanted);
+        for (Net* net = Net_DesignList(f_.w)->head; net; net = net->next)
+            for (const Item* i = Item_First(Net_GetObjects(net)); i; i = i->next)
+                if (Item_GetKind(i) == kItemPolygon && Item_GetPolyParms(i)) {
+                    const int n = Layer_GetNumber(i->layer) + 1;
+                    mine[{n, net->name}] += polygonArea(i);
+                    mineLayer[n] += polygonArea(i);
+                }
+        for (const auto& [key, area] : kicad) {
+            if (key.second.size() <= 15) { // a longer name is cut and made unique
+                EXPECT_NEAR(mine[key], area, area * 0.01) << "zone of " << key.second << " on " << key.first;
+            }
+        }
+        for (const auto& [n, area] : kicadLayer)
+            EXPECT_NEAR(mineLayer[n], area, area * 0.01) << "zones on " << n;
+    }
+    // The board written by the script at test time and imported; false (skipped) without KiCad.
+    bool importBoard(const std::string& board, std::vector<Fact>* all)
+    {
+        // Named by the process: another run of these tests may write its board at the same time.
+        const std::string stem = testing::TempDir() + "vtr_board_" + std::to_string(::getpid());
+        const std::string asc = stem + ".asc", txt = stem + ".txt";
+        const std::string run = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-voltrace.py") + "' '" + board +
+                                "' '" + asc + "' '" + txt + "' 2>/dev/null";
+        const int status = std::system(run.c_str());
+        if (!std::ifstream(board) || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+            return false;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << run;
+        std::string log;
+        EXPECT_EQ(importFile(asc, &log), 1) << log;
+        EXPECT_EQ(log.find("passed over"), std::string::npos) << log;
+        *all = facts(txt);
+        std::remove(asc.c_str());
+        std::remove(txt.c_str());
+        return true;
+    }
     Padstack* padstack(const std::string& name)
     {
         for (Padstack* p = Pstk_Table(f_.w)->first; p; p = p->next)
@@ -213,33 +332,44 @@ TEST_F(VtrKicad, DemoBoardComesInAsPcbnewReportedIt)
     }
     EXPECT_EQ(texts, 19);
     EXPECT_GE(vias, 1);
-    for (const char* part : {"LINES ", "PART "})
-        EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
-    EXPECT_EQ(log.find("ROUTE"), std::string::npos) << log;
+    EXPECT_EQ(log.find("passed over"), std::string::npos) << "every section is read\n" << log;
     checkRoutes(all);
+    checkParts(all);
+    checkZones(all, 1);
+    EXPECT_EQ(Comp_DesignList(f_.w)->head != nullptr, true);
     EXPECT_EQ(f_.w->view->centre[kEditorCam].x, 153670000 / 2) << "the board's centre";
 }
 
 TEST_F(VtrKicad, ArcBoardRoutesLandWherePcbnewSaysTheTracksAre)
 {
-    const std::string board = "/usr/share/kicad/demos/stickhub/StickHub.kicad_pcb";
-    const std::string asc = testing::TempDir() + "vtr_stickhub.asc", txt = testing::TempDir() + "vtr_stickhub.txt";
-    const std::string run = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-voltrace.py") + "' '" + board + "' '" +
-                            asc + "' '" + txt + "' 2>/dev/null";
-    const int status = std::system(run.c_str());
-    if (!std::ifstream(board) || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+    std::vector<Fact> all;
+    if (!importBoard("/usr/share/kicad/demos/stickhub/StickHub.kicad_pcb", &all))
         GTEST_SKIP() << "KiCad's pcbnew or its demo boards are not installed";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << run;
-    std::string log;
-    ASSERT_EQ(importFile(asc, &log), 1) << log;
-    const std::vector<Fact> all = facts(txt);
     int arcs = 0;
     for (const Fact& f : all)
         arcs += f.kind == "arc";
     EXPECT_GT(arcs, 100);
     checkRoutes(all);
-    std::remove(asc.c_str());
-    std::remove(txt.c_str());
+    checkParts(all);
+    checkZones(all, 5);
 }
+
+// Boards with parts on the bottom, four copper layers and several zones.
+class VtrKicadBoards : public VtrKicad, public testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(VtrKicadBoards, PartsAndZonesComeInAsPcbnewReportsThem)
+{
+    std::vector<Fact> all;
+    if (!importBoard(std::string("/usr/share/kicad/demos/") + GetParam().first, &all))
+        GTEST_SKIP() << "KiCad's pcbnew or its demo boards are not installed";
+    checkParts(all);
+    checkZones(all, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, VtrKicadBoards,
+                         testing::Values(std::make_pair("video/video.kicad_pcb", 2),
+                                         std::make_pair("kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213.kicad_pcb", 3),
+                                         std::make_pair("interf_u/interf_u.kicad_pcb", 1),
+                                         std::make_pair("custom_pads_test/custom_pads_test.kicad_pcb", 1)));
 
 } // namespace

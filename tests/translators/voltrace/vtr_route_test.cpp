@@ -8,6 +8,7 @@
 
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/list.h"
 #include "model/net.h"
 #include "model/padstack.h"
 #include "model/vertex.h"
@@ -29,6 +30,7 @@ protected:
     // The sections of the text read as the import's loop reads them; the first failing result.
     int read(const std::string& text, std::string* log = nullptr)
     {
+        placeNamedPins(text);
         VtrReader* r = reader(text + "*END*\n");
         testing::internal::CaptureStderr();
         int result = 0;
@@ -136,7 +138,26 @@ TEST_F(VtrRoute, TwoConnectionsOfANetAndTheNextSignal)
         << log;
     EXPECT_EQ(net("N1"), (std::vector<std::string> {"L0 0,0 100,0", "L1 0,50 100,50"}));
     EXPECT_EQ(net("N2"), (std::vector<std::string> {"L0 0,90 100,90"}));
-    EXPECT_EQ(imp_.routeStandIns.pins, 6) << "the pins of parts the import does not read yet are counted";
+    // Every pin a connection names is on the net of its signal.
+    const auto pins = [this](const char* name) {
+        int n = 0;
+        for (ListNode* e = Net_GetPinList(Net_FindByName(f_.w, name))->head; e; e = e->next)
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(pins("N1"), 3);
+    EXPECT_EQ(pins("N2"), 2);
+}
+
+TEST_F(VtrRoute, ConnectionToAPinOfNoPlacedPartEndsTheSection)
+{
+    std::string log;
+    VtrReader* r = reader("*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 NOPART.1\n0 0 1 10 0\n100 0 31 10 0\n*END*\n");
+    Vtr_NextLine(r);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Vtr_ReadRouteSection(r), 1);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("line 3: a pin of the connection is not on a part"), std::string::npos) << log;
 }
 
 TEST_F(VtrRoute, UndefinedViaIsReportedAndTheRouteGoesOn)

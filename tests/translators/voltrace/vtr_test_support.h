@@ -5,8 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
+#include <sstream>
 #include <string>
+
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/part_def.h"
+#include "model/pin.h"
 
 #include "core/pref_settings.h"
 #include "model/layer.h"
@@ -73,7 +82,8 @@ protected:
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             c = c == '/' ? '_' : c; // the rows of a parameterised test
-        const std::string path = testing::TempDir() + "vtr_" + name + ".asc";
+        // Named by the process too: another run of these tests may write the same test's file.
+        const std::string path = testing::TempDir() + "vtr_" + name + "_" + std::to_string(::getpid()) + ".asc";
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
@@ -88,6 +98,38 @@ protected:
         VtrReader* r = reader("*PCB*\nMAXIMUMLAYER " + std::to_string(count) + "\n*END*\n");
         Vtr_NextLine(r);
         Vtr_ReadGeneralParams(r);
+    }
+
+    // The components and pins that the connection lines of the text name and the design lacks,
+    // placed far from every route point: route tests read routes without a PART section, and a
+    // connection to a pin of no placed part ends the route section.
+    void placeNamedPins(const std::string& text)
+    {
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream tokens(line);
+            std::string t[2];
+            tokens >> t[0] >> t[1];
+            for (const std::string& token : t) {
+                const size_t dot = token.find('.');
+                if (dot == std::string::npos || dot == 0 || !std::isalpha(static_cast<unsigned char>(token[0])))
+                    continue;
+                const std::string ref = token.substr(0, dot), pin = token.substr(dot + 1);
+                CompList* comps = Comp_DesignList(f_.w);
+                PlacedComp* c = Comp_FindByRefdes(f_.w, comps, ref.c_str());
+                if (!c) {
+                    PartDef* part = Part_Add(Dsn_Of(f_.w)->partLibs[0], ref.c_str());
+                    c = Comp_Create(f_.w, comps, part, -50000000, -50000000, 0.0, 0, Part_Pins(part), Part_Graphic(part));
+                    Comp_SetRefdes(c, ref.c_str());
+                }
+                bool found = false;
+                for (const Pin* p = Comp_GetPins(c)->first; p && !found; p = p->next)
+                    found = pin == p->name;
+                if (!found)
+                    Pin_Create(f_.w, Comp_GetPins(c), nullptr, 0, 0, kPinSinglePad, -1, 0, pin.c_str());
+            }
+        }
     }
 
     Layer* layer(int32_t number) { return Layer_Find(Layer_CurrentList(f_.w), number); }

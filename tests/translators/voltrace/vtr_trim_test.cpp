@@ -82,6 +82,7 @@ protected:
     }
     std::vector<std::string> route(const std::string& points)
     {
+        placeNamedPins("R8.1 R9.1\n");
         VtrReader* r = reader("*VIA*\nVA 20 3\n-2 60 A 30\n-1 60 A 30\n0 60 A 30\n*ROUTE*\n*SIGNAL* N1 0 0\nR8.1 R9.1\n" +
                               points + "*END*\n");
         Vtr_NextLine(r);
