@@ -141,11 +141,11 @@ struct VtrConnPoint {
     std::bitset<256> layers, keep;
 };
 
-// STAND-IN: what the route reader met that belongs to steps not built yet (drawn teardrops, jumper
-// labels, plane-net flags of old files, and pins of parts the passed-over PART
+// STAND-IN: what the route reader met that belongs to steps not built yet (drawn teardrops on
+// finger pads, plane-net flags of old files, and pins of parts the passed-over PART
 // section would have placed); counted so that the import reports it.
 struct VtrRouteStandIns {
-    int32_t teardrops = 0, jumperLabels = 0, planeNets = 0, pins = 0;
+    int32_t teardrops = 0, planeNets = 0, pins = 0;
 };
 
 struct VtrImport {

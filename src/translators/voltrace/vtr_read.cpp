@@ -138,7 +138,6 @@ void reportSkipped(const VtrImport* imp, int planeNets)
             add(std::string(kSectionNames[code]) + " " + std::to_string(imp->skippedLines[code]) + " lines");
     const VtrRouteStandIns& s = imp->routeStandIns;
     const std::pair<int32_t, const char*> route[] = {{s.teardrops, "teardrops"},
-                                                     {s.jumperLabels, "jumper labels"},
                                                      {s.planeNets, "signal plane layers"},
                                                      {s.pins, "route pins of unread parts"}};
     for (const auto& [count, what] : route)

@@ -532,6 +532,73 @@ INSTANTIATE_TEST_SUITE_P(
                     JumperRow {"an unknown type", "J2 WD 100 2000 10 0 P1", "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n",
                                0}));
 
+struct LabelRow {
+    const char* fault;
+    const char* type; // the JUMPER line and its label lines
+    const char* points;
+    int lines;                       // LINE items in the design's list
+    std::vector<std::string> labels; // "text x,y rotation justification layer", in mils
+};
+
+class VtrJumperLabels : public VtrRoute, public testing::WithParamInterface<LabelRow> {};
+
+TEST_P(VtrJumperLabels, TextsOfTheRow)
+{
+    const LabelRow& row = GetParam();
+    ASSERT_EQ(Vtr_LoadStrokeFont(&imp_, "ROMANSIM"), 0);
+    Item* before = static_cast<Item*>(Dsn_Items(f_.w)->tail); // the fixture's own items end here
+    std::string log;
+    ASSERT_EQ(read(std::string("*JUMPER*\n") + row.type + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n" + row.points, &log),
+              0)
+        << log;
+    std::vector<std::string> texts;
+    int lines = 0;
+    for (Item* i = before ? before->next : Item_First(Dsn_Items(f_.w)); i; i = i->next) {
+        lines += Item_GetKind(i) == kItemLine;
+        if (Item_GetKind(i) != kItemText)
+            continue;
+        const GeomPoint at = Item_TextGetStart(i);
+        const TextStyle* style = Item_TextGetStyle(i);
+        EXPECT_EQ(Item_TextGetEnd(i).x, at.x);
+        EXPECT_EQ(style->flags & kTextMirrored, 0) << row.fault;
+        EXPECT_EQ(i->aperture, Vtr_RoundAperture(&imp_, 8 * kMilUnits)) << row.fault;
+        const auto mil = [](int32_t v) { return std::to_string(std::lround(double(v) / kMilUnits)); };
+        texts.push_back(std::string(Item_TextGetRaw(i)) + " " + mil(at.x) + "," + mil(at.y) + " " +
+                        std::to_string(std::lround(style->rotation)) + " " + std::to_string(style->justification) +
+                        " " + std::to_string(i->layer->number));
+    }
+    EXPECT_EQ(lines, row.lines) << row.fault;
+    EXPECT_EQ(texts, row.labels) << row.fault << "\n" << log;
+}
+
+// Justification codes: LEFT DOWN 17, CENTER UP 12, RIGHT UP 10.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VtrJumperLabels,
+    testing::Values(
+        LabelRow {"a jumper shorter than its type's minimum gets labels but no drawing",
+                  "J1 WD 2000 3000 10 3 P1\nVALUE 10 20 90 1 50 8 N LEFT DOWN\nNAME 0 -30 0 2 40 8 M CENTER UP\n"
+                  "BOTH 0 0 0 200 40 8 N LEFT DOWN\n",
+                  "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n",
+                  0,
+                  {"J1 10,20 90 17 0", "Ref.Des.=J1 0,-30 0 12 1"}},
+        LabelRow {"a jumper drawn from its end turns its labels half round",
+                  "J1 WD 100 3000 10 1 P1\n"
+                  "VALUE 10 20 90 1 50 8 N LEFT DOWN\n",
+                  "0 0 1 10 0 JUMPER J1 E\n1000 0 31 10 0\n",
+                  2,
+                  {"J1 990,-20 270 17 0"}},
+        LabelRow {"an upright label flips to read from the right",
+                  "J1 WD 100 3000 10 1 P1\n"
+                  "VALUE 10 20 90 1 50 8 N LEFT DOWN ORTHO\n",
+                  "0 0 1 10 0 JUMPER J1 E\n1000 0 31 10 0\n",
+                  2,
+                  {"J1 990,-20 90 10 0"}},
+        LabelRow {"a jumper up the y axis",
+                  "J1 W 100 3000 10 1 P1\nFULL_NAME 10 20 0 1 50 8 N LEFT DOWN\n",
+                  "0 0 1 10 0 JUMPER J1 S\n0 1000 31 10 0\n",
+                  0,
+                  {"Ref.Des.=J1 -20,10 90 17 0"}}));
+
 TEST_F(VtrRoute, JumperFromItsEndPointIsFramedFromThatEnd)
 {
     ASSERT_EQ(Vtr_LoadStrokeFont(&imp_, "ROMANSIM"), 0);
