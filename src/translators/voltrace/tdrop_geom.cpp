@@ -11,6 +11,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRangeSlack = 0.003490658503988659; // 0.2 degree
 constexpr double kSameEnd = 100.0;                   // units: a point this near an end is on it
+constexpr int32_t kTangentReach = 1000000;           // second point of a tangent, 2 mm off
 
 // To nearest, halves toward zero.
 int32_t nearestHalfDown(double v)
@@ -397,6 +398,15 @@ int Tdrop_TangentCircles(VtrPoint t0, VtrPoint t1, VtrPoint e, double m, VtrPoin
     *c1 = at(t1.x + nx * *r1, t1.y + ny * *r1);
     *c2 = at(t1.x - nx * *r2, t1.y - ny * *r2);
     return 0;
+}
+
+VtrPoint Tdrop_ArcTangentPoint(VtrPoint g, VtrPoint t)
+{
+    const double rx = double(t.x) - g.x, ry = double(t.y) - g.y, rho = std::hypot(rx, ry);
+    if (!(rho > 0.0))
+        return t;
+    const double reach = std::min<double>(kTangentReach, std::max(rho, 1.0));
+    return {Tdrop_Round(t.x - ry / rho * reach), Tdrop_Round(t.y + rx / rho * reach)};
 }
 
 int Tdrop_SimilitudeCentre(VtrPoint c1, double r1, VtrPoint c2, double r2, VtrPoint* out)

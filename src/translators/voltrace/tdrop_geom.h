@@ -67,5 +67,7 @@ int Tdrop_TangentArc(VtrPoint a, VtrPoint b, VtrPoint e, VtrPoint* centre, doubl
 // outside, one either side of the line: 0, or -1.
 int Tdrop_TangentCircles(VtrPoint t0, VtrPoint t1, VtrPoint e, double m, VtrPoint* c1, VtrPoint* c2, double* r1,
                          double* r2);
+// A second point of the tangent at t to the circle about g, counter-clockwise from t.
+VtrPoint Tdrop_ArcTangentPoint(VtrPoint g, VtrPoint t);
 // The internal centre of similitude of circles apart, else the external one: 0, or -1.
 int Tdrop_SimilitudeCentre(VtrPoint c1, double r1, VtrPoint c2, double r2, VtrPoint* out);

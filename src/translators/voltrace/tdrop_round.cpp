@@ -16,9 +16,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kLongestArc = 150000000.0; // a draw of a larger radius is drawn straight
 constexpr double kShortestSweep = 0.001;
-constexpr double kArcEndBack = 0.05;       // how far before a short trace arc's end the tip goes
-constexpr int32_t kTangentReach = 1000000; // second point of a trace tangent, 2 mm off the tip
-constexpr double kTouchSlack = 2.0;        // units a rounded tangent point may stand off its circle
+constexpr double kArcEndBack = 0.05; // how far before a short trace arc's end the tip goes
+constexpr double kTouchSlack = 2.0;  // units a rounded tangent point may stand off its circle
 
 struct RoundFrame {
     VtrPoint o {}; // the pad centre in board coordinates
@@ -62,14 +61,6 @@ bool tangentPoints(const RoundFrame& f, VtrPoint t, VtrPoint* p, VtrPoint* q)
 {
     const double out = norm(t) * norm(t) - double(f.r) * f.r;
     return out >= 0.0 && Tdrop_CircleCircle({0, 0}, t, f.r, std::sqrt(out), p, q) == 0;
-}
-
-// The second point of the trace arc's tangent at t.
-VtrPoint tangentPoint(VtrPoint g, VtrPoint t)
-{
-    const double rx = double(t.x) - g.x, ry = double(t.y) - g.y, rho = std::hypot(rx, ry);
-    const double reach = std::min<double>(kTangentReach, std::max(rho, 1.0));
-    return {Tdrop_Round(t.x - ry / rho * reach), Tdrop_Round(t.y + rx / rho * reach)};
 }
 
 // Where the draw from t towards e first meets the base circle. The 100-unit slack of the on-segment
@@ -318,7 +309,7 @@ int Tdrop_RoundArcLineDraws(TeardropJob* job)
     VtrPoint t {}, p {}, q {}, m {};
     if (!arcLineReach(*job, &f) || !onlyPointOnArc(*job, f, f.reach, &t))
         return -1;
-    const VtrPoint s = tangentPoint(f.g, t);
+    const VtrPoint s = Tdrop_ArcTangentPoint(f.g, t);
     if (Tdrop_LineCircle({0, 0}, f.r, s, t) < 0 || !tangentPoints(f, t, &p, &q) ||
         Tdrop_CrossLines(s, t, p, q, &m, false) || Tdrop_PointOnSegment(p, m, q))
         return -1;
@@ -333,7 +324,7 @@ int Tdrop_RoundArcCurveDraws(TeardropJob* job)
     VtrPoint x {}, t {}, p {}, q {}, m {}, second {};
     if (!onlyPointOnArc(*job, f, f.r, &x) || !arcCurveTip(*job, f, x, &t))
         return -1;
-    const VtrPoint s = tangentPoint(f.g, t);
+    const VtrPoint s = Tdrop_ArcTangentPoint(f.g, t);
     if (!arcCurveChord(f, s, t, &p, &q) ||
         Tdrop_SegmentHitsArc(circle(f.g, Tdrop_Distance(f.g, f.f)), p, q, &m, &second) < 0)
         return -1;

@@ -141,11 +141,11 @@ struct VtrConnPoint {
     std::bitset<256> layers, keep;
 };
 
-// STAND-IN: what the route reader met that belongs to steps not built yet (drawn teardrops on
-// finger pads, plane-net flags of old files, and pins of parts the passed-over PART
-// section would have placed); counted so that the import reports it.
+// STAND-IN: what the route reader met that belongs to steps not built yet (plane-net flags of old
+// files, and pins of parts the passed-over PART section would have placed); counted so that the
+// import reports it.
 struct VtrRouteStandIns {
-    int32_t teardrops = 0, planeNets = 0, pins = 0;
+    int32_t planeNets = 0, pins = 0;
 };
 
 struct VtrImport {
@@ -352,7 +352,7 @@ int Vtr_TrimArcEnds(VtrArc* arc, int32_t a, int32_t b);
 // Teardrops (vtr_teardrop.cpp): the teardrop at the pad of corner b (padAtB) or a of the segment
 // from a to b, a trace arc when arc is given (its centre, and whether it runs clockwise from the
 // pad end). The count: -1 or 0 when none is made, 5 for the outline points, else the number of
-// the job's draws (2 to 97); -2 for draws on a finger pad, not built yet.
+// the job's draws (2 to 97).
 struct DrawAttr;
 struct Layer;
 struct TeardropJob;

@@ -37,6 +37,14 @@ int32_t bodySize(const VtrImport* imp, const VtrJumperDef& def, int32_t length)
     return o;
 }
 
+// The layer of jumper drawings: the first of type 7, else the zero layer.
+Layer* drawingLayer(const VtrImport* imp)
+{
+    LayerList* layers = Layer_CurrentList(imp->w);
+    Layer* layer = layers ? Layer_FindByType(layers, 7) : nullptr;
+    return layer ? layer : imp->zeroLayer;
+}
+
 // The style of a label's text: ROMANSIM at the label's height, turned with the jumper's frame and
 // kept upright as the label asks, never mirrored.
 TextStyle labelStyle(const VtrImport* imp, const VtrFontRecord& font, VtrLabel label, double frameDegrees)
@@ -108,10 +116,7 @@ int Vtr_DrawJumper(VtrReader* r, const VtrJumperDef& def, VtrPoint from, VtrPoin
     }
     if (!def.display || length < def.minLength || length > def.maxLength)
         return 0;
-    LayerList* layers = Layer_CurrentList(imp->w);
-    Layer* layer = layers ? Layer_FindByType(layers, 7) : nullptr;
-    if (!layer)
-        layer = imp->zeroLayer;
+    Layer* layer = drawingLayer(imp);
     if (!layer) {
         Msg_ReportMessage(kSevWarning, kVtrModule, 254, imp->path.c_str(), static_cast<int>(r->line));
         return 0;

@@ -137,8 +137,7 @@ void reportSkipped(const VtrImport* imp, int planeNets)
         if (imp->skippedLines[code])
             add(std::string(kSectionNames[code]) + " " + std::to_string(imp->skippedLines[code]) + " lines");
     const VtrRouteStandIns& s = imp->routeStandIns;
-    const std::pair<int32_t, const char*> route[] = {{s.teardrops, "teardrops"},
-                                                     {s.planeNets, "signal plane layers"},
+    const std::pair<int32_t, const char*> route[] = {{s.planeNets, "signal plane layers"},
                                                      {s.pins, "route pins of unread parts"}};
     for (const auto& [count, what] : route)
         if (count)

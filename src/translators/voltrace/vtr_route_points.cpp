@@ -247,8 +247,6 @@ void makeTeardrop(RouteState* s, bool padAtB, bool onArc)
         Vtr_TeardropItems(imp->w, s->c->net, s->attr, layer, s->prev.width, points);
     else if (made > 1)
         Vtr_TeardropDrawItems(imp, s->c->net, s->attr, layer, job);
-    else if (made == -2)
-        ++imp->routeStandIns.teardrops; // STAND-IN: drawn teardrops on finger pads, counted and reported
 }
 
 // Whether this point line is the centre of an arc: the arc's teardrops wait for its end.

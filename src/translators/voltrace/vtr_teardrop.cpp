@@ -33,6 +33,10 @@ const VtrPadEntry* padAt(VtrImport* imp, const VtrConnection& c, const VtrRouteP
                          const VtrRoutePoint& cornerA, TeardropSetup* at)
 {
     const int32_t layer = cornerA.layer;
+    // A via or jumper pad has no part: its frame is placed at the pad itself, so that a finger
+    // pad's offset and turn count from the via.
+    if (corner.kind == 1 || corner.kind == 2)
+        at->pin = {corner.x, corner.y};
     if (corner.kind == 1)
         return viaPad(imp, corner.token5.c_str(), layer);
     if (corner.kind == 2) {
@@ -79,8 +83,7 @@ int Vtr_BuildTeardrop(VtrImport* imp, const VtrConnection& c, const VtrRoutePoin
     Tdrop_SetupJob(job, at, *pad, group);
     if (group.style == 1)
         return Tdrop_BuildOutline(job, points);
-    const int made = Tdrop_BuildDraws(job);
-    return made > 0 ? job->drawCount : made;
+    return Tdrop_BuildDraws(job) > 0 ? job->drawCount : -1;
 }
 
 void Vtr_TeardropDrawItems(VtrImport* imp, Net* net, DrawAttr attr, Layer* layer, const TeardropJob& job)

@@ -14,6 +14,7 @@
 
 #include "translators/voltrace/tdrop_draws.h"
 #include "translators/voltrace/tdrop_geom.h"
+#include "translators/voltrace/tdrop_test_support.h"
 
 namespace {
 
@@ -44,11 +45,6 @@ TeardropJob straightJob(int32_t shape, int32_t size, int32_t inner, int32_t widt
     return job;
 }
 
-double turnOf(VtrPoint o, VtrPoint a, VtrPoint b)
-{
-    return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
-}
-
 // The geometry every fan must have: one tip, ends never beyond the base circle of radius r and on
 // it from draw onCircleFrom on, the first two the outer edges and the rest between them.
 void expectFan(const TeardropJob& job, VtrPoint tip, double r, int onCircleFrom)
@@ -56,18 +52,19 @@ void expectFan(const TeardropJob& job, VtrPoint tip, double r, int onCircleFrom)
     ASSERT_GE(job.drawCount, 2);
     const TeardropDraw& a = job.draws[0];
     const TeardropDraw& b = job.draws[1];
-    const double edge = turnOf(tip, a.end, b.end);
+    const double edge = TdropTest_Turn(tip, a.end, b.end);
     for (int i = 0; i < job.drawCount; ++i) {
         const TeardropDraw& d = job.draws[i];
         EXPECT_EQ(d.start.x, tip.x) << i;
         EXPECT_EQ(d.start.y, tip.y) << i;
         EXPECT_LE(Tdrop_Distance(d.end, kRoundPad), r + 1.5) << i;
-        if (i >= onCircleFrom)
+        if (i >= onCircleFrom) {
             EXPECT_NEAR(Tdrop_Distance(d.end, kRoundPad), r, 1.5) << i;
+        }
         if (i >= 2) {
             // Between the two edges, seen from the tip.
-            EXPECT_GE(turnOf(tip, a.end, d.end) * edge, -1e-6 * std::fabs(edge)) << i;
-            EXPECT_GE(turnOf(tip, d.end, b.end) * edge, -1e-6 * std::fabs(edge)) << i;
+            EXPECT_GE(TdropTest_Turn(tip, a.end, d.end) * edge, -1e-6 * std::fabs(edge)) << i;
+            EXPECT_GE(TdropTest_Turn(tip, d.end, b.end) * edge, -1e-6 * std::fabs(edge)) << i;
         }
         if (!d.arc)
             continue;
@@ -109,7 +106,8 @@ TEST_P(TdropRoundStraight, FanOfTheRow)
     const VtrPoint tip = job.draws[0].start;
     EXPECT_NEAR(Tdrop_Distance(tip, kRoundPad), row.tipDistance * kU, 1.0) << row.fault;
     // The tip lies on the trace.
-    EXPECT_NEAR(turnOf(kRoundPad, job.farEnd, tip) / Tdrop_Distance(kRoundPad, job.farEnd), 0.0, 1.0) << row.fault;
+    EXPECT_NEAR(TdropTest_Turn(kRoundPad, job.farEnd, tip) / Tdrop_Distance(kRoundPad, job.farEnd), 0.0, 1.0)
+        << row.fault;
     expectFan(job, tip, row.baseRadius * kU, 0);
     for (int i = 0; i < job.drawCount; ++i) {
         const TeardropDraw& d = job.draws[i];
@@ -266,8 +264,9 @@ TEST_P(TdropRoundArc, FanOfTheRow)
     // The tip lies on the trace arc, at the reach from the pad centre.
     EXPECT_NEAR(Tdrop_Distance(tip, job.arcCentre), row.rho * kU, 1.5) << row.fault;
     EXPECT_EQ(Tdrop_AngleOnArc(job.arcCentre, job.arcStart, job.arcSweep, tip), 0) << row.fault;
-    if (row.tipDistance > 0)
+    if (row.tipDistance > 0) {
         EXPECT_NEAR(Tdrop_Distance(tip, kRoundPad), row.tipDistance * kU, 1.5) << row.fault;
+    }
     // Line draws end on the base circle; curve draws at their aim points on the chord, but an
     // annular pad's are cut back to the ring, all but the two edges at a width of 100 %.
     expectFan(job, tip, row.baseRadius * kU, row.style == 2 ? 0 : row.shape == 3 ? 2 : kTdropMaxDraws);
@@ -278,7 +277,7 @@ TEST_P(TdropRoundArc, FanOfTheRow)
         if (!d.arc)
             continue;
         // Tangent to the trace at the tip: the centres of trace and draw in line with the tip.
-        const double off = turnOf(tip, d.centre, job.arcCentre) / Tdrop_Distance(tip, job.arcCentre);
+        const double off = TdropTest_Turn(tip, d.centre, job.arcCentre) / Tdrop_Distance(tip, job.arcCentre);
         EXPECT_NEAR(off, 0.0, 2.0) << row.fault << " draw " << i;
     }
 }

@@ -423,7 +423,6 @@ TEST_P(VtrArcTeardrops, TipOnTheArc)
     EXPECT_NEAR(apart(tip, pad), 62.5 * kMilUnits, 3) << row.fault;
     EXPECT_NEAR(tip.x, row.tipX * kMilUnits, 0.05 * kMilUnits) << row.fault;
     EXPECT_NEAR(tip.y, row.tipY * kMilUnits, 0.05 * kMilUnits) << row.fault;
-    EXPECT_EQ(imp_.routeStandIns.teardrops, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -441,16 +440,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 "0 -1000 1 10 0\n0 0 1 10 0 CCW\n1000 0 31 10 0 VIA1 TEARDROP P 100 100 C\n",
                                 {{0, -1000}, {1000, 0}}, {1000, 0}, {0, 0}, 998.05, -62.47}));
 
-TEST_F(VtrRoute, DrawnTeardropsOnFingerPadsAreCountedAsNotBuilt)
+// A via whose pads are oval fingers 60 mil wide and 150 long, on a trace of 10 leaving along the
+// finger: at 50 % the teardrop 35 mil long beyond where the trace leaves the reduced oval 70 mil
+// out, its draws arcs from the tip to the chord across the end cap; framed about the via itself.
+TEST_F(VtrTeardropRoute, DrawnTeardropOnAFingerViaIsFramedAtTheVia)
 {
-    imp_.teardrops = true;
     std::string log;
+    imp_.teardrops = true;
     ASSERT_EQ(read("*VIA*\nVIAF 35 3\n-2 60 OF 0 150 0\n-1 60 OF 0 150 0\n0 60 OF 0 150 0\n*ROUTE*\n*SIGNAL* N1 0 0\n"
-                   "R1.1 R2.1\n0 0 1 10 0 VIAF TEARDROP N 50 50 L\n1000 0 31 10 0\n",
+                   "R1.1 R2.1\n500 300 1 10 0 VIAF TEARDROP N 50 50 L\n1500 300 31 10 0\n",
                    &log),
               0)
         << log;
-    EXPECT_EQ(imp_.routeStandIns.teardrops, 1);
+    const std::vector<Draw> draws = teardropDraws(f_.w, "N1", {{500 * kMilUnits, 300 * kMilUnits}});
+    ASSERT_GE(draws.size(), 2u) << log;
+    const GeomPoint tip = commonTip(draws);
+    EXPECT_NEAR(tip.x, 605 * kMilUnits, 2);
+    EXPECT_NEAR(tip.y, 300 * kMilUnits, 2);
+    for (const Draw& d : draws) {
+        EXPECT_TRUE(d.arc);
+        // The end on the chord across the right cap (about 545 mil, radius 25), inside the finger.
+        const GeomPoint end = d.a.x == tip.x && d.a.y == tip.y ? d.b : d.a;
+        EXPECT_GT(end.x, 545 * kMilUnits);
+        EXPECT_LE(apart(end, {545 * kMilUnits, 300 * kMilUnits}), 25 * kMilUnits + 2);
+    }
 }
 
 TEST_F(VtrRoute, OutlineTeardropAtAViaIsFilledCopperOfTheNet)
