@@ -4,7 +4,8 @@
 // every board text on its layer near pcbnew's position with its height, the sections the
 // import does not read yet reported; and every track, arc, via and test point where pcbnew says it
 // is (within a unit), one design net for each KiCad net. A second board (StickHub, with arcs) is
-// written at test time when KiCad is installed.
+// written at test time when KiCad is installed, once as it is and once with teardrops asked for
+// at its vias.
 #include <sys/wait.h>
 
 #include <cmath>
@@ -47,7 +48,7 @@ std::vector<Fact> facts(const std::string& path)
         Fact f;
         s >> f.kind;
         const int fixed = f.kind == "text" ? 4 : f.kind == "via" ? 4 : f.kind == "track" ? 7 : f.kind == "arc" ? 9
-                          : f.kind == "netvia" ? 4 : f.kind == "testpoint" ? 5 : 2;
+                          : f.kind == "netvia" ? 4 : f.kind == "testpoint" ? 5 : f.kind == "tdrop" ? 12 : 2;
         for (int i = 0; i < fixed; ++i) {
             std::string w;
             s >> w;
@@ -160,6 +161,25 @@ protected:
         EXPECT_GT(tracks, 100);
         EXPECT_EQ(missing, 0);
     }
+    // The StickHub demo board (arcs and vias) written by the script with the options given and
+    // imported; its facts, or 2 when KiCad or the board is not installed (1 on a failure).
+    int readStickHub(const std::string& name, const std::string& options, std::vector<Fact>* all)
+    {
+        const std::string board = "/usr/share/kicad/demos/stickhub/StickHub.kicad_pcb";
+        const std::string asc = testing::TempDir() + name + ".asc", txt = testing::TempDir() + name + ".txt";
+        const std::string run = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-voltrace.py") + "' '" + board +
+                                "' '" + asc + "' '" + txt + "'" + options + " 2>/dev/null";
+        const int status = std::system(run.c_str());
+        if (!std::ifstream(board) || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+            return 2;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << run;
+        std::string log;
+        EXPECT_EQ(importFile(asc, &log), 1) << log;
+        *all = facts(txt);
+        std::remove(asc.c_str());
+        std::remove(txt.c_str());
+        return HasFailure() ? 1 : 0;
+    }
     Padstack* padstack(const std::string& name)
     {
         for (Padstack* p = Pstk_Table(f_.w)->first; p; p = p->next)
@@ -222,24 +242,80 @@ TEST_F(VtrKicad, DemoBoardComesInAsPcbnewReportedIt)
 
 TEST_F(VtrKicad, ArcBoardRoutesLandWherePcbnewSaysTheTracksAre)
 {
-    const std::string board = "/usr/share/kicad/demos/stickhub/StickHub.kicad_pcb";
-    const std::string asc = testing::TempDir() + "vtr_stickhub.asc", txt = testing::TempDir() + "vtr_stickhub.txt";
-    const std::string run = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-voltrace.py") + "' '" + board + "' '" +
-                            asc + "' '" + txt + "' 2>/dev/null";
-    const int status = std::system(run.c_str());
-    if (!std::ifstream(board) || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+    std::vector<Fact> all;
+    const int read = readStickHub("vtr_stickhub", "", &all);
+    if (read == 2)
         GTEST_SKIP() << "KiCad's pcbnew or its demo boards are not installed";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << run;
-    std::string log;
-    ASSERT_EQ(importFile(asc, &log), 1) << log;
-    const std::vector<Fact> all = facts(txt);
+    ASSERT_EQ(read, 0);
     int arcs = 0;
     for (const Fact& f : all)
         arcs += f.kind == "arc";
     EXPECT_GT(arcs, 100);
     checkRoutes(all);
-    std::remove(asc.c_str());
-    std::remove(txt.c_str());
+}
+
+// The ends of the two-vertex lines and the arcs of a net.
+std::vector<std::pair<GeomPoint, GeomPoint>> pieces(Net* n)
+{
+    std::vector<std::pair<GeomPoint, GeomPoint>> out;
+    for (Item* i = Item_First(Net_GetObjects(n)); i; i = i->next) {
+        GeomPoint a {}, b {}, c {};
+        int32_t r = 0;
+        if (Item_GetKind(i) == kItemArc) {
+            Item_GetArc(i, &c, &r, &a, &b);
+        } else if (Item_GetKind(i) == kItemLine && Item_GetVertices(i)->count == 2) {
+            a = {Vtx_First(Item_GetVertices(i))->x, Vtx_First(Item_GetVertices(i))->y};
+            b = {Vtx_Last(Item_GetVertices(i))->x, Vtx_Last(Item_GetVertices(i))->y};
+        } else {
+            continue;
+        }
+        out.push_back({a, b});
+    }
+    return out;
+}
+
+double apartOf(GeomPoint a, GeomPoint b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+
+// A real board with teardrops asked for where its tracks end on vias (line draws at a track's
+// start, curve draws at its end): each fan's tip on the track 2.5 times the via's radius less half
+// the trace out from the via, and the ends of its draws on that circle's base, the via's radius
+// less half the trace; the routes still where pcbnew says they are.
+TEST_F(VtrKicad, TeardropsAtTheViasOfARealBoardLieOnTheTrackAndTheVia)
+{
+    std::vector<Fact> all;
+    const int read = readStickHub("vtr_stickhub_td", " --teardrops", &all);
+    if (read == 2)
+        GTEST_SKIP() << "KiCad's pcbnew or its demo boards are not installed";
+    ASSERT_EQ(read, 0);
+    checkRoutes(all);
+    int drops = 0;
+    for (const Fact& f : all) {
+        if (f.kind != "tdrop")
+            continue;
+        ++drops;
+        const std::vector<std::string>& w = f.words; // style layer arc vx vy vw fx fy tw cx cy net
+        const GeomPoint via {units(w[3]), units(w[4])}, far {units(w[6]), units(w[7])};
+        const int32_t r = units(w[5]) / 2 - units(w[8]) / 2;
+        const double reach = 2.5 * r, length = apartOf(via, far);
+        // The tip: on the track at the reach from the via.
+        const GeomPoint tip {static_cast<int32_t>(std::lround(via.x + (far.x - via.x) * reach / length)),
+                             static_cast<int32_t>(std::lround(via.y + (far.y - via.y) * reach / length))};
+        Net* net = nullptr;
+        for (Net* n = Net_DesignList(f_.w)->head; n && !net; n = n->next)
+            if (w[11].substr(0, 10) == std::string(n->name).substr(0, 10))
+                net = n;
+        ASSERT_NE(net, nullptr) << w[11];
+        int draws = 0;
+        for (const auto& [a, b] : pieces(net)) {
+            const bool fromTip = apartOf(a, tip) <= 3, toTip = apartOf(b, tip) <= 3;
+            if (!fromTip && !toTip)
+                continue;
+            ++draws;
+            EXPECT_NEAR(apartOf(fromTip ? b : a, via), r, 3) << w[3] << " " << w[4];
+        }
+        EXPECT_GE(draws, 2) << "a fan at the via at " << w[3] << " " << w[4] << " in " << w[11];
+    }
+    EXPECT_GT(drops, 20);
 }
 
 } // namespace
