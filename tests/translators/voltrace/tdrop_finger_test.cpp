@@ -35,10 +35,16 @@ TeardropJob fingerJob(int32_t shape, int32_t style, double angle, double length,
 }
 
 // Every draw starts at the tip; an arc leaves it along the direction given and runs through its
-// end.
+// end. The ends step across the span from the first edge's side no wider than a draw.
 void expectDrawsLeave(const TeardropJob& job, double direction)
 {
     const VtrPoint tip = job.draws[0].start;
+    VtrPoint last = job.draws[0].end;
+    for (int i = 2; i <= job.drawCount; ++i) {
+        const VtrPoint next = job.draws[i < job.drawCount ? i : 1].end;
+        EXPECT_LE(Tdrop_Distance(last, next), 1.1 * job.traceWidth) << "the gap before draw " << i;
+        last = next;
+    }
     for (int i = 0; i < job.drawCount; ++i) {
         const TeardropDraw& d = job.draws[i];
         EXPECT_EQ(d.start.x, tip.x) << i;

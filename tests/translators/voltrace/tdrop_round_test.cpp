@@ -46,10 +46,20 @@ TeardropJob straightJob(int32_t shape, int32_t size, int32_t inner, int32_t widt
 }
 
 // The geometry every fan must have: one tip, ends never beyond the base circle of radius r and on
-// it from draw onCircleFrom on, the first two the outer edges and the rest between them.
+// it from draw onCircleFrom on, the first two the outer edges and the rest between them from the
+// first edge's side across, no end further off the draw before it than a draw is wide (the fan
+// has no gap).
 void expectFan(const TeardropJob& job, VtrPoint tip, double r, int onCircleFrom)
 {
     ASSERT_GE(job.drawCount, 2);
+    VtrPoint last = job.draws[0].end;
+    for (int i = 2; i <= job.drawCount; ++i) {
+        const VtrPoint next = job.draws[i < job.drawCount ? i : 1].end;
+        // How far the end lies off the draw before it, across the fan.
+        const double across = std::fabs(TdropTest_Turn(tip, last, next)) / Tdrop_Distance(tip, last);
+        EXPECT_LE(across, 1.1 * job.traceWidth) << "the gap before draw " << i;
+        last = next;
+    }
     const TeardropDraw& a = job.draws[0];
     const TeardropDraw& b = job.draws[1];
     const double edge = TdropTest_Turn(tip, a.end, b.end);
