@@ -388,6 +388,14 @@ INSTANTIATE_TEST_SUITE_P(
                               {0, 0},
                               50,
                               0},
+                    DrawnRow {"a zero-length segment",
+                              "0 0 1 10 0 VIA1 TEARDROP N 100 100 L\n0 0 31 10 0\n",
+                              {{0, 0}},
+                              0,
+                              false,
+                              {0, 0},
+                              0,
+                              0},
                     DrawnRow {"a trace wider than the pad",
                               "0 0 1 70 0 VIA1 TEARDROP N 100 100 L\n1000 0 31 70 0\n",
                               {{0, 0}, {1000, 0}},
@@ -464,6 +472,28 @@ TEST_F(VtrTeardropRoute, DrawnTeardropOnAFingerViaIsFramedAtTheVia)
         EXPECT_GT(end.x, 545 * kMilUnits);
         EXPECT_LE(apart(end, {545 * kMilUnits, 300 * kMilUnits}), 25 * kMilUnits + 2);
     }
+}
+
+// An outline teardrop where a trace arc of 1,000 mil leaves a via of 60: its axis aims at where the
+// arc leaves the circle of the pad size about the via, (59.9, 1.8) mil, not along the chord.
+TEST_F(VtrRoute, OutlineTeardropOnATraceArcAimsAlongTheArc)
+{
+    imp_.teardrops = true;
+    std::string log;
+    ASSERT_EQ(read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0 VIA1 TEARDROP N 100 100\n"
+                                        "0 1000 1 10 0 CCW\n1000 1000 31 10 0\n",
+                   &log),
+              0)
+        << log;
+    Net* n = Net_FindByName(f_.w, "N1");
+    ASSERT_NE(n, nullptr);
+    std::vector<Item*> drops;
+    for (Item* i = Item_First(Net_GetObjects(n)); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon)
+            drops.push_back(i);
+    ASSERT_EQ(drops.size(), 1u) << log;
+    // The tip 60 mil out, grown by half the trace.
+    EXPECT_NEAR(drops[0]->box.xmax, (59.9 + 5) * kMilUnits, 0.3 * kMilUnits);
 }
 
 TEST_F(VtrRoute, OutlineTeardropAtAViaIsFilledCopperOfTheNet)
