@@ -48,6 +48,19 @@ protected:
             *log = text2;
         return result;
     }
+    // The POLYGON items of net N1 after a route of the points over the vias with teardrops on.
+    std::vector<Item*> outlineDrops(const std::string& points)
+    {
+        imp_.teardrops = true;
+        std::string log;
+        EXPECT_EQ(read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n" + points, &log), 0) << log;
+        std::vector<Item*> drops;
+        Net* n = Net_FindByName(f_.w, "N1");
+        for (Item* i = n ? Item_First(Net_GetObjects(n)) : nullptr; i; i = i->next)
+            if (Item_GetKind(i) == kItemPolygon)
+                drops.push_back(i);
+        return drops;
+    }
     // The items and vias of a net in mils: "L<layer> <w> x,y x,y ..." or "A<layer> c x,y r x,y x,y"
     // or "V<padstack> x,y".
     std::vector<std::string> net(const char* name)
@@ -478,40 +491,17 @@ TEST_F(VtrTeardropRoute, DrawnTeardropOnAFingerViaIsFramedAtTheVia)
 // arc leaves the circle of the pad size about the via, (59.9, 1.8) mil, not along the chord.
 TEST_F(VtrRoute, OutlineTeardropOnATraceArcAimsAlongTheArc)
 {
-    imp_.teardrops = true;
-    std::string log;
-    ASSERT_EQ(read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0 VIA1 TEARDROP N 100 100\n"
-                                        "0 1000 1 10 0 CCW\n1000 1000 31 10 0\n",
-                   &log),
-              0)
-        << log;
-    Net* n = Net_FindByName(f_.w, "N1");
-    ASSERT_NE(n, nullptr);
-    std::vector<Item*> drops;
-    for (Item* i = Item_First(Net_GetObjects(n)); i; i = i->next)
-        if (Item_GetKind(i) == kItemPolygon)
-            drops.push_back(i);
-    ASSERT_EQ(drops.size(), 1u) << log;
+    const std::vector<Item*> drops =
+        outlineDrops("0 0 1 10 0 VIA1 TEARDROP N 100 100\n0 1000 1 10 0 CCW\n1000 1000 31 10 0\n");
+    ASSERT_EQ(drops.size(), 1u);
     // The tip 60 mil out, grown by half the trace.
     EXPECT_NEAR(drops[0]->box.xmax, (59.9 + 5) * kMilUnits, 0.3 * kMilUnits);
 }
 
 TEST_F(VtrRoute, OutlineTeardropAtAViaIsFilledCopperOfTheNet)
 {
-    imp_.teardrops = true;
-    std::string log;
-    ASSERT_EQ(read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0 VIA1 TEARDROP N 100 100\n"
-                                        "1000 0 31 10 0\n",
-                   &log),
-              0)
-        << log;
-    Net* n = Net_FindByName(f_.w, "N1");
-    ASSERT_NE(n, nullptr);
-    std::vector<Item*> drops;
-    for (Item* i = Item_First(Net_GetObjects(n)); i; i = i->next)
-        if (Item_GetKind(i) == kItemPolygon)
-            drops.push_back(i);
-    ASSERT_EQ(drops.size(), 1u) << log;
+    const std::vector<Item*> drops = outlineDrops("0 0 1 10 0 VIA1 TEARDROP N 100 100\n1000 0 31 10 0\n");
+    ASSERT_EQ(drops.size(), 1u);
     Item* drop = drops[0];
     EXPECT_EQ(drop->layer, layer(0));
     EXPECT_TRUE(drop->fill & 1);
