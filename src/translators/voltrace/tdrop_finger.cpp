@@ -39,9 +39,9 @@ bool setUp(const TeardropJob& job, bool floatWidthTest, Finger* f)
     if (w - t <= 0 || length - t <= 0)
         return false;
     const int32_t half = (length - t) / 2;
-    if (f->oval ? half - off <= 0 : half - off < 0)
+    if (f->oval ? int64_t {half} - off <= 0 : int64_t {half} - off < 0)
         return false;
-    if (floatWidthTest ? !((w / 2) * 1.3333333333333333 > t) : !(t < 4 * (w / 2) / 3))
+    if (floatWidthTest ? !((w / 2) * 1.3333333333333333 > t) : !(t < 4 * int64_t {w / 2} / 3))
         return false;
     f->w = w;
     f->hw = (w - t) / 2;
@@ -50,10 +50,10 @@ bool setUp(const TeardropJob& job, bool floatWidthTest, Finger* f)
         return false; // a finger shorter than it is wide has no straight edges to follow
     f->l = (length - t) * job.lengthPercent * 0.01 * 0.5;
     f->k = job.widthPercent * 0.01;
-    f->left = off - f->hl;
-    f->right = off + f->hl;
-    f->capL = {f->left + f->hw, 0};
-    f->capR = {f->right - f->hw, 0};
+    f->left = Tdrop_Round(double(off) - f->hl);
+    f->right = Tdrop_Round(double(off) + f->hl);
+    f->capL = {Tdrop_Round(double(f->left) + f->hw), 0};
+    f->capR = {Tdrop_Round(double(f->right) - f->hw), 0};
     f->at = Tdrop_PlacementOf(job);
     f->seg = {job.padEnd, job.farEnd, job.arc, job.arcStart, job.arcSweep, job.arcCentre};
     Tdrop_ToPadFrame(f->at, &f->seg);
@@ -321,5 +321,5 @@ int Tdrop_FingerFarEndInPad(const TeardropJob& job)
     const int32_t off = job.fingerOffset;
     TdropSegment seg {job.padEnd, job.farEnd, false, 0.0, 0.0, {}};
     Tdrop_ToPadFrame(Tdrop_PlacementOf(job), &seg);
-    return Tdrop_InBox(off - hl, -hw, off + hl, hw, seg.end) == 0 ? 1 : 0;
+    return Tdrop_InBox(Tdrop_Round(double(off) - hl), -hw, Tdrop_Round(double(off) + hl), hw, seg.end) == 0 ? 1 : 0;
 }

@@ -350,6 +350,8 @@ int Tdrop_DrawCount(double span, double width)
     if (!(width > 0.0))
         return 98;
     const double n = std::trunc(span / width + 1.95);
+    if (!std::isfinite(n))
+        return 98;
     return n > 97.0 ? 98 : n < 2.0 ? 2 : static_cast<int>(n);
 }
 

@@ -295,7 +295,7 @@ int Tdrop_RoundLineDraws(TeardropJob* job)
 
 int Tdrop_RoundCurveDraws(TeardropJob* job)
 {
-    if (job->traceWidth >= 4 * (job->padSize / 2) / 3)
+    if (job->traceWidth >= 4 * int64_t {job->padSize / 2} / 3)
         return -1;
     return straightDraws(job, true);
 }

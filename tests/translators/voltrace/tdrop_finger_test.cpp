@@ -250,6 +250,18 @@ TEST(TdropFinger, FrameFollowsPadPartAndMirror)
     }
 }
 
+// A finger as long as the coordinate range, offset to its end: its tests do not overflow.
+TEST(TdropFinger, FingerAsLongAsTheRangeIsComparedWithoutOverflow)
+{
+    for (int32_t shape : {5, 6}) {
+        TeardropJob job = fingerJob(shape, 2, 0.0, 500000);
+        job.padSize = 2000000000;
+        job.fingerLength = 2100000000;
+        job.fingerOffset = 2000000000;
+        EXPECT_EQ(Tdrop_BuildDraws(&job), -1) << shape;
+    }
+}
+
 TEST(TdropFinger, PadFrameRoundTrip)
 {
     const TdropPlacement at {{1000000, -500000}, 1.1, true, {30000, 40000}, 0.4};

@@ -231,6 +231,21 @@ INSTANTIATE_TEST_SUITE_P(Rows, TdropRoundThreshold,
                                          ThresholdRow {"curve draws refuse 66,666", 66666, 3, -1},
                                          ThresholdRow {"curve draws take 66,665", 66665, 3, 1}));
 
+// A pad as wide as the coordinate range: its size tests do not overflow (the sanitizer would stop
+// the test) and the construction refuses what does not fit.
+TEST(TdropRoundThreshold, PadAsWideAsTheRangeIsComparedWithoutOverflow)
+{
+    for (int32_t style : {2, 3}) {
+        TeardropJob job;
+        job.padSize = 2000000000;
+        job.traceWidth = 1000;
+        job.padEnd = {-1000000000, 0};
+        job.farEnd = {1100000000, 0};
+        job.style = style;
+        EXPECT_EQ(Tdrop_BuildDraws(&job), -1) << style;
+    }
+}
+
 // A trace arc about g through the pad end, running `sweep` from it.
 TeardropJob arcJob(int32_t shape, int32_t size, int32_t inner, int32_t width, double rho, double entry, double sweep,
                    int32_t style, bool fit = false)
