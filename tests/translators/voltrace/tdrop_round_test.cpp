@@ -155,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundRow {"many draws, still under the limit", 1, 20000, 0, 200, 0.0, 500000, 2, false, 1, 92, 24750, 200,
                   9900},
         RoundRow {"an odd pad shape gets no draws", 4, 1000, 0, 200, 0.0, 5000, 2, false, -1, 0, 0, 0, 0},
+        RoundRow {"a round thermal gets no draws", 9, 1000, 0, 200, 0.0, 5000, 2, false, -1, 0, 0, 0, 0},
+        RoundRow {"an anti-pad gets no draws", 7, 1000, 0, 200, 0.0, 5000, 3, false, -1, 0, 0, 0, 0},
         RoundRow {"the outline style is no draw style", 1, 1000, 0, 200, 0.0, 5000, 1, false, -1, 0, 0, 0, 0}));
 
 TEST(TdropRoundStraight, LineDrawsOfTheWorkedExample)
