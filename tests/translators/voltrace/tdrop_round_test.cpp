@@ -233,6 +233,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, TdropRoundThreshold,
                                          ThresholdRow {"curve draws refuse 66,666", 66666, 3, -1},
                                          ThresholdRow {"curve draws take 66,665", 66665, 3, 1}));
 
+// On a pad so small that the base circle's crossings with the trace both lie within the 100 units
+// that count as the pad end, line draws give a teardrop of no draws and curve draws none at all.
+TEST(TdropRoundThreshold, BaseCircleCrossedTwiceAtThePadEnd)
+{
+    for (int32_t style : {2, 3}) {
+        TeardropJob job;
+        job.padSize = 150;
+        job.traceWidth = 20;
+        job.padEnd = kRoundPad;
+        job.farEnd = {kRoundPad.x + 5000, kRoundPad.y};
+        job.style = style;
+        EXPECT_EQ(Tdrop_BuildDraws(&job), style == 2 ? 1 : -1) << style;
+        EXPECT_EQ(job.drawCount, 0) << style;
+    }
+}
+
 // A pad as wide as the coordinate range: its size tests do not overflow (the sanitizer would stop
 // the test) and the construction refuses what does not fit.
 TEST(TdropRoundThreshold, PadAsWideAsTheRangeIsComparedWithoutOverflow)
