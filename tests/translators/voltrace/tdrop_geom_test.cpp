@@ -164,6 +164,24 @@ TEST(TdropGeom, CirclesCrossOnBothAndTheFirstIsFromThePositiveRoot)
     EXPECT_EQ(Tdrop_CircleCircle({0, 0}, {0, 0}, 5000, 5000, &p, &q), -1);
 }
 
+TEST(TdropGeom, CirclesMeetOfUnequalRadiiTouchingAndApart)
+{
+    VtrPoint p {}, q {};
+    // 3,000 about the origin and 4,000 about (5,000, 0): x = (25 + 9 - 16) / 10 = 1,800 (in
+    // thousands), y = -+2,400; the first turned clockwise from the line of centres.
+    ASSERT_EQ(Tdrop_CirclesMeet({0, 0}, 3000, {5000, 0}, 4000, &p, &q, false), 0);
+    EXPECT_EQ(p.x, 1800);
+    EXPECT_EQ(p.y, -2400);
+    EXPECT_EQ(q.x, 1800);
+    EXPECT_EQ(q.y, 2400);
+    ASSERT_EQ(Tdrop_CirclesMeet({0, 0}, 3000, {7000, 0}, 4000, &p, &q, false), 1);
+    EXPECT_EQ(p.x, 3000);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(Tdrop_CirclesMeet({0, 0}, 3000, {8000, 0}, 4000, &p, &q, false), -1);
+    EXPECT_EQ(Tdrop_CirclesMeet({0, 0}, 3000, {8000, 0}, 4000, &p, &q, true), 0) << "a miss allowed";
+    EXPECT_EQ(Tdrop_CirclesMeet({0, 0}, 3000, {0, 0}, 4000, &p, &q, true), -1);
+}
+
 TEST(TdropGeom, CrossLinesMeetsWithinBothSegmentsOnlyWhenChecked)
 {
     VtrPoint p {};
