@@ -2,7 +2,7 @@
 """Writes a KiCad board as a Voltrace V4.0 ASCII file in millimetres, and what pcbnew reports of
 it, for the Voltrace import's tests.
 
-    /usr/bin/python3 tools/kicad-voltrace.py board.kicad_pcb out.asc out.txt
+    /usr/bin/python3 tools/kicad-voltrace.py board.kicad_pcb out.asc out.txt [--teardrops]
 
 No program at hand writes this format, so the file is made here from pcbnew's data, record by
 record as the import reads them:
@@ -50,6 +50,11 @@ out.txt lists what pcbnew reports, one record a line, lengths in nanometres with
     part ref x y rotation side pins    a footprint: position, orientation, 1 flipped, pad count
     pin ref name x y                   a pad of a footprint as a pin of the file (its name there)
     zone layer net area outlines       a zone's filled copper: area in square nanometres
+    tdrop style layer arc vx vy vw fx fy tw cx cy net
+                                       with --teardrops: a teardrop asked for where a track or
+                                       arc long enough for it ends on a via of its net (line draws
+                                       at its start, curve draws at its end): the via, its
+                                       diameter, the track's other end, width and arc centre
 
 Exit code 2 without pcbnew.
 """
@@ -362,7 +367,33 @@ def up(p):
     return "%d %d" % (p.x, -p.y)
 
 
-def routes(board, numbers, out, facts):
+def via_names(board):
+    """(x, y, net) -> (via name, diameter)"""
+    return {(t.GetPosition().x, t.GetPosition().y, t.GetNetname()):
+            ("V%d_%d" % (t.GetWidth() // 1000, t.GetDrillValue() // 1000), t.GetWidth())
+            for t in board.GetTracks() if t.GetClass() == "PCB_VIA"}
+
+
+def teardrop(vias, t, layer, at_start, facts, centre):
+    """The words that ask for a teardrop where the track ends on a via, when its pad is wide
+    enough for the trace and the track long enough for the teardrop (2.5 times the via's radius
+    less half the trace, with room to spare); also the fact of it."""
+    here, there = (t.GetStart(), t.GetEnd()) if at_start else (t.GetEnd(), t.GetStart())
+    via = vias.get((here.x, here.y, t.GetNetname()))
+    if not via:
+        return ""
+    name, width = via
+    reach = 2.5 * (width / 2 - t.GetWidth() / 2)
+    if t.GetWidth() >= 0.6 * width or ((there.x - here.x) ** 2 + (there.y - here.y) ** 2) ** 0.5 < 1.5 * reach:
+        return ""
+    style = "L" if at_start else "C"
+    c = centre or here
+    facts.append("tdrop %s %d %d %s %d %s %d %s %s" % (style, layer, 1 if centre else 0, up(here), width,
+                                                        up(there), t.GetWidth(), up(c), net_name(t)))
+    return " %s TEARDROP %s 100 100 %s" % (name, "N" if at_start else "P", style)
+
+
+def routes(board, numbers, out, facts, teardrops=False):
     """One connection per track or arc: its ends (and an arc's centre), the last point on the
     end-layer marker 65; one connection per via, of two points on no layer, the first naming it."""
     out += ["*ROUTE*", ""]
@@ -371,6 +402,7 @@ def routes(board, numbers, out, facts):
         if t.GetClass() in ("PCB_TRACK", "PCB_ARC") and t.GetLayer() in numbers or t.GetClass() == "PCB_VIA":
             by_net.setdefault(net_name(t), []).append(t)
     pads = pads_by_net(board)
+    vias = via_names(board) if teardrops else {}
     for name in sorted(by_net):
         own = pads.get(by_net[name][0].GetNetname(), [])
         if not own:
@@ -385,14 +417,14 @@ def routes(board, numbers, out, facts):
                 facts.append("netvia %s %s %s" % (vname, up(t.GetPosition()), name))
                 continue
             n = numbers[t.GetLayer()][0]
-            out.append("%s %d %s 0" % (point(t.GetStart()), n, w))
-            if t.GetClass() == "PCB_ARC":
-                c = arc_centre(t)
+            c = arc_centre(t) if t.GetClass() == "PCB_ARC" else None
+            out.append("%s %d %s 0%s" % (point(t.GetStart()), n, w, teardrop(vias, t, n, True, facts, c)))
+            if c:
                 out.append("%s %d %s 0 %s" % (point(c), n, w, arc_direction(t)))
                 facts.append("arc %d %s %s %s %d %s" % (n, up(t.GetStart()), up(t.GetEnd()), up(c), t.GetWidth(), name))
             else:
                 facts.append("track %d %s %s %d %s" % (n, up(t.GetStart()), up(t.GetEnd()), t.GetWidth(), name))
-            out.append("%s 65 %s 0" % (point(t.GetEnd()), w))
+            out.append("%s 65 %s 0%s" % (point(t.GetEnd()), w, teardrop(vias, t, n, False, facts, c)))
     out.append("")
 
 
@@ -434,7 +466,8 @@ def layer_data(board, numbers, out, facts):
 
 
 def main():
-    if len(sys.argv) != 4:
+    teardrops = "--teardrops" in sys.argv[4:]
+    if len(sys.argv) != 4 + teardrops:
         sys.exit(__doc__.split("\n\n")[1])
     board = pcbnew.LoadBoard(sys.argv[1])
     numbers = layer_numbers(board)
@@ -448,7 +481,7 @@ def main():
     vias(board, out, facts)
     names = decals(board, out)
     parts(board, names, out, facts)
-    routes(board, numbers, out, facts)
+    routes(board, numbers, out, facts, teardrops)
     pours(board, numbers, out, facts)
     testpoints(board, out, facts)
     layer_data(board, numbers, out, facts)

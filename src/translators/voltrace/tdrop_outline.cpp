@@ -13,19 +13,11 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kOneDegree = 0.017453292519943295;
-constexpr double kRangeSlack = 0.003490658503988659; // 0.2 degree
 
 // Adds one half and truncates toward zero.
 int32_t halfUp(double v) { return static_cast<int32_t>(std::clamp(v + 0.5, -2147483648.0, 2147483647.0)); }
 
-// To nearest, halves toward zero.
-int32_t nearestHalfDown(double v)
-{
-    const double r = v >= 0.0 ? std::ceil(v - 0.5) : std::floor(v + 0.5);
-    return static_cast<int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
-}
-
-double distance(VtrPoint a, VtrPoint b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+double distance(VtrPoint a, VtrPoint b) { return Tdrop_Distance(a, b); }
 
 double axisAngle(VtrPoint k, VtrPoint z)
 {
@@ -37,55 +29,6 @@ double axisAngle(VtrPoint k, VtrPoint z)
 }
 
 } // namespace
-
-double Tdrop_DirectionAngle(VtrPoint from, VtrPoint to)
-{
-    const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
-    double a = Tdrop_VectorAngle(std::fabs(dy), std::fabs(dx));
-    if (dx < 0.0)
-        a = kPi - a;
-    if (dy < 0.0)
-        a = kTwoPi - a;
-    return a;
-}
-
-int Tdrop_AngleInRange(double a, double low, double high)
-{
-    bool wraps = false;
-    if (low < 0.0) {
-        low += kTwoPi;
-        wraps = true;
-    }
-    if (high >= kTwoPi) {
-        high -= kTwoPi;
-        wraps = true;
-    }
-    if (!wraps)
-        return low - kRangeSlack <= a && a <= high + kRangeSlack;
-    return a >= std::max(low, high) - kRangeSlack || a <= std::min(low, high) + kRangeSlack;
-}
-
-int Tdrop_CirclesMeet(VtrPoint c1, double r1, VtrPoint c2, double r2, VtrPoint* p, VtrPoint* q, bool allowMiss)
-{
-    const double dx = double(c2.x) - c1.x, dy = double(c2.y) - c1.y;
-    const double f = dx * dx + dy * dy;
-    if (f <= 0.0)
-        return -1;
-    const double d2 = r2 * r2 - r1 * r1;
-    const double l = 2.0 * f * (r1 * r1 + r2 * r2) - f * f - d2 * d2;
-    if (l < -0.001 && !allowMiss)
-        return -1;
-    const double along = 0.5 - d2 / (2.0 * f);
-    const double fx = c1.x + dx * along, fy = c1.y + dy * along;
-    const double k = std::sqrt(std::fabs(l)) / (2.0 * f);
-    if (std::fabs(k) < 0.001) {
-        *p = {nearestHalfDown(fx), nearestHalfDown(fy)};
-        return 1;
-    }
-    *p = {nearestHalfDown(fx + dy * k), nearestHalfDown(fy - dx * k)};
-    *q = {nearestHalfDown(fx - dy * k), nearestHalfDown(fy + dx * k)};
-    return 0;
-}
 
 double Tdrop_ArcSweep(double start, double far, bool clockwise)
 {

@@ -6,7 +6,19 @@
 // construction keeps nothing between teardrops.
 #include <cstdint>
 
-#include "translators/voltrace/vtr_import.h"
+#include "translators/voltrace/tdrop_geom.h"
+
+constexpr int kTdropMaxDraws = 97;
+
+// One draw of a line- or curve-drawn teardrop, from the tip (start) to the pad (end); an arc runs
+// from the start with the signed sweep about the centre.
+struct TeardropDraw {
+    VtrPoint start {}, end {}, centre {};
+    int32_t arc = 0;         // 1 an arc, 0 a straight line
+    double radius = 0.0;     // a whole number of units
+    double startAngle = 0.0; // from the centre to the start, [0, 2 pi)
+    double sweep = 0.0;
+};
 
 struct TeardropJob {
     int32_t shape = 1; // Vtr_ShapeKeywordCode
@@ -24,6 +36,7 @@ struct TeardropJob {
     int32_t traceWidth = 0;
     int32_t widthPercent = 100, lengthPercent = 100, style = 1, fit = 0;
     int32_t drawCount = 0;
+    TeardropDraw draws[kTdropMaxDraws] {};
 };
 
 struct TeardropSetup {
@@ -53,9 +66,3 @@ int Tdrop_OutlinePoints(VtrPoint z, VtrPoint k, int32_t w, int32_t t, VtrPoint p
 // Where the trace arc (centre g, start, sweep, running towards the pad end p) meets the circle of
 // radius w about p; false when it does not within the arc.
 bool Tdrop_ArcExitPoint(VtrPoint g, double start, double sweep, VtrPoint p, int32_t w, VtrPoint* out);
-
-// Shared primitives.
-double Tdrop_DirectionAngle(VtrPoint from, VtrPoint to); // [0, 2 pi)
-int Tdrop_AngleInRange(double a, double low, double high); // 1 within 0.2 degree of the range
-// The meeting points of two circles: 0 two points, 1 one touching point (first), -1 none.
-int Tdrop_CirclesMeet(VtrPoint c1, double r1, VtrPoint c2, double r2, VtrPoint* p, VtrPoint* q, bool allowMiss);

@@ -142,12 +142,6 @@ struct VtrConnPoint {
     std::bitset<256> layers, keep;
 };
 
-// STAND-IN: what the route reader met that belongs to steps not built yet (drawn teardrops and
-// jumper labels); counted so that the import reports it.
-struct VtrRouteStandIns {
-    int32_t teardrops = 0, jumperLabels = 0;
-};
-
 struct VtrImport {
     Workspace* w = nullptr;
     VtrReader* r = nullptr;
@@ -186,7 +180,6 @@ struct VtrImport {
 
     std::vector<VtrJumperDef> jumperDefs;
     std::vector<VtrConnPoint> connPoints; // newest last
-    VtrRouteStandIns routeStandIns;
     bool partsRead = false; // the PART section placed this file's parts
     VtrBuild build;         // decals, part types, pours and plane nets of this import
 };
@@ -346,14 +339,24 @@ void Vtr_TrimSegmentAtPad(VtrPoint* s0, VtrPoint* s1, VtrPoint k, int32_t d);
 // when it is too short for them. A clockwise arc comes back counter-clockwise.
 int Vtr_TrimArcEnds(VtrArc* arc, int32_t a, int32_t b);
 
-// Teardrops (vtr_teardrop.cpp): the outline of the teardrop at the pad of corner b (padAtB) or a
-// of the segment from a to b: 5, 0 or -1 when none is made, -2 for a style not built yet.
+// Teardrops (vtr_teardrop.cpp): the teardrop at the pad of corner b (padAtB) or a of the segment
+// from a to b, a trace arc when arc is given (its centre, and whether it runs clockwise from the
+// pad end). The count: -1 or 0 when none is made, 5 for the outline points, else the number of
+// the job's draws (2 to 97).
 struct DrawAttr;
 struct Layer;
-int Vtr_TeardropOutline(VtrImport* imp, const VtrConnection& c, const VtrRoutePoint& a, const VtrRoutePoint& b,
-                        bool padAtB, VtrPoint points[5]);
+struct TeardropJob;
+struct VtrTraceArc {
+    VtrPoint centre {};
+    bool clockwise = false;
+};
+int Vtr_BuildTeardrop(VtrImport* imp, const VtrConnection& c, const VtrRoutePoint& a, const VtrRoutePoint& b,
+                      bool padAtB, const VtrTraceArc* arc, TeardropJob* job, VtrPoint points[5]);
 // The outline closed, grown by half the width and put in the net as filled copper on the layer.
 void Vtr_TeardropItems(Workspace* w, Net* net, DrawAttr attr, Layer* layer, int32_t width, const VtrPoint points[5]);
+// The job's draws as LINE and ARC items of the net on the layer, drawn as wide as the job's
+// trace; every ARC runs counter-clockwise.
+void Vtr_TeardropDrawItems(VtrImport* imp, Net* net, DrawAttr attr, Layer* layer, const TeardropJob& job);
 
 // Jumper drawings (vtr_jumper.cpp): the outline of a jumper of that length and body size in its
 // frame (x along the jumper from its start end), closed; the body line and outline of a jumper

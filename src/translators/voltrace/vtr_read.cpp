@@ -115,17 +115,13 @@ int sectionLoop(VtrImport* imp, Meter* m)
     return 0;
 }
 
-// STAND-IN: what the readers not built yet would have taken: what the route reader met of steps
-// not built, and the CAM documents (not read into layers).
+// STAND-IN: the CAM documents, which are not read into layers yet.
 void reportSkipped(const VtrImport* imp)
 {
     std::string list;
     const auto add = [&list](const std::string& part) { list += (list.empty() ? "" : ", ") + part; };
-    const VtrRouteStandIns& s = imp->routeStandIns;
     const VtrBuild& b = imp->build;
-    const std::pair<int32_t, const char*> counted[] = {{s.teardrops, "teardrops"},
-                                                       {s.jumperLabels, "jumper labels"},
-                                                       {b.camDocStandIns, "CAM documents"}};
+    const std::pair<int32_t, const char*> counted[] = {{b.camDocStandIns, "CAM documents"}};
     for (const auto& [count, what] : counted)
         if (count)
             add(std::string(what) + " " + std::to_string(count));

@@ -14,6 +14,7 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/vertex.h"
+#include "translators/voltrace/tdrop_outline.h"
 #include "translators/voltrace/vtr_import.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct RouteState {
     int arcDirection = 0;
     int32_t centreX = 0, centreY = 0, startX = 0, startY = 0;
     bool layerChange = false;
+    bool arcEnded = false; // this point ends the pending arc
 };
 
 int lineError(const VtrReader* r, int message)
@@ -227,23 +229,28 @@ bool token5(RouteState* s)
 }
 
 // The teardrop at a pad end of the segment from the previous point to this one, on the previous
-// point's layer with its width. STAND-IN: the drawn styles (line and curve draws) and teardrops on
-// arc traces are not built yet; they are counted and reported.
-void makeTeardrop(RouteState* s, bool padAtB)
+// point's layer with its width. A segment that is a trace arc hands its centre over; seen from
+// its end the arc runs the other way round.
+void makeTeardrop(RouteState* s, bool padAtB, bool onArc)
 {
     VtrImport* imp = s->r->imp;
-    if (s->arcPending || s->cur.arcCentre) {
-        ++imp->routeStandIns.teardrops;
-        return;
+    VtrTraceArc arc;
+    if (onArc) {
+        arc.centre = {s->centreX, s->centreY};
+        arc.clockwise = (s->arcDirection == 1) != padAtB;
     }
     VtrPoint points[5] {};
-    const int made = Vtr_TeardropOutline(imp, *s->c, s->prev, s->cur, padAtB, points);
-    if (made == -2)
-        ++imp->routeStandIns.teardrops;
-    else if (made == 5)
-        Vtr_TeardropItems(imp->w, s->c->net, s->attr, Layer_Find(Layer_CurrentList(imp->w), s->prev.layer),
-                          s->prev.width, points);
+    TeardropJob job;
+    const int made = Vtr_BuildTeardrop(imp, *s->c, s->prev, s->cur, padAtB, onArc ? &arc : nullptr, &job, points);
+    Layer* layer = Layer_Find(Layer_CurrentList(imp->w), s->prev.layer);
+    if (made == 5 && job.style == 1)
+        Vtr_TeardropItems(imp->w, s->c->net, s->attr, layer, s->prev.width, points);
+    else if (made > 1)
+        Vtr_TeardropDrawItems(imp, s->c->net, s->attr, layer, job);
 }
+
+// Whether this point line is the centre of an arc: the arc's teardrops wait for its end.
+bool startsArc(const VtrRoutePoint& p) { return p.token5 == "CW" || p.token5 == "CCW"; }
 
 void teardropsAndJumpers(RouteState* s, bool padSide)
 {
@@ -253,15 +260,16 @@ void teardropsAndJumpers(RouteState* s, bool padSide)
     const VtrRoutePoint& p = s->prev;
     const VtrRoutePoint& c = s->cur;
     if (padSide) {
-        if (imp->teardrops && c.teardrop && c.pad.present && p.layer >= 0)
-            makeTeardrop(s, true);
+        if (imp->teardrops && c.teardrop && c.pad.present && p.layer >= 0 && !startsArc(c))
+            makeTeardrop(s, true, s->arcEnded);
         return;
     }
     if (p.kind == 2)
         if (const VtrJumperDef* def = Vtr_FindJumperDef(imp, p.jumperName.c_str()))
             Vtr_DrawJumper(s->r, *def, {p.x, p.y}, {c.x, c.y}, p.jumperStart, p.width);
-    if (imp->teardrops && p.teardrop && p.net.present && !(c.flags & kVtrNoTeardropFlag) && p.layer >= 0)
-        makeTeardrop(s, false);
+    if (imp->teardrops && p.teardrop && p.net.present && !(c.flags & kVtrNoTeardropFlag) && p.layer >= 0 &&
+        !startsArc(c))
+        makeTeardrop(s, false, s->arcPending);
 }
 
 // One point line; 1 after a reported fault.
@@ -275,6 +283,7 @@ int readPoint(RouteState* s)
         Vtr_TokInt(r, 4, &s->cur.flags))
         return lineError(r, 17);
     Vtx_Append(s->line, s->cur.x, s->cur.y, 0);
+    s->arcEnded = s->arcPending;
     if (!pointLayer(s, token))
         return 1;
     Vtr_ReadPointExtras(r, s->c, &s->prev, &s->cur);

@@ -1,6 +1,6 @@
 // Teardrops of a route: the pad a segment meets at a via, pin or jumper end, the teardrop asked
-// for there built by the outline builder, and the outline closed, grown by half the trace width
-// and put in the net as filled copper.
+// for there built as an outline (closed, grown by half the trace width and put in the net as
+// filled copper) or as a fan of draws (LINE and ARC items of the net).
 #include <cstring>
 
 #include "analysis/fab_db.h"
@@ -16,7 +16,7 @@
 #include "model/vertex.h"
 #include "polyengine/poly_build.h"
 #include "translators/cadcore/cadx_names.h"
-#include "translators/voltrace/tdrop_outline.h"
+#include "translators/voltrace/tdrop_draws.h"
 #include "translators/voltrace/vtr_import.h"
 
 namespace {
@@ -33,6 +33,10 @@ const VtrPadEntry* padAt(VtrImport* imp, const VtrConnection& c, const VtrRouteP
                          const VtrRoutePoint& cornerA, TeardropSetup* at)
 {
     const int32_t layer = cornerA.layer;
+    // A via or jumper pad has no part: its frame is placed at the pad itself, so that a finger
+    // pad's offset and turn count from the via.
+    if (corner.kind == 1 || corner.kind == 2)
+        at->pin = {corner.x, corner.y};
     if (corner.kind == 1)
         return viaPad(imp, corner.token5.c_str(), layer);
     if (corner.kind == 2) {
@@ -53,8 +57,8 @@ const VtrPadEntry* padAt(VtrImport* imp, const VtrConnection& c, const VtrRouteP
 
 } // namespace
 
-int Vtr_TeardropOutline(VtrImport* imp, const VtrConnection& c, const VtrRoutePoint& a, const VtrRoutePoint& b,
-                        bool padAtB, VtrPoint points[5])
+int Vtr_BuildTeardrop(VtrImport* imp, const VtrConnection& c, const VtrRoutePoint& a, const VtrRoutePoint& b,
+                      bool padAtB, const VtrTraceArc* arc, TeardropJob* job, VtrPoint points[5])
 {
     const VtrRoutePoint& corner = padAtB ? b : a;
     const VtrTeardropSide& side = padAtB ? b.pad : a.net;
@@ -62,20 +66,47 @@ int Vtr_TeardropOutline(VtrImport* imp, const VtrConnection& c, const VtrRoutePo
     at.padEnd = {corner.x, corner.y};
     at.farEnd = padAtB ? VtrPoint {a.x, a.y} : VtrPoint {b.x, b.y};
     at.traceWidth = a.width;
+    if (arc) {
+        at.arc = true;
+        at.arcCentre = arc->centre;
+        at.clockwise = arc->clockwise;
+    }
     const VtrPadEntry* pad = padAt(imp, c, corner, a, &at);
     if (!pad)
         return -1;
-    if (side.shapeClass != 1)
-        return -2;
     VtrTeardropGroup group;
     group.present = side.present;
     group.width = side.width;
     group.length = side.length;
     group.style = side.shapeClass;
     group.fit = side.arc;
-    TeardropJob job;
-    Tdrop_SetupJob(&job, at, *pad, group);
-    return Tdrop_BuildOutline(&job, points);
+    Tdrop_SetupJob(job, at, *pad, group);
+    if (group.style == 1)
+        return Tdrop_BuildOutline(job, points);
+    return Tdrop_BuildDraws(job) > 0 ? job->drawCount : -1;
+}
+
+void Vtr_TeardropDrawItems(VtrImport* imp, Net* net, DrawAttr attr, Layer* layer, const TeardropJob& job)
+{
+    if (!layer || !net)
+        return;
+    attr.layer = layer;
+    attr.aperture = Vtr_RoundAperture(imp, job.traceWidth);
+    for (int i = 0; i < job.drawCount && i < kTdropMaxDraws; ++i) {
+        const TeardropDraw& d = job.draws[i];
+        if (!d.arc) {
+            SList* line = Node_NewList();
+            Vtx_Append(line, d.start.x, d.start.y, 0);
+            Vtx_Append(line, d.end.x, d.end.y, 0);
+            Item_CreateLine(imp->w, Net_GetObjects(net), line, &attr, net, 1);
+            continue;
+        }
+        // Every ARC item runs counter-clockwise from its first point.
+        const bool forward = d.sweep > 1e-6;
+        const VtrPoint first = forward ? d.start : d.end, second = forward ? d.end : d.start;
+        Item_CreateArc(imp->w, Net_GetObjects(net), d.centre.x, d.centre.y, Tdrop_Round(d.radius), first.x, first.y,
+                       second.x, second.y, &attr, net, 1);
+    }
 }
 
 void Vtr_TeardropItems(Workspace* w, Net* net, DrawAttr attr, Layer* layer, int32_t width, const VtrPoint points[5])

@@ -6,7 +6,8 @@
 // footprint a component of its reference designator at pcbnew's position, rotation and side with
 // its pads where pcbnew has them, and every zone's filled copper as polygons of its net and layer
 // whose area is within 1 % of pcbnew's. Further boards (StickHub with arcs and parts turned by 45
-// degrees, and boards with parts on the bottom) are written at test time when KiCad is installed.
+// degrees, and boards with parts on the bottom) are written at test time when KiCad is installed. StickHub is also
+// written once with teardrops asked for at its vias.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,7 +55,7 @@ std::vector<Fact> facts(const std::string& path)
         s >> f.kind;
         const int fixed = f.kind == "text" ? 4 : f.kind == "via" ? 4 : f.kind == "track" ? 7 : f.kind == "arc" ? 9
                           : f.kind == "netvia" ? 4 : f.kind == "testpoint" ? 5 : f.kind == "part" ? 6
-                          : f.kind == "pin" ? 4 : f.kind == "zone" ? 4 : 2;
+                          : f.kind == "pin" ? 4 : f.kind == "zone" ? 4 : f.kind == "tdrop" ? 12 : 2;
         for (int i = 0; i < fixed; ++i) {
             std::string w;
             s >> w;
@@ -259,14 +260,15 @@ protected:
         for (const auto& [n, area] : kicadLayer)
             EXPECT_NEAR(mineLayer[n], area, area * 0.01) << "zones on " << n;
     }
-    // The board written by the script at test time and imported; false (skipped) without KiCad.
-    bool importBoard(const std::string& board, std::vector<Fact>* all)
+    // The board written by the script at test time (with the options given) and imported; false
+    // (skipped) without KiCad.
+    bool importBoard(const std::string& board, std::vector<Fact>* all, const std::string& options = "")
     {
         // Named by the process: another run of these tests may write its board at the same time.
         const std::string stem = testing::TempDir() + "vtr_board_" + std::to_string(::getpid());
         const std::string asc = stem + ".asc", txt = stem + ".txt";
         const std::string run = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-voltrace.py") + "' '" + board +
-                                "' '" + asc + "' '" + txt + "' 2>/dev/null";
+                                "' '" + asc + "' '" + txt + "'" + options + " 2>/dev/null";
         const int status = std::system(run.c_str());
         if (!std::ifstream(board) || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
             return false;
@@ -352,6 +354,68 @@ TEST_F(VtrKicad, ArcBoardRoutesLandWherePcbnewSaysTheTracksAre)
     checkRoutes(all);
     checkParts(all);
     checkZones(all, 5);
+}
+
+// The ends of the two-vertex lines and the arcs of a net.
+std::vector<std::pair<GeomPoint, GeomPoint>> pieces(Net* n)
+{
+    std::vector<std::pair<GeomPoint, GeomPoint>> out;
+    for (Item* i = Item_First(Net_GetObjects(n)); i; i = i->next) {
+        GeomPoint a {}, b {}, c {};
+        int32_t r = 0;
+        if (Item_GetKind(i) == kItemArc) {
+            Item_GetArc(i, &c, &r, &a, &b);
+        } else if (Item_GetKind(i) == kItemLine && Item_GetVertices(i)->count == 2) {
+            a = {Vtx_First(Item_GetVertices(i))->x, Vtx_First(Item_GetVertices(i))->y};
+            b = {Vtx_Last(Item_GetVertices(i))->x, Vtx_Last(Item_GetVertices(i))->y};
+        } else {
+            continue;
+        }
+        out.push_back({a, b});
+    }
+    return out;
+}
+
+double apartOf(GeomPoint a, GeomPoint b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+
+// A real board with teardrops asked for where its tracks end on vias (line draws at a track's
+// start, curve draws at its end): each fan's tip on the track 2.5 times the via's radius less half
+// the trace out from the via, and the ends of its draws on that circle's base, the via's radius
+// less half the trace; the routes still where pcbnew says they are.
+TEST_F(VtrKicad, TeardropsAtTheViasOfARealBoardLieOnTheTrackAndTheVia)
+{
+    std::vector<Fact> all;
+    if (!importBoard("/usr/share/kicad/demos/stickhub/StickHub.kicad_pcb", &all, " --teardrops"))
+        GTEST_SKIP() << "KiCad's pcbnew or its demo boards are not installed";
+    checkRoutes(all);
+    int drops = 0;
+    for (const Fact& f : all) {
+        if (f.kind != "tdrop")
+            continue;
+        ++drops;
+        const std::vector<std::string>& w = f.words; // style layer arc vx vy vw fx fy tw cx cy net
+        const GeomPoint via {units(w[3]), units(w[4])}, far {units(w[6]), units(w[7])};
+        const int32_t r = units(w[5]) / 2 - units(w[8]) / 2;
+        const double reach = 2.5 * r, length = apartOf(via, far);
+        // The tip: on the track at the reach from the via.
+        const GeomPoint tip {static_cast<int32_t>(std::lround(via.x + (far.x - via.x) * reach / length)),
+                             static_cast<int32_t>(std::lround(via.y + (far.y - via.y) * reach / length))};
+        Net* net = nullptr;
+        for (Net* n = Net_DesignList(f_.w)->head; n && !net; n = n->next)
+            if (w[11].substr(0, 10) == std::string(n->name).substr(0, 10))
+                net = n;
+        ASSERT_NE(net, nullptr) << w[11];
+        int draws = 0;
+        for (const auto& [a, b] : pieces(net)) {
+            const bool fromTip = apartOf(a, tip) <= 3, toTip = apartOf(b, tip) <= 3;
+            if (!fromTip && !toTip)
+                continue;
+            ++draws;
+            EXPECT_NEAR(apartOf(fromTip ? b : a, via), r, 3) << w[3] << " " << w[4];
+        }
+        EXPECT_GE(draws, 2) << "a fan at the via at " << w[3] << " " << w[4] << " in " << w[11];
+    }
+    EXPECT_GT(drops, 20);
 }
 
 // Boards with parts on the bottom, four copper layers and several zones.

@@ -50,6 +50,19 @@ protected:
             *log = text2;
         return result;
     }
+    // The POLYGON items of net N1 after a route of the points over the vias with teardrops on.
+    std::vector<Item*> outlineDrops(const std::string& points)
+    {
+        imp_.teardrops = true;
+        std::string log;
+        EXPECT_EQ(read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n" + points, &log), 0) << log;
+        std::vector<Item*> drops;
+        Net* n = Net_FindByName(f_.w, "N1");
+        for (Item* i = n ? Item_First(Net_GetObjects(n)) : nullptr; i; i = i->next)
+            if (Item_GetKind(i) == kItemPolygon)
+                drops.push_back(i);
+        return drops;
+    }
     // The items and vias of a net in mils: "L<layer> <w> x,y x,y ..." or "A<layer> c x,y r x,y x,y"
     // or "V<padstack> x,y".
     std::vector<std::string> net(const char* name)
@@ -247,37 +260,269 @@ TEST_F(VtrRoute, ViaPointNotesWhereTheRouteTouchesItOnBothLayers)
     EXPECT_EQ(Vtr_FindConnPoint(&imp_, 1, "VIA1", 500 * kMilUnits + 4, 0), nullptr);
 }
 
-TEST_F(VtrRoute, DrawnTeardropStylesAreCountedAsNotBuilt)
+// The draws of a route's teardrops: the net's LINE and ARC items but those of the route itself
+// (which touch the given route points), each as its two ends, its aperture and, for an ARC, its
+// centre and radius.
+struct Draw {
+    bool arc = false;
+    GeomPoint a {}, b {}, c {};
+    int32_t radius = 0, aperture = -1;
+    Layer* layer = nullptr;
+};
+
+std::vector<Draw> teardropDraws(Workspace* w, const char* name, const std::vector<GeomPoint>& route)
 {
-    imp_.teardrops = true;
+    std::vector<Draw> out;
+    Net* n = Net_FindByName(w, name);
+    for (Item* i = n ? Item_First(Net_GetObjects(n)) : nullptr; i; i = i->next) {
+        Draw d;
+        d.aperture = i->aperture;
+        d.layer = i->layer;
+        if (Item_GetKind(i) == kItemArc) {
+            d.arc = true;
+            Item_GetArc(i, &d.c, &d.radius, &d.a, &d.b);
+        } else if (Item_GetKind(i) == kItemLine && Item_GetVertices(i)->count == 2) {
+            d.a = {Vtx_First(Item_GetVertices(i))->x, Vtx_First(Item_GetVertices(i))->y};
+            d.b = {Vtx_Last(Item_GetVertices(i))->x, Vtx_Last(Item_GetVertices(i))->y};
+        } else {
+            continue;
+        }
+        bool ofRoute = false;
+        for (const GeomPoint& p : route)
+            ofRoute = ofRoute || (d.a.x == p.x && d.a.y == p.y) || (d.b.x == p.x && d.b.y == p.y);
+        if (!ofRoute)
+            out.push_back(d);
+    }
+    return out;
+}
+
+double apart(GeomPoint a, GeomPoint b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+
+// The one end all draws share (the tip), and every other end's distance from the pad centre.
+GeomPoint commonTip(const std::vector<Draw>& draws)
+{
+    if (draws.empty())
+        return {};
+    for (GeomPoint p : {draws[0].a, draws[0].b}) {
+        bool all = true;
+        for (const Draw& d : draws)
+            all = all && ((d.a.x == p.x && d.a.y == p.y) || (d.b.x == p.x && d.b.y == p.y));
+        if (all)
+            return p;
+    }
+    return {INT32_MIN, INT32_MIN};
+}
+
+struct DrawnRow {
+    const char* fault;
+    const char* points;
+    std::vector<GeomPoint> route; // in mils
+    int draws;
+    bool arcs;
+    GeomPoint pad;     // in mils
+    double tipX, tipY; // in mils; a negative x: more than one tip
+};
+
+// Routes with teardrops read over the vias; the draws made, apart from the route's own items
+// (those touching the route points given in mils).
+class VtrTeardropRoute : public VtrRoute {
+protected:
+    std::vector<Draw> readDraws(const char* points, const std::vector<GeomPoint>& routeMils, std::string* log)
+    {
+        imp_.teardrops = true;
+        if (read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n" + points, log)) {
+            ADD_FAILURE() << *log;
+            return {};
+        }
+        std::vector<GeomPoint> route;
+        for (GeomPoint p : routeMils)
+            route.push_back({p.x * kMilUnits, p.y * kMilUnits});
+        return teardropDraws(f_.w, "N1", route);
+    }
+};
+
+class VtrDrawnTeardrops : public VtrTeardropRoute, public testing::WithParamInterface<DrawnRow> {};
+
+// A via pad of 60 mil and a trace of 10: the base circle 25 mil about the via, the tip 62.5 mil out
+// (2.5 x 25), the chord between the tangent points 45.8 mil: 6 draws of the trace's width.
+TEST_P(VtrDrawnTeardrops, FanOfTheRow)
+{
+    const DrawnRow& row = GetParam();
     std::string log;
-    ASSERT_EQ(read(std::string(kVias) + "*JUMPER*\nJ1 W 0 100000 10 0 P1\n*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n"
-                   "0 0 1 10 0 VIA1 TEARDROP N 50 50 L\n100 0 1 10 0 JUMPER J1 S\n"
-                   "200 0 1 10 4096 VIA1 TEARDROP P 50 50 C\n300 0 31 10 0\n",
+    const std::vector<Draw> draws = readDraws(row.points, row.route, &log);
+    ASSERT_EQ(static_cast<int>(draws.size()), row.draws) << row.fault;
+    if (!row.draws || row.tipX < 0)
+        return;
+    const GeomPoint tip = commonTip(draws);
+    EXPECT_NEAR(tip.x, row.tipX * kMilUnits, 2) << row.fault;
+    EXPECT_NEAR(tip.y, row.tipY * kMilUnits, 2) << row.fault;
+    const GeomPoint pad {row.pad.x * kMilUnits, row.pad.y * kMilUnits};
+    for (const Draw& d : draws) {
+        EXPECT_EQ(d.arc, row.arcs) << row.fault;
+        EXPECT_EQ(d.layer, layer(0)) << row.fault;
+        // As wide as the segment's trace, whatever the next segment's width.
+        EXPECT_EQ(d.aperture, Vtr_RoundAperture(&imp_, 10 * kMilUnits)) << row.fault;
+        const GeomPoint end = d.a.x == tip.x && d.a.y == tip.y ? d.b : d.a;
+        EXPECT_NEAR(apart(end, pad), 25 * kMilUnits, 2) << row.fault;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VtrDrawnTeardrops,
+    testing::Values(DrawnRow {"line draws at the net side of the route's first via",
+                              "0 0 1 10 0 VIA1 TEARDROP N 100 100 L\n"
+                              "1000 0 31 10 0\n",
+                              {{0, 0}, {1000, 0}},
+                              6,
+                              false,
+                              {0, 0},
+                              62.5,
+                              0},
+                    DrawnRow {"curve draws at the pad side of the last via, as wide as the segment before it",
+                              "0 0 1 10 0\n1000 0 31 20 0 VIA1 TEARDROP P 100 100 C\n",
+                              {{0, 0}, {1000, 0}},
+                              6,
+                              true,
+                              {1000, 0},
+                              937.5,
+                              0},
+                    DrawnRow {"a via inside the route gets both sides",
+                              "0 0 1 10 0\n"
+                              "1000 0 1 10 0 VIA1 TEARDROP P 100 100 L N 100 100 L\n2000 0 31 10 0\n",
+                              {{0, 0}, {1000, 0}, {2000, 0}},
+                              12,
+                              false,
+                              {1000, 0},
+                              -1,
+                              -1},
+                    DrawnRow {"the no-teardrop flag of the next point stops the net side",
+                              "0 0 1 10 0 VIA1 TEARDROP N 100 100 L\n"
+                              "1000 0 31 10 4096\n",
+                              {{0, 0}, {1000, 0}},
+                              0,
+                              false,
+                              {0, 0},
+                              0,
+                              0},
+                    DrawnRow {"a segment shorter than the reach, no fit flag",
+                              "0 0 1 10 0 VIA1 TEARDROP N 100 100 L\n"
+                              "50 0 31 10 0\n",
+                              {{0, 0}, {50, 0}},
+                              0,
+                              false,
+                              {0, 0},
+                              0,
+                              0},
+                    DrawnRow {"the fit flag shrinks it to the segment's end",
+                              "0 0 1 10 0 VIA1 TEARDROP N 100 100 LA\n"
+                              "50 0 31 10 0\n",
+                              {{0, 0}},
+                              6,
+                              false,
+                              {0, 0},
+                              50,
+                              0},
+                    DrawnRow {"a zero-length segment",
+                              "0 0 1 10 0 VIA1 TEARDROP N 100 100 L\n0 0 31 10 0\n",
+                              {{0, 0}},
+                              0,
+                              false,
+                              {0, 0},
+                              0,
+                              0},
+                    DrawnRow {"a trace wider than the pad",
+                              "0 0 1 70 0 VIA1 TEARDROP N 100 100 L\n1000 0 31 70 0\n",
+                              {{0, 0}, {1000, 0}},
+                              0,
+                              false,
+                              {0, 0},
+                              0,
+                              0}));
+
+struct ArcDropRow {
+    const char* fault;
+    const char* points;
+    std::vector<GeomPoint> route; // in mils
+    GeomPoint pad, centre;        // in mils
+    double tipX, tipY;            // in mils: on the arc, 2 asin(62.5 / 2,000) round from the pad
+};
+
+class VtrArcTeardrops : public VtrTeardropRoute, public testing::WithParamInterface<ArcDropRow> {};
+
+// A teardrop where a trace arc of 1,000 mil meets a via: one fan whose tip lies on the arc (not
+// on the chord to the arc's other end), the reach of 62.5 mil from the via.
+TEST_P(VtrArcTeardrops, TipOnTheArc)
+{
+    const ArcDropRow& row = GetParam();
+    std::string log;
+    const std::vector<Draw> draws = readDraws(row.points, row.route, &log);
+    ASSERT_GE(draws.size(), 2u) << row.fault << log;
+    const GeomPoint tip = commonTip(draws);
+    ASSERT_NE(tip.x, INT32_MIN) << row.fault << ": one fan";
+    const GeomPoint centre {row.centre.x * kMilUnits, row.centre.y * kMilUnits};
+    const GeomPoint pad {row.pad.x * kMilUnits, row.pad.y * kMilUnits};
+    EXPECT_NEAR(apart(tip, centre), 1000 * kMilUnits, 3) << row.fault;
+    EXPECT_NEAR(apart(tip, pad), 62.5 * kMilUnits, 3) << row.fault;
+    EXPECT_NEAR(tip.x, row.tipX * kMilUnits, 0.05 * kMilUnits) << row.fault;
+    EXPECT_NEAR(tip.y, row.tipY * kMilUnits, 0.05 * kMilUnits) << row.fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VtrArcTeardrops,
+    testing::Values(ArcDropRow {"curve draws at the net side of a counter-clockwise arc's start",
+                                "0 0 1 10 0 VIA1 TEARDROP N 100 100 C\n0 1000 1 10 0 CCW\n1000 1000 31 10 0\n",
+                                {{0, 0}, {1000, 1000}}, {0, 0}, {0, 1000}, 62.47, 1.95},
+                    ArcDropRow {"line draws at the pad side of a clockwise arc's end",
+                                "1000 0 1 10 0\n0 0 1 10 0 CW\n0 -1000 31 10 0 VIA1 TEARDROP P 100 100 L\n",
+                                {{1000, 0}, {0, -1000}}, {0, -1000}, {0, 0}, 62.47, -998.05},
+                    ArcDropRow {"line draws at the net side of a clockwise arc's start",
+                                "-1000 0 1 10 0 VIA1 TEARDROP N 100 100 L\n0 0 1 10 0 CW\n0 1000 31 10 0\n",
+                                {{-1000, 0}, {0, 1000}}, {-1000, 0}, {0, 0}, -998.05, 62.47},
+                    ArcDropRow {"curve draws at the pad side of a counter-clockwise arc's end",
+                                "0 -1000 1 10 0\n0 0 1 10 0 CCW\n1000 0 31 10 0 VIA1 TEARDROP P 100 100 C\n",
+                                {{0, -1000}, {1000, 0}}, {1000, 0}, {0, 0}, 998.05, -62.47}));
+
+// A via whose pads are oval fingers 60 mil wide and 150 long, on a trace of 10 leaving along the
+// finger: at 50 % the teardrop 35 mil long beyond where the trace leaves the reduced oval 70 mil
+// out, its draws arcs from the tip to the chord across the end cap; framed about the via itself.
+TEST_F(VtrTeardropRoute, DrawnTeardropOnAFingerViaIsFramedAtTheVia)
+{
+    std::string log;
+    imp_.teardrops = true;
+    ASSERT_EQ(read("*VIA*\nVIAF 35 3\n-2 60 OF 0 150 0\n-1 60 OF 0 150 0\n0 60 OF 0 150 0\n*ROUTE*\n*SIGNAL* N1 0 0\n"
+                   "R1.1 R2.1\n500 300 1 10 0 VIAF TEARDROP N 50 50 L\n1500 300 31 10 0\n",
                    &log),
               0)
         << log;
-    // The line draws at the first via's net side; the curve draws at the second via's pad side
-    // (its flag stops only the net side of the point before it).
-    EXPECT_EQ(imp_.routeStandIns.teardrops, 2);
+    const std::vector<Draw> draws = teardropDraws(f_.w, "N1", {{500 * kMilUnits, 300 * kMilUnits}});
+    ASSERT_GE(draws.size(), 2u) << log;
+    const GeomPoint tip = commonTip(draws);
+    EXPECT_NEAR(tip.x, 605 * kMilUnits, 2);
+    EXPECT_NEAR(tip.y, 300 * kMilUnits, 2);
+    for (const Draw& d : draws) {
+        EXPECT_TRUE(d.arc);
+        // The end on the chord across the right cap (about 545 mil, radius 25), inside the finger.
+        const GeomPoint end = d.a.x == tip.x && d.a.y == tip.y ? d.b : d.a;
+        EXPECT_GT(end.x, 545 * kMilUnits);
+        EXPECT_LE(apart(end, {545 * kMilUnits, 300 * kMilUnits}), 25 * kMilUnits + 2);
+    }
+}
+
+// An outline teardrop where a trace arc of 1,000 mil leaves a via of 60: its axis aims at where the
+// arc leaves the circle of the pad size about the via, (59.9, 1.8) mil, not along the chord.
+TEST_F(VtrRoute, OutlineTeardropOnATraceArcAimsAlongTheArc)
+{
+    const std::vector<Item*> drops =
+        outlineDrops("0 0 1 10 0 VIA1 TEARDROP N 100 100\n0 1000 1 10 0 CCW\n1000 1000 31 10 0\n");
+    ASSERT_EQ(drops.size(), 1u);
+    // The tip 60 mil out, grown by half the trace.
+    EXPECT_NEAR(drops[0]->box.xmax, (59.9 + 5) * kMilUnits, 0.3 * kMilUnits);
 }
 
 TEST_F(VtrRoute, OutlineTeardropAtAViaIsFilledCopperOfTheNet)
 {
-    imp_.teardrops = true;
-    std::string log;
-    ASSERT_EQ(read(std::string(kVias) + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n0 0 1 10 0 VIA1 TEARDROP N 100 100\n"
-                                        "1000 0 31 10 0\n",
-                   &log),
-              0)
-        << log;
-    Net* n = Net_FindByName(f_.w, "N1");
-    ASSERT_NE(n, nullptr);
-    std::vector<Item*> drops;
-    for (Item* i = Item_First(Net_GetObjects(n)); i; i = i->next)
-        if (Item_GetKind(i) == kItemPolygon)
-            drops.push_back(i);
-    ASSERT_EQ(drops.size(), 1u) << log;
+    const std::vector<Item*> drops = outlineDrops("0 0 1 10 0 VIA1 TEARDROP N 100 100\n1000 0 31 10 0\n");
+    ASSERT_EQ(drops.size(), 1u);
     Item* drop = drops[0];
     EXPECT_EQ(drop->layer, layer(0));
     EXPECT_TRUE(drop->fill & 1);
@@ -340,6 +585,73 @@ INSTANTIATE_TEST_SUITE_P(
                                0},
                     JumperRow {"an unknown type", "J2 WD 100 2000 10 0 P1", "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n",
                                0}));
+
+struct LabelRow {
+    const char* fault;
+    const char* type; // the JUMPER line and its label lines
+    const char* points;
+    int lines;                       // LINE items in the design's list
+    std::vector<std::string> labels; // "text x,y rotation justification layer", in mils
+};
+
+class VtrJumperLabels : public VtrRoute, public testing::WithParamInterface<LabelRow> {};
+
+TEST_P(VtrJumperLabels, TextsOfTheRow)
+{
+    const LabelRow& row = GetParam();
+    ASSERT_EQ(Vtr_LoadStrokeFont(&imp_, "ROMANSIM"), 0);
+    Item* before = static_cast<Item*>(Dsn_Items(f_.w)->tail); // the fixture's own items end here
+    std::string log;
+    ASSERT_EQ(read(std::string("*JUMPER*\n") + row.type + "*ROUTE*\n*SIGNAL* N1 0 0\nR1.1 R2.1\n" + row.points, &log),
+              0)
+        << log;
+    std::vector<std::string> texts;
+    int lines = 0;
+    for (Item* i = before ? before->next : Item_First(Dsn_Items(f_.w)); i; i = i->next) {
+        lines += Item_GetKind(i) == kItemLine;
+        if (Item_GetKind(i) != kItemText)
+            continue;
+        const GeomPoint at = Item_TextGetStart(i);
+        const TextStyle* style = Item_TextGetStyle(i);
+        EXPECT_EQ(Item_TextGetEnd(i).x, at.x);
+        EXPECT_EQ(style->flags & kTextMirrored, 0) << row.fault;
+        EXPECT_EQ(i->aperture, Vtr_RoundAperture(&imp_, 8 * kMilUnits)) << row.fault;
+        const auto mil = [](int32_t v) { return std::to_string(std::lround(double(v) / kMilUnits)); };
+        texts.push_back(std::string(Item_TextGetRaw(i)) + " " + mil(at.x) + "," + mil(at.y) + " " +
+                        std::to_string(std::lround(style->rotation)) + " " + std::to_string(style->justification) +
+                        " " + std::to_string(i->layer->number));
+    }
+    EXPECT_EQ(lines, row.lines) << row.fault;
+    EXPECT_EQ(texts, row.labels) << row.fault << "\n" << log;
+}
+
+// Justification codes: LEFT DOWN 17, CENTER UP 12, RIGHT UP 10.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VtrJumperLabels,
+    testing::Values(
+        LabelRow {"a jumper shorter than its type's minimum gets labels but no drawing",
+                  "J1 WD 2000 3000 10 3 P1\nVALUE 10 20 90 1 50 8 N LEFT DOWN\nNAME 0 -30 0 2 40 8 M CENTER UP\n"
+                  "BOTH 0 0 0 200 40 8 N LEFT DOWN\n",
+                  "0 0 1 10 0 JUMPER J1 S\n1000 0 31 10 0\n",
+                  0,
+                  {"J1 10,20 90 17 0", "Ref.Des.=J1 0,-30 0 12 1"}},
+        LabelRow {"a jumper drawn from its end turns its labels half round",
+                  "J1 WD 100 3000 10 1 P1\n"
+                  "VALUE 10 20 90 1 50 8 N LEFT DOWN\n",
+                  "0 0 1 10 0 JUMPER J1 E\n1000 0 31 10 0\n",
+                  2,
+                  {"J1 990,-20 270 17 0"}},
+        LabelRow {"an upright label flips to read from the right",
+                  "J1 WD 100 3000 10 1 P1\n"
+                  "VALUE 10 20 90 1 50 8 N LEFT DOWN ORTHO\n",
+                  "0 0 1 10 0 JUMPER J1 E\n1000 0 31 10 0\n",
+                  2,
+                  {"J1 990,-20 90 10 0"}},
+        LabelRow {"a jumper up the y axis",
+                  "J1 W 100 3000 10 1 P1\nFULL_NAME 10 20 0 1 50 8 N LEFT DOWN\n",
+                  "0 0 1 10 0 JUMPER J1 S\n0 1000 31 10 0\n",
+                  0,
+                  {"Ref.Des.=J1 -20,10 90 17 0"}}));
 
 TEST_F(VtrRoute, JumperFromItsEndPointIsFramedFromThatEnd)
 {
