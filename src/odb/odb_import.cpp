@@ -1,0 +1,145 @@
+// The conversion driver of the ODB++ import.
+#include "odb/odb_import.h"
+
+#include <memory>
+
+#include "core/msg_catalog.h"
+#include "core/ws_settings.h"
+#include "designfile/dsn_aside.h"
+#include "designfile/dsn_defaults.h"
+#include "model/layer.h"
+#include "odb/odb_components.h"
+#include "odb/odb_fimport.h"
+#include "odb/odb_job.h"
+#include "odb/odb_links.h"
+#include "odb/odb_place.h"
+#include "odb/odb_string.h"
+
+namespace {
+
+struct Conversion {
+    Workspace* w;
+    OdbJob& job;
+    OdbImportReport& report;
+    OdbLayerLinks links;
+    OdbApertureCache apertures;
+    std::vector<const OdbMatrixLayer*> rows;
+};
+
+// One design layer per row; component rows get none. The first and last copper layers are the
+// two sides of one pair.
+int makeLayers(Conversion& c)
+{
+    std::unique_ptr<OdbMatrixFile> matrix(c.job.Matrix().Clone());
+    const std::vector<OdbRowAssignment> assigned = Odb_AssignTopBottom(*matrix);
+    c.rows = c.job.Matrix().Layers();
+    for (size_t i = 0; i < c.rows.size() && i < assigned.size(); ++i) {
+        if (assigned[i].designType < 0)
+            continue;
+        OdbLayerLink* link = c.links.NewLayer(c.rows[i]->name, assigned[i].designType, static_cast<int>(i));
+        if (!link)
+            continue;
+        link->drill = c.rows[i]->type == kOdbTypeDrill;
+        link->rout = c.rows[i]->type == kOdbTypeRout;
+        ++c.report.layers;
+    }
+    for (size_t i = 0; i < assigned.size(); ++i) {
+        OdbLayerLink* a = c.links.ForRow(static_cast<int>(i));
+        OdbLayerLink* b = assigned[i].pairedRow >= 0 ? c.links.ForRow(assigned[i].pairedRow) : nullptr;
+        if (a && b)
+            a->base->paired = b->base;
+    }
+    return c.report.layers;
+}
+
+int rowOf(const Conversion& c, const std::string& name)
+{
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+        if (Odb_EqualsNoCase(c.rows[i]->name, name))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void convertLayer(Conversion& c, const OdbStepDir& step, const OdbLayerDir& layer,
+                  const std::vector<OdbPlacement>& placements)
+{
+    OdbLayerLink* link = c.links.ForRow(rowOf(c, layer.name));
+    if (!link || !layer.hasFeatures)
+        return;
+    c.links.Reset(*link);
+    c.job.Log().BeginFile(step.name + "/layers/" + layer.name + "/features");
+    OdbLayerImport in;
+    in.w = c.w, in.apertures = &c.apertures, in.links = &c.links, in.link = link;
+    in.placements = &placements, in.log = &c.job.Log();
+    in.tools = layer.hasTools ? &layer.tools : nullptr;
+    Odb_ImportLayerFeatures(in, layer.features);
+    c.report.items += in.items, c.report.nodes += in.nodes, c.report.hits += in.hits;
+    c.report.millPaths += in.millPaths, c.report.dropped += in.dropped;
+}
+
+void convertStep(Conversion& c, const OdbStepDir& step, const std::vector<OdbPlacement>& placements)
+{
+    for (const auto& layer : step.layers) {
+        if (c.job.Cancelled())
+            return;
+        convertLayer(c, step, *layer, placements);
+    }
+    OdbComponentImport comps{c.w, &c.job, &step, &placements, &c.job.Log()};
+    for (const auto& layer : step.layers) {
+        int row = rowOf(c, layer->name);
+        if (row >= 0 && c.rows[static_cast<size_t>(row)]->type == kOdbTypeComponent)
+            c.report.components += Odb_ImportComponents(comps, *layer);
+    }
+}
+
+// The layers that received data are shown.
+void showLayers(Workspace* w)
+{
+    for (Layer* l = Layer_CurrentList(w) ? Layer_CurrentList(w)->head : nullptr; l; l = l->next) {
+        if (!Layer_IsUnused(w, l))
+            Layer_SetState(l, kLayerShown);
+    }
+}
+
+} // namespace
+
+bool Odb_ConvertIntoDesign(Workspace* w, OdbJob& job, const std::string& step, bool panel, OdbImportReport* report)
+{
+    OdbImportReport local;
+    OdbImportReport& r = report ? *report : local;
+    r = OdbImportReport{};
+    Conversion c{w, job, r, OdbLayerLinks(w, &job.Log()), OdbApertureCache(w), {}};
+    job.Log().BeginFile("steps");
+    const auto placements = Odb_PlaceSteps(job, step, panel, &job.Log());
+    if (makeLayers(c) == 0)
+        return false;
+    const auto& steps = job.Steps();
+    int panelSteps = 0;
+    for (size_t i = 0; i < steps.size() && !job.Cancelled(); ++i) {
+        const OdbPlaceKind kind = placements[i].front().kind;
+        if (kind == OdbPlaceKind::Panel)
+            ++panelSteps;
+        if (kind != OdbPlaceKind::Board)
+            continue;
+        r.placements += static_cast<int>(placements[i].size());
+        convertStep(c, *steps[i], placements[i]);
+    }
+    if (panelSteps > 0)
+        Msg_ReportMessage(kSevWarning, kOdbMsgJob, 44, panelSteps);
+    if (r.dropped > 0)
+        Msg_ReportMessage(kSevWarning, kOdbMsgJob, 45, r.dropped);
+    showLayers(w);
+    return !job.Cancelled();
+}
+
+bool Odb_ConvertJob(Workspace* w, OdbJob& job, const std::string& step, bool panel, OdbImportReport* report)
+{
+    DsnAside* aside = Dsn_SetAside(w);
+    Dsn_LoadDefaults(w, nullptr);
+    const bool good = Odb_ConvertIntoDesign(w, job, step, panel, report);
+    Dsn_EndAside(w, aside, good);
+    if (good)
+        App_SetModified(w);
+    return good;
+}
