@@ -48,6 +48,8 @@ protected:
     void SetUp() override
     {
         odb_test::openCatalogue();
+        NcData_RegisterServices();
+    NcData_AddModelServices();
         w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
         ASSERT_NE(w, nullptr);
     }
@@ -354,6 +356,8 @@ TEST_F(OdbImport, ComponentsTakeRefdesPositionRotationAndSide)
 TEST(OdbImportSamples, EverySampleConverts)
 {
     odb_test::openCatalogue();
+    NcData_RegisterServices();
+    NcData_AddModelServices();
     for (const char* name : {"minimal-test-odb.zip", "flat_hierarchy-odb.tgz", "odbpp-sample.zip", "sandbox-odb_wifi.tgz"}) {
         odb_test::RealJobRead r(name);
         if (!r.job)
