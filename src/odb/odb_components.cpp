@@ -9,6 +9,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
+#include "odb/odb_files.h"
 #include "odb/odb_job.h"
 #include "odb/odb_string.h"
 #include "odb/odb_text.h"
@@ -217,6 +218,42 @@ std::string Odb_ComponentsText(const OdbComponentsFile& file, bool bottom)
         out += "#\n";
     }
     return out;
+}
+
+namespace {
+
+OdbCmpRecord recordOf(Workspace* w, const PlacedComp* c)
+{
+    OdbCmpRecord r;
+    const int32_t m = c->mirror;
+    double rotation = Comp_IsUnmirroredCode(m) ? -c->rotation : c->rotation;
+    if (m == 1 || m == 3)
+        rotation += 180;
+    rotation = std::fmod(rotation, 360.0);
+    r.rotation = rotation < 0 ? rotation + 360 : rotation;
+    r.x = Odb_UnitsToInch(c->x), r.y = Odb_UnitsToInch(c->y);
+    r.mirror = m == 1 || m == 2;
+    const char* ref = Comp_GetRefdes(w, c);
+    const char* dev = Comp_GetDevname(w, c);
+    r.name = ref ? ref : "";
+    r.part = dev ? dev : "";
+    if (!r.part.empty() && !Odb_IsLegalName(r.part))
+        Odb_MakeLegalName(r.part);
+    return r;
+}
+
+} // namespace
+
+OdbComponentsFile Odb_DesignComponents(Workspace* w, bool bottom)
+{
+    OdbComponentsFile file;
+    CompList* list = Comp_DesignList(w);
+    for (const PlacedComp* c = list ? list->head : nullptr; c; c = c->next) {
+        const bool onBottom = c->mirror == 1 || c->mirror == 2;
+        if (onBottom == bottom)
+            file.components.push_back(recordOf(w, c));
+    }
+    return file;
 }
 
 int Odb_ImportComponents(OdbComponentImport& in, const OdbLayerDir& layer)

@@ -60,6 +60,11 @@ OdbComponentsFile Odb_ParseComponents(const std::string& text, OdbErrorLog* log,
 // The file's text: inches, bottom components mirrored (M).
 std::string Odb_ComponentsText(const OdbComponentsFile& file, bool bottom);
 
+// The design's placed components of one side as a components file (inches): bottom are those of
+// mirror codes 1 and 2. The rotation is written clockwise (negated for codes 0 and 3, turned
+// half round for codes 1 and 3), the device name made a legal name, one TOP per pin.
+OdbComponentsFile Odb_DesignComponents(Workspace* w, bool bottom);
+
 struct OdbComponentImport {
     Workspace* w = nullptr;
     const OdbJob* job = nullptr;
