@@ -151,9 +151,23 @@ std::string fixed4(double v)
     return buffer;
 }
 
-std::string wordOrEmpty(const std::string& s)
+// A name is one word: blanks become underscores.
+std::string wordOrEmpty(std::string s)
 {
+    for (char& c : s) {
+        if (c == ' ' || c == '\t')
+            c = '_';
+    }
     return s.empty() ? " \"\"" : " " + s;
+}
+
+// Apostrophes, unless the value holds one: then double quotes, or the typographic quote.
+std::string quotedValue(const std::string& v)
+{
+    if (v.empty())
+        return " \"\"";
+    const char quote = v.find('\'') == std::string::npos ? '\'' : v.find('"') == std::string::npos ? '"' : kTypographicQuote;
+    return std::string(" ") + quote + v + quote;
 }
 
 PartDef* partNamed(Workspace* w, const std::string& name)
@@ -205,7 +219,7 @@ std::string Odb_ComponentsText(const OdbComponentsFile& file, bool bottom)
                (bottom || c.mirror ? " M" : " N") + wordOrEmpty(c.name) + wordOrEmpty(c.part) +
                (c.attrs.empty() ? "" : " ;" + c.attrs) + "\n";
         for (const OdbProperty& p : c.properties) {
-            out += "PRP " + p.name + (p.value.empty() ? " \"\"" : " '" + p.value + "'");
+            out += "PRP" + wordOrEmpty(p.name) + quotedValue(p.value);
             for (double n : p.numbers)
                 out += fixed4(n);
             out += "\n";
