@@ -140,6 +140,8 @@ TEST_F(OdbImport, LinesArcsPadsAndSurfacesLandOnTheLayerOfTheirRow)
     EXPECT_EQ(itemsOn(top, kItemPolygon), 1);
     std::vector<NetNode*> nodes = nodesOn(top);
     ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(report.nodes, 2);
+    EXPECT_EQ(report.items, 3);
     EXPECT_EQ(nodes[0]->x, 12'700'000);
     EXPECT_EQ(nodes[1]->x, 25'400'000);
     // The clockwise arc from (1, 0) to (0, 1) about (0, 0) runs counter-clockwise from (0, 1).
@@ -171,6 +173,18 @@ TEST_F(OdbImport, PolarityChangesMakeACompositeOfAlternatingLayers)
         EXPECT_EQ(e->polarity, polarity[i]);
         EXPECT_EQ(itemsOn(e->layer, kItemLine), 1) << names[i];
     }
+}
+
+TEST_F(OdbImport, FirstAndLastCopperLayersAreTheTwoSidesOfAPair)
+{
+    step("pcb", "", {{"top", "SIGNAL", kFeaturesHead}, {"inner", "SIGNAL", kFeaturesHead}, {"bottom", "SIGNAL", kFeaturesHead}});
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}, {"inner", "SIGNAL"}, {"bottom", "SIGNAL"}}, {"pcb"}));
+    ASSERT_NE(layer("top"), nullptr);
+    ASSERT_NE(layer("bottom"), nullptr);
+    EXPECT_EQ(layer("top")->type, 0);
+    EXPECT_EQ(layer("bottom")->type, 3);
+    EXPECT_EQ(layer("top")->paired, layer("bottom"));
+    EXPECT_EQ(layer("bottom")->paired, layer("top"));
 }
 
 TEST_F(OdbImport, LongLayerNameGivesCompoNamesInTheComposite)
@@ -305,6 +319,14 @@ TEST(OdbComponentsFile, BottomIsWrittenMirroredWithAsciiQuotesAndReadsBack)
     EXPECT_NE(text.find("PRP Value '10k'\n"), std::string::npos) << text;
     EXPECT_EQ(text.find('\x92'), std::string::npos);
     OdbComponentsFile back = Odb_ParseComponents(text, nullptr, "components");
+    // Attribute names are written back; an unknown line is logged with its number.
+    OdbComponentsFile named = Odb_ParseComponents("@0 .comp_mount_type\nCMP 0 0 0 0 N U1 IC ;0=1\nXYZ 1\n", nullptr, "c");
+    EXPECT_NE(Odb_ComponentsText(named, false).find("@0 .comp_mount_type\n"), std::string::npos);
+    OdbErrorLog log;
+    Odb_ParseComponents("CMP 0 0 0 0 N U1 IC\nXYZ 1\n", &log, "comp_+_top/components");
+    ASSERT_EQ(log.ErrorCount(), 1);
+    EXPECT_NE(log.FormatText().find("Unknown line"), std::string::npos) << log.FormatText();
+    EXPECT_NE(log.FormatText().find("2"), std::string::npos) << log.FormatText();
     ASSERT_EQ(back.components.size(), 1u);
     c.mirror = true;
     EXPECT_EQ(back.components[0].name, c.name);
@@ -333,12 +355,15 @@ TEST(OdbComponentsFile, PartNamesWithCommas)
 TEST_F(OdbImport, ComponentsTakeRefdesPositionRotationAndSide)
 {
     std::string top = "UNITS=INCH\nCMP 0 1 2 90 N U1 IC ;0=1\nPRP Value '5V'\nTOP 0 1 2 0 N 0 0 1\n";
-    std::string bot = "UNITS=INCH\nCMP 0 3 4 90 M R9 RES\n";
+    std::string bot = "UNITS=INCH\nCMP 0 3 4 90 M R9 RES\nCMP 0 3 5 -90 M R8 RES\n";
     step("pcb", "", {{"comp_+_top", "COMPONENT", "", "", top}, {"top", "SIGNAL", kFeaturesHead},
                      {"bottom", "SIGNAL", kFeaturesHead}, {"comp_+_bot", "COMPONENT", "", "", bot}});
     ASSERT_TRUE(convert({{"comp_+_top", "COMPONENT"}, {"top", "SIGNAL"}, {"bottom", "SIGNAL"}, {"comp_+_bot", "COMPONENT"}},
                         {"pcb"}));
-    EXPECT_EQ(report.components, 2);
+    EXPECT_EQ(report.components, 3);
+    PlacedComp* r8 = Comp_FindByRefdes(w, Comp_DesignList(w), "R8");
+    ASSERT_NE(r8, nullptr);
+    EXPECT_DOUBLE_EQ(r8->rotation, 270); // a negative turn is brought into 0 to 360
     PlacedComp* u1 = Comp_FindByRefdes(w, Comp_DesignList(w), "U1");
     PlacedComp* r9 = Comp_FindByRefdes(w, Comp_DesignList(w), "R9");
     ASSERT_NE(u1, nullptr);
