@@ -115,18 +115,17 @@ bool Odb_ConvertIntoDesign(Workspace* w, OdbJob& job, const std::string& step, b
     if (makeLayers(c) == 0)
         return false;
     const auto& steps = job.Steps();
-    int panelSteps = 0;
     for (size_t i = 0; i < steps.size() && !job.Cancelled(); ++i) {
         const OdbPlaceKind kind = placements[i].front().kind;
         if (kind == OdbPlaceKind::Panel)
-            ++panelSteps;
+            ++r.panelSteps;
         if (kind != OdbPlaceKind::Board)
             continue;
         r.placements += static_cast<int>(placements[i].size());
         convertStep(c, *steps[i], placements[i]);
     }
-    if (panelSteps > 0)
-        Msg_ReportMessage(kSevWarning, kOdbMsgJob, 44, panelSteps);
+    if (r.panelSteps > 0)
+        Msg_ReportMessage(kSevWarning, kOdbMsgJob, 44, r.panelSteps);
     if (r.dropped > 0)
         Msg_ReportMessage(kSevWarning, kOdbMsgJob, 45, r.dropped);
     showLayers(w);

@@ -17,7 +17,8 @@ class OdbJob;
 
 struct OdbImportReport {
     int layers = 0, placements = 0, items = 0, nodes = 0, hits = 0, millPaths = 0, components = 0;
-    int dropped = 0; // texts, panel steps and unresolved symbols left out
+    int dropped = 0;    // texts left out
+    int panelSteps = 0; // steps placed in the panel, left out
 };
 
 // Converts the job with the step chosen (empty: the only one) into a fresh design; false (the

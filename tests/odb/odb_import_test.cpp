@@ -18,6 +18,7 @@
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "odb/odb_components.h"
+#include "odb/odb_fimport.h"
 #include "odb/odb_import.h"
 #include "odb/odb_links.h"
 #include "odb/odb_place.h"
@@ -255,6 +256,40 @@ TEST_F(OdbImport, PanelRepeatsPlaceTheBoardOncePerImage)
         starts.insert({Vtx_GetPoint(Vtx_First(i->line.vertices)).x, Vtx_GetPoint(Vtx_First(i->line.vertices)).y});
     EXPECT_EQ(starts.size(), 6u);
     EXPECT_TRUE(starts.count({2 * 12'700'000, 3 * 12'700'000}));
+}
+
+// In panel mode the chosen board is placed once, at minus its datum, and not again through the
+// panel's records; the panel's own step is left out (and counted).
+TEST_F(OdbImport, PanelModePlacesTheChosenBoardOnce)
+{
+    std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\n";
+    step("pcb", "X_DATUM=1\nY_DATUM=0\n", {{"top", "SIGNAL", f}});
+    step("panel", "STEP-REPEAT {\n    NAME=pcb\n    X=0\n    Y=0\n    DX=2\n    DY=3\n    NX=3\n    NY=2\n    ANGLE=0\n    MIRROR=NO\n}\n",
+         {});
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb", "panel"}, "pcb", true));
+    EXPECT_EQ(itemsOn(layer("top"), kItemLine), 1);
+    EXPECT_EQ(report.panelSteps, 1);
+    Item* line = Item_First(Dsn_Items(w));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(Vtx_GetPoint(Vtx_First(line->line.vertices)).x, -12'700'000);
+}
+
+TEST(OdbOrientation, AnglesAndMirrorOfEveryOrientation)
+{
+    struct Row {
+        int orient;
+        double angle;
+        int expected;
+        bool mirrored;
+    } rows[] = {{0, 0, 0, false},   {1, 0, 270, false}, {2, 0, 180, false}, {3, 0, 90, false},
+                {4, 0, 0, true},    {5, 0, 90, true},   {6, 0, 180, true},  {7, 0, 270, true},
+                {8, 90, 270, false}, {8, 0, 0, false},  {8, -90, 90, false}, {9, 90, 90, true},
+                {9, 450, 90, true}};
+    for (const Row& r : rows) {
+        OdbOrientation o = Odb_OrientationAngle(r.orient, r.angle);
+        EXPECT_EQ(o.angle, r.expected) << r.orient << " " << r.angle;
+        EXPECT_EQ(o.mirrored, r.mirrored) << r.orient << " " << r.angle;
+    }
 }
 
 // Steps that repeat each other: the cycle places nothing more and is logged, the import ends.
