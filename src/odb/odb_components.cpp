@@ -115,8 +115,11 @@ bool parseLine(OdbComponentsFile& file, const std::string& line)
         return true;
     }
     if (key[0] == '@' || key[0] == '&') {
-        if (key[0] == '@' && f.size() > 1)
-            file.attributeNames.push_back(f[1]);
+        double serial = 0;
+        if (key[0] == '@' && (f.size() < 2 || !number(key.substr(1), &serial) || std::fabs(serial) > 2147483647.0))
+            return false;
+        if (key[0] == '@')
+            file.attributeNames.emplace_back(static_cast<int32_t>(serial), f[1]);
         return true;
     }
     if (key == "CMP") {
@@ -183,6 +186,15 @@ PartDef* partNamed(Workspace* w, const std::string& name)
 
 } // namespace
 
+const std::string* OdbComponentsFile::AttributeName(int32_t serial) const
+{
+    for (const auto& [number, name] : attributeNames) {
+        if (number == serial)
+            return &name;
+    }
+    return nullptr;
+}
+
 OdbComponentsFile Odb_ParseComponents(const std::string& text, OdbErrorLog* log, const std::string& shown)
 {
     OdbComponentsFile file;
@@ -207,8 +219,8 @@ std::string Odb_ComponentsText(const OdbComponentsFile& file, bool bottom)
     std::string out;
     if (!file.attributeNames.empty()) {
         out += "#\n#Component attribute names\n#\n";
-        for (size_t i = 0; i < file.attributeNames.size(); ++i)
-            out += "@" + std::to_string(i) + " " + file.attributeNames[i] + "\n";
+        for (const auto& [serial, name] : file.attributeNames)
+            out += "@" + std::to_string(serial) + wordOrEmpty(name) + "\n";
     }
     out += "\n";
     const double k = file.units == OdbUnits::Mm ? 1 / 25.4 : 1;

@@ -51,8 +51,12 @@ struct OdbCmpRecord {
 
 struct OdbComponentsFile {
     OdbUnits units = OdbUnits::Inch;
-    std::vector<std::string> attributeNames; // by serial
+    // The "@" table as read: each name keeps its own serial, which the records' attribute
+    // numbers refer to (writers give them in any order).
+    std::vector<std::pair<int32_t, std::string>> attributeNames;
     std::vector<OdbCmpRecord> components;
+    // The name of that serial; null when the table has none.
+    const std::string* AttributeName(int32_t serial) const;
 };
 
 // Reads the text; bad lines go to the log (with the shown name and line) and are skipped.

@@ -357,6 +357,14 @@ TEST(OdbComponentsFile, BottomIsWrittenMirroredWithAsciiQuotesAndReadsBack)
     // Attribute names are written back; an unknown line is logged with its number.
     OdbComponentsFile named = Odb_ParseComponents("@0 .comp_mount_type\nCMP 0 0 0 0 N U1 IC ;0=1\nXYZ 1\n", nullptr, "c");
     EXPECT_NE(Odb_ComponentsText(named, false).find("@0 .comp_mount_type\n"), std::string::npos);
+    // Serials out of order keep their own numbers; a serial the table lacks names nothing.
+    OdbComponentsFile shuffled = Odb_ParseComponents("@3 .b\n@0 .a\nCMP 0 0 0 0 N U1 IC ;3=1\n", nullptr, "c");
+    ASSERT_NE(shuffled.AttributeName(3), nullptr);
+    EXPECT_EQ(*shuffled.AttributeName(3), ".b");
+    EXPECT_EQ(*shuffled.AttributeName(0), ".a");
+    EXPECT_EQ(shuffled.AttributeName(1), nullptr);
+    EXPECT_EQ(shuffled.AttributeName(-1), nullptr);
+    EXPECT_NE(Odb_ComponentsText(shuffled, false).find("@3 .b\n@0 .a\n"), std::string::npos);
     OdbErrorLog log;
     Odb_ParseComponents("CMP 0 0 0 0 N U1 IC\nXYZ 1\n", &log, "comp_+_top/components");
     ASSERT_EQ(log.ErrorCount(), 1);
