@@ -7,7 +7,12 @@
 #include "core/ws_settings.h"
 #include "designfile/dsn_aside.h"
 #include "designfile/dsn_defaults.h"
+#include "model/item_ops.h"
 #include "model/layer.h"
+#include "model/vertex.h"
+#include "odb/odb_contour.h"
+#include "platform/kyvexpe/poly_wrap.h"
+#include "polyengine/poly_items.h"
 #include "odb/odb_components.h"
 #include "odb/odb_fimport.h"
 #include "odb/odb_job.h"
@@ -78,8 +83,38 @@ void convertLayer(Conversion& c, const OdbStepDir& step, const OdbLayerDir& laye
     c.report.millPaths += in.millPaths, c.report.dropped += in.dropped;
 }
 
+// The first island of the profile, through the first explicit placement, is the board's border.
+void profileToBorder(Conversion& c, const OdbStepDir& step, const std::vector<OdbPlacement>& placements)
+{
+    const OdbKeptFile* kept = nullptr;
+    for (const OdbKeptFile& k : step.kept) {
+        if (k.name == "profile")
+            kept = &k;
+    }
+    if (!kept || placements.empty() || placements.front().origin != OdbPlaceOrigin::Explicit)
+        return;
+    OdbFeaturesFile profile;
+    Odb_ParseFeaturesText(profile, step.name + "/profile", kept->text, &c.job.Log());
+    for (const OdbFeature& f : profile.features) {
+        const std::vector<OdbIsland> islands = f.kind == OdbFeatureKind::Surface ? Odb_SurfaceIslands(f) : std::vector<OdbIsland>();
+        if (islands.empty())
+            continue;
+        OdbTransform t = placements.front().transform;
+        t.originX = placements.front().offset.x, t.originY = placements.front().offset.y;
+        PEGeom g = Odb_PolygonToGeom(*islands.front().outline, profile.units, &t);
+        SList* outline = g ? PolyEng_OutlineVertices(g, PolyEng_ApertureArcDeviation()) : nullptr;
+        if (outline)
+            Dsn_SetBorderOutline(c.w, outline), ++c.report.border;
+        Vtx_FreeList(outline, 1);
+        if (g)
+            Poly_DeleteGeom(g);
+        return;
+    }
+}
+
 void convertStep(Conversion& c, const OdbStepDir& step, const std::vector<OdbPlacement>& placements)
 {
+    profileToBorder(c, step, placements);
     for (const auto& layer : step.layers) {
         if (c.job.Cancelled())
             return;

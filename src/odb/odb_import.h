@@ -1,7 +1,7 @@
 #pragma once
 // The conversion of a read ODB++ job into the design: the chosen step (and, in panel mode, the
 // panel that repeats it) placed, every matrix row made a design layer (a composite where its
-// features change polarity), the features of every layer of the placed steps converted
+// features change polarity), the board's profile the design's border, the features of every layer of the placed steps converted
 // (odb_fimport.h), drill and rout layers made NC data with their tool tables, and the components
 // of the component layers placed (odb_components.h).
 //
@@ -19,6 +19,7 @@ struct OdbImportReport {
     int layers = 0, placements = 0, items = 0, nodes = 0, hits = 0, millPaths = 0, components = 0;
     int dropped = 0;    // texts left out
     int panelSteps = 0; // steps placed in the panel, left out
+    int border = 0;     // 1 when the board's profile became the design's border
 };
 
 // Converts the job with the step chosen (empty: the only one) into a fresh design; false (the

@@ -274,6 +274,20 @@ TEST_F(OdbImport, PanelModePlacesTheChosenBoardOnce)
     EXPECT_EQ(Vtx_GetPoint(Vtx_First(line->line.vertices)).x, -12'700'000);
 }
 
+TEST_F(OdbImport, ProfileBecomesTheBorder)
+{
+    step("pcb", "", {{"top", "SIGNAL", kFeaturesHead}});
+    archive_test::writeFile(jobDir() + "/steps/pcb/profile", "UNITS=INCH\nS P 0\nOB 0 0 I\nOS 2 0\nOS 2 1\nOS 0 1\nOS 0 0\nOE\nSE\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    EXPECT_EQ(report.border, 1);
+    SList* border = Dsn_Of(w)->border;
+    ASSERT_NE(border, nullptr);
+    Box box{};
+    Vtx_ListExtents(&box, border, nullptr);
+    EXPECT_EQ(box.xmax - box.xmin, 2 * 12'700'000);
+    EXPECT_EQ(box.ymax - box.ymin, 12'700'000);
+}
+
 TEST(OdbOrientation, AnglesAndMirrorOfEveryOrientation)
 {
     struct Row {
