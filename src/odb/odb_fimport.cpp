@@ -238,8 +238,20 @@ int Odb_ImportLayerFeatures(OdbLayerImport& in, const OdbFeaturesFile& file)
         return Odb_ImportRout(in, file);
     OdbToolHits hits(in.w, in.link->base, in.tools, in.log);
     FeatureCtx c{in, file, targetsOf(in.w), in.link->drill ? &hits : nullptr};
+    if (in.made)
+        in.made->assign(file.features.size(), OdbMadeObjects{});
     int made = 0;
-    for (const OdbFeature& f : file.features)
-        made += importFeature(c, f);
+    for (size_t i = 0; i < file.features.size(); ++i) {
+        Item* lastItem = c.to.items ? static_cast<Item*>(c.to.items->tail) : nullptr;
+        NetNode* lastNode = c.to.nodes ? static_cast<NetNode*>(c.to.nodes->tail) : nullptr;
+        made += importFeature(c, file.features[i]);
+        if (!in.made)
+            continue;
+        for (Item* it = lastItem ? lastItem->next : Item_First(c.to.items); it; it = it->next)
+            (*in.made)[i].items.push_back(it);
+        for (NetNode* n = lastNode ? lastNode->next : (c.to.nodes ? static_cast<NetNode*>(c.to.nodes->head) : nullptr); n;
+             n = n->next)
+            (*in.made)[i].nodes.push_back(n);
+    }
     return made;
 }

@@ -47,6 +47,15 @@ struct OdbOrientation {
 };
 OdbOrientation Odb_OrientationAngle(int orient, double clockwiseAngle);
 
+struct Item;
+struct NetNode;
+
+// What one feature made, over every placement.
+struct OdbMadeObjects {
+    std::vector<Item*> items;
+    std::vector<NetNode*> nodes;
+};
+
 // What a layer's features become and where.
 struct OdbLayerImport {
     Workspace* w = nullptr;
@@ -56,6 +65,9 @@ struct OdbLayerImport {
     const std::vector<OdbPlacement>* placements = nullptr;
     const OdbGenericKeyFile* tools = nullptr; // drill and rout layers
     OdbErrorLog* log = nullptr;
+    // When given: what each feature made, by the feature's position in its file (the nets of the
+    // EDA data name features so).
+    std::vector<OdbMadeObjects>* made = nullptr;
     // Counts for the report.
     int items = 0, nodes = 0, hits = 0, millPaths = 0, dropped = 0;
 };

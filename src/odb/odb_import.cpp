@@ -14,6 +14,7 @@
 #include "platform/kyvexpe/poly_wrap.h"
 #include "polyengine/poly_items.h"
 #include "odb/odb_components.h"
+#include "odb/odb_eda_nets.h"
 #include "odb/odb_fimport.h"
 #include "odb/odb_job.h"
 #include "odb/odb_links.h"
@@ -67,7 +68,7 @@ int rowOf(const Conversion& c, const std::string& name)
 }
 
 void convertLayer(Conversion& c, const OdbStepDir& step, const OdbLayerDir& layer,
-                  const std::vector<OdbPlacement>& placements)
+                  const std::vector<OdbPlacement>& placements, std::vector<OdbMadeLayer>* made)
 {
     OdbLayerLink* link = c.links.ForRow(rowOf(c, layer.name));
     if (!link || !layer.hasFeatures)
@@ -78,6 +79,10 @@ void convertLayer(Conversion& c, const OdbStepDir& step, const OdbLayerDir& laye
     in.w = c.w, in.apertures = &c.apertures, in.links = &c.links, in.link = link;
     in.placements = &placements, in.log = &c.job.Log();
     in.tools = layer.hasTools ? &layer.tools : nullptr;
+    if (made) {
+        made->push_back(OdbMadeLayer{layer.name, {}});
+        in.made = &made->back().made;
+    }
     Odb_ImportLayerFeatures(in, layer.features);
     c.report.items += in.items, c.report.nodes += in.nodes, c.report.hits += in.hits;
     c.report.millPaths += in.millPaths, c.report.dropped += in.dropped;
@@ -115,10 +120,18 @@ void profileToBorder(Conversion& c, const OdbStepDir& step, const std::vector<Od
 void convertStep(Conversion& c, const OdbStepDir& step, const std::vector<OdbPlacement>& placements)
 {
     profileToBorder(c, step, placements);
+    // Copies made by a step-repeat expansion join no net.
+    const bool nets = placements.front().origin != OdbPlaceOrigin::Repeat;
+    std::vector<OdbMadeLayer> made;
+    made.reserve(step.layers.size());
     for (const auto& layer : step.layers) {
         if (c.job.Cancelled())
             return;
-        convertLayer(c, step, *layer, placements);
+        convertLayer(c, step, *layer, placements, nets ? &made : nullptr);
+    }
+    for (const OdbKeptFile& k : step.kept) {
+        if (nets && k.name == "eda/data")
+            c.report.nets += Odb_AttachEdaNets(c.w, Odb_ParseEdaNets(k.text), made);
     }
     OdbComponentImport comps{c.w, &c.job, &step, &placements, &c.job.Log()};
     for (const auto& layer : step.layers) {

@@ -2,7 +2,7 @@
 // The conversion of a read ODB++ job into the design: the chosen step (and, in panel mode, the
 // panel that repeats it) placed, every matrix row made a design layer (a composite where its
 // features change polarity), the board's profile the design's border, the features of every layer of the placed steps converted
-// (odb_fimport.h), drill and rout layers made NC data with their tool tables, and the components
+// (odb_fimport.h) and given to the nets of the EDA data (odb_eda_nets.h), drill and rout layers made NC data with their tool tables, and the components
 // of the component layers placed (odb_components.h).
 //
 // The design is replaced: the conversion reads into a fresh design while the open one waits
@@ -20,6 +20,7 @@ struct OdbImportReport {
     int dropped = 0;    // texts left out
     int panelSteps = 0; // steps placed in the panel, left out
     int border = 0;     // 1 when the board's profile became the design's border
+    int nets = 0;       // nets of the EDA data that received objects
 };
 
 // Converts the job with the step chosen (empty: the only one) into a fresh design; false (the

@@ -12,7 +12,9 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_ref.h"
 #include "model/layer.h"
+#include "model/net.h"
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
@@ -288,6 +290,39 @@ TEST_F(OdbImport, ProfileBecomesTheBorder)
     EXPECT_EQ(box.ymax - box.ymin, 12'700'000);
 }
 
+// The EDA data's nets take what their features made; a feature the layer does not have, a layer
+// index past the LYR line and the net without a name change nothing.
+TEST_F(OdbImport, EdaNetsTakeTheObjectsOfTheirFeatures)
+{
+    std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\nL 0 1 1 1 0 P 0\nP 2 2 1 P 0 1\n" +
+                    "L 0 3 1 3 0 P 0\nL 0 4 1 4 0 P 0\nL 0 5 1 5 0 P 0\nL 0 6 1 6 0 P 0\n";
+    step("pcb", "", {{"top", "SIGNAL", f}});
+    mkdir((jobDir() + "/steps/pcb/eda").c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/steps/pcb/eda/data",
+                            "HDR test\nUNITS=INCH\nLYR top\nNET GND\nSNT TRC\nFID C 0 0\nFID C 0 2\nFID C 0 99\nFID C 5 0\n"
+                            "NET $NONE$\nSNT TRC\nFID C 0 1\nNET /sheet_number_one/CLK\nFID C 0 3\n"
+                            "NET /sheet_number_one/CLOCK_OUT_LONG\nFID C 0 4\nNET /sheet_number_one/DATA\nFID C 0 5\n"
+                            "NET /sheet_number_two/DATA\nFID C 0 6\nPKG 0 x 0.1 0 0 0 0\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    EXPECT_EQ(report.nets, 5);
+    // Long hierarchical names keep their last part; two that would meet stay two nets.
+    for (const char* name : {"CLK", "CLOCK_OUT_LONG", "DATA", "DATA_001"}) {
+        Net* n = Net_FindByName(w, name);
+        ASSERT_NE(n, nullptr) << name;
+        EXPECT_EQ(n->objects->count, 1) << name;
+    }
+    Net* gnd = Net_FindByName(w, "GND");
+    ASSERT_NE(gnd, nullptr);
+    EXPECT_EQ(gnd->objects->count, 1);
+    EXPECT_EQ(gnd->nodes->count, 1);
+    auto* node = static_cast<NetNode*>(gnd->nodes->head);
+    EXPECT_EQ(node->net, gnd);
+    EXPECT_EQ(node->x, 2 * 12'700'000);
+    EXPECT_EQ(Dsn_Of(w)->freeNodes->count, 0);
+    EXPECT_EQ(Item_First(Dsn_Items(w)), Item_Last(Dsn_Items(w))) << "only the unnamed net's line stays in the design's list";
+    EXPECT_EQ(Item_GetRefEntry(static_cast<Item*>(gnd->objects->head))->owner, gnd);
+}
+
 TEST(OdbOrientation, AnglesAndMirrorOfEveryOrientation)
 {
     struct Row {
@@ -452,6 +487,8 @@ TEST(OdbImportSamples, EverySampleConverts)
         if (r.read)
             EXPECT_TRUE(Odb_ConvertJob(w, *r.job, step, false, &report)) << name;
         EXPECT_GT(report.layers, 0) << name;
+        if (std::string(name) != "minimal-test-odb.zip")
+            EXPECT_GT(report.nets, 0) << name;
         Ws_Destroy(w);
     }
 }

@@ -14,6 +14,7 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "model/comp.h"
+#include "model/net.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "odb/odb_import.h"
@@ -89,6 +90,13 @@ TEST(OdbKicadImport, ComponentsStandWherePcbnewHasThem)
     OdbImportReport report;
     ASSERT_TRUE(Odb_ConvertJob(w, odb, "", false, &report));
     EXPECT_EQ(report.components, static_cast<int>(expected.size()));
+    printf("[odb-kicad-import] %d nets received copper\n", report.nets);
+    // Every named net of the job that has copper is a net of its own: none merged by a cut name.
+    int nets = 0;
+    for (Net* n = Net_DesignList(w)->head; n; n = n->next)
+        nets += !Net_IsEmpty(n);
+    EXPECT_EQ(nets, report.nets);
+    EXPECT_GE(report.nets, 100);
     // The job was written by a later KiCad from a later revision of the demo than the installed
     // one: a few footprints were redrawn there (other anchor, other rotation). Those are listed;
     // every component must be there on its side, and nearly all stand exactly where pcbnew has them.
