@@ -425,6 +425,11 @@ TEST(OdbComponentsFile, BottomIsWrittenMirroredWithAsciiQuotesAndReadsBack)
     EXPECT_EQ(back.components[0].properties, c.properties);
     EXPECT_EQ(back.components[0].toeprints, c.toeprints);
     EXPECT_EQ(back.components[0], c);
+    // A toeprint without a name has its eight fields only.
+    OdbComponentsFile unnamed = Odb_ParseComponents("CMP 0 0 0 0 N U1 IC\nTOP 0 1 2 0 N 3 0\n", nullptr, "c");
+    ASSERT_EQ(unnamed.components.size(), 1u);
+    ASSERT_EQ(unnamed.components[0].toeprints.size(), 1u);
+    EXPECT_EQ(unnamed.components[0].toeprints[0].net, 3);
     // Typographic quotes, as older writers used, read the same.
     OdbComponentsFile typographic = Odb_ParseComponents("CMP 0 0 0 0 N U1 IC\nPRP Value \x92" "5V\x92\n", nullptr, "c");
     ASSERT_EQ(typographic.components.size(), 1u);

@@ -57,6 +57,15 @@ TEST(OdbRoundTrip, ExportThenImportKeepsComponentsTracesAndPlanes)
     ASSERT_NE(table, nullptr);
     for (int32_t i = 0; i <= 12; ++i)
         ASSERT_EQ(Dcode_DefineAt(table, i, kApTypeRound, (i + 1) * 10 * kMil, 0, 0, nullptr, nullptr), i);
+    // Components on both sides, of every mirror code, each found by its name (the fixture's
+    // TYPE 1 components share their part's lists and have no name of their own).
+    const std::pair<const char*, int32_t> extra[] = {{"R5", 0}, {"R6", 3}};
+    for (const auto& [name, mirror] : extra) {
+        PlacedComp* c = Comp_Create(f.w, Comp_DesignList(f.w), f.resistor, 3'000'000 + mirror * 1'000'000, 2'000'000, 30.0,
+                                    mirror, nullptr, nullptr);
+        ASSERT_NE(c, nullptr);
+        Comp_SetRefdes(c, name);
+    }
     archive_test::ScratchFolder root;
     const std::string path = root.path() + "/trip";
     {
@@ -68,7 +77,7 @@ TEST(OdbRoundTrip, ExportThenImportKeepsComponentsTracesAndPlanes)
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
     OdbImportReport report;
     ASSERT_TRUE(Odb_ConvertJob(w, back, "", false, &report));
-    int compared = 0;
+    int compared = 0, matched = 0;
     for (PlacedComp* c = Comp_DesignList(f.w)->head; c; c = c->next, ++compared) {
         const char* ref = Comp_GetRefdes(f.w, c);
         if (!ref || !*ref)
@@ -78,6 +87,7 @@ TEST(OdbRoundTrip, ExportThenImportKeepsComponentsTracesAndPlanes)
             ADD_FAILURE() << "no component " << (ref ? ref : "(null)");
             continue;
         }
+        ++matched;
         EXPECT_NEAR(again->x, c->x, 1270) << ref;
         EXPECT_NEAR(again->y, c->y, 1270) << ref;
         const Placement a = canonical(c), b = canonical(again);
@@ -88,6 +98,7 @@ TEST(OdbRoundTrip, ExportThenImportKeepsComponentsTracesAndPlanes)
     }
     EXPECT_EQ(report.components, compared);
     EXPECT_GE(compared, 4);
+    EXPECT_EQ(matched, 4); // R1 and R2 on the bottom, R5 and R6 on top
     EXPECT_GT(countKind(w, kItemLine), 0) << "traces";
     EXPECT_GT(countKind(w, kItemPolygon), 0) << "planes";
     EXPECT_GT(report.nodes, 0) << "flashes";
