@@ -1,11 +1,13 @@
 // Components files come from other programs: any bytes must read without harm, and what was read
 // must write in a form that reads back to the same text (every record, property and toeprint).
+// The nets of EDA data files read from the same bytes: every FID they keep names a net.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "odb/odb_components.h"
+#include "odb/odb_eda_nets.h"
 #include "odb/odb_text.h"
 
 namespace {
@@ -31,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (Odb_ComponentsText(again, bottom) != canon)
             fail("the written components file did not read back to itself");
     }
+    OdbEdaData eda = Odb_ParseEdaNets(text);
+    size_t fids = 0;
+    for (const OdbEdaNet& n : eda.nets)
+        fids += n.features.size();
+    if (fids > size)
+        fail("more FID records than lines");
     log.FormatText();
     return 0;
 }
