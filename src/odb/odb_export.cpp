@@ -11,6 +11,7 @@
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/model_services.h"
+#include "odb/odb_components.h"
 #include "odb/odb_contour.h"
 #include "odb/odb_export_layers.h"
 #include "odb/odb_export_steps.h"
@@ -121,6 +122,11 @@ struct OdbExportBuilder {
         default: break;
         }
         layer->hasFeatures = !layer->features.features.empty();
+        const bool bottom = row.kind == OdbRowKind::ComponentBottom;
+        if ((row.kind == OdbRowKind::ComponentTop || bottom) && !c.panelStep) {
+            std::string text = Odb_ComponentsText(Odb_DesignComponents(w, bottom), bottom);
+            layer->kept.push_back(OdbKeptFile{"components", text, text, false});
+        }
         if (row.kind == OdbRowKind::Drill || row.kind == OdbRowKind::Rout) {
             Odb_FillToolsFile(row.layer, layer->tools);
             layer->hasTools = !layer->tools.Children().IsEmpty();

@@ -9,8 +9,9 @@
 // D-code table, texts become strokes of the design's own fonts, and component graphics are
 // placed in copies that are freed again.
 //
-// STAND-IN: the EDA data records (packages, nets, sub-nets), the components files of the
-// component rows and the notes are not written yet; the export reports it once per job.
+// The component rows carry the components files of the board step (odb_components.h).
+// STAND-IN: the EDA data records (packages, nets, sub-nets), the toeprints of the components and
+// the notes are not written yet; the export reports it once per job.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -10,6 +10,7 @@
 #include "dispatch/cmd_registry.h"
 #include "odb/odb_export.h"
 #include "odb/odb_files.h"
+#include "odb/odb_import.h"
 #include "odb/odb_import_dialogs.h"
 #include "odb/odb_job.h"
 #include "odb/odb_string.h"
@@ -123,14 +124,20 @@ uint8_t OdbOp_ImportConvert(Workspace* w, const CmdOpCall&)
     OdbJob* job = Odb_ImportJob(w);
     if (!job)
         return 0;
-    int layers = job->Steps().empty() ? 0 : static_cast<int>(job->Steps()[0]->layers.size());
-    Msg_ReportMessage(kSevComment, kOdbMsgJob, 20, job->Name().c_str(), static_cast<int>(job->Steps().size()), layers,
-                      job->Log().ErrorCount());
-    Msg_ReportMessage(kSevWarning, kOdbMsgJob, 18, job->Name().c_str());
+    std::string step;
+    bool panel = false;
+    // Cancel in the step choice runs the rollback, which releases the job.
+    if (!Odb_ChooseImportStep(w, *job, &step, &panel))
+        return 0;
+    OdbImportReport report;
+    const bool ok = Odb_ConvertJob(w, *job, step, panel, &report);
+    if (ok)
+        Msg_ReportMessage(kSevComment, kOdbMsgJob, 46, job->Name().c_str(), report.layers, report.placements,
+                          report.items, report.nodes, report.hits, report.millPaths, report.components);
     // Run as a macro's own statement, the conversion ends the import.
-    if (macroPlays(w))
+    if (macroPlays(w) && jobsOf(w))
         jobsOf(w)->import.reset();
-    return 0;
+    return ok ? 1 : 0;
 }
 
 uint8_t OdbOp_ExportInitInfo(Workspace* w, const CmdOpCall& call)

@@ -5,8 +5,7 @@
 //
 // The export writes the design as a job (odb_export.h).
 // A job read with errors shows them first (odb_import_dialogs.h); Cancel there rolls back.
-// STAND-IN: the conversion of a read job into the design is a later step; its operation reports
-// that it is not built and answers 0.
+// The conversion (odb_import.h) asks for the step to convert and replaces the design.
 #include <cstdint>
 #include <string>
 

@@ -114,8 +114,8 @@ TEST(DesktopOdbMenu, ImportAndExportFromTheMenuAreRecordedAndReplayHeadless)
                   keep(errorsBox, "odb-import-errors.png");
                   Desk_ClickControl(Desk_Dialog("ODB_ERRORS_DLG"), kOdbDlgOk);
               })
-        // The last of the import's reports: the conversion that is a later step's.
-        .waitFor("the import", [&] { return answered(session, "conversion of an ODB++ job") && !boxShown() && Desk_Idle(); })
+        // The last of the import's reports: what the conversion made.
+        .waitFor("the import", [&] { return answered(session, "was imported") && !boxShown() && Desk_Idle(); })
         .act("the imported screen", [] { keep(Desk_GrabScreen(App_MainWindow()), "odb-imported.png"); });
     openOdbMenu(session, "Export", {"Compressed File...", "Existing Dir ...", "New Dir..."}, &exportEnabled)
         .act("New Dir...", [] { clickIn(odbMenu("Export"), "New Dir..."); })
@@ -152,10 +152,10 @@ TEST(DesktopOdbMenu, ImportAndExportFromTheMenuAreRecordedAndReplayHeadless)
     const std::string boxes = Desk_Join(session.boxes());
     EXPECT_NE(boxes.find("minimal-test-odb"), std::string::npos) << boxes;
     const std::string replay = Test_ReadFile(dir.file("replay.txt"));
-    // The replay reads the same job up to the same conversion (a later step's, so the design keeps
-    // its one empty layer) and reaches the same export, which writes the job again.
-    EXPECT_NE(replay.find("the job minimal-test-odb was read and checked only"), std::string::npos) << replay;
-    const std::string written = "The ODB++ job " + target + " was written: 1 layer(s), 1 step(s)";
+    // The replay imports the same job into the same design and reaches the same export, which
+    // writes the job again with the job's two layers.
+    EXPECT_NE(replay.find("The ODB++ job minimal-test-odb was imported: 2 layer(s)"), std::string::npos) << replay;
+    const std::string written = "The ODB++ job " + target + " was written: 2 layer(s), 1 step(s)";
     EXPECT_NE(boxes.find(written), std::string::npos) << boxes;
     EXPECT_NE(replay.find(written), std::string::npos) << replay;
     EXPECT_EQ(replay.find("export_odb@ \"" + target + "\": The statement did not succeed"), std::string::npos)

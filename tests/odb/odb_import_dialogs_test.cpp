@@ -2,6 +2,8 @@
 // writes the log) and the step choice (PCB or Panel, the lists each mode shows, a job of one step
 // needs no choice).
 #include <gtest/gtest.h>
+
+#include "model/layer.h"
 #include <sys/stat.h>
 
 #include "dialogs/dlg_template.h"
@@ -99,12 +101,12 @@ TEST_F(OdbImportDialogs, ErrorsDialogCancelRollsBackAndOkGoesOn)
     UiResponder_Press(answer, kOdbDlgCancel);
     EXPECT_EQ(Cmd_RunOp(w, kOpOdbImport, 1, 0, 0, 0, 0, job.c_str()), 0);
     EXPECT_EQ(Odb_ImportJob(w), nullptr);
-    EXPECT_FALSE(anyBox("conversion of an ODB++ job")) << "Cancel stops before the conversion";
+    EXPECT_FALSE(Layer_FindByName(Layer_CurrentList(w), "top")) << "Cancel stops before the conversion";
     UiResponder_Clear();
     answer = UiResponder_AnswerDialog("ODB_ERRORS_DLG");
     UiResponder_Press(answer, kOdbDlgOk);
-    Cmd_RunOp(w, kOpOdbImport, 1, 0, 0, 0, 0, job.c_str());
-    EXPECT_TRUE(anyBox("conversion of an ODB++ job")) << "OK goes on to the conversion";
+    EXPECT_EQ(Cmd_RunOp(w, kOpOdbImport, 1, 0, 0, 0, 0, job.c_str()), 1);
+    EXPECT_TRUE(Layer_FindByName(Layer_CurrentList(w), "top")) << "OK goes on to the conversion";
     EXPECT_TRUE(archive_test::namesIn(root.path()).empty());
 }
 

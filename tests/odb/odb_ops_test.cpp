@@ -44,13 +44,13 @@ protected:
     UiMessageBoxFn previous = nullptr;
 };
 
-// The import reads the job, hands it to the conversion (a stand-in that says so and fails) and
-// releases it: nothing is left in the slot or the temporary root.
-TEST_F(OdbOps, ImportReadsTheJobAndReportsTheMissingConversion)
+// The import reads the job, converts it into the design and releases it: nothing is left in the
+// slot or the temporary root.
+TEST_F(OdbOps, ImportConvertsTheJobAndReleasesIt)
 {
     std::string job = Test_DataPath("/odb/minimal-test-odb.zip");
-    EXPECT_EQ(Cmd_RunOp(w, kOpOdbImport, 1, 0, 0, 0, 0, job.c_str()), 0);
-    EXPECT_GE(gBoxes, 2); // the errors box, the stand-in's report
+    EXPECT_EQ(Cmd_RunOp(w, kOpOdbImport, 1, 0, 0, 0, 0, job.c_str()), 1);
+    EXPECT_GE(gBoxes, 1); // the errors box
     EXPECT_EQ(Odb_ImportJob(w), nullptr);
     EXPECT_TRUE(archive_test::namesIn(root.path()).empty());
 }

@@ -1,0 +1,76 @@
+#pragma once
+// The features of one imported layer as design objects, once per placement of their step: lines,
+// arcs and surfaces become items, pads and zero-length lines net nodes (flashes), texts strokes;
+// barcodes make nothing. On a drill layer pads become drill hits of the layer's tools, on a rout
+// layer lines, arcs and pads become mill paths.
+//
+// A symbol use becomes a D-code of the design's table, once per name, rotation and mirror
+// (OdbApertureCache); a standard symbol whose D-code number is free in the table takes that
+// number, so the job's numbering stays.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "odb/odb_features.h"
+#include "odb/odb_place.h"
+
+struct Layer;
+struct NcToolTable;
+struct SList;
+struct Workspace;
+class OdbGenericKeyFile;
+class OdbJob;
+class OdbLayerLinks;
+struct OdbLayerLink;
+
+class OdbApertureCache {
+public:
+    explicit OdbApertureCache(Workspace* w) : w_(w) {}
+    // The D-code index of the symbol at that rotation (degrees counter-clockwise) and mirror; -1
+    // when the name is no standard symbol or no aperture can be made.
+    int32_t Resolve(const std::string& entry, OdbUnits fileUnits, int rotation, bool mirrored, int32_t dcode);
+    // The index of the aperture turned by the degrees (0: the index itself).
+    int32_t Rotated(int32_t index, int degrees);
+
+private:
+    Workspace* w_;
+    std::map<std::tuple<std::string, int, bool>, int32_t> entries_;
+};
+
+// The counter-clockwise angle and mirror of a pad's orientation (and its angle, orientations 8
+// and 9).
+struct OdbOrientation {
+    int angle = 0;
+    bool mirrored = false;
+};
+OdbOrientation Odb_OrientationAngle(int orient, double clockwiseAngle);
+
+struct Item;
+struct NetNode;
+
+// What one feature made, over every placement.
+struct OdbMadeObjects {
+    std::vector<Item*> items;
+    std::vector<NetNode*> nodes;
+};
+
+// What a layer's features become and where.
+struct OdbLayerImport {
+    Workspace* w = nullptr;
+    OdbApertureCache* apertures = nullptr;
+    OdbLayerLinks* links = nullptr;
+    OdbLayerLink* link = nullptr;
+    const std::vector<OdbPlacement>* placements = nullptr;
+    const OdbGenericKeyFile* tools = nullptr; // drill and rout layers
+    OdbErrorLog* log = nullptr;
+    // When given: what each feature made, by the feature's position in its file (the nets of the
+    // EDA data name features so).
+    std::vector<OdbMadeObjects>* made = nullptr;
+    // Counts for the report.
+    int items = 0, nodes = 0, hits = 0, millPaths = 0, dropped = 0;
+};
+
+// Every feature of the file; the number of design objects made.
+int Odb_ImportLayerFeatures(OdbLayerImport& in, const OdbFeaturesFile& file);

@@ -1,0 +1,30 @@
+#pragma once
+// The conversion of a read ODB++ job into the design: the chosen step (and, in panel mode, the
+// panel that repeats it) placed, every matrix row made a design layer (a composite where its
+// features change polarity), the board's profile the design's border, the features of every layer of the placed steps converted
+// (odb_fimport.h) and given to the nets of the EDA data (odb_eda_nets.h), drill and rout layers made NC data with their tool tables, and the components
+// of the component layers placed (odb_components.h).
+//
+// The design is replaced: the conversion reads into a fresh design while the open one waits
+// aside; when it is cancelled or fails the old design comes back exactly as it was.
+//
+// STAND-IN: steps placed in the panel (the panel's own frame and coupons in panel mode) and
+// user-defined symbols are not converted; texts are not made; each is reported once per import.
+#include <string>
+
+struct Workspace;
+class OdbJob;
+
+struct OdbImportReport {
+    int layers = 0, placements = 0, items = 0, nodes = 0, hits = 0, millPaths = 0, components = 0;
+    int dropped = 0;    // texts left out
+    int panelSteps = 0; // steps placed in the panel, left out
+    int border = 0;     // 1 when the board's profile became the design's border
+    int nets = 0;       // nets of the EDA data that received objects
+};
+
+// Converts the job with the step chosen (empty: the only one) into a fresh design; false (the
+// old design back) when cancelled or when the job gives no layer.
+bool Odb_ConvertJob(Workspace* w, OdbJob& job, const std::string& step, bool panel, OdbImportReport* report);
+// The same into the design as it is (tests, and a read that keeps the open design).
+bool Odb_ConvertIntoDesign(Workspace* w, OdbJob& job, const std::string& step, bool panel, OdbImportReport* report);

@@ -1,0 +1,501 @@
+// The conversion of ODB++ jobs into the design: layers and composites, features, drill hits, mill
+// paths, placements of steps and components.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "core/app_workspace.h"
+#include "model/cmpst.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
+#include "model/workspace.h"
+#include "ncdata/nc_data.h"
+#include "odb/odb_components.h"
+#include "odb/odb_fimport.h"
+#include "odb/odb_import.h"
+#include "odb/odb_links.h"
+#include "odb/odb_place.h"
+#include "odb_test_support.h"
+
+namespace {
+
+using archive_test::ScratchFolder;
+
+struct LayerSpec {
+    std::string name, type, features, tools, components;
+};
+
+std::string matrixOf(const std::vector<LayerSpec>& layers, const std::vector<std::string>& steps)
+{
+    std::string m;
+    for (size_t i = 0; i < steps.size(); ++i)
+        m += "STEP {\n    COL=" + std::to_string(i + 1) + "\n    NAME=" + steps[i] + "\n}\n\n";
+    for (size_t i = 0; i < layers.size(); ++i)
+        m += "LAYER {\n    ROW=" + std::to_string(i + 1) + "\n    CONTEXT=BOARD\n    TYPE=" + layers[i].type +
+             "\n    NAME=" + layers[i].name + "\n    POLARITY=POSITIVE\n}\n\n";
+    return m;
+}
+
+// A job folder: the matrix, and per step its header and its layers' files.
+class OdbImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        odb_test::openCatalogue();
+        NcData_RegisterServices();
+    NcData_AddModelServices();
+        w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override { Ws_Destroy(w); }
+
+    void step(const std::string& name, const std::string& header, const std::vector<LayerSpec>& layers)
+    {
+        std::string dir = jobDir() + "/steps/" + name;
+        mkdir(dir.c_str(), 0700);
+        mkdir((dir + "/layers").c_str(), 0700);
+        archive_test::writeFile(dir + "/stephdr", "UNITS=INCH\n" + header);
+        for (const LayerSpec& l : layers) {
+            std::string ld = dir + "/layers/" + l.name;
+            mkdir(ld.c_str(), 0700);
+            if (!l.features.empty())
+                archive_test::writeFile(ld + "/features", l.features);
+            if (!l.tools.empty())
+                archive_test::writeFile(ld + "/tools", l.tools);
+            if (!l.components.empty())
+                archive_test::writeFile(ld + "/components", l.components);
+        }
+    }
+    std::string jobDir()
+    {
+        std::string job = source / "job";
+        for (const char* sub : {"", "/matrix", "/steps"})
+            mkdir((job + sub).c_str(), 0700);
+        return job;
+    }
+    bool convert(const std::vector<LayerSpec>& rows, const std::vector<std::string>& steps, const std::string& chosen = "",
+                 bool panel = false)
+    {
+        archive_test::writeFile(jobDir() + "/matrix/matrix", matrixOf(rows, steps));
+        job = std::make_unique<OdbJob>(odb_test::optionsIn(root.path()));
+        if (!job->Init(jobDir(), false) || !job->Read())
+            return false;
+        return Odb_ConvertJob(w, *job, chosen, panel, &report);
+    }
+    Layer* layer(const char* name) { return Layer_FindByName(Layer_CurrentList(w), name); }
+    int itemsOn(const Layer* l, uint8_t kind)
+    {
+        int n = 0;
+        for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+            n += i->layer == l && (i->kind & kItemKindMask) == kind;
+        return n;
+    }
+    std::vector<NetNode*> nodesOn(const Layer* l)
+    {
+        std::vector<NetNode*> out;
+        for (auto* n = static_cast<NetNode*>(Dsn_Of(w)->freeNodes->head); n; n = n->next) {
+            if (n->layer == l)
+                out.push_back(n);
+        }
+        return out;
+    }
+    std::string logText()
+    {
+        std::string text;
+        for (const std::string& line : job->Log().Lines())
+            text += line + "\n";
+        return text;
+    }
+
+    ScratchFolder source, root;
+    Workspace* w = nullptr;
+    std::unique_ptr<OdbJob> job;
+    OdbImportReport report;
+};
+
+const char* kFeaturesHead = "UNITS=INCH\n$0 r10\n$1 rect20x10\n";
+
+TEST_F(OdbImport, LinesArcsPadsAndSurfacesLandOnTheLayerOfTheirRow)
+{
+    std::string f = std::string(kFeaturesHead) +
+                    "L 0 0 1 0 0 P 0\n"
+                    "L 1 1 1 1 0 P 0\n"       // zero length: a flash
+                    "A 1 0 0 1 0 0 0 P 0 Y\n" // clockwise
+                    "P 2 2 1 P 0 1\n"
+                    "S P 0\nOB 0 0 I\nOS 1 0\nOS 1 1\nOS 0 0\nOE\nSE\n"
+                    "B 0 0 UPC39 fnt P 0 0 0.1 0.1 Y Y T 1\n";
+    step("pcb", "UNITS=INCH\n", {{"top", "SIGNAL", f}});
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    Layer* top = layer("top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->type, 3); // a single copper layer is the last one too
+    EXPECT_EQ(itemsOn(top, kItemLine), 1);
+    EXPECT_EQ(itemsOn(top, kItemArc), 1);
+    EXPECT_EQ(itemsOn(top, kItemPolygon), 1);
+    std::vector<NetNode*> nodes = nodesOn(top);
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(report.nodes, 2);
+    EXPECT_EQ(report.items, 3);
+    EXPECT_EQ(nodes[0]->x, 12'700'000);
+    EXPECT_EQ(nodes[1]->x, 25'400'000);
+    // The clockwise arc from (1, 0) to (0, 1) about (0, 0) runs counter-clockwise from (0, 1).
+    for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next) {
+        if ((i->kind & kItemKindMask) == kItemArc) {
+            EXPECT_EQ(i->arc.sx, 0);
+            EXPECT_EQ(i->arc.sy, 12'700'000);
+            EXPECT_EQ(i->arc.ex, 12'700'000);
+            EXPECT_EQ(i->arc.ey, 0);
+        }
+    }
+}
+
+TEST_F(OdbImport, PolarityChangesMakeACompositeOfAlternatingLayers)
+{
+    std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\nL 0 1 1 1 0 N 0\nL 0 2 1 2 0 P 0\n";
+    step("pcb", "", {{"gnd", "SIGNAL", f}});
+    ASSERT_TRUE(convert({{"gnd", "SIGNAL"}}, {"pcb"}));
+    const Composite* c = Dsn_Of(w)->composites->first;
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->name, "gnd");
+    ASSERT_EQ(Cmpst_CountEntries(c), 3);
+    const char* names[] = {"gnd_0", "gnd_1", "gnd_2"};
+    const int32_t polarity[] = {kCmpstDark, kCmpstClear, kCmpstDark};
+    int i = 0;
+    for (const CompositeEntry* e = c->first; e; e = e->next, ++i) {
+        ASSERT_NE(e->layer, nullptr);
+        EXPECT_STREQ(e->layer->name, names[i]);
+        EXPECT_EQ(e->polarity, polarity[i]);
+        EXPECT_EQ(itemsOn(e->layer, kItemLine), 1) << names[i];
+    }
+}
+
+TEST_F(OdbImport, FirstAndLastCopperLayersAreTheTwoSidesOfAPair)
+{
+    step("pcb", "", {{"top", "SIGNAL", kFeaturesHead}, {"inner", "SIGNAL", kFeaturesHead}, {"bottom", "SIGNAL", kFeaturesHead}});
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}, {"inner", "SIGNAL"}, {"bottom", "SIGNAL"}}, {"pcb"}));
+    ASSERT_NE(layer("top"), nullptr);
+    ASSERT_NE(layer("bottom"), nullptr);
+    EXPECT_EQ(layer("top")->type, 0);
+    EXPECT_EQ(layer("bottom")->type, 3);
+    EXPECT_EQ(layer("top")->paired, layer("bottom"));
+    EXPECT_EQ(layer("bottom")->paired, layer("top"));
+}
+
+TEST_F(OdbImport, LongLayerNameGivesCompoNamesInTheComposite)
+{
+    std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\nL 0 1 1 1 0 N 0\n";
+    step("pcb", "", {{"abcdefghijklmn", "SIGNAL", f}});
+    ASSERT_TRUE(convert({{"abcdefghijklmn", "SIGNAL"}}, {"pcb"}));
+    EXPECT_NE(layer("_COMPO_1_0"), nullptr);
+    EXPECT_NE(layer("_COMPO_1_1"), nullptr);
+}
+
+TEST_F(OdbImport, DrillPadsBecomeHitsOfTheToolOfTheirSize)
+{
+    std::string f = "UNITS=INCH\n$0 r40\n$1 r20\n$2 r33\nP 1 1 0 P 0 0\nP 2 1 0 P 0 0\nP 3 3 1 P 0 0\nP 4 4 2 P 0 0\n";
+    std::string tools = "UNITS=INCH\nTOOLS {\n    NUM=1\n    TYPE=PLATED\n    DRILL_SIZE=40\n}\n\n"
+                        "TOOLS {\n    NUM=2\n    TYPE=NON_PLATED\n    DRILL_SIZE=20\n}\n\n";
+    step("pcb", "", {{"drill", "DRILL", f, tools}});
+    ASSERT_TRUE(convert({{"drill", "DRILL"}}, {"pcb"}));
+    Layer* nc = layer("drill");
+    ASSERT_NE(nc, nullptr);
+    EXPECT_EQ(nc->type, kLayerTypeNc);
+    ASSERT_NE(nc->ncTable, nullptr);
+    std::map<int32_t, int> hitsBySize;
+    std::map<int32_t, int32_t> typeBySize;
+    for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next) {
+        int32_t size = Nc_GetLayerToolSize(nc, e->tool);
+        hitsBySize[size] += Nc_CountPoints(e);
+        typeBySize[size] = e->type;
+    }
+    EXPECT_EQ(hitsBySize[40 * 12700], 2);
+    EXPECT_EQ(typeBySize[40 * 12700], kNcPlatedDrill);
+    EXPECT_EQ(hitsBySize[20 * 12700], 1);
+    EXPECT_EQ(typeBySize[20 * 12700], kNcUnplatedDrill);
+    // No tool of 33 mil: one is added rather than the hole lost, and the log says so.
+    EXPECT_EQ(hitsBySize[33 * 12700], 1);
+    EXPECT_NE(logText().find("33.0000 mil"), std::string::npos) << logText();
+    EXPECT_EQ(report.hits, 4);
+}
+
+TEST_F(OdbImport, RoutLinesEndToStartJoinUnlessTheirSpeedsDiffer)
+{
+    std::string f = "UNITS=INCH\n$0 r100\n@0 .speed\n"
+                    "L 0 0 1 0 0 P 0 ;0=10\nL 1 0 1 1 0 P 0 ;0=10\n"  // joined
+                    "L 1 1 2 1 0 P 0 ;0=20\n";                          // another speed
+    step("pcb", "", {{"rout", "ROUT", f}});
+    ASSERT_TRUE(convert({{"rout", "ROUT"}}, {"pcb"}));
+    Layer* nc = layer("rout");
+    ASSERT_NE(nc, nullptr);
+    std::vector<int> points;
+    for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next) {
+        EXPECT_EQ(e->type, kNcMillPath);
+        points.push_back(Nc_CountPoints(e));
+    }
+    EXPECT_EQ(points, (std::vector<int>{3, 2}));
+}
+
+// Three by two images of the board in the panel, each a copy of its line.
+TEST_F(OdbImport, PanelRepeatsPlaceTheBoardOncePerImage)
+{
+    std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\n";
+    step("pcb", "", {{"top", "SIGNAL", f}});
+    step("panel", "STEP-REPEAT {\n    NAME=pcb\n    X=0\n    Y=0\n    DX=2\n    DY=3\n    NX=3\n    NY=2\n    ANGLE=0\n    MIRROR=NO\n}\n",
+         {});
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb", "panel"}, "panel"));
+    EXPECT_EQ(itemsOn(layer("top"), kItemLine), 6);
+    std::set<std::pair<int32_t, int32_t>> starts;
+    for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        starts.insert({Vtx_GetPoint(Vtx_First(i->line.vertices)).x, Vtx_GetPoint(Vtx_First(i->line.vertices)).y});
+    EXPECT_EQ(starts.size(), 6u);
+    EXPECT_TRUE(starts.count({2 * 12'700'000, 3 * 12'700'000}));
+}
+
+// In panel mode the chosen board is placed once, at minus its datum, and not again through the
+// panel's records; the panel's own step is left out (and counted).
+TEST_F(OdbImport, PanelModePlacesTheChosenBoardOnce)
+{
+    std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\n";
+    step("pcb", "X_DATUM=1\nY_DATUM=0\n", {{"top", "SIGNAL", f}});
+    step("panel", "STEP-REPEAT {\n    NAME=pcb\n    X=0\n    Y=0\n    DX=2\n    DY=3\n    NX=3\n    NY=2\n    ANGLE=0\n    MIRROR=NO\n}\n",
+         {});
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb", "panel"}, "pcb", true));
+    EXPECT_EQ(itemsOn(layer("top"), kItemLine), 1);
+    EXPECT_EQ(report.panelSteps, 1);
+    Item* line = Item_First(Dsn_Items(w));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(Vtx_GetPoint(Vtx_First(line->line.vertices)).x, -12'700'000);
+}
+
+TEST_F(OdbImport, ProfileBecomesTheBorder)
+{
+    step("pcb", "", {{"top", "SIGNAL", kFeaturesHead}});
+    archive_test::writeFile(jobDir() + "/steps/pcb/profile", "UNITS=INCH\nS P 0\nOB 0 0 I\nOS 2 0\nOS 2 1\nOS 0 1\nOS 0 0\nOE\nSE\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    EXPECT_EQ(report.border, 1);
+    SList* border = Dsn_Of(w)->border;
+    ASSERT_NE(border, nullptr);
+    Box box{};
+    Vtx_ListExtents(&box, border, nullptr);
+    EXPECT_EQ(box.xmax - box.xmin, 2 * 12'700'000);
+    EXPECT_EQ(box.ymax - box.ymin, 12'700'000);
+}
+
+// The EDA data's nets take what their features made; a feature the layer does not have, a layer
+// index past the LYR line and the net without a name change nothing.
+TEST_F(OdbImport, EdaNetsTakeTheObjectsOfTheirFeatures)
+{
+    std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\nL 0 1 1 1 0 P 0\nP 2 2 1 P 0 1\n" +
+                    "L 0 3 1 3 0 P 0\nL 0 4 1 4 0 P 0\nL 0 5 1 5 0 P 0\nL 0 6 1 6 0 P 0\n";
+    step("pcb", "", {{"top", "SIGNAL", f}});
+    mkdir((jobDir() + "/steps/pcb/eda").c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/steps/pcb/eda/data",
+                            "HDR test\nUNITS=INCH\nLYR top\nNET GND\nSNT TRC\nFID C 0 0\nFID C 0 2\nFID C 0 99\nFID C 5 0\n"
+                            "NET $NONE$\nSNT TRC\nFID C 0 1\nNET /sheet_number_one/CLK\nFID C 0 3\n"
+                            "NET /sheet_number_one/CLOCK_OUT_LONG\nFID C 0 4\nNET /sheet_number_one/DATA\nFID C 0 5\n"
+                            "NET /sheet_number_two/DATA\nFID C 0 6\nPKG 0 x 0.1 0 0 0 0\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    EXPECT_EQ(report.nets, 5);
+    // Long hierarchical names keep their last part; two that would meet stay two nets.
+    for (const char* name : {"CLK", "CLOCK_OUT_LONG", "DATA", "DATA_001"}) {
+        Net* n = Net_FindByName(w, name);
+        ASSERT_NE(n, nullptr) << name;
+        EXPECT_EQ(n->objects->count, 1) << name;
+    }
+    Net* gnd = Net_FindByName(w, "GND");
+    ASSERT_NE(gnd, nullptr);
+    EXPECT_EQ(gnd->objects->count, 1);
+    EXPECT_EQ(gnd->nodes->count, 1);
+    auto* node = static_cast<NetNode*>(gnd->nodes->head);
+    EXPECT_EQ(node->net, gnd);
+    EXPECT_EQ(node->x, 2 * 12'700'000);
+    EXPECT_EQ(Dsn_Of(w)->freeNodes->count, 0);
+    EXPECT_EQ(Item_First(Dsn_Items(w)), Item_Last(Dsn_Items(w))) << "only the unnamed net's line stays in the design's list";
+    EXPECT_EQ(Item_GetRefEntry(static_cast<Item*>(gnd->objects->head))->owner, gnd);
+}
+
+TEST(OdbOrientation, AnglesAndMirrorOfEveryOrientation)
+{
+    struct Row {
+        int orient;
+        double angle;
+        int expected;
+        bool mirrored;
+    } rows[] = {{0, 0, 0, false},   {1, 0, 270, false}, {2, 0, 180, false}, {3, 0, 90, false},
+                {4, 0, 0, true},    {5, 0, 90, true},   {6, 0, 180, true},  {7, 0, 270, true},
+                {8, 90, 270, false}, {8, 0, 0, false},  {8, -90, 90, false}, {9, 90, 90, true},
+                {9, 450, 90, true}};
+    for (const Row& r : rows) {
+        OdbOrientation o = Odb_OrientationAngle(r.orient, r.angle);
+        EXPECT_EQ(o.angle, r.expected) << r.orient << " " << r.angle;
+        EXPECT_EQ(o.mirrored, r.mirrored) << r.orient << " " << r.angle;
+    }
+}
+
+// Steps that repeat each other: the cycle places nothing more and is logged, the import ends.
+TEST_F(OdbImport, StepRepeatCycleIsCutAndLogged)
+{
+    auto repeat = [](const char* name) {
+        return std::string("STEP-REPEAT {\n    NAME=") + name +
+               "\n    X=1\n    Y=0\n    DX=0\n    DY=0\n    NX=1\n    NY=1\n    ANGLE=0\n    MIRROR=NO\n}\n";
+    };
+    step("a", repeat("b"), {});
+    step("b", repeat("a"), {});
+    archive_test::writeFile(jobDir() + "/matrix/matrix", matrixOf({}, {"a", "b"}));
+    job = std::make_unique<OdbJob>(odb_test::optionsIn(root.path()));
+    ASSERT_TRUE(job->Init(jobDir(), false) && job->Read());
+    auto placements = Odb_PlaceSteps(*job, "a", false, &job->Log());
+    ASSERT_EQ(placements.size(), 2u);
+    EXPECT_EQ(placements[0].size(), 1u); // a itself; b's record back to a is the cycle
+    EXPECT_EQ(placements[1].size(), 1u);
+    EXPECT_EQ(placements[1][0].origin, OdbPlaceOrigin::Repeat);
+    EXPECT_NE(logText().find("cycle"), std::string::npos) << logText();
+}
+
+TEST(OdbUniqueName, SuffixesUpToTheLastAndThenFailure)
+{
+    struct Row {
+        std::set<std::string> taken;
+        std::string name;
+        bool ok;
+        std::string expected;
+    } rows[] = {
+        {{}, "top", true, "top"},
+        {{"top"}, "top", true, "top_001"},
+        {{"top", "top_001"}, "top", true, "top_002"},
+        {{"abcdefghijklmnop"}, "abcdefghijklmnopq", true, "abcdefghijklmno"}, // cut to 15
+        {{"abcdefghijklmno"}, "abcdefghijklmno", true, "abcdefghijk_001"},
+    };
+    for (const Row& r : rows) {
+        std::string out;
+        EXPECT_EQ(Odb_UniqueName(r.name, 16, [&](const std::string& n) { return !r.taken.count(n); }, &out), r.ok);
+        EXPECT_EQ(out, r.expected) << r.name;
+    }
+    std::string out;
+    int asked = 0;
+    auto refuseTill998 = [&](const std::string& n) { return ++asked, n == "x_999"; };
+    EXPECT_TRUE(Odb_UniqueName("x", 16, refuseTill998, &out));
+    EXPECT_EQ(out, "x_999");
+    EXPECT_FALSE(Odb_UniqueName("x", 16, [](const std::string&) { return false; }, &out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(OdbComponentsFile, BottomIsWrittenMirroredWithAsciiQuotesAndReadsBack)
+{
+    odb_test::openCatalogue();
+    OdbComponentsFile file;
+    OdbCmpRecord c;
+    c.package = 2, c.x = 1.5, c.y = -0.25, c.rotation = 270, c.name = "R1", c.part = "RES";
+    c.properties.push_back({"Value", "10k", {}});
+    c.toeprints.push_back({0, 1.4, -0.25, 0, false, 3, 0, ""});
+    file.components.push_back(c);
+    std::string text = Odb_ComponentsText(file, true);
+    EXPECT_NE(text.find("CMP 2 1.5000 -0.2500 270.0000 M R1 RES\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("PRP Value '10k'\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x92'), std::string::npos);
+    OdbComponentsFile back = Odb_ParseComponents(text, nullptr, "components");
+    // Attribute names are written back; an unknown line is logged with its number.
+    OdbComponentsFile named = Odb_ParseComponents("@0 .comp_mount_type\nCMP 0 0 0 0 N U1 IC ;0=1\nXYZ 1\n", nullptr, "c");
+    EXPECT_NE(Odb_ComponentsText(named, false).find("@0 .comp_mount_type\n"), std::string::npos);
+    // Serials out of order keep their own numbers; a serial the table lacks names nothing.
+    OdbComponentsFile shuffled = Odb_ParseComponents("@3 .b\n@0 .a\nCMP 0 0 0 0 N U1 IC ;3=1\n", nullptr, "c");
+    ASSERT_NE(shuffled.AttributeName(3), nullptr);
+    EXPECT_EQ(*shuffled.AttributeName(3), ".b");
+    EXPECT_EQ(*shuffled.AttributeName(0), ".a");
+    EXPECT_EQ(shuffled.AttributeName(1), nullptr);
+    EXPECT_EQ(shuffled.AttributeName(-1), nullptr);
+    EXPECT_NE(Odb_ComponentsText(shuffled, false).find("@3 .b\n@0 .a\n"), std::string::npos);
+    OdbErrorLog log;
+    Odb_ParseComponents("CMP 0 0 0 0 N U1 IC\nXYZ 1\n", &log, "comp_+_top/components");
+    ASSERT_EQ(log.ErrorCount(), 1);
+    EXPECT_NE(log.FormatText().find("Unknown line"), std::string::npos) << log.FormatText();
+    EXPECT_NE(log.FormatText().find("2"), std::string::npos) << log.FormatText();
+    ASSERT_EQ(back.components.size(), 1u);
+    c.mirror = true;
+    EXPECT_EQ(back.components[0].name, c.name);
+    EXPECT_EQ(back.components[0].properties, c.properties);
+    EXPECT_EQ(back.components[0].toeprints, c.toeprints);
+    EXPECT_EQ(back.components[0], c);
+    // A toeprint without a name has its eight fields only.
+    OdbComponentsFile unnamed = Odb_ParseComponents("CMP 0 0 0 0 N U1 IC\nTOP 0 1 2 0 N 3 0\n", nullptr, "c");
+    ASSERT_EQ(unnamed.components.size(), 1u);
+    ASSERT_EQ(unnamed.components[0].toeprints.size(), 1u);
+    EXPECT_EQ(unnamed.components[0].toeprints[0].net, 3);
+    // Typographic quotes, as older writers used, read the same.
+    OdbComponentsFile typographic = Odb_ParseComponents("CMP 0 0 0 0 N U1 IC\nPRP Value \x92" "5V\x92\n", nullptr, "c");
+    ASSERT_EQ(typographic.components.size(), 1u);
+    EXPECT_EQ(typographic.components[0].properties[0].value, "5V");
+}
+
+TEST(OdbComponentsFile, PartNamesWithCommas)
+{
+    struct Row {
+        const char* part;
+        const char* expected;
+    } rows[] = {{"CAP,0805,X7R", "CAP,0805,X7R"}, {"CAP,-", "CAP"}, {"CAP,0805", "0805"}, {"CAP", "CAP"}};
+    for (const Row& r : rows) {
+        OdbComponentsFile f = Odb_ParseComponents(std::string("CMP 0 0 0 0 N C1 ") + r.part + "\n", nullptr, "c");
+        ASSERT_EQ(f.components.size(), 1u) << r.part;
+        EXPECT_EQ(f.components[0].part, r.expected);
+    }
+}
+
+TEST_F(OdbImport, ComponentsTakeRefdesPositionRotationAndSide)
+{
+    std::string top = "UNITS=INCH\nCMP 0 1 2 90 N U1 IC ;0=1\nPRP Value '5V'\nTOP 0 1 2 0 N 0 0 1\n";
+    std::string bot = "UNITS=INCH\nCMP 0 3 4 90 M R9 RES\nCMP 0 3 5 -90 M R8 RES\n";
+    step("pcb", "", {{"comp_+_top", "COMPONENT", "", "", top}, {"top", "SIGNAL", kFeaturesHead},
+                     {"bottom", "SIGNAL", kFeaturesHead}, {"comp_+_bot", "COMPONENT", "", "", bot}});
+    ASSERT_TRUE(convert({{"comp_+_top", "COMPONENT"}, {"top", "SIGNAL"}, {"bottom", "SIGNAL"}, {"comp_+_bot", "COMPONENT"}},
+                        {"pcb"}));
+    EXPECT_EQ(report.components, 3);
+    PlacedComp* r8 = Comp_FindByRefdes(w, Comp_DesignList(w), "R8");
+    ASSERT_NE(r8, nullptr);
+    EXPECT_DOUBLE_EQ(r8->rotation, 270); // a negative turn is brought into 0 to 360
+    PlacedComp* u1 = Comp_FindByRefdes(w, Comp_DesignList(w), "U1");
+    PlacedComp* r9 = Comp_FindByRefdes(w, Comp_DesignList(w), "R9");
+    ASSERT_NE(u1, nullptr);
+    ASSERT_NE(r9, nullptr);
+    EXPECT_EQ(u1->x, 12'700'000);
+    EXPECT_EQ(u1->y, 25'400'000);
+    EXPECT_DOUBLE_EQ(u1->rotation, 270); // clockwise 90 in the file
+    EXPECT_EQ(u1->mirror, 0);
+    EXPECT_DOUBLE_EQ(r9->rotation, 90);
+    EXPECT_EQ(r9->mirror, 2);
+    EXPECT_STREQ(Comp_GetDevname(w, u1), "IC");
+}
+
+// Every shared sample converts without a crash and gives layers.
+TEST(OdbImportSamples, EverySampleConverts)
+{
+    odb_test::openCatalogue();
+    NcData_RegisterServices();
+    NcData_AddModelServices();
+    for (const char* name : {"minimal-test-odb.zip", "flat_hierarchy-odb.tgz", "odbpp-sample.zip", "sandbox-odb_wifi.tgz"}) {
+        odb_test::RealJobRead r(name);
+        if (!r.job)
+            continue;
+        Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+        std::string step;
+        if (!r.job->Steps().empty())
+            step = r.job->Steps()[0]->name;
+        OdbImportReport report;
+        if (r.read)
+            EXPECT_TRUE(Odb_ConvertJob(w, *r.job, step, false, &report)) << name;
+        EXPECT_GT(report.layers, 0) << name;
+        if (std::string(name) != "minimal-test-odb.zip")
+            EXPECT_GT(report.nets, 0) << name;
+        Ws_Destroy(w);
+    }
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// The design exported as an ODB++ job and imported again: the components keep their reference
+// designators, places, sides and turns; the copper keeps its traces and planes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/workspace.h"
+#include "ncdata/nc_data.h"
+#include "odb/odb_components.h"
+#include "odb/odb_export.h"
+#include "odb/odb_import.h"
+#include "odb_test_support.h"
+#include "support/design_fixture.h"
+
+namespace {
+
+constexpr int32_t kMil = 12'700;
+
+// Where a component stands and which way it turns, whatever mirror code says it: codes 1 and 3
+// are codes 2 and 0 turned half round.
+struct Placement {
+    bool bottom;
+    double rotation;
+};
+
+Placement canonical(const PlacedComp* c)
+{
+    double r = c->rotation + (c->mirror == 1 || c->mirror == 3 ? 180 : 0);
+    r = std::fmod(r, 360.0);
+    return {c->mirror == 1 || c->mirror == 2, r < 0 ? r + 360 : r};
+}
+
+int countKind(Workspace* w, uint8_t kind)
+{
+    int n = 0;
+    for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        n += (i->kind & kItemKindMask) == kind;
+    return n;
+}
+
+TEST(OdbRoundTrip, ExportThenImportKeepsComponentsTracesAndPlanes)
+{
+    odb_test::openCatalogue();
+    Ap_RegisterModule();
+    NcData_RegisterServices();
+    NcData_AddModelServices();
+    FixtureDesign f;
+    Fixture_Build(&f);
+    Dcode_RegisterUndoKinds();
+    DcodeTable* table = Dcode_TableOf(f.w);
+    ASSERT_NE(table, nullptr);
+    for (int32_t i = 0; i <= 12; ++i)
+        ASSERT_EQ(Dcode_DefineAt(table, i, kApTypeRound, (i + 1) * 10 * kMil, 0, 0, nullptr, nullptr), i);
+    // Components on both sides, of every mirror code, each found by its name (the fixture's
+    // TYPE 1 components share their part's lists and have no name of their own).
+    const std::pair<const char*, int32_t> extra[] = {{"R5", 0}, {"R6", 3}};
+    for (const auto& [name, mirror] : extra) {
+        PlacedComp* c = Comp_Create(f.w, Comp_DesignList(f.w), f.resistor, 3'000'000 + mirror * 1'000'000, 2'000'000, 30.0,
+                                    mirror, nullptr, nullptr);
+        ASSERT_NE(c, nullptr);
+        Comp_SetRefdes(c, name);
+    }
+    archive_test::ScratchFolder root;
+    const std::string path = root.path() + "/trip";
+    {
+        OdbJob out(odb_test::optionsIn(root.path()));
+        ASSERT_TRUE(out.Init(path, true) && Odb_ExportDesign(f.w, out, path));
+    }
+    OdbJob back(odb_test::optionsIn(root.path()));
+    ASSERT_TRUE(back.Init(path, false) && back.Read());
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    OdbImportReport report;
+    ASSERT_TRUE(Odb_ConvertJob(w, back, "", false, &report));
+    int compared = 0, matched = 0;
+    for (PlacedComp* c = Comp_DesignList(f.w)->head; c; c = c->next, ++compared) {
+        const char* ref = Comp_GetRefdes(f.w, c);
+        if (!ref || !*ref)
+            continue; // no name to find it by: counted only
+        PlacedComp* again = Comp_FindByRefdes(w, Comp_DesignList(w), ref);
+        if (!again) {
+            ADD_FAILURE() << "no component " << (ref ? ref : "(null)");
+            continue;
+        }
+        ++matched;
+        EXPECT_NEAR(again->x, c->x, 1270) << ref;
+        EXPECT_NEAR(again->y, c->y, 1270) << ref;
+        const Placement a = canonical(c), b = canonical(again);
+        EXPECT_EQ(b.bottom, a.bottom) << ref;
+        EXPECT_NEAR(b.rotation, a.rotation, 0.0001) << ref;
+        auto text = [](const char* s) { return std::string(s ? s : ""); };
+        EXPECT_EQ(text(Comp_GetDevname(w, again)), text(Comp_GetDevname(f.w, c))) << ref;
+    }
+    EXPECT_EQ(report.components, compared);
+    EXPECT_GE(compared, 4);
+    EXPECT_EQ(matched, 4); // R1 and R2 on the bottom, R5 and R6 on top
+    EXPECT_GT(countKind(w, kItemLine), 0) << "traces";
+    EXPECT_GT(countKind(w, kItemPolygon), 0) << "planes";
+    EXPECT_GT(report.nodes, 0) << "flashes";
+    Ws_Destroy(w);
+    Fixture_Destroy(&f);
+}
+
+} // namespace
