@@ -60,12 +60,14 @@ int scanString(ZascReader* r)
     readChar(r);
     if (r->atEnd) {
         setNone(r);
+        r->failed = true;
         Msg_ReportMessage(kSevError, kModule, 62, pathOf(r), static_cast<int>(r->line));
         return kZrError;
     }
     for (;;) {
         if (r->atEnd) {
             r->token[n] = '\0';
+            r->failed = true;
             Msg_ReportMessage(kSevError, kModule, 63, pathOf(r), static_cast<int>(r->line));
             return kZrError;
         }
@@ -160,6 +162,7 @@ void Zasc_ResetReader(ZascReader* r, FILE* file)
     r->lookahead = ' ';
     r->atEnd = false;
     r->afterCr = false;
+    r->failed = false;
 }
 
 void Zasc_FreeReader(ZascReader* r)

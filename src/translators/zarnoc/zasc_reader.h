@@ -48,6 +48,7 @@ struct ZascReader {
     bool atEnd;
     bool afterCr;    // the last character was a carriage return: a line feed now ends no new line
     bool longString; // a string or word was cut to fit the token
+    bool failed;     // a string error was reported: the read cannot be trusted
     int unit;        // the file unit: 0 mil, 1 mm
     long fileLength;
     long step;
