@@ -331,8 +331,10 @@ int Zasc_ReadDesign(Workspace* w, FILE* file, const char* path)
 int Zarnoc_ImportFile(Workspace* w, int, const char* path)
 {
     FILE* file = path ? Os_OpenRegularFile(path) : nullptr;
-    if (!file)
+    if (!file) {
+        Msg_ReportMessage(kSevError, kZascModule, 179, path ? path : "");
         return 0;
+    }
     const bool read = Cadx_RunImport(w, {}, [&] { return Zasc_ReadDesign(w, file, path) == 0; });
     std::fclose(file);
     return read ? 1 : 0;
