@@ -192,7 +192,7 @@ int readPatternField(ZascImport* z, PatternRead* p, int n)
         if (Zasc_ReadBool(r, &flipped))
             return Zasc_Fail(z, 302);
         if (flipped) {
-            p->rotation = -p->rotation;
+            p->rotation = 0.0 - p->rotation; // no negative zero
             p->mirror = 2;
         }
         return 0;

@@ -214,7 +214,16 @@ int readPadPinMap(ZascImport* z, std::vector<CompPinRead>* pins)
                 return Zasc_Fail(z, 151);
             if (Zasc_ReadString(r, text, sizeof text))
                 return Zasc_Fail(z, 152);
-            auto pin = std::find_if(pins->begin(), pins->end(), [&](const CompPinRead& p) { return p.name == text; });
+            // Pins may share a name (a connector's mounting tabs): the first of the name not
+            // mapped yet, else the first.
+            auto named = [&](bool unmapped) {
+                return std::find_if(pins->begin(), pins->end(), [&](const CompPinRead& p) {
+                    return p.name == text && (!unmapped || p.pad.empty());
+                });
+            };
+            auto pin = named(true);
+            if (pin == pins->end())
+                pin = named(false);
             if (pin == pins->end())
                 return Zasc_FailNamed(z, 154, text);
             pin->pad = pad;
