@@ -81,7 +81,7 @@ int readShape(ZascImport* z, Shape* s, int other)
         case kZoDimensionref:
         case kZoFillets:
         case kZoIscoppertie: break;
-        default: return Zasc_FailNamed(z, other, Zasc_ObjectWord(n));
+        default: return Zasc_FailNamed(z, other, r->token); // the word as the file spells it
         }
         if (e)
             return Zasc_FailNamed(z, other, Zasc_ObjectWord(n));
@@ -336,7 +336,9 @@ int readCopperPour(const Context& c, bool islands)
 int readRefPoint(const Context& c)
 {
     int32_t x = 0, y = 0;
-    if (Zasc_ExpectObject(c.z->r, kZoPt) || Zasc_ReadPoint(c.z->r, &x, &y) || Zasc_FinishObject(c.z->r))
+    // The point's close, then the reference point's own.
+    if (Zasc_ExpectObject(c.z->r, kZoPt) || Zasc_ReadPoint(c.z->r, &x, &y) || Zasc_FinishObject(c.z->r) ||
+        Zasc_SkipObject(c.z->r))
         return Zasc_Fail(c.z, 129);
     c.target->hasRef = true;
     c.target->refX = x;

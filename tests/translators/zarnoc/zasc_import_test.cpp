@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -223,6 +224,7 @@ TEST_F(ZascImport, BadInputIsReportedWithItsLineAndLeavesTheDesign)
         {"(layerNum 9)", "(layerNum 0)", "layer definition or net cannot be read"},
         {"(compPinRef \"VCC\")", "(compPinRef \"VDD\")", "\"VDD\" names no pin"},
         {"(fontHeight 80.0)", "(fontHigh 80.0)", "needs its FONTHEIGHT"},
+        {"(islandOutline (pt 5010 5010)", "(islandOutline (junk 1) (pt 5010 5010)", "polygon cannot hold its junk object"},
         {"(width 10.0))\n  )\n)", "(width 10.0))\n  )\n  (text \"open", "ends inside a string"},
     };
     for (const Row& row : rows) {
@@ -237,6 +239,40 @@ TEST_F(ZascImport, BadInputIsReportedWithItsLineAndLeavesTheDesign)
         EXPECT_EQ(Layer_CurrentList(f_.w)->head, layers) << row.from;
         EXPECT_EQ(layer("GNDPlane"), nullptr) << row.from;
     }
+}
+
+TEST_F(ZascImport, ReferencePointSetsThePatternsAnchor)
+{
+    std::string log;
+    const std::string path = boardWith("      (attr \"Type\" \"\" (pt 0.0 -200.0)",
+                                       "      (refPoint (pt 5.0 7.0))\n      (attr \"Type\" \"\" (pt 0.0 -200.0)");
+    ASSERT_EQ(import(path, &log), 1) << log;
+    EXPECT_EQ(comp("U1")->part->anchorX, 5 * kMil);
+    EXPECT_EQ(comp("U1")->part->anchorY, 7 * kMil);
+}
+
+// A field takes the "(Default)" text style, else the newest; without any it is left out.
+TEST_F(ZascImport, FieldsShowTheirValueOrTheDateAndNeedATextStyle)
+{
+    const std::string board = "(pcbDesign \"x\" (layerDef \"Top\" (layerNum 1) (layerType Signal))\n"
+                              "  (layerDef \"Bottom\" (layerNum 2) (layerType Signal))\n"
+                              "  (layerContents (layerNumRef 1) (field \"CurDate\" (pt 0 0)) (field \"Plain\" (pt 0 0))\n"
+                              "    (line (pt 0 0) (pt 10 0) (width 1))))\n";
+    std::string log;
+    ASSERT_EQ(import(write("ZARNOC_ASCII\n" + board), &log), 1) << log;
+    EXPECT_EQ(count(Item_First(Dsn_Items(f_.w))), 1) << "the line alone";
+    const std::string style = "(library \"l\" (textStyleDef \"Mine\" (font (fontType Stroke) (fontFamily Serif)"
+                              " (fontFace \"Q\") (fontHeight 50) (strokeWidth 5))))\n";
+    ASSERT_EQ(import(write("ZARNOC_ASCII\n" + style + board), &log), 1) << log;
+    std::vector<std::string> texts;
+    for (const Item* i = Item_First(Dsn_Items(f_.w)); i; i = i->next)
+        if ((i->kind & 0x3f) == kItemText)
+            texts.push_back(i->text.string);
+    ASSERT_EQ(texts.size(), 2u);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts[0], "Plain") << "a name that is no stored field shows itself";
+    // Weekday, month, day, comma, year.
+    EXPECT_TRUE(std::regex_match(texts[1], std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2}, [0-9]{4}"))) << texts[1];
 }
 
 TEST_F(ZascImport, RepeatedPatternNamesTakeReplacementNames)
