@@ -224,6 +224,8 @@ TEST_F(ZascImport, BadInputIsReportedWithItsLineAndLeavesTheDesign)
         {"(layerNum 9)", "(layerNum 0)", "layer definition or net cannot be read"},
         {"(compPinRef \"VCC\")", "(compPinRef \"VDD\")", "\"VDD\" names no pin"},
         {"(fontHeight 80.0)", "(fontHigh 80.0)", "needs its FONTHEIGHT"},
+        {"(strokeWidth 8.0)", "(strokeWidth wide)", "stroke width cannot be read"},
+        {"(text (pt 100.0 100.0) \"Hello\"", "(text (pt 100.0 100.0) 12", "text's point or string cannot be read"},
         {"(islandOutline (pt 5010 5010)", "(islandOutline (junk 1) (pt 5010 5010)", "polygon cannot hold its junk object"},
         {"(width 10.0))\n  )\n)", "(width 10.0))\n  )\n  (text \"open", "ends inside a string"},
     };
