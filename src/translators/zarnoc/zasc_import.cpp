@@ -23,6 +23,7 @@
 #include "translators/cadcore/cadx_finish.h"
 #include "translators/cadcore/cadx_import_frame.h"
 #include "translators/cadcore/cadx_padstack.h"
+#include "translators/zarnoc/zasc_planes.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ void finish(ZascImport* z)
     pairLayers(w);
     Cadx_PartPadstackPinsToApertures(d ? d->partLibs[0] : nullptr);
     Cadx_ComponentPadstackPinsToApertures(w, Comp_DesignList(w));
+    Zasc_PlaneSwell(z);
     for (PartDef* p = d ? d->partLibs[0]->first : nullptr; p; p = p->next)
         for (Pin* pin = Part_Pins(p)->first; pin; pin = pin->next)
             Pin_SetNet(pin, nullptr);

@@ -277,6 +277,35 @@ TEST_F(ZascImport, FieldsShowTheirValueOrTheDateAndNeedATextStyle)
     EXPECT_TRUE(std::regex_match(texts[1], std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2}, [0-9]{4}"))) << texts[1];
 }
 
+// A via or padstack pin off the plane layer's net gets a round clearance there: the plane swell
+// (10 mil unless the header says) plus its drill; the plane's own via and a thermal pad keep theirs.
+TEST_F(ZascImport, PlaneSwellClearsWhatIsNotOnThePlanesNet)
+{
+    struct Row {
+        const char* header;
+        int32_t swell;
+    };
+    for (Row row : {Row {"(fileUnits Mil)", 10 * kMil}, Row {"(fileUnits Mil) (planeSwell 20)", 20 * kMil}}) {
+        std::string log;
+        ASSERT_EQ(import(boardWith("(fileUnits Mil)", row.header), &log), 1) << log;
+        Layer* plane = layer("GNDPlane");
+        auto padOn = [&](const Padstack* p) { return aperture(Pstk_PadAperture(p, plane)); };
+        const Via* out = Via_First(Net_GetVias(net("OUT")));
+        ASSERT_NE(out, nullptr);
+        ASSERT_NE(padOn(out->padstack), nullptr);
+        EXPECT_EQ(padOn(out->padstack)->GetType(), 1) << row.header;
+        EXPECT_EQ(padOn(out->padstack)->GetSizeX(), 15 * kMil + row.swell) << row.header;
+        const Via* free = Via_First(Via_DesignList(f_.w));
+        ASSERT_NE(free, nullptr);
+        EXPECT_EQ(padOn(free->padstack)->GetSizeX(), 15 * kMil + row.swell) << "a via without a net";
+        const Via* gnd = Via_First(Net_GetVias(net("GND")));
+        ASSERT_NE(gnd, nullptr);
+        EXPECT_EQ(padOn(gnd->padstack)->GetType(), 4) << "the plane's own via keeps its pad";
+        EXPECT_EQ(padOn(pin(comp("U1"), "GND")->padstack)->GetType(), 5) << "a thermal stays";
+        EXPECT_EQ(padOn(pin(comp("U1"), "OUT")->padstack)->GetSizeX(), 30 * kMil + row.swell) << "a pin off the net";
+    }
+}
+
 TEST_F(ZascImport, RepeatedPatternNamesTakeReplacementNames)
 {
     const std::string text = readText(Test_DataPath("/zarnoc/demo_board.pcb"));

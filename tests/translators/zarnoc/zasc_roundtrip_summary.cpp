@@ -105,9 +105,12 @@ std::string ZascTest_Summary(Workspace* w, bool planes)
     }
     for (const PartDef* p : parts)
         if (p) {
+            // Its pins' pads are the components' as placed, plane clearances included, which the
+            // component lines above hold.
             add(&lines, "part " + partName(w, p) + " pins " + std::to_string(Part_Pins(p)->count));
             for (const Pin* pin = Part_Pins(p)->first; pin; pin = pin->next)
-                add(&lines, "  ppin " + partName(w, p) + "." + pinText(w, pin));
+                add(&lines, "  ppin " + partName(w, p) + "." + pin->name + "@" + std::to_string(pin->x) + "," +
+                                std::to_string(pin->y));
         }
     const NetList* nets = Net_DesignList(w);
     for (const Net* n = nets ? nets->head : nullptr; n; n = n->next) {
