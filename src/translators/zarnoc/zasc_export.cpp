@@ -1,6 +1,5 @@
-// The Zarnoc ASCII export: the entry and driver, the header, the layer map, the pad, via and text
-// styles, the patterns and component definitions, the netlist and the board with its placed
-// patterns, free pads and vias.
+// The Zarnoc ASCII export: the entry and driver, the header, the layer map, the netlist and the
+// board with its placed patterns, free pads and vias.
 #include "translators/zarnoc/zasc_export.h"
 
 #include <algorithm>
@@ -89,229 +88,6 @@ void mapLayers(ZascOut* e)
             addLayer(e, l->name, next++, l, typeWordOf(l->type));
 }
 
-std::string serialName(const CadxPadDef* def) { return "P:Pad_" + std::to_string(def ? def->number : 0); }
-
-std::string padStyleName(const ZascOut* e, const CadxPadDef* def)
-{
-    const auto found = e->styleNames.find(def);
-    return found != e->styleNames.end() ? found->second : serialName(def);
-}
-
-// The variant whose pattern a variant writes: itself, or an earlier one of its part that writes
-// the same pads and graphics.
-const CadxVariant* patternOf(const ZascOut* e, const CadxVariant* v)
-{
-    const auto found = e->sameAs.find(v);
-    return found != e->sameAs.end() ? found->second : v;
-}
-
-bool writtenAsVia(const ZascOut* e, const CadxPadDef* def)
-{
-    const DcodeTable* table = Dcode_TableOf(e->w);
-    for (const CadxPadLayer& p : def->layers) {
-        const Aperture* ap = Dcode_GetAperture(table, p.usage->aperture);
-        const int type = ap ? ap->GetType() : 0;
-        if (type != 1 && type != 3 && type != 5 && type != 9)
-            return false;
-    }
-    return true;
-}
-
-void shape(ZascOut* e, bool via, const std::string& where, const CadxApertureUsage* usage)
-{
-    ZascOut_Put(e, "    (" + std::string(via ? "VIASHAPE" : "PADSHAPE") + " " + where);
-    if (e->failed)
-        return;
-    ZrnPadOut out {e->f, e->unit, e->precision, 4};
-    const int kind = via ? kZascViaShapeType : kZascPadShapeType;
-    const Aperture* ap = usage ? Dcode_GetAperture(Dcode_TableOf(e->w), usage->aperture) : nullptr;
-    const int r = ap ? Ap_WriteZarnoc(ap, &out, kind, usage->rotation) : Zrn_WriteRoundPad(&out, kind, 0);
-    if (r)
-        e->failed = true;
-}
-
-void styleDef(ZascOut* e, const CadxPadDef* def, bool via, const std::string& name)
-{
-    ZascOut_Put(e, std::string("  (") + (via ? "VIASTYLEDEF" : "PADSTYLEDEF") + ZascOut_Str(name.c_str()) +
-                       "\n    (HOLEDIAM" + ZascOut_Len(e, def->drillSize) + ")\n");
-    if (def->drillSize > 0 && def->drillKind == 3)
-        ZascOut_Put(e, "    (ISHOLEPLATED FALSE)\n");
-    const CadxApertureUsage* plane = nullptr;
-    for (const CadxPadLayer& p : def->layers) {
-        const ZascOutLayer* l = ZascOut_LayerOf(e, p.layer);
-        if (p.layer && p.layer->type == kLayerTypePlane) {
-            if (!plane)
-                plane = p.usage;
-            continue;
-        }
-        if (l)
-            shape(e, via, "(LAYERNUMREF " + std::to_string(l->number) + ")", p.usage);
-    }
-    shape(e, via, "(LAYERTYPE SIGNAL)", nullptr);
-    shape(e, via, "(LAYERTYPE PLANE)", plane);
-    shape(e, via, "(LAYERTYPE NONSIGNAL)", nullptr);
-    ZascOut_Put(e, "  )\n");
-}
-
-// Every pad definition's style, each text written once under the first name that writes it.
-void nameStyles(ZascOut* e)
-{
-    std::unordered_map<std::string, std::string> byText;
-    for (const auto& def : e->model.padDefs) {
-        const std::string text = ZascOut_Capture(e, [&] { styleDef(e, def.get(), false, ""); });
-        const auto [at, added] = byText.emplace(text, serialName(def.get()));
-        e->styleNames[def.get()] = at->second;
-    }
-}
-
-void writeStyles(ZascOut* e)
-{
-    std::set<std::string> done;
-    for (const auto& def : e->model.padDefs)
-        if (done.insert(padStyleName(e, def.get())).second)
-            styleDef(e, def.get(), false, padStyleName(e, def.get()));
-    // Free pads were written before the styles were matched: under their own names.
-    std::set<std::string> written;
-    for (auto v = e->model.vias.rbegin(); v != e->model.vias.rend(); ++v) {
-        if (!writtenAsVia(e, v->def) && done.insert(serialName(v->def)).second)
-            styleDef(e, v->def, false, serialName(v->def));
-        if (writtenAsVia(e, v->def) && written.insert(v->name).second)
-            styleDef(e, v->def, true, v->name);
-    }
-    ZascOut_WriteTextStyles(e);
-}
-
-std::vector<const Pin*> variantPins(const CadxVariant& v, const PartDef* part)
-{
-    std::vector<const Pin*> pins;
-    const PlacedComp* c = v.comps.empty() ? nullptr : v.comps.back().comp;
-    for (const Pin* p = c && Comp_GetPins(c) ? Comp_GetPins(c)->first : nullptr; p; p = p->next)
-        pins.push_back(p);
-    for (const Pin* p = part && part->mechPins ? part->mechPins->first : nullptr; p; p = p->next)
-        pins.push_back(p);
-    return pins;
-}
-
-void patternAttr(ZascOut* e, const char* name, const SList* texts, int32_t ax, int32_t ay, bool visible)
-{
-    const Item* t = Item_First(texts);
-    if (!t || (t->kind & kItemKindMask) != kItemText)
-        return;
-    const std::string style = ZascOut_TextStyleOf(e, t);
-    if (style.empty())
-        return;
-    ZascOut_Put(e, std::string("      (ATTR") + ZascOut_Str(name) + ZascOut_Str("") + " (PT" +
-                       ZascOut_Point(e, t->text.sx - ax, t->text.sy - ay) + ") (ISVISIBLE " +
-                       (visible ? "TRUE" : "FALSE") + ") (JUSTIFY LOWERLEFT) (TEXTSTYLEREF" +
-                       ZascOut_Str(style.c_str()) + "))\n");
-}
-
-void patternContents(ZascOut* e, const PartDef* part, const ZascOutLayer& l)
-{
-    bool wrote = false;
-    const std::string body = ZascOut_Capture(e, [&] {
-        ZascOut_WriteItems(e, Part_Graphic(part), l.layer, nullptr, 6, part->anchorX, part->anchorY, true, &wrote);
-        for (const bool refdes : {true, false}) {
-            const SList* texts = refdes ? Part_RefdesItems(part) : Part_DevnameItems(part);
-            const Item* t = Item_First(texts);
-            if (t && t->layer == l.layer) {
-                patternAttr(e, refdes ? "RefDes" : "Type", texts, part->anchorX, part->anchorY, refdes);
-                wrote = true;
-            }
-        }
-    });
-    if (wrote)
-        ZascOut_Put(e, "    (LAYERCONTENTS (LAYERNUMREF " + std::to_string(l.number) + ")\n" + body + "    )\n");
-}
-
-void writePattern(ZascOut* e, const CadxPartGroup& g, const CadxVariant& v)
-{
-    const PartDef* part = g.part;
-    const int32_t ax = part ? part->anchorX : 0, ay = part ? part->anchorY : 0;
-    ZascOut_Put(e, "  (PATTERNDEF" + ZascOut_Str(v.name.c_str()) + "\n    (ORIGINALNAME" +
-                       ZascOut_Str(part ? part->name : "") + ")\n    (MULTILAYER\n");
-    for (size_t i = 0; i < v.pads.size(); ++i)
-        ZascOut_Put(e, "      (PAD (PADNUM " + std::to_string(i + 1) + ") (PADSTYLEREF" +
-                           ZascOut_Str(padStyleName(e, v.pads[i].def).c_str()) + ") (PT" +
-                           ZascOut_Point(e, v.pads[i].x - ax, v.pads[i].y - ay) + "))\n");
-    ZascOut_Put(e, "    )\n");
-    for (const ZascOutLayer& l : e->layers)
-        if (l.layer && part && !e->failed)
-            patternContents(e, part, l);
-    ZascOut_Put(e, "  )\n");
-}
-
-std::string compDefName(const CadxVariant& v, const std::vector<std::string>& devices, const std::string& device)
-{
-    const size_t k = std::find(devices.begin(), devices.end(), device) - devices.begin();
-    return k == 0 ? v.name : v.name + "_" + std::to_string(k);
-}
-
-// The device names of the components that place the variant's pattern, in component order.
-std::vector<std::string> devicesOf(const ZascOut* e, const CadxPartGroup& g, const CadxVariant& v)
-{
-    std::vector<std::string> devices;
-    for (auto o = g.variants.rbegin(); o != g.variants.rend(); ++o)
-        if (patternOf(e, &*o) == &v)
-            for (auto r = o->comps.rbegin(); r != o->comps.rend(); ++r)
-                if (std::find(devices.begin(), devices.end(), r->device) == devices.end())
-                    devices.push_back(r->device);
-    return devices;
-}
-
-void writeCompDef(ZascOut* e, const CadxPartGroup& g, const CadxVariant& v, const std::string& name)
-{
-    const std::vector<const Pin*> pins = variantPins(v, nullptr);
-    bool alpha = false;
-    for (const Pin* p : pins)
-        for (const char* c = p->name; *c; ++c)
-            alpha = alpha || !std::isdigit(static_cast<unsigned char>(*c));
-    std::string out = "  (COMPDEF" + ZascOut_Str(name.c_str()) + "\n    (ORIGINALNAME" + ZascOut_Str(name.c_str()) +
-                      ")\n    (COMPHEADER\n      (NUMPINS " + std::to_string(pins.size()) +
-                      ")\n      (NUMPARTS 1)\n      (ALTS (IEEEALT FALSE) (DEMORGANALT FALSE))\n      (REFDESPREFIX" +
-                      ZascOut_Str(Cadx_RefdesPrefixOfGroup(&g).c_str()) + ")\n      (NUMTYPE " +
-                      (alpha ? "ALPHABETIC" : "NUMERIC") + ")\n    )\n";
-    for (const Pin* p : pins)
-        out += "    (COMPPIN" + ZascOut_Str(p->name) + " (PARTNUM 1) (SYMPINNUM 0) (GATEEQ 0) (PINEQ 0))\n";
-    out += "    (ATTACHEDSYMBOL (PARTNUM 1) (ALTTYPE NORMAL) (SYMBOLNAME \" \"))\n    (ATTACHEDPATTERN\n"
-           "      (PATTERNNUM 1)\n      (PATTERNNAME" +
-           ZascOut_Str(v.name.c_str()) + ")\n      (NUMPADS " + std::to_string(v.pads.size()) + ")\n      (PADPINMAP\n";
-    for (size_t k = 0; k < pins.size(); ++k)
-        out += "        (PADNUM " + std::to_string(k + 1) + ") (COMPPINREF" + ZascOut_Str(pins[k]->name) + ")\n";
-    ZascOut_Put(e, out + "      )\n    )\n  )\n");
-}
-
-void matchVariants(ZascOut* e)
-{
-    for (auto g = e->model.groups.rbegin(); g != e->model.groups.rend(); ++g) {
-        std::vector<std::pair<std::string, const CadxVariant*>> seen;
-        for (auto v = g->variants.rbegin(); v != g->variants.rend(); ++v) {
-            if (v->comps.empty())
-                continue;
-            std::string text = ZascOut_Capture(e, [&] { writePattern(e, *g, *v); });
-            text = text.substr(text.find('\n')); // without its name
-            const auto same = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == text; });
-            if (same != seen.end())
-                e->sameAs[&*v] = same->second;
-            else
-                seen.emplace_back(text, &*v);
-        }
-    }
-}
-
-void writeLibraryParts(ZascOut* e)
-{
-    for (auto g = e->model.groups.rbegin(); g != e->model.groups.rend(); ++g)
-        for (auto v = g->variants.rbegin(); v != g->variants.rend(); ++v)
-            if (!v->comps.empty() && !e->failed && patternOf(e, &*v) == &*v) {
-                writePattern(e, *g, *v);
-                const std::vector<std::string> devices = devicesOf(e, *g, *v);
-                for (const std::string& d : devices)
-                    writeCompDef(e, *g, *v, compDefName(*v, devices, d));
-            }
-    ZascOut_Put(e, ")\n\n");
-}
-
 bool ownsPlane(const Workspace* w, const Net* net)
 {
     for (const Item* i = Item_First(Net_GetObjects(net)); i; i = i->next)
@@ -327,11 +103,11 @@ void writeNetlist(ZascOut* e)
     ZascOut_Put(e, "(NETLIST \"Netlist_1\"\n");
     for (auto g = e->model.groups.rbegin(); g != e->model.groups.rend(); ++g)
         for (auto v = g->variants.rbegin(); v != g->variants.rend(); ++v) {
-            const CadxVariant* pattern = patternOf(e, &*v);
-            const std::vector<std::string> devices = devicesOf(e, *g, *pattern);
+            const CadxVariant* pattern = ZascOut_PatternOf(e, &*v);
+            const std::vector<std::string> devices = ZascOut_DevicesOf(e, *g, *pattern);
             for (auto r = v->comps.rbegin(); r != v->comps.rend(); ++r) {
                 std::string out = "  (COMPINST" + ZascOut_Str(r->refdes.c_str()) + "\n    (COMPREF" +
-                                  ZascOut_Str(compDefName(*pattern, devices, r->device).c_str()) + ")\n";
+                                  ZascOut_Str(ZascOut_CompDefName(*pattern, devices, r->device).c_str()) + ")\n";
                 if (!r->device.empty())
                     out += "    (ORIGINALNAME" + ZascOut_Str(r->device.c_str()) + ")\n";
                 ZascOut_Put(e, out + "  )\n");
@@ -386,7 +162,7 @@ void writePlacements(ZascOut* e)
                 const int32_t mirror = Comp_GetMirror(c);
                 double rotation = Comp_GetRotation(c);
                 rotation = XfPoint_NormalizeAngle(mirror == 2 ? -rotation : mirror == 1 ? 180 - rotation : rotation);
-                std::string out = "    (PATTERN (PATTERNREF" + ZascOut_Str(patternOf(e, &*v)->name.c_str()) + ") (REFDESREF" +
+                std::string out = "    (PATTERN (PATTERNREF" + ZascOut_Str(ZascOut_PatternOf(e, &*v)->name.c_str()) + ") (REFDESREF" +
                                   ZascOut_Str(r->refdes.c_str()) + ") (PT" +
                                   ZascOut_Point(e, c->x - e->offsetX, c->y - e->offsetY) + ")";
                 if (rotation > 1e-6)
@@ -401,10 +177,10 @@ std::string freeLine(const ZascOut* e, const CadxViaDef* def, int32_t x, int32_t
 {
     const std::string at = " (PT" + ZascOut_Point(e, x - e->offsetX, y - e->offsetY) + ")";
     const std::string netPart = net && net->name[0] ? " (NETNAMEREF" + ZascOut_Str(net->name) + ")" : "";
-    if (writtenAsVia(e, def->def))
+    if (ZascOut_WrittenAsVia(e, def->def))
         return "    (VIA (VIASTYLEREF" + ZascOut_Str(def->name.c_str()) + ")" + at + netPart + ")\n";
     return "    (PAD (PADNUM " + std::to_string((*padNumber)++) + ") (PADSTYLEREF" +
-           ZascOut_Str(serialName(def->def).c_str()) + ")" + at + netPart + ")\n";
+           ZascOut_Str(ZascOut_SerialName(def->def).c_str()) + ")" + at + netPart + ")\n";
 }
 
 void freeItems(ZascOut* e, const SList* vias, const SList* nodes, const Net* net, int* padNumber)
@@ -500,10 +276,10 @@ int writeAll(ZascOut* e, FILE* file)
         return e->failed ? 1 : 2;
     e->f = freeFile.f;
     writeFreeItems(e);
-    nameStyles(e);
-    matchVariants(e);
+    ZascOut_NameStyles(e);
+    ZascOut_MatchVariants(e);
     e->f = rest.f;
-    writeLibraryParts(e);
+    ZascOut_WriteLibraryParts(e);
     writeNetlist(e);
     writePcbHeader(e);
     ZascOut_Put(e, "  (MULTILAYER\n");
@@ -514,7 +290,7 @@ int writeAll(ZascOut* e, FILE* file)
     ZascOut_Put(e, ")\n");
     e->f = file;
     ZascOut_Put(e, "(LIBRARY \"Library_1\"\n");
-    writeStyles(e);
+    ZascOut_WriteStyles(e);
     copyBack(e, rest.f, file);
     return e->failed ? 1 : 0;
 }

@@ -70,4 +70,22 @@ std::string ZascOut_TextStyleOf(ZascOut* e, const Item* item);
 // The text style definitions of the entries made so far.
 void ZascOut_WriteTextStyles(ZascOut* e);
 
+// The library: style names ("P:Pad_<n>" by the definition's number; definitions that write the
+// same style share the first one's), the variant whose pattern a variant writes, the component
+// definitions' names, and the writers of the styles and of the patterns and definitions.
+std::string ZascOut_SerialName(const CadxPadDef* def);
+std::string ZascOut_PadStyleName(const ZascOut* e, const CadxPadDef* def);
+const CadxVariant* ZascOut_PatternOf(const ZascOut* e, const CadxVariant* v);
+// True when every pad of the definition is round, rectangular, thermal or oblong.
+bool ZascOut_WrittenAsVia(const ZascOut* e, const CadxPadDef* def);
+void ZascOut_NameStyles(ZascOut* e);
+void ZascOut_WriteStyles(ZascOut* e);
+// The device names of the components that place the variant's pattern, in component order, and
+// the name of the definition of one of them.
+std::vector<std::string> ZascOut_DevicesOf(const ZascOut* e, const CadxPartGroup& g, const CadxVariant& v);
+std::string ZascOut_CompDefName(const CadxVariant& v, const std::vector<std::string>& devices,
+                                const std::string& device);
+void ZascOut_MatchVariants(ZascOut* e);
+void ZascOut_WriteLibraryParts(ZascOut* e);
+
 int ZascOut_WriteFile(Workspace* w, FILE* file, int flavour);
