@@ -59,6 +59,7 @@ int readCompInst(ZascImport* z)
     Comp_SetRefdes(c, refdes);
     Comp_SetDevname(c, entry->name.c_str());
     z->comps[Zasc_Capitals(refdes)] = c;
+    z->compDefOf[c] = entry;
     int n = 0, k = 0;
     while ((k = Zasc_NextObject(r, &n)) == kZrOk) {
         char text[kZascNameSize];
@@ -222,6 +223,8 @@ int readPlacement(ZascImport* z)
     if (!p.comp || !p.hasPt)
         return Zasc_Fail(z, 302);
     PlacedComp* c = p.comp;
+    if (p.pattern && Zasc_SwitchPattern(z, c, p.pattern))
+        return Zasc_FailNamed(z, 52, p.pattern->name.c_str());
     c->x = p.x;
     c->y = p.y;
     c->rotation = XfPoint_NormalizeAngle(p.rotation);

@@ -85,6 +85,7 @@ struct ZascImport {
     std::vector<ZascVariant> variants;
     std::unordered_map<std::string, Net*> nets;          // by legal name in capitals
     std::unordered_map<std::string, PlacedComp*> comps; // by reference designator in capitals
+    std::unordered_map<const PlacedComp*, const ZascPattern*> compDefOf; // the definition each was made from
     PartLib* patternParts = nullptr; // the patterns' definitions, deleted when the import ends
     CadxCustomCache custom;
     CadxNameMaps names;
@@ -116,6 +117,11 @@ Net* Zasc_NetOf(ZascImport* z, const char* name);
 const ZascTextStyle* Zasc_FindTextStyle(const ZascImport* z, const char* name);
 // A pattern or component definition by its name or, second, its original name, ignoring case.
 const ZascPattern* Zasc_FindPattern(const std::vector<ZascPattern>& list, const char* name);
+
+// A placed component switched to the pattern a placement names when that is not the one its
+// definition attaches: its pins take the pattern's pads and places, its graphics the pattern's,
+// and its part becomes the variant of the pair (made once). 0, or 1 when no part can be made.
+int Zasc_SwitchPattern(ZascImport* z, PlacedComp* c, const ZascPattern* pattern);
 
 // The second pass's objects.
 int Zasc_ReadLibrary(ZascImport* z);

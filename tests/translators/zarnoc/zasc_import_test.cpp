@@ -306,6 +306,27 @@ TEST_F(ZascImport, PlaneSwellClearsWhatIsNotOnThePlanesNet)
     }
 }
 
+// A component placed with another pattern than its definition attaches takes that pattern's pads
+// as a part of its own, named by both, the one part for every such pair; its nets stay.
+TEST_F(ZascImport, PlacementWithAnotherPatternMakesAVariantPart)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWith("(pattern (patternRef \"R0805\") (refDesRef \"R2\")",
+                               "(pattern (patternRef \"R1206\") (refDesRef \"R2\")"),
+                     &log),
+              1)
+        << log;
+    PlacedComp* r2 = comp("R2");
+    ASSERT_NE(r2, nullptr);
+    EXPECT_STREQ(r2->part->name, "RES_0805/R1206");
+    EXPECT_EQ(pin(r2, "1")->x, -60 * kMil);
+    EXPECT_EQ(pin(r2, "2")->x, 60 * kMil);
+    EXPECT_EQ(pin(r2, "2")->net, net("VCC"));
+    EXPECT_STREQ(comp("R1")->part->name, "RES_0805") << "placed with its own pattern";
+    EXPECT_EQ(pin(comp("R1"), "2")->x, 40 * kMil);
+    EXPECT_EQ(Part_Pins(r2->part)->first->x, -60 * kMil);
+}
+
 TEST_F(ZascImport, RepeatedPatternNamesTakeReplacementNames)
 {
     const std::string text = readText(Test_DataPath("/zarnoc/demo_board.pcb"));
