@@ -46,7 +46,7 @@ protected:
     std::vector<std::string> written_;
 };
 
-std::string readText(const std::string& path)
+std::string roundTripText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -66,7 +66,7 @@ TEST_F(ZascRoundTrip, BothFlavoursReadBackTheSameBoard)
         ASSERT_EQ(Zarnoc_ExportFile(f_.w, path.c_str(), flavour), 1) << testing::internal::GetCapturedStderr();
         std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-        const std::string text = readText(path);
+        const std::string text = roundTripText(path);
         EXPECT_EQ(text.rfind(flavour ? "ZARNOC_ASCII\n" : "WENDRELPRO_ASCII\n", 0), 0u);
         EXPECT_EQ(text.find("(PLANEOBJ") != std::string::npos, flavour == 1);
         testing::internal::CaptureStderr();
