@@ -108,7 +108,7 @@ set(TRAZEL_PREFIXES
   "aoi|Aoi AoiBox AoiCmpst AoiCtx AoiDlg AoiFlow AoiFrame AoiImg AoiIni AoiJob AoiJobDlg AoiJobFile AoiLayer AoiLearnParam AoiList AoiLog AoiNet AoiOut AoiPath AoiPref AoiShape AoiSr AoiStr AoiText AoiZone"
   "reports|FpinSel P2p Prt Qry Rpt RptAnalysis RptCopper RptDrill RptPanelCopper"
   "drc|Bridge Dbq Drc DrcBar DrcCommand DrcCut DrcQry DrcDlg DrcHisto DrcLists DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun DrcRuns ErrPanel LyrCmp Silk"
-  "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Tdrop Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
+  "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Tdrop Trx Uf Vlx Vorlax Vtr Zarnoc Zasc ZascOut Zrn"
   "odb|Odb OdbCmd OdbOp OdbSymbol"
   "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge Starved StarvedParm Thermal"
   "shell|About App AppPath AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"

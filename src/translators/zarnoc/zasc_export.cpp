@@ -40,6 +40,7 @@ static_assert(kZascThrm4 == kZvThrm4 && kZascThrm4At0 == kZvThrm445);
 namespace {
 
 constexpr int kModule = 615;
+constexpr int kModuleZarnoc = 222; // the Zarnoc texts: the notice while the file is written
 constexpr int kWriteFailed = 1;
 
 bool ncLayer(const Layer* l) { return l->type == 13 || l->type == kLayerTypeNc; }
@@ -368,7 +369,7 @@ int Zarnoc_ExportFile(Workspace* w, const char* path, int flavour)
     }
     Ui_WaitCursor();
     char notice[kMsgBufferSize];
-    Str_FormatChecked(notice, sizeof notice, Msg_GetText(222, 2), path);
+    Str_FormatChecked(notice, sizeof notice, Msg_GetText(kModuleZarnoc, 2), path);
     Meter_ShowNotice(w, "%s", notice);
     Undo_PushTag(w, 0);
     const int failed = ZascOut_WriteFile(w, f, flavour);
