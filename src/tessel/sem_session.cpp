@@ -85,7 +85,9 @@ int Addr_InitSession(ReaderSession& s) {
 
 int Addr_RebindSession(ReaderSession& s) {
     if (!s.tables) s.tables = &Sem_SchemaTables();
-    installHook();
+    // A design's pool is opened: the store's reports go through the reader's messages again.
+    FDSsetErrorHandler(Addr_StoreErrorHook);
+    g_hookInstalled = true;
     int rc = Addr_FreeSessionTables(s);
     if (!rc) rc = Addr_BuildSessionTables(s);
     if (!rc) s.bound = true;

@@ -12,12 +12,6 @@
 
 namespace {
 
-std::vector<int32_t> schIds() {
-    std::vector<int32_t> out;
-    for (const TesselMessage& m : Tessel_Messages()) out.push_back(m.id);
-    return out;
-}
-
 FdsValue schIdent(const char* t) {
     FdsValue v = 0;
     FDSidentCreate(t, &v);
@@ -137,7 +131,7 @@ TEST(TesselSession, LookupsByNameKeyAndHandleInTheCurrentPool) {
     FDSkeyCreate("STRAYKEY", &stray);
     EXPECT_EQ(DMLkeyFormType(s, stray, &c), 1);
     EXPECT_EQ(DMLkeyFormTypeChecked(s, stray, &c), 1);
-    EXPECT_EQ(schIds(), std::vector<int32_t>{9770006});
+    EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{9770006});
     int32_t vt = 0;
     EXPECT_EQ(DMLvalueTypeCode(s, "SIDEVAL", &vt), 0);
     EXPECT_EQ(vt, 0x20000FD);
@@ -179,7 +173,7 @@ TEST(TesselChecks, FormChecksByMode) {
     for (const Row& r : rows) {
         Tessel_Messages().clear();
         EXPECT_EQ(DMLcheckForm(r.value, r.mode, 1, &r.key), r.rc);
-        EXPECT_EQ(schIds(), r.ids);
+        EXPECT_EQ(Tessel_MessageIds(), r.ids);
     }
 }
 
@@ -190,7 +184,7 @@ TEST(TesselChecks, KindsAndDomainsAtTheirThresholds) {
     const SemAttrDesc intDesc{SEM_K_INT, SEM_NO_DOMAIN, -53, SEM_NO_VALUE_TYPE, 0};
     EXPECT_EQ(DMLcheckType(s, realDesc, schInt(4), 0, DML_WITH_DOMAIN), DML_FITS);
     EXPECT_EQ(DMLcheckType(s, intDesc, schReal(4.5), 1, DML_WITH_DOMAIN), DML_MISFIT);
-    EXPECT_EQ(schIds(), std::vector<int32_t>{9770052});
+    EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{9770052});
     EXPECT_EQ(DMLtypeName(s, intDesc), "integerToken");
     // TSMON: 1 to 12 inclusive, at offset 410.
     struct Row {
@@ -201,18 +195,18 @@ TEST(TesselChecks, KindsAndDomainsAtTheirThresholds) {
     for (const Row& r : rows) {
         Tessel_Messages().clear();
         EXPECT_EQ(DMLcheckDomain(s, 410, r.v, 1), r.rc);
-        EXPECT_EQ(schIds(), r.rc == DML_FITS ? std::vector<int32_t>{} : std::vector<int32_t>{9770063});
+        EXPECT_EQ(Tessel_MessageIds(), r.rc == DML_FITS ? std::vector<int32_t>{} : std::vector<int32_t>{9770063});
     }
     // AREAVAL: at least 0.
     EXPECT_EQ(DMLcheckDomain(s, 7, schInt(0), 1), DML_FITS);
     Tessel_Messages().clear();
     EXPECT_EQ(DMLcheckDomain(s, 7, schInt(-1), 1), DML_MISFIT);
-    EXPECT_EQ(schIds(), std::vector<int32_t>{9770059});
+    EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{9770059});
     // SIDEVAL: TOP or BOTTOM.
     Tessel_Messages().clear();
     EXPECT_EQ(DMLcheckDomain(s, 369, schIdent("BOTTOM"), 1), DML_FITS);
     EXPECT_EQ(DMLcheckDomain(s, 369, schIdent("TOP_AREA"), 1), DML_MISFIT);
-    EXPECT_EQ(schIds(), std::vector<int32_t>{9770053});
+    EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{9770053});
 }
 
 TEST(TesselChecks, ChoiceTriesEachAlternative) {
@@ -228,7 +222,7 @@ TEST(TesselChecks, ChoiceTriesEachAlternative) {
     EXPECT_EQ(DMLcheckType(s, ch, schInt(256), 1, DML_WITH_DOMAIN), DML_MISFIT);
     EXPECT_EQ(DMLcheckType(s, ch, schInt(256), 1, DML_KIND_ONLY), DML_FITS);
     EXPECT_EQ(DMLcheckType(s, ch, net, 1, DML_WITH_DOMAIN), DML_MISFIT);
-    EXPECT_EQ(schIds(), (std::vector<int32_t>{9770051, 9770051}));
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770051, 9770051}));
 }
 
 TEST(TesselChecks, DetachLeavesRequiredPositionsAlone) {
@@ -242,7 +236,7 @@ TEST(TesselChecks, DetachLeavesRequiredPositionsAlone) {
     ASSERT_EQ(FDSformCreateChild(arc, FDS_LAST, FDS_NOKEY, "COMMENT", &note), 0);
     EXPECT_EQ(DMLdetach(s, arc), 0);  // no owner: nothing to do
     EXPECT_EQ(DMLdetach(s, e), 1);
-    EXPECT_EQ(schIds(), (std::vector<int32_t>{9770013, 9770015}));
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770013, 9770015}));
     EXPECT_EQ(FDSformGetOwner(e), arc);
     EXPECT_EQ(DMLdetach(s, note), 0);
     EXPECT_EQ(FDSformGetCount(arc), 2);

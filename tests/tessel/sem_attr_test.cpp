@@ -1,0 +1,257 @@
+// Attribute access by access kind, value making, the value utilities and attribute writing, each
+// with the messages its faults give.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "tessel/dml_check.h"
+#include "tessel/fds_text.h"
+#include "tessel/sem_attr.h"
+#include "tessel_messages.h"
+
+namespace {
+
+int32_t typeCode(const char* name) {
+    int32_t c = -1;
+    DMLformTypeCode(Sem_GetSession(), name, &c);
+    return c;
+}
+
+// The attribute id of the j-th attribute of an access kind of a form type.
+int32_t attrId(const char* type, int kind, int32_t j) { return Sem_FormType(Sem_GetSession(), typeCode(type))->first[kind - 1] + j; }
+
+FdsValue readForm(const char* text) {
+    FdsValue f = 0;
+    EXPECT_EQ(Fds_ReadText(0, FDS_LAST, text, strlen(text), false, FdsReadOptions{}, &f), 0) << text;
+    return f;
+}
+
+// Checks on for one test, off after it.
+struct AttributeChecks {
+    AttributeChecks() { Sem_CheckAttributesOn(Sem_GetSession()); }
+    ~AttributeChecks() { Sem_CheckAttributesOff(Sem_GetSession()); }
+};
+
+} // namespace
+
+TEST(TesselAttr, RequiredBeyondTheEntitiesFailsWithItsPosition) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue e = readForm("(E 25)");
+    FdsValue v = 7;
+    const int rc = Sem_GetAttribute(s, typeCode("E"), e, SEM_REQUIRED, attrId("E", 1, 1), &v, nullptr, nullptr);
+    EXPECT_EQ(Sem_CheckStatus(rc, "test", __LINE__), SEM_QUERY_FAILED);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770012, 9770027}));
+    EXPECT_EQ(Tessel_Messages()[0].argument, "");
+    EXPECT_EQ(v, 0u);
+    SemConverted c;
+    EXPECT_EQ(Sem_GetAttribute(s, typeCode("E"), e, SEM_REQUIRED, attrId("E", 1, 0), &v, &c, nullptr), 0);
+    EXPECT_EQ(c.integer, 25);
+}
+
+TEST(TesselAttr, WrongFormTypeNamesTheKeywordAndLeavesTheValue) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue box = readForm("(BOX (PT 0 0) (PT 1 1))");
+    FdsValue v = 7;
+    EXPECT_EQ(Sem_GetAttribute(s, typeCode("E"), box, SEM_REQUIRED, attrId("E", 1, 0), &v, nullptr, nullptr), 1);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770007, 9770027}));
+    EXPECT_EQ(v, 7u);
+}
+
+TEST(TesselAttr, ZeroOrMoreWalkSkipsOtherMembersAndKeepsThePositionAtTheEnd) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue col = readForm("(ANNOTNCOL C1 (LAYEREXC C1 L1) (COMMENT \"x\") (LAYEREXC C1 L2) 5)");
+    const int32_t id = attrId("ANNOTNCOL", 4, 0);
+    std::vector<uint16_t> seen;
+    uint16_t at = 0;
+    FdsValue v = 0;
+    for (;;) {
+        ASSERT_EQ(Sem_GetAttribute(s, typeCode("ANNOTNCOL"), col, SEM_ZERO_OR_MORE, id, &v, nullptr, &at), 0);
+        if (!v) break;
+        seen.push_back(at);
+        ++at;
+    }
+    EXPECT_EQ(seen, (std::vector<uint16_t>{1, 3}));
+    EXPECT_EQ(at, 4);
+}
+
+TEST(TesselAttr, OptionalAndOnceFindTheirEntityOrNone) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue layer = readForm("(LAYER L1 \"top\" 1 (LAYERDESC \"copper\"))");
+    FdsValue v = 0;
+    uint16_t at = 0;
+    ASSERT_EQ(Sem_GetAttribute(s, typeCode("LAYER"), layer, SEM_OPTIONAL, attrId("LAYER", 2, 0), &v, nullptr, &at), 0);
+    EXPECT_EQ(at, 3);
+    const FdsValue bare = readForm("(LAYER L2 \"bottom\" 2)");
+    ASSERT_EQ(Sem_GetAttribute(s, typeCode("LAYER"), bare, SEM_OPTIONAL, attrId("LAYER", 2, 0), &v, nullptr, &at), 0);
+    EXPECT_EQ(v, 0u);
+    EXPECT_EQ(at, FDS_LAST);
+}
+
+TEST(TesselAttr, AttributeCheckingRejectsRequiredAndSkipsListMembersOutOfDomain) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue bad = readForm("(ORIENTATION 360)");
+    FdsValue v = 0;
+    EXPECT_EQ(Sem_GetAttribute(s, typeCode("ORIENTATION"), bad, SEM_REQUIRED, attrId("ORIENTATION", 1, 0), &v, nullptr, nullptr), 0);
+    AttributeChecks on;
+    Tessel_Messages().clear();
+    EXPECT_EQ(Sem_GetAttribute(s, typeCode("ORIENTATION"), bad, SEM_REQUIRED, attrId("ORIENTATION", 1, 0), &v, nullptr, nullptr), 1);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770063, 9770004, 9770027}));
+    const FdsValue mbc = readForm("(MBC 300 65)");
+    uint16_t at = 0;
+    EXPECT_EQ(Sem_GetAttribute(s, typeCode("MBC"), mbc, SEM_ZERO_OR_MORE, attrId("MBC", 4, 0), &v, nullptr, &at), 0);
+    EXPECT_EQ(at, 1);
+}
+
+TEST(TesselAttr, NextMemberAndSubFormSearch) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue stack = readForm("(LAYERSTACK (LAYER L1 \"a\" 1) (LAYER L2 \"b\" 2))");
+    FdsValue v = 0, name = 0;
+    uint16_t at = 0;
+    FDSidentCreate("L2", &name);
+    ASSERT_EQ(Sem_FindSubForm(s, typeCode("LAYERSTACK"), typeCode("LAYER"), stack, &v, &at, name), 0);
+    EXPECT_EQ(at, 1);
+    at = 1;
+    ASSERT_EQ(Sem_NextMember(s, stack, &at, &v), 0);
+    EXPECT_EQ(v, FDSformGetEntity(stack, 1));
+    FdsValue stray;
+    FDSformCreate(0, FDS_NOKEY, "STRAYFORM", &stray);
+    Tessel_Messages().clear();
+    EXPECT_EQ(Sem_NextMember(s, stray, &at, &v), 1);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770006, 9770030}));
+}
+
+TEST(TesselMake, IdentifiersAreCheckedAndFoldedInPlace) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    int32_t side = -1;
+    DMLvalueTypeCode(s, "SIDEVAL", &side);
+    char top[] = "top";
+    SemPlain plain;
+    plain.text = top;
+    FdsValue v = 0;
+    ASSERT_EQ(Sem_MakeValue(s, side, &v, plain), 0);
+    EXPECT_STREQ(top, "TOP");
+    EXPECT_EQ(Util_GetValueType(s, v), SEM_IDENT + 193);
+    char hyphen[] = "a-b";
+    plain.text = hyphen;
+    EXPECT_EQ(Sem_MakeValue(s, side, &v, plain), 1);
+    EXPECT_EQ(v, 0u);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770005, 9770026}));
+    // With value checking a value outside the domain is refused.
+    char other[] = "TOP_AREA";
+    plain.text = other;
+    EXPECT_EQ(Sem_MakeValue(s, side, &v, plain), 0);
+    EXPECT_EQ(Util_GetValueType(s, v), SEM_IDENT + 194);
+    FdsValue plainIdent;
+    FDSidentCreate("NOT_SCHEMA_WORD", &plainIdent);
+    EXPECT_EQ(Util_GetValueType(s, plainIdent), static_cast<int32_t>(FDS_IDENT));
+    Sem_CheckValuesOn(s);
+    Tessel_Messages().clear();
+    EXPECT_EQ(Sem_MakeValue(s, side, &v, plain), 1);
+    Sem_CheckValuesOff(s);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770053, 9770026}));
+}
+
+TEST(TesselUtil, ScaledNumbersAndHostileExponents) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    EXPECT_FLOAT_EQ(Util_ScaledNumber(s, readForm("(E 25 -1)")), 2.5f);
+    EXPECT_FLOAT_EQ(Util_ScaledNumber(s, readForm("(E 3 2)")), 300.0f);
+    EXPECT_FLOAT_EQ(Util_ScaledNumber(s, readForm("(E 7 0)")), 7.0f);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(std::isinf(Util_ScaledNumber(s, readForm("(E 1 2000000000)"))));
+    EXPECT_EQ(Util_ScaledNumber(s, readForm("(E 1 -2000000000)")), 0.0f);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(TesselUtil, DateTextSuffixesDialAndMonths) {
+    struct Row {
+        int year, month, day, hour, minute;
+        const char* text;
+    } rows[] = {
+        {2001, 3, 3, 0, 5, "3rd March 2001, 12:05am"}, {2001, 3, 11, 13, 0, "11th March 2001, 1:00pm"},
+        {2001, 13, 1, 12, 30, "1st Unknown 2001, 12:30pm"}, {1999, 12, 22, 11, 59, "22nd December 1999, 11:59am"},
+        {2020, 1, 21, 23, 1, "21st January 2020, 11:01pm"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Util_FormatDate(r.year, r.month, r.day, r.hour, r.minute), r.text);
+}
+
+TEST(TesselUtil, CountsByClassAndSchemaCode) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue f = readForm("(MBC 1 2 \"s\" TOP (LAYER L1 \"a\" 1))");
+    uint16_t n = 0;
+    EXPECT_EQ(Util_CountMembers(s, f, 0, &n), 0);
+    EXPECT_EQ(n, 5);
+    Util_CountMembers(s, f, UTIL_INTEGER, &n);
+    EXPECT_EQ(n, 2);
+    Util_CountMembers(s, f, typeCode("LAYER"), &n);
+    EXPECT_EQ(n, 1);
+    Util_CountMembers(s, f, SEM_IDENT + 193, &n);
+    EXPECT_EQ(n, 1);
+    FdsValue i;
+    FDSintCreate(4, &i);
+    EXPECT_EQ(Util_CountMembers(s, i, 0, &n), 1);
+    EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{9770003});
+    uint32_t total = 0;
+    EXPECT_EQ(Util_CountMembersDeep(s, f, 0, &total), 0);
+    EXPECT_EQ(total, 8u);
+}
+
+TEST(TesselWrite, AttributesGoWhereTheirAccessKindSays) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const int32_t net = typeCode("ANNOTNCOL");
+    const FdsValue col = readForm("(ANNOTNCOL C1 (LAYEREXC C1 L1))");
+    FdsValue name;
+    FDSidentCreate("C2", &name);
+    uint16_t at = 0;
+    ASSERT_EQ(DMLsetAttribute(s, net, col, SEM_REQUIRED, attrId("ANNOTNCOL", 1, 0), &name, &at), 0);
+    EXPECT_EQ(FDSformGetEntity(col, 0), name);
+    FdsValue exc = readForm("(LAYEREXC C1 L9)");
+    at = 0;
+    ASSERT_EQ(DMLaddListMember(s, net, col, attrId("ANNOTNCOL", 4, 0), &exc, &at), 0);
+    EXPECT_EQ(at, 1);
+    EXPECT_EQ(FDSformGetOwner(exc), col);
+    // A list position that holds nothing of the attribute.
+    at = 0;
+    FdsValue other = readForm("(LAYEREXC C1 L3)");
+    EXPECT_EQ(DMLsetAttribute(s, net, col, SEM_ZERO_OR_MORE, attrId("ANNOTNCOL", 4, 0), &other, &at), 1);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770009, 9770033}));
+    // With value checks a value that does not fit.
+    DMLcheckValuesOn();
+    Tessel_Messages().clear();
+    FdsValue number;
+    FDSintCreate(5, &number);
+    EXPECT_EQ(DMLsetAttribute(s, net, col, SEM_REQUIRED, attrId("ANNOTNCOL", 1, 0), &number, &at), 1);
+    DMLcheckValuesOff();
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770010, 9770033}));
+    EXPECT_EQ(FDSformGetEntity(col, 0), name);
+}
+
+TEST(TesselWrite, OnceRefusesASecondAndAddMemberFindsTheDescriptor) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const int32_t netType = typeCode("NET");
+    const FdsValue net = readForm("(NET N1 (SIGNALREF S1) (NETJOINS) (AVOIDLAYERS))");
+    FdsValue avoid = readForm("(AVOIDLAYERS)");
+    uint16_t at = 0;
+    EXPECT_EQ(DMLsetAttribute(s, netType, net, SEM_ONCE, attrId("NET", 3, 0), &avoid, &at), 1);
+    EXPECT_EQ(at, 3);
+    FdsValue via = readForm("(VIA V1 (PT 0 0) (PADCODEREF P1) (LAYERRANGE L1 L2))");
+    at = FDS_LAST;
+    Tessel_Messages().clear();
+    EXPECT_EQ(DMLaddMember(s, net, &via, &at), 0);
+    EXPECT_EQ(FDSformGetEntity(net, 4), via);
+    FdsValue box = readForm("(BOX (PT 0 0) (PT 1 1))");
+    EXPECT_EQ(DMLaddMember(s, net, &box, &at), 1);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770021, 9770019}));
+}
