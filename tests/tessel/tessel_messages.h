@@ -13,6 +13,7 @@ struct TesselMessage {
     int severity;
     int32_t line;
     std::string argument;
+    std::string first;  // the first argument whole
 };
 
 inline std::vector<TesselMessage>& Tessel_Messages() {
@@ -23,7 +24,7 @@ inline std::vector<TesselMessage>& Tessel_Messages() {
 inline void Tessel_Collect(void*, uint16_t, int32_t id, int severity, const char* const* args, int count) {
     int32_t line = 0;
     if (count > 0 && args[0] && strncmp(args[0], "Line No ", 8) == 0) line = atoi(args[0] + 8);
-    Tessel_Messages().push_back({id, severity, line, count > 1 && args[1] ? args[1] : ""});
+    Tessel_Messages().push_back({id, severity, line, count > 1 && args[1] ? args[1] : "", count > 0 && args[0] ? args[0] : ""});
 }
 
 // The ids of the messages collected so far, in order.

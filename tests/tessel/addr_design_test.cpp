@@ -1,0 +1,217 @@
+// Loading a design through the session and validating it against the schema: the smallest design
+// the schema allows is clean, and each fault planted in it gives exactly its message at its address,
+// both as messages and collected into an error list. The enumeration tables map keywords to codes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/test_paths.h"
+#include "tessel/addr_design.h"
+#include "tessel/dml_message.h"
+#include "tessel/fds_print.h"
+#include "tessel/sem_attr.h"
+#include "tessel_messages.h"
+
+namespace {
+
+std::string designText() {
+    std::ifstream in(Test_DataPath("/tessel/minimal.vlx"), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int32_t vorlax() {
+    int32_t c = -1;
+    DMLformTypeCode(Sem_GetSession(), "VORLAX", &c);
+    return c;
+}
+
+FdsValue loadDesign(const std::string& text) {
+    FdsValue top = 0;
+    EXPECT_EQ(Addr_LoadDesign(Sem_GetSession(), 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &top), 0);
+    return top;
+}
+
+std::string replaced(const std::string& from, const std::string& to) {
+    std::string text = designText();
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+int liveForms() { return Tessel_LiveForms(); }
+
+} // namespace
+
+TEST(TesselDesign, MinimalDesignLoadsAndValidatesClean) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue top = loadDesign(designText());
+    ASSERT_NE(top, 0u);
+    EXPECT_EQ(liveForms(), 34);
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), top, nullptr), 0);
+    FdsValue errors = 1;
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), top, &errors), 0);
+    EXPECT_EQ(errors, 0u);
+    Addr_CheckedModeOn(s);
+    EXPECT_TRUE(Addr_IsCheckedMode());
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), top, nullptr), 0);
+    Addr_CheckedModeOff(s);
+    FDSsetCheck(1);
+    EXPECT_TRUE(Tessel_Messages().empty());
+}
+
+struct Mutation {
+    const char* from;
+    const char* to;
+    std::vector<int32_t> ids;  // the messages, the location last
+    const char* address;
+};
+
+const Mutation kMutations[] = {
+    {"(FORMAT VORLAX 4 0)", "(FORMAT VORLAX 4)", {9770067, 9770064}, "(VORLAX ([0]FORMAT ))"},
+    {"(HZONE 8 ZONE_NUM)", "(HZONE 8 ZONE_NUM 5)", {9770065, 9770064}, "(VORLAX ([1]DESIGN ([4]ZONEINFO ([1]HZONE [2]5 ))))"},
+    {"(TIMESTAMP 2026 12", "(TIMESTAMP 2026 13", {9770063, 9770068, 9770064}, "(VORLAX ([2]FILEINFO ([4]TIMESTAMP [1]13 )))"},
+    {"(CREATETIME 1798761598)", "(CREATETIME \"soon\")", {9770052, 9770068, 9770064}, "(VORLAX ([2]FILEINFO ([5]CREATETIME [0]\"soon\" )))"},
+    {"(VORLAXTIME 1798761598))", "(VORLAXTIME 1798761598) (DESIGNCHANGES 1) (DESIGNCHANGES 2))", {9770066, 9770064},
+     "(VORLAX ([2]FILEINFO ([10]DESIGNCHANGES )))"},
+    {"(LAYERSTACK)", "(LAYERSTACK (LAYER L1 (NAME \"top\") (ID 1)) (LAYER L1 (NAME \"bottom\") (ID 2)))", {9770069, 9770064},
+     "(VORLAX ([1]DESIGN ([6]TECHNOLOGY ([2]LAYERSTACK (LAYER \"L1\" )))))"},
+};
+
+TEST(TesselDesign, EachPlantedFaultGivesItsIdAtItsAddress) {
+    for (const Mutation& m : kMutations) {
+        TesselPool pool;
+        ReaderSession& s = Sem_GetSession();
+        const FdsValue top = loadDesign(replaced(m.from, m.to));
+        ASSERT_NE(top, 0u);
+        EXPECT_EQ(Addr_ValidateForm(s, vorlax(), top, nullptr), 1) << m.to;
+        EXPECT_EQ(Tessel_MessageIds(), m.ids) << m.to;
+        ASSERT_FALSE(Tessel_Messages().empty());
+        EXPECT_EQ(Tessel_Messages().back().first, m.address) << m.to;
+    }
+}
+
+TEST(TesselDesign, CollectedErrorsHoldTheLocationAndTheTexts) {
+    for (const Mutation& m : kMutations) {
+        TesselPool pool;
+        ReaderSession& s = Sem_GetSession();
+        const FdsValue top = loadDesign(replaced(m.from, m.to));
+        const int before = liveForms();
+        FdsValue errors = 0;
+        ASSERT_EQ(Addr_ValidateForm(s, vorlax(), top, &errors), 1) << m.to;
+        EXPECT_TRUE(Tessel_Messages().empty()) << m.to;
+        const std::vector<FdsValue> entries = Addr_ErrorListEntries(errors);
+        ASSERT_EQ(entries.size(), 1u) << m.to;
+        FdsValue form = 0;
+        uint16_t index = 0, first = 0;
+        int32_t texts = 0;
+        ASSERT_EQ(Addr_ReadErrorEntry(entries[0], &form, &index, &texts, &first), 0);
+        std::string address;
+        DMLformAddress(s, form, index, &address);
+        EXPECT_EQ(address, m.address);
+        // Every message but the location line is a text of the error, its id in it.
+        ASSERT_EQ(texts, static_cast<int32_t>(m.ids.size()) - 1) << m.to;
+        for (int32_t i = 0; i < texts; ++i) {
+            const char* text = Addr_ErrorText(FDSformGetEntity(entries[0], static_cast<uint16_t>(first + i)));
+            ASSERT_NE(text, nullptr);
+            EXPECT_NE(std::string(text).find(std::to_string(m.ids[i])), std::string::npos) << text;
+        }
+        Addr_FreeErrorList(errors);
+        EXPECT_EQ(Addr_ErrorText(FDSformGetEntity(entries[0], first)), nullptr);
+        EXPECT_EQ(liveForms(), before + 1);  // the ERROR form stays until the pool goes
+    }
+}
+
+TEST(TesselDesign, UniqueNamesAndRestrictionSwitches) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue dup = loadDesign(replaced("(LAYERSTACK)", "(LAYERSTACK (LAYER L1 (NAME \"a\") (ID 1)) (LAYER L1 (NAME \"b\") (ID 2)))"));
+    Addr_UniqueNamesOff();
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), dup, nullptr), 0);
+    Addr_UniqueNamesOn();
+    const FdsValue month = loadDesign(replaced("(TIMESTAMP 2026 12", "(TIMESTAMP 2026 13"));
+    Addr_RestrictionChecksOff();
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), month, nullptr), 0);
+    Addr_RestrictionChecksOn();
+    EXPECT_TRUE(Tessel_Messages().empty());
+}
+
+TEST(TesselDesign, LoadFaultsLeaveNothingBehind) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    FdsValue owner = 0, out = 5;
+    FDSintCreate(3, &owner);
+    const std::string text = designText();
+    EXPECT_EQ(Addr_LoadDesign(s, owner, ADDR_SOURCE_BYTES, text.data(), text.size(), &out), 1);
+    EXPECT_EQ(out, 0u);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770002, 9770032}));
+    // A design read into the Required part of an owner cannot be detached: it goes again whole.
+    FdsValue e;
+    FDSformCreate(0, FDS_NOKEY, "E", &e);
+    Tessel_Messages().clear();
+    EXPECT_EQ(Addr_LoadDesign(s, e, 0, "(NOTE 1)", 0, &out), 1);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770013, 9770015, 9770032}));
+    EXPECT_EQ(FDSformGetCount(e), 0);
+    EXPECT_EQ(liveForms(), 1);
+    Tessel_Messages().clear();
+    EXPECT_EQ(Addr_LoadDesign(s, 0, 0, "(VORLAX (FORMAT", 0, &out), 1);
+    EXPECT_EQ(Tessel_MessageIds().back(), 9770032);
+    EXPECT_EQ(liveForms(), 1);
+}
+
+TEST(TesselDesign, WriteFormReadsBackAndRefusesNonForms) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue top = loadDesign(designText());
+    std::string out;
+    ASSERT_EQ(Addr_WriteForm(s, top, &out, 1), 0);
+    FdsValue again = loadDesign(out);
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), again, nullptr), 0);
+    FdsValue n;
+    FDSintCreate(1, &n);
+    std::string none;
+    EXPECT_EQ(Addr_WriteForm(s, n, &none, 1), 1);
+    EXPECT_EQ(none, "");
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770003, 9770031}));
+}
+
+TEST(TesselDesign, LoadWithSchemaKeepsWhatItNames) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    FdsReadSchema schema{"VORLAX", {}, 0, 0, false, {FdsReadSchema{"FORMAT", {}, 0, 3, false, {}}}};
+    const std::string text = designText();
+    FdsValue top = 0;
+    ASSERT_EQ(Addr_LoadWithSchema(s, schema, 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &top), 0);
+    EXPECT_EQ(liveForms(), 2);
+    FdsReadSchema wrong{"DESIGN", {}, 0, 0, false, {}};
+    EXPECT_EQ(Addr_LoadWithSchema(s, wrong, 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &top), 1);
+    EXPECT_EQ(top, 0u);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770077, 9770032}));
+}
+
+TEST(TesselEnum, KeywordsMapToTheirCodesInEveryPool) {
+    for (const char* name : {"first", "second"}) {
+        TesselPool pool;
+        // A different pool interns in a different order: the codes must not follow the handles.
+        FdsValue filler;
+        if (name[0] == 's') FDSidentCreate("FILLER_FIRST", &filler);
+        FdsValue top, area, plane, split;
+        FDSidentCreate("TOP", &top);
+        FDSidentCreate("TOP_AREA", &area);
+        FDSidentCreate("POWER_PLANE", &plane);
+        FDSidentCreate("SPLIT_PLANE", &split);
+        EXPECT_EQ(Util_SideCode(top), 12002);
+        EXPECT_EQ(Util_SideCode(area), 12000);
+        EXPECT_EQ(Util_SideCode(0), 12000);
+        EXPECT_EQ(Util_LayerUsageCode(plane), 21016);
+        EXPECT_EQ(Util_LayerUsageCode(split), 21023);
+        FdsValue str;
+        FDSstringCreate("TOP", &str);
+        EXPECT_EQ(Util_SideCode(str), 12000);
+        EXPECT_EQ(Util_DesignStatusCode(top), 69000);
+        EXPECT_EQ(Util_EnumCode(45, top), 0);
+    }
+}
