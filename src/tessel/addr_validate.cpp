@@ -55,7 +55,8 @@ int tooDeep(FdsValue form) {
     return 1;
 }
 
-bool isSchemaError(int32_t id) { return id >= 9770065 && id <= 9770069; }
+// The schema errors, and a form of the wrong type where validation starts: each is located.
+bool isSchemaError(int32_t id) { return (id >= 9770065 && id <= 9770069) || id == 9770003 || id == 9770007; }
 
 void schemaError(FdsValue form, uint16_t index, int32_t id, const char* arg = nullptr) {
     g_active->current = 0;

@@ -125,6 +125,26 @@ TEST(TesselDesign, CollectedErrorsHoldTheLocationAndTheTexts) {
     }
 }
 
+TEST(TesselDesign, AFormOfAnotherTypeIsLocatedToo) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue e = loadDesign("(E 25 -1)");
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), e, nullptr), 1);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770007, 9770064}));
+    EXPECT_EQ(Tessel_Messages().back().first, "(E )");
+    FdsValue errors = 0;
+    ASSERT_EQ(Addr_ValidateForm(s, vorlax(), e, &errors), 1);
+    const std::vector<FdsValue> entries = Addr_ErrorListEntries(errors);
+    ASSERT_EQ(entries.size(), 1u);
+    FdsValue form = 0;
+    uint16_t index = 0, first = 0;
+    int32_t texts = 0;
+    ASSERT_EQ(Addr_ReadErrorEntry(entries[0], &form, &index, &texts, &first), 0);
+    EXPECT_EQ(form, e);
+    EXPECT_EQ(index, 0xFFFF);
+    Addr_FreeErrorList(errors);
+}
+
 TEST(TesselDesign, UniqueNamesAndRestrictionSwitches) {
     TesselPool pool;
     ReaderSession& s = Sem_GetSession();
