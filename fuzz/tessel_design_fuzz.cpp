@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz_result.h"
+#include "tessel_fuzz.h"
 #include "tessel/addr_design.h"
 #include "tessel/dml_message.h"
 #include "tessel/fds_search.h"
@@ -15,16 +16,7 @@
 
 namespace {
 
-void quiet(void*, uint16_t, int32_t, int, const char* const*, int) {}
 void quietText(const char*, int) {}
-
-int liveForms() {
-    int n = 0;
-    FdsPool* pool = Fds_CurrentPool();
-    for (uint16_t k = 0; k < pool->keys.size(); ++k)
-        for (FdsValue f = Fds_KeyLiveForms(k, 0); f; f = Fds_KeyLiveForms(k, FdsFormIndex(f) + 1)) ++n;
-    return n;
-}
 
 // Both verdicts of one form; the collected list is checked entry by entry and freed.
 int verdicts(ReaderSession& s, int32_t type, FdsValue top) {
@@ -46,7 +38,7 @@ int verdicts(ReaderSession& s, int32_t type, FdsValue top) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DMLsetMessageHook(quiet);
+    DMLsetMessageHook(TesselFuzz_Quiet);
     Dml_SetTextHook(quietText);
     FDSnew("fuzz");
     ReaderSession& s = Sem_GetSession();
@@ -62,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FdsValue top = 0;
     std::string note;
     if (Addr_LoadDesign(s, 0, ADDR_SOURCE_BYTES, reinterpret_cast<const char*>(data), size, &top)) {
-        if (top || liveForms() != 0) abort();
+        if (top || TesselFuzz_LiveForms() != 0) abort();
         note = "refused";
     } else {
         const int verdict = verdicts(s, type, top);
