@@ -42,6 +42,8 @@ bool Addr_HasTypeKey(const ReaderSession& s, int32_t formType, FdsValue value);
 // --- enumeration tables (util_enum.cpp) ---------------------------------------------------------
 // The API code of an identifier value in a table 0-44; the table's none code for any other value.
 int32_t Util_EnumCode(int table, FdsValue value);
+// The value type whose keywords a table maps, or null.
+const char* Util_EnumValueType(int table);
 int32_t Util_SideCode(FdsValue value);
 int32_t Util_TechnologyCode(FdsValue value);
 int32_t Util_UnitsCode(FdsValue value);

@@ -68,6 +68,8 @@ const EnumTableDesc kTables[] = {
 
 } // namespace
 
+const char* Util_EnumValueType(int table) { return table >= 0 && table < UTIL_ENUM_TABLES ? kTables[table].valueType : nullptr; }
+
 int32_t Util_EnumCode(int table, FdsValue value) {
     if (table < 0 || table >= UTIL_ENUM_TABLES) return 0;
     const EnumTableDesc& t = kTables[table];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "support/test_paths.h"
@@ -233,5 +234,27 @@ TEST(TesselEnum, KeywordsMapToTheirCodesInEveryPool) {
         EXPECT_EQ(Util_SideCode(str), 12000);
         EXPECT_EQ(Util_DesignStatusCode(top), 69000);
         EXPECT_EQ(Util_EnumCode(45, top), 0);
+    }
+}
+
+TEST(TesselEnum, EveryTableMapsItsDomainOntoItsBlock) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    for (int t = 0; t < UTIL_ENUM_TABLES; ++t) {
+        int32_t vt = -1, row = -1;
+        ASSERT_EQ(DMLvalueTypeCode(s, Util_EnumValueType(t), &vt), 0) << t;
+        DMLvalueTypeDesc(s, vt, &row);
+        const int32_t* words = s.tables->domains + s.tables->valueTypes[row].domain;
+        ASSERT_EQ(words[1], SEM_D_IDENTS) << t;
+        const int32_t none = Util_EnumCode(t, 0);
+        EXPECT_EQ(none % 1000, 0) << t;
+        std::set<int32_t> codes;
+        for (int32_t i = 0; i < words[2]; ++i) {
+            const int32_t code = Util_EnumCode(t, Util_SchemaHandle(s, words[3 + i]));
+            EXPECT_GT(code, none) << t;
+            EXPECT_LT(code, none + 1000) << t;
+            codes.insert(code);
+        }
+        EXPECT_EQ(codes.size(), static_cast<size_t>(words[2])) << t;
     }
 }

@@ -255,3 +255,43 @@ TEST(TesselWrite, OnceRefusesASecondAndAddMemberFindsTheDescriptor) {
     EXPECT_EQ(DMLaddMember(s, net, &box, &at), 1);
     EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770021, 9770019}));
 }
+
+TEST(TesselWrite, OptionalIsInsertedOnceThenReplaced) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const int32_t layerType = typeCode("LAYER");
+    const FdsValue layer = readForm("(LAYER L1 (NAME \"a\") (ID 1) (COMMENT \"x\"))");
+    FdsValue desc = readForm("(LAYERDESC \"first\")");
+    uint16_t at = 0;
+    ASSERT_EQ(DMLsetAttribute(s, layerType, layer, SEM_OPTIONAL, attrId("LAYER", 2, 0), &desc, &at), 0);
+    EXPECT_EQ(at, 3);
+    EXPECT_EQ(FDSformGetCount(layer), 5);
+    FdsValue second = readForm("(LAYERDESC \"second\")");
+    ASSERT_EQ(DMLsetAttribute(s, layerType, layer, SEM_OPTIONAL, attrId("LAYER", 2, 0), &second, &at), 0);
+    EXPECT_EQ(at, 3);
+    EXPECT_EQ(FDSformGetCount(layer), 5);
+    EXPECT_EQ(FDSformGetEntity(layer, 3), second);
+    uint16_t start = 0, end = 0;
+    DMLlistRange(s, *Sem_FormType(s, layerType), layer, &start, &end);
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(end, 5);
+}
+
+TEST(TesselAttr, ListMemberSearchOnAnotherFormTypeFails) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue box = readForm("(BOX (PT 0 0) (PT 1 1))");
+    FdsValue v = 9;
+    uint16_t at = 0;
+    EXPECT_EQ(Sem_FindListMember(s, typeCode("ANNOTNCOL"), box, attrId("ANNOTNCOL", 4, 0), &v, nullptr, &at, nullptr, nullptr), 1);
+    EXPECT_EQ(v, 0u);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770007, 9770029}));
+    const FdsValue col = readForm("(ANNOTNCOL C1 (LAYEREXC C1 L1) (LAYEREXC C1 L2))");
+    const auto second = [](const FdsValue* entity, const void* key) {
+        return FDSformGetEntity(*entity, 1) == *static_cast<const FdsValue*>(key) ? 0 : 1;
+    };
+    FdsValue l2;
+    FDSidentCreate("L2", &l2);
+    EXPECT_EQ(Sem_FindListMember(s, typeCode("ANNOTNCOL"), col, attrId("ANNOTNCOL", 4, 0), &v, nullptr, &at, &l2, second), 0);
+    EXPECT_EQ(at, 2);
+}

@@ -242,3 +242,36 @@ TEST(TesselChecks, DetachLeavesRequiredPositionsAlone) {
     EXPECT_EQ(FDSformGetCount(arc), 2);
     EXPECT_EQ(FDSformGetOwner(note), 0u);
 }
+
+TEST(TesselSession, FirstRowsAndBisection) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    int32_t row = -1;
+    EXPECT_EQ(DMLvalueTypeDesc(s, SEM_VALUE_TYPE, &row), 0);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(DMLformTypeDesc(s, SEM_FORM_TYPE, &row), 0);
+    EXPECT_EQ(row, 0);
+    const char* text = nullptr;
+    EXPECT_EQ(DMLidentName(s, SEM_IDENT, &text), 0);
+    EXPECT_STREQ(text, "ALIGN_HORIZONTAL");
+    EXPECT_EQ(DMLidentName(s, SEM_IDENT + 219, &text), 1);
+    int32_t c = 0;
+    EXPECT_EQ(DMLidentCode(s, "ZONE_NUM", &c), 0);
+    EXPECT_EQ(c, SEM_IDENT + 218);
+    double bound = 0;
+    EXPECT_EQ(DMLrangeBounds(s, SEM_BOUND + 9, &bound), 0);
+    EXPECT_EQ(bound, 2099);
+    EXPECT_EQ(DMLrangeCode(s, 359, &c), 0);
+    EXPECT_EQ(c, SEM_BOUND + 7);
+    EXPECT_EQ(DMLrangeCode(s, 5, &c), 1);
+    const int32_t sorted[] = {2, 3, 5, 7, 11, 13, 17, 19, 23};
+    const auto cmp = [](const void* a, const void* b) {
+        const int32_t x = *static_cast<const int32_t*>(a), y = *static_cast<const int32_t*>(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    };
+    for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(Fds_Bsearch(sorted, 9, sizeof(int32_t), &sorted[i], cmp), i);
+    for (int32_t absent : {1, 4, 12, 24}) EXPECT_EQ(Fds_Bsearch(sorted, 9, sizeof(int32_t), &absent, cmp), -1);
+    const char* const words[] = {"A", "B", "D", "E"};
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Fds_BsearchStrings(words, 4, words[i], strcmp), i);
+    EXPECT_EQ(Fds_BsearchStrings(words, 4, "C", strcmp), -1);
+}
