@@ -58,6 +58,10 @@ TEST(TesselLayout, EscapeStylesAndAmpersandNames) {
     EXPECT_EQ(laidOut(f, o), "\n(&2X \"\\t\\0351\" &1A)\n\n");
     o.percentEscapes = true;
     EXPECT_EQ(laidOut(f, o), "\n(&2X \"%9 233%\" &1A)\n\n");
+    FdsValue mixed, text;
+    FDSformCreate(0, FDS_NOKEY, "M", &mixed);
+    FDSstringAdd(mixed, FDS_LAST, "a\tb\"%c", &text);
+    EXPECT_EQ(laidOut(mixed, o), "\n(M \"a%9%b%34 37%c\")\n\n");
     o.percentEscapes = false;
     // What it prints reads back to an equal tree.
     FdsValue again = layoutRead(laidOut(f, o));

@@ -201,6 +201,12 @@ TEST(TesselUtil, CountsByClassAndSchemaCode) {
     FDSintCreate(4, &i);
     EXPECT_EQ(Util_CountMembers(s, i, 0, &n), 1);
     EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{9770003});
+    FdsValue one;
+    FDSintCreate(1, &one);
+    Util_CountValue(f, one, &n);
+    EXPECT_EQ(n, 1);
+    Util_CountValue(f, 0, &n);
+    EXPECT_EQ(n, 5);
     uint32_t total = 0;
     EXPECT_EQ(Util_CountMembersDeep(s, f, 0, &total), 0);
     EXPECT_EQ(total, 8u);

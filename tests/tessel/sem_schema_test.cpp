@@ -275,3 +275,33 @@ TEST(TesselSession, FirstRowsAndBisection) {
     for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Fds_BsearchStrings(words, 4, words[i], strcmp), i);
     EXPECT_EQ(Fds_BsearchStrings(words, 4, "C", strcmp), -1);
 }
+
+// Every range kind at its thresholds, over a domain table of one domain per kind.
+TEST(TesselChecks, EveryRangeKindAtItsBounds) {
+    TesselPool pool;
+    ReaderSession session = Sem_GetSession();
+    SemSchemaTables tables = *session.tables;
+    const double bounds[] = {10, 20};
+    const int32_t kinds[] = {SEM_D_EQ, SEM_D_GT, SEM_D_LT, SEM_D_GE, SEM_D_LE, SEM_D_OPEN, SEM_D_LEFT_OPEN, SEM_D_RIGHT_OPEN, SEM_D_CLOSED};
+    std::vector<int32_t> words;
+    for (int32_t kind : kinds) words.insert(words.end(), {SEM_VALUE_TYPE, kind, SEM_BOUND, SEM_BOUND + 1});
+    tables.bounds = bounds;
+    tables.boundCount = 2;
+    tables.domains = words.data();
+    tables.domainWords = static_cast<int32_t>(words.size());
+    session.tables = &tables;
+    // Passes for 5, 10, 15, 20, 25 by kind, and the message otherwise.
+    struct Row {
+        const char* passes;
+        int32_t id;
+    } rows[] = {{".x...", 9770055}, {"..xxx", 9770058}, {"x....", 9770056}, {".xxxx", 9770059}, {"xx...", 9770057},
+                {"..x..", 9770060}, {"..xx.", 9770061}, {".xx..", 9770062}, {".xxx.", 9770063}};
+    for (int k = 0; k < 9; ++k) {
+        for (int i = 0; i < 5; ++i) {
+            Tessel_Messages().clear();
+            const bool pass = rows[k].passes[i] == 'x';
+            EXPECT_EQ(DMLcheckDomain(session, k * 4, schInt(5 + 5 * i), 1), pass ? DML_FITS : DML_MISFIT) << k << " " << i;
+            EXPECT_EQ(Tessel_MessageIds(), pass ? std::vector<int32_t>{} : std::vector<int32_t>{rows[k].id}) << k << " " << i;
+        }
+    }
+}
