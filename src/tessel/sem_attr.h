@@ -43,6 +43,10 @@ int Sem_CreateForm(ReaderSession& s, int32_t formType, FdsValue* out, const FdsV
 int Sem_CopyHandles(int32_t count, const FdsValue* const* values, FdsValue* out);
 int Sem_FindAncestor(ReaderSession& s, FdsValue object, int32_t formType, FdsValue* out);
 
+// The SYMFIG, SYMLABEL or SYMTEXT member of a SYMDATA form whose name is the identifier, with its
+// position; (0, FDS_LAST) when none. 0, or 3 when an access failed.
+int Sym_FindDataRef(ReaderSession& s, FdsValue data, FdsValue name, FdsValue* member, uint16_t* position);
+
 // --- value utilities (util_values.cpp) --------------------------------------------------------
 constexpr uint32_t UTIL_INTEGER = 1234;
 uint32_t Util_ValueClass(FdsValue v);

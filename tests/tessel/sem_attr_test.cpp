@@ -301,3 +301,24 @@ TEST(TesselAttr, ListMemberSearchOnAnotherFormTypeFails) {
     EXPECT_EQ(Sem_FindListMember(s, typeCode("ANNOTNCOL"), col, attrId("ANNOTNCOL", 4, 0), &v, nullptr, &at, &l2, second), 0);
     EXPECT_EQ(at, 2);
 }
+
+TEST(TesselSymbol, NamedMemberOfSymbolData) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue data = readForm("(SYMDATA (SYMFIG F1 (SYMLAYER) (PATHFIGURE)) (COMMENT \"x\") "
+                                   "(SYMTEXT T1 S1 \"text\" (SYMLAYER) (POSITION (PT 0 0))))");
+    FdsValue t1 = 0, none = 0, member = 0;
+    FDSidentCreate("T1", &t1);
+    FDSidentCreate("T9", &none);
+    uint16_t at = 0;
+    ASSERT_EQ(Sym_FindDataRef(s, data, t1, &member, &at), 0);
+    EXPECT_EQ(at, 2);
+    EXPECT_EQ(member, FDSformGetEntity(data, 2));
+    ASSERT_EQ(Sym_FindDataRef(s, data, none, &member, &at), 0);
+    EXPECT_EQ(member, 0u);
+    EXPECT_EQ(at, FDS_LAST);
+    const FdsValue empty = readForm("(SYMDATA)");
+    ASSERT_EQ(Sym_FindDataRef(s, empty, t1, &member, &at), 0);
+    EXPECT_EQ(at, FDS_LAST);
+    EXPECT_TRUE(Tessel_Messages().empty());
+}
