@@ -28,10 +28,10 @@ int verdicts(ReaderSession& s, int32_t type, FdsValue top) {
         FdsValue form;
         uint16_t index, first;
         int32_t texts;
-        if (Addr_ReadErrorEntry(e, &form, &index, &texts, &first) || texts < 1) abort();
+        if (Addr_ReadErrorEntry(s, e, &form, &index, &texts, &first) || texts < 1) abort();
         if (FdsKindOf(form) != FDS_FORM) abort();
     }
-    Addr_FreeErrorList(errors);
+    Addr_FreeErrorList(s, errors);
     return reported;
 }
 

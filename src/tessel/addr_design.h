@@ -22,21 +22,22 @@ int Addr_LoadWithSchema(ReaderSession& s, FdsReadSchema& schema, FdsValue owner,
 int Addr_WriteForm(ReaderSession& s, FdsValue form, std::string* out, int layout);
 void Addr_CheckedModeOn(ReaderSession& s);
 void Addr_CheckedModeOff(ReaderSession& s);
-bool Addr_IsCheckedMode();
+bool Addr_IsCheckedMode(const ReaderSession& s);
 
 // --- validation (addr_validate.cpp) -----------------------------------------------------------
 // 0 valid, 1 invalid. With errors given, the messages go into an ERRORLST form instead of the
 // output; it is handed over only when the form is invalid.
 int Addr_ValidateForm(ReaderSession& s, int32_t formType, FdsValue form, FdsValue* errors);
-void Addr_RestrictionChecksOn();
-void Addr_RestrictionChecksOff();
-void Addr_UniqueNamesOn();
-void Addr_UniqueNamesOff();
+void Addr_RestrictionChecksOn(ReaderSession& s);
+void Addr_RestrictionChecksOff(ReaderSession& s);
+void Addr_UniqueNamesOn(ReaderSession& s);
+void Addr_UniqueNamesOff(ReaderSession& s);
 std::vector<FdsValue> Addr_ErrorListEntries(FdsValue errors);
 // The location of an ERROR form and its number of texts; 1 when it is no error entry.
-int Addr_ReadErrorEntry(FdsValue error, FdsValue* form, uint16_t* index, int32_t* texts, uint16_t* firstText);
-const char* Addr_ErrorText(FdsValue text);
-void Addr_FreeErrorList(FdsValue errors);
+int Addr_ReadErrorEntry(const ReaderSession& s, FdsValue error, FdsValue* form, uint16_t* index, int32_t* texts,
+                        uint16_t* firstText);
+const char* Addr_ErrorText(const ReaderSession& s, FdsValue text);
+void Addr_FreeErrorList(ReaderSession& s, FdsValue errors);
 bool Addr_HasTypeKey(const ReaderSession& s, int32_t formType, FdsValue value);
 
 // --- enumeration tables (util_enum.cpp) ---------------------------------------------------------

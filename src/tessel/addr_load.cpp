@@ -10,9 +10,6 @@
 
 namespace {
 
-// Process-wide: whether the reader runs checked, switched by the program for the whole run.
-bool g_checked = false;
-
 size_t sourceSize(int kind, const char* data, size_t size) { return kind == ADDR_SOURCE_BYTES ? size : strlen(data); }
 
 int loadFailed(FdsValue* out) {
@@ -76,21 +73,21 @@ int Addr_WriteForm(ReaderSession& s, FdsValue form, std::string* out, int layout
 }
 
 void Addr_CheckedModeOn(ReaderSession& s) {
-    g_checked = true;
+    s.checkedMode = true;
     Sem_CheckValuesOn(s);
     Sem_CheckAttributesOn(s);
-    DMLcheckValuesOn();
-    DMLcheckListOn();
+    DMLcheckValuesOn(s);
+    DMLcheckListOn(s);
     FDSsetCheck(1);
 }
 
 void Addr_CheckedModeOff(ReaderSession& s) {
-    g_checked = false;
+    s.checkedMode = false;
     Sem_CheckValuesOff(s);
     Sem_CheckAttributesOff(s);
-    DMLcheckValuesOff();
-    DMLcheckListOff();
+    DMLcheckValuesOff(s);
+    DMLcheckListOff(s);
     FDSsetCheck(0);
 }
 
-bool Addr_IsCheckedMode() { return g_checked; }
+bool Addr_IsCheckedMode(const ReaderSession& s) { return s.checkedMode; }

@@ -22,11 +22,6 @@ struct Slot {
     int32_t type = -1;
 };
 
-struct Location {
-    FdsValue form;
-    uint16_t index;
-};
-
 // What one validation works with; the message hooks reach it through the pointer below.
 struct Validation {
     ReaderSession& session;
@@ -36,14 +31,8 @@ struct Validation {
     DmlMessageHook previous = nullptr;
 };
 
-// Process-wide: the validation running now (the message hooks have no other way to it), the
-// switches, and the locations and texts the error lists' integers refer to.
+// Process-wide: the validation running now; the message hooks have no other way to it.
 Validation* g_active = nullptr;
-int g_mode = DML_WITH_DOMAIN;
-bool g_uniqueNames = true;
-std::map<int32_t, Location> g_locations;
-std::map<int32_t, std::string> g_texts;
-int32_t g_nextRef = 1;
 
 constexpr uint16_t kWhole = 0xFFFF;
 // Deeper than any text the reader takes; a tree built deeper is refused rather than recursed into.
@@ -73,8 +62,8 @@ void errorText(const char* line, int) {
     Validation& v = *g_active;
     if (!v.errors) FDSformCreate(0, FDS_NOKEY, "ERRORLST", &v.errors);
     if (!v.current) FDSformCreateChild(v.errors, FDS_LAST, FDS_NOKEY, "ERROR", &v.current);
-    const int32_t ref = g_nextRef++;
-    g_texts[ref] = line;
+    const int32_t ref = v.session.nextErrorRef++;
+    v.session.errorTexts[ref] = line;
     FdsValue text = refValue(ref);
     FDSformAddEntities(v.current, FDS_LAST, 1, &text);
 }
@@ -87,8 +76,8 @@ void validationHook(void* object, uint16_t tag, int32_t id, int severity, const 
     const FdsValue form = static_cast<FdsValue>(reinterpret_cast<uintptr_t>(object));
     if (v.collecting) {
         if (!v.current) errorText("", severity);
-        const int32_t ref = g_nextRef++;
-        g_locations[ref] = {form, tag};
+        const int32_t ref = v.session.nextErrorRef++;
+        v.session.errorLocations[ref] = {form, tag};
         FdsValue loc = refValue(ref);
         FDSformAddEntities(v.current, 0, 1, &loc);
         return;
@@ -127,7 +116,7 @@ int checkRequired(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue for
         const FdsValue v = FDSformGetEntity(form, static_cast<uint16_t>(i));
         // The mismatch's own message belongs to the error it starts.
         g_active->current = 0;
-        const int rc = DMLcheckType(s, d, v, 1, g_mode);
+        const int rc = DMLcheckType(s, d, v, 1, s.validationMode);
         if (rc == DML_MISFIT) {
             DMLmessage(reinterpret_cast<void*>(static_cast<uintptr_t>(form)), static_cast<uint16_t>(i), 9770068, 4);
             failed = 1;
@@ -143,7 +132,7 @@ void checkOptional(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue fo
     for (int32_t j = 0; j < t.count[1] && at < count; ++j) {
         const SemAttrDesc& d = s.tables->attributes[1][t.first[1] + j];
         const FdsValue v = FDSformGetEntity(form, static_cast<uint16_t>(at));
-        const int rc = DMLcheckType(s, d, v, 0, g_mode);
+        const int rc = DMLcheckType(s, d, v, 0, s.validationMode);
         if (rc == DML_MISFIT) continue;
         mark(s, slots, at, v, rc, d);
         if (slots.unmatched == 0) return;
@@ -160,7 +149,7 @@ int checkOnce(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue form, S
         for (int32_t i = t.count[0]; i < count; ++i) {
             if (slots.slot[static_cast<size_t>(i)].result) continue;
             const FdsValue v = FDSformGetEntity(form, static_cast<uint16_t>(i));
-            const int rc = DMLcheckType(s, d, v, 0, g_mode);
+            const int rc = DMLcheckType(s, d, v, 0, s.validationMode);
             if (rc == DML_MISFIT) continue;
             if (!seen) {
                 mark(s, slots, i, v, rc, d);
@@ -184,7 +173,7 @@ int checkZeroOrMore(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue f
         bool taken = false;
         for (int32_t j = 0; j < t.count[3] && !taken; ++j) {
             const SemAttrDesc& d = s.tables->attributes[3][t.first[3] + j];
-            const int rc = DMLcheckType(s, d, v, 0, g_mode);
+            const int rc = DMLcheckType(s, d, v, 0, s.validationMode);
             if (rc != DML_MISFIT) {
                 mark(s, slots, i, v, rc, d);
                 taken = true;
@@ -247,7 +236,7 @@ int uniqueNamesIn(const ReaderSession& s, const std::vector<int32_t>& named, Fds
 }
 
 int checkUniqueNames(const ReaderSession& s, FdsValue form) {
-    if (!s.uniqueNames || !g_uniqueNames) return 0;
+    if (!s.uniqueNames || !s.uniqueNameCheck) return 0;
     const std::vector<int32_t> named = DMLnamedFormTypes(s);
     return named.empty() ? 0 : uniqueNamesIn(s, named, form, 0);
 }
@@ -270,17 +259,17 @@ int Addr_ValidateForm(ReaderSession& s, int32_t formType, FdsValue form, FdsValu
     if (errors) {
         Dml_SetTextHook(text);
         if (rc) *errors = v.errors;
-        else if (v.errors) Addr_FreeErrorList(v.errors);
+        else if (v.errors) Addr_FreeErrorList(s, v.errors);
     }
     DMLsetMessageHook(v.previous);
     g_active = outer;
     return rc;
 }
 
-void Addr_RestrictionChecksOn() { g_mode = DML_WITH_DOMAIN; }
-void Addr_RestrictionChecksOff() { g_mode = DML_KIND_ONLY; }
-void Addr_UniqueNamesOn() { g_uniqueNames = true; }
-void Addr_UniqueNamesOff() { g_uniqueNames = false; }
+void Addr_RestrictionChecksOn(ReaderSession& s) { s.validationMode = DML_WITH_DOMAIN; }
+void Addr_RestrictionChecksOff(ReaderSession& s) { s.validationMode = DML_KIND_ONLY; }
+void Addr_UniqueNamesOn(ReaderSession& s) { s.uniqueNameCheck = true; }
+void Addr_UniqueNamesOff(ReaderSession& s) { s.uniqueNameCheck = false; }
 
 std::vector<FdsValue> Addr_ErrorListEntries(FdsValue errors) {
     std::vector<FdsValue> out;
@@ -289,10 +278,11 @@ std::vector<FdsValue> Addr_ErrorListEntries(FdsValue errors) {
     return out;
 }
 
-int Addr_ReadErrorEntry(FdsValue error, FdsValue* form, uint16_t* index, int32_t* texts, uint16_t* firstText) {
+int Addr_ReadErrorEntry(const ReaderSession& s, FdsValue error, FdsValue* form, uint16_t* index, int32_t* texts,
+                        uint16_t* firstText) {
     if (FdsKindOf(error) != FDS_FORM || FDSformGetCount(error) < 1) return 1;
-    auto it = g_locations.find(FDSintGetValue(FDSformGetEntity(error, 0)));
-    if (it == g_locations.end()) return 1;
+    auto it = s.errorLocations.find(FDSintGetValue(FDSformGetEntity(error, 0)));
+    if (it == s.errorLocations.end()) return 1;
     *form = it->second.form;
     *index = it->second.index;
     *texts = FDSformGetCount(error) - 1;
@@ -300,18 +290,18 @@ int Addr_ReadErrorEntry(FdsValue error, FdsValue* form, uint16_t* index, int32_t
     return 0;
 }
 
-const char* Addr_ErrorText(FdsValue text) {
-    auto it = g_texts.find(FDSintGetValue(text));
-    return it == g_texts.end() ? nullptr : it->second.c_str();
+const char* Addr_ErrorText(const ReaderSession& s, FdsValue text) {
+    auto it = s.errorTexts.find(FDSintGetValue(text));
+    return it == s.errorTexts.end() ? nullptr : it->second.c_str();
 }
 
-void Addr_FreeErrorList(FdsValue errors) {
+void Addr_FreeErrorList(ReaderSession& s, FdsValue errors) {
     for (FdsValue e : Addr_ErrorListEntries(errors)) {
         int32_t n = 0;
         const FdsValue* refs = FDSformEntityPtr(e, &n);
         for (int32_t i = 0; i < n; ++i) {
-            g_locations.erase(FDSintGetValue(refs[i]));
-            g_texts.erase(FDSintGetValue(refs[i]));
+            s.errorLocations.erase(FDSintGetValue(refs[i]));
+            s.errorTexts.erase(FDSintGetValue(refs[i]));
         }
     }
     if (FdsKindOf(errors) == FDS_FORM) FDSformKill(errors, 0, 0);

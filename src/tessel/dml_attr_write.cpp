@@ -7,11 +7,6 @@
 
 namespace {
 
-// Process-wide: the value checks of the schema-checked building operations, switched together
-// with the reader's checked mode.
-bool g_checkValues = false;
-bool g_checkList = false;
-
 void note(FdsValue object, int32_t id, int severity, const char* a = nullptr, const char* b = nullptr) {
     DMLmessage(reinterpret_cast<void*>(static_cast<uintptr_t>(object)), 0xFFFF, id, severity, a, b);
 }
@@ -79,10 +74,10 @@ int insertInList(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue form
 
 } // namespace
 
-void DMLcheckValuesOn() { g_checkValues = true; }
-void DMLcheckValuesOff() { g_checkValues = false; }
-void DMLcheckListOn() { g_checkList = true; }
-void DMLcheckListOff() { g_checkList = false; }
+void DMLcheckValuesOn(ReaderSession& s) { s.checkWriteValues = true; }
+void DMLcheckValuesOff(ReaderSession& s) { s.checkWriteValues = false; }
+void DMLcheckListOn(ReaderSession& s) { s.checkList = true; }
+void DMLcheckListOff(ReaderSession& s) { s.checkList = false; }
 
 void DMLlistRange(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue form, uint16_t* start, uint16_t* end) {
     const int32_t count = FDSformGetCount(form);
@@ -104,7 +99,7 @@ int DMLsetAttribute(const ReaderSession& s, int32_t formType, FdsValue form, int
     const SemFormTypeDesc* t = typeOf(s, formType, form);
     const SemAttrDesc* d = Sem_Descriptor(s, kind, row);
     int rc = !t || !d || (kind == SEM_REQUIRED && (row < t->first[0] || row >= t->first[0] + t->count[0])) ? 1 : 0;
-    if (!rc && g_checkValues && DMLcheckType(s, *d, *value, 0, DML_WITH_DOMAIN) == DML_MISFIT) {
+    if (!rc && s.checkWriteValues && DMLcheckType(s, *d, *value, 0, DML_WITH_DOMAIN) == DML_MISFIT) {
         note(form, 9770010, 3, DMLtypeName(s, *d).c_str(), Sem_AccessName(kind));
         rc = 1;
     }
@@ -135,7 +130,7 @@ int DMLaddListMember(const ReaderSession& s, int32_t formType, FdsValue form, in
     const SemFormTypeDesc* t = typeOf(s, formType, form);
     const SemAttrDesc* d = Sem_Descriptor(s, SEM_ZERO_OR_MORE, row);
     int rc = t && d ? 0 : 1;
-    if (!rc && g_checkList && DMLcheckType(s, *d, *value, 0, DML_WITH_DOMAIN) == DML_MISFIT) {
+    if (!rc && s.checkList && DMLcheckType(s, *d, *value, 0, DML_WITH_DOMAIN) == DML_MISFIT) {
         note(form, 9770020, 3, DMLtypeName(s, *d).c_str());
         rc = 1;
     }
@@ -152,7 +147,7 @@ int DMLaddMember(const ReaderSession& s, FdsValue form, FdsValue* value, uint16_
         const SemAttrDesc* fit = nullptr;
         for (int32_t j = t->first[3]; j < t->first[3] + t->count[3]; ++j) {
             const SemAttrDesc& d = s.tables->attributes[3][j];
-            if (DMLcheckType(s, d, *value, 0, g_checkList ? DML_WITH_DOMAIN : DML_KIND_ONLY) != DML_MISFIT) fit = &d;
+            if (DMLcheckType(s, d, *value, 0, s.checkList ? DML_WITH_DOMAIN : DML_KIND_ONLY) != DML_MISFIT) fit = &d;
         }
         if (!fit) note(form, 9770021, 3);
         rc = fit ? insertInList(s, *t, form, value, position) : 1;

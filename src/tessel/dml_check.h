@@ -27,10 +27,10 @@ int DMLcheckDomain(const ReaderSession& s, int32_t domain, FdsValue value, int r
 std::string DMLtypeName(const ReaderSession& s, const SemAttrDesc& d);
 
 // Switches of the schema-checked building operations; off at start.
-void DMLcheckValuesOn();
-void DMLcheckValuesOff();
-void DMLcheckListOn();
-void DMLcheckListOff();
+void DMLcheckValuesOn(ReaderSession& s);
+void DMLcheckValuesOff(ReaderSession& s);
+void DMLcheckListOn(ReaderSession& s);
+void DMLcheckListOff(ReaderSession& s);
 
 // Writing attributes: 0, or 1 after the messages.
 int DMLsetAttribute(const ReaderSession& s, int32_t formType, FdsValue form, int kind, int32_t row,

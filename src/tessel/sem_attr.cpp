@@ -10,9 +10,6 @@
 
 namespace {
 
-// Process-wide: whether failed statuses are traced, the converter's debug switch.
-bool g_debug = false;
-
 void note(FdsValue object, int32_t id, int severity, const char* a = nullptr) {
     DMLmessage(reinterpret_cast<void*>(static_cast<uintptr_t>(object)), 0xFFFF, id, severity, a);
 }
@@ -76,11 +73,11 @@ void firstFitting(const ReaderSession& s, const SemAttrDesc& d, FdsValue form, i
 
 } // namespace
 
-void Sem_SetDebug(bool on) { g_debug = on; }
+void Sem_SetDebug(ReaderSession& s, bool on) { s.debug = on; }
 
-int Sem_CheckStatus(int status, const char* source, int line) {
+int Sem_CheckStatus(const ReaderSession& s, int status, const char* source, int line) {
     if (status == 0) return 0;
-    if (g_debug) fprintf(stderr, "WXF_IN failure: %s line %d\n", source, line);
+    if (s.debug) fprintf(stderr, "WXF_IN failure: %s line %d\n", source, line);
     return SEM_QUERY_FAILED;
 }
 

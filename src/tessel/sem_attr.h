@@ -19,8 +19,8 @@ struct SemConverted {
 constexpr int SEM_QUERY_FAILED = 3;
 
 // 0 for status 0, else 3 (traced on standard error when the debug switch is on).
-int Sem_CheckStatus(int status, const char* source, int line);
-void Sem_SetDebug(bool on);
+int Sem_CheckStatus(const ReaderSession& s, int status, const char* source, int line);
+void Sem_SetDebug(ReaderSession& s, bool on);
 
 int Sem_GetAttribute(ReaderSession& s, int32_t formType, FdsValue object, int kind, int32_t id, FdsValue* value,
                      SemConverted* converted, uint16_t* position);

@@ -4,6 +4,8 @@
 // The tables are constant; the session's run-time part (keys and value handles of the schema's
 // words) belongs to one pool and is rebuilt whenever another pool is current.
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "tessel/fds_store.h"
@@ -91,7 +93,14 @@ struct SemReaderOptions {
     int32_t caseFolding = 1;
 };
 
-// The reader session: the schema and the run-time indexes of the pool it is bound to.
+// Where an error of a collected error list points: a form and an entity index (0xFFFF: the form).
+struct SemErrorLocation {
+    FdsValue form;
+    uint16_t index;
+};
+
+// The reader session: the schema, the run-time indexes of the pool it is bound to, the reader's
+// switches and the records its error lists refer to.
 struct ReaderSession {
     const char* schemaName = "VLX";
     int32_t uniqueNames = 1;
@@ -104,9 +113,22 @@ struct ReaderSession {
     std::vector<SemPair> keyPairs, identPairs, stringPairs;
     bool built = false;
     bool bound = false;
-    // Check switches.
+    // Check switches: value and attribute checks of access and making, value and list checks of
+    // attribute writing, the checked mode that sets them all, the failed-status trace.
     bool checkValues = false;
     bool checkAttributes = false;
+    bool checkWriteValues = false;
+    bool checkList = false;
+    bool checkedMode = false;
+    bool debug = false;
+    bool storeHookInstalled = false;
+    // Validation: domains checked too (4) or kinds only (5); the unique-name check.
+    int validationMode = 4;
+    bool uniqueNameCheck = true;
+    // The locations and texts that the integers of collected error lists refer to.
+    std::map<int32_t, SemErrorLocation> errorLocations;
+    std::map<int32_t, std::string> errorTexts;
+    int32_t nextErrorRef = 1;
     // The last key of Sem_NextMember and its form-type row.
     uint16_t lastKey = 0;
     int32_t lastKeyRow = 0;

@@ -10,15 +10,14 @@
 
 namespace {
 
-// Process-wide: the one session and whether the store's error hook is installed; the reader runs
-// on one thread and its callers fetch the session rather than pass it down from the program.
+// Process-wide: the one session; the reader runs on one thread and its callers fetch the session
+// rather than pass it down from the program.
 ReaderSession g_session;
-bool g_hookInstalled = false;
 
-void installHook() {
-    if (g_hookInstalled) return;
+void installHook(ReaderSession& s) {
+    if (s.storeHookInstalled) return;
     FDSsetErrorHandler(Addr_StoreErrorHook);
-    g_hookInstalled = true;
+    s.storeHookInstalled = true;
 }
 
 bool byHandle(const SemPair& a, const SemPair& b) { return a.handle < b.handle; }
@@ -79,7 +78,7 @@ int Addr_InitSession(ReaderSession& s) {
     if (!s.tables) s.tables = &Sem_SchemaTables();
     if (s.bound) return 0;
     if (!Fds_CurrentPool() && !Fds_FindPool("DMLpool")) FDSnew("DMLpool");
-    installHook();
+    installHook(s);
     return Addr_BuildSessionTables(s);
 }
 
@@ -87,7 +86,7 @@ int Addr_RebindSession(ReaderSession& s) {
     if (!s.tables) s.tables = &Sem_SchemaTables();
     // A design's pool is opened: the store's reports go through the reader's messages again.
     FDSsetErrorHandler(Addr_StoreErrorHook);
-    g_hookInstalled = true;
+    s.storeHookInstalled = true;
     int rc = Addr_FreeSessionTables(s);
     if (!rc) rc = Addr_BuildSessionTables(s);
     if (!rc) s.bound = true;

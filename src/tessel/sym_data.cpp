@@ -18,7 +18,7 @@ FdsValue memberName(ReaderSession& s, FdsValue member) {
         if (!Util_IsFormType(s, c, member)) continue;
         FdsValue name = 0;
         const int rc = Sem_GetAttribute(s, c, member, SEM_REQUIRED, Sem_FormType(s, c)->first[0], &name, nullptr, nullptr);
-        return Sem_CheckStatus(rc, "symdatref0", __LINE__) ? 0 : name;
+        return Sem_CheckStatus(s, rc, "symdatref0", __LINE__) ? 0 : name;
     }
     return 0;
 }
@@ -32,7 +32,7 @@ int Sym_FindDataRef(ReaderSession& s, FdsValue data, FdsValue name, FdsValue* me
     int32_t members = 0;
     for (const char* t : kMemberTypes) {
         uint16_t n = 0;
-        if (Sem_CheckStatus(Util_CountMembers(s, data, code(s, t), &n), "symdatref0", __LINE__)) return SEM_QUERY_FAILED;
+        if (Sem_CheckStatus(s, Util_CountMembers(s, data, code(s, t), &n), "symdatref0", __LINE__)) return SEM_QUERY_FAILED;
         members += n;
     }
     const int32_t id = Sem_FormType(s, type)->first[3];
@@ -40,7 +40,7 @@ int Sym_FindDataRef(ReaderSession& s, FdsValue data, FdsValue name, FdsValue* me
     for (int32_t tries = 0; tries < members; ++tries) {
         FdsValue v = 0;
         const int rc = Sem_GetAttribute(s, type, data, SEM_ZERO_OR_MORE, id, &v, nullptr, &at);
-        if (Sem_CheckStatus(rc, "symdatref0", __LINE__)) return SEM_QUERY_FAILED;
+        if (Sem_CheckStatus(s, rc, "symdatref0", __LINE__)) return SEM_QUERY_FAILED;
         if (!v) break;
         if (memberName(s, v) == name) {
             *member = v;

@@ -113,8 +113,8 @@ float Util_ScaledNumber(ReaderSession& s, FdsValue e) {
     const SemFormTypeDesc* t = Sem_FormType(s, code);
     FdsValue mantissa = 0, exponent = 0;
     SemConverted m, x;
-    if (!t || Sem_CheckStatus(Sem_GetAttribute(s, code, e, SEM_REQUIRED, t->first[0], &mantissa, &m, nullptr), "utils0", __LINE__) ||
-        Sem_CheckStatus(Sem_GetAttribute(s, code, e, SEM_REQUIRED, t->first[0] + 1, &exponent, &x, nullptr), "utils0", __LINE__))
+    if (!t || Sem_CheckStatus(s, Sem_GetAttribute(s, code, e, SEM_REQUIRED, t->first[0], &mantissa, &m, nullptr), "utils0", __LINE__) ||
+        Sem_CheckStatus(s, Sem_GetAttribute(s, code, e, SEM_REQUIRED, t->first[0] + 1, &exponent, &x, nullptr), "utils0", __LINE__))
         return 0;
     // A hostile exponent must not cost a loop of its size: beyond the limit the result is the same.
     int32_t power = x.integer;

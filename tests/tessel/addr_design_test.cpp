@@ -57,7 +57,7 @@ TEST(TesselDesign, MinimalDesignLoadsAndValidatesClean) {
     EXPECT_EQ(Addr_ValidateForm(s, vorlax(), top, &errors), 0);
     EXPECT_EQ(errors, 0u);
     Addr_CheckedModeOn(s);
-    EXPECT_TRUE(Addr_IsCheckedMode());
+    EXPECT_TRUE(Addr_IsCheckedMode(s));
     EXPECT_EQ(Addr_ValidateForm(s, vorlax(), top, nullptr), 0);
     Addr_CheckedModeOff(s);
     FDSsetCheck(1);
@@ -109,19 +109,19 @@ TEST(TesselDesign, CollectedErrorsHoldTheLocationAndTheTexts) {
         FdsValue form = 0;
         uint16_t index = 0, first = 0;
         int32_t texts = 0;
-        ASSERT_EQ(Addr_ReadErrorEntry(entries[0], &form, &index, &texts, &first), 0);
+        ASSERT_EQ(Addr_ReadErrorEntry(s, entries[0], &form, &index, &texts, &first), 0);
         std::string address;
         DMLformAddress(s, form, index, &address);
         EXPECT_EQ(address, m.address);
         // Every message but the location line is a text of the error, its id in it.
         ASSERT_EQ(texts, static_cast<int32_t>(m.ids.size()) - 1) << m.to;
         for (int32_t i = 0; i < texts; ++i) {
-            const char* text = Addr_ErrorText(FDSformGetEntity(entries[0], static_cast<uint16_t>(first + i)));
+            const char* text = Addr_ErrorText(s, FDSformGetEntity(entries[0], static_cast<uint16_t>(first + i)));
             ASSERT_NE(text, nullptr);
             EXPECT_NE(std::string(text).find(std::to_string(m.ids[i])), std::string::npos) << text;
         }
-        Addr_FreeErrorList(errors);
-        EXPECT_EQ(Addr_ErrorText(FDSformGetEntity(entries[0], first)), nullptr);
+        Addr_FreeErrorList(s, errors);
+        EXPECT_EQ(Addr_ErrorText(s, FDSformGetEntity(entries[0], first)), nullptr);
         EXPECT_EQ(liveForms(), before + 1);  // the ERROR form stays until the pool goes
     }
 }
@@ -140,23 +140,23 @@ TEST(TesselDesign, AFormOfAnotherTypeIsLocatedToo) {
     FdsValue form = 0;
     uint16_t index = 0, first = 0;
     int32_t texts = 0;
-    ASSERT_EQ(Addr_ReadErrorEntry(entries[0], &form, &index, &texts, &first), 0);
+    ASSERT_EQ(Addr_ReadErrorEntry(s, entries[0], &form, &index, &texts, &first), 0);
     EXPECT_EQ(form, e);
     EXPECT_EQ(index, 0xFFFF);
-    Addr_FreeErrorList(errors);
+    Addr_FreeErrorList(s, errors);
 }
 
 TEST(TesselDesign, UniqueNamesAndRestrictionSwitches) {
     TesselPool pool;
     ReaderSession& s = Sem_GetSession();
     const FdsValue dup = loadDesign(replaced("(LAYERSTACK)", "(LAYERSTACK (LAYER L1 (NAME \"a\") (ID 1)) (LAYER L1 (NAME \"b\") (ID 2)))"));
-    Addr_UniqueNamesOff();
+    Addr_UniqueNamesOff(s);
     EXPECT_EQ(Addr_ValidateForm(s, vorlax(), dup, nullptr), 0);
-    Addr_UniqueNamesOn();
+    Addr_UniqueNamesOn(s);
     const FdsValue month = loadDesign(replaced("(TIMESTAMP 2026 12", "(TIMESTAMP 2026 13"));
-    Addr_RestrictionChecksOff();
+    Addr_RestrictionChecksOff(s);
     EXPECT_EQ(Addr_ValidateForm(s, vorlax(), month, nullptr), 0);
-    Addr_RestrictionChecksOn();
+    Addr_RestrictionChecksOn(s);
     EXPECT_TRUE(Tessel_Messages().empty());
 }
 

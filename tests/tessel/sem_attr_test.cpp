@@ -42,7 +42,7 @@ TEST(TesselAttr, RequiredBeyondTheEntitiesFailsWithItsPosition) {
     const FdsValue e = readForm("(E 25)");
     FdsValue v = 7;
     const int rc = Sem_GetAttribute(s, typeCode("E"), e, SEM_REQUIRED, attrId("E", 1, 1), &v, nullptr, nullptr);
-    EXPECT_EQ(Sem_CheckStatus(rc, "test", __LINE__), SEM_QUERY_FAILED);
+    EXPECT_EQ(Sem_CheckStatus(s, rc, "test", __LINE__), SEM_QUERY_FAILED);
     EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770012, 9770027}));
     EXPECT_EQ(Tessel_Messages()[0].argument, "");
     EXPECT_EQ(v, 0u);
@@ -233,12 +233,12 @@ TEST(TesselWrite, AttributesGoWhereTheirAccessKindSays) {
     EXPECT_EQ(DMLsetAttribute(s, net, col, SEM_ZERO_OR_MORE, attrId("ANNOTNCOL", 4, 0), &other, &at), 1);
     EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770009, 9770033}));
     // With value checks a value that does not fit.
-    DMLcheckValuesOn();
+    DMLcheckValuesOn(s);
     Tessel_Messages().clear();
     FdsValue number;
     FDSintCreate(5, &number);
     EXPECT_EQ(DMLsetAttribute(s, net, col, SEM_REQUIRED, attrId("ANNOTNCOL", 1, 0), &number, &at), 1);
-    DMLcheckValuesOff();
+    DMLcheckValuesOff(s);
     EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770010, 9770033}));
     EXPECT_EQ(FDSformGetEntity(col, 0), name);
 }
