@@ -322,3 +322,15 @@ TEST(TesselSymbol, NamedMemberOfSymbolData) {
     EXPECT_EQ(at, FDS_LAST);
     EXPECT_TRUE(Tessel_Messages().empty());
 }
+
+TEST(TesselAttr, FailedStatusIsTracedOnlyWhenDebugging) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    EXPECT_EQ(Sem_CheckStatus(s, 0, "utils0", 12), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Sem_CheckStatus(s, 1, "utils0", 12), SEM_QUERY_FAILED);
+    Sem_SetDebug(s, true);
+    EXPECT_EQ(Sem_CheckStatus(s, 1, "iter0", 34), SEM_QUERY_FAILED);
+    Sem_SetDebug(s, false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "WXF_IN failure: iter0 line 34\n");
+}

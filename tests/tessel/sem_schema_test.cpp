@@ -305,3 +305,15 @@ TEST(TesselChecks, EveryRangeKindAtItsBounds) {
         }
     }
 }
+
+TEST(TesselSession, SecondFetchAndInitAfterRebindChangeNothing) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const std::vector<uint16_t> keys = s.keys;
+    EXPECT_EQ(&Sem_GetSession(), &s);
+    EXPECT_EQ(Addr_InitSession(s), 0);
+    EXPECT_EQ(s.keys, keys);
+    ASSERT_EQ(Addr_RebindSession(s), 0);
+    EXPECT_EQ(s.keys, keys);
+    EXPECT_TRUE(s.bound);
+}
