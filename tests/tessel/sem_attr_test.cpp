@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "tessel/addr_design.h"
 #include "tessel/dml_check.h"
 #include "tessel/fds_text.h"
 #include "tessel/sem_attr.h"
@@ -103,6 +104,8 @@ TEST(TesselAttr, AttributeCheckingRejectsRequiredAndSkipsListMembersOutOfDomain)
     Tessel_Messages().clear();
     EXPECT_EQ(Sem_GetAttribute(s, typeCode("ORIENTATION"), bad, SEM_REQUIRED, attrId("ORIENTATION", 1, 0), &v, nullptr, nullptr), 1);
     EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770063, 9770004, 9770027}));
+    EXPECT_EQ(Tessel_Messages()[1].severity, 3);
+    EXPECT_EQ(Tessel_Messages()[2].severity, 0);
     const FdsValue mbc = readForm("(MBC 300 65)");
     uint16_t at = 0;
     EXPECT_EQ(Sem_GetAttribute(s, typeCode("MBC"), mbc, SEM_ZERO_OR_MORE, attrId("MBC", 4, 0), &v, nullptr, &at), 0);
@@ -260,6 +263,8 @@ TEST(TesselWrite, OnceRefusesASecondAndAddMemberFindsTheDescriptor) {
     FdsValue box = readForm("(BOX (PT 0 0) (PT 1 1))");
     EXPECT_EQ(DMLaddMember(s, net, &box, &at), 1);
     EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770021, 9770019}));
+    EXPECT_EQ(Tessel_Messages()[0].severity, 3);
+    EXPECT_EQ(Tessel_Messages()[1].severity, 0);
 }
 
 TEST(TesselWrite, OptionalIsInsertedOnceThenReplaced) {
@@ -333,4 +338,51 @@ TEST(TesselAttr, FailedStatusIsTracedOnlyWhenDebugging) {
     EXPECT_EQ(Sem_CheckStatus(s, 1, "iter0", 34), SEM_QUERY_FAILED);
     Sem_SetDebug(s, false);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "WXF_IN failure: iter0 line 34\n");
+}
+
+TEST(TesselWrite, OwnedFormsAndForeignRowsAreRefused) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const int32_t col = typeCode("ANNOTNCOL");
+    const FdsValue form = readForm("(ANNOTNCOL C1 (LAYEREXC C1 L1))");
+    FdsValue owned = FDSformGetEntity(form, 1);
+    uint16_t at = 1;
+    EXPECT_EQ(DMLsetAttribute(s, col, form, SEM_ZERO_OR_MORE, attrId("ANNOTNCOL", 4, 0), &owned, &at), 1);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770014, 9770033}));
+    // A Required row of the next form type is no attribute of this one.
+    FdsValue name;
+    FDSidentCreate("C2", &name);
+    Tessel_Messages().clear();
+    EXPECT_EQ(DMLsetAttribute(s, col, form, SEM_REQUIRED, attrId("ANNOTNCOL", 1, 1), &name, &at), 1);
+    EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{9770033});
+    EXPECT_TRUE(Addr_HasTypeKey(s, col, form));
+    EXPECT_FALSE(Addr_HasTypeKey(s, typeCode("E"), form));
+    EXPECT_FALSE(Addr_HasTypeKey(s, col, name));
+}
+
+TEST(TesselMake, CreateFormFromRequiredValues) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    FdsValue mantissa, exponent, form = 0;
+    FDSintCreate(25, &mantissa);
+    FDSintCreate(-1, &exponent);
+    const FdsValue* values[] = {&mantissa, &exponent};
+    ASSERT_EQ(Sem_CreateForm(s, typeCode("E"), &form, values, 2), 0);
+    EXPECT_STREQ(FDSformGetKeywordPtr(form), "E");
+    EXPECT_EQ(FDSformGetOwner(form), 0u);
+    EXPECT_FLOAT_EQ(Util_ScaledNumber(s, form), 2.5f);
+    EXPECT_EQ(Sem_CreateForm(s, typeCode("E"), &form, values, 1), 1);
+    EXPECT_EQ(form, 0u);
+    EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{9770025});
+    // A form value becomes the new form's own.
+    FdsValue e = readForm("(E 1 0)"), paper = 0;
+    const FdsValue* one[] = {&e};
+    ASSERT_EQ(Sem_CreateForm(s, typeCode("PAPERSCALE"), &paper, one, 1), 0);
+    EXPECT_EQ(FDSformGetOwner(e), paper);
+    Sem_CheckValuesOn(s);
+    Tessel_Messages().clear();
+    const FdsValue* swapped[] = {&mantissa};
+    EXPECT_EQ(Sem_CreateForm(s, typeCode("PAPERSCALE"), &paper, swapped, 1), 1);
+    Sem_CheckValuesOff(s);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770004, 9770025}));
 }
