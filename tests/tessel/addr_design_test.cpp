@@ -126,6 +126,20 @@ TEST(TesselDesign, CollectedErrorsHoldTheLocationAndTheTexts) {
     }
 }
 
+TEST(TesselDesign, OptionalAndListMembersAreAccountedFor) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue top = loadDesign(replaced(
+        "(LAYERSTACK)", "(LAYERSTACK (LAYER L1 (NAME \"top\") (ID 1) (LAYERDESC (LAYERUSAGE ELECTRICAL) (ALLOWS (ALLOWROUTE)))) "
+                        "(LAYER L2 (NAME \"bottom\") (ID 2)))"));
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), top, nullptr), 0);
+    EXPECT_TRUE(Tessel_Messages().empty());
+    // The same description where no Optional entity may stand.
+    const FdsValue misplaced = loadDesign(replaced("(SIGNALLIST)", "(SIGNALLIST (LAYERDESC (LAYERUSAGE ELECTRICAL) (ALLOWS)))"));
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), misplaced, nullptr), 1);
+    EXPECT_EQ(Tessel_MessageIds().front(), 9770065);
+}
+
 TEST(TesselDesign, AFormOfAnotherTypeIsLocatedToo) {
     TesselPool pool;
     ReaderSession& s = Sem_GetSession();

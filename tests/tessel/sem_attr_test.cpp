@@ -319,6 +319,10 @@ TEST(TesselSymbol, NamedMemberOfSymbolData) {
     ASSERT_EQ(Sym_FindDataRef(s, data, t1, &member, &at), 0);
     EXPECT_EQ(at, 2);
     EXPECT_EQ(member, FDSformGetEntity(data, 2));
+    FdsValue f1 = 0;
+    FDSidentCreate("F1", &f1);
+    ASSERT_EQ(Sym_FindDataRef(s, data, f1, &member, &at), 0);
+    EXPECT_EQ(at, 0);
     ASSERT_EQ(Sym_FindDataRef(s, data, none, &member, &at), 0);
     EXPECT_EQ(member, 0u);
     EXPECT_EQ(at, FDS_LAST);
@@ -358,6 +362,17 @@ TEST(TesselWrite, OwnedFormsAndForeignRowsAreRefused) {
     EXPECT_TRUE(Addr_HasTypeKey(s, col, form));
     EXPECT_FALSE(Addr_HasTypeKey(s, typeCode("E"), form));
     EXPECT_FALSE(Addr_HasTypeKey(s, col, name));
+}
+
+TEST(TesselWrite, ListMemberOfAnotherFormTypeIsRefused) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue box = readForm("(BOX (PT 0 0) (PT 1 1))");
+    FdsValue exc = readForm("(LAYEREXC C1 L9)");
+    uint16_t at = 0;
+    EXPECT_EQ(DMLaddListMember(s, typeCode("ANNOTNCOL"), box, attrId("ANNOTNCOL", 4, 0), &exc, &at), 1);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770007, 9770019}));
+    EXPECT_EQ(FDSformGetOwner(exc), 0u);
 }
 
 TEST(TesselMake, CreateFormFromRequiredValues) {
