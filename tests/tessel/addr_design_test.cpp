@@ -3,6 +3,7 @@
 // both as messages and collected into an error list. The enumeration tables map keywords to codes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -138,6 +139,20 @@ TEST(TesselDesign, OptionalAndListMembersAreAccountedFor) {
     const FdsValue misplaced = loadDesign(replaced("(SIGNALLIST)", "(SIGNALLIST (LAYERDESC (LAYERUSAGE ELECTRICAL) (ALLOWS)))"));
     EXPECT_EQ(Addr_ValidateForm(s, vorlax(), misplaced, nullptr), 1);
     EXPECT_EQ(Tessel_MessageIds().front(), 9770065);
+}
+
+TEST(TesselDesign, SubFormsMatchedByAChoiceAreValidatedInside) {
+    const char* figure = "(PADCODELIB)) (ANNOFIG F1 (LAYERREF L1) (PATHFIGURE (PATH (PT 0 0) (PT 100 0)) (WIDTH %s))))";
+    char clean[200], fault[200];
+    snprintf(clean, sizeof clean, figure, "10");
+    snprintf(fault, sizeof fault, figure, "-5");
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), loadDesign(replaced("(PADCODELIB)))", clean)), nullptr), 0);
+    EXPECT_TRUE(Tessel_Messages().empty());
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), loadDesign(replaced("(PADCODELIB)))", fault)), nullptr), 1);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770059, 9770068, 9770064}));
+    EXPECT_EQ(Tessel_Messages().back().first, "(VORLAX ([1]DESIGN (ANNOFIG \"F1\" ([2]PATHFIGURE ([1]WIDTH [0]-5 )))))");
 }
 
 TEST(TesselDesign, AFormOfAnotherTypeIsLocatedToo) {

@@ -143,6 +143,18 @@ TEST(TesselMake, IdentifiersAreCheckedAndFoldedInPlace) {
     ASSERT_EQ(Sem_MakeValue(s, side, &v, plain), 0);
     EXPECT_STREQ(top, "TOP");
     EXPECT_EQ(Util_GetValueType(s, v), SEM_IDENT + 193);
+    // Folding to lower case, and none.
+    s.options.caseFolding = 2;
+    char upper[] = "BOTTOM_Side";
+    plain.text = upper;
+    ASSERT_EQ(Sem_MakeValue(s, side, &v, plain), 0);
+    EXPECT_STREQ(upper, "bottom_side");
+    s.options.caseFolding = 0;
+    char mixed[] = "MiXed";
+    plain.text = mixed;
+    ASSERT_EQ(Sem_MakeValue(s, side, &v, plain), 0);
+    EXPECT_STREQ(mixed, "MiXed");
+    s.options.caseFolding = 1;
     char hyphen[] = "a-b";
     plain.text = hyphen;
     EXPECT_EQ(Sem_MakeValue(s, side, &v, plain), 1);
