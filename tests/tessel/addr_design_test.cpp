@@ -151,7 +151,7 @@ TEST(TesselDesign, SubFormsMatchedByAChoiceAreValidatedInside) {
     EXPECT_EQ(Addr_ValidateForm(s, vorlax(), loadDesign(replaced("(PADCODELIB)))", clean)), nullptr), 0);
     EXPECT_TRUE(Tessel_Messages().empty());
     EXPECT_EQ(Addr_ValidateForm(s, vorlax(), loadDesign(replaced("(PADCODELIB)))", fault)), nullptr), 1);
-    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770059, 9770068, 9770064}));
+    ASSERT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770059, 9770068, 9770064}));
     EXPECT_EQ(Tessel_Messages().back().first, "(VORLAX ([1]DESIGN (ANNOFIG \"F1\" ([2]PATHFIGURE ([1]WIDTH [0]-5 )))))");
 }
 
@@ -160,7 +160,7 @@ TEST(TesselDesign, AFormOfAnotherTypeIsLocatedToo) {
     ReaderSession& s = Sem_GetSession();
     const FdsValue e = loadDesign("(E 25 -1)");
     EXPECT_EQ(Addr_ValidateForm(s, vorlax(), e, nullptr), 1);
-    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770007, 9770064}));
+    ASSERT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770007, 9770064}));
     EXPECT_EQ(Tessel_Messages().back().first, "(E )");
     FdsValue errors = 0;
     ASSERT_EQ(Addr_ValidateForm(s, vorlax(), e, &errors), 1);
