@@ -287,3 +287,79 @@ TEST(TesselEnum, EveryTableMapsItsDomainOntoItsBlock) {
         EXPECT_EQ(codes.size(), static_cast<size_t>(words[2])) << t;
     }
 }
+
+TEST(TesselEnum, EachNamedLookupReadsItsOwnTable) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    int32_t (*const lookups[])(FdsValue) = {
+        Util_SideCode,
+        Util_TechnologyCode,
+        Util_UnitsCode,
+        Util_MountTypeCode,
+        Util_RestrictionCode,
+        Util_PinFunctionCode,
+        Util_PlacementStatusCode,
+        Util_FillModeCode,
+        Util_LayerUsageCode,
+        Util_PlaneTypeCode,
+        Util_ColorRuleCode,
+        Util_TextDisplayCode,
+        Util_ShowFillCode,
+        Util_ShowWidthCode,
+        Util_LayerOrderCode,
+        Util_PlotPolarityCode,
+        Util_SpotShapeCode,
+        Util_JustificationCode,
+        Util_AreaSideCode,
+        Util_ZoneLabelCode,
+        Util_LineStyleCode,
+        Util_BindCode,
+        Util_MemberModeCode,
+        Util_PowerModeCode,
+        Util_CrossRuleCode,
+        Util_CompSideCode,
+        Util_SuppressPadCode,
+        Util_DrillBasisCode,
+        Util_BiasCode,
+        Util_TermTypeCode,
+        Util_NetworkPinCode,
+        Util_LinearDimCode,
+        Util_LeaderDimCode,
+        Util_LeaderTypeCode,
+        Util_DimTextCode,
+        Util_ToleranceCode,
+        Util_TextAlignCode,
+        Util_ArrowCode,
+        Util_DimPrefixCode,
+        Util_QuadrantCode,
+        Util_PrecisionCode,
+        Util_DimStandardCode,
+        Util_TestSideCode,
+        Util_TrimStatusCode,
+        Util_DesignStatusCode
+    };
+    static_assert(sizeof lookups / sizeof lookups[0] == UTIL_ENUM_TABLES);
+    for (int t = 0; t < UTIL_ENUM_TABLES; ++t) {
+        int32_t vt = -1, row = -1;
+        DMLvalueTypeCode(s, Util_EnumValueType(t), &vt);
+        DMLvalueTypeDesc(s, vt, &row);
+        const FdsValue first = Util_SchemaHandle(s, s.tables->domains[s.tables->valueTypes[row].domain + 3]);
+        EXPECT_EQ(lookups[t](first), Util_EnumCode(t, first)) << t;
+        EXPECT_EQ(lookups[t](0), Util_EnumCode(t, 0)) << t;
+    }
+}
+
+namespace {
+void designTextSink(const char*, int) {}
+} // namespace
+
+TEST(TesselDesign, CollectingGivesTheTextHookBack) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const FdsValue top = loadDesign(replaced("(HZONE 8 ZONE_NUM)", "(HZONE 8 ZONE_NUM 5)"));
+    const DmlTextHook before = Dml_SetTextHook(designTextSink);
+    FdsValue errors = 0;
+    EXPECT_EQ(Addr_ValidateForm(s, vorlax(), top, &errors), 1);
+    EXPECT_EQ(Dml_SetTextHook(before), designTextSink);
+    Addr_FreeErrorList(s, errors);
+}
