@@ -7,6 +7,7 @@
 #include "aoi/aoi_batch.h"
 #include "aoi/aoi_flow.h"
 #include "aoi/aoi_jobfile.h"
+#include "aoi/aoi_layerdlg.h"
 #include "aoi/aoi_pref.h"
 #include "aoi/internal/aoi_dlg_proc.h"
 #include "aoi/aoi_services.h"
@@ -66,13 +67,22 @@ void standIn(UiWindow* d, const char* what)
     Aoi_Services().showStatus(workspaceOf(d), text);
 }
 
+// The layer set-up; a picking mode chosen there ends this dialog too.
+void openLayerSetup(UiWindow* d, int keepCurrent)
+{
+    Workspace* w = workspaceOf(d);
+    AoiCtx* ctx = ctxOf(d);
+    const AoiLayerSetup* layer = ctx->job ? AoiJob_LayerByIndex(ctx->job, ctx->visits.selectedLayer) : nullptr;
+    AoiDlg_LayerSetup(w, d, layer ? layer->number : ctx->visits.selectedLayer, keepCurrent);
+    if (AoiFlow_State(w) == kAoiStateInteractive)
+        Ui_EndDialog(d, 1);
+}
+
 void initJob(UiWindow* d)
 {
     Workspace* w = workspaceOf(d);
     AoiCtx* ctx = ctxOf(d);
     Ui_CenterWindow(d);
-    if (ctx->visits.layerSetupFirst)
-        standIn(d, "layer set-up");
     char name[kAoiTextSize] = {};
     if (ctx->job)
         AoiJob_BaseName(ctx->job, name);
@@ -90,6 +100,9 @@ void initJob(UiWindow* d)
     Ui_CheckDlgButton(d, kAoiJobOutputSeen, ctx->visits.output);
     Ui_CheckDlgButton(d, kAoiJobCopySeen, ctx->visits.copy);
     Ui_CheckDlgButton(d, kAoiJobReportSeen, ctx->visits.report);
+    // Back from a picking mode: the layer set-up it came from, as it was left.
+    if (ctx->visits.layerSetupFirst)
+        openLayerSetup(d, 1);
 }
 
 int pressBoard(UiWindow* d)
@@ -112,13 +125,21 @@ int pressSr(UiWindow* d)
     return 1;
 }
 
+int pressLayers(UiWindow* d)
+{
+    ctxOf(d)->visits.layers = 1;
+    Ui_CheckDlgButton(d, kAoiJobLayersSeen, 1);
+    if (AoiDlg_ChooseLayer(workspaceOf(d), d))
+        openLayerSetup(d, 0);
+    return 1;
+}
+
 int pressStep(UiWindow* d, int id)
 {
     AoiVisits& v = ctxOf(d)->visits;
-    int32_t& seen = id == kAoiJobLayers ? v.layers : id == kAoiJobCopy ? v.copy : v.report;
-    seen = 1;
-    Ui_CheckDlgButton(d, id == kAoiJobLayers ? kAoiJobLayersSeen : id == kAoiJobCopy ? kAoiJobCopySeen : kAoiJobReportSeen, 1);
-    standIn(d, id == kAoiJobLayers ? "layer set-up" : id == kAoiJobCopy ? "copy set-up" : "job report");
+    (id == kAoiJobCopy ? v.copy : v.report) = 1;
+    Ui_CheckDlgButton(d, id == kAoiJobCopy ? kAoiJobCopySeen : kAoiJobReportSeen, 1);
+    standIn(d, id == kAoiJobCopy ? "copy set-up" : "job report");
     return 1;
 }
 
@@ -176,7 +197,7 @@ int leaveDescription(UiWindow* d, int, UiWindow*, uint32_t code)
 
 const UiCmdRow kJobCommands[] = {
     Ui_CmdRow(kAoiJobBoard, pressBoard),     Ui_CmdRow(kAoiJobSr, pressSr),
-    Ui_CmdRow(kAoiJobLayers, pressStep),     Ui_CmdRow(kAoiJobCopy, pressStep),
+    Ui_CmdRow(kAoiJobLayers, pressLayers),     Ui_CmdRow(kAoiJobCopy, pressStep),
     Ui_CmdRow(kAoiJobReport, pressStep),     Ui_CmdRow(kAoiJobOutput, pressOutput),
     Ui_CmdRow(kAoiJobClose, pressClose),     Ui_CmdRow(kIdCancel, pressClose),
     Ui_CmdRow(kAoiJobDescription, leaveDescription), UiCmdRow {0, 0, nullptr, nullptr, nullptr},

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "aoi/aoi_jobdlg.h"
+#include "aoi/aoi_pick.h"
 #include "aoi/aoi_setup.h"
 #include "core/ws_records.h"
 
@@ -30,6 +31,7 @@ struct AoiFlow {
     int32_t zonesChanged = 0;
     AoiCtx ctx;
     AoiJobDlg jobDlg;
+    AoiPick pick;
 };
 inline constexpr WsSlot kWsSlotAoiFlow {"AOI job set-up"};
 AoiFlow* AoiFlow_Of(Workspace* w);

@@ -58,13 +58,7 @@ protected:
         boxTexts().clear();
         saved().clear();
         UiResponder_Clear();
-        for (const char* key : {"camtek_dir", "camtek_jobsetup_dir", "camtek_pcbfiles_dir"}) {
-            const std::string folder = out.file(key);
-            mkdir(folder.c_str(), 0777);
-            Pref_WriteString("Camtek", key, folder.c_str());
-        }
-        Pref_WriteString("Camtek", "camtek_sharename", "\\\\station\\aoi");
-        std::ofstream(AoiIni_DefaultPath()) << kAoiSceneMachine;
+        stationFolders();
         Aoi_Services().saveDesign = [](Workspace*, const char* path) {
             saved().push_back(path);
             return 1;
