@@ -8,6 +8,7 @@
 #include "aoi/aoi_flow.h"
 #include "aoi/aoi_jobfile.h"
 #include "aoi/aoi_layerdlg.h"
+#include "aoi/aoi_outdlg.h"
 #include "aoi/aoi_pref.h"
 #include "aoi/internal/aoi_dlg_proc.h"
 #include "aoi/aoi_services.h"
@@ -171,8 +172,12 @@ int pressOutput(UiWindow* d)
             break;
         }
     Ui_CheckDlgButton(d, kAoiJobOutputSeen, 1);
+    if (!AoiDlg_InspectLayers(w, d)) {
+        Aoi_Services().showStatus(w, Msg_GetText(kOutputModule, 1));
+        return 1;
+    }
     Ui_EndDialog(d, 1);
-    ctx->visits.completed = AoiDlg_OutputAll(w);
+    ctx->visits.completed = AoiDlg_OutputSelectedLayers(w);
     afterExit(d, AoiDlg_Exit(w, AoiFlow_Of(w)->owner, ctx->visits.completed), true);
     return 1;
 }
@@ -214,14 +219,6 @@ int AoiDlg_JobSetup(Workspace* w, UiWindow* owner, int openLayerSetupFirst)
         return 0;
     f->ctx.visits.layerSetupFirst = openLayerSetupFirst;
     return static_cast<int>(Ui_DialogBoxParam(&kJobTemplate, owner, AoiDlg_Proc<kJobCommands, initJob>, reinterpret_cast<UiLParam>(w))) == 1 ? 1 : 0;
-}
-
-int AoiDlg_OutputAll(Workspace* w)
-{
-    AoiFlow* f = AoiFlow_Of(w);
-    // STAND-IN: the chooser of the layers to write ("Inspect layers") is not built: every layer is.
-    Svc_StandIn("the AOI output's layer chooser is not built yet: every layer of the job is written");
-    return f && AoiNet_WriteJobLayers(&f->ctx, w, true, AoiPref_DefAoiSet()) ? 1 : 0;
 }
 
 bool AoiDlg_SaveJob(Workspace* w)

@@ -320,7 +320,6 @@ void AoiFlow_ShowLog(Workspace* w)
 
 void AoiFlow_Resend(Workspace* w)
 {
-    // STAND-IN: the job-resend dialog (its list of flag files to choose from) is not built.
-    Svc_StandIn("the AOI job-resend dialog is not built yet");
+    AoiDlg_JobResend(w, w && w->window ? w->window->mainWindow : nullptr);
     markDone(w, 1);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "aoi/aoi_jobdlg.h"
+#include "aoi/aoi_outdlg.h"
 #include "aoi/aoi_pick.h"
 #include "aoi/aoi_setup.h"
 #include "core/ws_records.h"
@@ -32,6 +33,7 @@ struct AoiFlow {
     AoiCtx ctx;
     AoiJobDlg jobDlg;
     AoiPick pick;
+    AoiOutChoice out;
 };
 inline constexpr WsSlot kWsSlotAoiFlow {"AOI job set-up"};
 AoiFlow* AoiFlow_Of(Workspace* w);

@@ -188,6 +188,7 @@ bool AoiPick_Rectangle(Workspace* w, int32_t x, int32_t y, Box* out)
 
 void AoiPick_Leave(Workspace* w, AoiFlow* f, bool back)
 {
+    Aoi_Services().grayMenus(w, 0);
     Aoi_Services().rebuildToolbar(w);
     if (w->command)
         w->command->step = 0;
@@ -245,6 +246,7 @@ void AoiPick_ScanEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
         return;
     switch (event) {
     case kCmdEventStart:
+        Aoi_Services().grayMenus(w, 1);
         if (w->command)
             w->command->step = 0;
         f->action = f->pick.action = kAoiActionAdd;
@@ -274,6 +276,7 @@ void AoiPick_PinEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
     if (!f)
         return;
     if (event == kCmdEventStart) {
+        Aoi_Services().grayMenus(w, 1);
         f->zonesChanged = 0;
         // STAND-IN: picking the pad or via under the cursor is not built; the pin stays where it was.
         Svc_StandIn("the AOI registration-pin pick (a pad or via under the cursor) is not built yet");

@@ -4,6 +4,7 @@
 
 #include "aoi/aoi_flow.h"
 #include "aoi/aoi_pick.h"
+#include "aoi/aoi_services.h"
 #include "aoi/aoi_zones.h"
 #include "aoi/internal/aoi_pick_impl.h"
 #include "core/app_workspace.h"
@@ -129,6 +130,7 @@ void zoneResume(AoiFlow* f, Workspace* w)
 
 void startZones(Workspace* w, AoiFlow* f)
 {
+    Aoi_Services().grayMenus(w, 1);
     if (w->command)
         w->command->step = 0;
     f->pick.srSwitch = 1;

@@ -6,7 +6,8 @@ AoiServices::AoiServices()
       versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
       openDesign(*this, "openDesign", kSvcRequired, [](Workspace*, const char*) { return 0; }),
       saveDesign(*this, "saveDesign", kSvcRequired, [](Workspace*, const char*) { return 0; }),
-      rebuildToolbar(*this, "rebuildToolbar", kSvcRequired, [](Workspace*) {})
+      rebuildToolbar(*this, "rebuildToolbar", kSvcRequired, [](Workspace*) {}),
+      grayMenus(*this, "grayMenus", kSvcRequired, [](Workspace*, int) {})
 {
 }
 

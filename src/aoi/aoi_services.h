@@ -18,6 +18,9 @@ struct AoiServices : SvcTable {
     Service<int(Workspace* w, const char* path)> saveDesign;
     // Builds the current editor's tool bar again after a set-up's own (the shell). Default: nothing.
     Service<void(Workspace* w)> rebuildToolbar;
+    // Grays (1) every top-level menu of the main window but the view menu while a picking mode
+    // draws on the design, or enables them again (0) (the shell). Default: nothing.
+    Service<void(Workspace* w, int gray)> grayMenus;
 };
 
 AoiServices& Aoi_Services();

@@ -7,6 +7,7 @@
 #include "aoi/aoi_services.h"
 #include "shell/app_services.h"
 #include "shell/app_file_menu.h"
+#include "shell/app_menus.h"
 #include "shell/app_status.h"
 #include "shell/app_toolbar.h"
 #include "shell/app_version.h"
@@ -21,4 +22,10 @@ void App_RegisterAoi()
     Aoi_Services().openDesign = File_Open;
     Aoi_Services().saveDesign = File_SaveAs;
     Aoi_Services().rebuildToolbar = Tb_BuildForEditor;
+    Aoi_Services().grayMenus = [](Workspace* w, int gray) {
+        if (gray)
+            Menu_LockMenuBar(w);
+        else
+            Menu_UnlockMenuBar(w);
+    };
 }
