@@ -96,16 +96,9 @@ void toMode(Workspace* w, AoiFlow* f, int32_t event, int32_t x, int32_t y)
     case 2: AoiPick_ZoneEvent(w, event, x, y); break;
     case 3: AoiPick_PinEvent(w, event, x, y); break;
     case 6: AoiPick_SrZoneEvent(w, event, x, y); break;
-    default: {
-        // STAND-IN: the step-and-repeat picking modes (4 and 5) are not built; the mode says so
-        // and hands back to the set-up dialog.
-        char text[160];
-        snprintf(text, sizeof text, "AOI picking mode %d (drawing on the design) is not built yet", f->mode);
-        Svc_StandIn(text);
-        Aoi_Services().showStatus(w, text);
-        f->pending = 1;
-        AoiFlow_SetState(w, kAoiStateDialogs);
-    }
+    case 4:
+    case 5: AoiPick_SrEvent(w, event, x, y); break;
+    default: f->pending = 1; AoiFlow_SetState(w, kAoiStateDialogs); break;
     }
 }
 

@@ -16,7 +16,6 @@
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/geom_box.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
 AoiPick::~AoiPick()
@@ -25,6 +24,7 @@ AoiPick::~AoiPick()
     AoiList_Clear(&removedZones);
     AoiList_Detach(&undo);
     AoiList_Detach(&redo);
+    delete sr;
 }
 
 namespace {
@@ -270,16 +270,21 @@ void AoiPick_ScanEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
 
 void AoiPick_PinEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
 {
-    (void)x;
-    (void)y;
     AoiFlow* f = AoiFlow_Of(w);
+    GeomPoint at {x, y};
     if (!f)
         return;
     if (event == kCmdEventStart) {
         Aoi_Services().grayMenus(w, 1);
         f->zonesChanged = 0;
-        // STAND-IN: picking the pad or via under the cursor is not built; the pin stays where it was.
-        Svc_StandIn("the AOI registration-pin pick (a pad or via under the cursor) is not built yet");
+    } else if (event == kCmdEventPoint) {
+        if (!Aoi_Services().pickAt(w, x, y, 1, &at)) {
+            AoiPick_Box(27, 28);
+            return;
+        }
+        f->zonesChanged = 1;
+        f->pick.pin.x = at.x;
+        f->pick.pin.y = at.y;
     } else if (event == kCmdEventEnd || event == kCmdEventBack) {
         AoiPick_Leave(w, f, event == kCmdEventBack);
         if (event == kCmdEventBack && f->zonesChanged && AoiPick_Agreed(w)) {
@@ -304,6 +309,8 @@ const char* AoiPick_Prompt(Workspace* w)
         return f->pick.action == kAoiActionAlign ? "" : Msg_GetText(kModule, f->pick.action == kAoiActionDelete ? 4 : step ? 6 : 5);
     case 3: return Msg_GetText(kModule, 7);
     case 6: return Msg_GetText(kModule, 30);
+    case 4:
+    case 5: return Msg_GetText(631, step == 0 ? 2 : step == 1 ? 3 : step == 2 ? 4 : 5);
     default: return "";
     }
 }

@@ -18,6 +18,8 @@ struct AoiPick {
     AoiList<AoiShape> undo, redo;   // mode 2: the shape each step touched (references)
     int32_t showSr = 0, srSwitch = 1, srPresent = 0;
     AoiRegPin pin;                  // mode 3
+    AoiSrSetup* sr = nullptr;       // modes 4 and 5: the set-up being drawn (owned)
+    int32_t srModified = 0, imagesAdded = 0, refSet = 0, masterSet = 0;
     AoiPick() = default;
     AoiPick(const AoiPick&) = delete;
     AoiPick& operator=(const AoiPick&) = delete;
@@ -32,6 +34,17 @@ void AoiPick_ScanEvent(Workspace* w, int32_t event, int32_t x, int32_t y);
 void AoiPick_ZoneEvent(Workspace* w, int32_t event, int32_t x, int32_t y);
 void AoiPick_PinEvent(Workspace* w, int32_t event, int32_t x, int32_t y);
 void AoiPick_SrZoneEvent(Workspace* w, int32_t event, int32_t x, int32_t y);
+// The step-and-repeat modes (4 with pattern automation, 5 without) and their tool-bar operations.
+void AoiPick_SrEvent(Workspace* w, int32_t event, int32_t x, int32_t y);
+void AoiPick_SrMatrix(Workspace* w);
+void AoiPick_SrRotateLast(Workspace* w);
+void AoiPick_SrEraseAll(Workspace* w);
+void AoiPick_SrUndo(Workspace* w);
+// Whether an image of the set-up's master at the point lands on data as the master does and
+// overlaps neither another image nor the master (the messages unless quiet).
+bool AoiSr_ImageFits(Workspace* w, AoiSrSetup* sr, int32_t x, int32_t y, double angle, int quiet);
+// "Matrix": from the master and two images, the rest of the grid over the design.
+void AoiSr_AutoImages(Workspace* w, AoiSrSetup* sr);
 // The status-line prompt of the running mode's step and action; empty for none.
 const char* AoiPick_Prompt(Workspace* w);
 // "Show SR" and the "Step&Repeat" switch of the zone modes.

@@ -7,7 +7,9 @@ AoiServices::AoiServices()
       openDesign(*this, "openDesign", kSvcRequired, [](Workspace*, const char*) { return 0; }),
       saveDesign(*this, "saveDesign", kSvcRequired, [](Workspace*, const char*) { return 0; }),
       rebuildToolbar(*this, "rebuildToolbar", kSvcRequired, [](Workspace*) {}),
-      grayMenus(*this, "grayMenus", kSvcRequired, [](Workspace*, int) {})
+      grayMenus(*this, "grayMenus", kSvcRequired, [](Workspace*, int) {}),
+      pickAt(*this, "pickAt", kSvcRequired, [](Workspace*, int32_t, int32_t, int, GeomPoint*) { return 0; }),
+      turnAngle(*this, "turnAngle", kSvcRequired, [](Workspace*) { return 90.0; })
 {
 }
 

@@ -178,9 +178,11 @@ TEST_F(AoiFlowTest, StepAndRepeatHandsOverToItsModeAndComesBack)
     UiResponder_Press(s, kAoiSrOk);
     start();
     AoiFlow* f = AoiFlow_Of(w);
+    EXPECT_EQ(f->mode, 5) << "without pattern automation";
+    EXPECT_EQ(AoiFlow_State(w), kAoiStateInteractive);
+    AoiFlow_SetupLoop(w, 0, 0, kCmdEventBack, 0);
     EXPECT_EQ(f->mode, 0) << "the flow ended after the mode handed back and the dialog was closed";
     EXPECT_TRUE(AoiJobFile_IsJobFile(jobPath()));
-    EXPECT_TRUE(Svc_StandInReported("AOI picking mode 5 (drawing on the design) is not built yet"));
 }
 
 TEST_F(AoiFlowTest, StartChecksStopTheCommandWithTheirMessage)

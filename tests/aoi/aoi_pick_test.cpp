@@ -14,6 +14,7 @@
 #include "aoi/aoi_flow.h"
 #include "aoi/aoi_layerdlg.h"
 #include "aoi/aoi_pick.h"
+#include "aoi/aoi_services.h"
 #include "aoi/aoi_zones.h"
 #include "aoi_out_scene.h"
 #include "dispatch/cmd_command.h"
@@ -324,6 +325,156 @@ TEST_F(AoiPickTest, EndingTheCommandInAModeAbandonsTheSetUp)
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
     EXPECT_EQ(f->ctx.job, nullptr) << "the set-up ended and freed its job";
     EXPECT_EQ(f->idle, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Data everywhere on the board but right of x = 390 mil.
+int pickOnData(Workspace*, int32_t x, int32_t y, int, GeomPoint* at)
+{
+    *at = GeomPoint {x, y};
+    return x <= mil(390) ? 1 : 0;
+}
+
+class AoiPickSrTest : public AoiPickTest {
+protected:
+    void SetUp() override
+    {
+        AoiPickTest::SetUp();
+        Aoi_Services().pickAt = pickOnData;
+    }
+    void TearDown() override
+    {
+        Aoi_Services().pickAt = nullptr;
+        AoiPickTest::TearDown();
+    }
+    void startSr(int32_t mode)
+    {
+        AoiFlow_SetState(w, kAoiStateInteractive);
+        AoiFlow_SetMode(w, mode);
+        Cmd_SendEvent(w, 0, 0, kCmdEventStart);
+    }
+    // Master 10..60 mil square with its reference point at its lower left corner.
+    void master()
+    {
+        rect(10, 10, 60, 60);
+        at(10, 10);
+    }
+    AoiSrSetup* drawn() { return f->pick.sr; }
+};
+
+TEST_F(AoiPickSrTest, ImagesPickedByHandReachTheJobOnBackWithOk)
+{
+    startSr(5);
+    master();
+    EXPECT_EQ(w->command->step, 3);
+    at(110, 10);
+    at(10, 110);
+    ASSERT_EQ(drawn()->images.count, 2);
+    EXPECT_EQ(f->ctx.job->sr->images.count, 0) << "nothing reaches the job before Back";
+    back([&] {
+        const AoiSrSetup* sr = f->ctx.job->sr;
+        EXPECT_TRUE(Geom_BoxesEqual(sr->master, milBox(10, 10, 60, 60)));
+        EXPECT_EQ(sr->masterRef.x, mil(10));
+        EXPECT_EQ(sr->images.count, 2);
+        EXPECT_EQ(f->pending, 0) << "Define job reopened in its first form";
+    });
+}
+
+TEST_F(AoiPickSrTest, PicksThatMissTheirStepAreRefusedAndTheStepStays)
+{
+    startSr(5);
+    rect(10, 10, 60, 60);
+    boxes().clear();
+    at(100, 100);
+    EXPECT_EQ(w->command->step, 2) << "the reference point lies outside the master";
+    at(395, 30);
+    EXPECT_EQ(w->command->step, 2) << "no data under the point";
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0], Msg_GetText(631, 27));
+    EXPECT_EQ(boxes()[1], Msg_GetText(631, 33));
+    at(10, 10);
+    at(40, 40);
+    EXPECT_EQ(drawn()->images.count, 0) << "an image on the master is refused";
+    at(60, 10);
+    EXPECT_EQ(drawn()->images.count, 0) << "one that touches it too";
+    at(61, 10);
+    EXPECT_EQ(drawn()->images.count, 1) << "one unit away is taken";
+}
+
+TEST_F(AoiPickSrTest, UndoStepsBackThroughImagesThenTheReferenceThenTheMaster)
+{
+    startSr(5);
+    master();
+    at(110, 10);
+    Cmd_RunOp(w, 10557, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(drawn()->images.count, 0);
+    Cmd_RunOp(w, 10557, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(w->command->step, 2);
+    EXPECT_EQ(drawn()->masterRef.x, 0);
+    Cmd_RunOp(w, 10557, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(w->command->step, 0);
+    EXPECT_FALSE(Geom_BoxHasArea(drawn()->master));
+}
+
+TEST_F(AoiPickSrTest, MatrixPlacesTheGridOverTheDesignAndAThirdImageByHandIsRefused)
+{
+    startSr(4);
+    master();
+    at(110, 10);
+    at(10, 110);
+    boxes().clear();
+    at(110, 110);
+    EXPECT_EQ(drawn()->images.count, 2);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], Msg_GetText(631, 29));
+    // Columns at 10, 110, 210 and 310 mil, rows at 10, 110 and 210: the board is 400 by 300.
+    Cmd_RunOp(w, 10550, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(drawn()->images.count, 11);
+    EXPECT_EQ(boxes().size(), 1u) << "every image of the grid landed";
+    Cmd_RunOp(w, 10557, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(drawn()->images.count, 2) << "undo goes back to the two placed by hand";
+}
+
+TEST_F(AoiPickSrTest, AMasterAlreadyDefinedStartsAtTheImagesModeFourDropsTheOldOnes)
+{
+    AoiSrSetup* sr = f->ctx.job->sr;
+    sr->master = milBox(10, 10, 60, 60);
+    sr->masterRef = GeomPoint {mil(10), mil(10)};
+    ASSERT_NE(AoiSr_AddImage(sr, mil(110), mil(10), 0.0), nullptr);
+    startSr(5);
+    EXPECT_EQ(w->command->step, 3);
+    EXPECT_EQ(drawn()->images.count, 1);
+    Cmd_RunOp(w, 10551, 0, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(w, 10557, 0, 0, 0, 0, 0, nullptr);
+    f->pick.srModified = 0;
+    AoiPick_SrEvent(w, kCmdEventEnd, 0, 0);
+    startSr(4);
+    EXPECT_EQ(w->command->step, 3);
+    EXPECT_EQ(drawn()->images.count, 0);
+}
+
+TEST_F(AoiPickSrTest, RotatingTheLastImageStaysWithinAFullTurn)
+{
+    startSr(5);
+    master();
+    at(110, 10);
+    for (int i = 0; i < 3; i++)
+        Cmd_RunOp(w, 10549, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(AoiSr_LastImage(drawn())->angle, 270.0);
+    Cmd_RunOp(w, 10549, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(AoiSr_LastImage(drawn())->angle, 0.0);
+    Cmd_RunOp(w, 10551, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(drawn()->images.count, 0) << "Erase All";
+    EXPECT_EQ(w->command->step, 0);
+}
+
+TEST_F(AoiPickSrTest, BackWithoutAPickLeavesTheJobWithoutAsking)
+{
+    startSr(5);
+    back([&] { EXPECT_TRUE(boxes().empty()); });
 }
 
 } // namespace
