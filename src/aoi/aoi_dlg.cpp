@@ -9,6 +9,7 @@
 #include "aoi/aoi_jobfile.h"
 #include "aoi/aoi_layerdlg.h"
 #include "aoi/aoi_outdlg.h"
+#include "aoi/aoi_report.h"
 #include "aoi/aoi_pref.h"
 #include "aoi/internal/aoi_dlg_proc.h"
 #include "aoi/aoi_services.h"
@@ -140,7 +141,10 @@ int pressStep(UiWindow* d, int id)
     AoiVisits& v = ctxOf(d)->visits;
     (id == kAoiJobCopy ? v.copy : v.report) = 1;
     Ui_CheckDlgButton(d, id == kAoiJobCopy ? kAoiJobCopySeen : kAoiJobReportSeen, 1);
-    standIn(d, id == kAoiJobCopy ? "copy set-up" : "job report");
+    if (id == kAoiJobReport)
+        AoiRpt_ShowDialog(workspaceOf(d), d);
+    else
+        standIn(d, "copy set-up");
     return 1;
 }
 

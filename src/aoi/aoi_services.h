@@ -1,5 +1,8 @@
 #pragma once
 // What the AOI job export asks of the shell above it: the AOI module's one services table.
+#include <string>
+#include <vector>
+
 #include "model/geom_types.h"
 #include "platform/os/svc_table.h"
 
@@ -28,6 +31,10 @@ struct AoiServices : SvcTable {
     Service<int(Workspace* w, int32_t x, int32_t y, int padsOnly, GeomPoint* at)> pickAt;
     // The tool bar's rotation step in degrees (the editing options). Default: 90.
     Service<double(Workspace* w)> turnAngle;
+    // Prints the lines on the report printer under the two headings, as a document of that
+    // name; 1 when printed (the reports). Default: 0.
+    Service<int(Workspace* w, const char* document, const std::string& heading1, const std::string& heading2,
+                const std::vector<std::string>& lines)> printLines;
 };
 
 AoiServices& Aoi_Services();

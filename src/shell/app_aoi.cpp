@@ -10,6 +10,7 @@
 #include "picking/pick.h"
 #include "picking/sel_list.h"
 #include "picking/snap_obj.h"
+#include "reports/rpt_frame.h"
 #include "shell/app_services.h"
 #include "shell/app_file_menu.h"
 #include "shell/app_menus.h"
@@ -45,6 +46,15 @@ int aoiPickAt(Workspace* w, int32_t x, int32_t y, int padsOnly, GeomPoint* at)
     return item ? 1 : 0;
 }
 
+int aoiPrintLines(Workspace* w, const char* document, const std::string& heading1, const std::string& heading2,
+                  const std::vector<std::string>& texts)
+{
+    RptLines lines;
+    for (const std::string& text : texts)
+        lines.add(text);
+    return Rpt_PrintLines(w, Rpt_MainWindow(w), document, heading1, heading2, lines);
+}
+
 } // namespace
 
 void App_RegisterAoi()
@@ -59,6 +69,7 @@ void App_RegisterAoi()
     Aoi_Services().rebuildToolbar = Tb_BuildForEditor;
     Aoi_Services().pickAt = aoiPickAt;
     Aoi_Services().turnAngle = Edit_TurnAngle;
+    Aoi_Services().printLines = aoiPrintLines;
     Aoi_Services().grayMenus = [](Workspace* w, int gray) {
         if (gray)
             Menu_LockMenuBar(w);
