@@ -6,6 +6,7 @@
 
 #include "aoi/aoi_batch.h"
 #include "aoi/aoi_flow.h"
+#include "aoi/aoi_copydlg.h"
 #include "aoi/aoi_jobfile.h"
 #include "aoi/aoi_layerdlg.h"
 #include "aoi/aoi_outdlg.h"
@@ -19,7 +20,6 @@
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "model/steprpt.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -59,14 +59,6 @@ void keepDescription(UiWindow* d)
     char text[kDescriptionLimit] = {};
     if (job && Ui_GetDlgItemText(d, kAoiJobDescription, text, sizeof text) >= 0)
         AoiStr_Copy(job->description, text);
-}
-
-void standIn(UiWindow* d, const char* what)
-{
-    char text[200];
-    snprintf(text, sizeof text, "the AOI %s dialog is not built yet", what);
-    Svc_StandIn(text);
-    Aoi_Services().showStatus(workspaceOf(d), text);
 }
 
 // The layer set-up; a picking mode chosen there ends this dialog too.
@@ -144,7 +136,7 @@ int pressStep(UiWindow* d, int id)
     if (id == kAoiJobReport)
         AoiRpt_ShowDialog(workspaceOf(d), d);
     else
-        standIn(d, "copy set-up");
+        AoiDlg_CopySetup(workspaceOf(d), d);
     return 1;
 }
 

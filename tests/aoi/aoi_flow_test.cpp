@@ -433,3 +433,36 @@ TEST_F(AoiFlowTest, ScanAreaDrawnOnTheDesignReachesTheJobFileAndEveryLayerIsAnno
     delete job;
     Aoi_Services().grayMenus = nullptr;
 }
+
+TEST_F(AoiFlowTest, CopySetupGivesTheOtherLayersTheSourcesParametersAndShapesButNotItsIdentity)
+{
+    Layer* second = Layer_GetOrCreate(w->layers, 2);
+    snprintf(second->name, sizeof second->name, "%s", "bottom");
+    line({{5 * kBoardMil, 60 * kBoardMil}, {395 * kBoardMil, 60 * kBoardMil}}, 10 * kBoardMil, kFillRoundEnds, second);
+    answerJobFile("board");
+    const int a = UiResponder_AnswerDialog("job_setup");
+    UiResponder_Look(a, [this] {
+        AoiJob* job = AoiFlow_Of(w)->ctx.job;
+        AoiLayerSetup* first = AoiJob_LayerByNumber(job, 1);
+        first->etch = 0.75f;
+        first->thick = 31;
+        AoiList_Clear(&first->shapes);
+        AoiShape* s = new AoiShape;
+        s->box = Box {0, 50 * kBoardMil, 50 * kBoardMil, 0};
+        ASSERT_TRUE(AoiList_Push(&first->shapes, s));
+    });
+    UiResponder_Press(a, kAoiJobCopy);
+    UiResponder_Look(a, [this] {
+        const AoiJob* job = AoiFlow_Of(w)->ctx.job;
+        const AoiLayerSetup* target = AoiJob_LayerByNumber(job, 2);
+        ASSERT_NE(target, nullptr);
+        EXPECT_FLOAT_EQ(target->etch, 0.75f);
+        EXPECT_EQ(target->thick, 31);
+        ASSERT_EQ(target->shapes.count, 1);
+        EXPECT_EQ(target->shapes.head->data->box.xmax, 50 * kBoardMil);
+        EXPECT_STREQ(target->name, "bottom") << "the target keeps its own layer";
+        EXPECT_EQ(target->designLayer, 2);
+        EXPECT_EQ(AoiFlow_Of(w)->ctx.visits.copy, 1);
+    });
+    start();
+}
