@@ -466,3 +466,19 @@ TEST_F(AoiFlowTest, CopySetupGivesTheOtherLayersTheSourcesParametersAndShapesBut
     });
     start();
 }
+
+TEST_F(AoiFlowTest, ResendSendsEveryFlagFileOfTheOutputFolderAndTheServerTakesThem)
+{
+    FakeAoiServer server;
+    Pref_WriteString("Camtek", "camtek_ip_address", "127.0.0.1");
+    Pref_WriteString("Camtek", "camtek_ip_port", server.port().c_str());
+    AoiNetStatus status;
+    for (int32_t layer : {1, 2})
+        ASSERT_TRUE(AoiNet_Notify(w, AoiNet_LoadServer(), true, "board", "board\\" + std::to_string(layer) + "\\2v50",
+                                  layer, false, &status));
+    ASSERT_EQ(AoiFlow_CountFlags(), 2);
+    Aoi_RegisterCommands();
+    Cmd_Start(w, 683);
+    EXPECT_EQ(server.received().size(), 2u) << "Resend's default sends every file listed";
+    EXPECT_EQ(AoiFlow_CountFlags(), 0) << "each file goes once the server took it";
+}
