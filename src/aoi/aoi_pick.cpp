@@ -30,6 +30,7 @@ AoiPick::~AoiPick()
 namespace {
 
 constexpr int kModule = 630;
+constexpr int kModuleOutput = 631; // the step-and-repeat modes' prompts
 
 AoiShape* newShape(AoiCtx* ctx, const Box& box, int32_t number)
 {
@@ -310,7 +311,7 @@ const char* AoiPick_Prompt(Workspace* w)
     case 3: return Msg_GetText(kModule, 7);
     case 6: return Msg_GetText(kModule, 30);
     case 4:
-    case 5: return Msg_GetText(631, step == 0 ? 2 : step == 1 ? 3 : step == 2 ? 4 : 5);
+    case 5: return Msg_GetText(kModuleOutput, step == 0 ? 2 : step == 1 ? 3 : step == 2 ? 4 : 5);
     default: return "";
     }
 }

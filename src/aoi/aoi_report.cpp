@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kModuleFiles = 668; // the AOI files' texts: the report's status line
+
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 std::string format(const char* f, double v)
@@ -236,7 +238,7 @@ int AoiRpt_ShowDialog(Workspace* w, UiWindow* owner)
     AoiFlow* f = AoiFlow_Of(w);
     if (!f || !f->ctx.job)
         return 0;
-    Aoi_Services().showStatus(w, Msg_GetText(668, 1));
+    Aoi_Services().showStatus(w, Msg_GetText(kModuleFiles, 1));
     Ui_DialogBoxParam(&kTemplate, owner, AoiDlg_Proc<kCommands, init>, reinterpret_cast<UiLParam>(w));
     return 1;
 }
