@@ -127,6 +127,7 @@ void Addr_CachedComponent(AddrQuery& q, FdsValue n, FdsValue* o, uint16_t* i) { 
 void Addr_CachedPart(AddrQuery& q, FdsValue n, FdsValue* o, uint16_t* i) { Addr_CachedLookup(q, ADDR_CACHE_PART, n, o, i); }
 void Addr_CachedPackAlt(AddrQuery& q, FdsValue n, FdsValue* o, uint16_t* i) { Addr_CachedLookup(q, ADDR_CACHE_PACKALT, n, o, i); }
 void Addr_CachedPackage(AddrQuery& q, FdsValue n, FdsValue* o, uint16_t* i) { Addr_CachedLookup(q, ADDR_CACHE_PACKAGE, n, o, i); }
+void Addr_CachedPackage2(AddrQuery& q, FdsValue n, FdsValue* o, uint16_t* i) { Addr_CachedPackage(q, n, o, i); }
 void Addr_CachedElem(AddrQuery& q, FdsValue n, FdsValue* o, uint16_t* i) { Addr_CachedLookup(q, ADDR_CACHE_ELEM, n, o, i); }
 void Addr_CachedSignal(AddrQuery& q, FdsValue n, FdsValue* o, uint16_t* i) { Addr_CachedLookup(q, ADDR_CACHE_SIGNAL, n, o, i); }
 void Addr_CachedArea(AddrQuery& q, FdsValue n, FdsValue* o, uint16_t* i) { Addr_CachedLookup(q, ADDR_CACHE_AREA, n, o, i); }
@@ -174,6 +175,8 @@ void Addr_BuildPinNetTable(AddrQuery& q) {
     std::sort(q.pinNets.begin(), q.pinNets.end(), [](const AddrPinNet& a, const AddrPinNet& b) { return a.pin < b.pin; });
     q.pinNetUsable = true;
 }
+
+void Addr_BuildPinNetTable2(AddrQuery& q) { Addr_BuildPinNetTable(q); }
 
 FdsValue Addr_FindPinNet(const AddrQuery& q, FdsValue pin) {
     auto it = std::lower_bound(q.pinNets.begin(), q.pinNets.end(), pin, [](const AddrPinNet& e, FdsValue p) { return e.pin < p; });

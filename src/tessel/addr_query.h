@@ -183,6 +183,7 @@ void Addr_CachedComponent(AddrQuery& q, FdsValue name, FdsValue* object, uint16_
 void Addr_CachedPart(AddrQuery& q, FdsValue name, FdsValue* object, uint16_t* index);
 void Addr_CachedPackAlt(AddrQuery& q, FdsValue name, FdsValue* object, uint16_t* index);
 void Addr_CachedPackage(AddrQuery& q, FdsValue name, FdsValue* object, uint16_t* index);
+void Addr_CachedPackage2(AddrQuery& q, FdsValue name, FdsValue* object, uint16_t* index);
 void Addr_CachedElem(AddrQuery& q, FdsValue name, FdsValue* object, uint16_t* index);
 void Addr_CachedSignal(AddrQuery& q, FdsValue name, FdsValue* object, uint16_t* index);
 void Addr_CachedArea(AddrQuery& q, FdsValue name, FdsValue* object, uint16_t* index);
@@ -190,6 +191,7 @@ void Addr_CachedFontSymbol(AddrQuery& q, FdsValue name, FdsValue* object, uint16
 void Addr_CachedFont(AddrQuery& q, FdsValue name, FdsValue* object, uint16_t* index);
 void Addr_CachedPadDefn(AddrQuery& q, FdsValue name, FdsValue* object, uint16_t* index);
 void Addr_BuildPinNetTable(AddrQuery& q);
+void Addr_BuildPinNetTable2(AddrQuery& q);
 FdsValue Addr_FindPinNet(const AddrQuery& q, FdsValue pin);
 FdsValue Addr_SearchPinNet(AddrQuery& q, FdsValue pin);
 FdsValue Addr_NetOfSignalName(AddrQuery& q, FdsValue name);

@@ -1,5 +1,6 @@
 // The anchors of the open design, the checks every query starts with, and the iterator nodes
 // that walk a set forwards.
+#include <algorithm>
 #include <cstdio>
 
 #include "tessel/addr_ids.h"
@@ -15,9 +16,7 @@ bool holdsKeyword(AddrQuery& q, FdsValue form, const char* keyword) {
     const FdsValue handle = Util_SchemaHandle(q.session, code);
     int32_t n = 0;
     const FdsValue* entities = FDSformEntityPtr(form, &n);
-    for (int32_t i = 0; i < n; ++i)
-        if (entities[i] == handle) return true;
-    return false;
+    return entities && std::find(entities, entities + n, handle) != entities + n;
 }
 
 void fillFormat(AddrQuery& q, FdsValue format) {

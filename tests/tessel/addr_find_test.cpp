@@ -37,6 +37,12 @@ TEST(TesselAddressFind, MemoAnswersTheSameQuestionUnread) {
     EXPECT_EQ(q.cacheSearches, searches);
     EXPECT_EQ(Addr_PartOfComponent(q, f.ref(f.component("R1"))).index, 12);
     EXPECT_EQ(Addr_PartOfComponent(q, c1).index, 12);  // asked again after another question: read again
+    // A reset forgets the memos: the same question is read again.
+    FDSformSetEntity(Tessel_Child(Tessel_Child(f.component("C1"), "COMPDEFN"), "PARTREF"), 0, Tessel_Ident("CAP"));
+    EXPECT_EQ(Addr_PartOfComponent(q, c1).index, 12);
+    Sem_ResetQueryState(q);
+    Addr_BuildNameCaches(q);
+    EXPECT_EQ(Addr_PartOfComponent(q, c1).index, 11);
 }
 
 TEST(TesselAddressFind, CompPinReferencesAndProbes) {
