@@ -151,3 +151,41 @@ TEST(TesselAddressFind, AttributesOfTheirName) {
     };
     for (const Row& r : rows) EXPECT_EQ(Addr_FindAttribute(q, r.on, r.name), r.expected) << r.name;
 }
+
+namespace {
+
+// A named form made under an owner: the keyword and its identifier name.
+FdsValue namedChild(FdsValue owner, const char* keyword, const char* name) {
+    FdsValue form = 0, v = 0;
+    FDSformCreateChild(owner, FDS_LAST, FDS_NOKEY, keyword, &form);
+    FDSidentAdd(form, FDS_LAST, name, &v);
+    return form;
+}
+
+} // namespace
+
+TEST(TesselAddressFind, CopperNamesFallBackToHatchedCopper) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    const FdsValue hatchOnly = namedChild(d, "COPHATCH", "H1");
+    const FdsValue copper = namedChild(d, "COPPER", "H2");
+    namedChild(d, "COPHATCH", "H2");
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_COPPER, Tessel_Ident("H1")), (ObjectRef{0, d, hatchOnly, 18}));
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_COPPER, Tessel_Ident("H2")), (ObjectRef{0, d, copper, 19}));
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_COPPER, Tessel_Ident("H3")), (ObjectRef{0, d, 0, 0}));
+}
+
+TEST(TesselAddressFind, RouteEndsResolveInTheNetThreeOwnersUp) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue gnd = f.net("GND");
+    const FdsValue junction = namedChild(gnd, "JUNCPT", "J1");
+    const FdsValue via = namedChild(gnd, "VIA", "V1");
+    FdsValue route = 0, end = 0;
+    FDSformCreateChild(gnd, FDS_LAST, FDS_NOKEY, "ROUTE", &route);
+    FDSformCreateChild(route, FDS_LAST, FDS_NOKEY, "ROUTEEND", &end);
+    EXPECT_EQ(Addr_ResolveJuncPtRef(q, namedChild(end, "JUNCPTREF", "J1")), (ObjectRef{0, gnd, junction, 3}));
+    EXPECT_EQ(Addr_ResolveViaRef(q, namedChild(end, "VIAREF", "V1")), (ObjectRef{0, gnd, via, 4}));
+    EXPECT_EQ(Addr_ResolveTestPtRef(q, namedChild(end, "TESTPTREF", "J1")), (ObjectRef{0, gnd, 0, 0}));  // a JUNCPT, no TESTPT
+}
