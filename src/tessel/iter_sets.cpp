@@ -226,10 +226,12 @@ void memberBefore(AddrQuery& q, int32_t setCode, FdsValue parent, uint16_t start
     *member = 0;
     const SetRow* row = findRow(setCode);
     int32_t type = -1, id = -1;
-    if (!row || (row->rule != ITER_ANY && row->rule != ITER_ANY_PATH && !setAttribute(q, *row, parent, &type, &id))) return;
+    if (!row) return;
+    const bool any = row->rule == ITER_ANY || row->rule == ITER_ANY_PATH;
+    if (!any && !setAttribute(q, *row, parent, &type, &id)) return;
     const int32_t required = requiredCount(q, parent, type);
     if (required < 0) return;
-    const SemAttrDesc* d = id < 0 ? nullptr : Sem_Descriptor(q.session, SEM_ZERO_OR_MORE, id);
+    const SemAttrDesc* d = any ? nullptr : Sem_Descriptor(q.session, SEM_ZERO_OR_MORE, id);
     const int mode = q.session.checkAttributes ? DML_WITH_DOMAIN : DML_KIND_ONLY;
     const int32_t count = FDSformGetCount(parent);
     for (int32_t p = std::min<int32_t>(start, count) - 1; p >= required; --p) {

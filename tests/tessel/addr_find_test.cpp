@@ -143,7 +143,7 @@ TEST(TesselAddressFind, AttributesOfTheirName) {
         {f.ref(probe), "pad", {0, p2, Tessel_Child(p2, "ATTRIBUTE"), 2}},  // through the probe's pin
         {f.ref(p2), "pad", {0, p2, Tessel_Child(p2, "ATTRIBUTE"), 2}},
         {f.ref(r1), "value", {0, r1, Tessel_Child(r1, "ATTRIBUTE"), 5}},
-        {f.ref(res), "tolerance", {0, res, Tessel_Child(res, "ATTRIBUTE"), 2}},
+        {f.ref(res), "tolerance", {0, res, Tessel_Child(res, "ATTRIBUTE"), 3}},
         {f.ref(f.layer("BOTTOM")), "copper", {0, desc, Tessel_Child(desc, "ATTRIBUTE"), 3}},
         {f.ref(f.layer("TOP")), "copper", ObjectRef{}},  // no LAYERDESC
         {f.ref(r1), "colour", ObjectRef{}},
@@ -188,4 +188,34 @@ TEST(TesselAddressFind, RouteEndsResolveInTheNetThreeOwnersUp) {
     EXPECT_EQ(Addr_ResolveJuncPtRef(q, namedChild(end, "JUNCPTREF", "J1")), (ObjectRef{0, gnd, junction, 3}));
     EXPECT_EQ(Addr_ResolveViaRef(q, namedChild(end, "VIAREF", "V1")), (ObjectRef{0, gnd, via, 4}));
     EXPECT_EQ(Addr_ResolveTestPtRef(q, namedChild(end, "TESTPTREF", "J1")), (ObjectRef{0, gnd, 0, 0}));  // a JUNCPT, no TESTPT
+}
+
+TEST(TesselAddressFind, TerminalsOfPinsInTheirDefinitions) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    const FdsValue res = Tessel_Child(d, "PART", "RES"), package = Tessel_Child(d, "PACKAGE", "SMD0805");
+    const FdsValue partDesc = Tessel_Child(res, "PARTDESC"), packDesc = Tessel_Child(package, "PACKDESC");
+    const FdsValue partTerm = Tessel_Child(partDesc, "PARTTERM", "P1");
+    EXPECT_EQ(Addr_PackageOfPart(q, f.ref(res)), (ObjectRef{0, d, package, 14}));
+    EXPECT_EQ(Addr_PartTermOfPin(q, f.ref(f.pin("R1", "P1"))), (ObjectRef{0, partDesc, partTerm, 4}));
+    EXPECT_EQ(Addr_PackTermOfPartTerm(q, f.ref(partTerm)), (ObjectRef{0, packDesc, Tessel_Child(packDesc, "PACKTERM", "P1"), 2}));
+    EXPECT_EQ(Addr_PartTermOfPin(q, f.ref(f.pin("C1", "P1"))), ObjectRef{});  // its part has no description
+    // R1's pack alternative has no description either.
+    EXPECT_EQ(Addr_PackAltTermOfPin(q, f.ref(f.pin("R1", "P1"))), ObjectRef{});
+    EXPECT_TRUE(Tessel_Messages().empty());
+}
+
+// Finds with a memo answer a repeated name from it, even after the design changed under it; the
+// others search again.
+TEST(TesselAddressFind, OnlyTheMemoisedFindsKeepTheirLastAnswer) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue plane = Tessel_Child(f.design(), "PLANE", "GNDPLANE");
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_PLANE, Tessel_Ident("GNDPLANE")).object, plane);
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_LAYER, Tessel_Ident("TOP")).object, f.layer("TOP"));
+    FDSformSetEntity(plane, 0, Tessel_Ident("OTHER"));
+    FDSformSetEntity(f.layer("TOP"), 0, Tessel_Ident("UPPER"));
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_PLANE, Tessel_Ident("GNDPLANE")).object, plane);
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_LAYER, Tessel_Ident("TOP")).object, 0u);
 }

@@ -251,6 +251,38 @@ TEST(TesselQuerySlots, IndexesOutsideTheTableAreReportedAndAnsweredInSlot0) {
     EXPECT_EQ(Iter_ResetRefSlot(q, 5)->object, 0u);
 }
 
+// The member kind of every set with a list attribute, as the query interface documents them.
+const struct {
+    int32_t code;
+    const char* member;
+} kSetMembers[] = {
+    {1001, "ALTSWAP"}, {1002, "ANGLEDIM"}, {1003, "ANNOFIG"}, {1004, "ANNOHATCH"}, {1005, "ANNOSYMBOL"},
+    {1006, "TEXT"}, {1007, "AREA"}, {1008, "COMPREF"}, {1009, "ASSOCERROR"}, {1010, "ASSOCERRORREF"},
+    {1011, "ASSOCPART"}, {1012, "ATTRIBUTE"}, {1013, "ATTRDEF"}, {1014, "BASESIZE"}, {1015, "BONDPAD"},
+    {1016, "CHARACTER"}, {1018, "COLOR"}, {1019, "COMPONENT"}, {1020, "COMPCOPPER"}, {1021, "COMPPIN"},
+    {1022, "COMPSPACE"}, {1023, "CONDPASTE"}, {1024, "CONNECTION"}, {1025, "PADCONNECT"}, {1026, "CONSTRFIG"},
+    {1027, "CONSTRPOINT"}, {1028, "COPHATCH"}, {1029, "COPPER"}, {1030, "COPPERTEXT"}, {1031, "COVERGLAZE"},
+    {1032, "DECOUPLE"}, {1034, "DRILLLAYER"}, {1035, "ELEM"}, {1036, "ELEMTERM"}, {1037, "ELEMTERMREF"},
+    {1038, "ERROR"}, {1039, "PADINST"}, {1041, "FIGURE"}, {1043, "FONT"}, {1044, "FONTSYMBOL"}, {1045, "CLSDGEOM"},
+    {1046, "GLBLAYER"}, {1047, "GROUP"}, {1048, "HLINE"}, {1049, "ISLAND"}, {1050, "PADISOLATE"}, {1051, "PADISOSUP"},
+    {1052, "JUNCPT"}, {1053, "KEEPOUT"}, {1054, "LAYER"}, {1055, "SWAPLAYER"}, {1056, "LYNMRF"}, {1057, "LEADERDIM"},
+    {1058, "LINEARDIM"}, {1059, "MANDIEL"}, {1060, "MATERIAL"}, {1061, "MATRIX"}, {1062, "MTXLINE"},
+    {1064, "DELAYLIMITS"}, {1065, "DEFPINORDER"}, {1066, "VIADELAY"}, {1067, "NET"}, {1068, "NETCLASS"},
+    {1069, "COMPPINREF"}, {1071, "OPTSPACING"}, {1072, "PACKAGE"}, {1073, "PACKALT"}, {1074, "PACKTERM"},
+    {1075, "PAD"}, {1076, "PADASSIGN"}, {1077, "PADCODE"}, {1078, "PADLIST"}, {1079, "PADSHAPE"}, {1080, "PADSYMBOL"},
+    {1081, "PADTAPER"}, {1082, "PART"}, {1083, "CATEGORY"}, {1084, "PARTIALPP"}, {1085, "PARTTERM"},
+    {1086, "PASTECOMBINE"}, {1087, "PASTESIZE"}, {1088, "PACKALTCLASS"}, {1094, "PACKALTTERM"}, {1098, "PLANE"},
+    {1099, "PLNNMRF"}, {1100, "PLCCAT"}, {1101, "POWERTREE"}, {1103, "PPISOLATE"}, {1104, "PPPAD"}, {1105, "PPROUTE"},
+    {1106, "PROBE"}, {1108, "RESPASTE"}, {1109, "RESPROFILE"}, {1110, "ROUTE"}, {1111, "ROUTEOUT"},
+    {1112, "SAVEINFO"}, {1114, "SIGNAL"}, {1115, "SPACINGCLASS"}, {1116, "SPPOUTLINE"}, {1117, "SUBCIRCUITGROUP"},
+    {1118, "SUBELEM"}, {1119, "FONTDESC"}, {1120, "SYMBOL"}, {1122, "SDNMRF"}, {1123, "TDASSIGN"}, {1124, "TEARDROP"},
+    {1126, "TEMPLATE"}, {1127, "NETTERMINATE"}, {1128, "TERMNETWORK"}, {1129, "TESTPT"}, {1130, "TERMCOMP"},
+    {1131, "TERMNET"}, {1132, "TERMPIN"}, {1133, "TREESPACING"}, {1134, "UNIT"}, {1135, "VIA"}, {1136, "WILDCARDNET"},
+    {1137, "WCNATTR"}, {1138, "VPCEXC"}, {1139, "WCNWIDEXC"}, {1140, "WIREBOND"}, {1141, "XOVERDIEL"},
+    {1142, "XOVERPAIR"}, {1143, "XOVERDIELREF"}, {5301, "ATTREXC"}, {5302, "LAYEREXC"}, {5303, "SIZEEXC"},
+    {5304, "WILDCARDNETEXC"},
+};
+
 // Every set's attribute is a ZeroOrMore attribute of the parent type it is listed with, and a set
 // with several parent types takes members of one kind under each.
 TEST(TesselQuerySets, EverySetNamesAListAttributeOfItsParentType) {
@@ -280,6 +312,14 @@ TEST(TesselQuerySets, EverySetNamesAListAttributeOfItsParentType) {
         }
     }
     EXPECT_EQ(sets, 131);
+    for (const auto& m : kSetMembers) {
+        const char* types[14];
+        int32_t ids[14];
+        ASSERT_GE(Iter_SetParents(m.code, types, ids, 14), 1) << m.code;
+        const SemAttrDesc& d = s.tables->attributes[3][ids[0]];
+        const char* name = Util_SchemaName(s, d.kind == SEM_K_FORM ? d.reference : d.valueType);
+        EXPECT_STREQ(name, m.member) << m.code;
+    }
     const char* types[14];
     int32_t ids[14];
     ASSERT_EQ(Iter_SetParents(1019, types, ids, 14), 1);
