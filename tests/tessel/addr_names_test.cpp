@@ -176,4 +176,9 @@ TEST(TesselNameCaches, ResetForgetsEveryMemoAndTheTable) {
     EXPECT_EQ(q.cacheSearches, 1);
     Addr_FreeNameCaches(q);
     EXPECT_EQ(q.caches[ADDR_CACHE_COMPONENT].capacity, 0);
+    EXPECT_FALSE(q.pinNetBuilt);
+    EXPECT_FALSE(q.pinNetUsable);
+    // Freed, the table is built again on the next question.
+    EXPECT_EQ(Addr_NetOfPin(q, f.ref(f.pin("C1", "P2"))).object, f.net("VCC"));
+    EXPECT_EQ(q.pinNets.size(), 3u);
 }

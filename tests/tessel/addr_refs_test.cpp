@@ -77,6 +77,33 @@ TEST(TesselQueryChecks, EmptyReferenceIs10BeforeTheTypeIsAsked) {
     EXPECT_EQ(status, 0);
 }
 
+TEST(TesselQueryChecks, AnchorsAndFormatFlagsOfTheOpenDesign) {
+    struct Row {
+        const char* format;
+        uint16_t is30, atLeast4, atLeast5, is6;
+    } rows[] = {{"3 0", 1, 0, 0, 0}, {"4 0", 0, 1, 0, 0}, {"5 0", 0, 1, 1, 0}, {"6 0", 0, 1, 1, 1},
+                {"4 1", 0, 0, 0, 0}, {"7 0", 0, 0, 0, 0}, {"2 0", 0, 0, 0, 0}};
+    for (const Row& r : rows) {
+        TesselDesignFixture f(Tessel_Replaced(Tessel_FixtureText("nets.vlx"), "(FORMAT VORLAX 4 0)",
+                                              std::string("(FORMAT VORLAX ") + r.format + ")"));
+        const AddrDesignState& d = f.q().state;
+        EXPECT_EQ(d.fmtIs30, r.is30) << r.format;
+        EXPECT_EQ(d.fmtAtLeast4, r.atLeast4) << r.format;
+        EXPECT_EQ(d.fmtAtLeast5, r.atLeast5) << r.format;
+        EXPECT_EQ(d.fmtIs6, r.is6) << r.format;
+        EXPECT_EQ(d.pinSignals, 0);
+        EXPECT_EQ(d.layerStack, Tessel_Child(d.technology, "LAYERSTACK"));
+        EXPECT_EQ(d.padCodeLib, Tessel_Child(d.technology, "PADCODELIB"));
+        EXPECT_EQ(d.materialLib, Tessel_Child(d.technology, "MATERIALLIB"));
+        EXPECT_EQ(d.signalList, Tessel_Child(d.design, "SIGNALLIST"));
+        EXPECT_EQ(d.textInfo, Tessel_Child(d.design, "TEXTINFO"));
+    }
+    TesselPool pool;
+    AddrQuery q(Sem_GetSession());
+    EXPECT_EQ(Addr_FillDesignState(q, 0), 0);
+    EXPECT_EQ(q.state.root, 0u);
+}
+
 TEST(TesselQuerySets, ForwardWalksGiveTheMembersInFileOrder) {
     TesselDesignFixture f = nets();
     AddrQuery& q = f.q();
