@@ -32,18 +32,19 @@ const CacheSpec kCaches[ADDR_CACHES] = {
 
 // The COMPPIN that a COMPPINREF names, or 0.
 FdsValue pinOfRef(AddrQuery& q, FdsValue ref) {
-    const AddrDesignState& d = q.state;
     const FdsValue compName = Addr_Member(q, ADDR_T_COMPREF, Addr_Member(q, ADDR_T_COMPPINREF, ref, "COMPREF"), "CMNMRF");
     FdsValue component = 0, pin = 0;
     uint16_t at = 0;
-    if (Addr_FindByName(q, ADDR_T_DESIGN, ADDR_T_COMPONENT, d.design, compName, &component, &at) || !component) return 0;
+    // The cache answers what a search of the design from its start would: the first of that name.
+    Addr_CachedComponent(q, compName, &component, &at);
+    if (!component) return 0;
     const FdsValue pinName = Addr_Member(q, ADDR_T_COMPPINREF, ref, "CPNMRF");
     if (Addr_FindByName(q, ADDR_T_COMPONENT, ADDR_T_COMPPIN, component, pinName, &pin, &at)) return 0;
     return pin;
 }
 
-// Calls visit(net, compPinRef) for every COMPPINREF of every NET of the design, in list order,
-// until it returns true; answers whether it did.
+// Calls visit(net, its position, compPinRef) for every COMPPINREF of every NET of the design, in
+// list order, until it returns true; answers whether it did.
 template <typename Visit>
 bool eachPinRef(AddrQuery& q, Visit visit) {
     for (uint16_t n = 0;; ++n) {
@@ -53,14 +54,14 @@ bool eachPinRef(AddrQuery& q, Visit visit) {
         for (uint16_t j = 0; joins; ++j) {
             const FdsValue ref = Addr_Member(q, ADDR_T_NETJOINS, joins, "COMPPINREF", &j);
             if (!ref) break;
-            if (visit(net, ref)) return true;
+            if (visit(net, n, ref)) return true;
         }
     }
 }
 
 uint32_t countPinRefs(AddrQuery& q) {
     uint32_t count = 0;
-    eachPinRef(q, [&](FdsValue, FdsValue) {
+    eachPinRef(q, [&](FdsValue, uint16_t, FdsValue) {
         ++count;
         return false;
     });
@@ -75,8 +76,7 @@ void Addr_BuildNameCaches(AddrQuery& q) {
         uint16_t count = 0;
         const int rc = Util_CountMembers(q.session, q.state.*kCaches[k].container, Addr_TypeCode(q, kCaches[k].type), &count);
         if (Sem_CheckStatus(q.session, rc, "names", __LINE__)) count = 0;
-        c.entries.clear();
-        c.entries.shrink_to_fit();
+        c.entries = {};
         c.capacity = count;
         try {
             c.entries.reserve(count);
@@ -88,8 +88,7 @@ void Addr_BuildNameCaches(AddrQuery& q) {
 
 void Addr_FreeNameCaches(AddrQuery& q) {
     for (AddrNameCache& c : q.caches) {
-        c.entries.clear();
-        c.entries.shrink_to_fit();
+        c.entries = {};
         c.capacity = 0;
     }
     q.pinNets.clear();
@@ -107,16 +106,16 @@ void Addr_CachedLookup(AddrQuery& q, AddrCacheKind kind, FdsValue name, FdsValue
         *index = c.memoIndex;
         return;
     }
-    auto hit = std::find_if(c.entries.begin(), c.entries.end(), [&](const AddrNameEntry& e) { return e.name == name; });
+    auto hit = c.entries.find(name);
     if (hit != c.entries.end()) {
-        *object = hit->object;
-        *index = hit->index;
+        *object = hit->second.object;
+        *index = hit->second.index;
     } else {
         const CacheSpec& spec = kCaches[kind];
         ++q.cacheSearches;
         if (Addr_FindByName(q, spec.containerType, spec.type, q.state.*spec.container, name, object, index)) *object = 0;
         if (!*object) *index = 0;
-        if (static_cast<int32_t>(c.entries.size()) < c.capacity) c.entries.push_back({name, *object, *index});
+        if (static_cast<int32_t>(c.entries.size()) < c.capacity) c.entries.emplace(name, AddrNameEntry{*object, *index});
     }
     c.memoName = name;
     c.memoObject = *object;
@@ -166,9 +165,9 @@ void Addr_BuildPinNetTable(AddrQuery& q) {
         Sem_ReportMessage(kMsgNoPinRefs, 3);
         return;
     }
-    eachPinRef(q, [&](FdsValue net, FdsValue ref) {
+    eachPinRef(q, [&](FdsValue net, uint16_t at, FdsValue ref) {
         const FdsValue pin = pinOfRef(q, ref);
-        if (pin) q.pinNets.push_back({pin, net});
+        if (pin) q.pinNets.push_back({pin, net, at});
         // The second walk can never find more than the first counted; never fill past the room.
         return q.pinNets.size() >= count;
     });
@@ -178,9 +177,18 @@ void Addr_BuildPinNetTable(AddrQuery& q) {
 
 void Addr_BuildPinNetTable2(AddrQuery& q) { Addr_BuildPinNetTable(q); }
 
-FdsValue Addr_FindPinNet(const AddrQuery& q, FdsValue pin) {
+namespace {
+
+const AddrPinNet* findEntry(const AddrQuery& q, FdsValue pin) {
     auto it = std::lower_bound(q.pinNets.begin(), q.pinNets.end(), pin, [](const AddrPinNet& e, FdsValue p) { return e.pin < p; });
-    return it != q.pinNets.end() && it->pin == pin ? it->net : 0;
+    return it != q.pinNets.end() && it->pin == pin ? &*it : nullptr;
+}
+
+} // namespace
+
+FdsValue Addr_FindPinNet(const AddrQuery& q, FdsValue pin) {
+    const AddrPinNet* e = findEntry(q, pin);
+    return e ? e->net : 0;
 }
 
 FdsValue Addr_NetOfSignalName(AddrQuery& q, FdsValue name) {
@@ -194,7 +202,7 @@ FdsValue Addr_NetOfSignalName(AddrQuery& q, FdsValue name) {
 
 FdsValue Addr_NetOfCompPinName(AddrQuery& q, FdsValue component, FdsValue pin) {
     FdsValue found = 0;
-    eachPinRef(q, [&](FdsValue net, FdsValue ref) {
+    eachPinRef(q, [&](FdsValue net, uint16_t, FdsValue ref) {
         if (Addr_Member(q, ADDR_T_COMPPINREF, ref, "CPNMRF") != pin) return false;
         const FdsValue compRef = Addr_Member(q, ADDR_T_COMPPINREF, ref, "COMPREF");
         if (Addr_Member(q, ADDR_T_COMPREF, compRef, "CMNMRF") != component) return false;
@@ -218,7 +226,11 @@ FdsValue Addr_SearchPinNet(AddrQuery& q, FdsValue pin) {
 
 ObjectRef Addr_NetOfPin(AddrQuery& q, ObjectRef ref) {
     if (!q.pinNetBuilt) Addr_BuildPinNetTable(q);
-    const FdsValue net = q.pinNetUsable ? Addr_FindPinNet(q, ref.object) : Addr_SearchPinNet(q, ref.object);
+    if (q.pinNetUsable) {
+        const AddrPinNet* e = findEntry(q, ref.object);
+        return e ? ObjectRef{0, q.state.design, e->net, e->netIndex} : ObjectRef{0, q.state.design, 0, ADDR_NO_INDEX};
+    }
+    const FdsValue net = Addr_SearchPinNet(q, ref.object);
     if (!net) return {0, q.state.design, 0, ADDR_NO_INDEX};
     uint16_t at = ADDR_NO_INDEX;
     Util_EntityPosition(q.state.design, net, &at);

@@ -13,6 +13,7 @@
 #include <map>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,13 +60,13 @@ enum AddrCacheKind : int {
 };
 
 struct AddrNameEntry {
-    FdsValue name;
     FdsValue object;  // 0: the name names nothing
     uint16_t index;
 };
 
+// Names already searched, by their identifier handle; never more than the capacity.
 struct AddrNameCache {
-    std::vector<AddrNameEntry> entries;
+    std::unordered_map<FdsValue, AddrNameEntry> entries;
     int32_t capacity = 0;  // the container's members when the design was opened
     FdsValue memoName = 0, memoObject = 0;
     uint16_t memoIndex = ADDR_NO_INDEX;
@@ -74,6 +75,7 @@ struct AddrNameCache {
 struct AddrPinNet {
     FdsValue pin;
     FdsValue net;
+    uint16_t netIndex;  // the net's position in the design, so that no answer searches for it
 };
 
 // The memos of the address functions: one per function that keeps one.
