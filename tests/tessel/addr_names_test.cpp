@@ -182,3 +182,23 @@ TEST(TesselNameCaches, ResetForgetsEveryMemoAndTheTable) {
     EXPECT_EQ(Addr_NetOfPin(q, f.ref(f.pin("C1", "P2"))).object, f.net("VCC"));
     EXPECT_EQ(q.pinNets.size(), 3u);
 }
+
+// The table is usable from the first join on; with none at all it is reported and left unusable.
+TEST(TesselPinNets, OneJoinIsEnoughForTheTable) {
+    struct Row {
+        const char* joins;
+        bool usable;
+        size_t entries;
+    } rows[] = {{"(NETJOINS)", false, 0}, {"(NETJOINS (COMPPINREF P2 (COMPREF C1)))", true, 1},
+                {"(NETJOINS (COMPPINREF P2 (COMPREF C1)) (COMPPINREF P1 (COMPREF C1)))", true, 2}};
+    for (const Row& r : rows) {
+        const std::string nets = std::string("(NET GND (SIGNALREF GND) (NETJOINS)) (NET VCC (SIGNALREF VCC) ") + r.joins + ")";
+        TesselDesignFixture f(Tessel_Replaced(Tessel_FixtureText("nets.vlx"), kNets, nets));
+        Addr_BuildPinNetTable2(f.q());
+        EXPECT_TRUE(f.q().pinNetBuilt) << r.joins;
+        EXPECT_EQ(f.q().pinNetUsable, r.usable) << r.joins;
+        EXPECT_EQ(f.q().pinNets.size(), r.entries) << r.joins;
+        EXPECT_EQ(Tessel_MessageIds(), r.usable ? std::vector<int32_t>{} : std::vector<int32_t>{19070006}) << r.joins;
+        EXPECT_EQ(Addr_NetOfPin(f.q(), f.ref(f.pin("C1", "P2"))).object, r.usable ? f.net("VCC") : 0u) << r.joins;
+    }
+}
