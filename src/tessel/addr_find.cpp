@@ -97,6 +97,41 @@ ObjectRef Addr_FindNamed(AddrQuery& q, AddrFind kind, FdsValue name) {
     return m.result;
 }
 
+ObjectRef Addr_FindComponent(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_COMPONENT, name); }
+ObjectRef Addr_FindArea(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_AREA, name); }
+ObjectRef Addr_FindFontSymbol(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_FONTSYMBOL, name); }
+ObjectRef Addr_FindFont(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_FONT, name); }
+ObjectRef Addr_FindPadCode(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_PADCODE, name); }
+ObjectRef Addr_FindSymbol(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_SYMBOL, name); }
+ObjectRef Addr_FindLayer(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_LAYER, name); }
+ObjectRef Addr_FindGlobalLayer(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_GLOBALLAYER, name); }
+ObjectRef Addr_FindTextStyle(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_TEXTSTYLE, name); }
+ObjectRef Addr_FindMatrix(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_MATRIX, name); }
+ObjectRef Addr_FindTermNetwork(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_TERMNETWORK, name); }
+ObjectRef Addr_FindCondPaste(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_CONDPASTE, name); }
+ObjectRef Addr_FindTeardrop(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_TEARDROP, name); }
+ObjectRef Addr_FindPadShape(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_PADSHAPE, name); }
+ObjectRef Addr_FindPadSymbol(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_PADSYMBOL, name); }
+ObjectRef Addr_FindCategory(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_CATEGORY, name); }
+ObjectRef Addr_FindColor(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_COLOR, name); }
+ObjectRef Addr_FindUnit(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_UNIT, name); }
+ObjectRef Addr_FindGroup(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_GROUP, name); }
+ObjectRef Addr_FindSubcircuitGroup(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_SUBCIRCUITGROUP, name); }
+ObjectRef Addr_FindPartialPp(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_PARTIALPP, name); }
+ObjectRef Addr_FindAnnoFig(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_ANNOFIG, name); }
+ObjectRef Addr_FindAnnoSymbol(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_ANNOSYMBOL, name); }
+ObjectRef Addr_FindConstrPoint(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_CONSTRPOINT, name); }
+ObjectRef Addr_FindCopper(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_COPPER, name); }
+ObjectRef Addr_FindCoverglaze(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_COVERGLAZE, name); }
+ObjectRef Addr_FindKeepout(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_KEEPOUT, name); }
+ObjectRef Addr_FindManDiel(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_MANDIEL, name); }
+ObjectRef Addr_FindSppOutline(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_SPPOUTLINE, name); }
+ObjectRef Addr_FindTemplate(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_TEMPLATE, name); }
+ObjectRef Addr_FindXoverDiel(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_XOVERDIEL, name); }
+ObjectRef Addr_FindPlane(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_PLANE, name); }
+ObjectRef Addr_FindPadList(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_PADLIST, name); }
+ObjectRef Addr_FindAssocError(AddrQuery& q, FdsValue name) { return Addr_FindNamed(q, ADDR_FIND_ASSOCERROR, name); }
+
 ObjectRef Addr_FullPlaneOfLayer(AddrQuery& q, ObjectRef ref) {
     const FdsValue design = q.state.design;
     const FdsValue layerName = Addr_Member(q, ADDR_T_LAYER, ref.object, "LYNMDF");

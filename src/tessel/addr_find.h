@@ -19,6 +19,41 @@ enum AddrFind : int {
 // The member named by the identifier. A component not found gives the empty reference; a
 // container the design lacks (no TECHDESC, COLORLIST, ERRORLIST, GLOBALLAYERS) gives {0,0,0,-1}.
 ObjectRef Addr_FindNamed(AddrQuery& q, AddrFind kind, FdsValue name);
+// The same, one entry per kind.
+ObjectRef Addr_FindComponent(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindArea(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindFontSymbol(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindFont(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindPadCode(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindSymbol(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindLayer(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindGlobalLayer(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindTextStyle(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindMatrix(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindTermNetwork(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindCondPaste(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindTeardrop(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindPadShape(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindPadSymbol(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindCategory(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindColor(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindUnit(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindGroup(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindSubcircuitGroup(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindPartialPp(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindAnnoFig(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindAnnoSymbol(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindConstrPoint(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindCopper(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindCoverglaze(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindKeepout(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindManDiel(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindSppOutline(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindTemplate(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindXoverDiel(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindPlane(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindPadList(AddrQuery& q, FdsValue name);
+ObjectRef Addr_FindAssocError(AddrQuery& q, FdsValue name);
 
 // Reference forms and objects to their targets (memo on the input).
 ObjectRef Addr_ResolveCompPinRef(AddrQuery& q, ObjectRef ref);
