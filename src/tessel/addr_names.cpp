@@ -12,13 +12,13 @@ namespace {
 
 constexpr int32_t kMsgNoPinRefs = 19070006;
 
-struct CacheSpec {
+struct CacheRow {
     AddrType type;
     AddrType containerType;
     FdsValue AddrDesignState::*container;
 };
 
-const CacheSpec kCaches[ADDR_CACHES] = {
+const CacheRow kCaches[ADDR_CACHES] = {
     {ADDR_T_COMPONENT, ADDR_T_DESIGN, &AddrDesignState::design},
     {ADDR_T_PART, ADDR_T_DESIGN, &AddrDesignState::design},
     {ADDR_T_PACKALT, ADDR_T_DESIGN, &AddrDesignState::design},
@@ -111,9 +111,9 @@ void Addr_CachedLookup(AddrQuery& q, AddrCacheKind kind, FdsValue name, FdsValue
         *object = hit->second.object;
         *index = hit->second.index;
     } else {
-        const CacheSpec& spec = kCaches[kind];
+        const CacheRow& row = kCaches[kind];
         ++q.cacheSearches;
-        if (Addr_FindByName(q, spec.containerType, spec.type, q.state.*spec.container, name, object, index)) *object = 0;
+        if (Addr_FindByName(q, row.containerType, row.type, q.state.*row.container, name, object, index)) *object = 0;
         if (!*object) *index = 0;
         if (static_cast<int32_t>(c.entries.size()) < c.capacity) c.entries.emplace(name, AddrNameEntry{*object, *index});
     }
