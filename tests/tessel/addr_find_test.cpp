@@ -219,3 +219,18 @@ TEST(TesselAddressFind, OnlyTheMemoisedFindsKeepTheirLastAnswer) {
     EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_PLANE, Tessel_Ident("GNDPLANE")).object, plane);
     EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_LAYER, Tessel_Ident("TOP")).object, 0u);
 }
+
+// The finds without a memo are the pad code, symbol, layer and global layer ones; every other
+// keeps its last question.
+TEST(TesselAddressFind, EachNamedKindKeepsAMemoOrNotAsDocumented) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue name = Tessel_Ident("ANYTHING");
+    for (int k = 0; k < ADDR_FINDS; ++k) {
+        const AddrFind kind = static_cast<AddrFind>(k);
+        Addr_FindNamed(q, kind, name);
+        const bool memo = kind != ADDR_FIND_PADCODE && kind != ADDR_FIND_SYMBOL && kind != ADDR_FIND_LAYER &&
+                          kind != ADDR_FIND_GLOBALLAYER;
+        EXPECT_EQ(q.memos[static_cast<size_t>(k)].input, memo ? name : 0u) << k;
+    }
+}

@@ -168,6 +168,7 @@ TEST(TesselNameCaches, ResetForgetsEveryMemoAndTheTable) {
     Sem_ResetQueryState(q);
     EXPECT_FALSE(q.pinNetBuilt);
     EXPECT_TRUE(q.pinNets.empty());
+    EXPECT_EQ(q.pinNetCount, 0u);
     EXPECT_EQ(q.caches[ADDR_CACHE_COMPONENT].memoName, 0u);
     EXPECT_TRUE(q.caches[ADDR_CACHE_COMPONENT].entries.empty());
     Addr_BuildNameCaches(q);

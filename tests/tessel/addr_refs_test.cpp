@@ -102,6 +102,14 @@ TEST(TesselQueryChecks, AnchorsAndFormatFlagsOfTheOpenDesign) {
     AddrQuery q(Sem_GetSession());
     EXPECT_EQ(Addr_FillDesignState(q, 0), 0);
     EXPECT_EQ(q.state.root, 0u);
+    // A tree that never passed validation may lack an anchor: the open is refused.
+    for (const char* cut : {"(SIGNALLIST)", "(TEXTINFO)", "(LAYERSTACK)"}) {
+        const std::string text = Tessel_Replaced(Tessel_FixtureText("minimal.vlx"), cut, "");
+        FdsValue root = 0;
+        ASSERT_EQ(Addr_LoadDesign(Sem_GetSession(), 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &root), 0);
+        EXPECT_EQ(Addr_FillDesignState(q, root), 1) << cut;
+        EXPECT_NE(q.state.design, 0u) << cut;
+    }
 }
 
 TEST(TesselQuerySets, ForwardWalksGiveTheMembersInFileOrder) {
