@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -399,12 +400,15 @@ TEST_P(KicadAdjacency, AdjacentNetsAreThoseWhoseCopperComesCloserThanTheDistance
     for (int mil : kDistancesMil)
         compare(copper, readJob(dir_.file("probot" + std::to_string(mil))), mil * kNmPerMil);
     checkRaid(copper, readJob(dir_.file("raid")), dir_.file("raid"), platedHoles(job_));
+    // KICAD_ADJ_KEEP=<folder>: the job, the macro and the exports kept there to look into.
+    if (const char* keep = std::getenv("KICAD_ADJ_KEEP"))
+        std::filesystem::copy(dir_.path(), keep, std::filesystem::copy_options::recursive);
 }
 
-// The video board is not compared yet (run it with --gtest_also_run_disabled_tests): of its 6,311
-// close pairs at 25 and 40 mil two are not listed (Net-(C61-Pad1) with Net-(R4-Pad1) 24.25 mil
-// apart, /F_PALIN with Net-(C66-Pad2) at 40 mil); KICAD_ADJ_DEBUG=1 prints each disagreeing pair
-// with its distance.
+// The video board agrees too (its 6,311 close pairs at 25 and 40 mil all listed, every RAID flash
+// and segment on its net's copper), but takes three and a half minutes under the sanitizers: run
+// it with --gtest_also_run_disabled_tests. KICAD_ADJ_DEBUG=1 prints each disagreeing pair with its
+// distance.
 INSTANTIATE_TEST_SUITE_P(Demos, KicadAdjacency, testing::Values("ecc83/ecc83-pp_v2.kicad_pcb"));
 INSTANTIATE_TEST_SUITE_P(DISABLED_Demos, KicadAdjacency, testing::Values("video/video.kicad_pcb"));
 
