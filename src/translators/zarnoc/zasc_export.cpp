@@ -208,29 +208,7 @@ void writeFreeItems(ZascOut* e)
         freeItems(e, net->vias, net->nodes, net, &padNumber);
 }
 
-struct TempFile {
-    char path[kCadxTempPathSize] = "";
-    FILE* f = nullptr;
-    ~TempFile()
-    {
-        if (f)
-            std::fclose(f);
-        Cadx_RemoveTempFile(path);
-    }
-};
-
-bool copyBack(ZascOut* e, FILE* from, FILE* to)
-{
-    if (e->failed)
-        return false;
-    std::fflush(from);
-    std::rewind(from);
-    if (Cadx_CopyTextFile(from, to) == 0 && !std::ferror(from))
-        return true;
-    e->failed = true;
-    Msg_ReportMessage(kSevError, kModule, kWriteFailed);
-    return false;
-}
+bool copyBack(ZascOut* e, FILE* from, FILE* to) { return Cadx_CopyBack(from, to, &e->failed, kModule, kWriteFailed); }
 
 // The offset that puts the design's lower left corner a margin above the origin.
 void origin(ZascOut* e, const Box& box)
@@ -271,9 +249,9 @@ int writeAll(ZascOut* e, FILE* file)
     e->f = file;
     ZascOut_Put(e, std::string(e->flavour == 0 ? "WENDRELPRO_ASCII" : "ZARNOC_ASCII") + "\n\n(ASCIIHEADER\n"
                    "  (ASCIIVERSION 1 1)\n  (FILEUNITS " + (e->unit == 0 ? "MIL" : "MM") + ")\n)\n\n");
-    TempFile freeFile;
-    TempFile rest;
-    if (e->failed || Cadx_OpenTempFile(freeFile.path, &freeFile.f) || Cadx_OpenTempFile(rest.path, &rest.f))
+    CadxTempFile freeFile;
+    CadxTempFile rest;
+    if (e->failed || freeFile.Open() || rest.Open())
         return e->failed ? 1 : 2;
     e->f = freeFile.f;
     writeFreeItems(e);
