@@ -88,4 +88,38 @@ TEST_F(ZascRoundTrip, BothFlavoursReadBackTheSameBoard)
     }
 }
 
+// A placement that names another pattern than its definition attaches gives the component a
+// variant part; the export takes it for the same device, not for a second one of its name.
+TEST_F(ZascRoundTrip, VariantPartOfAPlacementIsExportedAndReadBack)
+{
+    std::string board = roundTripText(Test_DataPath("/zarnoc/demo_board.pcb"));
+    const std::string from = "(patternRef \"R0805\") (refDesRef \"R1\")";
+    ASSERT_NE(board.find(from), std::string::npos);
+    board.replace(board.find(from), from.size(), "(patternRef \"R1206\") (refDesRef \"R1\")");
+    const std::string source = temp("zasc_variant.pcb");
+    std::ofstream(source, std::ios::binary) << board;
+    for (int flavour : {1, 0}) {
+        UiResponder_Clear();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(Zarnoc_ImportFile(f_.w, 0, source.c_str()), 1) << testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStderr();
+        const PlacedComp* r1 = Comp_FindByRefdes(f_.w, Comp_DesignList(f_.w), "R1");
+        ASSERT_NE(r1, nullptr);
+        EXPECT_STREQ(r1->part->name, "RES_0805/R1206");
+        EXPECT_EQ(Comp_GetPins(r1)->first->x, -60 * 12700) << "the R1206 pads";
+        const std::string before = ZascTest_Summary(f_.w, flavour == 1);
+        const std::string path = temp("zasc_variant_" + std::to_string(flavour) + ".pcb");
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(Zarnoc_ExportFile(f_.w, path.c_str(), flavour), 1) << testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStderr();
+        for (const std::string& box : UiResponder_Boxes())
+            EXPECT_EQ(box.find("same device name"), std::string::npos) << box;
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(Zarnoc_ImportFile(f_.w, 0, path.c_str()), 1) << testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ZascTest_Summary(f_.w, flavour == 1), before) << "flavour " << flavour;
+    }
+    UiResponder_Clear();
+}
+
 } // namespace
