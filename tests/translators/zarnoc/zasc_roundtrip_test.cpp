@@ -74,11 +74,14 @@ TEST_F(ZascRoundTrip, BothFlavoursReadBackTheSameBoard)
         log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
         EXPECT_EQ(ZascTest_Summary(f_.w, flavour == 1), before) << "flavour " << flavour;
+        // WendrelPRO writes no plane objects: the plane layer's net makes its plane over the design.
+        const Layer* plane = Layer_FindByName(Layer_CurrentList(f_.w), "GNDPlane");
+        int planes = 0;
+        for (const Item* i = Item_First(Net_GetObjects(Net_FindByName(f_.w, "GND"))); i; i = i->next)
+            planes += (i->kind & kItemKindMask) == kItemPolygon && i->poly.polyType == kPolyType2 && i->layer == plane;
+        EXPECT_EQ(planes, 1) << "flavour " << flavour;
         // What was read back is written and read back to the same board again: a component
         // that took a part of its own on the way (a mirrored one) does not stop a second export.
-        // (WendrelPRO writes no plane polygons, so a second trip loses the plane layer's net.)
-        if (flavour == 0)
-            continue;
         const std::string again = temp("zasc_rt_again_" + std::to_string(flavour) + ".pcb");
         testing::internal::CaptureStderr();
         ASSERT_EQ(Zarnoc_ExportFile(f_.w, again.c_str(), flavour), 1) << testing::internal::GetCapturedStderr();
