@@ -20,6 +20,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/lset.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
@@ -61,8 +62,26 @@ void addLayer(ZascOut* e, const std::string& name, int32_t number, const Layer* 
     e->layers.push_back({text, number, layer, typeWord});
 }
 
+// The inner members of the blind-and-buried layer sets from 12 in stack order: the set with the
+// top layer first, the one with the bottom layer last.
+void mapSetMembers(ZascOut* e, const Layer* top, const Layer* bottom, int32_t* next)
+{
+    const LayerSetHead* sets = LSet_DesignList(e->w);
+    std::vector<const LayerSet*> order;
+    for (const LayerSet* s = LSet_FirstUsed(sets); s; s = LSet_NextUsed(s))
+        if (s->type == kLSetBlindBuried)
+            order.push_back(s);
+    auto holds = [](const LayerSet* s, const Layer* l) { return l && LSet_PositionOfLayer(s, l) > 0; };
+    std::stable_partition(order.begin(), order.end(), [&](const LayerSet* s) { return holds(s, top); });
+    std::stable_partition(order.begin(), order.end(), [&](const LayerSet* s) { return !holds(s, bottom); });
+    for (const LayerSet* s : order)
+        for (const LayerSetMember* m = LSet_FirstMember(s); m; m = LSet_NextMember(m))
+            if (m->layer != top && m->layer != bottom && !ncLayer(m->layer) && !ZascOut_LayerOf(e, m->layer))
+                addLayer(e, m->layer->name, (*next)++, m->layer, typeWordOf(m->layer->type));
+}
+
 // Top 1, Bottom 2, the fixed documentation layers 3 to 7 where the design has them, inner copper
-// from 12, then every other layer numbered on.
+// from 12 (the layer sets' members first), then every other layer numbered on.
 void mapLayers(ZascOut* e)
 {
     const LayerList* list = Layer_CurrentList(e->w);
@@ -70,8 +89,9 @@ void mapLayers(ZascOut* e)
     const Layer* bottom = Layer_FindType3(list);
     addLayer(e, "Top", 1, top, kZvSignal);
     int32_t next = 12;
+    mapSetMembers(e, top, bottom, &next);
     for (const Layer* l = list->head; l; l = l->next)
-        if (l->type == 1 || l->type == 2 || l->type == 14)
+        if ((l->type == 1 || l->type == 2 || l->type == 14) && !ZascOut_LayerOf(e, l))
             addLayer(e, l->name, next++, l, typeWordOf(l->type));
     addLayer(e, "Bottom", 2, bottom, kZvSignal);
     struct Fixed {

@@ -12,6 +12,7 @@
 #include "model/comp.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "translators/zarnoc/zasc_export.h"
@@ -39,6 +40,13 @@ void styleDef(ZascOut* e, const CadxPadDef* def, bool via, const std::string& na
                        "\n    (HOLEDIAM" + ZascOut_Len(e, def->drillSize) + ")\n");
     if (def->drillSize > 0 && def->drillKind == 3)
         ZascOut_Put(e, "    (ISHOLEPLATED FALSE)\n");
+    const LayerSetMember* first = def->layerSet ? LSet_FirstMember(def->layerSet) : nullptr;
+    const LayerSetMember* last = def->layerSet ? LSet_LastMember(def->layerSet) : nullptr;
+    const ZascOutLayer* start = first ? ZascOut_LayerOf(e, first->layer) : nullptr;
+    const ZascOutLayer* end = last ? ZascOut_LayerOf(e, last->layer) : nullptr;
+    if (start && end)
+        ZascOut_Put(e, "    (STARTRANGE " + std::to_string(start->number) + ")\n    (ENDRANGE " +
+                           std::to_string(end->number) + ")\n");
     const CadxApertureUsage* plane = nullptr;
     for (const CadxPadLayer& p : def->layers) {
         const ZascOutLayer* l = ZascOut_LayerOf(e, p.layer);

@@ -1,7 +1,9 @@
 // The Zarnoc ASCII import of pad and via styles: each shape becomes a standard aperture where one
 // holds it, else a custom aperture drawn as polygons; a drilled style or one with pads on several
 // layers is a padstack, an undrilled style with one pad a single pad.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/padstack.h"
 #include "model/vertex.h"
 #include "translators/cadcore/cadx_padstack.h"
@@ -255,15 +258,61 @@ int readStyleField(ZascImport* z, StyleRead* s, int n, bool via)
     return 0;
 }
 
-// The layers the style's range covers: from the start to the end layer in file order, or every
-// mapped layer for a style that names no range.
+// A copper layer's place in the stack: the top layer first, the inner layers by their file
+// number, the bottom layer last; -1 for a layer that is no copper.
+int64_t stackPlace(const ZascLayerEntry& e)
+{
+    if (!e.layer || (e.typeWord != kZvSignal && e.typeWord != kZvPlane))
+        return -1;
+    return e.layer->type == 0 ? 0 : e.layer->type == 3 ? INT64_MAX : e.number;
+}
+
+// The stack places a blind or buried style spans; false for a style through the board (no range,
+// or one from the top to the bottom layer) or a range naming unmapped layers.
+bool spanOf(const ZascImport* z, const StyleRead& s, int64_t* lo, int64_t* hi)
+{
+    const ZascLayerEntry* a = s.start >= 0 ? Zasc_MappedLayer(z, s.start) : nullptr;
+    const ZascLayerEntry* b = s.end >= 0 ? Zasc_MappedLayer(z, s.end) : nullptr;
+    if (!a || !b || stackPlace(*a) < 0 || stackPlace(*b) < 0)
+        return false;
+    *lo = std::min(stackPlace(*a), stackPlace(*b));
+    *hi = std::max(stackPlace(*a), stackPlace(*b));
+    return !(*lo == 0 && *hi == INT64_MAX);
+}
+
+// The layers a style's pads by layer type go to: every mapped layer, or a blind or buried
+// style's span.
 bool inRange(const ZascImport* z, const StyleRead& s, const ZascLayerEntry& e)
 {
-    if (s.start < 0 || s.end < 0)
+    int64_t lo = 0, hi = 0;
+    if (!spanOf(z, s, &lo, &hi))
         return true;
-    const int32_t lo = std::min(s.start, s.end), hi = std::max(s.start, s.end);
-    (void)z;
-    return e.number >= lo && e.number <= hi;
+    const int64_t place = stackPlace(e);
+    return place >= lo && place <= hi;
+}
+
+// The blind-and-buried layer set of the style's span, found or added; its number, or -1 for a
+// style through the board.
+int32_t spanSet(ZascImport* z, const StyleRead& s)
+{
+    int64_t lo = 0, hi = 0;
+    if (!spanOf(z, s, &lo, &hi))
+        return -1;
+    std::vector<const ZascLayerEntry*> members;
+    for (const ZascLayerEntry& e : z->layers)
+        if (stackPlace(e) >= lo && stackPlace(e) <= hi)
+            members.push_back(&e);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const ZascLayerEntry* a, const ZascLayerEntry* b) { return stackPlace(*a) < stackPlace(*b); });
+    LayerSet* work = LSet_New();
+    if (!work)
+        return -2;
+    work->type = kLSetBlindBuried;
+    int32_t position = 1;
+    for (const ZascLayerEntry* e : members)
+        LSet_SetMember(work, position++, e->layer);
+    const LayerSet* set = Cadx_FindOrAddLayerSet(z->w, work);
+    return set ? set->number : -2;
 }
 
 void setPads(ZascImport* z, const StyleRead& s, Padstack* work)
@@ -322,6 +371,10 @@ int Zasc_ReadStyle(ZascImport* z, bool via)
             Pstk_SetPlated(&work);
         else
             Pstk_SetNonPlated(&work);
+        if ((work.layerSpan = spanSet(z, s)) == -2) {
+            Pstk_Free(&work);
+            return Zasc_Fail(z, 150);
+        }
         const std::string stackName = name[0] == '(' ? std::string(via ? "V" : "P") + name : std::string(name);
         style.padstack = Cadx_FindOrAddPadstack(z->w, &work, stackName.c_str());
         if (!style.padstack) {

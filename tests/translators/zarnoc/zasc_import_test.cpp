@@ -209,7 +209,10 @@ TEST_F(ZascImport, PlaneSwellClearsWhatIsNotOnThePlanesNet)
         ASSERT_NE(gnd, nullptr);
         EXPECT_EQ(padOn(gnd->padstack)->GetType(), 4) << "the plane's own via keeps its pad";
         EXPECT_EQ(padOn(pin(comp("U1"), "GND")->padstack)->GetType(), 5) << "a thermal stays";
-        EXPECT_EQ(padOn(pin(comp("U1"), "OUT")->padstack)->GetSizeX(), 30 * kZascMil + row.swell) << "a pin off the net";
+        // "(Default)" runs from the top to the bottom layer: through the board, its thermal on the
+        // plane too, which the pin off the net keeps; the oval style has no plane pad.
+        EXPECT_EQ(padOn(pin(comp("U1"), "OUT")->padstack)->GetType(), 5) << "a thermal off the net stays";
+        EXPECT_EQ(padOn(pin(comp("U1"), "VCC")->padstack)->GetSizeX(), 28 * kZascMil + row.swell) << "a pin off the net";
     }
 }
 

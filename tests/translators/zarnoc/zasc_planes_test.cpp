@@ -2,6 +2,7 @@
 // net's copper over the design, less what other owners draw on it; blind and buried styles span
 // the layers of their range.
 #include "translators/zarnoc/zasc_import_fixture.h"
+#include "model/lset.h"
 #include "walk/ext_design.h"
 
 namespace {
@@ -87,6 +88,99 @@ TEST_F(ZascImport, PlaneLayerWithoutANetGetsNoPlane)
     std::string log;
     ASSERT_EQ(import(write(text), &log), 1) << log;
     EXPECT_TRUE(planesOf(net("GND"), layer("GNDPlane")).empty());
+}
+
+// Four copper layers: a buried via between the inner ones, a blind one from the top to the first
+// inner layer, a through one.
+const char* const kStackBoard = R"(ZARNOC_ASCII
+(asciiHeader (fileUnits Mil))
+(library "L"
+  (viaStyleDef "BURIED" (holeDiam 10) (startRange 12) (endRange 13)
+    (viaShape (layerType Signal) (viaShapeType Ellipse) (shapeWidth 30) (shapeHeight 30)))
+  (viaStyleDef "BLIND" (holeDiam 10) (startRange 12) (endRange 1)
+    (viaShape (layerType Signal) (viaShapeType Ellipse) (shapeWidth 32) (shapeHeight 32)))
+  (viaStyleDef "THROUGH" (holeDiam 12) (startRange 1) (endRange 2)
+    (viaShape (layerType Signal) (viaShapeType Ellipse) (shapeWidth 34) (shapeHeight 34)))
+)
+(netlist "N" (net "A"))
+(pcbDesign "P"
+  (layerDef "Top" (layerNum 1) (layerType Signal))
+  (layerDef "Bottom" (layerNum 2) (layerType Signal))
+  (layerDef "Board" (layerNum 3) (layerType NonSignal))
+  (layerDef "Inner 1" (layerNum 12) (layerType Signal))
+  (layerDef "Inner 2" (layerNum 13) (layerType Signal))
+  (multiLayer
+    (via (viaStyleRef "BURIED") (pt 100 100) (netNameRef "A"))
+    (via (viaStyleRef "BLIND") (pt 200 100) (netNameRef "A"))
+    (via (viaStyleRef "THROUGH") (pt 300 100) (netNameRef "A")))
+  (layerContents (layerNumRef 3) (line (pt 0 0) (pt 1000 0) (pt 1000 1000) (width 5)))
+)
+)";
+
+struct SpanRow {
+    int32_t x; // the via's, in mil
+    int32_t size;
+    std::vector<std::string> pads;
+    std::vector<std::string> members; // of its layer set; none for a through via
+};
+
+// The via at x: the layers of its pads of the size, and the members of its layer set.
+void expectSpans(ZascImport* t, Workspace* w, const std::vector<SpanRow>& rows, const char* when)
+{
+    const Padstack* stacks[3] = {};
+    for (const Via* v = Via_First(Net_GetVias(Net_FindByName(w, "A"))); v; v = v->next)
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (v->x - Via_First(Net_GetVias(Net_FindByName(w, "A")))->x == (rows[k].x - 100) * kZascMil)
+                stacks[k] = v->padstack;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Padstack* p = stacks[k];
+        ASSERT_NE(p, nullptr) << when << " via " << rows[k].x;
+        std::vector<std::string> pads;
+        for (const PadstackPad* pad = p->firstPad; pad; pad = pad->next) {
+            const Aperture* ap = pad->aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(w), pad->aperture) : nullptr;
+            if (ap && pad->layer) {
+                pads.emplace_back(pad->layer->name);
+                EXPECT_EQ(ap->GetSizeX(), rows[k].size * kZascMil) << when << " " << pad->layer->name;
+            }
+        }
+        std::sort(pads.begin(), pads.end());
+        EXPECT_EQ(pads, rows[k].pads) << when << " via " << rows[k].x;
+        std::vector<std::string> members;
+        const LayerSet* set = LSet_Find(LSet_DesignList(w), p->layerSpan);
+        if (rows[k].members.empty()) {
+            EXPECT_EQ(p->layerSpan, -1) << when << " via " << rows[k].x;
+            continue;
+        }
+        ASSERT_NE(set, nullptr) << when << " via " << rows[k].x;
+        EXPECT_EQ(set->type, kLSetBlindBuried);
+        for (const LayerSetMember* m = LSet_FirstMember(set); m; m = LSet_NextMember(m))
+            members.emplace_back(m->layer->name);
+        EXPECT_EQ(members, rows[k].members) << when << " via " << rows[k].x;
+    }
+    (void)t;
+}
+
+TEST_F(ZascImport, BlindAndBuriedStylesSpanTheirRangeAndExportIt)
+{
+    const std::vector<SpanRow> rows = {
+        {100, 30, {"Inner1", "Inner2"}, {"Inner1", "Inner2"}},
+        {200, 32, {"Inner1", "Top"}, {"Top", "Inner1"}},
+        {300, 34, {"Bottom", "Inner1", "Inner2", "Top"}, {}},
+    };
+    std::string log;
+    ASSERT_EQ(import(write(kStackBoard), &log), 1) << log;
+    expectSpans(this, f_.w, rows, "read");
+    const std::string path = testing::TempDir() + "zasc_spans_out.pcb";
+    written_.push_back(path);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Zarnoc_ExportFile(f_.w, path.c_str(), 1), 1) << testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStderr();
+    const std::string text = ZascTest_ReadText(path);
+    EXPECT_NE(text.find("(STARTRANGE 12)\n    (ENDRANGE 13)"), std::string::npos) << text;
+    EXPECT_NE(text.find("(STARTRANGE 1)\n    (ENDRANGE 12)"), std::string::npos) << text;
+    EXPECT_NE(text.find("(LAYERDEF \"Inner1\"\n    (LAYERNUM 12)"), std::string::npos) << text;
+    ASSERT_EQ(import(path, &log), 1) << log;
+    expectSpans(this, f_.w, rows, "read back");
 }
 
 } // namespace
