@@ -71,6 +71,17 @@ int32_t customOf(ZascImport* z, std::vector<SList*> outlines)
     return Cadx_CustomApertureDcode(z->w, &def);
 }
 
+// The mounting-hole symbol: a circle of half the width's radius crossed through its centre, drawn
+// with lines a twelfth of the width wide.
+int32_t mountingHole(ZascImport* z, int32_t w)
+{
+    DesignData* d = Dsn_Of(z->w);
+    CapDef* def = d ? Cadx_NewCustomAperture(&z->custom, d->capLibs[0]) : nullptr;
+    if (!def || Obj_AddCircleCross(z->w, def->items, w / 2, 0, 0, std::max(1, w / 12)))
+        return -1;
+    return Cadx_CustomApertureDcode(z->w, &def);
+}
+
 int32_t ellipse(ZascImport* z, double w, double h)
 {
     std::vector<std::pair<double, double>> points;
@@ -143,8 +154,8 @@ int32_t Zasc_ShapeAperture(ZascImport* z, int type, int32_t w, int32_t h, int32_
     switch (type) {
     case kZvDirect:
     case kZvDrlsym:
-    case kZvTarget:
-    case kZvMthole: return standard(z, 4, w, w);
+    case kZvTarget: return standard(z, 4, w, w);
+    case kZvMthole: return mountingHole(z, w);
     case kZvEllipse: return w == h ? standard(z, 1, w, w) : ellipse(z, w, h);
     case kZvRect: return standard(z, w == h ? 2 : 3, w, h);
     case kZvOval: return standard(z, 9, w, h);

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "apertures/dcode_plain.h"
+#include "apertures/ap_plain.h"
 #include "apertures/dcode_table.h"
+#include "model/capdef.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
 #include "model/design_data.h"

@@ -107,6 +107,40 @@ TEST_F(ZascImport, PadShapesBecomeTheirStandardApertures)
     EXPECT_EQ(rect->GetSizeY(), 40 * kZascMil);
 }
 
+// MTHOLE is the mounting-hole symbol: a circle of half the width's radius and a cross through it,
+// drawn a twelfth of the width wide; TARGET stays the standard target.
+TEST_F(ZascImport, MountingHoleShapeIsItsOwnSymbol)
+{
+    const std::string style = "(viaShape (layerType Plane) (viaShapeType Direct) (shapeWidth 40) (shapeHeight 40))";
+    std::string log;
+    ASSERT_EQ(import(boardWith(style, "(viaShape (layerType Plane) (viaShapeType MtHole) (shapeWidth 120) "
+                                      "(shapeHeight 120))"),
+                     &log),
+              1)
+        << log;
+    const Via* v = Via_First(Net_GetVias(net("GND")));
+    ASSERT_NE(v, nullptr);
+    const Aperture* ap = aperture(Pstk_PadAperture(v->padstack, layer("GNDPlane")));
+    ASSERT_NE(ap, nullptr);
+    EXPECT_EQ(ap->GetType(), 6);
+    const CapDef* def = Ap_GetCustomDef(ap);
+    ASSERT_NE(def, nullptr);
+    int arcs = 0, lines = 0;
+    for (const Item* i = Item_First(def->items); i; i = i->next) {
+        const int kind = i->kind & kItemKindMask;
+        arcs += kind == kItemArc;
+        lines += kind == kItemLine;
+        if (kind == kItemArc) {
+            EXPECT_EQ(i->arc.radius, 60 * kZascMil);
+            EXPECT_EQ(i->arc.cx, 0);
+        }
+        if (kind == kItemLine || kind == kItemArc)
+            EXPECT_EQ(i->width, 10 * kZascMil) << "a twelfth of 120 mil";
+    }
+    EXPECT_EQ(arcs, 2);
+    EXPECT_EQ(lines, 2);
+}
+
 TEST_F(ZascImport, BadInputIsReportedWithItsLineAndLeavesTheDesign)
 {
     struct Row {
