@@ -1,6 +1,8 @@
 // The Zarnoc ASCII import of layer contents: lines, arcs, polygons, plane objects and copper
 // pours of one layer, in a pattern or on the board. Items that name a net go to that net.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -361,10 +363,54 @@ bool passedOver(int n)
     case kZoPolycutout:
     case kZoPolykeepout:
     case kZoRoom:
-    case kZoTable:
-    case kZoDimension: return true;
+    case kZoTable: return true;
     default: return false;
     }
+}
+
+int readItem(const Context& c, int n);
+
+// A DIMGRAPHICS: each (DIMGRAPHIC item) is drawn as the item would be on its own.
+int readDimGraphics(const Context& c)
+{
+    ZascReader* r = c.z->r;
+    int n = 0, k = 0;
+    while ((k = Zasc_NextObject(r, &n)) == kZrOk) {
+        if (n == kZoDimgraphic) {
+            int item = 0;
+            if (Zasc_NextObject(r, &item) != kZrOk)
+                return Zasc_Fail(c.z, 223);
+            static constexpr int kItems[] = {kZoArc, kZoField, kZoLine, kZoPcbpoly, kZoPoly, kZoText};
+            if (std::find(std::begin(kItems), std::end(kItems), item) == std::end(kItems))
+                return Zasc_FailNamed(c.z, 222, Zasc_ObjectWord(item));
+            // The item's close, then the graphic's own.
+            if (readItem(c, item) || Zasc_FinishObject(r) || Zasc_SkipObject(r))
+                return 1;
+        } else if (Zasc_FinishObject(r)) {
+            return 1;
+        }
+    }
+    return k == kZrNotExpected ? 0 : Zasc_Fail(c.z, 223);
+}
+
+// A DIMENSION's graphics of its dimension line, extension lines and text; the rest is passed over.
+int readDimension(const Context& c)
+{
+    ZascReader* r = c.z->r;
+    int n = 0, k = 0;
+    while ((k = Zasc_NextObject(r, &n)) == kZrOk) {
+        if (n == kZoDimdimlinegraphics || n == kZoDimextlinegraphics || n == kZoDimtextgraphics) {
+            int m = 0, g = 0;
+            while ((g = Zasc_NextObject(r, &m)) == kZrOk)
+                if ((m == kZoDimgraphics ? readDimGraphics(c) : 0) || Zasc_FinishObject(r))
+                    return 1;
+            if (g != kZrNotExpected)
+                return Zasc_Fail(c.z, 223);
+        } else if (Zasc_FinishObject(r)) {
+            return 1;
+        }
+    }
+    return k == kZrNotExpected ? 0 : 1;
 }
 
 int readItem(const Context& c, int n)
@@ -379,6 +425,7 @@ int readItem(const Context& c, int n)
     case kZoCopperpour: return readCopperPour(c, false);
     case kZoCopperpour95: return readCopperPour(c, true);
     case kZoRefpoint: return readRefPoint(c);
+    case kZoDimension: return readDimension(c);
     case kZoText: return Zasc_ReadText(z, c.layer, c.target);
     case kZoField: return Zasc_ReadField(z, c.layer, c.target);
     case kZoAttr: {

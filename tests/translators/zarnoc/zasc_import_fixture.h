@@ -25,6 +25,7 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "model/vertex.h"
 #include "model/via.h"
 #include "translators/cad_test_setup.h"
 #include "translators/cadcore/cad_translators.h"

@@ -141,6 +141,40 @@ TEST_F(ZascImport, MountingHoleShapeIsItsOwnSymbol)
     EXPECT_EQ(lines, 2);
 }
 
+// A dimension is drawn by its graphics: the lines, arcs and texts of its dimension line, extension
+// lines and text, each as it would be on its own; the dimension's other objects are passed over.
+TEST_F(ZascImport, DimensionIsDrawnByItsGraphics)
+{
+    const std::string dimension =
+        "(dimension (dimensionStyle \"x\") (dimDimLineGraphics (dimGraphics"
+        " (dimGraphic (line (pt 7000 0) (pt 7500 0) (width 5)))"
+        " (dimGraphic (arc (pt 7000 100) (radius 50) (startAngle 0) (sweepAngle 90) (width 5)))))"
+        " (dimExtLineGraphics (dimGraphics (dimGraphic (line (pt 7000 10) (pt 7000 300) (width 5)))))"
+        " (dimTextGraphics (dimGraphics (dimGraphic (text (pt 7100 50) \"500\" (textStyleRef \"(Default)\"))))))";
+    std::string log;
+    ASSERT_EQ(import(boardWith("(dimension (dimDimLineGraphics (dimGraphics (dimGraphic (line (pt 0 0) (pt 1 1))))))",
+                               dimension),
+                     &log),
+              1)
+        << log;
+    int lines = 0, arcs = 0, texts = 0;
+    const Layer* top = layer("Top");
+    for (const Item* i = Item_First(Dsn_Items(f_.w)); i; i = i->next) {
+        if (i->layer != top)
+            continue;
+        const int kind = i->kind & kItemKindMask;
+        if (kind == kItemLine && Vtx_First(i->line.vertices)->x == 7000 * kZascMil)
+            ++lines;
+        if (kind == kItemArc && i->arc.cx == 7000 * kZascMil && i->arc.radius == 50 * kZascMil)
+            ++arcs;
+        if (kind == kItemText && std::string(i->text.string) == "500")
+            ++texts;
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(texts, 1);
+}
+
 TEST_F(ZascImport, BadInputIsReportedWithItsLineAndLeavesTheDesign)
 {
     struct Row {
@@ -169,6 +203,8 @@ TEST_F(ZascImport, BadInputIsReportedWithItsLineAndLeavesTheDesign)
         {"(text (pt 100.0 100.0) \"Hello\"", "(text (pt 100.0 100.0) 12", "text's point or string cannot be read"},
         {"(islandOutline (pt 5010 5010)", "(islandOutline (junk 1) (pt 5010 5010)", "polygon cannot hold its junk object"},
         {"(width 10.0))\n  )\n)", "(width 10.0))\n  )\n  (text \"open", "ends inside a string"},
+        {"(dimGraphic (line (pt 0 0) (pt 1 1)))", "(dimGraphic (via (pt 0 0)))", "drawn with its VIA object"},
+        {"(dimGraphic (line (pt 0 0) (pt 1 1)))", "(dimGraphic)", "dimension graphic needs its item"},
     };
     for (const Row& row : rows) {
         const std::string path = boardWith(row.from, row.to);
