@@ -3,6 +3,9 @@
 #include "translators/zarnoc/zasc_export.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
 #include <cctype>
 #include <new>
 #include <set>
@@ -12,6 +15,7 @@
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "core/text_style_rec.h"
 #include "dialogs/dlg_meter.h"
 #include "dispatch/app_ui.h"
 #include "journal/undo_journal.h"
@@ -174,6 +178,42 @@ void writePcbHeader(ZascOut* e)
     }
 }
 
+// The ATTR of a placed component's first RefDes or Type text on a line of its own: the text's
+// point in the component's frame turned by its rotation, its rotation and mirror as the import
+// reads them back; "" for no text or a blank one.
+std::string placedAttr(ZascOut* e, const PlacedComp* c, const char* name, const Item* t)
+{
+    if (!t || (t->kind & kItemKindMask) != kItemText || !t->text.string || !t->text.style ||
+        Str_IsBlank(t->text.string))
+        return "";
+    const std::string style = ZascOut_TextStyleOf(e, t);
+    if (style.empty())
+        return "";
+    const int32_t mirror = Comp_GetMirror(c);
+    const bool mirrored = !Comp_IsUnmirroredCode(mirror);
+    double x = static_cast<double>(t->text.sx) - c->part->anchorX, y = static_cast<double>(t->text.sy) - c->part->anchorY;
+    if (mirror == 1 || mirror == 3)
+        y = -y;
+    if (mirror == 2 || mirror == 3)
+        x = -x;
+    const double a = Comp_GetRotation(c) * std::numbers::pi / 180;
+    const double px = x * std::cos(a) - y * std::sin(a), py = x * std::sin(a) + y * std::cos(a);
+    const TextStyle* ts = t->text.style;
+    const bool textMirrored = (ts->flags & kTextMirrored) != 0;
+    const double own = textMirrored ? -ts->rotation : ts->rotation;
+    const double turn = mirror == 1 ? 180 - Comp_GetRotation(c) : mirror == 2 ? -Comp_GetRotation(c) : Comp_GetRotation(c);
+    const double rotation = XfPoint_NormalizeAngle(own + turn);
+    std::string out = "\n      (ATTR" + ZascOut_Str(name) + ZascOut_Str(t->text.string) + " (PT" +
+                      ZascOut_Point(e, static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(py))) + ")";
+    if (rotation > 1e-6)
+        out += " (ROTATION " + std::to_string(rotation).substr(0, 12) + ")";
+    if (textMirrored != mirrored)
+        out += " (ISFLIPPED TRUE)";
+    out += std::string(" (ISVISIBLE ") + (std::strcmp(name, "RefDes") == 0 ? "TRUE" : "FALSE") + ") (JUSTIFY " +
+           ZascOut_JustifyWord(ts->justification) + ") (TEXTSTYLEREF" + ZascOut_Str(style.c_str()) + "))";
+    return out;
+}
+
 void writePlacements(ZascOut* e)
 {
     for (auto g = e->model.groups.rbegin(); g != e->model.groups.rend(); ++g)
@@ -190,7 +230,9 @@ void writePlacements(ZascOut* e)
                     out += " (ROTATION " + std::to_string(rotation).substr(0, 12) + ")";
                 if (!Comp_IsUnmirroredCode(mirror))
                     out += " (ISFLIPPED TRUE)";
-                ZascOut_Put(e, out + ")\n");
+                const std::string attrs = placedAttr(e, c, "RefDes", Item_First(Comp_GetRefdesTexts(c))) +
+                                          placedAttr(e, c, "Type", Item_First(Comp_GetDevnameTexts(c)));
+                ZascOut_Put(e, out + (attrs.empty() ? ")\n" : attrs + "\n    )\n"));
             }
 }
 

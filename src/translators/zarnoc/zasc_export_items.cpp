@@ -96,6 +96,18 @@ constexpr JustWord kJustWords[] = {{4, "CENTER"},       {5, "LEFT"},       {20, 
                                    {17, "LOWERLEFT"},   {18, "LOWERRIGHT"}, {6, "RIGHT"},
                                    {12, "UPPERCENTER"}, {9, "UPPERLEFT"},  {10, "UPPERRIGHT"}};
 
+} // namespace
+
+const char* ZascOut_JustifyWord(uint16_t code)
+{
+    for (const JustWord& j : kJustWords)
+        if (j.code == code)
+            return j.word;
+    return "LOWERLEFT";
+}
+
+namespace {
+
 void text(const Writer& w, const Item* item)
 {
     const std::string style = ZascOut_TextStyleOf(w.e, item);
@@ -107,10 +119,7 @@ void text(const Writer& w, const Item* item)
         body += *c == '\r' ? std::string("\\r\\n") : std::string(1, *c);
     const TextStyle* ts = item->text.style;
     // The insertion point with its own justification: read back, the text stands where it stood.
-    const char* just = "LOWERLEFT";
-    for (const JustWord& j : kJustWords)
-        if (j.code == ts->justification)
-            just = j.word;
+    const char* just = ZascOut_JustifyWord(ts->justification);
     const bool mirrored = ts->flags & kTextMirrored;
     const double rotation = XfPoint_NormalizeAngle(mirrored ? -ts->rotation : ts->rotation);
     std::string out = ZascOut_Indent(w.indent) + "(TEXT" + pt(w, item->text.sx, item->text.sy) +

@@ -8,7 +8,9 @@
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "library/font_load.h"
 #include "model/comp.h"
+#include "model/font_rec.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
@@ -20,6 +22,27 @@
 #include "translators/zarnoc/zasc_styles.h"
 
 namespace {
+
+// The stroke font of the file, loaded; when it cannot be, the default font (reported).
+FontRec* strokeFont(ZascImport* z, const char* file)
+{
+    const bool known = Font_FindByFile(z->w, file) != nullptr;
+    FontRec* font = LibFont_GetByFile(z->w, file);
+    if (font && LibFont_Load(z->w, font))
+        return font;
+    // A font the design did not know is dropped again.
+    if (font && !known) {
+        Font_Unregister(z->w, font);
+        Font_Free(font);
+    }
+    Zasc_Warn(z, 191, file);
+    if (FontRec* fallback = LibFont_FindDefault(z->w))
+        return fallback;
+    if (z->textStyle.font)
+        return z->textStyle.font;
+    FontRec* simple = LibFont_GetByFile(z->w, kFontDefaultFile);
+    return simple && LibFont_Load(z->w, simple) ? simple : nullptr;
+}
 
 // A TEXTSTYLEDEF: (FONT (FONTTYPE ...) (FONTFAMILY word) (FONTFACE ...) (FONTHEIGHT d)
 // (STROKEWIDTH d)) in this order.
@@ -52,6 +75,7 @@ int readTextStyle(ZascImport* z)
     if (Zasc_ReadDimension(r, &width) || Zasc_FinishObject(r))
         return Zasc_Fail(z, 190);
     style.aperture = Dcode_Define(Dcode_TableOf(z->w), 1, width, width, 0.0, nullptr, nullptr);
+    style.font = strokeFont(z, family == kZvSerif ? "roman.efn" : "simple.efn");
     z->textStyles.push_back(style);
     // The rest of FONT and of the style.
     return Zasc_SkipObject(r) || Zasc_SkipObject(r) ? 1 : 0;

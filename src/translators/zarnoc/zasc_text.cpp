@@ -154,6 +154,8 @@ int makeText(ZascImport* z, Layer* layer, const TextRead& t, SList* list, bool e
 {
     TextStyle style = z->textStyle;
     style.height = t.style->height;
+    if (t.style->font)
+        style.font = t.style->font;
     style.charSpacing = 0;
     style.lineSpacing = t.style->height / 4;
     style.justification = t.justify;
@@ -260,6 +262,9 @@ int Zasc_ReadAttr(ZascImport* z, const ZascAttrTarget& target)
         t.x = static_cast<int32_t>(std::lround(target.mirror ? -x : x));
         t.y = static_cast<int32_t>(std::lround(y));
         t.rotation = target.mirror ? t.rotation + target.rotation : t.rotation - target.rotation;
+        // On a mirrored component the file's flip is the board's: the text's own is the other.
+        if (target.mirror)
+            t.flipped = !t.flipped;
     }
     return makeText(z, target.layer ? target.layer : nullptr, t, list, false);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apertures/dcode_plain.h"
+#include "core/text_style_rec.h"
 #include "apertures/dcode_table.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
@@ -23,6 +24,7 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/via.h"
+#include "core/pref_settings.h"
 #include "translators/cad_test_setup.h"
 #include "translators/cadcore/cad_translators.h"
 #include "translators/cadcore/cadx_padstack.h"
@@ -32,6 +34,12 @@ namespace {
 
 class ZascRoundTrip : public CadBoardTest<testing::Test> {
 protected:
+    // Texts are written with the style entries of their fonts.
+    void SetUp() override
+    {
+        CadBoardTest::SetUp();
+        Pref_InitStartup(Test_BinPath("/test_translators").c_str()); // where SIMPLE.EFN is
+    }
     void TearDown() override
     {
         for (const std::string& p : written_)
@@ -123,6 +131,54 @@ TEST_F(ZascRoundTrip, VariantPartOfAPlacementIsExportedAndReadBack)
         EXPECT_EQ(ZascTest_Summary(f_.w, flavour == 1), before) << "flavour " << flavour;
     }
     UiResponder_Clear();
+}
+
+// The reference designator texts of the components: where each stands in its part's frame, its
+// turn, mirror and justification.
+std::string refdesTexts(Workspace* w)
+{
+    std::string out;
+    for (const PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next)
+        for (const Item* t = Item_First(Comp_GetRefdesTexts(c)); t; t = t->next) {
+            char line[200];
+            std::snprintf(line, sizeof line, "%s \"%s\" at %d,%d rot %.1f mirror %d just %d\n", Comp_GetRefdes(w, c),
+                          t->text.string, t->text.sx, t->text.sy, t->text.style->rotation,
+                          (t->text.style->flags & kTextMirrored) != 0, t->text.style->justification);
+            out += line;
+        }
+    return out;
+}
+
+// A placement's own RefDes attribute (a turned component's, a mirrored one's) is written with the
+// placement and stands where it stood when read back.
+TEST_F(ZascRoundTrip, PlacedComponentsTextsAreWrittenWithTheirPlacement)
+{
+    std::string board = roundTripText(Test_DataPath("/zarnoc/demo_board.pcb"));
+    const std::string from = "(rotation 30.0) (isFlipped True))";
+    ASSERT_NE(board.find(from), std::string::npos);
+    board.replace(board.find(from), from.size(),
+                  "(rotation 30.0) (isFlipped True)\n      (attr \"RefDes\" \"\" (pt 30.0 40.0) (rotation 10.0) "
+                  "(isVisible True) (justify Center) (textStyleRef \"(Default)\")))");
+    const std::string source = temp("zasc_attr.pcb");
+    std::ofstream(source, std::ios::binary) << board;
+    for (int flavour : {1, 0}) {
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(Zarnoc_ImportFile(f_.w, 0, source.c_str()), 1) << testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStderr();
+        const std::string before = refdesTexts(f_.w);
+        EXPECT_NE(before.find("R2 \"R2\""), std::string::npos) << before;
+        EXPECT_NE(before.find("U1 \"U1\""), std::string::npos) << before;
+        const std::string path = temp("zasc_attr_" + std::to_string(flavour) + ".pcb");
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(Zarnoc_ExportFile(f_.w, path.c_str(), flavour), 1) << testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStderr();
+        const std::string text = roundTripText(path);
+        EXPECT_NE(text.find("\n      (ATTR \"RefDes\" \"R2\" (PT"), std::string::npos) << text;
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(Zarnoc_ImportFile(f_.w, 0, path.c_str()), 1) << testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(refdesTexts(f_.w), before) << "flavour " << flavour;
+    }
 }
 
 } // namespace

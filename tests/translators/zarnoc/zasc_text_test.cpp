@@ -2,8 +2,11 @@
 // found from the justification the file gives at its point, the text's turn and mirror.
 #include <cstring>
 
+#include "core/str_text.h"
 #include "core/text_style_rec.h"
+#include "model/font_rec.h"
 #include "model/model_services.h"
+#include "core/pref_settings.h"
 #include "translators/zarnoc/zasc_import_fixture.h"
 
 namespace {
@@ -37,6 +40,7 @@ protected:
     {
         ZascImport::SetUp();
         Model_Services().textExtents = fakeExtents;
+        Pref_InitStartup(Test_BinPath("/test_translators").c_str()); // where SIMPLE.EFN is
     }
     void TearDown() override
     {
@@ -90,6 +94,29 @@ TEST_F(ZascText, TextOfSeveralLinesStandsAtItsUpperLeftCorner)
         EXPECT_EQ(t->text.sy, row.y * kZascMil) << row.text << " " << row.tail;
         EXPECT_EQ(t->text.style->justification, row.justification) << row.text << " " << row.tail;
         EXPECT_EQ((t->text.style->flags & kTextMirrored) != 0, row.mirrored) << row.tail;
+    }
+}
+
+// A text style's family names its stroke font: SERIF the roman font, any other the simple one; a
+// font that cannot be loaded is reported and its texts take the default font.
+TEST_F(ZascText, TextStylesLoadTheirStrokeFonts)
+{
+    struct Row {
+        const char* family;
+        bool loads; // the program ships the simple font only
+    };
+    for (const Row& row : {Row {"Modern", true}, Row {"Serif", false}}) {
+        std::string log;
+        ASSERT_EQ(import(boardWith("(fontFamily Modern)", std::string("(fontFamily ") + row.family + ")"), &log), 1)
+            << log;
+        const Item* t = textOf("Hello");
+        ASSERT_NE(t, nullptr) << row.family;
+        const FontRec* font = t->text.style->font;
+        ASSERT_NE(font, nullptr) << row.family << log;
+        EXPECT_EQ(Str_CompareNoCase(font->fileName, "simple.efn"), 0) << row.family << ": " << font->fileName;
+        EXPECT_EQ(log.find("roman.efn cannot be loaded") == std::string::npos, row.loads) << row.family << log;
+        if (!row.loads)
+            EXPECT_NE(log.find(", line 49: the stroke font roman.efn"), std::string::npos) << log;
     }
 }
 
