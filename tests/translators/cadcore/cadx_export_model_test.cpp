@@ -210,6 +210,8 @@ TEST_F(CadxExportModelTest, VariantOfThePartIsNotAskedAboutButAnotherPartIs)
     ASSERT_EQ(Cadx_MarkPartVariant(variant, part_), 0);
     ASSERT_EQ(Cadx_MarkPartVariant(again, variant), 0) << "a variant of the variant is the part's";
     ASSERT_EQ(Cadx_MarkPartVariant(capVariant, cap), 0);
+    EXPECT_EQ(Cadx_MarkPartVariant(nullptr, cap), 1);
+    EXPECT_EQ(Cadx_MarkPartVariant(cap, nullptr), 1);
     Comp_SetDevname(place(part_, 0.0, "R1"), "RES10K");
     Comp_SetDevname(place(variant, 0.0, "R2"), "RES10K");
     Comp_SetDevname(place(again, 0.0, "R3"), "res10k");

@@ -90,8 +90,8 @@ TEST_F(ZascImport, PlaneLayerWithoutANetGetsNoPlane)
     EXPECT_TRUE(planesOf(net("GND"), layer("GNDPlane")).empty());
 }
 
-// Four copper layers: a buried via between the inner ones, a blind one from the top to the first
-// inner layer, a through one.
+// Five copper layers: a buried via between the first two inner ones, a blind one from the top to
+// the first inner layer, a through one; the third inner layer is in no via's span.
 const char* const kStackBoard = R"(ZARNOC_ASCII
 (asciiHeader (fileUnits Mil))
 (library "L"
@@ -108,7 +108,9 @@ const char* const kStackBoard = R"(ZARNOC_ASCII
   (layerDef "Bottom" (layerNum 2) (layerType Signal))
   (layerDef "Board" (layerNum 3) (layerType NonSignal))
   (layerDef "Inner 1" (layerNum 12) (layerType Signal))
+  (layerDef "Notes" (layerNum 9) (layerType NonSignal))
   (layerDef "Inner 2" (layerNum 13) (layerType Signal))
+  (layerDef "Inner 3" (layerNum 14) (layerType Signal))
   (multiLayer
     (via (viaStyleRef "BURIED") (pt 100 100) (netNameRef "A"))
     (via (viaStyleRef "BLIND") (pt 200 100) (netNameRef "A"))
@@ -165,7 +167,7 @@ TEST_F(ZascImport, BlindAndBuriedStylesSpanTheirRangeAndExportIt)
     const std::vector<SpanRow> rows = {
         {100, 30, {"Inner1", "Inner2"}, {"Inner1", "Inner2"}},
         {200, 32, {"Inner1", "Top"}, {"Top", "Inner1"}},
-        {300, 34, {"Bottom", "Inner1", "Inner2", "Top"}, {}},
+        {300, 34, {"Bottom", "Inner1", "Inner2", "Inner3", "Top"}, {}},
     };
     std::string log;
     ASSERT_EQ(import(write(kStackBoard), &log), 1) << log;
@@ -179,6 +181,8 @@ TEST_F(ZascImport, BlindAndBuriedStylesSpanTheirRangeAndExportIt)
     EXPECT_NE(text.find("(STARTRANGE 12)\n    (ENDRANGE 13)"), std::string::npos) << text;
     EXPECT_NE(text.find("(STARTRANGE 1)\n    (ENDRANGE 12)"), std::string::npos) << text;
     EXPECT_NE(text.find("(LAYERDEF \"Inner1\"\n    (LAYERNUM 12)"), std::string::npos) << text;
+    EXPECT_NE(text.find("(LAYERDEF \"Inner3\"\n    (LAYERNUM 14)"), std::string::npos)
+        << "inner copper of no layer set next, before the other layers: " << text;
     ASSERT_EQ(import(path, &log), 1) << log;
     expectSpans(this, f_.w, rows, "read back");
 }

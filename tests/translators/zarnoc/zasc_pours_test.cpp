@@ -97,10 +97,14 @@ TEST_F(ZascPour, HatchedPourIsFilledAtItsAnglesAndWrittenBack)
             EXPECT_EQ(b.word[kPwClearance], 10 * kZascMil) << row.type << " " << when;
             if (row.second < 0) {
                 EXPECT_EQ(b.word[kPwRowDcode + 1], 0) << row.type << " " << when;
+                EXPECT_EQ(b.word[kPwRowStep + 1], 0) << row.type << " " << when;
             } else {
                 EXPECT_EQ(b.word[kPwRowDcode + 1], b.word[kPwRowDcode]) << row.type << " " << when;
                 EXPECT_EQ(b.word[kPwRowAngle + 1], row.second) << row.type << " " << when;
+                EXPECT_EQ(b.word[kPwRowStep + 1], 15 * kZascMil) << row.type << " " << when;
             }
+            EXPECT_EQ(b.word[kPwRowDcode + 2], 0) << row.type << " " << when;
+            EXPECT_EQ(b.word[kPwRowOffset], 0) << row.type << " " << when;
             const Item* thermal = pourItem(kItemLine);
             ASSERT_NE(thermal, nullptr) << "the pour's thermal, " << when;
             EXPECT_EQ(aperture(thermal->aperture)->GetSizeX(), 12 * kZascMil) << when;
