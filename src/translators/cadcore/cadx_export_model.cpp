@@ -460,12 +460,22 @@ std::string deviceBase(const PartDef* part)
 
 int Cadx_MarkPartVariant(PartDef* variant, const PartDef* base)
 {
-    if (!variant || !base)
+    return base ? Cadx_MarkPartVariantOf(variant, deviceBase(base).c_str()) : 1;
+}
+
+int Cadx_MarkPartVariantOf(PartDef* variant, const char* baseName)
+{
+    if (!variant || !baseName || !baseName[0])
         return 1;
-    const std::string name = deviceBase(base);
     if (AttrEntry* kept = Attr_FindByKeys(variant->attrs, kVariantCategory, kVariantKey))
-        return Attr_SetValue(kept, name.c_str()) == 0 ? 0 : 1;
-    return Attr_Add(variant->attrs, kVariantCategory, kVariantKey, name.c_str()) ? 0 : 1;
+        return Attr_SetValue(kept, baseName) == 0 ? 0 : 1;
+    return Attr_Add(variant->attrs, kVariantCategory, kVariantKey, baseName) ? 0 : 1;
+}
+
+const char* Cadx_PartVariantBase(const PartDef* part)
+{
+    const AttrEntry* base = part ? Attr_FindByKeys(part->attrs, kVariantCategory, kVariantKey) : nullptr;
+    return base && base->value && base->value[0] ? base->value : nullptr;
 }
 
 int Cadx_CheckDeviceNames(Workspace* w)

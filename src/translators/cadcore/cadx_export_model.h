@@ -201,5 +201,9 @@ int Cadx_CheckDeviceNames(Workspace* w);
 // Marks the variant as made from the base part (from the part the base was made from, when the
 // base is a variant itself): kept with the part's attributes. 0, or 1 when it cannot be kept.
 int Cadx_MarkPartVariant(PartDef* variant, const PartDef* base);
+// The same by the base part's name, as a file gives it back.
+int Cadx_MarkPartVariantOf(PartDef* variant, const char* baseName);
+// The name of the part the part was made from; null for a part marked as no variant.
+const char* Cadx_PartVariantBase(const PartDef* part);
 // Clears the marks that Cadx_FillPadDef set on the editor's flashes and the nets' flashes.
 void Cadx_ClearNodeMarks(Workspace* w);

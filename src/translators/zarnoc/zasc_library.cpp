@@ -17,6 +17,7 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "translators/cadcore/cadx_export_model.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/zarnoc/zasc_import.h"
 #include "translators/zarnoc/zasc_styles.h"
@@ -309,6 +310,18 @@ int buildCompDef(ZascImport* z, PartDef* part, ZascPattern* entry, const std::ve
     return 0;
 }
 
+// A definition's attribute: "VariantOf" names the part whose device the definition is, placed
+// with another footprint (this program writes it); others are passed over.
+int readVariantOf(ZascImport* z, std::string* variantOf)
+{
+    char name[kZascNameSize], value[kZascNameSize];
+    if (Zasc_ReadString(z->r, name, sizeof name) || Zasc_ReadString(z->r, value, sizeof value))
+        return 0;
+    if (std::string(name) == "VariantOf")
+        *variantOf = value;
+    return 0;
+}
+
 int readCompDef(ZascImport* z)
 {
     char name[kZascNameSize];
@@ -323,6 +336,7 @@ int readCompDef(ZascImport* z)
         return Zasc_FailNamed(z, 162, name);
     ZascPattern entry {name, "", part, "", {}};
     std::vector<CompPinRead> pins;
+    std::string variantOf;
     int n = 0, k = 0;
     char text[kZascNameSize];
     while ((k = Zasc_NextObject(z->r, &n)) == kZrOk) {
@@ -335,7 +349,9 @@ int readCompDef(ZascImport* z)
         } else if (n == kZoOriginalname) {
             e = Zasc_ReadString(z->r, text, sizeof text) ? Zasc_Fail(z, 112) : 0;
             entry.original = text;
-        } else if (n != kZoCompheader && n != kZoAttachedsymbol && n != kZoAttr) {
+        } else if (n == kZoAttr) {
+            e = readVariantOf(z, &variantOf);
+        } else if (n != kZoCompheader && n != kZoAttachedsymbol) {
             Zasc_Warn(z, 113, Zasc_ObjectWord(n));
         }
         if (e || Zasc_FinishObject(z->r))
@@ -343,6 +359,8 @@ int readCompDef(ZascImport* z)
     }
     if (k != kZrNotExpected || buildCompDef(z, part, &entry, pins))
         return 1;
+    if (!variantOf.empty() && Cadx_MarkPartVariantOf(part, variantOf.c_str()))
+        return Zasc_FailNamed(z, 162, name);
     z->compDefs.push_back(entry);
     return 0;
 }

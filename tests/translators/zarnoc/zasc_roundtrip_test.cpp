@@ -119,16 +119,19 @@ TEST_F(ZascRoundTrip, VariantPartOfAPlacementIsExportedAndReadBack)
         EXPECT_STREQ(r1->part->name, "RES_0805/R1206");
         EXPECT_EQ(Comp_GetPins(r1)->first->x, -60 * 12700) << "the R1206 pads";
         const std::string before = ZascTest_Summary(f_.w, flavour == 1);
-        const std::string path = temp("zasc_variant_" + std::to_string(flavour) + ".pcb");
-        testing::internal::CaptureStderr();
-        ASSERT_EQ(Zarnoc_ExportFile(f_.w, path.c_str(), flavour), 1) << testing::internal::GetCapturedStderr();
-        testing::internal::GetCapturedStderr();
-        for (const std::string& box : UiResponder_Boxes())
-            EXPECT_EQ(box.find("same device name"), std::string::npos) << box;
-        testing::internal::CaptureStderr();
-        ASSERT_EQ(Zarnoc_ImportFile(f_.w, 0, path.c_str()), 1) << testing::internal::GetCapturedStderr();
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(ZascTest_Summary(f_.w, flavour == 1), before) << "flavour " << flavour;
+        // Twice: what was read back is still the one device.
+        for (int trip = 1; trip <= 2; ++trip) {
+            const std::string path = temp("zasc_variant_" + std::to_string(flavour) + std::to_string(trip) + ".pcb");
+            testing::internal::CaptureStderr();
+            ASSERT_EQ(Zarnoc_ExportFile(f_.w, path.c_str(), flavour), 1) << testing::internal::GetCapturedStderr();
+            testing::internal::GetCapturedStderr();
+            for (const std::string& box : UiResponder_Boxes())
+                EXPECT_EQ(box.find("same device name"), std::string::npos) << "trip " << trip << ": " << box;
+            testing::internal::CaptureStderr();
+            ASSERT_EQ(Zarnoc_ImportFile(f_.w, 0, path.c_str()), 1) << testing::internal::GetCapturedStderr();
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(ZascTest_Summary(f_.w, flavour == 1), before) << "flavour " << flavour << " trip " << trip;
+        }
     }
     UiResponder_Clear();
 }
