@@ -3,6 +3,9 @@
 #include "agents/agt_layout.h"
 #include "agents/agt_main_form.h"
 #include "agt_fixture.h"
+#include "support/test_paths.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -235,5 +238,40 @@ TEST_F(AgentTest, UnwritableFolderEndsTheAgentBeforeTheForm)
     EXPECT_EQ(s_.shown, AgtWindow::None);
     EXPECT_EQ(d_.shown.size(), 1u);
 }
+
+} // namespace
+
+namespace {
+
+// The settings shipped beside the programs are what Restore Defaults and OK write from a bare
+// settings file, so a first start begins where a reset would leave the agent.
+class ShippedSettingsTest : public AgentTest, public testing::WithParamInterface<AgtKind> {};
+
+TEST_P(ShippedSettingsTest, AreTheRestoredDefaults)
+{
+    const AgtProfile& p = Agt_Profile(GetParam());
+    writeSettings(std::string(p.iniHeader) + "\r\nReport=generic\r\n", GetParam());
+    start(GetParam());
+    ASSERT_FALSE(s_.ended);
+    Agt_CmdConfigure(s_);
+    Agt_ConfigRestore(s_);
+    Agt_ConfigOk(s_);
+    const std::string shipped = read(Test_SourcePath(std::string("/resources/agents/") + p.iniFile));
+    EXPECT_EQ(read(folder() + p.iniFile), shipped);
+    if (const char* out = std::getenv("AGT_WRITE_SHIPPED"))
+        write(std::string(out) + "/" + p.iniFile, read(folder() + p.iniFile));
+    // And they start an agent without a word.
+    AgtSession fresh;
+    AgtDriver d;
+    Path_Delete((folder() + p.iniFile).c_str());
+    Path_MakeDirectories(programDir().c_str());
+    write(programDir() + p.iniFile, shipped);
+    StartAgent(fresh, GetParam(), programDir(), folder(), Agt_DriverUi(&d));
+    EXPECT_FALSE(fresh.ended);
+    EXPECT_TRUE(d.shown.empty());
+    EXPECT_EQ(fresh.main.combos["ssColor1"].text, "White");
+}
+
+INSTANTIATE_TEST_SUITE_P(Agents, ShippedSettingsTest, testing::Values(AgtKind::Rulora, AgtKind::Pricora));
 
 } // namespace
