@@ -10,9 +10,31 @@
 
 namespace {
 
-enum : int { kIdOkButton = 10, kIdCancelButton, kIdRestore, kIdFirstAdd = 20, kIdFirstRemove = 30, kIdFirstField = 100 };
+enum : int {
+    kIdOkButton = kAgtIdConfigOk, kIdCancelButton = kAgtIdConfigCancel, kIdRestore = kAgtIdConfigRestore,
+    kIdFirstAdd = 20, kIdFirstRemove = 30, kIdInstructions = 40, kIdFirstField = 100,
+};
 
-constexpr int32_t kWidth = 700, kHeight = 420;
+// A static text shows at most 255 characters: the instructions stand in two, split before their
+// last sentence.
+void showInstructions(UiWindow* dialog, const AgtForm& form)
+{
+    auto it = form.labels.find("Label1");
+    const std::string text = it == form.labels.end() ? std::string() : it->second;
+    size_t split = text.find("Click 'OK'");
+    if (split == std::string::npos)
+        split = text.size();
+    Ui_SetDlgItemText(dialog, kIdInstructions, text.substr(0, split).c_str());
+    Ui_SetDlgItemText(dialog, kIdInstructions + 1, text.substr(split).c_str());
+}
+
+void push(UiWindow* dialog, const AgtDialog& d, const AgtForm& form)
+{
+    Agt_PushForm(dialog, d, form);
+    showInstructions(dialog, form);
+}
+
+constexpr int32_t kWidth = 700, kHeight = 450;
 
 struct ListRow {
     const char* label;
@@ -42,11 +64,10 @@ void build(ConfigView& v)
     const AgtProfile& p = *v.s->profile;
     v.d.caption = p.configCaption;
     v.d.texts.reserve(128);
-    v.d.add(v.nextId++, UiCtlKind::Group, "Instructions:", 8, 4, 560, 110, 0, -1);
-    int label = v.nextId++;
-    v.d.add(label, UiCtlKind::Text, "", 16, 22, 544, 88, 0, -1);
-    v.d.bound.push_back({label, AgtField::Label, "Label1", -1, -1});
-    int32_t y = 124;
+    v.d.add(v.nextId++, UiCtlKind::Group, "Instructions:", 8, 4, 560, 136, 0, -1);
+    v.d.add(kIdInstructions, UiCtlKind::Text, "", 16, 22, 544, 64, 0, -1);
+    v.d.add(kIdInstructions + 1, UiCtlKind::Text, "", 16, 90, 544, 44, 0, -1);
+    int32_t y = 150;
     int row = 0;
     for (const ListRow& list : kLists) {
         v.d.add(v.nextId++, UiCtlKind::Text, list.label, 12, y + 3, 150, 18, 0, -1);
@@ -95,7 +116,7 @@ void command(UiWindow* dialog, ConfigView& v, int id)
     if (s.ended || s.shown != AgtWindow::Config)
         Ui_EndDialog(dialog, 0);
     else
-        Agt_PushForm(dialog, v.d, s.config);
+        push(dialog, v.d, s.config);
 }
 
 UiResult configProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -105,7 +126,7 @@ UiResult configProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPara
         return 0;
     if (message == kWmInitDialog) {
         Ui_SetUserData(dialog, lParam);
-        Agt_PushForm(dialog, v->d, v->s->config);
+        push(dialog, v->d, v->s->config);
         return 1;
     }
     if (message == kWmClose) {

@@ -1,6 +1,7 @@
 // The main job form as a dialog: a row of page buttons stands for the tab control, a File menu for
 // the form's menu.
 #include <algorithm>
+#include <string>
 
 #include "agents/agt_config.h"
 #include "agents/agt_layout.h"
@@ -15,9 +16,10 @@
 namespace {
 
 enum : int {
-    kIdBrowse = 10, kIdAgentName, kIdRun, kIdConfig, kIdExit,
-    kIdNew = 100, kIdOpen, kIdSave, kIdSaveAs, kIdDelete, kIdMenuExit, kIdAbout,
-    kIdFirstTab = 200, kIdFirstCheckButton = 300, kIdFirstField = 1000,
+    kIdBrowse = kAgtIdBrowse, kIdAgentName = kAgtIdAgentName, kIdRun = kAgtIdRun, kIdConfig = kAgtIdConfig,
+    kIdExit = kAgtIdExit, kIdNew = kAgtIdNew, kIdOpen = kAgtIdOpen, kIdSave = kAgtIdSave, kIdSaveAs = kAgtIdSaveAs,
+    kIdDelete = kAgtIdDelete, kIdMenuExit = kAgtIdMenuExit, kIdAbout = kAgtIdAbout, kIdFirstTab = kAgtIdFirstTab,
+    kIdFirstCheckButton = 300, kIdFirstField = 1000,
 };
 
 constexpr int32_t kWidth = 900, kHeight = 540, kRowHeight = 26, kRowsPerColumn = 14, kPageTop = 76;
@@ -27,6 +29,7 @@ struct MainView {
     AgtSession* s;
     AgtDialog d;
     int nextId = kIdFirstField;
+    bool grown = false;
 };
 
 // Where the next row of a page stands: its column and its top.
@@ -54,10 +57,33 @@ void addOptions(MainView& v, const AgtFieldRow& f, Cursor& c)
     c.row += lines + 1;
 }
 
+// The four layer boxes in their frame, two a line.
+void addLayers(MainView& v, const AgtFieldRow& f, Cursor& c)
+{
+    if (c.row % kRowsPerColumn + 3 > kRowsPerColumn)
+        c.row += kRowsPerColumn - c.row % kRowsPerColumn;
+    const int32_t x = c.x(), y = c.y();
+    v.d.add(v.nextId++, UiCtlKind::Group, "Layers to Process", x, y, kLabelWidth + kFieldWidth + 40, 22 + 2 * kRowHeight,
+            0, f.tab);
+    for (int i = 0; i < kAgtLayerCount; ++i) {
+        int id = v.nextId++;
+        const AgtFieldRow& box = (&f)[i];
+        v.d.add(id, UiCtlKind::Check, box.label, x + 8 + (i % 2) * 200, y + 18 + (i / 2) * kRowHeight, 190, 22,
+                kUiDlgTabStop, f.tab);
+        v.d.bound.push_back({id, AgtField::Check, box.control, -1, f.tab});
+    }
+    c.row += 3;
+}
+
 void addField(MainView& v, const AgtFieldRow& f, Cursor& c)
 {
     if (f.kind == AgtField::Options)
         return addOptions(v, f, c);
+    // The layer boxes follow each other in the table; the first places all four.
+    if (std::string(f.control) == Agt_LayerBox(0))
+        return addLayers(v, f, c);
+    if (std::string(f.control).rfind("Layers", 0) == 0)
+        return;
     const int32_t x = c.x(), y = c.y();
     int id = v.nextId++;
     if (f.kind == AgtField::Check) {
@@ -209,6 +235,15 @@ UiResult mainProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
         setMenu(dialog);
         show(dialog, *v);
         return 1;
+    }
+    if (message == kWmShowWindow && wParam && !v->grown) {
+        // The menu bar takes its room above the client area: the window grows by it once.
+        v->grown = true;
+        UiRect outer {};
+        Ui_GetWindowRect(dialog, &outer);
+        Ui_MoveWindow(dialog, outer.left, outer.top, outer.right - outer.left,
+                      outer.bottom - outer.top + Ui_GetSystemMetrics(kSmCyMenu), true);
+        return 0;
     }
     if (message == kWmClose) {
         command(dialog, *v, kIdExit);

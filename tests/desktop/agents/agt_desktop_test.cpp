@@ -1,0 +1,161 @@
+// The agents' forms on the Qt desktop (an X server: Xvfb in the test runs): the job form shows with
+// its caption, menu and pages, the configuration form takes its turn and gives it back, and Exit
+// ends the agent. Pictures of each state go to $AGT_SHOT_DIR when it is set.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "agents/agt_start.h"
+#include "agents/agt_view.h"
+#include "desktop/internal/ui_qt_widgets.h"
+#include "desktop/ui_qt.h"
+#include "desktop/ui_qt_menu.h"
+#include "dialogs/dlg_support.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_window.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace {
+
+UiWindow* openDialog(const char* name)
+{
+    for (UiWindow* d = Ui_NextDialogWindow(nullptr); d; d = Ui_NextDialogWindow(d)) {
+        if (!Ui_DialogEnded(d) && std::string(Ui_DialogName(d)) == name)
+            return d;
+    }
+    return nullptr;
+}
+
+// The frame of a dialog as the screen shows it (title bar aside): menu bar and client area.
+QImage grabFrame(UiWindow* dialog)
+{
+    QWidget* client = ui_qt::clientWidget(dialog);
+    return client ? client->window()->grab().toImage() : QImage();
+}
+
+int colours(const QImage& image)
+{
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3)
+            seen.insert(image.pixel(x, y));
+    }
+    return static_cast<int>(seen.size());
+}
+
+// Steps run from a timer inside the forms' own loops; each waits for its dialog.
+struct Script {
+    struct Step {
+        const char* dialog;
+        std::function<void(UiWindow*)> act;
+    };
+    std::vector<Step> steps;
+    size_t next = 0;
+    int ticks = 0;
+    std::string failure;
+
+    void tick(QTimer& timer)
+    {
+        if (next >= steps.size())
+            return timer.stop();
+        if (++ticks > 2000) {
+            failure = std::string("never shown: ") + steps[next].dialog;
+            timer.stop();
+            if (UiWindow* any = Ui_NextDialogWindow(nullptr))
+                Ui_EndDialog(any, 0);
+            return;
+        }
+        UiWindow* dialog = openDialog(steps[next].dialog);
+        UiMsg msg {};
+        // Shown, and every paint and message handled: what a picture then holds is what it shows.
+        if (!dialog || !Ui_IsWindowVisible(dialog) || Ui_PeekMessage(&msg, nullptr, 0, 0, kPmNoRemove) != 0)
+            return;
+        steps[next++].act(dialog);
+    }
+};
+
+void keep(const QImage& image, const char* name)
+{
+    if (const char* folder = std::getenv("AGT_SHOT_DIR"))
+        image.save(QString::fromStdString(std::string(folder) + "/" + name));
+}
+
+TEST(AgentDesktop, JobFormShowsItsPagesAndTheConfigurationFormTakesTurns)
+{
+    TempDir dir;
+    const std::string folder = dir.file("agents");
+    Path_MakeDirectories(folder.c_str());
+    std::string shipped;
+    ASSERT_TRUE(Os_ReadFile(Test_SourcePath("/resources/agents/Rulora.ini").c_str(), shipped));
+    ASSERT_TRUE(Os_WriteFileAtomic((folder + "/Rulora.ini").c_str(), shipped.data(), shipped.size()));
+
+    static char name[] = "test_agents_desktop";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    ASSERT_EQ(UiQt_Install(&argc, argv), 1);
+    UiQt_InstallMenus();
+    AgtSession s;
+    StartAgent(s, AgtKind::Rulora, Test_BinPath("/"), folder, Agt_WindowUi());
+    ASSERT_FALSE(s.ended);
+
+    std::vector<QImage> pictures;
+    std::string caption;
+    Script script;
+    script.steps = {
+        {"RULORA_MAIN", [&](UiWindow* d) {
+             caption = ui_qt::clientWidget(d)->window()->windowTitle().toStdString();
+             pictures.push_back(grabFrame(d));
+             keep(pictures.back(), "rulora_customer.png");
+             Ui_SendMessage(d, kWmCommand, kAgtIdFirstTab + 1, 0);
+         }},
+        {"RULORA_MAIN", [&](UiWindow* d) {
+             pictures.push_back(grabFrame(d));
+             keep(pictures.back(), "rulora_design.png");
+             Ui_SendMessage(d, kWmCommand, kAgtIdFirstTab + 2, 0);
+         }},
+        {"RULORA_MAIN", [&](UiWindow* d) {
+             pictures.push_back(grabFrame(d));
+             keep(pictures.back(), "rulora_checks.png");
+             Ui_SendMessage(d, kWmCommand, kAgtIdConfig, 0);
+         }},
+        {"RULORA_CONFIG", [&](UiWindow* d) {
+             pictures.push_back(grabFrame(d));
+             keep(pictures.back(), "rulora_config.png");
+             Ui_SendMessage(d, kWmCommand, kAgtIdConfigCancel, 0);
+         }},
+        {"RULORA_MAIN", [&](UiWindow* d) { Ui_SendMessage(d, kWmCommand, kAgtIdExit, 0); }},
+    };
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { script.tick(timer); });
+    timer.start(10);
+    Agt_RunView(s);
+    timer.stop();
+    UiQt_Uninstall();
+
+    EXPECT_EQ(script.failure, "");
+    EXPECT_EQ(script.next, script.steps.size());
+    EXPECT_TRUE(s.ended);
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_EQ(caption, "Rulora by Tolvane Technologies");
+    EXPECT_EQ(s.frontTab, 2);
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_GT(pictures[0].height(), 540) << "the menu bar above the form's client area";
+    for (const QImage& picture : pictures) {
+        EXPECT_GE(picture.width(), 700);
+        EXPECT_GT(colours(picture), 2) << "a form with nothing drawn";
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << "the page buttons change what the form shows";
+}
+
+} // namespace
