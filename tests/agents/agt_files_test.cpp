@@ -2,6 +2,7 @@
 // files that an earlier writer or a hostile hand left behind.
 #include "agents/agt_files.h"
 #include "agents/agt_keys.h"
+#include "agents/agt_layout.h"
 #include "agents/agt_main_form.h"
 #include "agt_fixture.h"
 
@@ -109,6 +110,22 @@ TEST_F(AgentTest, ChoicesAreComparedAsNumbersAndNoMatchChangesNothing)
         startFull();
         ApplySettingLine(s_, c.line);
         EXPECT_EQ(s_.main.options[c.group], c.expected) << c.line;
+    }
+}
+
+// Each option of the main form's groups is written so that reading selects it again, the first
+// and the last included.
+TEST_F(AgentTest, EveryOptionSurvivesTheRoundTrip)
+{
+    startFull();
+    for (const char* group : {"Units", "Precision", "SaveReport"}) {
+        for (int i = 0; i < Agt_OptionGroup(group)->count; ++i) {
+            Agt_ClickMainOption(s_, group, i);
+            writeSettings(Agt_SettingsText(s_));
+            Agt_ClickMainOption(s_, group, i == 0 ? 1 : 0);
+            Agt_ReadSettings(s_);
+            EXPECT_EQ(s_.main.options[group], i) << group;
+        }
     }
 }
 
