@@ -9,6 +9,7 @@
 #include "agents/agt_view.h"
 #include "agents/internal/agt_view_build.h"
 #include "dialogs/dlg_support.h"
+#include "platform/os/svc_table.h"
 #include "platform/ui/ui_menu.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -189,6 +190,7 @@ void pull(UiWindow* dialog, MainView& v)
 // STAND-IN: the option forms and the run are later work; they say so rather than do nothing.
 void notBuilt(AgtSession& s, const char* what)
 {
+    Svc_StandIn((std::string(s.profile->name) + ": " + what + " not built").c_str());
     Agt_Ask(s, std::string(what) + " is not available in this version.", AgtButtons::Ok);
 }
 

@@ -142,7 +142,7 @@ TEST_F(AgentTest, HeldChoiceKeepsItsValueWhenItNamesNoOption)
 // Check boxes take 0 and 1; an empty or other value leaves the box (AcidTrap as the rest).
 TEST_F(AgentTest, CheckValuesOtherThanZeroOrOneChangeNothing)
 {
-    const char* values[] = {"", "2", "-1", "yes", "0.5", "1e400"};
+    const char* values[] = {"", "x", "-", ".", "2", "-1", "yes", "0.5", "1e400"};
     for (const char* value : values) {
         startFull();
         ApplySettingLine(s_, std::string("Bot=") + value);

@@ -208,6 +208,33 @@ TEST_F(AgentTest, ConfigurationShowsTheAgentsFiles)
     EXPECT_FALSE(s_.config.disabled["CAMJobFile"]);
 }
 
+// Keys a settings file lacks leave the form as its load left it: "Mils" and "0.01".
+TEST_F(AgentTest, MissingKeysLeaveTheLoadedChoices)
+{
+    writeSettings("[Rulora INI]\r\nCompName=x\r\n");
+    start();
+    EXPECT_EQ(s_.main.options["Units"], 0);
+    EXPECT_EQ(s_.main.options["Precision"], 2);
+    EXPECT_EQ(s_.main.options["SaveReport"], -1);
+    EXPECT_EQ(s_.main.labels["BoardUnitsLabel"], "Mils");
+    EXPECT_FALSE(s_.jobModified);
+}
+
+// The configuration form's program, job and script fields mark the job; its lists do not.
+TEST_F(AgentTest, ConfigurationPathFieldsMarkTheJob)
+{
+    const char* marking[] = {"GeneratedScriptFile", "ExecScriptFile", "CAMexeFile", "CAMJobFile"};
+    for (const char* field : marking) {
+        startFull();
+        Agt_SetConfigText(s_, field, "/elsewhere");
+        EXPECT_TRUE(s_.jobModified) << field;
+    }
+    startFull();
+    Agt_SetConfigText(s_, "RuloraInitializationFile", "/elsewhere");
+    Agt_SetConfigText(s_, "CAMJobFile", "CAM Job File"); // unchanged text: no change
+    EXPECT_FALSE(s_.jobModified);
+}
+
 TEST_F(AgentTest, StartResetsTheFlagFileToExit)
 {
     Path_MakeDirectories(folder().c_str());
