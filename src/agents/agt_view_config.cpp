@@ -50,13 +50,15 @@ struct ConfigView {
     int nextId = kIdFirstField;
 };
 
+// A path field; Rulora's have a Browse button beside them (which does nothing), Pricora's none.
 void addPath(ConfigView& v, const char* label, const std::string& field, int32_t y)
 {
     v.d.add(v.nextId++, UiCtlKind::Text, label, 12, y + 3, 150, 18, 0, -1);
     int id = v.nextId++;
     v.d.add(id, UiCtlKind::Edit, "", 166, y, 360, 22, kUiDlgTabStop | kUiDlgBorder, -1);
     v.d.bound.push_back({id, AgtField::Text, field, -1, -1});
-    v.d.add(v.nextId++, UiCtlKind::Button, "Browse...", 532, y, 80, 22, kUiDlgTabStop, -1);
+    if (v.s->profile->hasChecks)
+        v.d.add(v.nextId++, UiCtlKind::Button, "Browse...", 532, y, 80, 22, kUiDlgTabStop, -1);
 }
 
 void build(ConfigView& v)
@@ -149,7 +151,8 @@ void Agt_RunConfigView(AgtSession& s)
 {
     ConfigView v{&s, {}};
     build(v);
-    Ui_DialogBoxParam(&v.d.templ, nullptr, configProc, reinterpret_cast<UiLParam>(&v));
+    if (Ui_DialogBoxParam(&v.d.templ, nullptr, configProc, reinterpret_cast<UiLParam>(&v)) < 0)
+        return Agt_Fail(s, "The configuration form could not be shown.");
     if (s.shown == AgtWindow::Config)
         s.shown = AgtWindow::Main; // closed by the window system: as Cancel
 }

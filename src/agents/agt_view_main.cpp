@@ -276,7 +276,8 @@ void Agt_RunMainView(AgtSession& s)
 {
     MainView v{&s, {}};
     build(v);
-    Ui_DialogBoxParam(&v.d.templ, nullptr, mainProc, reinterpret_cast<UiLParam>(&v));
+    if (Ui_DialogBoxParam(&v.d.templ, nullptr, mainProc, reinterpret_cast<UiLParam>(&v)) < 0)
+        return Agt_Fail(s, "The job form could not be shown.");
     if (s.shown == AgtWindow::Main && !s.ended)
         s.ended = true; // the dialog went without a command of ours (the window system closed it)
 }

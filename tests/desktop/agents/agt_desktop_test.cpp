@@ -158,4 +158,46 @@ TEST(AgentDesktop, JobFormShowsItsPagesAndTheConfigurationFormTakesTurns)
     EXPECT_NE(pictures[0], pictures[1]) << "the page buttons change what the form shows";
 }
 
+// Pricora's job form: its own caption and four pages, no checks page.
+TEST(AgentDesktop, PricoraShowsItsOwnForm)
+{
+    TempDir dir;
+    const std::string folder = dir.file("agents");
+    Path_MakeDirectories(folder.c_str());
+    std::string shipped;
+    ASSERT_TRUE(Os_ReadFile(Test_SourcePath("/resources/agents/Pricora.ini").c_str(), shipped));
+    ASSERT_TRUE(Os_WriteFileAtomic((folder + "/Pricora.ini").c_str(), shipped.data(), shipped.size()));
+    static char name[] = "test_agents_desktop";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    ASSERT_EQ(UiQt_Install(&argc, argv), 1);
+    UiQt_InstallMenus();
+    AgtSession s;
+    StartAgent(s, AgtKind::Pricora, Test_BinPath("/"), folder, Agt_WindowUi());
+    std::string caption;
+    QImage picture;
+    Script script;
+    script.steps = {
+        {"PRICORA_MAIN", [&](UiWindow* d) {
+             caption = ui_qt::clientWidget(d)->window()->windowTitle().toStdString();
+             Ui_SendMessage(d, kWmCommand, kAgtIdFirstTab + 3, 0); // Company Information
+         }},
+        {"PRICORA_MAIN", [&](UiWindow* d) {
+             picture = grabFrame(d);
+             keep(picture, "pricora_company.png");
+             Ui_SendMessage(d, kWmCommand, kAgtIdExit, 0);
+         }},
+    };
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { script.tick(timer); });
+    timer.start(10);
+    Agt_RunView(s);
+    timer.stop();
+    UiQt_Uninstall();
+    EXPECT_EQ(script.failure, "");
+    EXPECT_EQ(caption, "Pricora by Tolvane Technologies");
+    EXPECT_EQ(s.frontTab, 2); // the third of Pricora's four pages
+    EXPECT_GT(colours(picture), 2);
+}
+
 } // namespace
