@@ -91,24 +91,45 @@ void keep(const QImage& image, const char* name)
         image.save(QString::fromStdString(std::string(folder) + "/" + name));
 }
 
-TEST(AgentDesktop, JobFormShowsItsPagesAndTheConfigurationFormTakesTurns)
+// An agent started on its shipped settings in a folder of its own, with Qt installed for it.
+class AgentOnDesktop : public testing::Test {
+protected:
+    void start(AgtKind kind)
+    {
+        const std::string folder = dir_.file("agents");
+        Path_MakeDirectories(folder.c_str());
+        const std::string ini = Agt_Profile(kind).iniFile;
+        std::string shipped;
+        ASSERT_TRUE(Os_ReadFile(Test_SourcePath("/resources/agents/" + ini).c_str(), shipped));
+        ASSERT_TRUE(Os_WriteFileAtomic((folder + "/" + ini).c_str(), shipped.data(), shipped.size()));
+        static char name[] = "test_agents_desktop";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        ASSERT_EQ(UiQt_Install(&argc, argv), 1);
+        UiQt_InstallMenus();
+        StartAgent(s_, kind, Test_BinPath("/"), folder, Agt_WindowUi());
+        ASSERT_FALSE(s_.ended);
+    }
+    // Shows the forms until the agent ends, the script's steps running inside their loops.
+    void run(Script& script)
+    {
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { script.tick(timer); });
+        timer.start(10);
+        Agt_RunView(s_);
+        timer.stop();
+        UiQt_Uninstall();
+        EXPECT_EQ(script.failure, "");
+        EXPECT_EQ(script.next, script.steps.size());
+    }
+
+    TempDir dir_;
+    AgtSession s_;
+};
+
+TEST_F(AgentOnDesktop, JobFormShowsItsPagesAndTheConfigurationFormTakesTurns)
 {
-    TempDir dir;
-    const std::string folder = dir.file("agents");
-    Path_MakeDirectories(folder.c_str());
-    std::string shipped;
-    ASSERT_TRUE(Os_ReadFile(Test_SourcePath("/resources/agents/Rulora.ini").c_str(), shipped));
-    ASSERT_TRUE(Os_WriteFileAtomic((folder + "/Rulora.ini").c_str(), shipped.data(), shipped.size()));
-
-    static char name[] = "test_agents_desktop";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    ASSERT_EQ(UiQt_Install(&argc, argv), 1);
-    UiQt_InstallMenus();
-    AgtSession s;
-    StartAgent(s, AgtKind::Rulora, Test_BinPath("/"), folder, Agt_WindowUi());
-    ASSERT_FALSE(s.ended);
-
+    start(AgtKind::Rulora);
     std::vector<QImage> pictures;
     std::string caption;
     Script script;
@@ -136,19 +157,11 @@ TEST(AgentDesktop, JobFormShowsItsPagesAndTheConfigurationFormTakesTurns)
          }},
         {"RULORA_MAIN", [&](UiWindow* d) { Ui_SendMessage(d, kWmCommand, kAgtIdExit, 0); }},
     };
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { script.tick(timer); });
-    timer.start(10);
-    Agt_RunView(s);
-    timer.stop();
-    UiQt_Uninstall();
-
-    EXPECT_EQ(script.failure, "");
-    EXPECT_EQ(script.next, script.steps.size());
-    EXPECT_TRUE(s.ended);
-    EXPECT_EQ(s.exitCode, 0);
+    run(script);
+    EXPECT_TRUE(s_.ended);
+    EXPECT_EQ(s_.exitCode, 0);
     EXPECT_EQ(caption, "Rulora by Tolvane Technologies");
-    EXPECT_EQ(s.frontTab, 2);
+    EXPECT_EQ(s_.frontTab, 2);
     ASSERT_EQ(pictures.size(), 4u);
     EXPECT_GT(pictures[0].height(), 540) << "the menu bar above the form's client area";
     for (const QImage& picture : pictures) {
@@ -159,21 +172,9 @@ TEST(AgentDesktop, JobFormShowsItsPagesAndTheConfigurationFormTakesTurns)
 }
 
 // Pricora's job form: its own caption and four pages, no checks page.
-TEST(AgentDesktop, PricoraShowsItsOwnForm)
+TEST_F(AgentOnDesktop, PricoraShowsItsOwnForm)
 {
-    TempDir dir;
-    const std::string folder = dir.file("agents");
-    Path_MakeDirectories(folder.c_str());
-    std::string shipped;
-    ASSERT_TRUE(Os_ReadFile(Test_SourcePath("/resources/agents/Pricora.ini").c_str(), shipped));
-    ASSERT_TRUE(Os_WriteFileAtomic((folder + "/Pricora.ini").c_str(), shipped.data(), shipped.size()));
-    static char name[] = "test_agents_desktop";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    ASSERT_EQ(UiQt_Install(&argc, argv), 1);
-    UiQt_InstallMenus();
-    AgtSession s;
-    StartAgent(s, AgtKind::Pricora, Test_BinPath("/"), folder, Agt_WindowUi());
+    start(AgtKind::Pricora);
     std::string caption;
     QImage picture;
     Script script;
@@ -188,15 +189,9 @@ TEST(AgentDesktop, PricoraShowsItsOwnForm)
              Ui_SendMessage(d, kWmCommand, kAgtIdExit, 0);
          }},
     };
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { script.tick(timer); });
-    timer.start(10);
-    Agt_RunView(s);
-    timer.stop();
-    UiQt_Uninstall();
-    EXPECT_EQ(script.failure, "");
+    run(script);
     EXPECT_EQ(caption, "Pricora by Tolvane Technologies");
-    EXPECT_EQ(s.frontTab, 2); // the third of Pricora's four pages
+    EXPECT_EQ(s_.frontTab, 2); // the third of Pricora's four pages
     EXPECT_GT(colours(picture), 2);
 }
 
