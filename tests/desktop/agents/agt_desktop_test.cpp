@@ -102,9 +102,11 @@ protected:
         std::string shipped;
         ASSERT_TRUE(Os_ReadFile(Test_SourcePath("/resources/agents/" + ini).c_str(), shipped));
         ASSERT_TRUE(Os_WriteFileAtomic((folder + "/" + ini).c_str(), shipped.data(), shipped.size()));
+        // Qt keeps the argument count and vector for its whole life.
         static char name[] = "test_agents_desktop";
         static char* argv[] = {name, nullptr};
-        int argc = 1;
+        static int argc = 1;
+        argc = 1;
         ASSERT_EQ(UiQt_Install(&argc, argv), 1);
         UiQt_InstallMenus();
         StartAgent(s_, kind, Test_BinPath("/"), folder, Agt_WindowUi());
