@@ -255,17 +255,20 @@ UiResult mainProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     const uint32_t code = Ui_ParamHigh(wParam);
-    if (code == kEnChange || code == kCbnEditChange || code == kCbnSelChange || code == kEnSetFocus)
-        return 0;
-    pull(dialog, *v);
-    auto field = std::find_if(v->d.bound.begin(), v->d.bound.end(), [id](const AgtBound& b) { return b.id == id; });
+    // Typing goes into the session when the user acts; only the copper weight is checked as
+    // its field is left.
     if (code == kEnKillFocus) {
+        auto field = std::find_if(v->d.bound.begin(), v->d.bound.end(), [id](const AgtBound& b) { return b.id == id; });
         if (field != v->d.bound.end() && field->control == "CopperWeight") {
+            pull(dialog, *v);
             Agt_CopperWeightLostFocus(*v->s);
             show(dialog, *v);
         }
         return 0;
     }
+    if (code != kBnClicked)
+        return 0;
+    pull(dialog, *v);
     command(dialog, *v, id);
     return 1;
 }

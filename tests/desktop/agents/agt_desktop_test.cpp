@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QImage>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -54,11 +56,25 @@ int colours(const QImage& image)
     return static_cast<int>(seen.size());
 }
 
-// Steps run from a timer inside the forms' own loops; each waits for its dialog.
+// A shown message box whose text holds `part`, or null.
+QMessageBox* shownBox(const char* part)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible() && box->text().contains(QString::fromUtf8(part)))
+            return box;
+    }
+    return nullptr;
+}
+
+// Steps run from a timer inside the forms' own loops; each waits for its dialog, or with `box`
+// for a message box holding that text, which it then answers by its default button. An action
+// that opens a box posts its message: a box's loop inside a step would never see the next tick.
 struct Script {
     struct Step {
         const char* dialog;
         std::function<void(UiWindow*)> act;
+        bool box = false;
     };
     std::vector<Step> steps;
     size_t next = 0;
@@ -72,8 +88,23 @@ struct Script {
         if (++ticks > 2000) {
             failure = std::string("never shown: ") + steps[next].dialog;
             timer.stop();
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    box->reject(); // a box left open would hold the run for ever
+            }
             if (UiWindow* any = Ui_NextDialogWindow(nullptr))
                 Ui_EndDialog(any, 0);
+            return;
+        }
+        if (steps[next].box) {
+            QMessageBox* box = shownBox(steps[next].dialog);
+            if (!box)
+                return;
+            steps[next++].act(nullptr);
+            if (QPushButton* button = box->defaultButton())
+                button->click();
+            else
+                box->accept();
             return;
         }
         UiWindow* dialog = openDialog(steps[next].dialog);
@@ -195,6 +226,54 @@ TEST_F(AgentOnDesktop, PricoraShowsItsOwnForm)
     EXPECT_EQ(caption, "Pricora by Tolvane Technologies");
     EXPECT_EQ(s_.frontTab, 2); // the third of Pricora's four pages
     EXPECT_GT(colours(picture), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The edit field beside a label of the job form (a field's label follows it in the dialog).
+int fieldBeside(UiWindow* dialog, const char* label)
+{
+    char text[128];
+    for (int id = 1000; id < 1400; ++id) {
+        if (Ui_GetDlgItem(dialog, id) && Ui_GetDlgItemText(dialog, id, text, sizeof text) >= 0 &&
+            std::string(text) == label)
+            return id - 1;
+    }
+    return -1;
+}
+
+// The copper weight checked as its field is left, on the desktop: the box says why, the field
+// holds 1.0 again, and the job counts as changed.
+TEST_F(AgentOnDesktop, CopperWeightOutOfRangeIsReplacedWithAMessage)
+{
+    start(AgtKind::Rulora);
+    int field = -1;
+    std::string after;
+    Script script;
+    script.steps = {
+        {"RULORA_MAIN", [&](UiWindow* d) {
+             Ui_SendMessage(d, kWmCommand, kAgtIdFirstTab + 1, 0);
+             field = fieldBeside(d, "Copper Weight:");
+             Ui_SetDlgItemText(d, field, "4.5");
+             Ui_PostMessage(d, kWmCommand, (static_cast<UiWParam>(kEnKillFocus) << 16) | static_cast<UiWParam>(field), 0);
+         }},
+        {"Copper Weight must be between 0.1 and 4.0 Ounces.", [](UiWindow*) {}, true},
+        {"RULORA_MAIN", [&](UiWindow* d) {
+             char text[64] = {};
+             Ui_GetDlgItemText(d, field, text, sizeof text);
+             after = text;
+             Ui_PostMessage(d, kWmCommand, kAgtIdExit, 0); // its question must not run inside this step
+
+         }},
+        {"Changed data had not been saved.", [](UiWindow*) {}, true},
+    };
+    run(script);
+    EXPECT_GT(field, 0);
+    EXPECT_EQ(after, "1.0");
+    EXPECT_EQ(s_.main.texts["CopperWeight"], "1.0");
+    EXPECT_TRUE(s_.ended);
 }
 
 } // namespace
