@@ -27,6 +27,10 @@
 namespace {
 
 constexpr int32_t kFiveMil = 63500;
+constexpr int kZascMsgPourEmpty = 402;   // nothing after the pour type
+constexpr int kZascMsgPourWidth = 406;   // no line width
+constexpr int kZascMsgPourOutline = 409; // no outline
+constexpr int kZascMsgOtherNet = 450;    // a fill polygon of another net
 
 struct Context {
     ZascImport* z;
@@ -245,6 +249,7 @@ struct Pour {
     int32_t spacing = 0;
     int32_t backoff = -1;
     int32_t thermal = -1; // the thermal lines' aperture
+    bool outlined = false; // its POUROUTLINE (or PCBPOLY) was read
     SList work {};        // the pour's polygons and thermals, made aside
 };
 
@@ -314,6 +319,14 @@ int readThermal(const Context& c, Pour* p)
     return 0;
 }
 
+// A fill polygon naming another net than its pour's is poured on the pour's net all the same.
+void warnOtherNet(const Context& c, const Pour* p, const Shape& s)
+{
+    if (s.net && p->net && s.net != p->net)
+        Msg_ReportMessage(kSevWarning, kZascModule, kZascMsgOtherNet, c.z->path, Zasc_Line(c.z), s.net->name,
+                          p->net->name);
+}
+
 int readFillPoly(const Context& c, Pour* p)
 {
     std::vector<Shape> outlines;
@@ -323,6 +336,8 @@ int readFillPoly(const Context& c, Pour* p)
         if (n == kZoPcbpoly || n == kZoPoly) {
             outlines.emplace_back();
             e = readOutlineObject(c, &outlines.back());
+            if (!e)
+                warnOtherNet(c, p, outlines.back());
         } else if (n == kZoThermal) {
             e = readThermal(c, p);
         }
@@ -383,6 +398,8 @@ int readPourObject(const Context& c, Pour* p, int n, bool islands, bool* filled)
 {
     ZascReader* r = c.z->r;
     switch (n) {
+    case kZoPouroutline:
+    case kZoPcbpoly: p->outlined = true; return 0;
     case kZoNetnameref: return readNetName(c.z, &p->net);
     case kZoWidth: return Zasc_ReadDimension(r, &p->width) ? Zasc_Fail(c.z, 406) : 0;
     case kZoPourspacing: return Zasc_ReadDimension(r, &p->spacing) ? Zasc_Fail(c.z, 404) : 0;
@@ -409,13 +426,22 @@ int readCopperPour(const Context& c, bool islands)
     Pour p;
     if (readPourType(c, &p))
         return 1;
-    bool filled = false;
+    bool filled = false, any = false;
     int n = 0, k = 0;
-    while ((k = Zasc_NextObject(z->r, &n)) == kZrOk)
+    while ((k = Zasc_NextObject(z->r, &n)) == kZrOk) {
+        any = true;
         if (readPourObject(c, &p, n, islands, &filled) || Zasc_FinishObject(z->r)) {
             Item_FreeAll(&p.work);
             return 1;
         }
+    }
+    // The header's objects are taken in any order; each must be there.
+    const int missing = k != kZrNotExpected ? 0 : !any ? kZascMsgPourEmpty : p.width < 0 ? kZascMsgPourWidth
+                                                    : !p.outlined ? kZascMsgPourOutline : 0;
+    if (missing) {
+        Item_FreeAll(&p.work);
+        return Zasc_Fail(z, missing);
+    }
     if (!filled)
         z->unpoured = true;
     PolyFillParams block {};

@@ -126,6 +126,22 @@ TEST_F(ZascPour, HatchedPourIsFilledAtItsAnglesAndWrittenBack)
     }
 }
 
+// A fill polygon naming another net is poured on the pour's net, with a warning naming both.
+TEST_F(ZascPour, FillPolygonOfAnotherNetIsPouredOnThePoursNet)
+{
+    std::string text = ZascTest_ReadText(boardWithPour("SolidPour"));
+    const std::string from = "(fillPoly (pcbPoly (pt 1000 100) (pt 2000 100) (pt 2000 900) (pt 1000 900))";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(),
+                 "(fillPoly (pcbPoly (pt 1000 100) (pt 2000 100) (pt 2000 900) (pt 1000 900) (netNameRef \"GND\"))");
+    const std::string board = write(text);
+    std::string log;
+    ASSERT_EQ(import(board, &log), 1) << log;
+    EXPECT_NE(log.find("names net \"GND\", the pour \"VCC\""), std::string::npos) << log;
+    EXPECT_NE(pourItem(kItemPolygon), nullptr) << "on the pour's net";
+}
+
 TEST_F(ZascPour, SolidPourIsNotHatched)
 {
     std::string log;
