@@ -20,7 +20,13 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/vertex.h"
+#include "platform/kyvexpe/kyvexpe.h"
+#include "platform/kyvexpe/poly_wrap.h"
 #include "polyengine/poly_build.h"
+#include "polyengine/poly_items.h"
+#include "polyengine/poly_picked.h"
+#include "model/sel_item.h"
+#include "picking/pick.h"
 #include "translators/zarnoc/zasc_import.h"
 #include "translators/zarnoc/zasc_text.h"
 
@@ -420,6 +426,31 @@ int readPourObject(const Context& c, Pour* p, int n, bool islands, bool* filled)
     return 0;
 }
 
+// A solid pour is copper drawn along its outline with its line width: every area polygon grows by
+// half the width. A polygon the engine cannot grow is kept as read.
+void growSolidPour(const Context& c, Pour* p)
+{
+    if (p->type != kZvSolidpour || p->width <= 1 || !c.layer)
+        return;
+    SList grown {};
+    Item* next = nullptr;
+    for (Item* i = Item_First(&p->work); i; i = next) {
+        next = i->next;
+        if ((i->kind & kItemKindMask) != kItemPolygon)
+            continue;
+        SelItem sel {kSelObject, {i->layer, i, nullptr, nullptr}, nullptr, 0};
+        int error = 0;
+        PEGeom g = PolyEng_ObjectToGeom(c.z->w, &sel, &error);
+        PEGeom wide = g ? Poly_OverUnder(g, p->width / 2, kPECornerRound, 1) : nullptr;
+        Poly_DeleteGeom(g);
+        const DrawAttr attr {c.layer, -1, kFillFilled, 0};
+        if (wide && PolyEng_GeomToItemsFine(wide, &attr, 0, &grown) > 0)
+            Item_RemoveNoUndo(&p->work, i);
+        Poly_DeleteGeom(wide);
+    }
+    Item_SpliceList(&grown, &p->work);
+}
+
 int readCopperPour(const Context& c, bool islands)
 {
     ZascImport* z = c.z;
@@ -447,6 +478,8 @@ int readCopperPour(const Context& c, bool islands)
     PolyFillParams block {};
     if (hatchParams(c, p, &block))
         Model_Services().fillPolygonList(z->w, &p.work, &block);
+    else
+        growSolidPour(c, &p);
     placeWork(c, &p.work, listFor(c, p.net), p.net);
     return k == kZrNotExpected ? 0 : 1;
 }
