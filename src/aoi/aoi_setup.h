@@ -29,6 +29,13 @@ struct AoiVisits {
     int32_t completed = 1;         // 1 the job was written, 0 an error occurred
 };
 
+// The learn type being edited in the layer set-up: its name, its value and the value chosen.
+struct AoiLearnEdit {
+    char name[kAoiTextSize] = {};
+    char current[kAoiTextSize] = {};
+    char fresh[kAoiTextSize] = {};
+};
+
 struct AoiCtx {
     AoiMachine machine;
     AoiVisits visits;
@@ -38,6 +45,7 @@ struct AoiCtx {
     AoiList<AoiShape> shapes;        // the edited layer's shapes while they are drawn
     AoiList<AoiExclZone> scratch;
     AoiList<AoiIniEntry> resolutions, calibrations;
+    AoiLearnEdit learnEdit;
     int64_t framePixels = 0;       // FRAME_WIDTH times FRAME_HEIGHT, for the image coverage
     int32_t defaultRotation = 0;   // from the table-size check of the last new job
     AoiCtx() = default;
