@@ -8,6 +8,7 @@
 #include <string>
 
 #include "aoi/aoi_dlg.h"
+#include "aoi/aoi_draw.h"
 #include "aoi/aoi_jobfile.h"
 #include "aoi/aoi_log.h"
 #include "aoi/aoi_machine.h"
@@ -286,8 +287,11 @@ bool AoiFlow_MeshZones(Workspace* w)
     if (!ctx || !ctx->job || (!StepRpt_CountUsed(w) && !AoiSr_IsDefined(ctx->job->sr)))
         return false;
     AoiList_Clear(&ctx->scratch);
+    AoiPick_DrawWorking(w, &ctx->shapes, 0);
     for (AoiNode<AoiShape>* n = ctx->shapes.head; n; n = n->next)
         AoiSr_AddOutsideZones(n->data, ctx->job->sr);
+    AoiPick_DrawWorking(w, &ctx->shapes, 1);
+    AoiPick_Mend(w);
     f->zonesChanged = 1;
     return true;
 }
@@ -300,8 +304,11 @@ bool AoiFlow_EraseZones(Workspace* w)
         return false;
     if (w->command)
         w->command->step = 0;
+    AoiPick_DrawWorking(w, &f->ctx.shapes, 0);
     for (AoiNode<AoiShape>* n = f->ctx.shapes.head; n; n = n->next)
         AoiList_Clear(&n->data->zones);
+    AoiPick_DrawWorking(w, &f->ctx.shapes, 1);
+    AoiPick_Mend(w);
     return true;
 }
 
