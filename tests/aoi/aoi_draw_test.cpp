@@ -67,7 +67,10 @@ TEST_F(AoiDrawTest, ShapeOutlineIsHighlightedAndTakenAwayAgain)
     EXPECT_EQ(at(sx(px(-40)), sy(0)) & 0xFFFFFF, kSceneHighlight) << "the left edge";
     EXPECT_EQ(at(sx(px(10)), sy(px(20))) & 0xFFFFFF, kSceneHighlight) << "the top edge";
     EXPECT_EQ(at(sx(px(10)), sy(px(5))) & 0xFFFFFF, kSceneBackground) << "the inside stays";
-    EXPECT_EQ(at(sx(px(-40)) + 3, sy(px(-20)) - 3) & 0xFFFFFF, kSceneHighlight) << "the origin's cross";
+    const int ox = sx(px(-40)), oy = sy(px(-20));
+    for (int dx : {-3, 3})
+        for (int dy : {-3, 3})
+            EXPECT_EQ(at(ox + dx, oy + dy) & 0xFFFFFF, kSceneHighlight) << "both arms of the origin's cross " << dx << "," << dy;
     AoiShape_Draw(w, &list, 1, 0, nullptr);
     const int once = lit();
     EXPECT_GT(once, 0);
@@ -89,6 +92,12 @@ TEST_F(AoiDrawTest, FramesAndTheAlignFrameAreDrawnWithTheShape)
     EXPECT_EQ(at(sx(0), sy(0)) & 0xFFFFFF, kSceneBackground) << "without frames";
     AoiShape_Draw(w, &list, 1, 1, f->ctx.work);
     EXPECT_NE(at(sx(0), sy(0)) & 0xFFFFFF, kSceneBackground) << "the frame's right edge";
+    const GdiColor aligned = at(sx(0), sy(0)) & 0xFFFFFF;
+    EXPECT_NE(aligned, kSceneHighlight) << "the align frame in the colour of the layer after the set-up's";
+    s->alignColumn = s->alignRow = 0;
+    AoiShape_Draw(w, &list, 1, 1, f->ctx.work);
+    EXPECT_EQ(at(sx(0), sy(0)) & 0xFFFFFF, kSceneHighlight) << "no align frame: all in the highlight colour";
+    s->alignColumn = s->alignRow = 1;
     AoiShape_Draw(w, &list, 0, 1, f->ctx.work);
     EXPECT_EQ(lit(), 0);
     AoiList_Clear(&list);
@@ -150,6 +159,47 @@ TEST_F(AoiDrawTest, ScanAreaModeShowsTheRubberBandWhileDrawingAndTheOutlineAfter
     EXPECT_EQ(w->view->rubberBand, 0);
     EXPECT_EQ(lit(), 0) << "ending the mode takes its figures away";
 }
+
+TEST_F(AoiDrawTest, StepAndRepeatMasterIsDrawnWithItsBandAndUndoTakesItAway)
+{
+    AoiFlow_SetState(w, kAoiStateInteractive);
+    AoiFlow_SetMode(w, 5);
+    Cmd_SendEvent(w, 0, 0, kCmdEventStart);
+    Cmd_SendEvent(w, px(-30), px(-20), kCmdEventPoint);
+    EXPECT_EQ(w->view->rubberBand, 2);
+    Cmd_SendEvent(w, px(30), px(20), kCmdEventPoint);
+    EXPECT_EQ(w->view->rubberBand, 0);
+    EXPECT_NE(at(sx(px(-30)), sy(0)) & 0xFFFFFF, kSceneBackground) << "the master rectangle's left edge";
+    Cmd_RunOp(w, 10557, 0, 0, 0, 0, 0, nullptr); // Undo: the master goes
+    EXPECT_EQ(lit(), 0);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+}
+
+class AoiDrawZoneModes : public AoiDrawTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(AoiDrawZoneModes, BandComesBackAfterASuspensionWhileARectangleIsHalfDrawn)
+{
+    const int32_t mode = GetParam();
+    ASSERT_TRUE(AoiPick_Choose(w, mode));
+    Cmd_SendEvent(w, 0, 0, kCmdEventStart);
+    ASSERT_EQ(AoiFlow_Mode(w), mode);
+    const AoiShape* s = f->ctx.shapes.head ? f->ctx.shapes.head->data : nullptr;
+    ASSERT_NE(s, nullptr) << "the layer's default scan area";
+    if (mode == 6) { // the first corner must lie in the master or an image
+        f->ctx.job->sr->master = s->box;
+        f->ctx.job->sr->masterRef = GeomPoint {s->box.xmin, s->box.ymin};
+    }
+    Cmd_SendEvent(w, s->box.xmin + 10, s->box.ymin + 10, kCmdEventPoint);
+    EXPECT_EQ(w->view->rubberBand, 2);
+    Cmd_SendEvent(w, 0, 0, kCmdEventSuspend);
+    EXPECT_EQ(w->view->rubberBand, 0);
+    Cmd_SendEvent(w, 0, 0, kCmdEventResume);
+    EXPECT_EQ(w->view->rubberBand, 2);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w->view->rubberBand, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AoiDrawZoneModes, ::testing::Values(2, 6));
 
 TEST_F(AoiDrawTest, OverlayDrawsNothingWithoutARunningMode)
 {

@@ -278,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, AoiLearnRange,
                                            RangeCase {"10-50", "30", false}, RangeCase {"10..50", "", false},
                                            RangeCase {"10..50", "thirty", false}, RangeCase {"", "30", false},
                                            RangeCase {"NORANGE", "123456", true}, RangeCase {"NORANGE", "", false},
-                                           RangeCase {"norange", "1", false}));
+                                           RangeCase {"norange", "1", false}, RangeCase {"-5..5", "-3", true},
+                                           RangeCase {"-5..5", "-6", false}, RangeCase {"0..9", "+7", true}));
 
 // Double click on a learn line, as the user edits it.
 void editLearnRow(int a, int row)
@@ -394,12 +395,14 @@ TEST_F(AoiLayerDlgTest, HeadlessDefaultsOfTheSmallDialogsStoreTheFirstValueAndEv
         [&](int a) {
             editLearnRow(a, 1);
             type(a, kAoiLayerThick, "27");
+            choose(a, kAoiLayerAlign, 7);
             UiResponder_Press(a, kAoiLayerSaveDefault);
         },
         kAoiLayerOk);
     EXPECT_STREQ(AoiLayer_FindLearn(layer1, "Size")->value, "Small");
     EXPECT_EQ(AoiPref_DefThick(), 27);
     EXPECT_EQ(AoiPref_DefResolution(layer1->machine), 12);
+    EXPECT_EQ(AoiPref_DefAlignMethod(), 7) << "the last box is ticked too";
 }
 
 } // namespace
