@@ -48,6 +48,17 @@ protected:
             n += (p & 0xFFFFFF) != kSceneBackground;
         return n;
     }
+    // A half-drawn rectangle: its band goes while the mode is suspended (a tool-bar operation),
+    // comes back when it resumes, and goes with the mode's end.
+    void suspendResumeEnd()
+    {
+        Cmd_SendEvent(w, 0, 0, kCmdEventSuspend);
+        EXPECT_EQ(w->view->rubberBand, 0);
+        Cmd_SendEvent(w, 0, 0, kCmdEventResume);
+        EXPECT_EQ(w->view->rubberBand, 2);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(w->view->rubberBand, 0);
+    }
     AoiShape* shapeAt(const Box& box)
     {
         AoiShape* s = new AoiShape;
@@ -149,14 +160,8 @@ TEST_F(AoiDrawTest, ScanAreaModeShowsTheRubberBandWhileDrawingAndTheOutlineAfter
     clear(); // a repaint: the layers are drawn, then the overlays
     AoiPick_DrawOverlay(w);
     EXPECT_EQ(lit(), drawn) << "the repaint draws the mode's figures again";
-    // A half-drawn rectangle's band comes back after a tool-bar operation.
     Cmd_SendEvent(w, px(30), px(30), kCmdEventPoint);
-    Cmd_SendEvent(w, 0, 0, kCmdEventSuspend);
-    EXPECT_EQ(w->view->rubberBand, 0);
-    Cmd_SendEvent(w, 0, 0, kCmdEventResume);
-    EXPECT_EQ(w->view->rubberBand, 2);
-    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
-    EXPECT_EQ(w->view->rubberBand, 0);
+    suspendResumeEnd();
     EXPECT_EQ(lit(), 0) << "ending the mode takes its figures away";
 }
 
@@ -191,12 +196,7 @@ TEST_P(AoiDrawZoneModes, BandComesBackAfterASuspensionWhileARectangleIsHalfDrawn
     }
     Cmd_SendEvent(w, s->box.xmin + 10, s->box.ymin + 10, kCmdEventPoint);
     EXPECT_EQ(w->view->rubberBand, 2);
-    Cmd_SendEvent(w, 0, 0, kCmdEventSuspend);
-    EXPECT_EQ(w->view->rubberBand, 0);
-    Cmd_SendEvent(w, 0, 0, kCmdEventResume);
-    EXPECT_EQ(w->view->rubberBand, 2);
-    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
-    EXPECT_EQ(w->view->rubberBand, 0);
+    suspendResumeEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AoiDrawZoneModes, ::testing::Values(2, 6));
