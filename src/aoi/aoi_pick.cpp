@@ -207,7 +207,6 @@ void AoiPick_Leave(Workspace* w, AoiFlow* f, bool back)
 {
     AoiPick_Figures(w, f, 0);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
-    AoiView_Reset(w);
     Aoi_Services().grayMenus(w, 0);
     Aoi_Services().rebuildToolbar(w);
     if (w->command)
@@ -218,6 +217,7 @@ void AoiPick_Leave(Workspace* w, AoiFlow* f, bool back)
     AoiList_Detach(&f->pick.redo);
     f->pick.undoCount = f->pick.redoCount = 0;
     f->mode = 0;
+    AoiView_Reset(w); // after the mode: its repaint draws none of the mode's figures again
     if (!back)
         return;
     AoiFlow_SetState(w, kAoiStateDialogs);

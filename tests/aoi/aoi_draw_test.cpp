@@ -20,6 +20,9 @@
 namespace {
 
 class AoiDrawTest : public AoiOutScene {
+public:
+    void repaint() { clear(); }
+
 protected:
     void SetUp() override
     {
@@ -255,6 +258,29 @@ TEST_F(AoiDrawTest, ModeTurnsTheViewAtItsStartAndPutsItBackAtItsEnd)
     EXPECT_EQ(turned(), 2701);
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
     EXPECT_EQ(turned(), 0);
+}
+
+// The view turned and repainted as the desktop does it: the layers, then the overlays.
+AoiDrawTest*& current()
+{
+    static AoiDrawTest* test;
+    return test;
+}
+
+TEST_F(AoiDrawTest, PinMarkIsGoneWhenTheModeEndsAndTheViewTurnsBack)
+{
+    current() = this;
+    Aoi_Services().turnView = [](Workspace* ws, int32_t, int32_t) {
+        current()->repaint();
+        AoiPick_DrawOverlay(ws);
+    };
+    f->ctx.work->mirror = kAoiMirX;
+    f->ctx.work->pin = AoiRegPin {px(10), px(-10), 2};
+    ASSERT_TRUE(AoiPick_Choose(w, 3));
+    Cmd_SendEvent(w, 0, 0, kCmdEventStart);
+    EXPECT_GT(lit(), 0) << "the pin's mark after the view turned";
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(lit(), 0) << "the view turned back without the mark";
 }
 
 } // namespace
