@@ -183,6 +183,21 @@ TEST_F(AoiDrawTest, StepAndRepeatMasterIsDrawnWithItsBandAndUndoTakesItAway)
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
 }
 
+TEST_F(AoiDrawTest, StepAndRepeatImagesAreTheMasterCarriedToTheirReferencePoints)
+{
+    AoiSrSetup sr;
+    sr.master = Box {px(-60), px(20), px(-20), px(-20)};
+    sr.masterRef = GeomPoint {px(-60), px(-20)};
+    ASSERT_NE(AoiSr_AddImage(&sr, px(20), px(-20), 0.0), nullptr);
+    AoiSr_Draw(w, &sr, 1);
+    EXPECT_NE(at(sx(px(-60)), sy(0)) & 0xFFFFFF, kSceneBackground) << "the master's left edge";
+    EXPECT_NE(at(sx(px(20)), sy(0)) & 0xFFFFFF, kSceneBackground) << "the image's left edge";
+    EXPECT_NE(at(sx(px(60)), sy(0)) & 0xFFFFFF, kSceneBackground) << "the image's right edge";
+    EXPECT_EQ(at(sx(px(0)), sy(0)) & 0xFFFFFF, kSceneBackground) << "between them";
+    AoiSr_Draw(w, &sr, 0);
+    EXPECT_EQ(lit(), 0);
+}
+
 class AoiDrawZoneModes : public AoiDrawTest, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(AoiDrawZoneModes, BandComesBackAfterASuspensionWhileARectangleIsHalfDrawn)

@@ -114,7 +114,8 @@ protected:
 TEST_F(AoiLayerDlgTest, ListsShowTheMachineTablesAndTheDesignsNcLayersWithTheSetUpsChoice)
 {
     std::vector<std::string> resolutions, ncLayers, calibrations, aligns;
-    int resolution = -2, nc = -2, calib = -2;
+    int resolution = -2, nc = -2, calib = -2, align = -2;
+    layer1->pin.method = 4;
     EXPECT_EQ(run([&](int a) {
                   UiResponder_Look(a, [&] {
                       UiWindow* d = Ui_GetActiveWindow();
@@ -125,9 +126,11 @@ TEST_F(AoiLayerDlgTest, ListsShowTheMachineTablesAndTheDesignsNcLayersWithTheSet
                       resolution = selected(d, kAoiLayerResolution);
                       nc = selected(d, kAoiLayerNcLayer);
                       calib = selected(d, kAoiLayerCalib);
+                      align = selected(d, kAoiLayerAlign);
                   });
               }),
               0);
+    EXPECT_EQ(align, 4) << "the registration pin's alignment method";
     EXPECT_EQ(resolutions, (std::vector<std::string> {"1.0mil", "0.5mil"}));
     EXPECT_EQ(resolution, 1) << "the entry whose key is the magnification 12";
     EXPECT_EQ(ncLayers, (std::vector<std::string> {"drill", "Not selected"}));
@@ -320,6 +323,21 @@ TEST_F(AoiLayerDlgTest, ChoosingALearnValueFromItsListStoresItAndTheLastRowMoves
         kAoiLayerOk);
     EXPECT_STREQ(AoiLayer_FindLearn(layer1, "Gain")->value, "40");
     EXPECT_EQ(after, 3);
+}
+
+TEST_F(AoiLayerDlgTest, FirstLearnRowOpensItsValueDialogWithTheLastAllowedValueAsRange)
+{
+    std::string range;
+    const int value = UiResponder_AnswerDialog("change_learn_type_edit");
+    UiResponder_Look(value, [&] {
+        char text[80] = {};
+        Ui_GetDlgItemText(Ui_GetActiveWindow(), kAoiLearnRange, text, sizeof text);
+        range = text;
+    });
+    UiResponder_Press(value, kAoiLearnValueCancel);
+    run([&](int a) { editLearnRow(a, 0); });
+    EXPECT_EQ(range, "30") << "Sens: a typed learn type of three values";
+    EXPECT_STREQ(AoiLayer_FindLearn(layer1, "Sens")->value, "10") << "Cancel keeps the value";
 }
 
 TEST_F(AoiLayerDlgTest, TypedLearnTypeWithOneValueIsNotEditedAndAValueOutOfRangeIsRefused)
