@@ -114,8 +114,10 @@ protected:
 TEST_F(AoiLayerDlgTest, ListsShowTheMachineTablesAndTheDesignsNcLayersWithTheSetUpsChoice)
 {
     std::vector<std::string> resolutions, ncLayers, calibrations, aligns;
-    int resolution = -2, nc = -2, calib = -2, align = -2;
+    int resolution = -2, nc = -2, calib = -2, align = -2, rotation = -2, mirror = -2;
     layer1->pin.method = 4;
+    layer1->rotation = kAoiRotMinus90;
+    layer1->mirror = kAoiMirY;
     EXPECT_EQ(run([&](int a) {
                   UiResponder_Look(a, [&] {
                       UiWindow* d = Ui_GetActiveWindow();
@@ -127,10 +129,14 @@ TEST_F(AoiLayerDlgTest, ListsShowTheMachineTablesAndTheDesignsNcLayersWithTheSet
                       nc = selected(d, kAoiLayerNcLayer);
                       calib = selected(d, kAoiLayerCalib);
                       align = selected(d, kAoiLayerAlign);
+                      rotation = selected(d, kAoiLayerRotation);
+                      mirror = selected(d, kAoiLayerMirror);
                   });
               }),
               0);
     EXPECT_EQ(align, 4) << "the registration pin's alignment method";
+    EXPECT_EQ(rotation, 2) << "-90 Rot";
+    EXPECT_EQ(mirror, 2) << "Y Mirror";
     EXPECT_EQ(resolutions, (std::vector<std::string> {"1.0mil", "0.5mil"}));
     EXPECT_EQ(resolution, 1) << "the entry whose key is the magnification 12";
     EXPECT_EQ(ncLayers, (std::vector<std::string> {"drill", "Not selected"}));
