@@ -148,6 +148,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, AoiLyrNumLimits,
                                            LimitCase {kAoiLyrNumPair, "0", false, 11},
                                            LimitCase {kAoiLyrNumPair, "1", true, 0}));
 
+TEST_F(AoiLyrNumTest, RefusedNumberTakesTheFocusBackFromTheNextField)
+{
+    bool back = false;
+    ASSERT_EQ(inspect([&](int o) {
+                  UiResponder_SetText(o, kAoiLyrNumNumber, "0");
+                  UiResponder_Look(o, [&] {
+                      UiWindow* d = Ui_GetActiveWindow();
+                      Ui_SetFocus(Ui_GetDlgItem(d, kAoiLyrNumNumber));
+                      Ui_SetFocus(Ui_GetDlgItem(d, kAoiLyrNumPair)); // Tab to the pair
+                      back = Ui_GetFocus() == Ui_GetDlgItem(d, kAoiLyrNumNumber);
+                  });
+              }),
+              1);
+    EXPECT_TRUE(back);
+    EXPECT_EQ(outputLayer(1)->number, 1);
+}
+
 TEST_F(AoiLyrNumTest, CancelDropsEveryOverrideMadeSinceInspectLayersOpened)
 {
     const int a = UiResponder_AnswerDialog("sel_layer_inspect");
