@@ -185,7 +185,18 @@ void AoiPick_Mend(Workspace* w)
     if (!f || !f->pick.mend)
         return;
     f->pick.mend = 0;
+    AoiView_Repaint(w);
+}
+
+void AoiView_Repaint(Workspace* w)
+{
+    const CursorState* s = Cur_State(w);
+    const bool shown = s && s->shown;
+    if (shown)
+        Cur_Hide(w);
     App_Redraw(w);
+    if (shown)
+        Cur_Show(w);
 }
 
 void AoiPick_ResumeBand(Workspace* w)

@@ -35,3 +35,6 @@ bool AoiView_MachineTurn(const AoiLayerSetup* layer, int32_t* degrees, int32_t* 
 void AoiView_AsMachine(Workspace* w, const AoiLayerSetup* layer);
 // The view unturned, its front side shown.
 void AoiView_Reset(Workspace* w);
+// The whole view repainted at once, the cursor hidden around it when it is shown (the repaint
+// takes its exclusive-or image away, which the next hide would otherwise draw again).
+void AoiView_Repaint(Workspace* w);

@@ -10,6 +10,7 @@
 #include "aoi/aoi_dlg.h"
 #include "aoi/aoi_draw.h"
 #include "aoi/aoi_jobfile.h"
+#include "aoi/aoi_layerdlg.h"
 #include "aoi/aoi_log.h"
 #include "aoi/aoi_machine.h"
 #include "aoi/aoi_net.h"
@@ -124,6 +125,7 @@ void interact(Workspace* w, AoiFlow* f, int32_t event, int32_t x, int32_t y)
 
 void finish(Workspace* w, AoiFlow* f)
 {
+    AoiDlg_RestoreLayers(w);
     AoiCtx_End(&f->ctx);
     Aoi_Services().rebuildToolbar(w);
     f->idle = 1;

@@ -90,8 +90,8 @@ void initLayer(UiWindow* d)
 {
     AoiCtx* ctx = ctxOf(d);
     Ui_CenterWindow(d);
-    if (!ctx->visits.keepCurrent)
-        AoiLayer_BeginEdit(ctx, ctx->visits.layerNumber);
+    if (!ctx->visits.keepCurrent && AoiLayer_BeginEdit(ctx, ctx->visits.layerNumber))
+        AoiDlg_ShowSetupLayer(workspaceOf(d));
     ctx->visits.keepCurrent = 0;
     AoiLayerForm_Fill(workspaceOf(d), ctx, d, ctx->work);
     char caption[80];
@@ -227,7 +227,15 @@ int pressOk(UiWindow* d)
         AoiList_Clear(&copy);
         errorBox(21);
     }
+    AoiDlg_RestoreLayers(w);
     Ui_EndDialog(d, 1);
+    return 1;
+}
+
+int pressCancel(UiWindow* d)
+{
+    AoiDlg_RestoreLayers(workspaceOf(d));
+    Ui_EndDialog(d, 0);
     return 1;
 }
 
@@ -260,7 +268,7 @@ const UiCmdRow kLayerCommands[] = {
     Ui_CmdRow(kAoiLayerScanArea, pressMode),
     Ui_CmdRow(kAoiLayerZones, pressMode),       Ui_CmdRow(kAoiLayerSrZones, pressMode),
     Ui_CmdRow(kAoiLayerPin, pressMode),         Ui_CmdRow(kAoiLayerOk, pressOk),
-    Ui_CmdRow(kAoiLayerCancel, Ui_EndDialogCancel), Ui_CmdRow(kIdCancel, Ui_EndDialogCancel),
+    Ui_CmdRow(kAoiLayerCancel, pressCancel),    Ui_CmdRow(kIdCancel, pressCancel),
     Ui_CmdRow(kAoiLayerReset, pressReset),      UiCmdRow {0, 0, nullptr, nullptr, nullptr},
 };
 

@@ -35,5 +35,11 @@ int AoiDlg_ChooseLayer(Workspace* w, UiWindow* owner);
 // picking mode). 1 on OK or when a picking mode was chosen (the flow is then interactive).
 int AoiDlg_LayerSetup(Workspace* w, UiWindow* owner, int32_t number, int keepCurrent);
 
+// The set-up's layer (or the layers of its composite) shown alone and made active, the other
+// layers' states kept; and every layer shown as it was again, the active layer too (OK, Cancel
+// and the end of the set-up). Restoring when nothing is shown alone does nothing.
+void AoiDlg_ShowSetupLayer(Workspace* w);
+void AoiDlg_RestoreLayers(Workspace* w);
+
 const UiDlgTemplate* AoiDlg_ChooseLayerTemplate();
 const UiDlgTemplate* AoiDlg_LayerSetupTemplate();

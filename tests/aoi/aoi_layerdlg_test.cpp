@@ -13,6 +13,9 @@
 #include "aoi/aoi_learndlg.h"
 #include "aoi/aoi_pref.h"
 #include "aoi/aoi_services.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "model/model_services.h"
 #include "aoi_out_scene.h"
 #include "core/pref_settings.h"
 #include "dialogs/dlg_support.h"
@@ -427,6 +430,63 @@ TEST_F(AoiLayerDlgTest, HeadlessDefaultsOfTheSmallDialogsStoreTheFirstValueAndEv
     EXPECT_EQ(AoiPref_DefThick(), 27);
     EXPECT_EQ(AoiPref_DefResolution(layer1->machine), 12);
     EXPECT_EQ(AoiPref_DefAlignMethod(), 7) << "the last box is ticked too";
+}
+
+// Layers and their states, as the layer bar would show them.
+struct ShownCase {
+    std::vector<int> states; // of top, drill, spare
+    Layer* active;
+};
+
+class AoiLayerDlgShown : public AoiLayerDlgTest {
+protected:
+    void SetUp() override
+    {
+        AoiLayerDlgTest::SetUp();
+        spare = Layer_GetOrCreate(w->layers, 2);
+        Layer_SetState(spare, kLayerHidden);
+        Layer_SetState(drill, kLayerShown);
+        w->drawAttr->layer = drill;
+        Model_Services().activateLayer = [](Workspace* ws, Layer* l) { ws->drawAttr->layer = l; };
+    }
+    ShownCase now() const
+    {
+        return ShownCase {{Layer_GetState(layer), Layer_GetState(drill), Layer_GetState(spare)}, w->drawAttr->layer};
+    }
+    Layer* spare = nullptr;
+};
+
+TEST_F(AoiLayerDlgShown, SetUpsLayerIsShownAloneAndEveryStateComesBackOnCancelAndOk)
+{
+    for (int end : {kAoiLayerCancel, kAoiLayerOk}) {
+        ShownCase during {};
+        run([&](int a) { UiResponder_Look(a, [&] { during = now(); }); }, end);
+        EXPECT_EQ(during.states, (std::vector<int> {kLayerShown, kLayerHidden, kLayerHidden})) << end;
+        EXPECT_EQ(during.active, layer) << "the set-up's layer is made active";
+        const ShownCase after = now();
+        EXPECT_EQ(after.states, (std::vector<int> {kLayerShown, kLayerShown, kLayerHidden}))
+            << "a layer hidden before stays hidden: " << end;
+        EXPECT_EQ(after.active, drill);
+    }
+}
+
+TEST_F(AoiLayerDlgShown, LayerStaysAloneWhileItsScanAreaIsDrawnAndTheSetUpsEndShowsTheOthers)
+{
+    stationFolders();
+    Aoi_RegisterCommands();
+    f->idle = 0;
+    w->command->commandId = 670;
+    w->command->done = 0;
+    ASSERT_EQ(run([](int) {}, kAoiLayerScanArea), 1);
+    ASSERT_EQ(AoiFlow_State(w), kAoiStateInteractive);
+    EXPECT_EQ(now().states, (std::vector<int> {kLayerShown, kLayerHidden, kLayerHidden}));
+    Cmd_SendEvent(w, 0, 0, kCmdEventStart);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd); // the command ends: the set-up is abandoned
+    EXPECT_EQ(f->idle, 1);
+    EXPECT_EQ(now().states, (std::vector<int> {kLayerShown, kLayerShown, kLayerHidden}));
+    EXPECT_EQ(now().active, drill);
+    AoiDlg_RestoreLayers(w); // again: nothing
+    EXPECT_EQ(now().states, (std::vector<int> {kLayerShown, kLayerShown, kLayerHidden}));
 }
 
 } // namespace

@@ -277,9 +277,12 @@ TEST(DesktopAoi, ScanAreaIsDrawnOnTheDesignFromTheLayerSetUp)
     const QRect area = drawing;
     EXPECT_GT(Desk_DrawnPixels(again, area), Desk_DrawnPixels(after, area)) << "the outline and frames were on the design";
     EXPECT_GT(Desk_DrawnPixels(rubber, area), Desk_DrawnPixels(before, area)) << "the band was drawn";
+    keep(before, "aoi_scan_area_first_corner.png");
+    keep(after, "aoi_scan_area_ended.png");
     EXPECT_EQ(differingAway(before, after, area, {QPoint {300, 300}, QPoint {420, 380}}), 0)
         << "taking the outline away left the design as it was drawn before";
     keep(layer, "aoi_layer_setup.png");
+    keep(before, "aoi_scan_area_first_corner.png");
     keep(rubber, "aoi_scan_area_rubber_band.png");
     keep(again, "aoi_scan_area_mode.png");
     keep(after, "aoi_scan_area_ended.png");
