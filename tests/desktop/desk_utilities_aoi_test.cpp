@@ -272,13 +272,11 @@ TEST(DesktopAoi, ScanAreaIsDrawnOnTheDesignFromTheLayerSetUp)
     ASSERT_FALSE(rubber.isNull());
     ASSERT_FALSE(again.isNull());
     ASSERT_FALSE(after.isNull());
-    // The outline is drawn in the highlight colour: more of the window differs from the view after
-    // the mode than while it showed the new scan area.
+    // The outline and frames are drawn over the design while the mode shows the new scan area, and
+    // the band while the second corner is sought; once the mode ended the design is as before.
     const QRect area = drawing;
     EXPECT_GT(Desk_DrawnPixels(again, area), Desk_DrawnPixels(after, area)) << "the outline and frames were on the design";
     EXPECT_GT(Desk_DrawnPixels(rubber, area), Desk_DrawnPixels(before, area)) << "the band was drawn";
-    keep(before, "aoi_scan_area_first_corner.png");
-    keep(after, "aoi_scan_area_ended.png");
     EXPECT_EQ(differingAway(before, after, area, {QPoint {300, 300}, QPoint {420, 380}}), 0)
         << "taking the outline away left the design as it was drawn before";
     keep(layer, "aoi_layer_setup.png");
