@@ -219,6 +219,22 @@ TEST_P(AoiDrawZoneModes, BandComesBackAfterASuspensionWhileARectangleIsHalfDrawn
 
 INSTANTIATE_TEST_SUITE_P(Modes, AoiDrawZoneModes, ::testing::Values(2, 6));
 
+TEST_F(AoiDrawTest, DeletingAScanAreaLeavesTheOtherDrawn)
+{
+    AoiList_Clear(&f->ctx.work->shapes);
+    ASSERT_TRUE(AoiPick_Choose(w, 1));
+    Cmd_SendEvent(w, 0, 0, kCmdEventStart);
+    ASSERT_TRUE(AoiList_Push(&f->ctx.shapes, shapeAt(Box {px(-80), px(20), px(-40), px(-20)})));
+    ASSERT_TRUE(AoiList_Push(&f->ctx.shapes, shapeAt(Box {px(20), px(20), px(60), px(-20)})));
+    AoiFlow_SetAction(w, kAoiActionDelete);
+    Cmd_SendEvent(w, 0, 0, kCmdEventResume);
+    Cmd_SendEvent(w, px(-60), 0, kCmdEventPoint);
+    ASSERT_EQ(f->ctx.shapes.count, 1);
+    EXPECT_EQ(at(sx(px(-80)), sy(0)) & 0xFFFFFF, kSceneBackground) << "the deleted one is taken away";
+    EXPECT_EQ(at(sx(px(20)), sy(0)) & 0xFFFFFF, kSceneHighlight) << "the other is drawn again";
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+}
+
 TEST_F(AoiDrawTest, OverlayDrawsNothingWithoutARunningMode)
 {
     ASSERT_TRUE(AoiList_Push(&f->ctx.shapes, shapeAt(Box {px(-40), px(20), px(40), px(-20)})));

@@ -291,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, AoiLearnRange,
                                            RangeCase {"10..50", "thirty", false}, RangeCase {"", "30", false},
                                            RangeCase {"NORANGE", "123456", true}, RangeCase {"NORANGE", "", false},
                                            RangeCase {"norange", "1", false}, RangeCase {"-5..5", "-3", true},
-                                           RangeCase {"-5..5", "-6", false}, RangeCase {"0..9", "+7", true}));
+                                           RangeCase {"-5..5", "-6", false}, RangeCase {"0..9", "+7", true},
+                                           RangeCase {"10..", "10", false}, RangeCase {"..50", "10", false}));
 
 // Double click on a learn line, as the user edits it.
 void editLearnRow(int a, int row)
