@@ -415,6 +415,20 @@ TEST_F(AoiLayerDlgTest, SaveDefaultStoresTheTickedValuesAndAppliesThemToUnconfir
     EXPECT_NE(AoiPref_DefThick(), 44);
 }
 
+TEST_F(AoiLayerDlgTest, ClickOnATickedDefaultBoxLeavesThatValueOut)
+{
+    const int defaults = UiResponder_AnswerDialog("change_default");
+    UiResponder_Press(defaults, kAoiDefEtch); // every box starts ticked
+    UiResponder_Press(defaults, kAoiDefOk);
+    run([&](int a) {
+        type(a, kAoiLayerThick, "36");
+        type(a, kAoiLayerEtch, "0.75");
+        UiResponder_Press(a, kAoiLayerSaveDefault);
+    });
+    EXPECT_EQ(AoiPref_DefThick(), 36);
+    EXPECT_NE(AoiPref_DefEtch(), 0.75);
+}
+
 TEST_F(AoiLayerDlgTest, HeadlessDefaultsOfTheSmallDialogsStoreTheFirstValueAndEveryDefault)
 {
     // Unanswered, "Change Learn Type" takes the first allowed value and "Change camtek default
