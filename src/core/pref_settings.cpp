@@ -192,6 +192,7 @@ void Pref_ResetStartup()
 const char* Pref_ProgramDir() { return g_paths.programDir; }
 const char* Pref_StartDir() { return g_paths.startDir; }
 const char* Pref_BaseDir() { return g_paths.baseDir; }
+std::string Pref_AgentDir() { return g_paths.baseDir[0] ? std::string(g_paths.baseDir) + "agents/" : std::string(); }
 const char* Pref_DefaultDesign() { return g_paths.defaultDesign; }
 const char* Pref_HelpFile() { return g_paths.helpFile; }
 const char* Pref_ReadMe() { return g_paths.readMe; }

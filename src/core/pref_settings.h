@@ -56,6 +56,9 @@ void Pref_InitStartup(const char* programFile);
 const char* Pref_ProgramDir();
 const char* Pref_StartDir();
 const char* Pref_BaseDir();
+// The agents' own folder under the base folder ("agents/"): their settings, flag file and generated
+// scripts. The agents and the script statements that start them both take it from here.
+std::string Pref_AgentDir();
 const char* Pref_DefaultDesign();
 const char* Pref_HelpFile();
 const char* Pref_ReadMe();

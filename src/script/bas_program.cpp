@@ -18,7 +18,6 @@
 #include "core/str_text.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_window.h"
 #include "script/bas_run.h"
 #include "script/internal/bas_state.h"
@@ -188,18 +187,15 @@ void execWin(BasInterp* s, bool call)
 }
 
 // PRICORA var and RULORA var: the agent program in the program's folder, waited for; var gets
-// its exit code.
+// its exit code. The agent keeps its settings, flag file and generated script in the agents'
+// folder (Pref_AgentDir), which it works out from the environment this program passes on to it.
 void execAgent(BasInterp* s, const char* program)
 {
     BasVarRef ref {};
     Bas_ParseVarRef(s, &ref);
     std::string path = std::string(Pref_ProgramDir() ? Pref_ProgramDir() : "") + program;
-    if (!Path_Exists(path.c_str())) {
-        // STAND-IN: the agent programs are not built yet; a script that calls one is told so
-        // (error 45, the program is missing) rather than getting a made-up exit code.
-        Svc_StandIn((std::string("agent program not built: ") + path).c_str());
+    if (!Path_Exists(path.c_str()))
         Bas_RaiseError(s, 45);
-    }
     storeExitCode(s, &ref, runProgram(s, {path}));
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/pref_settings.h"
 #include "platform/os/os_process.h"
 #include "platform/os/svc_table.h"
 #include "script/internal/bas_state.h"
@@ -144,14 +145,33 @@ TEST_F(ProgramTest, ProgramThatCannotRunRaisesItsError)
     EXPECT_EQ(run("WINCALL \"" + folder_ + "\"\n").error, 60);
 }
 
-// The agent programs are not part of this build: the script is told (error 45) and the gap is
-// reported, never answered with a made-up exit code.
+// An agent missing from the program's folder: the script is told (error 45), never answered
+// with a made-up exit code.
 TEST_F(ProgramTest, MissingAgentIsReported)
 {
+    Pref_InitStartup((folder_ + "/trazel32").c_str());
     ScriptRun r = run("rc = 9\nPRICORA rc\nPRINT rc\n");
     EXPECT_EQ(r.error, 45);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(run("RULORA rc\n").error, 45);
+    Pref_ResetStartup();
+}
+
+// The agent in the program's folder is started by its path alone, waited for, and its exit code
+// lands in the variable.
+TEST_F(ProgramTest, AgentRunsFromTheProgramFolderAndGivesItsExitCode)
+{
+    Pref_InitStartup((folder_ + "/trazel32").c_str());
+    const std::string args = folder_ + "/agent.args";
+    for (const char* agent : {"rulora", "pricora"}) {
+        write(agent, "#!/bin/sh\necho \"$0|$#\" >> '" + args + "'\nexit 3\n");
+        ASSERT_EQ(chmod((folder_ + "/" + agent).c_str(), 0755), 0);
+    }
+    ScriptRun r = run("rc = 0\nRULORA rc\nPRINT rc\nPRICORA rc\nPRINT rc\n");
+    EXPECT_EQ(r.error, -1);
+    EXPECT_EQ(r.out, "3|3|");
+    EXPECT_EQ(read("agent.args"), folder_ + "/rulora|0\n" + folder_ + "/pricora|0\n");
+    Pref_ResetStartup();
 }
 
 // While WINCALL waits the main window refuses input; afterwards it is enabled again and has the
