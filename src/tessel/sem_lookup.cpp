@@ -1,6 +1,4 @@
 // The name look-ups of the semantic check, its reference resolvers and compound tests.
-#include <cstring>
-
 #include "tessel/sem_attr.h"
 #include "tessel/sem_check.h"
 #include "tessel/sem_check_internal.h"
@@ -56,44 +54,27 @@ int symLayerAndStyle(AddrQuery& q, const char* type, FdsValue object, bool style
 
 struct DimTarget {
     AddrType ref;
+    const char* refType;
     const char* nameType;
     const char* target;  // null: through the name cache
     bool dielectric;     // warned of in a PCB design
     int line;
 };
 const DimTarget kDimTargets[] = {
-    {ADDR_T_ANNOFIGREF, "FIGNMRF", "ANNOFIG", false, 7536},
-    {ADDR_T_ANNOSYMREF, "ANSYNMRF", "ANNOSYMBOL", false, 7544},
-    {ADDR_T_AREAREF, "ARNMRF", nullptr, false, 7552},
-    {ADDR_T_COMPREF, "CMNMRF", nullptr, false, 7558},
-    {ADDR_T_CONSTRPOINTREF, "CPTNMRF", "CONSTRPOINT", false, 7564},
-    {ADDR_T_COPPERREF, "COPNMRF", "COPPER", false, 7572},
-    {ADDR_T_COVERGLAZEREF, "FIGNMRF", "COVERGLAZE", true, 7588},
-    {ADDR_T_KEEPOUTREF, "FIGNMRF", "KEEPOUT", false, 7596},
-    {ADDR_T_MANDIELREF, "FIGNMRF", "MANDIEL", true, 7606},
-    {ADDR_T_PLANEREF, "PLNNMRF", "PLANE", false, 7614},
-    {ADDR_T_SPPOUTLINEREF, "SPPNMRF", "SPPOUTLINE", false, 7622},
-    {ADDR_T_TEMPLATEREF, "FIGNMRF", "TEMPLATE", false, 7630},
-    {ADDR_T_XOVERDIELREF, "FIGNMRF", "XOVERDIEL", true, 7640},
+    {ADDR_T_ANNOFIGREF, "ANNOFIGREF", "FIGNMRF", "ANNOFIG", false, 7536},
+    {ADDR_T_ANNOSYMREF, "ANNOSYMREF", "ANSYNMRF", "ANNOSYMBOL", false, 7544},
+    {ADDR_T_AREAREF, "AREAREF", "ARNMRF", nullptr, false, 7552},
+    {ADDR_T_COMPREF, "COMPREF", "CMNMRF", nullptr, false, 7558},
+    {ADDR_T_CONSTRPOINTREF, "CONSTRPOINTREF", "CPTNMRF", "CONSTRPOINT", false, 7564},
+    {ADDR_T_COPPERREF, "COPPERREF", "COPNMRF", "COPPER", false, 7572},
+    {ADDR_T_COVERGLAZEREF, "COVERGLAZEREF", "FIGNMRF", "COVERGLAZE", true, 7588},
+    {ADDR_T_KEEPOUTREF, "KEEPOUTREF", "FIGNMRF", "KEEPOUT", false, 7596},
+    {ADDR_T_MANDIELREF, "MANDIELREF", "FIGNMRF", "MANDIEL", true, 7606},
+    {ADDR_T_PLANEREF, "PLANEREF", "PLNNMRF", "PLANE", false, 7614},
+    {ADDR_T_SPPOUTLINEREF, "SPPOUTLINEREF", "SPPNMRF", "SPPOUTLINE", false, 7622},
+    {ADDR_T_TEMPLATEREF, "TEMPLATEREF", "FIGNMRF", "TEMPLATE", false, 7630},
+    {ADDR_T_XOVERDIELREF, "XOVERDIELREF", "FIGNMRF", "XOVERDIEL", true, 7640},
 };
-
-const char* refTypeName(AddrType t) {
-    switch (t) {
-    case ADDR_T_ANNOFIGREF: return "ANNOFIGREF";
-    case ADDR_T_ANNOSYMREF: return "ANNOSYMREF";
-    case ADDR_T_AREAREF: return "AREAREF";
-    case ADDR_T_COMPREF: return "COMPREF";
-    case ADDR_T_CONSTRPOINTREF: return "CONSTRPOINTREF";
-    case ADDR_T_COPPERREF: return "COPPERREF";
-    case ADDR_T_COVERGLAZEREF: return "COVERGLAZEREF";
-    case ADDR_T_KEEPOUTREF: return "KEEPOUTREF";
-    case ADDR_T_MANDIELREF: return "MANDIELREF";
-    case ADDR_T_PLANEREF: return "PLANEREF";
-    case ADDR_T_SPPOUTLINEREF: return "SPPOUTLINEREF";
-    case ADDR_T_TEMPLATEREF: return "TEMPLATEREF";
-    default: return "XOVERDIELREF";
-    }
-}
 
 } // namespace
 
@@ -170,7 +151,7 @@ int Sem_ResolveDimRef(AddrQuery& q, FdsValue ref, int32_t warning) {
     for (const DimTarget& t : kDimTargets) {
         if (!Addr_Is(q, t.ref, ref)) continue;
         if (t.dielectric && q.state.pcbTechnology) Sem_ReportMessage(warning, 3);
-        const FdsValue name = Sem_Read(q, refTypeName(t.ref), ref, t.nameType, t.line);
+        const FdsValue name = Sem_Read(q, t.refType, ref, t.nameType, t.line);
         if (t.ref == ADDR_T_AREAREF) return Sem_HasArea(q, name);
         if (t.ref == ADDR_T_COMPREF) return Sem_HasComponent(q, name);
         if (inDesign(q, t.target, name, t.line + 3)) return 1;

@@ -82,6 +82,8 @@ const std::vector<Row>& rows() {
         {"PCB copper with a missing cross-over", 5, {{kCopper, "(GROUPREF PARTS) (SIGNALREF GND) (XOVERDIELREF X1))"}}, {19070165, 19070164, 19070442, 19070441}, 1, 1},
         {"hybrid copper with a missing cross-over", 5, {{kCopper, "(GROUPREF PARTS) (SIGNALREF GND) (XOVERDIELREF X1))"}, {kPcb, kHybrid}}, {19070164, 19070442}, 1, 0},
         {"3.0 copper with two missing cross-overs", 3, {{kCopper, "(GROUPREF PARTS) (SIGNALREF GND) (XOVERDIELREF X1) (XOVERDIELREF X2))"}}, {19070379, 19070164, 19070164, 19070442}, 3, 0},
+        {"PCB copper hatch with a missing cross-over", 5, {{"(HATCH) (SIGNALREF GND))", "(HATCH) (SIGNALREF VDD) (XOVERDIELREF X1))"}}, {19070158, 19070157, 19070154, 19070442, 19070441}, 2, 1},
+        {"copper hatch in no group", 5, {{"(HATCH) (SIGNALREF GND))", "(HATCH) (GROUPREF NONE) (PARTIALPPREF NONE))"}}, {19070155, 19070156, 19070442}, 2, 0},
         {"copper on no layer", 5, {{"(COPPER POUR (LAYERREF BOTTOM)", "(COPPER POUR (LAYERREF MID)"}}, {19070160, 19070442}, 1, 0},
         {"copper text of no text style", 5, {{"(COPPERTEXT LABEL", "(COPPERTEXT NOSTYLE"}}, {19070170, 19070442}, 1, 0},
         {"copper text of no signal", 5, {{"(SIGNALREF VCC))", "(SIGNALREF VDD))"}}, {19070168, 19070442}, 1, 0},

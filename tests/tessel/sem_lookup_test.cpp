@@ -24,7 +24,7 @@ TEST(TesselSemanticLookups, DimensionReferencesResolveByTheirKind) {
         int resolved;
     } rows[] = {
         {"(AREAREF BOARD)", 1},     {"(AREAREF NOAREA)", 0},  {"(COMPREF R1)", 1},        {"(COMPREF R9)", 0},
-        {"(COPPERREF POUR)", 1},    {"(COPPERREF NONE)", 0},  {"(ANNOFIGREF OUTLINE)", 1}, {"(KEEPOUTREF EDGE)", 1},
+        {"(COPPERREF POUR)", 1},    {"(COPPERREF NONE)", 0}, {"(COPPERREF GRID)", 1},  {"(ANNOFIGREF OUTLINE)", 1}, {"(KEEPOUTREF EDGE)", 1},
         {"(KEEPOUTREF OUTLINE)", 0}, {"(LAYERREF TOP)", 0},   {"(PLANEREF POUR)", 0},
     };
     for (const Row& r : rows) {
