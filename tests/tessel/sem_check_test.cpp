@@ -103,6 +103,11 @@ const std::vector<Row>& rows() {
         {"3.0 cross-over dielectric", 3, {{kBeforeGroups, "    (XOVERDIEL X1 (LAYERREF TOP) (FILLEDFIGURE (CIRCLE 1 (PT 0 0))))\n    (GROUP PARTS)"}}, {19070385, 19070442}, 1, 0},
         {"4.0 PCB cross-over dielectric", 4, {{kBeforeGroups, "    (XOVERDIEL X1 (LAYERREF TOP) (FILLEDFIGURE (CIRCLE 1 (PT 0 0))))\n    (GROUP PARTS)"}}, {19070377, 19070441}, 0, 1},
         {"4.0 design information", 4, {{kAfterBareBoard, "(BAREBOARD BOARD) (DESIGNINFO (DESIGNTYPE STANDALONE) (DESIGNISSUE 1) (INTERFACEISSUE 1))"}}, {19070415, 19070442}, 1, 0},
+        {"3.0 default component position", 3, {{kAfterBareBoard, "(BAREBOARD BOARD) (DEFCOMPPOSN (PT 0 0))"}}, {19070380, 19070442}, 1, 0},
+        {"3.0 equipment level", 3, {{kAfterBareBoard, "(BAREBOARD BOARD) (EQUIPLEVEL 1)"}}, {19070381, 19070442}, 1, 0},
+        {"3.0 pad list", 3, {{kBeforeGroups, "    (PADLIST PL1)\n    (GROUP PARTS)"}}, {19070383, 19070442}, 1, 0},
+        {"4.0 pad list", 4, {{kBeforeGroups, "    (PADLIST PL1)\n    (GROUP PARTS)"}}, {}, 0, 0},
+        {"area in no subcircuit group", 5, {{"(GROUPREF PARTS))\n    (COMPONENT", "(GROUPREF PARTS) (SUBCIRCUITGROUPREF NOBLOCK))\n    (COMPONENT"}}, {19070123, 19070442}, 1, 0},
         // design-level names
         {"bare board of no area", 5, {{"(BAREBOARD BOARD)", "(BAREBOARD NOAREA)"}}, {19070125, 19070442}, 1, 0},
         {"bottom matrix of no matrix", 5, {{"(BOTMATRIX PANEL)", "(BOTMATRIX NOPANEL)"}}, {19070206, 19070442}, 1, 0},
@@ -119,6 +124,15 @@ const std::vector<Row>& rows() {
         {"cover glaze colour by net", 5, {{"(PADCOL RED", "(COVERGLAZECOL RED (COLORRULE BY_NET)) (PADCOL RED"}}, {19070307, 19070441}, 0, 1},
         {"4.0 connected subcircuit colour", 4, {{"(PADCOL RED", "(CONSUBCIRCOL GREEN) (PADCOL RED"}}, {19070418, 19070442}, 1, 0},
         {"wildcard net colour of no colour", 5, {{"(PADCOL RED", "(WILDCARDNETCOL (WILDCARDNETEXC GREEN \"N*\")) (PADCOL RED"}}, {19070356, 19070442}, 1, 0},
+        {"5.0 via colour rule", 5, {{"(PADCOL RED", "(VIACOL RED (COLORRULE BY_SIZE)) (PADCOL RED"}}, {19070436, 19070442}, 1, 0},
+        {"6.0 via colour by size", 6, {{"(PADCOL RED", "(VIACOL RED (COLORRULE BY_SIZE)) (PADCOL RED"}}, {19070355, 19070442}, 1, 0},
+        {"text colour by net with a size exception", 5, {{"(PADCOL RED", "(TEXTCOL RED (COLORRULE BY_NET) (SIZEEXC GREEN TOP 10)) (PADCOL RED"}}, {19070346, 19070348, 19070442}, 2, 0},
+        {"sheet dielectric colour by net", 5, {{"(PADCOL RED", "(SHEETDIELCOL RED (COLORRULE BY_NET)) (PADCOL RED"}}, {19070339, 19070441}, 0, 1},
+        {"3.0 test point colour", 3, {{"(PADCOL RED", "(TESTPTCOL GREEN) (PADCOL RED"}}, {19070395, 19070442}, 1, 0},
+        {"4.0 resistor colour", 4, {{"(PADCOL RED", "(RESISTORCOL GREEN (COLORRULE BY_NET)) (PADCOL RED"}}, {19070423, 19070442}, 1, 0},
+        {"5.0 resistor colour of no colour by net", 5, {{"(PADCOL RED", "(RESISTORCOL GREEN (COLORRULE BY_NET)) (PADCOL RED"}}, {19070329, 19070332, 19070442}, 2, 0},
+        {"4.0 expanded subcircuit and cross-over colours", 4, {{"(PADCOL RED", "(EXPSUBCIRCOL RED) (XOVERDIELCOL RED (COLORRULE BY_DEFAULT)) (PADCOL RED"}}, {19070419, 19070424, 19070442}, 2, 0},
+        {"bottom attribute exception of no colour", 5, {{"(PADCOL RED", "(BOTATTRCOL RED (ATTREXC GREEN \"x\")) (PADCOL RED"}}, {19070293, 19070442}, 1, 0},
         {"colour settings without colour list", 5, {{"    (COLORLIST\n      (COLOR RED (ID 1) (RGB 255 0 0))\n      (COLOR BLUE (ID 2) (RGB 0 0 255)))\n", ""}}, {19070289, 19070290, 19070298, 19070325, 19070326, 19070442}, 5, 0},
     };
     return r;
