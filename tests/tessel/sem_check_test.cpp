@@ -93,6 +93,7 @@ const std::vector<Row>& rows() {
         {"group in no group", 5, {{"(GROUP INNER (GROUPREF PARTS))", "(GROUP INNER (GROUPREF OUTER))"}}, {19070179, 19070442}, 1, 0},
         {"4.0 keep-out of the parent", 4, {{kKeepoutFigure, "(FILLEDFIGURE (CIRCLE 1000 (PT 0 0))) (PARENT)"}}, {19070420, 19070442}, 1, 0},
         {"5.0 keep-out of the parent", 5, {{kKeepoutFigure, "(FILLEDFIGURE (CIRCLE 1000 (PT 0 0))) (PARENT)"}}, {19070184, 19070441}, 0, 1},
+        {"5.0 keep-out active on its own", 5, {{kKeepoutFigure, "(FILLEDFIGURE (CIRCLE 1000 (PT 0 0))) (ACTIVE)"}}, {}, 0, 0},
         {"5.0 subcircuit keep-out of the parent", 5, {{kKeepoutFigure, "(FILLEDFIGURE (CIRCLE 1000 (PT 0 0))) (PARENT)"}, {"STANDALONE", "SUBCIRCUIT"}}, {}, 0, 0},
         {"4.0 keep-out of a component", 4, {{kKeepoutFigure, "(FILLEDFIGURE (CIRCLE 1000 (PT 0 0))) (COMPREF X1)"}}, {19070426, 19070442}, 1, 0},
         {"keep-out of no component", 5, {{"(COMPREF R1))\n    (MATRIX", "(COMPREF X1))\n    (MATRIX"}}, {19070186, 19070442}, 1, 0},

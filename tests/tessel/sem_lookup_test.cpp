@@ -43,6 +43,9 @@ TEST(TesselSemanticLookups, DielectricReferenceOfAPcbDesignWarnsUncountedThenRes
         Tessel_Messages().clear();
         EXPECT_EQ(Sem_ResolveDimRef(f.q(), formOf("(COVERGLAZEREF X1)"), 19070108), 0);
         EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{19070108});
+        Tessel_Messages().clear();
+        EXPECT_EQ(Sem_ResolveDimRef(f.q(), formOf("(MANDIELREF X1)"), 19070107), 0);
+        EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{19070107});
     }
     TesselDesignFixture hybrid(Tessel_Replaced(Tessel_FixtureText("checks.vlx"), "(APPLICATION PCB)", "(APPLICATION HYBRID)"));
     EXPECT_EQ(Sem_ResolveDimRef(hybrid.q(), formOf("(MANDIELREF X1)"), 19070107), 0);
