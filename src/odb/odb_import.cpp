@@ -129,16 +129,24 @@ void convertStep(Conversion& c, const OdbStepDir& step, const std::vector<OdbPla
             return;
         convertLayer(c, step, *layer, placements, nets ? &made : nullptr);
     }
+    OdbEdaFile eda;
     for (const OdbKeptFile& k : step.kept) {
-        if (nets && k.name == "eda/data")
-            c.report.nets += Odb_AttachEdaNets(c.w, Odb_ParseEdaNets(k.text), made);
+        if (k.name == "eda/data")
+            eda = Odb_ParseEdaData(k.text, &c.job.Log(), step.name + "/eda/data");
     }
-    OdbComponentImport comps{c.w, &c.job, &step, &placements, &c.job.Log()};
+    const std::vector<PartDef*> packages = Odb_ImportPackages(c.w, eda);
+    c.report.packages += static_cast<int>(packages.size());
+    OdbPlacedRecords placed;
+    OdbComponentImport comps{c.w, &c.job, &step, &placements, &c.job.Log(), &packages, nullptr};
     for (const auto& layer : step.layers) {
         int row = rowOf(c, layer->name);
-        if (row >= 0 && c.rows[static_cast<size_t>(row)]->type == kOdbTypeComponent)
-            c.report.components += Odb_ImportComponents(comps, *layer);
+        if (row < 0 || c.rows[static_cast<size_t>(row)]->type != kOdbTypeComponent)
+            continue;
+        comps.made = Odb_EqualsNoCase(layer->name, "comp_+_bot") ? &placed.bottom : &placed.top;
+        c.report.components += Odb_ImportComponents(comps, *layer);
     }
+    if (nets)
+        c.report.nets += Odb_AttachEdaNets(c.w, eda, made, &placed);
 }
 
 // The layers that received data are shown.

@@ -20,7 +20,8 @@ struct OdbImportReport {
     int dropped = 0;    // texts left out
     int panelSteps = 0; // steps placed in the panel, left out
     int border = 0;     // 1 when the board's profile became the design's border
-    int nets = 0;       // nets of the EDA data that received objects
+    int nets = 0;       // nets of the EDA data that received objects or pins
+    int packages = 0;   // packages of the EDA data made part definitions
 };
 
 // Converts the job with the step chosen (empty: the only one) into a fresh design; false (the

@@ -12,9 +12,9 @@
 //
 // Features files (of layers and of user symbols) are read into their records (odb_features.h) and
 // written from them; a compressed form (features.z) is kept whole.
-// The components files are kept as read and written back unchanged; the import reads them into
-// their records (odb_components.h).
-// STAND-IN: the profile, EDA data, netlist and wheel files are kept as read and written back
+// The components files and the EDA data files are kept as read and written back unchanged; the
+// import reads them into their records (odb_components.h, odb_eda.h).
+// STAND-IN: the profile, netlist and wheel files are kept as read and written back
 // unchanged until their own records are built; the step header, tools and notes files are read
 // by the generic key-file record (odb_matrix.h).
 #include <cstdint>

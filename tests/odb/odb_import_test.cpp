@@ -16,6 +16,8 @@
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/pin.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
@@ -321,6 +323,53 @@ TEST_F(OdbImport, EdaNetsTakeTheObjectsOfTheirFeatures)
     EXPECT_EQ(Dsn_Of(w)->freeNodes->count, 0);
     EXPECT_EQ(Item_First(Dsn_Items(w)), Item_Last(Dsn_Items(w))) << "only the unnamed net's line stays in the design's list";
     EXPECT_EQ(Item_GetRefEntry(static_cast<Item*>(gnd->objects->head))->owner, gnd);
+}
+
+// The packages become part definitions with their pins; the toeprints of every net put the pins
+// of the components of both sides on it, and the net without a name leaves its pins free.
+TEST_F(OdbImport, PackagesBecomePartsAndToeprintsPutPinsOnNets)
+{
+    const std::string top = "CMP 0 1 1 0 N R1 RES\nCMP 0 2 1 0 N R2 RES\nCMP 5 3 1 0 N R4 OTHER\n";
+    const std::string bot = "CMP 0 3 1 0 N R3 RES\n";
+    step("pcb", "", {{"comp_+_top", "COMPONENT", "", "", top}, {"top", "SIGNAL", std::string(kFeaturesHead) + "P 1 1 0 P 0 0\n"},
+                     {"comp_+_bot", "COMPONENT", "", "", bot}});
+    mkdir((jobDir() + "/steps/pcb/eda").c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/steps/pcb/eda/data",
+                            "HDR test\nUNITS=MM\nLYR top\n"
+                            "NET VCC\nSNT TOP T 0 0\nFID C 0 0\nSNT TOP B 0 1\nSNT TOP T 9 0\nSNT TOP T 0 7\n"
+                            "NET GND\nSNT TOP T 0 1\n"
+                            "NET $none$\nSNT TOP T 1 0\nSNT TOP T 1 1\n"
+                            "PKG RES 2.54 -1.27 -0.5 1.27 0.5\nPIN 2 T 1.27 0 0.8 E T\nPIN 1 S -1.27 0 0 E S\n"
+                            "PIN 123456789 S 0 0 0\n");
+    ASSERT_TRUE(convert({{"comp_+_top", "COMPONENT"}, {"top", "SIGNAL"}, {"comp_+_bot", "COMPONENT"}}, {"pcb"}));
+    EXPECT_EQ(report.packages, 1);
+    EXPECT_EQ(report.components, 4);
+    PartDef* part = Part_Find(Dsn_Of(w)->partLibs[0], "RES");
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(Part_Pins(part)->count, 3);
+    Pin* first = Part_Pins(part)->first;
+    EXPECT_STREQ(first->name, "1") << "numeric pin names in order";
+    EXPECT_EQ(first->kind, kPinSinglePad);
+    EXPECT_EQ(first->x, -635'000);
+    EXPECT_STREQ(first->next->name, "2");
+    EXPECT_EQ(first->next->kind, kPinPadstack);
+    EXPECT_STREQ(first->next->next->name, "12345678") << "cut to the pin name's field";
+    std::map<std::string, std::vector<std::string>> nets; // refdes: each pin's net
+    for (PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next) {
+        std::vector<std::string>& pins = nets[Comp_GetRefdes(w, c)];
+        for (Pin* p = Comp_GetPins(c)->first; p; p = p->next)
+            pins.push_back(p->net ? p->net->name : "-");
+    }
+    EXPECT_EQ(nets["R1"], (std::vector<std::string>{"VCC", "GND", "-"}));
+    EXPECT_EQ(nets["R2"], (std::vector<std::string>{"-", "-", "-"}));
+    EXPECT_EQ(nets["R3"], (std::vector<std::string>{"-", "VCC", "-"}));
+    EXPECT_TRUE(nets["R4"].empty()) << "a package the data does not have: a part of the part name";
+    Net* vcc = Net_FindByName(w, "VCC");
+    ASSERT_NE(vcc, nullptr);
+    EXPECT_EQ(List_Count(Net_GetPinList(vcc)), 2);
+    EXPECT_EQ(vcc->nodes->count, 1) << "the pad feature of the toeprint joins the net";
+    EXPECT_EQ(Net_FindByName(w, "$none$"), nullptr);
+    EXPECT_EQ(report.nets, 2);
 }
 
 TEST(OdbOrientation, AnglesAndMirrorOfEveryOrientation)
