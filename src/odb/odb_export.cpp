@@ -62,6 +62,13 @@ std::string parentOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+OdbFidType fidTypeOf(int rowType)
+{
+    if (rowType == kOdbTypeSignal || rowType == kOdbTypePowerGround || rowType == kOdbTypeMixed)
+        return OdbFidType::Copper;
+    return rowType == kOdbTypeDrill ? OdbFidType::Hole : OdbFidType::Layer;
+}
+
 } // namespace
 
 struct OdbExportBuilder {
@@ -122,11 +129,6 @@ struct OdbExportBuilder {
         default: break;
         }
         layer->hasFeatures = !layer->features.features.empty();
-        const bool bottom = row.kind == OdbRowKind::ComponentBottom;
-        if ((row.kind == OdbRowKind::ComponentTop || bottom) && !c.panelStep) {
-            std::string text = Odb_ComponentsText(Odb_DesignComponents(w, bottom), bottom);
-            layer->kept.push_back(OdbKeptFile{"components", text, text, false});
-        }
         if (row.kind == OdbRowKind::Drill || row.kind == OdbRowKind::Rout) {
             Odb_FillToolsFile(row.layer, layer->tools);
             layer->hasTools = !layer->tools.Children().IsEmpty();
@@ -143,8 +145,13 @@ struct OdbExportBuilder {
         c.w = w;
         c.apertures = &apertures;
         c.panelStep = panelStep;
-        for (const OdbExportRow& row : rows)
-            step->layers.push_back(layerOf(c, row));
+        OdbEdaCollector eda;
+        c.eda = panelStep ? nullptr : &eda;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            c.row = static_cast<int32_t>(i);
+            c.fidType = fidTypeOf(rows[i].type);
+            step->layers.push_back(layerOf(c, rows[i]));
+        }
         used.insert(c.usedApertures.begin(), c.usedApertures.end());
         report.skippedTexts += c.skippedTexts;
         Odb_FillStepHeader(step->header, panelStep ? Odb_PanelRepeats(w, "pcbdata") : std::vector<OdbStepRepeat>());
@@ -152,7 +159,29 @@ struct OdbExportBuilder {
         for (const OdbExportRow& row : rows)
             names.push_back(row.name);
         Odb_AddStepFiles(w, *step, names, panelStep);
+        if (!panelStep)
+            addEdaData(*step, names, eda);
         job.steps_.push_back(std::move(step));
+    }
+
+    // The board step's EDA data, and the components files that refer to its nets.
+    void addEdaData(OdbStepDir& step, const std::vector<std::string>& names, const OdbEdaCollector& collected)
+    {
+        OdbComponentsFile top, bottom;
+        const OdbEdaFile eda = Odb_DesignEdaData(w, names, collected, &top, &bottom);
+        for (OdbKeptFile& k : step.kept) {
+            if (k.name == "eda/data")
+                k.data = k.text = Odb_EdaDataText(eda, std::time(nullptr));
+        }
+        for (size_t i = 0; i < rows.size() && i < step.layers.size(); ++i) {
+            const bool onBottom = rows[i].kind == OdbRowKind::ComponentBottom;
+            if (rows[i].kind != OdbRowKind::ComponentTop && !onBottom)
+                continue;
+            std::string text = Odb_ComponentsText(onBottom ? bottom : top, onBottom);
+            step.layers[i]->kept.push_back(OdbKeptFile{"components", text, text, false});
+        }
+        report.packages = static_cast<int>(eda.packages.size());
+        report.nets = static_cast<int>(eda.nets.size());
     }
 
     void buildSteps()

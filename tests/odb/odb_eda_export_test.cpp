@@ -1,0 +1,155 @@
+// The EDA data the export writes for the board step: packages of the placed parts, nets whose
+// sub-nets name the features the layers hold, and components files whose toeprints name them back.
+#include <gtest/gtest.h>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "model/comp.h"
+#include "model/aperture_base.h"
+#include "ncdata/nc_data.h"
+#include "odb/odb_components.h"
+#include "odb/odb_eda.h"
+#include "odb/odb_export.h"
+#include "odb_test_support.h"
+#include "support/design_fixture.h"
+#include "support/text_file.h"
+
+namespace {
+
+constexpr int32_t kMil = 12'700;
+
+struct Exported {
+    OdbEdaFile eda;
+    OdbComponentsFile top, bottom;
+    std::vector<size_t> featureCounts; // by LYR position
+    std::vector<const OdbLayerDir*> layers;
+};
+
+class OdbEdaExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        odb_test::openCatalogue();
+        Ap_RegisterModule();
+        NcData_RegisterServices();
+        NcData_AddModelServices();
+        Fixture_Build(&f);
+        Dcode_RegisterUndoKinds();
+        for (int32_t i = 0; i <= 12; ++i)
+            ASSERT_EQ(Dcode_DefineAt(Dcode_TableOf(f.w), i, kApTypeRound, (i + 1) * 10 * kMil, 0, 0, nullptr, nullptr), i);
+    }
+    void TearDown() override { Fixture_Destroy(&f); }
+
+    bool exportJob(Exported* out)
+    {
+        const std::string path = root.path() + "/eda";
+        OdbJob job(odb_test::optionsIn(root.path()));
+        if (!job.Init(path, true) || !Odb_ExportDesign(f.w, job, path, &report))
+            return false;
+        back = std::make_unique<OdbJob>(odb_test::optionsIn(root.path()));
+        if (!back->Init(path, false) || !back->Read())
+            return false;
+        const std::string step = path + "/steps/pcbdata";
+        out->eda = Odb_ParseEdaData(Test_ReadFile(step + "/eda/data"), &log, "eda/data");
+        out->top = Odb_ParseComponents(Test_ReadFile(step + "/layers/comp_+_top/components"), &log, "top");
+        out->bottom = Odb_ParseComponents(Test_ReadFile(step + "/layers/comp_+_bot/components"), &log, "bot");
+        const OdbStepDir* s = back->FindStep("pcbdata");
+        for (const std::string& name : out->eda.layers) {
+            const OdbLayerDir* found = nullptr;
+            for (const auto& l : s->layers)
+                found = l->name == name ? l.get() : found;
+            out->layers.push_back(found);
+            out->featureCounts.push_back(found ? found->features.features.size() : 0);
+        }
+        return true;
+    }
+
+    FixtureDesign f;
+    archive_test::ScratchFolder root;
+    std::unique_ptr<OdbJob> back;
+    OdbExportReport report;
+    OdbErrorLog log;
+};
+
+// Every toeprint of the components files names a sub-net of its net that names it back, and every
+// feature id names a feature the layer has: the two files agree as an importer reads them.
+TEST_F(OdbEdaExport, ToeprintsAndSubnetsNameEachOther)
+{
+    Exported x;
+    ASSERT_TRUE(exportJob(&x));
+    EXPECT_EQ(log.ErrorCount(), 0) << log.FormatText();
+    int toeprints = 0;
+    for (const auto& [file, top] : {std::pair{&x.top, true}, std::pair{&x.bottom, false}}) {
+        for (size_t c = 0; c < file->components.size(); ++c) {
+            for (const OdbToeprint& t : file->components[c].toeprints) {
+                ++toeprints;
+                ASSERT_GE(t.net, 0);
+                ASSERT_LT(static_cast<size_t>(t.net), x.eda.nets.size());
+                const auto& subnets = x.eda.nets[static_cast<size_t>(t.net)].subnets;
+                ASSERT_LT(static_cast<size_t>(t.subnet), subnets.size());
+                const OdbSubnet& s = subnets[static_cast<size_t>(t.subnet)];
+                EXPECT_EQ(s.kind, OdbSubnetKind::Toeprint);
+                EXPECT_EQ(s.top, top);
+                EXPECT_EQ(s.component, static_cast<int32_t>(c));
+                EXPECT_EQ(s.toeprint, t.pin);
+            }
+        }
+    }
+    EXPECT_GE(toeprints, 4);
+    for (const OdbEdaNetRecord& n : x.eda.nets) {
+        bool pastToeprints = false;
+        for (const OdbSubnet& s : n.subnets) {
+            pastToeprints = pastToeprints || s.kind != OdbSubnetKind::Toeprint;
+            EXPECT_FALSE(pastToeprints && s.kind == OdbSubnetKind::Toeprint) << n.name << ": toeprints come first";
+            for (const OdbFid& fid : s.fids) {
+                ASSERT_LT(static_cast<size_t>(fid.layer), x.featureCounts.size()) << n.name;
+                EXPECT_LT(static_cast<size_t>(fid.feature), x.featureCounts[static_cast<size_t>(fid.layer)]) << n.name;
+            }
+        }
+    }
+    ASSERT_NE(x.eda.NoneNet(), nullptr) << "the pins without a net";
+    EXPECT_EQ(report.nets, static_cast<int>(x.eda.nets.size()));
+}
+
+// The resistor's package has its two surface pins; the net GND holds R1's first pin (its pad on
+// the copper of R1's side), the via and its traces, in that order.
+TEST_F(OdbEdaExport, PackagesAndNetsOfTheDesign)
+{
+    Exported x;
+    ASSERT_TRUE(exportJob(&x));
+    const OdbEdaPackage* resistor = nullptr;
+    for (const OdbEdaPackage& p : x.eda.packages)
+        resistor = p.name == "R0805" ? &p : resistor;
+    ASSERT_NE(resistor, nullptr);
+    ASSERT_EQ(resistor->pins.size(), 2u);
+    EXPECT_EQ(resistor->pins[0].name, "1");
+    EXPECT_EQ(resistor->pins[0].type, OdbPinType::Surface);
+    EXPECT_NEAR(resistor->pins[0].x, -1000.0 / 12'700'000, 0.00005) << "four decimals of an inch";
+    EXPECT_NEAR(resistor->pitch, 2000.0 / 12'700'000, 0.00005);
+    const OdbEdaNetRecord* gnd = nullptr;
+    for (const OdbEdaNetRecord& n : x.eda.nets)
+        gnd = n.name == "GND" ? &n : gnd;
+    ASSERT_NE(gnd, nullptr);
+    std::vector<OdbSubnetKind> kinds;
+    for (const OdbSubnet& s : gnd->subnets)
+        kinds.push_back(s.kind);
+    EXPECT_EQ(kinds, (std::vector<OdbSubnetKind>{OdbSubnetKind::Toeprint, OdbSubnetKind::Via, OdbSubnetKind::Trace}));
+    const OdbSubnet& pin = gnd->subnets[0];
+    ASSERT_EQ(pin.fids.size(), 1u) << "the pin's one pad";
+    const OdbLayerDir* layer = x.layers[static_cast<size_t>(pin.fids[0].layer)];
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(pin.fids[0].type, OdbFidType::Copper);
+    const OdbFeature& pad = layer->features.features[static_cast<size_t>(pin.fids[0].feature)];
+    EXPECT_EQ(pad.kind, OdbFeatureKind::Pad);
+    const OdbCmpRecord& r1 = (pin.top ? x.top : x.bottom).components[static_cast<size_t>(pin.component)];
+    EXPECT_EQ(r1.name, "R1");
+    const OdbToeprint& t = r1.toeprints[static_cast<size_t>(pin.toeprint)];
+    EXPECT_NEAR(pad.x, t.x, 0.0001);
+    EXPECT_NEAR(pad.y, t.y, 0.0001);
+    EXPECT_EQ(x.eda.packages[static_cast<size_t>(r1.package)].name, "R0805");
+    EXPECT_GE(gnd->subnets[1].fids.size(), 2u) << "the via's pads on both sides";
+    EXPECT_EQ(gnd->subnets[2].fids.size(), 3u) << "the line and the two flashes";
+}
+
+} // namespace
