@@ -202,7 +202,9 @@ int32_t OdbApertureCache::Resolve(const std::string& entry, OdbUnits fileUnits, 
     auto key = std::make_tuple(entry, rotation, mirrored);
     if (auto it = entries_.find(key); it != entries_.end())
         return it->second;
-    const int32_t index = defineStandard(w_, name, rotation, mirrored, dcode);
+    double numbers[6];
+    const bool standard = OdbSymbol_ParseStandard(name.name, numbers) != kOdbSymNone;
+    const int32_t index = standard ? defineStandard(w_, name, rotation, mirrored, dcode) : DefineUser(name.name, rotation, mirrored);
     if (index >= 0)
         entries_.emplace(key, index);
     return index;

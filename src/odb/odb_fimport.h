@@ -16,6 +16,7 @@
 #include "odb/odb_features.h"
 #include "odb/odb_place.h"
 
+struct CapDef;
 struct Layer;
 struct NcToolTable;
 struct SList;
@@ -27,16 +28,23 @@ struct OdbLayerLink;
 
 class OdbApertureCache {
 public:
-    explicit OdbApertureCache(Workspace* w) : w_(w) {}
-    // The D-code index of the symbol at that rotation (degrees counter-clockwise) and mirror; -1
-    // when the name is no standard symbol or no aperture can be made.
+    explicit OdbApertureCache(Workspace* w, const OdbJob* job = nullptr) : w_(w), job_(job) {}
+    // The D-code index of the symbol at that rotation (degrees counter-clockwise) and mirror: a
+    // standard symbol's aperture, else a custom aperture of the job's user symbol of that name
+    // (its surfaces, and its lines and pads of round symbols, made once per name); -1 when
+    // neither can be made.
     int32_t Resolve(const std::string& entry, OdbUnits fileUnits, int rotation, bool mirrored, int32_t dcode);
     // The index of the aperture turned by the degrees (0: the index itself).
     int32_t Rotated(int32_t index, int degrees);
 
 private:
+    CapDef* UserDefinition(const std::string& name);
+    int32_t DefineUser(const std::string& name, int rotation, bool mirrored);
+
     Workspace* w_;
+    const OdbJob* job_;
     std::map<std::tuple<std::string, int, bool>, int32_t> entries_;
+    std::map<std::string, CapDef*> defs_; // null: the name is no user symbol
 };
 
 // The counter-clockwise angle and mirror of a pad's orientation (and its angle, orientations 8

@@ -165,7 +165,7 @@ bool Odb_ConvertIntoDesign(Workspace* w, OdbJob& job, const std::string& step, b
     OdbImportReport local;
     OdbImportReport& r = report ? *report : local;
     r = OdbImportReport{};
-    Conversion c{w, job, r, OdbLayerLinks(w, &job.Log()), OdbApertureCache(w), {}};
+    Conversion c{w, job, r, OdbLayerLinks(w, &job.Log()), OdbApertureCache(w, &job), {}};
     job.Log().BeginFile("steps");
     const auto placements = Odb_PlaceSteps(job, step, panel, &job.Log());
     if (makeLayers(c) == 0)

@@ -8,8 +8,9 @@
 // The design is replaced: the conversion reads into a fresh design while the open one waits
 // aside; when it is cancelled or fails the old design comes back exactly as it was.
 //
-// STAND-IN: steps placed in the panel (the panel's own frame and coupons in panel mode) and
-// user-defined symbols are not converted; texts are not made; each is reported once per import.
+// A user-defined symbol becomes a custom aperture (odb_fimport.h).
+// STAND-IN: steps placed in the panel (the panel's own frame and coupons in panel mode) are not
+// converted; texts are not made; each is reported once per import.
 #include <string>
 
 struct Workspace;

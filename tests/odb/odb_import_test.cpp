@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
 
 #include "core/app_workspace.h"
+#include "apertures/ap_module.h"
+#include "apertures/dcode_plain.h"
+#include "model/aperture_base.h"
+#include "model/capdef.h"
 #include "model/cmpst.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -370,6 +375,42 @@ TEST_F(OdbImport, PackagesBecomePartsAndToeprintsPutPinsOnNets)
     EXPECT_EQ(vcc->nodes->count, 1) << "the pad feature of the toeprint joins the net";
     EXPECT_EQ(Net_FindByName(w, "$none$"), nullptr);
     EXPECT_EQ(report.nets, 2);
+}
+
+// A pad of a user symbol flashes a custom aperture whose definition holds the symbol's surface
+// and its round pad; the definition is made once for both turns of the symbol, and a name that is
+// neither standard nor the job's makes no aperture.
+TEST_F(OdbImport, UserSymbolsBecomeCustomApertures)
+{
+    // A workspace made after the aperture module registers has its D-code table.
+    Ap_RegisterModule();
+    Ws_Destroy(w);
+    w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    const std::string f = "UNITS=INCH\n$0 mysym\n$1 nosuch\nP 1 1 0 P 0 0\nP 2 1 1 P 0 0\nP 3 1 0 P 0 1\n";
+    step("pcb", "", {{"top", "SIGNAL", f}});
+    mkdir((jobDir() + "/symbols").c_str(), 0700);
+    mkdir((jobDir() + "/symbols/mysym").c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/symbols/mysym/features",
+                            "UNITS=INCH\n$0 r10\nS P 0\nOB -0.05 -0.05 I\nOS 0.05 -0.05\nOS 0.05 0.05\nOS -0.05 0.05\n"
+                            "OS -0.05 -0.05\nOE\nSE\nP 0.1 0 0 P 0 0\nT 0 0 standard P 0 0.1 0.1 1 'x' 0\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    std::vector<NetNode*> flashes = nodesOn(layer("top"));
+    ASSERT_EQ(flashes.size(), 3u);
+    std::sort(flashes.begin(), flashes.end(), [](const NetNode* a, const NetNode* b) { return a->x < b->x; });
+    DcodeTable* table = Dcode_TableOf(w);
+    const Aperture* a = Dcode_GetAperture(table, flashes[0]->aperture);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetType(), kApTypeCustom);
+    CapDef* def = Obj_FindCapDef(Obj_DesignCapDefs(w, 0), "mysym");
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(Obj_CapDefItems(def)->count, 2) << "the surface and the round pad; the text makes nothing";
+    EXPECT_EQ(flashes[1]->aperture, -1) << "no symbol of that name";
+    ASSERT_GE(flashes[2]->aperture, 0);
+    EXPECT_NE(flashes[2]->aperture, flashes[0]->aperture) << "turned a quarter";
+    int defs = 0;
+    for (CapDef* d = Obj_DesignCapDefs(w, 0)->first; d; d = d->next)
+        ++defs;
+    EXPECT_EQ(defs, 1);
 }
 
 TEST(OdbOrientation, AnglesAndMirrorOfEveryOrientation)
