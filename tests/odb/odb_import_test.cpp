@@ -564,10 +564,11 @@ TEST_F(OdbImport, ComponentsTakeRefdesPositionRotationAndSide)
     EXPECT_STREQ(Comp_GetDevname(w, u1), "IC");
 }
 
-// Every shared sample converts without a crash and gives layers.
+// Every shared sample converts without a crash and gives layers, packages and pins on nets.
 TEST(OdbImportSamples, EverySampleConverts)
 {
     odb_test::openCatalogue();
+    Ap_RegisterModule(); // user symbols become custom apertures
     NcData_RegisterServices();
     NcData_AddModelServices();
     for (const char* name : {"minimal-test-odb.zip", "flat_hierarchy-odb.tgz", "odbpp-sample.zip", "sandbox-odb_wifi.tgz"}) {
@@ -582,8 +583,16 @@ TEST(OdbImportSamples, EverySampleConverts)
         if (r.read)
             EXPECT_TRUE(Odb_ConvertJob(w, *r.job, step, false, &report)) << name;
         EXPECT_GT(report.layers, 0) << name;
-        if (std::string(name) != "minimal-test-odb.zip")
+        if (std::string(name) != "minimal-test-odb.zip") {
             EXPECT_GT(report.nets, 0) << name;
+            EXPECT_GT(report.packages, 0) << name;
+            int netted = 0;
+            for (PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next) {
+                for (Pin* p = Comp_GetPins(c)->first; p; p = p->next)
+                    netted += p->net != nullptr;
+            }
+            EXPECT_GT(netted, report.components) << name << ": most components have pins on nets";
+        }
         Ws_Destroy(w);
     }
 }
