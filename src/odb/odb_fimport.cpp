@@ -2,6 +2,7 @@
 #include "odb/odb_fimport.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
@@ -17,6 +18,8 @@
 #include "model/vertex.h"
 #include "ncdata/nc_data.h"
 #include "odb/odb_contour.h"
+#include "odb/odb_files.h"
+#include "odb/odb_font.h"
 #include "odb/odb_links.h"
 #include "odb/odb_rout.h"
 #include "odb/odb_symbols.h"
@@ -177,6 +180,32 @@ int importSurface(FeatureCtx& c, const OdbFeature& f, Layer* layer)
     return made;
 }
 
+// A stroke is a line of a round symbol as wide as the text's width factor says (1: 12 mils).
+int importText(FeatureCtx& c, const OdbFeature& f, Layer* layer)
+{
+    if (!c.in.font || c.in.font->chars.empty())
+        return ++c.in.dropped, 0;
+    const double toInch = c.file.units == OdbUnits::Mm ? 1 / 25.4 : 1;
+    const std::string text = c.in.expand ? c.in.expand(f.text, f.x * toInch, f.y * toInch) : f.text;
+    char symbol[32];
+    std::snprintf(symbol, sizeof symbol, "r%.4g", std::fabs(f.widthFactor) * 12);
+    const int32_t ap = c.in.apertures->Resolve(symbol, OdbUnits::Inch, 0, false, 0);
+    int made = 0;
+    for (const OdbTextStroke& s : Odb_TextStrokes(*c.in.font, f, text, toInch)) {
+        const OdbPointUnits a{Odb_InchToUnits(s.x1), Odb_InchToUnits(s.y1)}, b{Odb_InchToUnits(s.x2), Odb_InchToUnits(s.y2)};
+        for (const OdbPlacement& p : *c.in.placements) {
+            OdbPointUnits from = p.Map(a), to = p.Map(b);
+            SList* vertices = Node_NewList();
+            Vtx_Append(vertices, from.x, from.y, 0);
+            Vtx_Append(vertices, to.x, to.y, 0);
+            DrawAttr attr = attrOf(layer, ap);
+            made += Item_CreateLine(c.in.w, c.to.items, vertices, &attr, nullptr, 1) ? 1 : 0;
+        }
+    }
+    c.in.items += made;
+    return made;
+}
+
 int importFeature(FeatureCtx& c, const OdbFeature& f)
 {
     Layer* layer = c.in.links->LayerForPolarity(*c.in.link, f.negative);
@@ -187,7 +216,7 @@ int importFeature(FeatureCtx& c, const OdbFeature& f)
     case OdbFeatureKind::Arc: return c.hits ? 0 : importArc(c, f, layer);
     case OdbFeatureKind::Pad: return importPad(c, f, layer);
     case OdbFeatureKind::Surface: return c.hits ? 0 : importSurface(c, f, layer);
-    case OdbFeatureKind::Text: ++c.in.dropped; return 0;
+    case OdbFeatureKind::Text: return c.hits ? 0 : importText(c, f, layer);
     case OdbFeatureKind::Barcode: return 0;
     }
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The features of one imported layer as design objects, once per placement of their step: lines,
-// arcs and surfaces become items, pads and zero-length lines net nodes (flashes), texts strokes;
+// arcs and surfaces become items, pads and zero-length lines net nodes (flashes), texts strokes
+// of the job's standard font;
 // barcodes make nothing. On a drill layer pads become drill hits of the layer's tools, on a rout
 // layer lines, arcs and pads become mill paths.
 //
@@ -8,6 +9,7 @@
 // (OdbApertureCache); a standard symbol whose D-code number is free in the table takes that
 // number, so the job's numbering stays.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -21,6 +23,7 @@ struct Layer;
 struct NcToolTable;
 struct SList;
 struct Workspace;
+class OdbFontHeader;
 class OdbGenericKeyFile;
 class OdbJob;
 class OdbLayerLinks;
@@ -76,9 +79,22 @@ struct OdbLayerImport {
     // When given: what each feature made, by the feature's position in its file (the nets of the
     // EDA data name features so).
     std::vector<OdbMadeObjects>* made = nullptr;
+    // Texts are strokes of this font (null: texts are left out and counted), their dynamic texts
+    // expanded at the text's place (inches) when given.
+    const OdbFontHeader* font = nullptr;
+    std::function<std::string(const std::string& text, double xInch, double yInch)> expand;
     // Counts for the report.
     int items = 0, nodes = 0, hits = 0, millPaths = 0, dropped = 0;
 };
+
+// The strokes of a text in the font, in inches where the text stands: each character scaled from
+// the font's size to the text's, advancing by its width and the font's offset, mirrored and turned
+// by the text's orientation about its place. `toInch` turns the file's numbers into inches.
+struct OdbTextStroke {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+std::vector<OdbTextStroke> Odb_TextStrokes(const OdbFontHeader& font, const OdbFeature& f, const std::string& text,
+                                           double toInch);
 
 // Every feature of the file; the number of design objects made.
 int Odb_ImportLayerFeatures(OdbLayerImport& in, const OdbFeaturesFile& file);

@@ -79,6 +79,10 @@ void convertLayer(Conversion& c, const OdbStepDir& step, const OdbLayerDir& laye
     in.w = c.w, in.apertures = &c.apertures, in.links = &c.links, in.link = link;
     in.placements = &placements, in.log = &c.job.Log();
     in.tools = layer.hasTools ? &layer.tools : nullptr;
+    in.font = &c.job.Font();
+    in.expand = [&c, &step, &layer](const std::string& text, double x, double y) {
+        return Odb_ExpandDynamicText(text, c.job.DynamicContext(&step, &layer, x, y));
+    };
     if (made) {
         made->push_back(OdbMadeLayer{layer.name, {}});
         in.made = &made->back().made;

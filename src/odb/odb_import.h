@@ -8,9 +8,10 @@
 // The design is replaced: the conversion reads into a fresh design while the open one waits
 // aside; when it is cancelled or fails the old design comes back exactly as it was.
 //
-// A user-defined symbol becomes a custom aperture (odb_fimport.h).
+// A user-defined symbol becomes a custom aperture, a text strokes of the job's standard font
+// (odb_fimport.h); without that font texts are left out and reported once per import.
 // STAND-IN: steps placed in the panel (the panel's own frame and coupons in panel mode) are not
-// converted; texts are not made; each is reported once per import.
+// converted; reported once per import.
 #include <string>
 
 struct Workspace;
@@ -18,7 +19,7 @@ class OdbJob;
 
 struct OdbImportReport {
     int layers = 0, placements = 0, items = 0, nodes = 0, hits = 0, millPaths = 0, components = 0;
-    int dropped = 0;    // texts left out
+    int dropped = 0;    // texts left out (no standard font)
     int panelSteps = 0; // steps placed in the panel, left out
     int border = 0;     // 1 when the board's profile became the design's border
     int nets = 0;       // nets of the EDA data that received objects or pins

@@ -28,6 +28,7 @@
 #include "ncdata/nc_data.h"
 #include "odb/odb_components.h"
 #include "odb/odb_fimport.h"
+#include "odb/odb_font.h"
 #include "odb/odb_import.h"
 #include "odb/odb_links.h"
 #include "odb/odb_place.h"
@@ -411,6 +412,62 @@ TEST_F(OdbImport, UserSymbolsBecomeCustomApertures)
     for (CapDef* d = Obj_DesignCapDefs(w, 0)->first; d; d = d->next)
         ++defs;
     EXPECT_EQ(defs, 1);
+}
+
+// A text is drawn in the job's standard font as lines of a round symbol its width factor wide,
+// its dynamic texts expanded: "$$layer" is the layer's name.
+TEST_F(OdbImport, TextsAreStrokesOfTheStandardFont)
+{
+    Ap_RegisterModule();
+    Ws_Destroy(w);
+    w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    step("pcb", "", {{"top", "SIGNAL", std::string(kFeaturesHead) + "T 1 1 standard P 0 0.6 0.3 2 '$$layer' 1\n"}});
+    mkdir((jobDir() + "/fonts").c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/fonts/standard",
+                            "XSIZE 0.3\nYSIZE 0.3\nOFFSET 0.05\nCHAR t\nLINE 0.1 0 0.1 0.3 P R 0.012\nECHAR\n"
+                            "CHAR o\nLINE 0 0 0.2 0 P R 0.012\nECHAR\nCHAR p\nLINE 0 0 0 0.3 P R 0.012\nECHAR\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    EXPECT_EQ(report.dropped, 0);
+    ASSERT_EQ(itemsOn(layer("top"), kItemLine), 3) << "one stroke for each letter of \"top\"";
+    Item* t = Item_First(Dsn_Items(w));
+    const GeomPoint a = Vtx_GetPoint(Vtx_First(t->line.vertices));
+    EXPECT_EQ(a.x, 12'700'000 + 2 * 1'270'000) << "twice as wide as the font";
+    EXPECT_EQ(a.y, 12'700'000);
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), t->aperture);
+    ASSERT_NE(ap, nullptr);
+    EXPECT_EQ(ap->GetSizeX(), 24 * 12'700) << "a width factor of 2: 24 mils";
+}
+
+TEST(OdbTextStrokes, PlacedScaledTurnedAndMirrored)
+{
+    OdbFontHeader font;
+    font.xSize = font.ySize = 0.3, font.offset = 0.05;
+    font.chars.push_back(OdbFontChar{'I', {OdbFontLine{0.1, 0, 0.1, 0.3, false, true, 0.012}}});
+    struct Row {
+        int orient;
+        double xsize, ysize, toInch;
+        OdbTextStroke first, second;
+    } rows[] = {
+        {0, 0.3, 0.3, 1, {1.1, 1, 1.1, 1.3}, {1.8, 1, 1.8, 1.3}},
+        {0, 0.6, 0.15, 1, {1.2, 1, 1.2, 1.15}, {2.6, 1, 2.6, 1.15}},
+        {1, 0.3, 0.3, 1, {1, 0.9, 1.3, 0.9}, {1, 0.2, 1.3, 0.2}},   // a quarter clockwise
+        {4, 0.3, 0.3, 1, {0.9, 1, 0.9, 1.3}, {0.2, 1, 0.2, 1.3}},   // mirrored in x
+        {0, 7.62, 7.62, 1 / 25.4, {1.1, 1, 1.1, 1.3}, {1.8, 1, 1.8, 1.3}}, // millimetres
+    };
+    for (const Row& r : rows) {
+        OdbFeature f;
+        f.kind = OdbFeatureKind::Text;
+        f.x = f.y = 1 / r.toInch;
+        f.orient = r.orient, f.xsize = r.xsize, f.ysize = r.ysize;
+        const auto strokes = Odb_TextStrokes(font, f, "I?I", r.toInch);
+        ASSERT_EQ(strokes.size(), 2u) << "a character the font lacks only advances";
+        for (const auto& [got, want] : {std::pair{strokes[0], r.first}, std::pair{strokes[1], r.second}}) {
+            EXPECT_NEAR(got.x1, want.x1, 1e-9) << r.orient << " " << r.xsize;
+            EXPECT_NEAR(got.y1, want.y1, 1e-9) << r.orient << " " << r.xsize;
+            EXPECT_NEAR(got.x2, want.x2, 1e-9) << r.orient << " " << r.xsize;
+            EXPECT_NEAR(got.y2, want.y2, 1e-9) << r.orient << " " << r.xsize;
+        }
+    }
 }
 
 TEST(OdbOrientation, AnglesAndMirrorOfEveryOrientation)
