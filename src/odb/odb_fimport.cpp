@@ -73,12 +73,15 @@ OdbPointUnits units(double x, double y, OdbUnits u)
 struct Targets {
     SList* items;
     SList* nodes;
+    int enter; // the objects are entered in their layers
 };
 
-Targets targetsOf(Workspace* w)
+Targets targetsOf(const OdbLayerImport& in)
 {
-    DesignData* d = Dsn_Of(w);
-    return {Dsn_Items(w), d ? d->freeNodes : nullptr};
+    if (in.intoItems && in.intoNodes)
+        return {in.intoItems, in.intoNodes, 0};
+    DesignData* d = Dsn_Of(in.w);
+    return {Dsn_Items(in.w), d ? d->freeNodes : nullptr, 1};
 }
 
 struct FeatureCtx {
@@ -100,7 +103,7 @@ int flash(FeatureCtx& c, Layer* layer, int32_t ap, OdbPointUnits at, int extraAn
     for (const OdbPlacement& p : *c.in.placements) {
         OdbPointUnits q = p.Map(at);
         int32_t rotated = c.in.apertures->Rotated(ap, (p.angle + extraAngle) % 360);
-        made += Node_Create(c.in.w, c.to.nodes, q.x, q.y, layer, rotated, nullptr, 1) ? 1 : 0;
+        made += Node_Create(c.in.w, c.to.nodes, q.x, q.y, layer, rotated, nullptr, c.to.enter) ? 1 : 0;
     }
     c.in.nodes += made;
     return made;
@@ -119,7 +122,7 @@ int importLine(FeatureCtx& c, const OdbFeature& f, Layer* layer)
         Vtx_Append(vertices, s.x, s.y, 0);
         Vtx_Append(vertices, e.x, e.y, 0);
         DrawAttr attr = attrOf(layer, c.in.apertures->Rotated(ap, p.angle));
-        made += Item_CreateLine(c.in.w, c.to.items, vertices, &attr, nullptr, 1) ? 1 : 0;
+        made += Item_CreateLine(c.in.w, c.to.items, vertices, &attr, nullptr, c.to.enter) ? 1 : 0;
     }
     c.in.items += made;
     return made;
@@ -139,8 +142,8 @@ int importArc(FeatureCtx& c, const OdbFeature& f, Layer* layer)
         const int32_t r = static_cast<int32_t>(std::hypot(double(e.x) - m.x, double(e.y) - m.y) + 0.5);
         DrawAttr attr = attrOf(layer, c.in.apertures->Rotated(ap, p.angle));
         Item* item = s.x == e.x && s.y == e.y
-                         ? Item_CreateCircle(c.in.w, c.to.items, m.x, m.y, r, &attr, nullptr, 1)
-                         : Item_CreateArc(c.in.w, c.to.items, m.x, m.y, r, s.x, s.y, e.x, e.y, &attr, nullptr, 1);
+                         ? Item_CreateCircle(c.in.w, c.to.items, m.x, m.y, r, &attr, nullptr, c.to.enter)
+                         : Item_CreateArc(c.in.w, c.to.items, m.x, m.y, r, s.x, s.y, e.x, e.y, &attr, nullptr, c.to.enter);
         made += item ? 1 : 0;
     }
     c.in.items += made;
@@ -172,7 +175,10 @@ int importSurface(FeatureCtx& c, const OdbFeature& f, Layer* layer)
         SList* list = Node_NewList();
         DrawAttr attr = attrOf(layer, -1);
         made += PolyEng_GeomToItemsFine(g, &attr, 1, list);
-        Item_SpliceListWithRefs(c.in.w, list, c.to.items);
+        if (c.to.enter)
+            Item_SpliceListWithRefs(c.in.w, list, c.to.items);
+        else
+            Item_SpliceListUndo(c.in.w, list, c.to.items);
         Node_FreeListHeader(list);
         Poly_DeleteGeom(g);
     }
@@ -199,7 +205,7 @@ int importText(FeatureCtx& c, const OdbFeature& f, Layer* layer)
             Vtx_Append(vertices, from.x, from.y, 0);
             Vtx_Append(vertices, to.x, to.y, 0);
             DrawAttr attr = attrOf(layer, ap);
-            made += Item_CreateLine(c.in.w, c.to.items, vertices, &attr, nullptr, 1) ? 1 : 0;
+            made += Item_CreateLine(c.in.w, c.to.items, vertices, &attr, nullptr, c.to.enter) ? 1 : 0;
         }
     }
     c.in.items += made;
@@ -268,7 +274,7 @@ int Odb_ImportLayerFeatures(OdbLayerImport& in, const OdbFeaturesFile& file)
     if (in.link->rout)
         return Odb_ImportRout(in, file);
     OdbToolHits hits(in.w, in.link->base, in.tools, in.log);
-    FeatureCtx c{in, file, targetsOf(in.w), in.link->drill ? &hits : nullptr};
+    FeatureCtx c{in, file, targetsOf(in), in.link->drill ? &hits : nullptr};
     if (in.made)
         in.made->assign(file.features.size(), OdbMadeObjects{});
     int made = 0;

@@ -76,6 +76,11 @@ struct OdbLayerImport {
     const std::vector<OdbPlacement>* placements = nullptr;
     const OdbGenericKeyFile* tools = nullptr; // drill and rout layers
     OdbErrorLog* log = nullptr;
+    // Where the features go: null, the design's own lists, each object entered in its layer;
+    // given (the panel's own lists), there and entered nowhere. Drill and rout layers always go
+    // to the design's NC data.
+    SList* intoItems = nullptr;
+    SList* intoNodes = nullptr;
     // When given: what each feature made, by the feature's position in its file (the nets of the
     // EDA data name features so).
     std::vector<OdbMadeObjects>* made = nullptr;

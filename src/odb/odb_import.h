@@ -10,8 +10,10 @@
 //
 // A user-defined symbol becomes a custom aperture, a text strokes of the job's standard font
 // (odb_fimport.h); without that font texts are left out and reported once per import.
-// STAND-IN: steps placed in the panel (the panel's own frame and coupons in panel mode) are not
-// converted; reported once per import.
+//
+// Panel mode: the board step is placed once in the design, the panel's images of it become the
+// Panel editor's images, and the steps placed in the panel (the panel's own frame, its coupons)
+// put their features into the panel's own lists (not their drill and rout layers).
 #include <string>
 
 struct Workspace;
@@ -20,7 +22,8 @@ class OdbJob;
 struct OdbImportReport {
     int layers = 0, placements = 0, items = 0, nodes = 0, hits = 0, millPaths = 0, components = 0;
     int dropped = 0;    // texts left out (no standard font)
-    int panelSteps = 0; // steps placed in the panel, left out
+    int panelSteps = 0; // steps placed in the panel, their features in the panel's own lists
+    int images = 0;     // images of the board in the panel
     int border = 0;     // 1 when the board's profile became the design's border
     int nets = 0;       // nets of the EDA data that received objects or pins
     int packages = 0;   // packages of the EDA data made part definitions

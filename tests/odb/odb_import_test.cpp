@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "core/app_workspace.h"
 #include "apertures/ap_module.h"
@@ -33,6 +34,7 @@
 #include "odb/odb_links.h"
 #include "odb/odb_place.h"
 #include "odb_test_support.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 
@@ -269,19 +271,41 @@ TEST_F(OdbImport, PanelRepeatsPlaceTheBoardOncePerImage)
 }
 
 // In panel mode the chosen board is placed once, at minus its datum, and not again through the
-// panel's records; the panel's own step is left out (and counted).
+// panel's records: those become the Panel editor's images of the board (nested and turned ones
+// too), and the panel's own frame goes to the panel's lists.
 TEST_F(OdbImport, PanelModePlacesTheChosenBoardOnce)
 {
     std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\n";
     step("pcb", "X_DATUM=1\nY_DATUM=0\n", {{"top", "SIGNAL", f}});
-    step("panel", "STEP-REPEAT {\n    NAME=pcb\n    X=0\n    Y=0\n    DX=2\n    DY=3\n    NX=3\n    NY=2\n    ANGLE=0\n    MIRROR=NO\n}\n",
-         {});
-    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb", "panel"}, "pcb", true));
+    auto record = [](const char* name, int x, int nx, int angle) {
+        return std::string("STEP-REPEAT {\n    NAME=") + name + "\n    X=" + std::to_string(x) +
+               "\n    Y=0\n    DX=2\n    DY=3\n    NX=" + std::to_string(nx) + "\n    NY=2\n    ANGLE=" +
+               std::to_string(angle) + "\n    MIRROR=NO\n}\n";
+    };
+    step("panel", record("pcb", 0, 3, 0) + record("pcb", 10, 1, 90) + record("coupon", 20, 1, 0),
+         {{"top", "SIGNAL", std::string(kFeaturesHead) + "L -1 -1 30 -1 0 P 0\n"}});
+    step("coupon", "", {{"top", "SIGNAL", std::string(kFeaturesHead) + "P 0 0 0 P 0 0\n"}});
+    Pnl_AddImage(Pnl_Create(w), 5, 5, 0); // the old panel's image: replaced
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb", "panel", "coupon"}, "pcb", true));
+    EXPECT_EQ(Pnl_ImageCount(Pnl_Of(w)), 8);
     EXPECT_EQ(itemsOn(layer("top"), kItemLine), 1);
-    EXPECT_EQ(report.panelSteps, 1);
+    EXPECT_EQ(report.panelSteps, 2) << "the panel and its coupon";
     Item* line = Item_First(Dsn_Items(w));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(Vtx_GetPoint(Vtx_First(line->line.vertices)).x, -12'700'000);
+    EXPECT_EQ(Item_Last(Dsn_Items(w)), line) << "the frame is not the board's";
+    ASSERT_EQ(Pnl_GetItemList(w)->count, 1);
+    EXPECT_EQ(static_cast<Item*>(Pnl_GetItemList(w)->head)->layer, layer("top"));
+    ASSERT_EQ(Pnl_GetNodeList(w)->count, 2) << "the coupon's pad, once per image of it";
+    EXPECT_TRUE(nodesOn(layer("top")).empty()) << "the panel's own objects stay out of the design's lists";
+    ASSERT_EQ(report.images, 8);
+    std::set<std::tuple<int32_t, int32_t, int>> images;
+    for (PanelImage* i = Pnl_GetFirstImage(Pnl_Of(w)); i; i = i->next)
+        images.insert({i->x, i->y, static_cast<int>(i->angle)});
+    EXPECT_TRUE(images.count({0, 0, 0}));
+    EXPECT_TRUE(images.count({4 * 12'700'000, 3 * 12'700'000, 0}));
+    EXPECT_TRUE(images.count({10 * 12'700'000, 0, 270})) << "the board's origin where the record puts it, turned";
+    Pnl_Destroy(w);
 }
 
 TEST_F(OdbImport, ProfileBecomesTheBorder)
