@@ -198,19 +198,12 @@ const std::string* OdbComponentsFile::AttributeName(int32_t serial) const
 OdbComponentsFile Odb_ParseComponents(const std::string& text, OdbErrorLog* log, const std::string& shown)
 {
     OdbComponentsFile file;
-    std::istringstream in(text);
-    long number = 0;
     if (log)
         log->BeginFile(shown);
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == '#')
-            continue;
-        if (!parseLine(file, line.substr(line.find_first_not_of(" \t"))) && log)
+    Odb_ForEachRecordLine(text, [&](long number, const std::string& line) {
+        if (!parseLine(file, line) && log)
             log->AddError(number, Msg_GetText(kOdbMsgFont, 14));
-    }
+    });
     return file;
 }
 

@@ -353,16 +353,10 @@ OdbEdaFile Odb_ParseEdaData(const std::string& text, OdbErrorLog* log, const std
     Reader r{file, log};
     if (log)
         log->BeginFile(shown);
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        ++r.line;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const size_t at = line.find_first_not_of(" \t");
-        if (at == std::string::npos || line[at] == '#')
-            continue;
-        r.readLine(line.substr(at));
-    }
+    Odb_ForEachRecordLine(text, [&r](long number, const std::string& line) {
+        r.line = number;
+        r.readLine(line);
+    });
     if (r.contour)
         r.error(kOdbMsgEda, 1);
     for (OdbEdaPackage& p : file.packages)

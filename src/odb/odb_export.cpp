@@ -10,6 +10,7 @@
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
+#include "model/layer.h"
 #include "model/model_services.h"
 #include "odb/odb_components.h"
 #include "odb/odb_contour.h"
@@ -17,6 +18,7 @@
 #include "odb/odb_export_steps.h"
 #include "odb/odb_files.h"
 #include "odb/odb_job.h"
+#include "odb/odb_notes.h"
 #include "odb/odb_steprepeat.h"
 #include "odb/odb_symbols.h"
 #include "platform/kyvexpe/kyvexpe.h"
@@ -159,9 +161,28 @@ struct OdbExportBuilder {
         for (const OdbExportRow& row : rows)
             names.push_back(row.name);
         Odb_AddStepFiles(w, *step, names, panelStep);
-        if (!panelStep)
+        if (!panelStep) {
             addEdaData(*step, names, eda);
+            addNotes(*step);
+        }
         job.steps_.push_back(std::move(step));
+    }
+
+    // The design's notes go to the first layer that stands for no design layer, or for one of
+    // type 4, else to the first layer.
+    void addNotes(OdbStepDir& step)
+    {
+        const std::vector<OdbNoteRecord> notes = Odb_DesignNotes(w, std::time(nullptr));
+        if (notes.empty() || step.layers.empty())
+            return;
+        size_t at = 0;
+        for (size_t i = rows.size(); i-- > 0;) {
+            if (i < step.layers.size() && (!rows[i].layer || rows[i].layer->type == kLayerTypeNew))
+                at = i;
+        }
+        const std::string text = Odb_NotesText(notes);
+        step.layers[at]->kept.push_back(OdbKeptFile{"notes", text, text, false});
+        report.notes = static_cast<int>(notes.size());
     }
 
     // The board step's EDA data, and the components files that refer to its nets.

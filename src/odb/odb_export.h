@@ -10,8 +10,8 @@
 // placed in copies that are freed again.
 //
 // The component rows carry the components files of the board step (odb_components.h), and the
-// board step its EDA data (odb_eda_export.h): packages, nets, sub-nets and toeprints.
-// STAND-IN: the notes are not written yet; the export reports it once per job.
+// board step its EDA data (odb_eda_export.h): packages, nets, sub-nets and toeprints. The
+// design's notes go to the notes file of one of its layers (odb_notes.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +47,7 @@ struct OdbExportReport {
     int rows = 0, steps = 0, features = 0, symbols = 0, wheelDcodes = 0;
     int skippedTexts = 0;
     int packages = 0, nets = 0; // of the board step's EDA data
+    int notes = 0;              // the design's notes, in the board step's notes file
 };
 
 // Builds the job from the design and writes it: packed into <path> when it ends in ".tgz" or

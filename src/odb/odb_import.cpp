@@ -21,6 +21,7 @@
 #include "odb/odb_fimport.h"
 #include "odb/odb_job.h"
 #include "odb/odb_links.h"
+#include "odb/odb_notes.h"
 #include "odb/odb_place.h"
 #include "odb/odb_string.h"
 #include "paneldata/pnl_data.h"
@@ -71,6 +72,18 @@ int rowOf(const Conversion& c, const std::string& name)
     return -1;
 }
 
+// A layer without a design layer (a component layer) gives its notes its own name.
+void convertNotes(Conversion& c, const OdbStepDir& step, const OdbLayerDir& layer, const OdbLayerLink* link)
+{
+    for (const OdbKeptFile& k : layer.kept) {
+        if (k.name != "notes")
+            continue;
+        const std::string shown = step.name + "/layers/" + layer.name + "/notes";
+        c.report.notes += Odb_ImportNotes(c.w, Odb_ParseNotes(k.text, &c.job.Log(), shown),
+                                        link && link->base ? link->base->name : layer.name);
+    }
+}
+
 // The panel's own lists, which its frame and coupons go to; null for a board step.
 struct PanelTargets {
     SList* items;
@@ -82,6 +95,8 @@ void convertLayer(Conversion& c, const OdbStepDir& step, const OdbLayerDir& laye
                   const PanelTargets* panel = nullptr)
 {
     OdbLayerLink* link = c.links.ForRow(rowOf(c, layer.name));
+    if (!panel)
+        convertNotes(c, step, layer, link);
     if (!link || !layer.hasFeatures || (panel && (link->drill || link->rout)))
         return;
     c.links.Reset(*link);

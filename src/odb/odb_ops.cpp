@@ -168,7 +168,6 @@ uint8_t OdbOp_Export(Workspace* w, const CmdOpCall& call)
     bool ok = Odb_ExportDesign(w, job, path, &report);
     if (ok) {
         Msg_ReportMessage(kSevComment, kOdbMsgJob, 32, path.c_str(), report.rows, report.steps, report.features);
-        Msg_ReportMessage(kSevWarning, kOdbMsgJob, 30, job.Name().c_str());
     }
     jobs->exporting.reset();
     return ok ? 1 : 0;

@@ -2,15 +2,20 @@
 // sub-nets name the features the layers hold, and components files whose toeprints name them back.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
 #include "model/comp.h"
+#include "model/design_data.h"
+#include "model/part_def.h"
 #include "model/aperture_base.h"
 #include "ncdata/nc_data.h"
 #include "odb/odb_components.h"
 #include "odb/odb_eda.h"
 #include "odb/odb_export.h"
+#include "odb/odb_string.h"
 #include "odb_test_support.h"
 #include "support/design_fixture.h"
 #include "support/text_file.h"
@@ -150,6 +155,28 @@ TEST_F(OdbEdaExport, PackagesAndNetsOfTheDesign)
     EXPECT_EQ(x.eda.packages[static_cast<size_t>(r1.package)].name, "R0805");
     EXPECT_GE(gnd->subnets[1].fids.size(), 2u) << "the via's pads on both sides";
     EXPECT_EQ(gnd->subnets[2].fids.size(), 3u) << "the line and the two flashes";
+}
+
+// Parts whose names become the same legal name are two packages of two names.
+TEST_F(OdbEdaExport, PackageNamesStayApart)
+{
+    PartLib* lib = Dsn_Of(f.w)->partLibs[0];
+    for (const char* name : {"A B", "A_B"}) {
+        PartDef* part = Part_Add(lib, name);
+        ASSERT_NE(part, nullptr);
+        PlacedComp* c = Comp_Create(f.w, Comp_DesignList(f.w), part, 0, 0, 0, 0, nullptr, nullptr);
+        ASSERT_NE(c, nullptr);
+        Comp_SetRefdes(c, name[1] == ' ' ? "U1" : "U2");
+    }
+    Exported x;
+    ASSERT_TRUE(exportJob(&x));
+    std::set<std::string> names;
+    for (const OdbEdaPackage& p : x.eda.packages) {
+        EXPECT_TRUE(Odb_IsLegalName(p.name)) << p.name;
+        names.insert(p.name);
+    }
+    EXPECT_EQ(names.size(), x.eda.packages.size());
+    EXPECT_TRUE(names.count("A_B"));
 }
 
 } // namespace

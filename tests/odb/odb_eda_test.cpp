@@ -40,7 +40,7 @@ const char* const kSample =
     "OC 1 -1 1 0 Y\n"
     "OE\n"
     "CE\n"
-    "PRP height '1.2'\n"
+    "PRP height '1.2'  \n"
     "PIN 2 T 0 -2.54 0.8 E T ID=9\n"
     "CR 0 -2.54 0.8\n"
     "PIN 1 S 0 0 0\n"
@@ -121,6 +121,9 @@ TEST(OdbEda, WrittenTextReadsBackToTheSameRecords)
     EXPECT_EQ(again.packages[0].pins[1].name, "2");
     EXPECT_NE(text.find("\nPIN 1 S 0.0000 0.0000 0.0000 U U\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nSNT PLN S C 0.0500\n"), std::string::npos) << text;
+    EXPECT_EQ(again.properties, f.properties);
+    EXPECT_EQ(again.packages[0].properties, f.packages[0].properties);
+    EXPECT_EQ(again.groups, f.groups);
 }
 
 TEST(OdbEda, EmptyHeaderWritesThreeLinesAndNoLayerLine)
@@ -169,6 +172,17 @@ TEST(OdbEda, BadLinesAreLoggedAndSkipped)
         EXPECT_EQ(fids, r.fids) << r.text;
         EXPECT_EQ(f.packages.empty() ? 0 : f.packages[0].pins.size(), r.pins) << r.text;
     }
+}
+
+TEST(OdbEda, UnknownTypesAreNamedInTheLog)
+{
+    odb_test::openCatalogue();
+    OdbErrorLog log;
+    parse("NET A\nSNT XYZ\nSNT PLN Q C 0\n", &log);
+    EXPECT_EQ(log.ErrorCount(), 2);
+    const std::string text = log.FormatText();
+    EXPECT_NE(text.find(std::string(Msg_GetText(811, 2)) + " XYZ"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(Msg_GetText(811, 2)) + " Q"), std::string::npos) << text;
 }
 
 TEST(OdbEda, NumericPinNamesAreSortedOthersKeepTheFileOrder)

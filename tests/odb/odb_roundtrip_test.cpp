@@ -3,6 +3,7 @@
 // copper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "apertures/ap_module.h"
@@ -15,6 +16,7 @@
 #include "model/part_def.h"
 #include "model/list.h"
 #include "model/net.h"
+#include "model/note.h"
 #include "model/pin.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
@@ -89,6 +91,9 @@ TEST(OdbRoundTrip, ExportThenImportKeepsComponentsTracesAndPlanes)
         ASSERT_NE(c, nullptr);
         Comp_SetRefdes(c, name);
     }
+    Note_RegisterService();
+    Note* note = Note_Begin(f.w, "CHECKS");
+    Note_AddLine(note, "solder mask 2 mil");
     archive_test::ScratchFolder root;
     const std::string path = root.path() + "/trip";
     {
@@ -138,6 +143,15 @@ TEST(OdbRoundTrip, ExportThenImportKeepsComponentsTracesAndPlanes)
         EXPECT_GE(again->nodes->count, n->nodes->count - 1) << n->name << ": its flashes, and its vias' pads";
     }
     EXPECT_GE(nets, 5);
+    // The note comes back as a note of its own with its line.
+    EXPECT_EQ(report.notes, 1);
+    const Note* noted = Note_First(w);
+    ASSERT_NE(noted, nullptr);
+    std::vector<std::string> lines;
+    for (const NoteLine* l = noted->first; l; l = l->next)
+        lines.push_back(l->text);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "User=Trazel CHECKS"), lines.end());
+    EXPECT_EQ(lines.back(), "solder mask 2 mil");
     EXPECT_EQ(report.components, compared);
     EXPECT_GE(compared, 4);
     EXPECT_EQ(matched, 4); // R1 and R2 on the bottom, R5 and R6 on top
