@@ -1,6 +1,6 @@
 // Components files come from other programs: any bytes must read without harm, and what was read
 // must write in a form that reads back to the same text (every record, property and toeprint).
-// EDA data files read from the same bytes must write a text that reads back to itself.
+// EDA data and notes files read from the same bytes must write texts that read back to themselves.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "odb/odb_components.h"
 #include "odb/odb_eda.h"
+#include "odb/odb_notes.h"
 #include "odb/odb_text.h"
 
 namespace {
@@ -39,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OdbEdaFile edaAgain = Odb_ParseEdaData(edaText, nullptr, "fuzz");
     if (Odb_EdaDataText(edaAgain, 0) != edaText)
         fail("the written EDA data did not read back to itself");
+    // And as a notes file: what was read writes a text that reads back to the same notes.
+    const auto notes = Odb_ParseNotes(text, &log, "fuzz");
+    const std::string notesText = Odb_NotesText(notes);
+    if (Odb_NotesText(Odb_ParseNotes(notesText, nullptr, "fuzz")) != notesText)
+        fail("the written notes did not read back to themselves");
     log.FormatText();
     return 0;
 }
