@@ -63,7 +63,7 @@ void moveInto(Workspace* w, Net* net, const OdbMadeObjects& made, std::unordered
 
 // A design net holds 15 characters: a longer hierarchical name keeps its last part when that
 // fits, and a name another net took gets a number, so that two nets never merge.
-Net* newNet(Workspace* w, const std::string& name)
+Net* newNet(Workspace* w, const std::string& name, OdbErrorLog* log)
 {
     std::string wanted = name;
     const size_t slash = name.rfind('/');
@@ -71,8 +71,11 @@ Net* newNet(Workspace* w, const std::string& name)
         wanted = name.substr(slash + 1);
     std::string unique;
     if (!Odb_UniqueName(wanted, kNetNameSize, [w](const std::string& n) { return !Net_FindByName(w, n.c_str()); },
-                        &unique))
+                        &unique)) {
+        if (log)
+            log->AddError(0, Odb_Message(kOdbMsgJob, 48, name.c_str()));
         return nullptr;
+    }
     return Net_FindOrCreate(w, unique.c_str());
 }
 
@@ -80,12 +83,13 @@ Net* newNet(Workspace* w, const std::string& name)
 struct NetTarget {
     Workspace* w;
     const std::string& name;
+    OdbErrorLog* log;
     Net* net = nullptr;
     bool failed = false;
     Net* get()
     {
         if (!net && !failed)
-            failed = !(net = newNet(w, name));
+            failed = !(net = newNet(w, name, log));
         return net;
     }
 };
@@ -115,13 +119,16 @@ void joinPins(Workspace* w, NetTarget& target, const OdbSubnet& s, const OdbPlac
     }
 }
 
-PartDef* partOf(Workspace* w, PartLib* lib, const OdbEdaPackage& p)
+PartDef* partOf(Workspace* w, PartLib* lib, const OdbEdaPackage& p, OdbErrorLog* log)
 {
     std::string name;
     const std::string wanted = p.name.empty() ? "ODB_PART" : p.name;
     if (!Odb_UniqueName(wanted, kPartNameSize, [lib](const std::string& n) { return !Part_Find(lib, n.c_str()); },
-                        &name))
+                        &name)) {
+        if (log)
+            log->AddError(0, Odb_Message(kOdbMsgJob, 47, wanted.c_str()));
         return nullptr;
+    }
     PartDef* part = Part_Add(lib, name.c_str());
     if (!part)
         return nullptr;
@@ -139,7 +146,7 @@ PartDef* partOf(Workspace* w, PartLib* lib, const OdbEdaPackage& p)
 } // namespace
 
 int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<OdbMadeLayer>& layers,
-                      const OdbPlacedRecords* components)
+                      const OdbPlacedRecords* components, OdbErrorLog* log)
 {
     std::vector<const OdbMadeLayer*> byIndex(eda.layers.size(), nullptr);
     for (size_t i = 0; i < eda.layers.size(); ++i) {
@@ -153,7 +160,7 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
     for (const OdbEdaNetRecord& n : eda.nets) {
         if (n.name.empty() || Odb_IsNoneNet(n.name))
             continue;
-        NetTarget target{w, n.name};
+        NetTarget target{w, n.name, log};
         for (const OdbSubnet& s : n.subnets) {
             for (const OdbFid& fid : s.fids) {
                 const OdbMadeObjects* made = madeBy(byIndex, fid);
@@ -169,12 +176,12 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
     return received;
 }
 
-std::vector<PartDef*> Odb_ImportPackages(Workspace* w, const OdbEdaFile& eda)
+std::vector<PartDef*> Odb_ImportPackages(Workspace* w, const OdbEdaFile& eda, OdbErrorLog* log)
 {
     std::vector<PartDef*> parts;
     DesignData* d = Dsn_Of(w);
     PartLib* lib = d ? d->partLibs[0] : nullptr;
     for (const OdbEdaPackage& p : eda.packages)
-        parts.push_back(lib ? partOf(w, lib, p) : nullptr);
+        parts.push_back(lib ? partOf(w, lib, p, log) : nullptr);
     return parts;
 }

@@ -32,10 +32,12 @@ struct OdbPlacedRecords {
 // Moves every named feature's objects into its net (made when missing) and puts the pins of its
 // toeprints on it; the number of nets that received objects or pins. A layer index, feature
 // position, component or pin the data does not have is skipped.
+// A net for which no unique name is left is logged and not made.
 int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<OdbMadeLayer>& layers,
-                      const OdbPlacedRecords* components = nullptr);
+                      const OdbPlacedRecords* components = nullptr, OdbErrorLog* log = nullptr);
 
 // Every package a part definition (its name made unique, at most 15 characters) with its pins,
 // kind 1 for surface pins and 2 for the others, named by the pin's name cut to 8 characters, and
 // its box; by package position (null where a definition could not be made).
-std::vector<PartDef*> Odb_ImportPackages(Workspace* w, const OdbEdaFile& eda);
+// A package for which no unique name is left is logged.
+std::vector<PartDef*> Odb_ImportPackages(Workspace* w, const OdbEdaFile& eda, OdbErrorLog* log = nullptr);

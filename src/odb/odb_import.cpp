@@ -166,7 +166,8 @@ void convertStep(Conversion& c, const OdbStepDir& step, const std::vector<OdbPla
         if (k.name == "eda/data")
             eda = Odb_ParseEdaData(k.text, &c.job.Log(), step.name + "/eda/data");
     }
-    const std::vector<PartDef*> packages = Odb_ImportPackages(c.w, eda);
+    c.job.Log().BeginFile(step.name + "/eda/data");
+    const std::vector<PartDef*> packages = Odb_ImportPackages(c.w, eda, &c.job.Log());
     c.report.packages += static_cast<int>(packages.size());
     OdbPlacedRecords placed;
     OdbComponentImport comps{c.w, &c.job, &step, &placements, &c.job.Log(), &packages, nullptr};
@@ -178,7 +179,7 @@ void convertStep(Conversion& c, const OdbStepDir& step, const std::vector<OdbPla
         c.report.components += Odb_ImportComponents(comps, *layer);
     }
     if (nets)
-        c.report.nets += Odb_AttachEdaNets(c.w, eda, made, &placed);
+        c.report.nets += Odb_AttachEdaNets(c.w, eda, made, &placed, &c.job.Log());
 }
 
 // A step placed in the panel (the panel itself, its coupons): its features go to the panel's own

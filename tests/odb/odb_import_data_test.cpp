@@ -18,6 +18,7 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/vertex.h"
+#include "odb/odb_eda_nets.h"
 #include "odb/odb_fimport.h"
 #include "odb/odb_font.h"
 #include "odb_import_fixture.h"
@@ -165,6 +166,24 @@ TEST(OdbTextStrokes, PlacedScaledTurnedAndMirrored)
             EXPECT_NEAR(got.y2, want.y2, 1e-9) << r.orient << " " << r.xsize;
         }
     }
+}
+
+// After "_999" no name is left: that package makes no part definition and is logged, as is a
+// net for which no name is left.
+TEST_F(OdbImportData, NamesRunOutAfterTheLastSuffix)
+{
+    Ws_CreateDesignData(w);
+    OdbEdaFile eda;
+    eda.packages.assign(1001, OdbEdaPackage{});
+    for (OdbEdaPackage& p : eda.packages)
+        p.name = "P";
+    OdbErrorLog log;
+    const std::vector<PartDef*> parts = Odb_ImportPackages(w, eda, &log);
+    ASSERT_EQ(parts.size(), 1001u);
+    EXPECT_STREQ(parts[999]->name, "P_999");
+    EXPECT_EQ(parts[1000], nullptr);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_NE(log.FormatText().find("package P"), std::string::npos) << log.FormatText();
 }
 
 } // namespace
