@@ -17,6 +17,7 @@
 #include "model/cmpst.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
@@ -190,10 +191,18 @@ TEST_F(OdbImport, PanelModePlacesTheChosenBoardOnce)
                std::to_string(angle) + "\n    MIRROR=NO\n}\n";
     };
     step("panel", record("pcb", 0, 3, 0) + record("pcb", 10, 1, 90) + record("coupon", 20, 1, 0),
-         {{"top", "SIGNAL", std::string(kFeaturesHead) + "L -1 -1 30 -1 0 P 0\n"}});
+         {{"top", "SIGNAL", std::string(kFeaturesHead) + "L -1 -1 30 -1 0 P 0\n"},
+          {"drill", "DRILL", "UNITS=INCH\n$0 r30\nP 1 1 0 P 0 0\n"}});
     step("coupon", "", {{"top", "SIGNAL", std::string(kFeaturesHead) + "P 0 0 0 P 0 0\n"}});
-    Pnl_AddImage(Pnl_Create(w), 5, 5, 0); // the old panel's image: replaced
-    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb", "panel", "coupon"}, "pcb", true));
+    // The old panel's image and frame: replaced.
+    Pnl_AddImage(Pnl_Create(w), 5, 5, 0);
+    const DrawAttr old{nullptr, -1, 0, 100};
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, 0, 0);
+    Vtx_Append(path, 5, 5, 0);
+    Item_CreateLine(w, Pnl_GetItemList(w), path, &old, nullptr, 0);
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}, {"drill", "DRILL"}}, {"pcb", "panel", "coupon"}, "pcb", true));
+    EXPECT_EQ(report.hits, 0) << "the panel's drill layer is not the board's";
     EXPECT_EQ(Pnl_ImageCount(Pnl_Of(w)), 8);
     EXPECT_EQ(itemsOn(layer("top"), kItemLine), 1);
     EXPECT_EQ(report.panelSteps, 2) << "the panel and its coupon";

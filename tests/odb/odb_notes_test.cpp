@@ -15,11 +15,14 @@ TEST(OdbNotes, LinesReadIntoRecordsAndWriteBack)
     const std::string text = "1700000000,alice,1.5,-2,,,,,,first\\nsecond\\nthird\\nfourth\\nfifth\n"
                              "# a comment\n"
                              "bad line\n"
-                             "12,bob,0,0,,,,,,\n";
+                             "12,bob,0,0,,,,,,\n"
+                             "x,carol,0,0,,,,,,a bad time\n"
+                             "13,dave,0,y,,,,,,a bad place\n";
     OdbErrorLog log;
     const auto notes = Odb_ParseNotes(text, &log, "notes");
-    EXPECT_EQ(log.ErrorCount(), 1);
-    EXPECT_NE(log.FormatText().find('3'), std::string::npos) << log.FormatText();
+    EXPECT_EQ(log.ErrorCount(), 3);
+    for (const char* line : {"3", "5", "6"})
+        EXPECT_NE(log.FormatText().find(line), std::string::npos) << line << "\n" << log.FormatText();
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0].time, 1700000000);
     EXPECT_EQ(notes[0].user, "alice");
