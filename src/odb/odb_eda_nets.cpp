@@ -56,7 +56,7 @@ void moveInto(Workspace* w, Net* net, const OdbMadeObjects& made, std::unordered
             ref->owner = net;
     }
     for (NetNode* node : made.nodes) {
-        if (!node->net && !(node->layer && node->layer->type == kPlaneLayerType))
+        if (!node->net && !node->deleted && !(node->layer && node->layer->type == kPlaneLayerType))
             bound->emplace(node, net);
     }
 }
@@ -102,6 +102,18 @@ const OdbMadeObjects* madeBy(const std::vector<const OdbMadeLayer*>& byIndex, co
         return nullptr;
     const OdbMadeObjects& made = l->made[feature];
     return made.items.empty() && made.nodes.empty() ? nullptr : &made;
+}
+
+// The pad features of a via sub-net become vias of the net.
+int viasOf(Workspace* w, NetTarget& target, const OdbSubnet& s, const std::vector<const OdbMadeLayer*>& byIndex)
+{
+    std::vector<const OdbMadeObjects*> pads;
+    for (const OdbFid& fid : s.fids) {
+        const OdbMadeObjects* made = madeBy(byIndex, fid);
+        if (made && made->items.empty() && !made->nodes.empty())
+            pads.push_back(made);
+    }
+    return pads.empty() || !target.get() ? 0 : Odb_MakeVias(w, target.net, pads);
 }
 
 // The toeprint's pin of every component its CMP record made joins the net.
@@ -155,13 +167,15 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
                 byIndex[i] = &l;
         }
     }
-    int received = 0;
+    int received = 0, vias = 0;
     std::unordered_map<NetNode*, Net*> bound;
     for (const OdbEdaNetRecord& n : eda.nets) {
         if (n.name.empty() || Odb_IsNoneNet(n.name))
             continue;
         NetTarget target{w, n.name, log};
         for (const OdbSubnet& s : n.subnets) {
+            if (s.kind == OdbSubnetKind::Via)
+                vias += viasOf(w, target, s, byIndex);
             for (const OdbFid& fid : s.fids) {
                 const OdbMadeObjects* made = madeBy(byIndex, fid);
                 if (made && target.get())
@@ -172,6 +186,8 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
         }
         received += target.net ? 1 : 0;
     }
+    if (vias > 0 && Dsn_Of(w))
+        Node_PurgeDeletedInList(w, Dsn_Of(w)->freeNodes);
     moveNodes(w, bound);
     return received;
 }

@@ -2,8 +2,8 @@
 // The nets and packages of a step's EDA data (odb_eda.h) in the design: the LYR line names the
 // layers, each NET record's FID lines name features by layer and position ("FID C 3 17": the 18th
 // feature of the 4th layer). What those features made in the design goes into the design net of
-// that name, and so do the component pins of its toeprints; the net without a name ("$NONE$")
-// and features on plane layers stay free. A design net name holds
+// that name, and so do the component pins of its toeprints, and the pads of its via sub-nets
+// become vias; the net without a name ("$NONE$") and features on plane layers stay free. A design net name holds
 // 15 characters: a longer hierarchical name keeps its last part, and a name taken by another net
 // gets "_001" and up, so that two nets of the job never merge.
 #include <string>
@@ -13,6 +13,7 @@
 #include "odb/odb_fimport.h"
 
 class OdbErrorLog;
+struct Net;
 struct PartDef;
 struct PlacedComp;
 struct Workspace;
@@ -39,5 +40,11 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
 // Every package a part definition (its name made unique, at most 15 characters) with its pins,
 // kind 1 for surface pins and 2 for the others, named by the pin's name cut to 8 characters, and
 // its box; by package position (null where a definition could not be made).
+// The flashes the pad features of a via sub-net made become vias of the net, one per placement
+// (the flashes of one placement standing at one place), each with the padstack of those pads
+// (found in the padstack table or added); the flashes are marked deleted for the caller to purge.
+// The number of vias made.
+int Odb_MakeVias(Workspace* w, Net* net, const std::vector<const OdbMadeObjects*>& features);
+
 // A package for which no unique name is left is logged.
 std::vector<PartDef*> Odb_ImportPackages(Workspace* w, const OdbEdaFile& eda, OdbErrorLog* log = nullptr);

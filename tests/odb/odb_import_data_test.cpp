@@ -16,7 +16,9 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/part_def.h"
+#include "model/padstack.h"
 #include "model/pin.h"
+#include "model/via.h"
 #include "model/vertex.h"
 #include "odb/odb_eda_nets.h"
 #include "odb/odb_fimport.h"
@@ -81,10 +83,7 @@ TEST_F(OdbImportData, PackagesBecomePartsAndToeprintsPutPinsOnNets)
 // neither standard nor the job's makes no aperture.
 TEST_F(OdbImportData, UserSymbolsBecomeCustomApertures)
 {
-    // A workspace made after the aperture module registers has its D-code table.
-    Ap_RegisterModule();
-    Ws_Destroy(w);
-    w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    withApertures();
     const std::string f = "UNITS=INCH\n$0 mysym\n$1 nosuch\nP 1 1 0 P 0 0\nP 2 1 1 P 0 0\nP 3 1 0 P 0 1\n";
     step("pcb", "", {{"top", "SIGNAL", f}});
     mkdir((jobDir() + "/symbols").c_str(), 0700);
@@ -116,9 +115,7 @@ TEST_F(OdbImportData, UserSymbolsBecomeCustomApertures)
 // its dynamic texts expanded: "$$layer" is the layer's name.
 TEST_F(OdbImportData, TextsAreStrokesOfTheStandardFont)
 {
-    Ap_RegisterModule();
-    Ws_Destroy(w);
-    w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    withApertures();
     step("pcb", "", {{"top", "SIGNAL", std::string(kFeaturesHead) + "T 1 1 standard P 0 0.6 0.3 2 '$$layer' 1\n"}});
     mkdir((jobDir() + "/fonts").c_str(), 0700);
     archive_test::writeFile(jobDir() + "/fonts/standard",
@@ -166,6 +163,34 @@ TEST(OdbTextStrokes, PlacedScaledTurnedAndMirrored)
             EXPECT_NEAR(got.y2, want.y2, 1e-9) << r.orient << " " << r.xsize;
         }
     }
+}
+
+// A via sub-net's pads become a via of its net with their padstack, shared by the next via of the
+// same pads; pads that stand apart stay flashes of the net, as do the pads of a trace sub-net.
+TEST_F(OdbImportData, ViaSubnetsBecomeVias)
+{
+    withApertures();
+    const std::string pads = std::string(kFeaturesHead) + "P 1 1 0 P 0 0\nP 2 1 0 P 0 0\nP 3 1 0 P 0 0\nP 4 1 0 P 0 0\n";
+    step("pcb", "", {{"top", "SIGNAL", pads}, {"bottom", "SIGNAL", pads}});
+    mkdir((jobDir() + "/steps/pcb/eda").c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/steps/pcb/eda/data",
+                            "HDR test\nLYR top bottom\nNET GND\n"
+                            "SNT VIA\nFID C 0 0\nFID C 1 0\nSNT VIA\nFID C 0 1\nFID C 1 1\n"
+                            "SNT VIA\nFID C 0 2\nFID C 1 3\n"   // apart: no via
+                            "SNT TRC\nFID C 0 3\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}, {"bottom", "SIGNAL"}}, {"pcb"}));
+    Net* gnd = Net_FindByName(w, "GND");
+    ASSERT_NE(gnd, nullptr);
+    ASSERT_EQ(gnd->vias->count, 2);
+    const Via* first = Via_First(gnd->vias);
+    EXPECT_EQ(first->x, 12'700'000);
+    EXPECT_EQ(first->net, gnd);
+    ASSERT_NE(first->padstack, nullptr);
+    EXPECT_EQ(first->padstack, first->next->padstack) << "one padstack for the same pads";
+    EXPECT_GE(Pstk_PadAperture(first->padstack, layer("top")), 0);
+    EXPECT_GE(Pstk_PadAperture(first->padstack, layer("bottom")), 0);
+    EXPECT_EQ(gnd->nodes->count, 3) << "the two pads that stand apart and the trace's pad";
+    EXPECT_TRUE(nodesOn(layer("top")).empty() && nodesOn(layer("bottom")).size() == 1) << "only P 3 1 of the bottom is free";
 }
 
 // After "_999" no name is left: that package makes no part definition and is logged, as is a

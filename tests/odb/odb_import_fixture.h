@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apertures/ap_module.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/layer.h"
@@ -49,6 +50,14 @@ protected:
         ASSERT_NE(w, nullptr);
     }
     void TearDown() override { Ws_Destroy(w); }
+    // A workspace made after the aperture module registers has its D-code table (standard and
+    // custom apertures are made).
+    void withApertures()
+    {
+        Ap_RegisterModule();
+        Ws_Destroy(w);
+        w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    }
 
     void step(const std::string& name, const std::string& header, const std::vector<LayerSpec>& layers)
     {

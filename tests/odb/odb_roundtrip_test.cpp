@@ -17,7 +17,9 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/note.h"
+#include "model/padstack.h"
 #include "model/pin.h"
+#include "model/via.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "odb/odb_components.h"
@@ -51,6 +53,14 @@ std::vector<std::string> pinNets(const PlacedComp* c)
     for (const Pin* p = Comp_GetPins(c)->first; p; p = p->next)
         out.push_back(p->net ? p->net->name : "-");
     return out;
+}
+
+int padCount(const Padstack* p)
+{
+    int n = 0;
+    for (const PadstackPad* pad = p ? p->firstPad : nullptr; pad; pad = pad->next)
+        n += pad->aperture >= 0;
+    return n;
 }
 
 int offPlanes(const SList* objects)
@@ -140,7 +150,15 @@ TEST(OdbRoundTrip, ExportThenImportKeepsComponentsTracesAndPlanes)
         ++nets;
         EXPECT_EQ(List_Count(Net_GetPinList(again)), pins) << n->name;
         EXPECT_EQ(offPlanes(again->objects), objects) << n->name;
-        EXPECT_GE(again->nodes->count, n->nodes->count - 1) << n->name << ": its flashes, and its vias' pads";
+        EXPECT_EQ(again->vias->count, n->vias->count) << n->name;
+        EXPECT_GE(again->nodes->count, n->nodes->count - 1) << n->name << ": its flashes";
+        // A via keeps its place (to the file's four decimals of an inch) and its pads.
+        for (const Via* v = Via_First(again->vias), *o = Via_First(n->vias); v && o; v = v->next, o = o->next) {
+            EXPECT_NEAR(v->x, o->x, 635) << n->name;
+            EXPECT_NEAR(v->y, o->y, 635) << n->name;
+            ASSERT_NE(v->padstack, nullptr) << n->name;
+            EXPECT_EQ(padCount(v->padstack), padCount(o->padstack)) << n->name;
+        }
     }
     EXPECT_GE(nets, 5);
     // The note comes back as a note of its own with its line.
