@@ -2,18 +2,25 @@
 // the components files.
 #include "odb/odb_eda_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <unordered_map>
 
+#include "model/aperture_base.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/layer.h"
 #include "model/list.h"
+#include "model/model_services.h"
 #include "model/net.h"
 #include "model/part_def.h"
+#include "model/padstack.h"
 #include "model/pin.h"
+#include "odb/odb_contour.h"
 #include "odb/odb_files.h"
 #include "odb/odb_string.h"
+#include "platform/kyvexpe/kyvexpe.h"
 
 void OdbEdaCollector::Note(const Net* net, const void* owner, const void* component, OdbSubnetKind kind,
                            OdbFidType type, int32_t row, size_t from, size_t to)
@@ -86,6 +93,53 @@ double pitchOf(const PinList* pins)
     return Odb_UnitsToInch(static_cast<int64_t>(best));
 }
 
+// The pad a pin shows: its own, or its padstack's on the top copper (else the first).
+int32_t pinAperture(Workspace* w, const Pin* pin)
+{
+    if (pin->kind == kPinSinglePad || !pin->padstack)
+        return pin->aperture;
+    const int32_t top = Pstk_PadAperture(pin->padstack, Layer_FindType0(Layer_CurrentList(w)));
+    return top >= 0 || !pin->padstack->firstPad ? top : pin->padstack->firstPad->aperture;
+}
+
+// The outline of the pin's pad about its centre: a circle, a square or a rectangle of a plain
+// aperture, the contour of any other; none without a pad.
+bool pinOutline(Workspace* w, const Pin* pin, OdbOutline* out)
+{
+    const Aperture* ap = Model_Services().getAperture(w, pinAperture(w, pin));
+    if (!ap)
+        return false;
+    const double x = Odb_UnitsToInch(pin->x), y = Odb_UnitsToInch(pin->y);
+    const double sx = Odb_UnitsToInch(ap->GetSizeX() / 2), sy = Odb_UnitsToInch(ap->GetSizeY() / 2);
+    const int type = ap->GetType();
+    const bool turned = std::fmod(ap->GetRotation(), 180.0) != 0;
+    if (type == kApTypeRound || (type == kApTypeSquare && !turned) || (type == kApTypeRectangle && !turned)) {
+        *out = OdbOutline{};
+        out->kind = type == kApTypeRound ? OdbOutlineKind::Circle : type == kApTypeSquare ? OdbOutlineKind::Square : OdbOutlineKind::Rect;
+        const double rect[4] = {x - sx, y - sy, 2 * sx, 2 * sy}, centred[4] = {x, y, sx, 0};
+        std::copy(type == kApTypeRectangle ? rect : centred, (type == kApTypeRectangle ? rect : centred) + 4, out->values);
+        return true;
+    }
+    PEGeom g = ap->NewGeometryAt(pin->x, pin->y);
+    OdbPolygon polygon;
+    const bool made = g && Odb_PolygonFromGeom(g, false, &polygon);
+    if (g)
+        KyvexPE_DeleteGeom(g);
+    if (!made)
+        return false;
+    *out = OdbOutline{};
+    out->kind = OdbOutlineKind::Contour;
+    out->contour.push_back(OdbContourLine{"OB", {polygon.x, polygon.y}, 'I'});
+    for (const OdbContourElem& e : polygon.elements) {
+        if (e.arc)
+            out->contour.push_back(OdbContourLine{"OC", {e.x, e.y, e.cx, e.cy}, e.clockwise ? 'Y' : 'N'});
+        else
+            out->contour.push_back(OdbContourLine{"OS", {e.x, e.y}, 0});
+    }
+    out->contour.push_back(OdbContourLine{"OE", {}, 0});
+    return true;
+}
+
 int32_t Builder::packageFor(const PartDef* part)
 {
     if (auto it = packageOf.find(part); it != packageOf.end())
@@ -104,6 +158,9 @@ int32_t Builder::packageFor(const PartDef* part)
         e.type = pin->kind == kPinSinglePad ? OdbPinType::Surface : OdbPinType::Through;
         e.x = Odb_UnitsToInch(pin->x), e.y = Odb_UnitsToInch(pin->y);
         e.number = number;
+        OdbOutline outline;
+        if (pinOutline(w, pin, &outline))
+            e.outlines.push_back(std::move(outline));
         p.xmin = first ? e.x : std::min(p.xmin, e.x), p.xmax = first ? e.x : std::max(p.xmax, e.x);
         p.ymin = first ? e.y : std::min(p.ymin, e.y), p.ymax = first ? e.y : std::max(p.ymax, e.y);
         first = false;

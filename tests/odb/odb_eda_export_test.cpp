@@ -10,6 +10,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
+#include "model/pin.h"
 #include "model/aperture_base.h"
 #include "ncdata/nc_data.h"
 #include "odb/odb_components.h"
@@ -30,6 +31,15 @@ struct Exported {
     std::vector<size_t> featureCounts; // by LYR position
     std::vector<const OdbLayerDir*> layers;
 };
+
+const OdbEdaPackage* packageNamed(const Exported& x, const std::string& name)
+{
+    for (const OdbEdaPackage& p : x.eda.packages) {
+        if (p.name == name)
+            return &p;
+    }
+    return nullptr;
+}
 
 class OdbEdaExport : public ::testing::Test {
 protected:
@@ -123,15 +133,19 @@ TEST_F(OdbEdaExport, PackagesAndNetsOfTheDesign)
 {
     Exported x;
     ASSERT_TRUE(exportJob(&x));
-    const OdbEdaPackage* resistor = nullptr;
-    for (const OdbEdaPackage& p : x.eda.packages)
-        resistor = p.name == "R0805" ? &p : resistor;
+    const OdbEdaPackage* resistor = packageNamed(x, "R0805");
     ASSERT_NE(resistor, nullptr);
     ASSERT_EQ(resistor->pins.size(), 2u);
     EXPECT_EQ(resistor->pins[0].name, "1");
     EXPECT_EQ(resistor->pins[0].type, OdbPinType::Surface);
     EXPECT_NEAR(resistor->pins[0].x, -1000.0 / 12'700'000, 0.00005) << "four decimals of an inch";
     EXPECT_NEAR(resistor->pitch, 2000.0 / 12'700'000, 0.00005);
+    // Each pin's outline is its pad: D-code index 5, a round of 60 mils.
+    ASSERT_EQ(resistor->pins[0].outlines.size(), 1u);
+    const OdbOutline& round = resistor->pins[0].outlines[0];
+    EXPECT_EQ(round.kind, OdbOutlineKind::Circle);
+    EXPECT_NEAR(round.values[0], resistor->pins[0].x, 0.00005);
+    EXPECT_NEAR(round.values[2], 0.030, 0.00005);
     const OdbEdaNetRecord* gnd = nullptr;
     for (const OdbEdaNetRecord& n : x.eda.nets)
         gnd = n.name == "GND" ? &n : gnd;
@@ -177,6 +191,41 @@ TEST_F(OdbEdaExport, PackageNamesStayApart)
     }
     EXPECT_EQ(names.size(), x.eda.packages.size());
     EXPECT_TRUE(names.count("A_B"));
+}
+
+// A pad of a square, a rectangle or another shape gives a square, a rectangle or the pad's contour.
+TEST_F(OdbEdaExport, PinOutlinesFollowThePadShape)
+{
+    DcodeTable* table = Dcode_TableOf(f.w);
+    const int32_t square = Dcode_DefineAt(table, 20, kApTypeSquare, 40 * kMil, 0, 0, nullptr, nullptr);
+    const int32_t rect = Dcode_DefineAt(table, 21, kApTypeRectangle, 40 * kMil, 20 * kMil, 0, nullptr, nullptr);
+    const int32_t oblong = Dcode_DefineAt(table, 22, kApTypeOblong, 40 * kMil, 20 * kMil, 0, nullptr, nullptr);
+    ASSERT_GE(oblong, 0);
+    PartDef* part = Part_Add(Dsn_Of(f.w)->partLibs[0], "SHAPES");
+    for (int32_t ap : {square, rect, oblong})
+        Pin_Create(f.w, Part_Pins(part), nullptr, 0, 0, kPinSinglePad, ap, 0, nullptr);
+    PlacedComp* c = Comp_Create(f.w, Comp_DesignList(f.w), part, 0, 0, 0, 0, Part_Pins(part), nullptr);
+    Comp_SetRefdes(c, "S1");
+    Exported x;
+    ASSERT_TRUE(exportJob(&x));
+    const OdbEdaPackage* shapes = packageNamed(x, "SHAPES");
+    ASSERT_NE(shapes, nullptr);
+    ASSERT_EQ(shapes->pins.size(), 3u);
+    for (const OdbEdaPin& pin : shapes->pins)
+        ASSERT_EQ(pin.outlines.size(), 1u) << pin.name;
+    EXPECT_EQ(shapes->pins[0].outlines[0].kind, OdbOutlineKind::Square);
+    EXPECT_NEAR(shapes->pins[0].outlines[0].values[2], 0.020, 0.00005) << "half the side";
+    const OdbOutline& r = shapes->pins[1].outlines[0];
+    EXPECT_EQ(r.kind, OdbOutlineKind::Rect);
+    EXPECT_NEAR(r.values[0], -0.020, 0.00005);
+    EXPECT_NEAR(r.values[1], -0.010, 0.00005);
+    EXPECT_NEAR(r.values[2], 0.040, 0.00005);
+    EXPECT_NEAR(r.values[3], 0.020, 0.00005);
+    const OdbOutline& o = shapes->pins[2].outlines[0];
+    EXPECT_EQ(o.kind, OdbOutlineKind::Contour);
+    ASSERT_GE(o.contour.size(), 3u);
+    EXPECT_EQ(o.contour.front().key, "OB");
+    EXPECT_EQ(o.contour.back().key, "OE");
 }
 
 } // namespace
