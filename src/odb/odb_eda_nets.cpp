@@ -116,15 +116,26 @@ int viasOf(Workspace* w, NetTarget& target, const OdbSubnet& s, const std::vecto
     return pads.empty() || !target.get() ? 0 : Odb_MakeVias(w, target.net, pads);
 }
 
-// The toeprint's pin of every component its CMP record made joins the net.
-void joinPins(Workspace* w, NetTarget& target, const OdbSubnet& s, const OdbPlacedRecords& components)
+// The toeprint's pin of every component its CMP record made takes its pad from the flashes of
+// the toeprint's features and joins the net.
+void joinPins(Workspace* w, NetTarget& target, const OdbSubnet& s, const OdbPlacedRecords& components,
+              const std::vector<const OdbMadeLayer*>& byIndex)
 {
     const auto& side = s.top ? components.top : components.bottom;
     if (s.component < 0 || static_cast<size_t>(s.component) >= side.size() || s.toeprint < 0)
         return;
+    std::vector<const OdbMadeObjects*> features;
+    for (const OdbFid& fid : s.fids) {
+        if (const OdbMadeObjects* made = madeBy(byIndex, fid); made && !made->nodes.empty())
+            features.push_back(made);
+    }
     for (PlacedComp* c : side[static_cast<size_t>(s.component)]) {
         Pin* pin = Pin_GetByIndex(Comp_GetPins(c), s.toeprint);
-        if (!pin || Pin_GetNet(pin) || !target.get())
+        if (!pin || Pin_GetNet(pin))
+            continue;
+        if ((pin->kind == kPinSinglePad ? pin->aperture < 0 : !pin->padstack) && !features.empty())
+            Odb_GivePinPad(w, c, pin, pin->kind == kPinSinglePad, features);
+        if (!target.get())
             continue;
         Pin_SetNet(pin, target.net);
         List_Append(w, Net_GetPinList(target.net), c, pin);
@@ -182,11 +193,12 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
                     moveInto(w, target.net, *made, &bound);
             }
             if (s.kind == OdbSubnetKind::Toeprint && components)
-                joinPins(w, target, s, *components);
+                joinPins(w, target, s, *components, byIndex);
         }
         received += target.net ? 1 : 0;
     }
-    if (vias > 0 && Dsn_Of(w))
+    // The flashes whose pads went to vias and pins leave.
+    if (Dsn_Of(w))
         Node_PurgeDeletedInList(w, Dsn_Of(w)->freeNodes);
     moveNodes(w, bound);
     return received;

@@ -14,6 +14,9 @@
 
 class OdbErrorLog;
 struct Net;
+struct NetNode;
+struct Padstack;
+struct Pin;
 struct PartDef;
 struct PlacedComp;
 struct Workspace;
@@ -45,6 +48,18 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
 // (found in the padstack table or added); the flashes are marked deleted for the caller to purge.
 // The number of vias made.
 int Odb_MakeVias(Workspace* w, Net* net, const std::vector<const OdbMadeObjects*>& features);
+
+// The padstack of the flashes' pads (on the paired layers when asked), found in the padstack
+// table or added.
+Padstack* Odb_PadstackOf(Workspace* w, const std::vector<NetNode*>& pads, bool paired);
+// A flash whose pad now lives in a via or pin: out of its layer, marked deleted for the purge.
+void Odb_DropFlash(Workspace* w, NetNode* n);
+// The pin's pad from the flashes the toeprint's features made at the pin's place (to 10 units):
+// a surface pin takes the flash on the copper of its side as its own pad; any other pin a
+// padstack of the flashes on every copper and plane layer there (on the paired layers for a
+// mirrored component). The flashes used are dropped; without one the pin is left as it is.
+// True when the pin got its pad.
+bool Odb_GivePinPad(Workspace* w, const PlacedComp* c, Pin* pin, bool surface, const std::vector<const OdbMadeObjects*>& features);
 
 // A package for which no unique name is left is logged.
 std::vector<PartDef*> Odb_ImportPackages(Workspace* w, const OdbEdaFile& eda, OdbErrorLog* log = nullptr);

@@ -132,7 +132,7 @@ int exportNetVias(OdbLayerExportContext& c, OdbFeatureExport& out, const Net* ne
 }
 
 // The pad of every pin on the layer (for a mirrored component the pad of its own side's layer
-// that pairs with this one), at the pin's place and turned with its component.
+// that pairs with this one), at the pin's place; a component's pin holds its pad as it stands.
 int exportPinPads(OdbLayerExportContext& c, OdbFeatureExport& out, const MappedLayer& m)
 {
     int made = 0;
@@ -147,7 +147,7 @@ int exportPinPads(OdbLayerExportContext& c, OdbFeatureExport& out, const MappedL
             XfPoint_ComponentPointToWorld(comp, &at);
             pad.x = at.x, pad.y = at.y;
             made += noted(c, out, pin->net, pin, OdbSubnetKind::Toeprint,
-                          [&] { return Odb_ExportNodeAsPad(out, &pad, comp->rotation, m.negative) ? 1 : 0; }, comp);
+                          [&] { return Odb_ExportNodeAsPad(out, &pad, 0, m.negative) ? 1 : 0; }, comp);
         }
     }
     return made;

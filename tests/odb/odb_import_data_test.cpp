@@ -193,6 +193,49 @@ TEST_F(OdbImportData, ViaSubnetsBecomeVias)
     EXPECT_TRUE(nodesOn(layer("top")).empty() && nodesOn(layer("bottom")).size() == 1) << "only P 3 1 of the bottom is free";
 }
 
+// A toeprint's pin takes its pad from the flashes at its place: a surface pin the flash on the
+// copper of its side, a through pin a padstack of the pads on every copper layer (kept on the
+// paired layers for a component on the bottom); those flashes go, a flash elsewhere stays.
+TEST_F(OdbImportData, ToeprintsGiveThePinsTheirPads)
+{
+    withApertures();
+    const std::string top = std::string(kFeaturesHead) + "P 0.95 1 0 P 0 0\nP 1.05 1 1 P 0 0\nP 3 3 0 P 0 0\n";
+    const std::string bottom = std::string(kFeaturesHead) + "P 1.05 1 0 P 0 0\nP 1.95 1 0 P 0 0\n";
+    step("pcb", "", {{"comp_+_top", "COMPONENT", "", "", "CMP 0 1 1 0 N R1 RES\n"}, {"top", "SIGNAL", top},
+                     {"bottom", "SIGNAL", bottom}, {"comp_+_bot", "COMPONENT", "", "", "CMP 0 2 1 0 M R2 RES\n"}});
+    mkdir((jobDir() + "/steps/pcb/eda").c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/steps/pcb/eda/data",
+                            "HDR test\nLYR top bottom\nNET A\nSNT TOP T 0 0\nFID C 0 0\nFID C 0 2\n"
+                            "SNT TOP T 0 1\nFID C 0 1\nFID C 1 0\nNET B\nSNT TOP B 0 1\nFID C 1 1\n"
+                            "PKG RES 0.1 -0.05 0 0.05 0\nPIN 1 S -0.05 0 0\nPIN 2 T 0.05 0 0.02\n");
+    ASSERT_TRUE(convert({{"comp_+_top", "COMPONENT"}, {"top", "SIGNAL"}, {"bottom", "SIGNAL"}, {"comp_+_bot", "COMPONENT"}},
+                        {"pcb"}));
+    PlacedComp* r1 = Comp_FindByRefdes(w, Comp_DesignList(w), "R1");
+    PlacedComp* r2 = Comp_FindByRefdes(w, Comp_DesignList(w), "R2");
+    ASSERT_TRUE(r1 && r2);
+    Pin* surface = Comp_GetPins(r1)->first;
+    EXPECT_EQ(surface->kind, kPinSinglePad);
+    EXPECT_GE(surface->aperture, 0);
+    Pin* through = surface->next;
+    EXPECT_EQ(through->kind, kPinPadstack);
+    ASSERT_NE(through->padstack, nullptr);
+    EXPECT_GE(Pstk_PadAperture(through->padstack, layer("top")), 0);
+    EXPECT_NE(Pstk_PadAperture(through->padstack, layer("top")), Pstk_PadAperture(through->padstack, layer("bottom")))
+        << "the rectangle on top, the round below";
+    // R2 lies mirrored on the bottom: its pad on the bottom copper is kept on the top layer.
+    Pin* below = Comp_GetPins(r2)->first->next;
+    ASSERT_NE(below->padstack, nullptr);
+    EXPECT_GE(Pstk_PadAperture(below->padstack, layer("top")), 0);
+    EXPECT_LT(Pstk_PadAperture(below->padstack, layer("bottom")), 0);
+    EXPECT_EQ(Pin_PadApertureOnLayerMapped(w, r2, below, layer("bottom")), Pstk_PadAperture(below->padstack, layer("top")));
+    // Only the flash away from every pin stays.
+    Net* a = Net_FindByName(w, "A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->nodes->count, 1);
+    EXPECT_EQ(static_cast<NetNode*>(a->nodes->head)->x, 3 * 12'700'000);
+    EXPECT_TRUE(nodesOn(layer("top")).empty() && nodesOn(layer("bottom")).empty());
+}
+
 // After "_999" no name is left: that package makes no part definition and is logged, as is a
 // net for which no name is left.
 TEST_F(OdbImportData, NamesRunOutAfterTheLastSuffix)

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "apertures/ap_module.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "model/comp.h"
@@ -166,12 +167,18 @@ TEST(OdbKicadImport, PinsJoinTheNetsPcbnewHas)
     ASSERT_NE(w, nullptr);
     EXPECT_GE(report.packages, 20);
     std::map<std::string, const Net*> netOf; // "ref pad": the pin's net
-    int pins = 0;
+    int pins = 0, netted = 0, padded = 0;
     for (PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next) {
-        for (Pin* p = Comp_GetPins(c)->first; p; p = p->next, ++pins)
+        for (Pin* p = Comp_GetPins(c)->first; p; p = p->next, ++pins) {
             netOf[std::string(Comp_GetRefdes(w, c)) + " " + p->name] = p->net;
+            netted += p->net != nullptr;
+            padded += p->net && (p->kind == kPinSinglePad ? p->aperture >= 0 : p->padstack != nullptr);
+        }
     }
     EXPECT_GE(pins, 150);
+    // A pin of a net has the pad its toeprint's flashes gave it.
+    printf("[odb-kicad-import] %d of %d pins on nets have their pads\n", padded, netted);
+    EXPECT_GE(padded * 10, netted * 9);
     int joined = 0, same = 0;
     for (const auto& [name, pads] : expected) {
         if (pads.size() < 2)
@@ -272,6 +279,7 @@ int main(int argc, char** argv)
     }
     NcData_RegisterServices();
     NcData_AddModelServices();
+    Ap_RegisterModule(); // the D-code table, as the workstation has it
     TempDir base;
     setenv(kPrefEnvironment, base.path().c_str(), 1);
     if (!Msg_IsOpen())
