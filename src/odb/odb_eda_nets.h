@@ -2,10 +2,11 @@
 // The nets and packages of a step's EDA data (odb_eda.h) in the design: the LYR line names the
 // layers, each NET record's FID lines name features by layer and position ("FID C 3 17": the 18th
 // feature of the 4th layer). What those features made in the design goes into the design net of
-// that name, and so do the component pins of its toeprints, and the pads of its via sub-nets
-// become vias; the net without a name ("$NONE$") and features on plane layers stay free. A design net name holds
-// 15 characters: a longer hierarchical name keeps its last part, and a name taken by another net
-// gets "_001" and up, so that two nets of the job never merge.
+// that name, and so do the component pins of its toeprints (with the pads their flashes give
+// them), and the pads of its via sub-nets become vias; the net without a name ("$NONE$") and
+// features on plane layers stay free. A design net name holds 15 characters: a longer
+// hierarchical name keeps its last part, and a name taken by another net gets "_001" and up, so
+// that two nets of the job never merge.
 #include <string>
 #include <vector>
 
