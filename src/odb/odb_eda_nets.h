@@ -59,8 +59,7 @@ void Odb_DropFlash(Workspace* w, NetNode* n);
 // a surface pin takes the flash on the copper of its side as its own pad; any other pin a
 // padstack of the flashes on every copper and plane layer there (on the paired layers for a
 // mirrored component). The flashes used are dropped; without one the pin is left as it is.
-// True when the pin got its pad.
-bool Odb_GivePinPad(Workspace* w, const PlacedComp* c, Pin* pin, bool surface, const std::vector<const OdbMadeObjects*>& features);
+void Odb_GivePinPad(Workspace* w, const PlacedComp* c, Pin* pin, bool surface, const std::vector<const OdbMadeObjects*>& features);
 
 // A package for which no unique name is left is logged.
 std::vector<PartDef*> Odb_ImportPackages(Workspace* w, const OdbEdaFile& eda, OdbErrorLog* log = nullptr);

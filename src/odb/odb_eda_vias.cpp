@@ -102,7 +102,7 @@ bool padLayer(const Layer* layer)
 
 } // namespace
 
-bool Odb_GivePinPad(Workspace* w, const PlacedComp* c, Pin* pin, bool surface, const std::vector<const OdbMadeObjects*>& features)
+void Odb_GivePinPad(Workspace* w, const PlacedComp* c, Pin* pin, bool surface, const std::vector<const OdbMadeObjects*>& features)
 {
     GeomPoint at{pin->x, pin->y};
     XfPoint_ComponentPointToWorld(c, &at);
@@ -115,17 +115,16 @@ bool Odb_GivePinPad(Workspace* w, const PlacedComp* c, Pin* pin, bool surface, c
         }
     }
     if (pads.empty())
-        return false;
+        return;
     if (surface) {
         Pin_SetSingleAperture(pin, pads.front()->aperture);
         Odb_DropFlash(w, pads.front());
-        return true;
+        return;
     }
     Padstack* padstack = Odb_PadstackOf(w, pads, !Comp_IsUnmirroredCode(c->mirror));
     if (!padstack)
-        return false;
+        return;
     Pin_SetPadstack(pin, padstack);
     for (NetNode* n : pads)
         Odb_DropFlash(w, n);
-    return true;
 }

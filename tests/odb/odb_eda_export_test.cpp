@@ -203,7 +203,7 @@ TEST_F(OdbEdaExport, PinOutlinesFollowThePadShape)
     ASSERT_GE(oblong, 0);
     PartDef* part = Part_Add(Dsn_Of(f.w)->partLibs[0], "SHAPES");
     for (int32_t ap : {square, rect, oblong})
-        Pin_Create(f.w, Part_Pins(part), nullptr, 0, 0, kPinSinglePad, ap, 0, nullptr);
+        Pin_Create(f.w, Part_Pins(part), nullptr, 0, 0, kPinSinglePad, ap, 0, ap == square ? "A/1" : nullptr);
     PlacedComp* c = Comp_Create(f.w, Comp_DesignList(f.w), part, 0, 0, 0, 0, Part_Pins(part), nullptr);
     Comp_SetRefdes(c, "S1");
     Exported x;
@@ -213,6 +213,13 @@ TEST_F(OdbEdaExport, PinOutlinesFollowThePadShape)
     ASSERT_EQ(shapes->pins.size(), 3u);
     for (const OdbEdaPin& pin : shapes->pins)
         ASSERT_EQ(pin.outlines.size(), 1u) << pin.name;
+    EXPECT_EQ(shapes->pins[0].name, "A_1") << "a legal name, as its toeprint's";
+    int named = 0;
+    for (const OdbCmpRecord& r : x.top.components) {
+        if (r.name == "S1")
+            named += r.toeprints.at(0).name == "A_1";
+    }
+    EXPECT_EQ(named, 1);
     EXPECT_EQ(shapes->pins[0].outlines[0].kind, OdbOutlineKind::Square);
     EXPECT_NEAR(shapes->pins[0].outlines[0].values[2], 0.020, 0.00005) << "half the side";
     const OdbOutline& r = shapes->pins[1].outlines[0];
