@@ -10,6 +10,8 @@
 #include "model/aperture_base.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/item.h"
+#include "model/item_extents.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/model_services.h"
@@ -82,15 +84,41 @@ void Builder::collect(const OdbEdaCollector& collected)
     }
 }
 
+// The smallest distance between two pins (past a few hundred pins, between neighbours in the list).
 double pitchOf(const PinList* pins)
 {
+    constexpr int kAllPairs = 400;
+    const bool all = pins && pins->count <= kAllPairs;
     double best = 0;
-    for (const Pin* p = pins ? pins->first : nullptr; p && p->next; p = p->next) {
-        const double d = std::hypot(static_cast<double>(p->next->x) - p->x, static_cast<double>(p->next->y) - p->y);
-        if (d > 0 && (best == 0 || d < best))
-            best = d;
+    for (const Pin* p = pins ? pins->first : nullptr; p; p = p->next) {
+        for (const Pin* q = p->next; q; q = all ? q->next : nullptr) {
+            const double d = std::hypot(static_cast<double>(q->x) - p->x, static_cast<double>(q->y) - p->y);
+            if (d > 0 && (best == 0 || d < best))
+                best = d;
+        }
     }
     return Odb_UnitsToInch(static_cast<int64_t>(best));
+}
+
+// The body's outline: the box of the part's graphics, a square or a rectangle; without graphics
+// the package's own box.
+OdbOutline bodyOutline(Workspace* w, const PartDef* part, const OdbEdaPackage& p)
+{
+    double x0 = p.xmin, y0 = p.ymin, x1 = p.xmax, y1 = p.ymax;
+    Box box{};
+    if (Item_First(Part_Graphic(part)) && Item_ListExtents(&box, w, 0, Part_Graphic(part)) && box.xmin <= box.xmax) {
+        x0 = Odb_UnitsToInch(box.xmin), y0 = Odb_UnitsToInch(box.ymin);
+        x1 = Odb_UnitsToInch(box.xmax), y1 = Odb_UnitsToInch(box.ymax);
+    }
+    OdbOutline o;
+    if (std::fabs((x1 - x0) - (y1 - y0)) < 1e-9) {
+        o.kind = OdbOutlineKind::Square;
+        o.values[0] = (x0 + x1) / 2, o.values[1] = (y0 + y1) / 2, o.values[2] = (x1 - x0) / 2;
+    } else {
+        o.kind = OdbOutlineKind::Rect;
+        o.values[0] = x0, o.values[1] = y0, o.values[2] = x1 - x0, o.values[3] = y1 - y0;
+    }
+    return o;
 }
 
 // The pad a pin shows: its own, or its padstack's on the top copper (else the first).
@@ -166,6 +194,13 @@ int32_t Builder::packageFor(const PartDef* part)
         first = false;
         p.pins.push_back(std::move(e));
     }
+    // The part's stored extents, when it has them, are the package's box.
+    const Box box = Part_GetBox(part);
+    if (box.xmin < box.xmax && box.ymin < box.ymax) {
+        p.xmin = Odb_UnitsToInch(box.xmin), p.ymin = Odb_UnitsToInch(box.ymin);
+        p.xmax = Odb_UnitsToInch(box.xmax), p.ymax = Odb_UnitsToInch(box.ymax);
+    }
+    p.outlines.push_back(bodyOutline(w, part, p));
     eda.packages.push_back(std::move(p));
     return packageOf[part] = static_cast<int32_t>(eda.packages.size()) - 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The EDA data of the exported board step built from the design: a package per part definition
-// that a placed component uses (its pins, surface pins S and the others T, each with the outline
+// that a placed component uses (its box, a body outline of the box of its graphics, else of its
+// own box, and its pins, surface pins S and the others T, each with the outline
 // of its pad: a circle, square or rectangle, else the pad's contour), a net per design net
 // whose sub-nets are the toeprints of its pins first, then one per via, its traces and its plane
 // areas, each with the features the layer export made for it, and last the net "$NONE$" with the

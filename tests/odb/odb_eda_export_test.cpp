@@ -140,6 +140,12 @@ TEST_F(OdbEdaExport, PackagesAndNetsOfTheDesign)
     EXPECT_EQ(resistor->pins[0].type, OdbPinType::Surface);
     EXPECT_NEAR(resistor->pins[0].x, -1000.0 / 12'700'000, 0.00005) << "four decimals of an inch";
     EXPECT_NEAR(resistor->pitch, 2000.0 / 12'700'000, 0.00005);
+    // The part's box, and a body outline of its graphics' box (one silk line 4000 units long).
+    EXPECT_NEAR(resistor->xmin, -2000.0 / 12'700'000, 0.00005);
+    EXPECT_NEAR(resistor->ymax, 1000.0 / 12'700'000, 0.00005);
+    ASSERT_EQ(resistor->outlines.size(), 1u);
+    EXPECT_EQ(resistor->outlines[0].kind, OdbOutlineKind::Rect);
+    EXPECT_NEAR(resistor->outlines[0].values[2], 4000.0 / 12'700'000, 0.00005);
     // Each pin's outline is its pad: D-code index 5, a round of 60 mils.
     ASSERT_EQ(resistor->pins[0].outlines.size(), 1u);
     const OdbOutline& round = resistor->pins[0].outlines[0];
@@ -191,6 +197,22 @@ TEST_F(OdbEdaExport, PackageNamesStayApart)
     }
     EXPECT_EQ(names.size(), x.eda.packages.size());
     EXPECT_TRUE(names.count("A_B"));
+}
+
+// The pitch is the smallest distance of any two pins, not only of neighbours in the list.
+TEST_F(OdbEdaExport, PitchIsTheSmallestDistanceOfAnyTwoPins)
+{
+    PartDef* part = Part_Add(Dsn_Of(f.w)->partLibs[0], "ROW");
+    for (int32_t x : {0, 127'000, 12'700})
+        Pin_Create(f.w, Part_Pins(part), nullptr, x, 0, kPinSinglePad, 5, 0, nullptr);
+    Comp_SetRefdes(Comp_Create(f.w, Comp_DesignList(f.w), part, 0, 0, 0, 0, Part_Pins(part), nullptr), "J1");
+    Exported x;
+    ASSERT_TRUE(exportJob(&x));
+    const OdbEdaPackage* row = packageNamed(x, "ROW");
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(row->pitch, 0.001, 0.00005);
+    ASSERT_EQ(row->outlines.size(), 1u) << "no graphics: the outline of the pins' box";
+    EXPECT_NEAR(row->outlines[0].values[2], 0.010, 0.00005);
 }
 
 // A pad of a square, a rectangle or another shape gives a square, a rectangle or the pad's contour.
