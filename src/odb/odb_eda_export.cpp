@@ -292,8 +292,7 @@ void Builder::addNoneNet()
         if (!pins[pin].netted)
             none.subnets.push_back(toeprint(pin, number, static_cast<int32_t>(none.subnets.size())));
     }
-    if (!none.subnets.empty())
-        eda.nets.push_back(std::move(none));
+    eda.nets.push_back(std::move(none));
 }
 
 } // namespace
@@ -307,8 +306,10 @@ OdbEdaFile Odb_DesignEdaData(Workspace* w, const std::vector<std::string>& layer
     b.addComponents(top, false);
     b.addComponents(bottom, true);
     DesignData* d = Dsn_Of(w);
-    for (const Net* net = d ? d->nets.head : nullptr; net; net = net->next)
-        b.addNet(net);
+    for (const Net* net = d ? d->nets.head : nullptr; net; net = net->next) {
+        if (!Net_IsEmpty(net))
+            b.addNet(net);
+    }
     b.addNoneNet();
     return b.eda;
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The EDA data of the exported board step built from the design: a package per part definition
 // that a placed component uses (its box, a body outline of the box of its graphics, else of its
-// own box, and its pins, surface pins S and the others T, each with the outline
-// of its pad: a circle, square or rectangle, else the pad's contour), a net per design net
+// own box, and its pins, surface pins S and the others T, each with the outline of its pad: a
+// circle, square or rectangle, else the pad's contour), a net per design net that is not empty,
 // whose sub-nets are the toeprints of its pins first, then one per via, its traces and its plane
-// areas, each with the features the layer export made for it, and last the net "$NONE$" with the
-// toeprints of the pins without a net. The components files get their package numbers and one
-// TOP per pin naming its net and sub-net.
+// areas, each with the features the layer export made for it, and last the net "$NONE$" (made
+// also when it holds nothing) with the toeprints of the pins without a net. The components files
+// get their package numbers and one TOP per pin naming its net and sub-net.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -124,6 +124,8 @@ TEST_F(OdbEdaExport, ToeprintsAndSubnetsNameEachOther)
         }
     }
     ASSERT_NE(x.eda.NoneNet(), nullptr) << "the pins without a net";
+    for (const OdbEdaNetRecord& n : x.eda.nets)
+        EXPECT_NE(n.name, "EMPTY") << "an empty net is not written";
     EXPECT_EQ(report.nets, static_cast<int>(x.eda.nets.size()));
 }
 
