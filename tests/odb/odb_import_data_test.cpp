@@ -171,12 +171,15 @@ TEST_F(OdbImportData, ViaSubnetsBecomeVias)
 {
     withApertures();
     const std::string pads = std::string(kFeaturesHead) + "P 1 1 0 P 0 0\nP 2 1 0 P 0 0\nP 3 1 0 P 0 0\nP 4 1 0 P 0 0\n";
-    step("pcb", "", {{"top", "SIGNAL", pads}, {"bottom", "SIGNAL", pads}});
+    // Below, the second pad 10 units off its top pad (one via), the third 11 (apart).
+    const std::string below = std::string(kFeaturesHead) +
+                              "P 1 1 0 P 0 0\nP 2.00000078740157 1 0 P 0 0\nP 3.00000086614173 1 0 P 0 0\nP 4 1 0 P 0 0\n";
+    step("pcb", "", {{"top", "SIGNAL", pads}, {"bottom", "SIGNAL", below}});
     mkdir((jobDir() + "/steps/pcb/eda").c_str(), 0700);
     archive_test::writeFile(jobDir() + "/steps/pcb/eda/data",
                             "HDR test\nLYR top bottom\nNET GND\n"
                             "SNT VIA\nFID C 0 0\nFID C 1 0\nSNT VIA\nFID C 0 1\nFID C 1 1\n"
-                            "SNT VIA\nFID C 0 2\nFID C 1 3\n"   // apart: no via
+                            "SNT VIA\nFID C 0 2\nFID C 1 2\n"   // apart: no via
                             "SNT TRC\nFID C 0 3\n");
     ASSERT_TRUE(convert({{"top", "SIGNAL"}, {"bottom", "SIGNAL"}}, {"pcb"}));
     Net* gnd = Net_FindByName(w, "GND");
