@@ -10,6 +10,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
+#include "model/padstack.h"
 #include "model/pin.h"
 #include "model/aperture_base.h"
 #include "ncdata/nc_data.h"
@@ -215,6 +216,28 @@ TEST_F(OdbEdaExport, PitchIsTheSmallestDistanceOfAnyTwoPins)
     EXPECT_NEAR(row->pitch, 0.001, 0.00005);
     ASSERT_EQ(row->outlines.size(), 1u) << "no graphics: the outline of the pins' box";
     EXPECT_NEAR(row->outlines[0].values[2], 0.010, 0.00005);
+}
+
+// A through pin's outline is its padstack's pad on the top copper, wherever that pad stands in
+// the padstack.
+TEST_F(OdbEdaExport, ThroughPinOutlineIsTheTopPad)
+{
+    Padstack* stack = Pstk_FindFreeSlot(Pstk_Table(f.w));
+    ASSERT_NE(stack, nullptr);
+    Pstk_SetPad(stack, f.bottom, 11); // 120 mils, first
+    Pstk_SetPad(stack, f.top, 3);     // 40 mils
+    Pstk_SetUsed(stack, 1);
+    PartDef* part = Part_Add(Dsn_Of(f.w)->partLibs[0], "THRU");
+    Pin_Create(f.w, Part_Pins(part), stack, 0, 0, kPinPadstack, -1, 0, "1");
+    Comp_SetRefdes(Comp_Create(f.w, Comp_DesignList(f.w), part, 0, 0, 0, 0, Part_Pins(part), nullptr), "T1");
+    Exported x;
+    ASSERT_TRUE(exportJob(&x));
+    const OdbEdaPackage* thru = packageNamed(x, "THRU");
+    ASSERT_NE(thru, nullptr);
+    ASSERT_EQ(thru->pins.size(), 1u);
+    EXPECT_EQ(thru->pins[0].type, OdbPinType::Through);
+    ASSERT_EQ(thru->pins[0].outlines.size(), 1u);
+    EXPECT_NEAR(thru->pins[0].outlines[0].values[2], 0.020, 0.00005);
 }
 
 // A pad of a square, a rectangle or another shape gives a square, a rectangle or the pad's contour.
