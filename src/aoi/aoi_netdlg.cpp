@@ -42,6 +42,7 @@ UiResult netProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam
 {
     if (message == kWmInitDialog) {
         Ui_CenterWindow(d);
+        Ui_SetDialogEnterId(d, kIdOk); // Enter moves to the next field
         AoiNet_FillAddresses(d, kAoiNetAddress);
         Ui_SetDlgItemText(d, kAoiNetPortField, AoiNet_LoadServer().port.c_str());
         return 1;

@@ -92,7 +92,8 @@ bool dialogKey(UiWindow* dialog, const UiMsg* msg)
             return false;
         moveFocus(dialog, Ui_IsKeyDown(kVkShift));
     } else {
-        pressButton(dialog, key == kVkReturn ? dialog->dialog->defaultId : kIdCancel);
+        const int enter = dialog->dialog->enterId ? dialog->dialog->enterId : dialog->dialog->defaultId;
+        pressButton(dialog, key == kVkReturn ? enter : kIdCancel);
     }
     return true;
 }
@@ -286,6 +287,12 @@ int Ui_SetDialogDefaultId(UiWindow* dialog, int id)
         return 0;
     state->defaultId = id;
     return 1;
+}
+
+int Ui_SetDialogEnterId(UiWindow* dialog, int id)
+{
+    UiDialogState* state = dialogOf(dialog);
+    return state ? (state->enterId = id, 1) : 0;
 }
 
 UiWindow* Ui_NextDialogWindow(UiWindow* after)

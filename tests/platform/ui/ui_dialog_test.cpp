@@ -272,6 +272,31 @@ TEST_F(DialogTest, NextControlMessageMovesTheFocus)
     settle();
 }
 
+// Enter sends the dialog's Enter command when it has one (an edit dialog moving to the next field)
+// and the default button otherwise; the default button stays what a headless run presses.
+TEST_F(DialogTest, EnterSendsTheEnterCommandWhereTheDialogSetsOne)
+{
+    UiWindow* main = top();
+    log_.owner = main;
+    log_.stayOpen = true;
+    UiWindow* dialog = Ui_CreateDialogWindow(tpl(kFormat), main, testDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    Ui_ShowWindow(dialog, kSwShow);
+    settle();
+    EXPECT_EQ(Ui_SetDialogEnterId(dialog, 7), 1);
+    Ui_InputKey(nullptr, kVkReturn, true, false, kUiTextFromKey, 0);
+    UiMsg msg {};
+    while (Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove))
+        if (!Ui_IsDialogMessage(dialog, &msg))
+            Ui_DispatchMessage(&msg);
+    const std::vector<std::string> expected {"init", "7:0:"};
+    EXPECT_EQ(log_.events, expected);
+    EXPECT_EQ(Ui_GetDialogDefaultId(dialog), 1) << "the default button is kept";
+    EXPECT_EQ(Ui_SetDialogEnterId(nullptr, 7), 0);
+    Ui_DestroyWindow(dialog);
+    settle();
+}
+
 // A modeless dialog with an answer waiting gets it when the program's loop runs out of work.
 TEST_F(DialogTest, ModelessDialogIsAnsweredWhenTheLoopIdles)
 {
