@@ -1,6 +1,7 @@
 // The doc layers of the CAM documents filled from the layers each document lists: pads and vias as
 // flashes, drawn objects by the copy rule, the board outline, and for a plane document the pads of
 // its plane layer; then, for a file of kind 2, the file's own non-copper layers go.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -207,22 +208,43 @@ struct PlanePad {
     int32_t aperture = -1;
 };
 
-// The doc flashes at the position are marked deleted, each larger than the ones before it; the
-// aperture of the last of them, else the plane pad's own.
-int32_t takeFlashes(Workspace* w, const Layer* target, const PadHit& hit)
+// The live flashes of the doc layer by x, each with its place in the node list.
+struct Flash {
+    int32_t x;
+    size_t order;
+    NetNode* node;
+};
+
+std::vector<Flash> flashesByX(Workspace* w, const Layer* target)
 {
+    std::vector<Flash> out;
+    for (NetNode* n = Node_FirstOnLayer(Node_DesignList(w), target); n; n = Node_NextOnLayer(n, target))
+        if (!n->deleted)
+            out.push_back(Flash {n->x, out.size(), n});
+    std::sort(out.begin(), out.end(), [](const Flash& a, const Flash& b) { return a.x < b.x; });
+    return out;
+}
+
+// The doc flashes at the position are marked deleted, in list order each larger than the ones
+// before it; the aperture of the last of them, else the plane pad's own.
+int32_t takeFlashes(Workspace* w, const std::vector<Flash>& flashes, const PadHit& hit)
+{
+    const auto from = std::lower_bound(flashes.begin(), flashes.end(), int64_t {hit.x} - kPlaneReach,
+                                       [](const Flash& f, int64_t x) { return f.x < x; });
+    std::vector<const Flash*> near;
+    for (auto f = from; f != flashes.end() && f->x <= int64_t {hit.x} + kPlaneReach; ++f)
+        if (!f->node->deleted && std::llabs(int64_t {f->node->y} - hit.y) <= kPlaneReach)
+            near.push_back(&*f);
+    std::sort(near.begin(), near.end(), [](const Flash* a, const Flash* b) { return a->order < b->order; });
     const DcodeTable* t = Dcode_TableOf(w);
     int32_t aperture = -1, largest = -1;
-    for (NetNode* n = Node_FirstOnLayer(Node_DesignList(w), target); n; n = Node_NextOnLayer(n, target)) {
-        if (n->deleted || std::llabs(int64_t {n->x} - hit.x) > kPlaneReach ||
-            std::llabs(int64_t {n->y} - hit.y) > kPlaneReach)
-            continue;
-        const int32_t size = Dcode_GetMaxSize(t, n->aperture);
+    for (const Flash* f : near) {
+        const int32_t size = Dcode_GetMaxSize(t, f->node->aperture);
         if (size <= largest)
             continue;
         largest = size;
-        aperture = n->aperture;
-        Node_SetDeleted(n, 1);
+        aperture = f->node->aperture;
+        Node_SetDeleted(f->node, 1);
     }
     return aperture >= 0 ? aperture : hit.aperture;
 }
@@ -248,6 +270,7 @@ void setPlanePad(VtrImport* imp, const VtrCamDoc& doc, Layer* plane, const Plane
 void buildPlane(VtrImport* imp, const VtrCamDoc& doc, Layer* plane)
 {
     Workspace* w = imp->w;
+    const std::vector<Flash> flashes = flashesByX(w, doc.layer);
     std::vector<PlanePad> pads;
     PadWalk* k = nullptr;
     PadHit hit {};
@@ -258,7 +281,7 @@ void buildPlane(VtrImport* imp, const VtrCamDoc& doc, Layer* plane)
         if ((!p.via && !p.pin) || (p.pin && p.pin->kind != kPinPadstack))
             continue;
         p.thermal = Dcode_GetType(Dcode_TableOf(w), hit.aperture) == 5;
-        p.aperture = takeFlashes(w, doc.layer, hit);
+        p.aperture = takeFlashes(w, flashes, hit);
         pads.push_back(p);
     }
     for (const PlanePad& p : pads)

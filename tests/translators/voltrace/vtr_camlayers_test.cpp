@@ -4,11 +4,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "model/attr.h"
 #include "model/comp.h"
 #include "model/net.h"
+#include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/pin.h"
 #include "model/via.h"
@@ -284,6 +286,39 @@ TEST_F(VtrCamLayers, PlaneDocumentTurnsItsFlashesIntoPads)
             EXPECT_EQ(Dcode_GetType(Dcode_TableOf(f_.w), pad), 5) << "the thermal";
         EXPECT_EQ(flashesOn("Plane_Doc"), 0) << log;
     }
+}
+
+// The flashes a plane document has at a via of its plane layer: in list order, each larger than
+// the ones before it is taken (an 80 mil flash, then a 50 mil one that is not larger and stays);
+// the thermal via's new thermal is made from the 80 mil flash.
+TEST_F(VtrCamLayers, PlaneViaTakesTheLargestFlashAtItsPlace)
+{
+    std::string log;
+    ASSERT_EQ(importText(Vtr_WithCamSection(kCamLayersV30, ""), &log), 1) << log;
+    imp_.version = kVtrV30;
+    imp_.general.maxLayer = 4;
+    imp_.fileKind = 1;
+    Workspace* w = f_.w;
+    VtrCamDoc doc;
+    doc.plotType = "Plane";
+    doc.numbers[0] = 3; // Inner_Signal, the CAM plane of NET1; nothing copied from it
+    doc.layer = Layer_AppendNew(Layer_CurrentList(w));
+    DcodeTable* t = Dcode_TableOf(w);
+    const int32_t big = Dcode_Define(t, 1, 80 * kMilUnits, 80 * kMilUnits, 0.0, nullptr, nullptr);
+    const int32_t small = Dcode_Define(t, 1, 50 * kMilUnits, 50 * kMilUnits, 0.0, nullptr, nullptr);
+    const int32_t x = 1000 * kMilUnits, y = 800 * kMilUnits;
+    Node_Create(w, Node_DesignList(w), x + 10, y - 10, doc.layer, big, nullptr, 1);
+    Node_Create(w, Node_DesignList(w), x, y, doc.layer, small, nullptr, 1);
+    Node_Create(w, Node_DesignList(w), x + 11, y, doc.layer, big, nullptr, 1); // just out of reach
+    imp_.cam.docs = {doc};
+    Vtr_BuildDocLayers(&imp_, 0, 0);
+    const Via* via = static_cast<const Via*>(Net_GetVias(Net_FindByName(w, "NET1"))->head);
+    ASSERT_NE(via, nullptr);
+    const int32_t pad = Pstk_PadAperture(via->padstack, layer(2));
+    EXPECT_EQ(Dcode_GetType(t, pad), 5);
+    EXPECT_EQ(Dcode_GetMaxSize(t, pad), 80 * kMilUnits) << "the thermal of the largest flash";
+    EXPECT_EQ(Vtr_CountLayer(w, doc.layer).flashes, 2) << "the 50 mil flash and the one out of reach stay";
+    imp_.cam.docs.clear();
 }
 
 } // namespace

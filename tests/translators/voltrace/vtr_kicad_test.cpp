@@ -456,8 +456,9 @@ TEST_P(VtrKicadCam, DocumentsAreTheLayersWithThePadsPcbnewHas)
         Layer* l = layerNamed(name.c_str());
         ASSERT_NE(l, nullptr) << name;
         EXPECT_EQ(Layer_GetType(l), std::stoi(f.words[1])) << name;
-        if (std::stoi(f.words[2]) >= 0)
+        if (std::stoi(f.words[2]) >= 0) {
             EXPECT_EQ(Vtr_CountLayer(f_.w, l).flashes, std::stoi(f.words[2])) << name;
+        }
     }
     EXPECT_GE(docs, 8);
     // The silk screen documents: each side's board texts and the designators of its parts, and
