@@ -122,8 +122,8 @@ void copyObjects(VtrImport* imp, const VtrDocCopy& c)
 }
 
 // The silk screen outlines of the components (top: type 7 against the top copper, bottom: type 8
-// against the bottom copper; a silk layer that is the entry's own against itself). The entry's
-// own layer, walked already with the same layers and mask, is not offered twice.
+// against the bottom copper). A silk layer that is the entry's own would be offered against
+// itself, as it was walked already with the same mask: it is not offered twice.
 void copyOutlines(const Entry& e, VtrDocCopy c)
 {
     const LayerList* list = Layer_CurrentList(e.imp->w);
@@ -136,7 +136,7 @@ void copyOutlines(const Entry& e, VtrDocCopy c)
         if (!s.on)
             continue;
         c.walked = Layer_FindOfType(list, s.silk);
-        c.reference = c.walked == e.layer ? c.walked : s.copper;
+        c.reference = s.copper;
         if (c.walked != e.layer)
             copyObjects(e.imp, c);
     }
