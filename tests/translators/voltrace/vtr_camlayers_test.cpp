@@ -321,4 +321,40 @@ TEST_F(VtrCamLayers, PlaneViaTakesTheLargestFlashAtItsPlace)
     imp_.cam.docs.clear();
 }
 
+struct MaskRow {
+    const char* keys;
+    VtrLayerCounts counts;
+};
+
+class VtrCamMasks : public VtrCamLayers, public testing::WithParamInterface<MaskRow> {};
+
+// The top layer of the V3.0 board holds the route of NET1 (a line of the net), the copper piece
+// of GND (a marked polygon of the net), six pins and a via: each mask takes its kinds of them.
+TEST_P(VtrCamMasks, TopLayerObjectsByMask)
+{
+    const MaskRow& row = GetParam();
+    std::string log;
+    ASSERT_EQ(importText(Vtr_WithCamSection(kCamLayersV30, camOf({std::string("CAM_DOC_NAME Masked\n"
+                                                                              "DOC_PLOT_TYPE Routing\n"
+                                                                              "DOC_LAYER_NUMBERS 1\n") +
+                                                                  row.keys})),
+                         &log),
+              1)
+        << log;
+    ASSERT_NE(named("Masked"), nullptr) << log;
+    EXPECT_EQ(Vtr_CountLayer(f_.w, named("Masked")), row.counts) << row.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, VtrCamMasks,
+    testing::Values(MaskRow {"DOC_ROUTES Y\nDOC_COPPER Y", {0, 1, 0, 0, 0, 1}},
+                    MaskRow {"DOC_ROUTES Y", {0, 1, 0, 0, 0, 0}},
+                    MaskRow {"DOC_COPPER Y", {0, 0, 0, 0, 0, 1}},
+                    MaskRow {"DOC_LINES Y", {0, 0, 0, 0, 0, 0}},
+                    MaskRow {"DOC_PADS Y", {6, 0, 0, 0, 0, 0}},
+                    MaskRow {"DOC_VIAS Y", {1, 0, 0, 0, 0, 0}},
+                    MaskRow {"DOC_PADS Y\nDOC_ROUTES Y", {6, 1, 0, 0, 0, 0}},
+                    MaskRow {"DOC_PADS Y\nDOC_COPPER Y", {6, 0, 0, 0, 0, 1}},
+                    MaskRow {"DOC_ROUTES Y\nDOC_LINES Y\nDOC_COPPER Y", {0, 1, 0, 0, 0, 1}}));
+
 } // namespace
