@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kLowestCamVersion = 3.51;
 
-bool isCopperType(int32_t type) { return type == 0 || type == 1 || type == 2 || type == 3 || type == 14; }
 int lastFileLayer(const VtrImport* imp) { return imp->version >= kVtrV40 ? 250 : 30; }
 
 // A bad line of a document: reported with the file, the line and its text; the document makes no
@@ -156,7 +155,7 @@ void decideLayer(VtrImport* imp, VtrCamDoc* doc)
             return Vtr_WarnOnce(imp, 6 + k);
     LayerList* list = Layer_CurrentList(imp->w);
     Layer* copper = imp->fileKind == 2 && doc->fabLayer >= 1 ? Layer_Find(list, doc->fabLayer - 1) : nullptr;
-    if (copper && isCopperType(copper->type)) {
+    if (copper && Vtr_IsCopperType(copper->type)) {
         doc->layer = copper;
         setCopperMask(doc, copper);
     } else {

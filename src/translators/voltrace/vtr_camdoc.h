@@ -61,6 +61,9 @@ struct VtrCamDocs {
     int lastMaskKey = -1;        // the key of the mask line read just before, in this document
 };
 
+// The layer types that carry copper: a document of such a layer is filled in the second pass.
+inline bool Vtr_IsCopperType(int32_t type) { return type == 0 || type == 1 || type == 2 || type == 3 || type == 14; }
+
 // Reading (vtr_camdoc.cpp): 0 (also without a CAM section), 2 when a document cannot be kept.
 int Vtr_ReadCamDocs(VtrReader* r);
 int Vtr_DocKeyCode(const char* word);

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int32_t kPlaneReach = 10; // internal units: a doc flash this near a plane pad is that pad
 
-bool isCopperType(int32_t type) { return type == 0 || type == 1 || type == 2 || type == 3 || type == 14; }
 bool has(uint32_t mask, int bit) { return (mask >> bit) & 1u; }
 
 bool isDrawingDoc(const std::string& plotType)
@@ -296,7 +295,7 @@ void keepDocLayers(VtrImport* imp)
     Workspace* w = imp->w;
     std::vector<int32_t> doomed;
     for (const Layer* l = Layer_CurrentList(w)->head; l; l = l->next)
-        if (l->number < imp->cam.firstLayer && !isCopperType(l->type))
+        if (l->number < imp->cam.firstLayer && !Vtr_IsCopperType(l->type))
             doomed.push_back(l->number);
     for (int32_t n : doomed)
         Lyr_RemoveLayerQuiet(w, n, 0);
@@ -336,7 +335,7 @@ void Vtr_BuildDocLayers(VtrImport* imp, int32_t thermalWidth, int pass)
     for (const VtrCamDoc& doc : imp->cam.docs) {
         ++done;
         layers = layers || doc.layer;
-        if (!doc.layer || isCopperType(doc.layer->type) != (pass == 1))
+        if (!doc.layer || Vtr_IsCopperType(doc.layer->type) != (pass == 1))
             continue;
         Layer* plane = copyEntries(imp, doc);
         copyBoard(imp, doc);
