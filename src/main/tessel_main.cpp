@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tessel/addr_design.h"
+#include "tessel/cvt_frame.h"
 #include "tessel/dml_message.h"
 #include "tessel/fds_store.h"
 #include "tessel/fds_text.h"
@@ -84,6 +85,7 @@ int checkDesign(const char* path, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (Cvt_IsConverterCommandLine(argc, argv)) return Cvt_Main(argc, argv);
     const bool check = argc == 3 && strcmp(argv[1], "--check") == 0;
     const char* path = argv[argc - 1];
     if ((argc != 2 && !check) || path[0] == '-') {

@@ -1,0 +1,150 @@
+// The converter program end to end: its information options, its refusals (nothing created, exit
+// 1), and an empty design converted into a design file that the headless workstation opens.
+#include <gtest/gtest.h>
+
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/os_path.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+#include "tessel_run.h"
+
+namespace {
+
+std::string slurp(const std::string& path) { return Tessel_Slurp(path); }
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const TempDir& dir) {
+    return Tessel_RunProgram(program, args, dir.file("run.out"), dir.file("run.err"));
+}
+
+ProgramRun tessel(const std::vector<std::string>& args, const TempDir& dir) {
+    return runProgram(Test_BinPath("/tessel"), args, dir);
+}
+
+std::string fixture(const char* name) { return Test_DataPath(std::string("/tessel/") + name); }
+
+const char kUsage[] = "\nusage: tessel [-h] [-help] [-i]\n"
+                      "                   [-d level] [-r input] -w output [-noinput]\n\n";
+
+struct InfoRow {
+    const char* option;
+    const char* mustHold;
+};
+
+TEST(TesselConverter, InformationOptionsPrintTheirTextsAndExitZeroBeforeAnyFileIsTouched) {
+    TempDir dir;
+    const std::string out = dir.file("never.cam");
+    const InfoRow rows[] = {
+        {"-h", kUsage},
+        {"-help", "Where\n\t-h           Outputs usage information\n\t-help        Outputs this help message\n"},
+        {"-help", "\t-w   output  Specifies the name of the Trazel PCB file (REQUIRED)\n"
+                  "\t-noinput     Specifies that the input WXF file is not to be loaded\n\n"},
+        {"-i", "Tessel               2.0.A\n   unchkd_wxfkit     3.0.A\n"},
+    };
+    for (const InfoRow& row : rows) {
+        // The option ends the run as the parser meets it: the later arguments are never looked at.
+        ProgramRun run = tessel({"-w", out, row.option, "-r", dir.file("missing.vlx")}, dir);
+        EXPECT_EQ(run.status, 0) << row.option << run.err;
+        EXPECT_NE(run.out.find(row.mustHold), std::string::npos) << row.option << ":\n" << run.out;
+        EXPECT_FALSE(Path_Exists(out.c_str())) << row.option;
+    }
+    EXPECT_EQ(tessel({"-h"}, dir).out, kUsage);
+    EXPECT_EQ(tessel({"-help"}, dir).out.rfind(kUsage, 0), 0u) << "the help starts with the usage";
+}
+
+struct RefusalRow {
+    const char* what;
+    std::vector<std::string> args;  // "OUT" stands for the output file
+    const char* message;
+};
+
+TEST(TesselConverter, ARefusedRunExitsOneAndCreatesNothing) {
+    TempDir dir;
+    const std::string bad41 = dir.file("format41.vlx");
+    std::string text = slurp(fixture("minimal.vlx"));
+    text.replace(text.find("(FORMAT VORLAX 4 0)"), 19, "(FORMAT VORLAX 4 1)");
+    std::ofstream(bad41) << text;
+    const std::string cut = dir.file("cut.vlx");
+    std::ofstream(cut) << text.substr(0, text.size() / 2);
+    const RefusalRow rows[] = {
+        {"missing input", {"-r", dir.file("no-such.vlx"), "-w", "OUT"}, "cannot be read"},
+        {"format 4.1", {"-r", bad41, "-w", "OUT"}, "19070027: design format version 4 revision 1"},
+        {"cut file", {"-r", cut, "-w", "OUT"}, "9770"},
+        {"unknown switch", {"-x", "-w", "OUT"}, "-x: unknown switch"},
+        {"free argument", {"design.vlx", "-w", "OUT"}, "belongs to no switch"},
+        {"missing value", {"-w"}, "-w: a value is missing"},
+        {"bad debug level", {"-d", "one", "-w", "OUT"}, "is not an integer"},
+    };
+    for (const RefusalRow& row : rows) {
+        const std::string out = dir.file("out.cam");
+        std::vector<std::string> args = row.args;
+        for (std::string& a : args)
+            if (a == "OUT") a = out;
+        ProgramRun run = tessel(args, dir);
+        EXPECT_EQ(run.status, 1) << row.what << ":\n" << run.err;
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << row.what << ":\n" << run.err;
+        EXPECT_FALSE(Path_Exists(out.c_str())) << row.what;
+    }
+}
+
+TEST(TesselConverter, AFailedReadLeavesAnExistingOutputAsItWas) {
+    TempDir dir;
+    const std::string bad = dir.file("bad.vlx"), out = dir.file("kept.cam");
+    std::ofstream(bad) << "(VORLAX (FORMAT VORLAX 9 0))";
+    std::ofstream(out) << "earlier result";
+    EXPECT_EQ(tessel({"-r", bad, "-w", out}, dir).status, 1);
+    EXPECT_EQ(slurp(out), "earlier result");
+}
+
+TEST(TesselConverter, ConvertsTheEmptyDesignAndTheWorkstationOpensIt) {
+    TempDir dir;
+    const std::string out = dir.file("design.cam");
+    ProgramRun run = tessel({"-r", fixture("minimal.vlx"), "-w", out}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find(" >> Getting Fonts\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" >> Creating Planes\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Reading WXF file"), std::string::npos) << "level-1 lines only from -d 1 on";
+    const std::string design = slurp(out);
+    EXPECT_EQ(design.rfind("*STATUSB\nMODE Cam\nDATABASE FromVLX\nVERSION 6.0\n", 0), 0u) << design.substr(0, 200);
+
+    const std::string base = dir.file("base");
+    ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
+    ScopedSettingsBase settings(base);
+    ProgramRun opened = runProgram(Test_BinPath("/trazel32"), {"-headless", out}, dir);
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.err.find("trazel32: "), std::string::npos) << opened.err;
+}
+
+TEST(TesselConverter, WithoutAnOutputFileTheDesignOwnsStandardOutput) {
+    TempDir dir;
+    ProgramRun run = tessel({"-d", "1", "-r", fixture("minimal.vlx")}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("*STATUSB\n", 0), 0u) << "no progress line in front of the design";
+    EXPECT_NE(run.err.find(" >> Reading WXF file ...\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" >> Getting Nets\n"), std::string::npos) << run.err;
+}
+
+TEST(TesselConverter, NoInputSkipsTheInputFileAndAPrefixNamesItsSwitch) {
+    TempDir dir;
+    const std::string out = dir.file("empty.cam");
+    // "-no" is the start of "-noinput" only; the input named with it is never opened.
+    ProgramRun run = tessel({"-no", "-r", fixture("minimal.vlx"), "-w", out}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(slurp(out).rfind("*STATUSB\n", 0), 0u);
+}
+
+TEST(TesselConverter, ArgumentFileSuppliesTheCommandLine) {
+    TempDir dir;
+    const std::string out = dir.file("from args.cam"), args = dir.file("args.txt");
+    std::ofstream(args) << "-r " << fixture("minimal.vlx") << "\n-w \"" << out << "\"\n";
+    ProgramRun run = tessel({"@" + args}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Path_Exists(out.c_str()));
+}
+
+} // namespace
