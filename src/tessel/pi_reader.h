@@ -3,6 +3,7 @@
 // form store, its main forms and format, the design-wide flags the accessors test, the user units
 // and the start time stamp. The reader record owns the query record of the open design; whoever
 // runs a conversion owns the reader record.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -51,6 +52,8 @@ struct PiReader {
     int32_t originX = 0, originY = 0;
     double scale = 100000.0;
     PiStartTime start;
+    // The copied texts of the accessors, one buffer each, valid until the accessor's next call.
+    std::array<std::string, 16> texts;
 };
 
 // Every message of this family goes through the reader core's message output.
