@@ -56,15 +56,17 @@ int32_t Pi_GetFormatRevision(const PiReader& r, int32_t* status) {
     return r.root ? r.revision : 0;
 }
 
+// The format name goes into the reader's last text buffer, kept to 15 characters.
 const char* Pi_GetFormatName(PiReader& r, int32_t* status) {
-    static char buffer[16];
-    buffer[0] = 0;
+    std::string& buffer = r.texts.back();
+    buffer.clear();
     *status = r.root ? PI_OK : PI_NO_DESIGN;
-    if (!r.root) return buffer;
+    if (!r.root) return buffer.c_str();
     const FdsValue format = Addr_Member(r.query, ADDR_T_VORLAX, r.root, "FORMAT");
     const FdsValue name = format ? FDSformGetEntity(format, 0) : 0;
-    if (name && FdsKindOf(name) == FDS_IDENT) snprintf(buffer, sizeof buffer, "%s", FDSstringGetPtrValue(name));
-    return buffer;
+    if (name && FdsKindOf(name) == FDS_IDENT) buffer.assign(FDSstringGetPtrValue(name));
+    if (buffer.size() > 15) buffer.resize(15);
+    return buffer.c_str();
 }
 
 int32_t Pi_GetApplication(PiReader& r, int32_t* status) {
