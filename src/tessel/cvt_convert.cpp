@@ -14,6 +14,7 @@
 #include "designfile/dsn_export60.h"
 #include "designfile/dsn_file.h"
 #include "journal/undo_journal.h"
+#include "library/font_load.h"
 #include "model/capdef.h"
 #include "model/model_services.h"
 #include "model/workspace.h"
@@ -112,6 +113,11 @@ Workspace* Cvt_InitCore(CvtState& c) {
         return nullptr;
     }
     Mem_ReserveEmergency(c.w);
+    if (!Efn_LoadDefault(c.w)) {
+        fputs("simple.efn not available, interface cannot run\n", stderr);
+        Cvt_FreeCore(c);
+        return nullptr;
+    }
     return c.w;
 }
 

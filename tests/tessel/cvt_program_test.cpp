@@ -111,6 +111,9 @@ TEST(TesselConverter, ConvertsTheEmptyDesignAndTheWorkstationOpensIt) {
     EXPECT_EQ(run.out.find("Reading WXF file"), std::string::npos) << "level-1 lines only from -d 1 on";
     const std::string design = slurp(out);
     EXPECT_EQ(design.rfind("*STATUSB\nMODE Cam\nDATABASE FromVLX\nVERSION 6.0\n", 0), 0u) << design.substr(0, 200);
+    EXPECT_NE(design.find("\nREFRESHFONTS 0\n"), std::string::npos);
+    EXPECT_NE(design.find("\nFONTHEADER2 22 6 32 126 32 ASCII SIMPLE.EFN \"Simple\"\n"), std::string::npos)
+        << "the stroke font of the core goes with the design";
 
     const std::string base = dir.file("base");
     ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
