@@ -151,3 +151,15 @@ TEST(TesselConverter, ArgumentFileSuppliesTheCommandLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TesselConverter, AFullDiskIsReportedNotPassedOffAsADesign) {
+    TempDir dir;
+    if (!Path_Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ProgramRun run = runProgram(Test_BinPath("/tessel"), {"-r", fixture("minimal.vlx"), "-w", "/dev/full"}, dir);
+    EXPECT_EQ(run.status, 0) << "a failed conversion keeps the status; the caller sees no design";
+    EXPECT_NE(run.err.find("tessel: the design file could not be written\n"), std::string::npos) << run.err;
+}
+
+} // namespace
