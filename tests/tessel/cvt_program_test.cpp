@@ -11,6 +11,8 @@
 #include "support/settings_base.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
+#include "tessel/cvt_frame.h"
+#include "tessel_messages.h"
 #include "tessel_run.h"
 
 namespace {
@@ -60,6 +62,7 @@ struct RefusalRow {
     const char* what;
     std::vector<std::string> args;  // "OUT" stands for the output file
     const char* message;
+    bool usage;  // a bad command line is followed by the usage
 };
 
 TEST(TesselConverter, ARefusedRunExitsOneAndCreatesNothing) {
@@ -71,13 +74,13 @@ TEST(TesselConverter, ARefusedRunExitsOneAndCreatesNothing) {
     const std::string cut = dir.file("cut.vlx");
     std::ofstream(cut) << text.substr(0, text.size() / 2);
     const RefusalRow rows[] = {
-        {"missing input", {"-r", dir.file("no-such.vlx"), "-w", "OUT"}, "cannot be read"},
-        {"format 4.1", {"-r", bad41, "-w", "OUT"}, "19070027: design format version 4 revision 1"},
-        {"cut file", {"-r", cut, "-w", "OUT"}, "9770"},
-        {"unknown switch", {"-x", "-w", "OUT"}, "-x: unknown switch"},
-        {"free argument", {"design.vlx", "-w", "OUT"}, "belongs to no switch"},
-        {"missing value", {"-w"}, "-w: a value is missing"},
-        {"bad debug level", {"-d", "one", "-w", "OUT"}, "is not an integer"},
+        {"missing input", {"-r", dir.file("no-such.vlx"), "-w", "OUT"}, "cannot be read", true},
+        {"format 4.1", {"-r", bad41, "-w", "OUT"}, "19070027: design format version 4 revision 1", false},
+        {"cut file", {"-r", cut, "-w", "OUT"}, "9770", false},
+        {"unknown switch", {"-x", "-w", "OUT"}, "-x: unknown switch", true},
+        {"free argument", {"design.vlx", "-w", "OUT"}, "belongs to no switch", true},
+        {"missing value", {"-w"}, "-w: a value is missing", true},
+        {"bad debug level", {"-d", "one", "-w", "OUT"}, "is not an integer", true},
     };
     for (const RefusalRow& row : rows) {
         const std::string out = dir.file("out.cam");
@@ -88,6 +91,7 @@ TEST(TesselConverter, ARefusedRunExitsOneAndCreatesNothing) {
         EXPECT_EQ(run.status, 1) << row.what << ":\n" << run.err;
         EXPECT_NE(run.err.find(row.message), std::string::npos) << row.what << ":\n" << run.err;
         EXPECT_FALSE(Path_Exists(out.c_str())) << row.what;
+        EXPECT_EQ(run.err.find(kUsage) != std::string::npos, row.usage) << row.what;
     }
 }
 
@@ -160,6 +164,47 @@ TEST(TesselConverter, AFullDiskIsReportedNotPassedOffAsADesign) {
     ProgramRun run = runProgram(Test_BinPath("/tessel"), {"-r", fixture("minimal.vlx"), "-w", "/dev/full"}, dir);
     EXPECT_EQ(run.status, 0) << "a failed conversion keeps the status; the caller sees no design";
     EXPECT_NE(run.err.find("tessel: the design file could not be written\n"), std::string::npos) << run.err;
+}
+
+} // namespace
+
+namespace {
+
+// The frame's table of application switches: ids 500 to 700 only, at most 30 rows in all.
+TEST(TesselSwitches, ApplicationSwitchesKeepToTheirIdsAndTheTable) {
+    CvtFrame f;
+    Cvt_InitSwitches(f);
+    DmlMessageHook old = DMLsetMessageHook(Tessel_Collect);
+    Tessel_Messages().clear();
+    const struct {
+        int id, result;
+        std::vector<int32_t> messages;
+    } rows[] = {{499, 1, {19260012}}, {500, 0, {}}, {700, 0, {}}, {701, 1, {19260012}}};
+    for (const auto& row : rows) {
+        Tessel_Messages().clear();
+        EXPECT_EQ(Cvt_AddAppSwitch(f, ("-a" + std::to_string(row.id)).c_str(), row.id, 1, CVT_TEXT), row.result) << row.id;
+        EXPECT_EQ(Tessel_MessageIds(), row.messages) << row.id;
+    }
+    ASSERT_EQ(f.switches.size(), 7u);
+    EXPECT_EQ(Cvt_ParseSwitches(f, {"-a500", "value"}), 0);
+    EXPECT_EQ(Cvt_HasAppSwitch(f, 500), 1);
+    EXPECT_EQ(Cvt_HasAppSwitch(f, 700), 0);
+    EXPECT_EQ(Cvt_AppSwitchValueCount(f, 500), 1);
+    EXPECT_EQ(Cvt_AppSwitchValueCount(f, 700), -1);
+    std::string value;
+    EXPECT_EQ(Cvt_GetAppSwitchValue(f, 500, 0, &value), 0);
+    EXPECT_EQ(value, "value");
+    Tessel_Messages().clear();
+    EXPECT_EQ(Cvt_GetAppSwitchValue(f, 500, 1, &value), 1);
+    EXPECT_EQ(Cvt_GetAppSwitchValue(f, 700, 0, &value), 1);
+    EXPECT_EQ(Cvt_GetAppSwitchValue(f, 800, 0, &value), 1);
+    EXPECT_EQ(Cvt_HasAppSwitch(f, 10), 0);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{19260016, 19260015, 19260014, 19260013}));
+    for (int id = 501; f.switches.size() < CVT_MAX_SWITCHES; ++id) EXPECT_EQ(Cvt_AddAppSwitch(f, "-z", id, 0, CVT_NONE), 0);
+    Tessel_Messages().clear();
+    EXPECT_EQ(Cvt_AddAppSwitch(f, "-full", 650, 0, CVT_NONE), 1);
+    EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{19260011});
+    DMLsetMessageHook(old);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // and the design-wide sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "support/test_paths.h"
@@ -613,6 +615,42 @@ TEST(PiDesignInfo, TheWritingProgramIsNamedAndCut) {
     EXPECT_STREQ(RdDesign_GetProgOwner(d.r, &s), "unknown");
     EXPECT_EQ(RdDesign_GetProgType(d.r, &s), 69001);
     EXPECT_EQ(RdDesign_GetVorlaxTime(d.r, &s), 1798761598);
+}
+
+} // namespace
+
+namespace {
+
+// Every list of the design has its count and iterator under its own kind, and the iterator
+// answers the typed step of that kind.
+TEST(PiSets, EveryDesignWideListAnswersUnderItsKind) {
+    PiDesign d(Tessel_Replaced(nets(), "(DATASET)", "(DATASET ARCHIVE PAD_EVAL PP_EVAL)"));
+    const int32_t kinds[] = {1002, 1003, 1004, 1005, 1006, 1007, 1009, 1013, 1018, 1019, 1026, 1027, 1028, 1029,
+                             1030, 1031, 1035, 1038, 1043, 1044, 1047, 1053, 1057, 1058, 1059, 1061, 1067, 1072,
+                             1073, 1078, 1082, 1083, 1084, 1098, 1104, 1105, 1106, 1112, 1114, 1116, 1117, 1120,
+                             1126, 1134, 1141};
+    const int32_t optional[] = {1009, 1013, 1018, 1038};  // their holders are absent here
+    for (int32_t kind : kinds) {
+        int32_t s = -1;
+        const bool absent = std::find(std::begin(optional), std::end(optional), kind) != std::end(optional);
+        RdDesign_CountSet(d.r, kind, &s);
+        EXPECT_EQ(s, absent ? PI_FAILED : PI_OK) << kind;
+        IterNode* it = RdDesign_GetSet(d.r, kind, &s);
+        EXPECT_EQ(it == nullptr, absent) << kind;
+        if (!it) continue;
+        EXPECT_NE(Iter_Next(d.r, it, kind, &s), nullptr) << kind;
+        EXPECT_EQ(s, 0) << kind;
+        Iter_Free(d.r, it, &s);
+    }
+    int32_t s = -1;
+    EXPECT_EQ(RdDesign_CountSet(d.r, 1001, &s), 0);
+    EXPECT_EQ(s, PI_BAD_SELECTOR) << "a kind of no design-wide list";
+    EXPECT_EQ(RdDesign_CountPartialPPs(d.r, &s), 0);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(RdDesign_CountProbes(d.r, &s), 1);
+    IterNode* probes = RdDesign_GetProbes(d.r, &s);
+    EXPECT_NE(Iter_NextProbe(d.r, probes, &s)->object, 0u);
+    Iter_Free(d.r, probes, &s);
 }
 
 } // namespace
