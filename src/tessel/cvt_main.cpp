@@ -70,7 +70,11 @@ int run(CvtFrame& f, int argc, char** argv) {
         int32_t status = 0;
         Pi_OpenDesign(f.reader, 0, 0, &status);
         Cvt_Progress(f, 1, "... WXF file read\n");
-        if (status) return -1;
+        // The reader's messages name the line; this one names the file they belong to.
+        if (status) {
+            fprintf(stderr, "tessel: %s: no design was read\n", f.input == stdin ? "standard input" : f.inputName.c_str());
+            return -1;
+        }
     }
     return Cvt_OpenOutput(f) ? -1 : 0;
 }

@@ -92,6 +92,9 @@ TEST(TesselConverter, ARefusedRunExitsOneAndCreatesNothing) {
         EXPECT_NE(run.err.find(row.message), std::string::npos) << row.what << ":\n" << run.err;
         EXPECT_FALSE(Path_Exists(out.c_str())) << row.what;
         EXPECT_EQ(run.err.find(kUsage) != std::string::npos, row.usage) << row.what;
+        if (!row.usage) {
+            EXPECT_NE(run.err.find("tessel: " + row.args[1] + ": no design was read\n"), std::string::npos) << run.err;
+        }
     }
 }
 
