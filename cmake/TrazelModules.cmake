@@ -106,7 +106,7 @@ set(TRAZEL_PREFIXES
   "fixture|Bn Fp FpAdj FpAdjEdit FpNet Tfx"
   "layers|CmpConv DevDlg LMap Lyr LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
-  "aoi|Aoi AoiBox AoiCmpst AoiCtx AoiDlg AoiFlow AoiFrame AoiImg AoiIni AoiJob AoiJobDlg AoiJobFile AoiLayer AoiLearnParam AoiList AoiLog AoiNet AoiOut AoiPath AoiPick AoiPref AoiRpt AoiShape AoiSr AoiStr AoiText AoiZone"
+  "aoi|Aoi AoiBox AoiCmpst AoiCtx AoiDlg AoiFlow AoiFrame AoiImg AoiIni AoiJob AoiJobDlg AoiJobFile AoiLayer AoiLayerForm AoiLearnParam AoiList AoiLog AoiNet AoiOut AoiPath AoiPick AoiPref AoiRpt AoiShape AoiSr AoiStr AoiText AoiView AoiZone"
   "reports|FpinSel P2p Prt Qry Rpt RptAnalysis RptCopper RptDrill RptPanelCopper"
   "drc|Bridge Dbq Drc DrcBar DrcCommand DrcCut DrcQry DrcDlg DrcHisto DrcLists DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun DrcRuns ErrPanel LyrCmp Silk"
   "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Tdrop Trx Uf Vlx Vorlax Vtr Zarnoc Zasc ZascOut Zrn"

@@ -4,7 +4,8 @@
 // holds one located entry per error and goes again whole, and the laid-out text of the design
 // loads back to a tree that validates the same. A design whose anchors are all there is then
 // walked through the query layer: every reference it answers names the entity at its position,
-// the net of every pin is a NET of the design, and no iterator outlives the walk.
+// the net of every pin is a NET of the design, and no iterator outlives the walk. The semantic
+// check then runs on it: its verdict follows its error count, and it leaves the design as it was.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,8 @@
 #include "tessel/dml_message.h"
 #include "tessel/fds_search.h"
 #include "tessel/sem_attr.h"
+#include "tessel/sem_check.h"
+#include "tessel/sem_report.h"
 
 namespace {
 
@@ -66,10 +69,20 @@ void walk(AddrQuery& q, int32_t set, FdsValue container, Each each) {
     Addr_FreeIterator(q, again);
 }
 
-// The number of pins on a net, or -1 when the design lacks an anchor.
-int queries(ReaderSession& s, FdsValue top) {
+// The semantic check's counts as a note; the design's text is the same before and after.
+std::string semantics(ReaderSession& s, AddrQuery& q, FdsValue top) {
+    std::string before, after;
+    if (Addr_WriteForm(s, top, &before, 1)) abort();
+    const int verdict = Sem_CheckDesign(q);
+    if (verdict != (Sem_ErrorCount(q) > 0 ? SEM_CHECK_FAILED : 0) || Sem_WarningCount(q) < 0) abort();
+    if (Addr_WriteForm(s, top, &after, 1) || after != before) abort();
+    return " semantic " + std::to_string(Sem_ErrorCount(q)) + "/" + std::to_string(Sem_WarningCount(q));
+}
+
+// The number of pins on a net and the semantic check's counts; -1 when the design lacks an anchor.
+std::string queries(ReaderSession& s, FdsValue top) {
     AddrQuery q(s);
-    if (Addr_FillDesignState(q, top)) return -1;
+    if (Addr_FillDesignState(q, top)) return "-1";
     int joined = 0;
     Addr_BuildNameCaches(q);
     int32_t netType = -1;
@@ -97,7 +110,7 @@ int queries(ReaderSession& s, FdsValue top) {
     if (q.active) abort();
     Iter_ReleaseRefs(q);
     Iter_ReleaseAll(q);
-    return joined;
+    return std::to_string(joined) + semantics(s, q, top);
 }
 
 } // namespace
@@ -129,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Addr_LoadDesign(s, 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &again)) abort();
         if (verdicts(s, type, again) != verdict) abort();
         note = verdict ? "invalid" : "valid";
-        note += " joined " + std::to_string(queries(s, top));
+        note += " joined " + queries(s, top);
     }
     if (checked) Addr_CheckedModeOff(s);
     FDSsetCheck(1);

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "aoi/aoi_dlg.h"
+#include "aoi/aoi_draw.h"
 #include "aoi/aoi_jobfile.h"
+#include "aoi/aoi_layerdlg.h"
 #include "aoi/aoi_log.h"
 #include "aoi/aoi_machine.h"
 #include "aoi/aoi_net.h"
@@ -123,6 +125,7 @@ void interact(Workspace* w, AoiFlow* f, int32_t event, int32_t x, int32_t y)
 
 void finish(Workspace* w, AoiFlow* f)
 {
+    AoiDlg_RestoreLayers(w);
     AoiCtx_End(&f->ctx);
     Aoi_Services().rebuildToolbar(w);
     f->idle = 1;
@@ -286,8 +289,11 @@ bool AoiFlow_MeshZones(Workspace* w)
     if (!ctx || !ctx->job || (!StepRpt_CountUsed(w) && !AoiSr_IsDefined(ctx->job->sr)))
         return false;
     AoiList_Clear(&ctx->scratch);
+    AoiPick_DrawWorking(w, &ctx->shapes, 0);
     for (AoiNode<AoiShape>* n = ctx->shapes.head; n; n = n->next)
         AoiSr_AddOutsideZones(n->data, ctx->job->sr);
+    AoiPick_DrawWorking(w, &ctx->shapes, 1);
+    AoiPick_Mend(w);
     f->zonesChanged = 1;
     return true;
 }
@@ -300,8 +306,11 @@ bool AoiFlow_EraseZones(Workspace* w)
         return false;
     if (w->command)
         w->command->step = 0;
+    AoiPick_DrawWorking(w, &f->ctx.shapes, 0);
     for (AoiNode<AoiShape>* n = f->ctx.shapes.head; n; n = n->next)
         AoiList_Clear(&n->data->zones);
+    AoiPick_DrawWorking(w, &f->ctx.shapes, 1);
+    AoiPick_Mend(w);
     return true;
 }
 

@@ -12,6 +12,9 @@
 #include "aoi/aoi_text.h"
 #include "aoi/aoi_zones.h"
 #include "aoi/internal/aoi_dlg_proc.h"
+#include "aoi/internal/aoi_layerform.h"
+#include "aoi/aoi_learndlg.h"
+#include "aoi/aoi_services.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_support.h"
@@ -33,7 +36,7 @@ const UiDlgTemplate kChooseTemplate {"sel_layer_setup", "Setup", 240, 224, kAoiC
                                      static_cast<int>(sizeof kChooseItems / sizeof kChooseItems[0])};
 
 constexpr UiDlgItem kLayerItems[] = {
-    {130, UiCtlKind::Group, "Setup Parameters", 8, 8, 330, 300, 0, 0},
+    {130, UiCtlKind::Group, "Setup Parameters", 8, 8, 330, 330, 0, 0},
     {0, UiCtlKind::Text, "Layer View:", 20, 30, 100, 18, 0, 0},
     {kAoiLayerTop, UiCtlKind::Radio, "Top", 130, 28, 70, 20, kUiDlgGroup | kUiDlgTabStop, 0},
     {kAoiLayerBottom, UiCtlKind::Radio, "Bottom", 210, 28, 80, 20, 0, 0},
@@ -51,103 +54,46 @@ constexpr UiDlgItem kLayerItems[] = {
     {kAoiLayerYStretch, UiCtlKind::Edit, "", 170, 174, 100, 22, kUiDlgTabStop | kUiDlgBorder, 20},
     {0, UiCtlKind::Text, "Thickness: (mils)", 20, 206, 140, 18, 0, 0},
     {kAoiLayerThick, UiCtlKind::Edit, "", 170, 204, 100, 22, kUiDlgTabStop | kUiDlgBorder, 20},
-    {131, UiCtlKind::Group, "Learn Type Parameters", 346, 8, 250, 300, 0, 0},
+    {0, UiCtlKind::Text, "Resolution:", 20, 238, 140, 18, 0, 0},
+    {kAoiLayerResolution, UiCtlKind::ComboList, "", 170, 236, 150, 200, kUiDlgTabStop, 0},
+    {0, UiCtlKind::Text, "NC Data Layer:", 20, 268, 140, 18, 0, 0},
+    {kAoiLayerNcLayer, UiCtlKind::ComboList, "", 170, 266, 150, 200, kUiDlgTabStop, 0},
+    {0, UiCtlKind::Text, "Calibration:", 20, 298, 140, 18, 0, 0},
+    {kAoiLayerCalib, UiCtlKind::ComboList, "", 170, 296, 150, 200, kUiDlgTabStop, 0},
+    {131, UiCtlKind::Group, "Learn Type Parameters", 346, 8, 250, 330, 0, 0},
     {0, UiCtlKind::Text, "Double click to edit:", 356, 28, 200, 18, 0, 0},
-    {kAoiLayerLearn, UiCtlKind::List, "", 356, 48, 230, 200, kUiDlgTabStop | kUiDlgBorder, 0},
-    {0, UiCtlKind::Text, "Align Method:", 356, 262, 110, 18, 0, 0},
-    {kAoiLayerAlign, UiCtlKind::ComboList, "", 470, 260, 80, 200, kUiDlgTabStop, 0},
-    {132, UiCtlKind::Group, "Scan Geometry", 8, 316, 588, 80, 0, 0},
-    {kAoiLayerScanArea, UiCtlKind::Button, "&Scan Area", 20, 336, 120, 26, kUiDlgGroup | kUiDlgTabStop, 0},
-    {kAoiLayerScanSeen, UiCtlKind::Check, "defined", 20, 366, 120, 20, kUiDlgDisabled, 0},
-    {kAoiLayerZones, UiCtlKind::Button, "&Exclusion Zone", 160, 336, 130, 26, kUiDlgTabStop, 0},
-    {kAoiLayerZonesSeen, UiCtlKind::Check, "visited", 160, 366, 120, 20, kUiDlgDisabled, 0},
-    {kAoiLayerSrZones, UiCtlKind::Button, "Advanced Exclusion Zone", 300, 336, 160, 26, kUiDlgTabStop, 0},
-    {kAoiLayerPin, UiCtlKind::Button, "Registration &Pin", 470, 336, 120, 26, kUiDlgTabStop, 0},
-    {kAoiLayerPinSeen, UiCtlKind::Check, "visited", 470, 366, 120, 20, kUiDlgDisabled, 0},
-    {kAoiLayerOk, UiCtlKind::Button, "&OK", 120, 406, 80, 26, kUiDlgGroup | kUiDlgTabStop, 0},
-    {kAoiLayerCancel, UiCtlKind::Button, "&Cancel", 220, 406, 80, 26, kUiDlgTabStop, 0},
-    {kAoiLayerReset, UiCtlKind::Button, "&Reset", 320, 406, 80, 26, kUiDlgTabStop, 0},
+    {kAoiLayerLearn, UiCtlKind::List, "", 356, 48, 230, 230, kUiDlgTabStop | kUiDlgBorder, 0},
+    {0, UiCtlKind::Text, "Align Method:", 356, 298, 110, 18, 0, 0},
+    {kAoiLayerAlign, UiCtlKind::ComboList, "", 470, 296, 80, 200, kUiDlgTabStop, 0},
+    {132, UiCtlKind::Group, "Scan Geometry", 8, 346, 588, 80, 0, 0},
+    {kAoiLayerScanArea, UiCtlKind::Button, "&Scan Area", 20, 366, 120, 26, kUiDlgGroup | kUiDlgTabStop, 0},
+    {kAoiLayerScanSeen, UiCtlKind::Check, "defined", 20, 396, 120, 20, kUiDlgDisabled, 0},
+    {kAoiLayerZones, UiCtlKind::Button, "&Exclusion Zone", 160, 366, 130, 26, kUiDlgTabStop, 0},
+    {kAoiLayerZonesSeen, UiCtlKind::Check, "visited", 160, 396, 120, 20, kUiDlgDisabled, 0},
+    {kAoiLayerSrZones, UiCtlKind::Button, "Advanced Exclusion Zone", 300, 366, 160, 26, kUiDlgTabStop, 0},
+    {kAoiLayerPin, UiCtlKind::Button, "Registration &Pin", 470, 366, 120, 26, kUiDlgTabStop, 0},
+    {kAoiLayerPinSeen, UiCtlKind::Check, "visited", 470, 396, 120, 20, kUiDlgDisabled, 0},
+    {kAoiLayerOk, UiCtlKind::Button, "&OK", 70, 436, 80, 26, kUiDlgGroup | kUiDlgTabStop, 0},
+    {kAoiLayerCancel, UiCtlKind::Button, "&Cancel", 170, 436, 80, 26, kUiDlgTabStop, 0},
+    {kAoiLayerReset, UiCtlKind::Button, "&Reset", 270, 436, 80, 26, kUiDlgTabStop, 0},
+    {kAoiLayerSaveDefault, UiCtlKind::Button, "Save default", 370, 436, 110, 26, kUiDlgTabStop, 0},
 };
-const UiDlgTemplate kLayerTemplate {"layer_setup", "CAMTEK parameters setup ", 604, 442, kAoiLayerOk, kLayerItems,
+const UiDlgTemplate kLayerTemplate {"layer_setup", "CAMTEK parameters setup ", 604, 472, kAoiLayerOk, kLayerItems,
                                     static_cast<int>(sizeof kLayerItems / sizeof kLayerItems[0])};
-
-const char* const kRotations[] = {"0 Rot", "90 Rot", "-90 Rot"};
-const char* const kMirrors[] = {"Normal", "X Mirror", "Y Mirror"};
 
 Workspace* workspaceOf(UiWindow* d) { return reinterpret_cast<Workspace*>(Ui_GetUserData(d)); }
 AoiCtx* ctxOf(UiWindow* d) { return &AoiFlow_Of(workspaceOf(d))->ctx; }
 
 void errorBox(int text) { Ui_SystemMessageBox(nullptr, Msg_GetText(kModule, text), "", kMbOk | kMbTaskModal); }
 
-void fillCombo(UiWindow* d, int id, const char* const* texts, int count, const char* selected)
-{
-    Ui_SendDlgItem(d, id, kCbResetContent, 0, 0);
-    for (int i = 0; i < count; i++)
-        Ui_SendDlgItem(d, id, kCbAddString, 0, reinterpret_cast<UiLParam>(texts[i]));
-    Ui_SendDlgItem(d, id, kCbSelectString, static_cast<UiWParam>(-1), reinterpret_cast<UiLParam>(selected));
-}
-
-void fillNumbers(UiWindow* d, const AoiLayerSetup* l)
-{
-    char text[64];
-    snprintf(text, sizeof text, "%f", l->etch);
-    Ui_SetDlgItemText(d, kAoiLayerEtch, text);
-    snprintf(text, sizeof text, "%f", l->xStretch);
-    Ui_SetDlgItemText(d, kAoiLayerXStretch, text);
-    snprintf(text, sizeof text, "%f", l->yStretch);
-    Ui_SetDlgItemText(d, kAoiLayerYStretch, text);
-    snprintf(text, sizeof text, "%d", l->thick);
-    Ui_SetDlgItemText(d, kAoiLayerThick, text);
-}
-
-void fillLearn(UiWindow* d, const AoiLayerSetup* l)
-{
-    Ui_SendDlgItem(d, kAoiLayerLearn, kLbResetContent, 0, 0);
-    for (const AoiNode<AoiLearnParam>* n = l->learn.head; n; n = n->next) {
-        const std::string line = std::string(n->data->name) + ":" + n->data->value;
-        Ui_SendDlgItem(d, kAoiLayerLearn, kLbAddString, 0, reinterpret_cast<UiLParam>(line.c_str()));
-    }
-    Ui_SendDlgItem(d, kAoiLayerLearn, kLbSetCurSel, 0, 0);
-    Ui_SendDlgItem(d, kAoiLayerAlign, kCbResetContent, 0, 0);
-    for (int i = 0; i <= 10; i++)
-        Ui_SendDlgItem(d, kAoiLayerAlign, kCbAddString, 0, reinterpret_cast<UiLParam>(std::to_string(i).c_str()));
-    Ui_SendDlgItem(d, kAoiLayerAlign, kCbSetCurSel, static_cast<UiWParam>(l->pin.method), 0);
-}
-
-void fillScanGeometry(UiWindow* d, AoiCtx* ctx, const AoiLayerSetup* l)
-{
-    const bool defined = l->scanAreaDefined != 0;
-    Ui_CheckDlgButton(d, kAoiLayerScanSeen, defined ? 1 : 0);
-    Ui_CheckDlgButton(d, kAoiLayerZonesSeen, defined && l->zonesVisited ? 1 : 0);
-    Ui_CheckDlgButton(d, kAoiLayerPinSeen, defined && l->pinVisited ? 1 : 0);
-    for (int id : {kAoiLayerZones, kAoiLayerPin, kAoiLayerZonesSeen, kAoiLayerPinSeen})
-        Ui_EnableDlgItem(d, id, defined);
-    Ui_EnableDlgItem(d, kAoiLayerSrZones, defined && AoiSr_IsDefined(ctx->job ? ctx->job->sr : nullptr));
-}
-
-void fillForm(UiWindow* d)
-{
-    AoiCtx* ctx = ctxOf(d);
-    const AoiLayerSetup* l = ctx->work;
-    fillNumbers(d, l);
-    fillCombo(d, kAoiLayerRotation, kRotations, 3, AoiLayer_RotationText(l));
-    fillCombo(d, kAoiLayerMirror, kMirrors, 3, AoiLayer_MirrorText(l));
-    Ui_CheckRadioButton(d, kAoiLayerPositive, kAoiLayerNegative,
-                        l->polarity == 0 ? kAoiLayerPositive : l->polarity == 1 ? kAoiLayerNegative : 0);
-    const bool bottom = strcmp(l->view, "bottom") == 0, top = strcmp(l->view, "top") == 0;
-    Ui_CheckRadioButton(d, kAoiLayerTop, kAoiLayerBottom, bottom ? kAoiLayerBottom : top ? kAoiLayerTop : 0);
-    fillLearn(d, l);
-    fillScanGeometry(d, ctx, l);
-}
-
 void initLayer(UiWindow* d)
 {
     AoiCtx* ctx = ctxOf(d);
     Ui_CenterWindow(d);
-    if (!ctx->visits.keepCurrent)
-        AoiLayer_BeginEdit(ctx, ctx->visits.layerNumber);
+    if (!ctx->visits.keepCurrent && AoiLayer_BeginEdit(ctx, ctx->visits.layerNumber))
+        AoiDlg_ShowSetupLayer(workspaceOf(d));
     ctx->visits.keepCurrent = 0;
-    fillForm(d);
+    AoiLayerForm_Fill(workspaceOf(d), ctx, d, ctx->work);
     char caption[80];
     snprintf(caption, sizeof caption, "CAMTEK parameters setup for Layer %d", ctx->work->number);
     Ui_SetWindowText(d, caption);
@@ -162,7 +108,7 @@ void readNumber(UiWindow* d, int id, int (*valid)(const char*), int message, con
         store(text);
     else
         errorBox(message);
-    fillNumbers(d, ctxOf(d)->work);
+    AoiLayerForm_FillNumbers(d, ctxOf(d)->work);
 }
 
 int leaveNumber(UiWindow* d, int id, UiWindow*, uint32_t code)
@@ -186,18 +132,34 @@ std::string comboText(UiWindow* d, int id)
     return text;
 }
 
+// The key of the chosen value of a machine table (the first entry showing it); false for none.
+bool chosenKey(const AoiList<AoiIniEntry>& table, const std::string& text, std::string* key)
+{
+    return !text.empty() && AoiIni_ReverseLookup(table, text.c_str(), key);
+}
+
 int leaveCombo(UiWindow* d, int id, UiWindow*, uint32_t code)
 {
     if (code != kCbnKillFocus && code != kCbnSelChange)
         return 1;
     AoiCtx* ctx = ctxOf(d);
+    AoiLayerSetup* l = ctx->work;
     const std::string text = comboText(d, id);
-    if (id == kAoiLayerRotation)
-        AoiLayer_SetRotationText(ctx->machine, ctx->work, text.c_str());
-    else if (id == kAoiLayerMirror)
-        AoiLayer_SetMirrorText(ctx->machine, ctx->work, text.c_str());
-    else
-        ctx->work->pin.method = text.empty() ? 0 : AoiText_ToInt(text.c_str());
+    std::string key;
+    switch (id) {
+    case kAoiLayerRotation: AoiLayer_SetRotationText(ctx->machine, l, text.c_str()); break;
+    case kAoiLayerMirror: AoiLayer_SetMirrorText(ctx->machine, l, text.c_str()); break;
+    case kAoiLayerResolution:
+        if (chosenKey(ctx->resolutions, text, &key))
+            AoiLayer_SetMag(ctx->machine, l, AoiText_ToInt(key.c_str()));
+        break;
+    case kAoiLayerCalib:
+        if (chosenKey(ctx->calibrations, text, &key))
+            AoiStr_Copy(l->calib, key.c_str());
+        break;
+    case kAoiLayerNcLayer: AoiStr_Copy(l->drill, text.c_str()); break;
+    default: l->pin.method = text.empty() ? 0 : AoiText_ToInt(text.c_str()); break;
+    }
     return 1;
 }
 
@@ -208,9 +170,22 @@ int pressRadio(UiWindow* d, int id)
         Ui_CheckRadioButton(d, kAoiLayerTop, kAoiLayerBottom, id);
         AoiStr_Copy(l->view, id == kAoiLayerTop ? "top" : "bottom");
     } else {
-        Ui_CheckRadioButton(d, kAoiLayerPositive, kAoiLayerNegative, id);
+        AoiLayerForm_SetPolarity(d, id == kAoiLayerNegative);
         l->polarity = id == kAoiLayerNegative ? 1 : 0;
     }
+    return 1;
+}
+
+int learnList(UiWindow* d, int, UiWindow*, uint32_t code)
+{
+    if (code == kLbnDblClk)
+        AoiDlg_EditLearn(workspaceOf(d), d);
+    return 1;
+}
+
+int pressSaveDefault(UiWindow* d)
+{
+    AoiDlg_ChangeDefaults(workspaceOf(d), d);
     return 1;
 }
 
@@ -252,7 +227,15 @@ int pressOk(UiWindow* d)
         AoiList_Clear(&copy);
         errorBox(21);
     }
+    AoiDlg_RestoreLayers(w);
     Ui_EndDialog(d, 1);
+    return 1;
+}
+
+int pressCancel(UiWindow* d)
+{
+    AoiDlg_RestoreLayers(workspaceOf(d));
+    Ui_EndDialog(d, 0);
     return 1;
 }
 
@@ -269,7 +252,7 @@ int pressReset(UiWindow* d)
         return 1;
     }
     AoiList_Clear(&l->shapes);
-    fillForm(d);
+    AoiLayerForm_Fill(w, ctx, d, l);
     return 1;
 }
 
@@ -279,10 +262,13 @@ const UiCmdRow kLayerCommands[] = {
     Ui_CmdRow(kAoiLayerEtch, leaveNumber),      Ui_CmdRow(kAoiLayerXStretch, leaveNumber),
     Ui_CmdRow(kAoiLayerYStretch, leaveNumber),  Ui_CmdRow(kAoiLayerThick, leaveNumber),
     Ui_CmdRow(kAoiLayerRotation, leaveCombo),   Ui_CmdRow(kAoiLayerMirror, leaveCombo),
-    Ui_CmdRow(kAoiLayerAlign, leaveCombo),      Ui_CmdRow(kAoiLayerScanArea, pressMode),
+    Ui_CmdRow(kAoiLayerAlign, leaveCombo),      Ui_CmdRow(kAoiLayerResolution, leaveCombo),
+    Ui_CmdRow(kAoiLayerCalib, leaveCombo),      Ui_CmdRow(kAoiLayerNcLayer, leaveCombo),
+    Ui_CmdRow(kAoiLayerLearn, learnList),       Ui_CmdRow(kAoiLayerSaveDefault, pressSaveDefault),
+    Ui_CmdRow(kAoiLayerScanArea, pressMode),
     Ui_CmdRow(kAoiLayerZones, pressMode),       Ui_CmdRow(kAoiLayerSrZones, pressMode),
     Ui_CmdRow(kAoiLayerPin, pressMode),         Ui_CmdRow(kAoiLayerOk, pressOk),
-    Ui_CmdRow(kAoiLayerCancel, Ui_EndDialogCancel), Ui_CmdRow(kIdCancel, Ui_EndDialogCancel),
+    Ui_CmdRow(kAoiLayerCancel, pressCancel),    Ui_CmdRow(kIdCancel, pressCancel),
     Ui_CmdRow(kAoiLayerReset, pressReset),      UiCmdRow {0, 0, nullptr, nullptr, nullptr},
 };
 
@@ -357,6 +343,7 @@ int AoiDlg_LayerSetup(Workspace* w, UiWindow* owner, int32_t number, int keepCur
     AoiFlow* f = AoiFlow_Of(w);
     if (!f || !f->ctx.work)
         return 0;
+    Aoi_Services().showStatus(w, Msg_GetText(kModule, 29));
     f->ctx.visits.layerNumber = number;
     f->ctx.visits.keepCurrent = keepCurrent;
     return static_cast<int>(Ui_DialogBoxParam(&kLayerTemplate, owner, AoiDlg_Proc<kLayerCommands, initLayer>,

@@ -3,7 +3,8 @@
 // itself, which edits a work copy of one layer's set-up (orientation, polarity, etch and
 // stretches, thickness, alignment) and starts the drawing of its scan areas, exclusion zones and
 // registration pin on the design. OK writes the work copy back to the job. Headless each is
-// answered by its default button (OK).
+// answered by its default button (OK). The layer set-up also edits the learn-type values (a
+// double click on a line) and stores its values as the Camtek defaults ("Save default").
 #include <cstdint>
 
 #include "aoi/aoi_setup.h"
@@ -15,11 +16,12 @@ struct Workspace;
 enum AoiLayerDlgId {
     kAoiChooseList = 402, kAoiChooseOk = 403, kAoiChooseCancel = 401,
     kAoiLayerEtch = 101, kAoiLayerXStretch = 102, kAoiLayerYStretch = 103, kAoiLayerThick = 104,
-    kAoiLayerMirror = 105, kAoiLayerRotation = 106, kAoiLayerLearn = 110, kAoiLayerScanArea = 111,
+    kAoiLayerMirror = 105, kAoiLayerRotation = 106, kAoiLayerResolution = 107, kAoiLayerNcLayer = 108,
+    kAoiLayerCalib = 109, kAoiLayerLearn = 110, kAoiLayerScanArea = 111,
     kAoiLayerZones = 112, kAoiLayerPin = 113, kAoiLayerOk = 114, kAoiLayerReset = 115, kAoiLayerCancel = 116,
     kAoiLayerPositive = 117, kAoiLayerNegative = 118, kAoiLayerScanSeen = 119, kAoiLayerZonesSeen = 120,
     kAoiLayerPinSeen = 121, kAoiLayerAlign = 122, kAoiLayerTop = 124, kAoiLayerBottom = 125,
-    kAoiLayerSrZones = 133,
+    kAoiLayerSaveDefault = 123, kAoiLayerSrZones = 133,
 };
 
 // The job's set-up of that layer number edited: the work copy made from it (without shapes when
@@ -32,6 +34,12 @@ int AoiDlg_ChooseLayer(Workspace* w, UiWindow* owner);
 // The layer set-up of the layer number; keepCurrent shows the work copy as it was left (after a
 // picking mode). 1 on OK or when a picking mode was chosen (the flow is then interactive).
 int AoiDlg_LayerSetup(Workspace* w, UiWindow* owner, int32_t number, int keepCurrent);
+
+// The set-up's layer (or the layers of its composite) shown alone and made active, the other
+// layers' states kept; and every layer shown as it was again, the active layer too (OK, Cancel
+// and the end of the set-up). Restoring when nothing is shown alone does nothing.
+void AoiDlg_ShowSetupLayer(Workspace* w);
+void AoiDlg_RestoreLayers(Workspace* w);
 
 const UiDlgTemplate* AoiDlg_ChooseLayerTemplate();
 const UiDlgTemplate* AoiDlg_LayerSetupTemplate();

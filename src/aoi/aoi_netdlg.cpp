@@ -33,14 +33,8 @@ int save(UiWindow* d)
     return 1;
 }
 
-int nextField(UiWindow* d)
-{
-    Ui_SendMessage(d, kWmNextDlgCtl, 0, 0);
-    return 1;
-}
-
 const UiCmdRow kNetCommands[] = {
-    Ui_CmdRow(kIdOk, nextField), Ui_CmdRow(kAoiNetOk, save), Ui_CmdRow(kAoiNetCancel, Ui_EndDialogCancel),
+    Ui_CmdRow(kIdOk, Ui_NextDlgCtl), Ui_CmdRow(kAoiNetOk, save), Ui_CmdRow(kAoiNetCancel, Ui_EndDialogCancel),
     Ui_CmdRow(kIdCancel, Ui_EndDialogCancel), UiCmdRow {0, 0, nullptr, nullptr, nullptr},
 };
 

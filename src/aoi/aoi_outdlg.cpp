@@ -31,15 +31,16 @@ constexpr UiDlgItem kInspectItems[] = {
     {kAoiInspectList, UiCtlKind::List, "", 10, 10, 240, 170, kUiDlgTabStop | kUiDlgBorder | kUiDlgMultiSel, 0},
     {kAoiInspectAll, UiCtlKind::Button, "SelectAll", 10, 188, 110, 26, kUiDlgTabStop, 0},
     {kAoiInspectNone, UiCtlKind::Button, "UnselectAll", 140, 188, 110, 26, kUiDlgTabStop, 0},
-    {kAoiInspectNotify, UiCtlKind::Check, "Notify CAM Server", 10, 222, 240, 20, kUiDlgTabStop, 0},
-    {0, UiCtlKind::Text, "System Name:", 10, 248, 240, 18, 0, 0},
-    {kAoiInspectServer, UiCtlKind::Combo, "", 10, 268, 240, 120, kUiDlgTabStop, 79},
-    {0, UiCtlKind::Text, "Layer Set:", 10, 300, 240, 18, 0, 0},
-    {kAoiInspectSet, UiCtlKind::Combo, "", 10, 320, 240, 120, kUiDlgTabStop, 79},
-    {kAoiInspectOk, UiCtlKind::Button, "OK", 30, 356, 80, 26, kUiDlgGroup | kUiDlgTabStop, 0},
-    {kAoiInspectCancel, UiCtlKind::Button, "Cancel", 150, 356, 80, 26, kUiDlgTabStop, 0},
+    {kAoiInspectOverride, UiCtlKind::Button, "Override Layer Number", 10, 222, 240, 26, kUiDlgTabStop, 0},
+    {kAoiInspectNotify, UiCtlKind::Check, "Notify CAM Server", 10, 256, 240, 20, kUiDlgTabStop, 0},
+    {0, UiCtlKind::Text, "System Name:", 10, 282, 240, 18, 0, 0},
+    {kAoiInspectServer, UiCtlKind::Combo, "", 10, 302, 240, 120, kUiDlgTabStop, 79},
+    {0, UiCtlKind::Text, "Layer Set:", 10, 334, 240, 18, 0, 0},
+    {kAoiInspectSet, UiCtlKind::Combo, "", 10, 354, 240, 120, kUiDlgTabStop, 79},
+    {kAoiInspectOk, UiCtlKind::Button, "OK", 30, 390, 80, 26, kUiDlgGroup | kUiDlgTabStop, 0},
+    {kAoiInspectCancel, UiCtlKind::Button, "Cancel", 150, 390, 80, 26, kUiDlgTabStop, 0},
 };
-const UiDlgTemplate kInspectTemplate {"sel_layer_inspect", "Inspect layers", 260, 392, kAoiInspectOk, kInspectItems,
+const UiDlgTemplate kInspectTemplate {"sel_layer_inspect", "Inspect layers", 260, 426, kAoiInspectOk, kInspectItems,
                                       static_cast<int>(sizeof kInspectItems / sizeof kInspectItems[0])};
 
 constexpr UiDlgItem kResendItems[] = {
@@ -125,6 +126,16 @@ void initInspect(UiWindow* d)
     fillSets(d, f->out);
 }
 
+// Two layers written under one number would share one folder: the second would replace the first.
+bool numbersRepeat(const AoiJob* job)
+{
+    for (const AoiNode<AoiLayerSetup>* a = job ? job->layers.head : nullptr; a; a = a->next)
+        for (const AoiNode<AoiLayerSetup>* b = a->next; b && a->data->selected; b = b->next)
+            if (b->data->selected && b->data->number == a->data->number)
+                return true;
+    return false;
+}
+
 int inspectOk(UiWindow* d)
 {
     AoiOutChoice& c = flowOf(d)->out;
@@ -137,8 +148,28 @@ int inspectOk(UiWindow* d)
     for (int row : rows)
         if (AoiLayerSetup* l = AoiJob_LayerByIndex(c.job, row + 1))
             l->selected = 1;
+    if (numbersRepeat(c.job)) {
+        box(35, 36);
+        return 1;
+    }
     c.notify = Ui_IsDlgButtonChecked(d, kAoiInspectNotify) ? 1 : 0;
     Ui_EndDialog(d, 1);
+    return 1;
+}
+
+// The overrides' dialog: OK shows the new numbers (the rows' selection goes), Cancel drops every
+// override made since "Inspect layers" opened.
+int inspectOverride(UiWindow* d)
+{
+    AoiFlow* f = flowOf(d);
+    if (AoiDlg_ChangeLayerNumbers(workspaceOf(d), d)) {
+        AoiDlg_FillLayerList(workspaceOf(d), f->out.job, d, kAoiInspectList);
+        return 1;
+    }
+    if (AoiJob* fresh = outputCopy(f->ctx.job)) {
+        delete f->out.job;
+        f->out.job = fresh;
+    }
     return 1;
 }
 
@@ -184,6 +215,7 @@ const UiCmdRow kInspectCommands[] = {
     Ui_CmdRow(kIdCancel, inspectCancel),       Ui_CmdRow(kAoiInspectAll, inspectButton),
     Ui_CmdRow(kAoiInspectNone, inspectButton), Ui_CmdRow(kAoiInspectNotify, inspectButton),
     Ui_CmdRow(kAoiInspectServer, inspectField), Ui_CmdRow(kAoiInspectSet, inspectField),
+    Ui_CmdRow(kAoiInspectOverride, inspectOverride),
     UiCmdRow {0, 0, nullptr, nullptr, nullptr},
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "aoi/aoi_flow.h"
+#include "aoi/aoi_draw.h"
 #include "aoi/aoi_frames.h"
 #include "aoi/aoi_services.h"
 #include "aoi/aoi_text.h"
@@ -16,6 +17,7 @@
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/geom_box.h"
+#include "picking/cur_cursor.h"
 #include "platform/ui/ui_msgbox.h"
 
 AoiPick::~AoiPick()
@@ -31,6 +33,7 @@ namespace {
 
 constexpr int kModule = 630;
 constexpr int kModuleOutput = 631; // the step-and-repeat modes' prompts
+constexpr int32_t kBandBox = 2;    // the rubber band's box from the anchor to the cursor
 
 AoiShape* newShape(AoiCtx* ctx, const Box& box, int32_t number)
 {
@@ -136,19 +139,29 @@ void scanResume(AoiFlow* f, Workspace* w)
         if (w->command)
             w->command->step = 0;
     }
+    AoiPick_Figures(w, f, 0);
     if (f->history == kAoiHistoryUndo || f->history == kAoiHistoryRedo)
         scanHistory(f, f->history);
     f->history = 0;
+    AoiPick_Figures(w, f, 1);
+    if (p.action == kAoiActionAdd)
+        AoiPick_ResumeBand(w);
 }
 
 void scanPoint(AoiFlow* f, Workspace* w, int32_t x, int32_t y)
 {
+    if (f->pick.action == kAoiActionAdd) {
+        if (Box box {}; AoiPick_Rectangle(w, x, y, &box))
+            addScanShape(f, box);
+        AoiPick_Figures(w, f, 1);
+        return;
+    }
+    AoiPick_Figures(w, f, 0);
     if (f->pick.action == kAoiActionAlign)
         alignAt(f, x, y);
-    else if (f->pick.action == kAoiActionDelete)
+    else
         deleteShapesAt(f, x, y);
-    else if (Box box {}; AoiPick_Rectangle(w, x, y, &box))
-        addScanShape(f, box);
+    AoiPick_Figures(w, f, 1);
 }
 
 } // namespace
@@ -179,16 +192,21 @@ bool AoiPick_Rectangle(Workspace* w, int32_t x, int32_t y, Box* out)
     if (c->step == 0) {
         c->point1 = c->point2 = WsXY {x, y};
         c->step = 1;
+        const GeomPoint anchor {x, y};
+        Cur_SetRubberBand(w, &anchor, nullptr, kBandBox);
         return false;
     }
     c->point2 = WsXY {x, y};
     c->step = 0;
+    Cur_SetRubberBand(w, nullptr, nullptr, 0);
     *out = AoiBox_FromCorners(c->point1.x, c->point1.y, x, y);
     return true;
 }
 
 void AoiPick_Leave(Workspace* w, AoiFlow* f, bool back)
 {
+    AoiPick_Figures(w, f, 0);
+    Cur_SetRubberBand(w, nullptr, nullptr, 0);
     Aoi_Services().grayMenus(w, 0);
     Aoi_Services().rebuildToolbar(w);
     if (w->command)
@@ -199,6 +217,7 @@ void AoiPick_Leave(Workspace* w, AoiFlow* f, bool back)
     AoiList_Detach(&f->pick.redo);
     f->pick.undoCount = f->pick.redoCount = 0;
     f->mode = 0;
+    AoiView_Reset(w); // after the mode: its repaint draws none of the mode's figures again
     if (!back)
         return;
     AoiFlow_SetState(w, kAoiStateDialogs);
@@ -240,7 +259,9 @@ bool AoiPick_Choose(Workspace* w, int32_t mode)
     return true;
 }
 
-void AoiPick_ScanEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
+namespace {
+
+void scanEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
 {
     AoiFlow* f = AoiFlow_Of(w);
     if (!f)
@@ -254,8 +275,11 @@ void AoiPick_ScanEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
         f->history = 0;
         f->pick.undoCount = f->pick.redoCount = 0;
         f->zonesChanged = 0;
+        AoiView_AsMachine(w, AoiPick_Target(&f->ctx));
+        AoiPick_Figures(w, f, 1);
         break;
     case kCmdEventPoint: scanPoint(f, w, x, y); break;
+    case kCmdEventSuspend: Cur_ResetMode(w); break;
     case kCmdEventResume: scanResume(f, w); break;
     case kCmdEventEnd: AoiPick_Leave(w, f, false); break;
     case kCmdEventBack:
@@ -269,7 +293,7 @@ void AoiPick_ScanEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
     }
 }
 
-void AoiPick_PinEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
+void pinEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
 {
     AoiFlow* f = AoiFlow_Of(w);
     GeomPoint at {x, y};
@@ -278,14 +302,21 @@ void AoiPick_PinEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
     if (event == kCmdEventStart) {
         Aoi_Services().grayMenus(w, 1);
         f->zonesChanged = 0;
+        f->pick.pinShown = 0;
+        AoiView_AsMachine(w, AoiPick_Target(&f->ctx));
+        AoiPick_ShowPin(w, 1);
     } else if (event == kCmdEventPoint) {
         if (!Aoi_Services().pickAt(w, x, y, 1, &at)) {
             AoiPick_Box(27, 28);
             return;
         }
         f->zonesChanged = 1;
+        AoiPick_ShowPin(w, 0);
         f->pick.pin.x = at.x;
         f->pick.pin.y = at.y;
+        AoiPick_ShowPin(w, 1);
+    } else if (event == kCmdEventSuspend || event == kCmdEventResume) {
+        AoiPick_ShowPin(w, event == kCmdEventResume);
     } else if (event == kCmdEventEnd || event == kCmdEventBack) {
         AoiPick_Leave(w, f, event == kCmdEventBack);
         if (event == kCmdEventBack && f->zonesChanged && AoiPick_Agreed(w)) {
@@ -295,6 +326,18 @@ void AoiPick_PinEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
         f->zonesChanged = 0;
         AoiList_Clear(&f->ctx.shapes);
     }
+}
+
+} // namespace
+
+void AoiPick_ScanEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
+{
+    AoiPick_RunHidden(scanEvent, w, event, x, y);
+}
+
+void AoiPick_PinEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
+{
+    AoiPick_RunHidden(pinEvent, w, event, x, y);
 }
 
 const char* AoiPick_Prompt(Workspace* w)

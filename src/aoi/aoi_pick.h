@@ -18,6 +18,8 @@ struct AoiPick {
     AoiList<AoiShape> undo, redo;   // mode 2: the shape each step touched (references)
     int32_t showSr = 0, srSwitch = 1, srPresent = 0;
     AoiRegPin pin;                  // mode 3
+    int32_t pinShown = 0;           // its mark is on the screen
+    int32_t mend = 0;               // figures were taken away in the background colour
     AoiSrSetup* sr = nullptr;       // modes 4 and 5: the set-up being drawn (owned)
     int32_t srModified = 0, imagesAdded = 0, refSet = 0, masterSet = 0;
     AoiPick() = default;
@@ -50,6 +52,9 @@ const char* AoiPick_Prompt(Workspace* w);
 // "Show SR" and the "Step&Repeat" switch of the zone modes.
 void AoiPick_ShowSr(Workspace* w, int32_t on);
 void AoiPick_SetSrSwitch(Workspace* w, int32_t value);
+// After figures were taken away in the background colour (which also takes the design's pixels
+// under them), the view repainted with the running mode's figures; nothing when none were.
+void AoiPick_Mend(Workspace* w);
 // The four strips of the box outside the rectangle held by it (none on a side the rectangle
 // reaches), appended to the list; false without memory.
 bool AoiPick_ZonesAround(const Box& outer, const Box& rect, AoiList<AoiExclZone>* out);

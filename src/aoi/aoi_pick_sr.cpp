@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "aoi/aoi_draw.h"
 #include "aoi/aoi_flow.h"
 #include "aoi/aoi_pick.h"
 #include "aoi/aoi_services.h"
@@ -15,6 +16,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "model/geom_box.h"
+#include "picking/cur_cursor.h"
 #include "platform/ui/ui_msgbox.h"
 #include "walk/ext_design.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kModule = 631;
 constexpr int kGeomModule = 667;
+constexpr int32_t kBandBox = 2; // the rubber band's box from the first corner
 
 void srBox(int module, int caption)
 {
@@ -66,11 +69,14 @@ void start(Workspace* w, AoiFlow* f)
     p.srModified = 0;
     step(w) = p.sr && masterDefined(p.sr) ? 3 : 0;
     p.imagesAdded = p.refSet = p.masterSet = 0;
+    AoiSr_Draw(w, p.sr, 1);
 }
 
 void finish(Workspace* w, AoiFlow* f, bool back)
 {
     AoiPick& p = f->pick;
+    AoiSr_Draw(w, p.sr, 0);
+    Cur_SetRubberBand(w, nullptr, nullptr, 0);
     Aoi_Services().grayMenus(w, 0);
     if (back) {
         AoiFlow_SetState(w, kAoiStateDialogs);
@@ -116,9 +122,11 @@ void point(Workspace* w, AoiFlow* f, int32_t x, int32_t y)
     if (c->step == 0) {
         c->point1 = c->point2 = WsXY {x, y};
         c->step = 1;
+        Cur_SetRubberBand(w, &at, nullptr, kBandBox);
     } else if (c->step == 1) {
         c->point2 = WsXY {x, y};
         c->step = 2;
+        Cur_SetRubberBand(w, nullptr, nullptr, 0);
         p.sr->master = AoiBox_FromCorners(c->point1.x, c->point1.y, x, y);
         p.masterSet = 1;
     } else if (c->step == 2) {
@@ -207,23 +215,46 @@ void AoiSr_AutoImages(Workspace* w, AoiSrSetup* sr)
         srBox(kGeomModule, 16);
 }
 
-void AoiPick_SrEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
+namespace {
+
+void srEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
 {
     AoiFlow* f = AoiFlow_Of(w);
     if (!f || !w->command)
         return;
-    if (event == kCmdEventStart)
-        start(w, f);
-    else if (event == kCmdEventPoint && f->pick.sr)
-        point(w, f, x, y);
-    else if (event == kCmdEventEnd || event == kCmdEventBack)
-        finish(w, f, event == kCmdEventBack);
+    switch (event) {
+    case kCmdEventStart: start(w, f); break;
+    case kCmdEventPoint:
+        if (f->pick.sr) {
+            point(w, f, x, y);
+            AoiSr_Draw(w, f->pick.sr, 1);
+        }
+        break;
+    case kCmdEventSuspend: Cur_ResetMode(w); break;
+    case kCmdEventResume:
+        AoiSr_Draw(w, f->pick.sr, 1);
+        AoiPick_ResumeBand(w);
+        break;
+    case kCmdEventEnd:
+    case kCmdEventBack: finish(w, f, event == kCmdEventBack); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void AoiPick_SrEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
+{
+    AoiPick_RunHidden(srEvent, w, event, x, y);
 }
 
 void AoiPick_SrMatrix(Workspace* w)
 {
     if (AoiFlow* f = running(w, 4, 4)) {
+        AoiSr_Draw(w, f->pick.sr, 0);
         AoiSr_AutoImages(w, f->pick.sr);
+        AoiSr_Draw(w, f->pick.sr, 1);
+        AoiPick_Mend(w);
         f->pick.imagesAdded++;
         f->pick.srModified = 1;
     }
@@ -236,8 +267,11 @@ void AoiPick_SrRotateLast(Workspace* w)
     AoiSrImage* last = f && step(w) == 4 ? AoiSr_LastImage(f->pick.sr) : nullptr;
     if (!last)
         return;
+    AoiSr_Draw(w, f->pick.sr, 0);
     double angle = std::fmod(last->angle + stepAngle, 360.0);
     last->angle = angle < 0 ? angle + 360.0 : angle;
+    AoiSr_Draw(w, f->pick.sr, 1);
+    AoiPick_Mend(w);
 }
 
 void AoiPick_SrEraseAll(Workspace* w)
@@ -245,8 +279,10 @@ void AoiPick_SrEraseAll(Workspace* w)
     if (AoiFlow* f = running(w, 4, 5)) {
         f->pick.srModified = 1;
         f->pick.imagesAdded = f->pick.refSet = f->pick.masterSet = 0;
+        AoiSr_Draw(w, f->pick.sr, 0);
         resetSr(f->pick.sr);
         step(w) = 0;
+        AoiPick_Mend(w);
     }
 }
 
@@ -256,6 +292,7 @@ void AoiPick_SrUndo(Workspace* w)
     if (!f)
         return;
     AoiPick& p = f->pick;
+    AoiSr_Draw(w, p.sr, 0);
     if (p.imagesAdded > 0) {
         if (f->mode == 5)
             AoiSr_RemoveLastImage(p.sr);
@@ -271,4 +308,6 @@ void AoiPick_SrUndo(Workspace* w)
         p.masterSet--;
         step(w) = 0;
     }
+    AoiSr_Draw(w, p.sr, 1);
+    AoiPick_Mend(w);
 }

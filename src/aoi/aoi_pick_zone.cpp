@@ -2,6 +2,7 @@
 // rectangle of the master or an image of the step-and-repeat set-up (mode 6).
 #include <cstdint>
 
+#include "aoi/aoi_draw.h"
 #include "aoi/aoi_flow.h"
 #include "aoi/aoi_pick.h"
 #include "aoi/aoi_services.h"
@@ -11,6 +12,7 @@
 #include "dispatch/cmd_command.h"
 #include "model/geom_box.h"
 #include "model/steprpt.h"
+#include "picking/cur_cursor.h"
 
 namespace {
 
@@ -123,9 +125,13 @@ void zoneResume(AoiFlow* f, Workspace* w)
         if (w->command)
             w->command->step = 0;
     }
+    AoiPick_Figures(w, f, 0);
     if (f->history == kAoiHistoryUndo || f->history == kAoiHistoryRedo)
         zoneHistory(f, f->history);
     f->history = 0;
+    AoiPick_Figures(w, f, 1);
+    if (p.action == kAoiActionAdd)
+        AoiPick_ResumeBand(w);
 }
 
 void startZones(Workspace* w, AoiFlow* f)
@@ -140,6 +146,8 @@ void startZones(Workspace* w, AoiFlow* f)
     f->action = f->pick.action = kAoiActionAdd;
     f->history = 0;
     emptyHistory(f->pick);
+    AoiView_AsMachine(w, AoiPick_Target(&f->ctx));
+    AoiPick_Figures(w, f, 1);
 }
 
 void leaveZones(Workspace* w, AoiFlow* f, bool back)
@@ -195,7 +203,9 @@ void srZonePoint(Workspace* w, AoiFlow* f, int32_t x, int32_t y)
         else
             AoiPick_Rectangle(w, x, y, &at);
     } else if (Box rect {}; AoiPick_Rectangle(w, x, y, &rect)) {
+        AoiPick_Figures(w, f, 0);
         surround(f, rect);
+        AoiPick_Figures(w, f, 1);
         c->step = f->zonesChanged ? 2 : 0;
     }
 }
@@ -216,7 +226,9 @@ bool AoiPick_ZonesAround(const Box& outer, const Box& rect, AoiList<AoiExclZone>
     return ok;
 }
 
-void AoiPick_ZoneEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
+namespace {
+
+void zoneEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
 {
     AoiFlow* f = AoiFlow_Of(w);
     if (!f)
@@ -224,11 +236,15 @@ void AoiPick_ZoneEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
     switch (event) {
     case kCmdEventStart: startZones(w, f); break;
     case kCmdEventPoint:
-        if (f->pick.action == kAoiActionDelete)
+        if (f->pick.action == kAoiActionDelete) {
+            AoiPick_Figures(w, f, 0);
             deleteZoneAt(f, x, y);
-        else if (Box box {}; f->pick.action == kAoiActionAdd && AoiPick_Rectangle(w, x, y, &box))
+        } else if (Box box {}; f->pick.action == kAoiActionAdd && AoiPick_Rectangle(w, x, y, &box)) {
             addZone(f, box);
+        }
+        AoiPick_Figures(w, f, 1);
         break;
+    case kCmdEventSuspend: Cur_ResetMode(w); break;
     case kCmdEventResume: zoneResume(f, w); break;
     case kCmdEventEnd:
     case kCmdEventBack: leaveZones(w, f, event == kCmdEventBack); break;
@@ -236,23 +252,46 @@ void AoiPick_ZoneEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
     }
 }
 
-void AoiPick_SrZoneEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
+void srZoneEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
 {
     AoiFlow* f = AoiFlow_Of(w);
     if (!f)
         return;
-    if (event == kCmdEventStart)
+    if (event == kCmdEventStart) {
         startZones(w, f);
-    else if (event == kCmdEventPoint)
+    } else if (event == kCmdEventPoint) {
         srZonePoint(w, f, x, y);
-    else if (event == kCmdEventEnd || event == kCmdEventBack)
+    } else if (event == kCmdEventSuspend) {
+        Cur_ResetMode(w);
+    } else if (event == kCmdEventResume) {
+        AoiPick_Figures(w, f, 1);
+        AoiPick_ResumeBand(w);
+    } else if (event == kCmdEventEnd || event == kCmdEventBack)
         leaveZones(w, f, event == kCmdEventBack);
+}
+
+} // namespace
+
+void AoiPick_ZoneEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
+{
+    AoiPick_RunHidden(zoneEvent, w, event, x, y);
+}
+
+void AoiPick_SrZoneEvent(Workspace* w, int32_t event, int32_t x, int32_t y)
+{
+    AoiPick_RunHidden(srZoneEvent, w, event, x, y);
 }
 
 void AoiPick_ShowSr(Workspace* w, int32_t on)
 {
-    if (AoiFlow* f = AoiFlow_Of(w))
-        f->pick.showSr = on ? 1 : 0;
+    AoiFlow* f = AoiFlow_Of(w);
+    if (!f)
+        return;
+    f->pick.showSr = on ? 1 : 0;
+    AoiSr_Draw(w, srOf(f), on);
+    if (!on)
+        AoiPick_DrawWorking(w, &f->ctx.shapes, 1);
+    AoiPick_Mend(w);
 }
 
 void AoiPick_SetSrSwitch(Workspace* w, int32_t value)

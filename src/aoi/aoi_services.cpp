@@ -9,6 +9,7 @@ AoiServices::AoiServices()
       rebuildToolbar(*this, "rebuildToolbar", kSvcRequired, [](Workspace*) {}),
       grayMenus(*this, "grayMenus", kSvcRequired, [](Workspace*, int) {}),
       pickAt(*this, "pickAt", kSvcRequired, [](Workspace*, int32_t, int32_t, int, GeomPoint*) { return 0; }),
+      turnView(*this, "turnView", kSvcRequired, [](Workspace*, int32_t, int32_t) {}),
       turnAngle(*this, "turnAngle", kSvcRequired, [](Workspace*) { return 90.0; }),
       printLines(*this, "printLines", kSvcRequired,
                  [](Workspace*, const char*, const std::string&, const std::string&, const std::vector<std::string>&) { return 0; })

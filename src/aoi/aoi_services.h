@@ -29,6 +29,9 @@ struct AoiServices : SvcTable {
     // (padsOnly 0) or a pad or via (1); 1 found, with *at its nearest snap point (the picking
     // layer). Default: 0.
     Service<int(Workspace* w, int32_t x, int32_t y, int padsOnly, GeomPoint* at)> pickAt;
+    // Turns the view to the rotation (0, 90, 180 or 270 degrees) and shows the back side (1) or
+    // the front (0), repainting it (the shell's view commands). Default: nothing.
+    Service<void(Workspace* w, int32_t degrees, int32_t backSide)> turnView;
     // The tool bar's rotation step in degrees (the editing options). Default: 90.
     Service<double(Workspace* w)> turnAngle;
     // Prints the lines on the report printer under the two headings, as a document of that

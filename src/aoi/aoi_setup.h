@@ -7,6 +7,8 @@
 // layer of a composite other than the layer of that composite's first entry; that layer stands
 // for the composite (its set-up has the composite flag and the composite's number).
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "aoi/aoi_job.h"
 #include "aoi/aoi_machine.h"
@@ -29,6 +31,20 @@ struct AoiVisits {
     int32_t completed = 1;         // 1 the job was written, 0 an error occurred
 };
 
+// The learn type being edited in the layer set-up: its name, its value and the value chosen.
+struct AoiLearnEdit {
+    char name[kAoiTextSize] = {};
+    char current[kAoiTextSize] = {};
+    char fresh[kAoiTextSize] = {};
+};
+
+// The layers as they were shown before the layer set-up showed its layer alone.
+struct AoiShownLayers {
+    int32_t shown = 0; // the set-up's layer is shown alone
+    std::vector<std::pair<int32_t, int32_t>> states; // layer number and state
+    int32_t active = -1;
+};
+
 struct AoiCtx {
     AoiMachine machine;
     AoiVisits visits;
@@ -38,6 +54,8 @@ struct AoiCtx {
     AoiList<AoiShape> shapes;        // the edited layer's shapes while they are drawn
     AoiList<AoiExclZone> scratch;
     AoiList<AoiIniEntry> resolutions, calibrations;
+    AoiLearnEdit learnEdit;
+    AoiShownLayers shownLayers;
     int64_t framePixels = 0;       // FRAME_WIDTH times FRAME_HEIGHT, for the image coverage
     int32_t defaultRotation = 0;   // from the table-size check of the last new job
     AoiCtx() = default;

@@ -17,6 +17,9 @@
 #include "shell/app_status.h"
 #include "shell/app_toolbar.h"
 #include "shell/app_version.h"
+#include "shell/app_view_opts.h"
+#include "core/app_workspace.h"
+#include "dispatch/app_ui.h"
 
 namespace {
 
@@ -46,6 +49,24 @@ int aoiPickAt(Workspace* w, int32_t x, int32_t y, int padsOnly, GeomPoint* at)
     return item ? 1 : 0;
 }
 
+// The view turned for a picking mode: as the view commands set it, but repainted without ending
+// the running command (the mode), and not at all when it is turned so already.
+void aoiTurnView(Workspace* w, int32_t degrees, int32_t backSide)
+{
+    if (!w || !w->settings)
+        return;
+    const bool turned = static_cast<int32_t>(w->settings->viewRotation) != degrees;
+    const bool flipped = w->settings->backSideShown != backSide;
+    if (!turned && !flipped)
+        return;
+    w->settings->viewRotation = degrees;
+    if (flipped) {
+        w->settings->backSideShown = backSide;
+        ViewCmd_ReleaseDcodeDisplayObjects(w);
+    }
+    App_Redraw(w);
+}
+
 int aoiPrintLines(Workspace* w, const char* document, const std::string& heading1, const std::string& heading2,
                   const std::vector<std::string>& texts)
 {
@@ -69,6 +90,7 @@ void App_RegisterAoi()
     Aoi_Services().rebuildToolbar = Tb_BuildForEditor;
     Aoi_Services().pickAt = aoiPickAt;
     Aoi_Services().turnAngle = Edit_TurnAngle;
+    Aoi_Services().turnView = aoiTurnView;
     Aoi_Services().printLines = aoiPrintLines;
     Aoi_Services().grayMenus = [](Workspace* w, int gray) {
         if (gray)

@@ -1,4 +1,5 @@
 // Start-up registration of the lower modules' services (they declare, the program provides).
+#include "aoi/aoi_draw.h"
 #include "shell/app_aoi.h"
 #include "shell/app_color_dlg.h"
 #include "dfm/dfm_module.h"
@@ -221,7 +222,10 @@ void registerDisplay()
     Disp_Services().highlightCurrent = Find_HiliteDcodeIsOn;
     Disp_Services().runningLine = Edit_DrawnOutline;
     Disp_Services().placedComponent = AddPart_PutDown;
-    Disp_Services().viewOverlays = Coord_RedrawReferenceMark;
+    Disp_Services().viewOverlays = [](Workspace* w) {
+        Coord_RedrawReferenceMark(w);
+        AoiPick_DrawOverlay(w);
+    };
     Ws_AddNewDesignHook(Cur_Reset);
     Inp_Services().measShowStatusText = App_ShowStatusText;
     Inp_Services().measShowInfoBox = App_ShowMeasureReadout;

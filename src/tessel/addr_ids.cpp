@@ -67,6 +67,35 @@ AddrAttrId Addr_AttributeOf(AddrQuery& q, AddrType t, const char* member) {
     return found;
 }
 
+AddrAttrId Addr_AttributeOfNamed(AddrQuery& q, const char* type, const char* member) {
+    int32_t code = -1;
+    if (DMLformTypeCode(q.session, type, &code)) return {};
+    auto it = q.attrs.find({code, member});
+    if (it != q.attrs.end()) return it->second;
+    const AddrAttrId found = resolve(q.session, code, member);
+    q.attrs.emplace(std::make_pair(code, member), found);
+    return found;
+}
+
+FdsValue Addr_NamedMember(AddrQuery& q, const char* type, FdsValue form, const char* member, const char* unit,
+                          int line, uint16_t* position) {
+    const AddrAttrId a = Addr_AttributeOfNamed(q, type, member);
+    int32_t code = -1;
+    if (!a.kind || !form || DMLformTypeCode(q.session, type, &code)) return 0;
+    FdsValue value = 0;
+    uint16_t at = position ? *position : 0;
+    const int rc = Sem_GetAttribute(q.session, code, form, a.kind, a.id, &value, nullptr, &at);
+    if (Sem_CheckStatus(q.session, rc, unit, line)) return 0;
+    if (position) *position = at;
+    return value;
+}
+
+FdsValue Addr_KeywordHandle(AddrQuery& q, const char* keyword) {
+    int32_t code = -1;
+    if (DMLidentCode(q.session, keyword, &code)) return 0;
+    return Util_SchemaHandle(q.session, code);
+}
+
 FdsValue Addr_Member(AddrQuery& q, AddrType t, FdsValue form, const char* member, uint16_t* position) {
     const AddrAttrId a = Addr_AttributeOf(q, t, member);
     FdsValue value = 0;

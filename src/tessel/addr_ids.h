@@ -35,6 +35,14 @@ bool Addr_Is(AddrQuery& q, AddrType t, FdsValue value);
 // The attribute of a form of the type whose member (form type or value type) has the name, found
 // among the four access kinds; 0 with kind 0 when there is none.
 AddrAttrId Addr_AttributeOf(AddrQuery& q, AddrType t, const char* member);
+// The same for a form type of any name; the member's name must outlive the query record.
+AddrAttrId Addr_AttributeOfNamed(AddrQuery& q, const char* type, const char* member);
+// The first value of a member of a form of a named type from the position, its status checked with
+// the unit and line given; 0 when the form is 0, the member absent or the read failed.
+FdsValue Addr_NamedMember(AddrQuery& q, const char* type, FdsValue form, const char* member, const char* unit,
+                          int line, uint16_t* position = nullptr);
+// The interned handle of an identifier keyword of the schema; 0 when the schema has none.
+FdsValue Addr_KeywordHandle(AddrQuery& q, const char* keyword);
 // The first value of that attribute from the position, read through the session; 0 when there is
 // none or the read failed (its status traced). The position, when given, comes back as the value's.
 FdsValue Addr_Member(AddrQuery& q, AddrType t, FdsValue form, const char* member, uint16_t* position = nullptr);

@@ -51,6 +51,8 @@ struct AddrDesignState {
     FdsValue layerStack = 0, padCodeLib = 0, materialLib = 0;
     uint16_t pinSignals = 0;
     uint16_t fmtIs30 = 0, fmtAtLeast4 = 0, fmtAtLeast5 = 0, fmtIs6 = 0;
+    uint16_t pcbTechnology = 0;     // FILEINFO's application is PCB
+    uint16_t subcircuitDesign = 0;  // DESIGNINFO's design type is SUBCIRCUIT
 };
 
 // The nine cached kinds, in the order the caches are built.

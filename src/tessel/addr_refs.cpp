@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tessel/addr_design.h"
 #include "tessel/addr_ids.h"
 #include "tessel/addr_query.h"
 #include "tessel/sem_attr.h"
 
 namespace {
+
+constexpr int32_t kTechnologyPcb = 13002;
 
 void fillFormat(AddrQuery& q, FdsValue format) {
     const FdsValue major = Addr_Member(q, ADDR_T_FORMAT, format, "FMTVERS");
@@ -19,6 +22,19 @@ void fillFormat(AddrQuery& q, FdsValue format) {
     d.fmtAtLeast4 = v >= 4 && v <= 6 && r == 0;
     d.fmtAtLeast5 = (v == 5 || v == 6) && r == 0;
     d.fmtIs6 = v == 6 && r == 0;
+}
+
+// What kind of design it is: the technology of its application and whether it is a subcircuit.
+void fillKind(AddrQuery& q) {
+    AddrDesignState& d = q.state;
+    const FdsValue info = Addr_Member(q, ADDR_T_VORLAX, d.root, "FILEINFO");
+    const FdsValue app = Addr_NamedMember(q, "FILEINFO", info, "APPLICATION", "addr", __LINE__);
+    const FdsValue name = Addr_NamedMember(q, "APPLICATION", app, "APPNAME", "addr", __LINE__);
+    d.pcbTechnology = name && Util_TechnologyCode(name) == kTechnologyPcb;
+    const FdsValue designInfo = Addr_NamedMember(q, "DESIGN", d.design, "DESIGNINFO", "addr", __LINE__);
+    const FdsValue type = Addr_NamedMember(q, "DESIGNINFO", designInfo, "DESIGNTYPE", "addr", __LINE__);
+    const FdsValue value = Addr_NamedMember(q, "DESIGNTYPE", type, "DESTYPVAL", "addr", __LINE__);
+    d.subcircuitDesign = value && value == Addr_KeywordHandle(q, "SUBCIRCUIT");
 }
 
 IterNode* takeNode(AddrQuery& q) {
@@ -69,6 +85,7 @@ int Addr_FillDesignState(AddrQuery& q, FdsValue root) {
     d.materialLib = Addr_Member(q, ADDR_T_TECHNOLOGY, d.technology, "MATERIALLIB");
     d.pinSignals = Addr_ListHoldsIdent(q, Addr_Member(q, ADDR_T_DESIGN, d.design, "DATASET"), "PIN_SIGNALS");
     fillFormat(q, Addr_Member(q, ADDR_T_VORLAX, root, "FORMAT"));
+    fillKind(q);
     const bool whole = d.design && d.signalList && d.technology && d.textInfo && d.layerStack && d.padCodeLib && d.materialLib;
     return whole ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tessel/sem_check.h"
+
 namespace {
 
 struct MessageText {
@@ -138,7 +140,7 @@ DmlTextHook g_textHook = writeToStderr;
 const char* Dml_MessageText(int32_t id) {
     for (const MessageText& t : kTexts)
         if (t.id == id) return t.text;
-    return nullptr;
+    return Sem_CheckMessageText(id);
 }
 
 DmlMessageHook DMLsetMessageHook(DmlMessageHook hook) {

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "aoi/aoi_batch.h"
+#include "aoi/aoi_flow.h"
 #include "aoi/aoi_frames.h"
+#include "aoi/aoi_layerdlg.h"
 #include "aoi/aoi_machine.h"
 #include "aoi/aoi_pref.h"
 #include "aoi/aoi_setup.h"
@@ -101,6 +104,23 @@ protected:
         }
         Pref_WriteString("Camtek", "camtek_sharename", "\\\\station\\aoi");
         std::ofstream(AoiIni_DefaultPath()) << kAoiSceneMachine;
+    }
+    // The set-up flow made afresh for the scene's design with the layer set-up begun on layer 1
+    // (its scan area defined) and the flow's command running, as the picking modes find it.
+    void beginPickingFlow(AoiFlow** out)
+    {
+        stationFolders();
+        AoiCtx_End(&ctx);
+        Aoi_RegisterCommands();
+        Aoi_RegisterOps();
+        AoiFlow* f = *out = AoiFlow_Of(w);
+        ASSERT_TRUE(AoiCtx_Begin(&f->ctx, machine));
+        ASSERT_TRUE(AoiJob_NewFromDesign(&f->ctx, w, "board.job"));
+        f->ctx.job->layers.head->data->scanAreaDefined = 1;
+        ASSERT_TRUE(AoiLayer_BeginEdit(&f->ctx, 1)) << "as the layer set-up dialog begins it";
+        f->idle = 0;
+        w->command->commandId = 670;
+        w->command->done = 0;
     }
     std::string layerFolder() const { return out.file("board/1/2v50"); }
 

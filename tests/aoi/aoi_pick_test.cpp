@@ -42,19 +42,8 @@ protected:
         answer(kIdOk);
         boxes().clear();
         UiResponder_Clear();
-        stationFolders();
-        AoiCtx_End(&ctx);
-        Aoi_RegisterCommands();
-        Aoi_RegisterOps();
-        f = AoiFlow_Of(w);
-        ASSERT_TRUE(AoiCtx_Begin(&f->ctx, machine));
-        ASSERT_TRUE(AoiJob_NewFromDesign(&f->ctx, w, "board.job"));
+        beginPickingFlow(&f);
         layer1 = f->ctx.job->layers.head->data;
-        layer1->scanAreaDefined = 1;
-        ASSERT_TRUE(AoiLayer_BeginEdit(&f->ctx, 1)) << "as the layer set-up dialog begins it";
-        f->idle = 0;
-        w->command->commandId = 670;
-        w->command->done = 0;
     }
     void TearDown() override
     {

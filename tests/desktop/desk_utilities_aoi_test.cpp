@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "aoi/aoi_dlg.h"
 #include "aoi/aoi_flow.h"
@@ -42,6 +43,21 @@ void keep(const QImage& image, const std::string& name)
 {
     if (const char* folder = std::getenv("TRAZEL_DESK_SHOTS"))
         image.save(QString::fromStdString(std::string(folder) + "/" + name), "PNG");
+}
+
+// Pixels of the region where the two images differ, leaving out the squares about the points
+// (where the cursor stood in either).
+int differingAway(const QImage& a, const QImage& b, const QRect& region, const std::vector<QPoint>& skip)
+{
+    int count = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x) {
+            bool near = false;
+            for (const QPoint& p : skip)
+                near = near || (std::abs(x - p.x()) <= 16 && std::abs(y - p.y()) <= 16);
+            count += !near && a.pixel(x, y) != b.pixel(x, y);
+        }
+    return count;
 }
 
 QMenu* aoiMenu() { return Desk_ShownMenu(Desk_ShownItem("Utilities", "AOI Job")); }
@@ -175,8 +191,9 @@ TEST(DesktopAoi, NewJobWalksThroughItsSetUpDialogs)
     keep(exitDialog, "aoi_camtek_exit.png");
 }
 
-// The layer set-up opened from Define job, its Scan Area drawn with two clicks on the design;
-// ending the command then abandons the set-up.
+// The layer set-up opened from Define job, its Scan Area drawn with two clicks on the design: the
+// rubber band's box follows the cursor from the first corner, the new scan area's outline and
+// frames are drawn on the design; ending the command then abandons the set-up and takes them away.
 TEST(DesktopAoi, ScanAreaIsDrawnOnTheDesignFromTheLayerSetUp)
 {
     TempDir dir;
@@ -187,8 +204,9 @@ TEST(DesktopAoi, ScanAreaIsDrawnOnTheDesignFromTheLayerSetUp)
     const bool hadIni = fs::exists(ini);
     if (!hadIni)
         std::ofstream(ini) << "[Frame Parameters]\nFRAME_WIDTH = 1024\nFRAME_HEIGHT = 1280\n";
-    QImage layer, again;
-    int32_t mode = -1, defined = -1;
+    QImage layer, before, rubber, again, after;
+    QRect drawing;
+    int32_t mode = -1, defined = -1, band = -1;
     DeskSession session;
     session.waitFor("the main window", [] { return Desk_Idle(); })
         .act("the Camtek folders", [&] {
@@ -218,10 +236,20 @@ TEST(DesktopAoi, ScanAreaIsDrawnOnTheDesignFromTheLayerSetUp)
         .step("the scan-area mode", [] { return !Desk_Dialog("layer_setup") && !Desk_Dialog("job_setup") && Desk_Idle(); },
               [&] {
                   mode = AoiFlow_Mode(App_CurrentWorkspace());
-                  for (QPoint p : {QPoint {300, 300}, QPoint {420, 380}}) {
-                      Desk_MouseMove(App_MainWindow(), p);
-                      Desk_Click(App_MainWindow(), p);
-                  }
+                  Desk_MouseMove(App_MainWindow(), QPoint {300, 300});
+                  Desk_Click(App_MainWindow(), QPoint {300, 300});
+              })
+        .step("the first corner", [] { return Desk_Settled(); },
+              [&] {
+                  band = App_CurrentWorkspace()->view->rubberBand;
+                  drawing = Desk_DrawingArea(App_MainWindow());
+                  before = Desk_Grab(App_MainWindow());
+                  Desk_MouseMove(App_MainWindow(), QPoint {420, 380});
+              })
+        .step("the rubber band", [] { return Desk_Settled(); },
+              [&] {
+                  rubber = Desk_Grab(App_MainWindow());
+                  Desk_Click(App_MainWindow(), QPoint {420, 380});
               })
         .step("the rectangle", [] { return Desk_Settled(); },
               [&] {
@@ -230,6 +258,8 @@ TEST(DesktopAoi, ScanAreaIsDrawnOnTheDesignFromTheLayerSetUp)
                   // Ending the command abandons the set-up without a question.
                   Cmd_SendEvent(App_CurrentWorkspace(), 0, 0, kCmdEventEnd);
               })
+        .step("the mode ended", [] { return !Desk_Dialog("job_setup") && Desk_Idle(); },
+              [&] { after = Desk_Grab(App_MainWindow()); })
         .waitFor("the set-up ended", [] { return !Desk_Dialog("job_setup") && Desk_Idle(); });
     EXPECT_EQ(session.run(), 0);
     if (!hadIni)
@@ -237,10 +267,23 @@ TEST(DesktopAoi, ScanAreaIsDrawnOnTheDesignFromTheLayerSetUp)
     ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(defined, 1) << "the two clicks drew one scan area";
+    EXPECT_EQ(band, 2) << "a box follows the cursor from the first corner";
     ASSERT_FALSE(layer.isNull());
+    ASSERT_FALSE(rubber.isNull());
     ASSERT_FALSE(again.isNull());
+    ASSERT_FALSE(after.isNull());
+    // The outline and frames are drawn over the design while the mode shows the new scan area, and
+    // the band while the second corner is sought; once the mode ended the design is as before.
+    const QRect area = drawing;
+    EXPECT_GT(Desk_DrawnPixels(again, area), Desk_DrawnPixels(after, area)) << "the outline and frames were on the design";
+    EXPECT_GT(Desk_DrawnPixels(rubber, area), Desk_DrawnPixels(before, area)) << "the band was drawn";
+    EXPECT_EQ(differingAway(before, after, area, {QPoint {300, 300}, QPoint {420, 380}}), 0)
+        << "taking the outline away left the design as it was drawn before";
     keep(layer, "aoi_layer_setup.png");
+    keep(before, "aoi_scan_area_first_corner.png");
+    keep(rubber, "aoi_scan_area_rubber_band.png");
     keep(again, "aoi_scan_area_mode.png");
+    keep(after, "aoi_scan_area_ended.png");
 }
 
 } // namespace desk_aoi

@@ -81,4 +81,39 @@ TEST(TesselProgram, CheckPassesTheMinimalDesignAndLocatesAFault) {
     EXPECT_EQ(runTessel(std::vector<std::string>{"--check"}).status, 2);
 }
 
+TEST(TesselProgram, DebugLevelOneRunsTheSemanticCheck) {
+    const std::string sound = Test_DataPath("/tessel/checks.vlx");
+    ProgramRun clean = runTessel({"-d", "1", sound});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.err, "");
+    EXPECT_EQ(clean.out, "");
+    // One error and one warning: both reported with the file's name, then both totals.
+    std::string text = slurp(sound);
+    text.replace(text.find("(BAREBOARD BOARD)"), 17, "(BAREBOARD NOAREA)");
+    text.replace(text.find("(NAME \"supply\")"), 15, "(NAME \"supply\") (PREDEFINED)");
+    const std::string file = scratch("unsound.vlx");
+    std::ofstream(file) << text;
+    ProgramRun faulty = runTessel({"-d", "1", file});
+    EXPECT_EQ(faulty.status, 1);
+    EXPECT_EQ(faulty.out, "");
+    const std::string lines[] = {
+        "tessel: " + file + ": Warning: 19070274: signal supply is predefined outside a subcircuit design\n",
+        "tessel: " + file + ": Error: 19070125: the bare board names no area\n",
+        "tessel: " + file + ": 19070442: 1 errors\n",
+        "tessel: " + file + ": 19070441: 1 warnings\n",
+        "tessel: " + file + ": the semantic check found errors\n",
+    };
+    std::string expected;
+    for (const std::string& l : lines) expected += l;
+    EXPECT_EQ(faulty.err, expected);
+    // Level 0 validates only, as --check does; a warning alone passes.
+    EXPECT_EQ(runTessel({"-d", "0", file}).status, 0);
+    text.replace(text.find("(BAREBOARD NOAREA)"), 18, "(BAREBOARD BOARD)");
+    std::ofstream(file) << text;
+    ProgramRun warned = runTessel({"-d", "2", file});
+    EXPECT_EQ(warned.status, 0) << warned.err;
+    EXPECT_NE(warned.err.find("19070441: 1 warnings"), std::string::npos) << warned.err;
+    for (const char* bad : {"x", "", "-1", "10"}) EXPECT_EQ(runTessel({"-d", bad, sound}).status, 2) << bad;
+}
+
 } // namespace

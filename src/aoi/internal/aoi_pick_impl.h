@@ -20,3 +20,11 @@ void AoiPick_Leave(Workspace* w, AoiFlow* f, bool back);
 bool AoiPick_Agreed(Workspace* w);
 // The target's shapes replaced by copies of the working shapes.
 bool AoiPick_WriteBack(AoiCtx* ctx);
+// What the running mode shows on the design drawn (1) or taken away (0).
+void AoiPick_Figures(Workspace* w, AoiFlow* f, int on);
+// A mode's event run with the cursor hidden, so that the figures and the rubber band change
+// under it.
+using AoiPickEventFn = void (*)(Workspace* w, int32_t event, int32_t x, int32_t y);
+void AoiPick_RunHidden(AoiPickEventFn run, Workspace* w, int32_t event, int32_t x, int32_t y);
+// The rubber band again when a rectangle is half drawn (after a suspension).
+void AoiPick_ResumeBand(Workspace* w);

@@ -67,3 +67,6 @@ UiResult Ui_RunModalLoop(UiWindow* dialog);
 
 // The default handling of the dialog windows (what a dialog procedure leaves alone).
 UiResult Ui_DefDialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
+// Moves the focus to the dialog's next tab stop (the next-control message); 1. The edit dialogs
+// whose Enter goes to the next field route command 1 to it.
+int Ui_NextDlgCtl(UiWindow* dialog);

@@ -20,13 +20,23 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/vertex.h"
+#include "platform/kyvexpe/kyvexpe.h"
+#include "platform/kyvexpe/poly_wrap.h"
 #include "polyengine/poly_build.h"
+#include "polyengine/poly_items.h"
+#include "polyengine/poly_picked.h"
+#include "model/sel_item.h"
+#include "picking/pick.h"
 #include "translators/zarnoc/zasc_import.h"
 #include "translators/zarnoc/zasc_text.h"
 
 namespace {
 
 constexpr int32_t kFiveMil = 63500;
+constexpr int kZascMsgPourEmpty = 402;   // nothing after the pour type
+constexpr int kZascMsgPourWidth = 406;   // no line width
+constexpr int kZascMsgPourOutline = 409; // no outline
+constexpr int kZascMsgOtherNet = 450;    // a fill polygon of another net
 
 struct Context {
     ZascImport* z;
@@ -245,6 +255,7 @@ struct Pour {
     int32_t spacing = 0;
     int32_t backoff = -1;
     int32_t thermal = -1; // the thermal lines' aperture
+    bool outlined = false; // its POUROUTLINE (or PCBPOLY) was read
     SList work {};        // the pour's polygons and thermals, made aside
 };
 
@@ -314,6 +325,14 @@ int readThermal(const Context& c, Pour* p)
     return 0;
 }
 
+// A fill polygon naming another net than its pour's is poured on the pour's net all the same.
+void warnOtherNet(const Context& c, const Pour* p, const Shape& s)
+{
+    if (s.net && p->net && s.net != p->net)
+        Msg_ReportMessage(kSevWarning, kZascModule, kZascMsgOtherNet, c.z->path, Zasc_Line(c.z), s.net->name,
+                          p->net->name);
+}
+
 int readFillPoly(const Context& c, Pour* p)
 {
     std::vector<Shape> outlines;
@@ -323,6 +342,8 @@ int readFillPoly(const Context& c, Pour* p)
         if (n == kZoPcbpoly || n == kZoPoly) {
             outlines.emplace_back();
             e = readOutlineObject(c, &outlines.back());
+            if (!e)
+                warnOtherNet(c, p, outlines.back());
         } else if (n == kZoThermal) {
             e = readThermal(c, p);
         }
@@ -383,6 +404,8 @@ int readPourObject(const Context& c, Pour* p, int n, bool islands, bool* filled)
 {
     ZascReader* r = c.z->r;
     switch (n) {
+    case kZoPouroutline:
+    case kZoPcbpoly: p->outlined = true; return 0;
     case kZoNetnameref: return readNetName(c.z, &p->net);
     case kZoWidth: return Zasc_ReadDimension(r, &p->width) ? Zasc_Fail(c.z, 406) : 0;
     case kZoPourspacing: return Zasc_ReadDimension(r, &p->spacing) ? Zasc_Fail(c.z, 404) : 0;
@@ -403,24 +426,60 @@ int readPourObject(const Context& c, Pour* p, int n, bool islands, bool* filled)
     return 0;
 }
 
+// A solid pour is copper drawn along its outline with its line width: every area polygon grows by
+// half the width. A polygon the engine cannot grow is kept as read.
+void growSolidPour(const Context& c, Pour* p)
+{
+    if (p->type != kZvSolidpour || p->width <= 1 || !c.layer)
+        return;
+    SList grown {};
+    Item* next = nullptr;
+    for (Item* i = Item_First(&p->work); i; i = next) {
+        next = i->next;
+        if ((i->kind & kItemKindMask) != kItemPolygon)
+            continue;
+        SelItem sel {kSelObject, {i->layer, i, nullptr, nullptr}, nullptr, 0};
+        int error = 0;
+        PEGeom g = PolyEng_ObjectToGeom(c.z->w, &sel, &error);
+        PEGeom wide = g ? Poly_OverUnder(g, p->width / 2, kPECornerRound, 1) : nullptr;
+        Poly_DeleteGeom(g);
+        const DrawAttr attr {c.layer, -1, kFillFilled, 0};
+        if (wide && PolyEng_GeomToItemsFine(wide, &attr, 0, &grown) > 0)
+            Item_RemoveNoUndo(&p->work, i);
+        Poly_DeleteGeom(wide);
+    }
+    Item_SpliceList(&grown, &p->work);
+}
+
 int readCopperPour(const Context& c, bool islands)
 {
     ZascImport* z = c.z;
     Pour p;
     if (readPourType(c, &p))
         return 1;
-    bool filled = false;
+    bool filled = false, any = false;
     int n = 0, k = 0;
-    while ((k = Zasc_NextObject(z->r, &n)) == kZrOk)
+    while ((k = Zasc_NextObject(z->r, &n)) == kZrOk) {
+        any = true;
         if (readPourObject(c, &p, n, islands, &filled) || Zasc_FinishObject(z->r)) {
             Item_FreeAll(&p.work);
             return 1;
         }
+    }
+    // The header's objects are taken in any order; each must be there.
+    const int missing = k != kZrNotExpected ? 0 : !any ? kZascMsgPourEmpty : p.width < 0 ? kZascMsgPourWidth
+                                                    : !p.outlined ? kZascMsgPourOutline : 0;
+    if (missing) {
+        Item_FreeAll(&p.work);
+        return Zasc_Fail(z, missing);
+    }
     if (!filled)
         z->unpoured = true;
     PolyFillParams block {};
     if (hatchParams(c, p, &block))
         Model_Services().fillPolygonList(z->w, &p.work, &block);
+    else
+        growSolidPour(c, &p);
     placeWork(c, &p.work, listFor(c, p.net), p.net);
     return k == kZrNotExpected ? 0 : 1;
 }

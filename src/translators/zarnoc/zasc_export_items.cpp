@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <string>
 
@@ -16,11 +17,17 @@
 #include "model/font_rec.h"
 #include "model/aperture_base.h"
 #include "model/item.h"
+#include "model/sel_item.h"
 #include "model/poly_params.h"
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/vertex.h"
 #include "model/xf_point.h"
+#include "picking/pick.h"
+#include "platform/kyvexpe/kyvexpe.h"
+#include "platform/kyvexpe/poly_wrap.h"
+#include "polyengine/poly_items.h"
+#include "polyengine/poly_picked.h"
 #include "translators/cadcore/cadx_search.h"
 #include "translators/zarnoc/zasc_export.h"
 #include "translators/zarnoc/zasc_keywords.h"
@@ -188,11 +195,35 @@ PourHeader pourHeader(const Writer& w, const Item* item, int32_t lineWidth)
     return h;
 }
 
+// A solid pour's copper reaches half its line width past the fill polygons it is drawn along, and
+// the import grows them by that much: the polygon of a plain area is written shrunk by half the
+// width (corners kept sharp), so that reading it back gives the area again and every further trip
+// does not add another half width. One polygon that does not shrink to one piece is written as it is.
+SList shrunkForPour(const Writer& w, const Item* item, int32_t lineWidth)
+{
+    SList out {};
+    SelItem sel {kSelObject, {item->layer, const_cast<Item*>(item), nullptr, nullptr}, nullptr, 0};
+    int error = 0;
+    PEGeom g = PolyEng_ObjectToGeom(w.e->w, &sel, &error);
+    PEGeom thin = g ? Poly_OverUnder(g, -(lineWidth / 2), kPECornerMitre, 1) : nullptr;
+    Poly_DeleteGeom(g);
+    const DrawAttr attr {item->layer, -1, kFillFilled, 0};
+    if (thin && PolyEng_GeomToItemsFine(thin, &attr, 0, &out) != 1)
+        Item_FreeAll(&out);
+    Poly_DeleteGeom(thin);
+    return out;
+}
+
 // A pour: the outline and each void as the filled polygons read back.
 void pour(const Writer& w, const Item* item, int32_t lineWidth)
 {
     const std::string in = ZascOut_Indent(w.indent);
     const PourHeader h = pourHeader(w, item, lineWidth);
+    SList shrunk {};
+    if (item->poly.polyType == kPolyPlain && !std::strcmp(h.type, "SOLIDPOUR"))
+        shrunk = shrunkForPour(w, item, h.width);
+    if (const Item* thin = Item_First(&shrunk))
+        item = thin;
     ZascOut_Put(w.e, in + "(COPPERPOUR (POURTYPE " + h.type + ")" + netPart(w) + " (WIDTH" + ZascOut_Len(w.e, h.width) +
                          ") (POURSPACING" + ZascOut_Len(w.e, h.spacing) + ") (POURBACKOFF" +
                          ZascOut_Len(w.e, h.backoff) + ")\n");
@@ -203,6 +234,7 @@ void pour(const Writer& w, const Item* item, int32_t lineWidth)
         if ((v->kind & kItemKindMask) == kItemPolygon)
             poly(w, v->poly.outline, w.indent + 4, "POLY", false);
     ZascOut_Put(w.e, in + "  )\n" + in + ")\n");
+    Item_FreeAll(&shrunk);
 }
 
 void planeObj(const Writer& w, const Item* item)

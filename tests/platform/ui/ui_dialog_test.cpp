@@ -248,6 +248,30 @@ TEST_F(DialogTest, ModelessDialogTakesItsKeys)
     EXPECT_EQ(seen({kWmApp}).size(), 1u);
 }
 
+// The next-control message moves the focus as Tab and Shift+Tab do, or onto the control it names;
+// the edit dialogs' Enter sends it.
+TEST_F(DialogTest, NextControlMessageMovesTheFocus)
+{
+    log_.owner = top();
+    log_.stayOpen = true;
+    UiWindow* dialog = Ui_CreateDialogWindow(tpl(kFormat), log_.owner, testDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    Ui_ShowWindow(dialog, kSwShow);
+    UiWindow* first = Ui_GetDlgItem(dialog, 1000);
+    UiWindow* second = Ui_GetDlgItem(dialog, 1001);
+    ASSERT_EQ(Ui_GetFocus(), first);
+    EXPECT_EQ(Ui_NextDlgCtl(dialog), 1);
+    EXPECT_EQ(Ui_GetFocus(), second) << "the next tab stop";
+    Ui_NextDlgCtl(dialog);
+    EXPECT_EQ(Ui_GetFocus(), first) << "round to the first";
+    Ui_SendMessage(dialog, kWmNextDlgCtl, 1, 0);
+    EXPECT_EQ(Ui_GetFocus(), second) << "backwards from the first";
+    Ui_SendMessage(dialog, kWmNextDlgCtl, reinterpret_cast<UiWParam>(first), 1);
+    EXPECT_EQ(Ui_GetFocus(), first) << "the control named";
+    Ui_DestroyWindow(dialog);
+    settle();
+}
+
 // A modeless dialog with an answer waiting gets it when the program's loop runs out of work.
 TEST_F(DialogTest, ModelessDialogIsAnsweredWhenTheLoopIdles)
 {

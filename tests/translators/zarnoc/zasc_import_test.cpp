@@ -205,6 +205,11 @@ TEST_F(ZascImport, BadInputIsReportedWithItsLineAndLeavesTheDesign)
         {"(width 10.0))\n  )\n)", "(width 10.0))\n  )\n  (text \"open", "ends inside a string"},
         {"(dimGraphic (line (pt 0 0) (pt 1 1)))", "(dimGraphic (via (pt 0 0)))", "drawn with its VIA object"},
         {"(dimGraphic (line (pt 0 0) (pt 1 1)))", "(dimGraphic)", "dimension graphic needs its item"},
+        {"(copperPour95 (pourType SolidPour) (netNameRef \"GND\") (width 10.0)", "(copperPour95 (pourType SolidPour))\n"
+         "    (copperPour95 (pourType SolidPour) (netNameRef \"GND\") (width 10.0)", "nothing after its pour type"},
+        {"(netNameRef \"GND\") (width 10.0) (pourSpacing 15.0)", "(netNameRef \"GND\") (pourSpacing 15.0)",
+         "line width cannot be read"},
+        {"(pourOutline (pt 5000 5000) (pt 6000 5000) (pt 6000 6000) (pt 5000 6000))", "", "has no outline"},
     };
     for (const Row& row : rows) {
         const std::string path = boardWith(row.from, row.to);

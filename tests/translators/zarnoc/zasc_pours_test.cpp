@@ -59,7 +59,7 @@ protected:
     const Item* pourItem(int kind)
     {
         for (const Item* i = Item_First(Net_GetObjects(net("VCC"))); i; i = i->next)
-            if ((i->kind & kItemKindMask) == kind && i->layer == layer("Bottom") && i->box.xmin >= 1000 * kZascMil)
+            if ((i->kind & kItemKindMask) == kind && i->layer == layer("Bottom") && i->box.xmin >= 990 * kZascMil)
                 return i;
         return nullptr;
     }
@@ -126,6 +126,22 @@ TEST_F(ZascPour, HatchedPourIsFilledAtItsAnglesAndWrittenBack)
     }
 }
 
+// A fill polygon naming another net is poured on the pour's net, with a warning naming both.
+TEST_F(ZascPour, FillPolygonOfAnotherNetIsPouredOnThePoursNet)
+{
+    std::string text = ZascTest_ReadText(boardWithPour("SolidPour"));
+    const std::string from = "(fillPoly (pcbPoly (pt 1000 100) (pt 2000 100) (pt 2000 900) (pt 1000 900))";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(),
+                 "(fillPoly (pcbPoly (pt 1000 100) (pt 2000 100) (pt 2000 900) (pt 1000 900) (netNameRef \"GND\"))");
+    const std::string board = write(text);
+    std::string log;
+    ASSERT_EQ(import(board, &log), 1) << log;
+    EXPECT_NE(log.find("names net \"GND\", the pour \"VCC\""), std::string::npos) << log;
+    EXPECT_NE(pourItem(kItemPolygon), nullptr) << "on the pour's net";
+}
+
 TEST_F(ZascPour, SolidPourIsNotHatched)
 {
     std::string log;
@@ -134,7 +150,44 @@ TEST_F(ZascPour, SolidPourIsNotHatched)
     const Item* area = pourItem(kItemPolygon);
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->poly.polyType, kPolyPlain);
+    // Drawn along its outline with its 10 mil lines: the area reaches 5 mil further on every side.
+    EXPECT_EQ(area->box.xmin, 995 * kZascMil);
+    EXPECT_EQ(area->box.xmax, 2005 * kZascMil);
+    EXPECT_EQ(area->box.ymin, 95 * kZascMil);
+    EXPECT_EQ(area->box.ymax, 905 * kZascMil);
     EXPECT_NE(pourItem(kItemLine), nullptr) << "its thermal";
+}
+
+// The demo board's solid pour with a cutout, drawn with 10 mil lines, reads 5 mil wider and its
+// cutout 5 mil narrower; written as a solid pour of 1 mil lines it is shrunk by half a mil, so that
+// every trip through the format reads it back the same.
+TEST_F(ZascPour, SolidPourWithACutoutReadsBackTheSameEveryTrip)
+{
+    auto island = [&]() -> const Item* {
+        for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+            if ((i->kind & kItemKindMask) == kItemPolygon && Item_First(i->poly.voids))
+                return i;
+        return nullptr;
+    };
+    std::string log;
+    ASSERT_EQ(import(boardWith("", ""), &log), 1) << log;
+    for (int trip = 0; trip < 3; ++trip) {
+        const Item* area = island();
+        ASSERT_NE(area, nullptr) << "trip " << trip;
+        // The export moves the board to its own origin: sizes and the cutout's place in the area.
+        const Item* cut = Item_First(area->poly.voids);
+        EXPECT_EQ(area->box.xmax - area->box.xmin, 990 * kZascMil) << "trip " << trip;
+        EXPECT_EQ(area->box.ymax - area->box.ymin, 990 * kZascMil) << "trip " << trip;
+        EXPECT_EQ(cut->box.xmax - cut->box.xmin, 190 * kZascMil) << "trip " << trip;
+        EXPECT_EQ(cut->box.ymax - cut->box.ymin, 190 * kZascMil) << "trip " << trip;
+        EXPECT_EQ(cut->box.xmin - area->box.xmin, 400 * kZascMil) << "trip " << trip;
+        const std::string path = testing::TempDir() + "zasc_pour_trip.pcb";
+        written_.push_back(path);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(Zarnoc_ExportFile(f_.w, path.c_str(), 1), 1) << testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(import(path, &log), 1) << log;
+    }
 }
 
 } // namespace
