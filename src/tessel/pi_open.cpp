@@ -7,6 +7,7 @@
 #include "tessel/addr_ids.h"
 #include "tessel/pi_reader.h"
 #include "tessel/sem_attr.h"
+#include "tessel/sem_check.h"
 #include "tessel/sem_report.h"
 
 namespace {
@@ -60,17 +61,8 @@ void readDatasetFlags(PiReader& r) {
 }
 
 void readDesignFlags(PiReader& r) {
-    int32_t status = 0;
-    r.pcb = Pi_GetApplication(r, &status) == 13002;
-    AddrQuery& q = r.query;
-    r.subcircuit = 0;
-    const FdsValue info = Addr_Member(q, ADDR_T_DESIGN, q.state.design, "DESIGNINFO");
-    if (!info) return;
-    int32_t infoType = -1;
-    DMLformTypeCode(q.session, "DESIGNINFO", &infoType);
-    const FdsValue type = FDSformGetEntity(info, 0);
-    const FdsValue ident = type && FdsKindOf(type) == FDS_FORM ? FDSformGetEntity(type, 0) : 0;
-    r.subcircuit = ident && FdsKindOf(ident) == FDS_IDENT && strcmp(FDSstringGetPtrValue(ident), "SUBCIRCUIT") == 0;
+    r.pcb = r.query.state.pcbTechnology ? 1 : 0;
+    r.subcircuit = r.query.state.subcircuitDesign ? 1 : 0;
 }
 
 // The new pool of this design, and the permanent one on the first open.
@@ -166,7 +158,7 @@ void Pi_OpenDesign(PiReader& r, int structureCheck, int semanticCheck, int32_t* 
     setFormatFlags(r);
     readDatasetFlags(r);
     readDesignFlags(r);
-    if (semanticCheck || r.debug) fputs("STAND-IN: the semantic check of the design is not built yet\n", stderr);
+    if ((semanticCheck || r.debug) && Sem_CheckDesign(r.query)) dropDesign(r, status);
 }
 
 void Pi_CheckDesign(PiReader& r, int structureCheck, int semanticCheck, int32_t* status) {
@@ -180,7 +172,7 @@ void Pi_CheckDesign(PiReader& r, int structureCheck, int semanticCheck, int32_t*
         Sem_ReportMessage(kMsgBadStructure, 2);
         *status = PI_FAILED;
     }
-    if (semanticCheck) fputs("STAND-IN: the semantic check of the design is not built yet\n", stderr);
+    if (semanticCheck && Sem_CheckDesign(r.query)) *status = PI_FAILED;
 }
 
 void Pi_WriteDesign(PiReader& r, int32_t* status) {

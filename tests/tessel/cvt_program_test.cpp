@@ -211,3 +211,32 @@ TEST(TesselSwitches, ApplicationSwitchesKeepToTheirIdsAndTheTable) {
 }
 
 } // namespace
+
+namespace {
+
+// From debug level 1 the design is checked as it opens: a sound design converts, one whose
+// check finds an error is not converted and the run ends with 1.
+TEST(TesselConverter, TheSemanticCheckOfDebugLevelOneRefusesAFaultyDesign) {
+    TempDir dir;
+    const std::string sound = slurp(fixture("checks.vlx"));
+    const std::string soundFile = dir.file("sound.vlx"), faultyFile = dir.file("faulty.vlx");
+    std::ofstream(soundFile) << sound;
+    std::string faulty = sound;
+    const size_t at = faulty.find("(FONTREF STD)");
+    ASSERT_NE(at, std::string::npos);
+    faulty.replace(at, 13, "(FONTREF NOFONT)");
+    std::ofstream(faultyFile) << faulty;
+    const std::string out = dir.file("checked.cam");
+    ProgramRun good = tessel({"-d", "1", "-r", soundFile, "-w", out}, dir);
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_TRUE(Path_Exists(out.c_str()));
+    const std::string refusedOut = dir.file("refused.cam");
+    ProgramRun bad = tessel({"-d", "1", "-r", faultyFile, "-w", refusedOut}, dir);
+    EXPECT_EQ(bad.status, 1) << bad.err;
+    EXPECT_NE(bad.err.find("19070092"), std::string::npos) << bad.err;
+    EXPECT_FALSE(Path_Exists(refusedOut.c_str()));
+    ProgramRun unchecked = tessel({"-r", faultyFile, "-w", refusedOut}, dir);
+    EXPECT_EQ(unchecked.status, 0) << "level 0 does not check: " << unchecked.err;
+}
+
+} // namespace
