@@ -157,5 +157,5 @@ int Cvt_Main(int argc, char** argv) {
     if (rc == 0) Cvt_Convert(f);
     Cvt_Cleanup(f);
     Pi_Close(f.reader, &status);
-    return rc > 0 ? 0 : rc == 0 ? 0 : 1;
+    return rc < 0 ? 1 : 0;  // an answered information option (1) ends with 0 too
 }
