@@ -10,63 +10,17 @@
 
 #include "support/test_paths.h"
 #include "tessel/pi_reader.h"
-#include "tessel/rd_design_info.h"
 #include "tessel/rd_query.h"
-#include "tessel_messages.h"
-#include "tessel_query.h"
-#include "tessel_run.h"
+#include "pi_design.h"
 
 namespace {
 
-// A reader record with a design opened from text, its messages collected.
-class PiDesign {
-public:
-    explicit PiDesign(const std::string& text) {
-        old_ = DMLsetMessageHook(Tessel_Collect);
-        Tessel_Messages().clear();
-        Pi_Init(r, &initStatus_);
-        open(text);
-    }
-    ~PiDesign() {
-        int32_t s = 0;
-        Pi_Close(r, &s);
-        DMLsetMessageHook(old_);
-    }
-    void open(const std::string& text) {
-        text_ = text;
-        FILE* in = fmemopen(text_.data(), text_.size(), "rb");
-        Pi_SetInput(r, in);
-        Pi_OpenDesign(r, 0, 0, &status);
-        fclose(in);
-        Pi_SetInput(r, nullptr);
-    }
-    FdsValue child(FdsValue form, const char* keyword, const char* name = nullptr) {
-        return Tessel_Child(form, keyword, name);
-    }
-    ObjectRef ref(FdsValue object) {
-        const FdsValue owner = FDSformGetOwner(object);
-        return {0, owner, object, FDSformFindEntity(owner, object)};
-    }
-    FdsValue design() { return r.query.state.design; }
-
-    PiReader r;
-    int32_t status = -1;
-
-private:
-    int32_t initStatus_ = 0;
-    std::string text_;
-    DmlMessageHook old_;
-};
-
-std::string nets() { return Tessel_FixtureText("nets.vlx"); }
-std::string minimal() { return Tessel_FixtureText("minimal.vlx"); }
-
 TEST(PiReader, OpensEachDesignInAPoolOfItsOwnAndTheDummyPoolOnce) {
-    PiDesign d(minimal());
+    PiDesign d(PiTest_Minimal());
     ASSERT_EQ(d.status, 0);
     EXPECT_EQ(d.r.poolName, "VLX_00001");
     EXPECT_NE(Fds_FindPool("VLXdummyPool"), nullptr);
-    d.open(nets());
+    d.open(PiTest_Nets());
     ASSERT_EQ(d.status, 0);
     EXPECT_EQ(d.r.poolName, "VLX_00002");
     EXPECT_EQ(Fds_FindPool("VLX_00001"), nullptr) << "the first design's pool went with it";
@@ -92,7 +46,7 @@ TEST(PiReader, FormatVersionsThreeToSixOpenAndSetTheirFlags) {
         {"7 0", 3, {}, {}},                      {"6 1", 3, {}, {}},
     };
     for (const FormatRow& row : rows) {
-        PiDesign d(Tessel_Replaced(minimal(), "(FORMAT VORLAX 4 0)", std::string("(FORMAT VORLAX ") + row.format + ")"));
+        PiDesign d(Tessel_Replaced(PiTest_Minimal(), "(FORMAT VORLAX 4 0)", std::string("(FORMAT VORLAX ") + row.format + ")"));
         EXPECT_EQ(d.status, row.status) << row.format;
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(d.r.fmtIs[k], row.is[k]) << row.format << " exactly " << 3 + k;
@@ -105,7 +59,7 @@ TEST(PiReader, FormatVersionsThreeToSixOpenAndSetTheirFlags) {
 }
 
 TEST(PiReader, ACutOrMissingInputIsNoDesign) {
-    PiDesign cut(minimal().substr(0, 300));
+    PiDesign cut(PiTest_Minimal().substr(0, 300));
     EXPECT_EQ(cut.status, PI_FAILED);
     EXPECT_EQ(cut.r.root, 0u);
     PiReader r;
@@ -120,24 +74,24 @@ TEST(PiReader, ACutOrMissingInputIsNoDesign) {
 }
 
 TEST(PiReader, DatasetFlagsFollowTheDatasetList) {
-    PiDesign d(Tessel_Replaced(nets(), "(DATASET)", "(DATASET PAD_EVAL ARCHIVE)"));
+    PiDesign d(Tessel_Replaced(PiTest_Nets(), "(DATASET)", "(DATASET PAD_EVAL ARCHIVE)"));
     ASSERT_EQ(d.status, 0);
     EXPECT_EQ(d.r.dataset[PI_DS_PAD_EVAL - PI_DS_ARCHIVE], 1);
     EXPECT_EQ(d.r.dataset[PI_DS_ARCHIVE - PI_DS_ARCHIVE], 1);
     EXPECT_EQ(d.r.dataset[PI_DS_PARTIAL - PI_DS_ARCHIVE], 0);
     EXPECT_EQ(d.r.dataset[PI_DS_PP_EVAL - PI_DS_ARCHIVE], 0);
-    PiDesign plain(nets());
+    PiDesign plain(PiTest_Nets());
     for (uint16_t f : plain.r.dataset) EXPECT_EQ(f, 0);
 }
 
 TEST(PiReader, TheApplicationOfTheFileMakesThePcbFlag) {
-    PiDesign d(minimal());
+    PiDesign d(PiTest_Minimal());
     int32_t s = -1;
     EXPECT_EQ(Pi_GetApplication(d.r, &s), 13002);
     EXPECT_EQ(s, 0);
     EXPECT_EQ(d.r.pcb, 1);
     EXPECT_STREQ(Pi_GetFormatName(d.r, &s), "VORLAX");
-    PiDesign hybrid(Tessel_Replaced(minimal(), "(APPLICATION PCB)", "(APPLICATION HYBRID)"));
+    PiDesign hybrid(Tessel_Replaced(PiTest_Minimal(), "(APPLICATION PCB)", "(APPLICATION HYBRID)"));
     EXPECT_EQ(Pi_GetApplication(hybrid.r, &s), 13001);
     EXPECT_EQ(hybrid.r.pcb, 0);
 }
@@ -202,7 +156,7 @@ TEST(PiReader, MonthNamesStatusMessagesAndSupportedFormats) {
 // --- references and kinds -----------------------------------------------------------------
 
 TEST(PiObjects, ReferenceOperationsCheckTheirObject) {
-    PiDesign d(nets());
+    PiDesign d(PiTest_Nets());
     ASSERT_EQ(d.status, 0);
     const FdsValue c1 = d.child(d.design(), "COMPONENT", "C1");
     ObjectRef a = d.ref(c1), viaOther{77, 0, c1, 9}, none{}, r1 = d.ref(d.child(d.design(), "COMPONENT", "R1"));
@@ -226,7 +180,7 @@ TEST(PiObjects, ReferenceOperationsCheckTheirObject) {
 }
 
 TEST(PiObjects, KeptReferencesStayUntilReleasedOnce) {
-    PiDesign d(nets());
+    PiDesign d(PiTest_Nets());
     const FdsValue c1 = d.child(d.design(), "COMPONENT", "C1");
     ObjectRef a{55, FDSformGetOwner(c1), c1, 3};
     int32_t s = -1;
@@ -271,7 +225,7 @@ struct KindRow {
 };
 
 TEST(PiObjects, KindOfFormsFollowsTheListThatHoldsThem) {
-    PiDesign d(nets());
+    PiDesign d(PiTest_Nets());
     int32_t s = 0;
     const FdsValue c1 = d.child(d.design(), "COMPONENT", "C1");
     const FdsValue net = d.child(d.design(), "NET", "GND");
@@ -309,7 +263,7 @@ TEST(PiObjects, KindOfFormsFollowsTheListThatHoldsThem) {
 }
 
 TEST(PiObjects, KindOfValuesDependsOnTheFormTheyStandIn) {
-    PiDesign d(nets());
+    PiDesign d(PiTest_Nets());
     int32_t s = 0;
     FdsValue planeList = 0, layerList = 0, polygon = 0, area = 0;
     // Forms made in the design's pool for the owner hints.
@@ -334,7 +288,7 @@ TEST(PiObjects, KindOfValuesDependsOnTheFormTheyStandIn) {
 }
 
 TEST(PiObjects, OwnerOfKindWalksTheEnclosingForms) {
-    PiDesign d(nets());
+    PiDesign d(PiTest_Nets());
     const FdsValue c1 = d.child(d.design(), "COMPONENT", "C1");
     const FdsValue p2 = d.child(c1, "COMPPIN", "P2");
     const FdsValue attr = d.child(p2, "ATTRIBUTE");
@@ -355,7 +309,7 @@ TEST(PiObjects, OwnerOfKindWalksTheEnclosingForms) {
 }
 
 TEST(PiObjects, FormClassTestsAnswerTheirSetsOnly) {
-    PiDesign d(nets());
+    PiDesign d(PiTest_Nets());
     int32_t s = -1;
     ObjectRef comp = d.ref(d.child(d.design(), "COMPONENT", "C1")), net = d.ref(d.child(d.design(), "NET", "GND"));
     ObjectRef none{};
@@ -378,7 +332,7 @@ TEST(PiObjects, FormClassTestsAnswerTheirSetsOnly) {
 // --- iterators and sets ---------------------------------------------------------------------
 
 TEST(PiIterators, NetsWalkToTheirEndAndStayThere) {
-    PiDesign d(nets());
+    PiDesign d(PiTest_Nets());
     int32_t s = -1;
     EXPECT_EQ(RdDesign_CountNets(d.r, &s), 2);
     EXPECT_EQ(s, 0);
@@ -405,7 +359,7 @@ struct IterLifeRow {
 };
 
 TEST(PiIterators, LifeAndMisuseGiveTheirStatuses) {
-    PiDesign d(nets());
+    PiDesign d(PiTest_Nets());
     int32_t s = -1;
     IterNode* nets = RdDesign_GetNets(d.r, &s);
     IterNode* comps = RdDesign_GetComponents(d.r, &s);
@@ -442,7 +396,7 @@ TEST(PiIterators, LifeAndMisuseGiveTheirStatuses) {
 int secondOnly(const ObjectRef& r) { return r.index % 2 == 0 ? 0 : 1; }
 
 TEST(PiIterators, FiltersBackwardWalksAndSeeks) {
-    PiDesign d(nets());
+    PiDesign d(PiTest_Nets());
     int32_t s = -1;
     IterNode* it = RdDesign_GetComponents(d.r, &s);
     Iter_SetFilter(d.r, it, secondOnly, &s);
@@ -467,7 +421,7 @@ TEST(PiIterators, FiltersBackwardWalksAndSeeks) {
 }
 
 TEST(PiIterators, TypedComponentWalksTestTheComponentType) {
-    PiDesign d(Tessel_Replaced(nets(), "(COMPDEFN (PARTREF CAP)) (LOCATION)", "(COMPDEFN (PARTREF CAP)) (LOCATION) (WBCOMP)"));
+    PiDesign d(Tessel_Replaced(PiTest_Nets(), "(COMPDEFN (PARTREF CAP)) (LOCATION)", "(COMPDEFN (PARTREF CAP)) (LOCATION) (WBCOMP)"));
     ASSERT_EQ(d.status, 0);
     int32_t s = -1;
     IterNode* it = RdDesign_GetComponents(d.r, &s);
@@ -483,7 +437,7 @@ TEST(PiIterators, TypedComponentWalksTestTheComponentType) {
 }
 
 TEST(PiSets, GuardedAndOptionalListsAnswerTheirStatuses) {
-    PiDesign d(nets());
+    PiDesign d(PiTest_Nets());
     int32_t s = -1;
     EXPECT_EQ(RdDesign_CountPadLists(d.r, &s), 0);
     EXPECT_EQ(s, PI_NOT_IN_DATASET);
@@ -500,7 +454,7 @@ TEST(PiSets, GuardedAndOptionalListsAnswerTheirStatuses) {
     EXPECT_EQ(Iter_NextFont(d.r, fonts, &s)->object, 0u) << "an empty list ends at once";
     EXPECT_EQ(s, 0);
     Iter_Free(d.r, fonts, &s);
-    PiDesign archive(Tessel_Replaced(nets(), "(DATASET)", "(DATASET ARCHIVE PAD_EVAL)"));
+    PiDesign archive(Tessel_Replaced(PiTest_Nets(), "(DATASET)", "(DATASET ARCHIVE PAD_EVAL)"));
     EXPECT_EQ(RdDesign_CountErrors(archive.r, &s), 0);
     EXPECT_EQ(s, PI_FAILED) << "no ERRORLIST in the design";
     EXPECT_EQ(RdDesign_GetErrors(archive.r, &s), nullptr);
@@ -519,112 +473,10 @@ TEST(PiSets, GuardedAndOptionalListsAnswerTheirStatuses) {
 
 namespace {
 
-// --- design header and file information ----------------------------------------------------
-
-TEST(PiDesignInfo, FileInformationOfTheMinimalDesign) {
-    PiDesign d(minimal());
-    int32_t s = -1;
-    EXPECT_STREQ(RdDesign_GetJobFile(d.r, &s), "minimal.vlx");
-    EXPECT_STREQ(RdDesign_GetJobName(d.r, &s), "minimal");
-    EXPECT_STREQ(RdDesign_GetJobDesc(d.r, &s), "the smallest design the schema allows");
-    EXPECT_EQ(s, 0);
-    EXPECT_STREQ(RdDesign_GetProgName(d.r, &s), "unknown") << "no PROGNAME";
-    EXPECT_STREQ(RdDesign_GetProgIssue(d.r, &s), "unknown");
-    EXPECT_STREQ(RdDesign_GetProgOwner(d.r, &s), "unknown");
-    EXPECT_EQ(RdDesign_GetProgType(d.r, &s), 69000);
-    const int32_t stamp[] = {2026, 12, 31, 23, 59, 58};
-    for (int f = 0; f < 6; ++f) EXPECT_EQ(RdDesign_GetTimestampField(d.r, f, &s), stamp[f]) << f;
-    EXPECT_STREQ(RdDesign_GetTimestampText(d.r, &s), Util_FormatDate(2026, 12, 31, 23, 59).c_str());
-    EXPECT_EQ(RdDesign_GetCreateTime(d.r, &s), 1798761598);
-    EXPECT_EQ(RdDesign_GetElapsedTime(d.r, &s), 0);
-    EXPECT_EQ(RdDesign_GetChangeCount(d.r, &s), 0);
-}
-
-TEST(PiDesignInfo, DesignInformationPaperAndZones) {
-    PiDesign d(Tessel_Replaced(minimal(), "(HZONE 8 ZONE_NUM)", "(HZONE -6 ZONE_NUM)"));
-    ASSERT_EQ(d.status, 0);
-    int32_t s = -1;
-    EXPECT_EQ(RdDesign_IsStandalone(d.r, &s), 1) << "no DESIGNINFO";
-    EXPECT_EQ(RdDesign_IsSubcircuit(d.r, &s), 0);
-    EXPECT_EQ(RdDesign_IsSubassembly(d.r, &s), 0);
-    EXPECT_EQ(RdDesign_GetDesignIssue(d.r, &s), 1);
-    EXPECT_EQ(RdDesign_GetInterfaceIssue(d.r, &s), 1);
-    EXPECT_EQ(RdDesign_IsInterfaceFixed(d.r, &s), 0);
-    EXPECT_STREQ(RdDesign_GetPaperName(d.r, &s), "A3 sheet");
-    const RdBox box = RdDesign_GetPaperBox(d.r, &s);
-    EXPECT_EQ(box.xmax, 420000);
-    EXPECT_EQ(box.ymax, 297000);
-    EXPECT_EQ(RdDesign_GetDesignOrigin(d.r, &s).x, 10000);
-    EXPECT_FLOAT_EQ(RdDesign_GetPaperScale(d.r, &s), 1.0f);
-    EXPECT_EQ(RdDesign_GetZoneCount(d.r, 1, &s), 6);
-    EXPECT_EQ(RdDesign_GetZoneDirection(d.r, 1, &s), 66001);
-    EXPECT_EQ(RdDesign_GetZoneCount(d.r, 0, &s), 6);
-    EXPECT_EQ(RdDesign_GetZoneDirection(d.r, 0, &s), 66002);
-    EXPECT_EQ(RdDesign_GetZoneLabel(d.r, 0, &s), 37001);
-    EXPECT_EQ(RdDesign_GetZoneLabel(d.r, 1, &s), 37002);
-    EXPECT_EQ(RdDesign_GetStyleSize(d.r, &s), 0);
-    EXPECT_EQ(RdDesign_GetErrorHeight(d.r, &s), 0);
-    EXPECT_EQ(s, PI_NOT_IN_DATASET);
-}
-
-TEST(PiDesignInfo, LongTextsAreCutToTheirBuffers) {
-    const std::string job(100, 'j'), paper(20, 'p');
-    std::string text = Tessel_Replaced(minimal(), "(JOBNAME \"minimal\")", "(JOBNAME \"" + job + "\")");
-    text = Tessel_Replaced(text, "(NAME \"A3 sheet\")", "(NAME \"" + paper + "\")");
-    PiDesign d(text);
-    int32_t s = -1;
-    EXPECT_EQ(std::string(RdDesign_GetJobName(d.r, &s)), job.substr(0, 79));
-    EXPECT_EQ(std::string(RdDesign_GetPaperName(d.r, &s)), paper.substr(0, 14));
-}
-
-TEST(PiDesignInfo, ObjectsDatasetsAndNoDesign) {
-    PiDesign d(Tessel_Replaced(minimal(), "(DATASET)", "(DATASET PAD_EVAL)"));
-    int32_t s = -1;
-    ObjectRef* tech = RdDesign_GetTechnology(d.r, &s);
-    EXPECT_EQ(*tech, (ObjectRef{0, d.design(), d.r.query.state.technology, 0}));
-    ObjectRef* dim = RdDesign_GetDimParams(d.r, &s);
-    EXPECT_EQ(dim->object, 0u);
-    EXPECT_EQ(dim->index, ADDR_NO_INDEX);
-    EXPECT_EQ(s, 0);
-    EXPECT_EQ(RdDesign_HasDataset(d.r, 23002, &s), 1);
-    EXPECT_EQ(RdDesign_HasDataset(d.r, 23001, &s), 0);
-    EXPECT_EQ(RdDesign_HasDataset(d.r, 23010, &s), 0);
-    EXPECT_EQ(s, 0);
-    int32_t closed = 0;
-    Pi_Close(d.r, &closed);
-    EXPECT_STREQ(RdDesign_GetJobName(d.r, &s), "");
-    EXPECT_EQ(s, PI_NO_DESIGN);
-    EXPECT_EQ(RdDesign_HasDataset(d.r, 23002, &s), 0);
-    EXPECT_EQ(s, PI_NO_DESIGN);
-    EXPECT_NE(RdDesign_GetTechnology(d.r, &s), nullptr) << "a cleared slot, never null";
-    EXPECT_EQ(RdDesign_GetProgType(d.r, &s), 69000);
-}
-
-} // namespace
-
-namespace {
-
-TEST(PiDesignInfo, TheWritingProgramIsNamedAndCut) {
-    const std::string name(300, 'n');
-    PiDesign d(Tessel_Replaced(minimal(), "(VORLAXTIME 1798761598))",
-                               "(VORLAXTIME 1798761598)\n    (PROGNAME \"" + name + "\" (PROGISSUE \"2.1\") (PROGTYPE BETA)))"));
-    ASSERT_EQ(d.status, 0);
-    int32_t s = -1;
-    EXPECT_EQ(std::string(RdDesign_GetProgName(d.r, &s)), name.substr(0, 255));
-    EXPECT_STREQ(RdDesign_GetProgIssue(d.r, &s), "2.1");
-    EXPECT_STREQ(RdDesign_GetProgOwner(d.r, &s), "unknown");
-    EXPECT_EQ(RdDesign_GetProgType(d.r, &s), 69001);
-    EXPECT_EQ(RdDesign_GetVorlaxTime(d.r, &s), 1798761598);
-}
-
-} // namespace
-
-namespace {
-
 // Every list of the design has its count and iterator under its own kind, and the iterator
 // answers the typed step of that kind.
 TEST(PiSets, EveryDesignWideListAnswersUnderItsKind) {
-    PiDesign d(Tessel_Replaced(nets(), "(DATASET)", "(DATASET ARCHIVE PAD_EVAL PP_EVAL)"));
+    PiDesign d(Tessel_Replaced(PiTest_Nets(), "(DATASET)", "(DATASET ARCHIVE PAD_EVAL PP_EVAL)"));
     const int32_t kinds[] = {1002, 1003, 1004, 1005, 1006, 1007, 1009, 1013, 1018, 1019, 1026, 1027, 1028, 1029,
                              1030, 1031, 1035, 1038, 1043, 1044, 1047, 1053, 1057, 1058, 1059, 1061, 1067, 1072,
                              1073, 1078, 1082, 1083, 1084, 1098, 1104, 1105, 1106, 1112, 1114, 1116, 1117, 1120,
