@@ -147,11 +147,12 @@ int Cvt_WriteDesign(CvtState& c) {
     DsnOut out;
     if (Dsn_Write60(c.w, &out, kDesignTitle)) return 1;
     FILE* stream = c.frame.output;
-    if (fwrite(out.text.data(), 1, out.text.size(), stream) == out.text.size() && fflush(stream) == 0) return 0;
-    // A part of a design would pass for a result with its caller, which takes only an empty or
-    // missing file as the failed import: what was written goes again.
+    if (fwrite(out.text.data(), 1, out.text.size(), stream) == out.text.size() && fflush(stream) == 0) {
+        c.frame.written = true;
+        return 0;
+    }
+    // Nothing takes the place of an earlier file (the replacement is abandoned) and the run fails.
     fputs("tessel: the design file could not be written\n", stderr);
-    if (stream != stdout && ftruncate(fileno(stream), 0) != 0) fputs("tessel: the design file could not be emptied\n", stderr);
     return 1;
 }
 

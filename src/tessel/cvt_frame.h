@@ -26,11 +26,17 @@ struct CvtSwitch {
     std::vector<std::string> values;
 };
 
+struct OsReplacement;
+
 struct CvtFrame {
     std::vector<CvtSwitch> switches;
     std::string programName = "tessel";  // argv[0] after its last "/", without ".exe"
     FILE* input = stdin;
     FILE* output = stdout;
+    // The design file named by -w is written beside it and takes its place only once written
+    // whole: a failed conversion leaves an earlier file as it was.
+    OsReplacement* replacement = nullptr;
+    bool written = false; // the design was written whole
     std::string inputName, outputName;
     bool noInput = false;
     int32_t debugLevel = 0;
@@ -39,8 +45,8 @@ struct CvtFrame {
     FILE* progress = stdout;
 };
 
-// The whole run; the exit status: 0 when the command line, the streams and the design were
-// good (whatever the conversion's outcome), else 1.
+// The whole run; the exit status: 0 when the design was converted and written (or an information
+// option answered), else 1.
 int Cvt_Main(int argc, char** argv);
 // Whether a command line is the converter's (any of its switches or information options).
 bool Cvt_IsConverterCommandLine(int argc, char** argv);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/os/os_replace.h"
 #include "tessel/cvt_frame.h"
 #include "tessel/sem_report.h"
 
@@ -110,7 +111,15 @@ int Cvt_OpenInput(CvtFrame& f, bool noInput) {
 
 int Cvt_OpenOutput(CvtFrame& f) {
     const CvtSwitch& w = switchOf(f, CVT_SW_WRITE);
-    if (w.given && !openStream(w.values[0], "w", &f.output, &f.outputName)) return -1;
+    if (w.given) {
+        f.replacement = Os_BeginReplace(w.values[0].c_str());
+        if (!f.replacement) {
+            Sem_ReportMessage(kMsgCannotOpen, 2, w.values[0].c_str());
+            return -1;
+        }
+        f.output = Os_ReplacementStream(f.replacement);
+        f.outputName = w.values[0].substr(0, CVT_NAME_SIZE - 1);
+    }
     // The design file owns standard output when it goes there; the progress lines then move aside.
     f.progress = f.output == stdout ? stderr : stdout;
     return 0;
@@ -121,8 +130,16 @@ int Cvt_OpenStreams(CvtFrame& f, bool noInput) { return Cvt_OpenInput(f, noInput
 void Cvt_Cleanup(CvtFrame& f) {
     if (f.input && f.input != stdin && !f.noInput && fclose(f.input) != 0)
         Sem_ReportMessage(kMsgCannotClose, 2, f.inputName.c_str());
-    if (f.output && f.output != stdout && fclose(f.output) != 0)
-        Sem_ReportMessage(kMsgCannotClose, 2, f.outputName.c_str());
+    if (f.replacement) {
+        // The replacement owns its stream: committed once the design was written whole.
+        if (f.written && !Os_CommitReplace(f.replacement, nullptr, nullptr)) {
+            Sem_ReportMessage(kMsgCannotClose, 2, f.outputName.c_str());
+            f.written = false;
+        } else if (!f.written) {
+            Os_AbandonReplace(f.replacement);
+        }
+        f.replacement = nullptr;
+    }
     if (f.output == stdout && fflush(stdout) != 0) Sem_ReportMessage(kMsgCannotClose, 2, "standard output");
     f.input = f.output = nullptr;
 }
@@ -157,5 +174,7 @@ int Cvt_Main(int argc, char** argv) {
     if (rc == 0) Cvt_Convert(f);
     Cvt_Cleanup(f);
     Pi_Close(f.reader, &status);
-    return rc < 0 ? 1 : 0;  // an answered information option (1) ends with 0 too
+    // A conversion that failed is no success for its caller; an answered information option (1)
+    // ends with 0.
+    return rc < 0 || (rc == 0 && !f.written) ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 // 1), and an empty design converted into a design file that the headless workstation opens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 
 #include <fstream>
 #include <string>
@@ -161,12 +163,32 @@ TEST(TesselConverter, ArgumentFileSuppliesTheCommandLine) {
 
 namespace {
 
-TEST(TesselConverter, AFullDiskIsReportedNotPassedOffAsADesign) {
+// A design file that cannot be written is a failed run, and nothing takes the target's place: a
+// device is never replaced by a file, an earlier design stays whole.
+TEST(TesselConverter, AnOutputThatCannotBeWrittenFailsTheRunAndReplacesNothing) {
     TempDir dir;
-    if (!Path_Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    ProgramRun run = runProgram(Test_BinPath("/tessel"), {"-r", fixture("minimal.vlx"), "-w", "/dev/full"}, dir);
-    EXPECT_EQ(run.status, 0) << "a failed conversion keeps the status; the caller sees no design";
-    EXPECT_NE(run.err.find("tessel: the design file could not be written\n"), std::string::npos) << run.err;
+    if (Path_Exists("/dev/full")) {
+        ProgramRun run = runProgram(Test_BinPath("/tessel"), {"-r", fixture("minimal.vlx"), "-w", "/dev/full"}, dir);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("/dev/full"), std::string::npos) << run.err;
+    }
+    const std::string folder = dir.file("nowhere") + "/design.cam";
+    ProgramRun missing = runProgram(Test_BinPath("/tessel"), {"-r", fixture("minimal.vlx"), "-w", folder}, dir);
+    EXPECT_EQ(missing.status, 1) << missing.err;
+    EXPECT_FALSE(Path_Exists(folder.c_str()));
+    // Written whole over an earlier file, and no temporary file left beside it.
+    const std::string target = dir.file("design.cam");
+    { std::ofstream(target) << "earlier"; }
+    ProgramRun ok = runProgram(Test_BinPath("/tessel"), {"-r", fixture("minimal.vlx"), "-w", target}, dir);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    std::ifstream in(target);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_NE(first, "earlier");
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        files += e.path().filename().string().rfind("design.cam", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(files, 1) << "no temporary file beside it";
 }
 
 } // namespace
