@@ -83,6 +83,7 @@ Aperture* Dcode_NewAperture(int baseShape, int32_t a, int32_t b, double rotation
     Aperture* ap = Ap_NewOfType(baseShape); // base shapes 1 to 9 have the type codes 1 to 9
     if (!ap)
         return nullptr;
+    ApBase_HoldRebuild(ap); // one rebuild with all the parameters, not one per parameter
     if (baseShape == kApTypeCustom)
         ap->SetCustomDef(findDefinition(defs, name));
     else
@@ -92,6 +93,7 @@ Aperture* Dcode_NewAperture(int baseShape, int32_t a, int32_t b, double rotation
     else if (takesSecondSize(baseShape))
         ap->SetSizeY(b);
     ap->SetRotation(rotation);
+    ApBase_ReleaseRebuild(ap);
     return ap;
 }
 

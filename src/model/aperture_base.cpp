@@ -168,10 +168,28 @@ void ApBase_ReleaseCaches(Aperture* ap)
     ap->extents = kGeomEmptyBox;
 }
 
+void ApBase_HoldRebuild(Aperture* ap)
+{
+    if (ap)
+        ++ap->rebuildHeld;
+}
+
+void ApBase_ReleaseRebuild(Aperture* ap)
+{
+    if (!ap || ap->rebuildHeld <= 0 || --ap->rebuildHeld > 0 || !ap->rebuildDue)
+        return;
+    ap->rebuildDue = false;
+    ApBase_Rebuild(ap);
+}
+
 void ApBase_Rebuild(Aperture* ap)
 {
     if (!ap)
         return;
+    if (ap->rebuildHeld > 0) {
+        ap->rebuildDue = true;
+        return;
+    }
     Item_FreeList(ap->drawList);
     ap->drawList = nullptr;
     if (ap->geometry)

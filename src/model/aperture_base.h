@@ -200,6 +200,9 @@ public:
     mutable Box extents = kGeomEmptyBox; // the empty box: not computed yet
     char* macroName = nullptr;
     mutable SList* cachedObject = nullptr;
+    // While a maker sets several parameters of a new aperture, its rebuild waits (ApBase_HoldRebuild).
+    int32_t rebuildHeld = 0;
+    bool rebuildDue = false;
 
 protected:
     Aperture() = default;
@@ -267,6 +270,11 @@ Box ApBase_GetExtents(const Aperture* ap);
 // Empties every cache (draw list, geometry, display object, outline list, analysis object, layer
 // cache), runs UpdateShape and computes the extents again at once. Null is ignored.
 void ApBase_Rebuild(Aperture* ap);
+// A maker setting several parameters of a new aperture holds its rebuild: the setters only note
+// that one is due, and the release runs it once with the final parameters (a thermal's geometry
+// takes four subtractions). The same extents as rebuilding after every setter.
+void ApBase_HoldRebuild(Aperture* ap);
+void ApBase_ReleaseRebuild(Aperture* ap);
 // Releases every cache and the macro name without rebuilding (destruction).
 void ApBase_ReleaseCaches(Aperture* ap);
 // The clearance precedence of a type code: the lower one measures a mixed pair; -1 for type 0,

@@ -1,6 +1,7 @@
 // Defining apertures into the table, temporary apertures and the current D-code.
 #include <string>
 
+#include "apertures/ap_donut.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
 #include "apertures/ap_shape.h"
@@ -29,6 +30,50 @@ TEST_F(ApDesignTest, DefineReusesEqualAperturesAndDefineAtPlaces)
     int32_t grown = Dcode_GrownIndex(table, a, 1000);
     EXPECT_EQ(Dcode_GetSizeX(table, grown), 636000);
     EXPECT_EQ(Dcode_GrownIndex(table, -1, 1000), -1);
+}
+
+// A new aperture is rebuilt once with all its parameters: the same extents and outline as one
+// rebuilt after every parameter, for every base shape with a rotation.
+TEST_F(ApDesignTest, NewApertureRebuiltOnceEqualsOneRebuiltPerParameter)
+{
+    for (int shape = 1; shape <= 9; ++shape) {
+        if (shape == kApTypeCustom)
+            continue;
+        const int32_t a = 1270000, b = 635000;
+        const double turn = 30.0;
+        Aperture* once = Dcode_NewAperture(shape, a, b, turn, nullptr, nullptr);
+        ASSERT_NE(once, nullptr) << shape;
+        EXPECT_EQ(once->rebuildHeld, 0) << shape;
+        Aperture* each = Ap_NewOfType(shape);
+        ASSERT_NE(each, nullptr) << shape;
+        each->SetSizeX(a);
+        if (shape == kApTypeDonut)
+            static_cast<ApDonut*>(each)->SetInner(b);
+        else if (shape == 3 || shape == 5 || shape == 7 || shape == 9) // the shapes with a second size
+            each->SetSizeY(b);
+        each->SetRotation(turn);
+        const Box x = once->GetExtents(), y = each->GetExtents();
+        EXPECT_EQ(x.xmin, y.xmin) << shape;
+        EXPECT_EQ(x.xmax, y.xmax) << shape;
+        EXPECT_EQ(x.ymin, y.ymin) << shape;
+        EXPECT_EQ(x.ymax, y.ymax) << shape;
+        EXPECT_EQ(once->GetSizeY(), each->GetSizeY()) << shape;
+        Ap_Delete(once);
+        Ap_Delete(each);
+    }
+    // Holds nest: the rebuild runs when the outermost one ends, and only when one was due.
+    Aperture* ap = Ap_NewOfType(kApTypeRound);
+    ApBase_HoldRebuild(ap);
+    ApBase_HoldRebuild(ap);
+    ap->SetSizeX(254000);
+    ApBase_ReleaseRebuild(ap);
+    EXPECT_TRUE(ap->rebuildDue) << "still held";
+    ApBase_ReleaseRebuild(ap);
+    EXPECT_FALSE(ap->rebuildDue);
+    EXPECT_EQ(ap->GetExtents().xmax, 127000);
+    ApBase_ReleaseRebuild(ap);
+    EXPECT_EQ(ap->rebuildHeld, 0) << "a release without a hold does nothing";
+    Ap_Delete(ap);
 }
 
 TEST_F(ApDesignTest, SetFromTextPlacesAtTheNumberAndRefusesBadNumbers)
