@@ -113,12 +113,14 @@ std::string literal(const std::string& text)
     return "\"" + out + "\"";
 }
 
-// The assignment of a value by the variable's type.
+// The assignment of a value by the variable's type. A number that is empty or not plain is
+// written as 0: the workstation's script refuses an assignment without a value, which would stop
+// the whole run, and 0 is what the variable holds when it is never assigned.
 std::string assign(const std::string& name, const std::string& value)
 {
     if (name.back() == '$')
         return name + " = " + literal(value);
-    return name + " = " + (isPlainNumber(value) ? value : std::string());
+    return name + " = " + (isPlainNumber(value) ? value : std::string("0"));
 }
 
 template <typename Map>

@@ -95,11 +95,13 @@ struct ValueCase {
 TEST_F(RunTest, ValuesAreWrittenByTheirVariablesType)
 {
     const ValueCase cases[] = {
-        {"empty thickness", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", ""); }, 41, "BrdThick# = "},
-        {"thickness with unit", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", "62mil"); }, 41, "BrdThick# = "},
+        {"empty thickness", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", ""); }, 41, "BrdThick# = 0"},
+        {"thickness with unit", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", "62mil"); }, 41, "BrdThick# = 0"},
         {"signed decimal", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", "-1.5"); }, 41, "BrdThick# = -1.5"},
-        {"point without digits", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", "1."); }, 41, "BrdThick# = "},
-        {"outer blank", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", " 62"); }, 41, "BrdThick# = "},
+        {"point without digits", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", "1."); }, 41, "BrdThick# = 0"},
+        {"outer blank", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", " 62"); }, 41, "BrdThick# = 0"},
+        {"exponent", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", "6e1"); }, 41, "BrdThick# = 0"},
+        {"digits after the point", [](AgtSession& s) { Agt_SetMainText(s, "BoardThickness", "+0.062"); }, 41, "BrdThick# = +0.062"},
         {"empty customer", [](AgtSession& s) { Agt_SetMainText(s, "CustName", ""); }, 21, "CustName$ = \"\""},
         {"quoted customer", [](AgtSession& s) { Agt_SetMainText(s, "CustName", "Ac\"me\""); }, 21, "CustName$ = \"Acme\""},
         {"agent without folder", [](AgtSession& s) { s.jobValues["Agent"] = "  job one.agt "; }, 2, "Agent$ = \"job one.agt\""},
@@ -109,7 +111,7 @@ TEST_F(RunTest, ValuesAreWrittenByTheirVariablesType)
         {"millimetres", [](AgtSession& s) { Agt_ClickMainOption(s, "Units", 2); }, 14, "Unit% = 3"},
         {"mm word", [](AgtSession& s) { Agt_ClickMainOption(s, "Units", 2); }, 15, "Unit$ = \"MM\""},
         {"finest precision", [](AgtSession& s) { Agt_ClickMainOption(s, "Precision", 4); }, 16, "Pres% = 5"},
-        {"no save choice", [](AgtSession& s) { s.main.options["SaveReport"] = -1; }, 40, "SaveOK% = "},
+        {"no save choice", [](AgtSession& s) { s.main.options["SaveReport"] = -1; }, 40, "SaveOK% = 0"},
         {"scan 645", [](AgtSession& s) { s.checks.combos["ScanBoxSize"].text = "645"; }, 128, "CopAScan# = 25.4"},
         {"scan .25", [](AgtSession& s) { s.checks.combos["ScanBoxSize"].text = ".25"; }, 128, "CopAScan# = 500"},
         {"scan 2581", [](AgtSession& s) { s.checks.combos["ScanBoxSize"].text = "2581"; }, 128, "CopAScan# = 50.8"},

@@ -1,6 +1,7 @@
 // The built agents as programs: started headless they reset their flag file, take the shipped
 // settings on a first start and leave; a Trazel script starts one and gets its exit code; a
 // settings file an earlier writer left with empty entries no longer stops them.
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include "e2e/e2e_program_session.h"
@@ -87,6 +88,66 @@ TEST_F(AgentsProgram, ScriptStartsTheAgentAndGetsItsExitCode)
     // The agent ran in the folder the workstation's settings point at.
     EXPECT_EQ(readFile(agents() + "FlagFile.txt"), "EXIT\r\n");
     EXPECT_TRUE(Path_Exists((agents() + "Pricora.ini").c_str()));
+}
+
+// Three pairs of 10 mil tracks 5 mil apart, one pair every 2 inches.
+std::string threePairs()
+{
+    std::string g = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\n";
+    for (int x : {0, 20000, 40000})
+        g += "X" + std::to_string(x) + "Y0D02*\nX" + std::to_string(x + 10000) + "Y0D01*\nX" + std::to_string(x) +
+             "Y150D02*\nX" + std::to_string(x + 10000) + "Y150D01*\n";
+    return g + "M02*\n";
+}
+
+// The whole loop of a batch rule check: the calling script starts the agent on a job, the agent
+// writes its script and flags RUN, the calling script plays it, and the exec script it includes
+// runs the DRC the job chose with the job's clearance and writes the job's report.
+TEST_F(AgentsProgram, ScriptRunsTheChecksTheAgentsJobChoseAndWritesTheReports)
+{
+    const std::string gerber = dir_.file("three.gbr");
+    write(gerber, threePairs());
+    const std::string job = dir_.file("acme.agt");
+    write(job, "[Rulora]\r\nAgent=" + job + "\r\nCustName=Acme \"Boards\"\r\nUnit=MIL\r\nDRC=1\r\nDRCT2T=1\r\nDRCTrk2Trk=8\r\n"
+               "CopArea=0\r\nReport=generic\r\n");
+    Path_MakeDirectories(agents().c_str());
+    const std::string errors = dir_.file("board.err"), report = dir_.file("report.txt");
+    write(agents() + "exectVB1.scr",
+          "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gerber + "\"\nsetunit@ 0\n"
+          "IF DRC% = 1 THEN\n"
+          "drc_seterrorfile@ \"" + errors + "\"\nutil_drc@\naxy@ -100.0,-100.0\naxy@ 6000.0,100.0\n"
+          "drc_Add_PassName@ \"All\"\ndrc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\n"
+          "drc_Set_Trk2Trk_Test@ 0,DRCT2T%\ndrc_Set_Trk2Trk_Val@ 0,DRCTrk2Trk#\n"
+          "drc_NetlistExtract@\ndrc_Run_Pass@ 0\nend@\n"
+          "END IF\n"
+          "OPEN \"" + report + "\" FOR OUTPUT AS #1\nPRINT #1, CheckAgent$; \" \"; Agent$; \" \"; CustName$; \" \"; Unit$\n"
+          "PRINT #1, number_drc_errors!\nCLOSE #1\n");
+    setenv("TRAZEL_AGENT_JOB", job.c_str(), 1);
+    const std::string result = dir_.file("rc.txt");
+    const std::string macro = "rc = 7\nRULORA rc\nOPEN \"" + agents() + "FlagFile.txt\" FOR INPUT AS #1\n"
+                              "LINE INPUT #1, flag$\nCLOSE #1\nOPEN \"" + result + "\" FOR OUTPUT AS #2\n"
+                              "PRINT #2, rc; flag$\nCLOSE #2\n"
+                              "IF flag$ = \"RUN\" THEN macro_play \"" + agents() + "currentrulora.scr\"\n";
+    const int code = play(macro);
+    unsetenv("TRAZEL_AGENT_JOB");
+    EXPECT_EQ(code, 0) << readFile(dir_.file("output.txt"));
+    EXPECT_EQ(readFile(result), "0RUN\n");
+    const std::string script = readFile(agents() + "currentrulora.scr");
+    EXPECT_NE(script.find("\r\nCustName$ = \"Acme Boards\"\r\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("\r\nDRCTrk2Trk# = 8\r\n"), std::string::npos) << script;
+    EXPECT_EQ(readFile(report), "rulora acme.agt Acme Boards MIL\n3\n");
+    EXPECT_FALSE(readFile(errors).empty());
+}
+
+TEST_F(AgentsProgram, AJobFileThatCannotBeReadStopsTheBatchAgentWithOne)
+{
+    setenv("TRAZEL_AGENT_JOB", dir_.file("missing.agt").c_str(), 1);
+    const int code = runAgent("rulora");
+    unsetenv("TRAZEL_AGENT_JOB");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(readFile(dir_.file("agent.txt")).find("cannot open the job file " + dir_.file("missing.agt")),
+              std::string::npos);
+    EXPECT_EQ(readFile(agents() + "FlagFile.txt"), "EXIT\r\n");
 }
 
 } // namespace
