@@ -90,23 +90,20 @@ TEST_F(AgentsProgram, ScriptStartsTheAgentAndGetsItsExitCode)
     EXPECT_TRUE(Path_Exists((agents() + "Pricora.ini").c_str()));
 }
 
-// Three pairs of 10 mil tracks 5 mil apart, one pair every 2 inches.
-std::string threePairs()
-{
-    std::string g = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\n";
-    for (int x : {0, 20000, 40000})
-        g += "X" + std::to_string(x) + "Y0D02*\nX" + std::to_string(x + 10000) + "Y0D01*\nX" + std::to_string(x) +
-             "Y150D02*\nX" + std::to_string(x + 10000) + "Y150D01*\n";
-    return g + "M02*\n";
-}
+// Two pairs of 10 mil tracks 5 mil apart and one pair 10 mil apart.
+constexpr const char kPairs[] = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\n"
+                                "X0Y0D02*\nX10000Y0D01*\nX0Y150D02*\nX10000Y150D01*\n"
+                                "X20000Y0D02*\nX30000Y0D01*\nX20000Y150D02*\nX30000Y150D01*\n"
+                                "X40000Y0D02*\nX50000Y0D01*\nX40000Y200D02*\nX50000Y200D01*\nM02*\n";
 
 // The whole loop of a batch rule check: the calling script starts the agent on a job, the agent
 // writes its script and flags RUN, the calling script plays it, and the exec script it includes
-// runs the DRC the job chose with the job's clearance and writes the job's report.
+// runs the DRC the job chose with the job's clearance (8 mil: the two 5 mil gaps, not the 10 mil
+// one) and writes the job's report.
 TEST_F(AgentsProgram, ScriptRunsTheChecksTheAgentsJobChoseAndWritesTheReports)
 {
     const std::string gerber = dir_.file("three.gbr");
-    write(gerber, threePairs());
+    write(gerber, kPairs);
     const std::string job = dir_.file("acme.agt");
     write(job, "[Rulora]\r\nAgent=" + job + "\r\nCustName=Acme \"Boards\"\r\nUnit=MIL\r\nDRC=1\r\nDRCT2T=1\r\nDRCTrk2Trk=8\r\n"
                "CopArea=0\r\nReport=generic\r\n");
@@ -135,7 +132,7 @@ TEST_F(AgentsProgram, ScriptRunsTheChecksTheAgentsJobChoseAndWritesTheReports)
     const std::string script = readFile(agents() + "currentrulora.scr");
     EXPECT_NE(script.find("\r\nCustName$ = \"Acme Boards\"\r\n"), std::string::npos) << script;
     EXPECT_NE(script.find("\r\nDRCTrk2Trk# = 8\r\n"), std::string::npos) << script;
-    EXPECT_EQ(readFile(report), "rulora acme.agt Acme Boards MIL\n3\n");
+    EXPECT_EQ(readFile(report), "rulora acme.agt Acme Boards MIL\n2\n");
     EXPECT_FALSE(readFile(errors).empty());
 }
 
