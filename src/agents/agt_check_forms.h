@@ -16,6 +16,7 @@ struct AgtCheckControl {
     const char* caption;             // a check box's, a field's label or an option group's frame
     const char* unitLabel = nullptr; // the label beside a field that names the job's unit
     std::initializer_list<const char*> options = {}; // an option group's captions
+    bool beside = false; // a field that stands right of the control before it, on its line
 };
 
 struct AgtCheckForm {

@@ -135,10 +135,11 @@ TEST_F(CheckFormTest, DrcOkStoresEveryControlUnderItsKey)
     for (const AgtCheckControl& c : form.controls) {
         const AgtKeyRow& row = *Agt_FindKey(c.key, true);
         ++n;
-        if (row.kind == AgtKeyKind::HeldText)
+        if (row.kind == AgtKeyKind::HeldText) {
             EXPECT_EQ(s_.jobValues[c.key], "v" + std::to_string(n)) << c.key;
-        else if (row.kind == AgtKeyKind::HeldCheck && std::string(c.key) != "DRCT2T")
+        } else if (row.kind == AgtKeyKind::HeldCheck && std::string(c.key) != "DRCT2T") {
             EXPECT_EQ(s_.jobValues[c.key], n % 2 ? "1" : "0") << c.key;
+        }
     }
     EXPECT_EQ(s_.jobValues["DRCT2T"], "0");
     EXPECT_EQ(s_.jobValues["DRCTrk2Trk"], "v2");
