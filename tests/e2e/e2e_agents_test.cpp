@@ -136,6 +136,51 @@ TEST_F(AgentsProgram, ScriptRunsTheChecksTheAgentsJobChoseAndWritesTheReports)
     EXPECT_FALSE(readFile(errors).empty());
 }
 
+// The same loop on a real board: KiCad's demo board "video" plotted as Gerber (tools/kicad-job.py),
+// its top copper imported by the exec script and checked at the job's 20 mil, which its closer
+// tracks break. Skipped without KiCad.
+TEST_F(AgentsProgram, BatchRuleCheckOfAKiCadBoardWritesItsErrorsAndReport)
+{
+    const std::string board = "/usr/share/kicad/demos/video/video.kicad_pcb";
+    if (!Path_Exists(board.c_str()) || !Path_Exists("/usr/bin/python3"))
+        GTEST_SKIP() << "KiCad's demo boards are not installed";
+    const std::string gbr = dir_.file("gbr");
+    const std::string tool = Test_SourcePath("/tools/kicad-job.py");
+    const char* plot[] = {"/usr/bin/python3", tool.c_str(), board.c_str(), gbr.c_str(), nullptr};
+    OsStartOptions options;
+    options.workDir = dir_.path().c_str();
+    const std::string log = dir_.file("kicad.txt");
+    options.stdoutPath = log.c_str();
+    options.errorsToo = true;
+    const int plotted = Os_RunProgramWith(plot, options);
+    if (plotted == 2)
+        GTEST_SKIP() << "KiCad's pcbnew module is not installed";
+    ASSERT_EQ(plotted, 0) << readFile(log);
+    const std::string job = dir_.file("video.agt");
+    write(job, "[Rulora]\r\nAgent=" + job + "\r\nCustName=Video\r\nDRC=1\r\nDRCT2T=1\r\nDRCTrk2Trk=20\r\n");
+    Path_MakeDirectories(agents().c_str());
+    const std::string errors = dir_.file("video.err"), report = dir_.file("video.txt");
+    write(agents() + "exectVB1.scr",
+          "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gbr + "/video-top_copper.gbr\"\nsetunit@ 0\n"
+          "IF DRC% = 1 THEN\n"
+          "drc_seterrorfile@ \"" + errors + "\"\nutil_drc@\naxy@ -20000.0,-20000.0\naxy@ 20000.0,20000.0\n"
+          "drc_Add_PassName@ \"All\"\ndrc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\n"
+          "drc_Set_Trk2Trk_Test@ 0,DRCT2T%\ndrc_Set_Trk2Trk_Val@ 0,DRCTrk2Trk#\n"
+          "drc_NetlistExtract@\ndrc_Run_Pass@ 0\nend@\n"
+          "END IF\n"
+          "OPEN \"" + report + "\" FOR OUTPUT AS #1\nPRINT #1, CustName$; \" \"; DRCTrk2Trk#\n"
+          "PRINT #1, number_drc_errors!\nCLOSE #1\n");
+    setenv("TRAZEL_AGENT_JOB", job.c_str(), 1);
+    const int code = play("RULORA rc\nIF rc = 0 THEN macro_play \"" + agents() + "currentrulora.scr\"\n");
+    unsetenv("TRAZEL_AGENT_JOB");
+    EXPECT_EQ(code, 0) << readFile(dir_.file("output.txt"));
+    const std::string text = readFile(report);
+    ASSERT_EQ(text.rfind("Video 20.000000\n", 0), 0u) << text;
+    // The board keeps KiCad's 6 mil; at 20 its closer tracks are found.
+    EXPECT_GT(std::stoi(text.substr(16)), 0) << text;
+    EXPECT_TRUE(Path_Exists(errors.c_str()));
+}
+
 TEST_F(AgentsProgram, AJobFileThatCannotBeReadStopsTheBatchAgentWithOne)
 {
     setenv("TRAZEL_AGENT_JOB", dir_.file("missing.agt").c_str(), 1);
