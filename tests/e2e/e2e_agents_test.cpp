@@ -27,6 +27,23 @@ protected:
     {
         ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size())) << path;
     }
+    // The user's exec script: the board imported, the track clearance DRC over the window when the
+    // job chose DRC, then the report: the job's values named and the count of violations.
+    void writeExec(const std::string& gerber, const std::string& window, const std::string& errors,
+                   const std::string& report, const std::string& values)
+    {
+        Path_MakeDirectories(agents().c_str());
+        write(agents() + "exectVB1.scr",
+              "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gerber + "\"\nsetunit@ 0\n"
+              "IF DRC% = 1 THEN\n"
+              "drc_seterrorfile@ \"" + errors + "\"\nutil_drc@\naxy@ " + window + "\n"
+              "drc_Add_PassName@ \"All\"\ndrc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\n"
+              "drc_Set_Trk2Trk_Test@ 0,DRCT2T%\ndrc_Set_Trk2Trk_Val@ 0,DRCTrk2Trk#\n"
+              "drc_NetlistExtract@\ndrc_Run_Pass@ 0\nend@\n"
+              "END IF\n"
+              "OPEN \"" + report + "\" FOR OUTPUT AS #1\nPRINT #1, " + values + "\n"
+              "PRINT #1, number_drc_errors!\nCLOSE #1\n");
+    }
 };
 
 TEST_F(AgentsProgram, FirstStartTakesTheShippedSettingsAndLeavesTheFlagAtExit)
@@ -109,16 +126,8 @@ TEST_F(AgentsProgram, ScriptRunsTheChecksTheAgentsJobChoseAndWritesTheReports)
                "CopArea=0\r\nReport=generic\r\n");
     Path_MakeDirectories(agents().c_str());
     const std::string errors = dir_.file("board.err"), report = dir_.file("report.txt");
-    write(agents() + "exectVB1.scr",
-          "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gerber + "\"\nsetunit@ 0\n"
-          "IF DRC% = 1 THEN\n"
-          "drc_seterrorfile@ \"" + errors + "\"\nutil_drc@\naxy@ -100.0,-100.0\naxy@ 6000.0,100.0\n"
-          "drc_Add_PassName@ \"All\"\ndrc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\n"
-          "drc_Set_Trk2Trk_Test@ 0,DRCT2T%\ndrc_Set_Trk2Trk_Val@ 0,DRCTrk2Trk#\n"
-          "drc_NetlistExtract@\ndrc_Run_Pass@ 0\nend@\n"
-          "END IF\n"
-          "OPEN \"" + report + "\" FOR OUTPUT AS #1\nPRINT #1, CheckAgent$; \" \"; Agent$; \" \"; CustName$; \" \"; Unit$\n"
-          "PRINT #1, number_drc_errors!\nCLOSE #1\n");
+    writeExec(gerber, "-100.0,-100.0\naxy@ 6000.0,100.0", errors, report,
+              "CheckAgent$; \" \"; Agent$; \" \"; CustName$; \" \"; Unit$");
     setenv("TRAZEL_AGENT_JOB", job.c_str(), 1);
     const std::string result = dir_.file("rc.txt");
     const std::string macro = "rc = 7\nRULORA rc\nOPEN \"" + agents() + "FlagFile.txt\" FOR INPUT AS #1\n"
@@ -160,16 +169,8 @@ TEST_F(AgentsProgram, BatchRuleCheckOfAKiCadBoardWritesItsErrorsAndReport)
     write(job, "[Rulora]\r\nAgent=" + job + "\r\nCustName=Video\r\nDRC=1\r\nDRCT2T=1\r\nDRCTrk2Trk=20\r\n");
     Path_MakeDirectories(agents().c_str());
     const std::string errors = dir_.file("video.err"), report = dir_.file("video.txt");
-    write(agents() + "exectVB1.scr",
-          "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gbr + "/video-top_copper.gbr\"\nsetunit@ 0\n"
-          "IF DRC% = 1 THEN\n"
-          "drc_seterrorfile@ \"" + errors + "\"\nutil_drc@\naxy@ -20000.0,-20000.0\naxy@ 20000.0,20000.0\n"
-          "drc_Add_PassName@ \"All\"\ndrc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\n"
-          "drc_Set_Trk2Trk_Test@ 0,DRCT2T%\ndrc_Set_Trk2Trk_Val@ 0,DRCTrk2Trk#\n"
-          "drc_NetlistExtract@\ndrc_Run_Pass@ 0\nend@\n"
-          "END IF\n"
-          "OPEN \"" + report + "\" FOR OUTPUT AS #1\nPRINT #1, CustName$; \" \"; DRCTrk2Trk#\n"
-          "PRINT #1, number_drc_errors!\nCLOSE #1\n");
+    writeExec(gbr + "/video-top_copper.gbr", "-20000.0,-20000.0\naxy@ 20000.0,20000.0", errors, report,
+              "CustName$; \" \"; DRCTrk2Trk#");
     setenv("TRAZEL_AGENT_JOB", job.c_str(), 1);
     const int code = play("RULORA rc\nIF rc = 0 THEN macro_play \"" + agents() + "currentrulora.scr\"\n");
     unsetenv("TRAZEL_AGENT_JOB");
