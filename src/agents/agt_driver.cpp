@@ -15,10 +15,12 @@ AgtAnswer driverBox(void* context, const std::string& text, const char*, AgtButt
     return buttons == AgtButtons::YesNo ? AgtAnswer::Yes : AgtAnswer::Ok;
 }
 
-bool driverFile(void* context, bool, const char*, std::string* path)
+bool driverFile(void* context, bool, const char* filter, std::string* path)
 {
     auto* d = static_cast<AgtDriver*>(context);
     ++d->fileDialogs;
+    d->presets.push_back(*path);
+    d->filters.push_back(filter ? filter : "");
     if (d->files.empty())
         return false;
     *path = d->files.front();

@@ -12,6 +12,8 @@ struct AgtDriver {
     std::deque<std::string> files;  // the next file dialogs' choices; "" or none: cancelled
     std::vector<std::string> shown; // every message box's text, in order
     int fileDialogs = 0;            // how many file dialogs were shown
+    std::vector<std::string> presets; // each file dialog's preset file name, in order
+    std::vector<std::string> filters; // each file dialog's filter, in order
 };
 
 // The view that answers through the driver.

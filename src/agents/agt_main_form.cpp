@@ -216,3 +216,25 @@ void Agt_CmdConfigure(AgtSession& s)
     s.shown = AgtWindow::Config;
     Agt_ActivateConfig(s);
 }
+
+namespace {
+
+void markReport(AgtSession& s, const std::string& value, bool generic)
+{
+    s.jobValues["Report"] = value;
+    s.main.checks["mnuReportGeneric"] = generic ? 1 : 0;
+    s.main.checks["mnuReportCustom"] = generic ? 0 : 1;
+    s.jobModified = true;
+}
+
+} // namespace
+
+void Agt_CmdReportCustom(AgtSession& s)
+{
+    std::string path = s.jobValues["Report"];
+    if (!s.ui.chooseFile || !s.ui.chooseFile(s.ui.context, false, kAgtReportFilter, &path))
+        return;
+    markReport(s, path, false);
+}
+
+void Agt_CmdReportGeneric(AgtSession& s) { markReport(s, "generic", true); }

@@ -27,6 +27,10 @@ void Agt_CmdSaveAs(AgtSession& s);
 void Agt_CmdDelete(AgtSession& s);
 void Agt_CmdExit(AgtSession& s); // File > Exit, Exit and the window's close box
 void Agt_CmdConfigure(AgtSession& s);
+// Pricora's Report menu: the job's report is a template the user picks, or the generic one.
+void Agt_CmdReportCustom(AgtSession& s);
+void Agt_CmdReportGeneric(AgtSession& s);
+inline constexpr const char* kAgtReportFilter = "Report File(*.pcb;*.cam)|*.pcb;*.cam";
 
 // The number at the start of a text as the forms read it: blanks skipped, the longest decimal
 // number there; 0 when the text does not start with one.

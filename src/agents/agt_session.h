@@ -60,7 +60,7 @@ struct AgtUi {
     bool (*chooseFile)(void* context, bool save, const char* filter, std::string* path) = nullptr;
 };
 
-enum class AgtWindow : uint8_t { None, Main, Config };
+enum class AgtWindow : uint8_t { None, Main, Config, CheckForm };
 
 struct AgtSession {
     const AgtProfile* profile = nullptr;
@@ -81,6 +81,7 @@ struct AgtSession {
     bool jobFileOwned = false;
     int frontTab = 0;
     AgtWindow shown = AgtWindow::None;
+    std::string checkForm; // the check option form up while shown is CheckForm
 
     bool ended = false;
     int exitCode = 0;

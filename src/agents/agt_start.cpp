@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "agents/agt_check_forms.h"
 #include "agents/agt_config.h"
 #include "agents/agt_files.h"
 #include "agents/agt_main_form.h"
@@ -53,6 +54,8 @@ void StartAgent(AgtSession& s, AgtKind kind, const std::string& programDir, cons
         return;
     Agt_LoadConfig(s);
     Agt_LoadMainForm(s);
+    if (s.profile->hasChecks)
+        Agt_LoadCheckForms(s);
     seedSettings(s);
     Agt_ReadSettings(s);
     if (!s.ended)

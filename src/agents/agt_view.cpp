@@ -1,6 +1,7 @@
 // The agents' forms on the window system: their turns, message boxes and file dialogs.
 #include "agents/agt_view.h"
 
+#include <string>
 #include <vector>
 
 #include "agents/internal/agt_view_build.h"
@@ -24,11 +25,13 @@ AgtAnswer windowBox(void*, const std::string& text, const char* caption, AgtButt
     }
 }
 
-bool windowFile(void*, bool save, const char*, std::string* path)
+bool windowFile(void*, bool save, const char* filter, std::string* path)
 {
     UiFileRequest request;
-    request.description = "Agent File (*.agt)";
-    request.extensions = "agt";
+    const bool report = filter && std::string(filter).rfind("Report", 0) == 0;
+    request.description = report ? "Report File (*.pcb;*.cam)" : "Agent File (*.agt)";
+    request.extensions = report ? "pcb;cam" : "agt";
+    request.name = path->c_str(); // the report command presets the current choice
     // The agent asks its own question before it replaces a job file.
     request.mode = save ? kUiFileSaveNoAsk : kUiFileOpen;
     request.desktopChooser = true;
@@ -54,6 +57,8 @@ void Agt_RunView(AgtSession& s)
     while (!s.ended) {
         if (s.shown == AgtWindow::Config)
             Agt_RunConfigView(s);
+        else if (s.shown == AgtWindow::CheckForm)
+            Agt_RunCheckFormView(s);
         else
             Agt_RunMainView(s);
     }

@@ -8,10 +8,14 @@
 enum : int {
     kAgtIdBrowse = 10, kAgtIdAgentName, kAgtIdRun, kAgtIdConfig, kAgtIdExit,
     kAgtIdNew = 100, kAgtIdOpen, kAgtIdSave, kAgtIdSaveAs, kAgtIdDelete, kAgtIdMenuExit, kAgtIdAbout,
+    kAgtIdReportGeneric, kAgtIdReportCustom,
     kAgtIdFirstTab = 200,
+    kAgtIdFirstCheckButton = 300, // + the check's row on the checks page
+    kAgtIdCheckFormOk = 10, kAgtIdCheckFormCancel,
     kAgtIdConfigOk = 10, kAgtIdConfigCancel, kAgtIdConfigRestore,
 };
-// The dialogs' template names: "RULORA_MAIN", "RULORA_CONFIG", "PRICORA_MAIN", "PRICORA_CONFIG".
+// The dialogs' template names: "RULORA_MAIN", "RULORA_CONFIG", "PRICORA_MAIN", "PRICORA_CONFIG",
+// "RULORA_CHECK_FORM".
 
 // Message boxes and file dialogs through the window system.
 AgtUi Agt_WindowUi();

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "agents/agt_check_forms.h"
 #include "agents/agt_config.h"
 #include "agents/agt_layout.h"
 #include "agents/agt_main_form.h"
+#include "agents/agt_run.h"
 #include "agents/agt_view.h"
 #include "agents/internal/agt_view_build.h"
 #include "dialogs/dlg_support.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_menu.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -20,7 +21,8 @@ enum : int {
     kIdBrowse = kAgtIdBrowse, kIdAgentName = kAgtIdAgentName, kIdRun = kAgtIdRun, kIdConfig = kAgtIdConfig,
     kIdExit = kAgtIdExit, kIdNew = kAgtIdNew, kIdOpen = kAgtIdOpen, kIdSave = kAgtIdSave, kIdSaveAs = kAgtIdSaveAs,
     kIdDelete = kAgtIdDelete, kIdMenuExit = kAgtIdMenuExit, kIdAbout = kAgtIdAbout, kIdFirstTab = kAgtIdFirstTab,
-    kIdFirstCheckButton = 300, kIdFirstField = 1000,
+    kIdReportGeneric = kAgtIdReportGeneric, kIdReportCustom = kAgtIdReportCustom,
+    kIdFirstCheckButton = kAgtIdFirstCheckButton, kIdFirstField = 1000,
 };
 
 constexpr int32_t kWidth = 900, kHeight = 540, kRowHeight = 26, kRowsPerColumn = 14, kPageTop = 76;
@@ -149,7 +151,7 @@ void build(MainView& v)
     v.d.finish(p.hasChecks ? "RULORA_MAIN" : "PRICORA_MAIN", kWidth, kHeight, kIdExit);
 }
 
-void setMenu(UiWindow* dialog)
+void setMenu(UiWindow* dialog, const AgtSession& s)
 {
     UiMenu* bar = Ui_CreateMenu();
     UiMenu* file = Ui_CreatePopupMenu();
@@ -164,12 +166,31 @@ void setMenu(UiWindow* dialog)
     UiMenu* help = Ui_CreatePopupMenu();
     Ui_AppendMenu(help, 0, kIdAbout, "&About");
     Ui_AppendMenu(bar, kMfPopup, reinterpret_cast<uintptr_t>(file), "&File");
+    if (!s.profile->hasChecks) {
+        UiMenu* report = Ui_CreatePopupMenu();
+        Ui_AppendMenu(report, 0, kIdReportGeneric, "&Generic");
+        Ui_AppendMenu(report, 0, kIdReportCustom, "&Custom...");
+        Ui_AppendMenu(bar, kMfPopup, reinterpret_cast<uintptr_t>(report), "&Report");
+    }
     Ui_AppendMenu(bar, kMfPopup, reinterpret_cast<uintptr_t>(help), "&Help");
     Ui_SetMenu(dialog, bar);
 }
 
+// The report items carry the check mark of the last report command.
+void markReport(UiWindow* dialog, const AgtSession& s)
+{
+    UiMenu* bar = Ui_GetMenu(dialog);
+    if (!bar || s.profile->hasChecks)
+        return;
+    for (auto [id, item] : {std::pair{kIdReportGeneric, "mnuReportGeneric"}, std::pair{kIdReportCustom, "mnuReportCustom"}}) {
+        auto at = s.main.checks.find(item);
+        Ui_CheckMenuItem(bar, id, at != s.main.checks.end() && at->second ? kMfChecked : kMfUnchecked);
+    }
+}
+
 void show(UiWindow* dialog, MainView& v)
 {
+    markReport(dialog, *v.s);
     Agt_PushForm(dialog, v.d, v.s->main);
     Agt_ShowPage(dialog, v.d, Agt_MainTabs(*v.s->profile)[std::clamp(v.s->frontTab, 0, 3)]);
 }
@@ -187,13 +208,6 @@ void pull(UiWindow* dialog, MainView& v)
     }
 }
 
-// STAND-IN: the option forms and the run are later work; they say so rather than do nothing.
-void notBuilt(AgtSession& s, const char* what)
-{
-    Svc_StandIn((std::string(s.profile->name) + ": " + what + " not built").c_str());
-    Agt_Ask(s, std::string(what) + " is not available in this version.", AgtButtons::Ok);
-}
-
 void command(UiWindow* dialog, MainView& v, int id)
 {
     AgtSession& s = *v.s;
@@ -202,7 +216,10 @@ void command(UiWindow* dialog, MainView& v, int id)
         auto at = std::find(tabs.begin(), tabs.end(), id - kIdFirstTab);
         s.frontTab = static_cast<int>(at - tabs.begin());
     } else if (id >= kIdFirstCheckButton && id < kIdFirstCheckButton + 13) {
-        notBuilt(s, "The check's option form");
+        const auto rows = Agt_CheckRows();
+        const size_t row = static_cast<size_t>(id - kIdFirstCheckButton);
+        if (row < rows.size() && rows[row].button)
+            Agt_OpenCheckForm(s, rows[row].button);
     } else {
         switch (id) {
         case kIdBrowse: case kIdOpen: Agt_CmdOpen(s); break;
@@ -212,7 +229,9 @@ void command(UiWindow* dialog, MainView& v, int id)
         case kIdDelete: Agt_CmdDelete(s); break;
         case kIdExit: case kIdMenuExit: case kIdCancel: Agt_CmdExit(s); break;
         case kIdConfig: Agt_CmdConfigure(s); break;
-        case kIdRun: notBuilt(s, "Run"); break;
+        case kIdRun: Agt_CmdRun(s); break;
+        case kIdReportGeneric: Agt_CmdReportGeneric(s); break;
+        case kIdReportCustom: Agt_CmdReportCustom(s); break;
         default: {
             auto radio = std::find_if(v.d.bound.begin(), v.d.bound.end(), [id](const AgtBound& b) { return b.id == id; });
             if (radio != v.d.bound.end() && radio->kind == AgtField::Options)
@@ -234,7 +253,7 @@ UiResult mainProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
         return 0;
     if (message == kWmInitDialog) {
         Ui_SetUserData(dialog, lParam);
-        setMenu(dialog);
+        setMenu(dialog, *v->s);
         show(dialog, *v);
         return 1;
     }

@@ -3,10 +3,12 @@
 
 #include <cfenv>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "agents/agt_start.h"
 #include "agents/agt_main_form.h"
+#include "agents/agt_run.h"
 #include "agents/agt_view.h"
 #include "core/pref_settings.h"
 #include "desktop/ui_qt_entry.h"
@@ -20,8 +22,13 @@
 
 namespace {
 
+// A headless agent runs the job file this names (its Run, as a batch would click it); without it
+// the agent starts and exits.
+constexpr const char* kJobEnvironment = "TRAZEL_AGENT_JOB";
+
 struct HeadlessLog {
     const char* program;
+    std::string job; // the file dialog's one answer
 };
 
 AgtAnswer logBox(void* context, const std::string& text, const char*, AgtButtons buttons)
@@ -30,7 +37,15 @@ AgtAnswer logBox(void* context, const std::string& text, const char*, AgtButtons
     return buttons == AgtButtons::YesNo ? AgtAnswer::No : AgtAnswer::Ok;
 }
 
-bool noFile(void*, bool, const char*, std::string*) { return false; }
+bool jobFile(void* context, bool save, const char*, std::string* path)
+{
+    auto* log = static_cast<HeadlessLog*>(context);
+    if (save || log->job.empty())
+        return false;
+    *path = log->job;
+    log->job.clear();
+    return true;
+}
 
 std::string programFolder(const char* argv0)
 {
@@ -42,13 +57,24 @@ std::string programFolder(const char* argv0)
 
 int runHeadless(AgtKind kind, const std::string& programDir)
 {
-    HeadlessLog log{kind == AgtKind::Rulora ? "rulora" : "pricora"};
+    const char* job = std::getenv(kJobEnvironment);
+    HeadlessLog log{kind == AgtKind::Rulora ? "rulora" : "pricora", job ? job : ""};
     AgtUi ui;
     ui.context = &log;
     ui.messageBox = logBox;
-    ui.chooseFile = noFile;
+    ui.chooseFile = jobFile;
     AgtSession s;
     StartAgent(s, kind, programDir, Pref_AgentDir(), ui);
+    if (!s.ended && job && *job) {
+        Agt_CmdOpen(s);
+        // A batch must not run the settings' job in place of one it could not read.
+        if (!s.ended && s.agentFilePath != job) {
+            std::fprintf(stderr, "%s: cannot open the job file %s\n", log.program, job);
+            return 1;
+        }
+        if (!s.ended)
+            Agt_CmdRun(s);
+    }
     if (!s.ended)
         Agt_CmdExit(s);
     return s.exitCode;

@@ -42,6 +42,7 @@ std::vector<AgtPulled> Agt_PullChanges(UiWindow* dialog, const AgtDialog& d, con
 // Shows the items of one page and hides the others.
 void Agt_ShowPage(UiWindow* dialog, const AgtDialog& d, int tab);
 
-// The two forms' turns: each runs its dialog until the session ends or the other form is asked for.
+// The forms' turns: each runs its dialog until the session ends or the other form is asked for.
 void Agt_RunMainView(AgtSession& s);
 void Agt_RunConfigView(AgtSession& s);
+void Agt_RunCheckFormView(AgtSession& s);

@@ -204,6 +204,40 @@ TEST_F(AgentOnDesktop, JobFormShowsItsPagesAndTheConfigurationFormTakesTurns)
     EXPECT_NE(pictures[0], pictures[1]) << "the page buttons change what the form shows";
 }
 
+// The DRC button of the checks page opens the DRC option form in the main form's place; its OK
+// stores the form's controls as the job's values and writes them to the settings file.
+TEST_F(AgentOnDesktop, DrcOptionFormTakesTheMainFormsTurnAndOkStoresItsValues)
+{
+    start(AgtKind::Rulora);
+    s_.checks.texts["Trk2TrkClear"] = "6.5";
+    s_.checks.checks["Trk2Trk"] = 1;
+    s_.checks.options["ClearLay"] = 2;
+    QImage picture;
+    std::string caption;
+    Script script;
+    script.steps = {
+        {"RULORA_MAIN", [&](UiWindow* d) { Ui_SendMessage(d, kWmCommand, kAgtIdFirstTab + 2, 0); }},
+        {"RULORA_MAIN", [&](UiWindow* d) { Ui_SendMessage(d, kWmCommand, kAgtIdFirstCheckButton + 7, 0); }},
+        {"RULORA_CHECK_FORM", [&](UiWindow* d) {
+             caption = ui_qt::clientWidget(d)->window()->windowTitle().toStdString();
+             picture = grabFrame(d);
+             keep(picture, "rulora_drc_form.png");
+             Ui_SendMessage(d, kWmCommand, kAgtIdCheckFormOk, 0);
+         }},
+        {"RULORA_MAIN", [&](UiWindow* d) { Ui_SendMessage(d, kWmCommand, kAgtIdExit, 0); }},
+    };
+    run(script);
+    EXPECT_EQ(caption, "DRC");
+    EXPECT_GE(picture.height(), 500) << "33 controls in their rows";
+    EXPECT_GT(colours(picture), 2) << "a form with nothing drawn";
+    EXPECT_EQ(s_.jobValues["DRCTrk2Trk"], "6.5");
+    EXPECT_EQ(s_.jobValues["DRCT2T"], "1");
+    EXPECT_EQ(s_.jobValues["DRCClearLay"], "3");
+    std::string settings;
+    ASSERT_TRUE(Os_ReadFile((dir_.file("agents") + "/Rulora.ini").c_str(), settings));
+    EXPECT_NE(settings.find("\r\nDRCTrk2Trk=6.5\r\n"), std::string::npos);
+}
+
 // Pricora's job form: its own caption and four pages, no checks page.
 TEST_F(AgentOnDesktop, PricoraShowsItsOwnForm)
 {
