@@ -325,6 +325,24 @@ TEST_F(Ipc356Records, TestPointExportWritesThePinItsTestPointWasMadeFrom)
     }
 }
 
+// A flash's test point follows the flash's record in IPC-D-356A, with the test point's side and
+// probe location; the other flash of the net has none.
+TEST_F(Ipc356Records, FlashTestPointRecordFollowsItsFlash)
+{
+    TestPoint* t = Tp_Add(f_.w, f_.gnd->testPoints, 250, -10000); // half a micrometre off the flash
+    t->objCode = kTpObjFlash;
+    t->objX = f_.gndNode->x;
+    t->objY = f_.gndNode->y;
+    t->side = kTpSideTop;
+    std::vector<std::string> gnd;
+    for (const std::string& r : records(exported(9), "", "GND "))
+        gnd.push_back(r.substr(0, 3) + (r.compare(0, 3, "099") == 0 ? r.substr(21, 1) + r.substr(38, 19) : ""));
+    const auto at = std::find(gnd.begin(), gnd.end(), "099PT01X+000001Y-000020");
+    ASSERT_NE(at, gnd.end()) << testing::PrintToString(gnd);
+    EXPECT_EQ(*(at - 1), "327");
+    EXPECT_EQ(std::count_if(gnd.begin(), gnd.end(), [](const std::string& r) { return r.rfind("099", 0) == 0; }), 1);
+}
+
 // A blind via's test point follows both of its records.
 TEST_F(Ipc356Records, BlindViaTestPointFollowsItsPadRecord)
 {
