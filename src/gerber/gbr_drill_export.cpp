@@ -53,7 +53,7 @@ constexpr int kPathLimit = 261;
 constexpr int kModule = 384;
 constexpr int kNcLayerType = 21, kDrillOnlyType = 9, kMillOnlyType = 10, kNoNcType = 4;
 constexpr int kPanelEditor = 6;
-constexpr int32_t kOpDrillOut = 10182, kOpMillOut = 10183, kOpDrillPcbOut = 11077, kOpMillPcbOut = 11078,
+constexpr int32_t kOpDrillOut = 10182, kOpMillOut = 10183, kOpDrillPcbOut = 11077, kOpMillPcbOut = 11078, kOpPlateDrillOut = 10600,
                   kOpSetType = 10187, kOpSetUnits = 10184, kOpSetDigits = 10188, kOpSetMode = 10186,
                   kOpSetZeros = 10185, kOpIncludeDrills = 10792;
 constexpr int kFileTypeDrill = 1002, kFileTypeMill = 1003;
@@ -571,6 +571,8 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
 
 int32_t exportOpOf(const Workspace* w, int32_t command)
 {
+    if (command == kGbrCmdExportPlateDrills)
+        return kOpPlateDrillOut;
     const bool panel = w->editorMode == kPanelEditor || Nc_IsPanelNcMode(w);
     if (isMill(command))
         return panel ? kOpMillOut : kOpMillPcbOut;

@@ -44,6 +44,7 @@
 #include "fixture/bn_drill.h"
 #include "fixture/fp_dialogs.h"
 #include "fixture/fp_export.h"
+#include "fixture/fp_net_table.h"
 #include "fixture/fp_rule_ops.h"
 #include "fixture/bn_editor.h"
 #include "fixture/bn_services.h"
@@ -475,7 +476,9 @@ void App_RegisterModuleServices()
             NcTblDlg_Run(w, nullptr, number);
     };
     Bn_Services().fileDialog = Ui_FileDialog;
+    Bn_Services().exportPlateDrills = [](Workspace* w) { return DrlExp_Command(w, kGbrCmdExportPlateDrills); };
     App_ShellServices().prepareFixture = [](Workspace* w, int editor) { return Bn_EnterEditor(w, editor) == 1 ? 1 : 0; };
+    Trx_Services().adjacentNets = FpNet_AdjacentLists;
     Trx_Services().adjacencyDialog = [](Workspace* w) {
         FpAdj_ShowDialog(w, w && w->window ? w->window->mainWindow : nullptr);
     };

@@ -1,4 +1,4 @@
-// Conductor and outline records of the IPC-D-356A export.
+// Conductor, outline and adjacency records of the IPC-D-356A export.
 #include "translators/ipc356_lines.h"
 
 #include "apertures/dcode_plain.h"
@@ -135,4 +135,18 @@ bool Ipc356_WriteOutline(const Ipc356LineWriter& lw)
             return false;
     r.flush();
     return true;
+}
+
+void Ipc356_WriteAdjacency(const Ipc356LineWriter& lw, const std::vector<const Net*>& nets,
+                           const std::vector<std::vector<int>>& adjacent)
+{
+    for (size_t i = 0; i < nets.size() && i < adjacent.size(); ++i) {
+        if (adjacent[i].empty())
+            continue;
+        Record r {lw, "379" + lw.alias(nets[i]).substr(0, 14), "079"};
+        for (const int j : adjacent[i])
+            if (j >= 0 && static_cast<size_t>(j) < nets.size())
+                r.append(lw.alias(nets[static_cast<size_t>(j)]));
+        r.flush();
+    }
 }

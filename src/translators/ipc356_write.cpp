@@ -1,8 +1,5 @@
-// The IPC-D-356 and IPC-D-356A netlist export: one record builder for vias, pins and flashes.
-//
-// STAND-IN: the IPC-D-356A adjacency and test-point records need the nets' adjacency and the test
-// points of the fixture editors, which are not built: they are left out and the export says so;
-// the test-point flavours report themselves as not built.
+// The IPC-D-356 and IPC-D-356A netlist and test-point exports: one record builder for vias, pins
+// and flashes.
 #include "translators/ipc356_write.h"
 
 #include <algorithm>
@@ -11,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <ctime>
 #include <new>
 #include <string>
@@ -21,7 +19,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
-#include "dispatch/cmd_registry.h"
+#include "core/pref_settings.h"
 #include "drc/drc_pads.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
@@ -31,18 +29,20 @@
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/pin.h"
+#include "model/test_point.h"
 #include "model/units.h"
 #include "model/via.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "platform/os/os_path.h"
-#include "platform/os/svc_table.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/cadcore/cadx_search.h"
 #include "translators/ipc356_lines.h"
 #include "translators/ipc356_mask.h"
+#include "translators/ipc356_testpt.h"
 #include "translators/netlist/internal/nl_access.h"
 #include "translators/netlist/netlist.h"
+#include "translators/trx_services.h"
 
 namespace {
 
@@ -54,6 +54,8 @@ constexpr int kAliasLength = 14;
 constexpr int32_t kDrillTolerance = 12700;
 constexpr int32_t kPerMicrometre = 500;
 constexpr int32_t kPerTenthMil = 1270;
+constexpr const char* kSettingsSection = "Interfaces";
+constexpr const char* kAdjacencyKey = "IPC356AdjacencyExported";
 
 struct Exporter {
     Workspace* w;
@@ -70,6 +72,7 @@ struct Exporter {
     std::unordered_map<const Net*, std::string> aliases;
     const Ipc356MaskIndex* mask = nullptr;
     bool refused = false;
+    bool testPoints = false; // only the features that carry a test point
 };
 
 void line(Exporter& e, const std::string& text) { *e.out += text + "\n"; }
@@ -192,6 +195,20 @@ void finish(Exporter& e, std::string& r, const char* code, const Net* net, const
     put(r, 73, maskField(e, access, at.x, at.y, ap));
 }
 
+// The test point of a feature: the test-point exports write only features that carry one, and
+// IPC-D-356A follows each such feature with its test-point records.
+const TestPoint* testPointOf(const Exporter& e, const Net* net, int feature, GeomPoint at)
+{
+    return e.testPoints || e.zeroFill ? Ipc356_TestPointAt(net, feature, at) : nullptr;
+}
+
+void writeTestPoint(Exporter& e, const std::string& feature, const TestPoint* t)
+{
+    if (t && e.zeroFill && !e.refused &&
+        !Ipc356_AppendTestPointRecords(e.w, e.out, feature, t, e.metric, Ipc356_LayerNumberText(e.w, e.bottom)))
+        e.refused = true;
+}
+
 // The first and the last copper layer (in layer order) that the padstack spans.
 bool spanEnds(const Exporter& e, const Padstack* p, const Layer** first, const Layer** last)
 {
@@ -208,12 +225,12 @@ bool spanEnds(const Exporter& e, const Padstack* p, const Layer** first, const L
 // A via whose span leaves out the top or the bottom layer: code 307 with the span's layers in
 // columns 75-80; a blind one (reaching an outer layer) is followed by a 027 record with the size
 // of its outer pad.
-void writeBlindBuried(Exporter& e, std::string& r, const Via* v, int code, int32_t top, int32_t bottom)
+bool writeBlindBuried(Exporter& e, std::string& r, const Via* v, int code, int32_t top, int32_t bottom)
 {
     const Layer* first = nullptr;
     const Layer* last = nullptr;
     if (!spanEnds(e, v->padstack, &first, &last))
-        return;
+        return false;
     if (r.compare(0, 3, "317") == 0)
         put(r, 1, "307");
     if (code == 3)
@@ -221,7 +238,7 @@ void writeBlindBuried(Exporter& e, std::string& r, const Via* v, int code, int32
     put(r, 75, "L" + Ipc356_LayerNumberText(e.w, first) + "L" + Ipc356_LayerNumberText(e.w, last));
     line(e, r);
     if (code == 3)
-        return;
+        return true;
     std::string pad = r;
     put(pad, 1, "027");
     put(pad, 4, std::string(17, ' '));
@@ -229,6 +246,7 @@ void writeBlindBuried(Exporter& e, std::string& r, const Via* v, int code, int32
     put(pad, 58, std::string(10, ' '));
     put(pad, 58, sizeField(e, apertureOf(e, top >= 0 ? top : bottom), true, true));
     line(e, pad);
+    return true;
 }
 
 void writeVia(Exporter& e, const Net* net, const Via* v, bool end)
@@ -241,6 +259,9 @@ void writeVia(Exporter& e, const Net* net, const Via* v, bool end)
     // A via with no pad on an outer layer to probe is left out.
     if (code == 0 ? top < 0 && bottom < 0 : code == 3 && !spanEnds(e, v->padstack, &first, &last))
         return;
+    const TestPoint* t = testPointOf(e, net, kIpc356FeatureVia, {v->x, v->y});
+    if (e.testPoints && !t)
+        return;
     int32_t pad = code == 1 ? bottom : code == 2 ? top : top >= 0 ? top : bottom;
     if (code == 3)
         pad = Pstk_PadAperture(v->padstack, first);
@@ -251,8 +272,9 @@ void writeVia(Exporter& e, const Net* net, const Via* v, bool end)
     finish(e, r, "317", net, holeField(e, v->x, v->y, v->padstack), code, apertureOf(e, pad), !end, {v->x, v->y});
     if (code == 0)
         line(e, r);
-    else
-        writeBlindBuried(e, r, v, code, top, bottom);
+    else if (!writeBlindBuried(e, r, v, code, top, bottom))
+        return;
+    writeTestPoint(e, r, t);
 }
 
 void writePin(Exporter& e, const Net* net, const PlacedComp* c, const Pin* pin, bool end)
@@ -261,6 +283,9 @@ void writePin(Exporter& e, const Net* net, const PlacedComp* c, const Pin* pin, 
     int32_t pad = -1;
     std::string hole;
     GeomPoint p = Nl_PinLocation(c, pin);
+    const TestPoint* t = testPointOf(e, net, kIpc356FeaturePin, p);
+    if (e.testPoints && !t)
+        return;
     if (code == 0 && pin->kind != kPinSinglePad) {
         hole = holeField(e, p.x, p.y, pin->padstack);
         pad = e.top ? Pstk_PadAperture(pin->padstack, e.top) : -1;
@@ -279,12 +304,16 @@ void writePin(Exporter& e, const Net* net, const PlacedComp* c, const Pin* pin, 
         return;
     finish(e, r, pin->kind == kPinSinglePad ? "327" : "317", net, hole, code, ap, !end, p);
     line(e, r);
+    writeTestPoint(e, r, t);
 }
 
 void writeFlash(Exporter& e, const Net* net, const NetNode* n, bool end)
 {
     int32_t type = Layer_GetType(n->layer);
     if (type != kLayerTypeTop && type != kLayerTypeBottom)
+        return;
+    const TestPoint* t = testPointOf(e, net, kIpc356FeatureFlash, {n->x, n->y});
+    if (e.testPoints && !t)
         return;
     const Aperture* ap = apertureOf(e, n->aperture);
     const GeomPoint at = Ipc356_CopperPoint(ap, {n->x, n->y});
@@ -294,6 +323,7 @@ void writeFlash(Exporter& e, const Net* net, const NetNode* n, bool end)
         return;
     finish(e, r, "327", net, std::string(), type == kLayerTypeTop ? 2 : 1, ap, !end, {n->x, n->y});
     line(e, r);
+    writeTestPoint(e, r, t);
 }
 
 // With "All Points" the mid-point mark is decided here; with "Ends Only" every object is an end.
@@ -431,6 +461,60 @@ void writeHeader(Exporter& e, int flavour)
     }
 }
 
+bool adjacencyWanted()
+{
+    char value[16] = "";
+    Pref_ReadString(kSettingsSection, kAdjacencyKey, "Yes", value, sizeof value);
+    // Written back so that the key shows in the settings file where it can be turned off.
+    Pref_WriteString(kSettingsSection, kAdjacencyKey, value);
+    return strcasecmp(value, "No") != 0;
+}
+
+// The nets near each other: among the nets with test points for the test-point export.
+void writeAdjacency(Exporter& e, const Ipc356LineWriter& lw)
+{
+    if (!adjacencyWanted())
+        return;
+    std::vector<const Net*> nets;
+    for (const Net* net = Net_DesignList(e.w)->head; net; net = net->next)
+        if (!e.testPoints || Tp_First(net->testPoints))
+            nets.push_back(net);
+    std::vector<std::vector<int>> adjacent;
+    if (!nets.empty() && Trx_Services().adjacentNets(e.w, nets, &adjacent))
+        Ipc356_WriteAdjacency(lw, nets, adjacent);
+}
+
+int exportAll(Exporter& e, int flavour, bool assignUnused)
+{
+    const Ipc356MaskIndex mask(e.w);
+    e.mask = &mask;
+    LayerList* layers = Layer_CurrentList(e.w);
+    int copper = 0;
+    for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next)
+        copper += Ipc356_IsCopperType(l->type) ? 1 : 0;
+    e.bottomCode = digits(copper, 2, true);
+    e.top = Layer_FindType0(layers);
+    e.bottom = Layer_FindType3(layers);
+    writeHeader(e, flavour);
+    makeAliases(e);
+    for (Net* net = Net_DesignList(e.w)->head; net && !e.refused; net = net->next)
+        if (!e.testPoints || Tp_First(net->testPoints))
+            writeNet(e, net);
+    if (assignUnused && !e.refused)
+        writeUnused(e);
+    if (!e.testPoints && !e.refused)
+        writeUnplatedHoles(e);
+    if (e.zeroFill && !e.refused) {
+        const Ipc356LineWriter lw {e.w, e.out, e.metric, [&e](const Net* net) -> const std::string& { return aliasOf(e, net); }};
+        e.refused = !Ipc356_WriteConductors(lw);
+        if (!e.refused)
+            writeAdjacency(e, lw);
+        e.refused = e.refused || !Ipc356_WriteOutline(lw);
+    }
+    line(e, "999");
+    return e.refused ? 1 : 0;
+}
+
 } // namespace
 
 bool Ipc356_PositionField(int32_t value, bool metric, bool zeroFill, char* out7)
@@ -464,48 +548,28 @@ int Ipc356_ExportNetlist(Workspace* w, std::string* out, int endsOnly, int assig
 {
     Exporter e{w, out, endsOnly, side, filter, Units_CurrentUnit(w) == kUnitsMm, flavour == 9 || flavour == 10, "", nullptr,
                nullptr, {}};
-    const Ipc356MaskIndex mask(w);
-    e.mask = &mask;
-    LayerList* layers = Layer_CurrentList(w);
-    int copper = 0;
-    for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next)
-        copper += Ipc356_IsCopperType(l->type) ? 1 : 0;
-    e.bottomCode = digits(copper, 2, true);
-    e.top = Layer_FindType0(layers);
-    e.bottom = Layer_FindType3(layers);
-    writeHeader(e, flavour);
-    makeAliases(e);
-    for (Net* net = Net_DesignList(w)->head; net && !e.refused; net = net->next)
-        writeNet(e, net);
-    if (assignUnused && !e.refused)
-        writeUnused(e);
-    if (!e.refused)
-        writeUnplatedHoles(e);
-    if (e.zeroFill && !e.refused) {
-        const Ipc356LineWriter lw {w, out, e.metric, [&e](const Net* net) -> const std::string& { return aliasOf(e, net); }};
-        e.refused = !Ipc356_WriteConductors(lw) || !Ipc356_WriteOutline(lw);
-    }
-    line(e, "999");
-    return e.refused ? 1 : 0;
+    return exportAll(e, flavour, assignUnused != 0);
+}
+
+int Ipc356_ExportTestPoints(Workspace* w, std::string* out, int flavour)
+{
+    // Every feature of the net, whatever its side or D-code; the mid-point mark is still decided.
+    Exporter e{w, out, 0, 0, "", Units_CurrentUnit(w) == kUnitsMm, flavour == 10, "", nullptr, nullptr, {}};
+    e.testPoints = true;
+    return exportAll(e, flavour, false);
 }
 
 int Ipc356_WriteNetlistFile(Workspace* w, const char* path, int format, int endsOnly, int assignUnused, int side,
                             const char* filterText)
 {
-    if (format == 8 || format == 10) {
-        Cmd_ReportMissingPart("the IPC-D-356 test-point export is not built: no file was written");
-        return 0;
-    }
-    // What is written is sound as far as it goes: the gap is named, the export still succeeds.
-    if (format == 9)
-        Svc_StandIn("the IPC-D-356A adjacency and test-point records need the fixture editors' net adjacency "
-                    "and test points, which are not built: the file holds the feature, conductor and outline "
-                    "records");
     if (!w || !path || !*path)
         return 0;
+    const bool testPoints = format == 8 || format == 10;
     std::string text;
     try {
-        if (Ipc356_ExportNetlist(w, &text, endsOnly, assignUnused, side, filterText, format) != 0) {
+        const int refused = testPoints ? Ipc356_ExportTestPoints(w, &text, format)
+                                       : Ipc356_ExportNetlist(w, &text, endsOnly, assignUnused, side, filterText, format);
+        if (refused != 0) {
             Msg_ReportMessage(kSevError, kModule, 105, path);
             return 0;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The IPC-D-356 and IPC-D-356A netlist export: every net's vias, pins and flashes as fixed
-// 80-column tester records (flavour 2 IPC-D-356, 9 IPC-D-356A).
+// 80-column tester records (flavour 2 IPC-D-356, 9 IPC-D-356A), or only the features that carry a
+// test point (flavour 8 IPC-D-356, 10 IPC-D-356A with the test points' own records).
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,8 @@ struct Workspace;
 // *out holds what was built so far.
 int Ipc356_ExportNetlist(Workspace* w, std::string* out, int endsOnly, int assignUnused, int side,
                          const char* filter, int flavour);
+// The features of the nets with test points that carry one; 0 or 1 as for the netlist.
+int Ipc356_ExportTestPoints(Workspace* w, std::string* out, int flavour);
 int Ipc356_NetCount(Workspace* w);
 
 // One coordinate as the six digit columns and the sign column of a position field (7 characters:
@@ -18,7 +21,7 @@ int Ipc356_NetCount(Workspace* w);
 // false when the value needs more than six digits.
 bool Ipc356_PositionField(int32_t value, bool metric, bool zeroFill, char* out7);
 
-// The netlist export's writer service: the file replaced whole; 1 when written. Test-point
-// flavours 8 and 10 report themselves as not built.
+// The netlist export's writer service (flavours 2, 8, 9, 10): the file replaced whole; 1 when
+// written.
 int Ipc356_WriteNetlistFile(Workspace* w, const char* path, int format, int endsOnly, int assignUnused, int side,
                             const char* filterText);

@@ -55,6 +55,8 @@ TrxServices::TrxServices()
     : SvcTable("translators"),
       ipcReader(*this, "ipcReader", kSvcOwn, Ipc356_ReadNetlistFile),
       ipcWriter(*this, "ipcWriter", kSvcOwn, Ipc356_WriteNetlistFile),
+      adjacentNets(*this, "adjacentNets", kSvcRequired,
+                   [](Workspace*, const std::vector<const Net*>&, std::vector<std::vector<int>>*) { return 0; }),
       chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) { return std::string(); }),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
       adjacencyDialog(*this, "adjacencyDialog", kSvcRequired, [](Workspace*) {}),

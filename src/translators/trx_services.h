@@ -3,10 +3,12 @@
 // platform/os/svc_table.h for the kinds of entries); every entry's comment says what its default
 // does.
 #include <string>
+#include <vector>
 
 #include "platform/os/svc_table.h"
 
 struct Layer;
+struct Net;
 struct Workspace;
 
 // Enters the CAD exports' pad and flash writers in the model's services table, where the
@@ -27,6 +29,11 @@ struct TrxServices : SvcTable {
     Service<int(Workspace* w, const char* path, int format, int endsOnly, int assignUnused, int side,
                 const char* filterText)>
         ipcWriter;
+    // The nets' adjacency for the IPC-D-356A adjacency records (required; the flying probe
+    // editors' net adjacency table): for each net of the list, the indexes of the later nets near
+    // it, ascending; 0 when it could not be computed. Default: 0, and the records are left out.
+    Service<int(Workspace* w, const std::vector<const Net*>& nets, std::vector<std::vector<int>>* adjacent)>
+        adjacentNets;
     // The shell's open and save dialog of a file type (required): the chosen path, "" when the
     // user cancelled. Default: "", and without a provider the netlist commands report that no
     // chooser is there.

@@ -102,6 +102,20 @@ TEST_F(DrillExportTest, OkExportsTheChosenLayerThroughItsStatement)
     EXPECT_EQ(std::string(Layer_Find(w->layers, kDrillLayer)->fileName), out) << "the chosen file names the layer";
 }
 
+// The Bed of Nails editor's Plate Drills is the drill export recorded as plate_drill_out@.
+TEST_F(DrillExportTest, PlateDrillsExportRecordsThePlateDrillStatement)
+{
+    const std::string out = dir_.file("plate.drl");
+    const int a = answer();
+    UiResponder_SetText(a, kRowEdit + row(), out.c_str());
+    UiResponder_SetCheck(a, kRowCheck + row(), 1);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportPlateDrills), 1);
+    ASSERT_FALSE(log_.ops().empty());
+    EXPECT_EQ(log_.ops().back(), "10600 " + std::to_string(kDrillLayer) + " 0 \"" + out + "\"");
+    EXPECT_NE(Test_ReadFile(out).find("M30"), std::string::npos);
+}
+
 // The NC layers of a large job lie below the sixteen rows: the wheel over the rows scrolls them
 // (three a notch) as over the scroll bar.
 TEST_F(DrillExportTest, TheWheelOverTheRowsScrollsThemToTheLowerLayers)

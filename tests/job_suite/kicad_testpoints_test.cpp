@@ -16,16 +16,20 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "core/pref_settings.h"
 #include "job_suite/kicad_job_files.h"
 #include "support/kicad_demos.h"
+#include "translators/ipc356_points.h"
 
 namespace {
 
@@ -119,6 +123,81 @@ TEST_P(KicadTestPoints, EveryNetKicadCanProbeGetsATestPoint)
     for (const auto& hit : kicadjob::platedHits(job_))
         doubled += kicadjob::pointsNear(points, hit) > 1;
     EXPECT_EQ(doubled, 0) << "drilled pads with two test points or more";
+}
+
+// The KiCad feature nearest to p, for the failure's message.
+std::string nearest(const ipc356_points::Nets& nets, ipc356_points::Point p)
+{
+    long best = -1;
+    std::string text;
+    for (const auto& [name, points] : nets)
+        for (const auto& q : points) {
+            const long d = std::labs(q.first - p.first) + std::labs(q.second - p.second);
+            if (best < 0 || d < best) {
+                best = d;
+                text = "; nearest KiCad feature: " + name + " at " + std::to_string(q.first) + "," +
+                       std::to_string(q.second);
+            }
+        }
+    return text;
+}
+
+// The test-point netlists of the same run: the IPC-D-356 one read back by our reader gives the
+// nets and points of its records, and each of its features is where KiCad's netlist has a feature
+// of that net (to a tenth of a mil; KiCad writes a through pad as its pin, we write the pad's
+// flash, so the record codes are not compared; nets the netlist could not name are left out). The IPC-D-356A one has the same features, each
+// followed by its test point's record.
+TEST_P(KicadTestPoints, TestPointNetlistReadsBackAndItsFeaturesAreKicads)
+{
+    if (!kicadjob::writeJob(GetParam(), dir_, &job_))
+        GTEST_SKIP() << "KiCad's demo board or its pcbnew module is not installed";
+    const std::string ours = dir_.file("tp.ipc"), oursA = dir_.file("tpa.ipc");
+    std::ofstream(dir_.file("tp.mac")) << kicadjob::importMacro(job_) << kCreate << "export_ipc356_testpt@ "
+                                       << kicadjob::quoted(ours) << "\nexport_ipc356A_testpt@ "
+                                       << kicadjob::quoted(oursA) << "\n";
+    ASSERT_EQ(gerbv::runKeepingErrors({Test_BinPath("/trazel32"), "-headless", "-M", dir_.file("tp.mac")}, dir_,
+                                      dir_.file("tp.txt")),
+              0)
+        << kicad::readText(dir_.file("tp.txt"));
+    using ipc356_points::Nets;
+    const Nets recorded = ipc356_points::recordPoints(kicad::readText(ours));
+    ASSERT_GT(recorded.size(), 10u);
+    int result = 0;
+    const Nets readBack = ipc356_points::read(ours, &result);
+    ASSERT_EQ(result, kIpc356Written);
+    auto sorted = [](Nets nets) {
+        for (auto& [name, points] : nets)
+            std::sort(points.begin(), points.end());
+        return nets;
+    };
+    EXPECT_EQ(sorted(readBack), sorted(recorded));
+
+    const Nets kicadNets = ipc356_points::recordPoints(kicad::readText(job_.netlist));
+    int features = 0, compared = 0;
+    for (const auto& [name, points] : recorded) {
+        features += static_cast<int>(points.size());
+        const auto k = kicadNets.find(name);
+        if (k == kicadNets.end())
+            continue; // a net of the copper the netlist could not name
+        for (const auto& p : points) {
+            ++compared;
+            const bool there = std::any_of(k->second.begin(), k->second.end(), [&](auto q) {
+                return std::labs(q.first - p.first) <= 1 && std::labs(q.second - p.second) <= 1;
+            });
+            EXPECT_TRUE(there) << name << " at " << p.first << "," << p.second << ": no feature of KiCad's net there"
+                               << nearest(kicadNets, p);
+        }
+    }
+    printf("[kicad-testpoints] %s: %d test-point features in %zu nets, %d of them in nets KiCad names\n",
+           fs::path(GetParam()).stem().c_str(), features, recorded.size(), compared);
+    EXPECT_GT(compared, features / 2);
+
+    EXPECT_EQ(sorted(ipc356_points::recordPoints(kicad::readText(oursA))), sorted(recorded));
+    std::istringstream a(kicad::readText(oursA));
+    int testPointRecords = 0;
+    for (std::string line; std::getline(a, line);)
+        testPointRecords += line.rfind("099", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(testPointRecords, features) << "one test point record a feature, no probes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, KicadTestPoints, testing::ValuesIn(kBoards),

@@ -23,6 +23,8 @@
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/steprpt.h"
+#include "model/pin.h"
+#include "model/test_point.h"
 #include "model/units.h"
 #include "model/vertex.h"
 #include "model/via.h"
@@ -32,6 +34,7 @@
 #include "translators/ipc356_mask.h"
 #include "translators/ipc356_read.h"
 #include "translators/ipc356_write.h"
+#include "translators/netlist/internal/nl_access.h"
 
 namespace {
 
@@ -301,6 +304,69 @@ INSTANTIATE_TEST_SUITE_P(
                       // one 307 record naming its first layer as access, and its span.
                       SpanCase {"BuriedInnerOnly", false, true, true, false, {"307"}, "A02", "L02L03"}),
     [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
+
+// The test-point export writes a pin when a test point was made from a pin at its placed
+// position; a test point of another feature's kind at that place does not count.
+TEST_F(Ipc356Records, TestPointExportWritesThePinItsTestPointWasMadeFrom)
+{
+    const GeomPoint p = Nl_PinLocation(f_.r1, f_.r1->pins->first);
+    TestPoint* t = Tp_Add(f_.w, f_.gnd->testPoints, p.x, p.y);
+    t->objX = p.x;
+    t->objY = p.y;
+    for (const int32_t code : {kTpObjSmtPin, kTpObjThroughPin, kTpObjVia, kTpObjFlash}) {
+        t->objCode = code;
+        std::string out;
+        ASSERT_EQ(Ipc356_ExportTestPoints(f_.w, &out, 8), 0);
+        std::vector<std::string> features = records(out, "3");
+        const bool pin = code == kTpObjSmtPin || code == kTpObjThroughPin;
+        ASSERT_EQ(features.size(), pin ? 1u : 0u) << code << "\n" << out;
+        if (pin)
+            EXPECT_EQ(features[0].substr(0, 31), "327GND              R1    -1   ") << code;
+    }
+}
+
+// A flash's test point follows the flash's record in IPC-D-356A, with the test point's side and
+// probe location; the other flash of the net has none.
+TEST_F(Ipc356Records, FlashTestPointRecordFollowsItsFlash)
+{
+    TestPoint* t = Tp_Add(f_.w, f_.gnd->testPoints, 250, -10000); // half a micrometre off the flash
+    t->objCode = kTpObjFlash;
+    t->objX = f_.gndNode->x;
+    t->objY = f_.gndNode->y;
+    t->side = kTpSideTop;
+    std::vector<std::string> gnd;
+    for (const std::string& r : records(exported(9), "", "GND "))
+        gnd.push_back(r.substr(0, 3) + (r.compare(0, 3, "099") == 0 ? r.substr(21, 1) + r.substr(38, 19) : ""));
+    const auto at = std::find(gnd.begin(), gnd.end(), "099PT01X+000001Y-000020");
+    ASSERT_NE(at, gnd.end()) << testing::PrintToString(gnd);
+    EXPECT_EQ(*(at - 1), "327");
+    EXPECT_EQ(std::count_if(gnd.begin(), gnd.end(), [](const std::string& r) { return r.rfind("099", 0) == 0; }), 1);
+}
+
+// A blind via's test point follows both of its records.
+TEST_F(Ipc356Records, BlindViaTestPointFollowsItsPadRecord)
+{
+    LayerSet* set = LSet_GetOrCreate(LSet_DesignList(f_.w), 3);
+    set->type = kLSetBlindBuried;
+    LSet_SetMember(set, 1, f_.top);
+    LSet_SetMember(set, 2, f_.inner);
+    f_.viaPad->layerSpan = 3;
+    const Via* v = Via_First(f_.viaNet->vias);
+    TestPoint* t = Tp_Add(f_.w, f_.viaNet->testPoints, v->x, v->y);
+    t->objCode = kTpObjVia;
+    std::string out;
+    ASSERT_EQ(Ipc356_ExportTestPoints(f_.w, &out, 10), 0);
+    std::vector<std::string> codes;
+    for (const std::string& r : records(out, "", "VIAONLY"))
+        codes.push_back(r.substr(0, 3));
+    EXPECT_EQ(codes, (std::vector<std::string> {"307", "099"})) << out;
+    std::vector<std::string> all;
+    std::istringstream in(out);
+    for (std::string r; std::getline(in, r);)
+        if (r.compare(0, 3, "307") == 0 || r.compare(0, 3, "027") == 0 || r.compare(0, 3, "099") == 0)
+            all.push_back(r.substr(0, 3));
+    EXPECT_EQ(all, (std::vector<std::string> {"307", "027", "099"})) << out;
+}
 
 // Every buried via of a net is written, not only the first the walk finds.
 TEST_F(Ipc356Records, EveryBuriedViaOfANetIsWritten)

@@ -48,6 +48,8 @@ enum NlExportFormat : int {
     kNlExportRefdesPin = 1,
     kNlExportNcf = 3,
     kNlExportRefdesPinXY = 5,
+    kNlExportIpc356TestPoints = 8,
+    kNlExportIpc356ATestPoints = 10,
 };
 
 // Reader results; an import keeps the worst.

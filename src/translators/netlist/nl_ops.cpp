@@ -50,7 +50,8 @@ uint8_t exportWrite(Workspace* w, const CmdOpCall& c)
 }
 
 // The export statements of one fixed format: the path in the text; "export_netlist@" takes
-// coordinates from its number (format 5, else 1), "export_netlistb@" ends only.
+// coordinates from its number (format 5, else 1), "export_netlistb@" ends only. The test-point
+// netlists write the features that carry the nets' test points.
 struct ExportOp {
     int32_t op;
     int format;
@@ -63,6 +64,8 @@ constexpr ExportOp kExports[] = {
     {10087, kNlExportRefdesPin, kNlExportRefdesPinXY, false}, // export_netlist@
     {10156, kNlExportNcf, -1, true},                         // export_netlistb@
     {10327, kNlExportNcf, -1, false},                        // export_netlist_pcad@
+    {10749, kNlExportIpc356TestPoints, -1, false},           // export_ipc356_testpt@
+    {10862, kNlExportIpc356ATestPoints, -1, false},          // export_ipc356A_testpt@
 };
 
 uint8_t exportFixed(Workspace* w, const CmdOpCall& c)
