@@ -89,11 +89,10 @@ std::vector<BatchCase> cases()
          {"trazel32: $D/session.mac, line 3: c = (a + b: ", "(macro error 1)"}, "", false},
         {"UnknownStatement", {"-headless", "-M", "$D/session.mac"}, "setup_fmtype@ 0,1\nfrobnicate@ 1,2\n", 1,
          {"trazel32: $D/session.mac, line 2: frobnicate@ 1,2: Unknown statement: no statement has this name", "(macro error 3)"}, "", false},
-        {"UnavailableStatement", {"-headless", "-M", "$D/session.mac"},
-         "setup_fmtype@ 0,1\nexport_nl_setparms@ 8,0,0,0,\"\"\nexport_nl_writout@ \"$D/tp.ipc\"\n", 1,
-         {"[stand-in] the IPC-D-356 test-point export is not built",
-          "trazel32: $D/session.mac, line 3: export_nl_writout@ \"$D/tp.ipc\": The macro statement "
-          "export_nl_writout@ is not available in this version."},
+        {"UnavailableStatement", {"-headless", "-M", "$D/session.mac"}, "setup_fmtype@ 0,1\nunpanelize@\n", 1,
+         {"[stand-in] operation 10370 (unpanelize@) comes with a later version",
+          "trazel32: $D/session.mac, line 2: unpanelize@: The macro statement unpanelize@ is not available in this "
+          "version."},
          "", false},
         {"FailedExport", {"-headless", "-M", "$D/session.mac"},
          kImport + "exportPCBgbrfile@ 0,-1,\"$D/plain.txt/out.gbr\"\n", 1,
