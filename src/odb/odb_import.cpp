@@ -26,6 +26,7 @@
 #include "odb/odb_notes.h"
 #include "odb/odb_place.h"
 #include "odb/odb_string.h"
+#include "odb/odb_symbols.h"
 #include "paneldata/pnl_data.h"
 
 namespace {
@@ -284,6 +285,23 @@ void showLayers(Workspace* w)
 
 } // namespace
 
+// The first wheel's pairs become apertures at their D-code numbers (where those are free), which
+// the features of the same symbols then take.
+void registerWheel(Conversion& c)
+{
+    const auto& wheels = c.job.Wheels();
+    if (wheels.empty())
+        return;
+    for (const OdbKeptFile& k : wheels.front()->kept) {
+        if (k.name != "dcodes")
+            continue;
+        OdbWheelFile wheel;
+        Odb_ParseWheelText(wheel, "wheels/" + wheels.front()->name + "/dcodes", k.text, &c.job.Log());
+        for (const OdbWheelDcode& d : wheel.dcodes)
+            c.report.wheelDcodes += c.apertures.Resolve(d.symbol, OdbUnits::Inch, 0, false, d.dcode) >= 0;
+    }
+}
+
 bool Odb_ConvertIntoDesign(Workspace* w, OdbJob& job, const std::string& step, bool panel, OdbImportReport* report)
 {
     OdbImportReport local;
@@ -294,6 +312,7 @@ bool Odb_ConvertIntoDesign(Workspace* w, OdbJob& job, const std::string& step, b
     const auto placements = Odb_PlaceSteps(job, step, panel, &job.Log());
     if (makeLayers(c) == 0)
         return false;
+    registerWheel(c);
     std::unique_ptr<PanelSwap> swap(panel ? new PanelSwap(w) : nullptr);
     std::vector<OdbBoardImage> images;
     const auto& steps = job.Steps();

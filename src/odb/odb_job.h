@@ -15,9 +15,10 @@
 // The components, EDA data, notes, profile and netlist files are kept as read and written back
 // unchanged; the import reads them into their records (odb_components.h, odb_eda.h, odb_notes.h,
 // odb_features.h, odb_netlist.h).
-// STAND-IN: the wheel files are kept as read and written back unchanged, and the import takes
-// no aperture from them; the step header and tools files are read by the generic key-file
-// record (odb_matrix.h).
+// The wheel files are kept as read and written back unchanged; the import makes the first
+// wheel's D-codes apertures (odb_symbols.h).
+// STAND-IN: the step header and tools files are read by the generic key-file record
+// (odb_matrix.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
