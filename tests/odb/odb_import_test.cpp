@@ -145,6 +145,29 @@ TEST_F(OdbImport, DrillPadsBecomeHitsOfTheToolOfTheirSize)
     EXPECT_EQ(report.hits, 4);
 }
 
+// Hostile tool records: a NUM past 32 bits is clamped (no overflow), a negative DRILL_SIZE leaves
+// the tool out with a message, VIA and an unknown TYPE drill plated holes.
+TEST_F(OdbImport, HostileToolRecordsGiveNoBadTool)
+{
+    std::string f = "UNITS=INCH\n$0 r40\n$1 r20\nP 1 1 0 P 0 0\nP 2 2 1 P 0 0\n";
+    std::string tools = "UNITS=INCH\nTOOLS {\n    NUM=99999999999\n    TYPE=VIA\n    DRILL_SIZE=40\n}\n\n"
+                        "TOOLS {\n    NUM=7\n    TYPE=NON_PLATED\n    DRILL_SIZE=-20\n}\n\n"
+                        "TOOLS {\n    NUM=8\n    TYPE=BOGUS\n    DRILL_SIZE=20\n}\n\n";
+    step("pcb", "", {{"drill", "DRILL", f, tools}});
+    ASSERT_TRUE(convert({{"drill", "DRILL"}}, {"pcb"}));
+    Layer* nc = layer("drill");
+    ASSERT_NE(nc, nullptr);
+    ASSERT_NE(nc->ncTable, nullptr);
+    EXPECT_EQ(nc->ncTable->toolCount, 2) << "the negative tool is left out";
+    for (NcTool* t = nc->ncTable->first; t; t = t->next)
+        EXPECT_GE(t->size, 0);
+    EXPECT_EQ(nc->ncTable->first->id, 2147483647);
+    for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next)
+        EXPECT_EQ(e->type, kNcPlatedDrill) << Nc_GetLayerToolSize(nc, e->tool);
+    EXPECT_NE(logText().find("negative DRILL_SIZE"), std::string::npos) << logText();
+    EXPECT_EQ(report.hits, 2);
+}
+
 TEST_F(OdbImport, RoutLinesEndToStartJoinUnlessTheirSpeedsDiffer)
 {
     std::string f = "UNITS=INCH\n$0 r100\n@0 .speed\n"
