@@ -142,6 +142,7 @@ TEST(OdbNetlist, HostileLinesLoggedWithTheirLine)
         EXPECT_EQ(log.ErrorCount(), 1) << header;
         EXPECT_NE(log.FormatText().find(Msg_GetText(kOdbMsgFont, 11)), std::string::npos) << header;
     }
+    EXPECT_EQ(parse("H\nx 0.005 1 2 T e e\n").points.at(0).net, 0) << "an unreadable net number keeps 0";
     OdbErrorLog log;
     const auto far = parse("H\n$0 A\n$2000000000 B\n", &log);
     EXPECT_EQ(far.names, (std::vector<std::string>{"A"}));
