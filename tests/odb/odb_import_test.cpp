@@ -152,16 +152,19 @@ TEST_F(OdbImport, HostileToolRecordsGiveNoBadTool)
     std::string f = "UNITS=INCH\n$0 r40\n$1 r20\nP 1 1 0 P 0 0\nP 2 2 1 P 0 0\n";
     std::string tools = "UNITS=INCH\nTOOLS {\n    NUM=99999999999\n    TYPE=VIA\n    DRILL_SIZE=40\n}\n\n"
                         "TOOLS {\n    NUM=7\n    TYPE=NON_PLATED\n    DRILL_SIZE=-20\n}\n\n"
-                        "TOOLS {\n    NUM=8\n    TYPE=BOGUS\n    DRILL_SIZE=20\n}\n\n";
+                        "TOOLS {\n    TYPE=BOGUS\n    DRILL_SIZE=20\n}\n\n"
+                        "TOOLS {\n    NUM=9\n    DRILL_SIZE=0\n}\n\n";
     step("pcb", "", {{"drill", "DRILL", f, tools}});
     ASSERT_TRUE(convert({{"drill", "DRILL"}}, {"pcb"}));
     Layer* nc = layer("drill");
     ASSERT_NE(nc, nullptr);
     ASSERT_NE(nc->ncTable, nullptr);
-    EXPECT_EQ(nc->ncTable->toolCount, 2) << "the negative tool is left out";
+    ASSERT_EQ(nc->ncTable->toolCount, 3) << "the negative tool is left out, a tool of size 0 is kept";
+    std::vector<std::pair<int32_t, int32_t>> idAndSize;
     for (NcTool* t = nc->ncTable->first; t; t = t->next)
-        EXPECT_GE(t->size, 0);
-    EXPECT_EQ(nc->ncTable->first->id, 2147483647);
+        idAndSize.emplace_back(t->id, t->size);
+    EXPECT_EQ(idAndSize, (std::vector<std::pair<int32_t, int32_t>>{{2147483647, 40 * 12700}, {0, 20 * 12700}, {9, 0}}))
+        << "a NUM past 32 bits is clamped, a record without NUM has 0";
     for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next)
         EXPECT_EQ(e->type, kNcPlatedDrill) << Nc_GetLayerToolSize(nc, e->tool);
     EXPECT_NE(logText().find("negative DRILL_SIZE"), std::string::npos) << logText();
