@@ -1,6 +1,6 @@
 // Components files come from other programs: any bytes must read without harm, and what was read
 // must write in a form that reads back to the same text (every record, property and toeprint).
-// EDA data and notes files read from the same bytes must write texts that read back to themselves.
+// EDA data, notes and netlist files read from the same bytes must write texts that read back to themselves.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "odb/odb_components.h"
 #include "odb/odb_eda.h"
+#include "odb/odb_netlist.h"
 #include "odb/odb_notes.h"
 #include "odb/odb_text.h"
 
@@ -45,6 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string notesText = Odb_NotesText(notes);
     if (Odb_NotesText(Odb_ParseNotes(notesText, nullptr, "fuzz")) != notesText)
         fail("the written notes did not read back to themselves");
+    // And as a netlist: what was read writes a text that reads back to the same points.
+    const OdbNetlistFile netlist = Odb_ParseNetlist(text, &log, "fuzz");
+    const std::string netlistText = Odb_NetlistText(netlist);
+    const OdbNetlistFile netlistAgain = Odb_ParseNetlist(netlistText, nullptr, "fuzz");
+    if (netlistAgain.points.size() != netlist.points.size() || Odb_NetlistText(netlistAgain) != netlistText)
+        fail("the written netlist did not read back to itself");
     log.FormatText();
     return 0;
 }

@@ -1,6 +1,7 @@
 // An ODB++ job's data files from outside, converted into the design: the bytes, cut at lines
-// "==", are the top layer's features, the top components file, the step's EDA data and the top
-// layer's notes of a job with the rows comp_+_top, top and bottom. Whatever the numbers name
+// "==", are the top layer's features (also the step's profile), the top components file (also
+// the wheel's D-codes), the step's EDA data and the top layer's notes (also the step's netlist)
+// of a job with the rows comp_+_top, top and bottom. Whatever the numbers name
 // (components, pins, layers, features that are not there), the conversion must not harm.
 #include <sys/stat.h>
 
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> p = parts(std::string(reinterpret_cast<const char*>(data), size));
     const std::string job = root + "/job";
     for (const char* sub : {"", "/matrix", "/steps", "/steps/pcb", "/steps/pcb/eda", "/steps/pcb/layers",
-                            "/steps/pcb/layers/top", "/steps/pcb/layers/bottom", "/steps/pcb/layers/comp_+_top"})
+                            "/steps/pcb/layers/top", "/steps/pcb/layers/bottom", "/steps/pcb/layers/comp_+_top",
+                            "/steps/pcb/netlists", "/steps/pcb/netlists/cadnet", "/wheels", "/wheels/w"})
         mkdir((job + sub).c_str(), 0700);
     writeFile(root + "/SysAttr.att", "TEXT {\n    NAME=.comment\n    ENTITY=ALL\n}\n");
     writeFile(job + "/matrix/matrix", kMatrix);
@@ -71,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writeFile(job + "/steps/pcb/layers/comp_+_top/components", p[1]);
     writeFile(job + "/steps/pcb/eda/data", p[2]);
     writeFile(job + "/steps/pcb/layers/top/notes", p[3]);
+    writeFile(job + "/steps/pcb/profile", p[0]);
+    writeFile(job + "/wheels/w/dcodes", p[1]);
+    writeFile(job + "/steps/pcb/netlists/cadnet/netlist", p[3]);
     Workspace* w = Fuzz_DesignWorkspace();
     OdbJobOptions options;
     options.tempRoot = root;

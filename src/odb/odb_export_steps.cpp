@@ -1,4 +1,5 @@
 #include "odb/odb_export_steps.h"
+#include "odb/odb_netlist.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +170,7 @@ std::vector<OdbStepRepeat> Odb_PanelRepeats(Workspace* w, const std::string& ste
 
 std::string Odb_NetlistHeaderText()
 {
-    return "H optimize n staggered n\n#\n#Netlist points\n#\n";
+    return Odb_NetlistText(OdbNetlistFile{});
 }
 
 std::string Odb_EdaHeaderText(const std::vector<std::string>& layerNames, std::time_t now)

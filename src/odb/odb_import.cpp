@@ -2,6 +2,7 @@
 #include "odb/odb_import.h"
 
 #include <memory>
+#include <set>
 
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
@@ -21,9 +22,11 @@
 #include "odb/odb_fimport.h"
 #include "odb/odb_job.h"
 #include "odb/odb_links.h"
+#include "odb/odb_netlist.h"
 #include "odb/odb_notes.h"
 #include "odb/odb_place.h"
 #include "odb/odb_string.h"
+#include "odb/odb_symbols.h"
 #include "paneldata/pnl_data.h"
 
 namespace {
@@ -120,7 +123,8 @@ void convertLayer(Conversion& c, const OdbStepDir& step, const OdbLayerDir& laye
     c.report.millPaths += in.millPaths, c.report.dropped += in.dropped;
 }
 
-// The first island of the profile, through the first explicit placement, is the board's border.
+// The profile keeps its last feature; when that is a surface, its first island through the first
+// explicit placement is the board's border.
 void profileToBorder(Conversion& c, const OdbStepDir& step, const std::vector<OdbPlacement>& placements)
 {
     const OdbKeptFile* kept = nullptr;
@@ -132,20 +136,43 @@ void profileToBorder(Conversion& c, const OdbStepDir& step, const std::vector<Od
         return;
     OdbFeaturesFile profile;
     Odb_ParseFeaturesText(profile, step.name + "/profile", kept->text, &c.job.Log());
-    for (const OdbFeature& f : profile.features) {
-        const std::vector<OdbIsland> islands = f.kind == OdbFeatureKind::Surface ? Odb_SurfaceIslands(f) : std::vector<OdbIsland>();
-        if (islands.empty())
-            continue;
-        OdbTransform t = placements.front().transform;
-        t.originX = placements.front().offset.x, t.originY = placements.front().offset.y;
-        PEGeom g = Odb_PolygonToGeom(*islands.front().outline, profile.units, &t);
-        SList* outline = g ? PolyEng_OutlineVertices(g, PolyEng_ApertureArcDeviation()) : nullptr;
-        if (outline)
-            Dsn_SetBorderOutline(c.w, outline), ++c.report.border;
-        Vtx_FreeList(outline, 1);
-        if (g)
-            Poly_DeleteGeom(g);
+    if (profile.features.empty() || profile.features.back().kind != OdbFeatureKind::Surface)
         return;
+    const std::vector<OdbIsland> islands = Odb_SurfaceIslands(profile.features.back());
+    if (islands.empty())
+        return;
+    OdbTransform t = placements.front().transform;
+    t.originX = placements.front().offset.x, t.originY = placements.front().offset.y;
+    PEGeom g = Odb_PolygonToGeom(*islands.front().outline, profile.units, &t);
+    SList* outline = g ? PolyEng_OutlineVertices(g, PolyEng_ApertureArcDeviation()) : nullptr;
+    if (outline)
+        Dsn_SetBorderOutline(c.w, outline), ++c.report.border;
+    Vtx_FreeList(outline, 1);
+    if (g)
+        Poly_DeleteGeom(g);
+}
+
+// The cad netlist (else the reference one) read and its names compared with the nets of the EDA
+// data, which made the design's nets (their names shortened to what a design net holds).
+void checkNetlist(Conversion& c, const OdbStepDir& step, const OdbEdaFile& eda)
+{
+    const OdbKeptFile* kept = nullptr;
+    for (const char* name : {"netlists/refnet/netlist", "netlists/cadnet/netlist"}) {
+        for (const OdbKeptFile& k : step.kept) {
+            if (k.name == name)
+                kept = &k;
+        }
+    }
+    if (!kept)
+        return;
+    const OdbNetlistFile netlist = Odb_ParseNetlist(kept->text, &c.job.Log(), step.name + "/" + kept->name);
+    c.report.netlistPoints += static_cast<int>(netlist.points.size());
+    std::set<std::string> nets;
+    for (const OdbEdaNetRecord& net : eda.nets)
+        nets.insert(net.name);
+    for (const std::string& name : netlist.names) {
+        if (!name.empty() && !Odb_IsNoneNet(name) && !nets.count(name))
+            ++c.report.netlistUnmatched;
     }
 }
 
@@ -180,6 +207,8 @@ void convertStep(Conversion& c, const OdbStepDir& step, const std::vector<OdbPla
     }
     if (nets)
         c.report.nets += Odb_AttachEdaNets(c.w, eda, made, &placed, &c.job.Log());
+    if (nets)
+        checkNetlist(c, step, eda);
 }
 
 // A step placed in the panel (the panel itself, its coupons): its features go to the panel's own
@@ -256,6 +285,23 @@ void showLayers(Workspace* w)
 
 } // namespace
 
+// The first wheel's pairs become apertures at their D-code numbers (where those are free), which
+// the features of the same symbols then take.
+void registerWheel(Conversion& c)
+{
+    const auto& wheels = c.job.Wheels();
+    if (wheels.empty())
+        return;
+    for (const OdbKeptFile& k : wheels.front()->kept) {
+        if (k.name != "dcodes")
+            continue;
+        OdbWheelFile wheel;
+        Odb_ParseWheelText(wheel, "wheels/" + wheels.front()->name + "/dcodes", k.text, &c.job.Log());
+        for (const OdbWheelDcode& d : wheel.dcodes)
+            c.report.wheelDcodes += c.apertures.Resolve(d.symbol, OdbUnits::Inch, 0, false, d.dcode) >= 0;
+    }
+}
+
 bool Odb_ConvertIntoDesign(Workspace* w, OdbJob& job, const std::string& step, bool panel, OdbImportReport* report)
 {
     OdbImportReport local;
@@ -266,6 +312,7 @@ bool Odb_ConvertIntoDesign(Workspace* w, OdbJob& job, const std::string& step, b
     const auto placements = Odb_PlaceSteps(job, step, panel, &job.Log());
     if (makeLayers(c) == 0)
         return false;
+    registerWheel(c);
     std::unique_ptr<PanelSwap> swap(panel ? new PanelSwap(w) : nullptr);
     std::vector<OdbBoardImage> images;
     const auto& steps = job.Steps();

@@ -29,6 +29,9 @@ struct OdbImportReport {
     int border = 0;     // 1 when the board's profile became the design's border
     int nets = 0;       // nets of the EDA data that received objects or pins
     int packages = 0;   // packages of the EDA data made part definitions
+    int wheelDcodes = 0;      // D-codes of the first wheel made apertures
+    int netlistPoints = 0;    // points of the steps' netlist files
+    int netlistUnmatched = 0; // netlist names that no net of the EDA data carries
 };
 
 // Converts the job with the step chosen (empty: the only one) into a fresh design; false (the

@@ -12,11 +12,13 @@
 //
 // Features files (of layers and of user symbols) are read into their records (odb_features.h) and
 // written from them; a compressed form (features.z) is kept whole.
-// The components, EDA data and notes files are kept as read and written back unchanged; the
-// import reads them into their records (odb_components.h, odb_eda.h, odb_notes.h).
-// STAND-IN: the profile, netlist and wheel files are kept as read and written back
-// unchanged until their own records are built; the step header and tools files are read by the
-// generic key-file record (odb_matrix.h).
+// The components, EDA data, notes, profile and netlist files are kept as read and written back
+// unchanged; the import reads them into their records (odb_components.h, odb_eda.h, odb_notes.h,
+// odb_features.h, odb_netlist.h).
+// The wheel files are kept as read and written back unchanged; the import makes the first
+// wheel's D-codes apertures (odb_symbols.h).
+// STAND-IN: the step header and tools files are read by the generic key-file record
+// (odb_matrix.h).
 #include <cstdint>
 #include <functional>
 #include <memory>

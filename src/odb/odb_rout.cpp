@@ -59,11 +59,20 @@ OdbLayerTools::OdbLayerTools(Workspace* w, Layer* layer, const OdbGenericKeyFile
         auto* record = dynamic_cast<OdbKeyRecord*>(n);
         if (!record || !Odb_EqualsNoCase(record->Keyword(), "TOOLS") || table_->toolCount >= kMaxTools)
             continue;
+        long id = 0;
+        if (const std::string* num = record->Find("NUM"))
+            Odb_ParseLong(*num, &id); // clamped to 32 bits
+        const int32_t size = Odb_SymbolSizeToUnits(keyNumber(*record, "DRILL_SIZE"), units);
+        if (size < 0) {
+            if (log_)
+                log_->AddError(0, Odb_Message(kOdbMsgJob, 49, layer->name, id));
+            continue;
+        }
         const int32_t number = table_->toolCount + 1;
-        NcTool* tool = Nc_AddTool(table_, number, Odb_SymbolSizeToUnits(keyNumber(*record, "DRILL_SIZE"), units));
+        NcTool* tool = Nc_AddTool(table_, number, size);
         if (!tool)
             continue;
-        tool->id = static_cast<int32_t>(keyNumber(*record, "NUM"));
+        tool->id = static_cast<int32_t>(id);
         const std::string* type = record->Find("TYPE");
         const bool plated = !type || !Odb_EqualsNoCase(*type, "NON_PLATED");
         tool->plating = plated ? 1 : 2;

@@ -111,6 +111,33 @@ TEST_F(OdbImportData, UserSymbolsBecomeCustomApertures)
     EXPECT_EQ(defs, 1);
 }
 
+// The first wheel's D-codes become apertures at their numbers, and a feature of the same symbol
+// takes that aperture; bad wheel lines are logged with the file and line.
+TEST_F(OdbImportData, WheelDcodesGiveFeaturesTheirApertures)
+{
+    withApertures();
+    step("pcb", "", {{"top", "SIGNAL", "UNITS=INCH\n$0 r50\nP 1 1 0 P 0 0\n"}});
+    for (const char* sub : {"/wheels", "/wheels/w1"})
+        mkdir((jobDir() + sub).c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/wheels/w1/dcodes",
+                            "DCODE10 r50 0 NO_MIRROR\nDCODE12 rect20x10 0 NO_MIRROR\nXCODE1 r10 0 NO_MIRROR\nDCODEx r30\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    EXPECT_EQ(report.wheelDcodes, 3) << "the pair without a number still makes its aperture";
+    DcodeTable* table = Dcode_TableOf(w);
+    const int32_t d10 = ApBase_DcodeNumberToIndex(10), d12 = ApBase_DcodeNumberToIndex(12);
+    ASSERT_NE(Dcode_GetAperture(table, d10), nullptr);
+    EXPECT_EQ(Dcode_GetAperture(table, d10)->GetType(), kApTypeRound);
+    ASSERT_NE(Dcode_GetAperture(table, d12), nullptr);
+    EXPECT_EQ(Dcode_GetAperture(table, d12)->GetType(), kApTypeRectangle);
+    const std::vector<NetNode*> flashes = nodesOn(layer("top"));
+    ASSERT_EQ(flashes.size(), 1u);
+    EXPECT_EQ(flashes[0]->aperture, d10) << "the pad takes the wheel's D10";
+    const std::string log = job->Log().FormatText();
+    EXPECT_NE(log.find("wheels/w1/dcodes"), std::string::npos) << log;
+    EXPECT_NE(log.find(Msg_GetText(kOdbMsgFont, 14)), std::string::npos) << log;
+    EXPECT_NE(log.find(Msg_GetText(kOdbMsgFont, 13)), std::string::npos) << log;
+}
+
 // A text is drawn in the job's standard font as lines of a round symbol its width factor wide,
 // its dynamic texts expanded: "$$layer" is the layer's name.
 TEST_F(OdbImportData, TextsAreStrokesOfTheStandardFont)

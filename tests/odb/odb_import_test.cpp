@@ -145,6 +145,32 @@ TEST_F(OdbImport, DrillPadsBecomeHitsOfTheToolOfTheirSize)
     EXPECT_EQ(report.hits, 4);
 }
 
+// Hostile tool records: a NUM past 32 bits is clamped (no overflow), a negative DRILL_SIZE leaves
+// the tool out with a message, VIA and an unknown TYPE drill plated holes.
+TEST_F(OdbImport, HostileToolRecordsGiveNoBadTool)
+{
+    std::string f = "UNITS=INCH\n$0 r40\n$1 r20\nP 1 1 0 P 0 0\nP 2 2 1 P 0 0\n";
+    std::string tools = "UNITS=INCH\nTOOLS {\n    NUM=99999999999\n    TYPE=VIA\n    DRILL_SIZE=40\n}\n\n"
+                        "TOOLS {\n    NUM=7\n    TYPE=NON_PLATED\n    DRILL_SIZE=-20\n}\n\n"
+                        "TOOLS {\n    TYPE=BOGUS\n    DRILL_SIZE=20\n}\n\n"
+                        "TOOLS {\n    NUM=9\n    DRILL_SIZE=0\n}\n\n";
+    step("pcb", "", {{"drill", "DRILL", f, tools}});
+    ASSERT_TRUE(convert({{"drill", "DRILL"}}, {"pcb"}));
+    Layer* nc = layer("drill");
+    ASSERT_NE(nc, nullptr);
+    ASSERT_NE(nc->ncTable, nullptr);
+    ASSERT_EQ(nc->ncTable->toolCount, 3) << "the negative tool is left out, a tool of size 0 is kept";
+    std::vector<std::pair<int32_t, int32_t>> idAndSize;
+    for (NcTool* t = nc->ncTable->first; t; t = t->next)
+        idAndSize.emplace_back(t->id, t->size);
+    EXPECT_EQ(idAndSize, (std::vector<std::pair<int32_t, int32_t>>{{2147483647, 40 * 12700}, {0, 20 * 12700}, {9, 0}}))
+        << "a NUM past 32 bits is clamped, a record without NUM has 0";
+    for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next)
+        EXPECT_EQ(e->type, kNcPlatedDrill) << Nc_GetLayerToolSize(nc, e->tool);
+    EXPECT_NE(logText().find("negative DRILL_SIZE"), std::string::npos) << logText();
+    EXPECT_EQ(report.hits, 2);
+}
+
 TEST_F(OdbImport, RoutLinesEndToStartJoinUnlessTheirSpeedsDiffer)
 {
     std::string f = "UNITS=INCH\n$0 r100\n@0 .speed\n"
@@ -236,6 +262,50 @@ TEST_F(OdbImport, ProfileBecomesTheBorder)
     Vtx_ListExtents(&box, border, nullptr);
     EXPECT_EQ(box.xmax - box.xmin, 2 * 12'700'000);
     EXPECT_EQ(box.ymax - box.ymin, 12'700'000);
+}
+
+// The profile keeps its last feature: of two surfaces the second is the border, and a last
+// feature that is no surface gives none.
+TEST_F(OdbImport, ProfileKeepsItsLastFeature)
+{
+    const std::string first = "S P 0\nOB 0 0 I\nOS 2 0\nOS 2 1\nOS 0 1\nOS 0 0\nOE\nSE\n";
+    const std::string second = "S P 0\nOB 0 0 I\nOS 3 0\nOS 3 4\nOS 0 4\nOS 0 0\nOE\nSE\n";
+    const struct {
+        std::string body;
+        int border;
+        int32_t width;
+    } rows[] = {{first + second, 1, 3 * 12'700'000}, {second + first, 1, 2 * 12'700'000},
+                {first + "$0 r10\nL 0 0 1 1 0 P 0\n", 0, 0}};
+    for (const auto& row : rows) {
+        Ws_Destroy(w);
+        w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+        report = {};
+        step("pcb", "", {{"top", "SIGNAL", kFeaturesHead}});
+        archive_test::writeFile(jobDir() + "/steps/pcb/profile", "UNITS=INCH\n" + row.body);
+        ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+        EXPECT_EQ(report.border, row.border) << row.body;
+        if (!row.border)
+            continue;
+        Box box{};
+        Vtx_ListExtents(&box, Dsn_Of(w)->border, nullptr);
+        EXPECT_EQ(box.xmax - box.xmin, row.width) << row.body;
+    }
+}
+
+// The netlist's names are compared with the EDA data's nets; a hostile point is logged and
+// the rest read.
+TEST_F(OdbImport, NetlistComparedWithTheEdaNets)
+{
+    step("pcb", "", {{"top", "SIGNAL", kFeaturesHead}});
+    for (const char* sub : {"/eda", "/netlists", "/netlists/cadnet"})
+        mkdir((jobDir() + "/steps/pcb" + sub).c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/steps/pcb/eda/data", "HDR test\nLYR top\nNET GND\nNET VCC\n");
+    archive_test::writeFile(jobDir() + "/steps/pcb/netlists/cadnet/netlist",
+                            "H optimize n staggered n\n$0 GND\n$1 VCC\n$2 LOST\n#\n"
+                            "0 0.01 1 1 T e e staggered 0 0 0\n2 0.01 x 1 T e e\n1 0.01 2 2 B m c\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    EXPECT_EQ(report.netlistPoints, 3);
+    EXPECT_EQ(report.netlistUnmatched, 1) << "LOST is no net of the EDA data";
 }
 
 // The EDA data's nets take what their features made; a feature the layer does not have, a layer
@@ -450,6 +520,10 @@ TEST(OdbImportSamples, EverySampleConverts)
                     netted += p->net != nullptr;
             }
             EXPECT_GT(netted, report.components) << name << ": most components have pins on nets";
+        }
+        if (std::string(name) == "flat_hierarchy-odb.tgz") {
+            EXPECT_EQ(report.netlistPoints, 254) << "every point of the cad netlist";
+            EXPECT_EQ(report.netlistUnmatched, 0) << "the netlist's names are the EDA data's nets";
         }
         Ws_Destroy(w);
     }

@@ -8,6 +8,7 @@
 
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -176,6 +177,17 @@ TEST(OdbRoundTrip, ExportThenImportKeepsComponentsTracesAndPlanes)
     EXPECT_GT(countKind(w, kItemLine), 0) << "traces";
     EXPECT_GT(countKind(w, kItemPolygon), 0) << "planes";
     EXPECT_GT(report.nodes, 0) << "flashes";
+    // The wheel brings the design's D-codes back at their numbers.
+    EXPECT_GT(report.wheelDcodes, 0);
+    int kept = 0;
+    for (int32_t i = 0; i <= 12; ++i) {
+        const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), i);
+        if (!a || a->GetType() != kApTypeRound)
+            continue;
+        EXPECT_EQ(a->GetSizeX(), (i + 1) * 10 * kMil) << "D-code index " << i;
+        ++kept;
+    }
+    EXPECT_EQ(kept, report.wheelDcodes);
     Ws_Destroy(w);
     Fixture_Destroy(&f);
 }
