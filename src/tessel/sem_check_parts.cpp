@@ -65,7 +65,8 @@ void innerNet(AddrQuery& q, FdsValue p, FdsValue term, bool forSubcircuit) {
             Sem_Error(q, kMsgInnerNetBefore5);
         else if (!forSubcircuit)
             fail(q, p, kMsgInnerNetNotSubcircuit);
-    } else if (forSubcircuit) {
+    } else if (forSubcircuit && q.state.fmtAtLeast5) {
+        // before 5.0 there are no inner nets to miss: the part's flag is reported on its own
         fail(q, p, kMsgNoInnerNet);
     }
 }
