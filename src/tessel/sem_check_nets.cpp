@@ -29,53 +29,59 @@ struct MemberTest {
     int32_t id = 0;
 };
 
+// A reference held in a member: fixed ones are looked up even when missing; true when it resolves.
 bool named(AddrQuery& q, const char* type, FdsValue o, const char* ref, const char* name, SemLookup lookup, bool fixed,
-           int line, bool* present) {
+           int line) {
     const FdsValue form = Sem_Read1(q, type, o, ref, line);
-    *present = form != 0;
     if (!form && !fixed) return true;
     return lookup(q, Sem_Read1(q, ref, form, name, line + 1)) != 0;
 }
 
-void runTest(AddrQuery& q, FdsValue net, const char* type, FdsValue o, const MemberTest& t, int line) {
-    bool present = false;
-    bool ok = true;
+// The tests of an optional member that a version gate may replace; true when it passes or is absent.
+bool gated(AddrQuery& q, const char* type, FdsValue o, const MemberTest& t, int line) {
     switch (t.test) {
-    case T_PADCODE: ok = named(q, type, o, "PADCODEREF", "PDCNMRF", Sem_HasPadCode, true, line, &present); break;
-    case T_RANGE: ok = Sem_CheckLayerRange(q, Sem_Read1(q, type, o, "LAYERRANGE", line)) != 0; break;
-    case T_GROUP: ok = named(q, type, o, "GROUPREF", "GRPNMRF", Sem_HasGroup, false, line, &present); break;
-    case T_LAYER: ok = named(q, type, o, "LAYERREF", "LYNMRF", Sem_HasLayer, true, line, &present); break;
-    case T_COMPPIN:
-        if (const FdsValue ref = Sem_Read1(q, type, o, "COMPPINREF", line)) ok = Sem_ResolveCompPinRef(q, ref) != 0;
-        break;
     case T_PADLIST_GATED:
     case T_PADLIST:
         if (const FdsValue ref = Sem_Read1(q, type, o, "PADLISTREF", line)) {
             if (t.test == T_PADLIST_GATED && !q.state.fmtAtLeast4) {
                 Sem_Error(q, kMsgPadListBefore4);
-                return;
+                return true;
             }
-            ok = Sem_HasPadList(q, Sem_Read1(q, "PADLISTREF", ref, "PDLSNMRF", line + 1)) != 0;
+            return Sem_HasPadList(q, Sem_Read1(q, "PADLISTREF", ref, "PDLSNMRF", line + 1)) != 0;
         }
-        break;
+        return true;
     case T_SUBCIRCUIT:
         if (const FdsValue ref = Sem_Read1(q, type, o, "SUBCIRCUITGROUPREF", line)) {
             if (!q.state.fmtAtLeast5) {
                 Sem_Error(q, kMsgSubcircuitNeeds5);
-                return;
+                return true;
             }
-            ok = Sem_HasSubcircuitGroup(q, Sem_Read1(q, "SUBCIRCUITGROUPREF", ref, "SCGNMRF", line + 1)) != 0;
+            return Sem_HasSubcircuitGroup(q, Sem_Read1(q, "SUBCIRCUITGROUPREF", ref, "SCGNMRF", line + 1)) != 0;
         }
-        break;
-    case T_CHECKING:
+        return true;
+    default:
         if (const FdsValue form = Sem_Read1(q, type, o, "CHECKINGERRORS", line)) {
             if (!q.state.fmtIs6)
                 Sem_Error(q, kMsgCheckingErrorsNeeds6);
             else
                 Sem_CheckCheckingErrors(q, form);
         }
+        return true;
+    }
+}
+
+void runTest(AddrQuery& q, FdsValue net, const char* type, FdsValue o, const MemberTest& t, int line) {
+    bool ok = true;
+    switch (t.test) {
+    case T_PADCODE: ok = named(q, type, o, "PADCODEREF", "PDCNMRF", Sem_HasPadCode, true, line); break;
+    case T_RANGE: ok = Sem_CheckLayerRange(q, Sem_Read1(q, type, o, "LAYERRANGE", line)) != 0; break;
+    case T_GROUP: ok = named(q, type, o, "GROUPREF", "GRPNMRF", Sem_HasGroup, false, line); break;
+    case T_LAYER: ok = named(q, type, o, "LAYERREF", "LYNMRF", Sem_HasLayer, true, line); break;
+    case T_COMPPIN:
+        if (const FdsValue ref = Sem_Read1(q, type, o, "COMPPINREF", line)) ok = Sem_ResolveCompPinRef(q, ref) != 0;
         break;
     case T_END: break;
+    default: ok = gated(q, type, o, t, line); break;
     }
     if (!ok) fail(q, net, t.id);
 }

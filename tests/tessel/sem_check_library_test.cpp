@@ -59,6 +59,7 @@ const std::vector<SemRow>& libComponentRows() {
         {"component copper on no layer", 5, {{"(COMPPIN P1 (ID 1))\n      (COMPPIN P2", "(COMPPIN P1 (ID 1)) (COMPCOPPER (LAYERREF MID) (FILLEDFIGURE (CIRCLE 1 (PT 0 0))))\n      (COMPPIN P2"}}, {19070129, 19070442}, 1, 0},
         {"3.0 pin test side", 3, {libPin2("(TESTSIDE TST_TOP)")}, {19070397, 19070442}, 1, 0},
         {"pin of no pad code", 5, {libPin2("(PADCODEREF NOPAD)")}, {19070132, 19070442}, 1, 0},
+        {"3.0 pin of no pad code, which has no version gate", 3, {libPin2("(PADCODEREF NOPAD)")}, {19070132, 19070442}, 1, 0},
         {"3.0 pin signal not looked up", 3, {libPin2("(SIGNALREF NOSIG)")}, {19070396, 19070442}, 1, 0},
         {"4.0 pin of no signal", 4, {libPin2("(SIGNALREF NOSIG)")}, {19070137, 19070442}, 1, 0},
         {"3.0 pin pad list not looked up", 3, {libPin2("(PADLISTREF NOLIST)")}, {19070389, 19070442}, 1, 0},
