@@ -54,6 +54,7 @@ const std::vector<SemRow>& libComponentRows() {
         {"component in no subcircuit group", 5, {libComponent("(SUBCIRCUITGROUPREF NOBLOCK)")}, {19070141, 19070442}, 1, 0},
         {"4.0 component in a subcircuit group", 4, {libComponent("(SUBCIRCUITGROUPREF NOBLOCK)")}, {19070414, 19070442}, 1, 0},
         {"4.0 subcircuit component", 4, {libComponent("(SUBCIRCUIT (DESIGNNAME \"d\") (VERSIONNAME \"v\") (DESIGNISSUE 1) (INTERFACEISSUE 1) (NAMEMAPPING))")}, {19070417, 19070142, 19070442}, 2, 0},
+        {"5.0 subcircuit component without a group", 5, {libComponent("(SUBCIRCUIT (DESIGNNAME \"d\") (VERSIONNAME \"v\") (DESIGNISSUE 1) (INTERFACEISSUE 1) (NAMEMAPPING))")}, {19070142, 19070442}, 1, 0},
         {"subcircuit component of an ordinary part in no group", 5, {libComponent("(SUBCIRCUIT (DESIGNNAME \"d\") (VERSIONNAME \"v\") (DESIGNISSUE 1) (INTERFACEISSUE 1) (NAMEMAPPING) (SUBCIRCUITGROUPREF NOBLOCK))")}, {19070140, 19070142, 19070442}, 2, 0},
         {"ordinary component of a part for subcircuits", 5, {Sem_InDesign(kLibSubPackage), libDescribed("(FORSUBCIRC) ", kLibTerms)}, {19070143, 19070086, 19070086, 19070442}, 3, 0},
         {"component copper on no layer", 5, {{"(COMPPIN P1 (ID 1))\n      (COMPPIN P2", "(COMPPIN P1 (ID 1)) (COMPCOPPER (LAYERREF MID) (FILLEDFIGURE (CIRCLE 1 (PT 0 0))))\n      (COMPPIN P2"}}, {19070129, 19070442}, 1, 0},

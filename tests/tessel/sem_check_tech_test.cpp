@@ -105,10 +105,35 @@ const std::vector<SemRow>& techRows() {
     return r;
 }
 
+// Each rule form of the description in a 3.0 file and in a 4.0 PCB design.
+struct RuleForm {
+    const char* form;
+    std::vector<int32_t> before4, pcb;  // with the totals
+};
+const RuleForm kTechRuleForms[] = {
+    {"(AUTOGENXOVER)", {19070404, 19070442}, {19070365, 19070441}},
+    {"(COMPSPACE \"a\" \"b\" 0 1)", {19070405, 19070442}, {}},
+    {"(CONDPASTE CP1 (NAME \"c\") (DESCRIPTION \"d\") (RESISTIVITY (E 1 0)) (TOLERANCE (E 1 0)))", {19070406, 19070442}, {19070366, 19070441}},
+    {"(PACKALTCLASS (NAME \"n\") (PACKNAME \"p\") (ALTERNATE \"a\"))", {19070407, 19070442}, {}},
+    {"(RESISTOR (ASPECTRATIO (E 1 0) (E 1 0)) (TOLERANCE (E 1 0)) (DERATETEMP (E 1 0)) (PADOVERLAP 1 1) (RESOVERLAP 1) (DIELHOLESTEP 1))", {19070408, 19070442}, {19070373, 19070441}},
+    {"(RESPASTE (NAME \"r\") (DESCRIPTION \"d\") (RESISTIVITY (E 1 0)) (TOLERANCE (E 1 0)) (POWERDISS (E 1 0)) (DERATEFACTOR (E 1 0)) (VOLTSTRESS (E 1 0)) (MINWIDTH 1))", {19070409, 19070442}, {19070374, 19070441}},
+    {"(XOVERPAIR (CONDLAYER TOP) (DIELLAYER BOTTOM) (DIELOVERLAP 1) (DIELBACKOFF 1))", {19070411, 19070442}, {19070378, 19070441}},
+};
+
 } // namespace
 
 TEST(TesselSemanticCheckTech, EachDesignLevelReferenceFaultGivesExactlyItsIds) { Sem_ExpectRows(techDesignRows()); }
 TEST(TesselSemanticCheckTech, EachTechnologyAndPadCodeFaultGivesExactlyItsIds) { Sem_ExpectRows(techRows()); }
+
+TEST(TesselSemanticCheckTech, EachRuleFormIsAnErrorBefore4AndWhereItHasOneAPcbWarning) {
+    std::vector<SemRow> rows;
+    for (const RuleForm& f : kTechRuleForms) {
+        rows.push_back({f.form, 3, {techExtra(f.form)}, f.before4, 1, 0});
+        rows.push_back({f.form, 4, {techExtra(f.form)}, f.pcb, 0, f.pcb.empty() ? 0 : 1});
+        rows.push_back({f.form, 4, {techExtra(f.form), kTechHybrid}, {}, 0, 0});
+    }
+    Sem_ExpectRows(rows);
+}
 
 TEST(TesselSemanticCheckTech, NamedMessagesCarryTheObjectsNameAndTheirSeverity) {
     Sem_ExpectFirstNamed(4, {padCodeLib(kTechPadCodes)}, 19070368, 3, "pc");
