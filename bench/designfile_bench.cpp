@@ -67,6 +67,23 @@ void BM_SaveDesign(benchmark::State& state)
     Ws_Destroy(w);
 }
 
+// The settings, layer and record heads a save writes through Dsn_Put: keywords, texts and
+// integers, formatted by hand (printf's format machinery was a sixth of a small save).
+void BM_PutRecords(benchmark::State& state)
+{
+    constexpr int kRecords = 100000;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        DsnOut out;
+        for (int i = 0; i < kRecords; ++i)
+            Dsn_Put(&out, "%s %d %d %s\n", "GRID2", i, -i, "TOP_LAYER");
+        bytes += out.text.size();
+        benchmark::DoNotOptimize(out.text.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
+}
+
 void BM_OpenDesign(benchmark::State& state)
 {
     Workspace* w = bigDesign();
@@ -224,3 +241,4 @@ BENCHMARK(BM_SaveDesignFile)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_OpenDesignFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDesign)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OpenDesign)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PutRecords)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Importing ODB++ jobs: the job unpacked and read, then converted into a fresh design (layers,
-// features, drill hits, components). The shared jobs beside the source tree (../shared/data/odb),
-// or the archive ODB_BENCH_FILE names. Time per import, what it made, and the process's peak
-// memory (run each in a fresh process with --benchmark_filter).
+// features, drill hits, components, the EDA data's packages and nets). The shared jobs beside
+// the source tree (../shared/data/odb), or the archive ODB_BENCH_FILE names. Time per import,
+// what it made, and the process's peak memory (run each in a fresh process with
+// --benchmark_filter).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -64,6 +65,8 @@ void importBench(benchmark::State& state, const std::string& path)
     state.counters["flashes"] = report.nodes;
     state.counters["hits"] = report.hits;
     state.counters["components"] = report.components;
+    state.counters["packages"] = report.packages;
+    state.counters["nets"] = report.nets;
     state.counters["peak_MB"] = peakMegabytes();
 }
 

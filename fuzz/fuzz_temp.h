@@ -1,9 +1,9 @@
 #pragma once
 // The private temporary folder of a harness that needs files: one per process, named
-// "<temporary folder>/<prefix><pid>_XXXXXX", made at the first call and removed with everything in
-// it when the process ends normally. libFuzzer ends a process without its exit handlers on a
-// timeout, a crash or the memory limit (and -fork ends its children so), so the first call also
-// removes every folder of the same prefix whose process is gone.
+// "<memory or temporary folder>/<prefix><pid>_XXXXXX", made at the first call and removed with
+// everything in it when the process ends normally. libFuzzer ends a process without its exit
+// handlers on a timeout, a crash or the memory limit (and -fork ends its children so), so the
+// first call also removes every folder of the same prefix whose process is gone.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <signal.h>
@@ -32,10 +32,22 @@ inline pid_t ownerOf(const char* name, const char* prefix)
     return errno == 0 && end != name + length && *end == '_' && pid > 0 && pid == pid_t(pid) ? pid_t(pid) : 0;
 }
 
+// Where the folder goes: the memory file system when there is one, as a harness writes and
+// replaces files for every input and each replacement's sync to a disk cost more than the
+// input's own work; the temporary folder otherwise.
+inline void baseFolder(char* base, size_t size)
+{
+    constexpr char kMemory[] = "/dev/shm/";
+    if (Path_IsDirectory(kMemory) && ::access(kMemory, W_OK | X_OK) == 0 && size > sizeof kMemory)
+        std::memcpy(base, kMemory, sizeof kMemory);
+    else
+        Path_TempDir(base, size);
+}
+
 inline void removeLeftovers(const char* prefix)
 {
     char base[kPathMax];
-    Path_TempDir(base, sizeof base);
+    baseFolder(base, sizeof base);
     DIR* dir = ::opendir(base);
     if (!dir)
         return;
@@ -59,8 +71,10 @@ inline const std::string& Fuzz_TempFolder(const char* prefix)
     static const std::string folder = [prefix] {
         fuzz_temp::removeLeftovers(prefix);
         std::string name = std::string(prefix) + std::to_string(::getpid()) + "_";
+        char base[kPathMax];
+        fuzz_temp::baseFolder(base, sizeof base);
         char made[kPathMax];
-        return Os_MakeTempDir(nullptr, name.c_str(), made, sizeof made) ? std::string(made) : std::string();
+        return Os_MakeTempDir(base, name.c_str(), made, sizeof made) ? std::string(made) : std::string();
     }();
     // Registered once the folder is made, so that it runs before the folder's name is destroyed.
     static const bool removedAtExit = std::atexit([] {

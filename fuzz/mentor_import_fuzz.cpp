@@ -59,13 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string folder = Fuzz_TempFolder("mentor_import") + "/";
     const size_t replaced = data[0] % (sizeof kFiles / sizeof kFiles[0]);
+    // The folder keeps the seed files from one input to the next: only the file the last input
+    // replaced gets its seed back (writing all seven for every input was a tenth of the run).
+    // Process-wide: what the folder holds, known to this harness only.
+    static size_t holdsInput = sizeof kFiles / sizeof kFiles[0];
     for (size_t i = 0; i < sizeof kFiles / sizeof kFiles[0]; ++i) {
+        if (i != replaced && i != holdsInput && holdsInput < sizeof kFiles / sizeof kFiles[0])
+            continue;
         std::ofstream out(folder + kFiles[i].name, std::ios::binary | std::ios::trunc);
         if (i == replaced)
             out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
         else
             out << kFiles[i].text;
     }
+    holdsInput = replaced;
     std::remove((folder + "kyvexwasis.net").c_str());
     Workspace* w = Fuzz_DesignWorkspace();
     if (Mentor_Import(w, data[0] & 0x80 ? 1 : 0, folder.c_str()))

@@ -1,7 +1,7 @@
 // The Voltrace line reader: any bytes classified line by line (headers setting the version and
 // unit), every token read with every getter in every unit, a group of lines read twice through a
-// saved position, the layer data and lock-value passes over the same file, and the same bytes
-// taken as a ROMANSIM stroke font, whose offsets must never lead outside the bytes.
+// saved position, the layer data, lock-value and CAM document passes over the same file, and the
+// same bytes taken as a ROMANSIM stroke font, whose offsets must never lead outside the bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -82,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort(); // a good pass rewinds
         std::string a, b;
         Vtr_ReadLockValues(imp.r, &a, &b);
+        imp.fileKind = 1; // the CAM documents make new layers of their own
+        if (Vtr_ReadCamDocs(imp.r) != 0 || imp.cam.docs.size() > size)
+            std::abort(); // no document without its name line
+        Vtr_FreeDocList(&imp);
         FontRec* font = Font_Add(w, "ROMANSIM.FNT", "FUZZFONT", 32, 126);
         VtrFontRecord rec;
         Vtr_FontFromBytes(&imp, data, size, font, &rec);

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Lists a board's components as pcbnew holds them, for the ODB++ import tests.
 
-    /usr/bin/python3 tools/kicad-components.py board.kicad_pcb
+    /usr/bin/python3 tools/kicad-components.py board.kicad_pcb [--pads]
 
 One line per footprint: reference, x and y in millimetres (y upwards, from the page origin),
-rotation in degrees counter-clockwise, and the side (top or bottom). Exit code 2 without pcbnew.
+rotation in degrees counter-clockwise, and the side (top or bottom). With --pads, one line per pad
+instead: reference, pad number and net name ("-" for a pad without net or number). Exit code 2
+without pcbnew.
 """
 import sys
 
@@ -17,6 +19,11 @@ except ImportError:
 
 def main():
     board = pcbnew.LoadBoard(sys.argv[1])
+    if "--pads" in sys.argv[2:]:
+        for fp in board.GetFootprints():
+            for pad in fp.Pads():
+                print("%s %s %s" % (fp.GetReference(), pad.GetNumber() or "-", pad.GetNetname() or "-"))
+        return
     for fp in board.GetFootprints():
         pos = fp.GetPosition()
         side = "bottom" if fp.IsFlipped() else "top"

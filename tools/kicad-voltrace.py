@@ -2,7 +2,7 @@
 """Writes a KiCad board as a Voltrace V4.0 ASCII file in millimetres, and what pcbnew reports of
 it, for the Voltrace import's tests.
 
-    /usr/bin/python3 tools/kicad-voltrace.py board.kicad_pcb out.asc out.txt [--teardrops]
+    /usr/bin/python3 tools/kicad-voltrace.py board.kicad_pcb out.asc out.txt [--teardrops] [--cam]
 
 No program at hand writes this format, so the file is made here from pcbnew's data, record by
 record as the import reads them:
@@ -31,7 +31,11 @@ record as the import reads them:
              and end, on its layer with its width; a via named at a point on no layer
   *TESTPOINT* a test point on every via of a net and on every pad with KiCad's test point property
   *MISC*     the LAYER DATA block: the copper layers by KiCad's names, each outer one with its
-             associated silk screen, paste and solder mask, and those layers themselves
+             associated silk screen, paste and solder mask, and those layers themselves; with
+             --cam the CAM section of the plot jobs KiCad's layers stand for: one routing document
+             per copper layer (plotting that layer), the silk screen (its layer, reference
+             designators and the part outlines), solder mask and paste documents of both sides
+             (the pads of the outer layer) and an NC drill document
 
 Coordinates are millimetres with six decimals, so that they are exact in the import's unit (2 nm);
 y is KiCad's negated (Voltrace's y grows upwards). The import reads the PCB, TEXT, VIA and MISC
@@ -50,6 +54,10 @@ out.txt lists what pcbnew reports, one record a line, lengths in nanometres with
     part ref x y rotation side pins    a footprint: position, orientation, 1 flipped, pad count
     pin ref name x y                   a pad of a footprint as a pin of the file (its name there)
     zone layer net area outlines       a zone's filled copper: area in square nanometres
+    camdoc name type pads              with --cam: a CAM document, the type of its layer, and the
+                                       pads pcbnew has on its side: every pad with copper on the
+                                       outer layer for a mask, the surface pads for a paste, -1 for
+                                       the other documents
     tdrop style layer arc vx vy vw fx fy tw cx cy net
                                        with --teardrops: a teardrop asked for where a track or
                                        arc long enough for it ends on a via of its net (line draws
@@ -210,10 +218,13 @@ def pad_lines(fp, pad):
             sx, sy, rel = sy, sx, (rel + 90.0) % 180.0
         body = "%s %s %.3f %s 0" % (mm(sy), kind, rel, mm(sx))
     through = drill > 0
-    top = "-2 %s%s" % (body, (" " + mm(drill)) if drill and body.endswith(("R", "S")) else
+    # A surface pad on the other side of its footprint (an edge connector's back fingers) is the
+    # decal's bottom pad.
+    back = not through and not pad.IsOnLayer(fp.GetLayer())
+    top = "-2 %s%s" % ("0 R" if back else body, (" " + mm(drill)) if drill and body.endswith(("R", "S")) else
                        (" " + mm(drill)) if drill else "")
     inner = "-1 %s" % (body if through and copper else "0 R")
-    bottom = "0 %s" % (body if through and copper else "0 R")
+    bottom = "0 %s" % (body if (through and copper) or back else "0 R")
     return [top, inner, bottom]
 
 
@@ -465,9 +476,53 @@ def layer_data(board, numbers, out, facts):
     out += ["}", ""]
 
 
+def outer_pads(board, side, surface_only):
+    """How many pads have copper on the outer layer of the side (B_Cu or F_Cu): through-hole pads
+    on both sides, surface pads on their footprint's side; surface ones only when asked."""
+    n = 0
+    for fp in board.GetFootprints():
+        for pad in fp.Pads():
+            smd = pad.GetAttribute() in (pcbnew.PAD_ATTRIB_SMD, pcbnew.PAD_ATTRIB_CONN)
+            copper = pad.GetAttribute() != pcbnew.PAD_ATTRIB_NPTH or pad.GetSize().x > pad.GetDrillSize().x
+            if copper and pad.IsOnLayer(side) and (smd or not surface_only):
+                n += 1
+    return n
+
+
+def cam_section(board, numbers, out, facts):
+    """One document per copper layer, the silk screens, masks and pastes of both sides, a drill."""
+    count = board.GetCopperLayerCount()
+    out += ["CAM_SECTION PARENT", "{", "CAM_VERSION V3.51", "CAM_DOCUMENTS PARENT", "{"]
+
+    def doc(name, plot, layers, keys, kind, pads=-1):
+        out.extend(["CAM_DOC_NAME %s" % name, "{", "DOC_PLOT_TYPE %s" % plot,
+                    "DOC_LAYER_NUMBERS %s" % " ".join(str(n) for n in layers),
+                    "DOC_FABRICATION_LAYER_NUMBER %d" % layers[-1]] + keys + ["}"])
+        facts.append("camdoc %s %d %d" % (name.replace(" ", "_"), kind, pads))
+
+    for lid in board.GetEnabledLayers().CuStack():
+        n, name = numbers[lid]
+        kind = 0 if n == 1 else 3 if n == count else 1
+        doc("Art %s" % name, "Routing", [n], ["DOC_%s Y" % k for k in ("PADS", "VIAS", "ROUTES", "COPPER")], kind)
+    for side, copper, silk, mask, paste, cu in (("Top", 1, SILK_TOP, MASK_TOP, PASTE_TOP, pcbnew.F_Cu),
+                                                ("Bottom", count, SILK_BOTTOM, MASK_BOTTOM, PASTE_BOTTOM,
+                                                 pcbnew.B_Cu)):
+        top = side == "Top"
+        doc("Silk %s" % side, "Silkscreen", [copper, silk],
+            ["DOC_REFDES None Y", "DOC_LINES None Y", "DOC_TEXT None Y", "DOC_OUTLINE_LAYERS N Y",
+             "DOC_OUTLINES %s" % ("Y None" if top else "None Y")], 7 if top else 8)
+        doc("Mask %s" % side, "Solder_Mask", [copper, mask], ["DOC_PADS Y None"], 11 if top else 12,
+            outer_pads(board, cu, False))
+        doc("Paste %s" % side, "Paste_Mask", [copper, paste], ["DOC_PADS Y None"], 19 if top else 20,
+            outer_pads(board, cu, True))
+    out += ["CAM_DOC_NAME Drill", "{", "DOC_PLOT_TYPE NC_Drill", "DOC_LAYER_NUMBERS 1 %d" % count, "}"]
+    out += ["}", "}", ""]
+
+
 def main():
-    teardrops = "--teardrops" in sys.argv[4:]
-    if len(sys.argv) != 4 + teardrops:
+    options = sys.argv[4:]
+    teardrops, cam = "--teardrops" in options, "--cam" in options
+    if len(sys.argv) < 4 or any(o not in ("--teardrops", "--cam") for o in options):
         sys.exit(__doc__.split("\n\n")[1])
     board = pcbnew.LoadBoard(sys.argv[1])
     numbers = layer_numbers(board)
@@ -485,6 +540,8 @@ def main():
     pours(board, numbers, out, facts)
     testpoints(board, out, facts)
     layer_data(board, numbers, out, facts)
+    if cam:
+        cam_section(board, numbers, out, facts)
     out.append("*END*     OF ASCII OUTPUT FILE")
     with open(sys.argv[2], "w", newline="\n") as f:
         f.write("\n".join(out) + "\n")

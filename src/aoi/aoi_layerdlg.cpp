@@ -90,6 +90,7 @@ void initLayer(UiWindow* d)
 {
     AoiCtx* ctx = ctxOf(d);
     Ui_CenterWindow(d);
+    Ui_SetDialogEnterId(d, kIdOk); // Enter moves to the next field
     if (!ctx->visits.keepCurrent && AoiLayer_BeginEdit(ctx, ctx->visits.layerNumber))
         AoiDlg_ShowSetupLayer(workspaceOf(d));
     ctx->visits.keepCurrent = 0;
@@ -269,7 +270,8 @@ const UiCmdRow kLayerCommands[] = {
     Ui_CmdRow(kAoiLayerZones, pressMode),       Ui_CmdRow(kAoiLayerSrZones, pressMode),
     Ui_CmdRow(kAoiLayerPin, pressMode),         Ui_CmdRow(kAoiLayerOk, pressOk),
     Ui_CmdRow(kAoiLayerCancel, pressCancel),    Ui_CmdRow(kIdCancel, pressCancel),
-    Ui_CmdRow(kAoiLayerReset, pressReset),      UiCmdRow {0, 0, nullptr, nullptr, nullptr},
+    Ui_CmdRow(kAoiLayerReset, pressReset),      Ui_CmdRow(kIdOk, Ui_NextDlgCtl),
+    UiCmdRow {0, 0, nullptr, nullptr, nullptr},
 };
 
 void initChoose(UiWindow* d)

@@ -125,6 +125,7 @@ void initValue(UiWindow* d)
 {
     AoiCtx* ctx = ctxOf(d);
     Ui_CenterWindow(d);
+    Ui_SetDialogEnterId(d, kIdOk); // Enter moves to the next field
     const AoiLearnParam* def = AoiLearnParam_FindInJob(ctx->job, ctx->learnEdit.name);
     Ui_SetDlgItemText(d, kAoiLearnRange, def ? AoiLearnParam_LastValue(def).c_str() : "No Range");
     Ui_SetDlgItemText(d, kAoiLearnValue, ctx->learnEdit.current);
@@ -147,7 +148,7 @@ int valueOk(UiWindow* d)
 }
 
 const UiCmdRow kValueCommands[] = {
-    Ui_CmdRow(kAoiLearnValueOk, valueOk), Ui_CmdRow(kAoiLearnValueCancel, Ui_EndDialogCancel),
+    Ui_CmdRow(kIdOk, Ui_NextDlgCtl), Ui_CmdRow(kAoiLearnValueOk, valueOk), Ui_CmdRow(kAoiLearnValueCancel, Ui_EndDialogCancel),
     Ui_CmdRow(kIdCancel, Ui_EndDialogCancel), UiCmdRow {0, 0, nullptr, nullptr, nullptr},
 };
 

@@ -43,6 +43,7 @@ void init(UiWindow* d)
 {
     AoiOutChoice& c = choiceOf(d);
     Ui_CenterWindow(d);
+    Ui_SetDialogEnterId(d, kIdOk); // Enter moves to the next field
     AoiDlg_FillLayerList(workspaceOf(d), c.job, d, kAoiLyrNumList);
     c.overridden = AoiJob_LayerByIndex(c.job, 1);
     show(d, c.overridden);
@@ -90,7 +91,7 @@ const UiCmdRow kCommands[] = {
     Ui_CmdRow(kAoiLyrNumList, pick),         Ui_CmdRow(kAoiLyrNumNumber, leave),
     Ui_CmdRow(kAoiLyrNumPair, leave),        Ui_CmdRow(kAoiLyrNumOk, Ui_EndDialogOk),
     Ui_CmdRow(kAoiLyrNumCancel, Ui_EndDialogCancel), Ui_CmdRow(kIdCancel, Ui_EndDialogCancel),
-    UiCmdRow {0, 0, nullptr, nullptr, nullptr},
+    Ui_CmdRow(kIdOk, Ui_NextDlgCtl),                 UiCmdRow {0, 0, nullptr, nullptr, nullptr},
 };
 
 } // namespace

@@ -33,14 +33,8 @@ int save(UiWindow* d)
     return 1;
 }
 
-int nextField(UiWindow* d)
-{
-    Ui_SendMessage(d, kWmNextDlgCtl, 0, 0);
-    return 1;
-}
-
 const UiCmdRow kNetCommands[] = {
-    Ui_CmdRow(kIdOk, nextField), Ui_CmdRow(kAoiNetOk, save), Ui_CmdRow(kAoiNetCancel, Ui_EndDialogCancel),
+    Ui_CmdRow(kIdOk, Ui_NextDlgCtl), Ui_CmdRow(kAoiNetOk, save), Ui_CmdRow(kAoiNetCancel, Ui_EndDialogCancel),
     Ui_CmdRow(kIdCancel, Ui_EndDialogCancel), UiCmdRow {0, 0, nullptr, nullptr, nullptr},
 };
 
@@ -48,6 +42,7 @@ UiResult netProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam
 {
     if (message == kWmInitDialog) {
         Ui_CenterWindow(d);
+        Ui_SetDialogEnterId(d, kIdOk); // Enter moves to the next field
         AoiNet_FillAddresses(d, kAoiNetAddress);
         Ui_SetDlgItemText(d, kAoiNetPortField, AoiNet_LoadServer().port.c_str());
         return 1;

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <strings.h>
+#include <system_error>
 
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_fixture.h"
@@ -140,6 +141,44 @@ bool overLimit(const DsnOut* out, size_t more) { return out->passed + out->text.
 
 int passOnFull(DsnOut* out) { return out->sink && out->text.size() >= kDsnOutChunk ? Dsn_FlushOut(out) : 0; }
 
+// The format's text into buf when it holds only plain text, %s, %d and %%, and fits; the length,
+// or -1 when vsnprintf must do it (any other conversion, a null text, no room). The same bytes as
+// vsnprintf, without its format machinery: a design's save is mostly such records.
+int formatPlain(char* buf, size_t size, const char* format, va_list args)
+{
+    char* p = buf;
+    char* const end = buf + size;
+    for (const char* f = format; *f; ++f) {
+        if (*f != '%') {
+            if (p == end)
+                return -1;
+            *p++ = *f;
+            continue;
+        }
+        ++f;
+        if (*f == '%') {
+            if (p == end)
+                return -1;
+            *p++ = '%';
+        } else if (*f == 'd') {
+            std::to_chars_result r = std::to_chars(p, end, va_arg(args, int));
+            if (r.ec != std::errc())
+                return -1;
+            p = r.ptr;
+        } else if (*f == 's') {
+            const char* text = va_arg(args, const char*);
+            size_t length = text ? std::strlen(text) : 0;
+            if (!text || length > size_t(end - p))
+                return -1;
+            std::memcpy(p, text, length);
+            p += length;
+        } else {
+            return -1;
+        }
+    }
+    return int(p - buf);
+}
+
 } // namespace
 
 int Dsn_Put(DsnOut* out, const char* format, ...)
@@ -149,8 +188,13 @@ int Dsn_Put(DsnOut* out, const char* format, ...)
     char small[512];
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(small, sizeof small, format, args);
+    int n = formatPlain(small, sizeof small - 1, format, args);
     va_end(args);
+    if (n < 0) {
+        va_start(args, format);
+        n = std::vsnprintf(small, sizeof small, format, args);
+        va_end(args);
+    }
     if (n < 0) {
         out->failed = true;
         return 1;

@@ -13,6 +13,7 @@
 
 #include "tessel/addr_design.h"
 #include "tessel/addr_query.h"
+#include "tessel/cvt_frame.h"
 #include "tessel/dml_message.h"
 #include "tessel/fds_store.h"
 #include "tessel/fds_text.h"
@@ -119,6 +120,7 @@ int debugLevelOf(const char* text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (Cvt_IsConverterCommandLine(argc, argv)) return Cvt_Main(argc, argv);
     const bool debug = argc == 4 && strcmp(argv[1], "-d") == 0;
     const int level = debug ? debugLevelOf(argv[2]) : 0;
     const bool check = (argc == 3 && strcmp(argv[1], "--check") == 0) || (debug && level >= 0);

@@ -198,19 +198,12 @@ const std::string* OdbComponentsFile::AttributeName(int32_t serial) const
 OdbComponentsFile Odb_ParseComponents(const std::string& text, OdbErrorLog* log, const std::string& shown)
 {
     OdbComponentsFile file;
-    std::istringstream in(text);
-    long number = 0;
     if (log)
         log->BeginFile(shown);
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == '#')
-            continue;
-        if (!parseLine(file, line.substr(line.find_first_not_of(" \t"))) && log)
+    Odb_ForEachRecordLine(text, [&](long number, const std::string& line) {
+        if (!parseLine(file, line) && log)
             log->AddError(number, Msg_GetText(kOdbMsgFont, 14));
-    }
+    });
     return file;
 }
 
@@ -282,6 +275,42 @@ OdbComponentsFile Odb_DesignComponents(Workspace* w, bool bottom)
     return file;
 }
 
+namespace {
+
+PartDef* partOfRecord(OdbComponentImport& in, const OdbCmpRecord& c)
+{
+    const auto package = static_cast<size_t>(c.package);
+    PartDef* part = in.packages && c.package >= 0 && package < in.packages->size() ? (*in.packages)[package] : nullptr;
+    return part ? part : partNamed(in.w, c.part);
+}
+
+// The record placed once per placement of its step; what was made goes to `made`.
+int placeRecord(OdbComponentImport& in, const OdbCmpRecord& c, OdbUnits units, bool bottom, PartDef* part,
+                std::vector<PlacedComp*>* made)
+{
+    const double offset = bottom ? c.rotation : (std::fabs(c.rotation) > 0.000001 ? 360 - c.rotation : 0);
+    const int32_t mirror = bottom ? 2 : c.mirror ? 1 : 0;
+    const OdbPointUnits at{Odb_InchToUnits(toInch(c.x, units)), Odb_InchToUnits(toInch(c.y, units))};
+    int count = 0;
+    for (const OdbPlacement& p : *in.placements) {
+        const OdbPointUnits q = p.Map(at);
+        double rotation = std::fmod(p.angle + offset, 360.0);
+        if (rotation < 0)
+            rotation += 360;
+        PlacedComp* pc = Comp_Create(in.w, Comp_DesignList(in.w), part, q.x, q.y, rotation, mirror, Part_Pins(part), nullptr);
+        if (!pc)
+            continue;
+        Comp_SetRefdes(pc, c.name.c_str());
+        Comp_SetDevname(pc, c.part.c_str());
+        if (made)
+            made->push_back(pc);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
 int Odb_ImportComponents(OdbComponentImport& in, const OdbLayerDir& layer)
 {
     const OdbKeptFile* kept = nullptr;
@@ -295,25 +324,12 @@ int Odb_ImportComponents(OdbComponentImport& in, const OdbLayerDir& layer)
     const std::string shown = (in.step ? in.step->name : std::string()) + "/layers/" + layer.name + "/components";
     OdbComponentsFile file = Odb_ParseComponents(kept->text, in.log, shown);
     int made = 0;
-    for (const OdbCmpRecord& c : file.components) {
-        double offset = bottom ? c.rotation : (std::fabs(c.rotation) > 0.000001 ? 360 - c.rotation : 0);
-        const int32_t mirror = bottom ? 2 : c.mirror ? 1 : 0;
-        PartDef* part = partNamed(in.w, c.part);
-        if (!part)
-            continue;
-        const OdbPointUnits at{Odb_InchToUnits(toInch(c.x, file.units)), Odb_InchToUnits(toInch(c.y, file.units))};
-        for (const OdbPlacement& p : *in.placements) {
-            const OdbPointUnits q = p.Map(at);
-            double rotation = std::fmod(p.angle + offset, 360.0);
-            if (rotation < 0)
-                rotation += 360;
-            PlacedComp* pc = Comp_Create(in.w, Comp_DesignList(in.w), part, q.x, q.y, rotation, mirror, nullptr, nullptr);
-            if (!pc)
-                continue;
-            Comp_SetRefdes(pc, c.name.c_str());
-            Comp_SetDevname(pc, c.part.c_str());
-            ++made;
-        }
+    if (in.made)
+        in.made->assign(file.components.size(), {});
+    for (size_t i = 0; i < file.components.size(); ++i) {
+        const OdbCmpRecord& c = file.components[i];
+        if (PartDef* part = partOfRecord(in, c))
+            made += placeRecord(in, c, file.units, bottom, part, in.made ? &(*in.made)[i] : nullptr);
     }
     return made;
 }

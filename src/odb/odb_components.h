@@ -7,7 +7,8 @@
 // mirror letter M, property values between ASCII apostrophes; the reader takes either quote.
 //
 // Import: every CMP becomes a placed component per placement of its step, with its reference
-// designator, its part name as the device name and a part definition of that name (made once).
+// designator, its part name as the device name and its package's part definition with its pins
+// (odb_eda_nets.h), or without packages a part definition of the part name (made once).
 // Top file: the clockwise rotation becomes counter-clockwise, M mirror code 1, N code 0. Bottom
 // file: the rotation as written, mirror code 2.
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include "odb/odb_features.h"
 #include "odb/odb_place.h"
 
+struct PartDef;
+struct PlacedComp;
 struct Workspace;
 class OdbErrorLog;
 class OdbJob;
@@ -75,6 +78,11 @@ struct OdbComponentImport {
     const OdbStepDir* step = nullptr;
     const std::vector<OdbPlacement>* placements = nullptr;
     OdbErrorLog* log = nullptr;
+    // The part definitions of the EDA data's packages, by package position: a CMP record whose
+    // package is one of them takes it; others take a definition named by the part name.
+    const std::vector<PartDef*>* packages = nullptr;
+    // When given: what each CMP record made, by its position in the file.
+    std::vector<std::vector<PlacedComp*>>* made = nullptr;
 };
 
 // The components of the layer's components file into the design; the number placed.

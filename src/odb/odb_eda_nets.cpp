@@ -1,9 +1,9 @@
 // The nets of the EDA data onto the features the import made.
 #include "odb/odb_eda_nets.h"
 
-#include <sstream>
 #include <unordered_map>
 
+#include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ops.h"
@@ -11,6 +11,9 @@
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/pin.h"
+#include "odb/odb_files.h"
 #include "odb/odb_links.h"
 #include "odb/odb_string.h"
 #include "odb/odb_text.h"
@@ -18,24 +21,6 @@
 namespace {
 
 constexpr int32_t kPlaneLayerType = 2;
-
-bool whole(const std::string& text, int* out)
-{
-    long value = 0;
-    if (!Odb_ParseLong(text, &value) || value < 0)
-        return false;
-    *out = static_cast<int>(value);
-    return true;
-}
-
-void readFid(std::istringstream& fields, OdbEdaData& eda)
-{
-    std::string kind, layer, feature;
-    int l = 0, f = 0;
-    if (eda.nets.empty() || !(fields >> kind >> layer >> feature) || !whole(layer, &l) || !whole(feature, &f))
-        return;
-    eda.nets.back().features.emplace_back(l, f);
-}
 
 // The free nodes bound for nets leave the design's list in one walk (a node list has no back
 // links: one unlink at a time would walk it once per node).
@@ -71,14 +56,14 @@ void moveInto(Workspace* w, Net* net, const OdbMadeObjects& made, std::unordered
             ref->owner = net;
     }
     for (NetNode* node : made.nodes) {
-        if (!node->net && !(node->layer && node->layer->type == kPlaneLayerType))
+        if (!node->net && !node->deleted && !(node->layer && node->layer->type == kPlaneLayerType))
             bound->emplace(node, net);
     }
 }
 
 // A design net holds 15 characters: a longer hierarchical name keeps its last part when that
 // fits, and a name another net took gets a number, so that two nets never merge.
-Net* newNet(Workspace* w, const std::string& name)
+Net* newNet(Workspace* w, const std::string& name, OdbErrorLog* log)
 {
     std::string wanted = name;
     const size_t slash = name.rfind('/');
@@ -86,41 +71,105 @@ Net* newNet(Workspace* w, const std::string& name)
         wanted = name.substr(slash + 1);
     std::string unique;
     if (!Odb_UniqueName(wanted, kNetNameSize, [w](const std::string& n) { return !Net_FindByName(w, n.c_str()); },
-                        &unique))
+                        &unique)) {
+        if (log)
+            log->AddError(0, Odb_Message(kOdbMsgJob, 48, name.c_str()));
         return nullptr;
+    }
     return Net_FindOrCreate(w, unique.c_str());
+}
+
+// The net of a NET record, made when it first receives something.
+struct NetTarget {
+    Workspace* w;
+    const std::string& name;
+    OdbErrorLog* log;
+    Net* net = nullptr;
+    bool failed = false;
+    Net* get()
+    {
+        if (!net && !failed)
+            failed = !(net = newNet(w, name, log));
+        return net;
+    }
+};
+
+const OdbMadeObjects* madeBy(const std::vector<const OdbMadeLayer*>& byIndex, const OdbFid& fid)
+{
+    const size_t layer = static_cast<size_t>(fid.layer), feature = static_cast<size_t>(fid.feature);
+    const OdbMadeLayer* l = fid.layer >= 0 && layer < byIndex.size() ? byIndex[layer] : nullptr;
+    if (!l || fid.feature < 0 || feature >= l->made.size())
+        return nullptr;
+    const OdbMadeObjects& made = l->made[feature];
+    return made.items.empty() && made.nodes.empty() ? nullptr : &made;
+}
+
+// The pad features of a via sub-net become vias of the net.
+int viasOf(Workspace* w, NetTarget& target, const OdbSubnet& s, const std::vector<const OdbMadeLayer*>& byIndex)
+{
+    std::vector<const OdbMadeObjects*> pads;
+    for (const OdbFid& fid : s.fids) {
+        const OdbMadeObjects* made = madeBy(byIndex, fid);
+        if (made && made->items.empty() && !made->nodes.empty())
+            pads.push_back(made);
+    }
+    return pads.empty() || !target.get() ? 0 : Odb_MakeVias(w, target.net, pads);
+}
+
+// The toeprint's pin of every component its CMP record made takes its pad from the flashes of
+// the toeprint's features and joins the net.
+void joinPins(Workspace* w, NetTarget& target, const OdbSubnet& s, const OdbPlacedRecords& components,
+              const std::vector<const OdbMadeLayer*>& byIndex)
+{
+    const auto& side = s.top ? components.top : components.bottom;
+    if (s.component < 0 || static_cast<size_t>(s.component) >= side.size() || s.toeprint < 0)
+        return;
+    std::vector<const OdbMadeObjects*> features;
+    for (const OdbFid& fid : s.fids) {
+        if (const OdbMadeObjects* made = madeBy(byIndex, fid); made && !made->nodes.empty())
+            features.push_back(made);
+    }
+    for (PlacedComp* c : side[static_cast<size_t>(s.component)]) {
+        Pin* pin = Pin_GetByIndex(Comp_GetPins(c), s.toeprint);
+        if (!pin || Pin_GetNet(pin))
+            continue;
+        if ((pin->kind == kPinSinglePad ? pin->aperture < 0 : !pin->padstack) && !features.empty())
+            Odb_GivePinPad(w, c, pin, pin->kind == kPinSinglePad, features);
+        if (!target.get())
+            continue;
+        Pin_SetNet(pin, target.net);
+        List_Append(w, Net_GetPinList(target.net), c, pin);
+    }
+}
+
+PartDef* partOf(Workspace* w, PartLib* lib, const OdbEdaPackage& p, OdbErrorLog* log)
+{
+    std::string name;
+    const std::string wanted = p.name.empty() ? "ODB_PART" : p.name;
+    if (!Odb_UniqueName(wanted, kPartNameSize, [lib](const std::string& n) { return !Part_Find(lib, n.c_str()); },
+                        &name)) {
+        if (log)
+            log->AddError(0, Odb_Message(kOdbMsgJob, 47, wanted.c_str()));
+        return nullptr;
+    }
+    PartDef* part = Part_Add(lib, name.c_str());
+    if (!part)
+        return nullptr;
+    if (name != p.name)
+        Part_KeepFullName(part, p.name.c_str());
+    for (const OdbEdaPin& pin : p.pins) {
+        const std::string shown = pin.name.substr(0, kPinNameSize - 1);
+        const int kind = pin.type == OdbPinType::Surface ? kPinSinglePad : kPinPadstack;
+        Pin_Create(w, Part_Pins(part), nullptr, Odb_InchToUnits(pin.x), Odb_InchToUnits(pin.y), kind, -1, 0,
+                   shown.empty() ? nullptr : shown.c_str());
+    }
+    return part;
 }
 
 } // namespace
 
-OdbEdaData Odb_ParseEdaNets(const std::string& text)
-{
-    OdbEdaData eda;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string key;
-        if (!(fields >> key))
-            continue;
-        if (key == "LYR") {
-            for (std::string name; fields >> name;)
-                eda.layers.push_back(name);
-        } else if (key == "NET") {
-            OdbEdaNet net;
-            fields >> net.name;
-            eda.nets.push_back(std::move(net));
-        } else if (key == "FID") {
-            readFid(fields, eda);
-        } else if (key == "PKG" || key == "CMP") {
-            // The nets come before the packages: what follows names no net features.
-            if (key == "PKG")
-                break;
-        }
-    }
-    return eda;
-}
-
-int Odb_AttachEdaNets(Workspace* w, const OdbEdaData& eda, const std::vector<OdbMadeLayer>& layers)
+int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<OdbMadeLayer>& layers,
+                      const OdbPlacedRecords* components, OdbErrorLog* log)
 {
     std::vector<const OdbMadeLayer*> byIndex(eda.layers.size(), nullptr);
     for (size_t i = 0; i < eda.layers.size(); ++i) {
@@ -129,25 +178,38 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaData& eda, const std::vector<Odb
                 byIndex[i] = &l;
         }
     }
-    int received = 0;
+    int received = 0, vias = 0;
     std::unordered_map<NetNode*, Net*> bound;
-    for (const OdbEdaNet& n : eda.nets) {
-        if (n.name.empty() || n.name == "$NONE$")
+    for (const OdbEdaNetRecord& n : eda.nets) {
+        if (n.name.empty() || Odb_IsNoneNet(n.name))
             continue;
-        Net* net = nullptr;
-        for (const auto& [layer, feature] : n.features) {
-            const OdbMadeLayer* l = static_cast<size_t>(layer) < byIndex.size() ? byIndex[static_cast<size_t>(layer)] : nullptr;
-            if (!l || static_cast<size_t>(feature) >= l->made.size())
-                continue;
-            const OdbMadeObjects& made = l->made[static_cast<size_t>(feature)];
-            if (made.items.empty() && made.nodes.empty())
-                continue;
-            if (!net && !(net = newNet(w, n.name)))
-                break;
-            moveInto(w, net, made, &bound);
+        NetTarget target{w, n.name, log};
+        for (const OdbSubnet& s : n.subnets) {
+            if (s.kind == OdbSubnetKind::Via)
+                vias += viasOf(w, target, s, byIndex);
+            for (const OdbFid& fid : s.fids) {
+                const OdbMadeObjects* made = madeBy(byIndex, fid);
+                if (made && target.get())
+                    moveInto(w, target.net, *made, &bound);
+            }
+            if (s.kind == OdbSubnetKind::Toeprint && components)
+                joinPins(w, target, s, *components, byIndex);
         }
-        received += net ? 1 : 0;
+        received += target.net ? 1 : 0;
     }
+    // The flashes whose pads went to vias and pins leave.
+    if (Dsn_Of(w))
+        Node_PurgeDeletedInList(w, Dsn_Of(w)->freeNodes);
     moveNodes(w, bound);
     return received;
+}
+
+std::vector<PartDef*> Odb_ImportPackages(Workspace* w, const OdbEdaFile& eda, OdbErrorLog* log)
+{
+    std::vector<PartDef*> parts;
+    DesignData* d = Dsn_Of(w);
+    PartLib* lib = d ? d->partLibs[0] : nullptr;
+    for (const OdbEdaPackage& p : eda.packages)
+        parts.push_back(lib ? partOf(w, lib, p, log) : nullptr);
+    return parts;
 }

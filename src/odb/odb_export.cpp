@@ -10,6 +10,7 @@
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
+#include "model/layer.h"
 #include "model/model_services.h"
 #include "odb/odb_components.h"
 #include "odb/odb_contour.h"
@@ -17,6 +18,7 @@
 #include "odb/odb_export_steps.h"
 #include "odb/odb_files.h"
 #include "odb/odb_job.h"
+#include "odb/odb_notes.h"
 #include "odb/odb_steprepeat.h"
 #include "odb/odb_symbols.h"
 #include "platform/kyvexpe/kyvexpe.h"
@@ -60,6 +62,13 @@ std::string parentOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+OdbFidType fidTypeOf(int rowType)
+{
+    if (rowType == kOdbTypeSignal || rowType == kOdbTypePowerGround || rowType == kOdbTypeMixed)
+        return OdbFidType::Copper;
+    return rowType == kOdbTypeDrill ? OdbFidType::Hole : OdbFidType::Layer;
 }
 
 } // namespace
@@ -122,11 +131,6 @@ struct OdbExportBuilder {
         default: break;
         }
         layer->hasFeatures = !layer->features.features.empty();
-        const bool bottom = row.kind == OdbRowKind::ComponentBottom;
-        if ((row.kind == OdbRowKind::ComponentTop || bottom) && !c.panelStep) {
-            std::string text = Odb_ComponentsText(Odb_DesignComponents(w, bottom), bottom);
-            layer->kept.push_back(OdbKeptFile{"components", text, text, false});
-        }
         if (row.kind == OdbRowKind::Drill || row.kind == OdbRowKind::Rout) {
             Odb_FillToolsFile(row.layer, layer->tools);
             layer->hasTools = !layer->tools.Children().IsEmpty();
@@ -143,8 +147,13 @@ struct OdbExportBuilder {
         c.w = w;
         c.apertures = &apertures;
         c.panelStep = panelStep;
-        for (const OdbExportRow& row : rows)
-            step->layers.push_back(layerOf(c, row));
+        OdbEdaCollector eda;
+        c.eda = panelStep ? nullptr : &eda;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            c.row = static_cast<int32_t>(i);
+            c.fidType = fidTypeOf(rows[i].type);
+            step->layers.push_back(layerOf(c, rows[i]));
+        }
         used.insert(c.usedApertures.begin(), c.usedApertures.end());
         report.skippedTexts += c.skippedTexts;
         Odb_FillStepHeader(step->header, panelStep ? Odb_PanelRepeats(w, "pcbdata") : std::vector<OdbStepRepeat>());
@@ -152,7 +161,48 @@ struct OdbExportBuilder {
         for (const OdbExportRow& row : rows)
             names.push_back(row.name);
         Odb_AddStepFiles(w, *step, names, panelStep);
+        if (!panelStep) {
+            addEdaData(*step, names, eda);
+            addNotes(*step);
+        }
         job.steps_.push_back(std::move(step));
+    }
+
+    // The design's notes go to the first layer that stands for no design layer, or for one of
+    // type 4, else to the first layer.
+    void addNotes(OdbStepDir& step)
+    {
+        const std::vector<OdbNoteRecord> notes = Odb_DesignNotes(w, std::time(nullptr));
+        if (notes.empty() || step.layers.empty())
+            return;
+        size_t at = 0;
+        for (size_t i = rows.size(); i-- > 0;) {
+            if (i < step.layers.size() && (!rows[i].layer || rows[i].layer->type == kLayerTypeNew))
+                at = i;
+        }
+        const std::string text = Odb_NotesText(notes);
+        step.layers[at]->kept.push_back(OdbKeptFile{"notes", text, text, false});
+        report.notes = static_cast<int>(notes.size());
+    }
+
+    // The board step's EDA data, and the components files that refer to its nets.
+    void addEdaData(OdbStepDir& step, const std::vector<std::string>& names, const OdbEdaCollector& collected)
+    {
+        OdbComponentsFile top, bottom;
+        const OdbEdaFile eda = Odb_DesignEdaData(w, names, collected, &top, &bottom);
+        for (OdbKeptFile& k : step.kept) {
+            if (k.name == "eda/data")
+                k.data = k.text = Odb_EdaDataText(eda, std::time(nullptr));
+        }
+        for (size_t i = 0; i < rows.size() && i < step.layers.size(); ++i) {
+            const bool onBottom = rows[i].kind == OdbRowKind::ComponentBottom;
+            if (rows[i].kind != OdbRowKind::ComponentTop && !onBottom)
+                continue;
+            std::string text = Odb_ComponentsText(onBottom ? bottom : top, onBottom);
+            step.layers[i]->kept.push_back(OdbKeptFile{"components", text, text, false});
+        }
+        report.packages = static_cast<int>(eda.packages.size());
+        report.nets = static_cast<int>(eda.nets.size());
     }
 
     void buildSteps()

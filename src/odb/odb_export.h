@@ -9,9 +9,9 @@
 // D-code table, texts become strokes of the design's own fonts, and component graphics are
 // placed in copies that are freed again.
 //
-// The component rows carry the components files of the board step (odb_components.h).
-// STAND-IN: the EDA data records (packages, nets, sub-nets), the toeprints of the components and
-// the notes are not written yet; the export reports it once per job.
+// The component rows carry the components files of the board step (odb_components.h), and the
+// board step its EDA data (odb_eda_export.h): packages, nets, sub-nets and toeprints. The
+// design's notes go to the notes file of one of its layers (odb_notes.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +46,8 @@ std::vector<OdbExportRow> Odb_BuildExportRows(Workspace* w);
 struct OdbExportReport {
     int rows = 0, steps = 0, features = 0, symbols = 0, wheelDcodes = 0;
     int skippedTexts = 0;
+    int packages = 0, nets = 0; // of the board step's EDA data
+    int notes = 0;              // the design's notes, in the board step's notes file
 };
 
 // Builds the job from the design and writes it: packed into <path> when it ends in ".tgz" or

@@ -21,6 +21,7 @@
 #include "model/node_ref.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
+#include "model/pin.h"
 #include "model/via.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
@@ -61,18 +62,24 @@ OdbFeatureExport exporterFor(Workspace* w, OdbApertureSource* apertures, OdbFeat
     return out;
 }
 
+int exportVia(OdbFeatureExport& out, const Via* v, const Layer* layer, bool negative)
+{
+    int made = 0;
+    for (const PadstackPad* p = v->padstack ? v->padstack->firstPad : nullptr; p; p = p->next) {
+        if (p->layer != layer || p->aperture < 0)
+            continue;
+        NetNode pad{};
+        pad.x = v->x, pad.y = v->y, pad.aperture = p->aperture;
+        made += Odb_ExportNodeAsPad(out, &pad, 0, negative) ? 1 : 0;
+    }
+    return made;
+}
+
 int exportVias(OdbFeatureExport& out, const SList* vias, const Layer* layer, bool negative)
 {
     int made = 0;
-    for (const Via* v = Via_First(vias); v; v = v->next) {
-        for (const PadstackPad* p = v->padstack ? v->padstack->firstPad : nullptr; p; p = p->next) {
-            if (p->layer != layer || p->aperture < 0)
-                continue;
-            NetNode pad{};
-            pad.x = v->x, pad.y = v->y, pad.aperture = p->aperture;
-            made += Odb_ExportNodeAsPad(out, &pad, 0, negative) ? 1 : 0;
-        }
-    }
+    for (const Via* v = Via_First(vias); v; v = v->next)
+        made += exportVia(out, v, layer, negative);
     return made;
 }
 
@@ -104,17 +111,62 @@ int exportComponentGraphics(OdbLayerExportContext& c, OdbFeatureExport& out, con
     return made;
 }
 
+// What one export call made is noted for its owner.
+template <class Make>
+int noted(OdbLayerExportContext& c, OdbFeatureExport& out, const Net* net, const void* owner, OdbSubnetKind kind, Make make,
+          const void* component = nullptr)
+{
+    const size_t from = out.file->features.size();
+    const int made = make();
+    if (c.eda && (net || kind == OdbSubnetKind::Toeprint))
+        c.eda->Note(net, owner, component, kind, c.fidType, c.row, from, out.file->features.size());
+    return made;
+}
+
+int exportNetVias(OdbLayerExportContext& c, OdbFeatureExport& out, const Net* net, const SList* vias, const MappedLayer& m)
+{
+    int made = 0;
+    for (const Via* v = Via_First(vias); v; v = v->next)
+        made += noted(c, out, net, v, OdbSubnetKind::Via, [&] { return exportVia(out, v, m.layer, m.negative); });
+    return made;
+}
+
+// The pad of every pin on the layer (for a mirrored component the pad of its own side's layer
+// that pairs with this one), at the pin's place; a component's pin holds its pad as it stands.
+int exportPinPads(OdbLayerExportContext& c, OdbFeatureExport& out, const MappedLayer& m)
+{
+    int made = 0;
+    CompList* comps = Comp_DesignList(c.w);
+    for (const PlacedComp* comp = comps ? comps->head : nullptr; comp; comp = comp->next) {
+        for (const Pin* pin = Comp_GetPins(comp) ? Comp_GetPins(comp)->first : nullptr; pin; pin = pin->next) {
+            NetNode pad{};
+            pad.aperture = Pin_PadApertureOnLayerMapped(c.w, comp, pin, m.layer);
+            if (pad.aperture < 0)
+                continue;
+            GeomPoint at{pin->x, pin->y};
+            XfPoint_ComponentPointToWorld(comp, &at);
+            pad.x = at.x, pad.y = at.y;
+            made += noted(c, out, pin->net, pin, OdbSubnetKind::Toeprint,
+                          [&] { return Odb_ExportNodeAsPad(out, &pad, 0, m.negative) ? 1 : 0; }, comp);
+        }
+    }
+    return made;
+}
+
 int exportBoardLayer(OdbLayerExportContext& c, OdbFeatureExport& out, const MappedLayer& m)
 {
     int made = 0;
+    const OdbSubnetKind area = m.layer->type == kLayerTypePlane ? OdbSubnetKind::Plane : OdbSubnetKind::Trace;
     for (const NodeRef* r = Node_RefFirst(m.layer->nodeRefs); r; r = Node_RefNext(r))
-        made += Odb_ExportNodeAsPad(out, r->node, 0, m.negative) ? 1 : 0;
+        made += noted(c, out, r->node->net, r->node->net, area,
+                      [&] { return Odb_ExportNodeAsPad(out, r->node, 0, m.negative) ? 1 : 0; });
     for (const ItemRef* r = Item_FirstRef(m.layer->itemRefs); r; r = r->next)
-        made += Odb_ExportItem(out, r->item, m.negative);
+        made += noted(c, out, r->owner, r->owner, area, [&] { return Odb_ExportItem(out, r->item, m.negative); });
     DesignData* d = Dsn_Of(c.w);
     made += exportVias(out, d->freeVias, m.layer, m.negative);
     for (const Net* net = d->nets.head; net; net = net->next)
-        made += exportVias(out, net->vias, m.layer, m.negative);
+        made += exportNetVias(c, out, net, net->vias, m);
+    made += exportPinPads(c, out, m);
     return made + exportComponentGraphics(c, out, m.layer, m.negative);
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "odb/odb_eda_export.h"
 #include "odb/odb_export.h"
 #include "odb/odb_fexport.h"
 #include "odb/odb_structured.h"
@@ -19,9 +20,15 @@ struct OdbLayerExportContext {
     bool panelStep = false;
     std::set<int32_t> usedApertures;
     int skippedTexts = 0;
+    // The board step's features that belong to nets, vias and pins (null: not collected), and
+    // the row being exported (its position in the EDA data's LYR line) and its feature id type.
+    OdbEdaCollector* eda = nullptr;
+    int32_t row = 0;
+    OdbFidType fidType = OdbFidType::Layer;
 };
 
-// The features of a plain row into the file (its "$" table filled); the number made.
+// The features of a plain row into the file (its "$" table filled); the number made. On the board
+// step the pads of the components' pins are features too.
 int Odb_ExportPlainRow(OdbLayerExportContext& c, const OdbExportRow& row, OdbFeaturesFile& file);
 // Drill hits as pads with the ".drill" attribute (0 plated, 1 otherwise); mill paths, slots and
 // circles as lines and arcs with ".comp" and ".rout_chain". The tools are named by their sizes.

@@ -2,6 +2,7 @@
 #include "odb/odb_fimport.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
@@ -17,6 +18,8 @@
 #include "model/vertex.h"
 #include "ncdata/nc_data.h"
 #include "odb/odb_contour.h"
+#include "odb/odb_files.h"
+#include "odb/odb_font.h"
 #include "odb/odb_links.h"
 #include "odb/odb_rout.h"
 #include "odb/odb_symbols.h"
@@ -70,12 +73,15 @@ OdbPointUnits units(double x, double y, OdbUnits u)
 struct Targets {
     SList* items;
     SList* nodes;
+    int enter; // the objects are entered in their layers
 };
 
-Targets targetsOf(Workspace* w)
+Targets targetsOf(const OdbLayerImport& in)
 {
-    DesignData* d = Dsn_Of(w);
-    return {Dsn_Items(w), d ? d->freeNodes : nullptr};
+    if (in.intoItems && in.intoNodes)
+        return {in.intoItems, in.intoNodes, 0};
+    DesignData* d = Dsn_Of(in.w);
+    return {Dsn_Items(in.w), d ? d->freeNodes : nullptr, 1};
 }
 
 struct FeatureCtx {
@@ -97,7 +103,7 @@ int flash(FeatureCtx& c, Layer* layer, int32_t ap, OdbPointUnits at, int extraAn
     for (const OdbPlacement& p : *c.in.placements) {
         OdbPointUnits q = p.Map(at);
         int32_t rotated = c.in.apertures->Rotated(ap, (p.angle + extraAngle) % 360);
-        made += Node_Create(c.in.w, c.to.nodes, q.x, q.y, layer, rotated, nullptr, 1) ? 1 : 0;
+        made += Node_Create(c.in.w, c.to.nodes, q.x, q.y, layer, rotated, nullptr, c.to.enter) ? 1 : 0;
     }
     c.in.nodes += made;
     return made;
@@ -116,7 +122,7 @@ int importLine(FeatureCtx& c, const OdbFeature& f, Layer* layer)
         Vtx_Append(vertices, s.x, s.y, 0);
         Vtx_Append(vertices, e.x, e.y, 0);
         DrawAttr attr = attrOf(layer, c.in.apertures->Rotated(ap, p.angle));
-        made += Item_CreateLine(c.in.w, c.to.items, vertices, &attr, nullptr, 1) ? 1 : 0;
+        made += Item_CreateLine(c.in.w, c.to.items, vertices, &attr, nullptr, c.to.enter) ? 1 : 0;
     }
     c.in.items += made;
     return made;
@@ -136,8 +142,8 @@ int importArc(FeatureCtx& c, const OdbFeature& f, Layer* layer)
         const int32_t r = static_cast<int32_t>(std::hypot(double(e.x) - m.x, double(e.y) - m.y) + 0.5);
         DrawAttr attr = attrOf(layer, c.in.apertures->Rotated(ap, p.angle));
         Item* item = s.x == e.x && s.y == e.y
-                         ? Item_CreateCircle(c.in.w, c.to.items, m.x, m.y, r, &attr, nullptr, 1)
-                         : Item_CreateArc(c.in.w, c.to.items, m.x, m.y, r, s.x, s.y, e.x, e.y, &attr, nullptr, 1);
+                         ? Item_CreateCircle(c.in.w, c.to.items, m.x, m.y, r, &attr, nullptr, c.to.enter)
+                         : Item_CreateArc(c.in.w, c.to.items, m.x, m.y, r, s.x, s.y, e.x, e.y, &attr, nullptr, c.to.enter);
         made += item ? 1 : 0;
     }
     c.in.items += made;
@@ -169,9 +175,38 @@ int importSurface(FeatureCtx& c, const OdbFeature& f, Layer* layer)
         SList* list = Node_NewList();
         DrawAttr attr = attrOf(layer, -1);
         made += PolyEng_GeomToItemsFine(g, &attr, 1, list);
-        Item_SpliceListWithRefs(c.in.w, list, c.to.items);
+        if (c.to.enter)
+            Item_SpliceListWithRefs(c.in.w, list, c.to.items);
+        else
+            Item_SpliceListUndo(c.in.w, list, c.to.items);
         Node_FreeListHeader(list);
         Poly_DeleteGeom(g);
+    }
+    c.in.items += made;
+    return made;
+}
+
+// A stroke is a line of a round symbol as wide as the text's width factor says (1: 12 mils).
+int importText(FeatureCtx& c, const OdbFeature& f, Layer* layer)
+{
+    if (!c.in.font || c.in.font->chars.empty())
+        return ++c.in.dropped, 0;
+    const double toInch = c.file.units == OdbUnits::Mm ? 1 / 25.4 : 1;
+    const std::string text = c.in.expand ? c.in.expand(f.text, f.x * toInch, f.y * toInch) : f.text;
+    char symbol[32];
+    std::snprintf(symbol, sizeof symbol, "r%.4g", std::fabs(f.widthFactor) * 12);
+    const int32_t ap = c.in.apertures->Resolve(symbol, OdbUnits::Inch, 0, false, 0);
+    int made = 0;
+    for (const OdbTextStroke& s : Odb_TextStrokes(*c.in.font, f, text, toInch)) {
+        const OdbPointUnits a{Odb_InchToUnits(s.x1), Odb_InchToUnits(s.y1)}, b{Odb_InchToUnits(s.x2), Odb_InchToUnits(s.y2)};
+        for (const OdbPlacement& p : *c.in.placements) {
+            OdbPointUnits from = p.Map(a), to = p.Map(b);
+            SList* vertices = Node_NewList();
+            Vtx_Append(vertices, from.x, from.y, 0);
+            Vtx_Append(vertices, to.x, to.y, 0);
+            DrawAttr attr = attrOf(layer, ap);
+            made += Item_CreateLine(c.in.w, c.to.items, vertices, &attr, nullptr, c.to.enter) ? 1 : 0;
+        }
     }
     c.in.items += made;
     return made;
@@ -187,7 +222,7 @@ int importFeature(FeatureCtx& c, const OdbFeature& f)
     case OdbFeatureKind::Arc: return c.hits ? 0 : importArc(c, f, layer);
     case OdbFeatureKind::Pad: return importPad(c, f, layer);
     case OdbFeatureKind::Surface: return c.hits ? 0 : importSurface(c, f, layer);
-    case OdbFeatureKind::Text: ++c.in.dropped; return 0;
+    case OdbFeatureKind::Text: return c.hits ? 0 : importText(c, f, layer);
     case OdbFeatureKind::Barcode: return 0;
     }
     return 0;
@@ -202,7 +237,9 @@ int32_t OdbApertureCache::Resolve(const std::string& entry, OdbUnits fileUnits, 
     auto key = std::make_tuple(entry, rotation, mirrored);
     if (auto it = entries_.find(key); it != entries_.end())
         return it->second;
-    const int32_t index = defineStandard(w_, name, rotation, mirrored, dcode);
+    double numbers[6];
+    const bool standard = OdbSymbol_ParseStandard(name.name, numbers) != kOdbSymNone;
+    const int32_t index = standard ? defineStandard(w_, name, rotation, mirrored, dcode) : DefineUser(name.name, rotation, mirrored);
     if (index >= 0)
         entries_.emplace(key, index);
     return index;
@@ -237,7 +274,7 @@ int Odb_ImportLayerFeatures(OdbLayerImport& in, const OdbFeaturesFile& file)
     if (in.link->rout)
         return Odb_ImportRout(in, file);
     OdbToolHits hits(in.w, in.link->base, in.tools, in.log);
-    FeatureCtx c{in, file, targetsOf(in.w), in.link->drill ? &hits : nullptr};
+    FeatureCtx c{in, file, targetsOf(in), in.link->drill ? &hits : nullptr};
     if (in.made)
         in.made->assign(file.features.size(), OdbMadeObjects{});
     int made = 0;

@@ -7,7 +7,10 @@
 #include "core/ws_settings.h"
 #include "designfile/dsn_aside.h"
 #include "designfile/dsn_defaults.h"
+#include "journal/undo_journal.h"
+#include "model/item.h"
 #include "model/item_ops.h"
+#include "model/net_node.h"
 #include "model/layer.h"
 #include "model/vertex.h"
 #include "odb/odb_contour.h"
@@ -18,8 +21,10 @@
 #include "odb/odb_fimport.h"
 #include "odb/odb_job.h"
 #include "odb/odb_links.h"
+#include "odb/odb_notes.h"
 #include "odb/odb_place.h"
 #include "odb/odb_string.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 
@@ -67,18 +72,45 @@ int rowOf(const Conversion& c, const std::string& name)
     return -1;
 }
 
+// A layer without a design layer (a component layer) gives its notes its own name.
+void convertNotes(Conversion& c, const OdbStepDir& step, const OdbLayerDir& layer, const OdbLayerLink* link)
+{
+    for (const OdbKeptFile& k : layer.kept) {
+        if (k.name != "notes")
+            continue;
+        const std::string shown = step.name + "/layers/" + layer.name + "/notes";
+        c.report.notes += Odb_ImportNotes(c.w, Odb_ParseNotes(k.text, &c.job.Log(), shown),
+                                        link && link->base ? link->base->name : layer.name);
+    }
+}
+
+// The panel's own lists, which its frame and coupons go to; null for a board step.
+struct PanelTargets {
+    SList* items;
+    SList* nodes;
+};
+
 void convertLayer(Conversion& c, const OdbStepDir& step, const OdbLayerDir& layer,
-                  const std::vector<OdbPlacement>& placements, std::vector<OdbMadeLayer>* made)
+                  const std::vector<OdbPlacement>& placements, std::vector<OdbMadeLayer>* made,
+                  const PanelTargets* panel = nullptr)
 {
     OdbLayerLink* link = c.links.ForRow(rowOf(c, layer.name));
-    if (!link || !layer.hasFeatures)
+    if (!panel)
+        convertNotes(c, step, layer, link);
+    if (!link || !layer.hasFeatures || (panel && (link->drill || link->rout)))
         return;
     c.links.Reset(*link);
     c.job.Log().BeginFile(step.name + "/layers/" + layer.name + "/features");
     OdbLayerImport in;
     in.w = c.w, in.apertures = &c.apertures, in.links = &c.links, in.link = link;
     in.placements = &placements, in.log = &c.job.Log();
+    if (panel)
+        in.intoItems = panel->items, in.intoNodes = panel->nodes;
     in.tools = layer.hasTools ? &layer.tools : nullptr;
+    in.font = &c.job.Font();
+    in.expand = [&c, &step, &layer](const std::string& text, double x, double y) {
+        return Odb_ExpandDynamicText(text, c.job.DynamicContext(&step, &layer, x, y));
+    };
     if (made) {
         made->push_back(OdbMadeLayer{layer.name, {}});
         in.made = &made->back().made;
@@ -129,17 +161,89 @@ void convertStep(Conversion& c, const OdbStepDir& step, const std::vector<OdbPla
             return;
         convertLayer(c, step, *layer, placements, nets ? &made : nullptr);
     }
+    OdbEdaFile eda;
     for (const OdbKeptFile& k : step.kept) {
-        if (nets && k.name == "eda/data")
-            c.report.nets += Odb_AttachEdaNets(c.w, Odb_ParseEdaNets(k.text), made);
+        if (k.name == "eda/data")
+            eda = Odb_ParseEdaData(k.text, &c.job.Log(), step.name + "/eda/data");
     }
-    OdbComponentImport comps{c.w, &c.job, &step, &placements, &c.job.Log()};
+    c.job.Log().BeginFile(step.name + "/eda/data");
+    const std::vector<PartDef*> packages = Odb_ImportPackages(c.w, eda, &c.job.Log());
+    c.report.packages += static_cast<int>(packages.size());
+    OdbPlacedRecords placed;
+    OdbComponentImport comps{c.w, &c.job, &step, &placements, &c.job.Log(), &packages, nullptr};
     for (const auto& layer : step.layers) {
         int row = rowOf(c, layer->name);
-        if (row >= 0 && c.rows[static_cast<size_t>(row)]->type == kOdbTypeComponent)
-            c.report.components += Odb_ImportComponents(comps, *layer);
+        if (row < 0 || c.rows[static_cast<size_t>(row)]->type != kOdbTypeComponent)
+            continue;
+        comps.made = Odb_EqualsNoCase(layer->name, "comp_+_bot") ? &placed.bottom : &placed.top;
+        c.report.components += Odb_ImportComponents(comps, *layer);
     }
+    if (nets)
+        c.report.nets += Odb_AttachEdaNets(c.w, eda, made, &placed, &c.job.Log());
 }
+
+// A step placed in the panel (the panel itself, its coupons): its features go to the panel's own
+// lists; its drill and rout layers, components and nets are the boards' business.
+void convertPanelStep(Conversion& c, const OdbStepDir& step, const std::vector<OdbPlacement>& placements)
+{
+    Pnl_Create(c.w);
+    const PanelTargets targets{Pnl_GetItemList(c.w), Pnl_GetNodeList(c.w)};
+    if (!targets.items || !targets.nodes)
+        return;
+    for (const auto& layer : step.layers) {
+        if (c.job.Cancelled())
+            return;
+        convertLayer(c, step, *layer, placements, nullptr, &targets);
+    }
+    ++c.report.panelSteps;
+}
+
+// The panel's objects and images while a panel-mode import runs: the job's go into fresh lists,
+// which replace the panel's own only when the import succeeds.
+class PanelSwap {
+public:
+    explicit PanelSwap(Workspace* w) : w_(w), panel_(Pnl_Create(w))
+    {
+        if (!panel_)
+            return;
+        old_ = {panel_->items, panel_->nodes};
+        panel_->items = Node_NewList(), panel_->nodes = Node_NewList();
+    }
+    PanelSwap(const PanelSwap&) = delete;
+    PanelSwap& operator=(const PanelSwap&) = delete;
+    // Done: the old objects and images go, the new images come; otherwise the panel as it was.
+    void End(bool good, const std::vector<OdbBoardImage>& images)
+    {
+        if (!panel_)
+            return;
+        PanelTargets gone = good ? old_ : PanelTargets{panel_->items, panel_->nodes};
+        if (!good)
+            panel_->items = old_.items, panel_->nodes = old_.nodes;
+        freeObjects(gone);
+        if (!good)
+            return;
+        Pnl_ClearImages(panel_);
+        for (const OdbBoardImage& image : images) {
+            if (PanelImage* made = Pnl_AddImage(panel_, image.at.x, image.at.y, image.angle))
+                made->mirror = image.mirror ? 1 : 0;
+        }
+    }
+
+private:
+    void freeObjects(PanelTargets lists)
+    {
+        Item_FreeAll(lists.items);
+        Node_FreeListHeader(lists.items);
+        Undo_PushTag(w_, 0);
+        while (lists.nodes->head)
+            Node_Delete(w_, lists.nodes, static_cast<NetNode*>(lists.nodes->head), 0);
+        Undo_PopTag(w_);
+        Node_FreeListHeader(lists.nodes);
+    }
+    Workspace* w_;
+    PanelContext* panel_;
+    PanelTargets old_{};
+};
 
 // The layers that received data are shown.
 void showLayers(Workspace* w)
@@ -157,23 +261,30 @@ bool Odb_ConvertIntoDesign(Workspace* w, OdbJob& job, const std::string& step, b
     OdbImportReport local;
     OdbImportReport& r = report ? *report : local;
     r = OdbImportReport{};
-    Conversion c{w, job, r, OdbLayerLinks(w, &job.Log()), OdbApertureCache(w), {}};
+    Conversion c{w, job, r, OdbLayerLinks(w, &job.Log()), OdbApertureCache(w, &job), {}};
     job.Log().BeginFile("steps");
     const auto placements = Odb_PlaceSteps(job, step, panel, &job.Log());
     if (makeLayers(c) == 0)
         return false;
+    std::unique_ptr<PanelSwap> swap(panel ? new PanelSwap(w) : nullptr);
+    std::vector<OdbBoardImage> images;
     const auto& steps = job.Steps();
     for (size_t i = 0; i < steps.size() && !job.Cancelled(); ++i) {
         const OdbPlaceKind kind = placements[i].front().kind;
         if (kind == OdbPlaceKind::Panel)
-            ++r.panelSteps;
+            convertPanelStep(c, *steps[i], placements[i]);
         if (kind != OdbPlaceKind::Board)
             continue;
         r.placements += static_cast<int>(placements[i].size());
         convertStep(c, *steps[i], placements[i]);
+        if (panel) {
+            const auto more = Odb_BoardImages(job, steps[i]->name, placements[i].front());
+            images.insert(images.end(), more.begin(), more.end());
+        }
     }
-    if (r.panelSteps > 0)
-        Msg_ReportMessage(kSevWarning, kOdbMsgJob, 44, r.panelSteps);
+    r.images = static_cast<int>(images.size());
+    if (swap)
+        swap->End(!job.Cancelled(), images);
     if (r.dropped > 0)
         Msg_ReportMessage(kSevWarning, kOdbMsgJob, 45, r.dropped);
     showLayers(w);

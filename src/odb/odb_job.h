@@ -12,11 +12,11 @@
 //
 // Features files (of layers and of user symbols) are read into their records (odb_features.h) and
 // written from them; a compressed form (features.z) is kept whole.
-// The components files are kept as read and written back unchanged; the import reads them into
-// their records (odb_components.h).
-// STAND-IN: the profile, EDA data, netlist and wheel files are kept as read and written back
-// unchanged until their own records are built; the step header, tools and notes files are read
-// by the generic key-file record (odb_matrix.h).
+// The components, EDA data and notes files are kept as read and written back unchanged; the
+// import reads them into their records (odb_components.h, odb_eda.h, odb_notes.h).
+// STAND-IN: the profile, netlist and wheel files are kept as read and written back
+// unchanged until their own records are built; the step header and tools files are read by the
+// generic key-file record (odb_matrix.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,9 +44,9 @@ struct OdbLayerDir {
     std::string name;
     int type = kOdbTypeDocument;
     OdbAttrValueList attrs;
-    OdbGenericKeyFile tools, notes;
+    OdbGenericKeyFile tools;
     OdbFeaturesFile features;
-    bool hasTools = false, hasNotes = false, hasFeatures = false;
+    bool hasTools = false, hasFeatures = false;
     std::vector<OdbKeptFile> kept;
 };
 

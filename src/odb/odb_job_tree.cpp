@@ -121,7 +121,7 @@ struct OdbJobTree {
         keep(layer.kept, folder, "components", true);
         readFeatures(layer.features, folder, &layer.hasFeatures, layer.kept);
         readKeyFile(layer.tools, folder + "/tools", false, &layer.hasTools);
-        readKeyFile(layer.notes, folder + "/notes", false, &layer.hasNotes);
+        keep(layer.kept, folder, "notes", false);
     }
 
     bool readStep(OdbStepDir& step, const std::string& folder)
@@ -234,8 +234,6 @@ struct OdbJobTree {
             ok = writeKeyFile(layer.attrs, folder + "/attrlist");
         if (ok && layer.hasTools)
             ok = writeKeyFile(layer.tools, folder + "/tools");
-        if (ok && layer.hasNotes)
-            ok = writeKeyFile(layer.notes, folder + "/notes");
         return ok && writeFeatures(layer.features, layer.hasFeatures, folder) && Odb_WriteKept(folder, layer.kept);
     }
 

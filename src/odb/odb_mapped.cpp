@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "odb/odb_string.h"
 #include "odb/odb_text.h"
@@ -43,6 +44,20 @@ bool Odb_ParseLong(std::string_view text, long* value)
 bool Odb_ParseDouble(std::string_view text, double* value)
 {
     return parseDouble(text, value);
+}
+
+void Odb_ForEachRecordLine(const std::string& text, const std::function<void(long number, const std::string& line)>& each)
+{
+    std::istringstream in(text);
+    long number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t at = line.find_first_not_of(" \t");
+        if (at != std::string::npos && line[at] != '#')
+            each(number, line.substr(at));
+    }
 }
 
 bool OdbMappedFile::ReadAll()

@@ -46,7 +46,7 @@ public:
     std::vector<const OdbMatrixLayer*> Layers() const;
 };
 
-// STAND-IN: the step header, the tools file and the notes keep and write back every key, and
+// STAND-IN: the step header and the tools file keep and write back every key, and
 // accept the keys and blocks of the keyword table, until their own records are built.
 class OdbGenericKeyFile : public OdbKeyFile {
 public:

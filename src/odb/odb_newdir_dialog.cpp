@@ -59,8 +59,7 @@ UiResult newDirProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPara
         Ui_EndDialog(dialog, kIdOk);
         return 1;
     case kIdOk: // Enter moves on rather than closing
-        Ui_SendMessage(dialog, kWmNextDlgCtl, 0, 0);
-        return 1;
+        return Ui_NextDlgCtl(dialog);
     case kIdCancel:
     case kOdbNewDirCancel:
         Ui_EndDialog(dialog, 0);

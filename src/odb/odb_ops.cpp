@@ -133,7 +133,8 @@ uint8_t OdbOp_ImportConvert(Workspace* w, const CmdOpCall&)
     const bool ok = Odb_ConvertJob(w, *job, step, panel, &report);
     if (ok)
         Msg_ReportMessage(kSevComment, kOdbMsgJob, 46, job->Name().c_str(), report.layers, report.placements,
-                          report.items, report.nodes, report.hits, report.millPaths, report.components);
+                          report.items, report.nodes, report.hits, report.millPaths, report.components,
+                          report.packages, report.nets);
     // Run as a macro's own statement, the conversion ends the import.
     if (macroPlays(w) && jobsOf(w))
         jobsOf(w)->import.reset();
@@ -168,7 +169,6 @@ uint8_t OdbOp_Export(Workspace* w, const CmdOpCall& call)
     bool ok = Odb_ExportDesign(w, job, path, &report);
     if (ok) {
         Msg_ReportMessage(kSevComment, kOdbMsgJob, 32, path.c_str(), report.rows, report.steps, report.features);
-        Msg_ReportMessage(kSevWarning, kOdbMsgJob, 30, job.Name().c_str());
     }
     jobs->exporting.reset();
     return ok ? 1 : 0;

@@ -200,3 +200,22 @@ std::vector<std::vector<OdbPlacement>> Odb_PlaceSteps(const OdbJob& job, const s
     }
     return pl.out;
 }
+
+std::vector<OdbBoardImage> Odb_BoardImages(const OdbJob& job, const std::string& chosen, const OdbPlacement& board)
+{
+    std::vector<OdbBoardImage> images;
+    const int step = stepIndex(job, chosen);
+    if (step < 0 || stepIndex(job, "panel") < 0 || stepIndex(job, "panel") == step)
+        return images;
+    // The panel placed flat: each of its images of the board takes a board point p to T(p) + o,
+    // and the design holds p at p + board.offset, so the image puts the design's origin at
+    // o - T(board.offset).
+    const auto flat = Odb_PlaceSteps(job, "panel", false, nullptr);
+    for (const OdbPlacement& p : flat[static_cast<size_t>(step)]) {
+        if (p.origin != OdbPlaceOrigin::Repeat)
+            continue;
+        const OdbPointUnits moved = p.transform.ApplyUnits(board.offset);
+        images.push_back(OdbBoardImage{sum(p.offset, negated(moved)), p.angle, p.mirror});
+    }
+    return images;
+}

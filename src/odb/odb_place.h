@@ -32,3 +32,14 @@ struct OdbPlacement {
 // (empty: the only one), `panel` whether the panel that repeats it is placed too.
 std::vector<std::vector<OdbPlacement>> Odb_PlaceSteps(const OdbJob& job, const std::string& chosen, bool panel,
                                                       OdbErrorLog* log);
+
+// One image of the board in the panel, as the Panel editor holds it: where the design's origin
+// lands, its counter-clockwise turn and its mirror.
+struct OdbBoardImage {
+    OdbPointUnits at;
+    int angle = 0;
+    bool mirror = false;
+};
+// The images of the chosen board step in the step "panel" (every step-repeat image of it there,
+// nested ones too), for a board placed in the design by `board`.
+std::vector<OdbBoardImage> Odb_BoardImages(const OdbJob& job, const std::string& chosen, const OdbPlacement& board);

@@ -7,6 +7,7 @@
 // in it. Every reading error is a catalogue message reported with the file's path and line
 // number into the error log, and reading goes on.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ std::string Odb_Message(int module, int number, Args... args)
 // the text holds no number.
 bool Odb_ParseLong(std::string_view text, long* value);
 bool Odb_ParseDouble(std::string_view text, double* value);
+// Every record line of a line-record text with its number from 1: without its line end and
+// leading blanks; blank lines and comment lines ("#") are passed over.
+void Odb_ForEachRecordLine(const std::string& text, const std::function<void(long number, const std::string& line)>& each);
 
 // The keyword table: ids 1 to 147; 0 and 148 are empty.
 constexpr int kOdbKeywordCount = 149;

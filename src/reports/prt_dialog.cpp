@@ -371,7 +371,7 @@ void command(UiWindow* dlg, Run* r, int id, uint32_t code)
         break;
     case kIdOk:
         // Enter moves on to the next control; only PLOT! plots.
-        Ui_SendMessage(dlg, kWmNextDlgCtl, 0, 0);
+        Ui_NextDlgCtl(dlg);
         return;
     case kTile:
         r->tile = !r->tile;

@@ -139,6 +139,8 @@ struct AddrQuery {
 // --- the design anchors (addr_refs.cpp) ----------------------------------------------------------
 // Fills the anchors from a loaded VORLAX form (0 clears them); 0, or 1 when a fixed member is absent.
 int Addr_FillDesignState(AddrQuery& q, FdsValue root);
+// Whether a form's entities hold the identifier keyword of the schema.
+bool Addr_ListHoldsIdent(AddrQuery& q, FdsValue form, const char* keyword);
 
 // --- reference checks and iterator nodes (addr_refs.cpp) --------------------------------------
 // Each sets the status (0, 9 wrong type, 10 no object, 15 no design) and returns 1 on failure.

@@ -12,16 +12,6 @@ namespace {
 
 constexpr int32_t kTechnologyPcb = 13002;
 
-// Whether a form's entities hold the identifier keyword.
-bool holdsKeyword(AddrQuery& q, FdsValue form, const char* keyword) {
-    int32_t code = -1;
-    if (!form || DMLidentCode(q.session, keyword, &code)) return false;
-    const FdsValue handle = Util_SchemaHandle(q.session, code);
-    int32_t n = 0;
-    const FdsValue* entities = FDSformEntityPtr(form, &n);
-    return entities && std::find(entities, entities + n, handle) != entities + n;
-}
-
 void fillFormat(AddrQuery& q, FdsValue format) {
     const FdsValue major = Addr_Member(q, ADDR_T_FORMAT, format, "FMTVERS");
     const FdsValue minor = Addr_Member(q, ADDR_T_FORMAT, format, "FMTREV");
@@ -72,6 +62,15 @@ void stepFrom(AddrQuery& q, IterNode* node, uint16_t from) {
 
 AddrQuery::~AddrQuery() = default;
 
+bool Addr_ListHoldsIdent(AddrQuery& q, FdsValue form, const char* keyword) {
+    int32_t code = -1;
+    if (!form || DMLidentCode(q.session, keyword, &code)) return false;
+    const FdsValue handle = Util_SchemaHandle(q.session, code);
+    int32_t n = 0;
+    const FdsValue* entities = FDSformEntityPtr(form, &n);
+    return entities && std::find(entities, entities + n, handle) != entities + n;
+}
+
 int Addr_FillDesignState(AddrQuery& q, FdsValue root) {
     q.state = AddrDesignState{};
     if (!root) return 0;
@@ -84,7 +83,7 @@ int Addr_FillDesignState(AddrQuery& q, FdsValue root) {
     d.layerStack = Addr_Member(q, ADDR_T_TECHNOLOGY, d.technology, "LAYERSTACK");
     d.padCodeLib = Addr_Member(q, ADDR_T_TECHNOLOGY, d.technology, "PADCODELIB");
     d.materialLib = Addr_Member(q, ADDR_T_TECHNOLOGY, d.technology, "MATERIALLIB");
-    d.pinSignals = holdsKeyword(q, Addr_Member(q, ADDR_T_DESIGN, d.design, "DATASET"), "PIN_SIGNALS");
+    d.pinSignals = Addr_ListHoldsIdent(q, Addr_Member(q, ADDR_T_DESIGN, d.design, "DATASET"), "PIN_SIGNALS");
     fillFormat(q, Addr_Member(q, ADDR_T_VORLAX, root, "FORMAT"));
     fillKind(q);
     const bool whole = d.design && d.signalList && d.technology && d.textInfo && d.layerStack && d.padCodeLib && d.materialLib;

@@ -1,7 +1,9 @@
 // The writers' forms: the golden text of a tiny design, keyword table entries, vertex line breaks.
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "designfile/dsn_keywords.h"
@@ -50,6 +52,48 @@ TEST(DsnOut, KeyIntsReadAsPrintfDid)
         DsnOut out;
         EXPECT_EQ(Dsn_PutKeyInts(&out, r.keyword, r.values, r.count, r.end), 0);
         EXPECT_EQ(out.text, r.text);
+    }
+}
+
+// Records of plain text, %s and %d are formatted without printf: each must read as printf's, the
+// extremes, an empty text, a text that just fits the small room and one that does not too; any
+// other conversion is still printf's.
+TEST(DsnOut, PutReadsAsPrintfDid)
+{
+    const std::string fits(510, 'a'); // with the line end one short of the room
+    const std::string over(511, 'b');
+    const std::string longer(4000, 'c');
+    struct Row {
+        std::function<int(DsnOut*)> put;
+        std::string expected;
+    } rows[] = {
+        {[](DsnOut* o) { return Dsn_Put(o, "%s %d %d\n", "LAYER", INT32_MIN, INT32_MAX); },
+         "LAYER -2147483648 2147483647\n"},
+        {[](DsnOut* o) { return Dsn_Put(o, "%s%d %s\n", "", 0, "x"); }, "0 x\n"},
+        {[](DsnOut* o) { return Dsn_Put(o, "%d%% of %s\n", -7, "all"); }, "-7% of all\n"},
+        {[&](DsnOut* o) { return Dsn_Put(o, "%s\n", fits.c_str()); }, fits + "\n"},
+        {[&](DsnOut* o) { return Dsn_Put(o, "%s\n", over.c_str()); }, over + "\n"},
+        {[&](DsnOut* o) { return Dsn_Put(o, "%s %d\n", longer.c_str(), 5); }, longer + " 5\n"},
+        {[](DsnOut* o) { return Dsn_Put(o, "%s %2d|%d\n", "W", 7, 8); }, "W  7|8\n"},
+        {[](DsnOut* o) { return Dsn_Put(o, "%-4s%d %lf\n", "ab", -5, 0.5); }, "ab  -5 0.500000\n"},
+    };
+    for (const Row& r : rows) {
+        DsnOut out;
+        out.text = "kept ";
+        EXPECT_EQ(r.put(&out), 0);
+        EXPECT_EQ(out.text, "kept " + r.expected);
+    }
+}
+
+// A record that would pass the limit fails whole, formatted by hand or by printf.
+TEST(DsnOut, PutPastTheLimitFailsWhole)
+{
+    for (size_t limit : {size_t {9}, size_t {10}, size_t {11}}) {
+        DsnOut out;
+        out.limit = limit;
+        const int failed = Dsn_Put(&out, "%s %d\n", "LAYER", 123); // 10 bytes
+        EXPECT_EQ(failed, limit < 10 ? 1 : 0) << limit;
+        EXPECT_EQ(out.text, limit < 10 ? "" : "LAYER 123\n") << limit;
     }
 }
 

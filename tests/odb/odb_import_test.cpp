@@ -3,126 +3,44 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "core/app_workspace.h"
+#include "apertures/ap_module.h"
+#include "apertures/dcode_plain.h"
+#include "model/aperture_base.h"
+#include "model/capdef.h"
 #include "model/cmpst.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/pin.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "odb/odb_components.h"
 #include "odb/odb_fimport.h"
+#include "odb/odb_font.h"
 #include "odb/odb_import.h"
 #include "odb/odb_links.h"
 #include "odb/odb_place.h"
+#include "odb_import_fixture.h"
 #include "odb_test_support.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 
-using archive_test::ScratchFolder;
-
-struct LayerSpec {
-    std::string name, type, features, tools, components;
-};
-
-std::string matrixOf(const std::vector<LayerSpec>& layers, const std::vector<std::string>& steps)
-{
-    std::string m;
-    for (size_t i = 0; i < steps.size(); ++i)
-        m += "STEP {\n    COL=" + std::to_string(i + 1) + "\n    NAME=" + steps[i] + "\n}\n\n";
-    for (size_t i = 0; i < layers.size(); ++i)
-        m += "LAYER {\n    ROW=" + std::to_string(i + 1) + "\n    CONTEXT=BOARD\n    TYPE=" + layers[i].type +
-             "\n    NAME=" + layers[i].name + "\n    POLARITY=POSITIVE\n}\n\n";
-    return m;
-}
-
-// A job folder: the matrix, and per step its header and its layers' files.
-class OdbImport : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        odb_test::openCatalogue();
-        NcData_RegisterServices();
-    NcData_AddModelServices();
-        w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
-        ASSERT_NE(w, nullptr);
-    }
-    void TearDown() override { Ws_Destroy(w); }
-
-    void step(const std::string& name, const std::string& header, const std::vector<LayerSpec>& layers)
-    {
-        std::string dir = jobDir() + "/steps/" + name;
-        mkdir(dir.c_str(), 0700);
-        mkdir((dir + "/layers").c_str(), 0700);
-        archive_test::writeFile(dir + "/stephdr", "UNITS=INCH\n" + header);
-        for (const LayerSpec& l : layers) {
-            std::string ld = dir + "/layers/" + l.name;
-            mkdir(ld.c_str(), 0700);
-            if (!l.features.empty())
-                archive_test::writeFile(ld + "/features", l.features);
-            if (!l.tools.empty())
-                archive_test::writeFile(ld + "/tools", l.tools);
-            if (!l.components.empty())
-                archive_test::writeFile(ld + "/components", l.components);
-        }
-    }
-    std::string jobDir()
-    {
-        std::string job = source / "job";
-        for (const char* sub : {"", "/matrix", "/steps"})
-            mkdir((job + sub).c_str(), 0700);
-        return job;
-    }
-    bool convert(const std::vector<LayerSpec>& rows, const std::vector<std::string>& steps, const std::string& chosen = "",
-                 bool panel = false)
-    {
-        archive_test::writeFile(jobDir() + "/matrix/matrix", matrixOf(rows, steps));
-        job = std::make_unique<OdbJob>(odb_test::optionsIn(root.path()));
-        if (!job->Init(jobDir(), false) || !job->Read())
-            return false;
-        return Odb_ConvertJob(w, *job, chosen, panel, &report);
-    }
-    Layer* layer(const char* name) { return Layer_FindByName(Layer_CurrentList(w), name); }
-    int itemsOn(const Layer* l, uint8_t kind)
-    {
-        int n = 0;
-        for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
-            n += i->layer == l && (i->kind & kItemKindMask) == kind;
-        return n;
-    }
-    std::vector<NetNode*> nodesOn(const Layer* l)
-    {
-        std::vector<NetNode*> out;
-        for (auto* n = static_cast<NetNode*>(Dsn_Of(w)->freeNodes->head); n; n = n->next) {
-            if (n->layer == l)
-                out.push_back(n);
-        }
-        return out;
-    }
-    std::string logText()
-    {
-        std::string text;
-        for (const std::string& line : job->Log().Lines())
-            text += line + "\n";
-        return text;
-    }
-
-    ScratchFolder source, root;
-    Workspace* w = nullptr;
-    std::unique_ptr<OdbJob> job;
-    OdbImportReport report;
-};
-
-const char* kFeaturesHead = "UNITS=INCH\n$0 r10\n$1 rect20x10\n";
+using namespace odb_import_test;
 
 TEST_F(OdbImport, LinesArcsPadsAndSurfacesLandOnTheLayerOfTheirRow)
 {
@@ -261,19 +179,49 @@ TEST_F(OdbImport, PanelRepeatsPlaceTheBoardOncePerImage)
 }
 
 // In panel mode the chosen board is placed once, at minus its datum, and not again through the
-// panel's records; the panel's own step is left out (and counted).
+// panel's records: those become the Panel editor's images of the board (nested and turned ones
+// too), and the panel's own frame goes to the panel's lists.
 TEST_F(OdbImport, PanelModePlacesTheChosenBoardOnce)
 {
     std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\n";
     step("pcb", "X_DATUM=1\nY_DATUM=0\n", {{"top", "SIGNAL", f}});
-    step("panel", "STEP-REPEAT {\n    NAME=pcb\n    X=0\n    Y=0\n    DX=2\n    DY=3\n    NX=3\n    NY=2\n    ANGLE=0\n    MIRROR=NO\n}\n",
-         {});
-    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb", "panel"}, "pcb", true));
+    auto record = [](const char* name, int x, int nx, int angle) {
+        return std::string("STEP-REPEAT {\n    NAME=") + name + "\n    X=" + std::to_string(x) +
+               "\n    Y=0\n    DX=2\n    DY=3\n    NX=" + std::to_string(nx) + "\n    NY=2\n    ANGLE=" +
+               std::to_string(angle) + "\n    MIRROR=NO\n}\n";
+    };
+    step("panel", record("pcb", 0, 3, 0) + record("pcb", 10, 1, 90) + record("coupon", 20, 1, 0),
+         {{"top", "SIGNAL", std::string(kFeaturesHead) + "L -1 -1 30 -1 0 P 0\n"},
+          {"drill", "DRILL", "UNITS=INCH\n$0 r30\nP 1 1 0 P 0 0\n"}});
+    step("coupon", "", {{"top", "SIGNAL", std::string(kFeaturesHead) + "P 0 0 0 P 0 0\n"}});
+    // The old panel's image and frame: replaced.
+    Pnl_AddImage(Pnl_Create(w), 5, 5, 0);
+    const DrawAttr old{nullptr, -1, 0, 100};
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, 0, 0);
+    Vtx_Append(path, 5, 5, 0);
+    Item_CreateLine(w, Pnl_GetItemList(w), path, &old, nullptr, 0);
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}, {"drill", "DRILL"}}, {"pcb", "panel", "coupon"}, "pcb", true));
+    EXPECT_EQ(report.hits, 0) << "the panel's drill layer is not the board's";
+    EXPECT_EQ(Pnl_ImageCount(Pnl_Of(w)), 8);
     EXPECT_EQ(itemsOn(layer("top"), kItemLine), 1);
-    EXPECT_EQ(report.panelSteps, 1);
+    EXPECT_EQ(report.panelSteps, 2) << "the panel and its coupon";
     Item* line = Item_First(Dsn_Items(w));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(Vtx_GetPoint(Vtx_First(line->line.vertices)).x, -12'700'000);
+    EXPECT_EQ(Item_Last(Dsn_Items(w)), line) << "the frame is not the board's";
+    ASSERT_EQ(Pnl_GetItemList(w)->count, 1);
+    EXPECT_EQ(static_cast<Item*>(Pnl_GetItemList(w)->head)->layer, layer("top"));
+    ASSERT_EQ(Pnl_GetNodeList(w)->count, 2) << "the coupon's pad, once per image of it";
+    EXPECT_TRUE(nodesOn(layer("top")).empty()) << "the panel's own objects stay out of the design's lists";
+    ASSERT_EQ(report.images, 8);
+    std::set<std::tuple<int32_t, int32_t, int>> images;
+    for (PanelImage* i = Pnl_GetFirstImage(Pnl_Of(w)); i; i = i->next)
+        images.insert({i->x, i->y, static_cast<int>(i->angle)});
+    EXPECT_TRUE(images.count({0, 0, 0}));
+    EXPECT_TRUE(images.count({4 * 12'700'000, 3 * 12'700'000, 0}));
+    EXPECT_TRUE(images.count({10 * 12'700'000, 0, 270})) << "the board's origin where the record puts it, turned";
+    Pnl_Destroy(w);
 }
 
 TEST_F(OdbImport, ProfileBecomesTheBorder)
@@ -474,10 +422,11 @@ TEST_F(OdbImport, ComponentsTakeRefdesPositionRotationAndSide)
     EXPECT_STREQ(Comp_GetDevname(w, u1), "IC");
 }
 
-// Every shared sample converts without a crash and gives layers.
+// Every shared sample converts without a crash and gives layers, packages and pins on nets.
 TEST(OdbImportSamples, EverySampleConverts)
 {
     odb_test::openCatalogue();
+    Ap_RegisterModule(); // user symbols become custom apertures
     NcData_RegisterServices();
     NcData_AddModelServices();
     for (const char* name : {"minimal-test-odb.zip", "flat_hierarchy-odb.tgz", "odbpp-sample.zip", "sandbox-odb_wifi.tgz"}) {
@@ -492,8 +441,16 @@ TEST(OdbImportSamples, EverySampleConverts)
         if (r.read)
             EXPECT_TRUE(Odb_ConvertJob(w, *r.job, step, false, &report)) << name;
         EXPECT_GT(report.layers, 0) << name;
-        if (std::string(name) != "minimal-test-odb.zip")
+        if (std::string(name) != "minimal-test-odb.zip") {
             EXPECT_GT(report.nets, 0) << name;
+            EXPECT_GT(report.packages, 0) << name;
+            int netted = 0;
+            for (PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next) {
+                for (Pin* p = Comp_GetPins(c)->first; p; p = p->next)
+                    netted += p->net != nullptr;
+            }
+            EXPECT_GT(netted, report.components) << name << ": most components have pins on nets";
+        }
         Ws_Destroy(w);
     }
 }

@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include "apertures/ap_module.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "model/comp.h"
 #include "model/net.h"
+#include "model/pin.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "odb/odb_import.h"
@@ -66,6 +69,26 @@ std::map<std::string, KicadComponent> pcbnewComponents(const TempDir& dir)
     return out;
 }
 
+OdbJobOptions jobOptions(const TempDir& dir)
+{
+    OdbJobOptions options;
+    options.programDir = Test_SourcePath("/resources/odb");
+    options.tempRoot = dir.path();
+    options.ask = [](const std::string&, const std::string&) { return true; };
+    return options;
+}
+
+// The job read and converted into a fresh design; null (the design freed) when either fails.
+Workspace* importJob(const std::string& job, const TempDir& dir, OdbImportReport* report)
+{
+    OdbJob odb(jobOptions(dir));
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    if (odb.Init(job, false) && odb.Read() && Odb_ConvertJob(w, odb, "", false, report))
+        return w;
+    Ws_Destroy(w);
+    return nullptr;
+}
+
 double turn(double degrees)
 {
     double r = std::fmod(degrees, 360.0);
@@ -80,15 +103,9 @@ TEST(OdbKicadImport, ComponentsStandWherePcbnewHasThem)
     TempDir dir;
     const auto expected = pcbnewComponents(dir);
     ASSERT_FALSE(expected.empty());
-    OdbJobOptions options;
-    options.programDir = Test_SourcePath("/resources/odb");
-    options.tempRoot = dir.path();
-    options.ask = [](const std::string&, const std::string&) { return true; };
-    OdbJob odb(options);
-    ASSERT_TRUE(odb.Init(job, false) && odb.Read());
-    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
     OdbImportReport report;
-    ASSERT_TRUE(Odb_ConvertJob(w, odb, "", false, &report));
+    Workspace* w = importJob(job, dir, &report);
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(report.components, static_cast<int>(expected.size()));
     printf("[odb-kicad-import] %d nets received copper\n", report.nets);
     // Every named net of the job that has copper is a net of its own: none merged by a cut name.
@@ -121,6 +138,68 @@ TEST(OdbKicadImport, ComponentsStandWherePcbnewHasThem)
     Ws_Destroy(w);
 }
 
+// The pads of each named net as pcbnew has them: "ref pad" entries.
+std::map<std::string, std::set<std::string>> pcbnewNets(const TempDir& dir)
+{
+    std::map<std::string, std::set<std::string>> out;
+    if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-components.py"), kBoard, "--pads"}, dir) != 0)
+        return out;
+    std::istringstream in(Test_ReadFile(dir.file("stdout.txt")));
+    for (std::string ref, pad, net; in >> ref >> pad >> net;) {
+        if (net != "-" && pad != "-")
+            out[net].insert(ref + " " + pad);
+    }
+    return out;
+}
+
+// The pins of every component joined the nets of the job's EDA data: each net of pcbnew that
+// joins pins is one design net with the same pins.
+TEST(OdbKicadImport, PinsJoinTheNetsPcbnewHas)
+{
+    const std::string job = sharedJob();
+    if (job.empty() || !havePcbnew())
+        GTEST_SKIP() << "the shared job or KiCad is not installed";
+    TempDir dir;
+    const auto expected = pcbnewNets(dir);
+    ASSERT_FALSE(expected.empty());
+    OdbImportReport report;
+    Workspace* w = importJob(job, dir, &report);
+    ASSERT_NE(w, nullptr);
+    EXPECT_GE(report.packages, 20);
+    std::map<std::string, const Net*> netOf; // "ref pad": the pin's net
+    int pins = 0, netted = 0, padded = 0;
+    for (PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next) {
+        for (Pin* p = Comp_GetPins(c)->first; p; p = p->next, ++pins) {
+            netOf[std::string(Comp_GetRefdes(w, c)) + " " + p->name] = p->net;
+            netted += p->net != nullptr;
+            padded += p->net && (p->kind == kPinSinglePad ? p->aperture >= 0 : p->padstack != nullptr);
+        }
+    }
+    EXPECT_GE(pins, 150);
+    // A pin of a net has the pad its toeprint's flashes gave it.
+    printf("[odb-kicad-import] %d of %d pins on nets have their pads\n", padded, netted);
+    EXPECT_GE(padded * 10, netted * 9);
+    int joined = 0, same = 0;
+    for (const auto& [name, pads] : expected) {
+        if (pads.size() < 2)
+            continue;
+        ++joined;
+        std::set<const Net*> nets;
+        for (const std::string& pad : pads)
+            nets.insert(netOf.count(pad) ? netOf[pad] : nullptr);
+        const Net* net = *nets.begin();
+        const bool whole = nets.size() == 1 && net && List_Count(Net_GetPinList(net)) == static_cast<int>(pads.size());
+        same += whole;
+        if (!whole)
+            printf("[odb-kicad-import] net %s: its %zu pads on %zu design nets\n", name.c_str(), pads.size(), nets.size());
+    }
+    printf("[odb-kicad-import] %d of %d nets of pcbnew join the same pins here\n", same, joined);
+    // The job's later revision of the demo redrew a few footprints: nearly every net agrees.
+    EXPECT_GE(same * 10, joined * 9);
+    EXPECT_GE(joined, 30);
+    Ws_Destroy(w);
+}
+
 // The design layer numbers of a saved design by name.
 std::map<std::string, int> layerNumbers(const std::string& design)
 {
@@ -150,7 +229,8 @@ TEST(OdbKicadImport, FeatureLayersPictureAsKicadsGerbers)
         GTEST_SKIP() << "the shared job or KiCad is not installed";
     TempDir dir;
     ASSERT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), kBoard, dir.file("gerber")}, dir), 0);
-    std::ofstream(dir.file("import.mac")) << "import_odb@ \"" << job << "\"\nimport_odb_convert2cam@\nsetsaveasfile@ \""
+    // The components' outline boxes (their pins' extents) are a view overlay, not layer data: off.
+    std::ofstream(dir.file("import.mac")) << "import_odb@ \"" << job << "\"\nimport_odb_convert2cam@\nview_setpartoutline@ 0\nsetsaveasfile@ \""
                                           << dir.file("job.cam") << "\"\n";
     ASSERT_EQ(gerbv::runKeepingErrors({Test_BinPath("/trazel32"), "-headless", "-M", dir.file("import.mac")}, dir,
                                       dir.file("import.txt")),
@@ -199,6 +279,7 @@ int main(int argc, char** argv)
     }
     NcData_RegisterServices();
     NcData_AddModelServices();
+    Ap_RegisterModule(); // the D-code table, as the workstation has it
     TempDir base;
     setenv(kPrefEnvironment, base.path().c_str(), 1);
     if (!Msg_IsOpen())

@@ -2,10 +2,6 @@
 // standard error and a non-zero exit status.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,22 +11,11 @@
 #include "tessel/fds_search.h"
 #include "tessel/fds_text.h"
 #include "tessel_messages.h"
-
-extern char** environ;
+#include "tessel_run.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string slurp(const std::string& path) { return Tessel_Slurp(path); }
 
 std::string scratch(const std::string& name) {
     const char* dir = getenv("TEST_TMPDIR");
@@ -38,26 +23,7 @@ std::string scratch(const std::string& name) {
 }
 
 ProgramRun runTessel(const std::vector<std::string>& args) {
-    std::string out = scratch("tessel.out"), err = scratch("tessel.err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = Test_BinPath("/tessel");
-    std::vector<char*> argv{program.data()};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ProgramRun run;
-    pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(out);
-    run.err = slurp(err);
-    return run;
+    return Tessel_RunProgram(Test_BinPath("/tessel"), args, scratch("tessel.out"), scratch("tessel.err"));
 }
 
 ProgramRun runTessel(const std::string& file) { return runTessel(std::vector<std::string>{file}); }

@@ -286,7 +286,7 @@ void ShapeBlocks::push_back(Shape&& shape)
 {
     if (size_ % kBlock == 0) {
         blocks_.emplace_back();
-        blocks_.back().reserve(kBlock);
+        blocks_.back().reserve(std::clamp<size_t>(expected_ > size_ ? expected_ - size_ : 1, 1, kBlock));
     }
     blocks_.back().push_back(std::move(shape));
     ++size_;
@@ -422,7 +422,7 @@ std::vector<Shape> foldGeom(BoolCtx& ctx, const PEGeomRec* g, const ShapeSink& s
     if (std::all_of(members.begin(), members.end(), [](const AreaMember& m) { return m.solid; })) {
         // One solid run, the common merge: its shapes go into blocks that the union frees as it
         // finishes with them.
-        ShapeBlocks shapes;
+        ShapeBlocks shapes(members.size());
         std::vector<Shape> own;
         for (uint32_t k : placeOrder(members, 0, members.size())) {
             own.clear();

@@ -92,7 +92,8 @@ bool dialogKey(UiWindow* dialog, const UiMsg* msg)
             return false;
         moveFocus(dialog, Ui_IsKeyDown(kVkShift));
     } else {
-        pressButton(dialog, key == kVkReturn ? dialog->dialog->defaultId : kIdCancel);
+        const int enter = dialog->dialog->enterId ? dialog->dialog->enterId : dialog->dialog->defaultId;
+        pressButton(dialog, key == kVkReturn ? enter : kIdCancel);
     }
     return true;
 }
@@ -288,6 +289,12 @@ int Ui_SetDialogDefaultId(UiWindow* dialog, int id)
     return 1;
 }
 
+int Ui_SetDialogEnterId(UiWindow* dialog, int id)
+{
+    UiDialogState* state = dialogOf(dialog);
+    return state ? (state->enterId = id, 1) : 0;
+}
+
 UiWindow* Ui_NextDialogWindow(UiWindow* after)
 {
     const auto& tops = ui_core::state().topLevels;
@@ -315,6 +322,12 @@ int Ui_IsDialogMessage(UiWindow* dialog, UiMsg* msg)
     return 1;
 }
 
+int Ui_NextDlgCtl(UiWindow* dialog)
+{
+    Ui_SendMessage(dialog, kWmNextDlgCtl, 0, 0);
+    return 1;
+}
+
 UiResult Ui_DefDialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     dialog = ui_core::live(dialog);
@@ -323,6 +336,14 @@ UiResult Ui_DefDialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, U
     switch (message) {
     case kWmClose:
         pressButton(dialog, kIdCancel);
+        return 0;
+    case kWmNextDlgCtl:
+        // lParam nonzero: wParam names the control to focus; else the next (previous for a
+        // nonzero wParam) tab stop, as Tab and Shift+Tab move.
+        if (lParam)
+            Ui_SetFocus(reinterpret_cast<UiWindow*>(wParam));
+        else
+            moveFocus(dialog, wParam != 0);
         return 0;
     default:
         return Ui_DefWindowProc(dialog, message, wParam, lParam);

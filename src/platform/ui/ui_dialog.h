@@ -49,6 +49,9 @@ const UiDialogTemplate* Ui_DialogTemplate(UiWindow* dialog);
 // The default button's id; changing it (the framework, or a procedure that moves the default).
 int Ui_GetDialogDefaultId(UiWindow* dialog);
 int Ui_SetDialogDefaultId(UiWindow* dialog, int id);
+// The command Enter sends when it is not the default button's: an edit dialog whose Enter moves to
+// the next field (command 1) keeps OK as its default, which a headless run presses unanswered.
+int Ui_SetDialogEnterId(UiWindow* dialog, int id);
 // The dialog windows that exist, topmost first (the newest, unless another was brought to the
 // top): Ui_NextDialogWindow(null) gives the first, Ui_NextDialogWindow(d) the one after d.
 UiWindow* Ui_NextDialogWindow(UiWindow* after);
@@ -67,3 +70,6 @@ UiResult Ui_RunModalLoop(UiWindow* dialog);
 
 // The default handling of the dialog windows (what a dialog procedure leaves alone).
 UiResult Ui_DefDialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
+// Moves the focus to the dialog's next tab stop (the next-control message); 1. The edit dialogs
+// whose Enter goes to the next field route command 1 to it.
+int Ui_NextDlgCtl(UiWindow* dialog);

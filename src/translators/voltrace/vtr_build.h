@@ -80,7 +80,6 @@ struct VtrBuild {
     std::vector<VtrPourGroup> pourGroups;
     std::vector<VtrPlaneNet> planeNets;
     bool pourWarned = false;
-    int32_t camDocStandIns = 0;     // STAND-IN: CAM documents, not read into layers yet
     int rotateWarned = 0;
 };
 
@@ -152,7 +151,8 @@ int Vtr_ReadMiscSection(VtrReader* r);
 void Vtr_AddPlaneNet(VtrImport* imp, Net* net, int32_t fileLayer);
 Net* Vtr_FindOrMakeNet(VtrImport* imp, const char* name);
 void Vtr_PlanePass(VtrImport* imp);
-Padstack* Vtr_ThermalPadstack(Workspace* w, Padstack* p, Layer* layer);
+// The padstack with a thermal on the layer made from its pad there, or from the given pad aperture.
+Padstack* Vtr_ThermalPadstack(Workspace* w, Padstack* p, Layer* layer, int32_t pad = -1);
 // At the end of the POUR section, when a layer is a mixed plane (vtr_mixed.cpp).
 void Vtr_MixedPlanePass(VtrImport* imp);
 

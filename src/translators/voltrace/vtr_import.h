@@ -23,6 +23,7 @@
 #include "translators/cadcore/cadx_lists.h"
 #include "translators/cadcore/cadx_names.h"
 #include "translators/voltrace/vtr_build.h"
+#include "translators/voltrace/vtr_camdoc.h"
 #include "translators/voltrace/vtr_registry.h"
 
 struct FontRec;
@@ -182,6 +183,7 @@ struct VtrImport {
     std::vector<VtrConnPoint> connPoints; // newest last
     bool partsRead = false; // the PART section placed this file's parts
     VtrBuild build;         // decals, part types, pours and plane nets of this import
+    VtrCamDocs cam;         // the CAM documents, read after the design is complete
 };
 
 // The reader (vtr_reader.cpp).

@@ -99,9 +99,8 @@ int readLayerBlock(VtrReader* r, int32_t fileLayer)
     return 0;
 }
 
-// STAND-IN: the CAM documents are not read into layers yet; the block is walked and its documents
-// counted, so that the import reports them.
-void countCamDocs(VtrReader* r)
+// The CAM section is passed over here: its documents are read after the design is complete.
+void skipCamSection(VtrReader* r)
 {
     int depth = 0;
     while (Vtr_NextLine(r) && !sectionLine(r)) {
@@ -109,8 +108,6 @@ void countCamDocs(VtrReader* r)
             ++depth;
         else if (closes(r) && --depth <= 0)
             return;
-        else if (depth == 2 && std::strcmp(r->texts[0], "CAM_DOC_NAME") == 0)
-            ++r->imp->build.camDocStandIns;
     }
 }
 
@@ -217,7 +214,7 @@ int Vtr_ReadMiscSection(VtrReader* r)
             readAttributeValues(r);
         } else if (r->count >= 2 && Str_CompareNoCase(r->texts[0], "CAM_SECTION") == 0 &&
                    Str_CompareNoCase(r->texts[1], "PARENT") == 0) {
-            countCamDocs(r);
+            skipCamSection(r);
         } else if (Str_CompareNoCase(r->texts[0], "LAYER") == 0 && Vtr_TokInt(r, 1, &n) == 0) {
             if (readLayerBlock(r, n))
                 return 1;
@@ -229,10 +226,11 @@ int Vtr_ReadMiscSection(VtrReader* r)
     return 0;
 }
 
-Padstack* Vtr_ThermalPadstack(Workspace* w, Padstack* p, Layer* layer)
+Padstack* Vtr_ThermalPadstack(Workspace* w, Padstack* p, Layer* layer, int32_t pad)
 {
-    const int32_t pad = p && layer ? Pstk_PadAperture(p, layer) : -1;
     if (pad < 0)
+        pad = p && layer ? Pstk_PadAperture(p, layer) : -1;
+    if (!p || !layer || pad < 0)
         return p;
     DcodeTable* t = Dcode_TableOf(w);
     const int type = Dcode_GetType(t, pad);

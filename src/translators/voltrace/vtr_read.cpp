@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -29,6 +28,7 @@
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/cadcore/cadx_power.h"
 #include "translators/trx_services.h"
+#include "translators/voltrace/vtr_camdoc.h"
 #include "translators/voltrace/vtr_import.h"
 
 namespace {
@@ -115,20 +115,6 @@ int sectionLoop(VtrImport* imp, Meter* m)
     return 0;
 }
 
-// STAND-IN: the CAM documents, which are not read into layers yet.
-void reportSkipped(const VtrImport* imp)
-{
-    std::string list;
-    const auto add = [&list](const std::string& part) { list += (list.empty() ? "" : ", ") + part; };
-    const VtrBuild& b = imp->build;
-    const std::pair<int32_t, const char*> counted[] = {{b.camDocStandIns, "CAM documents"}};
-    for (const auto& [count, what] : counted)
-        if (count)
-            add(std::string(what) + " " + std::to_string(count));
-    if (!list.empty())
-        Msg_ReportMessage(kSevWarning, kVtrModule, 250, imp->path.c_str(), list.c_str());
-}
-
 void readSettings(VtrImport* imp, int32_t toleranceOverride)
 {
     char value[64] {};
@@ -181,7 +167,32 @@ void finishDesign(VtrImport* imp, int planeNets)
     DesignData* d = Dsn_Of(w);
     Cadx_PartPadstackPinsToApertures(d ? d->partLibs[0] : nullptr);
     Cadx_ComponentPadstackPinsToApertures(w, Comp_DesignList(w));
-    Vtr_ClearCopperMarks(w);
+}
+
+// The CAM documents, read once the design is complete: each becomes a layer filled from the
+// layers it draws. 1 after a report.
+int camDocPass(VtrImport* imp, FILE* file)
+{
+    if (imp->version < kVtrV30 || !imp->extended)
+        return 0;
+    Meter_Update(Msg_GetText(kVtrModule, 103), 0);
+    imp->r = Vtr_ReaderCreate(imp, file);
+    int result = 0;
+    if (!imp->r) {
+        Msg_ReportMessage(kSevNoMemory, kVtrModule, 44);
+        result = 1;
+    } else if (Vtr_ReadCamDocs(imp->r)) {
+        Msg_ReportMessage(kSevNoMemory, kVtrModule, 213, imp->path.c_str());
+        result = 1;
+    } else {
+        Vtr_BuildDocLayers(imp, imp->general.thermalWidth, 0);
+        Vtr_BuildDocLayers(imp, imp->general.thermalWidth, 1);
+    }
+    Vtr_FreeDocList(imp);
+    Vtr_ReaderClose(imp->r);
+    imp->r = nullptr;
+    Meter_Update(nullptr, -1);
+    return result;
 }
 
 void freeImport(VtrImport* imp)
@@ -192,7 +203,6 @@ void freeImport(VtrImport* imp)
     imp->fonts.clear();
     Cadx_PadstackNameFree(&imp->vias);
     Cadx_CustomListFree(&imp->custom);
-    Cadx_NameMapsFree(&imp->names);
     imp->viaDefs.clear();
     imp->jumperDefs.clear();
     imp->connPoints.clear();
@@ -231,13 +241,15 @@ int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_
         Meter_Update(nullptr, -1);
     if (result == 0)
         Vtr_PlanePass(imp);
-    if (result != 9)
-        reportSkipped(imp);
     freeImport(imp);
-    if (result)
+    if (result) {
         Ws_ClearDesign(imp->w);
-    else
+    } else {
         finishDesign(imp, planeNets);
+        result = camDocPass(imp, file);
+        Vtr_ClearCopperMarks(imp->w);
+    }
+    Cadx_NameMapsFree(&imp->names); // the CAM documents' layer names are made unique with the file's
     for (Layer* l = Layer_CurrentList(imp->w)->head; l; l = l->next)
         if (l->type == 16 || l->type == 17)
             Layer_SetType(l, 4);

@@ -296,20 +296,24 @@ TEST(KyvexPEMerge, ArcCutByAStraightEdgeKeepsItsCentre)
         KyvexPE_DeleteGeom(g);
 }
 
+// An upright square of the side at (x, y), clockwise, added to the list.
+void addSquare(PEGeom list, int32_t x, int32_t y, int32_t side)
+{
+    PEGeom sq = KyvexPE_NewPEPoly();
+    KyvexPE_AddVtx(sq, x, y);
+    KyvexPE_AddVtx(sq, x, y + side);
+    KyvexPE_AddVtx(sq, x + side, y + side);
+    KyvexPE_AddVtx(sq, x + side, y);
+    KyvexPE_AddGeom(list, sq);
+}
+
 TEST(KyvexPEMerge, ManyFlashesMergeByClusters)
 {
     // A grid of touching squares (one cluster through shared edges) and a field of apart discs.
     PEGeom list = KyvexPE_NewPEList();
     for (int i = 0; i < 30; ++i)
-        for (int j = 0; j < 30; ++j) {
-            int x = i * 100, y = j * 100;
-            PEGeom sq = KyvexPE_NewPEPoly();
-            KyvexPE_AddVtx(sq, x, y);
-            KyvexPE_AddVtx(sq, x, y + 100);
-            KyvexPE_AddVtx(sq, x + 100, y + 100);
-            KyvexPE_AddVtx(sq, x + 100, y);
-            KyvexPE_AddGeom(list, sq);
-        }
+        for (int j = 0; j < 30; ++j)
+            addSquare(list, i * 100, j * 100, 100);
     for (int i = 0; i < 200; ++i)
         KyvexPE_AddGeom(list, KyvexPE_NewPECircle({10000 + i * 1000, 10000}, 300, 1));
     PEGeom r = KyvexPE_Merge(list, 1);
@@ -320,6 +324,21 @@ TEST(KyvexPEMerge, ManyFlashesMergeByClusters)
         if (kpetest::polygonText(m) == "0,0 0,3000 3000,3000 3000,0")
             foundSquare = true;
     EXPECT_TRUE(foundSquare);
+    KyvexPE_DeleteGeom(r);
+}
+
+// A union's shapes go into blocks of 4096, the first with room for about as many as the union
+// has members: more apart squares than two blocks hold all come back, each whole.
+TEST(KyvexPEMerge, ShapesPastTwoBlocksAllComeBack)
+{
+    constexpr int kSide = 91; // 8281 squares
+    PEGeom list = KyvexPE_NewPEList();
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j)
+            addSquare(list, i * 200, j * 200, 100);
+    PEGeom r = KyvexPE_Merge(list, 1);
+    EXPECT_EQ(KyvexPE_GetListSize(r), kSide * kSide);
+    EXPECT_EQ(area2(r), 2.0 * kSide * kSide * 10000);
     KyvexPE_DeleteGeom(r);
 }
 

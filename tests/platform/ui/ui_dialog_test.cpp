@@ -248,6 +248,55 @@ TEST_F(DialogTest, ModelessDialogTakesItsKeys)
     EXPECT_EQ(seen({kWmApp}).size(), 1u);
 }
 
+// The next-control message moves the focus as Tab and Shift+Tab do, or onto the control it names;
+// the edit dialogs' Enter sends it.
+TEST_F(DialogTest, NextControlMessageMovesTheFocus)
+{
+    log_.owner = top();
+    log_.stayOpen = true;
+    UiWindow* dialog = Ui_CreateDialogWindow(tpl(kFormat), log_.owner, testDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    Ui_ShowWindow(dialog, kSwShow);
+    UiWindow* first = Ui_GetDlgItem(dialog, 1000);
+    UiWindow* second = Ui_GetDlgItem(dialog, 1001);
+    ASSERT_EQ(Ui_GetFocus(), first);
+    EXPECT_EQ(Ui_NextDlgCtl(dialog), 1);
+    EXPECT_EQ(Ui_GetFocus(), second) << "the next tab stop";
+    Ui_NextDlgCtl(dialog);
+    EXPECT_EQ(Ui_GetFocus(), first) << "round to the first";
+    Ui_SendMessage(dialog, kWmNextDlgCtl, 1, 0);
+    EXPECT_EQ(Ui_GetFocus(), second) << "backwards from the first";
+    Ui_SendMessage(dialog, kWmNextDlgCtl, reinterpret_cast<UiWParam>(first), 1);
+    EXPECT_EQ(Ui_GetFocus(), first) << "the control named";
+    Ui_DestroyWindow(dialog);
+    settle();
+}
+
+// Enter sends the dialog's Enter command when it has one (an edit dialog moving to the next field)
+// and the default button otherwise; the default button stays what a headless run presses.
+TEST_F(DialogTest, EnterSendsTheEnterCommandWhereTheDialogSetsOne)
+{
+    UiWindow* main = top();
+    log_.owner = main;
+    log_.stayOpen = true;
+    UiWindow* dialog = Ui_CreateDialogWindow(tpl(kFormat), main, testDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    Ui_ShowWindow(dialog, kSwShow);
+    settle();
+    EXPECT_EQ(Ui_SetDialogEnterId(dialog, 7), 1);
+    Ui_InputKey(nullptr, kVkReturn, true, false, kUiTextFromKey, 0);
+    UiMsg msg {};
+    while (Ui_PeekMessage(&msg, nullptr, 0, 0, kPmRemove))
+        if (!Ui_IsDialogMessage(dialog, &msg))
+            Ui_DispatchMessage(&msg);
+    const std::vector<std::string> expected {"init", "7:0:"};
+    EXPECT_EQ(log_.events, expected);
+    EXPECT_EQ(Ui_GetDialogDefaultId(dialog), 1) << "the default button is kept";
+    EXPECT_EQ(Ui_SetDialogEnterId(nullptr, 7), 0);
+    Ui_DestroyWindow(dialog);
+    settle();
+}
+
 // A modeless dialog with an answer waiting gets it when the program's loop runs out of work.
 TEST_F(DialogTest, ModelessDialogIsAnsweredWhenTheLoopIdles)
 {

@@ -7,7 +7,8 @@
 // its pads where pcbnew has them, and every zone's filled copper as polygons of its net and layer
 // whose area is within 1 % of pcbnew's. Further boards (StickHub with arcs and parts turned by 45
 // degrees, and boards with parts on the bottom) are written at test time when KiCad is installed. StickHub is also
-// written once with teardrops asked for at its vias.
+// written once with teardrops asked for at its vias, and two boards with the CAM documents of their
+// KiCad layers.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +35,7 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "translators/cadcore/cadx_padstack.h"
-#include "translators/voltrace/vtr_test_support.h"
+#include "translators/voltrace/vtr_cam_support.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ std::vector<Fact> facts(const std::string& path)
         s >> f.kind;
         const int fixed = f.kind == "text" ? 4 : f.kind == "via" ? 4 : f.kind == "track" ? 7 : f.kind == "arc" ? 9
                           : f.kind == "netvia" ? 4 : f.kind == "testpoint" ? 5 : f.kind == "part" ? 6
-                          : f.kind == "pin" ? 4 : f.kind == "zone" ? 4 : f.kind == "tdrop" ? 12 : 2;
+                          : f.kind == "pin" ? 4 : f.kind == "zone" ? 4 : f.kind == "tdrop" ? 12
+                          : f.kind == "camdoc" ? 3 : 2;
         for (int i = 0; i < fixed; ++i) {
             std::string w;
             s >> w;
@@ -188,7 +190,10 @@ protected:
     // Every footprint a component at pcbnew's place, rotation and side with its designator's text,
     // its pads where pcbnew has them (within 2 units: a part turned by 45 degrees rounds each
     // pin's place).
-    void checkParts(const std::vector<Fact>& all)
+    // The reference designators' texts and silk screen lines are the components' own unless the
+    // layers they were on are gone (a file of CAM documents keeps only its copper and document
+    // layers).
+    void checkParts(const std::vector<Fact>& all, bool ownSilk = true)
     {
         int parts = 0, pins = 0;
         for (const Fact& f : all) {
@@ -206,7 +211,7 @@ protected:
                 bool refdes = false; // the label of the reference designator
                 for (const Item* t = Item_First(Comp_GetRefdesTexts(c)); t; t = t->next)
                     refdes = refdes || w[0] == Item_TextGetRaw(t);
-                EXPECT_TRUE(refdes) << w[0];
+                EXPECT_TRUE(refdes || !ownSilk) << w[0];
             } else if (f.kind == "pin") {
                 ++pins;
                 ASSERT_NE(c, nullptr) << w[0];
@@ -228,7 +233,7 @@ protected:
                 silk = silk || (Item_GetKind(i) == kItemLine && Layer_GetType(i->layer) == 7);
             drawn += silk;
         }
-        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(drawn > 0, ownSilk);
     }
     // The filled copper of every zone: polygons on its layer, of its net, as large as pcbnew's
     // within 1 %.
@@ -429,6 +434,54 @@ TEST_P(VtrKicadBoards, PartsAndZonesComeInAsPcbnewReportsThem)
     checkParts(all);
     checkZones(all, GetParam().second);
 }
+
+// The boards written with the CAM documents their KiCad layers stand for: the design keeps one
+// layer per document (the copper layers named after theirs), typed as the script says, and the
+// mask and paste documents of each side have a flash for every pad pcbnew has with copper on that
+// side (a paste document its surface pads only); the parts, routes and zones stay as pcbnew has
+// them.
+class VtrKicadCam : public VtrKicad, public testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(VtrKicadCam, DocumentsAreTheLayersWithThePadsPcbnewHas)
+{
+    std::vector<Fact> all;
+    if (!importBoard(std::string("/usr/share/kicad/demos/") + GetParam().first, &all, " --cam"))
+        GTEST_SKIP() << "KiCad's pcbnew or its demo boards are not installed";
+    int docs = 0;
+    for (const Fact& f : all) {
+        if (f.kind != "camdoc")
+            continue;
+        ++docs;
+        const std::string name = f.words[0].substr(0, 15);
+        Layer* l = layerNamed(name.c_str());
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_EQ(Layer_GetType(l), std::stoi(f.words[1])) << name;
+        if (std::stoi(f.words[2]) >= 0) {
+            EXPECT_EQ(Vtr_CountLayer(f_.w, l).flashes, std::stoi(f.words[2])) << name;
+        }
+    }
+    EXPECT_GE(docs, 8);
+    // The silk screen documents: each side's board texts and the designators of its parts, and
+    // the parts' silk screen lines.
+    int texts[2] = {}, lines = 0;
+    for (const Fact& f : all) {
+        texts[0] += (f.kind == "text" && f.words[0] == "26") || (f.kind == "part" && f.words[4] == "0");
+        texts[1] += (f.kind == "text" && f.words[0] == "29") || (f.kind == "part" && f.words[4] == "1");
+    }
+    const VtrLayerCounts top = Vtr_CountLayer(f_.w, layerNamed("Silk_Top"));
+    const VtrLayerCounts bottom = Vtr_CountLayer(f_.w, layerNamed("Silk_Bottom"));
+    EXPECT_EQ(top.texts, texts[0]);
+    EXPECT_EQ(bottom.texts, texts[1]);
+    lines = top.lines + bottom.lines;
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(Layer_Count(Layer_CurrentList(f_.w)), docs) << "the copper and document layers alone";
+    checkParts(all, false);
+    checkZones(all, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, VtrKicadCam,
+                         testing::Values(std::make_pair("pic_programmer/pic_programmer.kicad_pcb", 1),
+                                         std::make_pair("video/video.kicad_pcb", 2)));
 
 INSTANTIATE_TEST_SUITE_P(Demos, VtrKicadBoards,
                          testing::Values(std::make_pair("video/video.kicad_pcb", 2),

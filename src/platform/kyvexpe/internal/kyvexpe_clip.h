@@ -173,6 +173,9 @@ struct Shape {
 class ShapeBlocks {
 public:
     static constexpr size_t kBlock = 4096;
+    // expected: about how many shapes will come; a block is given room for no more than that,
+    // as a full block's room is 400 KB, made and cleared for every small boolean.
+    explicit ShapeBlocks(size_t expected) : expected_(expected) {}
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     Shape& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
@@ -185,6 +188,7 @@ private:
     std::vector<std::vector<Shape>> blocks_;
     size_t size_ = 0;
     size_t released_ = 0; // blocks freed
+    size_t expected_ = 0;
 };
 
 // The boxes of a set of shapes (a std::vector<Shape> or ShapeBlocks) as clusterBoxes reads them.

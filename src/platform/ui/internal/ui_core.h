@@ -37,6 +37,7 @@ struct UiDialogState {
     UiDlgProc proc = nullptr;
     std::string name;
     int defaultId = 1;
+    int enterId = 0; // what Enter presses when not the default button (0: the default button)
     bool ended = false;
     UiResult result = 0;
 };

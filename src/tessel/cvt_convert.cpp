@@ -1,0 +1,174 @@
+// The conversion driver: a window-less Trazel core, the stages in their fixed order, the finished
+// design written as a Trazel design file, and everything freed again.
+#include "tessel/cvt_convert.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
+
+#include "apertures/ap_module.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/ws_blocks.h"
+#include "designfile/dsn_export60.h"
+#include "designfile/dsn_file.h"
+#include "journal/undo_journal.h"
+#include "library/font_load.h"
+#include "model/capdef.h"
+#include "model/model_services.h"
+#include "model/workspace.h"
+#include "ncdata/nc_data.h"
+#include "platform/os/os_process.h"
+#include "tessel/cvt_console.h"
+
+namespace {
+
+constexpr const char* kDesignTitle = "FromVLX";
+
+// The stages of the later steps: each starts out doing nothing.
+int mapLayers(CvtState&) { return CVT_STAGE_OK; }
+int getFonts(CvtState&) { return CVT_STAGE_OK; }
+int getComps(CvtState&) { return CVT_STAGE_OK; }
+int getNets(CvtState&) { return CVT_STAGE_OK; }
+int getTexts(CvtState&) { return CVT_STAGE_OK; }
+int getCopperShapes(CvtState&) { return CVT_STAGE_OK; }
+int getCopperHatches(CvtState&) { return CVT_STAGE_OK; }
+int getAnnotations(CvtState&) { return CVT_STAGE_OK; }
+int getSymbolInstances(CvtState&) { return CVT_STAGE_OK; }
+int makeBorder(CvtState&) { return CVT_STAGE_OK; }
+
+const CvtStageRow kStages[] = {
+    {mapLayers, nullptr},
+    {getFonts, "Getting Fonts\n"},
+    {getComps, "Getting Comps\n"},
+    {getNets, "Getting Nets\n"},
+    {getTexts, "Getting Texts\n"},
+    {getCopperShapes, "Getting Copper Shapes\n"},
+    {getCopperHatches, "Getting Copper Hatches\n"},
+    {getAnnotations, "Getting Annotations\n"},
+    {getSymbolInstances, nullptr},
+    {makeBorder, nullptr},
+};
+
+void openCatalogue() {
+    char program[4096] = "";
+    Os_ProgramFile(program, sizeof program);
+    Pref_InitStartup(program);
+    Msg_OpenCatalog("trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
+}
+
+void finishDesign(CvtState& c) {
+    Obj_DeleteAllCapDefs(c.w, Obj_DesignCapDefs(c.w, 0));
+    Cvt_Progress(c.frame, 0, "\n");
+    Cvt_Progress(c.frame, 0, "Creating Planes\n");
+    Cvt_Progress(c.frame, 0, "\n");
+}
+
+void discardDesign(CvtState& c) {
+    Ws_ClearDesign(c.w);
+    fputs("Problem encountered, no data converted\n", stderr);
+    // The caller waits for the process; the pause lets a console reader see the message.
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.failureWaitMs));
+}
+
+} // namespace
+
+int Cvt_GeneralFailure() {
+    fputs("Program processing general failure\n", stderr);
+    return CVT_STAGE_FAILED;
+}
+
+int Cvt_OutOfMemory(const char* step) {
+    fprintf(stderr, "%s Program ran out of memory\n", step);
+    return CVT_STAGE_NO_MEMORY;
+}
+
+void Cvt_CoreExit(CvtState& c) { c.coreExited = true; }
+
+const CvtStageRow* Cvt_Stages(int* count) {
+    *count = static_cast<int>(sizeof kStages / sizeof kStages[0]);
+    return kStages;
+}
+
+Workspace* Cvt_InitCore(CvtState& c) {
+    Mem_Init();
+    openCatalogue();
+    Ap_RegisterModule();
+    Dsn_RegisterServices();
+    NcData_RegisterServices();
+    Cvt_RegisterServices();
+    c.w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    // A workspace that cannot be made is memory that ran out: say so rather than end in silence.
+    if (!c.w) {
+        fputs("memory allocation failed, interface cannot run\n", stderr);
+        return nullptr;
+    }
+    c.w->editorMode = 0;
+    Ws_CreateDesignData(c.w);
+    Undo_ResetJournals(c.w);
+    if (Cvt_InitNameTables() == 2) {
+        fputs("memory allocation failed, interface cannot run\n", stderr);
+        Cvt_FreeCore(c);
+        return nullptr;
+    }
+    Mem_ReserveEmergency(c.w);
+    if (!Efn_LoadDefault(c.w)) {
+        fputs("simple.efn not available, interface cannot run\n", stderr);
+        Cvt_FreeCore(c);
+        return nullptr;
+    }
+    return c.w;
+}
+
+void Cvt_FreeCore(CvtState& c) {
+    if (c.w) Ws_Destroy(c.w);
+    c.w = nullptr;
+    Model_Services().resetAll();
+    Ws_ClearRegistry();
+    Msg_CloseCatalog();
+}
+
+int Cvt_RunStages(CvtState& c, const CvtStageRow* stages, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (stages[i].progress) Cvt_Progress(c.frame, 0, "%s", stages[i].progress);
+        const int rc = stages[i].run(c);
+        if (rc) return rc;
+        if (c.coreExited) return CVT_STAGE_FAILED;
+    }
+    return CVT_STAGE_OK;
+}
+
+int Cvt_WriteDesign(CvtState& c) {
+    WsSettings* s = c.w->settings;
+    s->modified[c.w->editorMode] = 1;
+    s->refreshFonts = 0;
+    DsnOut out;
+    if (Dsn_Write60(c.w, &out, kDesignTitle)) return 1;
+    FILE* stream = c.frame.output;
+    if (fwrite(out.text.data(), 1, out.text.size(), stream) == out.text.size() && fflush(stream) == 0) {
+        c.frame.written = true;
+        return 0;
+    }
+    // Nothing takes the place of an earlier file (the replacement is abandoned) and the run fails.
+    fputs("tessel: the design file could not be written\n", stderr);
+    return 1;
+}
+
+void Cvt_Convert(CvtFrame& f) {
+    CvtState c{f};
+    if (!Cvt_InitCore(c)) return;
+    Undo_BeginNonUndoable(c.w);
+    c.arcStep = c.w->settings->sectorAngle >= 1.0 ? c.w->settings->sectorAngle : 10.0;
+    int count = 0;
+    const CvtStageRow* stages = Cvt_Stages(&count);
+    if (Cvt_RunStages(c, stages, count) == CVT_STAGE_OK) {
+        finishDesign(c);
+        Cvt_WriteDesign(c);
+    } else {
+        discardDesign(c);
+    }
+    Undo_PopTag(c.w);
+    Cvt_FreeCore(c);
+}

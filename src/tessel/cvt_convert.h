@@ -1,0 +1,44 @@
+#pragma once
+// The conversion's own state, shared by its stages: the workspace the Trazel design is built in
+// and what the stages hand each other. One per conversion, owned by Cvt_Convert.
+#include <cstdint>
+
+#include "tessel/cvt_frame.h"
+
+struct Workspace;
+
+struct CvtState {
+    CvtFrame& frame;
+    Workspace* w = nullptr;
+    double arcStep = 10.0;  // degrees per segment when arcs become vertex lists
+    bool unitOffsetOn = false;
+    int32_t unitOffsetX = 0, unitOffsetY = 0;
+    bool textTruncated = false;
+    int32_t assemblyLayer = -1;  // none
+    // Set when the core gave up (its exit path): the design is then no longer to be trusted.
+    bool coreExited = false;
+    int failureWaitMs = 10000;  // the pause after a failed conversion
+};
+
+// Stage results.
+constexpr int CVT_STAGE_OK = 0, CVT_STAGE_FAILED = 1, CVT_STAGE_NO_MEMORY = 2;
+using CvtStage = int (*)(CvtState& c);
+
+// The window-less Trazel core: the workspace, or null after its message.
+Workspace* Cvt_InitCore(CvtState& c);
+void Cvt_FreeCore(CvtState& c);
+// The two messages every stage shares; they answer the stage result.
+int Cvt_GeneralFailure();
+int Cvt_OutOfMemory(const char* step);
+// The core's exit path, replaced: the conversion goes on to its end but is counted as failed.
+void Cvt_CoreExit(CvtState& c);
+// The stages in their order, with the progress line shown before each (null: none).
+struct CvtStageRow {
+    CvtStage run;
+    const char* progress;
+};
+const CvtStageRow* Cvt_Stages(int* count);
+// Runs the stages; the first failing one's result (a core exit counts as 1), or 0.
+int Cvt_RunStages(CvtState& c, const CvtStageRow* stages, int count);
+// Writes the finished design to the frame's output stream; 0 written.
+int Cvt_WriteDesign(CvtState& c);

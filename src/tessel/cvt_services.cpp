@@ -1,0 +1,27 @@
+// The converter's entries of the core's services tables: where the workstation's shell would
+// repaint a bar, grey a menu command or forget a layer in its view, the converter does nothing;
+// the bars count as shown, as the design file's settings expect of a running workstation.
+#include "designfile/dsn_services.h"
+#include "journal/undo_services.h"
+#include "model/model_services.h"
+#include "ncdata/nc_data.h"
+#include "tessel/cvt_console.h"
+
+namespace {
+
+void noLayerBar(Workspace*) {}
+void noMenuItem(Workspace*, int, int, int) {}
+void noViewLayer(Workspace*, const Layer*) {}
+int barShown(Workspace*, int) { return 1; }
+const char* noExtension(Workspace*, int) { return ""; }
+
+} // namespace
+
+void Cvt_RegisterServices() {
+    NcData_AddModelServices();
+    Model_Services().updateLayerBar = noLayerBar;
+    Model_Services().layerDeleted = noViewLayer;
+    Undo_Services().setMenuItem = noMenuItem;
+    Dsn_Services().barShown = barShown;
+    Dsn_Services().extension = noExtension;
+}

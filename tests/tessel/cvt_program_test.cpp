@@ -1,0 +1,264 @@
+// The converter program end to end: its information options, its refusals (nothing created, exit
+// 1), and an empty design converted into a design file that the headless workstation opens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/os_path.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+#include "tessel/cvt_frame.h"
+#include "tessel_messages.h"
+#include "tessel_run.h"
+
+namespace {
+
+std::string slurp(const std::string& path) { return Tessel_Slurp(path); }
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const TempDir& dir) {
+    return Tessel_RunProgram(program, args, dir.file("run.out"), dir.file("run.err"));
+}
+
+ProgramRun tessel(const std::vector<std::string>& args, const TempDir& dir) {
+    return runProgram(Test_BinPath("/tessel"), args, dir);
+}
+
+std::string fixture(const char* name) { return Test_DataPath(std::string("/tessel/") + name); }
+
+const char kUsage[] = "\nusage: tessel [-h] [-help] [-i]\n"
+                      "                   [-d level] [-r input] -w output [-noinput]\n\n";
+
+struct InfoRow {
+    const char* option;
+    const char* mustHold;
+};
+
+TEST(TesselConverter, InformationOptionsPrintTheirTextsAndExitZeroBeforeAnyFileIsTouched) {
+    TempDir dir;
+    const std::string out = dir.file("never.cam");
+    const InfoRow rows[] = {
+        {"-h", kUsage},
+        {"-help", "Where\n\t-h           Outputs usage information\n\t-help        Outputs this help message\n"},
+        {"-help", "\t-w   output  Specifies the name of the Trazel PCB file (REQUIRED)\n"
+                  "\t-noinput     Specifies that the input WXF file is not to be loaded\n\n"},
+        {"-i", "Tessel               2.0.A\n   unchkd_wxfkit     3.0.A\n"},
+    };
+    for (const InfoRow& row : rows) {
+        // The option ends the run as the parser meets it: the later arguments are never looked at.
+        ProgramRun run = tessel({"-w", out, row.option, "-r", dir.file("missing.vlx")}, dir);
+        EXPECT_EQ(run.status, 0) << row.option << run.err;
+        EXPECT_NE(run.out.find(row.mustHold), std::string::npos) << row.option << ":\n" << run.out;
+        EXPECT_FALSE(Path_Exists(out.c_str())) << row.option;
+    }
+    EXPECT_EQ(tessel({"-h"}, dir).out, kUsage);
+    EXPECT_EQ(tessel({"-help"}, dir).out.rfind(kUsage, 0), 0u) << "the help starts with the usage";
+}
+
+struct RefusalRow {
+    const char* what;
+    std::vector<std::string> args;  // "OUT" stands for the output file
+    const char* message;
+    bool usage;  // a bad command line is followed by the usage
+};
+
+TEST(TesselConverter, ARefusedRunExitsOneAndCreatesNothing) {
+    TempDir dir;
+    const std::string bad41 = dir.file("format41.vlx");
+    std::string text = slurp(fixture("minimal.vlx"));
+    text.replace(text.find("(FORMAT VORLAX 4 0)"), 19, "(FORMAT VORLAX 4 1)");
+    std::ofstream(bad41) << text;
+    const std::string cut = dir.file("cut.vlx");
+    std::ofstream(cut) << text.substr(0, text.size() / 2);
+    const RefusalRow rows[] = {
+        {"missing input", {"-r", dir.file("no-such.vlx"), "-w", "OUT"}, "cannot be read", true},
+        {"format 4.1", {"-r", bad41, "-w", "OUT"}, "19070027: design format version 4 revision 1", false},
+        {"cut file", {"-r", cut, "-w", "OUT"}, "9770", false},
+        {"unknown switch", {"-x", "-w", "OUT"}, "-x: unknown switch", true},
+        {"free argument", {"design.vlx", "-w", "OUT"}, "belongs to no switch", true},
+        {"missing value", {"-w"}, "-w: a value is missing", true},
+        {"bad debug level", {"-d", "one", "-w", "OUT"}, "is not an integer", true},
+    };
+    for (const RefusalRow& row : rows) {
+        const std::string out = dir.file("out.cam");
+        std::vector<std::string> args = row.args;
+        for (std::string& a : args)
+            if (a == "OUT") a = out;
+        ProgramRun run = tessel(args, dir);
+        EXPECT_EQ(run.status, 1) << row.what << ":\n" << run.err;
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << row.what << ":\n" << run.err;
+        EXPECT_FALSE(Path_Exists(out.c_str())) << row.what;
+        EXPECT_EQ(run.err.find(kUsage) != std::string::npos, row.usage) << row.what;
+        if (!row.usage) {
+            EXPECT_NE(run.err.find("tessel: " + row.args[1] + ": no design was read\n"), std::string::npos) << run.err;
+        }
+    }
+}
+
+TEST(TesselConverter, AFailedReadLeavesAnExistingOutputAsItWas) {
+    TempDir dir;
+    const std::string bad = dir.file("bad.vlx"), out = dir.file("kept.cam");
+    std::ofstream(bad) << "(VORLAX (FORMAT VORLAX 9 0))";
+    std::ofstream(out) << "earlier result";
+    EXPECT_EQ(tessel({"-r", bad, "-w", out}, dir).status, 1);
+    EXPECT_EQ(slurp(out), "earlier result");
+}
+
+TEST(TesselConverter, ConvertsTheEmptyDesignAndTheWorkstationOpensIt) {
+    TempDir dir;
+    const std::string out = dir.file("design.cam");
+    ProgramRun run = tessel({"-r", fixture("minimal.vlx"), "-w", out}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find(" >> Getting Fonts\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" >> Creating Planes\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Reading WXF file"), std::string::npos) << "level-1 lines only from -d 1 on";
+    const std::string design = slurp(out);
+    EXPECT_EQ(design.rfind("*STATUSB\nMODE Cam\nDATABASE FromVLX\nVERSION 6.0\n", 0), 0u) << design.substr(0, 200);
+    EXPECT_NE(design.find("\nREFRESHFONTS 0\n"), std::string::npos);
+    EXPECT_NE(design.find("\nFONTHEADER2 22 6 32 126 32 ASCII SIMPLE.EFN \"Simple\"\n"), std::string::npos)
+        << "the stroke font of the core goes with the design";
+
+    const std::string base = dir.file("base");
+    ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
+    ScopedSettingsBase settings(base);
+    ProgramRun opened = runProgram(Test_BinPath("/trazel32"), {"-headless", out}, dir);
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.err.find("trazel32: "), std::string::npos) << opened.err;
+}
+
+TEST(TesselConverter, WithoutAnOutputFileTheDesignOwnsStandardOutput) {
+    TempDir dir;
+    ProgramRun run = tessel({"-d", "1", "-r", fixture("minimal.vlx")}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("*STATUSB\n", 0), 0u) << "no progress line in front of the design";
+    EXPECT_NE(run.err.find(" >> Reading WXF file ...\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" >> Getting Nets\n"), std::string::npos) << run.err;
+}
+
+TEST(TesselConverter, NoInputSkipsTheInputFileAndAPrefixNamesItsSwitch) {
+    TempDir dir;
+    const std::string out = dir.file("empty.cam");
+    // "-no" is the start of "-noinput" only; the input named with it is never opened.
+    ProgramRun run = tessel({"-no", "-r", fixture("minimal.vlx"), "-w", out}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(slurp(out).rfind("*STATUSB\n", 0), 0u);
+}
+
+TEST(TesselConverter, ArgumentFileSuppliesTheCommandLine) {
+    TempDir dir;
+    const std::string out = dir.file("from args.cam"), args = dir.file("args.txt");
+    std::ofstream(args) << "-r " << fixture("minimal.vlx") << "\n-w \"" << out << "\"\n";
+    ProgramRun run = tessel({"@" + args}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Path_Exists(out.c_str()));
+}
+
+} // namespace
+
+namespace {
+
+// A design file that cannot be written is a failed run, and nothing takes the target's place: a
+// device is never replaced by a file, an earlier design stays whole.
+TEST(TesselConverter, AnOutputThatCannotBeWrittenFailsTheRunAndReplacesNothing) {
+    TempDir dir;
+    if (Path_Exists("/dev/full")) {
+        ProgramRun run = runProgram(Test_BinPath("/tessel"), {"-r", fixture("minimal.vlx"), "-w", "/dev/full"}, dir);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("/dev/full"), std::string::npos) << run.err;
+    }
+    const std::string folder = dir.file("nowhere") + "/design.cam";
+    ProgramRun missing = runProgram(Test_BinPath("/tessel"), {"-r", fixture("minimal.vlx"), "-w", folder}, dir);
+    EXPECT_EQ(missing.status, 1) << missing.err;
+    EXPECT_FALSE(Path_Exists(folder.c_str()));
+    // Written whole over an earlier file, and no temporary file left beside it.
+    const std::string target = dir.file("design.cam");
+    { std::ofstream(target) << "earlier"; }
+    ProgramRun ok = runProgram(Test_BinPath("/tessel"), {"-r", fixture("minimal.vlx"), "-w", target}, dir);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    std::ifstream in(target);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_NE(first, "earlier");
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        files += e.path().filename().string().rfind("design.cam", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(files, 1) << "no temporary file beside it";
+}
+
+} // namespace
+
+namespace {
+
+// The frame's table of application switches: ids 500 to 700 only, at most 30 rows in all.
+TEST(TesselSwitches, ApplicationSwitchesKeepToTheirIdsAndTheTable) {
+    CvtFrame f;
+    Cvt_InitSwitches(f);
+    DmlMessageHook old = DMLsetMessageHook(Tessel_Collect);
+    Tessel_Messages().clear();
+    const struct {
+        int id, result;
+        std::vector<int32_t> messages;
+    } rows[] = {{499, 1, {19260012}}, {500, 0, {}}, {700, 0, {}}, {701, 1, {19260012}}};
+    for (const auto& row : rows) {
+        Tessel_Messages().clear();
+        EXPECT_EQ(Cvt_AddAppSwitch(f, ("-a" + std::to_string(row.id)).c_str(), row.id, 1, CVT_TEXT), row.result) << row.id;
+        EXPECT_EQ(Tessel_MessageIds(), row.messages) << row.id;
+    }
+    ASSERT_EQ(f.switches.size(), 7u);
+    EXPECT_EQ(Cvt_ParseSwitches(f, {"-a500", "value"}), 0);
+    EXPECT_EQ(Cvt_HasAppSwitch(f, 500), 1);
+    EXPECT_EQ(Cvt_HasAppSwitch(f, 700), 0);
+    EXPECT_EQ(Cvt_AppSwitchValueCount(f, 500), 1);
+    EXPECT_EQ(Cvt_AppSwitchValueCount(f, 700), -1);
+    std::string value;
+    EXPECT_EQ(Cvt_GetAppSwitchValue(f, 500, 0, &value), 0);
+    EXPECT_EQ(value, "value");
+    Tessel_Messages().clear();
+    EXPECT_EQ(Cvt_GetAppSwitchValue(f, 500, 1, &value), 1);
+    EXPECT_EQ(Cvt_GetAppSwitchValue(f, 700, 0, &value), 1);
+    EXPECT_EQ(Cvt_GetAppSwitchValue(f, 800, 0, &value), 1);
+    EXPECT_EQ(Cvt_HasAppSwitch(f, 10), 0);
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{19260016, 19260015, 19260014, 19260013}));
+    for (int id = 501; f.switches.size() < CVT_MAX_SWITCHES; ++id) EXPECT_EQ(Cvt_AddAppSwitch(f, "-z", id, 0, CVT_NONE), 0);
+    Tessel_Messages().clear();
+    EXPECT_EQ(Cvt_AddAppSwitch(f, "-full", 650, 0, CVT_NONE), 1);
+    EXPECT_EQ(Tessel_MessageIds(), std::vector<int32_t>{19260011});
+    DMLsetMessageHook(old);
+}
+
+} // namespace
+
+namespace {
+
+// From debug level 1 the design is checked as it opens: a sound design converts, one whose
+// check finds an error is not converted and the run ends with 1.
+TEST(TesselConverter, TheSemanticCheckOfDebugLevelOneRefusesAFaultyDesign) {
+    TempDir dir;
+    const std::string sound = slurp(fixture("checks.vlx"));
+    const std::string soundFile = dir.file("sound.vlx"), faultyFile = dir.file("faulty.vlx");
+    std::ofstream(soundFile) << sound;
+    std::string faulty = sound;
+    const size_t at = faulty.find("(FONTREF STD)");
+    ASSERT_NE(at, std::string::npos);
+    faulty.replace(at, 13, "(FONTREF NOFONT)");
+    std::ofstream(faultyFile) << faulty;
+    const std::string out = dir.file("checked.cam");
+    ProgramRun good = tessel({"-d", "1", "-r", soundFile, "-w", out}, dir);
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_TRUE(Path_Exists(out.c_str()));
+    const std::string refusedOut = dir.file("refused.cam");
+    ProgramRun bad = tessel({"-d", "1", "-r", faultyFile, "-w", refusedOut}, dir);
+    EXPECT_EQ(bad.status, 1) << bad.err;
+    EXPECT_NE(bad.err.find("19070092"), std::string::npos) << bad.err;
+    EXPECT_FALSE(Path_Exists(refusedOut.c_str()));
+    ProgramRun unchecked = tessel({"-r", faultyFile, "-w", refusedOut}, dir);
+    EXPECT_EQ(unchecked.status, 0) << "level 0 does not check: " << unchecked.err;
+}
+
+} // namespace
