@@ -100,6 +100,7 @@ const std::vector<SemRow>& techRows() {
         {"4.0 PCB pad-code library", 4, {padCodeLib(kTechPadCodes)}, joined({{19070368}, kTechPadCodeRefs, kTechUserPadRefs, {19070442, 19070441}}), 9, 1},
         {"5.0 subcircuit pad-code library", 5, {padCodeLib(kTechPadCodes), kTechSubcircuit}, joined({kTechPadCodeRefs, kTechUserPadRefs, {19070442}}), 9, 0},
         {"drill symbol on no global layer", 5, {padCodeLib("(PADCODE PC1 (NAME \"pc\") (PADCODEDESC (DRILL (NAME \"d\") (DRILLSIZE 1) (DRILLLETTER \"A\") (DRILLSYMBOL (NAME \"ds\") (SYMFIG F1 (SYMLAYER NOGL) (FILLEDFIGURE (CIRCLE 1 (PT 0 0))))))))")}, {19070064, 19070442}, 1, 0},
+        {"pad assignment first in its description", 5, {padCodeLib("(PADCODE PC1 (NAME \"pc\") (PADCODEDESC (PADASSIGN NOSH (ALLLAYERS)) (TDASSIGN NOTD (LAYERREF MID))))")}, {19070065, 19070067, 19070070, 19070442}, 3, 0},
         {"pad code without description", 3, {padCodeLib("(PADCODE PC1 (NAME \"pc\"))")}, {}, 0, 0},
     };
     return r;
