@@ -18,19 +18,17 @@ struct Presence {
     void (*followUp)(AddrQuery& q);  // null: none yet
 };
 
-// The follow-ups of the pad and subcircuit forms and of cross-over dielectrics come with the
-// checks of those objects; until then their presence alone is tested.
 const Presence kPresence[] = {
     {357, "COVERGLAZE", WHEN_PCB, 19070367, Sem_CheckCoverglazes},
     {374, "MANDIEL", WHEN_PCB, 19070369, Sem_CheckManDiels},
-    {392, "XOVERDIEL", WHEN_XOVER, 19070377, nullptr},
+    {392, "XOVERDIEL", WHEN_XOVER, 19070377, Sem_CheckXoverDiels},
     {419, "DEFCOMPPOSN", WHEN_BEFORE_4, 19070380, nullptr},
     {434, "EQUIPLEVEL", WHEN_BEFORE_4, 19070381, nullptr},
-    {449, "PADDEFN", WHEN_BEFORE_4, 19070382, nullptr},
-    {466, "PADLIST", WHEN_BEFORE_4, 19070383, nullptr},
-    {483, "PPHATCH", WHEN_BEFORE_4, 19070384, nullptr},
+    {449, "PADDEFN", WHEN_BEFORE_4, 19070382, Sem_CheckPadDefns},
+    {466, "PADLIST", WHEN_BEFORE_4, 19070383, Sem_CheckPadLists},
+    {483, "PPHATCH", WHEN_BEFORE_4, 19070384, Sem_CheckPpHatch},
     {504, "DESIGNINFO", WHEN_BEFORE_5, 19070415, nullptr},
-    {519, "SUBCIRCUITGROUP", WHEN_BEFORE_5, 19070416, nullptr},
+    {519, "SUBCIRCUITGROUP", WHEN_BEFORE_5, 19070416, Sem_CheckSubcircuitGroups},
 };
 constexpr int32_t kMsgXoverBefore4 = 19070385;
 
@@ -57,20 +55,21 @@ void presence(AddrQuery& q, const Presence& p) {
     if (p.followUp) p.followUp(q);
 }
 
-// The checks in the order they run. The checks of technology, components, elements, error lists,
-// packages, parts, nets and the design-level reference lists take their places among these as
-// they are built: technology after the save information, components after the colour settings,
-// elements and the error list after the current routing area, nets after the matrices, packages,
-// pack alternates and parts after the output units, and the design-level lists at the end.
+// The checks in the order they run.
 void (*const kChecks[])(AddrQuery& q) = {
-    Sem_CheckDataSet,      Sem_CheckDrillHoleDisplay, Sem_CheckSaveInfo,     Sem_CheckSignals,
-    Sem_CheckTextInfo,     Sem_CheckAngleDims,        Sem_CheckAnnoFigs,     Sem_CheckAnnoHatches,
-    Sem_CheckAnnoSymbols,  Sem_CheckAreas,            Sem_CheckBareBoard,    Sem_CheckBotMatrix,
-    Sem_CheckBotPlaceArea, Sem_CheckColorSettings,    Sem_CheckConstrFigs,   Sem_CheckConstrPoints,
-    Sem_CheckCoppers,      Sem_CheckCopHatches,       Sem_CheckCopperTexts,  Sem_CheckCurRouteArea,
-    Sem_CheckGlbPlaceArea, Sem_CheckGlbRouteArea,     Sem_CheckGroups,       Sem_CheckIpUnits,
-    Sem_CheckKeepouts,     Sem_CheckLayerSettings,    Sem_CheckLeaderDims,   Sem_CheckLinearDims,
-    Sem_CheckMatrices,     Sem_CheckOpUnits,
+    Sem_CheckDataSet,      Sem_CheckDrillHoleDisplay, Sem_CheckSaveInfo,      Sem_CheckTechDesc,
+    Sem_CheckSignals,      Sem_CheckTextInfo,         Sem_CheckAngleDims,     Sem_CheckAnnoFigs,
+    Sem_CheckAnnoHatches,  Sem_CheckAnnoSymbols,      Sem_CheckAreas,         Sem_CheckBareBoard,
+    Sem_CheckBotMatrix,    Sem_CheckBotPlaceArea,     Sem_CheckColorSettings, Sem_CheckComponents,
+    Sem_CheckConstrFigs,   Sem_CheckConstrPoints,     Sem_CheckCoppers,       Sem_CheckCopHatches,
+    Sem_CheckCopperTexts,  Sem_CheckCurRouteArea,     Sem_CheckElems,         Sem_CheckErrorList,
+    Sem_CheckGlbPlaceArea, Sem_CheckGlbRouteArea,     Sem_CheckGroups,        Sem_CheckIpUnits,
+    Sem_CheckKeepouts,     Sem_CheckLayerSettings,    Sem_CheckLeaderDims,    Sem_CheckLinearDims,
+    Sem_CheckMatrices,     Sem_CheckNets,             Sem_CheckOpUnits,       Sem_CheckPackages,
+    Sem_CheckPackAlts,     Sem_CheckParts,            Sem_CheckPartialPps,    Sem_CheckPlanes,
+    Sem_CheckPpPad,        Sem_CheckPpRoutes,         Sem_CheckProbes,        Sem_CheckSppOutlines,
+    Sem_CheckSymbols,      Sem_CheckTemplates,        Sem_CheckTexts,         Sem_CheckTopMatrix,
+    Sem_CheckTopPlaceArea,
 };
 
 } // namespace

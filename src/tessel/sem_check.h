@@ -131,5 +131,118 @@ void Sem_CheckColorExceptions(AddrQuery& q, FdsValue colorForm, int32_t colorId,
 void Sem_CheckColorRuleBySize(AddrQuery& q, FdsValue rule, int warning, int32_t id);
 void Sem_CheckColorRuleByNet(AddrQuery& q, FdsValue rule, int warning, int32_t id);
 
+// --- components (sem_check_comps.cpp) ------------------------------------------------------------
+void Sem_CheckComponents(AddrQuery& q);
+void Sem_CheckPasteSizes(AddrQuery& q, FdsValue component);
+void Sem_CheckCompCoppers(AddrQuery& q, FdsValue component);
+// The pins against the terminals of the part and of the package alternate; either may be 0.
+void Sem_CheckCompPins(AddrQuery& q, FdsValue component, FdsValue part, FdsValue packAlt);
+void Sem_CheckPinCoppers(AddrQuery& q, FdsValue component, FdsValue pin);
+void Sem_CheckCompAttributes(AddrQuery& q, FdsValue component);
+void Sem_CheckPinAttributes(AddrQuery& q, FdsValue component, FdsValue pin);
+
+// --- elements and the error list (sem_check_elems.cpp) --------------------------------------------
+void Sem_CheckElems(AddrQuery& q);
+void Sem_CheckSubElems(AddrQuery& q, FdsValue elem);
+void Sem_CheckElemTerms(AddrQuery& q, FdsValue elem);
+void Sem_CheckErrorList(AddrQuery& q);
+// 0 when an element-terminal reference leads, through a sub-element of the owner (an ELEM or a
+// PARTDESC) and its element, to a terminal of that element; else 1 (no sub-element), 2 (no
+// element) or 3 (no such terminal).
+int Sem_ElemTermRefFault(AddrQuery& q, FdsValue owner, FdsValue ref, int line);
+
+// --- packages, alternates, pads and parts (sem_check_library.cpp, sem_check_parts.cpp) ----------
+void Sem_CheckPackages(AddrQuery& q);
+void Sem_CheckPackAlts(AddrQuery& q);
+void Sem_CheckPackAltTerms(AddrQuery& q, FdsValue packAlt, FdsValue package);
+void Sem_CheckPackAltSymData(AddrQuery& q, FdsValue packAlt);
+void Sem_CheckPackAltSymbols(AddrQuery& q, FdsValue packAlt);
+void Sem_CheckSymDataRefs(AddrQuery& q, FdsValue packAltDesc, FdsValue symDataRef, FdsValue packAlt, int32_t id);
+void Sem_CheckPadDefns(AddrQuery& q);
+void Sem_CheckPadLists(AddrQuery& q);
+void Sem_CheckPadInsts(AddrQuery& q, FdsValue padList);
+void Sem_CheckParts(AddrQuery& q);
+void Sem_CheckPartTerms(AddrQuery& q, FdsValue part, FdsValue package, FdsValue forSubcircuit);
+void Sem_CheckPartAttributes(AddrQuery& q, FdsValue part);
+void Sem_CheckPartSubElems(AddrQuery& q, FdsValue part);
+
+// --- design-level references (sem_check_design.cpp) ------------------------------------------------
+void Sem_CheckPartialPps(AddrQuery& q);
+void Sem_CheckPlanes(AddrQuery& q);
+void Sem_CheckPpHatch(AddrQuery& q);
+void Sem_CheckPpPad(AddrQuery& q);
+void Sem_CheckPpRoutes(AddrQuery& q);
+void Sem_CheckProbes(AddrQuery& q);
+void Sem_CheckSubcircuitGroups(AddrQuery& q);
+void Sem_CheckSppOutlines(AddrQuery& q);
+void Sem_CheckSymbols(AddrQuery& q);
+void Sem_CheckSymbolObjects(AddrQuery& q, FdsValue symbol);
+void Sem_CheckTemplates(AddrQuery& q);
+void Sem_CheckTexts(AddrQuery& q);
+void Sem_CheckTopMatrix(AddrQuery& q);
+void Sem_CheckTopPlaceArea(AddrQuery& q);
+void Sem_CheckXoverDiels(AddrQuery& q);
+
+// --- technology (sem_check_tech.cpp, sem_check_techlists.cpp) --------------------------------------
+// The rule forms of the description against the version, then the nineteen technology checks.
+void Sem_CheckTechDesc(AddrQuery& q);
+void Sem_CheckTechRules(AddrQuery& q);
+void Sem_CheckLayerStack(AddrQuery& q);
+void Sem_CheckLayerAttributes(AddrQuery& q, FdsValue layer);
+void Sem_CheckGlobalLayers(AddrQuery& q);
+void Sem_CheckSwapLayers(AddrQuery& q);
+void Sem_CheckDrillLayers(AddrQuery& q);
+void Sem_CheckTopSurfLayer(AddrQuery& q);
+void Sem_CheckBotSurfLayer(AddrQuery& q);
+void Sem_CheckTopElecLayer(AddrQuery& q);
+void Sem_CheckBotElecLayer(AddrQuery& q);
+void Sem_CheckNetClasses(AddrQuery& q);
+void Sem_CheckViaDelays(AddrQuery& q, FdsValue netClass);
+void Sem_CheckNetTerminates(AddrQuery& q);
+void Sem_CheckOptSpacings(AddrQuery& q);
+void Sem_CheckSpacingClasses(AddrQuery& q);
+void Sem_CheckTermNetworks(AddrQuery& q);
+void Sem_CheckTermNets(AddrQuery& q, FdsValue termNetwork);
+void Sem_CheckTermPins(AddrQuery& q, FdsValue termNetwork, FdsValue termNet);
+void Sem_CheckTreeSpacings(AddrQuery& q);
+void Sem_CheckWildcardNets(AddrQuery& q);
+void Sem_CheckViaPadCodeExceptions(AddrQuery& q, FdsValue viaPadCode, FdsValue wildcardNet);
+void Sem_CheckWidthExceptions(AddrQuery& q, FdsValue width, FdsValue wildcardNet);
+void Sem_CheckResPastes(AddrQuery& q);
+void Sem_CheckPasteCombines(AddrQuery& q, FdsValue resPaste);
+void Sem_CheckXoverPairs(AddrQuery& q);
+
+// --- the pad-code library (sem_check_padcodes.cpp) -------------------------------------------------
+void Sem_CheckPadCodes(AddrQuery& q);
+void Sem_CheckPadCodeDrill(AddrQuery& q, FdsValue padCodeDesc, FdsValue padCode);
+void Sem_CheckPadAssigns(AddrQuery& q, FdsValue padCodeDesc, FdsValue padCode);
+void Sem_CheckPadCodeStacks(AddrQuery& q, FdsValue padCodeDesc, FdsValue padCode);
+void Sem_CheckStackPadEntries(AddrQuery& q, FdsValue padStack, FdsValue padCode);
+void Sem_CheckTeardropAssigns(AddrQuery& q, FdsValue padCodeDesc, FdsValue padCode);
+void Sem_CheckPadCodeShapes(AddrQuery& q);
+void Sem_CheckUserPadNormal(AddrQuery& q, FdsValue userPad);
+void Sem_CheckUserPadConnects(AddrQuery& q, FdsValue userPad);
+void Sem_CheckUserPadIsolates(AddrQuery& q, FdsValue userPad);
+void Sem_CheckUserPadIsoSups(AddrQuery& q, FdsValue userPad);
+void Sem_CheckPadCodeSymbols(AddrQuery& q);
+
+// --- nets (sem_check_nets.cpp, sem_check_joins.cpp) ---------------------------------------------------
+void Sem_CheckNets(AddrQuery& q);
+void Sem_CheckNetJoins(AddrQuery& q, FdsValue net);
+void Sem_CheckVias(AddrQuery& q, FdsValue net);
+void Sem_CheckTestPoints(AddrQuery& q, FdsValue net);
+void Sem_CheckBondPadMembers(AddrQuery& q, FdsValue net);
+void Sem_CheckJunctionPoints(AddrQuery& q, FdsValue net);
+void Sem_CheckRouteOuts(AddrQuery& q, FdsValue net);
+void Sem_CheckRoutes(AddrQuery& q, FdsValue net);
+void Sem_CheckRouteXoverRefs(AddrQuery& q, FdsValue net, FdsValue route);
+void Sem_CheckWireBonds(AddrQuery& q, FdsValue net);
+void Sem_CheckWireBondXoverRefs(AddrQuery& q, FdsValue net, FdsValue wireBond);
+void Sem_CheckConnections(AddrQuery& q, FdsValue net);
+void Sem_CheckPadTapers(AddrQuery& q, FdsValue net);
+void Sem_CheckPpIsolates(AddrQuery& q, FdsValue net, FdsValue routeOrTaper);
+// The terminals of a join, looked up in the net; the switches allow NOTERM and ROUTEOUTREF terminals.
+void Sem_CheckJoins(AddrQuery& q, FdsValue net, FdsValue joins, bool noTermAllowed, bool routeOutAllowed);
+
 // The texts of the semantic check's message ids; null for an id it does not report.
 const char* Sem_CheckMessageText(int32_t id);

@@ -44,3 +44,34 @@ struct SemRefTest {
 void Sem_RunRefTests(AddrQuery& q, const char* type, FdsValue object, const SemRefTest* tests, int line);
 // Each member of a DESIGN list, in list order.
 void Sem_ForEachOfDesign(AddrQuery& q, const char* type, int line, void (*each)(AddrQuery& q, FdsValue object));
+
+// The read of a member traced under the second source unit.
+inline FdsValue Sem_Read1(AddrQuery& q, const char* type, FdsValue form, const char* member, int line,
+                          uint16_t* position = nullptr) {
+    return Addr_NamedMember(q, type, form, member, SEM_UNIT1, line, position);
+}
+// 1 when the value is a form of the named type.
+bool Sem_IsForm(AddrQuery& q, const char* type, FdsValue value);
+// The first member of the type in the container whose name is the identifier, else 0.
+FdsValue Sem_FindNamed(AddrQuery& q, const char* containerType, FdsValue container, const char* type, FdsValue name,
+                       const char* unit, int line);
+// The text of an object's NAME form; empty when it has none.
+const char* Sem_NameText(AddrQuery& q, const char* type, FdsValue object, int line);
+
+// The messages of the subcircuit agreement of a part or package alternate with its package.
+struct SemFit {
+    int32_t notFound, packageNot, objectNot;
+};
+// Looks the package of the PACKREF up (held by the object, or by its PARTDESC) and compares the
+// subcircuit flags; reports through the named report and counts. The package, or 0.
+FdsValue Sem_CheckSubcircuitFit(AddrQuery& q, const char* type, FdsValue object, FdsValue packRefOwner,
+                                const SemFit& fit, SemNamedReport report, int line);
+// Each member of a list of the owner, in list order, its reads traced under the second source unit.
+template <typename Each>
+void Sem_ForEach1(AddrQuery& q, const char* type, FdsValue owner, const char* member, int line, Each each) {
+    for (uint16_t at = 0;; ++at) {
+        const FdsValue object = Sem_Read1(q, type, owner, member, line, &at);
+        if (!object) return;
+        each(object);
+    }
+}

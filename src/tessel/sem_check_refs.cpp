@@ -73,6 +73,17 @@ uint16_t Sem_CountOf(AddrQuery& q, FdsValue form, const char* type, int line) {
     return count;
 }
 
+bool Sem_IsForm(AddrQuery& q, const char* type, FdsValue value) {
+    int32_t code = -1;
+    return value && !DMLformTypeCode(q.session, type, &code) && Util_IsFormType(q.session, code, value);
+}
+
+const char* Sem_NameText(AddrQuery& q, const char* type, FdsValue object, int line) {
+    const FdsValue value = Sem_Read(q, "NAME", Sem_Read(q, type, object, "NAME", line), "NAMEVAL", line + 1);
+    const char* text = value ? FDSstringGetPtrValue(value) : nullptr;
+    return text ? text : "";
+}
+
 void Sem_Error(AddrQuery& q, int32_t id) {
     Sem_ReportMessage(id, 1);
     Sem_CountError(q);

@@ -78,6 +78,11 @@ const DimTarget kDimTargets[] = {
 
 } // namespace
 
+FdsValue Sem_FindNamed(AddrQuery& q, const char* containerType, FdsValue container, const char* type, FdsValue name,
+                       const char* unit, int line) {
+    return findIn(q, containerType, container, type, name, unit, line);
+}
+
 int Sem_HasArea(AddrQuery& q, FdsValue name) { return cached(Addr_CachedArea, q, name); }
 int Sem_HasComponent(AddrQuery& q, FdsValue name) { return cached(Addr_CachedComponent, q, name); }
 int Sem_HasCategory(AddrQuery& q, FdsValue name) { return inDesign(q, "CATEGORY", name, 7470); }

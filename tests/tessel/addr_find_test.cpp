@@ -171,8 +171,8 @@ TEST(TesselAddressFind, CopperNamesFallBackToHatchedCopper) {
     const FdsValue hatchOnly = namedChild(d, "COPHATCH", "H1");
     const FdsValue copper = namedChild(d, "COPPER", "H2");
     namedChild(d, "COPHATCH", "H2");
-    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_COPPER, Tessel_Ident("H1")), (ObjectRef{0, d, hatchOnly, 18}));
-    EXPECT_EQ(Addr_FindCopper(q, Tessel_Ident("H2")), (ObjectRef{0, d, copper, 19}));
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_COPPER, Tessel_Ident("H1")), (ObjectRef{0, d, hatchOnly, 19}));
+    EXPECT_EQ(Addr_FindCopper(q, Tessel_Ident("H2")), (ObjectRef{0, d, copper, 20}));
     EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_COPPER, Tessel_Ident("H3")), (ObjectRef{0, d, 0, 0}));
 }
 

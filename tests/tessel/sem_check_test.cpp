@@ -3,37 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "tessel/sem_check.h"
-#include "tessel/sem_report.h"
-#include "tessel_query.h"
+#include "sem_check_rows.h"
 
 namespace {
 
-using Edits = std::vector<std::pair<std::string, std::string>>;
-
-// The sound fixture in a format version; below 5.0 without the members 5.0 brought in.
-std::string design(int version, const Edits& edits) {
-    std::string t = Tessel_FixtureText("checks.vlx");
-    if (version < 5) {
-        t = Tessel_Replaced(t, "    (DESIGNINFO (DESIGNTYPE STANDALONE) (DESIGNISSUE 1) (INTERFACEISSUE 1))\n", "");
-        t = Tessel_Replaced(t, "    (SUBCIRCUITGROUP BLOCK)\n", "");
-        t = Tessel_Replaced(t, " (COMPREF R1))\n    (MATRIX", ")\n    (MATRIX");
-    }
-    t = Tessel_Replaced(t, "(FORMAT VORLAX 5 0)", "(FORMAT VORLAX " + std::to_string(version) + " 0)");
-    for (const auto& e : edits) t = Tessel_Replaced(t, e.first, e.second);
-    return t;
-}
-
-struct Row {
-    const char* fault;
-    int version;
-    Edits edits;
-    std::vector<int32_t> ids;  // with the totals
-    int32_t errors, warnings;
-};
+using Edits = SemEdits;
+using Row = SemRow;
 
 const char* const kHybrid = "(APPLICATION HYBRID)";
 const char* const kPcb = "(APPLICATION PCB)";
@@ -141,16 +118,7 @@ const std::vector<Row>& rows() {
 
 } // namespace
 
-TEST(TesselSemanticCheck, EachPlantedFaultGivesExactlyItsIdsCountsAndVerdict) {
-    for (const Row& r : rows()) {
-        TesselDesignFixture f(design(r.version, r.edits));
-        const int verdict = Sem_CheckDesign(f.q());
-        EXPECT_EQ(Tessel_MessageIds(), r.ids) << r.fault;
-        EXPECT_EQ(Sem_ErrorCount(f.q()), r.errors) << r.fault;
-        EXPECT_EQ(Sem_WarningCount(f.q()), r.warnings) << r.fault;
-        EXPECT_EQ(verdict, r.errors ? SEM_CHECK_FAILED : 0) << r.fault;
-    }
-}
+TEST(TesselSemanticCheck, EachPlantedFaultGivesExactlyItsIdsCountsAndVerdict) { Sem_ExpectRows(rows()); }
 
 TEST(TesselSemanticCheck, NamedMessagesCarryTheObjectsNameAndTheirSeverity) {
     struct Named {
@@ -166,7 +134,7 @@ TEST(TesselSemanticCheck, NamedMessagesCarryTheObjectsNameAndTheirSeverity) {
         {{{"(PADCOL RED", "(COVERGLAZECOL RED (COLORRULE BY_NET)) (PADCOL RED"}}, 19070307, 3, ""},
     };
     for (const Named& r : rows) {
-        TesselDesignFixture f(design(5, r.edits));
+        TesselDesignFixture f(Sem_TestDesign(5, r.edits));
         Sem_CheckDesign(f.q());
         ASSERT_FALSE(Tessel_Messages().empty()) << r.id;
         const TesselMessage& m = Tessel_Messages()[0];
@@ -178,7 +146,7 @@ TEST(TesselSemanticCheck, NamedMessagesCarryTheObjectsNameAndTheirSeverity) {
 
 TEST(TesselSemanticCheck, PresenceTestsComeFirstAndTheTotalsLastErrorsBeforeWarnings) {
     // A PCB cover glaze warning is a presence test; the unknown font is found later by the text check.
-    TesselDesignFixture f(design(5, {{kBeforeGroups, "    (COVERGLAZE G1 (LAYERREF TOP) (FILLEDFIGURE (CIRCLE 1 (PT 0 0))))\n    (GROUP PARTS)"},
+    TesselDesignFixture f(Sem_TestDesign(5, {{kBeforeGroups, "    (COVERGLAZE G1 (LAYERREF TOP) (FILLEDFIGURE (CIRCLE 1 (PT 0 0))))\n    (GROUP PARTS)"},
                                      {"(FONTSYMBOLREF STROKES)", "(FONTSYMBOLREF NOSYMBOL)"}}));
     EXPECT_EQ(Sem_CheckDesign(f.q()), SEM_CHECK_FAILED);
     EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{19070367, 19070038, 19070442, 19070441}));

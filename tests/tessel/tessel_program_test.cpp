@@ -116,4 +116,31 @@ TEST(TesselProgram, DebugLevelOneRunsTheSemanticCheck) {
     for (const char* bad : {"x", "", "-1", "10"}) EXPECT_EQ(runTessel({"-d", bad, sound}).status, 2) << bad;
 }
 
+TEST(TesselProgram, DebugLevelOneChecksTheWholeDesignOfEachSoundFixture) {
+    for (const char* name : {"/tessel/checks.vlx", "/tessel/minimal.vlx", "/tessel/nets.vlx"}) {
+        ProgramRun clean = runTessel({"-d", "1", Test_DataPath(name)});
+        EXPECT_EQ(clean.status, 0) << name << clean.err;
+        EXPECT_EQ(clean.err, "") << name;
+    }
+    // A net, a part and a pin at fault, each named in its line.
+    std::string text = slurp(Test_DataPath("/tessel/nets.vlx"));
+    text.replace(text.find("(NET VCC (SIGNALREF VCC)"), 24, "(NET VCC (SIGNALREF VDD)");
+    text.replace(text.find("(CATREF PASSIVE)"), 16, "(CATREF ACTIVE)");
+    text.replace(text.find("(COMPPIN P1 (ID 1))\n      (ATTRIBUTE"), 19, "(COMPPIN P1 (ID 1) (PADCODEREF NOPAD))");
+    const std::string file = scratch("unsound_nets.vlx");
+    std::ofstream(file) << text;
+    ProgramRun faulty = runTessel({"-d", "1", file});
+    EXPECT_EQ(faulty.status, 1);
+    const std::string lines[] = {
+        "tessel: " + file + ": Error: 19070132: component R1: a pin's pad code names none\n",
+        "tessel: " + file + ": Error: 19070209: net VDD: its signal names no signal\n",
+        "tessel: " + file + ": Error: 19070076: part resistor: its category names no category\n",
+        "tessel: " + file + ": 19070442: 3 errors\n",
+        "tessel: " + file + ": the semantic check found errors\n",
+    };
+    std::string expected;
+    for (const std::string& l : lines) expected += l;
+    EXPECT_EQ(faulty.err, expected);
+}
+
 } // namespace
