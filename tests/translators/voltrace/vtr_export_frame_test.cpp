@@ -1,0 +1,243 @@
+// The Voltrace export's frame and component side as written: the layer numbering with its board
+// layer, the sections in order, the flavours' banners and piece limits, via types and the parts
+// of loose vias, part types with their pin names, the placed parts and their alternate decals,
+// pad shapes and their size limit, texts, nets of one pin and of no copper, and the old file
+// kept when the design cannot be written.
+#include <fstream>
+
+#include "apertures/ap_donut.h"
+#include "apertures/ap_rect.h"
+#include "core/text_style_rec.h"
+#include "model/font_rec.h"
+#include "model/layer.h"
+#include "model/workspace.h"
+#include "translators/voltrace/vtr_export_support.h"
+
+namespace {
+
+class VtrFrame : public VtrExportTest {
+protected:
+    // The export's text and what it reported.
+    std::string exportLogged(int flavour, std::string* log)
+    {
+        testing::internal::CaptureStderr();
+        std::string text = exported(flavour);
+        *log = testing::internal::GetCapturedStderr();
+        return text;
+    }
+    std::vector<std::string> sectionLines(const std::string& text)
+    {
+        std::vector<std::string> out;
+        for (const char* s : {"*PCB*", "*TEXT*", "*LINES*", "*VIA*", "*PARTDECAL*", "*PARTTYPE*", "*PART*",
+                              "*ROUTE*", "*POUR*", "*MISC*"})
+            if (text.find(std::string("\n") + s) != std::string::npos)
+                out.push_back(s);
+        return out;
+    }
+    size_t at(const std::string& text, const char* s) { return text.find(std::string("\n") + s); }
+};
+
+TEST_F(VtrFrame, LayersAreNumberedTopBottomThenOthersAndTheBoardAfterThem)
+{
+    buildBoard();
+    const std::string text = exported(1);
+    EXPECT_EQ(Vtr_LinesWith(text, "MAXIMUMLAYER"), std::vector<std::string> {"MAXIMUMLAYER  2 "});
+    EXPECT_EQ(Vtr_LinesWith(text, "LAYER "), (std::vector<std::string> {"LAYER DATA", "LAYER 1 ", "LAYER 2 ",
+                                                                          "LAYER 3 ", "LAYER 4 "}));
+    EXPECT_EQ(Vtr_LinesWith(text, "LAYER_NAME"), (std::vector<std::string> {"LAYER_NAME TOP", "LAYER_NAME BOTTOM",
+                                                                              "LAYER_NAME SILK",
+                                                                              "LAYER_NAME BorderLyr"}));
+    EXPECT_EQ(Vtr_LinesWith(text, "LAYER_TYPE"),
+              (std::vector<std::string> {"LAYER_TYPE ROUTING", "LAYER_TYPE ROUTING", "LAYER_TYPE SILK_SCREEN",
+                                         "LAYER_TYPE UNASSIGNED"}));
+    EXPECT_EQ(Vtr_LinesWith(text, "COMPONENT"), (std::vector<std::string> {"COMPONENT Y", "COMPONENT N",
+                                                                             "COMPONENT N", "COMPONENT N"}));
+    EXPECT_EQ(Vtr_LinesWith(text, "CLOSED"), std::vector<std::string> {"CLOSED 5  381000  4 "}) << text;
+    std::vector<std::string> order = sectionLines(text);
+    EXPECT_EQ(order, (std::vector<std::string> {"*PCB*", "*TEXT*", "*LINES*", "*VIA*", "*PARTDECAL*", "*PARTTYPE*",
+                                                "*PART*", "*ROUTE*", "*POUR*", "*MISC*"}));
+    EXPECT_LT(at(text, "*PART*"), at(text, "*ROUTE*"));
+}
+
+TEST_F(VtrFrame, BoardGoesOnTheLastBorderLayerOrNowhereWithoutAFreeNumber)
+{
+    buildBoard();
+    makeLayer(3, 6, "EDGE1");
+    makeLayer(4, 6, "EDGE2");
+    const std::string text = exported(1);
+    EXPECT_EQ(Vtr_LinesWith(text, "CLOSED"), std::vector<std::string> {"CLOSED 5  381000  5 "});
+    EXPECT_EQ(Vtr_LinesWith(text, "LAYER_NAME"), (std::vector<std::string> {"LAYER_NAME TOP", "LAYER_NAME BOTTOM",
+                                                                              "LAYER_NAME SILK", "LAYER_NAME EDGE1",
+                                                                              "LAYER_NAME EDGE2"}));
+    Layer_SetType(layerNamed("EDGE1"), 7);
+    Layer_SetType(layerNamed("EDGE2"), 7);
+    for (int n = 5; n < 29; ++n) // 29 layers take the numbers 1 to 29
+        makeLayer(n, 7, ("S" + std::to_string(n)).c_str());
+    const std::string full = exported(1);
+    EXPECT_EQ(Vtr_LinesWith(full, "CLOSED"), std::vector<std::string> {});
+    EXPECT_EQ(Vtr_LinesWith(full, "LAYER_NAME BorderLyr"), std::vector<std::string> {});
+    makeLayer(29, 7, "S29");
+    makeLayer(30, 7, "S30");
+    std::string log;
+    std::ofstream(path_) << "old";
+    EXPECT_EQ(exportLogged(1, &log), "") << "31 layers are more than the file holds";
+    EXPECT_NE(log.find("More than 30 layers"), std::string::npos) << log;
+    std::string kept;
+    Os_ReadFile(path_.c_str(), kept);
+    EXPECT_EQ(kept, "old");
+}
+
+TEST_F(VtrFrame, DesignWithoutTopLayerLeavesTheOldFile)
+{
+    buildBoard();
+    Layer_SetType(top_, 1);
+    path_ = testing::TempDir() + "vtr_export_1.asc";
+    std::ofstream(path_) << "old";
+    std::string log;
+    EXPECT_EQ(exportLogged(1, &log), "");
+    EXPECT_NE(log.find("no top or no bottom layer"), std::string::npos) << log;
+    std::string kept;
+    Os_ReadFile(path_.c_str(), kept);
+    EXPECT_EQ(kept, "old");
+}
+
+TEST_F(VtrFrame, FlavoursDifferInBannerAndPieceLimitOnly)
+{
+    buildBoard();
+    std::vector<GeomPoint> points;
+    for (int i = 0; i < 150; ++i)
+        points.push_back({i * 2 * kMil, (i % 2) * 5 * kMil});
+    line(Dsn_Items(w()), nullptr, silk_, 5 * kMil, points);
+    std::string text[4];
+    for (int f = 0; f < 4; ++f)
+        text[f] = exported(f);
+    EXPECT_EQ(text[2], text[3]);
+    const auto banner = [](const std::string& t) { return t.substr(0, t.find(' ')); };
+    EXPECT_EQ(banner(text[0]), "*BREVIK-HALVERT-V6-BASIC*");
+    EXPECT_EQ(banner(text[1]), "!BREVIK-VOLTRACE-V2.0-BASIC!");
+    EXPECT_EQ(banner(text[2]), "!BREVIK-VOLTRACE-V2.1-BASIC!");
+    EXPECT_EQ(text[0].substr(text[0].find(' ')), text[1].substr(text[1].find(' ')));
+    EXPECT_EQ(Vtr_LinesWith(text[1], "CAM1"), std::vector<std::string> {"CAM1 LINES 0 0  2 "});
+    EXPECT_EQ(Vtr_LinesWith(text[2], "CAM1"), std::vector<std::string> {"CAM1 LINES 0 0  1 "});
+    EXPECT_EQ(Vtr_LinesWith(text[2], "OPEN 150"), std::vector<std::string> {"OPEN 150  190500  3 "});
+}
+
+TEST_F(VtrFrame, ViasAndLooseViaPartsAsWritten)
+{
+    buildBoard();
+    Net* none = net("NOPINS");
+    Pstk_AddVia(w(), none->vias, 200 * kMil, 0, via_, none);
+    Pstk_AddVia(w(), none->vias, 300 * kMil, 0, via_, none);
+    const std::string text = exported(1);
+    EXPECT_EQ(Vtr_LinesWith(text, "VIA:"), std::vector<std::string> {"VIA:0 571500  3 "}) << text;
+    EXPECT_NE(text.find("VIA:0 571500  3 \n -1  0 R\n -2  1143000 R\n 0  1143000 R\n"), std::string::npos);
+    std::vector<std::string> vias = Vtr_LinesWith(text, "V");
+    vias.erase(std::remove(vias.begin(), vias.end(), "VISIBLE Y"), vias.end());
+    EXPECT_EQ(vias, (std::vector<std::string> {
+                                            "VIA:0 571500  3 ", "VIPS0  I 0 0 0 0 0  0  1 1 0",
+                                            "VIPS0 VIPS0 I UND 0 0 0 0",
+                                            "Via0 VIPS0 19050000  19050000 0.0 U N 0 0 0.0 0 -1 0",
+                                            "V1X0 VIPS0 7620000  0 0.0 U N 0 0 0.0 0 -1 0",
+                                            "V1X1 VIPS0 11430000  0 0.0 U N 0 0 0.0 0 -1 0"}))
+        << "the loose via, then the pinless net's, each once";
+}
+
+TEST_F(VtrFrame, PartTypesNameTheirPinsOnlyWhenTheyAreNotOneToN)
+{
+    buildBoard();
+    const int32_t pad = aperture(kApTypeRectangle, 40 * kMil, 20 * kMil);
+    PartDef* odd = Part_Add(Dsn_Of(w())->partLibs[0], "BGA");
+    PlacedComp* u1 = Comp_Create(w(), Comp_DesignList(w()), odd, 0, 300 * kMil, 0.0, 0, nullptr, nullptr);
+    Comp_SetRefdes(u1, "U1");
+    for (int i = 0; i < 10; ++i)
+        Pin_Create(w(), u1->pins, nullptr, i * 50 * kMil, 0, kPinSinglePad, pad, 0, ("A" + std::to_string(i + 1)).c_str());
+    const std::string text = exported(1);
+    EXPECT_EQ(Vtr_LinesWith(text, "RES RES"), std::vector<std::string> {"RES RES I UND 0 0 0 0"});
+    EXPECT_EQ(Vtr_LinesWith(text, "BGA BGA"), std::vector<std::string> {"BGA BGA I UND 0 0 10  0"});
+    EXPECT_NE(text.find("\nA1  A2  A3  A4  A5  A6  A7  A8  A9  \nA10  \n"), std::string::npos) << text;
+    EXPECT_EQ(Vtr_LinesWith(text, "U1 "), std::vector<std::string> {"U1 BGA 0  11430000  0.0  U N 0  11430000  0.0  0 "});
+}
+
+TEST_F(VtrFrame, FourthAlternateDecalIsNamedAtItsPart)
+{
+    buildBoard();
+    PartDef* part = Comp_DesignList(w())->head->part;
+    for (int i = 0; i < 3; ++i) {
+        const int32_t pad = aperture(kApTypeRectangle, (50 + 10 * i) * kMil, 20 * kMil);
+        place(part, ("R" + std::to_string(i + 3)).c_str(), 0, (100 + 100 * i) * kMil, pad);
+    }
+    const std::string text = exported(1);
+    EXPECT_EQ(Vtr_LinesWith(text, "RES RES"), std::vector<std::string> {"RES RES:RES_1:RES_2:RES_3 I UND 0 0 0 0"});
+    const std::vector<std::string> parts = Vtr_LinesWith(text, "R");
+    EXPECT_NE(std::find(parts.begin(), parts.end(), "R3 RES 0  3810000  0.0  U N 0  3810000  0.0  1 "), parts.end())
+        << text;
+    EXPECT_NE(std::find(parts.begin(), parts.end(), "R5 RES @RES_3 0  11430000  0.0  U N 0  11430000  0.0  0 "),
+              parts.end())
+        << text;
+}
+
+TEST_F(VtrFrame, PadShapesAndTheirSizeLimit)
+{
+    buildBoard();
+    PartDef* part = Comp_DesignList(w())->head->part;
+    const int32_t tall = aperture(kApTypeRectangle, 100 * kMil, 40 * kMil, 90.0);
+    ApDonut donut(700 * kMil, 350 * kMil);
+    const int32_t ring = Dcode_Add(Dcode_TableOf(w()), &donut);
+    place(part, "R3", 0, 200 * kMil, tall);
+    place(part, "R4", 0, 400 * kMil, ring);
+    std::string log;
+    const std::string text = exportLogged(1, &log);
+    EXPECT_NE(text.find(" -2  1524000 RF 90  3810000  0  0 \n"), std::string::npos) << "smaller size first\n" << text;
+    EXPECT_NE(text.find(" -2  19050000 A 9525000  0 \n"), std::string::npos) << "500 and 250 mil\n" << text;
+    EXPECT_NE(log.find("Pads larger than"), std::string::npos) << log;
+}
+
+TEST_F(VtrFrame, TextOfAnOutlineFontIsWrittenTenMilsWideWithOneWarning)
+{
+    buildBoard();
+    DrawAttr silk {silk_, -1, 0, 2 * kMil};
+    for (const char* s : {"REV A", "JOB 7", "  "})
+        ASSERT_NE(Item_CreateText(w(), Dsn_Items(w()), s, 10 * kMil, 20 * kMil, 10 * kMil, 20 * kMil,
+                                  &w()->settings->textStyle, &silk, nullptr, 1),
+                  nullptr);
+    std::string log;
+    const std::string text = exportLogged(1, &log);
+    const size_t texts = text.find("*TEXT*"), lines = text.find("*LINES*");
+    const std::string section = text.substr(texts, lines - texts);
+    EXPECT_NE(section.find("REV A\n"), std::string::npos) << section;
+    EXPECT_NE(section.find("JOB 7\n"), std::string::npos) << section;
+    EXPECT_EQ(std::count(section.begin(), section.end(), '\n'), 5) << "a blank text is left out\n" << section;
+    EXPECT_EQ(Vtr_LinesWith(section, " ").size(), 2u);
+    for (const std::string& l : Vtr_LinesWith(section, " "))
+        EXPECT_NE(l.find(" 3 "), std::string::npos) << "on the silk's number: " << l;
+    size_t warnings = 0;
+    for (size_t a = log.find("other than stroke fonts"); a != std::string::npos;
+         a = log.find("other than stroke fonts", a + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 2u) << "one box and its line\n" << log;
+}
+
+TEST_F(VtrFrame, NetsOfOnePinAndWithoutCopperTakeTheirSimplerForms)
+{
+    buildBoard();
+    PlacedComp* r9 = place(Comp_DesignList(w())->head->part, "R9", 0, 50 * kMil,
+                           Comp_GetPins(Comp_DesignList(w())->head)->first->aperture);
+    Net* lone = net("LONE");
+    connect(lone, r9, Comp_GetPins(r9)->first);
+    line(lone->objects, lone, top_, 10 * kMil, {{0, 50 * kMil}, {50 * kMil, 50 * kMil}});
+    // N2 without its copper: two pins, nothing to walk.
+    Net* n2 = Net_FindByName(w(), "N2");
+    Item_DeleteAll(w(), n2->objects, 1);
+    std::string log;
+    const std::string text = exportLogged(1, &log);
+    EXPECT_EQ(Vtr_LinesWith(text, "D1N"), std::vector<std::string> {"D1N1 LINES 0 0  1 "}) << text;
+    EXPECT_NE(log.find("one pin only; their copper was written as drawn lines: LONE"), std::string::npos) << log;
+    EXPECT_NE(log.find("written unrouted: N2"), std::string::npos) << log;
+    const size_t n2At = text.find("*SIGNAL* N2");
+    ASSERT_NE(n2At, std::string::npos);
+    EXPECT_EQ(text.substr(n2At, text.find("*POUR*") - n2At),
+              "*SIGNAL* N2  381000   0  0 0 -2\n  R2.2  R1.2 U 0  381000 \n4572000 0 0 381000 0  \n"
+              "762000 0 31  381000  0 \n");
+}
+
+} // namespace
