@@ -20,28 +20,23 @@ void addPoint(VtrPath* path, VtrPathPoint p, VtrStretch before)
     path->points.push_back(std::move(p));
 }
 
-// Where the path reaches a node: a via names the point at its place (added when the copper ends
-// elsewhere on its pad); the stretch between two pieces that do not quite meet is not routed.
+// Where the path reaches a node: a via names the point at its very place, a point of its own
+// when the copper meets it elsewhere on its pad; stretches that are no copper (between pieces that
+// do not quite meet, to and from such a via point) are not routed.
 void passNode(VtrPath* path, const VtrRouteNode& n, const std::string& via, GeomPoint next)
 {
-    if (path->points.empty()) {
-        if (!via.empty() && (n.x != next.x || n.y != next.y))
+    const bool atVia = n.x == next.x && n.y == next.y;
+    if (!via.empty()) {
+        if (!path->points.empty() && samePlace(path->points.back(), n.x, n.y))
+            path->points.back().via = via;
+        else
             addPoint(path, {n.x, n.y, via, 0}, {});
-        addPoint(path, {next.x, next.y, n.x == next.x && n.y == next.y ? via : "", 0}, {});
+        if (!atVia)
+            addPoint(path, {next.x, next.y, "", 0}, {});
         return;
     }
-    VtrPathPoint& last = path->points.back();
-    if (samePlace(last, next.x, next.y)) {
-        if (!via.empty())
-            last.via = via;
-        return;
-    }
-    if (!via.empty() && samePlace(last, n.x, n.y)) {
-        last.via = via;
-    } else if (!via.empty() && !(n.x == next.x && n.y == next.y)) {
-        addPoint(path, {n.x, n.y, via, 0}, {});
-    }
-    addPoint(path, {next.x, next.y, n.x == next.x && n.y == next.y ? via : "", 0}, {});
+    if (path->points.empty() || !samePlace(path->points.back(), next.x, next.y))
+        addPoint(path, {next.x, next.y, "", 0}, {});
 }
 
 // The segment's points from the end at the node on, after the first (already added).
