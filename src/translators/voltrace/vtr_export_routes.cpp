@@ -309,13 +309,17 @@ void joinApart(NetRun& n)
     }
 }
 
-void carryTheRest(NetRun& n, const std::vector<VtrPath>& loose)
+bool hasFreeVia(const NetRun& n)
 {
-    std::vector<int> freeVias;
     for (size_t k = 0; k < n.g.nodes.size(); ++k)
         if (n.g.nodes[k].kind == kVtrViaNode && !n.onRoute[k])
-            freeVias.push_back(static_cast<int>(k));
-    if (loose.empty() && freeVias.empty())
+            return true;
+    return false;
+}
+
+void carryTheRest(NetRun& n, const std::vector<VtrPath>& loose)
+{
+    if (loose.empty() && !hasFreeVia(n))
         return;
     const std::vector<int> pins = pinNodes(n);
     VtrConnectionRec& carrier = addConnection(n, pins[0], pins[1], 1);
@@ -323,10 +327,10 @@ void carryTheRest(NetRun& n, const std::vector<VtrPath>& loose)
     carrier.lines.push_back(Vtr_PointLine(at.x, at.y, 0, 0, 0, "", ""));
     for (const VtrPath& piece : loose)
         carry(n, carrier, piece);
-    for (int k : freeVias) {
-        const GeomPoint v = nodeAt(n, k);
-        carrier.lines.push_back(Vtr_PointLine(v.x, v.y, 0, 0, 0, "", Vtr_ViaNameOfNode(n.run.e, n.g, k)));
-    }
+    for (size_t k = 0; k < n.g.nodes.size(); ++k) // the vias the pieces did not name
+        if (n.g.nodes[k].kind == kVtrViaNode && !n.onRoute[k])
+            carrier.lines.push_back(Vtr_PointLine(n.g.nodes[k].x, n.g.nodes[k].y, 0, 0, 0, "",
+                                                  Vtr_ViaNameOfNode(n.run.e, n.g, static_cast<int>(k))));
 }
 
 // --- Writing ---------------------------------------------------------------------------------
