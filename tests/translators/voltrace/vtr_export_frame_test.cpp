@@ -11,6 +11,7 @@
 #include "model/font_rec.h"
 #include "model/layer.h"
 #include "model/workspace.h"
+#include "translators/cadcore/cadx_geom.h"
 #include "translators/voltrace/vtr_export_support.h"
 
 namespace {
@@ -238,6 +239,40 @@ TEST_F(VtrFrame, NetsOfOnePinAndWithoutCopperTakeTheirSimplerForms)
     EXPECT_EQ(text.substr(n2At, text.find("*POUR*") - n2At),
               "*SIGNAL* N2  381000   0  0 0 -2\n  R2.2  R1.2 U 0  381000 \n4572000 0 0 381000 0  \n"
               "762000 0 31  381000  0 \n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VtrFrame, NetAreasGoOutAsCopperItemsAndAPlaneAreaFlagsItsLayer)
+{
+    buildBoard();
+    Layer* plane = makeLayer(3, 2, "GNDPLANE");
+    Net* n1 = Net_FindByName(w(), "N1");
+    DrawAttr copper {top_, -1, 0, 0};
+    Item* area = Item_AddPolygon(n1->objects, Cadx_RectOutline(0, 400 * kMil, 400 * kMil, 300 * kMil), &copper, 0,
+                                 kPolyPlain);
+    ASSERT_NE(area, nullptr);
+    area->layer = top_;
+    Item_AddPolygon(area->poly.voids, Cadx_RectOutline(100 * kMil, 380 * kMil, 200 * kMil, 320 * kMil), &copper, 0,
+                    kPolyPlain);
+    DrawAttr planeAttr {plane, -1, 0, 0};
+    Item* whole = Item_AddPolygon(n1->objects, Cadx_RectOutline(0, 500 * kMil, 500 * kMil, 0), &planeAttr, 0,
+                                  kPolyType2);
+    ASSERT_NE(whole, nullptr);
+    whole->layer = plane;
+    const std::string text = exported(1);
+    EXPECT_EQ(Vtr_LinesWith(text, "GR"), std::vector<std::string> {"GR1 COPPER 0 0  2  N1"}) << text;
+    EXPECT_EQ(Vtr_LinesWith(text, "COPCLS"), std::vector<std::string> {"COPCLS 5  76200  1 "});
+    EXPECT_EQ(Vtr_LinesWith(text, "COPCUT"), std::vector<std::string> {"COPCUT 5  0  1 "});
+    EXPECT_FALSE(Vtr_LinesWith(text, "*SIGNAL* N1").empty());
+    for (const std::string& s : Vtr_LinesWith(text, "*SIGNAL* N1"))
+        EXPECT_EQ(s, "*SIGNAL* N1  381000   134217728  0 0 -2") << "the plane on file layer 2";
+    EXPECT_NE(text.find("LAYER_NAME GNDPLANE\nLAYER_TYPE ROUTING\nPLANE CAM\nNET N1\nCOMPONENT N\nROUTABLE N\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Vtr_LinesWith(text, "MAXIMUMLAYER"), std::vector<std::string> {"MAXIMUMLAYER  3 "});
 }
 
 } // namespace
