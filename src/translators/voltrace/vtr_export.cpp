@@ -302,11 +302,12 @@ int writeComponentSide(VtrExport* e, FILE* partFile)
     if (Vtr_PutLine(e, "*VIA*  ITEMS") || Vtr_WriteViaTypes(e))
         return 1;
     e->f = partFile;
-    const int loose = Vtr_WriteLooseViaParts(e);
+    const int loose = Vtr_WriteLooseViaParts(e) || Vtr_WriteFlashParts(e);
     e->f = out;
     return loose || Vtr_PutLine(e, "*PARTDECAL*  ITEMS") || Vtr_WritePartDecals(e) || Vtr_WriteStackDecals(e) ||
-           Vtr_PutLine(e, "*PARTTYPE*   ITEMS") || Vtr_WritePartTypes(e) || Vtr_PutLine(e, "*PART*       ITEMS") ||
-           Vtr_WriteParts(e) || copyBack(e, partFile);
+           Vtr_WriteFlashDecals(e) || Vtr_PutLine(e, "*PARTTYPE*   ITEMS") || Vtr_WritePartTypes(e) ||
+           Vtr_WriteFlashPartTypes(e) || Vtr_PutLine(e, "*PART*       ITEMS") || Vtr_WriteParts(e) ||
+           copyBack(e, partFile);
 }
 
 int writeSections(VtrExport* e)

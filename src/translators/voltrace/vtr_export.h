@@ -49,6 +49,11 @@ struct VtrExport {
     VtrPadOut pads; // its flag is the pad-size warning
     CadxExportModel model;
     int viaCounter = 0; // the via definitions' numbers
+    struct FlashDecal {
+        int32_t aperture;
+        const Layer* layer;
+    };
+    std::vector<FlashDecal> flashDecals; // in order of first use
 };
 
 // Fields (vtr_out.cpp).
@@ -99,7 +104,16 @@ int Vtr_WriteText(VtrExport* e, const Item* text, int32_t ox, int32_t oy);
 
 // Component side (vtr_export_parts.cpp), each 0 or 1.
 int Vtr_WriteViaTypes(VtrExport* e);
+// A part line of a one-terminal decal: the name, the decal, the place and "0.0 U N 0 0 0.0 0 -1 0".
+int Vtr_WritePartLine(VtrExport* e, const std::string& name, const std::string& decal, int32_t x, int32_t y);
 int Vtr_WriteViaPart(VtrExport* e, const std::string& name, const CadxViaDef* def, int32_t x, int32_t y);
+// The header of a one-terminal decal up to the stack's pin number: "PAD 1".
+int Vtr_WriteOneTerminalHeader(VtrExport* e, const std::string& name);
+// The design's free flashes (the editor's and the nets', each once) as parts of one-terminal
+// decals, one decal per aperture and layer ("PD<n> "), with their part types.
+int Vtr_WriteFlashParts(VtrExport* e);
+int Vtr_WriteFlashDecals(VtrExport* e);
+int Vtr_WriteFlashPartTypes(VtrExport* e);
 int Vtr_WriteLooseViaParts(VtrExport* e);
 int Vtr_WritePartDecals(VtrExport* e);
 int Vtr_WriteStackDecals(VtrExport* e);

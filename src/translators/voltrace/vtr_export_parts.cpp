@@ -309,10 +309,21 @@ int Vtr_WriteViaTypes(VtrExport* e)
     });
 }
 
+int Vtr_WritePartLine(VtrExport* e, const std::string& name, const std::string& decal, int32_t x, int32_t y)
+{
+    return Vtr_PutTwo(e, name.c_str(), decal.c_str()) || Vtr_PutPoint(e, x, y) ||
+           Vtr_PutLine(e, "0.0 U N 0 0 0.0 0 -1 0");
+}
+
 int Vtr_WriteViaPart(VtrExport* e, const std::string& name, const CadxViaDef* def, int32_t x, int32_t y)
 {
-    return Vtr_PutTwo(e, name.c_str(), Vtr_DecalNameOfVia(def).c_str()) || Vtr_PutPoint(e, x, y) ||
-           Vtr_PutLine(e, "0.0 U N 0 0 0.0 0 -1 0");
+    return Vtr_WritePartLine(e, name, Vtr_DecalNameOfVia(def), x, y);
+}
+
+int Vtr_WriteOneTerminalHeader(VtrExport* e, const std::string& name)
+{
+    return Vtr_PutTwo(e, name.c_str(), " I 0 0 0 0 0 ") || Vtr_PutInt(e, 0) || Vtr_PutLine(e, " 1 1 0") ||
+           Vtr_PutLine(e, "T0 0 0 0") || Vtr_PutText(e, "PAD") || Vtr_PutInt(e, 1);
 }
 
 int Vtr_WriteLooseViaParts(VtrExport* e)
@@ -339,10 +350,8 @@ int Vtr_WriteStackDecals(VtrExport* e)
     return eachOldestFirst(e->model.vias, [e](const CadxViaDef& v) -> int {
         if (!v.def)
             return 0;
-        return Vtr_PutTwo(e, Vtr_DecalNameOfVia(&v).c_str(), " I 0 0 0 0 0 ") || Vtr_PutInt(e, 0) ||
-               Vtr_PutLine(e, " 1 1 0") || Vtr_PutLine(e, "T0 0 0 0") || Vtr_PutText(e, "PAD") ||
-               Vtr_PutInt(e, 1) || Vtr_PutInt(e, padLineCount(v.def)) || Vtr_PutNewline(e) ||
-               padLines(e, v.def, false);
+        return Vtr_WriteOneTerminalHeader(e, Vtr_DecalNameOfVia(&v)) || Vtr_PutInt(e, padLineCount(v.def)) ||
+               Vtr_PutNewline(e) || padLines(e, v.def, false);
     });
 }
 

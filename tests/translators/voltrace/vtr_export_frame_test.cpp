@@ -10,6 +10,7 @@
 #include "core/text_style_rec.h"
 #include "model/font_rec.h"
 #include "model/layer.h"
+#include "model/net_node.h"
 #include "model/workspace.h"
 #include "translators/cadcore/cadx_geom.h"
 #include "translators/voltrace/vtr_export_support.h"
@@ -273,6 +274,33 @@ TEST_F(VtrFrame, NetAreasGoOutAsCopperItemsAndAPlaneAreaFlagsItsLayer)
               std::string::npos)
         << text;
     EXPECT_EQ(Vtr_LinesWith(text, "MAXIMUMLAYER"), std::vector<std::string> {"MAXIMUMLAYER  3 "});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VtrFrame, FreeFlashesArePartsOfOneDecalPerApertureAndLayer)
+{
+    buildBoard();
+    const int32_t pad = aperture(kApTypeRound, 50 * kMil, 50 * kMil);
+    Node_Create(w(), Node_EditorList(w(), nullptr), 600 * kMil, 0, top_, pad, nullptr, 1);
+    Net* n1 = Net_FindByName(w(), "N1");
+    Node_Create(w(), n1->nodes, 700 * kMil, 0, top_, pad, n1, 1);
+    Node_Create(w(), n1->nodes, 800 * kMil, 0, bottom_, pad, n1, 1);
+    // On R1.1's place, on the side where the pin has no pad: the pin's pad there, no part.
+    Node_Create(w(), n1->nodes, -20 * kMil, 0, bottom_, pad, n1, 1);
+    const std::string text = exported(1);
+    EXPECT_NE(text.find("PD0   I 0 0 0 0 0  0  1 1 0\nT0 0 0 0\nPAD 1  2 \n -2  1905000 R 0 \n 0  0 R 0 \n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("PD1   I 0 0 0 0 0  0  1 1 0\nT0 0 0 0\nPAD 1  2 \n 0  1905000 R 0 \n -2  0 R 0 \n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("\nPD0  PD0  I UND 0 0 0 0\nPD1  PD1  I UND 0 0 0 0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nP0 PD0  22860000  0 0.0 U N 0 0 0.0 0 -1 0\nP1 PD0  26670000  0 0.0 U N 0 0 0.0 0 -1 0\n"
+                        "P2 PD1  30480000  0 0.0 U N 0 0 0.0 0 -1 0\n*"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("PAD 1  2 \n -2  762000 RF 0  1524000  0  0 \n 0  1905000 R 0 \n"), std::string::npos)
+        << "R1.1 takes the flash as its bottom pad\n" << text;
 }
 
 } // namespace
