@@ -233,7 +233,7 @@ TEST_F(VtrFrame, NetsOfOnePinAndWithoutCopperTakeTheirSimplerForms)
     std::string log;
     const std::string text = exportLogged(1, &log);
     EXPECT_EQ(Vtr_LinesWith(text, "D1N"), std::vector<std::string> {"D1N1 LINES 0 0  1 "}) << text;
-    EXPECT_NE(log.find("one pin only; their copper was written as drawn lines: LONE"), std::string::npos) << log;
+    EXPECT_NE(log.find("while the file has room for them: LONE"), std::string::npos) << log;
     EXPECT_NE(log.find("written unrouted: N2"), std::string::npos) << log;
     const size_t n2At = text.find("*SIGNAL* N2");
     ASSERT_NE(n2At, std::string::npos);
@@ -301,6 +301,61 @@ TEST_F(VtrFrame, FreeFlashesArePartsOfOneDecalPerApertureAndLayer)
               std::string::npos) << text;
     EXPECT_NE(text.find("PAD 1  2 \n -2  762000 RF 0  1524000  0  0 \n 0  1905000 R 0 \n"), std::string::npos)
         << "R1.1 takes the flash as its bottom pad\n" << text;
+}
+
+} // namespace
+
+namespace {
+
+// The route graph gives up on more than 500 vertices a pin: the net goes out unrouted.
+TEST_F(VtrFrame, NetOfMoreThanFiveHundredVerticesAPinGoesOutUnrouted)
+{
+    struct Row {
+        int vertices;
+        bool unrouted;
+    } rows[] = {{1000, false}, {1001, false}, {1002, true}};
+    for (const Row& r : rows) {
+        buildBoard();
+        Net* n2 = Net_FindByName(w(), "N2");
+        Item_DeleteAll(w(), n2->objects, 1);
+        std::vector<GeomPoint> points;
+        for (int i = 0; i < r.vertices; ++i) // from R1.2 to R2.2 in small steps
+            points.push_back({20 * kMil + i * 100 * kMil / (r.vertices - 1), (i % 2) * 1000});
+        line(n2->objects, n2, top_, 8 * kMil, points);
+        std::string log;
+        const std::string text = exportLogged(1, &log);
+        EXPECT_EQ(log.find("written unrouted: N2") != std::string::npos, r.unrouted) << r.vertices << "\n" << log;
+        EXPECT_EQ(text.find("R1.2 R 0") != std::string::npos || text.find("R2.2 R 0") != std::string::npos,
+                  !r.unrouted)
+            << r.vertices;
+    }
+}
+
+// The copper of a net of fewer than two pins goes out while the items so far are below the limit.
+TEST_F(VtrFrame, NetOfOnePinPastTheItemLimitIsLeftOutAndSaidSo)
+{
+    struct Row {
+        int drawn;
+        bool written;
+    } rows[] = {{10999, true}, {11000, false}};
+    for (const Row& r : rows) {
+        buildBoard();
+        for (int i = 0; i < r.drawn; ++i)
+            line(Dsn_Items(w()), nullptr, silk_, kMil, {{i * kMil, 0}, {i * kMil, kMil}});
+        PlacedComp* r9 = place(Comp_DesignList(w())->head->part, "R9", 0, 50 * kMil,
+                               Comp_GetPins(Comp_DesignList(w())->head)->first->aperture);
+        Net* lone = net("LONE");
+        connect(lone, r9, Comp_GetPins(r9)->first);
+        line(lone->objects, lone, top_, 10 * kMil, {{0, 50 * kMil}, {50 * kMil, 50 * kMil}});
+        std::string log;
+        const std::string text = exportLogged(1, &log);
+        EXPECT_EQ(!Vtr_LinesWith(text, "D1N1 ").empty(), r.written) << r.drawn;
+        EXPECT_EQ(log.find("was left out: the file would hold too many items") == std::string::npos, r.written)
+            << r.drawn << "\n" << log.substr(0, 2000);
+        EXPECT_FALSE(text.empty());
+        const std::string big = exported(2);
+        EXPECT_FALSE(Vtr_LinesWith(big, "D1N1 ").empty()) << "5,000,000 items in the later flavours";
+    }
 }
 
 } // namespace
