@@ -227,10 +227,10 @@ std::vector<std::string> planeNets(Workspace* w, const Layer* layer)
         bool owns = false;
         for (const Item* i = Item_First(n->objects); i && !owns; i = i->next)
             owns = i->layer == layer && (i->kind & kItemKindMask) == kItemPolygon && i->poly.polyType == kPolyType2;
-        std::string name = std::string(n->name).substr(0, 16);
+        std::string name = Vtr_Word(n->name).substr(0, 16);
         for (char& c : name)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (owns && name.find_first_not_of(' ') != std::string::npos &&
+        if (owns && name.find_first_not_of('_') != std::string::npos &&
             std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     }
@@ -355,9 +355,12 @@ void showWarnings(const VtrExport* e)
 
 int Vtr_WriteText(VtrExport* e, const Item* text, int32_t ox, int32_t oy)
 {
-    const char* s = text->text.string;
-    if (!s || !*s || std::strspn(s, " \t") == std::strlen(s))
+    const char* shown = text->text.string;
+    if (!shown || !*shown || std::strspn(shown, " \t") == std::strlen(shown))
         return 13;
+    std::string s = shown; // one line of the file: line breaks become blanks
+    for (char& c : s)
+        c = c == '\n' || c == '\r' ? ' ' : c;
     const TextStyle* style = text->text.style;
     const double angle = style ? style->rotation : 0.0;
     const int mirrored = style && (style->flags & kTextMirrored) ? 1 : 0;
@@ -372,7 +375,7 @@ int Vtr_WriteText(VtrExport* e, const Item* text, int32_t ox, int32_t oy)
     const int failed = Vtr_PutPoint(e, at.x - ox, at.y - oy) || Vtr_PutText(e, rotation) ||
                        Vtr_PutInt(e, Vtr_LayerDrawNumber(e, text->layer)) || Vtr_PutCoord(e, height) ||
                        Vtr_PutCoord(e, width) || (mirrored && Vtr_PutText(e, " M")) || Vtr_PutNewline(e) ||
-                       Vtr_PutLine(e, s);
+                       Vtr_PutLine(e, s.c_str());
     return failed ? 1 : 0;
 }
 

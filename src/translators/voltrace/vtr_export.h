@@ -98,6 +98,10 @@ int Vtr_WritePolygon(VtrExport* e, const Item* polygon, int32_t layer, int style
 // " <layer << 26> ": the signal flags of a net that owns a plane area on that file layer.
 std::string Vtr_PlaneFlagsText(int32_t fileLayer);
 
+// A name as one word of the file: blanks and control characters made underscores, "_" for none,
+// so that a name never splits into two fields or runs into the next line.
+std::string Vtr_Word(const char* name);
+
 // Texts (vtr_export.cpp): two lines relative to the origin; 13 for a blank text (nothing
 // written), 0 written, 1 a failed write.
 int Vtr_WriteText(VtrExport* e, const Item* text, int32_t ox, int32_t oy);

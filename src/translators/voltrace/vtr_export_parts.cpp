@@ -206,7 +206,7 @@ int writeDecal(VtrExport* e, const CadxPartGroup& g, const CadxVariant& v)
     char rotation[32];
     std::snprintf(rotation, sizeof rotation, " %d", static_cast<int>(label.rotation));
     int count = 0;
-    if (Vtr_PutTwo(e, v.name.c_str(), "I") || Vtr_PutPoint(e, ax, ay) || Vtr_PutPoint(e, at.x, at.y) ||
+    if (Vtr_PutTwo(e, Vtr_Word(v.name.c_str()).c_str(), "I") || Vtr_PutPoint(e, ax, ay) || Vtr_PutPoint(e, at.x, at.y) ||
         Vtr_PutText(e, rotation) || Vtr_PutInt(e, pieces) || Vtr_PutInt(e, pins) || Vtr_PutInt(e, pins) ||
         Vtr_PutInt(e, texts) || Vtr_PutNewline(e) || decalGraphics(e, part, false, &count) ||
         decalGraphics(e, part, true, &count))
@@ -241,10 +241,10 @@ int writePartType(VtrExport* e, const CadxPartGroup& g)
 {
     if (g.variants.empty())
         return 0;
-    std::string line = g.name + " " + g.variants.back().name;
+    std::string line = Vtr_Word(g.name.c_str()) + " " + Vtr_Word(g.variants.back().name.c_str());
     int further = 0;
     for (auto it = std::next(g.variants.rbegin()); it != g.variants.rend() && further < 3; ++it, ++further)
-        line += ":" + it->name;
+        line += ":" + Vtr_Word(it->name.c_str());
     if (Vtr_PutText(e, line.c_str()) || Vtr_PutText(e, " I UND 0 0"))
         return 1;
     const std::vector<const Pin*> pins = Cadx_VariantPins(g.variants.back(), g.part);
@@ -253,7 +253,7 @@ int writePartType(VtrExport* e, const CadxPartGroup& g)
     if (Vtr_PutInt(e, static_cast<int>(pins.size())) || Vtr_PutLine(e, " 0"))
         return 1;
     for (size_t i = 0; i < pins.size(); ++i)
-        if (Vtr_PutTwo(e, pins[i]->name, " ") || ((i % 9 == 8 || i + 1 == pins.size()) && Vtr_PutNewline(e)))
+        if (Vtr_PutTwo(e, Vtr_Word(pins[i]->name).c_str(), " ") || ((i % 9 == 8 || i + 1 == pins.size()) && Vtr_PutNewline(e)))
             return 1;
     return 0;
 }
@@ -277,9 +277,9 @@ int writePart(VtrExport* e, const CadxPartGroup& g, const CadxVariant& v, int de
     char rotation[48], labelRotation[32];
     std::snprintf(rotation, sizeof rotation, " %.01f  U ", writtenRotation(c));
     std::snprintf(labelRotation, sizeof labelRotation, " %.01f ", label.rotation);
-    if (Vtr_PutTwo(e, r.refdes.c_str(), g.name.c_str()))
+    if (Vtr_PutTwo(e, Vtr_Word(r.refdes.c_str()).c_str(), Vtr_Word(g.name.c_str()).c_str()))
         return 1;
-    if (decal > 2 && (Vtr_PutText(e, " @") || Vtr_PutText(e, v.name.c_str())))
+    if (decal > 2 && (Vtr_PutText(e, " @") || Vtr_PutText(e, Vtr_Word(v.name.c_str()).c_str())))
         return 1;
     return Vtr_PutPoint(e, at.x, at.y) || Vtr_PutText(e, rotation) ||
            Vtr_PutText(e, Comp_IsUnmirroredCode(Comp_GetMirror(c)) ? "N" : "M") ||

@@ -76,7 +76,7 @@ std::string pinRef(VtrExport* e, const ListNode* entry)
     const auto* c = static_cast<const PlacedComp*>(entry->aux);
     const auto* pin = static_cast<const Pin*>(entry->data);
     const CadxComponentRecord* r = Cadx_ComponentRecord(&e->model, c);
-    return (r ? r->refdes : std::string()) + "." + (pin ? pin->name : "");
+    return Vtr_Word(r ? r->refdes.c_str() : "") + "." + Vtr_Word(pin ? pin->name : "");
 }
 
 GeomPoint nodeAt(const NetRun& n, int node)
@@ -91,7 +91,7 @@ int copperSegment(NetRun& n, const VtrRouteSegment& s)
 {
     VtrExport* e = n.run.e;
     Redirect to(e, n.run.lines);
-    const std::string name = std::string(" ") + n.net->name;
+    const std::string name = " " + Vtr_Word(n.net->name);
     if (s.arc)
         return Vtr_PutItemHeader(e, "COPPER", "GR", ++*n.run.items, 1, name.c_str()) ||
                Vtr_WriteArcPiece(e, s.item, s.layer, -1, true, 0, 0);
@@ -111,7 +111,7 @@ int copperSegment(NetRun& n, const VtrRouteSegment& s)
 int netPolygons(NetRun& n)
 {
     VtrExport* e = n.run.e;
-    const std::string name = std::string(" ") + n.net->name;
+    const std::string name = " " + Vtr_Word(n.net->name);
     for (const Item* i = Item_First(n.net->objects); i; i = i->next) {
         if ((i->kind & kItemKindMask) != kItemPolygon)
             continue;
@@ -339,7 +339,7 @@ int writeConnection(NetRun& n, const VtrConnectionRec& c)
 {
     VtrExport* e = n.run.e;
     static constexpr const char* kTypes[] = {" R", " P", " U"};
-    const std::string head = std::string("*SIGNAL* ") + n.net->name + " ";
+    const std::string head = "*SIGNAL* " + Vtr_Word(n.net->name) + " ";
     const std::string pins = "  " + pinRef(e, c.pins[0]) + "  " + pinRef(e, c.pins[1]);
     if (Vtr_PutText(e, head.c_str()) || Vtr_PutTwo(e, n.width.c_str(), n.flags.c_str()) ||
         Vtr_PutLine(e, " 0 0 -2") || Vtr_PutText(e, pins.c_str()) || Vtr_PutText(e, kTypes[c.type]) ||

@@ -309,6 +309,15 @@ int Vtr_WritePolygon(VtrExport* e, const Item* polygon, int32_t layer, int style
     return 0;
 }
 
+std::string Vtr_Word(const char* name)
+{
+    std::string word = name && *name ? name : "_";
+    for (char& c : word)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 127)
+            c = '_';
+    return word;
+}
+
 std::string Vtr_PlaneFlagsText(int32_t fileLayer)
 {
     char text[32];

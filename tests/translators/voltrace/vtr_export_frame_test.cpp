@@ -359,3 +359,29 @@ TEST_F(VtrFrame, NetOfOnePinPastTheItemLimitIsLeftOutAndSaidSo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VtrFrame, NamesWithBlanksAndTextsOfTwoLinesStayOneFieldAndOneLine)
+{
+    buildBoard();
+    Net* n1 = Net_FindByName(w(), "N1");
+    std::snprintf(n1->name, sizeof n1->name, "%s", "MY NET");
+    Comp_SetRefdes(Comp_DesignList(w())->head, "R 1");
+    DrawAttr silk {silk_, -1, 0, 2 * kMil};
+    ASSERT_NE(Item_CreateText(w(), Dsn_Items(w()), "LINE1\nLINE2", 0, 0, 0, 0, &w()->settings->textStyle, &silk,
+                              nullptr, 1),
+              nullptr);
+    const std::string text = exported(1);
+    EXPECT_FALSE(Vtr_LinesWith(text, "*SIGNAL* MY_NET ").empty()) << text;
+    EXPECT_EQ(Vtr_LinesWith(text, "*SIGNAL* MY "), std::vector<std::string> {});
+    EXPECT_FALSE(Vtr_LinesWith(text, "R_1 RES ").empty()) << text;
+    EXPECT_NE(text.find("\nLINE1 LINE2\n"), std::string::npos) << text;
+    std::string log;
+    ASSERT_EQ(importFile(path_, &log), 1) << log;
+    Net* back = Net_FindByName(w(), "MY_NET");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Item_First(back->objects) != nullptr, true) << "its copper came back under the name";
+}
+
+} // namespace
