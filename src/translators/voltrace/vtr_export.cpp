@@ -46,6 +46,17 @@ bool routingType(int32_t t) { return t == 0 || t == 1 || t == 2 || t == 3 || t =
 
 // --- Layer numbering -------------------------------------------------------------------------
 
+void countLayers(const LayerList* list, int32_t* highest, int* copper, int* total)
+{
+    for (const Layer* l = list->head; l; l = l->next) {
+        *highest = std::max(*highest, l->number);
+        if (exported(l)) {
+            ++*total;
+            *copper += routingType(l->type) ? 1 : 0;
+        }
+    }
+}
+
 int numberLayers(VtrExport* e)
 {
     const LayerList* list = Layer_CurrentList(e->w);
@@ -57,13 +68,7 @@ int numberLayers(VtrExport* e)
     }
     int32_t highest = 0;
     int copper = 0, total = 0;
-    for (const Layer* l = list->head; l; l = l->next) {
-        highest = std::max(highest, l->number);
-        if (exported(l)) {
-            ++total;
-            copper += routingType(l->type) ? 1 : 0;
-        }
-    }
+    countLayers(list, &highest, &copper, &total);
     if (total > 30) {
         Msg_ReportMessage(kSevError, kVtrExportModule, kTooManyLayers);
         return 1;

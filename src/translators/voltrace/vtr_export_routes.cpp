@@ -146,10 +146,10 @@ VtrConnectionRec& addConnection(NetRun& n, int first, int second, int type)
 
 void markVias(NetRun& n, const VtrPath& path)
 {
-    for (size_t k = 0; k < n.g.nodes.size(); ++k)
-        if (n.g.nodes[k].kind == kVtrViaNode)
-            for (const VtrPathPoint& p : path.points)
-                if (!p.via.empty() && p.x == n.g.nodes[k].x && p.y == n.g.nodes[k].y)
+    for (const VtrPathPoint& p : path.points)
+        if (!p.via.empty())
+            for (size_t k = 0; k < n.g.nodes.size(); ++k)
+                if (n.g.nodes[k].kind == kVtrViaNode && p.x == n.g.nodes[k].x && p.y == n.g.nodes[k].y)
                     n.onRoute[k] = true;
 }
 
@@ -330,7 +330,7 @@ void carryTheRest(NetRun& n, const std::vector<VtrPath>& loose)
     for (size_t k = 0; k < n.g.nodes.size(); ++k) // the vias the pieces did not name
         if (n.g.nodes[k].kind == kVtrViaNode && !n.onRoute[k])
             carrier.lines.push_back(Vtr_PointLine(n.g.nodes[k].x, n.g.nodes[k].y, 0, 0, 0, "",
-                                                  Vtr_ViaNameOfNode(n.run.e, n.g, static_cast<int>(k))));
+                                                  Vtr_ViaNameOfNode(n.run.e, &n.g, static_cast<int>(k))));
 }
 
 // --- Writing ---------------------------------------------------------------------------------
@@ -388,7 +388,7 @@ int unroutedNet(NetRun& n)
         for (size_t k = 0; first && k < n.g.nodes.size(); ++k)
             if (n.g.nodes[k].kind == kVtrViaNode)
                 c.lines.push_back(Vtr_PointLine(n.g.nodes[k].x, n.g.nodes[k].y, 0, kUnroutedWidth, 0, "",
-                                                Vtr_ViaNameOfNode(n.run.e, n.g, static_cast<int>(k))));
+                                                Vtr_ViaNameOfNode(n.run.e, &n.g, static_cast<int>(k))));
     }
     return writeConnections(n) ? 1 : result;
 }

@@ -7,6 +7,7 @@
 // Nodes are kept in the order they were made (pins in the net's order, vias, then junctions and
 // free ends); the node list the walks go by runs newest first, so they read `nodes` backwards.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/geom_types.h"
@@ -37,6 +38,8 @@ struct VtrRouteNode {
     int32_t layer = 0;             // junction nodes: their file layer
     std::vector<VtrIncidence> incidences;
     bool dropped = false;
+    bool named = false;  // via nodes: the name below is known
+    std::string viaName; // its via definition's
 };
 
 struct VtrRouteSegment {

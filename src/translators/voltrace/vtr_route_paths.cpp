@@ -93,13 +93,15 @@ void Vtr_PathLines(const VtrPath& path, bool forwards, std::vector<std::string>*
     }
 }
 
-std::string Vtr_ViaNameOfNode(VtrExport* e, const VtrRouteGraph& g, int node)
+const std::string& Vtr_ViaNameOfNode(VtrExport* e, VtrRouteGraph* g, int node)
 {
-    const VtrRouteNode& n = g.nodes[static_cast<size_t>(node)];
-    if (n.kind != kVtrViaNode)
-        return "";
-    const char* name = Cadx_ViaNameOfVia(&e->model, n.via, &e->viaCounter);
-    return name ? name : "";
+    VtrRouteNode& n = g->nodes[static_cast<size_t>(node)];
+    if (n.kind == kVtrViaNode && !n.named) {
+        const char* name = Cadx_ViaNameOfVia(&e->model, n.via, &e->viaCounter);
+        n.viaName = name ? name : "";
+        n.named = true;
+    }
+    return n.viaName;
 }
 
 VtrPath Vtr_WalkTrail(VtrExport* e, VtrRouteGraph* g, int node, int segment)
@@ -112,7 +114,8 @@ VtrPath Vtr_WalkTrail(VtrExport* e, VtrRouteGraph* g, int node, int segment)
         s.visited = true;
         path.segments.push_back(segment);
         const bool forwards = s.ends[0] == cur;
-        passNode(&path, g->nodes[static_cast<size_t>(cur)], Vtr_ViaNameOfNode(e, *g, cur),
+        const std::string via = Vtr_ViaNameOfNode(e, g, cur);
+        passNode(&path, g->nodes[static_cast<size_t>(cur)], via,
                  Vtr_SegmentEnd(*g, s, forwards ? 0 : 1));
         addSegment(*g, s, forwards, &path);
         cur = forwards ? s.ends[1] : s.ends[0];
@@ -122,7 +125,7 @@ VtrPath Vtr_WalkTrail(VtrExport* e, VtrRouteGraph* g, int node, int segment)
     }
     path.end = cur;
     const VtrRouteNode& end = g->nodes[static_cast<size_t>(cur)];
-    const std::string via = Vtr_ViaNameOfNode(e, *g, cur);
+    const std::string via = Vtr_ViaNameOfNode(e, g, cur);
     if (!via.empty() && !path.points.empty()) {
         if (samePlace(path.points.back(), end.x, end.y))
             path.points.back().via = via;

@@ -47,4 +47,4 @@ void Vtr_PathLines(const VtrPath& path, bool forwards, std::vector<std::string>*
 // a node where the copper stops or branches; every segment crossed is marked visited.
 VtrPath Vtr_WalkTrail(VtrExport* e, VtrRouteGraph* g, int node, int segment);
 // The via definition name of a via node (its definition found or added); "" for other nodes.
-std::string Vtr_ViaNameOfNode(VtrExport* e, const VtrRouteGraph& g, int node);
+const std::string& Vtr_ViaNameOfNode(VtrExport* e, VtrRouteGraph* g, int node);
