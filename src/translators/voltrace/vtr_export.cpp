@@ -399,6 +399,11 @@ int Vtr_WriteFile(Workspace* w, int flavour, FILE* file)
     int result = 1;
     try {
         result = numberLayers(&e) || writeHeader(&e) || writeSections(&e) ? 1 : 0;
+        // What the stream still buffers fails only now (a full disk).
+        if (result == 0 && (std::fflush(file) != 0 || std::ferror(file))) {
+            Msg_ReportMessage(kSevError, kVtrExportModule, 1);
+            result = 1;
+        }
     } catch (const std::bad_alloc&) {
         Msg_ReportMessage(kSevNoMemory, kVtrExportModule, 1);
         result = 1;

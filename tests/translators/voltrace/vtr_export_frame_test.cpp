@@ -385,3 +385,27 @@ TEST_F(VtrFrame, NamesWithBlanksAndTextsOfTwoLinesStayOneFieldAndOneLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VtrFrame, WriteFailureEndsTheExportWithOneReport)
+{
+    buildBoard();
+    FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Vtr_WriteFile(w(), 1, full), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::fclose(full);
+    size_t reports = 0;
+    for (size_t a = log.find("could not be written"); a != std::string::npos; a = log.find("could not be written", a + 1))
+        ++reports;
+    EXPECT_EQ(reports, 2u) << "one box and its line\n" << log;
+    std::string missing;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Vtr_ExportFile(w(), 1, (testing::TempDir() + "no/such/folder/out.asc").c_str()), 0);
+    missing = testing::internal::GetCapturedStderr();
+    EXPECT_NE(missing.find("could not be written"), std::string::npos) << missing;
+}
+
+} // namespace
