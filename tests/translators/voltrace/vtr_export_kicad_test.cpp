@@ -127,8 +127,8 @@ TEST_P(VtrExportKicad, ExportNamesPcbnewsPinsAndReadsBackEveryTrack)
     const std::multiset<std::string> before = segments(names);
     testing::internal::CaptureStderr();
     const std::string text = exported(2);
-    testing::internal::GetCapturedStderr();
-    ASSERT_FALSE(text.empty());
+    const std::string exportLog = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(text.empty()) << exportLog;
 
     std::multiset<std::set<std::string>> written2;
     for (const auto& [name, pins] : signalPins(text))
