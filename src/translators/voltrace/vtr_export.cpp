@@ -279,27 +279,6 @@ int writeLayerData(VtrExport* e)
 
 // --- The run ---------------------------------------------------------------------------------
 
-struct Scratch {
-    FILE* f = std::tmpfile(); // unnamed: gone with the run, whatever ends it
-    ~Scratch()
-    {
-        if (f)
-            std::fclose(f);
-    }
-};
-
-int copyBack(VtrExport* e, FILE* from)
-{
-    if (e->failed)
-        return 1;
-    std::fflush(from);
-    std::rewind(from);
-    if (Cadx_CopyTextFile(from, e->f) == 0 && !std::ferror(from) && !std::ferror(e->f))
-        return 0;
-    e->failed = true;
-    Msg_ReportMessage(kSevError, kVtrExportModule, 1);
-    return 1;
-}
 
 int writeComponentSide(VtrExport* e, FILE* partFile)
 {
@@ -312,7 +291,7 @@ int writeComponentSide(VtrExport* e, FILE* partFile)
     return loose || Vtr_PutLine(e, "*PARTDECAL*  ITEMS") || Vtr_WritePartDecals(e) || Vtr_WriteStackDecals(e) ||
            Vtr_WriteFlashDecals(e) || Vtr_PutLine(e, "*PARTTYPE*   ITEMS") || Vtr_WritePartTypes(e) ||
            Vtr_WriteFlashPartTypes(e) || Vtr_PutLine(e, "*PART*       ITEMS") || Vtr_WriteParts(e) ||
-           copyBack(e, partFile);
+           Vtr_CopyScratch(e, partFile);
 }
 
 int writeSections(VtrExport* e)
@@ -321,7 +300,7 @@ int writeSections(VtrExport* e)
     if (Vtr_PutLine(e, "*TEXT*       FREE TEXT") || writeFreeTexts(e) ||
         Vtr_PutLine(e, "*LINES*       ITEMS") || writeBoardOutline(e) || writeDesignLines(e, &items))
         return 1;
-    Scratch routes, parts;
+    VtrScratch routes, parts;
     if (!routes.f || !parts.f) {
         Msg_ReportMessage(kSevError, kVtrExportModule, kNoScratchFile);
         return 1;
@@ -334,7 +313,7 @@ int writeSections(VtrExport* e)
     e->f = routes.f;
     const int routed = Vtr_PutLine(e, "*ROUTE*") || Vtr_WriteRoutes(e, &items, routes.f, out, parts.f);
     e->f = out;
-    return routed || writeComponentSide(e, parts.f) || copyBack(e, routes.f) || Vtr_PutLine(e, "*POUR*") ||
+    return routed || writeComponentSide(e, parts.f) || Vtr_CopyScratch(e, routes.f) || Vtr_PutLine(e, "*POUR*") ||
            Vtr_PutLine(e, "*MISC*") || writeLayerData(e);
 }
 
@@ -357,6 +336,19 @@ void showWarnings(const VtrExport* e)
 }
 
 } // namespace
+
+int Vtr_CopyScratch(VtrExport* e, FILE* from)
+{
+    if (e->failed)
+        return 1;
+    std::fflush(from);
+    std::rewind(from);
+    if (Cadx_CopyTextFile(from, e->f) == 0 && !std::ferror(from) && !std::ferror(e->f))
+        return 0;
+    e->failed = true;
+    Msg_ReportMessage(kSevError, kVtrExportModule, 1);
+    return 1;
+}
 
 int Vtr_WriteText(VtrExport* e, const Item* text, int32_t ox, int32_t oy)
 {

@@ -56,6 +56,32 @@ struct VtrExport {
     std::vector<FlashDecal> flashDecals; // in order of first use
 };
 
+// Where a decal pad of outline mode (a shape the format has no pad for) puts its outline: as
+// copper pieces of the decal on the pad's layer, at the pin's place (the origin is the decal's
+// anchor less the pin's place), counted for the decal's header.
+struct VtrPadArgs {
+    VtrExport* e = nullptr;
+    FILE* pieces = nullptr;
+    int* count = nullptr;
+    int32_t ox = 0, oy = 0;
+    int32_t layer = 0; // the pad line's layer number
+};
+
+// An unnamed scratch file of the run, gone when it is closed whatever ends the run.
+struct VtrScratch {
+    FILE* f = std::tmpfile();
+    VtrScratch() = default;
+    VtrScratch(const VtrScratch&) = delete;
+    VtrScratch& operator=(const VtrScratch&) = delete;
+    ~VtrScratch()
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+// Copies the scratch file from its start to the stream written now; 0, or 1 after a report.
+int Vtr_CopyScratch(VtrExport* e, FILE* from);
+
 // Fields (vtr_out.cpp).
 int32_t Vtr_ToBasic(int32_t value);
 int Vtr_PutText(VtrExport* e, const char* text);

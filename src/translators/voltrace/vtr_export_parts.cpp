@@ -20,6 +20,7 @@
 #include "model/pin.h"
 #include "model/via.h"
 #include "model/xf_point.h"
+#include "core/msg_catalog.h"
 #include "translators/cadcore/cadx_geom.h"
 #include "translators/voltrace/vtr_export.h"
 
@@ -33,15 +34,16 @@ const Aperture* apertureOf(const VtrExport* e, const CadxApertureUsage* u)
     return u && Dcode_IsValidIndex(t, u->aperture) ? Dcode_GetAperture(t, u->aperture) : nullptr;
 }
 
-// The shape fields of one pad: a via pad or a decal pad, relative to the usage's rotation.
-int padShape(VtrExport* e, const CadxApertureUsage* u, bool via)
+// The shape fields of one pad: a via pad or a decal pad, relative to the usage's rotation; a
+// decal pad with outline arguments in outline mode.
+int padShape(VtrExport* e, const CadxApertureUsage* u, bool via, const VtrPadArgs* args)
 {
     e->pads.f = e->f;
     const Aperture* a = apertureOf(e, u);
     if (!a)
         return Vtr_WriteRectPad(&e->pads, kEmptyPad, kEmptyPad);
     const int failed = via ? Ap_WriteVoltrace2(a, &e->pads, u->rotation)
-                           : Ap_WriteVoltrace(a, &e->pads, u->rotation, 0, nullptr);
+                           : Ap_WriteVoltrace(a, &e->pads, u->rotation, args ? 1 : 0, args);
     if (failed)
         e->failed = true;
     return failed;
@@ -68,13 +70,16 @@ void noteDrillOverPad(VtrExport* e, const CadxApertureUsage* u, int32_t drill)
         e->drillOverPad = true;
 }
 
-// " <layer> " and the shape of every pad line of a stack; decal pads end with the drill.
-int padLines(VtrExport* e, const CadxPadDef* def, bool via)
+// " <layer> " and the shape of every pad line of a stack; decal pads end with the drill. The
+// inner-layer pad is never in outline mode.
+int padLines(VtrExport* e, const CadxPadDef* def, bool via, VtrPadArgs* args = nullptr)
 {
     const auto line = [&](int layer, const CadxApertureUsage* u) {
         if (u && !via)
             noteDrillOverPad(e, u, def->drillSize);
-        return Vtr_PutInt(e, layer) || (u ? padShape(e, u, via) : Vtr_PutText(e, " 0 R")) ||
+        if (args)
+            args->layer = layer;
+        return Vtr_PutInt(e, layer) || (u ? padShape(e, u, via, layer == -1 ? nullptr : args) : Vtr_PutText(e, " 0 R")) ||
                (!via && Vtr_PutLong(e, Vtr_ToBasic(def->drillSize))) || Vtr_PutNewline(e);
     };
     if (via && !def->firstInner && line(-1, nullptr))
@@ -194,23 +199,8 @@ int decalCount(VtrExport* e, const PartDef* part, bool texts)
     return count;
 }
 
-int writeDecal(VtrExport* e, const CadxPartGroup& g, const CadxVariant& v)
+int terminals(VtrExport* e, const CadxVariant& v, int32_t ax, int32_t ay)
 {
-    const PartDef* part = g.part;
-    const int32_t ax = part ? part->anchorX : 0, ay = part ? part->anchorY : 0;
-    const Label label = labelOf(part ? part->refdesTexts : nullptr);
-    const GeomPoint at = Item_First(part ? part->refdesTexts : nullptr) ? GeomPoint {label.at.x - ax, label.at.y - ay}
-                                                                        : GeomPoint {0, 0};
-    const int pieces = decalCount(e, part, false), texts = decalCount(e, part, true);
-    const int pins = static_cast<int>(v.pads.size());
-    char rotation[32];
-    std::snprintf(rotation, sizeof rotation, " %d", static_cast<int>(label.rotation));
-    int count = 0;
-    if (Vtr_PutTwo(e, Vtr_Word(v.name.c_str()).c_str(), "I") || Vtr_PutPoint(e, ax, ay) || Vtr_PutPoint(e, at.x, at.y) ||
-        Vtr_PutText(e, rotation) || Vtr_PutInt(e, pieces) || Vtr_PutInt(e, pins) || Vtr_PutInt(e, pins) ||
-        Vtr_PutInt(e, texts) || Vtr_PutNewline(e) || decalGraphics(e, part, false, &count) ||
-        decalGraphics(e, part, true, &count))
-        return 1;
     for (const CadxPinPad& p : v.pads) {
         char terminal[64];
         std::snprintf(terminal, sizeof terminal, "T%ld %ld ", static_cast<long>(Vtr_ToBasic(p.x - ax)),
@@ -218,15 +208,54 @@ int writeDecal(VtrExport* e, const CadxPartGroup& g, const CadxVariant& v)
         if (Vtr_PutText(e, terminal) || Vtr_PutPointLine(e, 0, 0))
             return 1;
     }
+    return 0;
+}
+
+// The pins' pad stacks into the stream written now, the outlines of pads the format has no
+// shape for into the pieces' scratch file; *stacks counts the stacks, *outlines the pieces.
+int decalStacks(VtrExport* e, const CadxVariant& v, int32_t ax, int32_t ay, FILE* pieces, int* stacks, int* outlines)
+{
+    VtrPadArgs args {e, pieces, outlines, 0, 0, 0};
     for (size_t i = 0; i < v.pads.size(); ++i) {
         const CadxPadDef* def = v.pads[i].def;
         if (!def)
             continue; // a pin whose pads could not be made keeps its terminal, without a stack
+        ++*stacks;
+        args.ox = ax - v.pads[i].x;
+        args.oy = ay - v.pads[i].y;
         if (Vtr_PutText(e, "PAD") || Vtr_PutInt(e, static_cast<int>(i + 1)) || Vtr_PutInt(e, padLineCount(def)) ||
-            Vtr_PutNewline(e) || padLines(e, def, false))
+            Vtr_PutNewline(e) || padLines(e, def, false, &args))
             return 1;
     }
     return 0;
+}
+
+int writeDecal(VtrExport* e, const CadxPartGroup& g, const CadxVariant& v)
+{
+    const PartDef* part = g.part;
+    const int32_t ax = part ? part->anchorX : 0, ay = part ? part->anchorY : 0;
+    const Label label = labelOf(part ? part->refdesTexts : nullptr);
+    const GeomPoint at = Item_First(part ? part->refdesTexts : nullptr) ? GeomPoint {label.at.x - ax, label.at.y - ay}
+                                                                        : GeomPoint {0, 0};
+    VtrScratch stackFile, outlineFile;
+    if (!stackFile.f || !outlineFile.f) {
+        Msg_ReportMessage(kSevError, kVtrExportModule, 109);
+        return 1;
+    }
+    FILE* out = e->f;
+    e->f = stackFile.f;
+    int stacks = 0, outlines = 0;
+    const int stacked = decalStacks(e, v, ax, ay, outlineFile.f, &stacks, &outlines);
+    e->f = out;
+    const int pieces = decalCount(e, part, false) + outlines, texts = decalCount(e, part, true);
+    char rotation[32];
+    std::snprintf(rotation, sizeof rotation, " %d", static_cast<int>(label.rotation));
+    int count = 0;
+    return stacked || Vtr_PutTwo(e, Vtr_Word(v.name.c_str()).c_str(), "I") || Vtr_PutPoint(e, ax, ay) ||
+           Vtr_PutPoint(e, at.x, at.y) || Vtr_PutText(e, rotation) || Vtr_PutInt(e, pieces) ||
+           Vtr_PutInt(e, static_cast<int>(v.pads.size())) || Vtr_PutInt(e, stacks) || Vtr_PutInt(e, texts) ||
+           Vtr_PutNewline(e) || decalGraphics(e, part, false, &count) || Vtr_CopyScratch(e, outlineFile.f) ||
+           decalGraphics(e, part, true, &count) || terminals(e, v, ax, ay) || Vtr_CopyScratch(e, stackFile.f);
 }
 
 bool pinsNumbered(const std::vector<const Pin*>& pins)
@@ -288,6 +317,32 @@ int writePart(VtrExport* e, const CadxPartGroup& g, const CadxVariant& v, int de
 }
 
 } // namespace
+
+int Vtr_WriteOutlinePad(VtrPadOut* out, const SList* items, const VtrPadArgs* args)
+{
+    if (!args || !args->e)
+        return 1;
+    VtrExport* e = args->e;
+    // -2 draws on the top, 0 on the bottom, -1 (every inner layer) nowhere, others on themselves.
+    const int32_t layer = args->layer == -2 ? 1 : args->layer == 0 ? e->copperCount : args->layer;
+    FILE* stack = e->f;
+    if (Vtr_PutCoord(e, 0) || Vtr_PutText(e, "S"))
+        return 1;
+    if (args->layer == -1)
+        return 0;
+    e->f = args->pieces;
+    int failed = 0;
+    for (const Item* i = Item_First(items); i && !failed; i = i->next) {
+        const int pieces = Vtr_ItemPieceCount(e, i);
+        if (pieces < 0)
+            continue;
+        *args->count += pieces;
+        failed = Vtr_WriteItemPieces(e, i, layer, -1, true, args->ox, args->oy);
+    }
+    e->f = stack;
+    (void)out;
+    return failed;
+}
 
 int Vtr_NetPinCount(const Net* net) { return net && net->pins ? static_cast<int>(List_Count(net->pins)) : 0; }
 

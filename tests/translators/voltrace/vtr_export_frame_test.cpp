@@ -409,3 +409,31 @@ TEST_F(VtrFrame, WriteFailureEndsTheExportWithOneReport)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VtrFrame, TurnedRectangleIsAnOutlineOnItsDecalPinAndAnOddPadInAVia)
+{
+    buildBoard();
+    const int32_t turned = aperture(kApTypeRectangle, 40 * kMil, 20 * kMil, 45.0);
+    place(Comp_DesignList(w())->head->part, "R3", 0, 200 * kMil, turned);
+    Padstack* odd = Pstk_GetByIndex(Pstk_Table(w()), 4);
+    Pstk_SetPad(odd, top_, turned);
+    Pstk_SetPad(odd, bottom_, turned);
+    Net* n1 = Net_FindByName(w(), "N1");
+    Pstk_AddVia(w(), n1->vias, 60 * kMil, 100 * kMil, odd, n1);
+    const std::string text = exported(1);
+    const size_t decal = text.find("\nRES_1 I");
+    ASSERT_NE(decal, std::string::npos) << text;
+    const std::string body = text.substr(decal + 1, text.find("\nVIPS", decal) - decal - 1);
+    EXPECT_EQ(Vtr_LinesWith(body, "RES_1 I"), std::vector<std::string> {"RES_1 I 0  0  0  0  0 2  2  2  0 "})
+        << "two outline pieces, one a pin\n" << body;
+    EXPECT_EQ(Vtr_LinesWith(body, "COPCLS").size(), 2u) << body;
+    for (const std::string& l : Vtr_LinesWith(body, "COPCLS"))
+        EXPECT_EQ(l.substr(l.size() - 3), " 1 ") << "on the top's drawing number: " << l;
+    EXPECT_EQ(Vtr_LinesWith(body, " -2  0 S").size(), 2u) << body;
+    // 40 mil by 20 mil turned: its larger size is the rectangle's longer side.
+    EXPECT_NE(text.find(" -2  1524000 O\n"), std::string::npos) << "the via's pad\n" << text;
+}
+
+} // namespace
