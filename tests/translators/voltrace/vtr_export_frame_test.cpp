@@ -7,6 +7,7 @@
 
 #include "apertures/ap_donut.h"
 #include "apertures/ap_rect.h"
+#include "apertures/ap_thermal.h"
 #include "core/text_style_rec.h"
 #include "model/font_rec.h"
 #include "model/layer.h"
@@ -434,6 +435,45 @@ TEST_F(VtrFrame, TurnedRectangleIsAnOutlineOnItsDecalPinAndAnOddPadInAVia)
     EXPECT_EQ(Vtr_LinesWith(body, " -2  0 S").size(), 2u) << body;
     // 40 mil by 20 mil turned: its larger size is the rectangle's longer side.
     EXPECT_NE(text.find(" -2  1524000 O\n"), std::string::npos) << "the via's pad\n" << text;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VtrFrame, HeaderLinesAsWrittenWithTheSmallestNameSizeAndThermalWidth)
+{
+    buildBoard();
+    std::string log;
+    const std::string plain = exportLogged(1, &log);
+    EXPECT_EQ(plain.substr(0, plain.find("*TEXT*")),
+              "!BREVIK-VOLTRACE-V2.0-BASIC! DESIGN DATABASE ASCII FILE 1.0\n*REMARK* Trazel 7.5\n"
+              "*REMARK* Database: (Untitled)\n*PCB*        GENERAL PARAMETERS OF THE PCB DESIGN\n"
+              "MAXIMUMLAYER  2 \nREFNAMESIZE  3810000  381000 \nTHERLINEWID  762000 \nHATCHGRID       76200 \n")
+        << "no name texts: 50 mil by 10 mil; no thermal: 10 mil";
+    // Two name texts of 40 and 60 mil, the second drawn with a 4-mil aperture; thermals of rings
+    // 20 and 30 mil wide.
+    TextStyle style = w()->settings->textStyle;
+    const int32_t pen = aperture(kApTypeRound, 4 * kMil, 4 * kMil);
+    PlacedComp* r1 = Comp_DesignList(w())->head;
+    int32_t height = 40 * kMil;
+    for (PlacedComp* c = r1; c; c = c->next, height += 20 * kMil) {
+        style.height = height;
+        DrawAttr attr {silk_, c == r1 ? -1 : pen, 0, c == r1 ? 2 * kMil : -1};
+        ASSERT_NE(Item_CreateText(w(), c->refdesTexts, c->refdes, c->x, c->y, c->x, c->y, &style, &attr, nullptr, 0),
+                  nullptr);
+    }
+    for (int32_t ring : {20 * kMil, 30 * kMil}) {
+        ApThermal thermal(100 * kMil, 100 * kMil - 2 * ring);
+        Dcode_Add(Dcode_TableOf(w()), &thermal);
+    }
+    const std::string text = exportLogged(1, &log);
+    EXPECT_EQ(Vtr_LinesWith(text, "REFNAMESIZE"), std::vector<std::string> {"REFNAMESIZE  1745550  152400 "})
+        << "1.145375 times 40 mil, truncated; the aperture's 4 mil";
+    EXPECT_EQ(Vtr_LinesWith(text, "THERLINEWID"), std::vector<std::string> {"THERLINEWID  762000 "})
+        << "half the smallest of 40 and 60 mil";
+    EXPECT_NE(log.find("different heights"), std::string::npos) << log;
+    EXPECT_NE(log.find("different line widths"), std::string::npos) << log;
 }
 
 } // namespace
