@@ -477,3 +477,44 @@ TEST_F(VtrFrame, HeaderLinesAsWrittenWithTheSmallestNameSizeAndThermalWidth)
 }
 
 } // namespace
+
+namespace {
+
+// The pieces of N2 between R1.2 (20 mil) and R2.2 (120 mil), away from both pads: one routed
+// connection when they meet (within 9 units), partly routed ones when they do not.
+TEST_F(VtrFrame, PiecesThatMeetAreOneRoutedConnection)
+{
+    struct Row {
+        const char* what;
+        int32_t gap; // internal units between the pieces' ends
+        bool arc;
+        bool routed;
+    } rows[] = {{"end to end", 0, false, true},   {"9 units apart", 9, false, true},
+                {"10 units apart", 10, false, false}, {"through an arc", 0, true, true}};
+    for (const Row& r : rows) {
+        buildBoard();
+        Net* n2 = Net_FindByName(w(), "N2");
+        Item_DeleteAll(w(), n2->objects, 1);
+        line(n2->objects, n2, top_, 8 * kMil, {{20 * kMil, 0}, {50 * kMil, 30 * kMil}});
+        if (r.arc) {
+            DrawAttr arc {top_, -1, 0, 8 * kMil};
+            Item_CreateArc(w(), n2->objects, 70 * kMil, 30 * kMil, 20 * kMil, 50 * kMil, 30 * kMil, 90 * kMil,
+                           30 * kMil, &arc, n2, 1);
+            line(n2->objects, n2, top_, 8 * kMil, {{90 * kMil, 30 * kMil}, {120 * kMil, 0}});
+        } else {
+            line(n2->objects, n2, top_, 8 * kMil, {{50 * kMil + r.gap, 30 * kMil}, {120 * kMil, 0}});
+        }
+        const std::string text = exported(1);
+        const size_t at = text.find("*SIGNAL* N2");
+        ASSERT_NE(at, std::string::npos) << r.what;
+        const std::string n2Text = text.substr(at, text.find("*POUR*") - at);
+        const size_t signals = Vtr_LinesWith(n2Text, "*SIGNAL*").size();
+        EXPECT_EQ(signals == 1 && n2Text.find(" R 0 ") != std::string::npos, r.routed) << r.what << "\n" << n2Text;
+        if (r.gap == 9) // the later piece's own end, then the junction's point, not routed between
+            EXPECT_NE(n2Text.find("1905027 1143000 0 0 0  \n1905000 1143000 1 "), std::string::npos) << n2Text;
+        if (r.arc)
+            EXPECT_NE(n2Text.find(" 5632 "), std::string::npos) << n2Text;
+    }
+}
+
+} // namespace
