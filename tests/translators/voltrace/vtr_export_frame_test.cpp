@@ -518,3 +518,32 @@ TEST_F(VtrFrame, PiecesThatMeetAreOneRoutedConnection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VtrFrame, RunWarnsOfClampedWidthsOpenPolygonsAndUnfilledAreasAtItsEnd)
+{
+    buildBoard();
+    std::string log;
+    exportLogged(1, &log);
+    for (const char* quiet : {"Lines wider than", "open pieces", "without fill lines"})
+        EXPECT_EQ(log.find(quiet), std::string::npos) << quiet << "\n" << log;
+    line(Dsn_Items(w()), nullptr, silk_, 3175001, {{0, 0}, {kMil, 0}});
+    DrawAttr silk {silk_, -1, 0, 0};
+    SList* many = Node_NewList();
+    for (int i = 0; i < 120; ++i) // a zigzag far enough apart to keep every corner
+        Vtx_Append(many, (i % 2) * 100 * kMil, i * 10 * kMil, 0);
+    Vtx_Append(many, 0, 0, 0);
+    ASSERT_NE(Item_AddPolygon(Dsn_Items(w()), many, &silk, 0, kPolyPlain), nullptr);
+    Item* unfilled = Item_AddPolygon(Dsn_Items(w()), Cadx_RectOutline(0, 10 * kMil, 10 * kMil, 0), &silk, 0, kPolyFilled);
+    ASSERT_NE(unfilled, nullptr);
+    for (Item* i = Item_First(Dsn_Items(w())); i; i = i->next)
+        i->layer = silk_;
+    const std::string text = exportLogged(1, &log);
+    EXPECT_NE(text.find("OPEN 2  9525000  3 "), std::string::npos) << text;
+    EXPECT_NE(log.find("Lines wider than"), std::string::npos) << log;
+    EXPECT_NE(log.find("Polygons of more than 99 points were written as open pieces"), std::string::npos) << log;
+    EXPECT_NE(log.find("Filled polygons without fill lines were left out"), std::string::npos) << log;
+}
+
+} // namespace
