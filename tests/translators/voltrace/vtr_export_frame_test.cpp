@@ -94,7 +94,7 @@ TEST_F(VtrFrame, DesignWithoutTopLayerLeavesTheOldFile)
 {
     buildBoard();
     Layer_SetType(top_, 1);
-    path_ = testing::TempDir() + "vtr_export_1.asc";
+    path_ = dir_.file("export1.asc");
     std::ofstream(path_) << "old";
     std::string log;
     EXPECT_EQ(exportLogged(1, &log), "");
@@ -404,7 +404,7 @@ TEST_F(VtrFrame, WriteFailureEndsTheExportWithOneReport)
     EXPECT_EQ(reports, 2u) << "one box and its line\n" << log;
     std::string missing;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Vtr_ExportFile(w(), 1, (testing::TempDir() + "no/such/folder/out.asc").c_str()), 0);
+    EXPECT_EQ(Vtr_ExportFile(w(), 1, dir_.file("no/such/folder/out.asc").c_str()), 0);
     missing = testing::internal::GetCapturedStderr();
     EXPECT_NE(missing.find("could not be written"), std::string::npos) << missing;
 }

@@ -27,6 +27,7 @@
 #include "model/vertex.h"
 #include "model/via.h"
 #include "platform/os/os_path.h"
+#include "support/temp_dir.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/voltrace/vtr_export.h"
 #include "translators/voltrace/vtr_test_support.h"
@@ -122,7 +123,7 @@ protected:
     // The export of the design in the flavour; "" when it failed.
     std::string exported(int flavour)
     {
-        path_ = testing::TempDir() + "vtr_export_" + std::to_string(flavour) + ".asc";
+        path_ = dir_.file("export" + std::to_string(flavour) + ".asc"); // the test's own: shards run at once
         if (Vtr_ExportFile(w(), flavour, path_.c_str()) != 1)
             return "";
         std::string text;
@@ -189,6 +190,7 @@ protected:
     Layer* silk_ = nullptr;
     int32_t round_ = -1;
     Padstack* via_ = nullptr;
+    TempDir dir_;
     std::string path_;
 };
 
