@@ -34,10 +34,10 @@ TEST_F(CadDataSession, UnbuiltTranslatorsFailTheRunNamingTheirFormat)
     m += "export_cad@ 6,\"" + dir_.file("mentor.out") + "\"\n";
     std::string log;
     EXPECT_NE(playLogged(m, &log), 0) << "a run whose imports were not done must not pass";
-    for (const char* translator : {"WendrelPRO export", "Brevik export"}) {
-        const std::string text = std::string(translator) + ": this translator is not built in this version";
-        EXPECT_NE(log.find("[not built] " + text), std::string::npos) << translator << "\n" << log;
-    }
+    const std::string wendrel = "WendrelPRO export: this translator is not built in this version";
+    EXPECT_NE(log.find("[not built] " + wendrel), std::string::npos) << log;
+    // The Brevik export is built: it is no translator that says it is missing.
+    EXPECT_EQ(log.find("[not built] Brevik export"), std::string::npos) << log;
     // The Voltrace import is built: a missing file fails its statement and names the file.
     EXPECT_NE(log.find("line 2: import_cad_brevik@"), std::string::npos) << log;
     EXPECT_NE(log.find("Voltrace file " + dir_.file("board.asc") + " cannot be opened"), std::string::npos) << log;
