@@ -12,6 +12,7 @@
 #include "apertures/ap_module.h"
 #include "model/workspace.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "model/aperture_base.h"
