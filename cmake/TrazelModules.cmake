@@ -59,7 +59,7 @@ set(TRAZEL_MODULE_DOCS
   "aoi|aoi/aoi_job.h|the AOI job export: the job, its layer set-ups, scan shapes, frames, excluded zones and step-and-repeat set-up, the station's machine description, the Camtek settings, new jobs from the design, the job file, the job-file dialog and the job log, the layer output files and images, the AOI server's notices and flag files"
   "reports|reports/prt_engine.h|printing: printer settings and their files, paper sizes and pens, plot lists and the grid layout, the print engine, the plot operations, the Print dialog and Print Display"
   "dfm|dfm/dfm_module.h|the fabrication checks of the Analysis menu: acid traps, slivers, pin holes, solder bridges and copper area, their parameter sets, repairs, dialogs and commands"
-  "tessel|tessel/fds_store.h|Tessel's reader core: the form store of keyword forms, its pools and interned values, the Vorlax text reader and printer, searching and comparing forms"
+  "tessel|tessel/fds_store.h|Tessel's reader core: the form store of keyword forms, its pools and interned values, the Vorlax text reader and printer, searching and comparing forms, and over them the design database schema, the reader session, attribute access, design loading and validation, the enumeration tables"
   "shell|shell/app_main.h|the workstation's shell: start-up and shut-down, main window, menus, tool bar, status bar, commands and dialogs of the application")
 
 # Function prefixes: each belongs to one module, the one that owns what its functions work on
@@ -105,15 +105,15 @@ set(TRAZEL_PREFIXES
   "fixture|Bn Fp FpAdj FpAdjEdit FpNet Tfx"
   "layers|CmpConv DevDlg LMap Lyr LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
-  "aoi|Aoi AoiBox AoiCmpst AoiCtx AoiDlg AoiFlow AoiFrame AoiImg AoiIni AoiJob AoiJobDlg AoiJobFile AoiLayer AoiLearnParam AoiList AoiLog AoiNet AoiOut AoiPath AoiPref AoiShape AoiSr AoiStr AoiText AoiZone"
+  "aoi|Aoi AoiBox AoiCmpst AoiCtx AoiDlg AoiFlow AoiFrame AoiImg AoiIni AoiJob AoiJobDlg AoiJobFile AoiLayer AoiLearnParam AoiList AoiLog AoiNet AoiOut AoiPath AoiPick AoiPref AoiRpt AoiShape AoiSr AoiStr AoiText AoiZone"
   "reports|FpinSel P2p Prt Qry Rpt RptAnalysis RptCopper RptDrill RptPanelCopper"
   "drc|Bridge Dbq Drc DrcBar DrcCommand DrcCut DrcQry DrcDlg DrcHisto DrcLists DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun DrcRuns ErrPanel LyrCmp Silk"
-  "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Tdrop Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
+  "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Tdrop Trx Uf Vlx Vorlax Vtr Zarnoc Zasc ZascOut Zrn"
   "odb|Odb OdbCmd OdbOp OdbSymbol"
   "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge Starved StarvedParm Thermal"
   "shell|About App AppPath AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
   "desktop|UiQt"
-  "tessel|Dml Fds"
+  "tessel|Addr Dml Fds Sem"
 )
 set(TRAZEL_PREFIX_GUESTS
   "core|App Ws"
@@ -122,6 +122,7 @@ set(TRAZEL_PREFIX_GUESTS
   "model|Dsn"
   "fixture|Tp Tpf"
   "shell|Ui"
+  "tessel|Sym Util"
 )
 
 # Third-party libraries that may appear only in one module's folder.

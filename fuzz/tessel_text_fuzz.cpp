@@ -8,23 +8,16 @@
 #include <string>
 
 #include "fuzz_result.h"
+#include "tessel_fuzz.h"
 #include "tessel/dml_message.h"
+#include "tessel/fds_print.h"
 #include "tessel/fds_search.h"
 #include "tessel/fds_store.h"
 #include "tessel/fds_text.h"
 
 namespace {
 
-void quiet(void*, uint16_t, int32_t, int, const char* const*, int) {}
 void quietStore(const char*, int) {}
-
-int liveForms() {
-    int n = 0;
-    FdsPool* pool = Fds_CurrentPool();
-    for (uint16_t k = 0; k < pool->keys.size(); ++k)
-        for (FdsValue f = Fds_KeyLiveForms(k, 0); f; f = Fds_KeyLiveForms(k, FdsFormIndex(f) + 1)) ++n;
-    return n;
-}
 
 int depthOf(FdsValue form, int depth) {
     int deepest = depth;
@@ -52,21 +45,34 @@ void schemaRead(FdsValue top, const uint8_t* data, size_t size, bool textSource,
         schema.children.push_back(child);
         ++children;
     }
-    const int before = liveForms();
+    const int before = TesselFuzz_LiveForms();
     FdsValue kept;
     if (Fds_ReadWithSchema(schema, 0, reinterpret_cast<const char*>(data), size, textSource, options, &kept)) {
-        if (liveForms() != before || kept) abort();
+        if (TesselFuzz_LiveForms() != before || kept) abort();
         return;
     }
     if (depthOf(kept, 1) > FDS_DEPTH_LIMIT) abort();
     FDSformKill(kept, 1, 0);
-    if (liveForms() != before) abort();
+    if (TesselFuzz_LiveForms() != before) abort();
+}
+
+// The laid-out printer in the read's own escape style reads back, with those options, to an equal tree.
+void laidOutRoundTrip(FdsValue top, const FdsReadOptions& options, bool textSource, bool indent) {
+    if (!options.ampNames || options.identCase != 1 || textSource) return;
+    FdsPrintOptions print;
+    print.indent = indent;
+    print.percentEscapes = options.percentEscapes;
+    std::string text;
+    if (Fds_PrintFormLaidOut(top, print, &text)) abort();
+    FdsValue again;
+    if (Fds_ReadText(0, FDS_LAST, text.data(), text.size(), false, options, &again)) abort();
+    if (FDSformCompare(top, again, 1, 0) != 0) abort();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DMLsetMessageHook(quiet);
+    DMLsetMessageHook(TesselFuzz_Quiet);
     FDSsetErrorHandler(quietStore);
     FDSnew("fuzz");
     // The first byte chooses the options, so every reader path is reached.
@@ -83,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FdsValue top;
     std::string note;
     if (Fds_ReadText(0, FDS_LAST, reinterpret_cast<const char*>(data), size, textSource, options, &top)) {
-        if (liveForms() != 0) abort();
+        if (TesselFuzz_LiveForms() != 0) abort();
         note = "refused";
         schemaRead(0, data, size, textSource, options);
     } else {
@@ -96,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (Fds_ReadText(0, FDS_LAST, printed.data(), printed.size(), false, FdsReadOptions{}, &again)) abort();
             if (FDSformCompare(top, again, 1, 0) != 0) abort();
         }
+        laidOutRoundTrip(top, options, textSource, size % 2 == 0);
         note = printed;
     }
     FDSkill(nullptr, "fuzz");

@@ -6,7 +6,11 @@
 
 #include "aoi/aoi_batch.h"
 #include "aoi/aoi_flow.h"
+#include "aoi/aoi_copydlg.h"
 #include "aoi/aoi_jobfile.h"
+#include "aoi/aoi_layerdlg.h"
+#include "aoi/aoi_outdlg.h"
+#include "aoi/aoi_report.h"
 #include "aoi/aoi_pref.h"
 #include "aoi/internal/aoi_dlg_proc.h"
 #include "aoi/aoi_services.h"
@@ -16,7 +20,6 @@
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "model/steprpt.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -58,12 +61,15 @@ void keepDescription(UiWindow* d)
         AoiStr_Copy(job->description, text);
 }
 
-void standIn(UiWindow* d, const char* what)
+// The layer set-up; a picking mode chosen there ends this dialog too.
+void openLayerSetup(UiWindow* d, int keepCurrent)
 {
-    char text[200];
-    snprintf(text, sizeof text, "the AOI %s dialog is not built yet", what);
-    Svc_StandIn(text);
-    Aoi_Services().showStatus(workspaceOf(d), text);
+    Workspace* w = workspaceOf(d);
+    AoiCtx* ctx = ctxOf(d);
+    const AoiLayerSetup* layer = ctx->job ? AoiJob_LayerByIndex(ctx->job, ctx->visits.selectedLayer) : nullptr;
+    AoiDlg_LayerSetup(w, d, layer ? layer->number : ctx->visits.selectedLayer, keepCurrent);
+    if (AoiFlow_State(w) == kAoiStateInteractive)
+        Ui_EndDialog(d, 1);
 }
 
 void initJob(UiWindow* d)
@@ -71,8 +77,6 @@ void initJob(UiWindow* d)
     Workspace* w = workspaceOf(d);
     AoiCtx* ctx = ctxOf(d);
     Ui_CenterWindow(d);
-    if (ctx->visits.layerSetupFirst)
-        standIn(d, "layer set-up");
     char name[kAoiTextSize] = {};
     if (ctx->job)
         AoiJob_BaseName(ctx->job, name);
@@ -90,6 +94,9 @@ void initJob(UiWindow* d)
     Ui_CheckDlgButton(d, kAoiJobOutputSeen, ctx->visits.output);
     Ui_CheckDlgButton(d, kAoiJobCopySeen, ctx->visits.copy);
     Ui_CheckDlgButton(d, kAoiJobReportSeen, ctx->visits.report);
+    // Back from a picking mode: the layer set-up it came from, as it was left.
+    if (ctx->visits.layerSetupFirst)
+        openLayerSetup(d, 1);
 }
 
 int pressBoard(UiWindow* d)
@@ -112,13 +119,24 @@ int pressSr(UiWindow* d)
     return 1;
 }
 
+int pressLayers(UiWindow* d)
+{
+    ctxOf(d)->visits.layers = 1;
+    Ui_CheckDlgButton(d, kAoiJobLayersSeen, 1);
+    if (AoiDlg_ChooseLayer(workspaceOf(d), d))
+        openLayerSetup(d, 0);
+    return 1;
+}
+
 int pressStep(UiWindow* d, int id)
 {
     AoiVisits& v = ctxOf(d)->visits;
-    int32_t& seen = id == kAoiJobLayers ? v.layers : id == kAoiJobCopy ? v.copy : v.report;
-    seen = 1;
-    Ui_CheckDlgButton(d, id == kAoiJobLayers ? kAoiJobLayersSeen : id == kAoiJobCopy ? kAoiJobCopySeen : kAoiJobReportSeen, 1);
-    standIn(d, id == kAoiJobLayers ? "layer set-up" : id == kAoiJobCopy ? "copy set-up" : "job report");
+    (id == kAoiJobCopy ? v.copy : v.report) = 1;
+    Ui_CheckDlgButton(d, id == kAoiJobCopy ? kAoiJobCopySeen : kAoiJobReportSeen, 1);
+    if (id == kAoiJobReport)
+        AoiRpt_ShowDialog(workspaceOf(d), d);
+    else
+        AoiDlg_CopySetup(workspaceOf(d), d);
     return 1;
 }
 
@@ -150,8 +168,12 @@ int pressOutput(UiWindow* d)
             break;
         }
     Ui_CheckDlgButton(d, kAoiJobOutputSeen, 1);
+    if (!AoiDlg_InspectLayers(w, d)) {
+        Aoi_Services().showStatus(w, Msg_GetText(kOutputModule, 1));
+        return 1;
+    }
     Ui_EndDialog(d, 1);
-    ctx->visits.completed = AoiDlg_OutputAll(w);
+    ctx->visits.completed = AoiDlg_OutputSelectedLayers(w);
     afterExit(d, AoiDlg_Exit(w, AoiFlow_Of(w)->owner, ctx->visits.completed), true);
     return 1;
 }
@@ -176,7 +198,7 @@ int leaveDescription(UiWindow* d, int, UiWindow*, uint32_t code)
 
 const UiCmdRow kJobCommands[] = {
     Ui_CmdRow(kAoiJobBoard, pressBoard),     Ui_CmdRow(kAoiJobSr, pressSr),
-    Ui_CmdRow(kAoiJobLayers, pressStep),     Ui_CmdRow(kAoiJobCopy, pressStep),
+    Ui_CmdRow(kAoiJobLayers, pressLayers),     Ui_CmdRow(kAoiJobCopy, pressStep),
     Ui_CmdRow(kAoiJobReport, pressStep),     Ui_CmdRow(kAoiJobOutput, pressOutput),
     Ui_CmdRow(kAoiJobClose, pressClose),     Ui_CmdRow(kIdCancel, pressClose),
     Ui_CmdRow(kAoiJobDescription, leaveDescription), UiCmdRow {0, 0, nullptr, nullptr, nullptr},
@@ -193,14 +215,6 @@ int AoiDlg_JobSetup(Workspace* w, UiWindow* owner, int openLayerSetupFirst)
         return 0;
     f->ctx.visits.layerSetupFirst = openLayerSetupFirst;
     return static_cast<int>(Ui_DialogBoxParam(&kJobTemplate, owner, AoiDlg_Proc<kJobCommands, initJob>, reinterpret_cast<UiLParam>(w))) == 1 ? 1 : 0;
-}
-
-int AoiDlg_OutputAll(Workspace* w)
-{
-    AoiFlow* f = AoiFlow_Of(w);
-    // STAND-IN: the chooser of the layers to write ("Inspect layers") is not built: every layer is.
-    Svc_StandIn("the AOI output's layer chooser is not built yet: every layer of the job is written");
-    return f && AoiNet_WriteJobLayers(&f->ctx, w, true, AoiPref_DefAoiSet()) ? 1 : 0;
 }
 
 bool AoiDlg_SaveJob(Workspace* w)

@@ -25,9 +25,6 @@ int AoiDlg_JobSetup(Workspace* w, UiWindow* owner, int openLayerSetupFirst);
 int AoiDlg_BoardSetup(Workspace* w, UiWindow* owner);
 int AoiDlg_DefineSr(Workspace* w, UiWindow* owner); // 1 OK, 0 Cancel
 int AoiDlg_Exit(Workspace* w, UiWindow* owner, int completed);
-// The output step: every layer written and announced (the layer chooser is not built: all of
-// them); 1 when every layer was written.
-int AoiDlg_OutputAll(Workspace* w);
 // Saves the design under the job's board path and the job file; false when either failed.
 bool AoiDlg_SaveJob(Workspace* w);
 

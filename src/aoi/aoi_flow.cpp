@@ -89,22 +89,36 @@ void runDialogs(Workspace* w, AoiFlow* f)
     AoiDlg_JobSetup(w, f->owner, first);
 }
 
-// STAND-IN: the picking modes (scan areas, exclusion zones, the registration pin, step-and-repeat
-// images) are not built; a mode that starts says so and hands back to the set-up dialog.
-void interact(Workspace* w, AoiFlow* f, int32_t event)
+void toMode(Workspace* w, AoiFlow* f, int32_t event, int32_t x, int32_t y)
+{
+    switch (f->mode) {
+    case 1: AoiPick_ScanEvent(w, event, x, y); break;
+    case 2: AoiPick_ZoneEvent(w, event, x, y); break;
+    case 3: AoiPick_PinEvent(w, event, x, y); break;
+    case 6: AoiPick_SrZoneEvent(w, event, x, y); break;
+    case 4:
+    case 5: AoiPick_SrEvent(w, event, x, y); break;
+    default: f->pending = 1; AoiFlow_SetState(w, kAoiStateDialogs); break;
+    }
+}
+
+// A command that ends while a mode runs abandons the set-up: the mode ends and the flow with it.
+void interact(Workspace* w, AoiFlow* f, int32_t event, int32_t x, int32_t y)
 {
     if (f->armed) {
         f->armed = 0;
-        char text[160];
-        snprintf(text, sizeof text, "AOI picking mode %d (drawing on the design) is not built yet", f->mode);
-        Svc_StandIn(text);
-        Aoi_Services().showStatus(w, text);
-        f->pending = 1;
+        toMode(w, f, kCmdEventStart, x, y);
+        return;
+    }
+    if (event == kCmdEventStart)
+        return;
+    if (f->mode == 0) {
         AoiFlow_SetState(w, kAoiStateDialogs);
         return;
     }
-    if (event != kCmdEventStart && f->mode == 0)
-        AoiFlow_SetState(w, kAoiStateDialogs);
+    toMode(w, f, event, x, y);
+    if (event == kCmdEventEnd)
+        AoiFlow_SetState(w, kAoiStateDone);
 }
 
 void finish(Workspace* w, AoiFlow* f)
@@ -232,8 +246,6 @@ bool AoiFlow_OpenJob(Workspace* w)
 
 void AoiFlow_SetupLoop(Workspace* w, int32_t x, int32_t y, int32_t event, int32_t existing)
 {
-    (void)x;
-    (void)y;
     AoiFlow* f = AoiFlow_Of(w);
     if (!f || !AoiFlow_CheckIni() || !AoiFlow_CheckDirs() || !AoiFlow_CheckShareName()) {
         markDone(w, 1);
@@ -248,7 +260,7 @@ void AoiFlow_SetupLoop(Workspace* w, int32_t x, int32_t y, int32_t event, int32_
     // starts it at once. Bounded: each round either changes the state or stops.
     for (int round = 0; round < 100; round++) {
         if (f->state == kAoiStateInteractive) {
-            interact(w, f, event);
+            interact(w, f, event, x, y);
             if (f->state != kAoiStateDialogs)
                 break;
         } else if (f->state == kAoiStateDialogs && !f->waiting && f->pending) {
@@ -263,7 +275,8 @@ void AoiFlow_SetupLoop(Workspace* w, int32_t x, int32_t y, int32_t event, int32_
     if (f->state == kAoiStateDone)
         finish(w, f);
     if (event != kCmdEventSuspend)
-        Aoi_Services().showStatus(w, f->state == kAoiStateDialogs ? Msg_GetText(kModule, 1) : Msg_GetPrompt(2));
+        Aoi_Services().showStatus(w, f->state == kAoiStateDialogs ? Msg_GetText(kModule, 1)
+                                     : f->mode ? AoiPick_Prompt(w) : Msg_GetPrompt(2));
 }
 
 bool AoiFlow_MeshZones(Workspace* w)
@@ -300,7 +313,6 @@ void AoiFlow_ShowLog(Workspace* w)
 
 void AoiFlow_Resend(Workspace* w)
 {
-    // STAND-IN: the job-resend dialog (its list of flag files to choose from) is not built.
-    Svc_StandIn("the AOI job-resend dialog is not built yet");
+    AoiDlg_JobResend(w, w && w->window ? w->window->mainWindow : nullptr);
     markDone(w, 1);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "aoi/aoi_jobdlg.h"
+#include "aoi/aoi_outdlg.h"
+#include "aoi/aoi_pick.h"
 #include "aoi/aoi_setup.h"
 #include "core/ws_records.h"
 
@@ -30,6 +32,8 @@ struct AoiFlow {
     int32_t zonesChanged = 0;
     AoiCtx ctx;
     AoiJobDlg jobDlg;
+    AoiPick pick;
+    AoiOutChoice out;
 };
 inline constexpr WsSlot kWsSlotAoiFlow {"AOI job set-up"};
 AoiFlow* AoiFlow_Of(Workspace* w);

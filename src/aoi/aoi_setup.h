@@ -21,6 +21,9 @@ struct AoiVisits {
     int32_t board = 0, layers = 0, output = 0, copy = 0, report = 0;
     int32_t selectedLayer = 1;     // 1-based position in the job's layer list
     int32_t layerSetupFirst = 0;   // the set-up dialog opens the layer set-up at once
+    int32_t layerNumber = 1;       // the layer the layer set-up edits
+    int32_t keepCurrent = 0;       // its next opening shows the work copy as it was left
+    int32_t copySourceRow = 0;     // the row of the set-up copied to others (0-based)
     int32_t noPatternAutomation = 0;
     int32_t boardMachine = 0, boardLayup = 0; // shown when "Board Setup" opened
     int32_t completed = 1;         // 1 the job was written, 0 an error occurred

@@ -189,6 +189,8 @@
 #include "polygons/covered_data.h"
 #include "polygons/over_under.h"
 #include "polygons/pad_remove.h"
+#include "model/net.h"
+#include "model/test_point.h"
 #include "translators/trx_services.h"
 #include "shell/app_filetypes.h"
 #include "shell/app_paths.h"
@@ -470,6 +472,15 @@ void App_RegisterModuleServices()
     };
     Bn_Services().fileDialog = Ui_FileDialog;
     App_ShellServices().prepareFixture = [](Workspace* w, int editor) { return Bn_EnterEditor(w, editor) == 1 ? 1 : 0; };
+    Trx_Services().adjacencyDialog = [](Workspace* w) {
+        FpAdj_ShowDialog(w, w && w->window ? w->window->mainWindow : nullptr);
+    };
+    App_ShellServices().hasTestPoints = [](Workspace* w) {
+        for (const Net* n = w ? Net_DesignList(w)->head : nullptr; n; n = n->next)
+            if (Tp_First(n->testPoints))
+                return 1;
+        return 0;
+    };
     App_ShellServices().finishFixture = Bn_LeaveEditor;
     Bn_Services().zoomToRect = ViewCmd_ZoomToRect;
     Bn_Services().chooseColor = [](Workspace* w, UiWindow* owner, const char* caption) {

@@ -83,7 +83,7 @@ struct AppShellServices : SvcTable {
     Service<void(Workspace* w)> freeMacroRequest;
 
     // Info Status.
-    Service<int(Workspace* w)> hasTestPoints; // STAND-IN: 0
+    Service<int(Workspace* w)> hasTestPoints; // whether a net of the design has test points
 
     // What the menus' greying asks of other modules.
     Service<int(Workspace* w)> panelSymbolCount;

@@ -16,6 +16,7 @@ struct FdsStoreState {
     int check = 1;
     int lastError = 0;
     FdsErrorHandler handler = nullptr;
+    uint32_t serials = 0;
 };
 // Process-wide: the form store's pools and its current pool, switched rather than passed.
 FdsStoreState g_store;
@@ -46,6 +47,7 @@ FdsPool* FDSnew(const char* name) {
         if (p.name == name) return nullptr;
     FdsPool& pool = g_store.pools.emplace_back();
     pool.name.assign(name, strnlen(name, 31));
+    pool.serial = ++g_store.serials;
     g_store.current = &pool;
     return &pool;
 }

@@ -65,6 +65,7 @@ struct FdsPointEntry {
 
 struct FdsPool {
     std::string name;
+    uint32_t serial = 0;                 // unique per pool made, so a new pool at an old address is known
     std::vector<double> reals;
     std::vector<int32_t> bigints;
     // Indexes over the two tables, so that interning stays fast however many values a file has.

@@ -57,6 +57,7 @@ TrxServices::TrxServices()
       ipcWriter(*this, "ipcWriter", kSvcOwn, Ipc356_WriteNetlistFile),
       chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) { return std::string(); }),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
+      adjacencyDialog(*this, "adjacencyDialog", kSvcRequired, [](Workspace*) {}),
       askSaveChanges(*this, "askSaveChanges", kSvcRequired, [](Workspace*, const char*) { return 1; }),
       rebuildPowerIslands(*this, "rebuildPowerIslands", kSvcRequired, [](Workspace*, Layer*) { return 0; }),
       refreshAfterImport(*this, "refreshAfterImport", kSvcRequired, [](Workspace*) {}),

@@ -33,6 +33,9 @@ struct TrxServices : SvcTable {
     Service<std::string(Workspace* w, int fileType, int mode)> chooseFile;
     // The status-line prompt (required). Default: nothing is shown.
     Service<void(Workspace* w, const char* text)> showPrompt;
+    // The flying probe rules' adjacency distance dialog, from the netlist export's button
+    // (required). Default: nothing is shown.
+    Service<void(Workspace* w)> adjacencyDialog;
     // Offers to save the modified design before an import replaces it, with the caption given
     // (required): 1 go on, 0 the user cancelled. Default: 1.
     Service<int(Workspace* w, const char* caption)> askSaveChanges;

@@ -16,11 +16,13 @@
 #include "aoi/aoi_dlg.h"
 #include "aoi/aoi_flow.h"
 #include "aoi/aoi_jobfile.h"
+#include "aoi/aoi_layerdlg.h"
 #include "aoi/aoi_log.h"
 #include "aoi/aoi_netdlg.h"
 #include "dialogs/dlg_support.h"
 #include "aoi/aoi_services.h"
 #include "aoi/aoi_zones.h"
+#include "model/geom_box.h"
 #include "model/steprpt.h"
 #include "aoi_fake_server.h"
 #include "aoi_out_scene.h"
@@ -58,13 +60,7 @@ protected:
         boxTexts().clear();
         saved().clear();
         UiResponder_Clear();
-        for (const char* key : {"camtek_dir", "camtek_jobsetup_dir", "camtek_pcbfiles_dir"}) {
-            const std::string folder = out.file(key);
-            mkdir(folder.c_str(), 0777);
-            Pref_WriteString("Camtek", key, folder.c_str());
-        }
-        Pref_WriteString("Camtek", "camtek_sharename", "\\\\station\\aoi");
-        std::ofstream(AoiIni_DefaultPath()) << kAoiSceneMachine;
+        stationFolders();
         Aoi_Services().saveDesign = [](Workspace*, const char* path) {
             saved().push_back(path);
             return 1;
@@ -149,8 +145,8 @@ TEST_F(AoiFlowTest, OutputStepWritesEveryLayerAndAnnouncesIt)
     ASSERT_TRUE(AoiJobFile_IsJobFile(jobPath())) << "the exit dialog's default saves the job";
     EXPECT_NE(Test_ReadFile(jobPath()).find("Top side only"), std::string::npos);
     EXPECT_EQ(AoiFlow_CountFlags(), 0);
-    EXPECT_EQ(UiResponder_DefaultCount(), 1) << "Define job ended with the output, the exit dialog shown once";
-    EXPECT_TRUE(Svc_StandInReported("the AOI output's layer chooser is not built yet: every layer of the job is written"));
+    EXPECT_EQ(UiResponder_DefaultCount(), 2)
+        << "Define job ended with the output: Inspect layers (every layer, the server told) and the exit dialog once each";
 }
 
 TEST_F(AoiFlowTest, BoardSetupGivesEveryLayerTheMachineTypeAndLayUp)
@@ -182,9 +178,11 @@ TEST_F(AoiFlowTest, StepAndRepeatHandsOverToItsModeAndComesBack)
     UiResponder_Press(s, kAoiSrOk);
     start();
     AoiFlow* f = AoiFlow_Of(w);
+    EXPECT_EQ(f->mode, 5) << "without pattern automation";
+    EXPECT_EQ(AoiFlow_State(w), kAoiStateInteractive);
+    AoiFlow_SetupLoop(w, 0, 0, kCmdEventBack, 0);
     EXPECT_EQ(f->mode, 0) << "the flow ended after the mode handed back and the dialog was closed";
     EXPECT_TRUE(AoiJobFile_IsJobFile(jobPath()));
-    EXPECT_TRUE(Svc_StandInReported("AOI picking mode 5 (drawing on the design) is not built yet"));
 }
 
 TEST_F(AoiFlowTest, StartChecksStopTheCommandWithTheirMessage)
@@ -379,3 +377,108 @@ TEST_F(AoiFlowTest, BatchOperationWritesTheJobFilesLayers)
 }
 
 } // namespace
+
+namespace {
+
+int& grayedMenus()
+{
+    static int grayed;
+    return grayed;
+}
+
+} // namespace
+
+// New Machine Job on the command road as a user runs it: the layer set-up's Scan Area, two
+// corners on the design, Back and OK, then Output with every layer and the exit dialog saving.
+TEST_F(AoiFlowTest, ScanAreaDrawnOnTheDesignReachesTheJobFileAndEveryLayerIsAnnounced)
+{
+    Layer* second = Layer_GetOrCreate(w->layers, 2);
+    snprintf(second->name, sizeof second->name, "%s", "bottom");
+    line({{5 * kBoardMil, 60 * kBoardMil}, {395 * kBoardMil, 60 * kBoardMil}}, 10 * kBoardMil, kFillRoundEnds, second);
+    FakeAoiServer server;
+    Pref_WriteString("Camtek", "camtek_ip_address", "127.0.0.1");
+    Pref_WriteString("Camtek", "camtek_ip_port", server.port().c_str());
+    grayedMenus() = 0;
+    Aoi_Services().grayMenus = [](Workspace*, int gray) { grayedMenus() += gray ? 1 : -1; };
+    Aoi_RegisterCommands();
+    answerJobFile("board");
+    UiResponder_Press(UiResponder_AnswerDialog("job_setup"), kAoiJobLayers);
+    UiResponder_Press(UiResponder_AnswerDialog("layer_setup"), kAoiLayerScanArea);
+    Cmd_Start(w, 670);
+    ASSERT_EQ(AoiFlow_State(w), kAoiStateInteractive);
+    EXPECT_EQ(AoiFlow_Mode(w), 1);
+    EXPECT_EQ(grayedMenus(), 1) << "the menus are grayed while the mode draws";
+    // The scan area replaces the default one: it is not defined yet, so the layer starts empty.
+    Cmd_SendEvent(w, 20 * kBoardMil, 20 * kBoardMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 120 * kBoardMil, 90 * kBoardMil, kCmdEventPoint);
+    ASSERT_EQ(AoiFlow_Of(w)->ctx.shapes.count, 1);
+    UiResponder_Press(UiResponder_AnswerDialog("job_setup"), kAoiJobOutput);
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    EXPECT_EQ(grayedMenus(), 0) << "the menus are enabled again";
+    EXPECT_EQ(AoiFlow_Of(w)->idle, 1) << "the set-up ended after the output";
+    ASSERT_EQ(server.received().size(), 2u) << "one notice per layer";
+    AoiMachine m;
+    ASSERT_TRUE(AoiIni_LoadText(kAoiSceneMachine, "camtek.ini", &m));
+    AoiJob* job = AoiJob_New();
+    ASSERT_TRUE(AoiJobFile_Read(m, jobPath(), job));
+    const AoiLayerSetup* first = AoiJob_LayerByNumber(job, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->shapes.count, 1);
+    EXPECT_EQ(first->scanAreaDefined, 1);
+    const Box drawn {20 * kBoardMil, 90 * kBoardMil, 120 * kBoardMil, 20 * kBoardMil};
+    const Box kept = first->shapes.head->data->box;
+    EXPECT_TRUE(Geom_BoxContains(kept, drawn)) << "the frames cover the drawn rectangle";
+    EXPECT_LT(Geom_BoxWidth(kept), 390 * kBoardMil) << "and not the whole design";
+    EXPECT_EQ(AoiJob_LayerByNumber(job, 2)->scanAreaDefined, 0) << "the other layer kept its default";
+    delete job;
+    Aoi_Services().grayMenus = nullptr;
+}
+
+TEST_F(AoiFlowTest, CopySetupGivesTheOtherLayersTheSourcesParametersAndShapesButNotItsIdentity)
+{
+    Layer* second = Layer_GetOrCreate(w->layers, 2);
+    snprintf(second->name, sizeof second->name, "%s", "bottom");
+    line({{5 * kBoardMil, 60 * kBoardMil}, {395 * kBoardMil, 60 * kBoardMil}}, 10 * kBoardMil, kFillRoundEnds, second);
+    answerJobFile("board");
+    const int a = UiResponder_AnswerDialog("job_setup");
+    UiResponder_Look(a, [this] {
+        AoiJob* job = AoiFlow_Of(w)->ctx.job;
+        AoiLayerSetup* first = AoiJob_LayerByNumber(job, 1);
+        first->etch = 0.75f;
+        first->thick = 31;
+        AoiList_Clear(&first->shapes);
+        AoiShape* s = new AoiShape;
+        s->box = Box {0, 50 * kBoardMil, 50 * kBoardMil, 0};
+        ASSERT_TRUE(AoiList_Push(&first->shapes, s));
+    });
+    UiResponder_Press(a, kAoiJobCopy);
+    UiResponder_Look(a, [this] {
+        const AoiJob* job = AoiFlow_Of(w)->ctx.job;
+        const AoiLayerSetup* target = AoiJob_LayerByNumber(job, 2);
+        ASSERT_NE(target, nullptr);
+        EXPECT_FLOAT_EQ(target->etch, 0.75f);
+        EXPECT_EQ(target->thick, 31);
+        ASSERT_EQ(target->shapes.count, 1);
+        EXPECT_EQ(target->shapes.head->data->box.xmax, 50 * kBoardMil);
+        EXPECT_STREQ(target->name, "bottom") << "the target keeps its own layer";
+        EXPECT_EQ(target->designLayer, 2);
+        EXPECT_EQ(AoiFlow_Of(w)->ctx.visits.copy, 1);
+    });
+    start();
+}
+
+TEST_F(AoiFlowTest, ResendSendsEveryFlagFileOfTheOutputFolderAndTheServerTakesThem)
+{
+    FakeAoiServer server;
+    Pref_WriteString("Camtek", "camtek_ip_address", "127.0.0.1");
+    Pref_WriteString("Camtek", "camtek_ip_port", server.port().c_str());
+    AoiNetStatus status;
+    for (int32_t layer : {1, 2})
+        ASSERT_TRUE(AoiNet_Notify(w, AoiNet_LoadServer(), true, "board", "board\\" + std::to_string(layer) + "\\2v50",
+                                  layer, false, &status));
+    ASSERT_EQ(AoiFlow_CountFlags(), 2);
+    Aoi_RegisterCommands();
+    Cmd_Start(w, 683);
+    EXPECT_EQ(server.received().size(), 2u) << "Resend's default sends every file listed";
+    EXPECT_EQ(AoiFlow_CountFlags(), 0) << "each file goes once the server took it";
+}

@@ -4,6 +4,7 @@
 // layer's one scan shape has 3 columns and 2 rows of frames, two of them over bare board.
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 
 #include "aoi/aoi_frames.h"
@@ -89,6 +90,17 @@ protected:
         setup->rotation = rotation;
         AoiList_Clear(&setup->shapes);
         ASSERT_TRUE(AoiLayer_AddDefaultShape(&ctx, w, setup));
+    }
+    // The set-up's start checks pass: the station's folders, its share name, camtek.ini.
+    void stationFolders()
+    {
+        for (const char* key : {"camtek_dir", "camtek_jobsetup_dir", "camtek_pcbfiles_dir"}) {
+            const std::string folder = out.file(key);
+            mkdir(folder.c_str(), 0777);
+            Pref_WriteString("Camtek", key, folder.c_str());
+        }
+        Pref_WriteString("Camtek", "camtek_sharename", "\\\\station\\aoi");
+        std::ofstream(AoiIni_DefaultPath()) << kAoiSceneMachine;
     }
     std::string layerFolder() const { return out.file("board/1/2v50"); }
 

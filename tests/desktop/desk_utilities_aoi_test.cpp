@@ -15,6 +15,8 @@
 #include <string>
 
 #include "aoi/aoi_dlg.h"
+#include "aoi/aoi_flow.h"
+#include "aoi/aoi_layerdlg.h"
 #include "aoi/aoi_machine.h"
 #include "aoi/aoi_net.h"
 #include "aoi/aoi_netdlg.h"
@@ -22,6 +24,8 @@
 #include "desktop/desk_steps.h"
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_support.h"
+#include "dispatch/cmd_command.h"
+#include "core/app_workspace.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "shell/app_main.h"
@@ -169,6 +173,74 @@ TEST(DesktopAoi, NewJobWalksThroughItsSetUpDialogs)
     keep(job, "aoi_define_job.png");
     keep(board, "aoi_board_setup.png");
     keep(exitDialog, "aoi_camtek_exit.png");
+}
+
+// The layer set-up opened from Define job, its Scan Area drawn with two clicks on the design;
+// ending the command then abandons the set-up.
+TEST(DesktopAoi, ScanAreaIsDrawnOnTheDesignFromTheLayerSetUp)
+{
+    TempDir dir;
+    const std::string gerber = dir.file("board.gbr"), design = dir.file("board.cam");
+    std::ofstream(gerber) << "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\nX0Y0D02*\nX10000Y0D01*\n"
+                             "X10000Y5000D01*\nX0Y5000D01*\nX0Y0D01*\nM02*\n";
+    const std::string ini = AoiIni_DefaultPath();
+    const bool hadIni = fs::exists(ini);
+    if (!hadIni)
+        std::ofstream(ini) << "[Frame Parameters]\nFRAME_WIDTH = 1024\nFRAME_HEIGHT = 1280\n";
+    QImage layer, again;
+    int32_t mode = -1, defined = -1;
+    DeskSession session;
+    session.waitFor("the main window", [] { return Desk_Idle(); })
+        .act("the Camtek folders", [&] {
+            for (const char* key : {"camtek_dir", "camtek_jobsetup_dir", "camtek_pcbfiles_dir", "camtek_output_dir"}) {
+                fs::create_directories(dir.file(key));
+                Pref_WriteString("Camtek", key, dir.file(key).c_str());
+            }
+            Pref_WriteString("Camtek", "camtek_sharename", "\\\\station\\aoi");
+        });
+    Desk_ImportGerber(session, gerber);
+    Desk_SaveAs(session, design)
+        .act("New Machine Job", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdNewJob, 0); })
+        .step("the job file chooser", [] { return Desk_Dialog("FILE_DLG") && Desk_Settled(); },
+              [] {
+                  Ui_SetDlgItemText(Desk_Dialog("FILE_DLG"), kFileName, "board");
+                  Desk_ClickControl(Desk_Dialog("FILE_DLG"), kIdOk);
+              })
+        .step("Define job", [] { return Desk_Dialog("job_setup") && Desk_Settled(); },
+              [] { Desk_ClickControl(Desk_Dialog("job_setup"), kAoiJobLayers); })
+        .step("Setup", [] { return Desk_Dialog("sel_layer_setup") && Desk_Settled(); },
+              [] { Desk_ClickControl(Desk_Dialog("sel_layer_setup"), kAoiChooseOk); })
+        .step("the layer set-up", [] { return Desk_Dialog("layer_setup") && Desk_Settled(); },
+              [&] {
+                  layer = Desk_Grab(Desk_Dialog("layer_setup"));
+                  Desk_ClickControl(Desk_Dialog("layer_setup"), kAoiLayerScanArea);
+              })
+        .step("the scan-area mode", [] { return !Desk_Dialog("layer_setup") && !Desk_Dialog("job_setup") && Desk_Idle(); },
+              [&] {
+                  mode = AoiFlow_Mode(App_CurrentWorkspace());
+                  for (QPoint p : {QPoint {300, 300}, QPoint {420, 380}}) {
+                      Desk_MouseMove(App_MainWindow(), p);
+                      Desk_Click(App_MainWindow(), p);
+                  }
+              })
+        .step("the rectangle", [] { return Desk_Settled(); },
+              [&] {
+                  defined = AoiFlow_Of(App_CurrentWorkspace())->ctx.shapes.count;
+                  again = App_MainWindow() ? Desk_Grab(App_MainWindow()) : QImage();
+                  // Ending the command abandons the set-up without a question.
+                  Cmd_SendEvent(App_CurrentWorkspace(), 0, 0, kCmdEventEnd);
+              })
+        .waitFor("the set-up ended", [] { return !Desk_Dialog("job_setup") && Desk_Idle(); });
+    EXPECT_EQ(session.run(), 0);
+    if (!hadIni)
+        fs::remove(ini);
+    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(defined, 1) << "the two clicks drew one scan area";
+    ASSERT_FALSE(layer.isNull());
+    ASSERT_FALSE(again.isNull());
+    keep(layer, "aoi_layer_setup.png");
+    keep(again, "aoi_scan_area_mode.png");
 }
 
 } // namespace desk_aoi

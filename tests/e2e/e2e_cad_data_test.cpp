@@ -34,14 +34,14 @@ TEST_F(CadDataSession, UnbuiltTranslatorsFailTheRunNamingTheirFormat)
     m += "export_cad@ 6,\"" + dir_.file("mentor.out") + "\"\n";
     std::string log;
     EXPECT_NE(playLogged(m, &log), 0) << "a run whose imports were not done must not pass";
-    const std::string wendrel = "WendrelPRO export: this translator is not built in this version";
-    EXPECT_NE(log.find("[not built] " + wendrel), std::string::npos) << log;
     // The Brevik export is built: it is no translator that says it is missing.
     EXPECT_EQ(log.find("[not built] Brevik export"), std::string::npos) << log;
     // The Voltrace import is built: a missing file fails its statement and names the file.
     EXPECT_NE(log.find("line 2: import_cad_brevik@"), std::string::npos) << log;
     EXPECT_NE(log.find("Voltrace file " + dir_.file("board.asc") + " cannot be opened"), std::string::npos) << log;
     EXPECT_NE(log.find("line 5: export_cad@ 6,"), std::string::npos) << "Mentor has no export: nothing runs\n" << log;
+    // The WendrelPRO export is built: the empty design has no copper layers to write, so it fails.
+    EXPECT_NE(log.find("line 3: export_cad@ 9,"), std::string::npos) << log;
     EXPECT_EQ(readFile(dir_.file("out.pcb")), "<missing>") << "nothing is written";
 }
 

@@ -138,6 +138,14 @@ TEST_F(TestPointMenus, EveryItemIsEnabledWithAndWithoutTestPoints)
     }
 }
 
+// Info Status checks its test-point box when a net of the design has test points.
+TEST_F(TestPointMenus, InfoStatusKnowsWhetherTheDesignHasTestPoints)
+{
+    EXPECT_EQ(App_ShellServices().hasTestPoints(w_), 0);
+    netWithTestPoint();
+    EXPECT_EQ(App_ShellServices().hasTestPoints(w_), 1);
+}
+
 TEST_F(TestPointMenus, ChosenItemsRunTheirCommands)
 {
     editor(kEditorFlyingProbe);

@@ -13,6 +13,7 @@ struct TesselMessage {
     int severity;
     int32_t line;
     std::string argument;
+    std::string first;  // the first argument whole
 };
 
 inline std::vector<TesselMessage>& Tessel_Messages() {
@@ -23,7 +24,14 @@ inline std::vector<TesselMessage>& Tessel_Messages() {
 inline void Tessel_Collect(void*, uint16_t, int32_t id, int severity, const char* const* args, int count) {
     int32_t line = 0;
     if (count > 0 && args[0] && strncmp(args[0], "Line No ", 8) == 0) line = atoi(args[0] + 8);
-    Tessel_Messages().push_back({id, severity, line, count > 1 && args[1] ? args[1] : ""});
+    Tessel_Messages().push_back({id, severity, line, count > 1 && args[1] ? args[1] : "", count > 0 && args[0] ? args[0] : ""});
+}
+
+// The ids of the messages collected so far, in order.
+inline std::vector<int32_t> Tessel_MessageIds() {
+    std::vector<int32_t> out;
+    for (const TesselMessage& m : Tessel_Messages()) out.push_back(m.id);
+    return out;
 }
 
 // A fresh pool "test" with messages collected; the pool goes at the end of the test.
@@ -33,10 +41,12 @@ public:
         if (Fds_FindPool("test")) FDSkill(nullptr, "test");
         pool_ = FDSnew("test");
         old_ = DMLsetMessageHook(Tessel_Collect);
+        oldStore_ = FDSsetErrorHandler(nullptr);
         Tessel_Messages().clear();
     }
     ~TesselPool() {
         DMLsetMessageHook(old_);
+        FDSsetErrorHandler(oldStore_);
         FDSkill(pool_, nullptr);
     }
     FdsPool* pool() const { return pool_; }
@@ -44,6 +54,7 @@ public:
 private:
     FdsPool* pool_;
     DmlMessageHook old_;
+    FdsErrorHandler oldStore_;
 };
 
 // Live forms of every key of the current pool.

@@ -1,5 +1,5 @@
-// STAND-IN: the Norrel-Corrin import (with its Vorlax export) and the Zarnoc ASCII translators
-// are not built yet. Each entry says so in a warning box
+// STAND-IN: the Norrel-Corrin import (with its Vorlax export) is not built yet. Its entries say so
+// in a warning box
 // and on standard error and answers 0; the design and the file are left as they were.
 #include <cstdio>
 
@@ -25,11 +25,4 @@ int notBuilt(Workspace* w, const char* translator)
 
 int Corrin_ImportViaTessel(Workspace* w, const char*) { return notBuilt(w, "Norrel-Corrin import"); }
 int Vorlax_ExportFile(Workspace* w, const char*) { return notBuilt(w, "Vorlax 4.0 export"); }
-
-int Zarnoc_ImportFile(Workspace* w, int, const char*) { return notBuilt(w, "Zarnoc ASCII import"); }
-
-int Zarnoc_ExportFile(Workspace* w, const char*, int flavour)
-{
-    return notBuilt(w, flavour ? "Zarnoc EDA export" : "WendrelPRO export");
-}
 

@@ -13,6 +13,7 @@
 #include "model/net.h"
 #include "translators/netlist/internal/nl_cmd_support.h"
 #include "translators/netlist/internal/nl_ws_state.h"
+#include "translators/trx_services.h"
 #include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_commands.h"
 #include "platform/ui/ui_messages.h"
@@ -117,8 +118,7 @@ UiResult optionsProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLPar
         Ui_EndDialog(dialog, kIdCancel);
         return 1;
     case kNlExportAdjacency:
-        // STAND-IN: the flying-probe adjacency-distance dialog is not built yet; the button says so.
-        Ui_WarningBox(c->w, Msg_GetText(kMsgNetlistExport, 41), Msg_GetText(kMsgNetlistExport, 4));
+        Trx_Services().adjacencyDialog(c->w);
         return 1;
     default:
         return 0;

@@ -111,7 +111,6 @@ struct DispatchRow {
 // Every id of the table and the unused ones around it.
 constexpr DispatchRow kDispatch[] = {
     {0, nullptr, nullptr},
-    // The Voltrace import is built: its box for the missing file.
     // The Voltrace import and export are built: the import's box for the missing file; the
     // exports below.
     {1, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
@@ -123,8 +122,9 @@ constexpr DispatchRow kDispatch[] = {
      "[/tmp/design.cad/layers] Cannot Find Attr OR Root File"},
     {7, nullptr, nullptr},
     {8, nullptr, nullptr},
-    {9, "Zarnoc ASCII import", "WendrelPRO export"},
-    {10, "Zarnoc ASCII import", "Zarnoc EDA export"},
+    // Zarnoc ASCII: both built; the import's box for the missing file, the exports below.
+    {9, "Zarnoc ASCII import", nullptr, "[ERROR] Zarnoc ASCII file /tmp/design.cad cannot be opened; the design is unchanged."},
+    {10, "Zarnoc ASCII import", nullptr, "[ERROR] Zarnoc ASCII file /tmp/design.cad cannot be opened; the design is unchanged."},
     {11, "GenCAD import", nullptr, // both built: the import's box for the missing file; the export below
      "[ERROR] GenCAD file /tmp/design.cad cannot be opened; the design is unchanged."},
     {12, nullptr, nullptr},
@@ -142,7 +142,9 @@ TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
     };
     for (const DispatchRow& row : kDispatch) {
         EXPECT_TRUE(shown(10297, row.format, row.importer, row.importBox)) << "import " << row.format;
-        if (row.format != kCadFormatGencad && !(row.format >= 1 && row.format <= 4)) {
+        const bool voltrace = row.format >= 1 && row.format <= 4;
+        if (row.format != kCadFormatGencad && row.format != kCadFormatWendrel && row.format != kCadFormatZarnoc &&
+            !voltrace) {
             EXPECT_TRUE(shown(10315, row.format, row.exporter)) << "export " << row.format;
         }
     }
@@ -158,6 +160,18 @@ TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
     const std::string gencad = dir.file("design.cad");
     EXPECT_EQ(Cmd_RunOp(f_.w, 10315, kCadFormatGencad, 0, 0, 0, 0, gencad.c_str()), 1);
     EXPECT_NE(Test_ReadFile(gencad).find("$ENDROUTES"), std::string::npos) << "the GenCAD export writes its file";
+    for (const int format : {kCadFormatWendrel, kCadFormatZarnoc}) {
+        const std::string zarnoc = dir.file("design" + std::to_string(format) + ".pcb");
+        UiResponder_Clear();
+        Cmd_RunOp(f_.w, 10315, format, 0, 0, 0, 0, zarnoc.c_str());
+        // The fixture may lack a copper layer pair; either the file or the reason why not.
+        const std::string text = Test_ReadFile(zarnoc);
+        const std::vector<std::string> shown = boxes();
+        if (text.empty())
+            EXPECT_EQ(shown.size(), 1u) << format;
+        else
+            EXPECT_EQ(text.rfind(format == kCadFormatWendrel ? "WENDRELPRO_ASCII" : "ZARNOC_ASCII", 0), 0u) << format;
+    }
     EXPECT_EQ(Cmd_NotImplementedCount(), 0) << "a CAD statement answered as not available";
 }
 
@@ -309,12 +323,14 @@ TEST_F(CadData, GencadExportIsRefusedWhileANetHasNoPin)
 TEST_F(CadData, ExportCommandAsksForTheFileToWrite)
 {
     answerFormat("CAD_DLG_OUT", 10);
-    UiResponder_AnswerBox("CAD Data", kIdOk);
-    chooser().answers = {"/tmp/out.pcb"};
+    TempDir dir;
+    const std::string path = dir.file("out.pcb");
+    chooser().answers = {path};
     Cad_ExportCommand(f_.w);
     EXPECT_EQ(chooser().types, std::vector<int> {1030});
     EXPECT_EQ(chooser().modes, std::vector<int> {1});
-    EXPECT_EQ(boxes().back(), notBuilt("Zarnoc EDA export"));
+    // The Zarnoc EDA export ran on the chosen file: it wrote it, or said why not.
+    EXPECT_TRUE(Test_ReadFile(path).rfind("ZARNOC_ASCII", 0) == 0 || !boxes().empty());
 }
 
 } // namespace

@@ -1,0 +1,312 @@
+// Validation of a form tree against the schema: every entity of a form must be accounted for by
+// its type's descriptors, matched sub-forms are validated in turn, and named forms must be unique
+// among their siblings. Each schema error is a message with the address it concerns, or, when
+// collecting, one ERROR form of an ERRORLST holding the location and the texts reported for it.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tessel/addr_design.h"
+#include "tessel/dml_check.h"
+#include "tessel/dml_message.h"
+#include "tessel/fds_print.h"
+#include "tessel/fds_search.h"
+#include "tessel/sem_attr.h"
+
+namespace {
+
+struct Slot {
+    int result = 0;  // 0 unmatched, else a DMLcheckType result
+    FdsValue sub = 0;
+    int32_t type = -1;
+};
+
+// What one validation works with; the message hooks reach it through the pointer below.
+struct Validation {
+    ReaderSession& session;
+    bool collecting = false;
+    FdsValue errors = 0;
+    FdsValue current = 0;
+    DmlMessageHook previous = nullptr;
+};
+
+// Process-wide: the validation running now; the message hooks have no other way to it.
+Validation* g_active = nullptr;
+
+constexpr uint16_t kWhole = 0xFFFF;
+// Deeper than any text the reader takes; a tree built deeper is refused rather than recursed into.
+constexpr int kDeepest = 1000;
+
+int tooDeep(FdsValue form) {
+    DMLmessage(reinterpret_cast<void*>(static_cast<uintptr_t>(form)), kWhole, DML_MSG_TOO_DEEP, 0, "",
+               std::to_string(kDeepest).c_str());
+    return 1;
+}
+
+// The schema errors, and a form of the wrong type where validation starts: each is located.
+bool isSchemaError(int32_t id) { return (id >= 9770065 && id <= 9770069) || id == 9770003 || id == 9770007; }
+
+void schemaError(FdsValue form, uint16_t index, int32_t id, const char* arg = nullptr) {
+    g_active->current = 0;
+    DMLmessage(reinterpret_cast<void*>(static_cast<uintptr_t>(form)), index, id, 4, arg);
+}
+
+FdsValue refValue(int32_t ref) {
+    FdsValue v = 0;
+    FDSintCreate(ref, &v);
+    return v;
+}
+
+void errorText(const char* line, int) {
+    Validation& v = *g_active;
+    if (!v.errors) FDSformCreate(0, FDS_NOKEY, "ERRORLST", &v.errors);
+    if (!v.current) FDSformCreateChild(v.errors, FDS_LAST, FDS_NOKEY, "ERROR", &v.current);
+    const int32_t ref = v.session.nextErrorRef++;
+    v.session.errorTexts[ref] = line;
+    FdsValue text = refValue(ref);
+    FDSformAddEntities(v.current, FDS_LAST, 1, &text);
+}
+
+void validationHook(void* object, uint16_t tag, int32_t id, int severity, const char* const* args, int count) {
+    Validation& v = *g_active;
+    if (v.collecting || !v.previous) Dml_Output(id, severity, args, count);
+    else v.previous(object, tag, id, severity, args, count);
+    if (!isSchemaError(id)) return;
+    const FdsValue form = static_cast<FdsValue>(reinterpret_cast<uintptr_t>(object));
+    if (v.collecting) {
+        if (!v.current) errorText("", severity);
+        const int32_t ref = v.session.nextErrorRef++;
+        v.session.errorLocations[ref] = {form, tag};
+        FdsValue loc = refValue(ref);
+        FDSformAddEntities(v.current, 0, 1, &loc);
+        return;
+    }
+    std::string address;
+    DMLformAddress(v.session, form, tag, &address);
+    DMLmessage(object, tag, 9770064, 4, address.c_str());
+}
+
+struct Slots {
+    std::vector<Slot> slot;
+    int32_t unmatched = 0;
+};
+
+void mark(const ReaderSession& s, Slots& t, int32_t i, FdsValue entity, int result, const SemAttrDesc& d) {
+    Slot& slot = t.slot[static_cast<size_t>(i)];
+    slot.result = result;
+    --t.unmatched;
+    if (result != DML_FITS || FdsKindOf(entity) != FDS_FORM) return;
+    int32_t code = -1;
+    if (d.kind == SEM_K_FORM) code = d.reference;
+    else if (DMLkeyFormType(s, FdsFormKey(entity), &code)) return;
+    slot.sub = entity;
+    slot.type = code;
+}
+
+int checkRequired(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue form, Slots& slots) {
+    int failed = 0;
+    const int32_t count = FDSformGetCount(form);
+    for (int32_t i = 0; i < t.count[0]; ++i) {
+        if (i >= count) {
+            schemaError(form, kWhole, 9770067);
+            return 1;
+        }
+        const SemAttrDesc& d = s.tables->attributes[0][t.first[0] + i];
+        const FdsValue v = FDSformGetEntity(form, static_cast<uint16_t>(i));
+        // The mismatch's own message belongs to the error it starts.
+        g_active->current = 0;
+        const int rc = DMLcheckType(s, d, v, 1, s.validationMode);
+        if (rc == DML_MISFIT) {
+            DMLmessage(reinterpret_cast<void*>(static_cast<uintptr_t>(form)), static_cast<uint16_t>(i), 9770068, 4);
+            failed = 1;
+        }
+        mark(s, slots, i, v, rc, d);
+    }
+    return failed;
+}
+
+void checkOptional(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue form, Slots& slots) {
+    int32_t at = t.count[0];
+    const int32_t count = FDSformGetCount(form);
+    for (int32_t j = 0; j < t.count[1] && at < count; ++j) {
+        const SemAttrDesc& d = s.tables->attributes[1][t.first[1] + j];
+        const FdsValue v = FDSformGetEntity(form, static_cast<uint16_t>(at));
+        const int rc = DMLcheckType(s, d, v, 0, s.validationMode);
+        if (rc == DML_MISFIT) continue;
+        mark(s, slots, at, v, rc, d);
+        if (slots.unmatched == 0) return;
+        ++at;
+    }
+}
+
+int checkOnce(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue form, Slots& slots) {
+    int failed = 0;
+    const int32_t count = FDSformGetCount(form);
+    for (int32_t j = 0; j < t.count[2]; ++j) {
+        const SemAttrDesc& d = s.tables->attributes[2][t.first[2] + j];
+        bool seen = false;
+        for (int32_t i = t.count[0]; i < count; ++i) {
+            if (slots.slot[static_cast<size_t>(i)].result) continue;
+            const FdsValue v = FDSformGetEntity(form, static_cast<uint16_t>(i));
+            const int rc = DMLcheckType(s, d, v, 0, s.validationMode);
+            if (rc == DML_MISFIT) continue;
+            if (!seen) {
+                mark(s, slots, i, v, rc, d);
+                seen = true;
+                continue;
+            }
+            schemaError(form, static_cast<uint16_t>(i), 9770066);
+            mark(s, slots, i, v, DML_MISFIT, d);
+            failed = 1;
+        }
+    }
+    return failed;
+}
+
+int checkZeroOrMore(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue form, Slots& slots) {
+    int failed = 0;
+    const int32_t count = FDSformGetCount(form);
+    for (int32_t i = t.count[0]; i < count; ++i) {
+        if (slots.slot[static_cast<size_t>(i)].result) continue;
+        const FdsValue v = FDSformGetEntity(form, static_cast<uint16_t>(i));
+        bool taken = false;
+        for (int32_t j = 0; j < t.count[3] && !taken; ++j) {
+            const SemAttrDesc& d = s.tables->attributes[3][t.first[3] + j];
+            const int rc = DMLcheckType(s, d, v, 0, s.validationMode);
+            if (rc != DML_MISFIT) {
+                mark(s, slots, i, v, rc, d);
+                taken = true;
+            }
+        }
+        if (!taken) {
+            schemaError(form, static_cast<uint16_t>(i), 9770065);
+            slots.slot[static_cast<size_t>(i)].result = DML_MISFIT;
+            --slots.unmatched;
+            failed = 1;
+        }
+    }
+    return failed;
+}
+
+int validateStructure(const ReaderSession& s, int32_t type, FdsValue form, int depth) {
+    if (depth > kDeepest) return tooDeep(form);
+    const SemFormTypeDesc* t = Sem_FormType(s, type);
+    const uint16_t key = Sem_FormTypeKey(s, type);
+    if (!t || DMLcheckForm(form, DML_FORM_OF, 1, &key)) return 1;
+    Slots slots;
+    const int32_t count = FDSformGetCount(form);
+    slots.slot.resize(static_cast<size_t>(count));
+    slots.unmatched = count;
+    int failed = checkRequired(s, *t, form, slots);
+    if (slots.unmatched > 0 && !failed) checkOptional(s, *t, form, slots);
+    if (slots.unmatched > 0) failed |= checkOnce(s, *t, form, slots);
+    if (slots.unmatched > 0) failed |= checkZeroOrMore(s, *t, form, slots);
+    for (const Slot& slot : slots.slot)
+        if (slot.result == DML_FITS && slot.sub)
+            failed |= validateStructure(s, slot.type, slot.sub, depth + 1);
+    return failed;
+}
+
+int uniqueNamesIn(const ReaderSession& s, const std::vector<int32_t>& named, FdsValue form, int depth) {
+    if (depth > kDeepest) return tooDeep(form);
+    int failed = 0;
+    int32_t n = 0;
+    const FdsValue* entities = FDSformEntityPtr(form, &n);
+    std::vector<FdsValue> all(entities, entities + n);
+    for (int32_t code : named) {
+        std::vector<FdsValue> members;
+        for (FdsValue v : all)
+            if (Util_IsFormType(s, code, v)) members.push_back(v);
+        std::stable_sort(members.begin(), members.end(),
+                         [](FdsValue a, FdsValue b) { return Fds_CmpFirstLeaf(&a, &b) < 0; });
+        for (size_t i = 0; i < members.size();) {
+            size_t k = i + 1;
+            while (k < members.size() && Fds_CmpFirstLeaf(&members[i], &members[k]) == 0) ++k;
+            if (k - i >= 2) {
+                schemaError(members[i], kWhole, 9770069, std::to_string(k - i).c_str());
+                failed = 1;
+            }
+            i = k;
+        }
+    }
+    for (FdsValue v : all)
+        if (FdsKindOf(v) == FDS_FORM) failed |= uniqueNamesIn(s, named, v, depth + 1);
+    return failed;
+}
+
+int checkUniqueNames(const ReaderSession& s, FdsValue form) {
+    if (!s.uniqueNames || !s.uniqueNameCheck) return 0;
+    const std::vector<int32_t> named = DMLnamedFormTypes(s);
+    return named.empty() ? 0 : uniqueNamesIn(s, named, form, 0);
+}
+
+} // namespace
+
+int Addr_ValidateForm(ReaderSession& s, int32_t formType, FdsValue form, FdsValue* errors) {
+    Validation v{s};
+    Validation* outer = g_active;
+    g_active = &v;
+    v.previous = DMLsetMessageHook(validationHook);
+    DmlTextHook text = nullptr;
+    if (errors) {
+        *errors = 0;
+        v.collecting = true;
+        text = Dml_SetTextHook(errorText);
+    }
+    int rc = validateStructure(s, formType, form, 0);
+    if (!rc) rc = checkUniqueNames(s, form);
+    if (errors) {
+        Dml_SetTextHook(text);
+        if (rc) *errors = v.errors;
+        else if (v.errors) Addr_FreeErrorList(s, v.errors);
+    }
+    DMLsetMessageHook(v.previous);
+    g_active = outer;
+    return rc;
+}
+
+void Addr_RestrictionChecksOn(ReaderSession& s) { s.validationMode = DML_WITH_DOMAIN; }
+void Addr_RestrictionChecksOff(ReaderSession& s) { s.validationMode = DML_KIND_ONLY; }
+void Addr_UniqueNamesOn(ReaderSession& s) { s.uniqueNameCheck = true; }
+void Addr_UniqueNamesOff(ReaderSession& s) { s.uniqueNameCheck = false; }
+
+std::vector<FdsValue> Addr_ErrorListEntries(FdsValue errors) {
+    std::vector<FdsValue> out;
+    const int32_t n = FdsKindOf(errors) == FDS_FORM ? FDSformGetCount(errors) : 0;
+    for (int32_t i = 0; i < n; ++i) out.push_back(FDSformGetEntity(errors, static_cast<uint16_t>(i)));
+    return out;
+}
+
+int Addr_ReadErrorEntry(const ReaderSession& s, FdsValue error, FdsValue* form, uint16_t* index, int32_t* texts,
+                        uint16_t* firstText) {
+    if (FdsKindOf(error) != FDS_FORM || FDSformGetCount(error) < 1) return 1;
+    auto it = s.errorLocations.find(FDSintGetValue(FDSformGetEntity(error, 0)));
+    if (it == s.errorLocations.end()) return 1;
+    *form = it->second.form;
+    *index = it->second.index;
+    *texts = FDSformGetCount(error) - 1;
+    *firstText = 1;
+    return 0;
+}
+
+const char* Addr_ErrorText(const ReaderSession& s, FdsValue text) {
+    auto it = s.errorTexts.find(FDSintGetValue(text));
+    return it == s.errorTexts.end() ? nullptr : it->second.c_str();
+}
+
+void Addr_FreeErrorList(ReaderSession& s, FdsValue errors) {
+    for (FdsValue e : Addr_ErrorListEntries(errors)) {
+        int32_t n = 0;
+        const FdsValue* refs = FDSformEntityPtr(e, &n);
+        for (int32_t i = 0; i < n; ++i) {
+            s.errorLocations.erase(FDSintGetValue(refs[i]));
+            s.errorTexts.erase(FDSintGetValue(refs[i]));
+        }
+    }
+    if (FdsKindOf(errors) == FDS_FORM) FDSformKill(errors, 0, 0);
+}
+
+bool Addr_HasTypeKey(const ReaderSession& s, int32_t formType, FdsValue value) {
+    return FdsKindOf(value) == FDS_FORM && Sem_FormType(s, formType) && FdsFormKey(value) == Sem_FormTypeKey(s, formType);
+}

@@ -1,0 +1,172 @@
+// The laid-out printer: a form as Vorlax text with its names in a chosen case, optionally indented
+// by depth and cut below a depth, ten values a line, in the reader's escape style.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tessel/fds_print.h"
+
+namespace {
+
+struct Printer {
+    const FdsPrintOptions& options;
+    std::string& out;
+    int depth = 0;
+};
+
+void blanks(Printer& p) { p.out.append(static_cast<size_t>(p.depth), ' '); }
+
+void name(Printer& p, const char* text) {
+    for (const char* c = text; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        p.out += static_cast<char>(p.options.nameCase == 1 ? toupper(u) : p.options.nameCase == 2 ? tolower(u) : u);
+    }
+}
+
+void backslashString(std::string& out, const char* text) {
+    static const char kLetters[] = "btnvfr";
+    for (const char* c = text; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (u >= 8 && u <= 13) {
+            out += '\\';
+            out += kLetters[u - 8];
+        } else if (u < 128 && isprint(u)) {
+            if (u == '\\' || u == '"') out += '\\';
+            out += *c;
+        } else {
+            char escape[8];
+            snprintf(escape, sizeof escape, "\\0%03o", u);
+            out += escape;
+        }
+    }
+}
+
+void percentString(std::string& out, const char* text) {
+    bool open = false;
+    for (const char* c = text; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (u < 128 && isprint(u) && u != '%' && u != '"') {
+            if (open) out += '%';
+            open = false;
+            out += *c;
+            continue;
+        }
+        out += open ? ' ' : '%';
+        open = true;
+        out += std::to_string(u);
+    }
+    if (open) out += '%';
+}
+
+int value(Printer& p, FdsValue v);
+
+int form(Printer& p, FdsValue f) {
+    p.out += '\n';
+    if (p.options.indent) {
+        blanks(p);
+        ++p.depth;
+    }
+    p.out += '(';
+    const char* keyword = FDSformGetKeywordPtr(f);
+    if (p.options.ampNames && keyword && isdigit(static_cast<unsigned char>(keyword[0]))) p.out += '&';
+    name(p, keyword ? keyword : "");
+    int rc = 0;
+    bool broke = false;
+    if (p.options.indent && p.options.depthLimit != -1 && p.depth > p.options.depthLimit) {
+        p.out += " .. ";
+    } else {
+        int onLine = 0;
+        const int32_t count = FDSformGetCount(f);
+        for (int32_t i = 0; i < count; ++i) {
+            const FdsValue v = FDSformGetEntity(f, static_cast<uint16_t>(i));
+            if (FdsKindOf(v) == FDS_FORM) {
+                onLine = 0;
+                broke = true;
+            } else if (onLine == 10) {
+                p.out += '\n';
+                if (p.options.indent) blanks(p);
+                onLine = 0;
+                broke = true;
+            }
+            rc |= value(p, v);
+            ++onLine;
+        }
+    }
+    if (p.options.indent) {
+        --p.depth;
+        if (broke) {
+            p.out += '\n';
+            blanks(p);
+        }
+    }
+    p.out += ')';
+    return rc;
+}
+
+int value(Printer& p, FdsValue v) {
+    switch (FdsKindOf(v)) {
+    case FDS_NONE: return 0;
+    case FDS_FORM: return form(p, v);
+    case FDS_BIGINT:
+    case FDS_NEGINT:
+    case FDS_POSINT: p.out += ' ' + std::to_string(FDSintGetValue(v)); return 0;
+    case FDS_STRING:
+        p.out += " \"";
+        if (p.options.percentEscapes) percentString(p.out, FDSstringGetPtrValue(v));
+        else backslashString(p.out, FDSstringGetPtrValue(v));
+        p.out += '"';
+        return 0;
+    case FDS_IDENT: {
+        const char* text = FDSstringGetPtrValue(v);
+        p.out += ' ';
+        if (p.options.ampNames && !isalpha(static_cast<unsigned char>(text[0]))) p.out += '&';
+        name(p, text);
+        return 0;
+    }
+    case FDS_REAL: p.out += ' ' + Fds_RealText(FDSrealGetValue(v)); return 0;
+    case FDS_POINT: {
+        int32_t x, y;
+        FDSpointGetValue(v, &x, &y);
+        p.out += p.options.nameCase == 1 ? " (PT " : " (pt ";
+        p.out += std::to_string(x) + ' ' + std::to_string(y) + ')';
+        return 0;
+    }
+    default: return 1;
+    }
+}
+
+} // namespace
+
+std::string Fds_RealText(double v) {
+    char text[40];
+    snprintf(text, sizeof text, "%.17g", v);
+    // The shortest text that reads back to the same double, and never one read as an integer.
+    for (int precision = 1; precision < 17; ++precision) {
+        char shorter[40];
+        snprintf(shorter, sizeof shorter, "%.*g", precision, v);
+        if (strtod(shorter, nullptr) == v) {
+            snprintf(text, sizeof text, "%s", shorter);
+            break;
+        }
+    }
+    std::string s = text;
+    if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+    return s;
+}
+
+int Fds_PrintValueLaidOut(FdsValue v, const FdsPrintOptions& options, std::string* out) {
+    Printer p{options, *out};
+    return value(p, v);
+}
+
+int Fds_PrintFormLaidOut(FdsValue f, const FdsPrintOptions& options, std::string* out) {
+    if (FdsKindOf(f) != FDS_FORM) return 1;
+    FdsPrintOptions o = options;
+    if (o.nameCase != 1 && o.nameCase != 2) o.nameCase = 0;
+    if (!o.indent || o.depthLimit < 0) o.depthLimit = -1;
+    Printer p{o, *out};
+    const int rc = value(p, f);
+    *out += "\n\n";
+    return rc;
+}
