@@ -221,6 +221,7 @@ int decalStacks(VtrExport* e, const CadxVariant& v, int32_t ax, int32_t ay, FILE
         if (!def)
             continue; // a pin whose pads could not be made keeps its terminal, without a stack
         ++*stacks;
+        args.pin = static_cast<int>(i);
         args.ox = ax - v.pads[i].x;
         args.oy = ay - v.pads[i].y;
         if (Vtr_PutText(e, "PAD") || Vtr_PutInt(e, static_cast<int>(i + 1)) || Vtr_PutInt(e, padLineCount(def)) ||
@@ -235,8 +236,6 @@ int writeDecal(VtrExport* e, const CadxPartGroup& g, const CadxVariant& v)
     const PartDef* part = g.part;
     const int32_t ax = part ? part->anchorX : 0, ay = part ? part->anchorY : 0;
     const Label label = labelOf(part ? part->refdesTexts : nullptr);
-    const GeomPoint at = Item_First(part ? part->refdesTexts : nullptr) ? GeomPoint {label.at.x - ax, label.at.y - ay}
-                                                                        : GeomPoint {0, 0};
     VtrScratch stackFile, outlineFile;
     if (!stackFile.f || !outlineFile.f) {
         Msg_ReportMessage(kSevError, kVtrExportModule, 109);
@@ -251,9 +250,13 @@ int writeDecal(VtrExport* e, const CadxPartGroup& g, const CadxVariant& v)
     char rotation[32];
     std::snprintf(rotation, sizeof rotation, " %d", static_cast<int>(label.rotation));
     int count = 0;
-    return stacked || Vtr_PutTwo(e, Vtr_Word(v.name.c_str()).c_str(), "I") || Vtr_PutPoint(e, ax, ay) ||
-           Vtr_PutPoint(e, at.x, at.y) || Vtr_PutText(e, rotation) || Vtr_PutInt(e, pieces) ||
-           Vtr_PutInt(e, static_cast<int>(v.pads.size())) || Vtr_PutInt(e, stacks) || Vtr_PutInt(e, texts) ||
+    // The older header the reader takes: name, two words it passes over, the anchor, the label's
+    // rotation, the pieces, terminals and stacks, one more word, the texts. The placed parts carry
+    // their labels' positions.
+    return stacked || Vtr_PutTwo(e, Vtr_Word(v.name.c_str()).c_str(), "I") || Vtr_PutInt(e, 0) ||
+           Vtr_PutPoint(e, ax, ay) || Vtr_PutText(e, rotation) || Vtr_PutInt(e, pieces) ||
+           Vtr_PutInt(e, static_cast<int>(v.pads.size())) || Vtr_PutInt(e, stacks) || Vtr_PutInt(e, 0) ||
+           Vtr_PutInt(e, texts) ||
            Vtr_PutNewline(e) || decalGraphics(e, part, false, &count) || Vtr_CopyScratch(e, outlineFile.f) ||
            decalGraphics(e, part, true, &count) || terminals(e, v, ax, ay) || Vtr_CopyScratch(e, stackFile.f);
 }
@@ -308,7 +311,7 @@ int writePart(VtrExport* e, const CadxPartGroup& g, const CadxVariant& v, int de
     std::snprintf(labelRotation, sizeof labelRotation, " %.01f ", label.rotation);
     if (Vtr_PutTwo(e, Vtr_Word(r.refdes.c_str()).c_str(), Vtr_Word(g.name.c_str()).c_str()))
         return 1;
-    if (decal > 2 && (Vtr_PutText(e, " @") || Vtr_PutText(e, Vtr_Word(v.name.c_str()).c_str())))
+    if (decal > 2 && (Vtr_PutText(e, "@") || Vtr_PutText(e, Vtr_Word(v.name.c_str()).c_str())))
         return 1;
     return Vtr_PutPoint(e, at.x, at.y) || Vtr_PutText(e, rotation) ||
            Vtr_PutText(e, Comp_IsUnmirroredCode(Comp_GetMirror(c)) ? "N" : "M") ||
@@ -337,7 +340,8 @@ int Vtr_WriteOutlinePad(VtrPadOut* out, const SList* items, const VtrPadArgs* ar
         if (pieces < 0)
             continue;
         *args->count += pieces;
-        failed = Vtr_WriteItemPieces(e, i, layer, -1, true, args->ox, args->oy);
+        // The piece's last field is the pin's place (written as style - 1).
+        failed = Vtr_WriteItemPieces(e, i, layer, args->pin >= 0 ? args->pin + 1 : -1, true, args->ox, args->oy);
     }
     e->f = stack;
     (void)out;
@@ -377,7 +381,7 @@ int Vtr_WriteViaPart(VtrExport* e, const std::string& name, const CadxViaDef* de
 
 int Vtr_WriteOneTerminalHeader(VtrExport* e, const std::string& name)
 {
-    return Vtr_PutTwo(e, name.c_str(), " I 0 0 0 0 0 ") || Vtr_PutInt(e, 0) || Vtr_PutLine(e, " 1 1 0") ||
+    return Vtr_PutTwo(e, name.c_str(), " I 0 0 0 0 ") || Vtr_PutInt(e, 0) || Vtr_PutLine(e, " 1 1 0 0") ||
            Vtr_PutLine(e, "T0 0 0 0") || Vtr_PutText(e, "PAD") || Vtr_PutInt(e, 1);
 }
 

@@ -3,6 +3,7 @@
 // of loose vias, part types with their pin names, the placed parts and their alternate decals,
 // pad shapes and their size limit, texts, nets of one pin and of no copper, and the old file
 // kept when the design cannot be written.
+#include <cmath>
 #include <fstream>
 
 #include "apertures/ap_donut.h"
@@ -14,6 +15,7 @@
 #include "model/net_node.h"
 #include "model/workspace.h"
 #include "translators/cadcore/cadx_geom.h"
+#include "translators/cadcore/cadx_names.h"
 #include "translators/voltrace/vtr_export_support.h"
 
 namespace {
@@ -137,7 +139,7 @@ TEST_F(VtrFrame, ViasAndLooseViaPartsAsWritten)
     std::vector<std::string> vias = Vtr_LinesWith(text, "V");
     vias.erase(std::remove(vias.begin(), vias.end(), "VISIBLE Y"), vias.end());
     EXPECT_EQ(vias, (std::vector<std::string> {
-                                            "VIA:0 571500  3 ", "VIPS0  I 0 0 0 0 0  0  1 1 0",
+                                            "VIA:0 571500  3 ", "VIPS0  I 0 0 0 0  0  1 1 0 0",
                                             "VIPS0 VIPS0 I UND 0 0 0 0",
                                             "Via0 VIPS0 19050000  19050000 0.0 U N 0 0 0.0 0 -1 0",
                                             "V1X0 VIPS0 7620000  0 0.0 U N 0 0 0.0 0 -1 0",
@@ -174,7 +176,7 @@ TEST_F(VtrFrame, FourthAlternateDecalIsNamedAtItsPart)
     const std::vector<std::string> parts = Vtr_LinesWith(text, "R");
     EXPECT_NE(std::find(parts.begin(), parts.end(), "R3 RES 0  3810000  0.0  U N 0  3810000  0.0  1 "), parts.end())
         << text;
-    EXPECT_NE(std::find(parts.begin(), parts.end(), "R5 RES @RES_3 0  11430000  0.0  U N 0  11430000  0.0  0 "),
+    EXPECT_NE(std::find(parts.begin(), parts.end(), "R5 RES@RES_3 0  11430000  0.0  U N 0  11430000  0.0  0 "),
               parts.end())
         << text;
 }
@@ -292,9 +294,9 @@ TEST_F(VtrFrame, FreeFlashesArePartsOfOneDecalPerApertureAndLayer)
     // On R1.1's place, on the side where the pin has no pad: the pin's pad there, no part.
     Node_Create(w(), n1->nodes, -20 * kMil, 0, bottom_, pad, n1, 1);
     const std::string text = exported(1);
-    EXPECT_NE(text.find("PD0   I 0 0 0 0 0  0  1 1 0\nT0 0 0 0\nPAD 1  2 \n -2  1905000 R 0 \n 0  0 R 0 \n"),
+    EXPECT_NE(text.find("PD0   I 0 0 0 0  0  1 1 0 0\nT0 0 0 0\nPAD 1  2 \n -2  1905000 R 0 \n 0  0 R 0 \n"),
               std::string::npos) << text;
-    EXPECT_NE(text.find("PD1   I 0 0 0 0 0  0  1 1 0\nT0 0 0 0\nPAD 1  2 \n 0  1905000 R 0 \n -2  0 R 0 \n"),
+    EXPECT_NE(text.find("PD1   I 0 0 0 0  0  1 1 0 0\nT0 0 0 0\nPAD 1  2 \n 0  1905000 R 0 \n -2  0 R 0 \n"),
               std::string::npos) << text;
     EXPECT_NE(text.find("\nPD0  PD0  I UND 0 0 0 0\nPD1  PD1  I UND 0 0 0 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nP0 PD0  22860000  0 0.0 U N 0 0 0.0 0 -1 0\nP1 PD0  26670000  0 0.0 U N 0 0 0.0 0 -1 0\n"
@@ -427,14 +429,27 @@ TEST_F(VtrFrame, TurnedRectangleIsAnOutlineOnItsDecalPinAndAnOddPadInAVia)
     const size_t decal = text.find("\nRES_1 I");
     ASSERT_NE(decal, std::string::npos) << text;
     const std::string body = text.substr(decal + 1, text.find("\nVIPS", decal) - decal - 1);
-    EXPECT_EQ(Vtr_LinesWith(body, "RES_1 I"), std::vector<std::string> {"RES_1 I 0  0  0  0  0 2  2  2  0 "})
+    EXPECT_EQ(Vtr_LinesWith(body, "RES_1 I"), std::vector<std::string> {"RES_1 I 0  0  0  0 2  2  2  0  0 "})
         << "two outline pieces, one a pin\n" << body;
-    EXPECT_EQ(Vtr_LinesWith(body, "COPCLS").size(), 2u) << body;
-    for (const std::string& l : Vtr_LinesWith(body, "COPCLS"))
-        EXPECT_EQ(l.substr(l.size() - 3), " 1 ") << "on the top's drawing number: " << l;
+    // On the top's drawing number, each naming its pin's place in the decal from 0.
+    EXPECT_EQ(Vtr_LinesWith(body, "COPCLS"), (std::vector<std::string> {"COPCLS 5  76200  1  0 ", "COPCLS 5  76200  1  1 "}))
+        << body;
     EXPECT_EQ(Vtr_LinesWith(body, " -2  0 S").size(), 2u) << body;
     // 40 mil by 20 mil turned: its larger size is the rectangle's longer side.
     EXPECT_NE(text.find(" -2  1524000 O\n"), std::string::npos) << "the via's pad\n" << text;
+    // Read back, each pin of R3 has the turned rectangle as its pad again: 60 / sqrt 2 mil across.
+    std::string log;
+    ASSERT_EQ(importFile(path_, &log), 1) << log;
+    const PlacedComp* r3 = Cadx_FindComponentByRefdes(w(), "R3");
+    ASSERT_NE(r3, nullptr) << log;
+    int pins = 0;
+    for (const Pin* p = Comp_GetPins(r3)->first; p; p = p->next, ++pins) {
+        const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w()), p->aperture);
+        ASSERT_NE(a, nullptr) << p->name;
+        EXPECT_NEAR(a->GetSizeX(), 60 * kMil / std::sqrt(2.0), kMil) << p->name;
+        EXPECT_NEAR(a->GetSizeY(), 60 * kMil / std::sqrt(2.0), kMil) << p->name;
+    }
+    EXPECT_EQ(pins, 2);
 }
 
 } // namespace
