@@ -12,6 +12,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/lset.h"
@@ -77,8 +78,10 @@ int padLines(VtrExport* e, const CadxPadDef* def, bool via, VtrPadArgs* args = n
     const auto line = [&](int layer, const CadxApertureUsage* u) {
         if (u && !via)
             noteDrillOverPad(e, u, def->drillSize);
-        if (args)
+        if (args) {
             args->layer = layer;
+            args->mirror = u ? u->mirror : 0;
+        }
         return Vtr_PutInt(e, layer) || (u ? padShape(e, u, via, layer == -1 ? nullptr : args) : Vtr_PutText(e, " 0 R")) ||
                (!via && Vtr_PutLong(e, Vtr_ToBasic(def->drillSize))) || Vtr_PutNewline(e);
     };
@@ -334,6 +337,14 @@ int Vtr_WriteOutlinePad(VtrPadOut* out, const SList* items, const VtrPadArgs* ar
     if (args->layer == -1)
         return 0;
     e->f = args->pieces;
+    // A mirrored part's reader mirrors the decal, then turns it: the outline (already turned back)
+    // is mirrored back here, or a pad at an odd angle to its part would come back turned twice.
+    SList* mirrored = nullptr;
+    if (args->mirror == 1 || args->mirror == 2) {
+        Item_CopyListNoUndo(e->w, items, &mirrored);
+        Item_MirrorListGeometry(mirrored, args->mirror);
+        items = mirrored;
+    }
     int failed = 0;
     for (const Item* i = Item_First(items); i && !failed; i = i->next) {
         const int pieces = Vtr_ItemPieceCount(e, i);
@@ -344,6 +355,7 @@ int Vtr_WriteOutlinePad(VtrPadOut* out, const SList* items, const VtrPadArgs* ar
         failed = Vtr_WriteItemPieces(e, i, layer, args->pin >= 0 ? args->pin + 1 : -1, true, args->ox, args->oy);
     }
     e->f = stack;
+    Item_FreeList(mirrored);
     (void)out;
     return failed;
 }

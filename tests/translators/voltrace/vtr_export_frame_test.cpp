@@ -254,13 +254,7 @@ TEST_F(VtrFrame, NetAreasGoOutAsCopperItemsAndAPlaneAreaFlagsItsLayer)
     buildBoard();
     Layer* plane = makeLayer(3, 2, "GNDPLANE");
     Net* n1 = Net_FindByName(w(), "N1");
-    DrawAttr copper {top_, -1, 0, 0};
-    Item* area = Item_AddPolygon(n1->objects, Cadx_RectOutline(0, 400 * kMil, 400 * kMil, 300 * kMil), &copper, 0,
-                                 kPolyPlain);
-    ASSERT_NE(area, nullptr);
-    area->layer = top_;
-    Item_AddPolygon(area->poly.voids, Cadx_RectOutline(100 * kMil, 380 * kMil, 200 * kMil, 320 * kMil), &copper, 0,
-                    kPolyPlain);
+    ASSERT_NE(areaWithHole(n1, top_), nullptr);
     DrawAttr planeAttr {plane, -1, 0, 0};
     Item* whole = Item_AddPolygon(n1->objects, Cadx_RectOutline(0, 500 * kMil, 500 * kMil, 0), &planeAttr, 0,
                                   kPolyType2);

@@ -1,6 +1,7 @@
 // The Voltrace export read back by our import, in every flavour: the nets with their lines, arcs
 // and vias where they were, the vias' pads and drills, the free via and the free text; banners
 // and the piece limits that tell the flavours apart; the old file kept when the export fails.
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -21,6 +22,52 @@ TEST_P(VtrExportRoundTrip, ImportGivesTheSameNetsCopperAndVias)
     std::string log;
     ASSERT_EQ(importFile(path_, &log), 1) << log << "\n" << text;
     EXPECT_EQ(copperRows(), before) << text << "\n" << log;
+}
+
+// Beside the board: a part turned by 90 degrees, a through-hole part whose pins are a drilled
+// pad stack, and an area of N1 on the bottom with a hole in it.
+TEST_P(VtrExportRoundTrip, ImportGivesTheSameComponentsPadStacksAndPours)
+{
+    buildBoard();
+    PartDef* res = Comp_DesignList(w())->head->part;
+    PlacedComp* r3 = Comp_Create(w(), Comp_DesignList(w()), res, 300 * kMil, 200 * kMil, 90.0, 0, nullptr, nullptr);
+    Comp_SetRefdes(r3, "R3");
+    const int32_t dot = aperture(kApTypeRectangle, 50 * kMil, 30 * kMil);
+    Pin_Create(w(), r3->pins, nullptr, 0, -20 * kMil, kPinSinglePad, dot, 0, "1");
+    Pin_Create(w(), r3->pins, nullptr, 0, 20 * kMil, kPinSinglePad, dot, 0, "2");
+    Padstack* thru = Pstk_GetByIndex(Pstk_Table(w()), 4);
+    const int32_t land = aperture(kApTypeRound, 60 * kMil, 60 * kMil);
+    Pstk_SetPad(thru, top_, land);
+    Pstk_SetPad(thru, bottom_, land);
+    Cadx_SetPadstackDrillTool(w(), 35 * kMil, thru);
+    PartDef* header = Part_Add(Dsn_Of(w())->partLibs[0], "HDR2");
+    PlacedComp* j1 = Comp_Create(w(), Comp_DesignList(w()), header, 600 * kMil, 0, 0.0, 0, nullptr, nullptr);
+    Comp_SetRefdes(j1, "J1");
+    Pin_Create(w(), j1->pins, thru, 0, 0, kPinPadstack, -1, 0, "1");
+    Pin_Create(w(), j1->pins, thru, 0, 100 * kMil, kPinPadstack, -1, 0, "2");
+    connect(Net_FindByName(w(), "N2"), j1, Comp_GetPins(j1)->first);
+    // Mirrored both ways and turned by 30 degrees, so the pads lie at an odd angle to their parts.
+    for (const int mirror : {1, 2}) {
+        PlacedComp* u = Comp_Create(w(), Comp_DesignList(w()), res, 300 * kMil * mirror, 600 * kMil, 30.0, mirror,
+                                    nullptr, nullptr);
+        Comp_SetRefdes(u, ("U" + std::to_string(mirror)).c_str());
+        Pin_Create(w(), u->pins, nullptr, -20 * kMil, 10 * kMil, kPinSinglePad, dot, 1, "1");
+        Pin_Create(w(), u->pins, nullptr, 20 * kMil, 0, kPinSinglePad, dot, 1, "2");
+    }
+    ASSERT_NE(areaWithHole(Net_FindByName(w(), "N1"), bottom_), nullptr);
+    const std::vector<std::string> parts = componentRows(), pours = pourRows();
+    const std::string text = exported(GetParam());
+    ASSERT_FALSE(text.empty());
+    std::string log;
+    ASSERT_EQ(importFile(path_, &log), 1) << log << "\n" << text;
+    // The free via comes back as a part of its via's decal, where it was.
+    std::vector<std::string> back = componentRows();
+    const auto via = std::find_if(back.begin(), back.end(), [](const std::string& r) { return r.rfind("Via0 ", 0) == 0; });
+    ASSERT_NE(via, back.end()) << log;
+    EXPECT_EQ(via->substr(0, via->find(" |")), "Via0 6350000,6350000 r0.0 m0");
+    back.erase(via);
+    EXPECT_EQ(back, parts) << text << "\n" << log;
+    EXPECT_EQ(pourRows(), pours) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, VtrExportRoundTrip, testing::Values(0, 1, 2, 3));

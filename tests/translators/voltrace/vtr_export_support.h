@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "model/via.h"
 #include "platform/os/os_path.h"
 #include "support/temp_dir.h"
+#include "translators/cadcore/cadx_geom.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/voltrace/vtr_export.h"
 #include "translators/voltrace/vtr_test_support.h"
@@ -73,6 +75,19 @@ protected:
         return Item_CreateLine(w(), list, v, &attr, net, 1);
     }
     Net* net(const char* name) { return Net_Create(w(), Net_DesignList(w()), name); }
+    // An area of the net from (0, 300) to (400, 400) mil with a hole from (100, 320) to (200, 380).
+    Item* areaWithHole(Net* n, Layer* l)
+    {
+        DrawAttr copper {l, -1, 0, 0};
+        Item* area = Item_AddPolygon(n->objects, Cadx_RectOutline(0, 400 * kMil, 400 * kMil, 300 * kMil), &copper, 0,
+                                     kPolyPlain);
+        if (!area)
+            return nullptr;
+        area->layer = l;
+        Item_AddPolygon(area->poly.voids, Cadx_RectOutline(100 * kMil, 380 * kMil, 200 * kMil, 320 * kMil), &copper,
+                        0, kPolyPlain);
+        return area;
+    }
     void connect(Net* n, PlacedComp* c, Pin* pin)
     {
         List_Append(w(), n->pins, c, pin);
@@ -157,6 +172,65 @@ protected:
             for (const Via* v = Via_First(n->vias); v; v = v->next)
                 rows.push_back(std::string(n->name) + " via " + std::to_string(v->x) + "," + std::to_string(v->y) +
                                padsOf(v->padstack));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    // Every net's areas: layer, outline and voids (as their corners' boxes, which the reader's
+    // closing point and corner order leave alone), sorted.
+    std::vector<std::string> pourRows()
+    {
+        std::vector<std::string> rows;
+        const auto box = [](const SList* v) {
+            int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+            for (const Vertex* p = Vtx_First(v); p; p = Vtx_Next(p)) {
+                x0 = std::min(x0, p->x), y0 = std::min(y0, p->y);
+                x1 = std::max(x1, p->x), y1 = std::max(y1, p->y);
+            }
+            return " " + std::to_string(x0) + "," + std::to_string(y0) + ".." + std::to_string(x1) + "," +
+                   std::to_string(y1);
+        };
+        for (Net* n = Net_DesignList(w())->head; n; n = n->next)
+            for (const Item* i = Item_First(n->objects); i; i = i->next) {
+                if ((i->kind & kItemKindMask) != kItemPolygon)
+                    continue;
+                std::string row = std::string(n->name) + " L" + std::to_string(i->layer ? i->layer->number : -1) +
+                                  box(i->poly.outline);
+                for (const Item* v = Item_First(i->poly.voids); v; v = v->next)
+                    row += " void" + box(v->poly.outline);
+                rows.push_back(row);
+            }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    // Every placed part: its designator, place, rotation and mirror, and each pin's name, place,
+    // net and pads, sorted.
+    std::vector<std::string> componentRows()
+    {
+        std::vector<std::string> rows;
+        for (const PlacedComp* c = Comp_DesignList(w())->head; c; c = c->next) {
+            const GeomPoint at = Comp_GetPosition(c);
+            // The file has one mirror: about x, turned by r, is about y turned by r + 180.
+            const bool aboutX = Comp_GetMirror(c) == 1;
+            const double rotation = std::fmod(Comp_GetRotation(c) + (aboutX ? 180.0 : 0.0), 360.0);
+            char head[160];
+            std::snprintf(head, sizeof head, "%s %d,%d r%.1f m%d", c->refdes, at.x, at.y, rotation,
+                          aboutX ? 2 : Comp_GetMirror(c));
+            std::string row = head;
+            for (const Pin* p = Comp_GetPins(c)->first; p; p = p->next) {
+                row += std::string(" | ") + p->name + " " + std::to_string(p->x) + "," + std::to_string(p->y) + " " +
+                       (p->net ? p->net->name : "-");
+                if (p->padstack) {
+                    row += padsOf(p->padstack);
+                } else if (const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w()), p->aperture)) {
+                    // The pad's box as it lies (to 1,000 units: the file's turned outlines round).
+                    const Box b = a->GetExtents();
+                    const auto r = [](int32_t v) { return std::to_string(static_cast<int32_t>(std::lround(v / 1000.0))); };
+                    row += " side" + std::to_string(p->side) + " pad " + r(b.xmin) + "," + r(b.ymin) + ".." + r(b.xmax) +
+                           "," + r(b.ymax);
+                }
+            }
+            rows.push_back(row);
         }
         std::sort(rows.begin(), rows.end());
         return rows;
