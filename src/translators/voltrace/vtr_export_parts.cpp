@@ -337,12 +337,15 @@ int Vtr_WriteOutlinePad(VtrPadOut* out, const SList* items, const VtrPadArgs* ar
     if (args->layer == -1)
         return 0;
     e->f = args->pieces;
-    // A mirrored part's reader mirrors the decal, then turns it: the outline (already turned back)
-    // is mirrored back here, or a pad at an odd angle to its part would come back turned twice.
+    // A mirrored part's reader mirrors its pads, then turns them: the outline (already turned
+    // back) is mirrored back here, or a pad at an odd angle to its part, or one that is not
+    // symmetric, would come back turned. The file's one mirror reads as the kind that negates a
+    // pad's rotation, a flip about x (parts of the other kind go out half a turn round, so for
+    // them the flip is about y).
     SList* mirrored = nullptr;
     if (args->mirror == 1 || args->mirror == 2) {
         Item_CopyListNoUndo(e->w, items, &mirrored);
-        Item_MirrorListGeometry(mirrored, args->mirror);
+        Item_MirrorListGeometry(mirrored, args->mirror == 2 ? 1 : 2);
         items = mirrored;
     }
     int failed = 0;

@@ -519,10 +519,12 @@ TEST_F(VtrFrame, PiecesThatMeetAreOneRoutedConnection)
         const std::string n2Text = text.substr(at, text.find("*POUR*") - at);
         const size_t signals = Vtr_LinesWith(n2Text, "*SIGNAL*").size();
         EXPECT_EQ(signals == 1 && n2Text.find(" R 0 ") != std::string::npos, r.routed) << r.what << "\n" << n2Text;
-        if (r.gap == 9) // the later piece's own end, then the junction's point, not routed between
+        if (r.gap == 9) { // the later piece's own end, then the junction's point, not routed between
             EXPECT_NE(n2Text.find("1905027 1143000 0 0 0  \n1905000 1143000 1 "), std::string::npos) << n2Text;
-        if (r.arc)
+        }
+        if (r.arc) {
             EXPECT_NE(n2Text.find(" 5632 "), std::string::npos) << n2Text;
+        }
     }
 }
 

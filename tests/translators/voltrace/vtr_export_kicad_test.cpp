@@ -2,7 +2,8 @@
 // (tools/kicad-gencad.py) comes in by our GenCAD import with pcbnew's components, pins and nets;
 // our Voltrace export of it names, in the signal records of each net of two or more pins, the pins
 // pcbnew gives that net; and our Voltrace import of the export gives every track, arc and via of
-// those nets back in the net of the same name, to the unit. Skipped without KiCad, Xvfb or
+// those nets back in the net of the same name, to the unit, with pcbnew's footprints where the
+// GenCAD import placed them and pcbnew's nets. Skipped without KiCad, Xvfb or
 // xdotool.
 #include <map>
 #include <set>
@@ -56,6 +57,20 @@ protected:
             }
         }
         return nets;
+    }
+    // The placed parts other than the file's parts of vias and free pads ("VIPS" and "PD" decals),
+    // with their pins, nets and pads.
+    std::multiset<std::string> parts()
+    {
+        std::multiset<std::string> out;
+        for (const PlacedComp* c = Comp_DesignList(w())->head; c; c = c->next) {
+            const PartDef* part = Comp_GetPartDef(c);
+            const std::string type = part ? part->name : "";
+            if (type.rfind("VIPS", 0) == 0 || type.rfind("PD", 0) == 0)
+                continue;
+            out.insert(componentRow(c));
+        }
+        return out;
     }
     // Every two-point stretch of the lines, every arc and via of the named nets, by layer name.
     std::multiset<std::string> segments(const std::set<std::string>& names)
@@ -135,8 +150,24 @@ TEST_P(VtrExportKicad, ExportNamesPcbnewsPinsAndReadsBackEveryTrack)
         written2.insert(pins);
     EXPECT_EQ(written2, pcbnew) << "every net of two or more pins names pcbnew's pins";
 
+    const std::multiset<std::string> placed = parts();
     std::string log;
     ASSERT_EQ(importFile(path_, &log), 1) << log;
+    // Read back: pcbnew's footprints where the GenCAD import placed them, with their pins' pads,
+    // and pcbnew's nets of two or more pins.
+    std::multiset<std::string> footprints;
+    for (const kicad::GencadComponent& c : kicad.placed)
+        footprints.insert(c.refdes);
+    std::multiset<std::string> backRefdes;
+    const std::multiset<std::string> back = parts();
+    for (const std::string& row : back)
+        backRefdes.insert(row.substr(0, row.find(' ')));
+    EXPECT_EQ(backRefdes, footprints);
+    EXPECT_EQ(back, placed);
+    std::multiset<std::set<std::string>> backNets;
+    for (const auto& [name, pins] : designNets())
+        backNets.insert(pins);
+    EXPECT_EQ(backNets, pcbnew) << "the nets read back are pcbnew's";
     const std::multiset<std::string> after = segments(names);
     std::vector<std::string> lost, gained;
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));

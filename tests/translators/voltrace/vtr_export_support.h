@@ -203,35 +203,38 @@ protected:
         std::sort(rows.begin(), rows.end());
         return rows;
     }
-    // Every placed part: its designator, place, rotation and mirror, and each pin's name, place,
-    // net and pads, sorted.
+    // A part's designator, place, rotation and mirror. The file has one mirror: about x, turned
+    // by r, is about y turned by r + 180.
+    static std::string placementOf(const PlacedComp* c)
+    {
+        const GeomPoint at = Comp_GetPosition(c);
+        const bool aboutX = Comp_GetMirror(c) == 1;
+        const double rotation = std::fmod(Comp_GetRotation(c) + (aboutX ? 180.0 : 0.0), 360.0) + 0.0;
+        char text[160];
+        std::snprintf(text, sizeof text, "%s %d,%d r%.1f m%d", c->refdes, at.x, at.y, rotation < 0 ? rotation + 360.0 : rotation,
+                      aboutX ? 2 : Comp_GetMirror(c));
+        return text;
+    }
+    // A placed part: its designator, place, rotation and mirror, and each pin's name, place, net
+    // and pads. A net of one pin has no connection in the file: only nets of two or more show.
+    std::string componentRow(const PlacedComp* c)
+    {
+        std::string row = placementOf(c);
+        for (const Pin* p = Comp_GetPins(c)->first; p; p = p->next) {
+            row += std::string(" | ") + p->name + " " + std::to_string(p->x) + "," + std::to_string(p->y) + " " +
+                   (p->net && Vtr_NetPinCount(p->net) >= 2 ? p->net->name : "-");
+            if (p->padstack)
+                row += padsOf(p->padstack);
+            else if (const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w()), p->aperture))
+                row += " side" + std::to_string(p->side) + " pad " + boxOf(a);
+        }
+        return row;
+    }
     std::vector<std::string> componentRows()
     {
         std::vector<std::string> rows;
-        for (const PlacedComp* c = Comp_DesignList(w())->head; c; c = c->next) {
-            const GeomPoint at = Comp_GetPosition(c);
-            // The file has one mirror: about x, turned by r, is about y turned by r + 180.
-            const bool aboutX = Comp_GetMirror(c) == 1;
-            const double rotation = std::fmod(Comp_GetRotation(c) + (aboutX ? 180.0 : 0.0), 360.0);
-            char head[160];
-            std::snprintf(head, sizeof head, "%s %d,%d r%.1f m%d", c->refdes, at.x, at.y, rotation,
-                          aboutX ? 2 : Comp_GetMirror(c));
-            std::string row = head;
-            for (const Pin* p = Comp_GetPins(c)->first; p; p = p->next) {
-                row += std::string(" | ") + p->name + " " + std::to_string(p->x) + "," + std::to_string(p->y) + " " +
-                       (p->net ? p->net->name : "-");
-                if (p->padstack) {
-                    row += padsOf(p->padstack);
-                } else if (const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w()), p->aperture)) {
-                    // The pad's box as it lies (to 1,000 units: the file's turned outlines round).
-                    const Box b = a->GetExtents();
-                    const auto r = [](int32_t v) { return std::to_string(static_cast<int32_t>(std::lround(v / 1000.0))); };
-                    row += " side" + std::to_string(p->side) + " pad " + r(b.xmin) + "," + r(b.ymin) + ".." + r(b.xmax) +
-                           "," + r(b.ymax);
-                }
-            }
-            rows.push_back(row);
-        }
+        for (const PlacedComp* c = Comp_DesignList(w())->head; c; c = c->next)
+            rows.push_back(componentRow(c));
         std::sort(rows.begin(), rows.end());
         return rows;
     }
@@ -248,16 +251,23 @@ protected:
         }
         return std::min(forwards, backwards);
     }
-    // The pads (layer number and size) and drill of a padstack.
+    // The pads (layer number and box) and drill of a padstack.
     std::string padsOf(const Padstack* p)
     {
         std::string text;
         for (const Layer* l = Layer_CurrentList(w())->head; l; l = l->next) {
             const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w()), Pstk_PadAperture(p, l));
             if (a)
-                text += " L" + std::to_string(l->number) + ":" + std::to_string(a->GetSizeX());
+                text += " L" + std::to_string(l->number) + ":" + boxOf(a);
         }
         return text + " drill " + std::to_string(Cadx_PadstackDrillSize(w(), p));
+    }
+    // A pad's box as it lies, to 1,000 units (the file's turned outlines round).
+    static std::string boxOf(const Aperture* a)
+    {
+        const Box b = a->GetExtents();
+        const auto r = [](int32_t v) { return std::to_string(static_cast<int32_t>(std::lround(v / 1000.0))); };
+        return r(b.xmin) + "," + r(b.ymin) + ".." + r(b.xmax) + "," + r(b.ymax);
     }
 
     Layer* top_ = nullptr;
