@@ -34,8 +34,12 @@ TEST_F(CadDataSession, UnbuiltTranslatorsFailTheRunNamingTheirFormat)
     m += "export_cad@ 6,\"" + dir_.file("mentor.out") + "\"\n";
     std::string log;
     EXPECT_NE(playLogged(m, &log), 0) << "a run whose imports were not done must not pass";
-    // The Brevik export is built: it is no translator that says it is missing.
+    // The Brevik export is built: it is no translator that says it is missing, and the design the
+    // failed imports cleared has no copper layers, so nothing is written.
     EXPECT_EQ(log.find("[not built] Brevik export"), std::string::npos) << log;
+    EXPECT_NE(log.find("The design has no top or no bottom layer; the Voltrace file was not written."),
+              std::string::npos) << log;
+    EXPECT_EQ(readFile(dir_.file("out.asc")), "<missing>");
     // The Voltrace import is built: a missing file fails its statement and names the file.
     EXPECT_NE(log.find("line 2: import_cad_brevik@"), std::string::npos) << log;
     EXPECT_NE(log.find("Voltrace file " + dir_.file("board.asc") + " cannot be opened"), std::string::npos) << log;
