@@ -179,6 +179,14 @@ TEST_F(VtrFrame, FourthAlternateDecalIsNamedAtItsPart)
     EXPECT_NE(std::find(parts.begin(), parts.end(), "R5 RES@RES_3 0  11430000  0.0  U N 0  11430000  0.0  0 "),
               parts.end())
         << text;
+    // Read back, every part has the pads of its own decal: R5 those of the fourth.
+    const std::vector<std::string> before = componentRows();
+    std::string log;
+    ASSERT_EQ(importFile(path_, &log), 1) << log;
+    std::vector<std::string> back = componentRows();
+    back.erase(std::remove_if(back.begin(), back.end(), [](const std::string& r) { return r.rfind("Via0 ", 0) == 0; }),
+               back.end());
+    EXPECT_EQ(back, before) << text;
 }
 
 TEST_F(VtrFrame, PadShapesAndTheirSizeLimit)
