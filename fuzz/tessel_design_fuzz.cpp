@@ -2,14 +2,19 @@
 // session into a pool of their own. A refused load leaves no form behind; a loaded design
 // validates to the same verdict whether its errors are reported or collected, the collected list
 // holds one located entry per error and goes again whole, and the laid-out text of the design
-// loads back to a tree that validates the same.
+// loads back to a tree that validates the same. A design whose anchors are all there is then
+// walked through the query layer: every reference it answers names the entity at its position,
+// the net of every pin is a NET of the design, and no iterator outlives the walk.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fuzz_result.h"
 #include "tessel_fuzz.h"
 #include "tessel/addr_design.h"
+#include "tessel/addr_find.h"
+#include "tessel/addr_query.h"
 #include "tessel/dml_message.h"
 #include "tessel/fds_search.h"
 #include "tessel/sem_attr.h"
@@ -33,6 +38,66 @@ int verdicts(ReaderSession& s, int32_t type, FdsValue top) {
     }
     Addr_FreeErrorList(s, errors);
     return reported;
+}
+
+// A reference that holds an object names the entity at its position in its container.
+void located(const ObjectRef& r) {
+    if (r.object && FDSformGetEntity(r.container, r.index) != r.object) abort();
+}
+
+// Calls each(member) for the members of a set, forwards; the walk backwards gives them reversed.
+template <typename Each>
+void walk(AddrQuery& q, int32_t set, FdsValue container, Each each) {
+    std::vector<FdsValue> ahead;
+    IterNode* it = Addr_NewIterator(q, set, container, 0);
+    for (ObjectRef* r = Addr_IteratorNext(q, it); r->object; r = Addr_IteratorNext(q, it)) {
+        located(*r);
+        ahead.push_back(r->object);
+    }
+    Iter_Restart(it);
+    for (ObjectRef* r = Iter_Previous(q, it); r->object; r = Iter_Previous(q, it)) {
+        if (ahead.empty() || ahead.back() != r->object) abort();
+        ahead.pop_back();
+    }
+    if (!ahead.empty()) abort();
+    Addr_FreeIterator(q, it);
+    IterNode* again = Addr_NewIterator(q, set, container, 0);
+    for (ObjectRef* r = Addr_IteratorNext(q, again); r->object; r = Addr_IteratorNext(q, again)) each(*r);
+    Addr_FreeIterator(q, again);
+}
+
+// The number of pins on a net, or -1 when the design lacks an anchor.
+int queries(ReaderSession& s, FdsValue top) {
+    AddrQuery q(s);
+    if (Addr_FillDesignState(q, top)) return -1;
+    int joined = 0;
+    Addr_BuildNameCaches(q);
+    int32_t netType = -1;
+    DMLformTypeCode(s, "NET", &netType);
+    walk(q, 1019, q.state.design, [&](const ObjectRef& component) {
+        located(Addr_PartOfComponent(q, component));
+        located(Addr_PackAltOfComponent(q, component));
+        located(Addr_FindAttribute(q, component, "value"));
+        walk(q, 1021, component.object, [&](const ObjectRef& pin) {
+            const ObjectRef net = Addr_NetOfPin(q, pin);
+            located(net);
+            if (net.object && !Util_IsFormType(s, netType, net.object)) abort();
+            joined += net.object ? 1 : 0;
+            located(Addr_OwnerRef(q, pin));
+            located(Addr_PartTermOfPin(q, pin));
+        });
+    });
+    walk(q, 1054, q.state.layerStack, [&](const ObjectRef& layer) {
+        located(Addr_FullPlaneOfLayer(q, layer));
+        located(Addr_MaterialOfLayer(q, layer));
+    });
+    walk(q, 1067, q.state.design, [&](const ObjectRef& net) {
+        walk(q, 1063, net.object, [&](const ObjectRef& member) { located(Addr_OwnerRef(q, member)); });
+    });
+    if (q.active) abort();
+    Iter_ReleaseRefs(q);
+    Iter_ReleaseAll(q);
+    return joined;
 }
 
 } // namespace
@@ -64,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Addr_LoadDesign(s, 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &again)) abort();
         if (verdicts(s, type, again) != verdict) abort();
         note = verdict ? "invalid" : "valid";
+        note += " joined " + std::to_string(queries(s, top));
     }
     if (checked) Addr_CheckedModeOff(s);
     FDSsetCheck(1);

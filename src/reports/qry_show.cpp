@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_number.h"
@@ -11,9 +12,13 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "drc/drc_pads.h"
+#include "fixture/bn_drill.h"
+#include "fixture/bn_ops.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
+#include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "model/fixture_pin.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/item.h"
@@ -23,14 +28,16 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "model/tf_fixture.h"
+#include "model/tf_sizes.h"
 #include "model/units.h"
 #include "model/via.h"
+#include "ncdata/nc_tool_table.h"
 #include "picking/pick.h"
 #include "picking/sel_access.h"
 #include "picking/sel_current.h"
 #include "picking/sel_list.h"
 #include "picking/snap_obj.h"
-#include "platform/os/svc_table.h"
 #include "polyengine/poly_build.h"
 #include "reports/internal/qry_nc.h"
 #include "reports/internal/qry_records.h"
@@ -423,14 +430,50 @@ int showPartPin(Workspace* w, const SelItem* item)
     return kindLine(w, line, type);
 }
 
-// A fixture probe (kind 39) or a stiffener (kind 41).
-int showProbe(Workspace* w, int32_t kind)
+// A fixture probe (kind 39) or a stiffener (kind 41): its tip and head, its fixture's side, its
+// definition and that definition's shaft.
+int showProbe(Workspace* w, const SelItem* item)
 {
-    // STAND-IN: the fixture records are not built; a fixture probe or stiffener shows its kind
-    // and, in the box and on standard error, that its figures are missing.
-    Svc_StandIn("Query: fixture probes and stiffeners have no records yet; their figures are not shown");
-    const int line = kindLine(w, kQryFirstLabel, kind == kSelToolPin ? 166 : 142);
-    return Qry_AddHeadingLine(w, kBox, line, Msg_GetText(kQryMsg, 242));
+    auto* pin = static_cast<const TfPin*>(Sel_ItemFixtureItem(item));
+    if (!pin)
+        return kQryFirstLabel;
+    const bool stiffener = item->kind == kSelToolPin;
+    int line = kindLine(w, kQryFirstLabel, stiffener ? 166 : 142);
+    line = pointLine(w, line, 143, pin->x, pin->y);
+    line = pointLine(w, line, 144, pin->targetX, pin->targetY);
+    if (pin->fixture) {
+        const int32_t side = pin->fixture->side;
+        line = side == 1 || side == 2 ? Qry_SetMsgPair(w, kBox, line, 127, side == 1 ? 161 : 162)
+                                      : Qry_SetMsgLine(w, kBox, line, 127, "");
+    }
+    line = Qry_AddNumberLine(w, kBox, line, msg(164), pin->pinDefId);
+    const DesignData* d = Dsn_Of(w);
+    const FixtureConfig* c = d ? d->fixtureConfig : nullptr;
+    if (const TfPinDef* def = c ? Tf_FindById(stiffener ? c->toolDefs : c->probeDefs, pin->pinDefId) : nullptr)
+        line = lengthLine(w, line, 165, def->shaftDia);
+    return line;
+}
+
+// One entry per hole of the probe: its plate, the fixture's side, the hole and the drill the
+// fixture drill table gives it by the configuration's oversize rule.
+void probeCombo(Workspace* w, const TfPin* pin)
+{
+    const DesignData* d = Dsn_Of(w);
+    const FixtureConfig* c = d ? d->fixtureConfig : nullptr;
+    TfSizeList drills;
+    Bn_SizeListFromTools(&drills, NcTool_FindTableByName(NcTool_GetTableList(w), kBnDrillTable));
+    const char* side = pin->fixture && pin->fixture->side == 1 ? "T" : "B";
+    for (const TfPinHole* h = pin->holes; h; h = h->next) {
+        const int32_t drill =
+            c ? Tf_SizeListNearestAbove(&drills, h->diameter, c->minOversize, c->maxOversize) : 0;
+        const std::string hole = Units_FormatCurrentFixed(w, h->diameter).text;
+        const std::string size = drill > 0 ? Units_FormatCurrentFixed(w, drill).text : "Undefined";
+        char text[160];
+        std::snprintf(text, sizeof text, "Plate:%d%s-Hole:%s-Drill:%s", h->plateId, side, hole.c_str(),
+                      size.c_str());
+        Qry_AddComboEntry(w, kBox, text);
+    }
+    Tf_SizeListFree(&drills);
 }
 
 // A picked point of an element that is not a path: the selection names the element instead,
@@ -511,6 +554,7 @@ int Qry_ShowItem(Workspace* w, int box, const SelItem* item)
 {
     (void)box;
     const Padstack* combo = nullptr;
+    const TfPin* probe = nullptr;
     int line = kQryFirstLabel;
     switch (item ? item->kind : 0) {
     case kSelObject:
@@ -542,7 +586,8 @@ int Qry_ShowItem(Workspace* w, int box, const SelItem* item)
         break;
     case kSelProbe:
     case kSelToolPin:
-        line = showProbe(w, item->kind);
+        line = showProbe(w, item);
+        probe = static_cast<const TfPin*>(Sel_ItemFixtureItem(item));
         break;
     case kSelPartPin:
         line = showPartPin(w, item);
@@ -577,6 +622,9 @@ int Qry_ShowItem(Workspace* w, int box, const SelItem* item)
     Qry_ClearFrom(w, kQryBoxQuery, line);
     if (combo && line > kQryFirstLabel) {
         padstackCombo(w, combo);
+        Qry_ShowComboBelow(w);
+    } else if (probe && probe->holes && line > kQryFirstLabel) {
+        probeCombo(w, probe);
         Qry_ShowComboBelow(w);
     }
     return line;

@@ -103,8 +103,7 @@ struct AppShellServices : SvcTable {
     Service<void(Workspace* w, int shape, int32_t x, int32_t y)> setRubberBand; // shape 0: off
 
     // What the tool bar's controls open or ask of other modules. Unfilled, the dialogs answer 0
-    // (not confirmed) and show nothing; the pick-command test and the probe filter and fixture
-    // buttons are STAND-INs.
+    // (not confirmed) and show nothing.
     Service<int(Workspace* w)> toolBarCopies;                // the copy count; the stand-in shows 1
     Service<int(Workspace* w)> layerCopyToDialog;            // "LAYERCOPYTO_DLG"; 1 when confirmed
     Service<int(Workspace* w, int* choice)> layerListDialog; // 1 chosen: 0 the current layer, n layer n - 1
@@ -116,7 +115,8 @@ struct AppShellServices : SvcTable {
     // visibility), by control id.
     Service<void(Workspace* w, int control)> fixtureButton;
 
-    // What the editor switches ask of other modules; the fixture steps are STAND-INs.
+    // What the editor switches ask of other modules: the fixture module prepares and finishes
+    // its editors' data.
     Service<int(Workspace* w, int editor)> prepareFixture; // bed of nails or flying probe data; 1
     Service<void(Workspace* w, int editor)> finishFixture;
     Service<void(Workspace* w)> closeErrorPanels;  // error control panel, DRC results window

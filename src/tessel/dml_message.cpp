@@ -84,6 +84,13 @@ const MessageText kTexts[] = {
     {DML_MSG_NUMBER_LONG, "%snumber longer than %s characters"},
     {DML_MSG_TOO_DEEP, "%sforms nested deeper than %s levels"},
     {DML_MSG_POINT_REAL, "%spoint coordinate %s is not an integer"},
+    {19070003, "object references were still held at the end of the run"},
+    {19070004, "iterators were still active at the end of the run"},
+    {19070005, "an iterator over set %s was never released"},
+    {19070006, "no net joins a component pin: the net of each pin is searched"},
+    {19070012, "reference slot %s is outside the slot table: slot 0 is used"},
+    {19070441, "%s warnings"},
+    {19070442, "%s errors"},
 };
 
 const char* const kSeverityPrefixes[] = {"Error: ", "Error: ", "Error: ", "Warning: ", "", "", "Fatal: ", "", "Note: "};

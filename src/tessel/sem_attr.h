@@ -56,6 +56,15 @@ int Util_IsFormOf(const ReaderSession& s, int32_t code, FdsValue v);
 int Util_CountMembers(const ReaderSession& s, FdsValue form, int32_t selector, uint16_t* count);
 int Util_CountMembersDeep(const ReaderSession& s, FdsValue form, int32_t selector, uint32_t* total);
 int Util_CountValue(FdsValue form, FdsValue value, uint16_t* count);
+int Util_EntityCount(FdsValue form, uint16_t* count);
+int Util_FormOwner(FdsValue form, FdsValue* owner);
+// The position of the first entity equal to the value; 0xFFFF when there is none.
+int Util_EntityPosition(FdsValue form, FdsValue value, uint16_t* position);
+// The plain value of a handle; the texts are the form store's own. Each returns 0.
+int Util_IntValue(FdsValue v, int32_t* out);
+int Util_PointValue(FdsValue v, int32_t* x, int32_t* y);
+int Util_StringValue(FdsValue v, const char** out);
+int Util_IdentValue(FdsValue v, const char** out);
 int Util_NumberValue(FdsValue v, double* out);
 int Util_IsNumber(FdsValue v);
 int Util_MakeReal(double value, FdsValue* out);

@@ -98,6 +98,39 @@ int Util_CountValue(FdsValue form, FdsValue value, uint16_t* count) {
     return 0;
 }
 
+int Util_EntityCount(FdsValue form, uint16_t* count) {
+    *count = FdsKindOf(form) == FDS_FORM ? static_cast<uint16_t>(FDSformGetCount(form)) : 0;
+    return 0;
+}
+
+int Util_FormOwner(FdsValue form, FdsValue* owner) {
+    *owner = FdsKindOf(form) == FDS_FORM ? FDSformGetOwner(form) : 0;
+    return 0;
+}
+
+int Util_EntityPosition(FdsValue form, FdsValue value, uint16_t* position) {
+    *position = FdsKindOf(form) == FDS_FORM ? FDSformFindEntity(form, value) : 0xFFFF;
+    return 0;
+}
+
+int Util_IntValue(FdsValue v, int32_t* out) {
+    *out = FDSintGetValue(v);
+    return 0;
+}
+
+int Util_PointValue(FdsValue v, int32_t* x, int32_t* y) {
+    FDSpointGetValue(v, x, y);
+    return 0;
+}
+
+int Util_StringValue(FdsValue v, const char** out) {
+    *out = FDSstringGetPtrValue(v);
+    return 0;
+}
+
+// Identifiers keep their text in the same store as strings.
+int Util_IdentValue(FdsValue v, const char** out) { return Util_StringValue(v, out); }
+
 int Util_NumberValue(FdsValue v, double* out) {
     *out = isInt(v) ? FDSintGetValue(v) : FDSrealGetValue(v);
     return 0;

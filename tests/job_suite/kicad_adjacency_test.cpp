@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -157,6 +158,7 @@ bool meets(const Grown& a, const NetCopper& b)
 
 struct Job {
     std::vector<std::pair<cInt, cInt>> points; // nanometres
+    std::vector<int> sides;                    // of each point: 1 top, 2 bottom, 3 through
     std::vector<std::vector<int>> nets;        // point indexes of each net
     std::set<std::pair<int, int>> adjacent;
 };
@@ -170,6 +172,9 @@ Job readJob(const std::string& stem)
         std::getline(hls, line);
     for (long x, y, z; hls >> x >> y >> z;)
         job.points.push_back({cInt(x) * kNmPerMil / 100, cInt(y) * kNmPerMil / 100});
+    std::ifstream sde(stem + ".sde");
+    for (int side; sde >> side;)
+        job.sides.push_back(side);
     std::ifstream net(stem + ".net");
     int nets = 0, points = 0;
     net >> nets >> points;
@@ -191,13 +196,21 @@ Job readJob(const std::string& stem)
     return job;
 }
 
-// The KiCad net whose copper holds the point (a test point may stand off its pad's centre, on its
-// copper); "" when none.
-std::string netAt(const std::map<std::string, NetCopper>& copper, std::pair<cInt, cInt> at)
+constexpr int kKicadTop = 0; // F.Cu
+constexpr int kKicadBottom = 31; // B.Cu
+
+// The KiCad net whose copper holds the point on the side the job gives it (a test point may stand
+// off its pad's centre, on its copper); "" when none. Only the point's own side counts: under a
+// surface pad an inner plane of another net covers the same place.
+std::string netAt(const std::map<std::string, NetCopper>& copper, const Job& job, int point)
 {
+    const auto& at = job.points[size_t(point)];
+    const int side = size_t(point) < job.sides.size() ? job.sides[size_t(point)] : 3;
     const ClipperLib::IntPoint p{at.first, at.second};
     for (const auto& [name, n] : copper)
         for (const auto& [layer, paths] : n.layers) {
+            if (!((side != 2 && layer == kKicadTop) || (side != 1 && layer == kKicadBottom)))
+                continue;
             int winding = 0; // united: outlines counter-clockwise, holes clockwise
             for (const Path& path : paths)
                 if (ClipperLib::PointInPolygon(p, path) != 0)
@@ -212,10 +225,11 @@ std::string netAt(const std::map<std::string, NetCopper>& copper, std::pair<cInt
 // nets (a net of a pad KiCad names no net is passed over).
 void compare(const std::map<std::string, NetCopper>& copper, const Job& job, cInt distance)
 {
+    ASSERT_EQ(job.sides.size(), job.points.size()) << "every point has its side";
     std::vector<std::string> names;
     int unmapped = 0;
     for (const std::vector<int>& points : job.nets) {
-        names.push_back(netAt(copper, job.points[size_t(points.front())]));
+        names.push_back(netAt(copper, job, points.front()));
         unmapped += names.back().empty() ? 1 : 0;
         if (names.back().empty() && std::getenv("KICAD_ADJ_DEBUG"))
             printf("unmapped %lld %lld\n", static_cast<long long>(job.points[size_t(points.front())].first),
@@ -228,7 +242,7 @@ void compare(const std::map<std::string, NetCopper>& copper, const Job& job, cIn
         for (const std::vector<int>& points : job.nets) {
             std::set<std::string> on;
             for (int p : points)
-                if (std::string n = netAt(copper, job.points[size_t(p)]); !n.empty())
+                if (std::string n = netAt(copper, job, p); !n.empty())
                     on.insert(n);
             joined += on.size() > 1 ? 1 : 0;
         }
@@ -299,8 +313,17 @@ void checkRaid(const std::map<std::string, NetCopper>& copper, const Job& job, c
 {
     std::vector<std::string> names;
     for (const std::vector<int>& points : job.nets)
-        names.push_back(netAt(copper, job.points[size_t(points.front())]));
-    const std::pair<const char*, int> files[] = {{".1", 0}, {".2", 31}};
+        names.push_back(netAt(copper, job, points.front()));
+    // The job numbers the top layer 1, the inner layers 2 on in their stack order and the bottom
+    // layer last; KiCad's inner layers are 1 on, its bottom 31.
+    std::vector<std::pair<std::string, int>> files{{".1", kKicadTop}};
+    int count = 1;
+    while (std::ifstream(stem + "." + std::to_string(count + 1)).good())
+        ++count;
+    ASSERT_GE(count, 2) << "a top and a bottom layer";
+    for (int k = 2; k < count; ++k)
+        files.push_back({"." + std::to_string(k), k - 1});
+    files.push_back({"." + std::to_string(count), kKicadBottom});
     int flashes = 0, segments = 0;
     for (const auto& [ext, layer] : files) {
         std::ifstream in(stem + ext);
@@ -377,12 +400,15 @@ TEST_P(KicadAdjacency, AdjacentNetsAreThoseWhoseCopperComesCloserThanTheDistance
     for (int mil : kDistancesMil)
         compare(copper, readJob(dir_.file("probot" + std::to_string(mil))), mil * kNmPerMil);
     checkRaid(copper, readJob(dir_.file("raid")), dir_.file("raid"), platedHoles(job_));
+    // KICAD_ADJ_KEEP=<folder>: the job, the macro and the exports kept there to look into.
+    if (const char* keep = std::getenv("KICAD_ADJ_KEEP"))
+        std::filesystem::copy(dir_.path(), keep, std::filesystem::copy_options::recursive);
 }
 
-// The video board is not compared (run it with --gtest_also_run_disabled_tests): 314 of the 557
-// nets its job holds have test points on more than one KiCad net, so the nets extracted from its
-// Gerber files are not KiCad's and about 0.5 % of its pairs disagree for that reason
-// (KICAD_ADJ_DEBUG=1 prints the joined nets' count and each pair with its distance).
+// The video board agrees too (its 6,311 close pairs at 25 and 40 mil all listed, every RAID flash
+// and segment on its net's copper), but takes three and a half minutes under the sanitizers: run
+// it with --gtest_also_run_disabled_tests. KICAD_ADJ_DEBUG=1 prints each disagreeing pair with its
+// distance.
 INSTANTIATE_TEST_SUITE_P(Demos, KicadAdjacency, testing::Values("ecc83/ecc83-pp_v2.kicad_pcb"));
 INSTANTIATE_TEST_SUITE_P(DISABLED_Demos, KicadAdjacency, testing::Values("video/video.kicad_pcb"));
 

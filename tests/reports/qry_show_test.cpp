@@ -12,14 +12,18 @@
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
+#include "fixture/bn_drill.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/drc_data.h"
+#include "model/fixture_rec.h"
+#include "model/tf_parts.h"
 #include "model/item.h"
 #include "model/marker_point.h"
 #include "model/part_def.h"
 #include "model/test_point.h"
 #include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
 #include "paneldata/pnl_data.h"
 #include "model/model_services.h"
 #include "model/pin.h"
@@ -98,12 +102,9 @@ TEST_F(QryShow, EachKindShowsItsLines)
          [](FixtureDesign& f) { return SelList_NewItem(kSelPin, f.r1, f.r1->pins->first, f.top, nullptr); },
          {"Type: Part Pin", "Position: 0.200:-0.002", "Pin Name: 1", "Type: Surface Pad", "Dcode: D15", "Device:",
           "Reference: R1", "Net Name: GND", "End Point: Yes"}},
-        {"fixture probe, whose records are not built",
+        {"fixture probe item without its probe: nothing to show",
          [](FixtureDesign&) { return SelList_NewItem(kSelProbe, nullptr, nullptr, nullptr, nullptr); },
-         {"Type: Fixture Probe", "Figures not shown: no fixture records yet"}},
-        {"stiffener, likewise",
-         [](FixtureDesign&) { return SelList_NewItem(kSelToolPin, nullptr, nullptr, nullptr, nullptr); },
-         {"Type: Stiffener", "Figures not shown: no fixture records yet"}},
+         {}},
         {"NC element item without its element: nothing to show",
          [](FixtureDesign&) { return SelList_NewItem(kSelNcElement, nullptr, nullptr, nullptr, nullptr); },
          {}},
@@ -116,8 +117,65 @@ TEST_F(QryShow, EachKindShowsItsLines)
     };
     for (const ShowCase& c : cases)
         EXPECT_EQ(show(c.item(f_)), c.lines) << c.what;
-    EXPECT_TRUE(
-        Svc_StandInReported("Query: fixture probes and stiffeners have no records yet; their figures are not shown"));
+}
+
+// A probe of the top fixture with two holes, and its stiffener twin: the figures, the fixture's side,
+// the definition's shaft, and below them each hole with the drill the fixture drill table gives it.
+TEST_F(QryShow, AFixtureProbeShowsItsFiguresAndListsItsHolesWithTheirDrills)
+{
+    DesignData* d = Dsn_Of(w_);
+    ASSERT_NE(d->topFixture, nullptr);
+    ASSERT_NE(d->fixtureConfig, nullptr);
+    d->fixtureConfig->minOversize = 25000;  // 0.05 mm
+    d->fixtureConfig->maxOversize = 50000;  // 0.1 mm
+    TfPinDef* def = Tf_PinDefNew();
+    def->id = 2;
+    def->shaftDia = 400000; // 0.8 mm
+    Tf_PinDefAppend(&d->fixtureConfig->probeDefs, def);
+    NcToolTable* table = NcTool_AddNamedTable(w_, NcTool_GetTableList(w_), kBnDrillTable);
+    ASSERT_NE(table, nullptr);
+    for (int32_t size : {550000, 575000, 900000}) // 1.1, 1.15 and 1.8 mm
+        NcTool_GetOrAddToolBySize(table, size, kNcTypeDrill);
+
+    TfPinHole far{5, 0, 0, 750000, nullptr};      // 1.5 mm: needs 1.55 to 1.65, none there
+    TfPinHole edge{3, 0, 0, 525000, &far};        // 1.05 mm: 1.1 exactly at its oversize
+    TfPinHole near{1, 0, 0, 500000, &edge};       // 1.0 mm: 1.1 is the nearest of 1.05 to 1.15
+    TfPin probe{};
+    probe.x = 250000;
+    probe.y = -500000;
+    probe.targetX = 500000;
+    probe.targetY = 0;
+    probe.fixture = d->topFixture;
+    probe.pinDefId = 2;
+    probe.holes = &near;
+    EXPECT_EQ(show(SelList_NewItem(kSelProbe, &probe, d->topFixture, nullptr, nullptr)),
+              (Lines{"Type: Fixture Probe", "Tip Location: 0.500:-1.000", "Top Location: 1.000:0.000",
+                     "Side: Top Fixture", "Probe Id: 2", "Shaft Diameter: 0.800"}));
+    const QryBoxText* t = Qry_BoxText(w_, kQryBoxQuery);
+    EXPECT_TRUE(t->comboShown);
+    EXPECT_EQ(t->combo, (Lines{"Plate:1T-Hole:1.000-Drill:1.100", "Plate:3T-Hole:1.050-Drill:1.100",
+                               "Plate:5T-Hole:1.500-Drill:Undefined"}));
+
+    // The stiffener's definition is looked up among the stiffener definitions: the probe
+    // definition of its id does not give it a shaft; on the bottom fixture its holes are "B".
+    TfPin tool = probe;
+    tool.fixture = d->bottomFixture;
+    tool.holes = &far;
+    EXPECT_EQ(show(SelList_NewItem(kSelToolPin, &tool, d->bottomFixture, nullptr, nullptr)),
+              (Lines{"Type: Stiffener", "Tip Location: 0.500:-1.000", "Top Location: 1.000:0.000",
+                     "Side: Bottom Fixture", "Probe Id: 2"}));
+    EXPECT_EQ(Qry_BoxText(w_, kQryBoxQuery)->combo, (Lines{"Plate:5B-Hole:1.500-Drill:Undefined"}));
+
+    // Without a fixture there is no side line; without holes no list.
+    TfPin loose = probe;
+    loose.fixture = nullptr;
+    loose.holes = nullptr;
+    EXPECT_EQ(show(SelList_NewItem(kSelProbe, &loose, nullptr, nullptr, nullptr)),
+              (Lines{"Type: Fixture Probe", "Tip Location: 0.500:-1.000", "Top Location: 1.000:0.000",
+                     "Probe Id: 2", "Shaft Diameter: 0.800"}));
+    EXPECT_FALSE(Qry_BoxText(w_, kQryBoxQuery)->comboShown);
+    SelList_Clear(Sel_CurrentList(w_));
+    NcTool_DeleteAllTables(w_);
 }
 
 // The records beside the layer objects: markers, test points, the panel's symbols and step images

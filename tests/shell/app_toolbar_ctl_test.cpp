@@ -396,9 +396,9 @@ TEST_F(ToolBarCtlTest, PinNumberKeepsSevenCharactersInTheSettings)
     EXPECT_STREQ(w_->settings->pinName, "P12");
 }
 
-// A control whose service is not built says so rather than quietly doing nothing; one whose
-// provider is built but not entered says that it was left unregistered.
-TEST_F(ToolBarCtlTest, MissingServicesReportThemselves)
+// A control whose provider is built but was not entered says that it was left unregistered rather
+// than quietly doing nothing; none of them is a stand-in any more.
+TEST_F(ToolBarCtlTest, UnregisteredServicesReportThemselves)
 {
     Svc_ForgetReports();
     testing::internal::CaptureStderr();
@@ -408,8 +408,9 @@ TEST_F(ToolBarCtlTest, MissingServicesReportThemselves)
     int count = 0;
     for (size_t at = reports.find("[stand-in] "); at != std::string::npos; at = reports.find("[stand-in] ", at + 1))
         ++count;
-    EXPECT_EQ(count, 1) << reports;
+    EXPECT_EQ(count, 0) << reports;
     EXPECT_NE(reports.find("[unregistered] shell.renamePatternDialog"), std::string::npos) << reports;
+    EXPECT_NE(reports.find("[unregistered] shell.fixtureButton"), std::string::npos) << reports;
     EXPECT_NE(reports.find("[unregistered] shell.probeFilterDialog"), std::string::npos) << reports;
     EXPECT_TRUE(ops().empty());
 }

@@ -105,24 +105,19 @@ TEST(TesselDesign, CollectedErrorsHoldTheLocationAndTheTexts) {
         FdsValue errors = 0;
         ASSERT_EQ(Addr_ValidateForm(s, vorlax(), top, &errors), 1) << m.to;
         EXPECT_TRUE(Tessel_Messages().empty()) << m.to;
-        const std::vector<FdsValue> entries = Addr_ErrorListEntries(errors);
-        ASSERT_EQ(entries.size(), 1u) << m.to;
-        FdsValue form = 0;
-        uint16_t index = 0, first = 0;
-        int32_t texts = 0;
-        ASSERT_EQ(Addr_ReadErrorEntry(s, entries[0], &form, &index, &texts, &first), 0);
-        std::string address;
-        DMLformAddress(s, form, index, &address);
-        EXPECT_EQ(address, m.address);
+        const TesselErrorEntry e = Tessel_OnlyErrorEntry(s, errors);
+        ASSERT_NE(e.entry, 0u) << m.to;
+        EXPECT_EQ(e.address, m.address);
         // Every message but the location line is a text of the error, its id in it.
-        ASSERT_EQ(texts, static_cast<int32_t>(m.ids.size()) - 1) << m.to;
-        for (int32_t i = 0; i < texts; ++i) {
-            const char* text = Addr_ErrorText(s, FDSformGetEntity(entries[0], static_cast<uint16_t>(first + i)));
+        ASSERT_EQ(e.texts, static_cast<int32_t>(m.ids.size()) - 1) << m.to;
+        const uint16_t first = e.first;
+        for (int32_t i = 0; i < e.texts; ++i) {
+            const char* text = Addr_ErrorText(s, FDSformGetEntity(e.entry, static_cast<uint16_t>(first + i)));
             ASSERT_NE(text, nullptr);
             EXPECT_NE(std::string(text).find(std::to_string(m.ids[i])), std::string::npos) << text;
         }
         Addr_FreeErrorList(s, errors);
-        EXPECT_EQ(Addr_ErrorText(s, FDSformGetEntity(entries[0], first)), nullptr);
+        EXPECT_EQ(Addr_ErrorText(s, FDSformGetEntity(e.entry, first)), nullptr);
         EXPECT_EQ(liveForms(), before + 1);  // the ERROR form stays until the pool goes
     }
 }

@@ -227,6 +227,35 @@ TEST(TesselUtil, CountsByClassAndSchemaCode) {
     EXPECT_EQ(total, 8u);
 }
 
+// The plain values of the handles the query interface passes on: each class as it was made.
+TEST(TesselUtil, PlainValuesOfHandles) {
+    TesselPool pool;
+    FdsValue i = 0, n = 0, r = 0, p = 0, str = 0, id = 0;
+    FDSintCreate(-70000, &i);
+    FDSintCreate(12, &n);
+    FDSrealCreate(2.5, &r);
+    FDSpointCreate(-3, 40000, &p);
+    FDSstringCreate("pad 1", &str);
+    FDSidentCreate("TOP", &id);
+    int32_t v = 0, x = 0, y = 0;
+    EXPECT_EQ(Util_IntValue(i, &v), 0);
+    EXPECT_EQ(v, -70000);
+    EXPECT_EQ(Util_PointValue(p, &x, &y), 0);
+    EXPECT_EQ(x, -3);
+    EXPECT_EQ(y, 40000);
+    const char* text = nullptr;
+    EXPECT_EQ(Util_StringValue(str, &text), 0);
+    EXPECT_STREQ(text, "pad 1");
+    EXPECT_EQ(Util_IdentValue(id, &text), 0);
+    EXPECT_STREQ(text, "TOP");
+    double d = 0;
+    Util_NumberValue(n, &d);
+    EXPECT_EQ(d, 12.0) << "an integer widened";
+    Util_NumberValue(r, &d);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(Util_IsNumber(i) + Util_IsNumber(r) + Util_IsNumber(p) + Util_IsNumber(str), 2);
+}
+
 TEST(TesselWrite, AttributesGoWhereTheirAccessKindSays) {
     TesselPool pool;
     ReaderSession& s = Sem_GetSession();

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tessel/addr_design.h"
 #include "tessel/dml_message.h"
+#include "tessel/fds_print.h"
 #include "tessel/fds_store.h"
 
 struct TesselMessage {
@@ -64,4 +66,24 @@ inline int Tessel_LiveForms() {
     for (uint16_t k = 0; k < pool->keys.size(); ++k)
         for (FdsValue f = Fds_KeyLiveForms(k, 0); f; f = Fds_KeyLiveForms(k, FdsFormIndex(f) + 1)) ++n;
     return n;
+}
+
+// The one ERROR entry of a collected error list: the address of its location, its number of
+// texts and where they start. entry is 0 when the list has not exactly one entry.
+struct TesselErrorEntry {
+    FdsValue entry = 0;
+    std::string address;
+    int32_t texts = -1;
+    uint16_t first = 0;
+};
+
+inline TesselErrorEntry Tessel_OnlyErrorEntry(const ReaderSession& s, FdsValue errors) {
+    TesselErrorEntry out;
+    const std::vector<FdsValue> entries = Addr_ErrorListEntries(errors);
+    FdsValue form = 0;
+    uint16_t index = 0;
+    if (entries.size() != 1 || Addr_ReadErrorEntry(s, entries[0], &form, &index, &out.texts, &out.first)) return out;
+    out.entry = entries[0];
+    DMLformAddress(s, form, index, &out.address);
+    return out;
 }

@@ -8,6 +8,7 @@
 #include "model/fixture_rec.h"
 #include "model/geom_box.h"
 #include "model/item.h"
+#include "model/item_extents.h"
 #include "model/list.h"
 #include "model/marker_point.h"
 #include "model/net.h"
@@ -72,8 +73,12 @@ void addNet(Workspace* w, const Net* net, MinMax* m)
 {
     if (!net)
         return;
-    for (const Item* it = Item_First(net->objects); it; it = it->next)
-        m->add(it->box);
+    // An item's copper reaches past its stored box by its width (or aperture): the adjacency of
+    // nets, which starts from these extents, missed a pad 24 mil beside a track's edge at 25 mil.
+    for (const Item* it = Item_First(net->objects); it; it = it->next) {
+        Box b;
+        m->add(*Item_Extents(&b, w, it));
+    }
     for (const NetNode* n = Node_First(net->nodes); n; n = n->next)
         addNode(w, n, m);
     for (const Via* v = Via_First(net->vias); v; v = v->next)

@@ -9,6 +9,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
+#include "model/attr.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/layer.h"
@@ -454,6 +455,40 @@ const CadxLayerName* Cadx_LayerNameOf(const std::vector<CadxLayerName>& list, co
     return nullptr;
 }
 
+namespace {
+
+constexpr const char* kVariantCategory = "PART";
+constexpr const char* kVariantKey = "VARIANTOF";
+
+// The part a variant was made from, else the part's own name.
+std::string deviceBase(const PartDef* part)
+{
+    const AttrEntry* base = part ? Attr_FindByKeys(part->attrs, kVariantCategory, kVariantKey) : nullptr;
+    return base && base->value && base->value[0] ? base->value : part ? part->name : "";
+}
+
+} // namespace
+
+int Cadx_MarkPartVariant(PartDef* variant, const PartDef* base)
+{
+    return base ? Cadx_MarkPartVariantOf(variant, deviceBase(base).c_str()) : 1;
+}
+
+int Cadx_MarkPartVariantOf(PartDef* variant, const char* baseName)
+{
+    if (!variant || !baseName || !baseName[0])
+        return 1;
+    if (AttrEntry* kept = Attr_FindByKeys(variant->attrs, kVariantCategory, kVariantKey))
+        return Attr_SetValue(kept, baseName) == 0 ? 0 : 1;
+    return Attr_Add(variant->attrs, kVariantCategory, kVariantKey, baseName) ? 0 : 1;
+}
+
+const char* Cadx_PartVariantBase(const PartDef* part)
+{
+    const AttrEntry* base = part ? Attr_FindByKeys(part->attrs, kVariantCategory, kVariantKey) : nullptr;
+    return base && base->value && base->value[0] ? base->value : nullptr;
+}
+
 int Cadx_CheckDeviceNames(Workspace* w)
 {
     int found = 0;
@@ -464,7 +499,8 @@ int Cadx_CheckDeviceNames(Workspace* w)
             continue;
         for (const PlacedComp* b = Comp_GetNext(a); b; b = Comp_GetNext(b)) {
             const char* other = Comp_GetDevname(w, b);
-            if (Comp_GetPartDef(b) == Comp_GetPartDef(a) || !other || strcasecmp(other, device.c_str()) != 0)
+            if (Comp_GetPartDef(b) == Comp_GetPartDef(a) || !other || strcasecmp(other, device.c_str()) != 0 ||
+                deviceBase(Comp_GetPartDef(a)) == deviceBase(Comp_GetPartDef(b)))
                 continue;
             found = 1;
             char text[kMsgBufferSize];

@@ -198,7 +198,15 @@ void Cadx_LayerNameListAdd(const CadxExportModel* model, std::vector<CadxLayerNa
 const CadxLayerName* Cadx_LayerNameOf(const std::vector<CadxLayerName>& list, const Layer* layer);
 
 // Asks (689/2) about each pair of components of different parts with the same device name
-// (ignoring case); No ends the check. 1 when a pair was found.
+// (ignoring case); No ends the check. 1 when a pair was found. A part marked as a variant of
+// another (and variants of one part) are one device placed with different footprints.
 int Cadx_CheckDeviceNames(Workspace* w);
+// Marks the variant as made from the base part (from the part the base was made from, when the
+// base is a variant itself): kept with the part's attributes. 0, or 1 when it cannot be kept.
+int Cadx_MarkPartVariant(PartDef* variant, const PartDef* base);
+// The same by the base part's name, as a file gives it back.
+int Cadx_MarkPartVariantOf(PartDef* variant, const char* baseName);
+// The name of the part the part was made from; null for a part marked as no variant.
+const char* Cadx_PartVariantBase(const PartDef* part);
 // Clears the marks that Cadx_FillPadDef set on the editor's flashes and the nets' flashes.
 void Cadx_ClearNodeMarks(Workspace* w);

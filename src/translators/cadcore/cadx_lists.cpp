@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "platform/os/os_temp.h"
 
@@ -278,4 +279,25 @@ int Cadx_CopyTextFile(FILE* source, FILE* destination)
         if (std::fputs(line, destination) < 0)
             return 1;
     return 0;
+}
+
+CadxTempFile::~CadxTempFile()
+{
+    if (f)
+        std::fclose(f);
+    Cadx_RemoveTempFile(path);
+}
+
+bool Cadx_CopyBack(FILE* from, FILE* to, bool* failed, int module, int number)
+{
+    if (*failed)
+        return false;
+    if (from && std::fflush(from) == 0) {
+        std::rewind(from);
+        if (Cadx_CopyTextFile(from, to) == 0 && !std::ferror(from))
+            return true;
+    }
+    *failed = true;
+    Msg_ReportMessage(kSevError, module, number);
+    return false;
 }

@@ -108,3 +108,19 @@ void Cadx_RemoveTempFile(const char* path);
 // Copies the lines of the source from where it stands (1,023 characters a read) to the
 // destination: 1 when a write failed, else 0.
 int Cadx_CopyTextFile(FILE* source, FILE* destination);
+
+// An export's scratch file: opened on demand, closed and deleted when it goes.
+struct CadxTempFile {
+    char path[kCadxTempPathSize] = "";
+    FILE* f = nullptr;
+    CadxTempFile() = default;
+    CadxTempFile(const CadxTempFile&) = delete;
+    CadxTempFile& operator=(const CadxTempFile&) = delete;
+    ~CadxTempFile();
+    // As Cadx_OpenTempFile.
+    int Open() { return Cadx_OpenTempFile(path, &f); }
+};
+// Copies what was written to the scratch file, from its start, to the destination. When either
+// stream fails, reports message (module, number) as an ERROR and sets *failed; does nothing once
+// *failed is set. True when copied.
+bool Cadx_CopyBack(FILE* from, FILE* to, bool* failed, int module, int number);

@@ -789,29 +789,7 @@ void writeRoutes(Exporter& e)
 
 // --- The run ---------------------------------------------------------------------------------
 
-struct TempFile {
-    char path[kCadxTempPathSize] = "";
-    FILE* f = nullptr;
-    ~TempFile()
-    {
-        if (f)
-            std::fclose(f);
-        Cadx_RemoveTempFile(path);
-    }
-};
-
-bool copyBack(Exporter& e, FILE* from, FILE* to)
-{
-    if (e.failed)
-        return false;
-    std::fflush(from);
-    std::rewind(from);
-    if (Cadx_CopyTextFile(from, to) == 0 && !std::ferror(from))
-        return true;
-    e.failed = true;
-    Msg_ReportMessage(kSevError, kModule, kWriteFailed);
-    return false;
-}
+bool copyBack(Exporter& e, FILE* from, FILE* to) { return Cadx_CopyBack(from, to, &e.failed, kModule, kWriteFailed); }
 
 void showNotes(Exporter& e)
 {
@@ -838,9 +816,9 @@ int writeAll(Exporter& e, FILE* file)
                 e.records.emplace(r.comp, &r);
     writeHeader(e);
     writeBoard(e);
-    TempFile components;
-    TempFile rest;
-    if (!e.failed && (Cadx_OpenTempFile(components.path, &components.f) || Cadx_OpenTempFile(rest.path, &rest.f))) {
+    CadxTempFile components;
+    CadxTempFile rest;
+    if (!e.failed && (components.Open() || rest.Open())) {
         e.failed = true;
         Msg_ReportMessage(kSevError, kModule, kWriteFailed);
     }

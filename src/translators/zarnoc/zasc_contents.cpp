@@ -1,6 +1,8 @@
 // The Zarnoc ASCII import of layer contents: lines, arcs, polygons, plane objects and copper
 // pours of one layer, in a pattern or on the board. Items that name a net go to that net.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -8,10 +10,13 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
+#include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
+#include "model/model_services.h"
+#include "model/poly_params.h"
 #include "model/list.h"
 #include "model/net.h"
 #include "model/vertex.h"
@@ -159,24 +164,32 @@ int readArc(const Context& c)
     return 0;
 }
 
-// A polygon of the points on the layer, in the list; null when it encloses no area.
-Item* addPolygon(const Context& c, const Shape& s, SList* list, Net* net)
+// A polygon of the points on the layer, made aside in the work list; null when it encloses no area.
+Item* makePolygon(const Context& c, const Shape& s, SList* work)
 {
     const DrawAttr attr {c.layer, -1, kFillFilled, 0};
     SList* outline = vertices(s);
     if (!s.points.empty() && s.points.front() != s.points.back())
         Vtx_Append(outline, s.points.front().first, s.points.front().second, 0);
-    // Made aside, then moved with its references entered for the net that owns it.
-    SList work {};
-    Item* item = PolyEng_AddPolygonIfValid(c.z->w, &work, outline, &attr, 1, 0);
-    if (!item)
-        return nullptr;
+    return PolyEng_AddPolygonIfValid(c.z->w, work, outline, &attr, 1, 0);
+}
+
+// What was made aside moved to the list, with its references entered for the net that owns it.
+void placeWork(const Context& c, SList* work, SList* list, Net* net)
+{
     if (!c.target->design)
-        Item_SpliceList(&work, list);
+        Item_SpliceList(work, list);
     else if (net)
-        Item_SpliceListWithRefsTo(c.z->w, &work, net);
+        Item_SpliceListWithRefsTo(c.z->w, work, net);
     else
-        Item_SpliceListWithRefs(c.z->w, &work, list);
+        Item_SpliceListWithRefs(c.z->w, work, list);
+}
+
+Item* addPolygon(const Context& c, const Shape& s, SList* list, Net* net)
+{
+    SList work {};
+    Item* item = makePolygon(c, s, &work);
+    placeWork(c, &work, list, net);
     return item;
 }
 
@@ -224,14 +237,58 @@ int readPlaneObj(const Context& c)
     return 0;
 }
 
-// A pour's filled areas: the first outline is the area, later ones its voids.
-int addPour(const Context& c, const std::vector<Shape>& outlines, Net* net)
+// A copper pour's header values and what its fill gives.
+struct Pour {
+    int type = kZvSolidpour;
+    Net* net = nullptr;
+    int32_t width = -1;
+    int32_t spacing = 0;
+    int32_t backoff = -1;
+    int32_t thermal = -1; // the thermal lines' aperture
+    SList work {};        // the pour's polygons and thermals, made aside
+};
+
+struct HatchAngles {
+    int word;
+    int32_t first, second;
+};
+constexpr HatchAngles kHatches[] = {
+    {kZvHatch45pour, 45, 135}, {kZvHatch90pour, 0, 90}, {kZvHorizpour, 0, 0}, {kZvVertpour, 90, 0}};
+
+// The fill block of a hatched pour: its lines of the width's D-code at the pour's angles and
+// spacing, on its layer; false for a solid pour.
+bool hatchParams(const Context& c, const Pour& p, PolyFillParams* block)
 {
-    if (outlines.empty())
-        return 0;
-    Item* area = addPolygon(c, outlines[0], listFor(c, net), net);
+    const HatchAngles* h = nullptr;
+    for (const HatchAngles& a : kHatches)
+        if (a.word == p.type)
+            h = &a;
+    const int32_t dcode = h && p.width > 0 && p.spacing > 0 ? roundAperture(c.z, p.width) : -1;
+    if (dcode < 0 || !c.layer)
+        return false;
+    PolyParams_InitFillParams(block, kPolyMethodVector, 1);
+    const int32_t number = ApBase_DcodeIndexToNumber(dcode);
+    block->word[kPwPattern] = kPolyPatternHatched;
+    block->word[kPwLayer] = c.layer->number;
+    block->word[kPwBorderDcode] = number;
+    for (int row = 0; row < 3; ++row) {
+        const bool used = row == 0 || (row == 1 && h->second != 0);
+        block->word[kPwRowDcode + row] = used ? number : 0;
+        block->word[kPwRowAngle + row] = row == 0 ? h->first : row == 1 ? h->second : 0;
+        block->word[kPwRowOffset + row] = 0;
+        block->word[kPwRowStep + row] = used ? p.spacing : 0;
+    }
+    if (p.backoff >= 0)
+        block->word[kPwClearance] = p.backoff;
+    return true;
+}
+
+// A pour's filled areas: the first outline is the area, later ones its voids.
+void addArea(const Context& c, Pour* p, const std::vector<Shape>& outlines)
+{
+    Item* area = outlines.empty() ? nullptr : makePolygon(c, outlines[0], &p->work);
     if (!area)
-        return 0;
+        return;
     for (size_t i = 1; i < outlines.size(); ++i) {
         const DrawAttr clear {c.layer, -1, kFillClear, 0};
         SList* outline = vertices(outlines[i]);
@@ -239,97 +296,132 @@ int addPour(const Context& c, const std::vector<Shape>& outlines, Net* net)
             Vtx_Append(outline, outlines[i].points.front().first, outlines[i].points.front().second, 0);
         Item_AddPolygonNoUndoIfValid(area->poly.voids, outline, &clear, 0);
     }
+}
+
+// A THERMAL (PT a) (PT b): a line of the pour's thermal width from a to b.
+int readThermal(const Context& c, Pour* p)
+{
+    Shape s;
+    if (readShape(c.z, &s, 131))
+        return 1;
+    if (s.points.size() < 2)
+        return Zasc_FailNamed(c.z, 131, "THERMAL");
+    if (p->thermal < 0)
+        p->thermal = roundAperture(c.z, p->width > 0 ? p->width : kFiveMil);
+    const DrawAttr attr {c.layer, p->thermal, kFillFilled, -1};
+    if (!Item_CreateLine(c.z->w, &p->work, vertices(s), &attr, p->net, false))
+        return Zasc_Fail(c.z, 150);
     return 0;
 }
 
-int readFillPoly(const Context& c, std::vector<Shape>* outlines)
+int readFillPoly(const Context& c, Pour* p)
 {
+    std::vector<Shape> outlines;
     int n = 0, k = 0;
     while ((k = Zasc_NextObject(c.z->r, &n)) == kZrOk) {
+        int e = 0;
         if (n == kZoPcbpoly || n == kZoPoly) {
-            outlines->emplace_back();
-            if (readOutlineObject(c, &outlines->back()))
-                return 1;
+            outlines.emplace_back();
+            e = readOutlineObject(c, &outlines.back());
+        } else if (n == kZoThermal) {
+            e = readThermal(c, p);
         }
-        if (Zasc_FinishObject(c.z->r))
+        if (e || Zasc_FinishObject(c.z->r))
             return 1;
     }
+    addArea(c, p, outlines);
     return k == kZrNotExpected ? 0 : 1;
 }
 
-// An ISLAND of a COPPERPOUR95: its outline and the outlines of its cutouts.
-int readIsland(const Context& c, std::vector<Shape>* outlines)
+// An ISLAND of a COPPERPOUR95: its outline, the outlines of its cutouts, its thermals.
+int readIsland(const Context& c, Pour* p)
 {
     ZascImport* z = c.z;
+    std::vector<Shape> outlines;
     int n = 0, k = 0;
     while ((k = Zasc_NextObject(z->r, &n)) == kZrOk) {
         int e = 0;
         if (n == kZoIslandoutline) {
-            outlines->insert(outlines->begin(), Shape {});
-            e = readOutlineObject(c, &outlines->front());
+            outlines.insert(outlines.begin(), Shape {});
+            e = readOutlineObject(c, &outlines.front());
         } else if (n == kZoCutout) {
             if (Zasc_NextObject(z->r, &n) || n != kZoCutoutoutline)
                 return Zasc_Fail(z, 252);
-            outlines->emplace_back();
-            e = readOutlineObject(c, &outlines->back()) || Zasc_SkipObject(z->r);
+            outlines.emplace_back();
+            e = readOutlineObject(c, &outlines.back()) || Zasc_SkipObject(z->r);
+        } else if (n == kZoThermal) {
+            e = readThermal(c, p);
         }
         if (e || Zasc_FinishObject(z->r))
             return 1;
     }
     if (k != kZrNotExpected)
         return 1;
-    return outlines->empty() || outlines->front().points.empty() ? Zasc_Fail(z, 253) : 0;
+    if (outlines.empty() || outlines.front().points.empty())
+        return Zasc_Fail(z, 253);
+    addArea(c, p, outlines);
+    return 0;
 }
 
-int readPourHeader(const Context& c, Net** net)
+int readPourType(const Context& c, Pour* p)
 {
     ZascImport* z = c.z;
-    int type = 0;
-    if (Zasc_ExpectObject(z->r, kZoPourtype) || Zasc_ReadValueKeyword(z->r, &type))
+    if (Zasc_ExpectObject(z->r, kZoPourtype) || Zasc_ReadValueKeyword(z->r, &p->type))
         return Zasc_Fail(z, 401);
     const std::string word = z->r->token;
     if (Zasc_FinishObject(z->r))
         return Zasc_Fail(z, 401);
-    if (type != kZvSolidpour && type != kZvHatch45pour && type != kZvHatch90pour && type != kZvHorizpour &&
-        type != kZvVertpour) {
+    if (p->type != kZvSolidpour && std::none_of(std::begin(kHatches), std::end(kHatches),
+                                                [&](const HatchAngles& h) { return h.word == p->type; })) {
         Zasc_Warn(z, 308, word.c_str());
         return 1;
     }
-    (void)net;
+    return 0;
+}
+
+int readPourObject(const Context& c, Pour* p, int n, bool islands, bool* filled)
+{
+    ZascReader* r = c.z->r;
+    switch (n) {
+    case kZoNetnameref: return readNetName(c.z, &p->net);
+    case kZoWidth: return Zasc_ReadDimension(r, &p->width) ? Zasc_Fail(c.z, 406) : 0;
+    case kZoPourspacing: return Zasc_ReadDimension(r, &p->spacing) ? Zasc_Fail(c.z, 404) : 0;
+    case kZoPourbackoff: return Zasc_ReadDimension(r, &p->backoff) ? Zasc_Fail(c.z, 405) : 0;
+    case kZoThermalwidth: {
+        int32_t width = 0;
+        if (Zasc_ReadDimension(r, &width) || width <= 0)
+            return Zasc_Fail(c.z, 406);
+        p->thermal = roundAperture(c.z, width);
+        return 0;
+    }
+    default: break;
+    }
+    if (n == (islands ? kZoIsland : kZoFillpoly)) {
+        *filled = true;
+        return islands ? readIsland(c, p) : readFillPoly(c, p);
+    }
     return 0;
 }
 
 int readCopperPour(const Context& c, bool islands)
 {
     ZascImport* z = c.z;
-    Net* net = nullptr;
-    if (readPourHeader(c, &net))
+    Pour p;
+    if (readPourType(c, &p))
         return 1;
-    std::vector<Shape> outlines;
     bool filled = false;
     int n = 0, k = 0;
-    while ((k = Zasc_NextObject(z->r, &n)) == kZrOk) {
-        int e = 0;
-        if (n == kZoNetnameref) {
-            e = readNetName(z, &net);
-        } else if (!islands && n == kZoFillpoly) {
-            std::vector<Shape> area;
-            e = readFillPoly(c, &area);
-            if (!e)
-                e = addPour(c, area, net);
-            filled = true;
-        } else if (islands && n == kZoIsland) {
-            std::vector<Shape> area;
-            e = readIsland(c, &area);
-            if (!e)
-                e = addPour(c, area, net);
-            filled = true;
-        }
-        if (e || Zasc_FinishObject(z->r))
+    while ((k = Zasc_NextObject(z->r, &n)) == kZrOk)
+        if (readPourObject(c, &p, n, islands, &filled) || Zasc_FinishObject(z->r)) {
+            Item_FreeAll(&p.work);
             return 1;
-    }
+        }
     if (!filled)
         z->unpoured = true;
+    PolyFillParams block {};
+    if (hatchParams(c, p, &block))
+        Model_Services().fillPolygonList(z->w, &p.work, &block);
+    placeWork(c, &p.work, listFor(c, p.net), p.net);
     return k == kZrNotExpected ? 0 : 1;
 }
 
@@ -361,10 +453,54 @@ bool passedOver(int n)
     case kZoPolycutout:
     case kZoPolykeepout:
     case kZoRoom:
-    case kZoTable:
-    case kZoDimension: return true;
+    case kZoTable: return true;
     default: return false;
     }
+}
+
+int readItem(const Context& c, int n);
+
+// A DIMGRAPHICS: each (DIMGRAPHIC item) is drawn as the item would be on its own.
+int readDimGraphics(const Context& c)
+{
+    ZascReader* r = c.z->r;
+    int n = 0, k = 0;
+    while ((k = Zasc_NextObject(r, &n)) == kZrOk) {
+        if (n == kZoDimgraphic) {
+            int item = 0;
+            if (Zasc_NextObject(r, &item) != kZrOk)
+                return Zasc_Fail(c.z, 223);
+            static constexpr int kItems[] = {kZoArc, kZoField, kZoLine, kZoPcbpoly, kZoPoly, kZoText};
+            if (std::find(std::begin(kItems), std::end(kItems), item) == std::end(kItems))
+                return Zasc_FailNamed(c.z, 222, Zasc_ObjectWord(item));
+            // The item's close, then the graphic's own.
+            if (readItem(c, item) || Zasc_FinishObject(r) || Zasc_SkipObject(r))
+                return 1;
+        } else if (Zasc_FinishObject(r)) {
+            return 1;
+        }
+    }
+    return k == kZrNotExpected ? 0 : Zasc_Fail(c.z, 223);
+}
+
+// A DIMENSION's graphics of its dimension line, extension lines and text; the rest is passed over.
+int readDimension(const Context& c)
+{
+    ZascReader* r = c.z->r;
+    int n = 0, k = 0;
+    while ((k = Zasc_NextObject(r, &n)) == kZrOk) {
+        if (n == kZoDimdimlinegraphics || n == kZoDimextlinegraphics || n == kZoDimtextgraphics) {
+            int m = 0, g = 0;
+            while ((g = Zasc_NextObject(r, &m)) == kZrOk)
+                if ((m == kZoDimgraphics ? readDimGraphics(c) : 0) || Zasc_FinishObject(r))
+                    return 1;
+            if (g != kZrNotExpected)
+                return Zasc_Fail(c.z, 223);
+        } else if (Zasc_FinishObject(r)) {
+            return 1;
+        }
+    }
+    return k == kZrNotExpected ? 0 : 1;
 }
 
 int readItem(const Context& c, int n)
@@ -379,6 +515,7 @@ int readItem(const Context& c, int n)
     case kZoCopperpour: return readCopperPour(c, false);
     case kZoCopperpour95: return readCopperPour(c, true);
     case kZoRefpoint: return readRefPoint(c);
+    case kZoDimension: return readDimension(c);
     case kZoText: return Zasc_ReadText(z, c.layer, c.target);
     case kZoField: return Zasc_ReadField(z, c.layer, c.target);
     case kZoAttr: {

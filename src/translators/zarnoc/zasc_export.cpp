@@ -3,6 +3,9 @@
 #include "translators/zarnoc/zasc_export.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
 #include <cctype>
 #include <new>
 #include <set>
@@ -12,6 +15,7 @@
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "core/text_style_rec.h"
 #include "dialogs/dlg_meter.h"
 #include "dispatch/app_ui.h"
 #include "journal/undo_journal.h"
@@ -20,6 +24,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/lset.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
@@ -61,8 +66,26 @@ void addLayer(ZascOut* e, const std::string& name, int32_t number, const Layer* 
     e->layers.push_back({text, number, layer, typeWord});
 }
 
+// The inner members of the blind-and-buried layer sets from 12 in stack order: the set with the
+// top layer first, the one with the bottom layer last.
+void mapSetMembers(ZascOut* e, const Layer* top, const Layer* bottom, int32_t* next)
+{
+    const LayerSetHead* sets = LSet_DesignList(e->w);
+    std::vector<const LayerSet*> order;
+    for (const LayerSet* s = LSet_FirstUsed(sets); s; s = LSet_NextUsed(s))
+        if (s->type == kLSetBlindBuried)
+            order.push_back(s);
+    auto holds = [](const LayerSet* s, const Layer* l) { return l && LSet_PositionOfLayer(s, l) > 0; };
+    std::stable_partition(order.begin(), order.end(), [&](const LayerSet* s) { return holds(s, top); });
+    std::stable_partition(order.begin(), order.end(), [&](const LayerSet* s) { return !holds(s, bottom); });
+    for (const LayerSet* s : order)
+        for (const LayerSetMember* m = LSet_FirstMember(s); m; m = LSet_NextMember(m))
+            if (m->layer != top && m->layer != bottom && !ncLayer(m->layer) && !ZascOut_LayerOf(e, m->layer))
+                addLayer(e, m->layer->name, (*next)++, m->layer, typeWordOf(m->layer->type));
+}
+
 // Top 1, Bottom 2, the fixed documentation layers 3 to 7 where the design has them, inner copper
-// from 12, then every other layer numbered on.
+// from 12 (the layer sets' members first), then every other layer numbered on.
 void mapLayers(ZascOut* e)
 {
     const LayerList* list = Layer_CurrentList(e->w);
@@ -70,8 +93,9 @@ void mapLayers(ZascOut* e)
     const Layer* bottom = Layer_FindType3(list);
     addLayer(e, "Top", 1, top, kZvSignal);
     int32_t next = 12;
+    mapSetMembers(e, top, bottom, &next);
     for (const Layer* l = list->head; l; l = l->next)
-        if (l->type == 1 || l->type == 2 || l->type == 14)
+        if ((l->type == 1 || l->type == 2 || l->type == 14) && !ZascOut_LayerOf(e, l))
             addLayer(e, l->name, next++, l, typeWordOf(l->type));
     addLayer(e, "Bottom", 2, bottom, kZvSignal);
     struct Fixed {
@@ -154,6 +178,42 @@ void writePcbHeader(ZascOut* e)
     }
 }
 
+// The ATTR of a placed component's first RefDes or Type text on a line of its own: the text's
+// point in the component's frame turned by its rotation, its rotation and mirror as the import
+// reads them back; "" for no text or a blank one.
+std::string placedAttr(ZascOut* e, const PlacedComp* c, const char* name, const Item* t)
+{
+    if (!t || (t->kind & kItemKindMask) != kItemText || !t->text.string || !t->text.style ||
+        Str_IsBlank(t->text.string))
+        return "";
+    const std::string style = ZascOut_TextStyleOf(e, t);
+    if (style.empty())
+        return "";
+    const int32_t mirror = Comp_GetMirror(c);
+    const bool mirrored = !Comp_IsUnmirroredCode(mirror);
+    double x = static_cast<double>(t->text.sx) - c->part->anchorX, y = static_cast<double>(t->text.sy) - c->part->anchorY;
+    if (mirror == 1 || mirror == 3)
+        y = -y;
+    if (mirror == 2 || mirror == 3)
+        x = -x;
+    const double a = Comp_GetRotation(c) * std::numbers::pi / 180;
+    const double px = x * std::cos(a) - y * std::sin(a), py = x * std::sin(a) + y * std::cos(a);
+    const TextStyle* ts = t->text.style;
+    const bool textMirrored = (ts->flags & kTextMirrored) != 0;
+    const double own = textMirrored ? -ts->rotation : ts->rotation;
+    const double turn = mirror == 1 ? 180 - Comp_GetRotation(c) : mirror == 2 ? -Comp_GetRotation(c) : Comp_GetRotation(c);
+    const double rotation = XfPoint_NormalizeAngle(own + turn);
+    std::string out = "\n      (ATTR" + ZascOut_Str(name) + ZascOut_Str(t->text.string) + " (PT" +
+                      ZascOut_Point(e, static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(py))) + ")";
+    if (rotation > 1e-6)
+        out += " (ROTATION " + std::to_string(rotation).substr(0, 12) + ")";
+    if (textMirrored != mirrored)
+        out += " (ISFLIPPED TRUE)";
+    out += std::string(" (ISVISIBLE ") + (std::strcmp(name, "RefDes") == 0 ? "TRUE" : "FALSE") + ") (JUSTIFY " +
+           ZascOut_JustifyWord(ts->justification) + ") (TEXTSTYLEREF" + ZascOut_Str(style.c_str()) + "))";
+    return out;
+}
+
 void writePlacements(ZascOut* e)
 {
     for (auto g = e->model.groups.rbegin(); g != e->model.groups.rend(); ++g)
@@ -170,7 +230,9 @@ void writePlacements(ZascOut* e)
                     out += " (ROTATION " + std::to_string(rotation).substr(0, 12) + ")";
                 if (!Comp_IsUnmirroredCode(mirror))
                     out += " (ISFLIPPED TRUE)";
-                ZascOut_Put(e, out + ")\n");
+                const std::string attrs = placedAttr(e, c, "RefDes", Item_First(Comp_GetRefdesTexts(c))) +
+                                          placedAttr(e, c, "Type", Item_First(Comp_GetDevnameTexts(c)));
+                ZascOut_Put(e, out + (attrs.empty() ? ")\n" : attrs + "\n    )\n"));
             }
 }
 
@@ -208,29 +270,7 @@ void writeFreeItems(ZascOut* e)
         freeItems(e, net->vias, net->nodes, net, &padNumber);
 }
 
-struct TempFile {
-    char path[kCadxTempPathSize] = "";
-    FILE* f = nullptr;
-    ~TempFile()
-    {
-        if (f)
-            std::fclose(f);
-        Cadx_RemoveTempFile(path);
-    }
-};
-
-bool copyBack(ZascOut* e, FILE* from, FILE* to)
-{
-    if (e->failed)
-        return false;
-    std::fflush(from);
-    std::rewind(from);
-    if (Cadx_CopyTextFile(from, to) == 0 && !std::ferror(from))
-        return true;
-    e->failed = true;
-    Msg_ReportMessage(kSevError, kModule, kWriteFailed);
-    return false;
-}
+bool copyBack(ZascOut* e, FILE* from, FILE* to) { return Cadx_CopyBack(from, to, &e->failed, kModule, kWriteFailed); }
 
 // The offset that puts the design's lower left corner a margin above the origin.
 void origin(ZascOut* e, const Box& box)
@@ -271,9 +311,9 @@ int writeAll(ZascOut* e, FILE* file)
     e->f = file;
     ZascOut_Put(e, std::string(e->flavour == 0 ? "WENDRELPRO_ASCII" : "ZARNOC_ASCII") + "\n\n(ASCIIHEADER\n"
                    "  (ASCIIVERSION 1 1)\n  (FILEUNITS " + (e->unit == 0 ? "MIL" : "MM") + ")\n)\n\n");
-    TempFile freeFile;
-    TempFile rest;
-    if (e->failed || Cadx_OpenTempFile(freeFile.path, &freeFile.f) || Cadx_OpenTempFile(rest.path, &rest.f))
+    CadxTempFile freeFile;
+    CadxTempFile rest;
+    if (e->failed || freeFile.Open() || rest.Open())
         return e->failed ? 1 : 2;
     e->f = freeFile.f;
     writeFreeItems(e);

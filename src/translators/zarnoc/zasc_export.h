@@ -65,6 +65,8 @@ void ZascOut_WriteItems(ZascOut* e, const SList* items, const Layer* layer, cons
                         int32_t dy, bool pattern, bool* wrote);
 // The LAYERCONTENTS of every layer of the design.
 void ZascOut_WriteLayerContents(ZascOut* e);
+// The justification word of a text style's code; LOWERLEFT for a code no word names.
+const char* ZascOut_JustifyWord(uint16_t code);
 // The name of a text item's style entry; "" when it has none.
 std::string ZascOut_TextStyleOf(ZascOut* e, const Item* item);
 // The text style definitions of the entries made so far.

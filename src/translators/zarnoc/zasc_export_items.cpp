@@ -1,6 +1,7 @@
 // The Zarnoc ASCII export of layer contents: lines, rectangles, circles and arcs as LINE and ARC
 // objects, texts, polygons, copper pours and plane objects of one layer, with their widths and
 // nets, and the text style definitions the texts name.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,9 @@
 #include "core/text_style_rec.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
+#include "model/aperture_base.h"
 #include "model/item.h"
+#include "model/poly_params.h"
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/vertex.h"
@@ -93,6 +96,18 @@ constexpr JustWord kJustWords[] = {{4, "CENTER"},       {5, "LEFT"},       {20, 
                                    {17, "LOWERLEFT"},   {18, "LOWERRIGHT"}, {6, "RIGHT"},
                                    {12, "UPPERCENTER"}, {9, "UPPERLEFT"},  {10, "UPPERRIGHT"}};
 
+} // namespace
+
+const char* ZascOut_JustifyWord(uint16_t code)
+{
+    for (const JustWord& j : kJustWords)
+        if (j.code == code)
+            return j.word;
+    return "LOWERLEFT";
+}
+
+namespace {
+
 void text(const Writer& w, const Item* item)
 {
     const std::string style = ZascOut_TextStyleOf(w.e, item);
@@ -104,10 +119,7 @@ void text(const Writer& w, const Item* item)
         body += *c == '\r' ? std::string("\\r\\n") : std::string(1, *c);
     const TextStyle* ts = item->text.style;
     // The insertion point with its own justification: read back, the text stands where it stood.
-    const char* just = "LOWERLEFT";
-    for (const JustWord& j : kJustWords)
-        if (j.code == ts->justification)
-            just = j.word;
+    const char* just = ZascOut_JustifyWord(ts->justification);
     const bool mirrored = ts->flags & kTextMirrored;
     const double rotation = XfPoint_NormalizeAngle(mirrored ? -ts->rotation : ts->rotation);
     std::string out = ZascOut_Indent(w.indent) + "(TEXT" + pt(w, item->text.sx, item->text.sy) +
@@ -146,12 +158,44 @@ void poly(const Writer& w, const SList* vertices, int indent, const char* keywor
     ZascOut_Put(w.e, ZascOut_Indent(indent) + (withNet ? netPart(w) : std::string()) + ")\n");
 }
 
-// A solid pour: the outline and each void as the filled polygons read back.
+// A pour's type, line width, spacing and backoff: from the fill block of a hatched polygon, else
+// a solid pour of the given line width.
+struct PourHeader {
+    const char* type = "SOLIDPOUR";
+    int32_t width;
+    int32_t spacing = 0;
+    int32_t backoff = 63500;
+};
+
+PourHeader pourHeader(const Writer& w, const Item* item, int32_t lineWidth)
+{
+    PourHeader h {"SOLIDPOUR", lineWidth};
+    const PolyFillParams* p = item->poly.params;
+    if (!p)
+        return h;
+    h.backoff = p->word[kPwClearance];
+    if (p->word[kPwPattern] != kPolyPatternHatched || p->word[kPwRowStep] <= 0)
+        return h;
+    const int32_t first = p->word[kPwRowAngle], second = p->word[kPwRowDcode + 1] ? p->word[kPwRowAngle + 1] : 0;
+    h.type = first == 90 ? "VERTPOUR" : first != 0 ? "HATCH45POUR" : second != 0 ? "HATCH90POUR" : "HORIZPOUR";
+    h.spacing = p->word[kPwRowStep];
+    // The widest of the pour's line D-codes.
+    const DcodeTable* table = Dcode_TableOf(w.e->w);
+    for (int k : {int {kPwBorderDcode}, int {kPwRowDcode}, kPwRowDcode + 1, kPwRowDcode + 2})
+        if (p->word[k] > 9)
+            if (const Aperture* ap = Dcode_GetAperture(table, ApBase_DcodeNumberToIndex(p->word[k])))
+                h.width = std::max(h.width, ap->GetSizeX());
+    return h;
+}
+
+// A pour: the outline and each void as the filled polygons read back.
 void pour(const Writer& w, const Item* item, int32_t lineWidth)
 {
     const std::string in = ZascOut_Indent(w.indent);
-    ZascOut_Put(w.e, in + "(COPPERPOUR (POURTYPE SOLIDPOUR)" + netPart(w) + " (WIDTH" + ZascOut_Len(w.e, lineWidth) +
-                         ") (POURSPACING" + ZascOut_Len(w.e, 0) + ") (POURBACKOFF" + ZascOut_Len(w.e, 63500) + ")\n");
+    const PourHeader h = pourHeader(w, item, lineWidth);
+    ZascOut_Put(w.e, in + "(COPPERPOUR (POURTYPE " + h.type + ")" + netPart(w) + " (WIDTH" + ZascOut_Len(w.e, h.width) +
+                         ") (POURSPACING" + ZascOut_Len(w.e, h.spacing) + ") (POURBACKOFF" +
+                         ZascOut_Len(w.e, h.backoff) + ")\n");
     poly(w, item->poly.outline, w.indent + 2, "POUROUTLINE", false);
     ZascOut_Put(w.e, in + "  (FILLPOLY (ROTATION 0.0)\n");
     poly(w, item->poly.outline, w.indent + 4, "POLY", false);

@@ -12,6 +12,7 @@
 #include "model/comp.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "translators/zarnoc/zasc_export.h"
@@ -39,6 +40,13 @@ void styleDef(ZascOut* e, const CadxPadDef* def, bool via, const std::string& na
                        "\n    (HOLEDIAM" + ZascOut_Len(e, def->drillSize) + ")\n");
     if (def->drillSize > 0 && def->drillKind == 3)
         ZascOut_Put(e, "    (ISHOLEPLATED FALSE)\n");
+    const LayerSetMember* first = def->layerSet ? LSet_FirstMember(def->layerSet) : nullptr;
+    const LayerSetMember* last = def->layerSet ? LSet_LastMember(def->layerSet) : nullptr;
+    const ZascOutLayer* start = first ? ZascOut_LayerOf(e, first->layer) : nullptr;
+    const ZascOutLayer* end = last ? ZascOut_LayerOf(e, last->layer) : nullptr;
+    if (start && end)
+        ZascOut_Put(e, "    (STARTRANGE " + std::to_string(start->number) + ")\n    (ENDRANGE " +
+                           std::to_string(end->number) + ")\n");
     const CadxApertureUsage* plane = nullptr;
     for (const CadxPadLayer& p : def->layers) {
         const ZascOutLayer* l = ZascOut_LayerOf(e, p.layer);
@@ -116,6 +124,20 @@ void writePattern(ZascOut* e, const CadxPartGroup& g, const CadxVariant& v)
     ZascOut_Put(e, "  )\n");
 }
 
+// The attribute that keeps a variant part's device when the file is read back: the name its base
+// part is written under; "" for a part of its own.
+std::string variantOf(const ZascOut* e, const PartDef* part)
+{
+    const char* base = Cadx_PartVariantBase(part);
+    if (!base)
+        return "";
+    std::string name = base;
+    for (const CadxPartGroup& g : e->model.groups)
+        if (g.part && name == g.part->name)
+            name = g.name;
+    return "    (ATTR \"VariantOf\"" + ZascOut_Str(name.c_str()) + ")\n";
+}
+
 void writeCompDef(ZascOut* e, const CadxPartGroup& g, const CadxVariant& v, const std::string& name)
 {
     const std::vector<const Pin*> pins = variantPins(v, nullptr);
@@ -124,7 +146,7 @@ void writeCompDef(ZascOut* e, const CadxPartGroup& g, const CadxVariant& v, cons
         for (const char* c = p->name; *c; ++c)
             alpha = alpha || !std::isdigit(static_cast<unsigned char>(*c));
     std::string out = "  (COMPDEF" + ZascOut_Str(name.c_str()) + "\n    (ORIGINALNAME" + ZascOut_Str(name.c_str()) +
-                      ")\n    (COMPHEADER\n      (NUMPINS " + std::to_string(pins.size()) +
+                      ")\n" + variantOf(e, g.part) + "    (COMPHEADER\n      (NUMPINS " + std::to_string(pins.size()) +
                       ")\n      (NUMPARTS 1)\n      (ALTS (IEEEALT FALSE) (DEMORGANALT FALSE))\n      (REFDESPREFIX" +
                       ZascOut_Str(Cadx_RefdesPrefixOfGroup(&g).c_str()) + ")\n      (NUMTYPE " +
                       (alpha ? "ALPHABETIC" : "NUMERIC") + ")\n    )\n";

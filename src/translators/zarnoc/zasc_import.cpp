@@ -196,6 +196,7 @@ void finish(ZascImport* z)
     Cadx_PartPadstackPinsToApertures(d ? d->partLibs[0] : nullptr);
     Cadx_ComponentPadstackPinsToApertures(w, Comp_DesignList(w));
     Zasc_PlaneSwell(z);
+    Zasc_PlanePolygons(z);
     for (PartDef* p = d ? d->partLibs[0]->first : nullptr; p; p = p->next)
         for (Pin* pin = Part_Pins(p)->first; pin; pin = pin->next)
             Pin_SetNet(pin, nullptr);

@@ -18,6 +18,7 @@
 #include "translators/cadcore/cadx_names.h"
 #include "translators/zarnoc/zasc_reader.h"
 
+struct FontRec;
 struct Layer;
 struct Net;
 struct Padstack;
@@ -58,6 +59,7 @@ struct ZascTextStyle {
     std::string name;
     int32_t aperture = -1;
     int32_t height = 0;
+    FontRec* font = nullptr;
 };
 
 struct ZascField {

@@ -8,18 +8,42 @@
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "library/font_load.h"
 #include "model/comp.h"
+#include "model/font_rec.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "translators/cadcore/cadx_export_model.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/zarnoc/zasc_import.h"
 #include "translators/zarnoc/zasc_styles.h"
 
 namespace {
+
+// The stroke font of the file, loaded; when it cannot be, the default font (reported).
+FontRec* strokeFont(ZascImport* z, const char* file)
+{
+    const bool known = Font_FindByFile(z->w, file) != nullptr;
+    FontRec* font = LibFont_GetByFile(z->w, file);
+    if (font && LibFont_Load(z->w, font))
+        return font;
+    // A font the design did not know is dropped again.
+    if (font && !known) {
+        Font_Unregister(z->w, font);
+        Font_Free(font);
+    }
+    Zasc_Warn(z, 191, file);
+    if (FontRec* fallback = LibFont_FindDefault(z->w))
+        return fallback;
+    if (z->textStyle.font)
+        return z->textStyle.font;
+    FontRec* simple = LibFont_GetByFile(z->w, kFontDefaultFile);
+    return simple && LibFont_Load(z->w, simple) ? simple : nullptr;
+}
 
 // A TEXTSTYLEDEF: (FONT (FONTTYPE ...) (FONTFAMILY word) (FONTFACE ...) (FONTHEIGHT d)
 // (STROKEWIDTH d)) in this order.
@@ -52,6 +76,7 @@ int readTextStyle(ZascImport* z)
     if (Zasc_ReadDimension(r, &width) || Zasc_FinishObject(r))
         return Zasc_Fail(z, 190);
     style.aperture = Dcode_Define(Dcode_TableOf(z->w), 1, width, width, 0.0, nullptr, nullptr);
+    style.font = strokeFont(z, family == kZvSerif ? "roman.efn" : "simple.efn");
     z->textStyles.push_back(style);
     // The rest of FONT and of the style.
     return Zasc_SkipObject(r) || Zasc_SkipObject(r) ? 1 : 0;
@@ -285,6 +310,18 @@ int buildCompDef(ZascImport* z, PartDef* part, ZascPattern* entry, const std::ve
     return 0;
 }
 
+// A definition's attribute: "VariantOf" names the part whose device the definition is, placed
+// with another footprint (this program writes it); others are passed over.
+int readVariantOf(ZascImport* z, std::string* variantOf)
+{
+    char name[kZascNameSize], value[kZascNameSize];
+    if (Zasc_ReadString(z->r, name, sizeof name) || Zasc_ReadString(z->r, value, sizeof value))
+        return 0;
+    if (std::string(name) == "VariantOf")
+        *variantOf = value;
+    return 0;
+}
+
 int readCompDef(ZascImport* z)
 {
     char name[kZascNameSize];
@@ -299,6 +336,7 @@ int readCompDef(ZascImport* z)
         return Zasc_FailNamed(z, 162, name);
     ZascPattern entry {name, "", part, "", {}};
     std::vector<CompPinRead> pins;
+    std::string variantOf;
     int n = 0, k = 0;
     char text[kZascNameSize];
     while ((k = Zasc_NextObject(z->r, &n)) == kZrOk) {
@@ -311,7 +349,9 @@ int readCompDef(ZascImport* z)
         } else if (n == kZoOriginalname) {
             e = Zasc_ReadString(z->r, text, sizeof text) ? Zasc_Fail(z, 112) : 0;
             entry.original = text;
-        } else if (n != kZoCompheader && n != kZoAttachedsymbol && n != kZoAttr) {
+        } else if (n == kZoAttr) {
+            e = readVariantOf(z, &variantOf);
+        } else if (n != kZoCompheader && n != kZoAttachedsymbol) {
             Zasc_Warn(z, 113, Zasc_ObjectWord(n));
         }
         if (e || Zasc_FinishObject(z->r))
@@ -319,6 +359,8 @@ int readCompDef(ZascImport* z)
     }
     if (k != kZrNotExpected || buildCompDef(z, part, &entry, pins))
         return 1;
+    if (!variantOf.empty() && Cadx_MarkPartVariantOf(part, variantOf.c_str()))
+        return Zasc_FailNamed(z, 162, name);
     z->compDefs.push_back(entry);
     return 0;
 }

@@ -1,7 +1,9 @@
 // The Zarnoc ASCII import of pad and via styles: each shape becomes a standard aperture where one
 // holds it, else a custom aperture drawn as polygons; a drilled style or one with pads on several
 // layers is a padstack, an undrilled style with one pad a single pad.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/padstack.h"
 #include "model/vertex.h"
 #include "translators/cadcore/cadx_padstack.h"
@@ -65,6 +68,17 @@ int32_t customOf(ZascImport* z, std::vector<SList*> outlines)
     }
     for (SList* o : outlines)
         Obj_AddPolygonOnActive(z->w, def->items, 0, o);
+    return Cadx_CustomApertureDcode(z->w, &def);
+}
+
+// The mounting-hole symbol: a circle of half the width's radius crossed through its centre, drawn
+// with lines a twelfth of the width wide.
+int32_t mountingHole(ZascImport* z, int32_t w)
+{
+    DesignData* d = Dsn_Of(z->w);
+    CapDef* def = d ? Cadx_NewCustomAperture(&z->custom, d->capLibs[0]) : nullptr;
+    if (!def || Obj_AddCircleCross(z->w, def->items, w / 2, 0, 0, std::max(1, w / 12)))
+        return -1;
     return Cadx_CustomApertureDcode(z->w, &def);
 }
 
@@ -140,8 +154,8 @@ int32_t Zasc_ShapeAperture(ZascImport* z, int type, int32_t w, int32_t h, int32_
     switch (type) {
     case kZvDirect:
     case kZvDrlsym:
-    case kZvTarget:
-    case kZvMthole: return standard(z, 4, w, w);
+    case kZvTarget: return standard(z, 4, w, w);
+    case kZvMthole: return mountingHole(z, w);
     case kZvEllipse: return w == h ? standard(z, 1, w, w) : ellipse(z, w, h);
     case kZvRect: return standard(z, w == h ? 2 : 3, w, h);
     case kZvOval: return standard(z, 9, w, h);
@@ -255,15 +269,61 @@ int readStyleField(ZascImport* z, StyleRead* s, int n, bool via)
     return 0;
 }
 
-// The layers the style's range covers: from the start to the end layer in file order, or every
-// mapped layer for a style that names no range.
+// A copper layer's place in the stack: the top layer first, the inner layers by their file
+// number, the bottom layer last; -1 for a layer that is no copper.
+int64_t stackPlace(const ZascLayerEntry& e)
+{
+    if (!e.layer || (e.typeWord != kZvSignal && e.typeWord != kZvPlane))
+        return -1;
+    return e.layer->type == 0 ? 0 : e.layer->type == 3 ? INT64_MAX : e.number;
+}
+
+// The stack places a blind or buried style spans; false for a style through the board (no range,
+// or one from the top to the bottom layer) or a range naming unmapped layers.
+bool spanOf(const ZascImport* z, const StyleRead& s, int64_t* lo, int64_t* hi)
+{
+    const ZascLayerEntry* a = s.start >= 0 ? Zasc_MappedLayer(z, s.start) : nullptr;
+    const ZascLayerEntry* b = s.end >= 0 ? Zasc_MappedLayer(z, s.end) : nullptr;
+    if (!a || !b || stackPlace(*a) < 0 || stackPlace(*b) < 0)
+        return false;
+    *lo = std::min(stackPlace(*a), stackPlace(*b));
+    *hi = std::max(stackPlace(*a), stackPlace(*b));
+    return !(*lo == 0 && *hi == INT64_MAX);
+}
+
+// The layers a style's pads by layer type go to: every mapped layer, or a blind or buried
+// style's span.
 bool inRange(const ZascImport* z, const StyleRead& s, const ZascLayerEntry& e)
 {
-    if (s.start < 0 || s.end < 0)
+    int64_t lo = 0, hi = 0;
+    if (!spanOf(z, s, &lo, &hi))
         return true;
-    const int32_t lo = std::min(s.start, s.end), hi = std::max(s.start, s.end);
-    (void)z;
-    return e.number >= lo && e.number <= hi;
+    const int64_t place = stackPlace(e);
+    return place >= lo && place <= hi;
+}
+
+// The blind-and-buried layer set of the style's span, found or added; its number, or -1 for a
+// style through the board.
+int32_t spanSet(ZascImport* z, const StyleRead& s)
+{
+    int64_t lo = 0, hi = 0;
+    if (!spanOf(z, s, &lo, &hi))
+        return -1;
+    std::vector<const ZascLayerEntry*> members;
+    for (const ZascLayerEntry& e : z->layers)
+        if (stackPlace(e) >= lo && stackPlace(e) <= hi)
+            members.push_back(&e);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const ZascLayerEntry* a, const ZascLayerEntry* b) { return stackPlace(*a) < stackPlace(*b); });
+    LayerSet* work = LSet_New();
+    if (!work)
+        return -2;
+    work->type = kLSetBlindBuried;
+    int32_t position = 1;
+    for (const ZascLayerEntry* e : members)
+        LSet_SetMember(work, position++, e->layer);
+    const LayerSet* set = Cadx_FindOrAddLayerSet(z->w, work);
+    return set ? set->number : -2;
 }
 
 void setPads(ZascImport* z, const StyleRead& s, Padstack* work)
@@ -322,6 +382,10 @@ int Zasc_ReadStyle(ZascImport* z, bool via)
             Pstk_SetPlated(&work);
         else
             Pstk_SetNonPlated(&work);
+        if ((work.layerSpan = spanSet(z, s)) == -2) {
+            Pstk_Free(&work);
+            return Zasc_Fail(z, 150);
+        }
         const std::string stackName = name[0] == '(' ? std::string(via ? "V" : "P") + name : std::string(name);
         style.padstack = Cadx_FindOrAddPadstack(z->w, &work, stackName.c_str());
         if (!style.padstack) {

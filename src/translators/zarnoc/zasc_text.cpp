@@ -2,6 +2,7 @@
 // the time, and the RefDes and Type attributes that become a part's or a component's texts.
 #include "translators/zarnoc/zasc_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/text_style.h"
 #include "model/xf_point.h"
 #include "translators/zarnoc/zasc_import.h"
 
@@ -112,10 +114,48 @@ std::string withBreaks(const std::string& text)
     return out;
 }
 
+struct JustOffset {
+    uint16_t code;
+    double dx, dy; // in widths and heights
+};
+constexpr JustOffset kOffsets[] = {
+    {4, -0.5, 0.5}, {5, 0, 0.5}, {20, -0.5, 1}, {17, 0, 1}, {18, -1, 1}, {6, -1, 0.5}, {12, -0.5, 0}, {10, -1, 0},
+};
+
+// A text of several lines stands at its upper left corner: where that lies for the justification
+// the file gives at the point, turned and mirrored as the text is.
+void upperLeft(const TextRead& t, TextStyle style, const std::string& text, int32_t* x, int32_t* y)
+{
+    style.justification = 9;
+    style.rotation = 0;
+    style.flags = static_cast<uint8_t>(style.flags & ~kTextMirrored);
+    const Box b = Text_Extents(t.x, t.y, t.x, t.y, &style, text.c_str());
+    const double w = static_cast<double>(b.xmax) - b.xmin, h = static_cast<double>(b.ymax) - b.ymin;
+    double dx = 0, dy = 0;
+    for (const JustOffset& o : kOffsets)
+        if (o.code == t.justify) {
+            dx = o.dx * w;
+            dy = o.dy * h;
+        }
+    const double rotation = t.flipped ? -t.rotation : t.rotation;
+    if (t.flipped)
+        dx = -dx;
+    if (std::fabs(rotation) > 1e-6) {
+        const double a = rotation * std::numbers::pi / 180;
+        const double rx = dx * std::cos(a) - dy * std::sin(a), ry = dx * std::sin(a) + dy * std::cos(a);
+        dx = rx;
+        dy = ry;
+    }
+    *x = static_cast<int32_t>(std::clamp(std::lround(t.x + dx), -2000000000L, 2000000000L));
+    *y = static_cast<int32_t>(std::clamp(std::lround(t.y + dy), -2000000000L, 2000000000L));
+}
+
 int makeText(ZascImport* z, Layer* layer, const TextRead& t, SList* list, bool enter)
 {
     TextStyle style = z->textStyle;
     style.height = t.style->height;
+    if (t.style->font)
+        style.font = t.style->font;
     style.charSpacing = 0;
     style.lineSpacing = t.style->height / 4;
     style.justification = t.justify;
@@ -123,7 +163,12 @@ int makeText(ZascImport* z, Layer* layer, const TextRead& t, SList* list, bool e
     style.flags = static_cast<uint8_t>(t.flipped ? (style.flags | kTextMirrored) : (style.flags & ~kTextMirrored));
     const DrawAttr attr {layer, t.style->aperture, kFillFilled, -1};
     const std::string text = withBreaks(t.text);
-    if (!Item_CreateText(z->w, list, text.c_str(), t.x, t.y, t.x, t.y, &style, &attr, nullptr, enter ? 1 : 0))
+    int32_t x = t.x, y = t.y;
+    if (text.find('\r') != std::string::npos && t.justify != 9) {
+        upperLeft(t, style, text, &x, &y);
+        style.justification = 9;
+    }
+    if (!Item_CreateText(z->w, list, text.c_str(), x, y, x, y, &style, &attr, nullptr, enter ? 1 : 0))
         return Zasc_Fail(z, 150);
     return 0;
 }
@@ -217,6 +262,9 @@ int Zasc_ReadAttr(ZascImport* z, const ZascAttrTarget& target)
         t.x = static_cast<int32_t>(std::lround(target.mirror ? -x : x));
         t.y = static_cast<int32_t>(std::lround(y));
         t.rotation = target.mirror ? t.rotation + target.rotation : t.rotation - target.rotation;
+        // On a mirrored component the file's flip is the board's: the text's own is the other.
+        if (target.mirror)
+            t.flipped = !t.flipped;
     }
     return makeText(z, target.layer ? target.layer : nullptr, t, list, false);
 }

@@ -10,6 +10,7 @@
 #include "model/item_ops.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "translators/cadcore/cadx_export_model.h"
 #include "translators/zarnoc/zasc_import.h"
 
 namespace {
@@ -43,6 +44,9 @@ PartDef* makeVariant(ZascImport* z, const ZascPattern& def, const ZascPattern* p
         return nullptr;
     Part_Copy(z->w, pattern->part, v);
     Part_SetName(v, name.c_str());
+    // Still the definition's device: an export must not take it for another device of its name.
+    if (Cadx_MarkPartVariant(v, def.part))
+        return nullptr;
     std::vector<std::pair<Pin*, std::string>> renames;
     size_t i = 0;
     for (const Pin* pin = Part_Pins(def.part)->first; pin && i < def.padNumbers.size(); pin = pin->next, ++i)

@@ -198,6 +198,34 @@ TEST_F(CadxExportModelTest, DeviceNamesSharedAcrossPartsAreAskedAbout)
     UiResponder_Clear();
 }
 
+// A part made as another footprint of a device (an import's pattern variant) is that device; a
+// variant of another part is still a second device of the name.
+TEST_F(CadxExportModelTest, VariantOfThePartIsNotAskedAboutButAnotherPartIs)
+{
+    PartLib* lib = Dsn_Of(w_)->partLibs[0];
+    PartDef* variant = Part_Add(lib, "RES/R1206");
+    PartDef* again = Part_Add(lib, "RES/R2512");
+    PartDef* cap = Part_Add(lib, "CAP");
+    PartDef* capVariant = Part_Add(lib, "CAP/R1206");
+    ASSERT_EQ(Cadx_MarkPartVariant(variant, part_), 0);
+    ASSERT_EQ(Cadx_MarkPartVariant(again, variant), 0) << "a variant of the variant is the part's";
+    ASSERT_EQ(Cadx_MarkPartVariant(capVariant, cap), 0);
+    EXPECT_EQ(Cadx_MarkPartVariant(nullptr, cap), 1);
+    EXPECT_EQ(Cadx_MarkPartVariant(cap, nullptr), 1);
+    Comp_SetDevname(place(part_, 0.0, "R1"), "RES10K");
+    Comp_SetDevname(place(variant, 0.0, "R2"), "RES10K");
+    Comp_SetDevname(place(again, 0.0, "R3"), "res10k");
+    UiResponder_Clear();
+    EXPECT_EQ(Cadx_CheckDeviceNames(w_), 0);
+    EXPECT_TRUE(UiResponder_Boxes().empty());
+    Comp_SetDevname(place(capVariant, 0.0, "C1"), "RES10K");
+    UiResponder_AnswerBox("Device Names", kIdNo);
+    EXPECT_EQ(Cadx_CheckDeviceNames(w_), 1);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("R1 and C1"), std::string::npos) << UiResponder_Boxes()[0];
+    UiResponder_Clear();
+}
+
 TEST_F(CadxExportModelTest, ViaOfTheDesignTakesItsPadstacksDefinition)
 {
     Padstack* p = Pstk_GetByIndex(Pstk_Table(w_), 3);

@@ -116,4 +116,45 @@ TEST(CadxTempFile, IsMadeInAPrivateFolderAndCopiesLines)
     EXPECT_EQ(Cadx_OpenTempFile(nullptr, &f), 2);
 }
 
+// An export's scratch file copies back from its start whatever was read of it, goes with its
+// folder, and a stream that fails is reported once and stops the copies after it.
+TEST(CadxTempFile, CopiesBackFromItsStartAndReportsAFailureOnce)
+{
+    std::string folder;
+    char outPath[kCadxTempPathSize];
+    FILE* out = nullptr;
+    ASSERT_EQ(Cadx_OpenTempFile(outPath, &out), 0);
+    {
+        CadxTempFile scratch;
+        ASSERT_EQ(scratch.Open(), 0);
+        folder = std::string(scratch.path).substr(0, std::string(scratch.path).rfind('/'));
+        std::fputs("(PAD 1)\n(PAD 2)\n", scratch.f);
+        bool failed = false;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Cadx_CopyBack(scratch.f, out, &failed, 615, 1));
+        EXPECT_FALSE(failed);
+        FILE* closed = std::fopen("/dev/null", "r"); // read-only: every write fails
+        ASSERT_NE(closed, nullptr);
+        EXPECT_FALSE(Cadx_CopyBack(scratch.f, closed, &failed, 615, 1));
+        EXPECT_TRUE(failed);
+        EXPECT_FALSE(Cadx_CopyBack(scratch.f, out, &failed, 615, 1)) << "nothing more once failed";
+        const std::string log = testing::internal::GetCapturedStderr();
+        std::fclose(closed);
+        size_t reports = 0;
+        for (size_t at = log.find("ERROR"); at != std::string::npos; at = log.find("ERROR", at + 1))
+            ++reports;
+        EXPECT_EQ(reports, 1u) << log;
+    }
+    struct stat st {};
+    EXPECT_NE(stat(folder.c_str(), &st), 0) << "the scratch file and its folder are gone";
+    std::rewind(out);
+    std::string copied;
+    char buffer[64];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, out))
+        copied.append(buffer, n);
+    EXPECT_EQ(copied, "(PAD 1)\n(PAD 2)\n");
+    std::fclose(out);
+    Cadx_RemoveTempFile(outPath);
+}
+
 } // namespace

@@ -1,106 +1,13 @@
 // The Zarnoc ASCII import: a hand-written board with every section comes in with its layers,
 // pad and via styles, patterns, component definitions, nets, placements, copper and planes; bad
 // input names the file and line and leaves the design that was open as it was.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <regex>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "apertures/dcode_plain.h"
-#include "apertures/dcode_table.h"
-#include "model/aperture_base.h"
-#include "model/comp.h"
-#include "model/design_data.h"
-#include "model/item.h"
-#include "model/layer.h"
-#include "model/list.h"
-#include "model/net.h"
-#include "model/padstack.h"
-#include "model/part_def.h"
-#include "model/pin.h"
-#include "model/via.h"
-#include "translators/cad_test_setup.h"
-#include "translators/cadcore/cad_translators.h"
-#include "translators/cadcore/cadx_padstack.h"
+#include "translators/zarnoc/zasc_import_fixture.h"
 
 namespace {
 
-constexpr int32_t kMil = 12700;
-
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class ZascImport : public CadBoardTest<testing::Test> {
-protected:
-    void SetUp() override
-    {
-        CadBoardTest::SetUp();
-        Msg_SetReportOwner(nullptr, 1);
-    }
-    void TearDown() override
-    {
-        Msg_SetReportOwner(nullptr, 0);
-        for (const std::string& p : written_)
-            std::remove(p.c_str());
-        CadBoardTest::TearDown();
-    }
-    // The demo board with `from` replaced by `to` (the first occurrence), in a file of its own.
-    std::string boardWith(const std::string& from, const std::string& to)
-    {
-        std::string text = readText(Test_DataPath("/zarnoc/demo_board.pcb"));
-        if (!from.empty()) {
-            const size_t at = text.find(from);
-            EXPECT_NE(at, std::string::npos) << from;
-            if (at != std::string::npos)
-                text.replace(at, from.size(), to);
-        }
-        return write(text);
-    }
-    std::string write(const std::string& text)
-    {
-        const std::string path = testing::TempDir() + "zasc_" + std::to_string(written_.size()) + ".pcb";
-        std::ofstream(path, std::ios::binary) << text;
-        written_.push_back(path);
-        return path;
-    }
-    int import(const std::string& path, std::string* log)
-    {
-        testing::internal::CaptureStderr();
-        const int result = Zarnoc_ImportFile(f_.w, 0, path.c_str());
-        *log = testing::internal::GetCapturedStderr();
-        return result;
-    }
-    Layer* layer(const char* name) { return Layer_FindByName(Layer_CurrentList(f_.w), name); }
-    Net* net(const char* name) { return Net_FindByName(f_.w, name); }
-    PlacedComp* comp(const char* refdes) { return Comp_FindByRefdes(f_.w, Comp_DesignList(f_.w), refdes); }
-    const Aperture* aperture(int32_t index) { return Dcode_GetAperture(Dcode_TableOf(f_.w), index); }
-    static int count(const Item* first)
-    {
-        int n = 0;
-        for (; first; first = first->next)
-            ++n;
-        return n;
-    }
-    static Pin* pin(PlacedComp* c, const char* name)
-    {
-        for (Pin* p = Comp_GetPins(c)->first; p; p = p->next)
-            if (std::string(p->name) == name)
-                return p;
-        return nullptr;
-    }
-
-    std::vector<std::string> written_;
-};
+using zasc_test::ZascImport;
+using zasc_test::ZascTest_ReadText;
+using zasc_test::kZascMil;
 
 TEST_F(ZascImport, DemoBoardComesInWithItsLayersPartsNetsAndCopper)
 {
@@ -131,8 +38,8 @@ TEST_F(ZascImport, DemoBoardComesInWithItsLayersPartsNetsAndCopper)
     EXPECT_EQ(comps, 3);
     PlacedComp* u1 = comp("U1");
     ASSERT_NE(u1, nullptr);
-    EXPECT_EQ(u1->x, 1000 * kMil);
-    EXPECT_EQ(u1->y, 1000 * kMil);
+    EXPECT_EQ(u1->x, 1000 * kZascMil);
+    EXPECT_EQ(u1->y, 1000 * kZascMil);
     EXPECT_DOUBLE_EQ(u1->rotation, 90.0);
     EXPECT_EQ(u1->mirror, 0);
     EXPECT_STREQ(Comp_GetDevname(f_.w, u1), "NE555");
@@ -141,8 +48,8 @@ TEST_F(ZascImport, DemoBoardComesInWithItsLayersPartsNetsAndCopper)
     ASSERT_NE(pin(u1, "GND"), nullptr);
     EXPECT_EQ(pin(u1, "GND")->x, 0);
     ASSERT_NE(pin(u1, "OUT"), nullptr);
-    EXPECT_EQ(pin(u1, "OUT")->x, 300 * kMil);
-    EXPECT_EQ(pin(u1, "OUT")->y, -100 * kMil);
+    EXPECT_EQ(pin(u1, "OUT")->x, 300 * kZascMil);
+    EXPECT_EQ(pin(u1, "OUT")->y, -100 * kZascMil);
     PlacedComp* r2 = comp("R2");
     ASSERT_NE(r2, nullptr);
     EXPECT_EQ(r2->mirror, 2);
@@ -187,17 +94,85 @@ TEST_F(ZascImport, PadShapesBecomeTheirStandardApertures)
     const Aperture* square = aperture(Pstk_PadAperture(sq, top));
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->GetType(), 2);
-    EXPECT_EQ(square->GetSizeX(), 60 * kMil);
+    EXPECT_EQ(square->GetSizeX(), 60 * kZascMil);
     const Aperture* thermal = aperture(Pstk_PadAperture(sq, plane));
     ASSERT_NE(thermal, nullptr);
     EXPECT_EQ(thermal->GetType(), 5);
-    EXPECT_EQ(Cadx_PadstackDrillSize(f_.w, sq), 35 * kMil);
+    EXPECT_EQ(Cadx_PadstackDrillSize(f_.w, sq), 35 * kZascMil);
     // R1's pads (SMD60x40): RECT 60 by 40 is a Rectangle.
     const Aperture* rect = aperture(Pin_GetAperture(pin(comp("R1"), "1")));
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->GetType(), 3);
-    EXPECT_EQ(rect->GetSizeX(), 60 * kMil);
-    EXPECT_EQ(rect->GetSizeY(), 40 * kMil);
+    EXPECT_EQ(rect->GetSizeX(), 60 * kZascMil);
+    EXPECT_EQ(rect->GetSizeY(), 40 * kZascMil);
+}
+
+// MTHOLE is the mounting-hole symbol: a circle of half the width's radius and a cross through it,
+// drawn a twelfth of the width wide; TARGET stays the standard target.
+TEST_F(ZascImport, MountingHoleShapeIsItsOwnSymbol)
+{
+    const std::string style = "(viaShape (layerType Plane) (viaShapeType Direct) (shapeWidth 40) (shapeHeight 40))";
+    std::string log;
+    ASSERT_EQ(import(boardWith(style, "(viaShape (layerType Plane) (viaShapeType MtHole) (shapeWidth 120) "
+                                      "(shapeHeight 120))"),
+                     &log),
+              1)
+        << log;
+    const Via* v = Via_First(Net_GetVias(net("GND")));
+    ASSERT_NE(v, nullptr);
+    const Aperture* ap = aperture(Pstk_PadAperture(v->padstack, layer("GNDPlane")));
+    ASSERT_NE(ap, nullptr);
+    EXPECT_EQ(ap->GetType(), 6);
+    const CapDef* def = Ap_GetCustomDef(ap);
+    ASSERT_NE(def, nullptr);
+    int arcs = 0, lines = 0;
+    for (const Item* i = Item_First(def->items); i; i = i->next) {
+        const int kind = i->kind & kItemKindMask;
+        arcs += kind == kItemArc;
+        lines += kind == kItemLine;
+        if (kind == kItemArc) {
+            EXPECT_EQ(i->arc.radius, 60 * kZascMil);
+            EXPECT_EQ(i->arc.cx, 0);
+        }
+        if (kind == kItemLine || kind == kItemArc)
+            EXPECT_EQ(i->width, 10 * kZascMil) << "a twelfth of 120 mil";
+    }
+    EXPECT_EQ(arcs, 2);
+    EXPECT_EQ(lines, 2);
+}
+
+// A dimension is drawn by its graphics: the lines, arcs and texts of its dimension line, extension
+// lines and text, each as it would be on its own; the dimension's other objects are passed over.
+TEST_F(ZascImport, DimensionIsDrawnByItsGraphics)
+{
+    const std::string dimension =
+        "(dimension (dimensionStyle \"x\") (dimDimLineGraphics (dimGraphics"
+        " (dimGraphic (line (pt 7000 0) (pt 7500 0) (width 5)))"
+        " (dimGraphic (arc (pt 7000 100) (radius 50) (startAngle 0) (sweepAngle 90) (width 5)))))"
+        " (dimExtLineGraphics (dimGraphics (dimGraphic (line (pt 7000 10) (pt 7000 300) (width 5)))))"
+        " (dimTextGraphics (dimGraphics (dimGraphic (text (pt 7100 50) \"500\" (textStyleRef \"(Default)\"))))))";
+    std::string log;
+    ASSERT_EQ(import(boardWith("(dimension (dimDimLineGraphics (dimGraphics (dimGraphic (line (pt 0 0) (pt 1 1))))))",
+                               dimension),
+                     &log),
+              1)
+        << log;
+    int lines = 0, arcs = 0, texts = 0;
+    const Layer* top = layer("Top");
+    for (const Item* i = Item_First(Dsn_Items(f_.w)); i; i = i->next) {
+        if (i->layer != top)
+            continue;
+        const int kind = i->kind & kItemKindMask;
+        if (kind == kItemLine && Vtx_First(i->line.vertices)->x == 7000 * kZascMil)
+            ++lines;
+        if (kind == kItemArc && i->arc.cx == 7000 * kZascMil && i->arc.radius == 50 * kZascMil)
+            ++arcs;
+        if (kind == kItemText && std::string(i->text.string) == "500")
+            ++texts;
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(texts, 1);
 }
 
 TEST_F(ZascImport, BadInputIsReportedWithItsLineAndLeavesTheDesign)
@@ -228,6 +203,8 @@ TEST_F(ZascImport, BadInputIsReportedWithItsLineAndLeavesTheDesign)
         {"(text (pt 100.0 100.0) \"Hello\"", "(text (pt 100.0 100.0) 12", "text's point or string cannot be read"},
         {"(islandOutline (pt 5010 5010)", "(islandOutline (junk 1) (pt 5010 5010)", "polygon cannot hold its junk object"},
         {"(width 10.0))\n  )\n)", "(width 10.0))\n  )\n  (text \"open", "ends inside a string"},
+        {"(dimGraphic (line (pt 0 0) (pt 1 1)))", "(dimGraphic (via (pt 0 0)))", "drawn with its VIA object"},
+        {"(dimGraphic (line (pt 0 0) (pt 1 1)))", "(dimGraphic)", "dimension graphic needs its item"},
     };
     for (const Row& row : rows) {
         const std::string path = boardWith(row.from, row.to);
@@ -249,8 +226,8 @@ TEST_F(ZascImport, ReferencePointSetsThePatternsAnchor)
     const std::string path = boardWith("      (attr \"Type\" \"\" (pt 0.0 -200.0)",
                                        "      (refPoint (pt 5.0 7.0))\n      (attr \"Type\" \"\" (pt 0.0 -200.0)");
     ASSERT_EQ(import(path, &log), 1) << log;
-    EXPECT_EQ(comp("U1")->part->anchorX, 5 * kMil);
-    EXPECT_EQ(comp("U1")->part->anchorY, 7 * kMil);
+    EXPECT_EQ(comp("U1")->part->anchorX, 5 * kZascMil);
+    EXPECT_EQ(comp("U1")->part->anchorY, 7 * kZascMil);
 }
 
 // A field takes the "(Default)" text style, else the newest; without any it is left out.
@@ -285,7 +262,7 @@ TEST_F(ZascImport, PlaneSwellClearsWhatIsNotOnThePlanesNet)
         const char* header;
         int32_t swell;
     };
-    for (Row row : {Row {"(fileUnits Mil)", 10 * kMil}, Row {"(fileUnits Mil) (planeSwell 20)", 20 * kMil}}) {
+    for (Row row : {Row {"(fileUnits Mil)", 10 * kZascMil}, Row {"(fileUnits Mil) (planeSwell 20)", 20 * kZascMil}}) {
         std::string log;
         ASSERT_EQ(import(boardWith("(fileUnits Mil)", row.header), &log), 1) << log;
         Layer* plane = layer("GNDPlane");
@@ -294,15 +271,18 @@ TEST_F(ZascImport, PlaneSwellClearsWhatIsNotOnThePlanesNet)
         ASSERT_NE(out, nullptr);
         ASSERT_NE(padOn(out->padstack), nullptr);
         EXPECT_EQ(padOn(out->padstack)->GetType(), 1) << row.header;
-        EXPECT_EQ(padOn(out->padstack)->GetSizeX(), 15 * kMil + row.swell) << row.header;
+        EXPECT_EQ(padOn(out->padstack)->GetSizeX(), 15 * kZascMil + row.swell) << row.header;
         const Via* free = Via_First(Via_DesignList(f_.w));
         ASSERT_NE(free, nullptr);
-        EXPECT_EQ(padOn(free->padstack)->GetSizeX(), 15 * kMil + row.swell) << "a via without a net";
+        EXPECT_EQ(padOn(free->padstack)->GetSizeX(), 15 * kZascMil + row.swell) << "a via without a net";
         const Via* gnd = Via_First(Net_GetVias(net("GND")));
         ASSERT_NE(gnd, nullptr);
         EXPECT_EQ(padOn(gnd->padstack)->GetType(), 4) << "the plane's own via keeps its pad";
         EXPECT_EQ(padOn(pin(comp("U1"), "GND")->padstack)->GetType(), 5) << "a thermal stays";
-        EXPECT_EQ(padOn(pin(comp("U1"), "OUT")->padstack)->GetSizeX(), 30 * kMil + row.swell) << "a pin off the net";
+        // "(Default)" runs from the top to the bottom layer: through the board, its thermal on the
+        // plane too, which the pin off the net keeps; the oval style has no plane pad.
+        EXPECT_EQ(padOn(pin(comp("U1"), "OUT")->padstack)->GetType(), 5) << "a thermal off the net stays";
+        EXPECT_EQ(padOn(pin(comp("U1"), "VCC")->padstack)->GetSizeX(), 28 * kZascMil + row.swell) << "a pin off the net";
     }
 }
 
@@ -319,17 +299,17 @@ TEST_F(ZascImport, PlacementWithAnotherPatternMakesAVariantPart)
     PlacedComp* r2 = comp("R2");
     ASSERT_NE(r2, nullptr);
     EXPECT_STREQ(r2->part->name, "RES_0805/R1206");
-    EXPECT_EQ(pin(r2, "1")->x, -60 * kMil);
-    EXPECT_EQ(pin(r2, "2")->x, 60 * kMil);
+    EXPECT_EQ(pin(r2, "1")->x, -60 * kZascMil);
+    EXPECT_EQ(pin(r2, "2")->x, 60 * kZascMil);
     EXPECT_EQ(pin(r2, "2")->net, net("VCC"));
     EXPECT_STREQ(comp("R1")->part->name, "RES_0805") << "placed with its own pattern";
-    EXPECT_EQ(pin(comp("R1"), "2")->x, 40 * kMil);
-    EXPECT_EQ(Part_Pins(r2->part)->first->x, -60 * kMil);
+    EXPECT_EQ(pin(comp("R1"), "2")->x, 40 * kZascMil);
+    EXPECT_EQ(Part_Pins(r2->part)->first->x, -60 * kZascMil);
 }
 
 TEST_F(ZascImport, RepeatedPatternNamesTakeReplacementNames)
 {
-    const std::string text = readText(Test_DataPath("/zarnoc/demo_board.pcb"));
+    const std::string text = ZascTest_ReadText(Test_DataPath("/zarnoc/demo_board.pcb"));
     const size_t at = text.find("  (patternDef \"R0805\"");
     ASSERT_NE(at, std::string::npos);
     const std::string extra = "  (patternDef \"DIP8\" (multiLayer))\n  (patternDef \"DIP8\" (multiLayer))\n";
@@ -350,8 +330,8 @@ TEST_F(ZascImport, ArcAnglesAndLineEnds)
             arc = i;
     ASSERT_NE(arc, nullptr);
     // STARTANGLE 350, SWEEPANGLE 20: from 350 to 10 degrees about (500, 500) mil, radius 100.
-    EXPECT_EQ(arc->arc.sx, static_cast<int32_t>(500 * kMil + std::trunc(100 * kMil * std::cos(350 * M_PI / 180))));
-    EXPECT_EQ(arc->arc.ey, static_cast<int32_t>(500 * kMil + std::trunc(100 * kMil * std::sin(10 * M_PI / 180))));
+    EXPECT_EQ(arc->arc.sx, static_cast<int32_t>(500 * kZascMil + std::trunc(100 * kZascMil * std::cos(350 * M_PI / 180))));
+    EXPECT_EQ(arc->arc.ey, static_cast<int32_t>(500 * kZascMil + std::trunc(100 * kZascMil * std::sin(10 * M_PI / 180))));
 }
 
 } // namespace

@@ -1,0 +1,99 @@
+// The net of every pin of a generated design of 2,000 components with 4 pins each on 4,000 nets:
+// through the sorted pin-to-net table (built once) against the search over every net's joins
+// that the table replaces; and component names through the name cache against a search each time.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "tessel/addr_design.h"
+#include "tessel/addr_query.h"
+#include "tessel/sem_attr.h"
+
+namespace {
+
+constexpr int kComponents = 2000;
+constexpr int kPins = 4;
+
+std::string designText() {
+    std::string components, nets;
+    for (int c = 0; c < kComponents; ++c) {
+        const std::string name = "U" + std::to_string(c);
+        components += "(COMPONENT " + name + " (NAME \"" + name + "\") (COMPDEFN (PARTREF P)) (LOCATION)";
+        for (int p = 0; p < kPins; ++p) components += " (COMPPIN P" + std::to_string(p) + " (ID " + std::to_string(p) + "))";
+        components += ")\n";
+    }
+    // Net k joins pin k % 4 of components k / 2 and k / 2 + 1 (wrapping round).
+    for (int k = 0; k < kComponents * 2; ++k) {
+        const int a = k / 2, b = (a + 1) % kComponents, pin = k % kPins;
+        nets += "(NET N" + std::to_string(k) + " (SIGNALREF N" + std::to_string(k) + ") (NETJOINS (COMPPINREF P" +
+                std::to_string(pin) + " (COMPREF U" + std::to_string(a) + ")) (COMPPINREF P" + std::to_string(pin) +
+                " (COMPREF U" + std::to_string(b) + "))))\n";
+    }
+    return "(VORLAX (FORMAT VORLAX 4 0) (DESIGN (DATASET) (PAPER (NAME \"p\") (BOX (PT 0 0) (PT 1 1)) (DESIGNORIGIN (PT 0 0)) "
+           "(PAPERSCALE (E 1 0))) (SIGNALLIST) (TEXTINFO) (ZONEINFO (BOX (PT 0 0) (PT 1 1)) (HZONE 8 ZONE_NUM) (VZONE 6 ZONE_ALPHA)) "
+           "(STYLEINFO (STYLESIZE 0)) (TECHNOLOGY (NAME \"t\") (MATERIALLIB) (LAYERSTACK) (GLOBALLAYERS) (PADCODELIB))\n" +
+           components + nets + "(PART P (NAME \"part\")))" +
+           " (FILEINFO (JOBFILE \"b\") (JOBNAME \"b\") (JOBDESC \"b\") (APPLICATION PCB) (TIMESTAMP 2026 12 31 23 59 58)"
+           " (CREATETIME 1) (LASTEDITTIME 1) (ELAPSEDTIME 0) (VORLAXTIME 1)))";
+}
+
+struct Loaded {
+    Loaded() {
+        FDSnew("bench");
+        const std::string text = designText();
+        Addr_LoadDesign(Sem_GetSession(), 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &root);
+        Addr_FillDesignState(q, root);
+        Addr_BuildNameCaches(q);
+        IterNode* c = Addr_NewIterator(q, 1019, q.state.design, 0);
+        for (ObjectRef* r = Addr_IteratorNext(q, c); r->object; r = Addr_IteratorNext(q, c)) {
+            names.push_back(FDSformGetEntity(r->object, 0));
+            IterNode* p = Addr_NewIterator(q, 1021, r->object, 0);
+            for (ObjectRef* pin = Addr_IteratorNext(q, p); pin->object; pin = Addr_IteratorNext(q, p)) pins.push_back(*pin);
+            Addr_FreeIterator(q, p);
+        }
+        Addr_FreeIterator(q, c);
+    }
+    ~Loaded() { FDSkill(nullptr, "bench"); }
+    FdsValue root = 0;
+    AddrQuery q{Sem_GetSession()};
+    std::vector<ObjectRef> pins;
+    std::vector<FdsValue> names;
+};
+
+void BM_NetOfEveryPinByTable(benchmark::State& state) {
+    Loaded d;
+    for (auto _ : state) {
+        Sem_ResetQueryState(d.q);
+        Addr_BuildNameCaches(d.q);
+        size_t joined = 0;
+        for (const ObjectRef& pin : d.pins) joined += Addr_NetOfPin(d.q, pin).object != 0;
+        benchmark::DoNotOptimize(joined);
+    }
+    state.counters["pins"] = static_cast<double>(d.pins.size());
+}
+
+void BM_NetOfEveryPinBySearch(benchmark::State& state) {
+    Loaded d;
+    for (auto _ : state) {
+        size_t joined = 0;
+        for (const ObjectRef& pin : d.pins) joined += Addr_SearchPinNet(d.q, pin.object) != 0;
+        benchmark::DoNotOptimize(joined);
+    }
+}
+
+void BM_ComponentNamesThroughTheCache(benchmark::State& state) {
+    Loaded d;
+    for (auto _ : state) {
+        FdsValue object = 0;
+        uint16_t at = 0;
+        for (FdsValue name : d.names) Addr_CachedComponent(d.q, name, &object, &at);
+        benchmark::DoNotOptimize(object);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_NetOfEveryPinByTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetOfEveryPinBySearch)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ComponentNamesThroughTheCache)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,95 @@
+// The form types the query layer names and the attributes it reads by name.
+#include "tessel/addr_ids.h"
+
+#include <cstring>
+
+#include "tessel/dml_check.h"
+#include "tessel/sem_attr.h"
+
+namespace {
+
+const char* const kTypeNames[] = {
+    "DESIGN", "SIGNALLIST", "TEXTINFO", "TECHNOLOGY", "LAYERSTACK", "PADCODELIB", "MATERIALLIB", "VORLAX",
+    "FORMAT", "DATASET", "COMPONENT", "PART", "PACKALT", "PACKAGE", "ELEM", "SIGNAL",
+    "AREA", "FONTSYMBOL", "FONT", "PADDEFN", "NET", "NETJOINS", "COMPPINREF", "COMPREF",
+    "COMPPIN", "COMPDEFN", "PARTREF", "PACKALTREF", "PACKREF", "PARTDESC", "PACKALTDESC", "PACKDESC",
+    "SUBELEM", "ELEMREF", "TEXTSTYLE", "FONTREF", "SIGNALREF", "JUNCPTREF", "VIAREF", "BONDPADREF",
+    "TESTPTREF", "ROUTEOUTREF", "JUNCPT", "VIA", "BONDPAD", "TESTPT", "ROUTEOUT", "LAYER",
+    "LAYERDESC", "MATERIALREF", "MATERIAL", "PLANE", "PLANETYPE", "LAYERREF", "PROBE", "ATTRIBUTE",
+    "GLOBALLAYERS", "GLBLAYER", "TECHDESC", "COLORLIST", "ERRORLIST", "ERROR", "PARTTERM", "PACKALTTERM",
+    "PACKTERM", "PADCODE", "SYMBOL", "TERMNETWORK", "CONDPASTE", "TEARDROP", "PADSHAPE", "PADSYMBOL",
+    "CATEGORY", "COLOR", "UNIT", "GROUP", "SUBCIRCUITGROUP", "PARTIALPP", "ANNOFIG", "ANNOSYMBOL",
+    "CONSTRPOINT", "COPPER", "COPHATCH", "COVERGLAZE", "KEEPOUT", "MANDIEL", "SPPOUTLINE", "TEMPLATE",
+    "XOVERDIEL", "MATRIX", "ASSOCERROR", "PADLIST", "ANNOFIGREF", "ANNOSYMREF", "AREAREF", "CONSTRPOINTREF",
+    "COPPERREF", "COVERGLAZEREF", "KEEPOUTREF", "MANDIELREF", "PLANEREF", "SPPOUTLINEREF", "TEMPLATEREF", "XOVERDIELREF",
+    "AVOIDLAYERS", "LAYERLIST", "PLANELIST", "PATH", "FILEINFO",
+};
+static_assert(sizeof kTypeNames / sizeof kTypeNames[0] == ADDR_T_COUNT);
+
+// The name a descriptor's member goes by: its form type, else its value type.
+const char* memberName(const ReaderSession& s, const SemAttrDesc& d) {
+    if (d.kind == SEM_K_FORM) return Util_SchemaName(s, d.reference);
+    return d.valueType == SEM_NO_VALUE_TYPE ? nullptr : Util_SchemaName(s, d.valueType);
+}
+
+AddrAttrId resolve(const ReaderSession& s, int32_t code, const char* member) {
+    const SemFormTypeDesc* t = Sem_FormType(s, code);
+    if (!t) return {};
+    for (int kind = SEM_REQUIRED; kind <= SEM_ZERO_OR_MORE; ++kind) {
+        for (int32_t j = 0; j < t->count[kind - 1]; ++j) {
+            const int32_t id = t->first[kind - 1] + j;
+            const char* name = memberName(s, s.tables->attributes[kind - 1][id]);
+            if (name && strcmp(name, member) == 0) return {kind, id};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int32_t Addr_TypeCode(AddrQuery& q, AddrType t) {
+    if (!q.typesResolved) {
+        for (int i = 0; i < ADDR_T_COUNT; ++i)
+            if (DMLformTypeCode(q.session, kTypeNames[i], &q.types[static_cast<size_t>(i)])) q.types[static_cast<size_t>(i)] = -1;
+        q.typesResolved = true;
+    }
+    return q.types[static_cast<size_t>(t)];
+}
+
+bool Addr_Is(AddrQuery& q, AddrType t, FdsValue value) { return Util_IsFormType(q.session, Addr_TypeCode(q, t), value) == 1; }
+
+AddrAttrId Addr_AttributeOf(AddrQuery& q, AddrType t, const char* member) {
+    const int32_t code = Addr_TypeCode(q, t);
+    auto it = q.attrs.find({code, member});
+    if (it != q.attrs.end()) return it->second;
+    const AddrAttrId found = resolve(q.session, code, member);
+    q.attrs.emplace(std::make_pair(code, member), found);
+    return found;
+}
+
+FdsValue Addr_Member(AddrQuery& q, AddrType t, FdsValue form, const char* member, uint16_t* position) {
+    const AddrAttrId a = Addr_AttributeOf(q, t, member);
+    FdsValue value = 0;
+    if (!a.kind || !form) return 0;
+    uint16_t at = position ? *position : 0;
+    const int rc = Sem_GetAttribute(q.session, Addr_TypeCode(q, t), form, a.kind, a.id, &value, nullptr, &at);
+    if (Sem_CheckStatus(q.session, rc, "addr", __LINE__)) return 0;
+    if (position) *position = at;
+    return value;
+}
+
+int Addr_FindByName(AddrQuery& q, AddrType containerType, AddrType type, FdsValue container, FdsValue name,
+                    FdsValue* object, uint16_t* position) {
+    *position = 0;
+    const int rc = Sem_FindSubForm(q.session, Addr_TypeCode(q, containerType), Addr_TypeCode(q, type), container,
+                                   object, position, name);
+    return Sem_CheckStatus(q.session, rc, "addr", __LINE__);
+}
+
+AddrType Addr_TypeOf(AddrQuery& q, FdsValue form) {
+    int32_t code = -1;
+    if (FdsKindOf(form) != FDS_FORM || DMLkeyFormType(q.session, FdsFormKey(form), &code)) return ADDR_T_COUNT;
+    for (int i = 0; i < ADDR_T_COUNT; ++i)
+        if (Addr_TypeCode(q, static_cast<AddrType>(i)) == code) return static_cast<AddrType>(i);
+    return ADDR_T_COUNT;
+}

@@ -1,0 +1,236 @@
+// Address functions on the design of two components, three pins, two nets and two layers: each
+// answers its object with the container and position, object 0 (or the empty reference) where the
+// design has none, and a repeated question from its memo.
+#include <gtest/gtest.h>
+
+#include "tessel/addr_find.h"
+#include "tessel_query.h"
+
+TEST(TesselAddressFind, DefinitionsOfComponents) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    const ObjectRef c1 = f.ref(f.component("C1")), r1 = f.ref(f.component("R1"));
+    EXPECT_EQ(Addr_PartOfComponent(q, c1), (ObjectRef{0, d, Tessel_Child(d, "PART", "CAP"), 11}));
+    EXPECT_EQ(Addr_PartOfComponent(q, r1), (ObjectRef{0, d, Tessel_Child(d, "PART", "RES"), 12}));
+    EXPECT_EQ(Addr_PackAltOfComponent(q, c1), (ObjectRef{0, d, 0, 0xFFFF}));  // no PACKALTREF
+    const ObjectRef alt = Addr_PackAltOfComponent(q, r1);
+    EXPECT_EQ(alt, (ObjectRef{0, d, Tessel_Child(d, "PACKALT", "R0805"), 13}));
+    EXPECT_EQ(Addr_PackageOfPackAlt(q, alt), (ObjectRef{0, d, Tessel_Child(d, "PACKAGE", "SMD0805"), 14}));
+    const ObjectRef cap{0, d, Tessel_Child(d, "PART", "CAP"), 11};
+    EXPECT_EQ(Addr_PackageOfPart(q, cap), (ObjectRef{0, d, 0, 0xFFFF}));  // no PARTDESC
+    // A part without a description has no terminals to find.
+    EXPECT_EQ(Addr_PartTermOfPin(q, f.ref(f.pin("C1", "P1"))), ObjectRef{});
+    EXPECT_EQ(Addr_PackAltTermOfPin(q, f.ref(f.pin("C1", "P1"))), ObjectRef{});
+    EXPECT_TRUE(Tessel_Messages().empty());
+}
+
+TEST(TesselAddressFind, MemoAnswersTheSameQuestionUnread) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const ObjectRef c1 = f.ref(f.component("C1"));
+    const ObjectRef first = Addr_PartOfComponent(q, c1);
+    const int searches = q.cacheSearches;
+    // The memo holds the last answer: changing the design under it does not change the answer.
+    FDSformSetEntity(Tessel_Child(Tessel_Child(f.component("C1"), "COMPDEFN"), "PARTREF"), 0, Tessel_Ident("RES"));
+    EXPECT_EQ(Addr_PartOfComponent(q, c1), first);
+    EXPECT_EQ(q.cacheSearches, searches);
+    EXPECT_EQ(Addr_PartOfComponent(q, f.ref(f.component("R1"))).index, 12);
+    EXPECT_EQ(Addr_PartOfComponent(q, c1).index, 12);  // asked again after another question: read again
+    // A reset forgets the memos: the same question is read again.
+    FDSformSetEntity(Tessel_Child(Tessel_Child(f.component("C1"), "COMPDEFN"), "PARTREF"), 0, Tessel_Ident("CAP"));
+    EXPECT_EQ(Addr_PartOfComponent(q, c1).index, 12);
+    Sem_ResetQueryState(q);
+    Addr_BuildNameCaches(q);
+    EXPECT_EQ(Addr_PartOfComponent(q, c1).index, 11);
+}
+
+TEST(TesselAddressFind, CompPinReferencesAndProbes) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue probe = Tessel_Child(f.design(), "PROBE");
+    const ObjectRef pinRef = Addr_PinRefOfProbe(q, f.ref(probe));
+    EXPECT_EQ(pinRef, (ObjectRef{0, probe, FDSformGetEntity(probe, 0), 0}));
+    EXPECT_EQ(Addr_ResolveCompPinRef(q, pinRef), (ObjectRef{0, f.component("C1"), f.pin("C1", "P2"), 5}));
+    FdsValue stray = 0, compRef = 0, v = 0;
+    FDSformCreate(0, FDS_NOKEY, "COMPPINREF", &stray);
+    FDSidentAdd(stray, FDS_LAST, "P1", &v);
+    FDSformCreateChild(stray, FDS_LAST, FDS_NOKEY, "COMPREF", &compRef);
+    FDSidentAdd(compRef, FDS_LAST, "NOBODY", &v);
+    EXPECT_EQ(Addr_ResolveCompPinRef(q, ObjectRef{0, 0, stray, 0}), ObjectRef{});
+}
+
+TEST(TesselAddressFind, OwnersAreTheNearestOwningKind) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    EXPECT_EQ(Addr_OwnerRef(q, f.ref(f.pin("C1", "P2"))), (ObjectRef{0, f.design(), f.component("C1"), 7}));
+    EXPECT_EQ(Addr_OwnerRef(q, f.ref(f.net("GND"))), ObjectRef{});  // its owner is the design
+    const FdsValue desc = Tessel_Child(f.layer("BOTTOM"), "LAYERDESC");
+    EXPECT_EQ(Addr_OwnerRef(q, f.ref(Tessel_Child(desc, "MATERIALREF"))), (ObjectRef{0, q.state.layerStack, f.layer("BOTTOM"), 1}));
+    // A LAYERSTACK is no owning kind: a layer's owner is the TECHNOLOGY, in the design.
+    EXPECT_EQ(Addr_OwnerRef(q, f.ref(f.layer("TOP"))), (ObjectRef{0, f.design(), q.state.technology, 6}));
+    EXPECT_EQ(Addr_OwnerRef(q, ObjectRef{0, 0, q.state.root, 0}), ObjectRef{});  // no owner at all
+}
+
+TEST(TesselAddressFind, NamedMembersInTheirContainers) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design(), stack = q.state.layerStack;
+    struct Row {
+        AddrFind kind;
+        const char* name;
+        ObjectRef expected;
+    } rows[] = {
+        {ADDR_FIND_LAYER, "BOTTOM", {0, stack, f.layer("BOTTOM"), 1}},
+        {ADDR_FIND_LAYER, "MIDDLE", {0, stack, 0, 0}},
+        {ADDR_FIND_COMPONENT, "R1", {0, d, f.component("R1"), 8}},
+        {ADDR_FIND_COMPONENT, "NOBODY", ObjectRef{}},
+        {ADDR_FIND_PLANE, "GNDPLANE", {0, d, Tessel_Child(d, "PLANE", "GNDPLANE"), 16}},
+        {ADDR_FIND_AREA, "NOWHERE", {0, d, 0, 0}},
+        {ADDR_FIND_FONT, "ROMAN", {0, q.state.textInfo, 0, 0}},
+        {ADDR_FIND_TERMNETWORK, "T1", ObjectRef{}},  // the technology has no TECHDESC
+        {ADDR_FIND_COLOR, "RED", ObjectRef{}},       // nor the design a COLORLIST
+        {ADDR_FIND_ASSOCERROR, "E1", ObjectRef{}},
+        {ADDR_FIND_GLOBALLAYER, "G1", {0, Tessel_Child(q.state.technology, "GLOBALLAYERS"), 0, 0}},
+    };
+    for (const Row& r : rows) {
+        for (int again = 0; again < 2; ++again)
+            EXPECT_EQ(Addr_FindNamed(q, r.kind, Tessel_Ident(r.name)), r.expected) << r.name << " " << again;
+    }
+    EXPECT_TRUE(Tessel_Messages().empty());
+}
+
+TEST(TesselAddressFind, FigureReferencesResolveByTheirKind) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue probe = Tessel_Child(f.design(), "PROBE");
+    const FdsValue compRef = Tessel_Child(FDSformGetEntity(probe, 0), "COMPREF");
+    EXPECT_EQ(Addr_ResolveFigureRef(q, compRef), (ObjectRef{0, f.design(), f.component("C1"), 7}));
+    EXPECT_EQ(Addr_ResolveFigureRef(q, FDSformGetEntity(probe, 0)), ObjectRef{});  // a COMPPINREF is none of them
+    FdsValue planeRef = 0, v = 0;
+    FDSformCreate(0, FDS_NOKEY, "PLANEREF", &planeRef);
+    FDSidentAdd(planeRef, FDS_LAST, "GNDPLANE", &v);
+    EXPECT_EQ(Addr_ResolveFigureRef(q, planeRef).object, Tessel_Child(f.design(), "PLANE", "GNDPLANE"));
+}
+
+TEST(TesselAddressFind, LayersTheirPlanesAndMaterials) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    const FdsValue gndPlane = Tessel_Child(d, "PLANE", "GNDPLANE"), splitTop = Tessel_Child(d, "PLANE", "SPLITTOP");
+    EXPECT_EQ(Addr_FullPlaneOfLayer(q, f.ref(f.layer("BOTTOM"))), (ObjectRef{0, d, gndPlane, 16}));
+    EXPECT_EQ(Addr_FullPlaneOfLayer(q, f.ref(f.layer("TOP"))), (ObjectRef{0, d, 0, 0}));  // only a SPLIT plane
+    const FdsValue fr4 = Tessel_Child(q.state.materialLib, "MATERIAL", "FR4");
+    EXPECT_EQ(Addr_MaterialOfLayer(q, f.ref(f.layer("BOTTOM"))), (ObjectRef{0, q.state.materialLib, fr4, 0}));
+    EXPECT_EQ(Addr_MaterialOfLayer(q, f.ref(f.layer("TOP"))).object, 0u);
+    const FdsValue gnd = Tessel_Child(q.state.signalList, "SIGNAL", "GND");
+    EXPECT_EQ(Addr_SignalOfPlane(q, f.ref(gndPlane)), (ObjectRef{0, q.state.signalList, gnd, 0}));
+    EXPECT_EQ(Addr_SignalOfPlane(q, f.ref(splitTop)), (ObjectRef{0, q.state.signalList, 0, 0xFFFF}));
+}
+
+TEST(TesselAddressFind, AttributesOfTheirName) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue p2 = f.pin("C1", "P2"), r1 = f.component("R1");
+    const FdsValue desc = Tessel_Child(f.layer("BOTTOM"), "LAYERDESC");
+    const FdsValue probe = Tessel_Child(f.design(), "PROBE");
+    const FdsValue res = Tessel_Child(f.design(), "PART", "RES");
+    struct Row {
+        ObjectRef on;
+        const char* name;
+        ObjectRef expected;
+    } rows[] = {
+        {f.ref(probe), "pad", {0, p2, Tessel_Child(p2, "ATTRIBUTE"), 2}},  // through the probe's pin
+        {f.ref(p2), "pad", {0, p2, Tessel_Child(p2, "ATTRIBUTE"), 2}},
+        {f.ref(r1), "value", {0, r1, Tessel_Child(r1, "ATTRIBUTE"), 5}},
+        {f.ref(res), "tolerance", {0, res, Tessel_Child(res, "ATTRIBUTE"), 3}},
+        {f.ref(f.layer("BOTTOM")), "copper", {0, desc, Tessel_Child(desc, "ATTRIBUTE"), 3}},
+        {f.ref(f.layer("TOP")), "copper", ObjectRef{}},  // no LAYERDESC
+        {f.ref(r1), "colour", ObjectRef{}},
+        {f.ref(f.net("GND")), "value", ObjectRef{}},  // nets have no attributes to search
+    };
+    for (const Row& r : rows) EXPECT_EQ(Addr_FindAttribute(q, r.on, r.name), r.expected) << r.name;
+}
+
+namespace {
+
+// A named form made under an owner: the keyword and its identifier name.
+FdsValue namedChild(FdsValue owner, const char* keyword, const char* name) {
+    FdsValue form = 0, v = 0;
+    FDSformCreateChild(owner, FDS_LAST, FDS_NOKEY, keyword, &form);
+    FDSidentAdd(form, FDS_LAST, name, &v);
+    return form;
+}
+
+} // namespace
+
+TEST(TesselAddressFind, CopperNamesFallBackToHatchedCopper) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    const FdsValue hatchOnly = namedChild(d, "COPHATCH", "H1");
+    const FdsValue copper = namedChild(d, "COPPER", "H2");
+    namedChild(d, "COPHATCH", "H2");
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_COPPER, Tessel_Ident("H1")), (ObjectRef{0, d, hatchOnly, 18}));
+    EXPECT_EQ(Addr_FindCopper(q, Tessel_Ident("H2")), (ObjectRef{0, d, copper, 19}));
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_COPPER, Tessel_Ident("H3")), (ObjectRef{0, d, 0, 0}));
+}
+
+TEST(TesselAddressFind, RouteEndsResolveInTheNetThreeOwnersUp) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue gnd = f.net("GND");
+    const FdsValue junction = namedChild(gnd, "JUNCPT", "J1");
+    const FdsValue via = namedChild(gnd, "VIA", "V1");
+    FdsValue route = 0, end = 0;
+    FDSformCreateChild(gnd, FDS_LAST, FDS_NOKEY, "ROUTE", &route);
+    FDSformCreateChild(route, FDS_LAST, FDS_NOKEY, "ROUTEEND", &end);
+    EXPECT_EQ(Addr_ResolveJuncPtRef(q, namedChild(end, "JUNCPTREF", "J1")), (ObjectRef{0, gnd, junction, 3}));
+    EXPECT_EQ(Addr_ResolveViaRef(q, namedChild(end, "VIAREF", "V1")), (ObjectRef{0, gnd, via, 4}));
+    EXPECT_EQ(Addr_ResolveTestPtRef(q, namedChild(end, "TESTPTREF", "J1")), (ObjectRef{0, gnd, 0, 0}));  // a JUNCPT, no TESTPT
+}
+
+TEST(TesselAddressFind, TerminalsOfPinsInTheirDefinitions) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    const FdsValue res = Tessel_Child(d, "PART", "RES"), package = Tessel_Child(d, "PACKAGE", "SMD0805");
+    const FdsValue partDesc = Tessel_Child(res, "PARTDESC"), packDesc = Tessel_Child(package, "PACKDESC");
+    const FdsValue partTerm = Tessel_Child(partDesc, "PARTTERM", "P1");
+    EXPECT_EQ(Addr_PackageOfPart(q, f.ref(res)), (ObjectRef{0, d, package, 14}));
+    EXPECT_EQ(Addr_PartTermOfPin(q, f.ref(f.pin("R1", "P1"))), (ObjectRef{0, partDesc, partTerm, 4}));
+    EXPECT_EQ(Addr_PackTermOfPartTerm(q, f.ref(partTerm)), (ObjectRef{0, packDesc, Tessel_Child(packDesc, "PACKTERM", "P1"), 2}));
+    EXPECT_EQ(Addr_PartTermOfPin(q, f.ref(f.pin("C1", "P1"))), ObjectRef{});  // its part has no description
+    // R1's pack alternative has no description either.
+    EXPECT_EQ(Addr_PackAltTermOfPin(q, f.ref(f.pin("R1", "P1"))), ObjectRef{});
+    EXPECT_TRUE(Tessel_Messages().empty());
+}
+
+// Finds with a memo answer a repeated name from it, even after the design changed under it; the
+// others search again.
+TEST(TesselAddressFind, OnlyTheMemoisedFindsKeepTheirLastAnswer) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue plane = Tessel_Child(f.design(), "PLANE", "GNDPLANE");
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_PLANE, Tessel_Ident("GNDPLANE")).object, plane);
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_LAYER, Tessel_Ident("TOP")).object, f.layer("TOP"));
+    FDSformSetEntity(plane, 0, Tessel_Ident("OTHER"));
+    FDSformSetEntity(f.layer("TOP"), 0, Tessel_Ident("UPPER"));
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_PLANE, Tessel_Ident("GNDPLANE")).object, plane);
+    EXPECT_EQ(Addr_FindNamed(q, ADDR_FIND_LAYER, Tessel_Ident("TOP")).object, 0u);
+}
+
+// The finds without a memo are the pad code, symbol, layer and global layer ones; every other
+// keeps its last question.
+TEST(TesselAddressFind, EachNamedKindKeepsAMemoOrNotAsDocumented) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue name = Tessel_Ident("ANYTHING");
+    for (int k = 0; k < ADDR_FINDS; ++k) {
+        const AddrFind kind = static_cast<AddrFind>(k);
+        Addr_FindNamed(q, kind, name);
+        const bool memo = kind != ADDR_FIND_PADCODE && kind != ADDR_FIND_SYMBOL && kind != ADDR_FIND_LAYER &&
+                          kind != ADDR_FIND_GLOBALLAYER;
+        EXPECT_EQ(q.memos[static_cast<size_t>(k)].input, memo ? name : 0u) << k;
+    }
+}

@@ -1,0 +1,44 @@
+// Faults planted in the design with components, pins and nets: each gives exactly its messages,
+// the location last, at the address of the form or entity it concerns.
+#include <gtest/gtest.h>
+
+#include "tessel_query.h"
+
+TEST(TesselValidateNets, EachPlantedFaultGivesItsIdsAtItsAddress) {
+    struct Row {
+        const char* from;
+        const char* to;
+        std::vector<int32_t> ids;
+        const char* address;
+    } rows[] = {
+        {"(LOCATION (SIDE TOP))", "(LOCATION (SIDE TOP)) (BOX (PT 0 0) (PT 1 1)) (BOX (PT 0 0) (PT 2 2))", {9770066, 9770064},
+         "(VORLAX ([1]DESIGN (COMPONENT \"R1\" ([5]BOX ))))"},
+        {"(COMPONENT R1 (NAME", "(COMPONENT C1 (NAME", {9770069, 9770064}, "(VORLAX ([1]DESIGN (COMPONENT \"C1\" )))"},
+        {"(NETJOINS (COMPPINREF P2 (COMPREF C1)))", "(NETJOINS (COMPPINREF P2 (COMPREF C1) 7))", {9770065, 9770064},
+         "(VORLAX ([1]DESIGN (NET \"VCC\" ([2]NETJOINS ([0]COMPPINREF [2]7 )))))"},
+        {"(PLANETYPE SPLIT)", "(PLANETYPE HALF)", {9770053, 9770068, 9770064},
+         "(VORLAX ([1]DESIGN (PLANE \"SPLITTOP\" ([1]PLANETYPE [0]HALF ))))"},
+        {"(PROBE (COMPPINREF P2 (COMPREF C1)))", "(PROBE (COMPPINREF P2))", {9770067, 9770064},
+         "(VORLAX ([1]DESIGN ([17]PROBE ([0]COMPPINREF ))))"},
+        {"(SIGNAL VCC (NAME \"supply\"))", "(SIGNAL VCC)", {9770067, 9770064}, "(VORLAX ([1]DESIGN ([2]SIGNALLIST (SIGNAL \"VCC\" ))))"},
+    };
+    for (const Row& r : rows) {
+        TesselPool pool;
+        ReaderSession& s = Sem_GetSession();
+        const std::string text = Tessel_Replaced(Tessel_FixtureText("nets.vlx"), r.from, r.to);
+        FdsValue top = 0;
+        ASSERT_EQ(Addr_LoadDesign(s, 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &top), 0) << r.to;
+        EXPECT_EQ(Addr_ValidateForm(s, Tessel_TypeCode("VORLAX"), top, nullptr), 1) << r.to;
+        EXPECT_EQ(Tessel_MessageIds(), r.ids) << r.to;
+        ASSERT_FALSE(Tessel_Messages().empty());
+        EXPECT_EQ(Tessel_Messages().back().first, r.address) << r.to;
+        // Collected, the same fault is one ERROR entry located at the same address.
+        FdsValue errors = 0;
+        ASSERT_EQ(Addr_ValidateForm(s, Tessel_TypeCode("VORLAX"), top, &errors), 1);
+        const TesselErrorEntry e = Tessel_OnlyErrorEntry(s, errors);
+        EXPECT_NE(e.entry, 0u) << r.to;
+        EXPECT_EQ(e.address, r.address);
+        EXPECT_EQ(e.texts, static_cast<int32_t>(r.ids.size()) - 1) << r.to;
+        Addr_FreeErrorList(s, errors);
+    }
+}
