@@ -207,6 +207,60 @@ TEST_F(CadDataSession, GencadExportReadsBackAsTheBoardItWasWrittenFrom)
 
 namespace {
 
+// A GenCAD board written by each Voltrace flavour's statement and read again: the run is clean and
+// the board read back has the nets and the components (place, angle, side) of the board first read.
+// Its parts' shapes, devices and attributes are the file's own and are not compared, and the parts
+// the file makes of free vias and pads (of "VIPS" and "PD" decals) are left out.
+std::multiset<std::string> placesAndNets(const std::string& saved)
+{
+    std::multiset<std::string> records;
+    std::string place;
+    bool ofFile = false;
+    for (const std::string& l : linesOf(saved, "*CMP_LIST", "*END_CMP_LIST")) {
+        if (l.rfind("*CMP ", 0) == 0) {
+            place.clear();
+            ofFile = l.rfind("*CMP VIPS", 0) == 0 || l.rfind("*CMP PD", 0) == 0;
+        } else if (l.rfind("LOC ", 0) == 0 || l.rfind("ANGLE ", 0) == 0 || l.rfind("FLIP ", 0) == 0) {
+            place += " | " + l;
+        } else if (l.rfind("*REFDES_STR ", 0) == 0 && !ofFile) {
+            records.insert("component " + l.substr(12) + place);
+        }
+    }
+    for (const std::string& l : linesOf(saved, "*NETS", "*END_NETS"))
+        if (l.rfind("*NET ", 0) == 0)
+            records.insert(l);
+    return records;
+}
+
+TEST_F(CadDataSession, VoltraceExportReadsBackWithTheBoardsNetsAndComponents)
+{
+    const std::string good = Test_DataPath("/gencad/demo_board.cad");
+    const std::string first = dir_.file("first.cam");
+    std::string m = "import_cad@ 11,0,\"" + good + "\"\n";
+    m += "setsaveasfile@ \"" + first + "\"\n";
+    for (int format = 1; format <= 4; ++format) {
+        const std::string out = dir_.file("out" + std::to_string(format) + ".asc");
+        m += "import_cad@ 11,0,\"" + good + "\"\n";
+        m += "export_cad@ " + std::to_string(format) + ",\"" + out + "\"\n";
+        m += "import_cad@ " + std::to_string(format) + ",0,\"" + out + "\"\n";
+        m += "setsaveasfile@ \"" + dir_.file("again" + std::to_string(format) + ".cam") + "\"\n";
+    }
+    std::string log;
+    EXPECT_EQ(playLogged(m, &log), 0) << log;
+    EXPECT_EQ(log.find("trazel32: "), std::string::npos) << log;
+    const std::multiset<std::string> written = placesAndNets(readFile(first));
+    EXPECT_GT(written.size(), 5u);
+    for (int format = 1; format <= 4; ++format) {
+        const std::multiset<std::string> read = placesAndNets(readFile(dir_.file("again" + std::to_string(format) + ".cam")));
+        EXPECT_EQ(missing(written, read), "") << format << ": lost on the way";
+        EXPECT_EQ(missing(read, written), "") << format << ": come back that was not written";
+    }
+}
+
+} // namespace
+
+namespace {
+
 // A Board Station design folder played in by its statement comes in with its parts, nets and
 // drill layers; a folder without the design's files leaves the design as it was.
 TEST_F(CadDataSession, MentorFolderComesInAndAFolderWithoutADesignKeepsIt)
