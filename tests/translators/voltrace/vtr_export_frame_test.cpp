@@ -566,3 +566,23 @@ TEST_F(VtrFrame, RunWarnsOfClampedWidthsOpenPolygonsAndUnfilledAreasAtItsEnd)
 }
 
 } // namespace
+
+namespace {
+
+// A pin whose pad is no aperture of the table (its D-code gone) still gets one, a 20 mil square,
+// so that the reader finds a pad on the pin.
+TEST_F(VtrFrame, PadOfNoApertureIsATwentyMilSquare)
+{
+    buildBoard();
+    PartDef* part = Part_Add(Dsn_Of(w())->partLibs[0], "BARE");
+    PlacedComp* tp = Comp_Create(w(), Comp_DesignList(w()), part, 400 * kMil, 0, 0.0, 0, nullptr, nullptr);
+    Comp_SetRefdes(tp, "TP1");
+    Pin_Create(w(), tp->pins, nullptr, 0, 0, kPinSinglePad, 9999, 0, "1");
+    const std::string text = exported(1);
+    const size_t decal = text.find("\nBARE I");
+    ASSERT_NE(decal, std::string::npos) << text;
+    const std::string body = text.substr(decal + 1, text.find("\nVIPS", decal) - decal - 1);
+    EXPECT_NE(body.find("PAD 1  2 \n -2  762000 S 0 \n"), std::string::npos) << body;
+}
+
+} // namespace
