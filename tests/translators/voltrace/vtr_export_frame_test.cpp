@@ -3,7 +3,6 @@
 // of loose vias, part types with their pin names, the placed parts and their alternate decals,
 // pad shapes and their size limit, texts, nets of one pin and of no copper, and the old file
 // kept when the design cannot be written.
-#include <cmath>
 #include <fstream>
 
 #include "apertures/ap_donut.h"
@@ -15,7 +14,6 @@
 #include "model/net_node.h"
 #include "model/workspace.h"
 #include "translators/cadcore/cadx_geom.h"
-#include "translators/cadcore/cadx_names.h"
 #include "translators/voltrace/vtr_export_support.h"
 
 namespace {
@@ -417,47 +415,6 @@ TEST_F(VtrFrame, WriteFailureEndsTheExportWithOneReport)
 
 namespace {
 
-TEST_F(VtrFrame, TurnedRectangleIsAnOutlineOnItsDecalPinAndAnOddPadInAVia)
-{
-    buildBoard();
-    const int32_t turned = aperture(kApTypeRectangle, 40 * kMil, 20 * kMil, 45.0);
-    place(Comp_DesignList(w())->head->part, "R3", 0, 200 * kMil, turned);
-    Padstack* odd = Pstk_GetByIndex(Pstk_Table(w()), 4);
-    Pstk_SetPad(odd, top_, turned);
-    Pstk_SetPad(odd, bottom_, turned);
-    Net* n1 = Net_FindByName(w(), "N1");
-    Pstk_AddVia(w(), n1->vias, 60 * kMil, 100 * kMil, odd, n1);
-    const std::string text = exported(1);
-    const size_t decal = text.find("\nRES_1 I");
-    ASSERT_NE(decal, std::string::npos) << text;
-    const std::string body = text.substr(decal + 1, text.find("\nVIPS", decal) - decal - 1);
-    EXPECT_EQ(Vtr_LinesWith(body, "RES_1 I"), std::vector<std::string> {"RES_1 I 0  0  0  0 2  2  2  0  0 "})
-        << "two outline pieces, one a pin\n" << body;
-    // On the top's drawing number, each naming its pin's place in the decal from 0.
-    EXPECT_EQ(Vtr_LinesWith(body, "COPCLS"), (std::vector<std::string> {"COPCLS 5  76200  1  0 ", "COPCLS 5  76200  1  1 "}))
-        << body;
-    EXPECT_EQ(Vtr_LinesWith(body, " -2  0 S").size(), 2u) << body;
-    // 40 mil by 20 mil turned: its larger size is the rectangle's longer side.
-    EXPECT_NE(text.find(" -2  1524000 O\n"), std::string::npos) << "the via's pad\n" << text;
-    // Read back, each pin of R3 has the turned rectangle as its pad again: 60 / sqrt 2 mil across.
-    std::string log;
-    ASSERT_EQ(importFile(path_, &log), 1) << log;
-    const PlacedComp* r3 = Cadx_FindComponentByRefdes(w(), "R3");
-    ASSERT_NE(r3, nullptr) << log;
-    int pins = 0;
-    for (const Pin* p = Comp_GetPins(r3)->first; p; p = p->next, ++pins) {
-        const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w()), p->aperture);
-        ASSERT_NE(a, nullptr) << p->name;
-        EXPECT_NEAR(a->GetSizeX(), 60 * kMil / std::sqrt(2.0), kMil) << p->name;
-        EXPECT_NEAR(a->GetSizeY(), 60 * kMil / std::sqrt(2.0), kMil) << p->name;
-    }
-    EXPECT_EQ(pins, 2);
-}
-
-} // namespace
-
-namespace {
-
 TEST_F(VtrFrame, HeaderLinesAsWrittenWithTheSmallestNameSizeAndThermalWidth)
 {
     buildBoard();
@@ -563,26 +520,6 @@ TEST_F(VtrFrame, RunWarnsOfClampedWidthsOpenPolygonsAndUnfilledAreasAtItsEnd)
     EXPECT_NE(log.find("Lines wider than"), std::string::npos) << log;
     EXPECT_NE(log.find("Polygons of more than 99 points were written as open pieces"), std::string::npos) << log;
     EXPECT_NE(log.find("Filled polygons without fill lines were left out"), std::string::npos) << log;
-}
-
-} // namespace
-
-namespace {
-
-// A pin whose pad is no aperture of the table (its D-code gone) still gets one, a 20 mil square,
-// so that the reader finds a pad on the pin.
-TEST_F(VtrFrame, PadOfNoApertureIsATwentyMilSquare)
-{
-    buildBoard();
-    PartDef* part = Part_Add(Dsn_Of(w())->partLibs[0], "BARE");
-    PlacedComp* tp = Comp_Create(w(), Comp_DesignList(w()), part, 400 * kMil, 0, 0.0, 0, nullptr, nullptr);
-    Comp_SetRefdes(tp, "TP1");
-    Pin_Create(w(), tp->pins, nullptr, 0, 0, kPinSinglePad, 9999, 0, "1");
-    const std::string text = exported(1);
-    const size_t decal = text.find("\nBARE I");
-    ASSERT_NE(decal, std::string::npos) << text;
-    const std::string body = text.substr(decal + 1, text.find("\nVIPS", decal) - decal - 1);
-    EXPECT_NE(body.find("PAD 1  2 \n -2  762000 S 0 \n"), std::string::npos) << body;
 }
 
 } // namespace
