@@ -1,10 +1,11 @@
-// The GenCAD export and import and the IPC-D-356 export and import of a generated board: components of eight
-// pins on a 0.4 inch grid, each pin joined by a net and a track to the same pin of its neighbour,
-// a via on every fourth net. Two sizes show the growth. Beside them, KiCad's IPC-D-356 writer on
-// its demo board "video" and on the board's footprints copied ten times (about 22,000 pads)
-// (pcbnew's Python module), and our GenCAD import and IPC-D-356 export of KiCad's own GenCAD
-// file of the video board (written by KiCad's board editor through tools/kicad-gencad.py, which
-// needs Xvfb and xdotool). Own main: wall times, file sizes and peak memory are printed.
+// The GenCAD export and import, the IPC-D-356 export and import and the Voltrace export of a
+// generated board: components of eight pins on a 0.4 inch grid, each pin joined by a net and a
+// track to the same pin of its neighbour, a via on every fourth net. Two sizes show the growth.
+// Beside them, KiCad's IPC-D-356 writer on its demo board "video" and on the board's footprints
+// copied ten times (about 22,000 pads) (pcbnew's Python module), and our GenCAD import and
+// IPC-D-356 export of KiCad's own GenCAD file of the video board (written by KiCad's board editor
+// through tools/kicad-gencad.py, which needs Xvfb and xdotool). Own main: wall times, file sizes
+// and peak memory are printed.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -247,6 +248,8 @@ int main(int argc, char** argv)
         row("  GenCAD export", timeGencad(b.w, gencad));
         row("  GenCAD import (our export)", timeGencadRead(gencad));
         row("  IPC-D-356 export", timeIpcWrite(b.w, ipc));
+        const std::string asc = (dir / "board.asc").string();
+        row("  Voltrace 2.1 export", timed(asc, [&] { return Vtr_ExportFile(b.w, 2, asc.c_str()); }));
         row("  IPC-D-356 import (our export)", timeIpcRead(b.w, ipc, (dir / "board.coord").string()));
         std::printf("  peak memory %.1f MB\n", peakKb() / 1024.0);
         Ws_Destroy(b.w);

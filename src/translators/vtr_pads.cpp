@@ -71,5 +71,3 @@ int Vtr_WriteAnnularPad(VtrPadOut* out, int32_t outer, int32_t inner)
 }
 
 int Vtr_WriteOtherPad(VtrPadOut* out, int32_t size) { return coord(out, Vtr_LimitPad(out, size)) || text(out, "O"); }
-
-int Vtr_WriteOutlinePad(VtrPadOut*, const SList*, const VtrPadArgs*) { return Trx_StandIn("Vtr_WriteOutlinePad"); }

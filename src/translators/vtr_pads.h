@@ -31,6 +31,6 @@ int Vtr_WriteFingerPad(VtrPadOut* out, int32_t x, int32_t y, const char* letters
 // Outer size (limited), "A", inner size (scaled as the outer one when that was limited).
 int Vtr_WriteAnnularPad(VtrPadOut* out, int32_t outer, int32_t inner);
 int Vtr_WriteOtherPad(VtrPadOut* out, int32_t size); // size (limited), "O"
-// STAND-IN: the outline pad adds the items as decal pieces of the pin, which the Voltrace export
-// writes; until it exists nothing is written and the answer is 1.
+// A pad the format has no shape for: a square of size 0, "S", with the items added to the decal
+// as copper pieces of the pin (the Voltrace export's decal writer, voltrace/vtr_export_parts.cpp).
 int Vtr_WriteOutlinePad(VtrPadOut* out, const SList* items, const VtrPadArgs* args);

@@ -34,10 +34,12 @@ TEST_F(CadDataSession, UnbuiltTranslatorsFailTheRunNamingTheirFormat)
     m += "export_cad@ 6,\"" + dir_.file("mentor.out") + "\"\n";
     std::string log;
     EXPECT_NE(playLogged(m, &log), 0) << "a run whose imports were not done must not pass";
-    for (const char* translator : {"Brevik export"}) {
-        const std::string text = std::string(translator) + ": this translator is not built in this version";
-        EXPECT_NE(log.find("[not built] " + text), std::string::npos) << translator << "\n" << log;
-    }
+    // The Brevik export is built: it is no translator that says it is missing, and the design the
+    // failed imports cleared has no copper layers, so nothing is written.
+    EXPECT_EQ(log.find("[not built] Brevik export"), std::string::npos) << log;
+    EXPECT_NE(log.find("The design has no top or no bottom layer; the Voltrace file was not written."),
+              std::string::npos) << log;
+    EXPECT_EQ(readFile(dir_.file("out.asc")), "<missing>");
     // The Voltrace import is built: a missing file fails its statement and names the file.
     EXPECT_NE(log.find("line 2: import_cad_brevik@"), std::string::npos) << log;
     EXPECT_NE(log.find("Voltrace file " + dir_.file("board.asc") + " cannot be opened"), std::string::npos) << log;
@@ -199,6 +201,60 @@ TEST_F(CadDataSession, GencadExportReadsBackAsTheBoardItWasWrittenFrom)
     }
     EXPECT_EQ(missing(written, read), "") << "lost on the way";
     EXPECT_EQ(missing(read, written), "") << "come back that was not written";
+}
+
+} // namespace
+
+namespace {
+
+// A GenCAD board written by each Voltrace flavour's statement and read again: the run is clean and
+// the board read back has the nets and the components (place, angle, side) of the board first read.
+// Its parts' shapes, devices and attributes are the file's own and are not compared, and the parts
+// the file makes of free vias and pads (of "VIPS" and "PD" decals) are left out.
+std::multiset<std::string> placesAndNets(const std::string& saved)
+{
+    std::multiset<std::string> records;
+    std::string place;
+    bool ofFile = false;
+    for (const std::string& l : linesOf(saved, "*CMP_LIST", "*END_CMP_LIST")) {
+        if (l.rfind("*CMP ", 0) == 0) {
+            place.clear();
+            ofFile = l.rfind("*CMP VIPS", 0) == 0 || l.rfind("*CMP PD", 0) == 0;
+        } else if (l.rfind("LOC ", 0) == 0 || l.rfind("ANGLE ", 0) == 0 || l.rfind("FLIP ", 0) == 0) {
+            place += " | " + l;
+        } else if (l.rfind("*REFDES_STR ", 0) == 0 && !ofFile) {
+            records.insert("component " + l.substr(12) + place);
+        }
+    }
+    for (const std::string& l : linesOf(saved, "*NETS", "*END_NETS"))
+        if (l.rfind("*NET ", 0) == 0)
+            records.insert(l);
+    return records;
+}
+
+TEST_F(CadDataSession, VoltraceExportReadsBackWithTheBoardsNetsAndComponents)
+{
+    const std::string good = Test_DataPath("/gencad/demo_board.cad");
+    const std::string first = dir_.file("first.cam");
+    std::string m = "import_cad@ 11,0,\"" + good + "\"\n";
+    m += "setsaveasfile@ \"" + first + "\"\n";
+    for (int format = 1; format <= 4; ++format) {
+        const std::string out = dir_.file("out" + std::to_string(format) + ".asc");
+        m += "import_cad@ 11,0,\"" + good + "\"\n";
+        m += "export_cad@ " + std::to_string(format) + ",\"" + out + "\"\n";
+        m += "import_cad@ " + std::to_string(format) + ",0,\"" + out + "\"\n";
+        m += "setsaveasfile@ \"" + dir_.file("again" + std::to_string(format) + ".cam") + "\"\n";
+    }
+    std::string log;
+    EXPECT_EQ(playLogged(m, &log), 0) << log;
+    EXPECT_EQ(log.find("trazel32: "), std::string::npos) << log;
+    const std::multiset<std::string> written = placesAndNets(readFile(first));
+    EXPECT_GT(written.size(), 5u);
+    for (int format = 1; format <= 4; ++format) {
+        const std::multiset<std::string> read = placesAndNets(readFile(dir_.file("again" + std::to_string(format) + ".cam")));
+        EXPECT_EQ(missing(written, read), "") << format << ": lost on the way";
+        EXPECT_EQ(missing(read, written), "") << format << ": come back that was not written";
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// STAND-IN: the Voltrace ASCII export (its writer) and the Norrel-Corrin import (with its Vorlax
-// export) are not built yet. Each entry says so in a warning box
+// STAND-IN: the Norrel-Corrin import (with its Vorlax export) is not built yet. Its entries say so
+// in a warning box
 // and on standard error and answers 0; the design and the file are left as they were.
 #include <cstdio>
 
@@ -22,13 +22,6 @@ int notBuilt(Workspace* w, const char* translator)
 }
 
 } // namespace
-
-int Vtr_ExportFile(Workspace* w, int flavour, const char*)
-{
-    static constexpr const char* kFlavours[] = {"Brevik export", "Voltrace 2.0 export", "Voltrace 2.1 export",
-                                                "Voltrace 3.0 export"};
-    return notBuilt(w, flavour >= 0 && flavour <= 3 ? kFlavours[flavour] : "Voltrace ASCII export");
-}
 
 int Corrin_ImportViaTessel(Workspace* w, const char*) { return notBuilt(w, "Norrel-Corrin import"); }
 int Vorlax_ExportFile(Workspace* w, const char*) { return notBuilt(w, "Vorlax 4.0 export"); }

@@ -189,6 +189,17 @@ int Cadx_BuildPartDecals(CadxExportModel* m)
     return 0;
 }
 
+std::vector<const Pin*> Cadx_VariantPins(const CadxVariant& v, const PartDef* part)
+{
+    std::vector<const Pin*> pins;
+    const PlacedComp* c = v.comps.empty() ? nullptr : v.comps.back().comp;
+    for (const Pin* p = c && Comp_GetPins(c) ? Comp_GetPins(c)->first : nullptr; p; p = p->next)
+        pins.push_back(p);
+    for (const Pin* p = part && part->mechPins ? part->mechPins->first : nullptr; p; p = p->next)
+        pins.push_back(p);
+    return pins;
+}
+
 std::string Cadx_UniqueRefdes(const CadxExportModel* model, const char* prefix, int* counter)
 {
     int local = 1;

@@ -131,6 +131,9 @@ void Cadx_FreeExportModel(CadxExportModel* model);
 
 // Groups, variants and component records of every placed component: 0, or 2 out of memory.
 int Cadx_BuildPartDecals(CadxExportModel* model);
+// The pins of a variant in the order of its pin pads: its first component's pins, then the part's
+// mechanical pins.
+std::vector<const Pin*> Cadx_VariantPins(const CadxVariant& v, const PartDef* part);
 // "<prefix><n>" from *counter on (counting up) until no record of the model has it (ignoring case).
 std::string Cadx_UniqueRefdes(const CadxExportModel* model, const char* prefix, int* counter);
 const CadxComponentRecord* Cadx_ComponentRecordOfGroup(const CadxExportModel* model, const PlacedComp* c,

@@ -391,18 +391,6 @@ const Layer* partOutlineLayer(Workspace* w)
     return Layer_FindByName(Layer_CurrentList(w), "TopPartOutLine");
 }
 
-// The part pins in the variant's order: the component's pins, then the part's mechanical pins.
-std::vector<const Pin*> variantPins(const CadxVariant& v, const PartDef* part)
-{
-    std::vector<const Pin*> pins;
-    const PlacedComp* c = v.comps.empty() ? nullptr : v.comps.back().comp;
-    for (const Pin* p = c && Comp_GetPins(c) ? Comp_GetPins(c)->first : nullptr; p; p = p->next)
-        pins.push_back(p);
-    for (const Pin* p = part && part->mechPins ? part->mechPins->first : nullptr; p; p = p->next)
-        pins.push_back(p);
-    return pins;
-}
-
 void writeShape(Exporter& e, const CadxPartGroup& g, const CadxVariant& v, const Layer* outlineLayer)
 {
     const PartDef* part = g.part;
@@ -421,7 +409,7 @@ void writeShape(Exporter& e, const CadxPartGroup& g, const CadxVariant& v, const
         lengthEnd(e, part->height);
     }
     attributes(e, part ? part->attrs : nullptr);
-    const std::vector<const Pin*> pins = variantPins(v, part);
+    const std::vector<const Pin*> pins = Cadx_VariantPins(v, part);
     for (size_t i = 0; i < v.pads.size() && !e.failed; ++i) {
         const CadxPinPad& pad = v.pads[i];
         const Pin* pin = i < pins.size() ? pins[i] : nullptr;

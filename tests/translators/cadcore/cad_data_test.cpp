@@ -111,11 +111,12 @@ struct DispatchRow {
 // Every id of the table and the unused ones around it.
 constexpr DispatchRow kDispatch[] = {
     {0, nullptr, nullptr},
-    // The Voltrace import is built: its box for the missing file.
-    {1, "Voltrace ASCII import", "Brevik export", "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
-    {2, "Voltrace ASCII import", "Voltrace 2.0 export", "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
-    {3, "Voltrace ASCII import", "Voltrace 2.1 export", "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
-    {4, "Voltrace ASCII import", "Voltrace 3.0 export", "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
+    // The Voltrace import and export are built: the import's box for the missing file; the
+    // exports below.
+    {1, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
+    {2, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
+    {3, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
+    {4, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
     {5, "Norrel-Corrin import", "Vorlax 4.0 export"},
     {6, "Mentor Board Station import", nullptr, // built and import only: the folder holds no design
      "[/tmp/design.cad/layers] Cannot Find Attr OR Root File"},
@@ -141,11 +142,21 @@ TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
     };
     for (const DispatchRow& row : kDispatch) {
         EXPECT_TRUE(shown(10297, row.format, row.importer, row.importBox)) << "import " << row.format;
-        if (row.format != kCadFormatGencad && row.format != kCadFormatWendrel && row.format != kCadFormatZarnoc) {
+        const bool voltrace = row.format >= 1 && row.format <= 4;
+        if (row.format != kCadFormatGencad && row.format != kCadFormatWendrel && row.format != kCadFormatZarnoc &&
+            !voltrace) {
             EXPECT_TRUE(shown(10315, row.format, row.exporter)) << "export " << row.format;
         }
     }
     TempDir dir;
+    // Each Voltrace id writes its flavour, told by the banner.
+    const char* const banners[] = {"*BREVIK-HALVERT-V6-BASIC*", "!BREVIK-VOLTRACE-V2.0-BASIC!",
+                                   "!BREVIK-VOLTRACE-V2.1-BASIC!", "!BREVIK-VOLTRACE-V2.1-BASIC!"};
+    for (int format = 1; format <= 4; ++format) {
+        const std::string asc = dir.file("design" + std::to_string(format) + ".asc");
+        EXPECT_EQ(Cmd_RunOp(f_.w, 10315, format, 0, 0, 0, 0, asc.c_str()), 1) << format;
+        EXPECT_EQ(Test_ReadFile(asc).rfind(banners[format - 1], 0), 0u) << format;
+    }
     const std::string gencad = dir.file("design.cad");
     EXPECT_EQ(Cmd_RunOp(f_.w, 10315, kCadFormatGencad, 0, 0, 0, 0, gencad.c_str()), 1);
     EXPECT_NE(Test_ReadFile(gencad).find("$ENDROUTES"), std::string::npos) << "the GenCAD export writes its file";
@@ -199,8 +210,9 @@ TEST_F(CadData, BrevikExportVersionChoosesTheFlavour)
     for (const Row& r : rows)
         EXPECT_EQ(Cad_BrevikExportFormat(r.version), r.format) << r.version;
     UiResponder_Clear();
-    Cmd_RunOp(f_.w, 10869, 200, 0, 0, 0, 0, "/tmp/out.asc");
-    EXPECT_EQ(boxes(), std::vector<std::string> {notBuilt("Voltrace 2.0 export")});
+    TempDir dir;
+    EXPECT_EQ(Cmd_RunOp(f_.w, 10869, 200, 0, 0, 0, 0, dir.file("out.asc").c_str()), 1);
+    EXPECT_EQ(Test_ReadFile(dir.file("out.asc")).rfind("!BREVIK-VOLTRACE-V2.0-BASIC!", 0), 0u);
 }
 
 TEST_F(CadData, FormatListMatchesTheDialogsAndFileTypes)
