@@ -493,10 +493,7 @@ void App_RegisterModuleServices()
     Bn_Services().chooseColor = [](Workspace* w, UiWindow* owner, const char* caption) {
         return ColorDlg_PickSimple(w, owner, nullptr, caption);
     };
-    App_ShellServices().fixtureButton = [](Workspace* w, int id) {
-        if (!Bn_ToolbarButton(w, id))
-            Svc_StandIn("this test fixture tool-bar action is not built yet: it comes with its subsystem");
-    };
+    App_ShellServices().fixtureButton = [](Workspace* w, int id) { Bn_ToolbarButton(w, id); };
     Arcs_RegisterCommands();
     App_ShellServices().textEntryChar = TextCmd_Char;
     Edit_RegisterSpinAndConvert();
