@@ -2,6 +2,8 @@
 // 1), and an empty design converted into a design file that the headless workstation opens.
 #include <gtest/gtest.h>
 
+#include "platform/os/os_replace.h"
+
 #include <filesystem>
 
 
@@ -185,10 +187,32 @@ TEST(TesselConverter, AnOutputThatCannotBeWrittenFailsTheRunAndReplacesNothing) 
     std::string first;
     std::getline(in, first);
     EXPECT_NE(first, "earlier");
-    int files = 0;
+    int temporaries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        files += e.path().filename().string().rfind("design.cam", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(files, 1) << "no temporary file beside it";
+        temporaries += Os_IsReplaceTemporary(e.path().filename().c_str(), "design.cam");
+    EXPECT_EQ(temporaries, 0) << "no temporary file beside it";
+}
+
+// A conversion that fails once its output is open (here the core, which finds neither its catalogue
+// nor its font beside a copy of the program) ends with 1 and leaves an earlier file whole, with no
+// temporary file beside it.
+TEST(TesselConverter, AConversionThatFailsLeavesTheEarlierFileAndNoTemporaryOne) {
+    TempDir dir;
+    const std::string program = dir.file("tessel");
+    std::filesystem::copy_file(Test_BinPath("/tessel"), program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::string target = dir.file("design.cam");
+    { std::ofstream(target) << "earlier\n"; }
+    ProgramRun run = runProgram(program, {"-r", fixture("minimal.vlx"), "-w", target}, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    std::ifstream in(target);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "earlier");
+    int temporaries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        temporaries += Os_IsReplaceTemporary(e.path().filename().c_str(), "design.cam");
+    EXPECT_EQ(temporaries, 0) << "no temporary file beside it";
 }
 
 } // namespace
