@@ -1,5 +1,5 @@
 // The text files of ODB++ jobs come from other programs: any bytes must read without harm, as a
-// structured file (matrix, attribute definitions and lists, generic key files) and as the font,
+// structured file (matrix, step header, tools, attribute definitions and lists) and as the font,
 // and a structured file read must write back as exactly the bytes it was read from.
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +9,9 @@
 #include "odb/odb_attr.h"
 #include "odb/odb_font.h"
 #include "odb/odb_matrix.h"
+#include "odb/odb_stephdr.h"
 #include "odb/odb_structured.h"
+#include "odb/odb_tools.h"
 
 namespace {
 
@@ -31,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string text(reinterpret_cast<const char*>(data), size);
     OdbMatrixFile matrix;
     roundTrip(matrix, text);
-    OdbGenericKeyFile generic;
-    roundTrip(generic, text);
+    OdbStepHeader header;
+    roundTrip(header, text);
+    OdbToolsFile tools;
+    roundTrip(tools, text);
     OdbAttrDictionary dictionary;
     roundTrip(dictionary.system, text);
     OdbAttrValueList list(&dictionary);

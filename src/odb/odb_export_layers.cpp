@@ -382,7 +382,7 @@ int exportToolElements(OdbLayerExportContext& c, const OdbExportRow& row, OdbFea
 
 } // namespace
 
-void Odb_FillToolsFile(const Layer* layer, OdbKeyFile& tools)
+void Odb_FillToolsFile(const Layer* layer, OdbToolsFile& tools)
 {
     tools.Clear();
     tools.Set("THICKNESS", "0");
@@ -393,19 +393,12 @@ void Odb_FillToolsFile(const Layer* layer, OdbKeyFile& tools)
         for (const NcElement* e = firstElement(layer); e && !plated; e = e->next)
             plated = e->type == kNcPlatedDrill && e->tool == tool->number && firstPoint(e->points);
         int32_t finish = tool->useSize || tool->displaySize <= 0 ? tool->size : tool->displaySize;
-        auto* record = new OdbUnknownBlock();
-        record->SetKeyword("TOOLS");
-        const std::pair<const char*, std::string> pairs[] = {
-            {"NUM", std::to_string(tool->id > 0 ? tool->id : tool->number)},
-            {"TYPE", plated ? "PLATED" : "NON_PLATED"},
-            {"MIN_TOL", "0"},
-            {"MAX_TOL", "0"},
-            {"BIT", ""},
-            {"FINISH_SIZE", Odb_FormatMils(finish)},
-            {"DRILL_SIZE", Odb_FormatMils(tool->size)}};
-        for (const auto& [key, value] : pairs)
-            record->Keep(key, value);
-        tools.AppendChild(record);
+        OdbToolRecord record;
+        record.num = tool->id > 0 ? tool->id : tool->number;
+        record.kind = plated ? kOdbToolPlated : kOdbToolNonPlated;
+        record.finishSize = finish / 12'700.0;
+        record.drillSize = tool->size / 12'700.0;
+        tools.AddTool(record, Odb_FormatMils(finish), Odb_FormatMils(tool->size));
     }
     tools.ForgetLayout();
 }

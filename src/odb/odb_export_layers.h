@@ -9,6 +9,7 @@
 #include "odb/odb_export.h"
 #include "odb/odb_fexport.h"
 #include "odb/odb_structured.h"
+#include "odb/odb_tools.h"
 
 struct Workspace;
 
@@ -36,6 +37,6 @@ int Odb_ExportDrillRow(OdbLayerExportContext& c, const OdbExportRow& row, OdbFea
 int Odb_ExportRoutRow(OdbLayerExportContext& c, const OdbExportRow& row, OdbFeaturesFile& file);
 // The tools file of an NC layer: one TOOLS record per tool of its table (PLATED when a plated drill
 // path with points uses it), sizes in thousandths of an inch.
-void Odb_FillToolsFile(const Layer* layer, OdbKeyFile& tools);
+void Odb_FillToolsFile(const Layer* layer, OdbToolsFile& tools);
 // Internal units as thousandths of an inch, four decimals at most, trailing zeros dropped.
 std::string Odb_FormatMils(int32_t units);

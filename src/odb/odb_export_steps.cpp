@@ -10,6 +10,7 @@
 #include "model/vertex.h"
 #include "odb/odb_fexport.h"
 #include "odb/odb_files.h"
+#include "odb/odb_stephdr.h"
 #include "odb/odb_steprepeat.h"
 #include "odb/odb_structured.h"
 #include "paneldata/pnl_data.h"
@@ -131,7 +132,7 @@ void keep(OdbStepDir& step, const std::string& name, const std::string& text)
 std::string Odb_StepHeaderText(const std::vector<OdbStepRepeat>& repeats)
 {
     std::string text = "X_DATUM=0\nY_DATUM=0\nX_ORIGIN=0\nY_ORIGIN=0\n";
-    OdbGenericKeyFile records;
+    OdbStepHeader records;
     for (const OdbStepRepeat& r : repeats)
         Odb_AddStepRepeat(records, r);
     if (!repeats.empty())

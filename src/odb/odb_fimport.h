@@ -24,7 +24,7 @@ struct NcToolTable;
 struct SList;
 struct Workspace;
 class OdbFontHeader;
-class OdbGenericKeyFile;
+class OdbToolsFile;
 class OdbJob;
 class OdbLayerLinks;
 struct OdbLayerLink;
@@ -74,7 +74,7 @@ struct OdbLayerImport {
     OdbLayerLinks* links = nullptr;
     OdbLayerLink* link = nullptr;
     const std::vector<OdbPlacement>* placements = nullptr;
-    const OdbGenericKeyFile* tools = nullptr; // drill and rout layers
+    const OdbToolsFile* tools = nullptr; // drill and rout layers
     OdbErrorLog* log = nullptr;
     // Where the features go: null, the design's own lists, each object entered in its layer;
     // given (the panel's own lists), there and entered nowhere. Drill and rout layers always go

@@ -17,8 +17,8 @@
 // odb_features.h, odb_netlist.h).
 // The wheel files are kept as read and written back unchanged; the import makes the first
 // wheel's D-codes apertures (odb_symbols.h).
-// STAND-IN: the step header and tools files are read by the generic key-file record
-// (odb_matrix.h).
+// The step header and tools files are read into their records (odb_stephdr.h, odb_tools.h) and
+// written back as read.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,7 +30,9 @@
 #include "odb/odb_font.h"
 #include "odb/odb_matrix.h"
 #include "odb/odb_members.h"
+#include "odb/odb_stephdr.h"
 #include "odb/odb_string.h"
+#include "odb/odb_tools.h"
 
 struct OdbJobOptions {
     std::string programDir;    // SysAttr.att and standard.odb; empty: the program folder
@@ -46,7 +48,7 @@ struct OdbLayerDir {
     std::string name;
     int type = kOdbTypeDocument;
     OdbAttrValueList attrs;
-    OdbGenericKeyFile tools;
+    OdbToolsFile tools;
     OdbFeaturesFile features;
     bool hasTools = false, hasFeatures = false;
     std::vector<OdbKeptFile> kept;
@@ -54,7 +56,7 @@ struct OdbLayerDir {
 
 struct OdbStepDir {
     std::string name;
-    OdbGenericKeyFile header;
+    OdbStepHeader header;
     OdbAttrValueList attrs;
     std::vector<std::unique_ptr<OdbLayerDir>> layers;
     std::vector<OdbKeptFile> kept;

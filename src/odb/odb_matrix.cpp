@@ -23,28 +23,6 @@ int shortValue(OdbStructuredFile& reader, const std::string& value, int current)
     return v;
 }
 
-// Keys and blocks the keyword table names, for the stand-in records.
-bool isTableKeyword(const std::string& key)
-{
-    for (int id = 1; id <= 147; ++id) {
-        if (Odb_IsKeyword(key, id))
-            return true;
-    }
-    return false;
-}
-
-class OdbGenericBlock : public OdbKeyRecord {
-public:
-    OdbGenericBlock* Clone() const override { return new OdbGenericBlock(*this); }
-    bool ReadKey(OdbStructuredFile& reader, const std::string& key, const std::string&) override
-    {
-        if (isTableKeyword(key))
-            return true;
-        Odb_ReportUnknownKey(reader, key);
-        return false;
-    }
-};
-
 } // namespace
 
 const char* Odb_MatrixTypeWord(int type)
@@ -152,23 +130,4 @@ std::vector<const OdbMatrixLayer*> OdbMatrixFile::Layers() const
             layers.push_back(layer);
     }
     return layers;
-}
-
-bool OdbGenericKeyFile::ReadKey(OdbStructuredFile& reader, const std::string& key, const std::string&)
-{
-    if (isTableKeyword(key))
-        return true;
-    Odb_ReportUnknownKey(reader, key);
-    return false;
-}
-
-OdbKeyRecord* OdbGenericKeyFile::NewChild(OdbStructuredFile& reader, const std::string& keyword)
-{
-    if (keyword.empty())
-        return this;
-    if (!isTableKeyword(keyword))
-        return OdbKeyFile::NewChild(reader, keyword);
-    auto* block = new OdbGenericBlock();
-    AppendChild(block);
-    return block;
 }

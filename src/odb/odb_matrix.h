@@ -46,15 +46,6 @@ public:
     std::vector<const OdbMatrixLayer*> Layers() const;
 };
 
-// STAND-IN: the step header and the tools file keep and write back every key, and
-// accept the keys and blocks of the keyword table, until their own records are built.
-class OdbGenericKeyFile : public OdbKeyFile {
-public:
-    OdbGenericKeyFile* Clone() const override { return new OdbGenericKeyFile(*this); }
-    bool ReadKey(OdbStructuredFile& reader, const std::string& key, const std::string& value) override;
-    OdbKeyRecord* NewChild(OdbStructuredFile& reader, const std::string& keyword) override;
-};
-
 // Design layer types to export rows, and matrix rows to the design layer types of an import.
 // The layer types are the design model's: 0 top copper, 1 inner, 2 negative plane, 3 bottom
 // copper, 14 positive plane, 7/8 silk top/bottom, 11/12 mask, 19/20 paste, 21 NC; 4 document.

@@ -7,7 +7,7 @@
 #include "model/layer.h"
 #include "ncdata/nc_data.h"
 #include "odb/odb_links.h"
-#include "odb/odb_matrix.h"
+#include "odb/odb_tools.h"
 #include "odb/odb_string.h"
 #include "odb/odb_text.h"
 
@@ -16,19 +16,6 @@ namespace {
 constexpr int32_t kMaxTools = 100;
 // Sizes written with different decimals still name the same tool within a tenth of a mil.
 constexpr int32_t kSizeTolerance = 1270;
-
-double keyNumber(const OdbKeyRecord& r, const char* key)
-{
-    const std::string* text = r.Find(key);
-    double value = 0;
-    return text && Odb_ParseDouble(*text, &value) && std::isfinite(value) ? value : 0;
-}
-
-OdbUnits toolsUnits(const OdbGenericKeyFile& tools)
-{
-    const std::string* u = tools.Find("UNITS");
-    return u && Odb_EqualsNoCase(*u, "MM") ? OdbUnits::Mm : OdbUnits::Inch;
-}
 
 } // namespace
 
@@ -39,7 +26,7 @@ int32_t Odb_SymbolDiameter(const OdbSymbolName& symbol)
     return code == kOdbSymNone || code == kOdbSymNull ? 0 : Odb_SymbolSizeToUnits(numbers[0], symbol.units);
 }
 
-OdbLayerTools::OdbLayerTools(Workspace* w, Layer* layer, const OdbGenericKeyFile* tools, int32_t tableType,
+OdbLayerTools::OdbLayerTools(Workspace* w, Layer* layer, const OdbToolsFile* tools, int32_t tableType,
                              OdbErrorLog* log)
     : w_(w), layer_(layer), log_(log)
 {
@@ -54,30 +41,37 @@ OdbLayerTools::OdbLayerTools(Workspace* w, Layer* layer, const OdbGenericKeyFile
     }
     if (!table_ || !tools)
         return;
-    const OdbUnits units = toolsUnits(*tools);
-    for (OdbListNode* n = tools->Children().First(); n; n = n->next()) {
-        auto* record = dynamic_cast<OdbKeyRecord*>(n);
-        if (!record || !Odb_EqualsNoCase(record->Keyword(), "TOOLS") || table_->toolCount >= kMaxTools)
-            continue;
-        long id = 0;
-        if (const std::string* num = record->Find("NUM"))
-            Odb_ParseLong(*num, &id); // clamped to 32 bits
-        const int32_t size = Odb_SymbolSizeToUnits(keyNumber(*record, "DRILL_SIZE"), units);
-        if (size < 0) {
-            if (log_)
-                log_->AddError(0, Odb_Message(kOdbMsgJob, 49, layer->name, id));
-            continue;
-        }
-        const int32_t number = table_->toolCount + 1;
-        NcTool* tool = Nc_AddTool(table_, number, size);
-        if (!tool)
-            continue;
-        tool->id = static_cast<int32_t>(id);
-        const std::string* type = record->Find("TYPE");
-        const bool plated = !type || !Odb_EqualsNoCase(*type, "NON_PLATED");
-        tool->plating = plated ? 1 : 2;
-        plated_[number] = plated;
+    for (const OdbToolRecord* record : tools->Tools())
+        AddRecord(*record, tools->units);
+}
+
+// Records of one size (a plated and a non-plated hole of the same drill) share one tool; the
+// first record's kind is the tool's and the one its hits take.
+void OdbLayerTools::AddRecord(const OdbToolRecord& record, OdbUnits units)
+{
+    const int32_t size = Odb_SymbolSizeToUnits(record.drillSize, units);
+    if (size < 0) {
+        if (log_)
+            log_->AddError(0, Odb_Message(kOdbMsgJob, 49, layer_->name, static_cast<long>(record.num)));
+        return;
     }
+    const bool plated = record.kind != kOdbToolNonPlated;
+    for (NcTool* t = table_->first; t; t = t->next) {
+        if (t->size == size) {
+            kinds_.push_back({t->number, plated});
+            return;
+        }
+    }
+    if (table_->toolCount >= kMaxTools)
+        return;
+    const int32_t number = table_->toolCount + 1;
+    NcTool* tool = Nc_AddTool(table_, number, size);
+    if (!tool)
+        return;
+    tool->id = record.num;
+    tool->plating = plated ? 1 : 2;
+    plated_[number] = plated;
+    kinds_.push_back({number, plated});
 }
 
 int32_t OdbLayerTools::ToolFor(int32_t size)
@@ -115,13 +109,14 @@ int OdbToolHits::Add(const OdbSymbolName& symbol, OdbPointUnits at, const std::v
     const int32_t size = Odb_SymbolDiameter(symbol);
     if (size <= 0)
         return 0;
-    if (!tools_)
+    if (!tools_) {
         tools_ = new OdbLayerTools(w_, layer_, toolsFile_, 3, log_);
+        for (const auto& [number, plated] : tools_->Kinds())
+            ElementFor(number, plated);
+    }
     const int32_t tool = tools_->ToolFor(size);
-    if (tool <= 0)
-        return 0;
-    NcElement*& e = elements_[tool];
-    if (!e && !(e = Nc_AppendElement(layer_, Nc_NewElement(tools_->Plated(tool) ? kNcPlatedDrill : kNcUnplatedDrill, tool, 0))))
+    NcElement* e = tool > 0 ? ElementFor(tool, tools_->Plated(tool)) : nullptr;
+    if (!e)
         return 0;
     int made = 0;
     for (const OdbPlacement& p : placements) {
@@ -129,4 +124,12 @@ int OdbToolHits::Add(const OdbSymbolName& symbol, OdbPointUnits at, const std::v
         made += Nc_AddPoint(e, kNcHit, q.x, q.y) ? 1 : 0;
     }
     return made;
+}
+
+NcElement* OdbToolHits::ElementFor(int32_t tool, bool plated)
+{
+    NcElement*& e = elements_[{tool, plated}];
+    if (!e)
+        e = Nc_AppendElement(layer_, Nc_NewElement(plated ? kNcPlatedDrill : kNcUnplatedDrill, tool, 0));
+    return e;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "odb/odb_fimport.h"
@@ -16,23 +17,29 @@
 struct NcElement;
 struct NcToolTable;
 class OdbErrorLog;
-class OdbGenericKeyFile;
+class OdbToolRecord;
+class OdbToolsFile;
 
 // The layer's tools: found by size, made when missing.
 class OdbLayerTools {
 public:
-    OdbLayerTools(Workspace* w, Layer* layer, const OdbGenericKeyFile* tools, int32_t tableType, OdbErrorLog* log);
+    OdbLayerTools(Workspace* w, Layer* layer, const OdbToolsFile* tools, int32_t tableType, OdbErrorLog* log);
     // The tool number of that diameter (internal units); 0 when the layer can have no table.
     int32_t ToolFor(int32_t size);
     bool Plated(int32_t tool) const;
     NcToolTable* Table() const { return table_; }
+    // Each record's tool and kind (plated or not), in file order.
+    const std::vector<std::pair<int32_t, bool>>& Kinds() const { return kinds_; }
 
 private:
+    void AddRecord(const OdbToolRecord& record, OdbUnits units);
+
     Workspace* w_;
     Layer* layer_;
     OdbErrorLog* log_;
     NcToolTable* table_ = nullptr;
     std::map<int32_t, bool> plated_;
+    std::vector<std::pair<int32_t, bool>> kinds_;
 };
 
 // The diameter of a standard symbol in internal units; 0 when it has none.
@@ -40,7 +47,7 @@ int32_t Odb_SymbolDiameter(const OdbSymbolName& symbol);
 
 class OdbToolHits {
 public:
-    OdbToolHits(Workspace* w, Layer* layer, const OdbGenericKeyFile* tools, OdbErrorLog* log)
+    OdbToolHits(Workspace* w, Layer* layer, const OdbToolsFile* tools, OdbErrorLog* log)
         : w_(w), layer_(layer), toolsFile_(tools), log_(log) {}
     ~OdbToolHits();
     OdbToolHits(const OdbToolHits&) = delete;
@@ -51,10 +58,11 @@ public:
 private:
     Workspace* w_;
     Layer* layer_;
-    const OdbGenericKeyFile* toolsFile_;
+    const OdbToolsFile* toolsFile_;
     OdbErrorLog* log_;
     OdbLayerTools* tools_ = nullptr;
-    std::map<int32_t, NcElement*> elements_;
+    NcElement* ElementFor(int32_t tool, bool plated);
+    std::map<std::pair<int32_t, bool>, NcElement*> elements_;
 };
 
 // The rout layer's features as mill paths; the number made.

@@ -82,6 +82,13 @@ void OdbKeyFile::AppendChild(OdbKeyRecord* child)
     children_.Append(child);
 }
 
+OdbKeyRecord* OdbKeyFile::AdoptChild(OdbKeyRecord* child, const std::string& keyword)
+{
+    child->SetKeyword(keyword);
+    AppendChild(child);
+    return child;
+}
+
 void OdbKeyFile::RemoveChild(OdbKeyRecord* child)
 {
     if (child && children_.Contains(child))

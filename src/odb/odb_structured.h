@@ -74,6 +74,19 @@ public:
 
     const OdbList& Children() const { return children_; }
     void AppendChild(OdbKeyRecord* child);
+    // Appends a new child of the block keyword as written and returns it (for NewChild).
+    OdbKeyRecord* AdoptChild(OdbKeyRecord* child, const std::string& keyword);
+    // The children of one record class, in file order.
+    template <class T>
+    std::vector<const T*> ChildrenOf() const
+    {
+        std::vector<const T*> out;
+        for (OdbListNode* node = children_.First(); node; node = node->next()) {
+            if (auto* child = dynamic_cast<const T*>(node))
+                out.push_back(child);
+        }
+        return out;
+    }
     // Removes and deletes a child.
     void RemoveChild(OdbKeyRecord* child);
 
@@ -156,3 +169,5 @@ bool Odb_ValueInt(OdbTextFile& reader, const std::string& value, int* out);
 bool Odb_ValueLong(OdbTextFile& reader, const std::string& value, long* out);
 bool Odb_ValueCount(OdbTextFile& reader, const std::string& value, long* out);
 bool Odb_ValueDouble(OdbTextFile& reader, const std::string& value, double* out);
+// As Odb_ValueDouble; a value that is not finite (inf, nan) also leaves the target.
+bool Odb_ValueFinite(OdbTextFile& reader, const std::string& value, double* out);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 
 #include "odb/odb_structured.h"
@@ -168,5 +169,15 @@ bool Odb_ValueDouble(OdbTextFile& reader, const std::string& value, double* out)
     if (!converted(reader, value, 1))
         return false;
     Odb_ParseDouble(value, out);
+    return true;
+}
+
+bool Odb_ValueFinite(OdbTextFile& reader, const std::string& value, double* out)
+{
+    double v = *out;
+    if (!Odb_ValueDouble(reader, value, &v))
+        return false;
+    if (std::isfinite(v))
+        *out = v;
     return true;
 }

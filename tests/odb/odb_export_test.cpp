@@ -24,6 +24,7 @@
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "odb/odb_export.h"
+#include "odb/odb_stephdr.h"
 #include "odb/odb_export_layers.h"
 #include "odb/odb_export_steps.h"
 #include "odb/odb_steprepeat.h"
@@ -456,6 +457,17 @@ TEST_F(OdbExportTest, DrillLayerHasItsToolsFile)
     EXPECT_NE(text.find("NUM=2\n    TYPE=NON_PLATED\n"), std::string::npos) << text;
     EXPECT_NE(text.find("DRILL_SIZE=1\n"), std::string::npos) << text;
     EXPECT_EQ(Odb_FormatMils(12'700 * 31 + 6'299), "31.496");
+    const std::vector<const OdbToolRecord*> read = drill->tools.Tools();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->num, 1);
+    EXPECT_EQ(read[0]->kind, kOdbToolPlated);
+    EXPECT_EQ(read[0]->drillSize, 40);
+    EXPECT_EQ(read[0]->finishSize, 40);
+    EXPECT_EQ(read[1]->num, 2);
+    EXPECT_EQ(read[1]->kind, kOdbToolNonPlated);
+    EXPECT_EQ(read[1]->drillSize, 1);
+    EXPECT_EQ(drill->tools.thickness, 0);
+    EXPECT_EQ(drill->tools.userParams, "");
 }
 
 // A composite's clear entry gives negative features, its dark entry positive ones.
@@ -728,12 +740,17 @@ TEST(OdbStepHeaderText, RecordsStandBetweenOriginAndMargins)
         << text;
     EXPECT_NE(text.find("    ANGLE=270\n    MIRROR=NO\n}\n\n\nTOP_ACTIVE=0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("ONLINE_NET_BEEP_TONE=0\n"), std::string::npos) << text;
-    OdbGenericKeyFile header;
+    OdbStepHeader header;
     Odb_FillStepHeader(header, {r});
     EXPECT_EQ(Odb_StructuredText(header), text) << "written back as made";
     std::vector<OdbStepRepeat> back = Odb_StepRepeats(header, nullptr, "stephdr");
     ASSERT_EQ(back.size(), 1u);
     EXPECT_DOUBLE_EQ(back[0].x, 123.4567);
+    ASSERT_EQ(header.Repeats().size(), 1u);
+    EXPECT_EQ(header.Repeats()[0]->repeat.x, 123.4567);
+    EXPECT_EQ(header.Repeats()[0]->repeat.angle, 270);
+    EXPECT_EQ(header.drc.mode, 0);
+    EXPECT_EQ(header.net.stat, 2);
 }
 
 // A text goes out as the line features of its font's strokes, none as a T record.

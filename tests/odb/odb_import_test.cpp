@@ -145,6 +145,44 @@ TEST_F(OdbImport, DrillPadsBecomeHitsOfTheToolOfTheirSize)
     EXPECT_EQ(report.hits, 4);
 }
 
+// A plated and a non-plated record of one size share one NC tool with an element of each kind;
+// the hits of that size go to the first record's element.
+TEST_F(OdbImport, PlatedAndNonPlatedOfOneSizeShareOneTool)
+{
+    struct Row {
+        const char* first;
+        const char* second;
+        int32_t hitKind, otherKind;
+    } rows[] = {{"PLATED", "NON_PLATED", kNcPlatedDrill, kNcUnplatedDrill},
+                {"NON_PLATED", "PLATED", kNcUnplatedDrill, kNcPlatedDrill},
+                {"VIA", "NON_PLATED", kNcPlatedDrill, kNcUnplatedDrill}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.first);
+        TearDown(); // a fresh design per row
+        SetUp();
+        report = decltype(report)();
+        std::string f = "UNITS=INCH\n$0 r32\n$1 r20\nP 1 1 0 P 0 0\nP 2 1 0 P 0 0\nP 3 3 1 P 0 0\n";
+        std::string tools = std::string("UNITS=INCH\nTOOLS {\n    NUM=5\n    TYPE=") + row.first +
+                            "\n    DRILL_SIZE=32\n}\n\nTOOLS {\n    NUM=6\n    TYPE=" + row.second +
+                            "\n    DRILL_SIZE=32\n}\n\nTOOLS {\n    NUM=7\n    TYPE=NON_PLATED\n    DRILL_SIZE=20\n}\n\n";
+        step("pcb", "", {{"drill", "DRILL", f, tools}});
+        ASSERT_TRUE(convert({{"drill", "DRILL"}}, {"pcb"}));
+        Layer* nc = layer("drill");
+        ASSERT_NE(nc, nullptr);
+        ASSERT_NE(nc->ncTable, nullptr);
+        ASSERT_EQ(nc->ncTable->toolCount, 2) << "one tool of 32 mil, one of 20";
+        EXPECT_EQ(nc->ncTable->first->size, 32 * 12700);
+        EXPECT_EQ(nc->ncTable->first->id, 5) << "the first record's number";
+        std::vector<std::pair<int32_t, int>> of32; // kind and hits of the 32 mil elements
+        for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next) {
+            if (Nc_GetLayerToolSize(nc, e->tool) == 32 * 12700)
+                of32.emplace_back(e->type, Nc_CountPoints(e));
+        }
+        EXPECT_EQ(of32, (std::vector<std::pair<int32_t, int>>{{row.hitKind, 2}, {row.otherKind, 0}}));
+        EXPECT_EQ(report.hits, 3);
+    }
+}
+
 // Hostile tool records: a NUM past 32 bits is clamped (no overflow), a negative DRILL_SIZE leaves
 // the tool out with a message, VIA and an unknown TYPE drill plated holes.
 TEST_F(OdbImport, HostileToolRecordsGiveNoBadTool)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "odb/odb_matrix.h"
+#include "odb/odb_stephdr.h"
 #include "odb/odb_steprepeat.h"
 #include "odb_test_support.h"
 
@@ -17,11 +17,11 @@ protected:
     void SetUp() override { odb_test::openCatalogue(); }
     std::vector<OdbStepRepeat> read(const std::string& text)
     {
-        file = std::make_unique<OdbGenericKeyFile>();
+        file = std::make_unique<OdbStepHeader>();
         Odb_ParseStructuredText(*file, "stephdr", text, &log);
         return Odb_StepRepeats(*file, &log, "stephdr");
     }
-    std::unique_ptr<OdbGenericKeyFile> file;
+    std::unique_ptr<OdbStepHeader> file;
     OdbErrorLog log;
 };
 
@@ -90,7 +90,7 @@ TEST_F(OdbStepRepeatTest, AddedRecordWritesAngleIntoZeroTo359AndReadsBack)
         const char* written;
     } rows[] = {{-90, "ANGLE=270"}, {360, "ANGLE=0"}, {0, "ANGLE=0"}, {450, "ANGLE=90"}};
     for (const Row& row : rows) {
-        OdbGenericKeyFile made;
+        OdbStepHeader made;
         Odb_AddStepRepeat(made, OdbStepRepeat{"pcb", 0.5, 0.25, 1.5, 2, 10, 10, row.angle, false});
         std::string text = Odb_StructuredText(made);
         EXPECT_NE(text.find(row.written), std::string::npos) << text;
@@ -106,7 +106,7 @@ TEST_F(OdbStepRepeatTest, AddedRecordWritesAngleIntoZeroTo359AndReadsBack)
 TEST_F(OdbStepRepeatTest, MirrorOtherThanYesOrNoIsLogged)
 {
     OdbErrorLog local;
-    OdbGenericKeyFile h;
+    OdbStepHeader h;
     Odb_ParseStructuredText(h, "stephdr", "STEP-REPEAT {\nNAME=pcb\nNX=1\nNY=1\nMIRROR=MAYBE\n}\n", nullptr);
     auto records = Odb_StepRepeats(h, &local, "stephdr");
     ASSERT_EQ(records.size(), 1u);

@@ -3,6 +3,7 @@
 #include "odb/odb_matrix.h"
 #include "odb/odb_structured.h"
 #include "odb/odb_text.h"
+#include "odb/odb_tools.h"
 #include "odb_test_support.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST(OdbStructured, MatrixNamesAreLowerCaseAndTypesRead)
 
 TEST(OdbStructuredWriter, IndentsBlocksAndFormatsNumbers)
 {
-    OdbGenericKeyFile file;
+    OdbToolsFile file;
     OdbStructuredFile w(&file);
     w.OpenWrite("");
     w.EndBlock();
