@@ -27,17 +27,15 @@ bool notLayer(PiReader& r, const ObjectRef* layer, int32_t* status) {
 }
 
 // The layer's description after the type check; 0 with status 2 when it has none.
-FdsValue described(PiReader& r, const ObjectRef* layer, bool* failed, int32_t* status) {
-    *failed = notLayer(r, layer, status);
-    if (*failed) return 0;
+FdsValue described(PiReader& r, const ObjectRef* layer, int32_t* status) {
+    if (notLayer(r, layer, status)) return 0;
     const FdsValue desc = RdForm_Sub(layer->object, "LAYERDESC");
     if (!desc) *status = PI_NOT_IN_DATASET;
     return desc;
 }
 
 int32_t distance(PiReader& r, const ObjectRef* layer, const char* keyword, int32_t* status) {
-    bool failed = false;
-    const FdsValue desc = described(r, layer, &failed, status);
+    const FdsValue desc = described(r, layer, status);
     return desc ? RdForm_IntAt(RdForm_Sub(desc, keyword), 0) : 0;
 }
 
@@ -63,8 +61,7 @@ int32_t RdLayer_GetId(PiReader& r, const ObjectRef* layer, int32_t* status) {
 }
 
 int32_t RdLayer_GetUsage(PiReader& r, const ObjectRef* layer, int32_t* status) {
-    bool failed = false;
-    const FdsValue desc = described(r, layer, &failed, status);
+    const FdsValue desc = described(r, layer, status);
     if (!desc) return RD_USAGE_NONE;
     return Util_LayerUsageCode(RdForm_Entity(RdForm_Sub(desc, "LAYERUSAGE"), 0));
 }
@@ -73,8 +70,7 @@ int32_t RdLayer_GetZPosition(PiReader& r, const ObjectRef* l, int32_t* s) { retu
 int32_t RdLayer_GetThickness(PiReader& r, const ObjectRef* l, int32_t* s) { return distance(r, l, "THICKNESS", s); }
 
 int32_t RdLayer_GetRouteBias(PiReader& r, const ObjectRef* layer, int32_t* status) {
-    bool failed = false;
-    const FdsValue desc = described(r, layer, &failed, status);
+    const FdsValue desc = described(r, layer, status);
     if (!desc) return RD_BIAS_FAILED;
     const FdsValue bias = RdForm_Sub(desc, "ROUTEBIAS");
     return bias ? Util_BiasCode(RdForm_Entity(bias, 0)) : RD_BIAS_NONE;
@@ -90,8 +86,7 @@ uint16_t RdLayer_IsVisible(PiReader& r, const ObjectRef* layer, int32_t* status)
 }
 
 uint16_t RdLayer_Allows(PiReader& r, const ObjectRef* layer, int32_t allow, int32_t* status) {
-    bool failed = false;
-    const FdsValue desc = described(r, layer, &failed, status);
+    const FdsValue desc = described(r, layer, status);
     if (!desc) return 0;
     if (allow < RD_ALLOW_ANNOTN || allow > RD_ALLOW_TEXT) return *status = PI_RANGE, 0;
     return RdForm_Sub(RdForm_Sub(desc, "ALLOWS"), kAllowForms[allow - RD_ALLOW_ANNOTN]) ? 1 : 0;
@@ -99,8 +94,7 @@ uint16_t RdLayer_Allows(PiReader& r, const ObjectRef* layer, int32_t allow, int3
 
 const char* RdLayer_GetPlaneSignalName(PiReader& r, const ObjectRef* layer, int32_t* status) {
     const char* empty = RdForm_CopyText(r, kPlaneSignalBuffer, kPlaneSignalCapacity, "");
-    bool failed = false;
-    const FdsValue desc = described(r, layer, &failed, status);
+    const FdsValue desc = described(r, layer, status);
     if (!desc || !powerPlane(desc, status)) return empty;
     const FdsValue name = RdForm_Entity(RdForm_Sub(desc, "PPSIGNAL"), 0);
     if (!name || FdsKindOf(name) != FDS_STRING) return empty;
@@ -109,8 +103,7 @@ const char* RdLayer_GetPlaneSignalName(PiReader& r, const ObjectRef* layer, int3
 
 ObjectRef* RdLayer_GetPlaneSignal(PiReader& r, const ObjectRef* layer, int32_t* status) {
     ObjectRef* slot = Iter_ResetRefSlot(r.query, kSlotPlaneSignal);
-    bool failed = false;
-    const FdsValue desc = described(r, layer, &failed, status);
+    const FdsValue desc = described(r, layer, status);
     if (!desc || !powerPlane(desc, status)) return slot;
     const ObjectRef plane = Addr_FullPlaneOfLayer(r.query, *layer);
     if (!plane.object) return slot;
