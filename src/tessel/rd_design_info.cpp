@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "tessel/addr_design.h"
+#include "tessel/rd_forms.h"
 #include "tessel/sem_attr.h"
 
 namespace {
@@ -15,27 +16,15 @@ constexpr int32_t kSlotTechnology = 202, kSlotDimParams = 203, kSlotPPHatch = 20
 constexpr int32_t kNoProgType = 69000, kNoZoneDirection = 66000, kZoneDown = 66001, kZoneUp = 66002;
 constexpr int32_t kNoZoneLabel = 37000;
 
-// The first entity of a form that is a form of the keyword; 0 when none.
-FdsValue sub(FdsValue form, const char* keyword) {
-    int32_t n = 0;
-    const FdsValue* e = form && FdsKindOf(form) == FDS_FORM ? FDSformEntityPtr(form, &n) : nullptr;
-    for (int32_t i = 0; e && i < n; ++i)
-        if (FdsKindOf(e[i]) == FDS_FORM && strcmp(FDSformGetKeywordPtr(e[i]), keyword) == 0) return e[i];
-    return 0;
-}
+FdsValue sub(FdsValue form, const char* keyword) { return RdForm_Sub(form, keyword); }
 
 FdsValue path(FdsValue form, std::initializer_list<const char*> keywords) {
     for (const char* k : keywords) form = sub(form, k);
     return form;
 }
 
-FdsValue entity(FdsValue form, uint16_t at) { return form && FDSformGetCount(form) > at ? FDSformGetEntity(form, at) : 0; }
-
-int32_t intAt(FdsValue form, uint16_t at) {
-    const FdsValue v = entity(form, at);
-    const uint32_t k = FdsKindOf(v);
-    return v && (k == FDS_BIGINT || k == FDS_NEGINT || k == FDS_POSINT) ? FDSintGetValue(v) : 0;
-}
+FdsValue entity(FdsValue form, uint16_t at) { return RdForm_Entity(form, at); }
+int32_t intAt(FdsValue form, uint16_t at) { return RdForm_IntAt(form, at); }
 
 RdPoint pointAt(FdsValue form, uint16_t at) {
     RdPoint p;
@@ -49,17 +38,10 @@ RdBox boxOf(FdsValue box) {
     return {ll.x, ll.y, ur.x, ur.y};
 }
 
-const char* identAt(FdsValue form, uint16_t at) {
-    const FdsValue v = entity(form, at);
-    return v && FdsKindOf(v) == FDS_IDENT ? FDSstringGetPtrValue(v) : nullptr;
-}
+const char* identAt(FdsValue form, uint16_t at) { return RdForm_IdentAt(form, at); }
 
-// The text copied into the accessor's buffer, cut to capacity - 1.
 const char* copyText(PiReader& r, int buffer, size_t capacity, const char* text) {
-    std::string& b = r.texts[static_cast<size_t>(buffer)];
-    b.assign(text ? text : "");
-    if (b.size() > capacity - 1) b.resize(capacity - 1);
-    return b.c_str();
+    return RdForm_CopyText(r, buffer, capacity, text);
 }
 
 const char* stringAt(FdsValue form) {

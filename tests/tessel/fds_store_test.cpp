@@ -147,9 +147,12 @@ TEST(TesselStore, ErrorTextsAndTheDefaultReport) {
     EXPECT_STREQ(FDSerrorText(-13), "Too many forms");
     EXPECT_STREQ(FDSerrorText(-24), "Too many strings");
     EXPECT_STREQ(FDSerrorText(-25), "Unknown error");
+    // The default report is the one without a handler; a reader session run earlier installs one.
+    const FdsErrorHandler old = FDSsetErrorHandler(nullptr);
     testing::internal::CaptureStderr();
     FDSerror("FDSformCreate", FDS_ENOMEM);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "FDSformCreate : Can't allocate work space\n");
+    FDSsetErrorHandler(old);
     EXPECT_EQ(Fds_LastError(), FDS_ENOMEM);
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// Small readers of a form's members by keyword and position, shared by the accessors, and the
+// copy of an accessor's text into its reader buffer.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "tessel/pi_reader.h"
+
+// The first entity of a form that is a form of the keyword; 0 when none.
+inline FdsValue RdForm_Sub(FdsValue form, const char* keyword) {
+    int32_t n = 0;
+    const FdsValue* e = form && FdsKindOf(form) == FDS_FORM ? FDSformEntityPtr(form, &n) : nullptr;
+    for (int32_t i = 0; e && i < n; ++i)
+        if (FdsKindOf(e[i]) == FDS_FORM && strcmp(FDSformGetKeywordPtr(e[i]), keyword) == 0) return e[i];
+    return 0;
+}
+
+inline FdsValue RdForm_Entity(FdsValue form, uint16_t at) {
+    return form && FdsKindOf(form) == FDS_FORM && FDSformGetCount(form) > at ? FDSformGetEntity(form, at) : 0;
+}
+
+inline int32_t RdForm_IntAt(FdsValue form, uint16_t at) {
+    const FdsValue v = RdForm_Entity(form, at);
+    const uint32_t k = FdsKindOf(v);
+    return v && (k == FDS_BIGINT || k == FDS_NEGINT || k == FDS_POSINT) ? FDSintGetValue(v) : 0;
+}
+
+inline const char* RdForm_IdentAt(FdsValue form, uint16_t at) {
+    const FdsValue v = RdForm_Entity(form, at);
+    return v && FdsKindOf(v) == FDS_IDENT ? FDSstringGetPtrValue(v) : nullptr;
+}
+
+// The text copied into the accessor's buffer, cut to capacity - 1.
+inline const char* RdForm_CopyText(PiReader& r, int buffer, size_t capacity, const char* text) {
+    std::string& b = r.texts[static_cast<size_t>(buffer)];
+    b.assign(text ? text : "");
+    if (b.size() > capacity - 1) b.resize(capacity - 1);
+    return b.c_str();
+}
