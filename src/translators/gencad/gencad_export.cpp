@@ -1,4 +1,5 @@
 // The GenCAD export: one writer run over the export model, with checked fields.
+#include "translators/cadcore/cadx_export_file.h"
 #include "translators/gencad/gencad_export.h"
 
 #include <cmath>
@@ -944,28 +945,6 @@ int Gencad_WriteDesign(Workspace* w, FILE* file)
 
 int Gencad_ExportFile(Workspace* w, const char* path)
 {
-    if (!w || !path || !*path)
-        return 0;
-    OsReplacement* r = Os_BeginReplace(path);
-    FILE* f = r ? Os_ReplacementStream(r) : nullptr;
-    if (!f) {
-        Os_AbandonReplace(r);
-        Msg_ReportMessage(kSevError, kModule, kWriteFailed);
-        return 0;
-    }
-    Ui_WaitCursor();
-    char notice[kMsgBufferSize];
-    Str_FormatChecked(notice, sizeof notice, Msg_GetText(kMsgGencadImport, 102), path);
-    Meter_ShowNotice(w, "%s", notice);
-    Undo_PushTag(w, 0);
-    const int failed = Gencad_WriteDesign(w, f);
-    Undo_PopTag(w);
-    bool written = false;
-    if (failed)
-        Os_AbandonReplace(r);
-    else if (!(written = Os_CommitReplace(r, nullptr, nullptr)))
-        Msg_ReportMessage(kSevError, kModule, kWriteFailed);
-    Meter_HideNotice(w);
-    Ui_ArrowCursor();
-    return written ? 1 : 0;
+    return Cadx_ExportWhole(w, path, Msg_GetText(kMsgGencadImport, 102), kModule, kWriteFailed,
+                            [&](FILE* f) { return Gencad_WriteDesign(w, f); });
 }

@@ -25,6 +25,7 @@
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "platform/os/os_replace.h"
+#include "translators/cadcore/cadx_export_file.h"
 #include "translators/cadcore/cad_translators.h"
 #include "translators/cadcore/cadx_geom.h"
 #include "translators/cadcore/cadx_lists.h"
@@ -408,28 +409,8 @@ int Vtr_WriteFile(Workspace* w, int flavour, FILE* file)
 
 int Vtr_ExportFile(Workspace* w, int flavour, const char* path)
 {
-    if (!w || !path || !*path || flavour < 0 || flavour > 3)
+    if (flavour < 0 || flavour > 3)
         return 0;
-    OsReplacement* r = Os_BeginReplace(path);
-    FILE* f = r ? Os_ReplacementStream(r) : nullptr;
-    if (!f) {
-        Os_AbandonReplace(r);
-        Msg_ReportMessage(kSevError, kVtrExportModule, 1);
-        return 0;
-    }
-    Ui_WaitCursor();
-    char notice[kMsgBufferSize];
-    Str_FormatChecked(notice, sizeof notice, Msg_GetText(kMsgImport, 102), path);
-    Meter_ShowNotice(w, "%s", notice);
-    Undo_PushTag(w, 0);
-    const int failed = Vtr_WriteFile(w, flavour, f);
-    Undo_PopTag(w);
-    bool written = false;
-    if (failed)
-        Os_AbandonReplace(r);
-    else if (!(written = Os_CommitReplace(r, nullptr, nullptr)))
-        Msg_ReportMessage(kSevError, kVtrExportModule, 1);
-    Meter_HideNotice(w);
-    Ui_ArrowCursor();
-    return written ? 1 : 0;
+    return Cadx_ExportWhole(w, path, Msg_GetText(kMsgImport, 102), kVtrExportModule, 1,
+                            [&](FILE* f) { return Vtr_WriteFile(w, flavour, f); });
 }

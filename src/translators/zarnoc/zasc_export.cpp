@@ -1,5 +1,6 @@
 // The Zarnoc ASCII export: the entry and driver, the header, the layer map, the netlist and the
 // board with its placed patterns, free pads and vias.
+#include "translators/cadcore/cadx_export_file.h"
 #include "translators/zarnoc/zasc_export.h"
 
 #include <algorithm>
@@ -398,28 +399,6 @@ int ZascOut_WriteFile(Workspace* w, FILE* file, int flavour)
 
 int Zarnoc_ExportFile(Workspace* w, const char* path, int flavour)
 {
-    if (!w || !path || !*path)
-        return 0;
-    OsReplacement* r = Os_BeginReplace(path);
-    FILE* f = r ? Os_ReplacementStream(r) : nullptr;
-    if (!f) {
-        Os_AbandonReplace(r);
-        Msg_ReportMessage(kSevError, kModule, kWriteFailed);
-        return 0;
-    }
-    Ui_WaitCursor();
-    char notice[kMsgBufferSize];
-    Str_FormatChecked(notice, sizeof notice, Msg_GetText(kModuleZarnoc, 2), path);
-    Meter_ShowNotice(w, "%s", notice);
-    Undo_PushTag(w, 0);
-    const int failed = ZascOut_WriteFile(w, f, flavour);
-    Undo_PopTag(w);
-    bool written = false;
-    if (failed)
-        Os_AbandonReplace(r);
-    else if (!(written = Os_CommitReplace(r, nullptr, nullptr)))
-        Msg_ReportMessage(kSevError, kModule, kWriteFailed);
-    Meter_HideNotice(w);
-    Ui_ArrowCursor();
-    return written ? 1 : 0;
+    return Cadx_ExportWhole(w, path, Msg_GetText(kModuleZarnoc, 2), kModule, kWriteFailed,
+                            [&](FILE* f) { return ZascOut_WriteFile(w, f, flavour); });
 }
