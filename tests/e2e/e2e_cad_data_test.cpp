@@ -22,6 +22,15 @@ protected:
         *log = readFile(dir_.file("output.txt"));
         return code;
     }
+    // The design saved as second.cam, as saving it as first.cam would have written it.
+    std::string savedAgainAsFirst(const std::string& second)
+    {
+        std::string again = readFile(second);
+        const size_t at = again.find("second.cam");
+        if (at != std::string::npos)
+            again.replace(at, 10, "first.cam");
+        return again;
+    }
 };
 
 TEST_F(CadDataSession, UnbuiltTranslatorsFailTheRunNamingTheirFormat)
@@ -74,10 +83,7 @@ TEST_F(CadDataSession, GencadImportReplacesTheDesignAndABadFileKeepsIt)
     const std::string saved = readFile(first);
     for (const char* name : {"U1", "R3", "DEV_555", "A_VERY_LONG_SIG", "GenCAD Drills", "TopPartOutLine"})
         EXPECT_NE(saved.find(name), std::string::npos) << name;
-    std::string again = readFile(second);
-    const size_t at = again.find("second.cam");
-    if (at != std::string::npos)
-        again.replace(at, 10, "first.cam");
+    const std::string again = savedAgainAsFirst(second);
     EXPECT_TRUE(again == saved) << "the bad file changed the design";
     const std::string output = readFile(dir_.file("output.txt")) + log;
     EXPECT_NE(output.find("GenCAD file " + bad + ", line "), std::string::npos) << output;
@@ -285,13 +291,48 @@ TEST_F(CadDataSession, MentorFolderComesInAndAFolderWithoutADesignKeepsIt)
     for (const char* part : {"R1", "R2", "C1", "RESVAL", "SIG", "GND", "Plated-ThruHole", "Unplated", "Mentor_Drills",
                              "PINSIG", "PhysLyr_1-2"})
         EXPECT_NE(saved.find(part), std::string::npos) << part;
-    std::string again = readFile(second);
-    const size_t at = again.find("second.cam");
-    if (at != std::string::npos)
-        again.replace(at, 10, "first.cam");
+    const std::string again = savedAgainAsFirst(second);
     EXPECT_TRUE(again == saved) << "the folder without a design changed the design";
     const std::string output = readFile(dir_.file("output.txt")) + log;
     EXPECT_NE(output.find("Cannot Find Attr OR Root File"), std::string::npos) << output;
+}
+
+} // namespace
+
+namespace {
+
+// A Corrin design played in by its statement is converted by the build's Tessel and comes in as
+// an unnamed design; a design Tessel cannot read fails the run and leaves the design as it was.
+// Nothing is written beside the input, whose folder's name has blanks and a quote.
+TEST_F(CadDataSession, CorrinDesignComesInThroughTesselAndAFailedOneKeepsIt)
+{
+    const std::string folder = dir_.file("corrin boards 'x'");
+    std::filesystem::create_directories(folder);
+    const std::string good = folder + "/minimal design.vlx", bad = folder + "/board.vlx";
+    std::filesystem::copy_file(Test_DataPath("/tessel/minimal.vlx"), good);
+    std::filesystem::copy_file(Test_DataPath("/tessel/board.vlx"), bad);
+    const std::string first = dir_.file("first.cam"), second = dir_.file("second.cam");
+    const std::string name = dir_.file("name.txt");
+    // The open design has a name, which the converted one must not take over.
+    std::string m = "setsaveasfile@ \"" + dir_.file("start.cam") + "\"\n";
+    m += "import_cad@ 5,1,\"" + good + "\"\n";
+    m += "OPEN \"" + name + "\" FOR OUTPUT AS #1\nPRINT #1, dbname!\nCLOSE #1\n";
+    m += "setsaveasfile@ \"" + first + "\"\n";
+    m += "import_cad@ 5,1,\"" + bad + "\"\n";
+    m += "setsaveasfile@ \"" + second + "\"\n";
+    std::string log;
+    EXPECT_NE(playLogged(m, &log), 0) << "the unreadable design's import failed the run";
+    EXPECT_EQ(readFile(name), "\n") << "the converted design is unnamed";
+    const std::string saved = readFile(first);
+    EXPECT_EQ(saved.rfind("*STATUSB", 0), 0u) << saved.substr(0, 200);
+    const std::string again = savedAgainAsFirst(second);
+    EXPECT_TRUE(again == saved) << "the failed import changed the design";
+    EXPECT_NE(log.find("line 7: import_cad@ 5,"), std::string::npos) << log;
+    EXPECT_NE(log.find("Tessel could not convert the Corrin design " + bad), std::string::npos) << log;
+    std::set<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string> {"board.vlx", "minimal design.vlx"})) << "a file was left beside the input";
 }
 
 } // namespace

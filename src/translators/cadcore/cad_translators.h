@@ -12,8 +12,8 @@ struct Workspace;
 // 1 Voltrace 2.0, 2 Voltrace 2.1, 3 Voltrace 3.0.
 int Vtr_ImportFile(Workspace* w, int flag, int mode, const char* path);
 int Vtr_ExportFile(Workspace* w, int flavour, const char* path);
-// Norrel-Corrin: the design converted by the converter program, whose command line carries the
-// path (refused with white space by the command before it gets here); Vorlax 4.0 on export.
+// Norrel-Corrin: the design converted by the converter program Tessel and opened as the new,
+// unnamed design (translators/cadcore/corrin_import.h); Vorlax 4.0 on export.
 int Corrin_ImportViaTessel(Workspace* w, const char* path);
 int Vorlax_ExportFile(Workspace* w, const char* path);
 // Mentor Board Station: a design folder; the flag as for Voltrace.

@@ -1,6 +1,5 @@
-// STAND-IN: the Norrel-Corrin import (with its Vorlax export) is not built yet. Its entries say so
-// in a warning box
-// and on standard error and answers 0; the design and the file are left as they were.
+// STAND-IN: the Vorlax 4.0 export is not built yet. Its entry says so in a warning box and on
+// standard error and answers 0; the design and the file are left as they were.
 #include <cstdio>
 
 #include "core/msg_catalog.h"
@@ -23,6 +22,5 @@ int notBuilt(Workspace* w, const char* translator)
 
 } // namespace
 
-int Corrin_ImportViaTessel(Workspace* w, const char*) { return notBuilt(w, "Norrel-Corrin import"); }
 int Vorlax_ExportFile(Workspace* w, const char*) { return notBuilt(w, "Vorlax 4.0 export"); }
 

@@ -117,7 +117,8 @@ constexpr DispatchRow kDispatch[] = {
     {2, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
     {3, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
     {4, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
-    {5, "Norrel-Corrin import", "Vorlax 4.0 export"},
+    {5, "Norrel-Corrin import", "Vorlax 4.0 export", // the import is built: the missing file
+     "[Norrel-Corrin Import] The Corrin design /tmp/design.cad cannot be opened; nothing was imported and the design is unchanged."},
     {6, "Mentor Board Station import", nullptr, // built and import only: the folder holds no design
      "[/tmp/design.cad/layers] Cannot Find Attr OR Root File"},
     {7, nullptr, nullptr},
@@ -273,13 +274,16 @@ TEST_F(CadData, CorrinPathWithBlanksIsAskedForAgain)
 {
     answerFormat("CAD_DLG_IN", 5);
     UiResponder_AnswerBox("Norrel-Corrin Import", kIdOk);
-    UiResponder_AnswerBox("CAD Data", kIdOk);
+    UiResponder_AnswerBox("Norrel-Corrin Import", kIdOk);
     chooser().answers = {"/tmp/my boards/x.paf", "/tmp/boards/x.paf"};
     Cad_ImportCommand(f_.w);
     EXPECT_EQ(chooser().types, (std::vector<int> {1025, 1025}));
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_EQ(boxes()[0].rfind("[Norrel-Corrin Import]", 0), 0u) << boxes()[0];
-    EXPECT_EQ(boxes()[1], notBuilt("Norrel-Corrin import"));
+    EXPECT_EQ(boxes()[0].rfind("[Norrel-Corrin Import] The Norrel-Corrin file's path contains white space", 0), 0u)
+        << boxes()[0];
+    EXPECT_EQ(boxes()[1], "[Norrel-Corrin Import] The Corrin design /tmp/boards/x.paf cannot be opened; nothing was "
+                          "imported and the design is unchanged.")
+        << "the path asked for again reaches the import";
 }
 
 TEST_F(CadData, OkWithoutASelectedFormatKeepsTheDialogOpen)
