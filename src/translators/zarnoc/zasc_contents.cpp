@@ -158,7 +158,8 @@ int readArc(const Context& c)
         sweep = -sweep;
     }
     const double end = inRange(start + sweep);
-    const auto [cx, cy] = s.points[0];
+    // Plain variables, not a structured binding: clang 14 (the fuzz build's) cannot capture one.
+    const int32_t cx = s.points[0].first, cy = s.points[0].second;
     auto at = [&](double deg, bool y) {
         const double a = deg * std::numbers::pi / 180;
         const double v = (y ? cy : cx) + std::trunc(s.radius * (y ? std::sin(a) : std::cos(a)));
