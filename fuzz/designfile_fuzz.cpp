@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ReadOutcome whole = readAndWrite(&inPlace, true);
     const DsnMemorySource windowed(bytes, size, 1 + size % 7);
     const ReadOutcome pieces = readAndWrite(&windowed, false);
-    // Stretches of a few bytes on a small input; a larger one is cut into a few dozen at most, each
-    // a hand-over to the thread and back (most of such an input's time).
-    DsnMemorySource ahead(bytes, size, 0, kDsnViewSpan, std::max<size_t>(1 + size % 61, size / 32));
+    // Stretches of a few bytes on a small input; a larger one is cut into eight at most, each a
+    // hand-over to the thread and back (with a few dozen, the waits were a sixth of the run).
+    DsnMemorySource ahead(bytes, size, 0, kDsnViewSpan, std::max<size_t>(1 + size % 61, size / 8));
     ahead.waitForAhead();
     const ReadOutcome found = readAndWrite(&ahead, false);
     const DsnReadResult& a = whole.result;

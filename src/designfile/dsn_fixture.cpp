@@ -51,6 +51,54 @@ int answer(DsnLexer* lex, int result)
     return 2;
 }
 
+// The block of a fixture of the side that holds nothing but what a new design starts with.
+std::string emptyFixtureText(int32_t side)
+{
+    TfView view{};
+    Tf_ViewSetDefaults(&view, side);
+    TestFixture empty{};
+    empty.side = side;
+    empty.view = &view;
+    empty.width = empty.height = kTfDefaultSize;
+    std::string text;
+    Tf_WriteSection(&empty, &text);
+    return text;
+}
+
+// The texts of the defaults never change, so each is formatted once rather than at every save.
+const std::string& emptyFixtureTextOfSide(int32_t side, std::string* other)
+{
+    static const std::string kTop = emptyFixtureText(1), kBottom = emptyFixtureText(2);
+    if (side == 1)
+        return kTop;
+    if (side == 2)
+        return kBottom;
+    return *other = emptyFixtureText(side);
+}
+
+const std::string& defaultRuleText()
+{
+    static const std::string kText = [] {
+        FixtureConfig* defaults = Tf_ConfigNew();
+        std::string text;
+        Tf_WriteRuleSection(defaults, &text);
+        Tf_ConfigDestroy(defaults);
+        return text;
+    }();
+    return kText;
+}
+
+const std::string& defaultProbeRuleText()
+{
+    static const std::string kText = [] {
+        const FpRule defaults;
+        std::string text;
+        FpRule_Write(&defaults, &text);
+        return text;
+    }();
+    return kText;
+}
+
 // A fixture or configuration that holds nothing but what a new design starts with is not
 // written: a file without the block reads back the same, and a design that never used the
 // fixture editors saves as it did before them.
@@ -60,16 +108,9 @@ int writeFixture(Workspace* w, DsnOut* out, bool top)
     const TestFixture* fixture = d ? (top ? d->topFixture : d->bottomFixture) : nullptr;
     if (!fixture)
         return 0;
-    std::string text, fresh;
+    std::string text, other;
     Tf_WriteSection(fixture, &text);
-    TfView view{};
-    Tf_ViewSetDefaults(&view, fixture->side);
-    TestFixture empty{};
-    empty.side = fixture->side;
-    empty.view = &view;
-    empty.width = empty.height = kTfDefaultSize;
-    Tf_WriteSection(&empty, &fresh);
-    return text == fresh ? 0 : put(out, text);
+    return text == emptyFixtureTextOfSide(fixture->side, &other) ? 0 : put(out, text);
 }
 
 } // namespace
@@ -79,12 +120,9 @@ int Dsn_WriteFixtureRuleHook(Workspace* w, DsnOut* out)
     const DesignData* d = Dsn_Of(w);
     if (!d || !d->fixtureConfig)
         return 0;
-    std::string text, fresh;
+    std::string text;
     Tf_WriteRuleSection(d->fixtureConfig, &text);
-    FixtureConfig* defaults = Tf_ConfigNew();
-    Tf_WriteRuleSection(defaults, &fresh);
-    Tf_ConfigDestroy(defaults);
-    return text == fresh ? 0 : put(out, text);
+    return text == defaultRuleText() ? 0 : put(out, text);
 }
 
 int Dsn_ReadFixtureRuleHook(Workspace* w, DsnLexer* lex, std::string_view)
@@ -104,11 +142,9 @@ int Dsn_WriteProbeRuleHook(Workspace* w, DsnOut* out)
     const DesignData* d = Dsn_Of(w);
     if (!d || !d->probeRule)
         return 0;
-    std::string text, fresh;
+    std::string text;
     FpRule_Write(d->probeRule, &text);
-    const FpRule defaults;
-    FpRule_Write(&defaults, &fresh);
-    return text == fresh ? 0 : put(out, text);
+    return text == defaultProbeRuleText() ? 0 : put(out, text);
 }
 
 int Dsn_ReadProbeRuleHook(Workspace* w, DsnLexer* lex, std::string_view)

@@ -1,10 +1,12 @@
 // The Board Station text reader: tokens, statement and field conventions, the keyword table and
 // the units of the files.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "apertures/dcode_ops.h"
@@ -232,6 +234,24 @@ const std::vector<SymbolRow>& symbols()
 {
     static const std::vector<SymbolRow> table = buildSymbols(); // constant data, built once
     return table;
+}
+
+bool nameBefore(const SymbolRow* row, const char* word) { return ::strcasecmp(row->name.c_str(), word) < 0; }
+
+// The rows in the order of their names without case, equal names in row order, so that a search
+// by halves finds the row a scan from the first row finds (a lookup per word read; the scan of
+// the 365 rows was a twentieth of an import).
+const std::vector<const SymbolRow*>& symbolsByName()
+{
+    static const std::vector<const SymbolRow*> index = [] { // constant data, built once
+        std::vector<const SymbolRow*> rows;
+        for (const SymbolRow& row : symbols())
+            rows.push_back(&row);
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const SymbolRow* a, const SymbolRow* b) { return nameBefore(a, b->name.c_str()); });
+        return rows;
+    }();
+    return index;
 }
 
 int advance(BsReader* r)
@@ -483,10 +503,9 @@ int Mentor_LookupSymbol(const char* word)
 {
     if (!word || !*word)
         return 0;
-    for (const SymbolRow& row : symbols())
-        if (Str_CompareNoCase(row.name.c_str(), word) == 0)
-            return row.id;
-    return 0;
+    const std::vector<const SymbolRow*>& rows = symbolsByName();
+    const auto at = std::lower_bound(rows.begin(), rows.end(), word, nameBefore);
+    return at != rows.end() && ::strcasecmp((*at)->name.c_str(), word) == 0 ? (*at)->id : 0;
 }
 
 double Mentor_UnitFactor(int symbol)

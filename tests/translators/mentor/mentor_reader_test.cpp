@@ -126,7 +126,9 @@ TEST_F(MentorReader, KeywordsLookUpIgnoringCase)
                     {"$$add", 172}, {"$$view_layers", 207}, {"$$create_via", 188}, {"@noDegrees", 208},
                     {"@MIRROR", 213}, {"@Center_absent", 225}, {"@microns", 255}, {"@tmil", 256}, {"@noBL", 257},
                     {"BL", 259}, {"tr", 283}, {"@TR", 283}, {"@Right_Reading", 330}, {"@Only", 345},
-                    {"$$setup_testpoint_rules", 164}, {"$$setup_via_priority", 171}, {"UNITS", 346}, {"TTT", 364}, {"nothing", 0}, {"", 0}})
+                    {"$$setup_testpoint_rules", 164}, {"$$setup_via_priority", 171}, {"UNITS", 346}, {"TTT", 364}, {"nothing", 0}, {"", 0},
+                    // beside the names: a prefix, a longer word, before the first and after the last
+                    {"@Cente", 0}, {"@Centerx", 0}, {"!", 0}, {"~~~", 0}})
         EXPECT_EQ(Mentor_LookupSymbol(row.word), row.id) << row.word;
 }
 
