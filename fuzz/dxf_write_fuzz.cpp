@@ -14,6 +14,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "fuzz_workspace.h"
+#include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -39,9 +40,13 @@ void chooseAperture(Workspace* w, const uint8_t* data, size_t size)
     Aperture* ap = Ap_NewOfType(static_cast<int>(h % 30));
     if (!ap)
         return;
+    // One rebuild with the three parameters, as the program's makers do: a thermal's or moire's
+    // geometry for each setter was a third of the run.
+    ApBase_HoldRebuild(ap);
     Ap_SetSizeX(ap, 1000 + static_cast<int32_t>((h >> 8) & 0xff) * 20000);
     Ap_SetSizeY(ap, 1000 + static_cast<int32_t>((h >> 16) & 0xff) * 20000);
     Ap_SetRotation(ap, static_cast<double>((h >> 24) & 0xffff) / 100.0);
+    ApBase_ReleaseRebuild(ap);
     if (Dcode_PutAt(Dcode_TableOf(w), 0, &ap) != 1)
         Ap_Delete(ap);
 }
