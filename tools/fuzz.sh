@@ -25,7 +25,9 @@ set -euo pipefail
 
 # Targets that stay below 1,000 inputs a second on small inputs, and why; the summary names them.
 declare -A slow_reason=(
-  [pdf_write]="bound by Qt: most of an input's time is fresh memory its PDF engine maps and clears for each document"
+  [pdf_write]="bound by Qt: its PDF engine compresses each page's stream through fresh 16 MB buffers, which AddressSanitizer maps, poisons and unmaps each time (four fifths of an input's time is the kernel's)"
+  [designfile]="each input is read four times (in place, a few bytes at a time, with tokens found ahead on another thread, and the round trip's open) and written six (after each read, the older revision's writers, the round trip's two saves); a save of a new design alone is 13 KB of settings, view options and fonts"
+  [mentor_import]="half of an input's time is the design's save, open and save again; most of the rest is the import's own work on the seed folder's nested geometries"
   [gerber_read_ahead]="each input is read three times (one in sixteen on reading threads started and joined for the read) and the designs saved"
 )
 
