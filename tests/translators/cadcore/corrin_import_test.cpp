@@ -206,6 +206,21 @@ TEST_F(CorrinImport, PathsReachTesselUnchangedAndTheOutputIsPrivate)
     EXPECT_EQ(Test_ReadFile(users), "the user's own file\n");
 }
 
+// A design is read into the CAM editor only: when that editor cannot be entered, the converted
+// design is not read into the one open.
+TEST_F(CorrinImport, OutsideTheCamEditorTheConvertedDesignIsRefused)
+{
+    Cmd_ResetHandlers(); // nothing enters the CAM editor
+    f_.w->editorMode = kEditorNc;
+    const std::string program = stub(copyConverted());
+    EXPECT_EQ(Corrin_ImportWith(f_.w, input().c_str(), program.c_str()), 0);
+    f_.w->editorMode = kEditorCam;
+    const std::vector<std::string> boxes = UiResponder_Boxes(); // the dispatcher's, then ours
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), box(7, input()));
+    EXPECT_TRUE(designUnchanged());
+}
+
 TEST_F(CorrinImport, TesselIsLookedForBesideTheProgram)
 {
     EXPECT_EQ(Corrin_TesselProgram(), Test_BinPath("/tessel"));
