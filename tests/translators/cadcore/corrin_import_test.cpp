@@ -158,6 +158,20 @@ TEST_F(CorrinImport, ConvertedFileTheReaderRefusesKeepsTheDesign)
     EXPECT_TRUE(designUnchanged());
 }
 
+// The reader's message names the Corrin design the file was converted from (the scratch file is
+// gone by the time the user reads it) and the line.
+TEST_F(CorrinImport, ReaderMessageNamesTheCorrinDesign)
+{
+    const std::string program = stub("sed -n '1,12p' '" + converted() + "' > \"$4\"\nprintf '*GRAPHIC\\nLAYER x\\n' >> \"$4\"");
+    EXPECT_EQ(Corrin_ImportWith(f_.w, input().c_str(), program.c_str()), 0);
+    char name[kMsgBufferSize];
+    Str_FormatChecked(name, sizeof name, Msg_GetText(739, 6), input().c_str());
+    const std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(name), std::string::npos) << boxes[0];
+    EXPECT_TRUE(designUnchanged());
+}
+
 TEST_F(CorrinImport, MissingProgramNamesItsPath)
 {
     const std::string program = dir_.file("no such tessel");
