@@ -53,3 +53,8 @@ inline void RdTest_ExpectBox(const RdBox& b, int32_t xmin, int32_t ymin, int32_t
     EXPECT_EQ(b.xmax, xmax);
     EXPECT_EQ(b.ymax, ymax);
 }
+
+inline void RdTest_ExpectPoint(RdPoint p, int32_t x, int32_t y) {
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+}
