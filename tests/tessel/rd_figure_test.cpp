@@ -42,20 +42,20 @@ TEST_F(RdFigure, FigureKindsAndAnotherFormWithoutStatus) {
     EXPECT_EQ(status, PI_NO_OBJECT);
 }
 
-struct ExtentRow {
+struct FigExtentRow {
     const char* figure;
     RdBox box;
 };
 
 TEST_F(RdFigure, APathFigureGrowsByHalfItsWidthRoundedUp) {
-    const ExtentRow rows[] = {
+    const FigExtentRow rows[] = {
         {"LINE", {-5, -5, 105, 5}},        // width 9: (9 + 1) / 2
         {"THIN", {0, 0, 100, 0}},          // no width
         {"ARC1", {-5, -419, 2005, 5}},     // the arc's bottom point, then width 9
         {"SQUARE", {0, 0, 100, 100}},      // a filled figure is its geometry's extent
         {"DOT", {4, 5, 10, 11}},
     };
-    for (const ExtentRow& row : rows) {
+    for (const FigExtentRow& row : rows) {
         SCOPED_TRACE(row.figure);
         const ObjectRef fig = figure(row.figure);
         RdTest_ExpectBox(RdFig_GetExtent(d.r, &fig, &status), row.box.xmin, row.box.ymin, row.box.xmax, row.box.ymax);
@@ -103,19 +103,19 @@ TEST_F(RdFigure, PathGeometryWidthAndLineStyle) {
     EXPECT_EQ(RdFig_GetPathGeometry(d.r, &square, &status)->object, 0u);
 }
 
-struct OutlineRow {
+struct FigOutlineRow {
     const char* figure;
     int32_t shapeKind, outlineKind, segments;
 };
 
 TEST_F(RdFigure, OutlineKindsAndSegmentCounts) {
-    const OutlineRow rows[] = {
+    const FigOutlineRow rows[] = {
         {"SQUARE", RD_SHAPE_OUTLINE, RD_OUTLINE_CLOSED, 4},  // four points, four sides
         {"ZIG", RD_SHAPE_OUTLINE, RD_OUTLINE_OPEN, 3},       // a start and three vertices
         {"LINE", RD_SHAPE_OUTLINE, RD_OUTLINE_OPEN, 1},      // a path of two points
         {"ARC1", RD_SHAPE_OUTLINE, RD_OUTLINE_OPEN, 1},
     };
-    for (const OutlineRow& row : rows) {
+    for (const FigOutlineRow& row : rows) {
         SCOPED_TRACE(row.figure);
         const ObjectRef g = geometry(row.figure);
         EXPECT_EQ(RdFig_GetShapeKind(d.r, &g, &status), row.shapeKind);
@@ -207,18 +207,18 @@ TEST_F(RdFigure, AnnotationFiguresNameTheirLayerAndHoldTheirFigure) {
     EXPECT_EQ(status, PI_WRONG_TYPE);
 }
 
-struct AreaRow {
+struct FigAreaRow {
     const char* area;
     int32_t side, weight, minHeight, maxHeight;
     uint16_t fixed, keepIn, sealed, hidden, comps;
 };
 
 TEST_F(RdFigure, PlacementAreasReadTheirSettings) {
-    const AreaRow rows[] = {
+    const FigAreaRow rows[] = {
         {"BOARD", 36001, 3, 10, 500, 0, 1, 1, 0, 2},
         {"KEEP", 36003, 0, 0, 0, 1, 0, 0, 1, 0},
     };
-    for (const AreaRow& row : rows) {
+    for (const FigAreaRow& row : rows) {
         SCOPED_TRACE(row.area);
         const ObjectRef a = designRef("AREA", row.area);
         EXPECT_EQ(RdArea_GetSide(d.r, &a, &status), row.side);

@@ -30,7 +30,7 @@ protected:
     int32_t status = -1;
 };
 
-struct FreeTextRow {
+struct TextFreeRow {
     int n;  // the nth TEXT, or -1: the COPPERTEXT
     const char* string;
     const char* layer;
@@ -42,12 +42,12 @@ struct FreeTextRow {
 };
 
 TEST_F(RdText, FreeAndCopperTextsAnswerTheirStyleAsStored) {
-    const FreeTextRow rows[] = {
+    const TextFreeRow rows[] = {
         {0, "MIRRORED TEXT", "SILKBOT", "F1", {5000, 6000}, 1, 30, 50, RD_JUST_END, 1},
         {1, "plain", "SILKTOP", "F0", {-100, 250}, 0, 0, 100, RD_JUST_START, 0},  // no ORIENTATION, no MIRRORED
         {-1, "copper text", "BOTTOM", nullptr, {-7, 9}, 0, 0, 7, RD_JUST_END, 0},
     };
-    for (const FreeTextRow& row : rows) {
+    for (const TextFreeRow& row : rows) {
         SCOPED_TRACE(row.string);
         const ObjectRef t = ref(row.n < 0 ? named("COPPERTEXT") : nth(d.design(), "TEXT", row.n));
         EXPECT_STREQ(RdText_GetString(d.r, &t, &status), row.string);
@@ -81,7 +81,7 @@ TEST_F(RdText, FreeTextAccessorsRefuseOtherForms) {
     EXPECT_EQ(status, PI_NO_OBJECT);
 }
 
-struct SymTextRow {
+struct TextSymRow {
     const char* text;
     const char* instance;  // null: placed by nothing
     RdPoint position;
@@ -90,14 +90,14 @@ struct SymTextRow {
 };
 
 TEST_F(RdText, SymbolTextsArePlacedByTheirInstance) {
-    const SymTextRow rows[] = {
+    const TextSymRow rows[] = {
         {"T1", "S1", {100, 220}, 0, 120, 240},   // turned 90 and scaled 2: style 30 + 90
         {"T2", "S1", {80, 200}, 1, 300, 100},    // a mirrored style subtracts the turn: 30 - 90
         {"T1", "S2", {1000, 15}, 1, 120, 180},   // a mirrored instance flips the flag; scale 1.5
         {"T2", "S2", {1015, 0}, 0, 300, 75},
         {"T1", nullptr, {10, 0}, 0, 30, 120},    // the stored values
     };
-    for (const SymTextRow& row : rows) {
+    for (const TextSymRow& row : rows) {
         SCOPED_TRACE(std::string(row.text) + " in " + (row.instance ? row.instance : "none"));
         const ObjectRef t = symText(row.text, row.instance ? named("ANNOSYMBOL", row.instance) : 0);
         RdTest_ExpectPoint(RdSymText_GetPosition(d.r, &t, &status), row.position.x, row.position.y);
@@ -167,14 +167,14 @@ TEST_F(RdText, APartAttributeHasNoDisplayButItsFlags) {
     EXPECT_EQ(status, PI_NOT_IN_DATASET);
 }
 
-struct LabelRow {
+struct TextLabelRow {
     const char* what;
     ObjectRef object;
     uint16_t count;
 };
 
 TEST_F(RdText, LabelledObjectsCountTheirHoldersAttributes) {
-    const LabelRow rows[] = {
+    const TextLabelRow rows[] = {
         {"component", designRef("COMPONENT", "U1"), 2},
         {"part", designRef("PART", "RES"), 3},
         {"net through its signal", designRef("NET", "GND"), 1},
@@ -182,7 +182,7 @@ TEST_F(RdText, LabelledObjectsCountTheirHoldersAttributes) {
         {"layer without attributes", ref(layer("IN1")), 0},
         {"pin", ref(in(named("COMPONENT", "U1"), "COMPPIN", "P1")), 0},
     };
-    for (const LabelRow& row : rows) {
+    for (const TextLabelRow& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(RdLabel_CountAttrs(d.r, &row.object, &status), row.count);
         EXPECT_EQ(RdTest_Walk(d.r, RdLabel_GetAttrs(d.r, &row.object, &status), 1012).size(), row.count);
@@ -214,7 +214,7 @@ TEST_F(RdText, FindingAnAttributeFallsBackToTheComponentsPart) {
     EXPECT_EQ(RdLabel_FindAttr(d.r, &partRef, "tolerance", &status)->qualifier, 0u);
 }
 
-struct NameRow {
+struct TextNameRow {
     const char* what;
     ObjectRef object;
     const char* name;
@@ -224,7 +224,7 @@ struct NameRow {
 TEST_F(RdText, DisplayNamesByForm) {
     const FdsValue u1 = named("COMPONENT", "U1");
     const FdsValue altDesc = in(named("PACKALT", "R0805"), "PACKALTDESC");
-    const NameRow rows[] = {
+    const TextNameRow rows[] = {
         {"component", ref(u1), "U1", PI_OK},
         {"layer with blanks", ref(layer("ASSY")), "assembly drawing top", PI_OK},
         {"font", ref(in(textInfo(), "FONT", "F0")), "Corrin0", PI_OK},
@@ -237,7 +237,7 @@ TEST_F(RdText, DisplayNamesByForm) {
         {"text", designRef("TEXT"), "", PI_WRONG_TYPE},
         {"no object", ObjectRef{}, "", PI_NO_OBJECT},
     };
-    for (const NameRow& row : rows) {
+    for (const TextNameRow& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_STREQ(RdNamed_GetName(d.r, &row.object, &status), row.name);
         EXPECT_EQ(status, row.status);
