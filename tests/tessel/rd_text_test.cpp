@@ -260,6 +260,23 @@ TEST_F(RdTextLongName, NamesAndStringsAreCutToTheirBuffers) {
     EXPECT_EQ(std::string(RdText_GetString(d.r, &plain, &status)), std::string(1024, 's'));
 }
 
+class RdTextTruncated : public RdText {
+protected:
+    // A text cut short of its required POSITION, opened without the structure check.
+    RdTextTruncated()
+        : RdText(Tessel_Replaced(RdTest_BoardA(), "(STRING \"plain\") (LAYERREF SILKTOP) (POSITION (PT -100 250))",
+                                 "(STRING \"plain\") (LAYERREF SILKTOP)")) {}
+};
+
+TEST_F(RdTextTruncated, AFailedReadIsStatus3AndTheFallback) {
+    ASSERT_EQ(d.status, 0);
+    const ObjectRef plain = ref(nth(d.design(), "TEXT", 1));
+    RdTest_ExpectPoint(RdText_GetPosition(d.r, &plain, &status), 0, 0);
+    EXPECT_EQ(status, PI_FAILED);
+    EXPECT_STREQ(RdText_GetString(d.r, &plain, &status), "plain");  // what is there still reads
+    EXPECT_EQ(status, PI_OK);
+}
+
 TEST(RdTextStrings, LengthAndBoundedFormatting) {
     EXPECT_EQ(Pi_StrLength(nullptr), 0);
     EXPECT_EQ(Pi_StrLength("abc"), 3);
