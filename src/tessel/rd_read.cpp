@@ -42,8 +42,8 @@ bool RdRead_NotOneOf(PiReader& r, const ObjectRef* ref, const char* const* types
 
 FdsValue RdRead_Attr(PiReader& r, FdsValue form, const char* member, int32_t* status) {
     const int32_t code = ownType(r, form);
-    if (code < 0) return 0;
-    const AddrAttrId a = Addr_AttributeOfNamed(r.query, FDSformGetKeywordPtr(form), member);
+    const SemFormTypeDesc* t = code < 0 ? nullptr : Sem_FormType(r.session, code);
+    const AddrAttrId a = t ? Addr_AttributeOfNamed(r.query, t->name, member) : AddrAttrId{};
     if (!a.kind) return 0;
     FdsValue value = 0;
     uint16_t at = 0;
