@@ -47,6 +47,8 @@ TEST_F(RdCopper, CopperShapesNameTheirSignalLayerAndPartialPlane) {
         EXPECT_EQ(RdCopper_IsFixed(d.r, &c, &status), row.fixed);
         EXPECT_EQ(RdCopper_GetPartialPlane(d.r, &c, &status)->object, row.partial ? named("PARTIALPP", "PP1") : 0u);
         EXPECT_EQ(RdCopper_CountCrossovers(d.r, &c, &status), row.crossovers);
+        for (const ObjectRef& x : RdTest_Walk(d.r, RdCopper_GetCrossovers(d.r, &c, &status), 1143))
+            EXPECT_EQ(x.qualifier, 0u);  // cross-overs are placed by nothing
         EXPECT_EQ(RdTest_Walk(d.r, RdCopper_GetCrossovers(d.r, &c, &status), 1143).size(), row.crossovers);
         EXPECT_EQ(status, PI_OK);
     }
@@ -86,7 +88,9 @@ TEST_F(RdCopper, ACopperHatchReadsItsBoundaryIslandsAndSettings) {
     EXPECT_EQ(RdCopHatch_GetBoundaryWidth(d.r, &h1, &status), 20);
     EXPECT_EQ(RdCopHatch_GetPartialPlane(d.r, &h1, &status)->object, named("PARTIALPP", "PP1"));
     EXPECT_EQ(RdCopHatch_CountCrossovers(d.r, &h1, &status), 1);
-    EXPECT_EQ(RdTest_Walk(d.r, RdCopHatch_GetCrossovers(d.r, &h1, &status), 1143).size(), 1u);
+    const std::vector<ObjectRef> crossovers = RdTest_Walk(d.r, RdCopHatch_GetCrossovers(d.r, &h1, &status), 1143);
+    ASSERT_EQ(crossovers.size(), 1u);
+    EXPECT_EQ(crossovers[0].qualifier, 0u);
     EXPECT_EQ(status, PI_OK);
 }
 
@@ -160,6 +164,8 @@ TEST_F(RdCopper, AnAnnotationHatchWithoutBoundaryAndCopperHatchOnlyAccessors) {
     EXPECT_EQ(status, PI_WRONG_TYPE);
     EXPECT_EQ(RdIsland_GetGeometry(d.r, &copper, &status)->object, 0u);
     EXPECT_EQ(status, PI_WRONG_TYPE);
+    EXPECT_EQ(RdHatch_CountIslands(d.r, &copper, &status), 0);
+    EXPECT_EQ(status, PI_WRONG_TYPE);
 }
 
 struct PlaneRow {
@@ -204,8 +210,16 @@ TEST_F(RdCopper, PlanesAndTheirEvaluatedCopper) {
 class RdCopperUnevaluated : public RdCopper {
 protected:
     RdCopperUnevaluated()
-        : RdCopper(Tessel_Replaced(Tessel_Replaced(RdTest_BoardA(), "(DATASET PP_EVAL)", "(DATASET)"),
-                                   "(ORIENTATION 45) (POSITION (PT 3 4))", "(ORIENTATION 300) (POSITION (PT 3 4))")) {}
+        : RdCopper(unevaluated()) {}
+    // Without PP_EVAL; H1 turned 300 and H2 turned 270 and cross-hatched; CU2 cut short of its figure.
+    static std::string unevaluated() {
+        std::string t = Tessel_Replaced(RdTest_BoardA(), "(DATASET PP_EVAL)", "(DATASET)");
+        t = Tessel_Replaced(t, "(ORIENTATION 45) (POSITION (PT 3 4))", "(ORIENTATION 300) (POSITION (PT 3 4))");
+        t = Tessel_Replaced(t, "(ORIENTATION 45) (POSITION (PT 0 0)) (BOUNDWIDTH 0)", "(ORIENTATION 270) (POSITION (PT 0 0)) (BOUNDWIDTH 0)");
+        t = Tessel_Replaced(t, "(BOUNDARY (CIRCLE 100 (PT 0 0))) (HATCH))", "(BOUNDARY (CIRCLE 100 (PT 0 0))) (HATCH) (XHATCH))");
+        return Tessel_Replaced(t, "(COPPER CU2 (LAYERREF BOTTOM) (PATHFIGURE (PATH (PT 0 0) (PT 10 0)) (WIDTH 4)))",
+                               "(COPPER CU2 (LAYERREF BOTTOM))");
+    }
 };
 
 TEST_F(RdCopperUnevaluated, APlanesCopperWithoutPpEvalContentIsStatus2) {
@@ -221,6 +235,16 @@ TEST_F(RdCopperUnevaluated, APlanesCopperWithoutPpEvalContentIsStatus2) {
 TEST_F(RdCopperUnevaluated, ACrossOrientationStaysWithinOneTurn) {
     const ObjectRef h1 = designRef("COPHATCH", "H1");
     EXPECT_EQ(RdCopHatch_GetCrossOrientation(d.r, &h1, &status), 30);  // 300 + 90
+    const ObjectRef h2 = designRef("COPHATCH", "H2");
+    EXPECT_EQ(RdCopHatch_GetCrossOrientation(d.r, &h2, &status), 0);  // 270 + 90 is a whole turn
+}
+
+TEST_F(RdCopperUnevaluated, ACopperCutShortOfItsFigureIsStatus3) {
+    const ObjectRef cu2 = designRef("COPPER", "CU2");
+    EXPECT_EQ(*RdCopper_GetFigure(d.r, &cu2, &status), ObjectRef{});
+    EXPECT_EQ(status, PI_FAILED);
+    EXPECT_EQ(RdCopper_GetLayer(d.r, &cu2, &status)->object, layer("BOTTOM"));
+    EXPECT_EQ(status, PI_OK);
 }
 
 } // namespace

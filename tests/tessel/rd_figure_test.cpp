@@ -255,6 +255,13 @@ TEST_F(RdFigure, AreaAccessorsOnAnotherFormSetStatus9) {
     s = -1;
     EXPECT_EQ(RdArea_GetComps(d.r, &text, &s), nullptr);
     EXPECT_EQ(s, PI_WRONG_TYPE);
+    EXPECT_EQ(RdArea_GetSide(d.r, nullptr, &s), RD_AREA_SIDE_NONE);
+    EXPECT_EQ(s, PI_NO_OBJECT);
+    EXPECT_EQ(RdArea_GetMaxHeight(d.r, nullptr, &s), 0);
+    EXPECT_EQ(RdArea_IsSealed(d.r, nullptr, &s), 0);
+    EXPECT_EQ(RdArea_CountComps(d.r, nullptr, &s), 0);
+    EXPECT_EQ(*RdArea_GetFigure(d.r, nullptr, &s), ObjectRef{});
+    EXPECT_EQ(s, PI_NO_OBJECT);
 }
 
 TEST_F(RdFigure, WithoutADesignEveryCheckFailsWithStatus15) {

@@ -52,7 +52,9 @@ TEST_F(RdFont, FontAccessorsRefuseOtherForms) {
     EXPECT_EQ(status, PI_WRONG_TYPE);
     EXPECT_DOUBLE_EQ(RdSubFont_GetCharGap(d.r, &f0, &status), 0.0);
     EXPECT_EQ(status, PI_WRONG_TYPE);
-    EXPECT_EQ(RdSubFont_GetFontSymbol(d.r, &f0, &status)->object, 0u);
+    EXPECT_EQ(*RdSubFont_GetFontSymbol(d.r, &f0, &status), ObjectRef{});
+    EXPECT_EQ(RdChar_GetLength(d.r, &f0, &status), 0);
+    EXPECT_EQ(status, PI_WRONG_TYPE);
     EXPECT_EQ(RdFontSym_GetChars(d.r, &f0, &status), nullptr);
     EXPECT_EQ(status, PI_WRONG_TYPE);
     EXPECT_EQ(RdChar_GetCode(d.r, &f0, &status), 0);

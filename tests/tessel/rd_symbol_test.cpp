@@ -60,7 +60,8 @@ TEST_F(RdSymbol, InstancesAnswerTheirPlacementAsStored) {
     EXPECT_EQ(status, PI_WRONG_TYPE);
     RdTest_ExpectPoint(RdSym_GetPosition(d.r, &text, &status), 0, 0);
     EXPECT_EQ(status, PI_WRONG_TYPE);
-    EXPECT_EQ(RdSym_GetLayer(d.r, &text, &status)->object, 0u);
+    EXPECT_EQ(*RdSym_GetLayer(d.r, &text, &status), ObjectRef{});
+    EXPECT_EQ(status, PI_WRONG_TYPE);
 }
 
 TEST_F(RdSymbol, AnInstanceReachesItsSymbolAndItsData) {

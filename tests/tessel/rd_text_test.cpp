@@ -287,6 +287,9 @@ TEST(RdTextStrings, LengthAndBoundedFormatting) {
     EXPECT_EQ(Pi_Sprintf(room, sizeof room, "%s-%d", "ab", 7), 4);
     EXPECT_STREQ(room, "ab-7");
     EXPECT_EQ(Pi_Sprintf(nullptr, 0, "%d", 1), 0);
+    char untouched[2] = {'u', 'u'};
+    EXPECT_EQ(Pi_Sprintf(untouched, 0, "%d", 1), 0);  // no room, not even for the NUL
+    EXPECT_EQ(untouched[0], 'u');
 }
 
 } // namespace
