@@ -41,13 +41,6 @@ ObjectRef* signalSlot(PiReader& r, int32_t slotIndex, FdsValue form, int32_t* st
     return slot;
 }
 
-// A figure a holder holds, placed by the holder itself.
-ObjectRef* figureSlot(PiReader& r, int32_t slotIndex, FdsValue holder, FdsValue figure) {
-    ObjectRef* slot = Iter_ResetRefSlot(r.query, slotIndex);
-    if (figure) *slot = RdRead_EntityRef(holder, holder, figure);
-    return slot;
-}
-
 uint16_t present(PiReader& r, FdsValue form, const char* member, int32_t* status) {
     return form && RdRead_Attr(r, form, member, status) ? 1 : 0;
 }
@@ -91,7 +84,7 @@ ObjectRef* RdCopper_GetSignal(PiReader& r, const ObjectRef* c, int32_t* s) {
 
 ObjectRef* RdCopper_GetFigure(PiReader& r, const ObjectRef* c, int32_t* s) {
     const FdsValue copper = checked(r, c, "COPPER", s);
-    return figureSlot(r, kSlotCopperFigure, copper, copper ? RdRead_Required(r, copper, 3, s) : 0);
+    return RdRead_HeldFigure(r, kSlotCopperFigure, copper, copper ? RdRead_Required(r, copper, 3, s) : 0);
 }
 
 ObjectRef* RdCopper_GetLayer(PiReader& r, const ObjectRef* c, int32_t* s) {
@@ -206,7 +199,7 @@ RdPoint RdHatchLine_GetEnd(PiReader& r, const ObjectRef* l, int32_t* s) { return
 
 ObjectRef* RdPlane_GetFigure(PiReader& r, const ObjectRef* p, int32_t* s) {
     const FdsValue plane = checked(r, p, "PLANE", s);
-    return figureSlot(r, kSlotPlaneFigure, plane, plane ? RdRead_Attr(r, plane, "FILLEDFIGURE", s) : 0);
+    return RdRead_HeldFigure(r, kSlotPlaneFigure, plane, plane ? RdRead_Attr(r, plane, "FILLEDFIGURE", s) : 0);
 }
 
 ObjectRef* RdPlane_GetSignal(PiReader& r, const ObjectRef* p, int32_t* s) {

@@ -38,13 +38,6 @@ ObjectRef* geometrySlot(PiReader& r, int32_t slotIndex, const char* type, const 
     return slot;
 }
 
-// A required figure of a holder, placed by the holder itself.
-ObjectRef* figureSlot(PiReader& r, int32_t slotIndex, const ObjectRef* holder, FdsValue figure) {
-    ObjectRef* slot = Iter_ResetRefSlot(r.query, slotIndex);
-    if (figure) *slot = RdRead_EntityRef(holder->object, holder->object, figure);
-    return slot;
-}
-
 int32_t grownSide(int32_t v, int64_t by) { return RdGeom_Round(static_cast<double>(v) + static_cast<double>(by)); }
 
 FdsValue area(PiReader& r, const ObjectRef* ref, int32_t* status) {
@@ -182,12 +175,12 @@ ObjectRef* RdAnnoFig_GetLayer(PiReader& r, const ObjectRef* fig, int32_t* status
 
 ObjectRef* RdAnnoFig_GetFigure(PiReader& r, const ObjectRef* fig, int32_t* status) {
     if (RdRead_NotType(r, fig, "ANNOFIG", status)) return Iter_ResetRefSlot(r.query, kSlotAnnoFigure);
-    return figureSlot(r, kSlotAnnoFigure, fig, RdRead_Required(r, fig->object, 3, status));
+    return RdRead_HeldFigure(r, kSlotAnnoFigure, fig->object, RdRead_Required(r, fig->object, 3, status));
 }
 
 ObjectRef* RdArea_GetFigure(PiReader& r, const ObjectRef* ref, int32_t* status) {
-    if (!area(r, ref, status)) return Iter_ResetRefSlot(r.query, kSlotAreaFigure);
-    return figureSlot(r, kSlotAreaFigure, ref, RdRead_Attr(r, ref->object, "FILLEDFIGURE", status));
+    const FdsValue a = area(r, ref, status);
+    return RdRead_HeldFigure(r, kSlotAreaFigure, a, a ? RdRead_Attr(r, a, "FILLEDFIGURE", status) : 0);
 }
 
 int32_t RdArea_GetSide(PiReader& r, const ObjectRef* ref, int32_t* status) {

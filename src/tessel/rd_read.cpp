@@ -118,3 +118,9 @@ ObjectRef RdRead_EntityRef(uint32_t qualifier, FdsValue form, FdsValue entity) {
     if (Util_EntityPosition(form, entity, &at) || at == 0xFFFF) at = ADDR_NO_INDEX;
     return {qualifier, form, entity, at};
 }
+
+ObjectRef* RdRead_HeldFigure(PiReader& r, int32_t slot, FdsValue holder, FdsValue figure) {
+    ObjectRef* ref = Iter_ResetRefSlot(r.query, slot);
+    if (holder && figure) *ref = RdRead_EntityRef(holder, holder, figure);
+    return ref;
+}

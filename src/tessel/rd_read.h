@@ -36,3 +36,5 @@ RdBox RdRead_Box(PiReader& r, FdsValue box, int32_t* status);
 
 // A reference to a form's entity: {qualifier, the form, the entity, its position}.
 ObjectRef RdRead_EntityRef(uint32_t qualifier, FdsValue form, FdsValue entity);
+// A figure its holder holds, placed by the holder itself, in the accessor's slot (cleared for 0).
+ObjectRef* RdRead_HeldFigure(PiReader& r, int32_t slot, FdsValue holder, FdsValue figure);
