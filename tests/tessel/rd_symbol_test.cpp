@@ -62,6 +62,30 @@ TEST_F(RdSymbol, InstancesAnswerTheirPlacementAsStored) {
     EXPECT_EQ(status, PI_WRONG_TYPE);
     EXPECT_EQ(*RdSym_GetLayer(d.r, &text, &status), ObjectRef{});
     EXPECT_EQ(status, PI_WRONG_TYPE);
+    EXPECT_EQ(RdSym_GetRotation(d.r, &text, &status), 0);
+    EXPECT_EQ(status, PI_WRONG_TYPE);
+    EXPECT_EQ(RdSym_IsMirrored(d.r, &text, &status), 0);
+    EXPECT_EQ(RdSym_HasBox(d.r, &text, &status), 0);
+    EXPECT_EQ(status, PI_WRONG_TYPE);
+}
+
+class RdSymbolTruncated : public RdSymbol {
+protected:
+    // An instance cut down to its name, opened without the structure check.
+    RdSymbolTruncated() {
+        d.open(Tessel_Replaced(RdTest_BoardA(), "(ANNOSYMBOL S4 (SYMBOLREF NOSUCH) (LAYERREF TOP) (POSITION (PT 0 0)))",
+                               "(ANNOSYMBOL S4)"));
+    }
+};
+
+TEST_F(RdSymbolTruncated, AnInstanceWithoutItsSymbolReferenceIsStatus3) {
+    const ObjectRef s4 = designRef("ANNOSYMBOL", "S4");
+    EXPECT_EQ(RdSym_CountData(d.r, &s4, &status), 0);
+    EXPECT_EQ(status, PI_FAILED);
+    EXPECT_EQ(RdSym_GetData(d.r, &s4, &status), nullptr);
+    EXPECT_EQ(status, PI_FAILED);
+    RdTest_ExpectPoint(RdSym_GetPosition(d.r, &s4, &status), 0, 0);
+    EXPECT_EQ(status, PI_FAILED);
 }
 
 TEST_F(RdSymbol, AnInstanceReachesItsSymbolAndItsData) {
