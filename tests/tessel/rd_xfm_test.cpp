@@ -30,6 +30,8 @@ const char* const kPlaced =
     "    (ANNOFIG SHORT (LAYERREF TOP) (PATHFIGURE (OPENSHAPE (PT 1000 0) (ARC (E 30 0) (PT 866 500)))))\n"
     "    (ANNOFIG FULL (LAYERREF TOP) (PATHFIGURE (OPENSHAPE (PT 0 0) (ARC (E 360 0) (PT 2000 0)))))\n"
     "    (ANNOFIG TINY (LAYERREF TOP) (PATHFIGURE (OPENSHAPE (PT 0 0) (ARC (E 5 -4) (PT 2000 0)))))\n"
+    "    (ANNOFIG RIGHT (LAYERREF TOP) (PATHFIGURE (OPENSHAPE (PT 0 1000) (ARC (E -180 0) (PT 0 -1000)))))\n"
+    "    (ANNOFIG VERT (LAYERREF TOP) (PATHFIGURE (PATH (PT 5 0) (PT 5 10) (PT 20 10))))\n"
     "    (ANNOFIG RECT (LAYERREF TOP) (FILLEDFIGURE (RECTANGLE (PT 0 0) (PT 100 50))))\n"
     "    (ANNOFIG DOT (LAYERREF TOP) (FILLEDFIGURE (CIRCLE 5 (PT 0 0))))\n"
     "    (ANNOFIG EMPTY (LAYERREF TOP) (FILLEDFIGURE (SHAPE)))\n"
@@ -232,6 +234,7 @@ TEST_F(RdXfm, ArcsFindTheirCentreDirectionAndBox) {
         {"OPEN", 1000, 1000, 0, 90, {0, -414, 2000, 0}},  // counter-clockwise under the chord
         {"CW", 1000, -1000, 1, 90, {0, 0, 2000, 414}},
         {"SHORT", 0, 0, 0, 30, {866, 0, 1000, 500}},  // within one quadrant: the ends only
+        {"RIGHT", 0, 0, 1, 180, {0, -1000, 1000, 1000}},  // clockwise round the right
         {"FULL", 1000, 0, 0, 360, {0, -1000, 2000, 0}},  // a whole turn: the midpoint
         {"TINY", 0, 0, 0, 0.0005f, {-2000, -2000, 2000, 2000}},  // no sweep: centre (0, 0)
     };
@@ -268,6 +271,8 @@ TEST_F(RdXfm, RectanglesCirclesAndExtents) {
     expectBox(RdGeom_Extent(d.r, ObjectRef{0, 0, geometry("DOT"), 0}), -3, -3, 3, 3);
     expectBox(RdGeom_Extent(d.r, ObjectRef{0, 0, geometry("POLY"), 0}), 0, 0, 100, 100);
     expectBox(RdGeom_Extent(d.r, ObjectRef{0, 0, geometry("OPEN"), 0}), 0, -414, 2000, 500);
+    // A first segment of no width is a box all the same: the next one grows it.
+    expectBox(RdGeom_Extent(d.r, ObjectRef{0, 0, geometry("VERT"), 0}), 5, 0, 20, 10);
     const RdBox none = RdGeom_Extent(d.r, ObjectRef{0, 0, geometry("EMPTY"), 0});
     EXPECT_LT(none.xmax, none.xmin);
 }
@@ -287,6 +292,9 @@ TEST(RdGeomArcCentre, AWholeTurnTakesTheMidpointAndNoSweepNoCentre) {
         EXPECT_EQ(c.x, row.cx) << row.sweep;
         EXPECT_EQ(c.y, row.cy) << row.sweep;
     }
+    const RdPoint flat = RdGeom_ArcCentre({0, 0}, {2000, 400}, 0.1);  // too flat to bend: the midpoint
+    EXPECT_EQ(flat.x, 1000);
+    EXPECT_EQ(flat.y, 200);
     const RdPoint odd = RdGeom_ArcCentre({-3, -5}, {0, 0}, 360.0);
     EXPECT_EQ(odd.x, -1);  // halves truncate toward zero
     EXPECT_EQ(odd.y, -2);
