@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+#include "tessel/addr_design.h"
 #include "tessel/addr_find.h"
 #include "tessel/rd_forms.h"
+#include "tessel/sem_attr.h"
 #include "tessel/sem_schema.h"
 
 namespace {
@@ -65,6 +67,44 @@ FdsValue signalName(PiReader& r, FdsValue net) {
 
 bool keywordIs(FdsValue v, const char* keyword) {
     return v && FdsKindOf(v) == FDS_FORM && strcmp(FDSformGetKeywordPtr(v), keyword) == 0;
+}
+
+using EnumCode = int32_t (*)(FdsValue);
+
+// The code of a setting form's identifier; a missing form gives the enumeration's none code.
+int32_t settingCode(FdsValue settings, const char* keyword, EnumCode code) {
+    return code(RdForm_Entity(RdForm_Sub(settings, keyword), 0));
+}
+
+// The number of a setting form's E; 0 without the form.
+float settingNumber(PiReader& r, FdsValue settings, const char* keyword) {
+    const FdsValue e = RdForm_Entity(RdForm_Sub(settings, keyword), 0);
+    return e ? Util_ScaledNumber(r.session, e) : 0.0f;
+}
+
+uint16_t marked(FdsValue settings, const char* keyword) { return RdForm_Sub(settings, keyword) ? 1 : 0; }
+
+void readScreen(FdsValue screen, RdDisplaySettings& d) {
+    d.compText = settingCode(screen, "COMPTEXT", Util_TextDisplayCode);
+    d.fillVisibility = settingCode(screen, "FILLVISN", Util_ShowFillCode);
+    d.freeCondAnnoText = settingCode(screen, "FREECONDANNOTEXT", Util_TextDisplayCode);
+    d.lineWidthVisibility = settingCode(screen, "LINEWIDTHVISN", Util_ShowWidthCode);
+    d.padRedraw = marked(screen, "PADREDRAW");
+    d.spotType = settingCode(screen, "SPOTTYPE", Util_SpotShapeCode);
+    d.symbolText = settingCode(screen, "SYMBOLTEXT", Util_TextDisplayCode);
+}
+
+void readDisplay(PiReader& r, FdsValue display, RdDisplaySettings& d) {
+    const FdsValue drill = RdForm_Sub(display, "DISPDRILLHOLES");
+    d.drillHoles = drill ? 1 : 0;
+    d.drillHolesProperly = marked(drill, "PROPERLY");
+    d.ppConnections = marked(display, "DISPPPCONNS");
+    d.innerPpPads = marked(display, "INNERPPPADS");
+    d.layerOrder = settingCode(display, "LAYERDISPORDER", Util_LayerOrderCode);
+    d.padDeclutter = settingNumber(r, display, "PADDECLUTTER");
+    d.ppDisplay = settingCode(display, "PPDISP", Util_PlotPolarityCode);
+    d.textWidthRatio = settingNumber(r, display, "TEXTWIDHTRATIO");
+    d.viaThermalRelief = marked(display, "VIATHERMRELIEF");
 }
 
 } // namespace
@@ -128,4 +168,14 @@ ObjectRef* RdDesign_GetLayerSppOutline(PiReader& r, const ObjectRef* layer, int3
         break;
     }
     return ref;
+}
+
+RdDisplaySettings RdDesign_GetDisplaySettings(PiReader& r, int32_t* status) {
+    RdDisplaySettings d;
+    if (!loaded(r, status) || !archived(r, status)) return d;
+    const FdsValue screen = RdForm_Sub(design(r), "SCREENSETTINGS");
+    if (screen) readScreen(screen, d);
+    const FdsValue display = RdForm_Sub(design(r), "DISPLAYSETTINGS");
+    if (display) readDisplay(r, display, d);
+    return d;
 }
