@@ -156,9 +156,7 @@ ObjectRef* RdDesign_FindNetBySignalName(PiReader& r, const char* name, int32_t* 
 
 ObjectRef* RdDesign_GetLayerSppOutline(PiReader& r, const ObjectRef* layer, int32_t* status) {
     ObjectRef* ref = Iter_ResetRefSlot(r.query, S_SPP_OUTLINE);
-    int32_t code = -1;
-    DMLformTypeCode(r.session, "LAYER", &code);
-    if (Addr_CheckObjectType(r.query, layer, code, status)) return ref;
+    if (RdForm_NotOfType(r, layer, "LAYER", status)) return ref;
     const FdsValue name = RdForm_Entity(layer->object, 0);
     int32_t n = 0;
     const FdsValue* e = FDSformEntityPtr(design(r), &n);

@@ -31,6 +31,13 @@ inline const char* RdForm_IdentAt(FdsValue form, uint16_t at) {
     return v && FdsKindOf(v) == FDS_IDENT ? FDSstringGetPtrValue(v) : nullptr;
 }
 
+// True when the reference is no form of the named type (the status set: 15, 10 or 9).
+inline bool RdForm_NotOfType(PiReader& r, const ObjectRef* ref, const char* type, int32_t* status) {
+    int32_t code = -1;
+    DMLformTypeCode(r.session, type, &code);
+    return Addr_CheckObjectType(r.query, ref, code, status) != 0;
+}
+
 // The text copied into the accessor's buffer, cut to capacity - 1.
 inline const char* RdForm_CopyText(PiReader& r, int buffer, size_t capacity, const char* text) {
     std::string& b = r.texts[static_cast<size_t>(buffer)];
