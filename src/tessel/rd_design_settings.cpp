@@ -65,10 +65,6 @@ FdsValue signalName(PiReader& r, FdsValue net) {
     return RdForm_Entity(RdForm_Sub(signal.object, "NAME"), 0);
 }
 
-bool keywordIs(FdsValue v, const char* keyword) {
-    return v && FdsKindOf(v) == FDS_FORM && strcmp(FDSformGetKeywordPtr(v), keyword) == 0;
-}
-
 using EnumCode = int32_t (*)(FdsValue);
 
 // The code of a setting form's identifier; a missing form gives the enumeration's none code.
@@ -143,7 +139,7 @@ ObjectRef* RdDesign_FindNetBySignalName(PiReader& r, const char* name, int32_t* 
     int32_t n = 0;
     const FdsValue* e = FDSformEntityPtr(design(r), &n);
     for (int32_t i = 0; e && i < n; ++i) {
-        if (!keywordIs(e[i], "NET")) continue;
+        if (!RdForm_Is(e[i], "NET")) continue;
         const FdsValue text = signalName(r, e[i]);
         if (text && FdsKindOf(text) == FDS_STRING && strcmp(FDSstringGetPtrValue(text), name) == 0) {
             ref->object = e[i];
@@ -161,7 +157,7 @@ ObjectRef* RdDesign_GetLayerSppOutline(PiReader& r, const ObjectRef* layer, int3
     int32_t n = 0;
     const FdsValue* e = FDSformEntityPtr(design(r), &n);
     for (int32_t i = 0; e && i < n; ++i) {
-        if (!keywordIs(e[i], "SPPOUTLINE") || RdForm_Entity(RdForm_Sub(e[i], "LAYERREF"), 0) != name) continue;
+        if (!RdForm_Is(e[i], "SPPOUTLINE") || RdForm_Entity(RdForm_Sub(e[i], "LAYERREF"), 0) != name) continue;
         *ref = {0, e[i], RdForm_Entity(e[i], 2), 0};
         break;
     }

@@ -16,6 +16,11 @@ inline FdsValue RdForm_Sub(FdsValue form, const char* keyword) {
     return 0;
 }
 
+// Whether the value is a form of the keyword.
+inline bool RdForm_Is(FdsValue v, const char* keyword) {
+    return v && FdsKindOf(v) == FDS_FORM && strcmp(FDSformGetKeywordPtr(v), keyword) == 0;
+}
+
 inline FdsValue RdForm_Entity(FdsValue form, uint16_t at) {
     return form && FdsKindOf(form) == FDS_FORM && FDSformGetCount(form) > at ? FDSformGetEntity(form, at) : 0;
 }

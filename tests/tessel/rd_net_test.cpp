@@ -11,11 +11,10 @@
 
 namespace {
 
-std::string routes() { return Tessel_FixtureText("routes.vlx"); }
 
 class RdNet : public ::testing::Test {
 protected:
-    RdNet() : d(routes()) {}
+    RdNet() : d(PiTest_Routes()) {}
     ObjectRef net(const char* name) { return d.ref(d.child(d.design(), "NET", name)); }
     ObjectRef signal(const char* name) { return d.ref(d.child(d.r.query.state.signalList, "SIGNAL", name)); }
     FdsValue pin(const char* component, const char* name) {
@@ -130,7 +129,7 @@ TEST_F(RdNet, AskingAgainForAnEarlierPinReferenceGivesItsOwnPinNotTheLastOne) {
 }
 
 TEST_F(RdNet, APinReferenceToAMissingComponentOrPinGivesObjectZeroWithoutStatus) {
-    std::string text = Tessel_Replaced(routes(), "(COMPPINREF P3 (COMPREF U1)) (COMPPINREF P1 (COMPREF R1))",
+    std::string text = Tessel_Replaced(PiTest_Routes(), "(COMPPINREF P3 (COMPREF U1)) (COMPPINREF P1 (COMPREF R1))",
                                        "(COMPPINREF P9 (COMPREF U1)) (COMPPINREF P1 (COMPREF R9))");
     d.open(text);
     ASSERT_EQ(d.status, 0);
