@@ -60,7 +60,7 @@ const NetListRow kNetLists[] = {
     {"JUNCPT", RdNet_CountJuncPts, RdNet_GetJuncPts, Iter_NextJuncPt, 1, 0},
     {"VIA", RdNet_CountVias, RdNet_GetVias, Iter_NextVia, 2, 0},
     {"BONDPAD", RdNet_CountBondPadForms, RdNet_GetBondPadForms, Pi_NextBondPad, 1, 0},
-    {"TESTPT", RdNet_CountTestPts, RdNet_GetTestPts, Iter_NextTestPt, 1, 0},
+    {"TESTPT", RdNet_CountTestPts, RdNet_GetTestPts, Iter_NextTestPt, 1, 1},
     {"ROUTEOUT", RdNet_CountRouteOuts, RdNet_GetRouteOuts, Iter_NextRouteOut, 1, 0},
     {"ROUTE", RdNet_CountRoutes, RdNet_GetRoutes, Iter_NextRoute, 6, 0},
     {"WIREBOND", RdNet_CountWireBonds, RdNet_GetWireBonds, Iter_NextWireBond, 1, 0},
