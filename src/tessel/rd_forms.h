@@ -16,6 +16,11 @@ inline FdsValue RdForm_Sub(FdsValue form, const char* keyword) {
     return 0;
 }
 
+// Whether the value is a form of the keyword.
+inline bool RdForm_Is(FdsValue v, const char* keyword) {
+    return v && FdsKindOf(v) == FDS_FORM && strcmp(FDSformGetKeywordPtr(v), keyword) == 0;
+}
+
 inline FdsValue RdForm_Entity(FdsValue form, uint16_t at) {
     return form && FdsKindOf(form) == FDS_FORM && FDSformGetCount(form) > at ? FDSformGetEntity(form, at) : 0;
 }
@@ -29,6 +34,13 @@ inline int32_t RdForm_IntAt(FdsValue form, uint16_t at) {
 inline const char* RdForm_IdentAt(FdsValue form, uint16_t at) {
     const FdsValue v = RdForm_Entity(form, at);
     return v && FdsKindOf(v) == FDS_IDENT ? FDSstringGetPtrValue(v) : nullptr;
+}
+
+// True when the reference is no form of the named type (the status set: 15, 10 or 9).
+inline bool RdForm_NotOfType(PiReader& r, const ObjectRef* ref, const char* type, int32_t* status) {
+    int32_t code = -1;
+    DMLformTypeCode(r.session, type, &code);
+    return Addr_CheckObjectType(r.query, ref, code, status) != 0;
 }
 
 // The text copied into the accessor's buffer, cut to capacity - 1.

@@ -1,0 +1,70 @@
+// Every accessor that answers a reference owns its result slot: two that shared one would
+// overwrite each other's answer while a caller still holds it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "pi_design.h"
+#include "tessel/rd_design_info.h"
+#include "tessel/rd_design_settings.h"
+#include "tessel/rd_layer.h"
+#include "tessel/rd_net.h"
+#include "tessel/rd_query.h"
+#include "tessel/rd_route.h"
+#include "tessel/rd_via.h"
+
+namespace {
+
+using DesignRef = ObjectRef* (*)(PiReader&, int32_t*);
+using ObjectRefOf = ObjectRef* (*)(PiReader&, const ObjectRef*, int32_t*);
+using ObjectRefOnLayer = ObjectRef* (*)(PiReader&, const ObjectRef*, const ObjectRef*, int32_t*);
+
+TEST(RdSlots, NoTwoReferenceAccessorsShareAResultSlot) {
+    PiDesign d(PiTest_Routes());
+    ASSERT_EQ(d.status, 0);
+    int32_t s = 0;
+    const ObjectRef none{};
+    const int32_t kinds[] = {1067, 0};
+    std::map<const ObjectRef*, std::string> owners;
+    auto claim = [&](const ObjectRef* slot, const std::string& name) {
+        const auto [at, fresh] = owners.emplace(slot, name);
+        EXPECT_TRUE(fresh) << name << " shares its slot with " << at->second;
+    };
+    const std::pair<DesignRef, const char*> designRefs[] = {
+        {RdDesign_GetTechnology, "RdDesign_GetTechnology"},     {RdDesign_GetDimParams, "RdDesign_GetDimParams"},
+        {RdDesign_GetPPHatch, "RdDesign_GetPPHatch"},           {RdDesign_GetInputUnits, "RdDesign_GetInputUnits"},
+        {RdDesign_GetOutputUnits, "RdDesign_GetOutputUnits"},   {RdDesign_GetBareBoardArea, "RdDesign_GetBareBoardArea"},
+        {RdDesign_GetCurRouteArea, "RdDesign_GetCurRouteArea"}, {RdDesign_GetGlbRouteArea, "RdDesign_GetGlbRouteArea"},
+        {RdDesign_GetTopPlaceArea, "RdDesign_GetTopPlaceArea"}, {RdDesign_GetBotPlaceArea, "RdDesign_GetBotPlaceArea"},
+        {RdDesign_GetGlbPlaceArea, "RdDesign_GetGlbPlaceArea"}, {RdDesign_GetTopMatrix, "RdDesign_GetTopMatrix"},
+        {RdDesign_GetBotMatrix, "RdDesign_GetBotMatrix"},       {RdDesign_GetCurrentLayer, "RdDesign_GetCurrentLayer"},
+        {RdDesign_GetFirstWorkLayer, "RdDesign_GetFirstWorkLayer"},
+        {RdDesign_GetSecondWorkLayer, "RdDesign_GetSecondWorkLayer"},
+    };
+    for (const auto& [get, name] : designRefs) claim(get(d.r, &s), name);
+    claim(RdDesign_GetColorSetting(d.r, RD_COLOR_FIRST, &s), "RdDesign_GetColorSetting");
+    claim(RdDesign_FindNetBySignalName(d.r, "clock", &s), "RdDesign_FindNetBySignalName");
+    claim(RdObj_GetOwnerOfKind(d.r, &none, kinds, &s), "RdObj_GetOwnerOfKind");
+    const std::pair<ObjectRefOf, const char*> objectRefs[] = {
+        {RdLayer_GetPlaneSignal, "RdLayer_GetPlaneSignal"},       {RdLayer_GetMaterial, "RdLayer_GetMaterial"},
+        {RdLayer_GetTechnology, "RdLayer_GetTechnology"},         {RdLayer_GetSwapLayer, "RdLayer_GetSwapLayer"},
+        {RdDesign_GetLayerSppOutline, "RdDesign_GetLayerSppOutline"},
+        {RdNet_GetSignal, "RdNet_GetSignal"},                     {RdPinRef_GetPin, "RdPinRef_GetPin"},
+        {RdPinRef_GetOwner, "RdPinRef_GetOwner"},                 {RdVia_GetOwner, "RdVia_GetOwner"},
+        {RdRoute_GetLayer, "RdRoute_GetLayer"},                   {RdRoute_GetPathFigure, "RdRoute_GetPathFigure"},
+        {RdRoute_GetStartTerminal, "RdRoute_GetStartTerminal"},   {RdRoute_GetEndTerminal, "RdRoute_GetEndTerminal"},
+        {RdRoute_GetOwner, "RdRoute_GetOwner"},                   {RdVia_GetPadCode, "RdVia_GetPadCode"},
+        {RdVia_GetTopLayer, "RdVia_GetTopLayer"},                 {RdVia_GetBottomLayer, "RdVia_GetBottomLayer"},
+        {RdVia_GetPadList, "RdVia_GetPadList"},                   {RdTestpoint_GetPadCode, "RdTestpoint_GetPadCode"},
+        {RdTestpoint_GetTopLayer, "RdTestpoint_GetTopLayer"},     {RdTestpoint_GetBottomLayer, "RdTestpoint_GetBottomLayer"},
+        {RdTestpoint_GetPadList, "RdTestpoint_GetPadList"},       {RdTestpoint_GetNet, "RdTestpoint_GetNet"},
+        {RdBondPad_GetNet, "RdBondPad_GetNet"},
+    };
+    for (const auto& [get, name] : objectRefs) claim(get(d.r, &none, &s), name);
+    const std::pair<ObjectRefOnLayer, const char*> onLayer[] = {
+        {RdVia_GetPadOnLayer, "RdVia_GetPadOnLayer"}, {RdTestpoint_GetPadOnLayer, "RdTestpoint_GetPadOnLayer"}};
+    for (const auto& [get, name] : onLayer) claim(get(d.r, &none, &none, &s), name);
+}
+
+} // namespace
