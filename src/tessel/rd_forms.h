@@ -31,6 +31,23 @@ inline const char* RdForm_IdentAt(FdsValue form, uint16_t at) {
     return v && FdsKindOf(v) == FDS_IDENT ? FDSstringGetPtrValue(v) : nullptr;
 }
 
+// The form-type code of a schema name; -1 when the schema has none.
+inline int32_t RdForm_TypeCode(const PiReader& r, const char* type) {
+    int32_t code = -1;
+    DMLformTypeCode(r.session, type, &code);
+    return code;
+}
+
+// True when the reference is no form of the type (its status set: 9, 10, 15); else status 0.
+inline bool RdForm_NotOfType(PiReader& r, const ObjectRef* ref, const char* type, int32_t* status) {
+    return Addr_CheckObjectType(r.query, ref, RdForm_TypeCode(r, type), status) != 0;
+}
+
+// Whether the design's data set lists ARCHIVE or PARTIAL.
+inline bool RdForm_Archived(const PiReader& r) {
+    return r.dataset[PI_DS_ARCHIVE - PI_DS_ARCHIVE] || r.dataset[PI_DS_PARTIAL - PI_DS_ARCHIVE];
+}
+
 // The text copied into the accessor's buffer, cut to capacity - 1.
 inline const char* RdForm_CopyText(PiReader& r, int buffer, size_t capacity, const char* text) {
     std::string& b = r.texts[static_cast<size_t>(buffer)];

@@ -117,7 +117,7 @@ TEST(TesselProgram, DebugLevelOneRunsTheSemanticCheck) {
 }
 
 TEST(TesselProgram, DebugLevelOneChecksTheWholeDesignOfEachSoundFixture) {
-    for (const char* name : {"/tessel/checks.vlx", "/tessel/minimal.vlx", "/tessel/nets.vlx"}) {
+    for (const char* name : {"/tessel/checks.vlx", "/tessel/minimal.vlx", "/tessel/nets.vlx", "/tessel/board_b.vlx"}) {
         ProgramRun clean = runTessel({"-d", "1", Test_DataPath(name)});
         EXPECT_EQ(clean.status, 0) << name << clean.err;
         EXPECT_EQ(clean.err, "") << name;

@@ -1,0 +1,46 @@
+#pragma once
+// The board_b fixture opened for the technology and pad query tests, with finders for the forms
+// they name, and its text with a piece replaced for the variants.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pi_design.h"
+#include "tessel/rd_query.h"
+
+inline std::string BoardB_Text() { return Tessel_FixtureText("board_b.vlx"); }
+inline std::string BoardB_With(const std::string& from, const std::string& to) {
+    return Tessel_Replaced(BoardB_Text(), from, to);
+}
+inline std::string BoardB_Dataset(const char* dataset) {
+    return BoardB_With("(DATASET ARCHIVE PAD_EVAL ROUTE_ISO ROUTE_RULES)", dataset);
+}
+
+class BoardB : public ::testing::Test {
+protected:
+    BoardB() : d(BoardB_Text()) {}
+    void reopen(const std::string& text) {
+        d.open(text);
+        ASSERT_EQ(d.status, 0);
+    }
+    const AddrDesignState& state() { return d.r.query.state; }
+    ObjectRef tech() { return d.ref(state().technology); }
+    ObjectRef member(FdsValue holder, const char* keyword, const char* name = nullptr) {
+        return d.ref(d.child(holder, keyword, name));
+    }
+    ObjectRef layer(const char* name) { return member(state().layerStack, "LAYER", name); }
+    ObjectRef padCode(const char* name) { return member(state().padCodeLib, "PADCODE", name); }
+    ObjectRef padShape(const char* name) { return member(state().padCodeLib, "PADSHAPE", name); }
+    ObjectRef net(const char* name) { return member(state().design, "NET", name); }
+    // Every step of an iterator until it yields no object, freed; the objects in their order.
+    std::vector<FdsValue> walk(IterNode* it, ObjectRef* (*next)(PiReader&, IterNode*, int32_t*)) {
+        std::vector<FdsValue> out;
+        int32_t st = 0;
+        for (ObjectRef* ref = next(d.r, it, &st); ref && ref->object && out.size() < 100; ref = next(d.r, it, &st))
+            out.push_back(ref->object);
+        Iter_Free(d.r, it, &st);
+        return out;
+    }
+    PiDesign d;
+    int32_t s = -1;
+};
