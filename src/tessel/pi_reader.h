@@ -53,7 +53,7 @@ struct PiReader {
     double scale = 100000.0;
     PiStartTime start;
     // The copied texts of the accessors, one buffer each, valid until the accessor's next call.
-    std::array<std::string, 16> texts;
+    std::array<std::string, 64> texts;
 };
 
 // Every message of this family goes through the reader core's message output.
