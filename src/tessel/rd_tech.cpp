@@ -12,15 +12,6 @@ FdsValue technology(PiReader& r, const ObjectRef* tech, int32_t* status) {
     return RdForm_NotOfType(r, tech, "TECHNOLOGY", status) ? 0 : tech->object;
 }
 
-// The technology description after the type check; 0 with status 2 when there is none.
-FdsValue description(PiReader& r, const ObjectRef* tech, int32_t* status) {
-    const FdsValue t = technology(r, tech, status);
-    if (!t) return 0;
-    const FdsValue desc = RdForm_Sub(t, "TECHDESC");
-    if (!desc) *status = PI_NOT_IN_DATASET;
-    return desc;
-}
-
 // The rule lists are archive data: the guard comes before the reference is looked at.
 bool guarded(const PiReader& r, int32_t* status) {
     if (RdForm_Archived(r)) return false;
@@ -45,7 +36,7 @@ uint16_t libraryList(PiReader& r, const ObjectRef* tech, const char* list, int32
 }
 
 uint16_t describedList(PiReader& r, const ObjectRef* tech, const char* list, int32_t* status) {
-    const FdsValue desc = description(r, tech, status);
+    const FdsValue desc = RdTech_Description(r, tech, status);
     return desc ? entities(RdForm_Sub(desc, list)) : 0;
 }
 
@@ -69,7 +60,7 @@ IterNode* librarySet(PiReader& r, const ObjectRef* tech, const char* list, int32
 }
 
 IterNode* describedSet(PiReader& r, const ObjectRef* tech, const char* list, int32_t kind, int32_t* status) {
-    const FdsValue desc = description(r, tech, status);
+    const FdsValue desc = RdTech_Description(r, tech, status);
     return desc ? iterator(r, RdForm_Sub(desc, list), kind) : nullptr;
 }
 
@@ -77,7 +68,16 @@ IterNode* guardedSet(PiReader& r, const ObjectRef* tech, int32_t kind, int32_t* 
     return guarded(r, status) ? nullptr : RdTech_GetRuleSet(r, tech, kind, status);
 }
 
+
 } // namespace
+
+FdsValue RdTech_Description(PiReader& r, const ObjectRef* tech, int32_t* status) {
+    const FdsValue t = technology(r, tech, status);
+    if (!t) return 0;
+    const FdsValue desc = RdForm_Sub(t, "TECHDESC");
+    if (!desc) *status = PI_NOT_IN_DATASET;
+    return desc;
+}
 
 uint16_t RdTech_CountMaterials(PiReader& r, const ObjectRef* t, int32_t* s) { return libraryList(r, t, "MATERIALLIB", s); }
 uint16_t RdTech_CountStackLayers(PiReader& r, const ObjectRef* t, int32_t* s) { return libraryList(r, t, "LAYERSTACK", s); }
@@ -91,7 +91,7 @@ uint16_t RdTech_CountPadSymbols(PiReader& r, const ObjectRef* t, int32_t* s) { r
 uint16_t RdTech_CountTeardrops(PiReader& r, const ObjectRef* t, int32_t* s) { return padLibraryMembers(r, t, "TEARDROP", s); }
 
 uint16_t RdTech_CountRules(PiReader& r, const ObjectRef* tech, int32_t formType, int32_t* status) {
-    const FdsValue desc = description(r, tech, status);
+    const FdsValue desc = RdTech_Description(r, tech, status);
     return desc ? members(r, desc, formType) : 0;
 }
 
@@ -126,7 +126,7 @@ IterNode* RdTech_GetSwapLayerSet(PiReader& r, const ObjectRef* t, int32_t* s) { 
 IterNode* RdTech_GetDrillLayerSet(PiReader& r, const ObjectRef* t, int32_t* s) { return describedSet(r, t, "DRILLLAYERLIST", 1034, s); }
 
 IterNode* RdTech_GetRuleSet(PiReader& r, const ObjectRef* tech, int32_t kind, int32_t* status) {
-    return iterator(r, description(r, tech, status), kind);
+    return iterator(r, RdTech_Description(r, tech, status), kind);
 }
 
 #define RD_GUARDED_SET(fn, kind) \

@@ -7,6 +7,9 @@
 
 #include "tessel/pi_reader.h"
 
+// The technology description after the type check; 0 with status 2 when there is none.
+FdsValue RdTech_Description(PiReader& r, const ObjectRef* tech, int32_t* status);
+
 // --- whole lists ---------------------------------------------------------------------------
 uint16_t RdTech_CountMaterials(PiReader& r, const ObjectRef* tech, int32_t* status);
 uint16_t RdTech_CountStackLayers(PiReader& r, const ObjectRef* tech, int32_t* status);

@@ -16,6 +16,17 @@ inline std::string BoardB_Dataset(const char* dataset) {
     return BoardB_With("(DATASET ARCHIVE PAD_EVAL ROUTE_ISO ROUTE_RULES)", dataset);
 }
 
+// board_b without its technology description: the whole TECHDESC form cut out.
+inline std::string BoardB_WithoutDescription() {
+    std::string t = BoardB_Text();
+    const size_t from = t.find("\n      (TECHDESC");
+    const std::string last = "(SPACINGCLASS TOP \"a\" \"b\" 200))";
+    const size_t to = t.find(last);
+    EXPECT_NE(from, std::string::npos);
+    EXPECT_NE(to, std::string::npos);
+    return from == std::string::npos || to == std::string::npos ? t : t.erase(from, to + last.size() - from);
+}
+
 class BoardB : public ::testing::Test {
 protected:
     BoardB() : d(BoardB_Text()) {}

@@ -11,15 +11,15 @@
 
 namespace {
 
-using Count = uint16_t (*)(PiReader&, const ObjectRef*, int32_t*);
-using GetSet = IterNode* (*)(PiReader&, const ObjectRef*, int32_t*);
-using Next = ObjectRef* (*)(PiReader&, IterNode*, int32_t*);
+using TechCount = uint16_t (*)(PiReader&, const ObjectRef*, int32_t*);
+using TechGetSet = IterNode* (*)(PiReader&, const ObjectRef*, int32_t*);
+using TechNext = ObjectRef* (*)(PiReader&, IterNode*, int32_t*);
 
 struct ListRow {
     const char* name;
-    Count count;
-    GetSet get;
-    Next next;
+    TechCount count;
+    TechGetSet get;
+    TechNext next;
     uint16_t members;
     const char* holder;  // the form whose members the iterator walks, below the technology
     const char* member;
@@ -42,9 +42,9 @@ const ListRow kDescribed[] = {
 
 struct RuleRow {
     const char* member;
-    Count count;
-    GetSet get;
-    Next next;
+    TechCount count;
+    TechGetSet get;
+    TechNext next;
     int32_t kind;
     uint16_t members;
 };
@@ -67,17 +67,6 @@ const RuleRow kRules[] = {
     {"WILDCARDNET", RdTech_CountWildcardNets, RdTech_GetWildcardNetSet, Iter_NextWildcardNet, 1136, 0},
     {"XOVERPAIR", RdTech_CountXoverPairs, RdTech_GetXoverPairSet, Iter_NextXoverPair, 1142, 0},
 };
-
-// board_b without its technology description: the whole TECHDESC form cut out.
-std::string withoutDescription() {
-    std::string t = BoardB_Text();
-    const size_t from = t.find("\n      (TECHDESC");
-    const std::string last = "(SPACINGCLASS TOP \"a\" \"b\" 200))";
-    const size_t to = t.find(last);
-    EXPECT_NE(from, std::string::npos);
-    EXPECT_NE(to, std::string::npos);
-    return t.erase(from, to + last.size() - from);
-}
 
 // The members of a form of the keyword, in their order.
 std::vector<FdsValue> membersOf(FdsValue holder, const char* keyword) {
@@ -103,7 +92,7 @@ protected:
         ASSERT_NE(it, nullptr) << row.name;
         EXPECT_EQ(walk(it, row.next), membersOf(holder(row.holder), row.member)) << row.name;
     }
-    void expectRefused(Count count, GetSet get, const ObjectRef* ref, int32_t status, const char* name) {
+    void expectRefused(TechCount count, TechGetSet get, const ObjectRef* ref, int32_t status, const char* name) {
         s = -1;
         EXPECT_EQ(count(d.r, ref, &s), 0) << name;
         EXPECT_EQ(s, status) << name;
@@ -153,7 +142,7 @@ TEST_F(RdTech, RuleListsOutsideArchiveDataAnswerStatusTwoEvenForANullReference) 
 }
 
 TEST_F(RdTech, WithoutADescriptionItsListsAnswerStatusTwoAndTheLibrariesStillAnswer) {
-    reopen(withoutDescription());
+    reopen(BoardB_WithoutDescription());
     const ObjectRef t = tech();
     for (const ListRow& row : kDescribed) expectRefused(row.count, row.get, &t, PI_NOT_IN_DATASET, row.name);
     EXPECT_EQ(RdTech_CountRules(d.r, &t, Tessel_TypeCode("NETCLASS"), &s), 0);
