@@ -43,6 +43,15 @@ inline bool RdForm_NotOfType(PiReader& r, const ObjectRef* ref, const char* type
     return Addr_CheckObjectType(r.query, ref, RdForm_TypeCode(r, type), status) != 0;
 }
 
+// The reference's sub-form of the keyword after the type check; 0 with status 2 when it has none.
+inline FdsValue RdForm_CheckedSub(PiReader& r, const ObjectRef* ref, const char* type, const char* keyword,
+                                  int32_t* status) {
+    if (RdForm_NotOfType(r, ref, type, status)) return 0;
+    const FdsValue sub = RdForm_Sub(ref->object, keyword);
+    if (!sub) *status = PI_NOT_IN_DATASET;
+    return sub;
+}
+
 // Whether the design's data set lists ARCHIVE or PARTIAL.
 inline bool RdForm_Archived(const PiReader& r) {
     return r.dataset[PI_DS_ARCHIVE - PI_DS_ARCHIVE] || r.dataset[PI_DS_PARTIAL - PI_DS_ARCHIVE];

@@ -72,11 +72,7 @@ IterNode* guardedSet(PiReader& r, const ObjectRef* tech, int32_t kind, int32_t* 
 } // namespace
 
 FdsValue RdTech_Description(PiReader& r, const ObjectRef* tech, int32_t* status) {
-    const FdsValue t = technology(r, tech, status);
-    if (!t) return 0;
-    const FdsValue desc = RdForm_Sub(t, "TECHDESC");
-    if (!desc) *status = PI_NOT_IN_DATASET;
-    return desc;
+    return RdForm_CheckedSub(r, tech, "TECHNOLOGY", "TECHDESC", status);
 }
 
 uint16_t RdTech_CountMaterials(PiReader& r, const ObjectRef* t, int32_t* s) { return libraryList(r, t, "MATERIALLIB", s); }
