@@ -43,7 +43,9 @@ TEST_F(RdSettings, NameReferenceSettingsGiveTheNamedObjectOrACleared) {
         const ObjectRef* ref = row.get(d.r, &s);
         EXPECT_EQ(s, 0) << row.what;
         EXPECT_EQ(ref->object, row.object) << row.what;
-        if (!row.object) EXPECT_EQ(ref->index, ADDR_NO_INDEX) << row.what;
+        if (!row.object) {
+            EXPECT_EQ(ref->index, ADDR_NO_INDEX) << row.what;
+        }
     }
 }
 
@@ -85,7 +87,9 @@ TEST_F(RdSettings, ColourCodesSelectTheirFormAndCodesOutsideAreRefused) {
         const ObjectRef* ref = RdDesign_GetColorSetting(d.r, row.code, &s);
         EXPECT_EQ(s, row.status) << row.code;
         EXPECT_EQ(ref->object, row.form ? d.child(settings, row.form) : 0u) << row.code;
-        if (row.form) EXPECT_EQ(ref->container, settings) << row.code;
+        if (row.form) {
+            EXPECT_EQ(ref->container, settings) << row.code;
+        }
     }
     d.open(Tessel_Replaced(checks(), "(PADCOL RED", "(XOVERDIELCOL RED"));
     ASSERT_EQ(d.status, 0);
