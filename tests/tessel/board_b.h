@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pi_design.h"
 #include "tessel/rd_query.h"
@@ -43,13 +44,18 @@ protected:
     ObjectRef padCode(const char* name) { return member(state().padCodeLib, "PADCODE", name); }
     ObjectRef padShape(const char* name) { return member(state().padCodeLib, "PADSHAPE", name); }
     ObjectRef net(const char* name) { return member(state().design, "NET", name); }
-    // Every step of an iterator until it yields no object, freed; the objects in their order.
-    std::vector<FdsValue> walk(IterNode* it, ObjectRef* (*next)(PiReader&, IterNode*, int32_t*)) {
-        std::vector<FdsValue> out;
+    // Every step of an iterator until it yields no object, freed; the references in their order.
+    std::vector<ObjectRef> walkRefs(IterNode* it, ObjectRef* (*next)(PiReader&, IterNode*, int32_t*)) {
+        std::vector<ObjectRef> out;
         int32_t st = 0;
         for (ObjectRef* ref = next(d.r, it, &st); ref && ref->object && out.size() < 100; ref = next(d.r, it, &st))
-            out.push_back(ref->object);
+            out.push_back(*ref);
         Iter_Free(d.r, it, &st);
+        return out;
+    }
+    std::vector<FdsValue> walk(IterNode* it, ObjectRef* (*next)(PiReader&, IterNode*, int32_t*)) {
+        std::vector<FdsValue> out;
+        for (const ObjectRef& ref : walkRefs(it, next)) out.push_back(ref.object);
         return out;
     }
     PiDesign d;

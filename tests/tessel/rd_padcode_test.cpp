@@ -18,12 +18,10 @@ protected:
     // The objects an iterator steps to, each checked to carry the qualifier.
     std::vector<FdsValue> walkCarrying(IterNode* it, ObjectRef* (*next)(PiReader&, IterNode*, int32_t*), uint32_t q) {
         std::vector<FdsValue> out;
-        int32_t st = 0;
-        for (ObjectRef* ref = next(d.r, it, &st); ref && ref->object && out.size() < 20; ref = next(d.r, it, &st)) {
-            EXPECT_EQ(ref->qualifier, q);
-            out.push_back(ref->object);
+        for (const ObjectRef& ref : walkRefs(it, next)) {
+            EXPECT_EQ(ref.qualifier, q);
+            out.push_back(ref.object);
         }
-        Iter_Free(d.r, it, &st);
         return out;
     }
 };
