@@ -225,3 +225,15 @@ TEST_F(RdPadCode, TheReaderCoreFindsThePadOfASideOnALayer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RdPadCode, ADrillTextOfAnotherValueKindReadsEmpty) {
+    d.open(BoardB_With("(DRILLLETTER \"A\")", "(DRILLLETTER 7)"));
+    ASSERT_EQ(d.status, 0);
+    const ObjectRef c = padCode("PC_VIA");
+    EXPECT_STREQ(RdPadCode_GetDrillLetter(d.r, &c, &s), "");
+    EXPECT_EQ(s, 0);
+}
+
+} // namespace

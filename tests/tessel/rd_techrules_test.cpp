@@ -259,3 +259,27 @@ TEST_F(RdTechRules, ADrillPadTypeOfNoStandardKindIsStatusNineWithItsSizes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RdTechRules, EachReferenceLivesInItsOwnSlotUntilItsAccessorRunsAgain) {
+    const ObjectRef t = tech();
+    const ObjectRef* topSurf = RdTech_GetTopSurfLayer(d.r, &t, &s);
+    const ObjectRef* botSurf = RdTech_GetBotSurfLayer(d.r, &t, &s);
+    const ObjectRef* topElec = RdTech_GetTopElecLayer(d.r, &t, &s);
+    const ObjectRef* botElec = RdTech_GetBotElecLayer(d.r, &t, &s);
+    const ObjectRef* font = RdTech_GetDrillDrawFont(d.r, &t, &s);
+    const ObjectRef* resistor = RdTech_GetResistor(d.r, &t, &s);
+    EXPECT_EQ(*topSurf, layer("TOP"));
+    EXPECT_EQ(*botSurf, layer("BOTTOM"));
+    EXPECT_EQ(*topElec, layer("TOP"));
+    EXPECT_EQ(*botElec, layer("BOTTOM"));
+    EXPECT_EQ(font->object, d.child(state().textInfo, "FONT", "DRILLFONT"));
+    EXPECT_EQ(resistor->object, 0u);
+    const ObjectRef design = d.ref(state().design);
+    RdTech_GetTopSurfLayer(d.r, &design, &s);
+    EXPECT_EQ(*topSurf, ObjectRef{}) << "a failed call clears its own slot";
+    EXPECT_EQ(*botSurf, layer("BOTTOM"));
+}
+
+} // namespace
