@@ -222,6 +222,9 @@ TEST_F(RdPadCode, TheReaderCoreFindsThePadOfASideOnALayer) {
         EXPECT_EQ(Util_FindStackPad(d.r.query, padCode(row.code), row.side, layer(row.layer)), row.expected);
     }
     EXPECT_EQ(RdPadCode_FindStackPad(d.r.query, viaTop, 0), (ObjectRef{0, viaTop, 0, ADDR_NO_INDEX}));
+    const FdsValue notAStack = Tessel_Ident("TOP");
+    EXPECT_EQ(RdPadCode_FindStackPad(d.r.query, notAStack, layer("TOP").object), (ObjectRef{0, notAStack, 0, ADDR_NO_INDEX}))
+        << "a value that is no form holds no pads";
 }
 
 } // namespace
