@@ -5,7 +5,7 @@
 #include "tessel/addr_find.h"
 #include "tessel/rd_forms.h"
 #include "tessel/sem_attr.h"
-#include "tessel/util_stack_pad.h"
+#include "tessel/rd_padcode.h"
 
 namespace {
 

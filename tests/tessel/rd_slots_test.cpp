@@ -12,6 +12,12 @@
 #include "tessel/rd_net.h"
 #include "tessel/rd_query.h"
 #include "tessel/rd_route.h"
+#include "tessel/rd_evalpad.h"
+#include "tessel/rd_padcode.h"
+#include "tessel/rd_padshape.h"
+#include "tessel/rd_taper.h"
+#include "tessel/rd_tech.h"
+#include "tessel/rd_techrules.h"
 #include "tessel/rd_via.h"
 
 namespace {
@@ -60,10 +66,29 @@ TEST(RdSlots, NoTwoReferenceAccessorsShareAResultSlot) {
         {RdTestpoint_GetTopLayer, "RdTestpoint_GetTopLayer"},     {RdTestpoint_GetBottomLayer, "RdTestpoint_GetBottomLayer"},
         {RdTestpoint_GetPadList, "RdTestpoint_GetPadList"},       {RdTestpoint_GetNet, "RdTestpoint_GetNet"},
         {RdBondPad_GetNet, "RdBondPad_GetNet"},
+        {RdStdPad_GetFigure, "RdStdPad_GetFigure"},
+        {RdTech_GetTopSurfLayer, "RdTech_GetTopSurfLayer"},
+        {RdTech_GetBotSurfLayer, "RdTech_GetBotSurfLayer"},
+        {RdTech_GetTopElecLayer, "RdTech_GetTopElecLayer"},
+        {RdTech_GetBotElecLayer, "RdTech_GetBotElecLayer"},
+        {RdTech_GetResistor, "RdTech_GetResistor"},
+        {RdTech_GetDrillDrawFont, "RdTech_GetDrillDrawFont"},
+        {RdPadCode_GetTechnology, "RdPadCode_GetTechnology"},
+        {RdPadAssign_GetLayer, "RdPadAssign_GetLayer"},
+        {RdPadAssign_GetShape, "RdPadAssign_GetShape"},
+        {RdEvalPad_GetLayer, "RdEvalPad_GetLayer"},
+        {RdEvalPad_GetFlash, "RdEvalPad_GetFlash"},
+        {RdPadTaper_GetLayer, "RdPadTaper_GetLayer"},
+        {RdBondPad_GetPadCode, "RdBondPad_GetPadCode"},
+        {RdBondPad_GetTopLayer, "RdBondPad_GetTopLayer"},
+        {RdBondPad_GetBottomLayer, "RdBondPad_GetBottomLayer"},
+        {RdBondPad_GetCompPin, "RdBondPad_GetCompPin"},
+        {RdBondPad_GetPadList, "RdBondPad_GetPadList"},
     };
     for (const auto& [get, name] : objectRefs) claim(get(d.r, &none, &s), name);
     const std::pair<ObjectRefOnLayer, const char*> onLayer[] = {
-        {RdVia_GetPadOnLayer, "RdVia_GetPadOnLayer"}, {RdTestpoint_GetPadOnLayer, "RdTestpoint_GetPadOnLayer"}};
+        {RdVia_GetPadOnLayer, "RdVia_GetPadOnLayer"}, {RdTestpoint_GetPadOnLayer, "RdTestpoint_GetPadOnLayer"},
+        {RdBondPad_GetPadOnLayer, "RdBondPad_GetPadOnLayer"}};
     for (const auto& [get, name] : onLayer) claim(get(d.r, &none, &none, &s), name);
 }
 
