@@ -114,7 +114,7 @@ set(TRAZEL_PREFIXES
   "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge Starved StarvedParm Thermal"
   "shell|About App AppPath AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
   "desktop|UiQt"
-  "tessel|Addr Cvt Dml Fds Iter Pi Rd RdAnnoFig RdArea RdAttr RdChar RdCopHatch RdCopper RdDesign RdFig RdFont RdFontSym RdGeom RdHatch RdHatchLine RdIsland RdLabel RdLayer RdNamed RdObj RdPlane RdRead RdStyle RdSubFont RdSym RdSymData RdSymFig RdSymText RdTech RdText RdXfm Sem"
+  "tessel|Addr Cvt Dml Fds Iter Pi Rd RdAnnoFig RdArea RdAttr RdBondPad RdChar RdCopHatch RdCopper RdDesign RdEvalPad RdFig RdFlash RdFont RdFontSym RdGeom RdHatch RdHatchLine RdIsland RdLabel RdLayer RdNamed RdNet RdObj RdPadAssign RdPadCode RdPadList RdPadShape RdPadTaper RdPinRef RdPlane RdRead RdRoute RdSignal RdStdPad RdStyle RdSubFont RdSym RdSymData RdSymFig RdSymText RdTech RdTestpoint RdText RdVia RdXfm Sem"
   "agents|Agt"
 )
 set(TRAZEL_PREFIX_GUESTS

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int32_t kSlotHatchPartial = 52, kSlotHatchSignal = 53, kSlotCopperFigure = 54, kSlotCopperLayer = 55,
                   kSlotCopperPartial = 56, kSlotCopperSignal = 57, kSlotHatchLayer = 100, kSlotBoundary = 101,
-                  kSlotIsland = 102, kSlotPlaneFigure = 173, kSlotPlaneLayer = 174, kSlotPlaneSignal = 175;
+                  kSlotIsland = 102, kSlotPlaneFigure = 245, kSlotPlaneLayer = 246, kSlotPlaneSignal = 247;
 constexpr int32_t kFigureSet = 1041, kHatchLineSet = 1048, kIslandSet = 1049, kCrossoverSet = 1143;
 constexpr int32_t kQuarterTurn = 90, kFullTurn = 360;
 

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int32_t kSlotAnnoFigure = 3, kSlotAnnoLayer = 4, kSlotAreaFigure = 5, kSlotFilledGeometry = 95,
-                  kSlotPathGeometry = 161;
+                  kSlotPathGeometry = 244;
 constexpr int32_t kShapeSet = 1045, kSegmentSet = 1113, kAreaCompSet = 1008;
 
 const char* const kOpen[] = {"OPENSHAPE", "PATH"};

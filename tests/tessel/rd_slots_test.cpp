@@ -1,49 +1,130 @@
-// Every accessor that answers a reference keeps it in a slot of its own, so that a caller holding
-// one answer can ask another accessor without losing it.
+// Every accessor that answers a reference owns its result slot: two that shared one would
+// overwrite each other's answer while a caller still holds it.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <vector>
+#include <map>
+#include <string>
 
-#include "rd_board_a.h"
-#include "tessel/rd_copper.h"
+#include "pi_design.h"
 #include "tessel/rd_design_info.h"
 #include "tessel/rd_design_settings.h"
+#include "tessel/rd_layer.h"
+#include "tessel/rd_net.h"
+#include "tessel/rd_query.h"
+#include "tessel/rd_route.h"
+#include "tessel/rd_evalpad.h"
+#include "tessel/rd_padcode.h"
+#include "tessel/rd_padshape.h"
+#include "tessel/rd_taper.h"
+#include "tessel/rd_tech.h"
+#include "tessel/rd_techrules.h"
+#include "tessel/rd_via.h"
+#include "tessel/rd_copper.h"
 #include "tessel/rd_figure.h"
 #include "tessel/rd_font.h"
-#include "tessel/rd_layer.h"
 #include "tessel/rd_symbol.h"
 #include "tessel/rd_text.h"
 
 namespace {
 
-using RdSlotAccessor = ObjectRef* (*)(PiReader&, const ObjectRef*, int32_t*);
+using DesignRef = ObjectRef* (*)(PiReader&, int32_t*);
+using ObjectRefOf = ObjectRef* (*)(PiReader&, const ObjectRef*, int32_t*);
+using ObjectRefOnLayer = ObjectRef* (*)(PiReader&, const ObjectRef*, const ObjectRef*, int32_t*);
 
-TEST_F(RdBoardA, EveryReferenceAccessorHasItsOwnSlot) {
-    const RdSlotAccessor accessors[] = {
-        RdFig_GetFilledGeometry, RdFig_GetPathGeometry, RdAnnoFig_GetLayer, RdAnnoFig_GetFigure, RdArea_GetFigure,
-        RdText_GetFont, RdText_GetLayer, RdSymText_GetFont, RdAttr_GetOwner, RdAttr_GetFont, RdAttr_GetLayer,
-        RdSym_GetLayer, RdSym_GetSymbol, RdSymData_GetGlobalLayer, RdSymData_GetLayer, RdSymFig_GetFigure,
-        RdSubFont_GetFontSymbol, RdCopper_GetSignal, RdCopper_GetFigure, RdCopper_GetLayer, RdCopper_GetPartialPlane,
-        RdHatch_GetLayer, RdHatch_GetBoundary, RdIsland_GetGeometry, RdCopHatch_GetSignal, RdCopHatch_GetPartialPlane,
-        RdPlane_GetFigure, RdPlane_GetSignal, RdPlane_GetLayer,
-        RdLayer_GetMaterial, RdLayer_GetTechnology, RdLayer_GetPlaneSignal, RdLayer_GetSwapLayer,
-        RdDesign_GetLayerSppOutline,
+TEST(RdSlots, NoTwoReferenceAccessorsShareAResultSlot) {
+    PiDesign d(PiTest_Routes());
+    ASSERT_EQ(d.status, 0);
+    int32_t s = 0;
+    const ObjectRef none{};
+    const int32_t kinds[] = {1067, 0};
+    std::map<const ObjectRef*, std::string> owners;
+    auto claim = [&](const ObjectRef* slot, const std::string& name) {
+        const auto [at, fresh] = owners.emplace(slot, name);
+        EXPECT_TRUE(fresh) << name << " shares its slot with " << at->second;
     };
-    int32_t status = 0;
-    std::vector<ObjectRef*> slots;
-    for (RdSlotAccessor get : accessors) slots.push_back(get(d.r, nullptr, &status));
-    const int32_t kinds[] = {0};
-    slots.push_back(RdLabel_FindAttr(d.r, nullptr, "x", &status));
-    slots.push_back(RdObj_GetOwnerOfKind(d.r, nullptr, kinds, &status));
-    for (auto get : {RdDesign_GetTechnology, RdDesign_GetDimParams, RdDesign_GetPPHatch, RdDesign_GetInputUnits,
-                     RdDesign_GetOutputUnits, RdDesign_GetBareBoardArea, RdDesign_GetCurRouteArea, RdDesign_GetGlbRouteArea,
-                     RdDesign_GetTopPlaceArea, RdDesign_GetBotPlaceArea, RdDesign_GetGlbPlaceArea, RdDesign_GetTopMatrix,
-                     RdDesign_GetBotMatrix, RdDesign_GetCurrentLayer, RdDesign_GetFirstWorkLayer,
-                     RdDesign_GetSecondWorkLayer})
-        slots.push_back(get(d.r, &status));
-    const std::set<ObjectRef*> distinct(slots.begin(), slots.end());
-    EXPECT_EQ(distinct.size(), slots.size());
+    const std::pair<DesignRef, const char*> designRefs[] = {
+        {RdDesign_GetTechnology, "RdDesign_GetTechnology"},     {RdDesign_GetDimParams, "RdDesign_GetDimParams"},
+        {RdDesign_GetPPHatch, "RdDesign_GetPPHatch"},           {RdDesign_GetInputUnits, "RdDesign_GetInputUnits"},
+        {RdDesign_GetOutputUnits, "RdDesign_GetOutputUnits"},   {RdDesign_GetBareBoardArea, "RdDesign_GetBareBoardArea"},
+        {RdDesign_GetCurRouteArea, "RdDesign_GetCurRouteArea"}, {RdDesign_GetGlbRouteArea, "RdDesign_GetGlbRouteArea"},
+        {RdDesign_GetTopPlaceArea, "RdDesign_GetTopPlaceArea"}, {RdDesign_GetBotPlaceArea, "RdDesign_GetBotPlaceArea"},
+        {RdDesign_GetGlbPlaceArea, "RdDesign_GetGlbPlaceArea"}, {RdDesign_GetTopMatrix, "RdDesign_GetTopMatrix"},
+        {RdDesign_GetBotMatrix, "RdDesign_GetBotMatrix"},       {RdDesign_GetCurrentLayer, "RdDesign_GetCurrentLayer"},
+        {RdDesign_GetFirstWorkLayer, "RdDesign_GetFirstWorkLayer"},
+        {RdDesign_GetSecondWorkLayer, "RdDesign_GetSecondWorkLayer"},
+    };
+    for (const auto& [get, name] : designRefs) claim(get(d.r, &s), name);
+    claim(RdDesign_GetColorSetting(d.r, RD_COLOR_FIRST, &s), "RdDesign_GetColorSetting");
+    claim(RdDesign_FindNetBySignalName(d.r, "clock", &s), "RdDesign_FindNetBySignalName");
+    claim(RdObj_GetOwnerOfKind(d.r, &none, kinds, &s), "RdObj_GetOwnerOfKind");
+    const std::pair<ObjectRefOf, const char*> objectRefs[] = {
+        {RdLayer_GetPlaneSignal, "RdLayer_GetPlaneSignal"},       {RdLayer_GetMaterial, "RdLayer_GetMaterial"},
+        {RdLayer_GetTechnology, "RdLayer_GetTechnology"},         {RdLayer_GetSwapLayer, "RdLayer_GetSwapLayer"},
+        {RdDesign_GetLayerSppOutline, "RdDesign_GetLayerSppOutline"},
+        {RdNet_GetSignal, "RdNet_GetSignal"},                     {RdPinRef_GetPin, "RdPinRef_GetPin"},
+        {RdPinRef_GetOwner, "RdPinRef_GetOwner"},                 {RdVia_GetOwner, "RdVia_GetOwner"},
+        {RdRoute_GetLayer, "RdRoute_GetLayer"},                   {RdRoute_GetPathFigure, "RdRoute_GetPathFigure"},
+        {RdRoute_GetStartTerminal, "RdRoute_GetStartTerminal"},   {RdRoute_GetEndTerminal, "RdRoute_GetEndTerminal"},
+        {RdRoute_GetOwner, "RdRoute_GetOwner"},                   {RdVia_GetPadCode, "RdVia_GetPadCode"},
+        {RdVia_GetTopLayer, "RdVia_GetTopLayer"},                 {RdVia_GetBottomLayer, "RdVia_GetBottomLayer"},
+        {RdVia_GetPadList, "RdVia_GetPadList"},                   {RdTestpoint_GetPadCode, "RdTestpoint_GetPadCode"},
+        {RdTestpoint_GetTopLayer, "RdTestpoint_GetTopLayer"},     {RdTestpoint_GetBottomLayer, "RdTestpoint_GetBottomLayer"},
+        {RdTestpoint_GetPadList, "RdTestpoint_GetPadList"},       {RdTestpoint_GetNet, "RdTestpoint_GetNet"},
+        {RdBondPad_GetNet, "RdBondPad_GetNet"},
+        {RdStdPad_GetFigure, "RdStdPad_GetFigure"},
+        {RdTech_GetTopSurfLayer, "RdTech_GetTopSurfLayer"},
+        {RdTech_GetBotSurfLayer, "RdTech_GetBotSurfLayer"},
+        {RdTech_GetTopElecLayer, "RdTech_GetTopElecLayer"},
+        {RdTech_GetBotElecLayer, "RdTech_GetBotElecLayer"},
+        {RdTech_GetResistor, "RdTech_GetResistor"},
+        {RdTech_GetDrillDrawFont, "RdTech_GetDrillDrawFont"},
+        {RdPadCode_GetTechnology, "RdPadCode_GetTechnology"},
+        {RdPadAssign_GetLayer, "RdPadAssign_GetLayer"},
+        {RdPadAssign_GetShape, "RdPadAssign_GetShape"},
+        {RdEvalPad_GetLayer, "RdEvalPad_GetLayer"},
+        {RdEvalPad_GetFlash, "RdEvalPad_GetFlash"},
+        {RdPadTaper_GetLayer, "RdPadTaper_GetLayer"},
+        {RdBondPad_GetPadCode, "RdBondPad_GetPadCode"},
+        {RdBondPad_GetTopLayer, "RdBondPad_GetTopLayer"},
+        {RdBondPad_GetBottomLayer, "RdBondPad_GetBottomLayer"},
+        {RdBondPad_GetCompPin, "RdBondPad_GetCompPin"},
+        {RdBondPad_GetPadList, "RdBondPad_GetPadList"},
+        {RdFig_GetFilledGeometry, "RdFig_GetFilledGeometry"},
+        {RdFig_GetPathGeometry, "RdFig_GetPathGeometry"},
+        {RdAnnoFig_GetLayer, "RdAnnoFig_GetLayer"},
+        {RdAnnoFig_GetFigure, "RdAnnoFig_GetFigure"},
+        {RdArea_GetFigure, "RdArea_GetFigure"},
+        {RdText_GetFont, "RdText_GetFont"},
+        {RdText_GetLayer, "RdText_GetLayer"},
+        {RdSymText_GetFont, "RdSymText_GetFont"},
+        {RdAttr_GetOwner, "RdAttr_GetOwner"},
+        {RdAttr_GetFont, "RdAttr_GetFont"},
+        {RdAttr_GetLayer, "RdAttr_GetLayer"},
+        {RdSym_GetLayer, "RdSym_GetLayer"},
+        {RdSym_GetSymbol, "RdSym_GetSymbol"},
+        {RdSymData_GetGlobalLayer, "RdSymData_GetGlobalLayer"},
+        {RdSymData_GetLayer, "RdSymData_GetLayer"},
+        {RdSymFig_GetFigure, "RdSymFig_GetFigure"},
+        {RdSubFont_GetFontSymbol, "RdSubFont_GetFontSymbol"},
+        {RdCopper_GetSignal, "RdCopper_GetSignal"},
+        {RdCopper_GetFigure, "RdCopper_GetFigure"},
+        {RdCopper_GetLayer, "RdCopper_GetLayer"},
+        {RdCopper_GetPartialPlane, "RdCopper_GetPartialPlane"},
+        {RdHatch_GetLayer, "RdHatch_GetLayer"},
+        {RdHatch_GetBoundary, "RdHatch_GetBoundary"},
+        {RdIsland_GetGeometry, "RdIsland_GetGeometry"},
+        {RdCopHatch_GetSignal, "RdCopHatch_GetSignal"},
+        {RdCopHatch_GetPartialPlane, "RdCopHatch_GetPartialPlane"},
+        {RdPlane_GetFigure, "RdPlane_GetFigure"},
+        {RdPlane_GetSignal, "RdPlane_GetSignal"},
+        {RdPlane_GetLayer, "RdPlane_GetLayer"},
+    };
+    for (const auto& [get, name] : objectRefs) claim(get(d.r, &none, &s), name);
+    const std::pair<ObjectRefOnLayer, const char*> onLayer[] = {
+        {RdVia_GetPadOnLayer, "RdVia_GetPadOnLayer"}, {RdTestpoint_GetPadOnLayer, "RdTestpoint_GetPadOnLayer"},
+        {RdBondPad_GetPadOnLayer, "RdBondPad_GetPadOnLayer"}};
+    for (const auto& [get, name] : onLayer) claim(get(d.r, &none, &none, &s), name);
+    claim(RdLabel_FindAttr(d.r, &none, "value", &s), "RdLabel_FindAttr");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // segments with arcs and their boxes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "pi_design.h"
@@ -21,6 +22,7 @@ const char* const kPlaced =
     "    (COMPONENT UB (NAME \"UB\") (COMPDEFN (PARTREF RES)) (LOCATION (POSITION (PT 5 5)) (SIDE BOTTOM)))\n"
     "    (ANNOSYMBOL S1 (SYMBOLREF LOGO) (LAYERREF BOTTOM) (POSITION (PT 10 20)) (SCALE (E 25 -1)))\n"
     "    (ANNOSYMBOL S2 (SYMBOLREF LOGO) (LAYERREF NOSUCH) (POSITION (PT 0 0)) (ORIENTATION 20))\n"
+    "    (ANNOSYMBOL S3 (SYMBOLREF LOGO) (LAYERREF TOP) (POSITION 7))\n"
     "    (ANNOFIG POLY (LAYERREF TOP) (FILLEDFIGURE (POLYGON (PT 0 0) (PT 100 0) (PT 100 100))))\n"
     "    (ANNOFIG LINE (LAYERREF TOP) (PATHFIGURE (PATH (PT 0 0) (PT 100 0) (PT 100 100))))\n"
     "    (ANNOFIG OPEN (LAYERREF TOP) (PATHFIGURE (OPENSHAPE (PT 0 0) (ARC (E 90 0) (PT 2000 0)) (PT 2000 500))))\n"
@@ -28,6 +30,8 @@ const char* const kPlaced =
     "    (ANNOFIG SHORT (LAYERREF TOP) (PATHFIGURE (OPENSHAPE (PT 1000 0) (ARC (E 30 0) (PT 866 500)))))\n"
     "    (ANNOFIG FULL (LAYERREF TOP) (PATHFIGURE (OPENSHAPE (PT 0 0) (ARC (E 360 0) (PT 2000 0)))))\n"
     "    (ANNOFIG TINY (LAYERREF TOP) (PATHFIGURE (OPENSHAPE (PT 0 0) (ARC (E 5 -4) (PT 2000 0)))))\n"
+    "    (ANNOFIG RIGHT (LAYERREF TOP) (PATHFIGURE (OPENSHAPE (PT 0 1000) (ARC (E -180 0) (PT 0 -1000)))))\n"
+    "    (ANNOFIG VERT (LAYERREF TOP) (PATHFIGURE (PATH (PT 5 0) (PT 5 10) (PT 20 10))))\n"
     "    (ANNOFIG RECT (LAYERREF TOP) (FILLEDFIGURE (RECTANGLE (PT 0 0) (PT 100 50))))\n"
     "    (ANNOFIG DOT (LAYERREF TOP) (FILLEDFIGURE (CIRCLE 5 (PT 0 0))))\n"
     "    (ANNOFIG EMPTY (LAYERREF TOP) (FILLEDFIGURE (SHAPE)))\n"
@@ -123,6 +127,7 @@ TEST_F(RdXfm, NoPlacingObjectOrAnotherKindLeavesValuesAsStored) {
     expectPoint(at(0, 7, -8), 7, -8);
     EXPECT_EQ(RdXfm_Length(d.r, 33), 33);
     EXPECT_EQ(RdXfm_Angle(d.r, 370, 0), 370);
+    expectPoint(at(named("ANNOSYMBOL", "S3"), 7, -8), 7, -8);  // a position that is no point is none
     expectPoint(at(named("PART", "RES"), 7, -8), 7, -8);
     const ObjectRef layer = RdXfm_GetLayer(d.r);
     EXPECT_EQ(layer.object, 0u);
@@ -229,6 +234,7 @@ TEST_F(RdXfm, ArcsFindTheirCentreDirectionAndBox) {
         {"OPEN", 1000, 1000, 0, 90, {0, -414, 2000, 0}},  // counter-clockwise under the chord
         {"CW", 1000, -1000, 1, 90, {0, 0, 2000, 414}},
         {"SHORT", 0, 0, 0, 30, {866, 0, 1000, 500}},  // within one quadrant: the ends only
+        {"RIGHT", 0, 0, 1, 180, {0, -1000, 1000, 1000}},  // clockwise round the right
         {"FULL", 1000, 0, 0, 360, {0, -1000, 2000, 0}},  // a whole turn: the midpoint
         {"TINY", 0, 0, 0, 0.0005f, {-2000, -2000, 2000, 2000}},  // no sweep: centre (0, 0)
     };
@@ -265,8 +271,54 @@ TEST_F(RdXfm, RectanglesCirclesAndExtents) {
     expectBox(RdGeom_Extent(d.r, ObjectRef{0, 0, geometry("DOT"), 0}), -3, -3, 3, 3);
     expectBox(RdGeom_Extent(d.r, ObjectRef{0, 0, geometry("POLY"), 0}), 0, 0, 100, 100);
     expectBox(RdGeom_Extent(d.r, ObjectRef{0, 0, geometry("OPEN"), 0}), 0, -414, 2000, 500);
+    // A first segment of no width is a box all the same: the next one grows it.
+    expectBox(RdGeom_Extent(d.r, ObjectRef{0, 0, geometry("VERT"), 0}), 5, 0, 20, 10);
     const RdBox none = RdGeom_Extent(d.r, ObjectRef{0, 0, geometry("EMPTY"), 0});
     EXPECT_LT(none.xmax, none.xmin);
+}
+
+struct CentreRow {
+    double sweep;
+    int32_t cx, cy;
+};
+
+TEST(RdGeomArcCentre, AWholeTurnTakesTheMidpointAndNoSweepNoCentre) {
+    const CentreRow rows[] = {
+        {359.999, 1000, 0}, {360.001, 1000, 0}, {-360.0, 1000, 0}, {360.0011, 0, 0}, {0.001, 0, 0},
+        {-0.001, 0, 0},     {90.0, 1000, 1000}, {-90.0, 1000, -1000}, {180.0, 1000, 0},
+    };
+    for (const CentreRow& row : rows) {
+        const RdPoint c = RdGeom_ArcCentre({0, 0}, {2000, 0}, row.sweep);
+        EXPECT_EQ(c.x, row.cx) << row.sweep;
+        EXPECT_EQ(c.y, row.cy) << row.sweep;
+    }
+    const RdPoint flat = RdGeom_ArcCentre({0, 0}, {2000, 400}, 0.1);  // too flat to bend: the midpoint
+    EXPECT_EQ(flat.x, 1000);
+    EXPECT_EQ(flat.y, 200);
+    const RdPoint odd = RdGeom_ArcCentre({-3, -5}, {0, 0}, 360.0);
+    EXPECT_EQ(odd.x, -1);  // halves truncate toward zero
+    EXPECT_EQ(odd.y, -2);
+}
+
+// Which of the top, right, bottom and left points a clockwise arc passes, for ends in every pair
+// of quadrants, against a walk of the angles the arc sweeps.
+TEST(RdGeomArcPasses, EveryPairOfQuadrantsAgreesWithTheSweptAngles) {
+    const double pi = 3.14159265358979323846;
+    for (int a = 0; a < 8; ++a) {
+        for (int b = 0; b < 8; ++b) {
+            const double t1 = 15.0 + 45.0 * a, t2 = 30.0 + 45.0 * b;  // never on an axis
+            const RdPoint p1{RdGeom_Round(1000 * std::cos(t1 * pi / 180)), RdGeom_Round(1000 * std::sin(t1 * pi / 180))};
+            const RdPoint p2{RdGeom_Round(1000 * std::cos(t2 * pi / 180)), RdGeom_Round(1000 * std::sin(t2 * pi / 180))};
+            const int q1 = RdGeom_Quadrant(0, 0, p1.x, p1.y), q2 = RdGeom_Quadrant(0, 0, p2.x, p2.y);
+            const double swept = std::fmod(t1 - t2 + 720.0, 360.0);  // clockwise from t1 to t2
+            const auto passes = [&](double axis) { return std::fmod(t1 - axis + 720.0, 360.0) < swept; };
+            SCOPED_TRACE(std::to_string(t1) + " to " + std::to_string(t2));
+            EXPECT_EQ(RdGeom_ArcPassesTop(q1, q2, p1, p2), passes(90) ? 1 : 0);
+            EXPECT_EQ(RdGeom_ArcPassesRight(q1, q2, p1, p2), passes(0) ? 1 : 0);
+            EXPECT_EQ(RdGeom_ArcPassesBottom(q1, q2, p1, p2), passes(270) ? 1 : 0);
+            EXPECT_EQ(RdGeom_ArcPassesLeft(q1, q2, p1, p2), passes(180) ? 1 : 0);
+        }
+    }
 }
 
 struct QuadrantRow {
