@@ -26,7 +26,7 @@ const char* const kNameForms[] = {
 const char* const kLabelled[] = {"COMPONENT", "COMPPIN", "PART", "SIGNAL", "LAYER", "NET"};
 
 FdsValue attribute(PiReader& r, const ObjectRef* ref, int32_t* status) {
-    return RdRead_NotType(r, ref, "ATTRIBUTE", status) ? 0 : ref->object;
+    return RdForm_NotOfType(r, ref, "ATTRIBUTE", status) ? 0 : ref->object;
 }
 
 // The attribute's display form: only a component's attribute is displayed (status 2 otherwise).

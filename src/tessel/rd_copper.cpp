@@ -3,6 +3,7 @@
 
 #include "tessel/addr_design.h"
 #include "tessel/addr_find.h"
+#include "tessel/rd_forms.h"
 #include "tessel/rd_read.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int32_t kQuarterTurn = 90, kFullTurn = 360;
 const char* const kHatches[] = {"ANNOHATCH", "COPHATCH"};
 
 FdsValue checked(PiReader& r, const ObjectRef* ref, const char* type, int32_t* status) {
-    return RdRead_NotType(r, ref, type, status) ? 0 : ref->object;
+    return RdForm_NotOfType(r, ref, type, status) ? 0 : ref->object;
 }
 
 FdsValue hatch(PiReader& r, const ObjectRef* ref, int32_t* status) {

@@ -5,6 +5,7 @@
 #include "tessel/addr_design.h"
 #include "tessel/addr_find.h"
 #include "tessel/rd_query.h"
+#include "tessel/rd_forms.h"
 #include "tessel/rd_read.h"
 #include "tessel/rd_xfm.h"
 
@@ -32,7 +33,7 @@ FdsValue geometryOf(PiReader& r, FdsValue figure, int32_t* status) {
 // The reference to a figure's geometry in an accessor's slot, after the type check.
 ObjectRef* geometrySlot(PiReader& r, int32_t slotIndex, const char* type, const ObjectRef* fig, int32_t* status) {
     ObjectRef* slot = Iter_ResetRefSlot(r.query, slotIndex);
-    if (RdRead_NotType(r, fig, type, status)) return slot;
+    if (RdForm_NotOfType(r, fig, type, status)) return slot;
     const FdsValue g = geometryOf(r, fig->object, status);
     if (g) *slot = RdRead_EntityRef(fig->qualifier, fig->object, g);
     return slot;
@@ -41,7 +42,7 @@ ObjectRef* geometrySlot(PiReader& r, int32_t slotIndex, const char* type, const 
 int32_t grownSide(int32_t v, int64_t by) { return RdGeom_Round(static_cast<double>(v) + static_cast<double>(by)); }
 
 FdsValue area(PiReader& r, const ObjectRef* ref, int32_t* status) {
-    return RdRead_NotType(r, ref, "AREA", status) ? 0 : ref->object;
+    return RdForm_NotOfType(r, ref, "AREA", status) ? 0 : ref->object;
 }
 
 int32_t areaNumber(PiReader& r, const ObjectRef* ref, const char* member, const char* inner, int32_t* status) {
@@ -82,19 +83,19 @@ ObjectRef* RdFig_GetFilledGeometry(PiReader& r, const ObjectRef* fig, int32_t* s
 }
 
 uint16_t RdFig_CountCutouts(PiReader& r, const ObjectRef* fig, int32_t* status) {
-    if (RdRead_NotType(r, fig, "FILLEDFIGURE", status)) return 0;
+    if (RdForm_NotOfType(r, fig, "FILLEDFIGURE", status)) return 0;
     return RdRead_Count(r, RdRead_Attr(r, fig->object, "CUTOUT", status), nullptr, status);
 }
 
 IterNode* RdFig_GetCutouts(PiReader& r, const ObjectRef* fig, int32_t* status) {
-    if (RdRead_NotType(r, fig, "FILLEDFIGURE", status)) return nullptr;
+    if (RdForm_NotOfType(r, fig, "FILLEDFIGURE", status)) return nullptr;
     const FdsValue cutout = RdRead_Attr(r, fig->object, "CUTOUT", status);
     if (!cutout) return *status = PI_ABSENT, nullptr;
     return Addr_NewIterator(r.query, kShapeSet, cutout, fig->qualifier);
 }
 
 int32_t RdFig_GetFillType(PiReader& r, const ObjectRef* fig, int32_t* status) {
-    if (RdRead_NotType(r, fig, "FILLEDFIGURE", status)) return RD_FILL_NONE;
+    if (RdForm_NotOfType(r, fig, "FILLEDFIGURE", status)) return RD_FILL_NONE;
     const FdsValue fill = RdRead_Attr(r, fig->object, "FILLTYPE", status);
     return fill ? Util_FillModeCode(RdRead_Attr(r, fill, "FLTYVAL", status)) : RD_FILL_SOLID;
 }
@@ -104,14 +105,14 @@ ObjectRef* RdFig_GetPathGeometry(PiReader& r, const ObjectRef* fig, int32_t* sta
 }
 
 int32_t RdFig_GetPathWidth(PiReader& r, const ObjectRef* fig, int32_t* status) {
-    if (RdRead_NotType(r, fig, "PATHFIGURE", status)) return 0;
+    if (RdForm_NotOfType(r, fig, "PATHFIGURE", status)) return 0;
     const int32_t width = RdRead_Int(RdRead_Inner(r, fig->object, "WIDTH", "DISTVAL", status));
     RdXfm_SetForObject(r, fig->qualifier);
     return RdXfm_Length(r, width);
 }
 
 int32_t RdFig_GetLineStyle(PiReader& r, const ObjectRef* fig, int32_t* status) {
-    if (RdRead_NotType(r, fig, "PATHFIGURE", status)) return RD_LINE_NONE;
+    if (RdForm_NotOfType(r, fig, "PATHFIGURE", status)) return RD_LINE_NONE;
     const FdsValue style = RdRead_Attr(r, fig->object, "LINESTYLE", status);
     return style ? Util_LineStyleCode(RdRead_Attr(r, style, "LNSTVAL", status)) : RD_LINE_SOLID;
 }
@@ -131,11 +132,11 @@ RdBox RdFig_GetGeometryExtent(PiReader& r, const ObjectRef* geom, int32_t* statu
 }
 
 RdRectGeom RdFig_GetRectangle(PiReader& r, const ObjectRef* geom, int32_t* status) {
-    return RdRead_NotType(r, geom, "RECTANGLE", status) ? RdRectGeom{} : RdGeom_Rectangle(r, *geom);
+    return RdForm_NotOfType(r, geom, "RECTANGLE", status) ? RdRectGeom{} : RdGeom_Rectangle(r, *geom);
 }
 
 RdCircleGeom RdFig_GetCircle(PiReader& r, const ObjectRef* geom, int32_t* status) {
-    return RdRead_NotType(r, geom, "CIRCLE", status) ? RdCircleGeom{} : RdGeom_Circle(r, *geom);
+    return RdForm_NotOfType(r, geom, "CIRCLE", status) ? RdCircleGeom{} : RdGeom_Circle(r, *geom);
 }
 
 int32_t RdFig_GetOutlineKind(PiReader& r, const ObjectRef* geom, int32_t* status) {
@@ -167,14 +168,14 @@ RdSegmentGeom RdFig_GetSegment(PiReader& r, const ObjectRef* seg, int32_t* statu
 
 ObjectRef* RdAnnoFig_GetLayer(PiReader& r, const ObjectRef* fig, int32_t* status) {
     ObjectRef* slot = Iter_ResetRefSlot(r.query, kSlotAnnoLayer);
-    if (RdRead_NotType(r, fig, "ANNOFIG", status)) return slot;
+    if (RdForm_NotOfType(r, fig, "ANNOFIG", status)) return slot;
     const FdsValue name = RdRead_Inner(r, fig->object, "LAYERREF", "LYNMRF", status);
     if (name) *slot = Addr_FindLayer(r.query, name);
     return slot;
 }
 
 ObjectRef* RdAnnoFig_GetFigure(PiReader& r, const ObjectRef* fig, int32_t* status) {
-    if (RdRead_NotType(r, fig, "ANNOFIG", status)) return Iter_ResetRefSlot(r.query, kSlotAnnoFigure);
+    if (RdForm_NotOfType(r, fig, "ANNOFIG", status)) return Iter_ResetRefSlot(r.query, kSlotAnnoFigure);
     return RdRead_HeldFigure(r, kSlotAnnoFigure, fig->object, RdRead_Required(r, fig->object, 3, status));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tessel/addr_find.h"
+#include "tessel/rd_forms.h"
 #include "tessel/rd_read.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr int32_t kCharacterSet = 1016, kFigureSet = 1041, kFontDescSet = 1119;
 constexpr int kCharBuffer = 28;
 
 FdsValue checked(PiReader& r, const ObjectRef* ref, const char* type, int32_t* status) {
-    return RdRead_NotType(r, ref, type, status) ? 0 : ref->object;
+    return RdForm_NotOfType(r, ref, type, status) ? 0 : ref->object;
 }
 
 int32_t distance(PiReader& r, const ObjectRef* ref, const char* type, const char* member, int32_t* status) {

@@ -28,10 +28,6 @@ bool RdRead_Is(PiReader& r, const char* type, FdsValue v) {
     return v && code >= 0 && Util_IsFormType(r.session, code, v) == 1;
 }
 
-bool RdRead_NotType(PiReader& r, const ObjectRef* ref, const char* type, int32_t* status) {
-    return Addr_CheckObjectType(r.query, ref, typeCode(r, type), status) != 0;
-}
-
 bool RdRead_NotOneOf(PiReader& r, const ObjectRef* ref, const char* const* types, int count, int32_t* status) {
     if (Addr_CheckReference(r.query, ref, status)) return true;
     for (int i = 0; i < count; ++i)

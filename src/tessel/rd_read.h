@@ -1,6 +1,6 @@
 #pragma once
 // What the figure, text, symbol, font and copper accessors share: the check of a reference against
-// a form type named by its keyword, reads of one attribute through the schema (a failed read sets
+// several form types, reads of one attribute through the schema (a failed read sets
 // status 3 and gives 0), and the plain values of what was read. Every read tolerates a value of the
 // wrong kind, since a design opened without the structure check may hold one anywhere.
 #include <cstdint>
@@ -10,9 +10,7 @@
 
 // Whether a value is a form of the named type.
 bool RdRead_Is(PiReader& r, const char* type, FdsValue v);
-// True when the reference fails the check for a form of the type (status 15, 10 or 9 set).
-bool RdRead_NotType(PiReader& r, const ObjectRef* ref, const char* type, int32_t* status);
-// True when the reference fails the check or its object is none of the types (status 9).
+// True when the reference fails the check or its object is none of the types (status 15, 10, 9).
 bool RdRead_NotOneOf(PiReader& r, const ObjectRef* ref, const char* const* types, int count, int32_t* status);
 
 // The first value of the form's attribute whose member (form type or value type) has the name,

@@ -3,6 +3,7 @@
 
 #include "tessel/addr_find.h"
 #include "tessel/rd_query.h"
+#include "tessel/rd_forms.h"
 #include "tessel/rd_read.h"
 #include "tessel/rd_xfm.h"
 
@@ -136,7 +137,7 @@ ObjectRef* RdSymData_GetLayer(PiReader& r, const ObjectRef* item, int32_t* statu
 
 ObjectRef* RdSymFig_GetFigure(PiReader& r, const ObjectRef* fig, int32_t* status) {
     ObjectRef* slot = Iter_ResetRefSlot(r.query, kSlotSymFigure);
-    if (RdRead_NotType(r, fig, "SYMFIG", status)) return slot;
+    if (RdForm_NotOfType(r, fig, "SYMFIG", status)) return slot;
     const FdsValue figure = RdRead_Required(r, fig->object, 3, status);
     if (figure) *slot = RdRead_EntityRef(fig->qualifier, fig->object, figure);
     return slot;

@@ -26,7 +26,7 @@ FdsValue styleOfText(PiReader& r, const ObjectRef* ref, int32_t* status) {
 }
 
 FdsValue symText(PiReader& r, const ObjectRef* ref, int32_t* status) {
-    return RdRead_NotType(r, ref, "SYMTEXT", status) ? 0 : ref->object;
+    return RdForm_NotOfType(r, ref, "SYMTEXT", status) ? 0 : ref->object;
 }
 
 // The font of a text's style in the accessor's slot.
