@@ -186,9 +186,10 @@ int32_t Pi_StrLength(const char* text) { return text ? static_cast<int32_t>(strn
 
 int32_t Pi_Sprintf(char* buffer, size_t size, const char* format, ...) {
     if (!buffer || size == 0) return 0;
+    if (!format) return buffer[0] = '\0', 0;
     va_list args;
     va_start(args, format);
-    const int n = format ? vsnprintf(buffer, size, format, args) : 0;
+    const int n = vsnprintf(buffer, size, format, args);
     va_end(args);
     if (n < 0) return buffer[0] = '\0', 0;
     return static_cast<int32_t>(static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1);

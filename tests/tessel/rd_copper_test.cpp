@@ -178,6 +178,7 @@ struct PlaneRow {
 };
 
 TEST_F(RdCopper, PlanesAndTheirEvaluatedCopper) {
+    const ObjectRef p0 = designRef("PLANE", "GNDPLANE");
     const PlaneRow rows[] = {
         {"GNDPLANE", "GND", "IN1", RD_PLANE_FULL, 3, true},
         {"SPLITTOP", nullptr, "IN2", RD_PLANE_SPLIT, 0, false},  // no PPCOPPER
@@ -204,6 +205,9 @@ TEST_F(RdCopper, PlanesAndTheirEvaluatedCopper) {
     }
     const ObjectRef copper = designRef("COPPER", "CU1");
     EXPECT_EQ(RdPlane_GetType(d.r, &copper, &status), RD_PLANE_NONE);
+    EXPECT_EQ(status, PI_WRONG_TYPE);
+    EXPECT_EQ(*RdPlane_GetLayer(d.r, &copper, &status), ObjectRef{});
+    EXPECT_EQ(*RdCopper_GetPartialPlane(d.r, &p0, &status), ObjectRef{});
     EXPECT_EQ(status, PI_WRONG_TYPE);
 }
 

@@ -264,6 +264,18 @@ TEST_F(RdFigure, AreaAccessorsOnAnotherFormSetStatus9) {
     EXPECT_EQ(s, PI_NO_OBJECT);
 }
 
+class RdFigureEmptyPath : public RdFigure {
+protected:
+    RdFigureEmptyPath() { d.open(Tessel_Replaced(RdTest_BoardA(), "(PATHFIGURE (PATH (PT 0 0) (PT 100 0))))", "(PATHFIGURE (PATH) (WIDTH 9)))")); }
+};
+
+TEST_F(RdFigureEmptyPath, AWidePathWithoutPointsKeepsAnEmptyExtent) {
+    const ObjectRef thin = figure("THIN");
+    const RdBox box = RdFig_GetExtent(d.r, &thin, &status);
+    EXPECT_LT(box.xmax, box.xmin);
+    EXPECT_EQ(RdFig_CountSegments(d.r, RdFig_GetPathGeometry(d.r, &thin, &status), &status), 0);
+}
+
 TEST_F(RdFigure, WithoutADesignEveryCheckFailsWithStatus15) {
     const ObjectRef fig = figure("LINE");
     int32_t s = 0;

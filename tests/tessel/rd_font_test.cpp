@@ -55,6 +55,8 @@ TEST_F(RdFont, FontAccessorsRefuseOtherForms) {
     EXPECT_EQ(*RdSubFont_GetFontSymbol(d.r, &f0, &status), ObjectRef{});
     EXPECT_EQ(RdChar_GetLength(d.r, &f0, &status), 0);
     EXPECT_EQ(status, PI_WRONG_TYPE);
+    EXPECT_EQ(RdChar_CountFigures(d.r, &f0, &status), 0);
+    EXPECT_EQ(status, PI_WRONG_TYPE);
     EXPECT_EQ(RdFontSym_GetChars(d.r, &f0, &status), nullptr);
     EXPECT_EQ(status, PI_WRONG_TYPE);
     EXPECT_EQ(RdChar_GetCode(d.r, &f0, &status), 0);

@@ -7,6 +7,7 @@
 
 #include "rd_board_a.h"
 #include "tessel/rd_text.h"
+#include "tessel/rd_xfm.h"
 
 namespace {
 
@@ -100,9 +101,15 @@ TEST_F(RdText, SymbolTextsArePlacedByTheirInstance) {
     for (const TextSymRow& row : rows) {
         SCOPED_TRACE(std::string(row.text) + " in " + (row.instance ? row.instance : "none"));
         const ObjectRef t = symText(row.text, row.instance ? named("ANNOSYMBOL", row.instance) : 0);
+        // Each accessor makes its own placement current: another one is current before each.
+        const FdsValue other = named("CONSTRPOINT", "CP1");
+        RdXfm_SetForObject(d.r, other);
         RdTest_ExpectPoint(RdSymText_GetPosition(d.r, &t, &status), row.position.x, row.position.y);
+        RdXfm_SetForObject(d.r, other);
         EXPECT_EQ(RdSymText_IsMirrored(d.r, &t, &status), row.mirrored);
+        RdXfm_SetForObject(d.r, other);
         EXPECT_EQ(RdSymText_GetRotation(d.r, &t, &status), row.rotation);
+        RdXfm_SetForObject(d.r, other);
         EXPECT_EQ(RdSymText_GetHeight(d.r, &t, &status), row.height);
         EXPECT_EQ(status, PI_OK);
     }
@@ -135,6 +142,12 @@ TEST_F(RdText, AComponentAttributeDisplayIsPlacedByTheComponent) {
     EXPECT_STREQ(RdAttr_GetValue(d.r, &value, &status), "10k");
     EXPECT_EQ(RdAttr_GetOwner(d.r, &value, &status)->object, named("COMPONENT", "U1"));
     EXPECT_EQ(status, PI_OK);
+    EXPECT_STREQ(RdAttr_GetValue(d.r, nullptr, &status), "");
+    EXPECT_EQ(status, PI_NO_OBJECT);
+    RdTest_ExpectPoint(RdAttr_GetPosition(d.r, nullptr, &status), 0, 0);
+    EXPECT_EQ(RdAttr_HasDisplay(d.r, nullptr, &status), 0);
+    EXPECT_EQ(RdAttr_IsFixed(d.r, nullptr, &status), 0);
+    EXPECT_EQ(status, PI_NO_OBJECT);
     const ObjectRef mirrored = compAttr("U2", "value");
     RdTest_ExpectPoint(RdAttr_GetPosition(d.r, &mirrored, &status), 0, 10);
     EXPECT_EQ(RdAttr_IsMirrored(d.r, &mirrored, &status), 0);  // a mirrored style on a mirrored component
@@ -290,6 +303,9 @@ TEST(RdTextStrings, LengthAndBoundedFormatting) {
     char untouched[2] = {'u', 'u'};
     EXPECT_EQ(Pi_Sprintf(untouched, 0, "%d", 1), 0);  // no room, not even for the NUL
     EXPECT_EQ(untouched[0], 'u');
+    const char* noFormat = nullptr;
+    EXPECT_EQ(Pi_Sprintf(untouched, sizeof untouched, noFormat), 0);
+    EXPECT_EQ(untouched[0], '\0');
 }
 
 } // namespace
