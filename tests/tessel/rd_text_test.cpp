@@ -257,6 +257,19 @@ TEST_F(RdText, DisplayNamesByForm) {
     }
 }
 
+TEST_F(RdText, EachStringAccessorKeepsItsOwnBuffer) {
+    const ObjectRef text = ref(nth(d.design(), "TEXT", 1)), sym = symText("T1", 0), attr = compAttr("U1", "value");
+    const ObjectRef comp = designRef("COMPONENT", "U1");
+    const char* free = RdText_GetString(d.r, &text, &status);
+    const char* symbol = RdSymText_GetString(d.r, &sym, &status);
+    const char* value = RdAttr_GetValue(d.r, &attr, &status);
+    const char* name = RdNamed_GetName(d.r, &comp, &status);
+    EXPECT_STREQ(free, "plain");
+    EXPECT_STREQ(symbol, "ONE");
+    EXPECT_STREQ(value, "10k");
+    EXPECT_STREQ(name, "U1");
+}
+
 class RdTextLongName : public RdText {
 protected:
     RdTextLongName() : RdText(longTexts()) {}
