@@ -6,6 +6,7 @@
 #include "model/model_services.h"
 #include "ncdata/nc_data.h"
 #include "tessel/cvt_console.h"
+#include "translators/trx_services.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ void noMenuItem(Workspace*, int, int, int) {}
 void noViewLayer(Workspace*, const Layer*) {}
 int barShown(Workspace*, int) { return 1; }
 const char* noExtension(Workspace*, int) { return ""; }
+// The translation core's status-line prompts become lines on standard error.
+void promptLine(Workspace*, const char* text) { fprintf(stderr, "%s\n", text ? text : ""); }
 
 } // namespace
 
@@ -24,4 +27,5 @@ void Cvt_RegisterServices() {
     Undo_Services().setMenuItem = noMenuItem;
     Dsn_Services().barShown = barShown;
     Dsn_Services().extension = noExtension;
+    Trx_Services().showPrompt = promptLine;
 }

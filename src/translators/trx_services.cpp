@@ -62,6 +62,8 @@ TrxServices::TrxServices()
       adjacencyDialog(*this, "adjacencyDialog", kSvcRequired, [](Workspace*) {}),
       askSaveChanges(*this, "askSaveChanges", kSvcRequired, [](Workspace*, const char*) { return 1; }),
       rebuildPowerIslands(*this, "rebuildPowerIslands", kSvcRequired, [](Workspace*, Layer*) { return 0; }),
+      buildPlaneLayer(*this, "buildPlaneLayer", kSvcStandIn, [](Workspace*, Layer*) { return 0; },
+                      "the plane layers' polygon conversion is not built: a plane layer keeps its drawn and flashed data"),
       refreshAfterImport(*this, "refreshAfterImport", kSvcRequired, [](Workspace*) {}),
       versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
       importDone(*this, "importDone", kSvcRequired, [](Workspace*, const char*) {}),

@@ -50,6 +50,10 @@ struct TrxServices : SvcTable {
     // database (required; NetEx_RebuildPowerIslands); 1 done. Default: the polygons stay as they
     // were and the answer is 0.
     Service<int(Workspace* w, Layer* layer)> rebuildPowerIslands;
+    // Turns the drawn and flashed data of a plane layer into filled polygons with voids, for the
+    // converter's plane step (Cadx_BuildPlanes); 1 done. STAND-IN: the raster polygon conversion
+    // is not built; the layer keeps its data, says so, and the answer is 0.
+    Service<int(Workspace* w, Layer* layer)> buildPlaneLayer;
     // After an import replaced the design: the tool bar's layer and D-code lists and the view
     // zoomed to the extents (required). Default: nothing is refreshed.
     Service<void(Workspace* w)> refreshAfterImport;
