@@ -124,7 +124,7 @@ set(TRAZEL_PREFIX_GUESTS
   "model|Dsn"
   "fixture|Tp Tpf"
   "shell|Ui"
-  "tessel|Sym Util"
+  "tessel|Ap Sym Util"
 )
 
 # Third-party libraries that may appear only in one module's folder.

@@ -25,6 +25,7 @@
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "platform/os/os_process.h"
+#include "tessel/cvt_aptable.h"
 #include "tessel/cvt_console.h"
 #include "translators/cadcore/cadx_finish.h"
 #include "translators/cadcore/cadx_padstack.h"
@@ -151,6 +152,7 @@ Workspace* Cvt_InitCore(CvtState& c) {
         Cvt_FreeCore(c);
         return nullptr;
     }
+    Cvt_ApReset(c.w);
     return c.w;
 }
 

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "apertures/ap_module.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
-#include "core/msg_catalog.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
@@ -18,9 +16,9 @@
 #include "model/vertex.h"
 #include "platform/os/svc_table.h"
 #include "support/design_fixture.h"
-#include "support/test_paths.h"
 #include "tessel/cvt_console.h"
 #include "tessel/cvt_convert.h"
+#include "tessel/tessel_core_fixture.h"
 #include "translators/trx_services.h"
 
 namespace {
@@ -78,11 +76,7 @@ TEST(TesselDriver, TheStagesRunInTheirOrderWithTheirProgressLines) {
 class TesselFinish : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Ap_RegisterModule();
-        Fixture_Build(&f_);
-        Dcode_RegisterUndoKinds();
-        Cvt_RegisterServices();
+        TesselCore_SetUp(&f_);
         Aperture* round = Ap_NewOfType(kApTypeRound);
         round->SetSizeX(20000);
         round_ = Dcode_Add(Dcode_TableOf(f_.w), round);
@@ -93,9 +87,7 @@ protected:
         g_topShownAtPlanes = false;
     }
     void TearDown() override {
-        Fixture_Destroy(&f_);
-        Svc_ResetAllTables();
-        Msg_CloseCatalog();
+        TesselCore_TearDown(&f_);
         if (progress_) fclose(progress_);
         free(bytes_);
     }
