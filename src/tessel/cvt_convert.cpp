@@ -194,6 +194,7 @@ void Cvt_Convert(CvtFrame& f) {
     CvtState c{f};
     if (!Cvt_InitCore(c)) return;
     Undo_BeginNonUndoable(c.w);
+    EvalPad_Init(c);
     c.arcStep = c.w->settings->sectorAngle >= 1.0 ? c.w->settings->sectorAngle : 10.0;
     int count = 0;
     const CvtStageRow* stages = Cvt_Stages(&count);
@@ -203,6 +204,7 @@ void Cvt_Convert(CvtFrame& f) {
     } else {
         discardDesign(c);
     }
+    EvalPad_Free(c);
     Undo_PopTag(c.w);
     Cvt_FreeCore(c);
 }

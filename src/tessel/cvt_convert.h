@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "tessel/cvt_frame.h"
+#include "tessel/evalpad.h"
 
 struct Workspace;
 
@@ -18,6 +19,7 @@ struct CvtState {
     // Set when the core gave up (its exit path): the design is then no longer to be trusted.
     bool coreExited = false;
     int failureWaitMs = 10000;  // the pause after a failed conversion
+    EvalPadState padEval;
 };
 
 // Stage results.
