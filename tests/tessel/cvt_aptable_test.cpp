@@ -7,6 +7,7 @@
 
 #include "apertures/dcode_plain.h"
 #include "core/pref_settings.h"
+#include "model/cap_build.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/net_node.h"
@@ -65,6 +66,8 @@ TEST(TesselApShapes, EntriesAreNormalisedBeforeTheyAreComparedOrStored) {
         {"thermal spoke limit at", {5, 1002, 415}, {5, 1002, 415}},
         {"thermal spoke limit above", {5, 1003, 415}, {5, 1003, 752}},
         {"thermal sizes ordered", {5, 90, 100}, {5, 100, 90}},
+        {"equal thermal", {5, 100, 100}, {5, 100, 75}},
+        {"thermal without inner size", {5, 100, 0}, {5, 100, 75}},
         {"round of size 0 is empty", {1, 0, 0}, {0, 0, 0}},
         {"rectangle without height is empty", {3, 10, 0}, {0, 0, 0}},
         {"oblong without height is empty", {9, 10, 0}, {0, 0, 0}},
@@ -159,6 +162,8 @@ TEST_F(TesselApTable, FreeEntriesSkipThoseMarkedUsed) {
     ASSERT_EQ(Cvt_ApSetEntry(w_, 5, CVT_AP_ROUND, 100, 0, nullptr), 1);
     EXPECT_EQ(Cvt_ApFirstFree(w_, 4), 6) << "a defined entry is not free";
     EXPECT_EQ(Cvt_ApFirstFree(nullptr), -1);
+    EXPECT_EQ(Cvt_ApPreferredFree(nullptr), -1);
+    EXPECT_EQ(Cvt_ApLastFree(nullptr), -1);
     EXPECT_EQ(Cvt_ApGetType(w_, CVT_AP_ENTRIES), CVT_AP_EMPTY);
     EXPECT_EQ(Cvt_ApGetType(w_, -1), CVT_AP_EMPTY);
 }
@@ -180,6 +185,11 @@ TEST_F(TesselApTable, CustomAperturesComeFromTheWorkingLibrary) {
     EXPECT_NE(Obj_FindCapDef(working, "LIBONLY"), nullptr) << "copied into the working library";
     EXPECT_EQ(Cvt_ApGetCustomDef(w_, lib), Obj_FindCapDef(working, "LIBONLY"));
     EXPECT_EQ(Ap_FindOrAdd(w_, CVT_AP_CUSTOM, 0, 0, "NOWHERE"), -1);
+    CapDef* sized = Obj_AddCapDef(working, "SIZED");
+    ASSERT_EQ(Obj_AddRectAsLine(w_, Obj_CapDefItems(sized), 20 * kMil, 10 * kMil, 0, 0), 0);
+    const CvtApEntry e = Cvt_ApGetEntry(w_, Ap_FindOrAdd(w_, CVT_AP_CUSTOM, 0, 0, "SIZED"));
+    EXPECT_EQ(e.size1, 20 * kMil) << "sized by the definition's extents";
+    EXPECT_EQ(e.size2, 10 * kMil);
     EXPECT_EQ(Ap_FindOrAdd(w_, CVT_AP_CUSTOM, 0, 0, nullptr), -1);
 }
 
@@ -259,7 +269,8 @@ TEST_F(TesselApTable, PurgeDeletesTheUnmarkedEntriesAndKeepsUnansweredDefinition
     Cvt_ApSetMark(w_, kept, 1);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Cvt_ApPurge(w_), 1);
-    testing::internal::GetCapturedStderr();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Delete the custom aperture definitions that no aperture uses"), std::string::npos) << err;
     EXPECT_EQ(Cvt_ApGetType(w_, kept), CVT_AP_ROUND);
     EXPECT_EQ(Cvt_ApGetType(w_, gone), CVT_AP_EMPTY);
     EXPECT_NE(Obj_FindCapDef(Obj_DesignCapDefs(w_, 0), "LONELY"), nullptr) << "the question had no Yes";
@@ -282,12 +293,27 @@ TEST_F(TesselApTable, CompactCloseUpTheGapsAndTheDesignFollows) {
     EXPECT_EQ(Cvt_ApCompact(w_), 0) << "nothing left to move";
 }
 
+TEST_F(TesselApTable, TheRemapListFollowsACompaction) {
+    defineWhatTheDesignUses();
+    ASSERT_EQ(Cvt_ApFirstFree(w_), 0);
+    int32_t lowest = 1;
+    while (Cvt_ApGetType(w_, lowest) == CVT_AP_EMPTY) ++lowest;
+    ASSERT_EQ(Cvt_ApMergeIndex(w_, 5, CVT_AP_ROUND, 1000 + lowest, 1000 + lowest, nullptr), lowest);
+    ASSERT_EQ(Cvt_ApCompact(w_), 1);
+    EXPECT_EQ(Cvt_ApMapText(w_), "15 10 Round\n") << "the pair now names the entry's new index 0 (D10)";
+}
+
 TEST_F(TesselApTable, CompactRefusesWhileAUsedEntryIsEmpty) {
-    Ap_FindOrAdd(w_, CVT_AP_ROUND, 10 * kMil, 0, nullptr);
+    defineWhatTheDesignUses();
+    ASSERT_EQ(Cvt_ApGetType(w_, 0), CVT_AP_EMPTY);
+    f_.gndNode->aperture = 0;  // the one reference to an entry that holds nothing
+    const int32_t before = Cvt_ApFirstFree(w_, 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Cvt_ApCompact(w_), 2);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("not compacted"), std::string::npos) << err;
+    EXPECT_EQ(f_.gndNode->aperture, 0);
+    EXPECT_EQ(Cvt_ApFirstFree(w_, 0), before) << "nothing moved";
 }
 
 TEST_F(TesselApTable, TheMergeReportTakesTheFirstFreeNumber) {
