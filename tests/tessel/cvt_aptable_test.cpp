@@ -187,9 +187,14 @@ TEST_F(TesselApTable, CustomAperturesComeFromTheWorkingLibrary) {
     EXPECT_EQ(Ap_FindOrAdd(w_, CVT_AP_CUSTOM, 0, 0, "NOWHERE"), -1);
     CapDef* sized = Obj_AddCapDef(working, "SIZED");
     ASSERT_EQ(Obj_AddRectAsLine(w_, Obj_CapDefItems(sized), 20 * kMil, 10 * kMil, 0, 0), 0);
-    const CvtApEntry e = Cvt_ApGetEntry(w_, Ap_FindOrAdd(w_, CVT_AP_CUSTOM, 0, 0, "SIZED"));
+    const int32_t index = Ap_FindOrAdd(w_, CVT_AP_CUSTOM, 0, 0, "SIZED");
+    const CvtApEntry e = Cvt_ApGetEntry(w_, index);
     EXPECT_EQ(e.size1, 20 * kMil) << "sized by the definition's extents";
     EXPECT_EQ(e.size2, 10 * kMil);
+    ASSERT_EQ(Obj_AddRectAsLine(w_, Obj_CapDefItems(sized), 40 * kMil, 30 * kMil, 0, 0), 0);
+    Cvt_ApRefreshCustomSizes(w_, "SIZED");
+    EXPECT_EQ(Cvt_ApGetEntry(w_, index).size1, 40 * kMil) << "the definition grew";
+    EXPECT_EQ(Cvt_ApGetEntry(w_, index).size2, 30 * kMil);
     EXPECT_EQ(Ap_FindOrAdd(w_, CVT_AP_CUSTOM, 0, 0, nullptr), -1);
 }
 
@@ -209,6 +214,11 @@ TEST_F(TesselApTable, ShapeAndSizeTexts) {
 }
 
 TEST_F(TesselApTable, MarksAreTheDesignsUseOfItsApertures) {
+    EXPECT_EQ(Cvt_ApAnyMarked(w_), 0);
+    for (int32_t outside : {-1, CVT_AP_ENTRIES, CVT_AP_ENTRIES + 1}) {
+        Cvt_ApSetMark(w_, outside, 1);
+        EXPECT_EQ(Cvt_ApGetMark(w_, outside), 0) << outside;
+    }
     EXPECT_EQ(Cvt_ApAnyMarked(w_), 0);
     Cvt_ApRecomputeMarks(w_);
     EXPECT_EQ(Cvt_ApAnyMarked(w_), 1);
