@@ -1,5 +1,7 @@
 #include "platform/os/os_library.h"
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,6 +57,22 @@ TEST(MapLibrary, MissingFunctionIsNamedAndNoHalfFilledTableIsLeft)
     EXPECT_EQ(error, "trazel_no_such_function");
     EXPECT_EQ(table.cos, nullptr);
     EXPECT_EQ(table.sin, nullptr);
+}
+
+// A library the test has not mapped otherwise: after a failed fill it is mapped no longer.
+TEST(MapLibrary, LibraryLackingAFunctionIsUnmappedAgain)
+{
+    constexpr const char* kFile = "libpng16.so.16";
+    if (dlopen(kFile, RTLD_NOW | RTLD_NOLOAD))
+        GTEST_SKIP() << kFile << " is mapped already";
+    struct Table {
+        void* f = nullptr;
+    } table;
+    std::string error;
+    EXPECT_FALSE(Os_MapLibrary(kFile, &table, [](void*, Table*) { return "trazel_no_such_function"; }, &error));
+    if (error.find("cannot open") != std::string::npos)
+        GTEST_SKIP() << kFile << " is not installed";
+    EXPECT_EQ(dlopen(kFile, RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 TEST(MapLibrary, FunctionOfNoLibraryIsNull) { EXPECT_EQ(Os_LibraryFunction(nullptr, "cos"), nullptr); }
