@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi_draw.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/gdi/gdi_test_support.h"
+#include "platform/gdi/internal/gdi_font.h"
 
 namespace {
 
@@ -268,6 +269,7 @@ TEST(GdiText, UnseenStockFontIsTheFallbackFaceUnopened)
         GdiSize extent = extentOf(c.dc(), text);
         EXPECT_EQ(extent.cx, wantExtent.cx);
         EXPECT_EQ(extent.cy, wantExtent.cy);
+        EXPECT_EQ(stock->face, nullptr) << "measuring printable ASCII opened the face";
         for (size_t k = 0; k < runs.size(); ++k)
             EXPECT_EQ(extentOf(c.dc(), runs[k]).cx, wantRuns[k]) << "\"" << runs[k] << "\"";
         GdiGlyphInfo outline {};
