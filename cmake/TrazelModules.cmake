@@ -114,7 +114,7 @@ set(TRAZEL_PREFIXES
   "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge Starved StarvedParm Thermal"
   "shell|About App AppPath AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
   "desktop|UiQt"
-  "tessel|Addr Cvt Dml Fds Iter Pi Rd RdDesign RdGeom RdLayer RdObj RdTech RdXfm Sem"
+  "tessel|Addr Cvt Dml Fds Iter Pi Rd RdComp RdCompCopper RdDesign RdGeom RdLayer RdObj RdPack RdPackAlt RdPackAltTerm RdPart RdPartTerm RdPin RdTech RdXfm Sem"
   "agents|Agt"
 )
 set(TRAZEL_PREFIX_GUESTS

@@ -55,7 +55,7 @@ struct PiReader {
     PiStartTime start;
     RdXfmState xfm;  // the placement transform and its caches, reset with each design
     // The copied texts of the accessors, one buffer each, valid until the accessor's next call.
-    std::array<std::string, 16> texts;
+    std::array<std::string, 48> texts;
 };
 
 // Every message of this family goes through the reader core's message output.
