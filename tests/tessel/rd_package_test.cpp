@@ -88,7 +88,7 @@ TEST_F(RdPackage, ALeadFormOfAnotherIdentifierHasNoMountType) {
     EXPECT_EQ(s, 0);
 }
 
-struct TermRow {
+struct PackTermRow {
     const char* term;
     int32_t id;
     RdPoint position, label;
@@ -98,12 +98,12 @@ struct TermRow {
 };
 
 TEST_F(RdPackage, TerminalsAnswerTheirStoredValues) {
-    const TermRow rows[] = {
+    const PackTermRow rows[] = {
         {"P1", 1, {100, 0}, {110, 5}, "PC_SO", 0, 1, 0, 1, 1, 7, -8},
         {"P2", 2, {0, 100}, {0, 0}, "PC_SO", 0, 0, 0, 0, 0, 0, 0},
         {"P3", 3, {0, 0}, {0, 0}, nullptr, 0, 0, 0, 0, 0, 0, 0},  // no POSITION: the footprint's origin
     };
-    for (const TermRow& row : rows) {
+    for (const PackTermRow& row : rows) {
         SCOPED_TRACE(row.term);
         const ObjectRef t = altTerm("SO8A", row.term, named("COMPONENT", "U1"));
         int32_t s = -1;
