@@ -68,7 +68,7 @@ int32_t Rd_CountSymbolItems(PiReader& r, FdsValue symdata) {
 
 uint16_t Rd_PositionIn(FdsValue owner, FdsValue entity) {
     uint16_t at = ADDR_NO_INDEX;
-    if (owner && entity) Util_EntityPosition(owner, entity, &at);
+    Util_EntityPosition(owner, entity, &at);  // not a form: none
     return at;
 }
 
