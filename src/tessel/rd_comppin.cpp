@@ -194,9 +194,8 @@ ObjectRef* RdPin_GetSignal(PiReader& r, const ObjectRef* pin, int32_t* status) {
 
 int32_t RdPin_GetPinFunction(PiReader& r, const ObjectRef* pin, int32_t* status) {
     const ObjectRef* term = RdPin_GetPartTerm(r, pin, status);
-    if (*status || !term->object) return *status = PI_NOT_IN_DATASET, RD_PIN_FUNCTION_NONE;
-    const int32_t code = RdPartTerm_GetPinFunction(r, term, status);
-    if (*status) return *status = PI_NOT_IN_DATASET, RD_PIN_FUNCTION_NONE;
+    const int32_t code = *status ? RD_PIN_FUNCTION_NONE : RdPartTerm_GetPinFunction(r, term, status);
+    if (*status) return *status = PI_NOT_IN_DATASET, RD_PIN_FUNCTION_NONE;  // no terminal: its check's 10
     return code;
 }
 

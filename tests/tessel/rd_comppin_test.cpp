@@ -96,6 +96,7 @@ TEST_F(RdPinTest, PadCodesAndThePadOfTheComponentsSide) {
         {"U3", "P1", "PC_SO", "BOTTOM", "FINGER", 0},
         {"U1", "P2", "PC_OWN", "TOP", "ROUND", 0},  // its own pad code overrides the terminal's
         {"U1", "P2", "PC_OWN", "BOTTOM", nullptr, 0},  // no pad on that layer
+        {"U3", "P2", "PC_OWN", "TOP", nullptr, 0},     // no pad stack for the bottom side
         {"U1", "P9", nullptr, "TOP", nullptr, 2},      // neither its own pad code nor a terminal
     };
     for (const PadRow& row : rows) {
@@ -121,6 +122,12 @@ TEST_F(RdPinTest, PadCodesAndThePadOfTheComponentsSide) {
     EXPECT_EQ(s, 0);
     EXPECT_EQ(*RdPin_GetPadOnLayer(d.r, &p1, &p2, &s), ObjectRef{});  // the layer fails its check
     EXPECT_EQ(s, 9);
+    // The unchecked lookup on a value carries no placing object and sets a status only when it fails.
+    s = 0;
+    const FdsValue lib = d.r.query.state.padCodeLib;
+    EXPECT_EQ(RdPin_FindPadCode(d.r, p1, &s), (ObjectRef{0, lib, padCode("PC_SO"), 0}));
+    EXPECT_EQ(RdPin_FindPadCode(d.r, p2, &s), (ObjectRef{0, lib, padCode("PC_OWN"), 1}));
+    EXPECT_EQ(s, 0);
 }
 
 TEST_F(RdPinTest, PadListsNetsAndSignals) {

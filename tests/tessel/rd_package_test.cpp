@@ -140,6 +140,11 @@ TEST_F(RdPackage, ATerminalReachedFromAPinCarriesThePinElseItself) {
     EXPECT_EQ(term->index, ADDR_NO_INDEX);
     EXPECT_EQ(RdPackAltTerm_GetPadCode(d.r, &none, &s)->object, 0u);
     EXPECT_EQ(s, 0);
+    // The unchecked lookups on a terminal value carry no placing object.
+    const FdsValue value = altTerm("SO8A", "P1").object;
+    EXPECT_EQ(RdPackAltTerm_FindPadCode(d.r, value), (ObjectRef{0, lib, d.child(lib, "PADCODE", "PC_SO"), 0}));
+    EXPECT_EQ(RdPackAltTerm_FindPadCode(d.r, none.object), ObjectRef{});
+    RdTest_ExpectPoint(RdPackAltTerm_PositionOf(value), 100, 0);
 }
 
 TEST_F(RdPackage, ATerminalsAlternativeIsItsOwner) {

@@ -169,6 +169,12 @@ TEST_F(RdPart, FailedChecksAnswerTheirStatusAndFailedValue) {
         EXPECT_EQ(s, 2);  // the package accessors answer every failure as status 2
         EXPECT_STREQ(RdPart_GetSymbolName(d.r, &refs[i], &s), "");
         EXPECT_EQ(s, 2);
+        EXPECT_EQ(RdPart_GetTerms(d.r, &refs[i], &s), nullptr);
+        EXPECT_EQ(s, wants[i]);
+        EXPECT_EQ(RdPart_CountTerms(d.r, &refs[i], &s), 0);
+        EXPECT_EQ(RdPart_IsPolarized(d.r, &refs[i], &s), 0);
+        EXPECT_EQ(*RdPart_GetSubElem(d.r, &refs[i], &s), ObjectRef{});
+        EXPECT_EQ(s, wants[i]);
     }
     const ObjectRef part = ref("PART", "RES");
     int32_t s = -1;
