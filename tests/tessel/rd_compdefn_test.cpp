@@ -8,6 +8,7 @@
 
 #include "rd_defn_fixture.h"
 #include "tessel/rd_compdefn.h"
+#include "tessel/rd_part.h"
 
 namespace {
 
@@ -26,6 +27,19 @@ TEST_F(RdCompDefn, DefinitionReferencesCarryTheComponentButTheCategory) {
     EXPECT_EQ(*RdComp_GetPackAlt(d.r, &u1, &s), placed("PACKALT", "SO8A", "U1"));
     EXPECT_EQ(*RdComp_GetPackage(d.r, &u1, &s), placed("PACKAGE", "SO8", "U1"));
     EXPECT_EQ(*RdComp_GetCategory(d.r, &u1, &s), ref("CATEGORY", "LOGIC"));
+    EXPECT_EQ(s, 0);
+}
+
+TEST_F(RdCompDefn, TerminalsReachedThroughTheComponentCarryIt) {
+    const ObjectRef u1 = comp("U1");
+    int32_t s = -1;
+    const ObjectRef alt = *RdComp_GetPackAlt(d.r, &u1, &s);
+    ObjectRef first;
+    EXPECT_EQ(walk(RdPackAlt_GetTerms(d.r, &alt, &s), 1094, &first), 3);
+    EXPECT_EQ(first.qualifier, u1.object);
+    const ObjectRef part = *RdComp_GetPart(d.r, &u1, &s);
+    EXPECT_EQ(walk(RdPart_GetTerms(d.r, &part, &s), 1085, &first), 2);
+    EXPECT_EQ(first.qualifier, u1.object);
     EXPECT_EQ(s, 0);
 }
 
