@@ -149,7 +149,8 @@ RdPoint RdPackAltTerm_PositionOf(FdsValue term) { return Rd_Point(Rd_SubValue(te
 
 uint16_t RdPackAltTerm_HasExitDirection(FdsValue term, const char* direction) {
     const FdsValue dirs = Rd_Sub(term, "EXITDIRN");
-    const int32_t n = dirs ? FDSformGetCount(dirs) : 0;
+    if (!dirs) return 0;
+    const int32_t n = FDSformGetCount(dirs);
     for (int32_t i = 0; i < n; ++i) {
         const char* d = Rd_Text(FDSformGetEntity(dirs, static_cast<uint16_t>(i)));
         if (d && strcmp(d, direction) == 0) return 1;

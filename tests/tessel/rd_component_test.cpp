@@ -146,7 +146,9 @@ TEST_F(RdCompTest, TheComponentTypeChoice) {
         const ObjectRef c = comp(row.comp);
         int32_t s = -1;
         EXPECT_EQ(RdComp_IsWireBonded(d.r, &c, &s), row.wireBonded);
+        EXPECT_EQ(s, 0);  // another type is no missing link
         EXPECT_EQ(RdComp_IsPasteResistor(d.r, &c, &s), row.pasteRes);
+        EXPECT_EQ(s, 0);
         EXPECT_EQ(RdComp_IsSubcircuit(d.r, &c, &s), row.subcircuit);
         EXPECT_EQ(s, 0);
         EXPECT_EQ(RdComp_CountPasteSizes(d.r, &c, &s), 0);
@@ -185,6 +187,21 @@ TEST_F(RdCompTest, SubcircuitData) {
     EXPECT_EQ(RdComp_IsSubcircuitExpanded(other.r, &lone, &s), 0);
     EXPECT_EQ(RdComp_GetSubcircuitGroup(other.r, &lone, &s)->object, 0u);
     EXPECT_EQ(s, 0);
+}
+
+TEST_F(RdCompTest, SubcircuitNamesAreCutAt111Characters) {
+    const std::string name110(110, 'n');
+    const struct {
+        std::string stored, want;
+    } rows[] = {{name110, name110}, {name110 + "x", name110 + "x"}, {name110 + "xy", name110 + "x"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored.size());
+        PiDesign other(Tessel_Replaced(RdTest_BoardB(), "(DESIGNNAME \"filter block\")", "(DESIGNNAME \"" + row.stored + "\")"));
+        const ObjectRef x1 = other.ref(other.child(other.design(), "COMPONENT", "X1"));
+        int32_t s = -1;
+        EXPECT_EQ(RdComp_GetSubcircuitDesignName(other.r, &x1, &s), row.want);
+        EXPECT_EQ(s, 0);
+    }
 }
 
 struct RestrictRow {

@@ -186,6 +186,11 @@ TEST_F(RdPackAltTest, FailedChecksAnswerTheirStatusAndFailedValue) {
         EXPECT_EQ(s, wants[i]);
         EXPECT_EQ(*RdPackAlt_GetThermalBox(d.r, &refs[i], 12002, &s), ObjectRef{});
         EXPECT_EQ(s, wants[i]);
+        EXPECT_EQ(RdPackAlt_GetTerms(d.r, &refs[i], &s), nullptr);
+        EXPECT_EQ(s, wants[i]);
+        EXPECT_EQ(RdPackAlt_GetSymbolItems(d.r, &refs[i], &s), nullptr);
+        EXPECT_EQ(RdPackAlt_GetInsertHeight(d.r, &refs[i], &s), 0);
+        EXPECT_EQ(s, wants[i]);
     }
 }
 

@@ -180,6 +180,10 @@ TEST_F(RdPart, FailedChecksAnswerTheirStatusAndFailedValue) {
     int32_t s = -1;
     EXPECT_EQ(RdPartTerm_GetPinFunction(d.r, &part, &s), 18000);
     EXPECT_EQ(s, 9);
+    EXPECT_EQ(RdPartTerm_GetId(d.r, &part, &s), 0);
+    EXPECT_EQ(s, 9);
+    EXPECT_EQ(*RdPartTerm_GetPart(d.r, &part, &s), ObjectRef{});
+    EXPECT_EQ(s, 9);
     EXPECT_EQ(RdPartTerm_GetElemTermRefs(d.r, &part, &s), nullptr);
     EXPECT_EQ(s, 9);
 }
