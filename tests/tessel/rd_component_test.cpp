@@ -163,6 +163,11 @@ TEST_F(RdCompTest, TheComponentTypeChoice) {
         EXPECT_EQ(s, row.subcircuitStatus);
         EXPECT_EQ(RdComp_IsSubcircuitExpanded(d.r, &c, &s), 0);
         EXPECT_EQ(s, row.subcircuitStatus);
+        EXPECT_EQ(RdComp_CountSubcircuitNameMaps(d.r, &c, &s), row.subcircuit ? 3 : 0);
+        EXPECT_EQ(s, row.subcircuitStatus);
+        IterNode* maps = RdComp_GetSubcircuitNameMaps(d.r, &c, &s);
+        EXPECT_EQ(s, row.subcircuitStatus);
+        EXPECT_EQ(maps ? walk(maps, 1063) : -1, row.subcircuit ? 3 : -1);
         EXPECT_EQ(*RdComp_GetSubcircuitGroup(d.r, &c, &s), row.subcircuit ? d.ref(named("SUBCIRCUITGROUP", "SCG1")) : ObjectRef{});
         EXPECT_EQ(s, row.subcircuitStatus);
     }

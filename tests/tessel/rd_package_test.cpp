@@ -183,6 +183,10 @@ TEST_F(RdPackage, FailedChecksAnswerTheirStatusAndFailedValue) {
         EXPECT_EQ(s, wants[i]);
         EXPECT_EQ(RdPack_GetTerms(d.r, &bad, &s), nullptr);
         EXPECT_EQ(s, wants[i]);
+        EXPECT_EQ(RdPack_IsForSubcircuit(d.r, &bad, &s), 0);
+        EXPECT_EQ(s, wants[i]);
+        EXPECT_EQ(RdPack_GetWireBondValue(d.r, &bad, &s), 0);
+        EXPECT_EQ(s, wants[i]);
     }
     const ObjectRef pack = ref("PACKAGE", "SO8");
     int32_t s = -1;
