@@ -114,7 +114,7 @@ set(TRAZEL_PREFIXES
   "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge Starved StarvedParm Thermal"
   "shell|About App AppPath AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
   "desktop|UiQt"
-  "tessel|Addr Cvt Dml EvalPad Fds Iter Pi Rd RdAnnoFig RdArea RdAttr RdBondPad RdChar RdCopHatch RdCopper RdDesign RdEvalPad RdFig RdFlash RdFont RdFontSym RdGeom RdHatch RdHatchLine RdIsland RdLabel RdLayer RdNamed RdNet RdObj RdPadAssign RdPadCode RdPadList RdPadShape RdPadTaper RdPinRef RdPlane RdRead RdRoute RdSignal RdStdPad RdStyle RdSubFont RdSym RdSymData RdSymFig RdSymText RdTech RdTestpoint RdText RdVia RdXfm Sem"
+  "tessel|Addr Cvt Dml EvalPad Fds Iter Pi Rd RdAnnoFig RdArea RdAttr RdBondPad RdChar RdComp RdCompCopper RdCopHatch RdCopper RdDesign RdEvalPad RdFig RdFlash RdFont RdFontSym RdGeom RdHatch RdHatchLine RdIsland RdLabel RdLayer RdNamed RdNet RdObj RdPack RdPackAlt RdPackAltTerm RdPadAssign RdPadCode RdPadList RdPadShape RdPadTaper RdPart RdPartTerm RdPin RdPinRef RdPlane RdRead RdRoute RdSignal RdStdPad RdStyle RdSubFont RdSym RdSymData RdSymFig RdSymText RdTech RdTestpoint RdText RdVia RdXfm Sem"
   "agents|Agt"
 )
 set(TRAZEL_PREFIX_GUESTS

@@ -3,11 +3,11 @@
 // by layer class), teardrop assignments and the per-side pad stacks, and the pad of a stack on a
 // layer. Each accessor on a pad code checks its PADCODE reference (status 9, 10, 15); those that
 // read the description answer status 2 without one, those that read the drill status 1 without it.
+#include "tessel/rd_side.h"
 #include <cstdint>
 
 #include "tessel/pi_reader.h"
 
-enum RdSide : int32_t { RD_SIDE_NONE = 12000, RD_SIDE_BOTTOM, RD_SIDE_TOP };
 enum RdLayerType : int32_t {
     RD_LAYERTYPE_FAILED = 35000, RD_LAYERTYPE_ELEC, RD_LAYERTYPE_ALL, RD_LAYERTYPE_LOADED, RD_LAYERTYPE_SPEC,
     RD_LAYERTYPE_LAYER

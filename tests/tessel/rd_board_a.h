@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pi_design.h"
+#include "rd_expect.h"
 #include "tessel/addr_design.h"
 #include "tessel/rd_query.h"
 
@@ -45,16 +46,4 @@ inline std::vector<ObjectRef> RdTest_Walk(PiReader& r, IterNode* it, int32_t kin
         out.push_back(*ref);
     Iter_Free(r, it, &status);
     return out;
-}
-
-inline void RdTest_ExpectBox(const RdBox& b, int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
-    EXPECT_EQ(b.xmin, xmin);
-    EXPECT_EQ(b.ymin, ymin);
-    EXPECT_EQ(b.xmax, xmax);
-    EXPECT_EQ(b.ymax, ymax);
-}
-
-inline void RdTest_ExpectPoint(RdPoint p, int32_t x, int32_t y) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
 }

@@ -12,7 +12,13 @@
 #include "tessel/rd_net.h"
 #include "tessel/rd_query.h"
 #include "tessel/rd_route.h"
+#include "tessel/rd_compdefn.h"
+#include "tessel/rd_component.h"
+#include "tessel/rd_comppin.h"
 #include "tessel/rd_evalpad.h"
+#include "tessel/rd_packalt.h"
+#include "tessel/rd_package.h"
+#include "tessel/rd_part.h"
 #include "tessel/rd_padcode.h"
 #include "tessel/rd_padshape.h"
 #include "tessel/rd_taper.h"
@@ -89,6 +95,39 @@ TEST(RdSlots, NoTwoReferenceAccessorsShareAResultSlot) {
         {RdBondPad_GetBottomLayer, "RdBondPad_GetBottomLayer"},
         {RdBondPad_GetCompPin, "RdBondPad_GetCompPin"},
         {RdBondPad_GetPadList, "RdBondPad_GetPadList"},
+        {RdPackAltTerm_GetPackAlt, "RdPackAltTerm_GetPackAlt"},
+        {RdPackAltTerm_GetPackTerm, "RdPackAltTerm_GetPackTerm"},
+        {RdPackAltTerm_GetPadCode, "RdPackAltTerm_GetPadCode"},
+        {RdPart_GetSubElem, "RdPart_GetSubElem"},
+        {RdPart_GetPackage, "RdPart_GetPackage"},
+        {RdPart_GetCategory, "RdPart_GetCategory"},
+        {RdPartTerm_GetPart, "RdPartTerm_GetPart"},
+        {RdPartTerm_GetPackTerm, "RdPartTerm_GetPackTerm"},
+        {RdPackAlt_GetPackage, "RdPackAlt_GetPackage"},
+        {RdComp_GetSubcircuitGroup, "RdComp_GetSubcircuitGroup"},
+        {RdCompCopper_GetFigure, "RdCompCopper_GetFigure"},
+        {RdCompCopper_GetLayer, "RdCompCopper_GetLayer"},
+        {RdCompCopper_GetOwner, "RdCompCopper_GetOwner"},
+        {RdComp_GetPart, "RdComp_GetPart"},
+        {RdComp_GetPackAlt, "RdComp_GetPackAlt"},
+        {RdComp_GetPackage, "RdComp_GetPackage"},
+        {RdComp_GetCategory, "RdComp_GetCategory"},
+        {RdComp_GetSymClear, "RdComp_GetSymClear"},
+        {RdComp_GetSymDra, "RdComp_GetSymDra"},
+        {RdComp_GetSymPlace, "RdComp_GetSymPlace"},
+        {RdComp_GetSymProfile, "RdComp_GetSymProfile"},
+        {RdComp_GetSymSilk, "RdComp_GetSymSilk"},
+        {RdComp_GetSymTra, "RdComp_GetSymTra"},
+        {RdComp_GetSymVra, "RdComp_GetSymVra"},
+        {RdComp_GetThermalBox, "RdComp_GetThermalBox"},
+        {RdPin_GetComponent, "RdPin_GetComponent"},
+        {RdPin_GetPartTerm, "RdPin_GetPartTerm"},
+        {RdPin_GetPackAltTerm, "RdPin_GetPackAltTerm"},
+        {RdPin_GetPackTerm, "RdPin_GetPackTerm"},
+        {RdPin_GetPadCode, "RdPin_GetPadCode"},
+        {RdPin_GetPadList, "RdPin_GetPadList"},
+        {RdPin_GetNet, "RdPin_GetNet"},
+        {RdPin_GetSignal, "RdPin_GetSignal"},
         {RdFig_GetFilledGeometry, "RdFig_GetFilledGeometry"},
         {RdFig_GetPathGeometry, "RdFig_GetPathGeometry"},
         {RdAnnoFig_GetLayer, "RdAnnoFig_GetLayer"},
@@ -122,7 +161,14 @@ TEST(RdSlots, NoTwoReferenceAccessorsShareAResultSlot) {
     for (const auto& [get, name] : objectRefs) claim(get(d.r, &none, &s), name);
     const std::pair<ObjectRefOnLayer, const char*> onLayer[] = {
         {RdVia_GetPadOnLayer, "RdVia_GetPadOnLayer"}, {RdTestpoint_GetPadOnLayer, "RdTestpoint_GetPadOnLayer"},
-        {RdBondPad_GetPadOnLayer, "RdBondPad_GetPadOnLayer"}};
+        {RdBondPad_GetPadOnLayer, "RdBondPad_GetPadOnLayer"}, {RdPin_GetPadOnLayer, "RdPin_GetPadOnLayer"}};
+    using SidedRef = ObjectRef* (*)(PiReader&, const ObjectRef*, int32_t, int32_t*);
+    const std::pair<SidedRef, const char*> sided[] = {
+        {RdPackAlt_GetSymClear, "RdPackAlt_GetSymClear"},     {RdPackAlt_GetSymDra, "RdPackAlt_GetSymDra"},
+        {RdPackAlt_GetSymPlace, "RdPackAlt_GetSymPlace"},     {RdPackAlt_GetSymProfile, "RdPackAlt_GetSymProfile"},
+        {RdPackAlt_GetSymSilk, "RdPackAlt_GetSymSilk"},       {RdPackAlt_GetSymTra, "RdPackAlt_GetSymTra"},
+        {RdPackAlt_GetSymVra, "RdPackAlt_GetSymVra"},         {RdPackAlt_GetThermalBox, "RdPackAlt_GetThermalBox"}};
+    for (const auto& [get, name] : sided) claim(get(d.r, &none, RD_SIDE_TOP, &s), name);
     for (const auto& [get, name] : onLayer) claim(get(d.r, &none, &none, &s), name);
     claim(RdLabel_FindAttr(d.r, &none, "value", &s), "RdLabel_FindAttr");
 }
