@@ -27,6 +27,7 @@
 #include "platform/os/os_process.h"
 #include "tessel/cvt_aptable.h"
 #include "tessel/cvt_console.h"
+#include "tessel/cvt_layers.h"
 #include "translators/cadcore/cadx_finish.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/cadcore/cadx_power.h"
@@ -36,7 +37,6 @@ namespace {
 constexpr const char* kDesignTitle = "FromVLX";
 
 // The stages of the later steps: each starts out doing nothing.
-int mapLayers(CvtState&) { return CVT_STAGE_OK; }
 int getFonts(CvtState&) { return CVT_STAGE_OK; }
 int getComps(CvtState&) { return CVT_STAGE_OK; }
 int getNets(CvtState&) { return CVT_STAGE_OK; }
@@ -45,12 +45,11 @@ int getCopperShapes(CvtState&) { return CVT_STAGE_OK; }
 int getCopperHatches(CvtState&) { return CVT_STAGE_OK; }
 int getAnnotations(CvtState&) { return CVT_STAGE_OK; }
 int getSymbolInstances(CvtState&) { return CVT_STAGE_OK; }
-int makeBorder(CvtState&) { return CVT_STAGE_OK; }
 
 // The layers of the other board side are paired as soon as the layers exist: the later stages
 // mirror through the pairs.
 int mapAndPairLayers(CvtState& c) {
-    const int rc = mapLayers(c);
+    const int rc = Cvt_MapLayers(c);
     if (rc == CVT_STAGE_OK) LMap_DefaultPairs(c.w, 1);
     return rc;
 }
@@ -65,7 +64,7 @@ const CvtStageRow kStages[] = {
     {getCopperHatches, "Getting Copper Hatches\n"},
     {getAnnotations, "Getting Annotations\n"},
     {getSymbolInstances, nullptr},
-    {makeBorder, nullptr},
+    {Cvt_MakeBorder, nullptr},
 };
 
 void openCatalogue() {

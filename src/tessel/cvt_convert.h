@@ -5,6 +5,7 @@
 
 #include "tessel/cvt_frame.h"
 #include "tessel/evalpad.h"
+#include "translators/cadcore/cadx_layer_map.h"
 
 struct Workspace;
 
@@ -20,6 +21,7 @@ struct CvtState {
     bool coreExited = false;
     int failureWaitMs = 10000;  // the pause after a failed conversion
     EvalPadState padEval;
+    CadxLayerMap layerMap;  // the Corrin layers by id with the Trazel layers made for them
 };
 
 // Stage results.

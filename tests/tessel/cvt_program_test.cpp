@@ -2,6 +2,8 @@
 // 1), and an empty design converted into a design file that the headless workstation opens.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/os/os_replace.h"
 
 #include <filesystem>
@@ -132,6 +134,52 @@ TEST(TesselConverter, ConvertsTheEmptyDesignAndTheWorkstationOpensIt) {
     ProgramRun opened = runProgram(Test_BinPath("/trazel32"), {"-headless", out}, dir);
     EXPECT_EQ(opened.status, 0) << opened.err;
     EXPECT_EQ(opened.err.find("trazel32: "), std::string::npos) << opened.err;
+}
+
+// The layer stage and the border over board_a: the stack's usages as Trazel's layer types in stack
+// order (the outer electrical layers 0 and 3 with inner ones between, silk 7 and 8, resists 11 and
+// 12, the assembly drawing 4), names without their blanks, and the board outline as a line on a
+// border layer of its own drawn with the 5-mil round pen.
+TEST(TesselConverter, TheLayerStackAndTheBoardOutlineBecomeLayersAndABorder) {
+    TempDir dir;
+    const std::string out = dir.file("board_a.cam");
+    ProgramRun run = tessel({"-r", fixture("board_a.vlx"), "-w", out}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string design = slurp(out);
+    const size_t from = design.find("*LAYERSWID3\n"), to = design.find("*END_LAYERS", from);
+    ASSERT_NE(from, std::string::npos);
+    std::istringstream layers(design.substr(from + 12, to - from - 12));
+    struct Row {
+        int number;
+        std::string name;
+        int type;
+    };
+    const std::vector<Row> want = {{0, "top", 0},         {1, "inner1", 1},      {2, "inner2", 1},
+                                   {3, "bottom", 3},      {4, "silktop", 7},     {5, "silkbottom", 8},
+                                   {6, "resisttop", 11},  {7, "resistbottom", 12}, {8, "assemblydrawing", 4},
+                                   {9, "Layer_10", 6}};
+    std::string line;
+    for (const Row& w : want) {
+        ASSERT_TRUE(std::getline(layers, line)) << w.name;
+        std::istringstream fields(line);
+        Row got{};
+        fields >> got.number >> got.name >> got.type;
+        EXPECT_EQ(got.number, w.number) << line;
+        EXPECT_EQ(got.name, w.name) << line;
+        EXPECT_EQ(got.type, w.type) << line;
+    }
+    EXPECT_FALSE(std::getline(layers, line)) << "no more layers: " << line;
+    EXPECT_NE(design.find("\n10   Round     63500:63500 "), std::string::npos) << "the border's round pen";
+    // The outline (0, 0)-(100000, 80000) in Trazel's units, closed.
+    EXPECT_NE(design.find("LAYER 9\nWIDTH -1\nAPERID 0\nFILL 1\nGR_ID 0\nLINE 5 0 0 0 400000 500000 400000 500000 0\n"),
+              std::string::npos)
+        << design.substr(design.find("*GRAPHIC"), 200);
+
+    const std::string base = dir.file("base");
+    ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
+    ScopedSettingsBase settings(base);
+    ProgramRun opened = runProgram(Test_BinPath("/trazel32"), {"-headless", out}, dir);
+    EXPECT_EQ(opened.status, 0) << opened.err;
 }
 
 TEST(TesselConverter, WithoutAnOutputFileTheDesignOwnsStandardOutput) {
