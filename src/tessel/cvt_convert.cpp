@@ -27,6 +27,7 @@
 #include "platform/os/os_process.h"
 #include "tessel/cvt_aptable.h"
 #include "tessel/cvt_console.h"
+#include "tessel/cvt_figures.h"
 #include "tessel/cvt_layers.h"
 #include "translators/cadcore/cadx_finish.h"
 #include "translators/cadcore/cadx_padstack.h"
@@ -43,7 +44,6 @@ int getNets(CvtState&) { return CVT_STAGE_OK; }
 int getTexts(CvtState&) { return CVT_STAGE_OK; }
 int getCopperShapes(CvtState&) { return CVT_STAGE_OK; }
 int getCopperHatches(CvtState&) { return CVT_STAGE_OK; }
-int getAnnotations(CvtState&) { return CVT_STAGE_OK; }
 int getSymbolInstances(CvtState&) { return CVT_STAGE_OK; }
 
 // The layers of the other board side are paired as soon as the layers exist: the later stages
@@ -62,7 +62,7 @@ const CvtStageRow kStages[] = {
     {getTexts, "Getting Texts\n"},
     {getCopperShapes, "Getting Copper Shapes\n"},
     {getCopperHatches, "Getting Copper Hatches\n"},
-    {getAnnotations, "Getting Annotations\n"},
+    {Cvt_GetAnnotations, "Getting Annotations\n"},
     {getSymbolInstances, nullptr},
     {Cvt_MakeBorder, nullptr},
 };

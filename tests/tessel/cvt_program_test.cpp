@@ -169,9 +169,9 @@ TEST(TesselConverter, TheLayerStackAndTheBoardOutlineBecomeLayersAndABorder) {
         EXPECT_EQ(got.type, w.type) << line;
     }
     EXPECT_FALSE(std::getline(layers, line)) << "no more layers: " << line;
-    EXPECT_NE(design.find("\n10   Round     63500:63500 "), std::string::npos) << "the border's round pen";
+    EXPECT_NE(design.find("Round     63500:63500 "), std::string::npos) << "the border's round pen";
     // The outline (0, 0)-(100000, 80000) in Trazel's units, closed.
-    EXPECT_NE(design.find("LAYER 9\nWIDTH -1\nAPERID 0\nFILL 1\nGR_ID 0\nLINE 5 0 0 0 400000 500000 400000 500000 0\n"),
+    EXPECT_NE(design.find("LAYER 9\nWIDTH -1\nAPERID 2\nLINE 5 0 0 0 400000 500000 400000 500000 0\n"),
               std::string::npos)
         << design.substr(design.find("*GRAPHIC"), 200);
 
@@ -180,6 +180,28 @@ TEST(TesselConverter, TheLayerStackAndTheBoardOutlineBecomeLayersAndABorder) {
     ScopedSettingsBase settings(base);
     ProgramRun opened = runProgram(Test_BinPath("/trazel32"), {"-headless", out}, dir);
     EXPECT_EQ(opened.status, 0) << opened.err;
+}
+
+// The annotation figures of board_a on the assembly drawing's layer: the arc of sweep 90 from
+// (0, 0) to (2000, 0) as an arc about (1000, 1000) counter-clockwise from its start, the paths as
+// lines with the round pen of their width (a path without one the 1-mil pen), the square with its
+// cutouts as voids; the figure on a layer the stack lacks is left out.
+TEST(TesselConverter, AnnotationFiguresBecomeArcsLinesAndPolygonsWithVoids) {
+    TempDir dir;
+    const std::string out = dir.file("board_a.cam");
+    ProgramRun run = tessel({"-r", fixture("board_a.vlx"), "-w", out}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string design = slurp(out);
+    const size_t from = design.find("*GRAPHIC\n"), to = design.find("*END_GRAPHIC", from);
+    ASSERT_NE(from, std::string::npos);
+    const std::string graphic = design.substr(from, to - from);
+    EXPECT_EQ(graphic.rfind("*GRAPHIC\nLAYER 8\nWIDTH -1\nAPERID 0\nFILL 129\nGR_ID 0\nARC 5000 5000 0 0 10000 0 7071 0\n", 0), 0u)
+        << graphic.substr(0, 300);
+    EXPECT_NE(graphic.find("LINE 2 0 0 500 0 0\nAPERID 1\nLINE 2 0 0 500 0 0\n"), std::string::npos) << graphic;
+    EXPECT_NE(graphic.find("POLYVOIDS\n"), std::string::npos);
+    EXPECT_EQ(graphic.find("LINE 4 "), std::string::npos) << "the figure on no layer of the stack";
+    EXPECT_NE(design.find("\n10   Round     45:45 "), std::string::npos) << "the pen of width 9";
+    EXPECT_NE(design.find("\n11   Round     12700:12700 "), std::string::npos) << "the pen of no width";
 }
 
 TEST(TesselConverter, WithoutAnOutputFileTheDesignOwnsStandardOutput) {
