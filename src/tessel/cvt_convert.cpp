@@ -38,7 +38,6 @@ namespace {
 constexpr const char* kDesignTitle = "FromVLX";
 
 // The stages of the later steps: each starts out doing nothing.
-int getFonts(CvtState&) { return CVT_STAGE_OK; }
 int getComps(CvtState&) { return CVT_STAGE_OK; }
 int getNets(CvtState&) { return CVT_STAGE_OK; }
 int getTexts(CvtState&) { return CVT_STAGE_OK; }
@@ -56,7 +55,7 @@ int mapAndPairLayers(CvtState& c) {
 
 const CvtStageRow kStages[] = {
     {mapAndPairLayers, nullptr},
-    {getFonts, "Getting Fonts\n"},
+    {Cvt_GetFonts, "Getting Fonts\n"},
     {getComps, "Getting Comps\n"},
     {getNets, "Getting Nets\n"},
     {getTexts, "Getting Texts\n"},

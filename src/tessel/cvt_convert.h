@@ -2,7 +2,9 @@
 // The conversion's own state, shared by its stages: the workspace the Trazel design is built in
 // and what the stages hand each other. One per conversion, owned by Cvt_Convert.
 #include <cstdint>
+#include <vector>
 
+#include "tessel/cvt_fonts.h"
 #include "tessel/cvt_frame.h"
 #include "tessel/evalpad.h"
 #include "translators/cadcore/cadx_layer_map.h"
@@ -22,6 +24,7 @@ struct CvtState {
     int failureWaitMs = 10000;  // the pause after a failed conversion
     EvalPadState padEval;
     CadxLayerMap layerMap;  // the Corrin layers by id with the Trazel layers made for them
+    std::vector<CvtFontDef> fontDefs;  // newest first
 };
 
 // Stage results.

@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "model/font_rec.h"
 #include "model/layer.h"
 #include "model/net.h"
 #include "pi_design.h"
 #include "support/design_fixture.h"
 #include "tessel/cvt_convert.h"
+#include "tessel/cvt_fonts.h"
 #include "tessel/cvt_layers.h"
 #include "tessel/tessel_core_fixture.h"
 
@@ -108,6 +111,82 @@ TEST(TesselValues, CorrinValuesScaleByFiveWithinTheRange) {
     EXPECT_EQ(far.y, 715000000);
     c.unitOffsetOn = false;
     EXPECT_EQ(Cvt_PointToTrazel(c, 150, 0).x, 750);
+}
+
+} // namespace
+
+namespace {
+
+class TesselFonts : public testing::Test {
+protected:
+    void SetUp() override { TesselCore_SetUp(&f_); }
+    void TearDown() override {
+        int32_t s = 0;
+        Pi_Close(frame_.reader, &s);
+        TesselCore_TearDown(&f_);
+    }
+    int convert(const std::string& text) {
+        text_ = text;
+        int32_t s = 0;
+        Pi_Init(frame_.reader, &s);
+        FILE* in = fmemopen(text_.data(), text_.size(), "rb");
+        Pi_SetInput(frame_.reader, in);
+        Pi_OpenDesign(frame_.reader, 0, 0, &s);
+        fclose(in);
+        EXPECT_EQ(s, 0);
+        state_ = std::make_unique<CvtState>(frame_);
+        state_->w = f_.w;
+        return Cvt_GetFonts(*state_);
+    }
+    FixtureDesign f_;
+    CvtFrame frame_;
+    std::string text_;
+    std::unique_ptr<CvtState> state_;
+};
+
+// board_a's one font of one sub-font: its coded character A (two paths) as a glyph five times
+// the Corrin size, the range from the blank to A, the blank as wide as A, the extent words the
+// glyphs' top and bottom, and a definition with the sub-font's factors; the font without a
+// description takes no file number.
+TEST_F(TesselFonts, ACorrinFontBecomesAStrokeFontOfItsCodedCharacters) {
+    ASSERT_EQ(convert(Tessel_FixtureText("board_a.vlx")), CVT_STAGE_OK);
+    FontRec* font = Font_FindByName(f_.w, "Corrin0");
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->fileName, "Corrin0.efn");
+    EXPECT_EQ(font->firstChar, 32);
+    EXPECT_EQ(font->lastChar, 65);
+    const Glyph* a = Font_GlyphOf(font, 65);
+    ASSERT_NE(a, nullptr);
+    int strokes = 0;
+    for (const FontStroke* s = a->strokes; s; s = s->next, ++strokes) EXPECT_EQ(s->flags, kStrokeLine);
+    EXPECT_EQ(strokes, 2);
+    EXPECT_EQ(Font_GlyphOf(font, 32)->advance, 4000) << "the blank is as wide as the widest glyph";
+    EXPECT_EQ(font->metrics[1], 5000);
+    EXPECT_EQ(font->metrics[2], 0);
+    const CvtFontDef* def = Cvt_FindFontDef(*state_, "Corrin0");
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->font, font);
+    EXPECT_EQ(Cvt_FindFontDef(*state_, "no descriptions"), nullptr);
+    EXPECT_EQ(Font_FindByFile(f_.w, "Corrin1.efn"), nullptr);
+}
+
+TEST_F(TesselFonts, AFontOfTwoSubFontsIsSkippedAndAGreatHeightIsScaledDown) {
+    std::string text = Tessel_FixtureText("board_a.vlx");
+    const size_t at = text.find("(FONTDESC (FONTSYMBOLREF FS0)");
+    const std::string tail = "(STROKEWIDTH (E 1 -1)))";
+    const size_t end = text.find(tail, at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string desc = text.substr(at, end + tail.size() - at);
+    text.insert(end + tail.size(), " " + desc);  // F0 gets a second sub-font
+    // F1 gets the one sub-font, at 25,400 (scaled down twice, to 254).
+    text = Tessel_Replaced(text, "(FONT F1 (NAME \"no descriptions\"))",
+                           "(FONT F1 (NAME \"tall\") " + Tessel_Replaced(desc, "(REFHEIGHT 1000)", "(REFHEIGHT 25400)") + ")");
+    ASSERT_EQ(convert(text), CVT_STAGE_OK);
+    EXPECT_EQ(Font_FindByName(f_.w, "Corrin0"), nullptr) << "two sub-fonts";
+    FontRec* tall = Font_FindByName(f_.w, "tall");
+    ASSERT_NE(tall, nullptr);
+    EXPECT_STREQ(tall->fileName, "Corrin0.efn") << "the skipped font took no number";
+    EXPECT_EQ(Font_GlyphOf(tall, 32)->advance, 40) << "glyphs scaled by 0.01";
 }
 
 } // namespace
