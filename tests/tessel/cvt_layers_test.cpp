@@ -18,7 +18,8 @@
 
 namespace {
 
-class TesselLayers : public testing::Test {
+// A converter state over the fixture workspace, with a design opened from text into its reader.
+class TesselStage : public testing::Test {
 protected:
     void SetUp() override { TesselCore_SetUp(&f_); }
     void TearDown() override {
@@ -26,15 +27,8 @@ protected:
         Pi_Close(frame_.reader, &s);
         TesselCore_TearDown(&f_);
     }
-    // The stack's layers (name, usage, optional plane signal) in a minimal design, mapped.
-    std::vector<int32_t> map(const std::vector<std::pair<const char*, const char*>>& layers, int* appended) {
-        std::string stack = "(LAYERSTACK";
-        int id = 1;
-        for (const auto& [usage, extra] : layers)
-            stack += "\n (LAYER L" + std::to_string(id) + " (NAME \"layer " + std::to_string(id) + "\") (ID " +
-                     std::to_string(id) + ") (LAYERDESC (LAYERUSAGE " + usage + ") (ALLOWS)" + extra + "))", ++id;
-        text_ = Tessel_Replaced(PiTest_Minimal(), "(LAYERSTACK)", stack + ")");
-        text_ = Tessel_Replaced(text_, "(SIGNALLIST)", "(SIGNALLIST (SIGNAL GND (NAME \"ground\")))");
+    CvtState& open(const std::string& text) {
+        text_ = text;
         int32_t s = 0;
         Pi_Init(frame_.reader, &s);
         FILE* in = fmemopen(text_.data(), text_.size(), "rb");
@@ -42,8 +36,28 @@ protected:
         Pi_OpenDesign(frame_.reader, 0, 0, &s);
         fclose(in);
         EXPECT_EQ(s, 0);
-        CvtState c{frame_};
-        c.w = f_.w;
+        state_ = std::make_unique<CvtState>(frame_);
+        state_->w = f_.w;
+        return *state_;
+    }
+    FixtureDesign f_;
+    CvtFrame frame_;
+    std::string text_;
+    std::unique_ptr<CvtState> state_;
+};
+
+class TesselLayers : public TesselStage {
+protected:
+    // The stack's layers (name, usage, optional plane signal) in a minimal design, mapped.
+    std::vector<int32_t> map(const std::vector<std::pair<const char*, const char*>>& layers, int* appended) {
+        std::string stack = "(LAYERSTACK";
+        int id = 1;
+        for (const auto& [usage, extra] : layers)
+            stack += "\n (LAYER L" + std::to_string(id) + " (NAME \"layer " + std::to_string(id) + "\") (ID " +
+                     std::to_string(id) + ") (LAYERDESC (LAYERUSAGE " + usage + ") (ALLOWS)" + extra + "))", ++id;
+        std::string text = Tessel_Replaced(PiTest_Minimal(), "(LAYERSTACK)", stack + ")");
+        text = Tessel_Replaced(text, "(SIGNALLIST)", "(SIGNALLIST (SIGNAL GND (NAME \"ground\")))");
+        CvtState& c = open(text);
         const int before = Layer_Count(Layer_CurrentList(f_.w));
         EXPECT_EQ(Cvt_MapLayers(c), CVT_STAGE_OK);
         *appended = Layer_Count(Layer_CurrentList(f_.w)) - before;
@@ -54,9 +68,6 @@ protected:
         assembly_ = c.assemblyLayer;
         return types;
     }
-    FixtureDesign f_;
-    CvtFrame frame_;
-    std::string text_;
     std::vector<std::string> nets_;
     int32_t assembly_ = -1;
 };
@@ -113,35 +124,9 @@ TEST(TesselValues, CorrinValuesScaleByFiveWithinTheRange) {
     EXPECT_EQ(Cvt_PointToTrazel(c, 150, 0).x, 750);
 }
 
-} // namespace
-
-namespace {
-
-class TesselFonts : public testing::Test {
+class TesselFonts : public TesselStage {
 protected:
-    void SetUp() override { TesselCore_SetUp(&f_); }
-    void TearDown() override {
-        int32_t s = 0;
-        Pi_Close(frame_.reader, &s);
-        TesselCore_TearDown(&f_);
-    }
-    int convert(const std::string& text) {
-        text_ = text;
-        int32_t s = 0;
-        Pi_Init(frame_.reader, &s);
-        FILE* in = fmemopen(text_.data(), text_.size(), "rb");
-        Pi_SetInput(frame_.reader, in);
-        Pi_OpenDesign(frame_.reader, 0, 0, &s);
-        fclose(in);
-        EXPECT_EQ(s, 0);
-        state_ = std::make_unique<CvtState>(frame_);
-        state_->w = f_.w;
-        return Cvt_GetFonts(*state_);
-    }
-    FixtureDesign f_;
-    CvtFrame frame_;
-    std::string text_;
-    std::unique_ptr<CvtState> state_;
+    int convert(const std::string& text) { return Cvt_GetFonts(open(text)); }
 };
 
 // board_a's one font of one sub-font: its coded character A (two paths) as a glyph five times
