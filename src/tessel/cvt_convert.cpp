@@ -29,6 +29,7 @@
 #include "tessel/cvt_console.h"
 #include "tessel/cvt_figures.h"
 #include "tessel/cvt_layers.h"
+#include "tessel/cvt_texts.h"
 #include "translators/cadcore/cadx_finish.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/cadcore/cadx_power.h"
@@ -40,7 +41,6 @@ constexpr const char* kDesignTitle = "FromVLX";
 // The stages of the later steps: each starts out doing nothing.
 int getComps(CvtState&) { return CVT_STAGE_OK; }
 int getNets(CvtState&) { return CVT_STAGE_OK; }
-int getTexts(CvtState&) { return CVT_STAGE_OK; }
 int getCopperShapes(CvtState&) { return CVT_STAGE_OK; }
 int getCopperHatches(CvtState&) { return CVT_STAGE_OK; }
 int getSymbolInstances(CvtState&) { return CVT_STAGE_OK; }
@@ -58,7 +58,7 @@ const CvtStageRow kStages[] = {
     {Cvt_GetFonts, "Getting Fonts\n"},
     {getComps, "Getting Comps\n"},
     {getNets, "Getting Nets\n"},
-    {getTexts, "Getting Texts\n"},
+    {Cvt_GetTexts, "Getting Texts\n"},
     {getCopperShapes, "Getting Copper Shapes\n"},
     {getCopperHatches, "Getting Copper Hatches\n"},
     {Cvt_GetAnnotations, "Getting Annotations\n"},

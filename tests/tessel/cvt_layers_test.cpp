@@ -14,6 +14,7 @@
 #include "tessel/cvt_convert.h"
 #include "tessel/cvt_fonts.h"
 #include "tessel/cvt_layers.h"
+#include "tessel/cvt_texts.h"
 #include "tessel/tessel_core_fixture.h"
 
 namespace {
@@ -153,6 +154,16 @@ TEST_F(TesselFonts, ACorrinFontBecomesAStrokeFontOfItsCodedCharacters) {
     EXPECT_EQ(def->font, font);
     EXPECT_EQ(Cvt_FindFontDef(*state_, "no descriptions"), nullptr);
     EXPECT_EQ(Font_FindByFile(f_.w, "Corrin1.efn"), nullptr);
+}
+
+// A text whose font the fonts stage did not convert (board_a's copper text names a font the design
+// lacks) fails the stage with the general failure.
+TEST_F(TesselFonts, ATextInAFontNotConvertedFailsTheTextsStage) {
+    ASSERT_EQ(convert(Tessel_FixtureText("board_a.vlx")), CVT_STAGE_OK);
+    ASSERT_EQ(Cvt_MapLayers(*state_), CVT_STAGE_OK);  // a text on no layer would make nothing
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Cvt_GetTexts(*state_), CVT_STAGE_FAILED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Program processing general failure\n");
 }
 
 TEST_F(TesselFonts, AFontOfTwoSubFontsIsSkippedAndAGreatHeightIsScaledDown) {

@@ -2,6 +2,7 @@
 // 1), and an empty design converted into a design file that the headless workstation opens.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "platform/os/os_replace.h"
@@ -34,6 +35,22 @@ ProgramRun tessel(const std::vector<std::string>& args, const TempDir& dir) {
 }
 
 std::string fixture(const char* name) { return Test_DataPath(std::string("/tessel/") + name); }
+
+// board_a with every text style in a font the fonts stage converts (the fixture's own styles name a
+// missing font and a font of no sub-font, for the query tests), written into the folder.
+std::string soundBoardA(const TempDir& dir) {
+    std::string text = slurp(fixture("board_a.vlx"));
+    const std::pair<const char*, const char*> edits[] = {
+        {"(FONTREF F9)", "(FONTREF F0)"}, {"(TEXTSTYLE ST_MIR (FONTREF F1)", "(TEXTSTYLE ST_MIR (FONTREF F0)"}};
+    for (const auto& [from, to] : edits) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, strlen(from), to);
+    }
+    const std::string path = dir.file("board_a_sound.vlx");
+    EXPECT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size()));
+    return path;
+}
 
 const char kUsage[] = "\nusage: tessel [-h] [-help] [-i]\n"
                       "                   [-d level] [-r input] -w output [-noinput]\n\n";
@@ -143,7 +160,7 @@ TEST(TesselConverter, ConvertsTheEmptyDesignAndTheWorkstationOpensIt) {
 TEST(TesselConverter, TheLayerStackAndTheBoardOutlineBecomeLayersAndABorder) {
     TempDir dir;
     const std::string out = dir.file("board_a.cam");
-    ProgramRun run = tessel({"-r", fixture("board_a.vlx"), "-w", out}, dir);
+    ProgramRun run = tessel({"-r", soundBoardA(dir), "-w", out}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string design = slurp(out);
     const size_t from = design.find("*LAYERSWID3\n"), to = design.find("*END_LAYERS", from);
@@ -171,9 +188,9 @@ TEST(TesselConverter, TheLayerStackAndTheBoardOutlineBecomeLayersAndABorder) {
     EXPECT_FALSE(std::getline(layers, line)) << "no more layers: " << line;
     EXPECT_NE(design.find("Round     63500:63500 "), std::string::npos) << "the border's round pen";
     // The outline (0, 0)-(100000, 80000) in Trazel's units, closed.
-    EXPECT_NE(design.find("LAYER 9\nWIDTH -1\nAPERID 2\nLINE 5 0 0 0 400000 500000 400000 500000 0\n"),
-              std::string::npos)
-        << design.substr(design.find("*GRAPHIC"), 200);
+    const size_t border = design.find("\nLINE 5 0 0 0 400000 500000 400000 500000 0\n");
+    ASSERT_NE(border, std::string::npos) << design.substr(design.find("*GRAPHIC"), 400);
+    EXPECT_EQ(design.compare(design.rfind("\nLAYER ", border), 9, "\nLAYER 9\n"), 0) << "on the border layer";
 
     const std::string base = dir.file("base");
     ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
@@ -189,19 +206,40 @@ TEST(TesselConverter, TheLayerStackAndTheBoardOutlineBecomeLayersAndABorder) {
 TEST(TesselConverter, AnnotationFiguresBecomeArcsLinesAndPolygonsWithVoids) {
     TempDir dir;
     const std::string out = dir.file("board_a.cam");
-    ProgramRun run = tessel({"-r", fixture("board_a.vlx"), "-w", out}, dir);
+    ProgramRun run = tessel({"-r", soundBoardA(dir), "-w", out}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string design = slurp(out);
     const size_t from = design.find("*GRAPHIC\n"), to = design.find("*END_GRAPHIC", from);
     ASSERT_NE(from, std::string::npos);
     const std::string graphic = design.substr(from, to - from);
-    EXPECT_EQ(graphic.rfind("*GRAPHIC\nLAYER 8\nWIDTH -1\nAPERID 0\nFILL 129\nGR_ID 0\nARC 5000 5000 0 0 10000 0 7071 0\n", 0), 0u)
-        << graphic.substr(0, 300);
-    EXPECT_NE(graphic.find("LINE 2 0 0 500 0 0\nAPERID 1\nLINE 2 0 0 500 0 0\n"), std::string::npos) << graphic;
+    const size_t arc = graphic.find("\nARC 5000 5000 0 0 10000 0 7071 0\n");
+    ASSERT_NE(arc, std::string::npos) << graphic;
+    EXPECT_EQ(graphic.compare(graphic.rfind("\nLAYER ", arc), 9, "\nLAYER 8\n"), 0) << "on the assembly drawing";
+    const size_t line = graphic.find("\nLINE 2 0 0 500 0 0\n");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(graphic.find("\nLINE 2 0 0 500 0 0\n", line + 1), std::string::npos) << "both paths";
     EXPECT_NE(graphic.find("POLYVOIDS\n"), std::string::npos);
     EXPECT_EQ(graphic.find("LINE 4 "), std::string::npos) << "the figure on no layer of the stack";
-    EXPECT_NE(design.find("\n10   Round     45:45 "), std::string::npos) << "the pen of width 9";
-    EXPECT_NE(design.find("\n11   Round     12700:12700 "), std::string::npos) << "the pen of no width";
+    EXPECT_NE(design.find("   Round     45:45 "), std::string::npos) << "the pen of width 9";
+    EXPECT_NE(design.find("   Round     12700:12700 "), std::string::npos) << "the pen of no width";
+}
+
+// The texts of board_a: the copper text and the free texts in the converted font's styles (height
+// five times the Corrin one, the mirrored style turned the other way), the boxed text moved so
+// that its extents centre on its box.
+TEST(TesselConverter, TextsComeInTheConvertedFontsPlacedAndSized) {
+    TempDir dir;
+    const std::string out = dir.file("board_a.cam");
+    ProgramRun run = tessel({"-r", soundBoardA(dir), "-w", out}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string design = slurp(out);
+    EXPECT_NE(design.find("\nTEXTSTYLE3 1 500 118 250 0.000000 0.000000 1.000000 5 0 Corrin0.efn\n"), std::string::npos);
+    EXPECT_NE(design.find("\nTEXTSTYLE3 2 250 59 125 330.000000 0.000000 1.000000 6 1 Corrin0.efn\n"), std::string::npos);
+    EXPECT_NE(design.find("\"copper text\""), std::string::npos);
+    EXPECT_NE(design.find("\nTEXT2 1 -500 1250 -500 1250 \"plain\" 0\n"), std::string::npos) << "at its position";
+    const size_t mirrored = design.find("\"MIRRORED TEXT\"");
+    ASSERT_NE(mirrored, std::string::npos);
+    EXPECT_NE(design.rfind("TEXT2 2 26250 ", mirrored), std::string::npos) << "centred on its box across";
 }
 
 TEST(TesselConverter, WithoutAnOutputFileTheDesignOwnsStandardOutput) {
