@@ -43,7 +43,6 @@ int getComps(CvtState&) { return CVT_STAGE_OK; }
 int getNets(CvtState&) { return CVT_STAGE_OK; }
 int getCopperShapes(CvtState&) { return CVT_STAGE_OK; }
 int getCopperHatches(CvtState&) { return CVT_STAGE_OK; }
-int getSymbolInstances(CvtState&) { return CVT_STAGE_OK; }
 
 // The layers of the other board side are paired as soon as the layers exist: the later stages
 // mirror through the pairs.
@@ -62,7 +61,7 @@ const CvtStageRow kStages[] = {
     {getCopperShapes, "Getting Copper Shapes\n"},
     {getCopperHatches, "Getting Copper Hatches\n"},
     {Cvt_GetAnnotations, "Getting Annotations\n"},
-    {getSymbolInstances, nullptr},
+    {Cvt_GetSymbolInstances, nullptr},
     {Cvt_MakeBorder, nullptr},
 };
 

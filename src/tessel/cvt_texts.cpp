@@ -10,9 +10,11 @@
 #include "model/text_style.h"
 #include "model/xf_point.h"
 #include "tessel/cvt_convert.h"
+#include "tessel/cvt_figures.h"
 #include "tessel/cvt_fonts.h"
 #include "tessel/cvt_layers.h"
 #include "tessel/rd_query.h"
+#include "tessel/rd_symbol.h"
 #include "tessel/rd_text.h"
 #include "tessel/rd_xfm.h"
 
@@ -119,4 +121,70 @@ int Cvt_GetTexts(CvtState& c) {
     if (rc != CVT_STAGE_OK) return rc;
     status = PI_OK;
     return convertAll(c, RdDesign_GetTexts(r, &status), Pi_NextAnnoText);
+}
+
+namespace {
+
+constexpr int32_t kSymFigure = 5401, kSymText = 5403;
+
+// A placed symbol text: the instance's placement applied by the symbol text accessors.
+int addSymbolText(CvtState& c, const ObjectRef& item, Layer* layer) {
+    PiReader& r = c.frame.reader;
+    int32_t status = PI_OK;
+    CvtTextArgs a;
+    const ObjectRef font = *RdSymText_GetFont(r, &item, &status);
+    int32_t nameStatus = PI_OK;
+    const std::string fontName = font.object ? RdNamed_GetName(r, &font, &nameStatus) : "";
+    a.fontName = fontName.c_str();
+    a.justification = RdSymText_GetJustification(r, &item, &status);
+    a.height = RdSymText_GetHeight(r, &item, &status);
+    a.rotation = RdSymText_GetRotation(r, &item, &status);
+    a.mirrored = RdSymText_IsMirrored(r, &item, &status) != 0;
+    a.string = Cvt_CopyTextString(c, RdSymText_GetString(r, &item, &status));
+    a.layer = layer;
+    a.position = RdSymText_GetPosition(r, &item, &status);
+    return Cvt_AddText(c, Dsn_Items(c.w), a, 1);
+}
+
+// The figures and texts of one symbol instance on the layers they map to; labels make nothing.
+void addInstance(CvtState& c, const ObjectRef& instance) {
+    PiReader& r = c.frame.reader;
+    int32_t status = PI_OK;
+    IterNode* data = RdSym_GetData(r, &instance, &status);
+    if (!data) return;
+    for (ObjectRef* d = Iter_NextSymbolItem(r, data, &status); status == PI_OK && d->object;
+         d = Iter_NextSymbolItem(r, data, &status)) {
+        const ObjectRef item = *d;
+        int32_t s = PI_OK;
+        const ObjectRef corrinLayer = *RdSymData_GetLayer(r, &item, &s);
+        Layer* layer = corrinLayer.object ? Cvt_LayerOfCorrinLayer(c, corrinLayer) : nullptr;
+        if (!layer) continue;
+        const int32_t kind = RdSymData_GetKind(r, &item, &s);
+        if (kind == kSymFigure) {
+            const ObjectRef figure = *RdSymFig_GetFigure(r, &item, &s);
+            if (figure.object) Cvt_AddFigure(c, figure, Dsn_Items(c.w), layer, 1);
+        } else if (kind == kSymText) {
+            addSymbolText(c, item, layer);
+        }
+    }
+    int32_t freeStatus = PI_OK;
+    Iter_Free(r, data, &freeStatus);
+}
+
+} // namespace
+
+int Cvt_GetSymbolInstances(CvtState& c) {
+    PiReader& r = c.frame.reader;
+    int32_t status = PI_OK;
+    IterNode* symbols = RdDesign_GetAnnoSymbols(r, &status);
+    if (!symbols) return CVT_STAGE_OK;
+    for (ObjectRef* s = Pi_NextAnnoSymbol(r, symbols, &status); status == PI_OK && s->object;
+         s = Pi_NextAnnoSymbol(r, symbols, &status)) {
+        const ObjectRef instance = *s;
+        int32_t check = PI_OK;
+        if (Pi_IsSymbolInstance(r, &instance, &check)) addInstance(c, instance);
+    }
+    int32_t freeStatus = PI_OK;
+    Iter_Free(r, symbols, &freeStatus);
+    return CVT_STAGE_OK;  // a symbol's drawing that cannot be made costs the drawing, not the design
 }

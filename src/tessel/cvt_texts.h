@@ -1,5 +1,5 @@
 #pragma once
-// The texts stage: the design's copper texts and free texts as Trazel TEXT items in the stroke
+// The texts stage: the design's copper texts, free texts and symbol instances as Trazel items in the stroke
 // fonts the fonts stage made, sized and spaced by their font definition's factors.
 #include <cstdint>
 #include <string>
@@ -32,3 +32,5 @@ std::string Cvt_CopyTextString(CvtState& c, const char* text);
 // the font, or the item could not be made).
 int Cvt_AddText(CvtState& c, SList* items, const CvtTextArgs& text, int link);
 int Cvt_GetTexts(CvtState& c);
+// The figures and texts of the design's symbol instances; always 0.
+int Cvt_GetSymbolInstances(CvtState& c);

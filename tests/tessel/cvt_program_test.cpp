@@ -226,7 +226,7 @@ TEST(TesselConverter, AnnotationFiguresBecomeArcsLinesAndPolygonsWithVoids) {
 
 // The texts of board_a: the copper text and the free texts in the converted font's styles (height
 // five times the Corrin one, the mirrored style turned the other way), the boxed text moved so
-// that its extents centre on its box.
+// that its extents centre on its box; the symbol instances' texts placed by their instance.
 TEST(TesselConverter, TextsComeInTheConvertedFontsPlacedAndSized) {
     TempDir dir;
     const std::string out = dir.file("board_a.cam");
@@ -240,6 +240,10 @@ TEST(TesselConverter, TextsComeInTheConvertedFontsPlacedAndSized) {
     const size_t mirrored = design.find("\"MIRRORED TEXT\"");
     ASSERT_NE(mirrored, std::string::npos);
     EXPECT_NE(design.rfind("TEXT2 2 26250 ", mirrored), std::string::npos) << "centred on its box across";
+    // The symbol instance S2 at (1000, 0), scaled 1.5, turned 90 and mirrored, places its text at
+    // local (10, 0) on (1000, 15); the text on a global layer of no stack layer makes nothing.
+    EXPECT_NE(design.find(" 5000 75 5000 75 \"ONE\" 0\n"), std::string::npos);
+    EXPECT_EQ(design.find("\"THREE\""), std::string::npos);
 }
 
 TEST(TesselConverter, WithoutAnOutputFileTheDesignOwnsStandardOutput) {
