@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 #include <sstream>
 
 #include "platform/os/os_replace.h"
@@ -233,13 +234,14 @@ TEST(TesselConverter, TextsComeInTheConvertedFontsPlacedAndSized) {
     ProgramRun run = tessel({"-r", soundBoardA(dir), "-w", out}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string design = slurp(out);
-    EXPECT_NE(design.find("\nTEXTSTYLE3 1 500 118 250 0.000000 0.000000 1.000000 5 0 Corrin0.efn\n"), std::string::npos);
-    EXPECT_NE(design.find("\nTEXTSTYLE3 2 250 59 125 330.000000 0.000000 1.000000 6 1 Corrin0.efn\n"), std::string::npos);
+    // Style numbers follow the order the styles were made in; the rest of each record is the text's.
+    const auto has = [&](const std::string& pattern) { return std::regex_search(design, std::regex(pattern)); };
+    EXPECT_TRUE(has("\nTEXTSTYLE3 [0-9]+ 500 118 250 0\\.000000 0\\.000000 1\\.000000 5 0 Corrin0\\.efn\n"));
+    EXPECT_TRUE(has("\nTEXTSTYLE3 [0-9]+ 250 59 125 330\\.000000 0\\.000000 1\\.000000 6 1 Corrin0\\.efn\n"))
+        << "the mirrored style turned the other way";
     EXPECT_NE(design.find("\"copper text\""), std::string::npos);
-    EXPECT_NE(design.find("\nTEXT2 1 -500 1250 -500 1250 \"plain\" 0\n"), std::string::npos) << "at its position";
-    const size_t mirrored = design.find("\"MIRRORED TEXT\"");
-    ASSERT_NE(mirrored, std::string::npos);
-    EXPECT_NE(design.rfind("TEXT2 2 26250 ", mirrored), std::string::npos) << "centred on its box across";
+    EXPECT_TRUE(has("\nTEXT2 [0-9]+ -500 1250 -500 1250 \"plain\" 0\n")) << "at its position";
+    EXPECT_TRUE(has("\nTEXT2 [0-9]+ 26250 [0-9]+ 26250 [0-9]+ \"MIRRORED TEXT\" 0\n")) << "centred on its box across";
     // The symbol instance S2 at (1000, 0), scaled 1.5, turned 90 and mirrored, places its text at
     // local (10, 0) on (1000, 15); the text on a global layer of no stack layer makes nothing.
     EXPECT_NE(design.find(" 5000 75 5000 75 \"ONE\" 0\n"), std::string::npos);
