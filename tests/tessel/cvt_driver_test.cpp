@@ -176,26 +176,6 @@ TEST_F(TesselFinish, TheLayerStagePairsTheLayersOfTheTwoSides) {
     EXPECT_EQ(f_.bottom->paired, f_.top);
 }
 
-TEST(TesselPadEvaluation, ADesignWithEvaluatedPadsSaysTheirEvaluationIsMissing) {
-    const struct {
-        uint16_t padEval;
-        bool reported;
-    } rows[] = {{0, false}, {1, true}};
-    for (const auto& row : rows) {
-        CvtFrame f;
-        f.reader.root = 1;  // a loaded design, as far as its dataset flags go
-        f.reader.dataset[PI_DS_PAD_EVAL - PI_DS_ARCHIVE] = row.padEval;
-        CvtState c{f};
-        Svc_ForgetReports();
-        testing::internal::CaptureStderr();
-        EvalPad_Init(c);
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err.find("[stand-in] pad evaluation is not built") != std::string::npos, row.reported) << err;
-        EXPECT_FALSE(c.padEval.needed);
-        f.reader.root = 0;
-    }
-}
-
 TEST(TesselConsole, QuestionsGetFixedAnswers) {
     EXPECT_EQ(Cvt_AskYesNo(), 0) << "neither Yes nor No";
     EXPECT_NE(Cvt_AskOkCancel(), 0) << "0 would read as OK";

@@ -15,6 +15,7 @@
 #include "tessel/cvt_fonts.h"
 #include "tessel/cvt_layers.h"
 #include "tessel/cvt_texts.h"
+#include "tessel/evalpad.h"
 #include "tessel/tessel_core_fixture.h"
 
 namespace {
@@ -103,6 +104,72 @@ TEST_F(TesselLayers, MissingSilkscreensAreAppendedAndAPlaneNamesItsNet) {
     EXPECT_EQ(assembly_, 2) << "the assembly drawing's Trazel layer";
     map({{"SILKSCREEN", ""}}, &appended);
     EXPECT_EQ(appended, 1) << "the other side's silkscreen";
+}
+
+struct OffsetRow {
+    int32_t angle;
+    bool mirrored;
+    int32_t shapeAngle;
+    int32_t x, y;
+};
+
+// A finger pad of left extent 20 and right extent 60 has its centre 20 from its origin along its
+// direction: the placement's turn plus the shape's, mirrored across by a mirrored placement.
+TEST(TesselPadEvaluation, AnOffCentrePadsCentreLiesAlongItsDirection) {
+    const OffsetRow rows[] = {{90, false, 0, 0, 20},  {0, true, 0, -20, 0}, {-90, false, 0, 0, -20},
+                              {0, false, 0, 20, 0},   {180, false, 0, -20, 0}, {45, false, 0, 14, 14},
+                              {30, false, 60, 0, 20}, {350, false, 20, 20, 3}};  // 370: 10 degrees
+    for (const OffsetRow& r : rows) {
+        const RdPoint p = EvalPad_ShapeOffset(r.angle, r.mirrored, 20, 60, r.shapeAngle);
+        EXPECT_EQ(p.x, r.x) << r.angle << (r.mirrored ? " mirrored" : "");
+        EXPECT_EQ(p.y, r.y) << r.angle << (r.mirrored ? " mirrored" : "");
+    }
+}
+
+class TesselEvalPad : public TesselStage {
+protected:
+    ObjectRef bondPad(const char* name) {
+        const FdsValue net = Tessel_Child(frame_.reader.query.state.design, "NET", "GND");
+        const FdsValue pad = Tessel_Child(net, "BONDPAD", name);
+        return {0, net, pad, FDSformFindEntity(net, pad)};
+    }
+};
+
+// board_b's bond pad B2 of the finger pad code (left 300, right 900, turned 90) given the pad list
+// of three layers: each layer of the list gets the offset (0, 300); the same pad again keeps its
+// table; another object empties it.
+TEST_F(TesselEvalPad, EachLayerOfAPadListGetsItsOffsetOnce) {
+    CvtState& c = open(Tessel_Replaced(Tessel_FixtureText("board_b.vlx"), "(BONDPAD B2 (POSITION (PT -100 200)) (PADCODEREF PC_SMD) (LAYERRANGE TOP TOP))",
+                                       "(BONDPAD B2 (POSITION (PT -100 200)) (PADCODEREF PC_SMD) (LAYERRANGE TOP TOP) (PADLISTREF PL_BOND))"));
+    EvalPad_Init(c);
+    ASSERT_TRUE(c.padEval.needed) << "the finger pad's extents differ";
+    EvalPad_Evaluate(c, bondPad("B2"));
+    ASSERT_EQ(EvalPad_HasOffsets(c), 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(EvalPad_EntryLayer(c, i), i) << "by layer id";
+        EXPECT_EQ(EvalPad_EntryOffset(c, i).x, 0);
+        EXPECT_EQ(EvalPad_EntryOffset(c, i).y, 300);
+    }
+    EXPECT_EQ(EvalPad_EntryLayer(c, 4), -1);
+    EXPECT_EQ(EvalPad_PadCentre(c, 1).y, 500);
+    EXPECT_EQ(EvalPad_PadCentre(c, 9).y, 200) << "a layer without an entry: the position";
+    c.padEval.table.push_back({7, {1, 1}});
+    EvalPad_Evaluate(c, bondPad("B2"));
+    EXPECT_EQ(EvalPad_HasOffsets(c), 4) << "the same object keeps its table";
+    EvalPad_Evaluate(c, bondPad("B1"));
+    EXPECT_EQ(EvalPad_FindLayer(c, 7), -1) << "another object starts afresh";
+    EvalPad_Free(c);
+    EXPECT_EQ(EvalPad_HasOffsets(c), 0);
+}
+
+TEST_F(TesselEvalPad, WithoutEvaluatedPadsNothingIsEvaluated) {
+    CvtState& c = open(Tessel_Replaced(Tessel_FixtureText("board_b.vlx"), "(DATASET ARCHIVE PAD_EVAL ROUTE_ISO ROUTE_RULES)",
+                                       "(DATASET ARCHIVE ROUTE_ISO ROUTE_RULES)"));
+    EvalPad_Init(c);
+    EXPECT_FALSE(c.padEval.needed);
+    EvalPad_Evaluate(c, bondPad("B1"));
+    EXPECT_EQ(EvalPad_HasOffsets(c), 0);
+    EXPECT_EQ(EvalPad_LayerOffset(c, 1).y, 0);
 }
 
 TEST(TesselValues, CorrinValuesScaleByFiveWithinTheRange) {
