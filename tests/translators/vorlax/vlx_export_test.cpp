@@ -1,0 +1,312 @@
+// The Vorlax export of small boards: the file's frame and fixed sections, the layer numbers, the
+// library and components, the nets as node-and-segment networks, and Tessel's checks of the file.
+#include <cstdlib>
+#include <ctime>
+
+#include "model/lset.h"
+#include "model/units.h"
+#include "translators/vorlax/vlx_export_support.h"
+
+namespace {
+
+// The lines of the text that hold the word, trimmed.
+std::vector<std::string> linesWith(const std::string& text, const std::string& word)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(word) != std::string::npos)
+            out.push_back(line.substr(line.find_first_not_of(' ')));
+    return out;
+}
+
+size_t count(const std::string& text, const std::string& word)
+{
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+// The form that starts at the first line holding the word, to its closing parenthesis.
+std::string formAt(const std::string& text, const std::string& word)
+{
+    size_t at = text.find(word);
+    if (at == std::string::npos)
+        return "";
+    at = text.rfind('(', at);
+    int depth = 0;
+    for (size_t i = at; i < text.size(); ++i) {
+        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+        if (depth == 0)
+            return text.substr(at, i - at + 1);
+    }
+    return "";
+}
+
+class VlxBoard : public VlxExportTest {
+protected:
+    // Top and bottom; a part of two round 40-mil pads at -50 and +50 mil placed at (0, 0).
+    PlacedComp* twoPinBoard()
+    {
+        Ws_ClearDesign(w());
+        top_ = makeLayer(0, 0, "TOP");
+        bottom_ = makeLayer(1, 3, "BOTTOM");
+        round_ = aperture(kApTypeRound, 40 * kMil, 40 * kMil);
+        PartDef* part = Part_Add(Dsn_Of(w())->partLibs[0], "CAP");
+        PlacedComp* c = Comp_Create(w(), Comp_DesignList(w()), part, 0, 0, 0.0, 0, nullptr, nullptr);
+        Comp_SetRefdes(c, "C1");
+        Pin_Create(w(), c->pins, nullptr, -50 * kMil, 0, kPinSinglePad, round_, 0, "1");
+        Pin_Create(w(), c->pins, nullptr, 50 * kMil, 0, kPinSinglePad, round_, 0, "2");
+        net_ = net("SIG");
+        connect(net_, c, Comp_GetPins(c)->first);
+        connect(net_, c, Comp_GetPins(c)->last);
+        return c;
+    }
+    Padstack* throughVia()
+    {
+        Padstack* p = Pstk_GetByIndex(Pstk_Table(w()), 3);
+        Pstk_SetPad(p, top_, round_);
+        Pstk_SetPad(p, bottom_, round_);
+        Cadx_SetPadstackDrillTool(w(), 15 * kMil, p);
+        return p;
+    }
+    Net* net_ = nullptr;
+};
+
+TEST_F(VlxBoard, FileStartsWithALineFeedAndEndsWithTheLastClosingParenthesis)
+{
+    buildBoard();
+    const std::string text = exportVorlax();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.front(), '\n');
+    EXPECT_EQ(text.back(), ')');
+    EXPECT_EQ(text.substr(0, 41), "\n(VORLAX\n  (FORMAT VORLAX 4 0)\n  (DESIGN\n");
+    EXPECT_EQ(count(text, "("), count(text, ")"));
+    const ProgramRun run = tesselCheck(path_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(VlxBoard, LayersTakeTheirNumbersByTypeAndTheDrillPairsSixtyAndSeventy)
+{
+    Ws_ClearDesign(w());
+    makeLayer(0, 0, "TOP");
+    makeLayer(1, 7, "SILK");
+    Layer* plane = makeLayer(2, 2, "PLANE");
+    makeLayer(3, 1, "INNER");
+    makeLayer(4, 3, "BOTTOM");
+    makeLayer(5, 12, "MASKB");
+    makeLayer(6, kLayerTypeNc, "DRILL");
+    makeLayer(7, 0, "TOP2");
+    DrawAttr copper {plane, -1, 0, 0};
+    for (const char* name : {"GND", "VCC"}) {
+        Net* n = net(name);
+        line(n->objects, n, Layer_FindType0(Layer_CurrentList(w())), 10 * kMil, {{0, 0}, {10 * kMil, 0}});
+        Item* p = Item_AddPolygon(n->objects, Cadx_RectOutline(0, 100 * kMil, 100 * kMil, 0), &copper, 0, kPolyType2);
+        ASSERT_NE(p, nullptr);
+        p->layer = plane;
+    }
+    VlxExport e;
+    e.w = w();
+    ASSERT_EQ(Vlx_NumberLayers(&e), 0);
+    std::vector<std::string> rows;
+    for (const VlxLayer& l : e.layers)
+        rows.push_back(l.name + " " + std::to_string(l.number) + " " + l.usage);
+    EXPECT_EQ(rows, (std::vector<std::string> {"TOP 1 ELECTRICAL", "PLANE 2 SPLIT_PLANE", "INNER 3 ELECTRICAL",
+                                               "BOTTOM 4 ELECTRICAL", "SILK 51 SILKSCREEN", "MASKB 52 BOTTOM_RESIST"}));
+    EXPECT_EQ(e.drawBase, 60);
+    EXPECT_EQ(e.identBase, 70);
+    const std::string text = exportVorlax();
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.find("(LAYER L60 (NAME \"Drill Draw 1\") (ID 60)"), std::string::npos);
+    EXPECT_NE(text.find("(LAYER L70 (NAME \"Drill Ident 1\") (ID 70)"), std::string::npos);
+    EXPECT_EQ(text.find("DRILL\""), std::string::npos); // the NC layer
+    EXPECT_EQ(text.find("TOP2"), std::string::npos);     // a second top layer
+}
+
+TEST_F(VlxBoard, PlaneOfOneNetIsAPowerPlaneNamingItsSignal)
+{
+    twoPinBoard();
+    Layer* plane = makeLayer(2, 2, "GNDPLANE");
+    DrawAttr copper {plane, -1, 0, 0};
+    Item* p = Item_AddPolygon(net_->objects, Cadx_RectOutline(0, 100 * kMil, 100 * kMil, 0), &copper, 0, kPolyType2);
+    ASSERT_NE(p, nullptr);
+    p->layer = plane;
+    const std::string text = exportVorlax();
+    EXPECT_NE(text.find("(LAYERUSAGE POWER_PLANE)"), std::string::npos);
+    EXPECT_NE(text.find("(PPSIGNAL \"SIG\")"), std::string::npos);
+    EXPECT_NE(text.find("(SIGNAL S1 (NAME \"SIG\")\n        (POWERSIGNAL))"), std::string::npos);
+    EXPECT_NE(formAt(text, "(PLANE NCU").find("(SIGNALREF S1)"), std::string::npos);
+    const ProgramRun run = tesselCheck(path_);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(VlxBoard, LineBetweenTwoPinCentresIsOneRouteJoiningBothPins)
+{
+    twoPinBoard();
+    line(net_->objects, net_, top_, 10 * kMil, {{-50 * kMil, 0}, {50 * kMil, 0}});
+    const std::string text = exportVorlax();
+    const std::string n = formAt(text, "(NET N1");
+    EXPECT_EQ(count(n, "(COMPPINREF"), 4u) << n; // two in the pin list, two in the route
+    EXPECT_EQ(count(n, "(VIA "), 0u);
+    EXPECT_EQ(count(n, "(JUNCPT"), 0u);
+    EXPECT_EQ(count(n, "(ROUTE"), 1u);
+    EXPECT_NE(n.find("(JOINS\n          (COMPPINREF T1 (COMPREF C1))\n          (COMPPINREF T2 (COMPREF C1)))"),
+              std::string::npos)
+        << n;
+    EXPECT_EQ(count(formAt(n, "(PATH"), "(PT"), 2u); // no end positions: the line ends at the centres
+    EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+TEST_F(VlxBoard, LineEndingOffThePinCentreOnItsPadCarriesThePinPosition)
+{
+    twoPinBoard();
+    line(net_->objects, net_, top_, 10 * kMil, {{-50 * kMil + 10, 0}, {50 * kMil, 0}});
+    const std::string text = exportVorlax();
+    const std::string path = formAt(formAt(text, "(NET N1"), "(PATH");
+    EXPECT_EQ(linesWith(path, "(PT"), (std::vector<std::string> {"(PT -127000 0)", "(PT -126998 0)", "(PT 127000 0)) (WIDTH 25400))"}))
+        << path;
+    EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+TEST_F(VlxBoard, ViaNoLineTouchesIsConnectedToTheFirstPinAndThenTheSecond)
+{
+    twoPinBoard();
+    Pstk_AddVia(w(), net_->vias, 0, 200 * kMil, throughVia(), net_);
+    const std::string text = exportVorlax();
+    const std::string n = formAt(text, "(NET N1");
+    EXPECT_NE(formAt(n, "(VIA V1").find("(DROPVIA)"), std::string::npos); // on no layer's copper
+    EXPECT_EQ(count(n, "(CONNECTION"), 2u) << n;
+    EXPECT_NE(n.find("(CONNECTION\n        (JOINS\n          (VIAREF V1)\n          (COMPPINREF T1 (COMPREF C1))))"),
+              std::string::npos)
+        << n;
+    EXPECT_NE(n.find("(CONNECTION\n        (JOINS\n          (VIAREF V1)\n          (COMPPINREF T2 (COMPREF C1))))"),
+              std::string::npos)
+        << n;
+    EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+TEST_F(VlxBoard, ViaOfANetWithOnePinIsAComponentAndItsCopperHasNoSignal)
+{
+    PlacedComp* c = twoPinBoard();
+    Net* lone = net("LONE");
+    Pin* second = Comp_GetPins(c)->last;
+    List_Remove(w(), net_->pins, List_GetTail(net_->pins));
+    connect(lone, c, second);
+    Pstk_AddVia(w(), lone->vias, 0, 200 * kMil, throughVia(), lone);
+    line(lone->objects, lone, top_, 10 * kMil, {{50 * kMil, 0}, {0, 200 * kMil}});
+    testing::internal::CaptureStderr();
+    const std::string text = exportVorlax();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(text, "(NET "), 0u);
+    EXPECT_NE(text.find("(COMPONENT VC2 (NAME \"VIA1\")"), std::string::npos);
+    const std::string copper = formAt(text, "(COPPER NCU");
+    EXPECT_NE(copper, "");
+    EXPECT_EQ(copper.find("SIGNALREF"), std::string::npos);
+    EXPECT_NE(log.find("LONE"), std::string::npos) << log;
+    EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+struct OrientationCase {
+    double rotation;
+    int32_t mirror;
+    const char* location;
+};
+
+TEST_F(VlxBoard, ComponentOrientationFollowsItsMirrorCode)
+{
+    const OrientationCase cases[] = {
+        {0, 0, "(LOCATION\n        (POSITION (PT 0 0)))"},
+        {30, 0, "(LOCATION\n        (ORIENTATION 30)\n        (POSITION (PT 0 0)))"},
+        {30, 1, "(LOCATION\n        (MIRRORED)\n        (SIDE BOTTOM)\n        (ORIENTATION 150)\n        (POSITION (PT 0 0)))"},
+        {30, 2, "(LOCATION\n        (MIRRORED)\n        (SIDE BOTTOM)\n        (ORIENTATION 330)\n        (POSITION (PT 0 0)))"},
+        {180, 1, "(LOCATION\n        (MIRRORED)\n        (SIDE BOTTOM)\n        (POSITION (PT 0 0)))"},
+        {270.9, 0, "(LOCATION\n        (ORIENTATION 270)\n        (POSITION (PT 0 0)))"},
+    };
+    for (const OrientationCase& k : cases) {
+        PlacedComp* c = twoPinBoard();
+        c->rotation = k.rotation;
+        c->mirror = k.mirror;
+        const std::string text = exportVorlax();
+        EXPECT_EQ(formAt(formAt(text, "(COMPONENT C1"), "(LOCATION"), k.location) << k.rotation << " " << k.mirror;
+    }
+}
+
+TEST_F(VlxBoard, TwoDeviceNamesOfOnePartAreTwoPartsOfOnePackage)
+{
+    PlacedComp* c = twoPinBoard();
+    Comp_SetDevname(c, "10uF");
+    PlacedComp* d = Comp_Create(w(), Comp_DesignList(w()), c->part, 500 * kMil, 0, 0.0, 0, nullptr, nullptr);
+    Comp_SetRefdes(d, "c2");
+    Comp_SetDevname(d, "1uF");
+    Pin_Create(w(), d->pins, nullptr, -50 * kMil, 0, kPinSinglePad, round_, 0, "1");
+    Pin_Create(w(), d->pins, nullptr, 50 * kMil, 0, kPinSinglePad, round_, 0, "2");
+    const std::string text = exportVorlax();
+    EXPECT_EQ(count(text, "(PACKAGE PAC"), 1u);
+    EXPECT_EQ(linesWith(text, "(PART PRT"), (std::vector<std::string> {"(PART PRT1 (NAME \"10uF\")", "(PART PRT2 (NAME \"1uF\")"}));
+    EXPECT_EQ(count(text, "(PACKREF PAC1)"), 3u); // both parts and the alternate
+    EXPECT_NE(text.find("(COMPONENT C2 (NAME \"C2\")\n      (COMPDEFN (PARTREF PRT2) (PACKALTREF ALT1))"), std::string::npos);
+    EXPECT_NE(formAt(text, "(PACKALT ALT1").find("(SYMDATA)"), std::string::npos); // a part without graphics
+    EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+TEST_F(VlxBoard, UnitNamesMillimetresOnlyInMetric)
+{
+    twoPinBoard();
+    for (int unit : {kUnitsMm, kUnitsMil, kUnitsInch}) {
+        w()->settings->unit = unit;
+        const std::string text = exportVorlax();
+        EXPECT_NE(text.find(unit == kUnitsMm ? "(UNIT UN1 (NAME \"mm\")\n      (UNITTYPE METRIC)"
+                                             : "(UNIT UN1 (NAME \"in\")\n      (UNITTYPE IMPERIAL)"),
+                  std::string::npos)
+            << unit;
+    }
+}
+
+TEST_F(VlxBoard, NameWithAQuoteIsWrittenWithABackslash)
+{
+    twoPinBoard();
+    Net_SetName(net_, "A\"B");
+    const std::string text = exportVorlax();
+    EXPECT_NE(text.find("(SIGNAL S1 (NAME \"A\\\"B\"))"), std::string::npos);
+    EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+TEST_F(VlxBoard, PadCodesOfOneDrillShareItAndAPadCodeOverEveryCopperLayerIsAdded)
+{
+    twoPinBoard();
+    const std::string text = exportVorlax();
+    // The pins' pads are on the top only: one more pad code with the 26-mil drill, on both layers.
+    const std::string extra = formAt(text, "(PADCODE PC2");
+    EXPECT_NE(extra.find("(DRILLSIZE 66040)"), std::string::npos) << extra;
+    EXPECT_NE(extra.find("(DRILLLETTER \"A\")"), std::string::npos);
+    EXPECT_EQ(count(extra, "(PADASSIGN PS1"), 2u);
+    EXPECT_NE(text.find("(VIAPADCODE PC2)"), std::string::npos);
+    EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+TEST_F(VlxBoard, EmptyDesignOrOneWithoutABottomLayerWritesNothing)
+{
+    Ws_ClearDesign(w());
+    makeLayer(0, 0, "TOP");
+    makeLayer(1, 3, "BOTTOM");
+    const std::string target = dir_.file("kept.vlx");
+    ASSERT_TRUE(Os_WriteFileAtomic(target.c_str(), "old", 3));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Vorlax_ExportFile(w(), target.c_str()), 0);
+    const std::string empty = testing::internal::GetCapturedStderr();
+    EXPECT_NE(empty.find(Msg_GetText(kVlxModule, kVlxEmptyDesign)), std::string::npos) << empty;
+    twoPinBoard();
+    Layer_SetType(bottom_, 7);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Vorlax_ExportFile(w(), target.c_str()), 0);
+    const std::string layers = testing::internal::GetCapturedStderr();
+    EXPECT_NE(layers.find(Msg_GetText(kVlxModule, kVlxNoTopBottom)), std::string::npos) << layers;
+    std::string kept;
+    Os_ReadFile(target.c_str(), kept);
+    EXPECT_EQ(kept, "old");
+}
+
+} // namespace
