@@ -9,6 +9,38 @@
 #include "translators/vorlax/vlx_export.h"
 #include "translators/voltrace/vtr_export_support.h"
 
+// The end of the form that opens at `at` (one past its closing parenthesis), strings passed over;
+// npos when it does not close.
+inline size_t VlxTest_FormEnd(const std::string& text, size_t at)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '(' || c == ')') {
+            depth += c == '(' ? 1 : -1;
+            if (depth == 0)
+                return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// The form that opens at the first place the text holds the words ("(NET N1"); "" for none.
+inline std::string VlxTest_FormAt(const std::string& text, const std::string& words)
+{
+    const size_t at = text.find(words);
+    const size_t end = at == std::string::npos ? at : VlxTest_FormEnd(text, at);
+    return end == std::string::npos ? "" : text.substr(at, end - at);
+}
+
 class VlxExportTest : public VtrExportTest {
 protected:
     // The export of the design; "" when it failed.

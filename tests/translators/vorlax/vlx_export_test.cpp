@@ -29,21 +29,7 @@ size_t count(const std::string& text, const std::string& word)
     return n;
 }
 
-// The form that starts at the first line holding the word, to its closing parenthesis.
-std::string formAt(const std::string& text, const std::string& word)
-{
-    size_t at = text.find(word);
-    if (at == std::string::npos)
-        return "";
-    at = text.rfind('(', at);
-    int depth = 0;
-    for (size_t i = at; i < text.size(); ++i) {
-        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
-        if (depth == 0)
-            return text.substr(at, i - at + 1);
-    }
-    return "";
-}
+std::string formAt(const std::string& text, const std::string& words) { return VlxTest_FormAt(text, words); }
 
 class VlxBoard : public VlxExportTest {
 protected:
@@ -83,7 +69,7 @@ TEST_F(VlxBoard, FileStartsWithALineFeedAndEndsWithTheLastClosingParenthesis)
     EXPECT_EQ(text.front(), '\n');
     EXPECT_EQ(text.back(), ')');
     EXPECT_EQ(text.substr(0, 41), "\n(VORLAX\n  (FORMAT VORLAX 4 0)\n  (DESIGN\n");
-    EXPECT_EQ(count(text, "("), count(text, ")"));
+    EXPECT_EQ(VlxTest_FormEnd(text, 1), text.size()); // one form, closed by the last character
     const ProgramRun run = tesselCheck(path_);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
