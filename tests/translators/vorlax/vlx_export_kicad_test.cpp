@@ -94,23 +94,10 @@ TEST_P(VlxExportKicad, TesselFindsNothingToSayAndTheNetsJoinPcbnewsPins)
     EXPECT_EQ(VlxTest_FormEnd(text, 1), text.size());
 }
 
-std::vector<std::string> boards()
-{
-    std::vector<std::string> out;
-    for (const char* name : {"pic_programmer/pic_programmer", "stickhub/StickHub", "video/video"}) {
-        const std::string path = std::string("/usr/share/kicad/demos/") + name + ".kicad_pcb";
-        for (const auto& b : kicad::demoBoards())
-            if (b.string() == path)
-                out.push_back(path);
-    }
-    if (out.empty())
-        out.push_back("no-kicad-demos");
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Demos, VlxExportKicad, testing::ValuesIn(boards()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             return kicad::nameOf(info.param.substr(info.param.rfind('/') + 1));
-                         });
+INSTANTIATE_TEST_SUITE_P(Demos, VlxExportKicad, testing::ValuesIn(kicad::boardParams([](const std::string& name) {
+                             return name == "pic_programmer.kicad_pcb" || name == "StickHub.kicad_pcb" ||
+                                    name == "video.kicad_pcb";
+                         })),
+                         [](const testing::TestParamInfo<std::string>& info) { return kicad::boardTestName(info.param); });
 
 } // namespace
