@@ -296,3 +296,44 @@ TEST_F(VlxBoard, EmptyDesignOrOneWithoutABottomLayerWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The small board of the Voltrace tests written at a fixed time in UTC, against the file kept
+// beside the tests (its layers L1, L2 and L51, the drill pair L60 and L70, its nets as routes).
+// TRAZEL_VORLAX_GOLDEN=<path> writes the file there instead, to look at a change whole.
+TEST_F(VlxBoard, SmallBoardIsWrittenAsTheKeptFile)
+{
+    buildBoard();
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone ? zone : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const std::string out = dir_.file("golden.vlx");
+    FILE* f = std::fopen(out.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const int result = Vlx_WriteFile(w(), f, 1798761600); // 2027-01-01 00:00:00 UTC
+    std::fclose(f);
+    if (zone)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    ASSERT_EQ(result, 0);
+    std::string text, kept;
+    Os_ReadFile(out.c_str(), text);
+    if (const char* to = std::getenv("TRAZEL_VORLAX_GOLDEN")) {
+        Os_WriteFileAtomic(to, text.data(), text.size());
+        GTEST_SKIP() << "written to " << to;
+    }
+    ASSERT_TRUE(Os_ReadFile(Test_DataPath("/vorlax/small_board.vlx").c_str(), kept));
+    EXPECT_EQ(text, kept);
+    EXPECT_NE(text.find("(TIMESTAMP 2027 1 1 0 0 0)"), std::string::npos);
+    std::vector<std::string> layers;
+    for (const std::string& l : linesWith(text, "(LAYER L"))
+        layers.push_back(l.substr(0, l.find(' ', 7)));
+    EXPECT_EQ(layers, (std::vector<std::string> {"(LAYER L1", "(LAYER L2", "(LAYER L51", "(LAYER L0", "(LAYER L241",
+                                                 "(LAYER L60", "(LAYER L70"}));
+}
+
+} // namespace
