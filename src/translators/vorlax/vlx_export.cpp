@@ -116,6 +116,8 @@ int Vlx_WriteFile(Workspace* w, FILE* f, long long now)
     Cadx_ClearNodeMarks(w);
     if (e.unfilledHatch)
         Msg_ReportMessage(kSevComment, kVlxModule, kVlxUnfilledHatch);
+    if (e.textsLeftOut)
+        Msg_ReportMessage(kSevComment, kVlxModule, kVlxTextsLeftOut);
     return result;
 }
 

@@ -15,9 +15,12 @@
 // order; nothing goes to a scratch file. The first failed write reports 640/1 and ends the run.
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "core/text_style_rec.h"
+#include "model/geom_types.h"
 #include "translators/cadcore/cadx_export_model.h"
 #include "translators/voltrace/vtr_export.h"
 #include "translators/vorlax/vlx_syntax.h"
@@ -30,6 +33,7 @@ struct Workspace;
 
 constexpr int kVlxModule = 640;
 constexpr int kVlxWriteFailed = 1, kVlxNotice = 2, kVlxUnfilledHatch = 4, kVlxEmptyDesign = 5, kVlxNoTopBottom = 7;
+constexpr int kVlxTextsLeftOut = 8;
 constexpr int kVlxNetIndent = 4;
 constexpr int32_t kVlxDefaultTextHeight = 1270000;
 constexpr int32_t kVlxPlacementLayer = 241, kVlxUnassignedLayer = 251;
@@ -63,6 +67,10 @@ struct VlxExport {
     int componentCounter = 1;         // VIA and PAD components
     int viaCounter = 0;               // the model's via definitions
     VtrExport graph;                  // the route graph's context: its layer numbers are ours
+    std::deque<CadxTextStyleName> textStyles; // newest first; each entry's value is its id
+    int nextStyleId = 1;
+    TextStyle defaultStyle {};        // the style of a file without texts
+    bool textsLeftOut = false;        // texts whose style has no font
 };
 
 // Layers (vlx_layers.cpp).
@@ -88,7 +96,6 @@ void Vlx_WriteFixedSettings(VlxExport* e, VlxForms& out, int indent);
 void Vlx_WriteDisplayAndUnit(VlxExport* e, VlxForms& out, int indent);
 void Vlx_WriteCategories(VlxForms& out, int indent);
 void Vlx_WriteBoardArea(VlxExport* e, VlxForms& out, int indent);
-void Vlx_WriteTextInfo(VlxExport* e, VlxForms& out, int indent);
 void Vlx_WriteFileInfo(VlxForms& out, int indent, long long now);
 
 // Figures (vlx_figures.cpp): an item as a figure relative to the origin; false for a kind that
@@ -98,6 +105,16 @@ bool Vlx_WriteFigure(const Workspace* w, VlxForms& out, const Item* item, int in
 void Vlx_WriteNetFigure(VlxExport* e, VlxForms& out, const Item* item, const char* prefix, int signal, int indent);
 void Vlx_WriteItemFigures(VlxExport* e, VlxForms& out, const SList* items, const char* prefix, int signal,
                           int indent);
+
+// Texts (vlx_text.cpp): the place a text is written at, from its box and rotation; a copper text
+// (false when it is not written: its layer is not exported or its style has no font); the
+// component's reference-designator and device-name texts on silk-screen layers as attributes;
+// the text information of the styles used (written after everything that uses them).
+GeomPoint Vlx_TextAnchor(const Item* text);
+bool Vlx_WriteText(VlxExport* e, VlxForms& out, const Item* text, int32_t ox, int32_t oy, int indent);
+void Vlx_WriteAttributes(VlxExport* e, VlxForms& out, const struct PlacedComp* c, int indent);
+void Vlx_WriteTextInfo(VlxExport* e, VlxForms& out, int indent);
+void Vlx_WriteDefaultTextInfo(VlxForms& out, int indent);
 
 // Library and components (vlx_library.cpp).
 void Vlx_CleanNames(VlxExport* e);

@@ -159,8 +159,12 @@ void Vlx_WriteNetFigure(VlxExport* e, VlxForms& out, const Item* item, const cha
 {
     const int32_t layer = Vlx_LayerNumber(e, item->layer);
     const int kind = item->kind & kItemKindMask;
-    if (layer < 0 || kind == kItemText)
+    if (layer < 0)
         return;
+    if (kind == kItemText) {
+        Vlx_WriteText(e, out, item, 0, 0, indent);
+        return;
+    }
     const bool routing = Vlx_IsRoutingType(item->layer->type);
     const std::string name = Vlx_Name(routing ? prefix : "AF", ++e->figureCounter);
     if (kind == kItemPolygon) {

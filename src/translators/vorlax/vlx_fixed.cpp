@@ -170,9 +170,9 @@ void Vlx_WriteFileInfo(VlxForms& out, int indent, long long now)
     out.LineNumber("VORLAXTIME", now, i).Close();
 }
 
-// The text information: one style made from the default text style, the one the drill drawing
-// names (FNT1). Texts themselves are not written yet, so no other style is used.
-void Vlx_WriteTextInfo(VlxExport*, VlxForms& out, int indent)
+// The text information when no style has a font: one style of the default text style's measures
+// over a font symbol without characters, so that the drill drawing's font (FNT1) is there.
+void Vlx_WriteDefaultTextInfo(VlxForms& out, int indent)
 {
     const TextStyle style = TextStyle_Default();
     const int32_t height = style.height > 0 ? style.height : kVlxDefaultTextHeight;

@@ -308,6 +308,7 @@ void Vlx_WriteComponents(VlxExport* e, VlxForms& out, int indent)
                 boxForm(out, box, indent + 2);
                 for (size_t p = 1; p <= pins; ++p)
                     out.Open("COMPPIN", indent + 2).Word(Vlx_Name("T", static_cast<long long>(p))).InlineNumber("ID", static_cast<long long>(p)).Close();
+                Vlx_WriteAttributes(e, out, r.comp, indent + 2);
                 out.Close();
             });
         });
