@@ -6,6 +6,8 @@
 #include "core/msg_catalog.h"
 #include "model/design_data.h"
 #include "model/geom_types.h"
+#include "model/net.h"
+#include "model/net_node.h"
 #include "translators/cadcore/cad_translators.h"
 #include "translators/cadcore/cadx_export_file.h"
 #include "translators/vorlax/vlx_export.h"
@@ -44,6 +46,10 @@ void writeContent(VlxExport* e, Sections& s)
     Vlx_WriteRoutes(e, nets, figures, components);
     const DesignData* d = Dsn_Of(e->w);
     Vlx_WriteViaComponents(e, components, d ? d->freeVias : nullptr, kVlxNetIndent);
+    // Free flashes, the editor's and the nets' (no net writer takes those), so that none is lost.
+    Vlx_WritePadComponents(e, components, Node_EditorList(e->w, nullptr), nullptr, kVlxNetIndent);
+    for (const Net* n = Net_DesignList(e->w)->head; n; n = n->next)
+        Vlx_WritePadComponents(e, components, n->nodes, n, kVlxNetIndent);
     Vlx_WriteLibrary(e, library, 4);
     if (!e->model.vias.empty())
         Vlx_WriteHoleDefs(e, library, 4);

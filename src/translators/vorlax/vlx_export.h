@@ -122,6 +122,9 @@ void Vlx_WriteLibrary(VlxExport* e, VlxForms& out, int indent);
 void Vlx_WriteHoleDefs(VlxExport* e, VlxForms& out, int indent);
 void Vlx_WriteComponents(VlxExport* e, VlxForms& out, int indent);
 void Vlx_WriteViaComponents(VlxExport* e, VlxForms& out, const SList* vias, int indent);
+// The flashes of the list that no pad definition took (unmarked), on exported layers, each a
+// component of a one-pad mounting hole; each is marked.
+void Vlx_WritePadComponents(VlxExport* e, VlxForms& out, const SList* nodes, const Net* net, int indent);
 // The 1-based place of the component in the design's list; 0 for none.
 int Vlx_ComponentNumber(const VlxExport* e, const struct PlacedComp* c);
 // The 1-based place of the pin in its component's pin list; 0 for none.

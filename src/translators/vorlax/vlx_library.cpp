@@ -14,6 +14,8 @@
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/net.h"
+#include "model/net_node.h"
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/via.h"
@@ -329,6 +331,28 @@ void Vlx_WriteViaComponents(VlxExport* e, VlxForms& out, const SList* vias, int 
         out.InlineWord("PACKALTREF", Vlx_Name("MTG", p)).Close();
         out.Open("LOCATION", indent + 2).LinePoint("POSITION", Vlx_Units(v->x), Vlx_Units(v->y), indent + 4).Close();
         boxForm(out, {v->x - s, v->y + s, v->x + s, v->y - s}, indent + 2);
+        out.Open("COMPPIN", indent + 2).Word("T1").InlineNumber("ID", 1).Close(2);
+    }
+}
+
+void Vlx_WritePadComponents(VlxExport* e, VlxForms& out, const SList* nodes, const Net* net, int indent)
+{
+    for (NetNode* n = Node_First(nodes); n; n = Node_Next(n)) {
+        if (n->deleted || (n->flags & kNodeMark) || Vlx_LayerNumber(e, n->layer) < 0)
+            continue;
+        const CadxViaDef* def = Cadx_ViaDefOfFlash(&e->model, n, net, &e->viaCounter);
+        Node_SetMark(n);
+        if (!def)
+            continue;
+        const std::string name = Cadx_UniqueRefdes(&e->model, "PAD", &e->componentCounter);
+        const int p = def->def->number + 1;
+        const Aperture* a = Dcode_GetAperture(Dcode_TableOf(e->w), n->aperture);
+        const Box ext = a ? a->GetExtents() : Box {0, 0, 0, 0};
+        out.Open("COMPONENT", indent).Word(Vlx_Name("PP", e->componentCounter)).Name(name);
+        out.Open("COMPDEFN", indent + 2).InlineWord("PARTREF", Vlx_Name("HP", (p - 1) / kHoleGroup + 1));
+        out.InlineWord("PACKALTREF", Vlx_Name("MTG", p)).Close();
+        out.Open("LOCATION", indent + 2).LinePoint("POSITION", Vlx_Units(n->x), Vlx_Units(n->y), indent + 4).Close();
+        boxForm(out, {n->x + ext.xmin, n->y + ext.ymax, n->x + ext.xmax, n->y + ext.ymin}, indent + 2);
         out.Open("COMPPIN", indent + 2).Word("T1").InlineNumber("ID", 1).Close(2);
     }
 }

@@ -6,6 +6,7 @@
 #include "core/text_style_rec.h"
 #include "model/font_rec.h"
 #include "model/lset.h"
+#include "model/net_node.h"
 #include "model/units.h"
 #include "translators/vorlax/vlx_export_support.h"
 
@@ -415,6 +416,25 @@ TEST_F(VlxTexts, ReferenceDesignatorOnTheSilkIsAnAttributeOfItsComponent)
         << component;
     EXPECT_NE(component.find("(ATTRIBUTE \"assembly_name\""), std::string::npos) << "no device-name texts: the designator's";
     EXPECT_NE(formAt(text, "(TEXTSTYLE TS1").find("(MIRRORED)"), std::string::npos);
+    EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VlxBoard, FreeFlashIsAComponentOfAOnePadMountingHole)
+{
+    twoPinBoard();
+    ASSERT_NE(Node_Create(w(), Node_EditorList(w(), nullptr), 300 * kMil, 0, top_, round_, nullptr, 1), nullptr);
+    const std::string text = exportVorlax();
+    const std::string pad = formAt(text, "(COMPONENT PP");
+    EXPECT_NE(pad.find("(NAME \"PAD1\")"), std::string::npos) << pad;
+    EXPECT_NE(pad.find("(POSITION (PT 762000 0))"), std::string::npos) << pad;
+    EXPECT_NE(pad.find("(BOX (PT 711200 -50800) (PT 812800 50800))"), std::string::npos) << pad;
+    const size_t mtg = pad.find("(PACKALTREF MTG");
+    ASSERT_NE(mtg, std::string::npos);
+    EXPECT_NE(text.find("(PACKALT " + pad.substr(mtg + 12, pad.find(')', mtg) - mtg - 12)), std::string::npos);
     EXPECT_EQ(tesselCheck(path_).err, "");
 }
 
