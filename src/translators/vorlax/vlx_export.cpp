@@ -100,7 +100,7 @@ int writeRun(VlxExport* e, FILE* f, long long now)
     text += s.figures;
     out.Open("ERRORLIST", 4).LineNumber("HEIGHT", 127000, 6).Close();
     out.Close(); // DESIGN
-    Vlx_WriteFileInfo(out, 2, now);
+    Vlx_WriteFileInfo(e->w, out, 2, now);
     out.Close(); // VORLAX
     return put(&text, f);
 }

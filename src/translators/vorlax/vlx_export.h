@@ -96,7 +96,8 @@ void Vlx_WriteFixedSettings(VlxExport* e, VlxForms& out, int indent);
 void Vlx_WriteDisplayAndUnit(VlxExport* e, VlxForms& out, int indent);
 void Vlx_WriteCategories(VlxForms& out, int indent);
 void Vlx_WriteBoardArea(VlxExport* e, VlxForms& out, int indent);
-void Vlx_WriteFileInfo(VlxForms& out, int indent, long long now);
+// The file information: the CAM design's file and job name, the time of the run (local time).
+void Vlx_WriteFileInfo(const Workspace* w, VlxForms& out, int indent, long long now);
 
 // Figures (vlx_figures.cpp): an item as a figure relative to the origin; false for a kind that
 // writes none. Texts are not written as figures.

@@ -11,6 +11,7 @@
 #include "core/text_style_rec.h"
 #include "model/units.h"
 #include "model/vertex.h"
+#include "model/workspace.h"
 #include "translators/cadcore/cadx_search.h"
 #include "translators/vorlax/vlx_export.h"
 
@@ -156,13 +157,21 @@ void Vlx_WriteBoardArea(VlxExport* e, VlxForms& out, int indent)
     Vtx_FreeList(outline, 1);
 }
 
-void Vlx_WriteFileInfo(VlxForms& out, int indent, long long now)
+void Vlx_WriteFileInfo(const Workspace* w, VlxForms& out, int indent, long long now)
 {
+    const char* file = w && w->editorMode >= 0 && w->editorMode < kEditorCount ? w->fileNames[w->editorMode] : "";
+    std::string job = file;
+    const size_t slash = job.find_last_of('/');
+    if (slash != std::string::npos)
+        job.erase(0, slash + 1);
+    const size_t dot = job.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        job.erase(dot);
     const int i = indent + 2;
     const std::time_t t = static_cast<std::time_t>(now);
     std::tm local {};
     localtime_r(&t, &local);
-    out.Open("FILEINFO", indent).LineString("JOBFILE", "", i).LineString("JOBNAME", "", i);
+    out.Open("FILEINFO", indent).LineString("JOBFILE", file, i).LineString("JOBNAME", job, i);
     out.LineString("JOBDESC", " ", i).LineWord("APPLICATION", "PCB", i);
     out.Open("TIMESTAMP", i).Number(local.tm_year + 1900).Number(local.tm_mon + 1).Number(local.tm_mday);
     out.Number(local.tm_hour).Number(local.tm_min).Number(local.tm_sec).Close();

@@ -439,3 +439,18 @@ TEST_F(VlxBoard, FreeFlashIsAComponentOfAOnePadMountingHole)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VlxBoard, FileInformationNamesTheCamDesignAndItsJob)
+{
+    twoPinBoard();
+    std::snprintf(w()->fileNames[w()->editorMode], sizeof w()->fileNames[0], "%s", "/jobs/board rev.2.cam");
+    const std::string info = formAt(exportVorlax(), "(FILEINFO");
+    EXPECT_NE(info.find("(JOBFILE \"/jobs/board rev.2.cam\")\n    (JOBNAME \"board rev.2\")"), std::string::npos) << info;
+    w()->fileNames[w()->editorMode][0] = '\0';
+    const std::string none = formAt(exportVorlax(), "(FILEINFO");
+    EXPECT_NE(none.find("(JOBFILE \"\")\n    (JOBNAME \"\")"), std::string::npos) << none;
+}
+
+} // namespace
