@@ -1,5 +1,7 @@
 // Texts of the Vorlax export: copper texts and component attributes placed by their box and
 // rotation, and the text information that defines the styles and fonts they name.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "apertures/dcode_plain.h"
@@ -13,6 +15,7 @@
 #include "model/layer.h"
 #include "model/text_style.h"
 #include "model/units.h"
+#include "model/vertex.h"
 #include "translators/vorlax/vlx_export.h"
 
 namespace {
@@ -143,6 +146,64 @@ std::string symbolName(const FontRec* f, int place)
     return name.empty() ? "Font" + std::to_string(place - 1) : name;
 }
 
+void strokePoints(VlxForms& out, const SList* vertices, int indent)
+{
+    for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
+        out.PointLine(static_cast<int32_t>(std::min<int64_t>(100LL * v->x, INT32_MAX)),
+                      static_cast<int32_t>(std::min<int64_t>(100LL * v->y, INT32_MAX)), indent);
+}
+
+// An arc stroke: its centre, start and end.
+void arcStroke(VlxForms& out, const SList* vertices, int indent)
+{
+    const Vertex* c = Vtx_First(vertices);
+    const Vertex* a = c ? Vtx_Next(c) : nullptr;
+    const Vertex* b = a ? Vtx_Next(a) : nullptr;
+    if (!b)
+        return;
+    double sweep = std::atan2(b->y - c->y, b->x - c->x) - std::atan2(a->y - c->y, a->x - c->x);
+    sweep = std::fmod(sweep * 180.0 / M_PI + 360.0, 360.0);
+    out.Open("PATHFIGURE", indent).Open("OPENSHAPE", indent + 2).PointLine(100 * a->x, 100 * a->y, indent + 4);
+    out.Open("ARC", indent + 4).Real(sweep == 0 ? 360.0 : sweep).Point(100 * b->x, 100 * b->y).Close(3);
+}
+
+// A glyph's strokes in order: open strokes as paths, filled ones with the voids after them cut
+// out of them, arcs; nothing for a glyph without strokes.
+void character(VlxForms& out, const Glyph* g, int indent)
+{
+    if (!g || !g->strokes)
+        return;
+    out.Open("CHARACTER", indent).Number(g->code);
+    const int i = indent + 2;
+    int open = 0; // 1 a filled figure is open, 2 its cut-out too
+    for (const FontStroke* k = g->strokes; k; k = k->next) {
+        if ((k->flags & kStrokeVoid) && open) {
+            if (open == 1)
+                out.Open("CUTOUT", i + 2);
+            open = 2;
+            out.Open("POLYGON", i + 4);
+            strokePoints(out, k->vertices, i + 6);
+            out.Close();
+            continue;
+        }
+        out.Close(open);
+        open = 0;
+        if (k->flags & kStrokePolygon) {
+            out.Open("FILLEDFIGURE", i).Open("POLYGON", i + 2);
+            strokePoints(out, k->vertices, i + 4);
+            out.Close();
+            open = 1;
+        } else if (k->flags & kStrokeArc) {
+            arcStroke(out, k->vertices, i);
+        } else {
+            out.Open("PATHFIGURE", i).Open("PATH", i + 2);
+            strokePoints(out, k->vertices, i + 4);
+            out.Close(2);
+        }
+    }
+    out.Close(open).Close();
+}
+
 } // namespace
 
 GeomPoint Vlx_TextAnchor(const Item* t)
@@ -205,7 +266,10 @@ void Vlx_WriteTextInfo(VlxExport* e, VlxForms& out, int indent)
     for (const auto& [f, place] : fonts) {
         const int32_t height = f->metrics[1] + f->metrics[2];
         out.Open("FONTSYMBOL", i).Word(Vlx_Name("FS", place)).Name(symbolName(f, place));
-        out.LineNumber("REFHEIGHT", 100LL * height, i + 2).LineNumber("REFWIDTH", 100LL * f->maxAdvance, i + 2).Close();
+        out.LineNumber("REFHEIGHT", 100LL * height, i + 2).LineNumber("REFWIDTH", 100LL * f->maxAdvance, i + 2);
+        for (int32_t code = f->firstChar; code <= f->lastChar; ++code)
+            character(out, Font_GlyphOf(const_cast<FontRec*>(f), code), i + 2);
+        out.Close();
     }
     for (auto s = e->textStyles.rbegin(); s != e->textStyles.rend(); ++s)
         fontForm(out, *s, fontNumber(fonts, s->style->font), i);

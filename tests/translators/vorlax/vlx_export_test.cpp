@@ -397,6 +397,9 @@ TEST_F(VlxTexts, TextIsACopperTextOfAStyleTheTextInformationDefines)
               "(COPPERTEXT TS1\n      (STRING \"REV A\")\n      (LAYERREF L51)\n      (POSITION (PT 279400 50800)))");
     const std::string info = formAt(text, "(TEXTINFO");
     EXPECT_NE(info.find("(FONTSYMBOL FS1 (NAME \"ROMANSIM\")"), std::string::npos) << info;
+    const std::string a = formAt(info, "(CHARACTER 65");
+    EXPECT_NE(a.find("(PATHFIGURE\n            (PATH\n              (PT "), std::string::npos) << a; // strokes ×100
+    EXPECT_EQ(info.find("(CHARACTER 32"), std::string::npos) << "the blank has no strokes";
     EXPECT_NE(formAt(info, "(FONT FNT1").find("(FONTSYMBOLREF FS1)"), std::string::npos) << info;
     EXPECT_NE(formAt(info, "(FONT FNT1").find("(STROKEWIDTH"), std::string::npos) << info;
     EXPECT_NE(formAt(info, "(TEXTSTYLE TS1").find("(ORIENTATION 90)"), std::string::npos) << info;
