@@ -457,3 +457,64 @@ TEST_F(VlxBoard, FileInformationNamesTheCamDesignAndItsJob)
 }
 
 } // namespace
+
+namespace {
+
+// Blind and buried sets: their members are numbered set by set, the top's set first and the
+// bottom's last, and each set has its drill pair and drill layer.
+TEST_F(VlxBoard, BlindSetsNumberTheirMembersTopSetFirstAndBottomSetLast)
+{
+    twoPinBoard();
+    Layer* in1 = makeLayer(2, 1, "IN1");
+    Layer* in2 = makeLayer(3, 1, "IN2");
+    Layer* in3 = makeLayer(4, 1, "IN3");
+    const auto set = [&](int32_t number, std::vector<Layer*> members) {
+        LayerSet* s = LSet_GetOrCreate(LSet_DesignList(w()), number);
+        s->type = kLSetBlindBuried;
+        for (size_t i = 0; i < members.size(); ++i)
+            LSet_SetMember(s, static_cast<int32_t>(i + 1), members[i]);
+    };
+    set(1, {in3, bottom_}); // the bottom's set, listed first
+    set(2, {top_, in2});
+    VlxExport e;
+    e.w = w();
+    ASSERT_EQ(Vlx_NumberLayers(&e), 0);
+    std::vector<std::string> rows;
+    for (const VlxLayer& l : e.layers)
+        rows.push_back(l.name + " " + std::to_string(l.number));
+    EXPECT_EQ(rows, (std::vector<std::string> {"TOP 1", "IN2 2", "IN3 3", "IN1 4", "BOTTOM 5"}));
+    EXPECT_EQ(e.setCount, 2);
+    EXPECT_EQ(e.identBase, 70);
+    (void)in1;
+    const std::string text = exportVorlax();
+    EXPECT_EQ(linesWith(formAt(text, "(DRILLLAYERLIST"), "(DRILLLAYER "),
+              (std::vector<std::string> {"(DRILLLAYER (LAYERRANGE L1 L5) (DRAWLAYER L60) (IDENTLAYER L70))",
+                                         "(DRILLLAYER (LAYERRANGE L3 L5) (DRAWLAYER L61) (IDENTLAYER L71))",
+                                         "(DRILLLAYER (LAYERRANGE L1 L2) (DRAWLAYER L62) (IDENTLAYER L72)))"}));
+    EXPECT_NE(text.find("(LAYER L62 (NAME \"Drill Draw 3\") (ID 62)"), std::string::npos);
+    EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+struct IdentCase {
+    int sets;
+    int32_t ident;
+};
+
+TEST_F(VlxBoard, IdentificationLayersFollowTheDrawingLayersFromNineSets)
+{
+    for (const IdentCase c : {IdentCase {8, 70}, IdentCase {9, 70}, IdentCase {10, 71}}) {
+        twoPinBoard();
+        for (int k = 1; k <= c.sets; ++k) {
+            LayerSet* s = LSet_GetOrCreate(LSet_DesignList(w()), k);
+            s->type = kLSetBlindBuried;
+            LSet_SetMember(s, 1, makeLayer(1 + k, 1, ("IN" + std::to_string(k)).c_str()));
+        }
+        VlxExport e;
+        e.w = w();
+        ASSERT_EQ(Vlx_NumberLayers(&e), 0);
+        EXPECT_EQ(e.drawBase, 60) << c.sets;
+        EXPECT_EQ(e.identBase, c.ident) << c.sets;
+    }
+}
+
+} // namespace
