@@ -7,6 +7,7 @@
 #include "model/font_rec.h"
 #include "model/lset.h"
 #include "model/net_node.h"
+#include "apertures/ap_triangle.h"
 #include "model/units.h"
 #include "translators/vorlax/vlx_export_support.h"
 
@@ -515,6 +516,26 @@ TEST_F(VlxBoard, IdentificationLayersFollowTheDrawingLayersFromNineSets)
         EXPECT_EQ(e.drawBase, 60) << c.sets;
         EXPECT_EQ(e.identBase, c.ident) << c.sets;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VlxBoard, PadOfAnotherShapeIsAPadSymbolOfItsOutlineAndAUserPad)
+{
+    PlacedComp* c = twoPinBoard();
+    Comp_GetPins(c)->first->aperture = aperture(kApTypeTriangle, 40 * kMil, 40 * kMil);
+    const std::string text = exportVorlax();
+    const std::string symbol = formAt(text, "(PADSYMBOL PSYM");
+    ASSERT_NE(symbol, "") << formAt(text, "(PADCODELIB");
+    EXPECT_NE(symbol.find("(SYMNAME \"Custom "), std::string::npos) << symbol;
+    EXPECT_NE(symbol.find("(FILLEDFIGURE"), std::string::npos) << symbol;
+    const std::string n = symbol.substr(15, symbol.find_first_of("\n ", 15) - 15);
+    const std::string shape = formAt(text, "(PADSHAPE PS" + n);
+    EXPECT_NE(shape.find("(PADUSRDEF \"Custom " + n + "\" 101600 0"), std::string::npos) << shape; // 40 mil
+    EXPECT_NE(shape.find("(PADSYMREF PSYM" + n + ")"), std::string::npos) << shape;
+    EXPECT_EQ(tesselCheck(path_).err, "");
 }
 
 } // namespace
