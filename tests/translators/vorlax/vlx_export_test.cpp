@@ -433,9 +433,9 @@ TEST_F(VlxBoard, FreeFlashIsAComponentOfAOnePadMountingHole)
     ASSERT_NE(Node_Create(w(), Node_EditorList(w(), nullptr), 300 * kMil, 0, top_, round_, nullptr, 1), nullptr);
     const std::string text = exportVorlax();
     const std::string pad = formAt(text, "(COMPONENT PP");
-    EXPECT_NE(pad.find("(NAME \"PAD1\")"), std::string::npos) << pad;
-    EXPECT_NE(pad.find("(POSITION (PT 762000 0))"), std::string::npos) << pad;
-    EXPECT_NE(pad.find("(BOX (PT 711200 -50800) (PT 812800 50800))"), std::string::npos) << pad;
+    EXPECT_EQ(pad, "(COMPONENT PP2 (NAME \"PAD1\")\n      (COMPDEFN (PARTREF HP1) (PACKALTREF MTG2))\n"
+                   "      (LOCATION\n        (POSITION (PT 762000 0)))\n"
+                   "      (BOX (PT 711200 -50800) (PT 812800 50800))\n      (COMPPIN T1 (ID 1)))");
     const size_t mtg = pad.find("(PACKALTREF MTG");
     ASSERT_NE(mtg, std::string::npos);
     EXPECT_NE(text.find("(PACKALT " + pad.substr(mtg + 12, pad.find(')', mtg) - mtg - 12)), std::string::npos);
