@@ -94,7 +94,9 @@ void hatch(VlxExport* e, VlxForms& out, const Item* p, const std::string& name, 
         polygon(out, v->poly.outline, i + 4, 0, 0);
         out.Close();
     }
-    out.Close().LineNumber("WIDTH", Vlx_Units(widthOf(e->w, Item_First(p->poly.fills))), i);
+    // The reader wants the hatch form (its lines are drawn by the target from the pitch and angle)
+    // between the boundary and the width.
+    out.Close().Open("HATCH", i).Close().LineNumber("WIDTH", Vlx_Units(widthOf(e->w, Item_First(p->poly.fills))), i);
     if (signal > 0)
         out.LineWord("SIGNALREF", Vlx_Name("S", signal), i);
     out.Close();

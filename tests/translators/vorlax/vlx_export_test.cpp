@@ -539,3 +539,44 @@ TEST_F(VlxBoard, PadOfAnotherShapeIsAPadSymbolOfItsOutlineAndAUserPad)
 }
 
 } // namespace
+
+namespace {
+
+// A filled area of fill lines is a copper hatch of its pitch and angle with its islands; one
+// without fill lines is left out, said once.
+TEST_F(VlxBoard, FilledAreaIsACopperHatchAndOneWithoutFillLinesIsLeftOut)
+{
+    const auto area = [&](bool fills) {
+        twoPinBoard();
+        DrawAttr copper {top_, -1, 0, 0};
+        Item* a = Item_AddPolygon(net_->objects, Cadx_RectOutline(0, 400 * kMil, 400 * kMil, 300 * kMil), &copper, 0,
+                                  kPolyFilled);
+        ASSERT_NE(a, nullptr);
+        a->layer = top_;
+        Item_AddPolygon(a->poly.voids, Cadx_RectOutline(100 * kMil, 380 * kMil, 200 * kMil, 320 * kMil), &copper, 0,
+                        kPolyPlain);
+        if (fills) { // a fill line is the area's own: not entered on the layer
+            SList* v = Node_NewList();
+            Vtx_Append(v, 0, 350 * kMil, 0);
+            Vtx_Append(v, 400 * kMil, 350 * kMil, 0);
+            DrawAttr attr {top_, -1, 0, 6 * kMil};
+            ASSERT_NE(Item_CreateLine(w(), a->poly.fills, v, &attr, nullptr, 0), nullptr);
+        }
+    };
+    area(true);
+    const std::string text = exportVorlax();
+    const std::string hatch = formAt(text, "(COPHATCH NCU");
+    EXPECT_NE(hatch.find("(LAYERREF L1)"), std::string::npos) << hatch;
+    EXPECT_EQ(count(hatch, "(ISLAND"), 1u) << hatch;
+    EXPECT_NE(hatch.find("(HATCH)\n        (WIDTH 15240)\n        (SIGNALREF S1))"), std::string::npos) << hatch;
+    EXPECT_EQ(tesselCheck(path_).err, "");
+
+    area(false);
+    testing::internal::CaptureStderr();
+    const std::string without = exportVorlax();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(without.find("(COPHATCH"), std::string::npos);
+    EXPECT_NE(log.find(Msg_GetText(kVlxModule, kVlxUnfilledHatch)), std::string::npos) << log;
+}
+
+} // namespace
