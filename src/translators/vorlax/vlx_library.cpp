@@ -8,7 +8,9 @@
 
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "library/text_layout.h"
 #include "model/aperture_base.h"
+#include "model/draw_attr.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
@@ -127,22 +129,37 @@ void growItems(Box* b, bool* any, const SList* items, int32_t ax, int32_t ay)
         grow(b, any, {i->box.xmin - ax, i->box.ymax - ay, i->box.xmax - ax, i->box.ymin - ay});
 }
 
+void symbolFigure(VlxExport* e, VlxForms& out, const Item* i, int32_t layer, const PartDef* p, int* j, int indent)
+{
+    std::string text;
+    VlxForms figure(&text);
+    if (!Vlx_WriteFigure(e->w, figure, i, indent + 2, p->anchorX, p->anchorY))
+        return;
+    out.Open("SYMFIG", indent).Word(Vlx_Name("SD", ++*j)).InlineWord("SYMLAYER", Vlx_Name("GL", layer));
+    out.Text() += text;
+    out.Close();
+}
+
+// The part's graphics as symbol figures; a text by the strokes its font draws of it.
 void symbolData(VlxExport* e, VlxForms& out, const PartDef* p, int indent)
 {
-    const Item* first = p ? Item_First(p->graphics) : nullptr;
     out.Open("SYMDATA", indent);
     int j = 0;
-    for (const Item* i = first; i; i = i->next) {
+    for (const Item* i = p ? Item_First(p->graphics) : nullptr; i; i = i->next) {
         const int32_t layer = Vlx_LayerNumber(e, i->layer);
-        if (layer < 0 || (i->kind & kItemKindMask) == kItemText)
+        if (layer < 0)
             continue;
-        std::string text;
-        VlxForms figure(&text);
-        if (!Vlx_WriteFigure(e->w, figure, i, indent + 4, p->anchorX, p->anchorY))
+        if ((i->kind & kItemKindMask) != kItemText) {
+            symbolFigure(e, out, i, layer, p, &j, indent + 2);
             continue;
-        out.Open("SYMFIG", indent + 2).Word(Vlx_Name("SD", ++j)).InlineWord("SYMLAYER", Vlx_Name("GL", layer));
-        out.Text() += text;
-        out.Close();
+        }
+        DrawAttr attr {};
+        Item_GetDrawAttr(i, &attr);
+        SList* strokes = TextLayout_ItemToStrokes(e->w, &attr, i, nullptr, nullptr, kTextAdvance);
+        for (const Item* k = Item_First(strokes); k; k = k->next)
+            symbolFigure(e, out, k, layer, p, &j, indent + 2);
+        if (strokes)
+            TextLayout_FreeStrokes(e->w, strokes);
     }
     out.Close();
 }

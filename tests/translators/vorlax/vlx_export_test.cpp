@@ -580,3 +580,21 @@ TEST_F(VlxBoard, FilledAreaIsACopperHatchAndOneWithoutFillLinesIsLeftOut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VlxTexts, TextOfAPartsGraphicsIsTheSymbolFiguresOfItsStrokes)
+{
+    ASSERT_NE(textBoard(0, false), nullptr);
+    PartDef* part = Comp_DesignList(w())->head->part;
+    TextStyle style = w()->settings->textStyle;
+    style.font = Font_FindByName(w(), "ROMANSIM");
+    DrawAttr attr {silk_, -1, 0, 5 * kMil};
+    ASSERT_NE(Item_CreateText(w(), Part_Graphic(part), "AB", 0, 0, 0, 0, &style, &attr, nullptr, 0), nullptr);
+    const std::string data = formAt(formAt(exportVorlax(), "(PACKALT ALT1"), "(SYMDATA");
+    EXPECT_GT(count(data, "(SYMFIG SD"), 2u) << data; // the strokes of A and of B
+    EXPECT_EQ(count(data, "(SYMLAYER GL51)"), count(data, "(SYMFIG SD")) << data;
+    EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+} // namespace
