@@ -2,7 +2,9 @@
 // to a file of the test's own, and Tessel's check of a file.
 #pragma once
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/test_paths.h"
 #include "tessel/tessel_run.h"
@@ -59,4 +61,55 @@ protected:
         return Tessel_RunProgram(Test_BinPath("/tessel"), {"-d", "1", file}, dir_.file("tessel.out"),
                                  dir_.file("tessel.err"));
     }
+};
+
+// The lines of the text that hold the word, trimmed.
+inline std::vector<std::string> VlxTest_Lines(const std::string& text, const std::string& word)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(word) != std::string::npos)
+            out.push_back(line.substr(line.find_first_not_of(' ')));
+    return out;
+}
+
+inline size_t VlxTest_Count(const std::string& text, const std::string& word)
+{
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+
+class VlxBoard : public VlxExportTest {
+protected:
+    // Top and bottom; a part of two round 40-mil pads at -50 and +50 mil placed at (0, 0).
+    PlacedComp* twoPinBoard()
+    {
+        Ws_ClearDesign(w());
+        top_ = makeLayer(0, 0, "TOP");
+        bottom_ = makeLayer(1, 3, "BOTTOM");
+        round_ = aperture(kApTypeRound, 40 * kMil, 40 * kMil);
+        PartDef* part = Part_Add(Dsn_Of(w())->partLibs[0], "CAP");
+        PlacedComp* c = Comp_Create(w(), Comp_DesignList(w()), part, 0, 0, 0.0, 0, nullptr, nullptr);
+        Comp_SetRefdes(c, "C1");
+        Pin_Create(w(), c->pins, nullptr, -50 * kMil, 0, kPinSinglePad, round_, 0, "1");
+        Pin_Create(w(), c->pins, nullptr, 50 * kMil, 0, kPinSinglePad, round_, 0, "2");
+        net_ = net("SIG");
+        connect(net_, c, Comp_GetPins(c)->first);
+        connect(net_, c, Comp_GetPins(c)->last);
+        return c;
+    }
+    Padstack* throughVia()
+    {
+        Padstack* p = Pstk_GetByIndex(Pstk_Table(w()), 3);
+        Pstk_SetPad(p, top_, round_);
+        Pstk_SetPad(p, bottom_, round_);
+        Cadx_SetPadstackDrillTool(w(), 15 * kMil, p);
+        return p;
+    }
+    Net* net_ = nullptr;
 };

@@ -13,58 +13,6 @@
 
 namespace {
 
-// The lines of the text that hold the word, trimmed.
-std::vector<std::string> linesWith(const std::string& text, const std::string& word)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find(word) != std::string::npos)
-            out.push_back(line.substr(line.find_first_not_of(' ')));
-    return out;
-}
-
-size_t count(const std::string& text, const std::string& word)
-{
-    size_t n = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++n;
-    return n;
-}
-
-std::string formAt(const std::string& text, const std::string& words) { return VlxTest_FormAt(text, words); }
-
-class VlxBoard : public VlxExportTest {
-protected:
-    // Top and bottom; a part of two round 40-mil pads at -50 and +50 mil placed at (0, 0).
-    PlacedComp* twoPinBoard()
-    {
-        Ws_ClearDesign(w());
-        top_ = makeLayer(0, 0, "TOP");
-        bottom_ = makeLayer(1, 3, "BOTTOM");
-        round_ = aperture(kApTypeRound, 40 * kMil, 40 * kMil);
-        PartDef* part = Part_Add(Dsn_Of(w())->partLibs[0], "CAP");
-        PlacedComp* c = Comp_Create(w(), Comp_DesignList(w()), part, 0, 0, 0.0, 0, nullptr, nullptr);
-        Comp_SetRefdes(c, "C1");
-        Pin_Create(w(), c->pins, nullptr, -50 * kMil, 0, kPinSinglePad, round_, 0, "1");
-        Pin_Create(w(), c->pins, nullptr, 50 * kMil, 0, kPinSinglePad, round_, 0, "2");
-        net_ = net("SIG");
-        connect(net_, c, Comp_GetPins(c)->first);
-        connect(net_, c, Comp_GetPins(c)->last);
-        return c;
-    }
-    Padstack* throughVia()
-    {
-        Padstack* p = Pstk_GetByIndex(Pstk_Table(w()), 3);
-        Pstk_SetPad(p, top_, round_);
-        Pstk_SetPad(p, bottom_, round_);
-        Cadx_SetPadstackDrillTool(w(), 15 * kMil, p);
-        return p;
-    }
-    Net* net_ = nullptr;
-};
-
 TEST_F(VlxBoard, FileStartsWithALineFeedAndEndsWithTheLastClosingParenthesis)
 {
     buildBoard();
@@ -128,7 +76,7 @@ TEST_F(VlxBoard, PlaneOfOneNetIsAPowerPlaneNamingItsSignal)
     EXPECT_NE(text.find("(LAYERUSAGE POWER_PLANE)"), std::string::npos);
     EXPECT_NE(text.find("(PPSIGNAL \"SIG\")"), std::string::npos);
     EXPECT_NE(text.find("(SIGNAL S1 (NAME \"SIG\")\n        (POWERSIGNAL))"), std::string::npos);
-    EXPECT_NE(formAt(text, "(PLANE NCU").find("(SIGNALREF S1)"), std::string::npos);
+    EXPECT_NE(VlxTest_FormAt(text, "(PLANE NCU").find("(SIGNALREF S1)"), std::string::npos);
     const ProgramRun run = tesselCheck(path_);
     EXPECT_EQ(run.err, "");
 }
@@ -138,15 +86,15 @@ TEST_F(VlxBoard, LineBetweenTwoPinCentresIsOneRouteJoiningBothPins)
     twoPinBoard();
     line(net_->objects, net_, top_, 10 * kMil, {{-50 * kMil, 0}, {50 * kMil, 0}});
     const std::string text = exportVorlax();
-    const std::string n = formAt(text, "(NET N1");
-    EXPECT_EQ(count(n, "(COMPPINREF"), 4u) << n; // two in the pin list, two in the route
-    EXPECT_EQ(count(n, "(VIA "), 0u);
-    EXPECT_EQ(count(n, "(JUNCPT"), 0u);
-    EXPECT_EQ(count(n, "(ROUTE"), 1u);
+    const std::string n = VlxTest_FormAt(text, "(NET N1");
+    EXPECT_EQ(VlxTest_Count(n, "(COMPPINREF"), 4u) << n; // two in the pin list, two in the route
+    EXPECT_EQ(VlxTest_Count(n, "(VIA "), 0u);
+    EXPECT_EQ(VlxTest_Count(n, "(JUNCPT"), 0u);
+    EXPECT_EQ(VlxTest_Count(n, "(ROUTE"), 1u);
     EXPECT_NE(n.find("(JOINS\n          (COMPPINREF T1 (COMPREF C1))\n          (COMPPINREF T2 (COMPREF C1)))"),
               std::string::npos)
         << n;
-    EXPECT_EQ(count(formAt(n, "(PATH"), "(PT"), 2u); // no end positions: the line ends at the centres
+    EXPECT_EQ(VlxTest_Count(VlxTest_FormAt(n, "(PATH"), "(PT"), 2u); // no end positions: the line ends at the centres
     EXPECT_EQ(tesselCheck(path_).err, "");
 }
 
@@ -155,8 +103,8 @@ TEST_F(VlxBoard, LineEndingOffThePinCentreOnItsPadCarriesThePinPosition)
     twoPinBoard();
     line(net_->objects, net_, top_, 10 * kMil, {{-50 * kMil + 10, 0}, {50 * kMil, 0}});
     const std::string text = exportVorlax();
-    const std::string path = formAt(formAt(text, "(NET N1"), "(PATH");
-    EXPECT_EQ(linesWith(path, "(PT"), (std::vector<std::string> {"(PT -127000 0)", "(PT -126998 0)", "(PT 127000 0)) (WIDTH 25400))"}))
+    const std::string path = VlxTest_FormAt(VlxTest_FormAt(text, "(NET N1"), "(PATH");
+    EXPECT_EQ(VlxTest_Lines(path, "(PT"), (std::vector<std::string> {"(PT -127000 0)", "(PT -126998 0)", "(PT 127000 0)) (WIDTH 25400))"}))
         << path;
     EXPECT_EQ(tesselCheck(path_).err, "");
 }
@@ -166,9 +114,9 @@ TEST_F(VlxBoard, ViaNoLineTouchesIsConnectedToTheFirstPinAndThenTheSecond)
     twoPinBoard();
     Pstk_AddVia(w(), net_->vias, 0, 200 * kMil, throughVia(), net_);
     const std::string text = exportVorlax();
-    const std::string n = formAt(text, "(NET N1");
-    EXPECT_NE(formAt(n, "(VIA V1").find("(DROPVIA)"), std::string::npos); // on no layer's copper
-    EXPECT_EQ(count(n, "(CONNECTION"), 2u) << n;
+    const std::string n = VlxTest_FormAt(text, "(NET N1");
+    EXPECT_NE(VlxTest_FormAt(n, "(VIA V1").find("(DROPVIA)"), std::string::npos); // on no layer's copper
+    EXPECT_EQ(VlxTest_Count(n, "(CONNECTION"), 2u) << n;
     EXPECT_NE(n.find("(CONNECTION\n        (JOINS\n          (VIAREF V1)\n          (COMPPINREF T1 (COMPREF C1))))"),
               std::string::npos)
         << n;
@@ -190,9 +138,9 @@ TEST_F(VlxBoard, ViaOfANetWithOnePinIsAComponentAndItsCopperHasNoSignal)
     testing::internal::CaptureStderr();
     const std::string text = exportVorlax();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count(text, "(NET "), 0u);
+    EXPECT_EQ(VlxTest_Count(text, "(NET "), 0u);
     EXPECT_NE(text.find("(COMPONENT VC2 (NAME \"VIA1\")"), std::string::npos);
-    const std::string copper = formAt(text, "(COPPER NCU");
+    const std::string copper = VlxTest_FormAt(text, "(COPPER NCU");
     EXPECT_NE(copper, "");
     EXPECT_EQ(copper.find("SIGNALREF"), std::string::npos);
     EXPECT_NE(log.find("LONE"), std::string::npos) << log;
@@ -220,7 +168,7 @@ TEST_F(VlxBoard, ComponentOrientationFollowsItsMirrorCode)
         c->rotation = k.rotation;
         c->mirror = k.mirror;
         const std::string text = exportVorlax();
-        EXPECT_EQ(formAt(formAt(text, "(COMPONENT C1"), "(LOCATION"), k.location) << k.rotation << " " << k.mirror;
+        EXPECT_EQ(VlxTest_FormAt(VlxTest_FormAt(text, "(COMPONENT C1"), "(LOCATION"), k.location) << k.rotation << " " << k.mirror;
     }
 }
 
@@ -234,11 +182,11 @@ TEST_F(VlxBoard, TwoDeviceNamesOfOnePartAreTwoPartsOfOnePackage)
     Pin_Create(w(), d->pins, nullptr, -50 * kMil, 0, kPinSinglePad, round_, 0, "1");
     Pin_Create(w(), d->pins, nullptr, 50 * kMil, 0, kPinSinglePad, round_, 0, "2");
     const std::string text = exportVorlax();
-    EXPECT_EQ(count(text, "(PACKAGE PAC"), 1u);
-    EXPECT_EQ(linesWith(text, "(PART PRT"), (std::vector<std::string> {"(PART PRT1 (NAME \"10uF\")", "(PART PRT2 (NAME \"1uF\")"}));
-    EXPECT_EQ(count(text, "(PACKREF PAC1)"), 3u); // both parts and the alternate
+    EXPECT_EQ(VlxTest_Count(text, "(PACKAGE PAC"), 1u);
+    EXPECT_EQ(VlxTest_Lines(text, "(PART PRT"), (std::vector<std::string> {"(PART PRT1 (NAME \"10uF\")", "(PART PRT2 (NAME \"1uF\")"}));
+    EXPECT_EQ(VlxTest_Count(text, "(PACKREF PAC1)"), 3u); // both parts and the alternate
     EXPECT_NE(text.find("(COMPONENT C2 (NAME \"C2\")\n      (COMPDEFN (PARTREF PRT2) (PACKALTREF ALT1))"), std::string::npos);
-    EXPECT_NE(formAt(text, "(PACKALT ALT1").find("(SYMDATA)"), std::string::npos); // a part without graphics
+    EXPECT_NE(VlxTest_FormAt(text, "(PACKALT ALT1").find("(SYMDATA)"), std::string::npos); // a part without graphics
     EXPECT_EQ(tesselCheck(path_).err, "");
 }
 
@@ -269,10 +217,10 @@ TEST_F(VlxBoard, PadCodesOfOneDrillShareItAndAPadCodeOverEveryCopperLayerIsAdded
     twoPinBoard();
     const std::string text = exportVorlax();
     // The pins' pads are on the top only: one more pad code with the 26-mil drill, on both layers.
-    const std::string extra = formAt(text, "(PADCODE PC2");
+    const std::string extra = VlxTest_FormAt(text, "(PADCODE PC2");
     EXPECT_NE(extra.find("(DRILLSIZE 66040)"), std::string::npos) << extra;
     EXPECT_NE(extra.find("(DRILLLETTER \"A\")"), std::string::npos);
-    EXPECT_EQ(count(extra, "(PADASSIGN PS1"), 2u);
+    EXPECT_EQ(VlxTest_Count(extra, "(PADASSIGN PS1"), 2u);
     EXPECT_NE(text.find("(VIAPADCODE PC2)"), std::string::npos);
     EXPECT_EQ(tesselCheck(path_).err, "");
 }
@@ -334,93 +282,10 @@ TEST_F(VlxBoard, SmallBoardIsWrittenAsTheKeptFile)
     EXPECT_EQ(text, kept);
     EXPECT_NE(text.find("(TIMESTAMP 2027 1 1 0 0 0)"), std::string::npos);
     std::vector<std::string> layers;
-    for (const std::string& l : linesWith(text, "(LAYER L"))
+    for (const std::string& l : VlxTest_Lines(text, "(LAYER L"))
         layers.push_back(l.substr(0, l.find(' ', 7)));
     EXPECT_EQ(layers, (std::vector<std::string> {"(LAYER L1", "(LAYER L2", "(LAYER L51", "(LAYER L0", "(LAYER L241",
                                                  "(LAYER L60", "(LAYER L70"}));
-}
-
-} // namespace
-
-namespace {
-
-class VlxTexts : public VlxBoard {
-protected:
-    // The two-pin board with a silk layer and the stroke font as the style's font, turned by the
-    // rotation; a text on the silk (or the part's designator) with its box from (10, 20) to (110, 70) mil.
-    Item* textBoard(double rotation, bool mirrored, bool refdes = false)
-    {
-        PlacedComp* c = twoPinBoard();
-        SList* list = refdes ? Comp_GetRefdesTexts(c) : Dsn_Items(w());
-        silk_ = makeLayer(2, 7, "SILK");
-        EXPECT_EQ(Vtr_LoadStrokeFont(&imp_, "ROMANSIM"), 0);
-        TextStyle style = w()->settings->textStyle;
-        style.font = Font_FindByName(w(), "ROMANSIM");
-        EXPECT_NE(style.font, nullptr);
-        style.rotation = rotation;
-        style.flags = mirrored ? kTextMirrored : 0;
-        DrawAttr attr {silk_, -1, 0, 5 * kMil};
-        Item* t = Item_CreateText(w(), list, "REV A", 10 * kMil, 20 * kMil, 10 * kMil,
-                                  20 * kMil, &style, &attr, nullptr, 1);
-        EXPECT_NE(t, nullptr);
-        if (t)
-            t->box = {10 * kMil, 70 * kMil, 110 * kMil, 20 * kMil};
-        return t;
-    }
-};
-
-struct AnchorCase {
-    double rotation;
-    bool mirrored;
-    int32_t x, y; // mil
-};
-
-TEST_F(VlxTexts, TextIsPlacedByTheCornerOfItsBoxItsRotationStartsFrom)
-{
-    // h = 50 mil: sin and cos of the rotation times h move the corner.
-    const AnchorCase cases[] = {{0, false, 10, 20},   {90, false, 110, 20}, {180, false, 110, 70}, {270, false, 10, 70},
-                                {0, true, 110, 20},   {90, true, 10, 20},   {180, true, 10, 70},   {270, true, 110, 70},
-                                {30, false, 35, 20},  {-90, false, 10, 70}, {450, false, 110, 20}, {89.9, false, 60, 20}};
-    for (const AnchorCase& c : cases) {
-        const Item* t = textBoard(c.rotation, c.mirrored);
-        ASSERT_NE(t, nullptr);
-        const GeomPoint at = Vlx_TextAnchor(t);
-        EXPECT_NEAR(at.x, c.x * kMil, 1) << c.rotation << (c.mirrored ? " mirrored" : "");
-        EXPECT_NEAR(at.y, c.y * kMil, 1) << c.rotation << (c.mirrored ? " mirrored" : "");
-    }
-}
-
-TEST_F(VlxTexts, TextIsACopperTextOfAStyleTheTextInformationDefines)
-{
-    ASSERT_NE(textBoard(90, false), nullptr);
-    const std::string text = exportVorlax();
-    EXPECT_EQ(formAt(text, "(COPPERTEXT"),
-              "(COPPERTEXT TS1\n      (STRING \"REV A\")\n      (LAYERREF L51)\n      (POSITION (PT 279400 50800)))");
-    const std::string info = formAt(text, "(TEXTINFO");
-    EXPECT_NE(info.find("(FONTSYMBOL FS1 (NAME \"ROMANSIM\")"), std::string::npos) << info;
-    const std::string a = formAt(info, "(CHARACTER 65");
-    EXPECT_NE(a.find("(PATHFIGURE\n            (PATH\n              (PT "), std::string::npos) << a; // strokes ×100
-    EXPECT_EQ(info.find("(CHARACTER 32"), std::string::npos) << "the blank has no strokes";
-    EXPECT_NE(formAt(info, "(FONT FNT1").find("(FONTSYMBOLREF FS1)"), std::string::npos) << info;
-    EXPECT_NE(formAt(info, "(FONT FNT1").find("(STROKEWIDTH"), std::string::npos) << info;
-    EXPECT_NE(formAt(info, "(TEXTSTYLE TS1").find("(ORIENTATION 90)"), std::string::npos) << info;
-    EXPECT_EQ(formAt(info, "(TEXTSTYLE TS1").find("(MIRRORED)"), std::string::npos) << info;
-    const ProgramRun run = tesselCheck(path_);
-    EXPECT_EQ(run.err, "");
-}
-
-TEST_F(VlxTexts, ReferenceDesignatorOnTheSilkIsAnAttributeOfItsComponent)
-{
-    ASSERT_NE(textBoard(0, true, true), nullptr);
-    const std::string text = exportVorlax();
-    const std::string component = formAt(text, "(COMPONENT C1");
-    EXPECT_NE(component.find("(ATTRIBUTE \"silkscrn_name\" \"REV A\" (VISIBLE)\n        (ATTRDISP TS1\n"
-                             "          (LAYERREF L51)\n          (POSITION (PT 279400 50800))))"),
-              std::string::npos)
-        << component;
-    EXPECT_NE(component.find("(ATTRIBUTE \"assembly_name\""), std::string::npos) << "no device-name texts: the designator's";
-    EXPECT_NE(formAt(text, "(TEXTSTYLE TS1").find("(MIRRORED)"), std::string::npos);
-    EXPECT_EQ(tesselCheck(path_).err, "");
 }
 
 } // namespace
@@ -432,7 +297,7 @@ TEST_F(VlxBoard, FreeFlashIsAComponentOfAOnePadMountingHole)
     twoPinBoard();
     ASSERT_NE(Node_Create(w(), Node_EditorList(w(), nullptr), 300 * kMil, 0, top_, round_, nullptr, 1), nullptr);
     const std::string text = exportVorlax();
-    const std::string pad = formAt(text, "(COMPONENT PP");
+    const std::string pad = VlxTest_FormAt(text, "(COMPONENT PP");
     EXPECT_EQ(pad, "(COMPONENT PP2 (NAME \"PAD1\")\n      (COMPDEFN (PARTREF HP1) (PACKALTREF MTG2))\n"
                    "      (LOCATION\n        (POSITION (PT 762000 0)))\n"
                    "      (BOX (PT 711200 -50800) (PT 812800 50800))\n      (COMPPIN T1 (ID 1)))");
@@ -450,10 +315,10 @@ TEST_F(VlxBoard, FileInformationNamesTheCamDesignAndItsJob)
 {
     twoPinBoard();
     std::snprintf(w()->fileNames[w()->editorMode], sizeof w()->fileNames[0], "%s", "/jobs/board rev.2.cam");
-    const std::string info = formAt(exportVorlax(), "(FILEINFO");
+    const std::string info = VlxTest_FormAt(exportVorlax(), "(FILEINFO");
     EXPECT_NE(info.find("(JOBFILE \"/jobs/board rev.2.cam\")\n    (JOBNAME \"board rev.2\")"), std::string::npos) << info;
     w()->fileNames[w()->editorMode][0] = '\0';
-    const std::string none = formAt(exportVorlax(), "(FILEINFO");
+    const std::string none = VlxTest_FormAt(exportVorlax(), "(FILEINFO");
     EXPECT_NE(none.find("(JOBFILE \"\")\n    (JOBNAME \"\")"), std::string::npos) << none;
 }
 
@@ -488,7 +353,7 @@ TEST_F(VlxBoard, BlindSetsNumberTheirMembersTopSetFirstAndBottomSetLast)
     EXPECT_EQ(e.identBase, 70);
     (void)in1;
     const std::string text = exportVorlax();
-    EXPECT_EQ(linesWith(formAt(text, "(DRILLLAYERLIST"), "(DRILLLAYER "),
+    EXPECT_EQ(VlxTest_Lines(VlxTest_FormAt(text, "(DRILLLAYERLIST"), "(DRILLLAYER "),
               (std::vector<std::string> {"(DRILLLAYER (LAYERRANGE L1 L5) (DRAWLAYER L60) (IDENTLAYER L70))",
                                          "(DRILLLAYER (LAYERRANGE L3 L5) (DRAWLAYER L61) (IDENTLAYER L71))",
                                          "(DRILLLAYER (LAYERRANGE L1 L2) (DRAWLAYER L62) (IDENTLAYER L72)))"}));
@@ -527,12 +392,12 @@ TEST_F(VlxBoard, PadOfAnotherShapeIsAPadSymbolOfItsOutlineAndAUserPad)
     PlacedComp* c = twoPinBoard();
     Comp_GetPins(c)->first->aperture = aperture(kApTypeTriangle, 40 * kMil, 40 * kMil);
     const std::string text = exportVorlax();
-    const std::string symbol = formAt(text, "(PADSYMBOL PSYM");
-    ASSERT_NE(symbol, "") << formAt(text, "(PADCODELIB");
+    const std::string symbol = VlxTest_FormAt(text, "(PADSYMBOL PSYM");
+    ASSERT_NE(symbol, "") << VlxTest_FormAt(text, "(PADCODELIB");
     EXPECT_NE(symbol.find("(SYMNAME \"Custom "), std::string::npos) << symbol;
     EXPECT_NE(symbol.find("(FILLEDFIGURE"), std::string::npos) << symbol;
     const std::string n = symbol.substr(15, symbol.find_first_of("\n ", 15) - 15);
-    const std::string shape = formAt(text, "(PADSHAPE PS" + n);
+    const std::string shape = VlxTest_FormAt(text, "(PADSHAPE PS" + n);
     EXPECT_NE(shape.find("(PADUSRDEF \"Custom " + n + "\" 101600 0"), std::string::npos) << shape; // 40 mil
     EXPECT_NE(shape.find("(PADSYMREF PSYM" + n + ")"), std::string::npos) << shape;
     EXPECT_EQ(tesselCheck(path_).err, "");
@@ -565,9 +430,9 @@ TEST_F(VlxBoard, FilledAreaIsACopperHatchAndOneWithoutFillLinesIsLeftOut)
     };
     area(true);
     const std::string text = exportVorlax();
-    const std::string hatch = formAt(text, "(COPHATCH NCU");
+    const std::string hatch = VlxTest_FormAt(text, "(COPHATCH NCU");
     EXPECT_NE(hatch.find("(LAYERREF L1)"), std::string::npos) << hatch;
-    EXPECT_EQ(count(hatch, "(ISLAND"), 1u) << hatch;
+    EXPECT_EQ(VlxTest_Count(hatch, "(ISLAND"), 1u) << hatch;
     EXPECT_NE(hatch.find("(HATCH)\n        (WIDTH 15240)\n        (SIGNALREF S1))"), std::string::npos) << hatch;
     EXPECT_EQ(tesselCheck(path_).err, "");
 
@@ -581,20 +446,3 @@ TEST_F(VlxBoard, FilledAreaIsACopperHatchAndOneWithoutFillLinesIsLeftOut)
 
 } // namespace
 
-namespace {
-
-TEST_F(VlxTexts, TextOfAPartsGraphicsIsTheSymbolFiguresOfItsStrokes)
-{
-    ASSERT_NE(textBoard(0, false), nullptr);
-    PartDef* part = Comp_DesignList(w())->head->part;
-    TextStyle style = w()->settings->textStyle;
-    style.font = Font_FindByName(w(), "ROMANSIM");
-    DrawAttr attr {silk_, -1, 0, 5 * kMil};
-    ASSERT_NE(Item_CreateText(w(), Part_Graphic(part), "AB", 0, 0, 0, 0, &style, &attr, nullptr, 0), nullptr);
-    const std::string data = formAt(formAt(exportVorlax(), "(PACKALT ALT1"), "(SYMDATA");
-    EXPECT_GT(count(data, "(SYMFIG SD"), 2u) << data; // the strokes of A and of B
-    EXPECT_EQ(count(data, "(SYMLAYER GL51)"), count(data, "(SYMFIG SD")) << data;
-    EXPECT_EQ(tesselCheck(path_).err, "");
-}
-
-} // namespace
