@@ -1,4 +1,4 @@
-// STAND-IN: the Norrel-Corrin import (with its Vorlax export) is not built yet. Its entries say so
+// STAND-IN: the Norrel-Corrin import is not built yet. Its entries say so
 // in a warning box
 // and on standard error and answers 0; the design and the file are left as they were.
 #include <cstdio>
@@ -24,5 +24,4 @@ int notBuilt(Workspace* w, const char* translator)
 } // namespace
 
 int Corrin_ImportViaTessel(Workspace* w, const char*) { return notBuilt(w, "Norrel-Corrin import"); }
-int Vorlax_ExportFile(Workspace* w, const char*) { return notBuilt(w, "Vorlax 4.0 export"); }
 
