@@ -172,6 +172,25 @@ TEST_F(TesselEvalPad, WithoutEvaluatedPadsNothingIsEvaluated) {
     EXPECT_EQ(EvalPad_LayerOffset(c, 1).y, 0);
 }
 
+TEST(TesselValues, StringsKeep511CharactersAndCarriageReturns) {
+    CvtFrame f;
+    CvtState c{f};
+    EXPECT_EQ(Cvt_CopyTextString(c, std::string(511, 'x').c_str()).size(), 511u);
+    EXPECT_FALSE(c.textTruncated);
+    EXPECT_EQ(Cvt_CopyTextString(c, std::string(600, 'x').c_str()).size(), 511u);
+    EXPECT_TRUE(c.textTruncated);
+    EXPECT_EQ(Cvt_CopyTextString(c, "two\nlines"), "two\rlines");
+    EXPECT_EQ(Cvt_CopyTextString(c, nullptr), "");
+}
+
+TEST_F(TesselLayers, WithoutAStackToReadBothSilkscreensAreMade) {
+    CvtState c{frame_};  // no design opened
+    c.w = f_.w;
+    const int before = Layer_Count(Layer_CurrentList(f_.w));
+    EXPECT_EQ(Cvt_MapLayers(c), CVT_STAGE_OK);
+    EXPECT_EQ(Layer_Count(Layer_CurrentList(f_.w)) - before, 2);
+}
+
 TEST(TesselValues, CorrinValuesScaleByFiveWithinTheRange) {
     const std::pair<int32_t, int32_t> rows[] = {{0, 0},           {1, 5},          {-7, -35},
                                                 {143000000, 715000000}, {143000001, 715000000},
@@ -231,6 +250,36 @@ TEST_F(TesselFonts, ATextInAFontNotConvertedFailsTheTextsStage) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Cvt_GetTexts(*state_), CVT_STAGE_FAILED);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Program processing general failure\n");
+}
+
+struct HeightRow {
+    int32_t height;
+    int32_t blank;  // the blank's advance: the widest glyph, 4,000 unscaled
+};
+
+// A reference height above 1,000 is divided by ten (and the glyphs scaled by a tenth) until it is
+// not: 1,000 stays, 1,001 once, 10,500 twice.
+TEST_F(TesselFonts, GreatReferenceHeightsScaleTheGlyphsDownByTenths) {
+    const HeightRow rows[] = {{1000, 4000}, {1001, 400}, {10000, 400}, {10500, 40}};
+    for (const HeightRow& row : rows) {
+        TearDown();
+        SetUp();
+        const std::string text = Tessel_Replaced(Tessel_FixtureText("board_a.vlx"), "(FONTSYMBOLREF FS0) (REFHEIGHT 1000)",
+                                                 "(FONTSYMBOLREF FS0) (REFHEIGHT " + std::to_string(row.height) + ")");
+        ASSERT_EQ(convert(text), CVT_STAGE_OK);
+        FontRec* font = Font_FindByName(f_.w, "Corrin0");
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(Font_GlyphOf(font, 32)->advance, row.blank) << row.height;
+    }
+}
+
+// A character's figure without points is a failure of the stage, not a glyph without it.
+TEST_F(TesselFonts, ACharactersFigureWithoutPointsFailsTheStage) {
+    const std::string text = Tessel_Replaced(Tessel_FixtureText("board_a.vlx"), "(CHARACTER 65 (PATHFIGURE (PATH (PT 0 0) (PT 400 1000) (PT 800 0)))",
+                                             "(CHARACTER 65 (PATHFIGURE (PATH))");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(convert(text), CVT_STAGE_FAILED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to process Border\n");
 }
 
 TEST_F(TesselFonts, AFontOfTwoSubFontsIsSkippedAndAGreatHeightIsScaledDown) {
