@@ -82,6 +82,11 @@ bool closeUp(DcodeTable* t, std::vector<int32_t>& map) {
 void followMap(Workspace* w, CvtApRecord* r, const std::vector<int32_t>& map) {
     for (CvtApRemap& n : r->remap)
         if (validIndex(n.index) && map[n.index] >= 0) n.index = map[n.index];
+    // The grow records move with their entries.
+    std::map<int32_t, CvtApGrow> moved;
+    for (const auto& [index, grow] : r->grow)
+        if (validIndex(index) && map[index] >= 0) moved[map[index]] = grow;
+    r->grow.swap(moved);
     const int32_t current = Dcode_Current(w);
     if (validIndex(current) && map[current] >= 0) Dcode_SetCurrent(w, map[current]);
 }
@@ -169,7 +174,10 @@ int Cvt_ApPurge(Workspace* w) {
     if (!t) return 0;
     int deleted = 0;
     for (int32_t i = 0; i <= t->highestDefined && i < CVT_AP_ENTRIES; ++i)
-        if (!t->entries[i].used && !t->IsUndefinedAt(i) && t->Remove(i)) ++deleted;
+        if (!t->entries[i].used && !t->IsUndefinedAt(i) && t->Remove(i)) {
+            ++deleted;
+            if (CvtApRecord* r = Cvt_ApRecord(w)) r->grow.erase(i);
+        }
     const std::vector<CapDef*> unused = unusedDefinitions(w, t);
     if (unused.empty()) return deleted;
     // The console's answer is fixed; the question goes to the log so that the kept definitions

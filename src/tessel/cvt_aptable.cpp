@@ -190,6 +190,7 @@ int Cvt_ApSetEntry(Workspace* w, int32_t index, int type, int32_t size1, int32_t
         if (!validSize(size1) || !validSize(size2)) return 0;
         Cvt_ApNormalize(e);
     }
+    if (CvtApRecord* r = Cvt_ApRecord(w)) r->grow.erase(index);  // a new entry is grown from nothing
     return storeEntry(w, t, index, e, customName);
 }
 

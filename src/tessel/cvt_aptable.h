@@ -19,6 +19,7 @@
 // answer (-1, 0, null or ""). Sizes outside 0..715,000,000 are refused (-1), never replaced.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,17 @@ struct CvtApRemap {
     int32_t size1 = 0, size2 = 0;
     char custom[CVT_AP_NAME_SIZE] = "";
 };
+// How an entry was grown from a custom definition (none: grown false).
+struct CvtApGrow {
+    bool grown = false;
+    int kind = 0;
+    int32_t source1 = 0, source2 = 0;
+    double amount = 0;
+    const CapDef* source = nullptr;
+};
 // The converter's record beside the D-code table, one per workspace.
 struct CvtApRecord {
+    std::map<int32_t, CvtApGrow> grow;  // by table index
     std::deque<CvtApRemap> remap;  // newest first
     std::vector<std::deque<CvtApRemap>> saved;
     std::string reportPath;  // the merge report of this design, "" before one was opened
@@ -88,6 +98,12 @@ int Cvt_ApGetType(Workspace* w, int32_t index);
 CapDef* Cvt_ApGetCustomDef(Workspace* w, int32_t index);
 int Cvt_ApGetTwoSizes(Workspace* w, int32_t index);  // 1: a rectangle or oblong of unequal sizes
 int32_t Cvt_ApLargestSize(Workspace* w);  // the largest size 1 of all entries
+// A grown copy of the custom definition (its area grown by half the amount on every side, a new
+// definition of the working library) entered at the index as a custom entry with its grow record;
+// 1, or 0 when the definition has no area, the copy cannot be made or the index is outside.
+int Cvt_ApSetGrowEntry(Workspace* w, int32_t index, const CapDef* source, int kind, int32_t size1, int32_t size2,
+                       double amount);
+CvtApGrow Cvt_ApGetGrow(Workspace* w, int32_t index);
 // D10 to D9999.
 int Cvt_ApIsValidDcode(int32_t number);
 

@@ -168,6 +168,44 @@ TEST_F(TesselApTable, FreeEntriesSkipThoseMarkedUsed) {
     EXPECT_EQ(Cvt_ApGetType(w_, -1), CVT_AP_EMPTY);
 }
 
+// A grown entry: a copy of the definition's area grown by half the amount on every side, a new
+// definition of the working library entered as a custom entry with its grow record; the record
+// follows its entry through a compaction and goes when the index takes another entry.
+TEST_F(TesselApTable, AGrownCustomEntryKeepsWhereItCameFrom) {
+    CapDefList* working = Obj_DesignCapDefs(w_, 0);
+    CapDef* source = Obj_AddCapDef(working, "PAD");
+    ASSERT_EQ(Obj_AddRectAsLine(w_, Obj_CapDefItems(source), 20 * kMil, 10 * kMil, 0, 0), 0);
+    const int32_t index = 300;
+    ASSERT_EQ(Cvt_ApSetGrowEntry(w_, index, source, 2, 20 * kMil, 10 * kMil, 4 * kMil), 1);
+    EXPECT_EQ(Cvt_ApGetType(w_, index), CVT_AP_CUSTOM);
+    EXPECT_EQ(Cvt_ApShapeText(w_, index), "PAD_G1");
+    const CvtApEntry e = Cvt_ApGetEntry(w_, index);
+    EXPECT_NEAR(e.size1, 24 * kMil, 2) << "2 mil more on either side";
+    EXPECT_NEAR(e.size2, 14 * kMil, 2);
+    const CvtApGrow g = Cvt_ApGetGrow(w_, index);
+    EXPECT_TRUE(g.grown);
+    EXPECT_EQ(g.kind, 2);
+    EXPECT_EQ(g.source1, 20 * kMil);
+    EXPECT_EQ(g.source2, 10 * kMil);
+    EXPECT_DOUBLE_EQ(g.amount, 4 * kMil);
+    EXPECT_EQ(g.source, source);
+    EXPECT_FALSE(Cvt_ApGetGrow(w_, index + 1).grown);
+    ASSERT_EQ(Cvt_ApSetGrowEntry(w_, index + 1, source, 2, 0, 0, 4 * kMil), 1);
+    EXPECT_EQ(Cvt_ApShapeText(w_, index + 1), "PAD_G2") << "a name of its own";
+    ASSERT_EQ(Cvt_ApSetEntry(w_, index + 1, CVT_AP_ROUND, 1000, 0, nullptr), 1);
+    EXPECT_FALSE(Cvt_ApGetGrow(w_, index + 1).grown) << "another entry at the index";
+    EXPECT_EQ(Cvt_ApSetGrowEntry(w_, index, nullptr, 2, 0, 0, 1), 0);
+    EXPECT_EQ(Cvt_ApSetGrowEntry(w_, CVT_AP_ENTRIES, source, 2, 0, 0, 1), 0);
+    defineWhatTheDesignUses();
+    ASSERT_EQ(Cvt_ApCompact(w_), 1);
+    int32_t moved = -1;
+    for (int32_t i = 0; i < index && moved < 0; ++i)
+        if (Cvt_ApGetType(w_, i) == CVT_AP_CUSTOM && Cvt_ApShapeText(w_, i) == "PAD_G1") moved = i;
+    ASSERT_GE(moved, 0) << "the compaction moves the entry down";
+    EXPECT_TRUE(Cvt_ApGetGrow(w_, moved).grown);
+    EXPECT_FALSE(Cvt_ApGetGrow(w_, index).grown);
+}
+
 TEST_F(TesselApTable, CustomAperturesComeFromTheWorkingLibrary) {
     CapDefList* working = Obj_DesignCapDefs(w_, 0);
     CapDefList* current = Obj_DesignCapDefs(w_, 1);
