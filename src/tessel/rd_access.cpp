@@ -34,17 +34,6 @@ FdsValue Rd_SubValue(FdsValue form, const char* keyword) { return RdForm_Entity(
 
 FdsValue Rd_Entity(FdsValue form, uint16_t at) { return RdForm_Entity(form, at); }
 
-int32_t Rd_Int(FdsValue v) {
-    const uint32_t k = v ? FdsKindOf(v) : 0;
-    return k == FDS_BIGINT || k == FDS_NEGINT || k == FDS_POSINT ? FDSintGetValue(v) : 0;
-}
-
-RdPoint Rd_Point(FdsValue v) {
-    RdPoint p;
-    if (v && FdsKindOf(v) == FDS_POINT) Util_PointValue(v, &p.x, &p.y);
-    return p;
-}
-
 const char* Rd_Text(FdsValue v) {
     if (!v) return nullptr;
     const uint32_t k = FdsKindOf(v);
@@ -52,7 +41,7 @@ const char* Rd_Text(FdsValue v) {
 }
 
 RdBox Rd_BoxOf(FdsValue form) {
-    const RdPoint ll = Rd_Point(RdForm_Entity(form, 0)), ur = Rd_Point(RdForm_Entity(form, 1));
+    const RdPoint ll = RdForm_Point(RdForm_Entity(form, 0)), ur = RdForm_Point(RdForm_Entity(form, 1));
     return {ll.x, ll.y, ur.x, ur.y};
 }
 

@@ -18,8 +18,6 @@ FdsValue Rd_Sub(FdsValue form, const char* keyword);
 FdsValue Rd_SubValue(FdsValue form, const char* keyword);
 FdsValue Rd_Entity(FdsValue form, uint16_t at);
 // A handle's plain value: 0, (0, 0) or null when the handle is 0 or of another kind.
-int32_t Rd_Int(FdsValue v);
-RdPoint Rd_Point(FdsValue v);
 const char* Rd_Text(FdsValue v);  // a string or an identifier
 // The box of a form holding two points, as stored.
 RdBox Rd_BoxOf(FdsValue form);

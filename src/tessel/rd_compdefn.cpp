@@ -1,4 +1,5 @@
 // The component accessors through the component's part, package alternative and package.
+#include "tessel/rd_forms.h"
 #include "tessel/rd_compdefn.h"
 
 #include "tessel/addr_find.h"
@@ -97,7 +98,7 @@ int32_t RdComp_GetThermalJointThickness(PiReader& r, const ObjectRef* comp, int3
     if (notComp(r, comp, status)) return 0;
     const FdsValue desc = Rd_Sub(Addr_PartOfComponent(r.query, *comp).object, "PARTDESC");
     if (!desc) return *status = PI_NOT_IN_DATASET, 0;
-    return Rd_Int(Rd_SubValue(desc, "THERMJNTTHICK"));
+    return RdForm_Int(Rd_SubValue(desc, "THERMJNTTHICK"));
 }
 
 int32_t RdComp_GetMountType(PiReader& r, const ObjectRef* comp, int32_t* status) {

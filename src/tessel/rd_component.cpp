@@ -1,4 +1,5 @@
 // The component accessors on the component's own data, and the component-copper accessors.
+#include "tessel/rd_forms.h"
 #include "tessel/rd_component.h"
 
 #include "tessel/addr_design.h"
@@ -80,12 +81,12 @@ uint16_t RdComp_IsAssembled(PiReader& r, const ObjectRef* comp, int32_t* status)
 RdPoint RdComp_GetPosition(PiReader& r, const ObjectRef* comp, int32_t* status) {
     const FdsValue loc = location(r, comp, status);
     if (!loc) return RdPoint{};
-    if (!Rd_Sub(loc, "UNPLACED")) return Rd_Point(Rd_SubValue(loc, "POSITION"));
-    return Rd_Point(Rd_SubValue(r.query.state.design, "DEFCOMPPOSN"));
+    if (!Rd_Sub(loc, "UNPLACED")) return RdForm_Point(Rd_SubValue(loc, "POSITION"));
+    return RdForm_Point(Rd_SubValue(r.query.state.design, "DEFCOMPPOSN"));
 }
 
 int32_t RdComp_GetOrientation(PiReader& r, const ObjectRef* comp, int32_t* status) {
-    return Rd_Int(Rd_SubValue(location(r, comp, status), "ORIENTATION"));
+    return RdForm_Int(Rd_SubValue(location(r, comp, status), "ORIENTATION"));
 }
 
 int32_t RdComp_GetSide(PiReader& r, const ObjectRef* comp, int32_t* status) {
@@ -151,10 +152,10 @@ const char* RdComp_GetSubcircuitVersionName(PiReader& r, const ObjectRef* c, int
     return subcircuitName(r, c, "VERSIONNAME", RD_TEXT_COMP_VERSION, s);
 }
 int32_t RdComp_GetSubcircuitDesignIssue(PiReader& r, const ObjectRef* c, int32_t* s) {
-    return Rd_Int(Rd_SubValue(subcircuit(r, c, s), "DESIGNISSUE"));
+    return RdForm_Int(Rd_SubValue(subcircuit(r, c, s), "DESIGNISSUE"));
 }
 int32_t RdComp_GetSubcircuitInterfaceIssue(PiReader& r, const ObjectRef* c, int32_t* s) {
-    return Rd_Int(Rd_SubValue(subcircuit(r, c, s), "INTERFACEISSUE"));
+    return RdForm_Int(Rd_SubValue(subcircuit(r, c, s), "INTERFACEISSUE"));
 }
 
 uint16_t RdComp_CountSubcircuitNameMaps(PiReader& r, const ObjectRef* comp, int32_t* status) {

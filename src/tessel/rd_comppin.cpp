@@ -1,4 +1,5 @@
 // The component-pin accessors.
+#include "tessel/rd_forms.h"
 #include "tessel/rd_comppin.h"
 
 #include "tessel/rd_padcode.h"
@@ -47,7 +48,7 @@ const char* nameOf(FdsValue form) { return Rd_Text(Rd_SubValue(form, "NAME")); }
 } // namespace
 
 int32_t RdPin_GetId(PiReader& r, const ObjectRef* pin, int32_t* status) {
-    return notPin(r, pin, status) ? 0 : Rd_Int(Rd_SubValue(pin->object, "ID"));
+    return notPin(r, pin, status) ? 0 : RdForm_Int(Rd_SubValue(pin->object, "ID"));
 }
 
 ObjectRef* RdPin_GetComponent(PiReader& r, const ObjectRef* pin, int32_t* status) {

@@ -47,7 +47,7 @@ uint16_t present(PiReader& r, FdsValue form, const char* member, int32_t* status
 }
 
 int32_t distance(PiReader& r, FdsValue form, const char* member, int32_t* status) {
-    return form ? RdRead_Int(RdRead_Inner(r, form, member, "DISTVAL", status)) : 0;
+    return form ? RdForm_Int(RdRead_Inner(r, form, member, "DISTVAL", status)) : 0;
 }
 
 IterNode* listOf(PiReader& r, int32_t set, FdsValue owner, uint32_t placing) {
@@ -74,7 +74,7 @@ uint16_t figureCount(PiReader& r, FdsValue form, int32_t* status) {
 
 RdPoint pointOf(PiReader& r, const ObjectRef* line, const char* member, int32_t* status) {
     const FdsValue l = checked(r, line, "HLINE", status);
-    return l ? RdRead_Point(RdRead_Attr(r, l, member, status)) : RdPoint{};
+    return l ? RdForm_Point(RdRead_Attr(r, l, member, status)) : RdPoint{};
 }
 
 } // namespace
@@ -121,14 +121,14 @@ ObjectRef* RdHatch_GetBoundary(PiReader& r, const ObjectRef* h, int32_t* s) {
 
 RdPoint RdHatch_GetPosition(PiReader& r, const ObjectRef* h, int32_t* s) {
     const FdsValue form = hatch(r, h, s);
-    return form ? RdRead_Point(RdRead_Inner(r, form, "POSITION", "POSNVAL", s)) : RdPoint{};
+    return form ? RdForm_Point(RdRead_Inner(r, form, "POSITION", "POSNVAL", s)) : RdPoint{};
 }
 
 int32_t RdHatch_GetPitch(PiReader& r, const ObjectRef* h, int32_t* s) { return distance(r, hatch(r, h, s), "PITCH", s); }
 
 int32_t RdHatch_GetOrientation(PiReader& r, const ObjectRef* h, int32_t* s) {
     const FdsValue form = hatch(r, h, s);
-    return form ? RdRead_Int(RdRead_Inner(r, form, "ORIENTATION", "ORVAL", s)) : 0;
+    return form ? RdForm_Int(RdRead_Inner(r, form, "ORIENTATION", "ORVAL", s)) : 0;
 }
 
 int32_t RdHatch_GetWidth(PiReader& r, const ObjectRef* h, int32_t* s) { return distance(r, hatch(r, h, s), "WIDTH", s); }
@@ -168,7 +168,7 @@ int32_t RdCopHatch_GetBoundaryWidth(PiReader& r, const ObjectRef* h, int32_t* s)
 int32_t RdCopHatch_GetCrossOrientation(PiReader& r, const ObjectRef* h, int32_t* s) {
     const FdsValue form = checked(r, h, "COPHATCH", s);
     if (!form) return 0;
-    const int32_t orientation = RdRead_Int(RdRead_Inner(r, form, "ORIENTATION", "ORVAL", s));
+    const int32_t orientation = RdForm_Int(RdRead_Inner(r, form, "ORIENTATION", "ORVAL", s));
     if (!RdRead_Attr(r, form, "XHATCH", s)) return orientation;
     const int64_t turned = (static_cast<int64_t>(orientation) + kQuarterTurn) % kFullTurn;
     return static_cast<int32_t>(turned < 0 ? turned + kFullTurn : turned);

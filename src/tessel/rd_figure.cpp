@@ -47,7 +47,7 @@ FdsValue area(PiReader& r, const ObjectRef* ref, int32_t* status) {
 
 int32_t areaNumber(PiReader& r, const ObjectRef* ref, const char* member, const char* inner, int32_t* status) {
     const FdsValue a = area(r, ref, status);
-    return a ? RdRead_Int(RdRead_Inner(r, a, member, inner, status)) : 0;
+    return a ? RdForm_Int(RdRead_Inner(r, a, member, inner, status)) : 0;
 }
 
 uint16_t areaFlag(PiReader& r, const ObjectRef* ref, const char* member, int32_t* status) {
@@ -71,7 +71,7 @@ RdBox RdFig_GetExtent(PiReader& r, const ObjectRef* fig, int32_t* status) {
     const FdsValue g = geometryOf(r, fig->object, status);
     if (!g) return {};
     RdBox box = RdGeom_Extent(r, RdRead_EntityRef(fig->qualifier, fig->object, g));
-    const int32_t width = path ? RdRead_Int(RdRead_Inner(r, fig->object, "WIDTH", "DISTVAL", status)) : 0;
+    const int32_t width = path ? RdForm_Int(RdRead_Inner(r, fig->object, "WIDTH", "DISTVAL", status)) : 0;
     if (width <= 0 || box.xmax < box.xmin) return box;
     RdXfm_SetForObject(r, fig->qualifier);
     const int64_t half = (static_cast<int64_t>(RdXfm_Length(r, width)) + 1) / 2;
@@ -106,7 +106,7 @@ ObjectRef* RdFig_GetPathGeometry(PiReader& r, const ObjectRef* fig, int32_t* sta
 
 int32_t RdFig_GetPathWidth(PiReader& r, const ObjectRef* fig, int32_t* status) {
     if (RdForm_NotOfType(r, fig, "PATHFIGURE", status)) return 0;
-    const int32_t width = RdRead_Int(RdRead_Inner(r, fig->object, "WIDTH", "DISTVAL", status));
+    const int32_t width = RdForm_Int(RdRead_Inner(r, fig->object, "WIDTH", "DISTVAL", status));
     RdXfm_SetForObject(r, fig->qualifier);
     return RdXfm_Length(r, width);
 }

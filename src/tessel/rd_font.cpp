@@ -19,7 +19,7 @@ FdsValue checked(PiReader& r, const ObjectRef* ref, const char* type, int32_t* s
 
 int32_t distance(PiReader& r, const ObjectRef* ref, const char* type, const char* member, int32_t* status) {
     const FdsValue f = checked(r, ref, type, status);
-    return f ? RdRead_Int(RdRead_Inner(r, f, member, "DISTVAL", status)) : 0;
+    return f ? RdForm_Int(RdRead_Inner(r, f, member, "DISTVAL", status)) : 0;
 }
 
 double metric(PiReader& r, const ObjectRef* desc, const char* member, int32_t* status) {
@@ -67,7 +67,7 @@ int32_t RdSubFont_GetRefWidth(PiReader& r, const ObjectRef* d, int32_t* s) { ret
 
 RdPoint RdSubFont_GetPosition(PiReader& r, const ObjectRef* desc, int32_t* status) {
     const FdsValue f = checked(r, desc, "FONTDESC", status);
-    return f ? RdRead_Point(RdRead_Inner(r, f, "POSITION", "POSNVAL", status)) : RdPoint{};
+    return f ? RdForm_Point(RdRead_Inner(r, f, "POSITION", "POSNVAL", status)) : RdPoint{};
 }
 
 double RdSubFont_GetCharGap(PiReader& r, const ObjectRef* d, int32_t* s) { return metric(r, d, "CHARGAP", s); }
@@ -105,7 +105,7 @@ uint16_t RdChar_IsMultiByte(PiReader& r, const ObjectRef* ch, int32_t* status) {
 int32_t RdChar_GetCode(PiReader& r, const ObjectRef* ch, int32_t* status) {
     const FdsValue def = definition(r, ch, status);
     if (RdRead_Is(r, "MBC", def)) return *status = PI_NOT_IN_DATASET, 0;
-    return RdRead_Int(def);
+    return RdForm_Int(def);
 }
 
 uint16_t RdChar_GetLength(PiReader& r, const ObjectRef* ch, int32_t* status) {
@@ -118,10 +118,10 @@ const char* RdChar_GetString(PiReader& r, const ObjectRef* ch, int32_t* status) 
     std::string& out = r.texts[kCharBuffer];
     out.clear();
     const FdsValue def = definition(r, ch, status);
-    if (isCode(def)) out.push_back(static_cast<char>(RdRead_Int(def) & 0xFF));
+    if (isCode(def)) out.push_back(static_cast<char>(RdForm_Int(def) & 0xFF));
     if (!RdRead_Is(r, "MBC", def)) return out.c_str();
     const int32_t count = FDSformGetCount(def);
     for (int32_t i = 0; i < count && out.size() < RD_CHAR_BYTES; ++i)
-        out.push_back(static_cast<char>(RdRead_Int(FDSformGetEntity(def, static_cast<uint16_t>(i))) & 0xFF));
+        out.push_back(static_cast<char>(RdForm_Int(FDSformGetEntity(def, static_cast<uint16_t>(i))) & 0xFF));
     return out.c_str();
 }

@@ -31,6 +31,19 @@ inline int32_t RdForm_IntAt(FdsValue form, uint16_t at) {
     return v && (k == FDS_BIGINT || k == FDS_NEGINT || k == FDS_POSINT) ? FDSintGetValue(v) : 0;
 }
 
+// A handle's integer; 0 when the handle is 0 or of another kind.
+inline int32_t RdForm_Int(FdsValue v) {
+    const uint32_t k = v ? FdsKindOf(v) : 0;
+    return k == FDS_BIGINT || k == FDS_NEGINT || k == FDS_POSINT ? FDSintGetValue(v) : 0;
+}
+
+// A handle's point; (0, 0) when the handle is 0 or of another kind.
+inline RdPoint RdForm_Point(FdsValue v) {
+    RdPoint p;
+    if (v && FdsKindOf(v) == FDS_POINT) FDSpointGetValue(v, &p.x, &p.y);
+    return p;
+}
+
 inline const char* RdForm_IdentAt(FdsValue form, uint16_t at) {
     const FdsValue v = RdForm_Entity(form, at);
     return v && FdsKindOf(v) == FDS_IDENT ? FDSstringGetPtrValue(v) : nullptr;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "tessel/addr_ids.h"
+#include "tessel/rd_forms.h"
 #include "tessel/rd_query.h"
 #include "tessel/rd_xfm.h"
 #include "tessel/sem_attr.h"
@@ -12,12 +13,6 @@ namespace {
 
 constexpr int32_t kSegmentKind = 1113;
 constexpr double kHalfDegreesToRadians = 0.00872664625;
-
-RdPoint pointValue(FdsValue v) {
-    RdPoint p;
-    if (v && FdsKindOf(v) == FDS_POINT) Util_PointValue(v, &p.x, &p.y);
-    return p;
-}
 
 FdsValue entity(FdsValue form, int32_t at) {
     if (at < 0 || !form || FdsKindOf(form) != FDS_FORM || at >= FDSformGetCount(form)) return 0;
@@ -34,8 +29,8 @@ int32_t RdGeom_Round(double v) {
 }
 
 RdPoint RdGeom_SegmentEnd(PiReader& r, FdsValue vertex) {
-    if (vertex && FdsKindOf(vertex) == FDS_POINT) return pointValue(vertex);
-    if (Addr_Is(r.query, ADDR_T_ARC, vertex)) return pointValue(Addr_Member(r.query, ADDR_T_ARC, vertex, "POSNVAL"));
+    if (vertex && FdsKindOf(vertex) == FDS_POINT) return RdForm_Point(vertex);
+    if (Addr_Is(r.query, ADDR_T_ARC, vertex)) return RdForm_Point(Addr_Member(r.query, ADDR_T_ARC, vertex, "POSNVAL"));
     return {};
 }
 
@@ -181,8 +176,8 @@ RdSegmentGeom RdGeom_Segment(PiReader& r, const ObjectRef& ref) {
 
 RdRectGeom RdGeom_Rectangle(PiReader& r, const ObjectRef& ref) {
     RdRectGeom rect;
-    const RdPoint a = pointValue(Addr_Member(r.query, ADDR_T_RECTANGLE, ref.object, "RCTCRN1"));
-    const RdPoint b = pointValue(Addr_Member(r.query, ADDR_T_RECTANGLE, ref.object, "RCTCRN2"));
+    const RdPoint a = RdForm_Point(Addr_Member(r.query, ADDR_T_RECTANGLE, ref.object, "RCTCRN1"));
+    const RdPoint b = RdForm_Point(Addr_Member(r.query, ADDR_T_RECTANGLE, ref.object, "RCTCRN2"));
     const RdPoint corners[4] = {{a.x, a.y}, {a.x, b.y}, {b.x, b.y}, {b.x, a.y}};
     RdXfm_SetForObject(r, ref.qualifier);
     for (int i = 0; i < 4; ++i) rect.corners[i] = RdXfm_Point(r, corners[i].x, corners[i].y);
@@ -192,7 +187,7 @@ RdRectGeom RdGeom_Rectangle(PiReader& r, const ObjectRef& ref) {
 
 RdCircleGeom RdGeom_Circle(PiReader& r, const ObjectRef& ref) {
     RdCircleGeom circle;
-    const RdPoint centre = pointValue(Addr_Member(r.query, ADDR_T_CIRCLE, ref.object, "POSNVAL"));
+    const RdPoint centre = RdForm_Point(Addr_Member(r.query, ADDR_T_CIRCLE, ref.object, "POSNVAL"));
     int32_t diameter = 0;
     if (const FdsValue d = Addr_Member(r.query, ADDR_T_CIRCLE, ref.object, "DISTVAL")) Util_IntValue(d, &diameter);
     RdXfm_SetForObject(r, ref.qualifier);

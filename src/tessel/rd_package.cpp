@@ -1,4 +1,5 @@
 // The package and package-alternative terminal accessors.
+#include "tessel/rd_forms.h"
 #include "tessel/rd_package.h"
 
 #include <cstring>
@@ -39,7 +40,7 @@ uint16_t exits(PiReader& r, const ObjectRef* term, const char* direction, int32_
 
 int32_t bondOffset(PiReader& r, const ObjectRef* term, uint16_t at, int32_t* status) {
     if (notTerm(r, term, status)) return 0;
-    return Rd_Int(Rd_Entity(Rd_Sub(term->object, "BONDPADRULE"), at));
+    return RdForm_Int(Rd_Entity(Rd_Sub(term->object, "BONDPADRULE"), at));
 }
 
 } // namespace
@@ -90,11 +91,11 @@ int32_t RdPack_GetWireBondValue(PiReader& r, const ObjectRef* pack, int32_t* sta
     if (!desc) return 0;
     const FdsValue bond = Rd_Sub(desc, "WIREBONDED");
     if (!bond) return *status = PI_NOT_IN_DATASET, 0;
-    return Rd_Int(Rd_Entity(bond, 0));
+    return RdForm_Int(Rd_Entity(bond, 0));
 }
 
 int32_t RdPackAltTerm_GetId(PiReader& r, const ObjectRef* term, int32_t* status) {
-    return notTerm(r, term, status) ? 0 : Rd_Int(Rd_SubValue(term->object, "ID"));
+    return notTerm(r, term, status) ? 0 : RdForm_Int(Rd_SubValue(term->object, "ID"));
 }
 
 ObjectRef* RdPackAltTerm_GetPackAlt(PiReader& r, const ObjectRef* term, int32_t* status) {
@@ -124,7 +125,7 @@ RdPoint RdPackAltTerm_GetPosition(PiReader& r, const ObjectRef* term, int32_t* s
 }
 
 RdPoint RdPackAltTerm_GetLabelPosition(PiReader& r, const ObjectRef* term, int32_t* status) {
-    return notTerm(r, term, status) ? RdPoint{} : Rd_Point(Rd_SubValue(term->object, "LABELPOSN"));
+    return notTerm(r, term, status) ? RdPoint{} : RdForm_Point(Rd_SubValue(term->object, "LABELPOSN"));
 }
 
 uint16_t RdPackAltTerm_ExitsEast(PiReader& r, const ObjectRef* t, int32_t* s) { return exits(r, t, "EAST", s); }
@@ -145,7 +146,7 @@ ObjectRef RdPackAltTerm_FindPadCode(PiReader& r, FdsValue term) {
     return Rd_Placed(Addr_FindPadCode(r.query, name), 0);
 }
 
-RdPoint RdPackAltTerm_PositionOf(FdsValue term) { return Rd_Point(Rd_SubValue(term, "POSITION")); }
+RdPoint RdPackAltTerm_PositionOf(FdsValue term) { return RdForm_Point(Rd_SubValue(term, "POSITION")); }
 
 uint16_t RdPackAltTerm_HasExitDirection(FdsValue term, const char* direction) {
     const FdsValue dirs = Rd_Sub(term, "EXITDIRN");

@@ -1,4 +1,5 @@
 // The package-alternative accessors.
+#include "tessel/rd_forms.h"
 #include "tessel/rd_packalt.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ uint16_t hasInsert(PiReader& r, const ObjectRef* alt, const char* keyword, int32
 }
 
 RdPoint insertPoint(PiReader& r, const ObjectRef* alt, uint16_t at, int32_t* status) {
-    return Rd_Point(Rd_Entity(Rd_Sub(insertData(r, alt, status), "INSERTPOINTS"), at));
+    return RdForm_Point(Rd_Entity(Rd_Sub(insertData(r, alt, status), "INSERTPOINTS"), at));
 }
 
 // The alternative's package when its name finds one; else 0 with status 10 (or the check's).
@@ -113,14 +114,14 @@ RdBox RdPackAlt_GetInsertBox(PiReader& r, const ObjectRef* alt, int32_t* status)
 }
 
 int32_t RdPackAlt_GetInsertHeight(PiReader& r, const ObjectRef* alt, int32_t* status) {
-    return Rd_Int(Rd_SubValue(insertData(r, alt, status), "INSERTHEIGHT"));
+    return RdForm_Int(Rd_SubValue(insertData(r, alt, status), "INSERTHEIGHT"));
 }
 
 RdPoint RdPackAlt_GetInsertPoint1(PiReader& r, const ObjectRef* a, int32_t* s) { return insertPoint(r, a, 0, s); }
 RdPoint RdPackAlt_GetInsertPoint2(PiReader& r, const ObjectRef* a, int32_t* s) { return insertPoint(r, a, 1, s); }
 
 int32_t RdPackAlt_GetInsertSpan(PiReader& r, const ObjectRef* alt, int32_t* status) {
-    return Rd_Int(Rd_SubValue(insertData(r, alt, status), "INSERTSPAN"));
+    return RdForm_Int(Rd_SubValue(insertData(r, alt, status), "INSERTSPAN"));
 }
 
 int32_t RdPackAlt_GetMountType(PiReader& r, const ObjectRef* alt, int32_t* status) {

@@ -1,4 +1,5 @@
 // The part and part-terminal accessors.
+#include "tessel/rd_forms.h"
 #include "tessel/rd_part.h"
 
 #include "tessel/addr_design.h"
@@ -142,7 +143,7 @@ const char* RdPart_GetSymbolName(PiReader& r, const ObjectRef* part, int32_t* st
 }
 
 int32_t RdPartTerm_GetId(PiReader& r, const ObjectRef* term, int32_t* status) {
-    return notTerm(r, term, status) ? 0 : Rd_Int(Rd_SubValue(term->object, "ID"));
+    return notTerm(r, term, status) ? 0 : RdForm_Int(Rd_SubValue(term->object, "ID"));
 }
 
 ObjectRef* RdPartTerm_GetPart(PiReader& r, const ObjectRef* term, int32_t* status) {

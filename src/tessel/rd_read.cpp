@@ -1,4 +1,5 @@
 // Reads of single attributes for the accessors of drawn things, names and texts.
+#include "tessel/rd_forms.h"
 #include "tessel/rd_read.h"
 
 #include "tessel/addr_ids.h"
@@ -81,17 +82,6 @@ uint16_t RdRead_Count(PiReader& r, FdsValue form, const char* type, int32_t* sta
     return count;
 }
 
-int32_t RdRead_Int(FdsValue v) {
-    const uint32_t k = v ? FdsKindOf(v) : 0;
-    return v && (k == FDS_BIGINT || k == FDS_NEGINT || k == FDS_POSINT) ? FDSintGetValue(v) : 0;
-}
-
-RdPoint RdRead_Point(FdsValue v) {
-    RdPoint p;
-    if (v && FdsKindOf(v) == FDS_POINT) Util_PointValue(v, &p.x, &p.y);
-    return p;
-}
-
 const char* RdRead_Text(FdsValue v) {
     if (!v || (FdsKindOf(v) != FDS_STRING && FdsKindOf(v) != FDS_IDENT)) return "";
     return FDSstringGetPtrValue(v);
@@ -103,8 +93,8 @@ double RdRead_Number(PiReader& r, FdsValue e, double fallback) {
 }
 
 RdBox RdRead_Box(PiReader& r, FdsValue box, int32_t* status) {
-    const RdPoint ll = RdRead_Point(RdRead_Attr(r, box, "BOXLL", status));
-    const RdPoint ur = RdRead_Point(RdRead_Attr(r, box, "BOXUR", status));
+    const RdPoint ll = RdForm_Point(RdRead_Attr(r, box, "BOXLL", status));
+    const RdPoint ur = RdForm_Point(RdRead_Attr(r, box, "BOXUR", status));
     return {ll.x, ll.y, ur.x, ur.y};
 }
 

@@ -23,8 +23,6 @@ FdsValue RdRead_Required(PiReader& r, FdsValue form, int position, int32_t* stat
 // The number of the form's entities that are forms of the type (0: every entity).
 uint16_t RdRead_Count(PiReader& r, FdsValue form, const char* type, int32_t* status);
 
-int32_t RdRead_Int(FdsValue v);
-RdPoint RdRead_Point(FdsValue v);
 // The text of a string or identifier; "" for anything else.
 const char* RdRead_Text(FdsValue v);
 // The number an E form holds; the fallback when it is none.

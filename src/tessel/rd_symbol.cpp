@@ -69,12 +69,12 @@ uint16_t RdSym_IsMirrored(PiReader& r, const ObjectRef* inst, int32_t* status) {
 
 RdPoint RdSym_GetPosition(PiReader& r, const ObjectRef* inst, int32_t* status) {
     const FdsValue i = instance(r, inst, status);
-    return i ? RdRead_Point(RdRead_Inner(r, i, "POSITION", "POSNVAL", status)) : RdPoint{};
+    return i ? RdForm_Point(RdRead_Inner(r, i, "POSITION", "POSNVAL", status)) : RdPoint{};
 }
 
 int32_t RdSym_GetRotation(PiReader& r, const ObjectRef* inst, int32_t* status) {
     const FdsValue i = instance(r, inst, status);
-    return i ? RdRead_Int(RdRead_Inner(r, i, "ORIENTATION", "ORVAL", status)) : 0;
+    return i ? RdForm_Int(RdRead_Inner(r, i, "ORIENTATION", "ORVAL", status)) : 0;
 }
 
 double RdSym_GetScale(PiReader& r, const ObjectRef* inst, int32_t* status) {
@@ -122,7 +122,7 @@ ObjectRef* RdSymData_GetLayer(PiReader& r, const ObjectRef* item, int32_t* statu
     ObjectRef* slot = Iter_ResetRefSlot(r.query, kSlotDataLayer);
     const FdsValue global = globalLayerOf(r, item, status).object;
     if (!global) return slot;
-    if (RdRead_Int(RdRead_Inner(r, global, "ID", "IDVAL", status)) == RD_GLOBAL_LAYER_OF_INSTANCE) {
+    if (RdForm_Int(RdRead_Inner(r, global, "ID", "IDVAL", status)) == RD_GLOBAL_LAYER_OF_INSTANCE) {
         RdXfm_SetForObject(r, item->qualifier);
         *slot = RdXfm_GetLayer(r);
         return slot;

@@ -58,11 +58,11 @@ int16_t RdStyle_Mirrored(PiReader& r, FdsValue style, int32_t* status) {
 }
 
 int32_t RdStyle_Rotation(PiReader& r, FdsValue style, int32_t* status) {
-    return style ? RdRead_Int(RdRead_Inner(r, style, "ORIENTATION", "ORVAL", status)) : 0;
+    return style ? RdForm_Int(RdRead_Inner(r, style, "ORIENTATION", "ORVAL", status)) : 0;
 }
 
 int32_t RdStyle_Height(PiReader& r, FdsValue style, int32_t* status) {
-    return style ? RdRead_Int(RdRead_Inner(r, style, "HEIGHT", "DISTVAL", status)) : 0;
+    return style ? RdForm_Int(RdRead_Inner(r, style, "HEIGHT", "DISTVAL", status)) : 0;
 }
 
 uint32_t RdStyle_Placing(const ObjectRef* ref) { return ref ? ref->qualifier : 0; }
@@ -72,7 +72,7 @@ int32_t RdStyle_Justification(PiReader& r, FdsValue style, int32_t* status) {
 }
 
 RdPoint RdStyle_Position(PiReader& r, FdsValue text, int32_t* status) {
-    return RdRead_Point(RdRead_Inner(r, text, "POSITION", "POSNVAL", status));
+    return RdForm_Point(RdRead_Inner(r, text, "POSITION", "POSNVAL", status));
 }
 
 uint16_t RdStyle_PlacedMirror(PiReader& r, FdsValue text, uint32_t placing, int32_t* status) {

@@ -7,6 +7,7 @@
 #include "tessel/addr_design.h"
 #include "tessel/addr_find.h"
 #include "tessel/addr_ids.h"
+#include "tessel/rd_forms.h"
 #include "tessel/rd_layer.h"
 #include "tessel/sem_attr.h"
 
@@ -17,10 +18,7 @@ constexpr int32_t kSideBottom = 12001;
 
 // The point of a POSITION form; (0, 0) when the form or its point is absent.
 RdPoint positionOf(PiReader& r, FdsValue position) {
-    RdPoint p;
-    const FdsValue v = Addr_Member(r.query, ADDR_T_POSITION, position, "POSNVAL");
-    if (v && FdsKindOf(v) == FDS_POINT) Util_PointValue(v, &p.x, &p.y);
-    return p;
+    return RdForm_Point(Addr_Member(r.query, ADDR_T_POSITION, position, "POSNVAL"));
 }
 
 // Reads an ORIENTATION form into the transform; sine and cosine only for other than quarter turns.
