@@ -119,6 +119,10 @@ TEST(TesselPadEvaluation, AnOffCentrePadsCentreLiesAlongItsDirection) {
     const OffsetRow rows[] = {{90, false, 0, 0, 20},  {0, true, 0, -20, 0}, {-90, false, 0, 0, -20},
                               {0, false, 0, 20, 0},   {180, false, 0, -20, 0}, {45, false, 0, 14, 14},
                               {30, false, 60, 0, 20}, {350, false, 20, 20, 3}};  // 370: 10 degrees
+    // Turns of more than a whole turn together wrap once: 350 + 350 points to 340 degrees.
+    const RdPoint wide = EvalPad_ShapeOffset(350, false, 0, 2000, 350);
+    EXPECT_EQ(wide.x, 940);
+    EXPECT_EQ(wide.y, -342);
     for (const OffsetRow& r : rows) {
         const RdPoint p = EvalPad_ShapeOffset(r.angle, r.mirrored, 20, 60, r.shapeAngle);
         EXPECT_EQ(p.x, r.x) << r.angle << (r.mirrored ? " mirrored" : "");

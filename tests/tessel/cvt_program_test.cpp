@@ -240,6 +240,8 @@ TEST(TesselConverter, TextsComeInTheConvertedFontsPlacedAndSized) {
     EXPECT_TRUE(has("\nTEXTSTYLE3 [0-9]+ 500 118 250 0\\.000000 0\\.000000 1\\.000000 5 0 Corrin0\\.efn\n"));
     EXPECT_TRUE(has("\nTEXTSTYLE3 [0-9]+ 250 59 125 330\\.000000 0\\.000000 1\\.000000 6 1 Corrin0\\.efn\n"))
         << "the mirrored style turned the other way";
+    EXPECT_TRUE(has("\nTEXTSTYLE3 [0-9]+ 1200 282 600 120\\.000000 0\\.000000 1\\.000000 4 0 Corrin0\\.efn\n"))
+        << "a centred symbol text";
     EXPECT_NE(design.find("\"copper text\""), std::string::npos);
     EXPECT_TRUE(has("\nTEXT2 [0-9]+ -500 1250 -500 1250 \"plain\" 0\n")) << "at its position";
     EXPECT_TRUE(has("\nTEXT2 [0-9]+ 26250 [0-9]+ 26250 [0-9]+ \"MIRRORED TEXT\" 0\n")) << "centred on its box across";
