@@ -15,6 +15,8 @@
 //        bench_import -largest N FOLDER [-runs N]: the N largest RS-274-X files under FOLDER (files
 // whose first 4 KB hold a format statement), each imported whole, start-up included, beside
 // gerbv's parse-only path of the same file.
+//        bench_import -smallest N FOLDER [-runs N]: the same for the N smallest RS-274-X files, whose
+// import is mostly the program's start-up.
 //        bench_import -drill N FOLDER [-runs N]: the same for the N largest Excellon drill files
 // (a header "M48" in the first 4 KB), imported as a plated drill layer.
 //        bench_import -pour N [-runs N]: a copper pour with N x N clearances drawn in clear polarity
@@ -169,8 +171,8 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
 }
 
 // Files under `folder` that read as RS-274-X (a format or unit statement near the start), or with
-// `drill` as Excellon (a header start), largest first.
-std::vector<std::string> largestFiles(const std::string& folder, size_t count, bool drill)
+// `drill` as Excellon (a header start), largest first (with `smallest`, smallest first).
+std::vector<std::string> largestFiles(const std::string& folder, size_t count, bool drill, bool smallest)
 {
     std::vector<std::pair<uintmax_t, std::string>> found;
     std::error_code error;
@@ -187,6 +189,8 @@ std::vector<std::string> largestFiles(const std::string& folder, size_t count, b
             found.emplace_back(it->file_size(error), it->path().string());
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (smallest)
+        std::reverse(found.begin(), found.end());
     std::vector<std::string> files;
     for (size_t i = 0; i < found.size() && i < count; ++i)
         files.push_back(found[i].second);
@@ -301,6 +305,7 @@ int main(int argc, char** argv)
     int srImages = 0;
     std::vector<std::string> srLayers;
     bool drill = false;
+    bool smallest = false;
     bool keep = false;
     std::string folder;
     for (int i = 1; i < argc; ++i) {
@@ -308,8 +313,11 @@ int main(int argc, char** argv)
             runs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-keep") == 0)
             keep = true;
-        else if ((std::strcmp(argv[i], "-largest") == 0 || std::strcmp(argv[i], "-drill") == 0) && i + 2 < argc) {
+        else if ((std::strcmp(argv[i], "-largest") == 0 || std::strcmp(argv[i], "-smallest") == 0 ||
+                  std::strcmp(argv[i], "-drill") == 0) &&
+                 i + 2 < argc) {
             drill = std::strcmp(argv[i], "-drill") == 0;
+            smallest = std::strcmp(argv[i], "-smallest") == 0;
             largest = static_cast<size_t>(std::max(1, std::atoi(argv[++i])));
             folder = argv[++i];
         } else if (std::strcmp(argv[i], "-pour") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
@@ -322,7 +330,7 @@ int main(int argc, char** argv)
             sizes.push_back(std::atof(argv[i]));
         else {
             std::fprintf(stderr, "bench_import: %s is not understood; usage: bench_import [megabytes ...] [-runs N] "
-                                 "[-keep] | -largest N FOLDER [-runs N] | -drill N FOLDER [-runs N] | -pour N [-runs N] | "
+                                 "[-keep] | -largest N FOLDER [-runs N] | -smallest N FOLDER [-runs N] | -drill N FOLDER [-runs N] | -pour N [-runs N] | "
                                  "-sr N FILE... [-runs N]\n",
                          argv[i]);
             return 2;
@@ -360,7 +368,7 @@ int main(int argc, char** argv)
         std::printf("a pour with %d x %d clearances in clear polarity:\n", pour, pour);
         benchFile(file, false, std::max(1, runs), program, dir);
     } else if (largest > 0) {
-        const std::vector<std::string> files = largestFiles(folder, largest, drill);
+        const std::vector<std::string> files = largestFiles(folder, largest, drill, smallest);
         if (files.empty()) {
             std::fprintf(stderr, "bench_import: no %s files under %s\n", drill ? "Excellon" : "RS-274-X", folder.c_str());
             std::error_code error;

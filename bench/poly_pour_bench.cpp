@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ana_ap_geom.h"
 #include "apertures/ap_module.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
@@ -74,6 +75,9 @@ int main(int argc, char** argv)
     Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
     Ap_RegisterModule();
     PolyEng_RegisterApertureServices();
+    // The pour makes its pieces through the apertures' area service, which the program enters at
+    // start-up: without it every piece came back empty and the pour timed nothing a user runs.
+    Ana_RegisterApertureGeometry();
     FixtureDesign f;
     Fixture_Build(&f);
     Workspace* w = f.w;

@@ -59,7 +59,7 @@ set(TRAZEL_MODULE_DOCS
   "aoi|aoi/aoi_job.h|the AOI job export: the job, its layer set-ups, scan shapes, frames, excluded zones and step-and-repeat set-up, the station's machine description, the Camtek settings, new jobs from the design, the job file, the job-file dialog and the job log, the layer output files and images, the AOI server's notices and flag files"
   "reports|reports/prt_engine.h|printing: printer settings and their files, paper sizes and pens, plot lists and the grid layout, the print engine, the plot operations, the Print dialog and Print Display"
   "dfm|dfm/dfm_module.h|the fabrication checks of the Analysis menu: acid traps, slivers, pin holes, solder bridges and copper area, their parameter sets, repairs, dialogs and commands"
-  "tessel|tessel/fds_store.h|Tessel's reader core: the form store of keyword forms, its pools and interned values, the Vorlax text reader and printer, searching and comparing forms, and over them the design database schema, the reader session, attribute access, design loading and validation, the enumeration tables, and the query layer: object references, iterators over the schema's sets, name caches, the pin-to-net table and the address functions, and over them the converter's front end: the reader record that opens a Corrin design, the query interface (references, kinds, iterators, design-wide sets, header queries), the command line and the conversion driver that writes a Trazel design file"
+  "tessel|tessel/fds_store.h|Tessel's reader core: the form store of keyword forms, its pools and interned values, the Vorlax text reader and printer, searching and comparing forms, and over them the design database schema, the reader session, attribute access, design loading and validation, the enumeration tables, and the query layer: object references, iterators over the schema's sets, name caches, the pin-to-net table and the address functions, and over them the converter's front end: the reader record that opens a Corrin design, the query interface (references, kinds, iterators, design-wide sets, header queries), the command line, the conversion driver that writes a Trazel design file, and the converter's aperture table over the workspace's D-code table"
   "agents|agents/agt_session.h|the agents Rulora and Pricora: their forms as data with the logic of their events, the settings and job files, the start-up with its flag file, the forms' dialogs and a headless driver for tests"
   "shell|shell/app_main.h|the workstation's shell: start-up and shut-down, main window, menus, tool bar, status bar, commands and dialogs of the application")
 
@@ -114,7 +114,7 @@ set(TRAZEL_PREFIXES
   "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge Starved StarvedParm Thermal"
   "shell|About App AppPath AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
   "desktop|UiQt"
-  "tessel|Addr Cvt Dml Fds Iter Pi Rd RdDesign RdLayer RdObj RdTech Sem"
+  "tessel|Addr Cvt Dml EvalPad Fds Iter Pi Rd RdAnnoFig RdArea RdAttr RdBondPad RdChar RdComp RdCompCopper RdCopHatch RdCopper RdDesign RdEvalPad RdFig RdFlash RdFont RdFontSym RdGeom RdHatch RdHatchLine RdIsland RdLabel RdLayer RdNamed RdNet RdObj RdPack RdPackAlt RdPackAltTerm RdPadAssign RdPadCode RdPadList RdPadShape RdPadTaper RdPart RdPartTerm RdPin RdPinRef RdPlane RdRead RdRoute RdSignal RdStdPad RdStyle RdSubFont RdSym RdSymData RdSymFig RdSymText RdTech RdTestpoint RdText RdVia RdXfm Sem"
   "agents|Agt"
 )
 set(TRAZEL_PREFIX_GUESTS
@@ -124,7 +124,7 @@ set(TRAZEL_PREFIX_GUESTS
   "model|Dsn"
   "fixture|Tp Tpf"
   "shell|Ui"
-  "tessel|Sym Util"
+  "tessel|Ap Sym Util"
 )
 
 # Third-party libraries that may appear only in one module's folder.

@@ -19,12 +19,23 @@ struct AgtCheckControl {
     bool beside = false; // a field that stands right of the control before it, on its line
 };
 
+// A row of column headings above the control of the key: a title with the label that names the
+// job's unit, and the headings of the value and filter columns (null: none).
+struct AgtColumnHeads {
+    const char* beforeKey;
+    const char* title;
+    const char* unitLabel;
+    const char* valueHead;
+    const char* filterHead;
+};
+
 struct AgtCheckForm {
     const char* name;    // "frmAcid"
     const char* button;  // the main form's button that opens it
     const char* caption;
     std::initializer_list<AgtCheckControl> controls;
     const char* note = nullptr;
+    std::initializer_list<AgtColumnHeads> heads = {};
 };
 
 std::span<const AgtCheckForm> Agt_CheckForms();

@@ -45,8 +45,31 @@ void addLabel(CheckView& v, const char* label, int32_t x, int32_t width)
     v.d.bound.push_back({id, AgtField::Label, label, -1, -1});
 }
 
+void addText(CheckView& v, const char* text, int32_t x, int32_t width)
+{
+    v.d.add(v.nextId++, UiCtlKind::Text, text, x, v.y + 3, width, 18, 0, -1);
+}
+
+// The headings stand over the columns the fields beside a check box take.
+void addHeads(CheckView& v, const AgtColumnHeads& h)
+{
+    constexpr int32_t kTitle = 110, kValueX = 12 + kLabel, kFilterX = kValueX + kBeside + 8;
+    if (h.title)
+        addText(v, h.title, 12, kTitle);
+    if (h.unitLabel)
+        addLabel(v, h.unitLabel, h.title ? 12 + kTitle : 12, h.title ? kLabel - kTitle : kLabel);
+    if (h.valueHead)
+        addText(v, h.valueHead, kValueX, kBeside);
+    if (h.filterHead)
+        addText(v, h.filterHead, kFilterX, kBeside + 20);
+    v.y += kRow;
+}
+
 void addControl(CheckView& v, const AgtCheckControl& c)
 {
+    for (const AgtColumnHeads& h : v.form->heads)
+        if (std::string(h.beforeKey) == c.key)
+            addHeads(v, h);
     const AgtKeyRow& row = *Agt_FindKey(c.key, true);
     if (row.kind == AgtKeyKind::HeldChoice)
         return addGroup(v, c, row.control);

@@ -4,6 +4,7 @@
 #include "core/str_text.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_rect.h"
+#include "apertures/ap_thermal.h"
 #include "model/aperture_params.h"
 #include "model/capdef.h"
 #include "model/units.h"
@@ -75,8 +76,11 @@ bool Ap_MirrorAcross(Aperture* ap, Workspace* w, bool inX)
     if (!ap)
         return false;
     const int type = ap->GetType();
-    const bool cornered = type == kApTypeRectRounded || type == kApTypeRectChamfered;
-    ap->Mirror(w, inX == cornered ? 1 : 0);
+    // The cornered rectangles and the spoked thermals mirror the x axis with kind 0 (the corners
+    // move up and down, the spoke angle is negated); the rest mirror it with kind 1.
+    const bool otherWay = type == kApTypeRectRounded || type == kApTypeRectChamfered || type == kApTypeThermal ||
+                          type == kApTypeThermalRound;
+    ap->Mirror(w, inX == otherWay ? 1 : 0);
     return true;
 }
 

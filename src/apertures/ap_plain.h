@@ -43,8 +43,8 @@ bool Ap_SetSizeY(Aperture* ap, int32_t size);
 bool Ap_SetRotation(Aperture* ap, double angle); // true when there was an aperture
 bool Ap_Mirror(Aperture* ap, Workspace* w, int kind);
 // Mirrors the aperture across the y axis (x becomes -x, inX) or the x axis, whichever kind its
-// type takes for that: the rounded and chamfered rectangles number their kinds the other way
-// round from the rest.
+// type takes for that: the rounded and chamfered rectangles and the spoked thermals number their
+// kinds the other way round from the rest.
 bool Ap_MirrorAcross(Aperture* ap, Workspace* w, bool inX);
 bool Ap_Validate(const Aperture* ap);
 bool Ap_IsDrawable(const Aperture* ap);

@@ -88,7 +88,7 @@ struct AddrMemo {
 constexpr int ADDR_MEMOS = 64;
 
 // The reference slots and the loose references, recycled through their free lists.
-constexpr int32_t ITER_REF_SLOTS = 249;
+constexpr int32_t ITER_REF_SLOTS = 320;  // room beyond the first 249 for the later accessors
 struct IterLooseRef {
     IterLooseRef* next = nullptr;
     ObjectRef* reference = nullptr;

@@ -12,44 +12,57 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/ws_blocks.h"
+#include "designfile/dsn_defaults.h"
 #include "designfile/dsn_export60.h"
 #include "designfile/dsn_file.h"
 #include "journal/undo_journal.h"
+#include "layers/lmap.h"
 #include "library/font_load.h"
 #include "model/capdef.h"
+#include "model/comp.h"
+#include "model/design_data.h"
 #include "model/model_services.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "platform/os/os_process.h"
+#include "tessel/cvt_aptable.h"
 #include "tessel/cvt_console.h"
+#include "tessel/cvt_figures.h"
+#include "tessel/cvt_layers.h"
+#include "tessel/cvt_texts.h"
+#include "translators/cadcore/cadx_finish.h"
+#include "translators/cadcore/cadx_padstack.h"
+#include "translators/cadcore/cadx_power.h"
 
 namespace {
 
 constexpr const char* kDesignTitle = "FromVLX";
 
 // The stages of the later steps: each starts out doing nothing.
-int mapLayers(CvtState&) { return CVT_STAGE_OK; }
-int getFonts(CvtState&) { return CVT_STAGE_OK; }
 int getComps(CvtState&) { return CVT_STAGE_OK; }
 int getNets(CvtState&) { return CVT_STAGE_OK; }
-int getTexts(CvtState&) { return CVT_STAGE_OK; }
 int getCopperShapes(CvtState&) { return CVT_STAGE_OK; }
 int getCopperHatches(CvtState&) { return CVT_STAGE_OK; }
-int getAnnotations(CvtState&) { return CVT_STAGE_OK; }
-int getSymbolInstances(CvtState&) { return CVT_STAGE_OK; }
-int makeBorder(CvtState&) { return CVT_STAGE_OK; }
+
+// The layers of the other board side are paired as soon as the layers exist: the later stages
+// mirror through the pairs.
+int mapAndPairLayers(CvtState& c) {
+    const int rc = Cvt_MapLayers(c);
+    if (rc == CVT_STAGE_OK) LMap_DefaultPairs(c.w, 1);
+    return rc;
+}
 
 const CvtStageRow kStages[] = {
-    {mapLayers, nullptr},
-    {getFonts, "Getting Fonts\n"},
+    {mapAndPairLayers, nullptr},
+    {Cvt_GetFonts, "Getting Fonts\n"},
     {getComps, "Getting Comps\n"},
     {getNets, "Getting Nets\n"},
-    {getTexts, "Getting Texts\n"},
+    {Cvt_GetTexts, "Getting Texts\n"},
     {getCopperShapes, "Getting Copper Shapes\n"},
     {getCopperHatches, "Getting Copper Hatches\n"},
-    {getAnnotations, "Getting Annotations\n"},
-    {getSymbolInstances, nullptr},
-    {makeBorder, nullptr},
+    {Cvt_GetAnnotations, "Getting Annotations\n"},
+    {Cvt_GetSymbolInstances, nullptr},
+    {Cvt_MakeBorder, nullptr},
 };
 
 void openCatalogue() {
@@ -59,12 +72,28 @@ void openCatalogue() {
     Msg_OpenCatalog("trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
 }
 
-void finishDesign(CvtState& c) {
-    Obj_DeleteAllCapDefs(c.w, Obj_DesignCapDefs(c.w, 0));
+int getPlanes(CvtState&) { return CVT_STAGE_OK; }
+
+
+
+} // namespace
+
+void Cvt_FinishDesign(CvtState& c) {
+    Workspace* w = c.w;
+    Obj_DeleteAllCapDefs(w, Obj_DesignCapDefs(w, 0));
+    DesignData* d = Dsn_Of(w);
+    Cadx_PartPadstackPinsToApertures(d ? d->partLibs[0] : nullptr);
+    Cadx_ComponentPadstackPinsToApertures(w, Comp_DesignList(w));
+    Cadx_ShowUsedLayers(w);
+    Cadx_SplitNetLines(w);
+    getPlanes(c);
     Cvt_Progress(c.frame, 0, "\n");
     Cvt_Progress(c.frame, 0, "Creating Planes\n");
+    Cadx_BuildPlanes(w);
     Cvt_Progress(c.frame, 0, "\n");
 }
+
+namespace {
 
 void discardDesign(CvtState& c) {
     Ws_ClearDesign(c.w);
@@ -108,6 +137,7 @@ Workspace* Cvt_InitCore(CvtState& c) {
     c.w->editorMode = 0;
     Ws_CreateDesignData(c.w);
     Undo_ResetJournals(c.w);
+    Dsn_LoadDefaults(c.w, nullptr);
     if (Cvt_InitNameTables() == 2) {
         fputs("memory allocation failed, interface cannot run\n", stderr);
         Cvt_FreeCore(c);
@@ -119,6 +149,7 @@ Workspace* Cvt_InitCore(CvtState& c) {
         Cvt_FreeCore(c);
         return nullptr;
     }
+    Cvt_ApReset(c.w);
     return c.w;
 }
 
@@ -160,15 +191,17 @@ void Cvt_Convert(CvtFrame& f) {
     CvtState c{f};
     if (!Cvt_InitCore(c)) return;
     Undo_BeginNonUndoable(c.w);
+    EvalPad_Init(c);
     c.arcStep = c.w->settings->sectorAngle >= 1.0 ? c.w->settings->sectorAngle : 10.0;
     int count = 0;
     const CvtStageRow* stages = Cvt_Stages(&count);
     if (Cvt_RunStages(c, stages, count) == CVT_STAGE_OK) {
-        finishDesign(c);
+        Cvt_FinishDesign(c);
         Cvt_WriteDesign(c);
     } else {
         discardDesign(c);
     }
+    EvalPad_Free(c);
     Undo_PopTag(c.w);
     Cvt_FreeCore(c);
 }

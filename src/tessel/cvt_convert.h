@@ -2,8 +2,12 @@
 // The conversion's own state, shared by its stages: the workspace the Trazel design is built in
 // and what the stages hand each other. One per conversion, owned by Cvt_Convert.
 #include <cstdint>
+#include <vector>
 
+#include "tessel/cvt_fonts.h"
 #include "tessel/cvt_frame.h"
+#include "tessel/evalpad.h"
+#include "translators/cadcore/cadx_layer_map.h"
 
 struct Workspace;
 
@@ -18,6 +22,9 @@ struct CvtState {
     // Set when the core gave up (its exit path): the design is then no longer to be trusted.
     bool coreExited = false;
     int failureWaitMs = 10000;  // the pause after a failed conversion
+    EvalPadState padEval;
+    CadxLayerMap layerMap;  // the Corrin layers by id with the Trazel layers made for them
+    std::vector<CvtFontDef> fontDefs;  // newest first
 };
 
 // Stage results.
@@ -40,5 +47,10 @@ struct CvtStageRow {
 const CvtStageRow* Cvt_Stages(int* count);
 // Runs the stages; the first failing one's result (a core exit counts as 1), or 0.
 int Cvt_RunStages(CvtState& c, const CvtStageRow* stages, int count);
+// The translation core's finishing of a converted design: custom definitions of the working
+// library dropped, one-sided padstack pins of parts and components turned into single-aperture
+// pins, hidden layers with data shown, net lines split at vias, pins and crossings, the planes
+// got and built.
+void Cvt_FinishDesign(CvtState& c);
 // Writes the finished design to the frame's output stream; 0 written.
 int Cvt_WriteDesign(CvtState& c);

@@ -1,11 +1,14 @@
 // The converter's entries of the core's services tables: where the workstation's shell would
 // repaint a bar, grey a menu command or forget a layer in its view, the converter does nothing;
 // the bars count as shown, as the design file's settings expect of a running workstation.
+#include "analysis/ana_ap_geom.h"
 #include "designfile/dsn_services.h"
 #include "journal/undo_services.h"
 #include "model/model_services.h"
 #include "ncdata/nc_data.h"
+#include "polyengine/poly_items.h"
 #include "tessel/cvt_console.h"
+#include "translators/trx_services.h"
 
 namespace {
 
@@ -14,14 +17,20 @@ void noMenuItem(Workspace*, int, int, int) {}
 void noViewLayer(Workspace*, const Layer*) {}
 int barShown(Workspace*, int) { return 1; }
 const char* noExtension(Workspace*, int) { return ""; }
+// The translation core's status-line prompts become lines on standard error.
+void promptLine(Workspace*, const char* text) { fprintf(stderr, "%s\n", text ? text : ""); }
 
 } // namespace
 
 void Cvt_RegisterServices() {
     NcData_AddModelServices();
+    // The items' and shapes' geometry, for the plane layers' polygons.
+    PolyEng_RegisterApertureServices();
+    Ana_RegisterApertureGeometry();
     Model_Services().updateLayerBar = noLayerBar;
     Model_Services().layerDeleted = noViewLayer;
     Undo_Services().setMenuItem = noMenuItem;
     Dsn_Services().barShown = barShown;
     Dsn_Services().extension = noExtension;
+    Trx_Services().showPrompt = promptLine;
 }

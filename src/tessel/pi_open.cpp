@@ -201,4 +201,5 @@ void Pi_Close(PiReader& r, int32_t* status) {
     for (uint16_t& f : r.fmtAtLeast) f = 0;
     for (uint16_t& f : r.dataset) f = 0;
     r.pcb = r.subcircuit = 0;
+    r.xfm = RdXfmState{};
 }

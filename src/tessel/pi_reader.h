@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tessel/addr_query.h"
+#include "tessel/rd_xfm_types.h"
 
 // The query statuses every accessor sets.
 enum PiStatus : int32_t {
@@ -52,8 +53,9 @@ struct PiReader {
     int32_t originX = 0, originY = 0;
     double scale = 100000.0;
     PiStartTime start;
+    RdXfmState xfm;  // the placement transform and its caches, reset with each design
     // The copied texts of the accessors, one buffer each, valid until the accessor's next call.
-    std::array<std::string, 16> texts;
+    std::array<std::string, 64> texts;
 };
 
 // Every message of this family goes through the reader core's message output.

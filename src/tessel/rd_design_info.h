@@ -6,13 +6,6 @@
 
 #include "tessel/pi_reader.h"
 
-struct RdPoint {
-    int32_t x = 0, y = 0;
-};
-struct RdBox {
-    int32_t xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-};
-
 // Texts copied into the reader's buffers; "unknown" for the program's when it is not named.
 const char* RdDesign_GetProgName(PiReader& r, int32_t* status);
 const char* RdDesign_GetProgIssue(PiReader& r, int32_t* status);

@@ -1,5 +1,5 @@
 // The design-wide sets: for every list the design holds at its top level a count of its members
-// and an iterator over them, and the counts over the technology description.
+// and an iterator over them.
 #include "tessel/addr_ids.h"
 #include "tessel/rd_query.h"
 #include "tessel/sem_attr.h"
@@ -89,16 +89,6 @@ int32_t typeCode(PiReader& r, const char* keyword) {
     return code;
 }
 
-uint16_t countTech(PiReader& r, const ObjectRef* tech, const char* member, int32_t* status) {
-    *status = PI_OK;
-    if (!flag(r, PI_DS_ARCHIVE) && !flag(r, PI_DS_PARTIAL)) return *status = PI_NOT_IN_DATASET, 0;
-    if (Addr_CheckObjectType(r.query, tech, typeCode(r, "TECHNOLOGY"), status)) return 0;
-    const FdsValue desc = Addr_Member(r.query, ADDR_T_TECHNOLOGY, tech->object, "TECHDESC");
-    if (!desc) return *status = PI_NOT_IN_DATASET, 0;
-    uint16_t n = 0;
-    return Util_CountMembers(r.session, desc, typeCode(r, member), &n) ? 0 : n;
-}
-
 } // namespace
 
 uint16_t RdDesign_CountFormsIn(PiReader& r, FdsValue form, int32_t formType, int32_t* status) {
@@ -131,8 +121,3 @@ IterNode* RdDesign_GetSet(PiReader& r, int32_t kind, int32_t* status) {
     IterNode* get(PiReader& r, int32_t* status) { return RdDesign_GetSet(r, kind, status); }
 #include "tessel/rd_design_set_list.h"
 #undef RD_SET_DECL
-
-uint16_t RdTech_CountAltSwaps(PiReader& r, const ObjectRef* t, int32_t* s) { return countTech(r, t, "ALTSWAP", s); }
-uint16_t RdTech_CountCompSpaces(PiReader& r, const ObjectRef* t, int32_t* s) { return countTech(r, t, "COMPSPACE", s); }
-uint16_t RdTech_CountCondPastes(PiReader& r, const ObjectRef* t, int32_t* s) { return countTech(r, t, "CONDPASTE", s); }
-uint16_t RdTech_CountDecouples(PiReader& r, const ObjectRef* t, int32_t* s) { return countTech(r, t, "DECOUPLE", s); }

@@ -3,14 +3,16 @@
 
 #include <cstring>
 
+#include "tessel/addr_design.h"
 #include "tessel/addr_find.h"
 #include "tessel/rd_forms.h"
+#include "tessel/sem_attr.h"
 #include "tessel/sem_schema.h"
 
 namespace {
 
 enum SettingSlot : int32_t {
-    S_INPUT_UNITS = 205, S_OUTPUT_UNITS, S_BAREBOARD, S_CUR_ROUTE, S_GLB_ROUTE, S_TOP_PLACE, S_BOT_PLACE, S_GLB_PLACE,
+    S_INPUT_UNITS = 250, S_OUTPUT_UNITS, S_BAREBOARD, S_CUR_ROUTE, S_GLB_ROUTE, S_TOP_PLACE, S_BOT_PLACE, S_GLB_PLACE,
     S_TOP_MATRIX, S_BOT_MATRIX, S_CURRENT_LAYER, S_FIRST_WORK, S_SECOND_WORK, S_COLOR, S_NET, S_SPP_OUTLINE
 };
 
@@ -63,8 +65,42 @@ FdsValue signalName(PiReader& r, FdsValue net) {
     return RdForm_Entity(RdForm_Sub(signal.object, "NAME"), 0);
 }
 
-bool keywordIs(FdsValue v, const char* keyword) {
-    return v && FdsKindOf(v) == FDS_FORM && strcmp(FDSformGetKeywordPtr(v), keyword) == 0;
+using EnumCode = int32_t (*)(FdsValue);
+
+// The code of a setting form's identifier; a missing form gives the enumeration's none code.
+int32_t settingCode(FdsValue settings, const char* keyword, EnumCode code) {
+    return code(RdForm_Entity(RdForm_Sub(settings, keyword), 0));
+}
+
+// The number of a setting form's E; 0 without the form.
+float settingNumber(PiReader& r, FdsValue settings, const char* keyword) {
+    const FdsValue e = RdForm_Entity(RdForm_Sub(settings, keyword), 0);
+    return e ? Util_ScaledNumber(r.session, e) : 0.0f;
+}
+
+uint16_t marked(FdsValue settings, const char* keyword) { return RdForm_Sub(settings, keyword) ? 1 : 0; }
+
+void readScreen(FdsValue screen, RdDisplaySettings& d) {
+    d.compText = settingCode(screen, "COMPTEXT", Util_TextDisplayCode);
+    d.fillVisibility = settingCode(screen, "FILLVISN", Util_ShowFillCode);
+    d.freeCondAnnoText = settingCode(screen, "FREECONDANNOTEXT", Util_TextDisplayCode);
+    d.lineWidthVisibility = settingCode(screen, "LINEWIDTHVISN", Util_ShowWidthCode);
+    d.padRedraw = marked(screen, "PADREDRAW");
+    d.spotType = settingCode(screen, "SPOTTYPE", Util_SpotShapeCode);
+    d.symbolText = settingCode(screen, "SYMBOLTEXT", Util_TextDisplayCode);
+}
+
+void readDisplay(PiReader& r, FdsValue display, RdDisplaySettings& d) {
+    const FdsValue drill = RdForm_Sub(display, "DISPDRILLHOLES");
+    d.drillHoles = drill ? 1 : 0;
+    d.drillHolesProperly = marked(drill, "PROPERLY");
+    d.ppConnections = marked(display, "DISPPPCONNS");
+    d.innerPpPads = marked(display, "INNERPPPADS");
+    d.layerOrder = settingCode(display, "LAYERDISPORDER", Util_LayerOrderCode);
+    d.padDeclutter = settingNumber(r, display, "PADDECLUTTER");
+    d.ppDisplay = settingCode(display, "PPDISP", Util_PlotPolarityCode);
+    d.textWidthRatio = settingNumber(r, display, "TEXTWIDHTRATIO");
+    d.viaThermalRelief = marked(display, "VIATHERMRELIEF");
 }
 
 } // namespace
@@ -103,7 +139,7 @@ ObjectRef* RdDesign_FindNetBySignalName(PiReader& r, const char* name, int32_t* 
     int32_t n = 0;
     const FdsValue* e = FDSformEntityPtr(design(r), &n);
     for (int32_t i = 0; e && i < n; ++i) {
-        if (!keywordIs(e[i], "NET")) continue;
+        if (!RdForm_Is(e[i], "NET")) continue;
         const FdsValue text = signalName(r, e[i]);
         if (text && FdsKindOf(text) == FDS_STRING && strcmp(FDSstringGetPtrValue(text), name) == 0) {
             ref->object = e[i];
@@ -116,16 +152,24 @@ ObjectRef* RdDesign_FindNetBySignalName(PiReader& r, const char* name, int32_t* 
 
 ObjectRef* RdDesign_GetLayerSppOutline(PiReader& r, const ObjectRef* layer, int32_t* status) {
     ObjectRef* ref = Iter_ResetRefSlot(r.query, S_SPP_OUTLINE);
-    int32_t code = -1;
-    DMLformTypeCode(r.session, "LAYER", &code);
-    if (Addr_CheckObjectType(r.query, layer, code, status)) return ref;
+    if (RdForm_NotOfType(r, layer, "LAYER", status)) return ref;
     const FdsValue name = RdForm_Entity(layer->object, 0);
     int32_t n = 0;
     const FdsValue* e = FDSformEntityPtr(design(r), &n);
     for (int32_t i = 0; e && i < n; ++i) {
-        if (!keywordIs(e[i], "SPPOUTLINE") || RdForm_Entity(RdForm_Sub(e[i], "LAYERREF"), 0) != name) continue;
+        if (!RdForm_Is(e[i], "SPPOUTLINE") || RdForm_Entity(RdForm_Sub(e[i], "LAYERREF"), 0) != name) continue;
         *ref = {0, e[i], RdForm_Entity(e[i], 2), 0};
         break;
     }
     return ref;
+}
+
+RdDisplaySettings RdDesign_GetDisplaySettings(PiReader& r, int32_t* status) {
+    RdDisplaySettings d;
+    if (!loaded(r, status) || !archived(r, status)) return d;
+    const FdsValue screen = RdForm_Sub(design(r), "SCREENSETTINGS");
+    if (screen) readScreen(screen, d);
+    const FdsValue display = RdForm_Sub(design(r), "DISPLAYSETTINGS");
+    if (display) readDisplay(r, display, d);
+    return d;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tessel/pi_reader.h"
+#include "tessel/rd_tech.h"
 
 constexpr int32_t RD_KIND_NONE = 1000;
 constexpr int32_t RD_FIRST_KIND = 1001, RD_LAST_KIND = 1143;
@@ -77,7 +78,3 @@ IterNode* RdDesign_GetSet(PiReader& r, int32_t kind, int32_t* status);
     IterNode* get(PiReader& r, int32_t* status);
 #include "tessel/rd_design_set_list.h"
 #undef RD_SET_DECL
-uint16_t RdTech_CountAltSwaps(PiReader& r, const ObjectRef* tech, int32_t* status);
-uint16_t RdTech_CountCompSpaces(PiReader& r, const ObjectRef* tech, int32_t* status);
-uint16_t RdTech_CountCondPastes(PiReader& r, const ObjectRef* tech, int32_t* status);
-uint16_t RdTech_CountDecouples(PiReader& r, const ObjectRef* tech, int32_t* status);

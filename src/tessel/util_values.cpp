@@ -6,6 +6,7 @@
 
 #include "tessel/dml_check.h"
 #include "tessel/fds_search.h"
+#include "tessel/rd_padcode.h"
 #include "tessel/sem_attr.h"
 
 namespace {
@@ -170,4 +171,9 @@ std::string Util_FormatDate(int year, int month, int day, int hour, int minute) 
     char text[96];
     snprintf(text, sizeof text, "%d%s %s %d, %d:%02d%s", day, suffix, name, year, dial, minute, hour < 12 ? "am" : "pm");
     return text;
+}
+
+ObjectRef Util_PadCodeRef(AddrQuery& q, const ObjectRef& code, int32_t side, const ObjectRef& layer) {
+    const FdsValue stack = Pi_PadCodeAssignment(code.object, side);
+    return stack ? Pi_PadAssignmentRef(q, stack, layer.object) : ObjectRef{};
 }

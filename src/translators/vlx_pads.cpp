@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "core/msg_catalog.h"
+
 #include "translators/trx_out.h"
+#include "translators/vorlax/vlx_syntax.h"
 
 namespace {
 
@@ -60,8 +63,6 @@ int stretched(FILE* f, const char* keyword, int n, int indent, int32_t x, int32_
 
 } // namespace
 
-int32_t Vlx_Units(int32_t v) { return v >= 0 ? (v + 2) / 5 : (v - 3) / 5; }
-
 int Vlx_WriteRoundPad(FILE* f, int n, int indent, int32_t diameter)
 {
     int32_t d = Vlx_Units(diameter);
@@ -104,4 +105,11 @@ int Vlx_WriteAnnularPad(FILE* f, int n, int indent, int32_t outer, int32_t inner
     return forms.Write(f);
 }
 
-int Vlx_WriteCustomPad(FILE*, int, int, const SList*) { return Trx_StandIn("Vlx_WriteCustomPad"); }
+int Vlx_PutText(FILE* f, const std::string& text)
+{
+    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::ferror(f)) {
+        Msg_ReportMessage(kSevError, kModule, kWriteFailed);
+        return 1;
+    }
+    return 0;
+}

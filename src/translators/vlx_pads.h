@@ -8,10 +8,9 @@
 // units at the origin. A failed write reports catalogue message 640/1 and answers 1.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct SList;
-
-int32_t Vlx_Units(int32_t v);
 
 int Vlx_WriteRoundPad(FILE* f, int n, int indent, int32_t diameter);  // PADROUND d, filled circle d
 int Vlx_WriteSquarePad(FILE* f, int n, int indent, int32_t side);     // PADSQUARE s
@@ -20,6 +19,8 @@ int Vlx_WriteOblongPad(FILE* f, int n, int indent, int32_t x, int32_t y, int rot
 int Vlx_WriteFingerPad(FILE* f, int n, int indent, int32_t x, int32_t y, int rotation);
 int Vlx_WriteOctagonPad(FILE* f, int n, int indent, int32_t size, int rotation); // PADOCTGON s r
 int Vlx_WriteAnnularPad(FILE* f, int n, int indent, int32_t outer, int32_t inner); // PADANNULR o i
-// STAND-IN: a custom pad is a pad symbol of the items' figures, which the Vorlax export's figure
-// writer makes; until it exists nothing is written and the answer is 1.
+// A pad of another shape: the pad symbol "PSYM<n>" of the items' figures and the user-defined pad
+// shape that shows it (the figure writer of the Vorlax export, vorlax/vlx_figures.cpp).
 int Vlx_WriteCustomPad(FILE* f, int n, int indent, const SList* items);
+// The text as it is; 640/1 and 1 when it cannot be written.
+int Vlx_PutText(FILE* f, const std::string& text);

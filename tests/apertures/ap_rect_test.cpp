@@ -4,6 +4,7 @@
 
 #include "apertures/ap_plain.h"
 #include "apertures/ap_rect.h"
+#include "apertures/ap_thermal.h"
 #include "apertures/ap_shape.h"
 #include "apertures/ap_test_env.h"
 #include "apertures/ap_text.h"
@@ -306,6 +307,18 @@ TEST_F(ApRect, MirrorAcrossAnAxisPicksTheKindOfTheType)
         EXPECT_DOUBLE_EQ(plain.rotation, r.rotation);
     }
     EXPECT_FALSE(Ap_MirrorAcross(nullptr, nullptr, true));
+}
+
+// A spoked thermal's spoke angle follows the axis too: across the y axis a spoke at 30 degrees
+// points to 150, across the x axis to -30.
+TEST_F(ApRect, AThermalsSpokesMirrorAcrossTheAxisAsked)
+{
+    for (const auto& [inX, want] : {std::pair{true, 15000}, std::pair{false, -3000}}) {
+        ApThermal thermal;
+        thermal.spokeAngle = 3000;
+        ASSERT_TRUE(Ap_MirrorAcross(&thermal, nullptr, inX));
+        EXPECT_EQ(thermal.spokeAngle, want) << (inX ? "across the y axis" : "across the x axis");
+    }
 }
 
 TEST_F(ApRect, VariantConversionKeepsSizesAndCorners)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/e2e_program_session.h"
+#include "tessel/tessel_run.h"
 
 namespace {
 
@@ -333,6 +334,26 @@ TEST_F(CadDataSession, CorrinDesignComesInThroughTesselAndAFailedOneKeepsIt)
     for (const auto& e : std::filesystem::directory_iterator(folder))
         left.insert(e.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string> {"board.vlx", "minimal design.vlx"})) << "a file was left beside the input";
+}
+
+// The Norrel-Corrin export statement writes the Vorlax file of the board, which Tessel's checks
+// pass without a message; on a design without copper layers it fails the run and writes nothing.
+TEST_F(CadDataSession, VorlaxExportWritesAFileTesselFindsSound)
+{
+    const std::string out = dir_.file("board.vlx"), none = dir_.file("none.vlx");
+    std::string m = "import_cad@ 11,0,\"" + Test_DataPath("/gencad/demo_board.cad") + "\"\n";
+    m += "export_cad@ 5,\"" + out + "\"\n";
+    std::string log;
+    EXPECT_EQ(playLogged(m, &log), 0) << log;
+    const std::string text = readFile(out);
+    EXPECT_EQ(text.rfind("\n(VORLAX\n  (FORMAT VORLAX 4 0)", 0), 0u);
+    const ProgramRun check = Tessel_RunProgram(Test_BinPath("/tessel"), {"-d", "1", out}, dir_.file("tessel.out"),
+                                               dir_.file("tessel.err"));
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.err, "");
+    EXPECT_NE(playLogged("import_cad@ 11,0,\"" + dir_.file("missing.cad") + "\"\nexport_cad@ 5,\"" + none + "\"\n", &log), 0);
+    EXPECT_NE(log.find("line 2: export_cad@ 5,"), std::string::npos) << log;
+    EXPECT_EQ(readFile(none), "<missing>");
 }
 
 } // namespace

@@ -80,6 +80,19 @@ TEST_F(DesktopBackendRun, HeadlessRunThatPrintsNothingMapsNoQt)
     EXPECT_EQ(libraries.find(kBackend), std::string::npos) << libraries;
 }
 
+// The archive and font libraries are mapped when an archive is read or text drawn: importing a small
+// Gerber file (a layer whose label the layer bar measures) maps neither.
+TEST_F(DesktopBackendRun, HeadlessImportOfASmallFileMapsNoArchiveOrFontLibrary)
+{
+    std::string output, libraries;
+    const std::string job = macro("setup_fmtype@ 0,1\r\nimportgbrfile@ 0,0,0,\"" +
+                                  Test_DataPath("/autoimp/x2/board-Edge_Cuts.gbr") + "\"\r\n");
+    ASSERT_EQ(run(Test_BinPath("/trazel32"), {"-headless", "-M", job}, &output, &libraries), 0) << output;
+    ASSERT_NE(libraries.find("libc.so"), std::string::npos) << "no loader trace: " << libraries;
+    EXPECT_EQ(libraries.find("libarchive"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libfreetype"), std::string::npos) << libraries;
+}
+
 TEST_F(DesktopBackendRun, HeadlessPrintLoadsTheBackendForTheJob)
 {
     std::string output, libraries;

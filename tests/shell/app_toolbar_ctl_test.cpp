@@ -270,9 +270,15 @@ INSTANTIATE_TEST_SUITE_P(Lists, ToolBarListTest, testing::Values(
 // choice makes the chosen number current.
 TEST_F(ToolBarCtlTest, TabListShowsTheDefinitionsWithTheCurrentSelected)
 {
-    NcState state; // the NC editor's, for this test
-    state.currentTab = 2;
-    Core_SetRecord(w_, kWsSlotNcState, &state, nullptr);
+    // The NC editor's state: the workspace's own when the NC module made one, else one for this test.
+    NcState local;
+    NcState* state = Nc_State(w_);
+    const bool lent = state == nullptr;
+    if (lent) {
+        state = &local;
+        Core_SetRecord(w_, kWsSlotNcState, state, nullptr);
+    }
+    state->currentTab = 2;
     w_->editorMode = kEditorNc;
     for (const char* name : {"Edge", "Slim"})
         MillTab_SetName(MillTab_AddNumbered(w_, MillTab_List(w_)), name);
@@ -282,7 +288,8 @@ TEST_F(ToolBarCtlTest, TabListShowsTheDefinitionsWithTheCurrentSelected)
     choose(1192, 0);
     EXPECT_EQ(ops(), (Ops {"10889 1"}));
     MillTab_ClearList(MillTab_List(w_));
-    Core_TakeRecord(w_, kWsSlotNcState);
+    if (lent)
+        Core_TakeRecord(w_, kWsSlotNcState);
 }
 
 // The edit commands' fields: Add Wire's net list starts with the new-net entry (without the

@@ -273,7 +273,8 @@ TEST(TesselQuerySlots, IndexesOutsideTheTableAreReportedAndAnsweredInSlot0) {
         int32_t index;
         size_t slot;
         bool reported;
-    } rows[] = {{-1, 0, true}, {0, 0, false}, {233, 233, false}, {248, 248, false}, {249, 0, true}, {100000, 0, true}};
+    } rows[] = {{-1, 0, true}, {0, 0, false}, {233, 233, false}, {ITER_REF_SLOTS - 1, size_t(ITER_REF_SLOTS - 1), false},
+                 {ITER_REF_SLOTS, 0, true}, {100000, 0, true}};
     for (const Row& r : rows) {
         Tessel_Messages().clear();
         ObjectRef* s = Iter_ResetRefSlot(q, r.index);
@@ -281,7 +282,7 @@ TEST(TesselQuerySlots, IndexesOutsideTheTableAreReportedAndAnsweredInSlot0) {
         EXPECT_EQ(*s, ObjectRef{});
         EXPECT_EQ(Tessel_MessageIds(), r.reported ? std::vector<int32_t>{19070012} : std::vector<int32_t>{}) << r.index;
     }
-    EXPECT_EQ(q.slots.size(), 249u);
+    EXPECT_EQ(q.slots.size(), size_t(ITER_REF_SLOTS));
     q.slots[5].object = 9;
     EXPECT_EQ(Iter_ResetRefSlot(q, 5)->object, 0u);
 }

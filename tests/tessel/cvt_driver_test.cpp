@@ -6,8 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "model/capdef.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+#include "model/pin.h"
+#include "model/vertex.h"
+#include "platform/os/svc_table.h"
+#include "support/design_fixture.h"
 #include "tessel/cvt_console.h"
 #include "tessel/cvt_convert.h"
+#include "tessel/tessel_core_fixture.h"
+#include "translators/trx_services.h"
 
 namespace {
 
@@ -58,6 +73,107 @@ TEST(TesselDriver, TheStagesRunInTheirOrderWithTheirProgressLines) {
     EXPECT_EQ(lines, (std::vector<std::string>{"-", "Getting Fonts\n", "Getting Comps\n", "Getting Nets\n",
                                                "Getting Texts\n", "Getting Copper Shapes\n",
                                                "Getting Copper Hatches\n", "Getting Annotations\n", "-", "-"}));
+}
+
+// The finishing steps over the fixture design, with what each step leaves to see.
+class TesselFinish : public testing::Test {
+protected:
+    void SetUp() override {
+        TesselCore_SetUp(&f_);
+        Aperture* round = Ap_NewOfType(kApTypeRound);
+        round->SetSizeX(20000);
+        round_ = Dcode_Add(Dcode_TableOf(f_.w), round);
+        Ap_Delete(round);
+        progress_ = open_memstream(&bytes_, &length_);
+        frame_.progress = progress_;
+    }
+    void TearDown() override {
+        TesselCore_TearDown(&f_);
+        if (progress_) fclose(progress_);
+        free(bytes_);
+    }
+    std::string progressText() {
+        fflush(progress_);
+        return std::string(bytes_, length_);
+    }
+    // A used padstack record with a pad on top only and no drill: a surface pad.
+    Padstack* surfacePad(int32_t index) {
+        Padstack* p = Pstk_GetByIndex(Pstk_Table(f_.w), index);
+        Pstk_SetPad(p, f_.top, round_);
+        Pstk_SetUsed(p, 1);
+        return p;
+    }
+    Item* line(Net* net, std::initializer_list<GeomPoint> ps) {
+        SList* list = Node_NewList();
+        for (GeomPoint p : ps) Vtx_Append(list, p.x, p.y, 0);
+        DrawAttr attr{f_.top, 0, 0, 100};
+        return Item_CreateLine(f_.w, net->objects, list, &attr, net, 1);
+    }
+    // The items on a layer: how many, and how many of them are merged plane polygons.
+    static std::pair<int, int> itemsOn(const Layer* layer) {
+        int all = 0, planes = 0;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next, ++all)
+            planes += (r->item->kind & kItemKindMask) == kItemPolygon && (r->item->fill & kFillRoundEnds);
+        return {all, planes};
+    }
+    FixtureDesign f_;
+    CvtFrame frame_;
+    FILE* progress_ = nullptr;
+    char* bytes_ = nullptr;
+    size_t length_ = 0;
+    int32_t round_ = -1;
+};
+
+TEST_F(TesselFinish, TheTranslationCoreFinishesTheConvertedDesign) {
+    CvtState c{frame_};
+    c.w = f_.w;
+    Obj_AddCapDef(Obj_DesignCapDefs(f_.w, 0), "CadxCAP1");
+    Pin* partPin = Part_Pins(f_.resistor)->first;
+    partPin->kind = kPinPadstack;
+    partPin->padstack = surfacePad(30);
+    Pin* compPin = Comp_GetPins(f_.u2)->first;
+    compPin->kind = kPinPadstack;
+    compPin->padstack = surfacePad(31);
+    f_.top->state = kLayerHidden;
+    Layer* emptyHidden = Layer_GetOrCreate(f_.w->layers, 9);
+    emptyHidden->state = kLayerHidden;
+    Net* cross = Net_Create(f_.w, Net_DesignList(f_.w), "CROSS");
+    Item* a = line(cross, {{0, 0}, {20000, 20000}});
+    line(cross, {{0, 20000}, {20000, 0}});
+    const int topItems = itemsOn(f_.top).first;
+
+    Cvt_FinishDesign(c);
+
+    EXPECT_EQ(Obj_DesignCapDefs(f_.w, 0)->first, nullptr) << "the working library's definitions are dropped";
+    EXPECT_EQ(partPin->kind, kPinSinglePad) << "a part's one-sided surface pin";
+    EXPECT_EQ(partPin->aperture, round_);
+    EXPECT_EQ(compPin->kind, kPinSinglePad) << "a component's one-sided surface pin";
+    EXPECT_EQ(f_.top->state, kLayerShown) << "a hidden layer with data";
+    EXPECT_EQ(emptyHidden->state, kLayerHidden) << "a hidden layer without data";
+    int vertices = 0;
+    for (const Vertex* v = Vtx_First(a->line.vertices); v; v = Vtx_Next(v)) ++vertices;
+    EXPECT_EQ(vertices, 3) << "net lines are split where they cross";
+    const auto [planeItems, planePolygons] = itemsOn(f_.plane);
+    EXPECT_GT(planePolygons, 0) << "the plane layer's data is merged into polygons";
+    EXPECT_EQ(planeItems, planePolygons);
+    EXPECT_EQ(itemsOn(f_.top).second, 0) << "only the plane layer is built";
+    EXPECT_GE(itemsOn(f_.top).first, topItems);
+    const std::string text = progressText();
+    const size_t creating = text.find(" >> Creating Planes\n");
+    ASSERT_NE(creating, std::string::npos) << text;
+}
+
+TEST_F(TesselFinish, TheLayerStagePairsTheLayersOfTheTwoSides) {
+    CvtState c{frame_};
+    c.w = f_.w;
+    Layer_SetPairedLayer(f_.top, f_.top);
+    Layer_SetPairedLayer(f_.bottom, f_.bottom);
+    int count = 0;
+    const CvtStageRow* stages = Cvt_Stages(&count);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(stages[0].run(c), CVT_STAGE_OK);
+    EXPECT_EQ(f_.top->paired, f_.bottom);
+    EXPECT_EQ(f_.bottom->paired, f_.top);
 }
 
 TEST(TesselConsole, QuestionsGetFixedAnswers) {

@@ -2,6 +2,10 @@
 // 1), and an empty design converted into a design file that the headless workstation opens.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <regex>
+#include <sstream>
+
 #include "platform/os/os_replace.h"
 
 #include <filesystem>
@@ -32,6 +36,22 @@ ProgramRun tessel(const std::vector<std::string>& args, const TempDir& dir) {
 }
 
 std::string fixture(const char* name) { return Test_DataPath(std::string("/tessel/") + name); }
+
+// board_a with every text style in a font the fonts stage converts (the fixture's own styles name a
+// missing font and a font of no sub-font, for the query tests), written into the folder.
+std::string soundBoardA(const TempDir& dir) {
+    std::string text = slurp(fixture("board_a.vlx"));
+    const std::pair<const char*, const char*> edits[] = {
+        {"(FONTREF F9)", "(FONTREF F0)"}, {"(TEXTSTYLE ST_MIR (FONTREF F1)", "(TEXTSTYLE ST_MIR (FONTREF F0)"}};
+    for (const auto& [from, to] : edits) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, strlen(from), to);
+    }
+    const std::string path = dir.file("board_a_sound.vlx");
+    EXPECT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size()));
+    return path;
+}
 
 const char kUsage[] = "\nusage: tessel [-h] [-help] [-i]\n"
                       "                   [-d level] [-r input] -w output [-noinput]\n\n";
@@ -132,6 +152,103 @@ TEST(TesselConverter, ConvertsTheEmptyDesignAndTheWorkstationOpensIt) {
     ProgramRun opened = runProgram(Test_BinPath("/trazel32"), {"-headless", out}, dir);
     EXPECT_EQ(opened.status, 0) << opened.err;
     EXPECT_EQ(opened.err.find("trazel32: "), std::string::npos) << opened.err;
+}
+
+// The layer stage and the border over board_a: the stack's usages as Trazel's layer types in stack
+// order (the outer electrical layers 0 and 3 with inner ones between, silk 7 and 8, resists 11 and
+// 12, the assembly drawing 4), names without their blanks, and the board outline as a line on a
+// border layer of its own drawn with the 5-mil round pen.
+TEST(TesselConverter, TheLayerStackAndTheBoardOutlineBecomeLayersAndABorder) {
+    TempDir dir;
+    const std::string out = dir.file("board_a.cam");
+    ProgramRun run = tessel({"-r", soundBoardA(dir), "-w", out}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string design = slurp(out);
+    const size_t from = design.find("*LAYERSWID3\n"), to = design.find("*END_LAYERS", from);
+    ASSERT_NE(from, std::string::npos);
+    std::istringstream layers(design.substr(from + 12, to - from - 12));
+    struct Row {
+        int number;
+        std::string name;
+        int type;
+    };
+    const std::vector<Row> want = {{0, "top", 0},         {1, "inner1", 1},      {2, "inner2", 1},
+                                   {3, "bottom", 3},      {4, "silktop", 7},     {5, "silkbottom", 8},
+                                   {6, "resisttop", 11},  {7, "resistbottom", 12}, {8, "assemblydrawing", 4},
+                                   {9, "Layer_10", 6}};
+    std::string line;
+    for (const Row& w : want) {
+        ASSERT_TRUE(std::getline(layers, line)) << w.name;
+        std::istringstream fields(line);
+        Row got{};
+        fields >> got.number >> got.name >> got.type;
+        EXPECT_EQ(got.number, w.number) << line;
+        EXPECT_EQ(got.name, w.name) << line;
+        EXPECT_EQ(got.type, w.type) << line;
+    }
+    EXPECT_FALSE(std::getline(layers, line)) << "no more layers: " << line;
+    EXPECT_NE(design.find("Round     63500:63500 "), std::string::npos) << "the border's round pen";
+    // The outline (0, 0)-(100000, 80000) in Trazel's units, closed.
+    const size_t border = design.find("\nLINE 5 0 0 0 400000 500000 400000 500000 0\n");
+    ASSERT_NE(border, std::string::npos) << design.substr(design.find("*GRAPHIC"), 400);
+    EXPECT_EQ(design.compare(design.rfind("\nLAYER ", border), 9, "\nLAYER 9\n"), 0) << "on the border layer";
+
+    const std::string base = dir.file("base");
+    ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
+    ScopedSettingsBase settings(base);
+    ProgramRun opened = runProgram(Test_BinPath("/trazel32"), {"-headless", out}, dir);
+    EXPECT_EQ(opened.status, 0) << opened.err;
+}
+
+// The annotation figures of board_a on the assembly drawing's layer: the arc of sweep 90 from
+// (0, 0) to (2000, 0) as an arc about (1000, 1000) counter-clockwise from its start, the paths as
+// lines with the round pen of their width (a path without one the 1-mil pen), the square with its
+// cutouts as voids; the figure on a layer the stack lacks is left out.
+TEST(TesselConverter, AnnotationFiguresBecomeArcsLinesAndPolygonsWithVoids) {
+    TempDir dir;
+    const std::string out = dir.file("board_a.cam");
+    ProgramRun run = tessel({"-r", soundBoardA(dir), "-w", out}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string design = slurp(out);
+    const size_t from = design.find("*GRAPHIC\n"), to = design.find("*END_GRAPHIC", from);
+    ASSERT_NE(from, std::string::npos);
+    const std::string graphic = design.substr(from, to - from);
+    const size_t arc = graphic.find("\nARC 5000 5000 0 0 10000 0 7071 0\n");
+    ASSERT_NE(arc, std::string::npos) << graphic;
+    EXPECT_EQ(graphic.compare(graphic.rfind("\nLAYER ", arc), 9, "\nLAYER 8\n"), 0) << "on the assembly drawing";
+    const size_t line = graphic.find("\nLINE 2 0 0 500 0 0\n");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(graphic.find("\nLINE 2 0 0 500 0 0\n", line + 1), std::string::npos) << "both paths";
+    EXPECT_NE(graphic.find("POLYVOIDS\n"), std::string::npos);
+    EXPECT_NE(graphic.find("APERID -1\nFILL 1\nPOLYGON "), std::string::npos) << "filled figures have no pen";
+    EXPECT_EQ(graphic.find("LINE 4 "), std::string::npos) << "the figure on no layer of the stack";
+    EXPECT_NE(design.find("   Round     45:45 "), std::string::npos) << "the pen of width 9";
+    EXPECT_NE(design.find("   Round     12700:12700 "), std::string::npos) << "the pen of no width";
+}
+
+// The texts of board_a: the copper text and the free texts in the converted font's styles (height
+// five times the Corrin one, the mirrored style turned the other way), the boxed text moved so
+// that its extents centre on its box; the symbol instances' texts placed by their instance.
+TEST(TesselConverter, TextsComeInTheConvertedFontsPlacedAndSized) {
+    TempDir dir;
+    const std::string out = dir.file("board_a.cam");
+    ProgramRun run = tessel({"-r", soundBoardA(dir), "-w", out}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string design = slurp(out);
+    // Style numbers follow the order the styles were made in; the rest of each record is the text's.
+    const auto has = [&](const std::string& pattern) { return std::regex_search(design, std::regex(pattern)); };
+    EXPECT_TRUE(has("\nTEXTSTYLE3 [0-9]+ 500 118 250 0\\.000000 0\\.000000 1\\.000000 5 0 Corrin0\\.efn\n"));
+    EXPECT_TRUE(has("\nTEXTSTYLE3 [0-9]+ 250 59 125 330\\.000000 0\\.000000 1\\.000000 6 1 Corrin0\\.efn\n"))
+        << "the mirrored style turned the other way";
+    EXPECT_TRUE(has("\nTEXTSTYLE3 [0-9]+ 1200 282 600 120\\.000000 0\\.000000 1\\.000000 4 0 Corrin0\\.efn\n"))
+        << "a centred symbol text";
+    EXPECT_NE(design.find("\"copper text\""), std::string::npos);
+    EXPECT_TRUE(has("\nTEXT2 [0-9]+ -500 1250 -500 1250 \"plain\" 0\n")) << "at its position";
+    EXPECT_TRUE(has("\nTEXT2 [0-9]+ 26250 [0-9]+ 26250 [0-9]+ \"MIRRORED TEXT\" 0\n")) << "centred on its box across";
+    // The symbol instance S2 at (1000, 0), scaled 1.5, turned 90 and mirrored, places its text at
+    // local (10, 0) on (1000, 15); the text on a global layer of no stack layer makes nothing.
+    EXPECT_NE(design.find(" 5000 75 5000 75 \"ONE\" 0\n"), std::string::npos);
+    EXPECT_EQ(design.find("\"THREE\""), std::string::npos);
 }
 
 TEST(TesselConverter, WithoutAnOutputFileTheDesignOwnsStandardOutput) {

@@ -49,3 +49,4 @@ private:
 
 inline std::string PiTest_Nets() { return Tessel_FixtureText("nets.vlx"); }
 inline std::string PiTest_Minimal() { return Tessel_FixtureText("minimal.vlx"); }
+inline std::string PiTest_Routes() { return Tessel_FixtureText("routes.vlx"); }

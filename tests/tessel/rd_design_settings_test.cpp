@@ -1,6 +1,7 @@
 // The design settings that name objects and the two finds by name, over the checks design.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "pi_design.h"
@@ -19,6 +20,23 @@ protected:
     PiDesign d;
     int32_t s = -1;
 };
+
+// The record as one line, so that a failing row shows every field.
+std::string shownDisplay(const RdDisplaySettings& d) {
+    std::ostringstream o;
+    o << "comp " << d.compText << " drill " << d.drillHoles << "/" << d.drillHolesProperly << " ppconns "
+      << d.ppConnections << " freecond " << d.freeCondAnnoText << " fill " << d.fillVisibility << " innerpp "
+      << d.innerPpPads << " order " << d.layerOrder << " width " << d.lineWidthVisibility << " declutter "
+      << d.padDeclutter << " redraw " << d.padRedraw << " ppdisp " << d.ppDisplay << " spot " << d.spotType
+      << " symbol " << d.symbolText << " ratio " << d.textWidthRatio << " thermal " << d.viaThermalRelief;
+    return o.str();
+}
+
+RdDisplaySettings displayWith(void (*change)(RdDisplaySettings&)) {
+    RdDisplaySettings d;
+    change(d);
+    return d;
+}
 
 using Named = ObjectRef* (*)(PiReader&, int32_t*);
 
@@ -43,7 +61,9 @@ TEST_F(RdSettings, NameReferenceSettingsGiveTheNamedObjectOrACleared) {
         const ObjectRef* ref = row.get(d.r, &s);
         EXPECT_EQ(s, 0) << row.what;
         EXPECT_EQ(ref->object, row.object) << row.what;
-        if (!row.object) EXPECT_EQ(ref->index, ADDR_NO_INDEX) << row.what;
+        if (!row.object) {
+            EXPECT_EQ(ref->index, ADDR_NO_INDEX) << row.what;
+        }
     }
 }
 
@@ -85,7 +105,9 @@ TEST_F(RdSettings, ColourCodesSelectTheirFormAndCodesOutsideAreRefused) {
         const ObjectRef* ref = RdDesign_GetColorSetting(d.r, row.code, &s);
         EXPECT_EQ(s, row.status) << row.code;
         EXPECT_EQ(ref->object, row.form ? d.child(settings, row.form) : 0u) << row.code;
-        if (row.form) EXPECT_EQ(ref->container, settings) << row.code;
+        if (row.form) {
+            EXPECT_EQ(ref->container, settings) << row.code;
+        }
     }
     d.open(Tessel_Replaced(checks(), "(PADCOL RED", "(XOVERDIELCOL RED"));
     ASSERT_EQ(d.status, 0);
@@ -132,6 +154,75 @@ TEST_F(RdSettings, WithoutADesignEveryAccessorSaysSo) {
     EXPECT_EQ(s, PI_NO_DESIGN);
     EXPECT_EQ(RdDesign_FindNetBySignalName(d.r, "ground", &s)->object, 0u);
     EXPECT_EQ(s, PI_NO_DESIGN);
+    EXPECT_EQ(shownDisplay(RdDesign_GetDisplaySettings(d.r, &s)), shownDisplay(RdDisplaySettings{}));
+    EXPECT_EQ(s, PI_NO_DESIGN);
+}
+
+TEST_F(RdSettings, DisplaySettingsReadEachFieldAndKeepTheDefaultsOfAbsentForms) {
+    const RdDisplaySettings defaults;
+    struct Row {
+        const char* what;
+        const char* dataset;
+        const char* settings;
+        int32_t status;
+        RdDisplaySettings expected;
+    } rows[] = {
+        {"neither form", "(DATASET ARCHIVE)", "", 0, defaults},
+        {"partial designs have them too", "(DATASET PARTIAL)", "(SCREENSETTINGS (SPOTTYPE SQUARE_SPOT))", 0,
+         displayWith([](RdDisplaySettings& d) { d.padRedraw = 0, d.spotType = 27002; })},
+        {"no archive nor partial: the defaults even with both forms", "(DATASET PAD_EVAL)",
+         "(DISPLAYSETTINGS (PPDISP PP_NEGATIVE)) (SCREENSETTINGS (PADREDRAW) (COMPTEXT BOX_ONLY))",
+         PI_NOT_IN_DATASET, defaults},
+        {"screen settings without a pad redraw marker", "(DATASET ARCHIVE)",
+         "(SCREENSETTINGS (COMPTEXT HW_TEXT) (FILLVISN SHOW_CLEAR) (LINEWIDTHVISN SHOW_THIN) (SYMBOLTEXT BOX_ONLY))", 0,
+         displayWith([](RdDisplaySettings& d) {
+             d.compText = 24003, d.fillVisibility = 25002, d.lineWidthVisibility = 26002, d.symbolText = 24005;
+             d.padRedraw = 0;
+         })},
+        {"screen settings with every form", "(DATASET ARCHIVE)",
+         "(SCREENSETTINGS (COMPTEXT TRUE_TEXT) (FILLVISN SHOW_SOLID) (FREECONDANNOTEXT TRUE_PLUS_BOX)"
+         " (LINEWIDTHVISN SHOW_THICK) (PADREDRAW) (SPOTTYPE ROUND_SPOT) (SYMBOLTEXT HW_PLUS_BOX))",
+         0, displayWith([](RdDisplaySettings& d) {
+             d.compText = 24001, d.fillVisibility = 25001, d.freeCondAnnoText = 24002, d.lineWidthVisibility = 26001;
+             d.spotType = 27001, d.symbolText = 24004;
+         })},
+        {"empty display settings clear their flags", "(DATASET ARCHIVE)", "(DISPLAYSETTINGS)", 0,
+         displayWith([](RdDisplaySettings& d) {
+             d.drillHoles = 0, d.drillHolesProperly = 0, d.ppConnections = 0, d.innerPpPads = 0, d.viaThermalRelief = 0;
+         })},
+        {"drill holes shown but not properly", "(DATASET ARCHIVE)",
+         "(DISPLAYSETTINGS (DISPDRILLHOLES) (LAYERDISPORDER BOTTOM_TO_TOP) (PADDECLUTTER (E 15 -1)) (PPDISP SINGLE_NEG_VIEW))",
+         0, displayWith([](RdDisplaySettings& d) {
+             d.drillHolesProperly = 0, d.ppConnections = 0, d.innerPpPads = 0, d.viaThermalRelief = 0;
+             d.layerOrder = 28002, d.padDeclutter = 1.5f, d.ppDisplay = 29004;
+         })},
+        {"display settings with every form", "(DATASET ARCHIVE)",
+         "(DISPLAYSETTINGS (DISPDRILLHOLES (PROPERLY)) (DISPPPCONNS) (INNERPPPADS) (LAYERDISPORDER TOP_TO_BOTTOM)"
+         " (PADDECLUTTER (E 3 0)) (PPDISP PP_POSITIVE) (TEXTWIDHTRATIO (E 75 -2)) (VIATHERMRELIEF))",
+         0, displayWith([](RdDisplaySettings& d) { d.layerOrder = 28001, d.padDeclutter = 3, d.ppDisplay = 29001, d.textWidthRatio = 0.75f; })},
+    };
+    for (const Row& row : rows) {
+        std::string text = Tessel_Replaced(checks(), "(DATASET ARCHIVE)", row.dataset);
+        text = Tessel_Replaced(text, "    (BAREBOARD BOARD)", std::string("    (BAREBOARD BOARD) ") + row.settings);
+        d.open(text);
+        ASSERT_EQ(d.status, 0) << row.what;
+        EXPECT_EQ(shownDisplay(RdDesign_GetDisplaySettings(d.r, &s)), shownDisplay(row.expected)) << row.what;
+        EXPECT_EQ(s, row.status) << row.what;
+    }
+}
+
+TEST_F(RdSettings, DisplaySettingsCodesOutsideTheirEnumerationGiveTheNoneCode) {
+    d.open(Tessel_Replaced(checks(), "    (BAREBOARD BOARD)",
+                           "    (BAREBOARD BOARD) (SCREENSETTINGS (PADREDRAW) (SPOTTYPE HW_TEXT) (COMPTEXT SHOW_THIN))"
+                           " (DISPLAYSETTINGS (PPDISP TOP_TO_BOTTOM) (LAYERDISPORDER PP_POSITIVE))"));
+    ASSERT_EQ(d.status, 0);
+    const RdDisplaySettings got = RdDesign_GetDisplaySettings(d.r, &s);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(got.spotType, 27000);
+    EXPECT_EQ(got.compText, 24000);
+    EXPECT_EQ(got.ppDisplay, 29000);
+    EXPECT_EQ(got.layerOrder, 28000);
+    EXPECT_EQ(got.padRedraw, 1);
 }
 
 } // namespace

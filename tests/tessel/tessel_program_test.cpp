@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "support/test_paths.h"
 #include "tessel/fds_search.h"
 #include "tessel/fds_text.h"
@@ -17,9 +18,10 @@ namespace {
 
 std::string slurp(const std::string& path) { return Tessel_Slurp(path); }
 
+// A folder of this process's own: two runs of the tests at once must not share their files.
 std::string scratch(const std::string& name) {
-    const char* dir = getenv("TEST_TMPDIR");
-    return std::string(dir ? dir : "/tmp/") + name;
+    static const TempDir dir;
+    return dir.file(name);
 }
 
 ProgramRun runTessel(const std::vector<std::string>& args) {
@@ -117,7 +119,7 @@ TEST(TesselProgram, DebugLevelOneRunsTheSemanticCheck) {
 }
 
 TEST(TesselProgram, DebugLevelOneChecksTheWholeDesignOfEachSoundFixture) {
-    for (const char* name : {"/tessel/checks.vlx", "/tessel/minimal.vlx", "/tessel/nets.vlx"}) {
+    for (const char* name : {"/tessel/checks.vlx", "/tessel/minimal.vlx", "/tessel/nets.vlx", "/tessel/board_b.vlx"}) {
         ProgramRun clean = runTessel({"-d", "1", Test_DataPath(name)});
         EXPECT_EQ(clean.status, 0) << name << clean.err;
         EXPECT_EQ(clean.err, "") << name;

@@ -253,9 +253,19 @@ TEST_F(TrxPadsTest, WritersOfExportsNotYetBuiltFail)
     EXPECT_EQ(written([&](FILE* out) {
                   VtrPadOut vtr{out};
                   EXPECT_EQ(Ap_WriteVoltrace(triangle.ap, &vtr, 0.0, 1, nullptr), 1); // outline mode
-                  EXPECT_EQ(Ap_WriteVorlax(triangle.ap, out, 1, 4, 0), 1);           // a custom pad
               }),
               "");
+}
+
+// The Vorlax export is built: a pad of another shape goes out as the pad symbol of its outline
+// and the user-defined pad shape that shows it.
+TEST_F(TrxPadsTest, VorlaxCustomPadIsAPadSymbolAndAUserDefinedShape)
+{
+    Owned triangle(Ap_NewOfType(kApTypeTriangle));
+    const std::string text = written([&](FILE* out) { EXPECT_EQ(Ap_WriteVorlax(triangle.ap, out, 1, 4, 0), 0); });
+    EXPECT_EQ(text.rfind("\n    (PADSYMBOL PSYM1\n      (SYMNAME \"Custom 1\")\n      (FILLEDFIGURE", 0), 0u) << text;
+    EXPECT_NE(text.find("\n    (PADSHAPE PS1\n      (PADUSRDEF \"Custom 1\" "), std::string::npos) << text;
+    EXPECT_NE(text.find("(PADNORMAL (PADBACK 0) (PADSYMREF PSYM1)"), std::string::npos) << text;
 }
 
 } // namespace

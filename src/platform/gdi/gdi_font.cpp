@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_map>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/gdi/internal/gdi_font.h"
@@ -172,16 +173,27 @@ GdiFont* openFont(const std::string& path, int index, int32_t height)
     return font;
 }
 
-// The fallback face's metrics at the stock size as FreeType gives them (a test holds them to the
-// installed face): a batch run nobody watches lays its bars out with them, and opens the face only
-// when it draws or measures text. At every start that face was a third of the loading.
+// The fallback face's metrics at the stock size as FreeType gives them, and the advances of ' ' to
+// '~' at that size (a test holds both to the installed face): a batch run nobody watches lays its
+// bars out and measures their labels with them, and opens the face only when it draws text or
+// measures other characters. At every start that face was a third of the loading, and then the
+// glyphs of the layer bar's labels a sixth of a small import with FreeType mapped for them.
 constexpr GdiTextMetrics kFallbackStockMetrics {17, 13, 4, 4, 0, 7, 24};
+constexpr int8_t kFallbackStockAdvances['~' - ' ' + 1] = {
+    4, 5, 5, 11, 8, 12, 11, 3, 5, 5, 7, 11, 4, 5, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8,  // ' ' to '7'
+    8, 8, 4, 4, 11, 11, 11, 7, 13, 9, 9, 9, 10, 8, 7, 10, 10, 3, 3, 8, 7, 11, 10, 10, // '8' to 'O'
+    8, 10, 8, 9, 7, 10, 9, 11, 8, 7, 10, 5, 4, 5, 11, 7, 7, 8, 8, 7, 8, 8, 4, 8,  // 'P' to 'g'
+    8, 3, 3, 7, 3, 13, 8, 8, 8, 8, 5, 7, 5, 8, 7, 9, 7, 7, 7, 8, 4, 8, 11,         // 'h' to '~'
+};
+// The size of the face file those figures are of (fonts-dejavu-core 2.37): another file is opened.
+constexpr off_t kFallbackFontBytes = 759720;
 
 // The batch run's stock font: the fallback face, not yet opened; null when its file cannot be read
-// (as opening it would have found).
+// (as opening it would have found) or is not the one the figures are of.
 GdiFont* unopenedStockFont()
 {
-    if (access(kFallbackFont, R_OK) != 0)
+    struct stat st {};
+    if (access(kFallbackFont, R_OK) != 0 || stat(kFallbackFont, &st) != 0 || st.st_size != kFallbackFontBytes)
         return nullptr;
     auto* font = new (std::nothrow) GdiFont;
     if (!font)
@@ -189,6 +201,7 @@ GdiFont* unopenedStockFont()
     font->index = 0;
     font->em = kGdiFontDefaultHeight;
     font->metrics = kFallbackStockMetrics;
+    font->advances = kFallbackStockAdvances;
     if (!guarded(false, [&] {
             font->file = kFallbackFont;
             return enroll(font);
@@ -275,6 +288,14 @@ const Glyph* glyphOf(GdiFont* font, uint32_t character)
     }
 }
 
+std::optional<int32_t> advanceOf(GdiFont* font, uint32_t character)
+{
+    if (font->advances && character >= ' ' && character <= '~')
+        return font->advances[character - ' '];
+    const Glyph* g = glyphOf(font, character);
+    return g ? std::optional<int32_t>(g->advance) : std::nullopt;
+}
+
 void shutdownFonts()
 {
     Engine& e = engine();
@@ -335,7 +356,9 @@ GdiFont* Gdi_GetStockFont()
     Engine& e = engine();
     if (!e.stock) {
         GdiLogFont request {-kGdiFontDefaultHeight, kGdiWeightNormal, false, ""};
-        e.stock = e.unseen ? unopenedStockFont() : Gdi_CreateFont(&request);
+        e.stock = e.unseen ? unopenedStockFont() : nullptr;
+        if (!e.stock)
+            e.stock = Gdi_CreateFont(&request);
         if (e.stock)
             e.stock->stock = true;
     }

@@ -1,54 +1,42 @@
 // The graphics libraries mapped on first use (internal/gdi_libs.h).
 #include "platform/gdi/internal/gdi_libs.h"
 
-#include <dlfcn.h>
+#include "platform/os/os_library.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
-// Maps the library by its versioned name and fills the table; false (said once on standard error
-// with what was missing) when the library or one of its functions cannot be had.
+// Maps the library and fills the table; false (said once on standard error with what was
+// missing) when the library or one of its functions cannot be had.
 template <class Table, class Fill>
 bool mapLibrary(const char* file, const char* what, Table* table, Fill fill)
 {
-    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-    const char* missing = nullptr;
-    if (library)
-        missing = fill(library, table);
-    if (library && !missing)
+    std::string error;
+    if (Os_MapLibrary(file, table, fill, &error))
         return true;
-    const char* error = library ? missing : dlerror();
-    std::fprintf(stderr, "trazel32: %s cannot be loaded (%s): %s\n", what, file, error ? error : "unknown error");
-    if (library)
-        dlclose(library);
+    std::fprintf(stderr, "trazel32: %s cannot be loaded (%s): %s\n", what, file, error.c_str());
     return false;
 }
 
-#define TRAZEL_GDI_LIB_RESOLVE(name)                                                                                   \
-    table->name = reinterpret_cast<decltype(table->name)>(dlsym(library, #name));                                     \
-    if (!table->name)                                                                                                  \
-        return #name;
-
 const char* resolveFreeType(void* library, gdi_libs::FreeType* table)
 {
-    TRAZEL_FREETYPE_FUNCTIONS(TRAZEL_GDI_LIB_RESOLVE)
+    TRAZEL_FREETYPE_FUNCTIONS(TRAZEL_OS_LIBRARY_RESOLVE)
     return nullptr;
 }
 
 const char* resolveFontconfig(void* library, gdi_libs::Fontconfig* table)
 {
-    TRAZEL_FONTCONFIG_FUNCTIONS(TRAZEL_GDI_LIB_RESOLVE)
+    TRAZEL_FONTCONFIG_FUNCTIONS(TRAZEL_OS_LIBRARY_RESOLVE)
     return nullptr;
 }
 
 const char* resolvePng(void* library, gdi_libs::Png* table)
 {
-    TRAZEL_PNG_FUNCTIONS(TRAZEL_GDI_LIB_RESOLVE)
+    TRAZEL_PNG_FUNCTIONS(TRAZEL_OS_LIBRARY_RESOLVE)
     return nullptr;
 }
-
-#undef TRAZEL_GDI_LIB_RESOLVE
 
 } // namespace
 

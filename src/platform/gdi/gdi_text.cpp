@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,10 +61,11 @@ std::vector<uint32_t> decode(const char* text, size_t length)
     return out;
 }
 
-// Walks a run of characters from the pen at 0: put(character, glyph, pen) for each glyph the
-// font has; with tabs, each tab moves to the next stop from the start. The run's width.
-template <class Put>
-int64_t walkPen(GdiFont* font, const std::vector<uint32_t>& chars, bool tabs, Put&& put)
+// Walks a run of characters from the pen at 0: advance(character, pen) moves the pen on by what it
+// answers (nothing when the font has no glyph for it); with tabs, each tab moves to the next stop
+// from the start. The run's width.
+template <class Advance>
+int64_t walkPen(GdiFont* font, const std::vector<uint32_t>& chars, bool tabs, Advance&& advance)
 {
     const int64_t tabWidth = std::max<int64_t>(1, int64_t {font->metrics.aveCharWidth} * kTabColumns);
     int64_t pen = 0;
@@ -72,18 +74,28 @@ int64_t walkPen(GdiFont* font, const std::vector<uint32_t>& chars, bool tabs, Pu
             pen = (pen / tabWidth + 1) * tabWidth;
             continue;
         }
-        const Glyph* g = glyphOf(font, c);
-        if (!g)
-            continue;
-        put(c, *g, pen);
-        pen += g->advance;
+        pen += advance(c, pen).value_or(0);
     }
     return pen;
 }
 
+// Measuring needs only the advances, which a batch run's stock font knows without its face.
 int64_t widthOf(GdiFont* font, const std::vector<uint32_t>& chars, bool tabs)
 {
-    return walkPen(font, chars, tabs, [](uint32_t, const Glyph&, int64_t) {});
+    return walkPen(font, chars, tabs, [&](uint32_t c, int64_t) { return advanceOf(font, c); });
+}
+
+// put(character, glyph, pen) for each glyph the font has.
+template <class Put>
+int64_t putGlyphs(GdiFont* font, const std::vector<uint32_t>& chars, bool tabs, Put&& put)
+{
+    return walkPen(font, chars, tabs, [&](uint32_t c, int64_t pen) -> std::optional<int32_t> {
+        const Glyph* g = glyphOf(font, c);
+        if (!g)
+            return std::nullopt;
+        put(c, *g, pen);
+        return g->advance;
+    });
 }
 
 int extent(GdiDC* dc, const char* text, size_t length, GdiSize* size, bool tabs)
@@ -136,7 +148,7 @@ int drawText(GdiDC* dc, int32_t x, int32_t y, const char* text, size_t length, b
                                                                   : y;
         // Each glyph at its pen position from the text's left edge.
         auto eachGlyph = [&](auto&& put) {
-            walkPen(font, chars, tabs, [&](uint32_t c, const Glyph& g, int64_t pen) { put(c, g, left + pen); });
+            putGlyphs(font, chars, tabs, [&](uint32_t c, const Glyph& g, int64_t pen) { put(c, g, left + pen); });
         };
         if (gdi_vector::active(t.dc)) {
             if (t.dc->bkMode == kGdiOpaque)

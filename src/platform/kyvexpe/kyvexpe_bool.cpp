@@ -403,8 +403,10 @@ std::vector<Shape> foldRuns(BoolCtx& ctx, std::vector<FoldRun>&& runs, const Sha
             run.shapes.clear();
             acc = unionShapes(ctx, std::move(acc), i + 1 == runs.size() ? sink : ShapeSink{});
         } else if (!acc.empty()) {
-            std::vector<Shape> cut = unionShapes(ctx, std::move(run.shapes));
-            acc = clipShapes(ctx, ClipperLib::ctDifference, std::move(acc), std::move(cut));
+            // The clear shapes go into the difference as they are: its positive fill unites the
+            // ones that overlap in the same sweep, where uniting them first took a pass of its own
+            // over every clear shape and carried large united areas through each level of it.
+            acc = clipShapes(ctx, ClipperLib::ctDifference, std::move(acc), std::move(run.shapes));
         }
     }
     if (sink && !acc.empty()) {

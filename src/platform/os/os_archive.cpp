@@ -3,9 +3,8 @@
 
 #include "platform/os/internal/os_archive_guard.h"
 #include "platform/os/internal/os_archive_io.h"
+#include "platform/os/internal/os_archive_lib.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <cstdint>
 
 using os_archive::ArchiveGuard;
+using os_archive::la;
 using os_archive::MemberKind;
 
 namespace {
@@ -60,13 +60,13 @@ constexpr int kDiskFlags = ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SEC
                            ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS | ARCHIVE_EXTRACT_TIME;
 
 struct ReadHandle {
-    archive* a = archive_read_new();
-    ~ReadHandle() { archive_read_free(a); }
+    archive* a = la().archive_read_new();
+    ~ReadHandle() { la().archive_read_free(a); }
 };
 
 struct DiskHandle {
-    archive* a = archive_write_disk_new();
-    ~DiskHandle() { archive_write_free(a); }
+    archive* a = la().archive_write_disk_new();
+    ~DiskHandle() { la().archive_write_free(a); }
 };
 
 // Makes the target folder the working folder, so that member names stay relative and
@@ -103,9 +103,9 @@ private:
 
 MemberKind kindOf(archive_entry* entry)
 {
-    if (archive_entry_hardlink(entry))
+    if (la().archive_entry_hardlink(entry))
         return MemberKind::HardLink;
-    switch (archive_entry_filetype(entry)) {
+    switch (la().archive_entry_filetype(entry)) {
     case AE_IFREG:
         return MemberKind::File;
     case AE_IFDIR:
@@ -119,17 +119,17 @@ MemberKind kindOf(archive_entry* entry)
 
 const char* memberName(archive_entry* entry)
 {
-    const char* name = archive_entry_pathname(entry);
-    return name ? name : archive_entry_pathname_utf8(entry);
+    const char* name = la().archive_entry_pathname(entry);
+    return name ? name : la().archive_entry_pathname_utf8(entry);
 }
 
 // Only the rwx bits survive; the owner may always read and write, and enter folders, so that the
 // tree can be read and removed again.
 void maskMode(archive_entry* entry, MemberKind kind)
 {
-    mode_t perm = archive_entry_perm(entry) & 0777;
+    mode_t perm = la().archive_entry_perm(entry) & 0777;
     perm |= kind == MemberKind::Folder ? 0700 : 0600;
-    archive_entry_set_perm(entry, perm);
+    la().archive_entry_set_perm(entry, perm);
 }
 
 bool copyData(archive* in, archive* out, const std::string& member, Budget& budget, OsArchiveReport& report)
@@ -138,7 +138,7 @@ bool copyData(archive* in, archive* out, const std::string& member, Budget& budg
     size_t size = 0;
     la_int64_t offset = 0;
     for (;;) {
-        int rc = archive_read_data_block(in, &block, &size, &offset);
+        int rc = la().archive_read_data_block(in, &block, &size, &offset);
         if (rc == ARCHIVE_EOF)
             return true;
         if (rc < ARCHIVE_WARN) {
@@ -147,7 +147,7 @@ bool copyData(archive* in, archive* out, const std::string& member, Budget& budg
         }
         if (!budget.take(size, member, report))
             return false;
-        if (archive_write_data_block(out, block, size, offset) < ARCHIVE_WARN) {
+        if (la().archive_write_data_block(out, block, size, offset) < ARCHIVE_WARN) {
             os_archive::noteArchiveError(report, member, out);
             return false;
         }
@@ -160,17 +160,17 @@ bool writeMember(archive* in, archive* disk, archive_entry* entry, MemberKind ki
 {
     const char* name = memberName(entry);
     std::string shown = name ? name : "";
-    archive_entry_set_pathname(entry, canonical.c_str());
+    la().archive_entry_set_pathname(entry, canonical.c_str());
     if (kind == MemberKind::HardLink)
-        archive_entry_set_hardlink(entry, canonicalLink.c_str());
+        la().archive_entry_set_hardlink(entry, canonicalLink.c_str());
     maskMode(entry, kind);
-    if (archive_write_header(disk, entry) < ARCHIVE_WARN) {
+    if (la().archive_write_header(disk, entry) < ARCHIVE_WARN) {
         os_archive::noteArchiveError(report, shown, disk);
         return false;
     }
     bool hasData = kind == MemberKind::File || kind == MemberKind::HardLink;
     bool ok = !hasData || copyData(in, disk, shown, budget, report);
-    if (archive_write_finish_entry(disk) < ARCHIVE_WARN) {
+    if (la().archive_write_finish_entry(disk) < ARCHIVE_WARN) {
         os_archive::noteArchiveError(report, shown, disk);
         ok = false;
     }
@@ -185,17 +185,17 @@ bool extractMember(archive* in, archive* disk, archive_entry* entry, ArchiveGuar
     const char* name = memberName(entry);
     if (refuseLinks && (kind == MemberKind::SymLink || kind == MemberKind::HardLink)) {
         report.refused.push_back({name ? name : "", OsArchiveRefusal::LinkNotAccepted});
-        return archive_read_data_skip(in) >= ARCHIVE_WARN;
+        return la().archive_read_data_skip(in) >= ARCHIVE_WARN;
     }
-    const char* link = kind == MemberKind::HardLink ? archive_entry_hardlink(entry) : archive_entry_symlink(entry);
+    const char* link = kind == MemberKind::HardLink ? la().archive_entry_hardlink(entry) : la().archive_entry_symlink(entry);
     std::string canonical;
     std::string canonicalLink;
     if (auto refusal = guard.check(name, kind, link, canonical, canonicalLink)) {
         report.refused.push_back({name ? name : "", *refusal});
-        return archive_read_data_skip(in) >= ARCHIVE_WARN;
+        return la().archive_read_data_skip(in) >= ARCHIVE_WARN;
     }
     if (canonical.empty())
-        return archive_read_data_skip(in) >= ARCHIVE_WARN;
+        return la().archive_read_data_skip(in) >= ARCHIVE_WARN;
     if (writeMember(in, disk, entry, kind, canonical, canonicalLink, budget, report))
         guard.written(canonical, kind);
     return !budget.exceeded;
@@ -208,7 +208,7 @@ void extractAll(archive* in, archive* disk, Budget& budget, const OsExtractOptio
     int retries = 0;
     uint32_t members = 0;
     for (;;) {
-        int rc = archive_read_next_header(in, &entry);
+        int rc = la().archive_read_next_header(in, &entry);
         if (rc == ARCHIVE_EOF)
             break;
         // A damaged header: the reader has skipped it and the next call reads on after it, so the
@@ -233,7 +233,7 @@ void extractAll(archive* in, archive* disk, Budget& budget, const OsExtractOptio
             break;
         }
     }
-    if (archive_write_close(disk) < ARCHIVE_WARN)
+    if (la().archive_write_close(disk) < ARCHIVE_WARN)
         os_archive::noteArchiveError(report, "", disk);
 }
 
@@ -246,12 +246,12 @@ bool extractArchive(const char* archivePath, const char* folder, const OsExtract
         os_archive::noteSystemError(report, archivePath, ENOMEM);
         return false;
     }
-    archive_read_support_format_zip(in.a);
-    archive_read_support_format_tar(in.a);
-    archive_read_support_filter_gzip(in.a);
-    archive_read_support_filter_compress(in.a);
-    archive_write_disk_set_options(disk.a, kDiskFlags);
-    if (archive_read_open_filename(in.a, archivePath, kReadBlock) != ARCHIVE_OK) {
+    la().archive_read_support_format_zip(in.a);
+    la().archive_read_support_format_tar(in.a);
+    la().archive_read_support_filter_gzip(in.a);
+    la().archive_read_support_filter_compress(in.a);
+    la().archive_write_disk_set_options(disk.a, kDiskFlags);
+    if (la().archive_read_open_filename(in.a, archivePath, kReadBlock) != ARCHIVE_OK) {
         os_archive::noteArchiveError(report, "", in.a);
         return false;
     }
@@ -272,7 +272,7 @@ bool copyStream(archive* in, int fd, Budget& budget, OsArchiveReport& report)
 {
     char buffer[kReadBlock];
     for (;;) {
-        la_ssize_t n = archive_read_data(in, buffer, sizeof buffer);
+        la_ssize_t n = la().archive_read_data(in, buffer, sizeof buffer);
         if (n == 0)
             return true;
         if (n < 0) {
@@ -295,19 +295,19 @@ bool decompressFile(const char* compressedPath, const char* outPath, uint64_t ma
         os_archive::noteSystemError(report, compressedPath, ENOMEM);
         return false;
     }
-    archive_read_support_filter_gzip(in.a);
-    archive_read_support_filter_compress(in.a);
-    archive_read_support_format_raw(in.a);
-    archive_read_support_format_empty(in.a); // the raw reader does not bid on an empty stream
+    la().archive_read_support_filter_gzip(in.a);
+    la().archive_read_support_filter_compress(in.a);
+    la().archive_read_support_format_raw(in.a);
+    la().archive_read_support_format_empty(in.a); // the raw reader does not bid on an empty stream
     archive_entry* entry = nullptr;
     int rc = ARCHIVE_FATAL;
-    if (archive_read_open_filename(in.a, compressedPath, kReadBlock) != ARCHIVE_OK ||
-        (rc = archive_read_next_header(in.a, &entry)) < ARCHIVE_WARN) {
+    if (la().archive_read_open_filename(in.a, compressedPath, kReadBlock) != ARCHIVE_OK ||
+        (rc = la().archive_read_next_header(in.a, &entry)) < ARCHIVE_WARN) {
         os_archive::noteArchiveError(report, "", in.a);
         return false;
     }
     // Filter 0 is the outermost decoder; with only the plain file reader there is none.
-    if (archive_filter_count(in.a) < 2) {
+    if (la().archive_filter_count(in.a) < 2) {
         os_archive::noteError(report, "", "not a gzip or compress file");
         return false;
     }

@@ -2,9 +2,8 @@
 #include "platform/os/os_archive.h"
 
 #include "platform/os/internal/os_archive_io.h"
+#include "platform/os/internal/os_archive_lib.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,18 +15,20 @@
 #include <cerrno>
 #include <vector>
 
+using os_archive::la;
+
 namespace {
 
 constexpr size_t kCopyBlock = 64 * 1024;
 
 struct WriteHandle {
-    archive* a = archive_write_new();
-    ~WriteHandle() { archive_write_free(a); }
+    archive* a = la().archive_write_new();
+    ~WriteHandle() { la().archive_write_free(a); }
 };
 
 struct EntryHandle {
-    archive_entry* e = archive_entry_new();
-    ~EntryHandle() { archive_entry_free(e); }
+    archive_entry* e = la().archive_entry_new();
+    ~EntryHandle() { la().archive_entry_free(e); }
 };
 
 struct FdHandle {
@@ -58,7 +59,7 @@ bool copyFileData(archive* a, int fd, int64_t size, std::vector<char>& buffer, c
             os_archive::noteError(report, path, "the file became shorter while it was archived");
             return false;
         }
-        if (archive_write_data(a, buffer.data(), static_cast<size_t>(n)) != n) {
+        if (la().archive_write_data(a, buffer.data(), static_cast<size_t>(n)) != n) {
             os_archive::noteArchiveError(report, path, a);
             return false;
         }
@@ -121,11 +122,11 @@ public:
 private:
     bool writeHeader(archive_entry* e, const std::string& member, const struct stat& st, mode_t type)
     {
-        archive_entry_set_pathname(e, member.c_str());
-        archive_entry_set_filetype(e, type);
-        archive_entry_set_perm(e, st.st_mode & 0777);
-        archive_entry_set_mtime(e, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-        if (archive_write_header(a_, e) < ARCHIVE_WARN) {
+        la().archive_entry_set_pathname(e, member.c_str());
+        la().archive_entry_set_filetype(e, type);
+        la().archive_entry_set_perm(e, st.st_mode & 0777);
+        la().archive_entry_set_mtime(e, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        if (la().archive_write_header(a_, e) < ARCHIVE_WARN) {
             os_archive::noteArchiveError(report_, member, a_);
             return false;
         }
@@ -156,7 +157,7 @@ private:
             return false;
         }
         EntryHandle entry;
-        archive_entry_set_size(entry.e, st.st_size);
+        la().archive_entry_set_size(entry.e, st.st_size);
         return writeHeader(entry.e, member, st, AE_IFREG) &&
                copyFileData(a_, file.fd, st.st_size, buffer_, path, report_);
     }
@@ -171,7 +172,7 @@ private:
         }
         target.resize(static_cast<size_t>(n));
         EntryHandle entry;
-        archive_entry_set_symlink(entry.e, target.c_str());
+        la().archive_entry_set_symlink(entry.e, target.c_str());
         return writeHeader(entry.e, member, st, AE_IFLNK);
     }
 
@@ -203,7 +204,7 @@ std::string lastComponent(const std::string& path)
 
 bool finish(archive* a, os_archive::FileInPlace& out, const char* target, OsArchiveReport& report)
 {
-    if (archive_write_close(a) < ARCHIVE_WARN) {
+    if (la().archive_write_close(a) < ARCHIVE_WARN) {
         os_archive::noteArchiveError(report, target, a);
         return false;
     }
@@ -228,8 +229,8 @@ bool writeTar(const char* tarPath, const char* sourcePath, OsArchiveReport& repo
         return false;
     }
     WriteHandle tar;
-    if (!tar.a || archive_write_set_format_pax_restricted(tar.a) != ARCHIVE_OK ||
-        archive_write_open_fd(tar.a, out.fd()) != ARCHIVE_OK) {
+    if (!tar.a || la().archive_write_set_format_pax_restricted(tar.a) != ARCHIVE_OK ||
+        la().archive_write_open_fd(tar.a, out.fd()) != ARCHIVE_OK) {
         os_archive::noteArchiveError(report, tarPath, tar.a);
         return false;
     }
@@ -259,17 +260,17 @@ bool gzipFile(const char* sourcePath, const char* gzPath, OsArchiveReport& repor
     }
     WriteHandle gz;
     // A raw stream is not padded to whole blocks: one byte per "block" keeps gzip's end intact.
-    if (!gz.a || archive_write_add_filter_gzip(gz.a) != ARCHIVE_OK || archive_write_set_format_raw(gz.a) != ARCHIVE_OK ||
-        archive_write_set_bytes_in_last_block(gz.a, 1) != ARCHIVE_OK || archive_write_open_fd(gz.a, out.fd()) != ARCHIVE_OK) {
+    if (!gz.a || la().archive_write_add_filter_gzip(gz.a) != ARCHIVE_OK || la().archive_write_set_format_raw(gz.a) != ARCHIVE_OK ||
+        la().archive_write_set_bytes_in_last_block(gz.a, 1) != ARCHIVE_OK || la().archive_write_open_fd(gz.a, out.fd()) != ARCHIVE_OK) {
         os_archive::noteArchiveError(report, gzPath, gz.a);
         return false;
     }
     EntryHandle entry;
-    archive_entry_set_pathname(entry.e, lastComponent(sourcePath).c_str());
-    archive_entry_set_filetype(entry.e, AE_IFREG);
-    archive_entry_set_perm(entry.e, st.st_mode & 0777);
-    archive_entry_set_size(entry.e, st.st_size);
-    if (archive_write_header(gz.a, entry.e) < ARCHIVE_WARN) {
+    la().archive_entry_set_pathname(entry.e, lastComponent(sourcePath).c_str());
+    la().archive_entry_set_filetype(entry.e, AE_IFREG);
+    la().archive_entry_set_perm(entry.e, st.st_mode & 0777);
+    la().archive_entry_set_size(entry.e, st.st_size);
+    if (la().archive_write_header(gz.a, entry.e) < ARCHIVE_WARN) {
         os_archive::noteArchiveError(report, gzPath, gz.a);
         return false;
     }

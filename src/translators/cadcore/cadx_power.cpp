@@ -1,6 +1,7 @@
 // The power-layer pass of the CAD imports.
 #include "translators/cadcore/cadx_power.h"
 
+#include "translators/cadcore/cadx_planes.h"
 #include "apertures/dcode_plain.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
@@ -30,9 +31,9 @@ bool padLeavesRoom(Workspace* w, const Padstack* p, const Layer* layer)
     return aperture == -1 || Dcode_IsUndefined(table, aperture) || Dcode_IsType(table, aperture, 6);
 }
 
-} // namespace
-
-void Cadx_PowerLayerPass(Workspace* w)
+// Every plane layer (type 2) in list order, after the prompts of the pass and of each layer.
+template <class Fn>
+void forEachPlaneLayer(Workspace* w, Fn&& each)
 {
     const LayerList* layers = Layer_CurrentList(w);
     int total = 0;
@@ -49,10 +50,27 @@ void Cadx_PowerLayerPass(Workspace* w)
         char text[kMsgBufferSize];
         Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgCadImportFinish, 6), l->number + 1, ++n, total);
         Trx_Services().showPrompt(w, text);
-        Trx_Services().rebuildPowerIslands(w, l);
-        Cadx_AssignPowerPolygons(w, l);
+        each(l);
     }
     Ui_ArrowCursor();
+}
+
+} // namespace
+
+void Cadx_PowerLayerPass(Workspace* w)
+{
+    forEachPlaneLayer(w, [w](Layer* l) {
+        Trx_Services().rebuildPowerIslands(w, l);
+        Cadx_AssignPowerPolygons(w, l);
+    });
+}
+
+void Cadx_BuildPlanes(Workspace* w)
+{
+    forEachPlaneLayer(w, [w](Layer* l) {
+        if (!Layer_IsUnused(w, l))
+            Cadx_ConvertPlaneData(w, l);
+    });
 }
 
 void Cadx_AssignPowerPolygons(Workspace* w, Layer* layer)

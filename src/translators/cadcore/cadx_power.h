@@ -8,6 +8,10 @@ struct Net;
 struct Workspace;
 
 void Cadx_PowerLayerPass(Workspace* w);
+// The converter's plane step: the drawn and flashed data of every plane layer that holds any is
+// turned into filled polygons by the translators' plane-layer service, after the prompts of the
+// power-layer pass.
+void Cadx_BuildPlanes(Workspace* w);
 void Cadx_AssignPowerPolygons(Workspace* w, Layer* layer);
 // The net of the first padstack use (pins and vias) with a net whose pad on the layer is
 // missing, undefined or custom and whose position lies inside the polygon; null if none.

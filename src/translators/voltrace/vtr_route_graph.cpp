@@ -359,6 +359,14 @@ int Vtr_PrepareNetGraph(VtrExport* e, Net* net, VtrRouteGraph* g)
     return 0;
 }
 
+void Vtr_ConnectNetGraph(VtrExport* e, Net* net, VtrRouteGraph* g)
+{
+    if (Vtr_PrepareNetGraph(e, net, g) != kGiveUp || g->vertexCount == 0 || g->pinCount == 0)
+        return;
+    joinSegments(*g); // over the limit: built all the same
+    attachToPads(e, *g);
+}
+
 int Vtr_FinishNetGraph(VtrRouteGraph* g)
 {
     for (size_t i = 0; i < g->segments.size(); ++i) {

@@ -69,6 +69,8 @@ GeomPoint Vtr_SegmentEnd(const VtrRouteGraph& g, const VtrRouteSegment& s, int e
 // Builds and connects the graph: 0, or 23 when the net has no copper or more than 500 vertices a
 // pin (it then goes out in the unrouted form).
 int Vtr_PrepareNetGraph(VtrExport* e, Net* net, VtrRouteGraph* g);
+// The same without the limit, for a writer that takes every net's copper as it is.
+void Vtr_ConnectNetGraph(VtrExport* e, Net* net, VtrRouteGraph* g);
 // Free-end nodes at the open ends, the incidences, the empty junctions dropped, and the clusters
 // labelled from 1 (the answer is their count).
 int Vtr_FinishNetGraph(VtrRouteGraph* g);

@@ -214,12 +214,18 @@ TEST_F(AgentOnDesktop, DrcOptionFormTakesTheMainFormsTurnAndOkStoresItsValues)
     s_.checks.options["ClearLay"] = 2;
     QImage picture;
     std::string caption;
+    std::set<std::string> texts;
     Script script;
     script.steps = {
         {"RULORA_MAIN", [&](UiWindow* d) { Ui_SendMessage(d, kWmCommand, kAgtIdFirstTab + 2, 0); }},
         {"RULORA_MAIN", [&](UiWindow* d) { Ui_SendMessage(d, kWmCommand, kAgtIdFirstCheckButton + 7, 0); }},
         {"RULORA_CHECK_FORM", [&](UiWindow* d) {
              caption = ui_qt::clientWidget(d)->window()->windowTitle().toStdString();
+             for (int id = 100; id < 400; ++id) {
+                 char text[128] = "";
+                 if (UiWindow* item = Ui_GetDlgItem(d, id); item && Ui_GetWindowText(item, text, sizeof text) > 0)
+                     texts.insert(text);
+             }
              picture = grabFrame(d);
              keep(picture, "rulora_drc_form.png");
              Ui_SendMessage(d, kWmCommand, kAgtIdCheckFormOk, 0);
@@ -228,6 +234,8 @@ TEST_F(AgentOnDesktop, DrcOptionFormTakesTheMainFormsTurnAndOkStoresItsValues)
     };
     run(script);
     EXPECT_EQ(caption, "DRC");
+    for (const char* head : {"Clearances", "(mils)", "DEFAULT", "Dcode filter", "Annular Ring (mil)"})
+        EXPECT_EQ(texts.count(head), 1u) << "the column heading " << head;
     EXPECT_GE(picture.height(), 500) << "33 controls in their rows";
     EXPECT_GT(colours(picture), 2) << "a form with nothing drawn";
     EXPECT_EQ(s_.jobValues["DRCTrk2Trk"], "6.5");

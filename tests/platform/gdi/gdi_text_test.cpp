@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi_draw.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/gdi/gdi_test_support.h"
+#include "platform/gdi/internal/gdi_font.h"
 
 namespace {
 
@@ -227,14 +228,23 @@ TEST(GdiText, UnseenStockFontIsTheFallbackFaceUnopened)
     if (!opened)
         GTEST_SKIP() << "the fallback face is not installed";
     const std::string text = "w:/.../wwwwwwww/wwwwwwww.www Trazel 0123";
+    // Each printable ASCII character alone (whose advances the unopened font knows), characters
+    // past them and a tab.
+    std::vector<std::string> runs;
+    for (char ch = ' '; ch <= '~'; ++ch)
+        runs.push_back(std::string(1, ch));
+    runs.insert(runs.end(), {"\x7f", "\x1f", "\xc3\xa9t\xc3\xa9", "layer\tW", "13 F_Silkscreen"});
     GdiTextMetrics want {};
     GdiSize wantExtent {};
+    std::vector<int32_t> wantRuns;
     GdiGlyphInfo wantOutline {};
     {
         Canvas c(8, 8);
         GdiFont* previous = Gdi_SelectFont(c.dc(), opened);
         ASSERT_TRUE(Gdi_GetTextMetrics(c.dc(), &want));
         wantExtent = extentOf(c.dc(), text);
+        for (const std::string& r : runs)
+            wantRuns.push_back(extentOf(c.dc(), r).cx);
         Gdi_SelectFont(c.dc(), previous);
     }
     ASSERT_TRUE(Gdi_GetGlyphOutline(opened, 'W', &wantOutline, nullptr, 0, nullptr, 0));
@@ -259,6 +269,9 @@ TEST(GdiText, UnseenStockFontIsTheFallbackFaceUnopened)
         GdiSize extent = extentOf(c.dc(), text);
         EXPECT_EQ(extent.cx, wantExtent.cx);
         EXPECT_EQ(extent.cy, wantExtent.cy);
+        EXPECT_EQ(stock->face, nullptr) << "measuring printable ASCII opened the face";
+        for (size_t k = 0; k < runs.size(); ++k)
+            EXPECT_EQ(extentOf(c.dc(), runs[k]).cx, wantRuns[k]) << "\"" << runs[k] << "\"";
         GdiGlyphInfo outline {};
         ASSERT_TRUE(Gdi_GetGlyphOutline(stock, 'W', &outline, nullptr, 0, nullptr, 0));
         EXPECT_EQ(outline.advance, wantOutline.advance);

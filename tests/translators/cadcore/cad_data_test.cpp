@@ -117,7 +117,7 @@ constexpr DispatchRow kDispatch[] = {
     {2, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
     {3, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
     {4, "Voltrace ASCII import", nullptr, "[ERROR] Voltrace file /tmp/design.cad cannot be opened; the design is unchanged."},
-    {5, "Norrel-Corrin import", "Vorlax 4.0 export", // the import is built: the missing file
+    {5, "Norrel-Corrin import", nullptr, // both built: the import's box for the missing file, the export below
      "[Norrel-Corrin Import] The Corrin design /tmp/design.cad cannot be opened; nothing was imported and the design is unchanged."},
     {6, "Mentor Board Station import", nullptr, // built and import only: the folder holds no design
      "[/tmp/design.cad/layers] Cannot Find Attr OR Root File"},
@@ -145,7 +145,7 @@ TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
         EXPECT_TRUE(shown(10297, row.format, row.importer, row.importBox)) << "import " << row.format;
         const bool voltrace = row.format >= 1 && row.format <= 4;
         if (row.format != kCadFormatGencad && row.format != kCadFormatWendrel && row.format != kCadFormatZarnoc &&
-            !voltrace) {
+            row.format != kCadFormatCorrin && !voltrace) {
             EXPECT_TRUE(shown(10315, row.format, row.exporter)) << "export " << row.format;
         }
     }
@@ -161,6 +161,14 @@ TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
     const std::string gencad = dir.file("design.cad");
     EXPECT_EQ(Cmd_RunOp(f_.w, 10315, kCadFormatGencad, 0, 0, 0, 0, gencad.c_str()), 1);
     EXPECT_NE(Test_ReadFile(gencad).find("$ENDROUTES"), std::string::npos) << "the GenCAD export writes its file";
+    // The Vorlax export: the file, or (the fixture may lack a copper layer pair) the reason why not.
+    const std::string vorlax = dir.file("design.vlx");
+    UiResponder_Clear();
+    const int wrote = Cmd_RunOp(f_.w, 10315, kCadFormatCorrin, 0, 0, 0, 0, vorlax.c_str());
+    if (wrote == 1)
+        EXPECT_EQ(Test_ReadFile(vorlax).rfind("\n(VORLAX\n  (FORMAT VORLAX 4 0)", 0), 0u);
+    else
+        EXPECT_EQ(boxes().size(), 1u);
     for (const int format : {kCadFormatWendrel, kCadFormatZarnoc}) {
         const std::string zarnoc = dir.file("design" + std::to_string(format) + ".pcb");
         UiResponder_Clear();

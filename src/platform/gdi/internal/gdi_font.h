@@ -7,6 +7,7 @@
 //   glyph     a character rendered once at the font's size without smoothing: a 1-bit image
 //             placed relative to the pen position on the baseline, and its advance
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct GdiFont : gdi_core::Object {
     int index = 0;
     int32_t em = 0;
     GdiTextMetrics metrics {};
+    // Known beforehand with the metrics (a batch run's stock font): the advances of the printable
+    // ASCII characters ' ' to '~', in whole pixels; null for a font that asks its face.
+    const int8_t* advances = nullptr;
     GdiFont() : Object(gdi_core::Kind::Font) {}
 };
 
@@ -43,5 +47,8 @@ GdiFont* fontOf(GdiDC* dc);
 // The glyph of a character (the face's missing glyph when it has none); null only when the
 // font engine fails.
 const Glyph* glyphOf(GdiFont* font, uint32_t character);
+// How far a character moves the pen, in whole pixels: from the font's advances where it knows the
+// character's, else its glyph's; empty when the font engine fails.
+std::optional<int32_t> advanceOf(GdiFont* font, uint32_t character);
 
 } // namespace gdi_core

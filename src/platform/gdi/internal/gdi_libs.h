@@ -14,6 +14,8 @@
 #include <fontconfig/fontconfig.h>
 #include <png.h>
 
+#include "platform/os/os_library.h"
+
 #define TRAZEL_FREETYPE_FUNCTIONS(X)                                                                                   \
     X(FT_Init_FreeType)                                                                                                \
     X(FT_Done_FreeType)                                                                                                \
@@ -78,21 +80,17 @@
 
 namespace gdi_libs {
 
-#define TRAZEL_GDI_LIB_MEMBER(name) decltype(&::name) name = nullptr;
-
 struct FreeType {
-    TRAZEL_FREETYPE_FUNCTIONS(TRAZEL_GDI_LIB_MEMBER)
+    TRAZEL_FREETYPE_FUNCTIONS(TRAZEL_OS_LIBRARY_MEMBER)
 };
 
 struct Fontconfig {
-    TRAZEL_FONTCONFIG_FUNCTIONS(TRAZEL_GDI_LIB_MEMBER)
+    TRAZEL_FONTCONFIG_FUNCTIONS(TRAZEL_OS_LIBRARY_MEMBER)
 };
 
 struct Png {
-    TRAZEL_PNG_FUNCTIONS(TRAZEL_GDI_LIB_MEMBER)
+    TRAZEL_PNG_FUNCTIONS(TRAZEL_OS_LIBRARY_MEMBER)
 };
-
-#undef TRAZEL_GDI_LIB_MEMBER
 
 // The library's table, mapping it at the first call; null when it cannot be had.
 const FreeType* freeType();

@@ -1,7 +1,7 @@
 #include "platform/os/internal/os_archive_io.h"
+#include "platform/os/internal/os_archive_lib.h"
 #include "platform/os/os_replace.h"
 
-#include <archive.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,7 +26,7 @@ void noteError(OsArchiveReport& report, const std::string& what, const char* det
 
 void noteArchiveError(OsArchiveReport& report, const std::string& what, archive* a)
 {
-    const char* detail = a ? archive_error_string(a) : nullptr;
+    const char* detail = a ? la().archive_error_string(a) : nullptr;
     noteError(report, what, detail ? detail : "unknown archive error");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Shared pieces of the archive functions: error notes and files written in place.
+#include "platform/os/internal/os_archive_lib.h"
 #include "platform/os/os_archive.h"
 
 #include <exception>
@@ -44,6 +45,11 @@ bool runReported(OsArchiveReport* report, Fn fn)
     OsArchiveReport& r = report ? *report : local;
     try {
         r = OsArchiveReport{};
+        std::string unavailable;
+        if (!library(&unavailable)) {
+            noteError(r, "", unavailable.c_str());
+            return false;
+        }
         return fn(r);
     } catch (const std::exception& e) {
         noteError(r, "", e.what());

@@ -1,0 +1,36 @@
+#pragma once
+// The texts stage: the design's copper texts, free texts and symbol instances as Trazel items in the stroke
+// fonts the fonts stage made, sized and spaced by their font definition's factors.
+#include <cstdint>
+#include <string>
+
+#include "tessel/addr_query.h"
+#include "tessel/rd_xfm_types.h"
+
+struct CvtState;
+struct Layer;
+struct SList;
+
+// What one text item is made of, in Corrin units but for the layer and the string.
+struct CvtTextArgs {
+    const char* fontName = nullptr;
+    int32_t justification = 0;
+    int32_t height = 0;
+    int32_t rotation = 0;
+    bool mirrored = false;
+    bool centre = false;  // move the text so that its extents centre on the box
+    RdBox box;
+    std::string string;
+    Layer* layer = nullptr;
+    RdPoint position;
+};
+
+// At most 511 characters (a longer string sets the state's truncated flag), line feeds as
+// carriage returns.
+std::string Cvt_CopyTextString(CvtState& c, const char* text);
+// 0 (a blank string or no layer makes no text), 1 after the general failure (no definition of
+// the font, or the item could not be made).
+int Cvt_AddText(CvtState& c, SList* items, const CvtTextArgs& text, int link);
+int Cvt_GetTexts(CvtState& c);
+// The figures and texts of the design's symbol instances; always 0.
+int Cvt_GetSymbolInstances(CvtState& c);

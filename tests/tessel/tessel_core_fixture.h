@@ -1,0 +1,27 @@
+#pragma once
+// The converter's window-less core around the fixture design, for the tests of what the
+// converter builds: the catalogue, the aperture module with the workspace's D-code table, the
+// fixture, and the console's services; everything undone again afterwards.
+#include <gtest/gtest.h>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
+#include "platform/os/svc_table.h"
+#include "support/design_fixture.h"
+#include "support/test_paths.h"
+#include "tessel/cvt_console.h"
+
+inline void TesselCore_SetUp(FixtureDesign* f) {
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+    Ap_RegisterModule();  // before the workspace, so that it gets its D-code table
+    Fixture_Build(f);
+    Dcode_RegisterUndoKinds();  // the fixture resets the journal's kinds
+    Cvt_RegisterServices();
+}
+
+inline void TesselCore_TearDown(FixtureDesign* f) {
+    Fixture_Destroy(f);
+    Svc_ResetAllTables();
+    Msg_CloseCatalog();
+}
