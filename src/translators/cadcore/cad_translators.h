@@ -1,10 +1,7 @@
 #pragma once
 // The CAD translators that the CAD Data statements dispatch to, one entry each. Every entry
-// answers 1 when it read or wrote the file, 0 when it could not (it reports why itself).
-//
-// A translator that is not built yet answers 0 after saying so in a warning box and on standard
-// error (catalogue 332/40 with the translator's name), so that a macro run never takes a skipped
-// import for a done one.
+// answers 1 when it read or wrote the file, 0 when it could not (it reports why itself), so that
+// a macro run never takes a failed import for a done one.
 struct Workspace;
 
 // Voltrace ASCII (and Brevik): one reader for every version; mode 2 is the CAD Data import; a

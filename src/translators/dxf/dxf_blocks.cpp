@@ -394,6 +394,13 @@ void Dxf_ConvertInsert(DxfReader* r, const DxfObject* insert, const DxfObject* o
     DxfObject* block = Dxf_FindBlock(r, insert->name);
     if (!block)
         return;
+    // A block inside its own insert would be converted without end (and exhaust the stack).
+    if (std::find(r->inserting.begin(), r->inserting.end(), block) != r->inserting.end()) {
+        if (r->selfInserts++ == 0)
+            r->selfInsertLine = insert->line;
+        return;
+    }
+    r->inserting.push_back(block);
     // Nested: objects on layer "0" take the innermost insert's layer through any depth.
     DxfObject* outerMut = const_cast<DxfObject*>(outer);
     DxfLayer* savedLayer = outerMut ? outerMut->layer : nullptr;
@@ -425,6 +432,7 @@ void Dxf_ConvertInsert(DxfReader* r, const DxfObject* insert, const DxfObject* o
     Dxf_ConvertInsertAttribs(r, insert, outer, xf, items);
     if (outerMut)
         outerMut->layer = savedLayer;
+    r->inserting.pop_back();
 }
 
 void Dxf_ConvertAttrib(const DxfConvertCall& c)

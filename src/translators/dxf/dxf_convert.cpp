@@ -812,6 +812,8 @@ void Dxf_ConvertAll(DxfReader* r)
     const double total = r->itemTotal > 0 ? r->itemTotal : 1;
     double done = 0;
     r->beyond = {};
+    r->inserting.clear();
+    r->selfInserts = r->selfInsertLine = 0;
     for (const auto& o : r->objects) {
         r->beyond.line = o->line;
         DxfConvertCall c {r, o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(w)};
@@ -824,6 +826,12 @@ void Dxf_ConvertAll(DxfReader* r)
         char text[kMsgBufferSize];
         Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfConversion, 3), Dxf_FileName(r).c_str(), r->beyond.firstLine,
                           r->beyond.count);
+        Dxf_ReportLoss(w, text);
+    }
+    if (r->selfInserts > 0) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfConversion, 4), Dxf_FileName(r).c_str(), r->selfInsertLine,
+                          r->selfInserts);
         Dxf_ReportLoss(w, text);
     }
     Dxf_FinishItems(r);

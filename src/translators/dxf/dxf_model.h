@@ -241,6 +241,10 @@ struct DxfReader {
         int count = 0, firstLine = 0, line = 0;
     };
     mutable Beyond beyond;
+    // Blocks being inserted now, innermost last: an insert of one of them (a block that inserts
+    // itself, directly or through others) is left out, and the first such insert's line is told.
+    std::vector<const DxfObject*> inserting;
+    int selfInsertLine = 0, selfInserts = 0;
     // Conversion state.
     int fontsDefaulted = 0;
     int blockMode = 1;     // 1 top level, 2 inside a flashed block, 4 inside a part
