@@ -138,7 +138,9 @@ void createLayer(MentorImport* m, MentorLayer* ml, int32_t number, Layer** out)
     Layer_SetType(l, ml ? Mentor_LayerType(ml) : 4);
     if (ml)
         Layer_SetName(l, Mentor_LayerShortName(ml->name).c_str());
-    const int32_t colour = ml ? ml->colour % 16 : 2;
+    // One of the 16 colours, a negative number of the file's included: the design file keeps no
+    // other, and would refuse it when opened again.
+    const int32_t colour = ml ? (ml->colour % 16 + 16) % 16 : 2;
     Layer_SetColor(l, colour);
     Layer_SetAltColor(l, colour);
 }

@@ -174,6 +174,17 @@ protected:
     std::string folder_;
 };
 
+// A negative colour number is one of the 16 colours as well (the fault: -14 was kept, and the saved
+// design's layer line was refused when it was opened again).
+TEST_F(MentorImportTest, ANegativeLayerColourIsOneOfTheSixteen)
+{
+    ASSERT_EQ(replace("layers_2", "POWER_1 5 x 7", "POWER_1 5 x -14"), 8);
+    std::string log;
+    ASSERT_EQ(import(&log), 1) << log;
+    ASSERT_NE(layer("POWER_1"), nullptr);
+    EXPECT_EQ(layer("POWER_1")->colour, 2);
+}
+
 TEST_F(MentorImportTest, TheFolderComesInWithItsLayers)
 {
     std::string log;
