@@ -39,8 +39,13 @@ int readLayerDist(TpTokens& tokens, FpRule* rule)
             break;
         else if (isWord(word, "FPRULE_ADJDISTVAL"))
             r = tokens.readInt(&d.distance);
-        else if (isWord(word, "FPRULE_ADJDISTLYR"))
-            setName(&d, tokens.next());
+        else if (isWord(word, "FPRULE_ADJDISTLYR")) {
+            // A record written with an empty name has the end word next: the name is empty.
+            const std::string_view name = tokens.next();
+            if (isWord(name, "END_FPRULE_ADJDIST"))
+                break;
+            setName(&d, name);
+        }
     }
     rule->layers.push_back(d);
     return r;
@@ -144,7 +149,8 @@ void FpRule_Write(const FpRule* rule, std::string* out)
         for (const FpLayerDist& d : rule->layers) {
             *out += "FPRULE_ADJDIST\n";
             line("FPRULE_ADJDISTVAL", d.distance);
-            *out += std::string("FPRULE_ADJDISTLYR ") + d.layerName + "\n";
+            if (d.layerName[0])  // an empty name would read the next word as the name
+                *out += std::string("FPRULE_ADJDISTLYR ") + d.layerName + "\n";
             *out += "END_FPRULE_ADJDIST\n";
         }
         *out += "END_FPRULE_ADJDISTS\n";
