@@ -179,6 +179,7 @@ TEST_F(TesselApTable, AGrownCustomEntryKeepsWhereItCameFrom) {
     ASSERT_EQ(Cvt_ApSetGrowEntry(w_, index, source, 2, 20 * kMil, 10 * kMil, 4 * kMil), 1);
     EXPECT_EQ(Cvt_ApGetType(w_, index), CVT_AP_CUSTOM);
     EXPECT_EQ(Cvt_ApShapeText(w_, index), "PAD_G1");
+    EXPECT_NE(Obj_FindCapDef(working, "PAD_G1"), nullptr) << "in the working library";
     const CvtApEntry e = Cvt_ApGetEntry(w_, index);
     EXPECT_NEAR(e.size1, 24 * kMil, 2) << "2 mil more on either side";
     EXPECT_NEAR(e.size2, 14 * kMil, 2);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,45 @@ TEST_F(TesselEvalPad, EachLayerOfAPadListGetsItsOffsetOnce) {
     EXPECT_EQ(EvalPad_FindLayer(c, 7), -1) << "another object starts afresh";
     EvalPad_Free(c);
     EXPECT_EQ(EvalPad_HasOffsets(c), 0);
+}
+
+struct ChoiceRow {
+    const char* what;
+    const char* assigns;  // the finger pad code's assignments
+    std::vector<int32_t> offsetsY;  // by layer: top, inner (a power plane), bottom
+};
+
+// The shape of a layer: the assignment naming the layer first, then for an electrical or plane layer
+// the first of the electrical layers, then the first of all layers; the entries sorted by layer
+// whatever the pad list's order.
+TEST_F(TesselEvalPad, AssignmentsChooseEachLayersShape) {
+    const ChoiceRow rows[] = {
+        {"the layer's own first", "(PADASSIGN SQR (LAYERREF TOP)) (PADASSIGN FNG (ALLLAYERS))", {0, 300, 300}},
+        {"electrical before all", "(PADASSIGN SQR (ALLLAYERS)) (PADASSIGN FNG (ELECLAYERS))", {300, 300, 300}},
+        {"one assignment", "(PADASSIGN FNG (ALLLAYERS))", {300, 300, 300}},
+    };
+    for (const ChoiceRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        std::string text = Tessel_FixtureText("board_b.vlx");
+        text = Tessel_Replaced(text, "(BONDPAD B2 (POSITION (PT -100 200)) (PADCODEREF PC_SMD) (LAYERRANGE TOP TOP))",
+                               "(BONDPAD B2 (POSITION (PT -100 200)) (PADCODEREF PC_SMD) (LAYERRANGE TOP TOP) (PADLISTREF PL_BOND))");
+        text = Tessel_Replaced(text, "(PADLIST PL_BOND (PADINST PD_RND TOP) (PADINST PD_CLR INNER) (PADINST PD_ISO BOTTOM))",
+                               "(PADLIST PL_BOND (PADINST PD_ISO BOTTOM) (PADINST PD_CLR INNER) (PADINST PD_RND TOP))");
+        const size_t from = text.find("(PADASSIGN FNG (ELECLAYERS))");
+        const size_t to = text.find("(PADASSIGN SQR (SPECLAYERS))", from);
+        ASSERT_NE(to, std::string::npos);
+        text.replace(from, to + strlen("(PADASSIGN SQR (SPECLAYERS))") - from, row.assigns);
+        CvtState& c = open(text);
+        EvalPad_Init(c);
+        EvalPad_Evaluate(c, bondPad("B2"));
+        ASSERT_EQ(EvalPad_HasOffsets(c), 3);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(EvalPad_EntryLayer(c, i), i) << "sorted by layer";
+            EXPECT_EQ(EvalPad_EntryOffset(c, i).y, row.offsetsY[static_cast<size_t>(i - 1)]) << i;
+        }
+    }
 }
 
 TEST_F(TesselEvalPad, WithoutEvaluatedPadsNothingIsEvaluated) {
