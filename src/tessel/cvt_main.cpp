@@ -1,8 +1,12 @@
 // The converter's run: the arguments, the streams, the progress lines, the reading of the design
 // and the conversion, and the exit status.
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "platform/os/os_replace.h"
 #include "tessel/cvt_frame.h"
@@ -82,10 +86,33 @@ int run(CvtFrame& f, int argc, char** argv) {
 
 } // namespace
 
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+// Backslashes separate folders in the paths of the converter's other home. Here a backslash may be
+// part of a name: an argument that names something as given, or whose folder exists as given where
+// the slashed form's does not, is kept.
 void Cvt_NormalizeArgs(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i)
+    for (int i = 0; i < argc; ++i) {
+        if (!strchr(argv[i], '\\')) continue;
+        std::string slashed = argv[i];
+        std::replace(slashed.begin(), slashed.end(), '\\', '/');
+        const std::string given = argv[i];
+        if (exists(given) || (exists(folderOf(given)) && !exists(folderOf(slashed)))) continue;
         for (char* c = argv[i]; *c; ++c)
             if (*c == '\\') *c = '/';
+    }
 }
 
 bool Cvt_IsConverterCommandLine(int argc, char** argv) {

@@ -251,6 +251,25 @@ TEST(TesselConverter, TextsComeInTheConvertedFontsPlacedAndSized) {
     EXPECT_EQ(design.find("\"THREE\""), std::string::npos);
 }
 
+// A backslash separates folders where the converter's paths came from; here it may be part of a
+// name. Kept: an argument that names a file as given, and one whose folder exists as given where
+// the slashed form's does not; slashed: one that names something only with slashes.
+TEST(TesselArguments, ABackslashIsKeptWhereItIsPartOfAName) {
+    TempDir dir;
+    const std::string named = dir.file("odd\\name.vlx");
+    ASSERT_TRUE(Os_WriteFileAtomic(named.c_str(), "x", 1));
+    ASSERT_TRUE(Path_MakeDirectory(dir.file("sub").c_str()));
+    const std::string windows = dir.path() + "\\sub";
+    const std::string output = dir.file("out\\put.cam");
+    std::vector<std::string> args = {"tessel", "-r", named, windows, output};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    Cvt_NormalizeArgs(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(std::string(argv[2]), named) << "names a file as given";
+    EXPECT_EQ(std::string(argv[3]), dir.path() + "/sub") << "names a folder only with a slash";
+    EXPECT_EQ(std::string(argv[4]), output) << "a new file in a folder that exists";
+}
+
 TEST(TesselConverter, WithoutAnOutputFileTheDesignOwnsStandardOutput) {
     TempDir dir;
     ProgramRun run = tessel({"-d", "1", "-r", fixture("minimal.vlx")}, dir);
