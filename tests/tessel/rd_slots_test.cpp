@@ -173,4 +173,68 @@ TEST(RdSlots, NoTwoReferenceAccessorsShareAResultSlot) {
     claim(RdLabel_FindAttr(d.r, &none, "value", &s), "RdLabel_FindAttr");
 }
 
+// The same for the text accessors: each copies its answer into a text buffer of its own (an answer
+// that is a constant text is no buffer and takes no part).
+TEST(RdSlots, NoTwoTextAccessorsShareABuffer) {
+    PiDesign d(PiTest_Routes());
+    ASSERT_EQ(d.status, 0);
+    int32_t s = 0;
+    const ObjectRef none{};
+    std::map<size_t, std::string> owners;
+    auto claim = [&](const char* text, const std::string& name) {
+        for (size_t i = 0; i < d.r.texts.size(); ++i)
+            if (text == d.r.texts[i].c_str()) {
+                const auto [at, fresh] = owners.emplace(i, name);
+                EXPECT_TRUE(fresh) << name << " shares text buffer " << i << " with " << at->second;
+            }
+    };
+    using ObjectText = const char* (*)(PiReader&, const ObjectRef*, int32_t*);
+    using DesignText = const char* (*)(PiReader&, int32_t*);
+    const std::pair<ObjectText, const char*> objectTexts[] = {
+        {RdComp_GetPartDescription, "RdComp_GetPartDescription"},
+        {RdComp_GetPartDetailName, "RdComp_GetPartDetailName"},
+        {RdComp_GetPartPrefix, "RdComp_GetPartPrefix"},
+        {RdComp_GetSymbolName, "RdComp_GetSymbolName"},
+        {RdComp_GetSubcircuitDesignName, "RdComp_GetSubcircuitDesignName"},
+        {RdComp_GetSubcircuitVersionName, "RdComp_GetSubcircuitVersionName"},
+        {RdPin_GetFullName, "RdPin_GetFullName"},
+        {RdFlash_GetShapeName, "RdFlash_GetShapeName"},
+        {RdChar_GetString, "RdChar_GetString"},
+        {RdLayer_GetPlaneSignalName, "RdLayer_GetPlaneSignalName"},
+        {RdPack_GetSymbolName, "RdPack_GetSymbolName"},
+        {RdPackAlt_GetSymbolName, "RdPackAlt_GetSymbolName"},
+        {RdPadCode_GetDrillName, "RdPadCode_GetDrillName"},
+        {RdPadCode_GetDrillLetter, "RdPadCode_GetDrillLetter"},
+        {RdPadCode_GetDrillSymbolName, "RdPadCode_GetDrillSymbolName"},
+        {RdPadShape_GetName, "RdPadShape_GetName"},
+        {RdPart_GetDescription, "RdPart_GetDescription"},
+        {RdPart_GetDetailName, "RdPart_GetDetailName"},
+        {RdPart_GetPrefix, "RdPart_GetPrefix"},
+        {RdPart_GetSymbolName, "RdPart_GetSymbolName"},
+        {RdPartTerm_GetRequiredSignal, "RdPartTerm_GetRequiredSignal"},
+        {RdPartTerm_GetInnerNetName, "RdPartTerm_GetInnerNetName"},
+        {RdTech_GetBoardTechName, "RdTech_GetBoardTechName"},
+        {RdTech_GetPackTechName, "RdTech_GetPackTechName"},
+        {RdTech_GetPadTechName, "RdTech_GetPadTechName"},
+        {RdTech_GetDefaultTopAlternate, "RdTech_GetDefaultTopAlternate"},
+        {RdTech_GetDefaultBotAlternate, "RdTech_GetDefaultBotAlternate"},
+        {RdText_GetString, "RdText_GetString"},
+        {RdSymText_GetString, "RdSymText_GetString"},
+        {RdAttr_GetValue, "RdAttr_GetValue"},
+        {RdNamed_GetName, "RdNamed_GetName"},
+    };
+    for (const auto& [get, name] : objectTexts) claim(get(d.r, &none, &s), name);
+    const std::pair<DesignText, const char*> designTexts[] = {
+        {RdDesign_GetProgName, "RdDesign_GetProgName"},
+        {RdDesign_GetProgIssue, "RdDesign_GetProgIssue"},
+        {RdDesign_GetProgOwner, "RdDesign_GetProgOwner"},
+        {RdDesign_GetJobFile, "RdDesign_GetJobFile"},
+        {RdDesign_GetJobName, "RdDesign_GetJobName"},
+        {RdDesign_GetJobDesc, "RdDesign_GetJobDesc"},
+        {RdDesign_GetTimestampText, "RdDesign_GetTimestampText"},
+        {RdDesign_GetPaperName, "RdDesign_GetPaperName"},
+    };
+    for (const auto& [get, name] : designTexts) claim(get(d.r, &s), name);
+}
+
 } // namespace
