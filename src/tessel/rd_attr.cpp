@@ -134,19 +134,18 @@ int32_t RdAttr_GetJustification(PiReader& r, const ObjectRef* attr, int32_t* sta
 
 uint16_t RdAttr_HasBox(PiReader& r, const ObjectRef* attr, int32_t* status) {
     const FdsValue disp = display(r, attr, status);
-    return disp && RdRead_Attr(r, disp, "BOX", status) ? 1 : 0;
+    return RdRead_HasBox(r, disp, status);
 }
 
 RdBox RdAttr_GetBox(PiReader& r, const ObjectRef* attr, int32_t* status) {
     const FdsValue disp = display(r, attr, status);
-    return disp ? RdRead_Box(r, RdRead_Attr(r, disp, "BOX", status), status) : RdBox{};
+    return RdRead_FormBox(r, disp, status);
 }
 
 ObjectRef* RdAttr_GetLayer(PiReader& r, const ObjectRef* attr, int32_t* status) {
     ObjectRef* slot = Iter_ResetRefSlot(r.query, kSlotAttrLayer);
     const FdsValue disp = display(r, attr, status);
-    const FdsValue name = disp ? RdRead_Inner(r, disp, "LAYERREF", "LYNMRF", status) : 0;
-    if (name) *slot = Addr_FindLayer(r.query, name);
+    if (const ObjectRef layer = RdRead_LayerOf(r, disp, status); layer.object) *slot = layer;
     return slot;
 }
 

@@ -1,4 +1,5 @@
 // Reads of single attributes for the accessors of drawn things, names and texts.
+#include "tessel/addr_find.h"
 #include "tessel/rd_forms.h"
 #include "tessel/rd_read.h"
 
@@ -96,6 +97,19 @@ RdBox RdRead_Box(PiReader& r, FdsValue box, int32_t* status) {
     const RdPoint ll = RdForm_Point(RdRead_Attr(r, box, "BOXLL", status));
     const RdPoint ur = RdForm_Point(RdRead_Attr(r, box, "BOXUR", status));
     return {ll.x, ll.y, ur.x, ur.y};
+}
+
+uint16_t RdRead_HasBox(PiReader& r, FdsValue form, int32_t* status) {
+    return form && RdRead_Attr(r, form, "BOX", status) ? 1 : 0;
+}
+
+RdBox RdRead_FormBox(PiReader& r, FdsValue form, int32_t* status) {
+    return form ? RdRead_Box(r, RdRead_Attr(r, form, "BOX", status), status) : RdBox{};
+}
+
+ObjectRef RdRead_LayerOf(PiReader& r, FdsValue form, int32_t* status) {
+    const FdsValue name = form ? RdRead_Inner(r, form, "LAYERREF", "LYNMRF", status) : 0;
+    return name ? Addr_FindLayer(r.query, name) : ObjectRef{};
 }
 
 ObjectRef RdRead_EntityRef(uint32_t qualifier, FdsValue form, FdsValue entity) {

@@ -29,6 +29,11 @@ const char* RdRead_Text(FdsValue v);
 double RdRead_Number(PiReader& r, FdsValue e, double fallback);
 // A box form's corners {x1, y1, x2, y2} as stored.
 RdBox RdRead_Box(PiReader& r, FdsValue box, int32_t* status);
+// A form's BOX: whether it has one, and its corners (the zero box for form 0).
+uint16_t RdRead_HasBox(PiReader& r, FdsValue form, int32_t* status);
+RdBox RdRead_FormBox(PiReader& r, FdsValue form, int32_t* status);
+// The LAYER a form's LAYERREF names; the empty reference for form 0 or a name no layer bears.
+ObjectRef RdRead_LayerOf(PiReader& r, FdsValue form, int32_t* status);
 
 // A reference to a form's entity: {qualifier, the form, the entity, its position}.
 ObjectRef RdRead_EntityRef(uint32_t qualifier, FdsValue form, FdsValue entity);

@@ -47,19 +47,18 @@ ObjectRef globalLayerOf(PiReader& r, const ObjectRef* ref, int32_t* status) {
 ObjectRef* RdSym_GetLayer(PiReader& r, const ObjectRef* inst, int32_t* status) {
     ObjectRef* slot = Iter_ResetRefSlot(r.query, kSlotInstLayer);
     const FdsValue i = instance(r, inst, status);
-    const FdsValue name = i ? RdRead_Inner(r, i, "LAYERREF", "LYNMRF", status) : 0;
-    if (name) *slot = Addr_FindLayer(r.query, name);
+    if (const ObjectRef layer = RdRead_LayerOf(r, i, status); layer.object) *slot = layer;
     return slot;
 }
 
 uint16_t RdSym_HasBox(PiReader& r, const ObjectRef* inst, int32_t* status) {
     const FdsValue i = instance(r, inst, status);
-    return i && RdRead_Attr(r, i, "BOX", status) ? 1 : 0;
+    return RdRead_HasBox(r, i, status);
 }
 
 RdBox RdSym_GetBox(PiReader& r, const ObjectRef* inst, int32_t* status) {
     const FdsValue i = instance(r, inst, status);
-    return i ? RdRead_Box(r, RdRead_Attr(r, i, "BOX", status), status) : RdBox{};
+    return RdRead_FormBox(r, i, status);
 }
 
 uint16_t RdSym_IsMirrored(PiReader& r, const ObjectRef* inst, int32_t* status) {

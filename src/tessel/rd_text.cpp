@@ -112,19 +112,18 @@ ObjectRef* RdText_GetFont(PiReader& r, const ObjectRef* text, int32_t* status) {
 ObjectRef* RdText_GetLayer(PiReader& r, const ObjectRef* text, int32_t* status) {
     ObjectRef* slot = Iter_ResetRefSlot(r.query, kSlotTextLayer);
     const FdsValue t = textOf(r, text, status);
-    const FdsValue name = t ? RdRead_Inner(r, t, "LAYERREF", "LYNMRF", status) : 0;
-    if (name) *slot = Addr_FindLayer(r.query, name);
+    if (const ObjectRef layer = RdRead_LayerOf(r, t, status); layer.object) *slot = layer;
     return slot;
 }
 
 uint16_t RdText_HasBox(PiReader& r, const ObjectRef* text, int32_t* status) {
     const FdsValue t = textOf(r, text, status);
-    return t && RdRead_Attr(r, t, "BOX", status) ? 1 : 0;
+    return RdRead_HasBox(r, t, status);
 }
 
 RdBox RdText_GetBox(PiReader& r, const ObjectRef* text, int32_t* status) {
     const FdsValue t = textOf(r, text, status);
-    return t ? RdRead_Box(r, RdRead_Attr(r, t, "BOX", status), status) : RdBox{};
+    return RdRead_FormBox(r, t, status);
 }
 
 uint16_t RdText_IsMirrored(PiReader& r, const ObjectRef* text, int32_t* status) {
