@@ -127,8 +127,8 @@ std::string chooseFile(Workspace* w, int chosenButton, int mode)
     return Trx_Services().chooseFile(w, chosenButton - 4, mode);
 }
 
-// The import's file, or folder for Mentor; "" when the user gave none. A Corrin path goes onto the
-// converter's command line, so one with white space is refused and asked for again.
+// The import's file, or folder for Mentor; "" when the user gave none. A Corrin path with blanks is
+// taken as it is: the converter is started with an argument vector, not through a shell.
 std::string importPath(Workspace* w, int chosenButton)
 {
     if (chosenButton == kButtonMentor) {
@@ -136,12 +136,7 @@ std::string importPath(Workspace* w, int chosenButton)
         UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
         return Ui_ChooseFolderSimple(owner, folder) ? folder : "";
     }
-    for (;;) {
-        std::string path = chooseFile(w, chosenButton, 0);
-        if (path.empty() || chosenButton != kButtonCorrin || !Str_HasSpace(path.c_str()))
-            return path;
-        Ui_MessageBoxFlags(w, Msg_GetText(kMsgCadCommands, 31), Msg_GetText(kMsgCadCommands, 32), kMbOk);
-    }
+    return chooseFile(w, chosenButton, 0);
 }
 
 // The power-layer flag: asked for Brevik, Voltrace and Mentor; Corrin always 1; the others 0.

@@ -278,20 +278,17 @@ TEST_F(CadData, CancelledSavePromptEndsTheImportCommand)
     EXPECT_EQ(f_.w->command->done, 1);
 }
 
-TEST_F(CadData, CorrinPathWithBlanksIsAskedForAgain)
+TEST_F(CadData, CorrinPathWithBlanksReachesTheImport)
 {
     answerFormat("CAD_DLG_IN", 5);
     UiResponder_AnswerBox("Norrel-Corrin Import", kIdOk);
-    UiResponder_AnswerBox("Norrel-Corrin Import", kIdOk);
-    chooser().answers = {"/tmp/my boards/x.paf", "/tmp/boards/x.paf"};
+    chooser().answers = {"/tmp/my boards/x.paf"};
     Cad_ImportCommand(f_.w);
-    EXPECT_EQ(chooser().types, (std::vector<int> {1025, 1025}));
-    ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_EQ(boxes()[0].rfind("[Norrel-Corrin Import] The Norrel-Corrin file's path contains white space", 0), 0u)
-        << boxes()[0];
-    EXPECT_EQ(boxes()[1], "[Norrel-Corrin Import] The Corrin design /tmp/boards/x.paf cannot be opened; nothing was "
-                          "imported and the design is unchanged.")
-        << "the path asked for again reaches the import";
+    EXPECT_EQ(chooser().types, (std::vector<int> {1025})) << "asked once";
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], "[Norrel-Corrin Import] The Corrin design /tmp/my boards/x.paf cannot be opened; nothing "
+                          "was imported and the design is unchanged.")
+        << "the path with its blank reaches the import as given";
 }
 
 TEST_F(CadData, OkWithoutASelectedFormatKeepsTheDialogOpen)
