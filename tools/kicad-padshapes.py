@@ -14,8 +14,10 @@ side "top" (F.Cu) or "bottom" (B.Cu); shape KiCad's pad shape ("circle", "rect",
 "trapezoid", "roundrect", "chamfered", "custom"); x y the pad's position (a custom pad's
 anchor); area the outline's area in square nanometres; then the outline's n corners (pcbnew's
 own polygon of the pad, arcs as chords: the first outline of the pad's effective polygon, without
-its holes). One custom outline a footprint:
-KiCad's GenCAD export writes a footprint's custom pads as the first of them.
+its holes).
+
+The board has one custom pad a footprint: KiCad's GenCAD export writes every custom pad of a
+footprint as the first one.
 
 --make writes a board of one footprint ("PADSHAPES", six surface pads: a turned rectangle, a
 turned oval, a trapezoid, a corner-chamfered rectangle, a custom L, a round pad at the origin)
