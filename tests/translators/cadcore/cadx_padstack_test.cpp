@@ -135,6 +135,8 @@ TEST_F(CadxPadstack, MirroredPadTakesItsOwnTurnMirroredAndExportsBackToThePart)
         int angle = -1;
         EXPECT_EQ(Cadx_WriteUsageAperture(f_.w, turned, &usage,
                                           [&](const Aperture* a, int by) {
+                                              EXPECT_GE(Ap_GetRotation(a), 0.0) << "written in [0, 360)";
+                                              EXPECT_LT(Ap_GetRotation(a), 360.0);
                                               written = XfPoint_NormalizeAngle(Ap_GetRotation(a) - by);
                                               angle = by;
                                               return 0;
