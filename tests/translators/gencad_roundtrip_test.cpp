@@ -281,4 +281,66 @@ TEST_F(GencadRoundTrip, PadsOnTheOtherSideFromTheirComponentKeepTheirSide)
     std::remove(source.c_str());
 }
 
+// A bottom part with asymmetric pads: a triangle with its apex up in the part and a rectangle the
+// part turns by 30 degrees. "MIRRORX" negates the part's y offsets, and the pads go the same way:
+// on the board the apex points down and the rectangle lies at -30 (the pads had been mirrored
+// about the other axis, the apex up and the rectangle at +30). The export writes them so that they
+// read back covering the same ground (the turned rectangle comes back as its outline).
+TEST_F(GencadRoundTrip, BottomPartsAsymmetricPadsMirrorWithTheirPinsAndReadBack)
+{
+    std::string text = kicad::readText(Test_DataPath("/gencad/demo_board.cad"));
+    for (const auto& [before, added] :
+         {std::pair<std::string, std::string> {"$ENDSHAPES", "SHAPE TRI\nINSERT SMD\nPIN 1 P_POLY 0.0 0.0 TOP 0 0\n"
+                                                             "PIN 2 P_SMD 0.2 0.0 TOP 30 0\n"},
+          {"COMPONENT U1", "COMPONENT U9\nPLACE 1.0 1.2\nLAYER BOTTOM\nROTATION 0\nSHAPE TRI MIRRORX FLIP\n"}}) {
+        const size_t at = text.find(before);
+        ASSERT_NE(at, std::string::npos) << before;
+        text.insert(at, added);
+    }
+    const std::string source = testing::TempDir() + "gencad_roundtrip_bottom_asymmetric.cad";
+    std::ofstream(source, std::ios::binary) << text;
+    ASSERT_EQ(Gencad_ImportFile(f_.w, source.c_str()), 1);
+    auto part = [&]() {
+        const PlacedComp* found = nullptr;
+        for (const PlacedComp* c = Comp_DesignList(f_.w)->head; c; c = c->next)
+            if (c->refdes && std::string(c->refdes) == "U9")
+                found = c;
+        return found;
+    };
+    // Each pin's place and its pad's outline box, to a hundredth of a mil.
+    auto outlines = [&]() {
+        Rows rows;
+        for (const Pin* p = part() ? Comp_GetPins(part())->first : nullptr; p; p = p->next) {
+            SList* outline = Ap_GetOutline(Dcode_GetAperture(Dcode_TableOf(f_.w), p->aperture));
+            Box b {};
+            Vtx_ListExtents(&b, outline, nullptr);
+            Vtx_FreeList(outline, 1);
+            auto h = [](int32_t v) { return num(std::lround(v / 127.0)); };
+            rows.push_back(std::string(p->name) + " @" + num(p->x) + "," + num(p->y) + " " + h(b.xmin) + "," +
+                           h(b.ymin) + " " + h(b.xmax) + "," + h(b.ymax));
+        }
+        return rows;
+    };
+    const PlacedComp* u9 = part();
+    ASSERT_NE(u9, nullptr);
+    const Pin* triangle = Comp_GetPins(u9)->first;
+    ASSERT_NE(triangle, nullptr);
+    ASSERT_NE(triangle->next, nullptr);
+    const Aperture* rect = Dcode_GetAperture(Dcode_TableOf(f_.w), triangle->next->aperture);
+    EXPECT_NEAR(Ap_GetRotation(rect), 330.0, 1e-6);
+    SList* outline = Ap_GetOutline(Dcode_GetAperture(Dcode_TableOf(f_.w), triangle->aperture));
+    Box box {};
+    Vtx_ListExtents(&box, outline, nullptr);
+    Vtx_FreeList(outline, 1);
+    constexpr int32_t kInch = 12700000;
+    EXPECT_NEAR(box.ymin, -0.03 * kInch, 2) << "the apex points down";
+    EXPECT_NEAR(box.ymax, 0.02 * kInch, 2);
+    const Rows first = outlines();
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(Gencad_ExportFile(f_.w, path_.c_str()), 1);
+    ASSERT_EQ(Gencad_ImportFile(f_.w, path_.c_str()), 1);
+    EXPECT_EQ(joined(outlines()), joined(first));
+    std::remove(source.c_str());
+}
+
 } // namespace gencad_roundtrip

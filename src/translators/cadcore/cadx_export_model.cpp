@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "apertures/ap_plain.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
@@ -343,6 +344,23 @@ const CadxApertureUsage* Cadx_FindOrAddApertureUsage(CadxExportModel* m, int32_t
             return &u;
     m->usages.push_back({aperture, rotation, mirror, m->nextUsageId++});
     return &m->usages.back();
+}
+
+int Cadx_WriteUsageAperture(Workspace* w, const Aperture* placed, const CadxApertureUsage* usage,
+                            const std::function<int(const Aperture*, int angle)>& write)
+{
+    if (!usage || (usage->mirror != 1 && usage->mirror != 2))
+        return write(placed, usage ? usage->rotation : 0);
+    Aperture* part = Ap_Clone(placed);
+    if (!part)
+        return 2;
+    // A mirror undoes itself: turned back, then mirrored about the pins' axis again.
+    Ap_SetRotation(part, Ap_GetRotation(part) - usage->rotation);
+    Ap_MirrorAcross(part, w, usage->mirror == 2);
+    Ap_SetRotation(part, XfPoint_NormalizeAngle(Ap_GetRotation(part)));
+    const int result = write(part, 0);
+    Ap_Delete(part);
+    return result;
 }
 
 bool Cadx_PadDefsEqual(const CadxPadDef& a, const CadxPadDef& b)

@@ -17,6 +17,7 @@
 // indexes count from 1 in the design's component order.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct PartDef;
 struct Pin;
 struct PlacedComp;
 struct Workspace;
+class Aperture;
 
 enum CadxExporterKind : int {
     kCadxBrevik = 0,
@@ -155,6 +157,12 @@ void Cadx_AddPadLayerEntry(const CadxExportModel* model, const CadxApertureUsage
                            CadxPadDef* def);
 const CadxApertureUsage* Cadx_FindOrAddApertureUsage(CadxExportModel* model, int32_t aperture, int rotation,
                                                      int mirror);
+// Runs `write` on the usage's aperture as the part holds it, with the angle to turn it back by:
+// the placed aperture and the usage's rotation; for a usage of a mirrored component (codes 1 and
+// 2) a copy turned back by the rotation and mirrored by the code, the import's placing undone
+// (Cadx_RotateAperture), and no angle. `write`'s answer; 2 when no copy can be made.
+int Cadx_WriteUsageAperture(Workspace* w, const Aperture* placed, const CadxApertureUsage* usage,
+                            const std::function<int(const Aperture*, int angle)>& write);
 // Equal in entry count, drill size, first inner usage and layer entries.
 bool Cadx_PadDefsEqual(const CadxPadDef& a, const CadxPadDef& b);
 

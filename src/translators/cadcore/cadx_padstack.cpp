@@ -140,11 +140,12 @@ int32_t Cadx_RotateAperture(Workspace* w, int32_t index, double angle, int mirro
     Aperture* copy = Ap_Clone(Dcode_GetAperture(table, index));
     if (!copy)
         return index;
-    // The mirror's own change of rotation does not stay; its other effects on the shape do.
-    const double rotation = Ap_GetRotation(copy);
+    // The pad is mirrored about the axis its pin's offset is (code 1 negates y, 2 negates x), its
+    // own turn with it, and then turned with the component: a rectangle at r in the part lies at
+    // angle - r on the bottom, and a custom outline flips across the pins' axis, not the other.
     if (mirror)
-        Ap_Mirror(copy, w, mirror);
-    Ap_SetRotation(copy, rotation + angle);
+        Ap_MirrorAcross(copy, w, mirror == 2);
+    Ap_SetRotation(copy, XfPoint_NormalizeAngle(Ap_GetRotation(copy) + angle));
     const int32_t found = Dcode_FindOrAdd(table, copy, -1);
     Ap_Delete(copy);
     return found >= 0 ? found : index;

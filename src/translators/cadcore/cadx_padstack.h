@@ -4,8 +4,9 @@
 // one, or a new copy in a free record, so equal pads share one record.
 //
 // Glossary
-//   mirror code  0 not mirrored; 1 and 2 mirrored (2 negates an aperture's rotation, 1 turns r
-//                into 180 - r)
+//   mirror code  0 not mirrored; 1 and 2 mirrored as a component's pin offsets are: 1 negates y
+//                (a rotation r becomes -r), 2 negates x (r becomes 180 - r); an asymmetric
+//                shape (a custom outline, chamfered corners) is mirrored across the same axis
 //   no angle     within 0.001 degree of 0 or of 360
 #include <cstdint>
 
@@ -18,8 +19,9 @@ struct Workspace;
 
 bool Cadx_IsNoAngle(double degrees);
 
-// The D-code of the aperture turned by the angle (after mirroring when the code is set), found or
-// added in the workspace's table; an index outside the table comes back unchanged.
+// The D-code of the aperture mirrored by the code (its rotation too) and then turned by the angle,
+// the pad as it lies at a pin of a component placed so; found or added in the workspace's table.
+// An index outside the table comes back unchanged.
 int32_t Cadx_RotateAperture(Workspace* w, int32_t index, double angle, int mirror);
 // The padstack whose pads are turned so: itself for no angle and no mirror, or when no pad's
 // D-code changed; else an equal padstack of the table or a free record filled with it (named and

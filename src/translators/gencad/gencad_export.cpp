@@ -342,8 +342,10 @@ void writePads(Exporter& e)
             continue;
         }
         int approximated = 0;
-        e.failed = Ap_WriteGencad(Dcode_GetAperture(table, u.aperture), &e.out, name.c_str(), &approximated,
-                                  u.rotation) != 0;
+        e.failed = Cadx_WriteUsageAperture(e.w, Dcode_GetAperture(table, u.aperture), &u,
+                                           [&](const Aperture* a, int angle) {
+                                               return Ap_WriteGencad(a, &e.out, name.c_str(), &approximated, angle);
+                                           }) != 0;
         if (e.failed)
             Msg_ReportMessage(kSevError, kModule, kWriteFailed);
         e.approximated |= approximated;

@@ -112,6 +112,8 @@ int Gencad_EachRecord(GencadImport* g, int section, F each)
 GencadLayerList* Gencad_LayerListOf(GencadImport* g, const char* name);
 // The orientation of a mirror word and rotation: the angle in [0, 360), 1 when mirrored.
 double Gencad_PadOrientation(const char* mirror, double rotation, int* mirrored);
+// The mirror code that angle goes with when mirrored: x negated, as "MIRRORY" says.
+constexpr int kGencadPadMirror = 2;
 
 // What the first pass answers when it met a record the import refuses (reported): the import
 // ends; its other faults end only that pass.

@@ -108,7 +108,7 @@ void placeComponent(GencadImport* g, PendingComponent* p)
     c->rotation = mirrorX ? XfPoint_NormalizeAngle(p->rotation) : angle;
     c->mirror = mirror ? (mirrorX ? 1 : 2) : 0;
     if (!Cadx_IsNoAngle(angle) || mirror)
-        Cadx_RotatePinPads(w, c, angle, mirror, &g->warnedPins);
+        Cadx_RotatePinPads(w, c, angle, mirror ? kGencadPadMirror : 0, &g->warnedPins);
     // "DegenDEVICE" is the export's stand-in for a component without a device.
     if (!p->device.empty() && p->device != "DegenDEVICE")
         Comp_SetDevname(c, p->device.c_str());
@@ -425,7 +425,7 @@ int Gencad_ReadRoutes(GencadImport* g)
                 int mirrored = 0;
                 const double angle = Gencad_PadOrientation(rec.textA, rec.real, &mirrored);
                 Node_Create(w, Net_GetNodes(net), rec.p1.x, rec.p1.y, attr.layer,
-                            Cadx_RotateAperture(w, pad->value, angle, mirrored), net, 1);
+                            Cadx_RotateAperture(w, pad->value, angle, mirrored ? kGencadPadMirror : 0), net, 1);
             }
             break;
         case kGkVia:

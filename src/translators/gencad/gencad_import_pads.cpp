@@ -185,7 +185,7 @@ int addPin(GencadImport* g, const GencadRecord* rec, PinList* pins)
     const double angle = Gencad_PadOrientation(rec->textB, rec->real, &mirrored);
     const bool bottom = rec->textA && Str_CompareNoCase(rec->textA, "BOTTOM") == 0;
     if (const CadxNamedEntry* pad = Cadx_FindByName(rec->textC, &g->pads)) {
-        const int32_t aperture = Cadx_RotateAperture(g->w, pad->value, angle, mirrored);
+        const int32_t aperture = Cadx_RotateAperture(g->w, pad->value, angle, mirrored ? kGencadPadMirror : 0);
         Pin_Create(g->w, pins, nullptr, rec->p1.x, rec->p1.y, kPinSinglePad, aperture, bottom ? 1 : 0, rec->name);
         return 0;
     }
@@ -194,7 +194,7 @@ int addPin(GencadImport* g, const GencadRecord* rec, PinList* pins)
         stopNamed(g, 55, rec->textC);
         return 1;
     }
-    Padstack* p = Cadx_RotatePadstack(g->w, static_cast<Padstack*>(stack->data), angle, mirrored);
+    Padstack* p = Cadx_RotatePadstack(g->w, static_cast<Padstack*>(stack->data), angle, mirrored ? kGencadPadMirror : 0);
     if (p && bottom)
         p = Pstk_FindOrCreateMirrored(g->w, p);
     Pin_Create(g->w, pins, p, rec->p1.x, rec->p1.y, kPinPadstack, -1, 0, rec->name);
@@ -246,7 +246,7 @@ int Gencad_ReadPadstacks(GencadImport* g)
             int mirrored = 0;
             const double angle = Gencad_PadOrientation(rec.textB, rec.real, &mirrored);
             setPadOnList(&work, Gencad_LayerListOf(g, rec.textA),
-                         Cadx_RotateAperture(g->w, pad->value, angle, mirrored));
+                         Cadx_RotateAperture(g->w, pad->value, angle, mirrored ? kGencadPadMirror : 0));
         } else if (rec.keyword == kGkAttribute) {
             Gencad_AddAttribute(work.attrs, rec);
         }

@@ -66,7 +66,6 @@ struct VtrPadArgs {
     int32_t ox = 0, oy = 0;
     int32_t layer = 0; // the pad line's layer number
     int pin = -1;      // the pin's place in the decal, from 0: the pieces name it, so a reader makes them its pad
-    int mirror = 0;    // the placed part's mirror code: the outline is mirrored back into the decal
 };
 
 // An unnamed scratch file of the run, gone when it is closed whatever ends the run.

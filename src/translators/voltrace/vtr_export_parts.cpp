@@ -22,6 +22,7 @@
 #include "model/via.h"
 #include "model/xf_point.h"
 #include "core/msg_catalog.h"
+#include "translators/cadcore/cadx_export_model.h"
 #include "translators/cadcore/cadx_geom.h"
 #include "translators/voltrace/vtr_export.h"
 
@@ -43,8 +44,9 @@ int padShape(VtrExport* e, const CadxApertureUsage* u, bool via, const VtrPadArg
     const Aperture* a = apertureOf(e, u);
     if (!a)
         return Vtr_WriteRectPad(&e->pads, kEmptyPad, kEmptyPad);
-    const int failed = via ? Ap_WriteVoltrace2(a, &e->pads, u->rotation)
-                           : Ap_WriteVoltrace(a, &e->pads, u->rotation, args ? 1 : 0, args);
+    const int failed = Cadx_WriteUsageAperture(e->w, a, u, [&](const Aperture* part, int angle) {
+        return via ? Ap_WriteVoltrace2(part, &e->pads, angle) : Ap_WriteVoltrace(part, &e->pads, angle, args ? 1 : 0, args);
+    });
     if (failed)
         e->failed = true;
     return failed;
@@ -78,10 +80,8 @@ int padLines(VtrExport* e, const CadxPadDef* def, bool via, VtrPadArgs* args = n
     const auto line = [&](int layer, const CadxApertureUsage* u) {
         if (u && !via)
             noteDrillOverPad(e, u, def->drillSize);
-        if (args) {
+        if (args)
             args->layer = layer;
-            args->mirror = u ? u->mirror : 0;
-        }
         return Vtr_PutInt(e, layer) || (u ? padShape(e, u, via, layer == -1 ? nullptr : args) : Vtr_PutText(e, " 0 R")) ||
                (!via && Vtr_PutLong(e, Vtr_ToBasic(def->drillSize))) || Vtr_PutNewline(e);
     };
@@ -337,17 +337,8 @@ int Vtr_WriteOutlinePad(VtrPadOut* out, const SList* items, const VtrPadArgs* ar
     if (args->layer == -1)
         return 0;
     e->f = args->pieces;
-    // A mirrored part's reader mirrors its pads, then turns them: the outline (already turned
-    // back) is mirrored back here, or a pad at an odd angle to its part, or one that is not
-    // symmetric, would come back turned. The file's one mirror reads as the kind that negates a
-    // pad's rotation, a flip about x (parts of the other kind go out half a turn round, so for
-    // them the flip is about y).
-    SList* mirrored = nullptr;
-    if (args->mirror == 1 || args->mirror == 2) {
-        Item_CopyListNoUndo(e->w, items, &mirrored);
-        Item_MirrorListGeometry(mirrored, args->mirror == 2 ? 1 : 2);
-        items = mirrored;
-    }
+    // The outline comes in the part's frame already: a mirrored part's pad was mirrored back
+    // with its turn (Cadx_WriteUsageAperture).
     int failed = 0;
     for (const Item* i = Item_First(items); i && !failed; i = i->next) {
         const int pieces = Vtr_ItemPieceCount(e, i);
@@ -358,7 +349,6 @@ int Vtr_WriteOutlinePad(VtrPadOut* out, const SList* items, const VtrPadArgs* ar
         failed = Vtr_WriteItemPieces(e, i, layer, args->pin >= 0 ? args->pin + 1 : -1, true, args->ox, args->oy);
     }
     e->f = stack;
-    Item_FreeList(mirrored);
     (void)out;
     return failed;
 }

@@ -12,6 +12,7 @@
 #include "model/lset.h"
 #include "model/net.h"
 #include "model/via.h"
+#include "translators/cadcore/cadx_export_model.h"
 #include "translators/vlx_pads.h"
 #include "translators/vorlax/vlx_export.h"
 
@@ -134,7 +135,11 @@ int padShapes(VlxExport* e, std::string* text, FILE* f, int indent)
         return 1;
     for (const CadxApertureUsage& u : e->model.usages) {
         const Aperture* a = apertureOf(e, u.aperture);
-        const int r = a ? Ap_WriteVorlax(a, f, u.id, indent, u.rotation) : Vlx_WriteRoundPad(f, u.id, indent, 0);
+        const int r = a ? Cadx_WriteUsageAperture(e->w, a, &u,
+                                                  [&](const Aperture* part, int angle) {
+                                                      return Ap_WriteVorlax(part, f, u.id, indent, angle);
+                                                  })
+                        : Vlx_WriteRoundPad(f, u.id, indent, 0);
         if (r)
             return 1;
     }

@@ -15,6 +15,7 @@
 #include "model/lset.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "translators/cadcore/cadx_export_model.h"
 #include "translators/zarnoc/zasc_export.h"
 #include "translators/zarnoc/zasc_keywords.h"
 #include "translators/zrn_pads.h"
@@ -29,7 +30,11 @@ void shape(ZascOut* e, bool via, const std::string& where, const CadxApertureUsa
     ZrnPadOut out {e->f, e->unit, e->precision, 4};
     const int kind = via ? kZascViaShapeType : kZascPadShapeType;
     const Aperture* ap = usage ? Dcode_GetAperture(Dcode_TableOf(e->w), usage->aperture) : nullptr;
-    const int r = ap ? Ap_WriteZarnoc(ap, &out, kind, usage->rotation) : Zrn_WriteRoundPad(&out, kind, 0);
+    const int r = ap ? Cadx_WriteUsageAperture(e->w, ap, usage,
+                                               [&](const Aperture* part, int angle) {
+                                                   return Ap_WriteZarnoc(part, &out, kind, angle);
+                                               })
+                     : Zrn_WriteRoundPad(&out, kind, 0);
     if (r)
         e->failed = true;
 }

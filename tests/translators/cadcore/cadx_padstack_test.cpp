@@ -23,6 +23,7 @@
 #include "platform/ui/ui_window.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
+#include "translators/cadcore/cadx_export_model.h"
 #include "translators/cadcore/cadx_padstack.h"
 
 namespace {
@@ -101,6 +102,49 @@ TEST_F(CadxPadstack, EqualTurnsShareOneNewRecord)
     EXPECT_DOUBLE_EQ(Ap_GetRotation(Dcode_GetAperture(Dcode_TableOf(f_.w), turned)), 90.0);
     EXPECT_EQ(Cadx_RotateAperture(f_.w, rect_, 90.0, 0), turned) << "equal apertures share one D-code";
     EXPECT_EQ(Cadx_RotateAperture(f_.w, 9999, 90.0, 0), 9999) << "an index outside the table passes";
+}
+
+// A bottom component's pad is mirrored about the axis its pins are (code 1 negates y, 2 negates
+// x), its own turn with it, and then turned with the component: a rectangle at 30 degrees in the
+// part lies at the turn less 30 on the bottom, not at the turn plus 30. An export turns the placed
+// pad back and mirrors it again, and writes what the part held.
+TEST_F(CadxPadstack, MirroredPadTakesItsOwnTurnMirroredAndExportsBackToThePart)
+{
+    struct Case {
+        double own, angle;
+        int mirror;
+        double placed;
+    } const cases[] = {
+        {30, 0, 0, 30},  {30, 90, 0, 120}, {30, 0, 2, 150},   {30, 0, 1, 330},
+        {30, 90, 2, 240}, {30, 90, 1, 60},  {0, 270, 2, 90}, {135, 30, 1, 255},
+    };
+    DcodeTable* table = Dcode_TableOf(f_.w);
+    for (const Case& c : cases) {
+        Aperture* ap = Ap_NewOfType(kApTypeRectangle);
+        ap->SetSizeX(40000);
+        ap->SetSizeY(20000);
+        Ap_SetRotation(ap, c.own);
+        const int32_t part = Dcode_FindOrAdd(table, ap, -1);
+        Ap_Delete(ap);
+        const int32_t placed = Cadx_RotateAperture(f_.w, part, c.angle, c.mirror);
+        const Aperture* turned = Dcode_GetAperture(table, placed);
+        ASSERT_NE(turned, nullptr);
+        EXPECT_NEAR(Ap_GetRotation(turned), c.placed, 1e-9) << c.own << " turned " << c.angle << " mirror " << c.mirror;
+        const CadxApertureUsage usage {placed, static_cast<int>(c.angle), c.mirror, 1};
+        double written = -1;
+        int angle = -1;
+        EXPECT_EQ(Cadx_WriteUsageAperture(f_.w, turned, &usage,
+                                          [&](const Aperture* a, int by) {
+                                              EXPECT_GE(Ap_GetRotation(a), 0.0) << "written in [0, 360)";
+                                              EXPECT_LT(Ap_GetRotation(a), 360.0);
+                                              written = XfPoint_NormalizeAngle(Ap_GetRotation(a) - by);
+                                              angle = by;
+                                              return 0;
+                                          }),
+                  0);
+        EXPECT_NEAR(written, c.own, 1e-9) << c.own << " turned " << c.angle << " mirror " << c.mirror;
+        EXPECT_EQ(angle, c.mirror ? 0 : static_cast<int>(c.angle)) << "a mirrored pad goes out in its part's frame";
+    }
 }
 
 TEST_F(CadxPadstack, FullTableKeepsThePinsPadstackAndWarnsOnce)
