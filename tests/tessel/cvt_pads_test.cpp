@@ -27,6 +27,7 @@
 #include "tessel/evalpad.h"
 #include "tessel/rd_component.h"
 #include "tessel/rd_comppin.h"
+#include "tessel/rd_net.h"
 #include "tessel/rd_query.h"
 #include "tessel/tessel_core_fixture.h"
 #include "tessel_stage_fixture.h"
@@ -161,6 +162,8 @@ TEST_F(TesselPads, OffsetPadsAreCustomAperturesDrawnAtTheOffset) {
         {"bullet moved", 34002, 500, 900, true, PadExtents{-1250, -1750, 3250, 750}},
         {"bullet", 34002, 500, 900, false, PadExtents{-2250, -1250, 2250, 1250}},
     };
+    EXPECT_EQ(Cvt_MakePadAperture(*c_, 34002, 0, 900, 0.0, 0, nullptr), -1) << "a bullet of no width";
+    EXPECT_EQ(Cvt_MakePadAperture(*c_, 34002, 500, 0, 0.0, 0, nullptr), -1) << "a bullet of no length";
     for (const PadOffsetRow& row : rows) {
         const int32_t index = Cvt_MakePadAperture(*c_, row.shape, row.size, row.size2, 0.0, 0, row.offset ? &at : nullptr);
         ASSERT_GE(index, 0) << row.what;
@@ -338,6 +341,37 @@ TEST_F(TesselPads, AnObjectOfNoPadListKindIsRefused) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vorlax file does not have evaluated pads\n");
 }
 
+TEST_F(TesselPads, ViasAndTestPointsTakeTheirPadsAsPinsDo) {
+    PiReader& r = frame_.reader;
+    int32_t s = 0;
+    IterNode* nets = RdDesign_GetNets(r, &s);
+    const ObjectRef net = *Iter_NextNet(r, nets, &s);
+    Iter_Free(r, nets, &s);
+    IterNode* vias = RdNet_GetVias(r, &net, &s);
+    const ObjectRef via = *Iter_NextVia(r, vias, &s);
+    Iter_Free(r, vias, &s);
+    IterNode* points = RdNet_GetTestPts(r, &net, &s);
+    const ObjectRef point = *Iter_NextTestPt(r, points, &s);
+    Iter_Free(r, points, &s);
+    Pin* v = Pin_Create(f_.w, pins_, nullptr, 0, 0, kPinSinglePad, 10, 0, "V");
+    ASSERT_EQ(Cvt_ConvertPinPads(*c_, 0, via, v), 0);
+    ASSERT_EQ(v->kind, kPinPadstack) << "the through pads";
+    EXPECT_EQ(Cadx_PadstackDrillSize(f_.w, v->padstack), 1500);
+    Pin* t = Pin_Create(f_.w, pins_, nullptr, 0, 0, kPinSinglePad, 10, 0, "T");
+    ASSERT_EQ(Cvt_ConvertPinPads(*c_, 0, point, t), 0);
+    EXPECT_EQ(t->kind, kPinSinglePad);
+    EXPECT_EQ(t->side, 1) << "the bottom pad";
+    EXPECT_EQ(entry(t->aperture).size1, 3000);
+}
+
+TEST_F(TesselPads, AUserShapeWithAFigureThatFailsIsNoAperture) {
+    int rc = -1;
+    std::string err;
+    convert(13, 0, &rc, &err);
+    EXPECT_EQ(rc, CVT_STAGE_FAILED);
+    EXPECT_EQ(err, "Failed to process Border\nFailed to process aperture definition\nProgram processing general failure\n");
+}
+
 TEST_F(TesselPads, APinsCopperGrowsItsPad) {
     int rc = -1;
     Pin* p = convert(11, 0, &rc);
@@ -371,6 +405,13 @@ TEST_F(TesselPads, GrowingDrawsTheApertureShapeFirst) {
         EXPECT_NEAR(b.ymin, want.ymin, 2) << aperture;
         EXPECT_NEAR(b.ymax, want.ymax, 2) << aperture;
     }
+    // A custom aperture's items are copied; the definition keeps its own name.
+    CapDef* copy = Cadx_NewCustomAperture(&c_->padCaps, list);
+    const std::string own = copy->name;
+    const int32_t custom = Cvt_MakePadAperture(*c_, 34002, 500, 900, 0.0, 0, nullptr);
+    ASSERT_EQ(Cvt_DrawApertureShape(*c_, custom, copy), 0);
+    EXPECT_EQ(copy->name, own);
+    EXPECT_EQ(copy->items->count, Obj_CapDefItems(Cvt_ApGetCustomDef(f_.w, custom))->count);
     // A donut is its outside and its hole, cleared.
     CapDef* ring = Cadx_NewCustomAperture(&c_->padCaps, list);
     ASSERT_EQ(Cvt_DrawApertureShape(*c_, Ap_FindOrAdd(f_.w, CVT_AP_DONUT, 3000, 1000, nullptr), ring), 0);
