@@ -49,13 +49,19 @@ protected:
         Pin_FreeListHeader(pins_);
         TesselStageFixture::TearDown();
     }
+    // The first member of a walk; the walk is freed.
+    template <class Next>
+    ObjectRef firstOf(IterNode* it, Next next) {
+        int32_t s = 0;
+        const ObjectRef first = *next(frame_.reader, it, &s);
+        Iter_Free(frame_.reader, it, &s);
+        return first;
+    }
     // U1's pin of the id.
     ObjectRef pin(int32_t id) {
         PiReader& r = frame_.reader;
         int32_t s = 0;
-        IterNode* comps = RdDesign_GetComponents(r, &s);
-        const ObjectRef comp = *Pi_NextComponent(r, comps, &s);
-        Iter_Free(r, comps, &s);
+        const ObjectRef comp = firstOf(RdDesign_GetComponents(r, &s), Pi_NextComponent);
         IterNode* pins = RdComp_GetPins(r, &comp, &s);
         ObjectRef found;
         for (ObjectRef* p = Iter_NextCompPin(r, pins, &s); s == 0 && p->object; p = Iter_NextCompPin(r, pins, &s)) {
@@ -330,11 +336,8 @@ TEST_F(TesselPads, WithoutAPadListThePinIsRefused) {
 }
 
 TEST_F(TesselPads, AnObjectOfNoPadListKindIsRefused) {
-    PiReader& r = frame_.reader;
     int32_t s = 0;
-    IterNode* comps = RdDesign_GetComponents(r, &s);
-    const ObjectRef comp = *Pi_NextComponent(r, comps, &s);
-    Iter_Free(r, comps, &s);
+    const ObjectRef comp = firstOf(RdDesign_GetComponents(frame_.reader, &s), Pi_NextComponent);
     Pin* p = Pin_Create(f_.w, pins_, nullptr, 0, 0, kPinSinglePad, 10, 0, "X");
     testing::internal::CaptureStderr();
     EXPECT_EQ(Cvt_ConvertPinPads(*c_, 0, comp, p), CVT_STAGE_FAILED);
@@ -344,15 +347,9 @@ TEST_F(TesselPads, AnObjectOfNoPadListKindIsRefused) {
 TEST_F(TesselPads, ViasAndTestPointsTakeTheirPadsAsPinsDo) {
     PiReader& r = frame_.reader;
     int32_t s = 0;
-    IterNode* nets = RdDesign_GetNets(r, &s);
-    const ObjectRef net = *Iter_NextNet(r, nets, &s);
-    Iter_Free(r, nets, &s);
-    IterNode* vias = RdNet_GetVias(r, &net, &s);
-    const ObjectRef via = *Iter_NextVia(r, vias, &s);
-    Iter_Free(r, vias, &s);
-    IterNode* points = RdNet_GetTestPts(r, &net, &s);
-    const ObjectRef point = *Iter_NextTestPt(r, points, &s);
-    Iter_Free(r, points, &s);
+    const ObjectRef net = firstOf(RdDesign_GetNets(r, &s), Iter_NextNet);
+    const ObjectRef via = firstOf(RdNet_GetVias(r, &net, &s), Iter_NextVia);
+    const ObjectRef point = firstOf(RdNet_GetTestPts(r, &net, &s), Iter_NextTestPt);
     Pin* v = Pin_Create(f_.w, pins_, nullptr, 0, 0, kPinSinglePad, 10, 0, "V");
     ASSERT_EQ(Cvt_ConvertPinPads(*c_, 0, via, v), 0);
     ASSERT_EQ(v->kind, kPinPadstack) << "the through pads";
