@@ -7,9 +7,18 @@
 #include "tessel/cvt_fonts.h"
 #include "tessel/cvt_frame.h"
 #include "tessel/evalpad.h"
+#include "translators/cadcore/cadx_custom.h"
 #include "translators/cadcore/cadx_layer_map.h"
 
+struct PartDef;
 struct Workspace;
+
+// A footprint the components stage made: for the package alternative (kept) and the side.
+struct CvtPadShapeEntry {
+    ObjectRef* packAlt = nullptr;  // null for components that name no package alternative
+    PartDef* part = nullptr;
+    int bottom = 0;
+};
 
 struct CvtState {
     CvtFrame& frame;
@@ -21,10 +30,15 @@ struct CvtState {
     int32_t assemblyLayer = -1;  // none
     // Set when the core gave up (its exit path): the design is then no longer to be trusted.
     bool coreExited = false;
-    int failureWaitMs = 10000;  // the pause after a failed conversion
+    int failureWaitMs = frame.failureWaitMs;  // the pause after a failed conversion
     EvalPadState padEval;
     CadxLayerMap layerMap;  // the Corrin layers by id with the Trazel layers made for them
     std::vector<CvtFontDef> fontDefs;  // newest first
+    CadxCustomCache padCaps;  // the custom apertures the pad routines made
+    // The components stage's footprints, one per package alternative and side; released when the
+    // stage ends.
+    std::vector<CvtPadShapeEntry> padShapes;
+    int32_t footprintClashes = 0;  // raised once per footprint name that was taken
 };
 
 // Stage results.
