@@ -52,7 +52,8 @@ protected:
     }
     CvtState& open(const std::string& text) {
         text_ = text;
-        TesselCore_OpenText(frame_, text_);
+        EXPECT_EQ(TesselCore_OpenDesign(frame_.reader, text_), 0);
+        Pi_SetInput(frame_.reader, nullptr);
         state_ = std::make_unique<CvtState>(frame_);
         state_->w = f_.w;
         EvalPad_Init(*state_);

@@ -14,7 +14,6 @@
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
 #include "tessel/cvt_console.h"
-#include "tessel/cvt_frame.h"
 #include "tessel/pi_reader.h"
 
 inline void TesselCore_SetUp(FixtureDesign* f) {
@@ -31,14 +30,14 @@ inline void TesselCore_TearDown(FixtureDesign* f) {
     Msg_CloseCatalog();
 }
 
-// Opens the design written in the text into the frame's reader; the text must outlive the design.
-inline void TesselCore_OpenText(CvtFrame& frame, std::string& text) {
+// A new reader over the design text (kept by the caller while the reader lives); the status of
+// the open.
+inline int32_t TesselCore_OpenDesign(PiReader& r, std::string& text) {
     int32_t s = 0;
-    Pi_Init(frame.reader, &s);
+    Pi_Init(r, &s);
     FILE* in = fmemopen(text.data(), text.size(), "rb");
-    Pi_SetInput(frame.reader, in);
-    Pi_OpenDesign(frame.reader, 0, 0, &s);
+    Pi_SetInput(r, in);
+    Pi_OpenDesign(r, 0, 0, &s);
     fclose(in);
-    Pi_SetInput(frame.reader, nullptr);
-    EXPECT_EQ(s, 0);
+    return s;
 }
