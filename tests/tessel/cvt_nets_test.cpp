@@ -21,6 +21,7 @@
 #include "model/pin.h"
 #include "model/via.h"
 #include "model/workspace.h"
+#include "ncdata/nc_tool_table.h"
 #include "pi_design.h"
 #include "support/design_fixture.h"
 #include "tessel/cvt_convert.h"
@@ -46,6 +47,7 @@ protected:
     }
     void TearDown() override {
         if (state_) EvalPad_Free(*state_);
+        NcTool_DeleteAllTables(f_.w);  // the drill tools' table; the workstation frees it with the design
         int32_t s = 0;
         Pi_Close(frame_.reader, &s);
         TesselCore_TearDown(&f_);
@@ -348,7 +350,11 @@ TEST_F(TesselNetsStage, EveryNetGetsItsViasFlashesTracksAndPins) {
     }
     EXPECT_EQ(flashes[0]->x, 250000) << "the via";
     EXPECT_EQ(flashes[1]->x, 270000) << "the test point";
-    EXPECT_EQ(flashes[0]->aperture, flashes[1]->aperture);
+    // The round pad of 600 is the round aperture of 3,000 Trazel units, on every layer of the
+    // through via's padstack too.
+    EXPECT_EQ(flashes[0]->aperture, Cvt_RoundAperture(*state_, 3000));
+    EXPECT_EQ(flashes[1]->aperture, flashes[0]->aperture);
+    for (int l : {0, 1, 3, 4}) EXPECT_EQ(Pstk_PadAperture(through[0]->padstack, layer(l)), flashes[0]->aperture) << l;
 
     // The route and the pad taper of the ground net on the top layer.
     int items = 0;
