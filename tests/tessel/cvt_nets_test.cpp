@@ -188,6 +188,22 @@ TEST_F(TesselNets, ANetMadeElsewhereIsFoundByItsName) {
     EXPECT_EQ(Cvt_FindOrMakeNet(c, "spare"), other) << "the design compares names ignoring case";
 }
 
+// The lookup follows the component list: what it found before no longer answers for a name the
+// component has given up.
+TEST_F(TesselNets, TheComponentLookupFollowsTheDesignsComponents) {
+    CvtState& c = open(boardText());
+    PlacedComp* first = place("C1", {1});
+    EXPECT_EQ(Cvt_FindPlacedComp(c, "C1"), first);
+    Comp_SetRefdes(first, "X1");
+    PlacedComp* second = place("C1", {1});
+    EXPECT_EQ(Cvt_FindPlacedComp(c, "C1"), second);
+    EXPECT_EQ(Cvt_FindPlacedComp(c, "X1"), first);
+    // Names agree in their first 31 characters.
+    PlacedComp* longName = place("CONNECTOR-BANK-A-ROW-1-POSITION-17", {1});
+    EXPECT_EQ(Cvt_FindPlacedComp(c, "CONNECTOR-BANK-A-ROW-1-POSITION-99"), longName);
+    EXPECT_EQ(Cvt_FindPlacedComp(c, "CONNECTOR-BANK-A-ROW-2"), nullptr);
+}
+
 // The route of CLKA joins pin 2 of C1 to pin 2 of U2; only C1's pin is in the net's pin list.
 TEST_F(TesselNets, ARouteBetweenTwoPinsPutsBothOnTheNet) {
     CvtState& c = open(boardText());
