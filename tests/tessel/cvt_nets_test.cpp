@@ -372,6 +372,11 @@ TEST_F(TesselNetsStage, EveryNetGetsItsViasFlashesTracksAndPins) {
     EXPECT_EQ(flashes[1]->aperture, flashes[0]->aperture);
     for (int l : {0, 1, 3, 4}) EXPECT_EQ(Pstk_PadAperture(through[0]->padstack, layer(l)), flashes[0]->aperture) << l;
 
+    // The bottom-only via and test point leave no layer set behind: only the two drills' spans.
+    std::vector<std::vector<int32_t>> sets;
+    for (const LayerSet* s = LSet_DesignList(w)->first; s; s = s->next) sets.push_back(membersOf(w, LSet_GetNumber(s)));
+    EXPECT_EQ(sets, (std::vector<std::vector<int32_t>>{{0, 1}, {1, 2, 3, 4}}));
+
     // The route and the pad taper of the ground net on the top layer.
     int items = 0;
     for (const Item* i = Item_First(Net_GetObjects(gnd)); i; i = i->next, ++items) EXPECT_EQ(Item_GetLayer(i), layer(0));
