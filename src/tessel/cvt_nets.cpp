@@ -154,7 +154,7 @@ int addPlaced(CvtState& c, const PlacedReader& a, const ObjectRef& object, Net* 
     if (!a.hasPadList(r, &object, &status)) return noPadsMessage();
     status = PI_OK;
     const ObjectRef padCode = *a.padCode(r, &object, &status);
-    const int32_t drill = padCode.object ? Cvt_PadCodeDrill(c, padCode) : 0;
+    const int32_t drill = Cvt_PadCodeDrill(c, padCode);  // 0 without a pad code or a drill
     const int setsBefore = layerSetCount(c);
     const int32_t layerSet = Cvt_DrillLayerSet(c, layerOf(c, a.topLayer, object), layerOf(c, a.bottomLayer, object));
     if (layerSet == 0) return Cvt_GeneralFailure();
