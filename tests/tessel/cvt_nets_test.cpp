@@ -204,6 +204,23 @@ TEST_F(TesselNets, NetNamesAreMadeLegalAndUniqueAndFoundAgain) {
     EXPECT_EQ(count, 4) << "ground, the two clocks and the lead";
 }
 
+// Two plane layers whose signals agree in their first 15 characters carry two nets, each the net
+// that the nets stage finds for its signal.
+TEST_F(TesselNets, APlaneLayersNetIsTheNetOfItsSignal) {
+    std::string text = Tessel_Replaced(boardText(), "(PPSIGNAL \"ground\")", "(PPSIGNAL \"clock-distribution-b\")");
+    text = Tessel_Replaced(text, "(LAYER IN2 (NAME \"inner 2\") (ID 4) (LAYERDESC (LAYERUSAGE ELECTRICAL)",
+                           "(LAYER IN2 (NAME \"inner 2\") (ID 4) (LAYERDESC (LAYERUSAGE POWER_PLANE) "
+                           "(PPSIGNAL \"clock-distribution-a\")");
+    CvtState& c = open(text);
+    std::vector<const Net*> planes;
+    for (const CadxLayerMapEntry& e : c.layerMap.entries)
+        if (e.net) planes.push_back(e.net);
+    ASSERT_EQ(planes.size(), 2u);
+    EXPECT_NE(planes[0], planes[1]);
+    EXPECT_EQ(Cvt_FindOrMakeNet(c, "clock-distribution-b"), planes[0]);
+    EXPECT_EQ(Cvt_FindOrMakeNet(c, "clock-distribution-a"), planes[1]);
+}
+
 TEST_F(TesselNets, ANetMadeElsewhereIsFoundByItsName) {
     CvtState& c = open(boardText());
     EXPECT_NE(Cvt_FindOrMakeNet(c, "first"), nullptr);
