@@ -507,6 +507,16 @@ TEST(TesselNetsProgram, TheConvertedNetsOpenInTheWorkstation) {
     EXPECT_NE(clockB.find("*PADS 2\n250000 150000 4 "), std::string::npos) << clockB;
     EXPECT_NE(clockB.find("\n270000 150000 4 "), std::string::npos) << clockB;
 
+    // Each placed pin names the net it joined: pin 1 of both components ground, pin 2 the clock.
+    for (const char* refdes : {"C1", "U2"}) {
+        const std::string comps = section(design, "*CMP_LIST", "*END_CMP_LIST");
+        const size_t named = comps.find(std::string("*REFDES_STR \"") + refdes + "\"");
+        ASSERT_NE(named, std::string::npos) << refdes;
+        const std::string pins = comps.substr(comps.rfind("*PINS2 2\n", named), named - comps.rfind("*PINS2 2\n", named));
+        EXPECT_NE(pins.find(" ground\n"), std::string::npos) << refdes << "\n" << pins;
+        EXPECT_NE(pins.find(" clock-distribut\n"), std::string::npos) << refdes << "\n" << pins;
+    }
+
     const std::string base = dir.file("base");
     ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
     ScopedSettingsBase settings(base);
