@@ -5,8 +5,7 @@
 // the pins to the via, three tracks of no terminal). The full size is 10,000 components and
 // 50,000 routes. Reported: the median wall time and peak resident memory of both programs at
 // each size, and how each figure grew from the size before (2.0 for a doubled design is linear).
-// Usage: bench_tessel_convert [components ...] [-runs N] [-keep]   (default: 2500 5000 10000, 3
-// runs; -keep leaves the generated designs and their conversions in the run's folder under /tmp).
+// Usage: bench_tessel_convert [components ...] [-runs N]   (default: 2500 5000 10000, 3 runs).
 #include <unistd.h>
 
 #include <cstdio>
@@ -127,10 +126,8 @@ Figures median(const std::vector<BenchRun>& runs) {
 int main(int argc, char** argv) {
     std::vector<int> sizes;
     int runs = 3;
-    bool keep = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "-keep")) keep = true;
         else sizes.push_back(std::atoi(argv[i]));
     }
     if (sizes.empty()) sizes = {2500, 5000, 10000};
@@ -166,7 +163,6 @@ int main(int argc, char** argv) {
         std::printf("\n");
         lastConvert = c, lastOpen = o;
     }
-    if (keep) std::printf("the designs are in %s\n", folder);
-    else std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(folder);
     return 0;
 }
