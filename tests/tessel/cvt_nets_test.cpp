@@ -168,6 +168,8 @@ TEST_F(TesselNets, ASpanShortOfAMemberIsNoSet) {
     CvtState& c = open(boardText());
     Mem_FailAllocationAfter(2);  // the set's record, then its first member
     EXPECT_EQ(Cvt_DrillLayerSet(c, layer(0), layer(1)), 0);
+    Mem_FailAllocationAfter(1);  // the set's record
+    EXPECT_EQ(Cvt_DrillLayerSet(c, layer(0), layer(1)), 0);
     Mem_FailAllocationAfter(0);
     EXPECT_EQ(LSet_DesignList(f_.w)->first, nullptr);
 }
