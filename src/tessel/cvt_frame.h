@@ -43,6 +43,9 @@ struct CvtFrame {
     PiReader reader;
     // Where the progress lines go: standard output, or standard error when the design goes there.
     FILE* progress = stdout;
+    // The pause after a failed conversion, for a console reader to see its message (a harness
+    // that converts many designs sets it to 0).
+    int failureWaitMs = 10000;
 };
 
 // The whole run; the exit status: 0 when the design was converted and written (or an information
