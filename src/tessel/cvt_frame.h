@@ -43,8 +43,8 @@ struct CvtFrame {
     PiReader reader;
     // Where the progress lines go: standard output, or standard error when the design goes there.
     FILE* progress = stdout;
-    // The pause after a failed conversion, for a console reader to see its message (a harness
-    // that converts many designs sets it to 0).
+    // The pause after a failed conversion, so that a console reader sees its message; a harness
+    // that runs many conversions in one process goes without it.
     int failureWaitMs = 10000;
 };
 

@@ -12,6 +12,8 @@
 #include "apertures/dcode_table.h"
 #include "layers/lmap.h"
 #include "model/capdef.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
 #include "ncdata/nc_tool_table.h"
 #include "model/layer.h"
 #include "model/padstack.h"
@@ -25,6 +27,7 @@
 #include "tessel/evalpad.h"
 #include "tessel/rd_component.h"
 #include "tessel/rd_comppin.h"
+#include "tessel/rd_net.h"
 #include "tessel/rd_query.h"
 #include "tessel/tessel_core_fixture.h"
 #include "tessel_stage_fixture.h"
@@ -46,13 +49,19 @@ protected:
         Pin_FreeListHeader(pins_);
         TesselStageFixture::TearDown();
     }
+    // The first member of a walk; the walk is freed.
+    template <class Next>
+    ObjectRef firstOf(IterNode* it, Next next) {
+        int32_t s = 0;
+        const ObjectRef first = *next(frame_.reader, it, &s);
+        Iter_Free(frame_.reader, it, &s);
+        return first;
+    }
     // U1's pin of the id.
     ObjectRef pin(int32_t id) {
         PiReader& r = frame_.reader;
         int32_t s = 0;
-        IterNode* comps = RdDesign_GetComponents(r, &s);
-        const ObjectRef comp = *Pi_NextComponent(r, comps, &s);
-        Iter_Free(r, comps, &s);
+        const ObjectRef comp = firstOf(RdDesign_GetComponents(r, &s), Pi_NextComponent);
         IterNode* pins = RdComp_GetPins(r, &comp, &s);
         ObjectRef found;
         for (ObjectRef* p = Iter_NextCompPin(r, pins, &s); s == 0 && p->object; p = Iter_NextCompPin(r, pins, &s)) {
@@ -159,6 +168,8 @@ TEST_F(TesselPads, OffsetPadsAreCustomAperturesDrawnAtTheOffset) {
         {"bullet moved", 34002, 500, 900, true, PadExtents{-1250, -1750, 3250, 750}},
         {"bullet", 34002, 500, 900, false, PadExtents{-2250, -1250, 2250, 1250}},
     };
+    EXPECT_EQ(Cvt_MakePadAperture(*c_, 34002, 0, 900, 0.0, 0, nullptr), -1) << "a bullet of no width";
+    EXPECT_EQ(Cvt_MakePadAperture(*c_, 34002, 500, 0, 0.0, 0, nullptr), -1) << "a bullet of no length";
     for (const PadOffsetRow& row : rows) {
         const int32_t index = Cvt_MakePadAperture(*c_, row.shape, row.size, row.size2, 0.0, 0, row.offset ? &at : nullptr);
         ASSERT_GE(index, 0) << row.what;
@@ -324,6 +335,40 @@ TEST_F(TesselPads, WithoutAPadListThePinIsRefused) {
     EXPECT_EQ(p->aperture, 10) << "the pin keeps what it had";
 }
 
+TEST_F(TesselPads, AnObjectOfNoPadListKindIsRefused) {
+    int32_t s = 0;
+    const ObjectRef comp = firstOf(RdDesign_GetComponents(frame_.reader, &s), Pi_NextComponent);
+    Pin* p = Pin_Create(f_.w, pins_, nullptr, 0, 0, kPinSinglePad, 10, 0, "X");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Cvt_ConvertPinPads(*c_, 0, comp, p), CVT_STAGE_FAILED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vorlax file does not have evaluated pads\n");
+}
+
+TEST_F(TesselPads, ViasAndTestPointsTakeTheirPadsAsPinsDo) {
+    PiReader& r = frame_.reader;
+    int32_t s = 0;
+    const ObjectRef net = firstOf(RdDesign_GetNets(r, &s), Iter_NextNet);
+    const ObjectRef via = firstOf(RdNet_GetVias(r, &net, &s), Iter_NextVia);
+    const ObjectRef point = firstOf(RdNet_GetTestPts(r, &net, &s), Iter_NextTestPt);
+    Pin* v = Pin_Create(f_.w, pins_, nullptr, 0, 0, kPinSinglePad, 10, 0, "V");
+    ASSERT_EQ(Cvt_ConvertPinPads(*c_, 0, via, v), 0);
+    ASSERT_EQ(v->kind, kPinPadstack) << "the through pads";
+    EXPECT_EQ(Cadx_PadstackDrillSize(f_.w, v->padstack), 1500);
+    Pin* t = Pin_Create(f_.w, pins_, nullptr, 0, 0, kPinSinglePad, 10, 0, "T");
+    ASSERT_EQ(Cvt_ConvertPinPads(*c_, 0, point, t), 0);
+    EXPECT_EQ(t->kind, kPinSinglePad);
+    EXPECT_EQ(t->side, 1) << "the bottom pad";
+    EXPECT_EQ(entry(t->aperture).size1, 3000);
+}
+
+TEST_F(TesselPads, AUserShapeWithAFigureThatFailsIsNoAperture) {
+    int rc = -1;
+    std::string err;
+    convert(13, 0, &rc, &err);
+    EXPECT_EQ(rc, CVT_STAGE_FAILED);
+    EXPECT_EQ(err, "Failed to process Border\nFailed to process aperture definition\nProgram processing general failure\n");
+}
+
 TEST_F(TesselPads, APinsCopperGrowsItsPad) {
     int rc = -1;
     Pin* p = convert(11, 0, &rc);
@@ -357,6 +402,21 @@ TEST_F(TesselPads, GrowingDrawsTheApertureShapeFirst) {
         EXPECT_NEAR(b.ymin, want.ymin, 2) << aperture;
         EXPECT_NEAR(b.ymax, want.ymax, 2) << aperture;
     }
+    // A custom aperture's items are copied; the definition keeps its own name.
+    CapDef* copy = Cadx_NewCustomAperture(&c_->padCaps, list);
+    const std::string own = copy->name;
+    const int32_t custom = Cvt_MakePadAperture(*c_, 34002, 500, 900, 0.0, 0, nullptr);
+    ASSERT_EQ(Cvt_DrawApertureShape(*c_, custom, copy), 0);
+    EXPECT_EQ(copy->name, own);
+    EXPECT_EQ(copy->items->count, Obj_CapDefItems(Cvt_ApGetCustomDef(f_.w, custom))->count);
+    // A donut is its outside and its hole, cleared.
+    CapDef* ring = Cadx_NewCustomAperture(&c_->padCaps, list);
+    ASSERT_EQ(Cvt_DrawApertureShape(*c_, Ap_FindOrAdd(f_.w, CVT_AP_DONUT, 3000, 1000, nullptr), ring), 0);
+    ASSERT_EQ(ring->items->count, 2);
+    const Item* hole = Item_Last(ring->items);
+    EXPECT_EQ(hole->circle.radius, 500);
+    EXPECT_TRUE(hole->fill & kFillClear);
+    EXPECT_FALSE(Item_First(ring->items)->fill & kFillClear);
     CapDef* def = Cadx_NewCustomAperture(&c_->padCaps, list);
     EXPECT_EQ(Cvt_DrawApertureShape(*c_, -1, def), 1) << "no aperture, no shape";
 }
