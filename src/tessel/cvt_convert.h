@@ -6,6 +6,7 @@
 
 #include "tessel/cvt_fonts.h"
 #include "tessel/cvt_frame.h"
+#include "tessel/cvt_nets.h"
 #include "tessel/evalpad.h"
 #include "translators/cadcore/cadx_custom.h"
 #include "translators/cadcore/cadx_layer_map.h"
@@ -39,6 +40,8 @@ struct CvtState {
     // stage ends.
     std::vector<CvtPadShapeEntry> padShapes;
     int32_t footprintClashes = 0;  // raised once per footprint name that was taken
+    // The nets stage's legal net names and its lookups of nets and placed components by name.
+    CvtNetIndex netIndex;
 };
 
 // Stage results.
