@@ -7,6 +7,7 @@
 #include "tessel/cvt_fonts.h"
 #include "tessel/cvt_frame.h"
 #include "tessel/evalpad.h"
+#include "translators/cadcore/cadx_custom.h"
 #include "translators/cadcore/cadx_layer_map.h"
 
 struct Workspace;
@@ -25,6 +26,9 @@ struct CvtState {
     EvalPadState padEval;
     CadxLayerMap layerMap;  // the Corrin layers by id with the Trazel layers made for them
     std::vector<CvtFontDef> fontDefs;  // newest first
+    // The custom apertures this conversion made (the thermals of plane pads among them) and the
+    // counter that names their definitions.
+    CadxCustomCache custom;
 };
 
 // Stage results.

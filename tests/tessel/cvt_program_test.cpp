@@ -221,7 +221,8 @@ TEST(TesselConverter, AnnotationFiguresBecomeArcsLinesAndPolygonsWithVoids) {
     EXPECT_NE(graphic.find("\nLINE 2 0 0 500 0 0\n", line + 1), std::string::npos) << "both paths";
     EXPECT_NE(graphic.find("POLYVOIDS\n"), std::string::npos);
     EXPECT_NE(graphic.find("APERID -1\nFILL 1\nPOLYGON "), std::string::npos) << "filled figures have no pen";
-    EXPECT_EQ(graphic.find("LINE 4 "), std::string::npos) << "the figure on no layer of the stack";
+    // The zigzag (0, 0) (50, 0) (50, 50) (100, 50); the hatch outlines are lines of four points too.
+    EXPECT_EQ(graphic.find("\nLINE 4 0 0 50 0 50 50 100 50 "), std::string::npos) << "the figure on no layer of the stack";
     EXPECT_NE(design.find("   Round     45:45 "), std::string::npos) << "the pen of width 9";
     EXPECT_NE(design.find("   Round     12700:12700 "), std::string::npos) << "the pen of no width";
 }
