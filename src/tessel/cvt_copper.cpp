@@ -80,8 +80,8 @@ void freeVertices(SList* list) {
     if (list) Vtx_FreeList(list, 1);
 }
 
-// The vertex list of a closed geometry turned to run the way asked; null (nothing kept) for none
-// or for an outline without area.
+// The vertex list of a closed geometry (closed, as every geometry's list is) turned to run the way
+// asked; null (nothing kept) for none or for an outline without area.
 SList* orientedOutline(CvtState& c, const ObjectRef& geometry, int32_t orientation) {
     SList* list = Cvt_GeometryToVertices(c, geometry);
     if (!list) return nullptr;
@@ -90,8 +90,6 @@ SList* orientedOutline(CvtState& c, const ObjectRef& geometry, int32_t orientati
         freeVertices(list);
         return nullptr;
     }
-    // The polygons want closed outlines; a geometry may give its last corner without the first.
-    Item_CloseVertexList(list);
     if (o != orientation) Vtx_Reverse(list);
     return list;
 }

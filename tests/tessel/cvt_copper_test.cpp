@@ -237,6 +237,8 @@ TEST_F(TesselCopper, ACrossHatchBecomesAClockwisePolygonWithCounterClockwiseVoid
     for (int i = 3; i < 6; ++i) {
         EXPECT_EQ(Cvt_ApGetEntry(f_.w, fills[i]->aperture).size1, 2000) << i;
         EXPECT_EQ(points(fills[i]->line.vertices).size(), 2u) << i;
+        for (const Vertex* v = Vtx_First(fills[i]->line.vertices); v; v = Vtx_Next(v))
+            EXPECT_EQ(v->flag, 0) << "plain corners " << i;
         EXPECT_EQ(fills[i]->refLink, nullptr) << i;
     }
     EXPECT_EQ(block->word[kPwRowDcode], ApBase_DcodeIndexToNumber(fills[3]->aperture));
