@@ -148,16 +148,6 @@ char* Cadx_LegalPartName(char* buffer)
     return buffer;
 }
 
-char* Cadx_NormalizeName(char* buffer)
-{
-    if (!buffer)
-        return buffer;
-    for (char* ch = buffer; *ch; ++ch)
-        if (static_cast<unsigned char>(*ch) <= ' ' || *ch == 0x7f)
-            *ch = '_';
-    return Cadx_LegalPartName(buffer);
-}
-
 const CadxNameEntry* Cadx_NameMapFind(const CadxNameMap* map, const char* outside)
 {
     if (!map || !outside)

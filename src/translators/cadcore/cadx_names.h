@@ -77,9 +77,6 @@ char* Cadx_UniqueLayerName(CadxNameMaps* maps, char* buffer);
 char* Cadx_UniqueDeviceName(CadxNameMaps* maps, char* buffer, int length);
 // Cuts a part name to 15 characters, without a map.
 char* Cadx_LegalPartName(char* buffer);
-// A name fit for a Trazel net or part, without a map: the design file writes these names as bare
-// words, so every blank or control character becomes '_'; then cut to 15 characters. Null-safe.
-char* Cadx_NormalizeName(char* buffer);
 
 // Resetting or freeing a map forgets and releases every entry.
 void Cadx_NameMapFree(CadxNameMap* map);
