@@ -36,7 +36,6 @@
 #include "tessel/rd_techrules.h"
 #include "tessel/rd_text.h"
 #include "translators/cadcore/cadx_custom.h"
-#include "translators/cadcore/cadx_names.h"
 #include "translators/cadcore/cadx_padstack.h"
 
 namespace {
@@ -45,15 +44,16 @@ constexpr int32_t kOutlineOption = 1, kVoidOption = -1;
 constexpr int32_t kClockwise = 1, kCounterClockwise = -1;
 constexpr double kSpokeFactor = 0.707106781186595;
 
-// The Trazel net of a Corrin signal, found by its normalised name; null when the design has none.
+// The Trazel net of a Corrin signal: the net of its name cut to a net name's length, as the nets
+// and the plane layers are named. Null when the design has no such net: none is made here.
 Net* netOfSignal(CvtState& c, const ObjectRef& signal) {
     if (!signal.object) return nullptr;
     int32_t status = PI_OK;
     const char* name = RdNamed_GetName(c.frame.reader, &signal, &status);
     if (status != PI_OK || !name || !*name) return nullptr;
-    char buffer[kNetNameSize * 4];
-    std::snprintf(buffer, sizeof buffer, "%s", name);
-    return Net_FindByName(c.w, Cadx_NormalizeName(buffer));
+    char cut[kNetNameSize];
+    std::snprintf(cut, sizeof cut, "%s", name);
+    return Net_FindByName(c.w, cut);
 }
 
 using CvtNextMember = ObjectRef* (*)(PiReader&, IterNode*, int32_t*);

@@ -33,7 +33,6 @@
 #include "tessel/cvt_copper.h"
 #include "tessel/cvt_layers.h"
 #include "tessel/tessel_core_fixture.h"
-#include "translators/cadcore/cadx_names.h"
 
 namespace {
 namespace copper {
@@ -103,6 +102,9 @@ TEST_F(TesselCopper, ACopperShapeGoesOntoItsNetWhenTheNetExistsAndNoNetIsMade) {
     Net* ground = Net_FindByName(f_.w, "ground");  // made by the plane layer
     ASSERT_NE(ground, nullptr);
     const int netItemsBefore = Net_GetObjects(ground)->count;
+    // A net named as the nets stage names it: the signal's name cut to 15 characters.
+    Net* longName = Net_FindOrCreate(f_.w, "a signal name of more than fifteen characters");
+    ASSERT_STREQ(longName->name, "a signal name o");
     Item* last = lastDesignItem();
     ASSERT_EQ(Cvt_GetCopperShapes(c), CVT_STAGE_OK);
     // CU1 (ground): one polygon on the net, its layer entry naming the net.
@@ -126,22 +128,8 @@ TEST_F(TesselCopper, ACopperShapeGoesOntoItsNetWhenTheNetExistsAndNoNetIsMade) {
     EXPECT_EQ(Item_GetKind(circle), kItemPolygon);
     EXPECT_EQ(circle->next, nullptr);
     EXPECT_EQ(Net_FindByName(f_.w, "supply"), nullptr);
-}
-
-TEST(TesselNames, ANormalisedNameIsOneBareWordOfAtMostFifteenCharacters) {
-    const std::pair<const char*, const char*> rows[] = {
-        {"ground", "ground"},
-        {"analog ground", "analog_ground"},
-        {"a\tb", "a_b"},
-        {"abcdefghijklmnopqrst", "abcdefghijklmno"},
-        {"", ""},
-    };
-    for (const auto& [in, out] : rows) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%s", in);
-        EXPECT_STREQ(Cadx_NormalizeName(buffer), out) << in;
-    }
-    EXPECT_EQ(Cadx_NormalizeName(nullptr), nullptr);
+    ASSERT_EQ(Net_GetObjects(longName)->count, 1);
+    EXPECT_EQ(static_cast<const Item*>(Net_GetObjects(longName)->head)->layer, trazelLayer(3));
 }
 
 // --- hatch fill blocks -------------------------------------------------------------------------
