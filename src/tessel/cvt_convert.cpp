@@ -26,6 +26,7 @@
 #include "ncdata/nc_data.h"
 #include "platform/os/os_process.h"
 #include "tessel/cvt_aptable.h"
+#include "tessel/cvt_comps.h"
 #include "tessel/cvt_console.h"
 #include "tessel/cvt_copper.h"
 #include "tessel/cvt_figures.h"
@@ -40,8 +41,7 @@ namespace {
 constexpr const char* kDesignTitle = "FromVLX";
 
 // The stages of the later steps: each starts out doing nothing.
-int getComps(CvtState&) { return CVT_STAGE_OK; }
-int getNets(CvtState&) { return CVT_STAGE_OK; }
+int getComps(CvtState& c) { return Cvt_GetComps(c); }
 
 // The layers of the other board side are paired as soon as the layers exist: the later stages
 // mirror through the pairs.
@@ -55,7 +55,7 @@ const CvtStageRow kStages[] = {
     {mapAndPairLayers, nullptr},
     {Cvt_GetFonts, "Getting Fonts\n"},
     {getComps, "Getting Comps\n"},
-    {getNets, "Getting Nets\n"},
+    {Cvt_GetNets, "Getting Nets\n"},
     {Cvt_GetTexts, "Getting Texts\n"},
     {Cvt_GetCopperShapes, "Getting Copper Shapes\n"},
     {Cvt_GetCopperHatches, "Getting Copper Hatches\n"},

@@ -2,10 +2,12 @@
 // nets.
 #include "tessel/cvt_copper.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "model/aperture_base.h"
@@ -36,6 +38,7 @@
 #include "tessel/rd_techrules.h"
 #include "tessel/rd_text.h"
 #include "translators/cadcore/cadx_custom.h"
+#include "translators/cadcore/cadx_names.h"
 #include "translators/cadcore/cadx_padstack.h"
 
 namespace {
@@ -44,16 +47,31 @@ constexpr int32_t kOutlineOption = 1, kVoidOption = -1;
 constexpr int32_t kClockwise = 1, kCounterClockwise = -1;
 constexpr double kSpokeFactor = 0.707106781186595;
 
-// The Trazel net of a Corrin signal: the net of its name cut to a net name's length, as the nets
-// and the plane layers are named. Null when the design has no such net: none is made here.
+std::string capitalsOf(const char* text) {
+    std::string key(text);
+    for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return key;
+}
+
+// The Trazel net of a Corrin signal: the net of the legal name the nets stage gave the signal's
+// name (met as it is or equal but for case), else of the name cut to a net name's length. Null
+// when the design has no such net: none is made here, and the name map learns nothing.
 Net* netOfSignal(CvtState& c, const ObjectRef& signal) {
     if (!signal.object) return nullptr;
     int32_t status = PI_OK;
     const char* name = RdNamed_GetName(c.frame.reader, &signal, &status);
     if (status != PI_OK || !name || !*name) return nullptr;
+    const CadxNameMap& names = c.netIndex.names.nets;
+    const CadxNameEntry* known = Cadx_NameMapFind(&names, name);
+    if (!known) {
+        const auto same = names.byOutsideCapitals.find(capitalsOf(name));
+        if (same != names.byOutsideCapitals.end()) known = same->second;
+    }
     char cut[kNetNameSize];
-    std::snprintf(cut, sizeof cut, "%s", name);
-    return Net_FindByName(c.w, cut);
+    std::snprintf(cut, sizeof cut, "%s", known ? known->legal : name);
+    // The nets stage's index holds the nets it made; a net made otherwise is searched for.
+    const auto indexed = c.netIndex.nets.find(capitalsOf(cut));
+    return indexed != c.netIndex.nets.end() ? indexed->second : Net_FindByName(c.w, cut);
 }
 
 using CvtNextMember = ObjectRef* (*)(PiReader&, IterNode*, int32_t*);
@@ -312,14 +330,14 @@ Padstack* Cvt_ThermalPadstack(CvtState& c, Padstack* padstack, int32_t layerNumb
     // The spokes may not be wider than the ring lets them be.
     const int32_t spoke = int64_t{spokeLimit} > 2 * int64_t{g} ? 2 * g : spokeLimit;
     CapDefList* library = Obj_DesignCapDefs(c.w, 0);
-    CapDef* def = Cadx_NewCustomAperture(&c.custom, library);
+    CapDef* def = Cadx_NewCustomAperture(&c.padCaps, library);
     if (!def) return padstack;
     if (Obj_AddThermal4(c.w, def->items, outer, inner, spoke, 0, 0) != 0) {
         Obj_DeleteCapDef(c.w, library, def, 1);
         return padstack;
     }
     const int32_t aperture =
-        Cadx_AddCustomAperture(c.w, &c.custom, library, &def, CVT_AP_CUSTOM, outer, outer, 0, 0, 0.0, 0);
+        Cadx_AddCustomAperture(c.w, &c.padCaps, library, &def, CVT_AP_CUSTOM, outer, outer, 0, 0, 0.0, 0);
     if (aperture < 0) return padstack;
     return Cadx_PadstackWithLayerPad(c.w, padstack, layer, aperture);
 }

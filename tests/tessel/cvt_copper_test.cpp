@@ -61,10 +61,10 @@ protected:
         EXPECT_EQ(s, 0);
         opened_ = true;
         // One workspace holds the definitions of every opening: their names go on counting.
-        const int named = state_ ? state_->custom.counter : 0;
+        const int named = state_ ? state_->padCaps.counter : 0;
         state_ = std::make_unique<CvtState>(frame_);
         state_->w = f_.w;
-        state_->custom.counter = named;
+        state_->padCaps.counter = named;
         EXPECT_EQ(Cvt_MapLayers(*state_), CVT_STAGE_OK);
         return *state_;
     }
