@@ -221,6 +221,24 @@ TEST_F(TesselNets, APlaneLayersNetIsTheNetOfItsSignal) {
     EXPECT_EQ(Cvt_FindOrMakeNet(c, "clock-distribution-a"), planes[1]);
 }
 
+// The stages that only put data on nets find each Corrin name's own net, and make none.
+TEST_F(TesselNets, ANetIsFoundAgainByItsCorrinNameOnly) {
+    CvtState& c = open(boardText());
+    Net* a = Cvt_FindOrMakeNet(c, "clock-distribution-a");
+    Net* b = Cvt_FindOrMakeNet(c, "clock-distribution-b");
+    EXPECT_EQ(Cvt_FindNet(c, "clock-distribution-b"), b);
+    EXPECT_EQ(Cvt_FindNet(c, "clock-distribution-a"), a);
+    EXPECT_EQ(Cvt_FindNet(c, "CLOCK-distribution-b"), b) << "the design compares names ignoring case";
+    EXPECT_NE(Cvt_FindNet(c, "ground"), nullptr) << "the plane layer's";
+    EXPECT_EQ(Cvt_FindNet(c, "clock-distribution-c"), nullptr);
+    EXPECT_EQ(Cvt_FindNet(c, ""), nullptr);
+    int count = 0;
+    for (const Net* n = Net_DesignList(f_.w)->head; n; n = n->next) ++count;
+    EXPECT_EQ(count, 3);
+    EXPECT_STREQ(Cvt_FindOrMakeNet(c, "clock-distribution-c")->name, "clock-distribu1")
+        << "the name asked for before was not taken";
+}
+
 TEST_F(TesselNets, ANetMadeElsewhereIsFoundByItsName) {
     CvtState& c = open(boardText());
     EXPECT_NE(Cvt_FindOrMakeNet(c, "first"), nullptr);
