@@ -2,12 +2,10 @@
 // nets.
 #include "tessel/cvt_copper.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <string>
 #include <utility>
 
 #include "model/aperture_base.h"
@@ -31,6 +29,7 @@
 #include "tessel/cvt_convert.h"
 #include "tessel/cvt_figures.h"
 #include "tessel/cvt_layers.h"
+#include "tessel/cvt_nets.h"
 #include "tessel/rd_copper.h"
 #include "tessel/rd_design_info.h"
 #include "tessel/rd_figure.h"
@@ -38,7 +37,6 @@
 #include "tessel/rd_techrules.h"
 #include "tessel/rd_text.h"
 #include "translators/cadcore/cadx_custom.h"
-#include "translators/cadcore/cadx_names.h"
 #include "translators/cadcore/cadx_padstack.h"
 
 namespace {
@@ -47,31 +45,13 @@ constexpr int32_t kOutlineOption = 1, kVoidOption = -1;
 constexpr int32_t kClockwise = 1, kCounterClockwise = -1;
 constexpr double kSpokeFactor = 0.707106781186595;
 
-std::string capitalsOf(const char* text) {
-    std::string key(text);
-    for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return key;
-}
-
-// The Trazel net of a Corrin signal: the net of the legal name the nets stage gave the signal's
-// name (met as it is or equal but for case), else of the name cut to a net name's length. Null
-// when the design has no such net: none is made here, and the name map learns nothing.
+// The Trazel net the nets stage gave a Corrin signal's name; null when the design has none: no
+// net is made here.
 Net* netOfSignal(CvtState& c, const ObjectRef& signal) {
     if (!signal.object) return nullptr;
     int32_t status = PI_OK;
     const char* name = RdNamed_GetName(c.frame.reader, &signal, &status);
-    if (status != PI_OK || !name || !*name) return nullptr;
-    const CadxNameMap& names = c.netIndex.names.nets;
-    const CadxNameEntry* known = Cadx_NameMapFind(&names, name);
-    if (!known) {
-        const auto same = names.byOutsideCapitals.find(capitalsOf(name));
-        if (same != names.byOutsideCapitals.end()) known = same->second;
-    }
-    char cut[kNetNameSize];
-    std::snprintf(cut, sizeof cut, "%s", known ? known->legal : name);
-    // The nets stage's index holds the nets it made; a net made otherwise is searched for.
-    const auto indexed = c.netIndex.nets.find(capitalsOf(cut));
-    return indexed != c.netIndex.nets.end() ? indexed->second : Net_FindByName(c.w, cut);
+    return status == PI_OK ? Cvt_FindNet(c, name) : nullptr;
 }
 
 using CvtNextMember = ObjectRef* (*)(PiReader&, IterNode*, int32_t*);
