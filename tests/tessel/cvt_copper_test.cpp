@@ -517,7 +517,7 @@ TEST_F(TesselPlanes, TheTechnologysClearanceAndPathWidthAreRaisedToTenMil) {
     }
 }
 
-TEST_F(TesselPlanes, APlaneWithoutANetOrOnAnUnmappedLayerChangesNothing) {
+TEST_F(TesselPlanes, APlaneOfNoNetOrOfASignalWithoutATrazelNetChangesNothing) {
     const std::pair<std::string, std::string> rows[] = {
         {"(LAYERREF INNER) (SIGNALREF GND))", "(LAYERREF INNER))"},
         {"(LAYERREF INNER) (SIGNALREF GND))", "(LAYERREF INNER) (SIGNALREF VCC))"},  // no Trazel net "supply"
