@@ -188,6 +188,14 @@ int Cvt_ApPurge(Workspace* w) {
     return deleted;
 }
 
+int Cvt_ApDeleteUnusedDefinitions(Workspace* w) {
+    const DcodeTable* t = tableOf(w);
+    if (!t) return 0;
+    const std::vector<CapDef*> unused = unusedDefinitions(w, t);
+    for (CapDef* d : unused) Obj_DeleteCapDef(w, Obj_DesignCapDefs(w, 0), d, 1);
+    return static_cast<int>(unused.size());
+}
+
 int Cvt_ApCompact(Workspace* w) {
     DcodeTable* t = tableOf(w);
     if (!t) return 0;

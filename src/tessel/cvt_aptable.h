@@ -131,6 +131,9 @@ void Cvt_ApPopRemap(Workspace* w);
 // Deletes every unmarked entry; custom definitions of the working library that no entry uses any
 // more go too once question 323/40 is answered Yes. The count of entries deleted.
 int Cvt_ApPurge(Workspace* w);
+// Deletes the custom definitions of the working library that no entry of the table flashes (the
+// definitions the entries flash are the design's pads and stay); the count deleted.
+int Cvt_ApDeleteUnusedDefinitions(Workspace* w);
 // Closes the entries up over free gaps in their order and renumbers every reference of the design;
 // 1 moved, 0 nothing to move, 2 refused (an empty entry is marked used: message 323/52).
 int Cvt_ApCompact(Workspace* w);

@@ -78,7 +78,9 @@ void openCatalogue() {
 
 void Cvt_FinishDesign(CvtState& c) {
     Workspace* w = c.w;
-    Obj_DeleteAllCapDefs(w, Obj_DesignCapDefs(w, 0));
+    // Only the working definitions that no aperture flashes go: the custom pads the stages made are
+    // flashed through the table and are the design's own.
+    Cvt_ApDeleteUnusedDefinitions(w);
     DesignData* d = Dsn_Of(w);
     Cadx_PartPadstackPinsToApertures(d ? d->partLibs[0] : nullptr);
     Cadx_ComponentPadstackPinsToApertures(w, Comp_DesignList(w));

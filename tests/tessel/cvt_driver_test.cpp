@@ -19,6 +19,7 @@
 #include "model/vertex.h"
 #include "platform/os/svc_table.h"
 #include "support/design_fixture.h"
+#include "tessel/cvt_aptable.h"
 #include "tessel/cvt_console.h"
 #include "tessel/cvt_convert.h"
 #include "tessel/tessel_core_fixture.h"
@@ -128,6 +129,10 @@ TEST_F(TesselFinish, TheTranslationCoreFinishesTheConvertedDesign) {
     CvtState c{frame_};
     c.w = f_.w;
     Obj_AddCapDef(Obj_DesignCapDefs(f_.w, 0), "CadxCAP1");
+    // A custom pad: its definition is flashed through the table and belongs to the design.
+    CapDef* pad = Obj_AddCapDef(Obj_DesignCapDefs(f_.w, 0), "CadxCAP2");
+    const int32_t padIndex = Ap_FindOrAdd(f_.w, CVT_AP_CUSTOM, 0, 0, "CadxCAP2");
+    ASSERT_GE(padIndex, 0);
     Pin* partPin = Part_Pins(f_.resistor)->first;
     partPin->kind = kPinPadstack;
     partPin->padstack = surfacePad(30);
@@ -144,7 +149,10 @@ TEST_F(TesselFinish, TheTranslationCoreFinishesTheConvertedDesign) {
 
     Cvt_FinishDesign(c);
 
-    EXPECT_EQ(Obj_DesignCapDefs(f_.w, 0)->first, nullptr) << "the working library's definitions are dropped";
+    CapDefList* defs = Obj_DesignCapDefs(f_.w, 0);
+    EXPECT_EQ(Obj_FindCapDef(defs, "CadxCAP1"), nullptr) << "a working definition nothing flashes is dropped";
+    EXPECT_EQ(Obj_FindCapDef(defs, "CadxCAP2"), pad) << "a flashed custom pad stays";
+    EXPECT_EQ(Cvt_ApGetCustomDef(f_.w, padIndex), pad) << "and so does its aperture";
     EXPECT_EQ(partPin->kind, kPinSinglePad) << "a part's one-sided surface pin";
     EXPECT_EQ(partPin->aperture, round_);
     EXPECT_EQ(compPin->kind, kPinSinglePad) << "a component's one-sided surface pin";
