@@ -3,9 +3,15 @@
 // the bars count as shown, as the design file's settings expect of a running workstation.
 #include "analysis/ana_ap_geom.h"
 #include "designfile/dsn_services.h"
+#include "dialogs/dlg_services.h"
 #include "journal/undo_services.h"
+#include "library/library.h"
 #include "model/model_services.h"
+#include "nc/nc_sym_drill.h"
 #include "ncdata/nc_data.h"
+#include "ncdata/nc_services.h"
+#include "paneldata/pnl_data.h"
+#include "platform/kyvexpe/kyvexpe_services.h"
 #include "polyengine/poly_items.h"
 #include "tessel/cvt_console.h"
 #include "translators/trx_services.h"
@@ -14,6 +20,11 @@ namespace {
 
 void noLayerBar(Workspace*) {}
 void noMenuItem(Workspace*, int, int, int) {}
+void noMenuState(Workspace*, int, int) {}
+// No window and no palette: meters show nothing and go on, tools take the palette in order.
+Workspace* noProgramWorkspace() { return nullptr; }
+int32_t meterGoesOn(int32_t) { return 1; }
+int32_t colourInOrder(int32_t n) { return (n < 0 ? -(n % 16) : n % 16); }
 void noViewLayer(Workspace*, const Layer*) {}
 int barShown(Workspace*, int) { return 1; }
 const char* noExtension(Workspace*, int) { return ""; }
@@ -24,6 +35,15 @@ void promptLine(Workspace*, const char* text) { fprintf(stderr, "%s\n", text ? t
 
 void Cvt_RegisterServices() {
     NcData_AddModelServices();
+    // Text extents (the name texts' centring on their boxes) and fonts, the panel's (empty)
+    // lists the net finishing walks, the NC symbol drills a layer change clears.
+    Library_RegisterServices();
+    PnlData_AddModelServices();
+    NcSym_AddModelServices();
+    Model_Services().menuItemState = noMenuState;
+    Nc_Services().colourForNumber = colourInOrder;
+    Ui_DialogShell().programWorkspace = noProgramWorkspace;
+    KyvexPE_Services().meter = meterGoesOn;
     // The items' and shapes' geometry, for the plane layers' polygons.
     PolyEng_RegisterApertureServices();
     Ana_RegisterApertureGeometry();

@@ -344,7 +344,11 @@ TEST(TesselConverter, TextsComeInTheConvertedFontsPlacedAndSized) {
         << "a centred symbol text";
     EXPECT_NE(design.find("\"copper text\""), std::string::npos);
     EXPECT_TRUE(has("\nTEXT2 [0-9]+ -500 1250 -500 1250 \"plain\" 0\n")) << "at its position";
-    EXPECT_TRUE(has("\nTEXT2 [0-9]+ 26250 [0-9]+ 26250 [0-9]+ \"MIRRORED TEXT\" 0\n")) << "centred on its box across";
+    // The box's centre is (26250, 30000); the end-justified text turned to 330 and mirrored has its
+    // extents off its position, so the position moves by their offset from it (a text measured as
+    // a point would sit on the box's centre).
+    EXPECT_NE(design.find("\nTEXT2 6 26138 30065 26138 30065 \"MIRRORED TEXT\" 0\n"), std::string::npos)
+        << "its extents centred on its box";
     // The symbol instance S2 at (1000, 0), scaled 1.5, turned 90 and mirrored, places its text at
     // local (10, 0) on (1000, 15); the text on a global layer of no stack layer makes nothing.
     EXPECT_NE(design.find(" 5000 75 5000 75 \"ONE\" 0\n"), std::string::npos);
