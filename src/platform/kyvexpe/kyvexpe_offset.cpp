@@ -492,8 +492,6 @@ bool growConvexRound(const kpe::CPath& ring, int32_t d, int32_t dev, kpe::Shape&
             push(double(b.X) + d * std::cos(angle), double(b.Y) + d * std::sin(angle));
         }
     }
-    while (grown.size() > 1 && grown.front() == grown.back())
-        grown.pop_back();
     if (!convexRing(grown))
         return false;
     out = kpe::Shape{};

@@ -87,7 +87,7 @@ TEST(KyvexPESizing, RoundGrowthKeepsEveryPointAtTheDistanceAndEveryChordWithinTh
     // fixed steps at 25 / 2.25 (Clipper's round corners) it took 24 steps, 100 points.
     const Case cases[] = {
         {"square", "0,0 0,100000 100000,100000 100000,0", 68},
-        {"triangle", "0,0 50000,90000 100000,0", 0},
+        {"triangle", "0,0 50000,90000 100000,0", 67}, // corners of 21, 22 and 21 chords
         {"round pad of 64 chords", regularPolygon(64, 300000, 0, 50000, 0.01), 0},
         {"slanted thin track", "0,0 60000,34641 60500,33775 500,-866", 0},
         {"L (not convex)", "0,0 0,100000 40000,100000 40000,40000 100000,40000 100000,0", 0},
