@@ -39,11 +39,15 @@ struct MessageEntry {
     char* text;
 };
 
-// One module; messages is a table of count entries (null when count is 0); cached counts those
-// whose text is held.
+// One module; directory is the file offset of its count message records, checked at the open;
+// messages is their table, made at the first look-up in the module (null until then and when
+// count is 0): a run reads the texts of a few of the four hundred modules, and tables for every
+// module's thousands of messages were a tenth of a megabyte written at every start. cached
+// counts the messages whose text is held.
 struct ModuleEntry {
     int32_t module;
     int32_t count;
+    int32_t directory;
     MessageEntry* messages;
     int32_t cached;
 };
@@ -130,7 +134,8 @@ void freeTables(Catalogue& c)
                 --m.cached;
             }
         }
-        Mem_FreeSystem(m.messages, static_cast<int>(m.count * sizeof(MessageEntry)));
+        if (m.messages)
+            Mem_FreeSystem(m.messages, static_cast<int>(m.count * sizeof(MessageEntry)));
     }
     Mem_FreeSystem(c.modules, static_cast<int>(c.moduleCount * sizeof(ModuleEntry)));
     c.modules = nullptr;
@@ -158,7 +163,7 @@ OpenFault readHeader(const Catalogue& c, int major, int minor, Header& h)
     return OpenFault::None;
 }
 
-// Reads the message directory of module m (already holding its number) into a new table.
+// Checks the message directory of module m (already holding its number) and notes where it lies.
 // messageBudget is what is left of the file's room for message records: directories that
 // overlap or repeat would otherwise let a small file ask for tables far larger than itself.
 OpenFault readMessages(const Catalogue& c, ModuleEntry& m, int32_t offset, int32_t size, int32_t count,
@@ -168,27 +173,38 @@ OpenFault readMessages(const Catalogue& c, ModuleEntry& m, int32_t offset, int32
         count > messageBudget || !tableSizeFits(count, sizeof(MessageEntry)))
         return OpenFault::NotCatalogue;
     messageBudget -= count;
-    if (count == 0)
-        return OpenFault::None;
-    auto* table = static_cast<MessageEntry*>(Mem_AllocSystem(static_cast<int>(count * sizeof(MessageEntry))));
-    if (!table)
-        return OpenFault::Memory;
-    std::memset(table, 0, count * sizeof(MessageEntry));
-    m.messages = table;
     m.count = count;
-    // The directory is read where the mapping holds it (it lies inside the file, checked above):
-    // a copy of every module's directory cost an allocation each at every start.
+    m.directory = offset;
+    // The directory is read where the mapping holds it (it lies inside the file, checked above).
     const unsigned char* records = c.file.bytes + offset;
+    int32_t previous = 0;
     for (int32_t k = 0; k < count; ++k) {
+        const unsigned char* record = records + static_cast<size_t>(k) * kMessageRecordSize;
+        const int32_t number = getInt32(record);
+        // Ascending numbers keep the binary search right; the text head must lie in the file.
+        if ((k > 0 && number <= previous) || !insideFile(c, getInt32(record + 4), kTextHeadSize))
+            return OpenFault::NotCatalogue;
+        previous = number;
+    }
+    return OpenFault::None;
+}
+
+// The table of module m's messages from its directory, checked at the open. False when memory is
+// denied.
+bool loadMessages(const Catalogue& c, ModuleEntry& m)
+{
+    auto* table = static_cast<MessageEntry*>(Mem_AllocSystem(static_cast<int>(m.count * sizeof(MessageEntry))));
+    if (!table)
+        return false;
+    std::memset(table, 0, m.count * sizeof(MessageEntry));
+    const unsigned char* records = c.file.bytes + m.directory;
+    for (int32_t k = 0; k < m.count; ++k) {
         const unsigned char* record = records + static_cast<size_t>(k) * kMessageRecordSize;
         table[k].number = getInt32(record);
         table[k].offsetOrLength = getInt32(record + 4);
-        // Ascending numbers keep the binary search right; the text head must lie in the file.
-        if ((k > 0 && table[k].number <= table[k - 1].number) ||
-            !insideFile(c, table[k].offsetOrLength, kTextHeadSize))
-            return OpenFault::NotCatalogue;
     }
-    return OpenFault::None;
+    m.messages = table;
+    return true;
 }
 
 OpenFault readModules(Catalogue& c, const Header& h)
@@ -352,6 +368,10 @@ const char* Msg_Lookup(int module, int number, int* helpId)
                                [](const ModuleEntry& entry) { return entry.module; });
     if (!m) {
         warn(kHelpOther, "module id %d not found\n", module);
+        return kMsgNotAvailable;
+    }
+    if (!m->messages && m->count > 0 && !loadMessages(g_catalogue, *m)) {
+        warn(kHelpOther, "memory denied for message cache\n");
         return kMsgNotAvailable;
     }
     MessageEntry* e = findEntry(m->messages, m->count, number, [](const MessageEntry& entry) { return entry.number; });

@@ -314,9 +314,12 @@ TEST_F(MsgCatalogTest, SystemTotalCountsTablesAndTextsAndReturnsOnClose)
     ASSERT_EQ(Msg_OpenCatalogFile(path.c_str(), 1, 0), 0);
     int opened = Mem_SystemTotal();
     EXPECT_GT(opened, before);
+    Msg_GetText(7, 2);
+    int tabled = Mem_SystemTotal();
+    EXPECT_GT(tabled, opened + 2) << "the module's message table, made at its first look-up, and the text";
     Msg_GetText(7, 1);
     Msg_GetText(7, 1);
-    EXPECT_EQ(Mem_SystemTotal(), opened + 5) << "text of 4 bytes and its zero, counted once";
+    EXPECT_EQ(Mem_SystemTotal(), tabled + 5) << "text of 4 bytes and its zero, counted once";
     Msg_CloseCatalog();
     EXPECT_FALSE(Msg_IsOpen());
     EXPECT_EQ(Mem_SystemTotal(), before);
@@ -324,23 +327,46 @@ TEST_F(MsgCatalogTest, SystemTotalCountsTablesAndTextsAndReturnsOnClose)
     EXPECT_EQ(Mem_SystemTotal(), before);
 }
 
-// Memory denied for the module table, a message table or a later one: a warning, no catalogue,
-// and nothing left allocated.
+// Memory denied for the module table: a warning, no catalogue, and nothing left allocated. The
+// open takes no other memory: a module's message table is made at its first look-up.
 TEST_F(MsgCatalogTest, MemoryDeniedWhileOpeningLeavesNoCatalogue)
 {
     std::string path = writeFile("cat.msg", buildCatalogue({{3, 1, 0, "a"}, {7, 1, 0, "b"}, {7, 2, 0, "c"}}));
-    for (int failing = 1; failing <= 3; ++failing) {
-        g_boxes.clear();
-        int before = Mem_SystemTotal();
-        Mem_FailAllocationAfter(failing);
-        EXPECT_EQ(Msg_OpenCatalogFile(path.c_str(), 1, 0), 1) << failing;
-        Mem_FailAllocationAfter(0);
-        EXPECT_FALSE(Msg_IsOpen());
-        EXPECT_EQ(Mem_SystemTotal(), before);
-        ASSERT_EQ(g_boxes.size(), 1u);
-        EXPECT_EQ(g_boxes[0].text, "memory denied for message cache\n");
-    }
-    EXPECT_EQ(Msg_OpenCatalogFile(path.c_str(), 1, 0), 0);
+    int before = Mem_SystemTotal();
+    Mem_FailAllocationAfter(1);
+    EXPECT_EQ(Msg_OpenCatalogFile(path.c_str(), 1, 0), 1);
+    Mem_FailAllocationAfter(0);
+    EXPECT_FALSE(Msg_IsOpen());
+    EXPECT_EQ(Mem_SystemTotal(), before);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].text, "memory denied for message cache\n");
+    g_boxes.clear();
+    Mem_FailAllocationAfter(2);
+    EXPECT_EQ(Msg_OpenCatalogFile(path.c_str(), 1, 0), 0) << "one allocation: the module table";
+    Mem_FailAllocationAfter(0);
+    EXPECT_TRUE(g_boxes.empty());
+    EXPECT_STREQ(Msg_GetText(7, 2), "c");
+    EXPECT_STREQ(Msg_GetText(3, 1), "a");
+}
+
+// Memory denied for a module's message table at its first look-up costs that look-up only: the
+// next one makes the table and reads the text; the other modules are untouched.
+TEST_F(MsgCatalogTest, MemoryDeniedForAMessageTableIsRetriedAtTheNextLookup)
+{
+    std::string path = writeFile("cat.msg", buildCatalogue({{3, 1, 0, "a"}, {7, 1, 0, "b"}, {7, 2, 0, "c"}}));
+    ASSERT_EQ(Msg_OpenCatalogFile(path.c_str(), 1, 0), 0);
+    const int opened = Mem_SystemTotal();
+    Mem_FailAllocationAfter(1);
+    EXPECT_STREQ(Msg_GetText(7, 2), kMsgNotAvailable);
+    Mem_FailAllocationAfter(0);
+    EXPECT_EQ(Mem_SystemTotal(), opened) << "nothing kept of the denied look-up";
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].text, "memory denied for message cache\n");
+    EXPECT_STREQ(Msg_GetText(7, 2), "c");
+    EXPECT_STREQ(Msg_GetText(7, 1), "b");
+    EXPECT_STREQ(Msg_GetText(3, 1), "a");
+    EXPECT_EQ(g_boxes.size(), 1u);
+    Msg_CloseCatalog();
 }
 
 // Memory denied while caching a text costs that lookup only; the next one reads the text.

@@ -20,6 +20,7 @@ namespace {
 using kpe::DPt;
 using kpe::Seg;
 
+constexpr double kPi = 3.141592653589793;
 constexpr double kMitreLimit = 2.0;       // mitred corners up to twice the distance, squared beyond
 constexpr double kLineMitreLimit = 4.0;   // line offsets: longer mitres become round joints
 constexpr double kJoinGap = 0.5;          // ends closer than this are one point
@@ -436,6 +437,71 @@ ClipperLib::JoinType joinFor(int32_t n)
     return n == kPECornerMitre ? ClipperLib::jtMiter : (n == kPECornerSquare ? ClipperLib::jtSquare : ClipperLib::jtRound);
 }
 
+// Twice the signed area of the turn a -> b -> c: positive where the path turns left.
+__int128 turn(const kpe::CPt& a, const kpe::CPt& b, const kpe::CPt& c)
+{
+    return __int128(b.X - a.X) * (c.Y - b.Y) - __int128(b.Y - a.Y) * (c.X - b.X);
+}
+
+// True when the ring turns left at every point and goes round once: a convex outline, positive.
+bool convexRing(const kpe::CPath& ring)
+{
+    const size_t n = ring.size();
+    if (n < 3)
+        return false;
+    double turning = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const kpe::CPt& a = ring[(i + n - 1) % n];
+        const kpe::CPt& b = ring[i];
+        const kpe::CPt& c = ring[(i + 1) % n];
+        if (turn(a, b, c) <= 0)
+            return false;
+        turning += std::atan2(double(turn(a, b, c)), double(b.X - a.X) * double(c.X - b.X) + double(b.Y - a.Y) * double(c.Y - b.Y));
+    }
+    return std::fabs(turning - 2 * kPi) < 0.5;
+}
+
+// A convex outline grown by d > 0 with round corners, worked out directly: each side moved out
+// by d, and round each corner an arc of radius d about it, cut into the fewest chords that keep
+// within the deviation (Clipper's offsetter cuts its corners in steps of a fixed angle, so that
+// its last chord of a corner can stand up to 2.25 times its tolerance off the arc, and is run at
+// that fraction of the deviation: half as many points again, and a union of its own for every
+// shape). False, and out untouched, when the chords do not come out convex (rounding on corners
+// of a unit or two).
+bool growConvexRound(const kpe::CPath& ring, int32_t d, int32_t dev, kpe::Shape& out)
+{
+    const size_t n = ring.size();
+    kpe::CPath grown;
+    auto push = [&grown](double x, double y) {
+        const kpe::CPt p(std::llround(x), std::llround(y));
+        if (grown.empty() || p != grown.back())
+            grown.push_back(p);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const kpe::CPt& a = ring[(i + n - 1) % n];
+        const kpe::CPt& b = ring[i];
+        const kpe::CPt& c = ring[(i + 1) % n];
+        // The outward normals of the sides into and out of b (the ring is positive).
+        const double inAngle = std::atan2(-double(b.X - a.X), double(b.Y - a.Y));
+        double sweep = std::atan2(-double(c.X - b.X), double(c.Y - b.Y)) - inAngle;
+        if (sweep < 0)
+            sweep += 2 * kPi;
+        const int32_t chords = kpe::chordCount(double(d), sweep, dev);
+        for (int32_t k = 0; k <= chords; ++k) {
+            const double angle = inAngle + sweep * k / chords;
+            push(double(b.X) + d * std::cos(angle), double(b.Y) + d * std::sin(angle));
+        }
+    }
+    if (!convexRing(grown))
+        return false;
+    out = kpe::Shape{};
+    out.box = kpe::pathBox(grown);
+    out.paths.push_back(std::move(grown));
+    out.clean = true;
+    out.sensesKnown = true;
+    return true;
+}
+
 std::vector<kpe::Shape> sizeShapes(kpe::BoolCtx& ctx, std::vector<kpe::Shape>&& shapes, int32_t d,
                                    ClipperLib::JoinType join)
 {
@@ -447,6 +513,9 @@ std::vector<kpe::Shape> sizeShapes(kpe::BoolCtx& ctx, std::vector<kpe::Shape>&& 
         // Rectangles (clearances, pads) are most of the shapes a polarity fold smooths; two runs of
         // the offsetter each cost far more than moving their sides.
         if (kpe::Shape sized; join == ClipperLib::jtMiter && kpe::sizedRectangle(shape, d, sized)) {
+            out.push_back(std::move(sized));
+        } else if (join == ClipperLib::jtRound && d > 0 && shape.paths.size() == 1 && convexRing(shape.paths[0]) &&
+                   growConvexRound(shape.paths[0], d, ctx.dev, sized)) {
             out.push_back(std::move(sized));
         } else {
             ClipperLib::ClipperOffset offsetter(kMitreLimit, std::max(0.25, ctx.dev / kArcToleranceShare));

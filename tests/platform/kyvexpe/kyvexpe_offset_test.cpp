@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "platform/kyvexpe/kpe_test_util.h"
@@ -45,6 +46,78 @@ TEST(KyvexPESizing, CornerModesOrderTheGrownArea)
     EXPECT_GT(area2(square), area2(round));
     for (PEGeom g : {sq, mitre, square, round})
         KyvexPE_DeleteGeom(g);
+}
+
+// Distance from p to the nearest side of the ring.
+double distanceToRing(const kpetest::Ring& ring, double px, double py)
+{
+    double best = INFINITY;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const cs_POINTREC a = ring[i], b = ring[(i + 1) % ring.size()];
+        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(px - (a.x + t * dx), py - (a.y + t * dy)));
+    }
+    return best;
+}
+
+// A regular n-gon about (cx, cy), clockwise as the outlines here are written.
+std::string regularPolygon(int n, double cx, double cy, double r, double phase)
+{
+    std::string text;
+    for (int k = 0; k < n; ++k) {
+        const double a = phase - 2 * M_PI * k / n;
+        text += (k ? " " : "") + std::to_string(std::lround(cx + r * std::cos(a))) + "," +
+                std::to_string(std::lround(cy + r * std::sin(a)));
+    }
+    return text;
+}
+
+TEST(KyvexPESizing, RoundGrowthKeepsEveryPointAtTheDistanceAndEveryChordWithinTheDeviation)
+{
+    constexpr int32_t kDeviation = 25, kGrow = 20000;
+    const int32_t saved = KyvexPE_GetDeviation();
+    KyvexPE_SetDeviation(kDeviation);
+    struct Case {
+        const char* name;
+        std::string outline;
+        size_t points; // 0: not checked
+    };
+    // A quarter turn of radius 20,000 within 25 takes 16 chords: 17 points a corner. Cut in
+    // fixed steps at 25 / 2.25 (Clipper's round corners) it took 24 steps, 100 points.
+    const Case cases[] = {
+        {"square", "0,0 0,100000 100000,100000 100000,0", 68},
+        {"triangle", "0,0 50000,90000 100000,0", 67}, // corners of 21, 22 and 21 chords
+        {"round pad of 64 chords", regularPolygon(64, 300000, 0, 50000, 0.01), 0},
+        {"slanted thin track", "0,0 60000,34641 60500,33775 500,-866", 0},
+        {"L (not convex)", "0,0 0,100000 40000,100000 40000,40000 100000,40000 100000,0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PEGeom source = parsePolygon(c.outline);
+        PEGeom grown = KyvexPE_OverUnderPoly(source, kGrow, kPECornerRound, 1);
+        ASSERT_NE(grown, nullptr);
+        PEGeom only = KyvexPE_GetGeomType(grown) == kPEList ? KyvexPE_FirstGeom(grown) : grown;
+        ASSERT_NE(only, nullptr);
+        EXPECT_EQ(KyvexPE_FirstVoid(only), nullptr);
+        const kpetest::Ring in = kpetest::parseRing(c.outline), out = kpetest::vertices(only);
+        if (c.points)
+            EXPECT_EQ(out.size(), c.points);
+        double nearest = INFINITY, farthest = 0, deepestChord = INFINITY;
+        for (size_t i = 0; i < out.size(); ++i) {
+            const cs_POINTREC a = out[i], b = out[(i + 1) % out.size()];
+            const double d = distanceToRing(in, a.x, a.y);
+            nearest = std::min(nearest, d);
+            farthest = std::max(farthest, d);
+            deepestChord = std::min(deepestChord, distanceToRing(in, (double(a.x) + b.x) / 2, (double(a.y) + b.y) / 2));
+        }
+        EXPECT_GE(nearest, kGrow - 1.0) << "no point inside the distance";
+        EXPECT_LE(farthest, kGrow + 1.0) << "no point beyond it";
+        EXPECT_GE(deepestChord, kGrow - kDeviation - 1.0) << "every chord within the deviation";
+        KyvexPE_DeleteGeom(grown);
+        KyvexPE_DeleteGeom(source);
+    }
+    KyvexPE_SetDeviation(saved);
 }
 
 TEST(KyvexPESizing, MergeFirstFlagDecidesHowOverlappingMembersShrink)
