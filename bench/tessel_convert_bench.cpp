@@ -1,0 +1,138 @@
+// Tessel's conversion of a generated Corrin design (tests/support/vorlax_generated.h) at four
+// sizes, 1,000 components and 5,000 routes up to 10,000 and 50,000: `tessel -r x.vlx -w x.cam` as a child
+// process, its wall and processor time (medians of the runs) and its peak resident memory
+// (ru_maxrss of the child), and how each grows from one size to the next as a ratio per doubling
+// of the design (1.0 flat, 2.0 linear, 4.0 quadratic). The designs are generated and written before
+// any run, outside the timed part. What the output holds (components and nets) says which stages
+// the build converts: where the components and nets stages are not built yet, only the reading
+// and the stages before them are measured.
+// Usage: bench_tessel_convert [-runs N] [-keep] [components ...]   (default 3 runs; components
+// 1000 2000 5000 10000, routes five times as many); TESSEL_BENCH_PROGRAM names another tessel.
+// The files are made in a folder of the run's own under /tmp, deleted at the end unless -keep.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_process.h"
+#include "support/vorlax_generated.h"
+
+namespace {
+
+struct Size {
+    VorlaxGenSize design;
+    std::string input, output;
+    double megabytes = 0;
+    double wall = 0, cpu = 0;
+    long peakKb = 0;
+    bool failed = false;
+    size_t components = 0, nets = 0;
+    double outMegabytes = 0;
+};
+
+size_t countLines(const std::string& text, const std::string& line)
+{
+    size_t n = 0;
+    for (size_t at = text.find("\n" + line + "\n"); at != std::string::npos; at = text.find("\n" + line + "\n", at + 1))
+        ++n;
+    return n;
+}
+
+void measure(const std::string& program, Size& s, int runs)
+{
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < runs; ++i) {
+        std::filesystem::remove(s.output);
+        const BenchRun r = benchRunProgram({program, "-r", s.input, "-w", s.output});
+        s.failed = s.failed || r.seconds < 0;
+        wall.push_back(r.seconds);
+        cpu.push_back(r.cpuSeconds);
+        s.peakKb = std::max(s.peakKb, r.peakKb);
+    }
+    s.wall = benchMedian(wall);
+    s.cpu = benchMedian(cpu);
+    std::ifstream in(s.output, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string cam = text.str();
+    s.outMegabytes = static_cast<double>(cam.size()) / 1e6;
+    s.components = countLines(cam, "*CMP");
+    s.nets = countLines(cam, "*NET");
+}
+
+// The growth from a to b as a ratio per doubling of the design's components.
+double perDoubling(double a, double b, int na, int nb)
+{
+    if (a <= 0 || b <= 0 || na <= 0 || nb <= na)
+        return 0;
+    return std::pow(b / a, std::log(2.0) / std::log(static_cast<double>(nb) / na));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 3;
+    bool keep = false;
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "-keep"))
+            keep = true;
+        else if (std::atoi(argv[i]) > 0)
+            counts.push_back(std::atoi(argv[i]));
+    }
+    if (counts.empty())
+        counts = {1000, 2000, 5000, 10000};
+    const char* given = std::getenv("TESSEL_BENCH_PROGRAM");
+    const std::string program = given ? given : benchProgramFolder() + "/tessel";
+    char folder[] = "/tmp/tessel_bench.XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    std::vector<Size> sizes(counts.size());
+    for (size_t k = 0; k < counts.size(); ++k) {
+        Size& s = sizes[k];
+        const std::string text = VorlaxGen_Design(counts[k], counts[k] * 5, &s.design);
+        s.input = std::string(folder) + "/design" + std::to_string(counts[k]) + ".vlx";
+        s.output = std::string(folder) + "/design" + std::to_string(counts[k]) + ".cam";
+        std::ofstream(s.input, std::ios::binary) << text;
+        s.megabytes = static_cast<double>(text.size()) / 1e6;
+    }
+    std::printf("tessel -r x.vlx -w x.cam (%s), %d runs each, median times, peak resident memory of the child\n",
+                program.c_str(), runs);
+    std::printf("%6s %6s %6s %5s %7s | %8s %8s %8s | %7s %6s %6s\n", "comps", "routes", "pins", "vias", "vlx MB",
+                "wall s", "cpu s", "peak MB", "cam MB", "*CMP", "*NET");
+    for (Size& s : sizes) {
+        measure(program, s, runs);
+        std::printf("%6d %6d %6d %5d %7.1f | %8.3f %8.3f %8.1f | %7.2f %6zu %6zu%s\n", s.design.components, s.design.routes,
+                    s.design.pins, s.design.vias, s.megabytes, s.wall, s.cpu, double(s.peakKb) / 1024.0, s.outMegabytes,
+                    s.components, s.nets, s.failed ? "  (a run failed)" : "");
+        std::fflush(stdout);
+    }
+    std::printf("growth per doubling of the design (1.0 flat, 2.0 linear, 4.0 quadratic)\n");
+    for (size_t k = 1; k < sizes.size(); ++k) {
+        const Size &a = sizes[k - 1], &b = sizes[k];
+        std::printf("%6d -> %6d: wall x%.2f  cpu x%.2f  peak memory x%.2f\n", a.design.components, b.design.components,
+                    perDoubling(a.wall, b.wall, a.design.components, b.design.components),
+                    perDoubling(a.cpu, b.cpu, a.design.components, b.design.components),
+                    perDoubling(double(a.peakKb), double(b.peakKb), a.design.components, b.design.components));
+    }
+    if (keep)
+        std::printf("files kept in %s\n", folder);
+    else
+        std::filesystem::remove_all(folder);
+    bool failed = false;
+    for (const Size& s : sizes)
+        failed = failed || s.failed;
+    return failed ? 1 : 0;
+}
