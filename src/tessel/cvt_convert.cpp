@@ -40,7 +40,6 @@ constexpr const char* kDesignTitle = "FromVLX";
 
 // The stages of the later steps: each starts out doing nothing.
 int getComps(CvtState&) { return CVT_STAGE_OK; }
-int getNets(CvtState&) { return CVT_STAGE_OK; }
 int getCopperShapes(CvtState&) { return CVT_STAGE_OK; }
 int getCopperHatches(CvtState&) { return CVT_STAGE_OK; }
 
@@ -56,7 +55,7 @@ const CvtStageRow kStages[] = {
     {mapAndPairLayers, nullptr},
     {Cvt_GetFonts, "Getting Fonts\n"},
     {getComps, "Getting Comps\n"},
-    {getNets, "Getting Nets\n"},
+    {Cvt_GetNets, "Getting Nets\n"},
     {Cvt_GetTexts, "Getting Texts\n"},
     {getCopperShapes, "Getting Copper Shapes\n"},
     {getCopperHatches, "Getting Copper Hatches\n"},

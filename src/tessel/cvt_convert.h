@@ -6,6 +6,7 @@
 
 #include "tessel/cvt_fonts.h"
 #include "tessel/cvt_frame.h"
+#include "tessel/cvt_nets.h"
 #include "tessel/evalpad.h"
 #include "translators/cadcore/cadx_layer_map.h"
 
@@ -25,6 +26,8 @@ struct CvtState {
     EvalPadState padEval;
     CadxLayerMap layerMap;  // the Corrin layers by id with the Trazel layers made for them
     std::vector<CvtFontDef> fontDefs;  // newest first
+    // The nets stage's legal net names and its lookups of nets and placed components by name.
+    CvtNetIndex netIndex;
 };
 
 // Stage results.

@@ -23,14 +23,14 @@ int borderFailure() {
     return CVT_STAGE_FAILED;
 }
 
-int addFilled(CvtState& c, const ObjectRef& figure, SList* items, Layer* layer, int link) {
+int addFilled(CvtState& c, const ObjectRef& figure, SList* items, Layer* layer, int link, Net* owner) {
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
     const ObjectRef geometry = *RdFig_GetFilledGeometry(r, &figure, &status);
     SList* outline = status == PI_OK ? Cvt_GeometryToVertices(c, geometry) : nullptr;
     if (!outline) return borderFailure();
     const DrawAttr attr{layer, -1, kFillFilled, 0};
-    Item* polygon = Item_CreatePolygon(c.w, items, outline, &attr, 0, kPolyPlain, nullptr, link);
+    Item* polygon = Item_CreatePolygon(c.w, items, outline, &attr, 0, kPolyPlain, owner, link);
     if (!polygon) return CVT_STAGE_OK;  // fewer than three points: nothing to fill
     IterNode* cutouts = RdFig_GetCutouts(r, &figure, &status);
     if (!cutouts) return CVT_STAGE_OK;
@@ -49,15 +49,16 @@ int addFilled(CvtState& c, const ObjectRef& figure, SList* items, Layer* layer, 
 }
 
 // A run of straight segments as one line; fewer than two points make none.
-void addRun(CvtState& c, SList* items, SList* run, const DrawAttr& attr, int link) {
+void addRun(CvtState& c, SList* items, SList* run, const DrawAttr& attr, int link, Net* owner) {
     if (Vtx_ListCount(run) < 2) {
         Vtx_FreeList(run, 1);
         return;
     }
-    Item_CreateLine(c.w, items, run, &attr, nullptr, link);
+    Item_CreateLine(c.w, items, run, &attr, owner, link);
 }
 
-int addPathOutline(CvtState& c, const ObjectRef& geometry, SList* items, const DrawAttr& attr, int link) {
+int addPathOutline(CvtState& c, const ObjectRef& geometry, SList* items, const DrawAttr& attr, int link,
+                   Net* owner) {
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
     IterNode* segments = RdFig_GetSegments(r, &geometry, &status);
@@ -75,22 +76,22 @@ int addPathOutline(CvtState& c, const ObjectRef& geometry, SList* items, const D
             Vtx_Append(run, b.x, b.y, 0);
             continue;
         }
-        addRun(c, items, run, attr, link);
+        addRun(c, items, run, attr, link, owner);
         run = Node_NewList();
         const GeomPoint m = Cvt_PointToTrazel(c, s.centre.x, s.centre.y);
         const int32_t radius = static_cast<int32_t>(std::lround(std::hypot(double(a.x) - m.x, double(a.y) - m.y)));
         // Trazel's arcs run counter-clockwise from their start.
         const GeomPoint from = s.clockwise ? b : a, to = s.clockwise ? a : b;
-        Item_CreateArc(c.w, items, m.x, m.y, radius, from.x, from.y, to.x, to.y, &attr, nullptr, link);
+        Item_CreateArc(c.w, items, m.x, m.y, radius, from.x, from.y, to.x, to.y, &attr, owner, link);
         Vtx_Append(run, b.x, b.y, 0);
     }
-    addRun(c, items, run, attr, link);
+    addRun(c, items, run, attr, link, owner);
     int32_t freeStatus = PI_OK;
     Iter_Free(r, segments, &freeStatus);
     return any ? CVT_STAGE_OK : borderFailure();
 }
 
-int addPath(CvtState& c, const ObjectRef& figure, SList* items, Layer* layer, int link) {
+int addPath(CvtState& c, const ObjectRef& figure, SList* items, Layer* layer, int link, Net* owner) {
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
     const ObjectRef geometry = *RdFig_GetPathGeometry(r, &figure, &status);
@@ -100,20 +101,20 @@ int addPath(CvtState& c, const ObjectRef& figure, SList* items, Layer* layer, in
     const DrawAttr attr{layer, pen, kFillFilled | kFillRoundEnds, -1};
     int32_t kindStatus = PI_OK;
     if (RdFig_GetShapeKind(r, &geometry, &kindStatus) == RD_SHAPE_OUTLINE)
-        return addPathOutline(c, geometry, items, attr, link);
+        return addPathOutline(c, geometry, items, attr, link, owner);
     SList* vertices = Cvt_GeometryToVertices(c, geometry);
     if (!vertices) return borderFailure();
-    addRun(c, items, vertices, attr, link);
+    addRun(c, items, vertices, attr, link, owner);
     return CVT_STAGE_OK;
 }
 
 } // namespace
 
-int Cvt_AddFigure(CvtState& c, const ObjectRef& figure, SList* items, Layer* layer, int link) {
+int Cvt_AddFigure(CvtState& c, const ObjectRef& figure, SList* items, Layer* layer, int link, Net* owner) {
     int32_t status = PI_OK;
     switch (RdFig_GetFigureKind(c.frame.reader, &figure, &status)) {
-    case RD_FIG_FILLED: return addFilled(c, figure, items, layer, link);
-    case RD_FIG_PATH: return addPath(c, figure, items, layer, link);
+    case RD_FIG_FILLED: return addFilled(c, figure, items, layer, link, owner);
+    case RD_FIG_PATH: return addPath(c, figure, items, layer, link, owner);
     default: return CVT_STAGE_OK;
     }
 }

@@ -32,13 +32,7 @@ protected:
     }
     CvtState& open(const std::string& text) {
         text_ = text;
-        int32_t s = 0;
-        Pi_Init(frame_.reader, &s);
-        FILE* in = fmemopen(text_.data(), text_.size(), "rb");
-        Pi_SetInput(frame_.reader, in);
-        Pi_OpenDesign(frame_.reader, 0, 0, &s);
-        fclose(in);
-        EXPECT_EQ(s, 0);
+        TesselCore_OpenText(frame_, text_);
         state_ = std::make_unique<CvtState>(frame_);
         state_->w = f_.w;
         return *state_;

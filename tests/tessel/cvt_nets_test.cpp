@@ -1,0 +1,274 @@
+// The nets stage over nets_blind_via.vlx (five copper layers: top, inner 1, a ground plane, inner 2,
+// bottom): drill spans, net names, vias and test points, routes and the pins they connect.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layers/lmap.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/lset.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/pin.h"
+#include "model/via.h"
+#include "model/workspace.h"
+#include "pi_design.h"
+#include "support/design_fixture.h"
+#include "tessel/cvt_convert.h"
+#include "tessel/cvt_layers.h"
+#include "tessel/cvt_nets.h"
+#include "tessel/cvt_pads.h"
+#include "tessel/evalpad.h"
+#include "tessel/rd_query.h"
+#include "tessel/tessel_core_fixture.h"
+
+namespace {
+
+std::string boardText() { return Tessel_FixtureText("nets_blind_via.vlx"); }
+
+// A converter state over an emptied fixture workspace, with a design opened from text and its
+// layers mapped and paired as the driver does before the stages.
+class TesselNets : public testing::Test {
+protected:
+    void SetUp() override {
+        TesselCore_SetUp(&f_);
+        Ws_ClearDesign(f_.w);
+    }
+    void TearDown() override {
+        if (state_) EvalPad_Free(*state_);
+        int32_t s = 0;
+        Pi_Close(frame_.reader, &s);
+        TesselCore_TearDown(&f_);
+    }
+    CvtState& open(const std::string& text) {
+        text_ = text;
+        TesselCore_OpenText(frame_, text_);
+        state_ = std::make_unique<CvtState>(frame_);
+        state_->w = f_.w;
+        EvalPad_Init(*state_);
+        EXPECT_EQ(Cvt_MapLayers(*state_), CVT_STAGE_OK);
+        LMap_DefaultPairs(f_.w, 1);
+        return *state_;
+    }
+    Layer* layer(int number) { return Layer_Find(Layer_CurrentList(f_.w), number); }
+    // A placed Trazel component standing for a Corrin one, its pins numbered by the Corrin ids.
+    PlacedComp* place(const char* refdes, std::vector<int32_t> ids) {
+        PinList* pins = Pin_NewList();
+        for (int32_t id : ids) Pin_Create(f_.w, pins, nullptr, 0, 0, 1, 0, 0, std::to_string(id).c_str());
+        PartDef* part = Part_Add(Dsn_Of(f_.w)->partLibs[0], refdes);
+        PlacedComp* c = Comp_Create(f_.w, Comp_DesignList(f_.w), part, 0, 0, 0.0, 0, pins, nullptr);
+        Pin_DeleteAll(f_.w, pins);
+        Pin_FreeListHeader(pins);
+        size_t i = 0;
+        for (Pin* p = Comp_GetPins(c)->first; p; p = p->next) p->id = ids[i++];
+        Comp_SetRefdes(c, refdes);
+        return c;
+    }
+    // The first Corrin form of the type with that name, as a reference.
+    ObjectRef corrin(const char* type, const char* name) {
+        const FdsValue design = frame_.reader.query.state.design;
+        const FdsValue form = Tessel_Child(design, type, name);
+        EXPECT_TRUE(form) << type << " " << name;
+        const FdsValue owner = FDSformGetOwner(form);
+        return {0, owner, form, FDSformFindEntity(owner, form)};
+    }
+    ObjectRef netMember(const char* net, const char* type, const char* name) {
+        const FdsValue n = Tessel_Child(frame_.reader.query.state.design, "NET", net);
+        const FdsValue form = Tessel_Child(n, type, name);
+        EXPECT_TRUE(form) << net << " " << type << " " << (name ? name : "");
+        return {0, n, form, FDSformFindEntity(n, form)};
+    }
+    FixtureDesign f_;
+    CvtFrame frame_;
+    std::string text_;
+    std::unique_ptr<CvtState> state_;
+};
+
+std::vector<std::pair<std::string, int32_t>> pinsOf(Workspace* w, const Net* net) {
+    std::vector<std::pair<std::string, int32_t>> out;
+    for (const ListNode* e = Net_GetPinList(net)->head; e; e = e->next)
+        out.emplace_back(Comp_GetRefdes(w, static_cast<PlacedComp*>(e->aux)), static_cast<Pin*>(e->data)->id);
+    return out;
+}
+
+std::vector<int32_t> membersOf(Workspace* w, int32_t number) {
+    std::vector<int32_t> out;
+    const LayerSet* set = LSet_Find(LSet_DesignList(w), number);
+    for (const LayerSetMember* m = set ? set->first : nullptr; m; m = m->next) out.push_back(Layer_GetNumber(m->layer));
+    return out;
+}
+
+// Trazel layers of the fixture: 0 top, 1 inner 1, 2 ground plane, 3 inner 2, 4 bottom, 5 silk.
+struct SpanRow {
+    const char* what;
+    int top, bottom;
+    std::vector<int32_t> members;  // empty: a through drill
+};
+
+TEST_F(TesselNets, ADrillSpansTheCopperAndPlaneLayersBetweenItsEnds) {
+    CvtState& c = open(boardText());
+    const SpanRow rows[] = {
+        {"through", 0, 4, {}},
+        {"blind, top to the second electrical layer", 0, 1, {0, 1}},
+        {"buried, written bottom first, through the plane", 4, 1, {1, 2, 3, 4}},
+        {"one layer", 4, 4, {4}},
+        {"top to the plane", 0, 2, {0, 1, 2}},
+    };
+    for (const SpanRow& row : rows) {
+        const int32_t set = Cvt_DrillLayerSet(c, layer(row.top), layer(row.bottom));
+        if (row.members.empty()) {
+            EXPECT_EQ(set, -1) << row.what;
+            continue;
+        }
+        ASSERT_GT(set, 0) << row.what;
+        EXPECT_EQ(LSet_GetType(LSet_Find(LSet_DesignList(f_.w), set)), kLSetBlindBuried) << row.what;
+        EXPECT_EQ(membersOf(f_.w, set), row.members) << row.what;
+    }
+}
+
+TEST_F(TesselNets, AnEqualSpanFindsItsSetAgainAndAMissingLayerHasNone) {
+    CvtState& c = open(boardText());
+    const int32_t first = Cvt_DrillLayerSet(c, layer(0), layer(1));
+    EXPECT_EQ(Cvt_DrillLayerSet(c, layer(0), layer(1)), first);
+    EXPECT_EQ(Cvt_DrillLayerSet(c, layer(1), layer(0)), first) << "the same span written the other way";
+    EXPECT_NE(Cvt_DrillLayerSet(c, layer(0), layer(3)), first);
+    EXPECT_EQ(Cvt_DrillLayerSet(c, nullptr, layer(1)), 0);
+    EXPECT_EQ(Cvt_DrillLayerSet(c, layer(0), nullptr), 0);
+}
+
+struct NameRow {
+    const char* corrin;
+    const char* trazel;
+};
+
+// Trazel keeps 15 characters of a net name: names that agree in those must stay two nets; a name
+// that comes again is the same net; the plane layer's signal names the plane's net.
+TEST_F(TesselNets, NetNamesAreMadeLegalAndUniqueAndFoundAgain) {
+    CvtState& c = open(boardText());
+    const NameRow rows[] = {
+        {"clock-distribution-a", "clock-distribut"},
+        {"clock-distribution-b", "clock-distribu0"},
+        {"clock-distribution-a", "clock-distribut"},
+        {"ground", "ground"},
+        {" lead", "_lead"},
+    };
+    for (const NameRow& row : rows) {
+        const Net* net = Cvt_FindOrMakeNet(c, row.corrin);
+        ASSERT_NE(net, nullptr) << row.corrin;
+        EXPECT_STREQ(net->name, row.trazel) << row.corrin;
+    }
+    EXPECT_EQ(Cvt_FindOrMakeNet(c, "clock-distribution-a"), Cvt_FindOrMakeNet(c, "clock-distribution-a"));
+    const Net* plane = nullptr;
+    for (const CadxLayerMapEntry& e : c.layerMap.entries)
+        if (e.net) plane = e.net;
+    EXPECT_EQ(Cvt_FindOrMakeNet(c, "ground"), plane);
+    EXPECT_EQ(Cvt_FindOrMakeNet(c, ""), nullptr);
+    int count = 0;
+    for (const Net* n = Net_DesignList(f_.w)->head; n; n = n->next) ++count;
+    EXPECT_EQ(count, 4) << "ground, the two clocks and the lead";
+}
+
+TEST_F(TesselNets, ANetMadeElsewhereIsFoundByItsName) {
+    CvtState& c = open(boardText());
+    EXPECT_NE(Cvt_FindOrMakeNet(c, "first"), nullptr);
+    Net* other = Net_Create(f_.w, Net_DesignList(f_.w), "SPARE");
+    EXPECT_EQ(Cvt_FindOrMakeNet(c, "spare"), other) << "the design compares names ignoring case";
+}
+
+// The route of CLKA joins pin 2 of C1 to pin 2 of U2; only C1's pin is in the net's pin list.
+TEST_F(TesselNets, ARouteBetweenTwoPinsPutsBothOnTheNet) {
+    CvtState& c = open(boardText());
+    place("C1", {1, 2});
+    place("U2", {1, 2});
+    Net* net = Cvt_FindOrMakeNet(c, "clock-distribution-a");
+    const ObjectRef route = netMember("CLKA", "ROUTE", nullptr);
+    ASSERT_EQ(Cvt_AddRoute(c, route, net, Net_GetObjects(net)), CVT_STAGE_OK);
+    EXPECT_EQ(pinsOf(f_.w, net), (std::vector<std::pair<std::string, int32_t>>{{"C1", 2}, {"U2", 2}}));
+    // The path (21000, 10000)-(21000, 20000)-(41000, 20000) as one line of the net on the top layer.
+    const Item* line = Item_First(Net_GetObjects(net));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(Item_GetKind(line), kItemLine);
+    EXPECT_EQ(Item_GetLayer(line), layer(0));
+    EXPECT_EQ(Item_GetOwner(line), net);
+}
+
+TEST_F(TesselNets, APinThatARouteAndAPinReferenceNameJoinsTheNetOnce) {
+    CvtState& c = open(boardText());
+    place("C1", {1, 2});
+    place("U2", {1, 2});
+    Net* net = Cvt_FindOrMakeNet(c, "clock-distribution-a");
+    ASSERT_EQ(Cvt_AddRoute(c, netMember("CLKA", "ROUTE", nullptr), net, Net_GetObjects(net)), CVT_STAGE_OK);
+    const FdsValue joins = Tessel_Child(Tessel_Child(frame_.reader.query.state.design, "NET", "CLKA"), "NETJOINS");
+    const FdsValue ref = Tessel_Child(joins, "COMPPINREF");
+    ASSERT_EQ(Cvt_ConnectPin(c, {0, joins, ref, FDSformFindEntity(joins, ref)}, net), CVT_STAGE_OK);
+    EXPECT_EQ(pinsOf(f_.w, net).size(), 2u);
+    // A pin on another net leaves that net's list.
+    Net* other = Cvt_FindOrMakeNet(c, "ground");
+    ASSERT_EQ(Cvt_ConnectPin(c, {0, joins, ref, FDSformFindEntity(joins, ref)}, other), CVT_STAGE_OK);
+    EXPECT_EQ(pinsOf(f_.w, net), (std::vector<std::pair<std::string, int32_t>>{{"U2", 2}}));
+    EXPECT_EQ(pinsOf(f_.w, other), (std::vector<std::pair<std::string, int32_t>>{{"C1", 2}}));
+}
+
+TEST_F(TesselNets, ThePinsStayOnTheNetWhenThePathFails) {
+    // A path of one point cannot be drawn.
+    CvtState& c = open(Tessel_Replaced(boardText(), "(PATH (PT 21000 10000) (PT 21000 20000) (PT 41000 20000))",
+                                       "(PATH (PT 21000 10000))"));
+    place("C1", {1, 2});
+    place("U2", {1, 2});
+    Net* net = Cvt_FindOrMakeNet(c, "clock-distribution-a");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Cvt_AddRoute(c, netMember("CLKA", "ROUTE", nullptr), net, Net_GetObjects(net)), CVT_STAGE_FAILED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to process Border\n");
+    EXPECT_EQ(pinsOf(f_.w, net).size(), 2u);
+}
+
+struct RouteFailRow {
+    const char* what;
+    std::vector<int32_t> u2Pins;  // none: U2 is not placed
+    std::string from, to;
+};
+
+// The route of CLKA from pin 2 of C1 to pin 2 of U2, changed so.
+TEST_F(TesselNets, ARouteToAPinOfNoPlacedComponentFailsTheConversion) {
+    const RouteFailRow rows[] = {
+        {"the component is not placed", {1, 2}, "(COMPPINREF P2 (COMPREF U2))", "(COMPPINREF P1 (COMPREF R9))"},
+        {"the placed component lacks the pin", {1}, "", ""},
+        {"the component exists but was not placed", {}, "", ""},
+        {"the route's layer is not in the stack", {1, 2}, "(LAYERREF TOP)\n        (PATHFIGURE (PATH (PT 21000",
+         "(LAYERREF SILKX)\n        (PATHFIGURE (PATH (PT 21000"},
+    };
+    for (const RouteFailRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        CvtState& c = open(row.from.empty() ? boardText() : Tessel_Replaced(boardText(), row.from, row.to));
+        place("C1", {1, 2});
+        if (!row.u2Pins.empty()) place("U2", row.u2Pins);
+        Net* net = Cvt_FindOrMakeNet(c, "clock-distribution-a");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Cvt_AddRoute(c, netMember("CLKA", "ROUTE", nullptr), net, Net_GetObjects(net)), CVT_STAGE_FAILED);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Program processing general failure\n");
+    }
+}
+
+TEST_F(TesselNets, APadTapersFiguresBecomeItemsOfTheNetOnItsLayer) {
+    CvtState& c = open(boardText());
+    Net* net = Cvt_FindOrMakeNet(c, "ground");
+    ASSERT_EQ(Cvt_AddPadTaper(c, netMember("GND", "PADTAPER", nullptr), net, Net_GetObjects(net)), CVT_STAGE_OK);
+    const Item* disc = Item_First(Net_GetObjects(net));
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(Item_GetKind(disc), kItemPolygon);
+    EXPECT_EQ(Item_GetLayer(disc), layer(0));
+    EXPECT_EQ(Item_GetOwner(disc), net);
+}
+
+} // namespace
