@@ -8,9 +8,18 @@
 #include "tessel/cvt_frame.h"
 #include "tessel/cvt_nets.h"
 #include "tessel/evalpad.h"
+#include "translators/cadcore/cadx_custom.h"
 #include "translators/cadcore/cadx_layer_map.h"
 
+struct PartDef;
 struct Workspace;
+
+// A footprint the components stage made: for the package alternative (kept) and the side.
+struct CvtPadShapeEntry {
+    ObjectRef* packAlt = nullptr;  // null for components that name no package alternative
+    PartDef* part = nullptr;
+    int bottom = 0;
+};
 
 struct CvtState {
     CvtFrame& frame;
@@ -28,6 +37,11 @@ struct CvtState {
     std::vector<CvtFontDef> fontDefs;  // newest first
     // The nets stage's legal net names and its lookups of nets and placed components by name.
     CvtNetIndex netIndex;
+    CadxCustomCache padCaps;  // the custom apertures the pad routines made
+    // The components stage's footprints, one per package alternative and side; released when the
+    // stage ends.
+    std::vector<CvtPadShapeEntry> padShapes;
+    int32_t footprintClashes = 0;  // raised once per footprint name that was taken
 };
 
 // Stage results.

@@ -32,7 +32,7 @@ protected:
     }
     CvtState& open(const std::string& text) {
         text_ = text;
-        TesselCore_OpenText(frame_, text_);
+        EXPECT_EQ(TesselCore_OpenDesign(frame_.reader, text_), 0);
         state_ = std::make_unique<CvtState>(frame_);
         state_->w = f_.w;
         return *state_;

@@ -42,3 +42,15 @@ inline void TesselCore_OpenText(CvtFrame& frame, std::string& text) {
     Pi_SetInput(frame.reader, nullptr);
     EXPECT_EQ(s, 0);
 }
+
+// A new reader over the design text (kept by the caller while the reader lives); the status of
+// the open.
+inline int32_t TesselCore_OpenDesign(PiReader& r, std::string& text) {
+    int32_t s = 0;
+    Pi_Init(r, &s);
+    FILE* in = fmemopen(text.data(), text.size(), "rb");
+    Pi_SetInput(r, in);
+    Pi_OpenDesign(r, 0, 0, &s);
+    fclose(in);
+    return s;
+}
