@@ -1,13 +1,15 @@
 // Tessel's conversion of a generated Corrin design (tests/support/vorlax_generated.h) at four
 // sizes, 1,000 components and 5,000 routes up to 10,000 and 50,000: `tessel -r x.vlx -w x.cam` as a child
 // process, its wall and processor time (medians of the runs) and its peak resident memory
-// (ru_maxrss of the child), and how each grows from one size to the next as a ratio per doubling
-// of the design (1.0 flat, 2.0 linear, 4.0 quadratic). The designs are generated and written before
-// any run, outside the timed part. What the output holds (components and nets) says which stages
+// (ru_maxrss of the child), beside the workstation's opening of the design file it wrote
+// (`trazel32 -headless x.cam`, settings in a folder of the run's own), and how each grows from
+// one size to the next as a ratio per doubling of the design (1.0 flat, 2.0 linear, 4.0
+// quadratic). The designs are generated and written before any run, outside the timed part. What the output holds (components and nets) says which stages
 // the build converts: where the components and nets stages are not built yet, only the reading
 // and the stages before them are measured.
 // Usage: bench_tessel_convert [-runs N] [-keep] [components ...]   (default 3 runs; components
-// 1000 2000 5000 10000, routes five times as many); TESSEL_BENCH_PROGRAM names another tessel.
+// 1000 2000 5000 10000, routes five times as many); TESSEL_BENCH_PROGRAM names another tessel,
+// TRAZEL32_BENCH_PROGRAM another workstation.
 // The files are made in a folder of the run's own under /tmp, deleted at the end unless -keep.
 #include <unistd.h>
 
@@ -32,6 +34,8 @@ struct Size {
     double megabytes = 0;
     double wall = 0, cpu = 0;
     long peakKb = 0;
+    double openWall = 0;  // the workstation's opening of the output
+    long openPeakKb = 0;
     bool failed = false;
     size_t components = 0, nets = 0;
     double outMegabytes = 0;
@@ -45,9 +49,9 @@ size_t countLines(const std::string& text, const std::string& line)
     return n;
 }
 
-void measure(const std::string& program, Size& s, int runs)
+void measure(const std::string& program, const std::string& workstation, Size& s, int runs)
 {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, open;
     for (int i = 0; i < runs; ++i) {
         std::filesystem::remove(s.output);
         const BenchRun r = benchRunProgram({program, "-r", s.input, "-w", s.output});
@@ -55,9 +59,13 @@ void measure(const std::string& program, Size& s, int runs)
         wall.push_back(r.seconds);
         cpu.push_back(r.cpuSeconds);
         s.peakKb = std::max(s.peakKb, r.peakKb);
+        const BenchRun o = benchRunProgram({workstation, "-headless", s.output});
+        open.push_back(o.seconds);
+        s.openPeakKb = std::max(s.openPeakKb, o.peakKb);
     }
     s.wall = benchMedian(wall);
     s.cpu = benchMedian(cpu);
+    s.openWall = benchMedian(open);
     std::ifstream in(s.output, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -94,11 +102,16 @@ int main(int argc, char** argv)
         counts = {1000, 2000, 5000, 10000};
     const char* given = std::getenv("TESSEL_BENCH_PROGRAM");
     const std::string program = given ? given : benchProgramFolder() + "/tessel";
+    const char* peer = std::getenv("TRAZEL32_BENCH_PROGRAM");
+    const std::string workstation = peer ? peer : benchProgramFolder() + "/trazel32";
     char folder[] = "/tmp/tessel_bench.XXXXXX";
     if (!mkdtemp(folder)) {
         std::perror("mkdtemp");
         return 1;
     }
+    const std::string base = std::string(folder) + "/settings";
+    std::filesystem::create_directory(base);
+    setenv("TRAZEL", base.c_str(), 1);
     std::vector<Size> sizes(counts.size());
     for (size_t k = 0; k < counts.size(); ++k) {
         Size& s = sizes[k];
@@ -110,22 +123,24 @@ int main(int argc, char** argv)
     }
     std::printf("tessel -r x.vlx -w x.cam (%s), %d runs each, median times, peak resident memory of the child\n",
                 program.c_str(), runs);
-    std::printf("%6s %6s %6s %5s %7s | %8s %8s %8s | %7s %6s %6s\n", "comps", "routes", "pins", "vias", "vlx MB",
-                "wall s", "cpu s", "peak MB", "cam MB", "*CMP", "*NET");
+    std::printf("%6s %6s %6s %5s %7s | %8s %8s %8s | %7s %6s %6s | %8s %8s\n", "comps", "routes", "pins", "vias",
+                "vlx MB", "wall s", "cpu s", "peak MB", "cam MB", "*CMP", "*NET", "open s", "peak MB");
     for (Size& s : sizes) {
-        measure(program, s, runs);
-        std::printf("%6d %6d %6d %5d %7.1f | %8.3f %8.3f %8.1f | %7.2f %6zu %6zu%s\n", s.design.components, s.design.routes,
-                    s.design.pins, s.design.vias, s.megabytes, s.wall, s.cpu, double(s.peakKb) / 1024.0, s.outMegabytes,
-                    s.components, s.nets, s.failed ? "  (a run failed)" : "");
+        measure(program, workstation, s, runs);
+        std::printf("%6d %6d %6d %5d %7.1f | %8.3f %8.3f %8.1f | %7.2f %6zu %6zu | %8.3f %8.1f%s\n", s.design.components,
+                    s.design.routes, s.design.pins, s.design.vias, s.megabytes, s.wall, s.cpu, double(s.peakKb) / 1024.0,
+                    s.outMegabytes, s.components, s.nets, s.openWall, double(s.openPeakKb) / 1024.0,
+                    s.failed ? "  (a conversion failed)" : "");
         std::fflush(stdout);
     }
     std::printf("growth per doubling of the design (1.0 flat, 2.0 linear, 4.0 quadratic)\n");
     for (size_t k = 1; k < sizes.size(); ++k) {
         const Size &a = sizes[k - 1], &b = sizes[k];
-        std::printf("%6d -> %6d: wall x%.2f  cpu x%.2f  peak memory x%.2f\n", a.design.components, b.design.components,
-                    perDoubling(a.wall, b.wall, a.design.components, b.design.components),
-                    perDoubling(a.cpu, b.cpu, a.design.components, b.design.components),
-                    perDoubling(double(a.peakKb), double(b.peakKb), a.design.components, b.design.components));
+        const int na = a.design.components, nb = b.design.components;
+        std::printf("%6d -> %6d: tessel wall x%.2f  cpu x%.2f  peak memory x%.2f | open wall x%.2f  peak memory x%.2f\n",
+                    na, nb, perDoubling(a.wall, b.wall, na, nb), perDoubling(a.cpu, b.cpu, na, nb),
+                    perDoubling(double(a.peakKb), double(b.peakKb), na, nb), perDoubling(a.openWall, b.openWall, na, nb),
+                    perDoubling(double(a.openPeakKb), double(b.openPeakKb), na, nb));
     }
     if (keep)
         std::printf("files kept in %s\n", folder);

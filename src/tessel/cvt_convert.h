@@ -35,13 +35,13 @@ struct CvtState {
     EvalPadState padEval;
     CadxLayerMap layerMap;  // the Corrin layers by id with the Trazel layers made for them
     std::vector<CvtFontDef> fontDefs;  // newest first
-    // The nets stage's legal net names and its lookups of nets and placed components by name.
-    CvtNetIndex netIndex;
     CadxCustomCache padCaps;  // the custom apertures the pad routines made
     // The components stage's footprints, one per package alternative and side; released when the
     // stage ends.
     std::vector<CvtPadShapeEntry> padShapes;
     int32_t footprintClashes = 0;  // raised once per footprint name that was taken
+    // The nets stage's legal net names and its lookups of nets and placed components by name.
+    CvtNetIndex netIndex;
 };
 
 // Stage results.

@@ -104,13 +104,14 @@ struct PlacedReader {
     const char* noPadMessage;
 };
 
-constexpr PlacedReader kViaReader{RdVia_HasPadList,   RdVia_GetPadCode, RdVia_GetTopLayer,  RdVia_GetBottomLayer,
-                                  RdVia_GetPadList,   RdVia_GetPosition,
+constexpr PlacedReader kViaReader{RdVia_HasPadList,     RdVia_GetPadCode,
+                                  RdVia_GetTopLayer,    RdVia_GetBottomLayer,
+                                  RdVia_GetPadList,     RdVia_GetPosition,
                                   "Found via with no padstack, no top pad, and no bottom pad\n"};
-constexpr PlacedReader kTestpointReader{
-    RdTestpoint_HasPadList, RdTestpoint_GetPadCode,  RdTestpoint_GetTopLayer,
-    RdTestpoint_GetBottomLayer, RdTestpoint_GetPadList, RdTestpoint_GetPosition,
-    "Found testpoint with no padstack, no top pad, and no bottom pad\n"};
+constexpr PlacedReader kTestpointReader{RdTestpoint_HasPadList,  RdTestpoint_GetPadCode,
+                                        RdTestpoint_GetTopLayer, RdTestpoint_GetBottomLayer,
+                                        RdTestpoint_GetPadList,  RdTestpoint_GetPosition,
+                                        "Found testpoint with no padstack, no top pad, and no bottom pad\n"};
 
 Layer* layerOf(CvtState& c, ObjectRef* (*get)(PiReader&, const ObjectRef*, int32_t*), const ObjectRef& object) {
     int32_t status = PI_OK;

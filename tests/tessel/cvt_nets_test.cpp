@@ -30,6 +30,7 @@
 #include "tessel/evalpad.h"
 #include "tessel/rd_query.h"
 #include "tessel/tessel_core_fixture.h"
+#include "translators/cadcore/cadx_padstack.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ protected:
     }
     CvtState& open(const std::string& text) {
         text_ = text;
-        TesselCore_OpenText(frame_, text_);
+        EXPECT_EQ(TesselCore_OpenDesign(frame_.reader, text_), 0);
+        Pi_SetInput(frame_.reader, nullptr);
         state_ = std::make_unique<CvtState>(frame_);
         state_->w = f_.w;
         EvalPad_Init(*state_);
@@ -269,6 +271,116 @@ TEST_F(TesselNets, APadTapersFiguresBecomeItemsOfTheNetOnItsLayer) {
     EXPECT_EQ(Item_GetKind(disc), kItemPolygon);
     EXPECT_EQ(Item_GetLayer(disc), layer(0));
     EXPECT_EQ(Item_GetOwner(disc), net);
+}
+
+} // namespace
+
+namespace {
+
+const Net* netNamed(Workspace* w, const char* name) { return Net_FindByName(w, name); }
+
+std::vector<const Via*> viasOf(const Net* net) {
+    std::vector<const Via*> out;
+    for (const Via* v = Via_First(Net_GetVias(net)); v; v = v->next) out.push_back(v);
+    return out;
+}
+
+std::vector<const NetNode*> flashesOf(const Net* net) {
+    std::vector<const NetNode*> out;
+    for (const NetNode* n = Node_First(Net_GetNodes(net)); n; n = Node_Next(n)) out.push_back(n);
+    return out;
+}
+
+// The whole stage over the fixture, its components placed as the components stage places them.
+class TesselNetsStage : public TesselNets {
+protected:
+    int convert(const std::string& text) {
+        CvtState& c = open(text);
+        place("C1", {1, 2});
+        place("U2", {1, 2});
+        return Cvt_GetNets(c);
+    }
+};
+
+TEST_F(TesselNetsStage, EveryNetGetsItsViasFlashesTracksAndPins) {
+    ASSERT_EQ(convert(boardText()), CVT_STAGE_OK);
+    Workspace* w = f_.w;
+    const Net* gnd = netNamed(w, "ground");
+    const Net* clka = netNamed(w, "clock-distribut");
+    const Net* clkb = netNamed(w, "clock-distribu0");
+    ASSERT_TRUE(gnd && clka && clkb);
+    using Pins = std::vector<std::pair<std::string, int32_t>>;
+    EXPECT_EQ(pinsOf(w, gnd), (Pins{{"C1", 1}, {"U2", 1}})) << "the route's pin first, then the references'";
+    EXPECT_EQ(pinsOf(w, clka), (Pins{{"C1", 2}, {"U2", 2}}));
+    EXPECT_EQ(pinsOf(w, clkb), Pins{});
+
+    // Positions five times the Corrin ones; the drill of 300 is 1,500 Trazel units.
+    const std::vector<const Via*> through = viasOf(gnd);
+    ASSERT_EQ(through.size(), 1u);
+    EXPECT_EQ(through[0]->x, 125000);
+    EXPECT_EQ(through[0]->y, 50000);
+    EXPECT_EQ(through[0]->net, gnd);
+    ASSERT_NE(through[0]->padstack, nullptr);
+    EXPECT_EQ(through[0]->padstack->layerSpan, -1) << "a through drill";
+    EXPECT_EQ(Cadx_PadstackDrillSize(w, through[0]->padstack), 1500);
+
+    // The two blind vias from the top to inner 1 share one layer set of those two layers.
+    const std::vector<const Via*> blind = viasOf(clka);
+    ASSERT_EQ(blind.size(), 2u);
+    ASSERT_TRUE(blind[0]->padstack && blind[1]->padstack);
+    const int32_t span = blind[0]->padstack->layerSpan;
+    EXPECT_EQ(membersOf(w, span), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(blind[1]->padstack->layerSpan, span);
+    EXPECT_EQ(blind[1]->x, 155000);
+
+    // The buried via written bottom first spans inner 1 to the bottom; the via and the test point
+    // whose only pad is on the bottom are flashes there.
+    const std::vector<const Via*> buried = viasOf(clkb);
+    ASSERT_EQ(buried.size(), 1u);
+    ASSERT_NE(buried[0]->padstack, nullptr);
+    EXPECT_EQ(membersOf(w, buried[0]->padstack->layerSpan), (std::vector<int32_t>{1, 2, 3, 4}));
+    const std::vector<const NetNode*> flashes = flashesOf(clkb);
+    ASSERT_EQ(flashes.size(), 2u);
+    for (const NetNode* n : flashes) {
+        EXPECT_EQ(n->layer, layer(4)) << "the first layer of type 3";
+        EXPECT_EQ(n->y, 150000);
+        EXPECT_EQ(n->net, clkb);
+    }
+    EXPECT_EQ(flashes[0]->x, 250000) << "the via";
+    EXPECT_EQ(flashes[1]->x, 270000) << "the test point";
+    EXPECT_EQ(flashes[0]->aperture, flashes[1]->aperture);
+
+    // The route and the pad taper of the ground net on the top layer.
+    int items = 0;
+    for (const Item* i = Item_First(Net_GetObjects(gnd)); i; i = i->next, ++items) EXPECT_EQ(Item_GetLayer(i), layer(0));
+    EXPECT_EQ(items, 2);
+}
+
+struct StageFailRow {
+    const char* what;
+    std::string from, to;
+    const char* message;
+};
+
+TEST_F(TesselNetsStage, AViaOrTestPointWithoutEvaluatedPadsStopsTheStage) {
+    const StageFailRow rows[] = {
+        {"no evaluated pads in the design", "(DATASET PAD_EVAL)", "(DATASET)",
+         "Vorlax file does not have evaluated pads\n"},
+        {"a test point without its pad list", "(LAYERRANGE BOTTOM BOTTOM)\n        (PADLISTREF PL_BOT)",
+         "(LAYERRANGE BOTTOM BOTTOM)", "Vorlax file does not have evaluated pads\n"},
+        {"a via whose range names no layer", "(LAYERRANGE TOP IN1) (PADLISTREF PL_BLIND))\n      (VIA V3",
+         "(LAYERRANGE TOP NOWHERE) (PADLISTREF PL_BLIND))\n      (VIA V3", "Program processing general failure\n"},
+        {"a pin reference to no component", "(NETJOINS (COMPPINREF P2 (COMPREF C1)))",
+         "(NETJOINS (COMPPINREF P2 (COMPREF C7)))", "Program processing general failure\n"},
+    };
+    for (const StageFailRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(convert(Tessel_Replaced(boardText(), row.from, row.to)), CVT_STAGE_FAILED);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), row.message);
+    }
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
 #include "tessel/cvt_console.h"
-#include "tessel/cvt_frame.h"
 #include "tessel/pi_reader.h"
 
 inline void TesselCore_SetUp(FixtureDesign* f) {
@@ -29,18 +28,6 @@ inline void TesselCore_TearDown(FixtureDesign* f) {
     Fixture_Destroy(f);
     Svc_ResetAllTables();
     Msg_CloseCatalog();
-}
-
-// Opens the design written in the text into the frame's reader; the text must outlive the design.
-inline void TesselCore_OpenText(CvtFrame& frame, std::string& text) {
-    int32_t s = 0;
-    Pi_Init(frame.reader, &s);
-    FILE* in = fmemopen(text.data(), text.size(), "rb");
-    Pi_SetInput(frame.reader, in);
-    Pi_OpenDesign(frame.reader, 0, 0, &s);
-    fclose(in);
-    Pi_SetInput(frame.reader, nullptr);
-    EXPECT_EQ(s, 0);
 }
 
 // A new reader over the design text (kept by the caller while the reader lives); the status of
