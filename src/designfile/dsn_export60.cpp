@@ -287,6 +287,9 @@ int Dsn60_ApertureName(Workspace* w, int32_t index, const Aperture* ap, Dsn60Ape
     double rotation = ap->GetRotation();
     out->size[0] = ap->GetSizeX();
     out->size[1] = ap->GetSizeY();
+    // A donut's second size is its hole: the reader takes the pair as outside and inside.
+    if (ap->GetType() == kTypeDonut)
+        out->size[1] = ap->GetMinSize2();
     out->shapeFlag = Ap_IsRectLike(ap) ? 1 : 0;
     bool exchange = false;
     if (const char* shape = oldShapeName(ap, rotation, &exchange)) {

@@ -26,6 +26,7 @@
 #include "ncdata/nc_data.h"
 #include "platform/os/os_process.h"
 #include "tessel/cvt_aptable.h"
+#include "tessel/cvt_comps.h"
 #include "tessel/cvt_console.h"
 #include "tessel/cvt_figures.h"
 #include "tessel/cvt_layers.h"
@@ -39,7 +40,7 @@ namespace {
 constexpr const char* kDesignTitle = "FromVLX";
 
 // The stages of the later steps: each starts out doing nothing.
-int getComps(CvtState&) { return CVT_STAGE_OK; }
+int getComps(CvtState& c) { return Cvt_GetComps(c); }
 int getCopperShapes(CvtState&) { return CVT_STAGE_OK; }
 int getCopperHatches(CvtState&) { return CVT_STAGE_OK; }
 

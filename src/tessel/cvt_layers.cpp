@@ -15,6 +15,7 @@
 #include "model/vertex.h"
 #include "tessel/cvt_aptable.h"
 #include "tessel/cvt_convert.h"
+#include "tessel/cvt_nets.h"
 #include "tessel/rd_design_info.h"
 #include "tessel/rd_design_settings.h"
 #include "tessel/rd_figure.h"
@@ -95,7 +96,9 @@ int mapOne(CvtState& c, LayerWalk& walk, const ObjectRef& corrin, int32_t n) {
     if (usage == RD_USAGE_POWER_PLANE || usage == RD_USAGE_SPLIT_PLANE) {
         int32_t planeStatus = PI_OK;
         const char* signal = RdLayer_GetPlaneSignalName(r, &corrin, &planeStatus);
-        if (planeStatus == PI_OK && signal && *signal) net = Net_FindOrCreate(c.w, signal);
+        // Named as the nets stage names the signal's net, so that the plane finds the net again
+        // (two long names that agree in their first 15 characters are two nets).
+        if (planeStatus == PI_OK && signal && *signal) net = Cvt_FindOrMakeNet(c, signal);
     }
     return Cadx_LayerMapAdd(&c.layerMap, id, usage, layer, net) ? Cvt_OutOfMemory("add layer map") : CVT_STAGE_OK;
 }

@@ -9,6 +9,7 @@
 
 #include "core/str_text.h"
 #include "model/comp.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/lset.h"
@@ -140,13 +141,21 @@ int placePads(CvtState& c, const PlacedReader& a, const ObjectRef& object, const
                                                                                            : Cvt_GeneralFailure();
 }
 
+int layerSetCount(CvtState& c) {
+    const LayerSetHead* sets = LSet_DesignList(c.w);
+    int n = 0;
+    for (const LayerSet* s = sets ? sets->first : nullptr; s; s = s->next) ++n;
+    return n;
+}
+
 int addPlaced(CvtState& c, const PlacedReader& a, const ObjectRef& object, Net* net, SList* vias, SList* nodes) {
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
     if (!a.hasPadList(r, &object, &status)) return noPadsMessage();
     status = PI_OK;
     const ObjectRef padCode = *a.padCode(r, &object, &status);
-    const int32_t drill = padCode.object ? Cvt_PadCodeDrill(c, padCode) : 0;
+    const int32_t drill = Cvt_PadCodeDrill(c, padCode);  // 0 without a pad code or a drill
+    const int setsBefore = layerSetCount(c);
     const int32_t layerSet = Cvt_DrillLayerSet(c, layerOf(c, a.topLayer, object), layerOf(c, a.bottomLayer, object));
     if (layerSet == 0) return Cvt_GeneralFailure();
     EvalPad_Evaluate(c, object);
@@ -156,6 +165,8 @@ int addPlaced(CvtState& c, const PlacedReader& a, const ObjectRef& object, Net* 
     CvtPads pads;
     const int rc = Cvt_BuildPadstack(c, 0, padList, drill, layerSet, &pads);
     if (rc != CVT_STAGE_OK) return rc;
+    // A flash spans no layers: a set made for it alone would stand in the design unused.
+    if (!pads.padstack && layerSetCount(c) > setsBefore) LSet_Remove(LSet_DesignList(c.w), layerSet);
     return placePads(c, a, object, pads, net, vias, nodes);
 }
 

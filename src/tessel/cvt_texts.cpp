@@ -7,6 +7,7 @@
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
+#include "model/layer.h"
 #include "model/text_style.h"
 #include "model/xf_point.h"
 #include "tessel/cvt_convert.h"
@@ -128,7 +129,7 @@ namespace {
 constexpr int32_t kSymFigure = 5401, kSymText = 5403;
 
 // A placed symbol text: the instance's placement applied by the symbol text accessors.
-int addSymbolText(CvtState& c, const ObjectRef& item, Layer* layer) {
+int addSymbolText(CvtState& c, const ObjectRef& item, Layer* layer, SList* items, int link) {
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
     CvtTextArgs a;
@@ -143,14 +144,14 @@ int addSymbolText(CvtState& c, const ObjectRef& item, Layer* layer) {
     a.string = Cvt_CopyTextString(c, RdSymText_GetString(r, &item, &status));
     a.layer = layer;
     a.position = RdSymText_GetPosition(r, &item, &status);
-    return Cvt_AddText(c, Dsn_Items(c.w), a, 1);
+    return Cvt_AddText(c, items, a, link);
 }
 
-// The figures and texts of one symbol instance on the layers they map to; labels make nothing.
-void addInstance(CvtState& c, const ObjectRef& instance) {
+} // namespace
+
+void Cvt_AddSymbolItems(CvtState& c, IterNode* data, SList* items, int link, int pairLayers) {
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
-    IterNode* data = RdSym_GetData(r, &instance, &status);
     if (!data) return;
     for (ObjectRef* d = Iter_NextSymbolItem(r, data, &status); status == PI_OK && d->object;
          d = Iter_NextSymbolItem(r, data, &status)) {
@@ -158,20 +159,19 @@ void addInstance(CvtState& c, const ObjectRef& instance) {
         int32_t s = PI_OK;
         const ObjectRef corrinLayer = *RdSymData_GetLayer(r, &item, &s);
         Layer* layer = corrinLayer.object ? Cvt_LayerOfCorrinLayer(c, corrinLayer) : nullptr;
+        if (layer && pairLayers) layer = Layer_GetPairedLayer(c.w, layer);
         if (!layer) continue;
         const int32_t kind = RdSymData_GetKind(r, &item, &s);
         if (kind == kSymFigure) {
             const ObjectRef figure = *RdSymFig_GetFigure(r, &item, &s);
-            if (figure.object) Cvt_AddFigure(c, figure, Dsn_Items(c.w), layer, 1);
+            if (figure.object) Cvt_AddFigure(c, figure, items, layer, link);
         } else if (kind == kSymText) {
-            addSymbolText(c, item, layer);
+            addSymbolText(c, item, layer, items, link);
         }
     }
     int32_t freeStatus = PI_OK;
     Iter_Free(r, data, &freeStatus);
 }
-
-} // namespace
 
 int Cvt_GetSymbolInstances(CvtState& c) {
     PiReader& r = c.frame.reader;
@@ -182,7 +182,9 @@ int Cvt_GetSymbolInstances(CvtState& c) {
          s = Pi_NextAnnoSymbol(r, symbols, &status)) {
         const ObjectRef instance = *s;
         int32_t check = PI_OK;
-        if (Pi_IsSymbolInstance(r, &instance, &check)) addInstance(c, instance);
+        int32_t dataStatus = PI_OK;
+        if (Pi_IsSymbolInstance(r, &instance, &check))
+            Cvt_AddSymbolItems(c, RdSym_GetData(r, &instance, &dataStatus), Dsn_Items(c.w), 1, 0);
     }
     int32_t freeStatus = PI_OK;
     Iter_Free(r, symbols, &freeStatus);

@@ -34,3 +34,7 @@ int Cvt_AddText(CvtState& c, SList* items, const CvtTextArgs& text, int link);
 int Cvt_GetTexts(CvtState& c);
 // The figures and texts of the design's symbol instances; always 0.
 int Cvt_GetSymbolInstances(CvtState& c);
+// The figures and texts of a symbol data walk (freed here; null: nothing) on the layers they map
+// to (their paired layers with pairLayers set), into the item list; labels make nothing, and an
+// item that cannot be made costs that item.
+void Cvt_AddSymbolItems(CvtState& c, IterNode* data, SList* items, int link, int pairLayers);

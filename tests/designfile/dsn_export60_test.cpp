@@ -96,6 +96,22 @@ TEST_F(DsnTest, Export60NamesAperturesAsTheOlderRevisionDoes)
     EXPECT_NE(text.find("\n11   Rectangle 254000:508000 1 0 NA        0:0 0.000000\n"), std::string::npos);
 }
 
+// A donut goes as its outside and its hole, the pair the older reader takes it by; its outside
+// twice is refused as a donut without a ring.
+TEST_F(DsnTest, Export60WritesADonutWithItsHole)
+{
+    Undo_SetTag(w_, 0);
+    Dcode_DefineAt(Dcode_TableOf(w_), ApBase_DcodeNumberToIndex(10), 7, 508000, 254000, 0.0, nullptr,
+                   Obj_DesignCapDefs(w_, 0));
+    Undo_SetTag(w_, 1);
+    const std::vector<Dsn60Aperture> names = Dsn60_ApertureNames(w_);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].name, "Donut");
+    EXPECT_EQ(names[0].size[0], 508000);
+    EXPECT_EQ(names[0].size[1], 254000);
+    EXPECT_NE(export60(w_).find("\n10   Donut     508000:254000 0 0 NA        0:0 0.000000\n"), std::string::npos);
+}
+
 // Squares at 45 degrees whose sizes differ below the shown resolution get the same short name; the
 // older reader would take every such D-code for the first drawing. Each gets a name and a drawing
 // of its own.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mem_alloc.h"
 #include "layers/lmap.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -21,8 +22,13 @@
 #include "model/pin.h"
 #include "model/via.h"
 #include "model/workspace.h"
+#include "ncdata/nc_tool_table.h"
 #include "pi_design.h"
+#include "platform/os/os_path.h"
 #include "support/design_fixture.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
 #include "tessel/cvt_convert.h"
 #include "tessel/cvt_layers.h"
 #include "tessel/cvt_nets.h"
@@ -30,6 +36,7 @@
 #include "tessel/evalpad.h"
 #include "tessel/rd_query.h"
 #include "tessel/tessel_core_fixture.h"
+#include "tessel_run.h"
 #include "translators/cadcore/cadx_padstack.h"
 
 namespace {
@@ -46,6 +53,7 @@ protected:
     }
     void TearDown() override {
         if (state_) EvalPad_Free(*state_);
+        NcTool_DeleteAllTables(f_.w);  // the drill tools' table; the workstation frees it with the design
         int32_t s = 0;
         Pi_Close(frame_.reader, &s);
         TesselCore_TearDown(&f_);
@@ -147,6 +155,23 @@ TEST_F(TesselNets, AnEqualSpanFindsItsSetAgainAndAMissingLayerHasNone) {
     EXPECT_EQ(Cvt_DrillLayerSet(c, layer(0), nullptr), 0);
 }
 
+// Type 14 carries net data like the copper types; a drawing layer between the ends is no member.
+TEST_F(TesselNets, ADrillSpansTheLayersOfNetDataOnly) {
+    CvtState& c = open(boardText());
+    Layer_SetType(layer(2), 4);
+    Layer_SetType(layer(3), 14);
+    EXPECT_EQ(membersOf(f_.w, Cvt_DrillLayerSet(c, layer(1), layer(4))), (std::vector<int32_t>{1, 3, 4}));
+}
+
+// A set that memory leaves short of a member would span fewer layers than the drill: none is made.
+TEST_F(TesselNets, ASpanShortOfAMemberIsNoSet) {
+    CvtState& c = open(boardText());
+    Mem_FailAllocationAfter(2);  // the set's record, then its first member
+    EXPECT_EQ(Cvt_DrillLayerSet(c, layer(0), layer(1)), 0);
+    Mem_FailAllocationAfter(0);
+    EXPECT_EQ(LSet_DesignList(f_.w)->first, nullptr);
+}
+
 struct NameRow {
     const char* corrin;
     const char* trazel;
@@ -179,11 +204,44 @@ TEST_F(TesselNets, NetNamesAreMadeLegalAndUniqueAndFoundAgain) {
     EXPECT_EQ(count, 4) << "ground, the two clocks and the lead";
 }
 
+// Two plane layers whose signals agree in their first 15 characters carry two nets, each the net
+// that the nets stage finds for its signal.
+TEST_F(TesselNets, APlaneLayersNetIsTheNetOfItsSignal) {
+    std::string text = Tessel_Replaced(boardText(), "(PPSIGNAL \"ground\")", "(PPSIGNAL \"clock-distribution-b\")");
+    text = Tessel_Replaced(text, "(LAYER IN2 (NAME \"inner 2\") (ID 4) (LAYERDESC (LAYERUSAGE ELECTRICAL)",
+                           "(LAYER IN2 (NAME \"inner 2\") (ID 4) (LAYERDESC (LAYERUSAGE POWER_PLANE) "
+                           "(PPSIGNAL \"clock-distribution-a\")");
+    CvtState& c = open(text);
+    std::vector<const Net*> planes;
+    for (const CadxLayerMapEntry& e : c.layerMap.entries)
+        if (e.net) planes.push_back(e.net);
+    ASSERT_EQ(planes.size(), 2u);
+    EXPECT_NE(planes[0], planes[1]);
+    EXPECT_EQ(Cvt_FindOrMakeNet(c, "clock-distribution-b"), planes[0]);
+    EXPECT_EQ(Cvt_FindOrMakeNet(c, "clock-distribution-a"), planes[1]);
+}
+
 TEST_F(TesselNets, ANetMadeElsewhereIsFoundByItsName) {
     CvtState& c = open(boardText());
     EXPECT_NE(Cvt_FindOrMakeNet(c, "first"), nullptr);
     Net* other = Net_Create(f_.w, Net_DesignList(f_.w), "SPARE");
     EXPECT_EQ(Cvt_FindOrMakeNet(c, "spare"), other) << "the design compares names ignoring case";
+}
+
+// The lookup follows the component list: what it found before no longer answers for a name the
+// component has given up.
+TEST_F(TesselNets, TheComponentLookupFollowsTheDesignsComponents) {
+    CvtState& c = open(boardText());
+    PlacedComp* first = place("C1", {1});
+    EXPECT_EQ(Cvt_FindPlacedComp(c, "C1"), first);
+    Comp_SetRefdes(first, "X1");
+    PlacedComp* second = place("C1", {1});
+    EXPECT_EQ(Cvt_FindPlacedComp(c, "C1"), second);
+    EXPECT_EQ(Cvt_FindPlacedComp(c, "X1"), first);
+    // Names agree in their first 31 characters.
+    PlacedComp* longName = place("CONNECTOR-BANK-A-ROW-1-POSITION-17", {1});
+    EXPECT_EQ(Cvt_FindPlacedComp(c, "CONNECTOR-BANK-A-ROW-1-POSITION-99"), longName);
+    EXPECT_EQ(Cvt_FindPlacedComp(c, "CONNECTOR-BANK-A-ROW-2"), nullptr);
 }
 
 // The route of CLKA joins pin 2 of C1 to pin 2 of U2; only C1's pin is in the net's pin list.
@@ -348,12 +406,42 @@ TEST_F(TesselNetsStage, EveryNetGetsItsViasFlashesTracksAndPins) {
     }
     EXPECT_EQ(flashes[0]->x, 250000) << "the via";
     EXPECT_EQ(flashes[1]->x, 270000) << "the test point";
-    EXPECT_EQ(flashes[0]->aperture, flashes[1]->aperture);
+    // The round pad of 600 is the round aperture of 3,000 Trazel units, on every layer of the
+    // through via's padstack too.
+    EXPECT_EQ(flashes[0]->aperture, Cvt_RoundAperture(*state_, 3000));
+    EXPECT_EQ(flashes[1]->aperture, flashes[0]->aperture);
+    for (int l : {0, 1, 3, 4}) EXPECT_EQ(Pstk_PadAperture(through[0]->padstack, layer(l)), flashes[0]->aperture) << l;
+
+    // The bottom-only via and test point leave no layer set behind: only the two drills' spans.
+    std::vector<std::vector<int32_t>> sets;
+    for (const LayerSet* s = LSet_DesignList(w)->first; s; s = s->next) sets.push_back(membersOf(w, LSet_GetNumber(s)));
+    EXPECT_EQ(sets, (std::vector<std::vector<int32_t>>{{0, 1}, {1, 2, 3, 4}}));
 
     // The route and the pad taper of the ground net on the top layer.
     int items = 0;
     for (const Item* i = Item_First(Net_GetObjects(gnd)); i; i = i->next, ++items) EXPECT_EQ(Item_GetLayer(i), layer(0));
     EXPECT_EQ(items, 2);
+}
+
+struct DrillRow {
+    const char* padCode;
+    int32_t drill;
+};
+
+// The drill of the via's pad code, five times its size; a pad code that does not exist has none.
+TEST_F(TesselNetsStage, AViasDrillComesFromItsPadCode) {
+    const DrillRow rows[] = {{"VIA30", 1500}, {"SMD", 0}, {"NOSUCH", 0}};
+    for (const DrillRow& row : rows) {
+        SCOPED_TRACE(row.padCode);
+        TearDown();
+        SetUp();
+        ASSERT_EQ(convert(Tessel_Replaced(boardText(), "(PADCODEREF VIA30) (LAYERRANGE TOP BOTTOM)",
+                                          std::string("(PADCODEREF ") + row.padCode + ") (LAYERRANGE TOP BOTTOM)")),
+                  CVT_STAGE_OK);
+        const std::vector<const Via*> vias = viasOf(netNamed(f_.w, "ground"));
+        ASSERT_EQ(vias.size(), 1u);
+        EXPECT_EQ(Cadx_PadstackDrillSize(f_.w, vias[0]->padstack), row.drill);
+    }
 }
 
 struct StageFailRow {
@@ -381,6 +469,51 @@ TEST_F(TesselNetsStage, AViaOrTestPointWithoutEvaluatedPadsStopsTheStage) {
         EXPECT_EQ(convert(Tessel_Replaced(boardText(), row.from, row.to)), CVT_STAGE_FAILED);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), row.message);
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string section(const std::string& design, const std::string& from, const std::string& to) {
+    const size_t a = design.find(from);
+    if (a == std::string::npos) return "";
+    const size_t b = design.find(to, a + from.size());
+    return design.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+// The real program converts the fixture, and the workstation opens what it wrote: the three nets
+// with their vias (the blind ones on the padstack of the top-to-inner-1 set), the flashes of the
+// one-sided via and test point, and the pins the routes and references joined.
+TEST(TesselNetsProgram, TheConvertedNetsOpenInTheWorkstation) {
+    TempDir dir;
+    const std::string out = dir.file("nets.cam");
+    const ProgramRun run = Tessel_RunProgram(
+        Test_BinPath("/tessel"), {"-r", Test_DataPath("/tessel/nets_blind_via.vlx"), "-w", out}, dir.file("run.out"),
+        dir.file("run.err"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(" >> Getting Nets\n"), std::string::npos);
+    const std::string design = Tessel_Slurp(out);
+    EXPECT_EQ(section(design, "*LAYER_SETS", "*END_LAYER_SETS"),
+              "*LAYER_SETS\nLAYER_SET 1 1 -1 LyrSet_1\nLAYER_OF_LSET 1 0\nLAYER_OF_LSET 2 1\nEND_LAYER_SET\n"
+              "LAYER_SET 2 1 -1 LyrSet_2\nLAYER_OF_LSET 1 1\nLAYER_OF_LSET 2 2\nLAYER_OF_LSET 3 3\nLAYER_OF_LSET 4 4\n"
+              "END_LAYER_SET\n");
+    const std::string ground = section(design, "*NET ground\n", "*END_NET");
+    EXPECT_NE(ground.find("*VIAS 1\n125000 50000 "), std::string::npos) << ground;
+    EXPECT_NE(ground.find("\nLINE 2 95000 50000 125000 50000 0\n"), std::string::npos) << "the route" << ground;
+    const std::string clockA = section(design, "*NET clock-distribut\n", "*END_NET");
+    EXPECT_NE(clockA.find("*VIAS 2\n150000 60000 "), std::string::npos) << clockA;
+    const std::string clockB = section(design, "*NET clock-distribu0\n", "*END_NET");
+    EXPECT_NE(clockB.find("*PADS 2\n250000 150000 4 "), std::string::npos) << clockB;
+    EXPECT_NE(clockB.find("\n270000 150000 4 "), std::string::npos) << clockB;
+
+    const std::string base = dir.file("base");
+    ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
+    ScopedSettingsBase settings(base);
+    const ProgramRun opened =
+        Tessel_RunProgram(Test_BinPath("/trazel32"), {"-headless", out}, dir.file("open.out"), dir.file("open.err"));
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.err.find("trazel32: "), std::string::npos) << opened.err;
 }
 
 } // namespace

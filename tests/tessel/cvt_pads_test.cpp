@@ -27,40 +27,24 @@
 #include "tessel/rd_comppin.h"
 #include "tessel/rd_query.h"
 #include "tessel/tessel_core_fixture.h"
+#include "tessel_stage_fixture.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "walk/ext_design.h"
 
 namespace {
 
-// pads.vlx opened into a converter state over the fixture workspace, its layers mapped and paired.
-class TesselPads : public testing::Test {
+// pads.vlx opened into a converter state over the fixture workspace, its layers mapped and paired
+// (by id: 1 top, 2 inner, 3 bottom, 4 and 5 silk).
+class TesselPads : public TesselStageFixture {
 protected:
     void SetUp() override {
-        TesselCore_SetUp(&f_);
-        open(Tessel_FixtureText("pads.vlx"));
+        TesselStageFixture::SetUp();
+        openMapped(Tessel_FixtureText("pads.vlx"));
     }
     void TearDown() override {
-        EvalPad_Free(*c_);
         Pin_DeleteAll(f_.w, pins_);
         Pin_FreeListHeader(pins_);
-        NcTool_DeleteAllTables(f_.w);  // the drill tools' table; the workstation frees it with the design
-        int32_t s = 0;
-        Pi_Close(frame_.reader, &s);
-        TesselCore_TearDown(&f_);
-    }
-    void open(const std::string& text) {
-        text_ = text;
-        ASSERT_EQ(TesselCore_OpenDesign(frame_.reader, text_), 0);
-        c_ = std::make_unique<CvtState>(frame_);
-        c_->w = f_.w;
-        ASSERT_EQ(Cvt_MapLayers(*c_), CVT_STAGE_OK);
-        LMap_DefaultPairs(f_.w, 1);
-        EvalPad_Init(*c_);
-    }
-    // The Trazel layer of the stack's layer of that id (1 top, 2 inner, 3 bottom, 4 and 5 silk).
-    Layer* layer(int32_t id) {
-        const CadxLayerMapEntry* e = Cadx_LayerMapFind(&c_->layerMap, id);
-        return e ? e->layer : nullptr;
+        TesselStageFixture::TearDown();
     }
     // U1's pin of the id.
     ObjectRef pin(int32_t id) {
@@ -97,10 +81,6 @@ protected:
         Ext_OfCustomAperture(f_.w, Cvt_ApGetCustomDef(f_.w, index), &b);
         return b;
     }
-    FixtureDesign f_;
-    CvtFrame frame_;
-    std::string text_;
-    std::unique_ptr<CvtState> c_;
     PinList* pins_ = Pin_NewList();
 };
 
@@ -113,7 +93,7 @@ TEST_F(TesselPads, ShapeNamesGiveTheirCodesIgnoringCase) {
 }
 
 // Sizes are Corrin units, five Trazel units each; a rectangle of an oblong is size 2 across.
-struct ShapeRow {
+struct PadShapeRow {
     const char* what;
     int32_t shape, size, size2;
     int type;
@@ -121,7 +101,7 @@ struct ShapeRow {
 };
 
 TEST_F(TesselPads, StandardShapesComeFromTheApertureTable) {
-    const ShapeRow rows[] = {
+    const PadShapeRow rows[] = {
         {"round", 34007, 600, 600, CVT_AP_ROUND, 3000, 3000},
         {"square", 34008, 550, 550, CVT_AP_SQUARE, 2750, 2750},
         {"octagon", 34006, 700, 300, CVT_AP_OCTAGON, 3500, 3500},
@@ -129,7 +109,7 @@ TEST_F(TesselPads, StandardShapesComeFromTheApertureTable) {
         {"oblong as a rectangle", 34005, 400, 800, CVT_AP_RECT, 4000, 2000},
         {"finger: size + size 2 long", 34004, 500, 1200, CVT_AP_OBLONG, 8500, 2500},
     };
-    for (const ShapeRow& row : rows) {
+    for (const PadShapeRow& row : rows) {
         const int32_t index = Cvt_MakePadAperture(*c_, row.shape, row.size, row.size2, 0.0, 0, nullptr);
         ASSERT_GE(index, 0) << row.what;
         const CvtApEntry e = entry(index);
@@ -158,28 +138,28 @@ TEST_F(TesselPads, ADiamondIsASquareTurnedByFortyFiveDegrees) {
 
 // With an offset the off-centre shapes are custom apertures whose drawing is centred on the
 // offset; a bullet is custom with or without one.
-struct Extents {
+struct PadExtents {
     int32_t xmin, ymin, xmax, ymax;
 };
 
-struct OffsetRow {
+struct PadOffsetRow {
     const char* what;
     int32_t shape, size, size2;
     bool offset;
-    Extents want;  // the drawing's
+    PadExtents want;  // the drawing's
 };
 
 TEST_F(TesselPads, OffsetPadsAreCustomAperturesDrawnAtTheOffset) {
     const GeomPoint at{1000, -500};
-    const OffsetRow rows[] = {
+    const PadOffsetRow rows[] = {
         // 800 x 400 Corrin units: 4000 x 2000 about (1000, -500).
-        {"oblong", 34005, 400, 800, true, Extents{-1000, -1500, 3000, 500}},
+        {"oblong", 34005, 400, 800, true, PadExtents{-1000, -1500, 3000, 500}},
         // 1300 x 500: 6500 long and 2500 wide.
-        {"finger", 34004, 500, 800, true, Extents{-2250, -1750, 4250, 750}},
-        {"bullet moved", 34002, 500, 900, true, Extents{-1250, -1750, 3250, 750}},
-        {"bullet", 34002, 500, 900, false, Extents{-2250, -1250, 2250, 1250}},
+        {"finger", 34004, 500, 800, true, PadExtents{-2250, -1750, 4250, 750}},
+        {"bullet moved", 34002, 500, 900, true, PadExtents{-1250, -1750, 3250, 750}},
+        {"bullet", 34002, 500, 900, false, PadExtents{-2250, -1250, 2250, 1250}},
     };
-    for (const OffsetRow& row : rows) {
+    for (const PadOffsetRow& row : rows) {
         const int32_t index = Cvt_MakePadAperture(*c_, row.shape, row.size, row.size2, 0.0, 0, row.offset ? &at : nullptr);
         ASSERT_GE(index, 0) << row.what;
         const Box b = customBox(index);
@@ -240,7 +220,7 @@ TEST_F(TesselPads, PadsOnBothSidesOrInsideMakeAPadstackWithTheDrill) {
 
 // One outer side only: the single aperture, on the bottom with the bottom mark; mirrored the
 // sides change places.
-struct SideRow {
+struct PadSideRow {
     const char* what;
     int32_t pin;
     int mirrored;
@@ -250,7 +230,7 @@ struct SideRow {
 };
 
 TEST_F(TesselPads, APadOnOneSideOnlyIsTheSingleAperture) {
-    const SideRow rows[] = {
+    const PadSideRow rows[] = {
         {"top only", 2, 0, CVT_AP_SQUARE, 2750, 0},
         {"bottom only", 3, 0, CVT_AP_ROUND, 3000, 1},
         {"top only, mirrored", 2, 2, CVT_AP_SQUARE, 2750, 1},
@@ -258,7 +238,7 @@ TEST_F(TesselPads, APadOnOneSideOnlyIsTheSingleAperture) {
         {"no pad: the 50-mil square on top", 4, 0, CVT_AP_SQUARE, 635000, 0},
         {"no pad, mirrored: on the bottom", 4, 2, CVT_AP_SQUARE, 635000, 1},
     };
-    for (const SideRow& row : rows) {
+    for (const PadSideRow& row : rows) {
         int rc = -1;
         Pin* p = convert(row.pin, row.mirrored, &rc);
         ASSERT_EQ(rc, 0) << row.what;
@@ -360,12 +340,12 @@ TEST_F(TesselPads, APinsCopperGrowsItsPad) {
 
 TEST_F(TesselPads, GrowingDrawsTheApertureShapeFirst) {
     CapDefList* list = Obj_DesignCapDefs(f_.w, 0);
-    const std::pair<int32_t, Extents> rows[] = {
-        {Ap_FindOrAdd(f_.w, CVT_AP_ROUND, 2000, 2000, nullptr), Extents{-1000, -1000, 1000, 1000}},
-        {Ap_FindOrAdd(f_.w, CVT_AP_RECT, 4000, 2000, nullptr), Extents{-2000, -1000, 2000, 1000}},
-        {Ap_FindOrAdd(f_.w, CVT_AP_DONUT, 3000, 1000, nullptr), Extents{-1500, -1500, 1500, 1500}},
-        {Ap_FindOrAdd(f_.w, CVT_AP_OBLONG, 4000, 1000, nullptr), Extents{-2000, -500, 2000, 500}},
-        {Ap_FindOrAdd(f_.w, CVT_AP_OCTAGON, 2000, 2000, nullptr), Extents{-1000, -1000, 1000, 1000}},
+    const std::pair<int32_t, PadExtents> rows[] = {
+        {Ap_FindOrAdd(f_.w, CVT_AP_ROUND, 2000, 2000, nullptr), PadExtents{-1000, -1000, 1000, 1000}},
+        {Ap_FindOrAdd(f_.w, CVT_AP_RECT, 4000, 2000, nullptr), PadExtents{-2000, -1000, 2000, 1000}},
+        {Ap_FindOrAdd(f_.w, CVT_AP_DONUT, 3000, 1000, nullptr), PadExtents{-1500, -1500, 1500, 1500}},
+        {Ap_FindOrAdd(f_.w, CVT_AP_OBLONG, 4000, 1000, nullptr), PadExtents{-2000, -500, 2000, 500}},
+        {Ap_FindOrAdd(f_.w, CVT_AP_OCTAGON, 2000, 2000, nullptr), PadExtents{-1000, -1000, 1000, 1000}},
     };
     for (const auto& [aperture, want] : rows) {
         CapDef* def = Cadx_NewCustomAperture(&c_->padCaps, list);

@@ -37,10 +37,22 @@ ProgramRun tessel(const std::vector<std::string>& args, const TempDir& dir) {
 
 std::string fixture(const char* name) { return Test_DataPath(std::string("/tessel/") + name); }
 
+// The design with evaluated pads for its pins that have none, an empty pad list each: the
+// converter refuses pins without them.
+std::string withPadLists(std::string text) {
+    text = std::regex_replace(text, std::regex(R"(\(DATASET)"), "(DATASET PAD_EVAL", std::regex_constants::format_first_only);
+    text = std::regex_replace(text, std::regex(R"(\(COMPPIN (\w+) \(ID (\d+)\)\))"), "(COMPPIN $1 (ID $2) (PADLISTREF PLE))");
+    const size_t part = text.find("\n    (PART ");
+    EXPECT_NE(part, std::string::npos);
+    if (part != std::string::npos) text.insert(part, "\n    (PADLIST PLE)");
+    return text;
+}
+
 // board_a with every text style in a font the fonts stage converts (the fixture's own styles name a
-// missing font and a font of no sub-font, for the query tests), written into the folder.
+// missing font and a font of no sub-font, for the query tests) and evaluated pads for its pins,
+// written into the folder.
 std::string soundBoardA(const TempDir& dir) {
-    std::string text = slurp(fixture("board_a.vlx"));
+    std::string text = withPadLists(slurp(fixture("board_a.vlx")));
     const std::pair<const char*, const char*> edits[] = {
         {"(FONTREF F9)", "(FONTREF F0)"}, {"(TEXTSTYLE ST_MIR (FONTREF F1)", "(TEXTSTYLE ST_MIR (FONTREF F0)"}};
     for (const auto& [from, to] : edits) {
@@ -400,7 +412,7 @@ namespace {
 // check finds an error is not converted and the run ends with 1.
 TEST(TesselConverter, TheSemanticCheckOfDebugLevelOneRefusesAFaultyDesign) {
     TempDir dir;
-    const std::string sound = slurp(fixture("checks.vlx"));
+    const std::string sound = withPadLists(slurp(fixture("checks.vlx")));
     const std::string soundFile = dir.file("sound.vlx"), faultyFile = dir.file("faulty.vlx");
     std::ofstream(soundFile) << sound;
     std::string faulty = sound;
