@@ -28,7 +28,8 @@ int Cvt_BuildPadstack(CvtState& c, int mirrored, const ObjectRef& padList, int32
 // The pads of a Corrin pin, via or test point onto the Trazel pin; 0, else the stage result after
 // its message.
 int Cvt_ConvertPinPads(CvtState& c, int mirrored, const ObjectRef& object, Pin* pin);
-// The placed component's pin whose number is the Corrin pin's id; null when there is none.
+// The placed component's pin whose number is the Corrin pin's id (the components stage keeps it as
+// the Trazel pin's id); null when there is none.
 Pin* Cvt_FindCompPin(PlacedComp* comp, int32_t id);
 
 // --- the aperture routines behind the pads -------------------------------------------------------
