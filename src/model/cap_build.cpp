@@ -28,15 +28,26 @@ DrawAttr activeAttr(Workspace* w, int fill, int32_t width)
 
 int areaFill(int clear) { return clear ? kFillFilled | kFillClear : kFillFilled; }
 
-// The arc about the centre from `from` to `to` as 10-degree chords, both ends included; ccw false
-// runs clockwise. The radius is that of `from`.
-void appendArc(SList* list, GeomPoint centre, GeomPoint from, GeomPoint to, bool ccw)
+// The degrees an arc turns from `from` to `to` (about the origin) in its direction, in (0, 360]:
+// equal ends make the whole circle.
+double sweepOf(GeomPoint from, GeomPoint to, bool ccw)
 {
     double a0 = std::atan2(double(from.y), double(from.x));
     double a1 = std::atan2(double(to.y), double(to.x));
     double sweep = (ccw ? a1 - a0 : a0 - a1) / kRadPerDeg;
     while (sweep <= 0.0)
         sweep += 360.0;
+    return sweep;
+}
+
+int32_t midpoint(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); }
+
+// The arc about the centre from `from` to `to` as 10-degree chords, both ends included; ccw false
+// runs clockwise. The radius is that of `from`.
+void appendArc(SList* list, GeomPoint centre, GeomPoint from, GeomPoint to, bool ccw)
+{
+    double a0 = std::atan2(double(from.y), double(from.x));
+    double sweep = sweepOf(from, to, ccw);
     int chords = static_cast<int>(std::ceil(sweep / kChordStep));
     double r = std::hypot(double(from.x), double(from.y));
     Vtx_Append(list, centre.x + from.x, centre.y + from.y, 0);
@@ -246,7 +257,14 @@ SList* Obj_RingSectorOutline(GeomPoint p1, GeomPoint p2, GeomPoint p3, GeomPoint
 {
     SList* list = Node_NewList();
     appendArc(list, centre, p2, p3, true);
-    appendArc(list, centre, p4, p1, false);
+    // Spokes as wide as the inner circle lets them be meet on it: their inner corners, rounded to
+    // whole units, may then have crossed, and the clockwise arc from P4 to P1 would run the whole
+    // circle round. An inner arc can never turn further than the outer one; when it would, the
+    // sector ends in the one point where the spokes meet.
+    if (sweepOf(p4, p1, false) > sweepOf(p2, p3, true))
+        Vtx_Append(list, centre.x + midpoint(p4.x, p1.x), centre.y + midpoint(p4.y, p1.y), 0);
+    else
+        appendArc(list, centre, p4, p1, false);
     Vtx_Append(list, centre.x + p2.x, centre.y + p2.y, 0);
     return list;
 }

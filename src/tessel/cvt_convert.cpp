@@ -28,6 +28,7 @@
 #include "tessel/cvt_aptable.h"
 #include "tessel/cvt_comps.h"
 #include "tessel/cvt_console.h"
+#include "tessel/cvt_copper.h"
 #include "tessel/cvt_figures.h"
 #include "tessel/cvt_layers.h"
 #include "tessel/cvt_texts.h"
@@ -41,8 +42,6 @@ constexpr const char* kDesignTitle = "FromVLX";
 
 // The stages of the later steps: each starts out doing nothing.
 int getComps(CvtState& c) { return Cvt_GetComps(c); }
-int getCopperShapes(CvtState&) { return CVT_STAGE_OK; }
-int getCopperHatches(CvtState&) { return CVT_STAGE_OK; }
 
 // The layers of the other board side are paired as soon as the layers exist: the later stages
 // mirror through the pairs.
@@ -58,8 +57,8 @@ const CvtStageRow kStages[] = {
     {getComps, "Getting Comps\n"},
     {Cvt_GetNets, "Getting Nets\n"},
     {Cvt_GetTexts, "Getting Texts\n"},
-    {getCopperShapes, "Getting Copper Shapes\n"},
-    {getCopperHatches, "Getting Copper Hatches\n"},
+    {Cvt_GetCopperShapes, "Getting Copper Shapes\n"},
+    {Cvt_GetCopperHatches, "Getting Copper Hatches\n"},
     {Cvt_GetAnnotations, "Getting Annotations\n"},
     {Cvt_GetSymbolInstances, nullptr},
     {Cvt_MakeBorder, nullptr},
@@ -72,7 +71,6 @@ void openCatalogue() {
     Msg_OpenCatalog("trazel.msg", kMsgMajorRevision, kMsgMinorRevision);
 }
 
-int getPlanes(CvtState&) { return CVT_STAGE_OK; }
 
 
 
@@ -86,7 +84,7 @@ void Cvt_FinishDesign(CvtState& c) {
     Cadx_ComponentPadstackPinsToApertures(w, Comp_DesignList(w));
     Cadx_ShowUsedLayers(w);
     Cadx_SplitNetLines(w);
-    getPlanes(c);
+    Cvt_GetPlanes(c);
     Cvt_Progress(c.frame, 0, "\n");
     Cvt_Progress(c.frame, 0, "Creating Planes\n");
     Cadx_BuildPlanes(w);

@@ -42,6 +42,9 @@ struct CvtState {
     int32_t footprintClashes = 0;  // raised once per footprint name that was taken
     // The nets stage's legal net names and its lookups of nets and placed components by name.
     CvtNetIndex netIndex;
+    // The custom apertures this conversion made (the thermals of plane pads among them) and the
+    // counter that names their definitions.
+    CadxCustomCache custom;
 };
 
 // Stage results.

@@ -1,7 +1,10 @@
 // Builders of custom aperture definition items: standard shapes drawn as items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "design_test_fixture.h"
 #include "model/cap_build.h"
@@ -71,6 +74,34 @@ TEST_F(CapBuildTest, ThermalsMakeOneSectorPerSpoke)
     EXPECT_EQ(Obj_AddThermal2Y(w_, def->items, 1000, 600, 100, 0, 0), 0);
     EXPECT_EQ(def->items->count, 6);
     EXPECT_EQ(Obj_AddThermal4(w_, def->items, 600, 1000, 100, 0, 0), 1);
+}
+
+// Spokes as wide as the inner circle lets four of them be (2 x 0.7071 x the inner radius) meet
+// on it: each quarter ends in that point, never in an inner arc run the whole circle round.
+TEST_F(CapBuildTest, ThermalSpokesThatMeetOnTheInnerCircleEndEachQuarterInAPoint)
+{
+    struct Row {
+        int32_t inner, half;
+    };
+    // g = round(inner / 2 x 0.7071): the spokes 2g wide, and a unit narrower.
+    const Row rows[] = {{635000, 224506}, {635000, 224505}, {162000, 57276}, {162000, 57275}};
+    for (const Row& row : rows) {
+        const int32_t half = row.half;
+        SCOPED_TRACE(half);
+        Item_FreeAll(def->items);
+        ASSERT_EQ(Obj_AddThermal4(w_, def->items, 762000, row.inner, 2 * half, 0, 0), 0);
+        ASSERT_EQ(def->items->count, 4);
+        for (const Item* q = Item_First(def->items); q; q = q->next) {
+            double inner = 1e18;
+            int32_t nearAxis = INT32_MAX;
+            for (const Vertex* v = Vtx_First(q->poly.outline); v; v = Vtx_Next(v)) {
+                inner = std::min(inner, std::hypot(double(v->x), double(v->y)));
+                nearAxis = std::min(nearAxis, std::min(std::abs(v->x), std::abs(v->y)));
+            }
+            EXPECT_NEAR(inner, row.inner / 2, 2.0);
+            EXPECT_GE(nearAxis, half - 1);
+        }
+    }
 }
 
 // Seven spokes step by 51 whole degrees (not 360 / 7).

@@ -233,9 +233,49 @@ TEST(TesselConverter, AnnotationFiguresBecomeArcsLinesAndPolygonsWithVoids) {
     EXPECT_NE(graphic.find("\nLINE 2 0 0 500 0 0\n", line + 1), std::string::npos) << "both paths";
     EXPECT_NE(graphic.find("POLYVOIDS\n"), std::string::npos);
     EXPECT_NE(graphic.find("APERID -1\nFILL 1\nPOLYGON "), std::string::npos) << "filled figures have no pen";
-    EXPECT_EQ(graphic.find("LINE 4 "), std::string::npos) << "the figure on no layer of the stack";
+    // The zigzag (0, 0) (50, 0) (50, 50) (100, 50); the hatch outlines are lines of four points too.
+    EXPECT_EQ(graphic.find("\nLINE 4 0 0 50 0 50 50 100 50 "), std::string::npos) << "the figure on no layer of the stack";
     EXPECT_NE(design.find("   Round     45:45 "), std::string::npos) << "the pen of width 9";
     EXPECT_NE(design.find("   Round     12700:12700 "), std::string::npos) << "the pen of no width";
+}
+
+// The copper of copper_planes: the ground shape in the net "ground" (made by the plane layer),
+// the shapes of the net that does not exist and of no net in the design's graphic, the cross hatch
+// as a vector-hatched polygon (layer 0, D-codes 11 and 12, 45 and 135 degrees, pitch 10,000) with
+// its two islands as voids and its outline, islands and lines as fill lines, the solid hatch as a
+// raster-filled one; the workstation opens the file.
+TEST(TesselConverter, CopperShapesAndHatchesComeOnTheirNetsAndTheWorkstationOpensThem) {
+    TempDir dir;
+    const std::string out = dir.file("copper.cam");
+    ProgramRun run = tessel({"-r", fixture("copper_planes.vlx"), "-w", out}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("Program "), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(" >> Getting Copper Hatches\n"), std::string::npos) << run.out;
+    const std::string design = slurp(out);
+    const size_t nets = design.find("*NETS\n");
+    ASSERT_NE(nets, std::string::npos);
+    const std::string graphic = design.substr(0, nets), netText = design.substr(nets);
+    EXPECT_NE(netText.find("*NET ground\n*GRAPHIC\nLAYER 0\n"), std::string::npos) << netText;
+    EXPECT_NE(netText.find("POLYGON 5 0 0 0 10000 5000 10000 5000 0\n"), std::string::npos) << netText;
+    EXPECT_EQ(netText.find("*NET supply"), std::string::npos) << "no net is made for a copper shape";
+    EXPECT_NE(graphic.find("\nLINE 2 0 0 15000 0 0\n"), std::string::npos) << "the shape of the missing net";
+    EXPECT_NE(graphic.find("\nPOLYGON 37 24000 25000 "), std::string::npos) << "the shape of no net";
+    EXPECT_NE(graphic.find("POLYTYPE 1\nPOLYPARMS1 1 0 11 2 0 12 0 0 45 135 0 0 0 0 10000 10000 0 0 0 0 0\n"),
+              std::string::npos)
+        << graphic;
+    EXPECT_NE(graphic.find("POLYTYPE 1\nPOLYPARMS1 0 2 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), std::string::npos);
+    const size_t voids = graphic.find("POLYVOIDS\n"), fills = graphic.find("POLYFILLS\n", voids);
+    ASSERT_NE(fills, std::string::npos);
+    EXPECT_NE(graphic.find("\nPOLYGON 5 20000 10000 20000 20000 10000 20000 10000 10000\n", voids), std::string::npos);
+    EXPECT_NE(graphic.find("\nLINE 2 5000 0 5000 50000 0\nENDPOLYFILLS\n", fills), std::string::npos) << "the cross line last";
+    EXPECT_NE(graphic.find("\nLINE 2 0 45000 50000 45000 0\nENDPOLYFILLS\n"), std::string::npos) << "the solid hatch's line";
+
+    const std::string base = dir.file("base");
+    ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
+    ScopedSettingsBase settings(base);
+    ProgramRun opened = runProgram(Test_BinPath("/trazel32"), {"-headless", out}, dir);
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.err.find("trazel32: "), std::string::npos) << opened.err;
 }
 
 // The texts of board_a: the copper text and the free texts in the converted font's styles (height
