@@ -41,10 +41,11 @@ struct Size {
     double outMegabytes = 0;
 };
 
-size_t countLines(const std::string& text, const std::string& line)
+// The lines of the text that begin with the words ("*CMP " opens a component, "*NET " a net).
+size_t countLines(const std::string& text, const std::string& start)
 {
     size_t n = 0;
-    for (size_t at = text.find("\n" + line + "\n"); at != std::string::npos; at = text.find("\n" + line + "\n", at + 1))
+    for (size_t at = text.find("\n" + start); at != std::string::npos; at = text.find("\n" + start, at + 1))
         ++n;
     return n;
 }
@@ -71,8 +72,8 @@ void measure(const std::string& program, const std::string& workstation, Size& s
     text << in.rdbuf();
     const std::string cam = text.str();
     s.outMegabytes = static_cast<double>(cam.size()) / 1e6;
-    s.components = countLines(cam, "*CMP");
-    s.nets = countLines(cam, "*NET");
+    s.components = countLines(cam, "*CMP ");
+    s.nets = countLines(cam, "*NET ");
 }
 
 // The growth from a to b as a ratio per doubling of the design's components.

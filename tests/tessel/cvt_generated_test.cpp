@@ -2,6 +2,8 @@
 // without a message, and the real program converts it with exit 0 into a design file.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/os/os_replace.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -9,6 +11,22 @@
 #include "tessel_run.h"
 
 namespace {
+
+// The lines of the text that begin with the words.
+size_t lines(const std::string& text, const std::string& start) {
+    size_t n = 0;
+    for (size_t at = text.find("\n" + start); at != std::string::npos; at = text.find("\n" + start, at + 1)) ++n;
+    return n;
+}
+
+// The text without the core's notes of services the converter does not register.
+std::string withoutServiceNotes(const std::string& text) {
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("[unregistered] ", 0) != 0) out += line + "\n";
+    return out;
+}
 
 TEST(TesselGeneratedDesign, PassesTheChecksSilentlyAndConverts) {
     TempDir dir;
@@ -28,8 +46,12 @@ TEST(TesselGeneratedDesign, PassesTheChecksSilentlyAndConverts) {
     const ProgramRun run = Tessel_RunProgram(Test_BinPath("/tessel"), {"-r", input, "-w", output}, dir.file("run.out"),
                                              dir.file("run.err"));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Tessel_Slurp(output).rfind("*STATUSB\n", 0), 0u);
+    EXPECT_EQ(withoutServiceNotes(run.err), "");
+    const std::string design = Tessel_Slurp(output);
+    EXPECT_EQ(design.rfind("*STATUSB\n", 0), 0u);
+    EXPECT_EQ(lines(design, "*CMP "), 30u) << "every component";
+    EXPECT_EQ(lines(design, "*NET "), static_cast<size_t>(size.nets)) << "every net";
+    EXPECT_NE(design.find("\n*VIAS " + std::to_string(size.vias) + "\n"), std::string::npos) << "the vias of the one net";
 }
 
 } // namespace
