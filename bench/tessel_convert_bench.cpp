@@ -11,6 +11,8 @@
 // 1000 2000 5000 10000, routes five times as many); TESSEL_BENCH_PROGRAM names another tessel,
 // TRAZEL32_BENCH_PROGRAM another workstation.
 // The files are made in a folder of the run's own under /tmp, deleted at the end unless -keep.
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +79,38 @@ void measure(const std::string& program, const std::string& workstation, Size& s
     s.nets = countLines(cam, "*NET ");
 }
 
+// The design of the components and five times as many routes written to the file, in a child
+// process: a child's peak memory counts from its parent's size when it was started (the kernel
+// keeps the larger of the two across exec), so the texts must never grow this process.
+bool generate(int components, const std::string& path, VorlaxGenSize* size, double* megabytes)
+{
+    struct Made {
+        VorlaxGenSize size;
+        double megabytes;
+        bool written;
+    };
+    void* shared = mmap(nullptr, sizeof(Made), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+        return false;
+    Made* made = new (shared) Made {};
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string text = VorlaxGen_Design(components, components * 5, &made->size);
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+        made->written = static_cast<bool>(out.flush());
+        made->megabytes = static_cast<double>(text.size()) / 1e6;
+        _exit(0);
+    }
+    int status = 0;
+    const bool done = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && made->written;
+    *size = made->size;
+    *megabytes = made->megabytes;
+    munmap(shared, sizeof(Made));
+    return done;
+}
+
 // The growth from a to b as a ratio per doubling of the design's components.
 double perDoubling(double a, double b, int na, int nb)
 {
@@ -116,11 +151,12 @@ int main(int argc, char** argv)
     std::vector<Size> sizes(counts.size());
     for (size_t k = 0; k < counts.size(); ++k) {
         Size& s = sizes[k];
-        const std::string text = VorlaxGen_Design(counts[k], counts[k] * 5, &s.design);
         s.input = std::string(folder) + "/design" + std::to_string(counts[k]) + ".vlx";
         s.output = std::string(folder) + "/design" + std::to_string(counts[k]) + ".cam";
-        std::ofstream(s.input, std::ios::binary) << text;
-        s.megabytes = static_cast<double>(text.size()) / 1e6;
+        if (!generate(counts[k], s.input, &s.design, &s.megabytes)) {
+            std::fprintf(stderr, "%s could not be written\n", s.input.c_str());
+            return 1;
+        }
     }
     std::printf("tessel -r x.vlx -w x.cam (%s), %d runs each, median times, peak resident memory of the child\n",
                 program.c_str(), runs);
