@@ -258,6 +258,20 @@ Net* Cvt_FindOrMakeNet(CvtState& c, const char* corrinName) {
     return made;
 }
 
+Net* Cvt_FindNet(CvtState& c, const char* corrinName) {
+    if (!corrinName || !*corrinName) return nullptr;
+    const CadxNameMap& map = c.netIndex.names.nets;
+    const CadxNameEntry* entry = Cadx_NameMapFind(&map, corrinName);
+    if (!entry) {
+        const auto sameButForCase = map.byOutsideCapitals.find(capitals(corrinName));
+        if (sameButForCase == map.byOutsideCapitals.end()) return nullptr;
+        entry = sameButForCase->second;
+    }
+    indexNets(c);
+    const auto found = c.netIndex.nets.find(capitals(entry->legal));
+    return found == c.netIndex.nets.end() ? nullptr : found->second;
+}
+
 int Cvt_AddVia(CvtState& c, const ObjectRef& via, Net* net, SList* vias, SList* nodes) {
     return addPlaced(c, kViaReader, via, net, vias, nodes);
 }

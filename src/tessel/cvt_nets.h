@@ -49,6 +49,9 @@ int Cvt_AddNet(CvtState& c, const ObjectRef& net);
 // other Corrin names of the same start) and found or made; null for an empty name or when no net
 // can be made.
 Net* Cvt_FindOrMakeNet(CvtState& c, const char* corrinName);
+// The net that Cvt_FindOrMakeNet made or found for the Corrin name; null when it never met the
+// name. Nothing is made or remembered: for the stages that put data on existing nets only.
+Net* Cvt_FindNet(CvtState& c, const char* corrinName);
 
 // A via or test point as a Trazel via with the net (a padstack) or as a flash on the outer copper
 // layer of its one pad, added to the net's via or node list; 0, else 1 after its message.

@@ -168,6 +168,8 @@ TEST_F(TesselNets, ASpanShortOfAMemberIsNoSet) {
     CvtState& c = open(boardText());
     Mem_FailAllocationAfter(2);  // the set's record, then its first member
     EXPECT_EQ(Cvt_DrillLayerSet(c, layer(0), layer(1)), 0);
+    Mem_FailAllocationAfter(1);  // the set's record
+    EXPECT_EQ(Cvt_DrillLayerSet(c, layer(0), layer(1)), 0);
     Mem_FailAllocationAfter(0);
     EXPECT_EQ(LSet_DesignList(f_.w)->first, nullptr);
 }
@@ -219,6 +221,24 @@ TEST_F(TesselNets, APlaneLayersNetIsTheNetOfItsSignal) {
     EXPECT_NE(planes[0], planes[1]);
     EXPECT_EQ(Cvt_FindOrMakeNet(c, "clock-distribution-b"), planes[0]);
     EXPECT_EQ(Cvt_FindOrMakeNet(c, "clock-distribution-a"), planes[1]);
+}
+
+// The stages that only put data on nets find each Corrin name's own net, and make none.
+TEST_F(TesselNets, ANetIsFoundAgainByItsCorrinNameOnly) {
+    CvtState& c = open(boardText());
+    Net* a = Cvt_FindOrMakeNet(c, "clock-distribution-a");
+    Net* b = Cvt_FindOrMakeNet(c, "clock-distribution-b");
+    EXPECT_EQ(Cvt_FindNet(c, "clock-distribution-b"), b);
+    EXPECT_EQ(Cvt_FindNet(c, "clock-distribution-a"), a);
+    EXPECT_EQ(Cvt_FindNet(c, "CLOCK-distribution-b"), b) << "the design compares names ignoring case";
+    EXPECT_NE(Cvt_FindNet(c, "ground"), nullptr) << "the plane layer's";
+    EXPECT_EQ(Cvt_FindNet(c, "clock-distribution-c"), nullptr);
+    EXPECT_EQ(Cvt_FindNet(c, ""), nullptr);
+    int count = 0;
+    for (const Net* n = Net_DesignList(f_.w)->head; n; n = n->next) ++count;
+    EXPECT_EQ(count, 3);
+    EXPECT_STREQ(Cvt_FindOrMakeNet(c, "clock-distribution-c")->name, "clock-distribu1")
+        << "the name asked for before was not taken";
 }
 
 TEST_F(TesselNets, ANetMadeElsewhereIsFoundByItsName) {
@@ -506,6 +526,16 @@ TEST(TesselNetsProgram, TheConvertedNetsOpenInTheWorkstation) {
     const std::string clockB = section(design, "*NET clock-distribu0\n", "*END_NET");
     EXPECT_NE(clockB.find("*PADS 2\n250000 150000 4 "), std::string::npos) << clockB;
     EXPECT_NE(clockB.find("\n270000 150000 4 "), std::string::npos) << clockB;
+
+    // Each placed pin names the net it joined: pin 1 of both components ground, pin 2 the clock.
+    for (const char* refdes : {"C1", "U2"}) {
+        const std::string comps = section(design, "*CMP_LIST", "*END_CMP_LIST");
+        const size_t named = comps.find(std::string("*REFDES_STR \"") + refdes + "\"");
+        ASSERT_NE(named, std::string::npos) << refdes;
+        const std::string pins = comps.substr(comps.rfind("*PINS2 2\n", named), named - comps.rfind("*PINS2 2\n", named));
+        EXPECT_NE(pins.find(" ground\n"), std::string::npos) << refdes << "\n" << pins;
+        EXPECT_NE(pins.find(" clock-distribut\n"), std::string::npos) << refdes << "\n" << pins;
+    }
 
     const std::string base = dir.file("base");
     ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
