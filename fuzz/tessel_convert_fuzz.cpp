@@ -1,7 +1,8 @@
 // Tessel's converter over any bytes as a Corrin design (the first byte is skipped, so the design
 // corpus serves as well): a design that opens converts into a design file that starts with its
-// status header, with every design-wide set walked to its end through the query interface and no
-// iterator or kept reference left; one that does not open leaves no design behind.
+// status header, or is refused by a stage with nothing written, with every design-wide set walked
+// to its end through the query interface and no iterator or kept reference left; one that does not
+// open leaves no design behind.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,12 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.output = open_memstream(&bytes, &length);
         f.progress = f.output;
         f.debugLevel = -1;  // no progress lines in the design text
+        f.failureWaitMs = 0;
         Cvt_Convert(f);
         fclose(f.output);
         f.output = nullptr;
-        if (length < 9 || memcmp(bytes, "*STATUSB\n", 9) != 0) abort();
+        // A design the stages refuse (a pin without evaluated pads) leaves nothing written.
+        if (f.written ? length < 9 || memcmp(bytes, "*STATUSB\n", 9) != 0 : length != 0) abort();
         free(bytes);
-        note = "converted " + std::to_string(seen);
+        note = (f.written ? "converted " : "refused by the stages ") + std::to_string(seen);
     } else if (f.reader.root) {
         abort();
     }

@@ -108,30 +108,21 @@ int addCopper(CvtState& c, const ObjectRef& copper, PartDef* part, int mirrored)
     return Cvt_AddFigure(c, figure, Part_Graphic(part), layer, 0);
 }
 
-// The attribute's display as a text of the reference designator; nothing when it is hidden.
+constexpr CvtTextReaders kAttrReaders{RdAttr_GetFont,     RdAttr_GetJustification, RdAttr_GetHeight,
+                                      RdAttr_GetRotation, RdAttr_IsMirrored,       RdAttr_GetBox,
+                                      RdAttr_GetLayer,    RdAttr_GetPosition};
+
+// The attribute's display as a text of the reference designator, on the fallback layer when its
+// own maps to none; nothing when it is hidden.
 int addNameText(CvtState& c, const ObjectRef& attr, const char* refdes, SList* items, Layer* fallback, int link) {
-    PiReader& r = c.frame.reader;
     int32_t s = PI_OK;
-    if (!attr.object || !RdAttr_IsVisible(r, &attr, &s) || s != PI_OK) return CVT_STAGE_OK;
+    if (!attr.object || !RdAttr_IsVisible(c.frame.reader, &attr, &s) || s != PI_OK) return CVT_STAGE_OK;
     CvtTextArgs a;
-    const ObjectRef font = *RdAttr_GetFont(r, &attr, &s);
-    int32_t nameStatus = PI_OK;
-    const std::string fontName = font.object ? RdNamed_GetName(r, &font, &nameStatus) : "";
-    a.fontName = fontName.c_str();
-    a.justification = RdAttr_GetJustification(r, &attr, &s);
-    a.height = RdAttr_GetHeight(r, &attr, &s);
-    a.rotation = RdAttr_GetRotation(r, &attr, &s);
-    a.mirrored = RdAttr_IsMirrored(r, &attr, &s) != 0;
-    int32_t boxStatus = PI_OK;
-    a.box = RdAttr_GetBox(r, &attr, &boxStatus);
-    a.centre = boxStatus == PI_OK && a.box.xmax > a.box.xmin;
-    a.string = Cvt_CopyTextString(c, refdes);
-    int32_t layerStatus = PI_OK;
-    const ObjectRef corrinLayer = *RdAttr_GetLayer(r, &attr, &layerStatus);
-    Layer* layer = corrinLayer.object ? Cvt_LayerOfCorrinLayer(c, corrinLayer) : nullptr;
-    a.layer = layer ? layer : fallback;
-    a.position = RdAttr_GetPosition(r, &attr, &s);
+    std::string fontName;
+    Cvt_ReadTextArgs(c, kAttrReaders, attr, &fontName, &a, &s);
     if (s != PI_OK) return Cvt_GeneralFailure();
+    a.string = Cvt_CopyTextString(c, refdes);
+    if (!a.layer) a.layer = fallback;
     return Cvt_AddText(c, items, a, link);
 }
 

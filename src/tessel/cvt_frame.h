@@ -43,6 +43,9 @@ struct CvtFrame {
     PiReader reader;
     // Where the progress lines go: standard output, or standard error when the design goes there.
     FILE* progress = stdout;
+    // The pause after a failed conversion, so that a console reader sees its message; a harness
+    // that runs many conversions in one process goes without it.
+    int failureWaitMs = 10000;
 };
 
 // The whole run; the exit status: 0 when the design was converted and written (or an information

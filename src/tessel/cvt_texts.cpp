@@ -27,26 +27,17 @@ constexpr uint16_t kTrazelCentre = 4, kTrazelStart = 5, kTrazelEnd = 6;
 
 bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
+constexpr CvtTextReaders kTextReaders{RdText_GetFont,     RdText_GetJustification, RdText_GetHeight,
+                                      RdText_GetRotation, RdText_IsMirrored,       RdText_GetBox,
+                                      RdText_GetLayer,    RdText_GetPosition};
+
 // The text's layer, string, font and placement read through the text accessors.
 int convertText(CvtState& c, const ObjectRef& text) {
-    PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
     CvtTextArgs a;
-    const ObjectRef font = *RdText_GetFont(r, &text, &status);
-    int32_t nameStatus = PI_OK;
-    const std::string fontName = font.object ? RdNamed_GetName(r, &font, &nameStatus) : "";
-    a.fontName = fontName.c_str();
-    a.justification = RdText_GetJustification(r, &text, &status);
-    a.height = RdText_GetHeight(r, &text, &status);
-    a.rotation = RdText_GetRotation(r, &text, &status);
-    a.mirrored = RdText_IsMirrored(r, &text, &status) != 0;
-    int32_t boxStatus = PI_OK;
-    a.box = RdText_GetBox(r, &text, &boxStatus);
-    a.centre = boxStatus == PI_OK && a.box.xmax > a.box.xmin;
-    a.string = Cvt_CopyTextString(c, RdText_GetString(r, &text, &status));
-    const ObjectRef layer = *RdText_GetLayer(r, &text, &status);
-    a.layer = layer.object ? Cvt_LayerOfCorrinLayer(c, layer) : nullptr;
-    a.position = RdText_GetPosition(r, &text, &status);
+    std::string fontName;
+    Cvt_ReadTextArgs(c, kTextReaders, text, &fontName, &a, &status);
+    a.string = Cvt_CopyTextString(c, RdText_GetString(c.frame.reader, &text, &status));
     return Cvt_AddText(c, Dsn_Items(c.w), a, 1);
 }
 
@@ -67,6 +58,26 @@ int convertAll(CvtState& c, IterNode* texts, Next next) {
 }
 
 } // namespace
+
+void Cvt_ReadTextArgs(CvtState& c, const CvtTextReaders& rd, const ObjectRef& text, std::string* fontName,
+                      CvtTextArgs* a, int32_t* status) {
+    PiReader& r = c.frame.reader;
+    const ObjectRef font = *rd.font(r, &text, status);
+    int32_t nameStatus = PI_OK;
+    *fontName = font.object ? RdNamed_GetName(r, &font, &nameStatus) : "";
+    a->fontName = fontName->c_str();
+    a->justification = rd.justification(r, &text, status);
+    a->height = rd.height(r, &text, status);
+    a->rotation = rd.rotation(r, &text, status);
+    a->mirrored = rd.mirrored(r, &text, status) != 0;
+    int32_t boxStatus = PI_OK;
+    a->box = rd.box(r, &text, &boxStatus);
+    a->centre = boxStatus == PI_OK && a->box.xmax > a->box.xmin;
+    int32_t layerStatus = PI_OK;
+    const ObjectRef layer = *rd.layer(r, &text, &layerStatus);
+    a->layer = layer.object ? Cvt_LayerOfCorrinLayer(c, layer) : nullptr;
+    a->position = rd.position(r, &text, status);
+}
 
 std::string Cvt_CopyTextString(CvtState& c, const char* text) {
     std::string s = text ? text : "";

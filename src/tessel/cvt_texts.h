@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tessel/addr_query.h"
+#include "tessel/pi_reader.h"
 #include "tessel/rd_xfm_types.h"
 
 struct CvtState;
@@ -24,6 +25,23 @@ struct CvtTextArgs {
     Layer* layer = nullptr;
     RdPoint position;
 };
+
+// The accessors of a family of texts that carry their own style, box, layer and place.
+struct CvtTextReaders {
+    ObjectRef* (*font)(PiReader&, const ObjectRef*, int32_t*);
+    int32_t (*justification)(PiReader&, const ObjectRef*, int32_t*);
+    int32_t (*height)(PiReader&, const ObjectRef*, int32_t*);
+    int32_t (*rotation)(PiReader&, const ObjectRef*, int32_t*);
+    uint16_t (*mirrored)(PiReader&, const ObjectRef*, int32_t*);
+    RdBox (*box)(PiReader&, const ObjectRef*, int32_t*);
+    ObjectRef* (*layer)(PiReader&, const ObjectRef*, int32_t*);
+    RdPoint (*position)(PiReader&, const ObjectRef*, int32_t*);
+};
+// The text's font (its name into *fontName, which the arguments then name), style, box (centred
+// on when it has one), mapped layer (null when it maps to none) and position; a failed read of the
+// style or position sets *status.
+void Cvt_ReadTextArgs(CvtState& c, const CvtTextReaders& rd, const ObjectRef& text, std::string* fontName,
+                      CvtTextArgs* a, int32_t* status);
 
 // At most 511 characters (a longer string sets the state's truncated flag), line feeds as
 // carriage returns.

@@ -13,6 +13,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/part_def.h"
 #include "model/pin.h"
@@ -61,6 +62,12 @@ protected:
         for (Item* i = Item_First(list); i; i = i->next)
             if ((i->kind & kItemKindMask) == kind) out.push_back(i);
         return out;
+    }
+    // Whether the item is entered in its layer's item references (a drawing of the board's own).
+    static bool entered(const Item* item) {
+        for (ItemRef* r = item->layer ? Item_FirstRef(item->layer->itemRefs) : nullptr; r; r = r->next)
+            if (r->item == item) return true;
+        return false;
     }
     // The texts of the design's own item list that show the string.
     std::vector<Item*> designTexts(const char* string) {
@@ -203,7 +210,9 @@ TEST_F(TesselComps, CopperAndPackageDrawingsGoIntoThePartInItsOwnCoordinates) {
     EXPECT_EQ(top[0]->layer, layer(1));
     EXPECT_EQ(Vtx_First(top[0]->line.vertices)->x, 0);
     EXPECT_EQ(Vtx_Last(top[0]->line.vertices)->x, 500);
+    EXPECT_FALSE(entered(top[0])) << "a part's drawing is not the board's";
     EXPECT_EQ(top[1]->layer, layer(3));
+    EXPECT_FALSE(entered(top[1]));
     EXPECT_EQ(Vtx_First(top[1]->line.vertices)->x, -1000);
     EXPECT_EQ(Vtx_First(top[1]->line.vertices)->y, 500);
     // The bottom part has the drawing on the bottom silk, turned by nothing although C2 is turned.
@@ -224,6 +233,7 @@ TEST_F(TesselComps, VisibleNameAttributesBecomeTextsOfTheReferenceDesignator) {
     EXPECT_EQ(c1[0]->layer, assembly);
     EXPECT_EQ(c1[0]->text.sx, 50000);
     EXPECT_EQ(c1[0]->text.sy, 11500);
+    EXPECT_TRUE(entered(c1[0])) << "the board's own text";
     // C2's on a layer of no description: the assembly layer; (0, 300) turned by 90 from (20000, 4000).
     const std::vector<Item*> c2 = designTexts("C2");
     ASSERT_EQ(c2.size(), 1u);
@@ -239,6 +249,7 @@ TEST_F(TesselComps, VisibleNameAttributesBecomeTextsOfTheReferenceDesignator) {
     EXPECT_EQ(silk[0]->layer, Layer_FindByType(Layer_CurrentList(f_.w), 7));
     EXPECT_EQ(silk[0]->text.sx, 0);
     EXPECT_EQ(silk[0]->text.sy, -1500);
+    EXPECT_FALSE(entered(silk[0])) << "the component's text";
     EXPECT_TRUE(items(Comp_GetRefdesTexts(comp("C2")), kItemText).empty());
     EXPECT_STREQ(Comp_GetRefdes(f_.w, comp("C2")), "C2");
 }

@@ -12,6 +12,8 @@
 #include "apertures/dcode_table.h"
 #include "layers/lmap.h"
 #include "model/capdef.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
 #include "ncdata/nc_tool_table.h"
 #include "model/layer.h"
 #include "model/padstack.h"
@@ -324,6 +326,18 @@ TEST_F(TesselPads, WithoutAPadListThePinIsRefused) {
     EXPECT_EQ(p->aperture, 10) << "the pin keeps what it had";
 }
 
+TEST_F(TesselPads, AnObjectOfNoPadListKindIsRefused) {
+    PiReader& r = frame_.reader;
+    int32_t s = 0;
+    IterNode* comps = RdDesign_GetComponents(r, &s);
+    const ObjectRef comp = *Pi_NextComponent(r, comps, &s);
+    Iter_Free(r, comps, &s);
+    Pin* p = Pin_Create(f_.w, pins_, nullptr, 0, 0, kPinSinglePad, 10, 0, "X");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Cvt_ConvertPinPads(*c_, 0, comp, p), CVT_STAGE_FAILED);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vorlax file does not have evaluated pads\n");
+}
+
 TEST_F(TesselPads, APinsCopperGrowsItsPad) {
     int rc = -1;
     Pin* p = convert(11, 0, &rc);
@@ -357,6 +371,14 @@ TEST_F(TesselPads, GrowingDrawsTheApertureShapeFirst) {
         EXPECT_NEAR(b.ymin, want.ymin, 2) << aperture;
         EXPECT_NEAR(b.ymax, want.ymax, 2) << aperture;
     }
+    // A donut is its outside and its hole, cleared.
+    CapDef* ring = Cadx_NewCustomAperture(&c_->padCaps, list);
+    ASSERT_EQ(Cvt_DrawApertureShape(*c_, Ap_FindOrAdd(f_.w, CVT_AP_DONUT, 3000, 1000, nullptr), ring), 0);
+    ASSERT_EQ(ring->items->count, 2);
+    const Item* hole = Item_Last(ring->items);
+    EXPECT_EQ(hole->circle.radius, 500);
+    EXPECT_TRUE(hole->fill & kFillClear);
+    EXPECT_FALSE(Item_First(ring->items)->fill & kFillClear);
     CapDef* def = Cadx_NewCustomAperture(&c_->padCaps, list);
     EXPECT_EQ(Cvt_DrawApertureShape(*c_, -1, def), 1) << "no aperture, no shape";
 }
