@@ -40,6 +40,8 @@ double sweepOf(GeomPoint from, GeomPoint to, bool ccw)
     return sweep;
 }
 
+constexpr double kCrossedSlack = 1.0; // degrees
+
 int32_t midpoint(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) / 2); }
 
 // The arc about the centre from `from` to `to` as 10-degree chords, both ends included; ccw false
@@ -259,9 +261,10 @@ SList* Obj_RingSectorOutline(GeomPoint p1, GeomPoint p2, GeomPoint p3, GeomPoint
     appendArc(list, centre, p2, p3, true);
     // Spokes as wide as the inner circle lets them be meet on it: their inner corners, rounded to
     // whole units, may then have crossed, and the clockwise arc from P4 to P1 would run the whole
-    // circle round. An inner arc can never turn further than the outer one; when it would, the
-    // sector ends in the one point where the spokes meet.
-    if (sweepOf(p4, p1, false) > sweepOf(p2, p3, true))
+    // circle round. An inner arc never turns further than the outer one (but for a rounding's
+    // hair, which the degree of slack allows); when it would, the sector ends in the one point
+    // where the spokes meet.
+    if (sweepOf(p4, p1, false) > sweepOf(p2, p3, true) + kCrossedSlack)
         Vtx_Append(list, centre.x + midpoint(p4.x, p1.x), centre.y + midpoint(p4.y, p1.y), 0);
     else
         appendArc(list, centre, p4, p1, false);

@@ -31,7 +31,7 @@ struct CvtState {
     int32_t assemblyLayer = -1;  // none
     // Set when the core gave up (its exit path): the design is then no longer to be trusted.
     bool coreExited = false;
-    int failureWaitMs = frame.failureWaitMs;  // the pause after a failed conversion
+    int failureWaitMs = 10000;  // the pause after a failed conversion
     EvalPadState padEval;
     CadxLayerMap layerMap;  // the Corrin layers by id with the Trazel layers made for them
     std::vector<CvtFontDef> fontDefs;  // newest first
@@ -42,9 +42,6 @@ struct CvtState {
     int32_t footprintClashes = 0;  // raised once per footprint name that was taken
     // The nets stage's legal net names and its lookups of nets and placed components by name.
     CvtNetIndex netIndex;
-    // The custom apertures this conversion made (the thermals of plane pads among them) and the
-    // counter that names their definitions.
-    CadxCustomCache custom;
 };
 
 // Stage results.

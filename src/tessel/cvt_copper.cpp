@@ -29,6 +29,7 @@
 #include "tessel/cvt_convert.h"
 #include "tessel/cvt_figures.h"
 #include "tessel/cvt_layers.h"
+#include "tessel/cvt_nets.h"
 #include "tessel/rd_copper.h"
 #include "tessel/rd_design_info.h"
 #include "tessel/rd_figure.h"
@@ -44,16 +45,13 @@ constexpr int32_t kOutlineOption = 1, kVoidOption = -1;
 constexpr int32_t kClockwise = 1, kCounterClockwise = -1;
 constexpr double kSpokeFactor = 0.707106781186595;
 
-// The Trazel net of a Corrin signal: the net of its name cut to a net name's length, as the nets
-// and the plane layers are named. Null when the design has no such net: none is made here.
+// The Trazel net the nets stage gave a Corrin signal's name; null when the design has none: no
+// net is made here.
 Net* netOfSignal(CvtState& c, const ObjectRef& signal) {
     if (!signal.object) return nullptr;
     int32_t status = PI_OK;
     const char* name = RdNamed_GetName(c.frame.reader, &signal, &status);
-    if (status != PI_OK || !name || !*name) return nullptr;
-    char cut[kNetNameSize];
-    std::snprintf(cut, sizeof cut, "%s", name);
-    return Net_FindByName(c.w, cut);
+    return status == PI_OK ? Cvt_FindNet(c, name) : nullptr;
 }
 
 using CvtNextMember = ObjectRef* (*)(PiReader&, IterNode*, int32_t*);
@@ -312,14 +310,14 @@ Padstack* Cvt_ThermalPadstack(CvtState& c, Padstack* padstack, int32_t layerNumb
     // The spokes may not be wider than the ring lets them be.
     const int32_t spoke = int64_t{spokeLimit} > 2 * int64_t{g} ? 2 * g : spokeLimit;
     CapDefList* library = Obj_DesignCapDefs(c.w, 0);
-    CapDef* def = Cadx_NewCustomAperture(&c.custom, library);
+    CapDef* def = Cadx_NewCustomAperture(&c.padCaps, library);
     if (!def) return padstack;
     if (Obj_AddThermal4(c.w, def->items, outer, inner, spoke, 0, 0) != 0) {
         Obj_DeleteCapDef(c.w, library, def, 1);
         return padstack;
     }
     const int32_t aperture =
-        Cadx_AddCustomAperture(c.w, &c.custom, library, &def, CVT_AP_CUSTOM, outer, outer, 0, 0, 0.0, 0);
+        Cadx_AddCustomAperture(c.w, &c.padCaps, library, &def, CVT_AP_CUSTOM, outer, outer, 0, 0, 0.0, 0);
     if (aperture < 0) return padstack;
     return Cadx_PadstackWithLayerPad(c.w, padstack, layer, aperture);
 }

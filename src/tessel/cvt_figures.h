@@ -10,7 +10,8 @@ struct Net;
 struct SList;
 
 // 0, 1 after the general failure (a geometry without points), 2 after the out-of-memory message.
-// With link set the items go onto their layer's list as well, naming the owner (a net whose item
-// list is given; null for the design's own list).
-int Cvt_AddFigure(CvtState& c, const ObjectRef& figure, SList* items, Layer* layer, int link, Net* owner = nullptr);
+// With link set the items go onto their layer's list as well, naming the owner there: the net
+// whose item list they are added to (null for items of no net).
+int Cvt_AddFigure(CvtState& c, const ObjectRef& figure, SList* items, Layer* layer, int link,
+                  Net* owner = nullptr);
 int Cvt_GetAnnotations(CvtState& c);

@@ -104,6 +104,22 @@ TEST_F(CapBuildTest, ThermalSpokesThatMeetOnTheInnerCircleEndEachQuarterInAPoint
     }
 }
 
+// Spokes of no width at steps of whole degrees: the corners' rounding leaves every sector its inner
+// arc (no sector cut short at a point of the inner circle).
+TEST_F(CapBuildTest, SpokesOfNoWidthKeepEveryInnerArc)
+{
+    for (int spokes = 3; spokes <= 36; ++spokes) {
+        SCOPED_TRACE(spokes);
+        for (int32_t inner : {6000, 6001, 777, 999999}) {
+            Item_FreeAll(def->items);
+            ASSERT_EQ(Obj_AddThermalOfType(w_, 0, 1000001, inner, spokes, 0, 0.0, def), 0);
+            ASSERT_EQ(def->items->count, spokes);
+            for (const Item* q = Item_First(def->items); q; q = q->next)
+                EXPECT_GE(Vtx_ListCount(q->poly.outline), 5) << "an inner arc as well as the outer";
+        }
+    }
+}
+
 // Seven spokes step by 51 whole degrees (not 360 / 7).
 TEST_F(CapBuildTest, ThermalOfSevenSpokesStepsByWholeDegrees)
 {

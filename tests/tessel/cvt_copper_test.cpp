@@ -32,6 +32,7 @@
 #include "tessel/cvt_convert.h"
 #include "tessel/cvt_copper.h"
 #include "tessel/cvt_layers.h"
+#include "tessel/cvt_nets.h"
 #include "tessel/tessel_core_fixture.h"
 
 namespace {
@@ -61,10 +62,10 @@ protected:
         EXPECT_EQ(s, 0);
         opened_ = true;
         // One workspace holds the definitions of every opening: their names go on counting.
-        const int named = state_ ? state_->custom.counter : 0;
+        const int named = state_ ? state_->padCaps.counter : 0;
         state_ = std::make_unique<CvtState>(frame_);
         state_->w = f_.w;
-        state_->custom.counter = named;
+        state_->padCaps.counter = named;
         EXPECT_EQ(Cvt_MapLayers(*state_), CVT_STAGE_OK);
         return *state_;
     }
@@ -102,8 +103,8 @@ TEST_F(TesselCopper, ACopperShapeGoesOntoItsNetWhenTheNetExistsAndNoNetIsMade) {
     Net* ground = Net_FindByName(f_.w, "ground");  // made by the plane layer
     ASSERT_NE(ground, nullptr);
     const int netItemsBefore = Net_GetObjects(ground)->count;
-    // A net named as the nets stage names it: the signal's name cut to 15 characters.
-    Net* longName = Net_FindOrCreate(f_.w, "a signal name of more than fifteen characters");
+    // A net the nets stage made for the signal: its legal name is the first 15 characters.
+    Net* longName = Cvt_FindOrMakeNet(c, "a signal name of more than fifteen characters");
     ASSERT_STREQ(longName->name, "a signal name o");
     Item* last = lastDesignItem();
     ASSERT_EQ(Cvt_GetCopperShapes(c), CVT_STAGE_OK);

@@ -278,6 +278,54 @@ TEST(TesselConverter, CopperShapesAndHatchesComeOnTheirNetsAndTheWorkstationOpen
     EXPECT_EQ(opened.err.find("trazel32: "), std::string::npos) << opened.err;
 }
 
+// The planes of plane_thermals: the ground plane covers U1 and via V1, not U2 and V2. The 60-mil
+// round pad (D10, index 0) of the pins and vias gets, on the plane layer (1), the four quarters of
+// a thermal drawn as custom aperture CadxCAP0 (D12, index 2; D11 is the split line's pen): the
+// outer radius 381,000, the spokes 127,000 wide (the 10-mil path width), the clearance of 2 mil
+// raised to 10 mil. Padstack 1 (padstack 0 with the thermal on layer 1) goes to U1's ground pin
+// and V1 alone; U1's second pin (no net), U2's pin and V2 (outside) keep padstack 0. The split
+// line and island drawn on the plane layer become its plane polygons. The workstation opens the
+// file.
+TEST(TesselConverter, APlaneGivesThePinsAndViasOfItsNetInsideItAThermalPad) {
+    TempDir dir;
+    const std::string out = dir.file("planes.cam");
+    ProgramRun run = tessel({"-r", fixture("plane_thermals.vlx"), "-w", out}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("Program "), std::string::npos) << run.err;
+    const std::string design = slurp(out);
+    const size_t caps = design.find("*CAP_LIBRARY"), capsEnd = design.find("*END_CAP_LIBRARY", caps);
+    ASSERT_NE(capsEnd, std::string::npos) << design;
+    const std::string library = design.substr(caps, capsEnd - caps);
+    EXPECT_NE(library.find("*CAP CadxCAP0\n"), std::string::npos) << library;
+    EXPECT_NE(library.find("\nPOLYGON 18 375671 63500 "), std::string::npos) << library;
+    EXPECT_NE(library.find("\nPOLYGON 18 -63500 375671 "), std::string::npos) << library;
+    EXPECT_NE(library.find("\nPOLYGON 18 -375671 -63500 "), std::string::npos) << library;
+    EXPECT_NE(library.find("\nPOLYGON 18 63500 -375671 "), std::string::npos) << library;
+    EXPECT_NE(design.find("\n10   Round     762000:762000 "), std::string::npos);
+    EXPECT_NE(design.find("\n12   CadxCAP0  "), std::string::npos);
+    EXPECT_NE(design.find("*PADSTACK2 0 3 \"Ro 60.0\" -1\n0 0 1 0 2 0 \n"), std::string::npos) << design;
+    EXPECT_NE(design.find("*PADSTACK2 1 3 \"Ro 60.0\" -1\n0 0 1 2 2 0 \n"), std::string::npos);
+    const size_t u1 = design.find("*REFDES_STR \"U1\""), u2 = design.find("*REFDES_STR \"U2\"");
+    ASSERT_NE(u2, std::string::npos);
+    const size_t u1Pins = design.rfind("*PINS2 2\n", u1), u2Pins = design.rfind("*PINS2 2\n", u2);
+    const std::string u1Want = "*PINS2 2\n-50000 0 1 1 2 -1 0 ground\n50000 0 2 0 2 -1 0 ?\n";
+    const std::string u2Want = "*PINS2 2\n-50000 0 1 0 2 -1 0 ground\n50000 0 2 0 2 -1 0 ?\n";
+    EXPECT_EQ(design.compare(u1Pins, u1Want.size(), u1Want), 0) << design.substr(u1Pins, 80);
+    EXPECT_EQ(design.compare(u2Pins, u2Want.size(), u2Want), 0) << design.substr(u2Pins, 80);
+    EXPECT_NE(design.find("*VIAS 2\n1500000 500000 1 0\n4500000 2000000 0 0\n"), std::string::npos);
+    const size_t planes = design.find("\n*GRAPHIC\nLAYER 1\n");
+    ASSERT_NE(planes, std::string::npos) << "plane polygons";
+    const size_t polygon = design.find("\nPOLYGON ", planes);
+    EXPECT_LT(polygon, design.find("*END_GRAPHIC", planes)) << "plane polygons on the plane layer";
+
+    const std::string base = dir.file("base");
+    ASSERT_TRUE(Path_MakeDirectory(base.c_str()));
+    ScopedSettingsBase settings(base);
+    ProgramRun opened = runProgram(Test_BinPath("/trazel32"), {"-headless", out}, dir);
+    EXPECT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.err.find("trazel32: "), std::string::npos) << opened.err;
+}
+
 // The texts of board_a: the copper text and the free texts in the converted font's styles (height
 // five times the Corrin one, the mirrored style turned the other way), the boxed text moved so
 // that its extents centre on its box; the symbol instances' texts placed by their instance.
