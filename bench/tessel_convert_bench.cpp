@@ -1,168 +1,190 @@
-// The conversion of a generated Corrin design by `tessel -r design.vlx -w design.cam`, beside the
-// workstation's own opening of the design file it wrote (`trazel32 -headless design.cam`), at
-// three sizes: components on the top and bottom side, two pins each, one net from every second
-// pin to the next component's first, each net with a through via and five routes (two joining
-// the pins to the via, three tracks of no terminal). The full size is 10,000 components and
-// 50,000 routes. Reported: the median wall time and peak resident memory of both programs at
-// each size, and how each figure grew from the size before (2.0 for a doubled design is linear).
-// Usage: bench_tessel_convert [components ...] [-runs N]   (default: 2500 5000 10000, 3 runs).
+// Tessel's conversion of a generated Corrin design (tests/support/vorlax_generated.h) at four
+// sizes, 1,000 components and 5,000 routes up to 10,000 and 50,000: `tessel -r x.vlx -w x.cam` as a child
+// process, its wall and processor time (medians of the runs) and its peak resident memory
+// (ru_maxrss of the child), beside the workstation's opening of the design file it wrote
+// (`trazel32 -headless x.cam`, settings in a folder of the run's own), and how each grows from
+// one size to the next as a ratio per doubling of the design (1.0 flat, 2.0 linear, 4.0
+// quadratic). The designs are generated and written before any run, outside the timed part. What the output holds (components and nets) says which stages
+// the build converts: where the components and nets stages are not built yet, only the reading
+// and the stages before them are measured.
+// Usage: bench_tessel_convert [-runs N] [-keep] [components ...]   (default 3 runs; components
+// 1000 2000 5000 10000, routes five times as many); TESSEL_BENCH_PROGRAM names another tessel,
+// TRAZEL32_BENCH_PROGRAM another workstation.
+// The files are made in a folder of the run's own under /tmp, deleted at the end unless -keep.
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_process.h"
+#include "support/vorlax_generated.h"
 
 namespace {
 
-constexpr int kRoutesPerNet = 5;
-
-std::string header() {
-    return R"((VORLAX
-  (FORMAT VORLAX 6 0)
-  (DESIGN
-    (DATASET PAD_EVAL)
-    (PAPER (NAME "sheet") (BOX (PT 0 0) (PT 297000 210000)) (DESIGNORIGIN (PT 0 0)) (PAPERSCALE (E 1 0)))
-    (SIGNALLIST
-)";
-}
-
-std::string technology() {
-    return R"(    (TEXTINFO)
-    (ZONEINFO (BOX (PT 0 0) (PT 297000 210000)) (HZONE 8 ZONE_NUM) (VZONE 6 ZONE_ALPHA))
-    (STYLEINFO (STYLESIZE 0))
-    (TECHNOLOGY
-      (NAME "four layers")
-      (MATERIALLIB)
-      (LAYERSTACK
-        (LAYER TOP (NAME "top") (ID 1) (LAYERDESC (LAYERUSAGE ELECTRICAL) (ALLOWS (ALLOWCOPPER))))
-        (LAYER IN1 (NAME "inner 1") (ID 2) (LAYERDESC (LAYERUSAGE ELECTRICAL) (ALLOWS (ALLOWCOPPER))))
-        (LAYER IN2 (NAME "inner 2") (ID 3) (LAYERDESC (LAYERUSAGE ELECTRICAL) (ALLOWS (ALLOWCOPPER))))
-        (LAYER BOTTOM (NAME "bottom") (ID 4) (LAYERDESC (LAYERUSAGE ELECTRICAL) (ALLOWS (ALLOWCOPPER))))
-        (LAYER SILK (NAME "silk") (ID 5) (LAYERDESC (LAYERUSAGE SILKSCREEN) (ALLOWS))))
-      (GLOBALLAYERS)
-      (PADCODELIB
-        (PADCODE VIA30 (NAME "via")
-          (PADCODEDESC (DRILL (NAME "drill") (DRILLSIZE 300) (PLATED)) (PADSTACK TOP (PAD R60 TOP) (PAD R60 BOTTOM))))
-        (PADCODE SMD (NAME "land") (PADCODEDESC (PADSTACK TOP (PAD R60 TOP))))
-        (PADSHAPE R60 (PADROUND 600 (FILLEDFIGURE (CIRCLE 300 (PT 0 0)))))))
-)";
-}
-
-std::string footer() {
-    return R"(    (PADDEFN PD_R60 (POSPAD (FLASHRND 600 0) (FILLEDFIGURE (CIRCLE 300 (PT 0 0)))))
-    (PADLIST PL_TOP (PADINST PD_R60 TOP))
-    (PADLIST PL_BOT (PADINST PD_R60 BOTTOM))
-    (PADLIST PL_THRU (PADINST PD_R60 TOP) (PADINST PD_R60 IN1) (PADINST PD_R60 IN2) (PADINST PD_R60 BOTTOM))
-    (PART CAP (NAME "capacitor"))
-    (PACKALT CHIPA (NAME "chip") (PACKREF CHIP)
-      (PACKALTDESC (BOX (PT -1500 -500) (PT 1500 500)) (INSERTDATA) (SYMDATA)
-        (PACKALTTERM P1 (ID 1) (POSITION (PT -1000 0)) (PADCODEREF SMD))
-        (PACKALTTERM P2 (ID 2) (POSITION (PT 1000 0)) (PADCODEREF SMD))))
-    (PACKAGE CHIP (NAME "chip")
-      (PACKDESC (SYMNAME "chip") (LEADFORM SMD) (PACKTERM P1 (NAME "1") (ID 1)) (PACKTERM P2 (NAME "2") (ID 2)))))
-  (FILEINFO (JOBFILE "bench.vlx") (JOBNAME "bench") (JOBDESC "generated") (APPLICATION PCB)
-    (TIMESTAMP 2027 1 2 12 0 0) (CREATETIME 1) (LASTEDITTIME 1) (ELAPSEDTIME 0) (VORLAXTIME 1)))
-)";
-}
-
-std::string pt(long x, long y) { return "(PT " + std::to_string(x) + " " + std::to_string(y) + ")"; }
-
-// Components on a grid of 100 columns, 5 mm apart; every other one on the bottom.
-bool writeDesign(const std::string& path, int components) {
-    std::ofstream out(path);
-    out << header();
-    for (int n = 0; n < components; ++n) out << "      (SIGNAL S" << n << " (NAME \"net" << n << "\"))\n";
-    out << "    )\n" << technology();
-    auto x = [](int k) { return 5000L * (k % 100); };
-    auto y = [](int k) { return 5000L * (k / 100); };
-    for (int k = 0; k < components; ++k) {
-        const bool bottom = k % 2;
-        const char* list = bottom ? "PL_BOT" : "PL_TOP";
-        out << "    (COMPONENT U" << k << " (NAME \"U" << k << "\") (COMPDEFN (PARTREF CAP) (PACKALTREF CHIPA))"
-            << " (LOCATION (POSITION " << pt(x(k), y(k)) << ") (SIDE " << (bottom ? "BOTTOM" : "TOP") << "))"
-            << " (COMPPIN P1 (ID 1) (PADCODEREF SMD) (PADLISTREF " << list << "))"
-            << " (COMPPIN P2 (ID 2) (PADCODEREF SMD) (PADLISTREF " << list << ")))\n";
-    }
-    for (int n = 0; n < components; ++n) {
-        const int next = (n + 1) % components;
-        const long vx = x(n) + 2500, vy = y(n) + 2500;
-        const std::string via = "V" + std::to_string(n);
-        out << "    (NET N" << n << " (SIGNALREF S" << n << ") (NETJOINS (COMPPINREF P2 (COMPREF U" << n
-            << ")) (COMPPINREF P1 (COMPREF U" << next << ")))\n"
-            << "      (VIA " << via << " (POSITION " << pt(vx, vy) << ") (PADCODEREF VIA30) (LAYERRANGE TOP BOTTOM)"
-            << " (PADLISTREF PL_THRU))\n"
-            << "      (ROUTE (JOINS (COMPPINREF P2 (COMPREF U" << n << ")) (VIAREF " << via << ")) (LAYERREF TOP)"
-            << " (PATHFIGURE (PATH " << pt(x(n) + 1000, y(n)) << " " << pt(vx, vy) << ") (WIDTH 150)))\n"
-            << "      (ROUTE (JOINS (VIAREF " << via << ") (COMPPINREF P1 (COMPREF U" << next << "))) (LAYERREF BOTTOM)"
-            << " (PATHFIGURE (PATH " << pt(vx, vy) << " " << pt(x(next) - 1000, y(next)) << ") (WIDTH 150)))\n";
-        for (int r = 2; r < kRoutesPerNet; ++r)
-            out << "      (ROUTE (JOINS (NOTERM) (NOTERM)) (LAYERREF " << (r % 2 ? "IN1" : "IN2")
-                << ") (PATHFIGURE (PATH " << pt(vx, vy + 100 * r) << " " << pt(vx + 2000, vy + 100 * r) << " "
-                << pt(vx + 2000, vy + 100 * r + 1000) << ") (WIDTH 100)))\n";
-        out << "    )\n";
-    }
-    out << footer();
-    return static_cast<bool>(out);
-}
-
-struct Figures {
-    double seconds = 0, peakMb = 0;
+struct Size {
+    VorlaxGenSize design;
+    std::string input, output;
+    double megabytes = 0;
+    double wall = 0, cpu = 0;
+    long peakKb = 0;
+    double openWall = 0;  // the workstation's opening of the output
+    long openPeakKb = 0;
+    bool failed = false;
+    size_t components = 0, nets = 0;
+    double outMegabytes = 0;
 };
 
-Figures median(const std::vector<BenchRun>& runs) {
-    std::vector<double> s, m;
-    for (const BenchRun& r : runs) s.push_back(r.seconds), m.push_back(double(r.peakKb) / 1024.0);
-    return {benchMedian(s), benchMedian(m)};
+// The lines of the text that begin with the words ("*CMP " opens a component, "*NET " a net).
+size_t countLines(const std::string& text, const std::string& start)
+{
+    size_t n = 0;
+    for (size_t at = text.find("\n" + start); at != std::string::npos; at = text.find("\n" + start, at + 1))
+        ++n;
+    return n;
+}
+
+void measure(const std::string& program, const std::string& workstation, Size& s, int runs)
+{
+    std::vector<double> wall, cpu, open;
+    for (int i = 0; i < runs; ++i) {
+        std::filesystem::remove(s.output);
+        const BenchRun r = benchRunProgram({program, "-r", s.input, "-w", s.output});
+        s.failed = s.failed || r.seconds < 0;
+        wall.push_back(r.seconds);
+        cpu.push_back(r.cpuSeconds);
+        s.peakKb = std::max(s.peakKb, r.peakKb);
+        const BenchRun o = benchRunProgram({workstation, "-headless", s.output});
+        open.push_back(o.seconds);
+        s.openPeakKb = std::max(s.openPeakKb, o.peakKb);
+    }
+    s.wall = benchMedian(wall);
+    s.cpu = benchMedian(cpu);
+    s.openWall = benchMedian(open);
+    std::ifstream in(s.output, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string cam = text.str();
+    s.outMegabytes = static_cast<double>(cam.size()) / 1e6;
+    s.components = countLines(cam, "*CMP ");
+    s.nets = countLines(cam, "*NET ");
+}
+
+// The design of the components and five times as many routes written to the file, in a child
+// process: a child's peak memory counts from its parent's size when it was started (the kernel
+// keeps the larger of the two across exec), so the texts must never grow this process.
+bool generate(int components, const std::string& path, VorlaxGenSize* size, double* megabytes)
+{
+    struct Made {
+        VorlaxGenSize size;
+        double megabytes;
+        bool written;
+    };
+    void* shared = mmap(nullptr, sizeof(Made), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+        return false;
+    Made* made = new (shared) Made {};
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string text = VorlaxGen_Design(components, components * 5, &made->size);
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+        made->written = static_cast<bool>(out.flush());
+        made->megabytes = static_cast<double>(text.size()) / 1e6;
+        _exit(0);
+    }
+    int status = 0;
+    const bool done = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && made->written;
+    *size = made->size;
+    *megabytes = made->megabytes;
+    munmap(shared, sizeof(Made));
+    return done;
+}
+
+// The growth from a to b as a ratio per doubling of the design's components.
+double perDoubling(double a, double b, int na, int nb)
+{
+    if (a <= 0 || b <= 0 || na <= 0 || nb <= na)
+        return 0;
+    return std::pow(b / a, std::log(2.0) / std::log(static_cast<double>(nb) / na));
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    std::vector<int> sizes;
+int main(int argc, char** argv)
+{
     int runs = 3;
+    bool keep = false;
+    std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "-runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
-        else sizes.push_back(std::atoi(argv[i]));
+        if (!std::strcmp(argv[i], "-runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "-keep"))
+            keep = true;
+        else if (std::atoi(argv[i]) > 0)
+            counts.push_back(std::atoi(argv[i]));
     }
-    if (sizes.empty()) sizes = {2500, 5000, 10000};
-    const std::string bin = TRAZEL_BIN_DIR;
-    char folder[] = "/tmp/tessel_convert_bench_XXXXXX";
-    if (!mkdtemp(folder)) return 1;
-    // The workstation keeps its settings in a folder of the run's own.
-    const std::string base = std::string(folder) + "/base";
+    if (counts.empty())
+        counts = {1000, 2000, 5000, 10000};
+    const char* given = std::getenv("TESSEL_BENCH_PROGRAM");
+    const std::string program = given ? given : benchProgramFolder() + "/tessel";
+    const char* peer = std::getenv("TRAZEL32_BENCH_PROGRAM");
+    const std::string workstation = peer ? peer : benchProgramFolder() + "/trazel32";
+    char folder[] = "/tmp/tessel_bench.XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string base = std::string(folder) + "/settings";
     std::filesystem::create_directory(base);
     setenv("TRAZEL", base.c_str(), 1);
-    std::printf("%10s %8s | %22s | %22s | %s\n", "components", "routes", "tessel (s, MB)", "trazel32 open (s, MB)",
-                "growth tessel s, MB / open s, MB");
-    Figures lastConvert, lastOpen;
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        const int n = sizes[i];
-        const std::string vlx = std::string(folder) + "/d" + std::to_string(n) + ".vlx";
-        const std::string cam = std::string(folder) + "/d" + std::to_string(n) + ".cam";
-        if (!writeDesign(vlx, n)) return 1;
-        std::vector<BenchRun> convert, open;
-        for (int r = 0; r < runs; ++r) {
-            convert.push_back(benchRunProgram({bin + "/tessel", "-r", vlx, "-w", cam}));
-            open.push_back(benchRunProgram({bin + "/trazel32", "-headless", cam}));
+    std::vector<Size> sizes(counts.size());
+    for (size_t k = 0; k < counts.size(); ++k) {
+        Size& s = sizes[k];
+        s.input = std::string(folder) + "/design" + std::to_string(counts[k]) + ".vlx";
+        s.output = std::string(folder) + "/design" + std::to_string(counts[k]) + ".cam";
+        if (!generate(counts[k], s.input, &s.design, &s.megabytes)) {
+            std::fprintf(stderr, "%s could not be written\n", s.input.c_str());
+            return 1;
         }
-        for (const BenchRun& r : convert)
-            if (r.seconds < 0 || std::filesystem::file_size(cam) == 0) return std::printf("tessel failed at %d\n", n), 1;
-        const Figures c = median(convert), o = median(open);
-        std::printf("%10d %8d | %10.2f %10.1f | %10.2f %10.1f |", n, n * kRoutesPerNet, c.seconds, c.peakMb, o.seconds,
-                    o.peakMb);
-        if (i > 0)
-            std::printf(" x%.2f x%.2f / x%.2f x%.2f (size x%.2f)", c.seconds / lastConvert.seconds,
-                        c.peakMb / lastConvert.peakMb, o.seconds / lastOpen.seconds, o.peakMb / lastOpen.peakMb,
-                        double(n) / sizes[i - 1]);
-        std::printf("\n");
-        lastConvert = c, lastOpen = o;
     }
-    std::filesystem::remove_all(folder);
-    return 0;
+    std::printf("tessel -r x.vlx -w x.cam (%s), %d runs each, median times, peak resident memory of the child\n",
+                program.c_str(), runs);
+    std::printf("%6s %6s %6s %5s %7s | %8s %8s %8s | %7s %6s %6s | %8s %8s\n", "comps", "routes", "pins", "vias",
+                "vlx MB", "wall s", "cpu s", "peak MB", "cam MB", "*CMP", "*NET", "open s", "peak MB");
+    for (Size& s : sizes) {
+        measure(program, workstation, s, runs);
+        std::printf("%6d %6d %6d %5d %7.1f | %8.3f %8.3f %8.1f | %7.2f %6zu %6zu | %8.3f %8.1f%s\n", s.design.components,
+                    s.design.routes, s.design.pins, s.design.vias, s.megabytes, s.wall, s.cpu, double(s.peakKb) / 1024.0,
+                    s.outMegabytes, s.components, s.nets, s.openWall, double(s.openPeakKb) / 1024.0,
+                    s.failed ? "  (a conversion failed)" : "");
+        std::fflush(stdout);
+    }
+    std::printf("growth per doubling of the design (1.0 flat, 2.0 linear, 4.0 quadratic)\n");
+    for (size_t k = 1; k < sizes.size(); ++k) {
+        const Size &a = sizes[k - 1], &b = sizes[k];
+        const int na = a.design.components, nb = b.design.components;
+        std::printf("%6d -> %6d: tessel wall x%.2f  cpu x%.2f  peak memory x%.2f | open wall x%.2f  peak memory x%.2f\n",
+                    na, nb, perDoubling(a.wall, b.wall, na, nb), perDoubling(a.cpu, b.cpu, na, nb),
+                    perDoubling(double(a.peakKb), double(b.peakKb), na, nb), perDoubling(a.openWall, b.openWall, na, nb),
+                    perDoubling(double(a.openPeakKb), double(b.openPeakKb), na, nb));
+    }
+    if (keep)
+        std::printf("files kept in %s\n", folder);
+    else
+        std::filesystem::remove_all(folder);
+    bool failed = false;
+    for (const Size& s : sizes)
+        failed = failed || s.failed;
+    return failed ? 1 : 0;
 }

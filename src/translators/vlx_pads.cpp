@@ -50,6 +50,8 @@ private:
 
 std::string shapeName(int n) { return "PS" + std::to_string(n); }
 
+// The form's length lies along x: a pad taller than wide is that shape turned by 90 degrees more,
+// or it would come back lying across.
 int stretched(FILE* f, const char* keyword, int n, int indent, int32_t x, int32_t y, int rotation)
 {
     int32_t smaller = x < y ? x : y;
@@ -57,7 +59,7 @@ int stretched(FILE* f, const char* keyword, int n, int indent, int32_t x, int32_
     int32_t half = Vlx_Units(larger / 2);
     Forms forms(indent);
     forms.Open("PADSHAPE").Word(shapeName(n)).Open(keyword).Number(Vlx_Units(smaller)).Number(half).Number(half);
-    forms.Number(rotation).Figure(kFigureRadius).Close().Close();
+    forms.Number(x < y ? rotation + 90 : rotation).Figure(kFigureRadius).Close().Close();
     return forms.Write(f);
 }
 

@@ -159,6 +159,31 @@ TEST_F(TrxPadsTest, SquareAt45DegreesIsAnOutlineWhereTheFormatHasNoTurnedSquare)
     EXPECT_EQ(approximated, 1);
 }
 
+// Vorlax's oblong and finger lie along x: a pad taller than wide is written turned by 90 degrees
+// more, or the Corrin side would read it lying across (a 40 x 100 mil pad as 100 x 40); a square
+// at an angle, written as an oblong of equal sides, keeps its angle.
+TEST_F(TrxPadsTest, AVorlaxPadTallerThanWideIsTurnedByNinetyMore)
+{
+    const struct {
+        int type;
+        int32_t x, y;
+        double rotation;
+        const char* form;
+    } rows[] = {
+        {kApTypeRectangle, k40, k100, 0.0, "(PADOBLONG 101600 127000 127000 90"},
+        {kApTypeRectangle, k40, k100, 90.0, "(PADOBLONG 101600 127000 127000 180"},
+        {kApTypeRectangle, k100, k40, 0.0, "(PADOBLONG 101600 127000 127000 0"},
+        {kApTypeOblong, k40, k100, 0.0, "(PADFINGER 101600 127000 127000 90"},
+        {kApTypeSquare, k60, k60, 45.0, "(PADOBLONG 152400 76200 76200 45"},
+    };
+    for (const auto& row : rows) {
+        Owned a(newShape(row.type, row.x, row.y, row.rotation));
+        ASSERT_NE(a.ap, nullptr);
+        const std::string vorlax = written([&](FILE* f) { Ap_WriteVorlax(a.ap, f, 1, 4, 0); });
+        EXPECT_NE(vorlax.find(row.form), std::string::npos) << row.type << " at " << row.rotation << ":" << vorlax;
+    }
+}
+
 // The pad-size flag is the output's: a pad cut in one export's run leaves another's unflagged.
 TEST_F(TrxPadsTest, PadSizesAboveTheLimitAreCutAndFlaggedInTheirOwnRun)
 {

@@ -1,7 +1,9 @@
 // KiCad demo boards through our Vorlax export: each board as pcbnew writes it in GenCAD
 // (tools/kicad-gencad.py) comes in by our GenCAD import; our Vorlax export of it passes Tessel's
 // structure and semantic checks without a message, and its nets join the pins pcbnew gives each
-// net of two or more pins. Skipped without KiCad, Xvfb or xdotool.
+// net of two or more pins; and read back through Tessel (its pads evaluated as Corrin evaluates
+// them, converted by the real program, the design file opened by our reader) it gives the same
+// components, nets and pads as the imported board. Skipped without KiCad, Xvfb or xdotool.
 #include <map>
 #include <regex>
 #include <set>
@@ -9,7 +11,9 @@
 #include "support/kicad_demos.h"
 #include "support/kicad_gencad.h"
 #include "translators/cadcore/cad_translators.h"
+#include "designfile/dsn_file.h"
 #include "translators/vorlax/vlx_export_support.h"
+#include "translators/vorlax/vlx_readback.h"
 
 namespace {
 
@@ -37,6 +41,11 @@ PinSets filePins(const std::string& text)
 
 class VlxExportKicad : public VlxExportTest, public testing::WithParamInterface<std::string> {
 protected:
+    void SetUp() override
+    {
+        VlxExportTest::SetUp();
+        Dsn_RegisterServices();
+    }
     // The design's nets of two or more pins, each pin by its place in its component.
     PinSets designPins()
     {
@@ -92,6 +101,13 @@ TEST_P(VlxExportKicad, TesselFindsNothingToSayAndTheNetsJoinPcbnewsPins)
     EXPECT_EQ(nets.size(), pcbnew);
     EXPECT_EQ(nets, designPins());
     EXPECT_EQ(VlxTest_FormEnd(text, 1), text.size());
+
+    // One conversion of the board, all of its rows compared (the design is replaced by it).
+    const std::vector<std::string> differences = VlxReadback_RoundTrip(w(), text, dir_);
+    std::string first;
+    for (size_t i = 0; i < differences.size() && i < 40; ++i)
+        first += differences[i] + "\n";
+    EXPECT_TRUE(differences.empty()) << differences.size() << " differences, the first:\n" << first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, VlxExportKicad, testing::ValuesIn(kicad::boardParams([](const std::string& name) {
