@@ -261,6 +261,21 @@ int32_t Cvt_StandardPadAperture(CvtState& c, const ObjectRef& flash, int32_t sha
     return Cvt_MakePadAperture(c, shape, size, size2, static_cast<double>(angle), mirror, offset);
 }
 
+namespace {
+
+// A custom aperture is drawn on its own, without the table: its paths carry their pen's width
+// rather than a reference to the pen (sized and flashed by a reference, a stroked pad had no width).
+void ownPenWidths(CvtState& c, SList* items) {
+    for (Item* item = Item_First(items); item; item = item->next) {
+        const int kind = item->kind & 0x3f;
+        if ((kind != kItemLine && kind != kItemArc) || item->width >= 0 || item->aperture < 0) continue;
+        const CvtApEntry pen = Cvt_ApGetEntry(c.w, item->aperture);
+        if (pen.type == CVT_AP_ROUND) item->width = pen.size1;
+    }
+}
+
+} // namespace
+
 int32_t Cvt_CustomPadAperture(CvtState& c, const ObjectRef& padInst, Layer* layer) {
     PiReader& r = c.frame.reader;
     int32_t s = PI_OK;
@@ -286,6 +301,7 @@ int32_t Cvt_CustomPadAperture(CvtState& c, const ObjectRef& padInst, Layer* laye
         Obj_DeleteCapDef(c.w, workingLibrary(c), def, 1);
         return -1;
     }
+    ownPenWidths(c, def->items);
     return registerCustom(c, def, CVT_AP_CUSTOM, 0.0, 0);
 }
 
@@ -346,6 +362,7 @@ int32_t Cvt_GrowPadByCopper(CvtState& c, int32_t aperture, const ObjectRef& figu
         Obj_DeleteCapDef(c.w, list, def, 1);
         return aperture;
     }
+    ownPenWidths(c, def->items);
     const int32_t grown = registerCustom(c, def, CVT_AP_CUSTOM, 0.0, 0);
     return grown >= 0 ? grown : aperture;
 }

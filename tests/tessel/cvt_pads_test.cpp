@@ -307,13 +307,16 @@ TEST_F(TesselPads, AUserShapeIsTheCustomApertureOfItsFiguresAboutThePin) {
     int rc = -1;
     Pin* p = convert(10, 0, &rc);
     ASSERT_EQ(rc, 0);
-    // The cross about the pin: the rectangle 400 x 200 across, the path 400 long upright (its ends
-    // give the extents).
+    // The cross about the pin: the rectangle 400 x 200 across, the path 400 long upright, drawn with
+    // its round pen of 250 Trazel units, which reaches half its width past each end.
     const Box b = customBox(p->aperture);
     EXPECT_NEAR(b.xmin, -1000, 2);
     EXPECT_NEAR(b.xmax, 1000, 2);
-    EXPECT_NEAR(b.ymin, -1000, 2);
-    EXPECT_NEAR(b.ymax, 1000, 2);
+    EXPECT_NEAR(b.ymin, -1125, 2);
+    EXPECT_NEAR(b.ymax, 1125, 2);
+    const Item* path = Item_First(Obj_CapDefItems(Cvt_ApGetCustomDef(f_.w, p->aperture)))->next;
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->width, 250) << "the path carries its pen's width in the definition";
     EXPECT_EQ(Obj_CapDefItems(Cvt_ApGetCustomDef(f_.w, p->aperture))->count, 2) << "both figures";
 }
 
