@@ -6,6 +6,7 @@
 // dropped without a word. Blocks of a net that this program does not read yet (drill holes of
 // pads on the old drill layers) are kept as text with the net and written back by the next save.
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -294,15 +295,16 @@ bool readNetBlocks(DsnLoad* L, Net* net)
 
 // The net of a "*NET" line, last in the design's list: the pins of the components, read before
 // the nets, have made some nets already, and the list must come back in the order it was saved.
-Net* takeInFileOrder(Workspace* w, const char* name)
+Net* takeInFileOrder(DsnLoad* L, const char* name)
 {
-    Net* net = Net_FindByName(w, name);
+    Net* net = Dsn_FindNet(L, name);
     if (!net)
-        return Net_FindOrCreate(w, name);
-    NetList* list = Net_DesignList(w);
+        return Dsn_FindOrCreateNet(L, name);
+    NetList* list = Net_DesignList(L->w);
     if (list && list->tail != net) {
         Net_Unlink(list, net, net->prev, net->next);
         Net_Link(list, net, list->tail, nullptr);
+        Dsn_NoteNetsEnd(L);
     }
     return net;
 }
@@ -326,7 +328,7 @@ bool readNets(DsnLoad* L)
         if (name.empty())
             return L->lex->fail(kDsnLexMalformed);
         raiseAutoNetNumber(L->w, name);
-        Net* net = takeInFileOrder(L->w, name.c_str());
+        Net* net = takeInFileOrder(L, name.c_str());
         if (!net)
             return L->lex->fail(kDsnLexRange);
         if (!readNetBlocks(L, net))
@@ -385,4 +387,57 @@ int Dsn_ReadNetSection(DsnLoad* L, std::string_view t)
     else
         return 0;
     return ok ? 1 : -1;
+}
+
+namespace {
+
+std::string netKey(const char* name)
+{
+    std::string key(name ? name : "");
+    for (char& ch : key)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return key;
+}
+
+// The index of the design's list as it is now; the first net of a name wins, as a search would.
+void indexNets(DsnLoad* L, const NetList* list)
+{
+    L->netIndex.clear();
+    for (Net* n = list ? list->head : nullptr; n; n = n->next)
+        L->netIndex.emplace(netKey(n->name), n);
+    L->netIndexList = list;
+    L->netIndexTail = list ? list->tail : nullptr;
+}
+
+} // namespace
+
+Net* Dsn_FindNet(DsnLoad* L, const char* name)
+{
+    const NetList* list = Net_DesignList(L->w);
+    if (!list || !name)
+        return nullptr;
+    if (list != L->netIndexList || list->tail != L->netIndexTail)
+        indexNets(L, list);
+    auto hit = L->netIndex.find(netKey(name));
+    return hit == L->netIndex.end() ? nullptr : hit->second;
+}
+
+Net* Dsn_FindOrCreateNet(DsnLoad* L, const char* name)
+{
+    if (Net* found = Dsn_FindNet(L, name))
+        return found;
+    NetList* list = Net_DesignList(L->w);
+    Net* made = Net_Create(L->w, list, name);
+    if (made && list) {
+        L->netIndex.emplace(netKey(made->name), made);
+        L->netIndexTail = list->tail;
+    }
+    return made;
+}
+
+void Dsn_NoteNetsEnd(DsnLoad* L)
+{
+    const NetList* list = Net_DesignList(L->w);
+    if (list == L->netIndexList)
+        L->netIndexTail = list ? list->tail : nullptr;
 }

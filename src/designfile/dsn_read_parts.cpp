@@ -91,7 +91,7 @@ bool readPins(DsnLoad* L, PinList* list, const PinForm& form, PlacedComp* comp)
         pin->id = v[4];
         Pin_NoteId(L->w, v[4]);
         if (comp && net != "?") {
-            Net* n = Net_FindOrCreate(L->w, net.c_str());
+            Net* n = Dsn_FindOrCreateNet(L, net.c_str());
             if (!n)
                 return L->lex->fail(kDsnLexRange);
             Pin_SetNet(pin, n);

@@ -13,6 +13,7 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/text_style.h"
+#include "model/via.h"
 
 namespace {
 
@@ -65,6 +66,33 @@ TEST_F(DsnTest, PartsComponentsAndBoardAttributesComeBack)
     std::string second = save();
     ASSERT_EQ(read(second).result, 1);
     EXPECT_EQ(save(), second) << "the second save is a fixed point";
+}
+
+// Pins and net blocks find their net by name without regard to case, the first net of a name
+// as the pins made it; the net blocks put the nets in the order of the file.
+TEST_F(DsnTest, PinsAndNetBlocksShareANetWhateverTheCase)
+{
+    const std::string cmp = "*CMP SMALL PART\nLOC 100 200\nANGLE 0.0\nFLIP 0\nSTEP&REPEAT 0\n*PINS3 1\n";
+    std::string text = boardWith(std::string(kLibrary) + "*CMP_LIST\n" + cmp + "-10 0 1 -1 1 8 0 7 gnd\n*END_PINS\n*END_CMP\n" +
+                                 cmp + "-10 0 1 -1 1 8 0 7 GND\n*END_PINS\n*END_CMP\n*END_CMP_LIST\n"
+                                       "*NETS\n*NET SIG\n*VIAS 1\n5 5 -1 0\n*END_VIAS\n*END_NET\n"
+                                       "*NET Gnd\n*VIAS 1\n6 6 -1 0\n*END_VIAS\n*END_NET\n*END_NETS\n");
+    ASSERT_EQ(read(text).result, 1);
+    NetList* nets = Net_DesignList(w_);
+    ASSERT_NE(nets->head, nullptr);
+    EXPECT_STREQ(nets->head->name, "SIG") << "the nets in the file's order";
+    Net* gnd = nets->head->next;
+    ASSERT_NE(gnd, nullptr);
+    EXPECT_EQ(gnd->next, nullptr) << "one net of the name";
+    EXPECT_STREQ(gnd->name, "gnd") << "named as the first pin named it";
+    EXPECT_NE(Via_First(gnd->vias), nullptr) << "the net block's via is on it";
+    int pins = 0;
+    for (const PlacedComp* c = Comp_DesignList(w_)->head; c; c = c->next) {
+        EXPECT_EQ(c->pins->first->net, gnd);
+        EXPECT_NE(Net_FindPinEntry(gnd, c->pins->first), nullptr);
+        ++pins;
+    }
+    EXPECT_EQ(pins, 2);
 }
 
 TEST_F(DsnTest, ComponentWithoutGraphicShowsItsPartsGraphic)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 struct Layer;
 struct LayerList;
 struct Net;
+struct NetList;
 struct PartDef;
 struct TextStyle;
 class DsnLexer;
@@ -167,7 +169,20 @@ struct DsnLoad {
     // the current style at the end of the read.
     std::vector<std::pair<FontRec*, std::string>> trueTypeNames;
     std::string trueTypeFontName;
+    // The design's nets by name without regard to case, for the pins and net blocks that name
+    // them (a search of the list for each pin made a big design's read quadratic): built at the
+    // first name, built again when the list no longer ends where the read left it.
+    std::unordered_map<std::string, Net*> netIndex;
+    const NetList* netIndexList = nullptr;
+    const Net* netIndexTail = nullptr;
 };
+
+// The first net of the design's list of that name without regard to case, or null.
+Net* Dsn_FindNet(DsnLoad* L, const char* name);
+// That net, else a new one of the name at the end of the list (null when none can be made).
+Net* Dsn_FindOrCreateNet(DsnLoad* L, const char* name);
+// The read moved a net of the list to its end.
+void Dsn_NoteNetsEnd(DsnLoad* L);
 
 // Gives the shell what the settings block of a successful read named (see DsnShellPending);
 // the warnings only with `report`.
