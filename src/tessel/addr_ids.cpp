@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tessel/dml_check.h"
+#include "tessel/fds_search.h"
 #include "tessel/sem_attr.h"
 
 namespace {
@@ -109,9 +110,39 @@ FdsValue Addr_Member(AddrQuery& q, AddrType t, FdsValue form, const char* member
     return value;
 }
 
+namespace {
+
+// Containers of fewer forms are searched as they are.
+constexpr int32_t kIndexedFrom = 64;
+
+// Where a search by name of the container should start: at the first form of the kind and name,
+// or past the end when it holds none; -1 when the container is not indexed.
+int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue name) {
+    const int32_t count = FDSformGetCount(container);
+    if (count < kIndexedFrom || FdsKindOf(container) != FDS_FORM) return -1;
+    const uint16_t key = Sem_FormTypeKey(q.session, Addr_TypeCode(q, type));
+    AddrQuery::NameIndex& ix = q.nameIndex[(static_cast<uint64_t>(container) << 16) | key];
+    if (ix.count != count) {
+        ix.first.clear();
+        for (int32_t i = 0; i < count; ++i) {
+            const FdsValue v = FDSformGetEntity(container, static_cast<uint16_t>(i));
+            if (!v) break;
+            if (FdsKindOf(v) == FDS_FORM && FdsFormKey(v) == key)
+                ix.first.emplace(Fds_NameValue(v), static_cast<uint16_t>(i));
+        }
+        ix.count = count;
+    }
+    const auto hit = ix.first.find(name);
+    return hit == ix.first.end() ? count : hit->second;
+}
+
+} // namespace
+
 int Addr_FindByName(AddrQuery& q, AddrType containerType, AddrType type, FdsValue container, FdsValue name,
                     FdsValue* object, uint16_t* position) {
-    *position = 0;
+    // The search starts where the index puts the form, so it finds it at once, or finds nothing.
+    const int32_t start = indexedStart(q, type, container, name);
+    *position = start > 0 && start <= UINT16_MAX ? static_cast<uint16_t>(start) : 0;
     const int rc = Sem_FindSubForm(q.session, Addr_TypeCode(q, containerType), Addr_TypeCode(q, type), container,
                                    object, position, name);
     return Sem_CheckStatus(q.session, rc, "addr", __LINE__);

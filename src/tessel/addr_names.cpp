@@ -93,6 +93,7 @@ void Addr_FreeNameCaches(AddrQuery& q) {
     }
     q.pinNets.clear();
     q.pinNets.shrink_to_fit();
+    q.nameIndex.clear();
     q.pinNetCount = 0;
     q.pinNetBuilt = q.pinNetUsable = false;
 }
@@ -243,6 +244,7 @@ void Sem_ResetQueryState(AddrQuery& q) {
     q.padDefnMemoName = q.padDefnMemoObject = 0;
     q.padDefnMemoIndex = ADDR_NO_INDEX;
     q.pinNets.clear();
+    q.nameIndex.clear();
     q.pinNetCount = 0;
     q.pinNetBuilt = q.pinNetUsable = false;
     q.errors = q.warnings = 0;

@@ -134,6 +134,14 @@ struct AddrQuery {
     bool typesResolved = false;
     std::map<std::pair<int32_t, const char*>, AddrAttrId> attrs;
     int32_t cacheSearches = 0;
+    // The sub-forms of a kind of one container by name (the first position of each), for the
+    // searches by name of containers of many forms: built at the container's first search and
+    // again when its count changed (the design is not edited while it is queried).
+    struct NameIndex {
+        int32_t count = -1;
+        std::unordered_map<FdsValue, uint16_t> first;
+    };
+    std::unordered_map<uint64_t, NameIndex> nameIndex;
 };
 
 // --- the design anchors (addr_refs.cpp) ----------------------------------------------------------

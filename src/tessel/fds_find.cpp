@@ -44,6 +44,8 @@ int Fds_MatchName(FdsValue form, FdsValue value, int mode) {
     return Fds_CmpStrings(&name, &value);
 }
 
+FdsValue Fds_NameValue(FdsValue form) { return nameEntity(form); }
+
 int Fds_NameText(FdsValue form, const char** out) {
     FdsValue leaf = FDSformFirstLeaf(form);
     *out = FDSstringGetPtrValue(leaf);

@@ -37,6 +37,8 @@ int FDSformBsearch(FdsValue form, uint16_t start, int32_t count, const void* key
 int FDSformFirstName(FdsValue value, FdsValue* out);
 int FDSformGetName(FdsValue value, int size, char* out);
 int Fds_MatchName(FdsValue form, FdsValue value, int mode);
+// The value Fds_MatchName compares in mode 0.
+FdsValue Fds_NameValue(FdsValue form);
 int Fds_NameText(FdsValue form, const char** out);
 
 // More searches; resumable ones keep their state in the caller's variables.
