@@ -41,23 +41,6 @@ inline Workspace* Fuzz_ReadDesignInPlace(const uint8_t* data, size_t size, DsnRe
     return Fuzz_ReadDesign(&inPlace, result);
 }
 
-// The save of a new design of the run's workspace, formatted once for the run: every input starts
-// from the same new design.
-inline const std::string& Fuzz_NewDesignText()
-{
-    // Process-wide: the run's one new design, as the first input found it.
-    static const std::string kText = [] {
-        Workspace* w = Fuzz_DesignWorkspace();
-        DsnOut out;
-        Dsn_Write(w, &out, "fuzz");
-        // Reset as after an input, but noting nothing: the replayer's notes are the inputs' own.
-        Undo_SetTag(w, 1);
-        Fuzz_ResetAfterInput(w);
-        return std::move(out.text);
-    }();
-    return kText;
-}
-
 // A refused read leaves the design as it was: a new design, which saves as one.
 inline void Fuzz_CheckRefusedLeftNewDesign(Workspace* w, const DsnReadResult& result)
 {
