@@ -783,6 +783,9 @@ int Ipc350_FeatureRecord(Ipc350ReadState* s)
     const char d1 = s->code[0], d2 = s->code[1];
     readFields(s);
     if (d1 == '3' && d2 == '3') {
+        // A drill of a negative size would be saved as a tool the design file refuses to open.
+        if (s->holeSize < 0)
+            return Ipc350_RecordError(s, 32, rec);
         s->shape = 4;
         s->size = s->holeSize;
         s->drillTool = drillTool(s, toInternal(s, s->holeSize));

@@ -372,7 +372,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord {"ThermalLandOfOneSize", "322D0120L02S  NULL       G0", "322D0120L02S  NULL       G5   X 00001000Y-00000500",
                    "aperture cannot be defined"},
         BadRecord {"OutlineBeforeAnyLayer", "112D0100L01S     1",
-                   "142D0000   S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000", "draws on no layer"}),
+                   "142D0000   S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000", "draws on no layer"},
+        // A drill of a negative size was saved as a tool the design file refuses to open.
+        BadRecord {"NegativeDrillSize", "332D0000L00       H0200", "332D0000L00       H-200", "size is negative"}),
     [](const testing::TestParamInfo<BadRecord>& i) { return std::string(i.param.name); });
 
 struct CutCase {
