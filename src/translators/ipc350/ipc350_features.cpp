@@ -368,9 +368,14 @@ int32_t rotatedIndex(Ipc350ReadState* s, double degrees)
     const Aperture* ap = Dcode_GetAperture(t, s->apIndex);
     if (!ap)
         return -1;
+    // A record of no size flashes the first D-code as it stands, undefined or not: turned, it was
+    // defined as a shape of size 0, which the design file refuses to open.
+    if (Dcode_IsUndefined(t, s->apIndex))
+        return s->apIndex;
     const std::string name = s->apShape == 6 ? fieldText(s->r->record, 4, 8) : std::string();
-    return Dcode_Define(t, s->apShape, ApBase_GetSizeX(ap), ApBase_GetSizeY(ap), degrees, name.empty() ? nullptr : name.c_str(),
-                        Dcode_CustomDefsOf(s->w));
+    const int32_t index = Dcode_Define(t, s->apShape, ApBase_GetSizeX(ap), ApBase_GetSizeY(ap), degrees,
+                                       name.empty() ? nullptr : name.c_str(), Dcode_CustomDefsOf(s->w));
+    return index >= 0 && Ap_Validate(Dcode_GetAperture(t, index)) ? index : -1;
 }
 
 int flash(Ipc350ReadState* s, Pair p, int32_t index)
