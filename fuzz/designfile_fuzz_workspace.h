@@ -3,6 +3,9 @@
 // belong to the NC data, which frees them with their symbol). As in fuzz_workspace.h, one
 // workspace serves every input, a new design at each; Done turns the journal back on, notes the
 // design as the design file writes it, for the replayer's two-order check, and resets it.
+#include <string>
+#include <utility>
+
 #include "analysis/ana_ap_geom.h"
 #include "apertures/ap_module.h"
 #include "designfile/dsn_file.h"
@@ -46,4 +49,21 @@ inline void Fuzz_DoneDesignWorkspace(Workspace* w)
         Fuzz_NoteResult(out.text);
     }
     Fuzz_ResetAfterInput(w);
+}
+
+// The save of a new design of the run's workspace, formatted once for the run: every input starts
+// from the same new design.
+inline const std::string& Fuzz_NewDesignText()
+{
+    // Process-wide: the run's one new design, as the first input found it.
+    static const std::string kText = [] {
+        Workspace* w = Fuzz_DesignWorkspace();
+        DsnOut out;
+        Dsn_Write(w, &out, "fuzz");
+        // Reset as after an input, but noting nothing: the replayer's notes are the inputs' own.
+        Undo_SetTag(w, 1);
+        Fuzz_ResetAfterInput(w);
+        return std::move(out.text);
+    }();
+    return kText;
 }

@@ -104,10 +104,14 @@ struct NcLayer {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const UiMessageBoxFn kept = Ui_SetMessageBoxBackend(answerBox);
-    (void)kept;
     Workspace* w = Fuzz_ApertureWorkspace();
-    Trx_RegisterApertureWriters();
+    // Process-wide: the run's set-up, once, after the workspace's, as at the program's start-up.
+    static const bool registered = [] {
+        Ui_SetMessageBoxBackend(answerBox);
+        Trx_RegisterApertureWriters();
+        return true;
+    }();
+    (void)registered;
     chooseAperture(w, data, size);
     FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!f)

@@ -23,12 +23,17 @@
 # executions, coverage (cov), features (ft), work-corpus size and findings.
 set -euo pipefail
 
-# Targets that stay below 1,000 inputs a second on small inputs, and why; the summary names them.
+# Targets that stay below 1,000 inputs a second on small inputs, and why, as measured; the summary
+# names them.
 declare -A slow_reason=(
-  [pdf_write]="bound by Qt: its PDF engine compresses each page's stream through fresh 16 MB buffers, which AddressSanitizer maps, poisons and unmaps each time (four fifths of an input's time is the kernel's)"
-  [designfile]="each input is read four times (in place, a few bytes at a time, with tokens found ahead on another thread, and the round trip's open) and written six (after each read, the older revision's writers, the round trip's two saves); a save of a new design alone is 13 KB of settings, view options and fonts"
-  [mentor_import]="half of an input's time is the design's save, open and save again; most of the rest is the import's own work on the seed folder's nested geometries"
-  [gerber_read_ahead]="each input is read three times (one in sixteen on reading threads started and joined for the read) and the designs saved"
+  [pdf_write]="bound by Qt: its PDF engine compresses each page's content stream through two fresh 10 MB buffers (the chunk it reads and the deflate output), which AddressSanitizer maps and poisons (2.5 MB of shadow memory) each time: four fifths of an input's time are the kernel's page faults for them. The writer's interface has no way to give it a smaller or a reused buffer; only poison_heap=0 would remove the cost, and with it the heap checks"
+  [designfile_ahead]="two reads of the input, one handing stretches of a few bytes to its read-ahead thread and back, and the two saves where the read succeeded"
+  [designfile_windowed]="two reads of the input, one a few bytes at a time (a fresh window for every few bytes, so that a view kept too long is reported), and the two saves where the read succeeded"
+  [mentor_import]="the import reads and builds the whole seed folder for every input (the components' geometries instantiated, the finishing step): about 2 ms of its own work under the fuzz build"
+  [mentor_roundtrip]="the import of the seed folder, then the design's save, open and save again"
+  [gerber_read_ahead]="two reads of the input into designs and the two saves that compare them; one input in sixteen on reading threads started and joined for its read"
+  [gerber_read_ahead_parts]="as gerber_read_ahead, the second read in parts of 1 to 64 bytes, on two reading threads for one input in sixteen"
+  [dxf_write]="the drawing is read twice (the input, and the file written from it), and the aperture chosen by the input's hash is made for every input (a thermal's or moire's extents)"
 )
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -148,14 +148,17 @@ int formatPlain(char* buf, size_t size, const char* format, va_list args)
 {
     char* p = buf;
     char* const end = buf + size;
-    for (const char* f = format; *f; ++f) {
-        if (*f != '%') {
-            if (p == end)
-                return -1;
-            *p++ = *f;
-            continue;
-        }
-        ++f;
+    for (const char* f = format;; ++f) {
+        // The plain text up to the next conversion goes in one copy, not a byte at a time.
+        const char* percent = std::strchr(f, '%');
+        const size_t run = percent ? size_t(percent - f) : std::strlen(f);
+        if (run > size_t(end - p))
+            return -1;
+        std::memcpy(p, f, run);
+        p += run;
+        if (!percent)
+            return int(p - buf);
+        f = percent + 1;
         if (*f == '%') {
             if (p == end)
                 return -1;
@@ -176,7 +179,6 @@ int formatPlain(char* buf, size_t size, const char* format, va_list args)
             return -1;
         }
     }
-    return int(p - buf);
 }
 
 } // namespace

@@ -41,7 +41,9 @@ const IntRecord kIntRecords[] = {
     {kKwMachineZeros, 3, [](DsnLoad* L) { return settingsOf(L)->machineZeros; }, false},
     {kKwMachineUnit, 3, [](DsnLoad* L) { return settingsOf(L)->machineUnit; }, false},
     {kKwMachineMode, 3, [](DsnLoad* L) { return settingsOf(L)->machineMode; }, false},
-    {kKwMachineModal, 3, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, false},
+    // The modal switches are saved as EXP_XYMODAL too, which keeps each value's low byte: a value
+    // read past a byte here was saved as one that opened as another.
+    {kKwMachineModal, 3, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, true},
     {kKwExpXymodal, 3, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, true},
     {kKwImpXymodal, 3, [](DsnLoad* L) { return settingsOf(L)->importModal; }, true},
     {kKwExcellonVer, 2, [](DsnLoad* L) { return settingsOf(L)->excellonVersion; }, false},
@@ -71,7 +73,7 @@ const IntRecord kIntRecords[] = {
     {kKwDrcDelall, 1, [](DsnLoad* L) { return &DrcData_Settings(L->w)->deleteAll; }, false},
     {kKwDrcDelfile, 1, [](DsnLoad* L) { return &DrcData_Settings(L->w)->deleteFile; }, false},
     {kKwExpFireswapaxes, 1, [](DsnLoad* L) { return &settingsOf(L)->fireSwapAxes; }, false},
-    {kKwGerberModal, 1, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, false}, // older form of MACHINE_MODAL
+    {kKwGerberModal, 1, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, true}, // older form of MACHINE_MODAL
 };
 
 bool readIntRecord(DsnLoad* L, const IntRecord& r)

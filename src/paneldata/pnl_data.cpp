@@ -13,6 +13,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/marker_point.h"
 #include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
@@ -152,6 +153,11 @@ void freeRecords(Workspace* w, PanelContext* p)
     Attr_ClearList(p->attrs);
     p->symbolPlacements->Clear();
     p->currentSymbol = nullptr;
+    // The panel's marker points are kept in the Panel editor's list, and are the design's: the
+    // design file writes and reads them with the panel. A new design that kept them saved the
+    // last design's markers in a panel of its own.
+    Mark_FreeList(&w->markers[kEditorPanel]);
+    w->currentMarker[kEditorPanel] = nullptr;
     *p->settings = PanelSettings();
     p->imagesChanged = 1;
     p->settingsRead = 0;

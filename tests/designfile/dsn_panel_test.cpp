@@ -442,6 +442,19 @@ TEST_F(DsnPanelDrawingTest, ItemsFlashesAndMarkersOfThePanelComeBackInItsLists)
     EXPECT_EQ(m->next, nullptr);
 }
 
+// File > New after a design with panel marker points: the new design's save had a panel section
+// of its own holding the last design's markers.
+TEST_F(DsnPanelDrawingTest, ANewDesignKeepsNoMarkerPointOfTheLastPanel)
+{
+    ASSERT_EQ(reopen(save()).result, 1);
+    ASSERT_NE(Mark_First(w_->markers[kEditorPanel]), nullptr);
+    ASSERT_EQ(Ws_NewDesign(w_), 1);
+    EXPECT_EQ(Mark_First(w_->markers[kEditorPanel]), nullptr);
+    const std::string fresh = save();
+    EXPECT_EQ(fresh.find("MARKER_POINT"), std::string::npos) << fresh;
+    EXPECT_EQ(fresh.find("*BEGIN_PANEL"), std::string::npos) << "a new panel has nothing to write";
+}
+
 TEST_F(DsnPanelDrawingTest, AMalformedPanelGraphicLeavesTheDesignAsItWas)
 {
     const std::string good = save();

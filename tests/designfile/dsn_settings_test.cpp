@@ -228,6 +228,16 @@ TEST_F(DsnTest, OlderRecordsAndMaskedModals)
     EXPECT_EQ(w_->settings->fireSwapAxes, 1) << "the Fire swap-axes option is a machine setting";
     ASSERT_EQ(read(settingsFile("GERBER_MODAL 3 \nMACHINE_EOB 1 2 3\n")).result, 1);
     EXPECT_EQ(w_->settings->exportModal[0], 3);
+    // The older and the full form keep the low byte too: -3 was saved as MACHINE_MODAL and
+    // EXP_XYMODAL -3, which opened as 253, so the second save differed from the first.
+    for (const char* record : {"GERBER_MODAL -3 \n", "MACHINE_MODAL -3 257 1 \n"}) {
+        ASSERT_EQ(read(settingsFile(record)).result, 1) << record;
+        EXPECT_EQ(w_->settings->exportModal[0], 253) << record;
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1) << record;
+        EXPECT_EQ(save(), first) << record;
+    }
+    EXPECT_EQ(w_->settings->exportModal[1], 1);
 }
 
 TEST_F(DsnTest, OptionalLinesOnlyWhenSet)

@@ -8,6 +8,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/marker_point.h"
 #include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
@@ -166,10 +167,19 @@ TEST_F(PanelDataTest, ClearingFreesEveryRecordAndKeepsTheContext)
     Nc_AddPoint(Nc_AppendElement(top_, Nc_NewElement(kNcPlatedDrill, 1, 0)), kNcHit, 0, 0);
     PartNcEntry* entry = Pnl_InstAddNcEntry(inst, top_);
     EXPECT_NE(entry->elements, nullptr);
+    Mark_Add(&w_->markers[kEditorPanel], 1, 0, 1, 500, 600);
+    w_->currentMarker[kEditorPanel] = w_->markers[kEditorPanel].head;
+    Mark_Add(&w_->markers[kEditorCam], 1, 0, 1, 700, 800);
     Pnl_Clear(w_);
     EXPECT_EQ(Pnl_Of(w_), panel_);
     EXPECT_EQ(Pnl_GetFirstSymbolInst(panel_), nullptr);
     EXPECT_EQ(Item_First(Pnl_GetItemList(w_)), nullptr);
+    // The panel's marker points are its own: a new design had kept the last one's.
+    EXPECT_EQ(w_->markers[kEditorPanel].head, nullptr);
+    EXPECT_EQ(w_->currentMarker[kEditorPanel], nullptr);
+    ASSERT_NE(w_->markers[kEditorCam].head, nullptr) << "the board's markers are not the panel's to clear";
+    EXPECT_EQ(Mark_First(w_->markers[kEditorCam])->x, 700);
+    Mark_FreeList(&w_->markers[kEditorCam]);
 }
 
 // Ids read from a file went in without moving the next id, so a later image repeated one.

@@ -111,11 +111,13 @@ char* Cadx_LegalNetName(CadxNameMaps* maps, char* buffer)
     if (!maps || !buffer)
         return buffer;
     // The design file keeps a net name between blanks and on one line: a blank at either end or a
-    // control character would read back as another name (" GND" as GND, merging two nets).
+    // control character would read back as another name (" GND" as GND, merging two nets). A long
+    // name is cut to the kept length, where a blank would end the kept name.
     const size_t n = std::strlen(buffer);
     for (size_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(buffer[i]);
-        if (c < 0x20 || c == 0x7f || (c == ' ' && (i == 0 || i + 1 == n)))
+        const bool end = i + 1 == n || i + 1 == static_cast<size_t>(kCadxNetNameLength);
+        if (c < 0x20 || c == 0x7f || (c == ' ' && (i == 0 || end)))
             buffer[i] = '_';
     }
     return Cadx_LegalName(buffer, &maps->nets, kCadxNetNameLength + 1);

@@ -368,9 +368,14 @@ int32_t rotatedIndex(Ipc350ReadState* s, double degrees)
     const Aperture* ap = Dcode_GetAperture(t, s->apIndex);
     if (!ap)
         return -1;
+    // A record of no size flashes the first D-code as it stands, undefined or not: turned, it was
+    // defined as a shape of size 0, which the design file refuses to open.
+    if (Dcode_IsUndefined(t, s->apIndex))
+        return s->apIndex;
     const std::string name = s->apShape == 6 ? fieldText(s->r->record, 4, 8) : std::string();
-    return Dcode_Define(t, s->apShape, ApBase_GetSizeX(ap), ApBase_GetSizeY(ap), degrees, name.empty() ? nullptr : name.c_str(),
-                        Dcode_CustomDefsOf(s->w));
+    const int32_t index = Dcode_Define(t, s->apShape, ApBase_GetSizeX(ap), ApBase_GetSizeY(ap), degrees,
+                                       name.empty() ? nullptr : name.c_str(), Dcode_CustomDefsOf(s->w));
+    return index >= 0 && Ap_Validate(Dcode_GetAperture(t, index)) ? index : -1;
 }
 
 int flash(Ipc350ReadState* s, Pair p, int32_t index)
@@ -783,6 +788,9 @@ int Ipc350_FeatureRecord(Ipc350ReadState* s)
     const char d1 = s->code[0], d2 = s->code[1];
     readFields(s);
     if (d1 == '3' && d2 == '3') {
+        // A drill of a negative size would be saved as a tool the design file refuses to open.
+        if (s->holeSize < 0)
+            return Ipc350_RecordError(s, 32, rec);
         s->shape = 4;
         s->size = s->holeSize;
         s->drillTool = drillTool(s, toInternal(s, s->holeSize));

@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameRow {"a name met again keeps its legal name", {k53, k53}, {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"}},
         NameRow {"a blank at either end or a control character would read back as another net",
                  {" GND", "GND", "VCC ", "A\tB", "A B"}, {"_GND", "GND", "VCC_", "A_B", "A B"}},
+        NameRow {"a blank where a long name is cut would end the kept name (NULs read as blanks)",
+                 {std::string(69, ' ') + "GND", "ABCDEFGHIJKLMN OP"}, {"_             _", "ABCDEFGHIJKLMN_"}},
         NameRow {"a second long name with the same first 15 gets 14 and a digit",
                  {"NET_POWER_SUPPLY_A", "NET_POWER_SUPPLY_B", "NET_POWER_SUPPLY_C"},
                  {"NET_POWER_SUPPL", "NET_POWER_SUPP0", "NET_POWER_SUPP1"}},

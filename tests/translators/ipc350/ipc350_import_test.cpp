@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apertures/ap_module.h"
+#include "apertures/ap_plain.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -372,7 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord {"ThermalLandOfOneSize", "322D0120L02S  NULL       G0", "322D0120L02S  NULL       G5   X 00001000Y-00000500",
                    "aperture cannot be defined"},
         BadRecord {"OutlineBeforeAnyLayer", "112D0100L01S     1",
-                   "142D0000   S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000", "draws on no layer"}),
+                   "142D0000   S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000", "draws on no layer"},
+        // A drill of a negative size was saved as a tool the design file refuses to open.
+        BadRecord {"NegativeDrillSize", "332D0000L00       H0200", "332D0000L00       H-200", "size is negative"}),
     [](const testing::TestParamInfo<BadRecord>& i) { return std::string(i.param.name); });
 
 struct CutCase {
@@ -438,6 +441,27 @@ TEST_F(Ipc350Import, PolygonsAreCleanedAsTheDesignFileOpensThem)
         corners.emplace_back(v->x / kMil, v->y / kMil);
     const std::vector<std::pair<int32_t, int32_t>> expected {{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}};
     EXPECT_EQ(corners, expected) << "the vertex at (100, 0) on the edge goes";
+}
+
+// A turned flash of no size and no G field after a drilled hole (whose shape it inherits): the first
+// D-code, undefined, was turned into a shape of size 0, which the design file refuses to open.
+TEST_F(Ipc350Import, ATurnedFlashOfNoSizeFlashesTheFirstDcodeAsItStands)
+{
+    const std::string text = "P  UNITS CUST\n"
+                             "332D0000L00       H0200P0     X 00000200Y 00000200\n"
+                             "322D0000L02S  NULL  090       X 00001000Y 00001000\n"
+                             "999\n";
+    std::string log;
+    ASSERT_EQ(import(write(text), &log), 1) << log;
+    const NetNode* flash = Node_First(Node_DesignList(f_.w));
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->aperture, ApBase_DcodeNumberToIndex(10));
+    EXPECT_EQ(Node_Next(flash), nullptr);
+    const DcodeTable* t = Dcode_TableOf(f_.w);
+    for (int32_t i = 0; i <= t->highestDefined; ++i)
+        if (Dcode_IsDefined(t, i)) {
+            EXPECT_TRUE(Ap_Validate(aperture(i))) << "D-code index " << i;
+        }
 }
 
 TEST_F(Ipc350Import, RecordsAfterTheEndRecordAreRead)
