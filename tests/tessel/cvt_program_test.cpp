@@ -143,6 +143,17 @@ TEST(TesselConverter, AFailedReadLeavesAnExistingOutputAsItWas) {
     EXPECT_EQ(slurp(out), "earlier result");
 }
 
+// A conversion of components, nets, vias, copper, hatches and planes reaches only services the
+// converter provides: standard error holds no line of a service nobody registered.
+TEST(TesselConverter, EveryServiceTheStagesReachIsTheConvertersOwn) {
+    for (const char* name : {"comps.vlx", "nets_blind_via.vlx", "copper_planes.vlx", "plane_thermals.vlx"}) {
+        TempDir dir;
+        ProgramRun run = tessel({"-r", fixture(name), "-w", dir.file("out.cam")}, dir);
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.err.find("[unregistered]"), std::string::npos) << name << ": " << run.err;
+    }
+}
+
 TEST(TesselConverter, ConvertsTheEmptyDesignAndTheWorkstationOpensIt) {
     TempDir dir;
     const std::string out = dir.file("design.cam");
