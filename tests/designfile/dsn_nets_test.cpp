@@ -7,6 +7,7 @@
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_nets.h"
 #include "designfile/dsn_test_fixture.h"
+#include "designfile/internal/dsn_state.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -69,6 +70,27 @@ TEST_F(DsnTest, FlashesViasAndNetsComeBack)
     std::string second = save();
     ASSERT_EQ(read(second).result, 1);
     EXPECT_EQ(save(), second) << "saving is stable";
+}
+
+// A read's index of the nets answers as a search of the list would, without regard to case, and
+// follows the list when something else changed it.
+TEST_F(DsnTest, TheReadsNetIndexAnswersAsTheListDoes)
+{
+    DsnLoad L = Dsn_NewLoad(w_, nullptr);
+    Net* gnd = Net_FindByName(w_, "GND");
+    ASSERT_NE(gnd, nullptr);
+    EXPECT_EQ(Dsn_FindNet(&L, "gnd"), gnd) << "the design's own nets are in the index";
+    EXPECT_EQ(Dsn_FindNet(&L, nullptr), nullptr);
+    EXPECT_EQ(Dsn_FindNet(&L, "NONE"), nullptr);
+    Net* made = Dsn_FindOrCreateNet(&L, "NEW");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Net_DesignList(w_)->tail, made) << "made at the end of the list";
+    EXPECT_EQ(Dsn_FindOrCreateNet(&L, "new"), made);
+    // The list changed behind the read's back: a net gone, another at the end.
+    Net_Delete(w_, Net_DesignList(w_), gnd, 1);
+    Net* other = Net_Create(w_, Net_DesignList(w_), "OTHER");
+    EXPECT_EQ(Dsn_FindNet(&L, "GND"), nullptr) << "a deleted net is not answered";
+    EXPECT_EQ(Dsn_FindNet(&L, "other"), other);
 }
 
 TEST_F(DsnTest, SavingDeletesNetsThatHoldNothing)
