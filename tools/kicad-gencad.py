@@ -95,10 +95,14 @@ def windows(env):
     return names
 
 
-def wait_for(env, wanted, seconds, answer_first_run=True):
-    """The first window whose name holds `wanted`; first-run questions are answered on the way."""
+def wait_for(env, wanted, seconds, answer_first_run=True, editor=None):
+    """The first window whose name holds `wanted`; first-run questions are answered on the way.
+    None at once when the editor has ended (its X server gone, it crashed): waiting on would only
+    spend the whole time before the next try."""
     end = time.time() + seconds * SLOWER
     while time.time() < end:
+        if editor and editor.poll() is not None:
+            return None
         for w, name in windows(env).items():
             if answer_first_run and "Configure KiCad Settings Path" in name:
                 subprocess.run(["xdotool", "key", "--window", w, "Return"], env=env)
@@ -195,7 +199,7 @@ def run_once(source, out):
         env = dict(os.environ, DISPLAY=":" + display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
         editor = subprocess.Popen(["pcbnew", os.path.join(board_dir, stem + ".kicad_pcb")], env=env, cwd=board_dir,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_for(env, "PCB Editor", 90):
+        if not wait_for(env, "PCB Editor", 90, editor=editor):
             print("kicad-gencad: the board editor did not open", file=sys.stderr)
             return 1
         pause(2)
@@ -205,7 +209,7 @@ def run_once(source, out):
             subprocess.run(["xdotool", "mousemove", str(EXPORT_ITEM[0]), str(EXPORT_ITEM[1])], env=env)
             pause(1.5)
             click(env, GENCAD_ITEM)
-            dialog = wait_for(env, "Export to GenCAD", 10)
+            dialog = wait_for(env, "Export to GenCAD", 10, editor=editor)
             if dialog:
                 break
             subprocess.run(["xdotool", "key", "Escape"], env=env)
@@ -215,7 +219,7 @@ def run_once(source, out):
         subprocess.run(["xdotool", "key", "--window", dialog, "Return"], env=env)
         end = time.time() + 60 * SLOWER
         size = -1
-        while time.time() < end:
+        while time.time() < end and editor.poll() is None:
             if os.path.exists(target) and os.path.getsize(target) == size and size > 0 \
                     and not wait_for(env, "Export to GenCAD", 0.1):
                 break
