@@ -218,6 +218,15 @@ function(trazel_add_module path)
   add_library(trazel::${alias} ALIAS ${target})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wno-missing-field-initializers)
+  # Each source parsed the same standard headers again, a third of what a library file cost to
+  # compile in the sanitizer build: a module of some size parses them once, into its own
+  # precompiled header (made with its own flags, so none has to match another's).
+  list(LENGTH sources source_count)
+  if(source_count GREATER_EQUAL 8)
+    target_precompile_headers(${target} PRIVATE <cstdint> <cstddef> <climits> <cstdlib> <cstdio> <cstring>
+                              <cctype> <cmath> <new> <utility> <algorithm> <functional> <memory> <string>
+                              <string_view> <vector> <map> <unordered_map>)
+  endif()
 
   foreach(dep IN LISTS M_DEPS)
     _trazel_tier_of("${dep}" dep_tier dep_index)

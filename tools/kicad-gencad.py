@@ -2,7 +2,7 @@
 """Writes a board's GenCAD 1.4 file as KiCad 6 writes it, and what pcbnew reports of the board, for
 the GenCAD peer tests.
 
-    /usr/bin/python3 tools/kicad-gencad.py board.kicad_pcb out-folder
+    /usr/bin/python3 tools/kicad-gencad.py board.kicad_pcb out-folder [--cache folder]
 
 KiCad 6 writes GenCAD only from the board editor's File > Export > GenCAD menu, so the editor is
 run on a private X server (Xvfb) with a fresh settings folder, and the menu and the dialog's OK are
@@ -18,8 +18,15 @@ Python module reports, one record a line, lengths in nanometres with y upwards (
                                           "bottom", "both" or "none"
     via net x y drill
 
+With --cache, the editor's file is also kept in that folder under a key of everything it was made
+from (the board's folder, this script and KiCad's version), and a later run with the same key copies
+it from there instead of driving the editor again: a test run reads each demo board's file in
+several tests, and each drive of the editor spends some ten seconds waiting for it to settle.
+
 Exit code 2 without pcbnew, Xvfb or xdotool; 1 when the editor did not write the file.
 """
+import fcntl
+import hashlib
 import os
 import shutil
 import subprocess
@@ -88,10 +95,14 @@ def windows(env):
     return names
 
 
-def wait_for(env, wanted, seconds, answer_first_run=True):
-    """The first window whose name holds `wanted`; first-run questions are answered on the way."""
+def wait_for(env, wanted, seconds, answer_first_run=True, editor=None):
+    """The first window whose name holds `wanted`; first-run questions are answered on the way.
+    None at once when the editor has ended (its X server gone, it crashed): waiting on would only
+    spend the whole time before the next try."""
     end = time.time() + seconds * SLOWER
     while time.time() < end:
+        if editor and editor.poll() is not None:
+            return None
         for w, name in windows(env).items():
             if answer_first_run and "Configure KiCad Settings Path" in name:
                 subprocess.run(["xdotool", "key", "--window", w, "Return"], env=env)
@@ -106,27 +117,66 @@ def click(env, at, after=1.5):
     pause(after)
 
 
+def cache_key(source):
+    """A digest of what the editor's file depends on: every file of the board's folder (the editor
+    is run on a copy of it), this script and KiCad's version."""
+    digest = hashlib.sha256()
+    digest.update(pcbnew.GetBuildVersion().encode())
+    with open(os.path.abspath(__file__), "rb") as f:
+        digest.update(f.read())
+    folder = os.path.dirname(source)
+    for root, dirs, files in os.walk(folder):
+        dirs.sort()
+        for name in sorted(files):
+            path = os.path.join(root, name)
+            digest.update(os.path.relpath(path, folder).encode() + b"\0")
+            with open(path, "rb") as f:
+                digest.update(f.read())
+            digest.update(b"\0")
+    digest.update(os.path.basename(source).encode())
+    return digest.hexdigest()
+
+
 def main():
-    # The editor now and then misses a synthetic click while it is still settling: try again.
-    for attempt in range(3):
-        result = run_once()
-        if result != 1:
-            return result
-        print("kicad-gencad: trying again", file=sys.stderr)
-    return 1
-
-
-def run_once():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    cache = None
+    if len(args) == 4 and args[2] == "--cache":
+        cache, args = os.path.abspath(args[3]), args[:2]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 1
+    source, out = os.path.abspath(args[0]), os.path.abspath(args[1])
+    os.makedirs(out, exist_ok=True)
+    report(pcbnew.LoadBoard(source), os.path.join(out, "board.txt"))
+    kept = os.path.join(cache, cache_key(source) + ".cad") if cache else None
+    if kept:
+        # A run beside this one for the same board (another test) drives the editor once: this
+        # one waits for it and copies its file.
+        os.makedirs(cache, exist_ok=True)
+        lock = open(kept + ".lock", "w")
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if os.path.isfile(kept):
+            shutil.copyfile(kept, os.path.join(out, "board.cad"))
+            return 0
+    # The editor now and then misses a synthetic click while it is still settling: try again.
+    for attempt in range(3):
+        result = run_once(source, out)
+        if result != 1:
+            break
+        print("kicad-gencad: trying again", file=sys.stderr)
+    if result == 0 and kept:
+        # Written whole under another name, then renamed: no run ever copies a part of it.
+        part = "%s.%d.part" % (kept, os.getpid())
+        shutil.copyfile(os.path.join(out, "board.cad"), part)
+        os.replace(part, kept)
+    return result
+
+
+def run_once(source, out):
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("kicad-gencad: Xvfb and xdotool are needed", file=sys.stderr)
         return 2
-    source, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    os.makedirs(out, exist_ok=True)
     stem = os.path.splitext(os.path.basename(source))[0]
-    report(pcbnew.LoadBoard(source), os.path.join(out, "board.txt"))
 
     work = tempfile.mkdtemp(prefix="kicad-gencad-")
     xvfb = editor = None
@@ -149,7 +199,7 @@ def run_once():
         env = dict(os.environ, DISPLAY=":" + display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
         editor = subprocess.Popen(["pcbnew", os.path.join(board_dir, stem + ".kicad_pcb")], env=env, cwd=board_dir,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_for(env, "PCB Editor", 90):
+        if not wait_for(env, "PCB Editor", 90, editor=editor):
             print("kicad-gencad: the board editor did not open", file=sys.stderr)
             return 1
         pause(2)
@@ -159,7 +209,7 @@ def run_once():
             subprocess.run(["xdotool", "mousemove", str(EXPORT_ITEM[0]), str(EXPORT_ITEM[1])], env=env)
             pause(1.5)
             click(env, GENCAD_ITEM)
-            dialog = wait_for(env, "Export to GenCAD", 10)
+            dialog = wait_for(env, "Export to GenCAD", 10, editor=editor)
             if dialog:
                 break
             subprocess.run(["xdotool", "key", "Escape"], env=env)
@@ -169,7 +219,7 @@ def run_once():
         subprocess.run(["xdotool", "key", "--window", dialog, "Return"], env=env)
         end = time.time() + 60 * SLOWER
         size = -1
-        while time.time() < end:
+        while time.time() < end and editor.poll() is None:
             if os.path.exists(target) and os.path.getsize(target) == size and size > 0 \
                     and not wait_for(env, "Export to GenCAD", 0.1):
                 break

@@ -38,7 +38,7 @@ void freeDefinitions(Workspace* w, CapDefList* list)
         *list = CapDefList{};
 }
 
-void unlink(CapDefList* list, CapDef* def)
+void unlinkDef(CapDefList* list, CapDef* def)
 {
     CapDef* before = nullptr;
     for (CapDef* d = list->first; d && d != def; d = d->next)
@@ -174,7 +174,7 @@ CapDef* Obj_DeleteCapDef(Workspace* w, CapDefList* list, CapDef* def, int unlink
     }
     CapDef* next = def->next;
     if (list)
-        ::unlink(list, def);
+        unlinkDef(list, def);
     Model_Services().releaseCapDef(w, def);
     Obj_FreeCapDef(w, def);
     return next;

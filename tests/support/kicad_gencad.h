@@ -82,12 +82,14 @@ inline double gencadTolerance(int64_t nm)
 }
 
 // Writes out/board.cad and out/board.txt for the board: 0 done, 2 when KiCad, Xvfb or xdotool is
-// missing, any other value a failure whose text is in *errors.
+// missing, any other value a failure whose text is in *errors. The editor's file of a board is kept
+// in the build's kicad-cache folder, so the other tests of the same board copy it instead of driving
+// the editor again.
 inline int writeGencad(const std::string& board, const std::string& out, std::string* errors)
 {
     const std::string log = out + "/errors.txt";
     const std::string run = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-gencad.py") + "' '" + board + "' '" +
-                            out + "' > /dev/null 2> '" + log + "'";
+                            out + "' --cache '" + Test_BinPath("/../kicad-cache") + "' > /dev/null 2> '" + log + "'";
     const int status = std::system(run.c_str());
     std::ostringstream text;
     text << run << "\n" << std::ifstream(log).rdbuf();
