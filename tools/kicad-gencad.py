@@ -159,11 +159,14 @@ def main():
             shutil.copyfile(kept, os.path.join(out, "board.cad"))
             return 0
     # The editor now and then misses a synthetic click while it is still settling: try again.
+    # An editor that ends at once (seen when several start together on a loaded machine) is given
+    # a few seconds before the next try, so that three tries do not pass within the same moment.
     for attempt in range(3):
         result = run_once(source, out)
         if result != 1:
             break
         print("kicad-gencad: trying again", file=sys.stderr)
+        pause(3 * (attempt + 1))
     if result == 0 and kept:
         # Written whole under another name, then renamed: no run ever copies a part of it.
         part = "%s.%d.part" % (kept, os.getpid())
@@ -200,7 +203,9 @@ def run_once(source, out):
         editor = subprocess.Popen(["pcbnew", os.path.join(board_dir, stem + ".kicad_pcb")], env=env, cwd=board_dir,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if not wait_for(env, "PCB Editor", 90, editor=editor):
-            print("kicad-gencad: the board editor did not open", file=sys.stderr)
+            ended = editor.poll()
+            print("kicad-gencad: the board editor did not open" +
+                  ("" if ended is None else " (it ended with %d)" % ended), file=sys.stderr)
             return 1
         pause(2)
         target = os.path.join(board_dir, stem + ".cad")
