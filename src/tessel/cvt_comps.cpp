@@ -15,6 +15,7 @@
 #include "tessel/cvt_layers.h"
 #include "tessel/cvt_pads.h"
 #include "tessel/cvt_texts.h"
+#include "tessel/cvt_walk.h"
 #include "tessel/rd_compdefn.h"
 #include "tessel/rd_component.h"
 #include "tessel/rd_comppin.h"
@@ -33,21 +34,6 @@ constexpr int kMirrored = 2;
 PartLib* partLibrary(CvtState& c) {
     DesignData* d = Dsn_Of(c.w);
     return d ? d->partLibs[0] : nullptr;
-}
-
-// Every member of a walk through the step, until a result that is not 0.
-template <class Next, class Each>
-int walk(PiReader& r, IterNode* it, Next next, Each each) {
-    if (!it) return CVT_STAGE_OK;
-    int rc = CVT_STAGE_OK;
-    int32_t s = PI_OK;
-    for (ObjectRef* m = next(r, it, &s); rc == CVT_STAGE_OK && s == PI_OK && m->object; m = next(r, it, &s)) {
-        const ObjectRef member = *m;
-        rc = each(member);
-    }
-    int32_t freeStatus = PI_OK;
-    Iter_Free(r, it, &freeStatus);
-    return rc;
 }
 
 // The reference as its own form stores it, not placed by the object it was reached from.
@@ -198,12 +184,12 @@ int Cvt_FillFootprint(CvtState& c, const ObjectRef& packAlt, const ObjectRef& co
     PiReader& r = c.frame.reader;
     int32_t s = PI_OK;
     const int mirrored = RdComp_IsMirrored(r, &comp, &s) ? kMirrored : 0;
-    int rc = walk(r, RdComp_GetPins(r, &comp, &s), Iter_NextCompPin,
+    int rc = Cvt_WalkSet(r, RdComp_GetPins(r, &comp, &s), Iter_NextCompPin,
                   [&](const ObjectRef& pin) { return addPin(c, pin, part, bottom, mirrored); });
     if (rc != CVT_STAGE_OK) return rc;
     if (packAlt.object) {
         int32_t termStatus = PI_OK;
-        rc = walk(r, RdPackAlt_GetTerms(r, &packAlt, &termStatus), Iter_NextPackAltTerm,
+        rc = Cvt_WalkSet(r, RdPackAlt_GetTerms(r, &packAlt, &termStatus), Iter_NextPackAltTerm,
                   [&](const ObjectRef& term) { return placeTerminal(c, term, part); });
         if (rc != CVT_STAGE_OK) return rc;
     }
@@ -211,7 +197,7 @@ int Cvt_FillFootprint(CvtState& c, const ObjectRef& packAlt, const ObjectRef& co
     // component stores them (not placed, so neither moved nor turned); the placement of the
     // Trazel component places them.
     int32_t copperStatus = PI_OK;
-    rc = walk(r, RdComp_GetCopper(r, &comp, &copperStatus), Iter_NextCompCopper,
+    rc = Cvt_WalkSet(r, RdComp_GetCopper(r, &comp, &copperStatus), Iter_NextCompCopper,
               [&](const ObjectRef& copper) { return addCopper(c, copper, part, mirrored); });
     if (rc != CVT_STAGE_OK) return rc;
     if (packAlt.object) {
@@ -226,7 +212,7 @@ int Cvt_FillFootprint(CvtState& c, const ObjectRef& packAlt, const ObjectRef& co
 int Cvt_ConvertCompPins(CvtState& c, const ObjectRef& comp, PlacedComp* placed, int mirror) {
     PiReader& r = c.frame.reader;
     int32_t s = PI_OK;
-    return walk(r, RdComp_GetPins(r, &comp, &s), Iter_NextCompPin, [&](const ObjectRef& pin) {
+    return Cvt_WalkSet(r, RdComp_GetPins(r, &comp, &s), Iter_NextCompPin, [&](const ObjectRef& pin) {
         int32_t t = PI_OK;
         const int32_t id = RdPin_GetId(r, &pin, &t);
         Pin* trazel = t == PI_OK ? Cvt_FindCompPin(placed, id) : nullptr;
@@ -283,11 +269,11 @@ int Cvt_PlaceComponent(CvtState& c, const ObjectRef& comp) {
 int Cvt_GetComps(CvtState& c) {
     PiReader& r = c.frame.reader;
     int32_t s = PI_OK;
-    int rc = walk(r, RdDesign_GetComponents(r, &s), Pi_NextComponent,
+    int rc = Cvt_WalkSet(r, RdDesign_GetComponents(r, &s), Pi_NextComponent,
                   [&](const ObjectRef& comp) { return Cvt_AddFootprint(c, comp); });
     if (rc == CVT_STAGE_OK) {
         s = PI_OK;
-        rc = walk(r, RdDesign_GetComponents(r, &s), Pi_NextComponent,
+        rc = Cvt_WalkSet(r, RdDesign_GetComponents(r, &s), Pi_NextComponent,
                   [&](const ObjectRef& comp) { return Cvt_PlaceComponent(c, comp); });
     }
     Cvt_FreePadShapeMap(c);

@@ -30,6 +30,7 @@
 #include "tessel/cvt_figures.h"
 #include "tessel/cvt_layers.h"
 #include "tessel/cvt_nets.h"
+#include "tessel/cvt_walk.h"
 #include "tessel/rd_copper.h"
 #include "tessel/rd_design_info.h"
 #include "tessel/rd_figure.h"
@@ -54,25 +55,6 @@ Net* netOfSignal(CvtState& c, const ObjectRef& signal) {
     return status == PI_OK ? Cvt_FindNet(c, name) : nullptr;
 }
 
-using CvtNextMember = ObjectRef* (*)(PiReader&, IterNode*, int32_t*);
-
-// The walk of every set: each member (copied: the step's slot is the iterator's) goes to visit
-// while the status is clear and the results 0; the iterator is freed. The first nonzero result,
-// or 0; no iterator is an empty set.
-template <typename Visit>
-int walkMembers(PiReader& r, IterNode* it, CvtNextMember next, Visit visit) {
-    if (!it) return CVT_STAGE_OK;
-    int rc = CVT_STAGE_OK;
-    int32_t status = PI_OK;
-    for (ObjectRef* m = next(r, it, &status); rc == CVT_STAGE_OK && status == PI_OK && m->object;
-         m = next(r, it, &status)) {
-        const ObjectRef member = *m;
-        rc = visit(member);
-    }
-    int32_t freeStatus = PI_OK;
-    Iter_Free(r, it, &freeStatus);
-    return rc;
-}
 
 void freeVertices(SList* list) {
     if (list) Vtx_FreeList(list, 1);
@@ -96,7 +78,7 @@ SList* orientedOutline(CvtState& c, const ObjectRef& geometry, int32_t orientati
 int addIslands(CvtState& c, const ObjectRef& hatch, Item* polygon, const DrawAttr& outline) {
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
-    return walkMembers(r, RdHatch_GetIslands(r, &hatch, &status), Iter_NextIsland, [&](const ObjectRef& island) {
+    return Cvt_WalkSet(r, RdHatch_GetIslands(r, &hatch, &status), Iter_NextIsland, [&](const ObjectRef& island) {
         int32_t s = PI_OK;
         const ObjectRef geometry = *RdIsland_GetGeometry(r, &island, &s);
         SList* hole = s == PI_OK ? orientedOutline(c, geometry, kCounterClockwise) : nullptr;
@@ -121,7 +103,7 @@ int addHatchLines(CvtState& c, const ObjectRef& hatch, int16_t selector, Item* p
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
     IterNode* lines = RdCopHatch_GetLines(r, &hatch, selector, &status);
-    return walkMembers(r, lines, Iter_NextHatchLine, [&](const ObjectRef& line) {
+    return Cvt_WalkSet(r, lines, Iter_NextHatchLine, [&](const ObjectRef& line) {
         int32_t s = PI_OK;
         const RdPoint from = RdHatchLine_GetStart(r, &line, &s), to = RdHatchLine_GetEnd(r, &line, &s);
         const GeomPoint a = Cvt_PointToTrazel(c, from.x, from.y), b = Cvt_PointToTrazel(c, to.x, to.y);
@@ -218,7 +200,7 @@ int Cvt_AddCopperShape(CvtState& c, const ObjectRef& copper) {
 int Cvt_GetCopperShapes(CvtState& c) {
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
-    return walkMembers(r, RdDesign_GetCoppers(r, &status), Iter_NextCopper,
+    return Cvt_WalkSet(r, RdDesign_GetCoppers(r, &status), Iter_NextCopper,
                        [&](const ObjectRef& copper) { return Cvt_AddCopperShape(c, copper); });
 }
 
@@ -292,7 +274,7 @@ int Cvt_AddCopperHatch(CvtState& c, const ObjectRef& hatch) {
 int Cvt_GetCopperHatches(CvtState& c) {
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
-    return walkMembers(r, RdDesign_GetCopHatches(r, &status), Iter_NextCopHatch,
+    return Cvt_WalkSet(r, RdDesign_GetCopHatches(r, &status), Iter_NextCopHatch,
                        [&](const ObjectRef& hatch) { return Cvt_AddCopperHatch(c, hatch); });
 }
 
@@ -331,7 +313,7 @@ int Cvt_GetPlanes(CvtState& c) {
     ts = PI_OK;
     const int32_t spoke = atLeastMinGap(Cvt_ToTrazel(RdTech_GetPlanePathWidth(r, &tech, &ts)));
     status = PI_OK;
-    walkMembers(r, RdDesign_GetPlanes(r, &status), Iter_NextPlane, [&](const ObjectRef& plane) {
+    Cvt_WalkSet(r, RdDesign_GetPlanes(r, &status), Iter_NextPlane, [&](const ObjectRef& plane) {
         planeThermals(c, plane, clearance, spoke);
         return CVT_STAGE_OK;
     });

@@ -21,6 +21,7 @@
 #include "tessel/cvt_figures.h"
 #include "tessel/cvt_layers.h"
 #include "tessel/cvt_pads.h"
+#include "tessel/cvt_walk.h"
 #include "tessel/evalpad.h"
 #include "tessel/rd_comppin.h"
 #include "tessel/rd_net.h"
@@ -36,26 +37,6 @@ namespace {
 constexpr int32_t kCompPinKind = 1021;
 constexpr int32_t kSpanLayerTypes[] = {0, 1, 2, 3, 14};  // copper and plane layers a drill passes
 
-using NextStep = ObjectRef* (*)(PiReader&, IterNode*, int32_t*);
-
-// The loop form of every walk: each member while the set yields one and the result is 0; the
-// iterator is freed at the end. A null iterator is an empty set.
-template <typename Each>
-int walk(CvtState& c, IterNode* set, NextStep next, Each each) {
-    if (!set) return CVT_STAGE_OK;
-    PiReader& r = c.frame.reader;
-    int rc = CVT_STAGE_OK;
-    int32_t status = PI_OK;
-    while (rc == CVT_STAGE_OK) {
-        const ObjectRef* member = next(r, set, &status);
-        if (status != PI_OK || !member->object) break;
-        const ObjectRef copy = *member;  // the step's slot is reused by the next step
-        rc = each(copy);
-    }
-    int32_t freeStatus = PI_OK;
-    Iter_Free(r, set, &freeStatus);
-    return rc;
-}
 
 std::string capitals(const char* text) {
     std::string key(text ? text : "");
@@ -208,7 +189,7 @@ int connectCorrinPin(CvtState& c, const ObjectRef& pin, Net* net) {
 
 int Cvt_GetNets(CvtState& c) {
     int32_t status = PI_OK;
-    return walk(c, RdDesign_GetNets(c.frame.reader, &status), Iter_NextNet,
+    return Cvt_WalkSet(c.frame.reader, RdDesign_GetNets(c.frame.reader, &status), Iter_NextNet,
                 [&](const ObjectRef& net) { return Cvt_AddNet(c, net); });
 }
 
@@ -219,25 +200,25 @@ int Cvt_AddNet(CvtState& c, const ObjectRef& corrinNet) {
     if (status != PI_OK || name.empty()) return CVT_STAGE_OK;
     Net* net = Cvt_FindOrMakeNet(c, name.c_str());
     if (!net) return Cvt_OutOfMemory("add net");
-    int rc = walk(c, RdNet_GetVias(r, &corrinNet, &status), Iter_NextVia, [&](const ObjectRef& via) {
+    int rc = Cvt_WalkSet(c.frame.reader, RdNet_GetVias(r, &corrinNet, &status), Iter_NextVia, [&](const ObjectRef& via) {
         return Cvt_AddVia(c, via, net, Net_GetVias(net), Net_GetNodes(net));
     });
     if (rc) return rc;
     status = PI_OK;
-    rc = walk(c, RdNet_GetTestPts(r, &corrinNet, &status), Iter_NextTestPt, [&](const ObjectRef& testpt) {
+    rc = Cvt_WalkSet(c.frame.reader, RdNet_GetTestPts(r, &corrinNet, &status), Iter_NextTestPt, [&](const ObjectRef& testpt) {
         return Cvt_AddTestpoint(c, testpt, net, Net_GetVias(net), Net_GetNodes(net));
     });
     if (rc) return rc;
     status = PI_OK;
-    rc = walk(c, RdNet_GetRoutes(r, &corrinNet, &status), Iter_NextRoute,
+    rc = Cvt_WalkSet(c.frame.reader, RdNet_GetRoutes(r, &corrinNet, &status), Iter_NextRoute,
               [&](const ObjectRef& route) { return Cvt_AddRoute(c, route, net, Net_GetObjects(net)); });
     if (rc) return rc;
     status = PI_OK;
-    rc = walk(c, RdNet_GetPadTapers(r, &corrinNet, &status), Iter_NextPadTaper,
+    rc = Cvt_WalkSet(c.frame.reader, RdNet_GetPadTapers(r, &corrinNet, &status), Iter_NextPadTaper,
               [&](const ObjectRef& taper) { return Cvt_AddPadTaper(c, taper, net, Net_GetObjects(net)); });
     if (rc) return rc;
     status = PI_OK;
-    return walk(c, RdNet_GetPinRefs(r, &corrinNet, &status), Iter_NextCompPinRef,
+    return Cvt_WalkSet(c.frame.reader, RdNet_GetPinRefs(r, &corrinNet, &status), Iter_NextCompPinRef,
                 [&](const ObjectRef& pinRef) { return Cvt_ConnectPin(c, pinRef, net); });
 }
 
@@ -337,7 +318,7 @@ int Cvt_ConnectPin(CvtState& c, const ObjectRef& pinRef, Net* net) {
 int Cvt_AddPadTaper(CvtState& c, const ObjectRef& taper, Net* net, SList* items) {
     int32_t status = PI_OK;
     Layer* layer = layerOf(c, RdPadTaper_GetLayer, taper);
-    return walk(c, RdPadTaper_GetFigureSet(c.frame.reader, &taper, &status), Iter_NextFigure,
+    return Cvt_WalkSet(c.frame.reader, RdPadTaper_GetFigureSet(c.frame.reader, &taper, &status), Iter_NextFigure,
                 [&](const ObjectRef& figure) {
                     // Copper on a layer the stack does not describe would be lost: say so.
                     return layer ? Cvt_AddFigure(c, figure, items, layer, 1, net) : Cvt_GeneralFailure();

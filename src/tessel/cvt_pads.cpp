@@ -142,6 +142,23 @@ ObjectPads padsOf(CvtState& c, const ObjectRef& object) {
     return p;
 }
 
+// The unit offset set to a point while the scope lasts: figures placed by an object are drawn
+// about its position. What was set before comes back at the end.
+class OffsetAbout {
+public:
+    OffsetAbout(CvtState& c, const RdPoint& origin) : c_(c), on_(c.unitOffsetOn), x_(c.unitOffsetX), y_(c.unitOffsetY) {
+        c.unitOffsetOn = true, c.unitOffsetX = origin.x, c.unitOffsetY = origin.y;
+    }
+    ~OffsetAbout() { c_.unitOffsetOn = on_, c_.unitOffsetX = x_, c_.unitOffsetY = y_; }
+    OffsetAbout(const OffsetAbout&) = delete;
+    OffsetAbout& operator=(const OffsetAbout&) = delete;
+
+private:
+    CvtState& c_;
+    bool on_;
+    int32_t x_, y_;
+};
+
 // Where the local origin of what the placing object places lies: the object's position.
 RdPoint originOf(PiReader& r, FdsValue placing) {
     RdXfm_SetForObject(r, placing);
@@ -267,7 +284,7 @@ namespace {
 // rather than a reference to the pen (sized and flashed by a reference, a stroked pad had no width).
 void ownPenWidths(CvtState& c, SList* items) {
     for (Item* item = Item_First(items); item; item = item->next) {
-        const int kind = item->kind & 0x3f;
+        const int kind = item->kind & kItemKindMask;
         if ((kind != kItemLine && kind != kItemArc) || item->width >= 0 || item->aperture < 0) continue;
         const CvtApEntry pen = Cvt_ApGetEntry(c.w, item->aperture);
         if (pen.type == CVT_AP_ROUND) item->width = pen.size1;
@@ -284,16 +301,13 @@ int32_t Cvt_CustomPadAperture(CvtState& c, const ObjectRef& padInst, Layer* laye
     // The figures lie where the object lies; the aperture is drawn about the object's position.
     const RdPoint origin = originOf(r, padInst.qualifier);
     CapDef* def = Cadx_NewCustomAperture(&c.padCaps, workingLibrary(c));
-    const bool wasOn = c.unitOffsetOn;
-    const int32_t wasX = c.unitOffsetX, wasY = c.unitOffsetY;
-    c.unitOffsetOn = true, c.unitOffsetX = origin.x, c.unitOffsetY = origin.y;
     int rc = def ? CVT_STAGE_OK : CVT_STAGE_NO_MEMORY;
     for (ObjectRef* f = def ? Iter_NextFigure(r, figures, &s) : nullptr; rc == CVT_STAGE_OK && s == PI_OK && f->object;
          f = Iter_NextFigure(r, figures, &s)) {
         const ObjectRef figure = *f;
+        const OffsetAbout about(c, origin);
         rc = Cvt_AddFigure(c, figure, def->items, layer, 0);
     }
-    c.unitOffsetOn = wasOn, c.unitOffsetX = wasX, c.unitOffsetY = wasY;
     int32_t freeStatus = PI_OK;
     Iter_Free(r, figures, &freeStatus);
     if (!def) return -1;
@@ -353,11 +367,11 @@ int32_t Cvt_GrowPadByCopper(CvtState& c, int32_t aperture, const ObjectRef& figu
     }
     // The copper lies where its pin lies; the aperture is drawn about the pin.
     const RdPoint origin = originOf(c.frame.reader, figure.qualifier);
-    const bool wasOn = c.unitOffsetOn;
-    const int32_t wasX = c.unitOffsetX, wasY = c.unitOffsetY;
-    c.unitOffsetOn = true, c.unitOffsetX = origin.x, c.unitOffsetY = origin.y;
-    const int rc = Cvt_AddFigure(c, figure, def->items, layer, 0);
-    c.unitOffsetOn = wasOn, c.unitOffsetX = wasX, c.unitOffsetY = wasY;
+    int rc = CVT_STAGE_OK;
+    {
+        const OffsetAbout about(c, origin);
+        rc = Cvt_AddFigure(c, figure, def->items, layer, 0);
+    }
     if (rc != CVT_STAGE_OK) {
         Obj_DeleteCapDef(c.w, list, def, 1);
         return aperture;

@@ -14,6 +14,7 @@
 #include "tessel/cvt_figures.h"
 #include "tessel/cvt_fonts.h"
 #include "tessel/cvt_layers.h"
+#include "tessel/cvt_walk.h"
 #include "tessel/rd_query.h"
 #include "tessel/rd_symbol.h"
 #include "tessel/rd_text.h"
@@ -39,22 +40,6 @@ int convertText(CvtState& c, const ObjectRef& text) {
     Cvt_ReadTextArgs(c, kTextReaders, text, &fontName, &a, &status);
     a.string = Cvt_CopyTextString(c, RdText_GetString(c.frame.reader, &text, &status));
     return Cvt_AddText(c, Dsn_Items(c.w), a, 1);
-}
-
-template <class Next>
-int convertAll(CvtState& c, IterNode* texts, Next next) {
-    PiReader& r = c.frame.reader;
-    if (!texts) return CVT_STAGE_OK;
-    int rc = CVT_STAGE_OK;
-    int32_t status = PI_OK;
-    for (ObjectRef* t = next(r, texts, &status); rc == CVT_STAGE_OK && status == PI_OK && t->object;
-         t = next(r, texts, &status)) {
-        const ObjectRef text = *t;
-        rc = convertText(c, text);
-    }
-    int32_t freeStatus = PI_OK;
-    Iter_Free(r, texts, &freeStatus);
-    return rc;
 }
 
 } // namespace
@@ -129,10 +114,10 @@ int Cvt_AddText(CvtState& c, SList* items, const CvtTextArgs& text, int link) {
 int Cvt_GetTexts(CvtState& c) {
     PiReader& r = c.frame.reader;
     int32_t status = PI_OK;
-    int rc = convertAll(c, RdDesign_GetCopperTexts(r, &status), Iter_NextCopperText);
+    int rc = Cvt_WalkSet(r, RdDesign_GetCopperTexts(r, &status), Iter_NextCopperText, [&](const ObjectRef& t) { return convertText(c, t); });
     if (rc != CVT_STAGE_OK) return rc;
     status = PI_OK;
-    return convertAll(c, RdDesign_GetTexts(r, &status), Pi_NextAnnoText);
+    return Cvt_WalkSet(r, RdDesign_GetTexts(r, &status), Pi_NextAnnoText, [&](const ObjectRef& t) { return convertText(c, t); });
 }
 
 namespace {
