@@ -338,13 +338,8 @@ int Cvt_DrawApertureShape(CvtState& c, int32_t aperture, CapDef* def) {
     case CVT_AP_TARGET: rc = Obj_AddTargetSymbol(c.w, items, e.size1, 0, 0); break;
     case CVT_AP_THERMAL: rc = Obj_AddThermal4(c.w, items, e.size1, e.size2, 0, 0, 0); break;
     case CVT_AP_CUSTOM: {
-        const CapDef* source = Cvt_ApGetCustomDef(c.w, aperture);
-        if (!source) return kDrawNoShape;
-        char own[sizeof def->name];
-        std::snprintf(own, sizeof own, "%s", def->name);
-        Obj_CopyCapDef(c.w, source, def);
-        Obj_SetCapDefName(def, own);
-        return kDrawDone;  // a custom aperture's turn is in its items already
+        // A custom aperture's turn is in its items already.
+        return Cadx_CopyDefinitionInto(c.w, Cvt_ApGetCustomDef(c.w, aperture), def) ? kDrawDone : kDrawNoShape;
     }
     default: return kDrawNoShape;
     }

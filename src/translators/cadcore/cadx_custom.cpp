@@ -61,15 +61,8 @@ bool fill(Workspace* w, CapDef* def, int shape, int32_t s1, int32_t s2, const Ca
     case 5:
         // Four quadrants between the circles, with no gap between them.
         return Obj_AddThermal4(w, def->items, s1, s2, 0, 0, 0) == 0;
-    case 6: {
-        if (!source)
-            return false;
-        char own[sizeof def->name];
-        std::snprintf(own, sizeof own, "%s", def->name);
-        Obj_CopyCapDef(w, source, def);
-        Obj_SetCapDefName(def, own);
-        return true;
-    }
+    case 6:
+        return Cadx_CopyDefinitionInto(w, source, def);
     case 9:
         return oval(w, def, s1, s2, x, y);
     default:
@@ -78,6 +71,17 @@ bool fill(Workspace* w, CapDef* def, int shape, int32_t s1, int32_t s2, const Ca
 }
 
 } // namespace
+
+bool Cadx_CopyDefinitionInto(Workspace* w, const CapDef* source, CapDef* def)
+{
+    if (!source || !def)
+        return false;
+    char own[sizeof def->name];
+    std::snprintf(own, sizeof own, "%s", def->name);
+    Obj_CopyCapDef(w, source, def);
+    Obj_SetCapDefName(def, own);
+    return true;
+}
 
 void Cadx_CustomListReset(CadxCustomCache* cache)
 {

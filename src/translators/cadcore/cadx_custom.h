@@ -34,6 +34,8 @@ struct CadxCustomCache {
 void Cadx_CustomListReset(CadxCustomCache* cache);
 void Cadx_CustomListFree(CadxCustomCache* cache);
 
+// The source's drawing copied into the definition, which keeps its own name; false for a missing one.
+bool Cadx_CopyDefinitionInto(Workspace* w, const CapDef* source, CapDef* def);
 // A new empty definition named with the next counter value, appended to the list.
 CapDef* Cadx_NewCustomAperture(CadxCustomCache* cache, CapDefList* list);
 // Registers a finished definition as a type-6 D-code sized by its graphics' extents plus 1 and
