@@ -97,6 +97,24 @@ TEST_F(CadxCustom, UnknownShapeLeavesNoDefinition)
     EXPECT_EQ(definitions(), 0);
 }
 
+// A copy of a source definition (shape 6) draws the source's items, turned, in a definition of its
+// own name.
+TEST_F(CadxCustom, ACopyOfASourceKeepsItsOwnName)
+{
+    const int32_t square = Cadx_BuildShapeAperture(f_.w, &cache_, 2, 30001, 0, nullptr, 0, 0, 0.0, 0);
+    ASSERT_GE(square, 0);
+    const CapDef* source = Ap_GetCustomDef(Dcode_GetAperture(Dcode_TableOf(f_.w), square));
+    ASSERT_NE(source, nullptr);
+    const int32_t turned = Cadx_BuildShapeAperture(f_.w, &cache_, 6, 0, 0, source, 0, 0, 90.0, 0);
+    ASSERT_GE(turned, 0);
+    const CapDef* copy = Ap_GetCustomDef(Dcode_GetAperture(Dcode_TableOf(f_.w), turned));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, source);
+    EXPECT_STRNE(Obj_CapDefName(copy), Obj_CapDefName(source)) << "named by the cache, not after its source";
+    EXPECT_EQ(Obj_CapDefItems(copy)->count, Obj_CapDefItems(source)->count) << "the source's items";
+    EXPECT_EQ(definitions(), 2);
+}
+
 TEST_F(CadxCustom, SquareIsOneSquareEndedLineAlongY)
 {
     const int32_t d = Cadx_BuildShapeAperture(f_.w, &cache_, 2, 30001, 0, nullptr, 100, 200, 0.0, 0);
