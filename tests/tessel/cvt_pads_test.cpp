@@ -12,6 +12,7 @@
 #include "apertures/dcode_table.h"
 #include "layers/lmap.h"
 #include "model/capdef.h"
+#include "model/item_ref.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "ncdata/nc_tool_table.h"
@@ -384,6 +385,11 @@ TEST_F(TesselPads, APinsCopperGrowsItsPad) {
     EXPECT_NEAR(b.ymin, -1375, 2);
     EXPECT_NEAR(b.ymax, 1375, 2);
     EXPECT_EQ(p->side, 0);
+    // The aperture's drawing is its own: no item of it is entered in its layer's references, where
+    // the board's drawings are.
+    for (const Item* i = Item_First(Obj_CapDefItems(Cvt_ApGetCustomDef(f_.w, p->aperture))); i; i = i->next)
+        for (ItemRef* r = i->layer ? Item_FirstRef(i->layer->itemRefs) : nullptr; r; r = r->next)
+            EXPECT_NE(r->item, i) << "an item of the grown pad is on the board's layer";
 }
 
 TEST_F(TesselPads, GrowingDrawsTheApertureShapeFirst) {
