@@ -137,6 +137,19 @@ def cache_key(source):
     return digest.hexdigest()
 
 
+def editor_slot(slots=2):
+    """One of the machine's editor slots, held until this process ends (the lock goes with it)."""
+    while True:
+        for n in range(slots):
+            held = open(os.path.join(tempfile.gettempdir(), "kicad-gencad-editor-%d.lock" % n), "w")
+            try:
+                fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return held
+            except OSError:
+                held.close()
+        time.sleep(0.5)
+
+
 def main():
     args = sys.argv[1:]
     cache = None
@@ -159,8 +172,11 @@ def main():
             shutil.copyfile(kept, os.path.join(out, "board.cad"))
             return 0
     # The editor now and then misses a synthetic click while it is still settling: try again.
-    # An editor that ends at once (seen when several start together on a loaded machine) is given
-    # a few seconds before the next try, so that three tries do not pass within the same moment.
+    # Editors started many at once (a fresh build's tests all export their boards at the start) end
+    # at once now and then: at most two drive an editor at a time on this machine.
+    slot = editor_slot()
+    # An editor that ends at once is given a few seconds before the next try, so that three tries
+    # do not pass within the same moment.
     for attempt in range(3):
         result = run_once(source, out)
         if result != 1:
