@@ -165,6 +165,43 @@ TEST_F(SdbGeomHdr, ArcAndGraphicRecordsKeepTheirSummaryBits)
     EXPECT_EQ(db.GetMiscCtl().GetUsedSize(), 2 * 16) << "every record went back: the two page headers remain";
 }
 
+// Deleting corners one at a time (as straightening an outline does) keeps each summary bit while a
+// remaining corner holds its record, and clears it with the last one.
+TEST_F(SdbGeomHdr, DeletedCornersClearASummaryBitWithTheLastRecord)
+{
+    struct Row {
+        uint32_t mark;    // the graphic mark of corners 1 and 3 (0: arcs on them instead)
+        uint32_t summary; // the part bit it keeps
+    };
+    const Row rows[] = {
+        {0x01, DBD_GeomHdr::kPartSelected},
+        {0x04, DBD_GeomHdr::kPartErased},
+        {0x10, DBD_GeomHdr::kPartHighlighted},
+        {0, DBD_GeomHdr::kHasArcs},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mark);
+        SYS_Point corners[] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}, {0, 0}};
+        DB_Poly* poly = DB_Poly::Create(7, 1, corners, 0, 0);
+        for (int32_t at : {1, 3}) {
+            if (row.mark)
+                poly->SetMiscGraData(at, row.mark, 1);
+            else
+                poly->InsertArc(at, SYS_Point(15, 5), 7);
+        }
+        poly->flags |= row.summary;
+        poly->Delete(4, 1); // no record
+        EXPECT_TRUE(poly->flags & row.summary);
+        poly->Delete(3, 1);
+        EXPECT_TRUE(poly->flags & row.summary) << "corner 1 keeps its record";
+        poly->Delete(1, 1);
+        EXPECT_FALSE(poly->flags & row.summary) << "the last record went";
+        poly->flags &= ~row.summary;
+        poly->Delete(0, 1);
+        EXPECT_FALSE(poly->flags & row.summary) << "a clear bit stays clear";
+    }
+}
+
 TEST_F(SdbGeomHdr, CopiesDuplicateArcsAndDropGraphicRecords)
 {
     DB_Poly* source = square();

@@ -243,7 +243,9 @@ void DBD_GeomHdr::UpdateAllMiscFlags()
 
 void DBD_GeomHdr::UpdateMiscArcFlags()
 {
-    if (node.kind == SGN_CIRCLE)
+    // Only ever clears the bit: with it clear there is nothing to look for (a point deleted from a
+    // long outline would otherwise walk the whole outline).
+    if (node.kind == SGN_CIRCLE || !(flags & kHasArcs))
         return;
     for (int32_t i = 0; i < data->used; ++i)
         if (GetArc(i))
@@ -256,9 +258,20 @@ void DBD_GeomHdr::UpdateMiscGraFlags(uint32_t marks)
 {
     if (node.kind == SGN_CIRCLE)
         return;
+    // The part bits that could be cleared; none set, nothing to walk.
+    uint32_t open = 0;
+    if ((marks & kSelectMarks) && (flags & kPartSelected))
+        open |= kSelectMarks;
+    if ((marks & kEraseMarks) && (flags & kPartErased))
+        open |= kEraseMarks;
+    if ((marks & kHighlightMarks) && (flags & kPartHighlighted))
+        open |= kHighlightMarks;
+    if (!open)
+        return;
     uint32_t kept = 0;
+    const DBD_GeomPoint* points = GetFirstPoint();
     for (int32_t i = 0; i < data->used; ++i)
-        if (DBD_MiscGraData* gra = graOf(GetFirstPoint()[i]))
+        if (DBD_MiscGraData* gra = graOf(points[i]))
             kept |= gra->marks;
     if ((marks & kSelectMarks) && !(kept & kSelectMarks))
         flags &= ~kPartSelected;
