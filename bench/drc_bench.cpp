@@ -1,7 +1,8 @@
 // A full DRC pass (track to track, track to pad, pad to pad at 6 mil on every copper layer) on
 // KiCad's demo board "video", its four copper layers written through KiCad's own Python module
-// (tools/kicad-job.py) and read by "importgbrfile@": first as a user runs it, nets extracted from
-// the copper ("netextract4@"), every pair of different nets measured; then on free objects, and on
+// (tools/kicad-job.py) and read by "importgbrfile@": first as a user runs the DRC command, nets
+// extracted from each checked layer's copper by the DRC's own extraction ("drc_NetlistExtract@",
+// timed apart), every pair of different nets measured; then on free objects, and on
 // the board doubled (a copy beside it), which must take at most about 2.2 times as long: the
 // candidate search is not quadratic. KiCad's own DRC of the board with the same rules (tools/kicad-drc.py: every clearance
 // 6 mil; pcbnew.WriteDRCReport) is timed beside it. Prints time and peak memory (KiCad's: the
@@ -42,7 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int32_t kOpImportGerberFile = 10017;
-constexpr int32_t kOpNetExtract = 10894; // netextract4@
+constexpr int32_t kOpDrcNetlistExtract = 11191; // drc_NetlistExtract@
 constexpr int32_t kMil = 12700;
 
 double seconds(std::chrono::steady_clock::time_point since)
@@ -78,8 +79,10 @@ void doubleBoard(Workspace* w, const std::vector<Layer*>& layers, int32_t dx)
 
 // The pass over the layers at 6 mil; the time of the pass alone. Without nets every pair of free
 // objects that the pair rules do not take as connected is measured; with nets (what a user runs,
-// after the extraction) every pair of objects of different nets is.
-double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violations, bool withNets)
+// after the DRC's extraction of the pass's layers, timed into *extractSeconds) every pair of
+// objects of different nets is.
+double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violations, bool withNets,
+               double* extractSeconds = nullptr)
 {
     DrcData_InitSettings(w);
     DrcPass p = DrcPass_New();
@@ -96,6 +99,11 @@ double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violatio
     DrcRun_SetWindow(w, box);
     if (!withNets)
         Net_ExplodeAll(w);
+    if (extractSeconds) {
+        const auto tx = std::chrono::steady_clock::now();
+        Cmd_RunOp(w, kOpDrcNetlistExtract, 0, 0, 0, 0, 0, nullptr);
+        *extractSeconds = seconds(tx);
+    }
     // The least of five runs: the machine's other work shows less.
     double s = 1e30;
     for (int run = 0; run < 5; ++run) {
@@ -168,14 +176,12 @@ int main()
     Box box{};
     Ext_OfDesign(w, &box);
     size_t once = 0, twice = 0, netted = 0;
-    // The user's path first: nets extracted from the copper, then the pass.
-    const auto tx = std::chrono::steady_clock::now();
-    Cmd_RunOp(w, kOpNetExtract, 0, 0, 0, 2, 0, nullptr);
-    const double extractSeconds = seconds(tx);
+    // The user's path first: the DRC's extraction of the nets, then the pass.
+    double extractSeconds = 0;
+    const double tn = runPass(w, layers, &netted, true, &extractSeconds);
     size_t nets = 0;
     for (const Net* n = Net_DesignList(w)->head; n; n = Net_GetNext(n))
         ++nets;
-    const double tn = runPass(w, layers, &netted, true);
     const long kbn = peakKb();
     const double t1 = runPass(w, layers, &once, false);
     const long kb1 = peakKb();
@@ -210,6 +216,9 @@ int main()
     std::printf("%-28s %10s %12s %12s\n", "", "seconds", "violations", "peak MB");
     std::printf("%-28s %10.3f %12zu %12.1f   (%zu nets, extracted in %.2f s)\n", "video, nets extracted", tn, netted,
                 kbn / 1024.0, nets, extractSeconds);
+    // What the DRC command takes as a user runs it from Gerber data: the nets come from the copper.
+    std::printf("%-28s %10.3f %12zu %12.1f   (the extraction and the pass)\n", "video, DRC command", extractSeconds + tn,
+                netted, kbn / 1024.0);
     std::printf("%-28s %10.3f %12zu %12.1f\n", "video, free objects", t1, once, kb1 / 1024.0);
     std::printf("%-28s %10.3f %12zu %12.1f\n", "video doubled", t2, twice, kb2 / 1024.0);
     std::printf("%-28s %10.2f   (at most about 2.2: not quadratic)\n", "ratio doubled / once", t1 > 0 ? t2 / t1 : 0.0);
