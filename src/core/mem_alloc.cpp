@@ -33,6 +33,7 @@ void* g_reserve = nullptr;
 Workspace* g_reserveWorkspace = nullptr;
 // Process-wide: a test hook that fails the Nth allocation of the program.
 int g_failAfter = 0; // test hook: allocations left until one fails; 0 = off
+int g_failTryAfter = 0; // test hook: the same, counting only allocations whose callers see the null
 #if !defined(TRAZEL_RECORDS_FROM_HEAP)
 // Process-wide: set by the program's last shut-down, whose nodes go with the process.
 bool g_nodesLeftToExit = false;
@@ -43,6 +44,22 @@ bool injectedFailure()
     if (g_failAfter <= 0)
         return false;
     return --g_failAfter == 0;
+}
+
+// Either hook; the second one only where the caller is told of the failure (a null block).
+bool injectedTryFailure()
+{
+    const bool any = injectedFailure();
+    if (g_failTryAfter <= 0)
+        return any;
+    return --g_failTryAfter == 0 || any;
+}
+
+void* tryAlloc(int length)
+{
+    if (length < 0 || injectedTryFailure())
+        return nullptr;
+    return std::malloc(length > 0 ? static_cast<size_t>(length) : 1);
 }
 
 void* rawAlloc(int length)
@@ -97,6 +114,7 @@ void Mem_Init()
 {
     // The general pool is the C library's; it needs no registration and reports failure by null.
     g_failAfter = 0;
+    g_failTryAfter = 0;
 }
 
 void Mem_Term()
@@ -118,7 +136,7 @@ void* Mem_Alloc(int length)
 
 void* Mem_TryAlloc(int length)
 {
-    void* block = rawAlloc(length);
+    void* block = tryAlloc(length);
     if (block)
         g_dataTotal += length;
     return block;
@@ -194,7 +212,7 @@ void Mem_FreeRecord(void* block, int size)
 
 void* Mem_AllocSystem(int length)
 {
-    void* block = rawAlloc(length);
+    void* block = tryAlloc(length);
     if (block)
         g_systemTotal += length;
     return block;
@@ -208,7 +226,7 @@ void Mem_FreeSystem(void* block, int length)
 
 void* Mem_AllocFont(int length)
 {
-    void* block = rawAlloc(length);
+    void* block = tryAlloc(length);
     if (block)
         g_fontTotal += length;
     return block;
@@ -238,6 +256,10 @@ void Mem_ReserveEmergency(Workspace* w)
 bool Mem_HoldsReserve() { return g_reserve != nullptr; }
 
 void Mem_FailAllocationAfter(int n) { g_failAfter = n > 0 ? n : 0; }
+
+void Mem_FailTryAllocationAfter(int n) { g_failTryAfter = n > 0 ? n : 0; }
+
+int Mem_TryAllocationsLeft() { return g_failTryAfter; }
 
 void Mem_OutOfMemory()
 {
@@ -273,7 +295,7 @@ int64_t Mem_ObjFree(void* block, int size) { return Mem_Free(block, size); }
 
 void* Mem_TryAllocZeroed(int length)
 {
-    if (length < 0 || injectedFailure())
+    if (length < 0 || injectedTryFailure())
         return nullptr;
     void* block = std::calloc(length > 0 ? static_cast<size_t>(length) : 1, 1);
     if (block)

@@ -87,6 +87,12 @@ constexpr const char* kMemEmergencyFile = "savetrazel.cam";
 // Test hook: the n-th allocation from now (1 = the next one) fails as if memory had run out;
 // 0 switches the hook off. Counts every pool and node allocation.
 void Mem_FailAllocationAfter(int n);
+// Test hook: the n-th allocation from now among those whose failure the caller handles
+// (Mem_TryAlloc, Mem_TryAllocZeroed, Mem_ObjAlloc, the system and font pools) fails; 0 switches it
+// off. A test counts an operation's handled allocations by what is left of a large n after it,
+// then fails each of them in turn, without the out-of-memory end a failing Mem_Alloc takes.
+void Mem_FailTryAllocationAfter(int n);
+int Mem_TryAllocationsLeft(); // until the n-th; 0 once it came (or with the hook off)
 
 // Objects of design-data memory that must not end the program when memory is short (aperture
 // shapes, exchange records): Mem_TryAlloc and Mem_Free.

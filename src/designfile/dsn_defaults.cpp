@@ -153,7 +153,9 @@ int Dsn_LoadDefaultsBuffer(Workspace* w, const char* data, size_t size, const ch
     // A trial read into a fresh design first: a malformed file leaves the open design untouched.
     DsnLexer trial(data, size);
     DsnSwapPtr swap = Dsn_BeginSwap(w);
-    bool ok = readDefaults(w, &trial, false, false);
+    if (Dsn_SwapShort(swap.get()))
+        trial.fail(kDsnLexNoMemory);
+    bool ok = !trial.failed() && readDefaults(w, &trial, false, false);
     Dsn_EndSwap(w, std::move(swap), false);
     if (!ok) {
         if (!quiet)

@@ -318,7 +318,9 @@ DsnReadResult Dsn_ReadLibraryBuffer(Workspace* w, int kind, int index, const cha
         DsnSwapPtr swap = Dsn_BeginSwap(w);
         copyCapDefs(w, designCaps, Dsn_Of(w)->capLibs[0]);
         ReadLists lists = newLists(kind);
-        const bool ok = readText(w, &lex, kind, index, &lists);
+        if (Dsn_SwapShort(swap.get()))
+            lex.fail(kDsnLexNoMemory);
+        const bool ok = !lex.failed() && readText(w, &lex, kind, index, &lists);
         freeLists(w, &lists);
         Dsn_EndSwap(w, std::move(swap), false);
         Dsn_ResumeLoadMaps(w, held);

@@ -364,7 +364,9 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
     Dsn_FreeLoadMaps(w);
     if (quiet == 0)
         Dsn_ReadProgressStart(&load, name);
-    bool ok = readSections(&load);
+    if (Dsn_SwapShort(swap.get()))
+        lex.fail(kDsnLexNoMemory);
+    bool ok = !lex.failed() && readSections(&load);
     Dsn_ReadProgressEnd(&load);
     Dsn_FreeTextStyleList(&load);
     Dsn_FreeLoadMaps(w);

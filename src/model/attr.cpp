@@ -68,9 +68,8 @@ void Attr_FreeText(char* text) { freeText(text); }
 
 AttrList* Attr_NewList()
 {
-    auto* list = static_cast<AttrList*>(Mem_TryAlloc(sizeof(AttrList)));
-    if (list)
-        *list = AttrList{};
+    auto* list = static_cast<AttrList*>(Mem_Alloc(sizeof(AttrList)));
+    *list = AttrList{};
     return list;
 }
 

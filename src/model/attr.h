@@ -36,7 +36,9 @@ struct AttrList {
 int Attr_SetText(char** field, const char* text);
 void Attr_FreeText(char* text);
 
-AttrList* Attr_NewList(); // null when memory is short
+// A list header is a few bytes: when even that cannot be had the out-of-memory end runs, as for
+// the other list headers, rather than an owner going on without its attributes.
+AttrList* Attr_NewList();
 AttrEntry* Attr_Add(AttrList* list, const char* category, const char* key, const char* value);
 int Attr_SetCategory(AttrEntry* entry, const char* text); // 0 done, 1 out of memory
 int Attr_SetKey(AttrEntry* entry, const char* text);

@@ -36,6 +36,19 @@ SList* Dsn_Items(Workspace* w)
     return d ? d->items : nullptr;
 }
 
+bool Dsn_DesignDataWhole(const Workspace* w)
+{
+    const DesignData* d = Dsn_Of(w);
+    if (!d || !d->items || !d->boardAttrs || !d->freeNodes || !d->freeVias || !d->editPart || !d->editCap ||
+        !d->editSymbol || !d->ncToolTables || !d->millTabs || !d->thirdList || !d->furtherAttrs || !d->devices ||
+        !d->composites || !w->pickList || !w->checkList)
+        return false;
+    for (int i = 0; i < kDsnLibraries; ++i)
+        if (!d->symbolLibs[i] || !d->partLibs[i] || !d->capLibs[i])
+            return false;
+    return true;
+}
+
 DesignData* Dsn_CreateDesignData(Workspace* w)
 {
     if (!w)

@@ -85,6 +85,9 @@ struct DesignData {
 
 // Makes the container and the workspace's pick and check lists; nothing when it exists.
 DesignData* Dsn_CreateDesignData(Workspace* w);
+// Every list and record Dsn_CreateDesignData makes is there: false when memory ran short for one
+// of those whose making may fail (a read into such a design would drop what the list holds).
+bool Dsn_DesignDataWhole(const Workspace* w);
 DesignData* Dsn_Of(const Workspace* w); // null for a null workspace
 // Frees the container with everything in it (shut-down and tests).
 void Dsn_DestroyDesignData(Workspace* w);

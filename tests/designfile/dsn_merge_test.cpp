@@ -697,6 +697,34 @@ INSTANTIATE_TEST_SUITE_P(
                     LateRefusal{"FontCut", "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII STROKE.EFN \"Stroke\"\nFONTCHAR 65 7\n"}),
     [](const testing::TestParamInfo<LateRefusal>& info) { return info.param.name; });
 
+// Memory short for the fresh design's D-code table or its entries, the first allocations of a
+// read: the open and the merge are refused as out of memory, not read into a design without
+// apertures (which dropped every D-code of the file and answered success), and the design is as it
+// was.
+TEST_F(DsnMergeTest, ShortMemoryForTheFreshDcodeTableRefusesTheRead)
+{
+    const std::string good = save() + kLateAdded;
+    PartDef* part = newPart("short.cam");
+    const std::string before = save();
+    for (int n : {1, 2}) {
+        for (bool merging : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "allocation " << n << (merging ? ", merge" : ", open"));
+            const int errors = Msg_ErrorReportCount();
+            Mem_FailTryAllocationAfter(n);
+            const int result = merging ? merge(part, good)
+                                       : Dsn_ReadBuffer(w_, good.data(), good.size(), "block.cam", 0).result;
+            const int left = Mem_TryAllocationsLeft();
+            Mem_FailTryAllocationAfter(0);
+            EXPECT_EQ(left, 0) << "the failure came";
+            EXPECT_EQ(result, merging ? 1 : 0) << "refused";
+            EXPECT_EQ(Msg_ErrorReportCount(), errors + 1) << "and reported";
+            EXPECT_EQ(save(), before);
+        }
+    }
+    ASSERT_EQ(merge(part, good), 0) << "with memory the same merge goes through";
+    EXPECT_NE(save().find("LATECAP"), std::string::npos);
+}
+
 // The file's D10 and D11 land elsewhere in the design's table.
 const std::string kApertureHead =
     kHeader + "*APERTURES\n2\n10 ROUND 111:111 0 0\n11 ROUND 4321:4321 0 0\n*END_APERTURES\n";
