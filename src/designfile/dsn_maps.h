@@ -36,8 +36,9 @@ void Dsn_ResumeLoadMaps(Workspace* w, DsnHeldMaps held);
 LayerList* Dsn_FileLayers(const Workspace* w);
 void Dsn_SetFileLayers(Workspace* w, LayerList* list);
 // Reads the first layer section and the layer pairs of a design file held in memory into a new
-// list, without the maps and without touching the design; null when none could be read.
-LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size);
+// list, without the maps and without touching the design; null when none could be read, and then
+// *memoryShort tells whether memory ran short for them (rather than the file having none).
+LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size, bool* memoryShort = nullptr);
 // Frees such a list with the file's tool tables that its layers name.
 void Dsn_FreeFileLayerList(Workspace* w, LayerList* list);
 // The tool table a design layer made new for the file layer gets: the copy an earlier new layer of

@@ -618,15 +618,19 @@ bool readBlock(Workspace* w, PartDef* target, PartDef* part, const char* data, s
     BlockRead b{&L, part, {}};
     // The file's own layers and pairs decide the sides of the pin pads: those read when the maps
     // were set up, else read now.
+    bool layersShort = false;
     if (!Dsn_FileLayers(w))
-        Dsn_SetFileLayers(w, Dsn_ReadFileLayerList(w, data, size));
+        Dsn_SetFileLayers(w, Dsn_ReadFileLayerList(w, data, size, &layersShort));
+    // Without them the pin pads would silently take the design's sides.
+    if (layersShort)
+        lex.fail(kDsnLexNoMemory);
     // The file's tools go to the design layers' tables before any NC record names one.
     Dsn_MapFileToolTables(w, &lex);
     MergeLists m;
     std::vector<DsnKeptBlock>& kept = Dsn_KeptOf(w)->ownedBlocks;
     size_t keptBefore = kept.size();
     const bool listsMade = makeLists(&m);
-    bool ok = listsMade;
+    bool ok = listsMade && !layersShort;
     if (ok) {
         swapLists(w, &m);
         Dcode_StartRemap(w);

@@ -260,8 +260,10 @@ void Dsn_FreeFileLayerList(Workspace* w, LayerList* list)
     Layer_FreeListHeader(list);
 }
 
-LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size)
+LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size, bool* memoryShort)
 {
+    if (memoryShort)
+        *memoryShort = false;
     DesignData* d = Dsn_Of(w);
     if (!d || !data)
         return nullptr;
@@ -305,6 +307,8 @@ LayerList* Dsn_ReadFileLayerList(Workspace* w, const char* data, size_t size)
     Dsn_ResumeLoadMaps(w, held);
     if (ok && layersRead && !lex.failed())
         return list;
+    if (memoryShort)
+        *memoryShort = lex.error() == kDsnLexNoMemory;
     Dsn_FreeFileLayerList(w, list);
     return nullptr;
 }

@@ -79,7 +79,7 @@ int Undo_RecordEditState(Workspace* w);
 // Recording state.
 // Recording state of the workspace (its own tag and stack: two workspaces record apart). Without a
 // workspace nothing records: the tag reads 0 and a push changes nothing.
-UndoTag Undo_PushTag(Workspace* w, UndoTag value); // value, or 0 with nothing changed when out of memory
+UndoTag Undo_PushTag(Workspace* w, UndoTag value); // value (short memory takes the out-of-memory end)
 int Undo_PopTag(Workspace* w);                     // 1 restored, 0 when the stack is empty
 UndoTag Undo_CurrentTag(const Workspace* w);
 void Undo_SetTag(Workspace* w, UndoTag value);

@@ -14,9 +14,10 @@ UndoTag Undo_PushTag(Workspace* w, UndoTag value)
     UndoState* s = stateOf(w);
     if (!s)
         return w ? 0 : value;
-    auto* cell = static_cast<UndoTagCell*>(Mem_TryAlloc(sizeof(UndoTagCell)));
-    if (!cell)
-        return 0;
+    // A few bytes: going on without the bracket would record work that must not be undone and
+    // let the matching pop take the caller's own bracket, so short memory takes the program's
+    // out-of-memory end here.
+    auto* cell = static_cast<UndoTagCell*>(Mem_Alloc(sizeof(UndoTagCell)));
     cell->saved = s->tag;
     cell->next = s->tagStack;
     s->tagStack = cell;

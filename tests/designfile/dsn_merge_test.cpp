@@ -718,8 +718,53 @@ TEST_F(DsnMergeTest, ShortMemoryForTheFreshDcodeTableRefusesTheRead)
             EXPECT_EQ(left, 0) << "the failure came";
             EXPECT_EQ(result, merging ? 1 : 0) << "refused";
             EXPECT_EQ(Msg_ErrorReportCount(), errors + 1) << "and reported";
-            EXPECT_EQ(save(), before);
+            EXPECT_TRUE(save() == before) << "the design changed";
         }
+    }
+    ASSERT_EQ(merge(part, good), 0) << "with memory the same merge goes through";
+    EXPECT_NE(save().find("LATECAP"), std::string::npos);
+}
+
+// Memory short for the undo record's copies of the design's tool tables (the table, then each
+// tool), and then for the file's own tool table as its layers are read first (which the merge
+// used to pass over, giving the pin pads the design's sides): the merge is refused with a report,
+// nothing of the copies is kept, and the design is as it was. The check read before them makes the same
+// allocations each time: they are counted once and passed.
+TEST_F(DsnMergeTest, ShortMemoryForTheUndoRecordLeavesTheDesignAsItWas)
+{
+    NcData_AddModelServices();
+    DsnTest_GiveNcLayerTools(&f_, {254000, 1}, {508000, 2});
+    const std::string good = save() + kLateAdded;
+    PartDef* part = newPart("short.cam");
+    const std::string before = save();
+    constexpr int kMany = 1 << 30;
+    Mem_FailTryAllocationAfter(kMany);
+    DsnHeldMaps held = Dsn_HoldLoadMaps(w_);
+    ASSERT_EQ(Dsn_ReadBuffer(w_, good.data(), good.size(), "block.cam", kDsnCheckOnly).result, 1);
+    Dsn_ResumeLoadMaps(w_, held);
+    const int checkRead = kMany - Mem_TryAllocationsLeft();
+    Mem_FailTryAllocationAfter(0);
+    int copies = 0;
+    for (const void* node = Dsn_Of(w_)->ncToolTables->head; node;) {
+        const auto* table = static_cast<const NcToolTable*>(node);
+        copies += 1;
+        for (const NcTool* t = table->first; t; t = t->next)
+            ++copies;
+        node = table->next;
+    }
+    ASSERT_EQ(copies, 3) << "the layer's table and its two tools";
+    for (int k = 1; k <= copies + 1; ++k) {
+        SCOPED_TRACE(testing::Message() << "allocation " << k << " after the check read");
+        Mem_FailTryAllocationAfter(checkRead + k);
+        const int errors = Msg_ErrorReportCount();
+        const int result = merge(part, good);
+        const int left = Mem_TryAllocationsLeft();
+        Mem_FailTryAllocationAfter(0);
+        ASSERT_EQ(left, 0) << "the failure came";
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(Msg_ErrorReportCount(), errors + 1) << "the refusal is reported";
+        EXPECT_TRUE(save() == before) << "the design changed";
+        EXPECT_EQ(Item_First(part->graphics), nullptr);
     }
     ASSERT_EQ(merge(part, good), 0) << "with memory the same merge goes through";
     EXPECT_NE(save().find("LATECAP"), std::string::npos);

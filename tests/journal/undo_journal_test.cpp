@@ -502,10 +502,23 @@ TEST_F(UndoJournal, OutOfMemoryRecordsNothingAndTheCallerKeepsOwnership)
     Mem_FailAllocationAfter(1);
     remove(&ws_, &list_, a);
     EXPECT_EQ(g.freed, 1);
-    Mem_FailAllocationAfter(1);
+}
+
+// A bracket that could not be stored would let the work inside it be recorded and its pop take
+// the caller's own bracket: short memory for it takes the program's out-of-memory end.
+TEST_F(UndoJournal, OutOfMemoryForATagEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Mem_FailAllocationAfter(1);
+            Undo_PushTag(&ws_, 0);
+        },
+        testing::ExitedWithCode(kMemOutOfMemoryExit), "");
     EXPECT_EQ(Undo_PushTag(&ws_, 0), 0);
-    EXPECT_EQ(Undo_CurrentTag(&ws_), 1) << "a push that could not be stored leaves the state";
-    EXPECT_EQ(Undo_PopTag(&ws_), 0);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 0);
+    EXPECT_EQ(Undo_PopTag(&ws_), 1);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 1);
 }
 
 TEST_F(UndoJournal, TagsNestAndPopRestoresEachLevel)
