@@ -31,9 +31,14 @@ int64_t g_fontTotal = 0;
 void* g_reserve = nullptr;
 // Process-wide: the workspace the emergency save runs on when any allocation fails.
 Workspace* g_reserveWorkspace = nullptr;
-// Process-wide: a test hook that fails the Nth allocation of the program.
-int g_failAfter = 0; // test hook: allocations left until one fails; 0 = off
-int g_failTryAfter = 0; // test hook: the same, counting only allocations whose callers see the null
+// The allocations left until one fails (any allocation; or only those whose callers are told of
+// the failure); 0 = off.
+struct FailHook {
+    int any = 0;
+    int handled = 0;
+};
+// Process-wide: test hooks that fail the Nth allocation of the program.
+FailHook g_failHook;
 #if !defined(TRAZEL_RECORDS_FROM_HEAP)
 // Process-wide: set by the program's last shut-down, whose nodes go with the process.
 bool g_nodesLeftToExit = false;
@@ -41,18 +46,18 @@ bool g_nodesLeftToExit = false;
 
 bool injectedFailure()
 {
-    if (g_failAfter <= 0)
+    if (g_failHook.any <= 0)
         return false;
-    return --g_failAfter == 0;
+    return --g_failHook.any == 0;
 }
 
 // Either hook; the second one only where the caller is told of the failure (a null block).
 bool injectedTryFailure()
 {
     const bool any = injectedFailure();
-    if (g_failTryAfter <= 0)
+    if (g_failHook.handled <= 0)
         return any;
-    return --g_failTryAfter == 0 || any;
+    return --g_failHook.handled == 0 || any;
 }
 
 void* tryAlloc(int length)
@@ -113,8 +118,8 @@ void releaseReserve()
 void Mem_Init()
 {
     // The general pool is the C library's; it needs no registration and reports failure by null.
-    g_failAfter = 0;
-    g_failTryAfter = 0;
+    g_failHook.any = 0;
+    g_failHook.handled = 0;
 }
 
 void Mem_Term()
@@ -255,17 +260,17 @@ void Mem_ReserveEmergency(Workspace* w)
 
 bool Mem_HoldsReserve() { return g_reserve != nullptr; }
 
-void Mem_FailAllocationAfter(int n) { g_failAfter = n > 0 ? n : 0; }
+void Mem_FailAllocationAfter(int n) { g_failHook.any = n > 0 ? n : 0; }
 
-void Mem_FailTryAllocationAfter(int n) { g_failTryAfter = n > 0 ? n : 0; }
+void Mem_FailTryAllocationAfter(int n) { g_failHook.handled = n > 0 ? n : 0; }
 
-int Mem_TryAllocationsLeft() { return g_failTryAfter; }
+int Mem_TryAllocationsLeft() { return g_failHook.handled; }
 
 void Mem_OutOfMemory()
 {
     // Give the reserve back first: the steps below need a little memory to run.
     releaseReserve();
-    g_failAfter = 0;
+    g_failHook.any = 0;
     Workspace* w = g_reserveWorkspace;
 
     CoreServices& services = Core_Services();
