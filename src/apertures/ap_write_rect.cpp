@@ -141,8 +141,8 @@ ContourBlock* ApSquare::WriteContour(ContourBlock** out) const
     return ApBase_StoreBlock(out, Model_Services().contourSquare(side, rotation));
 }
 
-// Rectangle; the rounded and chamfered rectangles take the pad forms of the CAD exports from it
-// and their own outline everywhere else.
+// Rectangle; the chamfered rectangle takes the pad forms of the CAD exports from it, the rounded
+// one only when no corner is rounded (below), and both their own outline everywhere else.
 
 int ApRectangle::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 {
@@ -245,4 +245,40 @@ int ApRectRounded::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
     return Model_Services().gbrRoundedRectComment(w, f, width, height, cornerSize, static_cast<int>(upperLeft),
                                                   static_cast<int>(upperRight), static_cast<int>(lowerLeft),
                                                   static_cast<int>(lowerRight), index);
+}
+
+// Rounded: written as a rectangle, a pad of rounded corners came back with square ones (an 0402
+// pad of 0.1 mm corners 0.0086 mm2 larger, each corner 0.41 of the radius further out). Its
+// outline goes out instead, as the format's arcs where it has them (GenCAD), else as chords within
+// the aperture deviation. A Voltrace flash (mode 0) has no outline form and keeps the rectangle.
+
+int ApRectRounded::WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const
+{
+    if (!HasRoundCorners() || mode == 0)
+        return ApRectangle::WriteVoltrace(out, angleOffset, mode, args);
+    return Aperture::WriteVoltrace(out, angleOffset, mode, args);
+}
+
+int ApRectRounded::WriteVorlax(FILE* f, int number, int indent, int angle) const
+{
+    if (!HasRoundCorners())
+        return ApRectangle::WriteVorlax(f, number, indent, angle);
+    return Aperture::WriteVorlax(f, number, indent, angle);
+}
+
+int ApRectRounded::WriteZarnoc(ZrnPadOut* out, int kind, double angle) const
+{
+    if (!HasRoundCorners())
+        return ApRectangle::WriteZarnoc(out, kind, angle);
+    return Aperture::WriteZarnoc(out, kind, angle);
+}
+
+int ApRectRounded::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const
+{
+    if (!HasRoundCorners())
+        return ApRectangle::WriteGencad(out, name, approximated, angle);
+    const std::vector<ApOutlineSegment> segments = Ap_OutlineSegments(this, -angle);
+    if (segments.empty())
+        return Aperture::WriteGencad(out, name, approximated, angle);
+    return Model_Services().gencadSegmentsPad(out, name, segments.data(), static_cast<int>(segments.size()));
 }
