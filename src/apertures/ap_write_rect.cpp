@@ -1,10 +1,14 @@
 // The writer operations of the round, square and rectangle apertures: the formats' own round,
 // square and rectangle forms where the rotation allows them, the draw list or outline otherwise.
+#include <cmath>
+#include <vector>
+
 #include "apertures/ap_rect.h"
 #include "apertures/ap_round_square.h"
 #include "apertures/internal/ap_write_util.h"
 #include "model/aperture_writers.h"
 #include "model/model_services.h"
+#include "platform/kyvexpe/poly_wrap.h"
 
 using apwrite::AtRightAngle;
 using apwrite::BySide;
@@ -15,6 +19,41 @@ using apwrite::Upright;
 using apwrite::ViaTurn;
 
 namespace {
+
+// The outline of the shape at the origin as its edges and arcs, each point turned by the angle
+// (degrees, counter-clockwise); empty when the shape has none.
+std::vector<ApOutlineSegment> outlineSegments(const Aperture* ap, double angle)
+{
+    std::vector<ApOutlineSegment> out;
+    PEGeom g = ap ? ap->NewGeometryAt(0, 0) : nullptr;
+    PESegScan scan = g ? Poly_StartSegScan(g) : nullptr;
+    const bool turned = std::fabs(angle) > kApAngleTolerance && std::fabs(angle - 360.0) > kApAngleTolerance;
+    auto turn = [&](const cs_POINTREC& p) {
+        return turned ? Geom_RotateVector(p.x, p.y, angle) : GeomPoint {p.x, p.y};
+    };
+    cs_POINTREC s, e, c;
+    int32_t r = 0;
+    int32_t cw = 0;
+    while (scan) {
+        const int32_t kind = Poly_NextSegment(scan, &s, &e, &c, &r, &cw);
+        if (kind == 0)
+            break;
+        ApOutlineSegment segment;
+        segment.start = turn(s);
+        segment.end = turn(e);
+        segment.arc = kind == 2;
+        if (segment.arc) {
+            segment.centre = turn(c);
+            segment.clockwise = cw != 0;
+        }
+        out.push_back(segment);
+    }
+    if (scan)
+        Poly_CloseSegScan(scan);
+    if (g)
+        Poly_DeleteGeom(g);
+    return out;
+}
 
 } // namespace
 
@@ -277,7 +316,7 @@ int ApRectRounded::WriteGencad(GencadPadOut* out, const char* name, int* approxi
 {
     if (!HasRoundCorners())
         return ApRectangle::WriteGencad(out, name, approximated, angle);
-    const std::vector<ApOutlineSegment> segments = Ap_OutlineSegments(this, -angle);
+    const std::vector<ApOutlineSegment> segments = outlineSegments(this, -angle);
     if (segments.empty())
         return Aperture::WriteGencad(out, name, approximated, angle);
     return Model_Services().gencadSegmentsPad(out, name, segments.data(), static_cast<int>(segments.size()));

@@ -9,7 +9,6 @@
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/aperture_params.h"
-#include "model/aperture_writers.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
 #include "model/item.h"
@@ -126,39 +125,6 @@ SList* Aperture::GetOutline() const
         return list;
     Vtx_FreeList(list, 1);
     return nullptr;
-}
-
-std::vector<ApOutlineSegment> Ap_OutlineSegments(const Aperture* ap, double angle)
-{
-    std::vector<ApOutlineSegment> out;
-    PEGeom g = ap ? ap->NewGeometryAt(0, 0) : nullptr;
-    PESegScan scan = g ? Poly_StartSegScan(g) : nullptr;
-    const bool turned = std::fabs(angle) > kApAngleTolerance && std::fabs(angle - 360.0) > kApAngleTolerance;
-    auto turn = [&](const cs_POINTREC& p) {
-        return turned ? Geom_RotateVector(p.x, p.y, angle) : GeomPoint {p.x, p.y};
-    };
-    cs_POINTREC s, e, c;
-    int32_t r = 0;
-    int32_t cw = 0;
-    while (scan) {
-        const int32_t kind = Poly_NextSegment(scan, &s, &e, &c, &r, &cw);
-        if (kind == 0)
-            break;
-        ApOutlineSegment segment;
-        segment.start = turn(s);
-        segment.end = turn(e);
-        segment.arc = kind == 2;
-        if (segment.arc) {
-            segment.centre = turn(c);
-            segment.clockwise = cw != 0;
-        }
-        out.push_back(segment);
-    }
-    if (scan)
-        Poly_CloseSegScan(scan);
-    if (g)
-        Poly_DeleteGeom(g);
-    return out;
 }
 
 SList* Aperture::GetOutlineRotated(double angle) const

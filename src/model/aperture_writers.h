@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <vector>
-
 #include "model/geom_types.h"
 
 class Aperture;
@@ -44,6 +42,3 @@ struct ApOutlineSegment {
     bool arc = false;
     bool clockwise = false;
 };
-// The outline of the shape at the origin as its edges and arcs, each point turned by the angle
-// (degrees, counter-clockwise); empty when the shape has no outline.
-std::vector<ApOutlineSegment> Ap_OutlineSegments(const Aperture* ap, double angle);
