@@ -122,15 +122,11 @@ int Gencad_WriteSegmentsPad(GencadPadOut* out, const char* name, const ApOutline
         return 1;
     // The reader follows the outline from its first record and meets each ARC at its start or
     // its end; a first ARC it reads from its start, counter-clockwise. So the records start with
-    // an edge, else with a counter-clockwise arc; an outline of clockwise arcs alone is written
-    // backwards (each record stays as it is: the reader meets it at its other end).
+    // an edge or a counter-clockwise arc; an outline of clockwise arcs alone is written backwards
+    // (each record stays as it is: the reader meets it at its other end).
     int first = 0;
-    while (first < count && segments[first].arc)
+    while (first < count && segments[first].arc && segments[first].clockwise)
         ++first;
-    const bool edge = first < count;
-    if (!edge)
-        for (first = 0; first < count && segments[first].clockwise;)
-            ++first;
     const bool backwards = first == count;
     int r = padHead(out, name, "POLYGON");
     for (int k = 0; k < count && !r; ++k) {

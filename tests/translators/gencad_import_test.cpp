@@ -400,12 +400,20 @@ TEST_F(GencadImport, ExportedOutlinesOfEdgesAndArcsReadBackAsTheirShape)
         {"arc first, clockwise",
          {S {{a, a}, {a, -a}, {a, 0}, true, true}, S {{a, -a}, {-a, -a}}, S {{-a, -a}, {-a, a}}, S {{-a, a}, {a, a}}},
          {-a, a, 2 * a, -a}},
+        {"an edge first, then a clockwise arc",
+         {S {{-a, a}, {a, a}}, S {{a, a}, {a, -a}, {a, 0}, true, true}, S {{a, -a}, {-a, -a}}, S {{-a, -a}, {-a, a}}},
+         {-a, a, 2 * a, -a}},
         {"arcs alone, counter-clockwise",
          {S {{a, 0}, {-a, 0}, {0, 0}, true, false}, S {{-a, 0}, {a, 0}, {0, 0}, true, false}},
          {-a, a, a, -a}},
         {"arcs alone, clockwise", {S {{a, 0}, {-a, 0}, {0, 0}, true, true}, S {{-a, 0}, {a, 0}, {0, 0}, true, true}},
          {-a, a, a, -a}},
     };
+    GencadPadOut none;
+    none.f = std::tmpfile();
+    EXPECT_EQ(Gencad_WriteSegmentsPad(&none, "P", rows[0].segments.data(), 0), 1) << "no outline, no pad";
+    EXPECT_EQ(std::ftell(none.f), 0L);
+    std::fclose(none.f);
     for (const Row& r : rows) {
         GencadPadOut out;
         out.f = std::tmpfile();
