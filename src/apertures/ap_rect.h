@@ -200,11 +200,18 @@ public:
     int32_t ClearanceTo(const Aperture* other, int32_t ox, int32_t oy, int32_t x, int32_t y, GeomPoint* onOther,
                         GeomPoint* onThis) const override;
     int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
+    // The CAD formats' pads keep the rounded corners: a rectangle form, which has none, only for
+    // a rectangle without them.
+    int WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const override;
+    int WriteVorlax(FILE* f, int number, int indent, int angle) const override;
+    int WriteZarnoc(ZrnPadOut* out, int kind, double angle) const override;
+    int WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApRectRounded)); }
 
 protected:
     int VariantIndex() const override { return 1; }
     int TextModule() const override { return 835; }
+    bool HasRoundCorners() const { return cornerSize > 0 && (upperLeft || upperRight || lowerLeft || lowerRight); }
     ApRectCornered* NewSameKind() const override;
     char CornerLabel() const override { return 'r'; }
 };

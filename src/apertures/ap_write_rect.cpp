@@ -1,10 +1,14 @@
 // The writer operations of the round, square and rectangle apertures: the formats' own round,
 // square and rectangle forms where the rotation allows them, the draw list or outline otherwise.
+#include <cmath>
+#include <vector>
+
 #include "apertures/ap_rect.h"
 #include "apertures/ap_round_square.h"
 #include "apertures/internal/ap_write_util.h"
 #include "model/aperture_writers.h"
 #include "model/model_services.h"
+#include "platform/kyvexpe/poly_wrap.h"
 
 using apwrite::AtRightAngle;
 using apwrite::BySide;
@@ -15,6 +19,41 @@ using apwrite::Upright;
 using apwrite::ViaTurn;
 
 namespace {
+
+// The outline of the shape at the origin as its edges and arcs, each point turned by the angle
+// (degrees, counter-clockwise); empty when the shape has none.
+std::vector<ApOutlineSegment> outlineSegments(const Aperture* ap, double angle)
+{
+    std::vector<ApOutlineSegment> out;
+    PEGeom g = ap ? ap->NewGeometryAt(0, 0) : nullptr;
+    PESegScan scan = g ? Poly_StartSegScan(g) : nullptr;
+    const bool turned = std::fabs(angle) > kApAngleTolerance && std::fabs(angle - 360.0) > kApAngleTolerance;
+    auto turn = [&](const cs_POINTREC& p) {
+        return turned ? Geom_RotateVector(p.x, p.y, angle) : GeomPoint {p.x, p.y};
+    };
+    cs_POINTREC s, e, c;
+    int32_t r = 0;
+    int32_t cw = 0;
+    while (scan) {
+        const int32_t kind = Poly_NextSegment(scan, &s, &e, &c, &r, &cw);
+        if (kind == 0)
+            break;
+        ApOutlineSegment segment;
+        segment.start = turn(s);
+        segment.end = turn(e);
+        segment.arc = kind == 2;
+        if (segment.arc) {
+            segment.centre = turn(c);
+            segment.clockwise = cw != 0;
+        }
+        out.push_back(segment);
+    }
+    if (scan)
+        Poly_CloseSegScan(scan);
+    if (g)
+        Poly_DeleteGeom(g);
+    return out;
+}
 
 } // namespace
 
@@ -141,8 +180,8 @@ ContourBlock* ApSquare::WriteContour(ContourBlock** out) const
     return ApBase_StoreBlock(out, Model_Services().contourSquare(side, rotation));
 }
 
-// Rectangle; the rounded and chamfered rectangles take the pad forms of the CAD exports from it
-// and their own outline everywhere else.
+// Rectangle; the chamfered rectangle takes the pad forms of the CAD exports from it, the rounded
+// one only when no corner is rounded (below), and both their own outline everywhere else.
 
 int ApRectangle::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
 {
@@ -245,4 +284,40 @@ int ApRectRounded::WriteGerberX(Workspace* w, FILE* f, int32_t index) const
     return Model_Services().gbrRoundedRectComment(w, f, width, height, cornerSize, static_cast<int>(upperLeft),
                                                   static_cast<int>(upperRight), static_cast<int>(lowerLeft),
                                                   static_cast<int>(lowerRight), index);
+}
+
+// Rounded: written as a rectangle, a pad of rounded corners came back with square ones (an 0402
+// pad of 0.1 mm corners 0.0086 mm2 larger, each corner 0.41 of the radius further out). Its
+// outline goes out instead, as the format's arcs where it has them (GenCAD), else as chords within
+// the aperture deviation. A Voltrace flash (mode 0) has no outline form and keeps the rectangle.
+
+int ApRectRounded::WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const
+{
+    if (!HasRoundCorners() || mode == 0)
+        return ApRectangle::WriteVoltrace(out, angleOffset, mode, args);
+    return Aperture::WriteVoltrace(out, angleOffset, mode, args);
+}
+
+int ApRectRounded::WriteVorlax(FILE* f, int number, int indent, int angle) const
+{
+    if (!HasRoundCorners())
+        return ApRectangle::WriteVorlax(f, number, indent, angle);
+    return Aperture::WriteVorlax(f, number, indent, angle);
+}
+
+int ApRectRounded::WriteZarnoc(ZrnPadOut* out, int kind, double angle) const
+{
+    if (!HasRoundCorners())
+        return ApRectangle::WriteZarnoc(out, kind, angle);
+    return Aperture::WriteZarnoc(out, kind, angle);
+}
+
+int ApRectRounded::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const
+{
+    if (!HasRoundCorners())
+        return ApRectangle::WriteGencad(out, name, approximated, angle);
+    const std::vector<ApOutlineSegment> segments = outlineSegments(this, -angle);
+    if (segments.empty())
+        return Aperture::WriteGencad(out, name, approximated, angle);
+    return Model_Services().gencadSegmentsPad(out, name, segments.data(), static_cast<int>(segments.size()));
 }

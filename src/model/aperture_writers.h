@@ -31,3 +31,14 @@ int ApBase_KeepMacroName(Aperture* ap, const char* name);
 int ApBase_NoteShortMacroName(Aperture* ap, Workspace* w, GbrMacroNames* names);
 bool ApBase_TakeKeptMacroName(Aperture* ap, char* out, int size);
 int ApBase_WriteMacroOfItems(Aperture* ap, Workspace* w, FILE* f, const SList* items, GbrMacroNames* names, int* error);
+
+// One piece of a shape's outline for the writers of formats that keep arcs: a straight edge from
+// the start to the end, or an arc about the centre from the start to the end, clockwise when
+// told.
+struct ApOutlineSegment {
+    GeomPoint start {};
+    GeomPoint end {};
+    GeomPoint centre {};
+    bool arc = false;
+    bool clockwise = false;
+};

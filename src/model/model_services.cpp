@@ -238,6 +238,7 @@ ModelServices::ModelServices()
       gencadOctagonPad(*this, "gencadOctagonPad", kSvcRequired, NoWriter<decltype(gencadOctagonPad)>::answer),
       gencadHexagonPad(*this, "gencadHexagonPad", kSvcRequired, NoWriter<decltype(gencadHexagonPad)>::answer),
       gencadPolygonPad(*this, "gencadPolygonPad", kSvcRequired, NoWriter<decltype(gencadPolygonPad)>::answer),
+      gencadSegmentsPad(*this, "gencadSegmentsPad", kSvcRequired, NoWriter<decltype(gencadSegmentsPad)>::answer),
       ipcItems(*this, "ipcItems", kSvcRequired, NoWriter<decltype(ipcItems)>::answer),
       ipcRect(*this, "ipcRect", kSvcRequired, NoWriter<decltype(ipcRect)>::answer),
       ipcOblong(*this, "ipcOblong", kSvcRequired, NoWriter<decltype(ipcOblong)>::answer),

@@ -33,6 +33,7 @@ struct VtrPadArgs; // where a Voltrace outline pad adds its pieces (translators)
 struct VtrPadOut;
 struct ZrnPadOut;
 struct GencadPadOut;
+struct ApOutlineSegment;
 struct UiWindow;
 struct Workspace;
 typedef PEGeomRec* PEGeom;
@@ -302,6 +303,8 @@ struct ModelServices : SvcTable {
     Service<int(GencadPadOut* out, const char* name, const SList* vertices)> gencadOctagonPad;
     Service<int(GencadPadOut* out, const char* name, const SList* vertices)> gencadHexagonPad;
     Service<int(GencadPadOut* out, const char* name, const SList* vertices)> gencadPolygonPad;
+    // A POLYGON pad of the outline's edges and arcs, in their order.
+    Service<int(GencadPadOut* out, const char* name, const ApOutlineSegment* segments, int count)> gencadSegmentsPad;
 
     // IPC-D-350 feature records of a D-code.
     Service<int(Workspace* w, FILE* f, int32_t dcode, const SList* items)> ipcItems;

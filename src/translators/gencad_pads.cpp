@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "model/aperture_writers.h"
 #include "model/units.h"
 #include "model/vertex.h"
 #include "translators/trx_out.h"
@@ -113,4 +114,29 @@ int Gencad_WriteHexagonPad(GencadPadOut* out, const char* name, const SList* ver
 int Gencad_WritePolygonPad(GencadPadOut* out, const char* name, const SList* vertices)
 {
     return outlinePad(out, name, "POLYGON", vertices);
+}
+
+int Gencad_WriteSegmentsPad(GencadPadOut* out, const char* name, const ApOutlineSegment* segments, int count)
+{
+    if (!segments || count <= 0)
+        return 1;
+    // The reader follows the outline from its first record and meets each ARC at its start or
+    // its end; a first ARC it reads from its start, counter-clockwise. So the records start with
+    // an edge or a counter-clockwise arc; an outline of clockwise arcs alone is written backwards
+    // (each record stays as it is: the reader meets it at its other end).
+    int first = 0;
+    while (first < count && segments[first].arc && segments[first].clockwise)
+        ++first;
+    const bool backwards = first == count;
+    int r = padHead(out, name, "POLYGON");
+    for (int k = 0; k < count && !r; ++k) {
+        const ApOutlineSegment& s = segments[backwards ? count - 1 - k : (first + k) % count];
+        if (!s.arc)
+            r = record(out, "LINE", {s.start.x, s.start.y, s.end.x, s.end.y});
+        else if (s.clockwise)
+            r = record(out, "ARC", {s.end.x, s.end.y, s.start.x, s.start.y, s.centre.x, s.centre.y});
+        else
+            r = record(out, "ARC", {s.start.x, s.start.y, s.end.x, s.end.y, s.centre.x, s.centre.y});
+    }
+    return r;
 }

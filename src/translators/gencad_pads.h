@@ -9,6 +9,7 @@
 #include <cstdio>
 
 struct SList;
+struct ApOutlineSegment;
 
 // One export's pad output, which the export makes for its run and passes to every pad: the file
 // and its unit, 0 THOU or 1 MM100 (the export chooses it from the design's unit). A null output
@@ -33,3 +34,6 @@ int Gencad_WriteFingerPad(GencadPadOut* out, const char* name, int32_t x, int32_
 int Gencad_WriteOctagonPad(GencadPadOut* out, const char* name, const SList* vertices);
 int Gencad_WriteHexagonPad(GencadPadOut* out, const char* name, const SList* vertices);
 int Gencad_WritePolygonPad(GencadPadOut* out, const char* name, const SList* vertices);
+// POLYGON: a LINE per edge and an ARC per arc in the outline's order, each ARC from its start
+// counter-clockwise to its end (a clockwise arc from its end to its start); 1 for no segments.
+int Gencad_WriteSegmentsPad(GencadPadOut* out, const char* name, const ApOutlineSegment* segments, int count);

@@ -41,6 +41,7 @@ void Trx_RegisterApertureWriters()
     s.gencadOctagonPad = Gencad_WriteOctagonPad;
     s.gencadHexagonPad = Gencad_WriteHexagonPad;
     s.gencadPolygonPad = Gencad_WritePolygonPad;
+    s.gencadSegmentsPad = Gencad_WriteSegmentsPad;
     s.ipcItems = Ipc350_WriteItems;
     s.ipcRect = Ipc350_WriteRect;
     s.ipcOblong = Ipc350_WriteOblong;

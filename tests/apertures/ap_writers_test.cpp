@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <type_traits>
@@ -124,6 +125,7 @@ void registerRecorder()
     set<"VlxSquare">(s.vlxSquarePad);
     set<"VlxOblong">(s.vlxOblongPad);
     set<"VlxFinger">(s.vlxFingerPad);
+    set<"VlxCustom">(s.vlxCustomPad);
     set<"ZrnRound">(s.zrnRoundPad);
     set<"ZrnRect">(s.zrnRectPad);
     set<"ZrnOval">(s.zrnOvalPad);
@@ -252,6 +254,67 @@ INSTANTIATE_TEST_SUITE_P(
         WriterRow{"donut", kApTypeDonut, k100, k40, 0.0, "DonutComment(1270000,508000,0)", " -> C1270000X508000",
                   "VtrAnnular(1270000,508000) VtrAnnular(1270000,508000)", "ZrnTarget(178,1270000)",
                   "GencadAnnular(P,889000) 0" /* the ring's middle */}));
+
+// A rounded rectangle goes to the CAD exports as its outline, GenCAD's of edges and arcs; as the
+// rectangle form it came back with square corners. Without a rounded corner it is a rectangle.
+std::vector<ApOutlineSegment> g_segments;
+
+TEST_F(ApWritersTest, RoundedRectangleGoesOutAsItsOutlineAndItsArcs)
+{
+    Model_Services().gencadSegmentsPad = [](GencadPadOut*, const char* name, const ApOutlineSegment* s, int n) {
+        g_segments.assign(s, s + n);
+        g_calls.push_back(std::string("GencadSegments(") + name + ")");
+        return 0;
+    };
+    constexpr int32_t r = 127000;
+    const int args = 0; // the Voltrace export's own record, passed on unread
+    const auto* pad = reinterpret_cast<const VtrPadArgs*>(&args);
+    for (const double rotation : {0.0, 90.0, 180.0}) {
+        Owned a(Ap_Make<ApRectRounded>(k100, k40, r, 0));
+        Ap_SetRotation(a.ap, rotation);
+        const bool upright = rotation != 90.0;
+        const std::string at = " at " + std::to_string(static_cast<int>(rotation));
+        g_calls.clear();
+        EXPECT_EQ(Ap_WriteVoltrace(a.ap, nullptr, 0.0, 1, pad), 0);
+        EXPECT_EQ(joined().rfind("VtrOutline(items", 0), 0u) << at;
+        EXPECT_EQ(Ap_WriteVoltrace(a.ap, nullptr, 0.0, 0, nullptr), 0); // a flash has no outline form
+        EXPECT_EQ(joined(), upright ? "VtrRect(1270000,508000)" : "VtrRect(508000,1270000)") << at;
+        EXPECT_EQ(Ap_WriteVorlax(a.ap, nullptr, 1, 4, 0), 0);
+        EXPECT_EQ(joined().rfind("VlxCustom(1,4,items", 0), 0u) << at;
+        EXPECT_EQ(Ap_WriteZarnoc(a.ap, nullptr, 178, 0.0), 0);
+        EXPECT_EQ(joined().rfind("ZrnOutline(178,items", 0), 0u) << at;
+        int approximated = 0;
+        EXPECT_EQ(Ap_WriteGencad(a.ap, nullptr, "P", &approximated, 0.0), 0);
+        EXPECT_EQ(joined(), "GencadSegments(P)") << at;
+        EXPECT_EQ(approximated, 0) << at << ": the arcs are the pad's own";
+        // Four edges and four clockwise quarter arcs of the radius about the corners' centres.
+        const int32_t cx = (upright ? k100 : k40) / 2 - r, cy = (upright ? k40 : k100) / 2 - r;
+        int arcs = 0;
+        for (const ApOutlineSegment& s : g_segments) {
+            if (!s.arc)
+                continue;
+            ++arcs;
+            EXPECT_TRUE(s.clockwise) << at;
+            EXPECT_EQ(std::abs(s.centre.x), cx) << at;
+            EXPECT_EQ(std::abs(s.centre.y), cy) << at;
+            EXPECT_NEAR(std::hypot(s.start.x - s.centre.x, s.start.y - s.centre.y), r, 1) << at;
+            EXPECT_NEAR(std::hypot(s.end.x - s.centre.x, s.end.y - s.centre.y), r, 1) << at;
+        }
+        EXPECT_EQ(arcs, 4) << at;
+        EXPECT_EQ(g_segments.size(), 8u) << at;
+    }
+    Owned square(Ap_Make<ApRectRounded>(k100, k40, r, 0));
+    auto* corners = static_cast<ApRectRounded*>(square.ap);
+    corners->upperLeft = corners->upperRight = corners->lowerLeft = corners->lowerRight = 0;
+    g_calls.clear();
+    EXPECT_EQ(Ap_WriteVoltrace(square.ap, nullptr, 0.0, 1, pad), 0);
+    EXPECT_EQ(Ap_WriteVorlax(square.ap, nullptr, 1, 4, 0), 0);
+    EXPECT_EQ(Ap_WriteZarnoc(square.ap, nullptr, 178, 0.0), 0);
+    int approximated = 0;
+    EXPECT_EQ(Ap_WriteGencad(square.ap, nullptr, "P", &approximated, 0.0), 0);
+    EXPECT_EQ(joined(), "VtrRect(1270000,508000) VlxOblong(1,4,1270000,508000,0) ZrnRect(178,1270000,508000) "
+                        "GencadRect(P,1270000,508000)");
+}
 
 TEST_F(ApWritersTest, ViaPadOfARectangleTurnedAgainstTheViaIsTheLargerSize)
 {

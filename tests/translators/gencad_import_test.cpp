@@ -17,6 +17,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
+#include "model/aperture_writers.h"
 #include "model/attr.h"
 #include "model/capdef.h"
 #include "model/comp.h"
@@ -35,6 +36,7 @@
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "translators/gencad/gencad_import.h"
+#include "translators/gencad_pads.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
@@ -379,6 +381,66 @@ TEST_F(GencadImport, PadOutlineArcsRunCounterClockwiseFromStartToEnd)
         EXPECT_EQ(box.xmax, 20 * kMil) << r.name;
         EXPECT_EQ(box.ymin, -10 * kMil) << r.name;
         EXPECT_EQ(box.ymax, 10 * kMil) << r.name;
+    }
+}
+
+// The export's outline of edges and arcs reads back as the shape it was: a 20 mil square with a
+// half circle of 10 mil radius on its right edge, drawn clockwise from the arc, and a disc of
+// 10 mil radius of two half circles, both counter-clockwise and both clockwise. An ARC record
+// always runs counter-clockwise; the reader follows the outline from its first record.
+TEST_F(GencadImport, ExportedOutlinesOfEdgesAndArcsReadBackAsTheirShape)
+{
+    using S = ApOutlineSegment;
+    const int32_t a = 10 * kMil;
+    struct Row {
+        const char* name;
+        std::vector<S> segments;
+        Box box;
+    } const rows[] = {
+        {"arc first, clockwise",
+         {S {{a, a}, {a, -a}, {a, 0}, true, true}, S {{a, -a}, {-a, -a}}, S {{-a, -a}, {-a, a}}, S {{-a, a}, {a, a}}},
+         {-a, a, 2 * a, -a}},
+        {"an edge first, then a clockwise arc",
+         {S {{-a, a}, {a, a}}, S {{a, a}, {a, -a}, {a, 0}, true, true}, S {{a, -a}, {-a, -a}}, S {{-a, -a}, {-a, a}}},
+         {-a, a, 2 * a, -a}},
+        {"arcs alone, counter-clockwise",
+         {S {{a, 0}, {-a, 0}, {0, 0}, true, false}, S {{-a, 0}, {a, 0}, {0, 0}, true, false}},
+         {-a, a, a, -a}},
+        {"arcs alone, clockwise", {S {{a, 0}, {-a, 0}, {0, 0}, true, true}, S {{-a, 0}, {a, 0}, {0, 0}, true, true}},
+         {-a, a, a, -a}},
+    };
+    GencadPadOut none;
+    none.f = std::tmpfile();
+    EXPECT_EQ(Gencad_WriteSegmentsPad(&none, "P", rows[0].segments.data(), 0), 1) << "no outline, no pad";
+    EXPECT_EQ(std::ftell(none.f), 0L);
+    std::fclose(none.f);
+    for (const Row& r : rows) {
+        GencadPadOut out;
+        out.f = std::tmpfile();
+        ASSERT_EQ(Gencad_WriteSegmentsPad(&out, "P_POLY", r.segments.data(), static_cast<int>(r.segments.size())), 0);
+        std::rewind(out.f);
+        std::string pad;
+        for (int c; (c = std::fgetc(out.f)) != EOF;)
+            pad += static_cast<char>(c);
+        std::fclose(out.f);
+        std::string log;
+        // The export writes its pads in mils: the board read in them too.
+        const std::string board =
+            boardWithAll({{"UNITS INCH", "UNITS THOU"}, {"PAD P_POLY POLYGON 0", pad + "PAD P_OLD POLYGON 0"}});
+        ASSERT_EQ(import(board, &log), 1) << r.name << "\n" << log;
+        const PlacedComp* tp = comp("TP1");
+        const Pin* pin = tp ? Comp_GetPins(tp)->first : nullptr;
+        const CapDef* def = pin ? Dcode_GetCustomDef(Dcode_TableOf(f_.w), pin->aperture) : nullptr;
+        ASSERT_NE(def, nullptr) << r.name << "\n" << pad;
+        Box box {INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
+        for (const Item* i = Item_First(def->items); i; i = i->next)
+            if ((i->kind & kItemKindMask) == kItemPolygon)
+                Vtx_ListExtents(&box, i->poly.outline, nullptr);
+        // The reader's chords lie outside the arc, by a fraction of a percent of its radius.
+        EXPECT_NEAR(box.xmin, r.box.xmin, a / 100) << r.name << "\n" << pad;
+        EXPECT_NEAR(box.xmax, r.box.xmax, a / 100) << r.name << "\n" << pad;
+        EXPECT_NEAR(box.ymin, r.box.ymin, a / 100) << r.name << "\n" << pad;
+        EXPECT_NEAR(box.ymax, r.box.ymax, a / 100) << r.name << "\n" << pad;
     }
 }
 

@@ -1,10 +1,12 @@
 // The figures of the Vorlax export: drawn items as path, circle, arc and filled figures, and the
 // copper, annotation, plane and hatch forms that carry them.
+#include <algorithm>
 #include <cmath>
 
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "model/aperture_base.h"
+#include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/poly_params.h"
@@ -136,11 +138,21 @@ bool Vlx_WriteFigure(const Workspace* w, VlxForms& out, const Item* item, int in
     case kItemRect:
         pathFigure(w, out, item, indent, ox, oy);
         return true;
-    case kItemCircle:
-        out.Open("PATHFIGURE", indent).Open("CIRCLE", indent + 2).Number(Vlx_Units(item->circle.radius));
+    case kItemCircle: {
+        // The format's CIRCLE takes the diameter, as the round pads' figures write it and the
+        // reader takes it: the radius brought a circle back at half its size. A filled circle of
+        // no width is a disc (a custom pad's round end), written as a path of no width it came
+        // back a ring that covers nothing.
+        const int64_t twice = 2 * int64_t {item->circle.radius};
+        const int32_t diameter = Vlx_Units(static_cast<int32_t>(std::min<int64_t>(twice, INT32_MAX)));
+        const bool disc = (item->fill & kFillFilled) && widthOf(w, item) <= 0;
+        out.Open(disc ? "FILLEDFIGURE" : "PATHFIGURE", indent).Open("CIRCLE", indent + 2).Number(diameter);
         out.Point(Vlx_Units(item->circle.cx - ox), Vlx_Units(item->circle.cy - oy)).Close();
-        out.InlineNumber("WIDTH", Vlx_Units(widthOf(w, item))).Close();
+        if (!disc)
+            out.InlineNumber("WIDTH", Vlx_Units(widthOf(w, item)));
+        out.Close();
         return true;
+    }
     case kItemArc:
         out.Open("PATHFIGURE", indent).Open("OPENSHAPE", indent + 2);
         out.PointLine(Vlx_Units(item->arc.sx - ox), Vlx_Units(item->arc.sy - oy), indent + 4);

@@ -9,6 +9,7 @@
 #include "model/net_node.h"
 #include "apertures/ap_triangle.h"
 #include "model/units.h"
+#include "translators/vorlax/vlx_syntax.h"
 #include "translators/vorlax/vlx_export_support.h"
 
 namespace {
@@ -401,6 +402,34 @@ TEST_F(VlxBoard, PadOfAnotherShapeIsAPadSymbolOfItsOutlineAndAUserPad)
     EXPECT_NE(shape.find("(PADUSRDEF \"Custom " + n + "\" 101600 0"), std::string::npos) << shape; // 40 mil
     EXPECT_NE(shape.find("(PADSYMREF PSYM" + n + ")"), std::string::npos) << shape;
     EXPECT_EQ(tesselCheck(path_).err, "");
+}
+
+// A circle's CIRCLE gives its diameter, which the reader takes (a radius brought it back at half
+// its size); a filled circle of no width is a disc, any other a path of its width.
+TEST(VlxFigures, CirclesGiveTheirDiameterAndAFilledOneOfNoWidthIsADisc)
+{
+    struct Row {
+        const char* name;
+        int fill;
+        int32_t width;
+        const char* figure;
+    } const rows[] = {
+        {"a disc", kFillFilled, 0, "\n(FILLEDFIGURE\n  (CIRCLE 50800 (PT 12700 -25400)))"},
+        {"a ring of its width", 0, 5 * kMil, "\n(PATHFIGURE\n  (CIRCLE 50800 (PT 12700 -25400)) (WIDTH 12700))"},
+        {"a filled ring of a width", kFillFilled, 5 * kMil,
+         "\n(PATHFIGURE\n  (CIRCLE 50800 (PT 12700 -25400)) (WIDTH 12700))"},
+        {"a path of no width", 0, 0, "\n(PATHFIGURE\n  (CIRCLE 50800 (PT 12700 -25400)) (WIDTH 0))"},
+    };
+    for (const Row& r : rows) {
+        const DrawAttr attr {nullptr, -1, static_cast<uint8_t>(r.fill), r.width};
+        Item* circle = Item_NewCircle(5 * kMil, -10 * kMil, 10 * kMil, &attr);
+        ASSERT_NE(circle, nullptr);
+        std::string text;
+        VlxForms out(&text);
+        EXPECT_TRUE(Vlx_WriteFigure(nullptr, out, circle, 0, 0, 0)) << r.name;
+        EXPECT_EQ(text, r.figure) << r.name;
+        Item_Free(circle);
+    }
 }
 
 } // namespace
