@@ -18,7 +18,11 @@ protected:
         Mem_Init();
         dataBefore_ = Mem_DataTotal();
     }
-    void TearDown() override { Mem_FailAllocationAfter(0); }
+    void TearDown() override
+    {
+        Mem_FailAllocationAfter(0);
+        Mem_FailTryAllocationAfter(0);
+    }
     int dataBefore_ = 0;
 };
 
@@ -51,6 +55,46 @@ TEST_F(MemAlloc, FailedTryAllocLeavesTotalUnchanged)
     void* next = Mem_TryAlloc(64);
     EXPECT_NE(next, nullptr) << "the hook fails one allocation only";
     Mem_Free(next, 64);
+}
+
+// The second hook counts only the allocations whose callers are told of a failure, so that a test
+// can walk an operation's handled failures without the out-of-memory end of Mem_Alloc.
+TEST_F(MemAlloc, HandledFailureHookSkipsTheAllocationsThatCannotFail)
+{
+    struct Row {
+        const char* what;
+        void* (*alloc)(int);
+        void (*free)(void*, int);
+    };
+    const Row rows[] = {
+        {"Mem_TryAlloc", Mem_TryAlloc, [](void* b, int n) { Mem_Free(b, n); }},
+        {"Mem_TryAllocZeroed", Mem_TryAllocZeroed, [](void* b, int n) { Mem_Free(b, n); }},
+        {"Mem_ObjAlloc", Mem_ObjAlloc, [](void* b, int n) { Mem_ObjFree(b, n); }},
+        {"Mem_AllocSystem", Mem_AllocSystem, Mem_FreeSystem},
+        {"Mem_AllocFont", Mem_AllocFont, [](void* b, int n) { Mem_FreeFont(b, n); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (int length : {0, 16}) {
+            Mem_FailTryAllocationAfter(2);
+            void* plain = Mem_Alloc(8); // not counted
+            void* first = row.alloc(length);
+            EXPECT_NE(first, nullptr) << "the first passes";
+            EXPECT_EQ(Mem_TryAllocationsLeft(), 1);
+            EXPECT_EQ(row.alloc(length), nullptr) << "the second fails";
+            EXPECT_EQ(Mem_TryAllocationsLeft(), 0) << "it came";
+            void* after = row.alloc(length);
+            EXPECT_NE(after, nullptr) << "one failure only";
+            row.free(first, length);
+            row.free(after, length);
+            Mem_Free(plain, 8);
+        }
+    }
+    Mem_FailTryAllocationAfter(1);
+    EXPECT_EQ(Mem_TryAlloc(1), nullptr) << "1 is the next one";
+    EXPECT_EQ(Mem_TryAlloc(-1), nullptr) << "a negative length is refused";
+    Mem_FailTryAllocationAfter(0);
+    EXPECT_EQ(Mem_TryAllocationsLeft(), 0);
 }
 
 TEST_F(MemAlloc, FreeOfNullStillSubtractsItsLength)

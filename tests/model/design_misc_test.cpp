@@ -31,6 +31,43 @@ TEST(WorkspaceFonts, AWorkspaceShutDownFreesTheFontsAddedToIt)
     EXPECT_EQ(heldAfter(2), bare);
 }
 
+// A design read into a container that lacks one of its lists would drop what the file puts
+// there: the check names each list.
+TEST_F(DesignTest, DesignDataIsWholeOnlyWithEveryList)
+{
+    ASSERT_TRUE(Dsn_DesignDataWhole(w_));
+    DesignData* d = Dsn_Of(w_);
+    void** fields[] = {
+        reinterpret_cast<void**>(&d->items),        reinterpret_cast<void**>(&d->boardAttrs),
+        reinterpret_cast<void**>(&d->freeNodes),    reinterpret_cast<void**>(&d->freeVias),
+        reinterpret_cast<void**>(&d->editPart),     reinterpret_cast<void**>(&d->editCap),
+        reinterpret_cast<void**>(&d->editSymbol),   reinterpret_cast<void**>(&d->ncToolTables),
+        reinterpret_cast<void**>(&d->millTabs),     reinterpret_cast<void**>(&d->thirdList),
+        reinterpret_cast<void**>(&d->furtherAttrs), reinterpret_cast<void**>(&d->devices),
+        reinterpret_cast<void**>(&d->composites),   reinterpret_cast<void**>(&w_->pickList),
+        reinterpret_cast<void**>(&w_->checkList),
+    };
+    int row = 0;
+    for (void** field : fields) {
+        void* kept = *field;
+        *field = nullptr;
+        EXPECT_FALSE(Dsn_DesignDataWhole(w_)) << "field " << row;
+        *field = kept;
+        ++row;
+    }
+    for (int i = 0; i < kDsnLibraries; ++i) {
+        for (void** field : {reinterpret_cast<void**>(&d->symbolLibs[i]), reinterpret_cast<void**>(&d->partLibs[i]),
+                             reinterpret_cast<void**>(&d->capLibs[i])}) {
+            void* kept = *field;
+            *field = nullptr;
+            EXPECT_FALSE(Dsn_DesignDataWhole(w_)) << "library " << i;
+            *field = kept;
+        }
+    }
+    EXPECT_TRUE(Dsn_DesignDataWhole(w_));
+    EXPECT_FALSE(Dsn_DesignDataWhole(nullptr));
+}
+
 TEST_F(DesignTest, UndoneLayerMovesPutTheLayerFieldsBack)
 {
     Undo_EndStep(w_);
