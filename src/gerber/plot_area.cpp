@@ -312,8 +312,8 @@ void filledArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
     // A pour that is simple but for spikes run out along an edge and back (CAD tools leave such
     // one-unit stubs where a clearance meets the pour's edge) encloses what it encloses without
     // them: entered as it stands once they are dropped, with no polygon engine.
-    Points unfolded = points;
-    if (Geom_RingDropFolds(unfolded) && isSimple(unfolded)) {
+    Points unfolded;
+    if (Geom_RingDropFolds(points, &unfolded) && isSimple(unfolded)) {
         Vtx_FreeList(outline, 1);
         simpleArea(ps, w, listOf(unfolded), tag);
         return;

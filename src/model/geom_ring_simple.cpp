@@ -383,12 +383,12 @@ bool foldsAt(GeomPoint a, GeomPoint b, GeomPoint c)
 
 } // namespace
 
-bool Geom_RingDropFolds(std::vector<GeomPoint>& ring)
+bool Geom_RingDropFolds(const std::vector<GeomPoint>& ring, std::vector<GeomPoint>* out)
 {
     if (ring.size() < 2 || !same(ring.front(), ring.back()))
         return false;
     const size_t n = ring.size() - 1;
-    size_t k = 0; // most rings have no fold: found before anything is copied
+    size_t k = 0;
     while (k < n && !foldsAt(ring[(k + n - 1) % n], ring[k], ring[(k + 1) % n]))
         ++k;
     if (k == n)
@@ -418,8 +418,8 @@ bool Geom_RingDropFolds(std::vector<GeomPoint>& ring)
     }
     if (kept.size() - head >= 2 && same(kept.back(), kept[head]))
         kept.pop_back();
-    ring.assign(kept.begin() + static_cast<std::ptrdiff_t>(head), kept.end());
-    if (!ring.empty())
-        ring.push_back(ring.front());
+    out->assign(kept.begin() + static_cast<std::ptrdiff_t>(head), kept.end());
+    if (!out->empty())
+        out->push_back(out->front());
     return true;
 }

@@ -25,5 +25,6 @@ bool Geom_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring);
 // before it; a fold that meets the ring's start is dropped across it, and one that a dropped fold
 // leaves behind is dropped too. What the ring encloses by its winding number is the same before
 // and after, everywhere off the dropped runs, which enclose nothing. True when something was
-// dropped; the ring is then closed again (fewer than four points when nothing of it is left).
-bool Geom_RingDropFolds(std::vector<GeomPoint>& ring);
+// dropped, and *out is then the ring without them, closed again (fewer than four points when
+// nothing of it is left); *out is untouched otherwise (most rings have no fold: nothing copied).
+bool Geom_RingDropFolds(const std::vector<GeomPoint>& ring, std::vector<GeomPoint>* out);

@@ -272,10 +272,10 @@ class RingFoldTable : public ::testing::TestWithParam<FoldCase> {};
 TEST_P(RingFoldTable, DropsOnlyTheRunsOutAndBack)
 {
     const FoldCase& c = GetParam();
-    Ring ring = c.ring;
-    EXPECT_EQ(Geom_RingDropFolds(ring), c.dropped);
+    Ring ring{{-1, -1}};
+    EXPECT_EQ(Geom_RingDropFolds(c.ring, &ring), c.dropped);
     if (!c.dropped) {
-        EXPECT_EQ(text(ring), text(c.ring));
+        EXPECT_EQ(text(ring), " -1,-1"); // untouched
         return;
     }
     if (c.kept.empty()) {
@@ -284,7 +284,8 @@ TEST_P(RingFoldTable, DropsOnlyTheRunsOutAndBack)
     }
     EXPECT_EQ(text(ring), text(c.kept));
     // The dropping ends: a second pass finds nothing.
-    EXPECT_FALSE(Geom_RingDropFolds(ring));
+    Ring again;
+    EXPECT_FALSE(Geom_RingDropFolds(ring, &again));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -374,7 +375,7 @@ TEST(RingFold, StubsInEveryDirectionLeaveTheOctagon)
             ring.insert(ring.end(), stub.begin(), stub.end());
             ring.insert(ring.end(), octagon.begin() + static_cast<long>(e) + 1, octagon.end());
             EXPECT_FALSE(Geom_RingIsSimple(ring)) << "edge " << e;
-            ASSERT_TRUE(Geom_RingDropFolds(ring)) << "edge " << e;
+            ASSERT_TRUE(Geom_RingDropFolds(Ring(ring), &ring)) << "edge " << e;
             Ring expected = octagon;
             if (stub.size() == 3)
                 expected.insert(expected.begin() + static_cast<long>(e) + 1, mid);
