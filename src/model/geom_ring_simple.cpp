@@ -405,7 +405,8 @@ bool Geom_RingDropFolds(const std::vector<GeomPoint>& ring, std::vector<GeomPoin
         if (kept.empty() || !same(kept.back(), p)) // an out-and-back run ends where it started
             kept.push_back(p);
     }
-    // Across the start: the last point before the first, and the first before the second.
+    // Across the start: the last point before the first, and the first before the second (the
+    // pass above kept no point twice in a row, so a start repeated at the end goes here too).
     size_t head = 0;
     while (kept.size() - head >= 3) {
         const size_t last = kept.size() - 1;
@@ -416,8 +417,6 @@ bool Geom_RingDropFolds(const std::vector<GeomPoint>& ring, std::vector<GeomPoin
         else
             break;
     }
-    if (kept.size() - head >= 2 && same(kept.back(), kept[head]))
-        kept.pop_back();
     out->assign(kept.begin() + static_cast<std::ptrdiff_t>(head), kept.end());
     if (!out->empty())
         out->push_back(out->front());
