@@ -348,6 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoldCase{"a repeated point", closedRing({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}), true,
                  closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}})},
         FoldCase{"all of it out and back", closedRing({{0, 0}, {10, 0}, {20, 0}, {10, 0}}), true, {}},
+        FoldCase{"straight out, home across the start", closedRing({{0, 0}, {10, 0}, {20, 0}}), true, {}},
         FoldCase{"coordinates at the ends of the range: no overflow",
                  closedRing({{-700000000, -700000000}, {700000000, -700000000}, {700000000, 700000000},
                              {-700000000, 700000000}, {-700000000, 0}, {700000000, 0}, {-700000000, 0}}),
