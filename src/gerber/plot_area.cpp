@@ -309,6 +309,15 @@ void filledArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
         simpleArea(ps, w, outline, tag);
         return;
     }
+    // A pour that is simple but for spikes run out along an edge and back (CAD tools leave such
+    // one-unit stubs where a clearance meets the pour's edge) encloses what it encloses without
+    // them: entered as it stands once they are dropped, with no polygon engine.
+    Points unfolded;
+    if (Geom_RingDropFolds(points, &unfolded) && isSimple(unfolded)) {
+        Vtx_FreeList(outline, 1);
+        simpleArea(ps, w, listOf(unfolded), tag);
+        return;
+    }
     if (ps->settleAside && hasSettler(ps)) {
         settleAside(ps, w, outline, std::move(points), tag);
         return;

@@ -366,3 +366,59 @@ bool sweptSimple(const std::vector<GeomPoint>& ring)
 }
 
 } // namespace
+
+namespace {
+
+// b turns straight back from a -> b towards c, or repeats a point beside it. Collinear edges run
+// opposite ways when some coordinate steps with opposite signs: no product, so no overflow.
+bool foldsAt(GeomPoint a, GeomPoint b, GeomPoint c)
+{
+    if (same(a, b) || same(b, c))
+        return true;
+    if (Geom_RingTurn(a, b, c) != 0)
+        return false;
+    auto opposite = [](int64_t u, int64_t v) { return (u > 0 && v < 0) || (u < 0 && v > 0); };
+    return opposite(int64_t{b.x} - a.x, int64_t{c.x} - b.x) || opposite(int64_t{b.y} - a.y, int64_t{c.y} - b.y);
+}
+
+} // namespace
+
+bool Geom_RingDropFolds(const std::vector<GeomPoint>& ring, std::vector<GeomPoint>* out)
+{
+    if (ring.size() < 2 || !same(ring.front(), ring.back()))
+        return false;
+    const size_t n = ring.size() - 1;
+    size_t k = 0;
+    while (k < n && !foldsAt(ring[(k + n - 1) % n], ring[k], ring[(k + 1) % n]))
+        ++k;
+    if (k == n)
+        return false;
+    // A stack over the cycle: each point folds away the top while the top turns back towards it.
+    std::vector<GeomPoint> kept;
+    kept.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const GeomPoint p = ring[i];
+        if (!kept.empty() && same(kept.back(), p))
+            continue;
+        while (kept.size() >= 2 && !same(kept.back(), p) && foldsAt(kept[kept.size() - 2], kept.back(), p))
+            kept.pop_back();
+        if (kept.empty() || !same(kept.back(), p)) // an out-and-back run ends where it started
+            kept.push_back(p);
+    }
+    // Across the start: the last point before the first, and the first before the second (the
+    // pass above kept no point twice in a row, so a start repeated at the end goes here too).
+    size_t head = 0;
+    while (kept.size() - head >= 3) {
+        const size_t last = kept.size() - 1;
+        if (foldsAt(kept[last - 1], kept[last], kept[head]))
+            kept.pop_back();
+        else if (foldsAt(kept[last], kept[head], kept[head + 1]))
+            ++head;
+        else
+            break;
+    }
+    out->assign(kept.begin() + static_cast<std::ptrdiff_t>(head), kept.end());
+    if (!out->empty())
+        out->push_back(out->front());
+    return true;
+}

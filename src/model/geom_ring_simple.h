@@ -20,3 +20,11 @@ bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring);
 // The same answer by the sweep over the edges in x order, whatever the ring's size: O(n log n)
 // for n edges whatever their shape.
 bool Geom_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring);
+// Drops the folds of a closed ring (last point == first): a vertex where the outline runs back
+// along the edge it came in on (a zero-area spike, out and back), and a point that repeats the one
+// before it; a fold that meets the ring's start is dropped across it, and one that a dropped fold
+// leaves behind is dropped too. What the ring encloses by its winding number is the same before
+// and after, everywhere off the dropped runs, which enclose nothing. True when something was
+// dropped, and *out is then the ring without them, closed again (fewer than four points when
+// nothing of it is left); *out is untouched otherwise (most rings have no fold: nothing copied).
+bool Geom_RingDropFolds(const std::vector<GeomPoint>& ring, std::vector<GeomPoint>* out);

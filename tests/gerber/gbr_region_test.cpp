@@ -2,9 +2,11 @@
 // reaches its holes (cut-ins, edges run over twice, contours on top of one another), and never
 // as an outline; a contour left open is closed and the read says so.
 #include <cmath>
+#include <sstream>
 
 #include "gbr_test_env.h"
 #include "gerber/internal/gbr_param_scan.h"
+#include "platform/kyvexpe/kpe_test_util.h"
 
 namespace {
 
@@ -92,5 +94,172 @@ TEST_F(GbrDesignTest, ReadOfManyRegionsOpensTheSettingsFileAtMostOnce)
     EXPECT_LE(after.reads - before.reads, 1);
     EXPECT_EQ(after.writes - before.writes, 0);
 }
+
+} // namespace
+
+namespace {
+
+// A pour that is simple but for stubs run out along an edge and back is entered without the
+// polygon engine once they are dropped: it must cover what the engine makes of the outline as
+// the file gives it, to the unit, with the same corners.
+struct StubCase {
+    const char* fault;
+    std::vector<GeomPoint> ring; // file units (0.01 um), the contour closed back to its first point
+};
+
+void PrintTo(const StubCase& c, std::ostream* os) { *os << c.fault; }
+
+constexpr int32_t kUnitsPerFileUnit = 5; // 0.00001 mm in 2 nm units
+
+std::string regionText(const std::vector<GeomPoint>& ring)
+{
+    std::ostringstream text;
+    text << "%FSLAX25Y25*%\n%MOMM*%\n%ADD10C,0.1*%\nD10*\nG36*\n";
+    for (size_t k = 0; k <= ring.size(); ++k) {
+        const GeomPoint p = ring[k % ring.size()];
+        text << 'X' << p.x << 'Y' << p.y << (k == 0 ? "D02*\n" : "D01*\n");
+    }
+    text << "G37*\nM02*\n";
+    return text.str();
+}
+
+kpetest::Ring ringOf(const SList* vertices)
+{
+    kpetest::Ring ring;
+    const int n = Vtx_ListCount(vertices);
+    const Vertex* v = Vtx_First(vertices);
+    for (int i = 0; i < n && v; ++i, v = v->next)
+        ring.push_back({v->x, v->y});
+    if (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y)
+        ring.pop_back();
+    return ring;
+}
+
+// The ring turned the way the engine reads a polygon's parts: an outline clockwise, a void
+// counter-clockwise (a design polygon keeps the way its file ran).
+kpetest::Ring turned(kpetest::Ring ring, bool outline)
+{
+    int64_t area2 = 0;
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const cs_POINTREC a = ring[k], b = ring[(k + 1) % ring.size()];
+        area2 += int64_t{a.x} * b.y - int64_t{b.x} * a.y;
+    }
+    if ((area2 > 0) == outline)
+        std::reverse(ring.begin(), ring.end());
+    return ring;
+}
+
+// The polygons of a list (those on the layer, or all when it is null) as one engine list.
+PEGeom polygonsOf(const SList* items, const Layer* on)
+{
+    PEGeom list = KyvexPE_NewPEList();
+    for (const Item* it = Item_First(items); it; it = it->next) {
+        if ((on && it->layer != on) || (it->kind & kItemKindMask) != kItemPolygon)
+            continue;
+        PEGeom p = kpetest::ringGeom(turned(ringOf(it->poly.outline), true), true);
+        for (const Item* v = Item_First(it->poly.voids); v; v = v->next)
+            KyvexPE_AddVoidLine(p, kpetest::ringGeom(turned(ringOf(v->poly.outline), false), false));
+        KyvexPE_AddGeom(list, p);
+    }
+    return list;
+}
+
+// Each outline as a cycle of its corners (points on a straight run between two others left out),
+// from its least corner, the way round that reads least: the same text for the same cycle.
+std::string cyclesText(const SList* items, const Layer* on)
+{
+    std::vector<std::string> cycles;
+    for (const Item* it = Item_First(items); it; it = it->next) {
+        if ((on && it->layer != on) || (it->kind & kItemKindMask) != kItemPolygon)
+            continue;
+        kpetest::Ring ring = ringOf(it->poly.outline);
+        for (bool dropped = true; dropped && ring.size() > 3;) {
+            dropped = false;
+            for (size_t k = 0; k < ring.size() && !dropped; ++k) {
+                const cs_POINTREC a = ring[(k + ring.size() - 1) % ring.size()], b = ring[k], c = ring[(k + 1) % ring.size()];
+                if (int64_t{b.x - a.x} * (c.y - b.y) == int64_t{b.y - a.y} * (c.x - b.x)) {
+                    ring.erase(ring.begin() + static_cast<long>(k));
+                    dropped = true;
+                }
+            }
+        }
+        kpetest::Ring back(ring.rbegin(), ring.rend());
+        cycles.push_back(std::min(kpetest::ringText(ring), kpetest::ringText(back)));
+    }
+    std::sort(cycles.begin(), cycles.end());
+    std::string text;
+    for (const std::string& c : cycles)
+        text += c + "\n";
+    return text;
+}
+
+class GbrRegionStubs : public GbrDesignTest, public ::testing::WithParamInterface<StubCase> {};
+
+TEST_P(GbrRegionStubs, CoverWhatThePolygonEngineMakesOfThem)
+{
+    const StubCase& c = GetParam();
+    ASSERT_EQ(readText(regionText(c.ring)), kGbrReadOk);
+    // The engine's own reading of the whole outline, stubs and all.
+    SList* outline = Node_NewList();
+    for (size_t k = 0; k <= c.ring.size(); ++k) {
+        const GeomPoint p = c.ring[k % c.ring.size()];
+        Vtx_Append(outline, p.x * kUnitsPerFileUnit, p.y * kUnitsPerFileUnit, 0);
+    }
+    SList* engine = Node_NewList();
+    ASSERT_GT(PolyEng_EnclosedAreaItems(outline, w->drawAttr, engine), 0);
+    PEGeom read = polygonsOf(Dsn_Items(w), layer), expected = polygonsOf(engine, nullptr);
+    PEGeom difference = KyvexPE_Xor(read, expected);
+    EXPECT_GT(kpetest::area2(read), 0.0);
+    EXPECT_EQ(kpetest::area2(read), kpetest::area2(expected));
+    EXPECT_EQ(kpetest::area2(difference), 0.0) << kpetest::dump(difference);
+    EXPECT_EQ(cyclesText(Dsn_Items(w), layer), cyclesText(engine, nullptr));
+    KyvexPE_DeleteGeom(difference);
+    KyvexPE_DeleteGeom(read);
+    KyvexPE_DeleteGeom(expected);
+    Item_FreeAll(engine);
+    Node_FreeListHeader(engine);
+    Vtx_FreeList(outline, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, GbrRegionStubs,
+    ::testing::Values(
+        StubCase{"a unit past a corner, back down the next edge (hellboard's ground pours)",
+                 {{0, 0}, {1000, 0}, {1000, 1000}, {500, 1200}, {0, 1000}, {0, 1001}}},
+        StubCase{"out and back across the bottom edge",
+                 {{0, 0}, {500, 0}, {500, -1}, {500, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}},
+        StubCase{"out and back across the right edge",
+                 {{0, 0}, {1000, 0}, {1000, 500}, {1001, 500}, {1000, 500}, {1000, 1000}, {0, 1000}}},
+        StubCase{"out and back across the top edge",
+                 {{0, 0}, {1000, 0}, {1000, 1000}, {500, 1000}, {500, 1001}, {500, 1000}, {0, 1000}}},
+        StubCase{"out and back across the left edge",
+                 {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 500}, {-1, 500}, {0, 500}}},
+        StubCase{"inwards and back along a slope",
+                 {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 500}, {300, 800}, {0, 500}}},
+        StubCase{"outwards and back along a slope",
+                 {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 500}, {-300, 200}, {0, 500}}},
+        StubCase{"a unit past the end of a sloping edge",
+                 {{0, 0}, {1000, 0}, {1000, 1000}, {500, 1500}, {501, 1499}, {0, 1000}}},
+        StubCase{"the stub's tip is the first point",
+                 {{500, -1}, {500, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}, {500, 0}}},
+        StubCase{"the stub ends on the first point",
+                 {{1000, 500}, {1000, 1000}, {0, 1000}, {0, 0}, {1000, 0}, {1000, 500}, {1001, 500}}},
+        StubCase{"three stubs on one outline",
+                 {{0, 0}, {500, 0}, {500, -1}, {500, 0}, {1000, 0}, {1000, 500}, {1001, 500}, {1000, 500},
+                  {1000, 1000}, {0, 1000}, {0, 1001}}},
+        StubCase{"a stub out of a stub",
+                 {{0, 0}, {1000, 0}, {1000, 500}, {1400, 500}, {1400, 700}, {1400, 500}, {1000, 500}, {1000, 1000},
+                  {0, 1000}}},
+        StubCase{"a stub that reaches the opposite edge",
+                 {{0, 0}, {1000, 0}, {1000, 1000}, {500, 1000}, {500, 0}, {500, 1000}, {0, 1000}}},
+        StubCase{"a stub that runs out through the opposite edge",
+                 {{0, 0}, {1000, 0}, {1000, 1000}, {500, 1000}, {500, -200}, {500, 1000}, {0, 1000}}},
+        StubCase{"a stub that runs along another edge",
+                 {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 500}, {0, 800}, {0, 200}}},
+        StubCase{"a stub on an outline that crosses itself (left to the engine)",
+                 {{0, 0}, {1000, 1000}, {1000, 0}, {1000, -1}, {1000, 0}, {0, 1000}}},
+        StubCase{"a notch of width one (an area: no stub)",
+                 {{0, 0}, {1000, 0}, {1000, 400}, {999, 400}, {999, 500}, {1000, 500}, {1000, 1000}, {0, 1000},
+                  {0, 500}, {0, 500}}}));
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "model/geom_ring_simple.h"
@@ -240,6 +241,146 @@ TEST(PlotRing, CutInToAHoleAnswersAsEveryPair)
             EXPECT_EQ(expected, gap == 1) << gap << " " << depth;
             EXPECT_EQ(Geom_RingIsSimple(ring), expected) << gap << " " << depth;
             EXPECT_EQ(Geom_RingIsSimpleBySweep(ring), expected) << gap << " " << depth;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string text(const Ring& ring)
+{
+    std::string s;
+    for (const GeomPoint& p : ring)
+        s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    return s;
+}
+
+// A ring's folds dropped: the cycle that is left, or nothing dropped. Each row names the fault.
+struct FoldCase {
+    const char* fault;
+    Ring ring;
+    bool dropped;
+    Ring kept; // closed; empty when nothing of the ring is left
+};
+
+void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.fault; }
+
+class RingFoldTable : public ::testing::TestWithParam<FoldCase> {};
+
+TEST_P(RingFoldTable, DropsOnlyTheRunsOutAndBack)
+{
+    const FoldCase& c = GetParam();
+    Ring ring{{-1, -1}};
+    EXPECT_EQ(Geom_RingDropFolds(c.ring, &ring), c.dropped);
+    if (!c.dropped) {
+        EXPECT_EQ(text(ring), " -1,-1"); // untouched
+        return;
+    }
+    if (c.kept.empty()) {
+        EXPECT_LT(ring.size(), 4u);
+        return;
+    }
+    EXPECT_EQ(text(ring), text(c.kept));
+    // The dropping ends: a second pass finds nothing.
+    Ring again;
+    EXPECT_FALSE(Geom_RingDropFolds(ring, &again));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spikes, RingFoldTable,
+    ::testing::Values(
+        FoldCase{"square: nothing to drop", closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), false, {}},
+        FoldCase{"notch of width one: an area, kept",
+                 closedRing({{0, 0}, {10, 0}, {10, 4}, {9, 4}, {9, 5}, {10, 5}, {10, 10}, {0, 10}}), false, {}},
+        FoldCase{"collinear point on an edge: kept", closedRing({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}),
+                 false, {}},
+        // The pour's stub: in along a slope to the edge, one unit up it, then down the edge.
+        FoldCase{"straight on along an edge: not a fold",
+                 closedRing({{0, 0}, {10, 0}, {10, 4}, {6, 6}, {10, 8}, {10, 9}, {10, 10}, {0, 10}}), false, {}},
+        FoldCase{"one unit past a corner, back down the next edge",
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {5, 12}, {0, 10}, {0, 11}, {0, 0}}), true,
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {5, 12}, {0, 10}})},
+        FoldCase{"out and back across the bottom edge (-y)",
+                 closedRing({{0, 0}, {5, 0}, {5, -1}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}), true,
+                 closedRing({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}})},
+        FoldCase{"out and back across the right edge (+x)",
+                 closedRing({{0, 0}, {10, 0}, {10, 5}, {11, 5}, {10, 5}, {10, 10}, {0, 10}}), true,
+                 closedRing({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}})},
+        FoldCase{"out and back across the top edge (+y)",
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 11}, {5, 10}, {0, 10}}), true,
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}})},
+        FoldCase{"out and back across the left edge (-x)",
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}, {-1, 5}, {0, 5}}), true,
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}})},
+        FoldCase{"inwards and back along a slope",
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}, {3, 8}, {0, 5}}), true,
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}})},
+        FoldCase{"run along an edge and back short of its start",
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 2}, {0, 6}, {0, 1}}), true,
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 6}, {0, 1}})},
+        FoldCase{"the start point is the stub's tip",
+                 closedRing({{5, -1}, {5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {5, 0}}), true,
+                 closedRing({{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}})},
+        FoldCase{"the stub's tip is the start point, its base the last point",
+                 closedRing({{11, 5}, {10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 5}}), true,
+                 closedRing({{10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}})},
+        FoldCase{"the stub just after the start point",
+                 closedRing({{10, 5}, {11, 5}, {10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}}), true,
+                 closedRing({{10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}})},
+        FoldCase{"the stub ends on the start point",
+                 closedRing({{10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 5}, {11, 5}}), true,
+                 closedRing({{10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}})},
+        FoldCase{"a stub out of a stub: both go",
+                 closedRing({{0, 0}, {10, 0}, {10, 5}, {14, 5}, {14, 7}, {14, 5}, {10, 5}, {10, 10}, {0, 10}}), true,
+                 closedRing({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}})},
+        FoldCase{"out, part way back, out again, home",
+                 closedRing({{0, 0}, {10, 0}, {10, 5}, {14, 5}, {12, 5}, {13, 5}, {10, 5}, {10, 10}, {0, 10}}), true,
+                 closedRing({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}})},
+        FoldCase{"three stubs on one ring",
+                 closedRing({{0, 0}, {5, 0}, {5, -1}, {5, 0}, {10, 0}, {10, 5}, {11, 5}, {10, 5}, {10, 10}, {0, 10},
+                             {0, 11}, {0, 0}}),
+                 true, closedRing({{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}})},
+        FoldCase{"a stub that reaches the opposite edge",
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {5, 0}, {5, 10}, {0, 10}}), true,
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}})},
+        FoldCase{"a repeated point", closedRing({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}), true,
+                 closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}})},
+        FoldCase{"all of it out and back", closedRing({{0, 0}, {10, 0}, {20, 0}, {10, 0}}), true, {}},
+        FoldCase{"straight out, home across the start", closedRing({{0, 0}, {10, 0}, {20, 0}}), true, {}},
+        FoldCase{"coordinates at the ends of the range: no overflow",
+                 closedRing({{-700000000, -700000000}, {700000000, -700000000}, {700000000, 700000000},
+                             {-700000000, 700000000}, {-700000000, 0}, {700000000, 0}, {-700000000, 0}}),
+                 true,
+                 closedRing({{-700000000, -700000000}, {700000000, -700000000}, {700000000, 700000000},
+                             {-700000000, 700000000}, {-700000000, 0}})}));
+
+// Folds in every one of the eight directions: out of each edge of an octagon at its middle and
+// along each edge past its end; whatever is dropped, the octagon is left.
+TEST(RingFold, StubsInEveryDirectionLeaveTheOctagon)
+{
+    const Ring octagon = closedRing({{4, 0}, {8, 0}, {12, 4}, {12, 8}, {8, 12}, {4, 12}, {0, 8}, {0, 4}});
+    for (size_t e = 0; e + 1 < octagon.size(); ++e) {
+        const GeomPoint a = octagon[e], b = octagon[e + 1];
+        const GeomPoint step{(b.x > a.x) - (b.x < a.x), (b.y > a.y) - (b.y < a.y)};
+        const GeomPoint mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        const Ring stubs[] = {
+            // across the edge, outwards (the octagon runs anticlockwise: right of it is outside)
+            {mid, GeomPoint{mid.x + step.y, mid.y - step.x}, mid},
+            // past its end and back
+            {GeomPoint{b.x + step.x, b.y + step.y}},
+        };
+        for (const Ring& stub : stubs) {
+            Ring ring(octagon.begin(), octagon.begin() + static_cast<long>(e) + 1);
+            ring.insert(ring.end(), stub.begin(), stub.end());
+            ring.insert(ring.end(), octagon.begin() + static_cast<long>(e) + 1, octagon.end());
+            EXPECT_FALSE(Geom_RingIsSimple(ring)) << "edge " << e;
+            ASSERT_TRUE(Geom_RingDropFolds(Ring(ring), &ring)) << "edge " << e;
+            Ring expected = octagon;
+            if (stub.size() == 3)
+                expected.insert(expected.begin() + static_cast<long>(e) + 1, mid);
+            EXPECT_EQ(text(ring), text(expected)) << "edge " << e << " stub of " << stub.size();
         }
     }
 }
