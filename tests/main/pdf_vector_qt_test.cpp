@@ -1,0 +1,105 @@
+// Vector pages written as PDF through Qt's PDF writer (offscreen) and shown again by poppler's
+// pdftoppm: a wide pen's dot, a stroke that never leaves its start point, prints as the disc its
+// round ends make, as the page's pixels show it; strokes that go somewhere print as before.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "desktop/ui_qt_pdf.h"
+#include "platform/ui/ui_pdf.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+bool popplerAvailable() { return std::system("command -v pdftoppm >/dev/null 2>&1") == 0; }
+
+// The grey levels of a binary PGM file (P5, 8 bits); empty when it is not one.
+struct Grey {
+    int width = 0, height = 0;
+    std::vector<unsigned char> levels;
+    int at(int x, int y) const { return levels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Grey readPgm(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    Grey g;
+    in >> magic >> g.width >> g.height >> maxval;
+    in.get();
+    if (magic != "P5" || maxval != 255 || g.width <= 0 || g.height <= 0)
+        return {};
+    g.levels.resize(size_t(g.width) * size_t(g.height));
+    in.read(reinterpret_cast<char*>(g.levels.data()), std::streamsize(g.levels.size()));
+    return in ? g : Grey{};
+}
+
+UiPdfFigure stroke(std::vector<uint8_t> verbs, std::vector<double> xy, double width)
+{
+    UiPdfFigure f;
+    f.kind = UiPdfFigure::kStroke;
+    f.width = width;
+    f.verbs = std::move(verbs);
+    f.xy = std::move(xy);
+    return f;
+}
+
+struct DotCase {
+    const char* name;
+    UiPdfFigure figure;
+    int x, y;  // a dot (of 1/100 inch) the print must darken
+    bool dark; // false: one it must leave white
+};
+
+TEST(PdfVectorPage, WidePenDotsPrintAsDiscs)
+{
+    if (!popplerAvailable())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    UiQt_InstallPdfWriter();
+    // Page units of 1/100 inch; a pen of 20 units is a disc of 0.2 inch.
+    const std::vector<DotCase> cases = {
+        {"line back to its start", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 50, 50, true},
+        {"the disc's edge", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 57, 50, true},
+        {"outside the disc", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 63, 50, false},
+        {"curve back to its start", stroke({kUiPdfMove, kUiPdfCubic}, {150, 50, 150, 50, 150, 50, 150, 50}, 20),
+         150, 50, true},
+        {"closed dot", stroke({kUiPdfMove, kUiPdfLine, kUiPdfClose}, {50, 150, 50, 150}, 20), 50, 150, true},
+        {"second subpath a dot",
+         stroke({kUiPdfMove, kUiPdfLine, kUiPdfMove, kUiPdfLine}, {120, 120, 180, 120, 150, 170, 150, 170}, 20), 150,
+         170, true},
+        {"first subpath still drawn",
+         stroke({kUiPdfMove, kUiPdfLine, kUiPdfMove, kUiPdfLine}, {120, 120, 180, 120, 150, 170, 150, 170}, 20), 150,
+         120, true},
+        {"a line's round end", stroke({kUiPdfMove, kUiPdfLine}, {20, 100, 80, 100}, 20), 15, 100, true},
+    };
+    for (const DotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        UiPdfPage page;
+        page.width = page.height = 200;
+        page.unitsPerInch = 100;
+        page.figures.push_back(c.figure);
+        const std::string pdf = dir.file("plot.pdf");
+        void* doc = Ui_PdfBegin(pdf.c_str(), 100);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(Ui_PdfVectorPage(doc, page), 1);
+        ASSERT_EQ(Ui_PdfEnd(doc), 1);
+        const std::string command = "pdftoppm -r 100 -gray -singlefile '" + pdf + "' '" + dir.file("page") + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const Grey g = readPgm(dir.file("page.pgm"));
+        ASSERT_EQ(g.width, 200);
+        ASSERT_EQ(g.height, 200);
+        if (c.dark)
+            EXPECT_LT(g.at(c.x, c.y), 64);
+        else
+            EXPECT_GT(g.at(c.x, c.y), 192);
+    }
+}
+
+} // namespace
