@@ -3,7 +3,6 @@
 // round ends make, as the page's pixels show it; strokes that go somewhere print as before.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,12 +10,11 @@
 #include <vector>
 
 #include "desktop/ui_qt_pdf.h"
+#include "platform/os/os_path.h"
 #include "platform/ui/ui_pdf.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-bool popplerAvailable() { return std::system("command -v pdftoppm >/dev/null 2>&1") == 0; }
 
 // The grey levels of a binary PGM file (P5, 8 bits); empty when it is not one.
 struct Grey {
@@ -55,12 +53,13 @@ struct DotCase {
     UiPdfFigure figure;
     int x, y;  // a dot (of 1/100 inch) the print must darken
     bool dark; // false: one it must leave white
+    int documentDpi = 100; // the document's resolution, of which the page's units are a part
 };
 
 TEST(PdfVectorPage, WidePenDotsPrintAsDiscs)
 {
-    if (!popplerAvailable())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    if (!Path_FindProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm (poppler-utils, tools/install-deps.sh) is not installed";
     UiQt_InstallPdfWriter();
     // Page units of 1/100 inch; a pen of 20 units is a disc of 0.2 inch.
     const std::vector<DotCase> cases = {
@@ -77,6 +76,9 @@ TEST(PdfVectorPage, WidePenDotsPrintAsDiscs)
          stroke({kUiPdfMove, kUiPdfLine, kUiPdfMove, kUiPdfLine}, {120, 120, 180, 120, 150, 170, 150, 170}, 20), 150,
          120, true},
         {"a line's round end", stroke({kUiPdfMove, kUiPdfLine}, {20, 100, 80, 100}, 20), 15, 100, true},
+        {"a finer document: the centre", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 50, 50, true, 300},
+        {"a finer document: the edge", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 50, 57, true, 300},
+        {"a finer document: outside", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 50, 63, false, 300},
     };
     for (const DotCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +88,7 @@ TEST(PdfVectorPage, WidePenDotsPrintAsDiscs)
         page.unitsPerInch = 100;
         page.figures.push_back(c.figure);
         const std::string pdf = dir.file("plot.pdf");
-        void* doc = Ui_PdfBegin(pdf.c_str(), 100);
+        void* doc = Ui_PdfBegin(pdf.c_str(), c.documentDpi);
         ASSERT_NE(doc, nullptr);
         ASSERT_EQ(Ui_PdfVectorPage(doc, page), 1);
         ASSERT_EQ(Ui_PdfEnd(doc), 1);
