@@ -3,7 +3,7 @@
 // or page images (as the note and library printouts make them), then each page's size (small
 // pages: the writer's work is per page, not per pixel) and its drawing commands on the page's DC
 // (a line, a polyline, a polygon, a rectangle, an ellipse, an arc, a pixel, a text, a pen or brush
-// of some colour and width) with their coordinates, which may fall off the page.
+// of some colour and width, a clip rectangle) with their coordinates, which may fall off the page.
 //
 // Every page is painted by the writer's own painting onto a paint device that keeps what reaches
 // it, which must be what the page holds: each figure of a vector page one path over its points at
@@ -73,7 +73,7 @@ void command(Reader& in, GdiDC* dc, int32_t width, int32_t height, GdiFont* font
     const uint8_t op = in.byte();
     auto x = [&] { return in.coordinate(width); };
     auto y = [&] { return in.coordinate(height); };
-    switch (op % 11) {
+    switch (op % 12) {
     case 0: Gdi_MoveTo(dc, x(), y(), nullptr); break;
     case 1: Gdi_LineTo(dc, x(), y()); break;
     case 2:
@@ -81,7 +81,7 @@ void command(Reader& in, GdiDC* dc, int32_t width, int32_t height, GdiFont* font
         std::vector<GdiPoint> points(1 + in.byte() % 12);
         for (GdiPoint& p : points)
             p.x = x(), p.y = y();
-        if (op % 11 == 2)
+        if (op % 12 == 2)
             Gdi_Polyline(dc, points.data(), int32_t(points.size()));
         else
             Gdi_Polygon(dc, points.data(), int32_t(points.size()));
@@ -108,6 +108,12 @@ void command(Reader& in, GdiDC* dc, int32_t width, int32_t height, GdiFont* font
             made.brushes.push_back(brush);
             Gdi_SelectBrush(dc, brush);
         }
+        break;
+    }
+    case 10: {
+        // A clip rectangle, or none.
+        const GdiRect clip{x(), y(), x(), y()};
+        Gdi_SetClipRect(dc, op & 0x40 ? nullptr : &clip);
         break;
     }
     default: {
@@ -418,7 +424,8 @@ void checkVectorPage(const UiPdfPage& page, int32_t dpi)
         auto checkClip = [&](const Drawn& d) {
             if (d.clipped != f.clipped)
                 fail("a clip lost or left over from the figure before");
-            if (f.clipped && !near(d.clip, clip))
+            // An empty clip, which lets nothing through, may reach the device as any empty one.
+            if (f.clipped && (clip.isEmpty() ? !d.clip.isEmpty() : !near(d.clip, clip)))
                 fail("the clip is not the figure's at the document's resolution");
         };
         if (f.kind == UiPdfFigure::kImage) {
@@ -469,8 +476,8 @@ void checkImagePage(const GdiSurfaceInfo& s, int32_t dpi)
         UiQt_PaintPdfImagePage(painter, static_cast<const uint32_t*>(s.bits), s.width, s.height, s.stride);
     }
     const std::vector<Drawn>& drawn = device.engine.drawn;
-    if (device.engine.foreign || drawn.size() != 1 || !drawn[0].image || drawn[0].imageSize != QSize(s.width, s.height) ||
-        !near(drawn[0].bounds, QRectF(0, 0, s.width, s.height)))
+    if (device.engine.foreign || drawn.size() != 1 || !drawn[0].image ||
+        drawn[0].imageSize != QSize(s.width, s.height) || !near(drawn[0].bounds, QRectF(0, 0, s.width, s.height)))
         fail("the page image does not fill its page");
 }
 

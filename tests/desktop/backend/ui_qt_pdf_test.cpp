@@ -1,6 +1,7 @@
 // Vector pages written as PDF through Qt's PDF writer (offscreen) and shown again by poppler's
 // pdftoppm: a wide pen's dot, a stroke that never leaves its start point, prints as the disc its
-// round ends make, as the page's pixels show it; strokes that go somewhere print as before.
+// round ends make, as the page's pixels show it; strokes that go somewhere print as before; a
+// figure's clip, an empty one too, keeps what is outside it off the paper.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,6 +49,13 @@ UiPdfFigure stroke(std::vector<uint8_t> verbs, std::vector<double> xy, double wi
     return f;
 }
 
+UiPdfFigure clippedTo(UiPdfFigure f, double left, double top, double right, double bottom)
+{
+    f.clipped = true;
+    f.clip[0] = left, f.clip[1] = top, f.clip[2] = right, f.clip[3] = bottom;
+    return f;
+}
+
 struct DotCase {
     const char* name;
     UiPdfFigure figure;
@@ -56,12 +64,13 @@ struct DotCase {
     int documentDpi = 100; // the document's resolution, of which the page's units are a part
 };
 
-TEST(PdfVectorPage, WidePenDotsPrintAsDiscs)
+TEST(PdfVectorPage, DotsAndClipsPrintAsThePageShowsThem)
 {
     if (!Path_FindProgram("pdftoppm"))
         GTEST_SKIP() << "pdftoppm (poppler-utils, tools/install-deps.sh) is not installed";
     UiQt_InstallPdfWriter();
     // Page units of 1/100 inch; a pen of 20 units is a disc of 0.2 inch.
+    const UiPdfFigure across = stroke({kUiPdfMove, kUiPdfLine}, {20, 100, 180, 100}, 20);
     const std::vector<DotCase> cases = {
         {"line back to its start", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 50, 50, true},
         {"the disc's edge", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 57, 50, true},
@@ -76,6 +85,9 @@ TEST(PdfVectorPage, WidePenDotsPrintAsDiscs)
          stroke({kUiPdfMove, kUiPdfLine, kUiPdfMove, kUiPdfLine}, {120, 120, 180, 120, 150, 170, 150, 170}, 20), 150,
          120, true},
         {"a line's round end", stroke({kUiPdfMove, kUiPdfLine}, {20, 100, 80, 100}, 20), 15, 100, true},
+        {"an empty clip lets nothing through", clippedTo(across, 10, 90, 190, 90), 100, 100, false},
+        {"a clip keeps what is inside", clippedTo(across, 10, 80, 120, 120), 100, 100, true},
+        {"a clip cuts what is outside", clippedTo(across, 10, 80, 120, 120), 150, 100, false},
         {"a finer document: the centre", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 50, 50, true, 300},
         {"a finer document: the edge", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 50, 57, true, 300},
         {"a finer document: outside", stroke({kUiPdfMove, kUiPdfLine}, {50, 50, 50, 50}, 20), 50, 63, false, 300},
