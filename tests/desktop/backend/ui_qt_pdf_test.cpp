@@ -84,6 +84,10 @@ TEST(PdfVectorPage, DotsAndClipsPrintAsThePageShowsThem)
         {"second subpath a dot",
          stroke({kUiPdfMove, kUiPdfLine, kUiPdfMove, kUiPdfLine}, {120, 120, 180, 120, 150, 170, 150, 170}, 20), 150,
          170, true},
+        {"first subpath a dot",
+         stroke({kUiPdfMove, kUiPdfLine, kUiPdfMove, kUiPdfLine}, {40, 170, 40, 170, 100, 190, 180, 190}, 20), 40,
+         170, true},
+        {"a dot without a start point is at the origin", stroke({kUiPdfLine}, {0, 0}, 20), 3, 3, true},
         {"first subpath still drawn",
          stroke({kUiPdfMove, kUiPdfLine, kUiPdfMove, kUiPdfLine}, {120, 120, 180, 120, 150, 170, 150, 170}, 20), 150,
          120, true},
@@ -117,6 +121,36 @@ TEST(PdfVectorPage, DotsAndClipsPrintAsThePageShowsThem)
         else
             EXPECT_GT(g.at(c.x, c.y), 192);
     }
+}
+
+// A page image fills its page dot for dot: a black left column and top row, white elsewhere.
+TEST(PdfImagePage, FillsItsPageDotForDot)
+{
+    if (!Path_FindProgram("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm (poppler-utils, tools/install-deps.sh) is not installed";
+    UiQt_InstallPdfWriter();
+    const int32_t width = 200, height = 150;
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0xFFFFFFu);
+    for (int32_t y = 0; y < height; ++y)
+        pixels[size_t(y) * size_t(width)] = 0;
+    for (int32_t x = 0; x < width; ++x)
+        pixels[size_t(x)] = 0;
+    TempDir dir;
+    const std::string pdf = dir.file("plot.pdf");
+    void* doc = Ui_PdfBegin(pdf.c_str(), 100);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(Ui_PdfPage(doc, pixels.data(), width, height, width * 4), 1);
+    ASSERT_EQ(Ui_PdfEnd(doc), 1);
+    const std::string command = "pdftoppm -r 100 -gray -singlefile '" + pdf + "' '" + dir.file("page") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const Grey g = readPgm(dir.file("page.pgm"));
+    ASSERT_EQ(g.width, width);
+    ASSERT_EQ(g.height, height);
+    EXPECT_LT(g.at(0, 75), 64);
+    EXPECT_LT(g.at(100, 0), 64);
+    EXPECT_GT(g.at(1, 75), 192);
+    EXPECT_GT(g.at(100, 1), 192);
+    EXPECT_GT(g.at(width - 1, height - 1), 192);
 }
 
 } // namespace
