@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "desktop/internal/ui_qt_job_app.h"
+#include "desktop/internal/ui_qt_pdf_paint.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_replace.h"
 #include "platform/ui/ui_pdf.h"
@@ -135,8 +136,7 @@ int page(void* document, const uint32_t* pixels, int32_t width, int32_t height, 
     auto* doc = static_cast<Document*>(document);
     if (!nextPage(doc, QSizeF(double(width) / doc->dotsPerInch, double(height) / doc->dotsPerInch)))
         return 0;
-    const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, strideBytes, QImage::Format_RGB32);
-    doc->painter.drawImage(QRect(0, 0, width, height), image);
+    UiQt_PaintPdfImagePage(doc->painter, pixels, width, height, strideBytes);
     ++doc->pages;
     return 1;
 }
@@ -166,6 +166,51 @@ QPainterPath pathOf(const UiPdfFigure& f, double k)
     return path;
 }
 
+// The subpaths of a stroke that never leave their start point (a wide pen's dot: a line or curve
+// back to it), as the discs their round ends make. Qt's path drops a line or curve that does not
+// move from the point before (by its own fuzzy comparison of points) and then paints nothing for
+// a subpath left without one, where the page's pixels show the pen's disc.
+QPainterPath dotsOf(const UiPdfFigure& f, double k)
+{
+    QPainterPath dots;
+    dots.setFillRule(Qt::WindingFill);
+    const double radius = f.width * k / 2;
+    QPointF start(0, 0), last(0, 0); // a path without a start point starts at the origin, as Qt's does
+    bool segments = false, kept = false;
+    auto endSubpath = [&] {
+        if (segments && !kept)
+            dots.addEllipse(start, radius, radius);
+    };
+    size_t i = 0;
+    for (uint8_t verb : f.verbs) {
+        if (verb == kUiPdfClose) {
+            last = start; // Qt closes with a line back to the start
+            continue;
+        }
+        const size_t need = verb == kUiPdfCubic ? 6 : 2;
+        if (i + need > f.xy.size())
+            break;
+        const double* p = &f.xy[i];
+        const QPointF a(p[0] * k, p[1] * k);
+        if (verb == kUiPdfMove) {
+            endSubpath();
+            start = last = a, segments = false, kept = false;
+        } else if (verb == kUiPdfLine) {
+            segments = true;
+            if (!(a == last))
+                kept = true, last = a;
+        } else {
+            const QPointF b(p[2] * k, p[3] * k), e(p[4] * k, p[5] * k);
+            segments = true;
+            if (!(last == a && a == b && b == e))
+                kept = true, last = e;
+        }
+        i += need;
+    }
+    endSubpath();
+    return dots;
+}
+
 void paintFigure(QPainter& painter, const UiPdfFigure& f, double k)
 {
     if (f.clipped)
@@ -189,6 +234,11 @@ void paintFigure(QPainter& painter, const UiPdfFigure& f, double k)
     // Width 0 is Qt's cosmetic pen, which the PDF keeps as a hairline: one dot of any printer.
     QPen pen(colour, f.width * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.strokePath(path, pen);
+    if (f.width > 0) {
+        const QPainterPath dots = dotsOf(f, k);
+        if (!dots.isEmpty())
+            painter.fillPath(dots, colour);
+    }
 }
 
 int vectorPage(void* document, const UiPdfPage* page)
@@ -198,10 +248,7 @@ int vectorPage(void* document, const UiPdfPage* page)
         return 0;
     // The document's resolution may differ from the page's units.
     const double k = doc->dotsPerInch / page->unitsPerInch;
-    doc->painter.save();
-    for (const UiPdfFigure& f : page->figures)
-        paintFigure(doc->painter, f, k);
-    doc->painter.restore();
+    UiQt_PaintPdfVectorPage(doc->painter, *page, k);
     ++doc->pages;
     return 1;
 }
@@ -218,5 +265,20 @@ int end(void* document)
 }
 
 } // namespace
+
+void UiQt_PaintPdfImagePage(QPainter& painter, const uint32_t* pixels, int32_t width, int32_t height,
+                            int32_t strideBytes)
+{
+    const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, strideBytes, QImage::Format_RGB32);
+    painter.drawImage(QRect(0, 0, width, height), image);
+}
+
+void UiQt_PaintPdfVectorPage(QPainter& painter, const UiPdfPage& page, double scale)
+{
+    painter.save();
+    for (const UiPdfFigure& f : page.figures)
+        paintFigure(painter, f, scale);
+    painter.restore();
+}
 
 void UiQt_InstallPdfWriter() { Ui_SetPdfWriter(UiPdfWriter{begin, page, end, vectorPage}); }

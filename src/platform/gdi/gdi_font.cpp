@@ -15,6 +15,10 @@
 struct GdiFontFace {
     FT_Face face = nullptr;
     std::unordered_map<uint32_t, gdi_core::Glyph> glyphs;
+    // The first and last character of the face's map, found by a walk of the whole map the first
+    // time they are asked for: a printed text asks for each glyph.
+    bool charRangeKnown = false;
+    uint32_t firstChar = 0, lastChar = 0;
 };
 
 using namespace gdi_core;
@@ -391,17 +395,22 @@ int Gdi_GetFontDesign(GdiFont* font, GdiFontDesign* design)
     if (!holder)
         return 0;
     FT_Face face = holder->face;
-    FT_UInt index = 0;
-    FT_ULong first = ft().FT_Get_First_Char(face, &index);
-    FT_ULong last = first;
-    for (FT_ULong code = first; index != 0; code = ft().FT_Get_Next_Char(face, code, &index))
-        last = code;
+    if (!holder->charRangeKnown) {
+        FT_UInt index = 0;
+        FT_ULong first = ft().FT_Get_First_Char(face, &index);
+        FT_ULong last = first;
+        for (FT_ULong code = first; index != 0; code = ft().FT_Get_Next_Char(face, code, &index))
+            last = code;
+        holder->firstChar = static_cast<uint32_t>(first);
+        holder->lastChar = static_cast<uint32_t>(last);
+        holder->charRangeKnown = true;
+    }
     design->unitsPerEm = face->units_per_EM;
     design->ascender = face->ascender;
     design->descender = face->descender;
     design->lineGap = std::max(0, face->height - (face->ascender - face->descender));
-    design->firstChar = static_cast<uint32_t>(first);
-    design->lastChar = static_cast<uint32_t>(last);
+    design->firstChar = holder->firstChar;
+    design->lastChar = holder->lastChar;
     return 1;
 }
 

@@ -150,6 +150,13 @@ TEST(GdiText, GlyphOutlineOfOHasTwoContours)
     EXPECT_LT(design.descender, 0);
     EXPECT_LE(design.firstChar, uint32_t {'O'});
     EXPECT_GE(design.lastChar, uint32_t {'O'});
+    EXPECT_GT(design.lastChar, uint32_t {'~'}) << "the map's whole range, beyond ASCII";
+    // The range is found once for the face and given again as found.
+    GdiFontDesign again {};
+    ASSERT_TRUE(Gdi_GetFontDesign(font, &again));
+    EXPECT_EQ(again.firstChar, design.firstChar);
+    EXPECT_EQ(again.lastChar, design.lastChar);
+    EXPECT_EQ(again.unitsPerEm, design.unitsPerEm);
     GdiGlyphInfo info {};
     ASSERT_TRUE(Gdi_GetGlyphOutline(font, 'O', &info, nullptr, 0, nullptr, 0));
     EXPECT_EQ(info.contourCount, 2);
