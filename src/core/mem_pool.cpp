@@ -1,5 +1,8 @@
 #include "core/internal/mem_pool.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -60,10 +63,8 @@ public:
         if (users_++ > 0)
             return;
         stop_ = false;
-        // One helper per spare core, at most two: the reader keeps a core of its own.
-        unsigned cores = std::thread::hardware_concurrency();
-        unsigned helpers = cores > 2 ? 2 : 1;
-        for (unsigned i = 0; i < helpers; ++i)
+        const int helpers = helpersHere();
+        for (int i = 0; i < helpers; ++i)
             workers_.emplace_back([this] { run(); });
     }
 
@@ -199,6 +200,17 @@ void* take(int size)
     }
     POOL_UNPOISON(slot, static_cast<size_t>(size));
     return slot;
+}
+
+int helpersForCores(int cores) { return std::clamp(cores - 1, 0, 2); }
+
+int helpersHere()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return helpersForCores(static_cast<int>(std::thread::hardware_concurrency()));
+    return helpersForCores(CPU_COUNT(&set));
 }
 
 void beginBulk() { warmer().begin(); }

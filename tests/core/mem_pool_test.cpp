@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <chrono>
 #include <cstdint>
@@ -54,6 +55,8 @@ TEST(MemPool, ClassesKeepTheirOwnSlots)
 // the last load ends serve later slabs instead of being lost.
 TEST(MemPool, BulkLoadsPrepareBlocksAhead)
 {
+    if (mem_pool::helpersHere() == 0)
+        GTEST_SKIP() << "held to one core: a load starts no helpers";
     mem_pool::beginBulk();
     mem_pool::beginBulk();
     std::vector<unsigned char*> slots;
@@ -108,6 +111,8 @@ int readyOnceRefilled()
 // load leaves unused, and no more are made after it.
 TEST(MemPool, BulkLoadsKeepAtMostAFewBlocksReady)
 {
+    if (mem_pool::helpersHere() < 2)
+        GTEST_SKIP() << "fewer than three cores: the refill by two helpers at once cannot happen";
     constexpr int kSize = mem_pool::kMaxSize - mem_pool::kGranule; // a class no other row uses
     constexpr int kSlotsPerBlock = 2 * 1024 * 1024 / kSize;
     std::vector<void*> slots;
@@ -126,6 +131,53 @@ TEST(MemPool, BulkLoadsKeepAtMostAFewBlocksReady)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(mem_pool::readyBlockCount(), ready) << "a block was made after the load ended";
     for (void* s : slots)
+        mem_pool::give(s, kSize);
+}
+
+// One helper per spare core, at most two; none for a process held to one core.
+TEST(MemPool, HelpersFollowTheSpareCores)
+{
+    const struct {
+        int cores, helpers;
+    } rows[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {64, 2}};
+    for (const auto& row : rows)
+        EXPECT_EQ(mem_pool::helpersForCores(row.cores), row.helpers) << row.cores << " cores";
+}
+
+// A load on a thread held to one core (a process run by taskset on one core) prepares nothing
+// ahead, and its slots still come from fresh blocks the reader maps itself.
+TEST(MemPool, OneCoreLoadStartsNoHelpers)
+{
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    int current = sched_getcpu();
+    ASSERT_GE(current, 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(current, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(mem_pool::helpersHere(), 0);
+    const int readyBefore = mem_pool::readyBlockCount();
+    mem_pool::beginBulk();
+    constexpr int kSize = mem_pool::kMaxSize - 2 * mem_pool::kGranule; // a class no other row uses
+    std::vector<unsigned char*> slots;
+    for (int i = 0; i < 3 * 2 * 1024 * 1024 / kSize; ++i) { // three blocks' worth
+        auto* s = static_cast<unsigned char*>(mem_pool::take(kSize));
+        ASSERT_NE(s, nullptr);
+        s[0] = static_cast<unsigned char>(i);
+        s[kSize - 1] = static_cast<unsigned char>(i >> 8);
+        slots.push_back(s);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a helper would have made a block
+    EXPECT_LE(mem_pool::readyBlockCount(), readyBefore) << "a helper made blocks on the one core";
+    mem_pool::endBulk();
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        ASSERT_EQ(slots[i][0], static_cast<unsigned char>(i)) << "slot " << i << " was overwritten";
+        ASSERT_EQ(slots[i][kSize - 1], static_cast<unsigned char>(i >> 8));
+    }
+    for (unsigned char* s : slots)
         mem_pool::give(s, kSize);
 }
 
