@@ -3,8 +3,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,50 @@
 namespace {
 
 bool aligned8(const void* p) { return reinterpret_cast<uintptr_t>(p) % 8 == 0; }
+
+// The kernel's advice on huge pages for the mapping that holds the address, as /proc/self/smaps
+// says it: "hg" asked for, "nh" refused, "" neither or not found.
+std::string hugePageAdvice(const void* address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::string advice;
+    bool inside = false;
+    if (FILE* f = std::fopen("/proc/self/smaps", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned long start = 0, end = 0;
+            if (std::sscanf(line, "%lx-%lx ", &start, &end) == 2 && std::strchr(line, '-') < std::strchr(line, ' ')) {
+                inside = at >= start && at < end;
+                continue;
+            }
+            if (inside && std::strncmp(line, "VmFlags:", 8) == 0) {
+                advice = std::strstr(line, " hg") ? "hg" : std::strstr(line, " nh") ? "nh" : "";
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    return advice;
+}
+
+// The first block is in small pages, for a run that makes few records; a load leaves the rest of
+// it and takes its slabs from huge-page blocks from the start.
+TEST(MemPool, LoadsTakeTheirSlabsFromHugePageBlocks)
+{
+    constexpr int kBefore = mem_pool::kMaxSize - 3 * mem_pool::kGranule; // classes no other row uses
+    constexpr int kDuring = mem_pool::kMaxSize - 4 * mem_pool::kGranule;
+    void* before = mem_pool::take(kBefore);
+    ASSERT_NE(before, nullptr);
+    if (hugePageAdvice(before) != "nh")
+        GTEST_SKIP() << "the small-page block is used up by the rows before";
+    mem_pool::beginBulk();
+    void* during = mem_pool::take(kDuring);
+    mem_pool::endBulk();
+    ASSERT_NE(during, nullptr);
+    EXPECT_EQ(hugePageAdvice(during), "hg") << "a load's slab came from the small-page block";
+    mem_pool::give(during, kDuring);
+    mem_pool::give(before, kBefore);
+}
 
 // Slots of one class never overlap, and a slot given back is the next one taken (the free list
 // is last in, first out), so records recycle without a trip to the system.
