@@ -219,12 +219,11 @@ public:
         return std::unique_ptr<char[]>(new (std::nothrow) char[size_]);
     }
 
-    // A buffer take() gave of the store's size, for the next take().
+    // A buffer take() gave of the store's size, for the next take() (freed here under
+    // AddressSanitizer).
     void give(std::unique_ptr<char[]> bytes)
     {
-#if defined(TRAZEL_ADDRESS_SANITIZER)
-        bytes.reset();
-#else
+#if !defined(TRAZEL_ADDRESS_SANITIZER)
         if (!bytes)
             return;
         std::lock_guard<std::mutex> lock(mutex_);
@@ -531,7 +530,7 @@ bool DsnLexer::slide()
             if (a && !took)
                 took = a->take(offset, n, &batch);
     std::unique_ptr<char[]> fresh = took ? std::move(batch.bytes) : nullptr;
-    bool stored = took && batch.stored;
+    bool stored = batch.stored;
     char* window = fresh ? fresh.get() + ReadAhead::kRoom - kept : nullptr;
     if (!fresh) {
         fresh = windows()->take(kept + n, &stored);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -43,23 +44,29 @@ std::string hugePageAdvice(const void* address)
     return advice;
 }
 
-// The first block is in small pages, for a run that makes few records; a load leaves the rest of
-// it and takes its slabs from huge-page blocks from the start.
-TEST(MemPool, LoadsTakeTheirSlabsFromHugePageBlocks)
+// A fresh process's first block is in small pages, for a run that makes few records; a load leaves
+// the rest of it and takes its slabs from huge-page blocks from the start. Exits 0 when so.
+[[noreturn]] void firstBlockThenLoad()
 {
-    constexpr int kBefore = mem_pool::kMaxSize - 3 * mem_pool::kGranule; // classes no other row uses
+    constexpr int kBefore = mem_pool::kMaxSize - 3 * mem_pool::kGranule;
     constexpr int kDuring = mem_pool::kMaxSize - 4 * mem_pool::kGranule;
     void* before = mem_pool::take(kBefore);
-    ASSERT_NE(before, nullptr);
-    if (hugePageAdvice(before) != "nh")
-        GTEST_SKIP() << "the small-page block is used up by the rows before";
     mem_pool::beginBulk();
     void* during = mem_pool::take(kDuring);
     mem_pool::endBulk();
-    ASSERT_NE(during, nullptr);
-    EXPECT_EQ(hugePageAdvice(during), "hg") << "a load's slab came from the small-page block";
-    mem_pool::give(during, kDuring);
-    mem_pool::give(before, kBefore);
+    const std::string first = hugePageAdvice(before), load = hugePageAdvice(during);
+    std::fprintf(stderr, "first block \"%s\", load \"%s\"\n", first.c_str(), load.c_str());
+    std::_Exit(before && during && first == "nh" && load == "hg" ? 0 : 1);
+}
+
+// Run in a process of its own, started afresh (not forked from this one, whose pool the rows
+// before have used), so that its first block is still the small-page one.
+TEST(MemPoolDeathTest, LoadsTakeTheirSlabsFromHugePageBlocks)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(firstBlockThenLoad(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style.c_str());
 }
 
 // Slots of one class never overlap, and a slot given back is the next one taken (the free list
