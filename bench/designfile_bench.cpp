@@ -3,7 +3,11 @@
 // pair saves to and opens a file, each measurement in a fresh process, and reports MB/s, the
 // file's size and the process's peak memory over the design's own in-memory size
 // (peak_over_design). The open reads the file a window at a time, so its peak stays near the
-// design's size whatever the file's.
+// design's size whatever the file's. Beside the clock's time each file measurement reports the
+// process's own processor time in it (cpu_ms, of it sys_ms in the kernel) and the kernel's stalls
+// to compact memory for huge pages meanwhile, machine-wide (compact_stalls): on a busy machine the
+// clock also counts other processes on the core, reads of evicted pages and those stalls, and
+// these say which of them a slow run met.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/mem_alloc.h"
@@ -119,7 +124,53 @@ double peakBytes()
 
 struct FileFigures {
     double seconds = 0, bytes = 0, peak = 0, design = 0; // peak and design above the base
+    double cpu = 0, sys = 0, stalls = 0; // processor seconds, of them in the kernel; compaction stalls
 };
+
+// The process's processor time so far, user and kernel, of all its threads (ended ones too).
+void processorSeconds(double* user, double* sys)
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    *user = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
+    *sys = static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The kernel's count of direct compactions (allocations that waited for memory to be moved to make
+// a huge page), machine-wide; 0 where the kernel does not say.
+double compactStalls()
+{
+    double stalls = 0;
+    if (FILE* f = std::fopen("/proc/vmstat", "r")) {
+        char name[64];
+        unsigned long long value = 0;
+        while (std::fscanf(f, "%63s %llu", name, &value) == 2)
+            if (std::strcmp(name, "compact_stall") == 0) {
+                stalls = static_cast<double>(value);
+                break;
+            }
+        std::fclose(f);
+    }
+    return stalls;
+}
+
+// Times `work` by the clock and by the process's processor time.
+template <typename Work>
+int timed(FileFigures* f, Work work)
+{
+    double user0 = 0, sys0 = 0, user1 = 0, sys1 = 0;
+    const double stalls0 = compactStalls();
+    processorSeconds(&user0, &sys0);
+    auto start = std::chrono::steady_clock::now();
+    int result = work();
+    auto end = std::chrono::steady_clock::now();
+    processorSeconds(&user1, &sys1);
+    f->seconds = std::chrono::duration<double>(end - start).count();
+    f->cpu = (user1 - user0) + (sys1 - sys0);
+    f->sys = sys1 - sys0;
+    f->stalls = compactStalls() - stalls0;
+    return result;
+}
 
 // The file the measurements save and open, in a folder of its own that the benchmark removes
 // when it ends (the measuring children end with _exit and leave it).
@@ -177,10 +228,10 @@ FileFigures measureSave()
     double base = residentBytes();
     Workspace* w = bigDesign();
     double design = residentBytes() - base;
-    auto start = std::chrono::steady_clock::now();
-    int saved = Dsn_SaveFile(w, benchFile().c_str());
-    auto end = std::chrono::steady_clock::now();
-    FileFigures f {std::chrono::duration<double>(end - start).count(), 0, peakBytes() - base, design};
+    FileFigures f;
+    int saved = timed(&f, [w] { return Dsn_SaveFile(w, benchFile().c_str()); });
+    f.peak = peakBytes() - base;
+    f.design = design;
     if (FILE* file = saved ? std::fopen(benchFile().c_str(), "rb") : nullptr) {
         std::fseek(file, 0, SEEK_END);
         f.bytes = static_cast<double>(std::ftell(file));
@@ -193,11 +244,10 @@ FileFigures measureOpen()
 {
     double base = residentBytes();
     Workspace* w = emptyDesign();
-    auto start = std::chrono::steady_clock::now();
-    int opened = Dsn_OpenFile(w, benchFile().c_str());
-    auto end = std::chrono::steady_clock::now();
-    FileFigures f {std::chrono::duration<double>(end - start).count(), 0, peakBytes() - base,
-                   residentBytes() - base};
+    FileFigures f;
+    int opened = timed(&f, [w] { return Dsn_OpenFile(w, benchFile().c_str()); });
+    f.peak = peakBytes() - base;
+    f.design = residentBytes() - base;
     if (opened)
         f.bytes = static_cast<double>(Path_FileSize(benchFile().c_str()));
     return f;
@@ -216,9 +266,16 @@ void reportFile(benchmark::State& state, FileFigures (*measure)())
         total.bytes += f.bytes;
         total.peak = f.peak > total.peak ? f.peak : total.peak;
         total.design = f.design;
+        total.cpu += f.cpu;
+        total.sys += f.sys;
+        total.stalls += f.stalls;
     }
+    const double runs = static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(total.bytes));
-    state.counters["file_MB"] = total.bytes / static_cast<double>(state.iterations()) / 1e6;
+    state.counters["file_MB"] = total.bytes / runs / 1e6;
+    state.counters["cpu_ms"] = total.cpu / runs * 1e3;
+    state.counters["sys_ms"] = total.sys / runs * 1e3;
+    state.counters["compact_stalls"] = total.stalls / runs;
     state.counters["peak_MB"] = total.peak / 1e6;
     state.counters["design_MB"] = total.design / 1e6;
     state.counters["peak_over_design"] = total.design > 0 ? total.peak / total.design : 0;

@@ -1,5 +1,8 @@
 #include "core/internal/mem_pool.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -44,6 +47,8 @@ SizeClass g_classes[kClassCount];
 unsigned char* g_blockNext = nullptr; // the next slab of the newest block
 // Process-wide: the end of the record pool's newest block.
 unsigned char* g_blockEnd = nullptr;
+// Process-wide: whether the newest block is the first one, in small pages.
+bool g_blockSmall = false;
 
 int classOf(int size) { return (size + kGranule - 1) / kGranule - 1; }
 
@@ -60,10 +65,8 @@ public:
         if (users_++ > 0)
             return;
         stop_ = false;
-        // One helper per spare core, at most two: the reader keeps a core of its own.
-        unsigned cores = std::thread::hardware_concurrency();
-        unsigned helpers = cores > 2 ? 2 : 1;
-        for (unsigned i = 0; i < helpers; ++i)
+        const int helpers = helpersHere();
+        for (int i = 0; i < helpers; ++i)
             workers_.emplace_back([this] { run(); });
     }
 
@@ -96,6 +99,12 @@ public:
         if (low)
             wake_.notify_all();
         return block;
+    }
+
+    bool loading()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return users_ > 0;
     }
 
     int readyCount()
@@ -153,16 +162,18 @@ unsigned char* newSlab()
     if (g_blockNext == g_blockEnd) {
         // The first block in small pages: a run that makes few records (a start with nothing to
         // do, a small file) writes a few pages of it, not all 2 MB; the blocks after it, which
-        // only a larger load reaches, are filled a huge page at a time.
-        const bool first = g_blockEnd == nullptr;
-        unsigned char* block = first ? nullptr : warmer().take();
+        // only a larger load reaches, are filled a huge page at a time, and so is a first block
+        // that a load asks for.
+        const bool small = g_blockEnd == nullptr && !warmer().loading();
+        unsigned char* block = small ? nullptr : warmer().take();
         if (!block)
-            block = static_cast<unsigned char*>(first ? Os_MapSmallPageBlock(kBlockSize) : Os_MapHugeBlock(kBlockSize));
+            block = static_cast<unsigned char*>(small ? Os_MapSmallPageBlock(kBlockSize) : Os_MapHugeBlock(kBlockSize));
         if (!block)
             return nullptr;
         POOL_POISON(block, kBlockSize);
         g_blockNext = block;
         g_blockEnd = block + kBlockSize;
+        g_blockSmall = small;
     }
     unsigned char* slab = g_blockNext;
     g_blockNext += kSlabSize;
@@ -201,7 +212,28 @@ void* take(int size)
     return slot;
 }
 
-void beginBulk() { warmer().begin(); }
+int helpersForCores(int cores) { return std::clamp(cores - 1, 0, 2); }
+
+int helpersHere()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return helpersForCores(static_cast<int>(std::thread::hardware_concurrency()));
+    return helpersForCores(CPU_COUNT(&set));
+}
+
+void beginBulk()
+{
+    warmer().begin();
+    // A load makes megabytes of records: its slabs come from huge pages from the start, not from
+    // the rest of the small-page block, which would fault in 4 KB at a time. The rest is address
+    // space only: none of its pages was written.
+    if (g_blockSmall) {
+        g_blockNext = g_blockEnd;
+        g_blockSmall = false;
+    }
+}
 
 void endBulk() { warmer().end(); }
 

@@ -19,6 +19,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/asan_build.h"
 #include "designfile/dsn_keywords.h"
 
 namespace {
@@ -189,10 +190,59 @@ DsnLexer::LineMark DsnLexer::markOf(size_t offset)
     return mark;
 }
 
+// Window buffers of one size (a window and the room before it) given back for the windows after
+// them: an open of a large file reads a window a megabyte at a time, and a fresh buffer each time
+// grew the C library's heap and gave it back again, each new buffer faulted in 4 KB at a time. The
+// lexer and its read-ahead threads share one store. Under AddressSanitizer none is kept: a fresh
+// buffer each time lets it report a view kept past its window's end as a use of freed memory.
+class DsnLexer::WindowStore {
+public:
+    explicit WindowStore(size_t size) : size_(size) {}
+    WindowStore(const WindowStore&) = delete;
+    WindowStore& operator=(const WindowStore&) = delete;
+
+    // A buffer of at least n bytes, null when no memory could be had; *stored says whether it is
+    // of the store's size, to be given back with give().
+    std::unique_ptr<char[]> take(size_t n, bool* stored)
+    {
+        *stored = n <= size_;
+        if (!*stored)
+            return std::unique_ptr<char[]>(new (std::nothrow) char[n ? n : 1]);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!spare_.empty()) {
+                std::unique_ptr<char[]> bytes = std::move(spare_.back());
+                spare_.pop_back();
+                return bytes;
+            }
+        }
+        return std::unique_ptr<char[]>(new (std::nothrow) char[size_]);
+    }
+
+    // A buffer take() gave of the store's size, for the next take() (freed here under
+    // AddressSanitizer).
+    void give(std::unique_ptr<char[]> bytes)
+    {
+#if !defined(TRAZEL_ADDRESS_SANITIZER)
+        if (!bytes)
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        spare_.push_back(std::move(bytes));
+#endif
+    }
+
+    size_t size() const { return size_; }
+
+private:
+    const size_t size_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<char[]>> spare_;
+};
+
 // The next window of a source read ahead on a thread of its own: the system's copy of the bytes
 // (and the first touch of the fresh buffer's pages) runs beside the reading of the window before
-// it. Each window is read into a fresh buffer, as the lexer's own reads are, with room before the
-// bytes for the few that a slide carries over from the window before. A read ahead that failed is
+// it. Each window is read into a buffer of the lexer's store, as the lexer's own reads are, with
+// room before the bytes for the few that a slide carries over from the window before. A read ahead that failed is
 // not used: the lexer reads the window again itself, so a fault is found and reported as before.
 //
 // The thread then finds the window's tokens, and the values of its short numbers, while the lexer
@@ -212,11 +262,12 @@ public:
     // held in place) and the tokens found from offset `from` of the batch on.
     struct Batch {
         std::unique_ptr<char[]> bytes;
+        bool stored = false; // bytes came from the store, to go back to it
         std::vector<AheadToken> tokens;
         size_t from = 0;
     };
 
-    explicit ReadAhead(const DsnSource* source) : source_(source) {}
+    ReadAhead(const DsnSource* source, WindowStore* windows) : source_(source), windows_(windows) {}
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
     ~ReadAhead()
@@ -251,7 +302,10 @@ public:
         offset_ = offset;
         size_ = n;
         tokens_ = tokens;
+        if (batch_.stored)
+            windows_->give(std::move(batch_.bytes));
         batch_.bytes.reset();
+        batch_.stored = false;
         batch_.tokens.swap(*list);
         batch_.tokens.clear();
         batch_.from = 0;
@@ -312,7 +366,7 @@ private:
             const size_t before = offset > 0 ? 1 : 0;
             const char* bytes = source_->inPlace() ? source_->inPlace() + offset : nullptr;
             if (!bytes) {
-                batch.bytes.reset(new (std::nothrow) char[kRoom + n]);
+                batch.bytes = windows_->take(kRoom + n, &batch.stored);
                 if (batch.bytes && !source_->readAt(offset - before, batch.bytes.get() + kRoom - before, n + before))
                     batch.bytes.reset();
                 bytes = batch.bytes ? batch.bytes.get() + kRoom : nullptr;
@@ -377,6 +431,7 @@ private:
     }
 
     const DsnSource* source_;
+    WindowStore* windows_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::thread worker_;
@@ -445,7 +500,7 @@ void DsnLexer::nextStretch(size_t at)
     if (next >= size_)
         return;
     if (!ahead_)
-        ahead_ = std::make_unique<ReadAhead>(source_);
+        ahead_ = std::make_unique<ReadAhead>(source_, windows());
     if (!ahead_->request(next, std::min(stretch, size_ - next), true, &aheadSpare_)) {
         ahead_.reset();
         aheadStretchAt_ = kNone;
@@ -465,8 +520,9 @@ bool DsnLexer::slide()
     // A window at least doubles while one token or pinned stretch fills it, so that reading a
     // token longer than the window stays linear.
     const size_t n = std::min(std::max(source_->window(), kept), size_ - offset);
-    // A fresh buffer each time, the old one kept for the views into it: a view kept too long then
-    // points at freed memory, which the sanitizers report, rather than at other bytes of the file.
+    // A buffer of the store each time, the old one kept for the views into it until they end;
+    // under AddressSanitizer a fresh one, so that a view kept too long points at freed memory,
+    // which it reports, rather than at other bytes of the file.
     ReadAhead::Batch batch;
     bool took = false;
     if (kept <= ReadAhead::kRoom)
@@ -474,9 +530,10 @@ bool DsnLexer::slide()
             if (a && !took)
                 took = a->take(offset, n, &batch);
     std::unique_ptr<char[]> fresh = took ? std::move(batch.bytes) : nullptr;
+    bool stored = batch.stored;
     char* window = fresh ? fresh.get() + ReadAhead::kRoom - kept : nullptr;
     if (!fresh) {
-        fresh.reset(new (std::nothrow) char[kept + n]);
+        fresh = windows()->take(kept + n, &stored);
         if (!fresh || !source_->readAt(offset, fresh.get() + kept, n)) {
             fail(fresh ? kDsnLexReadFault : kDsnLexNoMemory);
             last_ = true;
@@ -489,7 +546,7 @@ bool DsnLexer::slide()
     originMark_ = advanceMark(originMark_, buf_, keep);
     if (originMark_.offset > marks_.back().offset)
         marks_.push_back(originMark_);
-    replaceWindow(std::move(fresh), window);
+    replaceWindow(std::move(fresh), window, stored);
     origin_ += keep;
     pos_ -= keep;
     len_ = kept + n;
@@ -520,21 +577,32 @@ void DsnLexer::askAhead(size_t offset, size_t n, size_t keep)
         if (*a && keep != kNone && (*a)->asks(keep, std::min(source_->window(), size_ - keep)))
             continue;
         if (!*a)
-            *a = std::make_unique<ReadAhead>(source_);
+            *a = std::make_unique<ReadAhead>(source_, windows());
         if (!(*a)->request(offset, n, source_->aheadStretch() != 0, &aheadSpare_))
             a->reset();
         return;
     }
 }
 
-void DsnLexer::replaceWindow(std::unique_ptr<char[]> fresh, const char* window)
+DsnLexer::WindowStore* DsnLexer::windows()
+{
+    if (!windows_)
+        windows_ = std::make_unique<WindowStore>(ReadAhead::kRoom + source_->window());
+    return windows_.get();
+}
+
+void DsnLexer::replaceWindow(std::unique_ptr<char[]> fresh, const char* window, bool stored)
 {
     const size_t at = position();
-    while (!retired_.empty() && retired_.front().until < at)
+    while (!retired_.empty() && retired_.front().until < at) {
+        if (retired_.front().stored)
+            windows()->give(std::move(retired_.front().bytes));
         retired_.pop_front();
+    }
     if (owned_)
-        retired_.push_back(Retired {std::move(owned_), origin_ + len_ + source_->viewSpan()});
+        retired_.push_back(Retired {std::move(owned_), origin_ + len_ + source_->viewSpan(), ownedStored_});
     owned_ = std::move(fresh);
+    ownedStored_ = stored;
     buf_ = window;
 }
 
@@ -549,7 +617,8 @@ void DsnLexer::loadAt(size_t offset)
     LineMark mark = markOf(offset);
     useAhead(0, 0, nullptr);
     const size_t n = std::min(source_->window(), size_ - offset);
-    std::unique_ptr<char[]> fresh(new (std::nothrow) char[n ? n : 1]);
+    bool stored = false;
+    std::unique_ptr<char[]> fresh = windows()->take(n, &stored);
     if (!fresh || !source_->readAt(offset, fresh.get(), n)) {
         fail(fresh ? kDsnLexReadFault : kDsnLexNoMemory);
         origin_ = offset;
@@ -562,7 +631,7 @@ void DsnLexer::loadAt(size_t offset)
         marks_.push_back(mark);
     originMark_ = mark;
     char* window = fresh.get();
-    replaceWindow(std::move(fresh), window);
+    replaceWindow(std::move(fresh), window, stored);
     origin_ = offset;
     pos_ = 0;
     len_ = n;

@@ -314,17 +314,24 @@ private:
     size_t len_ = 0;
     size_t origin_ = 0;
     bool last_ = true;
+    // The buffers of windows read from a source, given back for the next windows (dsn_lex.cpp);
+    // made with the first such window. Declared before the threads that take from it.
+    class WindowStore;
+    std::unique_ptr<WindowStore> windows_;
+    WindowStore* windows();
     std::unique_ptr<char[]> owned_;
-    // Windows replaced while views into them may still be in use: each is freed once the position
-    // has passed `until`, the end of what had been read then and the view span.
+    bool ownedStored_ = false; // owned_ is of the store's size, to be given back to it
+    // Windows replaced while views into them may still be in use: each is given back once the
+    // position has passed `until`, the end of what had been read then and the view span.
     struct Retired {
         std::unique_ptr<char[]> bytes;
         size_t until;
+        bool stored;
     };
     std::deque<Retired> retired_;
-    // Replaces the window's buffer (`window` inside `fresh`), keeping the old one while views into
-    // it may be in use.
-    void replaceWindow(std::unique_ptr<char[]> fresh, const char* window);
+    // Replaces the window's buffer (`window` inside `fresh`, of the store's size when `stored`),
+    // keeping the old one while views into it may be in use.
+    void replaceWindow(std::unique_ptr<char[]> fresh, const char* window, bool stored);
     // A lexer that has read past two windows of a source reads the next one ahead on a thread of
     // its own while it reads the current one (dsn_lex.cpp); slides counts the windows read. A
     // large file has the window after the next read ahead too, on a second thread, so that each

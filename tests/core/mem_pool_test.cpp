@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,6 +18,56 @@
 namespace {
 
 bool aligned8(const void* p) { return reinterpret_cast<uintptr_t>(p) % 8 == 0; }
+
+// The kernel's advice on huge pages for the mapping that holds the address, as /proc/self/smaps
+// says it: "hg" asked for, "nh" refused, "" neither or not found.
+std::string hugePageAdvice(const void* address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::string advice;
+    bool inside = false;
+    if (FILE* f = std::fopen("/proc/self/smaps", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned long start = 0, end = 0;
+            if (std::sscanf(line, "%lx-%lx ", &start, &end) == 2 && std::strchr(line, '-') < std::strchr(line, ' ')) {
+                inside = at >= start && at < end;
+                continue;
+            }
+            if (inside && std::strncmp(line, "VmFlags:", 8) == 0) {
+                advice = std::strstr(line, " hg") ? "hg" : std::strstr(line, " nh") ? "nh" : "";
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    return advice;
+}
+
+// A fresh process's first block is in small pages, for a run that makes few records; a load leaves
+// the rest of it and takes its slabs from huge-page blocks from the start. Exits 0 when so.
+[[noreturn]] void firstBlockThenLoad()
+{
+    constexpr int kBefore = mem_pool::kMaxSize - 3 * mem_pool::kGranule;
+    constexpr int kDuring = mem_pool::kMaxSize - 4 * mem_pool::kGranule;
+    void* before = mem_pool::take(kBefore);
+    mem_pool::beginBulk();
+    void* during = mem_pool::take(kDuring);
+    mem_pool::endBulk();
+    const std::string first = hugePageAdvice(before), load = hugePageAdvice(during);
+    std::fprintf(stderr, "first block \"%s\", load \"%s\"\n", first.c_str(), load.c_str());
+    std::_Exit(before && during && first == "nh" && load == "hg" ? 0 : 1);
+}
+
+// Run in a process of its own, started afresh (not forked from this one, whose pool the rows
+// before have used), so that its first block is still the small-page one.
+TEST(MemPoolDeathTest, LoadsTakeTheirSlabsFromHugePageBlocks)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(firstBlockThenLoad(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style.c_str());
+}
 
 // Slots of one class never overlap, and a slot given back is the next one taken (the free list
 // is last in, first out), so records recycle without a trip to the system.
@@ -54,6 +108,8 @@ TEST(MemPool, ClassesKeepTheirOwnSlots)
 // the last load ends serve later slabs instead of being lost.
 TEST(MemPool, BulkLoadsPrepareBlocksAhead)
 {
+    if (mem_pool::helpersHere() == 0)
+        GTEST_SKIP() << "held to one core: a load starts no helpers";
     mem_pool::beginBulk();
     mem_pool::beginBulk();
     std::vector<unsigned char*> slots;
@@ -108,6 +164,8 @@ int readyOnceRefilled()
 // load leaves unused, and no more are made after it.
 TEST(MemPool, BulkLoadsKeepAtMostAFewBlocksReady)
 {
+    if (mem_pool::helpersHere() < 2)
+        GTEST_SKIP() << "fewer than three cores: the refill by two helpers at once cannot happen";
     constexpr int kSize = mem_pool::kMaxSize - mem_pool::kGranule; // a class no other row uses
     constexpr int kSlotsPerBlock = 2 * 1024 * 1024 / kSize;
     std::vector<void*> slots;
@@ -126,6 +184,53 @@ TEST(MemPool, BulkLoadsKeepAtMostAFewBlocksReady)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(mem_pool::readyBlockCount(), ready) << "a block was made after the load ended";
     for (void* s : slots)
+        mem_pool::give(s, kSize);
+}
+
+// One helper per spare core, at most two; none for a process held to one core.
+TEST(MemPool, HelpersFollowTheSpareCores)
+{
+    const struct {
+        int cores, helpers;
+    } rows[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {64, 2}};
+    for (const auto& row : rows)
+        EXPECT_EQ(mem_pool::helpersForCores(row.cores), row.helpers) << row.cores << " cores";
+}
+
+// A load on a thread held to one core (a process run by taskset on one core) prepares nothing
+// ahead, and its slots still come from fresh blocks the reader maps itself.
+TEST(MemPool, OneCoreLoadStartsNoHelpers)
+{
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    int current = sched_getcpu();
+    ASSERT_GE(current, 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(current, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(mem_pool::helpersHere(), 0);
+    const int readyBefore = mem_pool::readyBlockCount();
+    mem_pool::beginBulk();
+    constexpr int kSize = mem_pool::kMaxSize - 2 * mem_pool::kGranule; // a class no other row uses
+    std::vector<unsigned char*> slots;
+    for (int i = 0; i < 3 * 2 * 1024 * 1024 / kSize; ++i) { // three blocks' worth
+        auto* s = static_cast<unsigned char*>(mem_pool::take(kSize));
+        ASSERT_NE(s, nullptr);
+        s[0] = static_cast<unsigned char>(i);
+        s[kSize - 1] = static_cast<unsigned char>(i >> 8);
+        slots.push_back(s);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a helper would have made a block
+    EXPECT_LE(mem_pool::readyBlockCount(), readyBefore) << "a helper made blocks on the one core";
+    mem_pool::endBulk();
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        ASSERT_EQ(slots[i][0], static_cast<unsigned char>(i)) << "slot " << i << " was overwritten";
+        ASSERT_EQ(slots[i][kSize - 1], static_cast<unsigned char>(i >> 8));
+    }
+    for (unsigned char* s : slots)
         mem_pool::give(s, kSize);
 }
 

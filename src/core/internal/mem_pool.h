@@ -7,8 +7,8 @@
 //
 // Slots are 8-byte aligned. A slot is handed back with the size it was taken with, which picks
 // its class; a wrong size puts it on a wrong list, so only callers with fixed sizes use the pool.
-// Not thread-safe: the design model has one thread. The one helper thread (below) only maps and
-// touches blocks the pool has not yet taken.
+// Not thread-safe: the design model has one thread. The helper threads (below) only map and touch
+// blocks the pool has not yet taken.
 //
 // Under AddressSanitizer every slot not in use is poisoned and each slot is followed by a
 // poisoned gap, so a use after give() or a write past the record is reported.
@@ -32,6 +32,12 @@ void give(void* slot, int size);
 // blocks still ready when the last load ends serve later slabs.
 void beginBulk();
 void endBulk();
+// The helper threads a load starts when the process may run on `cores` processors: one per spare
+// core, at most two. A process held to one core gets none: a helper would only take turns with
+// the reader on that core, and the reader faults its blocks in itself.
+int helpersForCores(int cores);
+// The same for the processors the calling thread may run on (its affinity), not the machine's.
+int helpersHere();
 // Blocks mapped and touched but not yet cut into slabs (for tests).
 int readyBlockCount();
 // The most blocks kept ready. A load ends with up to this many made for nothing (the kernel has
