@@ -338,7 +338,10 @@ public:
             busy_ = false;
             return false;
         }
-        cut_.store(true, std::memory_order_relaxed);
+        // The rest of a batch under way is the lexer's own to read, except where the source
+        // asks for the whole batch whatever the machine's load.
+        if (!source_->aheadWaits())
+            cut_.store(true, std::memory_order_relaxed);
         changed_.wait(lock, [this] { return !busy_; });
         if (!source_->inPlace() && !batch_.bytes)
             return false;

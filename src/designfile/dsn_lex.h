@@ -107,8 +107,9 @@ public:
     // stretches of this many bytes held in place); 0 for none. kDsnAheadStretch, other stretches
     // only to test that the tokens found ahead are those the lexer finds itself.
     size_t aheadStretch() const { return aheadStretch_; }
-    // Whether a lexer waits for a batch the thread has not begun rather than read the bytes itself
-    // (only to test the tokens found ahead whatever the machine's load).
+    // Whether a lexer waits for a batch the thread has not begun, and for the whole of one under
+    // way, rather than read the bytes itself (only to test the tokens found ahead whatever the
+    // machine's load).
     bool aheadWaits() const { return aheadWaits_; }
 
 protected:
