@@ -177,6 +177,8 @@ TEST(DlgTextTest, AnItemsOwnTextGoesWithItsCopiesAndOutlivesTheCallersBuffer)
     const UiDlgItem copy = item;
     EXPECT_STREQ(copy.text, "Apply");
     EXPECT_TRUE(heldInside(copy)) << "the copy shows its own text, not the first item's";
+    item.text = "OK";
+    EXPECT_STREQ(item.text, "OK") << "a shorter text ends where it ends";
     item.text = nullptr;
     EXPECT_EQ(static_cast<const char*>(item.text), nullptr);
     EXPECT_STREQ(copy.text, "Apply");
