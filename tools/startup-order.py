@@ -11,7 +11,8 @@ of files of the Gerber conformance suite (tools/install-deps.sh installs it): th
 layer, a pad with a hole (a custom aperture, united by the polygon engine) and a copper layer
 with pours. A name the program no longer has only matches nothing
 at the link; a function missing from the list is linked where it always was: the list ages
-without harm, and is made again when start-up has changed.
+without harm, and is made again when start-up has changed. A body that several identical
+functions share is listed under each of their names.
 """
 import argparse
 import collections
@@ -61,10 +62,19 @@ def main():
     mangled = subprocess.run(["nm", program], capture_output=True, text=True, check=True).stdout.splitlines()
     plain = subprocess.run(["nm", "-C", program], capture_output=True, text=True, check=True).stdout.splitlines()
     byName = collections.defaultdict(list)
+    # Functions the link-time optimiser found identical share one body under several names, and
+    # the body's section is named after one of them, which need not be the name the profile shows:
+    # every name at the address goes into the list.
+    byAddress = collections.defaultdict(list)
     for m, p in zip(mangled, plain):
         mf, pf = m.split(" ", 2), p.split(" ", 2)
         if len(mf) == 3 and mf[1] in "tTwW":
             byName[pf[2]].append(mf[2])
+            byAddress[mf[0]].append(mf[2])
+    addressOf = {}
+    for address, names in byAddress.items():
+        for name in names:
+            addressOf[name] = address
     with tempfile.TemporaryDirectory() as work:
         macros = a.macros
         if not macros:
@@ -81,7 +91,8 @@ def main():
         for macro in macros:
             for name in executed(program, macro, os.path.join(work, "settings")):
                 for symbol in byName.get(name, []):
-                    order.append(symbol.split(".", 1)[0])  # the clone suffix off
+                    for alias in byAddress[addressOf[symbol]]:
+                        order.append(alias.split(".", 1)[0])  # the clone suffix off
     order = list(dict.fromkeys(s for s in order if s and s != "_start"))
     with open(a.out, "w") as out:
         out.write("\n".join(order) + "\n")

@@ -595,7 +595,8 @@ UiWindow* makeControl(UiWindow* parent, const UiDlgItem& item)
     style |= tab ? kWsTabStop : 0u;
     style |= item.flags & kUiDlgDisabled ? kWsDisabled : 0u;
     style |= item.flags & kUiDlgGroup ? kWsGroup : 0u;
-    UiWindow* control = Ui_CreateWindow(kControlClass, item.text ? item.text : "", style, item.x, item.y, item.width,
+    const char* text = item.text;
+    UiWindow* control = Ui_CreateWindow(kControlClass, text ? text : "", style, item.x, item.y, item.width,
                                         height, parent, item.id, nullptr);
     if (!control) {
         delete s;

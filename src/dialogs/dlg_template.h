@@ -45,10 +45,53 @@ constexpr uint32_t kUiDlgOwnerDraw = 0x0040; // list boxes: rows drawn by the di
 constexpr uint32_t kUiDlgBorder = 0x0080;
 constexpr uint32_t kUiDlgVertical = 0x0100; // scroll bars
 
+// A control's text in a template, kept in the item itself when it fits: a table written in the
+// source then holds no address and stays in the program's shared read-only pages, where a table of
+// addresses is rewritten at every start of the position-independent program (a private copy of
+// each of its pages, whether a dialog opens or not). A longer text is kept by its address, which
+// must outlive the template; a null text stays null. An item made at run time copies a short text
+// when it is given, so a later change of the caller's buffer does not reach it.
+class UiDlgText {
+public:
+    static constexpr int kInlineMax = 94; // characters kept in the item, without the closing 0
+
+    constexpr UiDlgText() = default;
+    constexpr UiDlgText(const char* text) { assign(text); }
+    constexpr UiDlgText& operator=(const char* text)
+    {
+        assign(text);
+        return *this;
+    }
+    constexpr operator const char*() const { return inlined_ ? inline_ : address_; }
+
+private:
+    constexpr void assign(const char* text)
+    {
+        address_ = text;
+        inlined_ = false;
+        inline_[0] = '\0';
+        if (!text)
+            return;
+        int length = 0;
+        while (length <= kInlineMax && text[length])
+            ++length;
+        if (length > kInlineMax)
+            return;
+        for (int i = 0; i <= length; ++i)
+            inline_[i] = text[i];
+        address_ = nullptr;
+        inlined_ = true;
+    }
+
+    const char* address_ = nullptr;
+    char inline_[kInlineMax + 1] = {};
+    bool inlined_ = false;
+};
+
 struct UiDlgItem {
     int id;
     UiCtlKind kind;
-    const char* text;
+    UiDlgText text;
     int32_t x; // pixels of the dialog's client area
     int32_t y;
     int32_t width;

@@ -31,13 +31,15 @@ constexpr int kMsgCommandOwners = 931;
 constexpr int kOpCount = kOpLast - kOpFirst + 1;
 constexpr int kRetiredNameMax = 255;
 
+// The handlers are kept by the route's place in its table, not by id: the routed ids are a
+// quarter of the id range, and every page of the record is written at the start's registration.
 struct Registry {
     std::array<int16_t, kCmdIdLimit> commandIndex {};
     std::array<int16_t, kOpCount> opIndex {};
-    std::array<CmdInteractiveFn, kCmdIdLimit> interactive {};
-    std::array<CmdImmediateFn, kCmdIdLimit> immediate {};
-    std::array<CmdOpFn, kOpCount> ops {};
-    std::array<bool, kOpCount> ownAnswer {}; // the answer is not the operation's success
+    std::array<CmdInteractiveFn, cmd_tables::kCommandRouteCount> interactive {};
+    std::array<CmdImmediateFn, cmd_tables::kCommandRouteCount> immediate {};
+    std::array<CmdOpFn, cmd_tables::kOpRouteCount> ops {};
+    std::array<bool, cmd_tables::kOpRouteCount> ownAnswer {}; // the answer is not the operation's success
 
     Registry()
     {
@@ -49,6 +51,9 @@ struct Registry {
             opIndex[static_cast<size_t>(cmd_tables::kOpRoutes[i].op - kOpFirst)] = static_cast<int16_t>(i);
     }
 };
+
+size_t slotOf(const CmdRoute* route) { return static_cast<size_t>(route - cmd_tables::kCommandRoutes); }
+size_t slotOf(const OpRoute* route) { return static_cast<size_t>(route - cmd_tables::kOpRoutes); }
 
 Registry& reg()
 {
@@ -136,28 +141,31 @@ int32_t* commandDone(Workspace* w) { return w && w->command ? &w->command->done 
 int Cmd_RegisterInteractive(int32_t id, CmdInteractiveFn fn)
 {
     ensureShellHandlers();
-    if (!routeOf(id, kCmdInteractive))
+    const CmdRoute* route = routeOf(id, kCmdInteractive);
+    if (!route)
         return 0;
-    reg().interactive[static_cast<size_t>(id)] = fn;
+    reg().interactive[slotOf(route)] = fn;
     return 1;
 }
 
 int Cmd_RegisterImmediate(int32_t id, CmdImmediateFn fn)
 {
     ensureShellHandlers();
-    if (!routeOf(id, kCmdImmediate))
+    const CmdRoute* route = routeOf(id, kCmdImmediate);
+    if (!route)
         return 0;
-    reg().immediate[static_cast<size_t>(id)] = fn;
+    reg().immediate[slotOf(route)] = fn;
     return 1;
 }
 
 int Cmd_RegisterOp(int32_t op, CmdOpFn fn)
 {
     ensureShellHandlers();
-    if (!Cmd_OpRoute(op))
+    const OpRoute* route = Cmd_OpRoute(op);
+    if (!route)
         return 0;
-    reg().ops[static_cast<size_t>(op - kOpFirst)] = fn;
-    reg().ownAnswer[static_cast<size_t>(op - kOpFirst)] = false;
+    reg().ops[slotOf(route)] = fn;
+    reg().ownAnswer[slotOf(route)] = false;
     return 1;
 }
 
@@ -165,7 +173,7 @@ int Cmd_RegisterOpOwnAnswer(int32_t op, CmdOpFn fn)
 {
     if (!Cmd_RegisterOp(op, fn))
         return 0;
-    reg().ownAnswer[static_cast<size_t>(op - kOpFirst)] = fn != nullptr;
+    reg().ownAnswer[slotOf(Cmd_OpRoute(op))] = fn != nullptr;
     return 1;
 }
 
@@ -189,7 +197,7 @@ int32_t Cmd_DispatchInteractive(Workspace* w, int32_t x, int32_t y, int32_t even
         return 0;
     if (route->caseKind == kCaseNothing)
         return 1;
-    if (CmdInteractiveFn fn = reg().interactive[static_cast<size_t>(route->id)]) {
+    if (CmdInteractiveFn fn = reg().interactive[slotOf(route)]) {
         fn(w, x, y, event, *route);
         return 1;
     }
@@ -209,7 +217,7 @@ int32_t Cmd_DispatchImmediate(Workspace* w, int32_t x, int32_t y)
     const CmdRoute* route = routeOf(w->command->commandId, kCmdImmediate);
     if (!route || route->caseKind == kCaseNothing)
         return 0;
-    if (CmdImmediateFn fn = reg().immediate[static_cast<size_t>(route->id)])
+    if (CmdImmediateFn fn = reg().immediate[slotOf(route)])
         return fn(w, x, y, *route);
     reportCommand(*route);
     *commandDone(w) = 1;
@@ -234,7 +242,7 @@ uint8_t Cmd_DispatchOp(Workspace* w, int32_t op, int32_t a1, int32_t a2, int32_t
     CmdOpCall call {op, {a1, a2, a3, a4, a5}, text, route->constant};
     if (route->flags & kOpZeroUndeclared)
         zeroUndeclared(&call);
-    if (CmdOpFn fn = reg().ops[static_cast<size_t>(op - kOpFirst)])
+    if (CmdOpFn fn = reg().ops[slotOf(route)])
         return runHandler(fn, w, call);
     reportOp(*route);
     return 0;
@@ -320,7 +328,7 @@ int Cmd_CommandImplemented(int32_t id)
         return 0;
     if (route->caseKind != kCaseHandler)
         return 1;
-    size_t slot = static_cast<size_t>(id);
+    const size_t slot = slotOf(route);
     return route->dispatcher == kCmdInteractive ? reg().interactive[slot] != nullptr
                                                 : reg().immediate[slot] != nullptr;
 }
@@ -331,7 +339,7 @@ int Cmd_OpImplemented(int32_t op)
     const OpRoute* route = Cmd_OpRoute(op);
     if (!route)
         return 0;
-    return route->caseKind != kCaseHandler || reg().ops[static_cast<size_t>(op - kOpFirst)] != nullptr;
+    return route->caseKind != kCaseHandler || reg().ops[slotOf(route)] != nullptr;
 }
 
 void Cmd_ReportMissingPart(const char* what)
@@ -350,7 +358,7 @@ int Cmd_OpAnswerIsOutcome(int32_t op)
     const OpRoute* route = Cmd_OpRoute(op);
     if (!route || (route->caseKind != kCaseHandler && route->caseKind != kCaseUnderConstruction))
         return 0;
-    return reg().ownAnswer[static_cast<size_t>(op - kOpFirst)] ? 0 : 1;
+    return reg().ownAnswer[slotOf(route)] ? 0 : 1;
 }
 
 int Cmd_NotImplementedCount() { return g_notImplemented; }

@@ -126,3 +126,5 @@ void Main_InstallBackendOnDemand()
     Ui_Services().printTextPages = printTextPagesOnDemand;
     Ui_Services().textPageSize = textPageSizeOnDemand;
 }
+
+bool Main_DesktopBackendTried() { return loaded().tried; }

@@ -11,6 +11,9 @@ struct UiQtEntry;
 // the library cannot be loaded or is not of this program's build.
 const UiQtEntry* Main_DesktopBackend(std::string* why);
 
+// Whether this run has tried to map the backend (mapped it, or failed to).
+bool Main_DesktopBackendTried();
+
 // For a headless run: the window layer's PDF writer and its printing entries load the backend when
 // first called and hand over to it. When it cannot be loaded, the first call says why on the
 // error output and nothing is written.

@@ -5,7 +5,8 @@
 // shows itself: headless when asked with "-headless" or when no display is present, otherwise the
 // Qt desktop, whose library it then loads (desktop_loader.h; a headless run loads it only to write
 // a PDF); it puts the macro player into the shell; then the shell runs start-up, the message loop
-// and shut-down.
+// and shut-down. A batch run that never mapped the desktop backend ends the process at once after
+// its shut-down (the checked builds excepted).
 #include <cfenv>
 #include <cstdio>
 #include <string>
@@ -13,11 +14,29 @@
 #include "main/desktop_loader.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
+#include "platform/os/os_process.h"
 #include "desktop/ui_qt_entry.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_main.h"
 #include "shell/app_modules.h"
+
+namespace {
+
+// The sanitizer builds run the whole exit, so that their leak check sees every block left.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMainFullExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMainFullExit = true;
+#else
+constexpr bool kMainFullExit = false;
+#endif
+#else
+constexpr bool kMainFullExit = false;
+#endif
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -56,5 +75,10 @@ int main(int argc, char** argv)
     Gdi_Shutdown();
 
     std::fesetenv(&saved);
+    // The design, the settings and every report and export are closed by now: what the exit has
+    // left is giving memory back and the destructors of static records, which ending the process
+    // does at once. Qt, once mapped, keeps its own exit.
+    if (!desktop && !Main_DesktopBackendTried() && !kMainFullExit)
+        Os_EndProcessNow(exitCode);
     return exitCode;
 }

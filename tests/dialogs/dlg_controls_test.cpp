@@ -140,6 +140,59 @@ TEST_F(ControlsTest, CommandTableRunsTheFirstMatchingRowOnly)
     EXPECT_EQ(Ui_DispatchDlgCommand(empty, dialog_, 5, nullptr, 0), 0);
 }
 
+// Where a template's text is kept: in the item while it fits (a table written in the source then
+// holds no address), else by its address; null stays null.
+bool heldInside(const UiDlgItem& item)
+{
+    const char* text = item.text;
+    const char* begin = reinterpret_cast<const char*>(&item);
+    return text >= begin && text < begin + sizeof item;
+}
+
+TEST(DlgTextTest, ATextIsKeptInTheItemUpToItsLimitAndByAddressBeyond)
+{
+    static const std::string atLimit(UiDlgText::kInlineMax, 'x'), overLimit(UiDlgText::kInlineMax + 1, 'y');
+    const struct {
+        const char* given;
+        bool inside;
+    } rows[] = {{"", true}, {"OK", true}, {atLimit.c_str(), true}, {overLimit.c_str(), false}};
+    for (const auto& row : rows) {
+        const UiDlgItem item {1, UiCtlKind::Text, row.given, 0, 0, 10, 10};
+        EXPECT_STREQ(item.text, row.given);
+        EXPECT_EQ(heldInside(item), row.inside) << std::strlen(row.given);
+        if (!row.inside)
+            EXPECT_EQ(static_cast<const char*>(item.text), row.given);
+    }
+    const UiDlgItem none {1, UiCtlKind::Text, nullptr, 0, 0, 10, 10};
+    EXPECT_EQ(static_cast<const char*>(none.text), nullptr);
+}
+
+TEST(DlgTextTest, AnItemsOwnTextGoesWithItsCopiesAndOutlivesTheCallersBuffer)
+{
+    char buffer[16] = "Apply";
+    UiDlgItem item {1, UiCtlKind::Button, nullptr, 0, 0, 10, 10};
+    item.text = buffer;
+    std::strcpy(buffer, "Gone");
+    EXPECT_STREQ(item.text, "Apply");
+    const UiDlgItem copy = item;
+    EXPECT_STREQ(copy.text, "Apply");
+    EXPECT_TRUE(heldInside(copy)) << "the copy shows its own text, not the first item's";
+    item.text = "OK";
+    EXPECT_STREQ(item.text, "OK") << "a shorter text ends where it ends";
+    item.text = nullptr;
+    EXPECT_EQ(static_cast<const char*>(item.text), nullptr);
+    EXPECT_STREQ(copy.text, "Apply");
+}
+
+TEST(DlgTextTest, ATableWrittenInTheSourceIsAConstant)
+{
+    static constexpr UiDlgItem kConstant[] = {{1, UiCtlKind::Text, "Name", 0, 0, 10, 10}};
+    static_assert(static_cast<const char*>(kConstant[0].text)[3] == 'e');
+    EXPECT_TRUE(heldInside(kConstant[0]));
+    for (const UiDlgItem& item : kItems)
+        EXPECT_TRUE(heldInside(item)) << item.id;
+}
+
 TEST(DlgIntTest, IntegerFieldRules)
 {
     struct Row {

@@ -344,6 +344,21 @@ TEST_F(Road, AnswerZeroIsAFailureOnlyWhereTheAnswerIsTheOutcome)
     EXPECT_EQ(Cmd_RegisterOpOwnAnswer(9999, lackAReader), 0);
 }
 
+// An operation routed to a handler is built once its own handler is registered, and only its own:
+// the registry keeps each handler at its route, not at a neighbour's.
+TEST_F(Road, AnOperationIsBuiltOnceItsOwnHandlerIsRegistered)
+{
+    EXPECT_EQ(Cmd_OpImplemented(10000), 0) << "a stand-in";
+    EXPECT_EQ(Cmd_OpImplemented(10158), 0) << "a stand-in";
+    ASSERT_EQ(Cmd_RegisterOp(10158, lackAReader), 1);
+    EXPECT_EQ(Cmd_OpImplemented(10158), 1);
+    EXPECT_EQ(Cmd_OpImplemented(10000), 0) << "another operation's handler";
+    EXPECT_EQ(Cmd_OpImplemented(10088), 1) << "retired: nothing to build";
+    EXPECT_EQ(Cmd_OpImplemented(9999), 0) << "no route";
+    Cmd_ResetHandlers();
+    EXPECT_EQ(Cmd_OpImplemented(10158), 0) << "a reset forgets it";
+}
+
 CmdOpCall g_call {};
 uint8_t keepCall(Workspace*, const CmdOpCall& call)
 {

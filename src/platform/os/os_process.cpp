@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -170,4 +172,10 @@ bool Os_ProgramFile(char* out, size_t size)
     }
     out[n] = '\0';
     return true;
+}
+
+void Os_EndProcessNow(int exitCode)
+{
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

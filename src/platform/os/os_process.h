@@ -38,3 +38,9 @@ int Os_ReapDetached();
 // The full path of the running program's file; false when it cannot be read or does not fit
 // in size - 1 characters (out is then the empty text when size > 0).
 bool Os_ProgramFile(char* out, size_t size);
+
+// Ends the process at once with exitCode, after writing out what the C library's streams still
+// buffer (standard output and error among them), without the exit handlers and the destructors of
+// static objects: for a run that has closed every file it wrote and has nothing left to do but
+// give memory back, which the system takes back whole.
+[[noreturn]] void Os_EndProcessNow(int exitCode);

@@ -1,6 +1,7 @@
 #include "platform/os/os_process.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "support/archive_fixtures.h"
@@ -204,6 +207,37 @@ TEST(OsProcess, DetachedChildrenAreReaped)
     }
     EXPECT_EQ(running, 0);
     EXPECT_EQ(Os_PollProgram(pid, nullptr), -1);
+}
+
+// A process ended at once keeps its exit code and writes what its streams still buffered, but
+// runs no exit handler.
+TEST(OsProcess, EndingNowWritesTheBuffersKeepsTheCodeAndSkipsTheHandlers)
+{
+    ScratchFolder work;
+    const std::string kept = work / "kept.txt", out = work / "out.txt", handler = work / "handler.txt";
+    static std::string handlerPath;
+    handlerPath = handler;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::atexit([] {
+            if (std::FILE* f = std::fopen(handlerPath.c_str(), "w"))
+                std::fclose(f);
+        });
+        std::FILE* file = std::fopen(kept.c_str(), "w");
+        if (!file || !std::freopen(out.c_str(), "w", stdout))
+            std::_Exit(99);
+        std::fputs("left in the buffer", file);
+        std::fputs("standard output", stdout);
+        Os_EndProcessNow(7);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(readFile(kept), "left in the buffer");
+    EXPECT_EQ(readFile(out), "standard output");
+    EXPECT_NE(access(handler.c_str(), F_OK), 0) << "an exit handler ran";
 }
 
 TEST(OsProcess, ProgramFileIsThisTest)
