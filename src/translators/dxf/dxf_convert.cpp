@@ -814,6 +814,7 @@ void Dxf_ConvertAll(DxfReader* r)
     r->beyond = {};
     r->inserting.clear();
     r->selfInserts = r->selfInsertLine = 0;
+    const DxfBlockIndex index(r);
     for (const auto& o : r->objects) {
         r->beyond.line = o->line;
         DxfConvertCall c {r, o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(w)};

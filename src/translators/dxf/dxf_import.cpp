@@ -209,6 +209,8 @@ void Dxf_OrderBlocks(DxfReader* r)
     const std::unordered_set<const DxfObject*> keep(kept.begin(), kept.end());
     blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [&](const auto& b) { return !keep.count(b.get()); }),
                  blocks.end());
+    r->blocks.indexed = false;
+    ++r->blocks.generation;
     r->blocks.ordered = kept;
 }
 
@@ -290,6 +292,8 @@ void Dxf_LoadFonts(DxfReader* r)
 bool Dxf_Resolve(DxfReader* r)
 {
     Dxf_OrderBlocks(r);
+    // After the ordering, which erases the blocks it leaves out.
+    const DxfBlockIndex index(r);
     Dxf_ResolveAttribs(r);
     Dxf_ObjectInit(&r->drawing, kDxfDrawing, -1.0, 0, nullptr, nullptr, nullptr);
     Dxf_ComputeExtents(r);

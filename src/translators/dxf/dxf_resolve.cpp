@@ -12,7 +12,7 @@ constexpr double kLimit = 715000000.0;
 // An insert's box: the inserted block's corners placed by the insert.
 void insertBox(DxfReader* r, DxfObject* insert)
 {
-    const DxfObject* b = Dxf_FindBlock(r, insert->name);
+    const DxfObject* b = Dxf_InsertedBlock(r, insert);
     Dxf_ExtentsEmpty(insert);
     const DxfMatrix m = Dxf_ObjectMatrix(insert);
     auto place = [&](DxfPoint p) {
@@ -55,7 +55,7 @@ void Dxf_ComputeExtents(DxfReader* r)
     for (DxfObject* b : r->blocks.ordered) {
         b->cannotFlash = 0;
         for (const auto& e : b->entities) {
-            const DxfObject* inserted = e->kind == kDxfInsert ? Dxf_FindBlock(r, e->name) : nullptr;
+            const DxfObject* inserted = e->kind == kDxfInsert ? Dxf_InsertedBlock(r, e.get()) : nullptr;
             if (e->kind == kDxfText || (inserted && inserted->cannotFlash))
                 b->cannotFlash = 1;
         }
