@@ -299,7 +299,8 @@ bool Dxf_Resolve(DxfReader* r)
     Dxf_ComputeExtents(r);
     if (!Dxf_CountEntities(r)) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 32), baseName(r->path).c_str(), static_cast<int>(kDxfMaxExpanded));
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 32), baseName(r->path).c_str(),
+                          static_cast<int>(std::clamp<int64_t>(r->maxExpanded, 0, kDxfMaxExpanded)));
         Dxf_ReportLoss(r->workspace, text);
         return false;
     }
@@ -406,6 +407,8 @@ int DxfOp_Import(Workspace* w, const char* path, int newDesign, int noImportDial
     auto reader = Dxf_ReadFile(w, path, newDesign, &warnings);
     int result = 0;
     s->madeLayers.clear();
+    if (reader)
+        reader->maxExpanded = s->maxExpanded;
     if (reader && !Dxf_Resolve(reader.get()))
         reader.reset(); // refused, said
     if (!reader) {

@@ -205,6 +205,9 @@ struct DxfBlockList {
     uint32_t generation = 0; // of the index: a new one, or a change of the list, counts on
 };
 
+// The objects and points a drawing may convert into, unless its import sets fewer.
+constexpr int64_t kDxfMaxExpanded = 10000000;
+
 struct DxfReader {
     Workspace* workspace = nullptr;
     std::string path;
@@ -233,6 +236,7 @@ struct DxfReader {
     int importUnit = 2;
     int unitPrecision = 10000;
     int itemTotal = 0;
+    int64_t maxExpanded = kDxfMaxExpanded; // what the drawing may convert into (Dxf_CountEntities)
     int append = 0;
     int oneLayer = 0;
     int fillClosed = 0, squareEnds = 0;

@@ -259,6 +259,39 @@ TEST_F(DxfHostile, BlocksInsertingBlocksBeyondTheLimitAreRefused)
     }
 }
 
+// The limit is the reader's, which its import sets (a caller with less to spend sets fewer): the
+// count saturates one past it, a drawing of exactly the limit fits, and a limit beyond the
+// program's own is the program's.
+TEST_F(DxfHostile, TheExpansionLimitIsTheImportsOwn)
+{
+    int64_t count = 3;
+    for (int i = 1; i < 12; ++i)
+        count = 1 + 2 * (1 + count);
+    const int64_t total = 1 + count;
+    struct Row {
+        int64_t limit;
+        bool fits;
+        int64_t itemTotal;
+    };
+    for (const Row& row : {Row {total, true, total}, Row {total - 1, false, total}, Row {0, false, 1},
+                           Row {-5, false, 1}, Row {kDxfMaxExpanded, true, total},
+                           Row {kDxfMaxExpanded * 1000, true, total}}) {
+        SCOPED_TRACE(row.limit);
+        auto r = read(doubling(12));
+        ASSERT_TRUE(r);
+        r->maxExpanded = row.limit;
+        Dxf_OrderBlocks(r.get());
+        EXPECT_EQ(Dxf_CountEntities(r.get()), row.fits);
+        EXPECT_EQ(r->itemTotal, row.itemTotal);
+    }
+    auto r = read(doubling(22));
+    ASSERT_TRUE(r);
+    r->maxExpanded = kDxfMaxExpanded * 1000;
+    Dxf_OrderBlocks(r.get());
+    EXPECT_FALSE(Dxf_CountEntities(r.get())) << "no more than the program's limit";
+    EXPECT_EQ(r->itemTotal, kDxfMaxExpanded + 1);
+}
+
 // The paper-space viewport of id 1 converts the model space: it counts what that holds, so that
 // the limit bounds it too; another viewport draws nothing of it.
 TEST(DxfHostileCounts, TheMainViewportCountsTheModelSpace)
