@@ -404,11 +404,9 @@ int DxfOp_Import(Workspace* w, const char* path, int newDesign, int noImportDial
     options.prompt = Msg_GetText(kMsgDxfImport, 13);
     CadxReadScope scope(w, options);
     DxfWarnings warnings;
-    auto reader = Dxf_ReadFile(w, path, newDesign, &warnings);
+    auto reader = Dxf_ReadFile(w, path, newDesign, &warnings, s->maxExpanded);
     int result = 0;
     s->madeLayers.clear();
-    if (reader)
-        reader->maxExpanded = s->maxExpanded;
     if (reader && !Dxf_Resolve(reader.get()))
         reader.reset(); // refused, said
     if (!reader) {

@@ -237,6 +237,9 @@ struct DxfReader {
     int unitPrecision = 10000;
     int itemTotal = 0;
     int64_t maxExpanded = kDxfMaxExpanded; // what the drawing may convert into (Dxf_CountEntities)
+    // An array at the top level would have made it hold more objects than maxExpanded: each
+    // counts at least one, so the drawing is beyond the limit, and the copies were not made.
+    bool beyondExpansion = false;
     int append = 0;
     int oneLayer = 0;
     int fillClosed = 0, squareEnds = 0;

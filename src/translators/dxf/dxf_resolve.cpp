@@ -101,6 +101,10 @@ int expandedCount(DxfReader* r, DxfObject* o)
 
 bool Dxf_CountEntities(DxfReader* r)
 {
+    if (r->beyondExpansion) {
+        r->itemTotal = saturatedSum(r, 0, kDxfMaxExpanded + int64_t {1});
+        return false;
+    }
     for (DxfObject* b : r->blocks.ordered)
         for (const auto& e : b->entities)
             b->count = saturatedSum(r, b->count, expandedCount(r, e.get()));
