@@ -15,8 +15,10 @@
 #include "translators/trx_services.h"
 
 // The import and the conversion of the input's file into the run's design workspace, which is
-// the caller's until Fuzz_DoneDxfImport; true when the drawing was converted.
-inline bool Fuzz_DxfImport(const uint8_t* data, size_t size, Workspace** w, char* path, size_t pathSize)
+// the caller's until Fuzz_DoneDxfImport; true when the drawing was converted. A drawing that
+// would convert into more than maxExpanded objects is refused.
+inline bool Fuzz_DxfImport(const uint8_t* data, size_t size, Workspace** w, char* path, size_t pathSize,
+                           int64_t maxExpanded = kDxfMaxExpanded)
 {
     // Process-wide: the registration of the run, once.
     static const bool registered = [] {
@@ -30,6 +32,8 @@ inline bool Fuzz_DxfImport(const uint8_t* data, size_t size, Workspace** w, char
         return false;
     *w = Fuzz_DesignWorkspace();
     (*w)->interactive = 0; // as a macro plays: no dialogs
+    if (DxfWsState* s = Dxf_WsState(*w))
+        s->maxExpanded = maxExpanded;
     if (!DxfOp_Import(*w, path, 1, 1))
         return false;
     // The import began a new design; the conversion leaves its undo tag as it found it.
@@ -44,8 +48,10 @@ inline void Fuzz_DoneDxfImport(Workspace* w, const char* path)
 {
     if (!w)
         return;
-    if (DxfWsState* s = Dxf_WsState(w))
+    if (DxfWsState* s = Dxf_WsState(w)) {
         s->pending.reset();
+        s->maxExpanded = kDxfMaxExpanded;
+    }
     ::unlink(path);
     Fuzz_DoneDesignWorkspace(w);
 }

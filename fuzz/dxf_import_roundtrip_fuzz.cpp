@@ -1,16 +1,27 @@
 // The DXF import's round trip: a design the import converted (dxf_import_fuzz.h) is saved, opened
 // and saved again to the same text.
+//
+// The drawing may convert into a few thousand objects (the import's own limit, set for this
+// workspace): a few kilobytes of blocks inserting blocks can ask for millions, and their
+// conversion was most of the time. The dxf_import target converts up to the program's limit;
+// here a drawing beyond this one takes the import's refusal.
 #include <cstddef>
 #include <cstdint>
 
 #include "dxf_import_fuzz.h"
 #include "fuzz_roundtrip.h"
 
+namespace {
+
+constexpr int64_t kMaxExpanded = 5000;
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Workspace* w = nullptr;
     char path[4096];
-    if (Fuzz_DxfImport(data, size, &w, path, sizeof path))
+    if (Fuzz_DxfImport(data, size, &w, path, sizeof path, kMaxExpanded))
         Fuzz_CheckRoundTrip(w);
     Fuzz_DoneDxfImport(w, path);
     return 0;

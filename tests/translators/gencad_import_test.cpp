@@ -119,10 +119,10 @@ protected:
         return path;
     }
     // The import's answer; what it reported goes to *log.
-    int import(const std::string& path, std::string* log)
+    int import(const std::string& path, std::string* log, const GencadImportLimits& limits = {})
     {
         testing::internal::CaptureStderr();
-        const int result = Gencad_ImportFile(f_.w, path.c_str());
+        const int result = Gencad_ImportFile(f_.w, path.c_str(), limits);
         *log = testing::internal::GetCapturedStderr();
         return result;
     }
@@ -578,6 +578,35 @@ TEST_F(GencadImport, PlaneOfTooManyFillLinesIsLeftOutBeforeItsFill)
     for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
         EXPECT_NE(Item_GetKind(i), kItemPolygon);
     EXPECT_NE(comp("U1"), nullptr) << "the rest of the board is kept";
+}
+
+// The fill-line limit is the import's own: the caller of one import may set it lower (a fuzzer,
+// a service with little memory) and the next import has the default again. The demo board's
+// plane, 1.4 inch high and drawn with its 10 mil track, takes 163 lines by the estimate: 141 rows
+// for its height, 21 for its 0.2 inch void's and one more for the void.
+TEST_F(GencadImport, PlaneFillLimitIsSetForOneImport)
+{
+    struct Row {
+        int64_t limit;
+        bool poured;
+    };
+    for (const Row row : {Row {162, false}, Row {163, true}, Row {GencadImportLimits {}.planeFillLines, true},
+                          Row {0, false}}) {
+        std::string log;
+        GencadImportLimits limits;
+        limits.planeFillLines = row.limit;
+        ASSERT_EQ(import(Test_DataPath("/gencad/demo_board.cad"), &log, limits), 1) << log;
+        int polygons = 0;
+        for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+            polygons += Item_GetKind(i) == kItemPolygon;
+        EXPECT_EQ(polygons, row.poured ? 1 : 0) << row.limit;
+        EXPECT_EQ(log.find("plane 1 cannot be drawn") == std::string::npos, row.poured) << row.limit << log;
+        EXPECT_NE(comp("U1"), nullptr) << "the rest of the board is kept";
+    }
+    // Each import starts from the default.
+    std::string log;
+    ASSERT_EQ(import(Test_DataPath("/gencad/demo_board.cad"), &log), 1) << log;
+    EXPECT_EQ(log.find("cannot be drawn"), std::string::npos) << log;
 }
 
 struct FillEstimateCase {

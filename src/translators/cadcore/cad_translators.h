@@ -2,6 +2,8 @@
 // The CAD translators that the CAD Data statements dispatch to, one entry each. Every entry
 // answers 1 when it read or wrote the file, 0 when it could not (it reports why itself), so that
 // a macro run never takes a failed import for a done one.
+#include <cstdint>
+
 struct Workspace;
 
 // Voltrace ASCII (and Brevik): one reader for every version; mode 2 is the CAD Data import; a
@@ -21,6 +23,14 @@ int Zarnoc_ImportFile(Workspace* w, int flag, const char* path);
 int Zarnoc_ExportFile(Workspace* w, const char* path, int flavour);
 // GenCAD 1.4.
 int Gencad_ImportFile(Workspace* w, const char* path);
+// One GenCAD import's limits, set by its caller for that import alone.
+struct GencadImportLimits {
+    // The fill lines a plane drawn with a track may take, about (Gencad_PlaneFillEstimate): each
+    // is an item of the design, and a pour of 53 by 53 inches around 160,000 pads took 5 GB. A
+    // plane estimated beyond it is left out with a message, and the planes after it too.
+    int64_t planeFillLines = 250000;
+};
+int Gencad_ImportFile(Workspace* w, const char* path, const GencadImportLimits& limits);
 int Gencad_ExportFile(Workspace* w, const char* path);
 // The GenCAD export's pre-check: 1 when every net has a pin (or there are no nets); otherwise the
 // nets without pins, in net order and cut at 80 characters, are reported (746/42, severity 2)

@@ -391,7 +391,7 @@ void Dxf_ConvertInsertAttribs(DxfReader* r, const DxfObject* insert, const DxfOb
 
 void Dxf_ConvertInsert(DxfReader* r, const DxfObject* insert, const DxfObject* outer, const DxfMatrix& xf, SList* items)
 {
-    DxfObject* block = Dxf_FindBlock(r, insert->name);
+    DxfObject* block = Dxf_InsertedBlock(r, insert);
     if (!block)
         return;
     // A block inside its own insert would be converted without end (and exhaust the stack).

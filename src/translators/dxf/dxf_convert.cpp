@@ -142,7 +142,14 @@ DrawAttr Dxf_DrawAttrOf(DxfReader* r, const DxfObject* o, const DxfMatrix& m)
     if (o->width > 0.0) {
         const Pt p = toTrazel(r, m, {r->xOffset, r->yOffset});
         const Pt q = toTrazel(r, m, {r->xOffset + o->width, r->yOffset});
-        a.width = static_cast<int32_t>(std::lround(std::min(distance(p, q), 715000000.0)));
+        // The line's aperture must be one the design opens again, and a round aperture's size
+        // stays below the range limit: a wider line is drawn at the widest, counted with the
+        // coordinates moved to the range's edge.
+        constexpr double kWidest = kGeomLimit - 1;
+        const double width = distance(p, q);
+        if (!(width <= kWidest) && r->beyond.count++ == 0)
+            r->beyond.firstLine = r->beyond.line;
+        a.width = static_cast<int32_t>(std::lround(std::min(width, kWidest)));
     } else {
         a.width = o->kind == kDxfText ? r->defaultTextLineWidth : r->defaultLineWidth;
     }
@@ -814,6 +821,7 @@ void Dxf_ConvertAll(DxfReader* r)
     r->beyond = {};
     r->inserting.clear();
     r->selfInserts = r->selfInsertLine = 0;
+    const DxfBlockIndex index(r);
     for (const auto& o : r->objects) {
         r->beyond.line = o->line;
         DxfConvertCall c {r, o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(w)};

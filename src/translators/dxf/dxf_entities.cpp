@@ -607,6 +607,10 @@ void readInsert(DxfInput* in, int topLevel)
         in->refusedReason = 36;
         return;
     }
+    if (r->current == &r->objects && static_cast<int64_t>(r->objects.size()) + int64_t {cols} * rows > r->maxExpanded) {
+        r->beyondExpansion = true;
+        return;
+    }
     const double a = rotation * kDegToRad, ca = std::cos(a), sa = std::sin(a);
     for (int c = 0; c < cols; ++c)
         for (int k = 0; k < rows; ++k) {

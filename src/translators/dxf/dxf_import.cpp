@@ -209,6 +209,8 @@ void Dxf_OrderBlocks(DxfReader* r)
     const std::unordered_set<const DxfObject*> keep(kept.begin(), kept.end());
     blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [&](const auto& b) { return !keep.count(b.get()); }),
                  blocks.end());
+    r->blocks.indexed = false;
+    ++r->blocks.generation;
     r->blocks.ordered = kept;
 }
 
@@ -290,12 +292,15 @@ void Dxf_LoadFonts(DxfReader* r)
 bool Dxf_Resolve(DxfReader* r)
 {
     Dxf_OrderBlocks(r);
+    // After the ordering, which erases the blocks it leaves out.
+    const DxfBlockIndex index(r);
     Dxf_ResolveAttribs(r);
     Dxf_ObjectInit(&r->drawing, kDxfDrawing, -1.0, 0, nullptr, nullptr, nullptr);
     Dxf_ComputeExtents(r);
     if (!Dxf_CountEntities(r)) {
         char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 32), baseName(r->path).c_str(), static_cast<int>(kDxfMaxExpanded));
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgDxfImport, 32), baseName(r->path).c_str(),
+                          static_cast<int>(std::clamp<int64_t>(r->maxExpanded, 0, kDxfMaxExpanded)));
         Dxf_ReportLoss(r->workspace, text);
         return false;
     }
@@ -399,7 +404,7 @@ int DxfOp_Import(Workspace* w, const char* path, int newDesign, int noImportDial
     options.prompt = Msg_GetText(kMsgDxfImport, 13);
     CadxReadScope scope(w, options);
     DxfWarnings warnings;
-    auto reader = Dxf_ReadFile(w, path, newDesign, &warnings);
+    auto reader = Dxf_ReadFile(w, path, newDesign, &warnings, s->maxExpanded);
     int result = 0;
     s->madeLayers.clear();
     if (reader && !Dxf_Resolve(reader.get()))

@@ -38,6 +38,10 @@ constexpr int32_t kDxfOpSectorDistance = 10815;
 struct DxfWsState {
     std::unique_ptr<DxfReader> pending;
     std::vector<Layer*> madeLayers;
+    // What the next imports' drawings may convert into (objects and points, at most
+    // kDxfMaxExpanded): a caller with less to spend (a fuzzer, a service) sets fewer, and a
+    // drawing beyond it is refused with the message.
+    int64_t maxExpanded = kDxfMaxExpanded;
 };
 // Its slot in the workspace's records.
 inline constexpr WsSlot kWsSlotDxfImport{"DXF import"};

@@ -257,6 +257,8 @@ DxfObject* Dxf_NewBlock(DxfReader* r, const std::string& name, DxfPoint base, do
     o->base = base;
     o->entities = std::move(entities);
     auto& list = r->blocks.blocks;
+    r->blocks.indexed = false;
+    ++r->blocks.generation;
     auto at = std::upper_bound(list.begin(), list.end(), name, [](const std::string& n, const auto& b) {
         return Dxf_NameCompare(n, b->name) < 0;
     });
@@ -338,8 +340,51 @@ DxfFont* Dxf_FindOrAddFont(DxfReader* r, const std::string& file)
     return r->fonts.back().get();
 }
 
+std::string Dxf_BlockKey(const std::string& name)
+{
+    std::string key(name.c_str());
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+DxfBlockIndex::DxfBlockIndex(DxfReader* r) : list_(&r->blocks)
+{
+    list_->byName.clear();
+    for (const auto& b : list_->blocks)
+        if (b->kind == kDxfBlock)
+            list_->byName.try_emplace(Dxf_BlockKey(b->name), b.get());
+    list_->indexed = true;
+    ++list_->generation;
+}
+
+DxfBlockIndex::~DxfBlockIndex()
+{
+    list_->indexed = false;
+    list_->byName.clear();
+    ++list_->generation;
+}
+
+DxfObject* Dxf_InsertedBlock(DxfReader* r, const DxfObject* insert)
+{
+    DxfBlockList& list = r->blocks;
+    if (!list.indexed)
+        return Dxf_FindBlock(r, insert->name);
+    if (insert->foundIn != list.generation || insert->foundName != insert->name) {
+        insert->foundBlock = Dxf_FindBlock(r, insert->name);
+        insert->foundName = insert->name;
+        insert->foundIn = list.generation;
+    }
+    return insert->foundBlock;
+}
+
 DxfObject* Dxf_FindBlock(DxfReader* r, const std::string& name)
 {
+    if (r->blocks.indexed) {
+        const auto it = r->blocks.byName.find(Dxf_BlockKey(name));
+        return it == r->blocks.byName.end() ? nullptr : it->second;
+    }
     for (const auto& b : r->blocks.blocks)
         if (b->kind == kDxfBlock && Dxf_NameCompare(b->name, name) == 0)
             return b.get();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct FontRec;
@@ -153,6 +154,11 @@ struct DxfObject {
     DxfPoint base;
     std::vector<std::unique_ptr<DxfObject>> entities;
     int useCount = 0;    // INSERTs naming the block
+    // insert: the block its name found in the block index of the generation, as long as the name
+    // is the one looked up (Dxf_InsertedBlock)
+    mutable DxfObject* foundBlock = nullptr;
+    mutable std::string foundName;
+    mutable uint32_t foundIn = 0;
     int pending = 0;     // while the blocks are ordered
     int depth = 0;       // 1 for a block inserting none
     int cannotFlash = 0; // holds a text, or inserts a block that cannot flash
@@ -192,7 +198,15 @@ struct DxfObject {
 struct DxfBlockList {
     std::vector<std::unique_ptr<DxfObject>> blocks; // sorted by name, case-insensitive
     std::vector<DxfObject*> ordered;                // after ordering: every block after those it inserts
+    // While a DxfBlockIndex lives: the first block of each name (its Dxf_BlockKey), for the
+    // lookups of the passes that rename and add no block.
+    std::unordered_map<std::string, DxfObject*> byName;
+    bool indexed = false;
+    uint32_t generation = 0; // of the index: a new one, or a change of the list, counts on
 };
+
+// The objects and points a drawing may convert into, unless its import sets fewer.
+constexpr int64_t kDxfMaxExpanded = 10000000;
 
 struct DxfReader {
     Workspace* workspace = nullptr;
@@ -222,6 +236,10 @@ struct DxfReader {
     int importUnit = 2;
     int unitPrecision = 10000;
     int itemTotal = 0;
+    int64_t maxExpanded = kDxfMaxExpanded; // what the drawing may convert into (Dxf_CountEntities)
+    // An array at the top level would have made it hold more objects than maxExpanded: each
+    // counts at least one, so the drawing is beyond the limit, and the copies were not made.
+    bool beyondExpansion = false;
     int append = 0;
     int oneLayer = 0;
     int fillClosed = 0, squareEnds = 0;
@@ -298,7 +316,26 @@ void Dxf_StyleInit(DxfStyle* s, const std::string& name);
 DxfStyle* Dxf_AddStyle(DxfReader* r, const std::string& name);
 DxfStyle* Dxf_FindStyle(DxfReader* r, const std::string& name);
 DxfFont* Dxf_FindOrAddFont(DxfReader* r, const std::string& file);
+// The first block of the name in the list's order.
 DxfObject* Dxf_FindBlock(DxfReader* r, const std::string& name);
+// The block the insert names, as Dxf_FindBlock finds it; while the index lives, kept with the
+// insert: a nested block is placed as often as its inserts multiply, each time by name.
+DxfObject* Dxf_InsertedBlock(DxfReader* r, const DxfObject* insert);
+// The name as Dxf_NameCompare sees it: up to its first NUL, ASCII letters in lower case.
+std::string Dxf_BlockKey(const std::string& name);
+// The block lookups by name through an index for the scope's time: an insert explodes its block
+// as often as it is placed, and each lookup walked the whole list. A block added meanwhile
+// drops the index (the lookups walk the list again); no pass in the scope may rename a block.
+class DxfBlockIndex {
+public:
+    explicit DxfBlockIndex(DxfReader* r);
+    ~DxfBlockIndex();
+    DxfBlockIndex(const DxfBlockIndex&) = delete;
+    DxfBlockIndex& operator=(const DxfBlockIndex&) = delete;
+
+private:
+    DxfBlockList* list_;
+};
 int Dxf_NameCompare(const std::string& a, const std::string& b); // case-insensitive, <0, 0, >0
 // Block names as design names: each "$" and "*" becomes "_"; a name taken already gets the first
 // free number appended ("A$B" beside "A_B" becomes "A_B1").

@@ -577,9 +577,10 @@ std::string baseName(const char* path)
 }
 
 std::unique_ptr<DxfReader> readOpen(Workspace* w, FILE* f, const char* path, int newDesign, DxfWarnings* warnings,
-                                    long long size, bool meter)
+                                    long long size, bool meter, int64_t maxExpanded)
 {
     auto r = Dxf_NewReader(w, path);
+    r->maxExpanded = maxExpanded;
     r->append = newDesign ? 0 : 1;
     DxfWarnings own;
     DxfInput in;
@@ -609,7 +610,8 @@ std::unique_ptr<DxfReader> readOpen(Workspace* w, FILE* f, const char* path, int
 
 } // namespace
 
-std::unique_ptr<DxfReader> Dxf_ReadFile(Workspace* w, const char* path, int newDesign, DxfWarnings* warnings)
+std::unique_ptr<DxfReader> Dxf_ReadFile(Workspace* w, const char* path, int newDesign, DxfWarnings* warnings,
+                                        int64_t maxExpanded)
 {
     FILE* f = path ? Os_OpenRegularFile(path) : nullptr;
     if (!f)
@@ -618,14 +620,14 @@ std::unique_ptr<DxfReader> Dxf_ReadFile(Workspace* w, const char* path, int newD
     if (std::fseek(f, 0, SEEK_END) == 0)
         size = std::ftell(f);
     std::rewind(f);
-    auto r = readOpen(w, f, path, newDesign, warnings, size, true);
+    auto r = readOpen(w, f, path, newDesign, warnings, size, true, maxExpanded);
     std::fclose(f);
     return r;
 }
 
 std::unique_ptr<DxfReader> Dxf_ReadStream(Workspace* w, FILE* f, const char* path, DxfWarnings* warnings)
 {
-    return readOpen(w, f, path, 1, warnings, 0, false);
+    return readOpen(w, f, path, 1, warnings, 0, false, kDxfMaxExpanded);
 }
 
 int Dxf_RecogniseFile(Workspace* w, const char* path)

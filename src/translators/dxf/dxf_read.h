@@ -69,7 +69,9 @@ struct DxfInput {
 
 // Reads the file at path into a new reader; null after a failure (reported). new design 1 means
 // the import starts a new design (the reader's append flag is its negation). w may be null.
-std::unique_ptr<DxfReader> Dxf_ReadFile(Workspace* w, const char* path, int newDesign, DxfWarnings* warnings);
+// maxExpanded becomes the reader's limit of what the drawing may convert into.
+std::unique_ptr<DxfReader> Dxf_ReadFile(Workspace* w, const char* path, int newDesign, DxfWarnings* warnings,
+                                        int64_t maxExpanded = kDxfMaxExpanded);
 // The same from an open stream, without a meter (the fuzz target and tests); the stream stays open.
 std::unique_ptr<DxfReader> Dxf_ReadStream(Workspace* w, FILE* f, const char* path, DxfWarnings* warnings);
 

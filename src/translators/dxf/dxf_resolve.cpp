@@ -12,7 +12,7 @@ constexpr double kLimit = 715000000.0;
 // An insert's box: the inserted block's corners placed by the insert.
 void insertBox(DxfReader* r, DxfObject* insert)
 {
-    const DxfObject* b = Dxf_FindBlock(r, insert->name);
+    const DxfObject* b = Dxf_InsertedBlock(r, insert);
     Dxf_ExtentsEmpty(insert);
     const DxfMatrix m = Dxf_ObjectMatrix(insert);
     auto place = [&](DxfPoint p) {
@@ -55,7 +55,7 @@ void Dxf_ComputeExtents(DxfReader* r)
     for (DxfObject* b : r->blocks.ordered) {
         b->cannotFlash = 0;
         for (const auto& e : b->entities) {
-            const DxfObject* inserted = e->kind == kDxfInsert ? Dxf_FindBlock(r, e->name) : nullptr;
+            const DxfObject* inserted = e->kind == kDxfInsert ? Dxf_InsertedBlock(r, e.get()) : nullptr;
             if (e->kind == kDxfText || (inserted && inserted->cannotFlash))
                 b->cannotFlash = 1;
         }
@@ -78,7 +78,11 @@ namespace {
 
 // Counts grow by what they insert, at most to one past the limit: 40 blocks each inserting the
 // one before twice count 2^40, far beyond an int.
-int saturatedSum(int64_t a, int64_t b) { return static_cast<int>(std::min<int64_t>(a + b, kDxfMaxExpanded + int64_t {1})); }
+int saturatedSum(const DxfReader* r, int64_t a, int64_t b)
+{
+    const int64_t limit = std::clamp<int64_t>(r->maxExpanded, 0, kDxfMaxExpanded);
+    return static_cast<int>(std::min<int64_t>(a + b, limit + 1));
+}
 
 // What an object converts into, inserts with their blocks and a viewport with the model space.
 int expandedCount(DxfReader* r, DxfObject* o)
@@ -89,7 +93,7 @@ int expandedCount(DxfReader* r, DxfObject* o)
     else if (o->kind == kDxfViewport && o->id == 1 && !(inserted = Dxf_FindBlock(r, "*MODEL_SPACE")))
         inserted = Dxf_FindBlock(r, "_MODEL_SPACE");
     if (inserted)
-        o->count = saturatedSum(o->count, inserted->count);
+        o->count = saturatedSum(r, o->count, inserted->count);
     return o->count;
 }
 
@@ -97,13 +101,17 @@ int expandedCount(DxfReader* r, DxfObject* o)
 
 bool Dxf_CountEntities(DxfReader* r)
 {
+    if (r->beyondExpansion) {
+        r->itemTotal = saturatedSum(r, 0, kDxfMaxExpanded + int64_t {1});
+        return false;
+    }
     for (DxfObject* b : r->blocks.ordered)
         for (const auto& e : b->entities)
-            b->count = saturatedSum(b->count, expandedCount(r, e.get()));
+            b->count = saturatedSum(r, b->count, expandedCount(r, e.get()));
     r->itemTotal = 0;
     for (const auto& o : r->objects)
-        r->itemTotal = saturatedSum(r->itemTotal, expandedCount(r, o.get()));
-    return r->itemTotal <= kDxfMaxExpanded;
+        r->itemTotal = saturatedSum(r, r->itemTotal, expandedCount(r, o.get()));
+    return r->itemTotal <= std::clamp<int64_t>(r->maxExpanded, 0, kDxfMaxExpanded);
 }
 
 void Dxf_ComputeFitScale(DxfReader* r)

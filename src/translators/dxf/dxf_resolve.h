@@ -6,16 +6,14 @@
 
 #include "translators/dxf/dxf_model.h"
 
-constexpr int64_t kDxfMaxExpanded = 10000000;
-
 // Block and drawing boxes from their entities, and the blocks that cannot flash (after the block
 // order). The header box ($EXTMIN/$EXTMAX, or the internal
 // limits) takes the drawing's place when no entity gave a box, or when it lies inside the
 // computed box, or the computed box is at least as wide and as tall.
 void Dxf_ComputeExtents(DxfReader* r);
 // Blocks count their entities; the reader's item total sums the top-level counts, inserts with
-// what their blocks hold. False when the drawing would convert into more than kDxfMaxExpanded
-// objects and points: blocks inserting blocks grow geometrically (a few kilobytes can ask for
+// what their blocks hold. False when the drawing would convert into more than the reader's
+// maxExpanded objects and points: blocks inserting blocks grow geometrically (a few kilobytes can ask for
 // billions of copies), and such a drawing is refused rather than filling the memory.
 bool Dxf_CountEntities(DxfReader* r);
 // User scale 1 and no offset, unless the drawing (in internal units) reaches the coordinate limit

@@ -66,11 +66,16 @@ void closeList(SList* l)
 
 DxfMatrix Dxf_MatrixMultiply(const DxfMatrix& a, const DxfMatrix& b)
 {
-    DxfMatrix c {};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k)
-                c.m[i][j] += a.m[i][k] * b.m[k][j];
+    // Each entry summed from zero in the order of k, as the loop summed it (the same bits, also
+    // for -0 and the infinities); spelled out, the nested loops were a tenth of a nested
+    // block's conversion.
+    DxfMatrix c;
+    for (int i = 0; i < 3; ++i) {
+        const double* row = a.m[i];
+        c.m[i][0] = 0.0 + row[0] * b.m[0][0] + row[1] * b.m[1][0] + row[2] * b.m[2][0];
+        c.m[i][1] = 0.0 + row[0] * b.m[0][1] + row[1] * b.m[1][1] + row[2] * b.m[2][1];
+        c.m[i][2] = 0.0 + row[0] * b.m[0][2] + row[1] * b.m[1][2] + row[2] * b.m[2][2];
+    }
     return c;
 }
 

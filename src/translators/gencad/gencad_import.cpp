@@ -807,10 +807,11 @@ void finish(Workspace* w)
 
 } // namespace
 
-int Gencad_ReadDesign(Workspace* w, FILE* file, const char* path)
+int Gencad_ReadDesign(Workspace* w, FILE* file, const char* path, const GencadImportLimits& limits)
 {
     GencadImport g;
     g.w = w;
+    g.limits = limits;
     g.path = path ? path : "";
     g.r = Gencad_NewReader(w, file);
     if (!g.r) {
@@ -827,7 +828,9 @@ int Gencad_ReadDesign(Workspace* w, FILE* file, const char* path)
     return result;
 }
 
-int Gencad_ImportFile(Workspace* w, const char* path)
+int Gencad_ImportFile(Workspace* w, const char* path) { return Gencad_ImportFile(w, path, GencadImportLimits {}); }
+
+int Gencad_ImportFile(Workspace* w, const char* path, const GencadImportLimits& limits)
 {
     FILE* file = path ? Os_OpenRegularFile(path) : nullptr;
     if (!file) {
@@ -840,7 +843,7 @@ int Gencad_ImportFile(Workspace* w, const char* path)
         return 0;
     }
     const bool read = Cadx_RunImport(
-        w, {}, [&] { return Gencad_ReadDesign(w, file, path) == 0; },
+        w, {}, [&] { return Gencad_ReadDesign(w, file, path, limits) == 0; },
         [&] {
             if (Layer* first = Layer_CurrentList(w)->head)
                 LyrCmd_SetLayer(w, first->number);

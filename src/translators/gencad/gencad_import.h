@@ -14,6 +14,7 @@
 #include "model/draw_attr.h"
 #include "translators/cadcore/cadx_custom.h"
 #include "translators/cadcore/cadx_lists.h"
+#include "translators/cadcore/cad_translators.h"
 #include "translators/cadcore/cadx_names.h"
 #include "translators/gencad/gencad_reader.h"
 
@@ -78,6 +79,7 @@ struct GencadImport {
     int warnedPins = 0;
     Layer* drillLayer = nullptr;
     NcToolTable* drillTable = nullptr;
+    GencadImportLimits limits;
 };
 
 // The line the reader stands on, as the user counts lines.
@@ -155,8 +157,8 @@ int Gencad_BuildPlanes(GencadImport* g);
 // The fill lines a plane polygon (with its voids) drawn with a track of the width would take,
 // about: a row per width of its height, and a row per width of each void's height and one more.
 // Counting stops once past the budget; a plane estimated beyond it is not filled.
-constexpr int64_t kGencadPlaneFillBudget = 250000;
-int64_t Gencad_PlaneFillEstimate(const Item* polygon, int32_t width);
+constexpr int64_t kGencadPlaneFillBudget = GencadImportLimits {}.planeFillLines;
+int64_t Gencad_PlaneFillEstimate(const Item* polygon, int32_t width, int64_t budget = kGencadPlaneFillBudget);
 
 // Reads the design into the workspace's (fresh) design: 0 done, otherwise the error.
-int Gencad_ReadDesign(Workspace* w, FILE* file, const char* path);
+int Gencad_ReadDesign(Workspace* w, FILE* file, const char* path, const GencadImportLimits& limits = {});

@@ -256,10 +256,10 @@ Layer* drillLayer(GencadImport* g)
 // result, kPolyFillDone when drawn.
 // Every fill line is an item of the design: a pour of 53 by 53 inches around 160,000 pads took
 // 5 GB before the fill's own limit stopped it.
-int fillPlane(Workspace* w, SList* work, int32_t width)
+int fillPlane(Workspace* w, SList* work, int32_t width, int64_t budget)
 {
     const Item* polygon = Item_First(work);
-    if (polygon && Gencad_PlaneFillEstimate(polygon, width) > kGencadPlaneFillBudget)
+    if (polygon && Gencad_PlaneFillEstimate(polygon, width, budget) > budget)
         return kPolyFillTooMany;
     PolyFillParams block {};
     block.word[kPwPattern] = 0;
@@ -466,12 +466,12 @@ int Gencad_ReadMech(GencadImport* g)
     });
 }
 
-int64_t Gencad_PlaneFillEstimate(const Item* polygon, int32_t width)
+int64_t Gencad_PlaneFillEstimate(const Item* polygon, int32_t width, int64_t budget)
 {
     const int64_t step = std::max<int64_t>(1, width);
     auto rows = [step](const Box& b) { return (static_cast<int64_t>(b.ymax) - b.ymin) / step + 1; };
     int64_t n = rows(polygon->box);
-    for (const Item* v = Item_First(polygon->poly.voids); v && n <= kGencadPlaneFillBudget; v = v->next)
+    for (const Item* v = Item_First(polygon->poly.voids); v && n <= budget; v = v->next)
         n += rows(v->box) + 1;
     return n;
 }
@@ -504,7 +504,7 @@ int Gencad_BuildPlanes(GencadImport* g)
         // here was gone after the design was saved and opened, and the second save differed.
         if (polygon)
             PolyShape_CleanItem(w, polygon);
-        if (polygon && p.width >= 1 && fillPlane(w, &work, p.width) != kPolyFillDone) {
+        if (polygon && p.width >= 1 && fillPlane(w, &work, p.width, g->limits.planeFillLines) != kPolyFillDone) {
             // The planes built so far stay; this one and those after it are not built.
             Item_FreeAll(&work);
             Msg_ReportMessage(kSevError, kModule, 9, g->path, static_cast<int>(i + 1));

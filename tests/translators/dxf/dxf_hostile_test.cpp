@@ -259,6 +259,78 @@ TEST_F(DxfHostile, BlocksInsertingBlocksBeyondTheLimitAreRefused)
     }
 }
 
+// The limit is the reader's, which its import sets (a caller with less to spend sets fewer): the
+// count saturates one past it, a drawing of exactly the limit fits, and a limit beyond the
+// program's own is the program's.
+TEST_F(DxfHostile, TheExpansionLimitIsTheImportsOwn)
+{
+    int64_t count = 3;
+    for (int i = 1; i < 12; ++i)
+        count = 1 + 2 * (1 + count);
+    const int64_t total = 1 + count;
+    struct Row {
+        int64_t limit;
+        bool fits;
+        int64_t itemTotal;
+    };
+    for (const Row& row : {Row {total, true, total}, Row {total - 1, false, total}, Row {0, false, 1},
+                           Row {-5, false, 1}, Row {kDxfMaxExpanded, true, total},
+                           Row {kDxfMaxExpanded * 1000, true, total}}) {
+        SCOPED_TRACE(row.limit);
+        auto r = read(doubling(12));
+        ASSERT_TRUE(r);
+        r->maxExpanded = row.limit;
+        Dxf_OrderBlocks(r.get());
+        EXPECT_EQ(Dxf_CountEntities(r.get()), row.fits);
+        EXPECT_EQ(r->itemTotal, row.itemTotal);
+    }
+    auto r = read(doubling(22));
+    ASSERT_TRUE(r);
+    r->maxExpanded = kDxfMaxExpanded * 1000;
+    Dxf_OrderBlocks(r.get());
+    EXPECT_FALSE(Dxf_CountEntities(r.get())) << "no more than the program's limit";
+    EXPECT_EQ(r->itemTotal, kDxfMaxExpanded + 1);
+}
+
+// An array at the top level that alone would pass the reader's limit is not copied out: the
+// drawing is beyond it (every object counts at least one) and is refused as a drawing whose
+// blocks expand beyond it is, before the copies fill the memory. Within the limit it is kept.
+TEST_F(DxfHostile, AnArrayPastTheReadersLimitIsNotCopiedOut)
+{
+    struct Row {
+        int64_t limit;
+        const char* cols;
+        size_t objects; // read: the line before, the array's copies, the line after
+        bool beyond;    // not copied out
+        bool fits;
+    };
+    const std::string blocks = section("BLOCKS", block("P", line("0", "1")));
+    const std::string path = testing::TempDir() + "array_limit.dxf";
+    // The top level then holds 1 + cols objects; each copy counts itself and its block's three.
+    for (const Row& row : {Row {100, "99", 101, false, false}, Row {100, "100", 2, true, false},
+                           Row {kDxfMaxExpanded, "1000", 1002, false, true}, Row {0, "1", 2, true, false}}) {
+        SCOPED_TRACE(row.cols);
+        const std::string text = whole(blocks + section("ENTITIES", line("0", "2") +
+                                                                       insert("P", grp(70, row.cols) + grp(71, "1") +
+                                                                                       grp(44, "1") + grp(45, "1")) +
+                                                                       line("0", "3")));
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        DxfWarnings warnings;
+        auto r = Dxf_ReadFile(nullptr, path.c_str(), 1, &warnings, row.limit);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->objects.size(), row.objects);
+        EXPECT_EQ(r->beyondExpansion, row.beyond);
+        Dxf_OrderBlocks(r.get());
+        EXPECT_EQ(Dxf_CountEntities(r.get()), row.fits);
+        if (!row.fits)
+            EXPECT_EQ(r->itemTotal, row.limit + 1);
+    }
+    std::remove(path.c_str());
+}
+
 // The paper-space viewport of id 1 converts the model space: it counts what that holds, so that
 // the limit bounds it too; another viewport draws nothing of it.
 TEST(DxfHostileCounts, TheMainViewportCountsTheModelSpace)

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/units_display.h"
+#include "model/aperture_base.h"
 #include "model/design_data.h"
+#include "model/geom_types.h"
 #include "model/item.h"
 #include "model/vertex.h"
 #include "platform/ui/ui_msgbox.h"
@@ -99,6 +103,39 @@ TEST_F(DxfLosses, OnTheDesktopTheSkippedObjectsReportSaysIt)
     errorBoxes_ = Ui_ErrorBoxesShown();
     EXPECT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 1), 1);
     EXPECT_EQ(errorsSince(), 0);
+}
+
+// The fault: a polyline wider than the range came in drawn by a round aperture of the range's
+// size, which the aperture's own check refuses, so the saved design did not open again. The
+// widest line is drawn at the widest size an aperture may have, and that is said with the
+// coordinates moved to the range's edge (1,430 mm is the limit).
+TEST_F(DxfLosses, APolylineWiderThanTheRangeIsDrawnAtTheWidestAperture)
+{
+    struct Row {
+        const char* width; // mm
+        int32_t drawn;     // the aperture's size
+        bool said;
+    };
+    for (const Row& row : {Row {"1000", 500000000, false}, Row {"1429.998", 714999000, false},
+                           Row {"1430", kGeomLimit - 1, true}, Row {"1e9", kGeomLimit - 1, true}}) {
+        SCOPED_TRACE(row.width);
+        const std::string polyline = lossGroup(0, "LWPOLYLINE") + lossGroup(8, "EDGE") + lossGroup(90, "2") +
+                                     lossGroup(43, row.width) + lossGroup(10, "0") + lossGroup(20, "0") +
+                                     lossGroup(10, "1") + lossGroup(20, "0");
+        const auto boxes = import(lossEntities(polyline), 1, 1);
+        EXPECT_EQ(errorsSince(), row.said ? 1 : 0);
+        if (row.said) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("coordinates lie beyond the design's range"), std::string::npos) << boxes[0];
+        }
+        const Item* last = Item_Last(Dsn_Items(f_.w));
+        ASSERT_NE(last, nullptr);
+        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(f_.w), last->aperture);
+        ASSERT_NE(ap, nullptr);
+        EXPECT_EQ(ApBase_GetSizeX(ap), row.drawn) << "the diameter";
+        char error[256];
+        EXPECT_TRUE(ap->Validate(error, sizeof error)) << error;
+    }
 }
 
 // The fault: a coordinate beyond the design's range after the user's scale was clamped in

@@ -136,6 +136,71 @@ TEST(DxfModel, BlockNamesLoseDollarsAndStarsWithoutClashing)
     EXPECT_EQ(Dxf_FindBlock(r.get(), "plain")->entities[0]->name, "A_B1");
 }
 
+// The index the conversion looks blocks up by finds what the walk of the list finds: the first
+// block of the name in list order, the name compared without case up to its first NUL; a block
+// added while the index lives is found too, and the index goes with its scope.
+TEST(DxfModel, BlockIndexFindsWhatTheListWalkFinds)
+{
+    auto r = Dxf_NewReader(nullptr, "");
+    const std::string nul("A\0B", 3);
+    for (const std::string& name : {std::string("plain"), std::string("PLAIN"), std::string("Mixed"), nul,
+                                    std::string("\xc4x"), std::string(""), std::string("b1"), std::string("b2")})
+        Dxf_NewBlock(r.get(), name, {}, 0.0, 0, nullptr, {});
+    // Renamed after they were added, as the name fixing does: the list is no longer in name order.
+    Dxf_FindBlock(r.get(), "b1")->name = "zz_renamed";
+    Dxf_FindBlock(r.get(), "b2")->name = "aa_renamed";
+    const std::vector<std::string> lookups = {"plain", "Plain", "MIXED", "mixed", "A", std::string("a\0C", 3), "a",
+                                              "\xc4X", "\xe4x", "", "ZZ_RENAMED", "AA_renamed", "absent"};
+    std::vector<DxfObject*> walked;
+    for (const std::string& name : lookups)
+        walked.push_back(Dxf_FindBlock(r.get(), name));
+    EXPECT_EQ(walked[0], walked[1]);
+    EXPECT_EQ(walked[2], walked[3]);
+    EXPECT_NE(walked[4], nullptr) << "a NUL ends the name";
+    EXPECT_EQ(walked[4], walked[5]);
+    EXPECT_NE(walked[7], nullptr);
+    EXPECT_NE(walked[9], nullptr);
+    EXPECT_NE(walked[10], nullptr);
+    EXPECT_NE(walked[11], nullptr);
+    EXPECT_EQ(walked[12], nullptr);
+    {
+        const DxfBlockIndex index(r.get());
+        ASSERT_TRUE(r->blocks.indexed);
+        for (size_t i = 0; i < lookups.size(); ++i)
+            EXPECT_EQ(Dxf_FindBlock(r.get(), lookups[i]), walked[i]) << i;
+        DxfObject* added = Dxf_NewBlock(r.get(), "late", {}, 0.0, 0, nullptr, {});
+        EXPECT_EQ(Dxf_FindBlock(r.get(), "LATE"), added);
+    }
+    EXPECT_FALSE(r->blocks.indexed);
+    EXPECT_TRUE(r->blocks.byName.empty());
+    // An insert keeps the block it found only for the index it found it in, and only under the
+    // name it looked up: a copy given another name, a later index over a changed list, and the
+    // walk without an index each find afresh.
+    DxfObject insert;
+    insert.kind = kDxfInsert;
+    insert.name = "mixed";
+    DxfObject* late = Dxf_FindBlock(r.get(), "late");
+    {
+        const DxfBlockIndex index(r.get());
+        EXPECT_EQ(Dxf_InsertedBlock(r.get(), &insert), walked[2]);
+        // What a copy renamed after the lookup holds.
+        DxfObject copy;
+        copy.kind = kDxfInsert;
+        copy.foundBlock = insert.foundBlock;
+        copy.foundName = insert.foundName;
+        copy.foundIn = insert.foundIn;
+        copy.name = "late";
+        EXPECT_EQ(Dxf_InsertedBlock(r.get(), &copy), late);
+        EXPECT_EQ(Dxf_InsertedBlock(r.get(), &insert), walked[2]);
+    }
+    Dxf_FindBlock(r.get(), "Mixed")->name = "gone";
+    EXPECT_EQ(Dxf_InsertedBlock(r.get(), &insert), nullptr);
+    {
+        const DxfBlockIndex index(r.get());
+        EXPECT_EQ(Dxf_InsertedBlock(r.get(), &insert), nullptr);
+    }
+}
+
 TEST(DxfModel, ArcBoxReachesTheArcsMiddle)
 {
     auto r = Dxf_NewReader(nullptr, "");
