@@ -14,6 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DsnMemorySource ahead(reinterpret_cast<const char*>(data), size, 0, kDsnViewSpan,
                           std::max<size_t>(1 + size % 61, size / 8));
     ahead.waitForAhead();
+    // The threads serve every input, as they serve a caller's opens: a thread started for each
+    // input was most of its time on a busy machine.
+    static DsnAheadThreads threads; // process-wide: the run's
+    ahead.shareAheadThreads(&threads);
     Fuzz_CheckSameAsInPlace(data, size, &ahead, "with tokens found ahead");
     return 0;
 }

@@ -112,11 +112,17 @@ void ApCustom::Measure()
     height = empty ? 0 : static_cast<int32_t>(int64_t{b.ymax} - b.ymin);
 }
 
+bool ApCustom::UnionFoundEmpty(const SList* items) const
+{
+    return emptyUnionOf == items && emptyUnionCount == items->count;
+}
+
 // Uniting the items only to learn their box costs most of a macro's import.
 Box ApCustom::GetExtents() const
 {
-    if (extents.xmin > extents.xmax && !turned(rotation))
-        if (Box b; Ap_CustomAreaBox(Obj_CapDefItems(definition), &b))
+    const SList* items = Obj_CapDefItems(definition);
+    if (extents.xmin > extents.xmax && !turned(rotation) && !(items && UnionFoundEmpty(items)))
+        if (Box b; Ap_CustomAreaBox(items, &b))
             extents = b;
     return Aperture::GetExtents();
 }
@@ -124,7 +130,7 @@ Box ApCustom::GetExtents() const
 PEGeom ApCustom::GetGeometry() const
 {
     SList* items = Obj_CapDefItems(definition);
-    if (geometry || !items || items->count == 0)
+    if (geometry || !items || items->count == 0 || UnionFoundEmpty(items))
         return geometry;
     int factor = scaleFactorOf(items);
     SList* scaled = nullptr;
@@ -143,6 +149,10 @@ PEGeom ApCustom::GetGeometry() const
     geometry = chords ? ApFab_ItemsToGeom(chords) : nullptr;
     Item_FreeList(chords);
     ApFab_DeleteGeom(area);
+    if (!geometry) {
+        emptyUnionOf = items;
+        emptyUnionCount = items->count;
+    }
     return geometry;
 }
 

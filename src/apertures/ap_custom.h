@@ -101,6 +101,15 @@ public:
 private:
     // Items of the definition drawn over again through the engine (clear items applied).
     SList* GeometryItems(int fill) const;
+    // A rebuild forgets that the items' union came out empty.
+    void UpdateShape() override { emptyUnionOf = nullptr; }
+    // Whether the items' union was made and came out empty since the last rebuild.
+    bool UnionFoundEmpty(const SList* items) const;
+    // The item list (and its length) whose union came out empty: no geometry and no extents to
+    // keep, so without this note every use of the extents or the geometry (each flash's extents,
+    // each save's) united the items again.
+    mutable const SList* emptyUnionOf = nullptr;
+    mutable int32_t emptyUnionCount = 0;
     // A copy of the definition under the name, changed, then added to the design's list (or an
     // equivalent one taken); the aperture refers to it. Nothing changes without a design.
     void TakeDerived(Workspace* w, const char* name, const std::function<void(CapDef*)>& change);

@@ -268,6 +268,26 @@ public:
     };
 
     ReadAhead(const DsnSource* source, WindowStore* windows) : source_(source), windows_(windows) {}
+    // A thread given back: whatever it was asked for is called off and its batch dropped; its
+    // next request comes from the source and into the windows of the lexer it is lent to.
+    void makeIdle()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        cut_.store(true, std::memory_order_relaxed);
+        changed_.wait(lock, [this] { return !busy_; });
+        asked_ = false;
+        if (batch_.stored && windows_)
+            windows_->give(std::move(batch_.bytes));
+        batch_ = Batch {};
+        source_ = nullptr;
+        windows_ = nullptr;
+    }
+    void lendTo(const DsnSource* source, WindowStore* windows)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        source_ = source;
+        windows_ = windows;
+    }
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
     ~ReadAhead()
@@ -360,6 +380,8 @@ private:
                 return;
             const size_t offset = offset_, n = size_;
             const bool tokens = tokens_;
+            const DsnSource* const source = source_;
+            WindowStore* const windows = windows_;
             started_ = true;
             Batch batch;
             batch.tokens.swap(batch_.tokens);
@@ -367,10 +389,10 @@ private:
             // The byte before the bytes is read with them: when it is no blank, the first of them
             // end a token begun before.
             const size_t before = offset > 0 ? 1 : 0;
-            const char* bytes = source_->inPlace() ? source_->inPlace() + offset : nullptr;
+            const char* bytes = source->inPlace() ? source->inPlace() + offset : nullptr;
             if (!bytes) {
-                batch.bytes = windows_->take(kRoom + n, &batch.stored);
-                if (batch.bytes && !source_->readAt(offset - before, batch.bytes.get() + kRoom - before, n + before))
+                batch.bytes = windows->take(kRoom + n, &batch.stored);
+                if (batch.bytes && !source->readAt(offset - before, batch.bytes.get() + kRoom - before, n + before))
                     batch.bytes.reset();
                 bytes = batch.bytes ? batch.bytes.get() + kRoom : nullptr;
             }
@@ -448,7 +470,55 @@ private:
     bool stop_ = false;
 };
 
-DsnLexer::~DsnLexer() = default;
+DsnLexer::~DsnLexer()
+{
+    giveBackAhead(&ahead_);
+    giveBackAhead(&aheadFar_);
+}
+
+std::unique_ptr<DsnLexer::ReadAhead> DsnLexer::borrowAhead()
+{
+    if (DsnAheadThreads* threads = source_->aheadThreads()) {
+        std::unique_ptr<ReadAhead> idle;
+        {
+            std::lock_guard<std::mutex> lock(threads->mutex_);
+            if (!threads->idle_.empty()) {
+                idle = std::move(threads->idle_.back());
+                threads->idle_.pop_back();
+            }
+        }
+        if (idle) {
+            idle->lendTo(source_, windows());
+            return idle;
+        }
+    }
+    return std::make_unique<ReadAhead>(source_, windows());
+}
+
+void DsnLexer::giveBackAhead(std::unique_ptr<ReadAhead>* ahead)
+{
+    DsnAheadThreads* threads = source_->aheadThreads();
+    if (!*ahead || !threads)
+        return;
+    (*ahead)->makeIdle();
+    std::lock_guard<std::mutex> lock(threads->mutex_);
+    if (threads->idle_.size() < DsnAheadThreads::kKept) {
+        try {
+            threads->idle_.push_back(std::move(*ahead));
+        } catch (const std::bad_alloc&) {
+            // Not kept: the thread ends with the lexer.
+        }
+    }
+}
+
+DsnAheadThreads::DsnAheadThreads() = default;
+DsnAheadThreads::~DsnAheadThreads() = default;
+
+size_t DsnAheadThreads::idle()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return idle_.size();
+}
 
 const DsnLexer::AheadToken* DsnLexer::findAhead()
 {
@@ -503,7 +573,7 @@ void DsnLexer::nextStretch(size_t at)
     if (next >= size_)
         return;
     if (!ahead_)
-        ahead_ = std::make_unique<ReadAhead>(source_, windows());
+        ahead_ = borrowAhead();
     if (!ahead_->request(next, std::min(stretch, size_ - next), true, &aheadSpare_)) {
         ahead_.reset();
         aheadStretchAt_ = kNone;
@@ -580,7 +650,7 @@ void DsnLexer::askAhead(size_t offset, size_t n, size_t keep)
         if (*a && keep != kNone && (*a)->asks(keep, std::min(source_->window(), size_ - keep)))
             continue;
         if (!*a)
-            *a = std::make_unique<ReadAhead>(source_, windows());
+            *a = borrowAhead();
         if (!(*a)->request(offset, n, source_->aheadStretch() != 0, &aheadSpare_))
             a->reset();
         return;

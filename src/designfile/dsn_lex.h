@@ -20,6 +20,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,8 @@ constexpr int kDsnPeekMost = 32;
 // Windows a source must hold at least for a lexer to read its second window ahead too.
 constexpr size_t kDsnAheadEarlyWindows = 8;
 
+class DsnAheadThreads;
+
 // Where a lexer's bytes come from. The bytes are read at any offset, so a lexer can go back to a
 // section it looked past, and several lexers can read one source.
 class DsnSource {
@@ -111,12 +114,17 @@ public:
     // way, rather than read the bytes itself (only to test the tokens found ahead whatever the
     // machine's load).
     bool aheadWaits() const { return aheadWaits_; }
+    // The threads its lexers borrow to find tokens ahead and give back (see DsnAheadThreads);
+    // null: each lexer starts its own.
+    DsnAheadThreads* aheadThreads() const { return aheadThreads_; }
+    void shareAheadThreads(DsnAheadThreads* threads) { aheadThreads_ = threads; }
 
 protected:
     size_t window_ = kDsnInChunk;
     size_t viewSpan_ = kDsnViewSpan;
     size_t aheadStretch_ = kDsnAheadStretch;
     bool aheadWaits_ = false;
+    DsnAheadThreads* aheadThreads_ = nullptr;
 };
 
 // Bytes held in memory (which must outlive the source's lexers). With a window of 0 they are read
@@ -338,6 +346,11 @@ private:
     // large file has the window after the next read ahead too, on a second thread, so that each
     // thread has the time of two windows for its own.
     class ReadAhead;
+    friend class DsnAheadThreads;
+    // A thread to read or find tokens ahead: an idle one of the source's shared threads, else a
+    // new one; given back idle when the lexer is done with it.
+    std::unique_ptr<ReadAhead> borrowAhead();
+    void giveBackAhead(std::unique_ptr<ReadAhead>* ahead);
     std::unique_ptr<ReadAhead> ahead_;
     std::unique_ptr<ReadAhead> aheadFar_;
     int slides_ = 0;
@@ -387,3 +400,25 @@ inline bool Dsn_IsExact(std::string_view token, int keyword)
             return false;
     return true;
 }
+
+// Threads that read and find tokens ahead, kept idle from one lexer to the next for the sources
+// that share them (DsnSource::shareAheadThreads): a lexer borrows them and gives them back, so
+// that many opens of small files do not each start a thread, whose start was most of such an
+// open's time. They must outlive every lexer of those sources; the idle ones end with them.
+class DsnAheadThreads {
+public:
+    DsnAheadThreads();
+    ~DsnAheadThreads();
+    DsnAheadThreads(const DsnAheadThreads&) = delete;
+    DsnAheadThreads& operator=(const DsnAheadThreads&) = delete;
+    // The threads kept idle now.
+    size_t idle();
+
+private:
+    friend class DsnLexer;
+    // Idle threads kept at most: two for each of a few lexers at once.
+    static constexpr size_t kKept = 8;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<DsnLexer::ReadAhead>> idle_;
+};
+

@@ -10,6 +10,7 @@
 #include "designfile/dsn_nc.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/internal/dsn_read.h"
+#include "designfile/internal/dsn_read_nc.h"
 #include "model/cmpst.h"
 #include "model/layer.h"
 #include "model/lset.h"
@@ -95,7 +96,9 @@ void dropUnnamedLayers(DsnLoad* L)
         // A layer an earlier section made for what it read (design-rule records, padstacks'
         // pads, parts' NC paths, a footprint id's layer the read's layer maps name, ...) stays:
         // those records name it, so dropping it would leave them naming nothing, or a freed layer.
-        if (!Layer_GetSelected(l) && !Layer_IsHeld(L->w, l) && Dsn_FileLayerOfMapped(L->w, l) < 0) {
+        // So does one the panel's items and flashes lie on, held back until the read succeeds.
+        if (!Layer_GetSelected(l) && !Layer_IsHeld(L->w, l) && Dsn_FileLayerOfMapped(L->w, l) < 0 &&
+            !Dsn_PendingPanelUsesLayer(L, l)) {
             // The current layer (the one the settings named, or layer 0 of a fresh design) may
             // be one the file does not list: it moves to the first layer left, never dangles.
             for (DrawAttr* attr : {L->w->drawAttr, &L->attr})

@@ -13,6 +13,7 @@
 #include "designfile/internal/dsn_read_nets.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/layer.h"
 #include "model/list.h"
 #include "model/marker_point.h"
 #include "model/net_node.h"
@@ -45,6 +46,12 @@ void DsnPendingDeleter::operator()(DsnPending* p) const
     Pnl_ClearImages(&p->panel);
     Pnl_ClearVentPatterns(&p->panel);
     delete p;
+}
+
+bool Dsn_PendingPanelUsesLayer(const DsnLoad* L, const Layer* layer)
+{
+    const DsnPending* p = L->pending.get();
+    return p && (Item_ListTouchesLayer(p->panel.items, layer) || Node_ListTouchesLayer(p->panel.nodes, layer));
 }
 
 namespace {

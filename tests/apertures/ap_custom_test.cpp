@@ -314,6 +314,46 @@ TEST_F(ApCustomTest, ClearItemsCutTheShape)
     EXPECT_EQ(Item_First(ap.ap->GetOutlineDrawList())->poly.voids->count, 0);
 }
 
+// The area service that counts its calls, handing them on to the one registered.
+int g_unions = 0;
+Service<PEGeom(const SList*)>::Fn g_unite = nullptr;
+PEGeom countedUnion(const SList* items)
+{
+    ++g_unions;
+    return g_unite(items);
+}
+
+// A definition whose items unite to nothing (a dark square under a larger clear one) is united
+// once, turned or not, however often the geometry and extents are asked for; a new rotation or
+// another item unites them again.
+TEST_F(ApCustomTest, ItemsThatUniteToNothingAreUnitedOnceUntilTheShapeChanges)
+{
+    g_unite = Ap_Services().itemsToArea.function();
+    Ap_Services().itemsToArea = countedUnion;
+    for (double rotation : {0.0, 30.0}) {
+        CapDef* def = rectDef(rotation == 0.0 ? "GONE" : "GONE30", 10 * kMil, 10 * kMil);
+        addRect(def, 20 * kMil, 20 * kMil, kFillFilled | kFillClear);
+        Owned ap(make(def, rotation));
+        const int made = g_unions;
+        EXPECT_GE(made, 1) << rotation;
+        const Box first = ap.ap->GetExtents();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ap.ap->GetGeometry(), nullptr) << rotation;
+            EXPECT_EQ(ap.ap->CopyGeometry(), nullptr) << rotation;
+            const Box e = ap.ap->GetExtents();
+            EXPECT_TRUE(e.xmin == first.xmin && e.xmax == first.xmax && e.ymin == first.ymin && e.ymax == first.ymax);
+        }
+        EXPECT_EQ(g_unions, made) << rotation;
+        ap.ap->SetRotation(rotation + 45.0);
+        EXPECT_GT(g_unions, made) << rotation << ": a new rotation is united again";
+        const int turned = g_unions;
+        addRect(def, 40 * kMil, 2 * kMil, kFillFilled);
+        EXPECT_NE(ap.ap->GetGeometry(), nullptr) << rotation << ": the item the clear square leaves";
+        EXPECT_GT(g_unions, turned) << rotation << ": another item is united with the rest";
+    }
+    Ap_Services().itemsToArea = g_unite;
+}
+
 // Over 100 items are converted enlarged and scaled back: the same shape within the deviation.
 TEST_F(ApCustomTest, ManyItemsAreConvertedEnlargedToTheSameShape)
 {

@@ -388,6 +388,44 @@ TEST(DsnLexAhead, TokensFoundAheadAreThoseTheLexerFinds)
     }
 }
 
+// Threads shared by the sources of several lexers, one after another, are given back idle and
+// taken again: each lexer finds the tokens the lexer finds alone, also after one that gave its
+// threads back halfway through its reads, and no more threads are kept than the lexers used.
+TEST(DsnLexAhead, SharedThreadsGivenBackFindTheSameTokensForTheNextLexer)
+{
+    const std::string text = aheadText();
+    const DsnMemorySource plain(text.data(), text.size(), 0, kDsnViewSpan, 0);
+    DsnLexer reference(&plain);
+    const std::string expected = lexTranscript(reference, 1 << 20);
+    DsnAheadThreads threads;
+    struct Case {
+        size_t window, stretch;
+        size_t used; // threads the lexer reads with
+    } cases[] = {{0, 1000, 1}, {0, 3, 1}, {8192, kDsnAheadStretch, 2}, {0, 4096, 1}, {4096, kDsnAheadStretch, 2}};
+    size_t most = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            DsnMemorySource source(text.data(), text.size(), c.window, kDsnViewSpan, c.stretch);
+            source.waitForAhead();
+            source.shareAheadThreads(&threads);
+            {
+                DsnLexer halfway(&source);
+                const std::string half = lexTranscript(halfway, 1500);
+                EXPECT_EQ(expected.compare(0, half.size(), half), 0) << c.window << " " << c.stretch;
+            }
+            {
+                DsnLexer lex(&source);
+                EXPECT_EQ(lexTranscript(lex, 1 << 20), expected) << c.window << " " << c.stretch;
+                if (c.window || c.stretch >= 64) {
+                    EXPECT_GT(lex.aheadTaken(), text.size() / 200) << c.window << " " << c.stretch;
+                }
+            }
+            most = std::max(most, c.used);
+            EXPECT_EQ(threads.idle(), most) << round << " " << c.window << " " << c.stretch;
+        }
+    }
+}
+
 // Runs of numbers taken at once from the tokens found ahead give the values, offsets and
 // positions that reading them one by one gives, whatever part of a run is taken, up to its end
 // and not past a token that is no quick number (a word, a sign alone, a number of ten digits).

@@ -385,6 +385,40 @@ protected:
     int32_t layers_[4] = {};
 };
 
+// A layer table after the panel (a file whose sections stand out of order) keeps the layers of
+// the panel's items and flashes, which wait for the read to succeed: dropped, they left the panel
+// naming freed layers, which the next save read.
+TEST_F(DsnPanelDrawingTest, ALayerTableAfterThePanelKeepsTheLayersThePanelDrawsOn)
+{
+    const std::string first = save();
+    const size_t head = first.find("\n*LAYERS") + 1;
+    const size_t row = first.find('\n', head) + 1;
+    const size_t end = first.find("*END_LAYERS\n", head);
+    ASSERT_TRUE(head > 0 && row < end && end != std::string::npos) << first;
+    // The later table names only the table's first layer.
+    const std::string later = first.substr(head, first.find('\n', row) + 1 - head) + "*END_LAYERS\n\n";
+    std::string text = first;
+    text.insert(text.find("*END_PANEL\n") + 11, "\n" + later);
+    // The panel's pad on a layer of its own, which the panel's read makes.
+    const size_t pad = text.find("\n3000 4000 ", text.find("*BEGIN_PANEL\n")) + 11;
+    text.replace(pad, text.find(' ', pad) - pad, "20");
+    ASSERT_EQ(reopen(text).result, 1);
+    const auto listed = [this](const Layer* layer) {
+        for (const Layer* l = w_->layers->head; l; l = l->next)
+            if (l == layer)
+                return true;
+        return false;
+    };
+    PanelContext* p = Pnl_Of(w_);
+    ASSERT_EQ(p->items->count, 3);
+    for (const Item* i = Item_First(p->items); i; i = i->next)
+        EXPECT_TRUE(listed(i->layer)) << Item_GetKind(i);
+    ASSERT_EQ(p->nodes->count, 2);
+    for (const NetNode* n = Node_First(p->nodes); n; n = Node_Next(n))
+        EXPECT_TRUE(listed(n->layer)) << n->x;
+    EXPECT_NE(panelOf(save()).find("\n*PADS1 1\n"), std::string::npos);
+}
+
 TEST_F(DsnPanelDrawingTest, ItemsFlashesAndMarkersOfThePanelComeBackInItsLists)
 {
     const int32_t boardItems = Dsn_Of(w_)->items->count;
