@@ -508,6 +508,20 @@ TEST_F(ApThermalTest, PlainThermalExtentsSettleWithoutTheEngineUnlessACutCrosses
     const Box narrow = across.GetExtents();
     EXPECT_LT(narrow.xmax, 505000) << "the cut's edge meets the circle off the axis";
     EXPECT_LT(narrow.ymax, 505000);
+    // The cuts' half width against twice the deviation: 1,270 settles, 1,269 is the engine's.
+    struct Thin {
+        int32_t inner;
+        bool settled;
+    } thin[] = {{1010920, true}, {1010922, false}};
+    for (const Thin& t : thin) {
+        ApThermal a(1016000, t.inner);
+        const Box b = a.GetExtents();
+        EXPECT_EQ(a.geometry == nullptr, t.settled) << t.inner;
+        ApThermal built(1016000, t.inner);
+        const Box want = engineBox(&built);
+        EXPECT_TRUE(b.xmin == want.xmin && b.ymax == want.ymax && b.xmax == want.xmax && b.ymin == want.ymin)
+            << t.inner;
+    }
     ApThermalRound round(1016000, 762000, 0.0, 4, 127000, 1);
     round.GetExtents();
     EXPECT_NE(round.geometry, nullptr) << "the other thermals keep the engine's bounds";
