@@ -508,6 +508,18 @@ TEST_F(ApThermalTest, PlainThermalExtentsSettleWithoutTheEngineUnlessACutCrosses
     const Box narrow = across.GetExtents();
     EXPECT_LT(narrow.xmax, 505000) << "the cut's edge meets the circle off the axis";
     EXPECT_LT(narrow.ymax, 505000);
+    // The rotation turns the cuts with the spoke angle: 22.5 and 22.5 put them between the axis
+    // points, 22.5 and -22.5 over them.
+    struct Turned {
+        double angle, rotation;
+        bool settled;
+    } turned[] = {{22.5, 22.5, true}, {22.5, -22.5, false}, {-22.5, 22.5, false}};
+    for (const Turned& t : turned) {
+        ApThermal a(1016000, 762000);
+        a.SetSpokeAngle(t.angle);
+        Ap_SetRotation(&a, t.rotation);
+        EXPECT_EQ(a.geometry == nullptr, t.settled) << t.angle << " turned " << t.rotation;
+    }
     // The cuts' half width against twice the deviation: 1,270 settles, 1,269 is the engine's.
     struct Thin {
         int32_t inner;
