@@ -4,7 +4,8 @@
 // workspace.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "designfile_fuzz_workspace.h"
@@ -70,11 +71,15 @@ inline bool Fuzz_MentorImport(const uint8_t* data, size_t size, Workspace** w)
     for (size_t i = 0; i < sizeof kFiles / sizeof kFiles[0]; ++i) {
         if (i != replaced && i != holdsInput && holdsInput < sizeof kFiles / sizeof kFiles[0])
             continue;
-        std::ofstream out(folder + kFiles[i].name, std::ios::binary | std::ios::trunc);
+        // A stream of the C library: a file stream's locale and buffers cost more than the write.
+        FILE* out = std::fopen((folder + kFiles[i].name).c_str(), "wb");
+        if (!out)
+            std::abort(); // the harness's own folder: nothing to import without it
         if (i == replaced)
-            out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+            std::fwrite(data + 1, 1, size - 1, out);
         else
-            out << kFiles[i].text;
+            std::fputs(kFiles[i].text, out);
+        std::fclose(out);
     }
     holdsInput = replaced;
     std::remove((folder + "kyvexwasis.net").c_str());

@@ -2,6 +2,7 @@
 // thermal shares (ring and cut builders, the variant factory, the template cache).
 #include "apertures/ap_thermal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -206,6 +207,28 @@ PEGeom ApThermal::GetGeometry() const
     Poly_DeleteGeom(bar);
     geometry = shape;
     return geometry;
+}
+
+Box ApThermal::GetExtents() const
+{
+    if (extents.xmin > extents.xmax && !geometry) {
+        // The same sizes GetGeometry builds from. The engine cuts on chords and carries the arcs
+        // back, exact only where the curves and cuts keep twice its deviation apart: a ring or a
+        // cut thinner than that, or a cut that near an axis point, is left to the engine.
+        const int64_t apart = 2 * int64_t{KyvexPE_GetDeviation()};
+        const int32_t R = outerSize / 2;
+        const int32_t h = (R - innerSize / 2) / 2;
+        if (innerSize >= 0 && h >= apart && R <= kGeomLimit / 2) {
+            // Each bar lies through the centre, the second square to the first: an axis point
+            // of the disc keeps off both when its distance from either bar's middle line,
+            // R times the sine of the angle between them, exceeds the bar's half width.
+            const double turn = std::fmod(GetSpokeAngle() + rotation, 90.0) * M_PI / 180.0;
+            const double nearest = R * std::min(std::fabs(std::sin(turn)), std::fabs(std::cos(turn)));
+            if (nearest > static_cast<double>(h + apart))
+                extents = Box{-R, R, R, -R};
+        }
+    }
+    return Aperture::GetExtents();
 }
 
 PEGeom ApThermal::NewGeometryAt(int32_t x, int32_t y) const

@@ -83,6 +83,10 @@ public:
     void Mirror(Workspace* w, int kind) override;
 
     PEGeom GetGeometry() const override;
+    // The outer disc's box when no cut crosses the disc's four axis points, which then stay on
+    // the ring; the geometry's bounds otherwise (the ring less four bars costs four subtractions
+    // of the polygon engine, most of a plain thermal's definition).
+    Box GetExtents() const override;
     // The full disc of the outer diameter: the pad the thermal joins.
     PEGeom NewGeometryAt(int32_t x, int32_t y) const override;
     PEGeom CopyGeometry() const override;
@@ -166,6 +170,9 @@ public:
     void ScaleSizes(Workspace* w, double percent) override;
     void LoadCommonSizes(const ApParamDesc* table) override;
     PEGeom GetGeometry() const override;
+    // The bounds of the geometry: the spokes, their count and the shapes of this family decide
+    // which edges the cuts reach.
+    Box GetExtents() const override { return Aperture::GetExtents(); }
     void DescribeParameters(ApParamDesc* table) const override;
     bool ApplyParameters(const ApParamDesc* table) override;
     bool Validate(char* error, int size) const override;

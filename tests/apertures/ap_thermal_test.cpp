@@ -427,4 +427,115 @@ TEST_F(ApThermalTest, FlashShapesAreTheOuterOutline)
     EXPECT_EQ(Poly_PtInPolys(g, 400000, 400000), 0);
     Poly_DeleteGeom(g);
 }
+// The engine's bounds of the ring less its bars, built whatever the extents took.
+Box engineBox(const Aperture* ap)
+{
+    cs_POINTREC least = {0, 0};
+    cs_POINTREC greatest = {0, 0};
+    if (!KyvexPE_GetBounds(Ap_GetGeometry(ap), &least, &greatest))
+        return Box{0, 0, 0, 0};
+    return Box{least.x, greatest.y, greatest.x, least.y};
+}
+
+// A plain thermal's extents come from its outer size when no cut crosses an axis point of the
+// disc: the same box as the engine's over sizes, ring widths, spoke angles, rotations and the
+// engine's chord deviation, the cuts over or next to the axis points, thin, tiny, inverted and
+// huge rings included.
+TEST_F(ApThermalTest, PlainThermalExtentsAreTheEnginesBox)
+{
+    const int32_t outers[] = {2, 1001, 50800, 1016000, 1016001, 12345679, 715000000};
+    const double innerRatios[] = {-0.5, 0.0, 0.5, 0.75, 0.99, 1.0};
+    const double angles[] = {0.0, 1.0, 7.2, 7.4, 14.5, 29.99, 45.0, 60.0, 89.99, -45.0, 271.5};
+    const double rotations[] = {0.0, 44.99};
+    const int32_t deviations[] = {KyvexPE_GetDeviation(), 2540};
+    int settled = 0;
+    int rows = 0;
+    for (int32_t deviation : deviations)
+    for (int32_t outer : outers)
+        for (double ratio : innerRatios)
+            for (double angle : angles)
+                for (double rotation : rotations) {
+                    KyvexPE_SetDeviation(deviation);
+                    const int32_t inner = static_cast<int32_t>(ratio * outer);
+                    ApThermal fast(outer, inner);
+                    fast.SetSpokeAngle(angle);
+                    Ap_SetRotation(&fast, rotation);
+                    const Box got = fast.GetExtents();
+                    settled += fast.geometry == nullptr;
+                    ApThermal built(outer, inner);
+                    built.SetSpokeAngle(angle);
+                    Ap_SetRotation(&built, rotation);
+                    const Box want = engineBox(&built);
+                    ++rows;
+                    ASSERT_TRUE(got.xmin == want.xmin && got.ymax == want.ymax && got.xmax == want.xmax &&
+                                got.ymin == want.ymin)
+                        << outer << " / " << inner << " at " << angle << " turned " << rotation << ": got "
+                        << got.xmin << " " << got.ymin << " " << got.xmax << " " << got.ymax << ", the engine "
+                        << want.xmin << " " << want.ymin << " " << want.xmax << " " << want.ymax << " (deviation "
+                        << deviation << ")";
+                }
+    KyvexPE_SetDeviation(deviations[0]);
+    EXPECT_GT(settled, rows / 3) << "most rows settle without the engine";
+    EXPECT_LT(settled, rows) << "and the cuts over an axis point do not";
+}
+
+TEST_F(ApThermalTest, PlainThermalExtentsSettleWithoutTheEngineUnlessACutCrossesAnAxisPoint)
+{
+    // 80/60 mil: R 508,000, the cuts' half width 63,500, taking 7.18 degrees of the outer circle
+    // each side of their middle.
+    struct Row {
+        double angle;
+        bool settled;
+    } rows[] = {
+        {45.0, true},  // the default: the cuts between the axis points
+        {30.0, true},  // 254,000 from the cut's middle
+        {7.4, true},   // R sin 7.4 = 65,426: clear by more than twice the engine's deviation (635)
+        {7.2, false},  // R sin 7.2 = 63,674: clear, but by less than that
+        {7.1, false},  // R sin 7.1 = 62,790: the cut takes the axis point
+        {0.0, false},  // the cuts over the axis points
+    };
+    for (const Row& r : rows) {
+        ApThermal a(1016000, 762000);
+        a.SetSpokeAngle(r.angle);
+        const Box b = a.GetExtents();
+        EXPECT_EQ(a.geometry == nullptr, r.settled) << r.angle;
+        if (r.settled) {
+            EXPECT_TRUE(b.xmin == -508000 && b.ymax == 508000 && b.xmax == 508000 && b.ymin == -508000) << r.angle;
+        }
+    }
+    ApThermal across(1016000, 762000);
+    across.SetSpokeAngle(0.0);
+    const Box narrow = across.GetExtents();
+    EXPECT_LT(narrow.xmax, 505000) << "the cut's edge meets the circle off the axis";
+    EXPECT_LT(narrow.ymax, 505000);
+    // The rotation turns the cuts with the spoke angle: 22.5 and 22.5 put them between the axis
+    // points, 22.5 and -22.5 over them.
+    struct Turned {
+        double angle, rotation;
+        bool settled;
+    } turned[] = {{22.5, 22.5, true}, {22.5, -22.5, false}, {-22.5, 22.5, false}};
+    for (const Turned& t : turned) {
+        ApThermal a(1016000, 762000);
+        a.SetSpokeAngle(t.angle);
+        Ap_SetRotation(&a, t.rotation);
+        EXPECT_EQ(a.geometry == nullptr, t.settled) << t.angle << " turned " << t.rotation;
+    }
+    // The cuts' half width against twice the deviation: 1,270 settles, 1,269 is the engine's.
+    struct Thin {
+        int32_t inner;
+        bool settled;
+    } thin[] = {{1010920, true}, {1010922, false}};
+    for (const Thin& t : thin) {
+        ApThermal a(1016000, t.inner);
+        const Box b = a.GetExtents();
+        EXPECT_EQ(a.geometry == nullptr, t.settled) << t.inner;
+        ApThermal built(1016000, t.inner);
+        const Box want = engineBox(&built);
+        EXPECT_TRUE(b.xmin == want.xmin && b.ymax == want.ymax && b.xmax == want.xmax && b.ymin == want.ymin)
+            << t.inner;
+    }
+    ApThermalRound round(1016000, 762000, 0.0, 4, 127000, 1);
+    round.GetExtents();
+    EXPECT_NE(round.geometry, nullptr) << "the other thermals keep the engine's bounds";
+}
 } // namespace

@@ -221,9 +221,11 @@ void Mentor_MeterBegin(MentorImport* m, const char* title, long count)
 void Mentor_MeterBeginFile(MentorImport* m, FILE* file, const char* title)
 {
     long lines = 0;
-    // The file is this thread's alone: no lock taken for every byte.
-    for (int c; (c = getc_unlocked(file)) != EOF;)
-        lines += c == '\n';
+    // Counted a block at a time: a read and a test for every byte were a tenth of a small
+    // folder's import.
+    char block[8192];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+        lines += static_cast<long>(std::count(block, block + n, '\n'));
     std::rewind(file);
     Mentor_MeterBegin(m, title, lines);
     m->traceLines = static_cast<int32_t>(m->meterTotal);
@@ -248,11 +250,11 @@ void Mentor_MeterEnd(MentorImport* m)
     Meter_Close();
 }
 
-int Mentor_CheckDataFile(MentorImport* m, const std::string& path, const char* text)
+namespace {
+
+// The format check of an open file (closed here): the text within its first 1000 bytes.
+int checkOpenFile(MentorImport* m, FILE* f, const std::string& path, const char* text)
 {
-    FILE* f = Os_OpenRegularFile(path.c_str());
-    if (!f)
-        return 0;
     char buffer[1001];
     const size_t n = std::fread(buffer, 1, 1000, f);
     std::fclose(f);
@@ -262,6 +264,25 @@ int Mentor_CheckDataFile(MentorImport* m, const std::string& path, const char* t
         if (std::memcmp(buffer + i, text, len) == 0)
             return 0;
     return fail(m, 15, path);
+}
+
+// A data file that must be there (the message missing when it is not) and, with a format, be of
+// it: the one open that reads its start also shows it is there. A file there that cannot be read
+// passes: the reader's own open reports it.
+int checkFound(MentorImport* m, const std::string& path, const char* format, int missing)
+{
+    FILE* f = format ? Os_OpenRegularFile(path.c_str()) : nullptr;
+    if (f)
+        return checkOpenFile(m, f, path, format);
+    return fileExists(path) ? 0 : fail(m, missing, path);
+}
+
+} // namespace
+
+int Mentor_CheckDataFile(MentorImport* m, const std::string& path, const char* text)
+{
+    FILE* f = Os_OpenRegularFile(path.c_str());
+    return f ? checkOpenFile(m, f, path, text) : 0;
 }
 
 int Mentor_FindDataFile(MentorImport* m, const std::string& folder, const char* name, std::string* path,
@@ -291,14 +312,10 @@ int Mentor_FindDataFile(MentorImport* m, const std::string& folder, const char* 
         if (!found)
             return fail(m, 12, attr);
         *path = folder + version;
-        if (!fileExists(*path))
-            return fail(m, 13, *path);
-    } else {
-        *path = folder + name;
-        if (!fileExists(*path))
-            return fail(m, 14, *path);
+        return checkFound(m, *path, format, 13);
     }
-    return format ? Mentor_CheckDataFile(m, *path, format) : 0;
+    *path = folder + name;
+    return checkFound(m, *path, format, 14);
 }
 
 int Mentor_FindFiles(const std::string& folder, MentorImport* m)

@@ -41,6 +41,7 @@
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
 #include "polygons/poly_outline.h"
+#include "polygons/poly_shape.h"
 #include "translators/mentor/mentor_import.h"
 
 namespace {
@@ -283,7 +284,10 @@ int areaToItems(MentorImport* m, Item* polygon, const DrawAttr& attr, char lette
         SList* v = Node_NewList();
         for (Vertex* p = Vtx_First(polygon->poly.outline); p; p = Vtx_Next(p))
             Vtx_Append(v, p->x, p->y, 0);
-        Item_CreatePolygon(w, target, v, &plain, 0, kPolyPlain, m->net, 1);
+        // Cleaned as the design file cleans a polygon it opens: a collinear vertex or a spike
+        // kept here was gone once the design was saved and opened, and the next save differed.
+        if (Item* solid = Item_CreatePolygon(w, target, v, &plain, 0, kPolyPlain, m->net, 1))
+            PolyShape_CleanItem(w, solid);
         break;
     }
     default: break;

@@ -507,6 +507,27 @@ TEST_F(MentorImportTest, WithThePowerLayersHatchedAreasAreHatched)
     EXPECT_NE(comp("R1"), nullptr) << "what was read stays";
 }
 
+// A solid area loses its collinear vertices as a design opened from a save loses them (the
+// fault: the import kept a vertex on the side of the plane, the open dropped it, and the second
+// save differed from the first).
+TEST_F(MentorImportTest, ASolidAreaIsCleanedAsAnOpenedDesignCleansIt)
+{
+    replace("traces", "VER 10000 10000", "VER 10000 1\nVER 10000 10000");
+    std::string log;
+    ASSERT_EQ(import(&log), 1) << log;
+    const Item* plane = nullptr;
+    for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+        if ((i->kind & kItemKindMask) == kItemPolygon && i->layer == layer("POWER_1"))
+            plane = i;
+    ASSERT_NE(plane, nullptr);
+    int corners = 0;
+    for (const Vertex* v = Vtx_First(plane->poly.outline); v; v = Vtx_Next(v)) {
+        EXPECT_FALSE(v->x == 10000 * kTn && v->y == 1 * kTn) << "the vertex on the plane's side";
+        ++corners;
+    }
+    EXPECT_EQ(corners, 4) << "the four corners alone";
+}
+
 TEST_F(MentorImportTest, BoardTextsAndTheStrokeFont)
 {
     std::string log;

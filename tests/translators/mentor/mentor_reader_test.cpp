@@ -310,6 +310,74 @@ TEST_F(MentorReader, TheFormatTextMustLieBeforeTheLastBytesRead)
     EXPECT_EQ(Mentor_CheckDataFile(&m, path, "FMT"), 0) << "a file that cannot be opened here passes";
 }
 
+// A data file must be there and, with a format, hold it: a missing file, a folder of its name
+// and a versioned file the attribute file names but the folder lacks each get their own text.
+TEST_F(MentorReader, DataFilesMustBeThereAndOfTheirFormat)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = testing::TempDir() + "mentor_data_files_" + std::to_string(::getpid()) + "/";
+    fs::remove_all(folder);
+    fs::create_directories(folder + "dir");
+    auto put = [&](const std::string& name, const std::string& text) { std::ofstream(folder + name) << text; };
+    put("good", "# GOOD FILE FORMAT\n");
+    put("plain", "no format line\n");
+    put("ver.Pcb_ver.attr", "F f 1 \"ver_2\"\n");
+    put("ver_2", "# GOOD FILE FORMAT\n");
+    put("gone.Pcb_gone.attr", "F f 1 \"gone_3\"\n");
+    struct Row {
+        const char* name;
+        const char* format;
+        int result;
+        int message; // 0: no error
+        const char* path;
+    } rows[] = {
+        {"good", "GOOD FILE FORMAT", 0, 0, "good"},
+        {"plain", "GOOD FILE FORMAT", 1, 15, "plain"},
+        {"plain", nullptr, 0, 0, "plain"},
+        {"missing", "GOOD FILE FORMAT", 1, 14, "missing"},
+        {"missing", nullptr, 1, 14, "missing"},
+        {"dir", "GOOD FILE FORMAT", 1, 14, "dir"},
+        {"ver", "GOOD FILE FORMAT", 0, 0, "ver_2"},
+        {"gone", "GOOD FILE FORMAT", 1, 13, "gone_3"},
+        {"gone", nullptr, 1, 13, "gone_3"},
+    };
+    for (const Row& r : rows) {
+        MentorImport m;
+        std::string path;
+        EXPECT_EQ(Mentor_FindDataFile(&m, folder, r.name, &path, r.format), r.result) << r.name;
+        EXPECT_EQ(path, folder + r.path) << r.name;
+        EXPECT_EQ(m.errorText, r.message ? Msg_GetText(kMentorModule, r.message) : "") << r.name;
+        EXPECT_EQ(m.errorPath, r.message ? folder + r.path : "") << r.name;
+    }
+    fs::remove_all(folder);
+}
+
+// The meter's length is the file's count of line ends, the file read again from its start.
+TEST_F(MentorReader, TheMeterCountsTheLinesOfAFileAndRewindsIt)
+{
+    struct Row {
+        std::string text;
+        int32_t lines; // an empty file counts as one
+    } rows[] = {
+        {"", 1},
+        {"a", 1},
+        {"a\nb", 1},
+        {"a\nb\n", 2},
+        {std::string(8191, 'x') + "\n\n" + std::string(9000, '\n'), 9002}, // across the reads' blocks
+    };
+    for (const Row& r : rows) {
+        FILE* f = std::tmpfile();
+        std::fwrite(r.text.data(), 1, r.text.size(), f);
+        std::rewind(f);
+        MentorImport m;
+        Mentor_MeterBeginFile(&m, f, "lines");
+        EXPECT_EQ(m.traceLines, r.lines) << r.text.size();
+        EXPECT_EQ(std::fgetc(f), r.text.empty() ? EOF : r.text[0]) << r.text.size();
+        Mentor_MeterEnd(&m);
+        std::fclose(f);
+    }
+}
+
 TEST_F(MentorReader, FontsAreLookedForInTheirFoldersInOrder)
 {
     namespace fs = std::filesystem;
