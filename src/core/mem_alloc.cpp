@@ -60,16 +60,10 @@ bool injectedTryFailure()
     return --g_failHook.handled == 0 || any;
 }
 
-void* tryAlloc(int length)
+// `handled`: the caller is told of a failure (a null block) rather than taking the program's end.
+void* rawAlloc(int length, bool handled)
 {
-    if (length < 0 || injectedTryFailure())
-        return nullptr;
-    return std::malloc(length > 0 ? static_cast<size_t>(length) : 1);
-}
-
-void* rawAlloc(int length)
-{
-    if (length < 0 || injectedFailure())
+    if (length < 0 || (handled ? injectedTryFailure() : injectedFailure()))
         return nullptr;
     // malloc(0) may give null; every caller of these pools is promised a valid block for 0.
     return std::malloc(length > 0 ? static_cast<size_t>(length) : 1);
@@ -129,7 +123,7 @@ void Mem_Term()
 
 void* Mem_Alloc(int length)
 {
-    void* block = rawAlloc(length);
+    void* block = rawAlloc(length, false);
     if (!block) {
         if (length > 0)
             Mem_OutOfMemory();
@@ -141,7 +135,7 @@ void* Mem_Alloc(int length)
 
 void* Mem_TryAlloc(int length)
 {
-    void* block = tryAlloc(length);
+    void* block = rawAlloc(length, true);
     if (block)
         g_dataTotal += length;
     return block;
@@ -217,7 +211,7 @@ void Mem_FreeRecord(void* block, int size)
 
 void* Mem_AllocSystem(int length)
 {
-    void* block = tryAlloc(length);
+    void* block = rawAlloc(length, true);
     if (block)
         g_systemTotal += length;
     return block;
@@ -231,7 +225,7 @@ void Mem_FreeSystem(void* block, int length)
 
 void* Mem_AllocFont(int length)
 {
-    void* block = tryAlloc(length);
+    void* block = rawAlloc(length, true);
     if (block)
         g_fontTotal += length;
     return block;

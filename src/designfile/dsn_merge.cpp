@@ -630,7 +630,7 @@ bool readBlock(Workspace* w, PartDef* target, PartDef* part, const char* data, s
     std::vector<DsnKeptBlock>& kept = Dsn_KeptOf(w)->ownedBlocks;
     size_t keptBefore = kept.size();
     const bool listsMade = makeLists(&m);
-    bool ok = listsMade && !layersShort;
+    bool ok = listsMade && !lex.failed();
     if (ok) {
         swapLists(w, &m);
         Dcode_StartRemap(w);

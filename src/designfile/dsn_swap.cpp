@@ -44,7 +44,7 @@ struct DsnSwap {
     DsnBlocks blocks;
     StepRptSaved steps; // the open design's step-and-repeat table while the read fills a fresh one
     DrcSettings* drc;   // the open design's rules, violations and results; the read makes its own
-    bool tablesShort = false; // memory ran short for a list or table of the fresh design
+    bool freshShort = false; // memory ran short for a list or table of the fresh design
 };
 
 namespace {
@@ -94,7 +94,7 @@ void installFreshTables(Workspace* w, DsnSwap* swap)
     }
     Core_SetRecord(w, kWsSlotDcodeTable, fresh, nullptr);
     w->padstacksA = swap->padstacks ? Pstk_NewTable() : nullptr;
-    swap->tablesShort = (swap->dcodes && !fresh) || (swap->padstacks && !w->padstacksA);
+    swap->freshShort = (swap->dcodes && !fresh) || (swap->padstacks && !w->padstacksA);
 }
 
 void freeTables(DcodeTable* dcodes, PadstackList* padstacks)
@@ -125,7 +125,7 @@ void Dsn_FreeDesign(Workspace* w)
 
 void DsnSwapDeleter::operator()(DsnSwap* swap) const { delete swap; }
 
-bool Dsn_SwapShort(const DsnSwap* swap) { return swap && swap->tablesShort; }
+bool Dsn_SwapShort(const DsnSwap* swap) { return swap && swap->freshShort; }
 
 DsnSwapPtr Dsn_BeginSwap(Workspace* w)
 {
@@ -143,7 +143,7 @@ DsnSwapPtr Dsn_BeginSwap(Workspace* w)
     installFreshTables(w, swap.get());
     install(w, nullptr, Layer_NewList(), Layer_NewList(), false, nullptr, nullptr);
     Dsn_CreateDesignData(w);
-    swap->tablesShort = swap->tablesShort || !Dsn_DesignDataWhole(w);
+    swap->freshShort = swap->freshShort || !Dsn_DesignDataWhole(w);
     Ws_InitSettings(w);
     Ws_InitView(w);
     // The screen's layout belongs to the window, not to the design: the view the read sets up
