@@ -101,8 +101,14 @@ public:
 private:
     // Items of the definition drawn over again through the engine (clear items applied).
     SList* GeometryItems(int fill) const;
-    // A rebuild forgets that the items' union came out empty.
+    // A rebuild, or the caches let go, forgets that the items' union came out empty (the items
+    // may have changed in place since).
     void UpdateShape() override { emptyUnionOf = nullptr; }
+    void ReleaseCachedObject() override
+    {
+        emptyUnionOf = nullptr;
+        Aperture::ReleaseCachedObject();
+    }
     // Whether the items' union was made and came out empty since the last rebuild.
     bool UnionFoundEmpty(const SList* items) const;
     // The item list (and its length) whose union came out empty: no geometry and no extents to

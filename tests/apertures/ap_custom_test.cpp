@@ -354,6 +354,23 @@ TEST_F(ApCustomTest, ItemsThatUniteToNothingAreUnitedOnceUntilTheShapeChanges)
     Ap_Services().itemsToArea = g_unite;
 }
 
+// An item changed in place keeps the list's length: once the caches are let go, the note that the
+// union came out empty goes with them and the changed items are united again.
+TEST_F(ApCustomTest, ReleasedCachesForgetThatTheUnionCameOutEmpty)
+{
+    CapDef* def = rectDef("GONEBACK", 10 * kMil, 10 * kMil);
+    addRect(def, 20 * kMil, 20 * kMil, kFillFilled | kFillClear);
+    Owned ap(make(def, 0.0));
+    ASSERT_EQ(ap.ap->GetGeometry(), nullptr);
+    Item* clear = Item_Last(def->items);
+    ASSERT_NE(clear, nullptr);
+    clear->fill &= ~kFillClear;
+    ApBase_ReleaseCaches(ap.ap);
+    EXPECT_NE(ap.ap->GetGeometry(), nullptr) << "the square is dark now";
+    const Box e = ap.ap->GetExtents();
+    EXPECT_GT(e.xmax, e.xmin);
+}
+
 // Over 100 items are converted enlarged and scaled back: the same shape within the deviation.
 TEST_F(ApCustomTest, ManyItemsAreConvertedEnlargedToTheSameShape)
 {
