@@ -48,10 +48,9 @@ bool hasArea(const Ring& ring)
     return sum != 0;
 }
 
-bool inRange(const Vertex* v)
-{
-    return v->x >= -kGeomLimit && v->x <= kGeomLimit && v->y >= -kGeomLimit && v->y <= kGeomLimit;
-}
+bool inRange(int32_t x, int32_t y) { return x >= -kGeomLimit && x <= kGeomLimit && y >= -kGeomLimit && y <= kGeomLimit; }
+
+bool inRange(const Vertex* v) { return inRange(v->x, v->y); }
 
 // The vertices with repeats dropped and the ring closed; false unless it is simple with area. A
 // vertex beyond the coordinate range is left to the merge: the exact tests here take products
@@ -128,7 +127,10 @@ bool takeClear(const Item* item, Parts* parts)
     int64_t grow = std::max<int32_t>(item->width, 0);
     switch (Item_GetKind(item)) {
     case kItemCircle:
-        grow += std::max<int32_t>(item->circle.radius, 0);
+        // A radius below 0 or a centre past the range is the merge's to judge.
+        if (item->circle.radius < 0 || !inRange(item->circle.cx, item->circle.cy))
+            return false;
+        grow += item->circle.radius;
         Geom_BoxAddPoint(&box, GeomPoint{item->circle.cx, item->circle.cy});
         break;
     case kItemLine: points = item->line.vertices; break;

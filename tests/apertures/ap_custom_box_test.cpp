@@ -121,6 +121,10 @@ const AreaBoxCase kAreaBoxCases[] = {
     {"ClearDiscOverTheTop", {kAreaDarkSquare, {AreaKind::kDisc, {{0, 60}}, 50, kFillFilled | kFillClear}}, false},
     {"ClearDiscOverTheBottom", {kAreaDarkSquare, {AreaKind::kDisc, {{0, -60}}, 50, kFillFilled | kFillClear}}, false},
     {"ClearDiscOverTheLeft", {kAreaDarkSquare, {AreaKind::kDisc, {{-60, 0}}, 50, kFillFilled | kFillClear}}, false},
+    // A clear disc centred past the range, or of a negative radius, is the merge's to judge.
+    {"ClearDiscCentredPastTheRange", {kAreaDarkSquare, {AreaKind::kDisc, {{INT32_MAX, 0}}, 50, kFillFilled | kFillClear}},
+     false},
+    {"ClearDiscOfNegativeRadius", {kAreaDarkSquare, {AreaKind::kDisc, {{0, 0}}, -50, kFillFilled | kFillClear}}, false},
     // Read from a file as it stands: a clear area reaching far past the range takes the right half.
     {"ClearPastTheRangeOverTheSide",
      {kAreaDarkSquare, {AreaKind::kPolygon, {{50, -INT32_MAX}, {INT32_MAX, -INT32_MAX}, {INT32_MAX, INT32_MAX},
