@@ -41,14 +41,13 @@ struct ListFree {
 };
 using Outline = std::unique_ptr<SList, ListFree>;
 
-// A copy without the points that repeat the one before (the model's own rule): the outline as it is.
+// A copy without the points that repeat the one before (the append's own rule): the outline as it
+// is.
 Outline exactCopy(const SList* outline)
 {
     SList* copy = Node_NewList();
     for (const Vertex* v = Vtx_First(outline); v && copy; v = Vtx_Next(v))
         Vtx_Append(copy, v->x, v->y, 0);
-    if (copy)
-        Vtx_DropRepeats(copy);
     return Outline(copy);
 }
 
