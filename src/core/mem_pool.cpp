@@ -1,6 +1,5 @@
 #include "core/internal/mem_pool.h"
 
-#include <sched.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/os/os_pages.h"
+#include "platform/os/os_process.h"
 
 #if defined(TRAZEL_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
@@ -214,14 +214,7 @@ void* take(int size)
 
 int helpersForCores(int cores) { return std::clamp(cores - 1, 0, 2); }
 
-int helpersHere()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return helpersForCores(static_cast<int>(std::thread::hardware_concurrency()));
-    return helpersForCores(CPU_COUNT(&set));
-}
+int helpersHere() { return helpersForCores(Os_ProcessorsAvailable()); }
 
 void beginBulk()
 {

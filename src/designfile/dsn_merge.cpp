@@ -718,7 +718,7 @@ int Dsn_ReadAsBlock(Workspace* w, PartDef* part, const char* data, size_t size, 
     PartDef* read = Part_New(part->name, part->anchorX, part->anchorY);
     read->type = part->type;
     if (!recordUndo(w, &undo)) {
-        Msg_ReportMessage(kSevNoMemory, kMsgDesignRecords, 5, name ? name : "", 1, "");
+        Msg_ReportMessage(kSevNoMemory, kMsgDesignRecords, kDsnLexNoMemory, name ? name : "", 1, "");
         Part_Destroy(w, read, 1);
         removeMappedNewLayers(w, nullptr);
         Dsn_FreeLoadMaps(w);

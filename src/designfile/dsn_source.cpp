@@ -1,6 +1,5 @@
 // The file source of the design file's lexer: reads at an offset through the file's descriptor.
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 
 #include "designfile/dsn_lex.h"
 #include "platform/os/os_path.h"
+#include "platform/os/os_process.h"
 
 DsnFileSource::~DsnFileSource()
 {
@@ -56,10 +56,7 @@ bool DsnFileSource::readAt(size_t offset, char* to, size_t n) const
 
 size_t Dsn_AheadStretchOfMachine()
 {
-    // The processors this process may run on (its affinity), not those the machine has.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) < 2)
-        return 0;
-    return kDsnAheadStretch;
+    // A process that may run on one processor only finds no tokens ahead: the thread would take
+    // turns with the reader.
+    return Os_ProcessorsAvailable() < 2 ? 0 : kDsnAheadStretch;
 }

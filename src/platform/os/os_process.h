@@ -38,6 +38,8 @@ int Os_ReapDetached();
 // The full path of the running program's file; false when it cannot be read or does not fit
 // in size - 1 characters (out is then the empty text when size > 0).
 bool Os_ProgramFile(char* out, size_t size);
+// The processors this process may run on (its affinity), not those the machine has; at least 1.
+int Os_ProcessorsAvailable();
 
 // Ends the process at once with exitCode, after writing out what the C library's streams still
 // buffer (standard output and error among them), without the exit handlers and the destructors of
