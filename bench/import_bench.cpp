@@ -240,7 +240,9 @@ bool writeSrPanel(const std::string& source, const std::string& panel, int n)
             decimals = line[line.find('X', fs) + 2] - '0';
         // A region may open on the line of an aperture select ("G54D11*G36*"): the block starts
         // there, or the first region of every image would open before the step and repeat.
-        inBody = inBody || line.find("D0") != std::string::npos || line.find("G36") != std::string::npos;
+        // A comment (G04) that names G36 starts nothing.
+        const bool opensRegion = line.rfind("G36", 0) == 0 || line.find("*G36") != std::string::npos;
+        inBody = inBody || (line.rfind("G04", 0) != 0 && line.find("D0") != std::string::npos) || opensRegion;
         (inBody ? body : header).push_back(line);
         for (size_t k = 0; inBody && k + 1 < line.size(); ++k)
             if ((line[k] == 'X' || line[k] == 'Y') && (line[k + 1] == '-' || isdigit(line[k + 1]))) {

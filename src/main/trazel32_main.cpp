@@ -12,6 +12,7 @@
 #include <string>
 
 #include "main/desktop_loader.h"
+#include "core/asan_build.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/os/os_process.h"
@@ -24,14 +25,8 @@
 namespace {
 
 // The sanitizer builds run the whole exit, so that their leak check sees every block left.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TRAZEL_ADDRESS_SANITIZER)
 constexpr bool kMainFullExit = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMainFullExit = true;
-#else
-constexpr bool kMainFullExit = false;
-#endif
 #else
 constexpr bool kMainFullExit = false;
 #endif
