@@ -1,5 +1,6 @@
 #include "platform/os/os_process.h"
 
+#include <sched.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <limits.h>
@@ -252,3 +253,23 @@ TEST(OsProcess, ProgramFileIsThisTest)
 }
 
 } // namespace
+
+// The processors counted are those the process may run on: held to one, the answer is 1; free
+// again, those of its affinity.
+TEST(OsProcess, ProcessorsAvailableFollowTheAffinity)
+{
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(Os_ProcessorsAvailable(), CPU_COUNT(&before));
+    int first = 0;
+    while (!CPU_ISSET(first, &before))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(Os_ProcessorsAvailable(), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(Os_ProcessorsAvailable(), CPU_COUNT(&before));
+}
