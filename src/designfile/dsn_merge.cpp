@@ -48,12 +48,14 @@ namespace {
 // The texts of the custom aperture definitions take the stroke aperture once the merge's indexes
 // are mapped, as the texts of an opened file's definitions take it while they are read (a merged
 // definition's text kept its own width, and the next open gave it the aperture's).
-void giveCapTextsApertures(Workspace* w)
+bool giveCapTextsApertures(Workspace* w)
 {
     for (int index = 0; index <= 2; ++index)
         for (const CapDef* def = Obj_DesignCapDefs(w, index) ? Obj_DesignCapDefs(w, index)->first : nullptr; def;
              def = def->next)
-            Dsn_GiveStrokeTextsApertures(w, Obj_CapDefItems(def));
+            if (!Dsn_GiveStrokeTextsApertures(w, Obj_CapDefItems(def)))
+                return false;
+    return true;
 }
 
 constexpr int kMsgDesignReader = 524;
@@ -643,9 +645,10 @@ bool readBlock(Workspace* w, PartDef* target, PartDef* part, const char* data, s
             mapApertures(w, part);
         }
         Dcode_EndRemap(w);
-        if (ok) {
-            Dsn_GiveStrokeTextsApertures(w, part->graphics);
-            giveCapTextsApertures(w);
+        // A text left without its aperture would be drawn otherwise on the next open.
+        if (ok && !(Dsn_GiveStrokeTextsApertures(w, part->graphics) && giveCapTextsApertures(w))) {
+            lex.fail(kDsnLexNoMemory);
+            ok = false;
         }
     }
     freeLists(w, &m);

@@ -372,37 +372,41 @@ bool readTextString(DsnLoad* L, std::string* text, int32_t* image)
 // A merge leaves its texts as they are here: their aperture indexes are the file's until the merge
 // maps them all at once, and a design index put here would be mapped again. It gives them the
 // stroke aperture once the indexes are mapped (Dsn_GiveStrokeTextsApertures).
-bool strokeAperture(DsnLoad* L, const TextStyle* style, DrawAttr* attr)
+int strokeAperture(DsnLoad* L, const TextStyle* style, DrawAttr* attr)
 {
-    return !L->merge && Dsn_StrokeTextAperture(L->w, style, attr);
+    return L->merge ? 0 : Dsn_StrokeTextAperture(L->w, style, attr);
 }
 
 } // namespace
 
-bool Dsn_StrokeTextAperture(Workspace* w, const TextStyle* style, DrawAttr* attr)
+int Dsn_StrokeTextAperture(Workspace* w, const TextStyle* style, DrawAttr* attr)
 {
     constexpr int32_t kStrokeTextAperture = 127000; // 5 mils
     if (!style || attr->width < 0 || !style->font || Font_TypeFromExtension(style->font->fileName) != kFontKindEfn)
-        return false;
+        return 0;
     int32_t index = Dcode_Define(Dcode_TableOf(w), 1, kStrokeTextAperture, kStrokeTextAperture, 0.0, nullptr,
                                  Dcode_CustomDefsOf(w));
     if (index < 0)
-        return false;
+        return -1;
     attr->aperture = index;
     attr->width = -1;
-    return true;
+    return 1;
 }
 
-void Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items)
+bool Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items)
 {
     for (Item* item = Item_First(items); item; item = item->next) {
         if ((Item_GetKind(item) & kItemKindMask) != kItemText)
             continue;
         DrawAttr attr;
         Item_DrawAttrOf(&attr, item);
-        if (Dsn_StrokeTextAperture(w, item->text.style, &attr))
+        const int given = Dsn_StrokeTextAperture(w, item->text.style, &attr);
+        if (given < 0)
+            return false;
+        if (given > 0)
             Item_SetDrawAttr(&attr, item);
     }
+    return true;
 }
 
 namespace {
@@ -423,7 +427,10 @@ bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
         s = &L->textStyle;
     DrawAttr attr = *itemAttr(L, g);
     LayerSpan span = spanOf(L);
-    if (strokeAperture(L, s, &attr)) {
+    const int given = strokeAperture(L, s, &attr);
+    if (given < 0)
+        return L->lex->fail(kDsnLexNoMemory);
+    if (given > 0) {
         span.aperture = attr.aperture;
         span.width = attr.width;
     }

@@ -381,8 +381,10 @@ bool readCompositeEntries(DsnLoad* L, Composite* c)
         if (!layer)
             return L->lex->fail(kDsnLexRange);
         Cmpst_SetEntryLayer(c, index, layer);
-        if (CompositeEntry* e = Cmpst_FindEntry(c, index))
-            e->polarity = polarityOf(word, true);
+        CompositeEntry* e = Cmpst_FindEntry(c, index);
+        if (!e)
+            return L->lex->fail(kDsnLexNoMemory);
+        e->polarity = polarityOf(word, true);
     }
 }
 
@@ -462,8 +464,8 @@ bool Dsn_ReadLayerSets(DsnLoad* L)
             if (!L->lex->readInts(v, 2))
                 return false;
             Layer* layer = Dsn_LayerByNumber(L->w, v[1]);
-            if (set && layer)
-                LSet_SetMember(set, v[0], layer);
+            if (set && layer && !LSet_SetMember(set, v[0], layer))
+                return L->lex->fail(kDsnLexNoMemory);
         } else if (Dsn_IsExact(t, kKwEndLayerSet)) {
             set = nullptr;
         }

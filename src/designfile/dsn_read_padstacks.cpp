@@ -44,7 +44,8 @@ bool readPads(DsnLoad* L, Padstack* p, int32_t count)
         Layer* layer = Dsn_LayerByNumber(L->w, pad[0]);
         if (!layer)
             return L->lex->fail(kDsnLexRange);
-        Pstk_SetPad(p, layer, pad[1]);
+        if (!Pstk_SetPad(p, layer, pad[1]))
+            return L->lex->fail(kDsnLexNoMemory);
         if (!p->name[0])
             Pstk_AutoName(L->w, p);
     }

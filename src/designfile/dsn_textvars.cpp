@@ -95,10 +95,14 @@ bool Dsn_TextVarReadSection(DsnLoad* L)
         }
         if (!readVarQuoted(L->lex, &value, &none))
             return L->lex->fail(none ? kDsnLexMalformed : kDsnLexTruncated);
-        if (TextVar* v = TextVar_New(name.c_str())) {
-            TextVar_SetValue(v, value.c_str());
-            TextVar_AppendToDesign(L->w, v);
+        if (name.empty())
+            continue; // an entry without a name names nothing a text could show
+        TextVar* v = TextVar_New(name.c_str());
+        if (!v || !TextVar_SetValue(v, value.c_str())) {
+            TextVar_Free(v);
+            return L->lex->fail(kDsnLexNoMemory);
         }
+        TextVar_AppendToDesign(L->w, v);
     }
     return L->lex->fail(kDsnLexTruncated);
 }

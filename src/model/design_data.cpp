@@ -74,9 +74,9 @@ DesignData* Dsn_CreateDesignData(Workspace* w)
     d->thirdList = Node_NewList();
     d->furtherAttrs = Attr_NewList();
     d->devices = Dev_NewList();
+    // A list that could not be had is left null for the caller to weigh (Dsn_DesignDataWhole): a
+    // read refuses its file, the program's own design ends the program.
     d->composites = Cmpst_NewList();
-    if (!d->composites)
-        Mem_OutOfMemory();
     d->styles.prev = d->styles.next = &d->styles;
     d->probeRule = new FpRule;
     d->fixtureConfig = Tf_ConfigNew();

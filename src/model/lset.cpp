@@ -170,24 +170,25 @@ int32_t LSet_FirstFreePosition(const LayerSet* set)
     return position;
 }
 
-void LSet_SetMember(LayerSet* set, int32_t position, Layer* layer)
+bool LSet_SetMember(LayerSet* set, int32_t position, Layer* layer)
 {
     if (!set || position < 1)
-        return;
+        return true;
     LayerSetMember* before = nullptr;
     for (LayerSetMember* m = set->first; m && m->position <= position; before = m, m = m->next) {
         if (m->position == position) {
             m->layer = layer;
-            return;
+            return true;
         }
     }
     LayerSetMember* m = newMember(position, layer);
     if (!m)
-        return;
+        return false;
     m->next = before ? before->next : set->first;
     (before ? before->next : set->first) = m;
     if (!m->next)
         set->last = m;
+    return true;
 }
 
 LayerSetMember* LSet_FindMember(const LayerSet* set, int32_t layerNumber)

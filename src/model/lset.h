@@ -55,7 +55,8 @@ void LSet_FreeMembers(LayerSet* set);
 int32_t LSet_FirstFreeNumber(const LayerSetHead* list); // -1 for no list
 int32_t LSet_FirstUsedNumber(const LayerSetHead* list); // -2 when none; 0 for no list
 int32_t LSet_FirstFreePosition(const LayerSet* set);    // -1 for none
-void LSet_SetMember(LayerSet* set, int32_t position, Layer* layer);
+// Sets the layer at a position (from 1); false only when memory ran short for a new member.
+bool LSet_SetMember(LayerSet* set, int32_t position, Layer* layer);
 LayerSetMember* LSet_FindMember(const LayerSet* set, int32_t layerNumber);
 void LSet_RemoveLayer(LayerSet* set, const Layer* layer);
 void LSet_Renumber(LayerSet* set);

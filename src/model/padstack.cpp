@@ -212,7 +212,7 @@ int Pstk_SetPad(Padstack* p, Layer* layer, int32_t aperture)
         return 1;
     auto* pad = static_cast<PadstackPad*>(Mem_TryAlloc(sizeof(PadstackPad)));
     if (!pad)
-        return 1;
+        return 0;
     *pad = PadstackPad{nullptr, layer, aperture};
     if (p->lastPad)
         p->lastPad->next = pad;

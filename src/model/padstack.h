@@ -87,8 +87,8 @@ void Pstk_SetUsed(Padstack* p, int value);
 
 // Pads.
 int32_t Pstk_PadAperture(const Padstack* p, const Layer* layer);
-// Sets the pad of the layer: -1 removes the entry; 0 for a null padstack, 1 otherwise (also when
-// nothing changed).
+// Sets the pad of the layer: -1 removes the entry; 0 for a null padstack or when memory ran short
+// for a new entry (nothing changed), 1 otherwise (also when nothing changed).
 int Pstk_SetPad(Padstack* p, Layer* layer, int32_t aperture);
 void Pstk_RemovePad(Padstack* p, const Layer* layer);
 int Pstk_IsEmpty(const Padstack* p);

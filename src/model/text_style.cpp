@@ -189,16 +189,17 @@ void TextVar_AppendToDesign(Workspace* w, TextVar* entry)
         TextVar_Append(&d->textVars, entry);
 }
 
-void TextVar_SetValue(TextVar* entry, const char* text)
+bool TextVar_SetValue(TextVar* entry, const char* text)
 {
     if (!entry)
-        return;
+        return true;
     if (entry->value)
         Mem_Free(entry->value, entry->valueSize);
     entry->value = nullptr;
     entry->valueSize = 0;
     if (Str_Length(text) > 0)
         entry->value = copyText(text, &entry->valueSize);
+    return entry->value || Str_Length(text) == 0;
 }
 
 const char* TextVar_GetValue(Workspace* w, const char* name)

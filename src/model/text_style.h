@@ -46,7 +46,8 @@ TextVar* TextVar_New(const char* name); // null for a missing or empty name or w
 TextVar* TextVar_Find(const TextVarList* list, const char* name);
 void TextVar_Append(TextVarList* list, TextVar* entry);
 void TextVar_AppendToDesign(Workspace* w, TextVar* entry);
-void TextVar_SetValue(TextVar* entry, const char* text);
+// False when memory ran short for the copy (the entry is then left without a value).
+bool TextVar_SetValue(TextVar* entry, const char* text);
 const char* TextVar_GetValue(Workspace* w, const char* name);
 void TextVar_Free(TextVar* entry);
 void TextVar_ClearList(TextVarList* list);

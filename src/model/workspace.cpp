@@ -239,6 +239,9 @@ void Ws_CreateDesignData(Workspace* w)
     if (!w || w->design)
         return;
     Dsn_CreateDesignData(w);
+    // Without its lists the design could not hold what is drawn or read into it.
+    if (!Dsn_DesignDataWhole(w))
+        Mem_OutOfMemory();
     // The parts of the container that modules above the model make: custom aperture libraries and
     // the Custom Aperture editor's definition, composites, fixtures, fonts, notes, layer sets.
     for (int slot : {kWsServiceCustomApertures, kWsServiceComposites, kWsServiceFixtures, kWsServiceFonts, kWsServiceNotes,

@@ -770,6 +770,76 @@ TEST_F(DsnMergeTest, ShortMemoryForTheUndoRecordLeavesTheDesignAsItWas)
     EXPECT_NE(save().find("LATECAP"), std::string::npos);
 }
 
+// Every allocation of an open and of a merge whose failure the reader handles fails in turn, in a
+// fresh design each time: the read is either refused as out of memory with one report and the
+// design as it was, or it goes through with the same design as with memory (the allocation only
+// spared work). Nothing may be dropped while the read answers success, and every byte of design
+// memory comes back (the fixture's tear-down counts it).
+class DsnShortMemoryWalk : public DsnMergeTest, public testing::WithParamInterface<bool> {
+protected:
+    int read(PartDef* part, const std::string& text)
+    {
+        if (GetParam())
+            return merge(part, text) == 0 ? 1 : 0;
+        return Dsn_ReadBuffer(w_, text.data(), text.size(), "block.cam", 0).result;
+    }
+};
+
+// Where two saves part: the first line that differs, and the line number.
+std::string firstDifference(const std::string& a, const std::string& b)
+{
+    size_t at = 0;
+    int line = 1;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        line += a[at++] == '\n' ? 1 : 0;
+    if (at == a.size() && at == b.size())
+        return "";
+    const size_t from = a.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t start = from == std::string::npos ? 0 : from + 1;
+    return "line " + std::to_string(line) + ": \"" + a.substr(start, a.find('\n', start) - start) + "\" against \"" +
+           b.substr(start, b.find('\n', start) - start) + "\"";
+}
+
+TEST_P(DsnShortMemoryWalk, EveryHandledFailureIsRefusedOrHarmless)
+{
+    const std::string good = save() + kLateAdded;
+    PartDef* first = newPart("short.cam");
+    const std::string before = save();
+    constexpr int kMany = 1 << 30;
+    Mem_FailTryAllocationAfter(kMany);
+    ASSERT_EQ(read(first, good), 1);
+    const int count = kMany - Mem_TryAllocationsLeft();
+    Mem_FailTryAllocationAfter(0);
+    const std::string after = save();
+    ASSERT_GT(count, 10) << "the walk reaches the read's allocations";
+    int refusals = 0;
+    for (int k = 1; k <= count; ++k) {
+        SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << count);
+        TearDown();
+        SetUp();
+        PartDef* part = newPart("short.cam");
+        ASSERT_EQ(firstDifference(save(), before), "") << "the fresh design is the same";
+        const int errors = Msg_ErrorReportCount();
+        Mem_FailTryAllocationAfter(k);
+        const int result = read(part, good);
+        const int left = Mem_TryAllocationsLeft();
+        Mem_FailTryAllocationAfter(0);
+        ASSERT_EQ(left, 0) << "the failure came";
+        if (result == 1) {
+            EXPECT_EQ(Msg_ErrorReportCount(), errors) << "a success that reported a failure";
+            EXPECT_EQ(firstDifference(save(), after), "") << "the read answered success with another design";
+        } else {
+            ++refusals;
+            EXPECT_EQ(Msg_ErrorReportCount(), errors + 1) << "the refusal is reported";
+            EXPECT_EQ(firstDifference(save(), before), "") << "the refused read changed the design";
+        }
+    }
+    EXPECT_GT(refusals, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, DsnShortMemoryWalk, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Merge" : "Open"; });
+
 // The file's D10 and D11 land elsewhere in the design's table.
 const std::string kApertureHead =
     kHeader + "*APERTURES\n2\n10 ROUND 111:111 0 0\n11 ROUND 4321:4321 0 0\n*END_APERTURES\n";

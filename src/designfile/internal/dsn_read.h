@@ -30,10 +30,13 @@ bool Dsn_ReadSettings(DsnLoad* L);
 // is passed over (the merge has checked the MODE of the status header already).
 bool Dsn_ReadSettingsBlock(DsnLoad* L);
 // A text of a stroke-font style drawn by a width, not an aperture, is drawn with a 5-mil round
-// aperture instead (defined when missing): true when the attributes were changed. An open does
-// it as it reads each text; a merge, to the part's texts once their apertures are mapped.
-bool Dsn_StrokeTextAperture(Workspace* w, const TextStyle* style, DrawAttr* attr);
-void Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items);
+// aperture instead (defined when missing): 1 when the attributes were changed, 0 for a text that
+// keeps its own, -1 when the aperture could not be had (memory, a full table; the text is left as
+// it was, and a read is refused rather than keep a text the reopen would draw otherwise). An open
+// does it as it reads each text; a merge, to the part's texts once their apertures are mapped
+// (false when one could not be given its aperture).
+int Dsn_StrokeTextAperture(Workspace* w, const TextStyle* style, DrawAttr* attr);
+bool Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items);
 bool Dsn_ReadDbSettings(DsnLoad* L);
 bool Dsn_ReadNotes(DsnLoad* L);
 bool Dsn_ReadFonts(DsnLoad* L);
