@@ -231,7 +231,9 @@ void symbol(VlxForms& out, int k, const char* name, const std::vector<SymFigure>
         out.Open("SYMFIG", indent + 4).Word(Vlx_Name("SD", j++)).InlineWord("SYMLAYER", Vlx_Name("GL", layers[f.layer]));
         out.Open("PATHFIGURE", indent + 6);
         if (f.path.empty()) {
-            out.OpenInline("CIRCLE").Number(Vlx_Units(f.radius)).Point(0, 0).Close();
+            // CIRCLE takes the diameter, as every other figure of the file and the reader have it:
+            // the radius brought the symbol's circle back at half its size.
+            out.OpenInline("CIRCLE").Number(Vlx_Units(2 * f.radius)).Point(0, 0).Close();
         } else {
             out.Open("PATH", indent + 8);
             for (const GeomPoint& p : f.path)

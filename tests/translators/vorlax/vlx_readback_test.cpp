@@ -6,6 +6,8 @@
 // Tessel converts none of it.
 #include "designfile/dsn_file.h"
 #include "model/comp.h"
+#include "model/item.h"
+#include "platform/os/os_replace.h"
 #include "translators/cadcore/cadx_custom.h"
 #include "translators/vorlax/vlx_readback.h"
 
@@ -84,6 +86,41 @@ TEST_F(VlxReadback, ACustomPadComesBackWithItsOutline)
     const std::string text = exportVorlax();
     ASSERT_NE(text.find("(PADUSRDEF"), std::string::npos);
     EXPECT_EQ(VlxReadback_RoundTrip(w(), text, dir_), std::vector<std::string> {});
+}
+
+// The standard symbols' circles come back at the size written: an instance of "frompin" (a
+// circle of radius 1,270,000 about a bar from -381,000 to 381,000) placed on the top layer at the
+// origin converts to the circle's closed line, 2,540,000 across, and the bar, once for the figures
+// of the top layer and once for those of the instance's own (the circle's radius written where
+// the reader takes a diameter brought it back 1,270,000 across).
+TEST_F(VlxReadback, AStandardSymbolsCircleComesBackAtItsSize)
+{
+    board();
+    std::string text = VlxReadback_EvaluatePads(exportVorlax());
+    const size_t at = text.find("\n    (COMPONENT ");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 1, "    (ANNOSYMBOL AS1 (SYMBOLREF SYM3) (LAYERREF L1) (POSITION (PT 0 0)))\n");
+    const std::string vlx = dir_.file("symbol.vlx"), cam = dir_.file("symbol.cam");
+    ASSERT_TRUE(Os_WriteFileAtomic(vlx.c_str(), text.data(), text.size()));
+    const ProgramRun run = convert(vlx, cam);
+    ASSERT_EQ(run.status, 0) << run.err;
+    testing::internal::CaptureStderr();
+    const int opened = Dsn_OpenFile(w(), cam.c_str());
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(opened, 1) << log;
+    int32_t widest = 0;
+    int lines = 0;
+    for (const Item* item = Item_First(Dsn_Items(w())); item; item = item->next) {
+        const Box& b = item->box;
+        const bool atOrigin = std::abs(int64_t {b.xmin} + b.xmax) <= 2 * kVlxReadbackTolerance &&
+                              std::abs(int64_t {b.ymin} + b.ymax) <= 2 * kVlxReadbackTolerance;
+        if ((Item_GetKind(item) & kItemKindMask) != kItemLine || item->layer != Layer_CurrentList(w())->head || !atOrigin)
+            continue;
+        widest = std::max(widest, b.xmax - b.xmin); // the centre line's box
+        ++lines;
+    }
+    EXPECT_EQ(lines, 4) << "the circle and the bar of the top layer's figures and of those on the instance's layer";
+    EXPECT_NEAR(widest, 2 * 1270000, 2 * kVlxReadbackTolerance);
 }
 
 TEST_F(VlxReadback, TheArchiveAsExportedHasNoEvaluatedPadsAndTesselConvertsNothing)
