@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
+#include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
@@ -87,6 +88,8 @@ UiResult Banner_DialogProc(UiWindow* dialog, uint32_t message, UiWParam wParam, 
     switch (message) {
     case kWmInitDialog:
         Ui_SetUserData(dialog, static_cast<intptr_t>(Ui_SetTimer(dialog, kBannerTimer, kBannerSeconds * 1000, nullptr)));
+        // It closes by itself: an unattended run pressing its OK is the start as meant.
+        Ui_SetDialogDefaultExpected(dialog, true);
         return 0;
     case kWmPaint:
         paintLogo(dialog);

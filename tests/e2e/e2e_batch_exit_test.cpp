@@ -312,6 +312,18 @@ TEST_F(BatchRun, AStartWithoutItsFontFailsAndSaysWhy)
     EXPECT_NE(err.find("trazel32: The stroke font SIMPLE.EFN cannot be loaded"), std::string::npos) << err;
 }
 
+// A batch run puts a line on standard error only for a failure or a loss: a plain run, with or
+// without a macro that changes no design, says nothing there at all (the start banner's default
+// was said at every start).
+TEST_F(BatchRun, APlainRunLeavesStandardErrorEmpty)
+{
+    ASSERT_EQ(run({"-headless"}), 0);
+    EXPECT_EQ(Test_ReadFile(dir_.file("err.txt")), "");
+    write("session.mac", "a = 1\nb = a + 1\n");
+    ASSERT_EQ(run({"-headless", "-M", "$D/session.mac"}), 0);
+    EXPECT_EQ(Test_ReadFile(dir_.file("err.txt")), "");
+}
+
 // The clean run wrote its file; a failed export left no file behind; a script error is still
 // reported in basic.err, beside the line on standard error.
 TEST_F(BatchRun, CleanExportWritesAndTheErrorFileStays)

@@ -153,6 +153,20 @@ TEST_F(StartupTest, StartRunsTheStepsInOrderAndHandlesOpenThenMacroThenBanner)
     EXPECT_EQ(UiResponder_Pending(), 0) << "the banner was shown";
 }
 
+// The banner closes by itself: an unattended start that leaves it to its OK starts as meant and
+// says nothing of it on standard error (every headless run began with "[dialog BannerDlg
+// "Trazel"] not answered: pressed 1004"). It is still counted among the defaults taken.
+TEST_F(StartupTest, HeadlessStartPressesTheBannerWithoutALine)
+{
+    useSettings("trazel32.ini");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(start({"-headless"}), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("BannerDlg"), std::string::npos) << err;
+    EXPECT_EQ(err.find("not answered"), std::string::npos) << err;
+    EXPECT_EQ(UiResponder_DefaultCount(), 1) << "the banner took its default";
+}
+
 void recordWithQuietFailingOpen(int step)
 {
     recordFromFirstStep(step);

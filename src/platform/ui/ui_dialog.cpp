@@ -295,6 +295,18 @@ int Ui_SetDialogEnterId(UiWindow* dialog, int id)
     return state ? (state->enterId = id, 1) : 0;
 }
 
+int Ui_SetDialogDefaultExpected(UiWindow* dialog, bool expected)
+{
+    UiDialogState* state = dialogOf(dialog);
+    return state ? (state->defaultExpected = expected, 1) : 0;
+}
+
+bool Ui_DialogDefaultExpected(UiWindow* dialog)
+{
+    const UiDialogState* state = dialogOf(dialog);
+    return state && state->defaultExpected;
+}
+
 UiWindow* Ui_NextDialogWindow(UiWindow* after)
 {
     const auto& tops = ui_core::state().topLevels;

@@ -52,6 +52,12 @@ int Ui_SetDialogDefaultId(UiWindow* dialog, int id);
 // The command Enter sends when it is not the default button's: an edit dialog whose Enter moves to
 // the next field (command 1) keeps OK as its default, which a headless run presses unanswered.
 int Ui_SetDialogEnterId(UiWindow* dialog, int id);
+// A dialog whose default button is the answer the program means an unattended run to give (the
+// start banner, which closes by itself): left unanswered, the responder presses it without a line
+// on standard error, which a batch run keeps for failures and losses. 0 for a window that is no
+// dialog.
+int Ui_SetDialogDefaultExpected(UiWindow* dialog, bool expected);
+bool Ui_DialogDefaultExpected(UiWindow* dialog);
 // The dialog windows that exist, topmost first (the newest, unless another was brought to the
 // top): Ui_NextDialogWindow(null) gives the first, Ui_NextDialogWindow(d) the one after d.
 UiWindow* Ui_NextDialogWindow(UiWindow* after);

@@ -146,6 +146,34 @@ TEST_F(DialogTest, UnansweredDialogPressesItsDefaultButtonAndIsLogged)
     EXPECT_EQ(UiResponder_DefaultCount(), 1);
 }
 
+// A dialog whose default the program expects of an unattended run (the start banner) takes its
+// default button as any other and is counted, but puts no line on standard error; one that will
+// not end at its default still says so.
+UiResult expectedDefaultProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog)
+        Ui_SetDialogDefaultExpected(dialog, true);
+    return testDialogProc(dialog, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, UnansweredDialogWhoseDefaultIsExpectedIsCountedButNotLogged)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Ui_RunModalDialog(tpl(kFormat), nullptr, expectedDefaultProc, 0), 42);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(UiResponder_DefaultCount(), 1);
+    EXPECT_EQ(log_.events, (std::vector<std::string> {"init", "1:0:"})) << "its default button was pressed";
+
+    log_.stayOpen = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Ui_RunModalDialog(tpl(kFormat), nullptr, expectedDefaultProc, 0), -1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("not answered"), std::string::npos) << log;
+    EXPECT_NE(log.find("[dialog GBRFMT_DLG] still open after button 1: pressed 2\n"), std::string::npos) << log;
+    EXPECT_EQ(Ui_SetDialogDefaultExpected(top(), true), 0) << "no dialog";
+    EXPECT_FALSE(Ui_DialogDefaultExpected(top()));
+}
+
 // A dialog that will not end (a field the procedure keeps rejecting) still never blocks: after
 // the default button and Cancel it is ended with -1.
 TEST_F(DialogTest, DialogThatWillNotEndIsEndedWithMinusOne)

@@ -214,10 +214,13 @@ void play(UiWindow* dialog, const Step& step)
 void finish(UiWindow* dialog, bool answered)
 {
     int defaultId = Ui_GetDialogDefaultId(dialog);
+    // A default the program expects (the start banner's OK) is counted, not said: standard error
+    // is a batch run's place for failures and losses.
     if (!answered) {
         ++g_defaults;
-        std::fprintf(stderr, "[dialog %s \"%s\"]%s not answered: pressed %d\n", Ui_DialogName(dialog),
-                     captionOf(dialog).c_str(), questionOf(dialog).c_str(), defaultId);
+        if (!Ui_DialogDefaultExpected(dialog))
+            std::fprintf(stderr, "[dialog %s \"%s\"]%s not answered: pressed %d\n", Ui_DialogName(dialog),
+                         captionOf(dialog).c_str(), questionOf(dialog).c_str(), defaultId);
     }
     press(dialog, defaultId);
     pump(dialog);

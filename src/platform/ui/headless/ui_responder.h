@@ -13,7 +13,9 @@
 //   is left alone.
 // - The colour chooser (ui_color.h) takes the first queued colour answer: OK, with the custom
 //   colours it names (or as they were when it names none), or Cancel. Without one it cancels.
-// Every box and dialog left to its default is written to standard error, one line each:
+// Every box and dialog left to its default is written to standard error, one line each, but for a
+// dialog whose default the program expects of an unattended run (Ui_SetDialogDefaultExpected),
+// which is only counted:
 //   [<caption>] <text> (answered <id>)
 //   [dialog <name> "<caption>"] not answered: pressed <id>
 //   [colour chooser <initial colour>] not answered: cancelled
@@ -50,7 +52,8 @@ std::string UiResponder_LastColorCaption();
 // Answers queued and not yet used; dropping all of them.
 int UiResponder_Pending();
 void UiResponder_Clear();
-// Boxes and dialogs answered by default since the last clear (also written to standard error).
+// Boxes and dialogs answered by default since the last clear (also written to standard error, but
+// for the expected defaults).
 int UiResponder_DefaultCount();
 // Every box shown since the last clear, answered or not, as "[<caption>] <text>" (tests).
 std::vector<std::string> UiResponder_Boxes();

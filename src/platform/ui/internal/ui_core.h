@@ -38,6 +38,7 @@ struct UiDialogState {
     std::string name;
     int defaultId = 1;
     int enterId = 0; // what Enter presses when not the default button (0: the default button)
+    bool defaultExpected = false; // its default is what an unattended run is meant to answer
     bool ended = false;
     UiResult result = 0;
 };
