@@ -1,5 +1,6 @@
 #include "core/mem_alloc.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -60,13 +61,26 @@ bool injectedTryFailure()
     return --g_failHook.handled == 0 || any;
 }
 
+// Process-wide, as memory is: the handled allocations that failed (Mem_HandledFailures).
+std::atomic<int64_t> g_handledFailures {0};
+
+void* countHandled(void* block)
+{
+    if (!block)
+        g_handledFailures.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
 // `handled`: the caller is told of a failure (a null block) rather than taking the program's end.
 void* rawAlloc(int length, bool handled)
 {
-    if (length < 0 || (handled ? injectedTryFailure() : injectedFailure()))
+    if (length < 0)
         return nullptr;
+    if (handled ? injectedTryFailure() : injectedFailure())
+        return handled ? countHandled(nullptr) : nullptr;
     // malloc(0) may give null; every caller of these pools is promised a valid block for 0.
-    return std::malloc(length > 0 ? static_cast<size_t>(length) : 1);
+    void* block = std::malloc(length > 0 ? static_cast<size_t>(length) : 1);
+    return handled ? countHandled(block) : block;
 }
 
 #if defined(TRAZEL_RECORDS_FROM_HEAP)
@@ -260,6 +274,8 @@ void Mem_FailTryAllocationAfter(int n) { g_failHook.handled = n > 0 ? n : 0; }
 
 int Mem_TryAllocationsLeft() { return g_failHook.handled; }
 
+int64_t Mem_HandledFailures() { return g_handledFailures.load(std::memory_order_relaxed); }
+
 void Mem_OutOfMemory()
 {
     // Give the reserve back first: the steps below need a little memory to run.
@@ -294,9 +310,11 @@ int64_t Mem_ObjFree(void* block, int size) { return Mem_Free(block, size); }
 
 void* Mem_TryAllocZeroed(int length)
 {
-    if (length < 0 || injectedTryFailure())
+    if (length < 0)
         return nullptr;
-    void* block = std::calloc(length > 0 ? static_cast<size_t>(length) : 1, 1);
+    if (injectedTryFailure())
+        return countHandled(nullptr);
+    void* block = countHandled(std::calloc(length > 0 ? static_cast<size_t>(length) : 1, 1));
     if (block)
         g_dataTotal += length;
     return block;

@@ -94,6 +94,11 @@ void Mem_FailAllocationAfter(int n);
 void Mem_FailTryAllocationAfter(int n);
 int Mem_TryAllocationsLeft(); // until the n-th; 0 once it came (or with the hook off)
 
+// How many allocations whose failure the caller handles have failed since the process began
+// (injected failures too; a negative length is no failure of memory). A reader that refuses a
+// record while one failed since it started says memory was short rather than blame the file.
+int64_t Mem_HandledFailures();
+
 // Objects of design-data memory that must not end the program when memory is short (aperture
 // shapes, exchange records): Mem_TryAlloc and Mem_Free.
 void* Mem_ObjAlloc(int size);

@@ -783,6 +783,10 @@ bool DsnLexer::atEnd()
 bool DsnLexer::fail(int error)
 {
     if (error_ == kDsnLexOk) {
+        // A record refused for a value it could not be given (a layer, a composite, an aperture
+        // that was not made) is the memory's fault when an allocation failed meanwhile.
+        if ((error == kDsnLexMalformed || error == kDsnLexRange) && Mem_HandledFailures() != memoryFailures_)
+            error = kDsnLexNoMemory;
         error_ = error;
         errorLine_ = lineOf(tokenStart_);
         char text[40];

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/mem_alloc.h"
 #include "designfile/dsn_keywords.h"
 
 enum DsnLexError : int {
@@ -380,6 +381,7 @@ private:
     size_t pin_ = kNone;          // in the file: bytes a read in progress must keep
     int error_ = kDsnLexOk;
     int errorLine_ = 0;
+    int64_t memoryFailures_ = Mem_HandledFailures(); // when the read began
     std::string errorToken_;
     DsnOpenState open_;
 };

@@ -32,6 +32,7 @@
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "platform/os/os_path.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -820,6 +821,7 @@ TEST_P(DsnShortMemoryWalk, EveryHandledFailureIsRefusedOrHarmless)
         PartDef* part = newPart("short.cam");
         ASSERT_EQ(firstDifference(save(), before), "") << "the fresh design is the same";
         const int errors = Msg_ErrorReportCount();
+        UiResponder_Clear();
         Mem_FailTryAllocationAfter(k);
         const int result = read(part, good);
         const int left = Mem_TryAllocationsLeft();
@@ -831,6 +833,9 @@ TEST_P(DsnShortMemoryWalk, EveryHandledFailureIsRefusedOrHarmless)
         } else {
             ++refusals;
             EXPECT_EQ(Msg_ErrorReportCount(), errors + 1) << "the refusal is reported";
+            const std::vector<std::string> boxes = UiResponder_Boxes();
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_NE(boxes.back().find("not enough memory"), std::string::npos) << boxes.back();
             EXPECT_EQ(firstDifference(save(), before), "") << "the refused read changed the design";
         }
     }
