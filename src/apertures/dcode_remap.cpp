@@ -26,6 +26,8 @@ DcodeRemapTable::~DcodeRemapTable()
 {
     if (remap)
         Mem_Free(remap, remapCount * static_cast<int>(sizeof(int32_t)));
+    if (plain)
+        Mem_Free(plain, static_cast<int>(sizeof(DcodeTable)));
 }
 
 int32_t DcodeRemapTable::Map(int32_t fileIndex) const
@@ -146,17 +148,23 @@ int32_t Dcode_FindOrAddTableIndex(DcodeTable* table, const Aperture* ap)
     return index >= 0 ? index : table->DcodeTable::Add(ap);
 }
 
-void Dcode_StartRemap(Workspace* w)
+bool Dcode_StartRemap(Workspace* w)
 {
     DcodeTable* old = Dcode_TableOf(w);
-    if (!old || old->IsRemapping())
-        return;
+    if (!old)
+        return false;
+    if (old->IsRemapping())
+        return true;
     void* block = Mem_TryAlloc(static_cast<int>(sizeof(DcodeRemapTable)));
     int32_t* map = static_cast<int32_t*>(Mem_TryAlloc(old->capacity * static_cast<int>(sizeof(int32_t))));
-    if (!block || !map) {
+    // The end's plain table is had now: an end that could not have it left the table remapping,
+    // and the next read's indexes went through this read's map.
+    void* plain = Mem_TryAlloc(static_cast<int>(sizeof(DcodeTable)));
+    if (!block || !map || !plain) {
         Mem_Free(block, block ? sizeof(DcodeRemapTable) : 0);
         Mem_Free(map, map ? old->capacity * static_cast<int>(sizeof(int32_t)) : 0);
-        return;
+        Mem_Free(plain, plain ? sizeof(DcodeTable) : 0);
+        return false;
     }
     auto* table = new (block) DcodeRemapTable();
     table->entries = old->entries;
@@ -167,15 +175,20 @@ void Dcode_StartRemap(Workspace* w)
     table->owner = old->owner;
     table->remap = map;
     table->remapCount = old->capacity;
+    table->plain = plain;
     Dcode_ResetRemap(table);
     Core_SetRecord(w, kWsSlotDcodeTable, table, nullptr);
     Dcode_DestroyObject(old);
+    return true;
 }
 
 void Dcode_EndRemap(Workspace* w)
 {
     DcodeRemapTable* old = remapping(Dcode_TableOf(w));
-    DcodeTable* table = old ? Dcode_NewTable() : nullptr;
+    if (!old)
+        return;
+    DcodeTable* table = old->plain ? new (old->plain) DcodeTable() : Dcode_NewTable();
+    old->plain = nullptr;
     if (!table)
         return;
     table->entries = old->entries;

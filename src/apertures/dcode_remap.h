@@ -48,12 +48,16 @@ struct DcodeRemapTable : DcodeTable {
 
     int32_t* remap = nullptr;
     int32_t remapCount = 0;
+    void* plain = nullptr; // the block the plain table takes at the end, had with the remap
 };
 
 // The workspace's table becomes a remapping one over the same entries (every file index mapping
-// to itself, highestUsed -1); nothing when it is remapping already or memory is short.
-void Dcode_StartRemap(Workspace* w);
-// A plain table takes the entries back; nothing when the table is not remapping.
+// to itself, highestUsed -1); nothing when it is remapping already or memory is short. True when
+// the table remaps now; false when memory was short (or there is no table): a reader then reads
+// its indexes as the design's own, and one that must not refuses its file.
+bool Dcode_StartRemap(Workspace* w);
+// A plain table takes the entries back (in memory had at the start, so it cannot fail); nothing
+// when the table is not remapping.
 void Dcode_EndRemap(Workspace* w);
 bool Dcode_IsRemapping(const DcodeTable* table);
 // While remapping the table index of a file index, otherwise the index itself; -1 for -1 and for

@@ -133,11 +133,10 @@ bool readText(Workspace* w, DsnLexer* lex, int kind, int index, ReadLists* lists
     DsnLoad L = Dsn_NewLoad(w, lex);
     L.unreferenced = 1;
     const bool remap = kind != kDsnLibCaps;
-    if (remap)
-        Dcode_StartRemap(w);
+    // Without the remap the file's D-codes would name the design's entries of those numbers.
+    bool ok = !remap || Dcode_StartRemap(w) || lex->fail(kDsnLexNoMemory);
     swapIn(w, kind, index, lists);
     bool seen = false;
-    bool ok = true;
     for (std::string_view t = lex->next(); ok && !t.empty(); t = lex->next())
         ok = readSection(&L, t, kind, index, &seen) && !lex->failed();
     swapIn(w, kind, index, lists);

@@ -635,7 +635,11 @@ bool readBlock(Workspace* w, PartDef* target, PartDef* part, const char* data, s
     bool ok = listsMade && !lex.failed();
     if (ok) {
         swapLists(w, &m);
-        Dcode_StartRemap(w);
+        // Without the remap the file's D-codes would name the design's entries of those numbers.
+        if (!Dcode_StartRemap(w)) {
+            lex.fail(kDsnLexNoMemory);
+            ok = false;
+        }
         for (std::string_view t = lex.next(); ok && !t.empty(); t = lex.next())
             ok = readSection(&b, t);
         ok = ok && !lex.failed();

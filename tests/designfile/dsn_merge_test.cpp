@@ -778,6 +778,16 @@ TEST_F(DsnMergeTest, ShortMemoryForTheUndoRecordLeavesTheDesignAsItWas)
 // memory comes back (the fixture's tear-down counts it).
 class DsnShortMemoryWalk : public DsnMergeTest, public testing::WithParamInterface<bool> {
 protected:
+    // The design holds a D10 of its own: the file's D10 must be mapped elsewhere, not read into it.
+    // It is defined as a read defines it, without an undo record.
+    void holdD10()
+    {
+        Undo_PushTag(w_, 0);
+        const int32_t index = Dcode_DefineAt(Dcode_TableOf(w_), ApBase_DcodeNumberToIndex(10), 1, 4321, 0, 0.0,
+                                             nullptr, Dcode_CustomDefsOf(w_));
+        Undo_PopTag(w_);
+        ASSERT_GE(index, 0);
+    }
     int read(PartDef* part, const std::string& text)
     {
         if (GetParam())
@@ -804,6 +814,7 @@ std::string firstDifference(const std::string& a, const std::string& b)
 TEST_P(DsnShortMemoryWalk, EveryHandledFailureIsRefusedOrHarmless)
 {
     const std::string good = save() + kLateAdded;
+    holdD10();
     PartDef* first = newPart("short.cam");
     const std::string before = save();
     constexpr int kMany = 1 << 30;
@@ -818,6 +829,7 @@ TEST_P(DsnShortMemoryWalk, EveryHandledFailureIsRefusedOrHarmless)
         SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << count);
         TearDown();
         SetUp();
+        holdD10();
         PartDef* part = newPart("short.cam");
         ASSERT_EQ(firstDifference(save(), before), "") << "the fresh design is the same";
         const int errors = Msg_ErrorReportCount();
