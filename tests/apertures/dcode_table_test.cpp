@@ -10,6 +10,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "apertures/dcode_warn.h"
+#include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
 
 namespace {
@@ -194,6 +195,32 @@ TEST_F(ApDesignTest, RemapTableReusesEqualAperturesDuringALoad)
 // A load starts its remapping table without a highest used index although the flags of the table
 // it took over stay set; clearing every flag afterwards, and copying the table, must still reach
 // those flags, which lie above every index the table has since been told of.
+// Memory short for any of a remap's three blocks: the start answers so and the table stays plain
+// (each block had is given back); once started, the end needs no memory of its own, so a short
+// end never leaves the table remapping for the next read.
+TEST_F(ApDesignTest, RemapShortOfMemoryAnswersSoAndItsEndNeverFails)
+{
+    const int64_t data = Mem_DataTotal();
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        Mem_FailTryAllocationAfter(n);
+        EXPECT_FALSE(Dcode_StartRemap(f.w));
+        Mem_FailTryAllocationAfter(0);
+        EXPECT_EQ(Dcode_TableOf(f.w), table);
+        EXPECT_FALSE(Dcode_IsRemapping(table));
+        EXPECT_EQ(Mem_DataTotal(), data);
+    }
+    ASSERT_TRUE(Dcode_StartRemap(f.w));
+    EXPECT_TRUE(Dcode_StartRemap(f.w)) << "a table remapping already remaps";
+    Mem_FailTryAllocationAfter(1);
+    Dcode_EndRemap(f.w);
+    EXPECT_EQ(Mem_TryAllocationsLeft(), 1) << "the end took no memory";
+    Mem_FailTryAllocationAfter(0);
+    table = Dcode_TableOf(f.w);
+    EXPECT_FALSE(Dcode_IsRemapping(table));
+    EXPECT_EQ(Mem_DataTotal(), data);
+}
+
 TEST_F(ApDesignTest, UsedFlagsALoadTookOverAreClearedAndCopied)
 {
     Dcode_MarkUsed(table, 900);

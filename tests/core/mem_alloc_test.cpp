@@ -77,14 +77,18 @@ TEST_F(MemAlloc, HandledFailureHookSkipsTheAllocationsThatCannotFail)
         SCOPED_TRACE(row.what);
         for (int length : {0, 16}) {
             Mem_FailTryAllocationAfter(2);
+            const int64_t failures = Mem_HandledFailures();
             void* plain = Mem_Alloc(8); // not counted
             void* first = row.alloc(length);
             EXPECT_NE(first, nullptr) << "the first passes";
             EXPECT_EQ(Mem_TryAllocationsLeft(), 1);
+            EXPECT_EQ(Mem_HandledFailures(), failures) << "no failure yet";
             EXPECT_EQ(row.alloc(length), nullptr) << "the second fails";
             EXPECT_EQ(Mem_TryAllocationsLeft(), 0) << "it came";
+            EXPECT_EQ(Mem_HandledFailures(), failures + 1) << "the failure is counted";
             void* after = row.alloc(length);
             EXPECT_NE(after, nullptr) << "one failure only";
+            EXPECT_EQ(Mem_HandledFailures(), failures + 1);
             row.free(first, length);
             row.free(after, length);
             Mem_Free(plain, 8);
@@ -92,7 +96,10 @@ TEST_F(MemAlloc, HandledFailureHookSkipsTheAllocationsThatCannotFail)
     }
     Mem_FailTryAllocationAfter(1);
     EXPECT_EQ(Mem_TryAlloc(1), nullptr) << "1 is the next one";
+    const int64_t failures = Mem_HandledFailures();
     EXPECT_EQ(Mem_TryAlloc(-1), nullptr) << "a negative length is refused";
+    EXPECT_EQ(Mem_TryAllocZeroed(-1), nullptr);
+    EXPECT_EQ(Mem_HandledFailures(), failures) << "a refused length is no failure of memory";
     Mem_FailTryAllocationAfter(0);
     EXPECT_EQ(Mem_TryAllocationsLeft(), 0);
 }

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "core/mem_alloc.h"
 #include "model/design_data.h"
 #include "model/lset.h"
 #include "model/padstack.h"
+#include "model/text_style.h"
 
 namespace {
 
@@ -20,6 +22,38 @@ protected:
         return s;
     }
 };
+
+// A member, a pad or a variable's value that memory is short for is answered as not set (a reader
+// refuses its file on it), and nothing changed; what needs no memory still answers as set.
+TEST_F(LayerSetTest, SettersAnswerShortMemoryAndChangeNothing)
+{
+    LayerSet* s = set(1, {f_.top});
+    Padstack* p = Pstk_GetByIndex(w_->padstacksA, 10);
+    ASSERT_NE(p, nullptr);
+    TextVar* v = TextVar_New("job");
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(TextVar_SetValue(v, "1234"));
+    Mem_FailTryAllocationAfter(1);
+    EXPECT_FALSE(LSet_SetMember(s, 2, f_.bottom));
+    EXPECT_EQ(Mem_TryAllocationsLeft(), 0);
+    EXPECT_EQ(LSet_CountMembers(s), 1);
+    Mem_FailTryAllocationAfter(1);
+    EXPECT_TRUE(LSet_SetMember(s, 1, f_.inner)) << "a position held takes the layer without memory";
+    EXPECT_EQ(s->first->layer, f_.inner);
+    EXPECT_EQ(Pstk_SetPad(p, f_.top, 1), 0);
+    EXPECT_EQ(Mem_TryAllocationsLeft(), 0);
+    EXPECT_EQ(Pstk_PadAperture(p, f_.top), -1) << "no pad";
+    Mem_FailTryAllocationAfter(1);
+    EXPECT_FALSE(TextVar_SetValue(v, "5678"));
+    EXPECT_EQ(v->value, nullptr) << "left without a value";
+    EXPECT_TRUE(TextVar_SetValue(v, "")) << "an empty value needs no memory";
+    Mem_FailTryAllocationAfter(0);
+    EXPECT_TRUE(TextVar_SetValue(v, "5678"));
+    EXPECT_STREQ(v->value, "5678");
+    EXPECT_EQ(Pstk_SetPad(p, f_.top, 1), 1);
+    EXPECT_EQ(Pstk_PadAperture(p, f_.top), 1);
+    TextVar_Free(v);
+}
 
 TEST_F(LayerSetTest, NewSetIsNamedByItsNumber)
 {
