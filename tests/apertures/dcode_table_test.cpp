@@ -219,6 +219,9 @@ TEST_F(ApDesignTest, RemapShortOfMemoryAnswersSoAndItsEndNeverFails)
     table = Dcode_TableOf(f.w);
     EXPECT_FALSE(Dcode_IsRemapping(table));
     EXPECT_EQ(Mem_DataTotal(), data);
+    // A remap the workspace ends with (a read cut short) gives its end's block back with it (the
+    // leak check of the run counts it).
+    ASSERT_TRUE(Dcode_StartRemap(f.w));
 }
 
 TEST_F(ApDesignTest, UsedFlagsALoadTookOverAreClearedAndCopied)

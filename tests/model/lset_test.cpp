@@ -47,6 +47,7 @@ TEST_F(LayerSetTest, SettersAnswerShortMemoryAndChangeNothing)
     EXPECT_FALSE(TextVar_SetValue(v, "5678"));
     EXPECT_EQ(v->value, nullptr) << "left without a value";
     EXPECT_TRUE(TextVar_SetValue(v, "")) << "an empty value needs no memory";
+    EXPECT_TRUE(TextVar_SetValue(nullptr, "5678")) << "no entry: nothing to set, no memory short";
     Mem_FailTryAllocationAfter(0);
     EXPECT_TRUE(TextVar_SetValue(v, "5678"));
     EXPECT_STREQ(v->value, "5678");
