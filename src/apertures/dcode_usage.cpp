@@ -13,7 +13,8 @@
 
 namespace {
 
-void markPads(Workspace* w, DcodeTable* t, Layer* layer, bool panel)
+// Each walk answers false when it could not be made or stopped for memory: its uses went unmarked.
+bool markPads(Workspace* w, DcodeTable* t, Layer* layer, bool panel)
 {
     PadWalk* walker = nullptr;
     PadHit hit = {};
@@ -22,27 +23,42 @@ void markPads(Workspace* w, DcodeTable* t, Layer* layer, bool panel)
         t->MarkUsed(hit.aperture);
         r = panel ? Walk_PadNextPanel(w, walker, &hit) : Walk_PadNext(w, walker, &hit);
     }
+    return r != kWalkNoMemory;
 }
 
-void markPolygonNodes(Workspace* w, DcodeTable* t, ObjWalk* walker)
+bool markPolygonNodes(Workspace* w, DcodeTable* t, ObjWalk* walker)
 {
     PadHit node = {};
-    for (int r = Walk_ObjNodeFirst(w, walker, &node); r == kWalkFound; r = Walk_ObjNodeNext(w, walker, &node))
+    int r = Walk_ObjNodeFirst(w, walker, &node);
+    for (; r == kWalkFound; r = Walk_ObjNodeNext(w, walker, &node))
         t->MarkUsed(node.aperture);
+    return r != kWalkNoMemory;
 }
 
-void markObjects(Workspace* w, DcodeTable* t, Layer* layer, bool panel)
+bool markObjects(Workspace* w, DcodeTable* t, Layer* layer, bool panel)
 {
     ObjWalk* walker = nullptr;
     ObjHit hit = {};
+    bool whole = true;
     int r = panel ? Walk_ObjFirstPanel(w, layer, &walker, &hit) : Walk_ObjFirst(w, layer, &walker, &hit);
     while (r == kWalkFound) {
         if (hit.kind == kItemPolygon)
-            markPolygonNodes(w, t, walker);
+            whole = markPolygonNodes(w, t, walker) && whole;
         else
             t->MarkUsed(hit.aperture);
         r = panel ? Walk_ObjNextPanel(w, walker, &hit) : Walk_ObjNext(w, walker, &hit);
     }
+    return r != kWalkNoMemory && whole;
+}
+
+// Uses that a walk could not mark are not known: every defined aperture counts as used then, so
+// that none still drawn is taken for unused (Remove Unused and Compress deleted it) and the
+// largest size in use is never too small.
+void markEveryDefined(DcodeTable* t)
+{
+    for (int32_t i = 0; i <= t->highestDefined; ++i)
+        if (!t->IsUndefinedAt(i))
+            t->DcodeTable::MarkUsed(i);
 }
 
 void markNodes(DcodeTable* t, const SList* nodes)
@@ -118,10 +134,12 @@ void Dcode_MarkUsedByLayer(Workspace* w, DcodeTable* table, Layer* layer)
 {
     if (!w || !table || !layer)
         return;
-    markPads(w, table, layer, true);
-    markPads(w, table, layer, false);
-    markObjects(w, table, layer, true);
-    markObjects(w, table, layer, false);
+    bool whole = markPads(w, table, layer, true);
+    whole = markPads(w, table, layer, false) && whole;
+    whole = markObjects(w, table, layer, true) && whole;
+    whole = markObjects(w, table, layer, false) && whole;
+    if (!whole)
+        markEveryDefined(table);
 }
 
 void DcodeTable::RecomputeUsage(Workspace* w)

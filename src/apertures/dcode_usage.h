@@ -13,7 +13,8 @@ struct Layer;
 struct Workspace;
 
 void Dcode_RecomputeUsage(Workspace* w, DcodeTable* table);
-// Marks (without clearing) the apertures of the layer's pads and objects.
+// Marks (without clearing) the apertures of the layer's pads and objects; when a walk of them
+// cannot be had for memory, every defined aperture (their uses are not known).
 void Dcode_MarkUsedByLayer(Workspace* w, DcodeTable* table, Layer* layer);
 
 // Clears the used flags and marks those used on the layer; for a null layer the usage of the

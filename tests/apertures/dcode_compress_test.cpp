@@ -14,9 +14,11 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_usage.h"
 #include "apertures/obj_remap.h"
+#include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "model/net_node.h"
 #include "model/pin.h"
 #include "support/design_dump.h"
 
@@ -188,6 +190,40 @@ TEST_F(DcodeCompress, RemoveUnusedRecomputesUsageBeforeDeleting)
         EXPECT_TRUE(Dcode_IsDefined(table, i)) << i;
     for (int32_t i : {1, 3})
         EXPECT_TRUE(Dcode_IsUndefined(table, i)) << i;
+}
+
+// Memory short for a walk of the design while the usage is recomputed, at each of the handled
+// allocations in turn: what the walk would have marked is not known, so every defined aperture
+// counts as used and Remove Unused deletes none the design still draws with (it deleted those the
+// walk that could not be made would have found).
+TEST_F(DcodeCompress, RemoveUnusedShortOfMemoryKeepsEveryApertureInUse)
+{
+    // D14 is flashed once on the top layer and used nowhere else: only the walks find it.
+    auto flashD14 = [this] {
+        referToThreeDcodes();
+        putRound(4, 5000);
+        ASSERT_NE(Node_Create(f.w, Node_EditorList(f.w, nullptr), 90000, 0, f.top, 4, nullptr, 1), nullptr);
+        Dcode_ClearUsed(table);
+    };
+    flashD14();
+    constexpr int kMany = 1 << 30;
+    Mem_FailTryAllocationAfter(kMany);
+    EXPECT_EQ(Dcode_RemoveUnusedOp(f.w), 1);
+    const int count = kMany - Mem_TryAllocationsLeft();
+    Mem_FailTryAllocationAfter(0);
+    ASSERT_GT(count, 0) << "the walks take memory";
+    for (int k = 1; k <= count; ++k) {
+        SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << count);
+        TearDown();
+        SetUp();
+        flashD14();
+        Mem_FailTryAllocationAfter(k);
+        Dcode_RemoveUnusedOp(f.w);
+        EXPECT_EQ(Mem_TryAllocationsLeft(), 0) << "the failure came";
+        Mem_FailTryAllocationAfter(0);
+        for (int32_t i : {0, 2, 4, 5})
+            EXPECT_TRUE(Dcode_IsDefined(table, i)) << i;
+    }
 }
 
 // Width and aperture of a record decide: an item with its own width keeps its index.
