@@ -212,6 +212,15 @@ TEST_F(DcodeCompress, RemoveUnusedShortOfMemoryKeepsEveryApertureInUse)
     const int count = kMany - Mem_TryAllocationsLeft();
     Mem_FailTryAllocationAfter(0);
     ASSERT_GT(count, 0) << "the walks take memory";
+    // The first of them is a walk's: it marks every defined entry, D11 and D13 too.
+    TearDown();
+    SetUp();
+    flashD14();
+    Mem_FailTryAllocationAfter(1);
+    Dcode_RecomputeUsage(f.w, table);
+    Mem_FailTryAllocationAfter(0);
+    for (int32_t i : {0, 1, 2, 3, 4, 5})
+        EXPECT_TRUE(Dcode_IsUsed(table, i)) << i;
     for (int k = 1; k <= count; ++k) {
         SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << count);
         TearDown();
