@@ -61,7 +61,8 @@ bool injectedTryFailure()
     return --g_failHook.handled == 0 || any;
 }
 
-// Process-wide, as memory is: the handled allocations that failed (Mem_HandledFailures).
+// Process-wide: memory is; the handled allocations that failed (Mem_HandledFailures), which a read
+// compares before and after to tell a refusal for short memory from a malformed record.
 std::atomic<int64_t> g_handledFailures {0};
 
 void* countHandled(void* block)
