@@ -14,9 +14,14 @@ int Geom_RingTurn(GeomPoint a, GeomPoint b, GeomPoint c);
 // True when the closed segments ab and cd share a point.
 bool Geom_RingSegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d);
 // True when no two edges of the ring that are not neighbours meet (at least three edges). A ring
-// of a few edges has its pairs tested directly; a larger one the pairs whose boxes share a cell
-// of a grid over the ring, and is swept when those are many.
+// of a few edges has its pairs tested directly; a larger one by its monotone chains, else the
+// pairs whose boxes share a cell of a grid over the ring, and is swept when those are many.
 bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring);
+// The same answer by the ring's chains (runs of edges rising or falling in (x, y) order), walked
+// against each other where their boxes meet: 1 simple, 0 not, -1 when they leave it open (a ring
+// not closed or of fewer than four edges, a point repeated at once, or chains stacked over one
+// another beyond a walk of a few times the ring's edges).
+int Geom_RingIsSimpleByChains(const std::vector<GeomPoint>& ring);
 // The same answer by the sweep over the edges in x order, whatever the ring's size: O(n log n)
 // for n edges whatever their shape.
 bool Geom_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring);
