@@ -289,12 +289,7 @@ int simpleByGrid(const Sweep& s)
 // infinitesimal of y (no edge is vertical then), so they meet exactly where the side of one's
 // points against the other's edges is zero or changes. A pour's outline is cut into chains of
 // some ten edges, each walked against two or three others: fewer steps than the grid's cells.
-struct Chain {
-    uint32_t from;          // where its points start in the walk's buffer, lowest first
-    uint32_t edges;
-    uint32_t low, high;     // the ring's indices of its lowest and highest points
-    int32_t x0, x1, y0, y1; // the chain's box
-};
+using Chain = GeomRingChain;
 
 // The last of the points q[0..last] at or before r in (x, y) order; q[0] is at or before r.
 uint32_t lastAtOrBefore(const GeomPoint* q, uint32_t last, GeomPoint r)
@@ -364,7 +359,7 @@ bool sweptSimple(const std::vector<GeomPoint>& ring);
 
 } // namespace
 
-int Geom_RingIsSimpleByChains(const std::vector<GeomPoint>& ring)
+int Geom_RingIsSimpleByChains(const std::vector<GeomPoint>& ring, GeomRingScratch* scratch)
 {
     if (ring.size() < 5 || !same(ring.front(), ring.back()) || ring.size() > UINT32_MAX / 4)
         return -1;
@@ -382,8 +377,12 @@ int Geom_RingIsSimpleByChains(const std::vector<GeomPoint>& ring)
     if (start == n)
         start = 0; // the run starts with the ring (the last edge falls, or no edge rises)
     // Each chain's points copied lowest first, so that a walk reads them in order.
-    std::vector<Chain> chains;
-    std::vector<GeomPoint> buffer(n + n / 2 + 2);
+    GeomRingScratch own;
+    std::vector<Chain>& chains = scratch ? scratch->chains : own.chains;
+    std::vector<GeomPoint>& buffer = scratch ? scratch->points : own.points;
+    chains.clear();
+    if (buffer.size() < n + n / 2 + 2)
+        buffer.resize(n + n / 2 + 2);
     uint32_t used = 0;
     for (uint32_t k = 0; k < n;) {
         const uint32_t e = start + k < n ? start + k : start + k - n;
@@ -438,7 +437,7 @@ int Geom_RingIsSimpleByChains(const std::vector<GeomPoint>& ring)
     return 1;
 }
 
-bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring)
+bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring, GeomRingScratch* scratch)
 {
     if (ring.size() < 5)
         return true; // three edges or fewer: each is a neighbour of every other
@@ -449,7 +448,7 @@ bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring)
     // whose chains are stacked over one another, a point run through twice among them (the edges
     // at its two places share its cell): the hash of every point is left to the outlines the grid
     // gives up on, where it saves most cut-ins to a hole the sweep.
-    const int byChains = Geom_RingIsSimpleByChains(ring);
+    const int byChains = Geom_RingIsSimpleByChains(ring, scratch);
     if (byChains >= 0)
         return byChains == 1;
     const int byGrid = simpleByGrid(Sweep{ring, ring.size() - 1});
