@@ -315,11 +315,19 @@ bool chainsMeet(const GeomPoint* buffer, const Chain& a, const Chain& b, size_t*
     const GeomPoint high = before(pa[a.edges], pb[b.edges]) ? pa[a.edges] : pb[b.edges];
     if (before(high, low))
         return false;
-    // From the first points at or after low to the last at or before high.
-    uint32_t i = lastAtOrBefore(pa, a.edges, low), j = lastAtOrBefore(pb, b.edges, low);
-    i += before(pa[i], low) ? 1 : 0;
-    j += before(pb[j], low) ? 1 : 0;
-    const uint32_t iEnd = lastAtOrBefore(pa, a.edges, high), jEnd = lastAtOrBefore(pb, b.edges, high);
+    // From the first points at or after low to the last at or before high: a chain's own end
+    // where the range ends there (one chain's at least), else a search.
+    const auto firstIn = [low](const GeomPoint* q, uint32_t last) {
+        if (!before(q[0], low))
+            return uint32_t{0};
+        const uint32_t k = lastAtOrBefore(q, last, low);
+        return k + (before(q[k], low) ? 1 : 0);
+    };
+    const auto lastIn = [high](const GeomPoint* q, uint32_t last) {
+        return before(high, q[last]) ? lastAtOrBefore(q, last, high) : last;
+    };
+    uint32_t i = firstIn(pa, a.edges), j = firstIn(pb, b.edges);
+    const uint32_t iEnd = lastIn(pa, a.edges), jEnd = lastIn(pb, b.edges);
     *steps += (iEnd + 1 - i) + (jEnd + 1 - j);
     // A point both chains end at is theirs alone when it is one point of the ring.
     const auto shared = [&](uint32_t ia, uint32_t jb) {
