@@ -56,18 +56,28 @@ SList* cleanPiece(Workspace* w, const SList* piece)
 
 using Points = std::vector<GeomPoint>;
 
-Points pointsOf(const SList* list)
+// The list's points into *out, replacing what it held.
+void pointsInto(const SList* list, Points* out)
 {
-    Points out;
-    out.reserve(static_cast<size_t>(std::max(0, Vtx_ListCount(list))));
+    out->clear();
+    out->reserve(static_cast<size_t>(std::max(0, Vtx_ListCount(list))));
     int n = Vtx_ListCount(list);
     Vertex* v = Vtx_First(list);
     for (int i = 0; i < n && v; ++i, v = v->next)
-        out.push_back({v->x, v->y});
+        out->push_back({v->x, v->y});
+}
+
+Points pointsOf(const SList* list)
+{
+    Points out;
+    pointsInto(list, &out);
     return out;
 }
 
-bool isSimple(const Points& ring) { return ring.size() >= 4 && Geom_RingIsSimple(ring); }
+bool isSimple(const Points& ring, GeomRingScratch* scratch = nullptr)
+{
+    return ring.size() >= 4 && Geom_RingIsSimple(ring, scratch);
+}
 
 SList* listOf(const Points& pts)
 {
@@ -278,7 +288,7 @@ bool hasSettler(PlotState* ps)
 
 // A filled area whose outline is not simple, given to the second thread with the places it
 // goes; it is the last filled area once entered unless another area ends before.
-// The points are the outline's, as the simple test took them.
+// The points are the outline's, as the simple test took them (the reader's buffer, taken over).
 void settleAside(PlotState* ps, Workspace* w, SList* outline, Points points, int32_t tag)
 {
     PlotSettledArea area;
@@ -304,8 +314,9 @@ void settleAside(PlotState* ps, Workspace* w, SList* outline, Points points, int
 // and back) makes nothing.
 void filledArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
-    Points points = pointsOf(outline);
-    if (isSimple(points)) {
+    Points& points = ps->areaPoints;
+    pointsInto(outline, &points);
+    if (isSimple(points, &ps->ringScratch)) {
         simpleArea(ps, w, outline, tag);
         return;
     }
@@ -313,7 +324,7 @@ void filledArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
     // one-unit stubs where a clearance meets the pour's edge) encloses what it encloses without
     // them: entered as it stands once they are dropped, with no polygon engine.
     Points unfolded;
-    if (Geom_RingDropFolds(points, &unfolded) && isSimple(unfolded)) {
+    if (Geom_RingDropFolds(points, &unfolded) && isSimple(unfolded, &ps->ringScratch)) {
         Vtx_FreeList(outline, 1);
         simpleArea(ps, w, listOf(unfolded), tag);
         return;

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/geom_ring_simple.h"
 #include "model/geom_types.h"
 
 struct DrawAttr;
@@ -132,6 +133,10 @@ struct PlotState {
     // it are marked non-conductors (model/item.h).
     std::vector<int32_t> nonConductorDcodes;
     bool drawsNonConductor = false;
+    // A filled area's points as its simple test takes them, and that test's buffers: kept from
+    // area to area, so a read of thousands of areas allocates for the largest only.
+    std::vector<GeomPoint> areaPoints;
+    GeomRingScratch ringScratch;
 };
 
 inline void Plot_ForgetHeldDcode(PlotState* ps) { ps->heldDcode = kPlotNoDcode; }

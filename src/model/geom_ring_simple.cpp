@@ -280,20 +280,185 @@ int simpleByGrid(const Sweep& s)
     return 1;
 }
 
+// The ring cut at its turning points in (x, y) order into chains, each a run of edges whose
+// points rise in that order (a falling run is taken backwards). Two edges of one chain never meet
+// but where they follow each other: an edge's points lie between its ends in (x, y) order, and the
+// chain's edges take up disjoint stretches of it. So only edges of different chains can meet, and
+// only chains whose boxes meet are walked against each other, each pair once over the stretch
+// where their ranges in (x, y) order overlap. Along it the two are as functions of x sheared by an
+// infinitesimal of y (no edge is vertical then), so they meet exactly where the side of one's
+// points against the other's edges is zero or changes. A pour's outline is cut into chains of
+// some ten edges, each walked against two or three others: fewer steps than the grid's cells.
+using Chain = GeomRingChain;
+
+// The last of the points q[0..last] at or before r in (x, y) order; q[0] is at or before r.
+uint32_t lastAtOrBefore(const GeomPoint* q, uint32_t last, GeomPoint r)
+{
+    uint32_t lo = 0, hi = last;
+    while (lo < hi) {
+        const uint32_t mid = (lo + hi + 1) / 2;
+        if (before(r, q[mid]))
+            hi = mid - 1;
+        else
+            lo = mid;
+    }
+    return lo;
+}
+
+// True when the two chains meet but at a point of the ring they share (where they follow each
+// other round it). *steps counts the points walked.
+bool chainsMeet(const GeomPoint* buffer, const Chain& a, const Chain& b, size_t* steps)
+{
+    const GeomPoint* pa = buffer + a.from;
+    const GeomPoint* pb = buffer + b.from;
+    const GeomPoint low = before(pa[0], pb[0]) ? pb[0] : pa[0];
+    const GeomPoint high = before(pa[a.edges], pb[b.edges]) ? pa[a.edges] : pb[b.edges];
+    if (before(high, low))
+        return false;
+    // From the first points at or after low to the last at or before high: a chain's own end
+    // where the range ends there (one chain's at least), else a search.
+    const auto firstIn = [low](const GeomPoint* q, uint32_t last) {
+        if (!before(q[0], low))
+            return uint32_t{0};
+        const uint32_t k = lastAtOrBefore(q, last, low);
+        return k + (before(q[k], low) ? 1 : 0);
+    };
+    const auto lastIn = [high](const GeomPoint* q, uint32_t last) {
+        return before(high, q[last]) ? lastAtOrBefore(q, last, high) : last;
+    };
+    uint32_t i = firstIn(pa, a.edges), j = firstIn(pb, b.edges);
+    const uint32_t iEnd = lastIn(pa, a.edges), jEnd = lastIn(pb, b.edges);
+    *steps += (iEnd + 1 - i) + (jEnd + 1 - j);
+    // A point both chains end at is theirs alone when it is one point of the ring.
+    const auto shared = [&](uint32_t ia, uint32_t jb) {
+        const uint32_t ra = ia == 0 ? a.low : (ia == a.edges ? a.high : UINT32_MAX);
+        const uint32_t rb = jb == 0 ? b.low : (jb == b.edges ? b.high : UINT32_MAX - 1);
+        return ra == rb;
+    };
+    int side = 0;
+    while (i <= iEnd || j <= jEnd) {
+        int s;
+        if (i <= iEnd && (j > jEnd || before(pa[i], pb[j]))) {
+            // The lower point against the other chain's edge across it: that edge's ends lie on
+            // either side of the point in (x, y) order, the range starting at a point of both.
+            s = Geom_RingTurn(pb[j - 1], pb[j], pa[i]);
+            ++i;
+        } else if (i > iEnd || before(pb[j], pa[i])) {
+            s = -Geom_RingTurn(pa[i - 1], pa[i], pb[j]);
+            ++j;
+        } else {
+            if (!shared(i, j))
+                return true; // the ring passes the point twice
+            ++i, ++j;
+            continue;
+        }
+        if (s == 0 || (side != 0 && s != side))
+            return true;
+        side = s;
+    }
+    return false;
+}
+
+// The chains' walking before the grid and the sweep take over, per edge of the ring (box tests
+// of chain pairs and points walked alike).
+constexpr size_t kChainStepsPerEdge = 8;
+
 bool sweptSimple(const std::vector<GeomPoint>& ring);
 
 } // namespace
 
-bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring)
+int Geom_RingIsSimpleByChains(const std::vector<GeomPoint>& ring, GeomRingScratch* scratch)
+{
+    if (ring.size() < 5 || !same(ring.front(), ring.back()) || ring.size() > UINT32_MAX / 4)
+        return -1;
+    const uint32_t n = static_cast<uint32_t>(ring.size() - 1);
+    const GeomPoint* p = ring.data();
+    // rises(e): edge e's end comes after its start in (x, y) order.
+    const auto rises = [p](uint32_t e) { return before(p[e], p[e + 1]); };
+    uint32_t start = n; // an edge that starts a run
+    for (uint32_t e = 0; e < n; ++e) {
+        if (same(p[e], p[e + 1]))
+            return -1;
+        if (start == n && e > 0 && rises(e) != rises(e - 1))
+            start = e;
+    }
+    if (start == n)
+        start = 0; // the run starts with the ring (the last edge falls, or no edge rises)
+    // Each chain's points copied lowest first, so that a walk reads them in order.
+    GeomRingScratch own;
+    std::vector<Chain>& chains = scratch ? scratch->chains : own.chains;
+    std::vector<GeomPoint>& buffer = scratch ? scratch->points : own.points;
+    chains.clear();
+    if (buffer.size() < n + n / 2 + 2)
+        buffer.resize(n + n / 2 + 2);
+    uint32_t used = 0;
+    for (uint32_t k = 0; k < n;) {
+        const uint32_t e = start + k < n ? start + k : start + k - n;
+        const bool up = rises(e);
+        uint32_t len = 1;
+        for (uint32_t f = e + 1 == n ? 0 : e + 1; k + len < n && rises(f) == up; f = f + 1 == n ? 0 : f + 1)
+            ++len;
+        const uint32_t end = e + len < n ? e + len : e + len - n;
+        if (used + len + 1 > buffer.size())
+            buffer.resize(std::max<size_t>(2 * buffer.size(), used + len + 1));
+        Chain c{used, len, up ? e : end, up ? end : e, p[e].x, p[e].x, p[e].y, p[e].y};
+        GeomPoint* to = buffer.data() + used;
+        for (uint32_t t = 0, at = up ? e : end; t <= len; ++t) {
+            const GeomPoint q = p[at];
+            to[t] = q;
+            c.x0 = std::min(c.x0, q.x), c.x1 = std::max(c.x1, q.x);
+            c.y0 = std::min(c.y0, q.y), c.y1 = std::max(c.y1, q.y);
+            at = up ? (at + 1 == n ? 0 : at + 1) : (at == 0 ? n - 1 : at - 1);
+        }
+        used += len + 1;
+        chains.push_back(c);
+        k += len;
+    }
+    // The pairs whose boxes meet, by the chains in order along the axis they spread less along
+    // (a pour's chains run wide in x along its rows: in x order most pairs overlap).
+    int64_t spreadX = 0, spreadY = 0;
+    int32_t xmin = chains[0].x0, xmax = chains[0].x1, ymin = chains[0].y0, ymax = chains[0].y1;
+    for (const Chain& c : chains) {
+        spreadX += int64_t{c.x1} - c.x0, spreadY += int64_t{c.y1} - c.y0;
+        xmin = std::min(xmin, c.x0), xmax = std::max(xmax, c.x1), ymin = std::min(ymin, c.y0), ymax = std::max(ymax, c.y1);
+    }
+    // spreadX / width against spreadY / height, without the division.
+    if (static_cast<double>(spreadY) * (static_cast<double>(xmax) - xmin) <
+        static_cast<double>(spreadX) * (static_cast<double>(ymax) - ymin))
+        for (Chain& c : chains)
+            std::swap(c.x0, c.y0), std::swap(c.x1, c.y1);
+    std::sort(chains.begin(), chains.end(), [](const Chain& a, const Chain& b) { return a.x0 < b.x0; });
+    const size_t budget = kChainStepsPerEdge * n;
+    size_t steps = 0;
+    for (size_t a = 0; a < chains.size(); ++a) {
+        const Chain& u = chains[a];
+        for (size_t b = a + 1; b < chains.size() && chains[b].x0 <= u.x1; ++b) {
+            const Chain& v = chains[b];
+            if (++steps > budget)
+                return -1;
+            if (v.y0 > u.y1 || u.y0 > v.y1)
+                continue;
+            if (chainsMeet(buffer.data(), u, v, &steps))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring, GeomRingScratch* scratch)
 {
     if (ring.size() < 5)
         return true; // three edges or fewer: each is a neighbour of every other
     const bool closed = same(ring.front(), ring.back());
     if (ring.size() - 1 <= kPairTestedEdges && closed)
         return simpleByPairs(Sweep{ring, ring.size() - 1});
-    // The grid settles nearly every outline, a point run through twice among them (the edges at
-    // its two places share its cell): the hash of every point is left to the outlines the grid
+    // The chains settle nearly every outline in a walk or two over its points; the grid those
+    // whose chains are stacked over one another, a point run through twice among them (the edges
+    // at its two places share its cell): the hash of every point is left to the outlines the grid
     // gives up on, where it saves most cut-ins to a hole the sweep.
+    const int byChains = Geom_RingIsSimpleByChains(ring, scratch);
+    if (byChains >= 0)
+        return byChains == 1;
     const int byGrid = simpleByGrid(Sweep{ring, ring.size() - 1});
     if (byGrid >= 0)
         return byGrid == 1;

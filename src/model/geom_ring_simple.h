@@ -5,6 +5,7 @@
 // and the first included), and neighbours are never counted as meeting. Coordinates are valid
 // design coordinates, so products of differences fit 64 bits.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/geom_types.h"
@@ -13,10 +14,31 @@
 int Geom_RingTurn(GeomPoint a, GeomPoint b, GeomPoint c);
 // True when the closed segments ab and cd share a point.
 bool Geom_RingSegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d);
+// A run of edges rising in (x, y) order, as the chains' test keeps it.
+struct GeomRingChain {
+    uint32_t from;          // where its points start in the scratch's points, lowest first
+    uint32_t edges;
+    uint32_t low, high;     // the ring's indices of its lowest and highest points
+    int32_t x0, x1, y0, y1; // the chain's box
+};
+
+// The buffers of the chains' test, kept by a caller that checks many rings (a reader's areas) so
+// that the checks allocate only for a ring larger than all before it.
+struct GeomRingScratch {
+    std::vector<GeomRingChain> chains;
+    std::vector<GeomPoint> points;
+};
+
 // True when no two edges of the ring that are not neighbours meet (at least three edges). A ring
-// of a few edges has its pairs tested directly; a larger one the pairs whose boxes share a cell
-// of a grid over the ring, and is swept when those are many.
-bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring);
+// of a few edges has its pairs tested directly; a larger one by its monotone chains, else the
+// pairs whose boxes share a cell of a grid over the ring, and is swept when those are many.
+// The scratch's buffers are used when given, else the call's own.
+bool Geom_RingIsSimple(const std::vector<GeomPoint>& ring, GeomRingScratch* scratch = nullptr);
+// The same answer by the ring's chains (runs of edges rising or falling in (x, y) order), walked
+// against each other where their boxes meet: 1 simple, 0 not, -1 when they leave it open (a ring
+// not closed or of fewer than four edges, a point repeated at once, or chains stacked over one
+// another beyond a walk of a few times the ring's edges).
+int Geom_RingIsSimpleByChains(const std::vector<GeomPoint>& ring, GeomRingScratch* scratch = nullptr);
 // The same answer by the sweep over the edges in x order, whatever the ring's size: O(n log n)
 // for n edges whatever their shape.
 bool Geom_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring);

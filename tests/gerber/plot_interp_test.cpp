@@ -1,5 +1,6 @@
 // The photoplot interpreter: the transform and its order, clamping, the sense of arcs under
 // reflections, and what the plotter actions make.
+#include <algorithm>
 #include <cmath>
 
 #include "apertures/dcode_remap.h"
@@ -540,6 +541,65 @@ TEST_F(PlotActionTest, SelfCrossingOutlineIsSplitIntoSimpleLoops)
     Plot_Flush(ps, w, 0);
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n4 voids0", "ap-1 tag0 POLY n4 voids0"}));
     EXPECT_EQ(Plot_ThinLineUsed(ps), 0);
+}
+
+// Filled areas read one after another keep their simple test's buffers from area to area (the
+// reader's own): a large outline, then smaller ones simple and crossing, then a larger one again
+// make what each makes read alone with buffers of its own.
+TEST_F(PlotActionTest, AreasReadOneAfterAnotherMakeWhatEachMakesAlone)
+{
+    auto comb = [](int teeth, int bentTooth) {
+        std::vector<GeomPoint> ring{{0, 0}};
+        for (int t = 0; t < teeth; ++t) {
+            if (t == bentTooth) { // its two sides cross
+                for (GeomPoint p : {GeomPoint{10, 1000}, GeomPoint{50, 1200}, GeomPoint{20, 1200}, GeomPoint{60, 1000}})
+                    ring.push_back({100 * t + p.x, p.y});
+                continue;
+            }
+            ring.push_back({100 * t + 10, 1000});
+            ring.push_back({100 * t + 50, 1000 + 37 * (t % 3)});
+            ring.push_back({100 * t + 60, 990});
+            ring.push_back({100 * t + 90, 1000 + 11 * (t % 5)});
+        }
+        ring.push_back({100 * teeth, 0});
+        return ring;
+    };
+    auto star = [](int points, int swapAt) {
+        std::vector<GeomPoint> ring;
+        for (int k = 0; k < points; ++k) {
+            const double a = 2 * M_PI * k / points, r = k % 2 == 0 ? 5000 : 2000 + 97 * (k % 7);
+            ring.push_back({static_cast<int32_t>(std::lround(r * std::cos(a))) + 20000,
+                            static_cast<int32_t>(std::lround(r * std::sin(a)))});
+        }
+        if (swapAt > 0)
+            std::swap(ring[1], ring[static_cast<size_t>(swapAt)]);
+        return ring;
+    };
+    const std::vector<std::vector<GeomPoint>> areas{comb(60, -1), star(24, 0),  comb(8, 3), star(40, 13),
+                                                    comb(6, -1),  comb(90, 45), star(18, 0), comb(120, -1)};
+    auto readArea = [&](PlotState* state, const std::vector<GeomPoint>& ring) {
+        Plot_BeginArea(state, w, ring[0].x, ring[0].y, 0, 1);
+        for (size_t k = 1; k < ring.size(); ++k)
+            Plot_AreaPoint(state, w, ring[k].x, ring[k].y);
+        Plot_Flush(state, w, 0);
+    };
+    for (const std::vector<GeomPoint>& ring : areas)
+        readArea(ps, ring);
+    const std::vector<std::string> together = objectsOn(layer);
+    for (const std::vector<GeomPoint>& ring : areas) {
+        GbrRun alone;
+        alone.attr = *w->drawAttr;
+        readArea(&alone.plot, ring);
+    }
+    // The layer's objects (in order of their text) are those of the areas read together, twice.
+    std::vector<std::string> twice = together;
+    twice.insert(twice.end(), together.begin(), together.end());
+    std::sort(twice.begin(), twice.end());
+    EXPECT_EQ(objectsOn(layer), twice);
+    // The simple ones stand as they were read; the crossing ones were split.
+    EXPECT_GE(together.size(), areas.size() + 3);
+    for (const char* simple : {"ap-1 tag0 POLY n243 voids0", "ap-1 tag0 POLY n483 voids0", "ap-1 tag0 POLY n27 voids0"})
+        EXPECT_EQ(std::count(together.begin(), together.end(), simple), 1) << simple;
 }
 
 TEST(PlotOutline, SimpleOutlineTest)

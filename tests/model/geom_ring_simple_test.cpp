@@ -14,6 +14,8 @@ namespace {
 
 using Ring = std::vector<GeomPoint>;
 
+std::string text(const Ring& ring);
+
 // Every pair of edges that are not neighbours around the ring.
 bool simpleByPairs(const Ring& p)
 {
@@ -242,6 +244,159 @@ TEST(PlotRing, CutInToAHoleAnswersAsEveryPair)
             EXPECT_EQ(Geom_RingIsSimple(ring), expected) << gap << " " << depth;
             EXPECT_EQ(Geom_RingIsSimpleBySweep(ring), expected) << gap << " " << depth;
         }
+    }
+}
+
+// The chains' answer against every pair's: 1 or 0 as the pairs answer, or -1 where the row says
+// the chains leave the ring to the grid and the sweep (Geom_RingIsSimple still answers as the pairs).
+struct ChainCase {
+    const char* fault;
+    Ring ring;
+    int chains;
+};
+
+class RingChainTable : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(RingChainTable, AnswersAsEveryPair)
+{
+    const ChainCase& c = GetParam();
+    EXPECT_EQ(Geom_RingIsSimpleByChains(c.ring), c.chains) << c.fault;
+    const bool closed = c.ring.front().x == c.ring.back().x && c.ring.front().y == c.ring.back().y;
+    if (closed) {
+        EXPECT_EQ(Geom_RingIsSimple(c.ring), simpleByPairs(c.ring)) << c.fault;
+    }
+    if (closed && c.chains >= 0) {
+        EXPECT_EQ(c.chains == 1, simpleByPairs(c.ring)) << c.fault;
+    }
+}
+
+constexpr int32_t kFar = 715000000; // the design's range
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, RingChainTable,
+    ::testing::Values(
+        ChainCase{"square: two chains from its lowest to its highest corner",
+                  closedRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 1},
+        ChainCase{"bow tie: the two chains cross", closedRing({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), 0},
+        ChainCase{"the lowest point's two edges on one line (a spike there)",
+                  closedRing({{0, 0}, {10, 0}, {5, 0}, {5, 5}}), 0},
+        ChainCase{"the highest point's two edges on one line", closedRing({{0, 0}, {10, 10}, {5, 5}, {0, 10}}), 0},
+        ChainCase{"a vertex on the other chain's edge", closedRing({{0, 0}, {10, 0}, {10, 10}, {5, 0}, {0, 10}}), 0},
+        ChainCase{"a point visited twice inside both chains",
+                  closedRing({{0, 0}, {5, 5}, {10, 0}, {10, 10}, {5, 5}, {0, 10}}), 0},
+        ChainCase{"a point repeated at once: left open", closedRing({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}), -1},
+        ChainCase{"not closed: left open", Ring{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1}}, -1},
+        ChainCase{"three edges: left open", closedRing({{0, 0}, {10, 0}, {0, 10}}), -1},
+        ChainCase{"vertical edges up and down one line apart",
+                  closedRing({{0, 0}, {0, 4}, {5, 4}, {5, 6}, {0, 6}, {0, 10}, {10, 10}, {10, 0}}), 1},
+        ChainCase{"vertical edges overlapping", closedRing({{0, 0}, {0, 6}, {5, 6}, {5, 2}, {0, 2}, {-5, 10}, {-5, -5}}),
+                  0},
+        ChainCase{"collinear edges of two chains overlapping",
+                  closedRing({{0, 0}, {20, 0}, {20, 10}, {15, 10}, {15, 0}, {5, 0}, {5, 10}, {0, 10}}), 0},
+        ChainCase{"collinear edges of two chains end to end",
+                  closedRing({{0, 0}, {20, 0}, {20, 10}, {15, 10}, {15, 1}, {5, 1}, {5, 10}, {0, 10}}), 1},
+        ChainCase{"a turning point touching another chain's turning point",
+                  closedRing({{0, 0}, {10, 5}, {0, 10}, {-10, 10}, {10, 5}, {20, 0}, {20, 20}, {-20, 20}, {-20, 0}}), 0},
+        ChainCase{"a chain's end inside another's range only just apart",
+                  closedRing({{0, 0}, {10, 5}, {0, 10}, {-10, 10}, {9, 5}, {-10, 1}}), 1},
+        ChainCase{"zig-zag whose teeth span the width",
+                  closedRing({{0, 0}, {100, 1}, {0, 2}, {100, 3}, {0, 4}, {-100, 4}, {-100, 0}}), 1},
+        ChainCase{"a diamond across the design's range", closedRing({{-kFar, 0}, {0, -kFar}, {kFar, 0}, {0, kFar}}), 1},
+        ChainCase{"a bow tie across the design's range",
+                  closedRing({{-kFar, -kFar}, {kFar, kFar}, {kFar, -kFar}, {-kFar, kFar}}), 0},
+        ChainCase{"a unit notch at the far corner of the range",
+                  closedRing({{-kFar, -kFar}, {kFar, -kFar}, {kFar, kFar}, {kFar - 1, kFar}, {kFar - 1, kFar - 1},
+                              {kFar - 2, kFar - 1}, {kFar - 2, kFar}, {-kFar, kFar}}),
+                  1},
+        ChainCase{"a unit notch run down onto the far edge",
+                  closedRing({{-kFar, -kFar}, {kFar, -kFar}, {kFar, kFar}, {kFar - 1, kFar}, {kFar - 1, -kFar},
+                              {kFar - 2, -kFar + 1}, {kFar - 2, kFar}, {-kFar, kFar}}),
+                  0}));
+
+// Small random rings on a 5 x 5 grid, where nearly every ring has collinear, touching or repeated
+// points: the chains answer as every pair wherever they answer, and answer most.
+TEST(PlotRing, RandomDegenerateRingsByChainsAnswerAsEveryPair)
+{
+    std::mt19937 rng(20270102);
+    std::uniform_int_distribution<int> coord(0, 4), length(4, 12);
+    int settled = 0, simple = 0;
+    for (int round = 0; round < 200000; ++round) {
+        Ring ring;
+        const int n = length(rng);
+        for (int k = 0; k < n; ++k)
+            ring.push_back({coord(rng), coord(rng)});
+        ring.push_back(ring.front());
+        const bool expected = simpleByPairs(ring);
+        const int chains = Geom_RingIsSimpleByChains(ring);
+        if (chains >= 0) {
+            ASSERT_EQ(chains == 1, expected) << "round " << round << text(ring);
+            ++settled;
+            simple += chains;
+        }
+    }
+    EXPECT_GT(settled, 120000);
+    EXPECT_GT(simple, 1000);
+}
+
+// Larger rings, simple ones sorted round a centre and crossing ones with two points swapped:
+// the chains answer as the sweep wherever they answer (their boxes stacked round the centre take
+// the largest past the budget).
+TEST(PlotRing, RandomStarRingsByChainsAnswerAsTheSweep)
+{
+    std::mt19937 rng(2027);
+    std::uniform_int_distribution<int> wide(-3000, 3000), length(5, 400);
+    int simple = 0, settled = 0;
+    for (int round = 0; round < 4000; ++round) {
+        Ring ring;
+        const int n = length(rng);
+        for (int k = 0; k < n; ++k)
+            ring.push_back({wide(rng), wide(rng)});
+        std::sort(ring.begin(), ring.end(), [](GeomPoint a, GeomPoint b) {
+            auto half = [](GeomPoint p) { return p.y < 0 || (p.y == 0 && p.x < 0); };
+            if (half(a) != half(b))
+                return half(a) < half(b);
+            return int64_t{a.x} * b.y - int64_t{a.y} * b.x > 0;
+        });
+        ring.erase(std::unique(ring.begin(), ring.end(), [](GeomPoint a, GeomPoint b) { return a.x == b.x && a.y == b.y; }),
+                   ring.end());
+        if (ring.size() < 4)
+            continue;
+        if (round % 2 == 1)
+            std::swap(ring[1], ring[ring.size() / 2]);
+        ring.push_back(ring.front());
+        const bool expected = Geom_RingIsSimpleBySweep(ring);
+        simple += expected ? 1 : 0;
+        const int chains = Geom_RingIsSimpleByChains(ring);
+        settled += chains >= 0 ? 1 : 0;
+        if (chains >= 0) {
+            ASSERT_EQ(chains == 1, expected) << "round " << round;
+        }
+        ASSERT_EQ(Geom_RingIsSimple(ring), expected) << "round " << round;
+    }
+    EXPECT_GT(settled, 800);
+    EXPECT_GT(simple, 1000);
+    EXPECT_LT(simple, 3000);
+}
+
+// Long parallel teeth leaning the same way, each chain's box over some hundred others': more
+// walking than the chains' budget, so they leave the ring open and the grid or the sweep answers.
+// One tooth's tip bent onto the next tooth makes it meet.
+TEST(PlotRing, StackedChainsLeaveTheRingToTheSweep)
+{
+    for (bool bent : {false, true}) {
+        Ring ring;
+        for (int t = 0; t < 200; ++t) {
+            ring.push_back({0, 2 * t});
+            ring.push_back({1000, 2 * t + (bent && t == 120 ? 1002 : 1000)});
+            ring.push_back({0, 2 * t + 1});
+        }
+        ring.push_back({-1, 400});
+        ring.push_back({-1, 0});
+        ring.push_back(ring.front());
+        const bool expected = Geom_RingIsSimpleBySweep(ring);
+        EXPECT_EQ(expected, !bent);
+        EXPECT_EQ(Geom_RingIsSimpleByChains(ring), -1) << (bent ? "bent" : "straight");
+        EXPECT_EQ(Geom_RingIsSimple(ring), expected) << (bent ? "bent" : "straight");
     }
 }
 
