@@ -51,22 +51,18 @@ char* copyString(const char* text, size_t length)
     return copy;
 }
 
-// Zeroes an item's record. Left to itself the compiler makes one string store of the whole
-// record, whose start-up costs more than the plain stores of a record this size; the empty
-// barriers between the 16-byte pieces keep it from joining them again. An open of a large design
+// Zeroes an item's record, a word at a time. Left to itself the compiler makes one string store
+// of the whole record, whose start-up costs more than the plain stores of a record this size; the
+// empty barriers between the words keep it from joining them again. An open of a large design
 // makes an item per record, so this is on its hottest path.
 void zeroRecord(Item* item, int size)
 {
-    constexpr int kPiece = 16;
-    static_assert(Item_RecordSize(kItemLine) % kPiece == 0 && sizeof(Item) % kPiece == 0, "whole pieces");
+    constexpr int kWord = 8;
     auto* bytes = reinterpret_cast<unsigned char*>(item);
-    int done = 0;
-    for (; done + kPiece <= size; done += kPiece) {
-        std::memset(bytes + done, 0, kPiece);
+    for (int done = 0; done < size; done += kWord) {
+        std::memset(bytes + done, 0, kWord);
         asm volatile("" ::: "memory");
     }
-    if (done < size)
-        std::memset(bytes + done, 0, static_cast<size_t>(size - done));
 }
 
 // A zeroed item of the kind, without its attribute, in a record of the kind's length.
