@@ -558,6 +558,7 @@ TEST(DsnLexPeek, PairRecordPeekStopsAtTheRecordsEnd)
         DsnMemorySource source(text.data(), text.size(), 0, kDsnViewSpan, stretch);
         source.waitForAhead();
         DsnLexer lex(&source);
+        int pastRecords = 0; // plain peeks that read on past a pair record's end
         for (int i = 0; i < kRepeats; ++i) {
             for (const Row& row : rows) {
                 int32_t run[kDsnPeekMost] = {}, record[kDsnPeekMost] = {};
@@ -567,6 +568,7 @@ TEST(DsnLexPeek, PairRecordPeekStopsAtTheRecordsEnd)
                     ASSERT_EQ(found, row.run) << row.numbers;
                 }
                 ASSERT_GE(found, 1) << row.numbers << " " << stretch;
+                pastRecords += found > row.record;
                 ASSERT_EQ(lex.peekPairRecord(record, kDsnPeekMost), std::min(found, row.record))
                     << row.numbers << " " << stretch;
                 for (int k = 0; k < row.run; ++k) {
@@ -583,6 +585,7 @@ TEST(DsnLexPeek, PairRecordPeekStopsAtTheRecordsEnd)
             }
         }
         EXPECT_EQ(lex.next(), "LAST");
+        EXPECT_GT(pastRecords, kRepeats) << stretch;
     }
 }
 
