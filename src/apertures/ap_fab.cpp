@@ -39,7 +39,8 @@ PEGeom ApFab_ItemShape(Workspace* w, const Item* item)
 {
     if (item->width >= 0)
         return ApFab_ItemArea(item);
-    Item pen = *item;
+    Item pen;
+    Item_CopyRecord(&pen, item);
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture);
     pen.width = ap ? ap->GetMinSize() : 0;
     if (ap && ap->IsRoundShape())

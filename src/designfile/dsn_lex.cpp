@@ -980,12 +980,16 @@ int DsnLexer::aheadInts(int32_t* values, int most)
     return n;
 }
 
-int DsnLexer::peekInts(int32_t* values, int most)
+int DsnLexer::peekInts(int32_t* values, int most) { return peekNumbers(values, most, false); }
+
+int DsnLexer::peekPairRecord(int32_t* values, int most) { return peekNumbers(values, most, true); }
+
+int DsnLexer::peekNumbers(int32_t* values, int most, bool pairRecord)
 {
     most = std::min(most, kDsnPeekMost);
     peekFrom_ = kNone;
     if (int found = aheadInts(values, most); found > 0 || failed())
-        return found;
+        return pairRecord && found > 0 ? std::min(found, Dsn_PairRecordLength(values[0], most)) : found;
     int n = 0;
     size_t p = pos_;
     for (; n < most && len_ - p >= kQuick; ++n) {
@@ -994,6 +998,8 @@ int DsnLexer::peekInts(int32_t* values, int most)
             break;
         peekStart_[n] = static_cast<size_t>(begins - buf_);
         p = peekEnd_[n] = static_cast<size_t>(ends - buf_);
+        if (pairRecord && n == 0)
+            most = Dsn_PairRecordLength(values[0], most);
     }
     peekFrom_ = n > 0 ? pos_ : kNone;
     peekOrigin_ = origin_;

@@ -15,6 +15,7 @@
 // bytes the source could not give) sets the error once, with the catalogue message and the line,
 // and every later read fails too; readers therefore check results and stop, and the caller
 // reports the error.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -90,6 +91,13 @@ constexpr int kDsnPeekMost = 32;
 constexpr size_t kDsnAheadEarlyWindows = 8;
 
 class DsnAheadThreads;
+
+// The numbers of a record of `count` pairs and one number after them (DsnLexer::peekPairRecord),
+// up to `most`: the count alone when it is negative.
+inline int Dsn_PairRecordLength(int32_t count, int most)
+{
+    return count < 0 ? 1 : static_cast<int>(std::min<int64_t>(most, 2 * int64_t {count} + 2));
+}
 
 // Where a lexer's bytes come from. The bytes are read at any offset, so a lexer can go back to a
 // section it looked past, and several lexers can read one source.
@@ -205,6 +213,11 @@ public:
     // kDsnPeekMost). takeInts moves past them as well. A record is so read whole whether or not a
     // thread found its tokens.
     int peekInts(int32_t* values, int most);
+    // peekInts for a record of a count, that many pairs and one number after them (a vertex
+    // record and its image number): no number past the record is read, so the token after it
+    // (most often the next record's keyword) is not tried as one. A negative count reads the
+    // count alone.
+    int peekPairRecord(int32_t* values, int most);
     // The rest of the current line after the last token, without the line end, trimmed of blanks
     // and tabs; moves to the start of the next line.
     std::string_view restOfLine();
@@ -295,6 +308,7 @@ private:
     void nextStretch(size_t at);
     // readInt's two paths: the usual short numbers well inside the window, and all the rest.
     bool quickInt(int32_t* value);
+    int peekNumbers(int32_t* values, int most, bool pairRecord);
     bool readIntGeneral(int32_t* value);
     // The numbers peekInts read from the bytes: where each begins and ends in the window, read at
     // the position peekFrom_ of the window at origin peekOrigin_ (kNone when there are none).

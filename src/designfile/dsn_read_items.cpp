@@ -125,7 +125,7 @@ constexpr int32_t kVertexChunk = 8;
 SList* readVertexRecord(DsnLoad* L, int32_t* image)
 {
     int32_t values[2 * kVertexChunk + 2];
-    const int found = L->lex->peekInts(values, 2 * kVertexChunk + 2);
+    const int found = L->lex->peekPairRecord(values, 2 * kVertexChunk + 2);
     const int32_t count = found > 0 ? values[0] : 0;
     if (count < 1 || count > kVertexChunk || found < 2 * count + 2) {
         SList* v = Dsn_ReadVertices(L, 0);
@@ -172,8 +172,9 @@ bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
         item = Item_CreateLineSpan(L->w, list, v, &span);
     } else if (enter && !g->journalled) {
         // A line of the section's own list, journalled nowhere: its box is set with those of the
-        // lines read after it.
-        item = Item_CreateLineBoxLater(L->w, list, v, itemAttr(L, g), L->owner, enterRefs(L));
+        // lines read after it. The section found its items unjournalled once; given no
+        // workspace, the append and the reference entry do not ask the journal again for each.
+        item = Item_CreateLineBoxLater(nullptr, list, v, itemAttr(L, g), L->owner, enterRefs(L));
         g->lineBoxes.add(item);
     } else {
         item = Item_CreateLine(L->w, list, v, itemAttr(L, g), L->owner, enter ? enterRefs(L) : 0);

@@ -51,31 +51,38 @@ char* copyString(const char* text, size_t length)
     return copy;
 }
 
-// Zeroes an item a cache line's worth at a time. Left to itself the compiler makes one string
-// store of the whole item, whose start-up costs more than the plain stores of an item this size;
-// the empty barrier between the pieces keeps it from joining them again. An open of a large
-// design makes an item per record, so this is on its hottest path.
-void zeroItem(Item* item)
+// Zeroes an item's record, a word at a time. Left to itself the compiler makes one string store
+// of the whole record, whose start-up costs more than the plain stores of a record this size; the
+// empty barriers between the words keep it from joining them again. An open of a large design
+// makes an item per record, so this is on its hottest path.
+void zeroRecord(Item* item, int size)
 {
-    constexpr size_t kPiece = 64;
-    static_assert(sizeof(Item) % kPiece == 0, "an item is whole cache lines");
+    constexpr int kWord = 8;
     auto* bytes = reinterpret_cast<unsigned char*>(item);
-    for (size_t done = 0; done < sizeof(Item); done += kPiece) {
-        std::memset(bytes + done, 0, kPiece);
+    for (int done = 0; done < size; done += kWord) {
+        std::memset(bytes + done, 0, kWord);
         asm volatile("" ::: "memory");
     }
 }
 
-// A zeroed item of the kind, without its attribute.
+// A zeroed item of the kind, without its attribute, in a record of the kind's length.
 Item* newBlank(int kind)
 {
-    auto* item = Rec_New<Item>();
-    zeroItem(item);
+    const int size = Item_RecordSize(kind);
+    auto* item = static_cast<Item*>(Mem_AllocRecord(size));
+    zeroRecord(item, size);
     item->kind = static_cast<uint8_t>(kind);
     return item;
 }
 
 } // namespace
+
+void Item_CopyRecord(Item* destination, const Item* source)
+{
+    const int size = Item_RecordSize(source->kind);
+    std::memcpy(static_cast<void*>(destination), source, static_cast<size_t>(size));
+    std::memset(reinterpret_cast<unsigned char*>(destination) + size, 0, sizeof(Item) - static_cast<size_t>(size));
+}
 
 Item* Item_New(int kind, const DrawAttr* attr)
 {

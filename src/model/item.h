@@ -17,6 +17,7 @@
 // Accessors are null-safe: getters answer the default named beside them for a null item, setters
 // do nothing. Kind-specific readers and writers check the kind first: the wrong kind reads as the
 // default and writes nothing.
+#include <cstddef>
 #include <cstdint>
 
 #include "model/draw_attr.h"
@@ -106,6 +107,9 @@ struct ItemPolygonTail {
 };
 
 // The fields are ordered so that no padding is left: a large design holds millions of items.
+// An item's record is only as long as its kind's tail (Item_RecordSize): a line's ends after its
+// vertex list, 80 bytes where a polygon's takes 128, so nothing may read or copy an item whole
+// (Item_CopyRecord copies one) nor read the tail of another kind.
 struct Item {
     uint8_t kind; // bits 0-5 the kind, bit 7 the mark
     uint8_t fill;
@@ -132,6 +136,29 @@ struct Item {
 };
 
 static_assert(sizeof(Item) <= 128, "an item's fields leave padding again");
+
+// The length of the record of an item of the kind (the mark bit ignored): the common fields and
+// the kind's own tail, in whole 8-byte words; the whole item for an unknown kind.
+constexpr int Item_RecordSize(int kind)
+{
+    constexpr int kHead = static_cast<int>(offsetof(Item, line));
+    int tail = static_cast<int>(sizeof(Item)) - kHead;
+    switch (kind & kItemKindMask) {
+    case kItemLine: tail = static_cast<int>(sizeof(ItemLineTail)); break;
+    case kItemRect: tail = static_cast<int>(sizeof(ItemRectTail)); break;
+    case kItemCircle: tail = static_cast<int>(sizeof(ItemCircleTail)); break;
+    case kItemArc: tail = static_cast<int>(sizeof(ItemArcTail)); break;
+    case kItemText: tail = static_cast<int>(sizeof(ItemTextTail)); break;
+    default: break;
+    }
+    return (kHead + tail + 7) / 8 * 8;
+}
+static_assert(Item_RecordSize(kItemLine) == 80, "a line's record grew");
+static_assert(Item_RecordSize(kItemPolygon) == static_cast<int>(sizeof(Item)), "a polygon's tail is the longest");
+
+// Copies the record of `source` (as long as its kind's) into `destination`, a whole Item: the
+// rest of the destination is zeroed.
+void Item_CopyRecord(Item* destination, const Item* source);
 
 inline Item* Item_First(const SList* list) { return list ? static_cast<Item*>(list->head) : nullptr; }
 inline Item* Item_Last(const SList* list) { return list ? static_cast<Item*>(list->tail) : nullptr; }

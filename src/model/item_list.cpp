@@ -62,8 +62,9 @@ Item* Item_AppendUndo(Workspace* w, SList* list, Item* item)
     if (!list || !item)
         return nullptr;
     Item* last = Item_AppendRaw(list, item);
-    // An open appends every item of the file with nothing journalled: it skips the call.
-    if (Undo_CurrentTag(w))
+    // An open appends every item of the file with nothing journalled: it skips the call, and
+    // one that passes no workspace skips the journal's look-up too.
+    if (w && Undo_CurrentTag(w))
         Undo_Record(w, kUndoOpInserted, kUndoKindItem, list, item, last, nullptr);
     return last;
 }
@@ -132,7 +133,7 @@ void Item_Free(Item* item)
     default:
         return;
     }
-    Rec_Free(item);
+    Mem_FreeRecord(item, Item_RecordSize(item->kind));
 }
 
 void Item_Destroy(Workspace*, Item* item) { Item_Free(item); }

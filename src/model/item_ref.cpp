@@ -70,7 +70,7 @@ ItemRef* Item_InsertRef(Workspace* w, ItemRefList* list, ItemRef* before, Item* 
         setBackLink(after, entry);
     else
         list->tail = entry;
-    if (Undo_CurrentTag(w)) // nothing journalled (an open): no call
+    if (w && Undo_CurrentTag(w)) // nothing journalled (an open, or no workspace): no call
         Undo_Record(w, kUndoOpInserted, kUndoKindItemRef, list, entry, before, after);
     return before;
 }

@@ -1,6 +1,7 @@
 // The item and geometry conversions that custom and thermal apertures build on.
 #include "apertures/ap_fab.h"
 #include "apertures/ap_fab_geom.h"
+#include "apertures/dcode_ops.h"
 #include "apertures/ap_services.h"
 #include "apertures/ap_test_env.h"
 #include "journal/undo_journal.h"
@@ -158,6 +159,42 @@ TEST_F(ApFab, AnUnregisteredProviderReportsItselfAndGivesNoGeometry)
     EXPECT_NE(report.find("[unregistered] apertures.newRing"), std::string::npos) << report;
     g = ApFab_ItemsToGeom(items);
     EXPECT_NE(g, nullptr) << "registered again, the area is there";
+}
+
+} // namespace
+
+namespace {
+
+// A line drawn with its aperture's size takes that aperture's pen: its smallest size as the width,
+// and round ends for a round aperture only. The line itself is left as it was.
+TEST_F(ApDesignTest, ALineDrawnWithItsAperturesSizeTakesThatAperturesPen)
+{
+    ASSERT_EQ(Dcode_DefineAt(table, 0, kApTypeRound, 2000, 0, 0.0, nullptr, nullptr), 0);
+    ASSERT_EQ(Dcode_DefineAt(table, 1, kApTypeSquare, 2000, 0, 0.0, nullptr, nullptr), 1);
+    struct Row {
+        int32_t aperture;
+        Box want; // xmin, ymax, xmax, ymin
+    } rows[] = {{0, {-1000, 1000, 11000, -1000}}, {1, {0, 1000, 10000, -1000}}};
+    for (const Row& row : rows) {
+        SList* v = Node_NewList();
+        Vtx_Append(v, 0, 0, 0);
+        Vtx_Append(v, 10000, 0, 0);
+        const DrawAttr attr = {nullptr, row.aperture, kFillFilled, -1};
+        Item* line = Item_NewLine(v, &attr);
+        ASSERT_NE(line, nullptr);
+        PEGeom g = ApFab_ItemShape(f.w, line);
+        ASSERT_NE(g, nullptr) << row.aperture;
+        cs_POINTREC a, b;
+        ASSERT_TRUE(KyvexPE_GetBounds(g, &a, &b));
+        EXPECT_NEAR(a.x, row.want.xmin, 2) << row.aperture;
+        EXPECT_NEAR(b.x, row.want.xmax, 2) << row.aperture;
+        EXPECT_NEAR(a.y, row.want.ymin, 2) << row.aperture;
+        EXPECT_NEAR(b.y, row.want.ymax, 2) << row.aperture;
+        EXPECT_EQ(line->width, -1) << "the item keeps its own width";
+        EXPECT_EQ(line->fill, kFillFilled) << "and its own fill";
+        ApFab_DeleteGeom(g);
+        Item_Free(line);
+    }
 }
 
 } // namespace

@@ -536,6 +536,59 @@ TEST(DsnLexPeek, NumbersPeekedAreThoseReadOneByOne)
     }
 }
 
+// A pair record's peek stops where its count says the record ends (the count, its pairs and one
+// number more), where a plain peek reads the whole run of numbers; a negative count is read alone
+// and a record cut short gives what there is. Both give the same values, from the bytes and from
+// tokens found ahead.
+TEST(DsnLexPeek, PairRecordPeekStopsAtTheRecordsEnd)
+{
+    struct Row {
+        const char* numbers;
+        int run;    // peekInts
+        int record; // peekPairRecord
+    } rows[] = {{"3 1 2 3 4 5 6 7 8 9 10", 11, 8}, {"0 7 8 9", 4, 2}, {"-2 5 6", 3, 1}, {"1 5", 2, 2},
+                {"2 -10 20 -30 40 0", 6, 6}, {"9 1 2 3", 4, 4}};
+    std::string text;
+    constexpr int kRepeats = 300;
+    for (int i = 0; i < kRepeats; ++i)
+        for (const Row& row : rows)
+            text += std::string(row.numbers) + "\nEND\n";
+    text += std::string(64, ' ') + "LAST\n";
+    for (size_t stretch : {size_t {0}, size_t {64}}) {
+        DsnMemorySource source(text.data(), text.size(), 0, kDsnViewSpan, stretch);
+        source.waitForAhead();
+        DsnLexer lex(&source);
+        int pastRecords = 0; // plain peeks that read on past a pair record's end
+        for (int i = 0; i < kRepeats; ++i) {
+            for (const Row& row : rows) {
+                int32_t run[kDsnPeekMost] = {}, record[kDsnPeekMost] = {};
+                // Tokens found ahead are taken a batch at a time: a run may end at a batch's end.
+                const int found = lex.peekInts(run, kDsnPeekMost);
+                if (stretch == 0) {
+                    ASSERT_EQ(found, row.run) << row.numbers;
+                }
+                ASSERT_GE(found, 1) << row.numbers << " " << stretch;
+                pastRecords += found > row.record;
+                ASSERT_EQ(lex.peekPairRecord(record, kDsnPeekMost), std::min(found, row.record))
+                    << row.numbers << " " << stretch;
+                for (int k = 0; k < row.run; ++k) {
+                    int32_t v = 0;
+                    ASSERT_TRUE(lex.readInt(&v));
+                    if (k < found) {
+                        ASSERT_EQ(run[k], v) << row.numbers << " " << k;
+                    }
+                    if (k < std::min(found, row.record)) {
+                        ASSERT_EQ(record[k], v) << row.numbers << " " << k;
+                    }
+                }
+                ASSERT_EQ(lex.next(), "END") << row.numbers << " " << stretch;
+            }
+        }
+        EXPECT_EQ(lex.next(), "LAST");
+        EXPECT_GT(pastRecords, kRepeats) << stretch;
+    }
+}
+
 // The line of an offset is one more than the line feeds before it, whether the bytes are counted
 // as a window slides past them (in runs longer than the counters' 255 blocks of 16 bytes too) or
 // again from an earlier window's start.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -515,6 +516,51 @@ TEST_F(ItemTest, SegmentOutlinesOfRectangularApertureAndBand)
     EXPECT_EQ(point->count, 0) << "nothing for equal end points";
     for (SList* l : {rect, band, point})
         Vtx_FreeList(l, 1);
+}
+
+// An item's record is as long as its kind needs: a line's, the most common item of a large
+// design, ends after its vertex list. Each kind takes its record's length from the data total and
+// gives the same length back, and a copy of a record into a whole item holds its fields and no
+// bytes past them.
+TEST_F(ItemTest, RecordsAreAsLongAsTheirKindAndGiveTheirLengthBack)
+{
+    recordingOff();
+    struct Row {
+        int kind;
+        int bytes;
+    } rows[] = {{kItemLine, 80}, {kItemRect, 88}, {kItemCircle, 88}, {kItemArc, 104}, {kItemPolygon, 128}};
+    for (const Row& row : rows) {
+        const int64_t start = Mem_DataTotal();
+        SList* path = nullptr;
+        if (row.kind == kItemLine)
+            path = MakeList({{0, 0}, {30, 40}});
+        if (row.kind == kItemPolygon)
+            path = MakeList({{0, 0}, {0, 10}, {10, 10}, {0, 0}});
+        const int64_t before = Mem_DataTotal();
+        Item* item = nullptr;
+        switch (row.kind) {
+        case kItemLine: item = Item_NewLine(path, nullptr); break;
+        case kItemRect: item = Item_NewRect(nullptr, 0, 0, 30, 40, nullptr); break;
+        case kItemCircle: item = Item_NewCircle(5, 6, 7, nullptr); break;
+        case kItemArc: item = Item_NewArc(0, 0, 10, 10, 0, 0, 10, nullptr); break;
+        default: item = Item_NewPolygon(path, nullptr, 3, kPolyPlain); break;
+        }
+        ASSERT_NE(item, nullptr) << row.kind;
+        EXPECT_EQ(Item_RecordSize(row.kind), row.bytes) << row.kind;
+        EXPECT_EQ(Item_RecordSize(row.kind | kItemMark), row.bytes) << "the mark bit is no kind";
+        if (row.kind != kItemPolygon) // a polygon also takes its sub-lists' headers
+            EXPECT_EQ(Mem_DataTotal() - before, row.bytes) << row.kind;
+        Item copy;
+        std::memset(static_cast<void*>(&copy), 0x5a, sizeof copy);
+        Item_CopyRecord(&copy, item);
+        EXPECT_EQ(std::memcmp(&copy, item, static_cast<size_t>(row.bytes)), 0) << row.kind;
+        const auto* rest = reinterpret_cast<const unsigned char*>(&copy) + row.bytes;
+        EXPECT_TRUE(std::all_of(rest, rest + (sizeof(Item) - static_cast<size_t>(row.bytes)),
+                                [](unsigned char b) { return b == 0; }))
+            << row.kind;
+        Item_Free(item);
+        EXPECT_EQ(Mem_DataTotal(), start) << "the record's length given back, kind " << row.kind;
+    }
 }
 
 } // namespace
