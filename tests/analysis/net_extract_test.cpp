@@ -1,5 +1,7 @@
 // Netlist extraction over the four-layer test board.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "analysis/ana_board.h"
@@ -142,6 +144,68 @@ TEST_F(NetExtractTest, TurnedCustomFlashTouchingAtOnePoint)
     EXPECT_EQ(netTable(), "{C1 K1}{K2 P2}");
     EXPECT_EQ(freeLabels(), "C2");
 }
+
+// The round end of a track counts where no other copper covers it: a pad touched only by the end
+// of a track that stops short of it joins the track, the same pad one unit beyond the end does
+// not; where tracks meet, the end of the widest one holds (of equal ones, one of them), whether the
+// narrower one comes first or last. The pad PJ touches only that end, 60 degrees up from the
+// track, beside a second track that leaves the joint to the right or downwards.
+struct TrackEndCase {
+    const char* name;
+    int32_t gapFromPad; // track end to pad edge, against the track's half width
+    int32_t firstWidth, secondWidth;
+    bool secondDown;
+    bool narrowFirst;
+    const char* nets;
+    const char* free;
+};
+
+class NetExtractTrackEndTest : public NetExtractTest, public ::testing::WithParamInterface<TrackEndCase> {};
+
+TEST_P(NetExtractTrackEndTest, EndsJoinWhatTheyTouch)
+{
+    const TrackEndCase& c = GetParam();
+    if (c.firstWidth == 0) {
+        // One track ending short of pad P1 (radius 30 mil) by the gap, with a pad P2 at its far end.
+        const int32_t half = 5 * M;
+        flash("P1", top, 0, 0, pad);
+        flash("P2", top, 300 * M, 0, pad);
+        line("T", top, {{300 * M, 0}, {30 * M + half + c.gapFromPad, 0}}, 2 * half);
+    } else {
+        const GeomPoint joint{100 * M, 0};
+        auto first = [&] { line("TA", top, {{0, 0}, joint}, c.firstWidth); };
+        auto second = [&] {
+            const GeomPoint to = c.secondDown ? GeomPoint{joint.x, -100 * M} : GeomPoint{300 * M, 0};
+            line("TB", top, {joint, to}, c.secondWidth);
+        };
+        if (c.narrowFirst) {
+            second();
+            first();
+        } else {
+            first();
+            second();
+        }
+        // The pad 1 mil into the widest end's disc, 60 degrees up from the joint.
+        const double reach = std::max(c.firstWidth, c.secondWidth) / 2.0 + 30 * M - 1 * M;
+        flash("PJ", top, joint.x + static_cast<int32_t>(std::lround(reach * 0.5)),
+              static_cast<int32_t>(std::lround(reach * std::sqrt(3.0) / 2)), pad);
+        flash("PA", top, 0, 0, pad);
+    }
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), c.nets);
+    EXPECT_EQ(freeLabels(), c.free);
+}
+
+const TrackEndCase kTrackEndCases[] = {
+    {"EndOverlapsPadEdge", -1 * M, 0, 0, false, false, "{P1 P2 T}", ""},
+    {"EndOneUnitShortOfPad", 1, 0, 0, false, false, "{P2 T}", "P1"},
+    {"WideFirstNarrowRight", 0, 40 * M, 10 * M, false, false, "{PA PJ TA TB}", ""},
+    {"NarrowFirstWideLeft", 0, 40 * M, 10 * M, false, true, "{PA PJ TA TB}", ""},
+    {"EqualWidthsDown", 0, 40 * M, 40 * M, true, false, "{PA PJ TA TB}", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetExtractTrackEndTest, ::testing::ValuesIn(kTrackEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A track inside the void of a copper polygon stays apart from it; a via in the copper joins it.
 TEST_F(NetExtractTest, PolygonVoidKeepsInnerTrackApart)
