@@ -207,6 +207,45 @@ const TrackEndCase kTrackEndCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, NetExtractTrackEndTest, ::testing::ValuesIn(kTrackEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A track whose end lies inside a pad but whose end disc reaches out of it keeps its round end: a
+// small flash beyond the end, clear of the pad and of the track's sides, touches only that end.
+// The end lies on a line at the angle through the pad's centre, on the round pad at 45 degrees
+// (its disc's extents inside the pad's), on the turned custom rectangle along its long axis.
+struct PokingEndCase {
+    const char* name;
+    bool custom;
+    int32_t endFromCentre; // along the line, mils
+};
+
+class NetExtractPokingEndTest : public NetExtractTest, public ::testing::WithParamInterface<PokingEndCase> {};
+
+TEST_P(NetExtractPokingEndTest, EndReachingOutOfItsPadKeepsItsRoundEnd)
+{
+    const PokingEndCase& c = GetParam();
+    const double degrees = c.custom ? (customTip().y > 0 ? 30.0 : -30.0) : 45.0;
+    const double ux = std::cos(degrees * M_PI / 180), uy = std::sin(degrees * M_PI / 180);
+    auto along = [&](double mils) {
+        return GeomPoint{static_cast<int32_t>(std::lround(mils * M * ux)), static_cast<int32_t>(std::lround(mils * M * uy))};
+    };
+    const int32_t half = 8 * M;
+    flash("P", top, 0, 0, c.custom ? custom : pad);
+    line("T", top, {along(-200), along(c.endFromCentre)}, 2 * half);
+    // The pen's flash (radius 5 mil) one mil into the end's disc.
+    const GeomPoint small = along(c.endFromCentre + 8 + 5 - 1);
+    flash("PS", top, small.x, small.y, pen);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{P PS T}");
+    EXPECT_EQ(freeLabels(), "");
+}
+
+const PokingEndCase kPokingEndCases[] = {
+    {"RoundPad", false, 25},  // 25 + 8 reaches past the pad's radius 30; the flash stays 2 mil clear
+    {"TurnedRectangle", true, 14}, // 14 + 8 reaches past the half length 20; the flash 1 mil clear
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetExtractPokingEndTest, ::testing::ValuesIn(kPokingEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A track inside the void of a copper polygon stays apart from it; a via in the copper joins it.
 TEST_F(NetExtractTest, PolygonVoidKeepsInnerTrackApart)
 {
