@@ -26,7 +26,6 @@
 #include "analysis/internal/fab_shapes.h"
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sdb/sdb_iter.h"
-#include "geodra/sdb/sdb_poly.h"
 #include "geodra/sdb/sdb_records.h"
 #include "geodra/sgu/sgu_dist.h"
 #include "geodra/sgu/sgu_polylist.h"
@@ -318,15 +317,11 @@ void composeStages(FabSection* section, int32_t dbLayer, const std::vector<std::
     Fab_DeleteGeom(own);
 }
 
-} // namespace
-
-namespace {
-
 // Room kept between a stroke's end disc and the boundary of the copper said to cover it: the cover
 // test is in floating point, and a disc dropped wrongly would change the copper.
 constexpr double kCoverMargin = 4.0;
 
-// A filled outline without voids that may cover the end discs of strokes, with its extents.
+// A pad's outline that may cover the end discs of strokes, with its extents.
 struct CoverShape {
     DBD_GeomHdr* g;
     double x0, y0, x1, y1;
@@ -341,37 +336,24 @@ double segmentDistance(double px, double py, const DBD_GeomPoint& a, const DBD_G
     return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
-// 1 when the closed disc lies inside the shape, its boundary kept at kCoverMargin or more. An arc
-// counts as its whole circle, which can only refuse a disc that fits.
+// 1 when the closed disc lies inside the polygon, its boundary kept at kCoverMargin or more.
 bool discInside(const CoverShape& s, double x, double y, double r)
 {
     const double reach = r + kCoverMargin;
     if (x - reach < s.x0 || x + reach > s.x1 || y - reach < s.y0 || y + reach > s.y1)
         return false;
     DBD_GeomHdr* g = s.g;
-    if (g->node.kind == SGN_CIRCLE) {
-        const DB_Circle* c = static_cast<const DB_Circle*>(g);
-        const SYS_Point centre = c->GetCenter();
-        return std::hypot(x - centre.x, y - centre.y) + reach <= std::abs(double(c->GetRadius()));
-    }
     const int32_t n = g->GetPointCount();
-    for (int32_t i = 0; i + 1 < n; ++i) {
-        const DBD_GeomPoint& a = *g->GetPoint(i);
-        const DBD_GeomPoint& b = *g->GetPoint(i + 1);
-        double d;
-        if (const DBD_GeomArc* arc = g->HasArcs() ? g->GetArc(i) : nullptr)
-            d = std::abs(std::hypot(x - arc->x, y - arc->y) - std::abs(double(arc->radius)));
-        else
-            d = segmentDistance(x, y, a, b);
-        if (d < reach)
+    for (int32_t i = 0; i + 1 < n; ++i)
+        if (segmentDistance(x, y, *g->GetPoint(i), *g->GetPoint(i + 1)) < reach)
             return false;
-    }
     const SYS_Point p(static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y)));
     return SGU::PtInPoly(&p, g, 0) == 1;
 }
 
-// The shapes of the list that can cover a disc: filled circles and closed polygons of at most
-// kMaxCoverCorners corners, without width and without voids (a void would follow its outline).
+// The shapes of the list that can cover a disc: filled closed polygons of straight edges and at
+// most kMaxCoverCorners corners (pads), without width and without voids (a void would follow its
+// outline).
 constexpr int32_t kMaxCoverCorners = 64;
 
 std::vector<CoverShape> coverShapes(DBD_GeomHdr* list)
@@ -379,16 +361,13 @@ std::vector<CoverShape> coverShapes(DBD_GeomHdr* list)
     std::vector<CoverShape> out;
     for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
         DBD_GeomHdr* next = SGU_ListNext(g);
-        if (!g->data || !g->IsFilled() || g->IsClockwise() || g->GetWidth() != 0 || (next && next->IsClockwise()))
+        if (g->node.kind != SGN_POLY || !g->data || !g->IsFilled() || g->IsClockwise() || g->HasArcs() ||
+            g->GetWidth() != 0 || (next && next->IsClockwise()))
             continue;
-        if (g->node.kind == SGN_POLY) {
-            const int32_t n = g->GetPointCount();
-            if (n < 4 || n > kMaxCoverCorners || g->GetPoint(0)->x != g->GetPoint(n - 1)->x ||
-                g->GetPoint(0)->y != g->GetPoint(n - 1)->y)
-                continue;
-        } else if (g->node.kind != SGN_CIRCLE) {
+        const int32_t n = g->GetPointCount();
+        if (n < 4 || n > kMaxCoverCorners || g->GetPoint(0)->x != g->GetPoint(n - 1)->x ||
+            g->GetPoint(0)->y != g->GetPoint(n - 1)->y)
             continue;
-        }
         SYS_Box box;
         ODB_PolyGeomIter iter;
         iter.SetParent(g);
@@ -439,9 +418,9 @@ struct CoverGrid {
 
 // Every straight stroke of the layer's copper becomes the outline of its area: the area engine
 // unites outlines many times faster than it widens strokes. An end whose disc other copper covers
-// (the pad or via a track ends on, the wider or earlier of two tracks meeting there) is left
-// square: the copper is the same, and the engine is spared the arcs of caps inside pads, which
-// cost it most.
+// (a pad of straight edges the track ends in, the wider or earlier of the tracks meeting there) is
+// left square: the copper is the same, and the engine is spared the arcs of ends that lie on one
+// another or inside pads, which cost it most.
 void outlineStrokes(FabSection* section, int32_t dbLayer)
 {
     DBD_GeomHdr* list = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
