@@ -336,7 +336,8 @@ double segmentDistance(double px, double py, const DBD_GeomPoint& a, const DBD_G
     return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
-// 1 when the closed disc lies inside the polygon, its boundary kept at kCoverMargin or more.
+// 1 when the closed disc lies inside the polygon, its boundary kept at kCoverMargin or more. An arc
+// counts as its whole circle, which can only refuse a disc that fits.
 bool discInside(const CoverShape& s, double x, double y, double r)
 {
     const double reach = r + kCoverMargin;
@@ -344,16 +345,20 @@ bool discInside(const CoverShape& s, double x, double y, double r)
         return false;
     DBD_GeomHdr* g = s.g;
     const int32_t n = g->GetPointCount();
-    for (int32_t i = 0; i + 1 < n; ++i)
-        if (segmentDistance(x, y, *g->GetPoint(i), *g->GetPoint(i + 1)) < reach)
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const DBD_GeomArc* arc = g->HasArcs() ? g->GetArc(i) : nullptr;
+        const double d = arc ? std::abs(std::hypot(x - arc->x, y - arc->y) - std::abs(double(arc->radius)))
+                             : segmentDistance(x, y, *g->GetPoint(i), *g->GetPoint(i + 1));
+        if (d < reach)
             return false;
+    }
     const SYS_Point p(static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y)));
     return SGU::PtInPoly(&p, g, 0) == 1;
 }
 
-// The shapes of the list that can cover a disc: filled closed polygons of straight edges and at
-// most kMaxCoverCorners corners (pads), without width and without voids (a void would follow its
-// outline).
+// The shapes of the list that can cover a disc: filled closed polygons (a round pad is two half
+// circles on three corners) of at most kMaxCoverCorners corners, without width and without voids
+// (a void would follow its outline).
 constexpr int32_t kMaxCoverCorners = 64;
 
 std::vector<CoverShape> coverShapes(DBD_GeomHdr* list)
@@ -361,11 +366,11 @@ std::vector<CoverShape> coverShapes(DBD_GeomHdr* list)
     std::vector<CoverShape> out;
     for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
         DBD_GeomHdr* next = SGU_ListNext(g);
-        if (g->node.kind != SGN_POLY || !g->data || !g->IsFilled() || g->IsClockwise() || g->HasArcs() ||
-            g->GetWidth() != 0 || (next && next->IsClockwise()))
+        if (g->node.kind != SGN_POLY || !g->data || !g->IsFilled() || g->IsClockwise() || g->GetWidth() != 0 ||
+            (next && next->IsClockwise()))
             continue;
         const int32_t n = g->GetPointCount();
-        if (n < 4 || n > kMaxCoverCorners || g->GetPoint(0)->x != g->GetPoint(n - 1)->x ||
+        if (n < 3 || n > kMaxCoverCorners || g->GetPoint(0)->x != g->GetPoint(n - 1)->x ||
             g->GetPoint(0)->y != g->GetPoint(n - 1)->y)
             continue;
         SYS_Box box;
@@ -418,7 +423,7 @@ struct CoverGrid {
 
 // Every straight stroke of the layer's copper becomes the outline of its area: the area engine
 // unites outlines many times faster than it widens strokes. An end whose disc other copper covers
-// (a pad of straight edges the track ends in, the wider or earlier of the tracks meeting there) is
+// (the pad or via pad the track ends in, the wider or earlier of the tracks meeting there) is
 // left square: the copper is the same, and the engine is spared the arcs of ends that lie on one
 // another or inside pads, which cost it most.
 void outlineStrokes(FabSection* section, int32_t dbLayer)
