@@ -307,6 +307,15 @@ void Fab_MergeLayer(Workspace* w, Layer* layer)
     Meter_HideNotice(w);
 }
 
+void Fab_NoticeLayer(Workspace* w, const Layer* layer)
+{
+    char label[128] = "";
+    Layer_FormatLabel(layer, label, sizeof label);
+    noticeOf(w, label);
+}
+
+void Fab_HideNotice(Workspace* w) { Meter_HideNotice(w); }
+
 void Fab_ExpandLayer(Layer* layer, int32_t d1, int32_t d2)
 {
     FabSection* s = Fab_DefaultSection();

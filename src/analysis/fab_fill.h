@@ -41,6 +41,10 @@ int32_t Fab_AddCompositeWindow(Workspace* w, const Composite* composite, const B
 int32_t Fab_AddComposite(Workspace* w, const Composite* composite, int32_t margin, const char* title);
 
 void Fab_MergeLayer(Workspace* w, Layer* layer);
+// The notice Fab_MergeLayer shows while it works on the layer, for a caller that unites the
+// layer's copper another way; Fab_HideNotice takes it down.
+void Fab_NoticeLayer(Workspace* w, const Layer* layer);
+void Fab_HideNotice(Workspace* w);
 void Fab_ExpandLayer(Layer* layer, int32_t d1, int32_t d2);
 // The layer's copper inverted within the extents of the layer and of the NC layers (their plated
 // hits added as copper), as polygon items of type 2; null when cancelled or empty.

@@ -273,6 +273,58 @@ DBD_GeomHdr* Fab_NewPolyFromVertices(const SList* vertices, int32_t width, int f
     return g;
 }
 
+int Fab_IsStraightStroke(DBD_GeomHdr* g)
+{
+    if (!g || g->node.kind != SGN_POLY || !g->data || g->IsFilled() || g->IsClockwise() || g->HasArcs() ||
+        g->GetPointCount() != 2 || g->GetWidth() / 2 <= 0)
+        return 0;
+    const DBD_GeomPoint* a = g->GetPoint(0);
+    const DBD_GeomPoint* b = g->GetPoint(1);
+    return a->x != b->x || a->y != b->y ? 1 : 0;
+}
+
+DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast)
+{
+    if (!Fab_IsStraightStroke(stroke) || !SDB::GetDefaultDB())
+        return nullptr;
+    const int32_t r = stroke->GetWidth() / 2;
+    const DBD_GeomPoint* a = stroke->GetPoint(0);
+    const DBD_GeomPoint* b = stroke->GetPoint(1);
+    // The outline must stay inside the coordinate range.
+    const int64_t limit = int64_t{INT32_MAX} - r;
+    for (const DBD_GeomPoint* p : {a, b})
+        if (std::llabs(int64_t{p->x}) > limit || std::llabs(int64_t{p->y}) > limit)
+            return nullptr;
+    const double dx = double(b->x) - double(a->x), dy = double(b->y) - double(a->y);
+    const double length = std::hypot(dx, dy);
+    // The offset to the left of a -> b, the same on both sides.
+    const int64_t ox = std::llround(-dy / length * r);
+    const int64_t oy = std::llround(dx / length * r);
+    auto at = [](const DBD_GeomPoint* p, int64_t sx, int64_t sy) {
+        return SYS_Point(static_cast<int32_t>(p->x + sx), static_cast<int32_t>(p->y + sy));
+    };
+    // Counter-clockwise: the right side a -> b, the end at b, the left side back, the end at a.
+    DB_PolyBuffer buffer(5, 2);
+    buffer.AddPoint(at(a, -ox, -oy));
+    buffer.AddPoint(at(b, -ox, -oy));
+    if (capLast)
+        buffer.AddArc(at(b, ox, oy), at(b, 0, 0), r);
+    else
+        buffer.AddPoint(at(b, ox, oy));
+    buffer.AddPoint(at(a, ox, oy));
+    if (capFirst)
+        buffer.AddArc(at(a, -ox, -oy), at(a, 0, 0), r);
+    else
+        buffer.AddPoint(at(a, -ox, -oy));
+    DB_Poly* outline = DB_Poly::CreateTemp(buffer);
+    if (!outline)
+        return nullptr;
+    outline->SetWidth(0);
+    outline->SetFilledFlag(1);
+    outline->SetClockwiseFlag(0);
+    return outline;
+}
+
 DBD_GeomHdr* Fab_NewRect(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, int32_t width, int filled,
                          int clockwise)
 {

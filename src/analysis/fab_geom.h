@@ -84,6 +84,14 @@ void Fab_SubtractGeom(DBD_GeomHdr** a, DBD_GeomHdr** b);
 DBD_GeomHdr* Fab_CopyGeom(DBD_GeomHdr* g);
 // Copies of every polygon and circle of a linked list, linked in the same order; null for none.
 DBD_GeomHdr* Fab_CopyGeomList(DBD_GeomHdr* list);
+// 1 for a straight stroke: a polygon of two distinct corners without arcs, with a width, neither
+// filled nor clockwise (database units).
+int Fab_IsStraightStroke(DBD_GeomHdr* g);
+// The area a straight stroke covers, as the area engine widens it: the two sides at half the width
+// (rounded down) and a half circle about each end whose cap is kept; an end without its cap ends
+// square at the corner (for an end whose disc other copper covers). A new temporary filled
+// polygon, or null when the geometry is no straight stroke.
+DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast);
 // Deletes a geometry (a group with its tree; a list with every polygon).
 void Fab_DeleteGeom(DBD_GeomHdr* g);
 // Degrees to Geodra's 1/1,800,000 degree, truncated.

@@ -25,7 +25,9 @@
 #include "analysis/fab_islands.h"
 #include "analysis/internal/fab_shapes.h"
 #include "geodra/sdb/sdb_group.h"
+#include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_records.h"
+#include "geodra/sgu/sgu_dist.h"
 #include "geodra/sgu/sgu_polylist.h"
 #include "model/geom_box.h"
 #include "model/item.h"
@@ -315,20 +317,204 @@ void composeStages(FabSection* section, int32_t dbLayer, const std::vector<std::
     Fab_DeleteGeom(own);
 }
 
+// Room kept between a stroke's end disc and the boundary of the copper said to cover it: the cover
+// test is in floating point, and a disc dropped wrongly would change the copper.
+constexpr double kCoverMargin = 4.0;
+
+// A pad's outline that may cover the end discs of strokes, with its extents.
+struct CoverShape {
+    DBD_GeomHdr* g;
+    double x0, y0, x1, y1;
+};
+
+double segmentDistance(double px, double py, const DBD_GeomPoint& a, const DBD_GeomPoint& b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+// 1 when the closed disc lies inside the polygon, its boundary kept at kCoverMargin or more. An arc
+// counts as its whole circle, which can only refuse a disc that fits.
+bool discInside(const CoverShape& s, double x, double y, double r)
+{
+    const double reach = r + kCoverMargin;
+    if (x - reach < s.x0 || x + reach > s.x1 || y - reach < s.y0 || y + reach > s.y1)
+        return false;
+    DBD_GeomHdr* g = s.g;
+    const int32_t n = g->GetPointCount();
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const DBD_GeomArc* arc = g->HasArcs() ? g->GetArc(i) : nullptr;
+        const double d = arc ? std::abs(std::hypot(x - arc->x, y - arc->y) - std::abs(double(arc->radius)))
+                             : segmentDistance(x, y, *g->GetPoint(i), *g->GetPoint(i + 1));
+        if (d < reach)
+            return false;
+    }
+    const SYS_Point p(static_cast<int32_t>(std::lround(x)), static_cast<int32_t>(std::lround(y)));
+    return SGU::PtInPoly(&p, g, 0) == 1;
+}
+
+// The shapes of the list that can cover a disc: filled closed polygons (a round pad is two half
+// circles on three corners) of at most kMaxCoverCorners corners, without width and without voids
+// (a void would follow its outline).
+constexpr int32_t kMaxCoverCorners = 64;
+
+std::vector<CoverShape> coverShapes(DBD_GeomHdr* list)
+{
+    std::vector<CoverShape> out;
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
+        DBD_GeomHdr* next = SGU_ListNext(g);
+        if (g->node.kind != SGN_POLY || !g->data || !g->IsFilled() || g->IsClockwise() || g->GetWidth() != 0 ||
+            (next && next->IsClockwise()))
+            continue;
+        const int32_t n = g->GetPointCount();
+        if (n < 3 || n > kMaxCoverCorners || g->GetPoint(0)->x != g->GetPoint(n - 1)->x ||
+            g->GetPoint(0)->y != g->GetPoint(n - 1)->y)
+            continue;
+        SYS_Box box;
+        ODB_PolyGeomIter iter;
+        iter.SetParent(g);
+        iter.GetExtents(&box, 0);
+        out.push_back(CoverShape{g, double(box.x0), double(box.y0), double(box.x1), double(box.y1)});
+    }
+    return out;
+}
+
+// The cover shapes by the cells of a uniform grid their extents meet.
+struct CoverGrid {
+    double x0 = 0, y0 = 0, cell = 1;
+    int64_t nx = 1, ny = 1;
+    std::vector<std::vector<int32_t>> cells;
+
+    explicit CoverGrid(const std::vector<CoverShape>& shapes)
+    {
+        if (shapes.empty())
+            return;
+        double x1 = shapes[0].x1, y1 = shapes[0].y1, size = 0;
+        x0 = shapes[0].x0, y0 = shapes[0].y0;
+        for (const CoverShape& s : shapes) {
+            x0 = std::min(x0, s.x0), y0 = std::min(y0, s.y0);
+            x1 = std::max(x1, s.x1), y1 = std::max(y1, s.y1);
+            size += std::max(s.x1 - s.x0, s.y1 - s.y0);
+        }
+        // About the size of a shape, at most 1024 cells a side.
+        cell = std::max({1.0, size / double(shapes.size()), (x1 - x0) / 1024.0, (y1 - y0) / 1024.0});
+        nx = int64_t((x1 - x0) / cell) + 1;
+        ny = int64_t((y1 - y0) / cell) + 1;
+        cells.resize(size_t(nx * ny));
+        for (size_t i = 0; i < shapes.size(); ++i)
+            for (int64_t cy = cellOf(shapes[i].y0, y0, ny); cy <= cellOf(shapes[i].y1, y0, ny); ++cy)
+                for (int64_t cx = cellOf(shapes[i].x0, x0, nx); cx <= cellOf(shapes[i].x1, x0, nx); ++cx)
+                    cells[size_t(cy * nx + cx)].push_back(static_cast<int32_t>(i));
+    }
+    int64_t cellOf(double v, double origin, int64_t count) const
+    {
+        return std::clamp<int64_t>(int64_t((v - origin) / cell), 0, count - 1);
+    }
+    const std::vector<int32_t>* at(double x, double y) const
+    {
+        if (cells.empty())
+            return nullptr;
+        return &cells[size_t(cellOf(y, y0, ny) * nx + cellOf(x, x0, nx))];
+    }
+};
+
+// Every straight stroke of the layer's copper becomes the outline of its area: the area engine
+// unites outlines many times faster than it widens strokes. An end whose disc other copper covers
+// (the pad or via pad the track ends in, the wider or earlier of the tracks meeting there) is
+// left square: the copper is the same, and the engine is spared the arcs of ends that lie on one
+// another or inside pads, which cost it most.
+void outlineStrokes(FabSection* section, int32_t dbLayer)
+{
+    DBD_GeomHdr* list = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
+    std::vector<DBD_GeomHdr*> shapes;
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
+        shapes.push_back(g);
+    // The end disc of the largest half width at each point, the first stroke's of equal ones.
+    auto key = [](const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); };
+    std::unordered_map<uint64_t, std::pair<int32_t, size_t>> widest;
+    bool anyStroke = false;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (!Fab_IsStraightStroke(shapes[i]))
+            continue;
+        anyStroke = true;
+        const int32_t r = shapes[i]->GetWidth() / 2;
+        for (int end = 0; end < 2; ++end) {
+            auto [it, fresh] = widest.emplace(key(shapes[i]->GetPoint(end)), std::make_pair(r, i));
+            if (!fresh && r > it->second.first)
+                it->second = {r, i};
+        }
+    }
+    if (!anyStroke) {
+        Fab_DeleteGeom(list);
+        return;
+    }
+    const std::vector<CoverShape> covers = coverShapes(list);
+    const CoverGrid grid(covers);
+    auto capNeeded = [&](size_t i, const DBD_GeomPoint* p, int32_t r) {
+        const auto& [widestR, owner] = widest.at(key(p));
+        if (owner != i && widestR >= r)
+            return false; // inside the disc another stroke keeps (or covers) at the same point
+        if (const std::vector<int32_t>* cell = grid.at(p->x, p->y))
+            for (int32_t c : *cell)
+                if (discInside(covers[size_t(c)], p->x, p->y, r))
+                    return false;
+        return true;
+    };
+    std::vector<DBD_GeomHdr*> outlines(shapes.size(), nullptr);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        DBD_GeomHdr* g = shapes[i];
+        if (Fab_IsStraightStroke(g)) {
+            const int32_t r = g->GetWidth() / 2;
+            outlines[i] = Fab_StrokeOutline(g, capNeeded(i, g->GetPoint(0), r), capNeeded(i, g->GetPoint(1), r));
+        }
+    }
+    // The new list in the old order (an outline's voids follow it); the strokes replaced go.
+    for (DBD_GeomHdr* g : shapes)
+        g->next = 0;
+    DBD_GeomHdr* head = nullptr;
+    DBD_GeomHdr* tail = nullptr;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        DBD_GeomHdr* g = shapes[i];
+        if (outlines[i]) {
+            Fab_DeleteGeom(g);
+            g = outlines[i];
+        }
+        if (tail)
+            tail->next = Db_ToAddr(g);
+        else
+            head = g;
+        tail = g;
+    }
+    section->DeleteLayType(dbLayer, 1);
+    section->WriteObjects(dbLayer, 1, head);
+}
+
 } // namespace
 
 void FabLayer::finish(Workspace* w)
 {
     if (ready)
         return;
-    Fab_MergeLayer(w, layer);
     FabSection* section = Fab_DefaultSection();
-    if (section && !stages.empty())
-        composeStages(section, dbLayer, stages);
     // A database unit of growth joins shapes that only touch (in one point, too) and leaves the
     // smallest gap of the design, one unit, open.
-    if (section)
-        section->Expand(dbLayer, 1, 1, 0, 0);
+    if (section && stages.empty()) {
+        // The growth of the shapes as they are (strokes by their half widths, then the unit)
+        // unites them as a merge would before it, in one pass of the area engine.
+        Fab_NoticeLayer(w, layer);
+        outlineStrokes(section, dbLayer);
+        section->Expand(dbLayer, 1, 1, 0, 1);
+        Fab_HideNotice(w);
+    } else {
+        Fab_MergeLayer(w, layer);
+        if (section)
+            composeStages(section, dbLayer, stages);
+        if (section)
+            section->Expand(dbLayer, 1, 1, 0, 0);
+    }
     if (section && clears) {
         DBD_GeomHdr* copper = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
         Fab_SubtractGeom(&copper, &clears);

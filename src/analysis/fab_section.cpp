@@ -260,17 +260,25 @@ DBD_GeomHdr* FabSection::GetIdAtPoint(const SYS_Point& point, int32_t layer, int
 {
     // Of the outlines around the point the smallest: an island inside another's void answers
     // itself, a point in a void with no island in it the outline around the void.
+    // The outlines whose extents hold the point are tried smallest first (the earlier of equal
+    // ones), so that the first that holds the point answers: a large plane's outline around a
+    // pad's island is never walked.
     SYS_Point p = point;
     const std::vector<Outline>& outlines = outlinesOf(layer, type);
-    const Outline* best = nullptr;
+    std::vector<const Outline*> around;
     for (const Outline& o : outlines) {
         if (o.box.x0 > p.x)
             break; // sorted by the left edge: none further on reaches the point
-        if (p.x > o.box.x1 || p.y < o.box.y0 || p.y > o.box.y1 || (best && o.area >= best->area))
-            continue;
-        if (SGU::PtInPoly(&p, o.g, 0) != 0)
-            best = &o;
+        if (p.x <= o.box.x1 && p.y >= o.box.y0 && p.y <= o.box.y1)
+            around.push_back(&o);
     }
+    std::stable_sort(around.begin(), around.end(), [](const Outline* a, const Outline* b) { return a->area < b->area; });
+    const Outline* best = nullptr;
+    for (const Outline* o : around)
+        if (SGU::PtInPoly(&p, o->g, 0) != 0) {
+            best = o;
+            break;
+        }
     if (!lists_.count({layer, type}))
         outlines_.erase({layer, type});
     return best ? best->g : nullptr;

@@ -1,5 +1,7 @@
 // Netlist extraction over the four-layer test board.
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "analysis/ana_board.h"
@@ -141,6 +143,150 @@ TEST_F(NetExtractTest, TurnedCustomFlashTouchingAtOnePoint)
     ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{C1 K1}{K2 P2}");
     EXPECT_EQ(freeLabels(), "C2");
+}
+
+// The round end of a track counts where no other copper covers it: a pad touched only by the end
+// of a track that stops short of it joins the track, the same pad one unit beyond the end does
+// not; where tracks meet, the end of the widest one holds (of equal ones, one of them), whether the
+// narrower one comes first or last. The pad PJ touches only that end, 60 degrees up from the
+// track, beside a second track that leaves the joint to the right or downwards.
+struct TrackEndCase {
+    const char* name;
+    int32_t gapFromPad; // track end to pad edge, against the track's half width
+    int32_t firstWidth, secondWidth;
+    bool secondDown;
+    bool narrowFirst;
+    const char* nets;
+    const char* free;
+};
+
+class NetExtractTrackEndTest : public NetExtractTest, public ::testing::WithParamInterface<TrackEndCase> {};
+
+TEST_P(NetExtractTrackEndTest, EndsJoinWhatTheyTouch)
+{
+    const TrackEndCase& c = GetParam();
+    if (c.firstWidth == 0) {
+        // One track ending short of pad P1 (radius 30 mil) by the gap, with a pad P2 at its far end.
+        const int32_t half = 5 * M;
+        flash("P1", top, 0, 0, pad);
+        flash("P2", top, 300 * M, 0, pad);
+        line("T", top, {{300 * M, 0}, {30 * M + half + c.gapFromPad, 0}}, 2 * half);
+    } else {
+        const GeomPoint joint{100 * M, 0};
+        auto first = [&] { line("TA", top, {{0, 0}, joint}, c.firstWidth); };
+        auto second = [&] {
+            const GeomPoint to = c.secondDown ? GeomPoint{joint.x, -100 * M} : GeomPoint{300 * M, 0};
+            line("TB", top, {joint, to}, c.secondWidth);
+        };
+        if (c.narrowFirst) {
+            second();
+            first();
+        } else {
+            first();
+            second();
+        }
+        // The pad 1 mil into the widest end's disc, 60 degrees up from the joint.
+        const double reach = std::max(c.firstWidth, c.secondWidth) / 2.0 + 30 * M - 1 * M;
+        flash("PJ", top, joint.x + static_cast<int32_t>(std::lround(reach * 0.5)),
+              static_cast<int32_t>(std::lround(reach * std::sqrt(3.0) / 2)), pad);
+        flash("PA", top, 0, 0, pad);
+    }
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), c.nets);
+    EXPECT_EQ(freeLabels(), c.free);
+}
+
+const TrackEndCase kTrackEndCases[] = {
+    {"EndOverlapsPadEdge", -1 * M, 0, 0, false, false, "{P1 P2 T}", ""},
+    {"EndOneUnitShortOfPad", 1, 0, 0, false, false, "{P2 T}", "P1"},
+    {"WideFirstNarrowRight", 0, 40 * M, 10 * M, false, false, "{PA PJ TA TB}", ""},
+    {"NarrowFirstWideLeft", 0, 40 * M, 10 * M, false, true, "{PA PJ TA TB}", ""},
+    {"EqualWidthsDown", 0, 40 * M, 40 * M, true, false, "{PA PJ TA TB}", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetExtractTrackEndTest, ::testing::ValuesIn(kTrackEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A track whose end lies inside a pad but whose end disc reaches out of it keeps its round end: a
+// small flash beyond the end, clear of the pad and of the track's sides, touches only that end.
+// The end lies on a line through the pad's centre (away from the origin), on the round pad at 45
+// degrees and at 225 (its disc's extents inside the pad's), on the turned custom rectangle along
+// its long axis and across it, each way.
+struct PokingEndCase {
+    const char* name;
+    bool custom;
+    double turn;           // degrees added to the line's angle
+    int32_t endFromCentre; // along the line, mils
+};
+
+class NetExtractPokingEndTest : public NetExtractTest, public ::testing::WithParamInterface<PokingEndCase> {};
+
+TEST_P(NetExtractPokingEndTest, EndReachingOutOfItsPadKeepsItsRoundEnd)
+{
+    const PokingEndCase& c = GetParam();
+    const double degrees = (c.custom ? (customTip().y > 0 ? 30.0 : -30.0) : 45.0) + c.turn;
+    const double ux = std::cos(degrees * M_PI / 180), uy = std::sin(degrees * M_PI / 180);
+    const GeomPoint centre{300 * M, 200 * M};
+    auto along = [&](double mils) {
+        return GeomPoint{centre.x + static_cast<int32_t>(std::lround(mils * M * ux)),
+                         centre.y + static_cast<int32_t>(std::lround(mils * M * uy))};
+    };
+    const int32_t half = 8 * M;
+    flash("P", top, centre.x, centre.y, c.custom ? custom : pad);
+    line("T", top, {along(-200), along(c.endFromCentre)}, 2 * half);
+    // The pen's flash (radius 5 mil) one mil into the end's disc.
+    const GeomPoint small = along(c.endFromCentre + 8 + 5 - 1);
+    flash("PS", top, small.x, small.y, pen);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{P PS T}");
+    EXPECT_EQ(freeLabels(), "");
+}
+
+const PokingEndCase kPokingEndCases[] = {
+    {"RoundPad", false, 0, 25}, // 25 + 8 reaches past the pad's radius 30; the flash stays 2 mil clear
+    {"RoundPadOtherHalf", false, 180, 25},
+    {"TurnedRectangle", true, 0, 14}, // 14 + 8 reaches past the half length 20; the flash 1 mil clear
+    {"TurnedRectangleOtherEnd", true, 180, 14},
+    {"TurnedRectangleSide", true, 90, 6}, // 6 + 8 reaches past the half width 10; the flash 3 mil clear
+    {"TurnedRectangleOtherSide", true, 270, 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetExtractPokingEndTest, ::testing::ValuesIn(kPokingEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Beside the turned custom rectangle, within its extents but clear of it, a track's end keeps its
+// round end, which alone touches a small flash beyond it; the rectangle stays apart. In the
+// rectangle's own axes (long axis u, half sizes 20 and 10 mil) the track runs at v = 17 from
+// u = -200 to u = -10.
+TEST_F(NetExtractTest, EndBesideATurnedPadKeepsItsRoundEnd)
+{
+    const double degrees = customTip().y > 0 ? 30.0 : -30.0;
+    const double ux = std::cos(degrees * M_PI / 180), uy = std::sin(degrees * M_PI / 180);
+    const GeomPoint centre{300 * M, 200 * M};
+    auto local = [&](double u, double v) {
+        return GeomPoint{centre.x + static_cast<int32_t>(std::lround((u * ux - v * uy) * M)),
+                         centre.y + static_cast<int32_t>(std::lround((u * uy + v * ux) * M))};
+    };
+    flash("P", top, centre.x, centre.y, custom);
+    line("T", top, {local(-200, 17), local(-10, 17)}, 4 * M);
+    const GeomPoint small = local(-10 + 2 + 5 - 1, 17);
+    flash("PS", top, small.x, small.y, pen);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{PS T}");
+    EXPECT_EQ(freeLabels(), "P");
+}
+
+// A track from pad to pad, both ends inside the pads and so left square, keeps its whole width: a
+// small flash touching its side near the end joins it.
+TEST_F(NetExtractTest, TrackBetweenPadsKeepsItsSides)
+{
+    flash("A", top, 0, 0, pad);
+    flash("B", top, 300 * M, 0, pad);
+    line("T", top, {{0, 0}, {300 * M, 0}}, 10 * M);
+    flash("PL", top, 260 * M, 9 * M, pen);  // 1 mil into the left side
+    flash("PR", top, 40 * M, -9 * M, pen);  // and the right side at the other end
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{A B PL PR T}");
 }
 
 // A track inside the void of a copper polygon stays apart from it; a via in the copper joins it.
