@@ -151,9 +151,8 @@ int32_t Dcode_FindOrAddTableIndex(DcodeTable* table, const Aperture* ap)
 bool Dcode_StartRemap(Workspace* w)
 {
     DcodeTable* old = Dcode_TableOf(w);
-    if (!old)
-        return false;
-    if (old->IsRemapping())
+    // Without a table there are no entries of the design's own for the file's codes to name.
+    if (!old || old->IsRemapping())
         return true;
     void* block = Mem_TryAlloc(static_cast<int>(sizeof(DcodeRemapTable)));
     int32_t* map = static_cast<int32_t*>(Mem_TryAlloc(old->capacity * static_cast<int>(sizeof(int32_t))));

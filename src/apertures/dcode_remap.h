@@ -52,9 +52,9 @@ struct DcodeRemapTable : DcodeTable {
 };
 
 // The workspace's table becomes a remapping one over the same entries (every file index mapping
-// to itself, highestUsed -1); nothing when it is remapping already or memory is short. True when
-// the table remaps now; false when memory was short (or there is no table): a reader then reads
-// its indexes as the design's own, and one that must not refuses its file.
+// to itself, highestUsed -1); nothing when it is remapping already or memory is short. False only
+// when memory was short: a reader would then read its indexes as the design's own, so one that
+// must not refuses its file. True when the table remaps now, or when there is no table to remap.
 bool Dcode_StartRemap(Workspace* w);
 // A plain table takes the entries back (in memory had at the start, so it cannot fail); nothing
 // when the table is not remapping.
