@@ -2,6 +2,7 @@
 #include "apertures/ap_custom.h"
 
 #include <cmath>
+#include <exception>
 #include <initializer_list>
 
 #include "core/msg_catalog.h"
@@ -321,13 +322,21 @@ void Ap_ChangeOnce(Aperture* ap, const std::function<void(Aperture*)>& change)
     auto* custom = static_cast<ApCustom*>(ap);
     custom->measureHeld = true;
     ApBase_HoldRebuild(custom);
-    change(custom);
+    // A step that throws leaves the steps before it made, rebuilt and measured: never held.
+    std::exception_ptr error;
+    try {
+        change(custom);
+    } catch (...) {
+        error = std::current_exception();
+    }
     custom->measureHeld = false;
     const bool due = custom->rebuildDue;
     ApBase_ReleaseRebuild(custom);
     // Measured with the new caches, as the last step measured it.
     if (due)
         custom->Measure();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 const char* ApCustom::TypeText2() const

@@ -1,5 +1,6 @@
 // Custom apertures: shapes drawn from the items of a custom aperture definition.
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "apertures/ap_custom.h"
@@ -470,6 +471,24 @@ TEST_F(ApCustomTest, ACopyChangedOnceWithoutAChangeOrUnderAnOuterHoldChangesAsBe
     EXPECT_TRUE(held.ap->rebuildDue) << "the outer hold's release rebuilds it";
     ApBase_ReleaseRebuild(held.ap);
     EXPECT_EQ(held.ap->GetSizeY(), 120000);
+}
+
+// A step that throws (no memory, say) leaves the steps before it made, rebuilt and measured, and
+// the aperture no longer held.
+TEST_F(ApCustomTest, ACopyChangedOnceByAStepThatThrowsIsLeftRebuilt)
+{
+    Owned copy(make(rectDef("ONCETHROW", 100000, 60000)));
+    EXPECT_THROW(Ap_ChangeOnce(copy.ap,
+                               [&](Aperture* ap) {
+                                   Ap_ScaleSizes(f.w, ap, 200.0);
+                                   throw std::bad_alloc();
+                               }),
+                 std::bad_alloc);
+    EXPECT_EQ(copy.ap->rebuildHeld, 0);
+    EXPECT_FALSE(static_cast<ApCustom*>(copy.ap)->measureHeld);
+    EXPECT_EQ(copy.ap->GetSizeX(), 200000);
+    const Box e = copy.ap->GetExtents();
+    EXPECT_EQ(e.xmax - e.xmin, 200000);
 }
 
 // A copy (the D-code table keeps one of each aperture it is given) takes the extents measured
