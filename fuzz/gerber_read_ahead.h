@@ -3,6 +3,7 @@
 // first byte says) into a fresh design, in the builder's own thread and read ahead. The reads must
 // end with the same result and the same notices, and their designs must save to the same text; a
 // difference aborts with the first line that differs.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -86,9 +87,14 @@ inline void Fuzz_CheckReadAhead(const uint8_t* data, size_t size, int64_t partBy
 }
 
 // Most inputs are read ahead on the builder's thread, as the run reads a small file by default; one
-// in sixteen (as its third byte says) on reading threads, which cost more than the rest of its reads
-// together.
+// in sixteen (as a hash of its size and first bytes says) on reading threads, which cost more than
+// the rest of its reads together. A byte of the text chose by what a Gerber file has there: the
+// third byte of most is one of a few letters or '%', and one input in twenty to seventy took the
+// threads.
 inline unsigned Fuzz_ReadAheadThreads(const uint8_t* data, size_t size)
 {
-    return size > 2 && data[2] % 16 == 0 ? 1 : 0;
+    uint32_t hash = 2166136261u ^ static_cast<uint32_t>(size);
+    for (size_t i = 0; i < size && i < 256; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return hash % 16 == 0 ? 1 : 0;
 }

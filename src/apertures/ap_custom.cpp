@@ -2,6 +2,7 @@
 #include "apertures/ap_custom.h"
 
 #include <cmath>
+#include <exception>
 #include <initializer_list>
 
 #include "core/msg_catalog.h"
@@ -68,6 +69,9 @@ ApCustom::ApCustom(const ApCustom& other)
     : Aperture(other), width(other.width), height(other.height), definition(other.definition),
       templateState(other.templateState)
 {
+    // The D-code table keeps a copy of each aperture it is given: without the extents the copy
+    // united the items again at its first use (each save's extents of the design).
+    extents = other.extents;
 }
 
 void ApCustom::SetCustomDef(CapDef* def)
@@ -75,8 +79,7 @@ void ApCustom::SetCustomDef(CapDef* def)
     if (def == definition)
         return;
     definition = def;
-    ApBase_Rebuild(this);
-    Measure();
+    RebuildAndMeasure();
 }
 
 void ApCustom::SetRotation(double angle)
@@ -84,8 +87,14 @@ void ApCustom::SetRotation(double angle)
     if (angle == rotation)
         return;
     rotation = angle;
+    RebuildAndMeasure();
+}
+
+void ApCustom::RebuildAndMeasure()
+{
     ApBase_Rebuild(this);
-    Measure();
+    if (!measureHeld)
+        Measure();
 }
 
 bool ApCustom::SetSizeX(int32_t value) { return Ap_SetSize(this, &width, value); }
@@ -303,6 +312,32 @@ bool ApCustom::IsEqualTo(const Aperture* other) const
 }
 
 Aperture* ApCustom::Clone() const { return Ap_Make<ApCustom>(*this); }
+
+void Ap_ChangeOnce(Aperture* ap, const std::function<void(Aperture*)>& change)
+{
+    if (!ap || ap->GetType() != kApTypeCustom || ap->rebuildHeld > 0) {
+        change(ap);
+        return;
+    }
+    auto* custom = static_cast<ApCustom*>(ap);
+    custom->measureHeld = true;
+    ApBase_HoldRebuild(custom);
+    // A step that throws leaves the steps before it made, rebuilt and measured: never held.
+    std::exception_ptr error;
+    try {
+        change(custom);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    custom->measureHeld = false;
+    const bool due = custom->rebuildDue;
+    ApBase_ReleaseRebuild(custom);
+    // Measured with the new caches, as the last step measured it.
+    if (due)
+        custom->Measure();
+    if (error)
+        std::rethrow_exception(error);
+}
 
 const char* ApCustom::TypeText2() const
 {

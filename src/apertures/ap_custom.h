@@ -28,7 +28,8 @@ class ApCustom : public Aperture {
 public:
     ApCustom() = default;
     explicit ApCustom(CapDef* def);
-    // Takes width, height, definition and the template state; no template id.
+    // Takes width, height, the extents, definition and the template state; no template id. The
+    // extents and sizes are measured from the definition and the rotation, which the copy shares.
     ApCustom(const ApCustom& other);
 
     int GetType() const override { return kApTypeCustom; }
@@ -89,6 +90,9 @@ public:
     const char* TypeText2() const;
     // Width and height from the shape without its rotation (see Sizes above).
     void Measure();
+    // After a change: the rebuild and the measure; within Ap_ChangeOnce the rebuild only (held:
+    // the caches stay the old shape's until its end).
+    void RebuildAndMeasure();
 
     int32_t width = 0;
     int32_t height = 0;
@@ -97,6 +101,7 @@ public:
     int32_t templatePercent = 0;
     int32_t templateState = 0; // 0 not tried, 1 a thermal with a template, 2 no thermal
     const void* templateContext = nullptr; // the layer the verdict was made for; never copied
+    bool measureHeld = false; // within Ap_ChangeOnce; never copied
 
 private:
     // Items of the definition drawn over again through the engine (clear items applied).
@@ -120,6 +125,13 @@ private:
     // equivalent one taken); the aperture refers to it. Nothing changes without a design.
     void TakeDerived(Workspace* w, const char* name, const std::function<void(CapDef*)>& change);
 };
+
+// Runs `change` (several changes of one aperture: a mirror, a turn and a scale, say) and rebuilds
+// the aperture once at its end: a custom aperture's rebuild unites its items, so a copy changed in
+// steps united them again at each step for a shape the next step threw away. The same aperture
+// as after the steps one by one. Other types, and an aperture whose rebuild is held already,
+// change step by step, as they did.
+void Ap_ChangeOnce(Aperture* ap, const std::function<void(Aperture*)>& change);
 
 // Answers the definition-release service of the design model: every D-code entry of the
 // workspace's table that flashes the definition is deleted. Registered by Ap_RegisterModule.

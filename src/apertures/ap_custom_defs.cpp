@@ -197,8 +197,7 @@ void ApCustom::Mirror(Workspace* w, int kind)
         int mode = kind != 0 ? 2 : 1;
         TakeDerived(w, name, [mode](CapDef* def) { Obj_TransformOwnerItems(def, 0.0, mode, 1.0); });
     }
-    ApBase_Rebuild(this);
-    Measure();
+    RebuildAndMeasure();
 }
 
 // The suffix is the percentage in hundredths with five digits ("_15000" for 150 percent); it is
@@ -216,8 +215,7 @@ void ApCustom::ScaleSizes(Workspace* w, double percent)
     suffixedName(name, sizeof name, definition->name, suffix, kSuffixedNameLimit);
     double factor = percent * 0.01;
     TakeDerived(w, name, [factor](CapDef* def) { Obj_ScaleCapDef(def, factor); });
-    ApBase_Rebuild(this);
-    Measure();
+    RebuildAndMeasure();
 }
 
 Aperture* ApCustom::NewGrown(int32_t delta) const

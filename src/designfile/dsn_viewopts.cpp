@@ -1,5 +1,6 @@
 // The view-options block of the settings: per-editor view switches in the counted form, and the
 // older bare and "1" forms a reader still accepts.
+#include <algorithm>
 #include <string_view>
 
 #include "core/app_workspace.h"
@@ -35,12 +36,9 @@ int32_t* optionValues(WsSettings* s, int which)
 
 int putEight(DsnOut* out, int keyword, const int32_t* v)
 {
-    if (Dsn_Put(out, "%s %d", Dsn_Keyword(keyword), kWsEditors))
-        return 1;
-    for (int m = 0; m < kWsEditors; ++m)
-        if (Dsn_Put(out, " %d", v[m]))
-            return 1;
-    return Dsn_Put(out, "\n");
+    int32_t line[1 + kWsEditors] = {kWsEditors};
+    std::copy(v, v + kWsEditors, line + 1);
+    return Dsn_PutKeyInts(out, keyword, line, 1 + kWsEditors, '\n');
 }
 
 // Reads n values; a missing or malformed value ends the list. Answers how many were read.

@@ -1,4 +1,5 @@
 // Writers of the *SETTINGS block, its view-options block and the *DB_SETTINGS block.
+#include <charconv>
 #include <string>
 
 #include "core/app_workspace.h"
@@ -17,14 +18,13 @@
 namespace {
 
 // "KEYWORD v0 v1 ..." with an optional blank before the line end.
+// The keyword and the values in two texts: a formatted write of each value was a good part of
+// every save's settings.
 int putInts(DsnOut* out, int keyword, const int32_t* values, int count, bool trailingBlank)
 {
-    if (Dsn_Put(out, "%s", Dsn_Keyword(keyword)))
+    if (Dsn_PutKeyInts(out, keyword, values, count, trailingBlank ? ' ' : '\n'))
         return 1;
-    for (int i = 0; i < count; ++i)
-        if (Dsn_Put(out, " %d", values[i]))
-            return 1;
-    return Dsn_Put(out, trailingBlank ? " \n" : "\n");
+    return trailingBlank ? Dsn_PutText(out, "\n", 1) : 0;
 }
 
 int putInt(DsnOut* out, int keyword, int32_t value) { return putInts(out, keyword, &value, 1, false); }
@@ -50,11 +50,21 @@ int writeView(Workspace* w, DsnOut* out)
         Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwWndExt), size[0], size[1]))
         return 1;
     for (int k = 0; k < kWsEditors; ++k) {
-        if (Dsn_Put(out, "%s %d %d %d \n", Dsn_Keyword(kKwGrid2), k, s->gridVisible[k], s->gridSnap[k]))
+        const int32_t grid[3] = {k, s->gridVisible[k], s->gridSnap[k]};
+        if (putInts(out, kKwGrid2, grid, 3, true))
             return 1;
-        for (const WsGridPreset& g : s->gridPresets[k])
-            if (Dsn_Put(out, "%d %d %d %d\n", g.xEnglish, g.yEnglish, g.xMetric, g.yMetric))
+        for (const WsGridPreset& g : s->gridPresets[k]) {
+            // "%d %d %d %d\n": the values with a blank between, in one text.
+            char line[4 * 12];
+            char* p = line;
+            for (int32_t v : {g.xEnglish, g.yEnglish, g.xMetric, g.yMetric}) {
+                p = std::to_chars(p, line + sizeof line, v).ptr;
+                *p++ = ' ';
+            }
+            p[-1] = '\n';
+            if (Dsn_PutText(out, line, static_cast<size_t>(p - line)))
                 return 1;
+        }
     }
     return Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwSnap), s->snapDistance[e], s->snapLength[e]) ||
            Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwViewmode), s->fillMode, s->transparentMode);

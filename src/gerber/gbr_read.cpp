@@ -18,6 +18,7 @@
 #include "core/pref_settings.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_meter.h"
+#include "apertures/ap_custom.h"
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
@@ -562,15 +563,18 @@ int32_t loadedUnder(Workspace* w, const GbrParseContext* ctx, int32_t number, do
     Aperture* copy = Ap_Clone(ap);
     if (!copy)
         return number;
-    // Mirror in X turns x into -x: a rotation r becomes 180 - r; in Y: -r; in both: r + 180.
-    if (ctx->loadMirror == 1 || ctx->loadMirror == 2)
-        Ap_MirrorAcross(copy, w, ctx->loadMirror == 1);
-    else if (ctx->loadMirror == 3)
-        Ap_SetRotation(copy, copy->GetRotation() + 180.0);
-    if (ctx->loadRotation + turn != 0.0)
-        Ap_SetRotation(copy, copy->GetRotation() + ctx->loadRotation + turn);
-    if (ctx->loadScale != 1.0)
-        Ap_ScaleSizes(w, copy, ctx->loadScale * 100.0);
+    // Mirror in X turns x into -x: a rotation r becomes 180 - r; in Y: -r; in both: r + 180. One
+    // rebuild after the three steps.
+    Ap_ChangeOnce(copy, [&](Aperture* changed) {
+        if (ctx->loadMirror == 1 || ctx->loadMirror == 2)
+            Ap_MirrorAcross(changed, w, ctx->loadMirror == 1);
+        else if (ctx->loadMirror == 3)
+            Ap_SetRotation(changed, changed->GetRotation() + 180.0);
+        if (ctx->loadRotation + turn != 0.0)
+            Ap_SetRotation(changed, changed->GetRotation() + ctx->loadRotation + turn);
+        if (ctx->loadScale != 1.0)
+            Ap_ScaleSizes(w, changed, ctx->loadScale * 100.0);
+    });
     if (ctx->run)
         made.sourceCopy.reset(Ap_Clone(ap));
     // A load scale can shrink an aperture to no size or grow it past the range, which no aperture

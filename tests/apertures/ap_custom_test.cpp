@@ -1,5 +1,6 @@
 // Custom apertures: shapes drawn from the items of a custom aperture definition.
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "apertures/ap_custom.h"
@@ -56,6 +57,14 @@ protected:
     {
         CapDef* def = Obj_AddCapDef(own, name);
         addRect(def, w, h, kFillFilled);
+        return def;
+    }
+    // A pad of 100000 x 60000 with a round hole off its centre, which keeps off every side.
+    CapDef* holedDef(const char* name)
+    {
+        CapDef* def = rectDef(name, 100000, 60000);
+        DrawAttr clear = {nullptr, 0, kFillFilled | kFillClear, 0};
+        Item_AddCircle(def->items, 10000, 0, 15000, &clear);
         return def;
     }
     static void addRect(CapDef* def, int32_t w, int32_t h, int fill)
@@ -369,6 +378,137 @@ TEST_F(ApCustomTest, ReleasedCachesForgetThatTheUnionCameOutEmpty)
     EXPECT_NE(ap.ap->GetGeometry(), nullptr) << "the square is dark now";
     const Box e = ap.ap->GetExtents();
     EXPECT_GT(e.xmax, e.xmin);
+}
+
+// The steps of a copy loaded under a mirror (1 in x, 2 in y, 3 both), a turn and a scale.
+void loadSteps(Aperture* ap, Workspace* w, int mirror, double turn, double percent)
+{
+    if (mirror == 1 || mirror == 2)
+        Ap_MirrorAcross(ap, w, mirror == 1);
+    else if (mirror == 3)
+        Ap_SetRotation(ap, ap->GetRotation() + 180.0);
+    if (turn != 0.0)
+        Ap_SetRotation(ap, ap->GetRotation() + turn);
+    if (percent != 100.0)
+        Ap_ScaleSizes(w, ap, percent);
+}
+
+bool sameBox(const Box& a, const Box& b)
+{
+    return a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax;
+}
+
+// Changed once, a copy is the aperture the steps one by one make (definition, rotation, sizes,
+// extents and area), united at most once where each step united it again; a shape the union of
+// which comes out empty, a round one, one with a hole and a polygon turned from the start.
+TEST_F(ApCustomTest, ACopyChangedOnceIsTheOneChangedStepByStep)
+{
+    g_unite = Ap_Services().itemsToArea.function();
+    Ap_Services().itemsToArea = countedUnion;
+    CapDef* hole = holedDef("ONCEHOLE");
+    CapDef* round = Obj_AddCapDef(own, "ONCEROUND");
+    addLine(round, {-30000, 5000}, {40000, 5000}, 20000);
+    CapDef* gone = rectDef("ONCEGONE", 10 * kMil, 10 * kMil);
+    addRect(gone, 20 * kMil, 20 * kMil, kFillFilled | kFillClear);
+    struct Start {
+        CapDef* def;
+        double rotation;
+    };
+    for (const Start& start : {Start{hole, 0.0}, Start{hole, 15.0}, Start{round, 0.0}, Start{round, 90.0},
+                               Start{gone, 30.0}})
+        for (int mirror = 0; mirror < 4; ++mirror)
+            for (double turn : {0.0, 90.0, 33.5})
+                for (double percent : {100.0, 250.0, 40.0}) {
+                    Owned source(make(start.def, start.rotation));
+                    Owned stepped(Ap_Clone(source.ap));
+                    const int first = g_unions;
+                    loadSteps(stepped.ap, f.w, mirror, turn, percent);
+                    const int steps = g_unions - first;
+                    const int before = g_unions;
+                    Owned once(Ap_Clone(source.ap));
+                    Ap_ChangeOnce(once.ap, [&](Aperture* ap) { loadSteps(ap, f.w, mirror, turn, percent); });
+                    const int united = g_unions - before;
+                    const std::string row = std::string(start.def->name) + " a" + std::to_string(start.rotation) +
+                                            " mirror " + std::to_string(mirror) + " turn " + std::to_string(turn) +
+                                            " scale " + std::to_string(percent);
+                    // One rebuild: the items' area and, turned, its chords' area again.
+                    EXPECT_LE(united, 2) << row;
+                    EXPECT_LE(united, steps) << row;
+                    // Turned from the start, each step of two or three united the items again.
+                    if ((mirror != 0) + (turn != 0.0) + (percent != 100.0) >= 2 && start.rotation != 0.0 &&
+                        start.def != gone)
+                        EXPECT_LT(united, steps) << row;
+                    EXPECT_EQ(once.ap->GetCustomDef(), stepped.ap->GetCustomDef()) << row;
+                    EXPECT_EQ(once.ap->GetRotation(), stepped.ap->GetRotation()) << row;
+                    EXPECT_EQ(once.ap->GetSizeX(), stepped.ap->GetSizeX()) << row;
+                    EXPECT_EQ(once.ap->GetSizeY(), stepped.ap->GetSizeY()) << row;
+                    EXPECT_TRUE(sameBox(once.ap->GetExtents(), stepped.ap->GetExtents())) << row;
+                    EXPECT_EQ(once.ap->GetGeometry() != nullptr, stepped.ap->GetGeometry() != nullptr) << row;
+                    EXPECT_EQ(Ap_Validate(once.ap), Ap_Validate(stepped.ap)) << row;
+                    // The measure is the one a new aperture of that definition and rotation makes.
+                    Owned fresh(make(stepped.ap->GetCustomDef(), stepped.ap->GetRotation()));
+                    EXPECT_EQ(once.ap->GetSizeX(), fresh.ap->GetSizeX()) << row;
+                    EXPECT_EQ(once.ap->GetSizeY(), fresh.ap->GetSizeY()) << row;
+                    EXPECT_TRUE(sameBox(once.ap->GetExtents(), fresh.ap->GetExtents())) << row;
+                }
+    Ap_Services().itemsToArea = g_unite;
+}
+
+// Changed once with nothing to change, the copy keeps its sizes; held already (a maker setting
+// several parameters), it changes step by step, measured at each step as before.
+TEST_F(ApCustomTest, ACopyChangedOnceWithoutAChangeOrUnderAnOuterHoldChangesAsBefore)
+{
+    Owned source(make(rectDef("ONCENONE", 100000, 60000), 30.0));
+    Owned copy(Ap_Clone(source.ap));
+    auto* custom = static_cast<ApCustom*>(copy.ap);
+    custom->width = 7; // numbers only, as SetSizeX stores them
+    Ap_ChangeOnce(copy.ap, [](Aperture*) {});
+    EXPECT_EQ(custom->width, 7) << "nothing changed: no new measure";
+    Owned held(make(source.ap->GetCustomDef()));
+    ApBase_HoldRebuild(held.ap);
+    Ap_ChangeOnce(held.ap, [&](Aperture* ap) { Ap_ScaleSizes(f.w, ap, 200.0); });
+    EXPECT_EQ(held.ap->GetSizeX(), 200000) << "measured at the step";
+    EXPECT_TRUE(held.ap->rebuildDue) << "the outer hold's release rebuilds it";
+    ApBase_ReleaseRebuild(held.ap);
+    EXPECT_EQ(held.ap->GetSizeY(), 120000);
+}
+
+// A step that throws (no memory, say) leaves the steps before it made, rebuilt and measured, and
+// the aperture no longer held.
+TEST_F(ApCustomTest, ACopyChangedOnceByAStepThatThrowsIsLeftRebuilt)
+{
+    Owned copy(make(rectDef("ONCETHROW", 100000, 60000)));
+    EXPECT_THROW(Ap_ChangeOnce(copy.ap,
+                               [&](Aperture* ap) {
+                                   Ap_ScaleSizes(f.w, ap, 200.0);
+                                   throw std::bad_alloc();
+                               }),
+                 std::bad_alloc);
+    EXPECT_EQ(copy.ap->rebuildHeld, 0);
+    EXPECT_FALSE(static_cast<ApCustom*>(copy.ap)->measureHeld);
+    EXPECT_EQ(copy.ap->GetSizeX(), 200000);
+    const Box e = copy.ap->GetExtents();
+    EXPECT_EQ(e.xmax - e.xmin, 200000);
+}
+
+// A copy (the D-code table keeps one of each aperture it is given) takes the extents measured
+// for the definition and rotation it shares: its first use unites nothing.
+TEST_F(ApCustomTest, ACopyTakesTheExtentsWithoutAUnion)
+{
+    g_unite = Ap_Services().itemsToArea.function();
+    Ap_Services().itemsToArea = countedUnion;
+    CapDef* def = holedDef("COPYEXT");
+    for (double rotation : {0.0, 30.0}) {
+        Owned source(make(def, rotation));
+        const Box e = source.ap->GetExtents();
+        const int before = g_unions;
+        Owned copy(Ap_Clone(source.ap));
+        EXPECT_TRUE(sameBox(copy.ap->GetExtents(), e)) << rotation;
+        EXPECT_EQ(g_unions, before) << rotation;
+        ApBase_ReleaseCaches(copy.ap);
+        EXPECT_TRUE(sameBox(copy.ap->GetExtents(), e)) << rotation << ": measured again, the same";
+    }
+    Ap_Services().itemsToArea = g_unite;
 }
 
 // Over 100 items are converted enlarged and scaled back: the same shape within the deviation.
