@@ -15,7 +15,6 @@
 #include "apertures/ap_thermal.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
-#include "apertures/dcode_usage.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -421,8 +420,7 @@ void Mentor_Finish(MentorImport* m)
         case 1: Pstk_PurgeUnused(w); break;
         case 2: Mentor_CleanLayers(m); break;
         default:
-            Dcode_RecomputeUsage(w, Dcode_TableOf(w));
-            Dcode_Compress(w);
+            Dcode_Compress(w); // counts the usage itself
             break;
         }
         Meter_HideNotice(w);
