@@ -682,7 +682,7 @@ void Mentor_BuildBoard(MentorImport* m)
     Item_SpliceListWithRefs(w, g->items, Dsn_Items(w));
     for (NetNode* n = firstNode(g->nodes); n; n = n->next)
         if (!n->nodeRef)
-            Node_RefAdd(w, n, n->layer);
+            n->nodeRef = Node_RefAdd(w, n, n->layer);
     Node_MoveList(g->nodes, Node_DesignList(w), nullptr);
     m->geometry = nullptr;
 }

@@ -37,6 +37,7 @@
 #include "model/lset.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/node_ref.h"
 #include "model/draw_attr.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
@@ -44,6 +45,7 @@
 #include "model/poly_params.h"
 #include "model/vertex.h"
 #include "model/via.h"
+#include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -258,6 +260,28 @@ TEST_F(MentorImportTest, TheFolderComesInWithItsLayers)
         EXPECT_EQ(numbers[i], numbers[i - 1] == 2 ? 100 : numbers[i - 1] + 1) << i;
     EXPECT_EQ(layer("SILKSCREEN_1")->paired, layer("SILKSCREEN_2") ? layer("SILKSCREEN_2") : layer("SILKSCREEN_1"));
     EXPECT_EQ(layer("PAD_1")->paired, layer("PAD_2"));
+}
+
+// The board's own flashes are in their layers' node references, each knowing its entry: a node
+// deleted later takes its entry along, so no layer keeps naming a freed node and File > New
+// removes every layer the import made (the fault: the entries were made but not kept, and the
+// first such layer, with every layer after it, survived the new design).
+TEST_F(MentorImportTest, ANewDesignKeepsNoLayerOfTheImport)
+{
+    std::string log;
+    ASSERT_EQ(import(&log), 1) << log;
+    int onLayers = 0;
+    for (NetNode* n = Node_First(Node_DesignList(f_.w)); n; n = Node_Next(n)) {
+        if (!n->layer)
+            continue;
+        ++onLayers;
+        ASSERT_NE(n->nodeRef, nullptr) << n->x << " " << n->y;
+        EXPECT_EQ(n->nodeRef->node, n);
+    }
+    EXPECT_GT(onLayers, 0) << "the board folder flashes pads";
+    ASSERT_GT(Layer_Count(f_.w->layers), 2);
+    ASSERT_EQ(Ws_NewDesign(f_.w), 1);
+    EXPECT_EQ(Layer_Count(f_.w->layers), 1) << "a new design has its first layer only";
 }
 
 TEST_F(MentorImportTest, PadstacksPartsAndPlacements)
