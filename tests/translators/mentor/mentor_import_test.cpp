@@ -1075,4 +1075,39 @@ TEST_F(MentorImportTest, AScaledInstanceScalesPolygonVoids)
     Mentor_FreeImport(&m);
 }
 
+// A scale that brings a line's points together leaves the line as the design file reads it back:
+// the points that meet are one, and a line scaled down to a point goes (the fault: it was kept
+// with its two equal points, saved, and the opened design had lost it).
+TEST_F(MentorImportTest, AScaledInstanceKeepsItsLinesAsTheDesignFileReadsThem)
+{
+    Workspace* w = f_.w;
+    Layer* top = Layer_GetOrCreate(Layer_CurrentList(w), 0);
+    MentorImport m;
+    m.w = w;
+    MentorGeometry* g = addGeometry(&m, "SMALL");
+    DrawAttr attr {top, 2 * kMil, 0, 0};
+    const auto line = [&](std::initializer_list<GeomPoint> points) {
+        SList* path = Node_NewList();
+        for (GeomPoint p : points)
+            Vtx_Append(path, p.x, p.y, 0);
+        return Item_CreateLine(w, g->items, path, &attr, nullptr, 0);
+    };
+    ASSERT_NE(line({{0, 0}, {10, 0}}), nullptr);                        // one point at the scale
+    ASSERT_NE(line({{0, 0}, {1, 0}, {40000, 0}, {40000, 30000}}), nullptr); // two of four meet
+    SList* items = Node_NewList();
+    SList* nodes = Node_NewList();
+    placeScaled(&m, "SMALL", 1, 1000, items, nodes);
+    ASSERT_EQ(count(items), 1) << "the line scaled down to a point is gone";
+    const Item* kept = Item_First(items);
+    ASSERT_EQ(kept->line.vertices->count, 3);
+    const Vertex* first = Vtx_First(kept->line.vertices);
+    EXPECT_EQ(first->x, 0);
+    EXPECT_EQ(Vtx_Next(first)->x, 40);
+    EXPECT_EQ(Vtx_Next(Vtx_Next(first))->y, 30);
+    EXPECT_LT(kept->box.xmax, 40000) << "the box follows";
+    Item_DeleteList(w, items, 0);
+    Node_FreeList(w, nodes, 0);
+    Mentor_FreeImport(&m);
+}
+
 } // namespace mentor_import_test
