@@ -85,6 +85,7 @@ TEST_F(StepRptTest, MovingOntoAUsedIndexChangesNothing)
 // the table held meanwhile (the fixture's memory check sees a loss).
 TEST_F(StepRptTest, SetAsideAndPutBackKeepsEveryIndex)
 {
+    StepRpt_AddOffset(&w_, 0, 1, 1); // never handed out, but the table holds it all the same
     StepRpt_AddOffset(&w_, 3, 30, 0);
     StepRpt_AddOffset(&w_, 200, 1, 2);
     StepRpt_AddOffset(&w_, 200, 3, 4);
@@ -101,6 +102,7 @@ TEST_F(StepRptTest, SetAsideAndPutBackKeepsEveryIndex)
     EXPECT_EQ(StepRpt_CountOffsets(&w_, 3), 1);
     EXPECT_EQ(StepRpt_CountOffsets(&w_, 200), 2);
     EXPECT_EQ(StepRpt_CountOffsets(&w_, 255), 1);
+    EXPECT_EQ(StepRpt_IsUsed(&w_, 0), 1);
     EXPECT_EQ(StepRpt_IsUsed(&w_, 7), 0);
     EXPECT_EQ(StepRpt_IsUsed(&w_, 250), 0);
     int32_t dx = 0, dy = 0;
