@@ -1,7 +1,7 @@
 // Compression of the D-code table: unused apertures are removed, the rest close up from index 0
 // in their order, and every reference of the design follows its aperture. The changes are
 // journalled into the step the caller opened (Undo_EndStep), so one undo takes all of them back.
-#include <algorithm>
+#include <cstring>
 
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
@@ -28,6 +28,10 @@ void refreshList(Workspace* w)
 // then marked used) and 2 when a used D-code is undefined (the table and the design unchanged).
 int DcodeTable::Compress(Workspace* w)
 {
+    // The usage is counted once, here: the refusal must see what the design uses now (flags left
+    // stale by edits would let a used undefined D-code through, and its references would be
+    // mapped to nothing), and the removal below works from the same count.
+    RecomputeUsage(w);
     if (FirstUsedUndefined() >= 0) {
         Msg_ReportMessage(kSevWarning, kCompressModule, kUsedUndefined);
         return 2;
@@ -36,7 +40,6 @@ int DcodeTable::Compress(Workspace* w)
     auto* map = static_cast<int32_t*>(Mem_TryAlloc(mapSize));
     if (!map)
         return 2;
-    RecomputeUsage(w);
     RemoveUnused();
     int32_t last = highestDefined;
     int32_t k = 0;
@@ -53,7 +56,9 @@ int DcodeTable::Compress(Workspace* w)
         MoveEntry(i, k);
         map[i] = k++;
     }
-    std::fill(map + (end > 0 ? end : 0), map + capacity, -1);
+    // All bits set is -1: one fill of the bytes instead of a loop over the rest of the table.
+    const int32_t rest = end > 0 ? end : 0;
+    std::memset(map + rest, 0xff, static_cast<size_t>(capacity - rest) * sizeof(int32_t));
     int32_t current = Dcode_Current(w);
     int32_t newCurrent = IsValidIndex(current) ? map[current] : -1;
     if (gap)

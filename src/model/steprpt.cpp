@@ -11,6 +11,9 @@ struct StepRptTable {
         StepRptOffset* last;
     };
     Head heads[kStepRptIndexes];
+    // One past the highest index that may hold offsets (0: none): a new design's or a read's
+    // table has few or none, and its take, put and free stop there instead of walking all 256.
+    int32_t ceiling;
 };
 
 namespace {
@@ -40,10 +43,17 @@ int findFreeFrom(const Workspace* w, int first)
 
 void freeHeads(StepRptTable* t)
 {
-    for (Head& h : t->heads) {
-        StepRpt_FreeOffsets(h.first);
-        h = Head{};
+    for (int32_t i = 0; i < t->ceiling; ++i) {
+        StepRpt_FreeOffsets(t->heads[i].first);
+        t->heads[i] = Head{};
     }
+    t->ceiling = 0;
+}
+
+void raiseCeiling(StepRptTable* t, int index)
+{
+    if (index + 1 > t->ceiling)
+        t->ceiling = index + 1;
 }
 
 } // namespace
@@ -72,9 +82,10 @@ void StepRpt_ClearAll(Workspace* w)
 void StepRpt_TakeAll(Workspace* w, StepRptSaved* saved)
 {
     StepRptTable* t = tableOf(w);
-    for (int i = 0; i < kStepRptIndexes; ++i) {
-        saved->first[i] = t ? t->heads[i].first : nullptr;
-        saved->last[i] = t ? t->heads[i].last : nullptr;
+    saved->count = t ? t->ceiling : 0;
+    for (int i = 0; i < saved->count; ++i) {
+        saved->first[i] = t->heads[i].first;
+        saved->last[i] = t->heads[i].last;
     }
     StepRpt_ClearAll(w);
 }
@@ -83,13 +94,17 @@ void StepRpt_PutAll(Workspace* w, StepRptSaved* saved)
 {
     StepRpt_FreeAll(w);
     StepRptTable* t = tableOf(w);
-    for (int i = 0; i < kStepRptIndexes; ++i) {
+    const int count = saved->count < kStepRptIndexes ? saved->count : kStepRptIndexes;
+    for (int i = 0; i < count; ++i) {
         if (t)
             t->heads[i] = Head{saved->first[i], saved->last[i]};
         else
             StepRpt_FreeOffsets(saved->first[i]);
         saved->first[i] = saved->last[i] = nullptr;
     }
+    if (t)
+        t->ceiling = count > 0 ? count : 0;
+    saved->count = 0;
 }
 
 void StepRpt_FreeOffsets(StepRptOffset* first)
@@ -131,6 +146,7 @@ StepRptOffset* StepRpt_AddOffset(Workspace* w, int index, int32_t dx, int32_t dy
     else
         h->first = offset;
     h->last = offset;
+    raiseCeiling(tableOf(w), index);
     return offset;
 }
 
@@ -202,4 +218,5 @@ void StepRpt_Move(Workspace* w, int from, int to)
         return;
     t->heads[to] = t->heads[from];
     t->heads[from] = Head{};
+    raiseCeiling(t, to);
 }

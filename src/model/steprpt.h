@@ -33,6 +33,7 @@ void StepRpt_ClearAll(Workspace* w); // empties every head without freeing
 struct StepRptSaved {
     StepRptOffset* first[kStepRptIndexes];
     StepRptOffset* last[kStepRptIndexes];
+    int count = 0; // the heads below this index hold what was taken; the rest mean nothing
 };
 void StepRpt_TakeAll(Workspace* w, StepRptSaved* saved); // the table moves into `saved` and is left empty
 void StepRpt_PutAll(Workspace* w, StepRptSaved* saved);  // the current table is freed and `saved` takes its place

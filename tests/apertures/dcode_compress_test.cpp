@@ -179,6 +179,19 @@ TEST_F(DcodeCompress, UsedUndefinedDcodeRefusesAndChangesNothing)
     EXPECT_EQ(table->highestDefined, 3);
 }
 
+// The refusal counts the usage itself: flags left clear by edits must not let a used undefined
+// D-code through (its references would be mapped to nothing).
+TEST_F(DcodeCompress, UsedUndefinedDcodeRefusesWhateverTheFlagsSay)
+{
+    referToThreeDcodes();
+    ASSERT_TRUE(Dcode_Remove(table, 5));
+    Dcode_ClearUsed(table);
+    std::string before = Dump_Design(f.w);
+    EXPECT_EQ(Dcode_Compress(f.w), 2);
+    EXPECT_EQ(Dump_Design(f.w), before);
+    EXPECT_EQ(table->highestDefined, 3);
+}
+
 // The macro operation recomputes usage first: apertures the design uses survive even when the
 // flags were stale or cleared.
 TEST_F(DcodeCompress, RemoveUnusedRecomputesUsageBeforeDeleting)

@@ -80,6 +80,43 @@ TEST_F(StepRptTest, MovingOntoAUsedIndexChangesNothing)
     EXPECT_EQ(StepRpt_IsUsed(&w_, 9), 0);
 }
 
+// A table set aside and put back keeps every index's offsets, the highest index too (one made
+// by a move as well), and the table in its place while aside is empty; putting back frees what
+// the table held meanwhile (the fixture's memory check sees a loss).
+TEST_F(StepRptTest, SetAsideAndPutBackKeepsEveryIndex)
+{
+    StepRpt_AddOffset(&w_, 0, 1, 1); // never handed out, but the table holds it all the same
+    StepRpt_AddOffset(&w_, 3, 30, 0);
+    StepRpt_AddOffset(&w_, 200, 1, 2);
+    StepRpt_AddOffset(&w_, 200, 3, 4);
+    StepRpt_AddOffset(&w_, 254, 5, 5);
+    StepRpt_Move(&w_, 254, 255);
+    StepRptSaved saved;
+    StepRpt_TakeAll(&w_, &saved);
+    EXPECT_EQ(StepRpt_CountUsed(&w_), 0);
+    EXPECT_EQ(StepRpt_FindFree(&w_), 1);
+    StepRpt_AddOffset(&w_, 7, 70, 0);
+    StepRpt_AddOffset(&w_, 250, 1, 1);
+    StepRpt_PutAll(&w_, &saved);
+    EXPECT_EQ(StepRpt_CountUsed(&w_), 3);
+    EXPECT_EQ(StepRpt_CountOffsets(&w_, 3), 1);
+    EXPECT_EQ(StepRpt_CountOffsets(&w_, 200), 2);
+    EXPECT_EQ(StepRpt_CountOffsets(&w_, 255), 1);
+    EXPECT_EQ(StepRpt_IsUsed(&w_, 0), 1);
+    EXPECT_EQ(StepRpt_IsUsed(&w_, 7), 0);
+    EXPECT_EQ(StepRpt_IsUsed(&w_, 250), 0);
+    int32_t dx = 0, dy = 0;
+    ASSERT_EQ(StepRpt_GetOffset(&w_, 200, &dx, &dy, 1), 1);
+    EXPECT_EQ(dx, 3);
+    EXPECT_EQ(dy, 4);
+    // Put back twice: the second finds nothing saved and leaves an empty table.
+    StepRpt_TakeAll(&w_, &saved);
+    StepRpt_PutAll(&w_, &saved);
+    EXPECT_EQ(StepRpt_CountUsed(&w_), 3);
+    StepRpt_PutAll(&w_, &saved);
+    EXPECT_EQ(StepRpt_CountUsed(&w_), 0);
+}
+
 // The table belongs to the design: an index used in one workspace is still free in another.
 TEST_F(StepRptTest, EachWorkspaceHasATableOfItsOwn)
 {

@@ -102,8 +102,12 @@ bool CadxLines::next()
         return false;
     if (!continued_)
         ++line_;
+    // The bytes gather in a small block that goes into the text whole: a string append for
+    // every byte was most of a reader's time on short lines.
+    char block[128];
+    size_t held = 0, size = 0;
     for (; c != EOF && !endOfLine(c); c = get()) {
-        if (text_.size() == limit_) {
+        if (size == limit_) {
             // The line goes on past the limit: this piece is full.
             long_ = true;
             if (longLines_ == CadxLongLine::kSplit) {
@@ -112,11 +116,17 @@ bool CadxLines::next()
             } else {
                 skipRest();
             }
-            return true;
+            break;
         }
         if (c == '\0' && firstNul_ == std::string::npos)
-            firstNul_ = text_.size();
-        text_.push_back(c == '\0' ? ' ' : static_cast<char>(c));
+            firstNul_ = size;
+        if (held == sizeof block) {
+            text_.append(block, held);
+            held = 0;
+        }
+        block[held++] = c == '\0' ? ' ' : static_cast<char>(c);
+        ++size;
     }
+    text_.append(block, held);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 #include "core/msg_catalog.h"
@@ -53,7 +54,8 @@ enum class RealText { NotANumber, Read, BeyondRange };
 // A real's whole text: decimal digits, a point, signs and an exponent (no "inf", "nan" or hex).
 RealText parseReal(const std::string& s, double* v)
 {
-    if (s.find_first_not_of("0123456789+-.eE \t") != std::string::npos)
+    // One pass of the C library's span (a NUL, which the set lacks, ends it short as well).
+    if (std::strspn(s.c_str(), "0123456789+-.eE \t") != s.size())
         return RealText::NotANumber;
     char* end = nullptr;
     const double d = std::strtod(s.c_str(), &end);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -103,9 +104,13 @@ DxfWriter* DxfOut_WriterOf(Workspace* w)
 
 void DxfOut_Group(DxfWriter* d, int code, const char* text)
 {
-    char head[16];
-    std::snprintf(head, sizeof head, "%3d\n", code);
-    d->out += head;
+    // The code right-aligned in three columns, as "%3d" puts it, without a formatted print for
+    // every group of the file.
+    char digits[16];
+    const size_t n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, code).ptr - digits);
+    d->out.append(n < 3 ? 3 - n : 0, ' ');
+    d->out.append(digits, n);
+    d->out += '\n';
     d->out += text ? text : "";
     d->out += '\n';
 }

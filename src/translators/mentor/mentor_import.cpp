@@ -15,7 +15,6 @@
 #include "apertures/ap_thermal.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
-#include "apertures/dcode_usage.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -224,8 +223,13 @@ void Mentor_MeterBeginFile(MentorImport* m, FILE* file, const char* title)
     // Counted a block at a time: a read and a test for every byte were a tenth of a small
     // folder's import.
     char block[8192];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
-        lines += static_cast<long>(std::count(block, block + n, '\n'));
+    for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) {
+        // The line ends found by the C library's search, not a test of every byte here.
+        const char* end = block + n;
+        for (const char* at = block; (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at))));
+             ++at)
+            ++lines;
+    }
     std::rewind(file);
     Mentor_MeterBegin(m, title, lines);
     m->traceLines = static_cast<int32_t>(m->meterTotal);
@@ -421,8 +425,7 @@ void Mentor_Finish(MentorImport* m)
         case 1: Pstk_PurgeUnused(w); break;
         case 2: Mentor_CleanLayers(m); break;
         default:
-            Dcode_RecomputeUsage(w, Dcode_TableOf(w));
-            Dcode_Compress(w);
+            Dcode_Compress(w); // counts the usage itself
             break;
         }
         Meter_HideNotice(w);

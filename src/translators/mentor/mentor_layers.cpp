@@ -451,10 +451,13 @@ void Mentor_PairLayers(MentorImport* m)
         }
     };
     for (const char* x : kPaired) {
+        // Most folders define few of these: the sides are looked for only beside a base.
         MentorLayer* base = Mentor_FindLayer(m, x);
+        if (!base)
+            continue;
         MentorLayer* one = Mentor_FindLayer(m, (std::string(x) + "_1").c_str());
         MentorLayer* two = Mentor_FindLayer(m, (std::string(x) + "_2").c_str());
-        if (!base || !one || !two)
+        if (!one || !two)
             continue;
         base->pairName1 = one->name;
         base->pairName2 = two->name;

@@ -360,6 +360,24 @@ void scaleVertices(SList* v, double s)
     }
 }
 
+// A small scale can bring a line's neighbouring points together. The line keeps its points as an
+// append makes them (a plain point equal to the one before it is passed over), as the design
+// file reads them back; true when fewer than two are left, a line no more.
+bool scaleLineVertices(SList* v, double s)
+{
+    scaleVertices(v, s);
+    Vertex* before = Vtx_First(v);
+    for (Vertex* p = before ? Vtx_Next(before) : nullptr; p;) {
+        Vertex* next = Vtx_Next(p);
+        if (p->flag == 0 && p->x == before->x && p->y == before->y)
+            Vtx_Remove(v, p, 0);
+        else
+            before = p;
+        p = next;
+    }
+    return !v || v->count < 2;
+}
+
 void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
 {
     std::unordered_map<int32_t, int32_t> done;
@@ -368,7 +386,8 @@ void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
         n->y = scaled(n->y, s);
         n->aperture = scaledAperture(m, n->aperture, s, &done);
     }
-    for (Item* it = Item_First(items); it; it = it->next) {
+    for (Item* it = Item_First(items), *next = nullptr; it; it = next) {
+        next = it->next;
         if (it->width >= 0)
             it->width = scaled(it->width, s);
         else
@@ -376,7 +395,11 @@ void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
         // Each kind's setter keeps the stored box in step with the scaled geometry.
         switch (it->kind & kItemKindMask) {
         case kItemLine:
-            scaleVertices(it->line.vertices, s);
+            // A line scaled down to a point is no line: the design file could not hold it.
+            if (scaleLineVertices(it->line.vertices, s)) {
+                next = Item_Delete(m->w, items, it, 0);
+                break;
+            }
             Item_SetVertices(it, it->line.vertices);
             break;
         case kItemPolygon:
@@ -386,15 +409,18 @@ void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
                 scaleVertices(v->poly.outline, s);
                 Item_SetVertices(v, v->poly.outline);
             }
-            for (Item* f = Item_First(Item_GetPolyFills(it)); f; f = f->next) {
+            for (Item* f = Item_First(Item_GetPolyFills(it)), *nextFill = nullptr; f; f = nextFill) {
+                nextFill = f->next;
                 if (f->width >= 0)
                     f->width = scaled(f->width, s);
                 else
                     f->aperture = scaledAperture(m, f->aperture, s, &done);
-                if ((f->kind & kItemKindMask) == kItemLine) {
-                    scaleVertices(f->line.vertices, s);
+                if ((f->kind & kItemKindMask) != kItemLine)
+                    continue;
+                if (scaleLineVertices(f->line.vertices, s))
+                    nextFill = Item_Delete(m->w, Item_GetPolyFills(it), f, 0);
+                else
                     Item_SetVertices(f, f->line.vertices);
-                }
             }
             for (NetNode* n = firstNode(Item_GetPolyNodes(it)); n; n = n->next) {
                 n->x = scaled(n->x, s);
@@ -682,7 +708,7 @@ void Mentor_BuildBoard(MentorImport* m)
     Item_SpliceListWithRefs(w, g->items, Dsn_Items(w));
     for (NetNode* n = firstNode(g->nodes); n; n = n->next)
         if (!n->nodeRef)
-            Node_RefAdd(w, n, n->layer);
+            n->nodeRef = Node_RefAdd(w, n, n->layer);
     Node_MoveList(g->nodes, Node_DesignList(w), nullptr);
     m->geometry = nullptr;
 }

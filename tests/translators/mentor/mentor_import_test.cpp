@@ -37,6 +37,7 @@
 #include "model/lset.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/node_ref.h"
 #include "model/draw_attr.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
@@ -44,6 +45,7 @@
 #include "model/poly_params.h"
 #include "model/vertex.h"
 #include "model/via.h"
+#include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -258,6 +260,28 @@ TEST_F(MentorImportTest, TheFolderComesInWithItsLayers)
         EXPECT_EQ(numbers[i], numbers[i - 1] == 2 ? 100 : numbers[i - 1] + 1) << i;
     EXPECT_EQ(layer("SILKSCREEN_1")->paired, layer("SILKSCREEN_2") ? layer("SILKSCREEN_2") : layer("SILKSCREEN_1"));
     EXPECT_EQ(layer("PAD_1")->paired, layer("PAD_2"));
+}
+
+// The board's own flashes are in their layers' node references, each knowing its entry: a node
+// deleted later takes its entry along, so no layer keeps naming a freed node and File > New
+// removes every layer the import made (the fault: the entries were made but not kept, and the
+// first such layer, with every layer after it, survived the new design).
+TEST_F(MentorImportTest, ANewDesignKeepsNoLayerOfTheImport)
+{
+    std::string log;
+    ASSERT_EQ(import(&log), 1) << log;
+    int onLayers = 0;
+    for (NetNode* n = Node_First(Node_DesignList(f_.w)); n; n = Node_Next(n)) {
+        if (!n->layer)
+            continue;
+        ++onLayers;
+        ASSERT_NE(n->nodeRef, nullptr) << n->x << " " << n->y;
+        EXPECT_EQ(n->nodeRef->node, n);
+    }
+    EXPECT_GT(onLayers, 0) << "the board folder flashes pads";
+    ASSERT_GT(Layer_Count(f_.w->layers), 2);
+    ASSERT_EQ(Ws_NewDesign(f_.w), 1);
+    EXPECT_EQ(Layer_Count(f_.w->layers), 1) << "a new design has its first layer only";
 }
 
 TEST_F(MentorImportTest, PadstacksPartsAndPlacements)
@@ -1046,6 +1070,41 @@ TEST_F(MentorImportTest, AScaledInstanceScalesPolygonVoids)
     EXPECT_EQ(Vtx_First(fill->line.vertices)->y, 750 * kMil) << "fill lines are scaled with their polygon";
     EXPECT_EQ(Vtx_Next(Vtx_First(fill->line.vertices))->x, 900 * kMil);
     EXPECT_EQ(fill->width, 6 * kMil);
+    Item_DeleteList(w, items, 0);
+    Node_FreeList(w, nodes, 0);
+    Mentor_FreeImport(&m);
+}
+
+// A scale that brings a line's points together leaves the line as the design file reads it back:
+// the points that meet are one, and a line scaled down to a point goes (the fault: it was kept
+// with its two equal points, saved, and the opened design had lost it).
+TEST_F(MentorImportTest, AScaledInstanceKeepsItsLinesAsTheDesignFileReadsThem)
+{
+    Workspace* w = f_.w;
+    Layer* top = Layer_GetOrCreate(Layer_CurrentList(w), 0);
+    MentorImport m;
+    m.w = w;
+    MentorGeometry* g = addGeometry(&m, "SMALL");
+    DrawAttr attr {top, 2 * kMil, 0, 0};
+    const auto line = [&](std::initializer_list<GeomPoint> points) {
+        SList* path = Node_NewList();
+        for (GeomPoint p : points)
+            Vtx_Append(path, p.x, p.y, 0);
+        return Item_CreateLine(w, g->items, path, &attr, nullptr, 0);
+    };
+    ASSERT_NE(line({{0, 0}, {10, 0}}), nullptr);                        // one point at the scale
+    ASSERT_NE(line({{0, 0}, {1, 0}, {40000, 0}, {40000, 30000}}), nullptr); // two of four meet
+    SList* items = Node_NewList();
+    SList* nodes = Node_NewList();
+    placeScaled(&m, "SMALL", 1, 1000, items, nodes);
+    ASSERT_EQ(count(items), 1) << "the line scaled down to a point is gone";
+    const Item* kept = Item_First(items);
+    ASSERT_EQ(kept->line.vertices->count, 3);
+    const Vertex* first = Vtx_First(kept->line.vertices);
+    EXPECT_EQ(first->x, 0);
+    EXPECT_EQ(Vtx_Next(first)->x, 40);
+    EXPECT_EQ(Vtx_Next(Vtx_Next(first))->y, 30);
+    EXPECT_LT(kept->box.xmax, 40000) << "the box follows";
     Item_DeleteList(w, items, 0);
     Node_FreeList(w, nodes, 0);
     Mentor_FreeImport(&m);
