@@ -396,8 +396,10 @@ void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
         switch (it->kind & kItemKindMask) {
         case kItemLine:
             // A line scaled down to a point is no line: the design file could not hold it.
+            // Not journalled: the instance's list is the import's own until it is spliced into
+            // the design, and is freed after (an undone removal would go back into it).
             if (scaleLineVertices(it->line.vertices, s)) {
-                next = Item_Delete(m->w, items, it, 0);
+                next = Item_RemoveNoUndo(items, it);
                 break;
             }
             Item_SetVertices(it, it->line.vertices);
@@ -418,7 +420,7 @@ void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
                 if ((f->kind & kItemKindMask) != kItemLine)
                     continue;
                 if (scaleLineVertices(f->line.vertices, s))
-                    nextFill = Item_Delete(m->w, Item_GetPolyFills(it), f, 0);
+                    nextFill = Item_RemoveNoUndo(Item_GetPolyFills(it), f);
                 else
                     Item_SetVertices(f, f->line.vertices);
             }
