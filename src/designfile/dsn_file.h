@@ -76,7 +76,7 @@ int Dsn_FlushOut(DsnOut* out);
 // printf-style output; 0 when written, 1 when the write failed (and every later one fails too).
 int Dsn_Put(DsnOut* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Each value as a blank and its decimal digits (at most 16 values); 0 or 1 as Dsn_Put.
+// Each value as a blank and its decimal digits; 0 or 1 as Dsn_Put.
 int Dsn_PutInts(DsnOut* out, const int32_t* values, int count);
 // The bytes as they stand; 0 or 1 as Dsn_Put.
 int Dsn_PutText(DsnOut* out, const char* text, size_t length);

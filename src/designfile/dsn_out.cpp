@@ -19,14 +19,15 @@
 
 namespace {
 
-// Room for the text of 16 values of Dsn_PutInts: a blank and at most 11 characters each.
-constexpr size_t kIntsText = 16 * 12;
+// The values put in one piece, and the room for their text: a blank and at most 11 characters each.
+constexpr int kIntsPiece = 16;
+constexpr size_t kIntsText = kIntsPiece * 12;
 
-// Writes each value (at most 16) as a blank and its decimal digits; the end of the text.
+// Writes each value (at most kIntsPiece) as a blank and its decimal digits; the end of the text.
 char* putInts(char* p, const int32_t* values, int count)
 {
     char* end = p + kIntsText;
-    for (int i = 0; i < count && i < 16; ++i) {
+    for (int i = 0; i < count && i < kIntsPiece; ++i) {
         *p++ = ' ';
         p = std::to_chars(p, end, values[i]).ptr;
     }
@@ -234,7 +235,11 @@ int Dsn_PutText(DsnOut* out, const char* text, size_t length)
 int Dsn_PutInts(DsnOut* out, const int32_t* values, int count)
 {
     char buffer[kIntsText];
-    return Dsn_PutText(out, buffer, putInts(buffer, values, count) - buffer);
+    // In pieces, so that a longer run is written whole rather than cut at the buffer's room.
+    for (int done = 0; done < count; done += kIntsPiece)
+        if (Dsn_PutText(out, buffer, putInts(buffer, values + done, count - done) - buffer))
+            return 1;
+    return 0;
 }
 
 int Dsn_PutKeyInts(DsnOut* out, int keyword, const int32_t* values, int count, char end)
@@ -242,6 +247,12 @@ int Dsn_PutKeyInts(DsnOut* out, int keyword, const int32_t* values, int count, c
     std::string_view word = Dsn_KeywordView(keyword);
     if (Dsn_PutText(out, word.data(), word.size()))
         return 1;
+    if (count > kIntsPiece) {
+        if (Dsn_PutInts(out, values, count - 1))
+            return 1;
+        values += count - 1;
+        count = 1;
+    }
     char buffer[kIntsText + 1];
     char* p = putInts(buffer, values, count);
     if (end != '\0')

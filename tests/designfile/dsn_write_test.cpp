@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_test_fixture.h"
@@ -52,6 +53,27 @@ TEST(DsnOut, KeyIntsReadAsPrintfDid)
         DsnOut out;
         EXPECT_EQ(Dsn_PutKeyInts(&out, r.keyword, r.values, r.count, r.end), 0);
         EXPECT_EQ(out.text, r.text);
+    }
+}
+
+// A run longer than one piece of the formatter (16 values) is written whole, with and without a
+// keyword: every value once, in order (the 17th and later were dropped).
+TEST(DsnOut, LongRunsOfIntsAreWrittenWhole)
+{
+    for (int count : {15, 16, 17, 32, 33, 40}) {
+        SCOPED_TRACE(count);
+        std::vector<int32_t> values;
+        std::string expected;
+        for (int i = 0; i < count; ++i) {
+            values.push_back(i % 2 ? -i * 1000003 : i);
+            expected += " " + std::to_string(values.back());
+        }
+        DsnOut plain;
+        EXPECT_EQ(Dsn_PutInts(&plain, values.data(), count), 0);
+        EXPECT_EQ(plain.text, expected);
+        DsnOut keyed;
+        EXPECT_EQ(Dsn_PutKeyInts(&keyed, kKwLine, values.data(), count, '\n'), 0);
+        EXPECT_EQ(keyed.text, "LINE" + expected + "\n");
     }
 }
 
