@@ -180,7 +180,9 @@ Item* Item_CreateLine(Workspace* w, SList* list, SList* vertices, const DrawAttr
 Item* Item_CreateLineSpan(Workspace* w, SList* list, SList* vertices, const LayerSpan* span);
 // Item_CreateLine with the box left empty: Item_SetLineBox (or Item_SetLineBoxes) gives it the
 // box the line would have had. An open works out its lines' boxes a batch at a time; nothing may
-// read the line's box, nor change its vertices, width or fill, until then.
+// read the line's box, nor change its vertices, width or fill, until then. `w` is only the
+// journal's: a reader that knows its lines are journalled nowhere passes none, so that neither
+// the append nor the reference entry looks the journal up for each line.
 Item* Item_CreateLineBoxLater(Workspace* w, SList* list, SList* vertices, const DrawAttr* attr, Net* owner, int enter);
 // Item_CreateLine given the box of the vertices' points (Item_VertexBox's), kept by whoever made
 // them: a line drawn with an aperture or with round ends takes it as its box without a walk.
