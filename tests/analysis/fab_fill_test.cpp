@@ -89,13 +89,21 @@ TEST_F(FabFillTest, AWholeLayerCopiesItsObjectsAndFlashesAndMergesToTheirUnion)
     EXPECT_NEAR(layerArea(top), 2 * pad60 + trace, (2 * pad60 + trace) * 0.002);
 }
 
-TEST_F(FabFillTest, ALineOfOneVertexAddsNothing)
+// A line of one vertex (or of vertices that all coincide) never moved its pen: it is the pen's dot,
+// the aperture's flash or a square (or with round ends a disc) of the width, as a flash would be.
+TEST_F(FabFillTest, ALineOfOneVertexIsItsPensDot)
 {
     SList* single = Ana_TestPath({{0, 0}});
     Fab_AddLineVertices(single, pen, 0x80, -1, table, Fab_LayerNumber(top), 0, 1);
-    Fab_AddLineVertices(single, -1, 0, 100, table, Fab_LayerNumber(top), 0, 1);
     Vtx_FreeList(single, 1);
-    EXPECT_EQ(objectCount(1, top), 0);
+    SList* twice = Ana_TestPath({{1000 * M, 0}});
+    Vtx_Append(twice, 1000 * M, 0, 1); // a flagged vertex is kept where a plain one would be dropped
+    Fab_AddLineVertices(twice, -1, 0, 20 * M, table, Fab_LayerNumber(top), 0, 1);
+    Vtx_FreeList(twice, 1);
+    ASSERT_EQ(objectCount(1, top), 2);
+    const double disc = kFillPi * 5.0 * 5 * M * M; // the 10 mil pen
+    const double square = 20.0 * 20 * M * M;
+    EXPECT_NEAR(layerArea(top), disc + square, (disc + square) * 0.002);
 }
 
 TEST_F(FabFillTest, ALineWithoutRoundEndsBecomesOneRectanglePerSegment)
