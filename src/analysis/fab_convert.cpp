@@ -82,38 +82,10 @@ DBD_GeomHdr* flashAt(const Aperture* ap, int32_t x, int32_t y, double degrees)
     return head;
 }
 
-// The one point of a path whose vertices all coincide (a draw that never moved), else null.
-const Vertex* dotOf(const SList* vertices)
-{
-    const Vertex* first = Vtx_First(vertices);
-    if (!first)
-        return nullptr;
-    for (const Vertex* v = Vtx_Next(first); v; v = Vtx_Next(v))
-        if (v->x != first->x || v->y != first->y)
-            return nullptr;
-    return first;
-}
-
-// A dot is what its pen images standing still: the aperture's flash, or a disc (round ends) or a
-// square of the width. Such a path has no segment to widen, and the area engine drops a stroke
-// of no length.
-void addDot(GeomPoint at, int32_t aperture, int fill, int32_t width, const DcodeTable* table, int32_t layer,
+void addDot(const Vertex* dot, int32_t aperture, int fill, int32_t width, const DcodeTable* table, int32_t layer,
             int orientation, int copper)
 {
-    DBD_GeomHdr* g = nullptr;
-    if (width < 0) {
-        g = flashAt(Dcode_GetAperture(table, aperture), at.x, at.y, 0.0);
-        for (DBD_GeomHdr* p = orientation ? g : nullptr; p; p = SGU_ListNext(p)) {
-            if (p->node.kind == SGN_POLY)
-                DB_Poly::Of(p)->Invert(0, -1);
-            p->SetClockwiseFlag(!p->IsClockwise());
-        }
-    } else if (width / 2 > 0) {
-        const int32_t h = width / 2;
-        g = (fill & kFillRoundEnds) ? Fab_NewCircle(at.x, at.y, h, 0, orientation)
-                                    : Fab_NewRect(at.x - h, at.y + h, at.x + h, at.y - h, 0, 1, orientation);
-    }
-    storeEach(g, layer, copper);
+    storeEach(Fab_DotGeom(dot, aperture, fill, width, table, orientation), layer, copper);
 }
 
 void addRoundPath(const SList* vertices, int32_t w, int32_t layer, int orientation, int copper)
@@ -252,11 +224,44 @@ void Fab_StoreGeom(DBD_GeomHdr* g, int32_t dbLayer, int copper)
     section->WriteObjects(dbLayer, copper ? 1 : 2, g);
 }
 
+const Vertex* Fab_PathDot(const SList* vertices)
+{
+    const Vertex* first = Vtx_First(vertices);
+    if (!first)
+        return nullptr;
+    for (const Vertex* v = Vtx_Next(first); v; v = Vtx_Next(v))
+        if (v->x != first->x || v->y != first->y)
+            return nullptr;
+    return first;
+}
+
+// The path has no segment to widen, and the area engine drops a stroke of no length.
+DBD_GeomHdr* Fab_DotGeom(const Vertex* dot, int32_t aperture, int fill, int32_t width, const DcodeTable* table,
+                         int orientation)
+{
+    if (!dot)
+        return nullptr;
+    if (width < 0) {
+        DBD_GeomHdr* g = flashAt(Dcode_GetAperture(table, aperture), dot->x, dot->y, 0.0);
+        for (DBD_GeomHdr* p = orientation ? g : nullptr; p; p = SGU_ListNext(p)) {
+            if (p->node.kind == SGN_POLY)
+                DB_Poly::Of(p)->Invert(0, -1);
+            p->SetClockwiseFlag(!p->IsClockwise());
+        }
+        return g;
+    }
+    const int32_t h = width / 2;
+    if (h <= 0)
+        return nullptr;
+    return (fill & kFillRoundEnds) ? Fab_NewCircle(dot->x, dot->y, h, 0, orientation)
+                                   : Fab_NewRect(dot->x - h, dot->y + h, dot->x + h, dot->y - h, 0, 1, orientation);
+}
+
 void Fab_AddLineVertices(const SList* vertices, int32_t aperture, int fill, int32_t width, const DcodeTable* table,
                          int32_t dbLayer, int orientation, int copper)
 {
-    if (const Vertex* dot = dotOf(vertices)) {
-        addDot(GeomPoint{dot->x, dot->y}, aperture, fill, width, table, dbLayer, orientation, copper);
+    if (const Vertex* dot = Fab_PathDot(vertices)) {
+        addDot(dot, aperture, fill, width, table, dbLayer, orientation, copper);
         return;
     }
     if (width < 0) {

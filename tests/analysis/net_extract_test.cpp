@@ -522,6 +522,46 @@ const DotCase kDotCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, NetExtractDotTest, ::testing::ValuesIn(kDotCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A clear dot cuts as its flash would: the round aperture's disc (or a disc of a drawn width) over
+// the trace from L to R cuts it in two; the disc 1 unit clear of the trace's side leaves it whole.
+struct ClearDotCase {
+    const char* name;
+    bool drawnWidth;
+    int32_t above; // the dot's centre above the trace's centre line
+    const char* nets;
+    const char* free;
+};
+
+class NetExtractClearDotTest : public NetExtractTest, public ::testing::WithParamInterface<ClearDotCase> {};
+
+TEST_P(NetExtractClearDotTest, ClearDotCutsAsItsFlash)
+{
+    const ClearDotCase& c = GetParam();
+    flash("L", top, 0, 0, pad);
+    line("T", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
+    flash("R", top, 1000 * M, 0, pad);
+    DrawAttr attr{top, c.drawnWidth ? pen : pad, kFillClear | (c.drawnWidth ? kFillRoundEnds : 0),
+                  c.drawnWidth ? 60 * M : -1};
+    const GeomPoint at{500 * M, c.above};
+    Item* cut = Item_CreateLine(w, Dsn_Items(w), Ana_TestPath({at, {at.x + 1000, at.y}}), &attr, nullptr, 1);
+    ASSERT_NE(cut, nullptr);
+    Vtx_SetPoint(Vtx_Last(cut->line.vertices), at.x, at.y);
+    Item_SetLineBox(cut);
+    labels[cut] = "C";
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), c.nets);
+    EXPECT_EQ(freeLabels(), c.free);
+}
+
+const ClearDotCase kClearDotCases[] = {
+    {"ApertureDotCuts", false, 0, "{L T}", "C R"},
+    {"DrawnDotCuts", true, 0, "{L T}", "C R"},
+    {"ApertureDotOneUnitClear", false, 30 * M + 5 * M + 1, "{L R T}", "C"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetExtractClearDotTest, ::testing::ValuesIn(kClearDotCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {
