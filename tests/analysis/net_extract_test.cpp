@@ -436,18 +436,11 @@ struct DotCase {
 
 class NetExtractDotTest : public NetExtractTest, public ::testing::WithParamInterface<DotCase> {
 protected:
-    // The dot at (x, y) labelled D, of the case's pen, reaching 30 mil to the right.
-    void dot(int kind, int32_t x, int32_t y)
+    // The dot at the point labelled D, of the case's pen, reaching 30 mil to the right.
+    void dotOf(int kind, GeomPoint at)
     {
         const int32_t ap = kind == 0 ? pad : kind == 1 ? square : pen;
-        DrawAttr attr{top, ap, kind == 2 ? kFillRoundEnds : 0, kind >= 2 ? 60 * M : -1};
-        // Drawn with an end away from the point and moved onto it, as an edit leaves it: the
-        // model's own paths drop a repeated point.
-        Item* item = Item_CreateLine(w, Dsn_Items(w), Ana_TestPath({{x, y}, {x + 1000, y}}), &attr, nullptr, 1);
-        ASSERT_NE(item, nullptr);
-        Vtx_SetPoint(Vtx_Last(item->line.vertices), x, y);
-        Item_SetLineBox(item);
-        labels[item] = "D";
+        ASSERT_NE(dot("D", top, at, ap, kind == 2 ? kFillRoundEnds : 0, kind >= 2 ? 60 * M : -1), nullptr);
     }
     int32_t square = -1;
 };
@@ -471,7 +464,7 @@ TEST_P(NetExtractDotTest, DotJoinsWhatItsFlashWould)
         if (asFlash)
             flash(name("D").c_str(), top, at.x, at.y, c.pen == 1 || c.pen == 3 ? square : pad);
         else
-            dot(c.pen, at.x, at.y);
+            dotOf(c.pen, at);
         flash(name("P").c_str(), top, 0, y, pad);
         switch (c.layout) {
         case 0: // a track from P ending short of the dot by the gap
@@ -540,14 +533,8 @@ TEST_P(NetExtractClearDotTest, ClearDotCutsAsItsFlash)
     flash("L", top, 0, 0, pad);
     line("T", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
     flash("R", top, 1000 * M, 0, pad);
-    DrawAttr attr{top, c.drawnWidth ? pen : pad, kFillClear | (c.drawnWidth ? kFillRoundEnds : 0),
-                  c.drawnWidth ? 60 * M : -1};
-    const GeomPoint at{500 * M, c.above};
-    Item* cut = Item_CreateLine(w, Dsn_Items(w), Ana_TestPath({at, {at.x + 1000, at.y}}), &attr, nullptr, 1);
-    ASSERT_NE(cut, nullptr);
-    Vtx_SetPoint(Vtx_Last(cut->line.vertices), at.x, at.y);
-    Item_SetLineBox(cut);
-    labels[cut] = "C";
+    const int fill = kFillClear | (c.drawnWidth ? kFillRoundEnds : 0);
+    ASSERT_NE(dot("C", top, {500 * M, c.above}, c.drawnWidth ? pen : pad, fill, c.drawnWidth ? 60 * M : -1), nullptr);
     ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), c.nets);
     EXPECT_EQ(freeLabels(), c.free);

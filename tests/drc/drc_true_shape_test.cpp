@@ -15,7 +15,6 @@
 #include "apertures/dcode_plain.h"
 #include "drc/drc_check.h"
 #include "drc/drc_touch.h"
-#include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/drc_pass.h"
 #include "model/geom_distance.h"
@@ -332,12 +331,9 @@ TEST_P(DrcDotTest, ADotIsMeasuredAsTheFlashOfItsPen)
     const DotRow& r = GetParam();
     const int32_t square = Dcode_Define(table, kApTypeSquare, 60 * M, 60 * M, 0.0, nullptr, nullptr);
     ASSERT_GE(square, 0);
-    DrawAttr attr{top, r.drawnWidth ? pen : r.squarePen ? square : pad, r.squarePen ? 0 : kFillRoundEnds,
-                  r.drawnWidth ? 60 * M : -1};
-    Item* dot = Item_CreateLine(w, Dsn_Items(w), Ana_TestPath({{0, 0}, {1000, 0}}), &attr, nullptr, 1);
+    Item* dot = AnaBoardTest::dot("d", top, {0, 0}, r.drawnWidth ? pen : r.squarePen ? square : pad,
+                                  r.squarePen ? 0 : kFillRoundEnds, r.drawnWidth ? 60 * M : -1);
     ASSERT_NE(dot, nullptr);
-    Vtx_SetPoint(Vtx_Last(dot->line.vertices), 0, 0);
-    Item_SetLineBox(dot);
     const DrcShape flash = padShape(r.squarePen ? square : pad);
     const int32_t gap = 7 * M, half = 5 * M;
     const int32_t d = static_cast<int32_t>(std::lround((gap + half) / std::sqrt(2.0)));
