@@ -169,7 +169,7 @@ TEST_F(MeasDescribeTest, FixtureObjectsMeasuredBothWays)
 
 // A line whose points all coincide (a draw that never moved) is its pen standing still: a flash,
 // round of a round-ended width, the square of a flat one; a line that moves anywhere stays a
-// path; a dot of an aperture that cannot be had is not described.
+// path; a dot of an aperture that cannot be had is not described, one of no width is a flash of none.
 TEST_F(MeasDescribeTest, ALineOfOnePointIsTheFlashOfItsPen)
 {
     struct {
@@ -186,6 +186,7 @@ TEST_F(MeasDescribeTest, ALineOfOnePointIsTheFlashOfItsPen)
         {{{500, 300}, {500, 300}, {501, 300}}, 0, 400, 1, kMeasPath, 0},
         {{{500, 300}, {500, 301}}, kFillRoundEnds, 400, 1, kMeasPath, 0},
         {{{500, 300}, {500, 300}}, 0, -1, 0, kMeasNone, 0},
+        {{{500, 300}, {500, 300}}, kFillRoundEnds, 0, 1, kMeasFlash, 0},
     };
     for (const auto& r : rows) {
         DrawAttr pen = *Item_DefaultDrawAttr();
@@ -213,10 +214,10 @@ TEST_F(MeasDescribeTest, ALineOfOnePointIsTheFlashOfItsPen)
         if (r.cls == kMeasFlash) {
             EXPECT_EQ(d.at.x, 500) << row;
             EXPECT_EQ(d.at.y, 300) << row;
-            EXPECT_EQ(d.width, 400) << row;
+            EXPECT_EQ(d.width, r.width) << row;
             EXPECT_EQ(d.boxFlash, r.boxFlash) << row;
-            EXPECT_EQ(d.box.xmin, 300) << row;
-            EXPECT_EQ(d.box.ymax, 500) << row;
+            EXPECT_EQ(d.box.xmin, 500 - r.width / 2) << row;
+            EXPECT_EQ(d.box.ymax, 300 + r.width / 2) << row;
             EXPECT_EQ(d.item, line) << row;
         }
         Item_Free(line);
