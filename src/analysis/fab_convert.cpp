@@ -47,6 +47,47 @@ bool isRectAperture(const Aperture* ap)
 
 void storeEach(DBD_GeomHdr* g, int32_t layer, int copper) { Fab_StoreGeom(g, layer, copper); }
 
+// The aperture's shape at the origin as a polygon list, kept by the database until its teardown.
+DBD_GeomHdr* flashShape(const Aperture* ap)
+{
+    AnalysisDb* db = Fab_DefaultDb();
+    if (!db || !ap)
+        return nullptr;
+    auto& cache = db->FlashCache();
+    auto it = cache.find(ap);
+    if (it != cache.end())
+        return it->second;
+    DBD_GeomHdr* shape = Fab_ItemListArea(ap->GetDrawList());
+    cache[ap] = shape;
+    return shape;
+}
+
+// A copy of the aperture's shape turned about its origin and placed at (x, y).
+DBD_GeomHdr* flashAt(const Aperture* ap, int32_t x, int32_t y, double degrees)
+{
+    DBD_GeomHdr* head = Fab_CopyGeomList(flashShape(ap));
+    Fab_RotateGeomList(head, 0, 0, degrees);
+    const SYS_Point offset(Fab_ToDb(x), Fab_ToDb(y));
+    for (DBD_GeomHdr* copy = head; copy; copy = SGU_ListNext(copy)) {
+        if (copy->node.kind == SGN_CIRCLE) {
+            DB_Circle* c = DB_Circle::Of(copy);
+            const SYS_Point at = c->GetCenter();
+            c->SetCenter(SYS_Point(at.x + offset.x, at.y + offset.y));
+        } else {
+            ODB_PolyGeomIter it;
+            it.SetParent(copy);
+            it.Move(offset);
+        }
+    }
+    return head;
+}
+
+void addDot(const Vertex* dot, int32_t aperture, int fill, int32_t width, const DcodeTable* table, int32_t layer,
+            int orientation, int copper)
+{
+    storeEach(Fab_DotGeom(dot, aperture, fill, width, table, orientation), layer, copper);
+}
+
 void addRoundPath(const SList* vertices, int32_t w, int32_t layer, int orientation, int copper)
 {
     if (Vtx_ListCount(vertices) < 2)
@@ -155,21 +196,6 @@ SList* placedVertices(const SList* vertices, const PlacedComp* c)
     return out;
 }
 
-// The aperture's shape at the origin as a polygon list, kept by the database until its teardown.
-DBD_GeomHdr* flashShape(const Aperture* ap)
-{
-    AnalysisDb* db = Fab_DefaultDb();
-    if (!db || !ap)
-        return nullptr;
-    auto& cache = db->FlashCache();
-    auto it = cache.find(ap);
-    if (it != cache.end())
-        return it->second;
-    DBD_GeomHdr* shape = Fab_ItemListArea(ap->GetDrawList());
-    cache[ap] = shape;
-    return shape;
-}
-
 } // namespace
 
 void Fab_StoreGeom(DBD_GeomHdr* g, int32_t dbLayer, int copper)
@@ -198,9 +224,46 @@ void Fab_StoreGeom(DBD_GeomHdr* g, int32_t dbLayer, int copper)
     section->WriteObjects(dbLayer, copper ? 1 : 2, g);
 }
 
+const Vertex* Fab_PathDot(const SList* vertices)
+{
+    const Vertex* first = Vtx_First(vertices);
+    if (!first)
+        return nullptr;
+    for (const Vertex* v = Vtx_Next(first); v; v = Vtx_Next(v))
+        if (v->x != first->x || v->y != first->y)
+            return nullptr;
+    return first;
+}
+
+// The path has no segment to widen, and the area engine drops a stroke of no length.
+DBD_GeomHdr* Fab_DotGeom(const Vertex* dot, int32_t aperture, int fill, int32_t width, const DcodeTable* table,
+                         int orientation)
+{
+    if (!dot)
+        return nullptr;
+    if (width < 0) {
+        DBD_GeomHdr* g = flashAt(Dcode_GetAperture(table, aperture), dot->x, dot->y, 0.0);
+        for (DBD_GeomHdr* p = orientation ? g : nullptr; p; p = SGU_ListNext(p)) {
+            if (p->node.kind == SGN_POLY)
+                DB_Poly::Of(p)->Invert(0, -1);
+            p->SetClockwiseFlag(!p->IsClockwise());
+        }
+        return g;
+    }
+    const int32_t h = width / 2;
+    if (h <= 0)
+        return nullptr;
+    return (fill & kFillRoundEnds) ? Fab_NewCircle(dot->x, dot->y, h, 0, orientation)
+                                   : Fab_NewRect(dot->x - h, dot->y + h, dot->x + h, dot->y - h, 0, 1, orientation);
+}
+
 void Fab_AddLineVertices(const SList* vertices, int32_t aperture, int fill, int32_t width, const DcodeTable* table,
                          int32_t dbLayer, int orientation, int copper)
 {
+    if (const Vertex* dot = Fab_PathDot(vertices)) {
+        addDot(dot, aperture, fill, width, table, dbLayer, orientation, copper);
+        return;
+    }
     if (width < 0) {
         const Aperture* ap = Dcode_GetAperture(table, aperture);
         if (!ap)
@@ -320,21 +383,7 @@ void Fab_AddFlash(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, const
 void Fab_AddFlashTurned(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, double degrees,
                         const DcodeTable* table, int copper)
 {
-    DBD_GeomHdr* head = Fab_CopyGeomList(flashShape(Dcode_GetAperture(table, aperture)));
-    Fab_RotateGeomList(head, 0, 0, degrees);
-    const SYS_Point offset(Fab_ToDb(x), Fab_ToDb(y));
-    for (DBD_GeomHdr* copy = head; copy; copy = SGU_ListNext(copy)) {
-        if (copy->node.kind == SGN_CIRCLE) {
-            DB_Circle* c = DB_Circle::Of(copy);
-            const SYS_Point at = c->GetCenter();
-            c->SetCenter(SYS_Point(at.x + offset.x, at.y + offset.y));
-        } else {
-            ODB_PolyGeomIter it;
-            it.SetParent(copy);
-            it.Move(offset);
-        }
-    }
-    Fab_StoreGeom(head, dbLayer, copper);
+    Fab_StoreGeom(flashAt(Dcode_GetAperture(table, aperture), x, y, degrees), dbLayer, copper);
 }
 
 void Fab_AddFlashCopper(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, const DcodeTable* table)

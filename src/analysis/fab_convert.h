@@ -10,7 +10,9 @@
 // A RECT drawn with a square or rectangular aperture adds the frame the aperture sweeps along its
 // edges (the rectangle grown by half the aperture minus the rectangle shrunk by half of it).
 //
-// Everything that cannot be built (out of memory, an aperture without shape, a run of one vertex)
+// A run of vertices that all lie on one point is a dot: the area its pen images standing still.
+//
+// Everything that cannot be built (out of memory, an aperture without shape, a dot of no width)
 // adds nothing; nothing is reported.
 #include <cstdint>
 
@@ -25,6 +27,7 @@ struct ObjHit;
 struct ObjWalk;
 struct PlacedComp;
 struct SList;
+struct Vertex;
 struct Workspace;
 
 // Stores the geometry (a group, one polygon, or a list: one object per outline with its voids);
@@ -54,6 +57,14 @@ void Fab_AddCircleFlash(int32_t dbLayer, int32_t x, int32_t y, int32_t radius, i
 void Fab_AddWalkObject(Workspace* w, ObjWalk* walker, const ObjHit* hit, int32_t dbLayer, int orientation);
 void Fab_AddMaskWalkObject(Workspace* w, ObjWalk* walker, const ObjHit* hit, int32_t dbLayer, int orientation);
 
-// The run of vertices drawn with the drawing values (aperture, fill byte, width) on the layer.
+// The one point of a path whose vertices all coincide (a draw that never moved), else null.
+const Vertex* Fab_PathDot(const SList* vertices);
+// The area such a dot covers, as its pen images standing still: the aperture's flash (negative
+// width), else a disc of the width (round ends in the fill byte) or a square of it; null for none.
+// Orientation 1 gives it as a void.
+DBD_GeomHdr* Fab_DotGeom(const Vertex* dot, int32_t aperture, int fill, int32_t width, const DcodeTable* table,
+                         int orientation);
+// The run of vertices drawn with the drawing values (aperture, fill byte, width) on the layer: a
+// dot (Fab_PathDot) is Fab_DotGeom's area.
 void Fab_AddLineVertices(const SList* vertices, int32_t aperture, int fill, int32_t width, const DcodeTable* table,
                          int32_t dbLayer, int orientation, int copper);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "analysis/fab_convert.h"
 #include "analysis/fab_db.h"
 #include "analysis/fab_geom.h"
 #include "apertures/dcode_plain.h"
@@ -413,6 +414,9 @@ DBD_GeomHdr* Fab_ItemGeomSized(Workspace* w, const Item* item)
 {
     if (!item)
         return nullptr;
+    if (Item_GetKind(item) == kItemLine)
+        if (const Vertex* dot = Fab_PathDot(item->line.vertices))
+            return Fab_DotGeom(dot, item->aperture, item->fill, item->width, Dcode_TableOf(w), 0);
     const int32_t width = item->width < 0 ? Dcode_GetSizeX(Dcode_TableOf(w), item->aperture) : item->width;
     return Fab_ItemGeomOf(item, width, item->fill & 0x80, item->fill & 0x01);
 }

@@ -51,6 +51,8 @@ DBD_GeomHdr* Fab_SegmentRectGeom(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
 DBD_GeomHdr* Fab_PolygonGroup(const Item* item, const PlacedComp* placement, int orientation);
 DBD_GeomHdr* Fab_ItemGeomOf(const Item* item, int32_t w, int roundEnds, int fill);
 DBD_GeomHdr* Fab_ItemGeom(const Item* item);
+// Fab_ItemGeomOf with an aperture's X size for a negative width; a LINE whose points coincide is
+// its pen's dot (Fab_DotGeom).
 DBD_GeomHdr* Fab_ItemGeomSized(Workspace* w, const Item* item);
 // The united area of the items as a polygon list; null when empty.
 DBD_GeomHdr* Fab_ItemListArea(const SList* items);

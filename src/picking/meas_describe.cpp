@@ -82,6 +82,29 @@ int describeCustomFlash(const Item* item, MeasDesc* out)
     return 1;
 }
 
+// A LINE whose points all coincide (a draw that never moved) is its pen standing still: the
+// aperture's flash, a disc of a round-ended width or a square of a flat one. 0 for any other line.
+int describeDot(Workspace* w, const Item* item, MeasDesc* out)
+{
+    const Vertex* first = Vtx_First(item->line.vertices);
+    if (!first)
+        return 0;
+    for (const Vertex* v = Vtx_Next(first); v; v = Vtx_Next(v))
+        if (v->x != first->x || v->y != first->y)
+            return 0;
+    const GeomPoint at{first->x, first->y};
+    if (item->width < 0) {
+        *out = Meas_ApertureFlashDesc(w, at, item->aperture);
+    } else {
+        *out = Meas_FlashDesc(at, item->width);
+        if (!(item->fill & kFillRoundEnds))
+            out->boxFlash = 1; // the square of the width, centred on the point
+    }
+    out->item = item;
+    out->w = w;
+    return 1;
+}
+
 // A pin's pad on the layer (the current drawing layer when none is given), flashed at the point.
 MeasDesc padFlash(Workspace* w, GeomPoint at, const Pin* pin, const Layer* layer)
 {
@@ -188,6 +211,8 @@ int Meas_DescribeItem(Workspace* w, const Item* item, MeasDesc* out)
     int kind = item->kind & kItemKindMask;
     if (w && w->editorMode == kCustomApertureEditor && (kind == kItemRect || kind == kItemCircle))
         return describeCustomFlash(item, out);
+    if (kind == kItemLine && describeDot(w, item, out))
+        return out->cls != kMeasNone;
     int32_t width = penWidth(w, item);
     if (kind == kItemPolygon)
         *out = Meas_PolygonDesc(w, item, std::max(width, 0));

@@ -102,6 +102,18 @@ Item* AnaBoardTest::line(const char* label, Layer* layer, std::vector<GeomPoint>
     return item;
 }
 
+Item* AnaBoardTest::dot(const char* label, Layer* layer, GeomPoint at, int32_t aperture, int fill, int32_t width)
+{
+    DrawAttr attr{layer, aperture, fill, width};
+    Item* item = Item_CreateLine(w, Dsn_Items(w), pathOf({at, {at.x + 1000, at.y}}), &attr, nullptr, 1);
+    if (!item)
+        return nullptr;
+    Vtx_SetPoint(Vtx_Last(item->line.vertices), at.x, at.y);
+    Item_SetLineBox(item);
+    labels[item] = label;
+    return item;
+}
+
 Item* AnaBoardTest::arc(const char* label, Layer* layer, GeomPoint c, int32_t r, GeomPoint s, GeomPoint e,
                         int32_t width)
 {

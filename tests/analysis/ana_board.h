@@ -35,6 +35,10 @@ protected:
 
     // Free records, each given a label for the dumps.
     Item* line(const char* label, Layer* layer, std::vector<GeomPoint> points, int32_t width, bool round = true);
+    // A track of two vertices on one point (a dot), of the aperture (width -1) or of the width and
+    // fill byte: drawn with an end 1000 units away and that end moved onto the point, as an edit
+    // leaves it, since the model's own paths drop a repeated point.
+    Item* dot(const char* label, Layer* layer, GeomPoint at, int32_t aperture, int fill, int32_t width);
     Item* arc(const char* label, Layer* layer, GeomPoint centre, int32_t r, GeomPoint start, GeomPoint end,
               int32_t width);
     Item* rect(const char* label, Layer* layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width,

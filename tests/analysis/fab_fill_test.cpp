@@ -89,13 +89,51 @@ TEST_F(FabFillTest, AWholeLayerCopiesItsObjectsAndFlashesAndMergesToTheirUnion)
     EXPECT_NEAR(layerArea(top), 2 * pad60 + trace, (2 * pad60 + trace) * 0.002);
 }
 
-TEST_F(FabFillTest, ALineOfOneVertexAddsNothing)
+// A line of one vertex (or of vertices that all coincide) never moved its pen: it is the pen's dot,
+// the aperture's flash or a square (or with round ends a disc) of the width, as a flash would be.
+TEST_F(FabFillTest, ALineOfOneVertexIsItsPensDot)
 {
     SList* single = Ana_TestPath({{0, 0}});
     Fab_AddLineVertices(single, pen, 0x80, -1, table, Fab_LayerNumber(top), 0, 1);
-    Fab_AddLineVertices(single, -1, 0, 100, table, Fab_LayerNumber(top), 0, 1);
     Vtx_FreeList(single, 1);
-    EXPECT_EQ(objectCount(1, top), 0);
+    SList* twice = Ana_TestPath({{1000 * M, 0}});
+    Vtx_Append(twice, 1000 * M, 0, 1); // a flagged vertex is kept where a plain one would be dropped
+    Fab_AddLineVertices(twice, -1, 0, 20 * M, table, Fab_LayerNumber(top), 0, 1);
+    Vtx_FreeList(twice, 1);
+    // Nothing for a dot of no width or without its aperture.
+    SList* none = Ana_TestPath({{2000 * M, 0}});
+    Fab_AddLineVertices(none, pen, 0, 0, table, Fab_LayerNumber(top), 0, 1);
+    Fab_AddLineVertices(none, pen, 0x80, 1, table, Fab_LayerNumber(top), 0, 1);
+    Fab_AddLineVertices(none, -1, 0, -1, table, Fab_LayerNumber(top), 0, 1);
+    Vtx_FreeList(none, 1);
+    ASSERT_EQ(objectCount(1, top), 2);
+    const double disc = kFillPi * 5.0 * 5 * M * M; // the 10 mil pen
+    const double square = 20.0 * 20 * M * M;
+    EXPECT_NEAR(layerArea(top), disc + square, (disc + square) * 0.002);
+}
+
+// The orientation flag gives a dot the other polarity, as it does a swept frame: the aperture's
+// flash and the disc or square of a width, each clockwise.
+TEST_F(FabFillTest, TheOrientationFlagGivesADotTheOtherPolarity)
+{
+    struct {
+        int32_t aperture;
+        int fill;
+        int32_t width;
+    } rows[] = {{pen, 0, -1}, {-1, 0x80, 10 * M}, {-1, 0, 10 * M}};
+    for (const auto& r : rows) {
+        std::vector<bool> clockwise[2];
+        for (int o : {0, 1}) {
+            Fab_DeleteLayerObjects(top);
+            SList* at = Ana_TestPath({{0, 0}});
+            Fab_AddLineVertices(at, r.aperture, r.fill, r.width, table, Fab_LayerNumber(top), o, 1);
+            Vtx_FreeList(at, 1);
+            for (DBD_GeomHdr* g = section().GetFirstGeom(Fab_LayerNumber(top), 1); g; g = SGU_ListNext(g))
+                clockwise[o].push_back(g->IsClockwise());
+        }
+        EXPECT_EQ(clockwise[0], std::vector<bool>{false}) << r.width;
+        EXPECT_EQ(clockwise[1], std::vector<bool>{true}) << r.width;
+    }
 }
 
 TEST_F(FabFillTest, ALineWithoutRoundEndsBecomesOneRectanglePerSegment)

@@ -1,5 +1,6 @@
 // Netlist extraction over the four-layer test board.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "analysis/ana_board.h"
 #include "analysis/fab_regions.h"
 #include "analysis/net_extract.h"
+#include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
@@ -415,6 +417,137 @@ TEST_F(NetExtractTest, AugmentKeepsNamedNets)
     EXPECT_EQ(netTable(), "{F1 G T1}");
     EXPECT_STREQ(Net_DesignList(w)->head->name, "GND");
 }
+
+// A dot (a track whose points all coincide, as a draw that never moved leaves it) is the copper its
+// pen images standing still, as the same flash would be: the round aperture's disc (radius 30 mil)
+// or the square aperture's square (60 mil a side), or a disc or square of a drawn width (the model
+// keeps no arc of no radius). Each case is drawn twice, as the dot and as the flash in its
+// place (the round or the square pad), and both must give the same nets: the dot alone 1 unit
+// clear of a track's end, touching it exactly, on a track's end, between two tracks joining them,
+// and touching a pad edge to edge.
+struct DotCase {
+    const char* name;
+    int pen;     // 0 round aperture, 1 square aperture, 2 drawn width round ends, 3 drawn width flat
+    int layout;  // 0 beside a track's end, 1 on a track's end, 2 between two tracks, 3 touching a pad
+    int32_t gap; // from the dot's edge to the copper beside it, design units
+    const char* nets;
+    const char* free;
+};
+
+class NetExtractDotTest : public NetExtractTest, public ::testing::WithParamInterface<DotCase> {
+protected:
+    // The dot at the point labelled D, of the case's pen, reaching 30 mil to the right.
+    void dotOf(int kind, GeomPoint at)
+    {
+        const int32_t ap = kind == 0 ? pad : kind == 1 ? square : pen;
+        ASSERT_NE(dot("D", top, at, ap, kind == 2 ? kFillRoundEnds : 0, kind >= 2 ? 60 * M : -1), nullptr);
+    }
+    int32_t square = -1;
+};
+
+TEST_P(NetExtractDotTest, DotJoinsWhatItsFlashWould)
+{
+    const DotCase& c = GetParam();
+    square = Dcode_Define(table, kApTypeSquare, 60 * M, 60 * M, 0.0, nullptr, nullptr);
+    ASSERT_GE(square, 0);
+    // The dot's drawing in capitals, and 1000 mil above it the same with the flash in lower case.
+    for (int asFlash = 0; asFlash < 2; ++asFlash) {
+        auto name = [&](const char* label) {
+            std::string n = label;
+            if (asFlash)
+                std::transform(n.begin(), n.end(), n.begin(), [](char ch) { return char(std::tolower(ch)); });
+            return n;
+        };
+        const int32_t y = asFlash * 1000 * M;
+        const GeomPoint at{200 * M, y};
+        const int32_t half = 5 * M; // the tracks' half width
+        if (asFlash)
+            flash(name("D").c_str(), top, at.x, at.y, c.pen == 1 || c.pen == 3 ? square : pad);
+        else
+            dotOf(c.pen, at);
+        flash(name("P").c_str(), top, 0, y, pad);
+        switch (c.layout) {
+        case 0: // a track from P ending short of the dot by the gap
+            line(name("TA").c_str(), top, {{0, y}, {at.x - 30 * M - half - c.gap, y}}, 2 * half);
+            break;
+        case 1: // a track from P ending on the dot's point
+            line(name("TA").c_str(), top, {{0, y}, at}, 2 * half);
+            break;
+        case 2: // tracks from P to the dot and from the gap beyond the dot's far edge on to Q
+            line(name("TA").c_str(), top, {{0, y}, at}, 2 * half);
+            line(name("TB").c_str(), top, {{at.x + 30 * M + half + c.gap, y}, {at.x + 300 * M, y}}, 2 * half);
+            flash(name("Q").c_str(), top, at.x + 300 * M, y, pad);
+            break;
+        default: // P's track leaves upwards; the pad Q lies the gap beyond the dot's far edge
+            line(name("TA").c_str(), top, {{0, y}, {0, y + 200 * M}}, 2 * half);
+            flash(name("Q").c_str(), top, at.x + 60 * M + c.gap, y, pad);
+            break;
+        }
+    }
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](char ch) { return char(std::tolower(ch)); });
+        return s;
+    };
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    // Capitals sort before lower case: the dot's nets, then the flash's, which must be the same.
+    EXPECT_EQ(netTable(), std::string(c.nets) + lower(c.nets));
+    EXPECT_EQ(freeLabels(), *c.free ? std::string(c.free) + " " + lower(c.free) : std::string());
+}
+
+const DotCase kDotCases[] = {
+    {"RoundAloneOneUnitClear", 0, 0, 1, "{P TA}", "D"},
+    {"RoundTouchingTrackEnd", 0, 0, 0, "{D P TA}", ""},
+    {"SquareAloneOneUnitClear", 1, 0, 1, "{P TA}", "D"},
+    {"SquareTouchingTrackEnd", 1, 0, 0, "{D P TA}", ""},
+    {"RoundOnTrackEnd", 0, 1, 0, "{D P TA}", ""},
+    {"SquareOnTrackEnd", 1, 1, 0, "{D P TA}", ""},
+    {"RoundJoinsTwoTracks", 0, 2, 0, "{D P Q TA TB}", ""},
+    {"SquareJoinsTwoTracks", 1, 2, 0, "{D P Q TA TB}", ""},
+    {"RoundOneUnitShortOfSecondTrack", 0, 2, 1, "{D P TA}{Q TB}", ""},
+    {"SquareOneUnitShortOfSecondTrack", 1, 2, 1, "{D P TA}{Q TB}", ""},
+    {"DrawnRoundJoinsTwoTracks", 2, 2, 0, "{D P Q TA TB}", ""},
+    {"DrawnSquareJoinsTwoTracks", 3, 2, 0, "{D P Q TA TB}", ""},
+    {"RoundTouchingPad", 0, 3, 0, "{D Q}{P TA}", ""},
+    {"SquareTouchingPad", 1, 3, 0, "{D Q}{P TA}", ""},
+    {"RoundOneUnitFromPad", 0, 3, 1, "{P TA}", "D Q"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetExtractDotTest, ::testing::ValuesIn(kDotCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A clear dot cuts as its flash would: the round aperture's disc (or a disc of a drawn width) over
+// the trace from L to R cuts it in two; the disc 1 unit clear of the trace's side leaves it whole.
+struct ClearDotCase {
+    const char* name;
+    bool drawnWidth;
+    int32_t above; // the dot's centre above the trace's centre line
+    const char* nets;
+    const char* free;
+};
+
+class NetExtractClearDotTest : public NetExtractTest, public ::testing::WithParamInterface<ClearDotCase> {};
+
+TEST_P(NetExtractClearDotTest, ClearDotCutsAsItsFlash)
+{
+    const ClearDotCase& c = GetParam();
+    flash("L", top, 0, 0, pad);
+    line("T", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
+    flash("R", top, 1000 * M, 0, pad);
+    const int fill = kFillClear | (c.drawnWidth ? kFillRoundEnds : 0);
+    ASSERT_NE(dot("C", top, {500 * M, c.above}, c.drawnWidth ? pen : pad, fill, c.drawnWidth ? 60 * M : -1), nullptr);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), c.nets);
+    EXPECT_EQ(freeLabels(), c.free);
+}
+
+const ClearDotCase kClearDotCases[] = {
+    {"ApertureDotCuts", false, 0, "{L T}", "C R"},
+    {"DrawnDotCuts", true, 0, "{L T}", "C R"},
+    {"ApertureDotOneUnitClear", false, 30 * M + 5 * M + 1, "{L R T}", "C"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetExtractClearDotTest, ::testing::ValuesIn(kClearDotCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -11,6 +11,7 @@
 
 #include "analysis/ana_board.h"
 #include "apertures/ap_rect.h"
+#include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "drc/drc_check.h"
 #include "drc/drc_touch.h"
@@ -307,5 +308,52 @@ TEST_F(DrcTrueShapeTest, ATextStrokeOnAFreePadIsAViolationAFreeTrackOnItIsNot)
     EXPECT_TRUE(violates(flash, itemShape(stroke), kRule));
     EXPECT_TRUE(violates(itemShape(stroke), flash, kRule));
 }
+
+} // namespace
+
+namespace {
+
+// A dot (a track whose points coincide) is measured as the flash of its pen: the round aperture's
+// disc, the square aperture's square, a disc of a round-ended width, a square of a flat one. A
+// track's end 7 mil off the dot's right edge, and one 7 mil out from the square's upper right
+// corner along the diagonal: the same gaps as from the flash of the 60 mil round or square pad in
+// its place, exactly 7 mil from a square; a rule of the gap passes, one unit more is a fault.
+struct DotRow {
+    const char* name;
+    bool squarePen;
+    bool drawnWidth;
+};
+
+class DrcDotTest : public DrcTrueShapeTest, public testing::WithParamInterface<DotRow> {};
+
+TEST_P(DrcDotTest, ADotIsMeasuredAsTheFlashOfItsPen)
+{
+    const DotRow& r = GetParam();
+    const int32_t square = Dcode_Define(table, kApTypeSquare, 60 * M, 60 * M, 0.0, nullptr, nullptr);
+    ASSERT_GE(square, 0);
+    Item* dot = AnaBoardTest::dot("d", top, {0, 0}, r.drawnWidth ? pen : r.squarePen ? square : pad,
+                                  r.squarePen ? 0 : kFillRoundEnds, r.drawnWidth ? 60 * M : -1);
+    ASSERT_NE(dot, nullptr);
+    const DrcShape flash = padShape(r.squarePen ? square : pad);
+    const int32_t gap = 7 * M, half = 5 * M;
+    const int32_t d = static_cast<int32_t>(std::lround((gap + half) / std::sqrt(2.0)));
+    Item* beside = line("b", top, {{30 * M + gap + half, 0}, {1000 * M, 0}}, 2 * half);
+    Item* corner = line("c", top, {{30 * M + d, 30 * M + d}, {1000 * M, 1000 * M}}, 2 * half);
+    for (Item* track : {beside, corner}) {
+        const int32_t fromFlash = measure(flash, itemShape(track));
+        EXPECT_EQ(measure(itemShape(dot), itemShape(track)), fromFlash);
+        EXPECT_EQ(measure(itemShape(track), itemShape(dot)), fromFlash);
+        EXPECT_EQ(violates(itemShape(dot), itemShape(track), fromFlash), false);
+        EXPECT_EQ(violates(itemShape(dot), itemShape(track), fromFlash + 1), true);
+    }
+    EXPECT_EQ(measure(itemShape(dot), itemShape(beside)), gap);
+    if (r.squarePen)
+        EXPECT_NEAR(measure(itemShape(dot), itemShape(corner)), gap, 1) << "to the square's corner";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DrcDotTest,
+                         testing::Values(DotRow{"RoundAperture", false, false}, DotRow{"SquareAperture", true, false},
+                                         DotRow{"RoundEndedWidth", false, true}, DotRow{"FlatWidth", true, true}),
+                         [](const testing::TestParamInfo<DotRow>& i) { return std::string(i.param.name); });
 
 } // namespace

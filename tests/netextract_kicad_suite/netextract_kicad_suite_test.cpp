@@ -264,4 +264,61 @@ std::string caseName(const testing::TestParamInfo<fs::path>& info) { return kica
 INSTANTIATE_TEST_SUITE_P(DemoBoards, NetExtractKicad, testing::ValuesIn(kicad::demoBoards()), caseName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NetExtractKicad);
 
+// A Gerber layer that draws its pads as dots (a D01 to the point where the aperture stands, a D02
+// and a D01 at one point, an arc of no radius) gives the nets of the same layer with flashes in
+// their place: two tracks ending on a round dot, two on a square one, a dot on the middle of a
+// track, two tracks meeting at the dot of an arc. Each dot reaches 5 mil over the next track's end.
+class GerberDotsTest : public AnaBoardTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        NcData_AddModelServices();
+        NcData_RegisterServices();
+        AnaBoardTest::SetUp();
+        Gbr_RegisterImportOps();
+        Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+    }
+    void TearDown() override
+    {
+        Nc_FreeToolTables(w);
+        AnaBoardTest::TearDown();
+        Model_Services().resetAll();
+        Gdi_Shutdown();
+    }
+    TempDir dir_;
+};
+
+TEST_P(GerberDotsTest, DotsJoinAsFlashes)
+{
+    const std::string dots = GetParam();
+    auto dot = [&](const char* at, const char* aperture, const char* drawn) {
+        return std::string(aperture) + (dots == "flashes" ? std::string(at) + "D03*" : drawn);
+    };
+    const std::string file = dir_.file(dots + ".gbr");
+    {
+        std::ofstream out(file);
+        out << "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\n%ADD11C,0.0600*%\n%ADD12R,0.0600X0.0600*%\nG01*\n"
+            << "D10*X0Y0D02*X1000Y0D01*" << dot("X1000Y0", "D11*", "X1000Y0D01*")
+            << "D10*X1250Y0D02*X3000Y0D01*\n"
+            << "D10*X0Y2000D02*X1000Y2000D01*" << dot("X1000Y2000", "D12*", "X1000Y2000D02*X1000Y2000D01*")
+            << "D10*X1250Y2000D02*X3000Y2000D01*\n"
+            << "D10*X0Y4000D02*X3000Y4000D01*" << dot("X1500Y4000", "D11*", "X1500Y4000D02*X1500Y4000D01*") << "\n"
+            << "D10*X0Y6000D02*X1000Y6000D01*" << dot("X1000Y6000", "D11*", "G75*X1000Y6000D02*G03X1000Y6000I0J0D01*G01*")
+            << "D10*X1250Y6000D02*X3000Y6000D01*\nM02*\n";
+    }
+    ASSERT_EQ(Gbr_ImportToLayer(w, top, file.c_str()), kGbrReadOk);
+    int n = 0;
+    for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        labels[it] = "T" + std::to_string(n++);
+    n = 0;
+    for (const NetNode* node = Node_First(Node_DesignList(w)); node; node = Node_Next(node))
+        labels[node] = "F" + std::to_string(n++);
+    ASSERT_EQ(NetEx_Extract(w, 0, 1, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{F0 T0 T1}{F1 T2 T3}{F2 T4}{F3 T5 T6}");
+    EXPECT_EQ(freeLabels(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, GerberDotsTest, testing::Values("dots", "flashes"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 } // namespace

@@ -2,11 +2,15 @@
 // as flashes in the custom-aperture editor, items of placed parts, and the kinds not described.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/mem_alloc.h"
 #include "picking/meas_clear.h"
 #include "picking/pick.h"
 #include "picking/meas_test_util.h"
+#include "model/item.h"
 #include "model/pin.h"
+#include "model/vertex.h"
 #include "support/design_fixture.h"
 
 namespace {
@@ -160,6 +164,63 @@ TEST_F(MeasDescribeTest, FixtureObjectsMeasuredBothWays)
     for (const auto& r : rows) {
         EXPECT_EQ(Meas_Clearance(r.a, r.b, nullptr, nullptr), r.clearance) << r.a->cls << "/" << r.b->cls;
         EXPECT_EQ(Meas_Clearance(r.b, r.a, nullptr, nullptr), r.clearance) << r.b->cls << "/" << r.a->cls;
+    }
+}
+
+// A line whose points all coincide (a draw that never moved) is its pen standing still: a flash,
+// round of a round-ended width, the square of a flat one; a line that moves anywhere stays a
+// path; a dot of an aperture that cannot be had is not described, one of no width is a flash of none.
+TEST_F(MeasDescribeTest, ALineOfOnePointIsTheFlashOfItsPen)
+{
+    struct {
+        std::vector<GeomPoint> points;
+        int fill;
+        int32_t width;
+        int ok;
+        int32_t cls;
+        int32_t boxFlash;
+    } rows[] = {
+        {{{500, 300}, {500, 300}}, kFillRoundEnds, 400, 1, kMeasFlash, 0},
+        {{{500, 300}, {500, 300}}, 0, 400, 1, kMeasFlash, 1},
+        {{{500, 300}, {500, 300}, {500, 300}}, 0, 400, 1, kMeasFlash, 1},
+        {{{500, 300}, {500, 300}, {501, 300}}, 0, 400, 1, kMeasPath, 0},
+        {{{500, 300}, {500, 301}}, kFillRoundEnds, 400, 1, kMeasPath, 0},
+        {{{500, 300}, {500, 300}}, 0, -1, 0, kMeasNone, 0},
+        {{{500, 300}, {500, 300}}, kFillRoundEnds, 0, 1, kMeasFlash, 0},
+    };
+    for (const auto& r : rows) {
+        DrawAttr pen = *Item_DefaultDrawAttr();
+        pen.fill = r.fill;
+        pen.width = r.width;
+        pen.aperture = 99; // not in the table
+        SList* path = Node_NewList();
+        Vtx_Append(path, 0, 0, 0);
+        Vtx_Append(path, 1, 0, 0);
+        Item* line = Item_NewLine(path, &pen);
+        ASSERT_NE(line, nullptr);
+        // The model's paths drop a repeated point: the points are set one by one.
+        SList* v = line->line.vertices;
+        while (Vtx_ListCount(v) < static_cast<int>(r.points.size()))
+            Vtx_Append(v, 7, 7, 0);
+        Vertex* at = Vtx_First(v);
+        for (const GeomPoint& p : r.points) {
+            Vtx_SetPoint(at, p.x, p.y);
+            at = Vtx_Next(at);
+        }
+        MeasDesc d{};
+        const size_t row = &r - rows;
+        EXPECT_EQ(Meas_DescribeItem(w_, line, &d), r.ok) << row;
+        EXPECT_EQ(d.cls, r.cls) << row;
+        if (r.cls == kMeasFlash) {
+            EXPECT_EQ(d.at.x, 500) << row;
+            EXPECT_EQ(d.at.y, 300) << row;
+            EXPECT_EQ(d.width, r.width) << row;
+            EXPECT_EQ(d.boxFlash, r.boxFlash) << row;
+            EXPECT_EQ(d.box.xmin, 500 - r.width / 2) << row;
+            EXPECT_EQ(d.box.ymax, 300 + r.width / 2) << row;
+            EXPECT_EQ(d.item, line) << row;
+        }
+        Item_Free(line);
     }
 }
 
