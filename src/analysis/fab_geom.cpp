@@ -10,6 +10,7 @@
 
 #include "analysis/fab_db.h"
 #include "core/mem_alloc.h"
+#include "geodra/sas/sas_area_lists.h"
 #include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sdb/sdb_iter.h"
@@ -276,7 +277,7 @@ DBD_GeomHdr* Fab_NewPolyFromVertices(const SList* vertices, int32_t width, int f
 int Fab_IsStraightStroke(DBD_GeomHdr* g)
 {
     if (!g || g->node.kind != SGN_POLY || !g->data || g->IsFilled() || g->IsClockwise() || g->HasArcs() ||
-        g->GetPointCount() != 2 || g->GetWidth() / 2 <= 0)
+        g->GetPointCount() != 2 || g->GetWidth() / 2 < kSasThinnestStroke)
         return 0;
     const DBD_GeomPoint* a = g->GetPoint(0);
     const DBD_GeomPoint* b = g->GetPoint(1);
@@ -290,8 +291,8 @@ DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast)
     const int32_t r = stroke->GetWidth() / 2;
     const DBD_GeomPoint* a = stroke->GetPoint(0);
     const DBD_GeomPoint* b = stroke->GetPoint(1);
-    // The outline must stay inside the coordinate range.
-    const int64_t limit = int64_t{INT32_MAX} - r;
+    // The outline, and the unit it is grown by, must stay inside the engine's coordinate range.
+    const int64_t limit = int64_t{kSysNoCoord} - r - 1;
     for (const DBD_GeomPoint* p : {a, b})
         if (std::llabs(int64_t{p->x}) > limit || std::llabs(int64_t{p->y}) > limit)
             return nullptr;

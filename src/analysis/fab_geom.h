@@ -84,8 +84,9 @@ void Fab_SubtractGeom(DBD_GeomHdr** a, DBD_GeomHdr** b);
 DBD_GeomHdr* Fab_CopyGeom(DBD_GeomHdr* g);
 // Copies of every polygon and circle of a linked list, linked in the same order; null for none.
 DBD_GeomHdr* Fab_CopyGeomList(DBD_GeomHdr* list);
-// 1 for a straight stroke: a polygon of two distinct corners without arcs, with a width, neither
-// filled nor clockwise (database units).
+// 1 for a straight stroke: a polygon of two distinct corners without arcs, neither filled nor
+// clockwise, whose half width is at least the area engine's thinnest (database units); the engine
+// widens a thinner one, so it is left to the engine.
 int Fab_IsStraightStroke(DBD_GeomHdr* g);
 // The area a straight stroke covers, as the area engine widens it: the two sides at half the width
 // (rounded down) and a half circle about each end whose cap is kept; an end without its cap ends

@@ -7,6 +7,7 @@
 #include "analysis/fab_items.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
+#include "geodra/sas/sas_area_lists.h"
 #include "geodra/sdb/sdb_poly.h"
 #include "geodra/sgu/sgu_dist.h"
 #include "geodra/sgu/sgu_polylist.h"
@@ -249,6 +250,41 @@ TEST_F(FabItemsTest, ALineWithoutRoundEndsIsOneRectanglePerSegment)
         EXPECT_NEAR(SGU::PolyArea(p) * 38100.0 * 38100.0 / 9.0, 1000.0 * 100, 1) << "square ends at the end points";
     EXPECT_EQ(n, 2);
     Fab_DeleteGeom(g);
+}
+
+// Only a stroke the area engine would image at its own half width is outlined before the union:
+// a thinner one is widened by the engine to its thinnest, and an outline of the thin half width
+// would have imaged less copper. A repeated point, a fill or a third corner is no straight stroke.
+TEST_F(FabItemsTest, OnlyAStrokeAtLeastTheEnginesThinnestIsOutlined)
+{
+    struct Row {
+        int32_t width;
+        SYS_Point end;
+        bool filled;
+        int expected;
+    } rows[] = {
+        {2 * kSasThinnestStroke, SYS_Point(5000, 0), false, 1},
+        {2 * kSasThinnestStroke + 1, SYS_Point(5000, 0), false, 1},
+        {2 * kSasThinnestStroke - 1, SYS_Point(5000, 0), false, 0},
+        {2, SYS_Point(5000, 0), false, 0},
+        {0, SYS_Point(5000, 0), false, 0},
+        {2 * kSasThinnestStroke, SYS_Point(0, 0), false, 0},
+        {2 * kSasThinnestStroke, SYS_Point(5000, 0), true, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.width);
+        DB_PolyBuffer b;
+        b.AddPoint(SYS_Point(0, 0));
+        b.AddPoint(r.end);
+        DB_Poly* p = DB_Poly::CreateTemp(b);
+        p->SetWidth(r.width);
+        p->SetFilledFlag(r.filled ? 1 : 0);
+        EXPECT_EQ(Fab_IsStraightStroke(p), r.expected);
+        DBD_GeomHdr* outline = Fab_StrokeOutline(p, 1, 1);
+        EXPECT_EQ(outline != nullptr, r.expected == 1);
+        Fab_DeleteGeom(outline);
+        Fab_DeleteGeom(p);
+    }
 }
 
 } // namespace

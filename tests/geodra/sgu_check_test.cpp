@@ -1,9 +1,11 @@
 // The check engine's defaults, angle and unit rules, parameter file and set operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
+#include "geodra/sas/sas_area_lists.h"
 #include "geodra/sdb/sdb_group.h"
 #include "sgu_check_support.h"
 #include "support/temp_dir.h"
@@ -209,6 +211,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExpandCases,
                                            ExpandCase{"GrowThenShrinkKeepsTheBridge", 0, -200, 0, 0, 1},
                                            ExpandCase{"ShrinkThenGrowParts", 0, 200, 0, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Growing strokes by their half widths and a unit in one pass images what uniting them and then
+// growing the union by the unit does, hairlines included: the engine gives a stroke thinner than
+// its thinnest that thinnest before the unit is added (the one pass had made it a unit thinner).
+TEST_F(CheckEngine, OnePassGrowthOfStrokesIsTheGrownUnion)
+{
+    for (int32_t width : {0, 2, 150, 198, 199, 200, 202, 400}) {
+        SCOPED_TRACE(width);
+        DB_PolyBuffer b;
+        b.AddPoint(SYS_Point(0, 0));
+        b.AddPoint(SYS_Point(3000, 0));
+        DBD_GeomHdr* stroke = DB_Poly::CreateTemp(b);
+        stroke->SetWidth(width);
+        DBD_GeomHdr* once = check.Expand(stroke, 1, 0, 1);
+        DBD_GeomHdr* merged = check.Expand(stroke, 0, 0, 1);
+        DBD_GeomHdr* twice = check.Expand(&merged, 1, 0, 0);
+        ASSERT_NE(once, nullptr);
+        ASSERT_NE(twice, nullptr);
+        const int32_t half = std::max(width / 2, kSasThinnestStroke) + 1;
+        EXPECT_NEAR(Area(once), Area(twice), 1e-6 * Area(twice));
+        EXPECT_NEAR(Area(once), 2.0 * half * 3000 + M_PI * half * half, 0.002 * Area(twice));
+        SGU_ListDelete(once);
+        SGU_ListDelete(twice);
+        SGU_ListDelete(stroke);
+    }
+    EXPECT_EQ(TempCount(), 0);
+}
 
 TEST_F(CheckEngine, BoxesAndComposites)
 {

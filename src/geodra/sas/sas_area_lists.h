@@ -30,6 +30,10 @@
 #include "geodra/geodra_api.h"
 #include "platform/kerlib/ker_geom.h"
 
+// The half width the area engine gives an open stroke at the least: a thinner one (a hairline of
+// width 0) still images as copper.
+constexpr int32_t kSasThinnestStroke = 100;
+
 class BarHdrs;
 class SAS_Scan;
 class SAS_Seg;

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int32_t kSmallestRadius = 4;
-constexpr int32_t kThinnestStroke = 100;
 constexpr uint32_t kClosedOffsetMode = ExpandMode_MonoParts | ExpandMode_Closed | ExpandMode_MonoWalk;
 constexpr uint32_t kStrokeMode = ExpandMode_MonoParts | ExpandMode_MonoWalk | ExpandMode_TwoSided;
 
@@ -121,7 +120,7 @@ void SasAreaLists::AddOutline(DBD_GeomHdr* g, int32_t offset, int side, int orie
 void SasAreaLists::AddStroke(DBD_GeomHdr* g, int32_t offset)
 {
     int32_t half = offset != 0 ? offset : g->GetWidth() / 2;
-    if (half < kThinnestStroke) half = kThinnestStroke;
+    if (half < kSasThinnestStroke) half = kSasThinnestStroke;
     DB_Poly* first = DB_Poly::CreateTemp(0, 2 * g->GetPointCount());
     DB_Poly* second = DB_Poly::CreateTemp(0, 2 * g->GetPointCount());
     if (first && second) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geodra/sas/sas_area_lists.h"
 #include "geodra/sas/sas_proc.h"
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sdb/sdb_poly.h"
@@ -21,6 +22,15 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kAngleUnit = 3.08641975308642e-9;
 
 int32_t halfWidth(DBD_GeomHdr* g) { return g->data ? g->GetWidth() / 2 : 0; }
+
+// The half width an open stroke images at: the engine gives a thinner one its thinnest. A growth
+// added to the half width starts from there, as a merge grown afterwards would.
+int32_t imagedHalfWidth(DBD_GeomHdr* g)
+{
+    const int32_t half = halfWidth(g);
+    const bool stroke = g->data && g->node.kind == SGN_POLY && g->GetPointCount() >= 2 && !DB_Poly::Of(g)->IsClosed();
+    return stroke && half < kSasThinnestStroke ? kSasThinnestStroke : half;
+}
 
 // A group input of a reference form becomes its list; the emptied group headers go.
 DBD_GeomHdr* flatten(DBD_GeomHdr* list)
@@ -152,7 +162,7 @@ DBD_GeomHdr* QUARN_Check::Expand(DBD_GeomHdr* list, int32_t d1, int32_t d2, int 
     AreaCalc.SetInput(1, 1, 1);
     AreaCalc.SetInput(0, 0, 1);
     for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
-        AreaCalc.AddPolygon(g, (addHalfWidth ? halfWidth(g) : 0) + d1 - d2, 0, 0);
+        AreaCalc.AddPolygon(g, (addHalfWidth ? imagedHalfWidth(g) : 0) + d1 - d2, 0, 0);
     AreaCalc.CrossArea();
     DBD_GeomHdr* r1 = take();
     if (d2 == 0) return r1;
