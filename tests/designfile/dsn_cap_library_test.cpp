@@ -2,7 +2,9 @@
 // design's definitions reads back with them, and a broken library section changes nothing.
 #include <string>
 
+#include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
+#include "apertures/ap_shape.h"
 #include "apertures/aplist_gap.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
@@ -107,6 +109,50 @@ TEST_F(DsnCapLibraryTest, ABrokenSectionLeavesLibraryAndTableAsTheyWere)
         EXPECT_EQ(Gap_ReadText(w_, bad, ""), kGapBadFile) << r.replace;
         EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "") << r.replace;
         EXPECT_EQ(Obj_FindCapDef(lib_, "NEW"), nullptr) << r.replace;
+    }
+}
+
+// A design file's custom apertures, turned a quarter and less in both aperture forms, have the
+// upright sizes, extents and outline of an aperture made anew from the definition read: the
+// definition (a thick line four times as long as wide) is not square, so a quarter turn measured
+// from another shape swaps them.
+TEST_F(DsnCapLibraryTest, TurnedCustomAperturesReadWithTheSizesOfTheirShape)
+{
+    const std::string head = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
+                             "*SETTINGS\nUNIT 0\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n"
+                             "*CAP_LIBRARY read\n*CAP BAR21\nANCHOR 0 0\n*GRAPHIC\nWIDTH 100\nFILL 0\nGR_ID 0\n"
+                             "LINE 2 0 0 300 0 0\n*END_GRAPHIC\n*END_CAP\n*END_CAP_LIBRARY\n";
+    for (const char* apertures : {"*APERTURES2 2\n71  Custom nm:BAR21 a:90.000000\n72  Custom nm:BAR21 a:30.000000\n"
+                                  "*END_APERTURES\n",
+                                  "*APERTURES1\n2\n71 BAR21 0:0 0 1 BAR21 0:0 90\n72 BAR21 0:0 0 1 BAR21 0:0 30\n"
+                                  "*END_APERTURES\n"}) {
+        ASSERT_EQ(read(head + apertures).result, 1) << apertures;
+        CapDef* bar = Obj_FindCapDef(Obj_DesignCapDefs(w_, 0), "BAR21");
+        ASSERT_NE(bar, nullptr);
+        DcodeTable* t = Dcode_TableOf(w_);
+        for (int32_t number : {71, 72}) {
+            const std::string row = std::to_string(number) + " " + apertures;
+            const Aperture* ap = Dcode_GetAperture(t, ApBase_DcodeNumberToIndex(number));
+            ASSERT_NE(ap, nullptr) << row;
+            ASSERT_EQ(ap->GetCustomDef(), bar) << row;
+            Aperture* fresh = Ap_NewOfType(kApTypeCustom);
+            fresh->SetCustomDef(bar);
+            fresh->SetRotation(ap->GetRotation());
+            EXPECT_EQ(ap->GetRotation(), number == 71 ? 90.0 : 30.0) << row;
+            EXPECT_GT(fresh->GetSizeX(), fresh->GetSizeY()) << row << ": wider than high, upright";
+            EXPECT_EQ(ap->GetSizeX(), fresh->GetSizeX()) << row;
+            EXPECT_EQ(ap->GetSizeY(), fresh->GetSizeY()) << row;
+            const Box a = ap->GetExtents(), b = fresh->GetExtents();
+            EXPECT_TRUE(a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax) << row;
+            SList* x = ap->GetOutline();
+            SList* y = fresh->GetOutline();
+            EXPECT_EQ(Vtx_ListCount(x), Vtx_ListCount(y)) << row;
+            for (Vertex *u = Vtx_First(x), *v = Vtx_First(y); u && v; u = Vtx_Next(u), v = Vtx_Next(v))
+                EXPECT_TRUE(Vtx_GetPoint(u).x == Vtx_GetPoint(v).x && Vtx_GetPoint(u).y == Vtx_GetPoint(v).y) << row;
+            Vtx_FreeList(x, 1);
+            Vtx_FreeList(y, 1);
+            Ap_Delete(fresh);
+        }
     }
 }
 
