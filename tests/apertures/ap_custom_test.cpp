@@ -560,38 +560,59 @@ TEST_F(ApCustomTest, AHeldRebuildMeasuresTheShapeOfTheFinalRotation)
 }
 
 // Sizes set while the rebuild is held are kept by its measure where they came after the change
-// of the shape, as step by step; a change of the shape after them measures them again.
+// of the shape, as step by step; a size refused is no size set; a change of the shape after them
+// measures them again.
 TEST_F(ApCustomTest, SizesSetUnderAHoldAreKeptAsStepByStep)
 {
     CapDef* def = rectDef("HELDSIZES", 1000000, 500000);
     struct Row {
         bool sizeFirst;
-        bool both;
+        int32_t setX, setY; // 0: not set
         int32_t width, height;
     };
-    for (const Row& r : {Row{false, false, 7000, 500000}, Row{false, true, 7000, 9000},
-                         Row{true, true, 1000000, 500000}}) {
+    for (const Row& r : {Row{false, 7000, 0, 7000, 500000}, Row{false, 0, 9000, 1000000, 9000},
+                         Row{false, 7000, 9000, 7000, 9000}, Row{false, -5, 0, 1000000, 500000},
+                         Row{true, 7000, 9000, 1000000, 500000}}) {
         Owned stepped(Ap_NewOfType(kApTypeCustom));
         Owned held(Ap_NewOfType(kApTypeCustom));
         ApBase_HoldRebuild(held.ap);
         for (Aperture* ap : {stepped.ap, held.ap}) {
             if (!r.sizeFirst)
                 ap->SetCustomDef(def);
-            ap->SetSizeX(7000);
-            if (r.both)
-                ap->SetSizeY(9000);
+            if (r.setX != 0)
+                ap->SetSizeX(r.setX);
+            if (r.setY != 0)
+                ap->SetSizeY(r.setY);
             if (r.sizeFirst)
                 ap->SetCustomDef(def);
         }
         ApBase_ReleaseRebuild(held.ap);
-        const std::string row = std::to_string(r.sizeFirst) + std::to_string(r.both);
+        const std::string row = std::to_string(r.sizeFirst) + " " + std::to_string(r.setX) + " " + std::to_string(r.setY);
         EXPECT_EQ(stepped.ap->GetSizeX(), r.width) << row;
         EXPECT_EQ(stepped.ap->GetSizeY(), r.height) << row;
         EXPECT_EQ(held.ap->GetSizeX(), r.width) << row;
         EXPECT_EQ(held.ap->GetSizeY(), r.height) << row;
         held.ap->SetRotation(90.0);
         EXPECT_EQ(held.ap->GetSizeX(), 1000000) << row << ": a later turn measures again";
+        EXPECT_EQ(held.ap->GetSizeY(), 500000) << row;
+        held.ap->SetSizeX(3000);
+        EXPECT_EQ(held.ap->GetSizeX(), 3000) << row << ": a size set unheld is kept";
     }
+}
+
+// Other types change step by step within Ap_ChangeOnce, unheld; a null aperture is handed on.
+TEST_F(ApCustomTest, OnlyACustomApertureIsChangedOnce)
+{
+    Owned round(Ap_NewOfType(kApTypeRound));
+    int32_t heldWithin = -1;
+    Ap_ChangeOnce(round.ap, [&](Aperture* ap) { heldWithin = ap->rebuildHeld; });
+    EXPECT_EQ(heldWithin, 0);
+    Owned custom(make(rectDef("ONCEONLY", 1000, 500)));
+    Ap_ChangeOnce(custom.ap, [&](Aperture* ap) { heldWithin = ap->rebuildHeld; });
+    EXPECT_EQ(heldWithin, 1);
+    bool handed = false;
+    Ap_ChangeOnce(nullptr, [&](Aperture* ap) { handed = ap == nullptr; });
+    EXPECT_TRUE(handed);
 }
 
 // Changed once under an outer hold (a maker still setting parameters), a copy is measured when
