@@ -2,8 +2,10 @@
 // coordinates in internal units, step and repeat, regions, arcs, polarity and the notices of
 // statements that are read but not applied.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "apertures/ap_plain.h"
 #include "apertures/ap_rect.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
@@ -631,6 +633,43 @@ TEST_F(GbrReadTest, ATransformedApertureIsMadeOnceUntilItsDcodeOrTheTransformsCh
     EXPECT_EQ(Dcode_GetSizeX(table, at[5]), 2 * 381000);
     EXPECT_EQ(Dcode_GetSizeX(table, at[6]), 3 * 381000);
     EXPECT_EQ(Dcode_GetSizeX(table, at[2]), 2 * Dcode_GetSizeX(table, dcodeIndex(12)));
+}
+
+// A macro's custom aperture loaded turned (and mirrored) is measured with the turned shape: the
+// upright sizes, extents and outline of a new aperture of its definition and rotation, for a
+// rectangle twice as wide as high, which a quarter turn measured from another shape swaps.
+TEST_F(GbrReadTest, ALoadedTurnedCustomApertureIsMeasuredWithItsShape)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMBOX*21,1,0.02,0.01,0,0,0*%%ADD12BOX*%D12*"
+                       "%LR90*%X100Y0D03*%LR30*%X200Y0D03*%LMX*%X300Y0D03*%LMY*%%LR90*%X400Y0D03*M02*"),
+              kGbrReadOk);
+    std::vector<int32_t> at(5, -1);
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
+        if (n->layer == layer && n->y == 0 && n->x % 127000 == 0 && n->x / 127000 < 5)
+            at[size_t(n->x / 127000)] = n->aperture;
+    for (int x = 1; x <= 4; ++x) {
+        ASSERT_GE(at[x], 0) << x;
+        const Aperture* ap = Dcode_GetAperture(table, at[x]);
+        ASSERT_NE(ap->GetCustomDef(), nullptr) << x;
+        Aperture* fresh = Ap_NewOfType(kApTypeCustom);
+        fresh->SetCustomDef(ap->GetCustomDef());
+        fresh->SetRotation(ap->GetRotation());
+        EXPECT_NE(std::fmod(ap->GetRotation(), 180.0), 0.0) << x << ": turned";
+        EXPECT_EQ(ap->GetSizeX(), 254000) << x;
+        EXPECT_EQ(ap->GetSizeY(), 127000) << x;
+        EXPECT_EQ(ap->GetSizeX(), fresh->GetSizeX()) << x;
+        EXPECT_EQ(ap->GetSizeY(), fresh->GetSizeY()) << x;
+        const Box a = ap->GetExtents(), b = fresh->GetExtents();
+        EXPECT_TRUE(a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax) << x;
+        SList* u = ap->GetOutline();
+        SList* v = fresh->GetOutline();
+        EXPECT_EQ(Vtx_ListCount(u), Vtx_ListCount(v)) << x;
+        for (Vertex *p = Vtx_First(u), *q = Vtx_First(v); p && q; p = Vtx_Next(p), q = Vtx_Next(q))
+            EXPECT_TRUE(Vtx_GetPoint(p).x == Vtx_GetPoint(q).x && Vtx_GetPoint(p).y == Vtx_GetPoint(q).y) << x;
+        Vtx_FreeList(u, 1);
+        Vtx_FreeList(v, 1);
+        Ap_Delete(fresh);
+    }
 }
 
 // A block's contents are not drawn where they are read: they define the block's D-code.
