@@ -2,9 +2,7 @@
 // design's definitions reads back with them, and a broken library section changes nothing.
 #include <string>
 
-#include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
-#include "apertures/ap_shape.h"
 #include "apertures/aplist_gap.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
@@ -13,6 +11,7 @@
 #include "model/capdef.h"
 #include "model/item_ref.h"
 #include "model/vertex.h"
+#include "support/custom_shape.h"
 
 namespace {
 
@@ -135,23 +134,9 @@ TEST_F(DsnCapLibraryTest, TurnedCustomAperturesReadWithTheSizesOfTheirShape)
             const Aperture* ap = Dcode_GetAperture(t, ApBase_DcodeNumberToIndex(number));
             ASSERT_NE(ap, nullptr) << row;
             ASSERT_EQ(ap->GetCustomDef(), bar) << row;
-            Aperture* fresh = Ap_NewOfType(kApTypeCustom);
-            fresh->SetCustomDef(bar);
-            fresh->SetRotation(ap->GetRotation());
             EXPECT_EQ(ap->GetRotation(), number == 71 ? 90.0 : 30.0) << row;
-            EXPECT_GT(fresh->GetSizeX(), fresh->GetSizeY()) << row << ": wider than high, upright";
-            EXPECT_EQ(ap->GetSizeX(), fresh->GetSizeX()) << row;
-            EXPECT_EQ(ap->GetSizeY(), fresh->GetSizeY()) << row;
-            const Box a = ap->GetExtents(), b = fresh->GetExtents();
-            EXPECT_TRUE(a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax) << row;
-            SList* x = ap->GetOutline();
-            SList* y = fresh->GetOutline();
-            EXPECT_EQ(Vtx_ListCount(x), Vtx_ListCount(y)) << row;
-            for (Vertex *u = Vtx_First(x), *v = Vtx_First(y); u && v; u = Vtx_Next(u), v = Vtx_Next(v))
-                EXPECT_TRUE(Vtx_GetPoint(u).x == Vtx_GetPoint(v).x && Vtx_GetPoint(u).y == Vtx_GetPoint(v).y) << row;
-            Vtx_FreeList(x, 1);
-            Vtx_FreeList(y, 1);
-            Ap_Delete(fresh);
+            EXPECT_GT(ap->GetSizeX(), ap->GetSizeY()) << row << ": wider than high, upright";
+            EXPECT_EQ(CustomShape_DiffersFromFresh(ap), "") << row;
         }
     }
 }

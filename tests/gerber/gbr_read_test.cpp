@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "apertures/ap_plain.h"
 #include "apertures/ap_rect.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_build.h"
+#include "support/custom_shape.h"
 
 namespace {
 
@@ -651,24 +651,10 @@ TEST_F(GbrReadTest, ALoadedTurnedCustomApertureIsMeasuredWithItsShape)
         ASSERT_GE(at[x], 0) << x;
         const Aperture* ap = Dcode_GetAperture(table, at[x]);
         ASSERT_NE(ap->GetCustomDef(), nullptr) << x;
-        Aperture* fresh = Ap_NewOfType(kApTypeCustom);
-        fresh->SetCustomDef(ap->GetCustomDef());
-        fresh->SetRotation(ap->GetRotation());
         EXPECT_NE(std::fmod(ap->GetRotation(), 180.0), 0.0) << x << ": turned";
         EXPECT_EQ(ap->GetSizeX(), 254000) << x;
         EXPECT_EQ(ap->GetSizeY(), 127000) << x;
-        EXPECT_EQ(ap->GetSizeX(), fresh->GetSizeX()) << x;
-        EXPECT_EQ(ap->GetSizeY(), fresh->GetSizeY()) << x;
-        const Box a = ap->GetExtents(), b = fresh->GetExtents();
-        EXPECT_TRUE(a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax) << x;
-        SList* u = ap->GetOutline();
-        SList* v = fresh->GetOutline();
-        EXPECT_EQ(Vtx_ListCount(u), Vtx_ListCount(v)) << x;
-        for (Vertex *p = Vtx_First(u), *q = Vtx_First(v); p && q; p = Vtx_Next(p), q = Vtx_Next(q))
-            EXPECT_TRUE(Vtx_GetPoint(p).x == Vtx_GetPoint(q).x && Vtx_GetPoint(p).y == Vtx_GetPoint(q).y) << x;
-        Vtx_FreeList(u, 1);
-        Vtx_FreeList(v, 1);
-        Ap_Delete(fresh);
+        EXPECT_EQ(CustomShape_DiffersFromFresh(ap), "") << x;
     }
 }
 
