@@ -92,14 +92,43 @@ void ApCustom::SetRotation(double angle)
 
 void ApCustom::RebuildAndMeasure()
 {
+    measureDue = true;
     ApBase_Rebuild(this);
-    if (!measureHeld)
-        Measure();
 }
 
-bool ApCustom::SetSizeX(int32_t value) { return Ap_SetSize(this, &width, value); }
+void ApCustom::UpdateShape()
+{
+    emptyUnionOf = nullptr;
+    if (!measureDue)
+        return;
+    const int32_t setWidth = width;
+    const int32_t setHeight = height;
+    // The rebuild empties the extents after this; a measure without items reads them now.
+    extents = kGeomEmptyBox;
+    Measure();
+    if (sizesSet & 1)
+        width = setWidth;
+    if (sizesSet & 2)
+        height = setHeight;
+    measureDue = false;
+    sizesSet = 0;
+}
 
-bool ApCustom::SetSizeY(int32_t value) { return Ap_SetSize(this, &height, value); }
+bool ApCustom::SetSizeX(int32_t value)
+{
+    const bool stored = Ap_SetSize(this, &width, value);
+    if (stored && measureDue)
+        sizesSet |= 1;
+    return stored;
+}
+
+bool ApCustom::SetSizeY(int32_t value)
+{
+    const bool stored = Ap_SetSize(this, &height, value);
+    if (stored && measureDue)
+        sizesSet |= 2;
+    return stored;
+}
 
 void ApCustom::Measure()
 {
@@ -275,8 +304,7 @@ bool ApCustom::ApplyParameters(const ApParamDesc* table)
         return true;
     definition = def;
     rotation = angle;
-    ApBase_Rebuild(this);
-    Measure();
+    RebuildAndMeasure();
     return true;
 }
 
@@ -315,26 +343,19 @@ Aperture* ApCustom::Clone() const { return Ap_Make<ApCustom>(*this); }
 
 void Ap_ChangeOnce(Aperture* ap, const std::function<void(Aperture*)>& change)
 {
-    if (!ap || ap->GetType() != kApTypeCustom || ap->rebuildHeld > 0) {
+    if (!ap || ap->GetType() != kApTypeCustom) {
         change(ap);
         return;
     }
-    auto* custom = static_cast<ApCustom*>(ap);
-    custom->measureHeld = true;
-    ApBase_HoldRebuild(custom);
+    ApBase_HoldRebuild(ap);
     // A step that throws leaves the steps before it made, rebuilt and measured: never held.
     std::exception_ptr error;
     try {
-        change(custom);
+        change(ap);
     } catch (...) {
         error = std::current_exception();
     }
-    custom->measureHeld = false;
-    const bool due = custom->rebuildDue;
-    ApBase_ReleaseRebuild(custom);
-    // Measured with the new caches, as the last step measured it.
-    if (due)
-        custom->Measure();
+    ApBase_ReleaseRebuild(ap);
     if (error)
         std::rethrow_exception(error);
 }

@@ -90,8 +90,8 @@ public:
     const char* TypeText2() const;
     // Width and height from the shape without its rotation (see Sizes above).
     void Measure();
-    // After a change: the rebuild and the measure; within Ap_ChangeOnce the rebuild only (held:
-    // the caches stay the old shape's until its end).
+    // After a change of the definition or the rotation: the rebuild, which measures. While the
+    // rebuild is held the measure waits for it too: the caches are the old shape's until then.
     void RebuildAndMeasure();
 
     int32_t width = 0;
@@ -101,14 +101,19 @@ public:
     int32_t templatePercent = 0;
     int32_t templateState = 0; // 0 not tried, 1 a thermal with a template, 2 no thermal
     const void* templateContext = nullptr; // the layer the verdict was made for; never copied
-    bool measureHeld = false; // within Ap_ChangeOnce; never copied
+    // A rebuild with a measure is due (noted while the rebuild is held); never copied.
+    bool measureDue = false;
+    // The sizes (1 width, 2 height) set while the measure was due, which it keeps as step by step
+    // setting them after the measure kept them; never copied.
+    uint8_t sizesSet = 0;
 
 private:
     // Items of the definition drawn over again through the engine (clear items applied).
     SList* GeometryItems(int fill) const;
     // A rebuild, or the caches let go, forgets that the items' union came out empty (the items
-    // may have changed in place since).
-    void UpdateShape() override { emptyUnionOf = nullptr; }
+    // may have changed in place since). A rebuild after a change of the shape measures it, with
+    // the caches of the new shape; one after SetSizeX or SetSizeY keeps the numbers.
+    void UpdateShape() override;
     void ReleaseCachedObject() override
     {
         emptyUnionOf = nullptr;
@@ -126,11 +131,11 @@ private:
     void TakeDerived(Workspace* w, const char* name, const std::function<void(CapDef*)>& change);
 };
 
-// Runs `change` (several changes of one aperture: a mirror, a turn and a scale, say) and rebuilds
-// the aperture once at its end: a custom aperture's rebuild unites its items, so a copy changed in
-// steps united them again at each step for a shape the next step threw away. The same aperture
-// as after the steps one by one. Other types, and an aperture whose rebuild is held already,
-// change step by step, as they did.
+// Runs `change` (several changes of one aperture: a mirror, a turn and a scale, say) with the
+// rebuild held, so a custom aperture is rebuilt and measured once at its end: its rebuild unites
+// its items, so a copy changed in steps united them again at each step for a shape the next step
+// threw away. The same aperture as after the steps one by one. Under an outer hold the rebuild
+// waits for its end. Other types change step by step, as they did.
 void Ap_ChangeOnce(Aperture* ap, const std::function<void(Aperture*)>& change);
 
 // Answers the definition-release service of the design model: every D-code entry of the

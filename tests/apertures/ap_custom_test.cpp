@@ -10,6 +10,7 @@
 #include "apertures/ap_shape.h"
 #include "apertures/ap_test_env.h"
 #include "apertures/ap_text.h"
+#include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_params.h"
@@ -455,7 +456,7 @@ TEST_F(ApCustomTest, ACopyChangedOnceIsTheOneChangedStepByStep)
 }
 
 // Changed once with nothing to change, the copy keeps its sizes; held already (a maker setting
-// several parameters), it changes step by step, measured at each step as before.
+// several parameters), it is rebuilt and measured when the outer hold ends.
 TEST_F(ApCustomTest, ACopyChangedOnceWithoutAChangeOrUnderAnOuterHoldChangesAsBefore)
 {
     Owned source(make(rectDef("ONCENONE", 100000, 60000), 30.0));
@@ -467,9 +468,10 @@ TEST_F(ApCustomTest, ACopyChangedOnceWithoutAChangeOrUnderAnOuterHoldChangesAsBe
     Owned held(make(source.ap->GetCustomDef()));
     ApBase_HoldRebuild(held.ap);
     Ap_ChangeOnce(held.ap, [&](Aperture* ap) { Ap_ScaleSizes(f.w, ap, 200.0); });
-    EXPECT_EQ(held.ap->GetSizeX(), 200000) << "measured at the step";
+    EXPECT_EQ(held.ap->GetSizeX(), 100000) << "the old shape's caches, the old shape's sizes";
     EXPECT_TRUE(held.ap->rebuildDue) << "the outer hold's release rebuilds it";
     ApBase_ReleaseRebuild(held.ap);
+    EXPECT_EQ(held.ap->GetSizeX(), 200000);
     EXPECT_EQ(held.ap->GetSizeY(), 120000);
 }
 
@@ -485,10 +487,154 @@ TEST_F(ApCustomTest, ACopyChangedOnceByAStepThatThrowsIsLeftRebuilt)
                                }),
                  std::bad_alloc);
     EXPECT_EQ(copy.ap->rebuildHeld, 0);
-    EXPECT_FALSE(static_cast<ApCustom*>(copy.ap)->measureHeld);
+    EXPECT_FALSE(static_cast<ApCustom*>(copy.ap)->measureDue);
     EXPECT_EQ(copy.ap->GetSizeX(), 200000);
     const Box e = copy.ap->GetExtents();
     EXPECT_EQ(e.xmax - e.xmin, 200000);
+}
+
+// The same outline point by point: the geometry of the same rotation, not another one's.
+bool sameOutline(const Aperture* a, const Aperture* b)
+{
+    SList* x = a->GetOutline();
+    SList* y = b->GetOutline();
+    bool same = Vtx_ListCount(x) == Vtx_ListCount(y);
+    for (Vertex *u = Vtx_First(x), *v = Vtx_First(y); same && u && v; u = Vtx_Next(u), v = Vtx_Next(v))
+        same = Vtx_GetPoint(u).x == Vtx_GetPoint(v).x && Vtx_GetPoint(u).y == Vtx_GetPoint(v).y;
+    Vtx_FreeList(x, 1);
+    Vtx_FreeList(y, 1);
+    return same;
+}
+
+// A custom aperture made with its rebuild held (the D-code table's maker, which the design
+// file's reader uses too) is measured with the shape of its final rotation: the upright sizes,
+// extents and outline of one made step by step and of a new one, for a 2 x 1 mm rectangle that a
+// quarter turn swaps; a hold whose steps turn it twice as well. The held maker unites the items
+// no more often than a new aperture does.
+TEST_F(ApCustomTest, AHeldRebuildMeasuresTheShapeOfTheFinalRotation)
+{
+    g_unite = Ap_Services().itemsToArea.function();
+    Ap_Services().itemsToArea = countedUnion;
+    CapDef* def = rectDef("HELDRECT", 1000000, 500000);
+    for (double rotation : {90.0, 30.0, 0.0}) {
+        const std::string row = "rotation " + std::to_string(rotation);
+        int before = g_unions;
+        Owned fresh(make(def, rotation));
+        const int freshUnions = g_unions - before;
+        EXPECT_EQ(fresh.ap->GetSizeX(), 1000000) << row;
+        EXPECT_EQ(fresh.ap->GetSizeY(), 500000) << row;
+        Owned stepped(Ap_NewOfType(kApTypeCustom));
+        stepped.ap->SetCustomDef(def);
+        stepped.ap->SetRotation(rotation);
+        before = g_unions;
+        Owned made(Dcode_NewAperture(kApTypeCustom, 0, 0, rotation, "HELDRECT", own));
+        ASSERT_NE(made.ap, nullptr) << row;
+        // One rebuild: the items' area and, turned, its chords' area again.
+        EXPECT_LE(g_unions - before, 2) << row << ": one rebuild with the final rotation";
+        EXPECT_LE(g_unions - before, freshUnions) << row;
+        Owned twice(Ap_NewOfType(kApTypeCustom));
+        ApBase_HoldRebuild(twice.ap);
+        twice.ap->SetCustomDef(def);
+        twice.ap->SetRotation(45.0);
+        twice.ap->SetRotation(rotation);
+        ApBase_ReleaseRebuild(twice.ap);
+        const int32_t defined = Dcode_Define(table, kApTypeCustom, 0, 0, rotation, "HELDRECT", own);
+        ASSERT_GE(defined, 0) << row;
+        const int32_t at = Dcode_DefineAt(table, 40, kApTypeCustom, 0, 0, rotation, "HELDRECT", own);
+        ASSERT_EQ(at, 40) << row;
+        const Aperture* made5[] = {stepped.ap, made.ap, twice.ap, Dcode_GetAperture(table, defined),
+                                   Dcode_GetAperture(table, at)};
+        const char* how[] = {"step by step", "held", "held and turned twice", "defined", "defined at"};
+        for (int i = 0; i < 5; ++i) {
+            const Aperture* ap = made5[i];
+            EXPECT_EQ(ap->GetSizeX(), fresh.ap->GetSizeX()) << row << " " << how[i];
+            EXPECT_EQ(ap->GetSizeY(), fresh.ap->GetSizeY()) << row << " " << how[i];
+            EXPECT_TRUE(sameBox(ap->GetExtents(), fresh.ap->GetExtents())) << row << " " << how[i];
+            EXPECT_TRUE(sameOutline(ap, fresh.ap)) << row << " " << how[i];
+        }
+        ASSERT_TRUE(Dcode_Remove(table, at)) << row;
+        if (defined != at)
+            ASSERT_TRUE(Dcode_Remove(table, defined)) << row;
+    }
+    Ap_Services().itemsToArea = g_unite;
+}
+
+// Sizes set while the rebuild is held are kept by its measure where they came after the change
+// of the shape, as step by step; a size refused is no size set; a change of the shape after them
+// measures them again.
+TEST_F(ApCustomTest, SizesSetUnderAHoldAreKeptAsStepByStep)
+{
+    CapDef* def = rectDef("HELDSIZES", 1000000, 500000);
+    struct Row {
+        bool sizeFirst;
+        int32_t setX, setY; // 0: not set
+        int32_t width, height;
+    };
+    for (const Row& r : {Row{false, 7000, 0, 7000, 500000}, Row{false, 0, 9000, 1000000, 9000},
+                         Row{false, 7000, 9000, 7000, 9000}, Row{false, -5, 0, 1000000, 500000},
+                         Row{true, 7000, 9000, 1000000, 500000}}) {
+        Owned stepped(Ap_NewOfType(kApTypeCustom));
+        Owned held(Ap_NewOfType(kApTypeCustom));
+        ApBase_HoldRebuild(held.ap);
+        for (Aperture* ap : {stepped.ap, held.ap}) {
+            if (!r.sizeFirst)
+                ap->SetCustomDef(def);
+            if (r.setX != 0)
+                ap->SetSizeX(r.setX);
+            if (r.setY != 0)
+                ap->SetSizeY(r.setY);
+            if (r.sizeFirst)
+                ap->SetCustomDef(def);
+        }
+        ApBase_ReleaseRebuild(held.ap);
+        const std::string row = std::to_string(r.sizeFirst) + " " + std::to_string(r.setX) + " " + std::to_string(r.setY);
+        EXPECT_EQ(stepped.ap->GetSizeX(), r.width) << row;
+        EXPECT_EQ(stepped.ap->GetSizeY(), r.height) << row;
+        EXPECT_EQ(held.ap->GetSizeX(), r.width) << row;
+        EXPECT_EQ(held.ap->GetSizeY(), r.height) << row;
+        held.ap->SetRotation(90.0);
+        EXPECT_EQ(held.ap->GetSizeX(), 1000000) << row << ": a later turn measures again";
+        EXPECT_EQ(held.ap->GetSizeY(), 500000) << row;
+        held.ap->SetSizeX(3000);
+        EXPECT_EQ(held.ap->GetSizeX(), 3000) << row << ": a size set unheld is kept";
+    }
+}
+
+// Other types change step by step within Ap_ChangeOnce, unheld; a null aperture is handed on.
+TEST_F(ApCustomTest, OnlyACustomApertureIsChangedOnce)
+{
+    Owned round(Ap_NewOfType(kApTypeRound));
+    int32_t heldWithin = -1;
+    Ap_ChangeOnce(round.ap, [&](Aperture* ap) { heldWithin = ap->rebuildHeld; });
+    EXPECT_EQ(heldWithin, 0);
+    Owned custom(make(rectDef("ONCEONLY", 1000, 500)));
+    Ap_ChangeOnce(custom.ap, [&](Aperture* ap) { heldWithin = ap->rebuildHeld; });
+    EXPECT_EQ(heldWithin, 1);
+    bool handed = false;
+    Ap_ChangeOnce(nullptr, [&](Aperture* ap) { handed = ap == nullptr; });
+    EXPECT_TRUE(handed);
+}
+
+// Changed once under an outer hold (a maker still setting parameters), a copy is measured when
+// the outer hold ends, with the shape the steps made: the sizes of the one changed step by step.
+TEST_F(ApCustomTest, ACopyChangedOnceUnderAnOuterHoldIsMeasuredWithItsFinalShape)
+{
+    CapDef* def = rectDef("HELDONCE", 1000000, 500000);
+    for (int mirror = 0; mirror < 4; ++mirror)
+        for (double turn : {0.0, 90.0, 33.5}) {
+            const std::string row = "mirror " + std::to_string(mirror) + " turn " + std::to_string(turn);
+            Owned source(make(def, 30.0));
+            Owned stepped(Ap_Clone(source.ap));
+            loadSteps(stepped.ap, f.w, mirror, turn, 100.0);
+            Owned held(Ap_Clone(source.ap));
+            ApBase_HoldRebuild(held.ap);
+            Ap_ChangeOnce(held.ap, [&](Aperture* ap) { loadSteps(ap, f.w, mirror, turn, 100.0); });
+            ApBase_ReleaseRebuild(held.ap);
+            EXPECT_EQ(held.ap->GetSizeX(), stepped.ap->GetSizeX()) << row;
+            EXPECT_EQ(held.ap->GetSizeY(), stepped.ap->GetSizeY()) << row;
+            EXPECT_TRUE(sameBox(held.ap->GetExtents(), stepped.ap->GetExtents())) << row;
+            EXPECT_TRUE(sameOutline(held.ap, stepped.ap)) << row;
+        }
 }
 
 // A copy (the D-code table keeps one of each aperture it is given) takes the extents measured

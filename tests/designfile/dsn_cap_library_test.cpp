@@ -11,6 +11,7 @@
 #include "model/capdef.h"
 #include "model/item_ref.h"
 #include "model/vertex.h"
+#include "support/custom_shape.h"
 
 namespace {
 
@@ -107,6 +108,36 @@ TEST_F(DsnCapLibraryTest, ABrokenSectionLeavesLibraryAndTableAsTheyWere)
         EXPECT_EQ(Gap_ReadText(w_, bad, ""), kGapBadFile) << r.replace;
         EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "") << r.replace;
         EXPECT_EQ(Obj_FindCapDef(lib_, "NEW"), nullptr) << r.replace;
+    }
+}
+
+// A design file's custom apertures, turned a quarter and less in both aperture forms, have the
+// upright sizes, extents and outline of an aperture made anew from the definition read: the
+// definition (a thick line four times as long as wide) is not square, so a quarter turn measured
+// from another shape swaps them.
+TEST_F(DsnCapLibraryTest, TurnedCustomAperturesReadWithTheSizesOfTheirShape)
+{
+    const std::string head = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
+                             "*SETTINGS\nUNIT 0\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n"
+                             "*CAP_LIBRARY read\n*CAP BAR21\nANCHOR 0 0\n*GRAPHIC\nWIDTH 100\nFILL 0\nGR_ID 0\n"
+                             "LINE 2 0 0 300 0 0\n*END_GRAPHIC\n*END_CAP\n*END_CAP_LIBRARY\n";
+    for (const char* apertures : {"*APERTURES2 2\n71  Custom nm:BAR21 a:90.000000\n72  Custom nm:BAR21 a:30.000000\n"
+                                  "*END_APERTURES\n",
+                                  "*APERTURES1\n2\n71 BAR21 0:0 0 1 BAR21 0:0 90\n72 BAR21 0:0 0 1 BAR21 0:0 30\n"
+                                  "*END_APERTURES\n"}) {
+        ASSERT_EQ(read(head + apertures).result, 1) << apertures;
+        CapDef* bar = Obj_FindCapDef(Obj_DesignCapDefs(w_, 0), "BAR21");
+        ASSERT_NE(bar, nullptr);
+        DcodeTable* t = Dcode_TableOf(w_);
+        for (int32_t number : {71, 72}) {
+            const std::string row = std::to_string(number) + " " + apertures;
+            const Aperture* ap = Dcode_GetAperture(t, ApBase_DcodeNumberToIndex(number));
+            ASSERT_NE(ap, nullptr) << row;
+            ASSERT_EQ(ap->GetCustomDef(), bar) << row;
+            EXPECT_EQ(ap->GetRotation(), number == 71 ? 90.0 : 30.0) << row;
+            EXPECT_GT(ap->GetSizeX(), ap->GetSizeY()) << row << ": wider than high, upright";
+            EXPECT_EQ(CustomShape_DiffersFromFresh(ap), "") << row;
+        }
     }
 }
 

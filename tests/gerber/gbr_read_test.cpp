@@ -2,6 +2,7 @@
 // coordinates in internal units, step and repeat, regions, arcs, polarity and the notices of
 // statements that are read but not applied.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "apertures/ap_rect.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_build.h"
+#include "support/custom_shape.h"
 
 namespace {
 
@@ -631,6 +633,29 @@ TEST_F(GbrReadTest, ATransformedApertureIsMadeOnceUntilItsDcodeOrTheTransformsCh
     EXPECT_EQ(Dcode_GetSizeX(table, at[5]), 2 * 381000);
     EXPECT_EQ(Dcode_GetSizeX(table, at[6]), 3 * 381000);
     EXPECT_EQ(Dcode_GetSizeX(table, at[2]), 2 * Dcode_GetSizeX(table, dcodeIndex(12)));
+}
+
+// A macro's custom aperture loaded turned (and mirrored) is measured with the turned shape: the
+// upright sizes, extents and outline of a new aperture of its definition and rotation, for a
+// rectangle twice as wide as high, which a quarter turn measured from another shape swaps.
+TEST_F(GbrReadTest, ALoadedTurnedCustomApertureIsMeasuredWithItsShape)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMBOX*21,1,0.02,0.01,0,0,0*%%ADD12BOX*%D12*"
+                       "%LR90*%X100Y0D03*%LR30*%X200Y0D03*%LMX*%X300Y0D03*%LMY*%%LR90*%X400Y0D03*M02*"),
+              kGbrReadOk);
+    std::vector<int32_t> at(5, -1);
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
+        if (n->layer == layer && n->y == 0 && n->x % 127000 == 0 && n->x / 127000 < 5)
+            at[size_t(n->x / 127000)] = n->aperture;
+    for (int x = 1; x <= 4; ++x) {
+        ASSERT_GE(at[x], 0) << x;
+        const Aperture* ap = Dcode_GetAperture(table, at[x]);
+        ASSERT_NE(ap->GetCustomDef(), nullptr) << x;
+        EXPECT_NE(std::fmod(ap->GetRotation(), 180.0), 0.0) << x << ": turned";
+        EXPECT_EQ(ap->GetSizeX(), 254000) << x;
+        EXPECT_EQ(ap->GetSizeY(), 127000) << x;
+        EXPECT_EQ(CustomShape_DiffersFromFresh(ap), "") << x;
+    }
 }
 
 // A block's contents are not drawn where they are read: they define the block's D-code.
