@@ -254,34 +254,41 @@ TEST_F(FabItemsTest, ALineWithoutRoundEndsIsOneRectanglePerSegment)
 
 // Only a stroke the area engine would image at its own half width is outlined before the union:
 // a thinner one is widened by the engine to its thinnest, and an outline of the thin half width
-// would have imaged less copper. A repeated point, a fill or a third corner is no straight stroke.
+// would have imaged less copper. A repeated point or a fill is no straight stroke. An outline
+// that, grown by the unit, would reach past the engine's coordinate range is not made either.
 TEST_F(FabItemsTest, OnlyAStrokeAtLeastTheEnginesThinnestIsOutlined)
 {
+    constexpr int32_t r = kSasThinnestStroke;
     struct Row {
         int32_t width;
         SYS_Point end;
         bool filled;
         int expected;
+        bool outlined;
     } rows[] = {
-        {2 * kSasThinnestStroke, SYS_Point(5000, 0), false, 1},
-        {2 * kSasThinnestStroke + 1, SYS_Point(5000, 0), false, 1},
-        {2 * kSasThinnestStroke - 1, SYS_Point(5000, 0), false, 0},
-        {2, SYS_Point(5000, 0), false, 0},
-        {0, SYS_Point(5000, 0), false, 0},
-        {2 * kSasThinnestStroke, SYS_Point(0, 0), false, 0},
-        {2 * kSasThinnestStroke, SYS_Point(5000, 0), true, 0},
+        {2 * r, SYS_Point(5000, 0), false, 1, true},
+        {2 * r + 1, SYS_Point(5000, 0), false, 1, true},
+        {2 * r - 1, SYS_Point(5000, 0), false, 0, false},
+        {2, SYS_Point(5000, 0), false, 0, false},
+        {0, SYS_Point(5000, 0), false, 0, false},
+        {2 * r, SYS_Point(0, 0), false, 0, false},
+        {2 * r, SYS_Point(5000, 0), true, 0, false},
+        {2 * r, SYS_Point(kSysNoCoord - r - 1, 0), false, 1, true},
+        {2 * r, SYS_Point(0, -(kSysNoCoord - r - 1)), false, 1, true},
+        {2 * r, SYS_Point(kSysNoCoord - r, 0), false, 1, false},
+        {2 * r, SYS_Point(0, -(kSysNoCoord - r)), false, 1, false},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.width);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << " to " << row.end.x << "," << row.end.y);
         DB_PolyBuffer b;
         b.AddPoint(SYS_Point(0, 0));
-        b.AddPoint(r.end);
+        b.AddPoint(row.end);
         DB_Poly* p = DB_Poly::CreateTemp(b);
-        p->SetWidth(r.width);
-        p->SetFilledFlag(r.filled ? 1 : 0);
-        EXPECT_EQ(Fab_IsStraightStroke(p), r.expected);
+        p->SetWidth(row.width);
+        p->SetFilledFlag(row.filled ? 1 : 0);
+        EXPECT_EQ(Fab_IsStraightStroke(p), row.expected);
         DBD_GeomHdr* outline = Fab_StrokeOutline(p, 1, 1);
-        EXPECT_EQ(outline != nullptr, r.expected == 1);
+        EXPECT_EQ(outline != nullptr, row.outlined);
         Fab_DeleteGeom(outline);
         Fab_DeleteGeom(p);
     }
