@@ -98,8 +98,10 @@ bool readStep(DsnLoad* L, DrcPass* pass, const DsnDrcStep& s)
         DrcData_SetCheck(p, s.arg, v[0], p->values[s.arg]);
         return true;
     case kDsnDrcFilter:
-        // The writer puts the whole text to the line end, blanks and all.
-        p->filters[s.arg] = std::string(L->lex->restOfLine());
+        // The text to the line end, as the writer puts it: up to a NUL, without blanks at its
+        // ends (a NUL kept in the text ended it at the next save, so the save after that lost
+        // the blank before it).
+        p->filters[s.arg] = L->lex->restOfLineText(std::string::npos);
         return true;
     default:
         return readEntry(L, &p->entries[s.arg]);

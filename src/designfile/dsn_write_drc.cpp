@@ -36,10 +36,16 @@ int putStep(DsnOut* out, const DrcPass& p, const DsnDrcStep& s)
         return Dsn_Put(out, "%s %d %d\n", kw(s.keyword), DrcData_CheckOn(&p, s.arg) ? 1 : 0, p.values[s.arg]);
     case kDsnDrcSwitch:
         return Dsn_Put(out, "%s %d\n", kw(s.keyword), DrcData_CheckOn(&p, s.arg) ? 1 : 0);
-    case kDsnDrcFilter:
+    case kDsnDrcFilter: {
         if (Str_IsBlank(p.filters[s.arg].c_str()))
             return 0;
-        return Dsn_Put(out, "%s %s\n", kw(s.keyword), Dsn_OneLine(p.filters[s.arg].c_str()).c_str());
+        // Blanks at its ends are the line's, which the reader trims: written, they would not
+        // come back.
+        std::string text = Dsn_OneLine(p.filters[s.arg].c_str());
+        text.erase(text.find_last_not_of(" \t") + 1);
+        text.erase(0, text.find_first_not_of(" \t"));
+        return Dsn_Put(out, "%s %s\n", kw(s.keyword), text.c_str());
+    }
     default:
         return putEntry(out, s.keyword, p.entries[s.arg]);
     }

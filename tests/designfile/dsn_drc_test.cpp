@@ -39,6 +39,28 @@ TEST_F(DsnTest, RulesViolationsResultsAndDevicesReachAFixedPoint)
     EXPECT_EQ(first, second);
 }
 
+// A filter is saved as it reads back: a NUL in it (a fuzzed file's) ended the text at the next
+// save and the save after that lost the blank before it; blanks at its ends, and a line end in
+// it, are not the filter's.
+TEST_F(DsnTest, AFilterIsSavedAsItReadsBack)
+{
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    const std::string filters[] = {std::string("D10 D11 \0\0\x1a", 12), "D10 D11   ", "\tD10\r D11", " D12\n"};
+    for (const std::string& filter : filters) {
+        SCOPED_TRACE(filter);
+        DrcData_Settings(w_)->passes[0].filters[kDrcFilterT2T] = filter;
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1);
+        EXPECT_EQ(save(), first);
+    }
+    std::string text = DsnTest_ReadData("drc_devices.cam");
+    const size_t at = text.find("D10 D11  D12");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 12, std::string(" \0\0\x1a", 4));
+    ASSERT_EQ(read(text).result, 1);
+    EXPECT_EQ(DrcData_Settings(w_)->passes[0].filters[kDrcFilterT2T], "D10 D11  D12");
+}
+
 TEST_F(DsnTest, RulesAreReadIntoPasses)
 {
     ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
