@@ -239,6 +239,11 @@ bool isClosed(const SList* list)
     return f && l && f != l && f->x == l->x && f->y == l->y;
 }
 
+// Three corners at least, the closing repeat of the first not counted, in more than three
+// vertices: a polygon item holds no fewer (the design file's reader drops one of three, so an
+// open ring cleaned down to three corners was saved and lost on the next open).
+bool holdsAPolygon(const SList* ring) { return ring->count > 3 && ring->count - (isClosed(ring) ? 1 : 0) >= 3; }
+
 } // namespace
 
 int PolyShape_CleanRing(SList* list)
@@ -248,7 +253,7 @@ int PolyShape_CleanRing(SList* list)
     // A ring the clean leaves as it is needs no trial copy: the copy would come through unchanged.
     // Of five vertices or more, the clean's test has found none on the point of the one before.
     if (cleanLeavesAsIs(list) && (list->count >= 5 || appendKeepsAll(list)))
-        return list->count - (isClosed(list) ? 1 : 0) >= 3 ? 1 : 0;
+        return holdsAPolygon(list) ? 1 : 0;
     const bool copiedWhole = appendKeepsAll(list);
     SList* trial = Node_NewList();
     if (!trial)
@@ -257,8 +262,7 @@ int PolyShape_CleanRing(SList* list)
     for (int32_t i = 0; v && i < list->count; ++i, v = v->next)
         Vtx_Append(trial, v->x, v->y, v->flag);
     cleanRing(trial);
-    // Three corners at least, the closing repeat of the first not counted.
-    const bool keepsAPolygon = trial->count - (isClosed(trial) ? 1 : 0) >= 3;
+    const bool keepsAPolygon = holdsAPolygon(trial);
     // The clean decides by the points alone: a ring whose copy came through it unchanged (most
     // outlines a file holds) comes through it unchanged itself.
     const bool unchanged = keepsAPolygon && sameRing(trial, list);

@@ -26,7 +26,8 @@ int32_t PolyShape_MinDistance(Workspace* w, const SList* a, const SList* b, Vert
 // two on (s) lie within a unit of each other, p and the tip between them go.
 void PolyShape_RemoveSpikes(SList* list);
 // The ring without its spikes and collinear vertices, as a read polygon is cleaned, unless fewer
-// than three vertices would be left (then it stays as it was): 1 when it was cleaned.
+// than three corners or four vertices would be left (then it stays as it was): 1 when it was
+// cleaned.
 int PolyShape_CleanRing(SList* list);
 // A polygon after reading: a plain one (fill kind 0) loses spikes and collinear vertices on its
 // outline and voids, a void left with fewer than three vertices is deleted with undo; a vector or

@@ -216,7 +216,7 @@ int referenceCleanRing(SList* list)
     const Vertex* f = Vtx_First(trial);
     const Vertex* l = Vtx_Last(trial);
     const bool closed = f && l && f != l && f->x == l->x && f->y == l->y;
-    const bool keeps = trial->count - (closed ? 1 : 0) >= 3;
+    const bool keeps = trial->count > 3 && trial->count - (closed ? 1 : 0) >= 3;
     const bool unchanged = corners(trial) == corners(list);
     Vtx_FreeList(trial, 1);
     if (!keeps)
@@ -224,6 +224,23 @@ int referenceCleanRing(SList* list)
     if (!unchanged)
         cleanRounds(list);
     return 1;
+}
+
+// A ring whose clean would leave an open triangle (three vertices) stays as it was: a polygon
+// item holds more than three vertices and the design file's reader drops one of three, so the
+// cleaned polygon was saved and lost on the next open (a fuzzed part's outline).
+TEST(CleanRing, AnOpenTriangleIsNoPolygonLeft)
+{
+    const std::vector<Corner> spiked = {{200, 200, 0}, {400, 20, 0}, {400, 2, 0}, {400, 400, 0}, {400, 2, 0}};
+    SList* ring = ringOf(spiked);
+    EXPECT_EQ(PolyShape_CleanRing(ring), 0);
+    EXPECT_TRUE(corners(ring) == spiked) << "left as it was";
+    Vtx_FreeList(ring, 1);
+    const std::vector<Corner> closed = {{200, 200, 0}, {400, 20, 0}, {400, 2, 0}, {400, 400, 0}, {400, 2, 0}, {200, 200, 0}};
+    ring = ringOf(closed);
+    EXPECT_EQ(PolyShape_CleanRing(ring), 1) << "closed, the triangle is four vertices";
+    EXPECT_EQ(ring->count, 4);
+    Vtx_FreeList(ring, 1);
 }
 
 // Rings of few corners on a coarse grid, with a unit's slip and flags now and then, hold every
