@@ -51,7 +51,16 @@ void DsnPendingDeleter::operator()(DsnPending* p) const
 bool Dsn_PendingPanelUsesLayer(const DsnLoad* L, const Layer* layer)
 {
     const DsnPending* p = L->pending.get();
-    return p && (Item_ListTouchesLayer(p->panel.items, layer) || Node_ListTouchesLayer(p->panel.nodes, layer));
+    if (!p)
+        return false;
+    if (Item_ListTouchesLayer(p->panel.items, layer) || Node_ListTouchesLayer(p->panel.nodes, layer))
+        return true;
+    // A vent pattern's layers too: the pattern is installed with the panel after the read.
+    for (const VentPattern* v = p->panel.firstVent; v; v = v->next)
+        for (const PanelLayerCell* c = v->layers; c; c = c->next)
+            if (c->layer == layer)
+                return true;
+    return false;
 }
 
 namespace {

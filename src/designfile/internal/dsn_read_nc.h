@@ -81,8 +81,8 @@ bool Dsn_KeepPanel(DsnLoad* L);
 // no symbol of its name makes nothing; its records are read and dropped.
 bool Dsn_ReadSymbolInstances(DsnLoad* L, PanelContext* panel);
 
-// Whether the panel's items or flashes held back until the read succeeds lie on the layer (or
-// span it): a layer table read after them must keep it.
+// Whether the panel's items, flashes or vent patterns held back until the read succeeds lie on the
+// layer (or span it): a layer table read after them must keep it.
 bool Dsn_PendingPanelUsesLayer(const DsnLoad* L, const Layer* layer);
 // Installs the pending records when `ok` (the design's markers replace the old ones, the symbol
 // instances join the panel's), else frees them. A successful read without markers empties the
