@@ -399,8 +399,10 @@ struct CoverGrid {
             x1 = std::max(x1, s.x1), y1 = std::max(y1, s.y1);
             size += std::max(s.x1 - s.x0, s.y1 - s.y0);
         }
-        // About the size of a shape, at most 1024 cells a side.
-        cell = std::max({1.0, size / double(shapes.size()), (x1 - x0) / 1024.0, (y1 - y0) / 1024.0});
+        // About the size of a shape, at most 1024 cells a side and about four cells a shape: a
+        // layer of few pads far apart takes no million empty cells.
+        const double n = double(shapes.size());
+        cell = std::max({1.0, size / n, (x1 - x0) / 1024.0, (y1 - y0) / 1024.0, std::sqrt((x1 - x0) * (y1 - y0) / (4.0 * n))});
         nx = int64_t((x1 - x0) / cell) + 1;
         ny = int64_t((y1 - y0) / cell) + 1;
         cells.resize(size_t(nx * ny));
