@@ -430,6 +430,12 @@ struct CoverGrid {
 // another or inside pads, which cost it most.
 void outlineStrokes(FabSection* section, int32_t dbLayer)
 {
+    // A layer without a straight stroke (a plane of pours, pads alone) is left as it is, uncopied.
+    bool anyStroke = false;
+    for (DBD_GeomHdr* g = section->GetFirstGeom(dbLayer, 1); g && !anyStroke; g = SGU_ListNext(g))
+        anyStroke = Fab_IsStraightStroke(g) != 0;
+    if (!anyStroke)
+        return;
     DBD_GeomHdr* list = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
     std::vector<DBD_GeomHdr*> shapes;
     for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
@@ -437,21 +443,15 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
     // The end disc of the largest half width at each point, the first stroke's of equal ones.
     auto key = [](const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); };
     std::unordered_map<uint64_t, std::pair<int32_t, size_t>> widest;
-    bool anyStroke = false;
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (!Fab_IsStraightStroke(shapes[i]))
             continue;
-        anyStroke = true;
         const int32_t r = shapes[i]->GetWidth() / 2;
         for (int end = 0; end < 2; ++end) {
             auto [it, fresh] = widest.emplace(key(shapes[i]->GetPoint(end)), std::make_pair(r, i));
             if (!fresh && r > it->second.first)
                 it->second = {r, i};
         }
-    }
-    if (!anyStroke) {
-        Fab_DeleteGeom(list);
-        return;
     }
     const std::vector<CoverShape> covers = coverShapes(list);
     const CoverGrid grid(covers);
