@@ -297,16 +297,6 @@ int32_t Fab_AddComposite(Workspace* w, const Composite* composite, int32_t margi
     return composite ? addComposite(w, composite, nullptr, margin, title) : -1;
 }
 
-void Fab_MergeLayer(Workspace* w, Layer* layer)
-{
-    char label[128] = "";
-    Layer_FormatLabel(layer, label, sizeof label);
-    noticeOf(w, label);
-    if (FabSection* s = Fab_DefaultSection())
-        s->Merge(Fab_LayerNumber(layer), 1);
-    Meter_HideNotice(w);
-}
-
 void Fab_NoticeLayer(Workspace* w, const Layer* layer)
 {
     char label[128] = "";
@@ -315,6 +305,14 @@ void Fab_NoticeLayer(Workspace* w, const Layer* layer)
 }
 
 void Fab_HideNotice(Workspace* w) { Meter_HideNotice(w); }
+
+void Fab_MergeLayer(Workspace* w, Layer* layer)
+{
+    Fab_NoticeLayer(w, layer);
+    if (FabSection* s = Fab_DefaultSection())
+        s->Merge(Fab_LayerNumber(layer), 1);
+    Fab_HideNotice(w);
+}
 
 void Fab_ExpandLayer(Layer* layer, int32_t d1, int32_t d2)
 {
