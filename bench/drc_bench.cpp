@@ -1,17 +1,20 @@
-// A full DRC pass (track to track, track to pad, pad to pad at 6 mil on every copper layer) on
-// KiCad's demo board "video", its four copper layers written through KiCad's own Python module
-// (tools/kicad-job.py) and read by "importgbrfile@": first as a user runs the DRC command, nets
-// extracted from each checked layer's copper by the DRC's own extraction ("drc_NetlistExtract@",
-// timed apart), every pair of different nets measured; then on free objects, and on
-// the board doubled (a copy beside it), which must take at most about 2.2 times as long: the
-// candidate search is not quadratic. KiCad's own DRC of the board with the same rules (tools/kicad-drc.py: every clearance
-// 6 mil; pcbnew.WriteDRCReport) is timed beside it. Prints time and peak memory (KiCad's: the
-// peak of its Python processes, board load and zone fill included). Own main; says why and ends with 0 when KiCad or its demos are missing.
+// A full DRC pass (track to track, track to pad, pad to pad on every copper layer) on KiCad's demo
+// boards, each board's copper layers (those its X2 file function calls copper) written through
+// KiCad's own Python module (tools/kicad-job.py) and read by "importgbrfile@": as a user runs the DRC
+// command, nets extracted from each checked layer's copper by the DRC's own extraction
+// ("drc_NetlistExtract@", timed apart), every pair of different nets measured. On video (6 mil) also
+// on free objects, and on the board doubled (a copy beside it), which must take at most about 2.2
+// times as long: the candidate search is not quadratic. KiCad's own DRC of each board with the same
+// rule (tools/kicad-drc.py: every clearance the same; pcbnew.WriteDRCReport) is timed beside it.
+// Prints time and peak memory (KiCad's: the peak of its Python processes, board load and zone fill
+// included). Arguments name the boards to run (video, pic_programmer, interf_u, StickHub, coldfire);
+// none runs all. Own main; says why and ends with 0 when KiCad or its demos are missing.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,12 +80,12 @@ void doubleBoard(Workspace* w, const std::vector<Layer*>& layers, int32_t dx)
         Node_Create(w, Node_DesignList(w), n->x + dx, n->y, n->layer, n->aperture, nullptr, 1);
 }
 
-// The pass over the layers at 6 mil; the time of the pass alone. Without nets every pair of free
+// The pass over the layers at the clearance; the time of the pass alone. Without nets every pair of free
 // objects that the pair rules do not take as connected is measured; with nets (what a user runs,
 // after the DRC's extraction of the pass's layers, timed into *extractSeconds) every pair of
 // objects of different nets is.
-double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violations, bool withNets,
-               double* extractSeconds = nullptr)
+double runPass(Workspace* w, const std::vector<Layer*>& layers, int32_t clearance, size_t* violations,
+               bool withNets, double* extractSeconds = nullptr)
 {
     DrcData_InitSettings(w);
     DrcPass p = DrcPass_New();
@@ -91,7 +94,7 @@ double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violatio
         DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
     for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
         DrcData_SwitchCheck(&p, bit, 1);
-        p.values[bit] = 6 * kMil;
+        p.values[bit] = clearance;
     }
     const DrcPass* pass = DrcData_AppendPass(DrcData_Settings(w), p);
     Box box{};
@@ -130,20 +133,164 @@ double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violatio
     return s;
 }
 
-} // namespace
+struct Board {
+    const char* name;
+    const char* path; // under KiCad's demos
+    double clearanceMil;
+};
 
-int main()
+// The boards at the clearances the DRC fault tests check them at: StickHub and the coldfire kit at
+// their own 0.15 mm (at 6 mil KiCad finds them full of violations).
+const Board kBoards[] = {
+    {"video", "video/video.kicad_pcb", 6.0},
+    {"pic_programmer", "pic_programmer/pic_programmer.kicad_pcb", 6.0},
+    {"interf_u", "interf_u/interf_u.kicad_pcb", 6.0},
+    {"StickHub", "stickhub/StickHub.kicad_pcb", 0.15 / 0.0254},
+    {"coldfire", "kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213.kicad_pcb", 0.15 / 0.0254},
+};
+
+// The Gerber files of a job that its X2 head calls copper, in their layer order (L1 first).
+std::vector<fs::path> copperFiles(const fs::path& folder)
 {
-    const char* board = "/usr/share/kicad/demos/video/video.kicad_pcb";
-    if (!fs::is_regular_file(board) || !fs::is_regular_file("/usr/bin/python3")) {
-        std::printf("drc: KiCad's demo board %s is not installed\n", board);
-        return 0;
+    std::vector<std::pair<int, fs::path>> found;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().extension() != ".gbr")
+            continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string headText(4096, '\0');
+        in.read(headText.data(), static_cast<std::streamsize>(headText.size()));
+        headText.resize(static_cast<size_t>(in.gcount()));
+        const size_t at = headText.find("FileFunction,Copper,L");
+        if (at != std::string::npos)
+            found.emplace_back(std::atoi(headText.c_str() + at + 21), e.path());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<fs::path> files;
+    for (auto& f : found)
+        files.push_back(f.second);
+    return files;
+}
+
+// KiCad's DRC with the same rule: the DRC itself as the script times it (-1 when it failed), its
+// clearance and short violations, and the peak memory of its whole process (load and zone fill too).
+double kicadDrc(const std::string& board, double clearanceMil, size_t* violations, double* peakMb)
+{
+    const fs::path out = fs::temp_directory_path() / ("trazel_drc_bench_kicad_" + std::to_string(getpid()));
+    char rule[32];
+    std::snprintf(rule, sizeof rule, "%.6f", clearanceMil);
+    const std::string kicad = std::string("/usr/bin/python3 ") + TRAZEL_SOURCE_DIR + "/tools/kicad-drc.py " + board +
+                              " " + out.string() + " --clearance-mil " + rule + " --timing 2>/dev/null";
+    double s = -1;
+    if (std::FILE* p = ::popen(kicad.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, p))
+            std::sscanf(line, "drc-seconds %lf", &s);
+        if (::pclose(p) != 0)
+            s = -1;
+    }
+    struct rusage children {};
+    getrusage(RUSAGE_CHILDREN, &children);
+    *peakMb = children.ru_maxrss / 1024.0;
+    *violations = 0;
+    std::ifstream in(out / "kicad-clearance.txt");
+    for (std::string l; std::getline(in, l);)
+        ++*violations;
+    fs::remove_all(out);
+    return s;
+}
+
+// One board: its job written, its copper read into a fresh design, the DRC command timed, and
+// KiCad's DRC beside it. False when the board could not be written.
+bool runBoard(const Board& b)
+{
+    const std::string board = std::string("/usr/share/kicad/demos/") + b.path;
+    if (!fs::is_regular_file(board)) {
+        std::printf("drc: KiCad's demo board %s is not installed\n", board.c_str());
+        return false;
     }
     const fs::path dir = fs::temp_directory_path() / ("trazel_drc_bench_" + std::to_string(getpid()));
     const std::string command = std::string("/usr/bin/python3 ") + TRAZEL_SOURCE_DIR + "/tools/kicad-job.py " + board +
-                                " " + (dir / "video").string() + " > /dev/null";
+                                " " + (dir / b.name).string() + " > /dev/null";
     if (std::system(command.c_str()) != 0) {
-        std::printf("drc: KiCad's pcbnew module could not write the board\n");
+        std::printf("drc: KiCad's pcbnew module could not write %s\n", b.name);
+        fs::remove_all(dir);
+        return false;
+    }
+    const std::vector<fs::path> files = copperFiles(dir / b.name);
+    FixtureDesign f;
+    Fixture_Build(&f);
+    Workspace* w = f.w;
+    // The fixture's own objects go: the board alone is checked.
+    Net_ExplodeAll(w);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+    std::vector<Layer*> layers;
+    int32_t number = 70;
+    for (const fs::path& file : files) {
+        Layer* l = Layer_GetOrCreate(w->layers, number++);
+        Layer_SetName(l, file.stem().string().c_str());
+        Layer_SetType(l, 1);
+        Cmd_RunOp(w, kOpImportGerberFile, l->number, 0, 0, 0, 0, file.string().c_str());
+        layers.push_back(l);
+    }
+    fs::remove_all(dir);
+    const int32_t clearance = static_cast<int32_t>(std::lround(b.clearanceMil * kMil));
+    const bool video = std::string(b.name) == "video";
+    Box box{};
+    Ext_OfDesign(w, &box);
+    size_t once = 0, twice = 0, netted = 0;
+    // The user's path first: the DRC's extraction of the nets, then the pass.
+    double extractSeconds = 0;
+    const double tn = runPass(w, layers, clearance, &netted, true, &extractSeconds);
+    size_t nets = 0;
+    for (const Net* n = Net_DesignList(w)->head; n; n = Net_GetNext(n))
+        ++nets;
+    const long kbn = peakKb();
+    double t1 = 0, t2 = 0;
+    long kb1 = 0, kb2 = 0;
+    if (video) {
+        t1 = runPass(w, layers, clearance, &once, false);
+        kb1 = peakKb();
+        doubleBoard(w, layers, box.xmax - box.xmin + 1000 * kMil);
+        t2 = runPass(w, layers, clearance, &twice, false);
+        kb2 = peakKb();
+    }
+    Fixture_Destroy(&f);
+
+    size_t kicadViolations = 0;
+    double kicadMb = 0;
+    const double kicadSeconds = kicadDrc(board, b.clearanceMil, &kicadViolations, &kicadMb);
+
+    std::printf("full DRC pass at %.4f mm (track to track, track to pad, pad to pad), %zu copper layers\n",
+                b.clearanceMil * 0.0254, layers.size());
+    std::printf("%-28s %10s %12s %12s\n", "", "seconds", "violations", "peak MB");
+    const std::string n = b.name;
+    std::printf("%-28s %10.3f %12zu %12.1f   (%zu nets, extracted in %.2f s)\n", (n + ", nets extracted").c_str(), tn,
+                netted, kbn / 1024.0, nets, extractSeconds);
+    // What the DRC command takes as a user runs it from Gerber data: the nets come from the copper.
+    std::printf("%-28s %10.3f %12zu %12.1f   (the extraction and the pass)\n", (n + ", DRC command").c_str(),
+                extractSeconds + tn, netted, kbn / 1024.0);
+    if (video) {
+        std::printf("%-28s %10.3f %12zu %12.1f\n", "video, free objects", t1, once, kb1 / 1024.0);
+        std::printf("%-28s %10.3f %12zu %12.1f\n", "video doubled", t2, twice, kb2 / 1024.0);
+        std::printf("%-28s %10.2f   (at most about 2.2: not quadratic)\n", "ratio doubled / once",
+                    t1 > 0 ? t2 / t1 : 0.0);
+    }
+    // The peak of KiCad's processes so far: each board's run is at least its own.
+    if (kicadSeconds >= 0)
+        std::printf("%-28s %10.3f %12zu %12.1f   (clearance and short violations; its whole DRC, zones refilled)\n",
+                    ("KiCad 6 DRC of " + n).c_str(), kicadSeconds, kicadViolations, kicadMb);
+    else
+        std::printf("KiCad's DRC of %s could not be run\n", b.name);
+    std::printf("\n");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!fs::is_directory("/usr/share/kicad/demos") || !fs::is_regular_file("/usr/bin/python3")) {
+        std::printf("drc: KiCad's demo boards are not installed\n");
         return 0;
     }
     if (Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision) != 0) {
@@ -152,81 +299,16 @@ int main()
     }
     PolyEng_RegisterApertureServices();
     Ap_RegisterModule();
-    FixtureDesign f;
-    Fixture_Build(&f);
-    Workspace* w = f.w;
     Dcode_RegisterUndoKinds();
     Gbr_RegisterImportOps();
     NetEx_RegisterExtractOps();
     DrcOps_Register();
-    // The fixture's own objects go: the board alone is checked.
-    Net_ExplodeAll(w);
-    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
-    std::vector<Layer*> layers;
-    int32_t number = 70;
-    for (const char* name : {"top_copper", "GND_layer", "VCC_layer", "bottom_copper"}) {
-        Layer* l = Layer_GetOrCreate(w->layers, number++);
-        Layer_SetName(l, name);
-        Layer_SetType(l, 1);
-        Cmd_RunOp(w, kOpImportGerberFile, l->number, 0, 0, 0, 0,
-                  (dir / "video" / (std::string("video-") + name + ".gbr")).string().c_str());
-        layers.push_back(l);
+    for (const Board& b : kBoards) {
+        bool wanted = argc < 2;
+        for (int a = 1; a < argc; ++a)
+            wanted = wanted || std::string(argv[a]) == b.name;
+        if (wanted)
+            runBoard(b);
     }
-    fs::remove_all(dir);
-    Box box{};
-    Ext_OfDesign(w, &box);
-    size_t once = 0, twice = 0, netted = 0;
-    // The user's path first: the DRC's extraction of the nets, then the pass.
-    double extractSeconds = 0;
-    const double tn = runPass(w, layers, &netted, true, &extractSeconds);
-    size_t nets = 0;
-    for (const Net* n = Net_DesignList(w)->head; n; n = Net_GetNext(n))
-        ++nets;
-    const long kbn = peakKb();
-    const double t1 = runPass(w, layers, &once, false);
-    const long kb1 = peakKb();
-    doubleBoard(w, layers, box.xmax - box.xmin + 1000 * kMil);
-    const double t2 = runPass(w, layers, &twice, false);
-    const long kb2 = peakKb();
-
-    // KiCad's DRC with the same rules (every clearance 6 mil, tools/kicad-drc.py): the DRC itself
-    // as the script times it, and the peak memory of the whole process (load and zone fill too).
-    const fs::path out = fs::temp_directory_path() / ("trazel_drc_bench_kicad_" + std::to_string(getpid()));
-    const std::string kicad = std::string("/usr/bin/python3 ") + TRAZEL_SOURCE_DIR + "/tools/kicad-drc.py " + board +
-                              " " + out.string() + " --clearance-mil 6 --timing 2>/dev/null";
-    double kicadSeconds = -1;
-    if (std::FILE* p = ::popen(kicad.c_str(), "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, p))
-            std::sscanf(line, "drc-seconds %lf", &kicadSeconds);
-        if (::pclose(p) != 0)
-            kicadSeconds = -1;
-    }
-    struct rusage children {};
-    getrusage(RUSAGE_CHILDREN, &children);
-    size_t kicadViolations = 0;
-    {
-        std::ifstream in(out / "kicad-clearance.txt");
-        for (std::string l; std::getline(in, l);)
-            ++kicadViolations;
-    }
-    fs::remove_all(out);
-
-    std::printf("full DRC pass at 6 mil (track to track, track to pad, pad to pad), 4 copper layers\n");
-    std::printf("%-28s %10s %12s %12s\n", "", "seconds", "violations", "peak MB");
-    std::printf("%-28s %10.3f %12zu %12.1f   (%zu nets, extracted in %.2f s)\n", "video, nets extracted", tn, netted,
-                kbn / 1024.0, nets, extractSeconds);
-    // What the DRC command takes as a user runs it from Gerber data: the nets come from the copper.
-    std::printf("%-28s %10.3f %12zu %12.1f   (the extraction and the pass)\n", "video, DRC command", extractSeconds + tn,
-                netted, kbn / 1024.0);
-    std::printf("%-28s %10.3f %12zu %12.1f\n", "video, free objects", t1, once, kb1 / 1024.0);
-    std::printf("%-28s %10.3f %12zu %12.1f\n", "video doubled", t2, twice, kb2 / 1024.0);
-    std::printf("%-28s %10.2f   (at most about 2.2: not quadratic)\n", "ratio doubled / once", t1 > 0 ? t2 / t1 : 0.0);
-    if (kicadSeconds >= 0)
-        std::printf("%-28s %10.3f %12zu %12.1f   (clearance and short violations; its whole DRC, zones refilled)\n",
-                    "KiCad 6 DRC of video", kicadSeconds, kicadViolations, children.ru_maxrss / 1024.0);
-    else
-        std::printf("KiCad's DRC could not be run\n");
-    Fixture_Destroy(&f);
     return 0;
 }
