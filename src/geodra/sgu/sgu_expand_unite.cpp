@@ -2,7 +2,9 @@
 // outline winds round in the source's direction. That is the offset region: the offset pieces and
 // their joins wind once round it, while the loops at inner turns and the pieces of arcs that
 // collapsed run against the source and bound nothing. Arcs stay arcs through the union.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -13,6 +15,7 @@
 #include "geodra/sas/sas_proc.h"
 #include "geodra/sgu/sgu_chain.h"
 #include "geodra/sgu/sgu_expand_geom.h"
+#include "geodra/sgu/sgu_raw_lines.h"
 #include "platform/os/os_replace.h"
 
 using namespace sguexp;
@@ -55,12 +58,6 @@ void linkBehind(DBD_GeomHdr* head, const std::vector<DBD_GeomHdr*>& list)
 
 // The exact crossing of two pieces (circles, or lines through a point along a direction), of two
 // the one nearest to (nx, ny); 0 when they do not meet.
-struct Curve {
-    bool arc;
-    double cx, cy, r;    // circle
-    double ax, ay, dx, dy; // line: point and direction
-};
-
 int crossCurves(const Curve& u, const Curve& v, double nx, double ny, double* x, double* y)
 {
     double px[2], py[2];
@@ -102,85 +99,6 @@ int crossCurves(const Curve& u, const Curve& v, double nx, double ny, double* x,
     *x = px[k], *y = py[k];
     return n;
 }
-
-// The lines the union's straight pieces lie on: first the exact offsets of the chain's straight
-// elements (the raw outline's ends of them are rounded to whole units, and along a shallow
-// crossing half a unit across a line moves the crossing by many), then the raw outline's other
-// straight pieces (joins, connectors through a corner), whose ends are exact.
-class RawLines {
-public:
-    RawLines(const SasGeom& raw, const std::vector<SGU_Expand::Elem>& chain, std::initializer_list<int32_t> distances)
-    {
-        for (const SGU_Expand::Elem& e : chain) {
-            const double dx = double(e.e.x) - e.s.x, dy = double(e.e.y) - e.s.y, l = std::hypot(dx, dy);
-            if (e.r != 0 || l == 0)
-                continue;
-            for (int32_t d : distances)
-                lines_.push_back(boxed(e.s.x - dy / l * d, e.s.y + dx / l * d, dx, dy, l));
-        }
-        exact_ = lines_.size();
-        const auto& cs = raw.corners;
-        for (size_t i = 0; i + 1 < cs.size(); ++i)
-            if (!cs[i].arc && cs[i].p != cs[i + 1].p)
-                lines_.push_back(rawLine(cs[i].p, cs[i + 1].p));
-        corners_.reserve(cs.size());
-        for (const SasCorner& c : cs)
-            corners_.push_back(key(c.p));
-        std::sort(corners_.begin(), corners_.end());
-    }
-    static int64_t key(const SYS_Point& p) { return (int64_t(p.x) << 32) ^ int64_t(uint32_t(p.y)); }
-    bool isCorner(const SYS_Point& p) const { return std::binary_search(corners_.begin(), corners_.end(), key(p)); }
-    // The line that the union's piece a -> b lies on: of those both ends lie within 2 units of
-    // (the piece within the exact offset's extent, or overlapping the raw piece), the nearest
-    // exact one, else the nearest raw one; 0
-    // when there is none (a bit of chord where two arcs of one circle overlap).
-    int lineOf(const SYS_Point& a, const SYS_Point& b, Curve* line) const
-    {
-        double best = 2;
-        const Line* pick = nullptr;
-        for (size_t k = 0; k < lines_.size() && !(pick && k == exact_); ++k) {
-            const Line& g = lines_[k];
-            // A line whose box lies apart from the piece's cannot fit (both ends within 2 of it,
-            // along it within 5 of its extent): the margin of 8 keeps every line that can.
-            if (std::min(a.x, b.x) > g.x1 + 8 || std::max(a.x, b.x) < g.x0 - 8 || std::min(a.y, b.y) > g.y1 + 8 ||
-                std::max(a.y, b.y) < g.y0 - 8)
-                continue;
-            const double l = g.len;
-            auto off = [&](const SYS_Point& t) { return std::fabs((t.x - g.px) * g.dy - (t.y - g.py) * g.dx) / l; };
-            auto along = [&](const SYS_Point& t) { return ((t.x - g.px) * g.dx + (t.y - g.py) * g.dy) / l; };
-            const double ta = along(a), tb = along(b), worst = std::max(off(a), off(b));
-            // On an exact offset the piece lies within the offset's extent, give or take its
-            // rounded ends (a join's straight half starts at its end and runs off it); on a raw
-            // piece it overlaps it.
-            const bool fits = k < exact_ ? std::min(ta, tb) >= -5 && std::max(ta, tb) <= l + 5
-                                         : std::max(ta, tb) >= -2 && std::min(ta, tb) <= l + 2;
-            if (worst <= best && fits)
-                best = worst, pick = &g;
-        }
-        if (pick)
-            *line = Curve{false, 0, 0, 0, pick->px, pick->py, pick->dx, pick->dy};
-        return pick ? 1 : 0;
-    }
-
-private:
-    struct Line {
-        double px, py, dx, dy;
-        double len; // kept: every corner of the union asks each line
-        double x0, y0, x1, y1;
-    };
-    static Line boxed(double px, double py, double dx, double dy, double len)
-    {
-        return {px, py, dx, dy, len, std::min(px, px + dx), std::min(py, py + dy), std::max(px, px + dx), std::max(py, py + dy)};
-    }
-    static Line rawLine(const SYS_Point& a, const SYS_Point& b)
-    {
-        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-        return boxed(double(a.x), double(a.y), dx, dy, std::hypot(dx, dy));
-    }
-    std::vector<Line> lines_;
-    size_t exact_ = 0; // lines_[0, exact_) are the exact offsets
-    std::vector<int64_t> corners_; // sorted keys
-};
 
 // The sine of the angle between two pieces at a point.
 double sinBetween(const Curve& u, const Curve& v, double x, double y)
