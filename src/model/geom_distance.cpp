@@ -101,7 +101,7 @@ struct ExactArc {
     }
     GeomPoint towards(long double x, long double y) const
     {
-        const long double dx = x - c.x, dy = y - c.y, len = std::hypot(dx, dy);
+        const long double dx = x - c.x, dy = y - c.y, len = std::sqrt(dx * dx + dy * dy);
         if (len == 0)
             return s;
         return GeomPoint{Geom_Narrow(std::llround(c.x + r * dx / len)), Geom_Narrow(std::llround(c.y + r * dy / len))};
@@ -123,9 +123,12 @@ struct ExactNearest {
     }
 };
 
+// The root of the squares: of integer coordinates within the geometry's range they are exact in
+// the long double's 64 bits, so the correctly rounded root is as exact as hypot and much faster.
 long double exactDistance(long double x1, long double y1, long double x2, long double y2)
 {
-    return std::hypot(x1 - x2, y1 - y2);
+    const long double dx = x1 - x2, dy = y1 - y2;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 // A point of the segment against the arc: radially where its direction lies in the sweep, else

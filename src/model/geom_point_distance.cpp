@@ -17,6 +17,11 @@ constexpr double kNoFoot = 1.7e308;
 
 int64_t absDiff(int32_t a, int32_t b) { return std::llabs(int64_t{a} - b); }
 
+// The length of (dx, dy). Differences of coordinates within the geometry's range square far below
+// the double's limits, so the plain root is as exact as hypot (the root is correctly rounded) and
+// several times faster: the DRC asks it for every pair of pieces it measures.
+double lengthOf(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 double footOnLine(double px, double py, double x1, double y1, double x2, double y2, double* fx, double* fy)
 {
     if (x1 == x2) {
@@ -32,7 +37,7 @@ double footOnLine(double px, double py, double x1, double y1, double x2, double 
         *fx = x1 + t * dx;
         *fy = y1 + t * dy;
     }
-    return std::hypot(px - *fx, py - *fy);
+    return lengthOf(px - *fx, py - *fy);
 }
 
 } // namespace
@@ -76,13 +81,13 @@ double Geom_PointSegmentDistanceF(double px, double py, double x1, double y1, do
                                : fy >= std::min(y1, y2) && fy <= std::max(y1, y2);
         if (!within)
             best = kNoFoot;
-        double d2 = std::hypot(px - x2, py - y2);
+        double d2 = lengthOf(px - x2, py - y2);
         if (d2 < best) {
             best = d2;
             fx = x2;
             fy = y2;
         }
-        double d1 = std::hypot(px - x1, py - y1);
+        double d1 = lengthOf(px - x1, py - y1);
         if (d1 < best) {
             best = d1;
             fx = x1;
