@@ -6,6 +6,7 @@
 // on free objects, and on the board doubled (a copy beside it), which must take at most about 2.2
 // times as long: the candidate search is not quadratic. KiCad's own DRC of each board with the same
 // rule (tools/kicad-drc.py: every clearance the same; pcbnew.WriteDRCReport) is timed beside it.
+// The pass is read from a rules file's text, as "drc_LoadPass@" reads one.
 // Prints time and peak memory (KiCad's: the peak of its Python processes, board load and zone fill
 // included). Arguments name the boards to run (video, pic_programmer, interf_u, StickHub, coldfire);
 // none runs all. Own main; says why and ends with 0 when KiCad or its demos are missing.
@@ -29,6 +30,7 @@
 #include "dispatch/cmd_command.h"
 #include "drc/drc_check.h"
 #include "drc/drc_ops.h"
+#include "drc/drc_rules_file.h"
 #include "gerber/gbr_import.h"
 #include "model/design_data.h"
 #include "model/drc_pass.h"
@@ -88,14 +90,21 @@ double runPass(Workspace* w, const std::vector<Layer*>& layers, int32_t clearanc
                bool withNets, double* extractSeconds = nullptr)
 {
     DrcData_InitSettings(w);
+    // The checks and values as a user keeps them: a rules file ("drc_LoadPass@" reads the same);
+    // the layers the board's own (the fixture's copper stays out), as picked for the pass.
+    char rules[512];
+    std::snprintf(rules, sizeof rules,
+                  "DRC_Rules_File_V2\nPass_Name bench\nData_Format Metric\nTrack_To_Track 1 %.6f\n"
+                  "Track_To_Pad 1 %.6f\nPad_To_Pad 1 %.6f\n",
+                  clearance / 500000.0, clearance / 500000.0, clearance / 500000.0);
     DrcPass p = DrcPass_New();
-    p.name = "bench";
+    if (DrcRules_ReadText(w, rules, &p) != kDrcRulesOk) {
+        std::printf("drc: the bench's rules file does not read\n");
+        std::exit(1);
+    }
+    p.layers.clear();
     for (Layer* l : layers)
         DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
-    for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
-        DrcData_SwitchCheck(&p, bit, 1);
-        p.values[bit] = clearance;
-    }
     const DrcPass* pass = DrcData_AppendPass(DrcData_Settings(w), p);
     Box box{};
     Ext_OfDesign(w, &box);
