@@ -1,7 +1,7 @@
 // The Board Station import's round trip: what an import of the design folder with one file fuzzed
 // (mentor_fuzz_folder.h) made is saved, opened and saved again to the same text. A first save
 // the run has taken through the open already is not taken again (fuzz_roundtrip.h): most inputs
-// change what the import passes over or refuses, and their design saves as one before did.
+// change nothing the saved design holds, and it saves as one before did.
 #include <cstddef>
 #include <cstdint>
 
