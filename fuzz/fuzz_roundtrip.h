@@ -4,8 +4,11 @@
 // content, so an open that refuses the save, or a second save that differs from the first, aborts
 // with the line at fault (the fuzzer then keeps the input). An open drops the shared parts and
 // layers nothing uses, so those go before the first save.
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -47,13 +50,37 @@ inline void dump(const std::string& first, const std::string& second)
 
 } // namespace fuzz_roundtrip
 
-inline void Fuzz_CheckRoundTrip(Workspace* w)
+// The first saves a run has already taken through the open and the second save, by a hash of
+// their text, in a table of fixed size (a later save takes an earlier one's slot). The open and
+// the second save start from the first save's text, so a text seen again checks what it checked
+// before: only a state the import left outside the saved text, passing the open, could differ.
+struct FuzzSavesSeen {
+    static constexpr size_t kSlots = size_t{1} << 14;
+    uint64_t hashes[kSlots] = {};
+
+    // Whether the text was seen before; it counts as seen from now on.
+    bool seenBefore(const std::string& text)
+    {
+        uint64_t hash = std::hash<std::string>{}(text);
+        hash = hash ? hash : 1; // 0 marks an empty slot
+        uint64_t& slot = hashes[hash % kSlots];
+        const bool seen = slot == hash;
+        slot = hash;
+        return seen;
+    }
+};
+
+// The check; with `seen`, a first save already taken through the open and the second save is not
+// taken again.
+inline void Fuzz_CheckRoundTripOnce(Workspace* w, FuzzSavesSeen* seen)
 {
     Fuzz_RegisterDesignServices();
     Dsn_DropUnused(w);
     DsnOut first;
     if (Dsn_Write(w, &first, "fuzz") != 0)
         fuzz_roundtrip::fail("the first save failed", first.text, first.text.size());
+    if (seen && seen->seenBefore(first.text))
+        return;
     DsnReadResult opened = Dsn_ReadBuffer(w, first.text.data(), first.text.size(), "fuzz", 1);
     if (opened.result != 1) {
         fuzz_roundtrip::dump(first.text, std::string());
@@ -74,3 +101,5 @@ inline void Fuzz_CheckRoundTrip(Workspace* w)
         fuzz_roundtrip::fail("the second save differs from the first", first.text, at);
     }
 }
+
+inline void Fuzz_CheckRoundTrip(Workspace* w) { Fuzz_CheckRoundTripOnce(w, nullptr); }

@@ -25,6 +25,20 @@ bool isShared(int editor)
     return false;
 }
 
+// A kind nothing was registered for: no operation could replay its entries or give back what an
+// entry of it owns.
+bool isUnknownKind(const UndoKindOps* ops)
+{
+    return !ops->link && !ops->unlink && !ops->exchange && !ops->freeObject && !ops->freeSaved && !ops->draw &&
+           !ops->transform && !ops->standIn;
+}
+
+// The operations whose entries may own what they name (see releaseCell).
+bool mayOwn(int operation)
+{
+    return operation == kUndoOpRemoved || operation == kUndoOpInserted || operation == kUndoOpChanged;
+}
+
 bool holdsAnything(const UndoJournal* j)
 {
     return j->cursor != &j->base || j->base.newer || j->undoAvailable || j->redoAvailable;
@@ -159,10 +173,15 @@ int Undo_Record(Workspace* w, int operation, int kind, void* container, void* ob
     int editor = currentEditor(w);
     if (editor < 0)
         return 0;
-    if (const char* standIn = Undo_KindOps(kind)->standIn) {
+    const UndoKindOps* ops = Undo_KindOps(kind);
+    if (const char* standIn = ops->standIn) {
         Svc_StandIn(standIn);
         return 0;
     }
+    // Taken, such an entry would keep for ever what it owns (nothing frees it); refused, the
+    // caller frees it as it does when recording is off.
+    if (mayOwn(operation) && isUnknownKind(ops))
+        return 0;
     clearSharedOthers(w, editor);
     auto* cell = static_cast<UndoCell*>(Mem_TryAlloc(sizeof(UndoCell)));
     if (!cell)

@@ -63,7 +63,8 @@ constexpr int kUndoRedoCommand = 301;
 
 // Appends an entry to the current editor's journal when recording; 1 when the journal took it,
 // 0 when recording is off, the editor mode is not one of the eight, the kind is a stand-in (it
-// is reported), or memory ran out. A caller that took an object out of the design frees it
+// is reported), a removal, insertion or change is of a kind no operations were registered for,
+// or memory ran out. A caller that took an object out of the design frees it
 // itself when the result is 0. A new entry discards the redo part. In one of the editors that share the CAM design (0, 3, 4, 5, 6) it
 // first clears the journals of the other four.
 int Undo_Record(Workspace* w, int operation, int kind, void* container, void* object, void* first,

@@ -133,7 +133,11 @@ void clearSharedState(Workspace* w, DesignData* d)
     clearSlot(w, kWsServiceFonts);
     clearSlot(w, kWsServiceNotes);
     clearSlot(w, kWsServiceDesignFile);
-    Pstk_ClearAll(w->padstacksA);
+    // The records go, not only their contents: nothing holds one now (the items, the libraries'
+    // pins and the journals went before; the view takes record 0 again below), as an open frees
+    // the old design's whole table. Kept, cleared, every record a design made stayed until the
+    // workspace's end.
+    Pstk_DestroyList(w->padstacksA);
     // The NC tool tables go with the design (the NC slot is cleared after this): no list may keep
     // pointing at the one it drilled with.
     w->padstacksA->drillTable = w->padstacksB->drillTable = nullptr;

@@ -12,6 +12,7 @@
 #include "apertures/dcode_warn.h"
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
+#include "journal/undo_registry.h"
 
 namespace {
 
@@ -539,6 +540,31 @@ TEST_F(ApDesignTest, UndoOfAnEntryNeverWrittenLeavesItUndefined)
     EXPECT_EQ(table->highestDefined, highest);
     Undo_RedoStep(f.w);
     EXPECT_EQ(Dcode_GetSizeX(table, 700), 7000) << "redone";
+}
+
+// Recording on, no step opened and the D-code kinds not registered (a program that never
+// registered the aperture module): no entry is taken that nothing could free, the table deletes
+// what it replaces, and the workspace's end leaves nothing behind (the sanitizer build's leak
+// check saw each replaced aperture and its record kept). With the kinds registered the records
+// are taken and freed with the workspace.
+TEST_F(ApDesignTest, EntriesReplacedBeforeAnyStepLeaveNothingBehind)
+{
+    for (bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "kinds registered" : "kinds not registered");
+        Undo_RegisterKind(kUndoKindDcodeEntry, UndoKindOps{});
+        if (registered)
+            Dcode_RegisterUndoKinds();
+        Undo_ResetJournals(f.w);
+        Undo_SetTag(f.w, 1);
+        for (int32_t d : {7000, 8000, 9000}) {
+            Aperture* ap = newRound(d);
+            ASSERT_TRUE(table->PutAt(700, &ap));
+        }
+        EXPECT_EQ(Dcode_GetSizeX(table, 700), 9000);
+        EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).undoEntries, registered ? 3 : 0);
+        EXPECT_TRUE(Dcode_Remove(table, 700));
+    }
+    Dcode_RegisterUndoKinds();
 }
 
 } // namespace

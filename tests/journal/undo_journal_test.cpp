@@ -381,7 +381,7 @@ TEST_F(UndoJournal, ChangeInNcEditorClearsSharedEditorsButNotPartEditor)
     for (int editor : {kEditorCam, kEditorPanel, kEditorPart}) {
         ws_.editorMode = editor;
         Undo_EndStep(&ws_);
-        Undo_Record(&ws_, kUndoOpChanged, 0, nullptr, nullptr, nullptr, nullptr);
+        Undo_Record(&ws_, kUndoOpMove, kToyKind, &list_, nullptr, nullptr, nullptr);
     }
     ws_.editorMode = kEditorNc;
     Undo_EndStep(&ws_);
@@ -565,6 +565,27 @@ TEST_F(UndoJournal, UnknownKindsArePassedOverAndTheStepStillRuns)
     Undo_Record(&ws_, kUndoOpRemoved, 61, nullptr, nullptr, nullptr, nullptr);
     Undo_UndoStep(&ws_);
     EXPECT_EQ(ids(list_), (std::vector<int>{}));
+}
+
+// A removal, insertion or change of a kind nobody registered is refused, so its caller frees what
+// it took out: taken, nothing would ever free it. A separator of kind 0 is still taken.
+TEST_F(UndoJournal, UnregisteredKindTakesNothingAndTheCallerKeepsItsRecord)
+{
+    constexpr int kUnregisteredKind = 62;
+    Undo_EndStep(&ws_);
+    for (int operation : {kUndoOpRemoved, kUndoOpInserted, kUndoOpChanged}) {
+        SCOPED_TRACE(operation);
+        Toy* t = newToy(operation);
+        EXPECT_EQ(Undo_Record(&ws_, operation, kUnregisteredKind, &list_, t, nullptr, nullptr), 0);
+        Mem_Free(t, sizeof(Toy));
+    }
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).undoEntries, 1) << "the step alone";
+    Toy* kept = newToy(1);
+    Undo_SetKindDraw(kUnregisteredKind, toyDraw);
+    EXPECT_EQ(Undo_Record(&ws_, kUndoOpInserted, kUnregisteredKind, &list_, kept, nullptr, nullptr), 1)
+        << "a kind with any operation registered is taken";
+    Undo_ResetJournals(&ws_);
+    Mem_Free(kept, sizeof(Toy));
 }
 
 TEST_F(UndoJournal, EditorOutsideTheEightHasNoJournal)

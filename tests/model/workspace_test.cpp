@@ -10,6 +10,10 @@
 #include "model/note.h"
 #include "core/ws_settings.h"
 #include "model/steprpt.h"
+#include "journal/undo_journal.h"
+#include "model/via.h"
+#include "model/padstack.h"
+#include "model/model_undo.h"
 #include "model/workspace.h"
 #include "paneldata/pnl_data.h"
 
@@ -236,6 +240,40 @@ TEST_F(DesignTest, NewDesignEmptiesTheDesignButKeepsTheCommand)
     EXPECT_EQ(w_->settings->unit, 0);
     EXPECT_EQ(Undo_CanUndo(w_), 0) << "the journal was cleared";
     EXPECT_EQ(Pstk_GetByIndex(w_->padstacksA, 1)->firstPad, nullptr);
+    f_ = FixtureDesign{f_.w};
+}
+
+// A new design frees the padstack records the old one made (kept, cleared, they stayed until the
+// workspace's end); the view's current padstack is record 0 made again, any record asked for is
+// made fresh with its index, and an undo step that named a record of the old design undoes nothing.
+TEST_F(DesignTest, NewDesignFreesThePadstackRecordsAndMakesThemAgainOnUse)
+{
+    PadstackList* table = w_->padstacksA;
+    ASSERT_GE(table->made, 3) << "the fixture's via and pin padstacks";
+    Undo_EndStep(w_);
+    ModelUndo_RecordPadstackSlot(w_, f_.viaPad);
+    Pstk_SetName(f_.viaPad, "RENAMED");
+    Undo_EndStep(w_);
+    ASSERT_EQ(Ws_NewDesign(w_), 1);
+    EXPECT_EQ(table->made, 1);
+    EXPECT_EQ(w_->view->currentPadstack, Pstk_GetByIndex(table, 0));
+    EXPECT_EQ(w_->view->currentPadstack->firstPad, nullptr);
+
+    Undo_UndoStep(w_);
+    EXPECT_EQ(table->made, 1) << "the journal kept no record of the old design";
+
+    Layer* layer = Layer_GetOrCreate(w_->layers, 3);
+    Padstack* p = Pstk_GetByIndex(table, 5);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->index, 5);
+    EXPECT_EQ(table->made, 6);
+    EXPECT_TRUE(Pstk_IsEmpty(p));
+    EXPECT_STREQ(Pstk_GetName(p), "");
+    ASSERT_EQ(Pstk_SetPad(p, layer, 10), 1);
+    ASSERT_NE(Pstk_AddVia(w_, Via_DesignList(w_), 100, 200, p, nullptr), nullptr);
+    EXPECT_EQ(Pstk_FindFreeSlot(table), Pstk_GetByIndex(table, 0));
+    ASSERT_EQ(Ws_NewDesign(w_), 1);
+    EXPECT_EQ(table->made, 1);
     f_ = FixtureDesign{f_.w};
 }
 

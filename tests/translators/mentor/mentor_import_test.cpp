@@ -284,6 +284,28 @@ TEST_F(MentorImportTest, ANewDesignKeepsNoLayerOfTheImport)
     EXPECT_EQ(Layer_Count(f_.w->layers), 1) << "a new design has its first layer only";
 }
 
+// A new design gives back the padstack records the import made, and the same folder imported
+// again makes the same records and saves to the same text.
+TEST_F(MentorImportTest, ASecondImportAfterANewDesignMakesTheSameDesign)
+{
+    Dsn_RegisterServices();
+    std::string log;
+    ASSERT_EQ(import(&log), 1) << log;
+    const int32_t made = f_.w->padstacksA->made;
+    ASSERT_GT(made, 2) << "the board folder makes padstacks";
+    DsnOut first;
+    ASSERT_EQ(Dsn_Write(f_.w, &first, "first"), 0);
+    ASSERT_EQ(Ws_NewDesign(f_.w), 1);
+    EXPECT_EQ(f_.w->padstacksA->made, 1) << "only the view's current padstack, made again";
+    EXPECT_EQ(f_.w->view->currentPadstack, Pstk_GetByIndex(f_.w->padstacksA, 0));
+    Font_FreeAll(f_.w);
+    ASSERT_EQ(import(&log), 1) << log;
+    EXPECT_EQ(f_.w->padstacksA->made, made);
+    DsnOut second;
+    ASSERT_EQ(Dsn_Write(f_.w, &second, "first"), 0);
+    EXPECT_EQ(second.text, first.text);
+}
+
 TEST_F(MentorImportTest, PadstacksPartsAndPlacements)
 {
     std::string log;
