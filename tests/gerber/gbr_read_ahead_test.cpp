@@ -598,6 +598,32 @@ TEST(GbrReadAheadRecords, RecordsFindTheirTextsWordsAndBodiesInOrder)
     }
 }
 
+// A reader that shares the builder's one processor reads at most four batches ahead of it: a read
+// of some thirty batches keeps no more than the four, the one given and the one being filled, and
+// reads as the file alone.
+TEST(GbrReadAheadRecords, AReaderOnTheBuildersProcessorStaysAFewBatchesAhead)
+{
+    std::string text = "%FSLAX34Y34*%\n";
+    for (int k = 0; k < 60000; ++k)
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+    text += "M02*\n";
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+    const std::string alone = readRecords(file, '*', false, {});
+    GbrFile_Close(file);
+    file = GbrFile_FromMemory(text.data(), text.size());
+    GbrReadAheadBatches kept;
+    {
+        GbrReader reader;
+        Gbr_SetEndOfBlock(&reader, '*');
+        Gbr_SetParameterMarker(&reader, '%');
+        GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{0, 1, true}, &kept);
+        EXPECT_EQ(recordsOf(reading.source(), reader, GbrNumberFormat{false, 3, 4}), alone);
+    }
+    GbrFile_Close(file);
+    EXPECT_GE(kept.count(), 1u);
+    EXPECT_LE(kept.count(), 6u) << "the reader ran further ahead";
+}
+
 // A batch keeps room beyond its texts and words for copies of a fixed size, and grows its words:
 // blocks of one to a hundred and more words, of lengths about the short copy's (63 to 66
 // characters, read simply or not) and far beyond it, in batches filled by records, by text and
