@@ -69,6 +69,36 @@ TEST(MemPoolDeathTest, LoadsTakeTheirSlabsFromHugePageBlocks)
     GTEST_FLAG_SET(death_test_style, style.c_str());
 }
 
+// A load too small for the helpers but of a megabyte or more (MemBulkLoad from
+// mem_pool::kHugePagesFrom bytes on) leaves the first block's small pages and takes its slabs from
+// huge pages, with no helper started; a new slab after it comes from the huge-page block too.
+// Exits 0 when so.
+[[noreturn]] void firstBlockThenHugePageLoad()
+{
+    constexpr int kBefore = mem_pool::kMaxSize - 3 * mem_pool::kGranule;
+    constexpr int kDuring = mem_pool::kMaxSize - 4 * mem_pool::kGranule;
+    constexpr int kAfter = mem_pool::kMaxSize - 5 * mem_pool::kGranule;
+    void* before = mem_pool::take(kBefore);
+    mem_pool::beginBulk(false);
+    void* during = mem_pool::take(kDuring);
+    const int ready = mem_pool::readyBlockCount();
+    mem_pool::endBulk();
+    void* after = mem_pool::take(kAfter);
+    const std::string first = hugePageAdvice(before), load = hugePageAdvice(during), later = hugePageAdvice(after);
+    std::fprintf(stderr, "first \"%s\", load \"%s\", after \"%s\", ready %d\n", first.c_str(), load.c_str(),
+                 later.c_str(), ready);
+    std::_Exit(before && during && first == "nh" && load == "hg" && later == "hg" && ready == 0 ? 0 : 1);
+}
+
+TEST(MemPoolDeathTest, MegabyteLoadsTakeHugePagesWithoutHelpers)
+{
+    static_assert(mem_pool::kHugePagesFrom < kMemBulkLoadMinimum);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(firstBlockThenHugePageLoad(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style.c_str());
+}
+
 // Slots of one class never overlap, and a slot given back is the next one taken (the free list
 // is last in, first out), so records recycle without a trip to the system.
 TEST(MemPool, SlotsAreDistinctAlignedAndRecycled)
