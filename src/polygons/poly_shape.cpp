@@ -227,6 +227,8 @@ struct RingCorners {
 struct RingClean {
     RingCorners ring, trial;
     PolyUnionScan scan;
+    bool written = false; // the corners were written to the list, their box in `box`
+    Box box = kGeomEmptyBox;
 };
 
 bool samePlace(GeomPoint a, GeomPoint b) { return a.x == b.x && a.y == b.y; }
@@ -246,10 +248,16 @@ void readCorners(const SList* list, RingCorners* out)
 }
 
 // The list takes the corners: its first vertices take their points and flags and the rest go.
-// The clean only removes, so the list holds at least as many vertices.
-void writeCorners(SList* list, const RingCorners& ring, std::vector<uint8_t>* drop)
+// The clean only removes, so the list holds at least as many vertices. Their box is found on the
+// way, for the polygon that owns the list.
+void writeCorners(SList* list, const RingCorners& ring, RingClean* s)
 {
     const auto n = int32_t(ring.size());
+    s->written = true;
+    s->box = kGeomEmptyBox;
+    for (const GeomPoint p : ring.at)
+        Geom_BoxAddPoint(&s->box, p);
+    std::vector<uint8_t>* drop = &s->scan.drop;
     drop->assign(size_t(list->count), 0);
     Vertex* v = Vtx_First(list);
     for (int32_t i = 0; v && i < list->count; ++i, v = v->next) {
@@ -369,7 +377,7 @@ void cleanRing(SList* list, RingClean* s)
         return;
     readCorners(list, &s->ring);
     if (cleanRounds(&s->ring, &s->scan))
-        writeCorners(list, s->ring, &s->scan.drop);
+        writeCorners(list, s->ring, s);
     else
         cleanRounds(list);
 }
@@ -399,13 +407,13 @@ int cleanRingByCorners(SList* list, RingClean* s)
     // A copy of every vertex went through the clean the ring itself would go through: its result
     // is the ring's.
     if (copiedWhole) {
-        writeCorners(list, s->trial, &s->scan.drop);
+        writeCorners(list, s->trial, s);
         return 1;
     }
     if (cleanLeavesAsIs(s->ring))
         return 1;
     if (cleanRounds(&s->ring, &s->scan))
-        writeCorners(list, s->ring, &s->scan.drop);
+        writeCorners(list, s->ring, s);
     else
         cleanRounds(list);
     return 1;
@@ -451,15 +459,25 @@ bool cleanAsIsWithBox(const SList* outline, Box* box)
     return outline && outline->count >= 5 && cleanLeavesAsIs(outline, box);
 }
 
+// The box of a cleaned outline: the corners' when they were written to it, else its vertices'.
+void boxAfterClean(Item* polygon, const RingClean* s)
+{
+    if (s->written)
+        polygon->box = s->box;
+    else
+        Item_VertexBox(polygon->poly.outline, &polygon->box);
+}
+
 // A polygon's outline cleaned, its box following (a spike's tip may have set it).
 void cleanOutline(Item* polygon, RingClean* s)
 {
     SList* outline = polygon->poly.outline;
     if (cleanAsIsWithBox(outline, &polygon->box))
         return;
+    s->written = false;
     cleanRing(outline, s);
     if (outline->count > 0)
-        Item_VertexBox(outline, &polygon->box);
+        boxAfterClean(polygon, s);
 }
 
 // The outline of the item itself is cleaned only when a polygon is left: a degenerate one read
@@ -470,8 +488,9 @@ void cleanOwnOutline(Item* polygon, RingClean* s)
     SList* outline = polygon->poly.outline;
     if (cleanAsIsWithBox(outline, &polygon->box))
         return;
+    s->written = false;
     if (cleanRingWith(outline, s) && outline->count > 0)
-        Item_VertexBox(outline, &polygon->box);
+        boxAfterClean(polygon, s);
 }
 
 } // namespace
