@@ -371,9 +371,10 @@ void cleanRingOnList(SList* list)
         cleanRounds(list);
 }
 
-void cleanRing(SList* list, RingClean* s)
+// `notAsIs`: the caller has found already that the clean does not leave the ring as it is.
+void cleanRing(SList* list, RingClean* s, bool notAsIs = false)
 {
-    if (cleanLeavesAsIs(list))
+    if (!notAsIs && cleanLeavesAsIs(list))
         return;
     readCorners(list, &s->ring);
     if (cleanRounds(&s->ring, &s->scan))
@@ -419,13 +420,13 @@ int cleanRingByCorners(SList* list, RingClean* s)
     return 1;
 }
 
-int cleanRingWith(SList* list, RingClean* s)
+int cleanRingWith(SList* list, RingClean* s, bool notAsIs = false)
 {
     if (!list)
         return 0;
     // A ring the clean leaves as it is needs no trial copy: the copy would come through unchanged.
     // Of five vertices or more, the clean's test has found none on the point of the one before.
-    if (cleanLeavesAsIs(list) && (list->count >= 5 || appendKeepsAll(list)))
+    if (!notAsIs && cleanLeavesAsIs(list) && (list->count >= 5 || appendKeepsAll(list)))
         return holdsAPolygon(list) ? 1 : 0;
     const int byCorners = cleanRingByCorners(list, s);
     if (byCorners >= 0)
@@ -475,7 +476,8 @@ void cleanOutline(Item* polygon, RingClean* s)
     if (cleanAsIsWithBox(outline, &polygon->box))
         return;
     s->written = false;
-    cleanRing(outline, s);
+    // Of five vertices or more, the test above has found that the clean changes the outline.
+    cleanRing(outline, s, outline && outline->count >= 5);
     if (outline->count > 0)
         boxAfterClean(polygon, s);
 }
@@ -489,7 +491,7 @@ void cleanOwnOutline(Item* polygon, RingClean* s)
     if (cleanAsIsWithBox(outline, &polygon->box))
         return;
     s->written = false;
-    if (cleanRingWith(outline, s) && outline->count > 0)
+    if (cleanRingWith(outline, s, outline && outline->count >= 5) && outline->count > 0)
         boxAfterClean(polygon, s);
 }
 
