@@ -5,6 +5,8 @@
 // blocks, reads the builder ends early and a file past the size from which reading ahead is the
 // default are read both ways too. Files read ahead in parts on several threads (the parts as small
 // as a byte, so that a part starts inside every kind of record) build the same design again.
+#include <sched.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -216,6 +218,33 @@ TEST_F(GbrReadAheadTest, ReadsSharingBatchesFillTheOnesKeptAndReadAlike)
     EXPECT_EQ(kept.count(), made) << "the read after made a batch of its own or kept not all";
     expectSameBothWays("the first again", largeAlone, readWith(kGbrReadAheadAlways, readIn(large, &kept), {65536, 3}));
     EXPECT_GE(kept.count(), made);
+}
+
+// A read in a thread held to one processor has its reader share that processor with the builder:
+// it stays a few batches ahead (the batches kept afterwards are at most the four ahead, the one
+// given and the one being filled) and builds the design the read on the builder's thread builds.
+TEST_F(GbrReadAheadTest, AReadOnOneProcessorStaysAFewBatchesAhead)
+{
+    std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "X" + std::to_string(i) + "Y" + std::to_string(i % 977) + (i % 7 ? "D03*\n" : "D01*\n");
+    text += "M02*\n";
+    const ReadOutcome alone = readWith(kGbrReadAheadNever, [&](GbrRun* run) { return readTextIn(run, text); });
+    cpu_set_t before, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    GbrReadAheadBatches kept;
+    ReadOutcome ahead = readWith(kGbrReadAheadAlways, [&](GbrRun* run) {
+        run->readBatches = &kept;
+        return readTextIn(run, text);
+    });
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(ahead.threads, 1u);
+    expectSameBothWays("on one processor", alone, std::move(ahead));
+    EXPECT_GE(kept.count(), 1u);
+    EXPECT_LE(kept.count(), 6u) << "the reader ran further ahead";
 }
 
 // Parts read on the builder's thread are read as the builder comes to them: the batches of the
