@@ -135,6 +135,9 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     const size_t threads = onBuilder_ ? 0 : std::min<size_t>(split.threads, parts);
     partsAhead_ = kPartsAheadPerThread * std::max<size_t>(1, threads);
     batchesAhead_ = split.sharedProcessor ? kBatchesAheadShared : kBatchesAhead;
+    // A reader woken on the builder's processor takes it from the builder: woken only once the
+    // builder has taken every batch, it fills them all in one turn.
+    roomAgain_ = split.sharedProcessor ? 0 : batchesAhead_ / 2;
     if (kept_)
         free_.swap(kept_->batches_);
     if (onBuilder_) {
@@ -506,9 +509,9 @@ void GbrReadAhead::takeBatch()
             nextRecord_ = nextBody_ = 0;
             nextText_ = current_->texts.data();
             nextWord_ = current_->words.data();
-            // Woken once the part is down to half of them, not at every batch taken: the reader
-            // then hands over several before it waits again.
-            const bool wake = roomWaiting_ > 0 && part.batches.size() <= batchesAhead_ / 2;
+            // Woken once the part is down to half of them (on a shared processor, to none), not
+            // at every batch taken: the reader then hands over several before it waits again.
+            const bool wake = roomWaiting_ > 0 && part.batches.size() <= roomAgain_;
             hold.unlock();
             if (wake)
                 roomWake_.notify_all();

@@ -192,6 +192,7 @@ private:
     int64_t partBytes_; // 0: one part
     size_t partsAhead_ = 1; // the parts read beyond the one being given, at most
     size_t batchesAhead_ = 1; // the batches of the part being given read and not yet given, at most
+    size_t roomAgain_ = 0;    // a reader waiting for room is woken when the part is down to these
     bool onBuilder_ = false; // no reading thread: the builder reads each part as it comes to it
     bool smallBatches_ = false; // the parts are small: so are their batches
     alignas(64) std::mutex mutex_;
