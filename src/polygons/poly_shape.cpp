@@ -284,6 +284,8 @@ void appendedCopy(const RingCorners& r, RingCorners* out)
 {
     out->at.clear();
     out->flag.clear();
+    out->at.reserve(r.size());
+    out->flag.reserve(r.size());
     for (size_t i = 0; i < r.size(); ++i)
         if (r.flag[i] != 0 || out->at.empty() || !samePlace(out->at.back(), r.at[i])) {
             out->at.push_back(r.at[i]);
@@ -574,12 +576,21 @@ void PolyShape_RemoveSpikes(SList* list)
         Vtx_CloseRing(list);
 }
 
-void PolyShape_CleanItem(Workspace* w, Item* item)
+struct PolyShapeCleanBuffers {
+    RingClean clean;
+};
+
+PolyShapeCleanBuffers* PolyShape_NewCleanBuffers() { return new PolyShapeCleanBuffers; }
+
+void PolyShape_FreeCleanBuffers(PolyShapeCleanBuffers* buffers) { delete buffers; }
+
+void PolyShape_CleanItem(Workspace* w, Item* item, PolyShapeCleanBuffers* buffers)
 {
     int32_t kind = -1;
     if (!item || Item_GetKind(item) != kItemPolygon || PolyParams_GetFillKind(item, &kind) != kPolyAccessOk)
         return;
-    RingClean scratch;
+    RingClean own;
+    RingClean& scratch = buffers ? buffers->clean : own;
     if (kind == 0) {
         cleanOwnOutline(item, &scratch);
         for (Item* v = Item_First(item->poly.voids); v;) {

@@ -536,11 +536,13 @@ TEST_F(CleanItemTest, AVectorPolygonCountsAsPlainForItsArea)
 }
 
 // A polygon with a long outline and long voids, one clean after another with the buffers kept from
-// ring to ring: the outline comes out as the trial copy's clean makes it, each void as the rounds
-// make it (a void left with three vertices or fewer goes), and the boxes are the points' own.
+// ring to ring and from polygon to polygon: the outline comes out as the trial copy's clean makes
+// it, each void as the rounds make it (a void left with three vertices or fewer goes), and the
+// boxes are the points' own.
 TEST_F(CleanItemTest, LongOutlinesAndVoidsAgreeWithTheRounds)
 {
     std::mt19937 random(4242);
+    PolyShapeCleanBuffers* buffers = PolyShape_NewCleanBuffers();
     const auto boxOf = [](const SList* list) {
         Box box = kGeomEmptyBox;
         for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
@@ -566,7 +568,7 @@ TEST_F(CleanItemTest, LongOutlinesAndVoidsAgreeWithTheRounds)
                 Vtx_FreeList(cleaned, 1);
             }
         }
-        PolyShape_CleanItem(f.w, p);
+        PolyShape_CleanItem(f.w, p, n % 3 == 0 ? nullptr : buffers); // buffers kept across polygons, or none
         ASSERT_TRUE(corners(p->poly.outline) == (keeps ? corners(want) : outline)) << "polygon " << n;
         const Box box = boxOf(p->poly.outline);
         EXPECT_TRUE(p->box.xmin == box.xmin && p->box.ymin == box.ymin && p->box.xmax == box.xmax &&
@@ -581,6 +583,7 @@ TEST_F(CleanItemTest, LongOutlinesAndVoidsAgreeWithTheRounds)
         }
         Vtx_FreeList(want, 1);
     }
+    PolyShape_FreeCleanBuffers(buffers);
     Undo_EndStep(f.w);
 }
 
