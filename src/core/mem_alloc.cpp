@@ -166,9 +166,11 @@ int64_t Mem_Free(void* block, int length)
 MemBulkLoad::MemBulkLoad(size_t inputBytes)
 {
 #if !defined(TRAZEL_RECORDS_FROM_HEAP)
-    active_ = inputBytes >= kMemBulkLoadMinimum;
+    // Smaller loads take huge pages without the helpers: they would only keep memory mapped ahead
+    // that the load never uses.
+    active_ = inputBytes >= mem_pool::kHugePagesFrom;
     if (active_)
-        mem_pool::beginBulk();
+        mem_pool::beginBulk(inputBytes >= kMemBulkLoadMinimum);
 #else
     (void)inputBytes; // records come from the heap: there is no pool to prepare
 #endif

@@ -59,14 +59,15 @@ size_t strideOf(int cls) { return static_cast<size_t>((cls + 1) * kGranule + kRe
 // reading the file, and here it runs on another core.
 class BlockWarmer {
 public:
-    void begin()
+    void begin(bool helpers)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (users_++ > 0)
+        ++users_;
+        if (!helpers || !workers_.empty())
             return;
         stop_ = false;
-        const int helpers = helpersHere();
-        for (int i = 0; i < helpers; ++i)
+        const int count = helpersHere();
+        for (int i = 0; i < count; ++i)
             workers_.emplace_back([this] { run(); });
     }
 
@@ -216,9 +217,9 @@ int helpersForCores(int cores) { return std::clamp(cores - 1, 0, 2); }
 
 int helpersHere() { return helpersForCores(Os_ProcessorsAvailable()); }
 
-void beginBulk()
+void beginBulk(bool helpers)
 {
-    warmer().begin();
+    warmer().begin(helpers);
     // A load makes megabytes of records: its slabs come from huge pages from the start, not from
     // the rest of the small-page block, which would fault in 4 KB at a time. The rest is address
     // space only: none of its pages was written.

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/app_workspace.h"
@@ -44,6 +43,7 @@
 #include "model/item.h"
 #include "model/machine_format.h"
 #include "model/units.h"
+#include "platform/os/os_process.h"
 #include "polygons/poly_shape.h"
 
 namespace {
@@ -234,7 +234,9 @@ GbrReadAhead::Split readSplit(const GbrRun* run, GbrFile* file)
     GbrReadAhead::Split split;
     split.partBytes = run->readPartBytes > 0 ? run->readPartBytes
                                              : (GbrFile_Size(file) >= kGbrReadPartsFrom ? kGbrReadPartBytes : 0);
-    const unsigned cores = std::thread::hardware_concurrency();
+    // The processors the process may run on, not those the machine has.
+    const auto cores = static_cast<unsigned>(Os_ProcessorsAvailable());
+    split.sharedProcessor = cores == 1;
     if (run->readThreads > 0)
         split.threads = run->readThreads;
     else if (GbrFile_Size(file) < kGbrReadAheadOnBuilderBelow)
@@ -404,9 +406,11 @@ void cleanAddedPolygons(GbrRun* run, Workspace* w)
 {
     const std::vector<const Item*>& before = run->polygonsBefore;
     Undo_PushTag(w, 0);
+    PolyShapeCleanBuffers* buffers = PolyShape_NewCleanBuffers();
     for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         if (isPolygon(it) && !std::binary_search(before.begin(), before.end(), it))
-            PolyShape_CleanItem(w, it);
+            PolyShape_CleanItem(w, it, buffers);
+    PolyShape_FreeCleanBuffers(buffers);
     Undo_PopTag(w);
     run->polygonsBefore.clear();
     run->polygonsBefore.shrink_to_fit();

@@ -21,9 +21,10 @@ namespace {
 constexpr size_t kRecordsPerBatch = 2048;
 constexpr size_t kTextPerBatch = 64 * 1024;
 constexpr size_t kBatchesAhead = 16;
-// A reader that waits for room is woken once the builder has taken the part down to this many
-// batches, not at every batch it takes: it then hands over several before it waits again.
-constexpr size_t kRoomAgain = kBatchesAhead / 2;
+// On a processor the readers share with the builder no reading goes on while the builder works: a
+// reader far ahead only fills batches in fresh memory (about two hundred kilobytes each, a page
+// fault for every four), and a few ahead keep the builder from waiting as well.
+constexpr size_t kBatchesAheadShared = 4;
 // Most data blocks hold two or three words.
 constexpr size_t kWordsPerRecord = 3;
 // A short text is copied whole with GbrReadAhead::kShortText characters, and so are up to kFewWords
@@ -133,6 +134,10 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     onBuilder_ = split.threads == 0;
     const size_t threads = onBuilder_ ? 0 : std::min<size_t>(split.threads, parts);
     partsAhead_ = kPartsAheadPerThread * std::max<size_t>(1, threads);
+    batchesAhead_ = split.sharedProcessor ? kBatchesAheadShared : kBatchesAhead;
+    // A reader woken on the builder's processor takes it from the builder: woken only once the
+    // builder has taken every batch, it fills them all in one turn.
+    roomAgain_ = split.sharedProcessor ? 0 : batchesAhead_ / 2;
     if (kept_)
         free_.swap(kept_->batches_);
     if (onBuilder_) {
@@ -435,9 +440,9 @@ bool GbrReadAhead::publish(size_t k, std::unique_ptr<Batch> batch)
         Part& part = parts_[k];
         // Only the part being given is held to a few batches: the others are read whole, up to
         // the parts read ahead.
-        if (!onBuilder_ && k == givenPart_ && part.batches.size() >= kBatchesAhead) {
+        if (!onBuilder_ && k == givenPart_ && part.batches.size() >= batchesAhead_) {
             ++roomWaiting_;
-            roomWake_.wait(hold, [&] { return stopping_ || k != givenPart_ || part.batches.size() < kBatchesAhead; });
+            roomWake_.wait(hold, [&] { return stopping_ || k != givenPart_ || part.batches.size() < batchesAhead_; });
             --roomWaiting_;
         }
         if (stopping_)
@@ -504,7 +509,9 @@ void GbrReadAhead::takeBatch()
             nextRecord_ = nextBody_ = 0;
             nextText_ = current_->texts.data();
             nextWord_ = current_->words.data();
-            const bool wake = roomWaiting_ > 0 && part.batches.size() <= kRoomAgain;
+            // Woken once the part is down to half of them (on a shared processor, to none), not
+            // at every batch taken: the reader then hands over several before it waits again.
+            const bool wake = roomWaiting_ > 0 && part.batches.size() <= roomAgain_;
             hold.unlock();
             if (wake)
                 roomWake_.notify_all();

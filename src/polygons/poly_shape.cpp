@@ -183,42 +183,6 @@ void cleanRounds(SList* list)
         Vtx_DropRepeats(list);
 }
 
-void cleanRing(SList* list)
-{
-    if (!cleanLeavesAsIs(list))
-        cleanRounds(list);
-}
-
-// Whether the outline is one of five vertices or more that its clean leaves as it is (most that a
-// file holds), its box then in `box`: the walk that finds so meets every vertex.
-bool cleanAsIsWithBox(const SList* outline, Box* box)
-{
-    return outline && outline->count >= 5 && cleanLeavesAsIs(outline, box);
-}
-
-// A polygon's outline cleaned, its box following (a spike's tip may have set it).
-void cleanOutline(Item* polygon)
-{
-    SList* outline = polygon->poly.outline;
-    if (cleanAsIsWithBox(outline, &polygon->box))
-        return;
-    cleanRing(outline);
-    if (outline->count > 0)
-        Item_VertexBox(outline, &polygon->box);
-}
-
-// The outline of the item itself is cleaned only when a polygon is left: a degenerate one read
-// from a file stays as it was, since an emptied outline would not be written again and the item
-// would be lost on the next save. An outline of five vertices or more left as it is keeps one.
-void cleanOwnOutline(Item* polygon)
-{
-    SList* outline = polygon->poly.outline;
-    if (cleanAsIsWithBox(outline, &polygon->box))
-        return;
-    if (PolyShape_CleanRing(outline) && outline->count > 0)
-        Item_VertexBox(outline, &polygon->box);
-}
-
 // The same vertices, points and flags, in the same order.
 bool sameRing(const SList* a, const SList* b)
 {
@@ -244,16 +208,231 @@ bool isClosed(const SList* list)
 // open ring cleaned down to three corners was saved and lost on the next open).
 bool holdsAPolygon(const SList* ring) { return ring->count > 3 && ring->count - (isClosed(ring) ? 1 : 0) >= 3; }
 
-} // namespace
+// The same clean on the ring's points and flags in arrays, for rings without spikes (most that a
+// file holds have collinear vertices only): the list is read once and written once, where the
+// rounds on the list copy it, walk it several times and relink it. The buffers are the caller's,
+// kept from ring to ring of one clean.
+struct RingCorners {
+    std::vector<GeomPoint> at;
+    std::vector<uint8_t> flag;
+    size_t size() const { return at.size(); }
+    bool same(size_t i, const RingCorners& o, size_t j) const
+    {
+        return at[i].x == o.at[j].x && at[i].y == o.at[j].y && flag[i] == o.flag[j];
+    }
+    void resize(size_t n) { at.resize(n), flag.resize(n); }
+    void move(size_t to, size_t from) { at[to] = at[from], flag[to] = flag[from]; }
+};
 
-int PolyShape_CleanRing(SList* list)
+struct RingClean {
+    RingCorners ring, trial;
+    PolyUnionScan scan;
+    bool written = false; // the corners were written to the list, their box in `box`
+    Box box = kGeomEmptyBox;
+};
+
+bool samePlace(GeomPoint a, GeomPoint b) { return a.x == b.x && a.y == b.y; }
+bool near1(GeomPoint a, GeomPoint b) { return Geom_PointsNear(a.x, a.y, b.x, b.y, 1); }
+
+void readCorners(const SList* list, RingCorners* out)
+{
+    out->at.clear();
+    out->flag.clear();
+    out->at.reserve(size_t(std::max(0, list->count)));
+    out->flag.reserve(size_t(std::max(0, list->count)));
+    const Vertex* v = Vtx_First(list);
+    for (int32_t i = 0; v && i < list->count; ++i, v = v->next) {
+        out->at.push_back({v->x, v->y});
+        out->flag.push_back(v->flag);
+    }
+}
+
+// The list takes the corners: its first vertices take their points and flags and the rest go.
+// The clean only removes, so the list holds at least as many vertices. Their box is found on the
+// way, for the polygon that owns the list.
+void writeCorners(SList* list, const RingCorners& ring, RingClean* s)
+{
+    const auto n = int32_t(ring.size());
+    s->written = true;
+    s->box = kGeomEmptyBox;
+    for (const GeomPoint p : ring.at)
+        Geom_BoxAddPoint(&s->box, p);
+    std::vector<uint8_t>* drop = &s->scan.drop;
+    drop->assign(size_t(list->count), 0);
+    Vertex* v = Vtx_First(list);
+    for (int32_t i = 0; v && i < list->count; ++i, v = v->next) {
+        if (i < n)
+            Vtx_Set(v, ring.at[size_t(i)].x, ring.at[size_t(i)].y, ring.flag[size_t(i)]);
+        else
+            (*drop)[size_t(i)] = 1;
+    }
+    if (n < list->count)
+        Vtx_RemoveMarkedPlaces(list, drop->data(), list->count);
+}
+
+// appendKeepsAll on the corners.
+bool appendKeepsAll(const RingCorners& r)
+{
+    for (size_t i = 1; i < r.size(); ++i)
+        if (r.flag[i] == 0 && samePlace(r.at[i], r.at[i - 1]))
+            return false;
+    return true;
+}
+
+// The corners Vtx_Append gives when they are appended one by one.
+void appendedCopy(const RingCorners& r, RingCorners* out)
+{
+    out->at.clear();
+    out->flag.clear();
+    out->at.reserve(r.size());
+    out->flag.reserve(r.size());
+    for (size_t i = 0; i < r.size(); ++i)
+        if (r.flag[i] != 0 || out->at.empty() || !samePlace(out->at.back(), r.at[i])) {
+            out->at.push_back(r.at[i]);
+            out->flag.push_back(r.flag[i]);
+        }
+}
+
+// cleanLeavesAsIs on the corners.
+bool cleanLeavesAsIs(const RingCorners& r)
+{
+    const size_t n = r.size();
+    if (n < 4)
+        return true;
+    if (!r.same(n - 1, r, 0))
+        return false;
+    if (n < 5)
+        return appendKeepsAll(r);
+    const std::vector<GeomPoint>& p = r.at;
+    for (size_t c = 2; c < n; ++c)
+        if (near1(p[c - 2], p[c]) || samePlace(p[c - 1], p[c - 2]) || Geom_Side(p[c - 2], p[c - 1], p[c]) == 0)
+            return false;
+    return !(near1(p[n - 2], p[1]) || samePlace(p[0], p[n - 2]) || Geom_Side(p[n - 2], p[0], p[1]) == 0);
+}
+
+// Whether PolyShape_RemoveSpikes would remove anything: the windows it walks, wrapping past the
+// closing vertex to the second.
+bool hasSpike(const RingCorners& r)
+{
+    const size_t n = r.size();
+    if (n < 5)
+        return false;
+    for (size_t p = 0; p + 1 < n; ++p)
+        if (near1(r.at[p], r.at[p + 2 < n ? p + 2 : 1]))
+            return true;
+    return false;
+}
+
+// PolyUnion_RemoveCollinear on the corners: the same scan over the places (the closing vertex
+// left out), the closing vertex then taking the first kept corner.
+void removeCollinear(RingCorners* r, PolyUnionScan* scan)
+{
+    if (r->size() < 4)
+        return;
+    const size_t places = r->size() - 1;
+    PolyUnion_MarkCollinear(r->at.data(), int32_t(places), scan);
+    size_t kept = 0;
+    for (size_t i = 0; i < places; ++i)
+        if (!scan->drop[i])
+            r->move(kept++, i);
+    r->move(kept++, 0);
+    r->resize(kept);
+}
+
+// Vtx_DropRepeats on the corners.
+void dropRepeats(RingCorners* r)
+{
+    if (r->size() == 0)
+        return;
+    size_t kept = 1;
+    for (size_t i = 1; i < r->size(); ++i)
+        if (r->flag[i] != 0 || !samePlace(r->at[i], r->at[kept - 1]))
+            r->move(kept++, i);
+    r->resize(kept);
+}
+
+// cleanRounds on the corners; false, the corners then of no use, when a round meets a spike (the
+// list's rounds then clean the ring from the start).
+bool cleanRounds(RingCorners* r, PolyUnionScan* scan)
+{
+    for (size_t before = r->size() + 1; r->size() < before && r->size() > 0;) {
+        before = r->size();
+        if (hasSpike(*r))
+            return false;
+        removeCollinear(r, scan);
+        if (cleanLeavesAsIs(*r))
+            break;
+    }
+    dropRepeats(r);
+    return true;
+}
+
+void cleanRingOnList(SList* list)
+{
+    if (!cleanLeavesAsIs(list))
+        cleanRounds(list);
+}
+
+// `notAsIs`: the caller has found already that the clean does not leave the ring as it is.
+void cleanRing(SList* list, RingClean* s, bool notAsIs = false)
+{
+    if (!notAsIs && cleanLeavesAsIs(list))
+        return;
+    readCorners(list, &s->ring);
+    if (cleanRounds(&s->ring, &s->scan))
+        writeCorners(list, s->ring, s);
+    else
+        cleanRounds(list);
+}
+
+bool holdsAPolygon(const RingCorners& r)
+{
+    const bool closed = r.size() >= 2 && samePlace(r.at.front(), r.at.back());
+    return r.size() > 3 && r.size() - (closed ? 1 : 0) >= 3;
+}
+
+// PolyShape_CleanRing's trial clean on the corners, for a ring its clean changes or may change:
+// -1 when a round met a spike (the list is as it was), else its answer.
+int cleanRingByCorners(SList* list, RingClean* s)
+{
+    readCorners(list, &s->ring);
+    appendedCopy(s->ring, &s->trial);
+    const bool copiedWhole = s->trial.size() == s->ring.size();
+    if (!cleanLeavesAsIs(s->trial) && !cleanRounds(&s->trial, &s->scan))
+        return -1;
+    if (!holdsAPolygon(s->trial))
+        return 0;
+    bool unchanged = s->trial.size() == s->ring.size();
+    for (size_t i = 0; unchanged && i < s->ring.size(); ++i)
+        unchanged = s->trial.same(i, s->ring, i);
+    if (unchanged)
+        return 1;
+    // A copy of every vertex went through the clean the ring itself would go through: its result
+    // is the ring's.
+    if (copiedWhole) {
+        writeCorners(list, s->trial, s);
+        return 1;
+    }
+    if (cleanLeavesAsIs(s->ring))
+        return 1;
+    if (cleanRounds(&s->ring, &s->scan))
+        writeCorners(list, s->ring, s);
+    else
+        cleanRounds(list);
+    return 1;
+}
+
+int cleanRingWith(SList* list, RingClean* s, bool notAsIs = false)
 {
     if (!list)
         return 0;
     // A ring the clean leaves as it is needs no trial copy: the copy would come through unchanged.
     // Of five vertices or more, the clean's test has found none on the point of the one before.
-    if (cleanLeavesAsIs(list) && (list->count >= 5 || appendKeepsAll(list)))
+    if (!notAsIs && cleanLeavesAsIs(list) && (list->count >= 5 || appendKeepsAll(list)))
         return holdsAPolygon(list) ? 1 : 0;
+    const int byCorners = cleanRingByCorners(list, s);
+    if (byCorners >= 0)
+        return byCorners;
     const bool copiedWhole = appendKeepsAll(list);
     SList* trial = Node_NewList();
     if (!trial)
@@ -261,7 +440,7 @@ int PolyShape_CleanRing(SList* list)
     const Vertex* v = Vtx_First(list);
     for (int32_t i = 0; v && i < list->count; ++i, v = v->next)
         Vtx_Append(trial, v->x, v->y, v->flag);
-    cleanRing(trial);
+    cleanRingOnList(trial);
     const bool keepsAPolygon = holdsAPolygon(trial);
     // The clean decides by the points alone: a ring whose copy came through it unchanged (most
     // outlines a file holds) comes through it unchanged itself.
@@ -271,9 +450,59 @@ int PolyShape_CleanRing(SList* list)
     if (keepsAPolygon && !unchanged && copiedWhole)
         std::swap(*list, *trial);
     else if (keepsAPolygon && !unchanged)
-        cleanRing(list);
+        cleanRingOnList(list);
     Vtx_FreeList(trial, 1);
     return keepsAPolygon ? 1 : 0;
+}
+
+// Whether the outline is one of five vertices or more that its clean leaves as it is (most that a
+// file holds), its box then in `box`: the walk that finds so meets every vertex.
+bool cleanAsIsWithBox(const SList* outline, Box* box)
+{
+    return outline && outline->count >= 5 && cleanLeavesAsIs(outline, box);
+}
+
+// The box of a cleaned outline: the corners' when they were written to it, else its vertices'.
+void boxAfterClean(Item* polygon, const RingClean* s)
+{
+    if (s->written)
+        polygon->box = s->box;
+    else
+        Item_VertexBox(polygon->poly.outline, &polygon->box);
+}
+
+// A polygon's outline cleaned, its box following (a spike's tip may have set it).
+void cleanOutline(Item* polygon, RingClean* s)
+{
+    SList* outline = polygon->poly.outline;
+    if (cleanAsIsWithBox(outline, &polygon->box))
+        return;
+    s->written = false;
+    // Of five vertices or more, the test above has found that the clean changes the outline.
+    cleanRing(outline, s, outline && outline->count >= 5);
+    if (outline->count > 0)
+        boxAfterClean(polygon, s);
+}
+
+// The outline of the item itself is cleaned only when a polygon is left: a degenerate one read
+// from a file stays as it was, since an emptied outline would not be written again and the item
+// would be lost on the next save. An outline of five vertices or more left as it is keeps one.
+void cleanOwnOutline(Item* polygon, RingClean* s)
+{
+    SList* outline = polygon->poly.outline;
+    if (cleanAsIsWithBox(outline, &polygon->box))
+        return;
+    s->written = false;
+    if (cleanRingWith(outline, s, outline && outline->count >= 5) && outline->count > 0)
+        boxAfterClean(polygon, s);
+}
+
+} // namespace
+
+int PolyShape_CleanRing(SList* list)
+{
+    RingClean scratch;
+    return cleanRingWith(list, &scratch);
 }
 
 int PolyShape_ContainsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SList* list)
@@ -347,19 +576,29 @@ void PolyShape_RemoveSpikes(SList* list)
         Vtx_CloseRing(list);
 }
 
-void PolyShape_CleanItem(Workspace* w, Item* item)
+struct PolyShapeCleanBuffers {
+    RingClean clean;
+};
+
+PolyShapeCleanBuffers* PolyShape_NewCleanBuffers() { return new PolyShapeCleanBuffers; }
+
+void PolyShape_FreeCleanBuffers(PolyShapeCleanBuffers* buffers) { delete buffers; }
+
+void PolyShape_CleanItem(Workspace* w, Item* item, PolyShapeCleanBuffers* buffers)
 {
     int32_t kind = -1;
     if (!item || Item_GetKind(item) != kItemPolygon || PolyParams_GetFillKind(item, &kind) != kPolyAccessOk)
         return;
+    RingClean own;
+    RingClean& scratch = buffers ? buffers->clean : own;
     if (kind == 0) {
-        cleanOwnOutline(item);
+        cleanOwnOutline(item, &scratch);
         for (Item* v = Item_First(item->poly.voids); v;) {
             if (Item_GetKind(v) != kItemPolygon) {
                 v = v->next;
                 continue;
             }
-            cleanOutline(v);
+            cleanOutline(v, &scratch);
             // The design file makes no polygon of three vertices or fewer: a void cleaned down to
             // one would be saved and then lost on the next open.
             v = v->poly.outline->count <= 3 ? Item_Delete(w, item->poly.voids, v, 0) : v->next;
@@ -368,7 +607,7 @@ void PolyShape_CleanItem(Workspace* w, Item* item)
         for (Item* line = Item_First(item->poly.fills); line;) {
             SList* path = Item_GetKind(line) == kItemLine ? line->line.vertices : nullptr;
             if (path && isClosed(path))
-                cleanRing(path);
+                cleanRing(path, &scratch);
             line = path && path->count < 2 ? Item_Delete(w, item->poly.fills, line, 0) : line->next;
         }
     }

@@ -33,7 +33,12 @@ int PolyShape_CleanRing(SList* list);
 // outline and voids, a void left with fewer than three vertices is deleted with undo; a vector or
 // outline polygon (kinds 1 and 2) cleans its closed fill lines the same way and deletes a fill
 // line left with fewer than two vertices. Other polygons are left alone.
-void PolyShape_CleanItem(Workspace* w, Item* item);
+// With buffers, the clean's arrays are those kept there from polygon to polygon (a file's read
+// cleans thousands), so that a clean allocates only for a ring larger than all before it.
+struct PolyShapeCleanBuffers;
+PolyShapeCleanBuffers* PolyShape_NewCleanBuffers();
+void PolyShape_FreeCleanBuffers(PolyShapeCleanBuffers* buffers);
+void PolyShape_CleanItem(Workspace* w, Item* item, PolyShapeCleanBuffers* buffers = nullptr);
 
 // The list emptied (without undo) and filled with the item's area as polygons of its DrawAttr;
 // a vector or outline polygon counts as plain. 1 when the area gave polygons, else 0.

@@ -247,21 +247,17 @@ void keepOrFree(Workspace* w, SList* loop, SList* items, bool keep)
 // The order of the tests is the one of a scan that re-tests a place after a removal and starts
 // over from the first vertex until a scan removes nothing; which vertex of a degenerate run
 // survives depends on it.
-void PolyUnion_RemoveCollinear(SList* list)
+void PolyUnion_MarkCollinear(const GeomPoint* at, int32_t places, PolyUnionScan* scan)
 {
-    if (!list || list->count < 4)
-        return;
-    std::vector<GeomPoint> at;
-    at.reserve(size_t(list->count));
-    for (Vertex* v = Vtx_First(list); v && v != Vtx_Last(list); v = Vtx_Next(v))
-        at.push_back(Vtx_GetPoint(v));
-    const auto places = int32_t(at.size());
-    std::vector<int32_t> next(at.size()), prev(at.size());
+    std::vector<int32_t>& next = scan->next;
+    std::vector<int32_t>& prev = scan->prev;
+    next.resize(size_t(places));
+    prev.resize(size_t(places));
     for (int32_t i = 0; i < places; ++i) {
-        next[size_t(i)] = (i + 1) % places;
-        prev[size_t(i)] = (i + places - 1) % places;
+        next[size_t(i)] = i + 1 < places ? i + 1 : 0;
+        prev[size_t(i)] = i > 0 ? i - 1 : places - 1;
     }
-    std::vector<uint8_t> drop(at.size(), 0);
+    scan->drop.assign(size_t(places), 0);
     int32_t head = 0, left = places;
     bool removed = true;
     while (removed && left > 3) {
@@ -269,11 +265,11 @@ void PolyUnion_RemoveCollinear(SList* list)
         for (int32_t cur = head; left > 3;) {
             const int32_t p = prev[size_t(cur)], n = next[size_t(cur)];
             const bool lastPlace = n == head;
-            const GeomPoint pp = at[size_t(p)], cp = at[size_t(cur)];
-            if (Geom_Side(pp, cp, at[size_t(n)]) == 0 || (cp.x == pp.x && cp.y == pp.y)) {
+            const GeomPoint pp = at[p], cp = at[cur];
+            if (Geom_Side(pp, cp, at[n]) == 0 || (cp.x == pp.x && cp.y == pp.y)) {
                 next[size_t(p)] = n;
                 prev[size_t(n)] = p;
-                drop[size_t(cur)] = 1;
+                scan->drop[size_t(cur)] = 1;
                 --left;
                 removed = true;
                 if (cur == head)
@@ -284,7 +280,20 @@ void PolyUnion_RemoveCollinear(SList* list)
             cur = n;
         }
     }
-    Vtx_RemoveMarkedPlaces(list, drop.data(), places);
+}
+
+void PolyUnion_RemoveCollinear(SList* list)
+{
+    if (!list || list->count < 4)
+        return;
+    std::vector<GeomPoint> at;
+    at.reserve(size_t(list->count));
+    for (Vertex* v = Vtx_First(list); v && v != Vtx_Last(list); v = Vtx_Next(v))
+        at.push_back(Vtx_GetPoint(v));
+    const auto places = int32_t(at.size());
+    PolyUnionScan scan;
+    PolyUnion_MarkCollinear(at.data(), places, &scan);
+    Vtx_RemoveMarkedPlaces(list, scan.drop.data(), places);
     Vtx_CloseRing(list);
 }
 

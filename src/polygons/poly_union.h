@@ -14,6 +14,7 @@
 // loop; a subtraction walks a clockwise A and a counter-clockwise B (a polygon outline and a void)
 // and gives its pieces as extra loops.
 #include <cstdint>
+#include <vector>
 
 #include "model/geom_types.h"
 
@@ -28,6 +29,13 @@ constexpr uint8_t kUnionWalked = 8;
 // Removes, in place, every vertex lying exactly on the line of its ring neighbours (and exact
 // repeats); the list stays closed. Lists of fewer than four vertices are left alone.
 void PolyUnion_RemoveCollinear(SList* list);
+// The scan of that removal over a ring's places (its vertices but the closing one, `places` of
+// them at `at`): drop[i] is set for each place it removes. The buffers are the caller's.
+struct PolyUnionScan {
+    std::vector<int32_t> next, prev;
+    std::vector<uint8_t> drop;
+};
+void PolyUnion_MarkCollinear(const GeomPoint* at, int32_t places, PolyUnionScan* scan);
 
 // 1 when the outlines meet in at least two points more than 1 unit apart.
 int PolyUnion_Crosses(const SList* a, const SList* b);

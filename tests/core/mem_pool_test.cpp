@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -44,6 +45,15 @@ std::string hugePageAdvice(const void* address)
     return advice;
 }
 
+// The threads of this process, as /proc/self/task lists them.
+int threadCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
 // A fresh process's first block is in small pages, for a run that makes few records; a load leaves
 // the rest of it and takes its slabs from huge-page blocks from the start. Exits 0 when so.
 [[noreturn]] void firstBlockThenLoad()
@@ -66,6 +76,63 @@ TEST(MemPoolDeathTest, LoadsTakeTheirSlabsFromHugePageBlocks)
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(firstBlockThenLoad(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style.c_str());
+}
+
+// A load too small for the helpers but of a megabyte or more (MemBulkLoad from
+// mem_pool::kHugePagesFrom bytes on) leaves the first block's small pages and takes its slabs from
+// huge pages, with no helper started; a new slab after it comes from the huge-page block too.
+// Exits 0 when so.
+[[noreturn]] void firstBlockThenHugePageLoad()
+{
+    constexpr int kBefore = mem_pool::kMaxSize - 3 * mem_pool::kGranule;
+    constexpr int kDuring = mem_pool::kMaxSize - 4 * mem_pool::kGranule;
+    constexpr int kAfter = mem_pool::kMaxSize - 5 * mem_pool::kGranule;
+    void* before = mem_pool::take(kBefore);
+    const int threads = threadCount();
+    mem_pool::beginBulk(false);
+    void* during = mem_pool::take(kDuring);
+    const int ready = mem_pool::readyBlockCount() + (threadCount() - threads); // no helper, no block
+    mem_pool::endBulk();
+    void* after = mem_pool::take(kAfter);
+    const std::string first = hugePageAdvice(before), load = hugePageAdvice(during), later = hugePageAdvice(after);
+    std::fprintf(stderr, "first \"%s\", load \"%s\", after \"%s\", ready %d\n", first.c_str(), load.c_str(),
+                 later.c_str(), ready);
+    std::_Exit(before && during && first == "nh" && load == "hg" && later == "hg" && ready == 0 ? 0 : 1);
+}
+
+// A bulk load in a process held to one processor starts no helper (it would only take turns with
+// the reader there); on two it starts one. Exits 0 when so.
+[[noreturn]] void helpersByProcessors()
+{
+    cpu_set_t all, one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    if (sched_getaffinity(0, sizeof all, &all) != 0 || sched_setaffinity(0, sizeof one, &one) != 0)
+        std::_Exit(2);
+    const int threads = threadCount();
+    mem_pool::beginBulk();
+    const int started = threadCount() - threads;
+    mem_pool::endBulk();
+    sched_setaffinity(0, sizeof all, &all);
+    std::fprintf(stderr, "helpers on one processor %d\n", started);
+    std::_Exit(started == 0 && mem_pool::helpersForCores(1) == 0 && mem_pool::helpersForCores(2) == 1 ? 0 : 1);
+}
+
+TEST(MemPoolDeathTest, ALoadOnOneProcessorStartsNoHelper)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(helpersByProcessors(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style.c_str());
+}
+
+TEST(MemPoolDeathTest, MegabyteLoadsTakeHugePagesWithoutHelpers)
+{
+    static_assert(mem_pool::kHugePagesFrom < kMemBulkLoadMinimum);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(firstBlockThenHugePageLoad(), testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, style.c_str());
 }
 

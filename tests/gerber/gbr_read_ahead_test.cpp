@@ -5,6 +5,8 @@
 // blocks, reads the builder ends early and a file past the size from which reading ahead is the
 // default are read both ways too. Files read ahead in parts on several threads (the parts as small
 // as a byte, so that a part starts inside every kind of record) build the same design again.
+#include <sched.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -216,6 +218,33 @@ TEST_F(GbrReadAheadTest, ReadsSharingBatchesFillTheOnesKeptAndReadAlike)
     EXPECT_EQ(kept.count(), made) << "the read after made a batch of its own or kept not all";
     expectSameBothWays("the first again", largeAlone, readWith(kGbrReadAheadAlways, readIn(large, &kept), {65536, 3}));
     EXPECT_GE(kept.count(), made);
+}
+
+// A read in a thread held to one processor has its reader share that processor with the builder:
+// it stays a few batches ahead (the batches kept afterwards are at most the four ahead, the one
+// given and the one being filled) and builds the design the read on the builder's thread builds.
+TEST_F(GbrReadAheadTest, AReadOnOneProcessorStaysAFewBatchesAhead)
+{
+    std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "X" + std::to_string(i) + "Y" + std::to_string(i % 977) + (i % 7 ? "D03*\n" : "D01*\n");
+    text += "M02*\n";
+    const ReadOutcome alone = readWith(kGbrReadAheadNever, [&](GbrRun* run) { return readTextIn(run, text); });
+    cpu_set_t before, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    GbrReadAheadBatches kept;
+    ReadOutcome ahead = readWith(kGbrReadAheadAlways, [&](GbrRun* run) {
+        run->readBatches = &kept;
+        return readTextIn(run, text);
+    });
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(ahead.threads, 1u);
+    expectSameBothWays("on one processor", alone, std::move(ahead));
+    EXPECT_GE(kept.count(), 1u);
+    EXPECT_LE(kept.count(), 6u) << "the reader ran further ahead";
 }
 
 // Parts read on the builder's thread are read as the builder comes to them: the batches of the
@@ -596,6 +625,32 @@ TEST(GbrReadAheadRecords, RecordsFindTheirTextsWordsAndBodiesInOrder)
             GbrFile_Close(file);
         }
     }
+}
+
+// A reader that shares the builder's one processor reads at most four batches ahead of it: a read
+// of some thirty batches keeps no more than the four, the one given and the one being filled, and
+// reads as the file alone.
+TEST(GbrReadAheadRecords, AReaderOnTheBuildersProcessorStaysAFewBatchesAhead)
+{
+    std::string text = "%FSLAX34Y34*%\n";
+    for (int k = 0; k < 60000; ++k)
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+    text += "M02*\n";
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+    const std::string alone = readRecords(file, '*', false, {});
+    GbrFile_Close(file);
+    file = GbrFile_FromMemory(text.data(), text.size());
+    GbrReadAheadBatches kept;
+    {
+        GbrReader reader;
+        Gbr_SetEndOfBlock(&reader, '*');
+        Gbr_SetParameterMarker(&reader, '%');
+        GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{0, 1, true}, &kept);
+        EXPECT_EQ(recordsOf(reading.source(), reader, GbrNumberFormat{false, 3, 4}), alone);
+    }
+    GbrFile_Close(file);
+    EXPECT_GE(kept.count(), 1u);
+    EXPECT_LE(kept.count(), 6u) << "the reader ran further ahead";
 }
 
 // A batch keeps room beyond its texts and words for copies of a fixed size, and grows its words:

@@ -278,6 +278,66 @@ TEST(CleanRing, AgreesWithTheTrialCopysClean)
     EXPECT_LT(cleanAlready, 18000) << "rings the clean changes are among them";
 }
 
+// A long ring as files hold them: a star's corners with straight runs split into several points,
+// repeated points, a few spikes run out and back (also across the closing vertex), flags now and
+// then, and the closing vertex the first's or a little apart.
+std::vector<Corner> longRing(std::mt19937& random, int32_t scale)
+{
+    const int count = 3 + static_cast<int>(random() % 60);
+    std::vector<Corner> cs;
+    const auto corner = [&](int k, double radius) {
+        const double angle = 6.283185307179586 * k / count;
+        return Corner{static_cast<int32_t>(std::lround(radius * scale * std::cos(angle))),
+                      static_cast<int32_t>(std::lround(radius * scale * std::sin(angle))), 0};
+    };
+    for (int k = 0; k < count; ++k) {
+        const Corner c = corner(k, k % 2 == 0 ? 1.0 : 0.4 + (random() % 500) / 1000.0);
+        const int kind = static_cast<int>(random() % 16);
+        if (kind == 0)
+            cs.push_back(c); // a repeat of the corner
+        if (kind == 1) { // a spike: out to a point and back within a unit
+            cs.push_back(c);
+            cs.push_back(Corner{c.x + 3 * scale / 100, c.y - 2 * scale / 100, 0});
+            cs.push_back(Corner{c.x + static_cast<int32_t>(random() % 2), c.y, 0});
+            continue;
+        }
+        cs.push_back(Corner{c.x, c.y, random() % 20 == 0 ? uint8_t{1} : uint8_t{0}});
+        // A straight run to the next corner split into points on the line.
+        if (k % 2 == 1 && random() % 3 == 0) {
+            const Corner d = corner(k + 1, 1.0);
+            for (int step = 1; step < 4; ++step)
+                cs.push_back(Corner{c.x + (d.x - c.x) * step / 4, c.y + (d.y - c.y) * step / 4, 0});
+        }
+    }
+    const int close = static_cast<int>(random() % 8);
+    if (close != 0)
+        cs.push_back(Corner{cs.front().x + (close == 1 ? 1 : 0), cs.front().y, close == 2 ? uint8_t{1} : cs.front().flag});
+    if (random() % 6 == 0) // a spike across the closing vertex
+        cs.insert(cs.begin() + 1, {Corner{cs.front().x - 5 * scale / 100, cs.front().y, 0}, cs.front()});
+    return cs;
+}
+
+// The clean reads most long rings in arrays and falls back to the list's rounds at a spike: each
+// comes out as out of the trial copy's clean, in answer, points and flags.
+TEST(CleanRing, LongRingsAgreeWithTheTrialCopysClean)
+{
+    std::mt19937 random(1313);
+    int changed = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const std::vector<Corner> cs = longRing(random, 100000);
+        SList* a = ringOf(cs);
+        SList* b = ringOf(cs);
+        const int want = referenceCleanRing(a);
+        ASSERT_EQ(PolyShape_CleanRing(b), want) << "ring " << n;
+        ASSERT_TRUE(corners(b) == corners(a)) << "ring " << n;
+        ASSERT_EQ(b->count, Vtx_ListCount(b)) << "ring " << n;
+        changed += corners(b) == cs ? 0 : 1;
+        Vtx_FreeList(a, 1);
+        Vtx_FreeList(b, 1);
+    }
+    EXPECT_GT(changed, 1500) << "most rings are changed by the clean";
+}
+
 class CleanItemTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -473,6 +533,58 @@ TEST_F(CleanItemTest, AVectorPolygonCountsAsPlainForItsArea)
     EXPECT_EQ(got->layer, f.top);
     EXPECT_NEAR(PolyEng_NetArea(got), 0.75, 1e-9) << "a million square units less the quarter of the hole";
     Item_FreeList(out);
+}
+
+// A polygon with a long outline and long voids, one clean after another with the buffers kept from
+// ring to ring and from polygon to polygon: the outline comes out as the trial copy's clean makes
+// it, each void as the rounds make it (a void left with three vertices or fewer goes), and the
+// boxes are the points' own.
+TEST_F(CleanItemTest, LongOutlinesAndVoidsAgreeWithTheRounds)
+{
+    std::mt19937 random(4242);
+    PolyShapeCleanBuffers* buffers = PolyShape_NewCleanBuffers();
+    const auto boxOf = [](const SList* list) {
+        Box box = kGeomEmptyBox;
+        for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+            Geom_BoxAddPoint(&box, GeomPoint{v->x, v->y});
+        return box;
+    };
+    for (int n = 0; n < 200; ++n) {
+        Item* p = Item_AddPolygon(items, ringOf(longRing(random, 1000000)), &attr, 1, kPolyPlain);
+        if (!p)
+            continue; // too few corners for a polygon
+        const std::vector<Corner> outline = corners(p->poly.outline);
+        SList* want = ringOf(outline);
+        const int keeps = referenceCleanRing(want);
+        std::vector<std::vector<Corner>> voids;
+        for (int k = 0; k < 6; ++k) {
+            std::vector<Corner> v = longRing(random, 1000 + 100 * k);
+            if (Item* added = Item_AddPolygon(p->poly.voids, ringOf(v), &attr, -1, kPolyPlain)) {
+                // As the polygon holds it: a new polygon's outline loses its repeated points.
+                SList* cleaned = ringOf(corners(added->poly.outline));
+                cleanRounds(cleaned);
+                if (cleaned->count > 3)
+                    voids.push_back(corners(cleaned));
+                Vtx_FreeList(cleaned, 1);
+            }
+        }
+        PolyShape_CleanItem(f.w, p, n % 3 == 0 ? nullptr : buffers); // buffers kept across polygons, or none
+        ASSERT_TRUE(corners(p->poly.outline) == (keeps ? corners(want) : outline)) << "polygon " << n;
+        const Box box = boxOf(p->poly.outline);
+        EXPECT_TRUE(p->box.xmin == box.xmin && p->box.ymin == box.ymin && p->box.xmax == box.xmax &&
+                    p->box.ymax == box.ymax)
+            << "polygon " << n;
+        ASSERT_EQ(p->poly.voids->count, static_cast<int32_t>(voids.size())) << "polygon " << n;
+        size_t k = 0;
+        for (const Item* v = Item_First(p->poly.voids); v; v = v->next, ++k) {
+            ASSERT_TRUE(corners(v->poly.outline) == voids[k]) << "polygon " << n << " void " << k;
+            const Box vb = boxOf(v->poly.outline);
+            EXPECT_TRUE(v->box.xmin == vb.xmin && v->box.ymax == vb.ymax) << "polygon " << n << " void " << k;
+        }
+        Vtx_FreeList(want, 1);
+    }
+    PolyShape_FreeCleanBuffers(buffers);
+    Undo_EndStep(f.w);
 }
 
 } // namespace

@@ -26,12 +26,16 @@ void* take(int size);
 // Returns a slot taken with the same size; null is ignored.
 void give(void* slot, int size);
 
-// Bulk loads (a design file, a photoplot) bracket themselves with these. While one is running, a
-// helper thread keeps a few blocks mapped and their pages touched ahead of the pool, so the
-// kernel's clearing of fresh pages runs beside the reader rather than inside it. Calls nest;
-// blocks still ready when the last load ends serve later slabs.
-void beginBulk();
+// Bulk loads (a design file, a photoplot) bracket themselves with these. While one is running, the
+// slabs come from huge-page blocks from the start, and with `helpers` a helper thread keeps a few
+// blocks mapped and their pages touched ahead of the pool, so the kernel's clearing of fresh pages
+// runs beside the reader rather than inside it (the helpers run until the outermost load ends).
+// Calls nest; blocks still ready when the last load ends serve later slabs.
+void beginBulk(bool helpers = true);
 void endBulk();
+// A load of this many input bytes or more makes a block's worth of records at least: from the
+// first block's small pages they would come 4 KB a fault.
+constexpr size_t kHugePagesFrom = size_t{1} << 20;
 // The helper threads a load starts when the process may run on `cores` processors: one per spare
 // core, at most two. A process held to one core gets none: a helper would only take turns with
 // the reader on that core, and the reader faults its blocks in itself.

@@ -80,6 +80,7 @@ public:
     struct Split {
         int64_t partBytes = 0;
         unsigned threads = 1;
+        bool sharedProcessor = false; // the process may run on one processor only
     };
     // Starts reading the file (format type of slot 0, the block reader's end character and
     // parameter marker as the builder's block reader has them). `reader` is the builder's block
@@ -190,6 +191,8 @@ private:
     int64_t start_;     // the file's position when the read-ahead started
     int64_t partBytes_; // 0: one part
     size_t partsAhead_ = 1; // the parts read beyond the one being given, at most
+    size_t batchesAhead_ = 1; // the batches of the part being given read and not yet given, at most
+    size_t roomAgain_ = 0;    // a reader waiting for room is woken when the part is down to these
     bool onBuilder_ = false; // no reading thread: the builder reads each part as it comes to it
     bool smallBatches_ = false; // the parts are small: so are their batches
     alignas(64) std::mutex mutex_;
