@@ -274,10 +274,33 @@ DBD_GeomHdr* Fab_NewPolyFromVertices(const SList* vertices, int32_t width, int f
     return g;
 }
 
+namespace {
+
+// An open polygon of two corners, neither filled nor clockwise, whose half width is at least the
+// area engine's thinnest; with or without its arc as asked.
+bool twoCornerStroke(DBD_GeomHdr* g, bool arc)
+{
+    return g && g->node.kind == SGN_POLY && g->data && !g->IsFilled() && !g->IsClockwise() &&
+           (g->HasArcs() != 0) == arc && g->GetPointCount() == 2 && g->GetWidth() / 2 >= kSasThinnestStroke;
+}
+
+// The buffer as a new temporary filled counter-clockwise polygon without width; null when it fails.
+DBD_GeomHdr* filledOutline(const DB_PolyBuffer& buffer)
+{
+    DB_Poly* outline = DB_Poly::CreateTemp(buffer);
+    if (!outline)
+        return nullptr;
+    outline->SetWidth(0);
+    outline->SetFilledFlag(1);
+    outline->SetClockwiseFlag(0);
+    return outline;
+}
+
+} // namespace
+
 int Fab_IsStraightStroke(DBD_GeomHdr* g)
 {
-    if (!g || g->node.kind != SGN_POLY || !g->data || g->IsFilled() || g->IsClockwise() || g->HasArcs() ||
-        g->GetPointCount() != 2 || g->GetWidth() / 2 < kSasThinnestStroke)
+    if (!twoCornerStroke(g, false))
         return 0;
     const DBD_GeomPoint* a = g->GetPoint(0);
     const DBD_GeomPoint* b = g->GetPoint(1);
@@ -317,13 +340,76 @@ DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast)
         buffer.AddArc(at(a, -ox, -oy), at(a, 0, 0), r);
     else
         buffer.AddPoint(at(a, -ox, -oy));
-    DB_Poly* outline = DB_Poly::CreateTemp(buffer);
-    if (!outline)
+    return filledOutline(buffer);
+}
+
+int Fab_IsOutlinedArcStroke(DBD_GeomHdr* g)
+{
+    if (!twoCornerStroke(g, true))
+        return 0;
+    const DBD_GeomArc* arc = g->GetArc(0);
+    if (!arc || arc->radius == 0)
+        return 0;
+    const int64_t r = g->GetWidth() / 2;
+    const DBD_GeomPoint* a = g->GetPoint(0);
+    const DBD_GeomPoint* b = g->GetPoint(1);
+    const int64_t radius = std::llabs(int64_t{arc->radius});
+    if (radius - r < kSasThinnestStroke)
+        return 0;
+    // The ends' own distances from the centre may differ from the radius by the rounding, not more.
+    for (const DBD_GeomPoint* p : {a, b}) {
+        const double d = std::hypot(double(p->x) - arc->x, double(p->y) - arc->y);
+        if (std::abs(d - double(radius)) > 2.0)
+            return 0;
+    }
+    const double chordX = double(b->x) - a->x, chordY = double(b->y) - a->y;
+    if (std::hypot(chordX, chordY) <= 2.0 * double(r) + 2.0)
+        return 0;
+    // At most half a circle: b lies on the arc's turning side of the chord from a, or on it.
+    const double cross = chordX * (double(arc->y) - a->y) - chordY * (double(arc->x) - a->x);
+    return (arc->radius > 0 ? cross : -cross) >= 0 ? 1 : 0;
+}
+
+DBD_GeomHdr* Fab_ArcStrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast)
+{
+    if (!Fab_IsOutlinedArcStroke(stroke) || !SDB::GetDefaultDB())
         return nullptr;
-    outline->SetWidth(0);
-    outline->SetFilledFlag(1);
-    outline->SetClockwiseFlag(0);
-    return outline;
+    const int32_t r = stroke->GetWidth() / 2;
+    const DBD_GeomArc* arc = stroke->GetArc(0);
+    const DBD_GeomPoint* a = stroke->GetPoint(0);
+    const DBD_GeomPoint* b = stroke->GetPoint(1);
+    const int64_t radius = std::llabs(int64_t{arc->radius});
+    // The outline, and the unit it is grown by, must stay inside the engine's coordinate range.
+    const int64_t limit = int64_t{kSysNoCoord} - 1;
+    if (std::llabs(int64_t{arc->x}) + radius + r > limit || std::llabs(int64_t{arc->y}) + radius + r > limit)
+        return nullptr;
+    const int sense = arc->radius > 0 ? 1 : -1;
+    // The right side of travel lies outside the circle on a counter-clockwise arc, inside on a
+    // clockwise one; each end's offset runs along its own radius.
+    auto side = [&](const DBD_GeomPoint* p, int toRight) {
+        const double ux = double(p->x) - arc->x, uy = double(p->y) - arc->y;
+        const double length = std::hypot(ux, uy);
+        const double s = double(toRight * sense * r) / length;
+        return SYS_Point(static_cast<int32_t>(p->x + std::llround(ux * s)), static_cast<int32_t>(p->y + std::llround(uy * s)));
+    };
+    const SYS_Point centre(arc->x, arc->y);
+    const int32_t rightRadius = static_cast<int32_t>(radius + sense * r);
+    const int32_t leftRadius = static_cast<int32_t>(radius - sense * r);
+    auto at = [](const DBD_GeomPoint* p) { return SYS_Point(p->x, p->y); };
+    // Counter-clockwise: the right side a -> b, the end at b, the left side back, the end at a.
+    DB_PolyBuffer buffer(5, 4);
+    buffer.AddPoint(side(a, 1));
+    buffer.AddArc(side(b, 1), centre, sense * rightRadius);
+    if (capLast)
+        buffer.AddArc(side(b, -1), at(b), r);
+    else
+        buffer.AddPoint(side(b, -1));
+    buffer.AddArc(side(a, -1), centre, -sense * leftRadius);
+    if (capFirst)
+        buffer.AddArc(side(a, 1), at(a), r);
+    else
+        buffer.AddPoint(side(a, 1));
+    return filledOutline(buffer);
 }
 
 DBD_GeomHdr* Fab_NewRect(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, int32_t width, int filled,

@@ -93,6 +93,16 @@ int Fab_IsStraightStroke(DBD_GeomHdr* g);
 // square at the corner (for an end whose disc other copper covers). A new temporary filled
 // polygon, or null when the geometry is no straight stroke.
 DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast);
+// 1 for an arc stroke whose outline is a simple ring sector with its caps: a polygon of two corners
+// joined by one arc, neither filled nor clockwise, whose half width is at least the engine's
+// thinnest, whose inner side keeps a radius of at least that much, which turns half a circle at
+// most and whose ends lie more than a width apart (so that neither its caps nor its sides overlap).
+int Fab_IsOutlinedArcStroke(DBD_GeomHdr* g);
+// The area such an arc stroke covers, as the engine widens it: the arcs about its centre at its
+// radius plus and minus half the width (rounded down), and a half circle about each end whose cap
+// is kept; an end without its cap ends square across the stroke. A new temporary filled polygon,
+// or null when the geometry is no such arc stroke.
+DBD_GeomHdr* Fab_ArcStrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast);
 // Deletes a geometry (a group with its tree; a list with every polygon).
 void Fab_DeleteGeom(DBD_GeomHdr* g);
 // Degrees to Geodra's 1/1,800,000 degree, truncated.

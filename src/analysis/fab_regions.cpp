@@ -423,28 +423,140 @@ struct CoverGrid {
     }
 };
 
-// Every straight stroke of the layer's copper becomes the outline of its area: the area engine
+// A filled counter-clockwise disc of two arcs on one circle without width: its centre and radius.
+bool discOf(DBD_GeomHdr* g, double* x, double* y, double* r)
+{
+    if (g->node.kind != SGN_POLY || !g->data || !g->IsFilled() || g->IsClockwise() || !g->HasArcs() ||
+        g->GetWidth() != 0 || g->GetPointCount() != 3)
+        return false;
+    const DBD_GeomPoint* p = g->GetPoint(0);
+    const DBD_GeomPoint* q = g->GetPoint(2);
+    const DBD_GeomArc* a = g->GetArc(0);
+    const DBD_GeomArc* b = g->GetArc(1);
+    if (p->x != q->x || p->y != q->y || !a || !b || a->x != b->x || a->y != b->y || a->radius != b->radius ||
+        a->radius <= 0)
+        return false;
+    *x = a->x, *y = a->y, *r = a->radius;
+    return true;
+}
+
+// Whether two polygons without voids are the same geometry: corners, arcs, width and fill.
+bool sameShape(DBD_GeomHdr* a, DBD_GeomHdr* b)
+{
+    const int32_t n = a->GetPointCount();
+    if (n != b->GetPointCount() || a->GetWidth() != b->GetWidth() || a->IsFilled() != b->IsFilled() ||
+        a->IsClockwise() != b->IsClockwise() || a->HasArcs() != b->HasArcs())
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        const DBD_GeomPoint* p = a->GetPoint(i);
+        const DBD_GeomPoint* q = b->GetPoint(i);
+        if (p->x != q->x || p->y != q->y)
+            return false;
+        if (a->HasArcs() && i + 1 < n) {
+            const DBD_GeomArc* u = a->GetArc(i);
+            const DBD_GeomArc* v = b->GetArc(i);
+            if ((u == nullptr) != (v == nullptr) || (u && (u->x != v->x || u->y != v->y || u->radius != v->radius)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The shapes of the layer that add no copper to the others: a polygon without voids that repeats
+// an earlier one exactly (a pad drawn twice), and a disc that lies inside a pad's outline (the
+// smaller of two concentric pads). Each lies on copper that stays, so the union is the same; but
+// a coincident or nested circle keeps the area engine from joining its arcs' chords into runs, so
+// that every chord of both went through the union on its own.
+std::vector<char> redundantShapes(const std::vector<DBD_GeomHdr*>& shapes, const std::vector<CoverShape>& covers,
+                                  const CoverGrid& grid)
+{
+    std::vector<char> drop(shapes.size(), 0);
+    auto voidFree = [&](size_t i) {
+        DBD_GeomHdr* g = shapes[i];
+        return g->node.kind == SGN_POLY && g->data && !g->IsClockwise() &&
+               (i + 1 == shapes.size() || !shapes[i + 1]->IsClockwise());
+    };
+    auto hashOf = [](DBD_GeomHdr* g) {
+        uint64_t h = uint64_t(uint32_t(g->GetPointCount())) * 0x9E3779B97F4A7C15ull ^ uint32_t(g->GetWidth());
+        for (int32_t i = 0; i < g->GetPointCount(); ++i) {
+            const DBD_GeomPoint* p = g->GetPoint(i);
+            h = (h ^ ((uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y))) * 0x100000001B3ull;
+        }
+        return h;
+    };
+    std::unordered_multimap<uint64_t, size_t> seen;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (!voidFree(i) || shapes[i]->GetPointCount() < 2)
+            continue;
+        const uint64_t h = hashOf(shapes[i]);
+        const auto [from, to] = seen.equal_range(h);
+        for (auto it = from; it != to && !drop[i]; ++it)
+            drop[i] = sameShape(shapes[it->second], shapes[i]) ? 1 : 0;
+        if (!drop[i])
+            seen.emplace(h, i);
+    }
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        double x = 0, y = 0, r = 0;
+        if (drop[i] || !voidFree(i) || !discOf(shapes[i], &x, &y, &r))
+            continue;
+        if (const std::vector<int32_t>* cell = grid.at(x, y))
+            for (int32_t c : *cell)
+                if (covers[size_t(c)].g != shapes[i] && discInside(covers[size_t(c)], x, y, r)) {
+                    drop[i] = 1;
+                    break;
+                }
+    }
+    return drop;
+}
+
+// Whether the layer has a shape redundantShapes would leave out.
+bool hasRedundant(const std::vector<DBD_GeomHdr*>& shapes)
+{
+    const std::vector<CoverShape> covers = coverShapes(shapes.empty() ? nullptr : shapes.front());
+    const CoverGrid grid(covers);
+    const std::vector<char> drop = redundantShapes(shapes, covers, grid);
+    return std::any_of(drop.begin(), drop.end(), [](char d) { return d != 0; });
+}
+
+// A straight stroke, or an arc stroke whose outline is a plain ring sector.
+bool outlinable(DBD_GeomHdr* g) { return Fab_IsStraightStroke(g) || Fab_IsOutlinedArcStroke(g); }
+
+// Every straight stroke of the layer's copper, and every arc stroke of a plain outline, becomes the outline of its area: the area engine
 // unites outlines many times faster than it widens strokes. An end whose disc other copper covers
 // (the pad or via pad the track ends in, the wider or earlier of the tracks meeting there) is
 // left square: the copper is the same, and the engine is spared the arcs of ends that lie on one
 // another or inside pads, which cost it most.
 void outlineStrokes(FabSection* section, int32_t dbLayer)
 {
-    // A layer without a straight stroke (a plane of pours, pads alone) is left as it is, uncopied.
-    bool anyStroke = false;
-    for (DBD_GeomHdr* g = section->GetFirstGeom(dbLayer, 1); g && !anyStroke; g = SGU_ListNext(g))
-        anyStroke = Fab_IsStraightStroke(g) != 0;
-    if (!anyStroke)
-        return;
+    // A layer without a stroke to outline or a shape to leave out (a plane of pours) is left as it
+    // is, uncopied.
+    {
+        bool anyStroke = false;
+        std::vector<DBD_GeomHdr*> shapes;
+        for (DBD_GeomHdr* g = section->GetFirstGeom(dbLayer, 1); g; g = SGU_ListNext(g)) {
+            anyStroke = anyStroke || outlinable(g);
+            shapes.push_back(g);
+        }
+        if (!anyStroke && !hasRedundant(shapes))
+            return;
+    }
     DBD_GeomHdr* list = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
     std::vector<DBD_GeomHdr*> shapes;
     for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
         shapes.push_back(g);
+    const std::vector<CoverShape> covers = coverShapes(list);
+    const CoverGrid grid(covers);
+    const std::vector<char> drop = redundantShapes(shapes, covers, grid);
     // The end disc of the largest half width at each point, the first stroke's of equal ones.
     auto key = [](const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); };
     std::unordered_map<uint64_t, std::pair<int32_t, size_t>> widest;
+    std::vector<char> straight(shapes.size(), 0), bent(shapes.size(), 0);
     for (size_t i = 0; i < shapes.size(); ++i) {
-        if (!Fab_IsStraightStroke(shapes[i]))
+        if (drop[i])
+            continue;
+        straight[i] = Fab_IsStraightStroke(shapes[i]) ? 1 : 0;
+        bent[i] = !straight[i] && Fab_IsOutlinedArcStroke(shapes[i]) ? 1 : 0;
+        if (!straight[i] && !bent[i])
             continue;
         const int32_t r = shapes[i]->GetWidth() / 2;
         for (int end = 0; end < 2; ++end) {
@@ -453,8 +565,6 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
                 it->second = {r, i};
         }
     }
-    const std::vector<CoverShape> covers = coverShapes(list);
-    const CoverGrid grid(covers);
     auto capNeeded = [&](size_t i, const DBD_GeomPoint* p, int32_t r) {
         const auto& [widestR, owner] = widest.at(key(p));
         if (owner != i && widestR >= r)
@@ -468,9 +578,10 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
     std::vector<DBD_GeomHdr*> outlines(shapes.size(), nullptr);
     for (size_t i = 0; i < shapes.size(); ++i) {
         DBD_GeomHdr* g = shapes[i];
-        if (Fab_IsStraightStroke(g)) {
+        if (straight[i] || bent[i]) {
             const int32_t r = g->GetWidth() / 2;
-            outlines[i] = Fab_StrokeOutline(g, capNeeded(i, g->GetPoint(0), r), capNeeded(i, g->GetPoint(1), r));
+            const int first = capNeeded(i, g->GetPoint(0), r), last = capNeeded(i, g->GetPoint(1), r);
+            outlines[i] = straight[i] ? Fab_StrokeOutline(g, first, last) : Fab_ArcStrokeOutline(g, first, last);
         }
     }
     // The new list in the old order (an outline's voids follow it); the strokes replaced go.
@@ -480,6 +591,10 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
     DBD_GeomHdr* tail = nullptr;
     for (size_t i = 0; i < shapes.size(); ++i) {
         DBD_GeomHdr* g = shapes[i];
+        if (drop[i]) {
+            Fab_DeleteGeom(g);
+            continue;
+        }
         if (outlines[i]) {
             Fab_DeleteGeom(g);
             g = outlines[i];
