@@ -550,6 +550,17 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
     // The end disc of the largest half width at each point, the first stroke's of equal ones.
     auto key = [](const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); };
     std::unordered_map<uint64_t, std::pair<int32_t, size_t>> widest;
+    // A pad's disc about a stroke's end holds the end disc of a radius up to its own: the discs go
+    // first, so that a stroke of the same radius leaves its cap to the pad.
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        double x = 0, y = 0, r = 0;
+        if (!drop[i] && discOf(shapes[i], &x, &y, &r)) {
+            const DBD_GeomPoint centre{int32_t(x), int32_t(y)};
+            auto [it, fresh] = widest.emplace(key(&centre), std::make_pair(int32_t(r), i));
+            if (!fresh && int32_t(r) > it->second.first)
+                it->second = {int32_t(r), i};
+        }
+    }
     std::vector<char> straight(shapes.size(), 0), bent(shapes.size(), 0);
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (drop[i])
