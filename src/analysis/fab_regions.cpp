@@ -526,6 +526,68 @@ bool outlinable(DBD_GeomHdr* g) { return Fab_IsStraightStroke(g) || Fab_IsOutlin
 // (the pad or via pad the track ends in, the wider or earlier of the tracks meeting there) is
 // left square: the copper is the same, and the engine is spared the arcs of ends that lie on one
 // another or inside pads, which cost it most.
+// A stroke's end: where it lies, its half width, the direction it points out of the stroke, and
+// how far back from it the stroke's body is sure to cover a disc about the end on its own side.
+struct StrokeEnd {
+    uint64_t at;
+    int32_t r;
+    double dx, dy, reach;
+};
+
+// By point, the largest radius up to which a disc about it lies inside two strokes that end there
+// and go on from each other in a straight line (a track split in two, an arc track leaving a
+// straight one along its tangent): each covers the half of the disc on its side, so neither end
+// needs its cap, nor does any smaller end disc at that point. Their directions may part by no more
+// than leaves a sliver of one unit at the radius, which the growth by the unit closes.
+std::unordered_map<uint64_t, int32_t> throughRadii(const std::vector<DBD_GeomHdr*>& shapes,
+                                                   const std::vector<char>& straight, const std::vector<char>& bent)
+{
+    auto key = [](const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); };
+    std::vector<StrokeEnd> ends;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (!straight[i] && !bent[i])
+            continue;
+        DBD_GeomHdr* g = shapes[i];
+        const int32_t r = g->GetWidth() / 2;
+        const DBD_GeomPoint* a = g->GetPoint(0);
+        const DBD_GeomPoint* b = g->GetPoint(1);
+        const double length = std::hypot(double(b->x) - a->x, double(b->y) - a->y);
+        if (straight[i]) {
+            ends.push_back({key(a), r, double(a->x) - b->x, double(a->y) - b->y, length});
+            ends.push_back({key(b), r, double(b->x) - a->x, double(b->y) - a->y, length});
+            continue;
+        }
+        // Along an arc the way it runs is its radius turned a quarter in its sense; its body covers
+        // a disc about an end up to half its chord (an arc stroke outlined is no shorter).
+        const DBD_GeomArc* arc = g->GetArc(0);
+        const double sense = arc->radius > 0 ? 1.0 : -1.0;
+        const double ax = double(a->x) - arc->x, ay = double(a->y) - arc->y;
+        const double bx = double(b->x) - arc->x, by = double(b->y) - arc->y;
+        ends.push_back({key(a), r, sense * ay, -sense * ax, length / 2});
+        ends.push_back({key(b), r, -sense * by, sense * bx, length / 2});
+    }
+    std::sort(ends.begin(), ends.end(), [](const StrokeEnd& u, const StrokeEnd& v) { return u.at < v.at; });
+    std::unordered_map<uint64_t, int32_t> through;
+    for (size_t g0 = 0, g1 = 0; g0 < ends.size(); g0 = g1) {
+        for (g1 = g0 + 1; g1 < ends.size() && ends[g1].at == ends[g0].at;)
+            ++g1;
+        int32_t best = 0;
+        for (size_t i = g0; i < g1; ++i)
+            for (size_t j = i + 1; j < g1; ++j) {
+                const StrokeEnd& u = ends[i];
+                const StrokeEnd& v = ends[j];
+                const double s = std::min({double(u.r), double(v.r), u.reach, v.reach});
+                const double norms = std::hypot(u.dx, u.dy) * std::hypot(v.dx, v.dy);
+                const double dot = u.dx * v.dx + u.dy * v.dy, cross = u.dx * v.dy - u.dy * v.dx;
+                if (dot < 0 && s * std::abs(cross) <= norms && s > best)
+                    best = int32_t(s);
+            }
+        if (best > 0)
+            through.emplace(ends[g0].at, best);
+    }
+    return through;
+}
+
 void outlineStrokes(FabSection* section, int32_t dbLayer)
 {
     // A layer without a stroke to outline or a shape to leave out (a plane of pours) is left as it
@@ -576,7 +638,10 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
                 it->second = {r, i};
         }
     }
+    const std::unordered_map<uint64_t, int32_t> through = throughRadii(shapes, straight, bent);
     auto capNeeded = [&](size_t i, const DBD_GeomPoint* p, int32_t r) {
+        if (const auto t = through.find(key(p)); t != through.end() && r <= t->second)
+            return false; // inside two strokes that go on from each other there
         const auto& [widestR, owner] = widest.at(key(p));
         if (owner != i && widestR >= r)
             return false; // inside the disc another stroke keeps (or covers) at the same point
