@@ -93,6 +93,20 @@ int Fab_IsStraightStroke(DBD_GeomHdr* g);
 // square at the corner (for an end whose disc other copper covers). A new temporary filled
 // polygon, or null when the geometry is no straight stroke.
 DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast);
+// How an outline ends at a stroke's end: square, round (its half circle), or, with `wedge`, with
+// only the sector of that circle from the outline's corner nearer `to` up to `to` (a point on the
+// circle less than a quarter of it away): the outer side of a bend, where the next stroke's body
+// covers the rest of the end's disc.
+struct FabStrokeCap {
+    int round = 0;
+    int wedge = 0;
+    int32_t toX = 0, toY = 0;
+};
+DBD_GeomHdr* Fab_StrokeOutlineCaps(DBD_GeomHdr* stroke, const FabStrokeCap& first, const FabStrokeCap& last);
+// The offset from an end (0 the first, 1 the last) of a straight or outlined arc stroke to one
+// corner of its outline there, as the outline makes it (the other corner is the negation); false
+// for any other geometry.
+bool Fab_StrokeEndOffset(DBD_GeomHdr* stroke, int end, int32_t* ox, int32_t* oy);
 // 1 for an arc stroke whose outline is a simple ring sector with its caps: a polygon of two corners
 // joined by one arc, neither filled nor clockwise, whose half width is at least the engine's
 // thinnest, whose inner side keeps a radius of at least that much, which turns half a circle at
@@ -103,6 +117,7 @@ int Fab_IsOutlinedArcStroke(DBD_GeomHdr* g);
 // is kept; an end without its cap ends square across the stroke. A new temporary filled polygon,
 // or null when the geometry is no such arc stroke.
 DBD_GeomHdr* Fab_ArcStrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast);
+DBD_GeomHdr* Fab_ArcStrokeOutlineCaps(DBD_GeomHdr* stroke, const FabStrokeCap& first, const FabStrokeCap& last);
 // Deletes a geometry (a group with its tree; a list with every polygon).
 void Fab_DeleteGeom(DBD_GeomHdr* g);
 // Degrees to Geodra's 1/1,800,000 degree, truncated.

@@ -12,6 +12,7 @@
 #include "analysis/fab_regions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -532,6 +533,8 @@ struct StrokeEnd {
     uint64_t at;
     int32_t r;
     double dx, dy, reach;
+    size_t shape;
+    int end; // 0 the stroke's first point, 1 its last
 };
 
 // By point, the largest radius up to which a disc about it lies inside two strokes that end there
@@ -539,8 +542,8 @@ struct StrokeEnd {
 // straight one along its tangent): each covers the half of the disc on its side, so neither end
 // needs its cap, nor does any smaller end disc at that point. Their directions may part by no more
 // than leaves a sliver of one unit at the radius, which the growth by the unit closes.
-std::unordered_map<uint64_t, int32_t> throughRadii(const std::vector<DBD_GeomHdr*>& shapes,
-                                                   const std::vector<char>& straight, const std::vector<char>& bent)
+std::vector<StrokeEnd> strokeEnds(const std::vector<DBD_GeomHdr*>& shapes, const std::vector<char>& straight,
+                                  const std::vector<char>& bent)
 {
     auto key = [](const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); };
     std::vector<StrokeEnd> ends;
@@ -553,8 +556,8 @@ std::unordered_map<uint64_t, int32_t> throughRadii(const std::vector<DBD_GeomHdr
         const DBD_GeomPoint* b = g->GetPoint(1);
         const double length = std::hypot(double(b->x) - a->x, double(b->y) - a->y);
         if (straight[i]) {
-            ends.push_back({key(a), r, double(a->x) - b->x, double(a->y) - b->y, length});
-            ends.push_back({key(b), r, double(b->x) - a->x, double(b->y) - a->y, length});
+            ends.push_back({key(a), r, double(a->x) - b->x, double(a->y) - b->y, length, i, 0});
+            ends.push_back({key(b), r, double(b->x) - a->x, double(b->y) - a->y, length, i, 1});
             continue;
         }
         // Along an arc the way it runs is its radius turned a quarter in its sense; its body covers
@@ -563,10 +566,15 @@ std::unordered_map<uint64_t, int32_t> throughRadii(const std::vector<DBD_GeomHdr
         const double sense = arc->radius > 0 ? 1.0 : -1.0;
         const double ax = double(a->x) - arc->x, ay = double(a->y) - arc->y;
         const double bx = double(b->x) - arc->x, by = double(b->y) - arc->y;
-        ends.push_back({key(a), r, sense * ay, -sense * ax, length / 2});
-        ends.push_back({key(b), r, -sense * by, sense * bx, length / 2});
+        ends.push_back({key(a), r, sense * ay, -sense * ax, length / 2, i, 0});
+        ends.push_back({key(b), r, -sense * by, sense * bx, length / 2, i, 1});
     }
     std::sort(ends.begin(), ends.end(), [](const StrokeEnd& u, const StrokeEnd& v) { return u.at < v.at; });
+    return ends;
+}
+
+std::unordered_map<uint64_t, int32_t> throughRadii(const std::vector<StrokeEnd>& ends)
+{
     std::unordered_map<uint64_t, int32_t> through;
     for (size_t g0 = 0, g1 = 0; g0 < ends.size(); g0 = g1) {
         for (g1 = g0 + 1; g1 < ends.size() && ends[g1].at == ends[g0].at;)
@@ -586,6 +594,53 @@ std::unordered_map<uint64_t, int32_t> throughRadii(const std::vector<DBD_GeomHdr
             through.emplace(ends[g0].at, best);
     }
     return through;
+}
+
+// At a bend, a point where two strokes of one half width end and nothing else does, the one that
+// keeps its cap while the other ends square needs only the cap's sector outside both bodies: each
+// body covers the half of the end's disc on its side, and the two halves leave open the sector
+// between their outer corners. The round end becomes that sector, from its outer corner to the
+// other's (a bend of less than 80 degrees, an arc's body at least the half width long), which
+// spares the area engine the cap's chords inside the other body.
+void bendWedges(const std::vector<DBD_GeomHdr*>& shapes, const std::vector<StrokeEnd>& ends,
+                std::vector<std::array<FabStrokeCap, 2>>* caps)
+{
+    const double kMaxBendCos = std::cos(80.0 * 3.14159265358979323846 / 180.0);
+    for (size_t g0 = 0, g1 = 0; g0 < ends.size(); g0 = g1) {
+        for (g1 = g0 + 1; g1 < ends.size() && ends[g1].at == ends[g0].at;)
+            ++g1;
+        if (g1 - g0 != 2)
+            continue;
+        for (int k = 0; k < 2; ++k) {
+            const StrokeEnd& u = ends[g0 + size_t(k)];     // keeps its cap
+            const StrokeEnd& v = ends[g0 + size_t(1 - k)]; // ends square
+            FabStrokeCap& cap = (*caps)[u.shape][size_t(u.end)];
+            const FabStrokeCap& other = (*caps)[v.shape][size_t(v.end)];
+            // A straight body shorter than the half width leaves the part of the disc past its
+            // other end to the disc (or the bend) there, which is nearer to every such point.
+            auto long_ = [&](const StrokeEnd& e) { return !shapes[e.shape]->HasArcs() || e.reach >= u.r; };
+            if (!cap.round || other.round || other.wedge || u.r != v.r || !long_(u) || !long_(v))
+                continue;
+            // The bend: the angle between the one's way out and the other's way in.
+            const double norms = std::hypot(u.dx, u.dy) * std::hypot(v.dx, v.dy);
+            const double bendCos = -(u.dx * v.dx + u.dy * v.dy) / norms;
+            if (!(bendCos >= kMaxBendCos))
+                continue;
+            int32_t ox = 0, oy = 0;
+            if (!Fab_StrokeEndOffset(shapes[v.shape], v.end, &ox, &oy))
+                continue;
+            // The other's outer corner: of its two, the one on the side the first points to.
+            const double toward = double(ox) * u.dx + double(oy) * u.dy;
+            if (toward == 0)
+                continue;
+            const int sign = toward > 0 ? 1 : -1;
+            const DBD_GeomPoint* p = shapes[v.shape]->GetPoint(v.end);
+            cap.round = 0;
+            cap.wedge = 1;
+            cap.toX = p->x + sign * ox;
+            cap.toY = p->y + sign * oy;
+        }
+    }
 }
 
 void outlineStrokes(FabSection* section, int32_t dbLayer)
@@ -638,7 +693,8 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
                 it->second = {r, i};
         }
     }
-    const std::unordered_map<uint64_t, int32_t> through = throughRadii(shapes, straight, bent);
+    const std::vector<StrokeEnd> ends = strokeEnds(shapes, straight, bent);
+    const std::unordered_map<uint64_t, int32_t> through = throughRadii(ends);
     auto capNeeded = [&](size_t i, const DBD_GeomPoint* p, int32_t r) {
         if (const auto t = through.find(key(p)); t != through.end() && r <= t->second)
             return false; // inside two strokes that go on from each other there
@@ -651,14 +707,20 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
                     return false;
         return true;
     };
+    // By stroke, its caps at its first and last point.
+    std::vector<std::array<FabStrokeCap, 2>> caps(shapes.size());
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (straight[i] || bent[i])
+            for (int end = 0; end < 2; ++end)
+                caps[i][size_t(end)].round = capNeeded(i, shapes[i]->GetPoint(end), shapes[i]->GetWidth() / 2) ? 1 : 0;
+    bendWedges(shapes, ends, &caps);
     std::vector<DBD_GeomHdr*> outlines(shapes.size(), nullptr);
     for (size_t i = 0; i < shapes.size(); ++i) {
         DBD_GeomHdr* g = shapes[i];
-        if (straight[i] || bent[i]) {
-            const int32_t r = g->GetWidth() / 2;
-            const int first = capNeeded(i, g->GetPoint(0), r), last = capNeeded(i, g->GetPoint(1), r);
-            outlines[i] = straight[i] ? Fab_StrokeOutline(g, first, last) : Fab_ArcStrokeOutline(g, first, last);
-        }
+        if (straight[i])
+            outlines[i] = Fab_StrokeOutlineCaps(g, caps[i][0], caps[i][1]);
+        else if (bent[i])
+            outlines[i] = Fab_ArcStrokeOutlineCaps(g, caps[i][0], caps[i][1]);
     }
     // The new list in the old order (an outline's voids follow it); the strokes replaced go.
     for (DBD_GeomHdr* g : shapes)
