@@ -391,6 +391,34 @@ DBD_GeomHdr* Fab_StrokeOutlineCaps(DBD_GeomHdr* stroke, const FabStrokeCap& capF
     return filledOutline(buffer);
 }
 
+std::vector<DBD_GeomHdr*> Fab_PolylinePieces(DBD_GeomHdr* g)
+{
+    std::vector<DBD_GeomHdr*> pieces;
+    if (!g || g->node.kind != SGN_POLY || !g->data || g->IsFilled() || g->IsClockwise() || g->HasArcs() ||
+        g->GetPointCount() < 3 || g->GetWidth() / 2 < kSasThinnestStroke || !SDB::GetDefaultDB())
+        return pieces;
+    const int32_t n = g->GetPointCount();
+    for (int32_t i = 0; i + 1 < n; ++i)
+        if (g->GetPoint(i)->x == g->GetPoint(i + 1)->x && g->GetPoint(i)->y == g->GetPoint(i + 1)->y)
+            return pieces;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        DB_PolyBuffer buffer(2, 0);
+        buffer.AddPoint(SYS_Point(g->GetPoint(i)->x, g->GetPoint(i)->y));
+        buffer.AddPoint(SYS_Point(g->GetPoint(i + 1)->x, g->GetPoint(i + 1)->y));
+        DB_Poly* piece = DB_Poly::CreateTemp(buffer);
+        if (!piece) {
+            for (DBD_GeomHdr* made : pieces)
+                Fab_DeleteGeom(made);
+            return {};
+        }
+        piece->SetWidth(g->GetWidth());
+        piece->SetFilledFlag(0);
+        piece->SetClockwiseFlag(0);
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
 bool Fab_StrokeEndOffset(DBD_GeomHdr* stroke, int end, int32_t* ox, int32_t* oy)
 {
     SYS_Point o;

@@ -519,8 +519,15 @@ bool hasRedundant(const std::vector<DBD_GeomHdr*>& shapes)
     return std::any_of(drop.begin(), drop.end(), [](char d) { return d != 0; });
 }
 
-// A straight stroke, or an arc stroke whose outline is a plain ring sector.
-bool outlinable(DBD_GeomHdr* g) { return Fab_IsStraightStroke(g) || Fab_IsOutlinedArcStroke(g); }
+// An open stroke of three or more straight pieces (or a closed one).
+bool isPolyline(DBD_GeomHdr* g)
+{
+    return g->node.kind == SGN_POLY && g->data && !g->IsFilled() && !g->IsClockwise() && !g->HasArcs() &&
+           g->GetPointCount() >= 3 && g->GetWidth() > 0;
+}
+
+// A straight stroke, an arc stroke whose outline is a plain ring sector, or a polyline of them.
+bool outlinable(DBD_GeomHdr* g) { return Fab_IsStraightStroke(g) || Fab_IsOutlinedArcStroke(g) || isPolyline(g); }
 
 // Every straight stroke of the layer's copper, and every arc stroke of a plain outline, becomes the outline of its area: the area engine
 // unites outlines many times faster than it widens strokes. An end whose disc other copper covers
@@ -661,6 +668,28 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
     std::vector<DBD_GeomHdr*> shapes;
     for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
         shapes.push_back(g);
+    // A polyline stroke goes as its straight pieces, which are outlined like any straight stroke.
+    if (std::any_of(shapes.begin(), shapes.end(), [](DBD_GeomHdr* g) { return isPolyline(g); })) {
+        std::vector<DBD_GeomHdr*> split;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            DBD_GeomHdr* g = shapes[i];
+            const bool voids = i + 1 < shapes.size() && shapes[i + 1]->IsClockwise();
+            std::vector<DBD_GeomHdr*> pieces = voids ? std::vector<DBD_GeomHdr*>{} : Fab_PolylinePieces(g);
+            if (pieces.empty()) {
+                split.push_back(g);
+                continue;
+            }
+            g->next = g->prev = 0;
+            Fab_DeleteGeom(g);
+            split.insert(split.end(), pieces.begin(), pieces.end());
+        }
+        shapes = std::move(split);
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            shapes[i]->prev = i > 0 ? Db_ToAddr(shapes[i - 1]) : 0;
+            shapes[i]->next = i + 1 < shapes.size() ? Db_ToAddr(shapes[i + 1]) : 0;
+        }
+        list = shapes.empty() ? nullptr : shapes.front();
+    }
     const std::vector<CoverShape> covers = coverShapes(list);
     const CoverGrid grid(covers);
     const std::vector<char> drop = redundantShapes(shapes, covers, grid);
