@@ -294,4 +294,90 @@ TEST_F(FabItemsTest, OnlyAStrokeAtLeastTheEnginesThinnestIsOutlined)
     }
 }
 
+// An arc stroke is outlined before the union only where its outline is a plain ring sector with
+// its caps: the inner side keeps a radius of the engine's thinnest, the arc turns half a circle at
+// most either way, its ends lie more than a width apart and on its circle within the rounding.
+TEST_F(FabItemsTest, OnlyAPlainArcStrokeIsOutlined)
+{
+    constexpr int32_t t = kSasThinnestStroke;
+    struct Row {
+        const char* name;
+        SYS_Point from, to;
+        int32_t radius; // signed: positive counter-clockwise; centre at the origin
+        int32_t width;
+        bool outlined;
+    } rows[] = {
+        {"quarter", SYS_Point(10000, 0), SYS_Point(0, 10000), 10000, 2 * t, true},
+        {"quarter clockwise", SYS_Point(0, 10000), SYS_Point(10000, 0), -10000, 2 * t, true},
+        {"half circle", SYS_Point(10000, 0), SYS_Point(-10000, 0), 10000, 2 * t, true},
+        {"past half a circle", SYS_Point(0, 10000), SYS_Point(10000, 0), 10000, 2 * t, false},
+        {"inner side thinner than the thinnest", SYS_Point(2 * t - 1, 0), SYS_Point(0, 2 * t - 1), 2 * t - 1, 2 * t, false},
+        {"inner side at the thinnest", SYS_Point(2 * t, 0), SYS_Point(0, 2 * t), 2 * t, 2 * t, true},
+        {"thinner than the engine's thinnest", SYS_Point(10000, 0), SYS_Point(0, 10000), 10000, 2 * t - 1, false},
+        {"ends a width apart", SYS_Point(10000, 0), SYS_Point(9980, 632), 10000, 800, false},
+        {"end off its circle", SYS_Point(10003, 0), SYS_Point(0, 10000), 10000, 2 * t, false},
+        {"end off by the rounding", SYS_Point(10002, 0), SYS_Point(0, 10000), 10000, 2 * t, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DB_PolyBuffer b;
+        b.AddPoint(row.from);
+        b.AddArc(row.to, SYS_Point(0, 0), row.radius);
+        DB_Poly* p = DB_Poly::CreateTemp(b);
+        p->SetWidth(row.width);
+        p->SetFilledFlag(0);
+        EXPECT_EQ(Fab_IsOutlinedArcStroke(p) != 0, row.outlined);
+        EXPECT_EQ(Fab_IsStraightStroke(p), 0);
+        DBD_GeomHdr* outline = Fab_ArcStrokeOutline(p, 1, 1);
+        EXPECT_EQ(outline != nullptr, row.outlined);
+        if (outline) {
+            // A ring sector of the width about the arc and two half discs: the corners, arcs kept.
+            EXPECT_TRUE(outline->IsFilled());
+            EXPECT_EQ(outline->GetPointCount(), 5);
+        }
+        Fab_DeleteGeom(outline);
+        Fab_DeleteGeom(p);
+    }
+}
+
+// A polyline stroke's straight pieces: one two-corner stroke of its width for each side, in order;
+// none for a polyline with a repeated corner, a filled polygon, two corners or an arc.
+TEST_F(FabItemsTest, APolylineSplitsIntoItsStraightPieces)
+{
+    auto make = [](std::initializer_list<SYS_Point> corners, bool filled, bool arc) {
+        DB_PolyBuffer b;
+        for (const SYS_Point& c : corners) {
+            if (arc && b.GetPointCount() == 1)
+                b.AddArc(c, SYS_Point(0, 0), 5000);
+            else
+                b.AddPoint(c);
+        }
+        DB_Poly* p = DB_Poly::CreateTemp(b);
+        p->SetWidth(400);
+        p->SetFilledFlag(filled ? 1 : 0);
+        return p;
+    };
+    DB_Poly* line = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 5000), SYS_Point(0, 5000)}, false, false);
+    std::vector<DBD_GeomHdr*> pieces = Fab_PolylinePieces(line);
+    ASSERT_EQ(pieces.size(), 3u);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(Fab_IsStraightStroke(pieces[i]), 1);
+        EXPECT_EQ(pieces[i]->GetWidth(), 400);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(pieces[i]->GetPoint(k)->x, line->GetPoint(int32_t(i) + k)->x);
+            EXPECT_EQ(pieces[i]->GetPoint(k)->y, line->GetPoint(int32_t(i) + k)->y);
+        }
+        Fab_DeleteGeom(pieces[i]);
+    }
+    Fab_DeleteGeom(line);
+    DB_Poly* repeated = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 0), SYS_Point(0, 5000)}, false, false);
+    DB_Poly* filled = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 5000), SYS_Point(0, 0)}, true, false);
+    DB_Poly* two = make({SYS_Point(0, 0), SYS_Point(5000, 0)}, false, false);
+    DB_Poly* bent = make({SYS_Point(5000, 0), SYS_Point(0, 5000), SYS_Point(-5000, 5000)}, false, true);
+    for (DB_Poly* p : {repeated, filled, two, bent}) {
+        EXPECT_TRUE(Fab_PolylinePieces(p).empty());
+        Fab_DeleteGeom(p);
+    }
+}
+
 } // namespace
