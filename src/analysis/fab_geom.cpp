@@ -347,12 +347,12 @@ void addEnd(DB_PolyBuffer& buffer, const SYS_Point& from, const SYS_Point& p, co
     if (cap.wedge) {
         const SYS_Point q(cap.toX, cap.toY);
         auto gap = [&](const SYS_Point& u) { return std::hypot(double(u.x) - q.x, double(u.y) - q.y); };
+        // The chord from `to` across (or to `from`) adds the triangle between it and the centre,
+        // which lies in the end's disc, covered anyway; it keeps the outline convex.
         if (gap(from) <= gap(to)) {
             buffer.AddArc(q, p, r);
-            buffer.AddPoint(p);
             buffer.AddPoint(to);
         } else {
-            buffer.AddPoint(p);
             buffer.AddPoint(q);
             buffer.AddArc(to, p, r);
         }

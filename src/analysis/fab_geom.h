@@ -101,8 +101,8 @@ DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast);
 std::vector<DBD_GeomHdr*> Fab_PolylinePieces(DBD_GeomHdr* g);
 // How an outline ends at a stroke's end: square, round (its half circle), or, with `wedge`, with
 // only the sector of that circle from the outline's corner nearer `to` up to `to` (a point on the
-// circle less than a quarter of it away): the outer side of a bend, where the next stroke's body
-// covers the rest of the end's disc.
+// circle less than a quarter of it away) and the chord on to the other corner: the outer side of a
+// bend, where the next stroke's body covers the rest of the end's disc.
 struct FabStrokeCap {
     int round = 0;
     int wedge = 0;
