@@ -296,37 +296,45 @@ TEST_F(FabItemsTest, OnlyAStrokeAtLeastTheEnginesThinnestIsOutlined)
 
 // An arc stroke is outlined before the union only where its outline is a plain ring sector with
 // its caps: the inner side keeps a radius of the engine's thinnest, the arc turns half a circle at
-// most either way, its ends lie more than a width apart and on its circle within the rounding.
+// most either way, its ends lie more than a width and two units apart and on its circle within the
+// rounding; and only where the outline, grown by the unit, stays inside the engine's coordinate
+// range. The arcs lie about a centre off the origin (the last rows' near the range's edge).
 TEST_F(FabItemsTest, OnlyAPlainArcStrokeIsOutlined)
 {
     constexpr int32_t t = kSasThinnestStroke;
+    constexpr int32_t edge = kSysNoCoord - 10050; // a centre whose arc of 10000 passes the range by its width
     struct Row {
         const char* name;
-        SYS_Point from, to;
-        int32_t radius; // signed: positive counter-clockwise; centre at the origin
+        SYS_Point centre;
+        SYS_Point from, to; // from the centre
+        int32_t radius;     // signed: positive counter-clockwise
         int32_t width;
-        bool outlined;
+        bool plain, outlined;
     } rows[] = {
-        {"quarter", SYS_Point(10000, 0), SYS_Point(0, 10000), 10000, 2 * t, true},
-        {"quarter clockwise", SYS_Point(0, 10000), SYS_Point(10000, 0), -10000, 2 * t, true},
-        {"half circle", SYS_Point(10000, 0), SYS_Point(-10000, 0), 10000, 2 * t, true},
-        {"past half a circle", SYS_Point(0, 10000), SYS_Point(10000, 0), 10000, 2 * t, false},
-        {"inner side thinner than the thinnest", SYS_Point(2 * t - 1, 0), SYS_Point(0, 2 * t - 1), 2 * t - 1, 2 * t, false},
-        {"inner side at the thinnest", SYS_Point(2 * t, 0), SYS_Point(0, 2 * t), 2 * t, 2 * t, true},
-        {"thinner than the engine's thinnest", SYS_Point(10000, 0), SYS_Point(0, 10000), 10000, 2 * t - 1, false},
-        {"ends a width apart", SYS_Point(10000, 0), SYS_Point(9980, 632), 10000, 800, false},
-        {"end off its circle", SYS_Point(10003, 0), SYS_Point(0, 10000), 10000, 2 * t, false},
-        {"end off by the rounding", SYS_Point(10002, 0), SYS_Point(0, 10000), 10000, 2 * t, true},
+        {"quarter", {30000, 20000}, {10000, 0}, {0, 10000}, 10000, 2 * t, true, true},
+        {"quarter clockwise", {30000, 20000}, {0, 10000}, {10000, 0}, -10000, 2 * t, true, true},
+        {"half circle", {30000, 20000}, {10000, 0}, {-10000, 0}, 10000, 2 * t, true, true},
+        {"past half a circle", {30000, 20000}, {0, 10000}, {10000, 0}, 10000, 2 * t, false, false},
+        {"inner side thinner than the thinnest", {30000, 20000}, {2 * t - 1, 0}, {0, 2 * t - 1}, 2 * t - 1, 2 * t, false, false},
+        {"inner side at the thinnest", {30000, 20000}, {2 * t, 0}, {0, 2 * t}, 2 * t, 2 * t, true, true},
+        {"thinner than the engine's thinnest", {30000, 20000}, {10000, 0}, {0, 10000}, 10000, 2 * t - 1, false, false},
+        // 2600, 102 and 2602 are a right triangle's sides: both ends exactly on the circle, 204 apart.
+        {"ends a width and two units apart", {30000, 20000}, {2600, -102}, {2600, 102}, 2602, 202, false, false},
+        {"ends farther apart", {30000, 20000}, {2600, -102}, {2600, 102}, 2602, 200, true, true},
+        {"end off its circle", {30000, 20000}, {10003, 0}, {0, 10000}, 10000, 2 * t, false, false},
+        {"end off by the rounding", {30000, 20000}, {10002, 0}, {0, 10000}, 10000, 2 * t, true, true},
+        {"outer side past the range", {edge, 0}, {10000, 0}, {0, 10000}, 10000, 2 * t, true, false},
+        {"outer side inside the range", {edge - 100, 0}, {10000, 0}, {0, 10000}, 10000, 2 * t, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         DB_PolyBuffer b;
-        b.AddPoint(row.from);
-        b.AddArc(row.to, SYS_Point(0, 0), row.radius);
+        b.AddPoint(SYS_Point(row.centre.x + row.from.x, row.centre.y + row.from.y));
+        b.AddArc(SYS_Point(row.centre.x + row.to.x, row.centre.y + row.to.y), row.centre, row.radius);
         DB_Poly* p = DB_Poly::CreateTemp(b);
         p->SetWidth(row.width);
         p->SetFilledFlag(0);
-        EXPECT_EQ(Fab_IsOutlinedArcStroke(p) != 0, row.outlined);
+        EXPECT_EQ(Fab_IsOutlinedArcStroke(p) != 0, row.plain);
         EXPECT_EQ(Fab_IsStraightStroke(p), 0);
         DBD_GeomHdr* outline = Fab_ArcStrokeOutline(p, 1, 1);
         EXPECT_EQ(outline != nullptr, row.outlined);
