@@ -270,7 +270,18 @@ struct ReachCase {
     bool joins;
 };
 
-enum ReachKind { kBend45, kBendShortPiece, kWideEndOnPad, kThroughTee, kArcOuter, kArcInner, kArcEnd, kPolylineBend };
+enum ReachKind {
+    kBend45,
+    kBendShortPiece,
+    kWideEndOnPad,
+    kThroughTee,
+    kArcOuter,
+    kArcInner,
+    kArcEnd,
+    kPolylineBend,
+    kBendWideOntoNarrow,
+    kArcsOnOneChord
+};
 
 class NetExtractReachTest : public NetExtractTest, public ::testing::WithParamInterface<ReachCase> {};
 
@@ -319,6 +330,17 @@ TEST_P(NetExtractReachTest, LeftOutCopperWasCoveredAndOutlinesKeepTheirEdges)
         probe = c.kind == kArcEnd ? toward(200, 100, 90, c.probeMils) : toward(100, 100, -45, c.probeMils);
         tracks = "TA TB";
         break;
+    case kBendWideOntoNarrow: // the turn from a 30 mil track onto a 20 mil one: beside the narrow one,
+        // clear of its body and of the sector a bend of one width would keep, inside the wide end
+        line("TA", top, {at(0, 0), at(100, 0)}, 30 * M);
+        line("TB", top, {at(100, 0), at(100 + 100 * d45, 100 * d45)}, w20);
+        probe = at(100 + c.probeMils * d45 + 8 * d45, -c.probeMils * d45 + 8 * d45), tracks = "TA TB";
+        break;
+    case kArcsOnOneChord: // two arcs on the same ends, the second bulging farther, under its bottom
+        arc("TA", top, at(50, 50), static_cast<int32_t>(std::lround(std::hypot(50.0, 50.0) * M)), at(0, 0), at(100, 0), w20);
+        arc("TB", top, at(50, 20), static_cast<int32_t>(std::lround(std::hypot(50.0, 20.0) * M)), at(0, 0), at(100, 0), w20);
+        probe = at(50, 20 - std::hypot(50.0, 20.0) - c.probeMils), tracks = "TA TB";
+        break;
     case kPolylineBend: // the 45 degree turn as one track of three points
         line("TA", top, {at(0, 0), at(100, 0), at(100 + 100 * d45, 100 * d45)}, w20);
         probe = toward(100, 0, -67.5, c.probeMils), tracks = "TA";
@@ -351,6 +373,12 @@ const ReachCase kReachCases[] = {
     {"ArcInnerEdgeMissed", kArcInner, 0, 90 - 5 - 1, false},
     {"ArcFreeEndTouched", kArcEnd, 0, 10 + 5 - 1, true},
     {"ArcFreeEndMissed", kArcEnd, 0, 10 + 5 + 1, false},
+    // 15.5 mil out from the narrow track's axis and 8 along it: 17.4 from the joint, inside the
+    // wide end's 15 with its radius of 5; the two arcs' outer edges 10 below their bottoms.
+    {"BendWideOntoNarrowKeepsTheWideEnd", kBendWideOntoNarrow, 0, 15.5, true},
+    {"BendWideOntoNarrowBeyondTheWideEnd", kBendWideOntoNarrow, 0, 22, false},
+    {"ArcsOnOneChordBothCount", kArcsOnOneChord, 0, 10 + 5 - 1, true},
+    {"ArcsOnOneChordMissed", kArcsOnOneChord, 0, 10 + 5 + 1, false},
     {"PolylineBendSectorTouched", kPolylineBend, 0, 10 + 5 - 0.5, true},
     {"PolylineBendSectorMissed", kPolylineBend, 0, 10 + 5 + 0.5, false},
 };
