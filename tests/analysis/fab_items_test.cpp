@@ -349,7 +349,7 @@ TEST_F(FabItemsTest, OnlyAPlainArcStrokeIsOutlined)
 }
 
 // A polyline stroke's straight pieces: one two-corner stroke of its width for each side, in order;
-// none for a polyline with a repeated corner, a filled polygon, two corners or an arc.
+// none for a polyline with a repeated corner (the last too), a filled polygon, two corners or an arc.
 TEST_F(FabItemsTest, APolylineSplitsIntoItsStraightPieces)
 {
     auto make = [](std::initializer_list<SYS_Point> corners, bool filled, bool arc) {
@@ -379,10 +379,11 @@ TEST_F(FabItemsTest, APolylineSplitsIntoItsStraightPieces)
     }
     Fab_DeleteGeom(line);
     DB_Poly* repeated = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 0), SYS_Point(0, 5000)}, false, false);
+    DB_Poly* repeatedLast = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(0, 5000), SYS_Point(0, 5000)}, false, false);
     DB_Poly* filled = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 5000), SYS_Point(0, 0)}, true, false);
     DB_Poly* two = make({SYS_Point(0, 0), SYS_Point(5000, 0)}, false, false);
     DB_Poly* bent = make({SYS_Point(5000, 0), SYS_Point(0, 5000), SYS_Point(-5000, 5000)}, false, true);
-    for (DB_Poly* p : {repeated, filled, two, bent}) {
+    for (DB_Poly* p : {repeated, repeatedLast, filled, two, bent}) {
         EXPECT_TRUE(Fab_PolylinePieces(p).empty());
         Fab_DeleteGeom(p);
     }
