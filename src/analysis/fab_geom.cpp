@@ -274,10 +274,33 @@ DBD_GeomHdr* Fab_NewPolyFromVertices(const SList* vertices, int32_t width, int f
     return g;
 }
 
+namespace {
+
+// An open polygon of two corners, neither filled nor clockwise, whose half width is at least the
+// area engine's thinnest; with or without its arc as asked.
+bool twoCornerStroke(DBD_GeomHdr* g, bool arc)
+{
+    return g && g->node.kind == SGN_POLY && g->data && !g->IsFilled() && !g->IsClockwise() &&
+           (g->HasArcs() != 0) == arc && g->GetPointCount() == 2 && g->GetWidth() / 2 >= kSasThinnestStroke;
+}
+
+// The buffer as a new temporary filled counter-clockwise polygon without width; null when it fails.
+DBD_GeomHdr* filledOutline(const DB_PolyBuffer& buffer)
+{
+    DB_Poly* outline = DB_Poly::CreateTemp(buffer);
+    if (!outline)
+        return nullptr;
+    outline->SetWidth(0);
+    outline->SetFilledFlag(1);
+    outline->SetClockwiseFlag(0);
+    return outline;
+}
+
+} // namespace
+
 int Fab_IsStraightStroke(DBD_GeomHdr* g)
 {
-    if (!g || g->node.kind != SGN_POLY || !g->data || g->IsFilled() || g->IsClockwise() || g->HasArcs() ||
-        g->GetPointCount() != 2 || g->GetWidth() / 2 < kSasThinnestStroke)
+    if (!twoCornerStroke(g, false))
         return 0;
     const DBD_GeomPoint* a = g->GetPoint(0);
     const DBD_GeomPoint* b = g->GetPoint(1);
@@ -285,6 +308,64 @@ int Fab_IsStraightStroke(DBD_GeomHdr* g)
 }
 
 DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast)
+{
+    FabStrokeCap first, last;
+    first.round = capFirst;
+    last.round = capLast;
+    return Fab_StrokeOutlineCaps(stroke, first, last);
+}
+
+namespace {
+
+// The offset of a straight stroke's outline corners from its ends: to the left of a -> b, the same
+// at both ends.
+SYS_Point straightOffset(DBD_GeomHdr* stroke)
+{
+    const int32_t r = stroke->GetWidth() / 2;
+    const DBD_GeomPoint* a = stroke->GetPoint(0);
+    const DBD_GeomPoint* b = stroke->GetPoint(1);
+    const double dx = double(b->x) - double(a->x), dy = double(b->y) - double(a->y);
+    const double length = std::hypot(dx, dy);
+    return SYS_Point(static_cast<int32_t>(std::llround(-dy / length * r)), static_cast<int32_t>(std::llround(dx / length * r)));
+}
+
+// The offset of an arc stroke's outline corner from its end p on the right side of travel: along
+// the end's own radius, outward on a counter-clockwise arc.
+SYS_Point arcOffset(DBD_GeomHdr* stroke, const DBD_GeomPoint* p)
+{
+    const DBD_GeomArc* arc = stroke->GetArc(0);
+    const double ux = double(p->x) - arc->x, uy = double(p->y) - arc->y;
+    const double s = double((arc->radius > 0 ? 1 : -1) * (stroke->GetWidth() / 2)) / std::hypot(ux, uy);
+    return SYS_Point(static_cast<int32_t>(std::llround(ux * s)), static_cast<int32_t>(std::llround(uy * s)));
+}
+
+// The end about p of an outline that has come to the corner `from` and goes on from the corner
+// `to` (counter-clockwise about p), as the cap says.
+void addEnd(DB_PolyBuffer& buffer, const SYS_Point& from, const SYS_Point& p, const SYS_Point& to, int32_t r,
+            const FabStrokeCap& cap)
+{
+    if (cap.wedge) {
+        const SYS_Point q(cap.toX, cap.toY);
+        auto gap = [&](const SYS_Point& u) { return std::hypot(double(u.x) - q.x, double(u.y) - q.y); };
+        // The chord from `to` across (or to `from`) adds the triangle between it and the centre,
+        // which lies in the end's disc, covered anyway; it keeps the outline convex.
+        if (gap(from) <= gap(to)) {
+            buffer.AddArc(q, p, r);
+            buffer.AddPoint(to);
+        } else {
+            buffer.AddPoint(q);
+            buffer.AddArc(to, p, r);
+        }
+    } else if (cap.round) {
+        buffer.AddArc(to, p, r);
+    } else {
+        buffer.AddPoint(to);
+    }
+}
+
+} // namespace
+
+DBD_GeomHdr* Fab_StrokeOutlineCaps(DBD_GeomHdr* stroke, const FabStrokeCap& capFirst, const FabStrokeCap& capLast)
 {
     if (!Fab_IsStraightStroke(stroke) || !SDB::GetDefaultDB())
         return nullptr;
@@ -296,34 +377,129 @@ DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast)
     for (const DBD_GeomPoint* p : {a, b})
         if (std::llabs(int64_t{p->x}) > limit || std::llabs(int64_t{p->y}) > limit)
             return nullptr;
-    const double dx = double(b->x) - double(a->x), dy = double(b->y) - double(a->y);
-    const double length = std::hypot(dx, dy);
-    // The offset to the left of a -> b, the same on both sides.
-    const int64_t ox = std::llround(-dy / length * r);
-    const int64_t oy = std::llround(dx / length * r);
+    const SYS_Point o = straightOffset(stroke);
     auto at = [](const DBD_GeomPoint* p, int64_t sx, int64_t sy) {
         return SYS_Point(static_cast<int32_t>(p->x + sx), static_cast<int32_t>(p->y + sy));
     };
     // Counter-clockwise: the right side a -> b, the end at b, the left side back, the end at a.
-    DB_PolyBuffer buffer(5, 2);
-    buffer.AddPoint(at(a, -ox, -oy));
-    buffer.AddPoint(at(b, -ox, -oy));
-    if (capLast)
-        buffer.AddArc(at(b, ox, oy), at(b, 0, 0), r);
+    DB_PolyBuffer buffer(7, 2);
+    buffer.AddPoint(at(a, -o.x, -o.y));
+    buffer.AddPoint(at(b, -o.x, -o.y));
+    addEnd(buffer, at(b, -o.x, -o.y), at(b, 0, 0), at(b, o.x, o.y), r, capLast);
+    buffer.AddPoint(at(a, o.x, o.y));
+    addEnd(buffer, at(a, o.x, o.y), at(a, 0, 0), at(a, -o.x, -o.y), r, capFirst);
+    return filledOutline(buffer);
+}
+
+std::vector<DBD_GeomHdr*> Fab_PolylinePieces(DBD_GeomHdr* g)
+{
+    std::vector<DBD_GeomHdr*> pieces;
+    if (!g || g->node.kind != SGN_POLY || !g->data || g->IsFilled() || g->IsClockwise() || g->HasArcs() ||
+        g->GetPointCount() < 3 || g->GetWidth() / 2 < kSasThinnestStroke || !SDB::GetDefaultDB())
+        return pieces;
+    const int32_t n = g->GetPointCount();
+    for (int32_t i = 0; i + 1 < n; ++i)
+        if (g->GetPoint(i)->x == g->GetPoint(i + 1)->x && g->GetPoint(i)->y == g->GetPoint(i + 1)->y)
+            return pieces;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        DB_PolyBuffer buffer(2, 0);
+        buffer.AddPoint(SYS_Point(g->GetPoint(i)->x, g->GetPoint(i)->y));
+        buffer.AddPoint(SYS_Point(g->GetPoint(i + 1)->x, g->GetPoint(i + 1)->y));
+        DB_Poly* piece = DB_Poly::CreateTemp(buffer);
+        if (!piece) {
+            for (DBD_GeomHdr* made : pieces)
+                Fab_DeleteGeom(made);
+            return {};
+        }
+        piece->SetWidth(g->GetWidth());
+        piece->SetFilledFlag(0);
+        piece->SetClockwiseFlag(0);
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+bool Fab_StrokeEndOffset(DBD_GeomHdr* stroke, int end, int32_t* ox, int32_t* oy)
+{
+    SYS_Point o;
+    if (Fab_IsStraightStroke(stroke))
+        o = straightOffset(stroke);
+    else if (Fab_IsOutlinedArcStroke(stroke))
+        o = arcOffset(stroke, stroke->GetPoint(end ? 1 : 0));
     else
-        buffer.AddPoint(at(b, ox, oy));
-    buffer.AddPoint(at(a, ox, oy));
-    if (capFirst)
-        buffer.AddArc(at(a, -ox, -oy), at(a, 0, 0), r);
-    else
-        buffer.AddPoint(at(a, -ox, -oy));
-    DB_Poly* outline = DB_Poly::CreateTemp(buffer);
-    if (!outline)
+        return false;
+    *ox = o.x;
+    *oy = o.y;
+    return true;
+}
+
+int Fab_IsOutlinedArcStroke(DBD_GeomHdr* g)
+{
+    if (!twoCornerStroke(g, true))
+        return 0;
+    const DBD_GeomArc* arc = g->GetArc(0);
+    if (!arc || arc->radius == 0)
+        return 0;
+    const int64_t r = g->GetWidth() / 2;
+    const DBD_GeomPoint* a = g->GetPoint(0);
+    const DBD_GeomPoint* b = g->GetPoint(1);
+    const int64_t radius = std::llabs(int64_t{arc->radius});
+    if (radius - r < kSasThinnestStroke)
+        return 0;
+    // The ends' own distances from the centre may differ from the radius by the rounding, not more.
+    for (const DBD_GeomPoint* p : {a, b}) {
+        const double d = std::hypot(double(p->x) - arc->x, double(p->y) - arc->y);
+        if (std::abs(d - double(radius)) > 2.0)
+            return 0;
+    }
+    const double chordX = double(b->x) - a->x, chordY = double(b->y) - a->y;
+    if (std::hypot(chordX, chordY) <= 2.0 * double(r) + 2.0)
+        return 0;
+    // At most half a circle: b lies on the arc's turning side of the chord from a, or on it.
+    const double cross = chordX * (double(arc->y) - a->y) - chordY * (double(arc->x) - a->x);
+    return (arc->radius > 0 ? cross : -cross) >= 0 ? 1 : 0;
+}
+
+DBD_GeomHdr* Fab_ArcStrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast)
+{
+    FabStrokeCap first, last;
+    first.round = capFirst;
+    last.round = capLast;
+    return Fab_ArcStrokeOutlineCaps(stroke, first, last);
+}
+
+DBD_GeomHdr* Fab_ArcStrokeOutlineCaps(DBD_GeomHdr* stroke, const FabStrokeCap& capFirst, const FabStrokeCap& capLast)
+{
+    if (!Fab_IsOutlinedArcStroke(stroke) || !SDB::GetDefaultDB())
         return nullptr;
-    outline->SetWidth(0);
-    outline->SetFilledFlag(1);
-    outline->SetClockwiseFlag(0);
-    return outline;
+    const int32_t r = stroke->GetWidth() / 2;
+    const DBD_GeomArc* arc = stroke->GetArc(0);
+    const DBD_GeomPoint* a = stroke->GetPoint(0);
+    const DBD_GeomPoint* b = stroke->GetPoint(1);
+    const int64_t radius = std::llabs(int64_t{arc->radius});
+    // The outline, and the unit it is grown by, must stay inside the engine's coordinate range.
+    const int64_t limit = int64_t{kSysNoCoord} - 1;
+    if (std::llabs(int64_t{arc->x}) + radius + r > limit || std::llabs(int64_t{arc->y}) + radius + r > limit)
+        return nullptr;
+    const int sense = arc->radius > 0 ? 1 : -1;
+    // The right side of travel lies outside the circle on a counter-clockwise arc, inside on a
+    // clockwise one; each end's offset runs along its own radius.
+    auto side = [&](const DBD_GeomPoint* p, int toRight) {
+        const SYS_Point o = arcOffset(stroke, p);
+        return SYS_Point(p->x + toRight * o.x, p->y + toRight * o.y);
+    };
+    const SYS_Point centre(arc->x, arc->y);
+    const int32_t rightRadius = static_cast<int32_t>(radius + sense * r);
+    const int32_t leftRadius = static_cast<int32_t>(radius - sense * r);
+    auto at = [](const DBD_GeomPoint* p) { return SYS_Point(p->x, p->y); };
+    // Counter-clockwise: the right side a -> b, the end at b, the left side back, the end at a.
+    DB_PolyBuffer buffer(7, 4);
+    buffer.AddPoint(side(a, 1));
+    buffer.AddArc(side(b, 1), centre, sense * rightRadius);
+    addEnd(buffer, side(b, 1), at(b), side(b, -1), r, capLast);
+    buffer.AddArc(side(a, -1), centre, -sense * leftRadius);
+    addEnd(buffer, side(a, -1), at(a), side(a, 1), r, capFirst);
+    return filledOutline(buffer);
 }
 
 DBD_GeomHdr* Fab_NewRect(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, int32_t width, int filled,

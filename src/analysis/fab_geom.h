@@ -10,6 +10,7 @@
 //
 // Lists are null-safe: a null list or node does nothing and answers null or 0.
 #include <cstdint>
+#include <vector>
 
 #include "model/geom_types.h"
 #include "model/list.h"
@@ -93,6 +94,36 @@ int Fab_IsStraightStroke(DBD_GeomHdr* g);
 // square at the corner (for an end whose disc other copper covers). A new temporary filled
 // polygon, or null when the geometry is no straight stroke.
 DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast);
+// The straight pieces of a polyline stroke (three or more corners without arcs, neither filled nor
+// clockwise, no corner the same as the one before, a half width of at least the area engine's
+// thinnest): new temporary two-corner strokes of its width, in its order, whose areas unite to its
+// own (its corners are round). Empty for any other geometry or when one could not be made.
+std::vector<DBD_GeomHdr*> Fab_PolylinePieces(DBD_GeomHdr* g);
+// How an outline ends at a stroke's end: square, round (its half circle), or, with `wedge`, with
+// only the sector of that circle from the outline's corner nearer `to` up to `to` (a point on the
+// circle less than a quarter of it away) and the chord on to the other corner: the outer side of a
+// bend, where the next stroke's body covers the rest of the end's disc.
+struct FabStrokeCap {
+    int round = 0;
+    int wedge = 0;
+    int32_t toX = 0, toY = 0;
+};
+DBD_GeomHdr* Fab_StrokeOutlineCaps(DBD_GeomHdr* stroke, const FabStrokeCap& first, const FabStrokeCap& last);
+// The offset from an end (0 the first, 1 the last) of a straight or outlined arc stroke to one
+// corner of its outline there, as the outline makes it (the other corner is the negation); false
+// for any other geometry.
+bool Fab_StrokeEndOffset(DBD_GeomHdr* stroke, int end, int32_t* ox, int32_t* oy);
+// 1 for an arc stroke whose outline is a simple ring sector with its caps: a polygon of two corners
+// joined by one arc, neither filled nor clockwise, whose half width is at least the engine's
+// thinnest, whose inner side keeps a radius of at least that much, which turns half a circle at
+// most and whose ends lie more than a width apart (so that neither its caps nor its sides overlap).
+int Fab_IsOutlinedArcStroke(DBD_GeomHdr* g);
+// The area such an arc stroke covers, as the engine widens it: the arcs about its centre at its
+// radius plus and minus half the width (rounded down), and a half circle about each end whose cap
+// is kept; an end without its cap ends square across the stroke. A new temporary filled polygon,
+// or null when the geometry is no such arc stroke.
+DBD_GeomHdr* Fab_ArcStrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast);
+DBD_GeomHdr* Fab_ArcStrokeOutlineCaps(DBD_GeomHdr* stroke, const FabStrokeCap& first, const FabStrokeCap& last);
 // Deletes a geometry (a group with its tree; a list with every polygon).
 void Fab_DeleteGeom(DBD_GeomHdr* g);
 // Degrees to Geodra's 1/1,800,000 degree, truncated.

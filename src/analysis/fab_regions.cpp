@@ -12,6 +12,7 @@
 #include "analysis/fab_regions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -423,28 +424,296 @@ struct CoverGrid {
     }
 };
 
-// Every straight stroke of the layer's copper becomes the outline of its area: the area engine
+// A filled counter-clockwise disc of two arcs on one circle without width: its centre and radius.
+bool discOf(DBD_GeomHdr* g, double* x, double* y, double* r)
+{
+    if (g->node.kind != SGN_POLY || !g->data || !g->IsFilled() || g->IsClockwise() || !g->HasArcs() ||
+        g->GetWidth() != 0 || g->GetPointCount() != 3)
+        return false;
+    const DBD_GeomPoint* p = g->GetPoint(0);
+    const DBD_GeomPoint* q = g->GetPoint(2);
+    const DBD_GeomArc* a = g->GetArc(0);
+    const DBD_GeomArc* b = g->GetArc(1);
+    if (p->x != q->x || p->y != q->y || !a || !b || a->x != b->x || a->y != b->y || a->radius != b->radius ||
+        a->radius <= 0)
+        return false;
+    *x = a->x, *y = a->y, *r = a->radius;
+    return true;
+}
+
+// Whether two polygons without voids are the same geometry: corners, arcs, width and fill.
+bool sameShape(DBD_GeomHdr* a, DBD_GeomHdr* b)
+{
+    const int32_t n = a->GetPointCount();
+    if (n != b->GetPointCount() || a->GetWidth() != b->GetWidth() || a->IsFilled() != b->IsFilled() ||
+        a->IsClockwise() != b->IsClockwise() || a->HasArcs() != b->HasArcs())
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        const DBD_GeomPoint* p = a->GetPoint(i);
+        const DBD_GeomPoint* q = b->GetPoint(i);
+        if (p->x != q->x || p->y != q->y)
+            return false;
+        if (a->HasArcs() && i + 1 < n) {
+            const DBD_GeomArc* u = a->GetArc(i);
+            const DBD_GeomArc* v = b->GetArc(i);
+            if ((u == nullptr) != (v == nullptr) || (u && (u->x != v->x || u->y != v->y || u->radius != v->radius)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The shapes of the layer that add no copper to the others: a polygon without voids that repeats
+// an earlier one exactly (a pad drawn twice), and a disc that lies inside a pad's outline (the
+// smaller of two concentric pads). Each lies on copper that stays, so the union is the same; but
+// a coincident or nested circle keeps the area engine from joining its arcs' chords into runs, so
+// that every chord of both went through the union on its own.
+std::vector<char> redundantShapes(const std::vector<DBD_GeomHdr*>& shapes, const std::vector<CoverShape>& covers,
+                                  const CoverGrid& grid)
+{
+    std::vector<char> drop(shapes.size(), 0);
+    auto voidFree = [&](size_t i) {
+        DBD_GeomHdr* g = shapes[i];
+        return g->node.kind == SGN_POLY && g->data && !g->IsClockwise() &&
+               (i + 1 == shapes.size() || !shapes[i + 1]->IsClockwise());
+    };
+    auto hashOf = [](DBD_GeomHdr* g) {
+        uint64_t h = uint64_t(uint32_t(g->GetPointCount())) * 0x9E3779B97F4A7C15ull ^ uint32_t(g->GetWidth());
+        for (int32_t i = 0; i < g->GetPointCount(); ++i) {
+            const DBD_GeomPoint* p = g->GetPoint(i);
+            h = (h ^ ((uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y))) * 0x100000001B3ull;
+        }
+        return h;
+    };
+    std::unordered_multimap<uint64_t, size_t> seen;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (!voidFree(i) || shapes[i]->GetPointCount() < 2)
+            continue;
+        const uint64_t h = hashOf(shapes[i]);
+        const auto [from, to] = seen.equal_range(h);
+        for (auto it = from; it != to && !drop[i]; ++it)
+            drop[i] = sameShape(shapes[it->second], shapes[i]) ? 1 : 0;
+        if (!drop[i])
+            seen.emplace(h, i);
+    }
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        double x = 0, y = 0, r = 0;
+        if (drop[i] || !voidFree(i) || !discOf(shapes[i], &x, &y, &r))
+            continue;
+        if (const std::vector<int32_t>* cell = grid.at(x, y))
+            for (int32_t c : *cell)
+                if (covers[size_t(c)].g != shapes[i] && discInside(covers[size_t(c)], x, y, r)) {
+                    drop[i] = 1;
+                    break;
+                }
+    }
+    return drop;
+}
+
+// Whether the layer has a shape redundantShapes would leave out.
+bool hasRedundant(const std::vector<DBD_GeomHdr*>& shapes)
+{
+    const std::vector<CoverShape> covers = coverShapes(shapes.empty() ? nullptr : shapes.front());
+    const CoverGrid grid(covers);
+    const std::vector<char> drop = redundantShapes(shapes, covers, grid);
+    return std::any_of(drop.begin(), drop.end(), [](char d) { return d != 0; });
+}
+
+// An open stroke of three or more straight pieces (or a closed one).
+bool isPolyline(DBD_GeomHdr* g)
+{
+    return g->node.kind == SGN_POLY && g->data && !g->IsFilled() && !g->IsClockwise() && !g->HasArcs() &&
+           g->GetPointCount() >= 3 && g->GetWidth() > 0;
+}
+
+// A straight stroke, an arc stroke whose outline is a plain ring sector, or a polyline of them.
+bool outlinable(DBD_GeomHdr* g) { return Fab_IsStraightStroke(g) || Fab_IsOutlinedArcStroke(g) || isPolyline(g); }
+
+// Every straight stroke of the layer's copper, and every arc stroke of a plain outline, becomes the outline of its area: the area engine
 // unites outlines many times faster than it widens strokes. An end whose disc other copper covers
 // (the pad or via pad the track ends in, the wider or earlier of the tracks meeting there) is
 // left square: the copper is the same, and the engine is spared the arcs of ends that lie on one
 // another or inside pads, which cost it most.
+// A stroke's end: where it lies, its half width, the direction it points out of the stroke, and
+// how far back from it the stroke's body is sure to cover a disc about the end on its own side.
+struct StrokeEnd {
+    uint64_t at;
+    int32_t r;
+    double dx, dy, reach;
+    size_t shape;
+    int end; // 0 the stroke's first point, 1 its last
+};
+
+// By point, the largest radius up to which a disc about it lies inside two strokes that end there
+// and go on from each other in a straight line (a track split in two, an arc track leaving a
+// straight one along its tangent): each covers the half of the disc on its side, so neither end
+// needs its cap, nor does any smaller end disc at that point. Their directions may part by no more
+// than leaves a sliver of one unit at the radius, which the growth by the unit closes.
+std::vector<StrokeEnd> strokeEnds(const std::vector<DBD_GeomHdr*>& shapes, const std::vector<char>& straight,
+                                  const std::vector<char>& bent)
+{
+    auto key = [](const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); };
+    std::vector<StrokeEnd> ends;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (!straight[i] && !bent[i])
+            continue;
+        DBD_GeomHdr* g = shapes[i];
+        const int32_t r = g->GetWidth() / 2;
+        const DBD_GeomPoint* a = g->GetPoint(0);
+        const DBD_GeomPoint* b = g->GetPoint(1);
+        const double length = std::hypot(double(b->x) - a->x, double(b->y) - a->y);
+        if (straight[i]) {
+            ends.push_back({key(a), r, double(a->x) - b->x, double(a->y) - b->y, length, i, 0});
+            ends.push_back({key(b), r, double(b->x) - a->x, double(b->y) - a->y, length, i, 1});
+            continue;
+        }
+        // Along an arc the way it runs is its radius turned a quarter in its sense; its body covers
+        // a disc about an end up to half its chord (an arc stroke outlined is no shorter).
+        const DBD_GeomArc* arc = g->GetArc(0);
+        const double sense = arc->radius > 0 ? 1.0 : -1.0;
+        const double ax = double(a->x) - arc->x, ay = double(a->y) - arc->y;
+        const double bx = double(b->x) - arc->x, by = double(b->y) - arc->y;
+        ends.push_back({key(a), r, sense * ay, -sense * ax, length / 2, i, 0});
+        ends.push_back({key(b), r, -sense * by, sense * bx, length / 2, i, 1});
+    }
+    std::sort(ends.begin(), ends.end(), [](const StrokeEnd& u, const StrokeEnd& v) { return u.at < v.at; });
+    return ends;
+}
+
+std::unordered_map<uint64_t, int32_t> throughRadii(const std::vector<StrokeEnd>& ends)
+{
+    std::unordered_map<uint64_t, int32_t> through;
+    for (size_t g0 = 0, g1 = 0; g0 < ends.size(); g0 = g1) {
+        for (g1 = g0 + 1; g1 < ends.size() && ends[g1].at == ends[g0].at;)
+            ++g1;
+        int32_t best = 0;
+        for (size_t i = g0; i < g1; ++i)
+            for (size_t j = i + 1; j < g1; ++j) {
+                const StrokeEnd& u = ends[i];
+                const StrokeEnd& v = ends[j];
+                const double s = std::min({double(u.r), double(v.r), u.reach, v.reach});
+                const double norms = std::hypot(u.dx, u.dy) * std::hypot(v.dx, v.dy);
+                const double dot = u.dx * v.dx + u.dy * v.dy, cross = u.dx * v.dy - u.dy * v.dx;
+                if (dot < 0 && s * std::abs(cross) <= norms && s > best)
+                    best = int32_t(s);
+            }
+        if (best > 0)
+            through.emplace(ends[g0].at, best);
+    }
+    return through;
+}
+
+// At a bend, a point where two strokes of one half width end and nothing else does, the one that
+// keeps its cap while the other ends square needs only the cap's sector outside both bodies: each
+// body covers the half of the end's disc on its side, and the two halves leave open the sector
+// between their outer corners. The round end becomes that sector, from its outer corner to the
+// other's (a bend of less than 80 degrees, an arc's body at least the half width long), which
+// spares the area engine the cap's chords inside the other body.
+void bendWedges(const std::vector<DBD_GeomHdr*>& shapes, const std::vector<StrokeEnd>& ends,
+                std::vector<std::array<FabStrokeCap, 2>>* caps)
+{
+    const double kMaxBendCos = std::cos(80.0 * 3.14159265358979323846 / 180.0);
+    for (size_t g0 = 0, g1 = 0; g0 < ends.size(); g0 = g1) {
+        for (g1 = g0 + 1; g1 < ends.size() && ends[g1].at == ends[g0].at;)
+            ++g1;
+        if (g1 - g0 != 2)
+            continue;
+        for (int k = 0; k < 2; ++k) {
+            const StrokeEnd& u = ends[g0 + size_t(k)];     // keeps its cap
+            const StrokeEnd& v = ends[g0 + size_t(1 - k)]; // ends square
+            FabStrokeCap& cap = (*caps)[u.shape][size_t(u.end)];
+            const FabStrokeCap& other = (*caps)[v.shape][size_t(v.end)];
+            // A straight body shorter than the half width leaves the part of the disc past its
+            // other end to the disc (or the bend) there, which is nearer to every such point.
+            auto long_ = [&](const StrokeEnd& e) { return !shapes[e.shape]->HasArcs() || e.reach >= u.r; };
+            if (!cap.round || other.round || other.wedge || u.r != v.r || !long_(u) || !long_(v))
+                continue;
+            // The bend: the angle between the one's way out and the other's way in.
+            const double norms = std::hypot(u.dx, u.dy) * std::hypot(v.dx, v.dy);
+            const double bendCos = -(u.dx * v.dx + u.dy * v.dy) / norms;
+            if (!(bendCos >= kMaxBendCos))
+                continue;
+            int32_t ox = 0, oy = 0;
+            if (!Fab_StrokeEndOffset(shapes[v.shape], v.end, &ox, &oy))
+                continue;
+            // The other's outer corner: of its two, the one on the side the first points to.
+            const double toward = double(ox) * u.dx + double(oy) * u.dy;
+            if (toward == 0)
+                continue;
+            const int sign = toward > 0 ? 1 : -1;
+            const DBD_GeomPoint* p = shapes[v.shape]->GetPoint(v.end);
+            cap.round = 0;
+            cap.wedge = 1;
+            cap.toX = p->x + sign * ox;
+            cap.toY = p->y + sign * oy;
+        }
+    }
+}
+
 void outlineStrokes(FabSection* section, int32_t dbLayer)
 {
-    // A layer without a straight stroke (a plane of pours, pads alone) is left as it is, uncopied.
-    bool anyStroke = false;
-    for (DBD_GeomHdr* g = section->GetFirstGeom(dbLayer, 1); g && !anyStroke; g = SGU_ListNext(g))
-        anyStroke = Fab_IsStraightStroke(g) != 0;
-    if (!anyStroke)
-        return;
+    // A layer without a stroke to outline or a shape to leave out (a plane of pours) is left as it
+    // is, uncopied.
+    {
+        bool anyStroke = false;
+        std::vector<DBD_GeomHdr*> shapes;
+        for (DBD_GeomHdr* g = section->GetFirstGeom(dbLayer, 1); g; g = SGU_ListNext(g)) {
+            anyStroke = anyStroke || outlinable(g);
+            shapes.push_back(g);
+        }
+        if (!anyStroke && !hasRedundant(shapes))
+            return;
+    }
     DBD_GeomHdr* list = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
     std::vector<DBD_GeomHdr*> shapes;
     for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
         shapes.push_back(g);
+    // A polyline stroke goes as its straight pieces, which are outlined like any straight stroke.
+    if (std::any_of(shapes.begin(), shapes.end(), [](DBD_GeomHdr* g) { return isPolyline(g); })) {
+        std::vector<DBD_GeomHdr*> split;
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            DBD_GeomHdr* g = shapes[i];
+            const bool voids = i + 1 < shapes.size() && shapes[i + 1]->IsClockwise();
+            std::vector<DBD_GeomHdr*> pieces = voids ? std::vector<DBD_GeomHdr*>{} : Fab_PolylinePieces(g);
+            if (pieces.empty()) {
+                split.push_back(g);
+                continue;
+            }
+            g->next = g->prev = 0;
+            Fab_DeleteGeom(g);
+            split.insert(split.end(), pieces.begin(), pieces.end());
+        }
+        shapes = std::move(split);
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            shapes[i]->prev = i > 0 ? Db_ToAddr(shapes[i - 1]) : 0;
+            shapes[i]->next = i + 1 < shapes.size() ? Db_ToAddr(shapes[i + 1]) : 0;
+        }
+        list = shapes.empty() ? nullptr : shapes.front();
+    }
+    const std::vector<CoverShape> covers = coverShapes(list);
+    const CoverGrid grid(covers);
+    const std::vector<char> drop = redundantShapes(shapes, covers, grid);
     // The end disc of the largest half width at each point, the first stroke's of equal ones.
     auto key = [](const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); };
     std::unordered_map<uint64_t, std::pair<int32_t, size_t>> widest;
+    // A pad's disc about a stroke's end holds the end disc of a radius up to its own: the discs go
+    // first, so that a stroke of the same radius leaves its cap to the pad.
     for (size_t i = 0; i < shapes.size(); ++i) {
-        if (!Fab_IsStraightStroke(shapes[i]))
+        double x = 0, y = 0, r = 0;
+        if (!drop[i] && discOf(shapes[i], &x, &y, &r)) {
+            const DBD_GeomPoint centre{int32_t(x), int32_t(y)};
+            auto [it, fresh] = widest.emplace(key(&centre), std::make_pair(int32_t(r), i));
+            if (!fresh && int32_t(r) > it->second.first)
+                it->second = {int32_t(r), i};
+        }
+    }
+    std::vector<char> straight(shapes.size(), 0), bent(shapes.size(), 0);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (drop[i])
+            continue;
+        straight[i] = Fab_IsStraightStroke(shapes[i]) ? 1 : 0;
+        bent[i] = !straight[i] && Fab_IsOutlinedArcStroke(shapes[i]) ? 1 : 0;
+        if (!straight[i] && !bent[i])
             continue;
         const int32_t r = shapes[i]->GetWidth() / 2;
         for (int end = 0; end < 2; ++end) {
@@ -453,9 +722,11 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
                 it->second = {r, i};
         }
     }
-    const std::vector<CoverShape> covers = coverShapes(list);
-    const CoverGrid grid(covers);
+    const std::vector<StrokeEnd> ends = strokeEnds(shapes, straight, bent);
+    const std::unordered_map<uint64_t, int32_t> through = throughRadii(ends);
     auto capNeeded = [&](size_t i, const DBD_GeomPoint* p, int32_t r) {
+        if (const auto t = through.find(key(p)); t != through.end() && r <= t->second)
+            return false; // inside two strokes that go on from each other there
         const auto& [widestR, owner] = widest.at(key(p));
         if (owner != i && widestR >= r)
             return false; // inside the disc another stroke keeps (or covers) at the same point
@@ -465,13 +736,20 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
                     return false;
         return true;
     };
+    // By stroke, its caps at its first and last point.
+    std::vector<std::array<FabStrokeCap, 2>> caps(shapes.size());
+    for (size_t i = 0; i < shapes.size(); ++i)
+        if (straight[i] || bent[i])
+            for (int end = 0; end < 2; ++end)
+                caps[i][size_t(end)].round = capNeeded(i, shapes[i]->GetPoint(end), shapes[i]->GetWidth() / 2) ? 1 : 0;
+    bendWedges(shapes, ends, &caps);
     std::vector<DBD_GeomHdr*> outlines(shapes.size(), nullptr);
     for (size_t i = 0; i < shapes.size(); ++i) {
         DBD_GeomHdr* g = shapes[i];
-        if (Fab_IsStraightStroke(g)) {
-            const int32_t r = g->GetWidth() / 2;
-            outlines[i] = Fab_StrokeOutline(g, capNeeded(i, g->GetPoint(0), r), capNeeded(i, g->GetPoint(1), r));
-        }
+        if (straight[i])
+            outlines[i] = Fab_StrokeOutlineCaps(g, caps[i][0], caps[i][1]);
+        else if (bent[i])
+            outlines[i] = Fab_ArcStrokeOutlineCaps(g, caps[i][0], caps[i][1]);
     }
     // The new list in the old order (an outline's voids follow it); the strokes replaced go.
     for (DBD_GeomHdr* g : shapes)
@@ -480,6 +758,10 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
     DBD_GeomHdr* tail = nullptr;
     for (size_t i = 0; i < shapes.size(); ++i) {
         DBD_GeomHdr* g = shapes[i];
+        if (drop[i]) {
+            Fab_DeleteGeom(g);
+            continue;
+        }
         if (outlines[i]) {
             Fab_DeleteGeom(g);
             g = outlines[i];

@@ -66,13 +66,38 @@ void PieceGrid::near(const PieceBox& box, int64_t reach, std::vector<uint32_t>* 
             (*out)[i] = i;
         return;
     }
+    if (found_.size() != count_)
+        found_.assign(count_, 0);
+    if (++query_ == 0) { // the numbers wrapped: no piece may seem found by this query
+        std::fill(found_.begin(), found_.end(), 0);
+        query_ = 1;
+    }
+    uint32_t lo = UINT32_MAX, hi = 0;
     for (int64_t y = y0; y <= y1; ++y)
         for (int64_t x = x0; x <= x1; ++x) {
             const size_t c = size_t(y * nx_ + x);
-            out->insert(out->end(), pieces_.begin() + starts_[c], pieces_.begin() + starts_[c + 1]);
+            for (uint32_t k = starts_[c]; k < starts_[c + 1]; ++k) {
+                const uint32_t i = pieces_[k];
+                if (found_[i] == query_)
+                    continue;
+                found_[i] = query_;
+                out->push_back(i);
+                lo = std::min(lo, i);
+                hi = std::max(hi, i);
+            }
         }
-    std::sort(out->begin(), out->end());
-    out->erase(std::unique(out->begin(), out->end()), out->end());
+    // A ring's pieces are numbered along it, so the pieces near a box mostly hold a short range of
+    // numbers: read in order from the marks then, sorted otherwise.
+    if (out->size() < 2)
+        return;
+    if (size_t(hi - lo) + 1 <= 8 * out->size()) {
+        out->clear();
+        for (uint32_t i = lo; i <= hi; ++i)
+            if (found_[i] == query_)
+                out->push_back(i);
+    } else {
+        std::sort(out->begin(), out->end());
+    }
 }
 
 int64_t PieceGrid::firstReach(const PieceBox& box) const

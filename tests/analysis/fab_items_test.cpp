@@ -294,4 +294,99 @@ TEST_F(FabItemsTest, OnlyAStrokeAtLeastTheEnginesThinnestIsOutlined)
     }
 }
 
+// An arc stroke is outlined before the union only where its outline is a plain ring sector with
+// its caps: the inner side keeps a radius of the engine's thinnest, the arc turns half a circle at
+// most either way, its ends lie more than a width and two units apart and on its circle within the
+// rounding; and only where the outline, grown by the unit, stays inside the engine's coordinate
+// range. The arcs lie about a centre off the origin (the last rows' near the range's edge).
+TEST_F(FabItemsTest, OnlyAPlainArcStrokeIsOutlined)
+{
+    constexpr int32_t t = kSasThinnestStroke;
+    constexpr int32_t edge = kSysNoCoord - 10050; // a centre whose arc of 10000 passes the range by its width
+    struct Row {
+        const char* name;
+        SYS_Point centre;
+        SYS_Point from, to; // from the centre
+        int32_t radius;     // signed: positive counter-clockwise
+        int32_t width;
+        bool plain, outlined;
+    } rows[] = {
+        {"quarter", {30000, 20000}, {10000, 0}, {0, 10000}, 10000, 2 * t, true, true},
+        {"quarter clockwise", {30000, 20000}, {0, 10000}, {10000, 0}, -10000, 2 * t, true, true},
+        {"half circle", {30000, 20000}, {10000, 0}, {-10000, 0}, 10000, 2 * t, true, true},
+        {"past half a circle", {30000, 20000}, {0, 10000}, {10000, 0}, 10000, 2 * t, false, false},
+        {"inner side thinner than the thinnest", {30000, 20000}, {2 * t - 1, 0}, {0, 2 * t - 1}, 2 * t - 1, 2 * t, false, false},
+        {"inner side at the thinnest", {30000, 20000}, {2 * t, 0}, {0, 2 * t}, 2 * t, 2 * t, true, true},
+        {"thinner than the engine's thinnest", {30000, 20000}, {10000, 0}, {0, 10000}, 10000, 2 * t - 1, false, false},
+        // 2600, 102 and 2602 are a right triangle's sides: both ends exactly on the circle, 204 apart.
+        {"ends a width and two units apart", {30000, 20000}, {2600, -102}, {2600, 102}, 2602, 202, false, false},
+        {"ends farther apart", {30000, 20000}, {2600, -102}, {2600, 102}, 2602, 200, true, true},
+        {"end off its circle", {30000, 20000}, {10003, 0}, {0, 10000}, 10000, 2 * t, false, false},
+        {"end off by the rounding", {30000, 20000}, {10002, 0}, {0, 10000}, 10000, 2 * t, true, true},
+        {"outer side past the range", {edge, 0}, {10000, 0}, {0, 10000}, 10000, 2 * t, true, false},
+        {"outer side inside the range", {edge - 100, 0}, {10000, 0}, {0, 10000}, 10000, 2 * t, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DB_PolyBuffer b;
+        b.AddPoint(SYS_Point(row.centre.x + row.from.x, row.centre.y + row.from.y));
+        b.AddArc(SYS_Point(row.centre.x + row.to.x, row.centre.y + row.to.y), row.centre, row.radius);
+        DB_Poly* p = DB_Poly::CreateTemp(b);
+        p->SetWidth(row.width);
+        p->SetFilledFlag(0);
+        EXPECT_EQ(Fab_IsOutlinedArcStroke(p) != 0, row.plain);
+        EXPECT_EQ(Fab_IsStraightStroke(p), 0);
+        DBD_GeomHdr* outline = Fab_ArcStrokeOutline(p, 1, 1);
+        EXPECT_EQ(outline != nullptr, row.outlined);
+        if (outline) {
+            // A ring sector of the width about the arc and two half discs: the corners, arcs kept.
+            EXPECT_TRUE(outline->IsFilled());
+            EXPECT_EQ(outline->GetPointCount(), 5);
+        }
+        Fab_DeleteGeom(outline);
+        Fab_DeleteGeom(p);
+    }
+}
+
+// A polyline stroke's straight pieces: one two-corner stroke of its width for each side, in order;
+// none for a polyline with a repeated corner (the last too), a filled polygon, two corners or an arc.
+TEST_F(FabItemsTest, APolylineSplitsIntoItsStraightPieces)
+{
+    auto make = [](std::initializer_list<SYS_Point> corners, bool filled, bool arc) {
+        DB_PolyBuffer b;
+        for (const SYS_Point& c : corners) {
+            if (arc && b.GetPointCount() == 1)
+                b.AddArc(c, SYS_Point(0, 0), 5000);
+            else
+                b.AddPoint(c);
+        }
+        DB_Poly* p = DB_Poly::CreateTemp(b);
+        p->SetWidth(400);
+        p->SetFilledFlag(filled ? 1 : 0);
+        return p;
+    };
+    DB_Poly* line = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 5000), SYS_Point(0, 5000)}, false, false);
+    std::vector<DBD_GeomHdr*> pieces = Fab_PolylinePieces(line);
+    ASSERT_EQ(pieces.size(), 3u);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(Fab_IsStraightStroke(pieces[i]), 1);
+        EXPECT_EQ(pieces[i]->GetWidth(), 400);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(pieces[i]->GetPoint(k)->x, line->GetPoint(int32_t(i) + k)->x);
+            EXPECT_EQ(pieces[i]->GetPoint(k)->y, line->GetPoint(int32_t(i) + k)->y);
+        }
+        Fab_DeleteGeom(pieces[i]);
+    }
+    Fab_DeleteGeom(line);
+    DB_Poly* repeated = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 0), SYS_Point(0, 5000)}, false, false);
+    DB_Poly* repeatedLast = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(0, 5000), SYS_Point(0, 5000)}, false, false);
+    DB_Poly* filled = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 5000), SYS_Point(0, 0)}, true, false);
+    DB_Poly* two = make({SYS_Point(0, 0), SYS_Point(5000, 0)}, false, false);
+    DB_Poly* bent = make({SYS_Point(5000, 0), SYS_Point(0, 5000), SYS_Point(-5000, 5000)}, false, true);
+    for (DB_Poly* p : {repeated, repeatedLast, filled, two, bent}) {
+        EXPECT_TRUE(Fab_PolylinePieces(p).empty());
+        Fab_DeleteGeom(p);
+    }
+}
+
 } // namespace

@@ -256,6 +256,152 @@ const PokingEndCase kPokingEndCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, NetExtractPokingEndTest, ::testing::ValuesIn(kPokingEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where the extraction leaves out part of a round end (a bend's end keeps only its sector outside
+// both tracks, a track's end on a pad of its radius or more, an end inside a straight run through
+// its point) or outlines a stroke itself (an arc, a polyline's pieces), the copper stays the same:
+// a small flash (radius 5 mil) 1 mil into the copper that would be left out joins, the same flash
+// 1 mil clear of it does not (half a mil at a bend, less than a 45 degree sector's chord leaves
+// out, and as near to the tracks' square ends). Tracks of 20 mil unless the row says; pad PA (radius 30) at the origin.
+struct ReachCase {
+    const char* name;
+    int kind;
+    double wideMils;  // the width of the track that must keep its end (kinds 1 and 2)
+    double probeMils; // the flash's centre from the point the kind measures from
+    bool joins;
+};
+
+enum ReachKind {
+    kBend45,
+    kBendShortPiece,
+    kWideEndOnPad,
+    kThroughTee,
+    kArcOuter,
+    kArcInner,
+    kArcEnd,
+    kPolylineBend,
+    kBendWideOntoNarrow,
+    kArcsOnOneChord
+};
+
+class NetExtractReachTest : public NetExtractTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(NetExtractReachTest, LeftOutCopperWasCoveredAndOutlinesKeepTheirEdges)
+{
+    const ReachCase& c = GetParam();
+    auto at = [](double x, double y) {
+        return GeomPoint{static_cast<int32_t>(std::lround(x * M)), static_cast<int32_t>(std::lround(y * M))};
+    };
+    const double d45 = std::sqrt(0.5);
+    // A direction in degrees, from a point, so many mils.
+    auto toward = [&](double x, double y, double degrees, double mils) {
+        return at(x + mils * std::cos(degrees * M_PI / 180), y + mils * std::sin(degrees * M_PI / 180));
+    };
+    const int32_t w20 = 20 * M;
+    GeomPoint probe{};
+    std::string tracks;
+    flash("PA", top, 0, 0, pad);
+    switch (c.kind) {
+    case kBend45: // the outer side of a left turn of 45 degrees, halfway round its sector
+        line("TA", top, {at(0, 0), at(100, 0)}, w20);
+        line("TB", top, {at(100, 0), at(100 + 100 * d45, 100 * d45)}, w20);
+        probe = toward(100, 0, -67.5, c.probeMils), tracks = "TA TB";
+        break;
+    case kBendShortPiece: // the same turn onto a piece shorter than the half width, then north
+        line("TA", top, {at(0, 0), at(100, 0)}, w20);
+        line("TB", top, {at(100, 0), at(100 + 4 * d45, 4 * d45)}, w20);
+        line("TC", top, {at(100 + 4 * d45, 4 * d45), at(100 + 4 * d45, 100)}, w20);
+        probe = toward(100, 0, -67.5, c.probeMils), tracks = "TA TB TC";
+        break;
+    case kWideEndOnPad: // a track ending on the pad's centre, beyond the pad on the far side
+        line("TA", top, {at(200, 0), at(0, 0)}, static_cast<int32_t>(std::lround(c.wideMils * M)));
+        probe = toward(0, 0, 180, c.probeMils), tracks = "TA";
+        break;
+    case kThroughTee: // a track from above ending on a straight run, below the run
+        line("TA", top, {at(0, 0), at(100, 0)}, w20);
+        line("TB", top, {at(100, 0), at(200, 0)}, w20);
+        line("TC", top, {at(100, 100), at(100, 0)}, static_cast<int32_t>(std::lround(c.wideMils * M)));
+        probe = toward(100, 0, -90, c.probeMils), tracks = "TA TB TC";
+        break;
+    case kArcOuter: // an arc leaving the track along its tangent, a quarter round (100, 100)
+    case kArcInner:
+    case kArcEnd:
+        line("TA", top, {at(0, 0), at(100, 0)}, w20);
+        arc("TB", top, at(100, 100), 100 * M, at(100, 0), at(200, 100), w20);
+        probe = c.kind == kArcEnd ? toward(200, 100, 90, c.probeMils) : toward(100, 100, -45, c.probeMils);
+        tracks = "TA TB";
+        break;
+    case kBendWideOntoNarrow: // the turn from a 30 mil track onto a 20 mil one: beside the narrow one,
+        // clear of its body and of the sector a bend of one width would keep, inside the wide end
+        line("TA", top, {at(0, 0), at(100, 0)}, 30 * M);
+        line("TB", top, {at(100, 0), at(100 + 100 * d45, 100 * d45)}, w20);
+        probe = at(100 + c.probeMils * d45 + 8 * d45, -c.probeMils * d45 + 8 * d45), tracks = "TA TB";
+        break;
+    case kArcsOnOneChord: // two arcs on the same ends, the second bulging farther, under its bottom
+        arc("TA", top, at(50, 50), static_cast<int32_t>(std::lround(std::hypot(50.0, 50.0) * M)), at(0, 0), at(100, 0), w20);
+        arc("TB", top, at(50, 20), static_cast<int32_t>(std::lround(std::hypot(50.0, 20.0) * M)), at(0, 0), at(100, 0), w20);
+        probe = at(50, 20 - std::hypot(50.0, 20.0) - c.probeMils), tracks = "TA TB";
+        break;
+    case kPolylineBend: // the 45 degree turn as one track of three points
+        line("TA", top, {at(0, 0), at(100, 0), at(100 + 100 * d45, 100 * d45)}, w20);
+        probe = toward(100, 0, -67.5, c.probeMils), tracks = "TA";
+        break;
+    }
+    flash("PS", top, probe.x, probe.y, pen);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    if (c.joins) {
+        EXPECT_EQ(netTable(), "{PA PS " + tracks + "}");
+        EXPECT_EQ(freeLabels(), "");
+    } else {
+        EXPECT_EQ(netTable(), "{PA " + tracks + "}");
+        EXPECT_EQ(freeLabels(), "PS");
+    }
+}
+
+const ReachCase kReachCases[] = {
+    {"BendSectorTouched", kBend45, 0, 10 + 5 - 0.5, true},
+    {"BendSectorMissed", kBend45, 0, 10 + 5 + 0.5, false},
+    {"BendOntoShortPieceSectorTouched", kBendShortPiece, 0, 10 + 5 - 0.5, true},
+    {"BendOntoShortPieceSectorMissed", kBendShortPiece, 0, 10 + 5 + 0.5, false},
+    // Half a mil past the pad's edge on the track's 31 mil end, half a mil past a 30 mil end.
+    {"EndWiderThanThePadKeepsItsRim", kWideEndOnPad, 62, 31 + 5 - 0.5, true},
+    {"EndAsWideAsThePadLeavesNothing", kWideEndOnPad, 60, 30 + 5 + 0.5, false},
+    {"EndWiderThanTheRunKeepsItsEnd", kThroughTee, 30, 15 + 5 - 1, true},
+    {"EndAsWideAsTheRunLeavesNothing", kThroughTee, 20, 15 + 5 - 1, false},
+    {"ArcOuterEdgeTouched", kArcOuter, 0, 110 + 5 - 1, true},
+    {"ArcOuterEdgeMissed", kArcOuter, 0, 110 + 5 + 1, false},
+    {"ArcInnerEdgeTouched", kArcInner, 0, 90 - 5 + 1, true},
+    {"ArcInnerEdgeMissed", kArcInner, 0, 90 - 5 - 1, false},
+    {"ArcFreeEndTouched", kArcEnd, 0, 10 + 5 - 1, true},
+    {"ArcFreeEndMissed", kArcEnd, 0, 10 + 5 + 1, false},
+    // 15.5 mil out from the narrow track's axis and 8 along it: 17.4 from the joint, inside the
+    // wide end's 15 with its radius of 5; the two arcs' outer edges 10 below their bottoms.
+    {"BendWideOntoNarrowKeepsTheWideEnd", kBendWideOntoNarrow, 0, 15.5, true},
+    {"BendWideOntoNarrowBeyondTheWideEnd", kBendWideOntoNarrow, 0, 22, false},
+    {"ArcsOnOneChordBothCount", kArcsOnOneChord, 0, 10 + 5 - 1, true},
+    {"ArcsOnOneChordMissed", kArcsOnOneChord, 0, 10 + 5 + 1, false},
+    {"PolylineBendSectorTouched", kPolylineBend, 0, 10 + 5 - 0.5, true},
+    {"PolylineBendSectorMissed", kPolylineBend, 0, 10 + 5 + 0.5, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetExtractReachTest, ::testing::ValuesIn(kReachCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two pads drawn on one point, and a small pad on a big one's centre: neither is lost from the net
+// though the union leaves the repeated and the covered copper out.
+TEST_F(NetExtractTest, RepeatedAndCoveredPadsKeepTheirNet)
+{
+    flash("P1", top, 0, 0, pad);
+    flash("P2", top, 0, 0, pad);
+    flash("PS", top, 300 * M, 0, pen);
+    flash("PB", top, 300 * M, 0, pad);
+    line("T", top, {{0, 0}, {300 * M, 0}}, 10 * M);
+    flash("PF", top, 0, 300 * M, pad);
+    flash("PG", top, 0, 300 * M, pad);
+    ASSERT_EQ(NetEx_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{P1 P2 PB PS T}{PF PG}");
+    EXPECT_EQ(freeLabels(), "");
+}
+
 // Beside the turned custom rectangle, within its extents but clear of it, a track's end keeps its
 // round end, which alone touches a small flash beyond it; the rectangle stays apart. In the
 // rectangle's own axes (long axis u, half sizes 20 and 10 mil) the track runs at v = 17 from

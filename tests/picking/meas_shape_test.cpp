@@ -2,12 +2,14 @@
 // against everything; filled polygons by their children. Every row is measured both ways round.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "core/mem_alloc.h"
+#include "picking/internal/meas_pieces.h"
 #include "picking/meas_clear.h"
 #include "model/item.h"
 #include "model/list.h"
@@ -311,6 +313,49 @@ TEST_F(MeasShapeTest, FarApartCoordinatesDoNotOverflow)
          Meas_PathDesc(right, 0), 50000000},
     };
     expectRows(rows);
+}
+
+// The grid's pieces near a box: in ascending order, each once, every piece whose box lies within
+// the reach among them, the same when asked again after other questions; a reach over the grid
+// gives every piece. Pieces along a ring (their numbers near one another near any box) and pieces
+// strewn at random (numbers far apart) both.
+TEST(MeasPieceGrid, NearGivesEveryPieceWithinReachOnceInOrder)
+{
+    using meas_pieces::PieceBox;
+    for (const bool strewn : {false, true}) {
+        SCOPED_TRACE(strewn ? "strewn" : "ring");
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int64_t> at(-50000, 50000), size(0, 3000);
+        std::vector<PieceBox> boxes;
+        for (int i = 0; i < 400; ++i) {
+            int64_t x = 0, y = 0;
+            if (strewn) {
+                x = at(random), y = at(random);
+            } else {
+                const double a = 2 * M_PI * i / 400;
+                x = std::llround(40000 * std::cos(a)), y = std::llround(40000 * std::sin(a));
+            }
+            boxes.push_back(PieceBox{x, y, x + size(random), y + size(random)});
+        }
+        const meas_pieces::PieceGrid grid(boxes);
+        std::vector<uint32_t> found, again;
+        for (int q = 0; q < 200; ++q) {
+            const int64_t x = at(random), y = at(random);
+            const PieceBox box{x, y, x + size(random), y + size(random)};
+            const int64_t reach = q % 3 == 0 ? 0 : size(random) * (q % 3);
+            grid.near(box, reach, &found);
+            EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+            EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
+            for (uint32_t i = 0; i < boxes.size(); ++i)
+                if (meas_pieces::boxGap(boxes[i], box) <= reach)
+                    EXPECT_TRUE(std::binary_search(found.begin(), found.end(), i)) << "piece " << i << " query " << q;
+            grid.near(PieceBox{-x, -y, -x, -y}, reach, &again);
+            grid.near(box, reach, &again);
+            EXPECT_EQ(again, found);
+        }
+        grid.near(PieceBox{0, 0, 0, 0}, 200000, &found);
+        EXPECT_EQ(found.size(), boxes.size());
+    }
 }
 
 } // namespace

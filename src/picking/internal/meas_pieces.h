@@ -107,6 +107,10 @@ private:
     int64_t nx_ = 1, ny_ = 1;
     std::vector<uint32_t> starts_; // per cell, where its pieces start in pieces_; one more at the end
     std::vector<uint32_t> pieces_;
+    // near()'s scratch (the grid is asked on one thread): by piece the number of the query that
+    // found it last, so that a piece filed in several cells is taken once.
+    mutable std::vector<uint32_t> found_;
+    mutable uint32_t query_ = 0;
 };
 
 } // namespace meas_pieces
