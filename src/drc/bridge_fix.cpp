@@ -70,7 +70,6 @@ PickFilter* filterOf(Workspace* w, Layer* layer, const int (&kinds)[N])
     return f;
 }
 
-int32_t clampCoord(int64_t v) { return int32_t(std::clamp<int64_t>(v, -kGeomLimit, kGeomLimit)); }
 
 // Every object of the filter's kinds on the layer that meets the box; never null.
 template <size_t N>

@@ -34,8 +34,8 @@ protected:
         d->topFixture = &fixture;
         fixture.side = 1;
         fixture.drilled = 2;
-        plates[0] = TfPlate{Box{}, &plates[1], 1, kTfPlateBoard, 1000};
-        plates[1] = TfPlate{Box{}, nullptr, 2, kTfPlateGrid, 3000};
+        plates[0] = TfPlate{Box{}, &plates[1], 1, kTfPlateBoard, 1000, 0, 0};
+        plates[1] = TfPlate{Box{}, nullptr, 2, kTfPlateGrid, 3000, 0, 0};
         fixture.plates = plates;
         // The probe of the gnd net's test point at (5000, -10000), standing upright; a stiffener.
         point = Tp_First(f.gnd->testPoints);
@@ -93,10 +93,23 @@ protected:
         return out + " test point " + std::to_string(point->probeId) + "/" + std::to_string(point->probedSide);
     }
 
+    static TfPinDef pinDef(int32_t id, int32_t shaftDia)
+    {
+        TfPinDef d{};
+        d.id = id, d.shaftDia = shaftDia;
+        return d;
+    }
+    static FixtureConfig configOf(TfPinDef* probes, TfPinDef* tools)
+    {
+        FixtureConfig c{};
+        c.probeDefs = probes, c.toolDefs = tools;
+        return c;
+    }
+
     FixtureDesign f;
-    TfPinDef toolDef{nullptr, 0, 2, 500, nullptr};
-    TfPinDef probeDef{nullptr, 0, 1, 100, nullptr};
-    FixtureConfig config{0, {}, &probeDef, &toolDef};
+    TfPinDef toolDef = pinDef(2, 500);
+    TfPinDef probeDef = pinDef(1, 100);
+    FixtureConfig config = configOf(&probeDef, &toolDef);
     TfPlate plates[2] = {};
     TestFixture fixture = {};
     FixtureConfig* savedConfig = nullptr;

@@ -312,8 +312,9 @@ TEST(VertexListsAtExit, AListLeftToTheExitIsCountedOffWithoutItsNodesComingBack)
         EXPECT_EQ(Vtx_First(l), nullptr);
         EXPECT_EQ(left, leave && !kNodesFromHeap);
         // The pool hands out the node given back last first.
-        if (!kNodesFromHeap)
+        if (!kNodesFromHeap) {
             EXPECT_EQ(next == lastNode, !leave) << "leave " << leave;
+        }
         Mem_FreeNode(next);
         Node_FreeListHeader(l);
     }
