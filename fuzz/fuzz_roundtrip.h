@@ -54,11 +54,15 @@ inline void dump(const std::string& first, const std::string& second)
 // their text, in a table of fixed size (a later save takes an earlier one's slot). The open and
 // the second save start from the first save's text, so a text seen again checks what it checked
 // before: only a state the import left outside the saved text, passing the open, could differ.
+// Every sixteenth text seen again is checked all the same, so that a state the import leaves
+// outside the saved text is still sampled.
 struct FuzzSavesSeen {
     static constexpr size_t kSlots = size_t{1} << 14;
+    static constexpr uint64_t kCheckEvery = 16;
     uint64_t hashes[kSlots] = {};
+    uint64_t repeats = 0;
 
-    // Whether the text was seen before; it counts as seen from now on.
+    // Whether the text was seen before and its check may be left out; it counts as seen from now on.
     bool seenBefore(const std::string& text)
     {
         uint64_t hash = std::hash<std::string>{}(text);
@@ -66,7 +70,7 @@ struct FuzzSavesSeen {
         uint64_t& slot = hashes[hash % kSlots];
         const bool seen = slot == hash;
         slot = hash;
-        return seen;
+        return seen && ++repeats % kCheckEvery != 0;
     }
 };
 

@@ -43,9 +43,10 @@ void Mem_LeaveNodesToExit(bool leave);
 bool Mem_NodesLeftToExit();
 void Mem_ForgetNodes(int count); // count nodes left in place, off the data total
 
-// Held for the length of a load (a design file, a photoplot) of `inputBytes` bytes: from
-// kMemBulkLoadMinimum bytes on, the record pool prepares fresh memory on another core meanwhile
-// (smaller loads would only keep memory they never use). Loads may nest.
+// Held for the length of a load (a design file, a photoplot) of `inputBytes` bytes: from a
+// megabyte on the record pool takes its slabs from huge pages from the start, and from
+// kMemBulkLoadMinimum bytes on it also prepares fresh memory on another core meanwhile (smaller
+// loads would only keep memory they never use). Loads may nest.
 constexpr size_t kMemBulkLoadMinimum = 4u << 20;
 class MemBulkLoad {
 public:

@@ -406,11 +406,11 @@ void cleanAddedPolygons(GbrRun* run, Workspace* w)
 {
     const std::vector<const Item*>& before = run->polygonsBefore;
     Undo_PushTag(w, 0);
-    PolyShapeCleanBuffers* buffers = PolyShape_NewCleanBuffers();
+    const std::unique_ptr<PolyShapeCleanBuffers, void (*)(PolyShapeCleanBuffers*)> buffers(
+        PolyShape_NewCleanBuffers(), &PolyShape_FreeCleanBuffers);
     for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         if (isPolygon(it) && !std::binary_search(before.begin(), before.end(), it))
-            PolyShape_CleanItem(w, it, buffers);
-    PolyShape_FreeCleanBuffers(buffers);
+            PolyShape_CleanItem(w, it, buffers.get());
     Undo_PopTag(w);
     run->polygonsBefore.clear();
     run->polygonsBefore.shrink_to_fit();

@@ -138,6 +138,7 @@ void clearSharedState(Workspace* w, DesignData* d)
     // the old design's whole table. Kept, cleared, every record a design made stayed until the
     // workspace's end.
     Pstk_DestroyList(w->padstacksA);
+    w->view->currentPadstack = nullptr; // until initBlocks makes record 0 again
     // The NC tool tables go with the design (the NC slot is cleared after this): no list may keep
     // pointing at the one it drilled with.
     w->padstacksA->drillTable = w->padstacksB->drillTable = nullptr;
