@@ -1038,9 +1038,10 @@ std::string_view DsnLexer::restOfLine()
     return {buf_ + from, end - from};
 }
 
-std::string DsnLexer::restOfLineText(size_t size)
+std::string DsnLexer::restOfLineText(size_t size) { return Dsn_TextField(restOfLine(), size); }
+
+std::string Dsn_TextField(std::string_view line, size_t size)
 {
-    std::string_view line = restOfLine();
     std::string text(line.substr(0, line.find('\0')));
     std::replace(text.begin(), text.end(), '\r', ' ');
     text.erase(0, std::min(text.find_first_not_of(" \t"), text.size()));
