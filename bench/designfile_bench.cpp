@@ -21,6 +21,7 @@
 
 #include "core/mem_alloc.h"
 #include "designfile/dsn_file.h"
+#include "designfile/dsn_lex.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -101,6 +102,32 @@ void BM_OpenDesign(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
     Ws_Destroy(w);
+}
+
+// The lexer alone over the line records of the big design's file: each record's keyword, then its
+// numbers read at once as the item reader reads them. The open's share that is the reading of the
+// bytes, apart from the making of the items.
+void BM_LexLineRecords(benchmark::State& state)
+{
+    std::string text;
+    text.reserve(static_cast<size_t>(kItems) * 32);
+    for (int i = 0; i < kItems; ++i)
+        text += "LINE 2 " + std::to_string(i * 10) + " 0 " + std::to_string(i * 10 + 5000) + " 2000 0\n";
+    size_t bytes = 0;
+    for (auto _ : state) {
+        DsnLexer lex(text.data(), text.size());
+        int64_t sum = 0;
+        int32_t values[18];
+        for (std::string_view t = lex.next(); !t.empty(); t = lex.next()) {
+            const int n = lex.peekPairRecord(values, 18);
+            for (int k = 0; k < n; ++k)
+                sum += values[k];
+            lex.takeInts(n);
+        }
+        benchmark::DoNotOptimize(sum);
+        bytes += text.size();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
 // Resident memory of this process now, in bytes.
@@ -300,4 +327,5 @@ BENCHMARK(BM_OpenDesignFile)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 // own thread alone would leave out what its helper threads do.
 BENCHMARK(BM_SaveDesign)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OpenDesign)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LexLineRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PutRecords)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -41,29 +40,6 @@ bool isBlank(char c) { return kBlanks.blank[static_cast<unsigned char>(c)]; }
 bool isLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
-
-// The run of decimal digits that begins the eight bytes at `at` (0 to 8 of them), with its value
-// in *value, read a word at a time: a byte is a digit when its high half is 3 and stays 3 with 6
-// added. A carry out of a byte past the run reaches only later bytes, so the run is exact.
-int quickDigits(const char* at, uint32_t* value)
-{
-    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u, kSixes = 0x0606060606060606u;
-    uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    if constexpr (std::endian::native != std::endian::little)
-        word = __builtin_bswap64(word);
-    const uint64_t other = ((word & kHigh) ^ kThrees) | (((word + kSixes) & kHigh) ^ kThrees);
-    const int run = other ? std::countr_zero(other) / 8 : 8;
-    if (run == 0)
-        return 0;
-    // The run's digits (a borrow only runs from bytes past it) moved to the top, zeros before them.
-    uint64_t d = (word - kThrees) << (8 * (8 - run));
-    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
-    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
-    d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
-    *value = static_cast<uint32_t>(d);
-    return run;
-}
 
 bool sameNoCase(std::string_view a, std::string_view b)
 {
@@ -864,11 +840,13 @@ namespace {
 // Bytes that must follow a quick number's start in the window (see quickNumber).
 constexpr size_t kQuick = 16;
 
-// The numbers this format writes, read without a loop over their bytes: blanks, an optional minus
-// and one to nine digits, which cannot leave 32 bits, ended by a blank. The kQuick bytes at `at`
-// must be readable: none of those can run past them, so nothing needs a bounds check. Answers
-// where the number begins and where it ends (at the blank after it), or false for any other token
-// (left to readInt's general path).
+// The numbers this format writes: blanks, an optional minus and one to nine digits, which cannot
+// leave 32 bits, ended by a blank. The kQuick bytes at `at` must be readable: none of those can
+// run past them, so nothing needs a bounds check. Answers where the number begins and where it
+// ends (at the blank after it), or false for any other token (left to readInt's general path).
+// The digits are read a byte at a time: for the numbers of a design (counts and flags of one
+// digit, coordinates of up to eight) that measured a quarter faster than eight bytes combined at
+// once, whose multiplies cost more than the few loop steps they save.
 [[gnu::always_inline]] inline bool quickNumber(const char* at, const char** begins, const char** ends, int32_t* value)
 {
     const char* s = at;
@@ -877,19 +855,19 @@ constexpr size_t kQuick = 16;
         ++s;
     const bool negative = *s == '-';
     const char* const digits = s + negative;
-    uint32_t n = static_cast<uint32_t>(*digits - '0');
+    uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(*digits)) - '0';
+    if (d > 9)
+        return false;
+    uint32_t n = d;
     const char* p = digits + 1;
-    // One digit (a count, a flag, a zero) is common enough to be read on its own; longer numbers
-    // read their first eight digits at once (at most 6 bytes precede them, so those and the two
-    // after lie in the kQuick bytes).
-    if (n > 9 || !isBlank(*p)) {
-        const int run = quickDigits(digits, &n);
-        p = digits + run;
-        if (run == 8 && isDigit(*p))
-            n = n * 10 + static_cast<uint32_t>(*p++ - '0');
-        if (run == 0 || !isBlank(*p))
-            return false;
+    // At most 6 bytes precede the digits, so nine of them and the byte after lie in the kQuick.
+    const char* const last = digits + 9;
+    while (p < last && (d = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0') <= 9) {
+        n = n * 10 + d;
+        ++p;
     }
+    if (!isBlank(*p))
+        return false;
     *begins = s;
     *ends = p;
     *value = negative ? -static_cast<int32_t>(n) : static_cast<int32_t>(n);
@@ -1060,9 +1038,10 @@ std::string_view DsnLexer::restOfLine()
     return {buf_ + from, end - from};
 }
 
-std::string DsnLexer::restOfLineText(size_t size)
+std::string DsnLexer::restOfLineText(size_t size) { return Dsn_TextField(restOfLine(), size); }
+
+std::string Dsn_TextField(std::string_view line, size_t size)
 {
-    std::string_view line = restOfLine();
     std::string text(line.substr(0, line.find('\0')));
     std::replace(text.begin(), text.end(), '\r', ' ');
     text.erase(0, std::min(text.find_first_not_of(" \t"), text.size()));

@@ -400,6 +400,11 @@ private:
     DsnOpenState open_;
 };
 
+// A text read for a text field of `size` bytes (a C string) as DsnLexer::restOfLineText reads the
+// rest of a line: cut at a NUL byte, a carriage return a blank, trimmed of blanks and tabs, and
+// when cut to size - 1 bytes trimmed again at its end. For a field that is only part of its line.
+std::string Dsn_TextField(std::string_view text, size_t size);
+
 // Keyword comparison: exact, or without regard to case.
 bool Dsn_Is(std::string_view token, int keyword);
 // The same for a word outside the keyword table.

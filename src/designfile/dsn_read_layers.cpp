@@ -329,9 +329,11 @@ bool Dsn_ReadFiles(DsnLoad* L, int form)
             return false;
         std::string rest(L->lex->restOfLine());
         Layer* layer = Layer_GetByIndex(L->w->layers, index - 1);
+        // The name is held as its save reads it back: a NUL byte inside it would end it there, and
+        // blanks before the NUL then stood at its end, which the next open trims.
         if (form == 0) {
             if (layer)
-                Layer_SetFileName(layer, rest.c_str());
+                Layer_SetFileName(layer, Dsn_TextField(rest, kLayerFileNameSize).c_str());
             continue;
         }
         // The name may hold blanks: the flags are the last one or two numbers of the line.
@@ -339,7 +341,8 @@ bool Dsn_ReadFiles(DsnLoad* L, int form)
         int end = splitNumbers(rest, form, flags);
         if (end < 0)
             return L->lex->fail(kDsnLexMalformed);
-        std::string fileName = rest.substr(0, static_cast<size_t>(end));
+        const std::string fileName = Dsn_TextField(std::string_view(rest).substr(0, static_cast<size_t>(end)),
+                                                   kLayerFileNameSize);
         if (!layer)
             continue;
         Layer_SetFileName(layer, fileName.c_str());

@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"  12x               ", false, 0, kDsnLexMalformed},
                     IntCase{"123456789:          ", false, 0, kDsnLexMalformed},
                     IntCase{"                    ", false, 0, kDsnLexTruncated},
-                    // Each length of the word-at-a-time run, and the bytes around the digits'
-                    // range (a carry or borrow out of them must not reach the digits before).
+                    // Each length of a quick number, and the bytes around the digits' range (none
+                    // of them may be read as a digit, nor change the digits before).
                     IntCase{"1                   ", true, 1, 0},
                     IntCase{"-12                 ", true, -12, 0},
                     IntCase{"123                 ", true, 123, 0},
@@ -104,7 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"4\xfa" "5              ", false, 0, kDsnLexMalformed},
                     IntCase{"\xff                ", false, 0, kDsnLexMalformed},
                     IntCase{"-\xff" "5              ", false, 0, kDsnLexMalformed},
-                    IntCase{"7 \xff\xff\xff\xff\xff\xff\xff\xff\xff", true, 7, 0}));
+                    IntCase{"7 \xff\xff\xff\xff\xff\xff\xff\xff\xff", true, 7, 0},
+                    // The longest quick number after the most blanks the quick path skips ends at
+                    // the last of its bytes: a tenth digit there is the general path's to read.
+                    IntCase{"     -1234567890     ", true, -1234567890, 0},
+                    IntCase{"     -2147483649     ", false, 0, kDsnLexRange},
+                    IntCase{"     123456789x      ", false, 0, kDsnLexMalformed},
+                    IntCase{"    -12345678\x80     ", false, 0, kDsnLexMalformed}));
 
 // Keywords match in any case, and only letters have a case: bytes that differ from the keyword's
 // in the case bit alone are no match unless both are letters.

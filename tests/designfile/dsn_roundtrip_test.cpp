@@ -291,6 +291,37 @@ TEST_F(DsnTest, LineTextsAreHeldAsTheirSaveReadsThemBack)
     EXPECT_EQ(save(), first);
 }
 
+// A layer's file name is held as its save reads it back, in each form of the files section: a NUL
+// byte ends it and the blanks before that go, as do those at a cut to the name's field. A name
+// with blanks before a NUL kept them, and its save wrote them before the flags, where the next
+// open trimmed them: the second save differed from the first.
+TEST_F(DsnTest, LayerFileNamesAreHeldAsTheirSaveReadsThemBack)
+{
+    using namespace std::string_literals;
+    const std::string head = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\n*END_STATUS\n*SETTINGS\nUNIT 0\n"
+                             "*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n";
+    const std::string longName = std::string(kLayerFileNameSize - 2, 'n') + " cut";
+    struct Row {
+        std::string files;
+        std::string name;
+        int mirrored;
+    } rows[] = {
+        {"*FILES1\n1 top copper.gbr 1 \0\0\0\0 0\n"s, "top copper.gbr 1", 0},
+        {"*FILES2\n1 a.gbr \t\0x 1 0\n"s, "a.gbr", 1},
+        {"*FILES\n1 name \0 tail\n"s, "name", 0},
+        {"*FILES2\n1 " + longName + " 1 1\n", std::string(kLayerFileNameSize - 2, 'n'), 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(read(head + row.files + "*END_FILES\n").result, 1);
+        EXPECT_EQ(std::string(Layer_Find(w_->layers, 0)->fileName), row.name);
+        EXPECT_EQ(Layer_Find(w_->layers, 0)->mirrored, row.mirrored);
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1);
+        EXPECT_EQ(save(), first);
+    }
+}
+
 } // namespace
 
 // The D-code table through a save and an open: entries defined once, defined again and emptied
