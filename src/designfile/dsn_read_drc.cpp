@@ -231,6 +231,9 @@ bool readNodeObject(DsnLoad* L, DrcErrObject* o, bool current)
                                 nullptr, 0);
     if (!node)
         return L->lex->fail(kDsnLexRange);
+    // A later block of the same object replaces the flash an earlier one read, as for items.
+    if (o->node)
+        Node_Delete(L->w, objectLists(L->w)->nodes, o->node, 1);
     Node_SetImage(node, Dsn_CheckImageIndex(L, v[4]));
     node->id = v[5];
     if (current)
@@ -336,6 +339,27 @@ bool readObject(DsnLoad* L, DrcErrObject* o)
     return false;
 }
 
+// An object the save leaves out (no layer, or nothing of its kind to show) is not kept either:
+// its layer number and the flash or item it read would hold their layers in the design, which
+// the save then lists with nothing in the file naming them, and the reopen does not make.
+void dropObject(DsnLoad* L, DrcErrObject* o)
+{
+    DrcSettings* s = DrcData_Settings(L->w);
+    if (o->node)
+        Node_Delete(L->w, s->nodes, o->node, 1);
+    if (o->item)
+        Item_Delete(L->w, s->items, o->item, 1);
+    *o = DrcErrObject{};
+}
+
+void dropUnwritten(DsnLoad* L, DrcErrObject* o)
+{
+    const bool shown = (o->type == kDrcObjNode && o->node) || (o->type == kDrcObjItem && o->item) ||
+                       (o->type == kDrcObjDrill && o->drill >= 0);
+    if (o->layer < 0 || !shown)
+        dropObject(L, o);
+}
+
 bool readViolation(DsnLoad* L)
 {
     DrcViolation v;
@@ -359,9 +383,14 @@ bool readViolation(DsnLoad* L)
                 ok = L->lex->readInts(f.values, f.count);
             }
         // The first object block fills the first object, every later one the second.
-        if (!known && Dsn_Is(t, kSecDrcErrobj))
-            ok = readObject(L, &v.objects[objects++ == 0 ? 0 : 1]);
-        else if (!known)
+        if (!known && Dsn_Is(t, kSecDrcErrobj)) {
+            // A third block replaces the second object, and what that one read goes with it.
+            DrcErrObject* o = &v.objects[objects++ == 0 ? 0 : 1];
+            dropObject(L, o);
+            ok = readObject(L, o);
+            if (ok)
+                dropUnwritten(L, o);
+        } else if (!known)
             ok = L->lex->fail(kDsnLexMalformed);
         if (!ok)
             return false;
