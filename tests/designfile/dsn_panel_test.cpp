@@ -333,6 +333,24 @@ TEST_F(DsnPanelTest, APanelWithNothingDrawnIsWrittenAsBefore)
         << panel;
 }
 
+// Lines of the panel section that no reader here takes are kept where they stood among the
+// taken sections, with the blanks that begin them, and come back inside the panel.
+TEST_F(DsnPanelTest, LinesNoReaderTakesStayInThePanel)
+{
+    const std::string park = "*PARK_POSITIONS\nPARK_POSITION 1 2\nPARK_POSITION 0 0\nPARK_POSITION 0 0\n"
+                             "PARK_POSITION 0 0\n*END_PARK_POSITIONS\n";
+    const std::string text =
+        withPanel(std::string(kSettings) + "\vFUTURE_A 1\n", "\vFUTURE_B 2\n" + park + "FUTURE_C 3\n\n");
+    ASSERT_EQ(read(text).result, 1);
+    EXPECT_EQ(Dsn_Of(w_)->park[1][0].x, 1);
+    const std::string first = save();
+    const std::string panel = panelOf(first);
+    for (const char* line : {"\n\vFUTURE_A 1\n", "\n\vFUTURE_B 2\n", "\nFUTURE_C 3\n", "\nPARK_POSITION 1 2\n"})
+        EXPECT_NE(panel.find(line), std::string::npos) << line << " in\n" << panel;
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_TRUE(save() == first) << "the second save differs from the first";
+}
+
 // The panel's own items and flashes went nowhere on a save: what was drawn in the Panel editor
 // vanished without a word.
 class DsnPanelDrawingTest : public DsnPanelTest {
