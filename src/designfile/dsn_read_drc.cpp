@@ -286,9 +286,13 @@ bool readObjectText(DsnLoad* L, DrcErrObject* o)
     if (first.empty())
         return false;
     std::string text(first);
-    std::string_view rest = L->lex->restOfLine();
+    // The blanks between the first word and the rest go as one, carriage returns among them too:
+    // a carriage return kept there became a blank the next open passed over.
+    std::string rest(L->lex->restOfLine());
+    std::replace(rest.begin(), rest.end(), '\r', ' ');
+    rest.erase(0, std::min(rest.find_first_not_of(" \t"), rest.size()));
     if (!rest.empty())
-        text += " " + std::string(rest);
+        text += " " + rest;
     // Kept as the save writes it and the next open reads it back: up to a NUL byte, a carriage
     // return as a blank, no blanks or tabs at the end.
     text.resize(std::min(text.find('\0'), text.size()));

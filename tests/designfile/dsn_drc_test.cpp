@@ -128,6 +128,9 @@ TEST_F(DsnTest, ViolationObjectTextIsKeptAsItsSaveReadsBack)
         {"track to track\r", "track to track"},
         {"track to\rtrack", "track to track"},
         {std::string("\0track", 6), ""},
+        {std::string("trac\rk  to \0track", 18), "trac k  to"},
+        {"track\r\r \t to", "track to"},
+        {"track\r", "track"},
     };
     for (const auto& c : cases) {
         std::string text = DsnTest_ReadData("drc_devices.cam");
@@ -375,6 +378,9 @@ const UnwrittenObjectCase kUnwrittenObjects[] = {
     {"object_of_a_kind_without_a_body", drcObject("1", "5", kEmptyBody), 0},
     {"flash_object_on_no_layer", drcObject("-3", "6", flashOn("1")), 0},
     {"flash_object_whose_kind_changed", drcObject("0", "6", flashOn("1") + "DRC_OBJ_TYPE 1\n"), 0},
+    {"drill_object_whose_kind_changed",
+     drcObject("0", "46", "*DRC_ERROBJ_PTR1A\n*DRC_DRL\nDRC_DRL_LOC 1 2\nDRC_DRL_SIZE 3 4\n*END_DRC_DRL\n"
+                          "*END_DRC_ERROBJ_PTR1\nDRC_OBJ_TYPE 5\n"), 0},
     {"flash_of_a_block_read_again", drcObject("0", "6", flashOn("1") + flashOn("0")), 1},
     {"flash_of_an_object_a_third_replaced",
      drcObject("0", "6", flashOn("0")) + drcObject("0", "6", flashOn("1")) + drcObject("0", "6", flashOn("0")), 2},
