@@ -517,6 +517,17 @@ int Dsn_ReadDrcErrorsHook(Workspace* w, DsnLexer* lex, std::string_view)
     return hookResult(lex, readViolations(&L));
 }
 
+int Dsn_ReadDrcErrorsOfOpen(DsnLoad* L)
+{
+    // Read in a load of their own, the texts found no style of the open by their numbers and took
+    // the current one, which the next save wrote as a style of its own. Unreferenced as there.
+    const int unreferenced = L->unreferenced;
+    L->unreferenced = 1;
+    const bool ok = readViolations(L);
+    L->unreferenced = unreferenced;
+    return hookResult(L->lex, ok);
+}
+
 int Dsn_ReadErrorListsHook(Workspace* w, DsnLexer* lex, std::string_view)
 {
     DsnLoad L = hookLoad(w, lex);

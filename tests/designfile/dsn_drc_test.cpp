@@ -411,6 +411,27 @@ TEST_P(DsnUnwrittenObject, LeavesNoLayerBehind)
 INSTANTIATE_TEST_SUITE_P(Objects, DsnUnwrittenObject, testing::ValuesIn(kUnwrittenObjects),
                          [](const testing::TestParamInfo<UnwrittenObjectCase>& i) { return std::string(i.param.name); });
 
+// A violation object's text names its style by the number of the design's *TSTYLE section, as
+// every text does: read apart from the open, it found no style of that number, took the current
+// one, and the next save wrote that in the style's place.
+TEST_F(DsnTest, ViolationTextsKeepTheirStyle)
+{
+    const std::string text =
+        std::string(kHead) + "*TSTYLE\nTEXTSTYLE3 1 635000 0 635000 45.000000 0.000000 1.000000 0 0 SIMPLE.EFN\n"
+                             "*END_TSTYLE\n*DRC_ERRORS\n*DRC_ERROR\n" +
+        drcObject("0", "1", "*DRC_ERROBJ_PTR1A\nLAYER 0\nWIDTH 10\nTEXT2 1 5 0 1 1 \"t\" 0\n*END_DRC_ERROBJ_PTR1\n") +
+        "*END_DRC_ERROR\n*END_DRC_ERRORS\n";
+    ASSERT_EQ(read(text).result, 1);
+    const Item* item = DrcData_Settings(w_)->violations.at(0).objects[0].item;
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->text.style, nullptr);
+    EXPECT_EQ(item->text.style->rotation, 45.0);
+    const std::string first = save();
+    EXPECT_NE(first.find("TEXTSTYLE3 1 635000 0 635000 45.000000 "), std::string::npos);
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_TRUE(save() == first) << "the second save differs from the first";
+}
+
 struct MalformedCase {
     const char* name;
     const char* from; // a piece of drc_devices.cam
