@@ -254,8 +254,11 @@ bool Dsn_KeepPanel(DsnLoad* L)
 {
     DsnLexer* lex = L->lex;
     size_t from = lex->tokenStart();
-    std::string text;
     lex->skipLine();
+    // The empty lines after the first line go as those after a section taken out do: the save
+    // writes its records there, each closed by an empty line of its own, and kept they doubled.
+    std::string text = lex->slice(from, lex->position());
+    from = lex->skipEmptyLines();
     for (std::string_view t = lex->next(); !t.empty(); t = lex->next()) {
         if (Dsn_Is(t, kSecEndPanel)) {
             keepLinesBefore(lex, &text, from);

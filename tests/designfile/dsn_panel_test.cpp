@@ -349,6 +349,15 @@ TEST_F(DsnPanelTest, LinesNoReaderTakesStayInThePanel)
         EXPECT_NE(panel.find(line), std::string::npos) << line << " in\n" << panel;
     ASSERT_EQ(read(first).result, 1);
     EXPECT_TRUE(save() == first) << "the second save differs from the first";
+    // Empty lines before the first such line: kept, they came after the records the save writes
+    // there, and the next open passed over them.
+    const std::string spaced = withPanel("\n\nFUTURE_D 4\n" + std::string(kSettings), "");
+    ASSERT_EQ(read(spaced).result, 1);
+    const std::string again = save();
+    EXPECT_NE(panelOf(again).find("\n\nFUTURE_D 4\n"), std::string::npos) << panelOf(again);
+    EXPECT_EQ(panelOf(again).find("\n\n\n"), std::string::npos) << panelOf(again);
+    ASSERT_EQ(read(again).result, 1);
+    EXPECT_TRUE(save() == again) << "the second save differs from the first";
 }
 
 // The panel's own items and flashes went nowhere on a save: what was drawn in the Panel editor
