@@ -178,8 +178,11 @@ void Dsn_DropUnused(Workspace* w)
     Undo_PushTag(w, 0);
     Part_PurgeUnused(w);
     removeUnusedLayers(w);
-    // As the open does after the same removal: a current composite left empty gives way.
+    // As the open does after the same removal: a current composite left empty gives way, and the
+    // layers left are ranked again, or a symbol item names its layer by a rank the open does not
+    // give it.
     Dsn_CheckCurrentComposite(w);
+    Dsn_RankLayers(w);
     Undo_PopTag(w);
 }
 

@@ -99,7 +99,8 @@ void keep(DsnLoad* L, int slot, size_t from)
 bool readOrKeepSlot(DsnLoad* L, int slot, std::string_view t)
 {
     if (DsnReadHook hook = Dsn_ReadHookOf(slot)) {
-        int r = hook(L->w, L->lex, t);
+        // The rule violations' items are of the open's graphic grammar: they are read with its state.
+        int r = slot == kDsnHookDrcErrors ? Dsn_ReadDrcErrorsOfOpen(L) : hook(L->w, L->lex, t);
         return r == 1 || L->lex->fail(r == 0 ? kDsnLexTruncated : kDsnLexMalformed);
     }
     size_t from = L->lex->tokenStart();

@@ -231,6 +231,9 @@ bool readNodeObject(DsnLoad* L, DrcErrObject* o, bool current)
                                 nullptr, 0);
     if (!node)
         return L->lex->fail(kDsnLexRange);
+    // A later block of the same object replaces the flash an earlier one read, as for items.
+    if (o->node)
+        Node_Delete(L->w, objectLists(L->w)->nodes, o->node, 1);
     Node_SetImage(node, Dsn_CheckImageIndex(L, v[4]));
     node->id = v[5];
     if (current)
@@ -283,9 +286,13 @@ bool readObjectText(DsnLoad* L, DrcErrObject* o)
     if (first.empty())
         return false;
     std::string text(first);
-    std::string_view rest = L->lex->restOfLine();
+    // The blanks between the first word and the rest go as one, carriage returns among them too:
+    // a carriage return kept there became a blank the next open passed over.
+    std::string rest(L->lex->restOfLine());
+    std::replace(rest.begin(), rest.end(), '\r', ' ');
+    rest.erase(0, std::min(rest.find_first_not_of(" \t"), rest.size()));
     if (!rest.empty())
-        text += " " + std::string(rest);
+        text += " " + rest;
     // Kept as the save writes it and the next open reads it back: up to a NUL byte, a carriage
     // return as a blank, no blanks or tabs at the end.
     text.resize(std::min(text.find('\0'), text.size()));
@@ -336,6 +343,27 @@ bool readObject(DsnLoad* L, DrcErrObject* o)
     return false;
 }
 
+// An object the save leaves out (no layer, or nothing of its kind to show) is not kept either:
+// its layer number and the flash or item it read would hold their layers in the design, which
+// the save then lists with nothing in the file naming them, and the reopen does not make.
+void dropObject(DsnLoad* L, DrcErrObject* o)
+{
+    DrcSettings* s = DrcData_Settings(L->w);
+    if (o->node)
+        Node_Delete(L->w, s->nodes, o->node, 1);
+    if (o->item)
+        Item_Delete(L->w, s->items, o->item, 1);
+    *o = DrcErrObject{};
+}
+
+void dropUnwritten(DsnLoad* L, DrcErrObject* o)
+{
+    const bool shown = (o->type == kDrcObjNode && o->node) || (o->type == kDrcObjItem && o->item) ||
+                       (o->type == kDrcObjDrill && o->drill >= 0);
+    if (o->layer < 0 || !shown)
+        dropObject(L, o);
+}
+
 bool readViolation(DsnLoad* L)
 {
     DrcViolation v;
@@ -359,9 +387,14 @@ bool readViolation(DsnLoad* L)
                 ok = L->lex->readInts(f.values, f.count);
             }
         // The first object block fills the first object, every later one the second.
-        if (!known && Dsn_Is(t, kSecDrcErrobj))
-            ok = readObject(L, &v.objects[objects++ == 0 ? 0 : 1]);
-        else if (!known)
+        if (!known && Dsn_Is(t, kSecDrcErrobj)) {
+            // A third block replaces the second object, and what that one read goes with it.
+            DrcErrObject* o = &v.objects[objects++ == 0 ? 0 : 1];
+            dropObject(L, o);
+            ok = readObject(L, o);
+            if (ok)
+                dropUnwritten(L, o);
+        } else if (!known)
             ok = L->lex->fail(kDsnLexMalformed);
         if (!ok)
             return false;
@@ -482,6 +515,17 @@ int Dsn_ReadDrcErrorsHook(Workspace* w, DsnLexer* lex, std::string_view)
 {
     DsnLoad L = hookLoad(w, lex);
     return hookResult(lex, readViolations(&L));
+}
+
+int Dsn_ReadDrcErrorsOfOpen(DsnLoad* L)
+{
+    // Read in a load of their own, the texts found no style of the open by their numbers and took
+    // the current one, which the next save wrote as a style of its own. Unreferenced as there.
+    const int unreferenced = L->unreferenced;
+    L->unreferenced = 1;
+    const bool ok = readViolations(L);
+    L->unreferenced = unreferenced;
+    return hookResult(L->lex, ok);
 }
 
 int Dsn_ReadErrorListsHook(Workspace* w, DsnLexer* lex, std::string_view)

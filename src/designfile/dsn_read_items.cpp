@@ -404,7 +404,17 @@ bool Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items)
         const int given = Dsn_StrokeTextAperture(w, item->text.style, &attr);
         if (given < 0)
             return false;
-        if (given > 0)
+        if (given == 0)
+            continue;
+        // A span text keeps its span: set as plain, a text of a span without a layer had none,
+        // which its save named nowhere and the reopen put on the current layer.
+        LayerSpan span;
+        Item_SpanOf(item, &span);
+        span.aperture = attr.aperture;
+        span.width = attr.width;
+        if (span.mode != 0)
+            Item_SetSpan(&span, item);
+        else
             Item_SetDrawAttr(&attr, item);
     }
     return true;

@@ -218,6 +218,18 @@ void installPanelRecords(DsnPending* p, PanelContext* panel)
     panel->symbolPlacements->MatchInstances(panel->firstSymbol);
 }
 
+// The kept lines from `from` (a line's start) to the line of the token just read. The blanks
+// before that token go with its line, which the reader takes out or keeps whole: left in the kept
+// text they would run into the line kept after them, where the save no longer finds the panel's
+// end line and writes what belongs inside the panel after it.
+void keepLinesBefore(DsnLexer* lex, std::string* text, size_t from)
+{
+    std::string lines = lex->slice(from, lex->tokenStart());
+    const size_t end = lines.rfind('\n');
+    lines.resize(end == std::string::npos ? 0 : end + 1);
+    *text += lines;
+}
+
 } // namespace
 
 WsMarkerList* Dsn_PendingMarkers(DsnLoad* L) { return &pendingOf(L)->markers; }
@@ -242,10 +254,15 @@ bool Dsn_KeepPanel(DsnLoad* L)
 {
     DsnLexer* lex = L->lex;
     size_t from = lex->tokenStart();
-    std::string text;
     lex->skipLine();
+    // The empty lines after the first line go as those after a section taken out do: the save
+    // writes its records there, each closed by an empty line of its own, and kept they doubled.
+    std::string text = lex->slice(from, lex->position());
+    from = lex->skipEmptyLines();
     for (std::string_view t = lex->next(); !t.empty(); t = lex->next()) {
         if (Dsn_Is(t, kSecEndPanel)) {
+            keepLinesBefore(lex, &text, from);
+            from = lex->tokenStart();
             lex->skipLine();
             text += lex->slice(from, lex->position());
             if (text.back() != '\n')
@@ -255,7 +272,7 @@ bool Dsn_KeepPanel(DsnLoad* L)
         }
         // The panel's park positions go straight to the design's panel set, as the board's do.
         if (Dsn_Is(t, kSecParkPositions)) {
-            text += lex->slice(from, lex->tokenStart());
+            keepLinesBefore(lex, &text, from);
             DesignData* d = Dsn_Of(L->w);
             GeomPoint scratch[4] = {};
             if (!Dsn_ReadParkPositions(lex, d ? d->park[1] : scratch))
@@ -264,7 +281,7 @@ bool Dsn_KeepPanel(DsnLoad* L)
             continue;
         }
         if (Dsn_Is(t, kSecSymbolinsts) || isPanelRecord(t) || isPanelDrawing(t)) {
-            text += lex->slice(from, lex->tokenStart());
+            keepLinesBefore(lex, &text, from);
             bool ok = Dsn_Is(t, kSecSymbolinsts) ? Dsn_ReadSymbolInstances(L, &pendingOf(L)->panel)
                       : isPanelDrawing(t)        ? readPanelDrawing(L, t)
                                                  : readPanelRecord(L, t);

@@ -307,7 +307,11 @@ bool Dsn_ReadSymbolLibrary(DsnLoad* L, int index, int replace)
     // The span state of the design's graphics names design layers: it ends where the symbol
     // layers begin, and the writers start the library afresh as well.
     Dsn_ResetReadItemState(L);
+    // So does the read layer: a symbol's names a symbol layer, on which a later graphic of the
+    // design without a layer record of its own put its items, outside the design's layers.
+    Layer* const designLayer = L->attr.layer;
     bool ok = readLibraryBody(L, lib, replace);
     L->w->layers = current;
+    L->attr.layer = designLayer;
     return ok;
 }

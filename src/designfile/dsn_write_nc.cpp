@@ -140,12 +140,15 @@ int writeList(Workspace* w, DsnOut* out, const Layer* layer, const SList* list)
 size_t instancePlace(std::string_view text)
 {
     const int later[] = {kSecPeSymbols, kSecPeImages, kSecPeVents, kSecMarkerPoints, kSecParkPositions, kSecEndPanel};
+    // A line's first word as the reader finds it: every byte that parts tokens there parts it here,
+    // or a line the reader takes for the end of the panel is passed over and the records go after it.
+    const char* const blanks = " \t\r\f\v";
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
         std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-        size_t a = line.find_first_not_of(" \t");
+        size_t a = line.find_first_not_of(blanks);
         if (a != std::string_view::npos) {
-            size_t b = line.find_first_of(" \t\r", a);
+            size_t b = line.find_first_of(blanks, a);
             std::string_view word = line.substr(a, b == std::string_view::npos ? b : b - a);
             for (int k : later)
                 if (word.size() == std::strlen(Dsn_Keyword(k)) &&

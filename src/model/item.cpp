@@ -254,8 +254,11 @@ Item* Item_CreateCircleSpan(Workspace* w, SList* list, int32_t x, int32_t y, int
 
 Item* Item_NewArc(int32_t cx, int32_t cy, int32_t r, int32_t sx, int32_t sy, int32_t ex, int32_t ey, const DrawAttr* attr)
 {
-    if (r == 0)
+    // A radius is a length: a negative one (a file's, no writer's) counts by its size. Kept
+    // signed, the fit moved the ends through the centre, and the fit of its save moved them back.
+    if (r == 0 || r == INT32_MIN)
         return nullptr;
+    r = r < 0 ? -r : r;
     Item* item = Item_New(kItemArc, attr);
     GeomPoint centre{cx, cy}, start{sx, sy}, end{ex, ey};
     Item_FitArcPoints(&centre, &r, &start, &end);

@@ -13,6 +13,7 @@
 #include "model/drc_data.h"
 #include "model/err_store.h"
 #include "model/item.h"
+#include "model/layer.h"
 #include "model/net_node.h"
 
 namespace {
@@ -127,6 +128,9 @@ TEST_F(DsnTest, ViolationObjectTextIsKeptAsItsSaveReadsBack)
         {"track to track\r", "track to track"},
         {"track to\rtrack", "track to track"},
         {std::string("\0track", 6), ""},
+        {std::string("trac\rk  to \0track", 18), "trac k  to"},
+        {"track\r\r \t to", "track to"},
+        {"track\r", "track"},
     };
     for (const auto& c : cases) {
         std::string text = DsnTest_ReadData("drc_devices.cam");
@@ -345,6 +349,87 @@ TEST_F(DsnTest, ThreeObjectBlocksKeepTheFirstAndTheLast)
     ASSERT_EQ(s->violations.size(), 1u);
     EXPECT_EQ(s->drills[s->violations[0].objects[0].drill].x, 11);
     EXPECT_EQ(s->drills[s->violations[0].objects[1].drill].x, 33);
+}
+
+// An object the save leaves out keeps nothing of itself in the design: its layer number, or a
+// flash it read, held a layer the file made for it, which the save listed with nothing naming it
+// and the reopen did not make, so the second save differed from the first.
+struct UnwrittenObjectCase {
+    const char* name;
+    std::string objects;
+    int kept; // objects the violation keeps, all on layer 0
+};
+
+std::string drcObject(const char* layer, const char* type, const std::string& body)
+{
+    return std::string("*DRC_ERROBJ\nDRC_OBJ_LYR ") + layer + "\nDRC_OBJ_TYPE " + type + "\n" + body +
+           "*END_DRC_ERROBJ\n";
+}
+
+std::string flashOn(const char* layer)
+{
+    return std::string("*DRC_ERROBJ_PTR1A\n100 200 ") + layer + " 10 0 7\n*END_DRC_ERROBJ_PTR1\n";
+}
+
+const std::string kEmptyBody = "*DRC_ERROBJ_PTR1A\n*END_DRC_ERROBJ_PTR1\n";
+
+const UnwrittenObjectCase kUnwrittenObjects[] = {
+    {"item_object_without_an_item", drcObject("1", "1", kEmptyBody), 0},
+    {"object_of_a_kind_without_a_body", drcObject("1", "5", kEmptyBody), 0},
+    {"flash_object_on_no_layer", drcObject("-3", "6", flashOn("1")), 0},
+    {"flash_object_whose_kind_changed", drcObject("0", "6", flashOn("1") + "DRC_OBJ_TYPE 1\n"), 0},
+    {"drill_object_whose_kind_changed",
+     drcObject("0", "46", "*DRC_ERROBJ_PTR1A\n*DRC_DRL\nDRC_DRL_LOC 1 2\nDRC_DRL_SIZE 3 4\n*END_DRC_DRL\n"
+                          "*END_DRC_ERROBJ_PTR1\nDRC_OBJ_TYPE 5\n"), 0},
+    {"flash_of_a_block_read_again", drcObject("0", "6", flashOn("1") + flashOn("0")), 1},
+    {"flash_of_an_object_a_third_replaced",
+     drcObject("0", "6", flashOn("0")) + drcObject("0", "6", flashOn("1")) + drcObject("0", "6", flashOn("0")), 2},
+};
+
+class DsnUnwrittenObject : public DsnTest, public testing::WithParamInterface<UnwrittenObjectCase> {};
+
+TEST_P(DsnUnwrittenObject, LeavesNoLayerBehind)
+{
+    const std::string text =
+        std::string(kHead) + "*DRC_ERRORS\n*DRC_ERROR\n" + GetParam().objects + "*END_DRC_ERROR\n*END_DRC_ERRORS\n";
+    ASSERT_EQ(read(text).result, 1);
+    DrcSettings* s = DrcData_Settings(w_);
+    ASSERT_EQ(s->violations.size(), 1u);
+    int kept = 0;
+    for (const DrcErrObject& o : s->violations[0].objects) {
+        kept += o.layer >= 0 ? 1 : 0;
+        EXPECT_TRUE(o.layer == 0 || o.layer == -1) << o.layer;
+    }
+    EXPECT_EQ(kept, GetParam().kept);
+    EXPECT_EQ(Node_First(s->nodes) ? static_cast<int>(s->nodes->count) : 0, GetParam().kept);
+    EXPECT_EQ(Layer_Find(w_->layers, 1), nullptr) << "a layer nothing in the save names";
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_TRUE(save() == first) << "the second save differs from the first";
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, DsnUnwrittenObject, testing::ValuesIn(kUnwrittenObjects),
+                         [](const testing::TestParamInfo<UnwrittenObjectCase>& i) { return std::string(i.param.name); });
+
+// A violation object's text names its style by the number of the design's *TSTYLE section, as
+// every text does: read apart from the open, it found no style of that number, took the current
+// one, and the next save wrote that in the style's place.
+TEST_F(DsnTest, ViolationTextsKeepTheirStyle)
+{
+    const std::string text =
+        std::string(kHead) + "*TSTYLE\nTEXTSTYLE3 1 635000 0 635000 45.000000 0.000000 1.000000 0 0 SIMPLE.EFN\n"
+                             "*END_TSTYLE\n*DRC_ERRORS\n*DRC_ERROR\n" +
+        drcObject("0", "1", "*DRC_ERROBJ_PTR1A\nLAYER 0\nWIDTH 10\nTEXT2 1 5 0 1 1 \"t\" 0\n*END_DRC_ERROBJ_PTR1\n") +
+        "*END_DRC_ERROR\n*END_DRC_ERRORS\n";
+    ASSERT_EQ(read(text).result, 1);
+    const Item* item = DrcData_Settings(w_)->violations.at(0).objects[0].item;
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->text.style, nullptr);
+    EXPECT_EQ(item->text.style->rotation, 45.0);
+    const std::string first = save();
+    EXPECT_NE(first.find("TEXTSTYLE3 1 635000 0 635000 45.000000 "), std::string::npos);
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_TRUE(save() == first) << "the second save differs from the first";
 }
 
 struct MalformedCase {

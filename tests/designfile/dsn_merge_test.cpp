@@ -901,4 +901,35 @@ TEST_F(DsnMergeTest, MergeIgnoresGraphicIds)
     EXPECT_EQ(Dsn_Of(w_)->itemIds, counter);
 }
 
+// A text of a stroke font gets the stroke aperture once the file's apertures are mapped; a span
+// text of a span that names no layer became a plain text on no layer, which its save named
+// nowhere and the reopen put on the current layer (a second save differing from the first).
+TEST_F(DsnMergeTest, StrokeTextsKeepTheirSpanOrTheirLayer)
+{
+    const struct {
+        const char* records;
+        int32_t spanMode;
+        bool onLayer;
+    } rows[] = {{"LAYER 0\n", 0, true}, {"SYMBOL_LAYER_DES 1\n", 1, false},
+                {"SYMBOL_LAYER_DES 1\nSYM_LAYER 0 0\n", 1, true}};
+    for (const auto& [records, spanMode, onLayer] : rows) {
+        Ws_NewDesign(w_);
+        const std::string text = kHeader + "*TSTYLE\nTEXTSTYLE3 7 4321 0 0 0 0 1 1 0 STROKE.EFN\n*END_TSTYLE\n"
+                                 "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII STROKE.EFN \"Stroke\"\nFONTCHAR 66 99\n"
+                                 "*END_FONTS\n*GRAPHIC\nWIDTH 100\nFILL 0\nGR_ID 0\n" + records +
+                                 "TEXT2 7 0 0 1 0 \"B\" 0\n*END_GRAPHIC\n";
+        PartDef* part = newPart("stroke.cam");
+        ASSERT_EQ(merge(part, text), 0) << records;
+        const Item* label = Item_First(part->graphics);
+        ASSERT_NE(label, nullptr) << records;
+        EXPECT_EQ(label->spanMode, spanMode) << records;
+        EXPECT_EQ(label->layer != nullptr, onLayer) << records;
+        EXPECT_EQ(label->width, -1) << "the stroke aperture's width: " << records;
+        Comp_Create(w_, &Dsn_Of(w_)->comps, part, 100, 200, 90.0, 1, nullptr, nullptr);
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1) << records;
+        EXPECT_TRUE(save() == first) << "the second save differs from the first: " << records;
+    }
+}
+
 } // namespace

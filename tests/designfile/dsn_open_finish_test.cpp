@@ -254,6 +254,38 @@ TEST_F(DsnTest, OpenRanksLayersWithoutAStackupInListOrder)
     EXPECT_EQ(save(), first);
 }
 
+// The unused layers dropped before a save as on the open leave the rest ranked as the open ranks
+// them: a span item's layer kept the rank it had beside the layer that went, its save named it by
+// a rank the open does not give, and the reopen made a layer of its own for it.
+TEST_F(DsnTest, DroppingUnusedLayersRanksTheRestAsTheOpenDoes)
+{
+    // A new design: the fixture keeps sections as text, which keep every layer.
+    ASSERT_EQ(Ws_NewDesign(w_), 1);
+    Layer* spare = Layer_GetOrCreateTyped(w_->layers, 7, 0);
+    Layer* drawn = Layer_GetOrCreateTyped(w_->layers, 7, 1);
+    ASSERT_TRUE(spare && drawn && spare != drawn);
+    SList* line = Node_NewList();
+    Vtx_Append(line, 0, 0, 0);
+    Vtx_Append(line, 100, 0, 0);
+    const LayerSpan span{2, 7, drawn, 0, 0, 10}; // the copper layers and its own
+    ASSERT_NE(Item_CreateLineSpan(w_, Dsn_Items(w_), line, &span), nullptr);
+    Dsn_DropUnused(w_);
+    ASSERT_EQ(Layer_IndexOf(w_->layers, spare), -1) << "the layer nothing holds goes";
+    EXPECT_EQ(Layer_GetOrdinal(drawn), 0) << "the only layer of its type left ranks first";
+    const std::string first = save();
+    EXPECT_NE(first.find("SYM_LAYER 7 0\n"), std::string::npos);
+    const int layers = Layer_Count(w_->layers);
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(Layer_Count(w_->layers), layers) << "the reopen made no layer";
+    const Item* item = Item_First(Dsn_Items(w_));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(Layer_GetType(item->layer), 7);
+    EXPECT_EQ(Layer_GetOrdinal(item->layer), 0);
+    const std::string second = save();
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_TRUE(save() == second) << "the third save differs from the second";
+}
+
 // Older files wrote the new layer's type as 5, which a layer line reads as 4: a footprint layer
 // or a span named by type 5 is made as type 4 too, so the save that writes it reopens the same.
 TEST_F(DsnTest, OpenReadsTheOldNewLayerTypeAsTheNewOneEverywhere)

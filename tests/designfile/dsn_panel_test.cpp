@@ -333,6 +333,33 @@ TEST_F(DsnPanelTest, APanelWithNothingDrawnIsWrittenAsBefore)
         << panel;
 }
 
+// Lines of the panel section that no reader here takes are kept where they stood among the
+// taken sections, with the blanks that begin them, and come back inside the panel.
+TEST_F(DsnPanelTest, LinesNoReaderTakesStayInThePanel)
+{
+    const std::string park = "*PARK_POSITIONS\nPARK_POSITION 1 2\nPARK_POSITION 0 0\nPARK_POSITION 0 0\n"
+                             "PARK_POSITION 0 0\n*END_PARK_POSITIONS\n";
+    const std::string text =
+        withPanel(std::string(kSettings) + "\vFUTURE_A 1\n", "\vFUTURE_B 2\n" + park + "FUTURE_C 3\n\n");
+    ASSERT_EQ(read(text).result, 1);
+    EXPECT_EQ(Dsn_Of(w_)->park[1][0].x, 1);
+    const std::string first = save();
+    const std::string panel = panelOf(first);
+    for (const char* line : {"\n\vFUTURE_A 1\n", "\n\vFUTURE_B 2\n", "\nFUTURE_C 3\n", "\nPARK_POSITION 1 2\n"})
+        EXPECT_NE(panel.find(line), std::string::npos) << line << " in\n" << panel;
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_TRUE(save() == first) << "the second save differs from the first";
+    // Empty lines before the first such line: kept, they came after the records the save writes
+    // there, and the next open passed over them.
+    const std::string spaced = withPanel("\n\nFUTURE_D 4\n" + std::string(kSettings), "");
+    ASSERT_EQ(read(spaced).result, 1);
+    const std::string again = save();
+    EXPECT_NE(panelOf(again).find("\n\nFUTURE_D 4\n"), std::string::npos) << panelOf(again);
+    EXPECT_EQ(panelOf(again).find("\n\n\n"), std::string::npos) << panelOf(again);
+    ASSERT_EQ(read(again).result, 1);
+    EXPECT_TRUE(save() == again) << "the second save differs from the first";
+}
+
 // The panel's own items and flashes went nowhere on a save: what was drawn in the Panel editor
 // vanished without a word.
 class DsnPanelDrawingTest : public DsnPanelTest {
@@ -505,5 +532,113 @@ TEST_F(DsnPanelDrawingTest, AMalformedPanelGraphicLeavesTheDesignAsItWas)
     EXPECT_EQ(Pnl_Of(w_)->items->count, 3);
     EXPECT_EQ(save(), before);
 }
+
+} // namespace
+
+namespace {
+
+// Where marker points stand in a file, and the blanks before their section lines: a run of
+// vertical tabs and form feeds separates tokens like a blank. A section the panel's read took out
+// left those blanks in the panel's kept text, which ran them into its end line; the save then no
+// longer found that line and wrote the panel's markers after it, where the next open took them
+// as the design's.
+struct MarkerPlaceCase {
+    const char* name;
+    bool design;
+    bool panel;
+    const char* garble; // put before every "*MARKER_POINTS" line of the save
+};
+
+const MarkerPlaceCase kMarkerPlaces[] = {
+    {"design", true, false, ""},
+    {"panel", false, true, ""},
+    {"both", true, true, ""},
+    {"design_garbled", true, false, "\v\v\v\v"},
+    {"panel_garbled", false, true, "\v\v\v\v"},
+    {"both_garbled", true, true, "\f\v\t\v"},
+    {"panel_garbled_end_line_too", false, true, "\v\v"},
+};
+
+class DsnMarkerPlaceTest : public DsnPanelTest, public testing::WithParamInterface<MarkerPlaceCase> {
+protected:
+    static std::string garbled(std::string text, const std::string& before, const char* word)
+    {
+        for (size_t at = text.find(word); !before.empty() && at != std::string::npos;
+             at = text.find(word, at + before.size() + 1))
+            if (at == 0 || text[at - 1] == '\n')
+                text.insert(at, before);
+        return text;
+    }
+
+    // The outside of the panel section and the inside, apart.
+    std::pair<std::string, std::string> split(const std::string& text)
+    {
+        size_t a = text.find("*BEGIN_PANEL\n");
+        size_t b = text.find("*END_PANEL\n", a);
+        if (a == std::string::npos || b == std::string::npos)
+            return {text, ""};
+        return {text.substr(0, a) + text.substr(b + 11), text.substr(a, b + 11 - a)};
+    }
+
+    void expectMarkers(const MarkerPlaceCase& c)
+    {
+        const MarkerPoint* d = Mark_First(w_->markers[kEditorCam]);
+        const MarkerPoint* p = Mark_First(w_->markers[kEditorPanel]);
+        if (c.design) {
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->kind, 3);
+            EXPECT_EQ(d->group, 1);
+            EXPECT_EQ(d->sequence, 2);
+            EXPECT_EQ(d->x, 700);
+            EXPECT_EQ(d->y, -800);
+            EXPECT_EQ(d->next, nullptr);
+        } else {
+            EXPECT_EQ(d, nullptr) << "a panel marker became the design's";
+        }
+        if (c.panel) {
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->kind, 1);
+            EXPECT_EQ(p->x, 500);
+            EXPECT_EQ(p->y, 600);
+            EXPECT_EQ(p->next, nullptr);
+        } else {
+            EXPECT_EQ(p, nullptr) << "a design marker became the panel's";
+        }
+    }
+};
+
+TEST_P(DsnMarkerPlaceTest, MarkersComeBackWhereTheyWereWritten)
+{
+    const MarkerPlaceCase& c = GetParam();
+    if (c.design)
+        Mark_Add(&w_->markers[kEditorCam], 3, 1, 2, 700, -800);
+    if (c.panel)
+        Mark_Add(&w_->markers[kEditorPanel], 1, 0, 1, 500, 600);
+    std::string text = garbled(save(), c.garble, "*MARKER_POINTS\n");
+    if (std::string(c.name).find("end_line") != std::string::npos)
+        text = garbled(text, c.garble, "*END_PANEL\n");
+    Mark_FreeList(&w_->markers[kEditorCam]);
+    Mark_FreeList(&w_->markers[kEditorPanel]);
+    ASSERT_EQ(read(text).result, 1) << text;
+    expectMarkers(c);
+
+    const std::string second = save();
+    const auto [outside, panel] = split(second);
+    EXPECT_EQ(outside.find("MARKER_POINT 3 1 2 700 -800\n") != std::string::npos, c.design) << panel;
+    EXPECT_EQ(panel.find("MARKER_POINT 1 0 1 500 600\n") != std::string::npos, c.panel) << panel;
+    EXPECT_EQ(outside.find("MARKER_POINT 1 "), std::string::npos) << panel;
+    EXPECT_EQ(panel.find("MARKER_POINT 3 "), std::string::npos) << panel;
+    EXPECT_NE(panel.find(kInsts), std::string::npos) << "the symbol instances stay in the panel\n" << panel;
+    EXPECT_EQ(panel.find('\v'), std::string::npos) << "the taken lines leave nothing of themselves";
+
+    Mark_FreeList(&w_->markers[kEditorCam]);
+    Mark_FreeList(&w_->markers[kEditorPanel]);
+    ASSERT_EQ(read(second).result, 1);
+    expectMarkers(c);
+    EXPECT_TRUE(save() == second) << "the second save differs from the first";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DsnMarkerPlaceTest, testing::ValuesIn(kMarkerPlaces),
+                         [](const testing::TestParamInfo<MarkerPlaceCase>& i) { return std::string(i.param.name); });
 
 } // namespace

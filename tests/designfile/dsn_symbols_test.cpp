@@ -145,6 +145,24 @@ TEST_F(DsnTest, PlacedSymbolsComeBackAndSavesAreAFixedPoint)
     EXPECT_EQ(save(), second) << "the second and third saves are byte-identical";
 }
 
+// A graphic of the design after the symbol library and without a layer record of its own draws on
+// the layer read before the library: it took the layer a symbol's drawing named, a symbol layer,
+// and the design held an item on a layer outside its own, which the save named by number and the
+// reopen put on the design's layer of that number.
+TEST_F(DsnTest, DesignGraphicAfterTheSymbolsStaysOnTheDesignsLayers)
+{
+    const std::string symbols = "*SYMBOL_LIBRARY lib\n*SYM_LYRS\nSYM_LAYER 0 0\n*END_LAYERS\n*SYMBOL \"FID\"\n"
+                                "ANCHOR 1 2\nTYPE 0\nSYMBOL_OUTLINE 0 0 10 10\n*GRAPHIC\nLAYER 0\nWIDTH 10\n"
+                                "LINE 2 0 0 5 0 0\n*END_GRAPHIC\n*END_SYMBOL\n*END_SYMBOL_LIBRARY\n";
+    ASSERT_EQ(read(designWith(symbols + "*GRAPHIC\nWIDTH 10\nLINE 2 0 9 100 9 0\n*END_GRAPHIC\n")).result, 1);
+    const Item* line = Item_First(Dsn_Items(w_));
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(Layer_IndexOf(w_->mainLayers, line->layer), 0) << "a layer of the design";
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_TRUE(save() == first) << "the second save differs from the first";
+}
+
 TEST_F(DsnTest, SymbolLibraryWithoutPlacedSymbolsWritesOnlyItsFrame)
 {
     addSymbols(w_);

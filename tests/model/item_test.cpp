@@ -54,6 +54,7 @@ TEST_F(ItemTest, ConstructorsRefuseInvalidGeometry)
     EXPECT_EQ(Item_New(3, nullptr), nullptr);
     EXPECT_EQ(Item_NewCircle(0, 0, 0, nullptr), nullptr);
     EXPECT_EQ(Item_NewArc(0, 0, 0, 1, 0, 0, 1, nullptr), nullptr);
+    EXPECT_EQ(Item_NewArc(0, 0, INT32_MIN, 1, 0, 0, 1, nullptr), nullptr) << "a radius with no size";
     EXPECT_EQ(Item_NewLineFromBox(5, 5, 5, 5, nullptr), nullptr);
     EXPECT_EQ(Item_NewLine(MakeList({{1, 1}}), nullptr), nullptr) << "a one-vertex path is freed";
     EXPECT_EQ(Item_NewPolygon(MakeList({{0, 0}, {0, 10}, {0, 0}}), nullptr, 0, 0), nullptr);
@@ -414,11 +415,18 @@ TEST_F(ItemTest, FittingAFittedArcAgainChangesNothing)
         {0, 0, 1000000, 1234567, 0, 0, 1000006},
         {-5827, 171710, 140151, 127000, 127000, 38100, 304800}, // ends 140149 and 140151 away (cut)
         {6, 7, 12, 8, 9, 10, 11}, // ends 2.8 and 5.7 from the centre move onto the circle of 12
+        {0, 0, -1000, 1000, 0, 0, 1003}, // a negative radius counts by its size
+        {3, 0, -10000, -10000, 32000, -10000, 28000}, // ... and its ends stay on their side
     };
     for (const Row& r : rows) {
         const Item* first = Item_AddArc(list_, r.cx, r.cy, r.r, r.sx, r.sy, r.ex, r.ey, nullptr);
         ASSERT_NE(first, nullptr);
         const ItemArcTail a = first->arc;
+        EXPECT_GT(a.radius, 0) << r.cx << "," << r.cy;
+        if (r.r < 0) {
+            EXPECT_GT(int64_t{a.sy - a.cy} * (r.sy - r.cy) + int64_t{a.sx - a.cx} * (r.sx - r.cx), 0)
+                << "the start stays on its side of the centre";
+        }
         const Item* again = Item_AddArc(list_, a.cx, a.cy, a.radius, a.sx, a.sy, a.ex, a.ey, nullptr);
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->arc.radius, a.radius) << r.cx << "," << r.cy;

@@ -222,6 +222,11 @@ void Dsn_ApplyShellSettings(DsnLoad* L, bool report);
 // the workspace's current ones.
 DsnLoad Dsn_NewLoad(Workspace* w, DsnLexer* lex);
 
+// The *DRC_ERRORS section of an open, after its keyword, in the open's own load state: the items
+// of its objects name their text styles by the numbers of the open's *TSTYLE section. Answers as
+// the section's read hook does (dsn_hooks.h).
+int Dsn_ReadDrcErrorsOfOpen(DsnLoad* L);
+
 // Keeps the block that began with the last token, through the line of its end keyword, for the
 // owner; false with the lexer failed when the file ends first.
 bool Dsn_KeepOwnedBlock(DsnLoad* L, int owner, const char* name, int endKeyword);
