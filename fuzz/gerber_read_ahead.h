@@ -89,8 +89,11 @@ inline void Fuzz_CheckReadAhead(const uint8_t* data, size_t size, int64_t partBy
         differ("the saved designs", alone.design, ahead.design);
 }
 
-// The part size of the parts targets, 1 to 64 bytes as the input's second byte says.
-inline int64_t Fuzz_ReadAheadPartBytes(const uint8_t* data, size_t size)
+// The part size of the parts targets, 1 to 64 bytes as the input's second byte says, or larger
+// where the input would make more than `maxParts` parts (0: no bound).
+inline int64_t Fuzz_ReadAheadPartBytes(const uint8_t* data, size_t size, int64_t maxParts = 0)
 {
-    return 1 + (size > 1 ? data[1] % 64 : 0);
+    const int64_t chosen = 1 + (size > 1 ? data[1] % 64 : 0);
+    const int64_t fewest = maxParts > 0 ? (static_cast<int64_t>(size) + maxParts - 1) / maxParts : 0;
+    return chosen > fewest ? chosen : fewest;
 }
