@@ -2,7 +2,10 @@
 // The Gerber read-ahead fuzz targets' reads: any bytes read as an RS-274-X or RS-274-D file (as the
 // first byte says) into a fresh design, in the builder's own thread and read ahead. The reads must
 // end with the same result and the same notices, and their designs must save to the same text; a
-// difference aborts with the first line that differs.
+// difference aborts with the first line that differs. Each target reads ahead one way for every
+// input (on the builder's thread or on reading threads, whole or in parts): a way taken by only
+// some of a target's inputs cost the others its rate, a read on threads as much again as the rest
+// of its input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -86,15 +89,11 @@ inline void Fuzz_CheckReadAhead(const uint8_t* data, size_t size, int64_t partBy
         differ("the saved designs", alone.design, ahead.design);
 }
 
-// Most inputs are read ahead on the builder's thread, as the run reads a small file by default; one
-// in sixteen (as a hash of its size and first bytes says) on reading threads, which cost more than
-// the rest of its reads together. A byte of the text chose by what a Gerber file has there: the
-// third byte of most is one of a few letters or '%', and one input in twenty to seventy took the
-// threads.
-inline unsigned Fuzz_ReadAheadThreads(const uint8_t* data, size_t size)
+// The part size of the parts targets, 1 to 64 bytes as the input's second byte says, or larger
+// where the input would make more than `maxParts` parts (0: no bound).
+inline int64_t Fuzz_ReadAheadPartBytes(const uint8_t* data, size_t size, int64_t maxParts = 0)
 {
-    uint32_t hash = 2166136261u ^ static_cast<uint32_t>(size);
-    for (size_t i = 0; i < size && i < 256; ++i)
-        hash = (hash ^ data[i]) * 16777619u;
-    return hash % 16 == 0 ? 1 : 0;
+    const int64_t chosen = 1 + (size > 1 ? data[1] % 64 : 0);
+    const int64_t fewest = maxParts > 0 ? (static_cast<int64_t>(size) + maxParts - 1) / maxParts : 0;
+    return chosen > fewest ? chosen : fewest;
 }

@@ -181,8 +181,12 @@ GbrReadAhead::~GbrReadAhead()
         for (Part& part : parts_)
             for (std::unique_ptr<Batch>& batch : part.batches)
                 free_.push_back(std::move(batch));
-        for (std::unique_ptr<Batch>& batch : free_)
+        // A kept batch keeps its room, not the macro bodies of the read that ended: they were
+        // held until the batch's next use, in the next read or never.
+        for (std::unique_ptr<Batch>& batch : free_) {
+            batch->bodies.clear();
             kept_->batches_.push_back(std::move(batch));
+        }
     }
 }
 

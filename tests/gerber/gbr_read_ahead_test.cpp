@@ -216,8 +216,11 @@ TEST_F(GbrReadAheadTest, ReadsSharingBatchesFillTheOnesKeptAndReadAlike)
     const ReadOutcome smallAlone = readWith(kGbrReadAheadNever, readIn(small, nullptr));
     expectSameBothWays("a read after it", smallAlone, readWith(kGbrReadAheadAlways, readIn(small, &kept)));
     EXPECT_EQ(kept.count(), made) << "the read after made a batch of its own or kept not all";
+    // The macro bodies go with the read: a batch kept for the next read held them until then.
+    EXPECT_EQ(kept.heldBodies(), 0u) << "a kept batch held the macro bodies of the read before";
     expectSameBothWays("the first again", largeAlone, readWith(kGbrReadAheadAlways, readIn(large, &kept), {65536, 3}));
     EXPECT_GE(kept.count(), made);
+    EXPECT_EQ(kept.heldBodies(), 0u);
 }
 
 // A read in a thread held to one processor has its reader share that processor with the builder:

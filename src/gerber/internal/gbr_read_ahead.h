@@ -278,6 +278,14 @@ private:
 class GbrReadAheadBatches {
 public:
     size_t count() const { return batches_.size(); }
+    // The macro bodies the kept batches hold (none between reads).
+    size_t heldBodies() const
+    {
+        size_t held = 0;
+        for (const auto& batch : batches_)
+            held += batch->bodies.size();
+        return held;
+    }
 
 private:
     friend class GbrReadAhead;
