@@ -11,6 +11,7 @@
 // included). Arguments name the boards to run (video, pic_programmer, interf_u, StickHub, coldfire);
 // none runs all. Own main; says why and ends with 0 when KiCad or its demos are missing.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -284,7 +285,6 @@ bool runBoard(const Board& b)
         std::printf("%-28s %10.2f   (at most about 2.2: not quadratic)\n", "ratio doubled / once",
                     t1 > 0 ? t2 / t1 : 0.0);
     }
-    // The peak of KiCad's processes so far: each board's run is at least its own.
     if (kicadSeconds >= 0)
         std::printf("%-28s %10.3f %12zu %12.1f   (clearance and short violations; its whole DRC, zones refilled)\n",
                     ("KiCad 6 DRC of " + n).c_str(), kicadSeconds, kicadViolations, kicadMb);
@@ -316,8 +316,20 @@ int main(int argc, char** argv)
         bool wanted = argc < 2;
         for (int a = 1; a < argc; ++a)
             wanted = wanted || std::string(argv[a]) == b.name;
-        if (wanted)
+        if (!wanted)
+            continue;
+        // Each board in a process of its own, so that the peaks of memory it prints are its own
+        // and KiCad's of that board alone.
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child == 0) {
             runBoard(b);
+            std::fflush(stdout);
+            ::_exit(0);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::printf("drc: the run of %s failed\n", b.name);
     }
     return 0;
 }

@@ -391,17 +391,22 @@ DBD_GeomHdr* Fab_StrokeOutlineCaps(DBD_GeomHdr* stroke, const FabStrokeCap& capF
     return filledOutline(buffer);
 }
 
+bool Fab_IsPolylineStroke(DBD_GeomHdr* g)
+{
+    return g && g->node.kind == SGN_POLY && g->data && !g->IsFilled() && !g->IsClockwise() && !g->HasArcs() &&
+           g->GetPointCount() >= 3 && g->GetWidth() / 2 >= kSasThinnestStroke;
+}
+
 std::vector<DBD_GeomHdr*> Fab_PolylinePieces(DBD_GeomHdr* g)
 {
     std::vector<DBD_GeomHdr*> pieces;
-    if (!g || g->node.kind != SGN_POLY || !g->data || g->IsFilled() || g->IsClockwise() || g->HasArcs() ||
-        g->GetPointCount() < 3 || g->GetWidth() / 2 < kSasThinnestStroke || !SDB::GetDefaultDB())
+    if (!Fab_IsPolylineStroke(g) || !SDB::GetDefaultDB())
         return pieces;
     const int32_t n = g->GetPointCount();
-    for (int32_t i = 0; i + 1 < n; ++i)
-        if (g->GetPoint(i)->x == g->GetPoint(i + 1)->x && g->GetPoint(i)->y == g->GetPoint(i + 1)->y)
-            return pieces;
     for (int32_t i = 0; i + 1 < n; ++i) {
+        // A repeated corner draws only the disc the pieces on either side end in.
+        if (g->GetPoint(i)->x == g->GetPoint(i + 1)->x && g->GetPoint(i)->y == g->GetPoint(i + 1)->y)
+            continue;
         DB_PolyBuffer buffer(2, 0);
         buffer.AddPoint(SYS_Point(g->GetPoint(i)->x, g->GetPoint(i)->y));
         buffer.AddPoint(SYS_Point(g->GetPoint(i + 1)->x, g->GetPoint(i + 1)->y));

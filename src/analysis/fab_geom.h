@@ -94,10 +94,13 @@ int Fab_IsStraightStroke(DBD_GeomHdr* g);
 // square at the corner (for an end whose disc other copper covers). A new temporary filled
 // polygon, or null when the geometry is no straight stroke.
 DBD_GeomHdr* Fab_StrokeOutline(DBD_GeomHdr* stroke, int capFirst, int capLast);
-// The straight pieces of a polyline stroke (three or more corners without arcs, neither filled nor
-// clockwise, no corner the same as the one before, a half width of at least the area engine's
-// thinnest): new temporary two-corner strokes of its width, in its order, whose areas unite to its
-// own (its corners are round). Empty for any other geometry or when one could not be made.
+// A polyline stroke: three or more corners without arcs, neither filled nor clockwise, a half
+// width of at least the area engine's thinnest.
+bool Fab_IsPolylineStroke(DBD_GeomHdr* g);
+// The straight pieces of a polyline stroke: new temporary two-corner strokes of its width, in its
+// order, a corner repeated at once passed over (the pieces either side end in its disc), whose
+// areas unite to its own (its corners are round). Empty for any other geometry, for a polyline of
+// one point, or when one could not be made.
 std::vector<DBD_GeomHdr*> Fab_PolylinePieces(DBD_GeomHdr* g);
 // How an outline ends at a stroke's end: square, round (its half circle), or, with `wedge`, with
 // only the sector of that circle from the outline's corner nearer `to` up to `to` (a point on the

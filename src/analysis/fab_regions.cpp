@@ -510,30 +510,23 @@ std::vector<char> redundantShapes(const std::vector<DBD_GeomHdr*>& shapes, const
     return drop;
 }
 
-// Whether the layer has a shape redundantShapes would leave out.
-bool hasRedundant(const std::vector<DBD_GeomHdr*>& shapes)
+// By shape, those redundantShapes would leave out; empty when there is none.
+std::vector<char> redundantOf(const std::vector<DBD_GeomHdr*>& shapes)
 {
     const std::vector<CoverShape> covers = coverShapes(shapes.empty() ? nullptr : shapes.front());
     const CoverGrid grid(covers);
-    const std::vector<char> drop = redundantShapes(shapes, covers, grid);
-    return std::any_of(drop.begin(), drop.end(), [](char d) { return d != 0; });
-}
-
-// An open stroke of three or more straight pieces (or a closed one).
-bool isPolyline(DBD_GeomHdr* g)
-{
-    return g->node.kind == SGN_POLY && g->data && !g->IsFilled() && !g->IsClockwise() && !g->HasArcs() &&
-           g->GetPointCount() >= 3 && g->GetWidth() > 0;
+    std::vector<char> drop = redundantShapes(shapes, covers, grid);
+    if (std::none_of(drop.begin(), drop.end(), [](char d) { return d != 0; }))
+        drop.clear();
+    return drop;
 }
 
 // A straight stroke, an arc stroke whose outline is a plain ring sector, or a polyline of them.
-bool outlinable(DBD_GeomHdr* g) { return Fab_IsStraightStroke(g) || Fab_IsOutlinedArcStroke(g) || isPolyline(g); }
+bool outlinable(DBD_GeomHdr* g) { return Fab_IsStraightStroke(g) || Fab_IsOutlinedArcStroke(g) || Fab_IsPolylineStroke(g); }
 
-// Every straight stroke of the layer's copper, and every arc stroke of a plain outline, becomes the outline of its area: the area engine
-// unites outlines many times faster than it widens strokes. An end whose disc other copper covers
-// (the pad or via pad the track ends in, the wider or earlier of the tracks meeting there) is
-// left square: the copper is the same, and the engine is spared the arcs of ends that lie on one
-// another or inside pads, which cost it most.
+// A point as one key: its x in the high half, its y in the low.
+uint64_t pointKey(const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); }
+
 // A stroke's end: where it lies, its half width, the direction it points out of the stroke, and
 // how far back from it the stroke's body is sure to cover a disc about the end on its own side.
 struct StrokeEnd {
@@ -544,15 +537,10 @@ struct StrokeEnd {
     int end; // 0 the stroke's first point, 1 its last
 };
 
-// By point, the largest radius up to which a disc about it lies inside two strokes that end there
-// and go on from each other in a straight line (a track split in two, an arc track leaving a
-// straight one along its tangent): each covers the half of the disc on its side, so neither end
-// needs its cap, nor does any smaller end disc at that point. Their directions may part by no more
-// than leaves a sliver of one unit at the radius, which the growth by the unit closes.
+// The ends of the straight and bent strokes, sorted by point.
 std::vector<StrokeEnd> strokeEnds(const std::vector<DBD_GeomHdr*>& shapes, const std::vector<char>& straight,
                                   const std::vector<char>& bent)
 {
-    auto key = [](const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); };
     std::vector<StrokeEnd> ends;
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (!straight[i] && !bent[i])
@@ -563,8 +551,8 @@ std::vector<StrokeEnd> strokeEnds(const std::vector<DBD_GeomHdr*>& shapes, const
         const DBD_GeomPoint* b = g->GetPoint(1);
         const double length = std::hypot(double(b->x) - a->x, double(b->y) - a->y);
         if (straight[i]) {
-            ends.push_back({key(a), r, double(a->x) - b->x, double(a->y) - b->y, length, i, 0});
-            ends.push_back({key(b), r, double(b->x) - a->x, double(b->y) - a->y, length, i, 1});
+            ends.push_back({pointKey(a), r, double(a->x) - b->x, double(a->y) - b->y, length, i, 0});
+            ends.push_back({pointKey(b), r, double(b->x) - a->x, double(b->y) - a->y, length, i, 1});
             continue;
         }
         // Along an arc the way it runs is its radius turned a quarter in its sense; its body covers
@@ -573,13 +561,18 @@ std::vector<StrokeEnd> strokeEnds(const std::vector<DBD_GeomHdr*>& shapes, const
         const double sense = arc->radius > 0 ? 1.0 : -1.0;
         const double ax = double(a->x) - arc->x, ay = double(a->y) - arc->y;
         const double bx = double(b->x) - arc->x, by = double(b->y) - arc->y;
-        ends.push_back({key(a), r, sense * ay, -sense * ax, length / 2, i, 0});
-        ends.push_back({key(b), r, -sense * by, sense * bx, length / 2, i, 1});
+        ends.push_back({pointKey(a), r, sense * ay, -sense * ax, length / 2, i, 0});
+        ends.push_back({pointKey(b), r, -sense * by, sense * bx, length / 2, i, 1});
     }
     std::sort(ends.begin(), ends.end(), [](const StrokeEnd& u, const StrokeEnd& v) { return u.at < v.at; });
     return ends;
 }
 
+// By point, the largest radius up to which a disc about it lies inside two strokes that end there
+// and go on from each other in a straight line (a track split in two, an arc track leaving a
+// straight one along its tangent): each covers the half of the disc on its side, so neither end
+// needs its cap, nor does any smaller end disc at that point. Their directions may part by no more
+// than leaves a sliver of one unit at the radius, which the growth by the unit closes.
 std::unordered_map<uint64_t, int32_t> throughRadii(const std::vector<StrokeEnd>& ends)
 {
     std::unordered_map<uint64_t, int32_t> through;
@@ -650,10 +643,15 @@ void bendWedges(const std::vector<DBD_GeomHdr*>& shapes, const std::vector<Strok
     }
 }
 
+// Every straight stroke of the layer's copper, and every arc stroke of a plain outline, becomes the
+// outline of its area: the area engine unites outlines many times faster than it widens strokes. An end whose disc other copper covers
+// (the pad or via pad the track ends in, the wider or earlier of the tracks meeting there) is
+// left square: the copper is the same, and the engine is spared the arcs of ends that lie on one
+// another or inside pads, which cost it most.
 void outlineStrokes(FabSection* section, int32_t dbLayer)
 {
-    // A layer without a stroke to outline or a shape to leave out (a plane of pours) is left as it
-    // is, uncopied.
+    // A layer without a stroke to outline (a plane of pours) is left as it is, uncopied, or only
+    // loses the shapes other copper covers, found once.
     {
         bool anyStroke = false;
         std::vector<DBD_GeomHdr*> shapes;
@@ -661,15 +659,39 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
             anyStroke = anyStroke || outlinable(g);
             shapes.push_back(g);
         }
-        if (!anyStroke && !hasRedundant(shapes))
+        if (!anyStroke) {
+            const std::vector<char> drop = redundantOf(shapes);
+            if (drop.empty())
+                return;
+            std::vector<DBD_GeomHdr*> copies;
+            for (DBD_GeomHdr* g = Fab_CopyGeomList(shapes.front()); g; g = SGU_ListNext(g))
+                copies.push_back(g);
+            for (DBD_GeomHdr* g : copies)
+                g->next = 0;
+            DBD_GeomHdr* head = nullptr;
+            DBD_GeomHdr* tail = nullptr;
+            for (size_t i = 0; i < copies.size(); ++i) {
+                if (drop[i]) {
+                    Fab_DeleteGeom(copies[i]);
+                    continue;
+                }
+                if (tail)
+                    tail->next = Db_ToAddr(copies[i]);
+                else
+                    head = copies[i];
+                tail = copies[i];
+            }
+            section->DeleteLayType(dbLayer, 1);
+            section->WriteObjects(dbLayer, 1, head);
             return;
+        }
     }
     DBD_GeomHdr* list = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
     std::vector<DBD_GeomHdr*> shapes;
     for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
         shapes.push_back(g);
     // A polyline stroke goes as its straight pieces, which are outlined like any straight stroke.
-    if (std::any_of(shapes.begin(), shapes.end(), [](DBD_GeomHdr* g) { return isPolyline(g); })) {
+    if (std::any_of(shapes.begin(), shapes.end(), [](DBD_GeomHdr* g) { return Fab_IsPolylineStroke(g); })) {
         std::vector<DBD_GeomHdr*> split;
         for (size_t i = 0; i < shapes.size(); ++i) {
             DBD_GeomHdr* g = shapes[i];
@@ -694,7 +716,6 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
     const CoverGrid grid(covers);
     const std::vector<char> drop = redundantShapes(shapes, covers, grid);
     // The end disc of the largest half width at each point, the first stroke's of equal ones.
-    auto key = [](const DBD_GeomPoint* p) { return (uint64_t(uint32_t(p->x)) << 32) | uint32_t(p->y); };
     std::unordered_map<uint64_t, std::pair<int32_t, size_t>> widest;
     // A pad's disc about a stroke's end holds the end disc of a radius up to its own: the discs go
     // first, so that a stroke of the same radius leaves its cap to the pad.
@@ -702,7 +723,7 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
         double x = 0, y = 0, r = 0;
         if (!drop[i] && discOf(shapes[i], &x, &y, &r)) {
             const DBD_GeomPoint centre{int32_t(x), int32_t(y)};
-            auto [it, fresh] = widest.emplace(key(&centre), std::make_pair(int32_t(r), i));
+            auto [it, fresh] = widest.emplace(pointKey(&centre), std::make_pair(int32_t(r), i));
             if (!fresh && int32_t(r) > it->second.first)
                 it->second = {int32_t(r), i};
         }
@@ -717,7 +738,7 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
             continue;
         const int32_t r = shapes[i]->GetWidth() / 2;
         for (int end = 0; end < 2; ++end) {
-            auto [it, fresh] = widest.emplace(key(shapes[i]->GetPoint(end)), std::make_pair(r, i));
+            auto [it, fresh] = widest.emplace(pointKey(shapes[i]->GetPoint(end)), std::make_pair(r, i));
             if (!fresh && r > it->second.first)
                 it->second = {r, i};
         }
@@ -725,9 +746,9 @@ void outlineStrokes(FabSection* section, int32_t dbLayer)
     const std::vector<StrokeEnd> ends = strokeEnds(shapes, straight, bent);
     const std::unordered_map<uint64_t, int32_t> through = throughRadii(ends);
     auto capNeeded = [&](size_t i, const DBD_GeomPoint* p, int32_t r) {
-        if (const auto t = through.find(key(p)); t != through.end() && r <= t->second)
+        if (const auto t = through.find(pointKey(p)); t != through.end() && r <= t->second)
             return false; // inside two strokes that go on from each other there
-        const auto& [widestR, owner] = widest.at(key(p));
+        const auto& [widestR, owner] = widest.at(pointKey(p));
         if (owner != i && widestR >= r)
             return false; // inside the disc another stroke keeps (or covers) at the same point
         if (const std::vector<int32_t>* cell = grid.at(p->x, p->y))

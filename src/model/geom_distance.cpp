@@ -123,8 +123,8 @@ struct ExactNearest {
     }
 };
 
-// The root of the squares: of integer coordinates within the geometry's range they are exact in
-// the long double's 64 bits, so the correctly rounded root is as exact as hypot and much faster.
+// The root of the squares: within the geometry's range they cannot overflow the long double, and
+// the root comes within an ulp of hypot's at a fraction of its time.
 long double exactDistance(long double x1, long double y1, long double x2, long double y2)
 {
     const long double dx = x1 - x2, dy = y1 - y2;

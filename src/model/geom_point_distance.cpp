@@ -18,8 +18,8 @@ constexpr double kNoFoot = 1.7e308;
 int64_t absDiff(int32_t a, int32_t b) { return std::llabs(int64_t{a} - b); }
 
 // The length of (dx, dy). Differences of coordinates within the geometry's range square far below
-// the double's limits, so the plain root is as exact as hypot (the root is correctly rounded) and
-// several times faster: the DRC asks it for every pair of pieces it measures.
+// the double's limits, so the plain root comes within an ulp of hypot's and is several times
+// faster: the DRC asks it for every pair of pieces it measures.
 double lengthOf(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
 double footOnLine(double px, double py, double x1, double y1, double x2, double y2, double* fx, double* fy)

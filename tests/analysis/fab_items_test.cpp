@@ -348,11 +348,12 @@ TEST_F(FabItemsTest, OnlyAPlainArcStrokeIsOutlined)
     }
 }
 
-// A polyline stroke's straight pieces: one two-corner stroke of its width for each side, in order;
-// none for a polyline with a repeated corner (the last too), a filled polygon, two corners or an arc.
+// A polyline stroke's straight pieces: one two-corner stroke of its width for each side, in order,
+// a corner repeated at once (the last too) passed over; none for a polyline of one point, one
+// thinner than the area engine's thinnest stroke, a filled polygon, two corners or an arc.
 TEST_F(FabItemsTest, APolylineSplitsIntoItsStraightPieces)
 {
-    auto make = [](std::initializer_list<SYS_Point> corners, bool filled, bool arc) {
+    auto make = [](std::initializer_list<SYS_Point> corners, bool filled, bool arc, int32_t width = 400) {
         DB_PolyBuffer b;
         for (const SYS_Point& c : corners) {
             if (arc && b.GetPointCount() == 1)
@@ -361,7 +362,7 @@ TEST_F(FabItemsTest, APolylineSplitsIntoItsStraightPieces)
                 b.AddPoint(c);
         }
         DB_Poly* p = DB_Poly::CreateTemp(b);
-        p->SetWidth(400);
+        p->SetWidth(width);
         p->SetFilledFlag(filled ? 1 : 0);
         return p;
     };
@@ -378,12 +379,46 @@ TEST_F(FabItemsTest, APolylineSplitsIntoItsStraightPieces)
         Fab_DeleteGeom(pieces[i]);
     }
     Fab_DeleteGeom(line);
-    DB_Poly* repeated = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 0), SYS_Point(0, 5000)}, false, false);
-    DB_Poly* repeatedLast = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(0, 5000), SYS_Point(0, 5000)}, false, false);
+    // Repeated corners: the pieces between distinct corners only.
+    struct Repeat {
+        std::vector<SYS_Point> corners;
+        std::vector<std::pair<SYS_Point, SYS_Point>> pieces;
+    };
+    const Repeat repeats[] = {
+        {{SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 0), SYS_Point(0, 5000)},
+         {{SYS_Point(0, 0), SYS_Point(5000, 0)}, {SYS_Point(5000, 0), SYS_Point(0, 5000)}}},
+        {{SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(0, 5000), SYS_Point(0, 5000)},
+         {{SYS_Point(0, 0), SYS_Point(5000, 0)}, {SYS_Point(5000, 0), SYS_Point(0, 5000)}}},
+        {{SYS_Point(7, 7), SYS_Point(7, 7), SYS_Point(7, 7)}, {}},
+    };
+    for (const Repeat& r : repeats) {
+        DB_PolyBuffer b;
+        for (const SYS_Point& c : r.corners)
+            b.AddPoint(c);
+        DB_Poly* p = DB_Poly::CreateTemp(b);
+        p->SetWidth(400);
+        p->SetFilledFlag(0);
+        EXPECT_TRUE(Fab_IsPolylineStroke(p));
+        const std::vector<DBD_GeomHdr*> got = Fab_PolylinePieces(p);
+        ASSERT_EQ(got.size(), r.pieces.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i]->GetPoint(0)->x, r.pieces[i].first.x);
+            EXPECT_EQ(got[i]->GetPoint(0)->y, r.pieces[i].first.y);
+            EXPECT_EQ(got[i]->GetPoint(1)->x, r.pieces[i].second.x);
+            EXPECT_EQ(got[i]->GetPoint(1)->y, r.pieces[i].second.y);
+            Fab_DeleteGeom(got[i]);
+        }
+        Fab_DeleteGeom(p);
+    }
+    DB_Poly* thin = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 5000)}, false, false, 2 * kSasThinnestStroke - 2);
+    EXPECT_FALSE(Fab_IsPolylineStroke(thin));
+    DB_Poly* thinnest = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 5000)}, false, false, 2 * kSasThinnestStroke);
+    EXPECT_TRUE(Fab_IsPolylineStroke(thinnest));
+    Fab_DeleteGeom(thinnest);
     DB_Poly* filled = make({SYS_Point(0, 0), SYS_Point(5000, 0), SYS_Point(5000, 5000), SYS_Point(0, 0)}, true, false);
     DB_Poly* two = make({SYS_Point(0, 0), SYS_Point(5000, 0)}, false, false);
     DB_Poly* bent = make({SYS_Point(5000, 0), SYS_Point(0, 5000), SYS_Point(-5000, 5000)}, false, true);
-    for (DB_Poly* p : {repeated, repeatedLast, filled, two, bent}) {
+    for (DB_Poly* p : {thin, filled, two, bent}) {
         EXPECT_TRUE(Fab_PolylinePieces(p).empty());
         Fab_DeleteGeom(p);
     }

@@ -33,7 +33,7 @@ public:
     // exact one, else the nearest raw one, the last of equals; 0 when there is none (a bit of
     // chord where two arcs of one circle overlap). Asks only the lines near the piece.
     int lineOf(const SYS_Point& a, const SYS_Point& b, Curve* line) const;
-    // The same answer from every line.
+    // The same answer from every line (the tests' oracle for the grid).
     int lineOfAll(const SYS_Point& a, const SYS_Point& b, Curve* line) const;
 
 private:
