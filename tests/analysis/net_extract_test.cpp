@@ -272,6 +272,8 @@ struct ReachCase {
 
 enum ReachKind {
     kBend45,
+    kBend45FromTheBend,
+    kBend45FromTheBendFarEnd,
     kBendShortPiece,
     kWideEndOnPad,
     kThroughTee,
@@ -305,6 +307,15 @@ TEST_P(NetExtractReachTest, LeftOutCopperWasCoveredAndOutlinesKeepTheirEdges)
         line("TA", top, {at(0, 0), at(100, 0)}, w20);
         line("TB", top, {at(100, 0), at(100 + 100 * d45, 100 * d45)}, w20);
         probe = toward(100, 0, -67.5, c.probeMils), tracks = "TA TB";
+        break;
+    case kBend45FromTheBend: // the same turn, both tracks drawn from the bend (their first ends meet);
+    case kBend45FromTheBendFarEnd: // beyond the second track's free last end, along it
+        line("TA", top, {at(100, 0), at(0, 0)}, w20);
+        line("TB", top, {at(100, 0), at(100 + 100 * d45, 100 * d45)}, w20);
+        // wideMils here: the far end's probe's angle off the track's direction.
+        probe = c.kind == kBend45FromTheBend ? toward(100, 0, -67.5, c.probeMils)
+                                             : toward(100 + 100 * d45, 100 * d45, 45 + c.wideMils, c.probeMils);
+        tracks = "TA TB";
         break;
     case kBendShortPiece: // the same turn onto a piece shorter than the half width, then north
         line("TA", top, {at(0, 0), at(100, 0)}, w20);
@@ -360,6 +371,12 @@ TEST_P(NetExtractReachTest, LeftOutCopperWasCoveredAndOutlinesKeepTheirEdges)
 const ReachCase kReachCases[] = {
     {"BendSectorTouched", kBend45, 0, 10 + 5 - 0.5, true},
     {"BendSectorMissed", kBend45, 0, 10 + 5 + 0.5, false},
+    {"BendFromTheBendSectorTouched", kBend45FromTheBend, 0, 10 + 5 - 0.5, true},
+    {"BendFromTheBendSectorMissed", kBend45FromTheBend, 0, 10 + 5 + 0.5, false},
+    {"BendFromTheBendFarEndTouched", kBend45FromTheBendFarEnd, 0, 10 + 5 - 1, true},
+    {"BendFromTheBendFarEndMissed", kBend45FromTheBendFarEnd, 0, 10 + 5 + 1, false},
+    {"BendFromTheBendFarEndLeftTouched", kBend45FromTheBendFarEnd, 60, 10 + 5 - 1, true},
+    {"BendFromTheBendFarEndRightTouched", kBend45FromTheBendFarEnd, -60, 10 + 5 - 1, true},
     {"BendOntoShortPieceSectorTouched", kBendShortPiece, 0, 10 + 5 - 0.5, true},
     {"BendOntoShortPieceSectorMissed", kBendShortPiece, 0, 10 + 5 + 0.5, false},
     // Half a mil past the pad's edge on the track's 31 mil end, half a mil past a 30 mil end.
