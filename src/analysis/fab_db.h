@@ -22,7 +22,7 @@
 #include "analysis/fab_section.h"
 #include "geodra/sdb/sdb_database.h"
 
-struct Aperture;
+class Aperture;
 struct Layer;
 struct Workspace;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The aperture an NC tool's hits are drawn with, which the display stamps and "drilllegend!"
 // enters in the D-code table.
-struct Aperture;
+class Aperture;
 struct NcTool;
 
 // A new aperture of the tool's display shape and size (its own size when the display size is 0);

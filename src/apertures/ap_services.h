@@ -11,7 +11,7 @@
 #include "model/geom_types.h"
 #include "platform/os/svc_table.h"
 
-struct Aperture;
+class Aperture;
 struct Item;
 struct PEGeomRec;
 typedef PEGeomRec* PEGeom;

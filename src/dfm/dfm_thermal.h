@@ -8,7 +8,7 @@
 
 #include "model/geom_types.h"
 
-struct Aperture;
+class Aperture;
 
 struct ThermalTies {
     GeomPoint centre{0, 0}; // of the ring, relative to the flash point (a macro thermal's offset)

@@ -15,7 +15,7 @@
 #include "gerber/plot_interp.h"
 #include "model/draw_attr.h"
 
-struct Aperture;
+class Aperture;
 struct GbrMacroStore;
 struct Item;
 struct Layer;

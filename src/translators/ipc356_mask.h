@@ -7,7 +7,7 @@
 
 #include "model/geom_types.h"
 
-struct Aperture;
+class Aperture;
 struct Workspace;
 
 constexpr int32_t kIpc356TopMaskType = 11;

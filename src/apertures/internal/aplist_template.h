@@ -80,7 +80,7 @@ bool ApTmpl_Match(const ApTemplate* t, const TmplFormat& f, std::string_view lin
 // units of the values given (false for another shape), and the aperture it makes (null, with the
 // table's error text when it has one, when it cannot be made).
 bool ApTmpl_ExtendedText(const ApTemplate* t, int shape, const TmplValues& v, int unit, std::string* text);
-struct Aperture;
+class Aperture;
 struct Workspace;
 Aperture* ApTmpl_NewExtended(Workspace* w, const ApTemplate* t, int shape, const TmplValues& v, int unit, char* error,
                              int size);
