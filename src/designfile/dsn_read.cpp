@@ -368,6 +368,8 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
     if (Dsn_SwapShort(swap.get()))
         lex.fail(kDsnLexNoMemory);
     bool ok = !lex.failed() && readSections(&load);
+    if (ok && !Dsn_GiveLateStrokeTextApertures(&load))
+        ok = lex.fail(kDsnLexNoMemory);
     Dsn_ReadProgressEnd(&load);
     Dsn_FreeTextStyleList(&load);
     Dsn_FreeLoadMaps(w);

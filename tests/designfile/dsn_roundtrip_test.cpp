@@ -381,6 +381,11 @@ TEST_F(DsnTest, OddDesignsSaveToTextThatOpensToTheSameSave)
         {"blank definition name",
          "*CAP_LIBRARY lib\n*CAP \r\nANCHOR 0 0\n*END_CAP\n*END_CAP_LIBRARY\n"
          "*APERTURES2 1\n10  Custom nm:\r a:0\n*END_APERTURES\n"},
+        // A text read before the stroke font got no stroke aperture; the save writes the fonts
+        // first, and the reopen gave it one.
+        {"text before the fonts",
+         "*GRAPHIC\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"a\" 0\n*END_GRAPHIC\n"
+         "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n"},
     };
     for (const Row& r : rows) {
         DsnReadResult result = read(kHead + r.body);
