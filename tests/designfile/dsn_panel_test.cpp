@@ -110,6 +110,30 @@ TEST_F(DsnPanelTest, EveryPanelRecordReadsBackToTheSameBytes)
 }
 
 // Ids read from a file did not raise the next id: a later image repeated id 7.
+// A symbol that only a placement of the panel's records names is written into the library: left
+// out, the reopen found no symbol for the placement and dropped it.
+TEST_F(DsnPanelTest, SymbolOfAPlacementAloneIsSavedWithIt)
+{
+    const std::string base = save();
+    const size_t a = base.find("*SYMBOL_LIBRARY");
+    const size_t b = base.find("*END_PANEL\n", a);
+    ASSERT_NE(b, std::string::npos);
+    const std::string text = base.substr(0, a) +
+                             "*SYMBOL_LIBRARY fid\n*SYMBOL \"FID\"\nANCHOR 10 20\n*SYMBOL_PADS 1\n5 6 3 1 3 0\n"
+                             "*END_SYMBOLPADS\n*END_SYMBOL\n*END_SYMBOL_LIBRARY\n\n*BEGIN_PANEL\n" +
+                             kSymbols + "*END_PANEL\n" + base.substr(b + 11);
+    DsnReadResult r = read(text);
+    ASSERT_EQ(r.result, 1) << r.number << " line " << r.line;
+    ASSERT_EQ(Pnl_GetFirstSymbolInst(Pnl_Of(w_)), nullptr);
+    ASSERT_NE(Pnl_Of(w_)->symbolPlacements->first, nullptr);
+    const std::string saved = save();
+    EXPECT_NE(saved.find("*SYMBOL \"FID\""), std::string::npos) << saved;
+    ASSERT_EQ(read(saved).result, 1);
+    ASSERT_NE(Pnl_Of(w_)->symbolPlacements->first, nullptr);
+    EXPECT_STREQ(Pnl_Of(w_)->symbolPlacements->first->SymbolName(), "FID");
+    EXPECT_EQ(save(), saved);
+}
+
 TEST_F(DsnPanelTest, ImageIdsReadMoveTheNextIdPastTheHighest)
 {
     ASSERT_EQ(read(withPanel("", kImages)).result, 1);
