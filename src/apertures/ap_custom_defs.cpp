@@ -124,9 +124,12 @@ void takeGrownPolygons(const SList* grown, CapDef* def)
 
 } // namespace
 
+// The definition is named as the library holds it, a blank name too ("nm:" reads back as blank):
+// the shown name "Custom" would name another definition, or none, on reading.
 void ApCustom::DefinitionText(char* out, int size, int, int) const
 {
-    Str_Format(out, static_cast<size_t>(size), "%s nm:%s a:%lf", Ap_GetBaseShapeName(this), TypeText2(), rotation);
+    const char* name = definition ? Obj_CapDefName(definition) : TypeText2();
+    Str_Format(out, static_cast<size_t>(size), "%s nm:%s a:%lf", Ap_GetBaseShapeName(this), name, rotation);
 }
 
 bool ApCustom::ParseDefinition(Workspace* w, const ApParamSet* set, char* error, int size)

@@ -67,6 +67,10 @@ struct DsnOpenState {
     int32_t meterCounter = 0;   // records since the position was last looked at
     int32_t meterPercent = 0;   // the share last reported
     bool badImageIndex = false; // a record named a step-and-repeat image that is not in use
+    // The first panel symbol placement that named a symbol the library does not hold (it is not
+    // read): its line and the name.
+    int missingPlacementLine = 0;
+    std::string missingPlacementSymbol;
     std::vector<DsnNcToolAperture> ncToolApertures;
     // The boxes of the lines of the graphic section being read, set a batch at a time
     // (dsn_line_boxes.h); null outside one.

@@ -193,7 +193,7 @@ SymbolDef* panelSymbol(Workspace* w, std::string_view token)
     return nullptr;
 }
 
-bool readPlacement(Workspace* w, DsnLexer* lex, PanelSymbolPlacement* p)
+bool readPlacement(Workspace* w, DsnLexer* lex, PanelSymbolPlacement* p, std::string* symbolName)
 {
     return readSection(lex, kSecEndPeSymbol, [&](std::string_view t) {
         if (Dsn_Is(t, kKwPeSymbolname)) {
@@ -201,6 +201,7 @@ bool readPlacement(Workspace* w, DsnLexer* lex, PanelSymbolPlacement* p)
             if (name.empty())
                 return lex->fail(kDsnLexTruncated);
             p->symbol = panelSymbol(w, name);
+            symbolName->assign(name);
             return true;
         }
         if (Dsn_Is(t, kKwPeSymbolangle))
@@ -249,11 +250,19 @@ bool Dsn_ReadPanelSymbols(Workspace* w, DsnLexer* lex, PanelSymbolList* list)
         if (!Dsn_Is(t, kSecPeSymbol))
             return true;
         auto* p = new PanelSymbolPlacement();
-        if (!readInt(lex, &p->id) || !readPlacement(w, lex, p)) {
+        const int line = lex->lineOf(lex->tokenStart());
+        std::string name;
+        if (!readInt(lex, &p->id) || !readPlacement(w, lex, p, &name)) {
             delete p;
             return false;
         }
         if (!p->symbol) {
+            // Nothing to place it with: it is not read, and the first such is named to the user.
+            DsnOpenState& state = lex->openState();
+            if (state.missingPlacementLine == 0) {
+                state.missingPlacementLine = line;
+                state.missingPlacementSymbol = name;
+            }
             delete p;
             return true;
         }

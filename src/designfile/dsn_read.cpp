@@ -368,6 +368,8 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
     if (Dsn_SwapShort(swap.get()))
         lex.fail(kDsnLexNoMemory);
     bool ok = !lex.failed() && readSections(&load);
+    if (ok && !Dsn_GiveLateStrokeTextApertures(&load))
+        ok = lex.fail(kDsnLexNoMemory);
     Dsn_ReadProgressEnd(&load);
     Dsn_FreeTextStyleList(&load);
     Dsn_FreeLoadMaps(w);
@@ -385,6 +387,9 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
             Dsn_FinishOpen(w, quiet != 1);
         if (lex.openState().badImageIndex && quiet != 1)
             Msg_ReportMessage(kSevWarning, kMsgDesignReader, 26, name ? name : "");
+        if (lex.openState().missingPlacementLine > 0 && quiet != 1)
+            Msg_ReportMessage(kSevWarning, kMsgDesignReader, 31, name ? name : "", lex.openState().missingPlacementLine,
+                              lex.openState().missingPlacementSymbol.c_str());
         // A file of this version that ends before the section every save writes was cut, most
         // likely at a section's end: it opens, as what it holds is the user's, and says so.
         if (keep && quiet == 0 && load.fileVersion == kDsnVersionText && !load.closingSectionRead)

@@ -19,7 +19,11 @@
 #include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
+#include "model/capdef.h"
+#include "model/design_data.h"
+#include "model/net.h"
 #include "model/net_node.h"
+#include "model/part_def.h"
 #include "model/poly_params.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
@@ -383,7 +387,9 @@ int strokeAperture(DsnLoad* L, const TextStyle* style, DrawAttr* attr)
 int Dsn_StrokeTextAperture(Workspace* w, const TextStyle* style, DrawAttr* attr)
 {
     constexpr int32_t kStrokeTextAperture = 127000; // 5 mils
-    if (!style || attr->width < 0 || !style->font || Font_TypeFromExtension(style->font->fileName) != kFontKindEfn)
+    // A style without a font is saved as naming the stroke font, which its reopen gives it.
+    const FontRec* font = style && style->font ? style->font : w->settings->strokeFont;
+    if (!style || attr->width < 0 || !font || Font_TypeFromExtension(font->fileName) != kFontKindEfn)
         return 0;
     int32_t index = Dcode_Define(Dcode_TableOf(w), 1, kStrokeTextAperture, kStrokeTextAperture, 0.0, nullptr,
                                  Dcode_CustomDefsOf(w));
@@ -418,6 +424,30 @@ bool Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items)
             Item_SetDrawAttr(&attr, item);
     }
     return true;
+}
+
+bool Dsn_GiveLateStrokeTextApertures(DsnLoad* L)
+{
+    // A text read before the fonts took a style whose font was not known yet; once they are, it
+    // gets the aperture it gets when read after them, as in the reopen of its save, which writes
+    // the fonts first. The libraries an open reads are those of index 0.
+    Workspace* w = L->w;
+    DesignData* d = Dsn_Of(w);
+    if (!w->settings->strokeFont || !d)
+        return true;
+    bool ok = Dsn_GiveStrokeTextsApertures(w, d->items);
+    for (Net* n = Net_DesignList(w) ? Net_DesignList(w)->head : nullptr; ok && n; n = n->next)
+        ok = Dsn_GiveStrokeTextsApertures(w, n->objects);
+    for (SymbolDef* s = d->symbolLibs[0] ? d->symbolLibs[0]->first : nullptr; ok && s; s = s->next)
+        ok = Dsn_GiveStrokeTextsApertures(w, s->graphics);
+    for (CapDef* c = d->capLibs[0] ? d->capLibs[0]->first : nullptr; ok && c; c = c->next)
+        ok = Dsn_GiveStrokeTextsApertures(w, Obj_CapDefItems(c));
+    for (PartDef* p = d->partLibs[0] ? d->partLibs[0]->first : nullptr; ok && p; p = p->next)
+        for (SList* list : {p->graphics, p->refdesTexts, p->devnameTexts})
+            ok = ok && Dsn_GiveStrokeTextsApertures(w, list);
+    if (SList* panelItems = Dsn_PendingPanelItems(L))
+        ok = ok && Dsn_GiveStrokeTextsApertures(w, panelItems);
+    return ok;
 }
 
 namespace {

@@ -63,6 +63,8 @@ bool Dsn_PendingPanelUsesLayer(const DsnLoad* L, const Layer* layer)
     return false;
 }
 
+SList* Dsn_PendingPanelItems(DsnLoad* L) { return L->pending ? L->pending->panel.items : nullptr; }
+
 namespace {
 
 DsnPending* pendingOf(DsnLoad* L)

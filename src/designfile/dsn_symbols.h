@@ -32,5 +32,6 @@ int Dsn_WriteSymbolDrillSeqs(const void* first, DsnOut* out);
 // The six values of a drill definition block, each followed by a blank.
 int Dsn_WriteDrillSpec(const int32_t* drill, DsnOut* out);
 
-// 1 when the panel places a symbol of this name (its instances, or a kept panel section).
+// 1 when the panel places a symbol of this name (its instances, its symbol placements, or a kept
+// panel section).
 int Dsn_SymbolIsPlaced(Workspace* w, const char* name);

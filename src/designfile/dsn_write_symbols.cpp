@@ -18,6 +18,7 @@
 #include "model/part_def.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_symbols.h"
 
 namespace {
 
@@ -96,6 +97,13 @@ int Dsn_SymbolIsPlaced(Workspace* w, const char* name)
         return 0;
     for (const SymbolInst* s = Pnl_GetFirstSymbolInst(Pnl_Of(w)); s; s = s->next)
         if (s->symbol && s->symbol->name && std::strcmp(s->symbol->name, name) == 0)
+            return 1;
+    // A placement of the panel's records names its symbol too: a library written without it
+    // dropped the placement on the next open.
+    const PanelContext* panel = Pnl_Of(w);
+    for (const PanelSymbolPlacement* p = panel && panel->symbolPlacements ? panel->symbolPlacements->first : nullptr;
+         p; p = p->next)
+        if (p->symbol && p->symbol->name && std::strcmp(p->symbol->name, name) == 0)
             return 1;
     return keptPanelNames(w, quotable(name)) ? 1 : 0;
 }

@@ -16,6 +16,8 @@
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
 
 namespace {
 
@@ -110,6 +112,55 @@ TEST_F(DsnPanelTest, EveryPanelRecordReadsBackToTheSameBytes)
 }
 
 // Ids read from a file did not raise the next id: a later image repeated id 7.
+// A symbol that only a placement of the panel's records names is written into the library: left
+// out, the reopen found no symbol for the placement and dropped it.
+TEST_F(DsnPanelTest, SymbolOfAPlacementAloneIsSavedWithIt)
+{
+    const std::string base = save();
+    const size_t a = base.find("*SYMBOL_LIBRARY");
+    const size_t b = base.find("*END_PANEL\n", a);
+    ASSERT_NE(b, std::string::npos);
+    const std::string text = base.substr(0, a) +
+                             "*SYMBOL_LIBRARY fid\n*SYMBOL \"FID\"\nANCHOR 10 20\n*SYMBOL_PADS 1\n5 6 3 1 3 0\n"
+                             "*END_SYMBOLPADS\n*END_SYMBOL\n*END_SYMBOL_LIBRARY\n\n*BEGIN_PANEL\n" +
+                             kSymbols + "*END_PANEL\n" + base.substr(b + 11);
+    DsnReadResult r = read(text);
+    ASSERT_EQ(r.result, 1) << r.number << " line " << r.line;
+    ASSERT_EQ(Pnl_GetFirstSymbolInst(Pnl_Of(w_)), nullptr);
+    ASSERT_NE(Pnl_Of(w_)->symbolPlacements->first, nullptr);
+    const std::string saved = save();
+    EXPECT_NE(saved.find("*SYMBOL \"FID\""), std::string::npos) << saved;
+    ASSERT_EQ(read(saved).result, 1);
+    ASSERT_NE(Pnl_Of(w_)->symbolPlacements->first, nullptr);
+    EXPECT_STREQ(Pnl_Of(w_)->symbolPlacements->first->SymbolName(), "FID");
+    EXPECT_EQ(save(), saved);
+}
+
+// A placement naming a symbol the library does not hold has nothing to be placed with: the open
+// goes on without it and names the first such, with its line, to the user.
+TEST_F(DsnPanelTest, PlacementOfAMissingSymbolIsNamedWithItsLine)
+{
+    const std::string base = save();
+    const size_t a = base.find("*BEGIN_PANEL\n");
+    const size_t b = base.find("*END_PANEL\n", a);
+    ASSERT_NE(b, std::string::npos);
+    std::string placements = kSymbols;
+    placements.replace(placements.find("NAME FID"), 8, "NAME GONE");
+    const std::string head = base.substr(0, a) + "*BEGIN_PANEL\n";
+    int line = 1;
+    for (char c : head)
+        line += c == '\n';
+    const std::string text = head + placements + "*END_PANEL\n" + base.substr(b + 11);
+    char warning[512];
+    std::snprintf(warning, sizeof warning, Msg_GetText(524, 31), "p.cam", line + 1, "GONE");
+    UiResponder_Clear();
+    UiResponder_AnswerBox(warning, kIdOk);
+    ASSERT_EQ(DsnTest_ReadNamed(w_, text, "p.cam", 0).result, 1);
+    EXPECT_EQ(UiResponder_Pending(), 0) << warning;
+    EXPECT_EQ(Pnl_Of(w_)->symbolPlacements->first, nullptr);
+    UiResponder_Clear();
+}
+
 TEST_F(DsnPanelTest, ImageIdsReadMoveTheNextIdPastTheHighest)
 {
     ASSERT_EQ(read(withPanel("", kImages)).result, 1);

@@ -366,3 +366,33 @@ TEST_F(DsnTest, DcodesDefinedRedefinedAndNeverDefinedSurviveTheRoundTrip)
     EXPECT_EQ(apertures(save()), apertures(first)) << "the second save writes the same table";
     EXPECT_NE(apertures(first).find("4010  Square"), std::string::npos) << apertures(first);
 }
+
+// Designs whose first save did not open again, or opened to another text: each is read, saved,
+// opened from that save and saved again to the same text.
+TEST_F(DsnTest, OddDesignsSaveToTextThatOpensToTheSameSave)
+{
+    static const std::string kHead = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\n*END_STATUS\n"
+                                     "*SETTINGS\nUNIT 0\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n*END_LAYERS\n";
+    struct Row {
+        const char* what;
+        std::string body;
+    } rows[] = {
+        // A custom aperture naming a definition of a blank name was saved as naming "Custom".
+        {"blank definition name",
+         "*CAP_LIBRARY lib\n*CAP \r\nANCHOR 0 0\n*END_CAP\n*END_CAP_LIBRARY\n"
+         "*APERTURES2 1\n10  Custom nm:\r a:0\n*END_APERTURES\n"},
+        // A text read before the stroke font got no stroke aperture; the save writes the fonts
+        // first, and the reopen gave it one.
+        {"text before the fonts",
+         "*GRAPHIC\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"a\" 0\n*END_GRAPHIC\n"
+         "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n"},
+    };
+    for (const Row& r : rows) {
+        DsnReadResult result = read(kHead + r.body);
+        ASSERT_EQ(result.result, 1) << r.what << " line " << result.line;
+        const std::string first = save();
+        result = read(first);
+        ASSERT_EQ(result.result, 1) << r.what << " line " << result.line << "\n" << first;
+        EXPECT_EQ(save(), first) << r.what;
+    }
+}

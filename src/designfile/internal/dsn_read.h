@@ -37,6 +37,11 @@ bool Dsn_ReadSettingsBlock(DsnLoad* L);
 // (false when one could not be given its aperture).
 int Dsn_StrokeTextAperture(Workspace* w, const TextStyle* style, DrawAttr* attr);
 bool Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items);
+// At the end of an open's sections: the stroke aperture for the texts of every list the open
+// fills whose style's font became known only after them (false as Dsn_GiveStrokeTextsApertures).
+bool Dsn_GiveLateStrokeTextApertures(DsnLoad* L);
+// The panel items an open holds back until it finishes, or null when it holds none.
+SList* Dsn_PendingPanelItems(DsnLoad* L);
 bool Dsn_ReadDbSettings(DsnLoad* L);
 bool Dsn_ReadNotes(DsnLoad* L);
 bool Dsn_ReadFonts(DsnLoad* L);

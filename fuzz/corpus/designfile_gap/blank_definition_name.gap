@@ -1,0 +1,9 @@
+0
+GAPFile Version 3.ië
+*CAP_LIBRARY ib
+*CAP
+*END_CAP
+*END_CAP_LIBRARY
+
+*APERTURES2 2
+10  R nm:n
