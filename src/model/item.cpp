@@ -259,9 +259,12 @@ Item* Item_NewArc(int32_t cx, int32_t cy, int32_t r, int32_t sx, int32_t sy, int
     if (r == 0 || r == INT32_MIN)
         return nullptr;
     r = r < 0 ? -r : r;
-    Item* item = Item_New(kItemArc, attr);
     GeomPoint centre{cx, cy}, start{sx, sy}, end{ex, ey};
     Item_FitArcPoints(&centre, &r, &start, &end);
+    // Ends on the centre fit no circle: the arc is nothing, as its save would read back.
+    if (r == 0)
+        return nullptr;
+    Item* item = Item_New(kItemArc, attr);
     item->arc = ItemArcTail{centre.x, centre.y, r, start.x, start.y, end.x, end.y};
     Geom_ArcBox(&item->box, centre.x, centre.y, r, start, end);
     return item;

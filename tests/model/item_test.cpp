@@ -55,6 +55,7 @@ TEST_F(ItemTest, ConstructorsRefuseInvalidGeometry)
     EXPECT_EQ(Item_NewCircle(0, 0, 0, nullptr), nullptr);
     EXPECT_EQ(Item_NewArc(0, 0, 0, 1, 0, 0, 1, nullptr), nullptr);
     EXPECT_EQ(Item_NewArc(0, 0, INT32_MIN, 1, 0, 0, 1, nullptr), nullptr) << "a radius with no size";
+    EXPECT_EQ(Item_NewArc(0, 0, 5, 0, 0, 0, 0, nullptr), nullptr) << "ends on the centre fit a radius of 0";
     EXPECT_EQ(Item_NewLineFromBox(5, 5, 5, 5, nullptr), nullptr);
     EXPECT_EQ(Item_NewLine(MakeList({{1, 1}}), nullptr), nullptr) << "a one-vertex path is freed";
     EXPECT_EQ(Item_NewPolygon(MakeList({{0, 0}, {0, 10}, {0, 0}}), nullptr, 0, 0), nullptr);
