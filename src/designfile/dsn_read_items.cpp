@@ -433,7 +433,7 @@ bool Dsn_GiveLateStrokeTextApertures(DsnLoad* L)
     // the fonts first. The libraries an open reads are those of index 0.
     Workspace* w = L->w;
     DesignData* d = Dsn_Of(w);
-    if (!w->settings->strokeFont || !d)
+    if (!L->textsAwaitTheFonts || !w->settings->strokeFont || !d)
         return true;
     bool ok = Dsn_GiveStrokeTextsApertures(w, d->items);
     for (Net* n = Net_DesignList(w) ? Net_DesignList(w)->head : nullptr; ok && n; n = n->next)
@@ -471,6 +471,8 @@ bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
     const int given = strokeAperture(L, s, &attr);
     if (given < 0)
         return L->lex->fail(kDsnLexNoMemory);
+    if (given == 0 && !L->merge && !s->font)
+        L->textsAwaitTheFonts = true;
     if (given > 0) {
         span.aperture = attr.aperture;
         span.width = attr.width;

@@ -165,6 +165,9 @@ struct DsnLoad {
     std::unique_ptr<DsnPending, DsnPendingDeleter> pending;
     std::string fileVersion;      // the VERSION the file's status names
     bool closingSectionRead = false; // *DRC_ERRORS, which every save of this version writes
+    // A text was read whose stroke aperture hung on the stroke font known at the time (its style
+    // had no font of its own): the end of the open gives the texts theirs again, once all is read.
+    bool textsAwaitTheFonts = false;
     DsnShellPending shell;
     Workspace* w = nullptr;
     DsnLexer* lex = nullptr;
