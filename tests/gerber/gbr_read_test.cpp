@@ -85,6 +85,16 @@ protected:
     int typeOf(int32_t number) const { return Dcode_GetType(table, dcodeIndex(number)); }
     int32_t sizeX(int32_t number) const { return Dcode_GetSizeX(table, dcodeIndex(number)); }
     int32_t sizeY(int32_t number) const { return Dcode_GetSizeY(table, dcodeIndex(number)); }
+    // The aperture index of the flash on the layer at x = 0.1 inch * k on the x axis, for k below
+    // count; -1 where there is none.
+    std::vector<int32_t> flashApertures(int count) const
+    {
+        std::vector<int32_t> at(size_t(count), -1);
+        for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
+            if (n->layer == layer && n->y == 0 && n->x % 127000 == 0 && n->x / 127000 < count)
+                at[size_t(n->x / 127000)] = n->aperture;
+        return at;
+    }
 };
 
 // Objects that start with the prefix.
@@ -618,10 +628,7 @@ TEST_F(GbrReadTest, ATransformedApertureIsMadeOnceUntilItsDcodeOrTheTransformsCh
                        "%LS2.0*%D11*X0Y0D03*X100Y0D03*D12*X200Y0D03*D11*X300Y0D03*D12*X400Y0D03*"
                        "%ADD11R,0.03X0.02*%D11*X500Y0D03*%LS3.0*%X600Y0D03*M02*"),
               kGbrReadOk);
-    std::vector<int32_t> at(7, -1);
-    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
-        if (n->layer == layer && n->y == 0 && n->x % 127000 == 0 && n->x / 127000 < 7)
-            at[size_t(n->x / 127000)] = n->aperture;
+    const std::vector<int32_t> at = flashApertures(7);
     for (int32_t index : at)
         ASSERT_GE(index, 0);
     EXPECT_EQ(at[1], at[0]);
@@ -643,10 +650,7 @@ TEST_F(GbrReadTest, ALoadedTurnedCustomApertureIsMeasuredWithItsShape)
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMBOX*21,1,0.02,0.01,0,0,0*%%ADD12BOX*%D12*"
                        "%LR90*%X100Y0D03*%LR30*%X200Y0D03*%LMX*%X300Y0D03*%LMY*%%LR90*%X400Y0D03*M02*"),
               kGbrReadOk);
-    std::vector<int32_t> at(5, -1);
-    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
-        if (n->layer == layer && n->y == 0 && n->x % 127000 == 0 && n->x / 127000 < 5)
-            at[size_t(n->x / 127000)] = n->aperture;
+    const std::vector<int32_t> at = flashApertures(5);
     for (int x = 1; x <= 4; ++x) {
         ASSERT_GE(at[x], 0) << x;
         const Aperture* ap = Dcode_GetAperture(table, at[x]);
