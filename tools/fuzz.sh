@@ -28,6 +28,12 @@
 # thousands of times an input. ASAN_OPTIONS=malloc_context_size=30 gives a reproducer's full stacks.
 set -euo pipefail
 
+# Targets whose inputs are cut shorter than -m, and the length: each input of theirs does a whole
+# import or round trip, and a longer input mostly reaches the code a shorter one reaches while it
+# costs more an input (the measured reason is in the comment of the entry). -m lower still wins.
+declare -A input_max_len=(
+)
+
 # Targets that stay below 1,000 inputs a second on small inputs, and why, as measured; the summary
 # names them.
 declare -A slow_reason=(
@@ -91,6 +97,10 @@ run_one() {
   local work="$out/corpus/$name"
   local findings="$out/findings/$name"
   local log="$out/logs/$name.log"
+  local length="$max_len" entry
+  for entry in $input_max_lens; do
+    if [ "${entry%%=*}" = "$name" ] && [ "${entry#*=}" -lt "$length" ]; then length="${entry#*=}"; fi
+  done
   if [ ! -x "$program" ]; then
     echo "fuzz.sh: $program is not built" >"$log"
     return 0
@@ -113,7 +123,7 @@ run_one() {
   # two thirds of a reader's time; libFuzzer and the sanitizers still report into the log.
   TMPDIR="${tmp:-${TMPDIR:-/tmp}}" \
     "$program" -max_total_time="$seconds" -print_final_stats=1 -timeout="$input_timeout" -rss_limit_mb=2560 \
-               -max_len="$max_len" -entropic_feature_frequency_threshold=16 -close_fd_mask=2 \
+               -max_len="$length" -entropic_feature_frequency_threshold=16 -close_fd_mask=2 \
                -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1 || true
   if [ -n "$tmp" ]; then rm -rf "$tmp"; fi
   # The report of a finding is the log from the sanitizer's or libFuzzer's first line of it.
@@ -123,8 +133,10 @@ run_one() {
   done
   return 0
 }
+input_max_lens=""
+for name in "${!input_max_len[@]}"; do input_max_lens+="$name=${input_max_len[$name]} "; done
 export -f run_one
-export here build out seconds input_timeout max_len
+export here build out seconds input_timeout max_len input_max_lens
 
 printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
 
