@@ -149,8 +149,8 @@ summary="$out/summary.txt"
     total="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" 2>/dev/null | tail -1)"
     cov="$(grep -o 'cov: [0-9]*' "$log" 2>/dev/null | tail -1 | cut -d' ' -f2 || true)"
     ft="$(grep -o 'ft: [0-9]*' "$log" 2>/dev/null | tail -1 | cut -d' ' -f2 || true)"
-    corpus="$(ls "$out/corpus/$name" 2>/dev/null | wc -l)"
-    found="$(find "$out/findings/$name" -type f ! -name '*.txt' 2>/dev/null | wc -l)"
+    corpus="$(ls "$out/corpus/$name" 2>/dev/null | wc -l || true)"
+    found="$(find "$out/findings/$name" -type f ! -name '*.txt' 2>/dev/null | wc -l || true)"
     printf '%-22s %10s %12s %7s %8s %7s %s\n' "$name" "${rate:--}" "${total:--}" "${cov:--}" "${ft:--}" \
            "$corpus" "$found"
   done
