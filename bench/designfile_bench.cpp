@@ -7,7 +7,10 @@
 // process's own processor time in it (cpu_ms, of it sys_ms in the kernel) and the kernel's stalls
 // to compact memory for huge pages meanwhile, machine-wide (compact_stalls): on a busy machine the
 // clock also counts other processes on the core, reads of evicted pages and those stalls, and
-// these say which of them a slow run met.
+// these say which of them a slow run met. A virtual machine whose kernel sets up its memory only
+// when it is first used after boot (deferred page initialisation) spends about a millisecond a
+// megabyte of it in the kernel the first time: an open that meets such memory shows it as sys_ms
+// of 20 ms and more, where memory used before gives 2 to 8.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
