@@ -241,8 +241,9 @@ protected:
         for (const std::string& w : wrong)
             text += "\n  " + w;
         EXPECT_TRUE(wrong.empty()) << through << ": " << wrong.size() << " of " << compared << " pads" << text;
-        if (GetParam().name == "padshapes")
+        if (GetParam().name == "padshapes") {
             EXPECT_GT(bottom, 0) << through;
+        }
     }
 };
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -53,6 +54,8 @@ protected:
         Trx_Services().resetAll();
         Fixture_Destroy(&f_);
         Msg_CloseCatalog();
+        for (const std::string& path : written_)
+            std::remove(path.c_str());
     }
 
     // A reader over the text, for the import context of the test.
@@ -87,6 +90,7 @@ protected:
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
+        written_.push_back(path);
         return path;
     }
 
@@ -138,6 +142,7 @@ protected:
     FixtureDesign f_;
     VtrImport imp_;
     FILE* file_ = nullptr;
+    std::vector<std::string> written_; // the files writeTemp wrote, removed after the test
 };
 
 constexpr int32_t kMilUnits = 12700; // internal units

@@ -134,8 +134,9 @@ TEST_F(ZascImport, MountingHoleShapeIsItsOwnSymbol)
             EXPECT_EQ(i->arc.radius, 60 * kZascMil);
             EXPECT_EQ(i->arc.cx, 0);
         }
-        if (kind == kItemLine || kind == kItemArc)
+        if (kind == kItemLine || kind == kItemArc) {
             EXPECT_EQ(i->width, 10 * kZascMil) << "a twelfth of 120 mil";
+        }
     }
     EXPECT_EQ(arcs, 2);
     EXPECT_EQ(lines, 2);

@@ -72,8 +72,9 @@ TEST_F(ZascImport, PlaneLayerOfANetIsThatNetsCopperOverTheDesign)
         EXPECT_EQ(got.xmax, design.xmax) << row.what;
         EXPECT_EQ(got.ymax, design.ymax) << row.what;
         EXPECT_EQ(count(Item_First(planes[0]->poly.voids)), row.voids) << row.what;
-        if (row.voids == 1)
+        if (row.voids == 1) {
             EXPECT_EQ(boxOf(Item_First(planes[0]->poly.voids)->poly.outline).xmax, 900 * kZascMil) << row.what;
+        }
     }
 }
 
