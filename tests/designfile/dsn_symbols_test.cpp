@@ -1,6 +1,8 @@
 // The symbol libraries: written only with the symbols the panel places, read back with their
 // layers, flashes, drills and drill sequences, and refused whole when a symbol record is garbled.
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "designfile/dsn_probe.h"
 #include "designfile/dsn_symbols.h"
@@ -12,6 +14,8 @@
 #include "model/part_def.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
 
 namespace {
 
@@ -344,5 +348,46 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return s;
     });
+
+// A symbol's drawing names its layers by symbol layer number. An item read before the symbol named
+// one took the layer the design's read had reached, a design layer, which the save numbered in the
+// design's list: two distinct layers were written with one number and the reopen put their items
+// together. Such an item goes on the first symbol layer, and the open names its line to the user.
+TEST_F(DsnTest, SymbolDrawingItemsLieOnSymbolLayers)
+{
+    const std::string library = "*SYMBOL_LIBRARY lib\n*SYM_LYRS\nSYM_LAYER 5 0\nSYM_LAYER 3 0\n*END_LAYERS\n"
+                                "*SYMBOL \"FID\"\nANCHOR 1 2\nTYPE 0\nSYMBOL_OUTLINE 0 0 10 10\n*GRAPHIC\n";
+    const std::string end = "*END_GRAPHIC\n*END_SYMBOL\n*END_SYMBOL_LIBRARY\n";
+    const std::string designFirst = "*GRAPHIC\nLAYER 0\nWIDTH 10\nLINE 2 0 9 100 9 0\n*END_GRAPHIC\n";
+    struct Case {
+        std::string sections;
+        std::vector<int32_t> layerTypes; // of the symbol's items, in order
+        int warnedLine;                  // 0: no warning
+    } cases[] = {
+        {library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 24},
+        {designFirst + library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 29},
+        {library + "LAYER 0\nWIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 0},
+    };
+    for (const Case& c : cases) {
+        char warning[512];
+        std::snprintf(warning, sizeof warning, Msg_GetText(524, 32), "sym.cam", c.warnedLine);
+        UiResponder_Clear();
+        UiResponder_AnswerBox(warning, kIdOk);
+        ASSERT_EQ(DsnTest_ReadNamed(w_, designWith(c.sections), "sym.cam", 0).result, 1) << c.sections;
+        EXPECT_EQ(UiResponder_Pending(), c.warnedLine > 0 ? 0 : 1) << warning;
+        UiResponder_Clear();
+        SymbolDef* fid = findSymbol(w_, "FID");
+        ASSERT_NE(fid, nullptr);
+        std::vector<int32_t> types;
+        for (const Item* i = Item_First(fid->graphics); i; i = i->next) {
+            EXPECT_GE(Layer_IndexOf(w_->altLayers, i->layer), 0) << "a symbol layer";
+            types.push_back(Layer_GetType(i->layer));
+        }
+        EXPECT_EQ(types, c.layerTypes) << c.sections;
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1);
+        EXPECT_EQ(save(), first) << "the second save differs from the first";
+    }
+}
 
 } // namespace
