@@ -21,6 +21,7 @@
 #include "model/layer.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
+#include "model/drc_data.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
@@ -461,6 +462,9 @@ bool Dsn_GiveLateStrokeTextApertures(DsnLoad* L)
             ok = ok && Dsn_GiveStrokeTextsApertures(w, list);
     if (SList* panelItems = Dsn_PendingPanelItems(L))
         ok = ok && Dsn_GiveStrokeTextsApertures(w, panelItems);
+    // The items of the rule violations kept in the design; a design without any has no record.
+    if (w->drcSettings)
+        ok = ok && Dsn_GiveStrokeTextsApertures(w, DrcData_Settings(w)->items);
     return ok;
 }
 
