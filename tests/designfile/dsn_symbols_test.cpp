@@ -367,6 +367,10 @@ TEST_F(DsnTest, SymbolDrawingItemsLieOnSymbolLayers)
         {library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 24},
         {designFirst + library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 29},
         {library + "LAYER 0\nWIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 0},
+        // Each symbol begins without a layer; the warning names the first item so placed.
+        {library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n*END_GRAPHIC\n*END_SYMBOL\n"
+                   "*SYMBOL \"TWO\"\nANCHOR 1 2\n*GRAPHIC\nLINE 2 0 0 5 0 0\n" + end,
+         {4, 3}, 24},
     };
     for (const Case& c : cases) {
         char warning[512];
