@@ -148,14 +148,19 @@ int writeLayerLine(DsnOut* out, const Item* item, DsnItemState* s)
 {
     // A custom aperture's drawing is read onto the first layer whatever its records say, so a
     // layer record there would only make the save of a reopened design differ from the first.
-    if (item->layer == s->layer || out->capGraphic)
+    // A symbol's layer is written as the first layer of its pair, which the reopen gives its items:
+    // a twin after it is no change, or the save named the one number again where the reopen has
+    // no change of layer, and the next save differed.
+    const bool symbolLayer = out->symbolGraphic && !out->partGraphic;
+    const Layer* named = symbolLayer ? Dsn_SymbolLayerNamed(item->layer) : item->layer;
+    if (named == s->layer || out->capGraphic)
         return 0;
-    s->layer = item->layer;
+    s->layer = named;
     // A part graphic names layers by type or number.
     if (out->partGraphic && isOnceOnlyType(Layer_GetType(item->layer)))
         return putKeyInt(out, kKwFplayertype, Layer_GetType(item->layer));
     // A symbol's layer by the number the read of the symbol layers gives it.
-    if (out->symbolGraphic && !out->partGraphic)
+    if (symbolLayer)
         return putKeyInt(out, kKwLayer, Dsn_SymbolLayerNumber(item->layer));
     return putKeyInt(out, out->partGraphic ? kKwFplayerid : kKwLayer, Layer_GetNumber(item->layer));
 }

@@ -371,6 +371,11 @@ TEST_F(DsnTest, SymbolDrawingItemsLieOnSymbolLayers)
         {library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n*END_GRAPHIC\n*END_SYMBOL\n"
                    "*SYMBOL \"TWO\"\nANCHOR 1 2\n*GRAPHIC\nLINE 2 0 0 5 0 0\n" + end,
          {4, 3}, 24},
+        // A layer number the symbol layers do not list makes a layer of the default pair, which
+        // the first listed layer has: the save names both by that one's number, and wrote the
+        // number again between their items, which the reopen put on one layer.
+        {library + "LAYER 0\nWIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 5\nLINE 2 0 1 5 1 0\nLAYER 0\nLINE 2 0 2 5 2 0\n" + end,
+         {4, 4, 4}, 0},
     };
     for (const Case& c : cases) {
         char warning[512];
@@ -390,7 +395,7 @@ TEST_F(DsnTest, SymbolDrawingItemsLieOnSymbolLayers)
         EXPECT_EQ(types, c.layerTypes) << c.sections;
         const std::string first = save();
         ASSERT_EQ(read(first).result, 1);
-        EXPECT_EQ(save(), first) << "the second save differs from the first";
+        EXPECT_TRUE(save() == first) << c.sections << "\nthe second save differs from the first";
     }
 }
 
