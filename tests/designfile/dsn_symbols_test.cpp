@@ -376,6 +376,11 @@ TEST_F(DsnTest, SymbolDrawingItemsLieOnSymbolLayers)
         // number again between their items, which the reopen put on one layer.
         {library + "LAYER 0\nWIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 5\nLINE 2 0 1 5 1 0\nLAYER 0\nLINE 2 0 2 5 2 0\n" + end,
          {4, 4, 4}, 0},
+        // A part graphic's layer id maps its number to a design layer; a symbol's layer of that
+        // number is still the symbol's own.
+        {"*GRAPHIC\nFPLAYERID 1\nWIDTH 10\nLINE 2 0 9 100 9 0\n*END_GRAPHIC\n" + library +
+             "LAYER 0\nWIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end,
+         {4, 3}, 0},
     };
     for (const Case& c : cases) {
         char warning[512];
@@ -400,3 +405,25 @@ TEST_F(DsnTest, SymbolDrawingItemsLieOnSymbolLayers)
 }
 
 } // namespace
+
+// The part graphics' layer records make layers of their own kind and map a layer id to one; in a
+// symbol's drawing they made them in the symbol list, and a design graphic read later took the
+// mapped id for a symbol layer, outside the design's. No save writes them there: the file is
+// refused at their line, the design left as it was.
+TEST_F(DsnTest, PartLayerRecordsInASymbolDrawingAreRefusedWithTheirLine)
+{
+    const std::string library = "*SYMBOL_LIBRARY lib\n*SYM_LYRS\nSYM_LAYER 0 0\n*END_LAYERS\n*SYMBOL \"FID\"\n"
+                                "ANCHOR 1 2\nTYPE 0\nSYMBOL_OUTLINE 0 0 10 10\n*GRAPHIC\nLAYER 0\nWIDTH 10\n";
+    const std::string end = "LINE 2 0 0 5 0 0\n*END_GRAPHIC\n*END_SYMBOL\n*END_SYMBOL_LIBRARY\n"
+                            "*GRAPHIC\nFPLAYERID 9\nWIDTH 4\nLINE 2 0 2 10 2 0\n*END_GRAPHIC\n";
+    const std::string before = save();
+    for (const char* record : {"FPLAYERTYPE 7\n", "FPLAYERID 9\n"}) {
+        DsnReadResult r = read(designWith(library + record + end));
+        EXPECT_EQ(r.result, 0) << record;
+        EXPECT_EQ(r.module, 980);
+        EXPECT_EQ(r.number, 2) << "a malformed record";
+        EXPECT_EQ(r.line, 24) << record;
+        EXPECT_TRUE(save() == before) << record;
+    }
+    ASSERT_EQ(read(designWith(library + end)).result, 1) << "the same file without them opens";
+}
