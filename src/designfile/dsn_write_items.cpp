@@ -464,16 +464,14 @@ int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out
 int Dsn_TextStyleIndex(Workspace* w, const Item* item, const DsnOut* out)
 {
     const TextStyle* wanted = Item_TextGetStyle(item);
-    DesignData* d = Dsn_Of(w);
-    if (!wanted || !d)
+    if (!wanted || !Dsn_Of(w))
         return 0;
-    int index = 1;
-    for (const TextStyle* s = d->styles.next; s && s != &d->styles; s = s->next) {
-        if (Dsn_StyleIsUnwritten(out, s))
-            continue;
-        if (s == wanted)
-            return index;
-        ++index;
+    // The numbers the style section gave; a write without one numbers them here.
+    if (out && !out->styleNumbers.empty()) {
+        const auto found = out->styleNumbers.find(wanted);
+        return found != out->styleNumbers.end() ? found->second : 0;
     }
-    return 0;
+    const auto numbers = Dsn_TextStyleNumbers(w, out, nullptr);
+    const auto found = numbers.find(wanted);
+    return found != numbers.end() ? found->second : 0;
 }
