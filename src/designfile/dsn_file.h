@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/os/os_replace.h"
@@ -66,6 +67,9 @@ struct DsnOut {
     // Styles only texts this write leaves out use (Dsn_NoteUnwrittenStyles): neither they nor
     // their fonts are written, and the written styles are numbered without them.
     std::vector<const TextStyle*> unwrittenStyles;
+    // The number of each written style's record (Dsn_WriteTextStyles); styles whose records would
+    // read alike share the first one's, as the reopen makes them one style.
+    std::unordered_map<const TextStyle*, int32_t> styleNumbers;
 };
 
 constexpr size_t kDsnOutChunk = size_t {1} << 20;

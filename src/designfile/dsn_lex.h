@@ -71,6 +71,9 @@ struct DsnOpenState {
     // read): its line and the name.
     int missingPlacementLine = 0;
     std::string missingPlacementSymbol;
+    // The first item of a symbol drawing read before the symbol named a layer: its line (the item
+    // was put on the first symbol layer).
+    int unlayeredSymbolItemLine = 0;
     std::vector<DsnNcToolAperture> ncToolApertures;
     // The boxes of the lines of the graphic section being read, set a batch at a time
     // (dsn_line_boxes.h); null outside one.

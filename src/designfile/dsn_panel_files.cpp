@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kMsgDesignRecords = 980;
+constexpr int kMsgDesignReader = 524;
 
 constexpr const char* kSettingsFile = "*PANELSETTINGSFILE";
 constexpr const char* kEndSettingsFile = "*END_PANELSETTINGSFILE";
@@ -148,6 +149,8 @@ DsnPanelFileResult Dsn_ReadPanelSettingsText(Workspace* w, const char* data, siz
         return r;
     *settings = copy;
     symbols->AppendCopies(read);
+    r.missingPlacementLine = lex.openState().missingPlacementLine;
+    r.missingPlacementSymbol = lex.openState().missingPlacementSymbol;
     return r;
 }
 
@@ -159,6 +162,10 @@ bool Dsn_ReadPanelSettingsFile(Workspace* w, const char* path, PanelSettings* se
     DsnPanelFileResult r = Dsn_ReadPanelSettingsText(w, data.data(), data.size(), settings, symbols);
     if (!r.ok && r.error)
         Msg_ReportMessage(kSevError, kMsgDesignRecords, r.error, path, r.line, "");
+    // The placement had nothing to be placed with; the user hears which, as a design's open says.
+    if (r.ok && r.missingPlacementLine > 0)
+        Msg_ReportMessage(kSevWarning, kMsgDesignReader, 33, path, r.missingPlacementLine,
+                          r.missingPlacementSymbol.c_str());
     return r.ok;
 }
 

@@ -18,6 +18,10 @@ struct DsnPanelFileResult {
     bool ok = false;
     int error = 0; // the lexer's error when a file of the kind was malformed, else 0
     int line = 0;
+    // The first symbol placement naming a symbol the design's library does not hold, which was
+    // not read: its line (0 for none) and the name.
+    int missingPlacementLine = 0;
+    std::string missingPlacementSymbol;
 };
 
 // `created` is the CREATED line's text without its line end (the current time for a file).
@@ -25,7 +29,8 @@ std::string Dsn_PanelSettingsText(PanelSettings* settings, const PanelSymbolList
 // 0 written, 1 when the file could not be written.
 int Dsn_WritePanelSettingsFile(const char* path, PanelSettings* settings, const PanelSymbolList* symbols);
 // The *PE_SETTINGS values go to the settings; the placements are appended (a placement whose id
-// the list holds is numbered anew).
+// the list holds is numbered anew). A placement of a missing symbol is not read; the file
+// function names the first one with its line (catalogue message 524/33).
 DsnPanelFileResult Dsn_ReadPanelSettingsText(Workspace* w, const char* data, size_t size, PanelSettings* settings,
                                    PanelSymbolList* symbols);
 bool Dsn_ReadPanelSettingsFile(Workspace* w, const char* path, PanelSettings* settings, PanelSymbolList* symbols);

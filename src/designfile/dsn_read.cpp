@@ -390,6 +390,9 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
         if (lex.openState().missingPlacementLine > 0 && quiet != 1)
             Msg_ReportMessage(kSevWarning, kMsgDesignReader, 31, name ? name : "", lex.openState().missingPlacementLine,
                               lex.openState().missingPlacementSymbol.c_str());
+        if (lex.openState().unlayeredSymbolItemLine > 0 && quiet != 1)
+            Msg_ReportMessage(kSevWarning, kMsgDesignReader, 32, name ? name : "",
+                              lex.openState().unlayeredSymbolItemLine);
         // A file of this version that ends before the section every save writes was cut, most
         // likely at a section's end: it opens, as what it holds is the user's, and says so.
         if (keep && quiet == 0 && load.fileVersion == kDsnVersionText && !load.closingSectionRead)

@@ -51,6 +51,12 @@ bool readLayer(DsnLoad* L, int32_t number)
         L->attr.layer = capLayer(L, number);
         return true;
     }
+    // A symbol's layers are numbered in the symbol list alone (the save writes them so): a layer
+    // map of the design's, which a part graphic's layer id makes, names a design layer.
+    if (L->symbolDrawing) {
+        L->attr.layer = number >= 0 ? Layer_GetOrCreate(L->w->layers, number) : nullptr;
+        return L->attr.layer || L->lex->fail(kDsnLexRange);
+    }
     Layer* layer = Dsn_LayerByNumber(L->w, number);
     if (!layer)
         return L->lex->fail(kDsnLexRange);
@@ -148,10 +154,13 @@ bool Dsn_ReadAttrRecord(DsnLoad* L, std::string_view t)
     case 6:
         L->symbolLayerType = v;
         break;
-    case 7:
-        return readFootprintType(L, v);
     default:
-        return readFootprintId(L, v);
+        // FPLAYERTYPE and FPLAYERID. A symbol's drawing names symbol layers by number only: these records would make layers
+        // of the part graphics' kind in the symbol list, and a layer id's map entry that later
+        // design graphics took for a design layer. No save writes them there.
+        if (L->symbolDrawing)
+            return L->lex->fail(kDsnLexMalformed);
+        return which == 7 ? readFootprintType(L, v) : readFootprintId(L, v);
     }
     return true;
 }

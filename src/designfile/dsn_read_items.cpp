@@ -21,6 +21,7 @@
 #include "model/layer.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
+#include "model/drc_data.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
@@ -74,12 +75,26 @@ private:
     DsnLineBoxes* boxes_;
 };
 
+// An item of a symbol drawing before the symbol named a layer: the save writes a layer record
+// before each symbol's first item, so only a damaged file gets here. The item goes on the first
+// symbol layer, which the save names as such, and the open names the line to the user.
+void placeOnFirstSymbolLayer(DsnLoad* L)
+{
+    L->attr.layer = Layer_GetOrCreate(L->w->layers, 0);
+    DsnOpenState& state = L->lex->openState();
+    if (L->attr.layer && state.unlayeredSymbolItemLine == 0)
+        state.unlayeredSymbolItemLine = L->lex->lineOf(L->lex->tokenStart());
+}
+
 // The attributes a new item takes: the read ones, but on the first layer of the current list in a
 // custom aperture drawing.
 const DrawAttr* itemAttr(DsnLoad* L, GraphicState* g)
 {
-    if (!L->capItems)
+    if (!L->capItems) {
+        if (L->symbolDrawing && !L->attr.layer && !L->spanMode)
+            placeOnFirstSymbolLayer(L);
         return &L->attr;
+    }
     g->capAttr = L->attr;
     g->capAttr.layer = L->w->layers ? L->w->layers->head : nullptr;
     return &g->capAttr;
@@ -447,6 +462,9 @@ bool Dsn_GiveLateStrokeTextApertures(DsnLoad* L)
             ok = ok && Dsn_GiveStrokeTextsApertures(w, list);
     if (SList* panelItems = Dsn_PendingPanelItems(L))
         ok = ok && Dsn_GiveStrokeTextsApertures(w, panelItems);
+    // The items of the rule violations kept in the design; a design without any has no record.
+    if (w->drcSettings)
+        ok = ok && Dsn_GiveStrokeTextsApertures(w, DrcData_Settings(w)->items);
     return ok;
 }
 

@@ -284,8 +284,9 @@ bool readLibraryBody(DsnLoad* L, SymbolLib* lib, int replace)
         } else if (!(s = appendSymbol(lib, name))) {
             return L->lex->fail(kDsnLexRange);
         }
-        // The item writers begin each symbol afresh.
+        // The item writers begin each symbol afresh, and its drawing names its own layer.
         Dsn_ResetReadItemState(L);
+        L->attr.layer = nullptr;
         if (!readSymbolRecords(L, s))
             return false;
     }
@@ -310,7 +311,10 @@ bool Dsn_ReadSymbolLibrary(DsnLoad* L, int index, int replace)
     // So does the read layer: a symbol's names a symbol layer, on which a later graphic of the
     // design without a layer record of its own put its items, outside the design's layers.
     Layer* const designLayer = L->attr.layer;
+    const bool outerDrawing = L->symbolDrawing;
+    L->symbolDrawing = true;
     bool ok = readLibraryBody(L, lib, replace);
+    L->symbolDrawing = outerDrawing;
     L->w->layers = current;
     L->attr.layer = designLayer;
     return ok;

@@ -23,6 +23,8 @@ int Dsn_WriteSymLayers(Workspace* w, DsnOut* out);
 // The number the read of the symbol layers gives the layer: the place of its type and ordinal
 // among the distinct pairs of its list, in list order (a twin reads as the first of its pair).
 int32_t Dsn_SymbolLayerNumber(const Layer* layer);
+// The layer a read gives the items of the layer: the first of its list with its type and ordinal.
+const Layer* Dsn_SymbolLayerNamed(const Layer* layer);
 int Dsn_WriteSymbol(Workspace* w, const SymbolDef* symbol, DsnOut* out);
 // "*SYMBOL_PADS" with the live flashes; nothing when there is none.
 int Dsn_WriteSymbolPads(const SList* pads, DsnOut* out);

@@ -2,6 +2,8 @@
 // The section writers of the design file. Each answers 0 (written, or nothing to write) or 1 (a
 // write failed) and stops at the first failure.
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "designfile/dsn_file.h"
 
@@ -27,7 +29,7 @@ int Dsn_WriteVertices(const SList* vertices, int perLine, int withFlags, DsnOut*
 // "*REFDES" or "*DEVNAME" with the list's texts (no step numbers) and "*END_TEXT"; nothing for an
 // empty list.
 int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out);
-// 1-based position of a text item's style in the design's style list; 0 when not there.
+// The number of a text item's style record (Dsn_TextStyleNumbers); 0 when it has none.
 int Dsn_TextStyleIndex(Workspace* w, const Item* item, const DsnOut* out);
 
 int Dsn_WriteSettings(Workspace* w, DsnOut* out);
@@ -36,6 +38,11 @@ int Dsn_WriteViewOptions(Workspace* w, DsnOut* out);
 
 int Dsn_WriteNotes(Workspace* w, DsnOut* out);
 int Dsn_WriteFonts(Workspace* w, DsnOut* out);
+// The written styles of the design's list numbered from 1 in list order, a style whose record
+// reads as an earlier one's (a style without a font and one of the stroke font it is saved as)
+// taking that one's number; `firsts` gets the style of each number once.
+std::unordered_map<const TextStyle*, int32_t> Dsn_TextStyleNumbers(Workspace* w, const DsnOut* out,
+                                                                   std::vector<const TextStyle*>* firsts);
 int Dsn_WriteTextStyles(Workspace* w, DsnOut* out);
 // Before a design's save: the styles that only texts the save leaves out use — those of the
 // loaded libraries beside the design's own and of the symbols the panel does not place. A reopen

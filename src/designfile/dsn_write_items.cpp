@@ -148,14 +148,19 @@ int writeLayerLine(DsnOut* out, const Item* item, DsnItemState* s)
 {
     // A custom aperture's drawing is read onto the first layer whatever its records say, so a
     // layer record there would only make the save of a reopened design differ from the first.
-    if (item->layer == s->layer || out->capGraphic)
+    // A symbol's layer is written as the first layer of its pair, which the reopen gives its items:
+    // a twin after it is no change, or the save named the one number again where the reopen has
+    // no change of layer, and the next save differed.
+    const bool symbolLayer = out->symbolGraphic && !out->partGraphic;
+    const Layer* named = symbolLayer ? Dsn_SymbolLayerNamed(item->layer) : item->layer;
+    if (named == s->layer || out->capGraphic)
         return 0;
-    s->layer = item->layer;
+    s->layer = named;
     // A part graphic names layers by type or number.
     if (out->partGraphic && isOnceOnlyType(Layer_GetType(item->layer)))
         return putKeyInt(out, kKwFplayertype, Layer_GetType(item->layer));
     // A symbol's layer by the number the read of the symbol layers gives it.
-    if (out->symbolGraphic && !out->partGraphic)
+    if (symbolLayer)
         return putKeyInt(out, kKwLayer, Dsn_SymbolLayerNumber(item->layer));
     return putKeyInt(out, out->partGraphic ? kKwFplayerid : kKwLayer, Layer_GetNumber(item->layer));
 }
@@ -459,16 +464,14 @@ int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out
 int Dsn_TextStyleIndex(Workspace* w, const Item* item, const DsnOut* out)
 {
     const TextStyle* wanted = Item_TextGetStyle(item);
-    DesignData* d = Dsn_Of(w);
-    if (!wanted || !d)
+    if (!wanted || !Dsn_Of(w))
         return 0;
-    int index = 1;
-    for (const TextStyle* s = d->styles.next; s && s != &d->styles; s = s->next) {
-        if (Dsn_StyleIsUnwritten(out, s))
-            continue;
-        if (s == wanted)
-            return index;
-        ++index;
+    // The numbers the style section gave; a write without one numbers them here.
+    if (out && !out->styleNumbers.empty()) {
+        const auto found = out->styleNumbers.find(wanted);
+        return found != out->styleNumbers.end() ? found->second : 0;
     }
-    return 0;
+    const auto numbers = Dsn_TextStyleNumbers(w, out, nullptr);
+    const auto found = numbers.find(wanted);
+    return found != numbers.end() ? found->second : 0;
 }

@@ -206,6 +206,8 @@ const Layer* firstTwin(const Layer* layer)
 
 } // namespace
 
+const Layer* Dsn_SymbolLayerNamed(const Layer* layer) { return layer ? firstTwin(layer) : nullptr; }
+
 int32_t Dsn_SymbolLayerNumber(const Layer* layer)
 {
     const Layer* first = firstTwin(layer);

@@ -1,6 +1,8 @@
 // Writers of the *NOTES, *FONTS and *TSTYLE sections.
+#include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
@@ -18,6 +20,21 @@
 namespace {
 
 constexpr const char* kDefaultStrokeFile = "SIMPLE.EFN";
+
+// A style record's values after its number, as the save writes them; a style without a font
+// names the stroke font, which its reopen gives it.
+std::string styleFields(const TextStyle* s)
+{
+    const char* file = s->font && s->font->fileName[0] ? s->font->fileName : kDefaultStrokeFile;
+    const char* format = "%d %d %d %lf %lf %lf %d %d %s";
+    const int size = std::snprintf(nullptr, 0, format, s->height, s->charSpacing, s->lineSpacing, s->rotation,
+                                   s->slant, s->xScale, s->justification, s->flags, file);
+    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size > 0)
+        std::snprintf(text.data(), text.size() + 1, format, s->height, s->charSpacing, s->lineSpacing, s->rotation,
+                      s->slant, s->xScale, s->justification, s->flags, file);
+    return text;
+}
 
 int strokeKeyword(uint8_t flags)
 {
@@ -119,20 +136,34 @@ int Dsn_WriteFonts(Workspace* w, DsnOut* out)
 
 int Dsn_PutTextStyle(DsnOut* out, int keyword, int number, const TextStyle* s)
 {
-    const char* file = s->font && s->font->fileName[0] ? s->font->fileName : kDefaultStrokeFile;
-    return Dsn_Put(out, "%s %d %d %d %d %lf %lf %lf %d %d %s\n", Dsn_Keyword(keyword), number, s->height,
-                   s->charSpacing, s->lineSpacing, s->rotation, s->slant, s->xScale, s->justification, s->flags,
-                   file);
+    return Dsn_Put(out, "%s %d %s\n", Dsn_Keyword(keyword), number, styleFields(s).c_str());
+}
+
+std::unordered_map<const TextStyle*, int32_t> Dsn_TextStyleNumbers(Workspace* w, const DsnOut* out,
+                                                                   std::vector<const TextStyle*>* firsts)
+{
+    std::unordered_map<const TextStyle*, int32_t> numbers;
+    std::unordered_map<std::string, int32_t> byRecord;
+    DesignData* d = Dsn_Of(w);
+    for (const TextStyle* s = d ? d->styles.next : nullptr; s && s != &d->styles; s = s->next) {
+        if (Dsn_StyleIsUnwritten(out, s))
+            continue;
+        const auto [at, added] = byRecord.emplace(styleFields(s), static_cast<int32_t>(byRecord.size()) + 1);
+        numbers[s] = at->second;
+        if (added && firsts)
+            firsts->push_back(s);
+    }
+    return numbers;
 }
 
 int Dsn_WriteTextStyles(Workspace* w, DsnOut* out)
 {
-    DesignData* d = Dsn_Of(w);
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecTstyle)))
         return 1;
-    int number = 1;
-    for (TextStyle* s = d ? d->styles.next : nullptr; s && s != &d->styles; s = s->next)
-        if (!Dsn_StyleIsUnwritten(out, s) && Dsn_PutTextStyle(out, kKwTextstyle3, number++, s))
+    std::vector<const TextStyle*> firsts;
+    out->styleNumbers = Dsn_TextStyleNumbers(w, out, &firsts);
+    for (size_t i = 0; i < firsts.size(); ++i)
+        if (Dsn_PutTextStyle(out, kKwTextstyle3, static_cast<int>(i) + 1, firsts[i]))
             return 1;
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndTstyle));
 }

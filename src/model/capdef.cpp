@@ -95,13 +95,14 @@ const char* Obj_CapDefName(const CapDef* def) { return def ? def->name : ""; }
 
 SList* Obj_CapDefItems(const CapDef* def) { return def ? def->items : nullptr; }
 
-// A definition name is one word: the definition text of a custom aperture names it after "nm:",
-// where a blank would end it and the design could not be read back. Blanks become '_'.
+// A definition name is one word on one line: the definition text of a custom aperture names it
+// after "nm:", where a blank would end it, and a line end would end the record; either way the
+// design could not be read back. Blanks and line ends become '_'.
 static void storeName(char* to, const char* name)
 {
     Str_CopyN(to, Obj_NameOrEmpty(name), kCapDefNameSize);
     for (char* c = to; *c; ++c)
-        if (*c == ' ' || *c == '\t')
+        if (*c == ' ' || *c == '\t' || *c == '\r' || *c == '\n')
             *c = '_';
 }
 

@@ -150,3 +150,33 @@ TEST_F(DsnCapLibraryTest, TextThatIsNoLibrarySectionIsRefused)
 }
 
 } // namespace
+namespace {
+
+// A definition name from an importer may hold blanks or line ends, which the definition's record
+// and the custom D-code's "nm:" text cannot carry: the design saves with one word of a line, reads
+// back with the D-code on its definition, and saves again the same.
+TEST_F(DsnCapLibraryTest, DefinitionNamesOfBlanksAndLineEndsComeBack)
+{
+    const struct {
+        const char* given;
+        const char* stored;
+    } cases[] = {{"MY PAD", "MY_PAD"}, {" LEAD", "_LEAD"}, {"A\nB", "A_B"}, {"C\rD", "C_D"}, {"E\r\nF\t", "E__F_"}};
+    ASSERT_EQ(read(save()).result, 1); // the fixture's own records settle in one round trip
+    for (const auto& c : cases) {
+        lib_ = Obj_DesignCapDefs(w_, 0);
+        CapDef* def = Obj_AddCapDef(lib_, c.given);
+        DrawAttr attr{w_->mainLayers->head, 0, 1, 1000};
+        Item_CreateCircle(w_, def->items, 0, 0, 3000, &attr, nullptr, 0);
+        Dcode_DefineAt(Dcode_TableOf(w_), ApBase_DcodeNumberToIndex(71), 6, 0, 0, 0.0, c.given, lib_);
+        const std::string first = save();
+        EXPECT_NE(first.find(std::string("*CAP ") + c.stored + "\n"), std::string::npos) << c.stored;
+        DsnReadResult r = read(first);
+        ASSERT_EQ(r.result, 1) << c.stored << ": refused at line " << r.line;
+        const CapDef* back = Dcode_GetCustomDef(Dcode_TableOf(w_), ApBase_DcodeNumberToIndex(71));
+        ASSERT_NE(back, nullptr) << c.stored;
+        EXPECT_STREQ(back->name, c.stored);
+        EXPECT_TRUE(save() == first) << c.stored << ": the second save differs from the first";
+    }
+}
+
+} // namespace

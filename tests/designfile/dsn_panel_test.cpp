@@ -1,5 +1,6 @@
 // The panel's record sections in the design file, the panel settings file and the vent pattern
 // file: written in their exact forms, read back to the same bytes, refused whole when malformed.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -16,8 +17,10 @@
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
+#include "platform/os/os_path.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -268,6 +271,45 @@ TEST_F(DsnPanelTest, DefaultsFileIsReadFromTheSettingsFolderWhenItIsThere)
     EXPECT_EQ(p->settings->width, 1234);
     std::remove(path.c_str());
     EXPECT_FALSE(Dsn_ReadPanelSettingsFile(w_, path.c_str(), p->settings, p->symbolPlacements));
+}
+
+// A placement of the panel settings file naming a symbol the design's library does not hold has
+// nothing to be placed with: the read goes on without it, as a design's open does, and names the
+// first such with the file and its line; it was dropped without a word.
+TEST_F(DsnPanelTest, SettingsFilePlacementOfAMissingSymbolIsNamedWithItsLine)
+{
+    std::string placements = kSymbols;
+    placements.replace(placements.find("NAME FID"), 8, "NAME GONE");
+    const std::string head = "*PANELSETTINGSFILE\n*HEADER\nVERSION 1.0\n*END_HEADER\n";
+    const std::string text = head + kSymbols + placements + "*END_PANELSETTINGSFILE\n";
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("*PE_SYMBOL 4\nPE_SYMBOLNAME GONE"), '\n'));
+    const struct {
+        std::string text;
+        int missingLine;
+        int placements;
+    } rows[] = {{text, line, 1}, {head + kSymbols + "*END_PANELSETTINGSFILE\n", 0, 1}};
+    TempDir dir;
+    const std::string path = dir.path() + "/gone.pan";
+    for (const auto& row : rows) {
+        PanelSettings s;
+        PanelSymbolList list;
+        DsnPanelFileResult r = Dsn_ReadPanelSettingsText(w_, row.text.data(), row.text.size(), &s, &list);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.missingPlacementLine, row.missingLine);
+        EXPECT_EQ(r.missingPlacementSymbol, row.missingLine ? "GONE" : "");
+        EXPECT_EQ(list.count, row.placements);
+
+        ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), row.text.data(), row.text.size()));
+        char warning[512];
+        std::snprintf(warning, sizeof warning, Msg_GetText(524, 33), path.c_str(), row.missingLine, "GONE");
+        UiResponder_Clear();
+        UiResponder_AnswerBox(warning, kIdOk);
+        PanelSymbolList fromFile;
+        EXPECT_TRUE(Dsn_ReadPanelSettingsFile(w_, path.c_str(), &s, &fromFile));
+        EXPECT_EQ(UiResponder_Pending(), row.missingLine ? 0 : 1) << warning;
+        EXPECT_EQ(fromFile.count, row.placements);
+        UiResponder_Clear();
+    }
 }
 
 TEST_F(DsnPanelTest, SettingsFileOfAnotherKindOrLaterVersionIsNotRead)

@@ -386,6 +386,21 @@ TEST_F(DsnTest, OddDesignsSaveToTextThatOpensToTheSameSave)
         {"text before the fonts",
          "*GRAPHIC\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"a\" 0\n*END_GRAPHIC\n"
          "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n"},
+        // A style read before the fonts has no font, one of the same values read after them the
+        // stroke font: the save wrote both alike, the reopen made them one style and numbered the
+        // others anew.
+        {"two styles written alike",
+         "*TSTYLE\nTEXTSTYLE3 1 555 0 635000 0 0 1 33 4 SIMPLE.EFN\n*END_TSTYLE\n"
+         "*GRAPHIC\nLAYER 0\nWIDTH -1\nTEXT2 1 0 0 1 0 \"a\" 0\n*END_GRAPHIC\n"
+         "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n"
+         "*TSTYLE\nTEXTSTYLE3 1 999 0 635000 0 0 1 33 4 SIMPLE.EFN\nTEXTSTYLE3 2 555 0 635000 0 0 1 33 4 SIMPLE.EFN\n"
+         "*END_TSTYLE\n*GRAPHIC\nLAYER 0\nWIDTH -1\nTEXT2 2 0 0 1 0 \"b\" 0\nTEXT2 1 0 0 1 0 \"c\" 0\n*END_GRAPHIC\n"},
+        // So did the text of a rule violation kept in the design.
+        {"violation text before the fonts",
+         "*DRC_ERRORS\n*DRC_ERROR\nDRC_POINT1 10 20\nDRC_POINT2 30 40\nDRC_TOL 100\nDRC_DIST 50\nDRC_TYPE 2\n"
+         "DRC_PASSID 0\n*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 1\n*DRC_ERROBJ_PTR1A\nLAYER 0\nWIDTH 10\n"
+         "TEXT 0 0 1 1 \"a\" 0\n*END_DRC_ERROBJ_PTR1\n*END_DRC_ERROBJ\n*END_DRC_ERROR\n*END_DRC_ERRORS\n"
+         "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n"},
     };
     for (const Row& r : rows) {
         DsnReadResult result = read(kHead + r.body);

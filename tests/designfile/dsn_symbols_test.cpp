@@ -1,6 +1,8 @@
 // The symbol libraries: written only with the symbols the panel places, read back with their
 // layers, flashes, drills and drill sequences, and refused whole when a symbol record is garbled.
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "designfile/dsn_probe.h"
 #include "designfile/dsn_symbols.h"
@@ -12,6 +14,8 @@
 #include "model/part_def.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
 
 namespace {
 
@@ -345,4 +349,81 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
+// A symbol's drawing names its layers by symbol layer number. An item read before the symbol named
+// one took the layer the design's read had reached, a design layer, which the save numbered in the
+// design's list: two distinct layers were written with one number and the reopen put their items
+// together. Such an item goes on the first symbol layer, and the open names its line to the user.
+TEST_F(DsnTest, SymbolDrawingItemsLieOnSymbolLayers)
+{
+    const std::string library = "*SYMBOL_LIBRARY lib\n*SYM_LYRS\nSYM_LAYER 5 0\nSYM_LAYER 3 0\n*END_LAYERS\n"
+                                "*SYMBOL \"FID\"\nANCHOR 1 2\nTYPE 0\nSYMBOL_OUTLINE 0 0 10 10\n*GRAPHIC\n";
+    const std::string end = "*END_GRAPHIC\n*END_SYMBOL\n*END_SYMBOL_LIBRARY\n";
+    const std::string designFirst = "*GRAPHIC\nLAYER 0\nWIDTH 10\nLINE 2 0 9 100 9 0\n*END_GRAPHIC\n";
+    struct Case {
+        std::string sections;
+        std::vector<int32_t> layerTypes; // of the symbol's items, in order
+        int warnedLine;                  // 0: no warning
+    } cases[] = {
+        {library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 24},
+        {designFirst + library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 29},
+        {library + "LAYER 0\nWIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 0},
+        // Each symbol begins without a layer; the warning names the first item so placed.
+        {library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n*END_GRAPHIC\n*END_SYMBOL\n"
+                   "*SYMBOL \"TWO\"\nANCHOR 1 2\n*GRAPHIC\nLINE 2 0 0 5 0 0\n" + end,
+         {4, 3}, 24},
+        // A layer number the symbol layers do not list makes a layer of the default pair, which
+        // the first listed layer has: the save names both by that one's number, and wrote the
+        // number again between their items, which the reopen put on one layer.
+        {library + "LAYER 0\nWIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 5\nLINE 2 0 1 5 1 0\nLAYER 0\nLINE 2 0 2 5 2 0\n" + end,
+         {4, 4, 4}, 0},
+        // A part graphic's layer id maps its number to a design layer; a symbol's layer of that
+        // number is still the symbol's own.
+        {"*GRAPHIC\nFPLAYERID 1\nWIDTH 10\nLINE 2 0 9 100 9 0\n*END_GRAPHIC\n" + library +
+             "LAYER 0\nWIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end,
+         {4, 3}, 0},
+    };
+    for (const Case& c : cases) {
+        char warning[512];
+        std::snprintf(warning, sizeof warning, Msg_GetText(524, 32), "sym.cam", c.warnedLine);
+        UiResponder_Clear();
+        UiResponder_AnswerBox(warning, kIdOk);
+        ASSERT_EQ(DsnTest_ReadNamed(w_, designWith(c.sections), "sym.cam", 0).result, 1) << c.sections;
+        EXPECT_EQ(UiResponder_Pending(), c.warnedLine > 0 ? 0 : 1) << warning;
+        UiResponder_Clear();
+        SymbolDef* fid = findSymbol(w_, "FID");
+        ASSERT_NE(fid, nullptr);
+        std::vector<int32_t> types;
+        for (const Item* i = Item_First(fid->graphics); i; i = i->next) {
+            EXPECT_GE(Layer_IndexOf(w_->altLayers, i->layer), 0) << "a symbol layer";
+            types.push_back(Layer_GetType(i->layer));
+        }
+        EXPECT_EQ(types, c.layerTypes) << c.sections;
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1);
+        EXPECT_TRUE(save() == first) << c.sections << "\nthe second save differs from the first";
+    }
+}
+
 } // namespace
+
+// The part graphics' layer records make layers of their own kind and map a layer id to one; in a
+// symbol's drawing they made them in the symbol list, and a design graphic read later took the
+// mapped id for a symbol layer, outside the design's. No save writes them there: the file is
+// refused at their line, the design left as it was.
+TEST_F(DsnTest, PartLayerRecordsInASymbolDrawingAreRefusedWithTheirLine)
+{
+    const std::string library = "*SYMBOL_LIBRARY lib\n*SYM_LYRS\nSYM_LAYER 0 0\n*END_LAYERS\n*SYMBOL \"FID\"\n"
+                                "ANCHOR 1 2\nTYPE 0\nSYMBOL_OUTLINE 0 0 10 10\n*GRAPHIC\nLAYER 0\nWIDTH 10\n";
+    const std::string end = "LINE 2 0 0 5 0 0\n*END_GRAPHIC\n*END_SYMBOL\n*END_SYMBOL_LIBRARY\n"
+                            "*GRAPHIC\nFPLAYERID 9\nWIDTH 4\nLINE 2 0 2 10 2 0\n*END_GRAPHIC\n";
+    const std::string before = save();
+    for (const char* record : {"FPLAYERTYPE 7\n", "FPLAYERID 9\n"}) {
+        DsnReadResult r = read(designWith(library + record + end));
+        EXPECT_EQ(r.result, 0) << record;
+        EXPECT_EQ(r.module, 980);
+        EXPECT_EQ(r.number, 2) << "a malformed record";
+        EXPECT_EQ(r.line, 24) << record;
+        EXPECT_TRUE(save() == before) << record;
+    }
+    ASSERT_EQ(read(designWith(library + end)).result, 1) << "the same file without them opens";
+}

@@ -308,4 +308,28 @@ TEST_F(DsnTest, OnlyFontsInUseAreWrittenAndGlyphsBreakAfterEight)
     EXPECT_NE(text.find(" 14 1 0\n 16 2 0\n"), std::string::npos);
 }
 
+// A text names its style by the number of the style's record: a write that wrote no style
+// section numbers the styles as the section would, and a style the write leaves out has none.
+TEST_F(DsnTest, TextStyleNumbersFollowTheWrittenRecords)
+{
+    const Item* text = nullptr;
+    for (const Item* i = Item_First(Dsn_Items(w_)); i && !text; i = i->next)
+        if ((Item_GetKind(i) & kItemKindMask) == kItemText && Item_TextGetStyle(i))
+            text = i;
+    ASSERT_NE(text, nullptr);
+    DsnOut section;
+    ASSERT_EQ(Dsn_WriteTextStyles(w_, &section), 0);
+    const int number = Dsn_TextStyleIndex(w_, text, &section);
+    EXPECT_GT(number, 0);
+    DsnOut none;
+    EXPECT_EQ(Dsn_TextStyleIndex(w_, text, &none), number) << "numbered as the section numbers them";
+    DsnOut leftOut;
+    leftOut.unwrittenStyles.push_back(Item_TextGetStyle(text));
+    ASSERT_EQ(Dsn_WriteTextStyles(w_, &leftOut), 0);
+    EXPECT_EQ(Dsn_TextStyleIndex(w_, text, &leftOut), 0);
+    DsnOut leftOutNoSection;
+    leftOutNoSection.unwrittenStyles.push_back(Item_TextGetStyle(text));
+    EXPECT_EQ(Dsn_TextStyleIndex(w_, text, &leftOutNoSection), 0);
+}
+
 } // namespace

@@ -274,3 +274,20 @@ TEST(CapDefNames, BlanksBecomeUnderscoresAndLookupsFollow)
     EXPECT_STREQ(Obj_CapDefName(def), "Other_name");
     Obj_FreeCapDefList(nullptr, list);
 }
+
+// A line end in a name (an importer's block or macro name may hold one) ended the definition's
+// record in the saved design, which the reader then refused.
+TEST(CapDefNames, LineEndsBecomeUnderscores)
+{
+    const struct {
+        const char* given;
+        const char* stored;
+    } cases[] = {{"A\nB", "A_B"}, {"C\rD", "C_D"}, {"E\r\nF", "E__F"}, {"\nLEAD", "_LEAD"}, {"G\vH", "G\vH"}};
+    CapDefList* list = Obj_NewCapDefList("lib");
+    for (const auto& c : cases) {
+        CapDef* def = Obj_AddCapDef(list, c.given);
+        EXPECT_STREQ(Obj_CapDefName(def), c.stored);
+        EXPECT_EQ(Obj_FindCapDef(list, c.given), def);
+    }
+    Obj_FreeCapDefList(nullptr, list);
+}

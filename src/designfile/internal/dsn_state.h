@@ -182,6 +182,9 @@ struct DsnLoad {
     // Custom aperture drawings: items go on the first layer of the current list, unreferenced,
     // and a LAYER record never makes a layer.
     int capItems = 0;
+    // A symbol library's drawings: each symbol begins without a read layer, and its LAYER records
+    // name symbol layers by their number in the symbol list.
+    bool symbolDrawing = false;
     Net* owner = nullptr; // the net whose block is being read: its items name it
     // Part definitions and placed components: their items and flashes are drawn through the
     // component, so they are not entered in the layers' reference lists.
