@@ -270,7 +270,7 @@ bool CapBuild_NameUsable(Workspace* w, const char* name)
     if (!name || !name[0] || std::strlen(name) > static_cast<size_t>(kCapNameLimit))
         return false;
     for (const char* c = name; *c; ++c)
-        if (*c == ' ' || *c == '\t')
+        if (*c == ' ' || *c == '\t' || *c == '\r' || *c == '\n')
             return false;
     const CapDefList* list = Obj_DesignCapDefs(w, 0);
     for (const CapDef* d = list ? list->first : nullptr; d; d = d->next)

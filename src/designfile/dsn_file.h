@@ -31,6 +31,7 @@ class DsnSource; // designfile/dsn_lex.h
 // value differs from the one written last (reset values as the file format gives them).
 struct DsnItemState {
     const Layer* layer = nullptr;
+    const Layer* itemLayer = nullptr; // the last item's own layer, which `layer` names
     int32_t width = -32767;
     int32_t aperture = -32767;
     int32_t fill = -32767;
@@ -67,9 +68,11 @@ struct DsnOut {
     // Styles only texts this write leaves out use (Dsn_NoteUnwrittenStyles): neither they nor
     // their fonts are written, and the written styles are numbered without them.
     std::vector<const TextStyle*> unwrittenStyles;
-    // The number of each written style's record (Dsn_WriteTextStyles); styles whose records would
-    // read alike share the first one's, as the reopen makes them one style.
+    // The number of each written style's record, made once a write (Dsn_WriteTextStyles, or the
+    // first text written without that section); styles whose records would read alike share the
+    // first one's, as the reopen makes them one style.
     std::unordered_map<const TextStyle*, int32_t> styleNumbers;
+    bool styleNumbersMade = false;
 };
 
 constexpr size_t kDsnOutChunk = size_t {1} << 20;

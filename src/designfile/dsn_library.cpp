@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kMsgDesignRecords = 980;
+constexpr int kMsgDesignReader = 524;
 
 // The lists a read fills before its definitions join the design's: the target list of the kind
 // is replaced by an empty one for the time of the read.
@@ -337,6 +338,9 @@ DsnReadResult Dsn_ReadLibraryBuffer(Workspace* w, int kind, int index, const cha
     Undo_PopTag(w);
     if (!ok)
         return refused(lex, name, quiet);
+    // A symbol drawing item before any layer record went on the first symbol layer, as an open puts it.
+    if (!quiet && lex.openState().unlayeredSymbolItemLine > 0)
+        Msg_ReportMessage(kSevWarning, kMsgDesignReader, 34, name ? name : "", lex.openState().unlayeredSymbolItemLine);
     r.result = 1;
     return r;
 }

@@ -51,12 +51,6 @@ bool readLayer(DsnLoad* L, int32_t number)
         L->attr.layer = capLayer(L, number);
         return true;
     }
-    // A symbol's layers are numbered in the symbol list alone (the save writes them so): a layer
-    // map of the design's, which a part graphic's layer id makes, names a design layer.
-    if (L->symbolDrawing) {
-        L->attr.layer = number >= 0 ? Layer_GetOrCreate(L->w->layers, number) : nullptr;
-        return L->attr.layer || L->lex->fail(kDsnLexRange);
-    }
     Layer* layer = Dsn_LayerByNumber(L->w, number);
     if (!layer)
         return L->lex->fail(kDsnLexRange);

@@ -20,6 +20,7 @@
 #include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/capdef.h"
+#include "model/comp.h"
 #include "model/design_data.h"
 #include "model/drc_data.h"
 #include "model/net.h"
@@ -460,11 +461,14 @@ bool Dsn_GiveLateStrokeTextApertures(DsnLoad* L)
     for (PartDef* p = d->partLibs[0] ? d->partLibs[0]->first : nullptr; ok && p; p = p->next)
         for (SList* list : {p->graphics, p->refdesTexts, p->devnameTexts})
             ok = ok && Dsn_GiveStrokeTextsApertures(w, list);
+    for (PlacedComp* c = Comp_DesignList(w) ? Comp_DesignList(w)->head : nullptr; ok && c; c = c->next)
+        for (SList* list : {c->items, c->refdesTexts, c->devnameTexts})
+            ok = ok && Dsn_GiveStrokeTextsApertures(w, list);
     if (SList* panelItems = Dsn_PendingPanelItems(L))
         ok = ok && Dsn_GiveStrokeTextsApertures(w, panelItems);
     // The items of the rule violations kept in the design; a design without any has no record.
     if (w->drcSettings)
-        ok = ok && Dsn_GiveStrokeTextsApertures(w, DrcData_Settings(w)->items);
+        ok = ok && Dsn_GiveStrokeTextsApertures(w, w->drcSettings->items);
     return ok;
 }
 

@@ -30,7 +30,7 @@ int Dsn_WriteVertices(const SList* vertices, int perLine, int withFlags, DsnOut*
 // empty list.
 int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out);
 // The number of a text item's style record (Dsn_TextStyleNumbers); 0 when it has none.
-int Dsn_TextStyleIndex(Workspace* w, const Item* item, const DsnOut* out);
+int Dsn_TextStyleIndex(Workspace* w, const Item* item, DsnOut* out);
 
 int Dsn_WriteSettings(Workspace* w, DsnOut* out);
 int Dsn_WriteDbSettings(Workspace* w, DsnOut* out);

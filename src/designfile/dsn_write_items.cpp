@@ -151,9 +151,12 @@ int writeLayerLine(DsnOut* out, const Item* item, DsnItemState* s)
     // A symbol's layer is written as the first layer of its pair, which the reopen gives its items:
     // a twin after it is no change, or the save named the one number again where the reopen has
     // no change of layer, and the next save differed.
+    if (out->capGraphic || (item->layer == s->itemLayer && s->layer))
+        return 0;
     const bool symbolLayer = out->symbolGraphic && !out->partGraphic;
     const Layer* named = symbolLayer ? Dsn_SymbolLayerNamed(item->layer) : item->layer;
-    if (named == s->layer || out->capGraphic)
+    s->itemLayer = item->layer;
+    if (named == s->layer)
         return 0;
     s->layer = named;
     // A part graphic names layers by type or number.
@@ -461,17 +464,16 @@ int Dsn_WriteTextList(Workspace* w, int keyword, const SList* items, DsnOut* out
     return Dsn_Put(out, "%s\n", Dsn_Keyword(kSecEndText));
 }
 
-int Dsn_TextStyleIndex(Workspace* w, const Item* item, const DsnOut* out)
+int Dsn_TextStyleIndex(Workspace* w, const Item* item, DsnOut* out)
 {
     const TextStyle* wanted = Item_TextGetStyle(item);
-    if (!wanted || !Dsn_Of(w))
+    if (!wanted || !Dsn_Of(w) || !out)
         return 0;
-    // The numbers the style section gave; a write without one numbers them here.
-    if (out && !out->styleNumbers.empty()) {
-        const auto found = out->styleNumbers.find(wanted);
-        return found != out->styleNumbers.end() ? found->second : 0;
+    // The numbers the style section gave; a write without that section numbers them once here.
+    if (!out->styleNumbersMade) {
+        out->styleNumbers = Dsn_TextStyleNumbers(w, out, nullptr);
+        out->styleNumbersMade = true;
     }
-    const auto numbers = Dsn_TextStyleNumbers(w, out, nullptr);
-    const auto found = numbers.find(wanted);
-    return found != numbers.end() ? found->second : 0;
+    const auto found = out->styleNumbers.find(wanted);
+    return found != out->styleNumbers.end() ? found->second : 0;
 }

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Names, CapBuildNameTest, testing::Values(
     NameCase{"", false},
     NameCase{"ab c", false},                             // a blank
     NameCase{"ab\tc", false},
+    NameCase{"ab\nc", false},                            // a line end, stored as a blank is
+    NameCase{"ab\rc", false},
     NameCase{"padx", false},                             // taken, in another case
     NameCase{"PADX2", true},
     NameCase{"abcdefghijklmnopqrstuvwxyz01234", true},   // 31 characters

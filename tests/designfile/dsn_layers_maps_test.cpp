@@ -13,6 +13,8 @@
 #include "designfile/dsn_test_fixture.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "support/text_file.h"
@@ -349,3 +351,23 @@ INSTANTIATE_TEST_SUITE_P(Sections, CancelInsideASection,
                          });
 
 } // namespace
+
+// A symbol's pads of the older form name their layer by number in the symbol layers: a design
+// graphic's footprint id of that number mapped it to a design layer, outside the symbol layers.
+TEST_F(DsnTest, OlderSymbolPadsNameASymbolLayerWhateverTheDesignMapped)
+{
+    const std::string text = std::string(kHead) + "*GRAPHIC\nFPLAYERID 7\n*END_GRAPHIC\n" +
+                             "*SYMBOL_LIBRARY fid\n*SYMBOL \"FID\"\nANCHOR 10 20\n*SYMBOLPADS 1\n5 6 7 3 1 0\n"
+                             "*END_SYMBOLPADS\n*END_SYMBOL\n*END_SYMBOL_LIBRARY\n";
+    ASSERT_EQ(read(text).result, 1);
+    const SymbolDef* symbol = Dsn_Of(w_)->symbolLibs[0]->first;
+    ASSERT_NE(symbol, nullptr);
+    const NetNode* pad = static_cast<const NetNode*>(symbol->pads->head);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_NE(pad->layer, nullptr);
+    bool design = false;
+    for (const Layer* l = w_->layers->head; l; l = l->next)
+        design = design || l == pad->layer;
+    EXPECT_FALSE(design) << "the pad lies on a layer of the design";
+    EXPECT_EQ(pad->layer, Layer_GetOrCreate(w_->altLayers, 7));
+}

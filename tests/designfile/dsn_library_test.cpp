@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/msg_catalog.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_library.h"
 #include "designfile/dsn_parts.h"
@@ -17,6 +18,8 @@
 #include "model/text_style.h"
 #include "model/vertex.h"
 #include "platform/os/os_path.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -219,3 +222,27 @@ TEST_F(DsnLibraryTest, LibraryFileIsReplacedWholeOrNotAtAll)
 }
 
 } // namespace
+
+// A symbol drawing item before any layer record goes on the first symbol layer, as an open puts
+// it, and the load names its line, as an open does.
+TEST_F(DsnLibraryTest, SymbolItemWithoutALayerIsNamedWithItsLine)
+{
+    addSymbol("COUPON");
+    std::string file = libraryText(kDsnLibSymbols, 0);
+    const size_t graphic = file.find("*GRAPHIC\n");
+    ASSERT_NE(graphic, std::string::npos);
+    const size_t layer = file.find("LAYER ", graphic);
+    ASSERT_NE(layer, std::string::npos);
+    file.erase(layer, file.find('\n', layer) + 1 - layer);
+    int line = 1;
+    for (size_t at = 0; at < file.size() && file.compare(at, 5, "LINE ") != 0; at = file.find('\n', at) + 1)
+        ++line;
+    ASSERT_EQ(read(kNewDesign).result, 1);
+    char warning[512];
+    std::snprintf(warning, sizeof warning, Msg_GetText(524, 34), "lib", line);
+    UiResponder_Clear();
+    UiResponder_AnswerBox(warning, kIdOk);
+    ASSERT_EQ(Dsn_ReadLibraryBuffer(w_, kDsnLibSymbols, 1, file.data(), file.size(), "lib", 0, 0).result, 1);
+    EXPECT_EQ(UiResponder_Pending(), 0) << warning << "\n" << file;
+    UiResponder_Clear();
+}

@@ -13,11 +13,13 @@
 #include "journal/undo_journal.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"
+#include "model/comp.h"
 #include "model/design_data.h"
 #include "model/device.h"
 #include "model/lset.h"
 #include "model/note.h"
 #include "model/part_def.h"
+#include "model/text_style.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -400,6 +402,12 @@ TEST_F(DsnTest, OddDesignsSaveToTextThatOpensToTheSameSave)
          "*DRC_ERRORS\n*DRC_ERROR\nDRC_POINT1 10 20\nDRC_POINT2 30 40\nDRC_TOL 100\nDRC_DIST 50\nDRC_TYPE 2\n"
          "DRC_PASSID 0\n*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 1\n*DRC_ERROBJ_PTR1A\nLAYER 0\nWIDTH 10\n"
          "TEXT 0 0 1 1 \"a\" 0\n*END_DRC_ERROBJ_PTR1\n*END_DRC_ERROBJ\n*END_DRC_ERROR\n*END_DRC_ERRORS\n"
+         "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n"},
+        // And the texts of a placed component.
+        {"component texts before the fonts",
+         "*FP_LIBRARY \n*FP P\nANCHOR 0 0\nTYPE 1\n*END_FP\n*END_FP_LIBRARY\n*CMP_LIST\n*CMP P\nLOC 0 0\n"
+         "ANGLE 0.000000\nFLIP 0\nSTEP&REPEAT 0\n*GRAPHIC\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"a\" 0\n*END_GRAPHIC\n"
+         "*REFDES\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"b\" 0\n*END_TEXT\n*END_CMP\n*END_CMP_LIST\n"
          "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n"},
     };
     for (const Row& r : rows) {
