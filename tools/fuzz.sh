@@ -32,6 +32,15 @@ set -euo pipefail
 # import or round trip, and a longer input mostly reaches the code a shorter one reaches while it
 # costs more an input (the measured reason is in the comment of the entry). -m lower still wins.
 declare -A input_max_len=(
+  # Two reads and two saves an input, their time about as the input's length: beside each other
+  # from the seeds for two minutes, 2048 reached cov 11781 and ft 43456 at 903 inputs a second
+  # where 4096 reached cov 11562 and ft 43236 at 571 (1024: ft 8% below 4096's in the same
+  # minutes, so not shorter).
+  [gerber_read_ahead]=2048
+  # As gerber_read_ahead, the second read in parts: two pairs of two minutes from the seeds, 2048
+  # beside 4096: cov 11495 and 11776 against 11098 and 11292, ft 41905 and 43028 against 43000
+  # and 42484, at 873 and 644 inputs a second against 476 and 481.
+  [gerber_read_ahead_parts]=2048
 )
 
 # Targets that stay below 1,000 inputs a second on small inputs, and why, as measured; the summary
