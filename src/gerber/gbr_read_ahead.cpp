@@ -168,10 +168,13 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
         if (jobs_.empty())
             throw; // the caller reads the file itself
         // The threads started read every part between them.
+    } catch (...) {
+        stopReaders(); // no job may outlive the read it reads for
+        throw;
     }
 }
 
-GbrReadAhead::~GbrReadAhead()
+void GbrReadAhead::stopReaders()
 {
     {
         std::lock_guard<std::mutex> hold(mutex_);
@@ -184,6 +187,11 @@ GbrReadAhead::~GbrReadAhead()
         pool_->wait(job);
     if (rereader_.given())
         pool_->wait(rereader_);
+}
+
+GbrReadAhead::~GbrReadAhead()
+{
+    stopReaders();
     GbrFile_Seek(file_, filePosition_);
     if (kept_) {
         if (current_)

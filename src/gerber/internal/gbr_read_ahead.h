@@ -210,6 +210,7 @@ private:
     };
 
     std::unique_ptr<Reading> newReading();
+    void stopReaders(); // stops the reading jobs wherever they are and waits for them
     void work(Reading* reading);
     void readPartAt(Reading* reading, size_t k);
     int64_t boundary(Reading* reading, size_t k);
