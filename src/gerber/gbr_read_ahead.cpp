@@ -683,6 +683,15 @@ size_t GbrReadAheadThreads::count() const
     return workers_.size();
 }
 
+size_t GbrReadAheadThreads::busy() const
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    size_t running = 0;
+    for (const std::unique_ptr<Worker>& worker : workers_)
+        running += worker->busy ? 1 : 0;
+    return running;
+}
+
 void GbrReadAheadThreads::loop(Worker* worker)
 {
     std::unique_lock<std::mutex> hold(mutex_);

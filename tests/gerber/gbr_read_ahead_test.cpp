@@ -713,6 +713,34 @@ TEST(GbrReadAheadRecords, AReaderOnTheBuildersProcessorStaysAFewBatchesAhead)
     EXPECT_LE(kept.count(), 6u) << "the reader ran further ahead";
 }
 
+// A read ahead that ends while its readers wait for room (the builder took a few records of a long
+// file) has its reading jobs done when it is gone: the kept threads are all free again, and the
+// next read takes them, in one part and in parts.
+TEST(GbrReadAheadRecords, AReadThatEndsEarlyLeavesTheKeptThreadsFree)
+{
+    std::string text = "%FSLAX34Y34*%\n";
+    for (int k = 0; k < 80000; ++k)
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + "D01*\n";
+    text += "M02*\n";
+    GbrReadAheadBatches kept;
+    for (const GbrReadAhead::Split split : {GbrReadAhead::Split{0, 1}, GbrReadAhead::Split{65536, 3}}) {
+        for (int round = 0; round < 3; ++round) {
+            GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+            GbrReader reader;
+            Gbr_SetEndOfBlock(&reader, '*');
+            Gbr_SetParameterMarker(&reader, '%');
+            auto reading = std::make_unique<GbrReadAhead>(file, kPlotRs274X, reader, &reader, split, &kept);
+            GbrRecord rec;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NE(reading->next(GbrNumberFormat{false, 3, 4}, &rec), kGbrRecordEnd);
+            reading.reset();
+            GbrFile_Close(file);
+            EXPECT_EQ(kept.busyThreads(), 0u) << "a reading job ran on after its read, parts of " << split.partBytes;
+        }
+        EXPECT_LE(kept.threadCount(), 3u) << "parts of " << split.partBytes;
+    }
+}
+
 // A batch keeps room beyond its texts and words for copies of a fixed size, and grows its words:
 // blocks of one to a hundred and more words, of lengths about the short copy's (63 to 66
 // characters, read simply or not) and far beyond it, in batches filled by records, by text and

@@ -64,8 +64,9 @@ public:
     Job run(std::function<void()> job);
     // Waits until the job is done (at once for a job not given).
     void wait(const Job& job);
-    // The threads started so far.
+    // The threads started so far, and those of them running a job now.
     size_t count() const;
+    size_t busy() const;
 
 private:
     struct Worker {
@@ -328,6 +329,8 @@ public:
     size_t count() const { return batches_.size(); }
     // The reading threads kept (started by the reads so far, each free between reads).
     size_t threadCount() const { return threads_.count(); }
+    // Those running a job now (none once the reads are over).
+    size_t busyThreads() const { return threads_.busy(); }
     // The macro bodies the kept batches hold (none between reads).
     size_t heldBodies() const
     {
