@@ -35,9 +35,11 @@ inline Outcome readWith(const uint8_t* data, size_t size, int32_t formatType, Gb
     Workspace* w = Fuzz_ApertureWorkspace();
     Fmt_SetType(w, kMachinePhotoplotter, formatType);
     GbrFile* file = GbrFile_FromMemory(data, size);
-    // The read-ahead record batches serve every read of the run, as an operation's serve its
-    // reads: made for each read, their room (a few hundred kilobytes) was mapped and unmapped, on
-    // every thread, for a few bytes of input.
+    // The read-ahead record batches and reading threads serve every read of the run, as an
+    // operation's serve its reads: made for each read, their room (a few hundred kilobytes) was
+    // mapped and unmapped, on every thread, and each reading thread started and joined (about a
+    // fifth of the time of the target that reads in parts on two threads), for a few bytes of
+    // input.
     static GbrReadAheadBatches batches; // process-wide: the run's
     GbrRun run;
     run.readBatches = &batches;

@@ -140,6 +140,15 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     roomAgain_ = split.sharedProcessor ? 0 : batchesAhead_ / 2;
     if (kept_)
         free_.swap(kept_->batches_);
+    // The reading threads and the one of a part read again are the operation's when it keeps them.
+    if (!onBuilder_) {
+        if (kept_) {
+            pool_ = &kept_->threads_;
+        } else {
+            ownThreads_ = std::make_unique<GbrReadAheadThreads>();
+            pool_ = ownThreads_.get();
+        }
+    }
     if (onBuilder_) {
         // The first part read here; each of the others when the builder comes to it, so that the
         // batches of the parts given are filled again rather than each part keeping its own.
@@ -149,19 +158,23 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     }
     for (size_t i = 0; i < threads; ++i)
         readings_.push_back(newReading());
+    jobs_.reserve(threads); // a job given is always waited for
     try {
         for (size_t i = 0; i < threads; ++i) {
             Reading* reading = readings_[i].get();
-            threads_.emplace_back([this, reading] { work(reading); });
+            jobs_.push_back(pool_->run([this, reading] { work(reading); }));
         }
     } catch (const std::system_error&) {
-        if (threads_.empty())
+        if (jobs_.empty())
             throw; // the caller reads the file itself
         // The threads started read every part between them.
+    } catch (...) {
+        stopReaders(); // no job may outlive the read it reads for
+        throw;
     }
 }
 
-GbrReadAhead::~GbrReadAhead()
+void GbrReadAhead::stopReaders()
 {
     {
         std::lock_guard<std::mutex> hold(mutex_);
@@ -170,10 +183,15 @@ GbrReadAhead::~GbrReadAhead()
     // The builder is this thread: only the readers can be waiting.
     roomWake_.notify_all();
     partWake_.notify_all();
-    for (std::thread& t : threads_)
-        t.join();
-    if (rereader_.joinable())
-        rereader_.join();
+    for (const GbrReadAheadThreads::Job& job : jobs_)
+        pool_->wait(job);
+    if (rereader_.given())
+        pool_->wait(rereader_);
+}
+
+GbrReadAhead::~GbrReadAhead()
+{
+    stopReaders();
     GbrFile_Seek(file_, filePosition_);
     if (kept_) {
         if (current_)
@@ -553,14 +571,16 @@ void GbrReadAhead::takeBatch()
                     rereading_ = newReading();
                 // On a thread of its own, so that the builder takes the part's records as they come
                 // (a section left open reads on to the end of the file).
-                if (rereader_.joinable())
-                    rereader_.join(); // it read the part just given to its end
+                if (rereader_.given()) {
+                    pool_->wait(rereader_); // it read the part just given to its end
+                    rereader_ = {};
+                }
                 const size_t k = givenPart_ + 1;
                 try {
                     if (onBuilder_)
                         readPart(rereading_.get(), k, begin);
                     else
-                        rereader_ = std::thread([this, k, begin] { readPart(rereading_.get(), k, begin); });
+                        rereader_ = pool_->run([this, k, begin] { readPart(rereading_.get(), k, begin); });
                 } catch (const std::system_error&) {
                     readPart(rereading_.get(), k, begin);
                 }
@@ -607,4 +627,86 @@ GbrRecordKind GbrReadAhead::otherRecord(const GbrNumberFormat& format, const Rec
         return Gbr_CompleteDataRecord(reader, format, words, r.wordCount, rec);
     }
     return kind;
+}
+
+GbrReadAheadThreads::~GbrReadAheadThreads()
+{
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        stopping_ = true;
+    }
+    for (const std::unique_ptr<Worker>& worker : workers_)
+        worker->wake.notify_one();
+    // A thread still running a job ends once the job is done.
+    for (const std::unique_ptr<Worker>& worker : workers_)
+        worker->thread.join();
+}
+
+GbrReadAheadThreads::Job GbrReadAheadThreads::run(std::function<void()> job)
+{
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (size_t i = 0; i < workers_.size(); ++i) {
+        Worker& worker = *workers_[i];
+        if (worker.busy)
+            continue;
+        worker.job = std::move(job);
+        worker.busy = true;
+        const Job given{i, worker.ended + 1};
+        hold.unlock();
+        worker.wake.notify_one();
+        return given;
+    }
+    // The room for it first: a thread started is always kept, to be joined.
+    workers_.reserve(workers_.size() + 1);
+    auto worker = std::make_unique<Worker>();
+    worker->job = std::move(job);
+    worker->busy = true;
+    Worker* const started = worker.get();
+    // It waits for the lock held here before it looks at its job.
+    started->thread = std::thread([this, started] { loop(started); });
+    workers_.push_back(std::move(worker));
+    return Job{workers_.size() - 1, 1};
+}
+
+void GbrReadAheadThreads::wait(const Job& job)
+{
+    if (!job.given())
+        return;
+    std::unique_lock<std::mutex> hold(mutex_);
+    Worker& worker = *workers_[job.thread];
+    worker.done.wait(hold, [&] { return worker.ended >= job.ended; });
+}
+
+size_t GbrReadAheadThreads::count() const
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    return workers_.size();
+}
+
+size_t GbrReadAheadThreads::busy() const
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    size_t running = 0;
+    for (const std::unique_ptr<Worker>& worker : workers_)
+        running += worker->busy ? 1 : 0;
+    return running;
+}
+
+void GbrReadAheadThreads::loop(Worker* worker)
+{
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+        worker->wake.wait(hold, [&] { return stopping_ || worker->job; });
+        if (!worker->job)
+            return; // stopped with no job left
+        std::function<void()> job = std::move(worker->job);
+        worker->job = nullptr;
+        hold.unlock();
+        job();
+        job = nullptr; // what it holds goes before the job counts as done
+        hold.lock();
+        ++worker->ended;
+        worker->busy = false;
+        worker->done.notify_all();
+    }
 }

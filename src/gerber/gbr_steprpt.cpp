@@ -33,16 +33,18 @@ std::vector<Offset> gridOffsets(const GbrRun* run, int32_t countX, int32_t count
     return out;
 }
 
+// The index's offsets are walked along their list: the table's next-offset query finds the one
+// given by walking from the first, which made the comparison of a grid of 10,000 offsets 50
+// million steps.
 bool indexHolds(const Workspace* w, int index, const std::vector<Offset>& grid)
 {
     if (!StepRpt_IsUsed(w, index) || StepRpt_CountOffsets(w, index) != static_cast<int>(grid.size()))
         return false;
-    const StepRptOffset* at = nullptr;
+    const StepRptOffset* at = StepRpt_NextOffset(w, index, nullptr, nullptr, nullptr);
     for (const Offset& o : grid) {
-        int32_t dx = 0, dy = 0;
-        at = StepRpt_NextOffset(w, index, &dx, &dy, at);
-        if (!at || dx != o.dx || dy != o.dy)
+        if (!at || at->dx != o.dx || at->dy != o.dy)
             return false;
+        at = at->next;
     }
     return true;
 }

@@ -7,9 +7,11 @@
 // as a byte, so that a part starts inside every kind of record) build the same design again.
 #include <sched.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gbr_test_env.h"
@@ -221,6 +223,61 @@ TEST_F(GbrReadAheadTest, ReadsSharingBatchesFillTheOnesKeptAndReadAlike)
     expectSameBothWays("the first again", largeAlone, readWith(kGbrReadAheadAlways, readIn(large, &kept), {65536, 3}));
     EXPECT_GE(kept.count(), made);
     EXPECT_EQ(kept.heldBodies(), 0u);
+}
+
+// Reads that share the operation's kept record take its reading threads again: ten reads in parts
+// (parts read again among them, which a thread of their own reads) start no more threads than one
+// read runs at once, three readers and the one reading a part again, and read as the file alone.
+TEST_F(GbrReadAheadTest, ReadsSharingTheKeptRecordTakeItsThreadsAgain)
+{
+    std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%AMRING*1,1,0.05,0,0*1,0,0.03,0,0*%\n%ADD10C,0.01*%\n%ADD12RING*%\nD10*\n";
+    for (int i = 0; text.size() < 3000; ++i)
+        text += "X" + std::to_string(i * 7) + "Y" + std::to_string(i % 97) + (i % 9 ? "D03*\n" : "G04 a note*\nD12*\nD10*\n");
+    text += "M02*\n";
+    const ReadOutcome alone = readWith(kGbrReadAheadNever, [&](GbrRun* run) { return readTextIn(run, text); });
+    GbrReadAheadBatches kept;
+    auto read = [&](GbrRun* run) {
+        run->readBatches = &kept;
+        return readTextIn(run, text);
+    };
+    int readAgain = 0;
+    for (int round = 0; round < 10; ++round) {
+        const PartSplit split = round % 3 == 0 ? PartSplit{7, 3} : round % 3 == 1 ? PartSplit{64, 2} : PartSplit{0, 1};
+        ReadOutcome ahead = readWith(kGbrReadAheadAlways, read, split);
+        readAgain += ahead.partsReadAgain;
+        const std::string row = "round " + std::to_string(round);
+        EXPECT_EQ(ahead.threads, std::min<size_t>(split.threads, split.bytes ? (text.size() + 6) / 7 : 1)) << row;
+        expectSameBothWays(row, alone, std::move(ahead));
+    }
+    EXPECT_GT(readAgain, 0) << "no part was read again: the test reads no part on the rereading thread";
+    EXPECT_GE(kept.threadCount(), 1u);
+    EXPECT_LE(kept.threadCount(), 4u) << "the reads started threads of their own";
+}
+
+// The kept threads run each job given, a thread free again takes the next, and a job given while
+// the others run gets a thread of its own; a wait returns once its job is done.
+TEST(GbrReadAheadThreads, JobsRunOnFreeThreadsAndWaitsSeeThemDone)
+{
+    GbrReadAheadThreads threads;
+    int done = 0;
+    for (int i = 0; i < 5; ++i)
+        threads.wait(threads.run([&done] { ++done; }));
+    EXPECT_EQ(done, 5);
+    EXPECT_EQ(threads.count(), 1u) << "a free thread was not taken again";
+    // Three at once: each waits until all three run.
+    std::atomic<int> running{0};
+    std::vector<GbrReadAheadThreads::Job> jobs;
+    for (int i = 0; i < 3; ++i)
+        jobs.push_back(threads.run([&running] {
+            ++running;
+            while (running.load() < 3)
+                std::this_thread::yield();
+        }));
+    for (const GbrReadAheadThreads::Job& job : jobs)
+        threads.wait(job);
+    EXPECT_EQ(running.load(), 3);
+    EXPECT_EQ(threads.count(), 3u);
+    threads.wait(GbrReadAheadThreads::Job{}); // a job not given: no wait
 }
 
 // A read in a thread held to one processor has its reader share that processor with the builder:
@@ -654,6 +711,34 @@ TEST(GbrReadAheadRecords, AReaderOnTheBuildersProcessorStaysAFewBatchesAhead)
     GbrFile_Close(file);
     EXPECT_GE(kept.count(), 1u);
     EXPECT_LE(kept.count(), 6u) << "the reader ran further ahead";
+}
+
+// A read ahead that ends while its readers wait for room (the builder took a few records of a long
+// file) has its reading jobs done when it is gone: the kept threads are all free again, and the
+// next read takes them, in one part and in parts.
+TEST(GbrReadAheadRecords, AReadThatEndsEarlyLeavesTheKeptThreadsFree)
+{
+    std::string text = "%FSLAX34Y34*%\n";
+    for (int k = 0; k < 80000; ++k)
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + "D01*\n";
+    text += "M02*\n";
+    GbrReadAheadBatches kept;
+    for (const GbrReadAhead::Split split : {GbrReadAhead::Split{0, 1}, GbrReadAhead::Split{65536, 3}}) {
+        for (int round = 0; round < 3; ++round) {
+            GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+            GbrReader reader;
+            Gbr_SetEndOfBlock(&reader, '*');
+            Gbr_SetParameterMarker(&reader, '%');
+            auto reading = std::make_unique<GbrReadAhead>(file, kPlotRs274X, reader, &reader, split, &kept);
+            GbrRecord rec;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NE(reading->next(GbrNumberFormat{false, 3, 4}, &rec), kGbrRecordEnd);
+            reading.reset();
+            GbrFile_Close(file);
+            EXPECT_EQ(kept.busyThreads(), 0u) << "a reading job ran on after its read, parts of " << split.partBytes;
+        }
+        EXPECT_LE(kept.threadCount(), 3u) << "parts of " << split.partBytes;
+    }
 }
 
 // A batch keeps room beyond its texts and words for copies of a fixed size, and grows its words:

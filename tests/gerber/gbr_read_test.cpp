@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "apertures/ap_rect.h"
 #include "apertures/ap_shape.h"
@@ -224,6 +225,30 @@ TEST_F(GbrReadTest, StepAndRepeatGridIsTheTagOfItsObjectsAndAnEmptyStatementEnds
               objects.end());
     // After the empty %SR*% the next flash is not repeated.
     EXPECT_NE(std::find(objects.begin(), objects.end(), "FLASH ap0 img0 1000000,0"), objects.end());
+}
+
+// A grid finds an index only where every offset is its own: grids of the same count that differ
+// in the x or the y of some offsets get indexes of their own, and the first grid read again finds
+// its index.
+TEST_F(GbrReadTest, StepAndRepeatGridsDifferingInSomeOffsetsGetIndexesOfTheirOwn)
+{
+    ASSERT_EQ(readText("%FSLAX26Y26*%%MOMM*%%ADD10C,0.5*%%SRX2Y3I20.0J10.0*%D10*X1000000Y0D03*"
+                       "%SRX2Y3I21.0J10.0*%X2000000Y0D03*%SRX2Y3I20.0J11.0*%X3000000Y0D03*"
+                       "%SRX2Y3I20.0J10.0*%X4000000Y0D03*%SR*%M02*"),
+              kGbrReadOk);
+    std::map<std::string, std::string> imageAt; // the flash's place, its image
+    for (const std::string& object : objectsOn(w->drawAttr->layer)) {
+        const size_t img = object.find("img"), space = object.find(' ', img);
+        if (object.rfind("FLASH", 0) == 0 && img != std::string::npos && space != std::string::npos)
+            imageAt[object.substr(space + 1)] = object.substr(img + 3, space - img - 3);
+    }
+    ASSERT_EQ(imageAt.size(), 4u) << ::testing::PrintToString(imageAt);
+    const std::string first = imageAt["500000,0"], otherX = imageAt["1000000,0"], otherY = imageAt["1500000,0"];
+    EXPECT_NE(first, "0");
+    EXPECT_NE(otherX, first) << "a grid whose offsets differ in x took the first grid's index";
+    EXPECT_NE(otherY, first) << "a grid whose offsets differ in y took the first grid's index";
+    EXPECT_NE(otherX, otherY);
+    EXPECT_EQ(imageAt["2000000,0"], first) << "the first grid read again made an index of its own";
 }
 
 TEST_F(GbrReadTest, ClearRegionGoesToAClearEntryOfTheComposite)

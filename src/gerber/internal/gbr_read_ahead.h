@@ -27,6 +27,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,6 +40,49 @@
 #include "gerber/gbr_records.h"
 
 class GbrReadAheadBatches;
+
+// Threads that run the jobs of reads ahead (a part's reading, a part read again) and wait for the
+// next job between them: a read hands its jobs to threads kept from the reads before it, and a
+// thread is started only when none is free. Starting and ending a thread for each job cost more
+// than a read of a few kilobytes (its stack mapped, the allocator's caches filled anew). The
+// threads end with this record, each job it was given done.
+class GbrReadAheadThreads {
+public:
+    // A job given: the thread it runs on and the count of jobs that thread has ended once it is done.
+    struct Job {
+        size_t thread = SIZE_MAX;
+        uint64_t ended = 0;
+        bool given() const { return thread != SIZE_MAX; }
+    };
+    GbrReadAheadThreads() = default;
+    ~GbrReadAheadThreads();
+    GbrReadAheadThreads(const GbrReadAheadThreads&) = delete;
+    GbrReadAheadThreads& operator=(const GbrReadAheadThreads&) = delete;
+
+    // Runs `job` on a free thread, else on one started for it. Throws std::system_error when no
+    // thread is free and none can be started (the job is then not run).
+    Job run(std::function<void()> job);
+    // Waits until the job is done (at once for a job not given).
+    void wait(const Job& job);
+    // The threads started so far, and those of them running a job now.
+    size_t count() const;
+    size_t busy() const;
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::function<void()> job; // the job to run next; empty: none
+        bool busy = false;         // a job is given and not done
+        uint64_t ended = 0;        // the jobs done
+        std::condition_variable wake;
+        std::condition_variable done;
+    };
+    void loop(Worker* worker);
+
+    mutable std::mutex mutex_;
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<Worker>> workers_;
+};
 
 // Room for a number of values of a plain type, made without setting them: a batch writes its room
 // before it reads it, and the pages of room it never reaches are never touched.
@@ -100,8 +144,8 @@ public:
     // The next record of source(), for a builder that calls it directly: most records are data
     // blocks taken from the batch at hand, told in place without a call.
     GbrRecordKind next(const GbrNumberFormat& format, GbrRecord* rec);
-    // The reading threads started.
-    unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
+    // The reading threads the read took (each a part's reader in turn).
+    unsigned threads() const { return static_cast<unsigned>(jobs_.size()); }
     // The parts read again (they did not start where the part before ended).
     int partsReadAgain() const { return partsReadAgain_; }
 
@@ -167,6 +211,7 @@ private:
     };
 
     std::unique_ptr<Reading> newReading();
+    void stopReaders(); // stops the reading jobs wherever they are and waits for them
     void work(Reading* reading);
     void readPartAt(Reading* reading, size_t k);
     int64_t boundary(Reading* reading, size_t k);
@@ -220,11 +265,14 @@ private:
     size_t nextBody_ = 0;
     int64_t filePosition_ = 0;
     int64_t lineBase_ = 0; // added to the lines of the part being given
-    std::unique_ptr<Reading> rereading_; // for a part read again, on rereader_
-    std::thread rereader_;
+    std::unique_ptr<Reading> rereading_; // for a part read again, on the job rereader_
+    GbrReadAheadThreads::Job rereader_;
     int partsReadAgain_ = 0;
-    std::vector<std::unique_ptr<Reading>> readings_; // one a thread
-    std::vector<std::thread> threads_;
+    std::vector<std::unique_ptr<Reading>> readings_; // one a reading job
+    // The threads the jobs run on: the operation's kept ones, else this read's own.
+    std::unique_ptr<GbrReadAheadThreads> ownThreads_;
+    GbrReadAheadThreads* pool_ = nullptr;
+    std::vector<GbrReadAheadThreads::Job> jobs_; // the reading jobs
 };
 
 [[gnu::always_inline]] inline GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
@@ -272,12 +320,17 @@ private:
     return kGbrRecordData;
 }
 
-// Batches of read-ahead records an operation keeps between its reads: fresh memory costs the
-// kernel's clearing of every page, a batch filled again costs nothing. Holds what one read ahead
-// had at most, until the operation ends.
+// Batches of read-ahead records and the reading threads an operation keeps between its reads:
+// fresh memory costs the kernel's clearing of every page, a batch filled again costs nothing, and
+// a thread that waits for the next read costs a wake where a new one costs its start. Holds what
+// one read ahead had at most, until the operation ends; its threads end with it.
 class GbrReadAheadBatches {
 public:
     size_t count() const { return batches_.size(); }
+    // The reading threads kept (started by the reads so far, each free between reads).
+    size_t threadCount() const { return threads_.count(); }
+    // Those running a job now (none once the reads are over).
+    size_t busyThreads() const { return threads_.busy(); }
     // The macro bodies the kept batches hold (none between reads).
     size_t heldBodies() const
     {
@@ -290,4 +343,5 @@ public:
 private:
     friend class GbrReadAhead;
     std::deque<std::unique_ptr<GbrReadAhead::Batch>> batches_;
+    GbrReadAheadThreads threads_;
 };
