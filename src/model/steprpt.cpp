@@ -140,7 +140,7 @@ StepRptOffset* StepRpt_AddOffset(Workspace* w, int index, int32_t dx, int32_t dy
     auto* offset = static_cast<StepRptOffset*>(Mem_TryAlloc(sizeof(StepRptOffset)));
     if (!offset)
         return nullptr;
-    *offset = StepRptOffset{dx, dy, {0, 0}, nullptr};
+    *offset = StepRptOffset{dx, dy, {index, 0}, nullptr};
     if (h->last)
         h->last->next = offset;
     else
@@ -156,16 +156,13 @@ StepRptOffset* StepRpt_NextOffset(const Workspace* w, int index, int32_t* dx, in
     const Head* h = headOf(w, index);
     if (!h)
         return nullptr;
+    // The offset names the list that holds it: the next one is found without walking the list
+    // from its start for every step, and an offset of another index ends the walk.
     StepRptOffset* found = nullptr;
-    if (!previous) {
+    if (!previous)
         found = h->first;
-    } else {
-        for (StepRptOffset* o = h->first; o; o = o->next)
-            if (o == previous) {
-                found = o->next;
-                break;
-            }
-    }
+    else if (previous->words[0] == index)
+        found = previous->next;
     if (found) {
         if (dx)
             *dx = found->dx;
@@ -218,5 +215,7 @@ void StepRpt_Move(Workspace* w, int from, int to)
         return;
     t->heads[to] = t->heads[from];
     t->heads[from] = Head{};
+    for (StepRptOffset* o = t->heads[to].first; o; o = o->next)
+        o->words[0] = to;
     raiseCeiling(t, to);
 }

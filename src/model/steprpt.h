@@ -17,7 +17,7 @@ constexpr int kStepRptFull = -1;
 struct StepRptOffset {
     int32_t dx;
     int32_t dy;
-    int32_t words[2]; // always 0
+    int32_t words[2]; // [0] the index whose list holds the offset, [1] always 0
     StepRptOffset* next;
 };
 

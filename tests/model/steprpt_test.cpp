@@ -1,6 +1,8 @@
 // The step-and-repeat table.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "model/steprpt.h"
@@ -130,3 +132,22 @@ TEST_F(StepRptTest, EachWorkspaceHasATableOfItsOwn)
 }
 
 } // namespace
+
+// A walk of an index by its offsets takes every one in order, also after the list moved to
+// another index, and an offset of the index it left ends a walk there.
+TEST_F(StepRptTest, WalkByOffsetsFollowsAMovedList)
+{
+    for (int32_t i = 1; i <= 3; ++i)
+        StepRpt_AddOffset(&w_, 8, i, 0);
+    StepRpt_Move(&w_, 8, 9);
+    std::vector<int32_t> seen;
+    int32_t dx = 0, dy = 0;
+    for (const StepRptOffset* o = StepRpt_NextOffset(&w_, 9, &dx, &dy, nullptr); o;
+         o = StepRpt_NextOffset(&w_, 9, &dx, &dy, o))
+        seen.push_back(dx);
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3}));
+    StepRpt_AddOffset(&w_, 8, 7, 0);
+    const StepRptOffset* left = StepRpt_NextOffset(&w_, 8, &dx, &dy, nullptr);
+    EXPECT_EQ(StepRpt_NextOffset(&w_, 9, &dx, &dy, left), nullptr) << "an offset of another index";
+    EXPECT_EQ(StepRpt_NextOffset(&w_, 8, &dx, &dy, left), nullptr) << "the last of its own";
+}
