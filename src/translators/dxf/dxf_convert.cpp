@@ -802,6 +802,9 @@ void Dxf_ConvertOntoLayer(DxfReader* r, Layer* target)
     r->layer0 = Dxf_FindOrAddLayer(r, "0");
     for (const auto& l : r->layers)
         l->targets.assign(1, target);
+    r->inserting.clear();
+    const DxfBlockIndex index(r);
+    Dxf_MarkBlocksDrawingNothing(r);
     for (const auto& o : r->objects)
         Dxf_ConvertObject({r, o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(w)});
     Dxf_FinishItems(r);
@@ -822,6 +825,7 @@ void Dxf_ConvertAll(DxfReader* r)
     r->inserting.clear();
     r->selfInserts = r->selfInsertLine = 0;
     const DxfBlockIndex index(r);
+    Dxf_MarkBlocksDrawingNothing(r);
     for (const auto& o : r->objects) {
         r->beyond.line = o->line;
         DxfConvertCall c {r, o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(w)};

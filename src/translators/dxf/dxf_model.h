@@ -123,6 +123,8 @@ constexpr int kDxfHasValue = 1, kDxfHasStyle = 2, kDxfHasLayer = 4, kDxfHasInser
 constexpr int kDxfOpenLine = 0;
 constexpr int kDxfClosedOutline = 3;
 
+constexpr int kDxfNothingInFlash = 1, kDxfNothingAnywhere = 2;
+
 struct DxfObject {
     int line = 0; // of the file, where the entity starts (0: not read from a file)
     DxfLayer* layer = nullptr;
@@ -162,6 +164,12 @@ struct DxfObject {
     int pending = 0;     // while the blocks are ordered
     int depth = 0;       // 1 for a block inserting none
     int cannotFlash = 0; // holds a text, or inserts a block that cannot flash
+    // Set for a conversion (Dxf_MarkBlocksDrawingNothing): kDxfNothingInFlash where the block
+    // holds nothing but attribute definitions and inserts, without attributes, of missing blocks
+    // or of blocks drawing nothing, so that exploding it inside a flash makes nothing;
+    // kDxfNothingAnywhere too where neither it nor any block below it flashes or becomes a part.
+    int drawsNothing = 0;
+    mutable int onInsertChain = 0; // while an insert of the block is being converted
     std::vector<DxfBlockInstance> instances; // newest last
     int instanceCount = 0;
     int baseSwapped = 0; // a viewport's (0, 0) base while the model space is inserted
@@ -176,6 +184,11 @@ struct DxfObject {
     // insert: name, insertion, rotation (degrees), scales, attributes
     double xScale = 1.0, yScale = 1.0;
     std::vector<std::unique_ptr<DxfObject>> attribs;
+    // insert: its matrix (Dxf_ObjectMatrix), made again only when the insertion, rotation or
+    // scales it was made from change; a nested block's inserts are placed for every copy of it.
+    mutable double matrixFrom[5] = {};
+    mutable double matrix[3][3] = {};
+    mutable bool matrixMade = false;
     // attribute definition and attribute
     std::string tag;
     int visible = 1, constant = 0, mask = 0;
