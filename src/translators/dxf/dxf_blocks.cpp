@@ -110,16 +110,18 @@ DxfMatrix Dxf_ObjectMatrix(const DxfObject* insert)
     // Compared by their bits, so that a placement of NaNs finds its matrix too.
     const double from[5] = {insert->insertion.x, insert->insertion.y, insert->rotation, insert->xScale, insert->yScale};
     DxfMatrix m;
-    if (insert->matrixMade && std::memcmp(from, insert->matrixFrom, sizeof from) == 0) {
-        std::memcpy(m.m, insert->matrix, sizeof m.m);
+    DxfInsertMatrix* made = insert->madeMatrix.get();
+    if (made && std::memcmp(from, made->from, sizeof from) == 0) {
+        std::memcpy(m.m, made->m, sizeof m.m);
         return m;
     }
     m = Dxf_MatrixMultiply(Dxf_TranslateMatrix(insert->insertion.x, insert->insertion.y),
                            Dxf_MatrixMultiply(Dxf_RotateMatrix(insert->rotation / kDegPerRad),
                                               Dxf_ScaleMatrix(insert->xScale, insert->yScale)));
-    std::memcpy(insert->matrixFrom, from, sizeof from);
-    std::memcpy(insert->matrix, m.m, sizeof m.m);
-    insert->matrixMade = true;
+    if (!made)
+        made = (insert->madeMatrix = std::make_unique<DxfInsertMatrix>()).get();
+    std::memcpy(made->from, from, sizeof from);
+    std::memcpy(made->m, m.m, sizeof m.m);
     return m;
 }
 
@@ -131,7 +133,7 @@ void Dxf_MarkBlocksDrawingNothing(DxfReader* r)
     // yet (a block outside the order, or the block itself) counts as drawing something. An
     // insert of a missing block makes nothing, not even its attributes.
     for (DxfObject* b : r->blocks.ordered) {
-        int nothing = (b->options & 6) ? kDxfNothingInFlash : kDxfNothingInFlash | kDxfNothingAnywhere;
+        uint8_t nothing = (b->options & 6) ? kDxfNothingInFlash : kDxfNothingInFlash | kDxfNothingAnywhere;
         for (const auto& e : b->entities) {
             if (e->kind == kDxfAttdef)
                 continue;

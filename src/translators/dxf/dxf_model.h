@@ -125,6 +125,12 @@ constexpr int kDxfClosedOutline = 3;
 
 constexpr int kDxfNothingInFlash = 1, kDxfNothingAnywhere = 2;
 
+// An insert's matrix (Dxf_ObjectMatrix) and the insertion, rotation and scales it was made from.
+struct DxfInsertMatrix {
+    double from[5];
+    double m[3][3];
+};
+
 struct DxfObject {
     int line = 0; // of the file, where the entity starts (0: not read from a file)
     DxfLayer* layer = nullptr;
@@ -156,6 +162,14 @@ struct DxfObject {
     DxfPoint base;
     std::vector<std::unique_ptr<DxfObject>> entities;
     int useCount = 0;    // INSERTs naming the block
+    // Set for a conversion (Dxf_MarkBlocksDrawingNothing): kDxfNothingInFlash where the block
+    // holds nothing but attribute definitions and inserts, without attributes, of missing blocks
+    // or of blocks drawing nothing, so that exploding it inside a flash makes nothing;
+    // kDxfNothingAnywhere too where neither it nor any block below it flashes or becomes a part.
+    // Bytes, as the one below: they fill the space before the pointer that follows (an object
+    // is made for every entity of a drawing).
+    uint8_t drawsNothing = 0;
+    mutable uint8_t onInsertChain = 0; // while an insert of the block is being converted
     // insert: the block its name found in the block index of the generation, as long as the name
     // is the one looked up (Dxf_InsertedBlock)
     mutable DxfObject* foundBlock = nullptr;
@@ -164,12 +178,6 @@ struct DxfObject {
     int pending = 0;     // while the blocks are ordered
     int depth = 0;       // 1 for a block inserting none
     int cannotFlash = 0; // holds a text, or inserts a block that cannot flash
-    // Set for a conversion (Dxf_MarkBlocksDrawingNothing): kDxfNothingInFlash where the block
-    // holds nothing but attribute definitions and inserts, without attributes, of missing blocks
-    // or of blocks drawing nothing, so that exploding it inside a flash makes nothing;
-    // kDxfNothingAnywhere too where neither it nor any block below it flashes or becomes a part.
-    int drawsNothing = 0;
-    mutable int onInsertChain = 0; // while an insert of the block is being converted
     std::vector<DxfBlockInstance> instances; // newest last
     int instanceCount = 0;
     int baseSwapped = 0; // a viewport's (0, 0) base while the model space is inserted
@@ -186,9 +194,7 @@ struct DxfObject {
     std::vector<std::unique_ptr<DxfObject>> attribs;
     // insert: its matrix (Dxf_ObjectMatrix), made again only when the insertion, rotation or
     // scales it was made from change; a nested block's inserts are placed for every copy of it.
-    mutable double matrixFrom[5] = {};
-    mutable double matrix[3][3] = {};
-    mutable bool matrixMade = false;
+    mutable std::unique_ptr<DxfInsertMatrix> madeMatrix;
     // attribute definition and attribute
     std::string tag;
     int visible = 1, constant = 0, mask = 0;

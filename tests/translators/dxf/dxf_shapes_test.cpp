@@ -452,10 +452,11 @@ TEST_F(DxfShapes, BlocksDrawingNothingAreSkippedOnlyWhereTheyMakeNothing)
             Dxf_FindBlock(r_.get(), "PAD")->options = row.padOptions;
         Dxf_OrderBlocks(r_.get());
         Dxf_MarkBlocksDrawingNothing(r_.get());
-        EXPECT_EQ(Dxf_FindBlock(r_.get(), "N1")->drawsNothing, row.nestFlags);
-        EXPECT_EQ(Dxf_FindBlock(r_.get(), "N2")->drawsNothing, row.nestFlags);
-        if (row.padOptions)
-            EXPECT_EQ(Dxf_FindBlock(r_.get(), "PAD")->drawsNothing, 0) << "it holds a circle";
+        EXPECT_EQ(static_cast<int>(Dxf_FindBlock(r_.get(), "N1")->drawsNothing), row.nestFlags);
+        EXPECT_EQ(static_cast<int>(Dxf_FindBlock(r_.get(), "N2")->drawsNothing), row.nestFlags);
+        if (row.padOptions) {
+            EXPECT_EQ(static_cast<int>(Dxf_FindBlock(r_.get(), "PAD")->drawsNothing), 0) << "it holds a circle";
+        }
         convert();
         size_t components = 0;
         for (PlacedComp* c = Dsn_Of(f_.w)->comps.head; c; c = c->next)
