@@ -63,7 +63,7 @@ long writeFile(const std::string& path)
 
 // A panel of boards drawn with nested blocks, as a CAD program writes a placed design: a pad (a
 // circle and a line), a part of eight pads, a module of sixteen parts, a board of sixteen
-// modules, each placed turned, and 60 boards side by side: 122,880 pads, about 250,000 items.
+// modules, each placed turned, and 60 boards side by side: 122,880 pads (the circles flash).
 long writeNestedFile(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -125,19 +125,10 @@ const char* givenFile(benchmark::State& state)
     return path;
 }
 
-void onGenerated(benchmark::State& state, BenchFn bench, const std::string& path)
+// On a file the writer makes (by default the generated file of lines, circles, arcs and texts).
+void onGenerated(benchmark::State& state, BenchFn bench, const std::string& path, long (*write)(const std::string&) = writeFile)
 {
-    const long size = writeFile(path);
-    if (size <= 0)
-        state.SkipWithError("cannot write the benchmark file");
-    else
-        bench(state, path, size);
-    std::remove(path.c_str());
-}
-
-void onNested(benchmark::State& state, BenchFn bench, const std::string& path)
-{
-    const long size = writeNestedFile(path);
+    const long size = write(path);
     if (size <= 0)
         state.SkipWithError("cannot write the benchmark file");
     else
@@ -241,9 +232,12 @@ void BM_EzdxfReadsNestedDxf(benchmark::State& state)
     std::remove(path.c_str());
 }
 BENCHMARK(BM_EzdxfReadsNestedDxf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
-void BM_ReadNestedDxf(benchmark::State& state) { onNested(state, readBench, "/tmp/dxf_nested_read_bench.dxf"); }
+void BM_ReadNestedDxf(benchmark::State& state) { onGenerated(state, readBench, "/tmp/dxf_nested_read_bench.dxf", writeNestedFile); }
 BENCHMARK(BM_ReadNestedDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
-void BM_ImportNestedDxf(benchmark::State& state) { onNested(state, importBench, "/tmp/dxf_nested_import_bench.dxf"); }
+void BM_ImportNestedDxf(benchmark::State& state)
+{
+    onGenerated(state, importBench, "/tmp/dxf_nested_import_bench.dxf", writeNestedFile);
+}
 BENCHMARK(BM_ImportNestedDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Blocks whose names clash once cleaned of "$" and "*" (a fuzzed file's thousands): the time
