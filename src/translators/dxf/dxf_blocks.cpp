@@ -1,6 +1,7 @@
 #include "translators/dxf/dxf_blocks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -107,21 +108,33 @@ size_t blockPosition(const DxfReader* r, const DxfObject* block)
 
 DxfMatrix Dxf_ObjectMatrix(const DxfObject* insert)
 {
-    // Compared by their bits, so that a placement of NaNs finds its matrix too.
     const double from[5] = {insert->insertion.x, insert->insertion.y, insert->rotation, insert->xScale, insert->yScale};
+    // Compared by their bits, so that a placement of NaNs finds its matrix too.
+    auto same = [&](const DxfInsertMatrix& made) {
+        for (int i = 0; i < 5; ++i)
+            if (std::bit_cast<uint64_t>(from[i]) != std::bit_cast<uint64_t>(made.from[i]))
+                return false;
+        return true;
+    };
     DxfMatrix m;
     DxfInsertMatrix* made = insert->madeMatrix.get();
-    if (made && std::memcmp(from, made->from, sizeof from) == 0) {
+    if (made && same(*made)) {
         std::memcpy(m.m, made->m, sizeof m.m);
         return m;
     }
     m = Dxf_MatrixMultiply(Dxf_TranslateMatrix(insert->insertion.x, insert->insertion.y),
                            Dxf_MatrixMultiply(Dxf_RotateMatrix(insert->rotation / kDegPerRad),
                                               Dxf_ScaleMatrix(insert->xScale, insert->yScale)));
-    if (!made)
+    // Kept from the second making on: most inserts are placed once (the drawing's extents), and
+    // only a nested block's are placed again and again.
+    if (!made && insert->matrixMakings < 2)
+        ++insert->matrixMakings;
+    if (!made && insert->matrixMakings >= 2)
         made = (insert->madeMatrix = std::make_unique<DxfInsertMatrix>()).get();
-    std::memcpy(made->from, from, sizeof from);
-    std::memcpy(made->m, m.m, sizeof m.m);
+    if (made) {
+        std::memcpy(made->from, from, sizeof from);
+        std::memcpy(made->m, m.m, sizeof m.m);
+    }
     return m;
 }
 

@@ -170,6 +170,7 @@ struct DxfObject {
     // is made for every entity of a drawing).
     uint8_t drawsNothing = 0;
     mutable uint8_t onInsertChain = 0; // while an insert of the block is being converted
+    mutable uint8_t matrixMakings = 0; // insert: its matrix made so far, up to 2 (madeMatrix)
     // insert: the block its name found in the block index of the generation, as long as the name
     // is the one looked up (Dxf_InsertedBlock)
     mutable DxfObject* foundBlock = nullptr;
@@ -192,8 +193,9 @@ struct DxfObject {
     // insert: name, insertion, rotation (degrees), scales, attributes
     double xScale = 1.0, yScale = 1.0;
     std::vector<std::unique_ptr<DxfObject>> attribs;
-    // insert: its matrix (Dxf_ObjectMatrix), made again only when the insertion, rotation or
-    // scales it was made from change; a nested block's inserts are placed for every copy of it.
+    // insert: its matrix (Dxf_ObjectMatrix), kept from its second making on and made again only
+    // when the insertion, rotation or scales it was made from change; a nested block's inserts
+    // are placed for every copy of it.
     mutable std::unique_ptr<DxfInsertMatrix> madeMatrix;
     // attribute definition and attribute
     std::string tag;

@@ -469,8 +469,8 @@ TEST_F(DxfShapes, BlocksDrawingNothingAreSkippedOnlyWhereTheyMakeNothing)
     }
 }
 
-// An insert's matrix is made again when its placement changes; a placement of NaNs finds the
-// matrix made for them (NaN bits equal to NaN bits).
+// An insert's matrix is kept from its second making on and made again when its placement
+// changes; a placement of NaNs finds the matrix made for them (NaN bits equal to NaN bits).
 TEST(DxfInsertMatrix, IsMadeAgainWhenThePlacementChanges)
 {
     DxfObject insert;
@@ -482,6 +482,9 @@ TEST(DxfInsertMatrix, IsMadeAgainWhenThePlacementChanges)
     };
     auto same = [](const DxfMatrix& a, const DxfMatrix& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; };
     EXPECT_TRUE(same(Dxf_ObjectMatrix(&insert), fresh()));
+    EXPECT_EQ(insert.madeMatrix, nullptr) << "an insert placed once keeps nothing";
+    EXPECT_TRUE(same(Dxf_ObjectMatrix(&insert), fresh()));
+    EXPECT_NE(insert.madeMatrix, nullptr) << "kept from the second making on";
     for (auto change : {+[](DxfObject& o) { o.insertion.x = 3; }, +[](DxfObject& o) { o.insertion.y = -2; },
                         +[](DxfObject& o) { o.rotation = 30; }, +[](DxfObject& o) { o.xScale = 2; },
                         +[](DxfObject& o) { o.yScale = -1; }, +[](DxfObject& o) { o.rotation = std::nan(""); }}) {
