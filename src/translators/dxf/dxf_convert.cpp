@@ -757,6 +757,9 @@ void Dxf_ConvertObject(const DxfConvertCall& c)
 void Dxf_FinishList(DxfReader* r, SList* items, bool enter)
 {
     Workspace* w = wsOf(r);
+    // Lines of one width in a row (the copies of a block) take the aperture the first of them
+    // found: nothing else changes the D-code table meanwhile, and each lookup made an aperture.
+    int32_t lastWidth = -1, lastAperture = -1;
     for (Item* it = Item_First(items); it; it = it->next) {
         if (it->refLink)
             continue;
@@ -765,7 +768,9 @@ void Dxf_FinishList(DxfReader* r, SList* items, bool enter)
         if (Item_GetKind(it) == kItemPolygon) {
             it->width = 0;
         } else if (it->width > 0) {
-            const int32_t ap = Dxf_FindOrAddAperture(r, 1, it->width, 0, 0.0);
+            const int32_t ap = it->width == lastWidth ? lastAperture : Dxf_FindOrAddAperture(r, 1, it->width, 0, 0.0);
+            lastWidth = it->width;
+            lastAperture = ap;
             if (ap >= 0) {
                 it->aperture = ap;
                 it->width = -1;

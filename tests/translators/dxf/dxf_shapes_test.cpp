@@ -495,6 +495,20 @@ TEST(DxfInsertMatrix, IsMadeAgainWhenThePlacementChanges)
     EXPECT_TRUE(std::isnan(Dxf_ObjectMatrix(&insert).m[0][0]));
 }
 
+// Each wide line draws with a Round D-code of its own width, whatever width the line before had.
+TEST_F(DxfShapes, WideLinesInARowTakeTheDcodeOfTheirOwnWidth)
+{
+    std::string lines;
+    for (const char* width : {"0.2", "0.2", "0.4", "0.2", "0.4", "0.4"})
+        lines += lwpoly(std::string("43\n") + width + "\n10\n0\n20\n0\n10\n1\n20\n0\n");
+    ASSERT_TRUE(read(drawing(lines)));
+    convert();
+    std::vector<int32_t> sizes;
+    for (const Item* it : itemsOn(target("P")))
+        sizes.push_back(it->width == -1 ? apertureSize(it->aperture) : -1);
+    EXPECT_EQ(sizes, (std::vector<int32_t> {kMm / 5, kMm / 5, 2 * kMm / 5, kMm / 5, 2 * kMm / 5, 2 * kMm / 5}));
+}
+
 // A part's graphic is finished as the design's items are: a width becomes a Round D-code.
 TEST_F(DxfShapes, PartGraphicLinesDrawWithARoundDcodeOfTheirWidth)
 {
