@@ -487,7 +487,9 @@ TEST(DxfInsertMatrix, IsMadeAgainWhenThePlacementChanges)
     EXPECT_NE(insert.madeMatrix, nullptr) << "kept from the second making on";
     for (auto change : {+[](DxfObject& o) { o.insertion.x = 3; }, +[](DxfObject& o) { o.insertion.y = -2; },
                         +[](DxfObject& o) { o.rotation = 30; }, +[](DxfObject& o) { o.xScale = 2; },
-                        +[](DxfObject& o) { o.yScale = -1; }, +[](DxfObject& o) { o.rotation = std::nan(""); }}) {
+                        +[](DxfObject& o) { o.yScale = -1; },
+                        +[](DxfObject& o) { o.insertion = {7, 8}, o.rotation = 45, o.xScale = 3, o.yScale = 4; },
+                        +[](DxfObject& o) { o.rotation = std::nan(""); }}) {
         (void)Dxf_ObjectMatrix(&insert);
         change(insert);
         EXPECT_TRUE(same(Dxf_ObjectMatrix(&insert), fresh()));
