@@ -467,6 +467,17 @@ TEST_F(DxfShapes, BlocksDrawingNothingAreSkippedOnlyWhereTheyMakeNothing)
         EXPECT_TRUE(r_->inserting.empty());
         EXPECT_EQ(r_->selfInserts, 0);
     }
+    // The whole conversion marks the blocks itself.
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(read(withBlocks(block("INNER", insert("MISSING", "10\n0\n20\n0\n", "0")) +
+                                    block("N1", insert("INNER", "10\n0\n20\n0\n", "0")),
+                                insert("N1", "10\n0\n20\n0\n"))));
+    Dxf_OrderBlocks(r_.get());
+    Undo_PushTag(f_.w, 0);
+    Dxf_ConvertAll(r_.get());
+    Undo_PopTag(f_.w);
+    EXPECT_EQ(static_cast<int>(Dxf_FindBlock(r_.get(), "N1")->drawsNothing), kDxfNothingInFlash | kDxfNothingAnywhere);
 }
 
 // An insert's matrix is kept from its second making on and made again when its placement
@@ -506,8 +517,11 @@ TEST_F(DxfShapes, WideLinesInARowTakeTheDcodeOfTheirOwnWidth)
     ASSERT_TRUE(read(drawing(lines)));
     convert();
     std::vector<int32_t> sizes;
-    for (const Item* it : itemsOn(target("P")))
+    for (const Item* it : itemsOn(target("P"))) {
         sizes.push_back(it->width == -1 ? apertureSize(it->aperture) : -1);
+        const Aperture* ap = aperture(it->aperture);
+        EXPECT_TRUE(ap && ap->GetType() == kApTypeRound);
+    }
     EXPECT_EQ(sizes, (std::vector<int32_t> {kMm / 5, kMm / 5, 2 * kMm / 5, kMm / 5, 2 * kMm / 5, 2 * kMm / 5}));
 }
 
