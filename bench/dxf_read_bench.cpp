@@ -61,6 +61,40 @@ long writeFile(const std::string& path)
     return fileSize(path);
 }
 
+// A panel of boards drawn with nested blocks, as a CAD program writes a placed design: a pad (a
+// circle and a line), a part of eight pads, a module of sixteen parts, a board of sixteen
+// modules, each placed turned, and 60 boards side by side: 122,880 pads (the circles flash).
+long writeNestedFile(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    auto insert = [f](const char* name, double x, double y, int turn) {
+        std::fprintf(f, "0\nINSERT\n8\nL1\n2\n%s\n10\n%.4f\n20\n%.4f\n50\n%d\n", name, x, y, turn);
+    };
+    auto block = [f](const char* name) { std::fprintf(f, "0\nBLOCK\n8\n0\n2\n%s\n70\n0\n10\n0\n20\n0\n", name); };
+    std::fputs("0\nSECTION\n2\nBLOCKS\n", f);
+    block("PAD");
+    std::fputs("0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n0.03\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n0.05\n21\n0\n0\nENDBLK\n", f);
+    block("PART");
+    for (int i = 0; i < 8; ++i)
+        insert("PAD", 0.1 * (i % 4), 0.2 * (i / 4), 0);
+    std::fputs("0\nENDBLK\n", f);
+    block("MODULE");
+    for (int i = 0; i < 16; ++i)
+        insert("PART", 0.5 * (i % 4), 0.5 * (i / 4), (i % 4) * 90);
+    std::fputs("0\nENDBLK\n", f);
+    block("BOARD");
+    for (int i = 0; i < 16; ++i)
+        insert("MODULE", 2.5 * (i % 4), 2.5 * (i / 4), i % 2 ? 0 : 30);
+    std::fputs("0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n", f);
+    for (int i = 0; i < 60; ++i)
+        insert("BOARD", 11.0 * (i % 10), 11.0 * (i / 10), 0);
+    std::fputs("0\nENDSEC\n0\nEOF\n", f);
+    std::fclose(f);
+    return fileSize(path);
+}
+
 void readBench(benchmark::State& state, const std::string& path, long size)
 {
     size_t objects = 0;
@@ -91,9 +125,10 @@ const char* givenFile(benchmark::State& state)
     return path;
 }
 
-void onGenerated(benchmark::State& state, BenchFn bench, const std::string& path)
+// On a file the writer makes (by default the generated file of lines, circles, arcs and texts).
+void onGenerated(benchmark::State& state, BenchFn bench, const std::string& path, long (*write)(const std::string&) = writeFile)
 {
-    const long size = writeFile(path);
+    const long size = write(path);
     if (size <= 0)
         state.SkipWithError("cannot write the benchmark file");
     else
@@ -144,11 +179,8 @@ void importBench(benchmark::State& state, const std::string& path, long size)
 
 // The peer: ezdxf reading the given file in a Python process of its own; its time is taken
 // around the read alone, its memory is the Python process's peak.
-void BM_EzdxfReadsGivenDxf(benchmark::State& state)
+void ezdxfReads(benchmark::State& state, const char* path)
 {
-    const char* path = givenFile(state);
-    if (!path)
-        return;
     const std::string command = std::string("/usr/bin/python3 -c 'import sys, time, resource, ezdxf\n"
                                             "t = time.perf_counter(); d = ezdxf.readfile(sys.argv[1])\n"
                                             "print(time.perf_counter() - t, len(d.modelspace()), "
@@ -170,6 +202,12 @@ void BM_EzdxfReadsGivenDxf(benchmark::State& state)
     state.counters["entities"] = entities;
     state.counters["peak_MB"] = peak;
 }
+
+void BM_EzdxfReadsGivenDxf(benchmark::State& state)
+{
+    if (const char* path = givenFile(state))
+        ezdxfReads(state, path);
+}
 BENCHMARK(BM_EzdxfReadsGivenDxf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 
@@ -182,6 +220,25 @@ void BM_ImportGeneratedDxf(benchmark::State& state) { onGenerated(state, importB
 BENCHMARK(BM_ImportGeneratedDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_ImportGivenDxf(benchmark::State& state) { onGiven(state, importBench); }
 BENCHMARK(BM_ImportGivenDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The nested panel: ezdxf reads it (its blocks stay blocks), we read it and import it, every
+// block exploded.
+void BM_EzdxfReadsNestedDxf(benchmark::State& state)
+{
+    const std::string path = "/tmp/dxf_nested_ezdxf_bench.dxf";
+    if (writeNestedFile(path) <= 0)
+        state.SkipWithError("cannot write the benchmark file");
+    else
+        ezdxfReads(state, path.c_str());
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_EzdxfReadsNestedDxf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+void BM_ReadNestedDxf(benchmark::State& state) { onGenerated(state, readBench, "/tmp/dxf_nested_read_bench.dxf", writeNestedFile); }
+BENCHMARK(BM_ReadNestedDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ImportNestedDxf(benchmark::State& state)
+{
+    onGenerated(state, importBench, "/tmp/dxf_nested_import_bench.dxf", writeNestedFile);
+}
+BENCHMARK(BM_ImportNestedDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Blocks whose names clash once cleaned of "$" and "*" (a fuzzed file's thousands): the time
 // grows with the count, not with its cube.

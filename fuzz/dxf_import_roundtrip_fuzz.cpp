@@ -1,5 +1,7 @@
 // The DXF import's round trip: a design the import converted (dxf_import_fuzz.h) is saved, opened
-// and saved again to the same text.
+// and saved again to the same text. A first save the run has taken through the open already is
+// not taken again but one time in sixteen (fuzz_roundtrip.h): most inputs change nothing the
+// saved design holds, and it saves as one before did.
 //
 // The drawing may convert into a few thousand objects (the import's own limit, set for this
 // workspace): a few kilobytes of blocks inserting blocks can ask for millions, and their
@@ -19,10 +21,12 @@ constexpr int64_t kMaxExpanded = 5000;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Process-wide: the saves this run has checked (a fuzz target's entry point has no context).
+    static FuzzSavesSeen seen;
     Workspace* w = nullptr;
     char path[4096];
     if (Fuzz_DxfImport(data, size, &w, path, sizeof path, kMaxExpanded))
-        Fuzz_CheckRoundTrip(w);
+        Fuzz_CheckRoundTripOnce(w, &seen);
     Fuzz_DoneDxfImport(w, path);
     return 0;
 }

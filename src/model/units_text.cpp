@@ -1,5 +1,6 @@
 // Parsing numbers and coordinate pairs typed by the user or read from files, and formatting
 // lengths, pairs and areas.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -135,17 +136,33 @@ int32_t Units_ParseValueRaw(const char* text, int unit)
     return v > kUnitsLimit ? kUnitsLimit : v < -kUnitsLimit ? -kUnitsLimit : static_cast<int32_t>(v);
 }
 
+namespace {
+
+// As "%.*f" prints it (both round the exact value to the nearest, halves to even), without a
+// formatted print for each of the numbers a file's export writes; a number too long for the
+// text is printed, and cut, as before.
+void formatFixed(UnitsText* t, double x, int decimals)
+{
+    const auto r = std::to_chars(t->text, t->text + sizeof t->text - 1, x, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc())
+        *r.ptr = '\0';
+    else
+        std::snprintf(t->text, sizeof t->text, "%.*f", decimals, x);
+}
+
+} // namespace
+
 UnitsText Units_FormatFixed(double x, int precision)
 {
     UnitsText t = {};
-    std::snprintf(t.text, sizeof t.text, "%.*f", Units_Decimals(precision), x);
+    formatFixed(&t, x, Units_Decimals(precision));
     return t;
 }
 
 UnitsText Units_FormatTrimmed(double x, int precision)
 {
     UnitsText t = {};
-    std::snprintf(t.text, sizeof t.text, "%.07f", x);
+    formatFixed(&t, x, 7);
     char* point = std::strchr(t.text, '.');
     if (!point)
         return t;

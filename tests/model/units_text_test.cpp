@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -82,6 +87,28 @@ TEST(UnitsText, FormattingFixedAndTrimmed)
     for (const Row& r : rows) {
         EXPECT_STREQ(Units_FormatFixed(r.x, r.precision).text, r.fixed) << r.x << " at " << r.precision;
         EXPECT_STREQ(Units_FormatTrimmed(r.x, r.precision).text, r.trimmed) << r.x << " at " << r.precision;
+    }
+    // The texts are those of a formatted print, to the last digit and the cut of the longest.
+    auto printed = [](const char* format, int decimals, double x) {
+        char text[kUnitsTextSize];
+        std::snprintf(text, sizeof text, format, decimals, x);
+        return std::string(text);
+    };
+    const double specials[] = {0.0, -0.0, 0.00000005, 0.00000015, 0.00000025, -0.00000035, 2.5, 0.125, 1e70, 1e71, -1e75,
+                               1e300, 715000000.0 / 254, std::nan(""), -std::nan(""), INFINITY, -INFINITY, 5e-324};
+    std::vector<double> values(std::begin(specials), std::end(specials));
+    uint64_t bits = 88172645463325252ull; // a fixed xorshift sequence of magnitudes and fractions
+    for (int i = 0; i < 20000; ++i) {
+        bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+        values.push_back(static_cast<double>(static_cast<int64_t>(bits % 2000000001) - 1000000000) /
+                         static_cast<double>(uint64_t {1} << (bits >> 58)));
+    }
+    for (double x : values) {
+        for (int precision : {1, 10, 1000, 10000000}) {
+            EXPECT_EQ(Units_FormatFixed(x, precision).text, printed("%.*f", Units_Decimals(precision), x)) << x;
+        }
+        const std::string seven = printed("%.*f", 7, x);
+        EXPECT_EQ(std::string(Units_FormatTrimmed(x, 10000000).text), seven) << x;
     }
     EXPECT_STREQ(Units_FormatPairTrimmed(12700, -25400, kUnitsMil, 100).text, "1.00:-2.00");
     EXPECT_STREQ(Units_FormatPairTrimmed(12700, -25400, kUnitsMil, 1).text, "1:-2");

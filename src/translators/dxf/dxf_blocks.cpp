@@ -1,6 +1,7 @@
 #include "translators/dxf/dxf_blocks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -107,9 +108,59 @@ size_t blockPosition(const DxfReader* r, const DxfObject* block)
 
 DxfMatrix Dxf_ObjectMatrix(const DxfObject* insert)
 {
-    return Dxf_MatrixMultiply(Dxf_TranslateMatrix(insert->insertion.x, insert->insertion.y),
-                              Dxf_MatrixMultiply(Dxf_RotateMatrix(insert->rotation / kDegPerRad),
-                                                 Dxf_ScaleMatrix(insert->xScale, insert->yScale)));
+    const double from[5] = {insert->insertion.x, insert->insertion.y, insert->rotation, insert->xScale, insert->yScale};
+    // Compared by their bits, so that a placement of NaNs finds its matrix too.
+    auto same = [&](const DxfInsertMatrix& made) {
+        for (int i = 0; i < 5; ++i)
+            if (std::bit_cast<uint64_t>(from[i]) != std::bit_cast<uint64_t>(made.from[i]))
+                return false;
+        return true;
+    };
+    DxfMatrix m;
+    DxfInsertMatrix* made = insert->madeMatrix.get();
+    if (made && same(*made)) {
+        std::memcpy(m.m, made->m, sizeof m.m);
+        return m;
+    }
+    m = Dxf_MatrixMultiply(Dxf_TranslateMatrix(insert->insertion.x, insert->insertion.y),
+                           Dxf_MatrixMultiply(Dxf_RotateMatrix(insert->rotation / kDegPerRad),
+                                              Dxf_ScaleMatrix(insert->xScale, insert->yScale)));
+    // Kept from the second making on: most inserts are placed once (the drawing's extents), and
+    // only a nested block's are placed again and again.
+    if (!made && insert->matrixMakings < 2)
+        ++insert->matrixMakings;
+    if (!made && insert->matrixMakings >= 2)
+        made = (insert->madeMatrix = std::make_unique<DxfInsertMatrix>()).get();
+    if (made) {
+        std::memcpy(made->from, from, sizeof from);
+        std::memcpy(made->m, m.m, sizeof m.m);
+    }
+    return m;
+}
+
+void Dxf_MarkBlocksDrawingNothing(DxfReader* r)
+{
+    for (const auto& b : r->blocks.blocks)
+        b->drawsNothing = b->onInsertChain = 0;
+    // In block order an inserted block is decided before the blocks inserting it; one not decided
+    // yet (a block outside the order, or the block itself) counts as drawing something. An
+    // insert of a missing block makes nothing, not even its attributes.
+    for (DxfObject* b : r->blocks.ordered) {
+        uint8_t nothing = (b->options & 6) ? kDxfNothingInFlash : kDxfNothingInFlash | kDxfNothingAnywhere;
+        for (const auto& e : b->entities) {
+            if (e->kind == kDxfAttdef)
+                continue;
+            if (e->kind != kDxfInsert) {
+                nothing = 0;
+                break;
+            }
+            if (const DxfObject* inserted = Dxf_InsertedBlock(r, e.get()))
+                nothing &= e->attribs.empty() ? inserted->drawsNothing : 0;
+            if (!nothing)
+                break;
+        }
+        b->drawsNothing = nothing;
+    }
 }
 
 const DxfBlockInstance* Dxf_FindBlockInstance(const DxfObject* block, const DxfPlacement& p, int mask)
@@ -395,18 +446,21 @@ void Dxf_ConvertInsert(DxfReader* r, const DxfObject* insert, const DxfObject* o
     if (!block)
         return;
     // A block inside its own insert would be converted without end (and exhaust the stack).
-    if (std::find(r->inserting.begin(), r->inserting.end(), block) != r->inserting.end()) {
+    if (block->onInsertChain) {
         if (r->selfInserts++ == 0)
             r->selfInsertLine = insert->line;
         return;
     }
     r->inserting.push_back(block);
+    block->onInsertChain = 1;
     // Nested: objects on layer "0" take the innermost insert's layer through any depth.
     DxfObject* outerMut = const_cast<DxfObject*>(outer);
     DxfLayer* savedLayer = outerMut ? outerMut->layer : nullptr;
     if (outerMut)
         outerMut->layer = Dxf_EffectiveLayer(r, insert, outer);
-    if (!block->entities.empty()) {
+    // Inside a flash every nested block is exploded; elsewhere only where none flashes or
+    // becomes a part.
+    if (!block->entities.empty() && !(block->drawsNothing & (r->blockMode == 2 ? kDxfNothingInFlash : kDxfNothingAnywhere))) {
         int action = 1;
         if ((block->options & 2) && r->blockMode != 2)
             action = 2;
@@ -433,6 +487,7 @@ void Dxf_ConvertInsert(DxfReader* r, const DxfObject* insert, const DxfObject* o
     if (outerMut)
         outerMut->layer = savedLayer;
     r->inserting.pop_back();
+    block->onInsertChain = 0;
 }
 
 void Dxf_ConvertAttrib(const DxfConvertCall& c)

@@ -13,6 +13,9 @@ struct SList;
 
 // Scale, then rotation, then the translation to the insertion point.
 DxfMatrix Dxf_ObjectMatrix(const DxfObject* insert);
+// Sets each block's drawsNothing for a conversion, which begins with no insert on its way; the
+// blocks must be in order.
+void Dxf_MarkBlocksDrawingNothing(DxfReader* r);
 // The newest instance equal on the placement's parts in mask (1 offset, 2 rotation, 4 mirror,
 // 8 oblique, 16 scale).
 const DxfBlockInstance* Dxf_FindBlockInstance(const DxfObject* block, const DxfPlacement& p, int mask);

@@ -757,6 +757,9 @@ void Dxf_ConvertObject(const DxfConvertCall& c)
 void Dxf_FinishList(DxfReader* r, SList* items, bool enter)
 {
     Workspace* w = wsOf(r);
+    // Lines of one width in a row (the copies of a block) take the aperture the first of them
+    // found: nothing else changes the D-code table meanwhile, and each lookup made an aperture.
+    int32_t lastWidth = -1, lastAperture = -1;
     for (Item* it = Item_First(items); it; it = it->next) {
         if (it->refLink)
             continue;
@@ -765,7 +768,9 @@ void Dxf_FinishList(DxfReader* r, SList* items, bool enter)
         if (Item_GetKind(it) == kItemPolygon) {
             it->width = 0;
         } else if (it->width > 0) {
-            const int32_t ap = Dxf_FindOrAddAperture(r, 1, it->width, 0, 0.0);
+            const int32_t ap = it->width == lastWidth ? lastAperture : Dxf_FindOrAddAperture(r, 1, it->width, 0, 0.0);
+            lastWidth = it->width;
+            lastAperture = ap;
             if (ap >= 0) {
                 it->aperture = ap;
                 it->width = -1;
@@ -802,6 +807,9 @@ void Dxf_ConvertOntoLayer(DxfReader* r, Layer* target)
     r->layer0 = Dxf_FindOrAddLayer(r, "0");
     for (const auto& l : r->layers)
         l->targets.assign(1, target);
+    r->inserting.clear();
+    const DxfBlockIndex index(r);
+    Dxf_MarkBlocksDrawingNothing(r);
     for (const auto& o : r->objects)
         Dxf_ConvertObject({r, o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(w)});
     Dxf_FinishItems(r);
@@ -822,6 +830,7 @@ void Dxf_ConvertAll(DxfReader* r)
     r->inserting.clear();
     r->selfInserts = r->selfInsertLine = 0;
     const DxfBlockIndex index(r);
+    Dxf_MarkBlocksDrawingNothing(r);
     for (const auto& o : r->objects) {
         r->beyond.line = o->line;
         DxfConvertCall c {r, o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(w)};

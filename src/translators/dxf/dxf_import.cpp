@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/app_workspace.h"
@@ -113,6 +114,17 @@ void Dxf_OrderBlocks(DxfReader* r)
         auto it = byName.find(upper(insert->name));
         return it == byName.end() ? nullptr : it->second;
     };
+    // The blocks a list's inserts place (null for a name no block has), found once: the passes
+    // below walk them again and again, and the lookups by name were most of the ordering.
+    auto targetsOf = [&](const std::vector<std::unique_ptr<DxfObject>>& list) {
+        std::vector<DxfObject*> out;
+        forInserts(list, [&](const DxfObject* i) { out.push_back(target(i)); });
+        return out;
+    };
+    const std::vector<DxfObject*> topTargets = targetsOf(r->objects);
+    std::unordered_map<const DxfObject*, std::vector<DxfObject*>> blockTargets;
+    for (const auto& b : blocks)
+        blockTargets.emplace(b.get(), targetsOf(b->entities));
     // A name is left out only with the block its inserts place; a later block of the name is
     // never placed, and leaving it out must not take the inserts of the first.
     auto leaveOut = [&](std::map<std::string, int>& gone, const DxfObject* b, int why) {
@@ -121,21 +133,21 @@ void Dxf_OrderBlocks(DxfReader* r)
     };
     for (const auto& b : blocks)
         b->useCount = 0;
-    auto countUses = [&](const DxfObject* i) {
-        if (DxfObject* b = target(i))
-            ++b->useCount;
+    auto countUses = [&](const std::vector<DxfObject*>& targets) {
+        for (DxfObject* t : targets)
+            if (t)
+                ++t->useCount;
     };
-    forInserts(r->objects, countUses);
+    countUses(topTargets);
     for (const auto& b : blocks)
-        forInserts(b->entities, countUses);
+        countUses(blockTargets.at(b.get()));
     for (const auto& b : blocks) {
         b->pending = b->useCount;
         b->depth = 0;
     }
-    forInserts(r->objects, [&](const DxfObject* i) {
-        if (DxfObject* b = target(i))
-            --b->pending;
-    });
+    for (DxfObject* t : topTargets)
+        if (t)
+            --t->pending;
     std::vector<DxfObject*> unordered;
     for (const auto& b : blocks)
         unordered.push_back(b.get());
@@ -152,10 +164,9 @@ void Dxf_OrderBlocks(DxfReader* r)
             progress = true;
             if (b->useCount > 0 || !b->entities.empty()) {
                 ordered.push_back(b);
-                forInserts(b->entities, [&](const DxfObject* i) {
-                    if (DxfObject* t = target(i))
+                for (DxfObject* t : blockTargets.at(b))
+                    if (t)
                         --t->pending;
-                });
             } else {
                 leaveOut(gone, b, 1);
             }
@@ -173,16 +184,15 @@ void Dxf_OrderBlocks(DxfReader* r)
     for (DxfObject* b : ordered) {
         int depth = 1;
         bool tooDeep = false;
-        forInserts(b->entities, [&](const DxfObject* i) {
-            const DxfObject* t = target(i);
+        for (const DxfObject* t : blockTargets.at(b)) {
             if (!t)
-                return;
+                continue;
             const auto g = gone.find(upper(t->name));
             if (g == gone.end())
                 depth = std::max(depth, t->depth + 1);
             else if (g->second == 3)
                 tooDeep = true; // above a block left out for its depth: deeper still
-        });
+        }
         b->depth = depth;
         if (depth > kMaxBlockDepth || tooDeep) {
             leaveOut(gone, b, 3);

@@ -123,6 +123,14 @@ constexpr int kDxfHasValue = 1, kDxfHasStyle = 2, kDxfHasLayer = 4, kDxfHasInser
 constexpr int kDxfOpenLine = 0;
 constexpr int kDxfClosedOutline = 3;
 
+constexpr int kDxfNothingInFlash = 1, kDxfNothingAnywhere = 2;
+
+// An insert's matrix (Dxf_ObjectMatrix) and the insertion, rotation and scales it was made from.
+struct DxfInsertMatrix {
+    double from[5];
+    double m[3][3];
+};
+
 struct DxfObject {
     int line = 0; // of the file, where the entity starts (0: not read from a file)
     DxfLayer* layer = nullptr;
@@ -154,6 +162,15 @@ struct DxfObject {
     DxfPoint base;
     std::vector<std::unique_ptr<DxfObject>> entities;
     int useCount = 0;    // INSERTs naming the block
+    // Set for a conversion (Dxf_MarkBlocksDrawingNothing): kDxfNothingInFlash where the block
+    // holds nothing but attribute definitions and inserts, without attributes, of missing blocks
+    // or of blocks drawing nothing, so that exploding it inside a flash makes nothing;
+    // kDxfNothingAnywhere too where neither it nor any block below it flashes or becomes a part.
+    // Bytes, as the one below: they fill the space before the pointer that follows (an object
+    // is made for every entity of a drawing).
+    uint8_t drawsNothing = 0;
+    mutable uint8_t onInsertChain = 0; // while an insert of the block is being converted
+    mutable uint8_t matrixMakings = 0; // insert: its matrix made so far, up to 2 (madeMatrix)
     // insert: the block its name found in the block index of the generation, as long as the name
     // is the one looked up (Dxf_InsertedBlock)
     mutable DxfObject* foundBlock = nullptr;
@@ -176,6 +193,10 @@ struct DxfObject {
     // insert: name, insertion, rotation (degrees), scales, attributes
     double xScale = 1.0, yScale = 1.0;
     std::vector<std::unique_ptr<DxfObject>> attribs;
+    // insert: its matrix (Dxf_ObjectMatrix), kept from its second making on and made again only
+    // when the insertion, rotation or scales it was made from change; a nested block's inserts
+    // are placed for every copy of it.
+    mutable std::unique_ptr<DxfInsertMatrix> madeMatrix;
     // attribute definition and attribute
     std::string tag;
     int visible = 1, constant = 0, mask = 0;

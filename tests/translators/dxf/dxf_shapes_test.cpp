@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -408,6 +409,120 @@ TEST_F(DxfShapes, BlockAsPartGivesOnePartAndAComponentPerInsert)
         if (c->part && std::string(c->part->name) == "U1")
             rotations.push_back(c->rotation);
     EXPECT_EQ(rotations, (std::vector<double> {30.0, 90.0})) << "whole degrees";
+}
+
+// Blocks that draw nothing (only inserts of missing blocks, or of blocks that draw nothing)
+// are not walked where walking them could make nothing: inside a flash, or anywhere when no block
+// below flashes or becomes a part. What a walk would have made is made all the same: a part's
+// components at the top level, a flash's offset beyond the range counted, the flash beside them.
+TEST_F(DxfShapes, BlocksDrawingNothingAreSkippedOnlyWhereTheyMakeNothing)
+{
+    struct Row {
+        const char* name;
+        int innerOptions;    // of the block below the nest, which holds only a missing insert
+        int padOptions;      // 0: the nest inserted at the top level, else the flashed PAD holds it
+        const char* at;      // the top-level insert's x, in millimetres
+        int nestFlags;       // the nest's blocks' drawsNothing
+        size_t components;   // made of the inner block
+        int beyond;          // coordinates counted beyond the range
+        size_t flashes;      // on TOP
+    };
+    const int both = kDxfNothingInFlash | kDxfNothingAnywhere;
+    for (const Row& row : {Row {"plain nest at the top", 1, 0, "0", both, 0, 0, 0},
+                           Row {"a part below, at the top", 4, 0, "0", kDxfNothingInFlash, 4, 0, 0},
+                           Row {"a flash below, beyond the range", 2, 0, "5000", kDxfNothingInFlash, 0, 4, 0},
+                           Row {"a part below, inside a flash", 4, 2, "0", kDxfNothingInFlash, 0, 0, 1},
+                           Row {"a plain nest inside a flash", 1, 2, "0", both, 0, 0, 1}}) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        // INNER holds an insert of a missing block; N1 inserts it twice, N2 inserts N1 twice: four
+        // copies of INNER below N2. 5,000 mm is beyond the design's range.
+        std::string blocks = block("INNER", insert("MISSING", "10\n0\n20\n0\n", "0")) +
+                             block("N1", insert("INNER", "10\n0\n20\n0\n", "0") + insert("INNER", "10\n0\n20\n0\n", "0")) +
+                             block("N2", insert("N1", "10\n0\n20\n0\n", "0") + insert("N1", "10\n0\n20\n0\n", "0"));
+        std::string top = "N2";
+        if (row.padOptions) {
+            blocks += block("PAD", "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n0.5\n" + insert("N1", "10\n0\n20\n0\n", "0"));
+            top = "PAD";
+        }
+        ASSERT_TRUE(read(withBlocks(blocks, insert(top, std::string("10\n") + row.at + "\n20\n0\n"))));
+        Dxf_FindBlock(r_.get(), "INNER")->options = row.innerOptions;
+        if (row.padOptions)
+            Dxf_FindBlock(r_.get(), "PAD")->options = row.padOptions;
+        Dxf_OrderBlocks(r_.get());
+        Dxf_MarkBlocksDrawingNothing(r_.get());
+        EXPECT_EQ(static_cast<int>(Dxf_FindBlock(r_.get(), "N1")->drawsNothing), row.nestFlags);
+        EXPECT_EQ(static_cast<int>(Dxf_FindBlock(r_.get(), "N2")->drawsNothing), row.nestFlags);
+        if (row.padOptions) {
+            EXPECT_EQ(static_cast<int>(Dxf_FindBlock(r_.get(), "PAD")->drawsNothing), 0) << "it holds a circle";
+        }
+        convert();
+        size_t components = 0;
+        for (PlacedComp* c = Dsn_Of(f_.w)->comps.head; c; c = c->next)
+            components += c->part && std::string(c->part->name) == "INNER";
+        EXPECT_EQ(components, row.components);
+        EXPECT_EQ(r_->beyond.count, row.beyond);
+        EXPECT_EQ(nodesOn(target("TOP")).size(), row.flashes);
+        EXPECT_TRUE(r_->inserting.empty());
+        EXPECT_EQ(r_->selfInserts, 0);
+    }
+    // The whole conversion marks the blocks itself.
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(read(withBlocks(block("INNER", insert("MISSING", "10\n0\n20\n0\n", "0")) +
+                                    block("N1", insert("INNER", "10\n0\n20\n0\n", "0")),
+                                insert("N1", "10\n0\n20\n0\n"))));
+    Dxf_OrderBlocks(r_.get());
+    Undo_PushTag(f_.w, 0);
+    Dxf_ConvertAll(r_.get());
+    Undo_PopTag(f_.w);
+    EXPECT_EQ(static_cast<int>(Dxf_FindBlock(r_.get(), "N1")->drawsNothing), kDxfNothingInFlash | kDxfNothingAnywhere);
+}
+
+// An insert's matrix is kept from its second making on and made again when its placement
+// changes; a placement of NaNs finds the matrix made for them (NaN bits equal to NaN bits).
+TEST(DxfInsertMatrix, IsMadeAgainWhenThePlacementChanges)
+{
+    DxfObject insert;
+    insert.kind = kDxfInsert;
+    auto fresh = [&] {
+        return Dxf_MatrixMultiply(Dxf_TranslateMatrix(insert.insertion.x, insert.insertion.y),
+                                  Dxf_MatrixMultiply(Dxf_RotateMatrix(insert.rotation / 57.29577951308232),
+                                                     Dxf_ScaleMatrix(insert.xScale, insert.yScale)));
+    };
+    auto same = [](const DxfMatrix& a, const DxfMatrix& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; };
+    EXPECT_TRUE(same(Dxf_ObjectMatrix(&insert), fresh()));
+    EXPECT_EQ(insert.madeMatrix, nullptr) << "an insert placed once keeps nothing";
+    EXPECT_TRUE(same(Dxf_ObjectMatrix(&insert), fresh()));
+    EXPECT_NE(insert.madeMatrix, nullptr) << "kept from the second making on";
+    for (auto change : {+[](DxfObject& o) { o.insertion.x = 3; }, +[](DxfObject& o) { o.insertion.y = -2; },
+                        +[](DxfObject& o) { o.rotation = 30; }, +[](DxfObject& o) { o.xScale = 2; },
+                        +[](DxfObject& o) { o.yScale = -1; },
+                        +[](DxfObject& o) { o.insertion = {7, 8}, o.rotation = 45, o.xScale = 3, o.yScale = 4; },
+                        +[](DxfObject& o) { o.rotation = std::nan(""); }}) {
+        (void)Dxf_ObjectMatrix(&insert);
+        change(insert);
+        EXPECT_TRUE(same(Dxf_ObjectMatrix(&insert), fresh()));
+    }
+    EXPECT_TRUE(std::isnan(Dxf_ObjectMatrix(&insert).m[0][0]));
+}
+
+// Each wide line draws with a Round D-code of its own width, whatever width the line before had.
+TEST_F(DxfShapes, WideLinesInARowTakeTheDcodeOfTheirOwnWidth)
+{
+    std::string lines;
+    for (const char* width : {"0.2", "0.2", "0.4", "0.2", "0.4", "0.4"})
+        lines += lwpoly(std::string("43\n") + width + "\n10\n0\n20\n0\n10\n1\n20\n0\n");
+    ASSERT_TRUE(read(drawing(lines)));
+    convert();
+    std::vector<int32_t> sizes;
+    for (const Item* it : itemsOn(target("P"))) {
+        sizes.push_back(it->width == -1 ? apertureSize(it->aperture) : -1);
+        const Aperture* ap = aperture(it->aperture);
+        EXPECT_TRUE(ap && ap->GetType() == kApTypeRound);
+    }
+    EXPECT_EQ(sizes, (std::vector<int32_t> {kMm / 5, kMm / 5, 2 * kMm / 5, kMm / 5, 2 * kMm / 5, 2 * kMm / 5}));
 }
 
 // A part's graphic is finished as the design's items are: a width becomes a Round D-code.
