@@ -156,9 +156,28 @@ bool strictlyInside(const Box& inner, const Box& outer)
     return inner.xmin > outer.xmin && inner.xmax < outer.xmax && inner.ymin > outer.ymin && inner.ymax < outer.ymax;
 }
 
-// A polygon's outline; voids that keep off every side of its box take nothing from the box.
+// Every vertex lies on one line (or in one place): the outline encloses nothing.
+bool isFlat(const SList* vertices)
+{
+    const Vertex* first = Vtx_First(vertices);
+    const Vertex* other = first;
+    while (other && other->x == first->x && other->y == first->y)
+        other = Vtx_Next(other);
+    if (!other)
+        return true;
+    const GeomPoint a{first->x, first->y}, b{other->x, other->y};
+    for (const Vertex* v = Vtx_Next(other); v; v = Vtx_Next(v))
+        if (wideTurn(a, b, GeomPoint{v->x, v->y}) != 0)
+            return false;
+    return true;
+}
+
+// A polygon's outline; voids that keep off every side of its box take nothing from the box. A
+// flat outline without voids adds no area (the merge drops it), so it adds nothing here either.
 bool takePolygon(const Item* item, Parts* parts)
 {
+    if (Item_First(item->poly.voids) == nullptr && isFlat(item->poly.outline))
+        return true;
     if (!takeRing(item->poly.outline, parts, true))
         return false;
     Box outer = kGeomEmptyBox;

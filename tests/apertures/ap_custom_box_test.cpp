@@ -115,6 +115,20 @@ const AreaBoxCase kAreaBoxCases[] = {
     {"FlatLineFarPastTheRange", {{AreaKind::kLine, {{-2000000000, 0}, {2000000000, 0}}, 40}}, false},
     {"FlatTriangle", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}}}}, false},
     {"FlatOutline", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}, {0, 0}}}}, false},
+    // A flat outline adds no area, even reaching past the square, far past the range or slanted.
+    {"FlatOutlinePastTheSquare", {kAreaDarkSquare, {AreaKind::kPolygon, {{-100, 0}, {300, 0}, {100, 0}}}}, true,
+     kAreaSquareBox},
+    {"FlatSlantedOutlinePastTheSquare",
+     {{AreaKind::kPolygon, {{-300, -600}, {0, 0}, {300, 600}, {100, 200}}}, kAreaDarkSquare}, true, kAreaSquareBox},
+    {"FlatOutlineFarPastTheRange",
+     {kAreaDarkSquare, {AreaKind::kPolygon, {{-INT32_MAX, 0}, {INT32_MAX, 0}, {0, 0}}}}, true, kAreaSquareBox},
+    // A point off the line: the thin triangle has area.
+    {"NearlyFlatOutlinePastTheSquare", {kAreaDarkSquare, {AreaKind::kPolygon, {{-100, 0}, {300, 0}, {100, 1}}}}, true,
+     {-100, 100, 300, -100}},
+    // With a void, a flat outline is the merge's to judge.
+    {"FlatOutlineWithAVoid",
+     {kAreaDarkSquare, {AreaKind::kPolygon, {{-100, 0}, {300, 0}, {100, 0}}, 0, kFillFilled, {{0, 0}, {10, 0}, {5, 0}}}},
+     false},
     {"VoidInside", {{AreaKind::kPolygon, kAreaSquare, 0, kFillFilled, {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}}}}, true,
      kAreaSquareBox},
     {"VoidOnTheSide", {{AreaKind::kPolygon, kAreaSquare, 0, kFillFilled, {{-50, -50}, {100, -50}, {100, 50}, {-50, 50}}}},
