@@ -113,6 +113,20 @@ const AreaBoxCase kAreaBoxCases[] = {
      false},
     // A flat line's panel past the range is cut at the range's edge: the merge is asked.
     {"FlatLineFarPastTheRange", {{AreaKind::kLine, {{-2000000000, 0}, {2000000000, 0}}, 40}}, false},
+    {"FlatLineFarPastTheRangeBesideTheSquare",
+     {kAreaDarkSquare, {AreaKind::kLine, {{-2000000000, 0}, {2000000000, 0}}, 40}}, false},
+    // Far past the range, two edges of the top lie on one line apart from each other.
+    {"NotchedOutlineFarPastTheRange",
+     {{AreaKind::kPolygon, {{-2000000000, -2000000000}, {2000000000, -2000000000}, {2000000000, 2000000000},
+                            {1000000000, 2000000000}, {1000000000, 0}, {-1000000000, 0}, {-1000000000, 2000000000},
+                            {-2000000000, 2000000000}}}},
+     true, {-2000000000, 2000000000, 2000000000, -2000000000}},
+    // Far past the range, two triangles meet at a point, the lower one wound the other way: only
+    // edges whose heights meet at that point's touch there.
+    {"HourglassFarPastTheRange",
+     {{AreaKind::kPolygon, {{0, 0}, {2000000000, 2000000000}, {-2000000000, 2000000000}, {0, 0}, {-1000000000, -1000000000},
+                            {1000000000, -1000000000}}}},
+     false},
     {"FlatTriangle", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}}}}, false},
     {"FlatOutline", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}, {0, 0}}}}, false},
     // A flat outline adds no area, even reaching past the square, far past the range or slanted.
