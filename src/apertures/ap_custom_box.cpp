@@ -213,8 +213,8 @@ bool takeLine(const Item* item, Parts* parts)
 }
 
 // A clear item's area lies within its points' box grown by its width on every side (a line's
-// ends, square or round, reach at most that far past its path). A kind whose area its points do
-// not bound is left to the merge.
+// ends, square or round, reach at most that far past its path, and a panel past the range is
+// cut at its edge). A kind whose area its points do not bound is left to the merge.
 bool takeClear(const Item* item, Parts* parts)
 {
     Box box = kGeomEmptyBox;
@@ -232,16 +232,15 @@ bool takeClear(const Item* item, Parts* parts)
     case kItemPolygon: points = item->poly.outline; break;
     default: return false;
     }
-    for (const Vertex* v = Vtx_First(points); v; v = Vtx_Next(v)) {
-        if (!inRange(v))
-            return false;
+    for (const Vertex* v = Vtx_First(points); v; v = Vtx_Next(v))
         Geom_BoxAddPoint(&box, GeomPoint{v->x, v->y});
-    }
     if (box.xmin > box.xmax || grow > kGeomLimit)
         return false;
-    // Within 32 bits: range coordinates and a grow of at most the range's limit.
-    parts->clears.push_back(Box{static_cast<int32_t>(box.xmin - grow), static_cast<int32_t>(box.ymax + grow),
-                                static_cast<int32_t>(box.xmax + grow), static_cast<int32_t>(box.ymin - grow)});
+    // Grown past 32 bits (points read past the range), a side is cut at the 32-bit end: every
+    // point of the dark parts lies within 32 bits, so it is covered by the cut box as by the whole.
+    const auto cut = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    parts->clears.push_back(Box{cut(int64_t{box.xmin} - grow), cut(int64_t{box.ymax} + grow),
+                                cut(int64_t{box.xmax} + grow), cut(int64_t{box.ymin} - grow)});
     parts->clearItems.push_back(parts->item);
     return true;
 }
