@@ -158,6 +158,6 @@ int Ap_FlattenCapDef(Workspace* w, CapDef* def);
 
 // The box of the area of the items (as the custom aperture's geometry unturned makes it: united,
 // cut into chords) from the items alone: true and the box when the straight outlines settle every
-// side, false when only the merged outline can tell (clear items, arcs, round-ended lines, outlines
-// that cross themselves, a disc reaching a side further than the straight parts).
+// side, false when only the merged outline can tell (clear items over every vertex reaching a side,
+// arcs, round-ended lines, self-crossing outlines, a disc reaching further than the straight parts).
 bool Ap_CustomAreaBox(const SList* items, Box* out);

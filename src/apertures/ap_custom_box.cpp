@@ -7,7 +7,8 @@
 // may pass inside those). A side that a disc alone reaches is settled where the merged outline
 // keeps a known half of that disc (a lone disc, an obround's end): the half's chord count tells
 // how far its chords reach. Clear items are allowed where a box round each of them keeps off
-// every side.
+// every side, or where a side they reach is still reached by a vertex of straight parts that
+// no clear item after it covers. Outlines read past the coordinate range are tested in 128 bits.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +38,11 @@ struct Parts {
     std::vector<Ring> rings; // closed: the last point repeats the first
     std::vector<Disc> discs;
     std::vector<Box> clears; // a box round each clear item's area
+    // The place in the item list of each ring's and each clear area's item: a clear item takes
+    // away only from the items before it.
+    std::vector<size_t> ringItems;
+    std::vector<size_t> clearItems;
+    size_t item = 0; // the item being taken
 };
 
 // In 128 bits: the running sum of a ring of range coordinates may pass 64 bits on its way.
@@ -52,26 +58,96 @@ bool inRange(int32_t x, int32_t y) { return x >= -kGeomLimit && x <= kGeomLimit 
 
 bool inRange(const Vertex* v) { return inRange(v->x, v->y); }
 
-// The vertices with repeats dropped and the ring closed; false unless it is simple with area. A
-// vertex beyond the coordinate range is left to the merge: the exact tests here take products
-// of range coordinates to fit 64 bits.
-bool takeRing(const SList* vertices, Parts* parts)
+// The sign of the turn a -> b -> c in 128 bits: exact for any 32-bit points, whose differences
+// take 33 bits and their products 66.
+int wideTurn(GeomPoint a, GeomPoint b, GeomPoint c)
+{
+    const __int128 cross = __int128{int64_t{b.x} - a.x} * (int64_t{c.y} - a.y) -
+                           __int128{int64_t{b.y} - a.y} * (int64_t{c.x} - a.x);
+    return (cross > 0) - (cross < 0);
+}
+
+// p, collinear with a and b, lies on the closed segment ab.
+bool wideWithin(GeomPoint a, GeomPoint b, GeomPoint p)
+{
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+bool wideMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
+{
+    const int d1 = wideTurn(a, b, c), d2 = wideTurn(a, b, d), d3 = wideTurn(c, d, a), d4 = wideTurn(c, d, b);
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return true;
+    return (d1 == 0 && wideWithin(a, b, c)) || (d2 == 0 && wideWithin(a, b, d)) || (d3 == 0 && wideWithin(c, d, a)) ||
+           (d4 == 0 && wideWithin(c, d, b));
+}
+
+// Past the coordinate range the ring's test takes products that pass 64 bits: there the edges
+// are swept in x, and the pairs whose boxes meet are tested in 128 bits; a ring whose edges'
+// boxes meet in more pairs than this many times its edges is left to the merge.
+constexpr size_t kWidePairsPerEdge = 64;
+
+// No two edges that are not neighbours meet, and no edge runs back along the one before it
+// (a spike of no area, which the merge drops with the vertex at its tip).
+bool wideRingIsSimple(const Ring& ring)
+{
+    const size_t n = ring.size() - 1;
+    struct Edge {
+        int32_t x0, x1, y0, y1;
+        size_t i;
+    };
+    std::vector<Edge> edges(n);
+    for (size_t i = 0; i < n; ++i) {
+        const GeomPoint a = ring[i], b = ring[i + 1], c = ring[(i + 2) % n];
+        const __int128 along = __int128{int64_t{b.x} - a.x} * (int64_t{c.x} - b.x) +
+                               __int128{int64_t{b.y} - a.y} * (int64_t{c.y} - b.y);
+        if (wideTurn(a, b, c) == 0 && along < 0)
+            return false;
+        edges[i] = Edge{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), i};
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.x0 < r.x0; });
+    const auto neighbours = [n](size_t i, size_t j) { return i + 1 == j || j + 1 == i || (i + j == n - 1 && (i == 0 || j == 0)); };
+    size_t pairs = 0;
+    std::vector<Edge> open;
+    for (const Edge& e : edges) {
+        open.erase(std::remove_if(open.begin(), open.end(), [&](const Edge& o) { return o.x1 < e.x0; }), open.end());
+        for (const Edge& o : open) {
+            if (o.y1 < e.y0 || e.y1 < o.y0 || neighbours(o.i, e.i))
+                continue;
+            if (++pairs > kWidePairsPerEdge * n)
+                return false;
+            if (wideMeet(ring[o.i], ring[o.i + 1], ring[e.i], ring[e.i + 1]))
+                return false;
+        }
+        open.push_back(e);
+    }
+    return true;
+}
+
+// The vertices with repeats dropped and the ring closed; false unless it is simple with area.
+// A ring with a vertex beyond the coordinate range is taken only where `wide` allows it (the
+// outline of a line's panel past the range is cut at its edge).
+bool takeRing(const SList* vertices, Parts* parts, bool wide)
 {
     Ring ring;
+    bool far = false;
     for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v)) {
-        if (!inRange(v))
-            return false;
+        far = far || !inRange(v);
         if (ring.empty() || ring.back().x != v->x || ring.back().y != v->y)
             ring.push_back(GeomPoint{v->x, v->y});
     }
+    if (far && !wide)
+        return false;
     if (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y)
         ring.pop_back();
     if (ring.size() < 3)
         return false;
     ring.push_back(ring.front());
-    if (!hasArea(ring) || !Geom_RingIsSimple(ring))
+    if (!hasArea(ring) || !(far ? wideRingIsSimple(ring) : Geom_RingIsSimple(ring)))
         return false;
     parts->rings.push_back(std::move(ring));
+    parts->ringItems.push_back(parts->item);
     return true;
 }
 
@@ -80,10 +156,29 @@ bool strictlyInside(const Box& inner, const Box& outer)
     return inner.xmin > outer.xmin && inner.xmax < outer.xmax && inner.ymin > outer.ymin && inner.ymax < outer.ymax;
 }
 
-// A polygon's outline; voids that keep off every side of its box take nothing from the box.
+// Every vertex lies on one line (or in one place): the outline encloses nothing.
+bool isFlat(const SList* vertices)
+{
+    const Vertex* first = Vtx_First(vertices);
+    const Vertex* other = first;
+    while (other && other->x == first->x && other->y == first->y)
+        other = Vtx_Next(other);
+    if (!other)
+        return true;
+    const GeomPoint a{first->x, first->y}, b{other->x, other->y};
+    for (const Vertex* v = Vtx_Next(other); v; v = Vtx_Next(v))
+        if (wideTurn(a, b, GeomPoint{v->x, v->y}) != 0)
+            return false;
+    return true;
+}
+
+// A polygon's outline; voids that keep off every side of its box take nothing from the box. A
+// flat outline without voids adds no area (the merge drops it), so it adds nothing here either.
 bool takePolygon(const Item* item, Parts* parts)
 {
-    if (!takeRing(item->poly.outline, parts))
+    if (Item_First(item->poly.voids) == nullptr && isFlat(item->poly.outline))
+        return true;
+    if (!takeRing(item->poly.outline, parts, true))
         return false;
     Box outer = kGeomEmptyBox;
     for (const GeomPoint& p : parts->rings.back())
@@ -108,7 +203,7 @@ bool takeLine(const Item* item, Parts* parts)
         if (v->x == n->x && v->y == n->y)
             continue;
         SList* outline = Geom_SegmentRectOutline(v->x, v->y, n->x, n->y, item->width);
-        const bool taken = takeRing(outline, parts);
+        const bool taken = takeRing(outline, parts, false);
         Vtx_FreeList(outline, 1);
         if (!taken)
             return false;
@@ -118,8 +213,8 @@ bool takeLine(const Item* item, Parts* parts)
 }
 
 // A clear item's area lies within its points' box grown by its width on every side (a line's
-// ends, square or round, reach at most that far past its path). A kind whose area its points do
-// not bound is left to the merge.
+// ends, square or round, reach at most that far past its path, and a panel past the range is
+// cut at its edge). A kind whose area its points do not bound is left to the merge.
 bool takeClear(const Item* item, Parts* parts)
 {
     Box box = kGeomEmptyBox;
@@ -137,16 +232,16 @@ bool takeClear(const Item* item, Parts* parts)
     case kItemPolygon: points = item->poly.outline; break;
     default: return false;
     }
-    for (const Vertex* v = Vtx_First(points); v; v = Vtx_Next(v)) {
-        if (!inRange(v))
-            return false;
+    for (const Vertex* v = Vtx_First(points); v; v = Vtx_Next(v))
         Geom_BoxAddPoint(&box, GeomPoint{v->x, v->y});
-    }
     if (box.xmin > box.xmax || grow > kGeomLimit)
         return false;
-    // Within 32 bits: range coordinates and a grow of at most the range's limit.
-    parts->clears.push_back(Box{static_cast<int32_t>(box.xmin - grow), static_cast<int32_t>(box.ymax + grow),
-                                static_cast<int32_t>(box.xmax + grow), static_cast<int32_t>(box.ymin - grow)});
+    // Grown past 32 bits (points read past the range), a side is cut at the 32-bit end: every
+    // point of the dark parts lies within 32 bits, so it is covered by the cut box as by the whole.
+    const auto cut = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    parts->clears.push_back(Box{cut(int64_t{box.xmin} - grow), cut(int64_t{box.ymax} + grow),
+                                cut(int64_t{box.xmax} + grow), cut(int64_t{box.ymin} - grow)});
+    parts->clearItems.push_back(parts->item);
     return true;
 }
 
@@ -350,30 +445,67 @@ bool settles(const Parts& parts, const Side& side, bool alongX, int32_t deviatio
     return false;
 }
 
+// How far a clear area's box reaches towards a side.
+int64_t clearReach(const Side& side, const Box& clear)
+{
+    return std::max(side.reach(Far{clear.xmin, clear.ymin}), side.reach(Far{clear.xmax, clear.ymax}));
+}
+
+// Where clear areas reach a side of the box, the side stands when straight parts reach it
+// further than any disc by a vertex that no clear area after the vertex's item covers: the dark
+// area round that vertex is left whole, so the merged outline reaches the side there. (A
+// clear's area lies within its box, the box is the dark parts', and no clear item takes from
+// the items after it.)
+bool sideStands(const Parts& parts, const Side& side, int64_t reach)
+{
+    for (const Disc& d : parts.discs)
+        if (side.reach(side.extreme(d)) >= reach)
+            return false;
+    const auto covers = [](const Box& c, GeomPoint p) {
+        return p.x >= c.xmin && p.x <= c.xmax && p.y >= c.ymin && p.y <= c.ymax;
+    };
+    for (size_t r = 0; r < parts.rings.size(); ++r)
+        for (const GeomPoint& p : parts.rings[r]) {
+            if (side.reach(far(p)) != reach)
+                continue;
+            bool covered = false;
+            for (size_t c = 0; c < parts.clears.size() && !covered; ++c)
+                covered = parts.clearItems[c] > parts.ringItems[r] && covers(parts.clears[c], p);
+            if (!covered)
+                return true;
+        }
+    return false;
+}
+
 } // namespace
 
 bool Ap_CustomAreaBox(const SList* items, Box* out)
 {
     Parts parts;
-    for (const Item* item = Item_First(items); item; item = item->next)
+    for (const Item* item = Item_First(items); item; item = item->next, ++parts.item)
         if (!takeItem(item, &parts))
             return false;
     if (parts.rings.empty() && parts.discs.empty())
         return false;
     const int32_t deviation = ApFab_ArcDeviation();
+    // Straight outlines past the coordinate range (read from a file as it stands) keep their
+    // vertices through the merge; a disc's chords are the merge's to judge there.
+    const int64_t limit = parts.discs.empty() ? INT32_MAX : kGeomLimit;
     int64_t reach[4] = {};
     for (int k = 0; k < 4; ++k)
-        if (!settles(parts, kSides[k], k < 2, deviation, &reach[k]) || reach[k] > kGeomLimit ||
-            reach[k] < -kGeomLimit)
+        if (!settles(parts, kSides[k], k < 2, deviation, &reach[k]) || reach[k] > limit || reach[k] < -limit)
             return false;
-    // Within 32 bits: each reach lies in the coordinate range.
+    // Within 32 bits: each reach lies within the limit.
     const Box box = {static_cast<int32_t>(-reach[1]), static_cast<int32_t>(reach[2]), static_cast<int32_t>(reach[0]),
                      static_cast<int32_t>(-reach[3])};
     // A clear area that keeps off every side of the box (a pad's hole) takes none of the points
     // that reach the sides, whichever items it clears: the merged outline has the same box.
-    for (const Box& clear : parts.clears)
-        if (!strictlyInside(clear, box))
+    for (int k = 0; k < 4; ++k) {
+        const bool reached = std::any_of(parts.clears.begin(), parts.clears.end(),
+                                         [&](const Box& clear) { return clearReach(kSides[k], clear) >= reach[k]; });
+        if (reached && !sideStands(parts, kSides[k], reach[k]))
             return false;
+    }
     *out = box;
     return true;
 }

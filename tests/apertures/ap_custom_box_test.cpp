@@ -1,5 +1,7 @@
 // The box of a custom aperture's area read from its items: where the items settle it, it must be
 // the box of the merged outline; where they cannot, the merge is asked.
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -84,12 +86,63 @@ const AreaBoxCase kAreaBoxCases[] = {
     // Lobes of unequal areas: the outline has area, and the smaller lobe runs the wrong way round.
     {"CrossingOutlineOfUnequalLobes", {{AreaKind::kPolygon, {{0, 0}, {300, 100}, {300, -50}, {0, 100}}}}, false},
     {"SquareWoundThriceAtTheRangeCorners", {{AreaKind::kPolygon, kAreaSquareWoundThrice}}, false},
-    // Read from a file as it stands, far past the range: the exact tests would overflow.
+    // Read from a file as it stands, far past the range: the ring's tests take 128 bits there.
     {"SquareFarPastTheRange",
      {{AreaKind::kPolygon, {{-INT32_MAX, -INT32_MAX}, {INT32_MAX, -INT32_MAX}, {INT32_MAX, INT32_MAX},
+                            {-INT32_MAX, INT32_MAX}}}}, true, {-INT32_MAX, INT32_MAX, INT32_MAX, -INT32_MAX}},
+    // The bottom left corner at the least 32-bit number: its side is one past what a reach holds.
+    {"SquareAtTheLeast32BitCorner",
+     {{AreaKind::kPolygon, {{INT32_MIN, INT32_MIN}, {0, INT32_MIN}, {0, 0}, {INT32_MIN, 0}}}}, false},
+    {"CrossingOutlineFarPastTheRange",
+     {{AreaKind::kPolygon, {{-INT32_MAX, -INT32_MAX}, {INT32_MAX, INT32_MAX}, {INT32_MAX, -INT32_MAX},
                             {-INT32_MAX, INT32_MAX}}}}, false},
+    // Far past the range, the outline touches itself at (2000000000, 0).
+    {"OutlineTouchingItselfFarPastTheRange",
+     {{AreaKind::kPolygon, {{0, -2000000000}, {2000000000, 0}, {0, 2000000000}, {1000000000, 0}, {2000000000, 0},
+                            {2100000000, 10}}}}, false},
+    // Far past the range, a spike of no area runs out to the right and back: the merge drops it.
+    {"SpikeFarPastTheRange",
+     {{AreaKind::kPolygon, {{-2000000000, -2000000000}, {1000000000, -2000000000}, {1000000000, 0},
+                            {2100000000, 0}, {1000000000, 0}, {1000000000, 2000000000}, {-2000000000, 2000000000}}}},
+     false},
+    // A disc beside an outline past the range: its chords are the merge's to judge.
+    {"DiscBesideASquareFarPastTheRange",
+     {{AreaKind::kPolygon, {{-INT32_MAX, -INT32_MAX}, {INT32_MAX, -INT32_MAX}, {INT32_MAX, INT32_MAX},
+                            {-INT32_MAX, INT32_MAX}}},
+      {AreaKind::kDisc, {{0, 0}}, 100}},
+     false},
+    // A flat line's panel past the range is cut at the range's edge: the merge is asked.
+    {"FlatLineFarPastTheRange", {{AreaKind::kLine, {{-2000000000, 0}, {2000000000, 0}}, 40}}, false},
+    {"FlatLineFarPastTheRangeBesideTheSquare",
+     {kAreaDarkSquare, {AreaKind::kLine, {{-2000000000, 0}, {2000000000, 0}}, 40}}, false},
+    // Far past the range, two edges of the top lie on one line apart from each other.
+    {"NotchedOutlineFarPastTheRange",
+     {{AreaKind::kPolygon, {{-2000000000, -2000000000}, {2000000000, -2000000000}, {2000000000, 2000000000},
+                            {1000000000, 2000000000}, {1000000000, 0}, {-1000000000, 0}, {-1000000000, 2000000000},
+                            {-2000000000, 2000000000}}}},
+     true, {-2000000000, 2000000000, 2000000000, -2000000000}},
+    // Far past the range, two triangles meet at a point, the lower one wound the other way: only
+    // edges whose heights meet at that point's touch there.
+    {"HourglassFarPastTheRange",
+     {{AreaKind::kPolygon, {{0, 0}, {2000000000, 2000000000}, {-2000000000, 2000000000}, {0, 0}, {-1000000000, -1000000000},
+                            {1000000000, -1000000000}}}},
+     false},
     {"FlatTriangle", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}}}}, false},
     {"FlatOutline", {{AreaKind::kPolygon, {{-100, 0}, {0, 0}, {100, 0}, {0, 0}}}}, false},
+    // A flat outline adds no area, even reaching past the square, far past the range or slanted.
+    {"FlatOutlinePastTheSquare", {kAreaDarkSquare, {AreaKind::kPolygon, {{-100, 0}, {300, 0}, {100, 0}}}}, true,
+     kAreaSquareBox},
+    {"FlatSlantedOutlinePastTheSquare",
+     {{AreaKind::kPolygon, {{-300, -600}, {0, 0}, {300, 600}, {100, 200}}}, kAreaDarkSquare}, true, kAreaSquareBox},
+    {"FlatOutlineFarPastTheRange",
+     {kAreaDarkSquare, {AreaKind::kPolygon, {{-INT32_MAX, 0}, {INT32_MAX, 0}, {0, 0}}}}, true, kAreaSquareBox},
+    // A point off the line: the thin triangle has area.
+    {"NearlyFlatOutlinePastTheSquare", {kAreaDarkSquare, {AreaKind::kPolygon, {{-100, 0}, {300, 0}, {100, 1}}}}, true,
+     {-100, 100, 300, -100}},
+    // With a void, a flat outline is the merge's to judge.
+    {"FlatOutlineWithAVoid",
+     {kAreaDarkSquare, {AreaKind::kPolygon, {{-100, 0}, {300, 0}, {100, 0}}, 0, kFillFilled, {{0, 0}, {10, 0}, {5, 0}}}},
+     false},
     {"VoidInside", {{AreaKind::kPolygon, kAreaSquare, 0, kFillFilled, {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}}}}, true,
      kAreaSquareBox},
     {"VoidOnTheSide", {{AreaKind::kPolygon, kAreaSquare, 0, kFillFilled, {{-50, -50}, {100, -50}, {100, 50}, {-50, 50}}}},
@@ -112,15 +165,15 @@ const AreaBoxCase kAreaBoxCases[] = {
      kAreaSquareBox},
     {"ClearDiscBeforeTheDarkSquare", {{AreaKind::kDisc, {{0, 0}}, 50, kFillFilled | kFillClear}, kAreaDarkSquare}, true,
      kAreaSquareBox},
-    {"ClearDiscTouchingTheSide", {kAreaDarkSquare, {AreaKind::kDisc, {{50, 0}}, 50, kFillFilled | kFillClear}}, false},
+    {"ClearDiscTouchingTheSide", {kAreaDarkSquare, {AreaKind::kDisc, {{50, 0}}, 50, kFillFilled | kFillClear}}, true, kAreaSquareBox},
     {"ClearDiscJustInside", {kAreaDarkSquare, {AreaKind::kDisc, {{0, 0}}, 99, kFillFilled | kFillClear}}, true,
      kAreaSquareBox},
     {"ClearSquareJustInside",
      {kAreaDarkSquare, {AreaKind::kPolygon, {{-99, -99}, {99, -99}, {99, 99}, {-99, 99}}, 0, kFillFilled | kFillClear}},
      true, kAreaSquareBox},
-    {"ClearDiscOverTheTop", {kAreaDarkSquare, {AreaKind::kDisc, {{0, 60}}, 50, kFillFilled | kFillClear}}, false},
-    {"ClearDiscOverTheBottom", {kAreaDarkSquare, {AreaKind::kDisc, {{0, -60}}, 50, kFillFilled | kFillClear}}, false},
-    {"ClearDiscOverTheLeft", {kAreaDarkSquare, {AreaKind::kDisc, {{-60, 0}}, 50, kFillFilled | kFillClear}}, false},
+    {"ClearDiscOverTheTop", {kAreaDarkSquare, {AreaKind::kDisc, {{0, 60}}, 50, kFillFilled | kFillClear}}, true, kAreaSquareBox},
+    {"ClearDiscOverTheBottom", {kAreaDarkSquare, {AreaKind::kDisc, {{0, -60}}, 50, kFillFilled | kFillClear}}, true, kAreaSquareBox},
+    {"ClearDiscOverTheLeft", {kAreaDarkSquare, {AreaKind::kDisc, {{-60, 0}}, 50, kFillFilled | kFillClear}}, true, kAreaSquareBox},
     // A clear disc centred past the range, or of a negative radius, is the merge's to judge.
     {"ClearDiscCentredPastTheRange", {kAreaDarkSquare, {AreaKind::kDisc, {{INT32_MAX, 0}}, 50, kFillFilled | kFillClear}},
      false},
@@ -130,10 +183,61 @@ const AreaBoxCase kAreaBoxCases[] = {
      {kAreaDarkSquare, {AreaKind::kPolygon, {{50, -INT32_MAX}, {INT32_MAX, -INT32_MAX}, {INT32_MAX, INT32_MAX},
                                              {50, INT32_MAX}}, 0, kFillFilled | kFillClear}},
      false},
+    // Far past the range, clear areas that leave a vertex reaching each side, or keep off the sides.
+    {"ClearPastTheRangeOverOneCorner",
+     {kAreaDarkSquare, {AreaKind::kPolygon, {{50, 50}, {INT32_MAX, 50}, {INT32_MAX, INT32_MAX}, {50, INT32_MAX}}, 0,
+                        kFillFilled | kFillClear}},
+     true, kAreaSquareBox},
+    {"ClearLinePastTheRangeOverOneCorner",
+     {kAreaDarkSquare, {AreaKind::kLine, {{100, 100}, {2100000000, 2100000000}}, 10, kFillFilled | kFillClear}},
+     true, kAreaSquareBox},
+    {"ClearLinePastTheRangeAcross",
+     {kAreaDarkSquare, {AreaKind::kLine, {{-2100000000, 0}, {2100000000, 0}}, 1000000, kFillFilled | kFillClear}},
+     false},
+    {"ClearFarPastTheRangeAway",
+     {kAreaDarkSquare, {AreaKind::kPolygon, {{2000000000, 2000000000}, {INT32_MAX, 2000000000}, {INT32_MAX, INT32_MAX},
+                                             {2000000000, INT32_MAX}}, 0, kFillFilled | kFillClear}},
+     true, kAreaSquareBox},
+    // The square far past the range, the clear box grown past 32 bits over its right corners.
+    {"ClearGrownPast32BitsOverFarCorners",
+     {{AreaKind::kPolygon, {{0, 0}, {2100000000, 0}, {2100000000, 2100000000}, {0, 2100000000}}},
+      {AreaKind::kLine, {{2100000000, -10}, {2100000000, 2100000010}}, 200000000, kFillFilled | kFillClear}},
+     false},
     {"ClearLineInside", {kAreaDarkSquare, {AreaKind::kLine, {{-50, 0}, {50, 0}}, 20, kFillFilled | kFillClear}}, true,
      kAreaSquareBox},
-    // Its path and width keep off the sides by less than its width: the merge is asked.
+    // Its path and width come within its width of the sides, whose corners it leaves.
     {"ClearLineNearTheSide", {kAreaDarkSquare, {AreaKind::kLine, {{-50, 0}, {50, 0}}, 60, kFillFilled | kFillClear}},
+     true, kAreaSquareBox},
+    // Clear areas over a side take the side only where they cover every vertex that reaches it.
+    {"ClearSquareOverTheRightCorners",
+     {kAreaDarkSquare, {AreaKind::kPolygon, {{50, -150}, {150, -150}, {150, 150}, {50, 150}}, 0, kFillFilled | kFillClear}},
+     false},
+    // The other corners reach the top and the right.
+    {"ClearSquareOverTheTopRightCorner",
+     {kAreaDarkSquare, {AreaKind::kPolygon, {{50, 50}, {150, 50}, {150, 150}, {50, 150}}, 0, kFillFilled | kFillClear}},
+     true, kAreaSquareBox},
+    // Its box reaches the bottom right corner exactly: a corner on a clear's edge counts as covered.
+    {"ClearSquareToTheBottomRightCorner",
+     {kAreaDarkSquare, {AreaKind::kPolygon, {{50, -100}, {150, -100}, {150, 150}, {50, 150}}, 0, kFillFilled | kFillClear}},
+     false},
+    // A unit short of it, the corner and the right side stand.
+    {"ClearSquareAUnitAboveTheBottomRightCorner",
+     {kAreaDarkSquare, {AreaKind::kPolygon, {{50, -99}, {150, -99}, {150, 150}, {50, 150}}, 0, kFillFilled | kFillClear}},
+     true, kAreaSquareBox},
+    // A clear item takes nothing from the items after it.
+    {"ClearSquareOverTheCornersBeforeTheDarkSquare",
+     {{AreaKind::kPolygon, {{50, -150}, {150, -150}, {150, 150}, {50, 150}}, 0, kFillFilled | kFillClear},
+      kAreaDarkSquare},
+     true, kAreaSquareBox},
+    // Over the first square's right corners, the second square reaches as far right.
+    {"ClearSquareOverOneOfTwoRightSides",
+     {{AreaKind::kPolygon, {{-100, 0}, {100, 0}, {100, 100}, {-100, 100}}},
+      {AreaKind::kPolygon, {{50, -10}, {150, -10}, {150, 150}, {50, 150}}, 0, kFillFilled | kFillClear},
+      {AreaKind::kPolygon, {{-100, -100}, {100, -100}, {100, -50}, {-100, -50}}}},
+     true, kAreaSquareBox},
+    // A disc reaches the right side as far as the square whose corners stand.
+    {"ClearDiscOverTheTopBesideADiscAtTheRight",
+     {kAreaDarkSquare, {AreaKind::kDisc, {{0, 0}}, 100}, {AreaKind::kDisc, {{0, 60}}, 50, kFillFilled | kFillClear}},
      false},
     // The hole takes the square's right side.
     {"ClearSquareOverTheSide",
@@ -143,10 +247,10 @@ const AreaBoxCase kAreaBoxCases[] = {
     // A clear line of no width takes nothing, and its box of no width is still a box.
     {"ClearLineOfNoWidthInside", {kAreaDarkSquare, {AreaKind::kLine, {{0, -50}, {0, 50}}, 0, kFillFilled | kFillClear}},
      true, kAreaSquareBox},
-    // The line's path stays inside, but its width reaches the top.
+    // The line's path stays inside, but its width reaches the top between its corners.
     {"ClearLineWidthToTheSide", {kAreaDarkSquare, {AreaKind::kLine, {{0, 0}, {0, 95}}, 20, kFillFilled | kFillClear}},
-     false},
-    {"ClearLineAcross", {kAreaDarkSquare, {AreaKind::kLine, {{-150, 0}, {150, 0}}, 20, kFillFilled | kFillClear}}, false},
+     true, kAreaSquareBox},
+    {"ClearLineAcross", {kAreaDarkSquare, {AreaKind::kLine, {{-150, 0}, {150, 0}}, 20, kFillFilled | kFillClear}}, true, kAreaSquareBox},
     {"ClearArc", {kAreaDarkSquare, {AreaKind::kArc, {{0, 0}}, 50, kFillFilled | kFillClear}}, false},
     {"Arc", {kAreaDarkSquare, {AreaKind::kArc, {{0, 0}}, 50}}, false},
     {"DiscAlone", {{AreaKind::kDisc, {{0, 0}}, 100}}, false},
@@ -318,6 +422,109 @@ TEST_F(ApDesignTest, RandomDiscsAndObroundsTakeTheBoxOfTheMergedOutline)
         Ap_Delete(ap);
     }
     EXPECT_GT(settled, kShapes / 3);
+}
+
+// Whether the items settle the box (then given); where they do, it must be the merged outline's.
+bool settledAsMerged(CapDef* def, int n, Box* box)
+{
+    const bool fromItems = Ap_CustomAreaBox(def->items, box);
+    ApCustom* ap = Ap_Make<ApCustom>(def);
+    cs_POINTREC least = {0, 0}, greatest = {0, 0};
+    if (PEGeom g = ap->GetGeometry()) {
+        EXPECT_TRUE(KyvexPE_GetBounds(g, &least, &greatest));
+    }
+    if (fromItems) {
+        EXPECT_EQ(box->xmin, least.x) << "shape " << n;
+        EXPECT_EQ(box->ymin, least.y) << "shape " << n;
+        EXPECT_EQ(box->xmax, greatest.x) << "shape " << n;
+        EXPECT_EQ(box->ymax, greatest.y) << "shape " << n;
+    }
+    Ap_Delete(ap);
+    return fromItems;
+}
+
+// Polygons of random outlines about random centres reaching far past the coordinate range, some
+// with a void, some crossing or touching themselves: wherever the items settle the box it is the
+// merged outline's, and simple outlines of a few edges are settled.
+TEST_F(ApDesignTest, RandomOutlinesFarPastTheRangeTakeTheBoxOfTheMergedOutline)
+{
+    std::mt19937 rng(132);
+    auto pick = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
+    int settled = 0;
+    constexpr int kShapes = 600;
+    for (int n = 0; n < kShapes; ++n) {
+        CapDef* def = Obj_AddCapDef(Obj_DesignCapDefs(f.w, 0), ("far" + std::to_string(n)).c_str());
+        const int64_t r = pick(1, 1) << pick(20, 31);
+        const int64_t cx = pick(-INT32_MAX, INT32_MAX), cy = pick(-INT32_MAX, INT32_MAX);
+        const int corners = static_cast<int>(pick(3, 80));
+        const bool crossing = pick(0, 4) == 0;
+        std::vector<GeomPoint> ring;
+        for (int k = 0; k < corners; ++k) {
+            // Angles in order make an outline that goes round once; shuffled ones may cross.
+            const double angle = 6.283185307179586 * (crossing ? pick(0, 999) : k * 1000 + pick(0, 999)) /
+                                 (crossing ? 1000.0 : corners * 1000.0);
+            const double d = static_cast<double>(pick(r / 4, r));
+            const auto clampTo32 = [](double v) {
+                return static_cast<int32_t>(std::max(-2147483647.0, std::min(2147483647.0, std::round(v))));
+            };
+            ring.push_back({clampTo32(cx + d * std::cos(angle)), clampTo32(cy + d * std::sin(angle))});
+        }
+        AreaShape shape = {AreaKind::kPolygon, ring};
+        if (pick(0, 3) == 0) {
+            const int32_t h = static_cast<int32_t>(r / 16);
+            const auto in32 = [](int64_t v) { return static_cast<int32_t>(std::max<int64_t>(-INT32_MAX, std::min<int64_t>(INT32_MAX, v))); };
+            shape.hole = {{in32(cx - h), in32(cy - h)}, {in32(cx + h), in32(cy - h)}, {in32(cx + h), in32(cy + h)},
+                          {in32(cx - h), in32(cy + h)}};
+        }
+        addAreaShape(def->items, shape);
+        Box box = {};
+        const bool fromItems = settledAsMerged(def, n, &box);
+        settled += fromItems;
+        ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_GT(settled, kShapes / 3);
+}
+
+// Dark and clear quadrilaterals and discs in random order on a small grid, so that corners fall
+// on one another's edges: wherever the items settle the box it is the merged outline's, and
+// clear areas over a side are settled often enough to show it.
+TEST_F(ApDesignTest, RandomDarkAndClearPartsTakeTheBoxOfTheMergedOutline)
+{
+    std::mt19937 rng(133);
+    auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    int settled = 0, settledOverASide = 0;
+    constexpr int kShapes = 1500;
+    for (int n = 0; n < kShapes; ++n) {
+        CapDef* def = Obj_AddCapDef(Obj_DesignCapDefs(f.w, 0), ("mixed" + std::to_string(n)).c_str());
+        std::vector<AreaShape> shapes;
+        const int count = pick(2, 5);
+        for (int k = 0; k < count; ++k) {
+            const uint8_t fill = pick(0, 2) == 0 ? kFillFilled | kFillClear : kFillFilled;
+            if (pick(0, 5) == 0) {
+                shapes.push_back({AreaKind::kDisc, {{pick(-8, 8) * 25, pick(-8, 8) * 25}}, pick(1, 6) * 25, fill});
+                continue;
+            }
+            const int32_t x0 = pick(-8, 8) * 25, y0 = pick(-8, 8) * 25, x1 = x0 + pick(1, 8) * 25, y1 = y0 + pick(1, 8) * 25;
+            const int32_t lean = pick(0, 3) == 0 ? pick(-2, 2) * 25 : 0; // a parallelogram now and then
+            shapes.push_back({AreaKind::kPolygon, {{x0, y0}, {x1, y0}, {x1 + lean, y1}, {x0 + lean, y1}}, 0, fill});
+        }
+        for (const AreaShape& s : shapes)
+            addAreaShape(def->items, s);
+        Box box = {};
+        const bool fromItems = settledAsMerged(def, n, &box);
+        settled += fromItems;
+        ASSERT_FALSE(HasFailure());
+        if (fromItems) {
+            for (const Item* it = Item_First(def->items); it; it = it->next)
+                if ((it->fill & kFillClear) && !(it->box.xmin > box.xmin && it->box.xmax < box.xmax &&
+                                                 it->box.ymin > box.ymin && it->box.ymax < box.ymax)) {
+                    ++settledOverASide;
+                    break;
+                }
+        }
+    }
+    EXPECT_GT(settled, kShapes / 3);
+    EXPECT_GT(settledOverASide, kShapes / 10);
 }
 
 // Turned, the box is the turned area's: the items' own box would be that of the upright shape.

@@ -72,12 +72,17 @@ const PrimitiveCase kPrimitives[] = {
     {"DiscTouchingTheSquare", "21,1,0.2,0.2,0,0,0*1,1,0.2,0,0*", "", true},
     // The square's corners are the disc's extreme points, and no edge lies along a side.
     {"DiamondInTheDisc", "4,1,4,0.1,0,0,0.1,-0.1,0,0,-0.1,0.1,0,0*1,1,0.2,0,0*", "", false},
-    // A hole that keeps off the square's sides takes nothing from its box; one that reaches a side
-    // (or cuts it) is merged.
+    // A hole that keeps off the square's sides takes nothing from its box, nor one that reaches a
+    // side between its corners or takes one corner; one that takes the corners of a side is merged.
     {"ClearHoleInTheSquare", "21,1,0.2,0.2,0,0,0*21,0,0.05,0.05,0,0,0*", "", true},
     {"ClearDiscInTheSquare", "21,1,0.2,0.2,0,0,0*1,0,0.1,0.02,0*", "", true},
-    {"ClearHoleToTheSide", "21,1,0.2,0.2,0,0,0*21,0,0.1,0.05,0.05,0,0*", "", false},
+    {"ClearHoleToTheSide", "21,1,0.2,0.2,0,0,0*21,0,0.1,0.05,0.05,0,0*", "", true},
+    {"ClearHoleOverOneCorner", "21,1,0.2,0.2,0,0,0*21,0,0.1,0.1,0.1,0.1,0*", "", true},
+    // Turned, the hole's box (its path's grown by its width) covers the square's other corners.
+    {"ClearHoleOverOneCornerTurned", "21,1,0.2,0.2,0,0,0*21,0,0.1,0.1,0.1,0.1,30*", "", false},
     {"ClearCutAtTheEdge", "21,1,0.2,0.2,0,0,0*21,0,0.1,0.3,0.1,0,0*", "", false},
+    // Dark again after the cut: the clear item takes nothing from the square after it.
+    {"ClearCutAtTheEdgeThenDark", "21,0,0.1,0.3,0.1,0,0*21,1,0.2,0.2,0,0,0*", "", true},
     {"SelfCrossingOutline", "4,1,4,0,0,0.2,0.2,0.2,0,0,0.2,0,0,0*", "", false},
     {"Thermal", "7,0,0,0.3,0.2,0.05,0*", "", true},
     {"ThermalTurned", "7,0,0,0.3,0.2,0.05,45*", "", true},
