@@ -670,6 +670,30 @@ TEST_F(MentorImportTest, AFolderThatIsNoDesignLeavesTheDesign)
     EXPECT_NE(lastBox().find("Data file INVALID"), std::string::npos) << lastBox();
 }
 
+// The format text counts where it lies wholly within the first 1,000 bytes of the file.
+TEST_F(MentorImportTest, TheFormatTextCountsWithinTheFirstThousandBytes)
+{
+    struct Row {
+        size_t before; // bytes before "# NETS FILE FORMAT"
+        int imported;
+    };
+    // 981: the text's last byte is the 999th; 990: it reaches past the 1,000th.
+    for (const Row& row : {Row {0, 1}, Row {900, 1}, Row {981, 1}, Row {990, 0}}) {
+        TearDown();
+        SetUp();
+        std::string head;
+        while (head.size() < row.before) {
+            const size_t line = std::min<size_t>(50, row.before - head.size());
+            head += std::string(line - 1, '#') + "\n";
+        }
+        std::ofstream(folder_ + "nets", std::ios::binary | std::ios::trunc) << head << "# NETS FILE FORMAT\n";
+        std::string log;
+        EXPECT_EQ(import(&log), row.imported) << row.before << " " << log;
+        EXPECT_EQ(lastBox().find("Data file INVALID") == std::string::npos, row.imported == 1)
+            << row.before << " " << lastBox();
+    }
+}
+
 TEST_F(MentorImportTest, BadRecordsNameTheirFileAndLine)
 {
     struct Row {
