@@ -378,6 +378,12 @@ TEST_F(ApDesignTest, ATableMadeAfterOneFreedStartsAsANewOne)
     ASSERT_NE(third, nullptr);
     EXPECT_NE(third->entries, array);
     Dcode_FreeTableFor(f.w, second);
+    // A table without entries leaves the kept array where it is.
+    Dcode_FreeTableFor(f.w, Dcode_NewTable());
+    DcodeTable* again = Dcode_NewTableFor(f.w, kDcodeCapacity);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->entries, array);
+    Dcode_FreeTableFor(f.w, again);
     DcodeTable* small = Dcode_NewTableFor(f.w, 10);
     ASSERT_NE(small, nullptr);
     EXPECT_NE(small->entries, array);
