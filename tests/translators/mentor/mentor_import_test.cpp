@@ -1,6 +1,7 @@
 // The Board Station import over a hand-written design folder with every file kind and record
 // kind: layers, drill and span layers, padstacks, parts, placements, nets, traces, areas, vias,
 // drill hits, thermals and a stroke font; a bad record names its file and line.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -692,6 +693,28 @@ TEST_F(MentorImportTest, TheFormatTextCountsWithinTheFirstThousandBytes)
         EXPECT_EQ(lastBox().find("Data file INVALID") == std::string::npos, row.imported == 1)
             << row.before << " " << lastBox();
     }
+}
+
+// A placement's orientation code outside 1 to 16 turns nothing, however far outside: a code beyond
+// the integers' range was converted to one, which the language leaves undefined.
+TEST_F(MentorImportTest, OrientationCodesFarOutsideTheTableTurnNothing)
+{
+    const auto boxes = [&](const std::string& code) {
+        TearDown();
+        SetUp();
+        replace("geoms_ascii", "$$add(\"MARK\", 0, 0, \"\", 6);",
+                std::string("$$add(\"MARK\", 0, 0, \"\", ") + code + ");");
+        std::string log;
+        EXPECT_EQ(import(&log), 1) << code << "\n" << log;
+        std::vector<std::array<int32_t, 4>> found;
+        for (const Item* i = Item_First(Dsn_Items(f_.w)); i; i = i->next)
+            found.push_back({i->box.xmin, i->box.ymin, i->box.xmax, i->box.ymax});
+        return found;
+    };
+    const auto unturned = boxes("17");
+    for (const std::string& code : {std::string(121, '2'), "-" + std::string(300, '9'), std::string("4294967297"),
+                                    std::string("0.5")})
+        EXPECT_EQ(boxes(code), unturned) << code;
 }
 
 TEST_F(MentorImportTest, BadRecordsNameTheirFileAndLine)
