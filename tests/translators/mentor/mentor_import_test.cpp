@@ -695,6 +695,43 @@ TEST_F(MentorImportTest, TheFormatTextCountsWithinTheFirstThousandBytes)
     }
 }
 
+// The layers file's lines: name, number and colour; a layer numbered 200 or more names the pair of
+// its sides in its 17th and 18th words (between blanks, runs of them counting as one).
+TEST_F(MentorImportTest, LayerLinesGiveNamesNumbersColoursAndPairs)
+{
+    std::ofstream(folder_ + "layers.txt", std::ios::binary | std::ios::trunc)
+        << "# LAYER FILE FORMAT\n"
+           "  # a comment after blanks\n"
+           "\n"
+           "SIGNAL_1 3 x 5\n"
+           "USER_A 201 x 7 4 5 6 7 8 9 10 11 12 13 14 15  SIDE_ONE   SIDE_TWO extra\n"
+           "USER_B 202 x 8 4 5 6 7 8 9 10 11 12 13 14 15 SIDE_ONE\n"
+           "USER_C 150 x 9 4 5 6 7 8 9 10 11 12 13 14 15 SIDE_ONE SIDE_TWO\n";
+    MentorImport m;
+    m.w = f_.w;
+    m.layersPath = folder_ + "layers.txt";
+    Mentor_ReadLayers(&m);
+    ASSERT_EQ(m.layers.size(), 4u);
+    struct Row {
+        const char* name;
+        int32_t number, colour;
+        const char* pair1;
+        const char* pair2;
+    };
+    const Row rows[] = {{"SIGNAL_1", 3, 5, "", ""},
+                        {"USER_A", 201, 7, "SIDE_ONE", "SIDE_TWO"},
+                        {"USER_B", 202, 8, "", ""},  // seventeen words: no pair
+                        {"USER_C", 150, 9, "", ""}}; // below 200: no pair
+    for (size_t i = 0; i < 4; ++i) {
+        const MentorLayer& l = *m.layers[i];
+        EXPECT_EQ(l.name, rows[i].name);
+        EXPECT_EQ(l.number, rows[i].number) << rows[i].name;
+        EXPECT_EQ(l.colour, rows[i].colour) << rows[i].name;
+        EXPECT_EQ(l.pairName1, rows[i].pair1) << rows[i].name;
+        EXPECT_EQ(l.pairName2, rows[i].pair2) << rows[i].name;
+    }
+}
+
 // A placement's orientation code outside 1 to 16 turns nothing, however far outside: a code beyond
 // the integers' range was converted to one, which the language leaves undefined.
 TEST_F(MentorImportTest, OrientationCodesFarOutsideTheTableTurnNothing)
