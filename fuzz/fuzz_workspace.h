@@ -66,10 +66,12 @@ inline Workspace* Fuzz_ResetWorkspace(Workspace*& w)
         w = Fuzz_NewWorkspace();
         Ws_NewDesign(w);
     }
-    // A new design keeps the DRC rule set's two delete switches (the user's way of working, not
-    // the design's); an input starts with them as a new workspace has them.
-    if (DrcSettings* drc = w->drcSettings)
-        drc->deleteAll = drc->deleteFile = 0;
+    // A new design keeps the DRC rule set's record with its two delete switches (the user's way
+    // of working, not the design's); an input starts without one, as a new workspace does. Kept,
+    // the record an open made stayed until the next import set it aside and freed it, and libFuzzer
+    // took each such input for a leak and ran it again.
+    DrcData_FreeSettings(w, w->drcSettings);
+    w->drcSettings = nullptr;
     Undo_SetTag(w, 0);
     return w;
 }

@@ -1,5 +1,6 @@
 #include "apertures/dcode_table.h"
 
+#include <cstring>
 #include <new>
 
 #include "core/app_workspace.h"
@@ -316,6 +317,70 @@ void Dcode_FreeTable(DcodeTable* table)
         return;
     table->ClearAll();
     table->SetCapacity(0);
+    Dcode_DestroyObject(table);
+}
+
+namespace {
+
+// The entries array the workspace's last freed table left, all zero bytes; the workspace's own,
+// freed with it.
+struct DcodeSpareEntries {
+    DcodeEntry* entries = nullptr;
+    int32_t capacity = 0;
+    DcodeSpareEntries() = default;
+    DcodeSpareEntries(const DcodeSpareEntries&) = delete;
+    DcodeSpareEntries& operator=(const DcodeSpareEntries&) = delete;
+    ~DcodeSpareEntries() { release(); }
+    void release()
+    {
+        if (entries)
+            Mem_Free(entries, capacity * static_cast<int>(sizeof(DcodeEntry)));
+        entries = nullptr;
+        capacity = 0;
+    }
+};
+inline constexpr WsSlot kWsSlotDcodeSpare{"spare D-code entries"};
+
+} // namespace
+
+DcodeTable* Dcode_NewTableFor(Workspace* w, int32_t capacity)
+{
+    DcodeTable* table = Dcode_NewTable();
+    if (!table)
+        return nullptr;
+    DcodeSpareEntries* spare = WsRecordIfMade<DcodeSpareEntries>(w, kWsSlotDcodeSpare);
+    if (spare && spare->entries && spare->capacity == capacity) {
+        table->entries = spare->entries;
+        table->capacity = capacity;
+        spare->entries = nullptr;
+        spare->capacity = 0;
+        return table;
+    }
+    if (!table->SetCapacity(capacity)) {
+        Dcode_DestroyObject(table);
+        return nullptr;
+    }
+    return table;
+}
+
+void Dcode_FreeTableFor(Workspace* w, DcodeTable* table)
+{
+    if (!table)
+        return;
+    DcodeSpareEntries* spare = w && table->entries ? WsRecord<DcodeSpareEntries>(w, kWsSlotDcodeSpare) : nullptr;
+    if (!spare) {
+        Dcode_FreeTable(table);
+        return;
+    }
+    table->ClearAll();
+    // Every byte zeroed, as a new array comes: what the flags and pointers above the highest
+    // indexes hold is not trusted.
+    std::memset(static_cast<void*>(table->entries), 0, static_cast<size_t>(table->capacity) * sizeof(DcodeEntry));
+    spare->release();
+    spare->entries = table->entries;
+    spare->capacity = table->capacity;
+    table->entries = nullptr;
+    table->capacity = 0;
     Dcode_DestroyObject(table);
 }
 

@@ -134,6 +134,13 @@ inline constexpr WsSlot kWsSlotDcodeTable{"D-code table"};
 DcodeTable* Dcode_NewTable();
 void Dcode_DestroyObject(DcodeTable* table);
 void Dcode_FreeTable(DcodeTable* table);
+// A new plain table of the capacity for the workspace, and the end of such a table: a table
+// made while one of the same capacity is there (a design's open or import reads into a fresh
+// table and then frees one of the two) takes the entries array the last one left, zeroed, in
+// place of a new one (of the full capacity, made zeroed and freed each time). Null when memory
+// is short; without a workspace the two are Dcode_NewTable with SetCapacity and Dcode_FreeTable.
+DcodeTable* Dcode_NewTableFor(Workspace* w, int32_t capacity);
+void Dcode_FreeTableFor(Workspace* w, DcodeTable* table);
 // A deep copy: the source's capacity, a clone of every real aperture 0 .. highestDefined and the
 // used flags; no owner. Null when memory is short.
 DcodeTable* Dcode_CopyTable(const DcodeTable* source);

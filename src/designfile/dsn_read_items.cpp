@@ -352,8 +352,9 @@ bool readPolyNodes(DsnLoad* L, GraphicState* g)
 }
 
 // The string of a text record: everything after the first double quote, decoded (backslash-r a
-// carriage return, a doubled backslash one backslash, a backslash before anything else dropped
-// with it), cut at the last double quote; the last run of digits after that quote is the image.
+// carriage return, backslash-n a line end, a doubled backslash one backslash, a backslash before
+// anything else dropped with it), cut at the last double quote; the last run of digits after that
+// quote is the image.
 bool readTextString(DsnLoad* L, std::string* text, int32_t* image)
 {
     std::string_view line = L->lex->restOfLine();
@@ -368,6 +369,8 @@ bool readTextString(DsnLoad* L, std::string* text, int32_t* image)
             char n = i + 1 < line.size() ? line[++i] : '\0';
             if (n == 'r')
                 decoded.push_back('\r');
+            else if (n == 'n')
+                decoded.push_back('\n');
             else if (n == '\\')
                 decoded.push_back('\\');
             continue;

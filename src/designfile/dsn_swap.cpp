@@ -87,21 +87,17 @@ void installFreshTables(Workspace* w, DsnSwap* swap)
 {
     swap->dcodes = Dcode_TableOf(w);
     swap->padstacks = w->padstacksA;
-    DcodeTable* fresh = nullptr;
-    if (swap->dcodes && (fresh = Dcode_NewTable()) && !fresh->SetCapacity(swap->dcodes->capacity)) {
-        Dcode_DestroyObject(fresh);
-        fresh = nullptr;
-    }
+    DcodeTable* fresh = swap->dcodes ? Dcode_NewTableFor(w, swap->dcodes->capacity) : nullptr;
     Core_SetRecord(w, kWsSlotDcodeTable, fresh, nullptr);
     w->padstacksA = swap->padstacks ? Pstk_NewTable() : nullptr;
     swap->freshShort = (swap->dcodes && !fresh) || (swap->padstacks && !w->padstacksA);
 }
 
-void freeTables(DcodeTable* dcodes, PadstackList* padstacks)
+void freeTables(Workspace* w, DcodeTable* dcodes, PadstackList* padstacks)
 {
     if (dcodes)
         dcodes->owner = nullptr;
-    Dcode_FreeTable(dcodes);
+    Dcode_FreeTableFor(w, dcodes);
     Pstk_FreeTable(padstacks);
 }
 
@@ -185,7 +181,7 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         Ws_ClearDesign(w);
         Dsn_FreeDesign(w);
         // A fresh table that could not be made leaves the old one, cleared, in its place.
-        freeTables(freshDcodes ? swap->dcodes : nullptr, freshPadstacks ? swap->padstacks : nullptr);
+        freeTables(w, freshDcodes ? swap->dcodes : nullptr, freshPadstacks ? swap->padstacks : nullptr);
         install(w, fresh, freshMain, freshAlt, false, freshPick, freshCheck);
         Core_SetRecord(w, kWsSlotDcodeTable, freshDcodes ? freshDcodes : swap->dcodes, nullptr);
         w->padstacksA = freshPadstacks ? freshPadstacks : swap->padstacks;
@@ -201,7 +197,7 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
     w->drcSettings = swap->drc;
     Dsn_FreeDesign(w);
     StepRpt_PutAll(w, &swap->steps);
-    freeTables(freshDcodes, freshPadstacks);
+    freeTables(w, freshDcodes, freshPadstacks);
     Core_SetRecord(w, kWsSlotDcodeTable, swap->dcodes, nullptr);
     w->padstacksA = swap->padstacks;
     install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->pickList, swap->checkList);

@@ -197,16 +197,18 @@ int writeTextRecord(Workspace* w, DsnOut* out, const Item* item, bool withStep)
     if (Dsn_PutKeyInts(out, keyword, values, 5, ' ') || Dsn_PutText(out, "\"", 1))
         return 1;
     const char* shown = old && Item_TextIsAttrRef(item) ? Item_TextGetShown(w, item) : nullptr;
-    // Runs without a carriage return or backslash go out as they stand; those two are escaped.
+    // Runs without a carriage return, line end or backslash go out as they stand; those three are
+    // escaped (a line end as it stood ended the record there: a text an import read from a
+    // quoted string over several lines saved to a file the open refused).
     const char* run = shown ? shown : t.string ? t.string : "";
     for (const char* p = run;; ++p) {
-        if (*p != '\0' && *p != '\r' && *p != '\\')
+        if (*p != '\0' && *p != '\r' && *p != '\n' && *p != '\\')
             continue;
         if (Dsn_PutText(out, run, static_cast<size_t>(p - run)))
             return 1;
         if (*p == '\0')
             break;
-        if (Dsn_PutText(out, *p == '\r' ? "\\r" : "\\\\", 2))
+        if (Dsn_PutText(out, *p == '\r' ? "\\r" : *p == '\n' ? "\\n" : "\\\\", 2))
             return 1;
         run = p + 1;
     }

@@ -433,9 +433,20 @@ void Err_ClearPanelKind(Workspace* w)
         s->currentKind = -1;
 }
 
+namespace {
+
+// The list of the kind where the workspace has a store: a count asks without making one (a save
+// of a design that never held results left a fresh store behind it).
+const ResultList* listIfStored(const Workspace* w, int kind)
+{
+    return w && w->drcSettings && validKind(kind) ? &w->drcSettings->store.lists[kind] : nullptr;
+}
+
+} // namespace
+
 int Err_CountResults(Workspace* w, int kind)
 {
-    ResultList* l = Err_List(w, kind);
+    const ResultList* l = listIfStored(w, kind);
     if (!l)
         return 0;
     return static_cast<int>(std::count_if(l->records.begin(), l->records.end(),
@@ -446,7 +457,7 @@ int Err_CountCurrentResults(Workspace* w) { return Err_CountResults(w, Err_Panel
 
 int Err_CountStored(Workspace* w, int kind)
 {
-    ResultList* l = Err_List(w, kind);
+    const ResultList* l = listIfStored(w, kind);
     return l ? static_cast<int>(l->records.size()) : 0;
 }
 

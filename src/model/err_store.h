@@ -181,6 +181,7 @@ ResultList* Err_List(Workspace* w, int kind); // null for a kind out of range
 void Err_SetPanelKind(Workspace* w, int kind); // values outside 0 to 11 are ignored
 int Err_PanelKind(Workspace* w);               // -1 after the panel was closed from outside
 void Err_ClearPanelKind(Workspace* w);         // sets -1
+// The counts make no store: a workspace without one holds no results.
 int Err_CountResults(Workspace* w, int kind);  // live records
 int Err_CountCurrentResults(Workspace* w);
 int Err_CountStored(Workspace* w, int kind); // every record, deleted ones included (macro queries)

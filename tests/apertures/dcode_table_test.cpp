@@ -346,6 +346,57 @@ TEST_F(DcodeTableTest, CopyIsDeepAndKeepsUsedFlags)
     Dcode_FreeTable(copy);
 }
 
+// A table freed for the workspace leaves its array to the next one of the same capacity: that one
+// starts as a new table does, every entry undefined and every flag clear, whatever the freed one
+// held (apertures, used flags, a stray pointer to the shared null aperture above its highest).
+TEST_F(ApDesignTest, ATableMadeAfterOneFreedStartsAsANewOne)
+{
+    DcodeTable* first = Dcode_NewTableFor(f.w, kDcodeCapacity);
+    ASSERT_NE(first, nullptr);
+    Aperture* ap = newRound(1000);
+    ASSERT_TRUE(first->PutAt(7, &ap));
+    first->MarkUsed(7);
+    first->MarkUsed(kDcodeCapacity - 1);
+    first->entries[kDcodeCapacity - 2].aperture = ApBase_NullAperture();
+    const DcodeEntry* array = first->entries;
+    Dcode_FreeTableFor(f.w, first);
+
+    DcodeTable* second = Dcode_NewTableFor(f.w, kDcodeCapacity);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->entries, array) << "the freed table's array, not a new one";
+    EXPECT_EQ(second->capacity, kDcodeCapacity);
+    EXPECT_EQ(second->highestDefined, -1);
+    EXPECT_EQ(second->highestUsed, -1);
+    EXPECT_EQ(second->usedCeiling, -1);
+    EXPECT_EQ(second->owner, nullptr);
+    for (int32_t i = 0; i < kDcodeCapacity; ++i)
+        if (second->entries[i].aperture != nullptr || second->entries[i].used != 0)
+            ADD_FAILURE() << "entry " << i << " is not as a new table has it";
+
+    // Another capacity, or a second table while the first holds the array, makes its own.
+    DcodeTable* third = Dcode_NewTableFor(f.w, kDcodeCapacity);
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third->entries, array);
+    Dcode_FreeTableFor(f.w, second);
+    // A table without entries leaves the kept array where it is.
+    Dcode_FreeTableFor(f.w, Dcode_NewTable());
+    DcodeTable* again = Dcode_NewTableFor(f.w, kDcodeCapacity);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->entries, array);
+    Dcode_FreeTableFor(f.w, again);
+    DcodeTable* small = Dcode_NewTableFor(f.w, 10);
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small->entries, array);
+    EXPECT_EQ(small->capacity, 10);
+    Dcode_FreeTableFor(f.w, small);
+    Dcode_FreeTableFor(f.w, third);
+    // Without a workspace the table is made and freed whole.
+    DcodeTable* alone = Dcode_NewTableFor(nullptr, 10);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->capacity, 10);
+    Dcode_FreeTableFor(nullptr, alone);
+}
+
 TEST_F(DcodeTableTest, RotatedIndexKeepsInvariantShapesAndAddsTurnedCopies)
 {
     put(0, 1000);

@@ -378,6 +378,7 @@ TEST_F(DsnTest, OddDesignsSaveToTextThatOpensToTheSameSave)
     struct Row {
         const char* what;
         std::string body;
+        const char* saved = nullptr; // a text the first save holds
     } rows[] = {
         // A custom aperture naming a definition of a blank name was saved as naming "Custom".
         {"blank definition name",
@@ -409,11 +410,18 @@ TEST_F(DsnTest, OddDesignsSaveToTextThatOpensToTheSameSave)
          "ANGLE 0.000000\nFLIP 0\nSTEP&REPEAT 0\n*GRAPHIC\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"a\" 0\n*END_GRAPHIC\n"
          "*REFDES\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"b\" 0\n*END_TEXT\n*END_CMP\n*END_CMP_LIST\n"
          "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n"},
+        // A text holding line ends (an import's quoted string over several lines) was saved with
+        // them as they stood, and the open refused the record cut there.
+        {"text with line ends",
+         "*GRAPHIC\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"a\\nb\\r\\n\\\\n\" 0\n*END_GRAPHIC\n",
+         "\"a\\nb\\r\\n\\\\n\""},
     };
     for (const Row& r : rows) {
         DsnReadResult result = read(kHead + r.body);
         ASSERT_EQ(result.result, 1) << r.what << " line " << result.line;
         const std::string first = save();
+        if (r.saved)
+            EXPECT_NE(first.find(r.saved), std::string::npos) << r.what << "\n" << first;
         result = read(first);
         ASSERT_EQ(result.result, 1) << r.what << " line " << result.line << "\n" << first;
         EXPECT_EQ(save(), first) << r.what;

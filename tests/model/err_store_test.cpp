@@ -556,6 +556,27 @@ TEST_F(ErrStoreTest, NothingIsWrittenWithoutLiveResultsOfSavedKinds)
     EXPECT_EQ(written, "");
 }
 
+// A count asks the store without making one: a save of a design that never held results (it asks
+// whether there are any) left a fresh store behind it.
+TEST_F(ErrStoreTest, CountsOfAWorkspaceWithoutAStoreMakeNone)
+{
+    DrcData_FreeSettings(w_, w_->drcSettings);
+    w_->drcSettings = nullptr;
+    EXPECT_EQ(Err_AnyResults(w_), 0);
+    EXPECT_EQ(Err_CountResults(w_, kErrKindSlivers), 0);
+    EXPECT_EQ(Err_CountStored(w_, kErrKindSlivers), 0);
+    EXPECT_EQ(w_->drcSettings, nullptr);
+    Err_SetPanelKind(w_, kErrKindSlivers);
+    add(top_, 0, 1, 1, 0);
+    add(top_, 5, 6, 6, 5);
+    Err_FindNumber(w_, kErrKindSlivers, top_, 1)->deleted = 1;
+    EXPECT_EQ(Err_AnyResults(w_), 1);
+    EXPECT_EQ(Err_CountResults(w_, kErrKindSlivers), 1);
+    EXPECT_EQ(Err_CountStored(w_, kErrKindSlivers), 2);
+    EXPECT_EQ(Err_CountResults(w_, kErrKindCount), 0) << "a kind out of range";
+    EXPECT_EQ(Err_CountResults(nullptr, kErrKindSlivers), 0);
+}
+
 // The layer a result's run was made against, read from the run lists as the design keeps them.
 TEST_F(ErrStoreTest, RunListsGiveTheLayerOfARunByItsKey)
 {

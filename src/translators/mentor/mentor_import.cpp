@@ -1,11 +1,14 @@
 // The Board Station import driver: finds the folder's files, runs the readers in their order,
 // post-processes the design, reports the first error and frees the import's records.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/os/os_path.h"
@@ -256,17 +259,26 @@ void Mentor_MeterEnd(MentorImport* m)
 
 namespace {
 
-// The format check of an open file (closed here): the text within its first 1000 bytes.
-int checkOpenFile(MentorImport* m, FILE* f, const std::string& path, const char* text)
+// The format check of an open file (closed here): the text within its first 1000 bytes. Read
+// through the descriptor: a stream's buffer and record were made and freed for each file looked at.
+int checkOpenFile(MentorImport* m, int fd, const std::string& path, const char* text)
 {
     char buffer[1001];
-    const size_t n = std::fread(buffer, 1, 1000, f);
-    std::fclose(f);
+    size_t n = 0;
+    while (n < 1000) {
+        const ssize_t got = ::read(fd, buffer + n, 1000 - n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        n += static_cast<size_t>(got);
+    }
+    ::close(fd);
     buffer[n] = '\0';
+    // Found in one search, as a comparison at every start before the last byte found it.
     const size_t len = std::strlen(text);
-    for (size_t i = 0; n > len && i < n - len; ++i)
-        if (std::memcmp(buffer + i, text, len) == 0)
-            return 0;
+    if (n > len && std::string_view(buffer, n - 1).find(std::string_view(text, len)) != std::string_view::npos)
+        return 0;
     return fail(m, 15, path);
 }
 
@@ -275,9 +287,9 @@ int checkOpenFile(MentorImport* m, FILE* f, const std::string& path, const char*
 // passes: the reader's own open reports it.
 int checkFound(MentorImport* m, const std::string& path, const char* format, int missing)
 {
-    FILE* f = format ? Os_OpenRegularFile(path.c_str()) : nullptr;
-    if (f)
-        return checkOpenFile(m, f, path, format);
+    const int fd = format ? Os_OpenRegular(path.c_str()) : -1;
+    if (fd >= 0)
+        return checkOpenFile(m, fd, path, format);
     return fileExists(path) ? 0 : fail(m, missing, path);
 }
 
@@ -285,8 +297,8 @@ int checkFound(MentorImport* m, const std::string& path, const char* format, int
 
 int Mentor_CheckDataFile(MentorImport* m, const std::string& path, const char* text)
 {
-    FILE* f = Os_OpenRegularFile(path.c_str());
-    return f ? checkOpenFile(m, f, path, text) : 0;
+    const int fd = Os_OpenRegular(path.c_str());
+    return fd >= 0 ? checkOpenFile(m, fd, path, text) : 0;
 }
 
 int Mentor_FindDataFile(MentorImport* m, const std::string& folder, const char* name, std::string* path,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/msg_catalog.h"
@@ -20,22 +21,22 @@ namespace {
 
 constexpr const char* kDrillTable = "Mentor_Drills";
 
-std::vector<std::string> blankWords(const char* line)
+// The words of the line between blanks, as views into it (the line outlives them): a copy of
+// each word, a byte at a time, was made for every line of the file.
+void blankWords(const char* line, std::vector<std::string_view>* words)
 {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char* p = line;; ++p) {
-        if (*p == ' ' || *p == '\0') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-            if (!*p)
-                break;
-        } else {
-            word += *p;
-        }
+    words->clear();
+    const char* p = line;
+    for (;;) {
+        while (*p == ' ')
+            ++p;
+        if (!*p)
+            return;
+        const char* start = p;
+        while (*p && *p != ' ')
+            ++p;
+        words->emplace_back(start, static_cast<size_t>(p - start));
     }
-    return words;
 }
 
 MentorPhysLayer* findPhys(MentorImport* m, const std::string& name)
@@ -317,12 +318,13 @@ void Mentor_ReadLayers(MentorImport* m)
     lines.attach(f, m->layersPath.c_str());
     char line[kMentorLineLength + 1];
     long n = 0;
+    std::vector<std::string_view> words;
     while (Mentor_ReadLine(&lines, line, sizeof line) >= 0) {
         if (!Mentor_MeterStep(m, ++n, nullptr)) {
             m->error = m->cancelled = true;
             break;
         }
-        const std::vector<std::string> words = blankWords(line);
+        blankWords(line, &words);
         if (words.empty() || words[0][0] == '#')
             continue;
         char name[256] = "";
@@ -335,8 +337,8 @@ void Mentor_ReadLayers(MentorImport* m)
         l->number = number;
         l->colour = colour;
         if (number >= 200 && words.size() >= 18) {
-            l->pairName1 = words[16].substr(0, 40);
-            l->pairName2 = words[17].substr(0, 40);
+            l->pairName1 = std::string(words[16].substr(0, 40));
+            l->pairName2 = std::string(words[17].substr(0, 40));
         }
         m->layers.push_back(std::move(l));
     }

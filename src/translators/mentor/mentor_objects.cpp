@@ -470,7 +470,10 @@ void transformInstance(MentorImport* m, const MentorInstance& in, SList* items, 
             angle = in.rotation;
             mirror = in.mirror == kMsMirror;
         } else {
-            Mentor_OrientationCode(static_cast<int>(in.rotation), &angle, &mirror);
+            // A code outside 1 to 16 turns nothing; one beyond the integers' range (a fuzzed
+            // 1e120) is such a code, not a conversion the language leaves undefined.
+            const double code = in.rotation;
+            Mentor_OrientationCode(code >= 1 && code < 17 ? static_cast<int>(code) : 0, &angle, &mirror);
         }
         if (angle != 0 || mirror) {
             Edit_SetTransform(w, XfTransform {0, 0, 0, 0, angle, mirror ? 1 : 0});

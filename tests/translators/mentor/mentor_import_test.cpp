@@ -1,6 +1,7 @@
 // The Board Station import over a hand-written design folder with every file kind and record
 // kind: layers, drill and span layers, padstacks, parts, placements, nets, traces, areas, vias,
 // drill hits, thermals and a stroke font; a bad record names its file and line.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -668,6 +669,89 @@ TEST_F(MentorImportTest, AFolderThatIsNoDesignLeavesTheDesign)
     std::string log;
     EXPECT_EQ(import(&log), 0);
     EXPECT_NE(lastBox().find("Data file INVALID"), std::string::npos) << lastBox();
+}
+
+// The format text counts where it lies wholly within the first 1,000 bytes of the file.
+TEST_F(MentorImportTest, TheFormatTextCountsWithinTheFirstThousandBytes)
+{
+    struct Row {
+        size_t before; // bytes before "# NETS FILE FORMAT"
+        int imported;
+    };
+    // 981: the text's last byte is the 999th; 990: it reaches past the 1,000th.
+    for (const Row& row : {Row {0, 1}, Row {900, 1}, Row {981, 1}, Row {990, 0}}) {
+        TearDown();
+        SetUp();
+        std::string head;
+        while (head.size() < row.before) {
+            const size_t line = std::min<size_t>(50, row.before - head.size());
+            head += std::string(line - 1, '#') + "\n";
+        }
+        std::ofstream(folder_ + "nets", std::ios::binary | std::ios::trunc) << head << "# NETS FILE FORMAT\n";
+        std::string log;
+        EXPECT_EQ(import(&log), row.imported) << row.before << " " << log;
+        EXPECT_EQ(lastBox().find("Data file INVALID") == std::string::npos, row.imported == 1)
+            << row.before << " " << lastBox();
+    }
+}
+
+// The layers file's lines: name, number and colour; a layer numbered 200 or more names the pair of
+// its sides in its 17th and 18th words (between blanks, runs of them counting as one).
+TEST_F(MentorImportTest, LayerLinesGiveNamesNumbersColoursAndPairs)
+{
+    std::ofstream(folder_ + "layers.txt", std::ios::binary | std::ios::trunc)
+        << "# LAYER FILE FORMAT\n"
+           "  # a comment after blanks\n"
+           "\n"
+           "SIGNAL_1 3 x 5\n"
+           "USER_A 201 x 7 4 5 6 7 8 9 10 11 12 13 14 15  SIDE_ONE   SIDE_TWO extra\n"
+           "USER_B 202 x 8 4 5 6 7 8 9 10 11 12 13 14 15 SIDE_ONE\n"
+           "USER_C 150 x 9 4 5 6 7 8 9 10 11 12 13 14 15 SIDE_ONE SIDE_TWO\n";
+    MentorImport m;
+    m.w = f_.w;
+    m.layersPath = folder_ + "layers.txt";
+    Mentor_ReadLayers(&m);
+    ASSERT_EQ(m.layers.size(), 4u);
+    struct Row {
+        const char* name;
+        int32_t number, colour;
+        const char* pair1;
+        const char* pair2;
+    };
+    const Row rows[] = {{"SIGNAL_1", 3, 5, "", ""},
+                        {"USER_A", 201, 7, "SIDE_ONE", "SIDE_TWO"},
+                        {"USER_B", 202, 8, "", ""},  // seventeen words: no pair
+                        {"USER_C", 150, 9, "", ""}}; // below 200: no pair
+    for (size_t i = 0; i < 4; ++i) {
+        const MentorLayer& l = *m.layers[i];
+        EXPECT_EQ(l.name, rows[i].name);
+        EXPECT_EQ(l.number, rows[i].number) << rows[i].name;
+        EXPECT_EQ(l.colour, rows[i].colour) << rows[i].name;
+        EXPECT_EQ(l.pairName1, rows[i].pair1) << rows[i].name;
+        EXPECT_EQ(l.pairName2, rows[i].pair2) << rows[i].name;
+    }
+}
+
+// A placement's orientation code outside 1 to 16 turns nothing, however far outside: a code beyond
+// the integers' range was converted to one, which the language leaves undefined.
+TEST_F(MentorImportTest, OrientationCodesFarOutsideTheTableTurnNothing)
+{
+    const auto boxes = [&](const std::string& code) {
+        TearDown();
+        SetUp();
+        replace("geoms_ascii", "$$add(\"MARK\", 0, 0, \"\", 6);",
+                std::string("$$add(\"MARK\", 0, 0, \"\", ") + code + ");");
+        std::string log;
+        EXPECT_EQ(import(&log), 1) << code << "\n" << log;
+        std::vector<std::array<int32_t, 4>> found;
+        for (const Item* i = Item_First(Dsn_Items(f_.w)); i; i = i->next)
+            found.push_back({i->box.xmin, i->box.ymin, i->box.xmax, i->box.ymax});
+        return found;
+    };
+    const auto unturned = boxes("17");
+    for (const std::string& code : {std::string(121, '2'), "-" + std::string(300, '9'), std::string("4294967297"),
+                                    std::string("0.5")})
+        EXPECT_EQ(boxes(code), unturned) << code;
 }
 
 TEST_F(MentorImportTest, BadRecordsNameTheirFileAndLine)
