@@ -15,6 +15,7 @@
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_shell.h"
 #include "designfile/dsn_write.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_state.h"
 #include "designfile/internal/dsn_swap.h"
@@ -23,10 +24,6 @@
 #include "platform/os/os_path.h"
 
 namespace {
-
-constexpr int kMsgDesignReader = 524;
-constexpr int kMsgDesignDefaults = 532;
-constexpr int kMsgDesignRecords = 980;
 
 constexpr const char* kDefaultsDbName = "trazel.cam";
 

@@ -14,6 +14,7 @@
 #include "designfile/dsn_maps.h"
 #include "designfile/dsn_parts.h"
 #include "designfile/dsn_symbols.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_parts.h"
 #include "designfile/internal/dsn_read_symbols.h"
@@ -28,9 +29,6 @@
 #include "platform/os/os_path.h"
 
 namespace {
-
-constexpr int kMsgDesignRecords = 980;
-constexpr int kMsgDesignReader = 524;
 
 // The lists a read fills before its definitions join the design's: the target list of the kind
 // is replaced by an empty one for the time of the read.

@@ -5,16 +5,15 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
-#include "dialogs/dlg_msgbox.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/internal/dsn_messages.h"
+#include "dialogs/dlg_msgbox.h"
 #include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "platform/os/os_path.h"
 
 namespace {
-
-constexpr int kMsgDesignReader = 524;
 
 // The types a design holds one layer of.
 bool isOnceOnlyType(int32_t type)

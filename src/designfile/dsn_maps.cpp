@@ -182,9 +182,7 @@ Layer* Dsn_MappedLayer(const Workspace* w, int32_t fileLayer)
 
 Layer* Dsn_LayerByNumber(Workspace* w, int32_t fileLayer)
 {
-    // The maps name design layers: a symbol library, read into the symbol layers, numbers its own.
-    const bool symbolLayers = w->layers && w->layers == w->altLayers;
-    if (Layer* mapped = symbolLayers ? nullptr : Dsn_MappedLayer(w, fileLayer))
+    if (Layer* mapped = Dsn_MappedLayer(w, fileLayer))
         return mapped;
     return fileLayer >= 0 ? Layer_GetOrCreate(w->layers, fileLayer) : nullptr;
 }

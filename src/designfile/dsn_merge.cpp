@@ -17,6 +17,7 @@
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_nc.h"
 #include "designfile/internal/dsn_read_nets.h"
@@ -40,8 +41,8 @@
 #include "model/pin.h"
 #include "model/via.h"
 #include "ncdata/nc_tool_table.h"
-#include "walk/ext_design.h"
 #include "platform/os/os_path.h"
+#include "walk/ext_design.h"
 
 namespace {
 
@@ -57,9 +58,6 @@ bool giveCapTextsApertures(Workspace* w)
                 return false;
     return true;
 }
-
-constexpr int kMsgDesignReader = 524;
-constexpr int kMsgDesignRecords = 980;
 
 // The load-time lists of a merge. While the merge reads they stand in the design container and
 // the workspace in place of the design's own, which wait here; swapping again puts them back.

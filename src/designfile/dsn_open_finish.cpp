@@ -2,31 +2,30 @@
 // become NC layers and the NC data is regenerated and checked, unused shared part definitions and
 // unused layers go, the D-code usage is recomputed and undefined D-codes are reported, and undo
 // recording resumes as the file's set-up says.
-#include "core/app_workspace.h"
-#include "core/msg_catalog.h"
 #include "apertures/dcode_table.h"
 #include "apertures/dcode_usage.h"
 #include "apertures/dcode_warn.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_state.h"
 #include "journal/undo_journal.h"
-#include "core/ws_blocks.h"
 #include "model/aperture_base.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/layer.h"
-#include "model/model_services.h"
 #include "model/lset.h"
+#include "model/model_services.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
 
 namespace {
-
-constexpr int kMsgDesignReader = 524;
 
 constexpr int32_t kOldDrillLayer = 9;
 constexpr int32_t kOldMillLayer = 10;

@@ -5,14 +5,15 @@
 #include <ctime>
 #include <string_view>
 
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_panel_records.h"
 #include "designfile/dsn_poly_pattern.h"
-#include "apertures/dcode_plain.h"
-#include "apertures/dcode_table.h"
+#include "designfile/internal/dsn_messages.h"
 #include "model/aperture_base.h"
 #include "model/geom_arc.h"
 #include "model/poly_params.h"
@@ -23,9 +24,6 @@
 #include "platform/os/os_path.h"
 
 namespace {
-
-constexpr int kMsgDesignRecords = 980;
-constexpr int kMsgDesignReader = 524;
 
 constexpr const char* kSettingsFile = "*PANELSETTINGSFILE";
 constexpr const char* kEndSettingsFile = "*END_PANELSETTINGSFILE";

@@ -6,11 +6,10 @@
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_services.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_read.h"
 
 namespace {
-
-constexpr int kMsgDesignReader = 524;
 
 // The meter's state is the open's (DsnOpenState, found by the open's lexer): the section hooks
 // read the same file with load states of their own, and their records step it too. The position

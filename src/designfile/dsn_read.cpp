@@ -13,10 +13,11 @@
 #include "core/msg_catalog.h"
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
-#include "designfile/dsn_maps.h"
-#include "designfile/dsn_services.h"
-#include "designfile/dsn_nc.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/dsn_maps.h"
+#include "designfile/dsn_nc.h"
+#include "designfile/dsn_services.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_nc.h"
 #include "designfile/internal/dsn_read_nets.h"
@@ -30,9 +31,6 @@
 #include "platform/os/os_path.h"
 
 namespace {
-
-constexpr int kMsgDesignReader = 524;
-constexpr int kMsgDesignRecords = 980;
 
 constexpr int kHeaderSearch = 24; // tokens searched for VERSION and for DBVERSION
 

@@ -6,16 +6,20 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
-#include "dialogs/dlg_msgbox.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_read.h"
+#include "dialogs/dlg_msgbox.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
 
-namespace {
+Layer* Dsn_SymbolOrDesignLayer(DsnLoad* L, int32_t number)
+{
+    return L->symbolDrawing ? Layer_GetOrCreate(L->w->layers, number) : Dsn_LayerByNumber(L->w, number);
+}
 
-constexpr int kMsgDesignReader = 524;
+namespace {
 
 constexpr int kFootprintLayerSeconds = 10;
 // The type a layer gets that a part graphic names by a layer number the design does not map.
@@ -51,7 +55,7 @@ bool readLayer(DsnLoad* L, int32_t number)
         L->attr.layer = capLayer(L, number);
         return true;
     }
-    Layer* layer = Dsn_LayerByNumber(L->w, number);
+    Layer* layer = Dsn_SymbolOrDesignLayer(L, number);
     if (!layer)
         return L->lex->fail(kDsnLexRange);
     L->attr.layer = layer;

@@ -10,17 +10,18 @@
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
-#include "dialogs/dlg_msgbox.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_nc.h"
+#include "dialogs/dlg_msgbox.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/marker_point.h"
-#include "model/net_node.h"
 #include "model/model_services.h"
+#include "model/net_node.h"
 #include "model/part_def.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_element_ops.h"
@@ -28,8 +29,6 @@
 #include "paneldata/pnl_data.h"
 
 namespace {
-
-constexpr int kMsgDesignReader = 524;
 
 struct ElementKeyword {
     int keyword;

@@ -8,6 +8,7 @@
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_tools.h"
 #include "model/attr.h"
@@ -16,8 +17,6 @@
 #include "ncdata/nc_data.h"
 
 namespace {
-
-constexpr int kMsgDesignReader = 524;
 
 // "%d %d" number and pad count; the padstack of that number, null with the lexer failed.
 Padstack* readHead(DsnLoad* L, int32_t* count)

@@ -82,7 +82,7 @@ bool readSymbolPads(DsnLoad* L, SymbolDef* s, bool current)
             if (!layer)
                 return L->lex->fail(kDsnLexRange);
         } else if (!current) {
-            layer = Dsn_LayerByNumber(L->w, v[2]);
+            layer = Dsn_SymbolOrDesignLayer(L, v[2]);
         }
         if (!addPad(L, s, v, layer, current ? v[2] : v[3], kind, type))
             return false;

@@ -7,6 +7,7 @@
 #include "core/str_text.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_tools.h"
 #include "model/attr.h"
@@ -15,8 +16,6 @@
 #include "model/padstack.h"
 
 namespace {
-
-constexpr int kMsgDesignReader = 524;
 
 constexpr size_t kNameListLimit = 84;
 

@@ -10,14 +10,13 @@
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "designfile/dsn_services.h"
+#include "designfile/internal/dsn_messages.h"
 #include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
 #include "platform/ui/ui_msgbox.h"
 #include "walk/ext_design.h"
 
 namespace {
-
-constexpr int kMsgDesignReader = 524;
 
 // The File Extensions entry of each FEXT kind, in keyword order (SYMB is the 13th).
 constexpr int kKindTypes[kDsnFileKinds] = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,

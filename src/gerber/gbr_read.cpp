@@ -264,13 +264,13 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSourc
         startMeter(m, file, name);
     GbrRecordReader rr;
     std::unique_ptr<GbrReadAhead> ahead;
-    run->readThreadsStarted = 0;
+    run->readThreadsUsed = 0;
     run->readPartsReadAgain = 0;
     if (file && !given && readsAhead(run, file, ctx->formatType)) {
         try {
             ahead = std::make_unique<GbrReadAhead>(file, ctx->formatType, *reader, reader.get(), readSplit(run, file),
                                                    run->readBatches);
-            run->readThreadsStarted = ahead->threads();
+            run->readThreadsUsed = ahead->threads();
         } catch (const std::system_error&) {
             ahead.reset(); // no thread to be had: the file is read here
         }

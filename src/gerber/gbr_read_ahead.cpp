@@ -140,21 +140,19 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     roomAgain_ = split.sharedProcessor ? 0 : batchesAhead_ / 2;
     if (kept_)
         free_.swap(kept_->batches_);
-    // The reading threads and the one of a part read again are the operation's when it keeps them.
-    if (!onBuilder_) {
-        if (kept_) {
-            pool_ = &kept_->threads_;
-        } else {
-            ownThreads_ = std::make_unique<GbrReadAheadThreads>();
-            pool_ = ownThreads_.get();
-        }
-    }
     if (onBuilder_) {
         // The first part read here; each of the others when the builder comes to it, so that the
         // batches of the parts given are filled again rather than each part keeping its own.
         readings_.push_back(newReading());
         readPartAt(readings_.front().get(), 0);
         return;
+    }
+    // The reading threads and the one of a part read again are the operation's when it keeps them.
+    if (kept_) {
+        pool_ = &kept_->threads_;
+    } else {
+        ownThreads_ = std::make_unique<GbrReadAheadThreads>();
+        pool_ = ownThreads_.get();
     }
     for (size_t i = 0; i < threads; ++i)
         readings_.push_back(newReading());

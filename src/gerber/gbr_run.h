@@ -124,9 +124,9 @@ struct GbrRun {
     // The placements and elements a DPF read makes at most (0: the reader's own bound); a lower one
     // lets a fuzzer reach the bound quickly.
     int64_t barcoMaxPlaced = 0;
-    // The reading threads the run's last read ahead started (0 for a file read on the builder's
-    // own thread) and the parts of it that had to be read again.
-    unsigned readThreadsStarted = 0;
+    // The reading jobs the run's last read ahead gave to reading threads, kept ones or its own (0
+    // for a file read on the builder's own thread), and the parts of it that had to be read again.
+    unsigned readThreadsUsed = 0;
     int readPartsReadAgain = 0;
     // The operation's batches of read-ahead records, kept from one read ahead to the next (a read
     // stopped out of range and read again fills the first read's instead of fresh memory); null:

@@ -33,9 +33,7 @@ std::vector<Offset> gridOffsets(const GbrRun* run, int32_t countX, int32_t count
     return out;
 }
 
-// The index's offsets are walked along their list: the table's next-offset query finds the one
-// given by walking from the first, which made the comparison of a grid of 10,000 offsets 50
-// million steps.
+// The index holds the grid's offsets, in order.
 bool indexHolds(const Workspace* w, int index, const std::vector<Offset>& grid)
 {
     if (!StepRpt_IsUsed(w, index) || StepRpt_CountOffsets(w, index) != static_cast<int>(grid.size()))
@@ -44,7 +42,7 @@ bool indexHolds(const Workspace* w, int index, const std::vector<Offset>& grid)
     for (const Offset& o : grid) {
         if (!at || at->dx != o.dx || at->dy != o.dy)
             return false;
-        at = at->next;
+        at = StepRpt_NextOffset(w, index, nullptr, nullptr, at);
     }
     return true;
 }

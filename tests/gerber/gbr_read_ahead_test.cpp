@@ -60,7 +60,7 @@ protected:
             out.notices += std::to_string(n.module) + "/" + std::to_string(n.number) + " ";
         for (const std::string& box : UiResponder_Boxes())
             out.notices += "\n" + box;
-        out.threads = run.readThreadsStarted;
+        out.threads = run.readThreadsUsed;
         out.partsReadAgain = run.readPartsReadAgain;
         UiResponder_Clear();
         return out;

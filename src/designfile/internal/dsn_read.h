@@ -94,6 +94,11 @@ bool Dsn_ReadAttrRecord(DsnLoad* L, std::string_view token);
 // graphic that names a layer the design lacks; the first in a read shows a timed notice. Null
 // when memory is short.
 Layer* Dsn_NewFootprintLayer(DsnLoad* L, int32_t type);
+// The layer a file layer number names: in a symbol library's drawing the symbol layer of that
+// number (the save numbers them in the symbol list alone, and the design's layer maps name design
+// layers), else the design's mapped or numbered layer (Dsn_LayerByNumber). Null for a negative
+// number that nothing maps.
+Layer* Dsn_SymbolOrDesignLayer(DsnLoad* L, int32_t number);
 // The reader's side of the item writers' remembered attributes (Dsn_ResetItemState): the span mode
 // and the symbol layer, which no line sets back when the writer leaves them out. Reset where the
 // writers reset theirs: before the design's graphic, at each part and each symbol, and at both

@@ -60,7 +60,8 @@ public:
     GbrReadAheadThreads& operator=(const GbrReadAheadThreads&) = delete;
 
     // Runs `job` on a free thread, else on one started for it. Throws std::system_error when no
-    // thread is free and none can be started (the job is then not run).
+    // thread is free and none can be started (the job is then not run). A job must not throw: it
+    // would end the program, as from any thread (the reading jobs catch all they meet).
     Job run(std::function<void()> job);
     // Waits until the job is done (at once for a job not given).
     void wait(const Job& job);
