@@ -20,6 +20,7 @@
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
+#include "model/geom_intersect.h"
 #include "model/geom_ring_simple.h"
 #include "model/geom_types.h"
 #include "model/item.h"
@@ -58,31 +59,6 @@ bool inRange(int32_t x, int32_t y) { return x >= -kGeomLimit && x <= kGeomLimit 
 
 bool inRange(const Vertex* v) { return inRange(v->x, v->y); }
 
-// The sign of the turn a -> b -> c in 128 bits: exact for any 32-bit points, whose differences
-// take 33 bits and their products 66.
-int wideTurn(GeomPoint a, GeomPoint b, GeomPoint c)
-{
-    const __int128 cross = __int128{int64_t{b.x} - a.x} * (int64_t{c.y} - a.y) -
-                           __int128{int64_t{b.y} - a.y} * (int64_t{c.x} - a.x);
-    return (cross > 0) - (cross < 0);
-}
-
-// p, collinear with a and b, lies on the closed segment ab.
-bool wideWithin(GeomPoint a, GeomPoint b, GeomPoint p)
-{
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
-}
-
-bool wideMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
-{
-    const int d1 = wideTurn(a, b, c), d2 = wideTurn(a, b, d), d3 = wideTurn(c, d, a), d4 = wideTurn(c, d, b);
-    if (d1 * d2 < 0 && d3 * d4 < 0)
-        return true;
-    return (d1 == 0 && wideWithin(a, b, c)) || (d2 == 0 && wideWithin(a, b, d)) || (d3 == 0 && wideWithin(c, d, a)) ||
-           (d4 == 0 && wideWithin(c, d, b));
-}
-
 // Past the coordinate range the ring's test takes products that pass 64 bits: there the edges
 // are swept in x, and the pairs whose boxes meet are tested in 128 bits; a ring whose edges'
 // boxes meet in more pairs than this many times its edges is left to the merge.
@@ -102,7 +78,7 @@ bool wideRingIsSimple(const Ring& ring)
         const GeomPoint a = ring[i], b = ring[i + 1], c = ring[(i + 2) % n];
         const __int128 along = __int128{int64_t{b.x} - a.x} * (int64_t{c.x} - b.x) +
                                __int128{int64_t{b.y} - a.y} * (int64_t{c.y} - b.y);
-        if (wideTurn(a, b, c) == 0 && along < 0)
+        if (Geom_TurnSign(a, b, c) == 0 && along < 0)
             return false;
         edges[i] = Edge{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), i};
     }
@@ -117,7 +93,7 @@ bool wideRingIsSimple(const Ring& ring)
                 continue;
             if (++pairs > kWidePairsPerEdge * n)
                 return false;
-            if (wideMeet(ring[o.i], ring[o.i + 1], ring[e.i], ring[e.i + 1]))
+            if (Geom_SegmentsMeet(ring[o.i], ring[o.i + 1], ring[e.i], ring[e.i + 1]))
                 return false;
         }
         open.push_back(e);
@@ -156,27 +132,11 @@ bool strictlyInside(const Box& inner, const Box& outer)
     return inner.xmin > outer.xmin && inner.xmax < outer.xmax && inner.ymin > outer.ymin && inner.ymax < outer.ymax;
 }
 
-// Every vertex lies on one line (or in one place): the outline encloses nothing.
-bool isFlat(const SList* vertices)
-{
-    const Vertex* first = Vtx_First(vertices);
-    const Vertex* other = first;
-    while (other && other->x == first->x && other->y == first->y)
-        other = Vtx_Next(other);
-    if (!other)
-        return true;
-    const GeomPoint a{first->x, first->y}, b{other->x, other->y};
-    for (const Vertex* v = Vtx_Next(other); v; v = Vtx_Next(v))
-        if (wideTurn(a, b, GeomPoint{v->x, v->y}) != 0)
-            return false;
-    return true;
-}
-
 // A polygon's outline; voids that keep off every side of its box take nothing from the box. A
 // flat outline without voids adds no area (the merge drops it), so it adds nothing here either.
 bool takePolygon(const Item* item, Parts* parts)
 {
-    if (Item_First(item->poly.voids) == nullptr && isFlat(item->poly.outline))
+    if (Item_First(item->poly.voids) == nullptr && Vtx_AllInLine(item->poly.outline))
         return true;
     if (!takeRing(item->poly.outline, parts, true))
         return false;

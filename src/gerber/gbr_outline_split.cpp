@@ -5,30 +5,11 @@
 #include <cstdint>
 #include <map>
 
+#include "model/geom_intersect.h"
+
 namespace {
 
 using Ring = std::vector<GeomPoint>;
-
-int orient(GeomPoint a, GeomPoint b, GeomPoint c)
-{
-    const int64_t cross = (int64_t {b.x} - a.x) * (int64_t {c.y} - a.y) - (int64_t {b.y} - a.y) * (int64_t {c.x} - a.x);
-    return (cross > 0) - (cross < 0);
-}
-
-// c on the segment a-b, ends included (c collinear with it).
-bool within(GeomPoint a, GeomPoint b, GeomPoint c)
-{
-    return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y && c.y <= std::max(a.y, b.y);
-}
-
-bool touches(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
-{
-    const int d1 = orient(a, b, c), d2 = orient(a, b, d), d3 = orient(c, d, a), d4 = orient(c, d, b);
-    if (d1 * d2 < 0 && d3 * d4 < 0)
-        return true;
-    return (d1 == 0 && within(a, b, c)) || (d2 == 0 && within(a, b, d)) || (d3 == 0 && within(c, d, a)) ||
-           (d4 == 0 && within(c, d, b));
-}
 
 // The point strictly inside the ring (even-odd; on an edge is not inside), in doubles for the
 // midpoint of a diagonal.
@@ -60,11 +41,11 @@ bool isDiagonal(const Ring& r, size_t i, size_t j)
         if (atI || atJ) {
             // An edge from an end may only leave the diagonal, never lie along it.
             const GeomPoint other = r[m == i || m == j ? e : m];
-            if ((!atI || !atJ) && orient(a, b, other) == 0 && within(a, b, other))
+            if ((!atI || !atJ) && Geom_TurnSign(a, b, other) == 0 && Geom_InLineOnSegment(a, b, other))
                 return false;
             continue;
         }
-        if (touches(a, b, r[m], r[e]))
+        if (Geom_SegmentsMeet(a, b, r[m], r[e]))
             return false;
     }
     return inside(r, (double(a.x) + b.x) / 2, (double(a.y) + b.y) / 2);
@@ -73,7 +54,7 @@ bool isDiagonal(const Ring& r, size_t i, size_t j)
 // Two edges through `shared` that lie along each other (the ring turns back on itself).
 bool foldsBack(GeomPoint from, GeomPoint shared, GeomPoint to)
 {
-    return orient(from, shared, to) == 0 && (within(from, shared, to) || within(shared, to, from));
+    return Geom_TurnSign(from, shared, to) == 0 && (Geom_InLineOnSegment(from, shared, to) || Geom_InLineOnSegment(shared, to, from));
 }
 
 // Whether no two edges meet but neighbours at their shared end: only a simple ring is tiled by
@@ -84,7 +65,7 @@ bool isSimple(const Ring& r)
     for (size_t a = 0; a < n; ++a)
         for (size_t b = a + 1; b < n; ++b) {
             const GeomPoint p = r[a], q = r[(a + 1) % n], s = r[b], t = r[(b + 1) % n];
-            if (b == a + 1 ? foldsBack(p, q, t) : a == 0 && b == n - 1 ? foldsBack(s, p, q) : touches(p, q, s, t))
+            if (b == a + 1 ? foldsBack(p, q, t) : a == 0 && b == n - 1 ? foldsBack(s, p, q) : Geom_SegmentsMeet(p, q, s, t))
                 return false;
         }
     return true;

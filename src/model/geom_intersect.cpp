@@ -310,3 +310,26 @@ int Geom_ThreePointsInLine(GeomPoint a, GeomPoint b, GeomPoint d, int32_t tolera
     double m = std::min(d1, d2);
     return d3 + (m * factor - m) >= d1 + d2 ? 1 : 0;
 }
+
+int Geom_TurnSign(GeomPoint a, GeomPoint b, GeomPoint c)
+{
+    const __int128 cross = __int128{int64_t{b.x} - a.x} * (int64_t{c.y} - a.y) -
+                           __int128{int64_t{b.y} - a.y} * (int64_t{c.x} - a.x);
+    return (cross > 0) - (cross < 0);
+}
+
+bool Geom_InLineOnSegment(GeomPoint a, GeomPoint b, GeomPoint p)
+{
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+bool Geom_SegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
+{
+    const int d1 = Geom_TurnSign(a, b, c), d2 = Geom_TurnSign(a, b, d), d3 = Geom_TurnSign(c, d, a),
+              d4 = Geom_TurnSign(c, d, b);
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return true;
+    return (d1 == 0 && Geom_InLineOnSegment(a, b, c)) || (d2 == 0 && Geom_InLineOnSegment(a, b, d)) ||
+           (d3 == 0 && Geom_InLineOnSegment(c, d, a)) || (d4 == 0 && Geom_InLineOnSegment(c, d, b));
+}

@@ -40,6 +40,12 @@ int32_t Geom_LineDistance(int32_t px, int32_t py, GeomLine line); // signed, tru
 // parallel.
 int Geom_Solve2x2(double a1, double b1, double c1, double a2, double b2, double c2, GeomPoint* out);
 int Geom_SegmentsCrossEq(GeomPoint p1, GeomPoint p2, GeomPoint p3, GeomPoint p4);
+// Exact tests of points and segments anywhere in the coordinate range (products in 128 bits): the
+// turn a-b-c (1 left, -1 right, 0 in line); p, in line with a and b, on the closed segment ab;
+// the closed segments ab and cd share a point.
+int Geom_TurnSign(GeomPoint a, GeomPoint b, GeomPoint c);
+bool Geom_InLineOnSegment(GeomPoint a, GeomPoint b, GeomPoint p);
+bool Geom_SegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d);
 // 1 when two of the points lie within the tolerance of each other, or the three lie in line; a
 // factor above 1 lets the middle point stand off the line by a fraction of the shorter leg.
 int Geom_ThreePointsInLine(GeomPoint a, GeomPoint b, GeomPoint d, int32_t tolerance, double factor);

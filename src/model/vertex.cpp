@@ -346,3 +346,18 @@ int32_t Vtx_RemoveMarkedPlaces(SList* list, const uint8_t* drop, int32_t n)
     vtx_detail::setPositions(list);
     return removed;
 }
+
+bool Vtx_AllInLine(const SList* list)
+{
+    const Vertex* first = Vtx_First(list);
+    const Vertex* other = first;
+    while (other && other->x == first->x && other->y == first->y)
+        other = Vtx_Next(other);
+    if (!other)
+        return true;
+    const GeomPoint a{first->x, first->y}, b{other->x, other->y};
+    for (const Vertex* v = Vtx_Next(other); v; v = Vtx_Next(v))
+        if (Geom_TurnSign(a, b, GeomPoint{v->x, v->y}) != 0)
+            return false;
+    return true;
+}

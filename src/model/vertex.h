@@ -124,6 +124,9 @@ int Vtx_HasTeardrop(const Vertex* v);
 // fewer than two vertices, the empty box when `from` is not in the list.
 Box* Vtx_ListExtents(Box* out, const SList* list, const Vertex* from);
 int Vtx_Contains(const SList* list, const Vertex* v);
+// Every vertex of the list lies on one line, or in one place (an empty list too): as an outline it
+// encloses nothing. Exact anywhere in the coordinate range.
+bool Vtx_AllInLine(const SList* list);
 
 // Changing one vertex (null-safe; each returns the vertex).
 Vertex* Vtx_Set(Vertex* v, int32_t x, int32_t y, uint8_t flag);

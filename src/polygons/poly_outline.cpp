@@ -118,23 +118,6 @@ int Outline_Offset(Workspace* w, SList* list, SList** out, double distance, int)
 
 namespace {
 
-// Every vertex on one line (an outline run out and back along it): it encloses nothing. A
-// crossing outline whose loops cancel in the signed area does enclose something.
-bool onOneLine(const SList* list)
-{
-    const Vertex* a = Vtx_First(list);
-    const Vertex* b = a;
-    while (b && b->x == a->x && b->y == a->y)
-        b = Vtx_Next(b);
-    if (!b)
-        return true;
-    const int64_t dx = int64_t{b->x} - a->x, dy = int64_t{b->y} - a->y;
-    for (const Vertex* v = Vtx_Next(b); v; v = Vtx_Next(v))
-        if (dx * (int64_t{v->y} - a->y) != dy * (int64_t{v->x} - a->x))
-            return false;
-    return true;
-}
-
 struct Node {
     int32_t x, y;
     int next;
@@ -325,7 +308,7 @@ int Region_SplitCutLines(Workspace* w, const DrawAttr* attr, const SList* list, 
         Ring& ring = rings[r];
         SList* closed = s.closedList(ring.entry);
         // A ring run out and back along one line encloses nothing: no polygon or void of it.
-        if (closed->count <= 3 || onOneLine(closed) ||
+        if (closed->count <= 3 || Vtx_AllInLine(closed) ||
             (ring.parent >= 0 && (rings[ring.parent].dropped || !rings[ring.parent].item))) {
             Vtx_FreeList(closed, 1);
             ring.dropped = true;

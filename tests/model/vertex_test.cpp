@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "core/mem_alloc.h"
@@ -239,6 +240,31 @@ TEST_F(VertexTest, ExtentsOfTheTailFromAVertex)
     EXPECT_EQ((std::vector<int>{b.xmin, b.ymax, b.xmax, b.ymin}), (std::vector<int>{0, 0, 0, 0}));
     Vtx_FreeList(one, 1);
     Vtx_FreeList(l, 1);
+}
+
+// A list whose vertices all lie on one line encloses nothing; the test is exact at the ends of the
+// coordinate range, where the cross products pass 64 bits.
+TEST_F(VertexTest, AllInLineIsExactAcrossTheWholeRange)
+{
+    constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    struct Row {
+        std::vector<Pt> points;
+        bool inLine;
+    } rows[] = {
+        {{}, true},
+        {{{5, 5}, {5, 5}, {5, 5}}, true},
+        {{{0, 0}, {10, 10}, {-3, -3}, {0, 0}}, true},
+        {{{0, 0}, {10, 0}, {10, 1}}, false},
+        {{{kMin, kMin}, {kMax, kMax}, {0, 1}}, false},
+        {{{kMin, kMin}, {kMax, kMax}, {-1, -1}}, true},
+        {{{kMin, kMin}, {kMax, kMax - 1}, {kMax, kMax}}, false}, // a unit off the line, 2^32 away
+        {{{kMin, kMax}, {kMax, kMin}, {kMin + 1, kMax}}, false},
+    };
+    for (const Row& r : rows) {
+        SList* l = MakeList(r.points);
+        EXPECT_EQ(Vtx_AllInLine(l), r.inLine) << r.points.size() << " points";
+        Vtx_FreeList(l, 1);
+    }
 }
 
 } // namespace
