@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 struct SegRow {
@@ -112,6 +114,45 @@ TEST(GeomIntersect, SegmentsCrossEqNeedsBothSides)
     EXPECT_EQ(Geom_SegmentsCrossEq({0, 0}, {10, 10}, {0, 10}, {10, 0}), 1);
     EXPECT_EQ(Geom_SegmentsCrossEq({0, 0}, {10, 10}, {20, 30}, {30, 20}), 0);
     EXPECT_EQ(Geom_SegmentsCrossEq({0, 0}, {10, 0}, {2, 0}, {8, 0}), 0);
+}
+
+// The exact tests: the sign of a turn and whether two closed segments share a point, at the ends
+// of the coordinate range too, where the products pass 64 bits.
+TEST(GeomIntersect, ExactTurnsAndMeetingSegments)
+{
+    constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    EXPECT_EQ(Geom_TurnSign({0, 0}, {10, 0}, {5, 1}), 1);
+    EXPECT_EQ(Geom_TurnSign({0, 0}, {10, 0}, {5, -1}), -1);
+    EXPECT_EQ(Geom_TurnSign({0, 0}, {10, 0}, {20, 0}), 0);
+    EXPECT_EQ(Geom_TurnSign({kMin, kMin}, {kMax, kMax - 1}, {kMax, kMax}), 1);
+    EXPECT_EQ(Geom_TurnSign({kMin, kMin}, {kMax, kMax - 1}, {kMax - 1, kMax}), 1);
+    EXPECT_EQ(Geom_TurnSign({kMin, kMax}, {kMax, kMin}, {kMax, kMax}), 1);
+    struct Row {
+        GeomPoint a, b, c, d;
+        bool meet;
+        const char* what;
+    } rows[] = {
+        {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true, "crossing"},
+        {{0, 0}, {10, 0}, {10, 0}, {10, 5}, true, "an end on the other's end"},
+        {{0, 0}, {10, 0}, {5, 0}, {5, 5}, true, "an end on the other's inside"},
+        {{5, 0}, {5, 5}, {0, 0}, {10, 0}, true, "the first's end on the second"},
+        {{0, 5}, {10, 5}, {5, 0}, {5, 5}, true, "the second's last end on the first"},
+        {{0, 0}, {10, 0}, {5, 0}, {15, 0}, true, "in line, overlapping"},
+        {{0, 0}, {10, 0}, {11, 0}, {15, 0}, false, "in line, apart"},
+        {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false, "parallel"},
+        {{0, 0}, {10, 10}, {0, 10}, {4, 6}, false, "would cross if longer"},
+        {{0, 0}, {10, 0}, {5, 1}, {5, 10}, false, "above, not reaching"},
+        {{0, 0}, {10, 0}, {0, 1}, {0, 5}, false, "an end off the line's start"},
+        {{kMin, kMin}, {kMax, kMax}, {kMin, kMax}, {kMax, kMin}, true, "the range's diagonals"},
+        {{kMin, kMin}, {kMax, kMax - 1}, {kMax - 1, kMax}, {kMax, kMax}, false, "a unit apart at the far end"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Geom_SegmentsMeet(r.a, r.b, r.c, r.d), r.meet) << r.what;
+        EXPECT_EQ(Geom_SegmentsMeet(r.c, r.d, r.a, r.b), r.meet) << r.what << ", turned round";
+    }
+    EXPECT_TRUE(Geom_InLineOnSegment({0, 0}, {10, 0}, {10, 0}));
+    EXPECT_FALSE(Geom_InLineOnSegment({0, 0}, {10, 0}, {11, 0}));
+    EXPECT_FALSE(Geom_InLineOnSegment({0, 0}, {0, 10}, {0, -1}));
 }
 
 } // namespace
