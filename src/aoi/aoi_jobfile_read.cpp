@@ -89,7 +89,16 @@ public:
         const Key* k = find(sec, key);
         if (!k)
             return !required || missing(sec, key);
-        AoiStr_Copy(out, size, k->value.c_str()); // cut to the field: a PCB path keeps its 263 characters
+        // Cut to the field (a PCB path keeps its 263 characters) and at a NUL byte, as the station's
+        // reader cuts it; blanks the cut leaves at the end go, as a line's own trailing blanks do, so
+        // the text written reads back to the same value. A value the cut empties is missing.
+        size_t n = strnlen(k->value.c_str(), size - 1);
+        while (n > 0 && (k->value[n - 1] == ' ' || k->value[n - 1] == '\t'))
+            n--;
+        if (n == 0)
+            return !required || missing(sec, key);
+        memcpy(out, k->value.data(), n);
+        out[n] = '\0';
         return true;
     }
     // A whole number in [low, high]; the fallback when optional and missing.

@@ -94,13 +94,19 @@ protected:
     // The golden text with one line replaced (1-based), or removed when the text is null.
     static std::string goldenWith(int line, const char* text)
     {
+        const std::string given = text ? text : "";
+        return goldenReplaced(line, text ? &given : nullptr);
+    }
+    static std::string goldenWith(int line, const std::string& text) { return goldenReplaced(line, &text); }
+    static std::string goldenReplaced(int line, const std::string* text)
+    {
         std::istringstream in(Test_ReadFile(Test_DataPath("/aoi/panel7.job")));
         std::string out, l;
         for (int n = 1; std::getline(in, l); n++)
             if (n != line)
                 out += l + "\n";
             else if (text)
-                out += std::string(text) + "\r\n";
+                out += *text + "\r\n";
         return out;
     }
 
@@ -154,6 +160,43 @@ TEST_F(AoiJobFileTest, LongPcbPathReadsBackWhole)
     ASSERT_TRUE(AoiJobFile_ReadText(m, AoiJobFile_Text(*job), "x.job", again));
     EXPECT_EQ(std::string(again->pcbPath), path);
     delete again;
+}
+
+// A text value is cut at a NUL byte and to its field; blanks the cut leaves at the end go as a line's
+// own do, so what is written reads back to the same value, and a value the cut empties is missing.
+TEST_F(AoiJobFileTest, TextCutAtNulOrFieldReadsBackTheSame)
+{
+    using namespace std::string_literals;
+    const std::string atField = std::string(kAoiTextSize - 3, 'd') + "  tail";
+    struct Row {
+        int line;
+        std::string text;
+        bool reads;
+        std::string description, pcbName;
+    } rows[] = {
+        {3, "Job_description=Panel seven \0\x10LE"s, true, "Panel seven", "panel7.pcb"},
+        {3, "Job_description=" + atField, true, std::string(kAoiTextSize - 3, 'd'), "panel7.pcb"},
+        {3, "Job_description= \0x"s, true, "", "panel7.pcb"},
+        {5, "PCB_NAME=\0x"s, false, "", ""},
+        {5, "PCB_NAME=p\tq\t\0x"s, true, "Panel seven, both sides", "p\tq"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        AoiJob* read = AoiJob_New();
+        ASSERT_NE(read, nullptr);
+        const bool ok = AoiJobFile_ReadText(m, goldenWith(r.line, r.text), "x.job", read);
+        EXPECT_EQ(ok, r.reads);
+        if (ok) {
+            EXPECT_EQ(std::string(read->description), r.description);
+            EXPECT_EQ(std::string(read->pcbName), r.pcbName);
+            const std::string first = AoiJobFile_Text(*read);
+            AoiJob* again = AoiJob_New();
+            ASSERT_TRUE(AoiJobFile_ReadText(m, first, "x.job", again));
+            EXPECT_EQ(AoiJobFile_Text(*again), first);
+            delete again;
+        }
+        delete read;
+    }
 }
 
 TEST_F(AoiJobFileTest, GoldenReadsAndWritesBackUnchanged)
