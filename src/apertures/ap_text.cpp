@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/str_text.h"
 #include "model/geom_types.h"
@@ -68,6 +69,22 @@ bool readNumber(const char* value, ApParam* p)
     return true;
 }
 
+// The whole number an angle was written as, read as a real: a rotation of many turns written
+// without decimals passes the whole numbers' range, and their clamp would turn it another way.
+bool readWholeAngle(const char* value, ApParam* p)
+{
+    const char* end = value + (value[0] == '+' || value[0] == '-' ? 1 : 0);
+    while (*end >= '0' && *end <= '9')
+        end++;
+    const std::string digits(value, end);
+    const double real = std::strtod(digits.c_str(), nullptr);
+    if (!std::isfinite(real))
+        return false;
+    p->valueType = kApValueReal;
+    p->real = real;
+    return true;
+}
+
 bool readValue(int kind, const char* value, ApParam* p)
 {
     if (kind == kApKindName) {
@@ -78,6 +95,8 @@ bool readValue(int kind, const char* value, ApParam* p)
     if (!readNumber(value, p))
         return false;
     if (kind == kApKindAngle && p->valueType == kApValueWhole) {
+        if (p->whole == INT32_MAX || p->whole == INT32_MIN)
+            return readWholeAngle(value, p);
         p->valueType = kApValueReal;
         p->real = p->whole;
     }

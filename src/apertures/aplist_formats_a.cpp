@@ -161,7 +161,7 @@ int ApList_ReadFormat4(ApListCtx& c, std::string_view text)
             continue;
         const int32_t index = ApBase_DcodeNumberToIndex(dcode);
         if (index >= 0)
-            defineCode34(c, index, code, x, y, static_cast<int32_t>(y) != 0);
+            defineCode34(c, index, code, x, y, std::fabs(y) >= 1.0); // a whole inner size, of any magnitude
     }
     return 0;
 }

@@ -109,6 +109,27 @@ TEST_F(ApText, RealBeyondTheIntRangeReadsSaturated)
     EXPECT_EQ(ApText_GetInt(&set, kApLabelD), INT32_MIN);
 }
 
+// An angle written without decimals is read as the number written, even past the whole numbers'
+// range: a rotation of many turns, as a definition text gives it back, is not clamped to another.
+TEST_F(ApText, WholeAngleBeyondTheIntRangeReadsAsWritten)
+{
+    struct Row {
+        const char* text;
+        double angle;
+    } rows[] = {
+        {"Square s:60 a:911111111111000", 911111111111000.0},
+        {"Square s:60 a:-99999999999x", -99999999999.0},
+        {"Square s:60 a:2147483647", 2147483647.0},
+        {"Square s:60 a:-2147483648", -2147483648.0},
+        {"Square s:60 a:45", 45.0},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(ApText_ParseInUnit(&set, r.text, kInternal)) << r.text;
+        ASSERT_EQ(set.params[kApLabelA].valueType, kApValueReal) << r.text;
+        EXPECT_EQ(ApText_GetReal(&set, kApLabelA), r.angle) << r.text;
+    }
+}
+
 TEST_F(ApText, OutOfRangeLabelIndexReadsAsAbsent)
 {
     ASSERT_TRUE(ApText_ParseInUnit(&set, "Round d:10", kMil));
@@ -152,6 +173,8 @@ TEST_F(ApText, DefinitionTextRoundTripsThroughTheParser)
         {"Square s:60", kMil, 10000, "Square s:0.0600 a:0.000000"},
         {"Square s:60 a:45", kMil, 10000, "Square s:0.0600 a:45.000000"},
         {"Round d:0", kMil, 10000, "Round d:0.0000"},
+        // A thermal writes its rotation with the decimals trimmed: many turns read back alike.
+        {"Thermal SqRnd os:100 id:50 g:10 a:9111.11111111e11", kMil, 10000, nullptr},
     };
     for (const Row& r : rows) {
         ApParamSet first;
@@ -161,7 +184,8 @@ TEST_F(ApText, DefinitionTextRoundTripsThroughTheParser)
         ASSERT_TRUE(Ap_FromDefinition(nullptr, &first, &ap, error, sizeof error)) << r.source << ": " << error;
         char text[128];
         Ap_DefinitionText(ap, text, sizeof text, kInch, r.precision);
-        EXPECT_STREQ(text, r.written);
+        if (r.written)
+            EXPECT_STREQ(text, r.written);
         ApParamSet second;
         ASSERT_TRUE(ApText_ParseInUnit(&second, text, kInch)) << text;
         Aperture* back = nullptr;
