@@ -69,6 +69,8 @@ int Dsn_PutQuotedOneLine(DsnOut* out, const char* text);
 // line, or the file could not be read back.
 std::string Dsn_OneLine(const char* text);
 
+struct FontRec;
 struct TextStyle;
-// One TEXTSTYLE3 line with the style's number.
-int Dsn_PutTextStyle(DsnOut* out, int keyword, int number, const TextStyle* style);
+// One TEXTSTYLE3 line with the style's number; a style without a font names the stroke font's file
+// (the default stroke font's name without one), which its reopen gives it.
+int Dsn_PutTextStyle(DsnOut* out, int keyword, int number, const TextStyle* style, const FontRec* strokeFont);

@@ -141,7 +141,7 @@ int writeFilmAndText(Workspace* w, DsnOut* out)
         Dsn_Put(out, "%s %lf \n", Dsn_Keyword(kKwSectAngle), s->sectorAngle) ||
         putInts(out, kKwStatusbar, &statusBar, 1, true))
         return 1;
-    if (Dsn_PutTextStyle(out, kKwTextstyle3, 0, &s->textStyle))
+    if (Dsn_PutTextStyle(out, kKwTextstyle3, 0, &s->textStyle, s->strokeFont))
         return 1;
     if (putInt(out, kKwUndo, s->undoRecording) || putInt(out, kKwAutoBackup, s->autosave) ||
         putInt(out, kKwBackupInterval, s->autosaveMinutes))

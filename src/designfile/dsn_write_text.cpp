@@ -21,11 +21,13 @@ namespace {
 
 constexpr const char* kDefaultStrokeFile = "SIMPLE.EFN";
 
-// A style record's values after its number, as the save writes them; a style without a font
-// names the stroke font, which its reopen gives it.
-std::string styleFields(const TextStyle* s)
+// A style record's values after its number, as the save writes them; a style without a font (one
+// read before the fonts) names the stroke font by its own file name, as the reopen gives it that
+// font and its second save names it so (a font read as "Simple.efn" is the stroke font too).
+std::string styleFields(const TextStyle* s, const FontRec* strokeFont)
 {
-    const char* file = s->font && s->font->fileName[0] ? s->font->fileName : kDefaultStrokeFile;
+    const FontRec* font = s->font ? s->font : strokeFont;
+    const char* file = font && font->fileName[0] ? font->fileName : kDefaultStrokeFile;
     const char* format = "%d %d %d %lf %lf %lf %d %d %s";
     const int size = std::snprintf(nullptr, 0, format, s->height, s->charSpacing, s->lineSpacing, s->rotation,
                                    s->slant, s->xScale, s->justification, s->flags, file);
@@ -35,6 +37,8 @@ std::string styleFields(const TextStyle* s)
                       s->slant, s->xScale, s->justification, s->flags, file);
     return text;
 }
+
+const FontRec* strokeFontOf(const Workspace* w) { return w->settings ? w->settings->strokeFont : nullptr; }
 
 int strokeKeyword(uint8_t flags)
 {
@@ -134,9 +138,9 @@ int Dsn_WriteFonts(Workspace* w, DsnOut* out)
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndFonts));
 }
 
-int Dsn_PutTextStyle(DsnOut* out, int keyword, int number, const TextStyle* s)
+int Dsn_PutTextStyle(DsnOut* out, int keyword, int number, const TextStyle* s, const FontRec* strokeFont)
 {
-    return Dsn_Put(out, "%s %d %s\n", Dsn_Keyword(keyword), number, styleFields(s).c_str());
+    return Dsn_Put(out, "%s %d %s\n", Dsn_Keyword(keyword), number, styleFields(s, strokeFont).c_str());
 }
 
 std::unordered_map<const TextStyle*, int32_t> Dsn_TextStyleNumbers(Workspace* w, const DsnOut* out,
@@ -148,7 +152,8 @@ std::unordered_map<const TextStyle*, int32_t> Dsn_TextStyleNumbers(Workspace* w,
     for (const TextStyle* s = d ? d->styles.next : nullptr; s && s != &d->styles; s = s->next) {
         if (Dsn_StyleIsUnwritten(out, s))
             continue;
-        const auto [at, added] = byRecord.emplace(styleFields(s), static_cast<int32_t>(byRecord.size()) + 1);
+        const auto [at, added] =
+            byRecord.emplace(styleFields(s, strokeFontOf(w)), static_cast<int32_t>(byRecord.size()) + 1);
         numbers[s] = at->second;
         if (added && firsts)
             firsts->push_back(s);
@@ -164,7 +169,7 @@ int Dsn_WriteTextStyles(Workspace* w, DsnOut* out)
     out->styleNumbers = Dsn_TextStyleNumbers(w, out, &firsts);
     out->styleNumbersMade = true;
     for (size_t i = 0; i < firsts.size(); ++i)
-        if (Dsn_PutTextStyle(out, kKwTextstyle3, static_cast<int>(i) + 1, firsts[i]))
+        if (Dsn_PutTextStyle(out, kKwTextstyle3, static_cast<int>(i) + 1, firsts[i], strokeFontOf(w)))
             return 1;
     return Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndTstyle));
 }

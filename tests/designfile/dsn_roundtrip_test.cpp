@@ -404,6 +404,15 @@ TEST_F(DsnTest, OddDesignsSaveToTextThatOpensToTheSameSave)
          "DRC_PASSID 0\n*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 1\n*DRC_ERROBJ_PTR1A\nLAYER 0\nWIDTH 10\n"
          "TEXT 0 0 1 1 \"a\" 0\n*END_DRC_ERROBJ_PTR1\n*END_DRC_ERROBJ\n*END_DRC_ERROR\n*END_DRC_ERRORS\n"
          "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n"},
+        // A style without a font named the default stroke font's file as the program spells it;
+        // the reopen gave it the stroke font, whose own file name (another case) the second save
+        // wrote.
+        {"violation text before a stroke font of another case",
+         "*DRC_ERRORS\n*DRC_ERROR\nDRC_POINT1 10 20\nDRC_POINT2 30 40\nDRC_TOL 100\nDRC_DIST 50\nDRC_TYPE 2\n"
+         "DRC_PASSID 0\n*DRC_ERROBJ\nDRC_OBJ_LYR 0\nDRC_OBJ_TYPE 1\n*DRC_ERROBJ_PTR1A\nLAYER 0\nWIDTH 10\n"
+         "TEXT 0 0 1 1 \"a\" 0\n*END_DRC_ERROBJ_PTR1\n*END_DRC_ERROBJ\n*END_DRC_ERROR\n*END_DRC_ERRORS\n"
+         "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.eFN \"Stroke\"\n*END_FONTS\n",
+         "SIMPLE.eFN\n"},
         // And the texts of a placed component.
         {"component texts before the fonts",
          "*FP_LIBRARY \n*FP P\nANCHOR 0 0\nTYPE 1\n*END_FP\n*END_FP_LIBRARY\n*CMP_LIST\n*CMP P\nLOC 0 0\n"
