@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/net_extract.h"
+#include "analysis/ana_module.h"
 #include "apertures/ap_module.h"
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
@@ -230,7 +230,7 @@ bool runBoard(const Board& b)
     FixtureDesign f;
     Fixture_Build(&f);
     Workspace* w = f.w;
-    // The fixture's own objects go: the board alone is checked.
+    // The fixture's nets go; its objects stay on its own layers, which the pass does not check.
     Net_ExplodeAll(w);
     Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
     std::vector<Layer*> layers;
@@ -310,7 +310,10 @@ int main(int argc, char** argv)
     Ap_RegisterModule();
     Dcode_RegisterUndoKinds();
     Gbr_RegisterImportOps();
-    NetEx_RegisterExtractOps();
+    // As the program registers them: the analysis module gives the apertures their areas (a macro
+    // pad without one is measured by its box, and the pass reports what the user's never does)
+    // besides the extraction.
+    Ana_RegisterModule();
     DrcOps_Register();
     for (const Board& b : kBoards) {
         bool wanted = argc < 2;

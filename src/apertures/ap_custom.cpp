@@ -194,6 +194,19 @@ PEGeom ApCustom::GetGeometry() const
     return geometry;
 }
 
+PEGeom ApCustom::GetTrueGeometry() const
+{
+    SList* items = Obj_CapDefItems(definition);
+    if (trueGeometry || !items || items->count == 0 || UnionFoundEmpty(items))
+        return trueGeometry ? trueGeometry : GetGeometry();
+    trueGeometry = ApFab_ItemsToGeom(items);
+    if (trueGeometry && turned(rotation) && !ApFab_RotateGeom(trueGeometry, rotation)) {
+        ApFab_DeleteGeom(trueGeometry);
+        trueGeometry = nullptr;
+    }
+    return trueGeometry ? trueGeometry : GetGeometry();
+}
+
 PEGeom ApCustom::CopyGeometry() const
 {
     PEGeom g = GetGeometry();

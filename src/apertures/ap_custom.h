@@ -56,6 +56,9 @@ public:
     // box (Ap_CustomAreaBox), else from the geometry.
     Box GetExtents() const override;
     PEGeom GetGeometry() const override;
+    // The united items turned by the rotation, their arcs and circles kept as curves (the
+    // geometry's chords lie inside them: a gap measured to the chords is over-stated).
+    PEGeom GetTrueGeometry() const override;
     PEGeom CopyGeometry() const override;
     PEGeom NewGeometryAt(int32_t x, int32_t y) const override;
     SList* GetDrawList() const override;

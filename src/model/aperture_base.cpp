@@ -159,6 +159,9 @@ void ApBase_ReleaseCaches(Aperture* ap)
     if (ap->geometry)
         Poly_DeleteGeom(ap->geometry);
     ap->geometry = nullptr;
+    if (ap->trueGeometry)
+        Poly_DeleteGeom(ap->trueGeometry);
+    ap->trueGeometry = nullptr;
     Item_FreeList(ap->drawList);
     ap->drawList = nullptr;
     Item_FreeList(ap->outlineList);
@@ -195,6 +198,9 @@ void ApBase_Rebuild(Aperture* ap)
     if (ap->geometry)
         Poly_DeleteGeom(ap->geometry);
     ap->geometry = nullptr;
+    if (ap->trueGeometry)
+        Poly_DeleteGeom(ap->trueGeometry);
+    ap->trueGeometry = nullptr;
     ap->ReleaseDisplayObject();
     Item_FreeList(ap->outlineList);
     ap->outlineList = nullptr;

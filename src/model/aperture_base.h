@@ -84,6 +84,9 @@ public:
     // Geometry. GetGeometry and the draw lists are caches the aperture keeps; NewGeometryAt,
     // CopyGeometry and GetOutline make new objects for the caller (null when there is none).
     virtual PEGeom GetGeometry() const { return nullptr; }
+    // The area with its arcs and circles as true curves, for the exact clearance measures: a cache
+    // like GetGeometry, and GetGeometry itself for shapes whose geometry holds no chords.
+    virtual PEGeom GetTrueGeometry() const { return GetGeometry(); }
     virtual PEGeom NewGeometryAt(int32_t, int32_t) const { return nullptr; }
     virtual PEGeom CopyGeometry() const;
     // Filled items at the origin {no layer, aperture -1, fill 1, width 0}; never null.
@@ -196,6 +199,7 @@ public:
     mutable SList* drawList = nullptr;
     mutable SList* outlineList = nullptr;
     mutable PEGeom geometry = nullptr;
+    mutable PEGeom trueGeometry = nullptr; // made only by shapes whose geometry is cut into chords
     mutable void* displayObject = nullptr;
     mutable Box extents = kGeomEmptyBox; // the empty box: not computed yet
     char* macroName = nullptr;

@@ -65,6 +65,9 @@ int32_t swapped(int32_t r, GeomPoint* p1, GeomPoint* p2, GeomPoint q1, GeomPoint
 }
 
 bool roundFlash(const MeasDesc& d) { return !d.boxFlash && (!d.aperture || d.aperture->GetType() == kApTypeRound); }
+// A custom aperture's own clearance runs on the chords of its curves, which lie inside them: its
+// flashes are measured over their true outlines instead.
+bool customFlash(const MeasDesc& d) { return d.cls == kMeasFlash && d.aperture && d.aperture->GetType() == kApTypeCustom; }
 bool isBox(const MeasDesc& d)
 {
     return d.cls == kMeasRect || d.cls == kMeasTextBox || d.cls == kMeasPartBox || d.cls == kMeasSymbolBox ||
@@ -93,7 +96,8 @@ int32_t pointWidth(const MeasDesc& d) { return d.cls == kMeasPartPin ? 0 : d.wid
 // The primitive for the pair in this order; false when there is none.
 bool primitive(const MeasDesc& a, const MeasDesc& b, GeomPoint* p1, GeomPoint* p2, int32_t* r)
 {
-    if (a.cls == kMeasFlash && b.cls == kMeasFlash && a.aperture && b.aperture && !(roundFlash(a) && roundFlash(b)))
+    if (a.cls == kMeasFlash && b.cls == kMeasFlash && a.aperture && b.aperture && !(roundFlash(a) && roundFlash(b)) &&
+        !customFlash(a) && !customFlash(b))
         *r = apertureFlashes(a, b, p1, p2);
     else if (isBox(a) && isBox(b))
         *r = Meas_BoxBox(a.box, b.box, p1, p2);

@@ -91,7 +91,8 @@ MeasDesc Meas_FlashDesc(GeomPoint at, int32_t diameter);
 // A flash of the aperture of a D-code table index; kMeasNone when the index has no aperture. A
 // non-round flash is measured by its true outline (the aperture's area with its straight edges
 // and true arcs, as the aperture is turned, mirrored and scaled), an oblong by its end circles,
-// and against another aperture flash by the apertures' own clearance.
+// and against another aperture flash by the apertures' own clearance, unless either is a custom
+// aperture (whose own clearance runs on chords): then over the true outlines too.
 MeasDesc Meas_ApertureFlashDesc(Workspace* w, GeomPoint at, int32_t index);
 MeasDesc Meas_FlashOfAperture(GeomPoint at, const Aperture* ap); // kMeasNone for no aperture
 // A flash whose extents box is its outline: the editor's box flash, or a square or rectangle

@@ -106,12 +106,12 @@ bool solidMembers(PEGeom g)
     return solid;
 }
 
-// A non-round flash by its true outline: the aperture's own area (its rotation, mirror and scale
-// are the aperture's), folded first when it has reversed or stroked members. False when the
-// aperture has no area.
+// A non-round flash by its true outline: the aperture's own area with its curves as curves (its
+// rotation, mirror and scale are the aperture's), folded first when it has reversed or stroked
+// members. False when the aperture has no area.
 bool addApertureOutline(Shape& s, const MeasDesc& d)
 {
-    PEGeom g = d.aperture ? d.aperture->GetGeometry() : nullptr;
+    PEGeom g = d.aperture ? d.aperture->GetTrueGeometry() : nullptr;
     if (!g)
         return false;
     if (!solidMembers(g)) {

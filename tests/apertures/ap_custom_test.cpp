@@ -2,6 +2,7 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "apertures/ap_custom.h"
 #include "apertures/ap_fab.h"
@@ -167,6 +168,50 @@ TEST_F(ApCustomTest, SizesOfARoundShapeAreItsDiameterNotItsChords)
         EXPECT_EQ(ap.ap->GetSizeX(), wide) << r.name;
         EXPECT_EQ(ap.ap->GetSizeY(), high) << r.name;
     }
+}
+
+// The bounds of a geometry: xmin, ymin, xmax, ymax.
+std::vector<int32_t> boundsOf(PEGeom g)
+{
+    cs_POINTREC least{}, greatest{};
+    if (!g || !KyvexPE_GetBounds(g, &least, &greatest))
+        return {};
+    return {least.x, least.y, greatest.x, greatest.y};
+}
+
+int (*g_rotate)(PEGeom, double) = nullptr;
+int failedRotation(PEGeom, double) { return 0; }
+
+// The area the clearance measures take keeps a disc's arcs where the geometry cuts them into
+// chords, turned with the aperture and made again when it turns; an area that cannot be turned
+// is not taken unturned (the geometry stands in).
+TEST_F(ApCustomTest, TheTrueGeometryKeepsTheCurvesTheGeometryCutsIntoChords)
+{
+    CapDef* def = Obj_AddCapDef(own, "DISC");
+    DrawAttr filled = {nullptr, 0, kFillFilled, 0};
+    Item_AddCircle(def->items, 100000, 0, 250000, &filled);
+    Owned ap(make(def, 90.0));
+    PEGeom exact = ap.ap->GetTrueGeometry();
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(ap.ap->GetTrueGeometry(), exact) << "kept";
+    EXPECT_TRUE(KyvexPE_HasCurve(exact));
+    EXPECT_FALSE(KyvexPE_HasCurve(ap.ap->GetGeometry())) << "the geometry is chords";
+    EXPECT_EQ(boundsOf(exact), (std::vector<int32_t>{-250000, -150000, 250000, 350000}));
+    ap.ap->SetRotation(0.0);
+    EXPECT_EQ(boundsOf(ap.ap->GetTrueGeometry()), (std::vector<int32_t>{-150000, -250000, 350000, 250000}));
+
+    g_rotate = Ap_Services().rotateArea.function();
+    Ap_Services().rotateArea = failedRotation;
+    Owned turned(make(def, 90.0));
+    EXPECT_EQ(turned.ap->GetTrueGeometry(), turned.ap->GetGeometry()) << "not taken unturned";
+    Owned upright(make(def, 0.0));
+    EXPECT_TRUE(KyvexPE_HasCurve(upright.ap->GetTrueGeometry())) << "an upright one is not turned at all";
+    Ap_Services().rotateArea = g_rotate;
+
+    Owned empty(make(rectDef("NOTHING", 10 * kMil, 10 * kMil)));
+    addRect(empty.ap->GetCustomDef(), 20 * kMil, 20 * kMil, kFillFilled | kFillClear);
+    ApBase_ReleaseCaches(empty.ap);
+    EXPECT_EQ(empty.ap->GetTrueGeometry(), nullptr) << "nothing is left of the items";
 }
 
 TEST_F(ApCustomTest, FactoryMakesAnEmptyCustomApertureThatFailsValidation)

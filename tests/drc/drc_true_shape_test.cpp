@@ -16,6 +16,7 @@
 #include "drc/drc_check.h"
 #include "drc/drc_touch.h"
 #include "model/draw_attr.h"
+#include "model/capdef.h"
 #include "model/drc_pass.h"
 #include "model/geom_distance.h"
 #include "model/item.h"
@@ -83,6 +84,77 @@ TEST_F(DrcTrueShapeTest, TrackNearARoundedRectangleCornerIsMeasuredToTheArcNotTh
         EXPECT_EQ(measure(padShape(pad), itemShape(t)), r.gap) << r.width;
         EXPECT_EQ(violates(padShape(pad), itemShape(t), kRule), r.violation) << r.width;
     }
+}
+
+// A custom aperture as a Gerber macro makes KiCad's rounded pad: a 0.6 x 0.4 mm body of two
+// filled rectangles and four filled discs of 0.05 mm at the corners (centres at +-0.25, +-0.15),
+// flashed at the origin. Its geometry cuts the discs into chords, which lie inside them.
+int32_t roundedCustom(Workspace* w, DcodeTable* table, double rotation)
+{
+    const char* name = rotation == 0.0 ? "ROUNDED" : "ROUNDED_TURNED";
+    CapDefList* defs = Obj_DesignCapDefs(w, 0);
+    CapDef* def = Obj_AddCapDef(defs, name);
+    const DrawAttr filled{nullptr, 0, kFillFilled, 0};
+    const int32_t cx = kMm / 4, cy = 3 * kMm / 20, r = kMm / 20;
+    Item_NewRect(def->items, -cx - r, -cy, cx + r, cy, &filled);
+    Item_NewRect(def->items, -cx, -cy - r, cx, cy + r, &filled);
+    for (const GeomPoint c : {GeomPoint{cx, cy}, GeomPoint{-cx, cy}, GeomPoint{-cx, -cy}, GeomPoint{cx, -cy}})
+        Item_AddCircle(def->items, c.x, c.y, r, &filled);
+    return Dcode_Define(table, 6, 0, 0, rotation, name, defs);
+}
+
+// The rounded pad of a macro against a track end and against a round pad, along (3, 4) from its
+// upper right corner's disc (turned a quarter: along (-4, 3) from the corner it takes there): the
+// gap to the true arc, exact to the unit. A gap equal to the rule passes, one unit less is a
+// violation; measured to the chords, each gap came out 0.57 um wide and the violations passed.
+TEST_F(DrcTrueShapeTest, MacroPadsAreMeasuredToTheirArcsNotTheirChords)
+{
+    const int32_t r = kMm / 20, k = (kRule + r + kRule / 2) / 5; // the other shape's centre lies 5k out
+    struct Turn {
+        double rotation;
+        GeomPoint corner, along; // the corner's centre and the unit direction (times 5) off it
+    } turns[] = {{0.0, {kMm / 4, 3 * kMm / 20}, {3, 4}}, {90.0, {-3 * kMm / 20, kMm / 4}, {-4, 3}}};
+    struct Row {
+        int32_t width; // the track's width, or the round pad's size
+        int32_t gap;
+    } rows[] = {{kRule + 2, kRule - 1}, {kRule, kRule}, {kRule - 2, kRule + 1}};
+    for (const Turn& t : turns) {
+        const int32_t macro = roundedCustom(w, table, t.rotation);
+        ASSERT_GE(macro, 0);
+        const GeomPoint at{t.corner.x + t.along.x * k, t.corner.y + t.along.y * k};
+        for (const Row& row : rows) {
+            const std::string name = "turned " + std::to_string(t.rotation) + ", gap " + std::to_string(row.gap);
+            Item* track = line("t", top, {at, {at.x + t.along.x * 1000, at.y + t.along.y * 1000}}, row.width);
+            Item_Extents(&track->box, w, track);
+            EXPECT_EQ(measure(itemShape(track), padShape(macro)), row.gap) << name << ", track";
+            EXPECT_EQ(violates(padShape(macro), itemShape(track), kRule), row.gap < kRule) << name << ", track";
+            const int32_t round = Dcode_Define(table, 1, row.width, 0, 0.0, nullptr, Obj_DesignCapDefs(w, 0));
+            ASSERT_GE(round, 0);
+            EXPECT_EQ(measure(padShape(round, at), padShape(macro)), row.gap) << name << ", round pad";
+            EXPECT_EQ(measure(padShape(macro), padShape(round, at)), row.gap) << name << ", round pad";
+        }
+    }
+}
+
+// Two rounded macro pads corner to corner: the gap between their discs, exact; at the rule it
+// passes, a unit under it is a violation.
+TEST_F(DrcTrueShapeTest, TwoMacroPadsCornerToCornerAreMeasuredBetweenTheirArcs)
+{
+    const int32_t macro = roundedCustom(w, table, 0.0);
+    ASSERT_GE(macro, 0);
+    const int32_t r = kMm / 20, k = (kRule + 2 * r) / 5; // the discs' centres lie 5k apart
+    const GeomPoint at{kMm / 2 + 3 * k, 3 * kMm / 10 + 4 * k};
+    EXPECT_EQ(measure(padShape(macro), padShape(macro, at)), kRule);
+    Net* a = Net_Create(w, Net_DesignList(w), "A");
+    Net* b = Net_Create(w, Net_DesignList(w), "B");
+    DrcShape one = padShape(macro), two = padShape(macro, at);
+    one.net = a;
+    two.net = b;
+    auto padToPad = [&](int32_t rule) {
+        return Drc_CheckPair(w, 1 << kDrcPadToPad, kDrcPassTestOnly, top->number, top->number, rule, one, two);
+    };
+    EXPECT_FALSE(padToPad(kRule));
+    EXPECT_TRUE(padToPad(kRule + 1));
 }
 
 // The exact distance from a point to a closed outline of straight edges, in long double.

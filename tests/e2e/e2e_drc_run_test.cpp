@@ -152,4 +152,43 @@ TEST_F(DrcBatchRun, TextStrokesStayOnePieceAfterASaveAndAnOpenInAnotherRun)
     EXPECT_NE(report.find("Violations     : 1\n"), std::string::npos) << report;
 }
 
+// KiCad's rounded pads come as a macro (a body, four corner discs and four edge strokes): three
+// 0.6 x 0.4 mm pads with corners of 0.05 mm, each with a 0.15 mm track whose end lies along
+// (3, 4) off the upper right corner's disc, 149.95, 150.00 and 150.05 um off the pad. At
+// 0.15 mm only the first is a violation, reported at its exact gap; measured to the chords of the
+// corners, every gap came out 0.57 um wider and the violation passed.
+TEST_F(DrcBatchRun, TrackNearAMacroPadsRoundedCornerIsMeasuredToTheArc)
+{
+    std::string gerber = "%FSLAX46Y46*%\n%MOMM*%\n%AMRoundRect*\n4,1,4,$2,$3,$4,$5,$6,$7,$8,$9,$2,$3,0*\n"
+                         "1,1,$1+$1,$2,$3*\n1,1,$1+$1,$4,$5*\n1,1,$1+$1,$6,$7*\n1,1,$1+$1,$8,$9*\n"
+                         "20,1,$1+$1,$2,$3,$4,$5,0*\n20,1,$1+$1,$4,$5,$6,$7,0*\n20,1,$1+$1,$6,$7,$8,$9,0*\n"
+                         "20,1,$1+$1,$8,$9,$2,$3,0*%\n"
+                         "%ADD10RoundRect,0.050000X-0.250000X0.150000X-0.250000X-0.150000X0.250000X-0.150000X"
+                         "0.250000X0.150000X0*%\n%ADD11C,0.150000*%\nD10*\n";
+    const int32_t gaps[] = {149950, 150000, 150050}; // nanometres
+    for (int k = 0; k < 3; ++k)
+        gerber += "X" + std::to_string(10000000 + 2000000 * k) + "Y10000000D03*\n";
+    gerber += "D11*\n";
+    for (int k = 0; k < 3; ++k) {
+        const int32_t d = 50000 + 75000 + gaps[k]; // the track end from the corner's centre
+        const int32_t x = 10000000 + 2000000 * k + 250000 + d / 5 * 3, y = 10150000 + d / 5 * 4;
+        gerber += "X" + std::to_string(x) + "Y" + std::to_string(y) + "D02*\nX" + std::to_string(x) + "Y" +
+                  std::to_string(y + 500000) + "D01*\n";
+    }
+    gerber += "M02*\n";
+    const std::string gerberPath = dir_.file("rounded.gbr");
+    ASSERT_TRUE(Os_WriteFileAtomic(gerberPath.c_str(), gerber.data(), gerber.size()));
+    const std::string errorFile = dir_.file("board.err");
+    EXPECT_EQ(play("setunit@ 1\nsetup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gerberPath + "\"\n" +
+                   "drc_Add_PassName@ \"Pads\"\ndrc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\n"
+                   "drc_Set_Trk2Pad_Test@ 0,1\ndrc_Set_Trk2Pad_Val@ 0,0.15\n"
+                   "drc_seterrorfile@ \"" + errorFile + "\"\nutil_drc@\naxy@ -100.0,-100.0\naxy@ 100.0,100.0\n"
+                   "drc_NetlistExtract@\ndrc_Run_Pass@ 0\nend@\n"),
+              0)
+        << readFile(dir_.file("output.txt"));
+    const std::string report = readFile(errorFile);
+    EXPECT_NE(report.find("Track to Pad violation, distance 0.14995\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Violations     : 1\n"), std::string::npos) << report;
+}
+
 } // namespace

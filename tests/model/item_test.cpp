@@ -22,6 +22,7 @@
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/vertex.h"
+#include "platform/kyvexpe/poly_wrap.h"
 #include "vertex_build.h"
 
 namespace {
@@ -455,6 +456,31 @@ private:
     int type_;
     Box box_;
 };
+
+// An aperture whose geometry is cut into chords keeps its true area apart: made on demand, let go
+// with the other caches when the shape is rebuilt and when the caches are released.
+class CurvedAperture : public FixedAperture {
+public:
+    CurvedAperture() : FixedAperture(kApTypeCustom, Box{-100, 100, 100, -100}) {}
+    PEGeom GetTrueGeometry() const override
+    {
+        if (!trueGeometry)
+            trueGeometry = Poly_NewCircle(0, 0, 100, 1);
+        return trueGeometry;
+    }
+};
+
+TEST_F(ItemTest, TheTrueGeometryGoesWithTheOtherCaches)
+{
+    CurvedAperture ap;
+    ASSERT_NE(ap.GetTrueGeometry(), nullptr);
+    ApBase_Rebuild(&ap);
+    EXPECT_EQ(ap.trueGeometry, nullptr);
+    ASSERT_NE(ap.GetTrueGeometry(), nullptr);
+    ApBase_ReleaseCaches(&ap);
+    EXPECT_EQ(ap.trueGeometry, nullptr);
+    EXPECT_NE(ap.GetTrueGeometry(), nullptr) << "made again; the destructor lets it go";
+}
 
 TEST_F(ItemTest, ApertureGrowthByKindOfAperture)
 {

@@ -11,9 +11,11 @@
 #include "core/mem_alloc.h"
 #include "picking/internal/meas_pieces.h"
 #include "picking/meas_clear.h"
+#include "model/aperture_base.h"
 #include "model/item.h"
 #include "model/list.h"
 #include "model/vertex.h"
+#include "platform/kyvexpe/kyvexpe.h"
 
 namespace {
 
@@ -109,6 +111,65 @@ TEST_F(MeasShapeTest, ArcsAgainstEverything)
         {"arc inside a text box", quarter(0), Meas_BoxDesc(box(-3000, -3000, 3000, 3000), kMeasTextBox), -2000},
         {"arc and round flash", quarter(200), Meas_FlashDesc({5000, 0}, 2000), 2900},
         {"arc and flash on its centre", quarter(0), Meas_FlashDesc({0, 0}, 1000), 500},
+    };
+    expectRows(rows);
+}
+
+// A custom aperture as the D-code table holds one: its geometry cache a disc of radius r cut into
+// eight chords (corners on the circle, so the chords lie inside it), its true area the disc.
+struct ChordedDisc : Aperture {
+    explicit ChordedDisc(int32_t r) : radius(r) {}
+    int GetType() const override { return kApTypeCustom; }
+    int GetBaseShape() const override { return 0; }
+    int32_t GetSizeX() const override { return 2 * radius; }
+    int32_t GetSizeY() const override { return 2 * radius; }
+    Box GetExtents() const override { return Box{-radius, radius, radius, -radius}; }
+    PEGeom GetGeometry() const override
+    {
+        if (!geometry) {
+            geometry = KyvexPE_NewPEPoly();
+            for (int k = 0; k < 8; ++k) // clockwise: a solid outline
+                KyvexPE_AddVtx(geometry, int32_t(std::lround(radius * std::cos(-k * M_PI / 4))),
+                               int32_t(std::lround(radius * std::sin(-k * M_PI / 4))));
+            KyvexPE_ClosePoly(geometry);
+        }
+        return geometry;
+    }
+    PEGeom GetTrueGeometry() const override
+    {
+        if (!trueGeometry)
+            trueGeometry = KyvexPE_NewPECircle(cs_POINTREC{0, 0}, radius, 1);
+        return trueGeometry;
+    }
+    int32_t radius;
+};
+
+// A round aperture of the given diameter, without an area of its own.
+struct RoundOf : Aperture {
+    explicit RoundOf(int32_t d) : diameter(d) {}
+    int GetType() const override { return kApTypeRound; }
+    int GetBaseShape() const override { return 1; }
+    int32_t GetSizeX() const override { return diameter; }
+    int32_t GetSizeY() const override { return diameter; }
+    Box GetExtents() const override { return Box{-diameter / 2, diameter / 2, diameter / 2, -diameter / 2}; }
+    int32_t diameter;
+};
+
+// A custom flash is measured over its true outline, not the chords of its geometry: 5k from the
+// disc's centre along (3, 4), between two chord corners, every other shape lies 175000 units off
+// the disc's edge (off the chords it measured 176501). Against another aperture's flash too,
+// where the apertures' own clearance would measure the chords.
+TEST_F(MeasShapeTest, CustomFlashesAreMeasuredOverTheirTrueOutline)
+{
+    const ChordedDisc disc(100000), other(100000);
+    const RoundOf pen(50000);
+    const MeasDesc custom = Meas_FlashOfAperture({0, 0}, &disc);
+    std::vector<Row> rows = {
+        {"custom and a round flash", custom, Meas_FlashDesc({180000, 240000}, 50000), 175000},
+        {"custom and a round aperture's flash", custom, Meas_FlashOfAperture({180000, 240000}, &pen), 175000},
+        {"custom and a track's end", custom, Meas_PathDesc(path({{180000, 240000}, {360000, 480000}}), 50000),
+         175000},
+        {"two custom flashes", custom, Meas_FlashOfAperture({225000, 300000}, &other), 175000},
     };
     expectRows(rows);
 }
