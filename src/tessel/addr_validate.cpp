@@ -208,46 +208,29 @@ int validateStructure(const ReaderSession& s, int32_t type, FdsValue form, int d
     return failed;
 }
 
-// What the unique-name check looks for of one named type, found once for the whole design (the
-// type's lookup by code was most of a validation): the key of a form type, else the handle of an
-// identifier or string type.
-struct NamedType {
-    bool form;
-    uint32_t match;
-};
-
-std::vector<NamedType> namedTypesOf(const ReaderSession& s, const std::vector<int32_t>& named) {
-    std::vector<NamedType> types;
-    for (int32_t code : named) {
-        if (Sem_FormType(s, code)) {
-            types.push_back({true, Sem_FormTypeKey(s, code)});
-            continue;
-        }
-        const uint32_t table = static_cast<uint32_t>(code) & SEM_TABLE_MASK;
-        if (table != static_cast<uint32_t>(SEM_IDENT) && table != static_cast<uint32_t>(SEM_STRING)) continue;
-        if (const uint32_t handle = Util_SchemaHandle(s, code)) types.push_back({false, handle});
-    }
-    return types;
+// The keys of the named form types, found once for the whole design (the type's lookup by code for
+// every member of every form was most of a validation); the named types are all form types.
+std::vector<uint16_t> namedKeysOf(const ReaderSession& s, const std::vector<int32_t>& named) {
+    std::vector<uint16_t> keys;
+    for (int32_t code : named)
+        if (Sem_FormType(s, code)) keys.push_back(Sem_FormTypeKey(s, code));
+    return keys;
 }
 
-int uniqueNamesIn(const std::vector<NamedType>& types, FdsValue form, int depth) {
+int uniqueNamesIn(const std::vector<uint16_t>& keys, FdsValue form, int depth) {
     if (depth > kDeepest) return tooDeep(form);
     int failed = 0;
     int32_t n = 0;
     const FdsValue* entities = FDSformEntityPtr(form, &n);
     std::vector<FdsValue> all(entities, entities + n);
     // The form's members by their form key, each in the form's order.
-    std::map<uint32_t, std::vector<FdsValue>> byKey;
+    std::map<uint16_t, std::vector<FdsValue>> byKey;
     for (FdsValue v : all)
         if (FdsKindOf(v) == FDS_FORM) byKey[FdsFormKey(v)].push_back(v);
-    for (const NamedType& type : types) {
-        std::vector<FdsValue> members;
-        if (type.form) {
-            if (auto found = byKey.find(type.match); found != byKey.end()) members = found->second;
-        } else {
-            for (FdsValue v : all)
-                if (v == type.match) members.push_back(v);
-        }
+    for (uint16_t key : keys) {
+        auto found = byKey.find(key);
+        if (found == byKey.end()) continue;
+        std::vector<FdsValue>& members = found->second;
         std::stable_sort(members.begin(), members.end(),
                          [](FdsValue a, FdsValue b) { return Fds_CmpFirstLeaf(&a, &b) < 0; });
         for (size_t i = 0; i < members.size();) {
@@ -261,14 +244,14 @@ int uniqueNamesIn(const std::vector<NamedType>& types, FdsValue form, int depth)
         }
     }
     for (FdsValue v : all)
-        if (FdsKindOf(v) == FDS_FORM) failed |= uniqueNamesIn(types, v, depth + 1);
+        if (FdsKindOf(v) == FDS_FORM) failed |= uniqueNamesIn(keys, v, depth + 1);
     return failed;
 }
 
 int checkUniqueNames(const ReaderSession& s, FdsValue form) {
     if (!s.uniqueNames || !s.uniqueNameCheck) return 0;
-    const std::vector<NamedType> types = namedTypesOf(s, DMLnamedFormTypes(s));
-    return types.empty() ? 0 : uniqueNamesIn(types, form, 0);
+    const std::vector<uint16_t> keys = namedKeysOf(s, DMLnamedFormTypes(s));
+    return keys.empty() ? 0 : uniqueNamesIn(keys, form, 0);
 }
 
 } // namespace

@@ -155,10 +155,11 @@ TEST_F(ApListTest, LongWordsAndHugeNumbersAreBounded)
     EXPECT_EQ(Row(11), "1 715000000 715000000") << "sizes are held inside the coordinate limit";
     EXPECT_EQ(Row(12), "1 127000 127000");
     // A format-4 inner size far past the whole numbers still makes a donut (its sizes held as above).
-    EXPECT_EQ(ApList_ReadText(f.w, 4, 0, "h\nh\n0 0 4\n2\n10 0 1.0 66666666666666666666666666666666666666666666666666666666666662.0\n"
-                                         "11 0 1.0 0.5\n"), 0);
+    EXPECT_EQ(ApList_ReadText(f.w, 4, 0, "h\nh\n0 0 4\n3\n10 0 1.0 66666666666666666666666666666666666666666666666666666666666662.0\n"
+                                         "11 0 1.0 0.5\n12 0 1.0 1.0\n"), 0);
     EXPECT_EQ(Row(10), "7 500000 500000") << "a donut, its inner size no larger than the outer";
     EXPECT_EQ(Row(11), "1 500000 500000") << "an inner size under a unit is none: round";
+    EXPECT_EQ(Row(12), "7 500000 500000") << "an inner size of one unit makes a donut";
     EXPECT_EQ(ApList_ReadText(f.w, 6, 0, "(App (D 13) (Shape " + std::string(5000, 'r') + ") (Width 10))"), 0);
     EXPECT_EQ(Row(13), "-");
     std::string nested;
