@@ -47,6 +47,7 @@ struct GraphicState {
     DrawAttr capAttr{};          // a custom aperture drawing's next item's attributes
     DsnOldMill mill{};           // the mill data made from old mill layers' records
     DsnLineBoxes lineBoxes;      // the boxes of the lines read into `items`
+    size_t recordStart = 0;      // the file offset of the current record's keyword
     // Whether the items are journalled for undo: looked up once for the section, which changes
     // nothing of the journal's state (the look is a search of the workspace's records).
     bool journalled = false;
@@ -78,13 +79,14 @@ private:
 
 // An item of a symbol drawing before the symbol named a layer: the save writes a layer record
 // before each symbol's first item, so only a damaged file gets here. The item goes on the first
-// symbol layer, which the save names as such, and the open names the line to the user.
-void placeOnFirstSymbolLayer(DsnLoad* L)
+// symbol layer, which the save names as such, and the open names the line to the user: the line of
+// the item's keyword, as the item's numbers (a polygon's vertices) may run on over later lines.
+void placeOnFirstSymbolLayer(DsnLoad* L, const GraphicState* g)
 {
     L->attr.layer = Layer_GetOrCreate(L->w->layers, 0);
     DsnOpenState& state = L->lex->openState();
     if (L->attr.layer && state.unlayeredSymbolItemLine == 0)
-        state.unlayeredSymbolItemLine = L->lex->lineOf(L->lex->tokenStart());
+        state.unlayeredSymbolItemLine = L->lex->lineOf(g->recordStart);
 }
 
 // The attributes a new item takes: the read ones, but on the first layer of the current list in a
@@ -93,7 +95,7 @@ const DrawAttr* itemAttr(DsnLoad* L, GraphicState* g)
 {
     if (!L->capItems) {
         if (L->symbolDrawing && !L->attr.layer && !L->spanMode)
-            placeOnFirstSymbolLayer(L);
+            placeOnFirstSymbolLayer(L, g);
         return &L->attr;
     }
     g->capAttr = L->attr;
@@ -675,6 +677,7 @@ bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
     g.journalled = Undo_CurrentTag(L->w) != 0;
     const BoxesInUse boxes(L, &g.lineBoxes);
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        g.recordStart = L->lex->tokenStart();
         if (!Dsn_ReadProgressStep(L))
             return false;
         // Most records of a large design are lines: they skip the other keywords' comparisons.
