@@ -287,7 +287,8 @@ struct NameCase {
 
 TEST(AddPinNames, AdvancingANameKeepsOrDropsItsSuffix)
 {
-    for (NameCase c : {NameCase{"12A", "13A"}, {"A1B", "A2"}, {"9", "10"}, {"B0", "B1"}}) {
+    // The last: eight characters, cut to the seven the buffer holds.
+    for (NameCase c : {NameCase{"12A", "13A"}, {"A1B", "A2"}, {"9", "10"}, {"B0", "B1"}, {"9999999", "1000000"}}) {
         char s[8];
         std::snprintf(s, sizeof s, "%s", c.name);
         EXPECT_EQ(Add_AdvanceName(s, sizeof s), 1);
