@@ -332,6 +332,21 @@ TEST_F(AddTest, PinsOfANewPartAreNumberedFromOne)
     w_->editorMode = kEditorCam;
 }
 
+// A part with a pin numbered 1 or less proposes its first pin's name made unique: after pins "5"
+// and "0", "6".
+TEST_F(AddTest, PinNamesOfAPartWithLowPinsGoOnFromItsFirstPin)
+{
+    PartDef* part = Dsn_Of(w_)->editPart;
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(Pin_Create(w_, part->pins, nullptr, 0, 0, 1, 5, 0, "5"), nullptr);
+    ASSERT_NE(Pin_Create(w_, part->pins, nullptr, 1000, 0, 1, 5, 0, "0"), nullptr);
+    w_->editorMode = kEditorPart;
+    Cmd_Start(w_, kAddCmdPin);
+    EXPECT_STREQ(w_->settings->pinName, "6");
+    end();
+    w_->editorMode = kEditorCam;
+}
+
 // Two flashes of net gnd and a via of net sig under the pins of a new part: the pins take their
 // apertures, padstack and nets, and the flashes and the via are gone.
 TEST_F(AddTest, PartOverTwoFlashesAndAViaTakesThemOver)
