@@ -16,6 +16,7 @@
 // dsn_hooks.h; a section without a read hook is kept as text and written back by the next save.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -69,10 +70,9 @@ struct DsnOut {
     // their fonts are written, and the written styles are numbered without them.
     std::vector<const TextStyle*> unwrittenStyles;
     // The number of each written style's record, made once a write (Dsn_WriteTextStyles, or the
-    // first text written without that section); styles whose records would read alike share the
-    // first one's, as the reopen makes them one style.
-    std::unordered_map<const TextStyle*, int32_t> styleNumbers;
-    bool styleNumbersMade = false;
+    // first text written without that section); none until then. Styles whose records would read
+    // alike share the first one's, as the reopen makes them one style.
+    std::optional<std::unordered_map<const TextStyle*, int32_t>> styleNumbers;
 };
 
 constexpr size_t kDsnOutChunk = size_t {1} << 20;

@@ -199,7 +199,9 @@ public:
     // AddressSanitizer).
     void give(std::unique_ptr<char[]> bytes)
     {
-#if !defined(TRAZEL_ADDRESS_SANITIZER)
+#if defined(TRAZEL_ADDRESS_SANITIZER)
+        bytes.reset();
+#else
         if (!bytes)
             return;
         std::lock_guard<std::mutex> lock(mutex_);

@@ -47,7 +47,6 @@ const int kChecks[] = {kSecDrcPart2partChecks, -1};
 const int kNets[] = {kSecNets, -1};
 const int kNcPaths[] = {kSecNcPaths, -1};
 const int kPads[] = {kSecPads1, kSecPads, -1};
-const int kPadDrops[] = {kSecPadtdrops1, kSecPadtdrops, -1};
 const int kVias[] = {kSecVias1, kSecVias, -1};
 const int kMarkers[] = {kSecMarkerPoints, -1};
 const int kPark[] = {kSecParkPositions, -1};
@@ -61,8 +60,8 @@ const int kStepRepeat[] = {kSecStepRepeat, -1};
 const int kPanel[] = {kSecBeginPanel, -1};
 const int kNone[] = {-1};
 
-// The pad teardrop sections share the pads slot but close with their own keyword; they are kept
-// as a slot entry of their own kind below. The probe-rule and fixture slots have no table
+// The pad teardrop sections share the pads slot but close with their own keyword; Dsn_SlotOfKeyword
+// names them before it looks in this table. The probe-rule and fixture slots have no table
 // keywords: their words are in kWordSlots.
 const DsnSlotInfo kSlots[kDsnHookCount] = {
     {kNcTables, kSecEndNcToolTbls},   {kDrcRules, kSecEndDrcRules},       {kCapLib, kSecEndCapLibrary},

@@ -7,25 +7,16 @@
 
 #include "core/mem_alloc.h"
 
-#include "apertures/dcode_ops.h"
-#include "apertures/dcode_table.h"
 #include "designfile/dsn_maps.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_line_boxes.h"
 #include "designfile/internal/dsn_read.h"
 #include "journal/undo_journal.h"
-#include "model/font_rec.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
-#include "model/capdef.h"
-#include "model/comp.h"
-#include "model/design_data.h"
-#include "model/drc_data.h"
-#include "model/net.h"
 #include "model/net_node.h"
-#include "model/part_def.h"
 #include "model/poly_params.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
@@ -47,6 +38,7 @@ struct GraphicState {
     DrawAttr capAttr{};          // a custom aperture drawing's next item's attributes
     DsnOldMill mill{};           // the mill data made from old mill layers' records
     DsnLineBoxes lineBoxes;      // the boxes of the lines read into `items`
+    size_t recordStart = 0;      // the file offset of the current record's keyword
     // Whether the items are journalled for undo: looked up once for the section, which changes
     // nothing of the journal's state (the look is a search of the workspace's records).
     bool journalled = false;
@@ -78,13 +70,14 @@ private:
 
 // An item of a symbol drawing before the symbol named a layer: the save writes a layer record
 // before each symbol's first item, so only a damaged file gets here. The item goes on the first
-// symbol layer, which the save names as such, and the open names the line to the user.
-void placeOnFirstSymbolLayer(DsnLoad* L)
+// symbol layer, which the save names as such, and the open names the line to the user: the line of
+// the item's keyword, as the item's numbers (a polygon's vertices) may run on over later lines.
+void placeOnFirstSymbolLayer(DsnLoad* L, const GraphicState* g)
 {
     L->attr.layer = Layer_GetOrCreate(L->w->layers, 0);
     DsnOpenState& state = L->lex->openState();
     if (L->attr.layer && state.unlayeredSymbolItemLine == 0)
-        state.unlayeredSymbolItemLine = L->lex->lineOf(L->lex->tokenStart());
+        state.unlayeredSymbolItemLine = L->lex->lineOf(g->recordStart);
 }
 
 // The attributes a new item takes: the read ones, but on the first layer of the current list in a
@@ -93,7 +86,7 @@ const DrawAttr* itemAttr(DsnLoad* L, GraphicState* g)
 {
     if (!L->capItems) {
         if (L->symbolDrawing && !L->attr.layer && !L->spanMode)
-            placeOnFirstSymbolLayer(L);
+            placeOnFirstSymbolLayer(L, g);
         return &L->attr;
     }
     g->capAttr = L->attr;
@@ -401,82 +394,6 @@ int strokeAperture(DsnLoad* L, const TextStyle* style, DrawAttr* attr)
     return L->merge ? 0 : Dsn_StrokeTextAperture(L->w, style, attr);
 }
 
-} // namespace
-
-int Dsn_StrokeTextAperture(Workspace* w, const TextStyle* style, DrawAttr* attr)
-{
-    constexpr int32_t kStrokeTextAperture = 127000; // 5 mils
-    // A style without a font is saved as naming the stroke font, which its reopen gives it.
-    const FontRec* font = style && style->font ? style->font : w->settings->strokeFont;
-    if (!style || attr->width < 0 || !font || Font_TypeFromExtension(font->fileName) != kFontKindEfn)
-        return 0;
-    int32_t index = Dcode_Define(Dcode_TableOf(w), 1, kStrokeTextAperture, kStrokeTextAperture, 0.0, nullptr,
-                                 Dcode_CustomDefsOf(w));
-    if (index < 0)
-        return -1;
-    attr->aperture = index;
-    attr->width = -1;
-    return 1;
-}
-
-bool Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items)
-{
-    for (Item* item = Item_First(items); item; item = item->next) {
-        if ((Item_GetKind(item) & kItemKindMask) != kItemText)
-            continue;
-        DrawAttr attr;
-        Item_DrawAttrOf(&attr, item);
-        const int given = Dsn_StrokeTextAperture(w, item->text.style, &attr);
-        if (given < 0)
-            return false;
-        if (given == 0)
-            continue;
-        // A span text keeps its span: set as plain, a text of a span without a layer had none,
-        // which its save named nowhere and the reopen put on the current layer.
-        LayerSpan span;
-        Item_SpanOf(item, &span);
-        span.aperture = attr.aperture;
-        span.width = attr.width;
-        if (span.mode != 0)
-            Item_SetSpan(&span, item);
-        else
-            Item_SetDrawAttr(&attr, item);
-    }
-    return true;
-}
-
-bool Dsn_GiveLateStrokeTextApertures(DsnLoad* L)
-{
-    // A text read before the fonts took a style whose font was not known yet; once they are, it
-    // gets the aperture it gets when read after them, as in the reopen of its save, which writes
-    // the fonts first. The libraries an open reads are those of index 0.
-    Workspace* w = L->w;
-    DesignData* d = Dsn_Of(w);
-    if (!L->textsAwaitTheFonts || !w->settings->strokeFont || !d)
-        return true;
-    bool ok = Dsn_GiveStrokeTextsApertures(w, d->items);
-    for (Net* n = Net_DesignList(w) ? Net_DesignList(w)->head : nullptr; ok && n; n = n->next)
-        ok = Dsn_GiveStrokeTextsApertures(w, n->objects);
-    for (SymbolDef* s = d->symbolLibs[0] ? d->symbolLibs[0]->first : nullptr; ok && s; s = s->next)
-        ok = Dsn_GiveStrokeTextsApertures(w, s->graphics);
-    for (CapDef* c = d->capLibs[0] ? d->capLibs[0]->first : nullptr; ok && c; c = c->next)
-        ok = Dsn_GiveStrokeTextsApertures(w, Obj_CapDefItems(c));
-    for (PartDef* p = d->partLibs[0] ? d->partLibs[0]->first : nullptr; ok && p; p = p->next)
-        for (SList* list : {p->graphics, p->refdesTexts, p->devnameTexts})
-            ok = ok && Dsn_GiveStrokeTextsApertures(w, list);
-    for (PlacedComp* c = Comp_DesignList(w) ? Comp_DesignList(w)->head : nullptr; ok && c; c = c->next)
-        for (SList* list : {c->items, c->refdesTexts, c->devnameTexts})
-            ok = ok && Dsn_GiveStrokeTextsApertures(w, list);
-    if (SList* panelItems = Dsn_PendingPanelItems(L))
-        ok = ok && Dsn_GiveStrokeTextsApertures(w, panelItems);
-    // The items of the rule violations kept in the design; a design without any has no record.
-    if (w->drcSettings)
-        ok = ok && Dsn_GiveStrokeTextsApertures(w, w->drcSettings->items);
-    return ok;
-}
-
-namespace {
-
 bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
 {
     int32_t style = 0, v[4];
@@ -675,6 +592,7 @@ bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
     g.journalled = Undo_CurrentTag(L->w) != 0;
     const BoxesInUse boxes(L, &g.lineBoxes);
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        g.recordStart = L->lex->tokenStart();
         if (!Dsn_ReadProgressStep(L))
             return false;
         // Most records of a large design are lines: they skip the other keywords' comparisons.

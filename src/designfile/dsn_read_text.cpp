@@ -1,16 +1,25 @@
-// Reading notes, fonts and text styles, and the text-style list of a read.
+// Reading notes, fonts and text styles, the text-style list of a read, and the stroke aperture
+// that stroke texts take.
 #include <string>
 #include <utility>
 #include <vector>
 #include <strings.h>
 
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
 #include "core/str_text.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
 #include "library/font_load.h"
+#include "model/capdef.h"
+#include "model/comp.h"
 #include "model/design_data.h"
+#include "model/drc_data.h"
 #include "model/font_rec.h"
+#include "model/item.h"
+#include "model/net.h"
 #include "model/note.h"
+#include "model/part_def.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
@@ -483,4 +492,76 @@ void Dsn_FreeTextStyleList(DsnLoad* L)
         TextStyle_Release(L->w, e.style);
     L->styles.clear();
     Dsn_ApplyTrueTypeFontName(L);
+}
+
+int Dsn_StrokeTextAperture(Workspace* w, const TextStyle* style, DrawAttr* attr)
+{
+    constexpr int32_t kStrokeTextAperture = 127000; // 5 mils
+    // A style without a font is saved as naming the stroke font, which its reopen gives it.
+    const FontRec* font = style && style->font ? style->font : w->settings->strokeFont;
+    if (!style || attr->width < 0 || !font || Font_TypeFromExtension(font->fileName) != kFontKindEfn)
+        return 0;
+    int32_t index = Dcode_Define(Dcode_TableOf(w), 1, kStrokeTextAperture, kStrokeTextAperture, 0.0, nullptr,
+                                 Dcode_CustomDefsOf(w));
+    if (index < 0)
+        return -1;
+    attr->aperture = index;
+    attr->width = -1;
+    return 1;
+}
+
+bool Dsn_GiveStrokeTextsApertures(Workspace* w, SList* items)
+{
+    for (Item* item = Item_First(items); item; item = item->next) {
+        if ((Item_GetKind(item) & kItemKindMask) != kItemText)
+            continue;
+        DrawAttr attr;
+        Item_DrawAttrOf(&attr, item);
+        const int given = Dsn_StrokeTextAperture(w, item->text.style, &attr);
+        if (given < 0)
+            return false;
+        if (given == 0)
+            continue;
+        // A span text keeps its span: set as plain, a text of a span without a layer had none,
+        // which its save named nowhere and the reopen put on the current layer.
+        LayerSpan span;
+        Item_SpanOf(item, &span);
+        span.aperture = attr.aperture;
+        span.width = attr.width;
+        if (span.mode != 0)
+            Item_SetSpan(&span, item);
+        else
+            Item_SetDrawAttr(&attr, item);
+    }
+    return true;
+}
+
+bool Dsn_GiveLateStrokeTextApertures(DsnLoad* L)
+{
+    // A text read before the fonts took a style whose font was not known yet; once they are, it
+    // gets the aperture it gets when read after them, as in the reopen of its save, which writes
+    // the fonts first. The libraries an open reads are those of index 0.
+    Workspace* w = L->w;
+    DesignData* d = Dsn_Of(w);
+    if (!L->textsAwaitTheFonts || !w->settings->strokeFont || !d)
+        return true;
+    bool ok = Dsn_GiveStrokeTextsApertures(w, d->items);
+    for (Net* n = Net_DesignList(w) ? Net_DesignList(w)->head : nullptr; ok && n; n = n->next)
+        ok = Dsn_GiveStrokeTextsApertures(w, n->objects);
+    for (SymbolDef* s = d->symbolLibs[0] ? d->symbolLibs[0]->first : nullptr; ok && s; s = s->next)
+        ok = Dsn_GiveStrokeTextsApertures(w, s->graphics);
+    for (CapDef* c = d->capLibs[0] ? d->capLibs[0]->first : nullptr; ok && c; c = c->next)
+        ok = Dsn_GiveStrokeTextsApertures(w, Obj_CapDefItems(c));
+    for (PartDef* p = d->partLibs[0] ? d->partLibs[0]->first : nullptr; ok && p; p = p->next)
+        for (SList* list : {p->graphics, p->refdesTexts, p->devnameTexts})
+            ok = ok && Dsn_GiveStrokeTextsApertures(w, list);
+    for (PlacedComp* c = Comp_DesignList(w) ? Comp_DesignList(w)->head : nullptr; ok && c; c = c->next)
+        for (SList* list : {c->items, c->refdesTexts, c->devnameTexts})
+            ok = ok && Dsn_GiveStrokeTextsApertures(w, list);
+    if (SList* panelItems = Dsn_PendingPanelItems(L))
+        ok = ok && Dsn_GiveStrokeTextsApertures(w, panelItems);
+    // The items of the rule violations kept in the design; a design without any has no record.
+    if (w->drcSettings)
+        ok = ok && Dsn_GiveStrokeTextsApertures(w, w->drcSettings->items);
+    return ok;
 }

@@ -472,10 +472,8 @@ int Dsn_TextStyleIndex(Workspace* w, const Item* item, DsnOut* out)
     if (!wanted || !Dsn_Of(w) || !out)
         return 0;
     // The numbers the style section gave; a write without that section numbers them once here.
-    if (!out->styleNumbersMade) {
+    if (!out->styleNumbers)
         out->styleNumbers = Dsn_TextStyleNumbers(w, out, nullptr);
-        out->styleNumbersMade = true;
-    }
-    const auto found = out->styleNumbers.find(wanted);
-    return found != out->styleNumbers.end() ? found->second : 0;
+    const auto found = out->styleNumbers->find(wanted);
+    return found != out->styleNumbers->end() ? found->second : 0;
 }

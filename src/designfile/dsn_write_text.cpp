@@ -167,7 +167,6 @@ int Dsn_WriteTextStyles(Workspace* w, DsnOut* out)
         return 1;
     std::vector<const TextStyle*> firsts;
     out->styleNumbers = Dsn_TextStyleNumbers(w, out, &firsts);
-    out->styleNumbersMade = true;
     for (size_t i = 0; i < firsts.size(); ++i)
         if (Dsn_PutTextStyle(out, kKwTextstyle3, static_cast<int>(i) + 1, firsts[i], strokeFontOf(w)))
             return 1;

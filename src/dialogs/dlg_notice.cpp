@@ -129,7 +129,8 @@ void Meter_ShowNotice(Workspace* w, const char* format, ...)
     char text[kNoticeSize + 1] = {};
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    if (format)
+        std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     std::vector<std::string> lines = Meter_SplitNotice(text);
     if (!mainOf(w))

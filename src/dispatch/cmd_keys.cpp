@@ -16,7 +16,6 @@ constexpr int32_t kOpSetGridSnap = 10006;
 constexpr int32_t kOpSetObjectSnap = 10008;
 constexpr int32_t kOpSetSnapDistance = 10009;
 constexpr int32_t kOpSetFillMode = 10010;
-constexpr int32_t kOpSetTransparent = 10011;
 constexpr int32_t kOpLayerSet = 10056;
 constexpr int32_t kOpLayerKill = 10057;
 constexpr int32_t kOpSetOrtho = 10058;

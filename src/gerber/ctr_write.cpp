@@ -33,7 +33,7 @@ constexpr int kMsgGerberOutput = 413;
 constexpr int32_t kApertureSlots = 9990;
 constexpr int32_t kSymbolOffset = 10;
 constexpr int kLineLimit = 60;
-constexpr int32_t kNoSymbol = -11, kDonutSymbol = -7, kReverseContour = -8, kContour = -9;
+constexpr int32_t kNoSymbol = -11, kDonutSymbol = -7, kContour = -9;
 constexpr int kNoMemory = 2;
 constexpr double kAngleTolerance = 0.001;
 constexpr double kPi = 3.14159265358979323846;

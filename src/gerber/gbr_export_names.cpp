@@ -184,8 +184,8 @@ std::vector<std::string> Gbr_ProposeExportFiles(Workspace* w, const std::vector<
     }
     std::vector<std::string> files;
     for (size_t k = 0; k < names.size(); ++k) {
-        const bool ownExtension = !extensions[k].empty() && "." + lowered(extensions[k]) != lowered(p.extension);
-        const bool tell = alike[lowered(stems[k])] > 1 && ownExtension;
+        const bool otherExtension = !extensions[k].empty() && "." + lowered(extensions[k]) != lowered(p.extension);
+        const bool tell = alike[lowered(stems[k])] > 1 && otherExtension;
         files.push_back(p.propose(tell ? stems[k] + "_" + extensions[k] : stems[k]));
     }
     return files;

@@ -39,7 +39,6 @@
 namespace {
 
 constexpr int kMsgDialogs = 340;
-constexpr int kMsgPrompts = 2;
 constexpr int kRows = 16;
 constexpr int kNumber = 5000;
 constexpr int kName = 2601;

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int32_t kCmdTextSettings = 859;
 constexpr int32_t kOpChooseDcode = 10000;
-constexpr int kEntryMsgModule = 550;
 constexpr int kHeightChars = 8;
 constexpr int kTextLimit = 511;
 

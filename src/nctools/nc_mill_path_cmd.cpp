@@ -47,7 +47,6 @@ namespace {
 
 constexpr int32_t kCmdAddMillPath = 1210;
 constexpr int kMsgMill = 773;
-constexpr int kMsgLayer = 763;
 
 struct Taken {
     NcElement* source; // still in its layer until the path is finished

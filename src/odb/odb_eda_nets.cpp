@@ -105,7 +105,7 @@ const OdbMadeObjects* madeBy(const std::vector<const OdbMadeLayer*>& byIndex, co
 }
 
 // The pad features of a via sub-net become vias of the net.
-int viasOf(Workspace* w, NetTarget& target, const OdbSubnet& s, const std::vector<const OdbMadeLayer*>& byIndex)
+void makeVias(Workspace* w, NetTarget& target, const OdbSubnet& s, const std::vector<const OdbMadeLayer*>& byIndex)
 {
     std::vector<const OdbMadeObjects*> pads;
     for (const OdbFid& fid : s.fids) {
@@ -113,7 +113,8 @@ int viasOf(Workspace* w, NetTarget& target, const OdbSubnet& s, const std::vecto
         if (made && made->items.empty() && !made->nodes.empty())
             pads.push_back(made);
     }
-    return pads.empty() || !target.get() ? 0 : Odb_MakeVias(w, target.net, pads);
+    if (!pads.empty() && target.get())
+        Odb_MakeVias(w, target.net, pads);
 }
 
 // The toeprint's pin of every component its CMP record made takes its pad from the flashes of
@@ -178,7 +179,7 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
                 byIndex[i] = &l;
         }
     }
-    int received = 0, vias = 0;
+    int received = 0;
     std::unordered_map<NetNode*, Net*> bound;
     for (const OdbEdaNetRecord& n : eda.nets) {
         if (n.name.empty() || Odb_IsNoneNet(n.name))
@@ -186,7 +187,7 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
         NetTarget target{w, n.name, log};
         for (const OdbSubnet& s : n.subnets) {
             if (s.kind == OdbSubnetKind::Via)
-                vias += viasOf(w, target, s, byIndex);
+                makeVias(w, target, s, byIndex);
             for (const OdbFid& fid : s.fids) {
                 const OdbMadeObjects* made = madeBy(byIndex, fid);
                 if (made && target.get())

@@ -38,7 +38,7 @@ bool Odb_UniqueName(const std::string& name, size_t size, const std::function<bo
         return *out = base, true;
     const size_t at = std::min(base.size(), size - 5);
     for (int n = 1; n <= kMaxSuffix; ++n) {
-        char suffix[8];
+        char suffix[16];
         std::snprintf(suffix, sizeof suffix, "_%03d", n);
         std::string candidate = base.substr(0, at) + suffix;
         if (accept(candidate))

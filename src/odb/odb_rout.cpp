@@ -28,7 +28,7 @@ int32_t Odb_SymbolDiameter(const OdbSymbolName& symbol)
 
 OdbLayerTools::OdbLayerTools(Workspace* w, Layer* layer, const OdbToolsFile* tools, int32_t tableType,
                              OdbErrorLog* log)
-    : w_(w), layer_(layer), log_(log)
+    : layer_(layer), log_(log)
 {
     if (!layer)
         return;

@@ -34,7 +34,6 @@ public:
 private:
     void AddRecord(const OdbToolRecord& record, OdbUnits units);
 
-    Workspace* w_;
     Layer* layer_;
     OdbErrorLog* log_;
     NcToolTable* table_ = nullptr;

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kMsg = 795;
-
 struct NcPick {
     Layer* layer = nullptr;
     NcElement* path = nullptr;

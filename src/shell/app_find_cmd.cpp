@@ -49,7 +49,6 @@ constexpr int kMsgFind = 392;
 constexpr int kTbStepImageLabel = 1226;
 constexpr int kTbStepImageList = 1227;
 constexpr int kMsgFindParts = 399;
-constexpr int kMsgFindSymbol = 999;
 
 constexpr int kByRefdes = 1993;
 constexpr int kByDevice = 1994;

@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int32_t kOpSetRotation = 10487;
-constexpr int32_t kOpSetBackSide = 10480;
-constexpr int32_t kOpNegateActiveLayer = 10351;
 
 
 bool usable(const Workspace* w) { return w && w->settings && w->command && w->view; }

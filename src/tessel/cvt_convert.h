@@ -31,16 +31,16 @@ struct CvtState {
     int32_t assemblyLayer = -1;  // none
     // Set when the core gave up (its exit path): the design is then no longer to be trusted.
     bool coreExited = false;
-    EvalPadState padEval;
-    CadxLayerMap layerMap;  // the Corrin layers by id with the Trazel layers made for them
-    std::vector<CvtFontDef> fontDefs;  // newest first
-    CadxCustomCache padCaps;  // the custom apertures the pad routines made
+    EvalPadState padEval{};
+    CadxLayerMap layerMap{};  // the Corrin layers by id with the Trazel layers made for them
+    std::vector<CvtFontDef> fontDefs{};  // newest first
+    CadxCustomCache padCaps{};  // the custom apertures the pad routines made
     // The components stage's footprints, one per package alternative and side; released when the
     // stage ends.
-    std::vector<CvtPadShapeEntry> padShapes;
+    std::vector<CvtPadShapeEntry> padShapes{};
     int32_t footprintClashes = 0;  // raised once per footprint name that was taken
     // The nets stage's legal net names and its lookups of nets and placed components by name.
-    CvtNetIndex netIndex;
+    CvtNetIndex netIndex{};
 };
 
 // Stage results.

@@ -12,7 +12,7 @@
 #include "apertures/ap_test_env.h"
 #include "model/geom_types.h"
 
-struct Aperture;
+class Aperture;
 struct SList;
 struct Item;
 struct Layer;

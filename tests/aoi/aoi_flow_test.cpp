@@ -376,17 +376,11 @@ TEST_F(AoiFlowTest, BatchOperationWritesTheJobFilesLayers)
     EXPECT_EQ(Cmd_RunOp(w, 10481, 0, 0, 0, 0, 0, out.file("board.cam").c_str()), 0) << "not a job file";
 }
 
-} // namespace
-
-namespace {
-
 int& grayedMenus()
 {
     static int grayed;
     return grayed;
 }
-
-} // namespace
 
 // New Machine Job on the command road as a user runs it: the layer set-up's Scan Area, two
 // corners on the design, Back and OK, then Output with every layer and the exit dialog saving.
@@ -482,3 +476,5 @@ TEST_F(AoiFlowTest, ResendSendsEveryFlagFileOfTheOutputFolderAndTheServerTakesTh
     EXPECT_EQ(server.received().size(), 2u) << "Resend's default sends every file listed";
     EXPECT_EQ(AoiFlow_CountFlags(), 0) << "each file goes once the server took it";
 }
+
+} // namespace

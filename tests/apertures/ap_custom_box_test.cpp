@@ -356,8 +356,9 @@ TEST_P(ApCustomBoxTable, IsThatOfTheMergedOutline)
     ApCustom* ap = Ap_Make<ApCustom>(def);
     const Box extents = ap->GetExtents();
     cs_POINTREC least = {0, 0}, greatest = {0, 0}; // an area of nothing has the box of nothing
-    if (PEGeom g = ap->GetGeometry())
+    if (PEGeom g = ap->GetGeometry()) {
         ASSERT_TRUE(KyvexPE_GetBounds(g, &least, &greatest));
+    }
     EXPECT_EQ(extents.xmin, least.x);
     EXPECT_EQ(extents.ymin, least.y);
     EXPECT_EQ(extents.xmax, greatest.x);
@@ -411,8 +412,9 @@ TEST_F(ApDesignTest, RandomDiscsAndObroundsTakeTheBoxOfTheMergedOutline)
         settled += fromItems;
         ApCustom* ap = Ap_Make<ApCustom>(def);
         cs_POINTREC least = {0, 0}, greatest = {0, 0};
-        if (PEGeom g = ap->GetGeometry())
+        if (PEGeom g = ap->GetGeometry()) {
             ASSERT_TRUE(KyvexPE_GetBounds(g, &least, &greatest));
+        }
         if (fromItems) {
             ASSERT_EQ(box.xmin, least.x) << "shape " << n;
             ASSERT_EQ(box.ymin, least.y) << "shape " << n;

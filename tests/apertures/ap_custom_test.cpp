@@ -482,8 +482,9 @@ TEST_F(ApCustomTest, ACopyChangedOnceIsTheOneChangedStepByStep)
                     EXPECT_LE(united, steps) << row;
                     // Turned from the start, each step of two or three united the items again.
                     if ((mirror != 0) + (turn != 0.0) + (percent != 100.0) >= 2 && start.rotation != 0.0 &&
-                        start.def != gone)
+                        start.def != gone) {
                         EXPECT_LT(united, steps) << row;
+                    }
                     EXPECT_EQ(once.ap->GetCustomDef(), stepped.ap->GetCustomDef()) << row;
                     EXPECT_EQ(once.ap->GetRotation(), stepped.ap->GetRotation()) << row;
                     EXPECT_EQ(once.ap->GetSizeX(), stepped.ap->GetSizeX()) << row;
@@ -598,8 +599,9 @@ TEST_F(ApCustomTest, AHeldRebuildMeasuresTheShapeOfTheFinalRotation)
             EXPECT_TRUE(sameOutline(ap, fresh.ap)) << row << " " << how[i];
         }
         ASSERT_TRUE(Dcode_Remove(table, at)) << row;
-        if (defined != at)
+        if (defined != at) {
             ASSERT_TRUE(Dcode_Remove(table, defined)) << row;
+        }
     }
     Ap_Services().itemsToArea = g_unite;
 }

@@ -140,8 +140,9 @@ TEST_F(ApMeasure, RingWidthOnlyOfAFlashLyingWithinTheOther)
         int32_t ring = 123;
         const bool within = Ap_RingWidth(aps[r.outer], aps[r.inner], 0, 0, r.innerX * k, 0, nullptr, nullptr, &ring);
         EXPECT_EQ(within, r.within) << r.name;
-        if (r.within)
+        if (r.within) {
             EXPECT_NEAR(ring, r.ring, 635) << r.name; // within the engine's chord deviation
+        }
     }
 }
 

@@ -34,8 +34,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DsnFixtureTest, DesignWithoutFixturesSavesWithoutTheirBlocks)
 {
     const std::string saved = save();
@@ -135,3 +133,5 @@ TEST_F(DsnFixtureTest, ProbesFindTheirDefinitionsWhateverTheSectionOrder)
     EXPECT_EQ(d->topFixture->probes->def, d->fixtureConfig->probeDefs);
     EXPECT_EQ(d->bottomFixture->probes->def, d->fixtureConfig->probeDefs->next);
 }
+
+} // namespace

@@ -221,8 +221,6 @@ TEST_F(DsnLibraryTest, LibraryFileIsReplacedWholeOrNotAtAll)
     EXPECT_EQ(Dsn_WriteLibraryFile(w_, kDsnLibParts, 5, path.c_str()), 0) << "no such list";
 }
 
-} // namespace
-
 // A symbol drawing item before any layer record goes on the first symbol layer, as an open puts
 // it, and the load names its line, as an open does.
 TEST_F(DsnLibraryTest, SymbolItemWithoutALayerIsNamedWithItsLine)
@@ -246,3 +244,5 @@ TEST_F(DsnLibraryTest, SymbolItemWithoutALayerIsNamedWithItsLine)
     EXPECT_EQ(UiResponder_Pending(), 0) << warning << "\n" << file;
     UiResponder_Clear();
 }
+
+} // namespace

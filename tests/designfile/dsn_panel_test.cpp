@@ -114,6 +114,23 @@ TEST_F(DsnPanelTest, EveryPanelRecordReadsBackToTheSameBytes)
     EXPECT_EQ(Vent_LayerCount(v), 2);
 }
 
+// A text of the panel's drawing read before the fonts takes the stroke aperture once they are
+// known, as the reopen of its save, which writes the fonts first, gives it.
+TEST_F(DsnPanelTest, PanelTextReadBeforeTheFontsOpensAsItsSaveDoes)
+{
+    std::string file = withPanel("*GRAPHIC\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"a\" 0\n*END_GRAPHIC\n", "");
+    const size_t fonts = file.find("*FONTS\n");
+    const size_t fontsEnd = file.find("*END_FONTS\n", fonts);
+    ASSERT_NE(fontsEnd, std::string::npos) << file;
+    file.erase(fonts, fontsEnd + 11 - fonts);
+    file += "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n";
+    DsnReadResult r = read(file);
+    ASSERT_EQ(r.result, 1) << r.number << " line " << r.line;
+    const std::string saved = save();
+    ASSERT_EQ(read(saved).result, 1);
+    EXPECT_EQ(save(), saved);
+}
+
 // Ids read from a file did not raise the next id: a later image repeated id 7.
 // A symbol that only a placement of the panel's records names is written into the library: left
 // out, the reopen found no symbol for the placement and dropped it.

@@ -16,8 +16,6 @@ struct HeaderCase {
     int expected;
 };
 
-const char kTail[] = "\nVERSION 7.5\n";
-
 class HeaderCheck : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderCheck, AcceptsOrRefuses)

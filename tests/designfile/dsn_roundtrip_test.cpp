@@ -429,8 +429,9 @@ TEST_F(DsnTest, OddDesignsSaveToTextThatOpensToTheSameSave)
         DsnReadResult result = read(kHead + r.body);
         ASSERT_EQ(result.result, 1) << r.what << " line " << result.line;
         const std::string first = save();
-        if (r.saved)
+        if (r.saved) {
             EXPECT_NE(first.find(r.saved), std::string::npos) << r.what << "\n" << first;
+        }
         result = read(first);
         ASSERT_EQ(result.result, 1) << r.what << " line " << result.line << "\n" << first;
         EXPECT_EQ(save(), first) << r.what;

@@ -367,6 +367,11 @@ TEST_F(DsnTest, SymbolDrawingItemsLieOnSymbolLayers)
         {library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 24},
         {designFirst + library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 29},
         {library + "LAYER 0\nWIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 0},
+        // The line named is the one the item starts on, not that of its last vertex: the save
+        // writes four vertices a line, and records of up to eight vertices are read at once.
+        {library + "WIDTH 10\nPOLYGON 5 0 0 9 0 9 9 0 9\n0 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end, {4, 3}, 24},
+        {library + "WIDTH 10\nLINE 9 0 0 1 0 2 0 3 0\n4 0 5 0 6 0 7 0\n8 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n" + end,
+         {4, 3}, 24},
         // Each symbol begins without a layer; the warning names the first item so placed.
         {library + "WIDTH 10\nLINE 2 0 0 5 0 0\nLAYER 1\nLINE 2 0 1 5 1 0\n*END_GRAPHIC\n*END_SYMBOL\n"
                    "*SYMBOL \"TWO\"\nANCHOR 1 2\n*GRAPHIC\nLINE 2 0 0 5 0 0\n" + end,

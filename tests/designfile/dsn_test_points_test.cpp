@@ -45,8 +45,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DsnTestPoints, SubSectionEqualsItsGoldenAndRoundTripsByteIdentical)
 {
     // The first save's rectangle reads back as a line (the reader's rule): the second save and the
@@ -102,3 +100,5 @@ INSTANTIATE_TEST_SUITE_P(
                     BadBlock {"a number past 32 bits", "TFTESTPTS\nTFTESTPT\nID 4294967296\nEND_TFTESTPT\nEND_TFTESTPTS\n"},
                     BadBlock {"a word for a number", "TFTESTPTS\nTFTESTPT\nSide top\nEND_TFTESTPT\nEND_TFTESTPTS\n"},
                     BadBlock {"an older line cut short", "*TEST_POINTS\nTEST_POINT2 1 2 3 4 5 6\n*END_TEST_POINTS\n"}));
+
+} // namespace

@@ -160,8 +160,9 @@ TEST(DlgTextTest, ATextIsKeptInTheItemUpToItsLimitAndByAddressBeyond)
         const UiDlgItem item {1, UiCtlKind::Text, row.given, 0, 0, 10, 10};
         EXPECT_STREQ(item.text, row.given);
         EXPECT_EQ(heldInside(item), row.inside) << std::strlen(row.given);
-        if (!row.inside)
+        if (!row.inside) {
             EXPECT_EQ(static_cast<const char*>(item.text), row.given);
+        }
     }
     const UiDlgItem none {1, UiCtlKind::Text, nullptr, 0, 0, 10, 10};
     EXPECT_EQ(static_cast<const char*>(none.text), nullptr);

@@ -149,7 +149,9 @@ TEST_F(DispFixture, EditorMarkersShowByKindAndEditor)
 TEST_F(DispFixture, NothingOfAFixtureWithItsDisplaySwitchOff)
 {
     TfCircle circle {0, 0, px(10)};
-    TfPinDef def {&circle, 1, 0, 0, nullptr};
+    TfPinDef def {};
+    def.circles = &circle;
+    def.circleCount = 1;
     TfView view {};
     view.showPlates = view.showGrids = view.showPins = view.showToolPins = view.showViolation = 1;
     view.showPinLine = view.showPinCircle = 1;
@@ -158,9 +160,9 @@ TEST_F(DispFixture, NothingOfAFixtureWithItsDisplaySwitchOff)
     TestFixture fixture {};
     TfPin probe {px(-20), 0, px(20), px(20), Box {px(-25), px(5), px(-15), px(-5)}, &def, &fixture, nullptr,
                  0, 0, 0, nullptr, {}, 0};
-    TfPlate plate {Box {px(-60), px(40), px(60), px(-40)}, nullptr, 0, 0, 0};
-    TfGrid grid {px(-50), px(-30), px(100), px(60), px(20), px(20), 24, 0, nullptr};
-    fixture = TestFixture {&view, &plate, &grid, &probe, nullptr, nullptr, 0, 0};
+    TfPlate plate {Box {px(-60), px(40), px(60), px(-40)}, nullptr, 0, 0, 0, 0, 0};
+    TfGrid grid {px(-50), px(-30), px(100), px(60), px(20), px(20), 24, 0, nullptr, 0, nullptr};
+    fixture = TestFixture {&view, &plate, &grid, &probe, nullptr, nullptr, 0, 0, 0, 0, nullptr, {}};
     DrawPass pass {};
     ASSERT_TRUE(Disp_BeginDraw(w, kModeDraw, &pass));
     DrawCtx ctx = *pass.ctx;
@@ -181,11 +183,13 @@ TEST_F(DispFixture, NothingOfAFixtureWithItsDisplaySwitchOff)
 TEST_F(DispFixture, ProbeCirclesComeFromItsDefinitionAtTheTipNotFromItsBuiltHoles)
 {
     TfCircle circle {px(5), 0, px(6)}; // 5 pixels right of the tip, radius 3
-    TfPinDef def {&circle, 1, 0, 0, nullptr};
+    TfPinDef def {};
+    def.circles = &circle;
+    def.circleCount = 1;
     TfView view {};
     view.showTf = view.showPins = view.showPinCircle = 1;
     view.probeColor = 2;
-    TestFixture fixture {&view, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0};
+    TestFixture fixture {&view, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, {}};
     TfPinHole hole {1, px(30), px(-20), px(16), nullptr};
     TfPin probe {px(-20), 0, px(30), px(-20), Box {px(-40), px(20), px(40), px(-30)}, &def, &fixture, nullptr,
                  0, 1, 0, &hole, {}, 0};
@@ -199,13 +203,13 @@ TEST_F(DispFixture, ProbeCirclesComeFromItsDefinitionAtTheTipNotFromItsBuiltHole
 
 TEST_F(DispFixture, GridWhosePointsAllLieOutsideTheViewDrawsNothing)
 {
-    TfGrid grid {px(300), px(300), px(100), px(100), px(20), px(20), 25, 1, nullptr};
+    TfGrid grid {px(300), px(300), px(100), px(100), px(20), px(20), 25, 1, nullptr, 0, nullptr};
     DrawPass pass {};
     ASSERT_TRUE(Disp_BeginDraw(w, kModeDraw, &pass));
     clear();
     Disp_DrawFixtureGrid(w, &grid, px(4), 2, pass.ctx);
     EXPECT_TRUE(blank());
-    TfGrid inside {px(-40), px(-20), px(80), px(40), px(20), px(20), 8, 0, nullptr};
+    TfGrid inside {px(-40), px(-20), px(80), px(40), px(20), px(20), 8, 0, nullptr, 0, nullptr};
     Disp_DrawFixtureGrid(w, &inside, px(4), 2, pass.ctx);
     // Arms of 4 pixels: the horizontal one from 4 left of the point to 3 right of it, the
     // vertical one from 4 below to 3 above.
@@ -285,8 +289,8 @@ TEST_F(DispFixture, LayersPassDrawsTestPointsAndTheBedOfNailsFixtures)
     EXPECT_EQ(at(60, 75), 0x0000FF) << "the through test point in its side's colour";
     TfView view {};
     view.showTf = view.showPlates = 1;
-    TfPlate plate {Box {px(20), px(30), px(60), px(-30)}, nullptr, 0, 0, 0};
-    TestFixture top {&view, &plate, nullptr, nullptr, nullptr, nullptr, 0, 0};
+    TfPlate plate {Box {px(20), px(30), px(60), px(-30)}, nullptr, 0, 0, 0, 0, 0};
+    TestFixture top {&view, &plate, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, {}};
     TestFixture* savedTop = w->design->topFixture;
     w->design->topFixture = &top;
     render();

@@ -213,8 +213,9 @@ TEST_P(NetShortsPlane, AViaOnAPlaneAreaShortsAnotherNetsAreaAndTakesAnUnownedOne
     ASSERT_NE(Pstk_AddVia(w, a->vias, r.via.x, r.via.y, thermal, a), nullptr);
     const std::vector<int32_t> circles = run(1);
     EXPECT_EQ(circles.size(), r.circles);
-    if (!circles.empty())
+    if (!circles.empty()) {
         EXPECT_EQ(circles[0], 317500);
+    }
     EXPECT_EQ(Item_GetOwner(area) == a, r.taken);
 }
 

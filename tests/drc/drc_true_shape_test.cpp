@@ -419,8 +419,9 @@ TEST_P(DrcDotTest, ADotIsMeasuredAsTheFlashOfItsPen)
         EXPECT_EQ(violates(itemShape(dot), itemShape(track), fromFlash + 1), true);
     }
     EXPECT_EQ(measure(itemShape(dot), itemShape(beside)), gap);
-    if (r.squarePen)
+    if (r.squarePen) {
         EXPECT_NEAR(measure(itemShape(dot), itemShape(corner)), gap, 1) << "to the square's corner";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DrcDotTest,

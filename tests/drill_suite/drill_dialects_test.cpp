@@ -94,10 +94,12 @@ TEST_P(DrillDialects, ReadAsTheirCadToolMeantAndPictured)
         return;
     }
     ASSERT_EQ(code, 0) << errors;
-    if (!c.key("says").empty())
+    if (!c.key("says").empty()) {
         EXPECT_NE(errors.find(c.key("says")), std::string::npos) << errors;
-    if (!c.key("silent").empty())
+    }
+    if (!c.key("silent").empty()) {
         EXPECT_EQ(errors.find(c.key("silent")), std::string::npos) << errors;
+    }
 
     int64_t box[4];
     ASSERT_TRUE(gerbv::designExtents(design, box));

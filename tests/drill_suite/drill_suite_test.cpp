@@ -347,8 +347,9 @@ TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
     EXPECT_EQ(excellonHoles(written), excellonHoles(original)) << written;
     EXPECT_EQ(excellonSlots(written), excellonSlots(original)) << written;
     const std::multiset<long> sizes = usedToolSizes(original);
-    if (!sizes.empty())
+    if (!sizes.empty()) {
         EXPECT_TRUE(sameSizes(sizes, usedToolSizes(written))) << "every tool the file selects, with its size\n" << written;
+    }
     // Our reader reads the written file back whole: written again, it is the same file.
     const std::string again = dir.file("again.drl");
     std::ofstream(dir.file("again.mac")) << "nc_import_drill_pl@ 0,0,\"" << back << "\"\ndrill_out@ 0,\"" << again << "\"\n";

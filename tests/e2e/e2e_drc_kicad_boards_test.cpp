@@ -110,8 +110,9 @@ TEST_P(DrcKicadBoard, EveryPlantedViolationKiCadFindsIsFoundAtItsGap)
         EXPECT_NE(hit, nullptr) << "KiCad's violation on " << k.layer << " between " << k.a.x * 2 << "," << k.a.y * 2
                                 << " and " << k.b.x * 2 << "," << k.b.y * 2 << " nm (" << k.whatA << ", " << k.whatB
                                 << ") is not found";
-        if (hit)
+        if (hit) {
             EXPECT_NEAR(hit->distance, k.actual, kMicrometre) << describe(*hit, k.layer);
+        }
     }
     RecordProperty("arc_violations_left_to_nets", std::to_string(arcs));
 }

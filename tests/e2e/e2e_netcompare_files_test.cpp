@@ -32,7 +32,7 @@ std::string record(const Feature& f)
     r.replace(0, 3, "317");
     r.replace(3, std::string(f.net).size(), f.net);
     r.replace(38, 3, f.access);
-    char position[40];
+    char position[48];
     std::snprintf(position, sizeof position, "X%c%06ldY%c%06ld", f.x < 0 ? '-' : '+', f.x < 0 ? -f.x : f.x,
                   f.y < 0 ? '-' : '+', f.y < 0 ? -f.y : f.y);
     r.replace(41, 16, position);

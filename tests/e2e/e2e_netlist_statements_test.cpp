@@ -56,8 +56,9 @@ TEST_F(NetlistStatements, ShortStatementWritesWhatItsOptionsWrite)
         const std::string general = readFile(out("general.net"));
         EXPECT_NE(general.find("% SIGNALS"), std::string::npos) << general;
         EXPECT_EQ(readFile(out("short.net")), general) << r.statement;
-        if (r.companion)
+        if (r.companion) {
             EXPECT_EQ(readFile(out("short.NCF")), readFile(out("general.NCF"))) << r.statement;
+        }
     }
 }
 

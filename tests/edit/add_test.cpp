@@ -287,7 +287,8 @@ struct NameCase {
 
 TEST(AddPinNames, AdvancingANameKeepsOrDropsItsSuffix)
 {
-    for (NameCase c : {NameCase{"12A", "13A"}, {"A1B", "A2"}, {"9", "10"}, {"B0", "B1"}}) {
+    // The last: eight characters, cut to the seven the buffer holds.
+    for (NameCase c : {NameCase{"12A", "13A"}, {"A1B", "A2"}, {"9", "10"}, {"B0", "B1"}, {"9999999", "1000000"}}) {
         char s[8];
         std::snprintf(s, sizeof s, "%s", c.name);
         EXPECT_EQ(Add_AdvanceName(s, sizeof s), 1);
@@ -328,6 +329,21 @@ TEST_F(AddTest, PinsOfANewPartAreNumberedFromOne)
     EXPECT_STREQ(part->pins->first->name, "1");
     EXPECT_STREQ(part->pins->first->next->name, "2");
     EXPECT_STREQ(w_->settings->pinName, "3");
+    w_->editorMode = kEditorCam;
+}
+
+// A part with a pin numbered 1 or less proposes its first pin's name made unique: after pins "5"
+// and "0", "6".
+TEST_F(AddTest, PinNamesOfAPartWithLowPinsGoOnFromItsFirstPin)
+{
+    PartDef* part = Dsn_Of(w_)->editPart;
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(Pin_Create(w_, part->pins, nullptr, 0, 0, 1, 5, 0, "5"), nullptr);
+    ASSERT_NE(Pin_Create(w_, part->pins, nullptr, 1000, 0, 1, 5, 0, "0"), nullptr);
+    w_->editorMode = kEditorPart;
+    Cmd_Start(w_, kAddCmdPin);
+    EXPECT_STREQ(w_->settings->pinName, "6");
+    end();
     w_->editorMode = kEditorCam;
 }
 

@@ -43,7 +43,9 @@ TEST_F(AlgbIter, OutlinePiecesWalkOnceRoundTheRegion)
     int pieces = 0;
     for (int ok = it.GetFirstOutlinePiece(); ok; ok = it.GetNextPiece(), ++pieces) {
         ASSERT_TRUE(it.IsFirst());
-        if (!loop.empty()) EXPECT_EQ(it.GetFirst()->p, loop.back()) << "piece " << pieces;
+        if (!loop.empty()) {
+            EXPECT_EQ(it.GetFirst()->p, loop.back()) << "piece " << pieces;
+        }
         int32_t first = -1, last = -1;
         ASSERT_TRUE(it.GetFirstId(&first) && it.GetLastId(&last));
         EXPECT_EQ(it.GetDir() > 0 ? first < last : first > last, true);
@@ -76,7 +78,9 @@ TEST_F(AlgbIter, OutlinePiecesWalkOnceRoundTheRegion)
     EXPECT_NE(it.GetFirstPoly(&side), nullptr);
     EXPECT_EQ(side, it.GetSide());
     before = v->poly->GetSector(side);
-    if (AlgbPoly* p = it.GetPrevRight()) EXPECT_NE(p->GetSector(it.GetSide()), before);
+    if (AlgbPoly* p = it.GetPrevRight()) {
+        EXPECT_NE(p->GetSector(it.GetSide()), before);
+    }
 }
 
 TEST_F(AlgbIter, ArcStepsKeepTheirRadiusInWalkDirection)

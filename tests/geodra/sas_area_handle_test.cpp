@@ -75,7 +75,8 @@ TEST_F(AreaHandle, AssignmentCountsAndTheLastReferenceDeletesAMadeCalculator)
         made = maker.GetCalculator();
         keeper = maker;
         EXPECT_EQ(made->refCount, 2);
-        keeper = keeper; // self-assignment keeps it
+        SAS_Area& same = keeper;
+        keeper = same; // self-assignment keeps it
         EXPECT_EQ(made->refCount, 2);
     }
     EXPECT_EQ(keeper.GetCalculator(), made);

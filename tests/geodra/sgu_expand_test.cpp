@@ -223,7 +223,6 @@ TEST_F(SguExpand, CirclesGrowShrinkAndVanish)
     ODB_PolyGeomIter in;
     in.SetParent(c);
     SGU_Expand x;
-    ODB_PolyGeomIter out;
     x.ExpandPolyGeom(&in, -1000, SGU_ExpandMode(0), nullptr, nullptr);
     EXPECT_TRUE(read(x, 0).empty());
     x.ExpandPolyGeom(&in, -999, SGU_ExpandMode(0), nullptr, nullptr);

@@ -119,8 +119,9 @@ TEST_P(GbrMacroExtentsTable, AreThoseOfTheMergedOutline)
     int compared = 0;
     expectMergedExtents(w, c.name, &compared);
     EXPECT_EQ(compared, 1);
-    if (c.fromItems)
+    if (c.fromItems) {
         EXPECT_EQ(boxText(fromItems), boxText(mergedBox(ap)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, GbrMacroExtentsTable, ::testing::ValuesIn(kPrimitives),
@@ -157,8 +158,9 @@ TEST_P(GbrHoledExtentsTable, AreThoseOfTheMergedOutline)
     ASSERT_EQ(ap->GetType(), kApTypeCustom);
     Box fromItems{};
     EXPECT_EQ(Ap_CustomAreaBox(Obj_CapDefItems(ap->GetCustomDef()), &fromItems), c.fromItems);
-    if (c.fromItems)
+    if (c.fromItems) {
         EXPECT_EQ(boxText(fromItems), boxText(mergedBox(ap)));
+    }
     EXPECT_EQ(boxText(ap->GetExtents()), boxText(mergedBox(ap)));
 }
 

@@ -82,8 +82,9 @@ TEST_P(OutlineSplit, PiecesTileTheOutlineExactly)
         return;
     }
     ASSERT_GT(pieces.size(), 1u);
-    if (c.pieces)
+    if (c.pieces) {
         EXPECT_EQ(pieces.size(), c.pieces);
+    }
     std::set<std::pair<int32_t, int32_t>> own;
     for (const GeomPoint& p : c.ring)
         own.insert({p.x, p.y});

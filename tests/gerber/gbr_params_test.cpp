@@ -248,10 +248,6 @@ TEST_F(GbrParamsTest, StepAndRepeatStepsFollowTheImageMirrorAndScale)
     }
 }
 
-} // namespace
-
-namespace {
-
 // An aperture whose size the conversion clamped to the edge of the design's range (252 inches;
 // 300 inches of a rectangle's height) was kept with that size, and the design file would not open
 // from its own save: such a D-code stays undefined, with a notice, and the others are kept.
@@ -264,8 +260,6 @@ TEST_F(GbrParamsTest, ApertureSizeBeyondTheRangeLeavesItsDcodeUndefined)
     EXPECT_EQ(Dcode_GetSizeX(table, dcodeIndex(12)), 127000);
     EXPECT_TRUE(noticed(kGbrOwnModule, 44));
 }
-
-} // namespace
 
 // Copper texts: KiCad writes their strokes with an aperture whose aperture function is
 // NonConductor, the same size as the tracks' own, and the attributes were passed over, so the
@@ -328,3 +322,5 @@ TEST_F(GbrApertureFunctionTest, ArcsAreMarkedAndARedefinitionEndsTheMarkAlsoWhen
         EXPECT_EQ(all.substr(all.size() - 3), "NNC");
     }
 }
+
+} // namespace

@@ -103,8 +103,9 @@ TEST_P(GerberSuite, PictureAgreesWithGerbv)
     std::snprintf(figure, sizeof figure, "%s written back: %.3f %% of %lld dark pixels of gerbv's pictures agree",
                   GetParam().c_str(), b.share(), static_cast<long long>(b.dark));
     printf("[suite] %s\n", figure);
-    if (listed == known.end())
+    if (listed == known.end()) {
         EXPECT_GE(b.share(), kRequiredShare) << figure;
+    }
     Picture golden;
     if (listed != known.end() && readPicture(Test_DataPath("/gerber/suite_golden/" + GetParam() + ".png"), &golden)) {
         Agreement g = compare(ours, golden);

@@ -377,8 +377,6 @@ protected:
     kicadjob::Job job_;
 };
 
-} // namespace
-
 TEST_P(KicadAdjacency, AdjacentNetsAreThoseWhoseCopperComesCloserThanTheDistance)
 {
     const std::string board = std::string("/usr/share/kicad/demos/") + GetParam();
@@ -411,6 +409,8 @@ TEST_P(KicadAdjacency, AdjacentNetsAreThoseWhoseCopperComesCloserThanTheDistance
 // distance.
 INSTANTIATE_TEST_SUITE_P(Demos, KicadAdjacency, testing::Values("ecc83/ecc83-pp_v2.kicad_pcb"));
 INSTANTIATE_TEST_SUITE_P(DISABLED_Demos, KicadAdjacency, testing::Values("video/video.kicad_pcb"));
+
+} // namespace
 
 int main(int argc, char** argv)
 {

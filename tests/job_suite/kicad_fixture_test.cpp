@@ -52,7 +52,7 @@ struct Hole {
 struct Probe {
     int32_t side = 0, x = 0, y = 0, tx = 0, ty = 0;
     Box box{};
-    std::vector<Hole> holes;
+    std::vector<Hole> holes{};
 };
 
 // The probes of both fixtures of a saved design, by side.
@@ -198,8 +198,6 @@ Probe upright(int32_t x, int32_t y)
     return p;
 }
 
-} // namespace
-
 TEST_F(KicadFixture, DroppedPinsClearEachOtherAndThePlateDrillsAreWhereTheProbesPass)
 {
     if (!kicadjob::writeJob("/usr/share/kicad/demos/ecc83/ecc83-pp_v2.kicad_pcb", dir_, &job_))
@@ -298,6 +296,8 @@ TEST_F(KicadFixture, DroppedPinsClearEachOtherAndThePlateDrillsAreWhereTheProbes
         EXPECT_GE(a.share(), gerbv::kRequiredShare) << name;
     }
 }
+
+} // namespace
 
 int main(int argc, char** argv)
 {

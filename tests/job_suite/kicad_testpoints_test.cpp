@@ -90,8 +90,6 @@ protected:
     kicadjob::Job job_;
 };
 
-} // namespace
-
 TEST_P(KicadTestPoints, EveryNetKicadCanProbeGetsATestPoint)
 {
     if (!kicadjob::writeJob(GetParam(), dir_, &job_))
@@ -204,6 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Boards, KicadTestPoints, testing::ValuesIn(kBoards),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return kicad::nameOf(fs::path(info.param).stem().string());
                          });
+
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -25,7 +25,7 @@ struct Stack {
                                  kTfPlateGuide,   kTfPlateSpacing, kTfPlateGrid};
         const int32_t thick[6] = {2540000, 1587500, 2540000, 1270000, 2540000, 2374900};
         for (int i = 0; i < 6; ++i)
-            plates[i] = TfPlate{Box{}, i + 1 < 6 ? &plates[i + 1] : nullptr, i + 1, type[i], thick[i]};
+            plates[i] = TfPlate{Box{}, i + 1 < 6 ? &plates[i + 1] : nullptr, i + 1, type[i], thick[i], 0, 0};
     }
 };
 
@@ -45,6 +45,16 @@ std::string boxOf(const TfPin* pin)
            std::to_string(b.ymin);
 }
 
+// A definition of that id and shaft without circles, its other fields zero.
+TfPinDef pinDefOf(int32_t id, int32_t shaftDia, TfPinDef* next = nullptr)
+{
+    TfPinDef d{};
+    d.id = id;
+    d.shaftDia = shaftDia;
+    d.next = next;
+    return d;
+}
+
 struct HoleCase {
     const char* name;
     int32_t tipX, tipY, headX, headY;
@@ -55,7 +65,7 @@ struct HoleCase {
     const char* box;
 };
 
-const TfPinDef kShaft{nullptr, 0, 7, 254000, nullptr};
+const TfPinDef kShaft = pinDefOf(7, 254000);
 
 const HoleCase kHoleCases[] = {
     {"an upright probe gets a hole at its tip in each plate but the spacing ones", 1000, -2000, 1000, -2000, 7, true,
@@ -64,19 +74,19 @@ const HoleCase kHoleCases[] = {
     // The axis crosses the plate's faces at 254,000 and 412,750 from the tip: the hole is centred at
     // their midpoint and widened by their distance.
     {"a tilted probe's hole lies between the axis's crossings", 0, 0, 1000000, 0, 7, false,
-     {{Box{}, nullptr, 1, kTfPlateSpacing, 2540000},
-      {Box{}, nullptr, 2, kTfPlateBoard, 1587500},
-      {Box{}, nullptr, 3, kTfPlateGrid, 5872500}},
+     {{Box{}, nullptr, 1, kTfPlateSpacing, 2540000, 0, 0},
+      {Box{}, nullptr, 2, kTfPlateBoard, 1587500, 0, 0},
+      {Box{}, nullptr, 3, kTfPlateGrid, 5872500, 0, 0}},
      "2@333375,0d412750;3@706375,0d841250;", "127000,420625,1127000,-420625"},
     {"a probe tilted in y alone", 0, 0, 0, 4000, 7, false,
-     {{Box{}, nullptr, 1, kTfPlateBoard, 1000}, {Box{}, nullptr, 2, kTfPlateSpacing, 3000}},
+     {{Box{}, nullptr, 1, kTfPlateBoard, 1000, 0, 0}, {Box{}, nullptr, 2, kTfPlateSpacing, 3000, 0, 0}},
      "1@0,500d255000;", "-127500,128000,127500,-127000"},
     {"the crossings are truncated to whole units", 0, 0, 10, 7, 7, false,
-     {{Box{}, nullptr, 1, kTfPlateBoard, 1}, {Box{}, nullptr, 2, kTfPlateGuide, 2}},
+     {{Box{}, nullptr, 1, kTfPlateBoard, 1, 0, 0}, {Box{}, nullptr, 2, kTfPlateGuide, 2, 0, 0}},
      "1@1,1d254003;2@6,4d254008;", "-127000,127008,127010,-127000"},
-    {"a pin without its definition gets no holes", 0, 0, 0, 0, 8, false, {{Box{}, nullptr, 1, kTfPlateBoard, 1000}},
-     "", "0,0,0,0"},
-    {"a stack of no height gives no holes", 0, 0, 50, 0, 7, false, {{Box{}, nullptr, 1, kTfPlateBoard, 0}}, "",
+    {"a pin without its definition gets no holes", 0, 0, 0, 0, 8, false,
+     {{Box{}, nullptr, 1, kTfPlateBoard, 1000, 0, 0}}, "", "0,0,0,0"},
+    {"a stack of no height gives no holes", 0, 0, 50, 0, 7, false, {{Box{}, nullptr, 1, kTfPlateBoard, 0, 0, 0}}, "",
      "0,0,0,0"},
     {"no plates, no holes", 0, 0, 50, 0, 7, false, {}, "", "0,0,0,0"},
 };
@@ -182,7 +192,7 @@ TEST(FixturePinRecords, RedrillMarkAndDefinitionLookUp)
     EXPECT_EQ(drilled.drilled, 1);
     EXPECT_EQ(changed.drilled, 1);
     Tf_MarkForRedrill(nullptr);
-    TfPinDef second{nullptr, 0, 4, 1, nullptr}, first{nullptr, 0, 3, 2, &second}, again{nullptr, 0, 4, 3, nullptr};
+    TfPinDef second = pinDefOf(4, 1), first = pinDefOf(3, 2, &second), again = pinDefOf(4, 3);
     second.next = &again;
     EXPECT_EQ(Tf_FindById(&first, 4), &second) << "the first of that id";
     EXPECT_EQ(Tf_FindById(&first, 5), nullptr);
@@ -203,6 +213,8 @@ protected:
         d->topFixture = &top_;
         d->bottomFixture = &bottom_;
         d->fixtureConfig = &config_;
+        config_.probeDefs = &probeDef_;
+        config_.toolDefs = &toolDef_;
         top_.plates = &plate_;
         bottom_.plates = &plate_;
         point_ = Tp_First(f_.gnd->testPoints);
@@ -231,10 +243,10 @@ protected:
     std::string probed() const { return std::to_string(point_->probeId) + "/" + std::to_string(point_->probedSide); }
 
     TestFixture top_ = {}, bottom_ = {};
-    TfPlate plate_{Box{}, nullptr, 1, kTfPlateBoard, 1000};
-    TfPinDef toolDef_{nullptr, 0, 1, 600, nullptr};
-    TfPinDef probeDef_{nullptr, 0, 1, 200, nullptr};
-    FixtureConfig config_{0, {}, &probeDef_, &toolDef_};
+    TfPlate plate_{Box{}, nullptr, 1, kTfPlateBoard, 1000, 0, 0};
+    TfPinDef toolDef_ = pinDefOf(1, 600);
+    TfPinDef probeDef_ = pinDefOf(1, 200);
+    FixtureConfig config_ = {};
     TestFixture* saved_[2] = {};
     FixtureConfig* savedConfig_ = nullptr;
     TestPoint* point_ = nullptr;

@@ -116,8 +116,9 @@ TEST(GeomBoxGrow, GrowsShrinksAndSaturatesAtTheInt32Range)
     };
     for (const Row& r : rows) {
         EXPECT_EQ(V(Geom_BoxGrownXY(r.in, r.dx, r.dy)), r.out) << r.dx << " " << r.dy;
-        if (r.dx == r.dy)
+        if (r.dx == r.dy) {
             EXPECT_EQ(V(Geom_BoxGrown(r.in, r.dx)), r.out) << r.dx;
+        }
     }
 }
 

@@ -583,8 +583,9 @@ TEST_F(ItemTest, RecordsAreAsLongAsTheirKindAndGiveTheirLengthBack)
         ASSERT_NE(item, nullptr) << row.kind;
         EXPECT_EQ(Item_RecordSize(row.kind), row.bytes) << row.kind;
         EXPECT_EQ(Item_RecordSize(row.kind | kItemMark), row.bytes) << "the mark bit is no kind";
-        if (row.kind != kItemPolygon) // a polygon also takes its sub-lists' headers
+        if (row.kind != kItemPolygon) { // a polygon also takes its sub-lists' headers
             EXPECT_EQ(Mem_DataTotal() - before, row.bytes) << row.kind;
+        }
         Item copy;
         std::memset(static_cast<void*>(&copy), 0x5a, sizeof copy);
         Item_CopyRecord(&copy, item);

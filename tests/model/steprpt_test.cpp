@@ -131,8 +131,6 @@ TEST_F(StepRptTest, EachWorkspaceHasATableOfItsOwn)
     StepRpt_FreeTable(other.stepRepeat);
 }
 
-} // namespace
-
 // A walk of an index by its offsets takes every one in order, also after the list moved to
 // another index, and an offset of the index it left ends a walk there.
 TEST_F(StepRptTest, WalkByOffsetsFollowsAMovedList)
@@ -151,3 +149,5 @@ TEST_F(StepRptTest, WalkByOffsetsFollowsAMovedList)
     EXPECT_EQ(StepRpt_NextOffset(&w_, 9, &dx, &dy, left), nullptr) << "an offset of another index";
     EXPECT_EQ(StepRpt_NextOffset(&w_, 8, &dx, &dy, left), nullptr) << "the last of its own";
 }
+
+} // namespace

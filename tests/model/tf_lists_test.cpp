@@ -62,8 +62,6 @@ TfPinDef* def(int32_t id, int32_t type, int32_t padMax)
     return d;
 }
 
-} // namespace
-
 // A spacing plate whose material says Lexan keeps it in the copy: the type goes through its setter
 // before the material, not after.
 TEST(TfLists, PlateCopiesReplaceTheTargetWholeAndKeepEveryField)
@@ -225,8 +223,6 @@ TEST(TfLists, SomeDefinitionAcceptsTheObjectCode)
     Tf_PinDefListClear(&defs);
 }
 
-namespace {
-
 class TfCounts : public DesignTest {
 protected:
     TfPin* pinIn(TfPin** list, int32_t id)
@@ -239,8 +235,6 @@ protected:
     }
     DesignData* d() { return Dsn_Of(w_); }
 };
-
-} // namespace
 
 TEST_F(TfCounts, TheListThatHoldsAPinNamesItsFixture)
 {
@@ -312,3 +306,5 @@ TEST_F(TfCounts, CountersGoOverEveryNet)
     EXPECT_EQ(Tf_CountTestPoints(nullptr), 0);
     EXPECT_EQ(Tf_CountProbedNets(nullptr), 0);
 }
+
+} // namespace

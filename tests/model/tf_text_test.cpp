@@ -367,8 +367,9 @@ TEST_F(TfBlocks, BadConfigurationFileLeavesTheDesignAsItWas)
         while (same < r.find.size() && same < r.replace.size() && r.find[same] == r.replace[same])
             ++same;
         const int line = int(std::count(text.begin(), text.begin() + long(at + same), '\n')) + 1;
-        if (std::string(r.what).find("cut") == std::string::npos)
+        if (std::string(r.what).find("cut") == std::string::npos) {
             EXPECT_NE(boxes[0].find("line " + std::to_string(line)), std::string::npos) << r.what << ": " << boxes[0];
+        }
     }
     UiResponder_Clear();
     EXPECT_EQ(Tf_LoadConfigFile(w_, dir.file("missing.cfg").c_str()), 0);

@@ -65,8 +65,6 @@ protected:
     TestPoint* first_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(TpDesign, SecondPointOfTheSameObjectAndSideIsRefusedAnotherSideIsKept)
 {
     ASSERT_EQ(ids(), "1 | 1");
@@ -185,3 +183,5 @@ TEST_F(TpDesign, ViaSpanGivesTheSidesItReaches)
     }
     LSet_Remove(sets, 7);
 }
+
+} // namespace

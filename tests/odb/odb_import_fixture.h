@@ -24,7 +24,7 @@ namespace odb_import_test {
 using archive_test::ScratchFolder;
 
 struct LayerSpec {
-    std::string name, type, features, tools, components;
+    std::string name, type, features{}, tools{}, components{}; // the last three may be left out
 };
 
 inline std::string matrixOf(const std::vector<LayerSpec>& layers, const std::vector<std::string>& steps)

@@ -546,8 +546,9 @@ TEST(OdbImportSamples, EverySampleConverts)
         if (!r.job->Steps().empty())
             step = r.job->Steps()[0]->name;
         OdbImportReport report;
-        if (r.read)
+        if (r.read) {
             EXPECT_TRUE(Odb_ConvertJob(w, *r.job, step, false, &report)) << name;
+        }
         EXPECT_GT(report.layers, 0) << name;
         if (std::string(name) != "minimal-test-odb.zip") {
             EXPECT_GT(report.nets, 0) << name;

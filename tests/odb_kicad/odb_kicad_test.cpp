@@ -274,10 +274,12 @@ TEST_P(OdbKicadExport, ReadsBackAsTheBoardsOwnFiles)
     OdbMatrixFile matrix = folder.Matrix();
     std::vector<OdbRowAssignment> sides = Odb_AssignTopBottom(matrix);
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i]->name == "f_cu" || rows[i]->name == "top_layer")
+        if (rows[i]->name == "f_cu" || rows[i]->name == "top_layer") {
             EXPECT_EQ(sides[i].designType, 0) << rows[i]->name;
-        if (rows[i]->name == "b_cu" || rows[i]->name == "bottom_layer")
+        }
+        if (rows[i]->name == "b_cu" || rows[i]->name == "bottom_layer") {
             EXPECT_EQ(sides[i].designType, 3) << rows[i]->name;
+        }
     }
     // The plated drill file: a DRILL row of every hit at its tool's size.
     for (const kicadjob::JobFile& f : job.files) {

@@ -182,8 +182,9 @@ TEST_F(RegionsToFlash, ARoundedRegionIsARectangleOnlyWhenItsCornerErrorIsWithinT
         EXPECT_EQ(ApBase_GetType(ap), row.type);
         EXPECT_NEAR(ApBase_GetSizeX(ap), sx, 1);
         EXPECT_NEAR(ApBase_GetSizeY(ap), sy, 1);
-        if (row.type == kApTypeRectRounded)
+        if (row.type == kApTypeRectRounded) {
             EXPECT_NEAR(static_cast<const ApRectRounded*>(ap)->GetCornerSize(), r, 100);
+        }
         // Within the tolerance: a square of the difference has its middle within the tolerance of
         // the other outline, so none is wider than twice the tolerance (8 pixels), plus a pixel
         // of rasterising.

@@ -395,14 +395,16 @@ TEST_F(PanelVentTest, FlatteningKeepsAClearVentsPatternAsClearItemsOnEachLayer)
         for (const Item* i = Item_First(cleared); i; i = i->next) {
             wrong += Item_GetKind(i) != row.itemKind || !(i->fill & kFillClear);
             ++perLayer[i->layer == top_ ? 0 : 1];
-            if (row.kind == kVentSolid)
+            if (row.kind == kVentSolid) {
                 EXPECT_NE(Item_First(i->poly.voids), nullptr) << "the image stays out of the clearing";
+            }
         }
         EXPECT_EQ(wrong, 0) << row.name;
         EXPECT_EQ(perLayer[0], row.polarity ? expected : 0) << row.name;
         EXPECT_EQ(perLayer[1], perLayer[0]) << row.name << ": the same on the second layer";
-        if (row.polarity)
+        if (row.polarity) {
             EXPECT_GT(expected, 0) << row.name;
+        }
         Item_FreeList(cleared);
     }
 }

@@ -408,8 +408,9 @@ TEST(MeasPieceGrid, NearGivesEveryPieceWithinReachOnceInOrder)
             EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
             EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
             for (uint32_t i = 0; i < boxes.size(); ++i)
-                if (meas_pieces::boxGap(boxes[i], box) <= reach)
+                if (meas_pieces::boxGap(boxes[i], box) <= reach) {
                     EXPECT_TRUE(std::binary_search(found.begin(), found.end(), i)) << "piece " << i << " query " << q;
+                }
             grid.near(PieceBox{-x, -y, -x, -y}, reach, &again);
             grid.near(box, reach, &again);
             EXPECT_EQ(again, found);

@@ -290,10 +290,6 @@ TEST_F(RasBmpTest, CompareLinesGoToTheSummaryLog)
     EXPECT_EQ(lines, expected);
 }
 
-} // namespace
-
-namespace {
-
 // A closed ring of 256 points on a circle about (cx, cy), clockwise when cw.
 SList* circleRing(int32_t cx, int32_t cy, int32_t r, bool cw)
 {
@@ -304,8 +300,6 @@ SList* circleRing(int32_t cx, int32_t cy, int32_t r, bool cw)
     }
     return list;
 }
-
-} // namespace
 
 // A layer's polygon with a void, drawn through the layer's edge tables into a bitmap with a size
 // adjustment, compares equal to the donut flash it stands for under the same adjustment, and
@@ -353,3 +347,5 @@ TEST_F(RasBmpTest, AdjustedLayerPolygonComparesEqualToTheAdjustedFlash)
     EXPECT_EQ(compare(draw("stale.bmp", true, true, kRasAdjustOff), flashed, 3, "stale"), 1);
     EXPECT_NE(report("stale").find("' Compare FAILED"), std::string::npos) << report("stale");
 }
+
+} // namespace

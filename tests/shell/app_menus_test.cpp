@@ -158,7 +158,9 @@ TEST_F(MenuTest, ResultItemsEnableOnceAResultExists)
     everyCommandBuilt();
     for (int32_t id : {506, 515, 537, 516, 538})
         EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, id))) << id << ": nothing found yet";
-    DrcData_AddViolation(w_, DrcViolation{.type = 4});
+    DrcViolation found;
+    found.type = 4;
+    DrcData_AddViolation(w_, found);
     Layer* layer = Layer_CurrentList(w_)->head;
     ASSERT_NE(layer, nullptr);
     Err_SetPanelKind(w_, kErrKindAcidTraps);

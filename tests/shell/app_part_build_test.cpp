@@ -146,7 +146,7 @@ TEST_F(PartBuildTest, QuickPartPatternNamesCountUp)
     Via vias[14];
     for (int i = 0; i < 14; ++i) {
         vias[i] = Via{1000 * i, 0, 0, 0, 0, nullptr, nullptr, nullptr};
-        char pin[8];
+        char pin[12];
         std::snprintf(pin, sizeof pin, "%d", i + 1);
         PinLbl_Set(w_, kPinLblVia, &vias[i], nullptr, pin);
     }

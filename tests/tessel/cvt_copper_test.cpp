@@ -406,7 +406,9 @@ TEST_F(TesselThermal, OnlyRoundSquareAndDonutPadsLargerThanTheClearanceGetATherm
         Padstack* result = Cvt_ThermalPadstack(*state_, given, planeNumber_, 10 * kMil, 10 * kMil);
         EXPECT_EQ(result != given, row.thermal);
         // A padstack kept is kept whole, and no stray definition is left behind.
-        if (!row.thermal) EXPECT_EQ(capDefs(), defsBefore);
+        if (!row.thermal) {
+            EXPECT_EQ(capDefs(), defsBefore);
+        }
         if (row.thermal) {
             EXPECT_EQ(Cvt_ApGetType(f_.w, Pstk_PadAperture(result, planeLayer_)), CVT_AP_CUSTOM);
             EXPECT_NEAR(shapeOf(thermalDef(result)).outer, row.size1 / 2, 2.0);

@@ -61,7 +61,9 @@ TEST_F(RdCompDefn, MissingLinksAnswerObjectZeroOrStatusTwo) {
         int32_t s = -1;
         const ObjectRef part = *RdComp_GetPart(d.r, &c, &s);
         EXPECT_EQ(part.object != 0, row.part != 0);
-        if (!part.object) EXPECT_EQ(part.index, ADDR_NO_INDEX);
+        if (!part.object) {
+            EXPECT_EQ(part.index, ADDR_NO_INDEX);
+        }
         EXPECT_EQ(RdComp_GetPackAlt(d.r, &c, &s)->object != 0, row.packAlt != 0);
         EXPECT_EQ(s, 0);
         EXPECT_EQ(RdComp_GetPackage(d.r, &c, &s)->object != 0, row.package != 0);

@@ -156,7 +156,9 @@ TEST_F(RdCompTest, TheComponentTypeChoice) {
         IterNode* sizes = RdComp_GetPasteSizes(d.r, &c, &s);
         EXPECT_EQ(s, row.pasteStatus);
         EXPECT_EQ(sizes != nullptr, row.pasteStatus == 0);
-        if (sizes) EXPECT_EQ(walk(sizes, 1087), 0);
+        if (sizes) {
+            EXPECT_EQ(walk(sizes, 1087), 0);
+        }
         EXPECT_STREQ(RdComp_GetSubcircuitDesignName(d.r, &c, &s), row.subcircuit ? "filter block" : "");
         EXPECT_EQ(s, row.subcircuitStatus);
         EXPECT_EQ(RdComp_GetSubcircuitDesignIssue(d.r, &c, &s), row.subcircuit ? 3 : 0);

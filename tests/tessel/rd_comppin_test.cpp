@@ -106,7 +106,9 @@ TEST_F(RdPinTest, PadCodesAndThePadOfTheComponentsSide) {
         const ObjectRef code = *RdPin_GetPadCode(d.r, &p, &s);
         EXPECT_EQ(s, row.status);
         EXPECT_EQ(code.object, row.padCode ? padCode(row.padCode) : 0u);
-        if (row.padCode) EXPECT_EQ(code.qualifier, p.object);
+        if (row.padCode) {
+            EXPECT_EQ(code.qualifier, p.object);
+        }
         const ObjectRef pad = *RdPin_GetPadOnLayer(d.r, &p, &l, &s);
         EXPECT_EQ(s, row.status);
         EXPECT_EQ(pad.object != 0, row.shape != nullptr);

@@ -75,7 +75,9 @@ TEST_F(RdEvalPad, EachInstanceReadsItsLayerKindFlashClearanceAndFigures) {
         IterNode* figures = RdEvalPad_GetFigureSet(d.r, &i, &s);
         EXPECT_EQ(s, row.kindStatus) << row.at;
         EXPECT_EQ(figures == nullptr, row.defn == nullptr) << row.at;
-        if (figures) EXPECT_EQ(walk(figures, Iter_NextFigure).size(), row.figures) << row.at;
+        if (figures) {
+            EXPECT_EQ(walk(figures, Iter_NextFigure).size(), row.figures) << row.at;
+        }
     }
 }
 

@@ -316,7 +316,7 @@ TEST(RdTextStrings, LengthAndBoundedFormatting) {
     char untouched[2] = {'u', 'u'};
     EXPECT_EQ(Pi_Sprintf(untouched, 0, "%d", 1), 0);  // no room, not even for the NUL
     EXPECT_EQ(untouched[0], 'u');
-    const char* noFormat = nullptr;
+    constexpr const char* noFormat = nullptr; // a null format, known as such to the format checks
     EXPECT_EQ(Pi_Sprintf(untouched, sizeof untouched, noFormat), 0);
     EXPECT_EQ(untouched[0], '\0');
 }

@@ -198,8 +198,9 @@ TEST_F(Ipc356BuriedKicad, BlindAndBuriedViasOfANetAreWrittenWithTheirLayerSpan)
             ++ourVias;
             const Record* k = viaAt(theirs, r.x + dx, r.y + dy);
             EXPECT_NE(k, nullptr) << "ours only: " << r.text();
-            if (k && r.code == "317")
+            if (k && r.code == "317") {
                 EXPECT_EQ(r.access + " D" + std::to_string(r.hole) + r.plated, k->access + " D" + std::to_string(k->hole) + k->plated);
+            }
         }
     for (const Record& r : theirs)
         kicadVias += r.refdes == "VIA" ? 1 : 0;

@@ -320,8 +320,9 @@ TEST_F(Ipc356Records, TestPointExportWritesThePinItsTestPointWasMadeFrom)
         std::vector<std::string> features = records(out, "3");
         const bool pin = code == kTpObjSmtPin || code == kTpObjThroughPin;
         ASSERT_EQ(features.size(), pin ? 1u : 0u) << code << "\n" << out;
-        if (pin)
+        if (pin) {
             EXPECT_EQ(features[0].substr(0, 31), "327GND              R1    -1   ") << code;
+        }
     }
 }
 

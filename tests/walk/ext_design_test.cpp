@@ -370,14 +370,16 @@ TEST_F(WalkTest, EveryPanelLayerReachesThePanelsEdges)
         for (Layer* layer : {f_.d.inner, f_.d.silk}) {
             Box box = kGeomEmptyBox;
             EXPECT_EQ(Ext_OfPanelLayer(w_, layer, &box), 1);
-            if (!r.reaches)
+            if (!r.reaches) {
                 EXPECT_EQ(text(box), text(sizeless[layer == f_.d.silk])) << "a panel without a size adds nothing";
+            }
             const bool reaches = box.xmin <= 0 && box.ymin <= 0 && box.xmax >= 9000000 && box.ymax >= 8000000;
             const bool border = layer == f_.d.silk; // a border entry's layer always took the size
             EXPECT_EQ(reaches, r.reaches) << r.width << " x " << r.height << " " << text(box);
             EXPECT_EQ(box.xmax == 9000000 && box.ymax == 8000000, r.reaches) << text(box);
-            if (!border && !r.reaches)
+            if (!border && !r.reaches) {
                 EXPECT_LT(box.ymax, 8000000) << "no size, no outline: " << text(box);
+            }
         }
     }
 }
@@ -393,10 +395,6 @@ TEST_F(WalkTest, ShownLayersLeaveHiddenLayersOut)
     Geom_BoxUnion(&sum, &all);
     EXPECT_EQ(text(sum), text(all)) << "what the shown layers give lies within all layers' extents";
 }
-
-} // namespace
-
-namespace {
 
 // What the whole walk answers: the design's box, and whether it meets the window.
 bool fullWalkMeets(Workspace* w, const ExtWindow& v, Box* box)
@@ -422,8 +420,6 @@ std::vector<ExtWindow> windowsAbout(const Box& b)
             {x0 - 5, y1 + 5, x1 + 5, y0 - 5}, {x1 + 100000, y1 + 100000, x1 + 200000, y1},
             {-(int64_t{1} << 33), int64_t{1} << 33, int64_t{1} << 33, -(int64_t{1} << 33)}};
 }
-
-} // namespace
 
 // The early answer of the view fit: in every editor form and for every window about the design,
 // the same as the whole walk's box test; the box is the whole design's when it misses, and never
@@ -489,3 +485,5 @@ TEST_F(ExtEmpty, WindowOnTheFirstLayerStopsTheWalkThere)
         EXPECT_EQ(text(box), r.box);
     }
 }
+
+} // namespace

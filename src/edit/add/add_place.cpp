@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_command.h"
 #include "display/disp_entries.h"
@@ -143,16 +145,10 @@ int Add_AdvanceName(char* name, int size)
         return 0;
     char* rest = nullptr;
     const long n = std::strtol(digit, &rest, 10);
-    char out[64];
-    if (digit == name) {
-        char tail[64];
-        std::snprintf(tail, sizeof tail, "%s", rest);
-        std::snprintf(out, sizeof out, "%ld%s", n + 1, tail);
-    } else {
-        *digit = '\0';
-        std::snprintf(out, sizeof out, "%s%ld", name, n + 1);
-    }
-    std::snprintf(name, size_t(size), "%s", out);
+    // Made whole before it is written back, as the rest of the name is read from the name itself.
+    const std::string number = std::to_string(n + 1);
+    const std::string out = digit == name ? number + rest : std::string(name, digit) + number;
+    Str_CopyN(name, out.c_str(), size);
     return 1;
 }
 
@@ -196,7 +192,7 @@ void proposeFirstName(Workspace* w)
             low = true;
     char name[8] = "1";
     if (low && pins && pins->first) {
-        std::snprintf(name, sizeof name, "%s", pins->first->name);
+        Str_CopyN(name, pins->first->name, sizeof name);
         Add_UniquePinName(pins, name, sizeof name);
     }
     std::snprintf(w->settings->pinName, sizeof w->settings->pinName, "%s", name);

@@ -228,9 +228,9 @@ void MultiAreaSweep::SettleGroups(int from, int to)
             StretchStart& s = StartOf(item);
             if (visible == s.visible) continue;
             Close(*item);
-            const int asked = s.asked;
+            const int itemAsked = s.asked;
             s = StartAt(item, visible);
-            s.asked = asked;
+            s.asked = itemAsked;
         }
         k = end;
     }

@@ -92,6 +92,12 @@ public:
     using DBC_MiscGeomCtl::GetUsedSize;
     using DBC_MiscGeomCtl::PrintFragmentation;
     using DBC_MiscGeomCtl::TestIntegrity;
+    // The controller operations that share a name with one of the database's own below keep their
+    // controller form beside it.
+    using DBC_MiscGeomCtl::GetSelectedCount;
+    using DBC_MiscGeomCtl::OnBeforeDeleteDB;
+    using DBC_MiscGeomCtl::UpdatePagePointers;
+    using DBC_TempGeomCtl::GetLayer;
 
     // The database's own hooks; the defaults do nothing or answer what the comments say.
     virtual void Draw(const ODB_PolyGeomIter&) {}

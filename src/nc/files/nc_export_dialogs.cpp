@@ -209,8 +209,7 @@ void initHeader(UiWindow* d)
     Ui_CheckDlgButton(d, kDetect, toolField(s, kFieldDetect, run.index) ? 1 : 0);
     Ui_CheckDlgButton(d, kAtc, toolField(s, kFieldAtc, run.index) ? 1 : 0);
     for (int v = 1; v <= 8; ++v) {
-        char text[4];
-        std::snprintf(text, sizeof text, "%d", v);
+        char text[] = {static_cast<char>('0' + v), '\0'};
         Ui_SendDlgItem(d, kVersion, kCbAddString, 0, reinterpret_cast<UiLParam>(text));
     }
     const int32_t version = s->excellonVersion[run.index];

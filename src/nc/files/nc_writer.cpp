@@ -1042,9 +1042,9 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
     }
     // What the file leaves out is said in a macro too, as a failure (a headless run logs it).
     if (result.routsLeftOut && NcReport_MacroRunning(w)) {
-        char text[kMsgBufferSize];
-        Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNcExport, 241), result.routsLeftOut, layer->name);
-        Msg_Report(text, kSevError, 0);
+        char said[kMsgBufferSize];
+        Str_FormatChecked(said, sizeof said, Msg_GetText(kMsgNcExport, 241), result.routsLeftOut, layer->name);
+        Msg_Report(said, kSevError, 0);
     }
     if (!result.notices.empty() && !NcReport_MacroRunning(w)) {
         std::string all;

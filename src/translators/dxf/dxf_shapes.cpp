@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kMsgDxfConversion = 371;
 
-constexpr double kDegPerRad = 57.29577951308232;
-
 struct Pt {
     int32_t x, y;
 };

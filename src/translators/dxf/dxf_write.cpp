@@ -43,8 +43,6 @@ constexpr double kDegPerRad = 57.29577951308232;
 constexpr double kArcApproxDegrees = 10.0;
 constexpr int kColours[16] = {7, 7, 2, 6, 1, 4, 3, 5, 10, 14, 9, 12, 11, 13, 8, 15};
 
-const DxfOutAttr kLayer0 {nullptr, -1, 0, 0};
-
 const Aperture* apertureOf(const DxfWriter* d, int32_t index)
 {
     return index >= 0 ? Dcode_GetAperture(Dcode_TableOf(d->workspace), index) : nullptr;

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int kModule = 437;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Pair {

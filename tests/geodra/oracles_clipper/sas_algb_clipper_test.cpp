@@ -74,7 +74,9 @@ protected:
             const bool copper = v && v->GetVertexType() == copperType(v);
             EXPECT_EQ(copper, winding > 0) << p.x << "," << p.y;
             inside += winding > 0;
-            if (v) EXPECT_TRUE(vertices.count(v)) << "a region of the map";
+            if (v) {
+                EXPECT_TRUE(vertices.count(v)) << "a region of the map";
+            }
         }
         EXPECT_GT(inside, 0);
     }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/ws_blocks.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
@@ -12,6 +14,7 @@
 #include "nc/files/nc_import_ops.h"
 #include "nc_files_fixture.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
 
 namespace nc_export_dialogs_test {
 
@@ -64,6 +67,30 @@ TEST_F(NcExportDialogsTest, HeaderOptionsRecordWhatChanged)
     EXPECT_STREQ(s_->drillHeader, "head.txt");
     EXPECT_EQ(s_->generateHeader[0], 0);
     EXPECT_EQ(s_->exportTools[1].drillTool, 0);
+}
+
+// The Excellon version list offers versions 1 to 8, the stored one chosen.
+TEST_F(NcExportDialogsTest, HeaderOptionsOfferTheEightVersionsWithTheStoredOneChosen)
+{
+    constexpr int kVersionList = 2316;
+    s_->excellonVersion[0] = 3;
+    const int a = answer("DRLHDR_DLG");
+    std::vector<std::string> versions;
+    int chosen = -1;
+    UiResponder_Look(a, [&] {
+        UiWindow* d = Ui_GetActiveWindow();
+        const int n = static_cast<int>(Ui_SendDlgItem(d, kVersionList, kCbGetCount, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char entry[16] = {};
+            Ui_SendDlgItem(d, kVersionList, kCbGetLbText, static_cast<UiWParam>(i), reinterpret_cast<UiLParam>(entry));
+            versions.push_back(entry);
+        }
+        chosen = static_cast<int>(Ui_SendDlgItem(d, kVersionList, kCbGetCurSel, 0, 0));
+    });
+    UiResponder_Press(a, kIdCancel);
+    NcExport_HeaderOptionsDialog(w_, 0, 5);
+    EXPECT_EQ(versions, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(chosen, 2);
 }
 
 // The stored name typed in other letter case records nothing; Generate clears a stored name.

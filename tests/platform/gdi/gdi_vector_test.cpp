@@ -124,8 +124,9 @@ TEST_F(GdiVector, RasterModesThatCannotBeKeptDrawNothing)
         Gdi_SetRop2(dc_, r.rop2);
         Gdi_Polyline(dc_, line, 2);
         ASSERT_EQ(figures().size(), before + (r.drawn ? 1 : 0)) << r.rop2;
-        if (r.drawn)
+        if (r.drawn) {
             EXPECT_EQ(figures().back().rgb, r.rgb) << r.rop2;
+        }
     }
     release();
 }

@@ -101,8 +101,9 @@ TEST(KyvexPESizing, RoundGrowthKeepsEveryPointAtTheDistanceAndEveryChordWithinTh
         ASSERT_NE(only, nullptr);
         EXPECT_EQ(KyvexPE_FirstVoid(only), nullptr);
         const kpetest::Ring in = kpetest::parseRing(c.outline), out = kpetest::vertices(only);
-        if (c.points)
+        if (c.points) {
             EXPECT_EQ(out.size(), c.points);
+        }
         double nearest = INFINITY, farthest = 0, deepestChord = INFINITY;
         for (size_t i = 0; i < out.size(); ++i) {
             const cs_POINTREC a = out[i], b = out[(i + 1) % out.size()];

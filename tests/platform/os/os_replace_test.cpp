@@ -171,8 +171,9 @@ TEST_F(ReplaceOverTime, OnlyRegularFilesAreReplaced)
     for (const Row& r : rows) {
         errno = 0;
         EXPECT_EQ(Os_IsReplaceableTarget(r.path.c_str()), r.replaced) << r.path;
-        if (!r.replaced)
+        if (!r.replaced) {
             EXPECT_EQ(errno, r.error) << r.path;
+        }
     }
     EXPECT_FALSE(Os_WriteFileAtomic(fifo.c_str(), "x", 1));
     EXPECT_FALSE(Os_ReplaceFileStream(folder.c_str(), [](std::FILE*, void*) { return true; }, nullptr));

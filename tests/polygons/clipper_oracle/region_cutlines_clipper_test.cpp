@@ -171,8 +171,9 @@ protected:
         EXPECT_EQ(made, row.polygons) << how;
         EXPECT_EQ(items->count, row.polygons) << how;
         EXPECT_EQ(voids, row.voids) << how;
-        if (row.voids > 0 || row.polygons > 1)
+        if (row.voids > 0 || row.polygons > 1) {
             EXPECT_NEAR(ours, clipperArea(boundary), row.sliver + 0.5) << how << " " << itemsText(items);
+        }
         EXPECT_EQ(Vtx_ListCount(list), given) << "the boundary stays the caller's";
         Vtx_FreeList(list, 1);
         Item_FreeList(items);

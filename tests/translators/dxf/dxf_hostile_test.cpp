@@ -325,8 +325,9 @@ TEST_F(DxfHostile, AnArrayPastTheReadersLimitIsNotCopiedOut)
         EXPECT_EQ(r->beyondExpansion, row.beyond);
         Dxf_OrderBlocks(r.get());
         EXPECT_EQ(Dxf_CountEntities(r.get()), row.fits);
-        if (!row.fits)
+        if (!row.fits) {
             EXPECT_EQ(r->itemTotal, row.limit + 1);
+        }
     }
     std::remove(path.c_str());
 }

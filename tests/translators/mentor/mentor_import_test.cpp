@@ -856,8 +856,9 @@ TEST_F(MentorImportTest, CircleFlashesAndPadsTheDesignFileCanHold)
             ASSERT_NE(pad, nullptr) << row.circle;
             EXPECT_EQ(pad->GetType(), row.type) << row.circle;
             EXPECT_EQ(pad->GetSizeX(), row.x) << row.circle;
-            if (row.type == kApTypeDonut)
+            if (row.type == kApTypeDonut) {
                 EXPECT_EQ(static_cast<const ApDonut*>(pad)->inner, row.y) << row.circle << ": the hole";
+            }
         }
         for (int32_t i = 0; i < kDcodeCapacity; ++i)
             if (const Aperture* ap = Dcode_IsDefined(Dcode_TableOf(f_.w), i) ? aperture(i) : nullptr) {
@@ -964,8 +965,9 @@ TEST_P(MentorRingTest, TheFlashIsOneTheSavedDesignOpensWith)
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->GetType(), row.type);
     EXPECT_EQ(pad->GetSizeX(), row.outer);
-    if (row.type == kApTypeDonut)
+    if (row.type == kApTypeDonut) {
         EXPECT_EQ(pad->GetMinSize2(), row.inner);
+    }
 
     Dsn_RegisterServices();
     const std::string path = folder_ + "saved.cam";

@@ -47,13 +47,15 @@ TEST_P(CopperCompare, OpensAndShortsAreListedAndMarked)
     nltest::writeText(dir_.file("in.net"), std::string("% COORDINATES\n") + c.netlist + "% END\n");
     EXPECT_EQ(Nl_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), c.result) << report();
     const std::string text = report();
-    if (c.finding[0])
+    if (c.finding[0]) {
         EXPECT_NE(text.find(c.finding), std::string::npos) << text;
+    }
     EXPECT_EQ(count(text, "Open: "), c.opens) << text;
     EXPECT_EQ(count(text, "Short: "), c.shorts) << text;
     EXPECT_EQ(markers(), c.markers);
-    if (c.result >= kNlErrors)
+    if (c.result >= kNlErrors) {
         EXPECT_EQ(names(), before) << "a netlist that does not match renames nothing";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -115,8 +115,9 @@ TEST_F(ZascText, TextStylesLoadTheirStrokeFonts)
         ASSERT_NE(font, nullptr) << row.family << log;
         EXPECT_EQ(Str_CompareNoCase(font->fileName, "simple.efn"), 0) << row.family << ": " << font->fileName;
         EXPECT_EQ(log.find("roman.efn cannot be loaded") == std::string::npos, row.loads) << row.family << log;
-        if (!row.loads)
+        if (!row.loads) {
             EXPECT_NE(log.find(", line 49: the stroke font roman.efn"), std::string::npos) << log;
+        }
     }
 }
 
