@@ -6,7 +6,9 @@
 #
 #   -t  seconds each fuzzer runs (default 300)
 #   -m  the longest input a fuzzer makes (default 4096: small inputs reach the same code and run
-#       many times faster; the seeds may be longer)
+#       many times faster; the seeds may be longer). Every target should run 1,000 inputs a second
+#       or more where its inputs are small: `-m 512 -t 60` over all of them checks it, and the
+#       summary lists those below.
 #   -T  seconds one input may take before it counts as a hang (default 25; the clock is the
 #       wall's, so on a loaded machine give more, or a starved fuzzer reports a hang that is none)
 #   -j  fuzzers run at the same time (default 3)
@@ -73,7 +75,7 @@ while getopts "t:T:m:j:b:o:n" opt; do
     b) build="$(realpath -m "$OPTARG")" ;;
     o) out="$(realpath -m "$OPTARG")" ;;
     n) do_build=0 ;;
-    *) sed -n '2,29p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,31p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -160,6 +162,13 @@ summary="$out/summary.txt"
     printf '%-22s %10s %12s %7s %8s %7s %s\n' "$name" "${rate:--}" "${total:--}" "${cov:--}" "${ft:--}" \
            "$corpus" "$found"
   done
+  # The rate every target should keep where its inputs are small (-m 512): the run's own list.
+  below=""
+  for name in "${names[@]}"; do
+    rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$out/logs/$name.log" 2>/dev/null | tail -1)"
+    if [ -n "$rate" ] && [ "$rate" -lt 1000 ]; then below+=" $name ($rate)"; fi
+  done
+  echo "below 1,000 inputs a second (at inputs of at most $max_len bytes):${below:- none}"
   for name in "${names[@]}"; do
     if [ -n "${slow_reason[$name]:-}" ]; then echo "slow by nature: $name: ${slow_reason[$name]}"; fi
   done
