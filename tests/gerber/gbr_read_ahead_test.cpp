@@ -8,6 +8,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -739,6 +740,37 @@ TEST(GbrReadAheadRecords, AReadThatEndsEarlyLeavesTheKeptThreadsFree)
         }
         EXPECT_LE(kept.threadCount(), 3u) << "parts of " << split.partBytes;
     }
+}
+
+// Parts of a few bytes are read ahead many at a time: each reader goes on to its next part without
+// waiting for the builder to take the one before (held to one part ahead each, the readers and the
+// builder waited for each other at every part). A file of some fifty parts of 16 bytes on two
+// threads is read to its end before the builder takes a record (the reading jobs end), and its
+// records then read as the file alone.
+TEST(GbrReadAheadRecords, SmallPartsAreReadAheadWithoutWaitingForTheBuilder)
+{
+    std::string text = "%FSLAX34Y34*%\n%LPD*%\n";
+    for (int k = 0; k < 40; ++k)
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+    text += "M02*\n";
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+    const std::string alone = readRecords(file, '*', false, {});
+    GbrFile_Close(file);
+    GbrReadAheadBatches kept;
+    file = GbrFile_FromMemory(text.data(), text.size());
+    {
+        GbrReader reader;
+        Gbr_SetEndOfBlock(&reader, '*');
+        Gbr_SetParameterMarker(&reader, '%');
+        GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{16, 2}, &kept);
+        ASSERT_EQ(reading.threads(), 2u);
+        // Not a measure of time: a reader held back for the builder never ends its job.
+        for (int tries = 0; tries < 20000 && kept.busyThreads() > 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(kept.busyThreads(), 0u) << "a reader waited for the builder to take a part";
+        EXPECT_EQ(recordsOf(reading.source(), reader), alone);
+    }
+    GbrFile_Close(file);
 }
 
 // A batch keeps room beyond its texts and words for copies of a fixed size, and grows its words:
