@@ -146,11 +146,11 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     filePosition_ = start_;
     onBuilder_ = split.threads == 0;
     const size_t threads = onBuilder_ ? 0 : std::min<size_t>(split.threads, parts);
-    const int64_t partRoom =
-        std::max(partBytes_ > 0 ? partBytes_ : size,
-                 smallBatches_ ? batchRoom(kSmallRecords, kSmallText) : batchRoom(kRecordsPerBatch, kTextPerBatch));
+    // A part's room: its bytes, or its one batch's at least (a single part has none ahead).
+    const int64_t partRoom = std::max(partBytes_, smallBatches_ ? batchRoom(kSmallRecords, kSmallText)
+                                                                : batchRoom(kRecordsPerBatch, kTextPerBatch));
     const auto aheadPerThread =
-        std::max<size_t>(kPartsAheadPerThread, static_cast<size_t>(kRoomAheadPerThread / std::max<int64_t>(partRoom, 1)));
+        std::max<size_t>(kPartsAheadPerThread, static_cast<size_t>(kRoomAheadPerThread / partRoom));
     partsAhead_ = aheadPerThread * std::max<size_t>(1, threads);
     batchesAhead_ = split.sharedProcessor ? kBatchesAheadShared : kBatchesAhead;
     // A reader woken on the builder's processor takes it from the builder: woken only once the
