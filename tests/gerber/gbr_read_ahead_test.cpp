@@ -773,6 +773,38 @@ TEST(GbrReadAheadRecords, SmallPartsAreReadAheadWithoutWaitingForTheBuilder)
     GbrFile_Close(file);
 }
 
+// A part read again near the file's end is read on the builder's thread, as a small file is read:
+// a file of some 60 KB in parts of 2 KB on two threads whose second part starts inside a macro
+// reads that part again while both readers wait, many parts ahead, for the builder; the kept
+// threads stay the two readers (a third was woken for the part read again), and the records
+// read as the file alone. A read again with more of the file after it has a thread of its own
+// (the rows of the parts that end in sections, above).
+TEST(GbrReadAheadRecords, APartReadAgainNearTheEndIsReadOnTheBuildersThread)
+{
+    std::string text = "%FSLAX34Y34*%\n%AMBIG*";
+    for (int k = 0; text.size() < 2300; ++k)
+        text += "1,1,0.0" + std::to_string(k % 10) + ",0,0*";
+    text += "%\n%ADD10BIG*%\nD10*\n";
+    for (int k = 0; text.size() < 60000; ++k)
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+    text += "M02*\n";
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+    const std::string alone = readRecords(file, '*', false, {});
+    GbrFile_Close(file);
+    GbrReadAheadBatches kept;
+    file = GbrFile_FromMemory(text.data(), text.size());
+    {
+        GbrReader reader;
+        Gbr_SetEndOfBlock(&reader, '*');
+        Gbr_SetParameterMarker(&reader, '%');
+        GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{2100, 2}, &kept);
+        EXPECT_EQ(recordsOf(reading.source(), reader), alone);
+        EXPECT_GE(reading.partsReadAgain(), 1);
+    }
+    GbrFile_Close(file);
+    EXPECT_EQ(kept.threadCount(), 2u) << "a thread was woken for a part read again near the end";
+}
+
 // A batch keeps room beyond its texts and words for copies of a fixed size, and grows its words:
 // blocks of one to a hundred and more words, of lengths about the short copy's (63 to 66
 // characters, read simply or not) and far beyond it, in batches filled by records, by text and
