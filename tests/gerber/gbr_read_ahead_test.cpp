@@ -773,6 +773,35 @@ TEST(GbrReadAheadRecords, SmallPartsAreReadAheadWithoutWaitingForTheBuilder)
     GbrFile_Close(file);
 }
 
+// The parts read ahead are about a megabyte of room a thread: parts of a megabyte (a large file's)
+// one a thread, parts of a few bytes each their small batch's room (15,027 bytes: 64 records, 2 KB
+// of text and the room beyond for a block and its words), parts above 2 KB each a full batch's
+// (189,619 bytes), a quarter of a megabyte four.
+TEST(GbrReadAheadRecords, PartsAreReadAheadByTheirRoom)
+{
+    std::string text = "%FSLAX34Y34*%\n";
+    for (int k = 0; text.size() < 3500000; ++k)
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + "D01*\n";
+    text += "M02*\n";
+    struct Row {
+        GbrReadAhead::Split split;
+        size_t ahead;
+    };
+    for (const Row& row : {Row{{1 << 20, 3}, 3}, Row{{1 << 20, 1}, 1}, Row{{16, 2}, 2 * 69}, Row{{2048, 1}, 69},
+                           Row{{2100, 2}, 2 * 5}, Row{{1 << 18, 1}, 4}}) {
+        GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+        GbrReader reader;
+        Gbr_SetEndOfBlock(&reader, '*');
+        Gbr_SetParameterMarker(&reader, '%');
+        {
+            const GbrReadAhead reading(file, kPlotRs274X, reader, &reader, row.split);
+            EXPECT_EQ(reading.partsAhead(), row.ahead)
+                << "parts of " << row.split.partBytes << " on " << row.split.threads << " threads";
+        }
+        GbrFile_Close(file);
+    }
+}
+
 // A part read again near the file's end is read on the builder's thread, as a small file is read:
 // a file of some 60 KB in parts of 2 KB on two threads whose second part starts inside a macro
 // reads that part again while both readers wait, many parts ahead, for the builder; the kept

@@ -149,6 +149,8 @@ public:
     unsigned threads() const { return static_cast<unsigned>(jobs_.size()); }
     // The parts read again (they did not start where the part before ended).
     int partsReadAgain() const { return partsReadAgain_; }
+    // The parts the reading threads read beyond the one being given, at most.
+    size_t partsAhead() const { return partsAhead_; }
 
     // One record as a reading thread leaves it: the block reader's state after it (its lines
     // counted from its part's start). Kept small: every record crosses from one core to another.
