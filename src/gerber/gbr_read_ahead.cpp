@@ -38,12 +38,25 @@ constexpr size_t kSmallRecords = 64;
 constexpr size_t kSmallText = 2048;
 constexpr int kFewWords = 4;
 // The parts read beyond the one being given, for each reading thread: each thread keeps busy on
-// a part of its own while the builder takes one, and the records read ahead stay a few parts'
-// worth (read long before, they would have left the caches the builder finds them in, and each
-// part more is a megabyte of records in fresh memory).
+// a part of its own while the builder takes one, and the records read ahead stay about a
+// megabyte's room a thread (read long before, they would have left the caches the builder finds
+// them in, and each part more is records in fresh memory). A part of a megabyte is one part
+// ahead; small parts are many, each its batch's room at least: a reader held to one part ahead
+// of parts of a few bytes waited for the builder at every part, and the builder for it.
 constexpr size_t kPartsAheadPerThread = 1;
+constexpr int64_t kRoomAheadPerThread = 1024 * 1024;
+// A part read again with less than this of the file from its start on is read on the builder's
+// thread, as a file this small is read whole there.
+constexpr int64_t kReadAgainHereBelow = 64 * 1024;
 
 bool endsBlock(int c, char endOfBlock) { return c == '*' || c == endOfBlock; }
+
+// The room of a batch of these limits: its records, texts and words, with what each keeps beyond.
+constexpr int64_t batchRoom(size_t records, size_t text)
+{
+    return static_cast<int64_t>(records * sizeof(GbrReadAhead::Record) + text + (kTextRoom - kTextPerBatch) +
+                                (kWordsPerRecord * records + kGbrOrderedWordsMax) * sizeof(GbrScannedWord));
+}
 
 // The words of a record after the batch's: a few (the source holds kFewWords at least) with one copy
 // of a fixed size, into room kept for a whole block's words beyond the batch's.
@@ -133,7 +146,12 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     filePosition_ = start_;
     onBuilder_ = split.threads == 0;
     const size_t threads = onBuilder_ ? 0 : std::min<size_t>(split.threads, parts);
-    partsAhead_ = kPartsAheadPerThread * std::max<size_t>(1, threads);
+    // A part's room: its bytes, or its one batch's at least (a single part has none ahead).
+    const int64_t partRoom = std::max(partBytes_, smallBatches_ ? batchRoom(kSmallRecords, kSmallText)
+                                                                : batchRoom(kRecordsPerBatch, kTextPerBatch));
+    const auto aheadPerThread =
+        std::max<size_t>(kPartsAheadPerThread, static_cast<size_t>(kRoomAheadPerThread / partRoom));
+    partsAhead_ = aheadPerThread * std::max<size_t>(1, threads);
     batchesAhead_ = split.sharedProcessor ? kBatchesAheadShared : kBatchesAhead;
     // A reader woken on the builder's processor takes it from the builder: woken only once the
     // builder has taken every batch, it fills them all in one turn.
@@ -144,7 +162,7 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
         // The first part read here; each of the others when the builder comes to it, so that the
         // batches of the parts given are filled again rather than each part keeping its own.
         readings_.push_back(newReading());
-        readPartAt(readings_.front().get(), 0);
+        readPartAt(readings_.front().get(), 0, KnownStarts{});
         return;
     }
     // The reading threads and the one of a part read again are the operation's when it keeps them.
@@ -230,6 +248,7 @@ void GbrReadAhead::work(Reading* reading)
 {
     for (;;) {
         size_t k = 0;
+        KnownStarts known;
         {
             std::unique_lock<std::mutex> hold(mutex_);
             ++partWaiting_;
@@ -240,46 +259,50 @@ void GbrReadAhead::work(Reading* reading)
             if (stopping_ || nextPart_ >= parts_.size())
                 return;
             k = nextPart_++;
+            known = knownStarts(k);
             // The last part taken: the readers still waiting for one have none left to wait for.
             if (nextPart_ >= parts_.size() && partWaiting_ > 0)
                 partWake_.notify_all();
         }
-        readPartAt(reading, k);
+        readPartAt(reading, k, known);
     }
 }
 
+GbrReadAhead::KnownStarts GbrReadAhead::knownStarts(size_t k) const
+{
+    return KnownStarts{parts_[k].knownStart, k + 1 < parts_.size() ? parts_[k + 1].knownStart : -1};
+}
+
 // Part k from its boundary on; a part whose boundaries cannot be found is left to be read again
-// from where the one before ended.
-void GbrReadAhead::readPartAt(Reading* reading, size_t k)
+// from where the one before ended. The readers share one lock with the builder, and a part of a
+// few bytes is read in less time than a wait for it: what a part needs of the lock is taken in
+// few turns (its boundaries as known when it was taken, its start told and its first batch taken
+// in one, its last batch and its end given in one).
+void GbrReadAhead::readPartAt(Reading* reading, size_t k, KnownStarts known)
 {
     int64_t begin = 0, end = INT64_MAX;
     try {
-        begin = boundary(reading, k);
-        end = k + 1 < parts_.size() ? boundary(reading, k + 1) : INT64_MAX;
+        begin = boundary(reading, k, known.part);
+        end = k + 1 < parts_.size() ? boundary(reading, k + 1, known.next) : INT64_MAX;
     } catch (...) {
         begin = end = -1; // the part is read again from where the one before ended
     }
     bool wake = false;
+    std::unique_ptr<Batch> batch;
     {
         std::lock_guard<std::mutex> hold(mutex_);
         parts_[k].begin = begin;
         parts_[k].end = end;
         parts_[k].started = true;
-        wake = builderWaits_;
+        parts_[k].done = begin < 0;
+        wake = builderWaitEnds(k);
+        if (begin >= 0)
+            batch = reuseFree();
     }
     if (wake)
         builderWake_.notify_one();
-    if (begin >= 0) {
-        readPart(reading, k, begin);
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> hold(mutex_);
-        parts_[k].done = true;
-        wake = builderWaits_;
-    }
-    if (wake)
-        builderWake_.notify_one();
+    if (begin >= 0)
+        readPart(reading, k, begin, end, std::move(batch));
 }
 
 // Where part k starts: the file's start for the first, else after the first end-of-block
@@ -289,15 +312,12 @@ void GbrReadAhead::readPartAt(Reading* reading, size_t k)
 // The parts whose nominal starts the scan passed on its way start where this one does: they are
 // not scanned again, or a long stretch without an end of block were scanned once for each of its
 // parts (twice, by the readers of both parts that a boundary separates).
-int64_t GbrReadAhead::boundary(Reading* reading, size_t k)
+int64_t GbrReadAhead::boundary(Reading* reading, size_t k, int64_t known)
 {
     if (k == 0)
         return start_;
-    {
-        std::lock_guard<std::mutex> hold(mutex_);
-        if (parts_[k].knownStart >= 0)
-            return parts_[k].knownStart;
-    }
+    if (known >= 0)
+        return known;
     GbrFile* f = reading->file;
     if (!GbrFile_Seek(f, nominalStart(k)))
         throw std::runtime_error("a part's start cannot be reached");
@@ -320,16 +340,11 @@ int64_t GbrReadAhead::boundary(Reading* reading, size_t k)
 }
 
 // The records of part k from `begin` on, read as if no section were open there and on line 1,
-// up to where, outside a section, the file's position reaches the part's end; the part's end
-// position and line are set.
-void GbrReadAhead::readPart(Reading* reading, size_t k, int64_t begin)
+// up to where, outside a section, the file's position reaches `end` (the part's); the part's end
+// position and line are set. The first batch filled is `first`, else one taken here.
+void GbrReadAhead::readPart(Reading* reading, size_t k, int64_t begin, int64_t end, std::unique_ptr<Batch> first)
 {
     Part& part = parts_[k];
-    int64_t end = 0;
-    {
-        std::lock_guard<std::mutex> hold(mutex_);
-        end = part.end;
-    }
     GbrReader& lexer = reading->lexer;
     GbrFile* f = reading->file;
     try {
@@ -340,7 +355,7 @@ void GbrReadAhead::readPart(Reading* reading, size_t k, int64_t begin)
             throw std::runtime_error("a part's start cannot be reached");
         GbrRecordReader rr;
         Gbr_StartRecords(&rr, &lexer, f, formatType_, GbrNumberFormat{});
-        std::unique_ptr<Batch> batch = takeFree();
+        std::unique_ptr<Batch> batch = first ? std::move(first) : takeFree();
         GbrSimpleWindow window;
         bool ended = false;
         while (!stopping_.load(std::memory_order_relaxed)) {
@@ -354,37 +369,30 @@ void GbrReadAhead::readPart(Reading* reading, size_t k, int64_t begin)
                 add(*batch, lexer, reading->rec, reading->scanned, kind);
             }
             ended = kind == kGbrRecordEnd;
-            if (ended || batch->recordCount >= batch->recordLimit || batch->textLength >= batch->textLimit) {
+            if (ended)
+                break;
+            if (batch->recordCount >= batch->recordLimit || batch->textLength >= batch->textLimit) {
                 batch->filePosition = GbrFile_Tell(f);
-                batch->last = ended;
-                if (!publish(k, std::move(batch)) || ended)
+                if (!publish(k, std::move(batch)))
                     break;
                 batch = takeFree();
             }
         }
-        if (batch && batch->recordCount > 0) {
-            batch->filePosition = GbrFile_Tell(f);
-            publish(k, std::move(batch));
+        // The part's last batch and its end in one hand-over: a builder waiting for the part is
+        // woken once, not for the batch and again for the end.
+        const PartEnd partEnd{GbrFile_Tell(f), lexer.line};
+        if (batch) {
+            batch->filePosition = partEnd.position;
+            batch->last = ended;
         }
-        bool wake = false;
-        {
-            std::lock_guard<std::mutex> hold(mutex_);
-            if (batch)
-                free_.push_back(std::move(batch));
-            part.endPosition = GbrFile_Tell(f);
-            part.endLine = lexer.line;
-            part.done = true;
-            wake = builderWaits_;
-        }
-        if (wake)
-            builderWake_.notify_one();
+        publish(k, std::move(batch), &partEnd);
     } catch (...) {
         bool wake = false;
         {
             std::lock_guard<std::mutex> hold(mutex_);
             part.error = std::current_exception();
             part.done = true;
-            wake = builderWaits_;
+            wake = builderWaitEnds(k);
         }
         if (wake)
             builderWake_.notify_one();
@@ -452,29 +460,87 @@ bool GbrReadAhead::addSimpleRun(Batch& batch, Reading* reading, GbrSimpleWindow*
 #endif
 }
 
-bool GbrReadAhead::publish(size_t k, std::unique_ptr<Batch> batch)
+// Hands a batch of part k to the builder (none, or one without records: the part has no more)
+// and, with `partEnd`, the part's end; false when the read-ahead is stopped.
+bool GbrReadAhead::publish(size_t k, std::unique_ptr<Batch> batch, const PartEnd* partEnd)
 {
     bool wake = false;
+    bool going = false;
     {
         std::unique_lock<std::mutex> hold(mutex_);
         Part& part = parts_[k];
+        const bool given = batch && batch->recordCount > 0;
         // Only the part being given is held to a few batches: the others are read whole, up to
         // the parts read ahead.
-        if (!onBuilder_ && k == givenPart_ && part.batches.size() >= batchesAhead_) {
+        if (given && !onBuilder_ && k == givenPart_ && part.batches.size() >= batchesAhead_) {
             ++roomWaiting_;
             roomWake_.wait(hold, [&] { return stopping_ || k != givenPart_ || part.batches.size() < batchesAhead_; });
             --roomWaiting_;
         }
-        if (stopping_)
-            return false;
-        part.batches.push_back(std::move(batch));
-        wake = builderWaits_;
+        going = !stopping_;
+        if (given && going)
+            part.batches.push_back(std::move(batch));
+        else if (batch)
+            free_.push_back(std::move(batch)); // its room serves again
+        if (partEnd) {
+            part.endPosition = partEnd->position;
+            part.endLine = partEnd->line;
+            part.done = true;
+        }
+        wake = builderWaitEnds(k);
     }
-    // Only a side that waits is woken: a wake-up is a system call, and most batches find the
-    // builder busy.
+    // Only a builder that can go on is woken: a wake-up is a system call and a switch of tasks
+    // on both sides, and most batches find the builder busy.
     if (wake)
         builderWake_.notify_one();
-    return true;
+    return going;
+}
+
+bool GbrReadAhead::builderWaitEnds(size_t k) const
+{
+    if (builderWait_ == BuilderWait::kNone || waitedPart_ != k)
+        return false;
+    const Part& part = parts_[k];
+    switch (builderWait_) {
+    case BuilderWait::kBatch: return !part.batches.empty() || part.done;
+    case BuilderWait::kStart:
+        // It waits for the part after the one it gave to its end (k > 0): one that starts
+        // elsewhere is read again, else its records are given.
+        return part.started && (part.begin != parts_[k - 1].endPosition || !part.batches.empty() || part.done);
+    case BuilderWait::kDone: return part.done;
+    case BuilderWait::kNone: break;
+    }
+    return false;
+}
+
+void GbrReadAhead::waitBuilder(std::unique_lock<std::mutex>& hold, BuilderWait what, size_t k)
+{
+    builderWait_ = what;
+    waitedPart_ = k;
+    builderWake_.wait(hold, [&] { return builderWaitEnds(k); });
+    builderWait_ = BuilderWait::kNone;
+}
+
+// A free batch to fill again, emptied (none when none is free); under the lock.
+std::unique_ptr<GbrReadAhead::Batch> GbrReadAhead::reuseFree()
+{
+    // The batch of this read's size given longest ago: its lines have more likely left the
+    // builder's core, which would otherwise have to give each of them up to this one as it is
+    // written. A small part takes a full batch when no small one is free (a large read's kept
+    // batches serve the small reads after it); a large part takes only full ones.
+    const size_t limit = smallBatches_ ? kSmallRecords : kRecordsPerBatch;
+    auto sized = std::find_if(free_.begin(), free_.end(),
+                              [limit](const std::unique_ptr<Batch>& b) { return b->recordLimit == limit; });
+    if (sized == free_.end() && smallBatches_)
+        sized = free_.begin();
+    if (sized == free_.end())
+        return nullptr;
+    std::unique_ptr<Batch> batch = std::move(*sized);
+    free_.erase(sized);
+    batch->recordCount = batch->textLength = batch->wordCount = 0;
+    batch->bodies.clear();
+    batch->last = false;
+    return batch;
 }
 
 std::unique_ptr<GbrReadAhead::Batch> GbrReadAhead::takeFree()
@@ -482,19 +548,7 @@ std::unique_ptr<GbrReadAhead::Batch> GbrReadAhead::takeFree()
     std::unique_ptr<Batch> batch;
     {
         std::lock_guard<std::mutex> hold(mutex_);
-        // The batch of this read's size given longest ago: its lines have more likely left the
-        // builder's core, which would otherwise have to give each of them up to this one as it is
-        // written. A small part takes a full batch when no small one is free (a large read's kept
-        // batches serve the small reads after it); a large part takes only full ones.
-        const size_t limit = smallBatches_ ? kSmallRecords : kRecordsPerBatch;
-        auto sized = std::find_if(free_.begin(), free_.end(),
-                                  [limit](const std::unique_ptr<Batch>& b) { return b->recordLimit == limit; });
-        if (sized == free_.end() && smallBatches_)
-            sized = free_.begin();
-        if (sized != free_.end()) {
-            batch = std::move(*sized);
-            free_.erase(sized);
-        }
+        batch = reuseFree();
     }
     if (!batch) {
         // Room for a whole batch at once: grown record by record, it would be copied a dozen times
@@ -505,11 +559,7 @@ std::unique_ptr<GbrReadAhead::Batch> GbrReadAhead::takeFree()
         batch->records.make(batch->recordLimit);
         batch->texts.make(batch->textLimit + (kTextRoom - kTextPerBatch));
         batch->words.make(kWordsPerRecord * batch->recordLimit + kGbrOrderedWordsMax);
-        return batch;
     }
-    batch->recordCount = batch->textLength = batch->wordCount = 0;
-    batch->bodies.clear();
-    batch->last = false;
     return batch;
 }
 
@@ -545,17 +595,14 @@ void GbrReadAhead::takeBatch()
                 throw std::runtime_error("the file's records end before the file");
             Part& following = parts_[givenPart_ + 1];
             if (onBuilder_ && !following.started) {
+                const KnownStarts known = knownStarts(givenPart_ + 1);
                 hold.unlock();
-                readPartAt(readings_.front().get(), givenPart_ + 1);
+                readPartAt(readings_.front().get(), givenPart_ + 1, known);
                 hold.lock();
             }
-            builderWaits_ = true;
-            builderWake_.wait(hold, [&] { return following.started; });
-            builderWaits_ = false;
+            waitBuilder(hold, BuilderWait::kStart, givenPart_ + 1);
             if (following.begin != part.endPosition) {
-                builderWaits_ = true;
-                builderWake_.wait(hold, [&] { return following.done; });
-                builderWaits_ = false;
+                waitBuilder(hold, BuilderWait::kDone, givenPart_ + 1);
                 for (std::unique_ptr<Batch>& b : following.batches)
                     free_.push_back(std::move(b));
                 following.batches.clear();
@@ -563,24 +610,28 @@ void GbrReadAhead::takeBatch()
                 following.done = false;
                 following.begin = part.endPosition;
                 const int64_t begin = part.endPosition;
+                const int64_t end = following.end;
                 ++partsReadAgain_;
                 hold.unlock();
                 if (!rereading_)
                     rereading_ = newReading();
                 // On a thread of its own, so that the builder takes the part's records as they come
-                // (a section left open reads on to the end of the file).
+                // (a section left open reads on to the end of the file); here when little of the
+                // file is left, as a small file is read: the thread's wake and the builder's wait
+                // for its first batch would take longer than the reading.
                 if (rereader_.given()) {
                     pool_->wait(rereader_); // it read the part just given to its end
                     rereader_ = {};
                 }
                 const size_t k = givenPart_ + 1;
                 try {
-                    if (onBuilder_)
-                        readPart(rereading_.get(), k, begin);
+                    if (onBuilder_ || GbrFile_Size(file_) - begin < kReadAgainHereBelow)
+                        readPart(rereading_.get(), k, begin, end, nullptr);
                     else
-                        rereader_ = pool_->run([this, k, begin] { readPart(rereading_.get(), k, begin); });
+                        rereader_ = pool_->run(
+                            [this, k, begin, end] { readPart(rereading_.get(), k, begin, end, nullptr); });
                 } catch (const std::system_error&) {
-                    readPart(rereading_.get(), k, begin);
+                    readPart(rereading_.get(), k, begin, end, nullptr);
                 }
                 hold.lock();
             }
@@ -594,9 +645,7 @@ void GbrReadAhead::takeBatch()
             }
             continue;
         }
-        builderWaits_ = true;
-        builderWake_.wait(hold);
-        builderWaits_ = false;
+        waitBuilder(hold, BuilderWait::kBatch, givenPart_);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -739,6 +740,98 @@ TEST(GbrReadAheadRecords, AReadThatEndsEarlyLeavesTheKeptThreadsFree)
         }
         EXPECT_LE(kept.threadCount(), 3u) << "parts of " << split.partBytes;
     }
+}
+
+// Parts of a few bytes are read ahead many at a time: each reader goes on to its next part without
+// waiting for the builder to take the one before (held to one part ahead each, the readers and the
+// builder waited for each other at every part). A file of some fifty parts of 16 bytes on two
+// threads is read to its end before the builder takes a record (the reading jobs end), and its
+// records then read as the file alone.
+TEST(GbrReadAheadRecords, SmallPartsAreReadAheadWithoutWaitingForTheBuilder)
+{
+    std::string text = "%FSLAX34Y34*%\n%LPD*%\n";
+    for (int k = 0; k < 40; ++k)
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+    text += "M02*\n";
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+    const std::string alone = readRecords(file, '*', false, {});
+    GbrFile_Close(file);
+    GbrReadAheadBatches kept;
+    file = GbrFile_FromMemory(text.data(), text.size());
+    {
+        GbrReader reader;
+        Gbr_SetEndOfBlock(&reader, '*');
+        Gbr_SetParameterMarker(&reader, '%');
+        GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{16, 2}, &kept);
+        ASSERT_EQ(reading.threads(), 2u);
+        // Not a measure of time: a reader held back for the builder never ends its job.
+        for (int tries = 0; tries < 20000 && kept.busyThreads() > 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(kept.busyThreads(), 0u) << "a reader waited for the builder to take a part";
+        EXPECT_EQ(recordsOf(reading.source(), reader), alone);
+    }
+    GbrFile_Close(file);
+}
+
+// The parts read ahead are about a megabyte of room a thread: parts of a megabyte (a large file's)
+// one a thread, parts of a few bytes each their small batch's room (15,027 bytes: 64 records, 2 KB
+// of text and the room beyond for a block and its words), parts above 2 KB each a full batch's
+// (189,619 bytes), a quarter of a megabyte four.
+TEST(GbrReadAheadRecords, PartsAreReadAheadByTheirRoom)
+{
+    std::string text = "%FSLAX34Y34*%\n";
+    for (int k = 0; text.size() < 3500000; ++k)
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + "D01*\n";
+    text += "M02*\n";
+    struct Row {
+        GbrReadAhead::Split split;
+        size_t ahead;
+    };
+    for (const Row& row : {Row{{1 << 20, 3}, 3}, Row{{1 << 20, 1}, 1}, Row{{16, 2}, 2 * 69}, Row{{2048, 1}, 69},
+                           Row{{2100, 2}, 2 * 5}, Row{{1 << 18, 1}, 4}}) {
+        GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+        GbrReader reader;
+        Gbr_SetEndOfBlock(&reader, '*');
+        Gbr_SetParameterMarker(&reader, '%');
+        {
+            const GbrReadAhead reading(file, kPlotRs274X, reader, &reader, row.split);
+            EXPECT_EQ(reading.partsAhead(), row.ahead)
+                << "parts of " << row.split.partBytes << " on " << row.split.threads << " threads";
+        }
+        GbrFile_Close(file);
+    }
+}
+
+// A part read again near the file's end is read on the builder's thread, as a small file is read:
+// a file of some 60 KB in parts of 2 KB on two threads whose second part starts inside a macro
+// reads that part again while both readers wait, many parts ahead, for the builder; the kept
+// threads stay the two readers (a third was woken for the part read again), and the records
+// read as the file alone. A read again with more of the file after it has a thread of its own
+// (the rows of the parts that end in sections, above).
+TEST(GbrReadAheadRecords, APartReadAgainNearTheEndIsReadOnTheBuildersThread)
+{
+    std::string text = "%FSLAX34Y34*%\n%AMBIG*";
+    for (int k = 0; text.size() < 2300; ++k)
+        text += "1,1,0.0" + std::to_string(k % 10) + ",0,0*";
+    text += "%\n%ADD10BIG*%\nD10*\n";
+    for (int k = 0; text.size() < 60000; ++k)
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+    text += "M02*\n";
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+    const std::string alone = readRecords(file, '*', false, {});
+    GbrFile_Close(file);
+    GbrReadAheadBatches kept;
+    file = GbrFile_FromMemory(text.data(), text.size());
+    {
+        GbrReader reader;
+        Gbr_SetEndOfBlock(&reader, '*');
+        Gbr_SetParameterMarker(&reader, '%');
+        GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{2100, 2}, &kept);
+        EXPECT_EQ(recordsOf(reading.source(), reader), alone);
+        EXPECT_GE(reading.partsReadAgain(), 1);
+    }
+    GbrFile_Close(file);
+    EXPECT_EQ(kept.threadCount(), 2u) << "a thread was woken for a part read again near the end";
 }
 
 // A batch keeps room beyond its texts and words for copies of a fixed size, and grows its words:

@@ -149,6 +149,8 @@ public:
     unsigned threads() const { return static_cast<unsigned>(jobs_.size()); }
     // The parts read again (they did not start where the part before ended).
     int partsReadAgain() const { return partsReadAgain_; }
+    // The parts the reading threads read beyond the one being given, at most.
+    size_t partsAhead() const { return partsAhead_; }
 
     // One record as a reading thread leaves it: the block reader's state after it (its lines
     // counted from its part's start). Kept small: every record crosses from one core to another.
@@ -214,14 +216,32 @@ private:
     std::unique_ptr<Reading> newReading();
     void stopReaders(); // stops the reading jobs wherever they are and waits for them
     void work(Reading* reading);
-    void readPartAt(Reading* reading, size_t k);
-    int64_t boundary(Reading* reading, size_t k);
+    // The starts of a part and of the one after it as far as scans found them (-1: not yet).
+    struct KnownStarts {
+        int64_t part = -1;
+        int64_t next = -1;
+    };
+    KnownStarts knownStarts(size_t k) const; // under the lock
+    void readPartAt(Reading* reading, size_t k, KnownStarts known);
+    int64_t boundary(Reading* reading, size_t k, int64_t known);
     int64_t nominalStart(size_t k) const { return start_ + static_cast<int64_t>(k) * partBytes_; }
-    void readPart(Reading* reading, size_t k, int64_t begin);
+    void readPart(Reading* reading, size_t k, int64_t begin, int64_t end, std::unique_ptr<Batch> first);
     void add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, const GbrScannedBlock& scanned,
              GbrRecordKind kind);
     bool addSimpleRun(Batch& batch, Reading* reading, GbrSimpleWindow* window, int64_t end);
-    bool publish(size_t k, std::unique_ptr<Batch> batch); // false when the read-ahead is stopped
+    // Where a part's reading ended: the file's position after its last record, its reader's line.
+    struct PartEnd {
+        int64_t position = 0;
+        int64_t line = 1;
+    };
+    bool publish(size_t k, std::unique_ptr<Batch> batch, const PartEnd* partEnd = nullptr);
+    // What the builder waits for: more of the part being given (a batch or its end); the start of
+    // the part after it (and, when that starts where the part given ended, its first batch or its
+    // end); that part read to its end, to be read again.
+    enum class BuilderWait : uint8_t { kNone, kBatch, kStart, kDone };
+    bool builderWaitEnds(size_t k) const; // under the lock: a change to part k ends the builder's wait
+    void waitBuilder(std::unique_lock<std::mutex>& hold, BuilderWait what, size_t k);
+    std::unique_ptr<Batch> reuseFree(); // under the lock
     std::unique_ptr<Batch> takeFree();
     void takeBatch();
     // The rest of next() for a record other than a data block with its words scanned; the block
@@ -257,7 +277,9 @@ private:
     std::atomic<bool> stopping_{false};
     int roomWaiting_ = 0;       // reading threads that wait for room in the part being given
     int partWaiting_ = 0;       // reading threads that wait for a part to read
-    bool builderWaits_ = false; // the builder waits for a batch or a part
+    // The builder waits for this of part waitedPart_; a reader wakes it only once it can go on.
+    BuilderWait builderWait_ = BuilderWait::kNone;
+    size_t waitedPart_ = 0;
     // The builder's side.
     alignas(64) std::unique_ptr<Batch> current_; // the batch being given
     size_t nextRecord_ = 0;
