@@ -85,6 +85,10 @@ bool readLayerLine(DsnLoad* L, int form, Layer* layer)
     std::string_view line = L->lex->restOfLine();
     if (!splitLayerLine(line, kValueCount[form], &name, values))
         return L->lex->fail(kDsnLexMalformed);
+    // A type no layer has: nothing would find the layer by it (a span's layer record, say), and
+    // its save would name what the reopen cannot place.
+    if (values[0] < 0 || values[0] >= kLayerTypeCount)
+        return L->lex->fail(kDsnLexRange);
     setLayer(L, layer, form, name, values);
     return true;
 }

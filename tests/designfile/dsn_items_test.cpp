@@ -208,6 +208,36 @@ TEST_F(DsnTest, NegativeLayerNumbersAreRefused)
     }
 }
 
+// A layer line of a type no layer has is refused with the range error and its line: a span's
+// layer record naming that type had been saved and then placed nowhere by the reopen.
+TEST_F(DsnTest, LayerLinesOfATypeOutsideTheTypesAreRefused)
+{
+    struct Row {
+        const char* line;
+        int refused;
+    } rows[] = {{"3 Bottom 23  1  2 0 0 0 0", 1}, {"3 Bottom 99  1  2 0 0 0 0", 1},
+                {"3 Bottom 22  1  2 0 0 0 0", 0}, {"3 Bottom 5  1  2 0 0 0 0", 0}};
+    for (const Row& r : rows) {
+        const std::string before = Dump_Design(w_);
+        const std::string text = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\n*END_STATUS\n*SETTINGS\nUNIT 0\n"
+                                 "*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n" +
+                                 std::string(r.line) + "\n*END_LAYERS\n*GRAPHIC\nLAYER 0\nWIDTH 500\n"
+                                                       "SYMBOL_LAYER_DES 2\nSYM_LAYER 3 0\nCIRC 0 0 40 0\n*END_GRAPHIC\n";
+        DsnReadResult result = read(text);
+        if (r.refused) {
+            EXPECT_EQ(result.result, 0) << r.line;
+            EXPECT_EQ(result.number, kDsnLexRange) << r.line;
+            EXPECT_EQ(result.line, 11) << r.line;
+            EXPECT_EQ(Dump_Design(w_), before) << r.line;
+            continue;
+        }
+        ASSERT_EQ(result.result, 1) << r.line;
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1) << r.line;
+        EXPECT_EQ(save(), first) << r.line;
+    }
+}
+
 // The graphic of a part in a library file names its layers by type (layer types a design holds
 // once) or by number, and has no span or GR_ID lines; a design file reads that form too.
 TEST_F(DsnTest, PartGraphicOfALibraryFileNamesLayersByTypeOrNumber)
