@@ -23,6 +23,7 @@
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
@@ -117,6 +118,11 @@ void takeScratch(Workspace* w, GbrApertureBlock& b)
         it->fill = static_cast<uint8_t>(b.polarity < 0 ? kFillFilled | kFillClear : kFillFilled);
         orientPolygon(it, false);
         Item_Extents(&it->box, w, it);
+        Geom_BoxUnion(&b.madeBox, &it->box);
+    }
+    if (made && made->count > 0) {
+        ++b.groupsMade;
+        b.clearMade = b.clearMade || b.polarity < 0;
     }
     if (made) {
         Item_SpliceList(made, b.items);
@@ -125,6 +131,21 @@ void takeScratch(Workspace* w, GbrApertureBlock& b)
     Item_FreeList(objects);
     Undo_PopTag(w);
     Gbr_EmptyLayer(w, b.scratch);
+}
+
+// The box of the custom aperture's area where the block's items tell it without a second union:
+// one dark group's items are the outlines of one merged area, chorded, polygons that neither
+// cross nor overlap, and uniting them again gives back that area, whose box is theirs. Clear
+// items take from corners, and outlines at the range's ends come back from the engine otherwise:
+// for those the aperture unites its items itself.
+const Box* knownAreaBox(const GbrApertureBlock& b)
+{
+    const Box& m = b.madeBox;
+    if (b.groupsMade != 1 || b.clearMade || m.xmin > m.xmax)
+        return nullptr;
+    if (m.xmin < -kGeomLimit || m.xmax > kGeomLimit || m.ymin < -kGeomLimit || m.ymax > kGeomLimit)
+        return nullptr;
+    return &m;
 }
 
 void openBlock(Workspace* w, GbrParseContext* ctx, int32_t number)
@@ -161,7 +182,7 @@ void closeBlock(GbrRun* run, Workspace* w, GbrParseContext* ctx)
     ctx->layerPolarity = b.outerPolarity;
     run->plot.dataMade = b.outerDataMade;
     run->plot.namePending = b.outerNamePending;
-    Gbr_PutCustomAperture(w, ApBase_DcodeNumberToIndex(b.number), b.number, b.items);
+    Gbr_PutCustomAperture(w, ApBase_DcodeNumberToIndex(b.number), b.number, b.items, knownAreaBox(b));
     run->blockDcodes.push_back(b.number);
 }
 
