@@ -64,10 +64,38 @@ bool inRange(const Vertex* v) { return inRange(v->x, v->y); }
 // boxes meet in more pairs than this many times its edges is left to the merge.
 constexpr size_t kWidePairsPerEdge = 64;
 
+// Every turn of the ring is to the same side and its edges' direction goes round once: the ring
+// is convex, so simple. The edges' x steps change sign twice in one round and 2k times in k
+// (each turn is less than a half turn, so it passes at most one of the directions straight up
+// or down). The chords of a disc or of a flash's arcs, in one pass without the sweep's sort.
+bool turnsOnceOneWay(const Ring& ring)
+{
+    const size_t n = ring.size() - 1;
+    int side = 0, first = 0, last = 0, changes = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const GeomPoint a = ring[i], b = ring[i + 1], c = ring[(i + 2) % n];
+        const int turn = Geom_TurnSign(a, b, c);
+        if (turn == 0 || (side != 0 && turn != side))
+            return false;
+        side = turn;
+        const int step = (b.x > a.x) - (b.x < a.x);
+        if (step == 0)
+            continue;
+        if (first == 0)
+            first = step;
+        else if (step != last)
+            ++changes;
+        last = step;
+    }
+    return changes + (last != first) == 2;
+}
+
 // No two edges that are not neighbours meet, and no edge runs back along the one before it
 // (a spike of no area, which the merge drops with the vertex at its tip).
 bool wideRingIsSimple(const Ring& ring)
 {
+    if (turnsOnceOneWay(ring))
+        return true;
     const size_t n = ring.size() - 1;
     struct Edge {
         int32_t x0, x1, y0, y1;
