@@ -110,11 +110,18 @@ bool wideRingIsSimple(const Ring& ring)
             return false;
         edges[i] = Edge{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), i};
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.x0 < r.x0; });
+    // The edges in x order as one number each, the least x above and the edge below (a ring holds
+    // fewer than 2^32 edges): sorting numbers is a fraction of sorting the records by a comparison.
+    // Edges of one x come in the order of their places; the answer does not depend on that order.
+    std::vector<uint64_t> byX(n);
+    for (size_t i = 0; i < n; ++i)
+        byX[i] = uint64_t{static_cast<uint32_t>(edges[i].x0) ^ 0x80000000u} << 32 | i;
+    std::sort(byX.begin(), byX.end());
     const auto neighbours = [n](size_t i, size_t j) { return i + 1 == j || j + 1 == i || (i + j == n - 1 && (i == 0 || j == 0)); };
     size_t pairs = 0;
     std::vector<Edge> open;
-    for (const Edge& e : edges) {
+    for (const uint64_t key : byX) {
+        const Edge& e = edges[key & 0xffffffffu];
         open.erase(std::remove_if(open.begin(), open.end(), [&](const Edge& o) { return o.x1 < e.x0; }), open.end());
         for (const Edge& o : open) {
             if (o.y1 < e.y0 || e.y1 < o.y0 || neighbours(o.i, e.i))
