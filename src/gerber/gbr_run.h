@@ -59,9 +59,11 @@ struct GbrApertureBlock {
     GeomPoint origin{0, 0}; // where the file's origin is drawn: the origin of the block's items
     SList* items = nullptr;
     // The polarity groups that made definition items, and the box of what they made: the items
-    // of a single dark group are the area itself, so that box is the custom aperture's.
+    // of a single dark group of straight outlines are the area itself, so that box is the custom
+    // aperture's.
     int32_t groupsMade = 0;
     bool clearMade = false;
+    bool curvedMade = false; // a group's area had arcs or circles
     Box madeBox = kGeomEmptyBox;
 };
 

@@ -6,6 +6,7 @@
 #include "apertures/ap_services.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
+#include "model/geom_box.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/aperture_base.h"
 
@@ -137,6 +138,7 @@ struct BlockAreaCase {
     bool known;         // the block's items are one dark area: the reader knows its box
     int readerUnions;   // the reader's own unions of the block's objects (one a polarity group)
     bool itemsSettle;   // the box can be read from the items alone
+    bool itemsBoxIsArea = true; // the items' own box is that of their united, chorded area
 };
 
 const BlockAreaCase kBlockAreaCases[] = {
@@ -146,13 +148,23 @@ const BlockAreaCase kBlockAreaCases[] = {
      "X2000000Y2000000D01*X1000000Y2000000D01*X1000000Y1000000D01*X0Y1000000D01*X0Y0D01*G37*%AB*%"
      "D100*X5000000Y0D03*M02*",
      true, 1, false},
+    {"OneDarkGroupOfOverlappingRectangles",
+     "%FSLAX26Y26*%%MOMM*%%ADD11R,1X0.5*%%ABD100*%D11*X0Y0D03*X600000Y300000D03*%AB*%D100*X5000000Y0D03*M02*",
+     true, 1, true},
+    // Arcs: their chords are the aperture's to unite.
     {"OneDarkGroupOfOverlappingDiscs",
-     "%FSLAX26Y26*%%MOMM*%%ADD10C,1*%%ABD100*%D10*X0Y0D03*X600000Y300000D03*%AB*%D100*X5000000Y0D03*M02*", true, 1,
-     true},
-    {"OneDarkGroupOfADrawAndARectangle",
+     "%FSLAX26Y26*%%MOMM*%%ADD10C,1*%%ABD100*%D10*X0Y0D03*X600000Y300000D03*%AB*%D100*X5000000Y0D03*M02*", false,
+     1, true},
+    {"OneDarkGroupOfARoundDrawAndARectangle",
      "%FSLAX26Y26*%%MOMM*%%ADD10C,0.2*%%ADD11R,1X0.5*%%ABD100*%D10*X0Y0D02*X3000000Y1000000D01*D11*X0Y0D03*%AB*%"
      "D100*X5000000Y0D03*M02*",
-     true, 1, true},
+     false, 1, true},
+    // An arc drawn thinner than its chords' sagitta (the pen scaled down inside the block): the
+    // chords of its two sides cross, and the area united again reaches less far left than the
+    // items (a fuzzed file, made shorter).
+    {"ThinArcWhoseChordsCross",
+     "*%SFA1000B1000*LS5%*%ADD10C,.01%D1*%FSX26*ABD11*LS.001**G75X100*G2XY100I-105*%%AB*%D11*X5000000Y0D03*M02*",
+     false, 1, false, false},
     // Dark, clear over the disc's middle, dark again beside it.
     {"DarkClearDark",
      "%FSLAX26Y26*%%MOMM*%%ADD10C,1*%%ADD11R,0.4X0.4*%%ABD100*%D10*X0Y0D03*%LPC*%D11*X0Y0D03*%LPD*%D11*"
@@ -162,10 +174,11 @@ const BlockAreaCase kBlockAreaCases[] = {
     {"ClearOverTheCorners",
      "%FSLAX26Y26*%%MOMM*%%ADD11R,1X1*%%ADD12R,0.4X2*%%ABD100*%D11*X0Y0D03*%LPC*%D12*X500000Y0D03*%AB*%"
      "D100*X5000000Y0D03*M02*",
-     false, 2, false},
+     false, 2, false, false},
     // Clear objects alone: the aperture's area is empty.
     {"ClearGroupAlone",
-     "%FSLAX26Y26*%%MOMM*%%ADD10C,1*%%ABD100*%%LPC*%D10*X0Y0D03*%AB*%D100*X5000000Y0D03*M02*", false, 2, false},
+     "%FSLAX26Y26*%%MOMM*%%ADD10C,1*%%ABD100*%%LPC*%D10*X0Y0D03*%AB*%D100*X5000000Y0D03*M02*", false, 2, false,
+     false},
 };
 
 class GbrBlockAreaTable : public GbrApBlockTest, public ::testing::WithParamInterface<BlockAreaCase> {};
@@ -197,6 +210,12 @@ TEST_P(GbrBlockAreaTable, ExtentsAreThoseOfTheAperturesOwnArea)
 
     ApCustom own(def);
     const Box mine = own.GetExtents();
+    Box itemsBox = kGeomEmptyBox;
+    for (const Item* it = Item_First(Obj_CapDefItems(def)); it; it = it->next)
+        Geom_BoxUnion(&itemsBox, &it->box);
+    EXPECT_EQ(itemsBox.xmin == mine.xmin && itemsBox.xmax == mine.xmax && itemsBox.ymin == mine.ymin &&
+                  itemsBox.ymax == mine.ymax,
+              c.itemsBoxIsArea);
     cs_POINTREC least = {0, 0}, greatest = {0, 0}; // an area of nothing has the box of nothing
     if (PEGeom g = own.GetGeometry())
         ASSERT_TRUE(KyvexPE_GetBounds(g, &least, &greatest));
