@@ -70,9 +70,11 @@ void BM_ImportGerber(benchmark::State& state)
 constexpr int kBlocks = 800;
 constexpr int kFlashesPerBlock = 50;
 
-// Pads drawn as aperture blocks (AB): a round-ended draw, a rectangle and a region of two squares
-// meeting at a corner, one dark polarity group each; every fourth block with a clear hole and a
-// dark dot in it (three groups). Answers the file's size in bytes.
+// Pads drawn as aperture blocks (AB), each with a region of two squares meeting at a corner (an
+// outline touching itself, whose box only a union tells): every other block of straight parts
+// alone (two overlapping rectangles), one dark polarity group; the others with a round-ended
+// draw beside the rectangle (arcs), every second of those with a clear hole and a dark dot in it
+// (three groups). Answers the file's size in bytes.
 long writeBlocksFile(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -82,16 +84,17 @@ long writeBlocksFile(const std::string& path)
                "%ADD10C,0.2*%\n%ADD11R,0.5X0.3*%\n%ADD12C,0.1*%\n",
                f);
     for (int b = 0; b < kBlocks; ++b) {
-        const int d = 100 + b;
         const int w = 400000 + b * 500;
-        std::fprintf(f, "%%ABD%d*%%\nD10*\nX0Y0D02*\nX%dY0D01*\nX%dY300000D01*\nD11*\nX%dY150000D03*\n", d, w, w,
-                     w / 2);
-        // Two squares meeting at a corner: an outline touching itself, whose box only a union tells.
+        std::fprintf(f, "%%ABD%d*%%\nD11*\nX%dY150000D03*\n", 100 + b, w / 2);
+        if (b % 2 == 0)
+            std::fprintf(f, "X%dY250000D03*\n", w / 2 + 250000);
+        else
+            std::fprintf(f, "D10*\nX0Y0D02*\nX%dY0D01*\nX%dY300000D01*\n", w, w);
         std::fprintf(f, "G36*\nX0Y400000D02*\nX%dY400000D01*\nX%dY%dD01*\nX%dY%dD01*\nX%dY%dD01*\nX%dY%dD01*\n"
                         "X%dY%dD01*\nX0Y%dD01*\nX0Y400000D01*\nG37*\n",
                      w / 2, w / 2, 400000 + w / 2, w, 400000 + w / 2, w, 400000 + w, w / 2, 400000 + w, w / 2,
                      400000 + w / 2, 400000 + w / 2);
-        if (b % 4 == 0)
+        if (b % 4 == 3)
             std::fprintf(f, "%%LPC*%%\nD12*\nX%dY150000D03*\n%%LPD*%%\nD12*\nX%dY550000D03*\n", w / 4, w / 2);
         std::fputs("%AB*%\n", f);
     }
