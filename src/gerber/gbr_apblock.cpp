@@ -166,14 +166,14 @@ void takeScratch(Workspace* w, GbrApertureBlock& b)
 // one dark group's straight area comes back from the engine as outlines that neither cross nor
 // overlap, the definition's items are those outlines, and uniting them again gives back that
 // area, whose box is theirs. Clear items take from corners, the chords of an area with arcs
-// cross where it is thin, and outlines at the range's ends come back from the engine otherwise:
-// for those the aperture unites its items itself.
+// cross where it is thin, and outlines that reach the range's ends come back from the engine
+// otherwise: for those the aperture unites its items itself.
 const Box* knownAreaBox(const GbrApertureBlock& b)
 {
     const Box& m = b.madeBox;
     if (b.groupsMade != 1 || b.clearMade || b.curvedMade || m.xmin > m.xmax)
         return nullptr;
-    if (m.xmin < -kGeomLimit || m.xmax > kGeomLimit || m.ymin < -kGeomLimit || m.ymax > kGeomLimit)
+    if (m.xmin <= -kGeomLimit || m.xmax >= kGeomLimit || m.ymin <= -kGeomLimit || m.ymax >= kGeomLimit)
         return nullptr;
     return &m;
 }

@@ -151,6 +151,24 @@ const BlockAreaCase kBlockAreaCases[] = {
     {"OneDarkGroupOfOverlappingRectangles",
      "%FSLAX26Y26*%%MOMM*%%ADD11R,1X0.5*%%ABD100*%D11*X0Y0D03*X600000Y300000D03*%AB*%D100*X5000000Y0D03*M02*",
      true, 1, true},
+    // Straight and touching itself, reaching the coordinate range's end (1430 mm) on the right or
+    // at the bottom, or a millimetre short of it.
+    {"OneDarkRegionReachingTheRangeEndOnTheRight",
+     "%FSLAX26Y26*%%MOMM*%%ABD100*%G36*X1428000000Y0D02*X1429000000Y0D01*X1429000000Y1000000D01*"
+     "X1430000000Y1000000D01*X1430000000Y2000000D01*X1429000000Y2000000D01*X1429000000Y1000000D01*"
+     "X1428000000Y1000000D01*X1428000000Y0D01*G37*%AB*%D100*X0Y0D03*M02*",
+     false, 1, false},
+    {"OneDarkRegionReachingTheRangeEndAtTheBottom",
+     "%FSLAX26Y26*%%MOMM*%%ABD100*%G36*X0Y-1430000000D02*X1000000Y-1430000000D01*"
+     "X1000000Y-1429000000D01*X2000000Y-1429000000D01*X2000000Y-1428000000D01*X1000000Y-1428000000D01*"
+     "X1000000Y-1429000000D01*X0Y-1429000000D01*X0Y-1430000000D01*G37*%AB*%D100*X0Y0D03*M02*",
+     false, 1, false},
+    {"OneDarkRegionJustInsideTheRange",
+     "%FSLAX26Y26*%%MOMM*%%ABD100*%G36*X1427000000Y-1429000000D02*X1428000000Y-1429000000D01*"
+     "X1428000000Y-1428000000D01*X1429000000Y-1428000000D01*X1429000000Y-1427000000D01*"
+     "X1428000000Y-1427000000D01*X1428000000Y-1428000000D01*X1427000000Y-1428000000D01*"
+     "X1427000000Y-1429000000D01*G37*%AB*%D100*X0Y0D03*M02*",
+     true, 1, false},
     // Arcs: their chords are the aperture's to unite.
     {"OneDarkGroupOfOverlappingDiscs",
      "%FSLAX26Y26*%%MOMM*%%ADD10C,1*%%ABD100*%D10*X0Y0D03*X600000Y300000D03*%AB*%D100*X5000000Y0D03*M02*", false,
@@ -205,8 +223,8 @@ TEST_P(GbrBlockAreaTable, ExtentsAreThoseOfTheAperturesOwnArea)
     EXPECT_EQ(Ap_CustomAreaBox(Obj_CapDefItems(def), &fromItems), c.itemsSettle);
     if (c.known)
         EXPECT_EQ(unions, c.readerUnions) << "the aperture took the reader's box";
-    else
-        EXPECT_GE(unions, c.readerUnions);
+    else if (!c.itemsSettle)
+        EXPECT_GT(unions, c.readerUnions) << "the aperture united its items for the box";
 
     ApCustom own(def);
     const Box mine = own.GetExtents();
