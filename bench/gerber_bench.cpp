@@ -1,5 +1,6 @@
-// Import of a generated RS-274-X file of 1,000,000 flashes and 1,000,000 draws (about 50 MB), and
-// of a 40 MB panel of copies of a real copper layer (bench_process.h), in this process: the
+// Import of a generated RS-274-X file of 1,000,000 flashes and 1,000,000 draws (about 50 MB), of a
+// generated file of 800 aperture blocks each flashed 50 times, and of a 40 MB panel of copies of a
+// real copper layer (bench_process.h), in this process: the
 // import's own throughput after start-up, reported as the benchmark's bytes_per_second. Peak
 // memory is taken from outside (/usr/bin/time -f %M).
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "analysis/ana_ap_geom.h"
 #include "bench_design.h"
 #include "bench_process.h"
 #include "gerber/gbr_file.h"
@@ -62,6 +64,58 @@ void BM_ImportGerber(benchmark::State& state)
     benchSetUp();
     const std::string path = "/tmp/trazel_gerber_bench.gbr";
     importFile(state, path, writeFile(path));
+    std::remove(path.c_str());
+}
+
+constexpr int kBlocks = 800;
+constexpr int kFlashesPerBlock = 50;
+
+// Pads drawn as aperture blocks (AB), each with a region of two squares meeting at a corner (an
+// outline touching itself, whose box only a union tells): every other block of straight parts
+// alone (two overlapping rectangles), one dark polarity group; the others with a round-ended
+// draw beside the rectangle (arcs), every second of those with a clear hole and a dark dot in it
+// (three groups). Answers the file's size in bytes.
+long writeBlocksFile(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fputs("G04 aperture blocks for the import benchmark*\n%FSLAX46Y46*%\n%MOMM*%\n"
+               "%ADD10C,0.2*%\n%ADD11R,0.5X0.3*%\n%ADD12C,0.1*%\n",
+               f);
+    for (int b = 0; b < kBlocks; ++b) {
+        const int w = 400000 + b * 500;
+        std::fprintf(f, "%%ABD%d*%%\nD11*\nX%dY150000D03*\n", 100 + b, w / 2);
+        if (b % 2 == 0)
+            std::fprintf(f, "X%dY250000D03*\n", w / 2 + 250000);
+        else
+            std::fprintf(f, "D10*\nX0Y0D02*\nX%dY0D01*\nX%dY300000D01*\n", w, w);
+        std::fprintf(f, "G36*\nX0Y400000D02*\nX%dY400000D01*\nX%dY%dD01*\nX%dY%dD01*\nX%dY%dD01*\nX%dY%dD01*\n"
+                        "X%dY%dD01*\nX0Y%dD01*\nX0Y400000D01*\nG37*\n",
+                     w / 2, w / 2, 400000 + w / 2, w, 400000 + w / 2, w, 400000 + w, w / 2, 400000 + w, w / 2,
+                     400000 + w / 2, 400000 + w / 2);
+        if (b % 4 == 3)
+            std::fprintf(f, "%%LPC*%%\nD12*\nX%dY150000D03*\n%%LPD*%%\nD12*\nX%dY550000D03*\n", w / 4, w / 2);
+        std::fputs("%AB*%\n", f);
+    }
+    for (int b = 0; b < kBlocks; ++b) {
+        std::fprintf(f, "D%d*\n", 100 + b);
+        for (int k = 0; k < kFlashesPerBlock; ++k)
+            std::fprintf(f, "X%dY%dD03*\n", 1000000 + k * 2000000, 1000000 + b * 1000000);
+    }
+    std::fputs("M02*\n", f);
+    long size = std::ftell(f);
+    std::fclose(f);
+    return size;
+}
+
+// The blocks become custom apertures as they close: the import's time is mostly theirs.
+void BM_ImportBlocks(benchmark::State& state)
+{
+    benchSetUp();
+    Ana_RegisterApertureGeometry(); // the areas of items, as the program has them from its analysis module
+    const std::string path = "/tmp/trazel_gerber_bench_blocks.gbr";
+    importFile(state, path, writeBlocksFile(path));
     std::remove(path.c_str());
 }
 
@@ -168,3 +222,4 @@ BENCHMARK(BM_PanelPreScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_PanelRecords)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportGerber)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportPanel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportBlocks)->Unit(benchmark::kMillisecond)->Iterations(5);

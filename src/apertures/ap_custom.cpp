@@ -82,6 +82,13 @@ void ApCustom::SetCustomDef(CapDef* def)
     RebuildAndMeasure();
 }
 
+void ApCustom::SetCustomDefOfArea(CapDef* def, const Box& areaBox)
+{
+    givenAreaBox = &areaBox;
+    SetCustomDef(def);
+    givenAreaBox = nullptr;
+}
+
 void ApCustom::SetRotation(double angle)
 {
     if (angle == rotation)
@@ -159,7 +166,9 @@ bool ApCustom::UnionFoundEmpty(const SList* items) const
 Box ApCustom::GetExtents() const
 {
     const SList* items = Obj_CapDefItems(definition);
-    if (extents.xmin > extents.xmax && !turned(rotation) && !(items && UnionFoundEmpty(items)))
+    if (extents.xmin > extents.xmax && !turned(rotation) && givenAreaBox)
+        extents = *givenAreaBox;
+    else if (extents.xmin > extents.xmax && !turned(rotation) && !(items && UnionFoundEmpty(items)))
         if (Box b; Ap_CustomAreaBox(items, &b))
             extents = b;
     return Aperture::GetExtents();

@@ -41,6 +41,11 @@ public:
     int32_t GetMinSize2() const override { return GetMinSize(); }
     CapDef* GetCustomDef() const override { return definition; }
     void SetCustomDef(CapDef* def) override;
+    // SetCustomDef where the maker of the definition's items already knows the box of their area
+    // (the united, chorded area the custom geometry would make of them): the measure after the
+    // change takes that box instead of uniting the items again. Known for this change only; an
+    // aperture turned, or a rebuild held past this call, finds the box as SetCustomDef does.
+    void SetCustomDefOfArea(CapDef* def, const Box& areaBox);
     bool IsRoundShape() const override { return true; }
     bool IsCompositeShape() const override { return true; }
     int OutputClass() const override { return 6; }
@@ -129,6 +134,8 @@ private:
     // each save's) united the items again.
     mutable const SList* emptyUnionOf = nullptr;
     mutable int32_t emptyUnionCount = 0;
+    // The box SetCustomDefOfArea was given, while its change rebuilds; null at every other time.
+    const Box* givenAreaBox = nullptr;
     // A copy of the definition under the name, changed, then added to the design's list (or an
     // equivalent one taken); the aperture refers to it. Nothing changes without a design.
     void TakeDerived(Workspace* w, const char* name, const std::function<void(CapDef*)>& change);

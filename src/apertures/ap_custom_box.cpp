@@ -64,10 +64,38 @@ bool inRange(const Vertex* v) { return inRange(v->x, v->y); }
 // boxes meet in more pairs than this many times its edges is left to the merge.
 constexpr size_t kWidePairsPerEdge = 64;
 
+// Every turn of the ring is to the same side and its edges' direction goes round once: the ring
+// is convex, so simple. The edges' x steps change sign twice in one round and 2k times in k
+// (each turn is less than a half turn, so it passes at most one of the directions straight up
+// or down). The chords of a disc or of a flash's arcs, in one pass without the sweep's sort.
+bool turnsOnceOneWay(const Ring& ring)
+{
+    const size_t n = ring.size() - 1;
+    int side = 0, first = 0, last = 0, changes = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const GeomPoint a = ring[i], b = ring[i + 1], c = ring[(i + 2) % n];
+        const int turn = Geom_TurnSign(a, b, c);
+        if (turn == 0 || (side != 0 && turn != side))
+            return false;
+        side = turn;
+        const int step = (b.x > a.x) - (b.x < a.x);
+        if (step == 0)
+            continue;
+        if (first == 0)
+            first = step;
+        else if (step != last)
+            ++changes;
+        last = step;
+    }
+    return changes + (last != first) == 2;
+}
+
 // No two edges that are not neighbours meet, and no edge runs back along the one before it
 // (a spike of no area, which the merge drops with the vertex at its tip).
 bool wideRingIsSimple(const Ring& ring)
 {
+    if (turnsOnceOneWay(ring))
+        return true;
     const size_t n = ring.size() - 1;
     struct Edge {
         int32_t x0, x1, y0, y1;
@@ -82,11 +110,18 @@ bool wideRingIsSimple(const Ring& ring)
             return false;
         edges[i] = Edge{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), i};
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.x0 < r.x0; });
+    // The edges in x order as one number each, the least x above and the edge below (a ring holds
+    // fewer than 2^32 edges): sorting numbers is a fraction of sorting the records by a comparison.
+    // Edges of one x come in the order of their places; the answer does not depend on that order.
+    std::vector<uint64_t> byX(n);
+    for (size_t i = 0; i < n; ++i)
+        byX[i] = uint64_t{static_cast<uint32_t>(edges[i].x0) ^ 0x80000000u} << 32 | i;
+    std::sort(byX.begin(), byX.end());
     const auto neighbours = [n](size_t i, size_t j) { return i + 1 == j || j + 1 == i || (i + j == n - 1 && (i == 0 || j == 0)); };
     size_t pairs = 0;
     std::vector<Edge> open;
-    for (const Edge& e : edges) {
+    for (const uint64_t key : byX) {
+        const Edge& e = edges[key & 0xffffffffu];
         open.erase(std::remove_if(open.begin(), open.end(), [&](const Edge& o) { return o.x1 < e.x0; }), open.end());
         for (const Edge& o : open) {
             if (o.y1 < e.y0 || e.y1 < o.y0 || neighbours(o.i, e.i))

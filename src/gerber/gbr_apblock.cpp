@@ -23,6 +23,7 @@
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
@@ -31,6 +32,7 @@
 #include "model/net_node.h"
 #include "model/node_ref.h"
 #include "model/vertex.h"
+#include "platform/kyvexpe/kyvexpe.h"
 #include "polyengine/poly_items.h"
 
 namespace {
@@ -88,6 +90,33 @@ void orientPolygon(Item* polygon, bool isVoid)
         orientPolygon(v, true);
 }
 
+// Whether the area has a curved part (an arc of an outline or a void, a circle, a stroked shape):
+// each is cut into chords for the definition, and where the area is thinner than a chord's
+// sagitta the chords of its two sides cross.
+bool isCurved(PEGeom g)
+{
+    const int32_t type = KyvexPE_GetGeomType(g);
+    if (type == kPEList) {
+        for (PEGeom m = KyvexPE_FirstGeom(g); m; m = KyvexPE_NextGeom(m))
+            if (isCurved(m))
+                return true;
+        return false;
+    }
+    if (type != kPEPolygon && type != kPELine)
+        return true;
+    bool curved = false;
+    PESegScan scan = KyvexPE_StartSegScan(g);
+    cs_POINTREC s, e, c;
+    int32_t r = 0, cw = 0, kind = 0;
+    while (scan && !curved && (kind = KyvexPE_NextSegment(scan, &s, &e, &c, &r, &cw)) != 0)
+        curved = kind != 1;
+    if (scan)
+        KyvexPE_CloseSegScan(scan);
+    for (PEGeom v = KyvexPE_FirstVoid(g); v && !curved; v = KyvexPE_NextVoid(v))
+        curved = isCurved(v);
+    return curved;
+}
+
 // Moves what the scratch layer holds into the block's definition items, in the block's polarity,
 // and empties the layer. The objects become the area they image together (polygons with their
 // voids), so a definition holds one kind of item whatever drew it.
@@ -111,12 +140,18 @@ void takeScratch(Workspace* w, GbrApertureBlock& b)
         KyvexPE_DeleteGeom(g);
     }
     PEGeom area = ApFab_ItemsToGeom(objects);
+    b.curvedMade = b.curvedMade || (area && isCurved(area));
     SList* made = ApFab_GeomToItems(area, 0);
     ApFab_DeleteGeom(area);
     for (Item* it = Item_First(made); it; it = it->next) {
         it->fill = static_cast<uint8_t>(b.polarity < 0 ? kFillFilled | kFillClear : kFillFilled);
         orientPolygon(it, false);
         Item_Extents(&it->box, w, it);
+        Geom_BoxUnion(&b.madeBox, &it->box);
+    }
+    if (made && made->count > 0) {
+        ++b.groupsMade;
+        b.clearMade = b.clearMade || b.polarity < 0;
     }
     if (made) {
         Item_SpliceList(made, b.items);
@@ -125,6 +160,22 @@ void takeScratch(Workspace* w, GbrApertureBlock& b)
     Item_FreeList(objects);
     Undo_PopTag(w);
     Gbr_EmptyLayer(w, b.scratch);
+}
+
+// The box of the custom aperture's area where the block's items tell it without a second union:
+// one dark group's straight area comes back from the engine as outlines that neither cross nor
+// overlap, the definition's items are those outlines, and uniting them again gives back that
+// area, whose box is theirs. Clear items take from corners, the chords of an area with arcs
+// cross where it is thin, and outlines that reach the range's ends come back from the engine
+// otherwise: for those the aperture unites its items itself.
+const Box* knownAreaBox(const GbrApertureBlock& b)
+{
+    const Box& m = b.madeBox;
+    if (b.groupsMade != 1 || b.clearMade || b.curvedMade || m.xmin > m.xmax)
+        return nullptr;
+    if (m.xmin <= -kGeomLimit || m.xmax >= kGeomLimit || m.ymin <= -kGeomLimit || m.ymax >= kGeomLimit)
+        return nullptr;
+    return &m;
 }
 
 void openBlock(Workspace* w, GbrParseContext* ctx, int32_t number)
@@ -161,7 +212,7 @@ void closeBlock(GbrRun* run, Workspace* w, GbrParseContext* ctx)
     ctx->layerPolarity = b.outerPolarity;
     run->plot.dataMade = b.outerDataMade;
     run->plot.namePending = b.outerNamePending;
-    Gbr_PutCustomAperture(w, ApBase_DcodeNumberToIndex(b.number), b.number, b.items);
+    Gbr_PutCustomAperture(w, ApBase_DcodeNumberToIndex(b.number), b.number, b.items, knownAreaBox(b));
     run->blockDcodes.push_back(b.number);
 }
 

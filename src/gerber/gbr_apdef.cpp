@@ -7,10 +7,12 @@
 // the origin at 0 (scale, rotation, mirror, axis swap); circle diameters and polygon holes do not.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/app_workspace.h"
 #include "core/pref_settings.h"
+#include "apertures/ap_custom.h"
 #include "apertures/ap_donut.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_polygonal.h"
@@ -280,7 +282,7 @@ void defineStandard(const Def& d, const GbrApertureStatement& m)
 
 } // namespace
 
-int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SList* items)
+int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SList* items, const Box* areaBox)
 {
     CapDefList* list = Obj_DesignCapDefs(w, 0);
     Aperture* ap = list ? Ap_NewOfType(kApTypeCustom) : nullptr;
@@ -289,11 +291,16 @@ int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SLis
     Box extents = kGeomEmptyBox;
     for (const Item* it = Item_First(items); it; it = it->next)
         Geom_BoxUnion(&extents, &it->box);
-    CapDef* def = Obj_NewCapDef(name);
-    Item_SpliceList(items, def->items);
+    CapDef* made = Obj_NewCapDef(name);
+    const auto madeAt = reinterpret_cast<uintptr_t>(made);
+    Item_SpliceList(items, made->items);
     Node_FreeListHeader(items);
-    def = Obj_AddCapDefUnique(w, list, def);
-    ap->SetCustomDef(def);
+    CapDef* def = Obj_AddCapDefUnique(w, list, made);
+    // An equivalent definition taken instead need not hold the very items the box is of.
+    if (areaBox && reinterpret_cast<uintptr_t>(def) == madeAt)
+        static_cast<ApCustom*>(ap)->SetCustomDefOfArea(def, *areaBox);
+    else
+        ap->SetCustomDef(def);
     // Drawings that span more than the 32-bit range (a macro's parts at both ends of it) take
     // the largest size.
     if (extents.xmin <= extents.xmax) {
@@ -305,11 +312,11 @@ int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SLis
     return 1;
 }
 
-int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* items)
+int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* items, const Box* areaBox)
 {
     char name[16];
     std::snprintf(name, sizeof name, "D%d", number);
-    if (Gbr_Services().customAperture(w, index, name, items))
+    if (Gbr_Services().customAperture(w, index, name, items, areaBox))
         return 1;
     Gbr_Notice(w, kGbrOwnModule, 2, name);
     Item_FreeAll(items);

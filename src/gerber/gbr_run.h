@@ -14,6 +14,7 @@
 #include "gerber/gbr_subfile.h"
 #include "gerber/plot_interp.h"
 #include "model/draw_attr.h"
+#include "model/geom_types.h"
 
 class Aperture;
 struct GbrMacroStore;
@@ -57,6 +58,13 @@ struct GbrApertureBlock {
     int outerNamePending = 0;
     GeomPoint origin{0, 0}; // where the file's origin is drawn: the origin of the block's items
     SList* items = nullptr;
+    // The polarity groups that made definition items, and the box of what they made: the items
+    // of a single dark group of straight outlines are the area itself, so that box is the custom
+    // aperture's.
+    int32_t groupsMade = 0;
+    bool clearMade = false;
+    bool curvedMade = false; // a group's area had arcs or circles
+    Box madeBox = kGeomEmptyBox;
 };
 
 enum GbrReadAheadUse : int { kGbrReadAheadLargeFiles, kGbrReadAheadAlways, kGbrReadAheadNever };

@@ -6,6 +6,7 @@
 
 #include "platform/os/svc_table.h"
 
+struct Box;
 struct Layer;
 struct SList;
 struct Workspace;
@@ -16,9 +17,11 @@ struct GbrServices : SvcTable {
 
     // A custom aperture read from a file (a named definition of dark and clear items, "D<number>")
     // for the D-code at the table index; takes the items over; 1 when the D-code was defined, else
-    // the reader reports the shape as unavailable. Default (the reader's own): the items become a
-    // definition of the design's own list and the D-code a custom aperture of their extents.
-    Service<int(Workspace* w, int32_t index, const char* name, SList* items)> customAperture;
+    // the reader reports the shape as unavailable. areaBox, when not null, is the box of the area
+    // the items image (as the custom aperture unites and chords them), which the reader knew
+    // from making them. Default (the reader's own): the items become a definition of the design's
+    // own list and the D-code a custom aperture of their extents.
+    Service<int(Workspace* w, int32_t index, const char* name, SList* items, const Box* areaBox)> customAperture;
     // ZedeZivi's placement: a copy of every object of the source layer onto the target layer,
     // moved by (dx, dy) at scale 1; 1 when copied. The shell gives the editing commands' layer
     // copy; without it nothing is copied, which is reported, and the answer is 0.

@@ -121,6 +121,29 @@ const AreaBoxCase kAreaBoxCases[] = {
                             {1000000000, 2000000000}, {1000000000, 0}, {-1000000000, 0}, {-1000000000, 2000000000},
                             {-2000000000, 2000000000}}}},
      true, {-2000000000, 2000000000, 2000000000, -2000000000}},
+    // Far past the range, an octagon every turn of which is to one side, either way round: convex,
+    // so simple without the sweep.
+    {"ConvexOctagonFarPastTheRange",
+     {{AreaKind::kPolygon, {{-1000000000, -2000000000}, {1000000000, -2000000000}, {2000000000, -1000000000},
+                            {2000000000, 1000000000}, {1000000000, 2000000000}, {-1000000000, 2000000000},
+                            {-2000000000, 1000000000}, {-2000000000, -1000000000}}}},
+     true, {-2000000000, 2000000000, 2000000000, -2000000000}},
+    {"ClockwiseConvexOctagonFarPastTheRange",
+     {{AreaKind::kPolygon, {{-2000000000, -1000000000}, {-2000000000, 1000000000}, {-1000000000, 2000000000},
+                            {1000000000, 2000000000}, {2000000000, 1000000000}, {2000000000, -1000000000},
+                            {1000000000, -2000000000}, {-1000000000, -2000000000}}}},
+     true, {-2000000000, 2000000000, 2000000000, -2000000000}},
+    // Far past the range, a star whose every turn is to one side but whose edges go round twice:
+    // they cross.
+    {"StarGoingRoundTwiceFarPastTheRange",
+     {{AreaKind::kPolygon, {{0, 2000000000}, {1175570505, -1618033989}, {-1902113033, 618033989},
+                            {1902113033, 618033989}, {-1175570505, -1618033989}}}},
+     false},
+    // Far past the range, a convex outline with a vertex on a straight side: the sweep settles it.
+    {"ConvexOutlineWithAStraightVertexFarPastTheRange",
+     {{AreaKind::kPolygon, {{-2000000000, -2000000000}, {0, -2000000000}, {2000000000, -2000000000},
+                            {2000000000, 2000000000}, {-2000000000, 2000000000}}}},
+     true, {-2000000000, 2000000000, 2000000000, -2000000000}},
     // Far past the range, two triangles meet at a point, the lower one wound the other way: only
     // edges whose heights meet at that point's touch there.
     {"HourglassFarPastTheRange",

@@ -444,6 +444,49 @@ bool sameBox(const Box& a, const Box& b)
     return a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin && a.ymax == b.ymax;
 }
 
+// The box a definition's maker knows is the extents of that change alone, taken without a union;
+// a turned aperture, a held rebuild and every later change find the box from the items again.
+TEST_F(ApCustomTest, AKnownAreaBoxIsTheExtentsOfThatChangeOnly)
+{
+    g_unite = Ap_Services().itemsToArea.function();
+    Ap_Services().itemsToArea = countedUnion;
+    // Round-ended: the items alone do not settle the box, so the aperture unites them for it.
+    const auto lineDef = [&](const char* name) {
+        CapDef* def = Obj_AddCapDef(own, name);
+        addLine(def, {-20 * kMil, 0}, {20 * kMil, 0}, 10 * kMil);
+        return def;
+    };
+    const Box known = {-1, 1, 1, -1}; // not the area's: shows which box was taken
+    const auto isKnown = [&](const Aperture* ap) { return sameBox(ap->GetExtents(), known); };
+
+    Owned given(Ap_Make<ApCustom>());
+    auto* custom = static_cast<ApCustom*>(given.ap);
+    const int before = g_unions;
+    custom->SetCustomDefOfArea(lineDef("KNOWN"), known);
+    EXPECT_TRUE(isKnown(custom));
+    EXPECT_EQ(g_unions, before) << "no union for the box";
+    EXPECT_EQ(custom->GetSizeX(), 50 * kMil) << "the sizes are the items' extents as before";
+    custom->SetCustomDefOfArea(custom->GetCustomDef(), Box{-2, 2, 2, -2});
+    EXPECT_TRUE(isKnown(custom)) << "the same definition changes nothing";
+    custom->SetRotation(90.0);
+    custom->SetRotation(0.0);
+    Owned fresh(make(custom->GetCustomDef()));
+    EXPECT_FALSE(isKnown(custom)) << "a later change measures the items";
+    EXPECT_TRUE(sameBox(custom->GetExtents(), fresh.ap->GetExtents()));
+
+    Owned turned(make(lineDef("KNOWN30"), 30.0));
+    static_cast<ApCustom*>(turned.ap)->SetCustomDefOfArea(lineDef("KNOWN30B"), known);
+    EXPECT_FALSE(isKnown(turned.ap)) << "turned, the box is the turned area's";
+
+    Owned held(Ap_Make<ApCustom>());
+    ApBase_HoldRebuild(held.ap);
+    static_cast<ApCustom*>(held.ap)->SetCustomDefOfArea(lineDef("KNOWNHELD"), known);
+    ApBase_ReleaseRebuild(held.ap);
+    EXPECT_FALSE(isKnown(held.ap)) << "a rebuild after the call finds the box itself";
+    EXPECT_TRUE(sameBox(held.ap->GetExtents(), fresh.ap->GetExtents()));
+    Ap_Services().itemsToArea = g_unite;
+}
+
 // Changed once, a copy is the aperture the steps one by one make (definition, rotation, sizes,
 // extents and area), united at most once where each step united it again; a shape the union of
 // which comes out empty, a round one, one with a hole and a polygon turned from the start.

@@ -41,7 +41,7 @@ std::string customItem(const Item* it)
     }
 }
 
-int captureCustom(Workspace*, int32_t, const char* name, SList* items)
+int captureCustom(Workspace*, int32_t, const char* name, SList* items, const Box*)
 {
     std::string s = std::string(name) + ":";
     for (Item* it = Item_First(items); it; it = it->next)

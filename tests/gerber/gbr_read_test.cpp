@@ -48,7 +48,7 @@ std::string customItemText(const Item* it)
 }
 
 // Stands in for the aperture module's custom apertures: records what the reader built.
-int captureCustom(Workspace*, int32_t, const char* name, SList* items)
+int captureCustom(Workspace*, int32_t, const char* name, SList* items, const Box*)
 {
     CapturedCustom c{name, {}};
     for (Item* it = Item_First(items); it; it = it->next)

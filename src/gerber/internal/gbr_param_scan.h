@@ -4,6 +4,7 @@
 // allocated.
 #include <cstdint>
 
+struct Box;
 struct GbrFile;
 struct GbrParseContext;
 struct GbrRun;
@@ -47,12 +48,14 @@ bool Gbr_MacroStoreOpen(const GbrRun* run); // the run holds macros (tests: ever
 // Gbr_Services().customAperture: the items (taken over) become a definition of the design's own
 // list (an equivalent definition already there is used instead) and the D-code at the file index
 // (passed through the table's remapping as PutAt does) a custom aperture as large as the items'
-// extents; 1 when defined.
-int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SList* items);
+// extents; 1 when defined. The area's box, when given, is the aperture's extents unless an
+// equivalent definition was used.
+int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SList* items,
+                             const Box* areaBox = nullptr);
 // Defines the D-code (number, at the file index) as the custom aperture "D<number>" of the items
 // (taken over) through that entry; 1 when defined, else 0 with the shape reported as unavailable.
-// Aperture macros instantiate through it too.
-int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* items);
+// Aperture macros instantiate through it too. areaBox as for Gbr_Services().customAperture.
+int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* items, const Box* areaBox = nullptr);
 // After a file's definition of the D-code: 0 when it stands for an entry of the table, else 18 (the
 // read ends) with the notice that a full table had no room for it.
 int Gbr_CheckTableRoom(Workspace* w, int32_t number);
