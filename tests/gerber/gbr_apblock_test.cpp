@@ -221,10 +221,11 @@ TEST_P(GbrBlockAreaTable, ExtentsAreThoseOfTheAperturesOwnArea)
     CapDef* def = ap->GetCustomDef();
     Box fromItems;
     EXPECT_EQ(Ap_CustomAreaBox(Obj_CapDefItems(def), &fromItems), c.itemsSettle);
-    if (c.known)
+    if (c.known) {
         EXPECT_EQ(unions, c.readerUnions) << "the aperture took the reader's box";
-    else if (!c.itemsSettle)
+    } else if (!c.itemsSettle) {
         EXPECT_GT(unions, c.readerUnions) << "the aperture united its items for the box";
+    }
 
     ApCustom own(def);
     const Box mine = own.GetExtents();
@@ -235,8 +236,9 @@ TEST_P(GbrBlockAreaTable, ExtentsAreThoseOfTheAperturesOwnArea)
                   itemsBox.ymax == mine.ymax,
               c.itemsBoxIsArea);
     cs_POINTREC least = {0, 0}, greatest = {0, 0}; // an area of nothing has the box of nothing
-    if (PEGeom g = own.GetGeometry())
+    if (PEGeom g = own.GetGeometry()) {
         ASSERT_TRUE(KyvexPE_GetBounds(g, &least, &greatest));
+    }
     const Box e = ap->GetExtents();
     EXPECT_EQ(e.xmin, least.x);
     EXPECT_EQ(e.ymin, least.y);
