@@ -149,9 +149,7 @@ double toInch(double value, OdbUnits units)
 
 std::string fixed4(double v)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, " %.4f", v);
-    return buffer;
+    return Odb_FieldFixed4(v);
 }
 
 // A name is one word: blanks become underscores.

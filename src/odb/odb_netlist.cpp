@@ -139,9 +139,7 @@ bool readName(const Reader& r, const std::string& line, std::map<long, std::pair
 
 std::string number(double v)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, " %.4f", v);
-    return text;
+    return Odb_FieldFixed4(v);
 }
 
 } // namespace

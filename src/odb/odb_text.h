@@ -40,6 +40,9 @@ std::string Odb_Message(int module, int number, Args... args)
 // the text holds no number.
 bool Odb_ParseLong(std::string_view text, long* value);
 bool Odb_ParseDouble(std::string_view text, double* value);
+// A blank and the number as "%.4f" writes it, whole: the digits of a large value are never cut,
+// so the text reads back as the value it shows.
+std::string Odb_FieldFixed4(double value);
 // Every record line of a line-record text with its number from 1: without its line end and
 // leading blanks; blank lines and comment lines ("#") are passed over.
 void Odb_ForEachRecordLine(const std::string& text, const std::function<void(long number, const std::string& line)>& each);

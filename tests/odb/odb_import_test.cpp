@@ -1,6 +1,7 @@
 // The conversion of ODB++ jobs into the design: layers and composites, features, drill hits, mill
 // paths, placements of steps and components.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -490,6 +491,24 @@ TEST(OdbComponentsFile, BottomIsWrittenMirroredWithAsciiQuotesAndReadsBack)
     OdbComponentsFile typographic = Odb_ParseComponents("CMP 0 0 0 0 N U1 IC\nPRP Value \x92" "5V\x92\n", nullptr, "c");
     ASSERT_EQ(typographic.components.size(), 1u);
     EXPECT_EQ(typographic.components[0].properties[0].value, "5V");
+}
+
+// Coordinates of any size are written with all their digits and read back as the same values.
+TEST(OdbComponentsFile, LargeCoordinatesWrittenWhole)
+{
+    for (double value : {1e72, -1e58, 1.7976931348623157e308}) {
+        OdbComponentsFile file;
+        OdbCmpRecord c;
+        c.x = value, c.y = -value, c.rotation = value, c.name = "U1";
+        c.properties.push_back({"P", "v", {value}});
+        c.toeprints.push_back({0, value, -value, value, false, 0, 0, "1"});
+        file.components.push_back(c);
+        const std::string text = Odb_ComponentsText(file, false);
+        const OdbComponentsFile back = Odb_ParseComponents(text, nullptr, "components");
+        ASSERT_EQ(back.components.size(), 1u) << value;
+        EXPECT_EQ(back.components[0], c) << text;
+        EXPECT_EQ(Odb_ComponentsText(back, false), text) << value;
+    }
 }
 
 TEST(OdbComponentsFile, PartNamesWithCommas)

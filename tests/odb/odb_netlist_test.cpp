@@ -80,6 +80,27 @@ TEST(OdbNetlist, WrittenPointsReadBackTheSame)
     EXPECT_EQ(Odb_NetlistText(back), text);
 }
 
+// Numbers of any size are written with all their digits and read back as the same values (a
+// buffer of 64 bytes cut the digits of a radius of 1e72, which then read back as another number).
+TEST(OdbNetlist, LargeNumbersWrittenWhole)
+{
+    const double rows[] = {1e72, -1e72, 9.999999999999999e57, 1e58, 1.7976931348623157e308, -1.7976931348623157e308};
+    for (double value : rows) {
+        OdbNetlistPoint p{};
+        p.radius = value, p.x = value, p.y = -value, p.staggeredX = value;
+        OdbNetlistFile n;
+        n.points = {p};
+        const std::string text = Odb_NetlistText(n);
+        const auto back = parse(text);
+        ASSERT_EQ(back.points.size(), 1u) << value;
+        EXPECT_EQ(back.points[0].radius, value) << text;
+        EXPECT_EQ(back.points[0].x, value) << text;
+        EXPECT_EQ(back.points[0].y, -value) << text;
+        EXPECT_EQ(back.points[0].staggeredX, value) << text;
+        EXPECT_EQ(Odb_NetlistText(back), text) << value;
+    }
+}
+
 // The round limit: a radius of at most 0.000001 is a rectangular point.
 TEST(OdbNetlist, RadiusAtTheRoundLimit)
 {
