@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -491,6 +492,37 @@ TEST(OdbComponentsFile, BottomIsWrittenMirroredWithAsciiQuotesAndReadsBack)
     OdbComponentsFile typographic = Odb_ParseComponents("CMP 0 0 0 0 N U1 IC\nPRP Value \x92" "5V\x92\n", nullptr, "c");
     ASSERT_EQ(typographic.components.size(), 1u);
     EXPECT_EQ(typographic.components[0].properties[0].value, "5V");
+}
+
+// Package, pin, net and sub-net numbers past the 32-bit range (read as reals) are clamped to it,
+// as the readers of whole numbers do; each record is kept with its properties and toeprints, and
+// what is written reads back the same. A real in the range is cut to its whole part as before.
+TEST(OdbComponentsFile, NumbersPastThe32BitRangeAreClamped)
+{
+    const struct {
+        const char* number;
+        int32_t expected;
+    } rows[] = {{"4294967294", INT32_MAX}, {"2147483648", INT32_MAX}, {"2147483647.9", INT32_MAX},
+                {"-2147483649", INT32_MIN}, {"-2147483648.5", INT32_MIN}, {"-1e300", INT32_MIN},
+                {"1e300", INT32_MAX},       {"7.9", 7},                   {"-7.9", -7}};
+    for (const auto& row : rows) {
+        const std::string n = row.number;
+        OdbErrorLog log;
+        const OdbComponentsFile f = Odb_ParseComponents("CMP " + n + " 0 0 0 N U1 IC\nPRP Value '5V'\nTOP " + n +
+                                                            " 1 2 0 N " + n + " " + n + " P1\n",
+                                                        &log, "components");
+        EXPECT_EQ(log.ErrorCount(), 0) << n << "\n" << log.FormatText();
+        ASSERT_EQ(f.components.size(), 1u) << n;
+        const OdbCmpRecord& c = f.components[0];
+        EXPECT_EQ(c.package, row.expected) << n;
+        ASSERT_EQ(c.properties.size(), 1u) << n;
+        ASSERT_EQ(c.toeprints.size(), 1u) << n;
+        EXPECT_EQ(c.toeprints[0].pin, row.expected) << n;
+        EXPECT_EQ(c.toeprints[0].net, row.expected) << n;
+        EXPECT_EQ(c.toeprints[0].subnet, row.expected) << n;
+        const std::string text = Odb_ComponentsText(f, false);
+        EXPECT_EQ(Odb_ComponentsText(Odb_ParseComponents(text, nullptr, "components"), false), text) << n;
+    }
 }
 
 // Coordinates of any size are written with all their digits and read back as the same values.
