@@ -275,6 +275,8 @@ int Fds_NextToken(FdsReader& r) {
         consume(r);
     }
     if (isSpace(peek(r))) consume(r);
+    // The ampersand the printer puts before a keyword of a leading digit is no part of it.
+    if (r.options.ampNames && r.keyword[0] == '&' && Fds_KeywordNeedsAmp(r.keyword.c_str())) r.keyword.erase(0, 1);
     return r.keyword == "PT" ? FDS_TOK_POINT : FDS_TOK_FORM_START;
 }
 
@@ -300,6 +302,11 @@ bool Fds_NameNeedsAmp(const char* text, bool skipFirst) {
     for (const char* c = text + 1; *c; ++c)
         if (!isLetter(*c) && !isDigit(*c) && *c != '_') return true;
     return false;
+}
+
+bool Fds_KeywordNeedsAmp(const char* keyword) {
+    while (*keyword == '&') ++keyword;
+    return isDigit(static_cast<unsigned char>(*keyword));
 }
 
 void Fds_UnescapeString(std::string& text, bool percentStyle) {
