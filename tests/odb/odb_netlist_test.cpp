@@ -1,6 +1,8 @@
 // The netlist file of a step: its header, net names and points read and written.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "odb/odb_netlist.h"
 #include "odb/odb_text.h"
 #include "odb_test_support.h"
@@ -107,7 +109,8 @@ TEST(OdbNetlist, RadiusAtTheRoundLimit)
     const struct {
         const char* radius;
         bool rect;
-    } rows[] = {{"0.0000005", true}, {"0.000001", true}, {"0.0000015", false}, {"-0.000001", true}};
+    } rows[] = {{"0.0000005", true}, {"0.000001", true}, {"0.0000015", false}, {"-0.000001", true},
+                {"0.00003", false},   {"-0.00004", false}, {"0.00005", false},   {"0.0001", false}};
     for (const auto& row : rows) {
         OdbNetlistPoint p{};
         p.radius = std::stod(row.radius), p.width = 0.5, p.height = 0.25;
@@ -116,6 +119,10 @@ TEST(OdbNetlist, RadiusAtTheRoundLimit)
         const std::string text = Odb_NetlistText(n);
         EXPECT_EQ(text.find(" 0.5000 0.2500 ") != std::string::npos, row.rect) << row.radius << "\n" << text;
         EXPECT_EQ(parse(text).points.at(0).width, row.rect ? 0.5 : 0) << row.radius;
+        // A round point reads back round, however few of its digits "%.4f" shows (0.00003 showed as
+        // 0.0000 and read back rectangular).
+        EXPECT_EQ(std::fabs(parse(text).points.at(0).radius) <= 0.000001, row.rect) << row.radius << "\n" << text;
+        EXPECT_EQ(Odb_NetlistText(parse(text)), text) << row.radius;
     }
 }
 
