@@ -219,9 +219,13 @@ void OdbFeaturesFile::Write(OdbTextFile& w) const
     if (hasUnits)
         w.PutText(units == OdbUnits::Mm ? "UNITS=MM\n" : "UNITS=INCH\n");
     if (hasCount) {
+        // The count of the features written: a pad without a symbol is not.
+        long written = 0;
+        for (const OdbFeature& f : features)
+            written += featureLines(f) > 0 ? 1 : 0;
         putTitle(w, "Num Features");
         w.PutText("F");
-        w.PutFieldLong(static_cast<long>(features.size()));
+        w.PutFieldLong(written);
         w.NewLine();
     }
     const std::pair<const OdbNameTable*, const char*> tables[] = {{&symbolNames, "Feature symbol names"},

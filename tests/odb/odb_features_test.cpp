@@ -250,6 +250,19 @@ TEST_F(OdbFeaturesTest, PadWithoutSymbolStaysInMemoryButIsNotWritten)
     EXPECT_EQ(file.LineCount(), static_cast<int>(std::count(text.begin(), text.end(), '\n')));
 }
 
+// The count line of a file that has one counts the features written, without the pads that have
+// no symbol (it counted them, and the canonical form read back gave a smaller count).
+TEST_F(OdbFeaturesTest, FeatureCountLeavesOutThePadsThatAreNotWritten)
+{
+    auto p = parse("F 3\n$0 r10\nP 1 1 -1 P 0 0\nP 2 2 0 P 0 0\nL 0 0 1 1 0 P 0\n");
+    ASSERT_EQ(p->file.features.size(), 3u);
+    const std::string canon = canonical(p->file);
+    EXPECT_NE(canon.find("\nF 2\n"), std::string::npos) << canon;
+    EXPECT_EQ(linesStarting(canon, "P "), 1u) << canon;
+    EXPECT_EQ(canonical(parse(canon)->file), canon);
+    EXPECT_EQ(p->file.LineCount(), static_cast<int>(std::count(canon.begin(), canon.end(), '\n')));
+}
+
 // The tables come "$", "@", "&": a table after a later one is not a table.
 TEST_F(OdbFeaturesTest, TableAfterALaterTableIsReportedAsUnknown)
 {
