@@ -381,6 +381,35 @@ TEST_F(OdbImport, EdaNetsTakeTheObjectsOfTheirFeatures)
     EXPECT_EQ(Item_GetRefEntry(static_cast<Item*>(gnd->objects->head))->owner, gnd);
 }
 
+// A feature that the EDA data names twice, in one net or in two, goes to the first net that names
+// it, once; the design's list and the nets' lists stay whole (the second move unlinked it from the
+// design's list, where it no longer was, and the nets' items were freed twice).
+TEST_F(OdbImport, EdaFeatureNamedTwiceGoesToItsFirstNetOnce)
+{
+    std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\nL 0 1 1 1 0 P 0\nP 2 2 1 P 0 1\nL 0 3 1 3 0 P 0\n";
+    step("pcb", "", {{"top", "SIGNAL", f}});
+    mkdir((jobDir() + "/steps/pcb/eda").c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/steps/pcb/eda/data",
+                            "HDR test\nUNITS=INCH\nLYR top\nNET A\nSNT TRC\nFID C 0 0\nFID C 0 2\nSNT TRC\nFID C 0 0\n"
+                            "FID C 0 2\nNET B\nSNT TRC\nFID C 0 0\nFID C 0 1\nFID C 0 2\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    Net* a = Net_FindByName(w, "A");
+    Net* b = Net_FindByName(w, "B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->objects->count, 1);
+    EXPECT_EQ(a->nodes->count, 1);
+    EXPECT_EQ(b->objects->count, 1) << "the line only B names";
+    EXPECT_EQ(b->nodes->count, 0);
+    EXPECT_EQ(Item_GetRefEntry(static_cast<Item*>(a->objects->head))->owner, a);
+    EXPECT_EQ(Item_GetRefEntry(static_cast<Item*>(b->objects->head))->owner, b);
+    int left = 0;
+    for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        ++left;
+    EXPECT_EQ(left, 1) << "the line no net names stays in the design's list";
+    EXPECT_EQ(Dsn_Items(w)->count, 1);
+}
+
 TEST(OdbOrientation, AnglesAndMirrorOfEveryOrientation)
 {
     struct Row {
