@@ -121,6 +121,8 @@ bool parseTop(const std::vector<std::string>& f, OdbToeprint* t)
 bool parseLine(OdbComponentsFile& file, const std::string& line)
 {
     std::vector<std::string> f = words(line, 0);
+    if (f.empty())
+        return true; // white space alone (a carriage return the line end left): a blank line
     const std::string& key = f[0];
     if (key.rfind("UNITS=", 0) == 0) {
         file.units = Odb_EqualsNoCase(key.substr(6), "MM") ? OdbUnits::Mm : OdbUnits::Inch;

@@ -554,6 +554,20 @@ TEST(OdbComponentsFile, NumbersPastThe32BitRangeAreClamped)
     }
 }
 
+// A line of white space alone (carriage returns before its line end, a vertical tab) is a blank
+// line: passed over without a message (its first word was taken from an empty list).
+TEST(OdbComponentsFile, LinesOfWhiteSpaceAloneArePassedOver)
+{
+    for (const char* blank : {"\r\r", "\r\r\r", " \v", "\f\r"}) {
+        OdbErrorLog log;
+        const OdbComponentsFile f =
+            Odb_ParseComponents(std::string(blank) + "\nCMP 0 0 0 0 N U1 IC\n" + blank + "\nTOP 0 1 2 0 N 3 0 P1\n", &log, "c");
+        EXPECT_EQ(log.ErrorCount(), 0) << log.FormatText();
+        ASSERT_EQ(f.components.size(), 1u);
+        EXPECT_EQ(f.components[0].toeprints.size(), 1u);
+    }
+}
+
 // Coordinates of any size are written with all their digits and read back as the same values.
 TEST(OdbComponentsFile, LargeCoordinatesWrittenWhole)
 {
