@@ -202,12 +202,10 @@ int OdbFeaturesFile::LineCount() const
     int lines = (hasUnits ? 1 : 0) + (hasCount ? 4 : 0);
     for (const OdbNameTable* table : {&symbolNames, &attributeNames, &textStrings})
         lines += table->Size() > 0 ? table->Size() + 3 : 0;
-    if (!features.empty()) {
-        lines += 3;
-        for (const OdbFeature& f : features)
-            lines += featureLines(f);
-    }
-    return lines;
+    int featureRecords = 0;
+    for (const OdbFeature& f : features)
+        featureRecords += featureLines(f);
+    return lines + (featureRecords > 0 ? featureRecords + 3 : 0);
 }
 
 void OdbFeaturesFile::Write(OdbTextFile& w) const
@@ -218,11 +216,11 @@ void OdbFeaturesFile::Write(OdbTextFile& w) const
     }
     if (hasUnits)
         w.PutText(units == OdbUnits::Mm ? "UNITS=MM\n" : "UNITS=INCH\n");
+    // The count of the features written: a pad without a symbol is not.
+    long written = 0;
+    for (const OdbFeature& f : features)
+        written += featureLines(f) > 0 ? 1 : 0;
     if (hasCount) {
-        // The count of the features written: a pad without a symbol is not.
-        long written = 0;
-        for (const OdbFeature& f : features)
-            written += featureLines(f) > 0 ? 1 : 0;
         putTitle(w, "Num Features");
         w.PutText("F");
         w.PutFieldLong(written);
@@ -237,8 +235,8 @@ void OdbFeaturesFile::Write(OdbTextFile& w) const
         putTitle(w, title);
         table->Write(w);
     }
-    if (features.empty())
-        return;
+    if (written == 0)
+        return; // no title over no features: the read back would not give it
     putTitle(w, "Layer features");
     for (const OdbFeature& f : features)
         putFeature(w, f);

@@ -261,6 +261,14 @@ TEST_F(OdbFeaturesTest, FeatureCountLeavesOutThePadsThatAreNotWritten)
     EXPECT_EQ(linesStarting(canon, "P "), 1u) << canon;
     EXPECT_EQ(canonical(parse(canon)->file), canon);
     EXPECT_EQ(p->file.LineCount(), static_cast<int>(std::count(canon.begin(), canon.end(), '\n')));
+    // Pads without a symbol alone: no features are written, nor their title.
+    auto alone = parse("F 1\n$0 r10\nP 1 1 -1 P 0 0\n");
+    ASSERT_EQ(alone->file.features.size(), 1u);
+    const std::string bare = canonical(alone->file);
+    EXPECT_EQ(bare.find("Layer features"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("\nF 0\n"), std::string::npos) << bare;
+    EXPECT_EQ(canonical(parse(bare)->file), bare);
+    EXPECT_EQ(alone->file.LineCount(), static_cast<int>(std::count(bare.begin(), bare.end(), '\n')));
 }
 
 // The tables come "$", "@", "&": a table after a later one is not a table.
