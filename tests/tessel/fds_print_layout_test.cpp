@@ -102,6 +102,19 @@ TEST(TesselLayout, KeywordsReadBackFromBothPrinters) {
             EXPECT_STREQ(FDSformGetKeywordPtr(again), row.keyword) << text;
         }
     }
+    // The longest keyword a read keeps whole, 253 characters, of a leading digit: its ampersand
+    // makes the printed keyword 254 characters, which read back as the 253 without a cut.
+    const std::string longest = "1" + std::string(252, 'K');
+    FdsValue big;
+    ASSERT_EQ(FDSformCreate(0, FDS_NOKEY, longest.c_str(), &big), 0);
+    for (const std::string& text : {laidOut(big, FdsPrintOptions{}), Fds_PrintForm(big)}) {
+        const size_t before = Tessel_Messages().size();
+        const FdsValue again = layoutRead(text);
+        ASSERT_NE(again, 0);
+        EXPECT_EQ(FDSformGetKeywordPtr(again), longest);
+        EXPECT_EQ(FDSformGetCount(again), 0) << "no character read twice as a value";
+        EXPECT_EQ(Tessel_Messages().size(), before) << "no keyword cut";
+    }
     // With ampersand names off the reader keeps every character, as the printer then adds none.
     FdsReadOptions off;
     off.ampNames = false;
