@@ -241,7 +241,8 @@ void Reader::readProperty(const std::string& text)
 {
     std::string rest = text.substr(3);
     rest.erase(0, rest.find_first_not_of(" \t"));
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+    // Carriage returns too: one left before the line end would be the line end of the text written.
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
         rest.pop_back();
     switch (target) {
     case Target::Header: file.properties.push_back(rest); break;

@@ -126,6 +126,21 @@ TEST(OdbEda, WrittenTextReadsBackToTheSameRecords)
     EXPECT_EQ(again.groups, f.groups);
 }
 
+// A property's trailing blanks and carriage returns (a line that ended in two) are no part of it,
+// so that the text written reads back to itself (a kept one was a line end of the text written).
+TEST(OdbEda, PropertyLosesTrailingBlanksAndCarriageReturns)
+{
+    for (const char* line : {"PRP a 'x'\r\r", "PRP a 'x' \r \r", "PRP a 'x'\t\r\r\r", "PRP a 'x'"}) {
+        const OdbEdaFile f = parse(std::string("HDR t\n") + line + "\nNET A\n" + line + "\n");
+        ASSERT_EQ(f.properties.size(), 1u) << line;
+        EXPECT_EQ(f.properties[0], "a 'x'") << line;
+        ASSERT_EQ(f.nets.size(), 1u) << line;
+        EXPECT_EQ(f.nets[0].properties, (std::vector<std::string>{"a 'x'"})) << line;
+        const std::string text = Odb_EdaDataText(f, 0);
+        EXPECT_EQ(Odb_EdaDataText(parse(text), 0), text) << line;
+    }
+}
+
 TEST(OdbEda, EmptyHeaderWritesThreeLinesAndNoLayerLine)
 {
     const std::string text = Odb_EdaDataText(OdbEdaFile{}, 0);
