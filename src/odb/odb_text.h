@@ -43,8 +43,9 @@ bool Odb_ParseDouble(std::string_view text, double* value);
 // A blank and the number as "%.4f" writes it, whole: the digits of a large value are never cut,
 // so the text reads back as the value it shows.
 std::string Odb_FieldFixed4(double value);
-// Every record line of a line-record text with its number from 1: without its line end and
-// leading blanks; blank lines and comment lines ("#") are passed over.
+// Every record line of a line-record text with its number from 1: without its line end (the line
+// feed and the carriage returns before it) and leading blanks; blank lines and comment lines ("#")
+// are passed over.
 void Odb_ForEachRecordLine(const std::string& text, const std::function<void(long number, const std::string& line)>& each);
 
 // The keyword table: ids 1 to 147; 0 and 148 are empty.

@@ -133,6 +133,18 @@ TEST(OdbNetlist, NamesOutOfOrderIndexedBySerial)
     EXPECT_EQ(n.names, (std::vector<std::string>{"A", "B", "C"}));
 }
 
+// The carriage returns before a line feed are line end, not part of a name (a name read with one
+// was written with it, and the line read back without it).
+TEST(OdbNetlist, CarriageReturnsEndTheLine)
+{
+    const auto n = parse("H optimize n staggered n\r\r\n$0 A\r\r\r\n$1 B C\r\n$2 D \r\r\n0 0.005 1 2 T e e\r\r\n");
+    EXPECT_EQ(n.names, (std::vector<std::string>{"A", "B C", "D "}));
+    ASSERT_EQ(n.points.size(), 1u);
+    const std::string text = Odb_NetlistText(n);
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_EQ(Odb_NetlistText(parse(text)), text);
+}
+
 // Hostile lines: each gives a message with its line number and the rest is still read; a
 // serial far past the table makes no huge table.
 TEST(OdbNetlist, HostileLinesLoggedWithTheirLine)
