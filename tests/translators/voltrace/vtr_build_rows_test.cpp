@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,28 @@ TEST_F(VtrBuildTest, HatchOutlineOnALayerTheDesignLacksIsLeftOut)
         polygons += Item_GetKind(i) == kItemPolygon ? 1 : 0;
     }
     EXPECT_GE(polygons, 1) << "the outline on its layer";
+}
+
+// A part type defined again (the sections of a file written twice) is reported and left out with
+// its alternates, so that the design holds one part of each name (it held two, and the design
+// file kept the first of them on the next open).
+TEST_F(VtrBuildTest, PartTypeDefinedAgainIsLeftOut)
+{
+    std::string board = fileText(Test_DataPath(kBoardV30));
+    const std::string type = "RES0805 R0805:R0805W I RES 0 0 0\n";
+    const size_t at = board.find(type);
+    ASSERT_NE(at, std::string::npos);
+    board.insert(at + type.size(), type);
+    std::string log;
+    ASSERT_EQ(importFile(writeTemp(board), &log), 1) << log;
+    EXPECT_NE(log.find("the part type RES0805 is defined again"), std::string::npos) << log;
+    std::map<std::string, int> names;
+    for (PartDef* p = Dsn_Of(f_.w)->partLibs[0]->first; p; p = p->next)
+        ++names[p->name];
+    EXPECT_EQ(names["RES0805"], 1);
+    EXPECT_EQ(names["RES0805/R0805W"], 1);
+    for (const auto& [name, count] : names)
+        EXPECT_EQ(count, 1) << name;
 }
 
 // The fill of a hatch outline by its width against the grid and the raster switch.
