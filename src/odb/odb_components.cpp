@@ -50,14 +50,14 @@ int32_t whole32(double v)
 }
 
 // "CAP,0805,X7R" stays whole; with one word after the comma that word is the part name unless
-// it is "-".
+// it is "-" or begins with ";" (a part name written so would read back as the attribute list).
 std::string partName(const std::string& text)
 {
     const size_t first = text.find(',');
     if (first == std::string::npos || text.find(',', first + 1) != std::string::npos)
         return text;
     std::string after = text.substr(first + 1);
-    return after.empty() || after == "-" ? text.substr(0, first) : after;
+    return after.empty() || after == "-" || after[0] == ';' ? text.substr(0, first) : after;
 }
 
 bool parseCmp(const std::vector<std::string>& f, OdbCmpRecord* c)

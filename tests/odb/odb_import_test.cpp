@@ -591,11 +591,15 @@ TEST(OdbComponentsFile, PartNamesWithCommas)
     struct Row {
         const char* part;
         const char* expected;
-    } rows[] = {{"CAP,0805,X7R", "CAP,0805,X7R"}, {"CAP,-", "CAP"}, {"CAP,0805", "0805"}, {"CAP", "CAP"}};
+    } rows[] = {{"CAP,0805,X7R", "CAP,0805,X7R"}, {"CAP,-", "CAP"}, {"CAP,0805", "0805"}, {"CAP", "CAP"},
+                {"CAP,;", "CAP"}, {"CAP,;0=1", "CAP"}};
     for (const Row& r : rows) {
         OdbComponentsFile f = Odb_ParseComponents(std::string("CMP 0 0 0 0 N C1 ") + r.part + "\n", nullptr, "c");
         ASSERT_EQ(f.components.size(), 1u) << r.part;
         EXPECT_EQ(f.components[0].part, r.expected);
+        // What is written reads back the same (a part named ";" read back as the attribute list).
+        const std::string text = Odb_ComponentsText(f, false);
+        EXPECT_EQ(Odb_ComponentsText(Odb_ParseComponents(text, nullptr, "c"), false), text) << r.part;
     }
 }
 
