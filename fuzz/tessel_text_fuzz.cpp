@@ -1,6 +1,7 @@
 // Tessel's Vorlax reader: any bytes as a design text, read into a pool of their own. A text that
-// reads is printed and read again and must give an equal tree; one that fails must leave no form
-// behind; nesting and text lengths stay within the reader's limits.
+// reads is printed and read again and must give an equal tree (unless that read cut a keyword or
+// a string at its limit); one that fails must leave no form behind; nesting and text lengths stay
+// within the reader's limits.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,24 @@ int depthOf(FdsValue form, int depth) {
         if (FdsKindOf(v) == FDS_STRING && FDSstringLength(v) >= FDS_STRING_LIMIT) abort();
     }
     return deepest;
+}
+
+// The reader's warnings that it cut a keyword (9770081) or a string (9770087) at its limit, since
+// the hook was last cleared. A text printed from a tree can pass those limits where the text read
+// did not (escapes make a string longer, an ampersand a keyword; a keyword read at the limit reads
+// its last character again as the next token), and such a text cannot read back to that tree.
+int cutWarnings = 0;
+
+void countCuts(void*, uint16_t, int32_t id, int, const char* const*, int) {
+    if (id == 9770081 || id == 9770087) ++cutWarnings;
+}
+
+// The text read back to an equal tree, unless the read met one of its limits.
+void expectReadsBack(FdsValue top, const std::string& text, const FdsReadOptions& options) {
+    FdsValue again;
+    cutWarnings = 0;
+    if (Fds_ReadText(0, FDS_LAST, text.data(), text.size(), false, options, &again)) abort();
+    if (cutWarnings == 0 && FDSformCompare(top, again, 1, 0) != 0) abort();
 }
 
 // The same bytes by a schema made from the tree the plain read gave: its top keyword, a keyed child
@@ -64,15 +83,13 @@ void laidOutRoundTrip(FdsValue top, const FdsReadOptions& options, bool textSour
     print.percentEscapes = options.percentEscapes;
     std::string text;
     if (Fds_PrintFormLaidOut(top, print, &text)) abort();
-    FdsValue again;
-    if (Fds_ReadText(0, FDS_LAST, text.data(), text.size(), false, options, &again)) abort();
-    if (FDSformCompare(top, again, 1, 0) != 0) abort();
+    expectReadsBack(top, text, options);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DMLsetMessageHook(TesselFuzz_Quiet);
+    DMLsetMessageHook(countCuts);
     FDSsetErrorHandler(quietStore);
     FDSnew("fuzz");
     // The first byte chooses the options, so every reader path is reached.
@@ -97,11 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (depthOf(top, 1) > FDS_DEPTH_LIMIT) abort();
         // The printer writes what the reader with its own options reads back.
         std::string printed = Fds_PrintForm(top);
-        FdsValue again;
-        if (options.ampNames && !options.percentEscapes && options.identCase == 1 && !textSource) {
-            if (Fds_ReadText(0, FDS_LAST, printed.data(), printed.size(), false, FdsReadOptions{}, &again)) abort();
-            if (FDSformCompare(top, again, 1, 0) != 0) abort();
-        }
+        if (options.ampNames && !options.percentEscapes && options.identCase == 1 && !textSource)
+            expectReadsBack(top, printed, FdsReadOptions{});
         laidOutRoundTrip(top, options, textSource, size % 2 == 0);
         note = printed;
     }

@@ -1004,7 +1004,8 @@ void DsnLexer::takeInts(int n)
 // from_chars reads the decimal point whatever the process's locale, as the writers write it.
 bool DsnLexer::readDouble(double* value)
 {
-    char text[64];
+    // The saves write reals with "%lf", whose text of the largest double is 317 characters.
+    char text[320];
     if (!numberText(text, sizeof text, kDsnLexMalformed))
         return false;
     const char* first = text + (text[0] == '+' && text[1] != '\0' && text[1] != '-');

@@ -68,6 +68,10 @@ bool designTouches(Workspace* w, const Layer* layer)
         if (itemListTouches(Comp_GetItems(c), layer) || nodeListTouches(Comp_GetNodes(c), layer) ||
             pinsTouch(w, c, layer))
             return true;
+        // The component's own reference and device name texts, which the design file saves.
+        if ((c->refdesTexts && itemListTouches(c->refdesTexts, layer)) ||
+            (c->devnameTexts && itemListTouches(c->devnameTexts, layer)))
+            return true;
     }
     return false;
 }

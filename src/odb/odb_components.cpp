@@ -2,6 +2,7 @@
 #include "odb/odb_components.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -37,15 +38,26 @@ bool number(const std::string& text, double* out)
     return Odb_ParseDouble(text, out) && std::isfinite(*out);
 }
 
+// A package, pin or net number read as a real: its whole part, clamped to 32 bits as the readers of
+// whole numbers clamp (a cast of a real past the range is undefined).
+int32_t whole32(double v)
+{
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 // "CAP,0805,X7R" stays whole; with one word after the comma that word is the part name unless
-// it is "-".
+// it is "-" or begins with ";" (a part name written so would read back as the attribute list).
 std::string partName(const std::string& text)
 {
     const size_t first = text.find(',');
     if (first == std::string::npos || text.find(',', first + 1) != std::string::npos)
         return text;
     std::string after = text.substr(first + 1);
-    return after.empty() || after == "-" ? text.substr(0, first) : after;
+    return after.empty() || after == "-" || after[0] == ';' ? text.substr(0, first) : after;
 }
 
 bool parseCmp(const std::vector<std::string>& f, OdbCmpRecord* c)
@@ -54,7 +66,7 @@ bool parseCmp(const std::vector<std::string>& f, OdbCmpRecord* c)
     if (f.size() < 7 || !number(f[1], &pkg) || !number(f[2], &c->x) || !number(f[3], &c->y) ||
         !number(f[4], &c->rotation) || (f[5] != "M" && f[5] != "N"))
         return false;
-    c->package = static_cast<int32_t>(pkg);
+    c->package = whole32(pkg);
     c->mirror = f[5] == "M";
     c->name = unquoted(f[6]);
     if (f.size() > 7 && f[7][0] != ';')
@@ -99,8 +111,8 @@ bool parseTop(const std::vector<std::string>& f, OdbToeprint* t)
     if (f.size() < 8 || !number(f[1], &pin) || !number(f[2], &t->x) || !number(f[3], &t->y) ||
         !number(f[4], &t->rotation) || (f[5] != "M" && f[5] != "N") || !number(f[6], &net) || !number(f[7], &subnet))
         return false;
-    t->pin = static_cast<int32_t>(pin), t->mirror = f[5] == "M";
-    t->net = static_cast<int32_t>(net), t->subnet = static_cast<int32_t>(subnet);
+    t->pin = whole32(pin), t->mirror = f[5] == "M";
+    t->net = whole32(net), t->subnet = whole32(subnet);
     if (f.size() > 8)
         t->name = unquoted(f[8]);
     return true;
@@ -109,6 +121,8 @@ bool parseTop(const std::vector<std::string>& f, OdbToeprint* t)
 bool parseLine(OdbComponentsFile& file, const std::string& line)
 {
     std::vector<std::string> f = words(line, 0);
+    if (f.empty())
+        return true; // white space alone (a carriage return the line end left): a blank line
     const std::string& key = f[0];
     if (key.rfind("UNITS=", 0) == 0) {
         file.units = Odb_EqualsNoCase(key.substr(6), "MM") ? OdbUnits::Mm : OdbUnits::Inch;
@@ -149,9 +163,7 @@ double toInch(double value, OdbUnits units)
 
 std::string fixed4(double v)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, " %.4f", v);
-    return buffer;
+    return Odb_FieldFixed4(v);
 }
 
 // A name is one word: blanks become underscores.

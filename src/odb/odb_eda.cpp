@@ -187,9 +187,10 @@ void Reader::readPin(const std::vector<std::string>& f)
         n.name = f[1];
     n.type = static_cast<OdbPinType>(letter(f, 2, "TBS"));
     n.x = number(f, 3), n.y = number(f, 4), n.finishedHole = number(f, 5);
-    if (f.size() > 6)
+    // A field that begins with a NUL byte is none: the writer could not write its letter.
+    if (f.size() > 6 && f[6][0] != '\0')
         n.electrical = f[6][0];
-    if (f.size() > 7)
+    if (f.size() > 7 && f[7][0] != '\0')
         n.mount = f[7][0];
     n.number = static_cast<int32_t>(p->pins.size());
     p->pins.push_back(std::move(n));
@@ -241,7 +242,8 @@ void Reader::readProperty(const std::string& text)
 {
     std::string rest = text.substr(3);
     rest.erase(0, rest.find_first_not_of(" \t"));
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+    // Carriage returns too: one left before the line end would be the line end of the text written.
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
         rest.pop_back();
     switch (target) {
     case Target::Header: file.properties.push_back(rest); break;

@@ -2,6 +2,7 @@
 #include "odb/odb_eda_nets.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -46,10 +47,14 @@ void moveNodes(Workspace* w, const std::unordered_map<NetNode*, Net*>& bound)
     }
 }
 
-void moveInto(Workspace* w, Net* net, const OdbMadeObjects& made, std::unordered_map<NetNode*, Net*>* bound)
+// An item goes to the first net that names its feature: a feature named again, by that net or
+// another, is in a net's list already and no longer in the design's (unlinked from the design's
+// list a second time, it broke both lists).
+void moveInto(Workspace* w, Net* net, const OdbMadeObjects& made, std::unordered_map<NetNode*, Net*>* bound,
+              std::unordered_set<const Item*>* moved)
 {
     for (Item* item : made.items) {
-        if (item->layer && item->layer->type == kPlaneLayerType)
+        if ((item->layer && item->layer->type == kPlaneLayerType) || !moved->insert(item).second)
             continue;
         Item_MoveToList(item, Dsn_Items(w), net->objects);
         if (ItemRef* ref = Item_GetRefEntry(item))
@@ -181,6 +186,7 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
     }
     int received = 0;
     std::unordered_map<NetNode*, Net*> bound;
+    std::unordered_set<const Item*> moved;
     for (const OdbEdaNetRecord& n : eda.nets) {
         if (n.name.empty() || Odb_IsNoneNet(n.name))
             continue;
@@ -191,7 +197,7 @@ int Odb_AttachEdaNets(Workspace* w, const OdbEdaFile& eda, const std::vector<Odb
             for (const OdbFid& fid : s.fids) {
                 const OdbMadeObjects* made = madeBy(byIndex, fid);
                 if (made && target.get())
-                    moveInto(w, target.net, *made, &bound);
+                    moveInto(w, target.net, *made, &bound, &moved);
             }
             if (s.kind == OdbSubnetKind::Toeprint && components)
                 joinPins(w, target, s, *components, byIndex);

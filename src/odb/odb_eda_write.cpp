@@ -2,14 +2,13 @@
 #include <cstdio>
 
 #include "odb/odb_eda.h"
+#include "odb/odb_text.h"
 
 namespace {
 
 std::string fixed4(double v)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, " %.4f", v);
-    return buffer;
+    return Odb_FieldFixed4(v);
 }
 
 std::string name(const std::string& n)

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "odb/odb_features.h"
 #include "odb/odb_files.h"
@@ -43,20 +44,51 @@ void putOrientation(OdbTextFile& w, const OdbFeature& f)
         putNumber(w, f.angle);
 }
 
-void putAttributes(OdbTextFile& w, const OdbFeature& f)
+// " ;" and the assignments, or nothing when the feature has none.
+std::string attributesText(const OdbFeature& f)
 {
+    std::string out;
     if (f.attrs.empty())
-        return;
-    w.PutText(" ;");
+        return out;
+    out += " ;";
     for (size_t i = 0; i < f.attrs.size(); ++i) {
         if (i > 0)
-            w.PutChar(',');
-        w.PutText(f.attrs[i].name);
+            out += ',';
+        out += f.attrs[i].name;
         if (f.attrs[i].hasValue) {
-            w.PutChar('=');
-            w.PutText(f.attrs[i].value);
+            out += '=';
+            out += f.attrs[i].value;
         }
     }
+    return out;
+}
+
+// The quote of a text field: the reader takes the field's first character as its quote and ends
+// the text at the last one on the line, so the quote must not stand in what follows the text (the
+// version and the attributes). An apostrophe where it can (a double quote for an empty text), then
+// the other of the two, then a printable character; never a separator, nor the typographic
+// opening quote (whose closing one is another character).
+char textQuote(const std::string& text, const std::string& after)
+{
+    const auto fits = [&](unsigned char c) {
+        return c != ' ' && c != ',' && c != '\r' && c != '\n' && c != 0 && c != 0x91 &&
+               after.find(static_cast<char>(c)) == std::string::npos;
+    };
+    const char first = text.empty() ? '"' : '\'';
+    const char second = text.empty() ? '\'' : '"';
+    if (fits(static_cast<unsigned char>(first)))
+        return first;
+    if (fits(static_cast<unsigned char>(second)))
+        return second;
+    for (int c = 0x21; c < 0x100; ++c) {
+        if (fits(static_cast<unsigned char>(c)))
+            return static_cast<char>(c);
+    }
+    for (int c = 1; c < 0x21; ++c) {
+        if (fits(static_cast<unsigned char>(c)))
+            return static_cast<char>(c);
+    }
+    return first; // every byte stands after the text: no quote can end it there
 }
 
 void putPolygon(OdbTextFile& w, const OdbPolygon& polygon)
@@ -86,7 +118,9 @@ void putTextRecord(OdbTextFile& w, const OdbFeature& f)
     putNumber(w, f.xsize);
     putNumber(w, f.ysize);
     putNumber(w, f.widthFactor);
-    w.PutText(f.text.empty() ? " \"\"" : " '" + f.text + "'");
+    const std::string after = " " + std::to_string(f.version) + attributesText(f);
+    const char quote = textQuote(f.text, after);
+    w.PutText(std::string(" ") + quote + f.text + quote);
     w.PutFieldLong(f.version);
 }
 
@@ -140,7 +174,7 @@ void putFeature(OdbTextFile& w, const OdbFeature& f)
         w.PutFieldLong(f.dcode);
         break;
     }
-    putAttributes(w, f);
+    w.PutText(attributesText(f));
     w.NewLine();
     if (f.kind != OdbFeatureKind::Surface)
         return;
@@ -168,12 +202,10 @@ int OdbFeaturesFile::LineCount() const
     int lines = (hasUnits ? 1 : 0) + (hasCount ? 4 : 0);
     for (const OdbNameTable* table : {&symbolNames, &attributeNames, &textStrings})
         lines += table->Size() > 0 ? table->Size() + 3 : 0;
-    if (!features.empty()) {
-        lines += 3;
-        for (const OdbFeature& f : features)
-            lines += featureLines(f);
-    }
-    return lines;
+    int featureRecords = 0;
+    for (const OdbFeature& f : features)
+        featureRecords += featureLines(f);
+    return lines + (featureRecords > 0 ? featureRecords + 3 : 0);
 }
 
 void OdbFeaturesFile::Write(OdbTextFile& w) const
@@ -184,10 +216,14 @@ void OdbFeaturesFile::Write(OdbTextFile& w) const
     }
     if (hasUnits)
         w.PutText(units == OdbUnits::Mm ? "UNITS=MM\n" : "UNITS=INCH\n");
+    // The count of the features written: a pad without a symbol is not.
+    long written = 0;
+    for (const OdbFeature& f : features)
+        written += featureLines(f) > 0 ? 1 : 0;
     if (hasCount) {
         putTitle(w, "Num Features");
         w.PutText("F");
-        w.PutFieldLong(static_cast<long>(features.size()));
+        w.PutFieldLong(written);
         w.NewLine();
     }
     const std::pair<const OdbNameTable*, const char*> tables[] = {{&symbolNames, "Feature symbol names"},
@@ -199,8 +235,8 @@ void OdbFeaturesFile::Write(OdbTextFile& w) const
         putTitle(w, title);
         table->Write(w);
     }
-    if (features.empty())
-        return;
+    if (written == 0)
+        return; // no title over no features: the read back would not give it
     putTitle(w, "Layer features");
     for (const OdbFeature& f : features)
         putFeature(w, f);

@@ -52,7 +52,9 @@ void Odb_ForEachRecordLine(const std::string& text, const std::function<void(lon
     long number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
-        if (!line.empty() && line.back() == '\r')
+        // Every carriage return before the line feed is line end: one kept in the line would be
+        // the line end of a text written from it, which then read back without it.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         const size_t at = line.find_first_not_of(" \t");
         if (at != std::string::npos && line[at] != '#')

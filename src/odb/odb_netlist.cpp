@@ -1,8 +1,10 @@
 #include "odb/odb_netlist.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -139,9 +141,20 @@ bool readName(const Reader& r, const std::string& line, std::map<long, std::pair
 
 std::string number(double v)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, " %.4f", v);
-    return text;
+    return Odb_FieldFixed4(v);
+}
+
+// The radius as " %.4f", unless that text would read back on the other side of the round limit
+// (a radius of 0.00003 shows as 0.0000, which reads as a rectangular point): then the shortest
+// text that reads back as the radius itself.
+std::string radiusText(double r)
+{
+    std::string text = number(r);
+    if ((std::fabs(r) <= kRoundLimit) == (std::fabs(std::strtod(text.c_str(), nullptr)) <= kRoundLimit))
+        return text;
+    char shortest[40] = " ";
+    const auto result = std::to_chars(shortest + 1, shortest + sizeof shortest, r);
+    return std::string(shortest, static_cast<size_t>(result.ptr - shortest));
 }
 
 } // namespace
@@ -188,7 +201,7 @@ std::string Odb_NetlistText(const OdbNetlistFile& n)
         out += "$" + std::to_string(i) + " " + n.names[i] + "\n";
     out += "#\n#Netlist points\n#\n";
     for (const OdbNetlistPoint& p : n.points) {
-        out += std::to_string(p.net) + number(p.radius) + number(p.x) + number(p.y) + " " + "TDB"[static_cast<int>(p.side)];
+        out += std::to_string(p.net) + radiusText(p.radius) + number(p.x) + number(p.y) + " " + "TDB"[static_cast<int>(p.side)];
         if (std::fabs(p.radius) <= kRoundLimit)
             out += number(p.width) + number(p.height);
         out += std::string(p.end ? " e" : " m") + " " + "ecps"[p.exposure & 3];

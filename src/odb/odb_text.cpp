@@ -254,11 +254,23 @@ void OdbTextFile::PutFieldLong(long value)
     PutLong(value);
 }
 
+std::string Odb_FieldFixed4(double value)
+{
+    // 64 bytes hold every value below 1e58; a larger one is measured first.
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, " %.4f", value);
+    if (n < 0)
+        return {};
+    if (static_cast<size_t>(n) < sizeof text)
+        return std::string(text, static_cast<size_t>(n));
+    std::string whole(static_cast<size_t>(n), '\0');
+    std::snprintf(whole.data(), whole.size() + 1, " %.4f", value);
+    return whole;
+}
+
 void OdbTextFile::PutFieldDouble(double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, " %.4f", value);
-    out_ += text;
+    out_ += Odb_FieldFixed4(value);
 }
 
 void OdbTextFile::PutFieldPoint(double x, double y)

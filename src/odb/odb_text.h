@@ -40,8 +40,12 @@ std::string Odb_Message(int module, int number, Args... args)
 // the text holds no number.
 bool Odb_ParseLong(std::string_view text, long* value);
 bool Odb_ParseDouble(std::string_view text, double* value);
-// Every record line of a line-record text with its number from 1: without its line end and
-// leading blanks; blank lines and comment lines ("#") are passed over.
+// A blank and the number as "%.4f" writes it, whole: the digits of a large value are never cut,
+// so the text reads back as the value it shows.
+std::string Odb_FieldFixed4(double value);
+// Every record line of a line-record text with its number from 1: without its line end (the line
+// feed and the carriage returns before it) and leading blanks; blank lines and comment lines ("#")
+// are passed over.
 void Odb_ForEachRecordLine(const std::string& text, const std::function<void(long number, const std::string& line)>& each);
 
 // The keyword table: ids 1 to 147; 0 and 148 are empty.

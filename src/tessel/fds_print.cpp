@@ -44,6 +44,9 @@ void printValue(std::string& out, FdsValue v, int depth);
 void printForm(std::string& out, FdsValue form, int depth) {
     out += '(';
     const char* keyword = FDSformGetKeywordPtr(form);
+    // A keyword of a leading digit reads back as written; one of ampersands before a digit would
+    // lose one of them to the reader.
+    if (keyword && keyword[0] == '&' && Fds_KeywordNeedsAmp(keyword)) out += '&';
     out += keyword ? keyword : "";
     int32_t count = FDSformGetCount(form);
     for (int32_t i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tessel/fds_print.h"
+#include "tessel/fds_text.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ int form(Printer& p, FdsValue f) {
     }
     p.out += '(';
     const char* keyword = FDSformGetKeywordPtr(f);
-    if (p.options.ampNames && keyword && isdigit(static_cast<unsigned char>(keyword[0]))) p.out += '&';
+    if (p.options.ampNames && keyword && Fds_KeywordNeedsAmp(keyword)) p.out += '&';
     name(p, keyword ? keyword : "");
     int rc = 0;
     bool broke = false;

@@ -34,6 +34,15 @@ bool isText(uint32_t kind) { return kind == FDS_STRING || kind == FDS_IDENT; }
 
 int sign(int64_t d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
 
+int compareInts(int64_t a, int64_t b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+// An integer against a real's whole part; a real past the 64-bit integers (or none) is above or
+// below every integer, as its conversion would be undefined.
+int compareWithWhole(int64_t a, double b) {
+    if (!(b > -9.2e18 && b < 9.2e18)) return b > 0 ? -1 : 1;
+    return compareInts(a, static_cast<int64_t>(b));
+}
+
 int compareReal(double a, double b) {
     double d = a - b;
     return d < -3.725290298461914e-9 ? -1 : d > 3.725290298461914e-9 ? 1 : 0;
@@ -119,9 +128,9 @@ int FDSvalueCompare(FdsValue a, FdsValue b, int handlesOnly) {
     if (isInt(ka)) {
         int64_t ia = FDSintGetValue(a);
         if (isInt(kb)) return sign(ia - FDSintGetValue(b));
-        if (kb == FDS_REAL) return sign(ia - static_cast<int64_t>(FDSrealGetValue(b)));
+        if (kb == FDS_REAL) return compareWithWhole(ia, FDSrealGetValue(b));
         long ib;
-        if (isText(kb) && sscanf(FDSstringGetPtrValue(b), "%ld", &ib) == 1) return sign(ia - ib);
+        if (isText(kb) && sscanf(FDSstringGetPtrValue(b), "%ld", &ib) == 1) return compareInts(ia, ib);
     } else if (isText(ka)) {
         const char* ta = FDSstringGetPtrValue(a);
         if (isText(kb)) return sign(strcmp(ta, FDSstringGetPtrValue(b)));

@@ -47,6 +47,9 @@ int Fds_NextToken(FdsReader& r);
 int Fds_ReadValue(FdsReader& r, int kind, FdsValue* out);
 void Fds_UnescapeString(std::string& text, bool percentStyle);
 bool Fds_NameNeedsAmp(const char* text, bool skipFirst);
+// Whether a keyword is printed behind an ampersand where ampersand names are on: when it begins
+// with a digit, or with ampersands and then a digit. The reader takes one such ampersand off.
+bool Fds_KeywordNeedsAmp(const char* keyword);
 void Fds_ReportLine(const FdsReader& r, int32_t id, int severity, const char* argument, const char* second = nullptr);
 // Skips the rest of a form whose start (or a point's) was read, up to its ')' and the white space
 // after; 0, or 1 at the end of input (9770078 inside a string, 9770079 outside).

@@ -266,15 +266,22 @@ int Fds_NextToken(FdsReader& r) {
     consume(r);
     skipSpace(r);
     r.keyword.clear();
+    // The ampersand the printers put before a keyword of a leading digit is no part of it: it
+    // counts towards no limit and is taken off.
+    bool marked = false;
     for (c = peek(r); !isDelimiter(c); c = peek(r)) {
+        if (r.options.ampNames && !marked && isDigit(c) && !r.keyword.empty() &&
+            r.keyword.find_first_not_of('&') == std::string::npos)
+            marked = true;
         r.keyword += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        if (static_cast<int>(r.keyword.size()) >= FDS_KEYWORD_LIMIT) {
+        if (static_cast<int>(r.keyword.size()) >= FDS_KEYWORD_LIMIT + (marked ? 1 : 0)) {
             Fds_ReportLine(r, 9770081, 3, "");
             break;  // the last character stays pending: it begins the next token
         }
         consume(r);
     }
     if (isSpace(peek(r))) consume(r);
+    if (marked) r.keyword.erase(0, 1);
     return r.keyword == "PT" ? FDS_TOK_POINT : FDS_TOK_FORM_START;
 }
 
@@ -300,6 +307,11 @@ bool Fds_NameNeedsAmp(const char* text, bool skipFirst) {
     for (const char* c = text + 1; *c; ++c)
         if (!isLetter(*c) && !isDigit(*c) && *c != '_') return true;
     return false;
+}
+
+bool Fds_KeywordNeedsAmp(const char* keyword) {
+    while (*keyword == '&') ++keyword;
+    return isDigit(static_cast<unsigned char>(*keyword));
 }
 
 void Fds_UnescapeString(std::string& text, bool percentStyle) {

@@ -2,8 +2,10 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -160,15 +162,16 @@ TEST(DsnLexReadDouble, ReadsDecimalPointNumbersOnly)
     }
 }
 
-// A decimal number is read through a buffer of 64 bytes: a token of 63 characters is read, one of
-// 64 is no number this format writes and is refused whole.
+// A decimal number is read through a buffer of 320 bytes: a token of 319 characters is read (the
+// saves' "%lf" text of the largest double has 317, which a buffer of 64 refused), one of 320 is no
+// number this format writes and is refused whole.
 TEST(DsnLexReadDouble, TokenLongerThanItsBufferIsRefused)
 {
-    for (size_t length : {size_t{63}, size_t{64}, size_t{200}}) {
+    for (size_t length : {size_t{63}, size_t{64}, size_t{200}, size_t{319}, size_t{320}, size_t{400}}) {
         const std::string text = "1." + std::string(length - 2, '0');
         DsnLexer lex(text.data(), text.size());
         double v = -1;
-        const bool fits = length < 64;
+        const bool fits = length < 320;
         EXPECT_EQ(lex.readDouble(&v), fits) << length;
         if (fits) {
             EXPECT_DOUBLE_EQ(v, 1.0);
@@ -176,6 +179,14 @@ TEST(DsnLexReadDouble, TokenLongerThanItsBufferIsRefused)
             EXPECT_DOUBLE_EQ(v, -1.0) << "a refused token leaves the value alone";
             EXPECT_EQ(lex.error(), kDsnLexMalformed) << length;
         }
+    }
+    for (double most : {DBL_MAX, -DBL_MAX}) {
+        char text[400];
+        std::snprintf(text, sizeof text, "%lf", most);
+        DsnLexer lex(text, std::strlen(text));
+        double v = 0;
+        EXPECT_TRUE(lex.readDouble(&v)) << text;
+        EXPECT_EQ(v, most);
     }
 }
 

@@ -419,6 +419,13 @@ TEST_F(DsnTest, OddDesignsSaveToTextThatOpensToTheSameSave)
          "ANGLE 0.000000\nFLIP 0\nSTEP&REPEAT 0\n*GRAPHIC\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"a\" 0\n*END_GRAPHIC\n"
          "*REFDES\nLAYER 0\nWIDTH 10\nTEXT 0 0 1 1 \"b\" 0\n*END_TEXT\n*END_CMP\n*END_CMP_LIST\n"
          "*FONTS\nFONTHEADER2 24 8 65 66 30 ASCII SIMPLE.EFN \"Stroke\"\n*END_FONTS\n"},
+        // A style's reals far past a turn (an import's text angle of 1.1e77 degrees) are saved with
+        // every digit of "%lf", more than the 63 characters the open read of a number.
+        {"style reals of many digits",
+         "*TSTYLE\nTEXTSTYLE3 1 555 0 635000 1.1e77 -1.7976931348623157e308 1e300 33 4 SIMPLE.EFN\n*END_TSTYLE\n"
+         "*GRAPHIC\nLAYER 0\nWIDTH -1\nTEXT2 1 0 0 1 0 \"a\" 0\n*END_GRAPHIC\n",
+         " 555 0 635000 110000000000000001962738706031621103723231430804207733362659817318295074242560.000000"
+         " -1797693134862315708"},
         // A text holding line ends (an import's quoted string over several lines) was saved with
         // them as they stood, and the open refused the record cut there.
         {"text with line ends",

@@ -4,6 +4,7 @@
 #include "core/mem_alloc.h"
 #include "core/ws_settings.h"
 #include "model/capdef.h"
+#include "model/comp.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/geom_item.h"
@@ -95,6 +96,15 @@ TEST_F(DesignTest, LayerUsageSeesEveryKindOfUse)
     EXPECT_EQ(Layer_IsUnused(w_, spare), 1);
     Item_SetLayer(Item_First(f_.resistor->graphics), spare);
     EXPECT_EQ(Layer_IsUnused(w_, spare), 0) << "a part definition's graphics";
+    // A component's own reference and device name texts use their layers (a layer only they used
+    // was removed as unused under them).
+    for (SList* texts : {f_.r1->refdesTexts, f_.r1->devnameTexts}) {
+        Layer* own = Layer_GetOrCreate(w_->layers, texts == f_.r1->refdesTexts ? 10 : 11);
+        EXPECT_EQ(Layer_IsUnused(w_, own), 1);
+        const DrawAttr attr {own, -1, 1, -1};
+        ASSERT_NE(Item_CreateText(w_, texts, "R1", 0, 0, 0, 0, nullptr, &attr, nullptr, 0), nullptr);
+        EXPECT_EQ(Layer_IsUnused(w_, own), 0);
+    }
     EXPECT_EQ(Item_ListTouchesLayer(Dsn_Items(w_), f_.inner), 1) << "the spanning circle reaches the inner layer";
     EXPECT_EQ(Item_ListHasLayer(Dsn_Items(w_), f_.inner), 0);
 }

@@ -126,6 +126,43 @@ TEST(OdbEda, WrittenTextReadsBackToTheSameRecords)
     EXPECT_EQ(again.groups, f.groups);
 }
 
+// A property's trailing blanks and carriage returns (a line that ended in two) are no part of it,
+// so that the text written reads back to itself (a kept one was a line end of the text written).
+TEST(OdbEda, PropertyLosesTrailingBlanksAndCarriageReturns)
+{
+    for (const char* line : {"PRP a 'x'\r\r", "PRP a 'x' \r \r", "PRP a 'x'\t\r\r\r", "PRP a 'x'"}) {
+        const OdbEdaFile f = parse(std::string("HDR t\n") + line + "\nNET A\n" + line + "\n");
+        ASSERT_EQ(f.properties.size(), 1u) << line;
+        EXPECT_EQ(f.properties[0], "a 'x'") << line;
+        ASSERT_EQ(f.nets.size(), 1u) << line;
+        EXPECT_EQ(f.nets[0].properties, (std::vector<std::string>{"a 'x'"})) << line;
+        const std::string text = Odb_EdaDataText(f, 0);
+        EXPECT_EQ(Odb_EdaDataText(parse(text), 0), text) << line;
+    }
+}
+
+// A pin's electrical or mount letter that is a NUL byte is none (kept, it was left out of the text
+// written, whose read gave the default letter there).
+TEST(OdbEda, PinLetterOfANulByteIsNone)
+{
+    const struct {
+        std::string line;
+        char electrical, mount;
+    } rows[] = {{std::string("PIN 2 T 0 0 0 E \0", 18), 'E', 'U'},
+                {std::string("PIN 2 T 0 0 0 \0 T", 18), 'U', 'T'},
+                {"PIN 2 T 0 0 0 E T", 'E', 'T'},
+                {"PIN 2 T 0 0 0", 'U', 'U'}};
+    for (const auto& row : rows) {
+        const OdbEdaFile f = parse("HDR t\nPKG P 0.1 0 0 1 1\n" + row.line + "\n");
+        ASSERT_EQ(f.packages.size(), 1u);
+        ASSERT_EQ(f.packages[0].pins.size(), 1u) << row.line;
+        EXPECT_EQ(f.packages[0].pins[0].electrical, row.electrical) << row.line;
+        EXPECT_EQ(f.packages[0].pins[0].mount, row.mount) << row.line;
+        const std::string text = Odb_EdaDataText(f, 0);
+        EXPECT_EQ(Odb_EdaDataText(parse(text), 0), text) << row.line;
+    }
+}
+
 TEST(OdbEda, EmptyHeaderWritesThreeLinesAndNoLayerLine)
 {
     const std::string text = Odb_EdaDataText(OdbEdaFile{}, 0);

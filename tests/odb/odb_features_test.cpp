@@ -137,6 +137,37 @@ TEST_F(OdbFeaturesTest, TextRecordReadsFontSizesTextAndVersion)
     EXPECT_EQ(f.version, 1);
 }
 
+// A text is written between a quote that its record's later fields (version and attributes) do
+// not hold, as the reader closes it at the last such quote of the line: an apostrophe, else a
+// double quote, else another character. (Between apostrophes, the attribute "1='x" ended the text.)
+TEST_F(OdbFeaturesTest, TextIsQuotedWithACharacterTheRestOfItsRecordLacks)
+{
+    const struct {
+        const char* line;
+        const char* text;
+        const char* written;
+    } rows[] = {
+        {"T 0 0 standard P 0 0.1 0.1 1.0 'AB' 1 ;0", "AB", " 'AB' 1 ;0"},
+        {"T 0 0 standard P 0 0.1 0.1 1.0 \"A'B\" 1", "A'B", " 'A'B' 1"},
+        {"T 0 0 standard P 0 0.1 0.1 1.0 \"AB\" 1 ;1='x", "AB", " \"AB\" 1 ;1='x"},
+        {"T 0 0 standard P 0 0.1 0.1 1.0 |A\"B| 1 ;1='x", "A\"B", " \"A\"B\" 1 ;1='x"},
+        {"T 0 0 standard P 0 0.1 0.1 1.0 |AB| 1 ;1='x,2=\"y", "AB", " !AB! 1 ;1='x,2=\"y"},
+        {"T 0 0 standard P 0 0.1 0.1 1.0 |AB| 1 ;1='!x,2=\"#y", "AB", " $AB$ 1 ;1='!x,2=\"#y"},
+        {"T 0 0 standard P 0 0.1 0.1 1.0 '' 1 ;1=\"y", "", " '' 1 ;1=\"y"},
+        {"T 0 0 standard P 0 0.1 0.1 1.0 '' 1", "", " \"\" 1"},
+    };
+    for (const auto& row : rows) {
+        auto p = parse(std::string(row.line) + "\n");
+        ASSERT_EQ(p->file.features.size(), 1u) << row.line;
+        EXPECT_EQ(p->file.features[0].text, row.text) << row.line;
+        const std::string canon = canonical(p->file);
+        EXPECT_NE(canon.find(std::string(row.written) + "\n"), std::string::npos) << row.line << "\n" << canon;
+        auto again = parse(canon);
+        expectSameRecords(p->file, again->file, row.line);
+        EXPECT_EQ(canonical(again->file), canon) << row.line;
+    }
+}
+
 // Orientations 0-7 of the inch dialect, 8 and 9 with the angle of today's, anything else
 // reported and read as 0.
 TEST_F(OdbFeaturesTest, PadOrientationOutsideZeroToNineIsReportedAsZero)
@@ -217,6 +248,27 @@ TEST_F(OdbFeaturesTest, PadWithoutSymbolStaysInMemoryButIsNotWritten)
     EXPECT_EQ(linesStarting(text, "P "), 1u);
     EXPECT_EQ(file.features.size(), 2u);
     EXPECT_EQ(file.LineCount(), static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+}
+
+// The count line of a file that has one counts the features written, without the pads that have
+// no symbol (it counted them, and the canonical form read back gave a smaller count).
+TEST_F(OdbFeaturesTest, FeatureCountLeavesOutThePadsThatAreNotWritten)
+{
+    auto p = parse("F 3\n$0 r10\nP 1 1 -1 P 0 0\nP 2 2 0 P 0 0\nL 0 0 1 1 0 P 0\n");
+    ASSERT_EQ(p->file.features.size(), 3u);
+    const std::string canon = canonical(p->file);
+    EXPECT_NE(canon.find("\nF 2\n"), std::string::npos) << canon;
+    EXPECT_EQ(linesStarting(canon, "P "), 1u) << canon;
+    EXPECT_EQ(canonical(parse(canon)->file), canon);
+    EXPECT_EQ(p->file.LineCount(), static_cast<int>(std::count(canon.begin(), canon.end(), '\n')));
+    // Pads without a symbol alone: no features are written, nor their title.
+    auto alone = parse("F 1\n$0 r10\nP 1 1 -1 P 0 0\n");
+    ASSERT_EQ(alone->file.features.size(), 1u);
+    const std::string bare = canonical(alone->file);
+    EXPECT_EQ(bare.find("Layer features"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("\nF 0\n"), std::string::npos) << bare;
+    EXPECT_EQ(canonical(parse(bare)->file), bare);
+    EXPECT_EQ(alone->file.LineCount(), static_cast<int>(std::count(bare.begin(), bare.end(), '\n')));
 }
 
 // The tables come "$", "@", "&": a table after a later one is not a table.

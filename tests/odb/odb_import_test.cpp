@@ -1,9 +1,11 @@
 // The conversion of ODB++ jobs into the design: layers and composites, features, drill hits, mill
 // paths, placements of steps and components.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -379,6 +381,35 @@ TEST_F(OdbImport, EdaNetsTakeTheObjectsOfTheirFeatures)
     EXPECT_EQ(Item_GetRefEntry(static_cast<Item*>(gnd->objects->head))->owner, gnd);
 }
 
+// A feature that the EDA data names twice, in one net or in two, goes to the first net that names
+// it, once; the design's list and the nets' lists stay whole (the second move unlinked it from the
+// design's list, where it no longer was, and the nets' items were freed twice).
+TEST_F(OdbImport, EdaFeatureNamedTwiceGoesToItsFirstNetOnce)
+{
+    std::string f = std::string(kFeaturesHead) + "L 0 0 1 0 0 P 0\nL 0 1 1 1 0 P 0\nP 2 2 1 P 0 1\nL 0 3 1 3 0 P 0\n";
+    step("pcb", "", {{"top", "SIGNAL", f}});
+    mkdir((jobDir() + "/steps/pcb/eda").c_str(), 0700);
+    archive_test::writeFile(jobDir() + "/steps/pcb/eda/data",
+                            "HDR test\nUNITS=INCH\nLYR top\nNET A\nSNT TRC\nFID C 0 0\nFID C 0 2\nSNT TRC\nFID C 0 0\n"
+                            "FID C 0 2\nNET B\nSNT TRC\nFID C 0 0\nFID C 0 1\nFID C 0 2\n");
+    ASSERT_TRUE(convert({{"top", "SIGNAL"}}, {"pcb"}));
+    Net* a = Net_FindByName(w, "A");
+    Net* b = Net_FindByName(w, "B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->objects->count, 1);
+    EXPECT_EQ(a->nodes->count, 1);
+    EXPECT_EQ(b->objects->count, 1) << "the line only B names";
+    EXPECT_EQ(b->nodes->count, 0);
+    EXPECT_EQ(Item_GetRefEntry(static_cast<Item*>(a->objects->head))->owner, a);
+    EXPECT_EQ(Item_GetRefEntry(static_cast<Item*>(b->objects->head))->owner, b);
+    int left = 0;
+    for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        ++left;
+    EXPECT_EQ(left, 1) << "the line no net names stays in the design's list";
+    EXPECT_EQ(Dsn_Items(w)->count, 1);
+}
+
 TEST(OdbOrientation, AnglesAndMirrorOfEveryOrientation)
 {
     struct Row {
@@ -492,16 +523,83 @@ TEST(OdbComponentsFile, BottomIsWrittenMirroredWithAsciiQuotesAndReadsBack)
     EXPECT_EQ(typographic.components[0].properties[0].value, "5V");
 }
 
+// Package, pin, net and sub-net numbers past the 32-bit range (read as reals) are clamped to it,
+// as the readers of whole numbers do; each record is kept with its properties and toeprints, and
+// what is written reads back the same. A real in the range is cut to its whole part as before.
+TEST(OdbComponentsFile, NumbersPastThe32BitRangeAreClamped)
+{
+    const struct {
+        const char* number;
+        int32_t expected;
+    } rows[] = {{"4294967294", INT32_MAX}, {"2147483648", INT32_MAX}, {"2147483647.9", INT32_MAX},
+                {"-2147483649", INT32_MIN}, {"-2147483648.5", INT32_MIN}, {"-1e300", INT32_MIN},
+                {"1e300", INT32_MAX},       {"7.9", 7},                   {"-7.9", -7}};
+    for (const auto& row : rows) {
+        const std::string n = row.number;
+        OdbErrorLog log;
+        const OdbComponentsFile f = Odb_ParseComponents("CMP " + n + " 0 0 0 N U1 IC\nPRP Value '5V'\nTOP " + n +
+                                                            " 1 2 0 N " + n + " " + n + " P1\n",
+                                                        &log, "components");
+        EXPECT_EQ(log.ErrorCount(), 0) << n << "\n" << log.FormatText();
+        ASSERT_EQ(f.components.size(), 1u) << n;
+        const OdbCmpRecord& c = f.components[0];
+        EXPECT_EQ(c.package, row.expected) << n;
+        ASSERT_EQ(c.properties.size(), 1u) << n;
+        ASSERT_EQ(c.toeprints.size(), 1u) << n;
+        EXPECT_EQ(c.toeprints[0].pin, row.expected) << n;
+        EXPECT_EQ(c.toeprints[0].net, row.expected) << n;
+        EXPECT_EQ(c.toeprints[0].subnet, row.expected) << n;
+        const std::string text = Odb_ComponentsText(f, false);
+        EXPECT_EQ(Odb_ComponentsText(Odb_ParseComponents(text, nullptr, "components"), false), text) << n;
+    }
+}
+
+// A line of white space alone (carriage returns before its line end, a vertical tab) is a blank
+// line: passed over without a message (its first word was taken from an empty list).
+TEST(OdbComponentsFile, LinesOfWhiteSpaceAloneArePassedOver)
+{
+    for (const char* blank : {"\r\r", "\r\r\r", " \v", "\f\r"}) {
+        OdbErrorLog log;
+        const OdbComponentsFile f =
+            Odb_ParseComponents(std::string(blank) + "\nCMP 0 0 0 0 N U1 IC\n" + blank + "\nTOP 0 1 2 0 N 3 0 P1\n", &log, "c");
+        EXPECT_EQ(log.ErrorCount(), 0) << log.FormatText();
+        ASSERT_EQ(f.components.size(), 1u);
+        EXPECT_EQ(f.components[0].toeprints.size(), 1u);
+    }
+}
+
+// Coordinates of any size are written with all their digits and read back as the same values.
+TEST(OdbComponentsFile, LargeCoordinatesWrittenWhole)
+{
+    for (double value : {1e72, -1e58, 1.7976931348623157e308}) {
+        OdbComponentsFile file;
+        OdbCmpRecord c;
+        c.x = value, c.y = -value, c.rotation = value, c.name = "U1";
+        c.properties.push_back({"P", "v", {value}});
+        c.toeprints.push_back({0, value, -value, value, false, 0, 0, "1"});
+        file.components.push_back(c);
+        const std::string text = Odb_ComponentsText(file, false);
+        const OdbComponentsFile back = Odb_ParseComponents(text, nullptr, "components");
+        ASSERT_EQ(back.components.size(), 1u) << value;
+        EXPECT_EQ(back.components[0], c) << text;
+        EXPECT_EQ(Odb_ComponentsText(back, false), text) << value;
+    }
+}
+
 TEST(OdbComponentsFile, PartNamesWithCommas)
 {
     struct Row {
         const char* part;
         const char* expected;
-    } rows[] = {{"CAP,0805,X7R", "CAP,0805,X7R"}, {"CAP,-", "CAP"}, {"CAP,0805", "0805"}, {"CAP", "CAP"}};
+    } rows[] = {{"CAP,0805,X7R", "CAP,0805,X7R"}, {"CAP,-", "CAP"}, {"CAP,0805", "0805"}, {"CAP", "CAP"},
+                {"CAP,;", "CAP"}, {"CAP,;0=1", "CAP"}};
     for (const Row& r : rows) {
         OdbComponentsFile f = Odb_ParseComponents(std::string("CMP 0 0 0 0 N C1 ") + r.part + "\n", nullptr, "c");
         ASSERT_EQ(f.components.size(), 1u) << r.part;
         EXPECT_EQ(f.components[0].part, r.expected);
+        // What is written reads back the same (a part named ";" read back as the attribute list).
+        const std::string text = Odb_ComponentsText(f, false);
+        EXPECT_EQ(Odb_ComponentsText(Odb_ParseComponents(text, nullptr, "c"), false), text) << r.part;
     }
 }
 

@@ -1,6 +1,8 @@
 // The netlist file of a step: its header, net names and points read and written.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "odb/odb_netlist.h"
 #include "odb/odb_text.h"
 #include "odb_test_support.h"
@@ -80,13 +82,35 @@ TEST(OdbNetlist, WrittenPointsReadBackTheSame)
     EXPECT_EQ(Odb_NetlistText(back), text);
 }
 
+// Numbers of any size are written with all their digits and read back as the same values (a
+// buffer of 64 bytes cut the digits of a radius of 1e72, which then read back as another number).
+TEST(OdbNetlist, LargeNumbersWrittenWhole)
+{
+    const double rows[] = {1e72, -1e72, 9.999999999999999e57, 1e58, 1.7976931348623157e308, -1.7976931348623157e308};
+    for (double value : rows) {
+        OdbNetlistPoint p{};
+        p.radius = value, p.x = value, p.y = -value, p.staggeredX = value;
+        OdbNetlistFile n;
+        n.points = {p};
+        const std::string text = Odb_NetlistText(n);
+        const auto back = parse(text);
+        ASSERT_EQ(back.points.size(), 1u) << value;
+        EXPECT_EQ(back.points[0].radius, value) << text;
+        EXPECT_EQ(back.points[0].x, value) << text;
+        EXPECT_EQ(back.points[0].y, -value) << text;
+        EXPECT_EQ(back.points[0].staggeredX, value) << text;
+        EXPECT_EQ(Odb_NetlistText(back), text) << value;
+    }
+}
+
 // The round limit: a radius of at most 0.000001 is a rectangular point.
 TEST(OdbNetlist, RadiusAtTheRoundLimit)
 {
     const struct {
         const char* radius;
         bool rect;
-    } rows[] = {{"0.0000005", true}, {"0.000001", true}, {"0.0000015", false}, {"-0.000001", true}};
+    } rows[] = {{"0.0000005", true}, {"0.000001", true}, {"0.0000015", false}, {"-0.000001", true},
+                {"0.00003", false},   {"-0.00004", false}, {"0.00005", false},   {"0.0001", false}};
     for (const auto& row : rows) {
         OdbNetlistPoint p{};
         p.radius = std::stod(row.radius), p.width = 0.5, p.height = 0.25;
@@ -95,6 +119,10 @@ TEST(OdbNetlist, RadiusAtTheRoundLimit)
         const std::string text = Odb_NetlistText(n);
         EXPECT_EQ(text.find(" 0.5000 0.2500 ") != std::string::npos, row.rect) << row.radius << "\n" << text;
         EXPECT_EQ(parse(text).points.at(0).width, row.rect ? 0.5 : 0) << row.radius;
+        // A round point reads back round, however few of its digits "%.4f" shows (0.00003 showed as
+        // 0.0000 and read back rectangular).
+        EXPECT_EQ(std::fabs(parse(text).points.at(0).radius) <= 0.000001, row.rect) << row.radius << "\n" << text;
+        EXPECT_EQ(Odb_NetlistText(parse(text)), text) << row.radius;
     }
 }
 
@@ -103,6 +131,18 @@ TEST(OdbNetlist, NamesOutOfOrderIndexedBySerial)
 {
     const auto n = parse("H\n$1 B\n$0 A\n$2 C\n");
     EXPECT_EQ(n.names, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// The carriage returns before a line feed are line end, not part of a name (a name read with one
+// was written with it, and the line read back without it).
+TEST(OdbNetlist, CarriageReturnsEndTheLine)
+{
+    const auto n = parse("H optimize n staggered n\r\r\n$0 A\r\r\r\n$1 B C\r\n$2 D \r\r\n0 0.005 1 2 T e e\r\r\n");
+    EXPECT_EQ(n.names, (std::vector<std::string>{"A", "B C", "D "}));
+    ASSERT_EQ(n.points.size(), 1u);
+    const std::string text = Odb_NetlistText(n);
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_EQ(Odb_NetlistText(parse(text)), text);
 }
 
 // Hostile lines: each gives a message with its line number and the rest is still read; a

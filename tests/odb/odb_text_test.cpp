@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstdio>
+
 #include "odb/odb_matrix.h"
 #include "odb/odb_structured.h"
 #include "odb/odb_text.h"
@@ -218,6 +221,16 @@ public:
     const char* Separators() const override { return " ,"; }
     std::string out;
 };
+
+// A field number is " %.4f" with every digit, also past the 64 characters a short buffer holds.
+TEST(OdbTextWriter, FixedFieldKeepsEveryDigit)
+{
+    for (double v : {0.5, -1.25, 1e57, 9.999999999999999e57, 1e58, -1e58, 1e72, DBL_MAX, -DBL_MAX}) {
+        char whole[400];
+        std::snprintf(whole, sizeof whole, " %.4f", v);
+        EXPECT_EQ(Odb_FieldFixed4(v), whole) << v;
+    }
+}
 
 TEST(OdbMappedFile, TokenCharactersAreRecordTypesOfTheirOwn)
 {

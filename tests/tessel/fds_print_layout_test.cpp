@@ -74,6 +74,58 @@ TEST(TesselLayout, EscapeStylesAndAmpersandNames) {
     EXPECT_EQ(out, "");
 }
 
+// A keyword that begins with a digit is printed behind an ampersand, which the reader with
+// ampersand names on takes off again; a keyword of ampersands before a digit gets one more. Each
+// printer's text reads back to the same keyword (the read kept the ampersand of "(&1", so a form
+// read from "(1)" came back from its laid-out print as another keyword).
+TEST(TesselLayout, KeywordsReadBackFromBothPrinters) {
+    TesselPool pool;
+    const struct {
+        const char* keyword;
+        const char* laidOut;  // with ampersand names on
+        const char* plain;
+    } rows[] = {
+        {"1", "(&1)", "(1)"},        {"2X", "(&2X)", "(2X)"},       {"&2X", "(&&2X)", "(&&2X)"},
+        {"&&9", "(&&&9)", "(&&&9)"}, {"&A", "(&A)", "(&A)"},       {"&", "(&)", "(&)"},
+        {"A1", "(A1)", "(A1)"},      {"", "()", "()"},
+    };
+    for (const auto& row : rows) {
+        FdsValue f;
+        ASSERT_EQ(FDSformCreate(0, FDS_NOKEY, row.keyword, &f), 0) << row.keyword;
+        const std::string laid = laidOut(f, FdsPrintOptions{});
+        EXPECT_EQ(laid, std::string("\n") + row.laidOut + "\n\n") << row.keyword;
+        const std::string plain = Fds_PrintForm(f);
+        EXPECT_EQ(plain, std::string(row.plain) + "\n") << row.keyword;
+        for (const std::string& text : {laid, plain}) {
+            const FdsValue again = layoutRead(text);
+            ASSERT_NE(again, 0) << text;
+            EXPECT_STREQ(FDSformGetKeywordPtr(again), row.keyword) << text;
+        }
+    }
+    // The longest keyword a read keeps whole, 253 characters, of a leading digit: its ampersand
+    // makes the printed keyword 254 characters, which read back as the 253 without a cut.
+    const std::string longest = "1" + std::string(252, 'K');
+    FdsValue big;
+    ASSERT_EQ(FDSformCreate(0, FDS_NOKEY, longest.c_str(), &big), 0);
+    for (const std::string& text : {laidOut(big, FdsPrintOptions{}), Fds_PrintForm(big)}) {
+        const size_t before = Tessel_Messages().size();
+        const FdsValue again = layoutRead(text);
+        ASSERT_NE(again, 0);
+        EXPECT_EQ(FDSformGetKeywordPtr(again), longest);
+        EXPECT_EQ(FDSformGetCount(again), 0) << "no character read twice as a value";
+        EXPECT_EQ(Tessel_Messages().size(), before) << "no keyword cut";
+    }
+    // With ampersand names off the reader keeps every character, as the printer then adds none.
+    FdsReadOptions off;
+    off.ampNames = false;
+    FdsValue kept = 0;
+    ASSERT_EQ(Fds_ReadText(0, FDS_LAST, "(&2X)", 5, false, off, &kept), 0);
+    EXPECT_STREQ(FDSformGetKeywordPtr(kept), "&2X");
+    FdsPrintOptions printOff;
+    printOff.ampNames = false;
+    EXPECT_EQ(laidOut(kept, printOff), "\n(&2X)\n\n");
+}
+
 TEST(TesselLayout, RealsReadBackExactly) {
     TesselPool pool;
     for (double d : {0.1, 1.0 / 3.0, 2.5, -1e-300, 123456789.125}) {

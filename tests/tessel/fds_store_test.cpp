@@ -1,6 +1,9 @@
 // The form store: value handles, keys, forms and their entity lists, pools, comparisons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "tessel/fds_search.h"
 #include "tessel/fds_text.h"
 #include "tessel_messages.h"
@@ -267,6 +270,35 @@ TEST(TesselStore, CompareOrdersByFirstDifference) {
     FDSstringCreate("1.6", &s16);
     EXPECT_EQ(FDSvalueCompare(r15, s15, 0), 0);
     EXPECT_LT(FDSvalueCompare(r15, s16, 0), 0);
+}
+
+// An integer against a real compares with the real's whole part; a real past the 64-bit integers
+// is above or below every integer (its conversion was undefined), and a text of a number past them
+// compares without overflow.
+TEST(TesselStore, IntegerAgainstARealOrATextOfAnyMagnitude) {
+    TesselPool pool;
+    const struct {
+        int32_t integer;
+        double real;
+        int expected;
+    } reals[] = {{3, 3.7, 0},       {3, -3.7, 1},    {-3, -3.7, 0},  {4, 3.7, 1},         {2, 3.7, -1},
+                 {0, 2.2e109, -1},  {0, -2.2e109, 1}, {5, 1e19, -1},  {5, -1e19, 1},       {INT32_MAX, 9.1e18, -1},
+                 {INT32_MIN, -9.1e18, 1}, {0, HUGE_VAL, -1}, {0, -HUGE_VAL, 1}};
+    for (const auto& row : reals) {
+        FdsValue i = intValue(row.integer), r;
+        FDSrealCreate(row.real, &r);
+        EXPECT_EQ(FDSvalueCompare(i, r, 0), row.expected) << row.integer << " " << row.real;
+    }
+    const struct {
+        int32_t integer;
+        const char* text;
+        int expected;
+    } texts[] = {{5, "-99999999999999999999", 1}, {-5, "99999999999999999999", -1}, {7, "7", 0}, {7, "8", -1}};
+    for (const auto& row : texts) {
+        FdsValue i = intValue(row.integer), t;
+        FDSstringCreate(row.text, &t);
+        EXPECT_EQ(FDSvalueCompare(i, t, 0), row.expected) << row.integer << " " << row.text;
+    }
 }
 
 TEST(TesselStore, NaturalOrder) {

@@ -120,7 +120,9 @@ int Vtr_LinesItemType(const char* word);
 
 // Pours (vtr_pour.cpp, vtr_pour_build.cpp).
 int Vtr_ReadPourSection(VtrReader* r);
-SList* Vtr_ReadPourPiece(VtrReader* r, int32_t ox, int32_t oy, int32_t* width, Layer** layer);
+// One outline piece; with `needsLayer`, a piece whose layer is none of the design's is reported
+// and read without making anything.
+SList* Vtr_ReadPourPiece(VtrReader* r, int32_t ox, int32_t oy, int32_t* width, Layer** layer, bool needsLayer);
 void Vtr_SkipPourPieces(VtrReader* r, int32_t count);
 VtrPour* Vtr_FindPourByName(VtrBuild* b, const std::string& name, Net** net);
 VtrHatch* Vtr_FindHatchByName(VtrBuild* b, const std::string& name);

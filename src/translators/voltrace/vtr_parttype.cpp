@@ -46,7 +46,10 @@ void skipTokens(VtrReader* r, int32_t n)
 }
 
 // The gates, signal pins and alphanumeric pin names after the header; 1 after a reported fault.
-int readBody(VtrReader* r, PartDef* part, int32_t passOver, int32_t gates, int32_t signals, int32_t names)
+// The lines of a part type after its header; without `setNames` the pin names are passed over
+// (a part type defined again), `part` then giving their count.
+int readBody(VtrReader* r, PartDef* part, int32_t passOver, int32_t gates, int32_t signals, int32_t names,
+             bool setNames)
 {
     for (int32_t i = 0; i < passOver; ++i)
         Vtr_NextLine(r);
@@ -75,7 +78,8 @@ int readBody(VtrReader* r, PartDef* part, int32_t passOver, int32_t gates, int32
     for (Pin* pin = pins->first; pin; pin = pin->next) {
         if (!Vtr_NextToken(r))
             return Vtr_LineError(r, 42);
-        Pin_SetName(pin, r->token);
+        if (setNames)
+            Pin_SetName(pin, r->token);
     }
     return 0;
 }
@@ -101,12 +105,18 @@ int readPartType(VtrReader* r)
                           static_cast<int>(r->line));
         return 1;
     }
+    // A part type defined again (a file holding its sections twice) is read and left out, with its
+    // alternates: two parts of one name were saved, and the design file keeps the first.
+    if (Vtr_FindPartTypeRec(&imp->build, typeName.c_str(), 0)) {
+        Msg_ReportMessage(kSevWarning, kVtrModule, 256, imp->path.c_str(), static_cast<int>(r->line), typeName.c_str());
+        return readBody(r, decal, passOver, gates, signals, names, false);
+    }
     PartDef* part = Part_Add(partLibrary(imp->w), typeName.c_str());
     if (!part)
         return Vtr_LineError(r, 49);
     Vtr_CopyDecalToPart(imp->w, decal, part);
     Part_SetName(part, typeName.c_str());
-    if (readBody(r, part, passOver, gates, signals, names))
+    if (readBody(r, part, passOver, gates, signals, names, true))
         return 1;
     imp->build.partTypes.push_back(VtrPartTypeRec {decalName, typeName, 0, part, 0});
     for (size_t i = 1; i < decalNames.size(); ++i)

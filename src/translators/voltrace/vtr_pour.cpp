@@ -117,7 +117,7 @@ int pourOut(VtrReader* r, const Record& rec)
     pour->bit4 = rec.flags & (1 << 4);
     pour->bit5 = rec.flags & (1 << 5);
     if (rec.pieces > 0)
-        pour->outline = Vtr_ReadPourPiece(r, rec.ox, rec.oy, &pour->width, &pour->layer);
+        pour->outline = Vtr_ReadPourPiece(r, rec.ox, rec.oy, &pour->width, &pour->layer, false);
     Vtr_SkipPourPieces(r, rec.pieces - 1);
     return 0;
 }
@@ -137,7 +137,7 @@ void hatchOut(VtrReader* r, const Record& rec)
     h.name = rec.name;
     h.grid = pour->tenTokens ? pour->grid : imp->general.hatchGrid;
     h.angle = pour->tenTokens ? (pour->bit4 ? 45 : 0) : imp->general.hatchAngle;
-    h.vertices = rec.pieces > 0 ? Vtr_ReadPourPiece(r, rec.ox, rec.oy, &h.width, &h.layer) : nullptr;
+    h.vertices = rec.pieces > 0 ? Vtr_ReadPourPiece(r, rec.ox, rec.oy, &h.width, &h.layer, true) : nullptr;
     // The further pieces are passed over, so that their lines are not taken for records.
     Vtr_SkipPourPieces(r, rec.pieces - 1);
     if (h.vertices)
@@ -157,7 +157,7 @@ void voidOut(VtrReader* r, const Record& rec)
         return;
     VtrVoid v;
     Layer* layer = nullptr;
-    v.vertices = rec.pieces > 0 ? Vtr_ReadPourPiece(r, rec.ox, rec.oy, &v.width, &layer) : nullptr;
+    v.vertices = rec.pieces > 0 ? Vtr_ReadPourPiece(r, rec.ox, rec.oy, &v.width, &layer, false) : nullptr;
     Vtr_SkipPourPieces(r, rec.pieces - 1);
     if (v.vertices)
         hatch->voids.push_back(v);
@@ -200,7 +200,7 @@ int readRecord(VtrReader* r)
 
 } // namespace
 
-SList* Vtr_ReadPourPiece(VtrReader* r, int32_t ox, int32_t oy, int32_t* width, Layer** layer)
+SList* Vtr_ReadPourPiece(VtrReader* r, int32_t ox, int32_t oy, int32_t* width, Layer** layer, bool needsLayer)
 {
     *width = 0;
     *layer = nullptr;
@@ -221,6 +221,12 @@ SList* Vtr_ReadPourPiece(VtrReader* r, int32_t ox, int32_t oy, int32_t* width, L
         return nullptr;
     }
     *layer = Vtr_DesignLayer(r->imp, fileLayer);
+    // A piece whose copper needs a layer the design lacks is left out, after its point lines are
+    // read, so that they are not taken for records (made on no layer, its polygons were saved
+    // without one and opened on the first layer).
+    const bool noLayer = needsLayer && !*layer;
+    if (noLayer)
+        Vtr_LineError(r, 255);
     if (circle) {
         int32_t x[2] {}, y[2] {};
         for (int i = 0; i < 2; ++i)
@@ -231,16 +237,16 @@ SList* Vtr_ReadPourPiece(VtrReader* r, int32_t ox, int32_t oy, int32_t* width, L
         const int32_t cx = static_cast<int32_t>((int64_t {x[0]} + x[1]) / 2);
         const int32_t cy = static_cast<int32_t>((int64_t {y[0]} + y[1]) / 2);
         const double d = std::hypot(double(x[1]) - x[0], double(y[1]) - y[0]);
-        return Vtr_CircleChords(cx, cy, static_cast<int32_t>(d / 2), r->imp->tolerance);
+        return noLayer ? nullptr : Vtr_CircleChords(cx, cy, static_cast<int32_t>(d / 2), r->imp->tolerance);
     }
     SList* list = Node_NewList();
     if (!polyPoints(r, int64_t {corners} + arcs > INT32_MAX ? INT32_MAX : corners + arcs, ox, oy, list)) {
         Vtx_FreeList(list, 1);
         return nullptr;
     }
-    if (!Item_CloseVertexList(list)) {
+    if (noLayer || !Item_CloseVertexList(list)) {
         Vtx_FreeList(list, 1);
-        return nullptr; // fewer than three points enclose nothing
+        return nullptr; // no layer, or fewer than three points, which enclose nothing
     }
     return list;
 }

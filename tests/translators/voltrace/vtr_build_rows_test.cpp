@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,54 @@ INSTANTIATE_TEST_SUITE_P(Rows, VtrMixedPlane,
                          [](const testing::TestParamInfo<MixedRow>& info) {
                              return std::string(info.param.pour ? "Pour" : "Nothing");
                          });
+
+// A hatch outline on a layer the design lacks is reported with its line and left out, its point
+// lines read; the outline after it makes its polygon (the one on no layer was saved without a layer
+// and opened on the first).
+TEST_F(VtrBuildTest, HatchOutlineOnALayerTheDesignLacksIsLeftOut)
+{
+    std::string board = fileText(Test_DataPath(kBoardV30));
+    const std::string square = "0 0\n100 0\n100 100\n0 100\n";
+    const std::string pour = "P1 POUROUT 0 0 1 0 P1 NET1\nPOLY 4 0 10 1\n" + square + "H1 HATOUT 0 0 1 0 P1\nPOLY 4 0 10 99\n" +
+                             square + "H2 HATOUT 0 0 1 0 P1\nPOLY 4 0 10 1\n" + square;
+    const size_t at = board.find("*POUR*       POUR ITEMS\n\n");
+    ASSERT_NE(at, std::string::npos);
+    board.insert(at + 24, pour);
+    std::string log;
+    ASSERT_EQ(importFile(writeTemp(board), &log), 1) << log;
+    EXPECT_NE(log.find("the hatch outline's layer is not a layer of the design"), std::string::npos) << log;
+    EXPECT_EQ(log.find("the import stopped"), std::string::npos) << log;
+    Net* net = Net_FindByName(f_.w, "NET1");
+    ASSERT_NE(net, nullptr);
+    int polygons = 0;
+    for (Item* i = Item_First(Net_GetObjects(net)); i; i = i->next) {
+        EXPECT_NE(i->layer, nullptr);
+        polygons += Item_GetKind(i) == kItemPolygon ? 1 : 0;
+    }
+    EXPECT_GE(polygons, 1) << "the outline on its layer";
+}
+
+// A part type defined again (the sections of a file written twice) is reported and left out with
+// its alternates, so that the design holds one part of each name (it held two, and the design
+// file kept the first of them on the next open).
+TEST_F(VtrBuildTest, PartTypeDefinedAgainIsLeftOut)
+{
+    std::string board = fileText(Test_DataPath(kBoardV30));
+    const std::string type = "RES0805 R0805:R0805W I RES 0 0 0\n";
+    const size_t at = board.find(type);
+    ASSERT_NE(at, std::string::npos);
+    board.insert(at + type.size(), type);
+    std::string log;
+    ASSERT_EQ(importFile(writeTemp(board), &log), 1) << log;
+    EXPECT_NE(log.find("the part type RES0805 is defined again"), std::string::npos) << log;
+    std::map<std::string, int> names;
+    for (PartDef* p = Dsn_Of(f_.w)->partLibs[0]->first; p; p = p->next)
+        ++names[p->name];
+    EXPECT_EQ(names["RES0805"], 1);
+    EXPECT_EQ(names["RES0805/R0805W"], 1);
+    for (const auto& [name, count] : names)
+        EXPECT_EQ(count, 1) << name;
+}
 
 // The fill of a hatch outline by its width against the grid and the raster switch.
 struct HatchRow {
@@ -208,6 +257,7 @@ struct PourPieceRow {
     const char* lines;
     int vertices; // -1 nothing; for an arc or circle the least number
     const char* message;
+    bool needsLayer = false; // a hatch outline's: its copper is made on the layer
 };
 
 class VtrPourPiece : public VtrBuildTest, public testing::WithParamInterface<PourPieceRow> {};
@@ -219,7 +269,7 @@ TEST_P(VtrPourPiece, OutlineIsClosedAndMovedByTheOrigin)
     int32_t width = 0;
     Layer* on = nullptr;
     testing::internal::CaptureStderr();
-    SList* list = Vtr_ReadPourPiece(r, 1000 * kMilUnits, 2000 * kMilUnits, &width, &on);
+    SList* list = Vtr_ReadPourPiece(r, 1000 * kMilUnits, 2000 * kMilUnits, &width, &on, row.needsLayer);
     const std::string log = testing::internal::GetCapturedStderr();
     if (row.vertices < 0) {
         EXPECT_EQ(list, nullptr);
@@ -257,7 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PourPieceRow {"header without its layer", "POLY 4 0 10\n", -1, "the outline needs its corner"},
                     PourPieceRow {"another word", "LINE 4 0 10 1\n", -1, "a POLY or CIRCLE outline was expected"},
                     PourPieceRow {"arc without its sweep", "POLY 1 1 10 1\n100 0\n0 0 0\n100 0\n", -1,
-                                  "the arc of the outline has no angles"}),
+                                  "the arc of the outline has no angles"},
+                    // A hatch outline on a layer the design lacks made polygons on no layer.
+                    PourPieceRow {"hatch outline on its layer", "POLY 4 0 10 1\n0 0\n100 0\n100 100\n0 100\n", 5, "", true},
+                    PourPieceRow {"hatch outline on a layer the design lacks", "POLY 4 0 10 99\n0 0\n100 0\n100 100\n0 100\n",
+                                  -1, "the hatch outline's layer is not a layer of the design", true},
+                    PourPieceRow {"hatch circle on a layer the design lacks", "CIRCLE 2 0 10 99\n-50 0\n50 0\n", -1,
+                                  "the hatch outline's layer is not a layer of the design", true}),
     [](const testing::TestParamInfo<PourPieceRow>& info) {
         std::string name = info.param.name;
         for (char& c : name)
