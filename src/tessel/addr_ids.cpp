@@ -70,9 +70,9 @@ AddrAttrId Addr_AttributeOf(AddrQuery& q, AddrType t, const char* member) {
     return found;
 }
 
-AddrAttrId Addr_AttributeOfNamed(AddrQuery& q, const char* type, const char* member) {
-    int32_t code = -1;
-    if (DMLformTypeCode(q.session, type, &code)) return {};
+namespace {
+
+AddrAttrId attributeOfCode(AddrQuery& q, int32_t code, const char* member) {
     auto it = q.attrs.find({code, member});
     if (it != q.attrs.end()) return it->second;
     const AddrAttrId found = resolve(q.session, code, member);
@@ -80,11 +80,21 @@ AddrAttrId Addr_AttributeOfNamed(AddrQuery& q, const char* type, const char* mem
     return found;
 }
 
+} // namespace
+
+AddrAttrId Addr_AttributeOfNamed(AddrQuery& q, const char* type, const char* member) {
+    int32_t code = -1;
+    if (DMLformTypeCode(q.session, type, &code)) return {};
+    return attributeOfCode(q, code, member);
+}
+
 FdsValue Addr_NamedMember(AddrQuery& q, const char* type, FdsValue form, const char* member, const char* unit,
                           int line, uint16_t* position) {
-    const AddrAttrId a = Addr_AttributeOfNamed(q, type, member);
+    // The type's code is looked up once for the member and the read.
     int32_t code = -1;
-    if (!a.kind || !form || DMLformTypeCode(q.session, type, &code)) return 0;
+    if (!form || DMLformTypeCode(q.session, type, &code)) return 0;
+    const AddrAttrId a = attributeOfCode(q, code, member);
+    if (!a.kind) return 0;
     FdsValue value = 0;
     uint16_t at = position ? *position : 0;
     const int rc = Sem_GetAttribute(q.session, code, form, a.kind, a.id, &value, nullptr, &at);

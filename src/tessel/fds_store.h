@@ -79,7 +79,7 @@ struct FdsPool {
     std::vector<char> keyText;
     std::vector<uint32_t> keyOffsets;
     std::vector<uint16_t> keyLinks;
-    std::vector<uint16_t> keyBuckets;    // 256 heads once used: one per first byte
+    std::vector<uint16_t> keyBuckets;    // 1,024 heads once used: one per hash of the keyword
     std::vector<FdsKeyEntry> keys;
 };
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tessel/fds_store.h"
@@ -99,6 +101,13 @@ struct SemErrorLocation {
     uint16_t index;
 };
 
+// The rows of the schema's form types, value types and identifiers by name, for the lookups by
+// name: made at a session's first such lookup, for the tables it was made from.
+struct SemNameIndex {
+    const SemSchemaTables* tables = nullptr;
+    std::unordered_map<std::string_view, int32_t> formTypes, valueTypes, identifiers;
+};
+
 // The reader session: the schema, the run-time indexes of the pool it is bound to, the reader's
 // switches and the records its error lists refer to.
 struct ReaderSession {
@@ -132,6 +141,8 @@ struct ReaderSession {
     // The last key of Sem_NextMember and its form-type row.
     uint16_t lastKey = 0;
     int32_t lastKeyRow = 0;
+    // Made on demand by the lookups by name, which take the session as it is.
+    mutable SemNameIndex names;
 };
 
 // --- the session (sem_session.cpp) ----------------------------------------------------------

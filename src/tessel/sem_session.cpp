@@ -39,24 +39,27 @@ int32_t rowOf(int32_t code, int32_t table, int32_t count) {
     return row >= 0 && row < count ? row : -1;
 }
 
-// Rows sorted by the byte order of their names, for the name lookups; built once per table.
-template <typename Name>
-std::vector<int32_t> sortedRows(int32_t count, Name name) {
-    std::vector<int32_t> rows(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) rows[static_cast<size_t>(i)] = i;
-    std::sort(rows.begin(), rows.end(), [&](int32_t a, int32_t b) { return strcmp(name(a), name(b)) < 0; });
-    return rows;
+// The session's index of the schema's names, made anew when the session's tables are others.
+const SemNameIndex& nameIndex(const ReaderSession& s) {
+    SemNameIndex& ix = s.names;
+    if (ix.tables == s.tables) return ix;
+    ix = SemNameIndex{};
+    ix.tables = s.tables;
+    const SemSchemaTables& t = *s.tables;
+    // The first row of a name answers, as a search from the first row would.
+    for (int32_t row = 0; row < t.formTypeCount; ++row) ix.formTypes.emplace(t.formTypes[row].name, row);
+    for (int32_t row = 0; row < t.valueTypeCount; ++row) ix.valueTypes.emplace(t.valueTypes[row].name, row);
+    for (int32_t row = 0; row < t.identifierCount; ++row) ix.identifiers.emplace(t.identifiers[row], row);
+    return ix;
 }
 
-template <typename Name>
-int findName(const std::vector<int32_t>& rows, Name name, const char* text, int32_t base, int32_t* code) {
-    auto it = std::lower_bound(rows.begin(), rows.end(), text,
-                               [&](int32_t row, const char* t) { return strcmp(name(row), t) < 0; });
-    if (!text || it == rows.end() || strcmp(name(*it), text) != 0) {
+int findName(const std::unordered_map<std::string_view, int32_t>& rows, const char* text, int32_t base, int32_t* code) {
+    const auto it = text ? rows.find(text) : rows.end();
+    if (it == rows.end()) {
         *code = -1;
         return 1;
     }
-    *code = base + *it;
+    *code = base + it->second;
     return 0;
 }
 
@@ -167,9 +170,7 @@ int DMLidentName(const ReaderSession& s, int32_t code, const char** text) {
 }
 
 int DMLidentCode(const ReaderSession& s, const char* text, int32_t* code) {
-    const auto name = [&](int32_t row) { return s.tables->identifiers[row]; };
-    static const std::vector<int32_t> rows = sortedRows(s.tables->identifierCount, name);
-    return findName(rows, name, text, SEM_IDENT, code);
+    return findName(nameIndex(s).identifiers, text, SEM_IDENT, code);
 }
 
 // The schema has no strings of its own: every string lookup fails.
@@ -207,9 +208,7 @@ int DMLvalueTypeDesc(const ReaderSession& s, int32_t code, int32_t* row) {
 }
 
 int DMLvalueTypeCode(const ReaderSession& s, const char* name, int32_t* code) {
-    const auto text = [&](int32_t row) { return s.tables->valueTypes[row].name; };
-    static const std::vector<int32_t> rows = sortedRows(s.tables->valueTypeCount, text);
-    return findName(rows, text, name, SEM_VALUE_TYPE, code);
+    return findName(nameIndex(s).valueTypes, name, SEM_VALUE_TYPE, code);
 }
 
 int DMLformTypeDesc(const ReaderSession& s, int32_t code, int32_t* row) {
@@ -218,9 +217,7 @@ int DMLformTypeDesc(const ReaderSession& s, int32_t code, int32_t* row) {
 }
 
 int DMLformTypeCode(const ReaderSession& s, const char* name, int32_t* code) {
-    const auto text = [&](int32_t row) { return s.tables->formTypes[row].name; };
-    static const std::vector<int32_t> rows = sortedRows(s.tables->formTypeCount, text);
-    return findName(rows, text, name, SEM_FORM_TYPE, code);
+    return findName(nameIndex(s).formTypes, name, SEM_FORM_TYPE, code);
 }
 
 std::vector<int32_t> DMLnamedFormTypes(const ReaderSession& s) {

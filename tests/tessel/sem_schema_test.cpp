@@ -276,6 +276,50 @@ TEST(TesselSession, FirstRowsAndBisection) {
     EXPECT_EQ(Fds_BsearchStrings(words, 4, "C", strcmp), -1);
 }
 
+// Every name of the schema's form types, value types and identifiers finds the first row of that
+// name, as a search from the first row finds it, and names next to them (a letter more or less, in
+// lower case, empty, none) find nothing.
+TEST(TesselSession, NameLookupsAgreeWithASearchOfEveryRow) {
+    TesselPool pool;
+    const ReaderSession& s = Sem_GetSession();
+    const SemSchemaTables& t = *s.tables;
+    struct Table {
+        int32_t count;
+        const char* (*name)(const SemSchemaTables&, int32_t);
+        int (*lookup)(const ReaderSession&, const char*, int32_t*);
+        int32_t base;
+    } tables[] = {
+        {t.formTypeCount, [](const SemSchemaTables& x, int32_t r) { return x.formTypes[r].name; }, DMLformTypeCode, SEM_FORM_TYPE},
+        {t.valueTypeCount, [](const SemSchemaTables& x, int32_t r) { return x.valueTypes[r].name; }, DMLvalueTypeCode, SEM_VALUE_TYPE},
+        {t.identifierCount, [](const SemSchemaTables& x, int32_t r) { return x.identifiers[r]; }, DMLidentCode, SEM_IDENT},
+    };
+    for (const Table& table : tables) {
+        ASSERT_GT(table.count, 0);
+        const auto plain = [&](const std::string& text) {
+            for (int32_t row = 0; row < table.count; ++row)
+                if (text == table.name(t, row)) return table.base + row;
+            return -1;
+        };
+        for (int32_t row = 0; row < table.count; ++row) {
+            const std::string name = table.name(t, row);
+            std::string lower = name;
+            for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            for (const std::string& text : {name, name + "X", name.substr(0, name.size() - 1), lower}) {
+                int32_t code = 7;
+                const int32_t want = plain(text);
+                EXPECT_EQ(table.lookup(s, text.c_str(), &code), want < 0 ? 1 : 0) << text;
+                EXPECT_EQ(code, want) << text;
+            }
+        }
+        int32_t code = 7;
+        EXPECT_EQ(table.lookup(s, "", &code), 1);
+        EXPECT_EQ(code, -1);
+        code = 7;
+        EXPECT_EQ(table.lookup(s, nullptr, &code), 1);
+        EXPECT_EQ(code, -1);
+    }
+}
+
 // Every range kind at its thresholds, over a domain table of one domain per kind.
 TEST(TesselChecks, EveryRangeKindAtItsBounds) {
     TesselPool pool;
