@@ -157,6 +157,15 @@ int FDSkeyCreate(const char* keyword, uint16_t* key) {
     return 0;
 }
 
+void Fds_ReserveKeys(int32_t count) {
+    FdsPool* pool = g_store.current;
+    if (!pool || count <= 0) return;
+    const size_t room = pool->keys.size() + static_cast<size_t>(count);
+    pool->keys.reserve(room);
+    pool->keyOffsets.reserve(room);
+    pool->keyLinks.reserve(room);
+}
+
 uint16_t FDSkeyFind(const char* keyword) {
     FdsPool* pool = g_store.current;
     if (!pool || pool->keyBuckets.empty()) return FDS_NOKEY;

@@ -109,6 +109,8 @@ inline uint32_t FdsFormIndex(FdsValue f) { return f & 0x7FFFF; }
 
 // --- keys ------------------------------------------------------------------------------------
 int FDSkeyCreate(const char* keyword, uint16_t* key);
+// Room in the current pool for this many keys more, made before they are (no effect on the keys).
+void Fds_ReserveKeys(int32_t count);
 uint16_t FDSkeyFind(const char* keyword);
 void FDSkeyGetValue(uint16_t key, char* buffer, int size);
 const char* FDSkeyGetPtrValue(uint16_t key);

@@ -108,6 +108,17 @@ struct SemNameIndex {
     std::unordered_map<std::string_view, int32_t> formTypes, valueTypes, identifiers;
 };
 
+// The session's indexes of one pool's keys and handles of the schema's words, kept for a pool the
+// session has left (a pool's keys and handles stay as they are for its life; serials are not
+// reused, so the indexes of a pool since killed are never taken for another).
+struct SemPoolTables {
+    uint32_t serial = 0;
+    std::vector<uint16_t> keys;
+    std::vector<FdsValue> identHandles;
+    std::vector<SemPair> keyPairs, identPairs;
+};
+constexpr size_t SEM_KEPT_POOLS = 4;
+
 // The reader session: the schema, the run-time indexes of the pool it is bound to, the reader's
 // switches and the records its error lists refer to.
 struct ReaderSession {
@@ -143,6 +154,10 @@ struct ReaderSession {
     int32_t lastKeyRow = 0;
     // Made on demand by the lookups by name, which take the session as it is.
     mutable SemNameIndex names;
+    // The indexes of the pools left most recently, oldest first (at most SEM_KEPT_POOLS): a
+    // program that goes back and forth between a design's pool and another does not build them
+    // again each time.
+    std::vector<SemPoolTables> keptPools;
 };
 
 // --- the session (sem_session.cpp) ----------------------------------------------------------

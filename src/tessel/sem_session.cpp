@@ -85,18 +85,37 @@ int Addr_InitSession(ReaderSession& s) {
     return Addr_BuildSessionTables(s);
 }
 
-int Addr_RebindSession(ReaderSession& s) {
-    if (!s.tables) s.tables = &Sem_SchemaTables();
-    // A design's pool is opened: the store's reports go through the reader's messages again.
-    FDSsetErrorHandler(Addr_StoreErrorHook);
-    s.storeHookInstalled = true;
-    int rc = Addr_FreeSessionTables(s);
-    if (!rc) rc = Addr_BuildSessionTables(s);
-    if (!rc) s.bound = true;
-    return rc;
+namespace {
+
+// The current pool's indexes set aside, the oldest kept ones dropped beyond the limit.
+void keepPoolTables(ReaderSession& s) {
+    if (!s.built) return;
+    std::erase_if(s.keptPools, [&](const SemPoolTables& t) { return t.serial == s.poolSerial; });
+    if (s.keptPools.size() >= SEM_KEPT_POOLS) s.keptPools.erase(s.keptPools.begin());
+    s.keptPools.push_back({s.poolSerial, std::move(s.keys), std::move(s.identHandles), std::move(s.keyPairs),
+                           std::move(s.identPairs)});
 }
 
-int Addr_FreeSessionTables(ReaderSession& s) {
+// The kept indexes of the current pool taken back; false when there are none.
+bool takeKeptTables(ReaderSession& s) {
+    const FdsPool* pool = Fds_CurrentPool();
+    if (!pool) return false;
+    auto it = std::find_if(s.keptPools.begin(), s.keptPools.end(),
+                           [&](const SemPoolTables& t) { return t.serial == pool->serial; });
+    if (it == s.keptPools.end()) return false;
+    s.keys = std::move(it->keys);
+    s.identHandles = std::move(it->identHandles);
+    s.keyPairs = std::move(it->keyPairs);
+    s.identPairs = std::move(it->identPairs);
+    s.keptPools.erase(it);
+    s.built = true;
+    s.poolSerial = pool->serial;
+    s.lastKey = s.keys.empty() ? 0 : s.keys[0];
+    s.lastKeyRow = 0;
+    return true;
+}
+
+void clearPoolTables(ReaderSession& s) {
     s.keys.clear();
     s.keyPairs.clear();
     s.identHandles.clear();
@@ -106,6 +125,25 @@ int Addr_FreeSessionTables(ReaderSession& s) {
     s.poolSerial = 0;
     s.lastKey = 0;
     s.lastKeyRow = 0;
+}
+
+} // namespace
+
+int Addr_RebindSession(ReaderSession& s) {
+    if (!s.tables) s.tables = &Sem_SchemaTables();
+    // A design's pool is opened: the store's reports go through the reader's messages again.
+    FDSsetErrorHandler(Addr_StoreErrorHook);
+    s.storeHookInstalled = true;
+    keepPoolTables(s);
+    clearPoolTables(s);
+    int rc = takeKeptTables(s) ? 0 : Addr_BuildSessionTables(s);
+    if (!rc) s.bound = true;
+    return rc;
+}
+
+int Addr_FreeSessionTables(ReaderSession& s) {
+    clearPoolTables(s);
+    s.keptPools.clear();
     return 0;
 }
 
@@ -115,6 +153,11 @@ int Addr_BuildSessionTables(ReaderSession& s) {
     if (!pool) return 1;
     const SemSchemaTables& t = *s.tables;
     int rc = 0;
+    Fds_ReserveKeys(t.formTypeCount);
+    s.keys.reserve(static_cast<size_t>(t.formTypeCount));
+    s.keyPairs.reserve(static_cast<size_t>(t.formTypeCount));
+    s.identHandles.reserve(static_cast<size_t>(t.identifierCount));
+    s.identPairs.reserve(static_cast<size_t>(t.identifierCount));
     for (int32_t row = 0; row < t.formTypeCount && !rc; ++row) {
         uint16_t key = FDS_NOKEY;
         rc = FDSkeyCreate(t.formTypes[row].name, &key);
@@ -127,10 +170,12 @@ int Addr_BuildSessionTables(ReaderSession& s) {
         s.identHandles.push_back(v);
         s.identPairs.push_back({v, row});
     }
-    std::sort(s.keyPairs.begin(), s.keyPairs.end(), byHandle);
-    std::sort(s.identPairs.begin(), s.identPairs.end(), byHandle);
+    // In a fresh pool both come out in order already (keys and handles follow the rows).
+    if (!std::is_sorted(s.keyPairs.begin(), s.keyPairs.end(), byHandle)) std::sort(s.keyPairs.begin(), s.keyPairs.end(), byHandle);
+    if (!std::is_sorted(s.identPairs.begin(), s.identPairs.end(), byHandle))
+        std::sort(s.identPairs.begin(), s.identPairs.end(), byHandle);
     if (rc) {
-        Addr_FreeSessionTables(s);
+        clearPoolTables(s);
         return 1;
     }
     s.built = true;

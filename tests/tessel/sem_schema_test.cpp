@@ -350,6 +350,56 @@ TEST(TesselChecks, EveryRangeKindAtItsBounds) {
     }
 }
 
+// Going back and forth between pools whose keys differ (one has keys of its own made before the
+// schema's): each time the session's keys and handles are those of the current pool, also for more
+// pools than the session keeps, and a pool made after one was killed gets its own.
+TEST(TesselSession, KeysFollowThePoolAcrossSwitchesAndKills) {
+    TesselPool pool;
+    const auto agrees = [](const ReaderSession& s) {
+        const SemSchemaTables& t = *s.tables;
+        if (s.keys.size() != static_cast<size_t>(t.formTypeCount)) return false;
+        for (int32_t row = 0; row < t.formTypeCount; ++row) {
+            const char* name = FDSkeyGetPtrValue(s.keys[static_cast<size_t>(row)]);
+            int32_t code = -1;
+            if (!name || strcmp(name, t.formTypes[row].name) != 0 || DMLkeyFormType(s, s.keys[static_cast<size_t>(row)], &code) ||
+                code != SEM_FORM_TYPE + row)
+                return false;
+        }
+        for (int32_t row = 0; row < t.identifierCount; ++row) {
+            int32_t code = -1;
+            if (FDSidentFind(t.identifiers[row]) != s.identHandles[static_cast<size_t>(row)] ||
+                DMLidentHandleCode(s, s.identHandles[static_cast<size_t>(row)], &code) || code != SEM_IDENT + row)
+                return false;
+        }
+        return true;
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < 7; ++i) {
+        names.push_back("switch" + std::to_string(i));
+        FDSnew(names.back().c_str());
+        // Keys and texts of its own first, a different number in each pool.
+        for (int k = 0; k < i * 3; ++k) {
+            uint16_t key = 0;
+            FdsValue v = 0;
+            FDSkeyCreate(("OWN" + std::to_string(k)).c_str(), &key);
+            FDSidentCreate(("own" + std::to_string(k)).c_str(), &v);
+        }
+        ASSERT_TRUE(agrees(Sem_GetSession())) << i;
+    }
+    for (int round = 0; round < 3; ++round)
+        for (int i : {0, 6, 1, 6, 5, 2, 0}) {
+            FDSset(nullptr, names[static_cast<size_t>(i)].c_str());
+            ASSERT_TRUE(agrees(Sem_GetSession())) << round << " " << i;
+        }
+    FDSkill(nullptr, names[6].c_str());
+    FDSnew(names[6].c_str());
+    EXPECT_TRUE(agrees(Sem_GetSession()));
+    for (const std::string& n : names) FDSkill(nullptr, n.c_str());
+    FDSset(pool.pool(), nullptr);
+    EXPECT_TRUE(agrees(Sem_GetSession()));
+    EXPECT_LE(Sem_GetSession().keptPools.size(), SEM_KEPT_POOLS);
+}
+
 TEST(TesselSession, SecondFetchAndInitAfterRebindChangeNothing) {
     TesselPool pool;
     ReaderSession& s = Sem_GetSession();
