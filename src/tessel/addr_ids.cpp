@@ -50,12 +50,20 @@ AddrAttrId resolve(const ReaderSession& s, int32_t code, const char* member) {
 
 } // namespace
 
+namespace {
+
+// Once a query: kept out of line, so that the lookup of a resolved code stays small enough to be
+// inlined into the member reads that make it for every member of every form they read.
+[[gnu::noinline]] void resolveTypes(AddrQuery& q) {
+    for (int i = 0; i < ADDR_T_COUNT; ++i)
+        if (DMLformTypeCode(q.session, kTypeNames[i], &q.types[static_cast<size_t>(i)])) q.types[static_cast<size_t>(i)] = -1;
+    q.typesResolved = true;
+}
+
+} // namespace
+
 int32_t Addr_TypeCode(AddrQuery& q, AddrType t) {
-    if (!q.typesResolved) {
-        for (int i = 0; i < ADDR_T_COUNT; ++i)
-            if (DMLformTypeCode(q.session, kTypeNames[i], &q.types[static_cast<size_t>(i)])) q.types[static_cast<size_t>(i)] = -1;
-        q.typesResolved = true;
-    }
+    if (!q.typesResolved) resolveTypes(q);
     return q.types[static_cast<size_t>(t)];
 }
 
