@@ -154,7 +154,35 @@ int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue n
     return hit == ix.first.end() ? count : hit->second;
 }
 
+void indexPositions(AddrQuery::PositionIndex& ix, FdsValue owner, int32_t count) {
+    ix.at.clear();
+    int32_t n = 0;
+    const FdsValue* list = FDSformEntityPtr(owner, &n);
+    for (int32_t i = 0; list && i < n; ++i)
+        if (FdsKindOf(list[i]) == FDS_FORM) ix.at.emplace(list[i], static_cast<uint16_t>(i));
+    ix.count = count;
+}
+
 } // namespace
+
+uint16_t Addr_PositionInOwner(AddrQuery& q, FdsValue owner, FdsValue form) {
+    const int32_t count = FdsKindOf(owner) == FDS_FORM ? FDSformGetCount(owner) : 0;
+    if (count < kIndexedFrom || FdsKindOf(form) != FDS_FORM) {
+        uint16_t at = ADDR_NO_INDEX;
+        Util_EntityPosition(owner, form, &at);
+        return at;
+    }
+    AddrQuery::PositionIndex& ix = q.positionIndex[owner];
+    if (ix.count != count) indexPositions(ix, owner, count);
+    auto hit = ix.at.find(form);
+    // A form found where the index puts it is the answer (a form is in its owner's list once);
+    // otherwise the list has changed under the same count: indexed again, then searched.
+    if (hit != ix.at.end() && FDSformGetEntity(owner, hit->second) == form) return hit->second;
+    indexPositions(ix, owner, count);
+    hit = ix.at.find(form);
+    if (hit != ix.at.end() && FDSformGetEntity(owner, hit->second) == form) return hit->second;
+    return FDSformFindEntity(owner, form);
+}
 
 int Addr_FindByName(AddrQuery& q, AddrType containerType, AddrType type, FdsValue container, FdsValue name,
                     FdsValue* object, uint16_t* position) {
