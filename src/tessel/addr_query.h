@@ -192,6 +192,9 @@ void Iter_ReleaseRefs(AddrQuery& q);
 void Iter_ReleaseAll(AddrQuery& q);
 // The form type and attribute id of a set for a parent: 0, or 1 when there is none.
 int Iter_SetAttribute(AddrQuery& q, int32_t setCode, FdsValue parent, int32_t* formType, int32_t* id);
+// Whether a walk of the set over this parent can meet members: not when the set's members are those
+// of the parent kinds it lists and the parent is of none of them.
+bool Iter_SetReachesParent(AddrQuery& q, int32_t setCode, FdsValue parent);
 // The parent type names and attribute ids a set lists (at most max): their number, 0 for a set of
 // every member, -1 for a code that names no set.
 int Iter_SetParents(int32_t setCode, const char** types, int32_t* ids, int max);
