@@ -44,7 +44,8 @@ TEST(TesselValidateNets, EachPlantedFaultGivesItsIdsAtItsAddress) {
 }
 
 // Repeated names of several named types in one form, and inside one of the repeated forms: each
-// type's repeats are reported in the schema's order of the types (not the text's), three of a
+// type's repeats are reported in the schema's order of the types (not the text's; the first named
+// type of the schema among them), three of a
 // name as one report of 3, then the forms inside, each at its first form of the name.
 TEST(TesselValidateNets, RepeatedNamesOfSeveralTypesReportInTheSchemasOrder) {
     TesselPool pool;
@@ -55,6 +56,8 @@ TEST(TesselValidateNets, RepeatedNamesOfSeveralTypesReportInTheSchemasOrder) {
              {"(NET VCC (SIGNALREF VCC)", "(NET GND (SIGNALREF VCC)"},
              {"(PART RES (NAME", "(PART CAP (NAME"},
              {"(COMPPIN P2 (ID 2) (ATTRIBUTE", "(COMPPIN P1 (ID 2) (ATTRIBUTE"},
+             {"(PROBE (COMPPINREF", "(ANNOFIG OUTLINE (LAYERREF TOP) (FILLEDFIGURE (CIRCLE 5000 (PT 0 0)))) "
+                                    "(ANNOFIG OUTLINE (LAYERREF BOTTOM) (FILLEDFIGURE (CIRCLE 10 (PT 0 0)))) (PROBE (COMPPINREF"},
              {"(CATEGORY PASSIVE (NAME \"passive parts\"))", "(CATEGORY PASSIVE (NAME \"passive parts\")) (CATEGORY PASSIVE (NAME \"again\")) (CATEGORY PASSIVE (NAME \"thrice\"))"}})
         text = Tessel_Replaced(text, from, to);
     FdsValue top = 0;
@@ -63,6 +66,7 @@ TEST(TesselValidateNets, RepeatedNamesOfSeveralTypesReportInTheSchemasOrder) {
     std::vector<std::string> said;
     for (const TesselMessage& m : Tessel_Messages()) said.push_back(std::to_string(m.id) + " " + m.argument + " | " + m.first);
     const std::vector<std::string> expected{
+        "9770069  | 2", "9770064  | (VORLAX ([1]DESIGN (ANNOFIG \"OUTLINE\" )))",
         "9770069  | 3", "9770064  | (VORLAX ([1]DESIGN (CATEGORY \"PASSIVE\" )))",
         "9770069  | 2", "9770064  | (VORLAX ([1]DESIGN (COMPONENT \"C1\" )))",
         "9770069  | 2", "9770064  | (VORLAX ([1]DESIGN (NET \"GND\" )))",

@@ -377,7 +377,14 @@ TEST(TesselSession, KeysFollowThePoolAcrossSwitchesAndKills) {
     for (int i = 0; i < 7; ++i) {
         names.push_back("switch" + std::to_string(i));
         FDSnew(names.back().c_str());
-        // Keys and texts of its own first, a different number in each pool.
+        // Keys and texts of its own first, a different number in each pool, and in some a
+        // keyword and an identifier of the schema's far rows before its first ones.
+        if (i % 2) {
+            uint16_t key = 0;
+            FdsValue v = 0;
+            FDSkeyCreate("VORLAX", &key);
+            FDSidentCreate("ZONE_NUM", &v);
+        }
         for (int k = 0; k < i * 3; ++k) {
             uint16_t key = 0;
             FdsValue v = 0;
@@ -398,6 +405,14 @@ TEST(TesselSession, KeysFollowThePoolAcrossSwitchesAndKills) {
     FDSset(pool.pool(), nullptr);
     EXPECT_TRUE(agrees(Sem_GetSession()));
     EXPECT_LE(Sem_GetSession().keptPools.size(), SEM_KEPT_POOLS);
+    // Freed, the session has no tables, kept or current, until they are built again.
+    ReaderSession& s = Sem_GetSession();
+    Addr_FreeSessionTables(s);
+    EXPECT_FALSE(s.built);
+    EXPECT_TRUE(s.keys.empty());
+    EXPECT_TRUE(s.keptPools.empty());
+    ASSERT_EQ(Addr_BuildSessionTables(s), 0);
+    EXPECT_TRUE(agrees(s));
 }
 
 TEST(TesselSession, SecondFetchAndInitAfterRebindChangeNothing) {
