@@ -45,8 +45,8 @@ TEST(TesselValidateNets, EachPlantedFaultGivesItsIdsAtItsAddress) {
 
 // Repeated names of several named types in one form, and inside one of the repeated forms: each
 // type's repeats are reported in the schema's order of the types (not the text's; the first named
-// type of the schema among them), three of a
-// name as one report of 3, then the forms inside, each at its first form of the name.
+// type of the schema among them), three of a name as one report of 3, then the forms inside, each
+// at its first form of the name.
 TEST(TesselValidateNets, RepeatedNamesOfSeveralTypesReportInTheSchemasOrder) {
     TesselPool pool;
     ReaderSession& s = Sem_GetSession();
