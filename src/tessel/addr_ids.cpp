@@ -50,12 +50,20 @@ AddrAttrId resolve(const ReaderSession& s, int32_t code, const char* member) {
 
 } // namespace
 
+namespace {
+
+// Once a query: kept out of line, so that the lookup of a resolved code stays small enough to be
+// inlined into the member reads that make it for every member of every form they read.
+[[gnu::noinline]] void resolveTypes(AddrQuery& q) {
+    for (int i = 0; i < ADDR_T_COUNT; ++i)
+        if (DMLformTypeCode(q.session, kTypeNames[i], &q.types[static_cast<size_t>(i)])) q.types[static_cast<size_t>(i)] = -1;
+    q.typesResolved = true;
+}
+
+} // namespace
+
 int32_t Addr_TypeCode(AddrQuery& q, AddrType t) {
-    if (!q.typesResolved) {
-        for (int i = 0; i < ADDR_T_COUNT; ++i)
-            if (DMLformTypeCode(q.session, kTypeNames[i], &q.types[static_cast<size_t>(i)])) q.types[static_cast<size_t>(i)] = -1;
-        q.typesResolved = true;
-    }
+    if (!q.typesResolved) resolveTypes(q);
     return q.types[static_cast<size_t>(t)];
 }
 
@@ -70,9 +78,9 @@ AddrAttrId Addr_AttributeOf(AddrQuery& q, AddrType t, const char* member) {
     return found;
 }
 
-AddrAttrId Addr_AttributeOfNamed(AddrQuery& q, const char* type, const char* member) {
-    int32_t code = -1;
-    if (DMLformTypeCode(q.session, type, &code)) return {};
+namespace {
+
+AddrAttrId attributeOfCode(AddrQuery& q, int32_t code, const char* member) {
     auto it = q.attrs.find({code, member});
     if (it != q.attrs.end()) return it->second;
     const AddrAttrId found = resolve(q.session, code, member);
@@ -80,11 +88,21 @@ AddrAttrId Addr_AttributeOfNamed(AddrQuery& q, const char* type, const char* mem
     return found;
 }
 
+} // namespace
+
+AddrAttrId Addr_AttributeOfNamed(AddrQuery& q, const char* type, const char* member) {
+    int32_t code = -1;
+    if (DMLformTypeCode(q.session, type, &code)) return {};
+    return attributeOfCode(q, code, member);
+}
+
 FdsValue Addr_NamedMember(AddrQuery& q, const char* type, FdsValue form, const char* member, const char* unit,
                           int line, uint16_t* position) {
-    const AddrAttrId a = Addr_AttributeOfNamed(q, type, member);
+    // The type's code is looked up once for the member and the read.
     int32_t code = -1;
-    if (!a.kind || !form || DMLformTypeCode(q.session, type, &code)) return 0;
+    if (!form || DMLformTypeCode(q.session, type, &code)) return 0;
+    const AddrAttrId a = attributeOfCode(q, code, member);
+    if (!a.kind) return 0;
     FdsValue value = 0;
     uint16_t at = position ? *position : 0;
     const int rc = Sem_GetAttribute(q.session, code, form, a.kind, a.id, &value, nullptr, &at);
@@ -136,7 +154,35 @@ int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue n
     return hit == ix.first.end() ? count : hit->second;
 }
 
+void indexPositions(AddrQuery::PositionIndex& ix, FdsValue owner, int32_t count) {
+    ix.at.clear();
+    int32_t n = 0;
+    const FdsValue* list = FDSformEntityPtr(owner, &n);
+    for (int32_t i = 0; list && i < n; ++i)
+        if (FdsKindOf(list[i]) == FDS_FORM) ix.at.emplace(list[i], static_cast<uint16_t>(i));
+    ix.count = count;
+}
+
 } // namespace
+
+uint16_t Addr_PositionInOwner(AddrQuery& q, FdsValue owner, FdsValue form) {
+    const int32_t count = FdsKindOf(owner) == FDS_FORM ? FDSformGetCount(owner) : 0;
+    if (count < kIndexedFrom || FdsKindOf(form) != FDS_FORM) {
+        uint16_t at = ADDR_NO_INDEX;
+        Util_EntityPosition(owner, form, &at);
+        return at;
+    }
+    AddrQuery::PositionIndex& ix = q.positionIndex[owner];
+    if (ix.count != count) indexPositions(ix, owner, count);
+    auto hit = ix.at.find(form);
+    // A form found where the index puts it is the answer (a form is in its owner's list once);
+    // otherwise the list has changed under the same count: indexed again, then searched.
+    if (hit != ix.at.end() && FDSformGetEntity(owner, hit->second) == form) return hit->second;
+    indexPositions(ix, owner, count);
+    hit = ix.at.find(form);
+    if (hit != ix.at.end() && FDSformGetEntity(owner, hit->second) == form) return hit->second;
+    return FDSformFindEntity(owner, form);
+}
 
 int Addr_FindByName(AddrQuery& q, AddrType containerType, AddrType type, FdsValue container, FdsValue name,
                     FdsValue* object, uint16_t* position) {

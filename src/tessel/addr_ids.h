@@ -49,6 +49,9 @@ FdsValue Addr_KeywordHandle(AddrQuery& q, const char* keyword);
 FdsValue Addr_Member(AddrQuery& q, AddrType t, FdsValue form, const char* member, uint16_t* position = nullptr);
 // The first member of a type in a container whose name is the identifier, and its position (0 when
 // none was found); 0 or 3.
+// The position of a form in the list of its owner, as a search of the list from its start finds it
+// (FDS_LAST when it is not there or the owner is no form); long lists through the query's index.
+uint16_t Addr_PositionInOwner(AddrQuery& q, FdsValue owner, FdsValue form);
 int Addr_FindByName(AddrQuery& q, AddrType containerType, AddrType type, FdsValue container, FdsValue name,
                     FdsValue* object, uint16_t* position);
 // The form type of a form among the types, as an AddrType; ADDR_T_COUNT when none.

@@ -94,6 +94,7 @@ void Addr_FreeNameCaches(AddrQuery& q) {
     q.pinNets.clear();
     q.pinNets.shrink_to_fit();
     q.nameIndex.clear();
+    q.positionIndex.clear();
     q.pinNetCount = 0;
     q.pinNetBuilt = q.pinNetUsable = false;
 }
@@ -245,6 +246,7 @@ void Sem_ResetQueryState(AddrQuery& q) {
     q.padDefnMemoIndex = ADDR_NO_INDEX;
     q.pinNets.clear();
     q.nameIndex.clear();
+    q.positionIndex.clear();
     q.pinNetCount = 0;
     q.pinNetBuilt = q.pinNetUsable = false;
     q.errors = q.warnings = 0;

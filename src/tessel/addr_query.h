@@ -142,6 +142,15 @@ struct AddrQuery {
         std::unordered_map<FdsValue, uint16_t> first;
     };
     std::unordered_map<uint64_t, NameIndex> nameIndex;
+    // The positions of the sub-forms of a container of many forms (the first of each), for the
+    // owners' references of its forms' members (a pin's component in a design of thousands):
+    // built at the container's first such lookup, again when its count changed or a position
+    // found no longer holds the form.
+    struct PositionIndex {
+        int32_t count = -1;
+        std::unordered_map<FdsValue, uint16_t> at;
+    };
+    std::unordered_map<FdsValue, PositionIndex> positionIndex;
 };
 
 // --- the design anchors (addr_refs.cpp) ----------------------------------------------------------
@@ -183,6 +192,9 @@ void Iter_ReleaseRefs(AddrQuery& q);
 void Iter_ReleaseAll(AddrQuery& q);
 // The form type and attribute id of a set for a parent: 0, or 1 when there is none.
 int Iter_SetAttribute(AddrQuery& q, int32_t setCode, FdsValue parent, int32_t* formType, int32_t* id);
+// Whether a walk of the set over this parent can meet members: not when the set's members are those
+// of the parent kinds it lists and the parent is of none of them.
+bool Iter_SetReachesParent(AddrQuery& q, int32_t setCode, FdsValue parent);
 // The parent type names and attribute ids a set lists (at most max): their number, 0 for a set of
 // every member, -1 for a code that names no set.
 int Iter_SetParents(int32_t setCode, const char** types, int32_t* ids, int max);

@@ -220,10 +220,8 @@ ObjectRef Addr_OwnerRef(AddrQuery& q, ObjectRef ref) {
         if (!isOwningKind(t)) continue;
         if (t == ADDR_T_DESIGN) return {};
         FdsValue owner = 0;
-        uint16_t at = ADDR_NO_INDEX;
         Util_FormOwner(form, &owner);
-        Util_EntityPosition(owner, form, &at);
-        return {0, owner, form, at};
+        return {0, owner, form, Addr_PositionInOwner(q, owner, form)};
     }
     return {};
 }

@@ -3,8 +3,9 @@
 // among their siblings. Each schema error is a message with the address it concerns, or, when
 // collecting, one ERROR form of an ERRORLST holding the location and the texts reported for it.
 #include <algorithm>
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tessel/addr_design.h"
@@ -208,50 +209,116 @@ int validateStructure(const ReaderSession& s, int32_t type, FdsValue form, int d
     return failed;
 }
 
-// The keys of the named form types, found once for the whole design (the type's lookup by code for
-// every member of every form was most of a validation); the named types are all form types.
-std::vector<uint16_t> namedKeysOf(const ReaderSession& s, const std::vector<int32_t>& named) {
-    std::vector<uint16_t> keys;
-    for (int32_t code : named)
-        if (Sem_FormType(s, code)) keys.push_back(Sem_FormTypeKey(s, code));
-    return keys;
+// What the unique-name check looks for of one named type, found once for the whole design (the
+// type's lookup by code was most of a validation): the key of a form type, else the handle of an
+// identifier or string type.
+struct NamedType {
+    bool form;
+    uint32_t match;
+};
+
+std::vector<NamedType> namedTypesOf(const ReaderSession& s, const std::vector<int32_t>& named) {
+    std::vector<NamedType> types;
+    for (int32_t code : named) {
+        if (Sem_FormType(s, code)) {
+            types.push_back({true, Sem_FormTypeKey(s, code)});
+            continue;
+        }
+        const uint32_t table = static_cast<uint32_t>(code) & SEM_TABLE_MASK;
+        if (table != static_cast<uint32_t>(SEM_IDENT) && table != static_cast<uint32_t>(SEM_STRING)) continue;
+        if (const uint32_t handle = Util_SchemaHandle(s, code)) types.push_back({false, handle});
+    }
+    return types;
 }
 
-int uniqueNamesIn(const std::vector<uint16_t>& keys, FdsValue form, int depth) {
+// The named types by what their members show, so that a form's members are sorted into the
+// named types they belong to in one pass over the form: a group for each distinct form key or
+// value handle, and the named types (their places in the list) that each group belongs to.
+struct NamedLookup {
+    std::vector<int32_t> groupOfKey;                 // by form key; -1: no named type
+    std::unordered_map<uint32_t, int32_t> groupOfHandle;
+    std::vector<std::vector<int32_t>> typesOfGroup;  // each in the list's order
+};
+
+NamedLookup namedLookupOf(const std::vector<NamedType>& types) {
+    NamedLookup l;
+    l.groupOfKey.assign(static_cast<size_t>(FDS_MAX_KEYS) + 1, -1);
+    for (size_t i = 0; i < types.size(); ++i) {
+        const NamedType& t = types[i];
+        int32_t* group = nullptr;
+        if (t.form) {
+            if (t.match >= l.groupOfKey.size()) continue;  // no key: no member has it
+            group = &l.groupOfKey[t.match];
+        } else {
+            group = &l.groupOfHandle.emplace(t.match, -1).first->second;
+        }
+        if (*group < 0) {
+            *group = static_cast<int32_t>(l.typesOfGroup.size());
+            l.typesOfGroup.emplace_back();
+        }
+        l.typesOfGroup[static_cast<size_t>(*group)].push_back(static_cast<int32_t>(i));
+    }
+    return l;
+}
+
+int32_t groupOf(const NamedLookup& l, FdsValue v) {
+    const uint32_t kind = FdsKindOf(v);
+    if (kind == FDS_FORM) {
+        const uint16_t key = FdsFormKey(v);
+        return key < l.groupOfKey.size() ? l.groupOfKey[key] : -1;
+    }
+    if (kind != FDS_IDENT && kind != FDS_STRING) return -1;
+    const auto found = l.groupOfHandle.find(v);
+    return found == l.groupOfHandle.end() ? -1 : found->second;
+}
+
+int uniqueNamesIn(const NamedLookup& l, FdsValue form, int depth) {
     if (depth > kDeepest) return tooDeep(form);
     int failed = 0;
     int32_t n = 0;
     const FdsValue* entities = FDSformEntityPtr(form, &n);
     std::vector<FdsValue> all(entities, entities + n);
-    // The form's members by their form key, each in the form's order.
-    std::map<uint16_t, std::vector<FdsValue>> byKey;
+    // The form's named members by their group, each group in the form's order.
+    std::vector<std::pair<int32_t, FdsValue>> named;
     for (FdsValue v : all)
-        if (FdsKindOf(v) == FDS_FORM) byKey[FdsFormKey(v)].push_back(v);
-    for (uint16_t key : keys) {
-        auto found = byKey.find(key);
-        if (found == byKey.end()) continue;
-        std::vector<FdsValue>& members = found->second;
-        std::stable_sort(members.begin(), members.end(),
-                         [](FdsValue a, FdsValue b) { return Fds_CmpFirstLeaf(&a, &b) < 0; });
-        for (size_t i = 0; i < members.size();) {
+        if (const int32_t g = groupOf(l, v); g >= 0) named.emplace_back(g, v);
+    if (named.size() >= 2) {
+        std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // The groups of two members or more, in the order of the named types they belong to.
+        std::vector<std::pair<int32_t, std::pair<size_t, size_t>>> checks;
+        for (size_t i = 0; i < named.size();) {
             size_t k = i + 1;
-            while (k < members.size() && Fds_CmpFirstLeaf(&members[i], &members[k]) == 0) ++k;
-            if (k - i >= 2) {
-                schemaError(members[i], kWhole, 9770069, std::to_string(k - i).c_str());
-                failed = 1;
-            }
+            while (k < named.size() && named[k].first == named[i].first) ++k;
+            if (k - i >= 2)
+                for (int32_t type : l.typesOfGroup[static_cast<size_t>(named[i].first)]) checks.push_back({type, {i, k}});
             i = k;
+        }
+        std::sort(checks.begin(), checks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& check : checks) {
+            std::vector<FdsValue> members;
+            for (size_t i = check.second.first; i < check.second.second; ++i) members.push_back(named[i].second);
+            std::stable_sort(members.begin(), members.end(),
+                             [](FdsValue a, FdsValue b) { return Fds_CmpFirstLeaf(&a, &b) < 0; });
+            for (size_t i = 0; i < members.size();) {
+                size_t k = i + 1;
+                while (k < members.size() && Fds_CmpFirstLeaf(&members[i], &members[k]) == 0) ++k;
+                if (k - i >= 2) {
+                    schemaError(members[i], kWhole, 9770069, std::to_string(k - i).c_str());
+                    failed = 1;
+                }
+                i = k;
+            }
         }
     }
     for (FdsValue v : all)
-        if (FdsKindOf(v) == FDS_FORM) failed |= uniqueNamesIn(keys, v, depth + 1);
+        if (FdsKindOf(v) == FDS_FORM) failed |= uniqueNamesIn(l, v, depth + 1);
     return failed;
 }
 
 int checkUniqueNames(const ReaderSession& s, FdsValue form) {
     if (!s.uniqueNames || !s.uniqueNameCheck) return 0;
-    const std::vector<uint16_t> keys = namedKeysOf(s, DMLnamedFormTypes(s));
-    return keys.empty() ? 0 : uniqueNamesIn(keys, form, 0);
+    const std::vector<NamedType> types = namedTypesOf(s, DMLnamedFormTypes(s));
+    return types.empty() ? 0 : uniqueNamesIn(namedLookupOf(types), form, 0);
 }
 
 } // namespace

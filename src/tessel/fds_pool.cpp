@@ -30,6 +30,15 @@ const char* const kErrorTexts[] = {
     "Bad integer", "Bad real", "Too many points", "Too many strings",
 };
 
+// A keyword's bucket: a hash of all its bytes, so that keywords sharing their first letters (a
+// schema's form types do, dozens to a letter) do not share a chain that every lookup walks.
+constexpr uint32_t kKeyBuckets = 1024;
+uint32_t keyBucket(const char* keyword) {
+    uint32_t hash = 2166136261u;
+    for (const char* c = keyword; *c; ++c) hash = (hash ^ static_cast<uint8_t>(*c)) * 16777619u;
+    return (hash ^ (hash >> 16)) & (kKeyBuckets - 1);
+}
+
 std::list<FdsPool>::iterator findMatch(FdsPool* pool, const char* name) {
     for (auto it = g_store.pools.begin(); it != g_store.pools.end(); ++it) {
         if ((pool && &*it == pool) || (name && it->name == name)) return it;
@@ -124,9 +133,8 @@ int FDSerror(const char* function, int code) {
 int FDSkeyCreate(const char* keyword, uint16_t* key) {
     FdsPool* pool = g_store.current;
     if (!pool) return FDSerror("FDSkeyCreate", FDS_ENOPOOL);
-    // One bucket per first byte: bytes of 128 and above have buckets of their own.
-    if (pool->keyBuckets.empty()) pool->keyBuckets.assign(256, FDS_NOKEY);
-    uint8_t bucket = static_cast<uint8_t>(keyword[0]);
+    if (pool->keyBuckets.empty()) pool->keyBuckets.assign(kKeyBuckets, FDS_NOKEY);
+    const uint32_t bucket = keyBucket(keyword);
     uint16_t last = FDS_NOKEY;
     for (uint16_t k = pool->keyBuckets[bucket]; k != FDS_NOKEY; k = pool->keyLinks[k]) {
         if (strcmp(&pool->keyText[pool->keyOffsets[k]], keyword) == 0) {
@@ -149,10 +157,19 @@ int FDSkeyCreate(const char* keyword, uint16_t* key) {
     return 0;
 }
 
+void Fds_ReserveKeys(int32_t count) {
+    FdsPool* pool = g_store.current;
+    if (!pool || count <= 0) return;
+    const size_t room = pool->keys.size() + static_cast<size_t>(count);
+    pool->keys.reserve(room);
+    pool->keyOffsets.reserve(room);
+    pool->keyLinks.reserve(room);
+}
+
 uint16_t FDSkeyFind(const char* keyword) {
     FdsPool* pool = g_store.current;
     if (!pool || pool->keyBuckets.empty()) return FDS_NOKEY;
-    for (uint16_t k = pool->keyBuckets[static_cast<uint8_t>(keyword[0])]; k != FDS_NOKEY; k = pool->keyLinks[k])
+    for (uint16_t k = pool->keyBuckets[keyBucket(keyword)]; k != FDS_NOKEY; k = pool->keyLinks[k])
         if (strcmp(&pool->keyText[pool->keyOffsets[k]], keyword) == 0) return k;
     return FDS_NOKEY;
 }

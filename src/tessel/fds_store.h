@@ -79,7 +79,7 @@ struct FdsPool {
     std::vector<char> keyText;
     std::vector<uint32_t> keyOffsets;
     std::vector<uint16_t> keyLinks;
-    std::vector<uint16_t> keyBuckets;    // 256 heads once used: one per first byte
+    std::vector<uint16_t> keyBuckets;    // 1,024 heads once used: one per hash of the keyword
     std::vector<FdsKeyEntry> keys;
 };
 
@@ -109,6 +109,8 @@ inline uint32_t FdsFormIndex(FdsValue f) { return f & 0x7FFFF; }
 
 // --- keys ------------------------------------------------------------------------------------
 int FDSkeyCreate(const char* keyword, uint16_t* key);
+// Room in the current pool for this many keys more, made before they are (no effect on the keys).
+void Fds_ReserveKeys(int32_t count);
 uint16_t FDSkeyFind(const char* keyword);
 void FDSkeyGetValue(uint16_t key, char* buffer, int size);
 const char* FDSkeyGetPtrValue(uint16_t key);

@@ -277,6 +277,13 @@ int Iter_SetAttribute(AddrQuery& q, int32_t setCode, FdsValue parent, int32_t* f
     return row && setAttribute(q, *row, parent, formType, id) ? 0 : 1;
 }
 
+bool Iter_SetReachesParent(AddrQuery& q, int32_t setCode, FdsValue parent) {
+    const SetRow* row = findRow(setCode);
+    if (!row || row->rule != ITER_FIRST_MATCH) return true;
+    int32_t type = -1, id = -1;
+    return setAttribute(q, *row, parent, &type, &id);
+}
+
 int Iter_SetParents(int32_t setCode, const char** types, int32_t* ids, int max) {
     const SetRow* row = findRow(setCode);
     if (!row) return -1;

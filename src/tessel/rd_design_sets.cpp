@@ -106,7 +106,10 @@ uint16_t RdDesign_CountSet(PiReader& r, int32_t kind, int32_t* status) {
     const SetRow* row = rowOf(kind);
     if (!row) return *status = PI_BAD_SELECTOR, 0;
     const FdsValue holder = holderOf(r, *row, status);
-    return holder ? RdDesign_CountFormsIn(r, holder, typeCode(r, row->member), status) : 0;
+    // The count is of the members the set's walk meets: none in a holder of another kind (a
+    // design whose text information is some other form).
+    if (!holder || !Iter_SetReachesParent(r.query, kind, holder)) return 0;
+    return RdDesign_CountFormsIn(r, holder, typeCode(r, row->member), status);
 }
 
 IterNode* RdDesign_GetSet(PiReader& r, int32_t kind, int32_t* status) {

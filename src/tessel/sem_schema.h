@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tessel/fds_store.h"
@@ -99,6 +101,24 @@ struct SemErrorLocation {
     uint16_t index;
 };
 
+// The rows of the schema's form types, value types and identifiers by name, for the lookups by
+// name: made at a session's first such lookup, for the tables it was made from.
+struct SemNameIndex {
+    const SemSchemaTables* tables = nullptr;
+    std::unordered_map<std::string_view, int32_t> formTypes, valueTypes, identifiers;
+};
+
+// The session's indexes of one pool's keys and handles of the schema's words, kept for a pool the
+// session has left (a pool's keys and handles stay as they are for its life; serials are not
+// reused, so the indexes of a pool since killed are never taken for another).
+struct SemPoolTables {
+    uint32_t serial = 0;
+    std::vector<uint16_t> keys;
+    std::vector<FdsValue> identHandles;
+    std::vector<SemPair> keyPairs, identPairs;
+};
+constexpr size_t SEM_KEPT_POOLS = 4;
+
 // The reader session: the schema, the run-time indexes of the pool it is bound to, the reader's
 // switches and the records its error lists refer to.
 struct ReaderSession {
@@ -132,6 +152,12 @@ struct ReaderSession {
     // The last key of Sem_NextMember and its form-type row.
     uint16_t lastKey = 0;
     int32_t lastKeyRow = 0;
+    // Made on demand by the lookups by name, which take the session as it is.
+    mutable SemNameIndex names;
+    // The indexes of the pools left most recently, oldest first (at most SEM_KEPT_POOLS): a
+    // program that goes back and forth between a design's pool and another does not build them
+    // again each time.
+    std::vector<SemPoolTables> keptPools;
 };
 
 // --- the session (sem_session.cpp) ----------------------------------------------------------

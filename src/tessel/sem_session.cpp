@@ -39,24 +39,27 @@ int32_t rowOf(int32_t code, int32_t table, int32_t count) {
     return row >= 0 && row < count ? row : -1;
 }
 
-// Rows sorted by the byte order of their names, for the name lookups; built once per table.
-template <typename Name>
-std::vector<int32_t> sortedRows(int32_t count, Name name) {
-    std::vector<int32_t> rows(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) rows[static_cast<size_t>(i)] = i;
-    std::sort(rows.begin(), rows.end(), [&](int32_t a, int32_t b) { return strcmp(name(a), name(b)) < 0; });
-    return rows;
+// The session's index of the schema's names, made anew when the session's tables are others.
+const SemNameIndex& nameIndex(const ReaderSession& s) {
+    SemNameIndex& ix = s.names;
+    if (ix.tables == s.tables) return ix;
+    ix = SemNameIndex{};
+    ix.tables = s.tables;
+    const SemSchemaTables& t = *s.tables;
+    // The first row of a name answers, as a search from the first row would.
+    for (int32_t row = 0; row < t.formTypeCount; ++row) ix.formTypes.emplace(t.formTypes[row].name, row);
+    for (int32_t row = 0; row < t.valueTypeCount; ++row) ix.valueTypes.emplace(t.valueTypes[row].name, row);
+    for (int32_t row = 0; row < t.identifierCount; ++row) ix.identifiers.emplace(t.identifiers[row], row);
+    return ix;
 }
 
-template <typename Name>
-int findName(const std::vector<int32_t>& rows, Name name, const char* text, int32_t base, int32_t* code) {
-    auto it = std::lower_bound(rows.begin(), rows.end(), text,
-                               [&](int32_t row, const char* t) { return strcmp(name(row), t) < 0; });
-    if (!text || it == rows.end() || strcmp(name(*it), text) != 0) {
+int findName(const std::unordered_map<std::string_view, int32_t>& rows, const char* text, int32_t base, int32_t* code) {
+    const auto it = text ? rows.find(text) : rows.end();
+    if (it == rows.end()) {
         *code = -1;
         return 1;
     }
-    *code = base + *it;
+    *code = base + it->second;
     return 0;
 }
 
@@ -82,18 +85,37 @@ int Addr_InitSession(ReaderSession& s) {
     return Addr_BuildSessionTables(s);
 }
 
-int Addr_RebindSession(ReaderSession& s) {
-    if (!s.tables) s.tables = &Sem_SchemaTables();
-    // A design's pool is opened: the store's reports go through the reader's messages again.
-    FDSsetErrorHandler(Addr_StoreErrorHook);
-    s.storeHookInstalled = true;
-    int rc = Addr_FreeSessionTables(s);
-    if (!rc) rc = Addr_BuildSessionTables(s);
-    if (!rc) s.bound = true;
-    return rc;
+namespace {
+
+// The current pool's indexes set aside, the oldest kept ones dropped beyond the limit.
+void keepPoolTables(ReaderSession& s) {
+    if (!s.built) return;
+    std::erase_if(s.keptPools, [&](const SemPoolTables& t) { return t.serial == s.poolSerial; });
+    if (s.keptPools.size() >= SEM_KEPT_POOLS) s.keptPools.erase(s.keptPools.begin());
+    s.keptPools.push_back({s.poolSerial, std::move(s.keys), std::move(s.identHandles), std::move(s.keyPairs),
+                           std::move(s.identPairs)});
 }
 
-int Addr_FreeSessionTables(ReaderSession& s) {
+// The kept indexes of the current pool taken back; false when there are none.
+bool takeKeptTables(ReaderSession& s) {
+    const FdsPool* pool = Fds_CurrentPool();
+    if (!pool) return false;
+    auto it = std::find_if(s.keptPools.begin(), s.keptPools.end(),
+                           [&](const SemPoolTables& t) { return t.serial == pool->serial; });
+    if (it == s.keptPools.end()) return false;
+    s.keys = std::move(it->keys);
+    s.identHandles = std::move(it->identHandles);
+    s.keyPairs = std::move(it->keyPairs);
+    s.identPairs = std::move(it->identPairs);
+    s.keptPools.erase(it);
+    s.built = true;
+    s.poolSerial = pool->serial;
+    s.lastKey = s.keys.empty() ? 0 : s.keys[0];
+    s.lastKeyRow = 0;
+    return true;
+}
+
+void clearPoolTables(ReaderSession& s) {
     s.keys.clear();
     s.keyPairs.clear();
     s.identHandles.clear();
@@ -103,6 +125,25 @@ int Addr_FreeSessionTables(ReaderSession& s) {
     s.poolSerial = 0;
     s.lastKey = 0;
     s.lastKeyRow = 0;
+}
+
+} // namespace
+
+int Addr_RebindSession(ReaderSession& s) {
+    if (!s.tables) s.tables = &Sem_SchemaTables();
+    // A design's pool is opened: the store's reports go through the reader's messages again.
+    FDSsetErrorHandler(Addr_StoreErrorHook);
+    s.storeHookInstalled = true;
+    keepPoolTables(s);
+    clearPoolTables(s);
+    int rc = takeKeptTables(s) ? 0 : Addr_BuildSessionTables(s);
+    if (!rc) s.bound = true;
+    return rc;
+}
+
+int Addr_FreeSessionTables(ReaderSession& s) {
+    clearPoolTables(s);
+    s.keptPools.clear();
     return 0;
 }
 
@@ -112,6 +153,11 @@ int Addr_BuildSessionTables(ReaderSession& s) {
     if (!pool) return 1;
     const SemSchemaTables& t = *s.tables;
     int rc = 0;
+    Fds_ReserveKeys(t.formTypeCount);
+    s.keys.reserve(static_cast<size_t>(t.formTypeCount));
+    s.keyPairs.reserve(static_cast<size_t>(t.formTypeCount));
+    s.identHandles.reserve(static_cast<size_t>(t.identifierCount));
+    s.identPairs.reserve(static_cast<size_t>(t.identifierCount));
     for (int32_t row = 0; row < t.formTypeCount && !rc; ++row) {
         uint16_t key = FDS_NOKEY;
         rc = FDSkeyCreate(t.formTypes[row].name, &key);
@@ -124,10 +170,12 @@ int Addr_BuildSessionTables(ReaderSession& s) {
         s.identHandles.push_back(v);
         s.identPairs.push_back({v, row});
     }
-    std::sort(s.keyPairs.begin(), s.keyPairs.end(), byHandle);
-    std::sort(s.identPairs.begin(), s.identPairs.end(), byHandle);
+    // In a fresh pool both come out in order already (keys and handles follow the rows).
+    if (!std::is_sorted(s.keyPairs.begin(), s.keyPairs.end(), byHandle)) std::sort(s.keyPairs.begin(), s.keyPairs.end(), byHandle);
+    if (!std::is_sorted(s.identPairs.begin(), s.identPairs.end(), byHandle))
+        std::sort(s.identPairs.begin(), s.identPairs.end(), byHandle);
     if (rc) {
-        Addr_FreeSessionTables(s);
+        clearPoolTables(s);
         return 1;
     }
     s.built = true;
@@ -167,9 +215,7 @@ int DMLidentName(const ReaderSession& s, int32_t code, const char** text) {
 }
 
 int DMLidentCode(const ReaderSession& s, const char* text, int32_t* code) {
-    const auto name = [&](int32_t row) { return s.tables->identifiers[row]; };
-    static const std::vector<int32_t> rows = sortedRows(s.tables->identifierCount, name);
-    return findName(rows, name, text, SEM_IDENT, code);
+    return findName(nameIndex(s).identifiers, text, SEM_IDENT, code);
 }
 
 // The schema has no strings of its own: every string lookup fails.
@@ -207,9 +253,7 @@ int DMLvalueTypeDesc(const ReaderSession& s, int32_t code, int32_t* row) {
 }
 
 int DMLvalueTypeCode(const ReaderSession& s, const char* name, int32_t* code) {
-    const auto text = [&](int32_t row) { return s.tables->valueTypes[row].name; };
-    static const std::vector<int32_t> rows = sortedRows(s.tables->valueTypeCount, text);
-    return findName(rows, text, name, SEM_VALUE_TYPE, code);
+    return findName(nameIndex(s).valueTypes, name, SEM_VALUE_TYPE, code);
 }
 
 int DMLformTypeDesc(const ReaderSession& s, int32_t code, int32_t* row) {
@@ -218,9 +262,7 @@ int DMLformTypeDesc(const ReaderSession& s, int32_t code, int32_t* row) {
 }
 
 int DMLformTypeCode(const ReaderSession& s, const char* name, int32_t* code) {
-    const auto text = [&](int32_t row) { return s.tables->formTypes[row].name; };
-    static const std::vector<int32_t> rows = sortedRows(s.tables->formTypeCount, text);
-    return findName(rows, text, name, SEM_FORM_TYPE, code);
+    return findName(nameIndex(s).formTypes, name, SEM_FORM_TYPE, code);
 }
 
 std::vector<int32_t> DMLnamedFormTypes(const ReaderSession& s) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tessel/addr_find.h"
+#include "tessel/addr_ids.h"
 #include "tessel_query.h"
 
 TEST(TesselAddressFind, DefinitionsOfComponents) {
@@ -70,6 +71,41 @@ TEST(TesselAddressFind, OwnersAreTheNearestOwningKind) {
     // A LAYERSTACK is no owning kind: a layer's owner is the TECHNOLOGY, in the design.
     EXPECT_EQ(Addr_OwnerRef(q, f.ref(f.layer("TOP"))), (ObjectRef{0, f.design(), q.state.technology, 6}));
     EXPECT_EQ(Addr_OwnerRef(q, ObjectRef{0, 0, q.state.root, 0}), ObjectRef{});  // no owner at all
+}
+
+// In a design of many forms the owners' positions come from the query's index: each is where a
+// search of the design from its start finds the component, also after two components changed
+// places under the same count, and a form outside the list has none.
+TEST(TesselAddressFind, OwnerPositionsInALongListAgreeWithASearch) {
+    std::string more;
+    for (int i = 0; i < 120; ++i)
+        more += "(COMPONENT X" + std::to_string(i) + " (NAME \"X" + std::to_string(i) +
+                "\") (COMPDEFN (PARTREF CAP)) (LOCATION) (COMPPIN P1 (ID 1)))\n    ";
+    TesselDesignFixture f(Tessel_Replaced(Tessel_FixtureText("nets.vlx"), "(NET GND", more + "(NET GND"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    ASSERT_GT(FDSformGetCount(d), 120);
+    const auto agree = [&] {
+        for (int i = 0; i < 120; i += 7) {
+            const std::string name = "X" + std::to_string(i);
+            const FdsValue comp = f.component(name.c_str());
+            const ObjectRef owner = Addr_OwnerRef(q, f.ref(f.pin(name.c_str(), "P1")));
+            if (owner != (ObjectRef{0, d, comp, Tessel_Position(d, comp)})) return false;
+        }
+        return Addr_OwnerRef(q, f.ref(f.pin("C1", "P2"))) == (ObjectRef{0, d, f.component("C1"), Tessel_Position(d, f.component("C1"))});
+    };
+    EXPECT_TRUE(agree());
+    const uint16_t a = Tessel_Position(d, f.component("X7")), b = Tessel_Position(d, f.component("X91"));
+    const FdsValue x7 = f.component("X7"), x91 = f.component("X91");
+    FDSformSetEntity(d, a, x91);
+    FDSformSetEntity(d, b, x7);
+    EXPECT_EQ(Tessel_Position(d, x7), b);
+    EXPECT_TRUE(agree());
+    FdsValue stray = 0;
+    FDSformCreate(0, FDS_NOKEY, "COMPONENT", &stray);
+    EXPECT_EQ(Addr_PositionInOwner(q, d, stray), FDS_LAST);
+    EXPECT_EQ(Addr_PositionInOwner(q, 0, x7), 0xFFFF);
+    EXPECT_TRUE(Tessel_Messages().empty());
 }
 
 TEST(TesselAddressFind, NamedMembersInTheirContainers) {

@@ -42,3 +42,36 @@ TEST(TesselValidateNets, EachPlantedFaultGivesItsIdsAtItsAddress) {
         Addr_FreeErrorList(s, errors);
     }
 }
+
+// Repeated names of several named types in one form, and inside one of the repeated forms: each
+// type's repeats are reported in the schema's order of the types (not the text's; the first named
+// type of the schema among them), three of a name as one report of 3, then the forms inside, each
+// at its first form of the name.
+TEST(TesselValidateNets, RepeatedNamesOfSeveralTypesReportInTheSchemasOrder) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    std::string text = Tessel_FixtureText("nets.vlx");
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+             {"(COMPONENT R1 (NAME", "(COMPONENT C1 (NAME"},
+             {"(NET VCC (SIGNALREF VCC)", "(NET GND (SIGNALREF VCC)"},
+             {"(PART RES (NAME", "(PART CAP (NAME"},
+             {"(COMPPIN P2 (ID 2) (ATTRIBUTE", "(COMPPIN P1 (ID 2) (ATTRIBUTE"},
+             {"(PROBE (COMPPINREF", "(ANNOFIG OUTLINE (LAYERREF TOP) (FILLEDFIGURE (CIRCLE 5000 (PT 0 0)))) "
+                                    "(ANNOFIG OUTLINE (LAYERREF BOTTOM) (FILLEDFIGURE (CIRCLE 10 (PT 0 0)))) (PROBE (COMPPINREF"},
+             {"(CATEGORY PASSIVE (NAME \"passive parts\"))", "(CATEGORY PASSIVE (NAME \"passive parts\")) (CATEGORY PASSIVE (NAME \"again\")) (CATEGORY PASSIVE (NAME \"thrice\"))"}})
+        text = Tessel_Replaced(text, from, to);
+    FdsValue top = 0;
+    ASSERT_EQ(Addr_LoadDesign(s, 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &top), 0);
+    EXPECT_EQ(Addr_ValidateForm(s, Tessel_TypeCode("VORLAX"), top, nullptr), 1);
+    std::vector<std::string> said;
+    for (const TesselMessage& m : Tessel_Messages()) said.push_back(std::to_string(m.id) + " " + m.argument + " | " + m.first);
+    const std::vector<std::string> expected{
+        "9770069  | 2", "9770064  | (VORLAX ([1]DESIGN (ANNOFIG \"OUTLINE\" )))",
+        "9770069  | 3", "9770064  | (VORLAX ([1]DESIGN (CATEGORY \"PASSIVE\" )))",
+        "9770069  | 2", "9770064  | (VORLAX ([1]DESIGN (COMPONENT \"C1\" )))",
+        "9770069  | 2", "9770064  | (VORLAX ([1]DESIGN (NET \"GND\" )))",
+        "9770069  | 2", "9770064  | (VORLAX ([1]DESIGN (PART \"CAP\" )))",
+        "9770069  | 2", "9770064  | (VORLAX ([1]DESIGN (COMPONENT \"C1\" (COMPPIN \"P1\" ))))",
+    };
+    EXPECT_EQ(said, expected);
+}

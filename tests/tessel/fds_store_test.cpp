@@ -1,8 +1,11 @@
 // The form store: value handles, keys, forms and their entity lists, pools, comparisons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "tessel/fds_search.h"
 #include "tessel/fds_text.h"
@@ -143,6 +146,31 @@ TEST(TesselStore, KeywordsWithHighFirstBytesHaveTheirOwnBuckets) {
     EXPECT_EQ(a, c);
     EXPECT_NE(a, b);
     EXPECT_EQ(FDSkeyFind("\xFF"), b);
+}
+
+// Keywords sharing their first letters, and keywords one byte apart: each gets the next key once
+// and finds it again, a keyword not made finds none.
+TEST(TesselStore, KeywordsSharingTheirFirstLettersKeepTheirKeys) {
+    TesselPool pool;
+    std::vector<std::string> words;
+    for (const char* stem : {"PAD", "PADS", "PACK", "PACKALT", "P", "PA", ""})
+        for (const char* tail : {"", "A", "B", "REF", "DESC", "\x80", "\xFF"}) words.push_back(std::string(stem) + tail);
+    std::vector<uint16_t> keys;
+    for (const std::string& w : words) {
+        uint16_t key = FDS_NOKEY;
+        ASSERT_EQ(FDSkeyCreate(w.c_str(), &key), 0) << w;
+        keys.push_back(key);
+    }
+    // The words repeat ("P" + "A" is "PA"): a repeat gets the key its first making got.
+    uint16_t next = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const size_t first = static_cast<size_t>(std::find(words.begin(), words.end(), words[i]) - words.begin());
+        EXPECT_EQ(keys[i], first == i ? next++ : keys[first]) << words[i];
+        EXPECT_EQ(FDSkeyFind(words[i].c_str()), keys[i]) << words[i];
+        EXPECT_STREQ(FDSkeyGetPtrValue(keys[i]), words[i].c_str());
+    }
+    EXPECT_EQ(pool.pool()->keys.size(), next);
+    for (const char* absent : {"PADSAB", "PACKALTREFX", "Q", "pad", "PAC"}) EXPECT_EQ(FDSkeyFind(absent), FDS_NOKEY) << absent;
 }
 
 TEST(TesselStore, ErrorTextsAndTheDefaultReport) {

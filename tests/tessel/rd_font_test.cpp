@@ -119,3 +119,20 @@ TEST_F(RdFont, ACharactersFiguresWalkWithTheFigureAccessors) {
 }
 
 } // namespace
+
+// A design whose text information is a form of another kind (a keyword of its own where the
+// TEXTINFO belongs) opens, and its count of fonts is what the walk of its fonts meets: none.
+TEST(RdFontSet, TheCountOfFontsIsWhatTheWalkMeetsInAHolderOfAnotherKind) {
+    PiDesign d(Tessel_Replaced(RdTest_BoardA(), "(TEXTINFO", "(TEXTINFORMATION"));
+    ASSERT_EQ(d.status, PI_OK);
+    int32_t status = -1;
+    EXPECT_EQ(RdDesign_CountFonts(d.r, &status), 0);
+    EXPECT_EQ(status, PI_OK);
+    EXPECT_TRUE(RdTest_Walk(d.r, RdDesign_GetFonts(d.r, &status), 1043).empty());
+    // The board as it is keeps its fonts, counted and walked alike.
+    PiDesign whole(RdTest_BoardA());
+    ASSERT_EQ(whole.status, PI_OK);
+    const uint16_t fonts = RdDesign_CountFonts(whole.r, &status);
+    EXPECT_GT(fonts, 0);
+    EXPECT_EQ(RdTest_Walk(whole.r, RdDesign_GetFonts(whole.r, &status), 1043).size(), fonts);
+}

@@ -276,6 +276,50 @@ TEST(TesselSession, FirstRowsAndBisection) {
     EXPECT_EQ(Fds_BsearchStrings(words, 4, "C", strcmp), -1);
 }
 
+// Every name of the schema's form types, value types and identifiers finds the first row of that
+// name, as a search from the first row finds it, and names next to them (a letter more or less, in
+// lower case, empty, none) find nothing.
+TEST(TesselSession, NameLookupsAgreeWithASearchOfEveryRow) {
+    TesselPool pool;
+    const ReaderSession& s = Sem_GetSession();
+    const SemSchemaTables& t = *s.tables;
+    struct Table {
+        int32_t count;
+        const char* (*name)(const SemSchemaTables&, int32_t);
+        int (*lookup)(const ReaderSession&, const char*, int32_t*);
+        int32_t base;
+    } tables[] = {
+        {t.formTypeCount, [](const SemSchemaTables& x, int32_t r) { return x.formTypes[r].name; }, DMLformTypeCode, SEM_FORM_TYPE},
+        {t.valueTypeCount, [](const SemSchemaTables& x, int32_t r) { return x.valueTypes[r].name; }, DMLvalueTypeCode, SEM_VALUE_TYPE},
+        {t.identifierCount, [](const SemSchemaTables& x, int32_t r) { return x.identifiers[r]; }, DMLidentCode, SEM_IDENT},
+    };
+    for (const Table& table : tables) {
+        ASSERT_GT(table.count, 0);
+        const auto plain = [&](const std::string& text) {
+            for (int32_t row = 0; row < table.count; ++row)
+                if (text == table.name(t, row)) return table.base + row;
+            return -1;
+        };
+        for (int32_t row = 0; row < table.count; ++row) {
+            const std::string name = table.name(t, row);
+            std::string lower = name;
+            for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            for (const std::string& text : {name, name + "X", name.substr(0, name.size() - 1), lower}) {
+                int32_t code = 7;
+                const int32_t want = plain(text);
+                EXPECT_EQ(table.lookup(s, text.c_str(), &code), want < 0 ? 1 : 0) << text;
+                EXPECT_EQ(code, want) << text;
+            }
+        }
+        int32_t code = 7;
+        EXPECT_EQ(table.lookup(s, "", &code), 1);
+        EXPECT_EQ(code, -1);
+        code = 7;
+        EXPECT_EQ(table.lookup(s, nullptr, &code), 1);
+        EXPECT_EQ(code, -1);
+    }
+}
+
 // Every range kind at its thresholds, over a domain table of one domain per kind.
 TEST(TesselChecks, EveryRangeKindAtItsBounds) {
     TesselPool pool;
@@ -304,6 +348,71 @@ TEST(TesselChecks, EveryRangeKindAtItsBounds) {
             EXPECT_EQ(Tessel_MessageIds(), pass ? std::vector<int32_t>{} : std::vector<int32_t>{rows[k].id}) << k << " " << i;
         }
     }
+}
+
+// Going back and forth between pools whose keys differ (one has keys of its own made before the
+// schema's): each time the session's keys and handles are those of the current pool, also for more
+// pools than the session keeps, and a pool made after one was killed gets its own.
+TEST(TesselSession, KeysFollowThePoolAcrossSwitchesAndKills) {
+    TesselPool pool;
+    const auto agrees = [](const ReaderSession& s) {
+        const SemSchemaTables& t = *s.tables;
+        if (s.keys.size() != static_cast<size_t>(t.formTypeCount)) return false;
+        for (int32_t row = 0; row < t.formTypeCount; ++row) {
+            const char* name = FDSkeyGetPtrValue(s.keys[static_cast<size_t>(row)]);
+            int32_t code = -1;
+            if (!name || strcmp(name, t.formTypes[row].name) != 0 || DMLkeyFormType(s, s.keys[static_cast<size_t>(row)], &code) ||
+                code != SEM_FORM_TYPE + row)
+                return false;
+        }
+        for (int32_t row = 0; row < t.identifierCount; ++row) {
+            int32_t code = -1;
+            if (FDSidentFind(t.identifiers[row]) != s.identHandles[static_cast<size_t>(row)] ||
+                DMLidentHandleCode(s, s.identHandles[static_cast<size_t>(row)], &code) || code != SEM_IDENT + row)
+                return false;
+        }
+        return true;
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < 7; ++i) {
+        names.push_back("switch" + std::to_string(i));
+        FDSnew(names.back().c_str());
+        // Keys and texts of its own first, a different number in each pool, and in some a
+        // keyword and an identifier of the schema's far rows before its first ones.
+        if (i % 2) {
+            uint16_t key = 0;
+            FdsValue v = 0;
+            FDSkeyCreate("VORLAX", &key);
+            FDSidentCreate("ZONE_NUM", &v);
+        }
+        for (int k = 0; k < i * 3; ++k) {
+            uint16_t key = 0;
+            FdsValue v = 0;
+            FDSkeyCreate(("OWN" + std::to_string(k)).c_str(), &key);
+            FDSidentCreate(("own" + std::to_string(k)).c_str(), &v);
+        }
+        ASSERT_TRUE(agrees(Sem_GetSession())) << i;
+    }
+    for (int round = 0; round < 3; ++round)
+        for (int i : {0, 6, 1, 6, 5, 2, 0}) {
+            FDSset(nullptr, names[static_cast<size_t>(i)].c_str());
+            ASSERT_TRUE(agrees(Sem_GetSession())) << round << " " << i;
+        }
+    FDSkill(nullptr, names[6].c_str());
+    FDSnew(names[6].c_str());
+    EXPECT_TRUE(agrees(Sem_GetSession()));
+    for (const std::string& n : names) FDSkill(nullptr, n.c_str());
+    FDSset(pool.pool(), nullptr);
+    EXPECT_TRUE(agrees(Sem_GetSession()));
+    EXPECT_LE(Sem_GetSession().keptPools.size(), SEM_KEPT_POOLS);
+    // Freed, the session has no tables, kept or current, until they are built again.
+    ReaderSession& s = Sem_GetSession();
+    Addr_FreeSessionTables(s);
+    EXPECT_FALSE(s.built);
+    EXPECT_TRUE(s.keys.empty());
+    EXPECT_TRUE(s.keptPools.empty());
+    ASSERT_EQ(Addr_BuildSessionTables(s), 0);
+    EXPECT_TRUE(agrees(s));
 }
 
 TEST(TesselSession, SecondFetchAndInitAfterRebindChangeNothing) {
