@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "agents/agt_keys.h"
@@ -35,21 +36,33 @@ std::vector<std::string> splitLines(const std::string& text)
 
 bool isSkipped(const std::string& line) { return line.empty() || line[0] == '\''; }
 
-// A written value stays on its line: a line break in it would start a line of its own.
-std::string oneLine(const std::string& value)
-{
-    std::string out = value;
-    for (char& c : out) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return out;
-}
-
+// A written value stays on its line: a line break in it would start a line of its own, so a
+// line's breaks become spaces. Appends in place: a file is some two hundred lines, and a string
+// made for each line and each key was most of a write.
 struct Writer {
     std::string text;
-    void line(const std::string& l) { text += oneLine(l) + kCrLf; }
-    void key(const char* k, const std::string& value) { line(std::string(k) + "=" + value); }
+    void end(size_t from)
+    {
+        for (size_t i = from; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n')
+                text[i] = ' ';
+        }
+        text += kCrLf;
+    }
+    void line(std::string_view l)
+    {
+        const size_t from = text.size();
+        text += l;
+        end(from);
+    }
+    void key(const char* k, const std::string& value)
+    {
+        const size_t from = text.size();
+        text += k;
+        text += '=';
+        text += value;
+        end(from);
+    }
 };
 
 std::string optionText(const AgtSession& s, const AgtKeyRow& row)
@@ -65,11 +78,13 @@ std::string optionText(const AgtSession& s, const AgtKeyRow& row)
     return std::to_string(index >= 0 ? index + row.firstOption : 0);
 }
 
+// The value under the name, or an empty one; by reference: a combo's copy was its whole list.
 template <typename Map>
-auto valueOf(const Map& map, const char* name) -> typename Map::mapped_type
+auto valueOf(const Map& map, const char* name) -> const typename Map::mapped_type&
 {
-    auto it = map.find(name);
-    return it == map.end() ? typename Map::mapped_type{} : it->second;
+    static const typename Map::mapped_type none {};
+    auto it = map.find(std::string_view(name));
+    return it == map.end() ? none : it->second;
 }
 
 std::string held(const AgtSession& s, const char* key, bool number)
@@ -127,6 +142,7 @@ void writeRow(Writer& w, const AgtSession& s, const AgtKeyRow& row, bool job)
 std::string writeFile(const AgtSession& s, bool job)
 {
     Writer w;
+    w.text.reserve(4096);
     w.line(kFirstComment);
     w.line(job ? s.profile->jobHeader : s.profile->iniHeader);
     w.line(kSecondComment);
