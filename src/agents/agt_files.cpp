@@ -17,24 +17,26 @@ constexpr const char* kFirstComment = "'The following line must be the first non
 constexpr const char* kSecondComment = "'All blank and comment lines are ignored.";
 constexpr const char* kUnitWords[] = {"MIL", "INCH", "MM"};
 
-std::vector<std::string> splitLines(const std::string& text)
+// The lines as views into the text: a file's read made a string of every line first.
+std::vector<std::string_view> splitLines(const std::string& text)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
+    const std::string_view all(text);
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n')
             continue;
-        lines.push_back(text.substr(start, i - start));
+        lines.push_back(all.substr(start, i - start));
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.push_back(text.substr(start));
+        lines.push_back(all.substr(start));
     return lines;
 }
 
-bool isSkipped(const std::string& line) { return line.empty() || line[0] == '\''; }
+bool isSkipped(std::string_view line) { return line.empty() || line[0] == '\''; }
 
 // A written value stays on its line: a line break in it would start a line of its own, so a
 // line's breaks become spaces. Appends in place: a file is some two hundred lines, and a string
@@ -193,7 +195,7 @@ bool writeWhole(AgtSession& s, const std::string& path, const std::string& text)
 
 bool Agt_ApplyText(AgtSession& s, const std::string& text, const char* header)
 {
-    std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string_view> lines = splitLines(text);
     size_t at = 0;
     while (at < lines.size() && isSkipped(lines[at]))
         ++at;
