@@ -226,8 +226,15 @@ bool whollyOnOneSide(const Line& line, const Box& b)
 // The pieces between crossings in their order along the line, pair by pair (even-odd), appended.
 void spansOfCrossings(std::vector<Crossing>* crossings, std::vector<PolyFillSpan>* out)
 {
-    std::stable_sort(crossings->begin(), crossings->end(),
-                     [](const Crossing& l, const Crossing& r) { return l.along < r.along; });
+    auto before = [](const Crossing& l, const Crossing& r) { return l.along < r.along; };
+    if (crossings->size() <= 16) {
+        // A line's few crossings sorted in place, as stably: the merge sort takes a buffer each time.
+        for (size_t i = 1; i < crossings->size(); ++i)
+            for (size_t j = i; j > 0 && before((*crossings)[j], (*crossings)[j - 1]); --j)
+                std::swap((*crossings)[j], (*crossings)[j - 1]);
+    } else {
+        std::stable_sort(crossings->begin(), crossings->end(), before);
+    }
     for (size_t i = 0; i + 1 < crossings->size(); i += 2) {
         const GeomPoint a = (*crossings)[i].at, b = (*crossings)[i + 1].at;
         if (a.x != b.x || a.y != b.y)
@@ -273,6 +280,13 @@ public:
         rings_.resize(set.rings.size());
         for (size_t r = 0; r < set.rings.size(); ++r)
             prepare(set.rings[r], &rings_[r]);
+        ringOrder_.reserve(rings_.size());
+        for (size_t r = 0; r < rings_.size(); ++r)
+            if (rings_[r].n > 0)
+                ringOrder_.push_back(static_cast<uint32_t>(r));
+        std::sort(ringOrder_.begin(), ringOrder_.end(), [&](uint32_t a, uint32_t b) {
+            return std::make_pair(rings_[a].firstLine, a) < std::make_pair(rings_[b].firstLine, b);
+        });
     }
     bool usable() const { return usable_; }
 
@@ -282,8 +296,15 @@ public:
         out->clear();
         const PolyFillSpan& l = lines_[k];
         const Line line{l.a, int64_t{l.b.x} - l.a.x, int64_t{l.b.y} - l.a.y};
+        // The rings the line can meet, in their own order: a plane of many small voids meets few
+        // of them on each line.
+        while (nextRing_ < ringOrder_.size() && rings_[ringOrder_[nextRing_]].firstLine <= k) {
+            const uint32_t r = ringOrder_[nextRing_++];
+            liveRings_.insert(std::upper_bound(liveRings_.begin(), liveRings_.end(), r), r);
+        }
+        std::erase_if(liveRings_, [&](uint32_t r) { return rings_[r].lastLine <= k; });
         crossings_.clear();
-        for (size_t r = 0; r < rings_.size(); ++r)
+        for (uint32_t r : liveRings_)
             ringCrossingsAt(set_.rings[r], &rings_[r], line, k, &crossings_);
         spansOfCrossings(&crossings_, out);
     }
@@ -295,6 +316,7 @@ private:
         std::vector<uint32_t> order;                  // the edges by their first line
         size_t next = 0;                              // the next edge of `order` to open
         std::vector<uint32_t> open;                   // edges opened and not yet closed
+        uint32_t firstLine = 0, lastLine = 0;         // the ring's lines: its edges' first, past its last
     };
     struct Emitted {
         size_t position; // along the whole ring's walk
@@ -396,6 +418,8 @@ private:
             g->order[e] = static_cast<uint32_t>(e);
         std::sort(g->order.begin(), g->order.end(),
                   [&](uint32_t a, uint32_t b) { return std::make_pair(opens(*g, a), a) < std::make_pair(opens(*g, b), b); });
+        g->firstLine = *std::min_element(g->zeroFrom.begin(), g->zeroFrom.end());
+        g->lastLine = *std::max_element(g->negativeFrom.begin(), g->negativeFrom.end());
     }
     // An edge's lines with its ends not on one side: from the first line either end reaches, up to
     // the line both ends have passed.
@@ -467,6 +491,9 @@ private:
     std::vector<Ring> rings_;
     std::vector<Emitted> emitted_;
     std::vector<Crossing> crossings_;
+    std::vector<uint32_t> ringOrder_; // the rings of vertices by their first line
+    size_t nextRing_ = 0;             // the next ring of ringOrder_ to take up
+    std::vector<uint32_t> liveRings_; // rings taken up and not yet passed, by index
 };
 
 

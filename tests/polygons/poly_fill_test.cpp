@@ -255,8 +255,15 @@ TEST(HatchRows, SweptRowsGiveEachLineItsOwnSpans)
     const PolyFillRing star{{0, 0}, {300, 100}, {600, 0}, {500, 300}, {600, 600}, {300, 500}, {0, 600}, {100, 300}};
     const PolyFillRing comb{{0, 0}, {700, 0}, {700, 400}, {600, 400}, {600, 100}, {500, 100}, {500, 400},
                             {300, 400}, {300, 100}, {200, 100}, {200, 400}, {0, 400}};
+    // A plane of voids, nine in a row: a line meets some of them, with more crossings than a few.
+    Rings plane{{{0, 0}, {1000, 0}, {1000, 400}, {0, 400}}};
+    for (int32_t row = 0; row < 3; ++row)
+        for (int32_t column = 0; column < 9; ++column) {
+            const int32_t x = 50 + column * 100 + row * 20, y = 50 + row * 120;
+            plane.push_back({{x, y}, {x + 60, y}, {x + 60, y + 60 + column * 5}, {x, y + 60}});
+        }
     const Rings shapes[] = {{kRect}, {kPeak}, {kStep}, {kRect, {{20, 10}, {40, 10}, {40, 40}, {20, 40}}}, {star},
-                            {comb, {{350, 200}, {450, 200}, {450, 300}, {350, 300}}}};
+                            {comb, {{350, 200}, {450, 200}, {450, 300}, {350, 300}}}, plane};
     int swept = 0, lines = 0, spans = 0;
     for (const Rings& shape : shapes)
         for (int32_t scale : {1, 7})
