@@ -304,6 +304,18 @@ TEST(HatchRows, RowsOutsideTheRulesGoLineByLine)
     EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{-10, 10}, {110, 10}}, {{-11, 20}, {110, 20}}}, &got));
     EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{10, 10}, {110, 10}}}, &got));
     EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{-10, 20}, {110, 20}}, {{-10, 10}, {110, 10}}}, &got));
+    // The same for steep lines: the ends' y differ (at the start, at the end), a vertex beyond
+    // them, a line moving back (at the start, at the end); and a steep row that keeps the rules.
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{10, -10}, {10, 60}}, {{20, -11}, {20, 60}}}, &got));
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{10, -10}, {10, 60}}, {{20, -10}, {20, 61}}}, &got));
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{10, 10}, {10, 60}}}, &got));
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{20, -10}, {20, 60}}, {{10, -10}, {30, 60}}}, &got));
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{20, -10}, {20, 60}}, {{30, -10}, {10, 60}}}, &got));
+    EXPECT_TRUE(PolyFill_RowSpans({kRect}, {{{20, -10}, {20, 60}}, {{30, -10}, {40, 60}}}, &got));
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got[0].size(), 1u);
+    EXPECT_EQ(got[0][0].a.y, 0);
+    EXPECT_EQ(got[0][0].b.y, 50);
     // Lines far enough apart for a side of a line of their length over their spread to overflow
     // 64 bits go line by line; a row of the coordinate range's half across is swept.
     EXPECT_FALSE(PolyFill_RowSpans({kRect},
