@@ -10,12 +10,12 @@ namespace {
 
 constexpr const char* kUnitWords[] = {"MIL", "INCH", "MM"};
 
-std::string trimmed(const std::string& text)
+std::string trimmed(std::string_view text)
 {
     size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
+    if (first == std::string_view::npos)
         return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
 // A check box state read from a value: 0 or 1; false for anything else (no change).
@@ -150,11 +150,11 @@ bool isHeld(AgtKeyKind kind)
 
 } // namespace
 
-void ApplySettingLine(AgtSession& s, const std::string& line)
+void ApplySettingLine(AgtSession& s, std::string_view line)
 {
     size_t equals = line.find('=');
     // A line without "=" names nothing; it is passed over like an unknown key.
-    if (equals == std::string::npos)
+    if (equals == std::string_view::npos)
         return;
     const std::string key = trimmed(line.substr(0, equals));
     const std::string value = trimmed(line.substr(equals + 1));

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "agents/agt_keys.h"
@@ -16,40 +17,54 @@ constexpr const char* kFirstComment = "'The following line must be the first non
 constexpr const char* kSecondComment = "'All blank and comment lines are ignored.";
 constexpr const char* kUnitWords[] = {"MIL", "INCH", "MM"};
 
-std::vector<std::string> splitLines(const std::string& text)
+// The lines as views into the text: a file's read made a string of every line first.
+std::vector<std::string_view> splitLines(const std::string& text)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
+    const std::string_view all(text);
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n')
             continue;
-        lines.push_back(text.substr(start, i - start));
+        lines.push_back(all.substr(start, i - start));
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.push_back(text.substr(start));
+        lines.push_back(all.substr(start));
     return lines;
 }
 
-bool isSkipped(const std::string& line) { return line.empty() || line[0] == '\''; }
+bool isSkipped(std::string_view line) { return line.empty() || line[0] == '\''; }
 
-// A written value stays on its line: a line break in it would start a line of its own.
-std::string oneLine(const std::string& value)
-{
-    std::string out = value;
-    for (char& c : out) {
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    }
-    return out;
-}
-
+// A written value stays on its line: a line break in it would start a line of its own, so a
+// line's breaks become spaces. Appends in place: a file is some two hundred lines, and a string
+// made for each line and each key was most of a write.
 struct Writer {
     std::string text;
-    void line(const std::string& l) { text += oneLine(l) + kCrLf; }
-    void key(const char* k, const std::string& value) { line(std::string(k) + "=" + value); }
+    void end(size_t from)
+    {
+        for (size_t i = from; i < text.size(); ++i) {
+            if (text[i] == '\r' || text[i] == '\n')
+                text[i] = ' ';
+        }
+        text += kCrLf;
+    }
+    void line(std::string_view l)
+    {
+        const size_t from = text.size();
+        text += l;
+        end(from);
+    }
+    void key(const char* k, const std::string& value)
+    {
+        const size_t from = text.size();
+        text += k;
+        text += '=';
+        text += value;
+        end(from);
+    }
 };
 
 std::string optionText(const AgtSession& s, const AgtKeyRow& row)
@@ -65,11 +80,13 @@ std::string optionText(const AgtSession& s, const AgtKeyRow& row)
     return std::to_string(index >= 0 ? index + row.firstOption : 0);
 }
 
+// The value under the name, or an empty one; by reference: a combo's copy was its whole list.
 template <typename Map>
-auto valueOf(const Map& map, const char* name) -> typename Map::mapped_type
+auto valueOf(const Map& map, const char* name) -> const typename Map::mapped_type&
 {
-    auto it = map.find(name);
-    return it == map.end() ? typename Map::mapped_type{} : it->second;
+    static const typename Map::mapped_type none {};
+    auto it = map.find(std::string_view(name));
+    return it == map.end() ? none : it->second;
 }
 
 std::string held(const AgtSession& s, const char* key, bool number)
@@ -127,6 +144,7 @@ void writeRow(Writer& w, const AgtSession& s, const AgtKeyRow& row, bool job)
 std::string writeFile(const AgtSession& s, bool job)
 {
     Writer w;
+    w.text.reserve(4096);
     w.line(kFirstComment);
     w.line(job ? s.profile->jobHeader : s.profile->iniHeader);
     w.line(kSecondComment);
@@ -177,7 +195,7 @@ bool writeWhole(AgtSession& s, const std::string& path, const std::string& text)
 
 bool Agt_ApplyText(AgtSession& s, const std::string& text, const char* header)
 {
-    std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string_view> lines = splitLines(text);
     size_t at = 0;
     while (at < lines.size() && isSkipped(lines[at]))
         ++at;

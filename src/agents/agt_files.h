@@ -11,6 +11,7 @@
 // "key=" for an empty entry, and such a file must not stop the agent); a held one is still held.
 // Where no option is chosen a choice is written as 0, which selects nothing when read.
 #include <string>
+#include <string_view>
 
 #include "agents/agt_session.h"
 
@@ -18,7 +19,7 @@
 inline constexpr size_t kAgtFileMax = 1u << 20;
 
 // Applies one setting line to the forms and jobValues.
-void ApplySettingLine(AgtSession& s, const std::string& line);
+void ApplySettingLine(AgtSession& s, std::string_view line);
 
 // Reads a file's text: false (nothing applied) when its header is not `header`.
 bool Agt_ApplyText(AgtSession& s, const std::string& text, const char* header);

@@ -1,7 +1,9 @@
 // The key table of the settings and job files.
 #include "agents/agt_keys.h"
 
-#include <cstring>
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace {
 
@@ -185,15 +187,31 @@ constexpr AgtKeyRow kRows[] = {
 #undef AGT_FLAG
 #undef AGT_CHOICE
 
+// The rows' indices in the order of their keys, a row before a later row of the same key: every
+// line of a settings or job file looks its key up, and a walk of the whole table for each line was
+// most of a file's read.
+constexpr auto kKeyOrder = [] {
+    std::array<uint16_t, std::size(kRows)> order {};
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<uint16_t>(i);
+    std::sort(order.begin(), order.end(), [](uint16_t a, uint16_t b) {
+        const std::string_view ka(kRows[a].key), kb(kRows[b].key);
+        return ka < kb || (ka == kb && a < b);
+    });
+    return order;
+}();
+
 } // namespace
 
 std::span<const AgtKeyRow> Agt_KeyRows() { return kRows; }
 
 const AgtKeyRow* Agt_FindKey(const char* key, bool withChecks)
 {
-    for (const AgtKeyRow& row : kRows) {
-        if (std::strcmp(row.key, key) == 0)
-            return row.checksOnly && !withChecks ? nullptr : &row;
-    }
-    return nullptr;
+    const std::string_view wanted(key);
+    const auto at = std::lower_bound(kKeyOrder.begin(), kKeyOrder.end(), wanted,
+                                     [](uint16_t row, std::string_view k) { return std::string_view(kRows[row].key) < k; });
+    if (at == kKeyOrder.end() || std::string_view(kRows[*at].key) != wanted)
+        return nullptr;
+    const AgtKeyRow& row = kRows[*at];
+    return row.checksOnly && !withChecks ? nullptr : &row;
 }

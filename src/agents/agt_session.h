@@ -9,6 +9,7 @@
 //   held      a job value that no main-form control stands for, kept in jobValues by its key
 //   ended     the agent has finished (Exit, Run or a reported file error); exitCode says how
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,14 +39,19 @@ struct AgtCombo {
     std::string text;
 };
 
+// Values by control or key name. The lookups take the key tables' names as they are: with the
+// plain comparison each lookup made a string of the name first.
+template <typename T>
+using AgtByName = std::map<std::string, T, std::less<>>;
+
 // One form's controls by name. Option groups hold the chosen option's index, -1 for none.
 struct AgtForm {
-    std::map<std::string, std::string> texts;
-    std::map<std::string, int32_t> checks;
-    std::map<std::string, int32_t> options;
-    std::map<std::string, AgtCombo> combos;
-    std::map<std::string, std::string> labels;
-    std::map<std::string, bool> disabled;
+    AgtByName<std::string> texts;
+    AgtByName<int32_t> checks;
+    AgtByName<int32_t> options;
+    AgtByName<AgtCombo> combos;
+    AgtByName<std::string> labels;
+    AgtByName<bool> disabled;
 };
 
 // Message box buttons and answers.
@@ -72,7 +78,7 @@ struct AgtSession {
     AgtForm config; // frmConfigure
     AgtForm checks; // the controls of the check option forms (their names do not repeat)
 
-    std::map<std::string, std::string> jobValues;
+    AgtByName<std::string> jobValues;
     int16_t unitsIndex = 0;
     bool jobModified = false;
     std::string agentFilePath;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -57,8 +59,53 @@ struct Line {
     int64_t along(GeomPoint p) const { return dx * (int64_t{p.x} - p0.x) + dy * (int64_t{p.y} - p0.y); }
 };
 
-// The crossings of one ring. Sides are exact; runs of vertices lying on the line are judged by the
-// sides of the vertices before and after the run.
+// A walk along a ring's vertices, each step a vertex after the one before it with its side of the
+// line; `emit` takes the crossings a step gives. Runs of vertices lying on the line are judged by
+// the sides of the vertices before and after the run.
+struct RingWalk {
+    const PolyFillRing& ring;
+    const Line& line;
+    int previous; // the side of the last vertex off the line
+    size_t runFirst = 0, runLength = 0;
+
+    template <typename Emit>
+    void step(size_t j, size_t i, int side, Emit&& emit)
+    {
+        if (side == 0) {
+            if (runLength++ == 0)
+                runFirst = i;
+            return;
+        }
+        if (runLength == 0) {
+            if (side != previous) {
+                // A true crossing inside the edge j -> i: the exact point, rounded to the unit.
+                const GeomPoint a = ring[j], b = ring[i];
+                const int64_t va = line.side(a), vb = line.side(b);
+                const i128 den = i128{va} - vb;
+                const GeomPoint p{narrow(a.x + roundDiv(i128{int64_t{b.x} - a.x} * va, den)),
+                                  narrow(a.y + roundDiv(i128{int64_t{b.y} - a.y} * va, den))};
+                emit(p);
+            }
+        } else {
+            const GeomPoint first = ring[runFirst], last = ring[j];
+            if (runLength == 1) {
+                if (side != previous)
+                    emit(first); // passes through the vertex
+            } else if (side == previous) {
+                emit(first); // the ring turns back: the edge on the line is a piece of its own
+                emit(last);
+            } else {
+                // Steps through along the edge: one crossing, at the far end.
+                emit(line.along(first) > line.along(last) ? first : last);
+            }
+            runLength = 0;
+        }
+        previous = side;
+    }
+};
+
+// The crossings of one ring, in the order of the walk from its first vertex off the line. Sides
+// are exact.
 void ringCrossings(const PolyFillRing& ring, const Line& line, std::vector<Crossing>* out)
 {
     size_t n = ring.size();
@@ -75,41 +122,10 @@ void ringCrossings(const PolyFillRing& ring, const Line& line, std::vector<Cross
     }
     if (start == n)
         return; // the whole ring lies on the line: it encloses nothing there
-    auto at = [&](GeomPoint p) { out->push_back({line.along(p), p}); };
-    int previous = side[start];
-    size_t runFirst = 0, runLength = 0;
+    RingWalk walk{ring, line, side[start]};
     for (size_t k = 1; k <= n; ++k) {
         const size_t i = (start + k) % n, j = (start + k - 1) % n;
-        if (side[i] == 0) {
-            if (runLength++ == 0)
-                runFirst = i;
-            continue;
-        }
-        if (runLength == 0) {
-            if (side[i] != previous) {
-                // A true crossing inside the edge j -> i: the exact point, rounded to the unit.
-                const GeomPoint a = ring[j], b = ring[i];
-                const int64_t va = line.side(a), vb = line.side(b);
-                const i128 den = i128{va} - vb;
-                const GeomPoint p{narrow(a.x + roundDiv(i128{int64_t{b.x} - a.x} * va, den)),
-                                  narrow(a.y + roundDiv(i128{int64_t{b.y} - a.y} * va, den))};
-                at(p);
-            }
-        } else {
-            const GeomPoint first = ring[runFirst], last = ring[j];
-            if (runLength == 1) {
-                if (side[i] != previous)
-                    at(first); // passes through the vertex
-            } else if (side[i] == previous) {
-                at(first); // the ring turns back: the edge on the line is a piece of its own
-                at(last);
-            } else {
-                // Steps through along the edge: one crossing, at the far end.
-                at(line.along(first) > line.along(last) ? first : last);
-            }
-            runLength = 0;
-        }
-        previous = side[i];
+        walk.step(j, i, side[i], [&](GeomPoint p) { out->push_back({line.along(p), p}); });
     }
 }
 
@@ -207,6 +223,25 @@ bool whollyOnOneSide(const Line& line, const Box& b)
     return true;
 }
 
+// The pieces between crossings in their order along the line, pair by pair (even-odd), appended.
+void spansOfCrossings(std::vector<Crossing>* crossings, std::vector<PolyFillSpan>* out)
+{
+    auto before = [](const Crossing& l, const Crossing& r) { return l.along < r.along; };
+    if (crossings->size() <= 16) {
+        // A line's few crossings sorted in place, as stably: the merge sort takes a buffer each time.
+        for (size_t i = 1; i < crossings->size(); ++i)
+            for (size_t j = i; j > 0 && before((*crossings)[j], (*crossings)[j - 1]); --j)
+                std::swap((*crossings)[j], (*crossings)[j - 1]);
+    } else {
+        std::stable_sort(crossings->begin(), crossings->end(), before);
+    }
+    for (size_t i = 0; i + 1 < crossings->size(); i += 2) {
+        const GeomPoint a = (*crossings)[i].at, b = (*crossings)[i + 1].at;
+        if (a.x != b.x || a.y != b.y)
+            out->push_back({a, b});
+    }
+}
+
 void scanSpans(const RingSet& set, GeomPoint p0, GeomPoint p1, std::vector<PolyFillSpan>* out)
 {
     out->clear();
@@ -217,24 +252,265 @@ void scanSpans(const RingSet& set, GeomPoint p0, GeomPoint p1, std::vector<PolyF
     for (size_t i = 0; i < set.rings.size(); ++i)
         if (!whollyOnOneSide(line, set.boxes[i]))
             ringCrossings(set.rings[i], line, &crossings);
-    std::stable_sort(crossings.begin(), crossings.end(),
-                     [](const Crossing& l, const Crossing& r) { return l.along < r.along; });
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-        const GeomPoint a = crossings[i].at, b = crossings[i + 1].at;
-        if (a.x != b.x || a.y != b.y)
-            out->push_back({a, b});
-    }
+    spansOfCrossings(&crossings, out);
 }
 
+// The crossings of one row of scan lines with the rings, line after line, found from the edges the
+// line can meet. A hatch crosses every ring with each of its lines, up to a quarter of a million
+// a row, and the walk of all the vertices of a ring for every line was most of a fill.
+//
+// The row's lines share their ends' x (flat lines, from x0 to x1) or their ends' y (steep lines,
+// from y0 to y1), and both ends move on, never back, from line to line. A vertex whose x lies in
+// [x0, x1] has then a side of the line that never grows from line to line (flat; steep: never
+// falls, the y in [y0, y1]): its exact side is positive up to one line, zero up to another and
+// negative after it (the other way round for steep rows), and those two lines are found by
+// bisection with the same exact side a single line takes. An edge whose ends are on one side of
+// a line (the same nonzero side) gives no crossing there, so a line needs only the edges that are
+// not: each such edge's lines are one interval. The walk of a line goes along the chains of
+// consecutive such edges, each begun at a vertex off the line, and gives the crossings the walk of
+// the whole ring gives, in its order. A row the rules do not hold for, or with coordinates far
+// enough apart for a 64-bit side to overflow, is scanned line by line.
+class RowSweep {
+public:
+    RowSweep(const RingSet& set, const std::vector<PolyFillSpan>& lines) : set_(set), lines_(lines)
+    {
+        usable_ = rowIsMonotone();
+        if (!usable_)
+            return;
+        rings_.resize(set.rings.size());
+        for (size_t r = 0; r < set.rings.size(); ++r)
+            prepare(set.rings[r], &rings_[r]);
+        ringOrder_.reserve(rings_.size());
+        for (size_t r = 0; r < rings_.size(); ++r)
+            if (rings_[r].n > 0)
+                ringOrder_.push_back(static_cast<uint32_t>(r));
+        std::sort(ringOrder_.begin(), ringOrder_.end(), [&](uint32_t a, uint32_t b) {
+            return std::make_pair(rings_[a].firstLine, a) < std::make_pair(rings_[b].firstLine, b);
+        });
+    }
+    bool usable() const { return usable_; }
+
+    // The spans of line k; k goes up by one from 0, as the lines do.
+    void spans(size_t k, std::vector<PolyFillSpan>* out)
+    {
+        out->clear();
+        const PolyFillSpan& l = lines_[k];
+        const Line line{l.a, int64_t{l.b.x} - l.a.x, int64_t{l.b.y} - l.a.y};
+        // The rings the line can meet, in their own order: a plane of many small voids meets few
+        // of them on each line.
+        while (nextRing_ < ringOrder_.size() && rings_[ringOrder_[nextRing_]].firstLine <= k) {
+            const uint32_t r = ringOrder_[nextRing_++];
+            liveRings_.insert(std::upper_bound(liveRings_.begin(), liveRings_.end(), r), r);
+        }
+        std::erase_if(liveRings_, [&](uint32_t r) { return rings_[r].lastLine <= k; });
+        crossings_.clear();
+        for (uint32_t r : liveRings_)
+            ringCrossingsAt(set_.rings[r], &rings_[r], line, k, &crossings_);
+        spansOfCrossings(&crossings_, out);
+    }
+
+private:
+    struct Ring {
+        size_t n = 0;
+        std::vector<uint32_t> zeroFrom, negativeFrom; // a vertex's first line on the line, past it
+        std::vector<uint32_t> order;                  // the edges by their first line
+        size_t next = 0;                              // the next edge of `order` to open
+        std::vector<uint32_t> open;                   // edges opened and not yet closed
+        uint32_t firstLine = 0, lastLine = 0;         // the ring's lines: its edges' first, past its last
+    };
+    struct Emitted {
+        size_t position; // along the whole ring's walk
+        size_t sequence;
+        Crossing crossing;
+    };
+
+    bool rowIsMonotone()
+    {
+        for (bool flat : {true, false}) {
+            flat_ = flat;
+            if (holds())
+                return true;
+        }
+        return false;
+    }
+    // Whether the row's lines and the rings keep the rules, taking the lines as flat or steep, and
+    // every side and position along a line of the row is exact in 64 bits.
+    bool holds() const
+    {
+        if (lines_.empty())
+            return false;
+        const PolyFillSpan& first = lines_.front();
+        if (flat_ ? first.a.x >= first.b.x : first.a.y >= first.b.y)
+            return false;
+        Box reach = kGeomEmptyBox; // the vertices and the lines' starts
+        auto grow = [&](GeomPoint p) {
+            reach.xmin = std::min(reach.xmin, p.x), reach.xmax = std::max(reach.xmax, p.x);
+            reach.ymin = std::min(reach.ymin, p.y), reach.ymax = std::max(reach.ymax, p.y);
+        };
+        int64_t dxMost = 0, dyMost = 0;
+        for (size_t k = 0; k < lines_.size(); ++k) {
+            const PolyFillSpan& l = lines_[k];
+            if (flat_ ? (l.a.x != first.a.x || l.b.x != first.b.x) : (l.a.y != first.a.y || l.b.y != first.b.y))
+                return false;
+            if (k > 0) {
+                const PolyFillSpan& p = lines_[k - 1];
+                if (flat_ ? (l.a.y < p.a.y || l.b.y < p.b.y) : (l.a.x < p.a.x || l.b.x < p.b.x))
+                    return false;
+            }
+            dxMost = std::max(dxMost, std::abs(int64_t{l.b.x} - l.a.x));
+            dyMost = std::max(dyMost, std::abs(int64_t{l.b.y} - l.a.y));
+            grow(l.a);
+        }
+        for (const PolyFillRing& ring : set_.rings)
+            for (GeomPoint p : ring) {
+                if (flat_ ? (p.x < first.a.x || p.x > first.b.x) : (p.y < first.a.y || p.y > first.b.y))
+                    return false;
+                grow(p);
+            }
+        const i128 rx = i128{reach.xmax} - reach.xmin, ry = i128{reach.ymax} - reach.ymin;
+        const i128 most = std::max(dxMost * ry + dyMost * rx, dxMost * rx + dyMost * ry);
+        return most <= INT64_MAX;
+    }
+
+    // The side of line k, turned for steep rows so that it never grows with k.
+    int64_t falling(size_t k, GeomPoint p) const
+    {
+        const PolyFillSpan& l = lines_[k];
+        const Line line{l.a, int64_t{l.b.x} - l.a.x, int64_t{l.b.y} - l.a.y};
+        return flat_ ? line.side(p) : -line.side(p);
+    }
+    // The first line whose falling side of p is at most (strict: below) zero; the count for none.
+    uint32_t firstLine(GeomPoint p, bool strict) const
+    {
+        size_t lo = 0, hi = lines_.size();
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            const int64_t v = falling(mid, p);
+            if (strict ? v < 0 : v <= 0)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return static_cast<uint32_t>(lo);
+    }
+    int sideAt(const Ring& g, size_t v, size_t k) const
+    {
+        const int s = k < g.zeroFrom[v] ? 1 : k < g.negativeFrom[v] ? 0 : -1;
+        return flat_ ? s : -s;
+    }
+
+    void prepare(const PolyFillRing& ring, Ring* g) const
+    {
+        size_t n = ring.size();
+        if (n >= 2 && ring.front().x == ring.back().x && ring.front().y == ring.back().y)
+            n--;
+        g->n = n < 2 ? 0 : n;
+        if (g->n == 0)
+            return;
+        g->zeroFrom.resize(n);
+        g->negativeFrom.resize(n);
+        for (size_t v = 0; v < n; ++v) {
+            g->zeroFrom[v] = firstLine(ring[v], false);
+            g->negativeFrom[v] = firstLine(ring[v], true);
+        }
+        g->order.resize(n);
+        for (size_t e = 0; e < n; ++e)
+            g->order[e] = static_cast<uint32_t>(e);
+        std::sort(g->order.begin(), g->order.end(),
+                  [&](uint32_t a, uint32_t b) { return std::make_pair(opens(*g, a), a) < std::make_pair(opens(*g, b), b); });
+        g->firstLine = *std::min_element(g->zeroFrom.begin(), g->zeroFrom.end());
+        g->lastLine = *std::max_element(g->negativeFrom.begin(), g->negativeFrom.end());
+    }
+    // An edge's lines with its ends not on one side: from the first line either end reaches, up to
+    // the line both ends have passed.
+    static uint32_t opens(const Ring& g, size_t e) { return std::min(g.zeroFrom[e], g.zeroFrom[(e + 1) % g.n]); }
+    static uint32_t closes(const Ring& g, size_t e)
+    {
+        return std::max(g.negativeFrom[e], g.negativeFrom[(e + 1) % g.n]);
+    }
+
+    void ringCrossingsAt(const PolyFillRing& ring, Ring* g, const Line& line, size_t k, std::vector<Crossing>* out)
+    {
+        if (g->n == 0)
+            return;
+        const size_t n = g->n;
+        while (g->next < n && opens(*g, g->order[g->next]) <= k)
+            g->open.push_back(g->order[g->next++]);
+        std::erase_if(g->open, [&](uint32_t e) { return closes(*g, e) <= k; });
+        if (g->open.empty())
+            return;
+        if (g->open.size() == n) {
+            ringCrossings(ring, line, out); // every edge meets the line: the whole ring's walk
+            return;
+        }
+        std::sort(g->open.begin(), g->open.end());
+        size_t start = 0;
+        while (start < n && sideAt(*g, start, k) == 0)
+            ++start;
+        emitted_.clear();
+        // A chain begins at an open edge whose edge before is not open.
+        const size_t count = g->open.size();
+        for (size_t c = 0; c < count; ++c) {
+            const size_t e = g->open[c];
+            const size_t before = (e + n - 1) % n;
+            const size_t at = c > 0 ? c - 1 : count - 1;
+            if (g->open[at] == before)
+                continue;
+            walkChain(ring, *g, line, k, c, start);
+        }
+        std::sort(emitted_.begin(), emitted_.end(), [](const Emitted& a, const Emitted& b) {
+            return a.position != b.position ? a.position < b.position : a.sequence < b.sequence;
+        });
+        for (const Emitted& m : emitted_)
+            out->push_back(m.crossing);
+    }
+
+    // The walk along the chain of open edges from open[c]: the steps of the whole ring's walk
+    // (ringCrossings) over the chain's vertices after its first, which lies off the line. Each
+    // crossing keeps its place in the whole ring's walk from `start`.
+    void walkChain(const PolyFillRing& ring, const Ring& g, const Line& line, size_t k, size_t c, size_t start)
+    {
+        const size_t n = g.n, count = g.open.size();
+        RingWalk walk{ring, line, sideAt(g, g.open[c], k)};
+        for (size_t step = 0; step < count; ++step) {
+            const size_t e = g.open[(c + step) % count];
+            if (step > 0 && e != (g.open[(c + step - 1) % count] + 1) % n)
+                break; // the chain ends
+            const size_t i = (e + 1) % n;
+            const size_t position = (i + n - start) % n;
+            walk.step(e, i, sideAt(g, i, k), [&](GeomPoint p) {
+                emitted_.push_back({position == 0 ? n : position, emitted_.size(), {line.along(p), p}});
+            });
+        }
+    }
+
+    const RingSet& set_;
+    const std::vector<PolyFillSpan>& lines_;
+    bool usable_ = false;
+    bool flat_ = false;
+    std::vector<Ring> rings_;
+    std::vector<Emitted> emitted_;
+    std::vector<Crossing> crossings_;
+    std::vector<uint32_t> ringOrder_; // the rings of vertices by their first line
+    size_t nextRing_ = 0;             // the next ring of ringOrder_ to take up
+    std::vector<uint32_t> liveRings_; // rings taken up and not yet passed, by index
+};
+
+
 // Every piece of the scan line inside the polygon becomes a fill line.
-int linesAlong(FillRun* run, const RingSet& rings, const PolyFillSpan& scan, int32_t dcode)
+int linesOf(FillRun* run, const std::vector<PolyFillSpan>& spans, int32_t dcode)
 {
-    std::vector<PolyFillSpan> spans;
-    scanSpans(rings, scan.a, scan.b, &spans);
     for (const PolyFillSpan& s : spans)
         if (int r = addFillLine(run, s.a, s.b, dcode))
             return r;
     return kPolyFillDone;
+}
+
+int linesAlong(FillRun* run, const RingSet& rings, const PolyFillSpan& scan, int32_t dcode)
+{
+    std::vector<PolyFillSpan> spans;
+    scanSpans(rings, scan.a, scan.b, &spans);
+    return linesOf(run, spans, dcode);
 }
 
 Box commonBox(SList* items)
@@ -275,6 +551,21 @@ void PolyFill_ScanSpans(const std::vector<PolyFillRing>& rings, GeomPoint p0, Ge
                         std::vector<PolyFillSpan>* out)
 {
     scanSpans(RingSet(rings), p0, p1, out);
+}
+
+bool PolyFill_RowSpans(const std::vector<PolyFillRing>& rings, const std::vector<PolyFillSpan>& lines,
+                       std::vector<std::vector<PolyFillSpan>>* out)
+{
+    const RingSet set(rings);
+    RowSweep sweep(set, lines);
+    out->assign(lines.size(), {});
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (sweep.usable())
+            sweep.spans(k, &(*out)[k]);
+        else
+            scanSpans(set, lines[k].a, lines[k].b, &(*out)[k]);
+    }
+    return sweep.usable();
 }
 
 int PolyFill_HatchLines(const Box& box, int32_t angle, int32_t step, bool useOrigin, int32_t ox, int32_t oy,
@@ -395,13 +686,20 @@ int hatch(FillRun* run, const PolyFillParams& block, const Box& box)
             return r;
         run->lines += static_cast<int64_t>(lines[row].size());
     }
-    for (int row = 0; row < 3; ++row)
-        for (const PolyFillSpan& line : lines[row]) {
-            if (int r = linesAlong(run, rings, line, block.word[6 + row]))
+    std::vector<PolyFillSpan> spans;
+    for (int row = 0; row < 3; ++row) {
+        RowSweep sweep(rings, lines[row]);
+        for (size_t k = 0; k < lines[row].size(); ++k) {
+            if (sweep.usable())
+                sweep.spans(k, &spans);
+            else
+                scanSpans(rings, lines[row][k].a, lines[row][k].b, &spans);
+            if (int r = linesOf(run, spans, block.word[6 + row]))
                 return r;
             if (int r = meterLine(run, kMsgHatchStep))
                 return r;
         }
+    }
     return kPolyFillDone;
 }
 

@@ -42,6 +42,13 @@ using PolyFillRing = std::vector<GeomPoint>; // a closing point equal to the fir
 void PolyFill_ScanSpans(const std::vector<PolyFillRing>& rings, GeomPoint p0, GeomPoint p1,
                         std::vector<PolyFillSpan>* out);
 
+// The spans of each line of a row of scan lines (PolyFill_HatchLines'), as PolyFill_ScanSpans
+// gives them line by line; true when the row was swept from edge to edge (its lines keep their
+// ends' x or y and move on from line to line, the rings between those ends), false when it was
+// scanned line by line.
+bool PolyFill_RowSpans(const std::vector<PolyFillRing>& rings, const std::vector<PolyFillSpan>& lines,
+                       std::vector<std::vector<PolyFillSpan>>* out);
+
 // The scan lines of one hatch row over the box: angle in degrees (brought into 0..179), step
 // measured along y for flat lines (angles below 46 or above 134) and along x for steep ones;
 // start corner the box minimum, or with the origin flag (x0 + ox - step, y0 + oy - step).

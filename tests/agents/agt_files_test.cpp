@@ -274,6 +274,16 @@ TEST(AgentKeys, EveryKeyIsListedOnceAndFoundExactly)
         EXPECT_EQ(Agt_FindKey(row.key, false) != nullptr, !row.checksOnly) << row.key;
     }
     EXPECT_EQ(Agt_FindKey("unit", true), nullptr);
+    // Names before, between and after the keys in their order, prefixes and extensions of keys:
+    // none is a key.
+    for (const char* name : {"", " ", "A", "Acid", "AcidTrapX", "Agen", "Agent ", " Agent", "CopAScanDefault0",
+                             "DRCP2MApX", "Units", "Uni", "zzz", "\x7f", "\xff", "PanelX1Defaul"})
+        EXPECT_EQ(Agt_FindKey(name, true), nullptr) << name;
+    // The first and last keys in the table's own order and in the names' order.
+    EXPECT_EQ(Agt_FindKey("Report", false), &Agt_KeyRows().front());
+    EXPECT_EQ(Agt_FindKey("LamType", false), &Agt_KeyRows().back());
+    EXPECT_EQ(Agt_FindKey("AcidAngs", true)->control, std::string("AcidAngle"));
+    EXPECT_EQ(Agt_FindKey("Unit", false)->kind, AgtKeyKind::Units);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // grids and the recording of a fill made on a polygon already in the design.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
@@ -93,6 +96,36 @@ TEST_F(PolyFillApply, TheModelsServiceHatchesTheList)
     }
     EXPECT_EQ(pieces, 14); // ten rows, four of them in two pieces beside the hole
     EXPECT_EQ(cut, 8);
+}
+
+// A hatch row whose lines begin inside the polygon's box (an origin beyond a step from its corner)
+// is crossed line by line, the others swept from edge to edge: the pieces are the same.
+TEST_F(PolyFillApply, HatchRowsCrossedLineByLineGiveTheSweptPieces)
+{
+    PolyFill_RegisterServices();
+    Item* p = squareWithHole(1000000, 400000);
+    ASSERT_NE(p, nullptr);
+    auto piecesWithOrigin = [&](int32_t ox) {
+        PolyFillParams b = block(1);
+        b.word[5] = 8; // the lines from the origin
+        b.word[6] = pen;
+        b.word[9] = 0;
+        b.word[15] = 100000;
+        b.word[20] = ox;
+        b.word[21] = 30000;
+        Item_ClearPolyFill(p);
+        p->poly.polyType = kPolyPlain;
+        Model_Services().fillPolygonList(w, list, &b);
+        std::vector<std::array<int32_t, 4>> pieces;
+        for (const Item* l = Item_First(p->poly.fills); l; l = l->next) {
+            const GeomPoint a = Vtx_GetPoint(Vtx_First(l->line.vertices)), e = Vtx_GetPoint(Vtx_Last(l->line.vertices));
+            pieces.push_back({a.x, a.y, e.x, e.y});
+        }
+        return pieces;
+    };
+    const auto swept = piecesWithOrigin(0);
+    EXPECT_EQ(swept.size(), 14u); // ten rows, four of them in two pieces beside the hole
+    EXPECT_EQ(piecesWithOrigin(250000), swept);
 }
 
 // Vector solid: horizontal lines from the bottom edge (a line along an edge the outline turns back

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "polygons/poly_fill.h"
@@ -183,6 +184,160 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"a stepping edge", {kStep}, 30, {{60, 100}}},
                       ScanCase{"a hole", {kRect, {{20, 10}, {40, 10}, {40, 40}, {20, 40}}}, 25, {{0, 20}, {40, 100}}},
                       ScanCase{"a crossing rounded to the unit", {{{0, 0}, {4, 0}, {0, 3}}}, 1, {{0, 3}}}));
+
+// The ring scaled and with every edge cut into `parts` collinear pieces, begun at its vertex
+// `first`, and closed by a repeat of its first vertex when `closed`: the same outline with many
+// vertices, long runs of them on a scan line turning back or stepping through.
+PolyFillRing subdivided(const PolyFillRing& ring, int32_t scale, int32_t parts, size_t first, bool closed)
+{
+    PolyFillRing out;
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const GeomPoint a = ring[(first + k) % ring.size()], b = ring[(first + k + 1) % ring.size()];
+        for (int32_t t = 0; t < parts; ++t)
+            out.push_back({a.x * scale + (b.x - a.x) * scale / parts * t, a.y * scale + (b.y - a.y) * scale / parts * t});
+    }
+    if (closed)
+        out.push_back(out.front());
+    return out;
+}
+
+std::vector<std::array<int32_t, 4>> spansOf(const Rings& rings, GeomPoint p0, GeomPoint p1)
+{
+    std::vector<PolyFillSpan> spans;
+    PolyFill_ScanSpans(rings, p0, p1, &spans);
+    std::vector<std::array<int32_t, 4>> out;
+    for (const PolyFillSpan& s : spans)
+        out.push_back({s.a.x, s.a.y, s.b.x, s.b.y});
+    return out;
+}
+
+TEST(ScanRules, ManyVerticesCrossAsTheirOutlineDoes)
+{
+    constexpr int32_t kScale = 40;
+    const Rings shapes[] = {{kRect}, {kPeak}, {kStep}, {kRect, {{20, 10}, {40, 10}, {40, 40}, {20, 40}}}};
+    int compared = 0, crossed = 0;
+    for (const Rings& shape : shapes) {
+        Rings scaled;
+        for (const PolyFillRing& r : shape)
+            scaled.push_back(subdivided(r, kScale, 1, 0, false));
+        for (int32_t parts : {8, 20, 40})
+            for (size_t first : {size_t{0}, size_t{1}, size_t{3}})
+                for (bool closed : {false, true}) {
+                    Rings many;
+                    for (const PolyFillRing& r : shape)
+                        many.push_back(subdivided(r, kScale, parts, first % r.size(), closed));
+                    ASSERT_GE(many[0].size(), 32u);
+                    for (int32_t v = -1; v <= 2 * 120 + 1; ++v) {
+                        const int32_t at = v * kScale / 2;
+                        const GeomPoint lines[][2] = {{{-100000, at}, {100000, at}},
+                                                      {{at, -100000}, {at, 100000}},
+                                                      {{at, 0}, {at + 5000, 5000}},
+                                                      {{at + 5000, 0}, {at, 5000}}};
+                        for (const auto& line : lines) {
+                            const auto want = spansOf(scaled, line[0], line[1]);
+                            ASSERT_EQ(spansOf(many, line[0], line[1]), want)
+                                << "parts " << parts << " first " << first << " closed " << closed << " at " << at;
+                            ++compared;
+                            crossed += !want.empty();
+                        }
+                    }
+                }
+    }
+    EXPECT_GT(crossed, compared / 4); // most lines meet the shapes
+}
+
+// A row of hatch lines swept from edge to edge gives each line the spans the line alone gives:
+// rows at every kind of angle over outlines with holes, vertices and edges on the lines (the
+// shapes on a grid of the pitch), many vertices along an edge, rings begun at another vertex and
+// closed by a repeat.
+TEST(HatchRows, SweptRowsGiveEachLineItsOwnSpans)
+{
+    const PolyFillRing star{{0, 0}, {300, 100}, {600, 0}, {500, 300}, {600, 600}, {300, 500}, {0, 600}, {100, 300}};
+    const PolyFillRing comb{{0, 0}, {700, 0}, {700, 400}, {600, 400}, {600, 100}, {500, 100}, {500, 400},
+                            {300, 400}, {300, 100}, {200, 100}, {200, 400}, {0, 400}};
+    // A plane of voids, nine in a row: a line meets some of them, with more crossings than a few.
+    Rings plane{{{0, 0}, {1000, 0}, {1000, 400}, {0, 400}}};
+    for (int32_t row = 0; row < 3; ++row)
+        for (int32_t column = 0; column < 9; ++column) {
+            const int32_t x = 50 + column * 100 + row * 20, y = 50 + row * 120;
+            plane.push_back({{x, y}, {x + 60, y}, {x + 60, y + 60 + column * 5}, {x, y + 60}});
+        }
+    const Rings shapes[] = {{kRect}, {kPeak}, {kStep}, {kRect, {{20, 10}, {40, 10}, {40, 40}, {20, 40}}}, {star},
+                            {comb, {{350, 200}, {450, 200}, {450, 300}, {350, 300}}}, plane};
+    int swept = 0, lines = 0, spans = 0;
+    for (const Rings& shape : shapes)
+        for (int32_t scale : {1, 7})
+            for (int32_t parts : {1, 5})
+                for (bool closed : {false, true}) {
+                    Rings rings;
+                    for (const PolyFillRing& r : shape)
+                        rings.push_back(subdivided(r, scale * parts, parts, parts == 1 ? 0 : 2 % r.size(), closed));
+                    const Box box = boxOf(rings);
+                    for (int32_t angle : {0, 90, 45, 135, 30, 60, 10, 170, 100, 80})
+                        for (int32_t step : {scale * parts, 10 * scale * parts + 3})
+                            for (bool origin : {false, true}) {
+                                std::vector<PolyFillSpan> row;
+                                if (PolyFill_HatchLines(box, angle, step, origin, 7, 3, &row) != kPolyFillDone)
+                                    continue;
+                                std::vector<std::vector<PolyFillSpan>> got;
+                                swept += PolyFill_RowSpans(rings, row, &got);
+                                ASSERT_EQ(got.size(), row.size());
+                                for (size_t k = 0; k < row.size(); ++k) {
+                                    const auto want = spansOf(rings, row[k].a, row[k].b);
+                                    std::vector<std::array<int32_t, 4>> have;
+                                    for (const PolyFillSpan& s : got[k])
+                                        have.push_back({s.a.x, s.a.y, s.b.x, s.b.y});
+                                    ASSERT_EQ(have, want) << "angle " << angle << " step " << step << " line " << k;
+                                    ++lines;
+                                    spans += static_cast<int>(want.size());
+                                }
+                            }
+                }
+    EXPECT_GT(swept, 1000); // most rows are swept; the rest go line by line
+    EXPECT_GT(spans, lines / 2);
+}
+
+TEST(HatchRows, RowsOutsideTheRulesGoLineByLine)
+{
+    std::vector<std::vector<PolyFillSpan>> got;
+    // The ends of the lines differ in x and y; a vertex beyond the lines' ends; a line moving back.
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{-10, 10}, {110, 10}}, {{-11, 20}, {110, 20}}}, &got));
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{10, 10}, {110, 10}}}, &got));
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{-10, 20}, {110, 20}}, {{-10, 10}, {110, 10}}}, &got));
+    // The same for steep lines: the ends' y differ (at the start, at the end), a vertex beyond
+    // them, a line moving back (at the start, at the end); and a steep row that keeps the rules.
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{10, -10}, {10, 60}}, {{20, -11}, {20, 60}}}, &got));
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{10, -10}, {10, 60}}, {{20, -10}, {20, 61}}}, &got));
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{10, 10}, {10, 60}}}, &got));
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{20, -10}, {20, 60}}, {{10, -10}, {30, 60}}}, &got));
+    EXPECT_FALSE(PolyFill_RowSpans({kRect}, {{{20, -10}, {20, 60}}, {{30, -10}, {10, 60}}}, &got));
+    EXPECT_TRUE(PolyFill_RowSpans({kRect}, {{{20, -10}, {20, 60}}, {{30, -10}, {40, 60}}}, &got));
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got[0].size(), 1u);
+    EXPECT_EQ(got[0][0].a.y, 0);
+    EXPECT_EQ(got[0][0].b.y, 50);
+    // Lines far enough apart for a side of a line of their length over their spread to overflow
+    // 64 bits go line by line; a row of the coordinate range's half across is swept.
+    EXPECT_FALSE(PolyFill_RowSpans({kRect},
+                                   {{{-2000000000, -2000000000}, {2000000000, -2000000000}},
+                                    {{-2000000000, 0}, {2000000000, 0}},
+                                    {{-2000000000, 2000000000}, {2000000000, 2000000000}}},
+                                   &got));
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].size() + got[1].size() + got[2].size(), 1u);
+    EXPECT_TRUE(PolyFill_RowSpans({{{0, 0}, {700000000, 0}, {0, 700000000}}},
+                                  {{{-715000000, 10}, {715000000, 10}}, {{-715000000, 700000000}, {715000000, 700000000}}},
+                                  &got));
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got[0].size(), 1u);
+    EXPECT_EQ(got[0][0].b.x, 699999990);
+    EXPECT_TRUE(got[1].empty()); // touches the top vertex
+    EXPECT_TRUE(PolyFill_RowSpans({kRect}, {{{-10, 10}, {110, 10}}, {{-10, 50}, {110, 50}}}, &got));
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got[1].size(), 1u);
+    EXPECT_EQ(got[1][0].a.x, 0); // along the top edge
+    EXPECT_EQ(got[1][0].b.x, 100);
+}
 
 TEST(HatchLines, AnglesAreBroughtIntoAHalfTurn)
 {
