@@ -456,16 +456,6 @@ TEST_F(ApMarks, ClearanceMeasuresTheMarksArea)
     EXPECT_EQ(Ap_ClearanceTo(target.ap, round.ap, 0, 0, 300000, 0, nullptr, nullptr), 0);
 }
 
-// The engine's bounds of the mark's merged rings and bars, built whatever the extents took.
-Box markEngineBox(const Aperture* ap)
-{
-    cs_POINTREC least = {0, 0};
-    cs_POINTREC greatest = {0, 0};
-    if (!KyvexPE_GetBounds(Ap_GetGeometry(ap), &least, &greatest))
-        return Box{0, 0, 0, 0};
-    return Box{least.x, greatest.y, greatest.x, least.y};
-}
-
 struct MoireCase {
     int32_t rw, rg, n, lw, ll;
     double rotation;
@@ -490,7 +480,7 @@ bool expectMoireEnginesBox(const MoireCase& c)
     const bool settled = fast.geometry == nullptr && !(got.xmin == 0 && got.xmax == 0 && got.ymin == 0 && got.ymax == 0);
     ApMoire built = moireOf(c.rw, c.rg, c.n, c.lw, c.ll);
     Ap_SetRotation(&built, c.rotation);
-    const Box want = markEngineBox(&built);
+    const Box want = aptest::engineBox(&built);
     KyvexPE_SetDeviation(before);
     EXPECT_TRUE(got.xmin == want.xmin && got.ymax == want.ymax && got.xmax == want.xmax && got.ymin == want.ymin)
         << moireText(c) << ": got " << got.xmin << " " << got.ymin << " " << got.xmax << " " << got.ymax
@@ -577,7 +567,7 @@ TEST_F(ApMarks, MoireBoxEdges)
         ApTarget built;
         built.SetSizeX(1587500);
         Ap_SetRotation(&built, rotation);
-        const Box want = markEngineBox(&built);
+        const Box want = aptest::engineBox(&built);
         EXPECT_TRUE(got.xmin == want.xmin && got.ymax == want.ymax && got.xmax == want.xmax && got.ymin == want.ymin)
             << rotation;
     }

@@ -432,16 +432,6 @@ TEST_F(ApThermalTest, FlashShapesAreTheOuterOutline)
     EXPECT_EQ(Poly_PtInPolys(g, 400000, 400000), 0);
     Poly_DeleteGeom(g);
 }
-// The engine's bounds of the ring less its bars, built whatever the extents took.
-Box engineBox(const Aperture* ap)
-{
-    cs_POINTREC least = {0, 0};
-    cs_POINTREC greatest = {0, 0};
-    if (!KyvexPE_GetBounds(Ap_GetGeometry(ap), &least, &greatest))
-        return Box{0, 0, 0, 0};
-    return Box{least.x, greatest.y, greatest.x, least.y};
-}
-
 // A plain thermal's extents come from its outer size when no cut crosses an axis point of the
 // disc: the same box as the engine's over sizes, ring widths, spoke angles, rotations and the
 // engine's chord deviation, the cuts over or next to the axis points, thin, tiny, inverted and
