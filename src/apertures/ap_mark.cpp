@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "apertures/ap_shape.h"
+#include "apertures/internal/ap_shape_parts.h"
 #include "journal/undo_journal.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
@@ -193,10 +194,16 @@ bool Ap_MarkExtents(const ApMarkShape& m, Box* box)
                     return false; // the end's arc starts or stops about this way
             }
         }
+        // Bars that cross the outer circle cut it into four equal arcs; where the circle
+        // decides this side, its arc must come back whole.
+        if (bars && ring > 0 && ring > std::max(reach[0], reach[1]) && half + r > ring - margin &&
+            !Ap_ArcPieceRestores(static_cast<int32_t>(ring),
+                                 M_PI / 2.0 - 2.0 * std::asin(std::min(1.0, static_cast<double>(r) / ring))))
+            return false;
         const int64_t barReach = std::max(reach[0], reach[1]);
         if (bars && ring > 0 && std::llabs(barReach - ring) <= margin)
             return false;
-        if (bars && std::llabs(reach[0] - reach[1]) <= margin) {
+        if (bars && barReach > ring && std::llabs(reach[0] - reach[1]) <= margin) {
             // Both bars reach about as far this way: only ends well apart keep their own arcs.
             const End& a = along(ends[0][0].centre) >= along(ends[0][1].centre) ? ends[0][0] : ends[0][1];
             const End& c = along(ends[1][0].centre) >= along(ends[1][1].centre) ? ends[1][0] : ends[1][1];

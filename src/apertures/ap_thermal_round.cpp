@@ -1,5 +1,6 @@
 // The round thermal (type 24): a round ring with any number of cuts of free width, cut straight
 // from the centre (spoke style 1) or drawn as round-ended arcs between the cuts (style 0).
+#include <algorithm>
 #include <cmath>
 
 #include "core/msg_catalog.h"
@@ -10,6 +11,7 @@
 #include "apertures/ap_shape.h"
 #include "apertures/ap_text.h"
 #include "apertures/ap_thermal.h"
+#include "apertures/internal/ap_shape_parts.h"
 #include "apertures/internal/ap_thermal_util.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_params.h"
@@ -153,6 +155,12 @@ Box ApThermalRound::GetExtents() const
                 // behind it takes the opposite one, so the line alone decides.
                 clear = R * std::fabs(std::sin(turn - axis * M_PI / 2.0)) > w + margin;
             }
+        }
+        // The arcs between neighbouring cuts must come back whole (the last gap may be wider
+        // when the count is held at the cap).
+        if (clear && w > 0 && count >= 1) {
+            const double cut = 2.0 * std::asin(std::min(1.0, static_cast<double>(w) / R));
+            clear = Ap_ArcPieceRestores(R, (count == 1 ? 2.0 * M_PI : step * M_PI / 180.0) - cut);
         }
         if (clear)
             extents = Box{-R, R, R, -R};

@@ -200,13 +200,15 @@ void ApThermal_RectCorners(int32_t hx, int32_t hy, double rotation, GeomPoint* c
 bool ApThermal_StraightCutSquareBox(int32_t H, int32_t hole, int32_t g, double first, int32_t count, double rotation,
                                     Box* box)
 {
-    // The engine cuts on chords and snaps crossings to the grid: a corner or side point kept
-    // this far from every bar and from the hole comes through the cuts as it was.
+    // The square and the bars are straight: the engine snaps their crossings to the grid, and
+    // the bars were turned with rounding, so a corner or side point a few units clear of every
+    // bar comes through the cuts as it was. The hole is cut on chords and its arcs carried back,
+    // so it must keep twice the deviation from the sides.
     const int64_t apart = 2 * int64_t{KyvexPE_GetDeviation()};
-    const double margin = static_cast<double>(apart + 2);
+    const double margin = 4.0;
     const bool cuts = count > 0 && g > 0;
-    if (H < 4 * (apart + 2) || H > kGeomLimit / 2 || static_cast<int64_t>(H) - hole <= apart + 2 ||
-        (cuts && g < apart) || !std::isfinite(first) || !std::isfinite(rotation))
+    if (H < 16 || H > kGeomLimit / 2 || (hole >= 1 && static_cast<int64_t>(H) - hole <= apart + 2) ||
+        !std::isfinite(first) || !std::isfinite(rotation))
         return false;
     std::vector<double> turns;
     if (cuts) {

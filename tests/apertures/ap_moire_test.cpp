@@ -490,7 +490,7 @@ bool expectMoireEnginesBox(const MoireCase& c)
 
 // Moires over ring counts, widths and gaps (touching and overlapping rings among them), cross
 // lines shorter and longer than the rings, thin and wide, at quarter turns, a hair off them and
-// odd rotations, with three chord deviations: each box worked out from the sizes is the engine's
+// odd rotations, with four chord deviations: each box worked out from the sizes is the engine's
 // bounds of the merged geometry.
 TEST_F(ApMarks, MoireBoxesAreTheEnginesBoxes)
 {
@@ -498,7 +498,7 @@ TEST_F(ApMarks, MoireBoxesAreTheEnginesBoxes)
     auto unit = [&rng] { return rng() / 4294967296.0; };
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
     const double turns[] = {0.0, 90.0, 180.0, -90.0, 45.0, 0.0005, 89.9995, 90.002, 30.0, -135.0, 1e-9, 270.0};
-    const int32_t deviations[3] = {KyvexPE_GetDeviation(), 2540, 1};
+    const int32_t deviations[4] = {KyvexPE_GetDeviation(), 2540, 1, 16};
     int settled = 0;
     const int rows = 2400;
     for (int n = 0; n < rows; ++n) {
@@ -512,7 +512,7 @@ TEST_F(ApMarks, MoireBoxesAreTheEnginesBoxes)
         const double lengths[] = {unit() * 2.5 * reach, reach, reach + 2.0 * pick(4000) - 4000.0, scale * unit()};
         c.ll = static_cast<int32_t>(std::fmax(0.0, lengths[pick(4)]));
         c.rotation = pick(2) == 0 ? turns[pick(12)] : unit() * 720.0 - 360.0;
-        c.deviation = deviations[pick(6) == 0 ? 1 + pick(2) : 0];
+        c.deviation = deviations[pick(6) == 0 ? 1 + pick(3) : 0];
         settled += expectMoireEnginesBox(c);
         if (HasFailure())
             return;

@@ -556,8 +556,12 @@ struct ThermalCase {
 
 Aperture* newThermal(const ThermalCase& c)
 {
-    ApThermalRound* t = nullptr;
+    ApThermal* t = nullptr;
     switch (c.type) {
+    case kApTypeThermal:
+        t = Ap_Make<ApThermal>(c.outer, c.inner);
+        t->SetSpokeAngle(c.angle);
+        break;
     case kApTypeThermalRound: t = Ap_Make<ApThermalRound>(c.outer, c.inner, c.angle, c.count, c.gap, c.style); break;
     case kApTypeThermalSquare: t = Ap_Make<ApThermalSquare>(c.outer, c.inner, c.angle, c.count, c.gap, c.style); break;
     default: t = Ap_Make<ApThermalSqRnd>(c.outer, c.inner, c.angle, c.count, c.gap, c.style); break;
@@ -591,25 +595,25 @@ bool expectEnginesBox(const ThermalCase& c)
     return settled;
 }
 
-// Square-round, square and round thermals over sizes from a few hundred units to the coordinate
+// Square-round, square, round and plain thermals over sizes from 20 units to the coordinate
 // limit, thin and closed rings, narrow and wide gaps, one to 360 spokes, any spoke angle and
-// rotation (quarter turns, a hair off them and odd ones) and three chord deviations: each box
+// rotation (quarter turns, a hair off them and odd ones) and four chord deviations: each box
 // worked out without the engine is the engine's bounds of the built geometry.
 TEST_F(ApThermalTest, SquareAndRoundThermalBoxesAreTheEnginesBoxes)
 {
     std::mt19937 rng(2027);
     auto unit = [&rng] { return rng() / 4294967296.0; };
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
-    const int types[3] = {kApTypeThermalSqRnd, kApTypeThermalSquare, kApTypeThermalRound};
+    const int types[4] = {kApTypeThermalSqRnd, kApTypeThermalSquare, kApTypeThermalRound, kApTypeThermal};
     const double turns[] = {0.0, 90.0, 180.0, 270.0, -90.0, 450.0, 0.0005, 89.9995, 90.002, 45.0, 30.0, -135.0};
-    const int32_t deviations[3] = {KyvexPE_GetDeviation(), 2540, 1};
-    int settled[3] = {0, 0, 0};
-    int rows[3] = {0, 0, 0};
-    for (int n = 0; n < 2400; ++n) {
+    const int32_t deviations[4] = {KyvexPE_GetDeviation(), 2540, 1, 16};
+    int settled[4] = {0, 0, 0, 0};
+    int rows[4] = {0, 0, 0, 0};
+    for (int n = 0; n < 3200; ++n) {
         ThermalCase c{};
-        const int kind = n % 3;
+        const int kind = n % 4;
         c.type = types[kind];
-        c.outer = static_cast<int32_t>(std::exp(std::log(300.0) + unit() * (std::log(7.1e8) - std::log(300.0))));
+        c.outer = static_cast<int32_t>(std::exp(std::log(20.0) + unit() * (std::log(7.1e8) - std::log(20.0))));
         const double ratios[] = {unit(), 0.999, 0.0, 0.5, 0.9};
         c.inner = static_cast<int32_t>(c.outer * ratios[pick(5)]);
         const double gaps[] = {unit() * 0.5, unit() * 0.05, 0.0, 0.3};
@@ -618,13 +622,13 @@ TEST_F(ApThermalTest, SquareAndRoundThermalBoxesAreTheEnginesBoxes)
         c.angle = pick(3) == 0 ? 45.0 * pick(8) : (pick(72000) - 36000) / 100.0;
         c.rotation = pick(2) == 0 ? turns[pick(12)] : unit() * 720.0 - 360.0;
         c.style = c.type == kApTypeThermalSqRnd ? 1 : pick(2);
-        c.deviation = deviations[pick(6) == 0 ? 1 + pick(2) : 0];
+        c.deviation = deviations[pick(6) == 0 ? 1 + pick(3) : 0];
         settled[kind] += expectEnginesBox(c);
         ++rows[kind];
         if (HasFailure())
             return;
     }
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 4; ++k) {
         EXPECT_GT(settled[k], rows[k] / 8) << "type " << types[k] << ": many boxes come without the engine";
         EXPECT_LT(settled[k], rows[k]) << "type " << types[k] << ": and the cases near a cut do not";
     }
@@ -656,13 +660,22 @@ TEST_F(ApThermalTest, SquareAndRoundThermalBoxEdges)
         {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 180, 0.0, 0.0, 1, dev}, false, "nothing left"},
         {{kApTypeThermalSqRnd, 1016000, 762000, 25400, 24, 0.0, 0.0, 1, dev}, true, "gaps between the cuts"},
         {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 24, 0.0, 0.0, 1, dev}, false, "the sides all cut"},
-        // A gap as wide as the side's half: the cut at 0 degrees takes the side x = H up to the
-        // corners' margin.
-        {{kApTypeThermalSqRnd, 1016000, 0, 1016000 - 2 * (2 * dev + 2), 1, 0.0, 0.0, 1, dev}, false, "corner in the margin"},
-        {{kApTypeThermalSqRnd, 1016000, 0, 1016000 - 4 * (2 * dev + 2), 1, 0.0, 0.0, 1, dev}, true, "corner beyond it"},
-        // The hole reaching the sides; a gap below twice the deviation.
+        // A gap nearly as wide as the square: the cut at 0 degrees takes the side x = H when
+        // its edges pass within 4 units of the corners (the straight edges' margin), not 5.
+        {{kApTypeThermalSqRnd, 1016000, 0, 1016000 - 6, 1, 0.0, 0.0, 1, dev}, false, "corner in the margin"},
+        {{kApTypeThermalSqRnd, 1016000, 0, 1016000 - 10, 1, 0.0, 0.0, 1, dev}, true, "corner beyond it"},
+        // The hole is cut on chords: it keeps twice the deviation and 2 from the sides.
         {{kApTypeThermalSqRnd, 1016000, 1016000 - 2, 254000, 4, 45.0, 0.0, 1, dev}, false, "a hole at the side"},
-        {{kApTypeThermalSqRnd, 1016000, 762000, 2 * (2 * dev) - 2, 4, 45.0, 0.0, 1, dev}, false, "a gap that thin"},
+        {{kApTypeThermalSqRnd, 1016000, 1016000 - 2 * (2 * dev + 2), 254000, 4, 45.0, 0.0, 1, dev}, false,
+         "a hole within the margin"},
+        {{kApTypeThermalSqRnd, 1016000, 1016000 - 2 * (2 * dev + 3), 254000, 4, 45.0, 0.0, 1, dev}, true,
+         "a hole past it"},
+        // Straight cuts need no chord margin: a gap of 2 units is as exact as a wide one.
+        {{kApTypeThermalSqRnd, 1016000, 762000, 2, 4, 45.0, 0.0, 1, dev}, true, "a gap that thin"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 2, 4, 0.0, 0.0, 1, dev}, true, "thin gaps over the sides' middles"},
+        {{kApTypeThermalSqRnd, 40, 0, 4, 4, 0.0, 0.0, 1, dev}, true, "a square of 40 units"},
+        {{kApTypeThermalSqRnd, 40, 0, 30, 4, 45.0, 0.0, 1, dev}, false, "its sides cut whole"},
+        {{kApTypeThermalSqRnd, 30, 0, 4, 4, 0.0, 0.0, 1, dev}, false, "below 16 units a side: the engine"},
         {{kApTypeThermalSqRnd, 1016000, 762000, 0, 4, 0.0, 17.0, 1, dev}, true, "no gap"},
         {{kApTypeThermalSqRnd, 715000000 - 1, 500000000, 100000000, 4, 45.0, 0.0, 1, dev}, true, "at the limit"},
         {{kApTypeThermalSqRnd, 700000000, 500000000, 100000000, 4, 45.0, 0.0, 1, dev}, true, "far sizes"},
@@ -679,6 +692,17 @@ TEST_F(ApThermalTest, SquareAndRoundThermalBoxEdges)
         {{kApTypeThermalRound, 1016000, 762000, 254000, 1, 200.0, 0.0, 1, dev}, true, "one cut beside it"},
         {{kApTypeThermalRound, 1016000, 1016000 - 2 * (2 * dev), 254000, 4, 45.0, 0.0, 1, dev}, false, "thin ring"},
         {{kApTypeThermalRound, 1016000, 762000, 254000, 4, 45.0, 0.0, 0, dev}, false, "round-ended arcs"},
+        // The arcs between the cuts must hold two chords to come back as arcs: a plain thermal of
+        // 25,055 units with cuts of half its radius leaves arcs of 30 degrees, less than one chord
+        // of its deviation (36), and its axis points are lost with them.
+        {{kApTypeThermal, 25055, 0, 0, 4, 45.0, 90.0, 0, dev}, false, "arcs shorter than two chords"},
+        {{kApTypeThermal, 25055, 0, 0, 4, 45.0, 90.0, 0, 16}, true, "the same at a deviation of 16"},
+        {{kApTypeThermalRound, 50800, 38100, 25400, 4, 45.0, 0.0, 1, dev}, false, "a small round thermal"},
+        {{kApTypeThermalRound, 50800, 38100, 25400, 4, 45.0, 0.0, 1, 16}, true, "at a fine deviation"},
+        // Chords of a deviation below 16 units stand on the grid's rounding: the engine's.
+        {{kApTypeThermalRound, 22180, 11090, 561, 5, 315.0, -155.160582, 1, 1}, false, "a deviation of 1"},
+        {{kApTypeThermalRound, 22180, 11090, 561, 5, 315.0, -155.160582, 1, 15}, false, "of 15"},
+        {{kApTypeThermal, 1016000, 762000, 0, 4, 45.0, 0.0, 0, 1}, false, "the plain thermal at 1"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(expectEnginesBox(r.c), r.settled) << r.why << ": " << caseText(r.c);
