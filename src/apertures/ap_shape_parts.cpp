@@ -108,7 +108,7 @@ void Ap_LoadOneSize(Aperture* ap, int32_t* size, const ApParamDesc* table)
 bool Ap_ArcPieceRestores(int32_t R, double span)
 {
     const int32_t deviation = KyvexPE_GetDeviation();
-    if (deviation < 16 || R <= deviation || !(span > 0.0))
+    if (deviation < 16 || R <= deviation)
         return false;
     const double chord = 2.0 * std::acos(1.0 - static_cast<double>(deviation) / R);
     return span >= 2.0 * chord;

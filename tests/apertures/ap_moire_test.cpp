@@ -545,6 +545,10 @@ TEST_F(ApMarks, MoireBoxEdges)
         {{2 * dev - 1, 254000, 4, 127000, 1000000, 0.0, dev}, false, "rings thinner than twice the deviation"},
         {{127000, 254000, 4, 4 * dev - 4, 3175000, 0.0, dev}, false, "lines that thin"},
         {{127000, 254000, 4, 0, 0, 0.0, dev}, true, "rings alone"},
+        // Lines 60 x 40 mil turned 45 degrees reach as far each way and their ends overlap, but
+        // the rings reach farther: the rings' box.
+        {{127000, 254000, 4, 508000, 762000, 45.0, dev}, true, "rings beyond two lines as far"},
+        {{127000, 254000, 0, 508000, 762000, 45.0, dev}, false, "those lines alone"},
         {{127000, 0, 4, 0, 0, 0.0, dev}, true, "touching rings: one disc"},
         {{127000, 254000, 0, 127000, 3175000, 17.0, dev}, true, "lines alone"},
         {{127000, 254000, 0, 0, 0, 0.0, dev}, false, "nothing"},
