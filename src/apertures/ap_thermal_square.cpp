@@ -119,6 +119,24 @@ bool sideKeepsPoint(const double a[2], const double b[2], const std::vector<doub
     return reached < 1.0;
 }
 
+// The rotation as a definition writes it: trimmed fixed digits, or, for an angle whose fixed
+// digits would not fit the text (a far angle read from a damaged file), an exact exponent form,
+// so that the definition reads back to the same rotation.
+UnitsText rotationText(double rotation)
+{
+    if (std::fabs(rotation) < 1e15)
+        return Units_FormatTrimmed(rotation, 2);
+    UnitsText t = {};
+    char exact[40];
+    Str_Format(exact, sizeof exact, "%.16e", rotation);
+    // The definition reader takes an exponent after a point and without its plus sign.
+    int used = 0;
+    for (const char* c = exact; *c && used < static_cast<int>(sizeof t.text) - 1; ++c)
+        if (*c != '+')
+            t.text[used++] = *c;
+    return t;
+}
+
 Aperture* newPlainSquare(int32_t side)
 {
     ApSquare* pad = Ap_Make<ApSquare>();
@@ -346,7 +364,7 @@ void ApThermalSquare::DefinitionText(char* out, int size, int unit, int precisio
                Ap_GetModifierName(this), Units_FormatValue(outerSize, unit, precision).text,
                Units_FormatValue(innerSize, unit, precision).text, Units_FormatTrimmed(GetSpokeAngle(), 2).text,
                spokeCount, Units_FormatValue(gapWidth, unit, precision).text, spokeStyle ? 1 : 0,
-               Units_FormatTrimmed(rotation, 2).text);
+               rotationText(rotation).text);
 }
 
 bool ApThermalSquare::ParseDefinition(Workspace*, const ApParamSet* definition, char* error, int size)
@@ -452,7 +470,7 @@ void ApThermalSqRnd::DefinitionText(char* out, int size, int unit, int precision
     Str_Format(out, size, "%s %s os:%s id:%s sa:%s n:%d g:%s a:%s", Ap_GetBaseShapeName(this),
                Ap_GetModifierName(this), Units_FormatValue(outerSize, unit, precision).text,
                Units_FormatValue(innerSize, unit, precision).text, Units_FormatTrimmed(GetSpokeAngle(), 2).text,
-               spokeCount, Units_FormatValue(gapWidth, unit, precision).text, Units_FormatTrimmed(rotation, 2).text);
+               spokeCount, Units_FormatValue(gapWidth, unit, precision).text, rotationText(rotation).text);
 }
 
 // The spoke style is not part of this shape's text; a parsed one ("oc") is ignored.
