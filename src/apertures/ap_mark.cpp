@@ -1,9 +1,12 @@
 #include "apertures/internal/ap_mark.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "apertures/ap_shape.h"
+#include "apertures/internal/ap_shape_parts.h"
 #include "journal/undo_journal.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
@@ -115,6 +118,103 @@ PEGeom Ap_MarkGeometry(const ApMarkShape& m)
         return nullptr;
     }
     return Poly_Merge(list, 1);
+}
+
+bool Ap_MarkExtents(const ApMarkShape& m, Box* box)
+{
+    // The engine merges on chords and carries the arcs back, exact where curves keep twice its
+    // deviation apart: a box decided by a ring and a bar that close, by a ring or bar thinner
+    // than that, or by a bar end whose arc the rounding could start or end on the box's
+    // direction, is left to the engine.
+    const int64_t apart = 2 * int64_t{KyvexPE_GetDeviation()};
+    const int64_t margin = apart + 2;
+    if (!std::isfinite(m.rotation))
+        return false;
+    int64_t ring = 0; // the outer radius of the outermost ring
+    for (int i = m.ringCount; i >= 1 && ring == 0; --i)
+        if (ringUsable(m, i))
+            ring = i * m.pitch;
+    if (ring > 0 && m.ringWidth < apart)
+        return false;
+    const bool bars = m.barRadius > 0;
+    const int64_t r = bars ? held(m.barRadius) : 0;
+    const int64_t half = bars ? held(m.barHalf < 0 ? 0 : m.barHalf) : 0;
+    if (ring == 0 && !bars)
+        return false;
+    if (bars && r < apart)
+        return false;
+    // Each bar's two ends as the engine turns them: the arc centres, and the four vertices.
+    struct End {
+        GeomPoint centre;
+        double out[2]; // the way the end's arc faces
+    };
+    End ends[2][2];
+    GeomPoint corners[2][4];
+    for (int b = 0; bars && b < 2; ++b) {
+        const double angle = m.rotation + 90.0 * b;
+        const bool turned = std::fabs(angle) > kApAngleTolerance;
+        const double radians = angle * M_PI / 180.0;
+        const int32_t h = static_cast<int32_t>(half);
+        const int32_t w = static_cast<int32_t>(r);
+        const GeomPoint points[4] = {{h, w}, {h, -w}, {-h, -w}, {-h, w}};
+        for (int k = 0; k < 4; ++k) {
+            corners[b][k] = points[k];
+            if (turned)
+                KyvexPE_RotatePoint(angle, &corners[b][k].x, &corners[b][k].y);
+        }
+        for (int e = 0; e < 2; ++e) {
+            const int sign = e == 0 ? 1 : -1;
+            GeomPoint c = {sign * h, 0};
+            if (turned)
+                KyvexPE_RotatePoint(angle, &c.x, &c.y);
+            const double c0 = turned ? std::cos(radians) : 1.0;
+            const double s0 = turned ? std::sin(radians) : 0.0;
+            ends[b][e] = End{c, {sign * c0, sign * s0}};
+        }
+    }
+    // xmin, ymax, xmax, ymin as the farthest reach along -x, +y, +x, -y.
+    static const int kWays[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+    int64_t found[4];
+    for (int side = 0; side < 4; ++side) {
+        const int ux = kWays[side][0];
+        const int uy = kWays[side][1];
+        auto along = [ux, uy](GeomPoint p) { return int64_t{p.x} * ux + int64_t{p.y} * uy; };
+        int64_t reach[2] = {INT64_MIN, INT64_MIN};
+        for (int b = 0; bars && b < 2; ++b) {
+            int64_t plain = INT64_MIN;
+            for (const GeomPoint& p : corners[b])
+                plain = std::max(plain, along(p));
+            reach[b] = plain;
+            for (const End& e : ends[b]) {
+                const double facing = (e.out[0] * ux + e.out[1] * uy) * static_cast<double>(r);
+                const int64_t arc = std::max(plain, along(e.centre) + r);
+                if (facing > 8.0)
+                    reach[b] = std::max(reach[b], arc);
+                else if (facing > -8.0 && arc != plain)
+                    return false; // the end's arc starts or stops about this way
+            }
+        }
+        // Bars that cross the outer circle cut it into four equal arcs; where the circle
+        // decides this side, its arc must come back whole.
+        if (bars && ring > 0 && ring > std::max(reach[0], reach[1]) && half + r > ring - margin &&
+            !Ap_ArcPieceRestores(static_cast<int32_t>(ring),
+                                 M_PI / 2.0 - 2.0 * std::asin(std::min(1.0, static_cast<double>(r) / ring))))
+            return false;
+        const int64_t barReach = std::max(reach[0], reach[1]);
+        if (bars && ring > 0 && std::llabs(barReach - ring) <= margin)
+            return false;
+        if (bars && barReach > ring && std::llabs(reach[0] - reach[1]) <= margin) {
+            // Both bars reach about as far this way: only ends well apart keep their own arcs.
+            const End& a = along(ends[0][0].centre) >= along(ends[0][1].centre) ? ends[0][0] : ends[0][1];
+            const End& c = along(ends[1][0].centre) >= along(ends[1][1].centre) ? ends[1][0] : ends[1][1];
+            const double gap = std::hypot(double(a.centre.x) - c.centre.x, double(a.centre.y) - c.centre.y);
+            if (gap <= 2.0 * static_cast<double>(r) + static_cast<double>(margin))
+                return false;
+        }
+        found[side] = std::max(ring, barReach);
+    }
+    *box = Box{held(-found[0]), held(found[1]), held(found[2]), held(-found[3])};
+    return true;
 }
 
 bool Ap_MarkTouchesBoxOutline(const ApMarkShape& m, int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2,

@@ -150,6 +150,14 @@ PEGeom ApMoire::GetGeometry() const
     return geometry;
 }
 
+Box ApMoire::GetExtents() const
+{
+    Box box;
+    if (extents.xmin > extents.xmax && !geometry && Ap_MarkExtents(Mark(), &box))
+        extents = box;
+    return Aperture::GetExtents();
+}
+
 PEGeom ApMoire::CopyGeometry() const { return Ap_MarkCopyWithoutVoids(GetGeometry()); }
 
 PEGeom ApMoire::NewGeometryAt(int32_t x, int32_t y) const

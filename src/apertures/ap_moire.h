@@ -58,6 +58,8 @@ public:
     SList* GetDrawList() const override;
     SList* GetOutlineDrawList() const override;
     PEGeom GetGeometry() const override;
+    // From the sizes where they tell it, else the engine's bounds of the geometry.
+    Box GetExtents() const override;
     PEGeom CopyGeometry() const override;
     // The disc of the rings' outer radius; the mark itself when it has no rings.
     PEGeom NewGeometryAt(int32_t x, int32_t y) const override;
@@ -122,6 +124,7 @@ public:
     SList* GetDrawList() const override;
     SList* GetOutlineDrawList() const override;
     PEGeom GetGeometry() const override;
+    Box GetExtents() const override; // as the moire's
     PEGeom CopyGeometry() const override;
     PEGeom NewGeometryAt(int32_t x, int32_t y) const override; // the disc of radius S/4
 

@@ -1,11 +1,14 @@
 #include "apertures/internal/ap_shape_parts.h"
 
+#include <cmath>
+
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "apertures/ap_names.h"
 #include "apertures/ap_shape.h"
 #include "apertures/ap_text.h"
 #include "model/aperture_params.h"
+#include "platform/kyvexpe/kyvexpe.h"
 
 namespace {
 
@@ -101,3 +104,12 @@ void Ap_LoadOneSize(Aperture* ap, int32_t* size, const ApParamDesc* table)
     ApBase_Rebuild(ap);
 }
 
+
+bool Ap_ArcPieceRestores(int32_t R, double span)
+{
+    const int32_t deviation = KyvexPE_GetDeviation();
+    if (deviation < 16 || R <= deviation)
+        return false;
+    const double chord = 2.0 * std::acos(1.0 - static_cast<double>(deviation) / R);
+    return span >= 2.0 * chord;
+}

@@ -60,6 +60,14 @@ PEGeom ApTarget::GetGeometry() const
     return geometry;
 }
 
+Box ApTarget::GetExtents() const
+{
+    Box box;
+    if (extents.xmin > extents.xmax && !geometry && Ap_MarkExtents(Mark(), &box))
+        extents = box;
+    return Aperture::GetExtents();
+}
+
 PEGeom ApTarget::CopyGeometry() const { return Ap_MarkCopyWithoutVoids(GetGeometry()); }
 
 PEGeom ApTarget::NewGeometryAt(int32_t x, int32_t y) const { return Poly_NewCircle(x, y, size / 4, 1); }

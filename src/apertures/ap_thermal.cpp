@@ -14,6 +14,7 @@
 #include "apertures/ap_services.h"
 #include "apertures/ap_shape.h"
 #include "apertures/ap_text.h"
+#include "apertures/internal/ap_shape_parts.h"
 #include "apertures/internal/ap_thermal_util.h"
 #include "model/aperture_params.h"
 #include "model/geom_arc.h"
@@ -224,7 +225,9 @@ Box ApThermal::GetExtents() const
             // R times the sine of the angle between them, exceeds the bar's half width.
             const double turn = std::fmod(GetSpokeAngle() + rotation, 90.0) * M_PI / 180.0;
             const double nearest = R * std::min(std::fabs(std::sin(turn)), std::fabs(std::cos(turn)));
-            if (nearest > static_cast<double>(h + apart))
+            // The four cuts leave four equal arcs, each of which must come back whole.
+            const double piece = M_PI / 2.0 - 2.0 * std::asin(std::min(1.0, static_cast<double>(h) / R));
+            if (nearest > static_cast<double>(h + apart) && Ap_ArcPieceRestores(R, piece))
                 extents = Box{-R, R, R, -R};
         }
     }

@@ -170,9 +170,9 @@ public:
     void ScaleSizes(Workspace* w, double percent) override;
     void LoadCommonSizes(const ApParamDesc* table) override;
     PEGeom GetGeometry() const override;
-    // The bounds of the geometry: the spokes, their count and the shapes of this family decide
-    // which edges the cuts reach.
-    Box GetExtents() const override { return Aperture::GetExtents(); }
+    // The disc's box where the straight cuts keep off the axis points of the outer circle,
+    // else the bounds of the geometry.
+    Box GetExtents() const override;
     void DescribeParameters(ApParamDesc* table) const override;
     bool ApplyParameters(const ApParamDesc* table) override;
     bool Validate(char* error, int size) const override;
@@ -239,6 +239,9 @@ public:
     void Mirror(Workspace* w, int kind) override { Aperture::Mirror(w, kind); }
 
     PEGeom GetGeometry() const override;
+    // The square's own box where the straight cuts leave the corners or sides that decide it,
+    // else the bounds of the geometry.
+    Box GetExtents() const override;
     // The outer square turned by the rotation, at (x, y).
     PEGeom NewGeometryAt(int32_t x, int32_t y) const override;
     void DescribeParameters(ApParamDesc* table) const override;
@@ -275,6 +278,8 @@ public:
     void Mirror(Workspace* w, int kind) override { Aperture::Mirror(w, kind); }
 
     PEGeom GetGeometry() const override;
+    // The square's own box where the cuts leave the corners or sides that decide it.
+    Box GetExtents() const override;
     PEGeom NewGeometryAt(int32_t x, int32_t y) const override;
     void DescribeParameters(ApParamDesc* table) const override;
     bool ApplyParameters(const ApParamDesc* table) override;
@@ -317,6 +322,7 @@ public:
     void ScaleSizes(Workspace* w, double percent) override;
     void LoadCommonSizes(const ApParamDesc* table) override;
     PEGeom GetGeometry() const override;
+    Box GetExtents() const override { return Aperture::GetExtents(); } // the geometry's bounds
     void DescribeParameters(ApParamDesc* table) const override;
     bool ApplyParameters(const ApParamDesc* table) override;
     bool Validate(char* error, int size) const override;

@@ -1,5 +1,6 @@
 // The round thermal (type 24): a round ring with any number of cuts of free width, cut straight
 // from the centre (spoke style 1) or drawn as round-ended arcs between the cuts (style 0).
+#include <algorithm>
 #include <cmath>
 
 #include "core/msg_catalog.h"
@@ -10,6 +11,7 @@
 #include "apertures/ap_shape.h"
 #include "apertures/ap_text.h"
 #include "apertures/ap_thermal.h"
+#include "apertures/internal/ap_shape_parts.h"
 #include "apertures/internal/ap_thermal_util.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_params.h"
@@ -127,6 +129,43 @@ PEGeom ApThermalRound::GetGeometry() const
     ApThermal_Rotate(list, first);
     geometry = list;
     return geometry;
+}
+
+Box ApThermalRound::GetExtents() const
+{
+    if (extents.xmin > extents.xmax && !geometry && spokeStyle != 0) {
+        // The ring's disc box when no straight cut comes near an axis point of the outer circle:
+        // the engine cuts on chords and carries the arcs back, exact only where curves and cuts
+        // keep twice its deviation apart, so a thin ring or cut, or a cut that near an axis
+        // point, is left to the engine.
+        const int64_t apart = 2 * int64_t{KyvexPE_GetDeviation()};
+        const double margin = static_cast<double>(apart + 2);
+        const int32_t R = outerSize / 2;
+        const int32_t w = gapWidth / 2;
+        const int32_t count = spokeCount > kApThermalMaxSpokes ? kApThermalMaxSpokes : spokeCount;
+        const double step = ApThermal_Step(spokeCount);
+        const double first = GetSpokeAngle() + rotation;
+        bool clear = innerSize >= 0 && R >= 4 * (apart + 2) && R <= kGeomLimit / 2 &&
+                     static_cast<int64_t>(R) - innerSize / 2 > apart + 2 && (w <= 0 || w >= apart) &&
+                     std::isfinite(first);
+        for (int32_t k = 0; clear && w > 0 && k < count; ++k) {
+            const double turn = (first + k * step) * M_PI / 180.0;
+            for (int axis = 0; axis < 4 && clear; ++axis) {
+                // The cut runs from the centre outward; one whose middle line passes an axis point
+                // behind it takes the opposite one, so the line alone decides.
+                clear = R * std::fabs(std::sin(turn - axis * M_PI / 2.0)) > w + margin;
+            }
+        }
+        // The arcs between neighbouring cuts must come back whole (the last gap may be wider
+        // when the count is held at the cap).
+        if (clear && w > 0 && count >= 1) {
+            const double cut = 2.0 * std::asin(std::min(1.0, static_cast<double>(w) / R));
+            clear = Ap_ArcPieceRestores(R, (count == 1 ? 2.0 * M_PI : step * M_PI / 180.0) - cut);
+        }
+        if (clear)
+            extents = Box{-R, R, R, -R};
+    }
+    return Aperture::GetExtents();
 }
 
 SList* ApThermalRound::NewItemList(Workspace*) const

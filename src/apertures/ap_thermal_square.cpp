@@ -1,7 +1,10 @@
 // The square thermal (type 25: a square ring) and the square-round thermal (type 26: a square
 // with a round hole), both broken by any number of gaps; and the gap channel that opens a
 // square or rectangular ring square to its sides.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "core/str_text.h"
@@ -58,6 +61,80 @@ PEGeom cutSquareGap(PEGeom shape, int32_t h, int32_t H, int32_t g, double angle)
         shape = ApThermal_SubtractCut(shape, channel);
     Poly_DeleteGeom(channel);
     return shape;
+}
+
+// The part of the segment from a to b (t from 0 to 1) that lies within margin of the bar turned
+// to (c, s): along it from -margin to length + margin, across it within half + margin. False when
+// the segment misses that grown bar.
+bool barCover(const double a[2], const double b[2], double c, double s, double length, double half, double margin,
+              double* t0, double* t1)
+{
+    double lo = 0.0;
+    double hi = 1.0;
+    auto clip = [&lo, &hi](double at, double slope, double least, double most) {
+        if (slope == 0.0) {
+            if (at < least || at > most)
+                hi = -1.0;
+            return;
+        }
+        double u = (least - at) / slope;
+        double v = (most - at) / slope;
+        lo = std::max(lo, std::min(u, v));
+        hi = std::min(hi, std::max(u, v));
+    };
+    const double dx = b[0] - a[0];
+    const double dy = b[1] - a[1];
+    clip(a[0] * c + a[1] * s, dx * c + dy * s, -margin, length + margin);
+    clip(-a[0] * s + a[1] * c, -dx * s + dy * c, -half - margin, half + margin);
+    *t0 = lo;
+    *t1 = hi;
+    return lo <= hi;
+}
+
+// What the straight bars of a square thermal leave of one side of its square, from corner a to
+// corner b: whether a point of it (the first corner alone when cornerOnly) stays margin clear of
+// every bar.
+bool sideKeepsPoint(const double a[2], const double b[2], const std::vector<double>& turns, double length,
+                    double half, double margin, bool cornerOnly)
+{
+    std::vector<std::pair<double, double>> covered;
+    for (size_t k = 0; k + 1 < turns.size(); k += 2) {
+        double t0 = 0.0;
+        double t1 = 0.0;
+        if (!barCover(a, b, turns[k], turns[k + 1], length, half, margin, &t0, &t1))
+            continue;
+        if (cornerOnly && t0 <= 0.0)
+            return false;
+        covered.emplace_back(t0, t1);
+    }
+    if (cornerOnly)
+        return true;
+    std::sort(covered.begin(), covered.end());
+    double reached = 0.0;
+    for (const auto& [t0, t1] : covered) {
+        if (t0 > reached)
+            return true;
+        reached = std::max(reached, t1);
+    }
+    return reached < 1.0;
+}
+
+// The rotation as a definition writes it: trimmed fixed digits, or, for an angle whose fixed
+// digits would not fit the text (a far angle read from a damaged file), an exact exponent form,
+// so that the definition reads back to the same rotation.
+UnitsText rotationText(double rotation)
+{
+    if (std::fabs(rotation) < 1e15)
+        return Units_FormatTrimmed(rotation, 2);
+    UnitsText t = {};
+    char exact[40];
+    Str_Format(exact, sizeof exact, "%.16e", rotation);
+    // The definition reader takes an exponent after a point and without its plus sign.
+    int used = 0;
+    for (const char* c = exact; *c && used < static_cast<int>(sizeof t.text) - 1; ++c)
+        if (*c != '+')
+            t.text[used++] = *c;
+    return t;
 }
 
 Aperture* newPlainSquare(int32_t side)
@@ -138,6 +215,68 @@ void ApThermal_RectCorners(int32_t hx, int32_t hy, double rotation, GeomPoint* c
     corners[4] = corners[0];
 }
 
+bool ApThermal_StraightCutSquareBox(int32_t H, int32_t hole, int32_t g, double first, int32_t count, double rotation,
+                                    Box* box)
+{
+    // The square and the bars are straight: the engine snaps their crossings to the grid, and
+    // the bars were turned with rounding, so a corner or side point a few units clear of every
+    // bar comes through the cuts as it was. The hole is cut on chords and its arcs carried back,
+    // so it must keep twice the deviation from the sides.
+    const int64_t apart = 2 * int64_t{KyvexPE_GetDeviation()};
+    const double margin = 4.0;
+    const bool cuts = count > 0 && g > 0;
+    if (H < 16 || H > kGeomLimit / 2 || (hole >= 1 && static_cast<int64_t>(H) - hole <= apart + 2) ||
+        !std::isfinite(first) || !std::isfinite(rotation))
+        return false;
+    std::vector<double> turns;
+    if (cuts) {
+        const double step = ApThermal_Step(count);
+        for (int32_t k = 0; k < clampedCount(count); ++k) {
+            const double radians = (first + k * step) * M_PI / 180.0;
+            turns.push_back(std::cos(radians));
+            turns.push_back(std::sin(radians));
+        }
+    }
+    // Corners clockwise from the upper right, each side from its corner to the next; then each
+    // corner as the geometry's rotation leaves it.
+    const double corner[4][2] = {{1.0 * H, 1.0 * H}, {1.0 * H, -1.0 * H}, {-1.0 * H, -1.0 * H}, {-1.0 * H, 1.0 * H}};
+    GeomPoint turned[4];
+    bool square = true; // the rotation keeps the sides upright (none, or whole quarter turns)
+    for (int i = 0; i < 4; ++i) {
+        turned[i] = GeomPoint{Geom_Trunc(corner[i][0]), Geom_Trunc(corner[i][1])};
+        if (std::fabs(rotation) > kApAngleTolerance)
+            KyvexPE_RotatePoint(rotation, &turned[i].x, &turned[i].y);
+        square = square && std::abs(turned[i].x) == H && std::abs(turned[i].y) == H;
+    }
+    const double length = 2.0 * H;
+    bool kept[4];
+    for (int i = 0; i < 4; ++i)
+        kept[i] = sideKeepsPoint(corner[i], corner[(i + 1) % 4], turns, length, g, margin, true);
+    // Each side of the box is the farthest corner when that corner is kept; on an upright square
+    // the farthest side, when some point of it is kept.
+    int32_t found[4] = {0, 0, 0, 0}; // xmin, ymax, xmax, ymin
+    for (int side = 0; side < 4; ++side) {
+        const int sign = side == 0 || side == 3 ? -1 : 1;
+        auto along = [&turned, side, sign](int i) { return sign * (side % 2 == 0 ? turned[i].x : turned[i].y); };
+        int32_t best = along(0);
+        for (int i = 1; i < 4; ++i)
+            best = std::max(best, along(i));
+        bool held = false;
+        for (int i = 0; i < 4 && !held; ++i) {
+            if (along(i) != best)
+                continue;
+            const int next = (i + 1) % 4;
+            held = kept[i] || (square && along(next) == best &&
+                               sideKeepsPoint(corner[i], corner[next], turns, length, g, margin, false));
+        }
+        if (!held)
+            return false;
+        found[side] = sign * best;
+    }
+    *box = Box{found[0], found[1], found[2], found[3]};
+    return true;
+}
+
 PEGeom ApThermalRound::NewOuterGeometryAt(int32_t x, int32_t y) const
 {
     GeomPoint corners[5];
@@ -170,6 +309,16 @@ PEGeom ApThermalSquare::GetGeometry() const
     ApThermal_Rotate(shape, rotation);
     geometry = shape;
     return geometry;
+}
+
+Box ApThermalSquare::GetExtents() const
+{
+    Box box;
+    if (extents.xmin > extents.xmax && !geometry && spokeStyle == 0 &&
+        ApThermal_StraightCutSquareBox(outerSize / 2, innerSize / 2, gapWidth / 2, GetSpokeAngle(), spokeCount,
+                                       rotation, &box))
+        extents = box;
+    return Aperture::GetExtents();
 }
 
 PEGeom ApThermalSquare::NewGeometryAt(int32_t x, int32_t y) const { return NewOuterGeometryAt(x, y); }
@@ -215,7 +364,7 @@ void ApThermalSquare::DefinitionText(char* out, int size, int unit, int precisio
                Ap_GetModifierName(this), Units_FormatValue(outerSize, unit, precision).text,
                Units_FormatValue(innerSize, unit, precision).text, Units_FormatTrimmed(GetSpokeAngle(), 2).text,
                spokeCount, Units_FormatValue(gapWidth, unit, precision).text, spokeStyle ? 1 : 0,
-               Units_FormatTrimmed(rotation, 2).text);
+               rotationText(rotation).text);
 }
 
 bool ApThermalSquare::ParseDefinition(Workspace*, const ApParamSet* definition, char* error, int size)
@@ -264,6 +413,17 @@ PEGeom ApThermalSqRnd::GetGeometry() const
     return geometry;
 }
 
+Box ApThermalSqRnd::GetExtents() const
+{
+    Box box;
+    const int32_t count = spokeCount > 0 ? spokeCount : 0;
+    if (extents.xmin > extents.xmax && !geometry &&
+        ApThermal_StraightCutSquareBox(outerSize / 2, innerSize / 2, gapWidth / 2, GetSpokeAngle(), count, rotation,
+                                       &box))
+        extents = box;
+    return Aperture::GetExtents();
+}
+
 PEGeom ApThermalSqRnd::NewGeometryAt(int32_t x, int32_t y) const { return NewOuterGeometryAt(x, y); }
 
 void ApThermalSqRnd::DescribeParameters(ApParamDesc* table) const { DescribeRoundRows(table, kSqRndModule); }
@@ -310,7 +470,7 @@ void ApThermalSqRnd::DefinitionText(char* out, int size, int unit, int precision
     Str_Format(out, size, "%s %s os:%s id:%s sa:%s n:%d g:%s a:%s", Ap_GetBaseShapeName(this),
                Ap_GetModifierName(this), Units_FormatValue(outerSize, unit, precision).text,
                Units_FormatValue(innerSize, unit, precision).text, Units_FormatTrimmed(GetSpokeAngle(), 2).text,
-               spokeCount, Units_FormatValue(gapWidth, unit, precision).text, Units_FormatTrimmed(rotation, 2).text);
+               spokeCount, Units_FormatValue(gapWidth, unit, precision).text, rotationText(rotation).text);
 }
 
 // The spoke style is not part of this shape's text; a parsed one ("oc") is ignored.

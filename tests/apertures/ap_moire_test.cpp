@@ -1,5 +1,8 @@
 // Moire and target apertures: sizes, the mark's area and draw list, measures, texts, growth and
 // the limits that keep a hostile definition from hanging or overflowing.
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "apertures/ap_names.h"
@@ -451,6 +454,127 @@ TEST_F(ApMarks, ClearanceMeasuresTheMarksArea)
     int32_t gap = Ap_ClearanceTo(round.ap, target.ap, 2000000, 0, 0, 0, nullptr, nullptr);
     EXPECT_NEAR(gap, 2000000 - 317500 - 793750, 2);
     EXPECT_EQ(Ap_ClearanceTo(target.ap, round.ap, 0, 0, 300000, 0, nullptr, nullptr), 0);
+}
+
+struct MoireCase {
+    int32_t rw, rg, n, lw, ll;
+    double rotation;
+    int32_t deviation;
+};
+
+std::string moireText(const MoireCase& c)
+{
+    return "rings " + std::to_string(c.n) + " x " + std::to_string(c.rw) + " gap " + std::to_string(c.rg) +
+           ", lines " + std::to_string(c.ll) + " x " + std::to_string(c.lw) + " turned " +
+           std::to_string(c.rotation) + " deviation " + std::to_string(c.deviation);
+}
+
+// True when the moire's box came without the engine; the box is the engine's either way.
+bool expectMoireEnginesBox(const MoireCase& c)
+{
+    const int32_t before = KyvexPE_GetDeviation();
+    KyvexPE_SetDeviation(c.deviation);
+    ApMoire fast = moireOf(c.rw, c.rg, c.n, c.lw, c.ll);
+    Ap_SetRotation(&fast, c.rotation);
+    const Box got = fast.GetExtents();
+    const bool settled = fast.geometry == nullptr && !(got.xmin == 0 && got.xmax == 0 && got.ymin == 0 && got.ymax == 0);
+    ApMoire built = moireOf(c.rw, c.rg, c.n, c.lw, c.ll);
+    Ap_SetRotation(&built, c.rotation);
+    const Box want = aptest::engineBox(&built);
+    KyvexPE_SetDeviation(before);
+    EXPECT_TRUE(got.xmin == want.xmin && got.ymax == want.ymax && got.xmax == want.xmax && got.ymin == want.ymin)
+        << moireText(c) << ": got " << got.xmin << " " << got.ymin << " " << got.xmax << " " << got.ymax
+        << ", the engine " << want.xmin << " " << want.ymin << " " << want.xmax << " " << want.ymax;
+    return settled;
+}
+
+// Moires over ring counts, widths and gaps (touching and overlapping rings among them), cross
+// lines shorter and longer than the rings, thin and wide, at quarter turns, a hair off them and
+// odd rotations, with four chord deviations: each box worked out from the sizes is the engine's
+// bounds of the merged geometry.
+TEST_F(ApMarks, MoireBoxesAreTheEnginesBoxes)
+{
+    std::mt19937 rng(21);
+    auto unit = [&rng] { return rng() / 4294967296.0; };
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    const double turns[] = {0.0, 90.0, 180.0, -90.0, 45.0, 0.0005, 89.9995, 90.002, 30.0, -135.0, 1e-9, 270.0};
+    const int32_t deviations[4] = {KyvexPE_GetDeviation(), 2540, 1, 16};
+    int settled = 0;
+    const int rows = 2400;
+    for (int n = 0; n < rows; ++n) {
+        MoireCase c{};
+        const double scale = std::exp(std::log(2000.0) + unit() * (std::log(4e7) - std::log(2000.0)));
+        c.rw = static_cast<int32_t>(scale * (pick(8) == 0 ? 0.001 : 0.02 + unit() * 0.2));
+        c.rg = pick(6) == 0 ? 0 : static_cast<int32_t>(scale * unit() * 0.3);
+        c.n = pick(5) == 0 ? 0 : 1 + pick(6);
+        c.lw = pick(6) == 0 ? 0 : static_cast<int32_t>(scale * (pick(8) == 0 ? 0.0005 : 0.01 + unit() * 0.2));
+        const double reach = 2.0 * c.n * (double(c.rw) + c.rg);
+        const double lengths[] = {unit() * 2.5 * reach, reach, reach + 2.0 * pick(4000) - 4000.0, scale * unit()};
+        c.ll = static_cast<int32_t>(std::fmax(0.0, lengths[pick(4)]));
+        c.rotation = pick(2) == 0 ? turns[pick(12)] : unit() * 720.0 - 360.0;
+        c.deviation = deviations[pick(6) == 0 ? 1 + pick(3) : 0];
+        settled += expectMoireEnginesBox(c);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(settled, rows / 3) << "most boxes come without the engine";
+    EXPECT_LT(settled, rows) << "and those near a degenerate case do not";
+}
+
+// The edges: rings and lines that reach about as far, thin rings and lines, lines of no length,
+// bars whose round ends face the box's direction edge on, and the target's fixed proportions.
+TEST_F(ApMarks, MoireBoxEdges)
+{
+    const int32_t dev = KyvexPE_GetDeviation();
+    const int32_t margin = 2 * dev + 2;
+    struct Row {
+        MoireCase c;
+        bool settled;
+        const char* why;
+    } rows[] = {
+        // The default: 4 rings of 10 mil with 20 mil gaps (reach 120 mil), lines 250 x 10 mil.
+        {{127000, 254000, 4, 127000, 3175000, 0.0, dev}, true, "the lines beyond the rings"},
+        {{127000, 254000, 4, 127000, 3175000, 90.0, dev}, true, "a quarter turn"},
+        {{127000, 254000, 4, 127000, 3175000, 30.0, dev}, true, "turned"},
+        {{127000, 254000, 4, 127000, 3175000, 45.0, dev}, true, "turned 45: both lines as far"},
+        {{127000, 254000, 4, 127000, 1000000, 30.0, dev}, true, "the lines inside the rings"},
+        {{127000, 254000, 4, 127000, 3048000, 0.0, dev}, false, "the lines end on the outer circle"},
+        {{127000, 254000, 4, 127000, 3048000 + 2 * margin, 0.0, dev}, false, "just beyond: still the margin"},
+        {{127000, 254000, 4, 127000, 3048000 + 2 * margin + 4, 0.0, dev}, true, "past the margin"},
+        {{127000, 254000, 4, 127000, 3048000 - 2 * margin - 4, 0.0, dev}, true, "inside past the margin"},
+        {{2 * dev - 1, 254000, 4, 127000, 1000000, 0.0, dev}, false, "rings thinner than twice the deviation"},
+        {{127000, 254000, 4, 4 * dev - 4, 3175000, 0.0, dev}, false, "lines that thin"},
+        {{127000, 254000, 4, 0, 0, 0.0, dev}, true, "rings alone"},
+        // Lines 60 x 40 mil turned 45 degrees reach as far each way and their ends overlap, but
+        // the rings reach farther: the rings' box.
+        {{127000, 254000, 4, 508000, 762000, 45.0, dev}, true, "rings beyond two lines as far"},
+        {{127000, 254000, 0, 508000, 762000, 45.0, dev}, false, "those lines alone"},
+        {{127000, 0, 4, 0, 0, 0.0, dev}, true, "touching rings: one disc"},
+        {{127000, 254000, 0, 127000, 3175000, 17.0, dev}, true, "lines alone"},
+        {{127000, 254000, 0, 0, 0, 0.0, dev}, false, "nothing"},
+        {{127000, 254000, 0, 127000, 127000, 0.0, dev}, false, "lines as long as wide: the ends meet"},
+        // Turned a hair off a quarter, a line's round end faces the box's side edge on.
+        {{127000, 254000, 0, 127000, 3175000, 90.0005, dev}, true, "below the engine's quarter test"},
+        {{127000, 254000, 0, 127000, 3175000, 89.99, dev}, true, "the end's arc well round"},
+        {{12700000, 25400000, 32, 12700000, 700000000, 10.0, dev}, true, "far sizes"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(expectMoireEnginesBox(r.c), r.settled) << r.why << ": " << moireText(r.c);
+    }
+    // The target: one ring and a cross past it at every rotation.
+    for (double rotation : {0.0, 90.0, 13.0, 45.0, 200.0}) {
+        ApTarget fast;
+        fast.SetSizeX(1587500);
+        Ap_SetRotation(&fast, rotation);
+        const Box got = fast.GetExtents();
+        EXPECT_EQ(fast.geometry, nullptr) << rotation;
+        ApTarget built;
+        built.SetSizeX(1587500);
+        Ap_SetRotation(&built, rotation);
+        const Box want = aptest::engineBox(&built);
+        EXPECT_TRUE(got.xmin == want.xmin && got.ymax == want.ymax && got.xmax == want.xmax && got.ymin == want.ymin)
+            << rotation;
+    }
 }
 
 } // namespace

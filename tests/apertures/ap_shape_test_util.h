@@ -123,4 +123,14 @@ inline std::string segmentsOf(PEGeom g)
 
 inline std::string catalogue(int module, int number) { return Msg_GetText(module, number); }
 
+// The engine's bounds of the aperture's geometry, built whatever its extents took.
+inline Box engineBox(const Aperture* ap)
+{
+    cs_POINTREC least = {0, 0};
+    cs_POINTREC greatest = {0, 0};
+    if (!KyvexPE_GetBounds(Ap_GetGeometry(ap), &least, &greatest))
+        return Box{0, 0, 0, 0};
+    return Box{least.x, greatest.y, greatest.x, least.y};
+}
+
 } // namespace aptest

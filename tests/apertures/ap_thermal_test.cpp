@@ -1,5 +1,10 @@
 // The thermal apertures: plain, round, square, square-round and rectangular thermals; their
 // geometry, flash shapes, growth, variants and caches.
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
 #include "apertures/ap_rect.h"
 #include "apertures/ap_round_square.h"
 #include "apertures/ap_shape.h"
@@ -427,16 +432,6 @@ TEST_F(ApThermalTest, FlashShapesAreTheOuterOutline)
     EXPECT_EQ(Poly_PtInPolys(g, 400000, 400000), 0);
     Poly_DeleteGeom(g);
 }
-// The engine's bounds of the ring less its bars, built whatever the extents took.
-Box engineBox(const Aperture* ap)
-{
-    cs_POINTREC least = {0, 0};
-    cs_POINTREC greatest = {0, 0};
-    if (!KyvexPE_GetBounds(Ap_GetGeometry(ap), &least, &greatest))
-        return Box{0, 0, 0, 0};
-    return Box{least.x, greatest.y, greatest.x, least.y};
-}
-
 // A plain thermal's extents come from its outer size when no cut crosses an axis point of the
 // disc: the same box as the engine's over sizes, ring widths, spoke angles, rotations and the
 // engine's chord deviation, the cuts over or next to the axis points, thin, tiny, inverted and
@@ -537,5 +532,180 @@ TEST_F(ApThermalTest, PlainThermalExtentsSettleWithoutTheEngineUnlessACutCrosses
     ApThermalRound round(1016000, 762000, 0.0, 4, 127000, 1);
     round.GetExtents();
     EXPECT_NE(round.geometry, nullptr) << "the other thermals keep the engine's bounds";
+}
+
+bool sameBox(const Box& a, const Box& b)
+{
+    return a.xmin == b.xmin && a.ymax == b.ymax && a.xmax == b.xmax && a.ymin == b.ymin;
+}
+
+std::string boxText(const Box& b)
+{
+    return std::to_string(b.xmin) + " " + std::to_string(b.ymin) + " " + std::to_string(b.xmax) + " " +
+           std::to_string(b.ymax);
+}
+
+// One thermal of the round or square family with every field set, built fresh.
+struct ThermalCase {
+    int type;
+    int32_t outer, inner, gap, count;
+    double angle, rotation;
+    int style;
+    int32_t deviation;
+};
+
+Aperture* newThermal(const ThermalCase& c)
+{
+    ApThermal* t = nullptr;
+    switch (c.type) {
+    case kApTypeThermal:
+        t = Ap_Make<ApThermal>(c.outer, c.inner);
+        t->SetSpokeAngle(c.angle);
+        break;
+    case kApTypeThermalRound: t = Ap_Make<ApThermalRound>(c.outer, c.inner, c.angle, c.count, c.gap, c.style); break;
+    case kApTypeThermalSquare: t = Ap_Make<ApThermalSquare>(c.outer, c.inner, c.angle, c.count, c.gap, c.style); break;
+    default: t = Ap_Make<ApThermalSqRnd>(c.outer, c.inner, c.angle, c.count, c.gap, c.style); break;
+    }
+    Ap_SetRotation(t, c.rotation);
+    return t;
+}
+
+std::string caseText(const ThermalCase& c)
+{
+    return "type " + std::to_string(c.type) + " " + std::to_string(c.outer) + "/" + std::to_string(c.inner) +
+           " gap " + std::to_string(c.gap) + " x" + std::to_string(c.count) + " at " + std::to_string(c.angle) +
+           " turned " + std::to_string(c.rotation) + " style " + std::to_string(c.style) + " deviation " +
+           std::to_string(c.deviation);
+}
+
+// The box a thermal gives without building its geometry against the engine's bounds of the
+// geometry it builds; true when the box came without the engine.
+bool expectEnginesBox(const ThermalCase& c)
+{
+    const int32_t before = KyvexPE_GetDeviation();
+    KyvexPE_SetDeviation(c.deviation);
+    Owned fast(newThermal(c));
+    const Box got = fast.ap->GetExtents();
+    // A geometry cut away whole is null as well: its empty box is the engine's.
+    const bool settled = fast.ap->geometry == nullptr && !sameBox(got, Box{0, 0, 0, 0});
+    Owned built(newThermal(c));
+    const Box want = engineBox(built.ap);
+    KyvexPE_SetDeviation(before);
+    EXPECT_TRUE(sameBox(got, want)) << caseText(c) << ": got " << boxText(got) << ", the engine " << boxText(want);
+    return settled;
+}
+
+// Square-round, square, round and plain thermals over sizes from 20 units to the coordinate
+// limit, thin and closed rings, narrow and wide gaps, one to 360 spokes, any spoke angle and
+// rotation (quarter turns, a hair off them and odd ones) and four chord deviations: each box
+// worked out without the engine is the engine's bounds of the built geometry.
+TEST_F(ApThermalTest, SquareAndRoundThermalBoxesAreTheEnginesBoxes)
+{
+    std::mt19937 rng(2027);
+    auto unit = [&rng] { return rng() / 4294967296.0; };
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    const int types[4] = {kApTypeThermalSqRnd, kApTypeThermalSquare, kApTypeThermalRound, kApTypeThermal};
+    const double turns[] = {0.0, 90.0, 180.0, 270.0, -90.0, 450.0, 0.0005, 89.9995, 90.002, 45.0, 30.0, -135.0};
+    const int32_t deviations[4] = {KyvexPE_GetDeviation(), 2540, 1, 16};
+    int settled[4] = {0, 0, 0, 0};
+    int rows[4] = {0, 0, 0, 0};
+    for (int n = 0; n < 3200; ++n) {
+        ThermalCase c{};
+        const int kind = n % 4;
+        c.type = types[kind];
+        c.outer = static_cast<int32_t>(std::exp(std::log(20.0) + unit() * (std::log(7.1e8) - std::log(20.0))));
+        const double ratios[] = {unit(), 0.999, 0.0, 0.5, 0.9};
+        c.inner = static_cast<int32_t>(c.outer * ratios[pick(5)]);
+        const double gaps[] = {unit() * 0.5, unit() * 0.05, 0.0, 0.3};
+        c.gap = static_cast<int32_t>(c.outer * gaps[pick(4)]) + (pick(4) == 0 ? pick(3000) : 0);
+        c.count = pick(12) == 0 ? 1 + pick(60) : 1 + pick(8);
+        c.angle = pick(3) == 0 ? 45.0 * pick(8) : (pick(72000) - 36000) / 100.0;
+        c.rotation = pick(2) == 0 ? turns[pick(12)] : unit() * 720.0 - 360.0;
+        c.style = c.type == kApTypeThermalSqRnd ? 1 : pick(2);
+        c.deviation = deviations[pick(6) == 0 ? 1 + pick(3) : 0];
+        settled[kind] += expectEnginesBox(c);
+        ++rows[kind];
+        if (HasFailure())
+            return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_GT(settled[k], rows[k] / 8) << "type " << types[k] << ": many boxes come without the engine";
+        EXPECT_LT(settled[k], rows[k]) << "type " << types[k] << ": and the cases near a cut do not";
+    }
+}
+
+// The edges of those boxes: the cases that must go to the engine (a corner or axis point under a
+// cut, a ring or gap thinner than twice the deviation, a hole reaching the side), and those next
+// to them that need not, all with the engine's box.
+TEST_F(ApThermalTest, SquareAndRoundThermalBoxEdges)
+{
+    const int32_t dev = KyvexPE_GetDeviation();
+    struct Row {
+        ThermalCase c;
+        bool settled;
+        const char* why;
+    } rows[] = {
+        // 80 mil square with a 60 mil hole, 20 mil gaps at 45 degrees: the corners are cut, the
+        // middles of the sides are not.
+        {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 4, 45.0, 0.0, 1, dev}, true, "the sides' middles"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 4, 0.0, 0.0, 1, dev}, true, "the corners"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 4, 45.0, 90.0, 1, dev}, true, "a quarter turn"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 4, 45.0, 30.0, 1, dev}, false, "turned: the corners cut"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 4, 0.0, 30.0, 1, dev}, true, "turned: the corners kept"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 4, 0.0, 0.0005, 1, dev}, true, "below the angle tolerance"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 4, 45.0, 0.0015, 1, dev}, false, "a hair turned, corners cut"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 4, 0.0, 0.0015, 1, dev}, true, "a hair turned, corners kept"},
+        // 180 spokes of 20 mil cut it away whole; 24 of 2 mil at 15 degrees cover the middles of
+        // the sides, and their corners too turned by 7.5.
+        {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 180, 0.0, 0.0, 1, dev}, false, "nothing left"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 25400, 24, 0.0, 0.0, 1, dev}, true, "gaps between the cuts"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 254000, 24, 0.0, 0.0, 1, dev}, false, "the sides all cut"},
+        // A gap nearly as wide as the square: the cut at 0 degrees takes the side x = H when
+        // its edges pass within 4 units of the corners (the straight edges' margin), not 5.
+        {{kApTypeThermalSqRnd, 1016000, 0, 1016000 - 6, 1, 0.0, 0.0, 1, dev}, false, "corner in the margin"},
+        {{kApTypeThermalSqRnd, 1016000, 0, 1016000 - 10, 1, 0.0, 0.0, 1, dev}, true, "corner beyond it"},
+        // The hole is cut on chords: it keeps twice the deviation and 2 from the sides.
+        {{kApTypeThermalSqRnd, 1016000, 1016000 - 2, 254000, 4, 45.0, 0.0, 1, dev}, false, "a hole at the side"},
+        {{kApTypeThermalSqRnd, 1016000, 1016000 - 2 * (2 * dev + 2), 254000, 4, 45.0, 0.0, 1, dev}, false,
+         "a hole within the margin"},
+        {{kApTypeThermalSqRnd, 1016000, 1016000 - 2 * (2 * dev + 3), 254000, 4, 45.0, 0.0, 1, dev}, true,
+         "a hole past it"},
+        // Straight cuts need no chord margin: a gap of 2 units is as exact as a wide one.
+        {{kApTypeThermalSqRnd, 1016000, 762000, 2, 4, 45.0, 0.0, 1, dev}, true, "a gap that thin"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 2, 4, 0.0, 0.0, 1, dev}, true, "thin gaps over the sides' middles"},
+        {{kApTypeThermalSqRnd, 40, 0, 4, 4, 0.0, 0.0, 1, dev}, true, "a square of 40 units"},
+        {{kApTypeThermalSqRnd, 40, 0, 30, 4, 45.0, 0.0, 1, dev}, false, "its sides cut whole"},
+        {{kApTypeThermalSqRnd, 30, 0, 4, 4, 0.0, 0.0, 1, dev}, false, "below 16 units a side: the engine"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 0, 4, 0.0, 17.0, 1, dev}, true, "no gap"},
+        {{kApTypeThermalSqRnd, 715000000 - 1, 500000000, 100000000, 4, 45.0, 0.0, 1, dev}, true, "at the limit"},
+        {{kApTypeThermalSqRnd, 700000000, 500000000, 100000000, 4, 45.0, 0.0, 1, dev}, true, "far sizes"},
+        {{kApTypeThermalSquare, 1016000, 762000, 254000, 4, 45.0, 0.0, 0, dev}, true, "square, straight cuts"},
+        {{kApTypeThermalSquare, 1016000, 762000, 254000, 4, 45.0, 0.0, 1, dev}, false, "square, channels"},
+        // Round: the cuts of 20 mil take 14.4 degrees of the 80 mil circle each side of their
+        // middle; at 45 degrees the axis points are clear, at 10 and at 0 they are not.
+        {{kApTypeThermalRound, 1016000, 762000, 254000, 4, 45.0, 0.0, 1, dev}, true, "round, cuts between"},
+        {{kApTypeThermalRound, 1016000, 762000, 254000, 4, 10.0, 0.0, 1, dev}, false, "round, cut over"},
+        {{kApTypeThermalRound, 1016000, 762000, 254000, 4, 20.0, 0.0, 1, dev}, true, "round, cut beside"},
+        {{kApTypeThermalRound, 1016000, 762000, 254000, 4, 20.0, -20.0, 1, dev}, false, "the rotation turns the cuts"},
+        {{kApTypeThermalRound, 1016000, 762000, 254000, 4, 20.0, -40.0, 1, dev}, true, "and off them again"},
+        {{kApTypeThermalRound, 1016000, 762000, 254000, 1, 180.0, 0.0, 1, dev}, false, "one cut over (-1, 0)"},
+        {{kApTypeThermalRound, 1016000, 762000, 254000, 1, 200.0, 0.0, 1, dev}, true, "one cut beside it"},
+        {{kApTypeThermalRound, 1016000, 1016000 - 2 * (2 * dev), 254000, 4, 45.0, 0.0, 1, dev}, false, "thin ring"},
+        {{kApTypeThermalRound, 1016000, 762000, 254000, 4, 45.0, 0.0, 0, dev}, false, "round-ended arcs"},
+        // The arcs between the cuts must hold two chords to come back as arcs: a plain thermal of
+        // 25,055 units with cuts of half its radius leaves arcs of 30 degrees, less than one chord
+        // of its deviation (36), and its axis points are lost with them.
+        {{kApTypeThermal, 25055, 0, 0, 4, 45.0, 90.0, 0, dev}, false, "arcs shorter than two chords"},
+        {{kApTypeThermal, 25055, 0, 0, 4, 45.0, 90.0, 0, 16}, true, "the same at a deviation of 16"},
+        {{kApTypeThermalRound, 50800, 38100, 25400, 4, 45.0, 0.0, 1, dev}, false, "a small round thermal"},
+        {{kApTypeThermalRound, 50800, 38100, 25400, 4, 45.0, 0.0, 1, 16}, true, "at a fine deviation"},
+        // Chords of a deviation below 16 units stand on the grid's rounding: the engine's.
+        {{kApTypeThermalRound, 22180, 11090, 561, 5, 315.0, -155.160582, 1, 1}, false, "a deviation of 1"},
+        {{kApTypeThermalRound, 22180, 11090, 561, 5, 315.0, -155.160582, 1, 15}, false, "of 15"},
+        {{kApTypeThermal, 1016000, 762000, 0, 4, 45.0, 0.0, 0, 1}, false, "the plain thermal at 1"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(expectEnginesBox(r.c), r.settled) << r.why << ": " << caseText(r.c);
+    }
 }
 } // namespace

@@ -57,6 +57,46 @@ TEST_F(ApThermalTest, DefinitionTextParsesBackToAnEqualAperture)
     }
 }
 
+// A far rotation (a damaged file's) has more fixed digits than a value's text holds: the square
+// thermals write it in exponent form so that it reads back the same. The last row is the line a
+// fuzzer found, read in every unit as a design or GAP file would.
+TEST_F(ApThermalTest, FarRotationsReadBackTheSame)
+{
+    for (double rotation : {9.11111111111e102, -1e20, 1e15, 123456789012345.67, -30.25}) {
+        ApThermalSquare square(1016000, 762000, 0.0, 2, 63500, 1);
+        square.rotation = rotation;
+        ApThermalSqRnd sqrnd(1016000, 635000, 10.0, 3, 50800, 1);
+        sqrnd.rotation = rotation;
+        for (const Aperture* source : {static_cast<const Aperture*>(&square), static_cast<const Aperture*>(&sqrnd)}) {
+            const std::string text = definitionText(source);
+            ApParamSet set;
+            ASSERT_TRUE(ApText_ParseInUnit(&set, text.c_str(), kMil)) << text;
+            Aperture* parsed = nullptr;
+            char error[200];
+            ASSERT_TRUE(Ap_FromDefinition(nullptr, &set, &parsed, error, sizeof error)) << text << ": " << error;
+            Owned owned(parsed);
+            EXPECT_TRUE(Ap_Equals(parsed, source)) << text << " -> " << definitionText(parsed);
+        }
+    }
+    const char* found = "Thermal SqRnd os:1\xc6" "11111et a:9111.11111111e99";
+    for (int unit = 0; unit <= 3; ++unit) {
+        ApParamSet set;
+        Aperture* made = nullptr;
+        char error[256];
+        if (!ApText_ParseInUnit(&set, found, unit) || !Ap_FromDefinition(nullptr, &set, &made, error, sizeof error))
+            continue;
+        Owned owned(made);
+        char text[512];
+        Ap_DefinitionText(made, text, sizeof text, 3, 1);
+        ApParamSet again;
+        Aperture* back = nullptr;
+        ASSERT_TRUE(ApText_ParseInUnit(&again, text, 3)) << text;
+        ASSERT_TRUE(Ap_FromDefinition(nullptr, &again, &back, error, sizeof error)) << text << ": " << error;
+        Owned backOwned(back);
+        EXPECT_TRUE(Ap_Equals(made, back)) << unit << ": " << text;
+    }
+}
+
 // 0.29 x 100 is 28.999999999999996 in binary: a plain truncation would read 0.29 degrees back
 // as 28 hundredths and the definition text would not round-trip.
 TEST_F(ApThermalTest, SpokeAnglesWithTwoDecimalsReadBackExactly)

@@ -27,6 +27,10 @@ struct ApMarkShape {
 
 // The area of the mark: half rings and bars merged; null when nothing has area.
 PEGeom Ap_MarkGeometry(const ApMarkShape& mark);
+// The bounds of that area worked out from the sizes, as the engine's bounds of Ap_MarkGeometry
+// would be; false (box untouched) where the box lies too near a degenerate case for the sizes to
+// tell it: then the engine's bounds are the answer.
+bool Ap_MarkExtents(const ApMarkShape& mark, Box* box);
 // True when the mark flashed at (px, py) touches the outline of the box with corners (x1, y1) and
 // (x2, y2): a box edge crosses or lies in a ring or a bar (so a box inside the mark counts).
 bool Ap_MarkTouchesBoxOutline(const ApMarkShape& mark, int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2,

@@ -6,6 +6,12 @@
 class Aperture;
 struct ApParamDesc;
 
+// Whether the engine carries back as an arc a piece of a circle of radius R that cuts leave
+// spanning the angle (radians): it cuts the circle on chords of its deviation and restores runs
+// of chord points, so the piece must hold two chords at least, and the chords must stand clear of
+// the grid's rounding (a deviation of 16 units or more). Where this is false, a box that rests
+// on the piece's arc is the engine's to tell.
+bool Ap_ArcPieceRestores(int32_t R, double span);
 // The smaller of width and height over 4 (truncated): the third size a definition or a carry-over
 // leaves out.
 int32_t Ap_QuarterOfSmaller(int32_t width, int32_t height);

@@ -57,3 +57,11 @@ bool ApThermal_FirstBoxCrossing(GeomPoint s, GeomPoint e, int32_t hx, int32_t hy
 // The closed outline of the rectangle of half sizes hx, hy turned by the rotation: corners upper
 // left, upper right, lower right, lower left, then the first again (5 points).
 void ApThermal_RectCorners(int32_t hx, int32_t hy, double rotation, GeomPoint* corners);
+// The box of a square of half side H with a hole reaching hole from the centre, less straight
+// bars of half width g from the centre past the corners at first + k x 360 / count degrees, the
+// whole turned by the rotation: as the engine's bounds of that geometry would be, worked out
+// from the corners and sides the bars leave whole. False (box untouched) where a corner or side
+// that decides the box is cut, or lies too near a cut or the hole for the engine to keep it as
+// it was: the engine's bounds are the answer there.
+bool ApThermal_StraightCutSquareBox(int32_t H, int32_t hole, int32_t g, double first, int32_t count, double rotation,
+                                    Box* box);

@@ -278,6 +278,9 @@ PEGeom KyvexPE_DeleteVoids(PEGeom g); // a copy without voids
 // In place.
 int32_t KyvexPE_Move(PEGeom g, int32_t dx, int32_t dy);
 int32_t KyvexPE_Rotate(PEGeom g, double degrees); // counter-clockwise about the origin, rounded; 0 for no geometry or an angle that is no number
+// The point as KyvexPE_Rotate moves a vertex of a geometry, so that a box can be worked out
+// without turning the geometry; 0 (the point unchanged) for an angle that is no number.
+int32_t KyvexPE_RotatePoint(double degrees, int32_t* x, int32_t* y);
 int32_t KyvexPE_Reverse(PEGeom g);
 
 // Where the line through (sx, sy) and (ex, ey), taken without ends, meets the circle about (cx, cy)

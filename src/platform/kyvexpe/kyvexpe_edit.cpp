@@ -155,37 +155,65 @@ int32_t KyvexPE_Move(PEGeom g, int32_t dx, int32_t dy)
     return 1;
 }
 
-int32_t KyvexPE_Rotate(PEGeom g, double degrees)
-{
-    if (!g || !std::isfinite(degrees))
-        return 0;
-    // Whole turns first: an angle far outside a circle (read from a damaged file) keeps its
-    // quarter turns exact and never overflows the turn count.
-    degrees = std::fmod(degrees, 360.0);
-    double turns = degrees / 90.0;
-    double whole = std::round(turns);
-    if (std::fabs(turns - whole) < 1e-12) {
-        // Quarter turns are exact: no trigonometry, no rounding.
-        int q = int((int64_t(whole) % 4 + 4) % 4);
-        eachPoint(g, [q](int32_t& x, int32_t& y) {
+namespace {
+
+// One turn as every point of a geometry takes it: whole turns first (an angle far outside a
+// circle, read from a damaged file, keeps its quarter turns exact and never overflows the turn
+// count), quarter turns without trigonometry or rounding, any other angle rounded.
+struct Turn {
+    int quarters = -1; // 0 to 3 for a quarter turn, else -1
+    double c = 1.0;
+    double s = 0.0;
+
+    explicit Turn(double degrees)
+    {
+        degrees = std::fmod(degrees, 360.0);
+        double turns = degrees / 90.0;
+        double whole = std::round(turns);
+        if (std::fabs(turns - whole) < 1e-12) {
+            quarters = int((int64_t(whole) % 4 + 4) % 4);
+            return;
+        }
+        double rad = degrees * 3.141592653589793 / 180.0;
+        c = std::cos(rad);
+        s = std::sin(rad);
+    }
+
+    void apply(int32_t& x, int32_t& y) const
+    {
+        if (quarters >= 0) {
             double px = x, py = y;
-            for (int i = 0; i < q; ++i) {
+            for (int i = 0; i < quarters; ++i) {
                 double t = px;
                 px = -py;
                 py = t;
             }
             x = saturate(px);
             y = saturate(py);
-        });
-        return 1;
-    }
-    double rad = degrees * 3.141592653589793 / 180.0;
-    double c = std::cos(rad), s = std::sin(rad);
-    eachPoint(g, [c, s](int32_t& x, int32_t& y) {
+            return;
+        }
         double px = x * c - y * s, py = x * s + y * c;
         x = saturate(std::round(px));
         y = saturate(std::round(py));
-    });
+    }
+};
+
+} // namespace
+
+int32_t KyvexPE_Rotate(PEGeom g, double degrees)
+{
+    if (!g || !std::isfinite(degrees))
+        return 0;
+    const Turn turn(degrees);
+    eachPoint(g, [&turn](int32_t& x, int32_t& y) { turn.apply(x, y); });
+    return 1;
+}
+
+int32_t KyvexPE_RotatePoint(double degrees, int32_t* x, int32_t* y)
+{
+    if (!x || !y || !std::isfinite(degrees))
+        return 0;
+    Turn(degrees).apply(*x, *y);
     return 1;
 }
 

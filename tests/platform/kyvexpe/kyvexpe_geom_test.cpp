@@ -272,6 +272,32 @@ TEST(KyvexPEEdit, QuarterTurnsAreExactOthersRound)
     KyvexPE_DeleteGeom(g);
 }
 
+// A point turns as a vertex of a geometry turns, whatever the angle: quarter turns, odd ones,
+// far angles and points at the range's edge; no number leaves the point alone.
+TEST(KyvexPEEdit, APointTurnsAsTheGeometryTurnsItsVertices)
+{
+    const double angles[] = {0.0, 90.0, -270.0, 30.0, 45.0, 0.0005, 89.9995, 1e-9, std::ldexp(360.0, 80) + 90.0,
+                             -1234.5678};
+    const cs_POINTREC points[] = {{100, 0}, {-7, 3}, {2147483647, -2147483647}, {715000000, 1}, {0, 0}};
+    for (double angle : angles)
+        for (const cs_POINTREC& p : points) {
+            PEGeom g = KyvexPE_NewPEPoly();
+            KyvexPE_AddVtx(g, p.x, p.y);
+            KyvexPE_Rotate(g, angle);
+            int32_t x = p.x;
+            int32_t y = p.y;
+            EXPECT_EQ(KyvexPE_RotatePoint(angle, &x, &y), 1);
+            EXPECT_EQ(kpetest::vertices(g)[0].x, x) << angle << " " << p.x << "," << p.y;
+            EXPECT_EQ(kpetest::vertices(g)[0].y, y) << angle << " " << p.x << "," << p.y;
+            KyvexPE_DeleteGeom(g);
+        }
+    int32_t x = 5;
+    int32_t y = 6;
+    EXPECT_EQ(KyvexPE_RotatePoint(std::nan(""), &x, &y), 0);
+    EXPECT_TRUE(x == 5 && y == 6);
+    EXPECT_EQ(KyvexPE_RotatePoint(90.0, nullptr, &y), 0);
+}
+
 // Angles far outside a circle (a damaged file's) turn by what is left of whole turns: 360 x 2^80
 // degrees is a whole number of turns; the turn count of 3.7e29 used to overflow. No number turns
 // nothing.
