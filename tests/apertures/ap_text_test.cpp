@@ -184,8 +184,9 @@ TEST_F(ApText, DefinitionTextRoundTripsThroughTheParser)
         ASSERT_TRUE(Ap_FromDefinition(nullptr, &first, &ap, error, sizeof error)) << r.source << ": " << error;
         char text[128];
         Ap_DefinitionText(ap, text, sizeof text, kInch, r.precision);
-        if (r.written)
+        if (r.written) {
             EXPECT_STREQ(text, r.written);
+        }
         ApParamSet second;
         ASSERT_TRUE(ApText_ParseInUnit(&second, text, kInch)) << text;
         Aperture* back = nullptr;
