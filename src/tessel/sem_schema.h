@@ -104,15 +104,18 @@ struct SemErrorLocation {
 // The rows of the schema's form types, value types and identifiers by name, for the lookups by
 // name: made at a session's first such lookup, for the tables it was made from.
 struct SemNameIndex {
-    const SemSchemaTables* tables = nullptr;
+    const SemSchemaTables* tables = nullptr; // the tables indexed, and their sizes then
+    int32_t formTypeCount = -1, valueTypeCount = -1, identifierCount = -1;
     std::unordered_map<std::string_view, int32_t> formTypes, valueTypes, identifiers;
 };
 
 // The session's indexes of one pool's keys and handles of the schema's words, kept for a pool the
 // session has left (a pool's keys and handles stay as they are for its life; serials are not
-// reused, so the indexes of a pool since killed are never taken for another).
+// reused, so the indexes of a pool since killed are never taken for another), and of the schema
+// tables they were made for (a session given other tables makes its indexes anew).
 struct SemPoolTables {
     uint32_t serial = 0;
+    const SemSchemaTables* tables = nullptr;
     std::vector<uint16_t> keys;
     std::vector<FdsValue> identHandles;
     std::vector<SemPair> keyPairs, identPairs;

@@ -42,10 +42,15 @@ int32_t rowOf(int32_t code, int32_t table, int32_t count) {
 // The session's index of the schema's names, made anew when the session's tables are others.
 const SemNameIndex& nameIndex(const ReaderSession& s) {
     SemNameIndex& ix = s.names;
-    if (ix.tables == s.tables) return ix;
+    const SemSchemaTables& t = *s.tables;
+    if (ix.tables == s.tables && ix.formTypeCount == t.formTypeCount && ix.valueTypeCount == t.valueTypeCount &&
+        ix.identifierCount == t.identifierCount)
+        return ix;
     ix = SemNameIndex{};
     ix.tables = s.tables;
-    const SemSchemaTables& t = *s.tables;
+    ix.formTypeCount = t.formTypeCount;
+    ix.valueTypeCount = t.valueTypeCount;
+    ix.identifierCount = t.identifierCount;
     // The first row of a name answers, as a search from the first row would.
     for (int32_t row = 0; row < t.formTypeCount; ++row) ix.formTypes.emplace(t.formTypes[row].name, row);
     for (int32_t row = 0; row < t.valueTypeCount; ++row) ix.valueTypes.emplace(t.valueTypes[row].name, row);
@@ -92,8 +97,8 @@ void keepPoolTables(ReaderSession& s) {
     if (!s.built) return;
     std::erase_if(s.keptPools, [&](const SemPoolTables& t) { return t.serial == s.poolSerial; });
     if (s.keptPools.size() >= SEM_KEPT_POOLS) s.keptPools.erase(s.keptPools.begin());
-    s.keptPools.push_back({s.poolSerial, std::move(s.keys), std::move(s.identHandles), std::move(s.keyPairs),
-                           std::move(s.identPairs)});
+    s.keptPools.push_back({s.poolSerial, s.tables, std::move(s.keys), std::move(s.identHandles),
+                           std::move(s.keyPairs), std::move(s.identPairs)});
 }
 
 // The kept indexes of the current pool taken back; false when there are none.
@@ -101,7 +106,7 @@ bool takeKeptTables(ReaderSession& s) {
     const FdsPool* pool = Fds_CurrentPool();
     if (!pool) return false;
     auto it = std::find_if(s.keptPools.begin(), s.keptPools.end(),
-                           [&](const SemPoolTables& t) { return t.serial == pool->serial; });
+                           [&](const SemPoolTables& t) { return t.serial == pool->serial && t.tables == s.tables; });
     if (it == s.keptPools.end()) return false;
     s.keys = std::move(it->keys);
     s.identHandles = std::move(it->identHandles);
