@@ -283,6 +283,13 @@ void GbrReadAhead::readPartAt(Reading* reading, size_t k, KnownStarts known)
     int64_t begin = 0, end = INT64_MAX;
     try {
         begin = boundary(reading, k, known.part);
+        // The scan for this part's start records the starts of the parts it passed, the next
+        // one's too, and another reader's scan may have since: taken here, that stretch is not
+        // scanned a second time.
+        if (known.next < 0 && k + 1 < parts_.size()) {
+            std::lock_guard<std::mutex> hold(mutex_);
+            known.next = parts_[k + 1].knownStart;
+        }
         end = k + 1 < parts_.size() ? boundary(reading, k + 1, known.next) : INT64_MAX;
     } catch (...) {
         begin = end = -1; // the part is read again from where the one before ended
