@@ -556,14 +556,28 @@ std::string recordsOf(const GbrRecordSource& source, const GbrReader& reader,
     return out;
 }
 
+// A reader of blocks ended by the character, parameters between '%'s.
+GbrReader blockReader(char endOfBlock = '*')
+{
+    GbrReader reader;
+    Gbr_SetEndOfBlock(&reader, endOfBlock);
+    Gbr_SetParameterMarker(&reader, '%');
+    return reader;
+}
+
+// The k-th block of a grid of draws, every third a move when `moves`.
+std::string gridBlock(int k, bool moves)
+{
+    return "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) +
+           (moves && k % 3 == 0 ? "D02*\n" : "D01*\n");
+}
+
 // The records of the source alone, or read ahead as split (a part of 0 bytes: one part), in the
 // number format.
 std::string readRecords(GbrFile* file, char endOfBlock, bool ahead, GbrReadAhead::Split split,
                         const GbrNumberFormat& format = GbrNumberFormat{false, 3, 4})
 {
-    GbrReader reader;
-    Gbr_SetEndOfBlock(&reader, endOfBlock);
-    Gbr_SetParameterMarker(&reader, '%');
+    GbrReader reader = blockReader(endOfBlock);
     if (!ahead) {
         GbrRecordReader rr;
         Gbr_StartRecords(&rr, &reader, file, kPlotRs274X, format);
@@ -581,7 +595,7 @@ TEST(GbrReadAheadRecords, DataBlocksAreCompletedInTheFormatAsAlone)
 {
     std::string text = "%FSLAX34Y34*%\n%AMBOX*21,1,1,1,0,0,0*%\n";
     for (int k = 0; k < 3000; ++k) {
-        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+        text += gridBlock(k, true);
         if (k % 400 == 5)
             text += "G04 X12 note*\nG01X5Y6I-7J80D01*\nX123456789012345678901D01*\n*\n%LPD*%\nD10*\n";
     }
@@ -695,7 +709,7 @@ TEST(GbrReadAheadRecords, AReaderOnTheBuildersProcessorStaysAFewBatchesAhead)
 {
     std::string text = "%FSLAX34Y34*%\n";
     for (int k = 0; k < 60000; ++k)
-        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+        text += gridBlock(k, true);
     text += "M02*\n";
     GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
     const std::string alone = readRecords(file, '*', false, {});
@@ -703,9 +717,7 @@ TEST(GbrReadAheadRecords, AReaderOnTheBuildersProcessorStaysAFewBatchesAhead)
     file = GbrFile_FromMemory(text.data(), text.size());
     GbrReadAheadBatches kept;
     {
-        GbrReader reader;
-        Gbr_SetEndOfBlock(&reader, '*');
-        Gbr_SetParameterMarker(&reader, '%');
+        GbrReader reader = blockReader();
         GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{0, 1, true}, &kept);
         EXPECT_EQ(recordsOf(reading.source(), reader, GbrNumberFormat{false, 3, 4}), alone);
     }
@@ -721,15 +733,13 @@ TEST(GbrReadAheadRecords, AReadThatEndsEarlyLeavesTheKeptThreadsFree)
 {
     std::string text = "%FSLAX34Y34*%\n";
     for (int k = 0; k < 80000; ++k)
-        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + "D01*\n";
+        text += gridBlock(k, false);
     text += "M02*\n";
     GbrReadAheadBatches kept;
     for (const GbrReadAhead::Split split : {GbrReadAhead::Split{0, 1}, GbrReadAhead::Split{65536, 3}}) {
         for (int round = 0; round < 3; ++round) {
             GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
-            GbrReader reader;
-            Gbr_SetEndOfBlock(&reader, '*');
-            Gbr_SetParameterMarker(&reader, '%');
+            GbrReader reader = blockReader();
             auto reading = std::make_unique<GbrReadAhead>(file, kPlotRs274X, reader, &reader, split, &kept);
             GbrRecord rec;
             for (int i = 0; i < 3; ++i)
@@ -751,7 +761,7 @@ TEST(GbrReadAheadRecords, SmallPartsAreReadAheadWithoutWaitingForTheBuilder)
 {
     std::string text = "%FSLAX34Y34*%\n%LPD*%\n";
     for (int k = 0; k < 40; ++k)
-        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+        text += gridBlock(k, true);
     text += "M02*\n";
     GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
     const std::string alone = readRecords(file, '*', false, {});
@@ -759,9 +769,7 @@ TEST(GbrReadAheadRecords, SmallPartsAreReadAheadWithoutWaitingForTheBuilder)
     GbrReadAheadBatches kept;
     file = GbrFile_FromMemory(text.data(), text.size());
     {
-        GbrReader reader;
-        Gbr_SetEndOfBlock(&reader, '*');
-        Gbr_SetParameterMarker(&reader, '%');
+        GbrReader reader = blockReader();
         GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{16, 2}, &kept);
         ASSERT_EQ(reading.threads(), 2u);
         // Not a measure of time: a reader held back for the builder never ends its job.
@@ -781,7 +789,7 @@ TEST(GbrReadAheadRecords, PartsAreReadAheadByTheirRoom)
 {
     std::string text = "%FSLAX34Y34*%\n";
     for (int k = 0; text.size() < 3500000; ++k)
-        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + "D01*\n";
+        text += gridBlock(k, false);
     text += "M02*\n";
     struct Row {
         GbrReadAhead::Split split;
@@ -790,9 +798,7 @@ TEST(GbrReadAheadRecords, PartsAreReadAheadByTheirRoom)
     for (const Row& row : {Row{{1 << 20, 3}, 3}, Row{{1 << 20, 1}, 1}, Row{{16, 2}, 2 * 69}, Row{{2048, 1}, 69},
                            Row{{2100, 2}, 2 * 5}, Row{{1 << 18, 1}, 4}}) {
         GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
-        GbrReader reader;
-        Gbr_SetEndOfBlock(&reader, '*');
-        Gbr_SetParameterMarker(&reader, '%');
+        GbrReader reader = blockReader();
         {
             const GbrReadAhead reading(file, kPlotRs274X, reader, &reader, row.split);
             EXPECT_EQ(reading.partsAhead(), row.ahead)
@@ -815,7 +821,7 @@ TEST(GbrReadAheadRecords, APartReadAgainNearTheEndIsReadOnTheBuildersThread)
         text += "1,1,0.0" + std::to_string(k % 10) + ",0,0*";
     text += "%\n%ADD10BIG*%\nD10*\n";
     for (int k = 0; text.size() < 60000; ++k)
-        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+        text += gridBlock(k, true);
     text += "M02*\n";
     GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
     const std::string alone = readRecords(file, '*', false, {});
@@ -823,9 +829,7 @@ TEST(GbrReadAheadRecords, APartReadAgainNearTheEndIsReadOnTheBuildersThread)
     GbrReadAheadBatches kept;
     file = GbrFile_FromMemory(text.data(), text.size());
     {
-        GbrReader reader;
-        Gbr_SetEndOfBlock(&reader, '*');
-        Gbr_SetParameterMarker(&reader, '%');
+        GbrReader reader = blockReader();
         GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{2100, 2}, &kept);
         EXPECT_EQ(recordsOf(reading.source(), reader), alone);
         EXPECT_GE(reading.partsReadAgain(), 1);
@@ -1089,9 +1093,7 @@ TEST(GbrReadAheadRecords, WindowsClassifyEveryByteAsTheDefinition)
 std::string simpleBlocksOf(GbrFile* file, bool narrow, size_t runs, size_t text, size_t words, int64_t end,
                            char endOfBlock = '*')
 {
-    GbrReader reader;
-    Gbr_SetEndOfBlock(&reader, endOfBlock);
-    Gbr_SetParameterMarker(&reader, '%');
+    GbrReader reader = blockReader(endOfBlock);
     GbrSimpleWindow window;
     window.narrow = narrow;
     std::string out;
