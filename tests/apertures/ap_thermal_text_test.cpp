@@ -68,12 +68,9 @@ TEST_F(ApThermalTest, FarRotationsReadBackTheSame)
         ApThermalSqRnd sqrnd(1016000, 635000, 10.0, 3, 50800, 1);
         sqrnd.rotation = rotation;
         for (const Aperture* source : {static_cast<const Aperture*>(&square), static_cast<const Aperture*>(&sqrnd)}) {
-            const std::string text = definitionText(source);
-            ApParamSet set;
-            ASSERT_TRUE(ApText_ParseInUnit(&set, text.c_str(), kMil)) << text;
-            Aperture* parsed = nullptr;
-            char error[200];
-            ASSERT_TRUE(Ap_FromDefinition(nullptr, &set, &parsed, error, sizeof error)) << text << ": " << error;
+            std::string text;
+            Aperture* parsed = roundTrip(source, &text);
+            ASSERT_NE(parsed, nullptr) << text;
             Owned owned(parsed);
             EXPECT_TRUE(Ap_Equals(parsed, source)) << text << " -> " << definitionText(parsed);
         }
