@@ -316,6 +316,8 @@ TEST(TesselAddressFind, MembersByNameAgreeWithASearchInEveryQueryAndForOtherTabl
             ASSERT_EQ(got.id, want.id) << t.formTypes[code - SEM_FORM_TYPE].name << " " << name << " round " << round;
         }
         EXPECT_EQ(Addr_AttributeOfNamed(q, "NET", "NOSUCHMEMBER").kind, 0);
+        // What the queries found stays in the session for the next: a member of each form type.
+        EXPECT_GT(s.members.byType.size(), 500u) << "round " << round;
     }
     // Tables whose NET names its signal reference as another form type: the member found before
     // under the old tables is not taken.
@@ -330,6 +332,10 @@ TEST(TesselAddressFind, MembersByNameAgreeWithASearchInEveryQueryAndForOtherTabl
     std::vector<SemAttrDesc> rows(t.attributes[signal.kind - 1], t.attributes[signal.kind - 1] + t.attributeCount[signal.kind - 1]);
     rows[static_cast<size_t>(signal.id)].reference = joins;
     other.attributes[signal.kind - 1] = rows.data();
+    {
+        AddrQuery found(s);  // the session holds NET's SIGNALREF of the old tables now
+        EXPECT_EQ(Addr_AttributeOfNamed(found, "NET", "SIGNALREF").id, signal.id);
+    }
     ReaderSession changed = s;
     changed.tables = &other;
     AddrQuery q(changed);
