@@ -69,26 +69,47 @@ int32_t Addr_TypeCode(AddrQuery& q, AddrType t) {
 
 bool Addr_Is(AddrQuery& q, AddrType t, FdsValue value) { return Util_IsFormType(q.session, Addr_TypeCode(q, t), value) == 1; }
 
-AddrAttrId Addr_AttributeOf(AddrQuery& q, AddrType t, const char* member) {
-    const int32_t code = Addr_TypeCode(q, t);
-    auto it = q.attrs.find({code, member});
-    if (it != q.attrs.end()) return it->second;
-    const AddrAttrId found = resolve(q.session, code, member);
-    q.attrs.emplace(std::make_pair(code, member), found);
-    return found;
+namespace {
+
+// The session's index of the members found, made anew for other tables (or tables resized).
+SemMemberIndex& memberIndex(ReaderSession& s) {
+    SemMemberIndex& ix = s.members;
+    const SemSchemaTables& t = *s.tables;
+    bool same = ix.tables == s.tables && ix.formTypeCount == t.formTypeCount;
+    for (int k = 0; k < 4; ++k) same = same && ix.attributeCount[k] == t.attributeCount[k];
+    if (same) return ix;
+    ix = SemMemberIndex{};
+    ix.tables = s.tables;
+    ix.formTypeCount = t.formTypeCount;
+    for (int k = 0; k < 4; ++k) ix.attributeCount[k] = t.attributeCount[k];
+    return ix;
 }
 
-namespace {
+// A member of a form type as the session found it before, else resolved from the schema. Only
+// members found are kept: their key is the schema's text, which lasts as long as the tables.
+AddrAttrId sessionMember(ReaderSession& s, int32_t code, const char* member) {
+    if (!member) return {};
+    auto& members = memberIndex(s).byType[code];
+    const auto hit = members.find(std::string_view(member));
+    if (hit != members.end()) return {hit->second.first, hit->second.second};
+    const AddrAttrId found = resolve(s, code, member);
+    if (found.kind) members.emplace(memberName(s, s.tables->attributes[found.kind - 1][found.id]), std::make_pair(found.kind, found.id));
+    return found;
+}
 
 AddrAttrId attributeOfCode(AddrQuery& q, int32_t code, const char* member) {
     auto it = q.attrs.find({code, member});
     if (it != q.attrs.end()) return it->second;
-    const AddrAttrId found = resolve(q.session, code, member);
+    const AddrAttrId found = sessionMember(q.session, code, member);
     q.attrs.emplace(std::make_pair(code, member), found);
     return found;
 }
 
 } // namespace
+
+AddrAttrId Addr_AttributeOf(AddrQuery& q, AddrType t, const char* member) {
+    return attributeOfCode(q, Addr_TypeCode(q, t), member);
+}
 
 AddrAttrId Addr_AttributeOfNamed(AddrQuery& q, const char* type, const char* member) {
     int32_t code = -1;

@@ -1,5 +1,6 @@
 // Forms and their entity lists: each key keeps its form records and a store of entity words from
 // which the lists of two or more entities are cut, one block a list.
+#include <cstdint>
 #include <cstring>
 
 #include "tessel/fds_internal.h"
@@ -82,14 +83,13 @@ std::vector<FdsValue> entitiesOf(const FdsKeyEntry& e, const FdsForm& f) {
 }
 
 // Replaces a form's list by the given values, in a new block; the old block returns to the store.
-int setEntities(FdsKeyEntry& e, FdsForm& f, const std::vector<FdsValue>& values) {
+int setEntities(FdsKeyEntry& e, FdsForm& f, const FdsValue* values, int32_t n) {
     int32_t old = Fds_CountOf(f);
-    int32_t n = static_cast<int32_t>(values.size());
     uint32_t block = 0;
     if (n >= 2) {
         int32_t at = getElist(e, n);
         if (at < 0) return FDS_ENOMEM;
-        memcpy(&e.store[static_cast<size_t>(at)], values.data(), values.size() * 4);
+        memcpy(&e.store[static_cast<size_t>(at)], values, static_cast<size_t>(n) * 4);
         block = static_cast<uint32_t>(at);
     } else if (n == 1) {
         block = values[0];
@@ -98,6 +98,10 @@ int setEntities(FdsKeyEntry& e, FdsForm& f, const std::vector<FdsValue>& values)
     f.entities = block;
     setCount(f, n);
     return 0;
+}
+
+int setEntities(FdsKeyEntry& e, FdsForm& f, const std::vector<FdsValue>& values) {
+    return setEntities(e, f, values.data(), static_cast<int32_t>(values.size()));
 }
 
 bool validOwner(FdsValue owner) {
@@ -165,13 +169,27 @@ int FDSformAddEntities(FdsValue form, uint16_t position, int32_t n, const FdsVal
     if (count + n > FDS_MAX_ENTITIES) return FDSerror("FDSformAddEntities", FDS_EMANYENT);
     int32_t at = position == FDS_LAST ? count : position;
     if (at > count) return FDSerror("FDSformAddEntities", FDS_EBADPOS);
-    std::vector<FdsValue> list = entitiesOf(*e, *f);
-    list.insert(list.begin() + at, values, values + n);
     FdsForm& rec = *f;  // e->store may move, the record array does not
-    if (int rc = setEntities(*e, rec, list)) return FDSerror("FDSformAddEntities", rc);
+    // The values' kinds are read first: they may lie in the store the new block moves.
+    bool addsForms = false;
+    for (int32_t i = 0; i < n; ++i) addsForms = addsForms || FdsKindOf(values[i]) == FDS_FORM;
+    // An empty form (every form a read makes, when its values are handed over) takes them as
+    // they are, without a list made first, unless they lie in the key's own store, which the
+    // new block may move.
+    const auto from = reinterpret_cast<uintptr_t>(values);
+    const auto store = reinterpret_cast<uintptr_t>(e->store.data());
+    const bool inStore = from >= store && from < store + e->store.size() * sizeof(FdsValue);
+    int rc = 0;
+    if (count == 0 && !inStore) {
+        rc = setEntities(*e, rec, values, n);
+    } else {
+        std::vector<FdsValue> list = entitiesOf(*e, *f);
+        list.insert(list.begin() + at, values, values + n);
+        rc = setEntities(*e, rec, list);
+    }
+    if (rc) return FDSerror("FDSformAddEntities", rc);
     if (count == 0) rec.flags &= ~kHasForms;
-    for (int32_t i = 0; i < n; ++i)
-        if (FdsKindOf(values[i]) == FDS_FORM) rec.flags |= kHasForms;
+    if (addsForms) rec.flags |= kHasForms;
     return 0;
 }
 

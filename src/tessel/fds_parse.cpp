@@ -20,9 +20,24 @@ struct Level {
 
 struct Parse {
     FdsReader& reader;
-    std::vector<Level> levels;     // levels[0] is the base: the owner of the read, or none
+    // levels[0] is the base: the owner of the read, or none; levels[1 .. depth - 1] the forms
+    // open now. A closed level stays for the next form of its depth, its buffer's room kept: a
+    // form costs no allocation of its own.
+    std::vector<Level> levels;
+    size_t depth = 0;
     std::vector<FdsValue> made;    // every form the read made, to undo a failed read
     FdsValue first = 0;
+
+    Level& top() { return levels[depth - 1]; }
+    void push(FdsValue form, uint16_t position, int32_t line) {
+        if (depth == levels.size()) levels.emplace_back();
+        Level& l = levels[depth++];
+        l.form = form;
+        l.position = position;
+        l.line = line;
+        l.values.clear();
+        l.inserted = 0;
+    }
 };
 
 int flush(const FdsReader& r, Level& level) {
@@ -36,7 +51,7 @@ int flush(const FdsReader& r, Level& level) {
 }
 
 int bufferValue(Parse& p, FdsValue v) {
-    Level& top = p.levels.back();
+    Level& top = p.top();
     int rc = static_cast<int>(top.values.size()) >= kBufferSize ? flush(p.reader, top) : 0;
     top.values.push_back(v);
     if (!p.first) p.first = v;
@@ -44,19 +59,19 @@ int bufferValue(Parse& p, FdsValue v) {
 }
 
 int openForm(Parse& p) {
-    if (static_cast<int>(p.levels.size()) > FDS_DEPTH_LIMIT) {
+    if (static_cast<int>(p.depth) > FDS_DEPTH_LIMIT) {
         Fds_ReportLine(p.reader, DML_MSG_TOO_DEEP, 0, std::to_string(FDS_DEPTH_LIMIT).c_str());
         return 1;
     }
     FdsValue form;
-    if (int rc = FDSformCreate(p.levels.back().form, FDS_NOKEY, p.reader.keyword.c_str(), &form)) {
+    if (int rc = FDSformCreate(p.top().form, FDS_NOKEY, p.reader.keyword.c_str(), &form)) {
         Fds_ReportLine(p.reader, 9770070, 0, FDSerrorText(rc));
         return 1;
     }
     p.made.push_back(form);
-    if (p.levels.back().form && bufferValue(p, form)) return 1;
+    if (p.top().form && bufferValue(p, form)) return 1;
     if (!p.first) p.first = form;
-    p.levels.push_back(Level{form, FDS_LAST, p.reader.tokenLine, {}, 0});
+    p.push(form, FDS_LAST, p.reader.tokenLine);
     return 0;
 }
 
@@ -85,14 +100,14 @@ int readToTopForm(Parse& p) {
 }
 
 int step(Parse& p, int kind) {
-    if (p.levels.size() == 1 && !p.levels[0].form) {
+    if (p.depth == 1 && !p.levels[0].form) {
         Fds_ReportLine(p.reader, 9770074, 0, Fds_TokenName(FDS_TOK_FORM_START));
         return 1;
     }
     if (kind == FDS_TOK_FORM_START) return openForm(p);
     if (kind == FDS_TOK_FORM_END) {
-        if (flush(p.reader, p.levels.back())) return 1;
-        p.levels.pop_back();
+        if (flush(p.reader, p.top())) return 1;
+        --p.depth;
         return 0;
     }
     if (kind == FDS_TOK_BAD) {
@@ -106,11 +121,11 @@ int step(Parse& p, int kind) {
 int parse(Parse& p, FdsValue owner) {
     if (!owner && readToTopForm(p)) return 1;
     for (int kind = Fds_NextToken(p.reader); kind != FDS_TOK_EOF; kind = Fds_NextToken(p.reader)) {
-        if (owner && p.levels.size() == 1 && kind == FDS_TOK_FORM_END) return flush(p.reader, p.levels[0]) ? 1 : 0;
+        if (owner && p.depth == 1 && kind == FDS_TOK_FORM_END) return flush(p.reader, p.levels[0]) ? 1 : 0;
         if (step(p, kind)) return 1;
     }
     bool unclosed = false;
-    for (size_t i = p.levels.size(); i-- > 1;) {
+    for (size_t i = p.depth; i-- > 1;) {
         Fds_ReportLine(p.reader, 9770076, 0, std::to_string(p.levels[i].line).c_str());
         unclosed = true;
     }
@@ -125,9 +140,9 @@ int Fds_ReadText(FdsValue owner, uint16_t position, const char* data, size_t siz
     *out = 0;
     FdsReader reader;
     Fds_ReaderStart(reader, data, size, textSource, options);
-    Parse p{reader, {}, {}, 0};
+    Parse p{reader, {}, 0, {}, 0};
     int32_t before = owner ? FDSformGetCount(owner) : 0;
-    p.levels.push_back(Level{owner, position, 1, {}, 0});
+    p.push(owner, position, 1);
     if (parse(p, owner) == 0) {
         *out = p.first;
         return 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,12 +15,27 @@
 
 namespace {
 
-bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-// Ends a keyword, number or identifier. A NUL byte of a file ends them too and is then refused as
-// a bad token, so it never cuts a text short unseen.
-bool isDelimiter(int c) { return c < 0 || c == 0 || isSpace(c) || c == '"' || c == '(' || c == ')'; }
+// The classes of a byte, read from a table: the reader asks them of every byte of a file, and a
+// lookup is one step where the chains of comparisons were up to ten.
+enum : uint8_t { kSpace = 1, kDigit = 2, kLetter = 4, kDelimiter = 8 };
+constexpr std::array<uint8_t, 256> kByteClasses = [] {
+    std::array<uint8_t, 256> t {};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) t[c] = kSpace | kDelimiter;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<size_t>(c)] = kDigit;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<size_t>(c)] = t[static_cast<size_t>(c + 32)] = kLetter;
+    // A NUL byte of a file ends a keyword, number or identifier too and is then refused as a bad
+    // token, so it never cuts a text short unseen.
+    for (unsigned char c : {'\0', '"', '(', ')'}) t[c] = kDelimiter;
+    return t;
+}();
+
+// Whether c (a byte, or -1 at the end of the input; any int) is of the class.
+bool isOf(int c, uint8_t cls) { return static_cast<unsigned>(c) < 256u && (kByteClasses[static_cast<unsigned>(c)] & cls); }
+bool isSpace(int c) { return isOf(c, kSpace); }
+bool isDigit(int c) { return isOf(c, kDigit); }
+bool isLetter(int c) { return isOf(c, kLetter); }
+// Ends a keyword, number or identifier; so does the end of the input.
+bool isDelimiter(int c) { return c < 0 || isOf(c, kDelimiter); }
 
 int readChar(FdsReader& r) {
     if (r.pos >= r.size) return -1;

@@ -109,6 +109,16 @@ struct SemNameIndex {
     std::unordered_map<std::string_view, int32_t> formTypes, valueTypes, identifiers;
 };
 
+// The attributes of form types found by a member's name, {kind, id} by the form type's code and
+// the name (the schema's own text), for the tables they were found in: what a name resolves to
+// depends on the schema alone, so every query of the session takes what an earlier one found.
+struct SemMemberIndex {
+    const SemSchemaTables* tables = nullptr;
+    int32_t formTypeCount = -1;
+    int32_t attributeCount[4] = {-1, -1, -1, -1};
+    std::unordered_map<int32_t, std::unordered_map<std::string_view, std::pair<int, int32_t>>> byType;
+};
+
 // The session's indexes of one pool's keys and handles of the schema's words, kept for a pool the
 // session has left (a pool's keys and handles stay as they are for its life; serials are not
 // reused, so the indexes of a pool since killed are never taken for another), and of the schema
@@ -157,6 +167,7 @@ struct ReaderSession {
     int32_t lastKeyRow = 0;
     // Made on demand by the lookups by name, which take the session as it is.
     mutable SemNameIndex names;
+    SemMemberIndex members;
     // The indexes of the pools left most recently, oldest first (at most SEM_KEPT_POOLS): a
     // program that goes back and forth between a design's pool and another does not build them
     // again each time.

@@ -270,3 +270,78 @@ TEST(TesselAddressFind, EachNamedKindKeepsAMemoOrNotAsDocumented) {
         EXPECT_EQ(q.memos[static_cast<size_t>(k)].input, memo ? name : 0u) << k;
     }
 }
+
+namespace {
+
+// The first attribute of the form type whose member goes by the name, in the order of the kinds
+// and then of the rows: what the schema says, searched row by row.
+AddrAttrId searchedMember(const ReaderSession& s, int32_t code, const char* member) {
+    const SemFormTypeDesc* t = Sem_FormType(s, code);
+    for (int kind = SEM_REQUIRED; t && kind <= SEM_ZERO_OR_MORE; ++kind) {
+        for (int32_t j = 0; j < t->count[kind - 1]; ++j) {
+            const SemAttrDesc& d = s.tables->attributes[kind - 1][t->first[kind - 1] + j];
+            const int32_t named = d.kind == SEM_K_FORM ? d.reference : d.valueType;
+            const char* name = named == SEM_NO_VALUE_TYPE ? nullptr : Util_SchemaName(s, named);
+            if (name && std::string(name) == member) return {kind, t->first[kind - 1] + j};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// Every member of every form type found by its name agrees with a search of the schema's rows, in
+// a first query and in a later one (which takes what the session found, by the name's text), and
+// a session of other tables finds what those tables say.
+TEST(TesselAddressFind, MembersByNameAgreeWithASearchInEveryQueryAndForOtherTables) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const SemSchemaTables& t = *s.tables;
+    std::vector<std::pair<int32_t, std::string>> members;
+    for (int32_t row = 0; row < t.formTypeCount; ++row)
+        for (int k = 0; k < 4; ++k)
+            for (int32_t j = 0; j < t.formTypes[row].count[k]; ++j) {
+                const SemAttrDesc& d = t.attributes[k][t.formTypes[row].first[k] + j];
+                const int32_t named = d.kind == SEM_K_FORM ? d.reference : d.valueType;
+                if (const char* name = named == SEM_NO_VALUE_TYPE ? nullptr : Util_SchemaName(s, named))
+                    members.emplace_back(SEM_FORM_TYPE + row, name);
+            }
+    ASSERT_GT(members.size(), 1000u);
+    for (int round = 0; round < 2; ++round) {
+        AddrQuery q(s);
+        for (const auto& [code, name] : members) {
+            const AddrAttrId want = searchedMember(s, code, name.c_str());
+            const AddrAttrId got = Addr_AttributeOfNamed(q, t.formTypes[code - SEM_FORM_TYPE].name, name.c_str());
+            ASSERT_EQ(got.kind, want.kind) << t.formTypes[code - SEM_FORM_TYPE].name << " " << name << " round " << round;
+            ASSERT_EQ(got.id, want.id) << t.formTypes[code - SEM_FORM_TYPE].name << " " << name << " round " << round;
+        }
+        EXPECT_EQ(Addr_AttributeOfNamed(q, "NET", "NOSUCHMEMBER").kind, 0);
+        // What the queries found stays in the session for the next: a member of each form type.
+        EXPECT_GT(s.members.byType.size(), 500u) << "round " << round;
+    }
+    // Tables whose NET names its signal reference as another form type: the member found before
+    // under the old tables is not taken.
+    int32_t net = -1;
+    ASSERT_EQ(DMLformTypeCode(s, "NET", &net), 0);
+    const AddrAttrId signal = searchedMember(s, net, "SIGNALREF");
+    ASSERT_NE(signal.kind, 0);
+    ASSERT_EQ(s.tables->attributes[signal.kind - 1][signal.id].kind, SEM_K_FORM);
+    int32_t joins = -1;
+    ASSERT_EQ(DMLformTypeCode(s, "NETJOINS", &joins), 0);
+    SemSchemaTables other = t;
+    std::vector<SemAttrDesc> rows(t.attributes[signal.kind - 1], t.attributes[signal.kind - 1] + t.attributeCount[signal.kind - 1]);
+    rows[static_cast<size_t>(signal.id)].reference = joins;
+    other.attributes[signal.kind - 1] = rows.data();
+    {
+        AddrQuery found(s);  // the session holds NET's SIGNALREF of the old tables now
+        EXPECT_EQ(Addr_AttributeOfNamed(found, "NET", "SIGNALREF").id, signal.id);
+    }
+    ReaderSession changed = s;
+    changed.tables = &other;
+    AddrQuery q(changed);
+    const AddrAttrId moved = Addr_AttributeOfNamed(q, "NET", "SIGNALREF");
+    const AddrAttrId want = searchedMember(changed, net, "SIGNALREF");
+    EXPECT_FALSE(moved.kind == signal.kind && moved.id == signal.id);
+    EXPECT_EQ(moved.kind, want.kind);
+    EXPECT_EQ(moved.id, want.id);
+}

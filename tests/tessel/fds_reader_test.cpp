@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"IdentifierTooLong", "(A " + std::string(254, 'X') + ")", 9770089, 1},
                       FaultCase{"NameNotPlain", "(A\n\nA-B)", 9770090, 3},
                       FaultCase{"NameStartsWithUnderscore", "(A _x)", 9770090, 1},
+                      FaultCase{"NameWithAByteAbove127", "(A X\xE9Y)", 9770090, 1},
+                      FaultCase{"NameStartingWithAByteAbove127", "(A \xC3X)", 9770090, 1},
                       FaultCase{"IntegerBeyond32Bits", "(A 2147483648)", DML_MSG_NUMBER_RANGE, 1},
                       FaultCase{"NegativeBeyond32Bits", "(A -2147483649)", DML_MSG_NUMBER_RANGE, 1},
                       FaultCase{"RealOverflow", "(A 1e999)", DML_MSG_NUMBER_RANGE, 1},
@@ -181,6 +183,54 @@ TEST(TesselReader, LongStringIsCutWithAWarningNamingItsFirstLine) {
     ASSERT_EQ(Tessel_Messages().size(), 1u);
     EXPECT_EQ(Tessel_Messages()[0].id, 9770087);
     EXPECT_EQ(Tessel_Messages()[0].argument, "2");
+}
+
+// Every byte inside an identifier: white space (the six of C's isspace) parts it in two, every
+// other byte but the quote, the parentheses and NUL is part of it, bytes above 127 too; and each
+// white space ends a keyword and a number.
+TEST(TesselReader, EachByteEndsAnIdentifierOrIsPartOfIt) {
+    TesselPool pool;
+    FdsReadOptions plain;
+    plain.ampNames = false;
+    plain.identCase = 0;
+    const std::string spaces = " \t\n\v\f\r";
+    for (int b = 1; b < 256; ++b) {
+        if (b == '"' || b == '(' || b == ')') continue;
+        const char c = static_cast<char>(b);
+        FdsValue out = 0;
+        ASSERT_EQ(readText(std::string("(A X") + c + "Y)", &out, plain), 0) << "byte " << b;
+        if (spaces.find(c) != std::string::npos) {
+            ASSERT_EQ(FDSformGetCount(out), 2) << "byte " << b;
+            EXPECT_STREQ(FDSstringGetPtrValue(FDSformGetEntity(out, 0)), "X") << "byte " << b;
+            EXPECT_STREQ(FDSstringGetPtrValue(FDSformGetEntity(out, 1)), "Y") << "byte " << b;
+            FdsValue k = 0;
+            ASSERT_EQ(readText(std::string("(K") + c + "7" + c + ")", &k), 0) << "byte " << b;
+            EXPECT_STREQ(FDSformGetKeywordPtr(k), "K") << "byte " << b;
+            ASSERT_EQ(FDSformGetCount(k), 1) << "byte " << b;
+            EXPECT_EQ(FDSintGetValue(FDSformGetEntity(k, 0)), 7) << "byte " << b;
+        } else {
+            ASSERT_EQ(FDSformGetCount(out), 1) << "byte " << b;
+            EXPECT_EQ(std::string(FDSstringGetPtrValue(FDSformGetEntity(out, 0))), std::string("X") + c + "Y") << "byte " << b;
+        }
+    }
+    EXPECT_TRUE(Tessel_Messages().empty());
+}
+
+// Forms open and close at every depth: a form opened where a deeper one was before starts empty.
+TEST(TesselReader, SiblingsAfterADeeperFormHoldOnlyTheirOwnValues) {
+    TesselPool pool;
+    FdsValue out;
+    ASSERT_EQ(readText("(A (B (C 1 2 3 (D 4 5)) 6) (E) (F 7 (G)) 8)", &out), 0);
+    ASSERT_EQ(FDSformGetCount(out), 4);
+    const FdsValue b = FDSformGetEntity(out, 0), e = FDSformGetEntity(out, 1), f = FDSformGetEntity(out, 2);
+    EXPECT_EQ(FDSformGetCount(b), 2);
+    EXPECT_EQ(FDSformGetCount(FDSformGetEntity(b, 0)), 4);
+    EXPECT_EQ(FDSformGetCount(e), 0);
+    ASSERT_EQ(FDSformGetCount(f), 2);
+    EXPECT_EQ(FDSintGetValue(FDSformGetEntity(f, 0)), 7);
+    EXPECT_EQ(FDSformGetCount(FDSformGetEntity(f, 1)), 0);
+    EXPECT_EQ(FDSintGetValue(FDSformGetEntity(out, 3)), 8);
+    EXPECT_EQ(FDSformGetOwner(FDSformGetEntity(f, 1)), f);
 }
 
 TEST(TesselReader, NumbersReadAsTheirTextSays) {

@@ -204,6 +204,29 @@ TEST(TesselStore, FormArrayGrowsAndEntitiesMoveToABlock) {
     EXPECT_EQ(pool.pool()->keys[FdsFormKey(a)].store.size(), 0u);
 }
 
+// The values handed to an empty form may be another form's list of the same key: the new block
+// grows the key's store, which must not move them away before they are copied.
+TEST(TesselStore, AnEmptyFormTakesAListFromItsOwnKeysStore) {
+    TesselPool pool;
+    FdsValue a = form("A");
+    std::vector<FdsValue> values;
+    for (int i = 0; i < 40; ++i) values.push_back(intValue(1000 + i));
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 40, values.data()), 0);
+    const FdsKeyEntry& key = pool.pool()->keys[FdsFormKey(a)];
+    for (int round = 0; round < 6; ++round) {
+        FdsValue b = form("A");
+        int32_t n = 0;
+        const FdsValue* list = FDSformEntityPtr(a, &n);
+        ASSERT_EQ(n, 40);
+        const size_t room = key.store.capacity();
+        ASSERT_EQ(FDSformAddEntities(b, FDS_LAST, n, list), 0);
+        for (uint16_t i = 0; i < 40; ++i) ASSERT_EQ(FDSformGetEntity(b, i), values[i]) << "round " << round;
+        a = b;
+        if (key.store.capacity() != room) break;  // the store moved under the copy: the case shown
+    }
+    EXPECT_EQ(FDSformGetCount(a), 40);
+}
+
 TEST(TesselStore, EntityCountStopsAt65534) {
     TesselPool pool;
     ErrorCapture errors;
