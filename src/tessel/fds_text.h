@@ -82,5 +82,23 @@ struct FdsReadSchema {
 int Fds_ReadWithSchema(FdsReadSchema& schema, FdsValue owner, const char* data, size_t size, bool textSource,
                        const FdsReadOptions& options, FdsValue* out);
 
-// The Vorlax text of a form, one sub-form a line, indented by depth.
-std::string Fds_PrintForm(FdsValue form);
+// The Vorlax text of a form, one sub-form a line, indented by depth, for the reader with backslash
+// escapes and ampersand names as given: 0 with the text, or 1 with nothing (after message
+// DML_MSG_NOT_WRITABLE) when a value cannot be written so that such a reader reads it back whole.
+int Fds_PrintForm(FdsValue form, std::string* out, bool ampNames = true);
+
+// What both printers refuse rather than write a text that reads back as another tree. Each gives
+// why a value cannot be written for a reader with ampersand names as given, or an empty text when
+// it can.
+// A keyword: longer than the reader keeps, holding a character that ends it, or "PT".
+std::string Fds_KeywordFault(const char* keyword);
+// An identifier as the printers write it (behind an ampersand when it needs one and they are on).
+std::string Fds_IdentFault(const char* text, bool ampNames);
+// A string's body as written between its quotes, escapes and all: longer than the reader keeps.
+std::string Fds_StringBodyFault(size_t written);
+// A real that no number text reads back to.
+std::string Fds_RealFault(double value);
+// A form at this depth (the top form is 1) nested deeper than the reader opens.
+std::string Fds_DepthFault(int depth);
+// Reports message DML_MSG_NOT_WRITABLE for the form's keyword (position -1) or one of its entities.
+void Fds_ReportNotWritable(FdsValue form, int32_t position, const std::string& why);

@@ -94,7 +94,7 @@ TEST(TesselLayout, KeywordsReadBackFromBothPrinters) {
         ASSERT_EQ(FDSformCreate(0, FDS_NOKEY, row.keyword, &f), 0) << row.keyword;
         const std::string laid = laidOut(f, FdsPrintOptions{});
         EXPECT_EQ(laid, std::string("\n") + row.laidOut + "\n\n") << row.keyword;
-        const std::string plain = Fds_PrintForm(f);
+        const std::string plain = Tessel_Printed(f);
         EXPECT_EQ(plain, std::string(row.plain) + "\n") << row.keyword;
         for (const std::string& text : {laid, plain}) {
             const FdsValue again = layoutRead(text);
@@ -107,7 +107,7 @@ TEST(TesselLayout, KeywordsReadBackFromBothPrinters) {
     const std::string longest = "1" + std::string(252, 'K');
     FdsValue big;
     ASSERT_EQ(FDSformCreate(0, FDS_NOKEY, longest.c_str(), &big), 0);
-    for (const std::string& text : {laidOut(big, FdsPrintOptions{}), Fds_PrintForm(big)}) {
+    for (const std::string& text : {laidOut(big, FdsPrintOptions{}), Tessel_Printed(big)}) {
         const size_t before = Tessel_Messages().size();
         const FdsValue again = layoutRead(text);
         ASSERT_NE(again, 0);
