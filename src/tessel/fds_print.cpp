@@ -197,6 +197,6 @@ int Fds_PrintForm(FdsValue form, std::string* out, bool ampNames) {
     Printer p{text, ampNames};
     if (printValue(p, 0, 0, form, 1)) return 1;
     text += '\n';
-    *out = std::move(text);
+    *out += text;
     return 0;
 }

@@ -83,7 +83,7 @@ int Fds_ReadWithSchema(FdsReadSchema& schema, FdsValue owner, const char* data, 
                        const FdsReadOptions& options, FdsValue* out);
 
 // The Vorlax text of a form, one sub-form a line, indented by depth, for the reader with backslash
-// escapes and ampersand names as given: 0 with the text, or 1 with nothing (after message
+// escapes and ampersand names as given: 0 with the text appended, or 1 with nothing (after message
 // DML_MSG_NOT_WRITABLE) when a value cannot be written so that such a reader reads it back whole.
 int Fds_PrintForm(FdsValue form, std::string* out, bool ampNames = true);
 
