@@ -104,6 +104,10 @@ int printValue(Printer& p, FdsValue owner, int32_t position, FdsValue v, int dep
         p.out += '"';
         const size_t body = p.out.size();
         printString(p.out, FDSstringGetPtrValue(v));
+        if (!Fds_StringBodyFault(p.out.size() - body).empty()) {
+            p.out.resize(body);
+            Fds_ShortestStringBody(p.out, FDSstringGetPtrValue(v), false);
+        }
         const std::string why = Fds_StringBodyFault(p.out.size() - body);
         if (!why.empty()) {
             Fds_ReportNotWritable(owner, position, why);
@@ -174,6 +178,28 @@ std::string Fds_StringBodyFault(size_t written) {
     if (written < static_cast<size_t>(FDS_STRING_LIMIT)) return {};
     return "a string written in " + std::to_string(written) + " characters between its quotes, where the reader keeps " +
            std::to_string(FDS_STRING_LIMIT - 1);
+}
+
+void Fds_ShortestStringBody(std::string& out, const char* text, bool percentStyle) {
+    bool open = false;  // a percent run
+    for (const char* c = text; *c; ++c) {
+        const bool escaped = *c == '"' || *c == '\n' || *c == '\r' || *c == (percentStyle ? '%' : '\\');
+        if (percentStyle) {
+            if (!escaped) {
+                if (open) out += '%';
+                open = false;
+                out += *c;
+                continue;
+            }
+            out += open ? ' ' : '%';
+            open = true;
+            out += std::to_string(static_cast<unsigned char>(*c));
+            continue;
+        }
+        if (escaped) out += '\\';
+        out += *c == '\n' ? 'n' : *c == '\r' ? 'r' : *c;
+    }
+    if (open) out += '%';
 }
 
 std::string Fds_RealFault(double value) {

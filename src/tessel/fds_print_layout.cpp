@@ -128,6 +128,10 @@ int value(Printer& p, FdsValue owner, int32_t position, FdsValue v) {
         const size_t body = p.out.size();
         if (p.options.percentEscapes) percentString(p.out, FDSstringGetPtrValue(v));
         else backslashString(p.out, FDSstringGetPtrValue(v));
+        if (!Fds_StringBodyFault(p.out.size() - body).empty()) {
+            p.out.resize(body);
+            Fds_ShortestStringBody(p.out, FDSstringGetPtrValue(v), p.options.percentEscapes);
+        }
         why = Fds_StringBodyFault(p.out.size() - body);
         if (!why.empty()) break;
         p.out += '"';

@@ -96,6 +96,10 @@ std::string Fds_KeywordFault(const char* keyword);
 std::string Fds_IdentFault(const char* text, bool ampNames);
 // A string's body as written between its quotes, escapes and all: longer than the reader keeps.
 std::string Fds_StringBodyFault(size_t written);
+// The shortest body of a string in an escape style, for one whose usual escapes make it longer
+// than the reader keeps: only what the reader would not take as it is (the quote, the escape
+// character, line feeds and carriage returns, which it drops) is escaped.
+void Fds_ShortestStringBody(std::string& out, const char* text, bool percentStyle);
 // A real that no number text reads back to.
 std::string Fds_RealFault(double value);
 // A form at this depth (the top form is 1) nested deeper than the reader opens.

@@ -232,6 +232,8 @@ TEST(TesselDesign, WriteFormReadsBackAndRefusesNonForms) {
     EXPECT_EQ(kept, "before");
     EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{DML_MSG_NOT_WRITABLE, 9770031}));
     EXPECT_EQ(Tessel_Messages()[0].first, "entity 0 of form NOTE");
+    EXPECT_EQ(Tessel_Messages()[0].argument,
+              "a string written in 7999 characters between its quotes, where the reader keeps 7998");
 }
 
 TEST(TesselDesign, LoadWithSchemaKeepsWhatItNames) {

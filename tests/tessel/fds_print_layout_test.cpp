@@ -278,21 +278,29 @@ TEST(TesselPrinterLimits, KeywordsAndStringsAtTheReadersLimits) {
     EXPECT_EQ(laidOut(marked, FdsPrintOptions{}), "\n(&1" + std::string(252, 'K') + ")\n\n");
 
     // Strings by the length of their text as each style writes it: backslash pairs count two,
-    // "\0001" five; a percent run "%9%" three.
+    // "\0001" five, a percent run "%9%" three. One that its usual escapes make too long is written
+    // with only the escapes the reader needs (the quote, the escape character, line feeds and
+    // carriage returns), and refused when even that is too long.
+    const std::vector<bool> backslashOnly{true, true, true, true, false}, percentOnly{false, false, false, false, true};
     const struct {
         std::string text;
         std::vector<bool> writes;  // in the order of kPrinters
     } strings[] = {
         {std::string(7998, 'a'), all},
         {std::string(7999, 'a'), none},
-        {std::string(7996, 'a') + "\"", {true, true, true, true, false}},     // backslash 7,998, percent 7,996 + 4
-        {std::string(7997, 'a') + "\"", {false, false, false, false, false}},  // 7,999 and 8,001
-        {std::string(7993, 'a') + "\x01", {true, true, true, true, true}},    // "\0001": 7,998; "%1%": 7,996
-        {std::string(7994, 'a') + "\x01", {false, false, false, false, true}},
-        {std::string(7995, 'a') + "\t", {true, true, true, true, true}},      // "\t" 7,997; "%9%" 7,998
-        {std::string(7996, 'a') + "\t", {true, true, true, true, false}},
-        {std::string(3999, '\\'), {true, true, true, true, true}},           // 7,998 in backslash pairs
-        {std::string(4000, '\\'), {false, false, false, false, true}},
+        {std::string(7996, 'a') + "\"", backslashOnly},  // 7,998; a percent run "%34%" makes 8,000
+        {std::string(7997, 'a') + "\"", none},
+        {std::string(7996, 'a') + "\n", backslashOnly},  // "\n" 7,998; "%10%" 8,000
+        {std::string(7997, 'a') + "\n", none},
+        {std::string(7996, 'a') + "\r", backslashOnly},
+        {std::string(7996, 'a') + "%", backslashOnly},
+        {std::string(7993, 'a') + "\x01", all},  // "\0001": 7,998; "%1%": 7,996
+        {std::string(7994, 'a') + "\x01", all},  // 7,999 with its usual escape: written as it is
+        {std::string(7996, 'a') + "\t", all},    // "%9%" 7,999: written as it is
+        {std::string(7000, 'a') + std::string(998, '\xE9'), all},
+        {std::string(7000, 'a') + std::string(999, '\xE9'), none},
+        {std::string(3999, '\\'), all},  // 7,998 in backslash pairs
+        {std::string(4000, '\\'), percentOnly},
     };
     for (const auto& row : strings) {
         const FdsValue f = formOf("S");
