@@ -180,26 +180,30 @@ std::string Fds_StringBodyFault(size_t written) {
            std::to_string(FDS_STRING_LIMIT - 1);
 }
 
-void Fds_ShortestStringBody(std::string& out, const char* text, bool percentStyle) {
-    bool open = false;  // a percent run
+void Fds_PercentBody(std::string& out, const char* text, bool (*escaped)(unsigned char)) {
+    bool open = false;
     for (const char* c = text; *c; ++c) {
-        const bool escaped = *c == '"' || *c == '\n' || *c == '\r' || *c == (percentStyle ? '%' : '\\');
-        if (percentStyle) {
-            if (!escaped) {
-                if (open) out += '%';
-                open = false;
-                out += *c;
-                continue;
-            }
-            out += open ? ' ' : '%';
-            open = true;
-            out += std::to_string(static_cast<unsigned char>(*c));
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (!escaped(u)) {
+            if (open) out += '%';
+            open = false;
+            out += *c;
             continue;
         }
-        if (escaped) out += '\\';
-        out += *c == '\n' ? 'n' : *c == '\r' ? 'r' : *c;
+        out += open ? ' ' : '%';
+        open = true;
+        out += std::to_string(u);
     }
     if (open) out += '%';
+}
+
+void Fds_ShortestStringBody(std::string& out, const char* text, bool percentStyle) {
+    if (percentStyle)
+        return Fds_PercentBody(out, text, [](unsigned char u) { return u == '"' || u == '\n' || u == '\r' || u == '%'; });
+    for (const char* c = text; *c; ++c) {
+        if (*c == '"' || *c == '\n' || *c == '\r' || *c == '\\') out += '\\';
+        out += *c == '\n' ? 'n' : *c == '\r' ? 'r' : *c;
+    }
 }
 
 std::string Fds_RealFault(double value) {

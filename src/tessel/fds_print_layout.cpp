@@ -46,20 +46,7 @@ void backslashString(std::string& out, const char* text) {
 }
 
 void percentString(std::string& out, const char* text) {
-    bool open = false;
-    for (const char* c = text; *c; ++c) {
-        const unsigned char u = static_cast<unsigned char>(*c);
-        if (u < 128 && isprint(u) && u != '%' && u != '"') {
-            if (open) out += '%';
-            open = false;
-            out += *c;
-            continue;
-        }
-        out += open ? ' ' : '%';
-        open = true;
-        out += std::to_string(u);
-    }
-    if (open) out += '%';
+    Fds_PercentBody(out, text, [](unsigned char u) { return !(u < 128 && isprint(u) && u != '%' && u != '"'); });
 }
 
 int value(Printer& p, FdsValue owner, int32_t position, FdsValue v);

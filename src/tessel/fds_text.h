@@ -100,6 +100,9 @@ std::string Fds_StringBodyFault(size_t written);
 // than the reader keeps: only what the reader would not take as it is (the quote, the escape
 // character, line feeds and carriage returns, which it drops) is escaped.
 void Fds_ShortestStringBody(std::string& out, const char* text, bool percentStyle);
+// A string's body in percent style: each character the test picks as its decimal code, runs of
+// them in one pair of percent signs, the others as they are.
+void Fds_PercentBody(std::string& out, const char* text, bool (*escaped)(unsigned char));
 // A real that no number text reads back to.
 std::string Fds_RealFault(double value);
 // A form at this depth (the top form is 1) nested deeper than the reader opens.
