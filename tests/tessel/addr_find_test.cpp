@@ -159,6 +159,12 @@ TEST(TesselAddressFind, PositionsFollowEditsBetweenLookups) {
             break;
         }
         ASSERT_TRUE(agree(step));
+        if (step == 99) {
+            // Grown at its end alone: every form of the list is in the index.
+            size_t inList = 0;
+            for (const FdsValue form : forms) inList += FdsKindOf(form) == FDS_FORM;
+            EXPECT_EQ(q.positionIndex[d].at.size(), inList);
+        }
     }
     EXPECT_GT(FDSformGetCount(d), 100);
     EXPECT_LE(q.positionIndex[d].at.size(), 2 * static_cast<size_t>(FDSformGetCount(d)) + 64) << "no unbounded growth";

@@ -362,6 +362,8 @@ TEST(TesselPrinterLimits, RealsThatAreNotFiniteAndNestingDeeperThanTheReaderOpen
         FdsValue v = 0;
         ASSERT_EQ(FDSrealAdd(f, FDS_LAST, d, &v), 0);
         expectWrittenOrRefused(f, "real " + std::to_string(d), std::vector<bool>(5, false));
+        ASSERT_FALSE(Tessel_Messages().empty());
+        EXPECT_EQ(Tessel_Messages()[0].argument, "a real that is not finite");
     }
     for (int depth : {49, 50}) {
         const FdsValue top = formOf("D");
