@@ -1,12 +1,16 @@
 // The net of every pin of a generated design of 2,000 components with 4 pins each on 4,000 nets:
 // through the sorted pin-to-net table (built once) against the search over every net's joins
 // that the table replaces; and component names through the name cache against a search each time.
+// And a container that grows by one form between lookups of a position: through the query's index
+// of positions (linear in the forms added) against a walk of the list for each (quadratic).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "tessel/addr_design.h"
+#include "tessel/addr_ids.h"
 #include "tessel/addr_query.h"
 #include "tessel/sem_attr.h"
 
@@ -92,8 +96,42 @@ void BM_ComponentNamesThroughTheCache(benchmark::State& state) {
     }
 }
 
+// A container grown form by form to the range's length, the position of the newest form and of the
+// first looked up after each form added. Only the lookups are timed: the store copies a form's
+// list for each entity added to it, which would hide them.
+template <bool kIndexed>
+void positionsAddingBetweenLookups(benchmark::State& state) {
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        FDSnew("positions");
+        AddrQuery q{Sem_GetSession()};
+        FdsValue container = 0, first = 0;
+        FDSformCreate(0, FDS_NOKEY, "DESIGN", &container);
+        size_t sum = 0;
+        std::chrono::steady_clock::duration looking{};
+        for (int32_t i = 0; i < n; ++i) {
+            FdsValue f = 0;
+            FDSformCreateChild(container, FDS_LAST, FDS_NOKEY, "COMPONENT", &f);
+            if (!first) first = f;
+            const auto start = std::chrono::steady_clock::now();
+            for (const FdsValue form : {f, first})
+                sum += kIndexed ? Addr_PositionInOwner(q, container, form) : FDSformFindEntity(container, form);
+            looking += std::chrono::steady_clock::now() - start;
+        }
+        benchmark::DoNotOptimize(sum);
+        FDSkill(nullptr, "positions");
+        state.SetIterationTime(std::chrono::duration<double>(looking).count());
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_PositionsAddingBetweenLookupsIndexed(benchmark::State& state) { positionsAddingBetweenLookups<true>(state); }
+void BM_PositionsAddingBetweenLookupsByWalk(benchmark::State& state) { positionsAddingBetweenLookups<false>(state); }
+
 } // namespace
 
 BENCHMARK(BM_NetOfEveryPinByTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NetOfEveryPinBySearch)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ComponentNamesThroughTheCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PositionsAddingBetweenLookupsIndexed)->RangeMultiplier(4)->Range(1024, 16384)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_PositionsAddingBetweenLookupsByWalk)->RangeMultiplier(4)->Range(1024, 16384)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);

@@ -69,13 +69,14 @@ void walk(AddrQuery& q, int32_t set, FdsValue container, Each each) {
     Addr_FreeIterator(q, again);
 }
 
-// The semantic check's counts as a note; the design's text is the same before and after.
+// The semantic check's counts as a note; the design's text is the same before and after (or it is
+// refused both times).
 std::string semantics(ReaderSession& s, AddrQuery& q, FdsValue top) {
     std::string before, after;
-    if (Addr_WriteForm(s, top, &before, 1)) abort();
+    const int written = Addr_WriteForm(s, top, &before, 1);
     const int verdict = Sem_CheckDesign(q);
     if (verdict != (Sem_ErrorCount(q) > 0 ? SEM_CHECK_FAILED : 0) || Sem_WarningCount(q) < 0) abort();
-    if (Addr_WriteForm(s, top, &after, 1) || after != before) abort();
+    if (Addr_WriteForm(s, top, &after, 1) != written || after != before) abort();
     return " semantic " + std::to_string(Sem_ErrorCount(q)) + "/" + std::to_string(Sem_WarningCount(q));
 }
 
@@ -136,12 +137,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         note = "refused";
     } else {
         const int verdict = verdicts(s, type, top);
+        // A design the reader kept only in part (a keyword or string cut at its limit) is refused
+        // by the writer, with nothing written; any other is written and reads back as valid or
+        // invalid as it was.
         std::string text;
-        if (Addr_WriteForm(s, top, &text, 1)) abort();
-        FdsValue again = 0;
-        if (Addr_LoadDesign(s, 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &again)) abort();
-        if (verdicts(s, type, again) != verdict) abort();
-        note = verdict ? "invalid" : "valid";
+        if (Addr_WriteForm(s, top, &text, 1)) {
+            if (!text.empty()) abort();
+            note = "not written";
+        } else {
+            FdsValue again = 0;
+            if (Addr_LoadDesign(s, 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &again)) abort();
+            if (verdicts(s, type, again) != verdict) abort();
+            note = verdict ? "invalid" : "valid";
+        }
         note += " joined " + queries(s, top);
     }
     if (checked) Addr_CheckedModeOff(s);

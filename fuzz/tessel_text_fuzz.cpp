@@ -1,7 +1,7 @@
 // Tessel's Vorlax reader: any bytes as a design text, read into a pool of their own. A text that
-// reads is printed and read again and must give an equal tree (unless that read cut a keyword or
-// a string at its limit); one that fails must leave no form behind; nesting and text lengths stay
-// within the reader's limits.
+// reads is printed by both printers for a reader of its own options and read again, and must give
+// an equal tree, or be refused by the printer with its message and nothing written; one that fails
+// must leave no form behind; nesting and text lengths stay within the reader's limits.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -32,22 +32,25 @@ int depthOf(FdsValue form, int depth) {
     return deepest;
 }
 
-// The reader's warnings that it cut a keyword (9770081) or a string (9770087) at its limit, since
-// the hook was last cleared. A text printed from a tree can pass those limits where the text read
-// did not (escapes make a string longer, an ampersand a keyword; a keyword read at the limit reads
-// its last character again as the next token), and such a text cannot read back to that tree.
-int cutWarnings = 0;
+// The printers' refusals (DML_MSG_NOT_WRITABLE) since the hook was last cleared.
+int refusals = 0;
 
-void countCuts(void*, uint16_t, int32_t id, int, const char* const*, int) {
-    if (id == 9770081 || id == 9770087) ++cutWarnings;
+void countRefusals(void*, uint16_t, int32_t id, int, const char* const*, int) {
+    if (id == DML_MSG_NOT_WRITABLE) ++refusals;
 }
 
-// The text read back to an equal tree, unless the read met one of its limits.
-void expectReadsBack(FdsValue top, const std::string& text, const FdsReadOptions& options) {
+// A printer's answer: a text that reads back, with the options it was printed for, to an equal
+// tree; or a refusal with its message and nothing written.
+void expectReadsBack(FdsValue top, int rc, const std::string& text, const FdsReadOptions& options) {
+    if (rc) {
+        if (refusals == 0 || !text.empty()) abort();
+        refusals = 0;
+        return;
+    }
+    if (refusals != 0) abort();
     FdsValue again;
-    cutWarnings = 0;
     if (Fds_ReadText(0, FDS_LAST, text.data(), text.size(), false, options, &again)) abort();
-    if (cutWarnings == 0 && FDSformCompare(top, again, 1, 0) != 0) abort();
+    if (FDSformCompare(top, again, 1, 0) != 0) abort();
 }
 
 // The same bytes by a schema made from the tree the plain read gave: its top keyword, a keyed child
@@ -75,21 +78,22 @@ void schemaRead(FdsValue top, const uint8_t* data, size_t size, bool textSource,
     if (TesselFuzz_LiveForms() != before) abort();
 }
 
-// The laid-out printer in the read's own escape style reads back, with those options, to an equal tree.
-void laidOutRoundTrip(FdsValue top, const FdsReadOptions& options, bool textSource, bool indent) {
-    if (!options.ampNames || options.identCase != 1 || textSource) return;
+// The laid-out printer in the read's own escape style and ampersand option reads back, with those
+// options, to an equal tree.
+void laidOutRoundTrip(FdsValue top, const FdsReadOptions& options, bool indent) {
     FdsPrintOptions print;
     print.indent = indent;
     print.percentEscapes = options.percentEscapes;
+    print.ampNames = options.ampNames;
     std::string text;
-    if (Fds_PrintFormLaidOut(top, print, &text)) abort();
-    expectReadsBack(top, text, options);
+    expectReadsBack(top, Fds_PrintFormLaidOut(top, print, &text), text, options);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DMLsetMessageHook(countCuts);
+    DMLsetMessageHook(countRefusals);
+    refusals = 0;
     FDSsetErrorHandler(quietStore);
     FDSnew("fuzz");
     // The first byte chooses the options, so every reader path is reached.
@@ -112,12 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         schemaRead(top, data, size, textSource, options);
         if (depthOf(top, 1) > FDS_DEPTH_LIMIT) abort();
-        // The printer writes what the reader with its own options reads back.
-        std::string printed = Fds_PrintForm(top);
-        if (options.ampNames && !options.percentEscapes && options.identCase == 1 && !textSource)
-            expectReadsBack(top, printed, FdsReadOptions{});
-        laidOutRoundTrip(top, options, textSource, size % 2 == 0);
-        note = printed;
+        // Each printer writes what the reader with its own options reads back from a file (a text
+        // source has no escapes: its print is read as a file's bytes). The plain one writes
+        // backslash escapes.
+        std::string printed;
+        const int rc = Fds_PrintForm(top, &printed, options.ampNames);
+        if (!options.percentEscapes) expectReadsBack(top, rc, printed, options);
+        laidOutRoundTrip(top, options, size % 2 == 0);
+        note = rc ? "not written" : printed;
     }
     FDSkill(nullptr, "fuzz");
     Fuzz_NoteResult(note);

@@ -34,7 +34,7 @@ const char kUsage[] =
     "reports its errors and warnings with their totals, and traces failed reads; level 0 is --check.\n"
     "Faults in the file are reported on standard error with its line; the exit status is 0 when\n"
     "the file was read and printed (or is a valid design without semantic errors), 1 when it\n"
-    "could not be read (or is not), 2 for a wrong command line.\n";
+    "could not be read or not printed back whole (or is not), 2 for a wrong command line.\n";
 
 // The file the run reads, named in front of every message line.
 const char* g_fileName = "";
@@ -66,7 +66,11 @@ int printBack(const char* path, const std::string& text) {
         fprintf(stderr, "tessel: %s: not read\n", path);
         return 1;
     }
-    std::string out = Fds_PrintForm(top);
+    std::string out;
+    if (Fds_PrintForm(top, &out)) {
+        fprintf(stderr, "tessel: %s: not written\n", path);
+        return 1;
+    }
     if (fwrite(out.data(), 1, out.size(), stdout) != out.size() || fflush(stdout) != 0) {
         fprintf(stderr, "tessel: cannot write standard output\n");
         return 1;

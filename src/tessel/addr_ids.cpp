@@ -175,13 +175,19 @@ int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue n
     return hit == ix.first.end() ? count : hit->second;
 }
 
-void indexPositions(AddrQuery::PositionIndex& ix, FdsValue owner, int32_t count) {
-    ix.at.clear();
+// Indexes the list's forms from a position up to its end, each at its first position; those of
+// the index are kept, since a search of the list finds them there first.
+void indexPositions(AddrQuery::PositionIndex& ix, FdsValue owner, int32_t from) {
     int32_t n = 0;
     const FdsValue* list = FDSformEntityPtr(owner, &n);
-    for (int32_t i = 0; list && i < n; ++i)
+    for (int32_t i = from; list && i < n; ++i)
         if (FdsKindOf(list[i]) == FDS_FORM) ix.at.emplace(list[i], static_cast<uint16_t>(i));
-    ix.count = count;
+    ix.count = n;
+}
+
+void reindexPositions(AddrQuery::PositionIndex& ix, FdsValue owner) {
+    ix.at.clear();
+    indexPositions(ix, owner, 0);
 }
 
 } // namespace
@@ -194,12 +200,17 @@ uint16_t Addr_PositionInOwner(AddrQuery& q, FdsValue owner, FdsValue form) {
         return at;
     }
     AddrQuery::PositionIndex& ix = q.positionIndex[owner];
-    if (ix.count != count) indexPositions(ix, owner, count);
+    // Forms added at the end since the last lookup are indexed alone, so that adding between
+    // lookups stays linear. Any other change leaves positions that the check below finds wrong;
+    // forms gone from the list leave entries, which a new index drops once they outnumber the list.
+    if (ix.count < 0 || ix.at.size() > 2 * static_cast<size_t>(count) + kIndexedFrom) reindexPositions(ix, owner);
+    else if (count > ix.count) indexPositions(ix, owner, ix.count);
+    else ix.count = count;
     auto hit = ix.at.find(form);
     // A form found where the index puts it is the answer (a form is in its owner's list once);
-    // otherwise the list has changed under the same count: indexed again, then searched.
+    // otherwise the list has changed other than at its end: indexed again, then searched.
     if (hit != ix.at.end() && FDSformGetEntity(owner, hit->second) == form) return hit->second;
-    indexPositions(ix, owner, count);
+    reindexPositions(ix, owner);
     hit = ix.at.find(form);
     if (hit != ix.at.end() && FDSformGetEntity(owner, hit->second) == form) return hit->second;
     return FDSformFindEntity(owner, form);

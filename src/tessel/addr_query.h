@@ -144,10 +144,10 @@ struct AddrQuery {
     std::unordered_map<uint64_t, NameIndex> nameIndex;
     // The positions of the sub-forms of a container of many forms (the first of each), for the
     // owners' references of its forms' members (a pin's component in a design of thousands):
-    // built at the container's first such lookup, again when its count changed or a position
-    // found no longer holds the form.
+    // built at the container's first such lookup; forms added at the end since are indexed at the
+    // next lookup, and it is built again when a position found no longer holds the form.
     struct PositionIndex {
-        int32_t count = -1;
+        int32_t count = -1;  // the list's length when last indexed (its forms below it are in at)
         std::unordered_map<FdsValue, uint16_t> at;
     };
     std::unordered_map<FdsValue, PositionIndex> positionIndex;

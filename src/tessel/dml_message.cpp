@@ -86,6 +86,7 @@ const MessageText kTexts[] = {
     {DML_MSG_NUMBER_LONG, "%snumber longer than %s characters"},
     {DML_MSG_TOO_DEEP, "%sforms nested deeper than %s levels"},
     {DML_MSG_POINT_REAL, "%spoint coordinate %s is not an integer"},
+    {DML_MSG_NOT_WRITABLE, "%s cannot be written so that it reads back whole: %s; nothing written"},
     {19070003, "object references were still held at the end of the run"},
     {19070004, "iterators were still active at the end of the run"},
     {19070005, "an iterator over set %s was never released"},

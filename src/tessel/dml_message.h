@@ -10,6 +10,7 @@ constexpr int32_t DML_MSG_NUMBER_RANGE = 9770091;  // integer outside 32 bits
 constexpr int32_t DML_MSG_NUMBER_LONG = 9770092;   // number text longer than a number can be
 constexpr int32_t DML_MSG_TOO_DEEP = 9770093;      // forms nested deeper than the reader's limit
 constexpr int32_t DML_MSG_POINT_REAL = 9770094;    // point coordinate written as a real
+constexpr int32_t DML_MSG_NOT_WRITABLE = 9770095;  // a value the printers cannot write so that it reads back
 
 using DmlMessageHook = void (*)(void* object, uint16_t tag, int32_t id, int severity, const char* const* args, int count);
 using DmlTextHook = void (*)(const char* line, int severity);

@@ -1,15 +1,28 @@
-// The printer: a form as Vorlax text that the reader (backslash escapes, ampersand names) reads
-// back to an equal tree.
+// The printer: a form as Vorlax text that the reader (backslash escapes, ampersand names on or off
+// as asked) reads back to an equal tree, and what both printers refuse to write because no text
+// would read back to it.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
+#include "tessel/dml_message.h"
 #include "tessel/fds_text.h"
 
 namespace {
 
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isWordChar(char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+// The characters that end a keyword or an identifier in the reader.
+bool endsAName(char c) { return strchr(" \t\n\v\f\r\"()", c) != nullptr; }
+
+struct Printer {
+    std::string& out;
+    bool ampNames;
+};
+
 void printString(std::string& out, const char* text) {
-    out += '"';
     for (const char* c = text; *c; ++c) {
         unsigned char u = static_cast<unsigned char>(*c);
         static const char from[] = "\b\f\n\r\t\v", to[] = "bfnrtv";
@@ -28,7 +41,6 @@ void printString(std::string& out, const char* text) {
             out += *c;
         }
     }
-    out += '"';
 }
 
 void printReal(std::string& out, double value) {
@@ -39,59 +51,182 @@ void printReal(std::string& out, double value) {
     if (!strpbrk(text, ".eE")) out += ".0";
 }
 
-void printValue(std::string& out, FdsValue v, int depth);
+int printValue(Printer& p, FdsValue owner, int32_t position, FdsValue v, int depth);
 
-void printForm(std::string& out, FdsValue form, int depth) {
-    out += '(';
+int printForm(Printer& p, FdsValue form, int depth) {
     const char* keyword = FDSformGetKeywordPtr(form);
+    if (!keyword) keyword = "";
+    std::string why = Fds_DepthFault(depth);
+    if (why.empty()) why = Fds_KeywordFault(keyword);
+    if (!why.empty()) {
+        Fds_ReportNotWritable(form, -1, why);
+        return 1;
+    }
+    p.out += '(';
     // A keyword of a leading digit reads back as written; one of ampersands before a digit would
-    // lose one of them to the reader.
-    if (keyword && keyword[0] == '&' && Fds_KeywordNeedsAmp(keyword)) out += '&';
-    out += keyword ? keyword : "";
+    // lose one of them to a reader with ampersand names on.
+    if (p.ampNames && keyword[0] == '&' && Fds_KeywordNeedsAmp(keyword)) p.out += '&';
+    p.out += keyword;
     int32_t count = FDSformGetCount(form);
     for (int32_t i = 0; i < count; ++i) {
         FdsValue v = FDSformGetEntity(form, static_cast<uint16_t>(i));
         if (FdsKindOf(v) == FDS_FORM) {
-            out += '\n';
-            out.append(static_cast<size_t>(depth + 1) * 2, ' ');
+            p.out += '\n';
+            p.out.append(static_cast<size_t>(depth) * 2, ' ');
         } else {
-            out += ' ';
+            p.out += ' ';
         }
-        printValue(out, v, depth + 1);
+        if (printValue(p, form, i, v, depth + 1)) return 1;
     }
-    out += ')';
+    p.out += ')';
+    return 0;
 }
 
-void printValue(std::string& out, FdsValue v, int depth) {
+int printValue(Printer& p, FdsValue owner, int32_t position, FdsValue v, int depth) {
     switch (FdsKindOf(v)) {
-    case FDS_FORM: printForm(out, v, depth); return;
+    case FDS_FORM: return printForm(p, v, depth);
     case FDS_POINT: {
         int32_t x, y;
         FDSpointGetValue(v, &x, &y);
-        out += "(PT " + std::to_string(x) + ' ' + std::to_string(y) + ')';
-        return;
+        p.out += "(PT " + std::to_string(x) + ' ' + std::to_string(y) + ')';
+        return 0;
     }
     case FDS_BIGINT:
     case FDS_NEGINT:
-    case FDS_POSINT: out += std::to_string(FDSintGetValue(v)); return;
-    case FDS_REAL: printReal(out, FDSrealGetValue(v)); return;
-    case FDS_STRING: printString(out, FDSstringGetPtrValue(v)); return;
+    case FDS_POSINT: p.out += std::to_string(FDSintGetValue(v)); return 0;
+    case FDS_REAL: {
+        const std::string why = Fds_RealFault(FDSrealGetValue(v));
+        if (!why.empty()) break;
+        printReal(p.out, FDSrealGetValue(v));
+        return 0;
+    }
+    case FDS_STRING: {
+        p.out += '"';
+        const size_t body = p.out.size();
+        printString(p.out, FDSstringGetPtrValue(v));
+        if (!Fds_StringBodyFault(p.out.size() - body).empty()) {
+            p.out.resize(body);
+            Fds_ShortestStringBody(p.out, FDSstringGetPtrValue(v), false);
+        }
+        const std::string why = Fds_StringBodyFault(p.out.size() - body);
+        if (!why.empty()) {
+            Fds_ReportNotWritable(owner, position, why);
+            return 1;
+        }
+        p.out += '"';
+        return 0;
+    }
     case FDS_IDENT: {
         const char* text = FDSstringGetPtrValue(v);
+        const std::string why = Fds_IdentFault(text, p.ampNames);
+        if (!why.empty()) {
+            Fds_ReportNotWritable(owner, position, why);
+            return 1;
+        }
         // A name that does not start with a letter reads back only behind an ampersand.
-        if (Fds_NameNeedsAmp(text, false)) out += '&';
-        out += text;
-        return;
+        if (p.ampNames && !isLetter(text[0])) p.out += '&';
+        p.out += text;
+        return 0;
     }
-    default: out += "()"; return;
+    default: break;
     }
+    Fds_ReportNotWritable(owner, position,
+                          FdsKindOf(v) == FDS_REAL ? Fds_RealFault(FDSrealGetValue(v)) : "a value of no kind the text has");
+    return 1;
+}
+
+// The keyword a message names a form by, cut short when it is long.
+std::string formName(FdsValue form) {
+    const char* keyword = FdsKindOf(form) == FDS_FORM ? FDSformGetKeywordPtr(form) : nullptr;
+    std::string name = keyword ? keyword : "";
+    if (name.size() > 40) name = name.substr(0, 40) + "...";
+    return name.empty() ? "()" : name;
 }
 
 } // namespace
 
-std::string Fds_PrintForm(FdsValue form) {
-    std::string out;
-    printValue(out, form, 0);
-    out += '\n';
-    return out;
+std::string Fds_KeywordFault(const char* keyword) {
+    const size_t length = strlen(keyword);
+    if (length >= static_cast<size_t>(FDS_KEYWORD_LIMIT))
+        return "a keyword of " + std::to_string(length) + " characters, where the reader keeps " +
+               std::to_string(FDS_KEYWORD_LIMIT - 1);
+    for (const char* c = keyword; *c; ++c)
+        if (endsAName(*c)) return "a keyword holding white space, a double quote or a parenthesis";
+    if (strcasecmp(keyword, "PT") == 0) return "the keyword PT, which reads as a point";
+    return {};
+}
+
+std::string Fds_IdentFault(const char* text, bool ampNames) {
+    const size_t written = strlen(text) + (ampNames && !isLetter(text[0]) ? 1 : 0);
+    if (written > static_cast<size_t>(FDS_IDENT_LIMIT))
+        return "an identifier written in " + std::to_string(written) + " characters, where the reader takes " +
+               std::to_string(FDS_IDENT_LIMIT);
+    if (ampNames) {
+        // Behind its ampersand or not, what follows must be a plain word's characters.
+        for (const char* c = text; *c; ++c)
+            if (!isWordChar(*c)) return "an identifier other than letters, digits and '_' with ampersand names on";
+        return {};
+    }
+    if (!text[0]) return "an empty identifier with ampersand names off";
+    if (strchr("+-.0123456789", text[0])) return "an identifier that begins as a number does, with ampersand names off";
+    for (const char* c = text; *c; ++c)
+        if (endsAName(*c)) return "an identifier holding white space, a double quote or a parenthesis";
+    return {};
+}
+
+std::string Fds_StringBodyFault(size_t written) {
+    if (written < static_cast<size_t>(FDS_STRING_LIMIT)) return {};
+    return "a string written in " + std::to_string(written) + " characters between its quotes, where the reader keeps " +
+           std::to_string(FDS_STRING_LIMIT - 1);
+}
+
+void Fds_PercentBody(std::string& out, const char* text, bool (*escaped)(unsigned char)) {
+    bool open = false;
+    for (const char* c = text; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (!escaped(u)) {
+            if (open) out += '%';
+            open = false;
+            out += *c;
+            continue;
+        }
+        out += open ? ' ' : '%';
+        open = true;
+        out += std::to_string(u);
+    }
+    if (open) out += '%';
+}
+
+void Fds_ShortestStringBody(std::string& out, const char* text, bool percentStyle) {
+    if (percentStyle)
+        return Fds_PercentBody(out, text, [](unsigned char u) { return u == '"' || u == '\n' || u == '\r' || u == '%'; });
+    for (const char* c = text; *c; ++c) {
+        if (*c == '"' || *c == '\n' || *c == '\r' || *c == '\\') out += '\\';
+        out += *c == '\n' ? 'n' : *c == '\r' ? 'r' : *c;
+    }
+}
+
+std::string Fds_RealFault(double value) {
+    if (std::isfinite(value)) return {};
+    return "a real that is not finite";
+}
+
+std::string Fds_DepthFault(int depth) {
+    if (depth <= FDS_DEPTH_LIMIT) return {};
+    return "forms nested deeper than the reader's " + std::to_string(FDS_DEPTH_LIMIT) + " levels";
+}
+
+void Fds_ReportNotWritable(FdsValue form, int32_t position, const std::string& why) {
+    const std::string what = position < 0 ? "the keyword of form " + formName(form)
+                                          : "entity " + std::to_string(position) + " of form " + formName(form);
+    DMLmessage(nullptr, 0xFFFF, DML_MSG_NOT_WRITABLE, 0, what.c_str(), why.c_str());
+}
+
+int Fds_PrintForm(FdsValue form, std::string* out, bool ampNames) {
+    std::string text;
+    Printer p{text, ampNames};
+    if (printValue(p, 0, 0, form, 1)) return 1;
+    text += '\n';
+    *out += text;
+    return 0;
 }

@@ -13,8 +13,9 @@ struct FdsPrintOptions {
     bool ampNames = true;
 };
 
-// A form and two line feeds; 1 (nothing printed) for a value that is no form, or when a value
-// of a kind that cannot be printed was met.
+// A form and two line feeds; 1 with nothing printed for a value that is no form, or (after message
+// DML_MSG_NOT_WRITABLE naming the form) when it holds a value that the reader with these options
+// cannot read back whole: one of no kind the text has, or one beyond the reader's limits.
 int Fds_PrintFormLaidOut(FdsValue form, const FdsPrintOptions& options, std::string* out);
 int Fds_PrintValueLaidOut(FdsValue value, const FdsPrintOptions& options, std::string* out);
 // The shortest text of a real that reads back to it.

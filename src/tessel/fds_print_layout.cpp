@@ -1,5 +1,6 @@
 // The laid-out printer: a form as Vorlax text with its names in a chosen case, optionally indented
-// by depth and cut below a depth, ten values a line, in the reader's escape style.
+// by depth and cut below a depth, ten values a line, in the reader's escape style; nothing for a
+// form holding a value that text cannot carry back to the reader whole.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,8 @@ namespace {
 struct Printer {
     const FdsPrintOptions& options;
     std::string& out;
-    int depth = 0;
+    int depth = 0;   // of the indentation
+    int level = 0;   // forms open, the one being written included
 };
 
 void blanks(Printer& p) { p.out.append(static_cast<size_t>(p.depth), ' '); }
@@ -44,35 +46,29 @@ void backslashString(std::string& out, const char* text) {
 }
 
 void percentString(std::string& out, const char* text) {
-    bool open = false;
-    for (const char* c = text; *c; ++c) {
-        const unsigned char u = static_cast<unsigned char>(*c);
-        if (u < 128 && isprint(u) && u != '%' && u != '"') {
-            if (open) out += '%';
-            open = false;
-            out += *c;
-            continue;
-        }
-        out += open ? ' ' : '%';
-        open = true;
-        out += std::to_string(u);
-    }
-    if (open) out += '%';
+    Fds_PercentBody(out, text, [](unsigned char u) { return !(u < 128 && isprint(u) && u != '%' && u != '"'); });
 }
 
-int value(Printer& p, FdsValue v);
+int value(Printer& p, FdsValue owner, int32_t position, FdsValue v);
 
 int form(Printer& p, FdsValue f) {
+    const char* keyword = FDSformGetKeywordPtr(f);
+    if (!keyword) keyword = "";
+    std::string why = Fds_DepthFault(p.level + 1);
+    if (why.empty()) why = Fds_KeywordFault(keyword);
+    if (!why.empty()) {
+        Fds_ReportNotWritable(f, -1, why);
+        return 1;
+    }
+    ++p.level;
     p.out += '\n';
     if (p.options.indent) {
         blanks(p);
         ++p.depth;
     }
     p.out += '(';
-    const char* keyword = FDSformGetKeywordPtr(f);
-    if (p.options.ampNames && keyword && Fds_KeywordNeedsAmp(keyword)) p.out += '&';
-    name(p, keyword ? keyword : "");
-    int rc = 0;
+    if (p.options.ampNames && Fds_KeywordNeedsAmp(keyword)) p.out += '&';
+    name(p, keyword);
     bool broke = false;
     if (p.options.indent && p.options.depthLimit != -1 && p.depth > p.options.depthLimit) {
         p.out += " .. ";
@@ -90,10 +86,11 @@ int form(Printer& p, FdsValue f) {
                 onLine = 0;
                 broke = true;
             }
-            rc |= value(p, v);
+            if (value(p, f, i, v)) return 1;
             ++onLine;
         }
     }
+    --p.level;
     if (p.options.indent) {
         --p.depth;
         if (broke) {
@@ -102,30 +99,45 @@ int form(Printer& p, FdsValue f) {
         }
     }
     p.out += ')';
-    return rc;
+    return 0;
 }
 
-int value(Printer& p, FdsValue v) {
+int value(Printer& p, FdsValue owner, int32_t position, FdsValue v) {
+    std::string why;
     switch (FdsKindOf(v)) {
     case FDS_NONE: return 0;
     case FDS_FORM: return form(p, v);
     case FDS_BIGINT:
     case FDS_NEGINT:
     case FDS_POSINT: p.out += ' ' + std::to_string(FDSintGetValue(v)); return 0;
-    case FDS_STRING:
+    case FDS_STRING: {
         p.out += " \"";
+        const size_t body = p.out.size();
         if (p.options.percentEscapes) percentString(p.out, FDSstringGetPtrValue(v));
         else backslashString(p.out, FDSstringGetPtrValue(v));
+        if (!Fds_StringBodyFault(p.out.size() - body).empty()) {
+            p.out.resize(body);
+            Fds_ShortestStringBody(p.out, FDSstringGetPtrValue(v), p.options.percentEscapes);
+        }
+        why = Fds_StringBodyFault(p.out.size() - body);
+        if (!why.empty()) break;
         p.out += '"';
         return 0;
+    }
     case FDS_IDENT: {
         const char* text = FDSstringGetPtrValue(v);
+        why = Fds_IdentFault(text, p.options.ampNames);
+        if (!why.empty()) break;
         p.out += ' ';
         if (p.options.ampNames && !isalpha(static_cast<unsigned char>(text[0]))) p.out += '&';
         name(p, text);
         return 0;
     }
-    case FDS_REAL: p.out += ' ' + Fds_RealText(FDSrealGetValue(v)); return 0;
+    case FDS_REAL:
+        why = Fds_RealFault(FDSrealGetValue(v));
+        if (!why.empty()) break;
+        p.out += ' ' + Fds_RealText(FDSrealGetValue(v));
+        return 0;
     case FDS_POINT: {
         int32_t x, y;
         FDSpointGetValue(v, &x, &y);
@@ -133,8 +145,10 @@ int value(Printer& p, FdsValue v) {
         p.out += std::to_string(x) + ' ' + std::to_string(y) + ')';
         return 0;
     }
-    default: return 1;
+    default: why = "a value of no kind the text has"; break;
     }
+    Fds_ReportNotWritable(owner, position, why);
+    return 1;
 }
 
 } // namespace
@@ -157,8 +171,11 @@ std::string Fds_RealText(double v) {
 }
 
 int Fds_PrintValueLaidOut(FdsValue v, const FdsPrintOptions& options, std::string* out) {
-    Printer p{options, *out};
-    return value(p, v);
+    std::string text;
+    Printer p{options, text};
+    if (value(p, 0, 0, v)) return 1;
+    *out += text;
+    return 0;
 }
 
 int Fds_PrintFormLaidOut(FdsValue f, const FdsPrintOptions& options, std::string* out) {
@@ -166,8 +183,10 @@ int Fds_PrintFormLaidOut(FdsValue f, const FdsPrintOptions& options, std::string
     FdsPrintOptions o = options;
     if (o.nameCase != 1 && o.nameCase != 2) o.nameCase = 0;
     if (!o.indent || o.depthLimit < 0) o.depthLimit = -1;
-    Printer p{o, *out};
-    const int rc = value(p, f);
+    std::string text;
+    Printer p{o, text};
+    if (value(p, 0, 0, f)) return 1;
+    *out += text;
     *out += "\n\n";
-    return rc;
+    return 0;
 }

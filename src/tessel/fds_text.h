@@ -82,5 +82,30 @@ struct FdsReadSchema {
 int Fds_ReadWithSchema(FdsReadSchema& schema, FdsValue owner, const char* data, size_t size, bool textSource,
                        const FdsReadOptions& options, FdsValue* out);
 
-// The Vorlax text of a form, one sub-form a line, indented by depth.
-std::string Fds_PrintForm(FdsValue form);
+// The Vorlax text of a form, one sub-form a line, indented by depth, for the reader with backslash
+// escapes and ampersand names as given: 0 with the text appended, or 1 with nothing (after message
+// DML_MSG_NOT_WRITABLE) when a value cannot be written so that such a reader reads it back whole.
+int Fds_PrintForm(FdsValue form, std::string* out, bool ampNames = true);
+
+// What both printers refuse rather than write a text that reads back as another tree. Each gives
+// why a value cannot be written for a reader with ampersand names as given, or an empty text when
+// it can.
+// A keyword: longer than the reader keeps, holding a character that ends it, or "PT".
+std::string Fds_KeywordFault(const char* keyword);
+// An identifier as the printers write it (behind an ampersand when it needs one and they are on).
+std::string Fds_IdentFault(const char* text, bool ampNames);
+// A string's body as written between its quotes, escapes and all: longer than the reader keeps.
+std::string Fds_StringBodyFault(size_t written);
+// The shortest body of a string in an escape style, for one whose usual escapes make it longer
+// than the reader keeps: only what the reader would not take as it is (the quote, the escape
+// character, line feeds and carriage returns, which it drops) is escaped.
+void Fds_ShortestStringBody(std::string& out, const char* text, bool percentStyle);
+// A string's body in percent style: each character the test picks as its decimal code, runs of
+// them in one pair of percent signs, the others as they are.
+void Fds_PercentBody(std::string& out, const char* text, bool (*escaped)(unsigned char));
+// A real that no number text reads back to.
+std::string Fds_RealFault(double value);
+// A form at this depth (the top form is 1) nested deeper than the reader opens.
+std::string Fds_DepthFault(int depth);
+// Reports message DML_MSG_NOT_WRITABLE for the form's keyword (position -1) or one of its entities.
+void Fds_ReportNotWritable(FdsValue form, int32_t position, const std::string& why);

@@ -221,6 +221,19 @@ TEST(TesselDesign, WriteFormReadsBackAndRefusesNonForms) {
     EXPECT_EQ(Addr_WriteForm(s, n, &none, 1), 1);
     EXPECT_EQ(none, "");
     EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770003, 9770031}));
+    // A design holding a string longer than the reader keeps is refused whole, the text given
+    // left as it was, with the printer's message naming the form before the writer's own.
+    FdsValue note = 0, text = 0;
+    ASSERT_EQ(FDSformCreateChild(top, FDS_LAST, FDS_NOKEY, "NOTE", &note), 0);
+    ASSERT_EQ(FDSstringAdd(note, FDS_LAST, std::string(7999, 'n').c_str(), &text), 0);
+    Tessel_Messages().clear();
+    std::string kept = "before";
+    EXPECT_EQ(Addr_WriteForm(s, top, &kept, 1), 1);
+    EXPECT_EQ(kept, "before");
+    EXPECT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{DML_MSG_NOT_WRITABLE, 9770031}));
+    EXPECT_EQ(Tessel_Messages()[0].first, "entity 0 of form NOTE");
+    EXPECT_EQ(Tessel_Messages()[0].argument,
+              "a string written in 7999 characters between its quotes, where the reader keeps 7998");
 }
 
 TEST(TesselDesign, LoadWithSchemaKeepsWhatItNames) {

@@ -3,6 +3,8 @@
 // design has none, and a repeated question from its memo.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tessel/addr_find.h"
 #include "tessel/addr_ids.h"
 #include "tessel_query.h"
@@ -105,6 +107,67 @@ TEST(TesselAddressFind, OwnerPositionsInALongListAgreeWithASearch) {
     FDSformCreate(0, FDS_NOKEY, "COMPONENT", &stray);
     EXPECT_EQ(Addr_PositionInOwner(q, d, stray), FDS_LAST);
     EXPECT_EQ(Addr_PositionInOwner(q, 0, x7), 0xFFFF);
+    EXPECT_TRUE(Tessel_Messages().empty());
+}
+
+// The index of positions follows a container edited between lookups: forms added at its end one by
+// one (the index takes them without being made anew), put in front, taken out, swapped and put
+// back; after every edit each form's position, and that of each form taken out, is a plain walk's.
+TEST(TesselAddressFind, PositionsFollowEditsBetweenLookups) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    std::vector<FdsValue> forms, gone;
+    const auto agree = [&](int step) {
+        int32_t n = 0;
+        const FdsValue* list = FDSformEntityPtr(d, &n);
+        forms.assign(list, list + n);
+        for (const std::vector<FdsValue>* set : {&forms, &gone})
+            for (const FdsValue form : *set)
+                if (FdsKindOf(form) == FDS_FORM && Addr_PositionInOwner(q, d, form) != Tessel_Position(d, form))
+                    return ::testing::AssertionFailure() << "step " << step << ": form " << form;
+        return ::testing::AssertionSuccess();
+    };
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (int step = 0; step < 160; ++step) {
+        const uint16_t count = static_cast<uint16_t>(FDSformGetCount(d));
+        FdsValue made = 0;
+        switch (step < 100 ? 0 : next(5)) {
+        case 0: ASSERT_EQ(FDSformCreateChild(d, FDS_LAST, FDS_NOKEY, "COMPONENT", &made), 0); break;
+        case 1: ASSERT_EQ(FDSformCreateChild(d, static_cast<uint16_t>(next(count)), FDS_NOKEY, "COMPONENT", &made), 0); break;
+        case 2: {
+            const uint16_t at = static_cast<uint16_t>(next(count));
+            gone.push_back(FDSformGetEntity(d, at));
+            ASSERT_EQ(FDSformDeleteEntities(d, at, 1), 0);
+            break;
+        }
+        case 3: {
+            const uint16_t a = static_cast<uint16_t>(next(count)), b = static_cast<uint16_t>(next(count));
+            const FdsValue va = FDSformGetEntity(d, a), vb = FDSformGetEntity(d, b);
+            FDSformSetEntity(d, a, vb);
+            FDSformSetEntity(d, b, va);
+            break;
+        }
+        default:
+            if (gone.empty()) break;
+            ASSERT_EQ(FDSformAddEntities(d, FDS_LAST, 1, &gone.back()), 0);
+            gone.pop_back();
+            break;
+        }
+        ASSERT_TRUE(agree(step));
+        if (step == 99) {
+            // Grown at its end alone: every form of the list is in the index.
+            size_t inList = 0;
+            for (const FdsValue form : forms) inList += FdsKindOf(form) == FDS_FORM;
+            EXPECT_EQ(q.positionIndex[d].at.size(), inList);
+        }
+    }
+    EXPECT_GT(FDSformGetCount(d), 100);
+    EXPECT_LE(q.positionIndex[d].at.size(), 2 * static_cast<size_t>(FDSformGetCount(d)) + 64) << "no unbounded growth";
     EXPECT_TRUE(Tessel_Messages().empty());
 }
 

@@ -2,10 +2,14 @@
 // address texts point at a value through the chain of its owners, however long.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tessel/fds_print.h"
+#include "tessel/fds_search.h"
 #include "tessel/fds_text.h"
 #include "tessel_messages.h"
 
@@ -94,7 +98,7 @@ TEST(TesselLayout, KeywordsReadBackFromBothPrinters) {
         ASSERT_EQ(FDSformCreate(0, FDS_NOKEY, row.keyword, &f), 0) << row.keyword;
         const std::string laid = laidOut(f, FdsPrintOptions{});
         EXPECT_EQ(laid, std::string("\n") + row.laidOut + "\n\n") << row.keyword;
-        const std::string plain = Fds_PrintForm(f);
+        const std::string plain = Tessel_Printed(f);
         EXPECT_EQ(plain, std::string(row.plain) + "\n") << row.keyword;
         for (const std::string& text : {laid, plain}) {
             const FdsValue again = layoutRead(text);
@@ -107,7 +111,7 @@ TEST(TesselLayout, KeywordsReadBackFromBothPrinters) {
     const std::string longest = "1" + std::string(252, 'K');
     FdsValue big;
     ASSERT_EQ(FDSformCreate(0, FDS_NOKEY, longest.c_str(), &big), 0);
-    for (const std::string& text : {laidOut(big, FdsPrintOptions{}), Fds_PrintForm(big)}) {
+    for (const std::string& text : {laidOut(big, FdsPrintOptions{}), Tessel_Printed(big)}) {
         const size_t before = Tessel_Messages().size();
         const FdsValue again = layoutRead(text);
         ASSERT_NE(again, 0);
@@ -180,4 +184,193 @@ TEST(TesselAddress, LongAddressAndAChainBeyondFiveHundredCharacters) {
     ASSERT_EQ(DMLformAddress(s, f, 0, &out), 0);
     EXPECT_GT(out.size(), 520u);
     EXPECT_EQ(out.substr(out.size() - 77), "([0]DESIGN [0]7 " + std::string(61, ')'));
+}
+
+namespace {
+
+// The printers as a reader of one escape style and ampersand option reads them.
+struct PrinterKind {
+    const char* name;
+    bool laidOut;
+    bool percent;
+    bool ampNames;
+};
+constexpr PrinterKind kPrinters[] = {
+    {"plain, ampersand names on", false, false, true},    {"plain, ampersand names off", false, false, false},
+    {"laid out, ampersand names on", true, false, true},  {"laid out, ampersand names off", true, false, false},
+    {"laid out, percent escapes", true, true, true},
+};
+
+int printWith(const PrinterKind& k, FdsValue f, std::string* out) {
+    if (!k.laidOut) return Fds_PrintForm(f, out, k.ampNames);
+    FdsPrintOptions o;
+    o.percentEscapes = k.percent;
+    o.ampNames = k.ampNames;
+    return Fds_PrintFormLaidOut(f, o, out);
+}
+
+FdsReadOptions readerOf(const PrinterKind& k) {
+    FdsReadOptions o;
+    o.percentEscapes = k.percent;
+    o.ampNames = k.ampNames;
+    o.identCase = 0;
+    return o;
+}
+
+// Each printer writes the form so that its reader reads it back to an equal tree without a
+// message, or refuses it with one message naming the form and writes nothing; which, per printer.
+void expectWrittenOrRefused(FdsValue f, const std::string& what, const std::vector<bool>& writes) {
+    for (size_t i = 0; i < std::size(kPrinters); ++i) {
+        const PrinterKind& k = kPrinters[i];
+        Tessel_Messages().clear();
+        std::string out = "kept";
+        const int rc = printWith(k, f, &out);
+        if (!writes[i]) {
+            EXPECT_EQ(rc, 1) << what << ", " << k.name;
+            EXPECT_EQ(out, "kept") << what << ", " << k.name << ": nothing written";
+            ASSERT_EQ(Tessel_MessageIds(), std::vector<int32_t>{DML_MSG_NOT_WRITABLE}) << what << ", " << k.name;
+            EXPECT_NE(Tessel_Messages()[0].first.find("of form "), std::string::npos) << Tessel_Messages()[0].first;
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << what << ", " << k.name;
+        ASSERT_EQ(out.substr(0, 4), "kept");
+        const std::string text = out.substr(4);
+        FdsValue again = 0;
+        ASSERT_EQ(Fds_ReadText(0, FDS_LAST, text.data(), text.size(), false, readerOf(k), &again), 0) << what << ", " << k.name;
+        EXPECT_EQ(FDSformCompare(f, again, 1, 0), 0) << what << ", " << k.name << ": " << text.substr(0, 80);
+        EXPECT_TRUE(Tessel_Messages().empty()) << what << ", " << k.name << ": no cut";
+        FDSformKill(again, 1, 0);
+    }
+}
+
+FdsValue formOf(const std::string& keyword) {
+    FdsValue f = 0;
+    EXPECT_EQ(FDSformCreate(0, FDS_NOKEY, keyword.c_str(), &f), 0);
+    return f;
+}
+
+} // namespace
+
+// The reader keeps a keyword of 253 characters (254 cut, the ampersand before a leading digit not
+// counted) and a string whose text between its quotes, escapes written out, is 7,998 characters
+// (7,999 cut). The printers write what reads back whole and refuse the rest with a message.
+TEST(TesselPrinterLimits, KeywordsAndStringsAtTheReadersLimits) {
+    TesselPool pool;
+    const std::vector<bool> all(5, true), none(5, false);
+    const struct {
+        std::string keyword;
+        bool writes;
+    } keywords[] = {
+        {std::string(253, 'K'), true},
+        {std::string(254, 'K'), false},
+        {"1" + std::string(252, 'K'), true},  // written behind its ampersand in 254 characters
+        {"1" + std::string(253, 'K'), false},
+        {"&1" + std::string(251, 'K'), true},
+        {"A B", false},
+        {"A(B", false},
+        {"PT", false},
+        {"pt", false},
+        {"PTX", true},
+    };
+    for (const auto& row : keywords)
+        expectWrittenOrRefused(formOf(row.keyword), "keyword of " + std::to_string(row.keyword.size()), row.writes ? all : none);
+    const FdsValue marked = formOf("1" + std::string(252, 'K'));
+    EXPECT_EQ(laidOut(marked, FdsPrintOptions{}), "\n(&1" + std::string(252, 'K') + ")\n\n");
+
+    // Strings by the length of their text as each style writes it: backslash pairs count two,
+    // "\0001" five, a percent run "%9%" three. One that its usual escapes make too long is written
+    // with only the escapes the reader needs (the quote, the escape character, line feeds and
+    // carriage returns), and refused when even that is too long.
+    const std::vector<bool> backslashOnly{true, true, true, true, false}, percentOnly{false, false, false, false, true};
+    const struct {
+        std::string text;
+        std::vector<bool> writes;  // in the order of kPrinters
+    } strings[] = {
+        {std::string(7998, 'a'), all},
+        {std::string(7999, 'a'), none},
+        {std::string(7996, 'a') + "\"", backslashOnly},  // 7,998; a percent run "%34%" makes 8,000
+        {std::string(7997, 'a') + "\"", none},
+        {std::string(7996, 'a') + "\n", backslashOnly},  // "\n" 7,998; "%10%" 8,000
+        {std::string(7997, 'a') + "\n", none},
+        {std::string(7996, 'a') + "\r", backslashOnly},
+        {std::string(7996, 'a') + "%", backslashOnly},
+        {std::string(7993, 'a') + "\x01", all},  // "\0001": 7,998; "%1%": 7,996
+        {std::string(7994, 'a') + "\x01", all},  // 7,999 with its usual escape: written as it is
+        {std::string(7996, 'a') + "\t", all},    // "%9%" 7,999: written as it is
+        {std::string(7000, 'a') + std::string(998, '\xE9'), all},
+        {std::string(7000, 'a') + std::string(999, '\xE9'), none},
+        {std::string(3999, '\\'), all},  // 7,998 in backslash pairs
+        {std::string(4000, '\\'), percentOnly},
+    };
+    for (const auto& row : strings) {
+        const FdsValue f = formOf("S");
+        FdsValue s = 0;
+        ASSERT_EQ(FDSstringAdd(f, FDS_LAST, row.text.c_str(), &s), 0);
+        expectWrittenOrRefused(f, "string of " + std::to_string(row.text.size()), row.writes);
+    }
+}
+
+// An identifier is written as the reader with the printer's ampersand option takes it: with
+// ampersand names on, letters, digits and '_' behind an ampersand unless a letter leads, the
+// ampersand counted in the 253 characters; with them off, as it is, unless it would read as a
+// number or not at all. A name kept with them off (&X, A-B) is refused with them on, not lost.
+TEST(TesselPrinterLimits, IdentifiersForEitherAmpersandOption) {
+    TesselPool pool;
+    const struct {
+        std::string name;
+        bool on, off;
+    } rows[] = {
+        {std::string(253, 'A'), true, true},  {std::string(254, 'A'), false, false},
+        {"_" + std::string(251, 'A'), true, true},
+        {"_" + std::string(252, 'A'), false, true},  // 254 written behind the ampersand
+        {"1A", true, false},  {"&X", false, true}, {"A-B", false, true}, {"", true, false},
+        {"-A", false, false}, {".A", false, false}, {"A\"B", false, false}, {"A)", false, false},
+        {"Ab_9", true, true},
+    };
+    for (const auto& row : rows) {
+        const FdsValue f = formOf("N");
+        FdsValue v = 0;
+        ASSERT_EQ(FDSidentAdd(f, FDS_LAST, row.name.c_str(), &v), 0);
+        expectWrittenOrRefused(f, "identifier '" + row.name.substr(0, 20) + "'", {row.on, row.off, row.on, row.off, row.on});
+    }
+}
+
+// The plain printer writes a keyword's extra ampersand only for a reader that takes one off: a
+// keyword "&1" read back with ampersand names off kept both ampersands of "(&&1)".
+TEST(TesselPrinterLimits, KeywordAmpersandsAgreeWithTheReaderForEitherOption) {
+    TesselPool pool;
+    const struct {
+        const char* keyword;
+        const char* on;
+        const char* off;
+    } rows[] = {
+        {"&1", "(&&1)\n", "(&1)\n"}, {"&&9", "(&&&9)\n", "(&&9)\n"}, {"1", "(1)\n", "(1)\n"}, {"&A", "(&A)\n", "(&A)\n"},
+    };
+    for (const auto& row : rows) {
+        const FdsValue f = formOf(row.keyword);
+        EXPECT_EQ(Tessel_Printed(f, true), row.on) << row.keyword;
+        EXPECT_EQ(Tessel_Printed(f, false), row.off) << row.keyword;
+        expectWrittenOrRefused(f, row.keyword, std::vector<bool>(5, true));
+    }
+}
+
+// Reals no text reads back to, and forms nested deeper than the reader opens (49 it opens).
+TEST(TesselPrinterLimits, RealsThatAreNotFiniteAndNestingDeeperThanTheReaderOpens) {
+    TesselPool pool;
+    for (double d : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        const FdsValue f = formOf("R");
+        FdsValue v = 0;
+        ASSERT_EQ(FDSrealAdd(f, FDS_LAST, d, &v), 0);
+        expectWrittenOrRefused(f, "real " + std::to_string(d), std::vector<bool>(5, false));
+        ASSERT_FALSE(Tessel_Messages().empty());
+        EXPECT_EQ(Tessel_Messages()[0].argument, "a real that is not finite");
+    }
+    for (int depth : {49, 50}) {
+        const FdsValue top = formOf("D");
+        FdsValue f = top;
+        for (int i = 1; i < depth; ++i) ASSERT_EQ(FDSformCreateChild(f, FDS_LAST, FDS_NOKEY, "D", &f), 0);
+        FdsValue v = 0;
+        ASSERT_EQ(FDSpointAdd(f, FDS_LAST, 1, 2, &v), 0);
+        expectWrittenOrRefused(top, "depth " + std::to_string(depth), std::vector<bool>(5, depth == 49));
+    }
 }

@@ -37,11 +37,11 @@ TEST(TesselReader, BoardPrintsAndReadsBackToAnEqualTree) {
     ASSERT_FALSE(text.empty());
     FdsValue first, second;
     ASSERT_EQ(readText(text, &first), 0);
-    std::string printed = Fds_PrintForm(first);
+    std::string printed = Tessel_Printed(first);
     ASSERT_EQ(readText(printed, &second), 0) << printed;
     EXPECT_NE(first, second);
     EXPECT_EQ(FDSformCompare(first, second, 1, 0), 0);
-    EXPECT_EQ(Fds_PrintForm(second), printed);
+    EXPECT_EQ(Tessel_Printed(second), printed);
     EXPECT_TRUE(Tessel_Messages().empty());
 }
 

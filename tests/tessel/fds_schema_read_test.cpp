@@ -40,7 +40,7 @@ TEST(TesselSchemaRead, KeepsWhatTheSchemaNamesAndSkipsTheRest) {
     const std::string text = "(DESIGN \"d1\" 42 (PT 1 2) \"skipped \\\" quote\" (LAYER TOP 5 6 (X 7))\n"
                              "  (LAYER BOTTOM 1) (NET \"a\" (PIN 1 (PT 3 4))) (JUNK (deep \"(\" 1)) (JUNK \"a)b\") tail)";
     ASSERT_EQ(readWith(schema, text, &top), 0);
-    EXPECT_EQ(Fds_PrintForm(top), Fds_PrintForm([] {
+    EXPECT_EQ(Tessel_Printed(top), Tessel_Printed([] {
                   FdsValue want;
                   const std::string kept = "(DESIGN \"d1\" (LAYER TOP 5) (NET \"a\" (PIN 1 (PT 3 4))))";
                   EXPECT_EQ(Fds_ReadText(0, FDS_LAST, kept.data(), kept.size(), false, FdsReadOptions{}, &want), 0);
@@ -58,7 +58,7 @@ TEST(TesselSchemaRead, AnUntakenSubFormIsPlainWithinTheLeadingItems) {
     FdsReadSchema schema{"DESIGN", {}, 0, 3, false, {layer}};
     FdsValue top;
     ASSERT_EQ(readWith(schema, "(DESIGN (LAYER BOTTOM 1 (A 2)) (LAYER (K) 3) (LAYER TOP 9) (LAYER INNER 4) (LAYER (Z 1) 5))", &top), 0);
-    EXPECT_EQ(Fds_PrintForm(top), Fds_PrintForm([] {
+    EXPECT_EQ(Tessel_Printed(top), Tessel_Printed([] {
                   FdsValue want;
                   const std::string kept = "(DESIGN (LAYER BOTTOM 1 (A 2)) (LAYER (K) 3) (LAYER TOP))";
                   EXPECT_EQ(Fds_ReadText(0, FDS_LAST, kept.data(), kept.size(), false, FdsReadOptions{}, &want), 0);

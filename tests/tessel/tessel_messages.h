@@ -9,6 +9,7 @@
 #include "tessel/dml_message.h"
 #include "tessel/fds_print.h"
 #include "tessel/fds_store.h"
+#include "tessel/fds_text.h"
 
 struct TesselMessage {
     int32_t id;
@@ -34,6 +35,12 @@ inline std::vector<int32_t> Tessel_MessageIds() {
     std::vector<int32_t> out;
     for (const TesselMessage& m : Tessel_Messages()) out.push_back(m.id);
     return out;
+}
+
+// The plain printer's text of a form that it can write; "" (and nothing printed) when it refused.
+inline std::string Tessel_Printed(FdsValue form, bool ampNames = true) {
+    std::string out;
+    return Fds_PrintForm(form, &out, ampNames) ? std::string() : out;
 }
 
 // A fresh pool "test" with messages collected; the pool goes at the end of the test.

@@ -52,6 +52,26 @@ TEST(TesselProgram, BadFileExitsNonZeroWithItsLineOnStandardError) {
     EXPECT_NE(run.err.find(file + ": Error: 9770083: Line No 3 - "), std::string::npos) << run.err;
 }
 
+// A file that reads only with a cut (a keyword of 300 characters, kept as its first 254) cannot be
+// printed back whole: nothing on standard output, the printer's message naming the form, status 1.
+// Its string of 7,998 characters, as long as the reader keeps, is printed back whole.
+TEST(TesselProgram, AReadThatWasCutIsNotPrintedBack) {
+    const std::string file = scratch("cut.vlx");
+    std::ofstream(file) << "(A (" << std::string(300, 'K') << ") \"" << std::string(7998, 's') << "\")\n";
+    ProgramRun cut = runTessel(file);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.out, "");
+    EXPECT_NE(cut.err.find(file + ": Warning: 9770081: Line No 1 - "), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find(file + ": Error: 9770095: the keyword of form " + std::string(40, 'K') + "... cannot be written"),
+              std::string::npos)
+        << cut.err;
+    EXPECT_NE(cut.err.find(file + ": not written"), std::string::npos) << cut.err;
+    std::ofstream(file) << "(A (" << std::string(253, 'K') << ") \"" << std::string(7998, 's') << "\")\n";
+    ProgramRun whole = runTessel(file);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(whole.out, "(A\n  (" + std::string(253, 'K') + ") \"" + std::string(7998, 's') + "\")\n");
+}
+
 TEST(TesselProgram, MissingFileAndWrongCommandLine) {
     ProgramRun missing = runTessel(scratch("no-such-file.vlx"));
     EXPECT_EQ(missing.status, 1);
