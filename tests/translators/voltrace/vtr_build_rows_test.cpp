@@ -150,7 +150,10 @@ TEST_P(VtrHatchFill, WidthBelowTheGridCrossHatchesElseSolid)
         Vtx_Append(h.vertices, p.first * kMilUnits, p.second * kMilUnits, 0);
     pour->hatches.push_back(h);
     const int before = Dsn_Items(f_.w)->count; // the fixture design has items of its own
+    testing::internal::CaptureStderr();
     ASSERT_EQ(Vtr_BuildPours(&imp_, 45), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("pours without hatch outlines"), std::string::npos) << "every pour has its hatch outline\n" << log;
     EXPECT_EQ(Fab_AnalysisDbUsers(f_.w), 0) << "the analysis database the fill used is torn down again";
     ASSERT_EQ(Dsn_Items(f_.w)->count, before + 1);
     const std::vector<Item*> made = {Item_Last(Dsn_Items(f_.w))};
@@ -182,11 +185,16 @@ TEST_F(VtrBuildTest, PoursWithoutHatchOutlinesBuildNothing)
 {
     setUpLayers(kVtrV30, 4);
     const int before = Dsn_Items(f_.w)->count;
+    const std::string bare = "pours without hatch outlines gave no copper";
+    testing::internal::CaptureStderr();
     ASSERT_EQ(Vtr_BuildPours(&imp_, 45), 0) << "no pours at all";
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find(bare), std::string::npos) << log;
     Vtr_AddPour(&imp_.build, "P", nullptr);
     testing::internal::CaptureStderr();
     ASSERT_EQ(Vtr_BuildPours(&imp_, 45), 0) << "a pour without a hatch outline";
-    testing::internal::GetCapturedStderr();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(bare), std::string::npos) << log;
     EXPECT_EQ(Dsn_Items(f_.w)->count, before);
     EXPECT_EQ(Fab_AnalysisDbUsers(f_.w), 0);
     Fab_OpenAnalysisDb(f_.w);
