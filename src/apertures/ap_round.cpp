@@ -40,6 +40,18 @@ SList* ApRound::GetDrawList() const
     return drawList;
 }
 
+// Every D-code definition makes an aperture to compare with the table's, and the extents of
+// each: a circle made and freed for the box alone was most of a round one's cost. No circle is
+// made below a radius of 1, and its box is then empty at the origin.
+Box ApRound::GetExtents() const
+{
+    if (extents.xmin > extents.xmax) {
+        const int32_t r = diameter / 2;
+        extents = r >= 1 ? Box {-r, r, r, -r} : Box {0, 0, 0, 0};
+    }
+    return extents;
+}
+
 PEGeom ApRound::GetGeometry() const
 {
     if (!geometry)

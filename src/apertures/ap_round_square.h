@@ -45,6 +45,8 @@ public:
     SList* GetDrawList() const override;
     PEGeom GetGeometry() const override;
     PEGeom NewGeometryAt(int32_t x, int32_t y) const override;
+    // The circle's box from its radius, the box of GetGeometry's circle without making it.
+    Box GetExtents() const override;
 
     void DescribeParameters(ApParamDesc* table) const override;
     bool ApplyParameters(const ApParamDesc* table) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "apertures/ap_plain.h"
 #include "apertures/ap_round_square.h"
@@ -11,6 +12,7 @@
 #include "model/aperture_params.h"
 #include "model/item.h"
 #include "model/vertex.h"
+#include "platform/kyvexpe/kyvexpe.h"
 
 namespace {
 
@@ -178,6 +180,25 @@ TEST_F(ApShapes, RoundIgnoresRotationAndKeepsItsCaches)
     Ap_SetRotation(a.ap, 30.0);
     EXPECT_DOUBLE_EQ(Ap_GetRotation(a.ap), 0.0);
     EXPECT_EQ(Ap_GetGeometry(a.ap), g);
+}
+
+// A round aperture's extents come from its radius without its circle being made, and are the
+// bounds of the circle its geometry is: the odd diameters' half truncated, none below radius 1.
+TEST_F(ApShapes, RoundExtentsAreTheBoundsOfItsCircleWithoutMakingIt)
+{
+    for (int32_t diameter : {0, 1, 2, 3, 127, 127000, kGeomLimit - 1, kGeomLimit}) {
+        Owned a(Ap_NewOfType(kApTypeRound));
+        ASSERT_TRUE(Ap_SetSizeX(a.ap, diameter)) << diameter;
+        const Box b = ApBase_GetExtents(a.ap);
+        EXPECT_EQ(a.ap->geometry, nullptr) << diameter << ": no circle for the box";
+        Box circle {0, 0, 0, 0};
+        cs_POINTREC least {}, greatest {};
+        if (KyvexPE_GetBounds(Ap_GetGeometry(a.ap), &least, &greatest))
+            circle = Box {least.x, greatest.y, greatest.x, least.y};
+        EXPECT_EQ(std::tie(b.xmin, b.ymax, b.xmax, b.ymin), std::tie(circle.xmin, circle.ymax, circle.xmax, circle.ymin))
+            << diameter;
+        EXPECT_EQ(a.ap->GetHalfWidth(), diameter / 2) << diameter;
+    }
 }
 
 TEST_F(ApShapes, ValidationAcceptsRoundOfZeroButNotSquareOfZero)

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -123,12 +122,16 @@ void cosSin(double a, double* c, double* s)
     *s = std::sin(a);
 }
 
+// The file's bytes in one read of at most one byte past the limit: a longer file is refused
+// without being read whole.
 bool readFile(const char* path, std::vector<unsigned char>* bytes)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes->resize(kFontFileLimit + 1);
+    in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    bytes->resize(static_cast<size_t>(in.gcount()));
     return !in.bad() && bytes->size() <= kFontFileLimit;
 }
 

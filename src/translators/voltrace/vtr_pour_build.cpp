@@ -162,21 +162,26 @@ VtrPour* Vtr_AddPour(VtrBuild* b, const std::string& name, Net* net)
 int Vtr_BuildPours(VtrImport* imp, int32_t hatchAngle)
 {
     (void)hatchAngle; // each hatch outline carries its own angle
-    bool bare = false;
+    bool bare = false, hatched = false;
     for (const VtrPourGroup& g : imp->build.pourGroups)
         for (const VtrPour& p : g.pours) {
             bare = bare || p.hatches.empty();
+            hatched = hatched || !p.hatches.empty();
         }
-    Fab_OpenAnalysisDb(imp->w);
     int result = 0;
-    for (VtrPourGroup& g : imp->build.pourGroups)
-        for (VtrPour& p : g.pours)
-            for (VtrHatch& h : p.hatches) {
-                if (result)
-                    break;
-                result = buildHatch(imp, g.net, &h);
-            }
-    Fab_CloseAnalysisDb(imp->w);
+    // The analysis database (a few hundred allocations for its layers and sections) only for
+    // hatch outlines to fill: a section of none, as every export writes one, needs none.
+    if (hatched) {
+        Fab_OpenAnalysisDb(imp->w);
+        for (VtrPourGroup& g : imp->build.pourGroups)
+            for (VtrPour& p : g.pours)
+                for (VtrHatch& h : p.hatches) {
+                    if (result)
+                        break;
+                    result = buildHatch(imp, g.net, &h);
+                }
+        Fab_CloseAnalysisDb(imp->w);
+    }
     if (bare)
         Msg_ReportMessage(kSevWarning, kVtrModule, 64, imp->path.c_str());
     return result;

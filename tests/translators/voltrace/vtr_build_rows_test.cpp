@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/fab_db.h"
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
@@ -149,7 +150,11 @@ TEST_P(VtrHatchFill, WidthBelowTheGridCrossHatchesElseSolid)
         Vtx_Append(h.vertices, p.first * kMilUnits, p.second * kMilUnits, 0);
     pour->hatches.push_back(h);
     const int before = Dsn_Items(f_.w)->count; // the fixture design has items of its own
+    testing::internal::CaptureStderr();
     ASSERT_EQ(Vtr_BuildPours(&imp_, 45), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("pours without hatch outlines"), std::string::npos) << "every pour has its hatch outline\n" << log;
+    EXPECT_EQ(Fab_AnalysisDbUsers(f_.w), 0) << "the analysis database the fill used is torn down again";
     ASSERT_EQ(Dsn_Items(f_.w)->count, before + 1);
     const std::vector<Item*> made = {Item_Last(Dsn_Items(f_.w))};
     ASSERT_EQ(Item_GetKind(made[0]), kItemPolygon);
@@ -173,6 +178,31 @@ INSTANTIATE_TEST_SUITE_P(
                     HatchRow {"WideVectorOneWay", 25, 20, false, kPolyPatternHatched, kPolyMethodVector, 24, 0, 0},
                     HatchRow {"VectorNotBelowTheGrid", 21, 20, false, kPolyPatternHatched, kPolyMethodVector, 20, 0, 0}),
     [](const testing::TestParamInfo<HatchRow>& info) { return std::string(info.param.name); });
+
+// Pours without hatch outlines (every export writes a POUR section, most of them empty) build
+// nothing and leave no analysis database behind; a database a caller holds open stays open.
+TEST_F(VtrBuildTest, PoursWithoutHatchOutlinesBuildNothing)
+{
+    setUpLayers(kVtrV30, 4);
+    const int before = Dsn_Items(f_.w)->count;
+    const std::string bare = "pours without hatch outlines gave no copper";
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vtr_BuildPours(&imp_, 45), 0) << "no pours at all";
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find(bare), std::string::npos) << log;
+    Vtr_AddPour(&imp_.build, "P", nullptr);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Vtr_BuildPours(&imp_, 45), 0) << "a pour without a hatch outline";
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(bare), std::string::npos) << log;
+    EXPECT_EQ(Dsn_Items(f_.w)->count, before);
+    EXPECT_EQ(Fab_AnalysisDbUsers(f_.w), 0);
+    Fab_OpenAnalysisDb(f_.w);
+    ASSERT_EQ(Vtr_BuildPours(&imp_, 45), 0);
+    EXPECT_EQ(Fab_AnalysisDbUsers(f_.w), 1) << "the caller's database";
+    Fab_CloseAnalysisDb(f_.w);
+    Vtr_FreePourGroups(&imp_.build);
+}
 
 TEST_F(VtrBuildTest, PartRotationIsBroughtIntoTheCircleAndMNegatesIt)
 {

@@ -2,12 +2,15 @@
 // offsets, every offset checked against the file's bytes; texts moved by their justification,
 // labels turned upright, the view sized from SCALE.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "apertures/dcode_table.h"
 #include "model/draw_attr.h"
 #include "model/font_rec.h"
 #include "model/vertex.h"
+#include "support/temp_dir.h"
 #include "translators/voltrace/vtr_test_support.h"
 
 namespace {
@@ -128,6 +131,40 @@ TEST_F(VtrFont, ProgramFolderFontLoadsOnceAndGivesItsRecord)
     EXPECT_EQ(imp_.fonts.size(), 2u);
     Pref_ResetStartup();
     EXPECT_EQ(Vtr_LoadStrokeFont(&imp_, "ROMANSIM"), 1) << "in none of the folders";
+}
+
+// The font file is read with its limit: the program's own font padded to 5,600 bytes loads, one
+// byte more is refused as a missing font is (and not read whole).
+TEST_F(VtrFont, ProgramFolderFontFileIsReadUpToItsLimit)
+{
+    std::ifstream real(Test_BinPath("/ROMANSIM.FNT"), std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 28u);
+    ASSERT_LT(bytes.size(), 5600u);
+    struct Row {
+        size_t size;
+        int result;
+    };
+    for (const Row row : {Row {bytes.size(), 0}, Row {5600, 0}, Row {5601, 1}, Row {64 * 1024, 1}}) {
+        TempDir dir;
+        std::vector<unsigned char> file = bytes;
+        file.resize(row.size, 0);
+        std::ofstream(dir.file("ROMANSIM.FNT"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        Pref_ResetStartup();
+        Pref_InitStartup(dir.file("trazel32").c_str());
+        VtrImport imp;
+        imp.w = f_.w;
+        EXPECT_EQ(Vtr_LoadStrokeFont(&imp, "ROMANSIM"), row.result) << row.size << " bytes";
+        const VtrFontRecord* rec = Vtr_FindFont(&imp, "ROMANSIM");
+        EXPECT_EQ(rec != nullptr, row.result == 0) << row.size << " bytes";
+        if (rec) {
+            EXPECT_EQ(rec->cw, 14.0) << row.size << " bytes";
+            EXPECT_EQ(rec->font->metrics[1] + rec->font->metrics[2], 28) << row.size << " bytes";
+        }
+        if (FontRec* font = Font_FindByName(f_.w, "ROMANSIM"))
+            Font_Free(Font_Unregister(f_.w, font)); // each row loads its own file
+    }
 }
 
 TEST_F(VtrFont, TextOriginFollowsTheJustification)
