@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 #include "apertures/ap_module.h"
@@ -174,6 +175,96 @@ TEST_F(PolyFillApply, DcodeGridStaggersItsRows)
     PolyFillParams zero = b;
     zero.word[17] = 0;
     EXPECT_EQ(PolyFill_ApplyForImport(w, list, zero), kPolyFillZeroStep);
+}
+
+// A polygon not yet in the design takes a grid's flashes a row at a time, one already in it one
+// by one with the journal: the same flashes in the same order, and with a bound on the fill's
+// items the first that many of them, the fill then refused. Random squares with holes, steps,
+// offsets and origins (a fixed seed).
+TEST_F(PolyFillApply, GridRowsMadeAtOnceAreTheFlashesMadeOneByOne)
+{
+    std::mt19937 random(17);
+    auto pick = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    auto flashes = [](const Item* polygon) {
+        std::vector<std::array<int32_t, 3>> out;
+        for (const NetNode* n = Node_First(polygon->poly.nodes); n; n = Node_Next(n))
+            out.push_back({n->x, n->y, n->aperture});
+        EXPECT_EQ(static_cast<size_t>(polygon->poly.nodes->count), out.size());
+        return out;
+    };
+    int compared = 0, bounded = 0;
+    for (int round = 0; round < 60; ++round) {
+        Item_FreeAll(list);
+        const int32_t side = pick(200000, 1000000);
+        Item* p = squareWithHole(side, pick(0, 3) == 0 ? 0 : pick(1, side - 20000));
+        ASSERT_NE(p, nullptr);
+        PolyFillParams b = block(2);
+        b.word[6] = pen;
+        b.word[7] = pick(0, 2) == 0 ? 0 : pen;
+        b.word[5] = pick(0, 1) ? 8 : 0;
+        b.word[12] = pick(-30000, 30000);
+        b.word[13] = pick(-30000, 30000);
+        b.word[15] = pick(1000, 60000);
+        b.word[16] = pick(1000, 60000);
+        b.word[17] = pick(5000, 80000);
+        b.word[20] = pick(-20000, 70000);
+        b.word[21] = pick(-20000, 70000);
+        ASSERT_EQ(PolyFill_ApplyToList(w, list, b), kPolyFillDone);
+        const auto oneByOne = flashes(p);
+        Item_ClearPolyFill(p);
+        ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+        ASSERT_EQ(flashes(p), oneByOne) << "round " << round;
+        ++compared;
+        if (oneByOne.size() < 2)
+            continue;
+        const int64_t most = pick(1, static_cast<int32_t>(oneByOne.size()) + 1);
+        Item_ClearPolyFill(p);
+        EXPECT_EQ(PolyFill_ApplyForImportWithin(w, list, b, most),
+                  most < static_cast<int64_t>(oneByOne.size()) ? kPolyFillTooMany : kPolyFillDone);
+        const auto within = flashes(p);
+        ASSERT_EQ(within.size(), std::min<size_t>(oneByOne.size(), static_cast<size_t>(most))) << "round " << round;
+        EXPECT_TRUE(std::equal(within.begin(), within.end(), oneByOne.begin())) << "round " << round;
+        bounded += most < static_cast<int64_t>(oneByOne.size());
+    }
+    EXPECT_EQ(compared, 60);
+    EXPECT_GT(bounded, 20);
+}
+
+// A hatch under a bound on its items makes the first lines of the whole hatch, and is refused.
+TEST_F(PolyFillApply, BoundedHatchKeepsTheFirstLines)
+{
+    Item* p = squareWithHole(1000000, 400000);
+    PolyFillParams b = block(1);
+    b.word[2] = 0;
+    b.word[6] = b.word[7] = pen;
+    b.word[9] = 30;
+    b.word[10] = 120;
+    b.word[15] = b.word[16] = 20000;
+    auto lines = [&] {
+        std::vector<std::array<int32_t, 4>> out;
+        for (const Item* l = Item_First(p->poly.fills); l; l = l->next) {
+            const GeomPoint a = Vtx_GetPoint(Vtx_First(l->line.vertices)), e = Vtx_GetPoint(Vtx_Last(l->line.vertices));
+            out.push_back({a.x, a.y, e.x, e.y});
+        }
+        return out;
+    };
+    ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+    const auto whole = lines();
+    ASSERT_GT(whole.size(), 100u);
+    struct Row {
+        int64_t most;
+        int result;
+        size_t kept;
+    };
+    for (const Row& r : {Row{1, kPolyFillTooMany, 1}, Row{77, kPolyFillTooMany, 77},
+                         Row{static_cast<int64_t>(whole.size()), kPolyFillDone, whole.size()},
+                         Row{0, kPolyFillDone, whole.size()}, Row{kPolyFillMaxItems + 1, kPolyFillDone, whole.size()}}) {
+        Item_ClearPolyFill(p);
+        EXPECT_EQ(PolyFill_ApplyForImportWithin(w, list, b, r.most), r.result) << r.most;
+        const auto kept = lines();
+        ASSERT_EQ(kept.size(), r.kept) << r.most;
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), whole.begin())) << r.most;
+    }
 }
 
 struct MethodRow {
