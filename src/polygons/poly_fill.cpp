@@ -289,7 +289,7 @@ public:
     }
     bool usable() const { return usable_; }
 
-    // The spans of line k; k goes up by one from 0, as the lines do.
+    // The spans of line k; k only goes up from one call to the next (lines may be passed over).
     void spans(size_t k, std::vector<PolyFillSpan>* out)
     {
         out->clear();
@@ -504,7 +504,7 @@ public:
     {
     }
     bool swept() const { return sweep_.usable(); }
-    // The spans of line k; k goes up by one from 0.
+    // The spans of line k; k only goes up from one call to the next.
     void spans(size_t k, std::vector<PolyFillSpan>* out)
     {
         if (sweep_.usable())
@@ -736,8 +736,15 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
     run->lines = y < box.ymax ? (int64_t{box.ymax} - y + ystep - 1) / ystep : 0;
     const std::vector<PolyFillRing> ringList = PolyFill_RingsOf(polygon);
     const RingSet rings(ringList);
+    // The rows' scan lines are swept as one row of lines, as a hatch's: a fine grid crossed every
+    // vertex of every ring at each of its rows.
+    std::vector<PolyFillSpan> scans;
+    scans.reserve(static_cast<size_t>(run->lines));
+    for (int64_t v = y; v < box.ymax; v += ystep)
+        scans.push_back({{box.xmin, narrow(v)}, {box.xmax, narrow(v)}});
+    RowSpans rowSpans(rings, scans);
     std::vector<PolyFillSpan> spans;
-    for (int row = 0; y < box.ymax; y += ystep, row ^= 1) {
+    for (int row = 0, k = 0; y < box.ymax; y += ystep, row ^= 1, ++k) {
         // A skipped row still counts for the meter.
         if (int r = meterLine(run, kMsgGridStep))
             return r;
@@ -752,7 +759,7 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
             x0 = int64_t{box.xmin} + block.word[20] - xstep;
         int64_t c = x0 + block.word[12 + row];
         const int32_t index = ApBase_DcodeNumberToIndex(dcode);
-        scanSpans(rings, {box.xmin, narrow(y)}, {box.xmax, narrow(y)}, &spans);
+        rowSpans.spans(static_cast<size_t>(k), &spans);
         for (const PolyFillSpan& s : spans) {
             const int64_t left = std::min(s.a.x, s.b.x), right = std::max(s.a.x, s.b.x);
             if (c < left)

@@ -177,8 +177,35 @@ TEST_F(PolyFillApply, DcodeGridStaggersItsRows)
     EXPECT_EQ(PolyFill_ApplyForImport(w, list, zero), kPolyFillZeroStep);
 }
 
+// A grid's flashes from its rows crossed one by one with the polygon's rings: from the grown box's
+// bottom (or the origin's row) a Y step apart, each row's from its offset plus whole X steps.
+std::vector<std::array<int32_t, 3>> scannedGrid(const Item* p, const PolyFillParams& b)
+{
+    const std::vector<PolyFillRing> rings = PolyFill_RingsOf(p);
+    const Box box{.xmin = p->box.xmin - 2, .ymax = p->box.ymax + 2, .xmax = p->box.xmax + 2, .ymin = p->box.ymin - 2};
+    const bool origin = (b.word[5] & 8) != 0;
+    std::vector<std::array<int32_t, 3>> out;
+    int64_t y = origin && b.word[21] > 0 ? int64_t{box.ymin} + b.word[21] - b.word[17] : box.ymin;
+    for (int row = 0; y < box.ymax; y += b.word[17], row ^= 1) {
+        if (b.word[6 + row] == 0)
+            continue;
+        const int32_t xstep = b.word[15 + row];
+        int64_t c = (origin && b.word[20] >= 1 ? int64_t{box.xmin} + b.word[20] - xstep : box.xmin) + b.word[12 + row];
+        std::vector<PolyFillSpan> spans;
+        PolyFill_ScanSpans(rings, {box.xmin, static_cast<int32_t>(y)}, {box.xmax, static_cast<int32_t>(y)}, &spans);
+        for (const PolyFillSpan& s : spans) {
+            for (; c < std::min(s.a.x, s.b.x); c += xstep) {
+            }
+            for (; c < std::max(s.a.x, s.b.x); c += xstep)
+                out.push_back({static_cast<int32_t>(c), static_cast<int32_t>(y), ApBase_DcodeNumberToIndex(b.word[6 + row])});
+        }
+    }
+    return out;
+}
+
 // A polygon not yet in the design takes a grid's flashes a row at a time, one already in it one
-// by one with the journal: the same flashes in the same order, and with a bound on the fill's
+// by one with the journal: the same flashes in the same order, those of its rows crossed one by
+// one, and with a bound on the fill's
 // items the first that many of them, the fill then refused. Random squares with holes, steps,
 // offsets and origins (a fixed seed).
 TEST_F(PolyFillApply, GridRowsMadeAtOnceAreTheFlashesMadeOneByOne)
@@ -211,6 +238,7 @@ TEST_F(PolyFillApply, GridRowsMadeAtOnceAreTheFlashesMadeOneByOne)
         b.word[21] = pick(-20000, 70000);
         ASSERT_EQ(PolyFill_ApplyToList(w, list, b), kPolyFillDone);
         const auto oneByOne = flashes(p);
+        ASSERT_EQ(oneByOne, scannedGrid(p, b)) << "round " << round;
         Item_ClearPolyFill(p);
         ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
         ASSERT_EQ(flashes(p), oneByOne) << "round " << round;
