@@ -258,6 +258,33 @@ TEST_F(PolyFillApply, GridRowsMadeAtOnceAreTheFlashesMadeOneByOne)
     EXPECT_GT(bounded, 20);
 }
 
+// A grid row's flashes stop before the span's end: a square from 0 with the flashes from 0 on,
+// whole X steps apart, the last one before the far side.
+TEST_F(PolyFillApply, GridFlashesStopBeforeTheSpansEnd)
+{
+    struct Row {
+        int32_t side;
+        size_t perRow;
+    };
+    for (const Row& r : {Row{10999, 11}, Row{11000, 11}, Row{11001, 12}, Row{10998, 11}, Row{9001, 10}}) {
+        Item_FreeAll(list);
+        Item* p = squareWithHole(r.side, 0);
+        PolyFillParams b = block(2);
+        b.word[6] = b.word[7] = pen;
+        b.word[12] = b.word[13] = 2; // from the grown box's corner at -2: the first flash at 0
+        b.word[15] = b.word[16] = 1000;
+        b.word[17] = 4000;
+        ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+        std::vector<int32_t> xs;
+        for (const NetNode* n = Node_First(p->poly.nodes); n; n = Node_Next(n))
+            if (n->y == 3998)
+                xs.push_back(n->x);
+        ASSERT_EQ(xs.size(), r.perRow) << r.side;
+        EXPECT_EQ(xs.front(), 0) << r.side;
+        EXPECT_EQ(xs.back(), static_cast<int32_t>(r.perRow - 1) * 1000) << r.side;
+    }
+}
+
 // A hatch under a bound on its items makes the first lines of the whole hatch, and is refused.
 TEST_F(PolyFillApply, BoundedHatchKeepsTheFirstLines)
 {
