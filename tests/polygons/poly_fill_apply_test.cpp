@@ -89,6 +89,7 @@ TEST_F(PolyFillApply, TheModelsServiceHatchesTheList)
         const GeomPoint a = Vtx_GetPoint(Vtx_First(l->line.vertices)), e = Vtx_GetPoint(Vtx_Last(l->line.vertices));
         EXPECT_EQ(a.y, e.y);
         EXPECT_EQ(l->aperture, ApBase_DcodeNumberToIndex(pen));
+        EXPECT_EQ(l->width, -1) << "drawn with the aperture's own width";
         EXPECT_EQ(l->layer, f.top);
         if (a.y > 300000 && a.y < 700000) {
             ++cut;
