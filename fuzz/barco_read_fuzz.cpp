@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // lines, and an input drawing up to the reader's own took seconds, most of a run's time.
     GbrRun run;
     run.barcoMaxPlaced = 20000;
+    // So too a bound on a fill pattern's lines and flashes: a fine pattern over a large area made
+    // up to the fill's million, most of a run's time on the allocator, where a few thousand rows
+    // of the same pattern reach the same code (the bound's refusal included).
+    run.barcoMaxFillItems = 20000;
     Barco_ReadFileIn(&run, w, file);
     std::fclose(file);
     Fuzz_DoneWorkspace(w);

@@ -418,6 +418,7 @@ int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file, const char* name)
     r.name = name && *name ? name : "DPF data";
     r.plot = &run->plot;
     r.maxPlaced = run->barcoMaxPlaced;
+    r.maxFillItems = run->barcoMaxFillItems;
     r.sc = Scan_Open(file);
     if (!r.sc)
         return 2;

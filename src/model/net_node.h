@@ -63,6 +63,10 @@ NetNode* Node_Create(Workspace* w, SList* list, int32_t x, int32_t y, Layer* lay
                      int enter);
 NetNode* Node_CreateBare(Workspace* w, SList* list, int32_t x, int32_t y, Layer* layer, int32_t aperture);
 NetNode* Node_AddBare(SList* list, int32_t x, int32_t y, Layer* layer, int32_t aperture);
+// A row of count bare nodes at (x + i * step, y), i from 0, linked at the end in that order as
+// count Node_AddBare calls link them, the list's tail and count set once (a grid's row of flashes).
+// False, nothing added, without a list; count 0 adds nothing.
+bool Node_AddBareRow(SList* list, int32_t x, int32_t step, int64_t count, int32_t y, Layer* layer, int32_t aperture);
 void Node_CopyList(Workspace* w, SList* to, const SList* from, int enter);
 void Node_Free(NetNode* node);
 

@@ -70,6 +70,33 @@ NetNode* Node_AddBare(SList* list, int32_t x, int32_t y, Layer* layer, int32_t a
     return node;
 }
 
+bool Node_AddBareRow(SList* list, int32_t x, int32_t step, int64_t count, int32_t y, Layer* layer, int32_t aperture)
+{
+    if (!list)
+        return false;
+    if (count <= 0)
+        return true;
+    // The row is chained first and linked in one step: the tail is written once, not per node.
+    NetNode* first = nullptr;
+    NetNode* last = nullptr;
+    int64_t at = x;
+    for (int64_t i = 0; i < count; ++i, at += step) {
+        NetNode* node = newNode(static_cast<int32_t>(at), y, layer, aperture, nullptr);
+        if (last)
+            last->next = node;
+        else
+            first = node;
+        last = node;
+    }
+    if (list->tail)
+        static_cast<NetNode*>(list->tail)->next = first;
+    else
+        list->head = first;
+    list->tail = last;
+    list->count += static_cast<int32_t>(count);
+    return true;
+}
+
 void Node_CopyList(Workspace* w, SList* to, const SList* from, int enter)
 {
     for (const NetNode* n = Node_First(from); n; n = Node_Next(n)) {

@@ -148,6 +148,7 @@ struct FillRun {
     int64_t lines = 0; // scan lines counted beforehand for the meter
     int64_t done = 0;
     bool ownMeter = true; // inside another operation's meter only its Cancel is heeded
+    int64_t maxItems = kPolyFillMaxItems; // fill lines and flashes at most
 };
 
 // The meter's texts: the step of a D-code grid, a hatch, a vector solid fill; the title of a grid.
@@ -173,10 +174,9 @@ void appendFill(FillRun* run, Item* line)
         Item_Append(run->polygon->poly.fills, line);
 }
 
-int addFillLine(FillRun* run, GeomPoint a, GeomPoint b, int32_t dcode)
+int addFillLine(FillRun* run, GeomPoint a, GeomPoint b, const DrawAttr& attr)
 {
-    Item* polygon = run->polygon;
-    if (++run->made > kPolyFillMaxItems)
+    if (++run->made > run->maxItems)
         return kPolyFillTooMany;
     SList* path = Node_NewList();
     if (!path || !Vtx_Append(path, a.x, a.y, 0) || !Vtx_Append(path, b.x, b.y, 0)) {
@@ -184,7 +184,6 @@ int addFillLine(FillRun* run, GeomPoint a, GeomPoint b, int32_t dcode)
             Vtx_FreeList(path, 1);
         return kPolyFillNoMemory;
     }
-    const DrawAttr attr{polygon->layer, ApBase_DcodeNumberToIndex(dcode), polygon->fill, -1};
     Item* line = Item_NewLine(path, &attr);
     if (!line)
         return kPolyFillNoMemory;
@@ -290,7 +289,7 @@ public:
     }
     bool usable() const { return usable_; }
 
-    // The spans of line k; k goes up by one from 0, as the lines do.
+    // The spans of line k; k only goes up from one call to the next (lines may be passed over).
     void spans(size_t k, std::vector<PolyFillSpan>* out)
     {
         out->clear();
@@ -497,11 +496,37 @@ private:
 };
 
 
+// The spans of a row's lines in turn: swept from edge to edge where the row keeps the sweep's
+// rules, scanned line by line where it does not. The fill and PolyFill_RowSpans both go through it.
+class RowSpans {
+public:
+    RowSpans(const RingSet& set, const std::vector<PolyFillSpan>& lines) : set_(set), lines_(lines), sweep_(set, lines)
+    {
+    }
+    bool swept() const { return sweep_.usable(); }
+    // The spans of line k; k only goes up from one call to the next.
+    void spans(size_t k, std::vector<PolyFillSpan>* out)
+    {
+        if (sweep_.usable())
+            sweep_.spans(k, out);
+        else
+            scanSpans(set_, lines_[k].a, lines_[k].b, out);
+    }
+
+private:
+    const RingSet& set_;
+    const std::vector<PolyFillSpan>& lines_;
+    RowSweep sweep_;
+};
+
 // Every piece of the scan line inside the polygon becomes a fill line.
 int linesOf(FillRun* run, const std::vector<PolyFillSpan>& spans, int32_t dcode)
 {
+    if (spans.empty())
+        return kPolyFillDone;
+    const DrawAttr attr{run->polygon->layer, ApBase_DcodeNumberToIndex(dcode), run->polygon->fill, -1};
     for (const PolyFillSpan& s : spans)
-        if (int r = addFillLine(run, s.a, s.b, dcode))
+        if (int r = addFillLine(run, s.a, s.b, attr))
             return r;
     return kPolyFillDone;
 }
@@ -557,15 +582,11 @@ bool PolyFill_RowSpans(const std::vector<PolyFillRing>& rings, const std::vector
                        std::vector<std::vector<PolyFillSpan>>* out)
 {
     const RingSet set(rings);
-    RowSweep sweep(set, lines);
+    RowSpans row(set, lines);
     out->assign(lines.size(), {});
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (sweep.usable())
-            sweep.spans(k, &(*out)[k]);
-        else
-            scanSpans(set, lines[k].a, lines[k].b, &(*out)[k]);
-    }
-    return sweep.usable();
+    for (size_t k = 0; k < lines.size(); ++k)
+        row.spans(k, &(*out)[k]);
+    return row.swept();
 }
 
 int PolyFill_HatchLines(const Box& box, int32_t angle, int32_t step, bool useOrigin, int32_t ox, int32_t oy,
@@ -688,12 +709,9 @@ int hatch(FillRun* run, const PolyFillParams& block, const Box& box)
     }
     std::vector<PolyFillSpan> spans;
     for (int row = 0; row < 3; ++row) {
-        RowSweep sweep(rings, lines[row]);
+        RowSpans rowSpans(rings, lines[row]);
         for (size_t k = 0; k < lines[row].size(); ++k) {
-            if (sweep.usable())
-                sweep.spans(k, &spans);
-            else
-                scanSpans(rings, lines[row][k].a, lines[row][k].b, &spans);
+            rowSpans.spans(k, &spans);
             if (int r = linesOf(run, spans, block.word[6 + row]))
                 return r;
             if (int r = meterLine(run, kMsgHatchStep))
@@ -718,8 +736,15 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
     run->lines = y < box.ymax ? (int64_t{box.ymax} - y + ystep - 1) / ystep : 0;
     const std::vector<PolyFillRing> ringList = PolyFill_RingsOf(polygon);
     const RingSet rings(ringList);
+    // The rows' scan lines are swept as one row of lines, as a hatch's: a fine grid crossed every
+    // vertex of every ring at each of its rows.
+    std::vector<PolyFillSpan> scans;
+    scans.reserve(static_cast<size_t>(run->lines));
+    for (int64_t v = y; v < box.ymax; v += ystep)
+        scans.push_back({{box.xmin, narrow(v)}, {box.xmax, narrow(v)}});
+    RowSpans rowSpans(rings, scans);
     std::vector<PolyFillSpan> spans;
-    for (int row = 0; y < box.ymax; y += ystep, row ^= 1) {
+    for (int row = 0, k = 0; y < box.ymax; y += ystep, row ^= 1, ++k) {
         // A skipped row still counts for the meter.
         if (int r = meterLine(run, kMsgGridStep))
             return r;
@@ -733,27 +758,38 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
         if (origin && block.word[20] >= 1)
             x0 = int64_t{box.xmin} + block.word[20] - xstep;
         int64_t c = x0 + block.word[12 + row];
-        scanSpans(rings, {box.xmin, narrow(y)}, {box.xmax, narrow(y)}, &spans);
+        const int32_t index = ApBase_DcodeNumberToIndex(dcode);
+        rowSpans.spans(static_cast<size_t>(k), &spans);
         for (const PolyFillSpan& s : spans) {
             const int64_t left = std::min(s.a.x, s.b.x), right = std::max(s.a.x, s.b.x);
             if (c < left)
                 c += (left - c + xstep - 1) / xstep * xstep;
-            for (; c < right; c += xstep) {
-                if (++run->made > kPolyFillMaxItems)
-                    return kPolyFillTooMany;
-                const int32_t index = ApBase_DcodeNumberToIndex(dcode);
-                NetNode* node = run->record
-                                    ? Node_CreateBare(run->w, polygon->poly.nodes, narrow(c), narrow(y), polygon->layer, index)
-                                    : Node_AddBare(polygon->poly.nodes, narrow(c), narrow(y), polygon->layer, index);
-                if (!node)
-                    return kPolyFillNoMemory;
+            if (c >= right)
+                continue;
+            // The span's flashes at once, up to the polygon's bound: those within it are made,
+            // as one by one, and the fill then ends refused.
+            const int64_t want = (right - c + xstep - 1) / xstep;
+            const int64_t count = std::min(want, std::max<int64_t>(run->maxItems - run->made, 0));
+            if (run->record) {
+                for (int64_t i = 0; i < count; ++i)
+                    if (!Node_CreateBare(run->w, polygon->poly.nodes, narrow(c + i * xstep), narrow(y), polygon->layer,
+                                         index))
+                        return kPolyFillNoMemory;
+            } else if (!Node_AddBareRow(polygon->poly.nodes, narrow(c), xstep, count, narrow(y), polygon->layer,
+                                        index)) {
+                return kPolyFillNoMemory;
             }
+            run->made += count;
+            if (count < want)
+                return kPolyFillTooMany;
+            c += want * xstep;
         }
     }
     return kPolyFillDone;
 }
 
-int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool record)
+int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool record,
+             int64_t maxItems = kPolyFillMaxItems)
 {
     const Box box = commonBox(items);
     const int32_t pattern = block.word[0], method = block.word[4];
@@ -773,6 +809,7 @@ int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool recor
         polygon->poly.params->word[kPwEffBorder] = 0;
         polygon->poly.polyType = method == 1 ? kPolyPlain : kPolyFilled;
         FillRun run{w, polygon, record};
+        run.maxItems = maxItems;
         int result = kPolyFillDone;
         if (method == 2 && pattern >= 0 && pattern <= 2) {
             // An importer's or editor's meter already open stays theirs: neither retitled nor closed.
@@ -807,6 +844,11 @@ int PolyFill_ApplyToList(Workspace* w, SList* items, const PolyFillParams& block
 int PolyFill_ApplyForImport(Workspace* w, SList* items, const PolyFillParams& block)
 {
     return fillList(w, items, block, false);
+}
+
+int PolyFill_ApplyForImportWithin(Workspace* w, SList* items, const PolyFillParams& block, int64_t maxItems)
+{
+    return fillList(w, items, block, false, maxItems > 0 ? std::min(maxItems, kPolyFillMaxItems) : kPolyFillMaxItems);
 }
 
 int PolyFill_Border(Workspace* w, Item* polygon, const PolyFillParams& block)

@@ -43,7 +43,8 @@ void PolyFill_ScanSpans(const std::vector<PolyFillRing>& rings, GeomPoint p0, Ge
                         std::vector<PolyFillSpan>* out);
 
 // The spans of each line of a row of scan lines (PolyFill_HatchLines'), as PolyFill_ScanSpans
-// gives them line by line; true when the row was swept from edge to edge (its lines keep their
+// gives them line by line, found as the hatch fill finds them (its own choice of the sweep or the
+// scan for the row); true when the row was swept from edge to edge (its lines keep their
 // ends' x or y and move on from line to line, the rings between those ends), false when it was
 // scanned line by line.
 bool PolyFill_RowSpans(const std::vector<PolyFillRing>& rings, const std::vector<PolyFillSpan>& lines,
@@ -65,6 +66,9 @@ std::vector<PolyFillRing> PolyFill_RingsOf(const Item* polygon);
 int PolyFill_ApplyToList(Workspace* w, SList* items, const PolyFillParams& block);
 // The same fill as the importers use it.
 int PolyFill_ApplyForImport(Workspace* w, SList* items, const PolyFillParams& block);
+// The same with at most maxItems fill lines and flashes a polygon (kPolyFillTooMany past it);
+// maxItems 0, or above kPolyFillMaxItems, keeps the fill's own bound.
+int PolyFill_ApplyForImportWithin(Workspace* w, SList* items, const PolyFillParams& block, int64_t maxItems);
 
 // The parts of one polygon's fill, over the common box. Fill lines and flashes are added to the
 // polygon with undo.

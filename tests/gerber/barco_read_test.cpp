@@ -518,6 +518,36 @@ TEST_F(BarcoReadTest, FillPatternWithoutSpacingLeavesTheAreaSolid)
     EXPECT_EQ(polygons, 1);
 }
 
+// A run may bound a fill pattern's lines and flashes lower than the fill does: a pattern past the
+// run's bound leaves its area solid, as a pattern too fine, one within it is made whole.
+TEST_F(BarcoReadTest, ARunsFillBoundLeavesAPatternPastItSolid)
+{
+    const std::string text = "U=MIL\nA1=CONTOUR,P=H:10:5\nM0,0\nD100,0\nD100,100\nD0,100\nD0,0\nA2=C,10\n";
+    struct Row {
+        int64_t bound;
+        int32_t type;
+        size_t lines;
+    };
+    for (const Row& r : {Row{0, kPolyFilled, 10}, Row{10, kPolyFilled, 10}, Row{9, kPolyPlain, 0}, Row{1, kPolyPlain, 0}}) {
+        Item_FreeAll(Dsn_Items(w));
+        GbrRun run;
+        run.barcoMaxFillItems = r.bound;
+        ASSERT_EQ(readTextIn(&run, text), 0);
+        int polygons = 0;
+        for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next) {
+            if (it->layer != layer || Item_GetKind(it) != kItemPolygon)
+                continue;
+            ++polygons;
+            EXPECT_EQ(it->poly.polyType, r.type) << r.bound;
+            size_t lines = 0;
+            for (const Item* l = Item_First(it->poly.fills); l; l = l->next)
+                ++lines;
+            EXPECT_EQ(lines, r.lines) << r.bound;
+        }
+        EXPECT_EQ(polygons, 1) << r.bound;
+    }
+}
+
 TEST_F(BarcoReadTest, UnknownKindWordStopsTheRead)
 {
     ASSERT_EQ(readDpf("stop_kind.dpf"), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 #include "apertures/ap_module.h"
@@ -88,6 +89,7 @@ TEST_F(PolyFillApply, TheModelsServiceHatchesTheList)
         const GeomPoint a = Vtx_GetPoint(Vtx_First(l->line.vertices)), e = Vtx_GetPoint(Vtx_Last(l->line.vertices));
         EXPECT_EQ(a.y, e.y);
         EXPECT_EQ(l->aperture, ApBase_DcodeNumberToIndex(pen));
+        EXPECT_EQ(l->width, -1) << "drawn with the aperture's own width";
         EXPECT_EQ(l->layer, f.top);
         if (a.y > 300000 && a.y < 700000) {
             ++cut;
@@ -174,6 +176,151 @@ TEST_F(PolyFillApply, DcodeGridStaggersItsRows)
     PolyFillParams zero = b;
     zero.word[17] = 0;
     EXPECT_EQ(PolyFill_ApplyForImport(w, list, zero), kPolyFillZeroStep);
+}
+
+// A grid's flashes from its rows crossed one by one with the polygon's rings: from the grown box's
+// bottom (or the origin's row) a Y step apart, each row's from its offset plus whole X steps.
+std::vector<std::array<int32_t, 3>> scannedGrid(const Item* p, const PolyFillParams& b)
+{
+    const std::vector<PolyFillRing> rings = PolyFill_RingsOf(p);
+    const Box box{.xmin = p->box.xmin - 2, .ymax = p->box.ymax + 2, .xmax = p->box.xmax + 2, .ymin = p->box.ymin - 2};
+    const bool origin = (b.word[5] & 8) != 0;
+    std::vector<std::array<int32_t, 3>> out;
+    int64_t y = origin && b.word[21] > 0 ? int64_t{box.ymin} + b.word[21] - b.word[17] : box.ymin;
+    for (int row = 0; y < box.ymax; y += b.word[17], row ^= 1) {
+        if (b.word[6 + row] == 0)
+            continue;
+        const int32_t xstep = b.word[15 + row];
+        int64_t c = (origin && b.word[20] >= 1 ? int64_t{box.xmin} + b.word[20] - xstep : box.xmin) + b.word[12 + row];
+        std::vector<PolyFillSpan> spans;
+        PolyFill_ScanSpans(rings, {box.xmin, static_cast<int32_t>(y)}, {box.xmax, static_cast<int32_t>(y)}, &spans);
+        for (const PolyFillSpan& s : spans) {
+            for (; c < std::min(s.a.x, s.b.x); c += xstep) {
+            }
+            for (; c < std::max(s.a.x, s.b.x); c += xstep)
+                out.push_back({static_cast<int32_t>(c), static_cast<int32_t>(y), ApBase_DcodeNumberToIndex(b.word[6 + row])});
+        }
+    }
+    return out;
+}
+
+// A polygon not yet in the design takes a grid's flashes a row at a time, one already in it one
+// by one with the journal: the same flashes in the same order, those of its rows crossed one by
+// one, and with a bound on the fill's
+// items the first that many of them, the fill then refused. Random squares with holes, steps,
+// offsets and origins (a fixed seed).
+TEST_F(PolyFillApply, GridRowsMadeAtOnceAreTheFlashesMadeOneByOne)
+{
+    std::mt19937 random(17);
+    auto pick = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+    auto flashes = [](const Item* polygon) {
+        std::vector<std::array<int32_t, 3>> out;
+        for (const NetNode* n = Node_First(polygon->poly.nodes); n; n = Node_Next(n))
+            out.push_back({n->x, n->y, n->aperture});
+        EXPECT_EQ(static_cast<size_t>(polygon->poly.nodes->count), out.size());
+        return out;
+    };
+    int compared = 0, bounded = 0;
+    for (int round = 0; round < 60; ++round) {
+        Item_FreeAll(list);
+        const int32_t side = pick(200000, 1000000);
+        Item* p = squareWithHole(side, pick(0, 3) == 0 ? 0 : pick(1, side - 20000));
+        ASSERT_NE(p, nullptr);
+        PolyFillParams b = block(2);
+        b.word[6] = pen;
+        b.word[7] = pick(0, 2) == 0 ? 0 : pen;
+        b.word[5] = pick(0, 1) ? 8 : 0;
+        b.word[12] = pick(-30000, 30000);
+        b.word[13] = pick(-30000, 30000);
+        b.word[15] = pick(1000, 60000);
+        b.word[16] = pick(1000, 60000);
+        b.word[17] = pick(5000, 80000);
+        b.word[20] = pick(-20000, 70000);
+        b.word[21] = pick(-20000, 70000);
+        ASSERT_EQ(PolyFill_ApplyToList(w, list, b), kPolyFillDone);
+        const auto oneByOne = flashes(p);
+        ASSERT_EQ(oneByOne, scannedGrid(p, b)) << "round " << round;
+        Item_ClearPolyFill(p);
+        ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+        ASSERT_EQ(flashes(p), oneByOne) << "round " << round;
+        ++compared;
+        if (oneByOne.size() < 2)
+            continue;
+        const int64_t most = pick(1, static_cast<int32_t>(oneByOne.size()) + 1);
+        Item_ClearPolyFill(p);
+        EXPECT_EQ(PolyFill_ApplyForImportWithin(w, list, b, most),
+                  most < static_cast<int64_t>(oneByOne.size()) ? kPolyFillTooMany : kPolyFillDone);
+        const auto within = flashes(p);
+        ASSERT_EQ(within.size(), std::min<size_t>(oneByOne.size(), static_cast<size_t>(most))) << "round " << round;
+        EXPECT_TRUE(std::equal(within.begin(), within.end(), oneByOne.begin())) << "round " << round;
+        bounded += most < static_cast<int64_t>(oneByOne.size());
+    }
+    EXPECT_EQ(compared, 60);
+    EXPECT_GT(bounded, 20);
+}
+
+// A grid row's flashes stop before the span's end: a square from 0 with the flashes from 0 on,
+// whole X steps apart, the last one before the far side.
+TEST_F(PolyFillApply, GridFlashesStopBeforeTheSpansEnd)
+{
+    struct Row {
+        int32_t side;
+        size_t perRow;
+    };
+    for (const Row& r : {Row{10999, 11}, Row{11000, 11}, Row{11001, 12}, Row{10998, 11}, Row{9001, 10}}) {
+        Item_FreeAll(list);
+        Item* p = squareWithHole(r.side, 0);
+        PolyFillParams b = block(2);
+        b.word[6] = b.word[7] = pen;
+        b.word[12] = b.word[13] = 2; // from the grown box's corner at -2: the first flash at 0
+        b.word[15] = b.word[16] = 1000;
+        b.word[17] = 4000;
+        ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+        std::vector<int32_t> xs;
+        for (const NetNode* n = Node_First(p->poly.nodes); n; n = Node_Next(n))
+            if (n->y == 3998)
+                xs.push_back(n->x);
+        ASSERT_EQ(xs.size(), r.perRow) << r.side;
+        EXPECT_EQ(xs.front(), 0) << r.side;
+        EXPECT_EQ(xs.back(), static_cast<int32_t>(r.perRow - 1) * 1000) << r.side;
+    }
+}
+
+// A hatch under a bound on its items makes the first lines of the whole hatch, and is refused.
+TEST_F(PolyFillApply, BoundedHatchKeepsTheFirstLines)
+{
+    Item* p = squareWithHole(1000000, 400000);
+    PolyFillParams b = block(1);
+    b.word[2] = 0;
+    b.word[6] = b.word[7] = pen;
+    b.word[9] = 30;
+    b.word[10] = 120;
+    b.word[15] = b.word[16] = 20000;
+    auto lines = [&] {
+        std::vector<std::array<int32_t, 4>> out;
+        for (const Item* l = Item_First(p->poly.fills); l; l = l->next) {
+            const GeomPoint a = Vtx_GetPoint(Vtx_First(l->line.vertices)), e = Vtx_GetPoint(Vtx_Last(l->line.vertices));
+            out.push_back({a.x, a.y, e.x, e.y});
+        }
+        return out;
+    };
+    ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+    const auto whole = lines();
+    ASSERT_GT(whole.size(), 100u);
+    struct Row {
+        int64_t most;
+        int result;
+        size_t kept;
+    };
+    for (const Row& r : {Row{1, kPolyFillTooMany, 1}, Row{77, kPolyFillTooMany, 77},
+                         Row{static_cast<int64_t>(whole.size()), kPolyFillDone, whole.size()},
+                         Row{0, kPolyFillDone, whole.size()}, Row{kPolyFillMaxItems + 1, kPolyFillDone, whole.size()}}) {
+        Item_ClearPolyFill(p);
+        EXPECT_EQ(PolyFill_ApplyForImportWithin(w, list, b, r.most), r.result) << r.most;
+        const auto kept = lines();
+        ASSERT_EQ(kept.size(), r.kept) << r.most;
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), whole.begin())) << r.most;
+    }
 }
 
 struct MethodRow {

@@ -147,6 +147,7 @@ struct BarcoReader {
     int32_t drawDepth = 0; // placements being drawn inside each other
     int64_t placed = 0;    // symbols placed and elements made so far (Barco_Place)
     int64_t maxPlaced = 0; // the bound on them: the run's, else kBarcoMaxPlaced
+    int64_t maxFillItems = 0; // fill lines and flashes of one area's pattern: the run's, else the fill's
     const char* name = ""; // the file's, for the messages that name it
     mutable bool farValueSaid = false; // a number beyond the range was reported (once per read)
 };
