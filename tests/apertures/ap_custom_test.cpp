@@ -398,7 +398,8 @@ TEST_F(ApCustomTest, ItemsThatUniteToNothingAreUnitedOnceUntilTheShapeChanges)
             const Box e = ap.ap->GetExtents();
             EXPECT_TRUE(e.xmin == first.xmin && e.xmax == first.xmax && e.ymin == first.ymin && e.ymax == first.ymax);
         }
-        EXPECT_EQ(g_unions, made) << rotation;
+        EXPECT_EQ(ap.ap->GetTrueGeometry(), nullptr) << rotation;
+        EXPECT_EQ(g_unions, made) << rotation << ": nor for the true geometry";
         ap.ap->SetRotation(rotation + 45.0);
         EXPECT_GT(g_unions, made) << rotation << ": a new rotation is united again";
         const int turned = g_unions;

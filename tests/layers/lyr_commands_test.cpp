@@ -334,6 +334,8 @@ TEST_F(LayerCommandsTest, LayerTypesBeyondTheTypesAreRefusedWithAMessage)
     EXPECT_EQ(Layer_GetType(d_.inner), kLayerTypeCount - 1);
     EXPECT_EQ(runOp(kOpEditLayer, 1, -2, -2, -1, 0), 1);
     EXPECT_EQ(Layer_GetType(d_.inner), kLayerTypeCount - 1) << "a negative type leaves it";
+    EXPECT_EQ(runOp(kOpEditSymLayer, 1, 0, 3), 1);
+    EXPECT_EQ(Layer_GetType(d_.inner), 0) << "the first type is one";
 }
 
 } // namespace
