@@ -72,7 +72,7 @@ int Dsn_MapFileLayerAs(Workspace* w, int32_t fileLayer, int32_t type, int remove
     if (!Layer_IsType(type)) {
         char text[160];
         Layer_TypeRangeText(type, text, sizeof text);
-        Ui_WarningBox(w, text, Msg_GetText(kMsgDesignReader, 25));
+        Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgDesignReader, 25), kMbOk | kMbIconStop);
         return 0;
     }
     bool taken = isOnceOnlyType(type) && Layer_FindOfType(w->layers, type);

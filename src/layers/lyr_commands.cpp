@@ -74,15 +74,15 @@ bool nameFits(Workspace* w, const char* name)
     return false;
 }
 
-// A negative type leaves the layer's as it is; one beyond the layer types is refused with a
-// warning before anything changes.
+// A negative type leaves the layer's as it is; one beyond the layer types is refused with an
+// error before anything changes (a batch run fails the statement by it).
 bool typeFits(Workspace* w, int32_t type)
 {
     if (type < kLayerTypeCount)
         return true;
     char text[160];
     Layer_TypeRangeText(type, text, sizeof text);
-    Ui_WarningBox(w, text, Msg_GetText(kMsgTable, 2));
+    Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgTable, 2), kMbOk | kMbIconStop);
     return false;
 }
 
