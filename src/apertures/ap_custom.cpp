@@ -84,9 +84,11 @@ void ApCustom::SetCustomDef(CapDef* def)
 
 void ApCustom::SetCustomDefOfArea(CapDef* def, const Box& areaBox)
 {
-    givenAreaBox = &areaBox;
-    SetCustomDef(def);
-    givenAreaBox = nullptr;
+    if (def == definition)
+        return;
+    definition = def;
+    // Turned, the extents are the turned area's, which the box is not.
+    RebuildAndMeasure(turned(rotation) ? nullptr : &areaBox);
 }
 
 void ApCustom::SetRotation(double angle)
@@ -97,10 +99,10 @@ void ApCustom::SetRotation(double angle)
     RebuildAndMeasure();
 }
 
-void ApCustom::RebuildAndMeasure()
+void ApCustom::RebuildAndMeasure(const Box* areaBox)
 {
     measureDue = true;
-    ApBase_Rebuild(this);
+    ApBase_Rebuild(this, areaBox);
 }
 
 void ApCustom::UpdateShape()
@@ -166,9 +168,7 @@ bool ApCustom::UnionFoundEmpty(const SList* items) const
 Box ApCustom::GetExtents() const
 {
     const SList* items = Obj_CapDefItems(definition);
-    if (extents.xmin > extents.xmax && !turned(rotation) && givenAreaBox)
-        extents = *givenAreaBox;
-    else if (extents.xmin > extents.xmax && !turned(rotation) && !(items && UnionFoundEmpty(items)))
+    if (extents.xmin > extents.xmax && !turned(rotation) && !(items && UnionFoundEmpty(items)))
         if (Box b; Ap_CustomAreaBox(items, &b))
             extents = b;
     return Aperture::GetExtents();
@@ -206,13 +206,14 @@ PEGeom ApCustom::GetGeometry() const
 PEGeom ApCustom::GetTrueGeometry() const
 {
     SList* items = Obj_CapDefItems(definition);
-    if (trueGeometry || !items || items->count == 0 || UnionFoundEmpty(items))
+    if (trueGeometry || trueGeometryFailed || !items || items->count == 0 || UnionFoundEmpty(items))
         return trueGeometry ? trueGeometry : GetGeometry();
     trueGeometry = ApFab_ItemsToGeom(items);
     if (trueGeometry && turned(rotation) && !ApFab_RotateGeom(trueGeometry, rotation)) {
         ApFab_DeleteGeom(trueGeometry);
         trueGeometry = nullptr;
     }
+    trueGeometryFailed = trueGeometry == nullptr;
     return trueGeometry ? trueGeometry : GetGeometry();
 }
 

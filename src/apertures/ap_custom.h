@@ -100,7 +100,8 @@ public:
     void Measure();
     // After a change of the definition or the rotation: the rebuild, which measures. While the
     // rebuild is held the measure waits for it too: the caches are the old shape's until then.
-    void RebuildAndMeasure();
+    // areaBox, when given, is the new shape's extents (a held rebuild finds them itself).
+    void RebuildAndMeasure(const Box* areaBox = nullptr);
 
     int32_t width = 0;
     int32_t height = 0;
@@ -125,6 +126,7 @@ private:
     void ReleaseCachedObject() override
     {
         emptyUnionOf = nullptr;
+        trueGeometryFailed = false;
         Aperture::ReleaseCachedObject();
     }
     // Whether the items' union was made and came out empty since the last rebuild.
@@ -134,8 +136,9 @@ private:
     // each save's) united the items again.
     mutable const SList* emptyUnionOf = nullptr;
     mutable int32_t emptyUnionCount = 0;
-    // The box SetCustomDefOfArea was given, while its change rebuilds; null at every other time.
-    const Box* givenAreaBox = nullptr;
+    // The true geometry could not be made (the items' union or its turn failed): the geometry
+    // stands in until the caches are let go, without uniting the items again at every measure.
+    mutable bool trueGeometryFailed = false;
     // A copy of the definition under the name, changed, then added to the design's list (or an
     // equivalent one taken); the aperture refers to it. Nothing changes without a design.
     void TakeDerived(Workspace* w, const char* name, const std::function<void(CapDef*)>& change);

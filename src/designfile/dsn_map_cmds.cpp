@@ -69,12 +69,18 @@ int Dsn_MapFileLayerAs(Workspace* w, int32_t fileLayer, int32_t type, int remove
     const Layer* source = Layer_Find(Dsn_FileLayers(w), fileLayer);
     if (!w || !w->layers || !source)
         return 0;
+    if (!Layer_IsType(type)) {
+        char text[160];
+        Layer_TypeRangeText(type, text, sizeof text);
+        Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgDesignReader, 25), kMbOk | kMbIconStop);
+        return 0;
+    }
     bool taken = isOnceOnlyType(type) && Layer_FindOfType(w->layers, type);
     int32_t ordinal = Layer_MaxOrdinal(w->layers, type) + 1;
     Layer* layer = Layer_AppendNew(w->layers);
     if (!layer)
         return 0;
-    if (!taken && type >= 0 && type < kLayerTypeCount) {
+    if (!taken) {
         Layer_SetType(layer, type);
         Layer_SetOrdinal(layer, ordinal);
     }

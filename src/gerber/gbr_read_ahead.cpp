@@ -343,6 +343,11 @@ int64_t GbrReadAhead::boundary(Reading* reading, size_t k, int64_t known)
     std::lock_guard<std::mutex> hold(mutex_);
     for (size_t j = k; j < parts_.size() && nominalStart(j) <= stop; ++j)
         parts_[j].knownStart = found;
+    const int64_t from = nominalStart(k);
+    if (reading->scannedFrom >= 0 && reading->scannedFrom <= from && from <= reading->scannedTo)
+        ++stretchesScannedAgain_;
+    reading->scannedFrom = from;
+    reading->scannedTo = stop;
     return found;
 }
 

@@ -74,6 +74,18 @@ bool nameFits(Workspace* w, const char* name)
     return false;
 }
 
+// A negative type leaves the layer's as it is; one beyond the layer types is refused with an
+// error before anything changes (a batch run fails the statement by it).
+bool typeFits(Workspace* w, int32_t type)
+{
+    if (type < kLayerTypeCount)
+        return true;
+    char text[160];
+    Layer_TypeRangeText(type, text, sizeof text);
+    Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgTable, 2), kMbOk | kMbIconStop);
+    return false;
+}
+
 void setState(Workspace* w, Layer* layer, int32_t state)
 {
     if (state < 0)
@@ -174,6 +186,8 @@ int LyrCmd_SetLayer(Workspace* w, int32_t number)
 int LyrCmd_EditLayer(Workspace* w, int32_t number, int32_t draw, int32_t flash, int32_t type, int32_t state,
                      const char* name)
 {
+    if (!typeFits(w, type))
+        return 0;
     Layer* layer = number >= 0 && LyrCmd_NumberInRange(w, number) ? Layer_GetOrCreate(currentList(w), number) : nullptr;
     if (!layer)
         return 0;
@@ -181,7 +195,7 @@ int LyrCmd_EditLayer(Workspace* w, int32_t number, int32_t draw, int32_t flash, 
         Layer_SetColor(layer, draw);
     if (flash >= 0)
         Layer_SetAltColor(layer, flash);
-    if (type >= 0 && type < kLayerTypeCount)
+    if (type >= 0)
         Layer_SetType(layer, type);
     setState(w, layer, state);
     int result = 1;
@@ -225,10 +239,12 @@ void LyrCmd_UpdateLayerBar(Workspace* w)
 
 int LyrCmd_SetSymbolLayer(Workspace* w, int32_t number, int32_t type, int32_t ordinal)
 {
+    if (!typeFits(w, type))
+        return 0;
     Layer* layer = number >= 0 && LyrCmd_NumberInRange(w, number) ? Layer_GetOrCreate(currentList(w), number) : nullptr;
     if (!layer)
         return 0;
-    if (type >= 0 && type < kLayerTypeCount)
+    if (type >= 0)
         Layer_SetType(layer, type);
     Layer_SetOrdinal(layer, ordinal);
     LyrCmd_UpdateLayerBar(w);

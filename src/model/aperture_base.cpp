@@ -185,7 +185,7 @@ void ApBase_ReleaseRebuild(Aperture* ap)
     ApBase_Rebuild(ap);
 }
 
-void ApBase_Rebuild(Aperture* ap)
+void ApBase_Rebuild(Aperture* ap, const Box* extents)
 {
     if (!ap)
         return;
@@ -207,7 +207,7 @@ void ApBase_Rebuild(Aperture* ap)
     ap->ReleaseCachedObject();
     ap->ReleaseLayerCache();
     ap->UpdateShape();
-    ap->extents = kGeomEmptyBox;
+    ap->extents = extents && extents->xmin <= extents->xmax ? *extents : kGeomEmptyBox;
     ap->GetExtents();
 }
 

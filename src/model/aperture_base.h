@@ -181,7 +181,7 @@ public:
     virtual ContourBlock* WriteContour(ContourBlock** out) const;
 
     // Measures. Distances are signed internal units: negative inside; 715,000,000 when a side
-    // has no geometry. Out points may be null.
+    // has no geometry. Out points may be null. The shared bodies measure the true geometry.
     virtual bool HitTest(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) const { return false; }
     // From (px, py) to the aperture flashed at (ax, ay); the nearest point of the aperture goes out.
     virtual int32_t DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, GeomPoint* nearest) const;
@@ -272,8 +272,9 @@ int32_t ApBase_GetSizeY(const Aperture* ap);
 Box ApBase_GetExtents(const Aperture* ap);
 
 // Empties every cache (draw list, geometry, display object, outline list, analysis object, layer
-// cache), runs UpdateShape and computes the extents again at once. Null is ignored.
-void ApBase_Rebuild(Aperture* ap);
+// cache), runs UpdateShape and computes the extents again at once, or takes `extents` for them when
+// the caller knows them (a box that is not empty). Null is ignored; a held rebuild drops `extents`.
+void ApBase_Rebuild(Aperture* ap, const Box* extents = nullptr);
 // A maker setting several parameters of a new aperture holds its rebuild: the setters only note
 // that one is due, and the release runs it once with the final parameters (a thermal's geometry
 // takes four subtractions). The same extents as rebuilding after every setter.

@@ -139,9 +139,11 @@ SList* Aperture::GetOutlineRotated(double angle) const
     return list;
 }
 
+// Both measures take the true outlines: chords cut from a shape's curves lie inside them, so a
+// gap to a chord is over-stated (a via or a route placed by it comes too near a rounded pad).
 int32_t Aperture::DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, GeomPoint* nearest) const
 {
-    PEGeom moved = Poly_CopyMoved(GetGeometry(), ax, ay);
+    PEGeom moved = Poly_CopyMoved(GetTrueGeometry(), ax, ay);
     if (!moved)
         return kGeomFar;
     cs_POINTREC point = {px, py};
@@ -156,8 +158,8 @@ int32_t Aperture::DistanceTo(int32_t px, int32_t py, int32_t ax, int32_t ay, Geo
 int32_t Aperture::ClearanceTo(const Aperture* other, int32_t ox, int32_t oy, int32_t x, int32_t y, GeomPoint* onOther,
                               GeomPoint* onThis) const
 {
-    PEGeom theirs = other ? other->GetGeometry() : nullptr;
-    PEGeom mine = Poly_CopyMoved(GetGeometry(), x - ox, y - oy);
+    PEGeom theirs = other ? other->GetTrueGeometry() : nullptr;
+    PEGeom mine = Poly_CopyMoved(GetTrueGeometry(), x - ox, y - oy);
     if (!theirs || !mine) {
         Poly_DeleteGeom(mine);
         return kGeomFar;

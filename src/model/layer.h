@@ -166,7 +166,14 @@ void Layer_SetFileName(Layer* layer, const char* name);
 int Layer_GetState(const Layer* layer); // -1
 void Layer_SetState(Layer* layer, int state);
 int32_t Layer_GetType(const Layer* layer); // 31
-void Layer_SetType(Layer* layer, int32_t type);
+// 1 with the type set; 0 for a null layer or a type outside the layer types (0 to
+// kLayerTypeCount - 1), the layer left as it was: nothing finds a layer by such a type, and the
+// design file refuses it.
+int Layer_SetType(Layer* layer, int32_t type);
+// Whether the type is one of the layer types.
+inline bool Layer_IsType(int32_t type) { return type >= 0 && type < kLayerTypeCount; }
+// The catalogue's refusal of a layer type a user gave that is none of the types, into out.
+void Layer_TypeRangeText(int32_t type, char* out, int size);
 int32_t Layer_GetOrdinal(const Layer* layer); // 0
 void Layer_SetOrdinal(Layer* layer, int32_t ordinal);
 int Layer_IsNotNc(const Layer* layer); // -1

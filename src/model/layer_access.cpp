@@ -2,11 +2,16 @@
 #include <cstdio>
 
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "core/ws_settings.h"
 #include "model/layer.h"
 #include "model/model_services.h"
 
 namespace {
+
+constexpr int kMsgModuleLayers = 903;
+constexpr int kMsgTypeOutOfRange = 3;
 
 void requestLayerBar()
 {
@@ -101,10 +106,20 @@ void Layer_SetState(Layer* layer, int state)
 
 int32_t Layer_GetType(const Layer* layer) { return layer ? layer->type : kLayerTypeNone; }
 
-void Layer_SetType(Layer* layer, int32_t type)
+int Layer_SetType(Layer* layer, int32_t type)
 {
-    if (layer)
-        layer->type = type;
+    if (!layer || !Layer_IsType(type))
+        return 0;
+    layer->type = type;
+    return 1;
+}
+
+void Layer_TypeRangeText(int32_t type, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    Str_FormatChecked(out, static_cast<size_t>(size), Msg_GetText(kMsgModuleLayers, kMsgTypeOutOfRange),
+                      static_cast<int>(type), static_cast<int>(kLayerTypeCount - 1));
 }
 
 int32_t Layer_GetOrdinal(const Layer* layer) { return layer ? layer->ordinal : 0; }

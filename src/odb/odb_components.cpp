@@ -161,11 +161,6 @@ double toInch(double value, OdbUnits units)
     return units == OdbUnits::Mm ? value / 25.4 : value;
 }
 
-std::string fixed4(double v)
-{
-    return Odb_FieldFixed4(v);
-}
-
 // A name is one word: blanks become underscores.
 std::string wordOrEmpty(std::string s)
 {
@@ -232,19 +227,19 @@ std::string Odb_ComponentsText(const OdbComponentsFile& file, bool bottom)
     for (size_t i = 0; i < file.components.size(); ++i) {
         const OdbCmpRecord& c = file.components[i];
         out += "# CMP " + std::to_string(i) + "\n";
-        out += "CMP " + std::to_string(c.package) + fixed4(c.x * k) + fixed4(c.y * k) + fixed4(c.rotation) +
-               (bottom || c.mirror ? " M" : " N") + wordOrEmpty(c.name) + wordOrEmpty(c.part) +
-               (c.attrs.empty() ? "" : " ;" + c.attrs) + "\n";
+        out += "CMP " + std::to_string(c.package) + Odb_FieldFixed4(c.x * k) + Odb_FieldFixed4(c.y * k) +
+               Odb_FieldFixed4(c.rotation) + (bottom || c.mirror ? " M" : " N") + wordOrEmpty(c.name) +
+               wordOrEmpty(c.part) + (c.attrs.empty() ? "" : " ;" + c.attrs) + "\n";
         for (const OdbProperty& p : c.properties) {
             out += "PRP" + wordOrEmpty(p.name) + quotedValue(p.value);
             for (double n : p.numbers)
-                out += fixed4(n);
+                out += Odb_FieldFixed4(n);
             out += "\n";
         }
         for (const OdbToeprint& t : c.toeprints) {
-            out += "TOP " + std::to_string(t.pin) + fixed4(t.x * k) + fixed4(t.y * k) + fixed4(t.rotation) +
-                   (t.mirror ? " M " : " N ") + std::to_string(t.net) + " " + std::to_string(t.subnet) +
-                   wordOrEmpty(t.name) + "\n";
+            out += "TOP " + std::to_string(t.pin) + Odb_FieldFixed4(t.x * k) + Odb_FieldFixed4(t.y * k) +
+                   Odb_FieldFixed4(t.rotation) + (t.mirror ? " M " : " N ") + std::to_string(t.net) + " " +
+                   std::to_string(t.subnet) + wordOrEmpty(t.name) + "\n";
         }
         out += "#\n";
     }

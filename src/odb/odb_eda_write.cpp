@@ -6,11 +6,6 @@
 
 namespace {
 
-std::string fixed4(double v)
-{
-    return Odb_FieldFixed4(v);
-}
-
 std::string name(const std::string& n)
 {
     return n.empty() ? " \"\"" : " " + n;
@@ -41,7 +36,8 @@ void writeSubnet(std::string& out, const OdbSubnet& s)
     case OdbSubnetKind::Via: out += "SNT VIA\n"; break;
     case OdbSubnetKind::Trace: out += "SNT TRC\n"; break;
     case OdbSubnetKind::Plane:
-        out += std::string("SNT PLN ") + "SHO"[s.fill % 3] + " " + "CROE"[s.cutout % 4] + fixed4(s.fillSize) + "\n";
+        out += std::string("SNT PLN ") + "SHO"[s.fill % 3] + " " + "CROE"[s.cutout % 4] +
+               Odb_FieldFixed4(s.fillSize) + "\n";
         break;
     }
     writeFids(out, s.fids);
@@ -54,7 +50,7 @@ void writeOutlines(std::string& out, const std::vector<OdbOutline>& outlines)
         out += kKeys[static_cast<int>(o.kind)];
         if (o.kind != OdbOutlineKind::Contour) {
             for (int i = 0; i < (o.kind == OdbOutlineKind::Rect ? 4 : 3); ++i)
-                out += fixed4(o.values[i]);
+                out += Odb_FieldFixed4(o.values[i]);
             out += "\n";
             continue;
         }
@@ -62,7 +58,7 @@ void writeOutlines(std::string& out, const std::vector<OdbOutline>& outlines)
         for (const OdbContourLine& l : o.contour) {
             out += l.key;
             for (double v : l.numbers)
-                out += fixed4(v);
+                out += Odb_FieldFixed4(v);
             if (l.letter)
                 out += std::string(" ") + l.letter;
             out += "\n";
@@ -73,13 +69,13 @@ void writeOutlines(std::string& out, const std::vector<OdbOutline>& outlines)
 
 void writePackage(std::string& out, const OdbEdaPackage& p)
 {
-    out += "PKG" + name(p.name) + fixed4(p.pitch) + fixed4(p.xmin) + fixed4(p.ymin) + fixed4(p.xmax) +
-           fixed4(p.ymax) + "\n";
+    out += "PKG" + name(p.name) + Odb_FieldFixed4(p.pitch) + Odb_FieldFixed4(p.xmin) + Odb_FieldFixed4(p.ymin) +
+           Odb_FieldFixed4(p.xmax) + Odb_FieldFixed4(p.ymax) + "\n";
     writeOutlines(out, p.outlines);
     writeProperties(out, p.properties);
     for (const OdbEdaPin& pin : p.pins) {
-        out += "PIN" + name(pin.name) + " " + "TBS"[static_cast<int>(pin.type) % 3] + fixed4(pin.x) + fixed4(pin.y) +
-               fixed4(pin.finishedHole);
+        out += "PIN" + name(pin.name) + " " + "TBS"[static_cast<int>(pin.type) % 3] + Odb_FieldFixed4(pin.x) +
+               Odb_FieldFixed4(pin.y) + Odb_FieldFixed4(pin.finishedHole);
         for (char c : {pin.electrical, pin.mount}) {
             if (c != ' ' && c != 0)
                 out += std::string(" ") + c;

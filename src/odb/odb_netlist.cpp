@@ -139,17 +139,12 @@ bool readName(const Reader& r, const std::string& line, std::map<long, std::pair
     return true;
 }
 
-std::string number(double v)
-{
-    return Odb_FieldFixed4(v);
-}
-
 // The radius as " %.4f", unless that text would read back on the other side of the round limit
 // (a radius of 0.00003 shows as 0.0000, which reads as a rectangular point): then the shortest
 // text that reads back as the radius itself.
 std::string radiusText(double r)
 {
-    std::string text = number(r);
+    std::string text = Odb_FieldFixed4(r);
     if ((std::fabs(r) <= kRoundLimit) == (std::fabs(std::strtod(text.c_str(), nullptr)) <= kRoundLimit))
         return text;
     char shortest[40] = " ";
@@ -201,13 +196,15 @@ std::string Odb_NetlistText(const OdbNetlistFile& n)
         out += "$" + std::to_string(i) + " " + n.names[i] + "\n";
     out += "#\n#Netlist points\n#\n";
     for (const OdbNetlistPoint& p : n.points) {
-        out += std::to_string(p.net) + radiusText(p.radius) + number(p.x) + number(p.y) + " " + "TDB"[static_cast<int>(p.side)];
+        out += std::to_string(p.net) + radiusText(p.radius) + Odb_FieldFixed4(p.x) + Odb_FieldFixed4(p.y) + " " +
+               "TDB"[static_cast<int>(p.side)];
         if (std::fabs(p.radius) <= kRoundLimit)
-            out += number(p.width) + number(p.height);
+            out += Odb_FieldFixed4(p.width) + Odb_FieldFixed4(p.height);
         out += std::string(p.end ? " e" : " m") + " " + "ecps"[p.exposure & 3];
         if (p.c)
             out += " C";
-        out += " staggered" + number(p.staggeredX) + number(p.staggeredY) + number(p.staggeredRadius);
+        out += " staggered" + Odb_FieldFixed4(p.staggeredX) + Odb_FieldFixed4(p.staggeredY) +
+               Odb_FieldFixed4(p.staggeredRadius);
         if (p.v)
             out += " V";
         if (p.m || p.t)

@@ -65,8 +65,9 @@ int32_t swapped(int32_t r, GeomPoint* p1, GeomPoint* p2, GeomPoint q1, GeomPoint
 }
 
 bool roundFlash(const MeasDesc& d) { return !d.boxFlash && (!d.aperture || d.aperture->GetType() == kApTypeRound); }
-// A custom aperture's own clearance runs on the chords of its curves, which lie inside them: its
-// flashes are measured over their true outlines instead.
+// A custom flash is measured over its true outline's pieces rather than by the apertures' own
+// clearance, which measures the same outlines but rounds the engine's distance and answers 0 for
+// a flash lying inside the other: the pieces give the exact gap and the depth.
 bool customFlash(const MeasDesc& d) { return d.cls == kMeasFlash && d.aperture && d.aperture->GetType() == kApTypeCustom; }
 bool isBox(const MeasDesc& d)
 {

@@ -398,7 +398,8 @@ TEST_F(ApCustomTest, ItemsThatUniteToNothingAreUnitedOnceUntilTheShapeChanges)
             const Box e = ap.ap->GetExtents();
             EXPECT_TRUE(e.xmin == first.xmin && e.xmax == first.xmax && e.ymin == first.ymin && e.ymax == first.ymax);
         }
-        EXPECT_EQ(g_unions, made) << rotation;
+        EXPECT_EQ(ap.ap->GetTrueGeometry(), nullptr) << rotation;
+        EXPECT_EQ(g_unions, made) << rotation << ": nor for the true geometry";
         ap.ap->SetRotation(rotation + 45.0);
         EXPECT_GT(g_unions, made) << rotation << ": a new rotation is united again";
         const int turned = g_unions;
@@ -473,6 +474,13 @@ TEST_F(ApCustomTest, AKnownAreaBoxIsTheExtentsOfThatChangeOnly)
     Owned fresh(make(custom->GetCustomDef()));
     EXPECT_FALSE(isKnown(custom)) << "a later change measures the items";
     EXPECT_TRUE(sameBox(custom->GetExtents(), fresh.ap->GetExtents()));
+    // The box goes down the rebuild as its argument: taken there, an empty one measures instead.
+    ApBase_Rebuild(custom, &known);
+    EXPECT_TRUE(isKnown(custom));
+    const int rebuilt = g_unions;
+    ApBase_Rebuild(custom, &kGeomEmptyBox);
+    EXPECT_TRUE(sameBox(custom->GetExtents(), fresh.ap->GetExtents()));
+    EXPECT_GT(g_unions, rebuilt) << "an empty box is no known one";
 
     Owned turned(make(lineDef("KNOWN30"), 30.0));
     static_cast<ApCustom*>(turned.ap)->SetCustomDefOfArea(lineDef("KNOWN30B"), known);
@@ -841,6 +849,89 @@ TEST_F(ApCustomTest, ANewDesignDropsEveryDefinition)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Obj_DesignCapDefs(f.w, i)->first, nullptr) << i;
     EXPECT_EQ(f.w->design->editCap->items->count, 0);
+}
+
+// KiCad's rounded pad as a Gerber macro makes it: a 0.6 x 0.4 mm body of two filled rectangles and
+// four filled discs of 0.05 mm at the corners (centres at +-0.25, +-0.15 mm). The geometry cuts the
+// discs into chords, which lie inside them.
+constexpr int32_t kMm = 500000;
+constexpr int32_t kCornerX = kMm / 4, kCornerY = 3 * kMm / 20, kCornerR = kMm / 20;
+
+CapDef* roundedDef(CapDefList* defs, const char* name)
+{
+    CapDef* def = Obj_AddCapDef(defs, name);
+    const DrawAttr filled{nullptr, 0, kFillFilled, 0};
+    Item_NewRect(def->items, -kCornerX - kCornerR, -kCornerY, kCornerX + kCornerR, kCornerY, &filled);
+    Item_NewRect(def->items, -kCornerX, -kCornerY - kCornerR, kCornerX, kCornerY + kCornerR, &filled);
+    for (const GeomPoint c : {GeomPoint{kCornerX, kCornerY}, GeomPoint{-kCornerX, kCornerY},
+                              GeomPoint{-kCornerX, -kCornerY}, GeomPoint{kCornerX, -kCornerY}})
+        Item_AddCircle(def->items, c.x, c.y, kCornerR, &filled);
+    return def;
+}
+
+// Via placement and the route graph ask the apertures for their clearance: a round pad (a via, a
+// track's round end) off the rounded macro pad's upper right disc, along (3, 4) from its centre
+// (turned a quarter: along (-4, 3) from the corner it takes there), is as far from the pad as from
+// the true arc, in either order, and a point's distance too. Measured to the chords, each gap came
+// out some 0.57 um wide, and a via at a gap a unit under the rule passed.
+TEST_F(ApCustomTest, ClearancesToARoundedMacroPadAreMeasuredToItsArcs)
+{
+    struct Turn {
+        double rotation;
+        GeomPoint corner, along; // the disc's centre and the unit direction (times 5) off it
+    } turns[] = {{0.0, {kCornerX, kCornerY}, {3, 4}}, {90.0, {-kCornerY, kCornerX}, {-4, 3}}};
+    const int32_t k = kMm / 25, rule = 3 * kMm / 50; // the round pad's centre lies 5k from the disc's
+    for (const Turn& t : turns) {
+        Owned macro(make(roundedDef(own, t.rotation == 0.0 ? "ROUNDED" : "ROUNDED90"), t.rotation));
+        const GeomPoint at{t.corner.x + t.along.x * k, t.corner.y + t.along.y * k};
+        const std::string turn = "turned " + std::to_string(t.rotation);
+        EXPECT_EQ(Ap_DistanceTo(at.x, at.y, macro.ap, 0, 0, nullptr), 5 * k - kCornerR) << turn;
+        for (const int32_t gap : {rule - 1, rule, rule + 1}) {
+            Owned round(Ap_NewOfType(kApTypeRound));
+            Ap_SetSizeX(round.ap, 2 * (5 * k - kCornerR - gap));
+            const std::string name = turn + ", gap " + std::to_string(gap);
+            GeomPoint onRound{}, onMacro{};
+            EXPECT_EQ(Ap_ClearanceTo(round.ap, macro.ap, at.x, at.y, 0, 0, &onRound, &onMacro), gap) << name;
+            EXPECT_EQ(onMacro.x, t.corner.x + t.along.x * kCornerR / 5) << name;
+            EXPECT_EQ(onMacro.y, t.corner.y + t.along.y * kCornerR / 5) << name;
+            EXPECT_EQ(Ap_ClearanceTo(macro.ap, round.ap, 0, 0, at.x, at.y, nullptr, nullptr), gap) << name;
+            EXPECT_EQ(Ap_ClearanceTo(round.ap, macro.ap, at.x, at.y, 0, 0, nullptr, nullptr) < rule, gap < rule)
+                << name;
+        }
+    }
+    // Two of them corner to corner: the gap between their discs.
+    Owned one(make(roundedDef(own, "ROUNDEDPAIR")));
+    const int32_t apart = (rule + 2 * kCornerR) / 5; // the discs' centres lie 5 * apart from each other
+    const GeomPoint other{2 * kCornerX + 3 * apart, 2 * kCornerY + 4 * apart};
+    EXPECT_EQ(Ap_ClearanceTo(one.ap, one.ap, 0, 0, other.x, other.y, nullptr, nullptr), rule);
+}
+
+// The true geometry that cannot be made (its turn fails) is not made again at every measure: the
+// geometry stands in until the caches are let go, when it is tried again.
+TEST_F(ApCustomTest, ATrueGeometryThatCannotBeMadeIsTriedOnceUntilTheCachesGo)
+{
+    g_unite = Ap_Services().itemsToArea.function();
+    Ap_Services().itemsToArea = countedUnion;
+    g_rotate = Ap_Services().rotateArea.function();
+    Ap_Services().rotateArea = failedRotation;
+    Owned ap(make(roundedDef(own, "UNTURNABLE"), 30.0));
+    Owned round(Ap_NewOfType(kApTypeRound));
+    Ap_SetSizeX(round.ap, kMm / 10);
+    EXPECT_EQ(ap.ap->GetTrueGeometry(), ap.ap->GetGeometry());
+    const int tried = g_unions;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ap.ap->GetTrueGeometry(), ap.ap->GetGeometry()) << i;
+        Ap_ClearanceTo(round.ap, ap.ap, kMm, kMm, 0, 0, nullptr, nullptr);
+        Ap_DistanceTo(kMm, kMm, ap.ap, 0, 0, nullptr);
+    }
+    EXPECT_EQ(g_unions, tried) << "the failure is kept";
+    Ap_Services().rotateArea = g_rotate;
+    ApBase_ReleaseCaches(ap.ap);
+    PEGeom exact = ap.ap->GetTrueGeometry();
+    EXPECT_GT(g_unions, tried) << "released with the caches";
+    ASSERT_NE(exact, nullptr);
+    EXPECT_TRUE(KyvexPE_HasCurve(exact)) << "made once the turn succeeds";
+    Ap_Services().itemsToArea = g_unite;
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "model/layer.h"
 #include "model/part_def.h"
 #include "platform/os/os_path.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/design_dump.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -90,6 +92,25 @@ TEST_F(DsnMapCmdsTest, NewLayerTakesTheTypeUnlessTheDesignHoldsItOnce)
         EXPECT_EQ(Layer_GetType(made), c.expected) << c.type;
         EXPECT_EQ(Dsn_MappedLayer(w_, 2), made) << c.type;
     }
+}
+
+// A new layer of a type that is none of the layer types ("external_map_layer2new@" from a macro)
+// is refused with a message: no layer is made and the file layer stays unmapped. It had been made
+// a layer of the new type without a word.
+TEST_F(DsnMapCmdsTest, NewLayerOfATypeOutsideTheTypesIsRefusedWithAMessage)
+{
+    ASSERT_EQ(open(kNamedLayers), 0);
+    const std::string before = Dump_Design(w_);
+    UiResponder_Clear();
+    for (int32_t type : {kLayerTypeCount, -1, 99}) {
+        EXPECT_EQ(Dsn_MapFileLayerNew(w_, 2, type), 0) << type;
+        EXPECT_EQ(Dsn_MappedLayer(w_, 2), nullptr) << type;
+    }
+    EXPECT_EQ(Dump_Design(w_), before);
+    ASSERT_EQ(UiResponder_Boxes().size(), 3u);
+    EXPECT_EQ(UiResponder_Boxes()[1],
+              "[Map Layers of the Merged Design] Layer type -1 cannot be given: layer types run from 0 to 22.");
+    EXPECT_EQ(Dsn_MapFileLayerNew(w_, 2, kLayerTypeCount - 1), 1);
 }
 
 TEST_F(DsnMapCmdsTest, NewLayerTakesTheFilesNameUnlessItIsADefaultOne)

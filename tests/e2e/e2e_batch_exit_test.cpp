@@ -198,6 +198,12 @@ std::vector<BatchCase> cases()
          1,
          {"trazel32: $D/session.mac, line 3: explode_flattenpanel@: The panel is flattened only in the Panel editor"},
          "", false},
+        // The fault: a layer type beyond the types was dropped without a word and the statement
+        // passed for success.
+        {"LayerTypeBeyondTheTypes", {"-headless", "-M", "$D/session.mac"}, "edit_layer@ 0,-2,-2,23,-2,\"\"\n", 1,
+         {"trazel32: $D/session.mac, line 1: edit_layer@ ",
+          "Layer type 23 cannot be given: layer types run from 0 to 22."},
+         "", false},
         {"CopperAreaWithDrillsAtThicknessZero", {"-headless", "-M", "$D/session.mac"},
          kImport + "copper@ 0.001,1,1,0\n", 1,
          {"trazel32: $D/session.mac, line 3: copper@ 0.001,1,1,0: The board thickness must be a length above 0."}, "",

@@ -838,6 +838,34 @@ TEST(GbrReadAheadRecords, APartReadAgainNearTheEndIsReadOnTheBuildersThread)
     EXPECT_EQ(kept.threadCount(), 2u) << "a thread was woken for a part read again near the end";
 }
 
+// A long stretch without an end of block (a megabyte of line ends here) spans many parts: the
+// reader of the part the stretch begins in scans it once for that part's start, which the parts
+// after it share, and takes its own end from that scan rather than scanning on from the next
+// part's nominal start again. The records read as the file alone.
+TEST(GbrReadAheadRecords, ALongStretchWithoutAnEndOfBlockIsScannedOnceByOneReader)
+{
+    std::string text = "%FSLAX34Y34*%\n";
+    for (int k = 0; text.size() < 10000; ++k)
+        text += gridBlock(k, true);
+    text += std::string(1 << 20, '\n');
+    for (int k = 0; k < 200; ++k)
+        text += gridBlock(k, true);
+    text += "M02*\n";
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+    const std::string alone = readRecords(file, '*', false, {});
+    GbrFile_Close(file);
+    for (int round = 0; round < 3; ++round) {
+        file = GbrFile_FromMemory(text.data(), text.size());
+        {
+            GbrReader reader = blockReader();
+            GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{65536, 2});
+            EXPECT_EQ(recordsOf(reading.source(), reader), alone) << round;
+            EXPECT_EQ(reading.stretchesScannedAgain(), 0) << round;
+        }
+        GbrFile_Close(file);
+    }
+}
+
 // A batch keeps room beyond its texts and words for copies of a fixed size, and grows its words:
 // blocks of one to a hundred and more words, of lengths about the short copy's (63 to 66
 // characters, read simply or not) and far beyond it, in batches filled by records, by text and

@@ -318,6 +318,26 @@ TEST_F(LayerCommandsTest, LayerNumbersOutOfRangeAreRefused)
     EXPECT_EQ(runOp(kOpEditLayer, kLyrCmdMaxNumber, -2, -2, -2, 0), 1);
 }
 
+// A layer type beyond the layer types from a statement ("edit_layer@", "edit_sym_layer@") is
+// refused with a message before anything changes: it had been dropped without a word while the
+// colours given with it were taken. A negative type leaves the layer's as it is.
+TEST_F(LayerCommandsTest, LayerTypesBeyondTheTypesAreRefusedWithAMessage)
+{
+    const std::string before = dump();
+    EXPECT_EQ(runOp(kOpEditLayer, 1, 9, 9, kLayerTypeCount, 0), 0);
+    EXPECT_EQ(runOp(kOpEditLayer, 1, -2, -2, INT32_MAX, 0), 0);
+    EXPECT_EQ(runOp(kOpEditSymLayer, 2, 99, 3), 0);
+    EXPECT_EQ(Dump_Diff(before, dump()), "");
+    ASSERT_EQ(UiResponder_Boxes().size(), 3u);
+    EXPECT_EQ(UiResponder_Boxes()[0], "[Layer Type] Layer type 23 cannot be given: layer types run from 0 to 22.");
+    EXPECT_EQ(runOp(kOpEditLayer, 1, -2, -2, kLayerTypeCount - 1, 0), 1);
+    EXPECT_EQ(Layer_GetType(d_.inner), kLayerTypeCount - 1);
+    EXPECT_EQ(runOp(kOpEditLayer, 1, -2, -2, -1, 0), 1);
+    EXPECT_EQ(Layer_GetType(d_.inner), kLayerTypeCount - 1) << "a negative type leaves it";
+    EXPECT_EQ(runOp(kOpEditSymLayer, 1, 0, 3), 1);
+    EXPECT_EQ(Layer_GetType(d_.inner), 0) << "the first type is one";
+}
+
 } // namespace
 
 namespace {

@@ -142,6 +142,24 @@ TEST_F(LayerTest, SwitchesStoreOnlyTheirValues)
     EXPECT_STREQ(Layer_GetName(nullptr), "");
 }
 
+// A type outside the layer types is refused and the layer keeps its own: the design file refuses
+// such a type on read, and nothing finds a layer by it.
+TEST_F(LayerTest, SetTypeTakesOnlyTheLayerTypes)
+{
+    Layer* l = Layer_GetOrCreate(list_, 0);
+    struct Row {
+        int32_t type;
+        int set;
+    } rows[] = {{0, 1}, {22, 1}, {23, 0}, {-1, 0}, {kLayerTypeNone, 0}, {INT32_MAX, 0}, {INT32_MIN, 0}, {21, 1}};
+    int32_t expected = Layer_GetType(l);
+    for (const Row& r : rows) {
+        EXPECT_EQ(Layer_SetType(l, r.type), r.set) << r.type;
+        expected = r.set ? r.type : expected;
+        EXPECT_EQ(Layer_GetType(l), expected) << r.type;
+    }
+    EXPECT_EQ(Layer_SetType(nullptr, 0), 0);
+}
+
 TEST_F(LayerTest, SpanRuleOfEachMode)
 {
     Layer* own = Layer_GetOrCreate(list_, 0);

@@ -134,10 +134,10 @@ protected:
         Gbr_RegisterImportOps();
         Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
         // The board's layers take numbers of their own; the built-in board's layers hold nothing
-        // and take no part.
+        // and take no part: of no type at all (which Layer_SetType refuses), nothing finds them.
         for (Layer* l : {top, inner, plane, bottom}) {
             Layer_SetNegative(l, 0);
-            Layer_SetType(l, kLayerTypeNone);
+            l->type = kLayerTypeNone;
         }
     }
     void TearDown() override

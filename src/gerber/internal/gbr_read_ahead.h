@@ -149,6 +149,10 @@ public:
     unsigned threads() const { return static_cast<unsigned>(jobs_.size()); }
     // The parts read again (they did not start where the part before ended).
     int partsReadAgain() const { return partsReadAgain_; }
+    // The scans for a part's start that began where the same reader's scan before had passed
+    // already: 0 when every reader scans a stretch without an end of block once. Read once the
+    // records are all given.
+    int stretchesScannedAgain() const { return stretchesScannedAgain_; }
     // The parts the reading threads read beyond the one being given, at most.
     size_t partsAhead() const { return partsAhead_; }
 
@@ -199,6 +203,7 @@ private:
         GbrFile* file = nullptr;
         GbrRecord rec;
         GbrScannedBlock scanned;
+        int64_t scannedFrom = -1, scannedTo = -1; // the stretch its last scan for a part's start passed
         ~Reading() { GbrFile_Close(file); }
     };
     struct Part {
@@ -291,6 +296,7 @@ private:
     std::unique_ptr<Reading> rereading_; // for a part read again, on the job rereader_
     GbrReadAheadThreads::Job rereader_;
     int partsReadAgain_ = 0;
+    int stretchesScannedAgain_ = 0; // under the lock
     std::vector<std::unique_ptr<Reading>> readings_; // one a reading job
     // The threads the jobs run on: the operation's kept ones, else this read's own.
     std::unique_ptr<GbrReadAheadThreads> ownThreads_;
