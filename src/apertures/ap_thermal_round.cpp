@@ -145,6 +145,13 @@ Box ApThermalRound::GetExtents() const
         const int32_t count = spokeCount > kApThermalMaxSpokes ? kApThermalMaxSpokes : spokeCount;
         const double step = ApThermal_Step(spokeCount);
         const double first = GetSpokeAngle() + rotation;
+        // Cuts that meet all round leave nothing: the engine's geometry of it is empty, and its
+        // box the zero box the bounds of nothing are. A circle of a few chords of the deviation
+        // is the engine's: it carries arcs back onto what its chords leave.
+        if (R >= 4 * (apart + 2) && R <= kGeomLimit / 2 && ApThermal_BarsCoverDisc(R, w, first, spokeCount)) {
+            extents = Box{0, 0, 0, 0};
+            return extents;
+        }
         bool clear = innerSize >= 0 && R >= 4 * (apart + 2) && R <= kGeomLimit / 2 &&
                      static_cast<int64_t>(R) - innerSize / 2 > apart + 2 && (w <= 0 || w >= apart) &&
                      std::isfinite(first);
@@ -347,8 +354,7 @@ bool ApThermalRound::ParseDefinition(Workspace*, const ApParamSet* definition, c
     ReadCountStyleGap(definition, kApLabelSe);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    return Validate(error, size);
+    return ApBase_RebuildValid(this, error, size);
 }
 
 int ApThermalRound::ShortName(char* out, int size, int unit, int precision) const

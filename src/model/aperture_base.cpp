@@ -185,14 +185,10 @@ void ApBase_ReleaseRebuild(Aperture* ap)
     ApBase_Rebuild(ap);
 }
 
-void ApBase_Rebuild(Aperture* ap)
+namespace {
+
+void dropRebuiltCaches(Aperture* ap)
 {
-    if (!ap)
-        return;
-    if (ap->rebuildHeld > 0) {
-        ap->rebuildDue = true;
-        return;
-    }
     Item_FreeList(ap->drawList);
     ap->drawList = nullptr;
     if (ap->geometry)
@@ -208,7 +204,35 @@ void ApBase_Rebuild(Aperture* ap)
     ap->ReleaseLayerCache();
     ap->UpdateShape();
     ap->extents = kGeomEmptyBox;
+}
+
+} // namespace
+
+void ApBase_Rebuild(Aperture* ap)
+{
+    if (!ap)
+        return;
+    if (ap->rebuildHeld > 0) {
+        ap->rebuildDue = true;
+        return;
+    }
+    dropRebuiltCaches(ap);
     ap->GetExtents();
+}
+
+bool ApBase_RebuildValid(Aperture* ap, char* error, int size)
+{
+    if (!ap)
+        return false;
+    if (ap->rebuildHeld > 0) {
+        ap->rebuildDue = true;
+        return ap->Validate(error, size);
+    }
+    dropRebuiltCaches(ap);
+    if (!ap->Validate(error, size))
+        return false;
+    ap->GetExtents();
+    return true;
 }
 
 int ApBase_ClearancePrecedence(int type)

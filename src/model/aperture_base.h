@@ -274,6 +274,13 @@ Box ApBase_GetExtents(const Aperture* ap);
 // Empties every cache (draw list, geometry, display object, outline list, analysis object, layer
 // cache), runs UpdateShape and computes the extents again at once. Null is ignored.
 void ApBase_Rebuild(Aperture* ap);
+// The rebuild of parsed or set parameters that must first pass the aperture's own Validate: the
+// caches are emptied and UpdateShape runs, then the validation; only a valid aperture computes
+// its extents at once (a refused one computes them when asked, as from the same fields). A
+// thermal's geometry is several subtractions of the polygon engine, most of the time of reading
+// a definition, and was built for sizes the validation then refused. Answers what Validate
+// answers, with its text; a held rebuild is noted as due and validated as it stands.
+bool ApBase_RebuildValid(Aperture* ap, char* error, int size);
 // A maker setting several parameters of a new aperture holds its rebuild: the setters only note
 // that one is due, and the release runs it once with the final parameters (a thermal's geometry
 // takes four subtractions). The same extents as rebuilding after every setter.
