@@ -816,6 +816,21 @@ TEST_F(ApThermalTest, ThermalsCutAwayWholeEdges)
     for (const Row& r : rows) {
         EXPECT_EQ(cutAwayWithoutTheEngine(r.c), r.empty) << r.why << ": " << caseText(r.c);
     }
+    // The square box worked out from the sizes: the zero box for bars that meet all round, none
+    // for bars just apart, a square of a few chords or one past half the range.
+    struct SquareRow {
+        int32_t H, g, count;
+        bool settled;
+    } squares[] = {
+        {R, R + 6, 4, true}, {R, R - 6, 4, false}, {kGeomLimit / 2, kGeomLimit / 2 + 6, 4, true},
+        {kGeomLimit / 2 + 1, kGeomLimit / 2 + 6, 4, false}, {4 * (2 * dev + 2) - 1, 8 * dev, 8, false},
+    };
+    for (const SquareRow& q : squares) {
+        Box box = {1, 2, 3, 4};
+        const bool zero = ApThermal_StraightCutSquareBox(q.H, q.H / 2, q.g, 0.0, q.count, 0.0, &box) &&
+                          sameBox(box, Box{0, 0, 0, 0});
+        EXPECT_EQ(zero, q.settled) << q.H << " " << q.g << ": " << boxText(box);
+    }
     // The square thermal's channels (spoke style 1) are cut by the engine.
     const ThermalCase channels = {kApTypeThermalSquare, 2 * R, R, 2 * (R + 6), 4, 0.0, 0.0, 1, dev};
     Owned t(newThermal(channels));
