@@ -97,6 +97,28 @@ TEST_F(ApThermalTest, RoundThermalCutsLieOnRealValuedSteps)
     EXPECT_FALSE(solidAtPolar(&seven, mid, 30 + 6 * 360.0 / 7 + 7.5));
 }
 
+// The cuts go in one subtraction: 360 narrow cuts of a small ring and of one of 5.5 m (each
+// pass over its circles of thousands of chords once took seconds) leave the ring whole between
+// them and empty on them, the box the engine's.
+TEST_F(ApThermalTest, RoundThermalsOfManyCutsLeaveTheRingBetweenThem)
+{
+    struct Row {
+        int32_t outer, inner, gap;
+    } rows[] = {{11111, 8333, 9}, {141109700, 105832275, 114300}, {1016000, 762000, 2540}};
+    for (const Row& r : rows) {
+        ApThermalRound a(r.outer, r.inner, 45.5, 360, r.gap, 1); // the axis points between cuts
+        ASSERT_TRUE(Ap_Validate(&a)) << r.outer;
+        const double mid = (r.outer + r.inner) / 4.0;
+        for (int k = 0; k < 360; k += 7) {
+            EXPECT_FALSE(solidAtPolar(&a, mid, 45.5 + k)) << r.outer << " cut " << k;
+            EXPECT_TRUE(solidAtPolar(&a, mid, 46 + k)) << r.outer << " ring " << k;
+        }
+        const Box box = engineBox(&a);
+        EXPECT_LE(box.xmax, r.outer / 2) << r.outer;
+        EXPECT_GE(box.xmax, r.outer / 2 - 2) << r.outer;
+    }
+}
+
 TEST_F(ApThermalTest, RoundThermalStyleZeroWithGapsTooWideIsRefusedAndBuildsNoArcs)
 {
     ApThermalRound a(1016000, 762000, 45.0, 4, 900000, 0);
