@@ -117,6 +117,17 @@ TEST_F(ApThermalTest, RoundThermalsOfManyCutsLeaveTheRingBetweenThem)
         EXPECT_LE(box.xmax, r.outer / 2) << r.outer;
         EXPECT_GE(box.xmax, r.outer / 2 - 2) << r.outer;
     }
+    // Four cuts over the axis points turn about the centre: the box they leave is the same on
+    // every side.
+    const int32_t before = KyvexPE_GetDeviation();
+    KyvexPE_SetDeviation(1);
+    ApThermalRound four(2000, 1000, 0.0, 4, 1200, 1);
+    const Box box = engineBox(&four);
+    KyvexPE_SetDeviation(before);
+    EXPECT_LT(box.xmax, 1000);
+    EXPECT_EQ(box.ymax, box.xmax);
+    EXPECT_EQ(box.xmin, -box.xmax);
+    EXPECT_EQ(box.ymin, -box.xmax);
 }
 
 TEST_F(ApThermalTest, RoundThermalStyleZeroWithGapsTooWideIsRefusedAndBuildsNoArcs)
