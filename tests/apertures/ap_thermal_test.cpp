@@ -117,6 +117,16 @@ TEST_F(ApThermalTest, RoundThermalsOfManyCutsLeaveTheRingBetweenThem)
         EXPECT_LE(box.xmax, r.outer / 2) << r.outer;
         EXPECT_GE(box.xmax, r.outer / 2 - 2) << r.outer;
     }
+    // The square and square-round thermals' straight bars go in one subtraction too.
+    ApThermalSquare square(8000, 6000, 45.0, 360, 5, 0);
+    ApThermalSqRnd sqrnd(8000, 6000, 45.0, 360, 5, 1);
+    for (const Aperture* t : {static_cast<const Aperture*>(&square), static_cast<const Aperture*>(&sqrnd)}) {
+        for (int degrees = -40; degrees <= 40; degrees += 8) {
+            const double across = (3000.0 + 4000.0 / std::cos(degrees * M_PI / 180.0)) / 2.0;
+            EXPECT_FALSE(solidAtPolar(t, across, degrees)) << t->GetType() << " bar at " << degrees;
+            EXPECT_TRUE(solidAtPolar(t, across, degrees + 0.5)) << t->GetType() << " between, " << degrees;
+        }
+    }
     // Four cuts over the axis points turn about the centre: the box they leave is the same on
     // every side.
     const int32_t before = KyvexPE_GetDeviation();
