@@ -158,8 +158,7 @@ bool ApButterfly::ParseDefinition(Workspace*, const ApParamSet* definition, char
     diameter = Ap_DefinitionLength(definition, label);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    if (Validate(error, size))
+    if (ApBase_RebuildValid(this, error, size))
         return true;
     Ap_AppendError(error, size, module, IsSquare() ? 5 : 6);
     return false;

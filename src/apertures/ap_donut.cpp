@@ -176,8 +176,7 @@ bool ApDonut::ParseDefinition(Workspace*, const ApParamSet* definition, char* er
     inner = hasInner ? i : Ap_ClampedSize(std::trunc(o * kInnerShare));
     if (IsSquare() && ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    if (Validate(error, size))
+    if (ApBase_RebuildValid(this, error, size))
         return true;
     Ap_AppendError(error, size, module, IsSquare() ? 8 : 11);
     return false;

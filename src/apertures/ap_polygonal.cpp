@@ -200,8 +200,7 @@ bool ApThreeSized<Base>::ParseDefinition(Workspace*, const ApParamSet* definitio
                                               : Ap_QuarterOfSmaller(this->size, height);
     if (ApText_Has(definition, kApLabelA))
         this->rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    if (this->Validate(error, capacity))
+    if (ApBase_RebuildValid(this, error, capacity))
         return true;
     Ap_AppendError(error, capacity, t.parseModule, t.failed);
     return false;

@@ -180,8 +180,7 @@ bool ApRectangle::ParseDefinition(Workspace*, const ApParamSet* definition, char
         return false;
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    if (Validate(error, size))
+    if (ApBase_RebuildValid(this, error, size))
         return true;
     Ap_AppendError(error, size, 819, 10);
     return false;

@@ -235,8 +235,7 @@ bool ApRectCornered::ParseDefinition(Workspace*, const ApParamSet* definition, c
         *flags[i] = ApText_Has(definition, labels[i]) ? static_cast<uint8_t>(ApDef_GetFlag(definition, labels[i])) : 1;
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    if (Validate(error, size))
+    if (ApBase_RebuildValid(this, error, size))
         return true;
     Ap_AppendError(error, size, module, module == 835 ? 12 : 14);
     return false;

@@ -267,8 +267,7 @@ bool Ap_DefinitionFits(const Aperture* ap, const ApParamSet* definition, int siz
 
 bool Ap_FinishDefinition(Aperture* ap, int module, char* error, int size)
 {
-    ApBase_Rebuild(ap);
-    if (ap->Validate(error, size))
+    if (ApBase_RebuildValid(ap, error, size))
         return true;
     Ap_AppendError(error, size, module, 6);
     return false;

@@ -172,8 +172,7 @@ bool ApTwoSizes::ParseDefinition(Workspace*, const ApParamSet* definition, char*
     height = hasH ? h : DerivedHeight(w);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    if (Validate(error, size))
+    if (ApBase_RebuildValid(this, error, size))
         return true;
     if (UndefinedText() > 0)
         Ap_AppendError(error, size, module, UndefinedText());

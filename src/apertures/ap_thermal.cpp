@@ -149,6 +149,20 @@ Aperture* ApThermal_NewRoundPad(int32_t diameter)
 
 double ApThermal_Step(int32_t count) { return count >= 1 ? 360.0 / count : 360.0; }
 
+bool ApThermal_BarsCoverDisc(double reach, int32_t g, double first, int32_t count)
+{
+    const int32_t n = count > kApThermalMaxSpokes ? kApThermalMaxSpokes : count;
+    const double half = static_cast<double>(g) - 2.0;
+    const double far = reach + 2.0;
+    if (n < 1 || half <= 0.0 || !(far > 0.0) || !std::isfinite(first))
+        return false;
+    // The widest opening between neighbouring bars: the step, or the rest of the turn after the
+    // last bar where the count is held at the cap.
+    const double step = ApThermal_Step(count);
+    const double opening = std::max(step, 360.0 - (n - 1) * step) * M_PI / 180.0;
+    return opening < 2.0 * std::asin(std::min(1.0, half / far)) - 1e-9;
+}
+
 ApThermal::ApThermal(const ApThermal& other)
     : Aperture(other), outerSize(other.outerSize), innerSize(other.innerSize), spokeAngle(other.spokeAngle)
 {
@@ -425,8 +439,7 @@ bool ApThermal::ParseDefinition(Workspace*, const ApParamSet* definition, char* 
                                                      : kApThermalAngleDefault;
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    if (Validate(error, size))
+    if (ApBase_RebuildValid(this, error, size))
         return true;
     Ap_AppendError(error, size, kModule, 15);
     return false;

@@ -1,7 +1,9 @@
 // The rectangular thermal (type 27): a rectangular frame of free ring width broken by any number
 // of cuts. Diagonal cuts are moved along the longer axis so that they aim at the corners; with
 // open corners (spoke style 1) each cut opens the ring square to the sides it crosses.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
@@ -32,14 +34,19 @@ void spokeCut(int32_t d, int32_t b, int32_t halfGap, double angle, bool shift, G
     const GeomPoint bar[4] = {{d + b, halfGap}, {d + b, -halfGap}, {0, -halfGap}, {0, halfGap}};
     for (int i = 0; i < 4; ++i)
         pts[i] = Geom_RotateVector(bar[i].x, bar[i].y, angle);
-    int32_t dx = 0;
-    int32_t dy = 0;
+    int64_t dx = 0;
+    int64_t dy = 0;
     if (shift && d > b)
-        dx = pts[0].x > 0 ? d - b : b - d;
+        dx = pts[0].x > 0 ? int64_t{d} - b : int64_t{b} - d;
     else if (shift && d < b)
-        dy = pts[0].y > 0 ? b - d : d - b;
+        dy = pts[0].y > 0 ? int64_t{b} - d : int64_t{d} - b;
+    // A gap far wider than the ring puts the bar's corners near the ends of the range; the shift
+    // must not carry them past (the engine cuts the ring all the same).
+    auto moved = [](int32_t v, int64_t by) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v + by, INT32_MIN, INT32_MAX));
+    };
     for (int i = 0; i < 4; ++i)
-        pts[i] = GeomPoint{pts[i].x + dx, pts[i].y + dy};
+        pts[i] = GeomPoint{moved(pts[i].x, dx), moved(pts[i].y, dy)};
 }
 
 // The open-corner cut from the crossings of the cut's edges with the inner rectangle (P1 on the
@@ -255,8 +262,7 @@ bool ApThermalRect::ParseDefinition(Workspace*, const ApParamSet* definition, ch
                                                     : fifthOfSmaller(outerSize, innerSize);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    return Validate(error, size);
+    return ApBase_RebuildValid(this, error, size);
 }
 
 int ApThermalRect::ShortName(char* out, int size, int unit, int precision) const

@@ -113,8 +113,16 @@ PEGeom ApThermalRound::GetGeometry() const
         int32_t w = gapWidth / 2;
         PEGeom cut = ApThermal_NewQuad(GeomPoint{0, w}, GeomPoint{R + kCutOverhang, w},
                                        GeomPoint{R + kCutOverhang, -w}, GeomPoint{0, -w});
-        for (int32_t k = 0; k < count && shape && w > 0; ++k)
+        // All the cuts in one subtraction: one at a time, each pass took the whole ring with its
+        // circles of up to thousands of chords again (360 cuts of a 5.5 m ring took 2 s).
+        PEGeom cuts = w > 0 && count > 1 ? KyvexPE_NewPEList() : nullptr;
+        for (int32_t k = 0; k < count && cuts; ++k)
+            Poly_AddGeom(cuts, Poly_CopyRotated(cut, 0, 0, first + k * step));
+        if (cuts)
+            shape = ApThermal_SubtractCut(shape, cuts);
+        for (int32_t k = 0; k < count && shape && w > 0 && !cuts; ++k)
             shape = ApThermal_SubtractTurned(shape, cut, first + k * step);
+        Poly_DeleteGeom(cuts);
         Poly_DeleteGeom(cut);
         geometry = shape;
         return geometry;
@@ -145,6 +153,13 @@ Box ApThermalRound::GetExtents() const
         const int32_t count = spokeCount > kApThermalMaxSpokes ? kApThermalMaxSpokes : spokeCount;
         const double step = ApThermal_Step(spokeCount);
         const double first = GetSpokeAngle() + rotation;
+        // Cuts that meet all round leave nothing: the engine's geometry of it is empty, and its
+        // box the zero box the bounds of nothing are. A circle of a few chords of the deviation
+        // is the engine's: it carries arcs back onto what its chords leave.
+        if (R >= 4 * (apart + 2) && R <= kGeomLimit / 2 && ApThermal_BarsCoverDisc(R, w, first, spokeCount)) {
+            extents = Box{0, 0, 0, 0};
+            return extents;
+        }
         bool clear = innerSize >= 0 && R >= 4 * (apart + 2) && R <= kGeomLimit / 2 &&
                      static_cast<int64_t>(R) - innerSize / 2 > apart + 2 && (w <= 0 || w >= apart) &&
                      std::isfinite(first);
@@ -347,8 +362,7 @@ bool ApThermalRound::ParseDefinition(Workspace*, const ApParamSet* definition, c
     ReadCountStyleGap(definition, kApLabelSe);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    return Validate(error, size);
+    return ApBase_RebuildValid(this, error, size);
 }
 
 int ApThermalRound::ShortName(char* out, int size, int unit, int precision) const

@@ -35,8 +35,16 @@ PEGeom cutStraightBars(PEGeom shape, int32_t H, int32_t g, double first, int32_t
         return shape;
     PEGeom bar = ApThermal_NewQuad(GeomPoint{0, g}, GeomPoint{2 * H, g}, GeomPoint{2 * H, -g}, GeomPoint{0, -g});
     double step = ApThermal_Step(count);
-    for (int32_t k = 0; k < clampedCount(count) && shape; ++k)
+    // All the bars in one subtraction: one at a time, each pass took the whole shape again (360
+    // bars of a square with a round hole of thousands of chords took seconds).
+    PEGeom bars = clampedCount(count) > 1 ? KyvexPE_NewPEList() : nullptr;
+    for (int32_t k = 0; k < clampedCount(count) && bars; ++k)
+        Poly_AddGeom(bars, Poly_CopyRotated(bar, 0, 0, first + k * step));
+    if (bars)
+        shape = ApThermal_SubtractCut(shape, bars);
+    for (int32_t k = 0; k < clampedCount(count) && shape && !bars; ++k)
         shape = ApThermal_SubtractTurned(shape, bar, first + k * step);
+    Poly_DeleteGeom(bars);
     Poly_DeleteGeom(bar);
     return shape;
 }
@@ -225,6 +233,13 @@ bool ApThermal_StraightCutSquareBox(int32_t H, int32_t hole, int32_t g, double f
     const int64_t apart = 2 * int64_t{KyvexPE_GetDeviation()};
     const double margin = 4.0;
     const bool cuts = count > 0 && g > 0;
+    // Bars that meet all round leave nothing, as the engine finds where the hole's circle is of
+    // more than a few chords of the deviation (it carries arcs back onto what they leave).
+    if (H >= 16 && H >= 4 * (apart + 2) && H <= kGeomLimit / 2 && cuts &&
+        ApThermal_BarsCoverDisc(H * M_SQRT2, g, first, count)) {
+        *box = Box{0, 0, 0, 0};
+        return true;
+    }
     if (H < 16 || H > kGeomLimit / 2 || (hole >= 1 && static_cast<int64_t>(H) - hole <= apart + 2) ||
         !std::isfinite(first) || !std::isfinite(rotation))
         return false;
@@ -374,8 +389,7 @@ bool ApThermalSquare::ParseDefinition(Workspace*, const ApParamSet* definition, 
         return false;
     ReadCountStyleGap(definition, kApLabelOc);
     rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    return Validate(error, size);
+    return ApBase_RebuildValid(this, error, size);
 }
 
 int ApThermalSquare::ShortName(char* out, int size, int unit, int precision) const
@@ -481,8 +495,7 @@ bool ApThermalSqRnd::ParseDefinition(Workspace*, const ApParamSet* definition, c
         return false;
     ReadCountStyleGap(definition, -1);
     rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    if (Validate(error, size))
+    if (ApBase_RebuildValid(this, error, size))
         return true;
     Ap_AppendError(error, size, kSqRndModule, 21);
     return false;

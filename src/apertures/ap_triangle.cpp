@@ -159,8 +159,7 @@ bool ApTriangle::ParseDefinition(Workspace*, const ApParamSet* definition, char*
     sizeY = ApText_GetInt(definition, hasH ? kApLabelH : kApLabelB);
     if (ApText_Has(definition, kApLabelA))
         rotation = ApText_GetReal(definition, kApLabelA);
-    ApBase_Rebuild(this);
-    if (Validate(error, size))
+    if (ApBase_RebuildValid(this, error, size))
         return true;
     Ap_AppendError(error, size, kTriangleModule, 10);
     return false;

@@ -185,14 +185,10 @@ void ApBase_ReleaseRebuild(Aperture* ap)
     ApBase_Rebuild(ap);
 }
 
-void ApBase_Rebuild(Aperture* ap, const Box* extents)
+namespace {
+
+void dropRebuiltCaches(Aperture* ap)
 {
-    if (!ap)
-        return;
-    if (ap->rebuildHeld > 0) {
-        ap->rebuildDue = true;
-        return;
-    }
     Item_FreeList(ap->drawList);
     ap->drawList = nullptr;
     if (ap->geometry)
@@ -207,8 +203,38 @@ void ApBase_Rebuild(Aperture* ap, const Box* extents)
     ap->ReleaseCachedObject();
     ap->ReleaseLayerCache();
     ap->UpdateShape();
-    ap->extents = extents && extents->xmin <= extents->xmax ? *extents : kGeomEmptyBox;
+    ap->extents = kGeomEmptyBox;
+}
+
+} // namespace
+
+void ApBase_Rebuild(Aperture* ap, const Box* extents)
+{
+    if (!ap)
+        return;
+    if (ap->rebuildHeld > 0) {
+        ap->rebuildDue = true;
+        return;
+    }
+    dropRebuiltCaches(ap);
+    if (extents && extents->xmin <= extents->xmax)
+        ap->extents = *extents;
     ap->GetExtents();
+}
+
+bool ApBase_RebuildValid(Aperture* ap, char* error, int size)
+{
+    if (!ap)
+        return false;
+    if (ap->rebuildHeld > 0) {
+        ap->rebuildDue = true;
+        return ap->Validate(error, size);
+    }
+    dropRebuiltCaches(ap);
+    if (!ap->Validate(error, size))
+        return false;
+    ap->GetExtents();
+    return true;
 }
 
 int ApBase_ClearancePrecedence(int type)

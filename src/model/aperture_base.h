@@ -275,6 +275,13 @@ Box ApBase_GetExtents(const Aperture* ap);
 // cache), runs UpdateShape and computes the extents again at once, or takes `extents` for them when
 // the caller knows them (a box that is not empty). Null is ignored; a held rebuild drops `extents`.
 void ApBase_Rebuild(Aperture* ap, const Box* extents = nullptr);
+// The rebuild of parsed or set parameters that must first pass the aperture's own Validate: the
+// caches are emptied and UpdateShape runs, then the validation; only a valid aperture computes
+// its extents at once (a refused one computes them when asked, as from the same fields). A
+// thermal's geometry is several subtractions of the polygon engine, most of the time of reading
+// a definition, and was built for sizes the validation then refused. Answers what Validate
+// answers, with its text; a held rebuild is noted as due and validated as it stands.
+bool ApBase_RebuildValid(Aperture* ap, char* error, int size);
 // A maker setting several parameters of a new aperture holds its rebuild: the setters only note
 // that one is due, and the release runs it once with the final parameters (a thermal's geometry
 // takes four subtractions). The same extents as rebuilding after every setter.

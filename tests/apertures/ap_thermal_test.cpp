@@ -1,5 +1,6 @@
 // The thermal apertures: plain, round, square, square-round and rectangular thermals; their
 // geometry, flash shapes, growth, variants and caches.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -9,6 +10,7 @@
 #include "apertures/ap_round_square.h"
 #include "apertures/ap_shape.h"
 #include "apertures/ap_thermal_test_env.h"
+#include "apertures/internal/ap_thermal_util.h"
 #include "model/aperture_params.h"
 #include "model/item.h"
 
@@ -93,6 +95,49 @@ TEST_F(ApThermalTest, RoundThermalCutsLieOnRealValuedSteps)
     // the cut at 30 + 6 x 51.43 + 7.5 degrees, which a whole-degree step of 51 would leave solid.
     ApThermalRound seven(1016000, 762000, 30.0, 7, 127000, 1);
     EXPECT_FALSE(solidAtPolar(&seven, mid, 30 + 6 * 360.0 / 7 + 7.5));
+}
+
+// The cuts go in one subtraction: 360 narrow cuts of a small ring and of one of 5.5 m (each
+// pass over its circles of thousands of chords once took seconds) leave the ring whole between
+// them and empty on them, the box the engine's.
+TEST_F(ApThermalTest, RoundThermalsOfManyCutsLeaveTheRingBetweenThem)
+{
+    struct Row {
+        int32_t outer, inner, gap;
+    } rows[] = {{11111, 8333, 9}, {141109700, 105832275, 114300}, {1016000, 762000, 2540}};
+    for (const Row& r : rows) {
+        ApThermalRound a(r.outer, r.inner, 45.5, 360, r.gap, 1); // the axis points between cuts
+        ASSERT_TRUE(Ap_Validate(&a)) << r.outer;
+        const double mid = (r.outer + r.inner) / 4.0;
+        for (int k = 0; k < 360; k += 7) {
+            EXPECT_FALSE(solidAtPolar(&a, mid, 45.5 + k)) << r.outer << " cut " << k;
+            EXPECT_TRUE(solidAtPolar(&a, mid, 46 + k)) << r.outer << " ring " << k;
+        }
+        const Box box = engineBox(&a);
+        EXPECT_LE(box.xmax, r.outer / 2) << r.outer;
+        EXPECT_GE(box.xmax, r.outer / 2 - 2) << r.outer;
+    }
+    // The square and square-round thermals' straight bars go in one subtraction too.
+    ApThermalSquare square(8000, 6000, 45.0, 360, 5, 0);
+    ApThermalSqRnd sqrnd(8000, 6000, 45.0, 360, 5, 1);
+    for (const Aperture* t : {static_cast<const Aperture*>(&square), static_cast<const Aperture*>(&sqrnd)}) {
+        for (int degrees = -40; degrees <= 40; degrees += 8) {
+            const double across = (3000.0 + 4000.0 / std::cos(degrees * M_PI / 180.0)) / 2.0;
+            EXPECT_FALSE(solidAtPolar(t, across, degrees)) << t->GetType() << " bar at " << degrees;
+            EXPECT_TRUE(solidAtPolar(t, across, degrees + 0.5)) << t->GetType() << " between, " << degrees;
+        }
+    }
+    // Four cuts over the axis points turn about the centre: the box they leave is the same on
+    // every side.
+    const int32_t before = KyvexPE_GetDeviation();
+    KyvexPE_SetDeviation(1);
+    ApThermalRound four(2000, 1000, 0.0, 4, 1200, 1);
+    const Box box = engineBox(&four);
+    KyvexPE_SetDeviation(before);
+    EXPECT_LT(box.xmax, 1000);
+    EXPECT_EQ(box.ymax, box.xmax);
+    EXPECT_EQ(box.xmin, -box.xmax);
+    EXPECT_EQ(box.ymin, -box.xmax);
 }
 
 TEST_F(ApThermalTest, RoundThermalStyleZeroWithGapsTooWideIsRefusedAndBuildsNoArcs)
@@ -707,5 +752,132 @@ TEST_F(ApThermalTest, SquareAndRoundThermalBoxEdges)
     for (const Row& r : rows) {
         EXPECT_EQ(expectEnginesBox(r.c), r.settled) << r.why << ": " << caseText(r.c);
     }
+}
+
+// Whether the thermal's sizes tell that its cuts leave nothing: the bars' reach from the centre
+// (the outer circle, the square's corners) covered, on a circle of more than a few chords.
+bool cutAwayBySizes(const ThermalCase& c)
+{
+    const int32_t half = c.outer / 2;
+    if (half < 4 * (2 * int64_t{c.deviation} + 2) || (c.type != kApTypeThermalRound && half < 16))
+        return false;
+    const double reach = c.type == kApTypeThermalRound ? half : half * M_SQRT2;
+    const double first = c.angle + (c.type == kApTypeThermalRound ? c.rotation : 0.0);
+    return ApThermal_BarsCoverDisc(reach, c.gap / 2, first, c.count);
+}
+
+// True when the box came as the zero box of a shape cut away whole without building anything;
+// it is the engine's bounds of the built geometry in every case.
+bool cutAwayWithoutTheEngine(const ThermalCase& c)
+{
+    const int32_t before = KyvexPE_GetDeviation();
+    KyvexPE_SetDeviation(c.deviation);
+    const bool bySizes = cutAwayBySizes(c);
+    Owned fast(newThermal(c));
+    const Box got = fast.ap->GetExtents();
+    const bool settled = bySizes && fast.ap->geometry == nullptr && sameBox(got, Box{0, 0, 0, 0});
+    Owned built(newThermal(c));
+    const Box want = engineBox(built.ap);
+    KyvexPE_SetDeviation(before);
+    EXPECT_TRUE(sameBox(got, want)) << caseText(c) << ": got " << boxText(got) << ", the engine " << boxText(want);
+    return settled;
+}
+
+// Straight cuts so many or so wide that they meet all round: square-round, square (straight
+// bars) and round thermals with gaps from a little under to a little over the width at which
+// neighbouring cuts meet at the farthest point of the shape (the outer circle, the square's
+// corners), at any spoke angle, rotation and deviation: where the sizes tell the shape is cut
+// away, the engine's geometry is empty too, and the box is the engine's everywhere.
+TEST_F(ApThermalTest, ThermalsCutAwayWholeAreEmptyWithoutTheEngine)
+{
+    std::mt19937 rng(1731);
+    auto unit = [&rng] { return rng() / 4294967296.0; };
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    const int types[3] = {kApTypeThermalSqRnd, kApTypeThermalSquare, kApTypeThermalRound};
+    const int32_t deviations[3] = {KyvexPE_GetDeviation(), 16, 2540};
+    int settled[3] = {0, 0, 0};
+    int rows[3] = {0, 0, 0};
+    for (int n = 0; n < 240; ++n) {
+        ThermalCase c{};
+        const int kind = n % 3;
+        c.type = types[kind];
+        c.outer = static_cast<int32_t>(std::exp(std::log(40.0) + unit() * (std::log(7.1e8) - std::log(40.0))));
+        c.inner = static_cast<int32_t>(c.outer * (pick(3) == 0 ? 0.0 : 0.2 + 0.79 * unit()));
+        c.count = pick(8) == 0 ? 300 + pick(61) : 2 + pick(24);
+        // The half gap at which the cuts meet at the farthest point: reach x sin(step / 2).
+        const double reach = (c.outer / 2) * (c.type == kApTypeThermalRound ? 1.0 : M_SQRT2);
+        const double meet = reach * std::sin(M_PI / c.count);
+        const double near = pick(2) == 0 ? 0.9 + 0.2 * unit() : 0.99 + 0.02 * unit();
+        c.gap = static_cast<int32_t>(std::min(7.1e8, 2.0 * meet * near + pick(9) - 4));
+        c.angle = pick(3) == 0 ? 45.0 * pick(8) : (pick(72000) - 36000) / 100.0;
+        c.rotation = pick(2) == 0 ? 90.0 * pick(4) : unit() * 720.0 - 360.0;
+        c.style = c.type == kApTypeThermalSquare ? 0 : 1;
+        c.deviation = deviations[pick(4) == 0 ? 1 + pick(2) : 0];
+        settled[kind] += cutAwayWithoutTheEngine(c);
+        ++rows[kind];
+        if (HasFailure())
+            return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_GT(settled[k], rows[k] / 5) << "type " << types[k] << ": many come empty without the engine";
+        EXPECT_LT(settled[k], rows[k]) << "type " << types[k] << ": and those with something left do not";
+    }
+}
+
+// The edge of it: 4 cuts meet at the outer circle of radius R when their half width reaches
+// R sin 45 degrees (the square's corners at R sqrt 2 for the square ones), and the test keeps
+// two units either way; 360 cuts at the cap are as many as 400; the last opening of a count
+// beyond the cap is wider than the step; a small ring of few chords stays the engine's.
+TEST_F(ApThermalTest, ThermalsCutAwayWholeEdges)
+{
+    const int32_t dev = KyvexPE_GetDeviation();
+    const int32_t R = 508000;
+    const int32_t meet = static_cast<int32_t>(std::ceil((R + 2) * std::sqrt(0.5))) + 2; // half gap
+    struct Row {
+        ThermalCase c;
+        bool empty;
+        const char* why;
+    } rows[] = {
+        {{kApTypeThermalRound, 2 * R, R, 2 * meet + 2, 4, 45.0, 0.0, 1, dev}, true, "round: the cuts meet"},
+        {{kApTypeThermalRound, 2 * R, R, 2 * meet - 2, 4, 45.0, 0.0, 1, dev}, false, "round: within the margin"},
+        {{kApTypeThermalRound, 2 * R, R, 2 * meet - 40, 4, 45.0, 0.0, 1, dev}, false, "round: something left"},
+        {{kApTypeThermalRound, 2 * R, R, 2 * meet + 2, 4, 17.0, 33.0, 1, dev}, true, "any angle and rotation"},
+        {{kApTypeThermalRound, 2 * R, R, 2 * R + 100, 1, 0.0, 0.0, 1, dev}, false, "one cut leaves half"},
+        {{kApTypeThermalRound, 2 * R, R, 2 * R + 100, 2, 0.0, 0.0, 1, dev}, false, "two leave the edge between"},
+        {{kApTypeThermalRound, 2 * R, R, 2 * R + 100, 3, 0.0, 0.0, 1, dev}, true, "three cuts wider than the disc"},
+        {{kApTypeThermalSqRnd, 2 * R, R, 2 * meet + 2, 4, 45.0, 0.0, 1, dev}, false, "square: the corners stay"},
+        {{kApTypeThermalSqRnd, 2 * R, R, 2 * (R + 6), 4, 0.0, 0.0, 1, dev}, true, "square: they meet at them"},
+        {{kApTypeThermalSquare, 2 * R, R, 2 * (R + 6), 4, 0.0, 30.0, 0, dev}, true, "square frame, turned"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 12000, 360, 0.0, 0.0, 1, dev}, false, "360 narrow cuts"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 12000, 400, 0.0, 0.0, 1, dev}, false, "400: held at 360"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 14000, 360, 0.0, 0.0, 1, dev}, true, "360 cuts that meet"},
+        {{kApTypeThermalSqRnd, 1016000, 762000, 14000, 720, 0.0, 0.0, 1, dev}, false, "720: half the turn open"},
+        {{kApTypeThermalRound, 2 * R, R, 0, 4, 45.0, 0.0, 1, dev}, false, "no gap"},
+        {{kApTypeThermalRound, 228, 227, 1645, 7, 0.0, 173.167857, 1, 635}, false, "a ring of few chords"},
+        {{kApTypeThermalRound, 228, 227, 1645, 7, 0.0, 173.167857, 1, 10}, true, "at a fine deviation"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(cutAwayWithoutTheEngine(r.c), r.empty) << r.why << ": " << caseText(r.c);
+    }
+    // The square box worked out from the sizes: the zero box for bars that meet all round, none
+    // for bars just apart, a square of a few chords or one past half the range.
+    struct SquareRow {
+        int32_t H, g, count;
+        bool settled;
+    } squares[] = {
+        {R, R + 6, 4, true}, {R, R - 6, 4, false}, {kGeomLimit / 2, kGeomLimit / 2 + 6, 4, true},
+        {kGeomLimit / 2 + 1, kGeomLimit / 2 + 6, 4, false}, {4 * (2 * dev + 2) - 1, 8 * dev, 8, false},
+    };
+    for (const SquareRow& q : squares) {
+        Box box = {1, 2, 3, 4};
+        const bool zero = ApThermal_StraightCutSquareBox(q.H, q.H / 2, q.g, 0.0, q.count, 0.0, &box) &&
+                          sameBox(box, Box{0, 0, 0, 0});
+        EXPECT_EQ(zero, q.settled) << q.H << " " << q.g << ": " << boxText(box);
+    }
+    // The square thermal's channels (spoke style 1) are cut by the engine.
+    const ThermalCase channels = {kApTypeThermalSquare, 2 * R, R, 2 * (R + 6), 4, 0.0, 0.0, 1, dev};
+    Owned t(newThermal(channels));
+    t.ap->GetExtents();
+    EXPECT_NE(t.ap->geometry, nullptr);
 }
 } // namespace

@@ -175,6 +175,73 @@ TEST_F(ApThermalTest, DefinitionErrors)
     }
 }
 
+// A definition its validation refuses is refused before its geometry is built (a thermal's is
+// several subtractions of the polygon engine): the same text as ever, no geometry, no box made
+// until one is asked for; one it accepts has its box at once, as before.
+TEST_F(ApThermalTest, RefusedDefinitionsBuildNoGeometry)
+{
+    struct Row {
+        int type;
+        const char* text;
+        int module, number, appended; // appended: 0 for none
+    } rows[] = {
+        {kApTypeThermal, "Thermal Simple od:80 id:90", 829, 8, 15},
+        {kApTypeThermal, "Thermal Simple od:80 id:60 sa:360", 829, 13, 15},
+        {kApTypeThermalRound, "Thermal Rnd od:80 id:60 sa:718", 853, 9, 0},
+        {kApTypeThermalRound, "Thermal Rnd od:80 id:60 n:8 g:40 se:0", 853, 24, 0},
+        {kApTypeThermalSquare, "Thermal Sq os:80 is:60 g:-5", 849, 10, 0},
+        {kApTypeThermalSqRnd, "Thermal SqRnd os:80 id:90", 850, 8, 21},
+        {kApTypeThermalRect, "Thermal Rect w:80 h:40 n:4 oc:1 sa:30", 851, 15, 0},
+        {kApTypeThermalRect, "Thermal Rect w:800000 h:40 n:4 sa:30 g:10 oc:0", 851, 16, 0},
+    };
+    for (const Row& r : rows) {
+        Owned a(Ap_NewOfType(r.type));
+        std::string error;
+        EXPECT_FALSE(parseInto(a.ap, r.text, kMil, &error)) << r.text;
+        const std::string want = catalogue(r.module, r.number) + (r.appended ? catalogue(r.module, r.appended) : "");
+        EXPECT_EQ(error, want) << r.text;
+        EXPECT_EQ(a.ap->geometry, nullptr) << r.text;
+        EXPECT_GT(a.ap->extents.xmin, a.ap->extents.xmax) << r.text << ": no box made";
+        Owned built(a.ap->Clone());
+        const Box got = a.ap->GetExtents();
+        const Box engine = engineBox(built.ap);
+        EXPECT_TRUE(got.xmin == engine.xmin && got.ymin == engine.ymin && got.xmax == engine.xmax &&
+                    got.ymax == engine.ymax)
+            << r.text << ": the box when asked";
+    }
+    const int types[] = {kApTypeThermal, kApTypeThermalRound, kApTypeThermalSquare, kApTypeThermalSqRnd,
+                         kApTypeThermalRect};
+    const char* accepted[] = {"Thermal Simple od:80 id:60", "Thermal Rnd od:80 id:60 sa:10", "Thermal Sq os:80 is:60",
+                              "Thermal SqRnd os:80 id:60", "Thermal Rect w:80 h:40 sa:45 n:4"};
+    for (int i = 0; i < 5; ++i) {
+        Owned a(Ap_NewOfType(types[i]));
+        std::string error;
+        EXPECT_TRUE(parseInto(a.ap, accepted[i], kMil, &error)) << accepted[i] << ": " << error;
+        EXPECT_LE(a.ap->extents.xmin, a.ap->extents.xmax) << accepted[i] << ": the box made at once";
+    }
+}
+
+// A rectangular thermal read with a height past the range doubles it into a width at the limit:
+// refused, and the cuts of those fields build without overflowing the coordinates.
+TEST_F(ApThermalTest, RectangularThermalWithAFarHeightIsRefusedAndItsCutsStayInRange)
+{
+    const char text[] = "Thermal Rect h:9999999999999999999999999999999999980'ag:-5!oc:0 n:52sa:\250";
+    for (int unit = 0; unit <= 3; ++unit) {
+        ApParamSet set;
+        if (!ApText_ParseInUnit(&set, text, unit))
+            continue;
+        Owned a(Ap_NewOfType(kApTypeThermalRect));
+        char error[400] = "";
+        EXPECT_FALSE(a.ap->ParseDefinition(nullptr, &set, error, sizeof error)) << unit;
+        EXPECT_EQ(error, catalogue(851, 16)) << unit;
+        EXPECT_EQ(a.ap->geometry, nullptr) << unit;
+        Ap_GetGeometry(a.ap); // the shifted cuts of a width at the limit
+    }
+    ApThermalRect wide(714000000, 700000000, 30.0, 4, 2000000000, 0, 1000);
+    Ap_GetGeometry(&wide); // a gap past the range puts the cut's corners at its ends
+    SUCCEED();
+}
+
 // A spoke count of 0 or beyond the cap is refused by parsing (the aperture keeps its values),
 // by the parameter dialog and by validation.
 TEST_F(ApThermalTest, SpokeCountsOfZeroOrBeyondTheCapAreRefused)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -480,6 +481,59 @@ TEST_F(ItemTest, TheTrueGeometryGoesWithTheOtherCaches)
     ApBase_ReleaseCaches(&ap);
     EXPECT_EQ(ap.trueGeometry, nullptr);
     EXPECT_NE(ap.GetTrueGeometry(), nullptr) << "made again; the destructor lets it go";
+}
+
+// An aperture that counts the boxes asked of it and passes its validation when told to.
+class CheckedAperture : public CurvedAperture {
+public:
+    bool valid = true;
+    mutable int boxes = 0;
+    Box GetExtents() const override
+    {
+        ++boxes;
+        return FixedAperture::GetExtents();
+    }
+    bool Validate(char* error, int size) const override
+    {
+        if (error && size > 0)
+            std::snprintf(error, static_cast<size_t>(size), "%s", valid ? "" : "refused");
+        return valid;
+    }
+};
+
+// The rebuild of checked parameters empties the caches either way and makes the box only for a
+// valid aperture; a held rebuild is noted as due, caches kept, and runs at the release.
+TEST_F(ItemTest, ARebuildOfCheckedParametersMakesTheBoxOnlyWhenValid)
+{
+    char error[32] = "x";
+    EXPECT_FALSE(ApBase_RebuildValid(nullptr, error, sizeof error));
+    for (bool valid : {true, false}) {
+        CheckedAperture ap;
+        ap.valid = valid;
+        ASSERT_NE(ap.GetTrueGeometry(), nullptr);
+        EXPECT_EQ(ApBase_RebuildValid(&ap, error, sizeof error), valid);
+        EXPECT_STREQ(error, valid ? "" : "refused");
+        EXPECT_EQ(ap.trueGeometry, nullptr) << valid;
+        EXPECT_EQ(ap.boxes, valid ? 1 : 0) << valid;
+    }
+    CheckedAperture held;
+    held.valid = false;
+    ASSERT_NE(held.GetTrueGeometry(), nullptr);
+    ApBase_HoldRebuild(&held);
+    EXPECT_FALSE(ApBase_RebuildValid(&held, error, sizeof error));
+    EXPECT_STREQ(error, "refused");
+    EXPECT_NE(held.trueGeometry, nullptr) << "held: nothing emptied yet";
+    EXPECT_TRUE(held.rebuildDue);
+    EXPECT_EQ(held.boxes, 0);
+    ApBase_ReleaseRebuild(&held);
+    EXPECT_EQ(held.trueGeometry, nullptr);
+    EXPECT_EQ(held.boxes, 1);
+    EXPECT_FALSE(held.rebuildDue);
+    ApBase_HoldRebuild(&held);
+    ApBase_Rebuild(&held);
+    EXPECT_EQ(held.boxes, 1) << "the plain rebuild waits for the release as well";
+    ApBase_ReleaseRebuild(&held);
+    EXPECT_EQ(held.boxes, 2);
 }
 
 TEST_F(ItemTest, ApertureGrowthByKindOfAperture)

@@ -50,6 +50,12 @@ struct RoundEndedArc {
 RoundEndedArc ApThermal_RoundEndedArc(int32_t outer, int32_t inner, int32_t gap, int32_t count);
 // The step between spokes in degrees, a real: 360 / count; 360 for a count below 1.
 double ApThermal_Step(int32_t count);
+// True when straight bars of half width g from the centre outward, reaching at least reach + 2,
+// at first + k x 360 / count degrees (count held at the spoke cap), cover the whole disc of
+// radius reach, so that a shape within it is cut away whole: every direction lies within
+// asin(g / reach) of a bar. Two units are taken off g and added to reach for the rounding of the
+// turned bars and of the shape's outline.
+bool ApThermal_BarsCoverDisc(double reach, int32_t g, double first, int32_t count);
 // Where the segment from s (inside the rectangle |x| < hx, |y| < hy) to e first meets the
 // rectangle's outline; a point on a side lies exactly on it. False when s is not inside or the
 // segment ends before the outline.
