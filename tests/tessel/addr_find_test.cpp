@@ -284,6 +284,28 @@ TEST(TesselAddressFind, NamesFollowEditsBetweenSearches) {
         ASSERT_TRUE(agree(step));
     }
     EXPECT_GT(FDSformGetCount(d), 100);
+    // The forms the index waits to see named are those without a name now, once each, whether it
+    // took the forms added or was made again.
+    const FdsValue some = f.component("C1");
+    const auto& ix = q.nameIndex[(static_cast<uint64_t>(d) << 16) | FdsFormKey(some)];
+    const auto unnamedNow = [&] {
+        size_t n = 0;
+        for (int32_t i = 0; i < FDSformGetCount(d); ++i) {
+            const FdsValue v = FDSformGetEntity(d, static_cast<uint16_t>(i));
+            n += FdsKindOf(v) == FDS_FORM && FdsFormKey(v) == FdsFormKey(some) && nameOf(v) == 0;
+        }
+        return n;
+    };
+    std::vector<FdsValue> blank(3);
+    for (FdsValue& b : blank) ASSERT_EQ(FDSformCreateChild(d, FDS_LAST, FDS_NOKEY, "COMPONENT", &b), 0);
+    ASSERT_TRUE(agree(1000));
+    EXPECT_EQ(ix.unnamed.size(), unnamedNow());
+    named(blank[1], 1001);
+    ASSERT_TRUE(agree(1001));
+    EXPECT_EQ(ix.unnamed.size(), unnamedNow());
+    FDSformSetEntity(d, static_cast<uint16_t>(FDSformGetCount(d) - 1), blank[2]);  // made again
+    ASSERT_TRUE(agree(1002));
+    EXPECT_EQ(ix.unnamed.size(), unnamedNow());
 }
 
 TEST(TesselAddressFind, NamedMembersInTheirContainers) {

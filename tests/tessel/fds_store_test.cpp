@@ -274,6 +274,25 @@ TEST(TesselStore, SingleAddsEqualOneBulkAdd) {
     }
 }
 
+// A list that does not end its key's store moves to a new block when it grows; the block it
+// leaves, two words here, is taken by the next list of that length.
+TEST(TesselStore, AMovedListLeavesItsBlockToTheNext) {
+    TesselPool pool;
+    const FdsValue a = form("A"), b = form("A"), c = form("A");
+    const FdsValue two[2] = {intValue(1), intValue(2)}, three = intValue(3);
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 2, two), 0);
+    ASSERT_EQ(FDSformAddEntities(b, FDS_LAST, 2, two), 0);
+    ASSERT_EQ(FDSformAddEntities(a, 1, 1, &three), 0);
+    const std::vector<uint32_t>& store = pool.pool()->keys[FdsFormKey(a)].store;
+    EXPECT_EQ(store.size(), 7u);
+    ASSERT_EQ(FDSformAddEntities(c, FDS_LAST, 2, two), 0);
+    EXPECT_EQ(store.size(), 7u) << "the two words a left are taken again";
+    EXPECT_EQ(FDSformGetEntity(a, 0), two[0]);
+    EXPECT_EQ(FDSformGetEntity(a, 1), three);
+    EXPECT_EQ(FDSformGetEntity(a, 2), two[1]);
+    EXPECT_EQ(FDSformGetEntity(c, 1), two[1]);
+}
+
 // Adds, deletes and replacements at random places of five lists of one key (with a fixed seed), some
 // of values taken from another list of the key: after each, every list is its model's.
 TEST(TesselStore, RandomEditsKeepEveryListOfAKey) {
