@@ -200,6 +200,8 @@ int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue n
     }
     indexNames(ix, container, key, from, count);
     ix.edits = edits;
+    // No name is the name of the forms without one, as a search compares it.
+    if (!name) return ix.unnamed.empty() ? count : ix.unnamed.front();
     const auto hit = ix.first.find(name);
     return hit == ix.first.end() ? count : hit->second;
 }

@@ -144,7 +144,7 @@ struct AddrQuery {
         uint32_t edits = 0;   // the store's count of list changes then
         bool ended = false;   // an empty entity met: nothing after it is indexed
         std::unordered_map<FdsValue, uint16_t> first;
-        std::vector<uint16_t> unnamed;  // positions of forms of the kind indexed without a name
+        std::vector<uint16_t> unnamed;  // positions of forms of the kind without a name, in order
     };
     std::unordered_map<uint64_t, NameIndex> nameIndex;
     // The positions of the sub-forms of a container of many forms (the first of each), for the

@@ -181,7 +181,8 @@ TEST(TesselAddressFind, NamesFollowEditsBetweenSearches) {
     TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
     AddrQuery& q = f.q();
     const FdsValue d = f.design();
-    std::vector<FdsValue> names{Tessel_Ident("C1"), Tessel_Ident("R1"), Tessel_Ident("NOBODY")};
+    // No name (0) finds the first component without one.
+    std::vector<FdsValue> names{Tessel_Ident("C1"), Tessel_Ident("R1"), Tessel_Ident("NOBODY"), 0};
     // A form's name is its first entity, or that one's first entity when it is a form.
     const auto nameOf = [](FdsValue form) {
         const FdsValue first = FDSformGetEntity(form, 0);
@@ -207,7 +208,7 @@ TEST(TesselAddressFind, NamesFollowEditsBetweenSearches) {
             const FdsValue expected = walk(name, &want);
             const int rc = Addr_FindByName(q, ADDR_T_DESIGN, ADDR_T_COMPONENT, d, name, &found, &got);
             if (found != expected || (expected && (rc != 0 || got != want)))
-                return ::testing::AssertionFailure() << "step " << step << ": " << FDSstringGetPtrValue(name) << " found "
+                return ::testing::AssertionFailure() << "step " << step << ": " << (name ? FDSstringGetPtrValue(name) : "no name") << " found "
                                                      << found << " at " << got << ", a walk " << expected << " at " << want;
         }
         return ::testing::AssertionSuccess();
