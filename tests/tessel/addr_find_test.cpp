@@ -224,6 +224,7 @@ TEST(TesselAddressFind, NamesFollowEditsBetweenSearches) {
         EXPECT_EQ(FDSidentAdd(form, 0, text.c_str(), &v), 0);
         names.push_back(v);
     };
+    const uint32_t addsOnly = FDSlistEdits();
     for (int step = 0; step < 220; ++step) {
         const uint16_t count = static_cast<uint16_t>(FDSformGetCount(d));
         FdsValue made = 0;
@@ -283,8 +284,32 @@ TEST(TesselAddressFind, NamesFollowEditsBetweenSearches) {
         }
         }
         ASSERT_TRUE(agree(step));
+        if (step == 119) {
+            EXPECT_EQ(FDSlistEdits(), addsOnly) << "forms added at the end and named: nothing else changed";
+        }
     }
     EXPECT_GT(FDSformGetCount(d), 100);
+    // Edits under the same length between two searches: one form taken out and another added at
+    // the end; a component's name taken out; a component killed where it stands.
+    const auto componentAt = [&](int32_t from) {
+        for (int32_t i = from; i < FDSformGetCount(d); ++i) {
+            const FdsValue v = FDSformGetEntity(d, static_cast<uint16_t>(i));
+            if (FdsKindOf(v) == FDS_FORM && strcmp(FDSformGetKeywordPtr(v), "COMPONENT") == 0 && FDSformGetCount(v) == 1) return v;
+        }
+        return FdsValue{0};
+    };
+    ASSERT_TRUE(agree(900));
+    FdsValue more = 0;
+    ASSERT_EQ(FDSformDeleteEntities(d, static_cast<uint16_t>(fixed + 1), 1), 0);
+    ASSERT_EQ(FDSformCreateChild(d, FDS_LAST, FDS_NOKEY, "COMPONENT", &more), 0);
+    named(more, 901);
+    ASSERT_TRUE(agree(901));
+    const FdsValue bare = componentAt(fixed);
+    ASSERT_NE(bare, 0u);
+    ASSERT_EQ(FDSformDeleteEntities(bare, 0, 1), 0);
+    ASSERT_TRUE(agree(902));
+    ASSERT_EQ(FDSformKill(componentAt(fixed), 1, 0), 0);
+    ASSERT_TRUE(agree(903));
     // The forms the index waits to see named are those without a name now, once each, whether it
     // took the forms added or was made again.
     const FdsValue some = f.component("C1");
