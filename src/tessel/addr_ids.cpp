@@ -170,14 +170,9 @@ void indexNames(AddrQuery::NameIndex& ix, FdsValue container, uint16_t key, int3
     ix.count = count;
 }
 
-// Where a search by name of the container should start: at the first form of the kind and name,
-// or past the end when it holds none; -1 when the container is not indexed.
-int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue name) {
-    const int32_t count = FDSformGetCount(container);
-    if (count < kIndexedFrom || FdsKindOf(container) != FDS_FORM) return -1;
-    const uint16_t key = Sem_FormTypeKey(q.session, Addr_TypeCode(q, type));
-    AddrQuery::NameIndex& ix = q.nameIndex[(static_cast<uint64_t>(container) << 16) | key];
-    const uint32_t edits = FDSlistEdits();
+// Brings the index up to the list: made again after a change other than forms added at the end,
+// else the forms added indexed and those without a name looked at again.
+[[gnu::noinline]] void refreshNames(AddrQuery::NameIndex& ix, FdsValue container, uint16_t key, int32_t count, uint32_t edits) {
     int32_t from = ix.count;
     if (ix.count < 0 || ix.edits != edits || count < ix.count) {
         ix.first.clear();
@@ -198,8 +193,20 @@ int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue n
         }
         ix.unnamed.resize(kept);
     }
-    indexNames(ix, container, key, from, count);
+    if (from < count) indexNames(ix, container, key, from, count);
     ix.edits = edits;
+}
+
+// Where a search by name of the container should start: at the first form of the kind and name,
+// or past the end when it holds none; -1 when the container is not indexed.
+int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue name) {
+    const int32_t count = FDSformGetCount(container);
+    if (count < kIndexedFrom || FdsKindOf(container) != FDS_FORM) return -1;
+    const uint16_t key = Sem_FormTypeKey(q.session, Addr_TypeCode(q, type));
+    AddrQuery::NameIndex& ix = q.nameIndex[(static_cast<uint64_t>(container) << 16) | key];
+    // Unchanged since the last search: the usual case, kept short.
+    const uint32_t edits = FDSlistEdits();
+    if (ix.count != count || ix.edits != edits || !ix.unnamed.empty()) refreshNames(ix, container, key, count, edits);
     // No name is the name of the forms without one, as a search compares it.
     if (!name) return ix.unnamed.empty() ? count : ix.unnamed.front();
     const auto hit = ix.first.find(name);
