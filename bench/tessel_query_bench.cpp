@@ -2,7 +2,10 @@
 // through the sorted pin-to-net table (built once) against the search over every net's joins
 // that the table replaces; and component names through the name cache against a search each time.
 // And a container that grows by one form between lookups of a position: through the query's index
-// of positions (linear in the forms added) against a walk of the list for each (quadratic).
+// of positions (linear in the forms added) against a walk of the list for each (quadratic); the
+// same with searches by name through the query's index of names, taking the forms added, against
+// the index made anew at each search as it was whenever the list had changed (quadratic). And
+// values added to a form one at a time, against a copy of its whole list for each (quadratic).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -97,8 +100,7 @@ void BM_ComponentNamesThroughTheCache(benchmark::State& state) {
 }
 
 // A container grown form by form to the range's length, the position of the newest form and of the
-// first looked up after each form added. Only the lookups are timed: the store copies a form's
-// list for each entity added to it, which would hide them.
+// first looked up after each form added. Only the lookups are timed.
 template <bool kIndexed>
 void positionsAddingBetweenLookups(benchmark::State& state) {
     const int32_t n = static_cast<int32_t>(state.range(0));
@@ -125,6 +127,72 @@ void positionsAddingBetweenLookups(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+// The generated design grown by the range's number of named components, each searched for by name
+// after it is added, and the first component too. Only the searches are timed.
+template <bool kKept>
+void namesAddingBetweenSearches(benchmark::State& state) {
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        Loaded d;
+        const FdsValue design = d.q.state.design, first = d.names.front();
+        size_t found = 0;
+        std::chrono::steady_clock::duration looking{};
+        for (int32_t i = 0; i < n; ++i) {
+            FdsValue f = 0, name = 0;
+            FDSformCreateChild(design, FDS_LAST, FDS_NOKEY, "COMPONENT", &f);
+            FDSidentAdd(f, FDS_LAST, ("X" + std::to_string(i)).c_str(), &name);
+            const auto start = std::chrono::steady_clock::now();
+            for (const FdsValue wanted : {name, first}) {
+                if (!kKept) d.q.nameIndex.clear();
+                FdsValue object = 0;
+                uint16_t at = 0;
+                Addr_FindByName(d.q, ADDR_T_DESIGN, ADDR_T_COMPONENT, design, wanted, &object, &at);
+                found += object != 0;
+            }
+            looking += std::chrono::steady_clock::now() - start;
+        }
+        if (found != 2 * static_cast<size_t>(n)) state.SkipWithError("a component added was not found");
+        state.SetIterationTime(std::chrono::duration<double>(looking).count());
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_NamesAddingBetweenSearchesIndexed(benchmark::State& state) { namesAddingBetweenSearches<true>(state); }
+void BM_NamesAddingBetweenSearchesIndexMadeAnew(benchmark::State& state) { namesAddingBetweenSearches<false>(state); }
+
+// A form given the range's number of values one at a time: by the store, and by copying its whole
+// list into a new block for each value as the store did.
+template <bool kCopying>
+void valuesAddedOneAtATime(benchmark::State& state) {
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    std::vector<FdsValue> list;
+    for (auto _ : state) {
+        FDSnew("adds");
+        FdsValue form = 0;
+        FDSformCreate(0, FDS_NOKEY, "LIST", &form);
+        for (int32_t i = 0; i < n; ++i) {
+            FdsValue v = 0;
+            FDSintCreate(i, &v);
+            if (kCopying) {
+                int32_t count = 0;
+                const FdsValue* old = FDSformEntityPtr(form, &count);
+                list.assign(old, old + count);
+                list.push_back(v);
+                FDSformClear(form);
+                FDSformAddEntities(form, FDS_LAST, static_cast<int32_t>(list.size()), list.data());
+            } else {
+                FDSformAddEntities(form, FDS_LAST, 1, &v);
+            }
+        }
+        if (FDSformGetCount(form) != n) state.SkipWithError("values lost");
+        FDSkill(nullptr, "adds");
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_ValuesAddedOneAtATime(benchmark::State& state) { valuesAddedOneAtATime<false>(state); }
+void BM_ValuesAddedCopyingTheList(benchmark::State& state) { valuesAddedOneAtATime<true>(state); }
+
 void BM_PositionsAddingBetweenLookupsIndexed(benchmark::State& state) { positionsAddingBetweenLookups<true>(state); }
 void BM_PositionsAddingBetweenLookupsByWalk(benchmark::State& state) { positionsAddingBetweenLookups<false>(state); }
 
@@ -135,3 +203,7 @@ BENCHMARK(BM_NetOfEveryPinBySearch)->Unit(benchmark::kMillisecond)->Iterations(2
 BENCHMARK(BM_ComponentNamesThroughTheCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PositionsAddingBetweenLookupsIndexed)->RangeMultiplier(4)->Range(1024, 16384)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_PositionsAddingBetweenLookupsByWalk)->RangeMultiplier(4)->Range(1024, 16384)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);
+BENCHMARK(BM_NamesAddingBetweenSearchesIndexed)->RangeMultiplier(4)->Range(1024, 16384)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_NamesAddingBetweenSearchesIndexMadeAnew)->RangeMultiplier(4)->Range(1024, 16384)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);
+BENCHMARK(BM_ValuesAddedOneAtATime)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ValuesAddedCopyingTheList)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);

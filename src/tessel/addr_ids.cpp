@@ -154,6 +154,49 @@ namespace {
 // Containers of fewer forms are searched as they are.
 constexpr int32_t kIndexedFrom = 64;
 
+// Indexes the container's forms of the key from a position to the end of its list, each name at its
+// first position (those before the position are in the index already).
+void indexNames(AddrQuery::NameIndex& ix, FdsValue container, uint16_t key, int32_t from, int32_t count) {
+    int32_t n = 0;
+    const FdsValue* list = FDSformEntityPtr(container, &n);
+    for (int32_t i = from; list && !ix.ended && i < count && i < n; ++i) {
+        const FdsValue v = list[i];
+        ix.ended = !v;  // a list is indexed up to its first empty entity, as a search reads it
+        if (FdsKindOf(v) != FDS_FORM || FdsFormKey(v) != key) continue;
+        const FdsValue name = Fds_NameValue(v);
+        if (name) ix.first.emplace(name, static_cast<uint16_t>(i));
+        else ix.unnamed.push_back(static_cast<uint16_t>(i));
+    }
+    ix.count = count;
+}
+
+// Brings the index up to the list: made again after a change other than forms added at the end,
+// else the forms added indexed and those without a name looked at again.
+[[gnu::noinline]] void refreshNames(AddrQuery::NameIndex& ix, FdsValue container, uint16_t key, int32_t count, uint32_t edits) {
+    int32_t from = ix.count;
+    if (ix.count < 0 || ix.edits != edits || count < ix.count) {
+        ix.first.clear();
+        ix.unnamed.clear();
+        ix.ended = false;
+        from = 0;
+    } else {
+        // A form named since it was indexed: only values added to an empty list do that unseen.
+        size_t kept = 0;
+        for (const uint16_t at : ix.unnamed) {
+            const FdsValue named = Fds_NameValue(FDSformGetEntity(container, at));
+            if (!named) {
+                ix.unnamed[kept++] = at;
+                continue;
+            }
+            const auto [it, added] = ix.first.emplace(named, at);
+            if (!added && at < it->second) it->second = at;
+        }
+        ix.unnamed.resize(kept);
+    }
+    if (from < count) indexNames(ix, container, key, from, count);
+    ix.edits = edits;
+}
+
 // Where a search by name of the container should start: at the first form of the kind and name,
 // or past the end when it holds none; -1 when the container is not indexed.
 int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue name) {
@@ -161,16 +204,11 @@ int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue n
     if (count < kIndexedFrom || FdsKindOf(container) != FDS_FORM) return -1;
     const uint16_t key = Sem_FormTypeKey(q.session, Addr_TypeCode(q, type));
     AddrQuery::NameIndex& ix = q.nameIndex[(static_cast<uint64_t>(container) << 16) | key];
-    if (ix.count != count) {
-        ix.first.clear();
-        for (int32_t i = 0; i < count; ++i) {
-            const FdsValue v = FDSformGetEntity(container, static_cast<uint16_t>(i));
-            if (!v) break;
-            if (FdsKindOf(v) == FDS_FORM && FdsFormKey(v) == key)
-                ix.first.emplace(Fds_NameValue(v), static_cast<uint16_t>(i));
-        }
-        ix.count = count;
-    }
+    // Unchanged since the last search: the usual case, kept short.
+    const uint32_t edits = FDSlistEdits();
+    if (ix.count != count || ix.edits != edits || !ix.unnamed.empty()) refreshNames(ix, container, key, count, edits);
+    // No name is the name of the forms without one, as a search compares it.
+    if (!name) return ix.unnamed.empty() ? count : ix.unnamed.front();
     const auto hit = ix.first.find(name);
     return hit == ix.first.end() ? count : hit->second;
 }

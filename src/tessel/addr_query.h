@@ -135,11 +135,16 @@ struct AddrQuery {
     std::map<std::pair<int32_t, const char*>, AddrAttrId> attrs;
     int32_t cacheSearches = 0;
     // The sub-forms of a kind of one container by name (the first position of each), for the
-    // searches by name of containers of many forms: built at the container's first search and
-    // again when its count changed (the design is not edited while it is queried).
+    // searches by name of containers of many forms: built at the container's first search; forms
+    // added at the end since are indexed at the next search, and forms indexed before they had a
+    // name are looked at again. Any other change of the store's lists (counted by the store) has it
+    // built again.
     struct NameIndex {
-        int32_t count = -1;
+        int32_t count = -1;   // the list's length when last indexed
+        uint32_t edits = 0;   // the store's count of list changes then
+        bool ended = false;   // an empty entity met: nothing after it is indexed
         std::unordered_map<FdsValue, uint16_t> first;
+        std::vector<uint16_t> unnamed;  // positions of forms of the kind without a name, in order
     };
     std::unordered_map<uint64_t, NameIndex> nameIndex;
     // The positions of the sub-forms of a container of many forms (the first of each), for the

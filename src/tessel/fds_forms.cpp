@@ -104,6 +104,40 @@ int setEntities(FdsKeyEntry& e, FdsForm& f, const std::vector<FdsValue>& values)
     return setEntities(e, f, values.data(), static_cast<int32_t>(values.size()));
 }
 
+// Makes room for n values at a position of a non-empty list and puts them there. A list ending at
+// the store's high-water mark grows where it lies, so that adding to the newest form one value at a
+// time stays linear; any other list moves to a new block once, copied straight from where it lay.
+int insertEntities(FdsKeyEntry& e, FdsForm& f, int32_t at, const FdsValue* values, int32_t n) {
+    const int32_t count = Fds_CountOf(f);
+    const size_t tail = static_cast<size_t>(count - at) * sizeof(FdsValue);
+    if (count >= 2 && static_cast<size_t>(f.entities) + static_cast<size_t>(count) == e.store.size()) {
+        e.store.resize(e.store.size() + static_cast<size_t>(n), 0);
+        FdsValue* list = &e.store[f.entities];
+        memmove(list + at + n, list + at, tail);
+        memcpy(list + at, values, static_cast<size_t>(n) * sizeof(FdsValue));
+        setCount(f, count + n);
+        return 0;
+    }
+    const int32_t block = getElist(e, count + n);
+    if (block < 0) return FDS_ENOMEM;
+    // Read after the block is made: making it may have moved the store.
+    FdsValue* list = &e.store[static_cast<size_t>(block)];
+    const FdsValue* old = count == 1 ? &f.entities : &e.store[f.entities];
+    memcpy(list, old, static_cast<size_t>(at) * sizeof(FdsValue));
+    memcpy(list + at, values, static_cast<size_t>(n) * sizeof(FdsValue));
+    memcpy(list + at + n, old + at, tail);
+    if (count >= 2) freeElist(e, static_cast<int32_t>(f.entities), count);
+    f.entities = static_cast<uint32_t>(block);
+    setCount(f, count + n);
+    return 0;
+}
+
+// Counts a change of an entity list other than values added at its end, for the indexes over lists
+// that must know when positions or first entities may have changed.
+void noteListEdit() {
+    if (FdsPool* pool = Fds_CurrentPool()) ++pool->listEdits;
+}
+
 bool validOwner(FdsValue owner) {
     if (!FdsIsValue(owner)) return true;
     if (FdsKindOf(owner) != FDS_FORM) return false;
@@ -173,20 +207,18 @@ int FDSformAddEntities(FdsValue form, uint16_t position, int32_t n, const FdsVal
     // The values' kinds are read first: they may lie in the store the new block moves.
     bool addsForms = false;
     for (int32_t i = 0; i < n; ++i) addsForms = addsForms || FdsKindOf(values[i]) == FDS_FORM;
-    // An empty form (every form a read makes, when its values are handed over) takes them as
-    // they are, without a list made first, unless they lie in the key's own store, which the
-    // new block may move.
+    // Values lying in the key's own store are taken out first: growing the store may move them.
     const auto from = reinterpret_cast<uintptr_t>(values);
     const auto store = reinterpret_cast<uintptr_t>(e->store.data());
-    const bool inStore = from >= store && from < store + e->store.size() * sizeof(FdsValue);
-    int rc = 0;
-    if (count == 0 && !inStore) {
-        rc = setEntities(*e, rec, values, n);
-    } else {
-        std::vector<FdsValue> list = entitiesOf(*e, *f);
-        list.insert(list.begin() + at, values, values + n);
-        rc = setEntities(*e, rec, list);
+    std::vector<FdsValue> own;
+    if (from >= store && from < store + e->store.size() * sizeof(FdsValue)) {
+        own.assign(values, values + n);
+        values = own.data();
     }
+    // Only an add at the end leaves every entity where it was and every form's first entity as it was.
+    if (at < count) noteListEdit();
+    // An empty form (every form a read makes, when its values are handed over) takes them as they are.
+    const int rc = count == 0 ? setEntities(*e, rec, values, n) : insertEntities(*e, rec, at, values, n);
     if (rc) return FDSerror("FDSformAddEntities", rc);
     if (count == 0) rec.flags &= ~kHasForms;
     if (addsForms) rec.flags |= kHasForms;
@@ -201,6 +233,7 @@ int FDSformDeleteEntities(FdsValue form, uint16_t position, int32_t n) {
     if (n <= 0) return 0;
     int32_t at = position == FDS_LAST ? count - 1 : position;
     if (at < 0 || at + n > count) return FDSerror("FDSformDeleteEntities", FDS_EBADPOS);
+    noteListEdit();
     std::vector<FdsValue> list = entitiesOf(*e, *f);
     list.erase(list.begin() + at, list.begin() + at + n);
     if (int rc = setEntities(*e, *f, list)) return FDSerror("FDSformDeleteEntities", rc);
@@ -212,6 +245,7 @@ int FDSformClear(FdsValue form) {
     FdsKeyEntry* e;
     FdsForm* f;
     if (int rc = Fds_FormPtr(form, "FDSformClear", &e, &f)) return rc;
+    if (Fds_CountOf(*f) > 0) noteListEdit();
     setEntities(*e, *f, {});
     f->flags &= ~kHasForms;
     return 0;
@@ -231,6 +265,7 @@ int FDSformKill(FdsValue form, int withSubForms, int detach) {
             if (FdsKindOf(v) == FDS_FORM && FDSformKill(v, 1, 0)) return 1;
     }
     Fds_FormPtr(form, "FDSformKill", &e, &f);  // the kills above may have grown the key's arrays
+    noteListEdit();  // its handle may come back as a new form's
     if (FdsIsValue(f->plist) && FDSformKill(f->plist, 1, 0)) return 1;
     setEntities(*e, *f, {});
     f->owner = 0;
@@ -248,6 +283,7 @@ int FDSformSetEntity(FdsValue form, uint16_t position, FdsValue value) {
     int32_t count = Fds_CountOf(*f);
     int32_t at = position == FDS_LAST ? count - 1 : position;
     if (at < 0 || at >= count) return FDSerror("FDSformSetEntity", FDS_EBADPOS);
+    noteListEdit();
     if (count == 1)
         f->entities = value;
     else
@@ -284,6 +320,11 @@ const FdsValue* FDSformEntityPtr(FdsValue form, int32_t* count) {
     if (Fds_FormPtr(form, "FDSformEntityPtr", &e, &f)) return nullptr;
     *count = Fds_CountOf(*f);
     return *count >= 2 ? &e->store[f->entities] : &f->entities;
+}
+
+uint32_t FDSlistEdits() {
+    const FdsPool* pool = Fds_CurrentPool();
+    return pool ? pool->listEdits : 0;
 }
 
 FdsValue FDSformGetEntity(FdsValue form, uint16_t position) {

@@ -81,6 +81,7 @@ struct FdsPool {
     std::vector<uint16_t> keyLinks;
     std::vector<uint16_t> keyBuckets;    // 1,024 heads once used: one per hash of the keyword
     std::vector<FdsKeyEntry> keys;
+    uint32_t listEdits = 0;              // changes of entity lists other than values added at an end
 };
 
 // --- the store's process-wide state and pools -----------------------------------------------
@@ -156,6 +157,8 @@ FdsValue FDSformGetEntity(FdsValue form, uint16_t position);
 int32_t FDSformGetEntities(FdsValue form, uint16_t position, int32_t n, FdsValue* out);
 uint16_t FDSformFindEntity(FdsValue form, FdsValue value);
 const FdsValue* FDSformEntityPtr(FdsValue form, int32_t* count);
+// The current pool's count of entity-list changes other than values added at a list's end (0 without one).
+uint32_t FDSlistEdits();
 int FDSformIsFree(FdsValue form);
 const char* FDSformGetKeywordPtr(FdsValue form);
 int FDSformCopy(FdsValue source, FdsValue owner, uint16_t key, const char* keyword, FdsValue* out);

@@ -3,6 +3,8 @@
 // design has none, and a repeated question from its memo.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "tessel/addr_find.h"
@@ -169,6 +171,167 @@ TEST(TesselAddressFind, PositionsFollowEditsBetweenLookups) {
     EXPECT_GT(FDSformGetCount(d), 100);
     EXPECT_LE(q.positionIndex[d].at.size(), 2 * static_cast<size_t>(FDSformGetCount(d)) + 64) << "no unbounded growth";
     EXPECT_TRUE(Tessel_Messages().empty());
+}
+
+// The index of names follows a container edited between searches: components added at its end one
+// by one, some searched for before they have their name; then put in front, taken out, swapped,
+// renamed and given a name already taken, with a fixed seed. After every edit each name's search
+// answers the form and position a plain walk of the list finds first, and a name nobody has, none.
+TEST(TesselAddressFind, NamesFollowEditsBetweenSearches) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    // No name (0) finds the first component without one.
+    std::vector<FdsValue> names{Tessel_Ident("C1"), Tessel_Ident("R1"), Tessel_Ident("NOBODY"), 0};
+    // A form's name is its first entity, or that one's first entity when it is a form.
+    const auto nameOf = [](FdsValue form) {
+        const FdsValue first = FDSformGetEntity(form, 0);
+        return FdsKindOf(first) == FDS_FORM ? FDSformGetEntity(first, 0) : first;
+    };
+    // The design's fixed members come first: a search by name starts after them.
+    const int32_t fixed = Sem_GetSession().tables->formTypes[Tessel_TypeCode("DESIGN") - SEM_FORM_TYPE].count[0];
+    const auto walk = [&](FdsValue name, uint16_t* at) -> FdsValue {
+        int32_t n = 0;
+        const FdsValue* list = FDSformEntityPtr(d, &n);
+        for (int32_t i = fixed; i < n; ++i)
+            if (FdsKindOf(list[i]) == FDS_FORM && strcmp(FDSformGetKeywordPtr(list[i]), "COMPONENT") == 0 &&
+                nameOf(list[i]) == name) {
+                *at = static_cast<uint16_t>(i);
+                return list[i];
+            }
+        return 0;
+    };
+    const auto agree = [&](int step) {
+        for (const FdsValue name : names) {
+            uint16_t want = 0, got = 0;
+            FdsValue found = 0;
+            const FdsValue expected = walk(name, &want);
+            const int rc = Addr_FindByName(q, ADDR_T_DESIGN, ADDR_T_COMPONENT, d, name, &found, &got);
+            if (found != expected || (expected && (rc != 0 || got != want)))
+                return ::testing::AssertionFailure() << "step " << step << ": " << (name ? FDSstringGetPtrValue(name) : "no name") << " found "
+                                                     << found << " at " << got << ", a walk " << expected << " at " << want;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    uint32_t seed = 4242;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    const auto named = [&](FdsValue form, int step) {
+        FdsValue v = 0;
+        const std::string text = "N" + std::to_string(step);
+        EXPECT_EQ(FDSidentAdd(form, 0, text.c_str(), &v), 0);
+        names.push_back(v);
+    };
+    const uint32_t addsOnly = FDSlistEdits();
+    for (int step = 0; step < 220; ++step) {
+        const uint16_t count = static_cast<uint16_t>(FDSformGetCount(d));
+        FdsValue made = 0;
+        const uint32_t op = step < 120 ? step % 3 : 3 + next(6);
+        switch (op) {
+        case 0:  // searched for while it has no name, then named
+            ASSERT_EQ(FDSformCreateChild(d, FDS_LAST, FDS_NOKEY, "COMPONENT", &made), 0);
+            names.push_back(Tessel_Ident(("N" + std::to_string(step)).c_str()));
+            ASSERT_TRUE(agree(step));
+            names.pop_back();
+            named(made, step);
+            break;
+        case 1:  // named before it is added
+            ASSERT_EQ(FDSformCreate(d, FDS_NOKEY, "COMPONENT", &made), 0);
+            named(made, step);
+            ASSERT_EQ(FDSformAddEntities(d, FDS_LAST, 1, &made), 0);
+            break;
+        case 2:  // a name a form before it has
+            ASSERT_EQ(FDSformCreateChild(d, FDS_LAST, FDS_NOKEY, "COMPONENT", &made), 0);
+            ASSERT_EQ(FDSformAddEntities(made, 0, 1, &names[next(static_cast<uint32_t>(names.size()))]), 0);
+            break;
+        case 3:
+            ASSERT_EQ(FDSformCreateChild(d, static_cast<uint16_t>(next(count)), FDS_NOKEY, "COMPONENT", &made), 0);
+            named(made, step);
+            break;
+        case 4: ASSERT_EQ(FDSformDeleteEntities(d, static_cast<uint16_t>(next(count)), 1), 0); break;
+        case 5: {
+            const uint16_t a = static_cast<uint16_t>(next(count)), b = static_cast<uint16_t>(next(count));
+            const FdsValue va = FDSformGetEntity(d, a), vb = FDSformGetEntity(d, b);
+            FDSformSetEntity(d, a, vb);
+            FDSformSetEntity(d, b, va);
+            break;
+        }
+        case 6: {  // a component renamed, to a new name or one in use
+            const FdsValue form = FDSformGetEntity(d, static_cast<uint16_t>(next(count)));
+            if (FdsKindOf(form) != FDS_FORM || strcmp(FDSformGetKeywordPtr(form), "COMPONENT") != 0) break;
+            const FdsValue name = next(2) ? names[next(static_cast<uint32_t>(names.size()))] : Tessel_Ident(("M" + std::to_string(step)).c_str());
+            if (FDSformGetCount(form) == 0) ASSERT_EQ(FDSformAddEntities(form, 0, 1, &name), 0);
+            else ASSERT_EQ(FDSformSetEntity(form, 0, name), 0);
+            names.push_back(name);
+            break;
+        }
+        case 7: {  // a component killed, its handle given to the next one made
+            const FdsValue form = FDSformGetEntity(d, static_cast<uint16_t>(next(count)));
+            if (FdsKindOf(form) != FDS_FORM || strcmp(FDSformGetKeywordPtr(form), "COMPONENT") != 0) break;
+            ASSERT_EQ(FDSformKill(form, 1, 1), 0);
+            ASSERT_EQ(FDSformCreateChild(d, FDS_LAST, FDS_NOKEY, "COMPONENT", &made), 0);
+            named(made, step);
+            break;
+        }
+        default: {  // its first entity taken out: the form's name is what follows
+            const FdsValue form = FDSformGetEntity(d, static_cast<uint16_t>(next(count)));
+            if (FdsKindOf(form) == FDS_FORM && FDSformGetCount(form) > 0) {
+                ASSERT_EQ(FDSformDeleteEntities(form, 0, 1), 0);
+            }
+            break;
+        }
+        }
+        ASSERT_TRUE(agree(step));
+        if (step == 119) {
+            EXPECT_EQ(FDSlistEdits(), addsOnly) << "forms added at the end and named: nothing else changed";
+        }
+    }
+    EXPECT_GT(FDSformGetCount(d), 100);
+    // Edits under the same length between two searches: one form taken out and another added at
+    // the end; a component's name taken out; a component killed where it stands.
+    const auto componentAt = [&](int32_t from) {
+        for (int32_t i = from; i < FDSformGetCount(d); ++i) {
+            const FdsValue v = FDSformGetEntity(d, static_cast<uint16_t>(i));
+            if (FdsKindOf(v) == FDS_FORM && strcmp(FDSformGetKeywordPtr(v), "COMPONENT") == 0 && FDSformGetCount(v) == 1) return v;
+        }
+        return FdsValue{0};
+    };
+    ASSERT_TRUE(agree(900));
+    FdsValue more = 0;
+    ASSERT_EQ(FDSformDeleteEntities(d, static_cast<uint16_t>(fixed + 1), 1), 0);
+    ASSERT_EQ(FDSformCreateChild(d, FDS_LAST, FDS_NOKEY, "COMPONENT", &more), 0);
+    named(more, 901);
+    ASSERT_TRUE(agree(901));
+    const FdsValue bare = componentAt(fixed);
+    ASSERT_NE(bare, 0u);
+    ASSERT_EQ(FDSformDeleteEntities(bare, 0, 1), 0);
+    ASSERT_TRUE(agree(902));
+    ASSERT_EQ(FDSformKill(componentAt(fixed), 1, 0), 0);
+    ASSERT_TRUE(agree(903));
+    // The forms the index waits to see named are those without a name now, once each, whether it
+    // took the forms added or was made again.
+    const FdsValue some = f.component("C1");
+    const auto& ix = q.nameIndex[(static_cast<uint64_t>(d) << 16) | FdsFormKey(some)];
+    const auto unnamedNow = [&] {
+        size_t n = 0;
+        for (int32_t i = 0; i < FDSformGetCount(d); ++i) {
+            const FdsValue v = FDSformGetEntity(d, static_cast<uint16_t>(i));
+            n += FdsKindOf(v) == FDS_FORM && FdsFormKey(v) == FdsFormKey(some) && nameOf(v) == 0;
+        }
+        return n;
+    };
+    std::vector<FdsValue> blank(3);
+    for (FdsValue& b : blank) ASSERT_EQ(FDSformCreateChild(d, FDS_LAST, FDS_NOKEY, "COMPONENT", &b), 0);
+    ASSERT_TRUE(agree(1000));
+    EXPECT_EQ(ix.unnamed.size(), unnamedNow());
+    named(blank[1], 1001);
+    ASSERT_TRUE(agree(1001));
+    EXPECT_EQ(ix.unnamed.size(), unnamedNow());
+    FDSformSetEntity(d, static_cast<uint16_t>(FDSformGetCount(d) - 1), blank[2]);  // made again
+    ASSERT_TRUE(agree(1002));
+    EXPECT_EQ(ix.unnamed.size(), unnamedNow());
 }
 
 TEST(TesselAddressFind, NamedMembersInTheirContainers) {

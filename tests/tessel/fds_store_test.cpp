@@ -227,6 +227,129 @@ TEST(TesselStore, AnEmptyFormTakesAListFromItsOwnKeysStore) {
     EXPECT_EQ(FDSformGetCount(a), 40);
 }
 
+// Values added one at a time, at the end, in front or in the middle of one list or of two lists of
+// the same key taking turns, leave the lists a bulk add of the same values makes; a list grown at
+// the end of its key's store grows where it lies, so that the store holds no more words than that.
+TEST(TesselStore, SingleAddsEqualOneBulkAdd) {
+    struct Row {
+        const char* what;
+        int lists;           // lists of the key taking turns
+        int where;           // 0 at the end, 1 in front, 2 in the middle
+        size_t storeAtMost;  // the key's store after 3,000 values each
+    };
+    const Row rows[] = {
+        {"one list at its end", 1, 0, 3000},
+        {"one list in front", 1, 1, 3000},
+        {"one list in the middle", 1, 2, 3000},
+        {"two lists at their ends", 2, 0, 4 * 3000},  // each moves past the other: room left behind
+    };
+    for (const Row& row : rows) {
+        TesselPool pool;
+        std::vector<FdsValue> forms, bulk;
+        std::vector<std::vector<FdsValue>> model(static_cast<size_t>(row.lists));
+        for (int l = 0; l < row.lists; ++l) forms.push_back(form("A"));
+        for (int i = 0; i < 3000; ++i)
+            for (size_t l = 0; l < forms.size(); ++l) {
+                const FdsValue v = intValue(i * 2 + static_cast<int32_t>(l));
+                std::vector<FdsValue>& m = model[l];
+                const size_t at = row.where == 0 ? m.size() : row.where == 1 ? 0 : m.size() / 2;
+                ASSERT_EQ(FDSformAddEntities(forms[l], row.where == 0 ? FDS_LAST : static_cast<uint16_t>(at), 1, &v), 0);
+                m.insert(m.begin() + static_cast<ptrdiff_t>(at), v);
+            }
+        for (size_t l = 0; l < forms.size(); ++l) {
+            const FdsValue b = form("A");
+            ASSERT_EQ(FDSformAddEntities(b, FDS_LAST, static_cast<int32_t>(model[l].size()), model[l].data()), 0);
+            int32_t n = 0, nb = 0;
+            const FdsValue* got = FDSformEntityPtr(forms[l], &n);
+            ASSERT_EQ(n, 3000) << row.what;
+            EXPECT_TRUE(std::equal(got, got + n, model[l].begin())) << row.what << ", list " << l;
+            const FdsValue* want = FDSformEntityPtr(b, &nb);
+            EXPECT_TRUE(std::equal(got, got + n, want, want + nb)) << row.what << ", list " << l;
+            bulk.push_back(b);
+        }
+        const size_t words = pool.pool()->keys[FdsFormKey(forms[0])].store.size();
+        EXPECT_LE(words, row.storeAtMost + 3000 * forms.size()) << row.what << ": the bulk copies and the lists";
+        for (const FdsValue b : bulk) FDSformKill(b, 0, 0);
+        for (const FdsValue f : forms) FDSformKill(f, 0, 0);
+    }
+}
+
+// A list that does not end its key's store moves to a new block when it grows; the block it
+// leaves, two words here, is taken by the next list of that length.
+TEST(TesselStore, AMovedListLeavesItsBlockToTheNext) {
+    TesselPool pool;
+    const FdsValue a = form("A"), b = form("A"), c = form("A");
+    const FdsValue two[2] = {intValue(1), intValue(2)}, three = intValue(3);
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 2, two), 0);
+    ASSERT_EQ(FDSformAddEntities(b, FDS_LAST, 2, two), 0);
+    ASSERT_EQ(FDSformAddEntities(a, 1, 1, &three), 0);
+    const std::vector<uint32_t>& store = pool.pool()->keys[FdsFormKey(a)].store;
+    EXPECT_EQ(store.size(), 7u);
+    ASSERT_EQ(FDSformAddEntities(c, FDS_LAST, 2, two), 0);
+    EXPECT_EQ(store.size(), 7u) << "the two words a left are taken again";
+    EXPECT_EQ(FDSformGetEntity(a, 0), two[0]);
+    EXPECT_EQ(FDSformGetEntity(a, 1), three);
+    EXPECT_EQ(FDSformGetEntity(a, 2), two[1]);
+    EXPECT_EQ(FDSformGetEntity(c, 1), two[1]);
+}
+
+// Adds, deletes and replacements at random places of five lists of one key (with a fixed seed), some
+// of values taken from another list of the key: after each, every list is its model's.
+TEST(TesselStore, RandomEditsKeepEveryListOfAKey) {
+    TesselPool pool;
+    std::vector<FdsValue> forms;
+    std::vector<std::vector<FdsValue>> model(5);
+    for (int l = 0; l < 5; ++l) forms.push_back(form("A"));
+    uint32_t seed = 777;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const size_t l = next(5);
+        std::vector<FdsValue>& m = model[l];
+        const uint32_t op = next(10);
+        if (op < 5 || m.empty()) {
+            const uint32_t k = 1 + next(3);
+            std::vector<FdsValue> values;
+            for (uint32_t i = 0; i < k; ++i) values.push_back(intValue(static_cast<int32_t>(step * 4 + i)));
+            const size_t at = op < 3 ? m.size() : next(static_cast<uint32_t>(m.size() + 1));
+            ASSERT_EQ(FDSformAddEntities(forms[l], static_cast<uint16_t>(at), static_cast<int32_t>(k), values.data()), 0);
+            m.insert(m.begin() + static_cast<ptrdiff_t>(at), values.begin(), values.end());
+        } else if (op < 7) {
+            const uint32_t k = 1 + next(static_cast<uint32_t>(std::min<size_t>(m.size(), 3)));
+            const size_t at = next(static_cast<uint32_t>(m.size() - k + 1));
+            ASSERT_EQ(FDSformDeleteEntities(forms[l], static_cast<uint16_t>(at), static_cast<int32_t>(k)), 0);
+            m.erase(m.begin() + static_cast<ptrdiff_t>(at), m.begin() + static_cast<ptrdiff_t>(at + k));
+        } else if (op < 8) {
+            const size_t at = next(static_cast<uint32_t>(m.size()));
+            const FdsValue v = intValue(-step);
+            ASSERT_EQ(FDSformSetEntity(forms[l], static_cast<uint16_t>(at), v), 0);
+            m[at] = v;
+        } else {
+            // The values of another list (or of itself), read where they lie in the key's store.
+            const size_t from = next(5);
+            int32_t n = 0;
+            const FdsValue* list = FDSformEntityPtr(forms[from], &n);
+            if (n == 0) continue;
+            const std::vector<FdsValue> values(list, list + n);
+            const size_t at = next(static_cast<uint32_t>(m.size() + 1));
+            ASSERT_EQ(FDSformAddEntities(forms[l], static_cast<uint16_t>(at), n, list), 0);
+            m.insert(m.begin() + static_cast<ptrdiff_t>(at), values.begin(), values.end());
+            if (m.size() > 2000) {
+                ASSERT_EQ(FDSformClear(forms[l]), 0);
+                m.clear();
+            }
+        }
+        for (size_t i = 0; i < forms.size(); ++i) {
+            int32_t n = 0;
+            const FdsValue* list = FDSformEntityPtr(forms[i], &n);
+            ASSERT_EQ(static_cast<size_t>(n), model[i].size()) << "step " << step << ", list " << i;
+            ASSERT_TRUE(std::equal(list, list + n, model[i].begin())) << "step " << step << ", list " << i;
+        }
+    }
+}
+
 TEST(TesselStore, EntityCountStopsAt65534) {
     TesselPool pool;
     ErrorCapture errors;
