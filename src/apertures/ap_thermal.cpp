@@ -85,6 +85,29 @@ PEGeom ApThermal_SubtractTurned(PEGeom shape, PEGeom cut, double angle)
     return result;
 }
 
+PEGeom ApThermal_SubtractTurnedAll(PEGeom shape, PEGeom cut, double first, double step, int32_t count)
+{
+    if (count <= 1) {
+        for (int32_t k = 0; k < count && shape; ++k)
+            shape = ApThermal_SubtractTurned(shape, cut, first + k * step);
+        return shape;
+    }
+    PEGeom cuts = KyvexPE_NewPEList();
+    if (!cuts) {
+        Poly_DeleteGeom(shape);
+        return nullptr;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        PEGeom turned = Poly_CopyRotated(cut, 0, 0, first + k * step);
+        if (turned && Poly_Direction(turned) != 1)
+            Poly_Reverse(turned);
+        Poly_AddGeom(cuts, turned);
+    }
+    shape = ApThermal_SubtractCut(shape, cuts);
+    Poly_DeleteGeom(cuts);
+    return shape;
+}
+
 void ApThermal_Rotate(PEGeom g, double angle)
 {
     if (g && std::fabs(angle) > kApAngleTolerance)

@@ -113,16 +113,8 @@ PEGeom ApThermalRound::GetGeometry() const
         int32_t w = gapWidth / 2;
         PEGeom cut = ApThermal_NewQuad(GeomPoint{0, w}, GeomPoint{R + kCutOverhang, w},
                                        GeomPoint{R + kCutOverhang, -w}, GeomPoint{0, -w});
-        // All the cuts in one subtraction: one at a time, each pass took the whole ring with its
-        // circles of up to thousands of chords again (360 cuts of a 5.5 m ring took 2 s).
-        PEGeom cuts = w > 0 && count > 1 ? KyvexPE_NewPEList() : nullptr;
-        for (int32_t k = 0; k < count && cuts; ++k)
-            Poly_AddGeom(cuts, Poly_CopyRotated(cut, 0, 0, first + k * step));
-        if (cuts)
-            shape = ApThermal_SubtractCut(shape, cuts);
-        for (int32_t k = 0; k < count && shape && w > 0 && !cuts; ++k)
-            shape = ApThermal_SubtractTurned(shape, cut, first + k * step);
-        Poly_DeleteGeom(cuts);
+        if (w > 0)
+            shape = ApThermal_SubtractTurnedAll(shape, cut, first, step, count);
         Poly_DeleteGeom(cut);
         geometry = shape;
         return geometry;

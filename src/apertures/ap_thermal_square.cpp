@@ -35,16 +35,7 @@ PEGeom cutStraightBars(PEGeom shape, int32_t H, int32_t g, double first, int32_t
         return shape;
     PEGeom bar = ApThermal_NewQuad(GeomPoint{0, g}, GeomPoint{2 * H, g}, GeomPoint{2 * H, -g}, GeomPoint{0, -g});
     double step = ApThermal_Step(count);
-    // All the bars in one subtraction: one at a time, each pass took the whole shape again (360
-    // bars of a square with a round hole of thousands of chords took seconds).
-    PEGeom bars = clampedCount(count) > 1 ? KyvexPE_NewPEList() : nullptr;
-    for (int32_t k = 0; k < clampedCount(count) && bars; ++k)
-        Poly_AddGeom(bars, Poly_CopyRotated(bar, 0, 0, first + k * step));
-    if (bars)
-        shape = ApThermal_SubtractCut(shape, bars);
-    for (int32_t k = 0; k < clampedCount(count) && shape && !bars; ++k)
-        shape = ApThermal_SubtractTurned(shape, bar, first + k * step);
-    Poly_DeleteGeom(bars);
+    shape = ApThermal_SubtractTurnedAll(shape, bar, first, step, clampedCount(count));
     Poly_DeleteGeom(bar);
     return shape;
 }

@@ -140,6 +140,49 @@ TEST_F(ApThermalTest, RoundThermalsOfManyCutsLeaveTheRingBetweenThem)
     EXPECT_EQ(box.ymin, -box.xmax);
 }
 
+// The cuts of a thermal in one subtraction leave what the cuts one at a time leave, whichever way
+// round the cut is given: a list's reversed member would remove its area instead of adding it.
+TEST_F(ApThermalTest, CutsInOneSubtractionLeaveWhatCutsOneAtATimeLeave)
+{
+    const int32_t R = 5000, w = 400;
+    PEGeom solid = ApThermal_NewQuad(GeomPoint {0, w}, GeomPoint {R + 5, w}, GeomPoint {R + 5, -w}, GeomPoint {0, -w});
+    PEGeom reversed = ApThermal_NewQuad(GeomPoint {0, -w}, GeomPoint {R + 5, -w}, GeomPoint {R + 5, w}, GeomPoint {0, w});
+    ASSERT_EQ(Poly_Direction(reversed), -1);
+    for (int32_t count : {1, 3, 8}) {
+        const double step = 360.0 / count, first = 10.0;
+        PEGeom byOne = ApThermal_NewRing(R, 2000);
+        for (int32_t k = 0; k < count && byOne; ++k)
+            byOne = ApThermal_SubtractTurned(byOne, solid, first + k * step);
+        ASSERT_NE(byOne, nullptr) << count;
+        for (PEGeom cut : {solid, reversed}) {
+            PEGeom all = ApThermal_SubtractTurnedAll(ApThermal_NewRing(R, 2000), cut, first, step, count);
+            ASSERT_NE(all, nullptr) << count;
+            for (int r = 2100; r < R; r += 350)
+                for (int degrees = 0; degrees < 360; degrees += 3) {
+                    const double a = degrees * M_PI / 180.0;
+                    const int32_t x = static_cast<int32_t>(std::lround(r * std::cos(a)));
+                    const int32_t y = static_cast<int32_t>(std::lround(r * std::sin(a)));
+                    bool nearEdge = false; // where chords of the two results may differ
+                    for (int32_t k = 0; k < count; ++k) {
+                        const double c = (first + k * step) * M_PI / 180.0;
+                        const double along = x * std::cos(c) + y * std::sin(c);
+                        const double across = std::fabs(-x * std::sin(c) + y * std::cos(c));
+                        nearEdge = nearEdge || (along > -50 && std::fabs(across - w) < 50);
+                    }
+                    if (nearEdge)
+                        continue;
+                    EXPECT_EQ(Poly_PtInPolys(all, x, y) != 0, Poly_PtInPolys(byOne, x, y) != 0)
+                        << count << " cuts, " << (cut == solid ? "solid" : "reversed") << " cut, at " << r << " "
+                        << degrees;
+                }
+            Poly_DeleteGeom(all);
+        }
+        Poly_DeleteGeom(byOne);
+    }
+    Poly_DeleteGeom(solid);
+    Poly_DeleteGeom(reversed);
+}
+
 TEST_F(ApThermalTest, RoundThermalStyleZeroWithGapsTooWideIsRefusedAndBuildsNoArcs)
 {
     ApThermalRound a(1016000, 762000, 45.0, 4, 900000, 0);

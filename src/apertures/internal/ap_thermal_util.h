@@ -16,6 +16,11 @@ PEGeom ApThermal_NewQuad(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d);
 PEGeom ApThermal_SubtractTurned(PEGeom shape, PEGeom cut, double angle);
 // Takes over shape and subtracts the cut as it stands (the cut stays the caller's).
 PEGeom ApThermal_SubtractCut(PEGeom shape, PEGeom cut);
+// Takes over shape and subtracts the cut turned by first + k x step degrees for k below count,
+// all in one subtraction where there are several (one at a time, each pass took the whole shape
+// with its circles of up to thousands of chords again). Each turned copy is made solid before it
+// joins the list, as a list's reversed member would remove its area rather than add it.
+PEGeom ApThermal_SubtractTurnedAll(PEGeom shape, PEGeom cut, double first, double step, int32_t count);
 // Turns the geometry about the origin in place unless the angle is within 0.001 of 0.
 void ApThermal_Rotate(PEGeom g, double angle);
 // The ratio a size grows by; a size of 0 counts as unchanged so that the ratio stays finite.
