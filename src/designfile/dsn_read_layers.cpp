@@ -87,7 +87,7 @@ bool readLayerLine(DsnLoad* L, int form, Layer* layer)
         return L->lex->fail(kDsnLexMalformed);
     // A type no layer has: nothing would find the layer by it (a span's layer record, say), and
     // its save would name what the reopen cannot place.
-    if (values[0] < 0 || values[0] >= kLayerTypeCount)
+    if (!Layer_IsType(values[0]))
         return L->lex->fail(kDsnLexRange);
     setLayer(L, layer, form, name, values);
     return true;

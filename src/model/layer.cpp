@@ -193,7 +193,7 @@ Layer* Layer_GetOrCreateTyped(LayerList* list, int32_t type, int32_t ordinal)
 {
     if (Layer* found = Layer_FindTyped(list, type, ordinal))
         return found;
-    if (type < 0 || type >= kLayerTypeCount || ordinal < 0)
+    if (!Layer_IsType(type) || ordinal < 0)
         return nullptr;
     Layer* layer = Layer_AppendNew(list);
     if (layer) {
