@@ -57,7 +57,7 @@ int printForm(Printer& p, FdsValue form, int depth) {
     const char* keyword = FDSformGetKeywordPtr(form);
     if (!keyword) keyword = "";
     std::string why = Fds_DepthFault(depth);
-    if (why.empty()) why = Fds_KeywordFault(keyword);
+    if (why.empty()) why = Fds_FormKeywordFault(form, keyword);
     if (!why.empty()) {
         Fds_ReportNotWritable(form, -1, why);
         return 1;
@@ -153,6 +153,14 @@ std::string Fds_KeywordFault(const char* keyword) {
     for (const char* c = keyword; *c; ++c)
         if (endsAName(*c)) return "a keyword holding white space, a double quote or a parenthesis";
     if (strcasecmp(keyword, "PT") == 0) return "the keyword PT, which reads as a point";
+    return {};
+}
+
+std::string Fds_FormKeywordFault(FdsValue form, const char* keyword) {
+    std::string why = Fds_KeywordFault(keyword);
+    if (!why.empty() || keyword[0] || FDSformGetCount(form) == 0) return why;
+    const uint32_t kind = FdsKindOf(FDSformGetEntity(form, 0));
+    if (kind != FDS_FORM && kind != FDS_STRING) return "an empty keyword before a value the reader would take for it";
     return {};
 }
 

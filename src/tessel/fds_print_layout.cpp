@@ -55,7 +55,7 @@ int form(Printer& p, FdsValue f) {
     const char* keyword = FDSformGetKeywordPtr(f);
     if (!keyword) keyword = "";
     std::string why = Fds_DepthFault(p.level + 1);
-    if (why.empty()) why = Fds_KeywordFault(keyword);
+    if (why.empty()) why = Fds_FormKeywordFault(f, keyword);
     if (!why.empty()) {
         Fds_ReportNotWritable(f, -1, why);
         return 1;

@@ -92,6 +92,9 @@ int Fds_PrintForm(FdsValue form, std::string* out, bool ampNames = true);
 // it can.
 // A keyword: longer than the reader keeps, holding a character that ends it, or "PT".
 std::string Fds_KeywordFault(const char* keyword);
+// The keyword fault of a form, and an empty keyword before a number, identifier or real: the
+// reader takes the first word after the parenthesis for the keyword, so "( 5)" reads as form 5.
+std::string Fds_FormKeywordFault(FdsValue form, const char* keyword);
 // An identifier as the printers write it (behind an ampersand when it needs one and they are on).
 std::string Fds_IdentFault(const char* text, bool ampNames);
 // A string's body as written between its quotes, escapes and all: longer than the reader keeps.

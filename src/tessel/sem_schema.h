@@ -115,6 +115,7 @@ struct SemNameIndex {
 struct SemMemberIndex {
     const SemSchemaTables* tables = nullptr;
     int32_t formTypeCount = -1;
+    int32_t valueTypeCount = -1; // a member's name may be its value type's
     int32_t attributeCount[4] = {-1, -1, -1, -1};
     std::unordered_map<int32_t, std::unordered_map<std::string_view, std::pair<int, int32_t>>> byType;
 };

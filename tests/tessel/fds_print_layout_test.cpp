@@ -374,3 +374,30 @@ TEST(TesselPrinterLimits, RealsThatAreNotFiniteAndNestingDeeperThanTheReaderOpen
         expectWrittenOrRefused(top, "depth " + std::to_string(depth), std::vector<bool>(5, depth == 49));
     }
 }
+
+// A form of an empty keyword prints as "(" and its first value: the reader takes a number, an
+// identifier or a real there for the keyword ("( 5)" reads back as form 5), so those are refused;
+// a string or a form first reads back as written.
+TEST(TesselPrinterLimits, AnEmptyKeywordBeforeAValueTheReaderWouldTakeForItIsRefused) {
+    TesselPool pool;
+    const std::vector<bool> none(5, false);
+    FdsValue v = 0;
+    FdsValue f = formOf("");
+    ASSERT_EQ(FDSintAdd(f, FDS_LAST, 5, &v), 0);
+    expectWrittenOrRefused(f, "empty keyword, integer", none);
+    f = formOf("");
+    ASSERT_EQ(FDSrealAdd(f, FDS_LAST, 2.5, &v), 0);
+    expectWrittenOrRefused(f, "empty keyword, real", none);
+    f = formOf("");
+    ASSERT_EQ(FDSidentAdd(f, FDS_LAST, "NAME", &v), 0);
+    expectWrittenOrRefused(f, "empty keyword, identifier", none);
+    ASSERT_FALSE(Tessel_Messages().empty());
+    EXPECT_EQ(Tessel_Messages()[0].argument, "an empty keyword before a value the reader would take for it");
+    f = formOf("");
+    ASSERT_EQ(FDSstringAdd(f, FDS_LAST, "text", &v), 0);
+    expectWrittenOrRefused(f, "empty keyword, string", std::vector<bool>(5, true));
+    // After the first value anything may follow: only the first is read for the keyword.
+    f = formOf("K");
+    ASSERT_EQ(FDSintAdd(f, FDS_LAST, 5, &v), 0);
+    expectWrittenOrRefused(f, "keyword, integer", std::vector<bool>(5, true));
+}
