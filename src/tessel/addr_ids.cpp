@@ -173,7 +173,8 @@ void indexNames(AddrQuery::NameIndex& ix, FdsValue container, uint16_t key, int3
 
 // Brings the index up to the list: made again after a change other than forms added at the end,
 // else the forms added indexed and those without a name looked at again.
-[[gnu::noinline]] void refreshNames(AddrQuery::NameIndex& ix, FdsValue container, uint16_t key, int32_t count, uint32_t edits) {
+[[gnu::noinline]] void refreshNames(AddrQuery::NameIndex& ix, FdsValue container, uint16_t key, int32_t count, uint32_t edits,
+                                    uint32_t filled) {
     int32_t from = ix.count;
     if (ix.count < 0 || ix.edits != edits || count < ix.count) {
         ix.first.clear();
@@ -196,6 +197,7 @@ void indexNames(AddrQuery::NameIndex& ix, FdsValue container, uint16_t key, int3
     }
     if (from < count) indexNames(ix, container, key, from, count);
     ix.edits = edits;
+    ix.filled = filled;
 }
 
 // Where a search by name of the container should start: at the first form of the kind and name,
@@ -206,8 +208,10 @@ int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue n
     const uint16_t key = Sem_FormTypeKey(q.session, Addr_TypeCode(q, type));
     AddrQuery::NameIndex& ix = q.nameIndex[(static_cast<uint64_t>(container) << 16) | key];
     // Unchanged since the last search: the usual case, kept short.
-    const uint32_t edits = FDSlistEdits();
-    if (ix.count != count || ix.edits != edits || !ix.unnamed.empty()) refreshNames(ix, container, key, count, edits);
+    // Forms without a name are looked at again only once some empty list was given values.
+    const uint32_t edits = FDSlistEdits(), filled = FDSlistsFilled();
+    if (ix.count != count || ix.edits != edits || (!ix.unnamed.empty() && ix.filled != filled))
+        refreshNames(ix, container, key, count, edits, filled);
     // No name is the name of the forms without one, as a search compares it.
     if (!name) return ix.unnamed.empty() ? count : ix.unnamed.front();
     const auto hit = ix.first.find(name);

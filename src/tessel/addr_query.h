@@ -142,6 +142,7 @@ struct AddrQuery {
     struct NameIndex {
         int32_t count = -1;   // the list's length when last indexed
         uint32_t edits = 0;   // the store's count of list changes then
+        uint32_t filled = 0;  // and of values given to empty lists (unnamed forms looked at again)
         bool ended = false;   // an empty entity met: nothing after it is indexed
         std::unordered_map<FdsValue, uint16_t> first;
         std::vector<uint16_t> unnamed;  // positions of forms of the kind without a name, in order

@@ -220,7 +220,10 @@ int FDSformAddEntities(FdsValue form, uint16_t position, int32_t n, const FdsVal
     // An empty form (every form a read makes, when its values are handed over) takes them as they are.
     const int rc = count == 0 ? setEntities(*e, rec, values, n) : insertEntities(*e, rec, at, values, n);
     if (rc) return FDSerror("FDSformAddEntities", rc);
-    if (count == 0) rec.flags &= ~kHasForms;
+    if (count == 0) {
+        rec.flags &= ~kHasForms;
+        if (FdsPool* pool = Fds_CurrentPool()) ++pool->listsFilled;
+    }
     if (addsForms) rec.flags |= kHasForms;
     return 0;
 }
@@ -325,6 +328,11 @@ const FdsValue* FDSformEntityPtr(FdsValue form, int32_t* count) {
 uint32_t FDSlistEdits() {
     const FdsPool* pool = Fds_CurrentPool();
     return pool ? pool->listEdits : 0;
+}
+
+uint32_t FDSlistsFilled() {
+    const FdsPool* pool = Fds_CurrentPool();
+    return pool ? pool->listsFilled : 0;
 }
 
 FdsValue FDSformGetEntity(FdsValue form, uint16_t position) {

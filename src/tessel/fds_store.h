@@ -82,6 +82,7 @@ struct FdsPool {
     std::vector<uint16_t> keyBuckets;    // 1,024 heads once used: one per hash of the keyword
     std::vector<FdsKeyEntry> keys;
     uint32_t listEdits = 0;              // changes of entity lists other than values added at an end
+    uint32_t listsFilled = 0;            // values given to empty lists (what names a form unseen)
 };
 
 // --- the store's process-wide state and pools -----------------------------------------------
@@ -159,6 +160,8 @@ uint16_t FDSformFindEntity(FdsValue form, FdsValue value);
 const FdsValue* FDSformEntityPtr(FdsValue form, int32_t* count);
 // The current pool's count of entity-list changes other than values added at a list's end (0 without one).
 uint32_t FDSlistEdits();
+// The current pool's count of values given to empty entity lists.
+uint32_t FDSlistsFilled();
 int FDSformIsFree(FdsValue form);
 const char* FDSformGetKeywordPtr(FdsValue form);
 int FDSformCopy(FdsValue source, FdsValue owner, uint16_t key, const char* keyword, FdsValue* out);
