@@ -587,6 +587,15 @@ std::string readRecords(GbrFile* file, char endOfBlock, bool ahead, GbrReadAhead
     return recordsOf(reading.source(), reader, format);
 }
 
+// The records of a text in memory read alone, as readRecords reads them.
+std::string recordsAlone(const std::string& text)
+{
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+    std::string records = readRecords(file, '*', false, {});
+    GbrFile_Close(file);
+    return records;
+}
+
 // The builder completes the words of scanned data blocks in the format it is given: with leading
 // and with trailing zeros omitted, of few and of many digits, data blocks, comments (read word by
 // word), blocks of an over-long number and of no words, between statements and a macro, read ahead
@@ -711,10 +720,8 @@ TEST(GbrReadAheadRecords, AReaderOnTheBuildersProcessorStaysAFewBatchesAhead)
     for (int k = 0; k < 60000; ++k)
         text += gridBlock(k, true);
     text += "M02*\n";
+    const std::string alone = recordsAlone(text);
     GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
-    const std::string alone = readRecords(file, '*', false, {});
-    GbrFile_Close(file);
-    file = GbrFile_FromMemory(text.data(), text.size());
     GbrReadAheadBatches kept;
     {
         GbrReader reader = blockReader();
@@ -763,11 +770,9 @@ TEST(GbrReadAheadRecords, SmallPartsAreReadAheadWithoutWaitingForTheBuilder)
     for (int k = 0; k < 40; ++k)
         text += gridBlock(k, true);
     text += "M02*\n";
-    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
-    const std::string alone = readRecords(file, '*', false, {});
-    GbrFile_Close(file);
+    const std::string alone = recordsAlone(text);
     GbrReadAheadBatches kept;
-    file = GbrFile_FromMemory(text.data(), text.size());
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
     {
         GbrReader reader = blockReader();
         GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{16, 2}, &kept);
@@ -823,11 +828,9 @@ TEST(GbrReadAheadRecords, APartReadAgainNearTheEndIsReadOnTheBuildersThread)
     for (int k = 0; text.size() < 60000; ++k)
         text += gridBlock(k, true);
     text += "M02*\n";
-    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
-    const std::string alone = readRecords(file, '*', false, {});
-    GbrFile_Close(file);
+    const std::string alone = recordsAlone(text);
     GbrReadAheadBatches kept;
-    file = GbrFile_FromMemory(text.data(), text.size());
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
     {
         GbrReader reader = blockReader();
         GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{2100, 2}, &kept);
@@ -851,11 +854,9 @@ TEST(GbrReadAheadRecords, ALongStretchWithoutAnEndOfBlockIsScannedOnceByOneReade
     for (int k = 0; k < 200; ++k)
         text += gridBlock(k, true);
     text += "M02*\n";
-    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
-    const std::string alone = readRecords(file, '*', false, {});
-    GbrFile_Close(file);
+    const std::string alone = recordsAlone(text);
     for (int round = 0; round < 3; ++round) {
-        file = GbrFile_FromMemory(text.data(), text.size());
+        GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
         {
             GbrReader reader = blockReader();
             GbrReadAhead reading(file, kPlotRs274X, reader, &reader, GbrReadAhead::Split{65536, 2});
@@ -891,11 +892,9 @@ TEST(GbrReadAheadRecords, BatchesOfManyWordsAndLongBlocksReadAsAlone)
     for (int k = 0; k < 12000; ++k)
         text += blocks[(k * 7 + k / 5) % std::size(blocks)] + (k % 4 ? "*\n" : "*");
     text += "M02*\n";
-    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
-    const std::string alone = readRecords(file, '*', false, {});
-    GbrFile_Close(file);
+    const std::string alone = recordsAlone(text);
     for (const GbrReadAhead::Split split : {GbrReadAhead::Split{}, GbrReadAhead::Split{40000, 3}}) {
-        file = GbrFile_FromMemory(text.data(), text.size());
+        GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
         EXPECT_EQ(readRecords(file, '*', true, split), alone) << "parts of " << split.partBytes;
         GbrFile_Close(file);
     }
@@ -921,10 +920,8 @@ TEST(GbrReadAheadRecords, ALargestBlockEndingABatchFitsItsRoom)
             text += block + "\n";
         text += "G04" + std::string(rest - 4, 'b') + "*\n" + large + "*\nX1Y2D01*\nM02*\n";
         SCOPED_TRACE(testing::Message() << before << " bytes of texts before");
+        const std::string alone = recordsAlone(text);
         GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
-        const std::string alone = readRecords(file, '*', false, {});
-        GbrFile_Close(file);
-        file = GbrFile_FromMemory(text.data(), text.size());
         EXPECT_EQ(readRecords(file, '*', true, {}), alone);
         GbrFile_Close(file);
     }
