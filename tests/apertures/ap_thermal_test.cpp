@@ -148,8 +148,13 @@ TEST_F(ApThermalTest, CutsInOneSubtractionLeaveWhatCutsOneAtATimeLeave)
     PEGeom solid = ApThermal_NewQuad(GeomPoint {0, w}, GeomPoint {R + 5, w}, GeomPoint {R + 5, -w}, GeomPoint {0, -w});
     PEGeom reversed = ApThermal_NewQuad(GeomPoint {0, -w}, GeomPoint {R + 5, -w}, GeomPoint {R + 5, w}, GeomPoint {0, w});
     ASSERT_EQ(Poly_Direction(reversed), -1);
-    for (int32_t count : {1, 3, 8}) {
-        const double step = 360.0 / count, first = 10.0;
+    // Cuts all round, and three of a step that is not a whole turn's share (the order of the turns counts).
+    const struct {
+        int32_t count;
+        double step;
+    } rows[] = {{1, 360.0}, {3, 120.0}, {8, 45.0}, {3, 20.0}};
+    for (const auto& [count, step] : rows) {
+        const double first = 10.0;
         PEGeom byOne = ApThermal_NewRing(R, 2000);
         for (int32_t k = 0; k < count && byOne; ++k)
             byOne = ApThermal_SubtractTurned(byOne, solid, first + k * step);
