@@ -41,8 +41,8 @@ PEGeom cutStraightBars(PEGeom shape, int32_t H, int32_t g, double first, int32_t
 }
 
 // A gap cut square to the sides it crosses: the channel between the crossings of its two edges
-// with the inner square. A gap wider than the inner square has no crossings and is skipped.
-PEGeom cutSquareGap(PEGeom shape, int32_t h, int32_t H, int32_t g, double angle)
+// with the inner square; null for a gap wider than the inner square, which has no crossings.
+PEGeom squareGapChannel(int32_t h, int32_t H, int32_t g, double angle)
 {
     double radians = angle * M_PI / 180.0;
     double c = std::cos(radians);
@@ -54,11 +54,43 @@ PEGeom cutSquareGap(PEGeom shape, int32_t h, int32_t H, int32_t g, double angle)
     if (!ApThermal_FirstBoxCrossing(left, GeomPoint{end.x + left.x, end.y + left.y}, h, h, &p2) ||
         !ApThermal_FirstBoxCrossing(GeomPoint{-left.x, -left.y}, GeomPoint{end.x - left.x, end.y - left.y}, h, h,
                                     &p1))
-        return shape;
+        return nullptr;
     PEGeom channel = ApThermal_GapChannel(p1, p2, h, h, H, H);
-    if (KyvexPE_FirstVtx(channel))
-        shape = ApThermal_SubtractCut(shape, channel);
-    Poly_DeleteGeom(channel);
+    if (!KyvexPE_FirstVtx(channel)) {
+        Poly_DeleteGeom(channel);
+        return nullptr;
+    }
+    return channel;
+}
+
+// Takes over the square ring and subtracts the gap channels at A0 + k x step all in one
+// subtraction (one at a time, each pass took the whole ring, cut into more pieces by every gap,
+// again: 360 gaps took half a second). The channels' edges run square to the sides, but for the
+// one across an inner corner, which lies in the hole, so their crossings with the ring and each
+// other where the ring is are grid points, and the one pass leaves what the passes one by one
+// left.
+PEGeom cutSquareGaps(PEGeom shape, int32_t h, int32_t H, int32_t g, double first, int32_t count)
+{
+    PEGeom channels = KyvexPE_NewPEList();
+    if (!channels) {
+        Poly_DeleteGeom(shape);
+        return nullptr;
+    }
+    const double step = ApThermal_Step(count);
+    bool any = false;
+    for (int32_t k = 0; k < clampedCount(count); ++k) {
+        PEGeom channel = squareGapChannel(h, H, g, first + k * step);
+        if (!channel)
+            continue;
+        // Made solid: a reversed member of the list would remove its area rather than add it.
+        if (Poly_Direction(channel) != 1)
+            Poly_Reverse(channel);
+        Poly_AddGeom(channels, channel);
+        any = true;
+    }
+    if (any)
+        shape = ApThermal_SubtractCut(shape, channels);
+    Poly_DeleteGeom(channels);
     return shape;
 }
 
@@ -307,10 +339,8 @@ PEGeom ApThermalSquare::GetGeometry() const
     PEGeom shape = ApThermal_NewFrame(H, H, h, h);
     if (spokeStyle == 0) {
         shape = cutStraightBars(shape, H, g, GetSpokeAngle(), spokeCount);
-    } else if (g > 0) {
-        double step = ApThermal_Step(spokeCount);
-        for (int32_t k = 0; k < clampedCount(spokeCount) && shape; ++k)
-            shape = cutSquareGap(shape, h, H, g, GetSpokeAngle() + k * step);
+    } else if (g > 0 && shape) {
+        shape = cutSquareGaps(shape, h, H, g, GetSpokeAngle(), spokeCount);
     }
     ApThermal_Rotate(shape, rotation);
     geometry = shape;

@@ -306,6 +306,67 @@ TEST_F(ApThermalTest, SquareThermalGapStyles)
     EXPECT_TRUE(solidAt(&uncut, H - 1000, H - 1000)) << "gap width 0 cuts nothing";
 }
 
+// The gap channels of a square thermal cut in one subtraction leave what they left cut one at a
+// time, to the unit: the same area (nothing in the difference either way) and the same box.
+TEST_F(ApThermalTest, SquareThermalGapChannelsInOnePassLeaveWhatTheyLeftOneByOne)
+{
+    auto oneByOne = [](int32_t H, int32_t h, int32_t g, double first, int32_t count) {
+        PEGeom shape = ApThermal_NewFrame(H, H, h, h);
+        const double step = ApThermal_Step(count);
+        for (int32_t k = 0; k < std::min(count, kApThermalMaxSpokes) && shape; ++k) {
+            const double a = (first + k * step) * M_PI / 180.0;
+            const GeomPoint end = {Geom_Trunc(2.0 * h * std::cos(a)), Geom_Trunc(2.0 * h * std::sin(a))};
+            const GeomPoint left = {-Geom_Trunc(g * std::sin(a)), Geom_Trunc(g * std::cos(a))};
+            GeomPoint p1;
+            GeomPoint p2;
+            if (!ApThermal_FirstBoxCrossing(left, GeomPoint{end.x + left.x, end.y + left.y}, h, h, &p2) ||
+                !ApThermal_FirstBoxCrossing(GeomPoint{-left.x, -left.y}, GeomPoint{end.x - left.x, end.y - left.y},
+                                            h, h, &p1))
+                continue;
+            PEGeom channel = ApThermal_GapChannel(p1, p2, h, h, H, H);
+            if (KyvexPE_FirstVtx(channel))
+                shape = ApThermal_SubtractCut(shape, channel);
+            Poly_DeleteGeom(channel);
+        }
+        return shape;
+    };
+    std::mt19937 rng(1825);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    struct Row {
+        int32_t outer, inner, gap, count;
+        double angle;
+    };
+    // Gaps on the axes, across the corners, overlapping all round, and wider than the hole.
+    std::vector<Row> rows = {{1016000, 762000, 127000, 4, 45.0},   {1016000, 762000, 127000, 4, 0.0},
+                             {8000, 6000, 9, 360, 45.0},           {1000, 750, 9, 306, 45.0},
+                             {1016000, 762000, 800000, 3, 10.0},   {50800000, 38100000, 25400, 180, 45.0},
+                             {1016000, 762000, 20000, 7, 33.33},   {2000, 1990, 4, 90, 0.0}};
+    for (int n = 0; n < 60; ++n)
+        rows.push_back({20 + pick(2000000), 0, 0, 1 + pick(pick(4) == 0 ? 60 : 12), (pick(72000) - 36000) / 100.0});
+    for (size_t n = 8; n < rows.size(); ++n) {
+        rows[n].inner = 1 + pick(rows[n].outer - 1);
+        rows[n].gap = 2 + pick(std::max(1, rows[n].inner / (pick(3) == 0 ? 1 : 8)));
+    }
+    for (const Row& r : rows) {
+        ApThermalSquare ap(r.outer, r.inner, r.angle, r.count, r.gap, 1);
+        PEGeom want = oneByOne(r.outer / 2, r.inner / 2, r.gap / 2, ap.GetSpokeAngle(), r.count);
+        PEGeom got = ap.GetGeometry();
+        const std::string row = std::to_string(r.outer) + " " + std::to_string(r.inner) + " " +
+                                std::to_string(r.gap) + " " + std::to_string(r.count) + " " + std::to_string(r.angle);
+        ASSERT_EQ(got == nullptr, want == nullptr) << row;
+        if (want) {
+            PEGeom diff = Poly_Xor(got, want);
+            EXPECT_EQ(diff, nullptr) << row;
+            Poly_DeleteGeom(diff);
+            cs_POINTREC lo1, hi1, lo2, hi2;
+            KyvexPE_GetBounds(got, &lo1, &hi1);
+            KyvexPE_GetBounds(want, &lo2, &hi2);
+            EXPECT_TRUE(lo1.x == lo2.x && lo1.y == lo2.y && hi1.x == hi2.x && hi1.y == hi2.y) << row;
+        }
+        Poly_DeleteGeom(want);
+    }
+}
+
 TEST_F(ApThermalTest, SquareRoundThermalIsASquareWithARoundHoleCutThroughTheCorners)
 {
     ApThermalSqRnd a;
