@@ -42,18 +42,23 @@ PEGeom cutStraightBars(PEGeom shape, int32_t H, int32_t g, double first, int32_t
 
 // A gap cut square to the sides it crosses: the channel between the crossings of its two edges
 // with the inner square; null for a gap wider than the inner square, which has no crossings.
-PEGeom squareGapChannel(int32_t h, int32_t H, int32_t g, double angle)
+bool squareGapCrossings(int32_t h, int32_t g, double angle, GeomPoint* p1, GeomPoint* p2)
 {
     double radians = angle * M_PI / 180.0;
     double c = std::cos(radians);
     double s = std::sin(radians);
     GeomPoint end = {Geom_Trunc(2.0 * h * c), Geom_Trunc(2.0 * h * s)};
     GeomPoint left = {-Geom_Trunc(g * s), Geom_Trunc(g * c)};
+    return ApThermal_FirstBoxCrossing(left, GeomPoint{end.x + left.x, end.y + left.y}, h, h, p2) &&
+           ApThermal_FirstBoxCrossing(GeomPoint{-left.x, -left.y}, GeomPoint{end.x - left.x, end.y - left.y}, h, h,
+                                      p1);
+}
+
+PEGeom squareGapChannel(int32_t h, int32_t H, int32_t g, double angle)
+{
     GeomPoint p1;
     GeomPoint p2;
-    if (!ApThermal_FirstBoxCrossing(left, GeomPoint{end.x + left.x, end.y + left.y}, h, h, &p2) ||
-        !ApThermal_FirstBoxCrossing(GeomPoint{-left.x, -left.y}, GeomPoint{end.x - left.x, end.y - left.y}, h, h,
-                                    &p1))
+    if (!squareGapCrossings(h, g, angle, &p1, &p2))
         return nullptr;
     PEGeom channel = ApThermal_GapChannel(p1, p2, h, h, H, H);
     if (!KyvexPE_FirstVtx(channel)) {
@@ -180,13 +185,18 @@ Aperture* newPlainSquare(int32_t side)
 
 } // namespace
 
-PEGeom ApThermal_GapChannel(GeomPoint p1, GeomPoint p2, int32_t hx, int32_t hy, int32_t HX, int32_t HY)
+namespace {
+
+// The outline of the gap channel ApThermal_GapChannel makes, into pts; false where the crossings
+// make none.
+bool gapChannelPoints(GeomPoint p1, GeomPoint p2, int32_t hx, int32_t hy, int32_t HX, int32_t HY,
+                      std::vector<GeomPoint>& pts)
 {
     const int32_t x1 = p1.x;
     const int32_t y1 = p1.y;
     const int32_t x2 = p2.x;
     const int32_t y2 = p2.y;
-    std::vector<GeomPoint> pts = {p1, p2};
+    pts.assign({p1, p2});
     auto add = [&pts](int32_t x, int32_t y) { pts.push_back(GeomPoint{x, y}); };
     if (x1 == x2 && x2 > 0) { // right side
         y2 == hy ? (add(x2, HY), add(HX, HY)) : add(HX, y2);
@@ -209,8 +219,18 @@ PEGeom ApThermal_GapChannel(GeomPoint p1, GeomPoint p2, int32_t hx, int32_t hy, 
     } else if (y1 == -hy && x2 == hx) { // lower right corner
         add(HX, y2), add(HX, -HY), add(x1, -HY);
     } else {
-        return KyvexPE_NewPEPoly();
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+PEGeom ApThermal_GapChannel(GeomPoint p1, GeomPoint p2, int32_t hx, int32_t hy, int32_t HX, int32_t HY)
+{
+    std::vector<GeomPoint> pts;
+    if (!gapChannelPoints(p1, p2, hx, hy, HX, HY, pts))
+        return KyvexPE_NewPEPoly();
     return Ap_GeomFromPoints(pts.data(), static_cast<int>(pts.size()) - 1);
 }
 
@@ -246,6 +266,49 @@ void ApThermal_RectCorners(int32_t hx, int32_t hy, double rotation, GeomPoint* c
     corners[4] = corners[0];
 }
 
+namespace {
+
+// The box of the square of half side H turned by the rotation, as the engine's bounds of what the
+// cuts leave of it: kept[i] tells that corner i (clockwise from the upper right) comes through
+// the cuts as it was, sideKept(i) that some point of side i (from corner i to the next) does.
+// Each side of the box is the farthest corner when that corner is kept; on a square the rotation
+// keeps upright, the farthest side when a point of it is kept. False where neither holds.
+template <class SideKept>
+bool keptSquareBox(int32_t H, double rotation, const bool kept[4], SideKept sideKept, Box* box)
+{
+    const double corner[4][2] = {{1.0 * H, 1.0 * H}, {1.0 * H, -1.0 * H}, {-1.0 * H, -1.0 * H}, {-1.0 * H, 1.0 * H}};
+    GeomPoint turned[4];
+    bool square = true; // the rotation keeps the sides upright (none, or whole quarter turns)
+    for (int i = 0; i < 4; ++i) {
+        turned[i] = GeomPoint{Geom_Trunc(corner[i][0]), Geom_Trunc(corner[i][1])};
+        if (std::fabs(rotation) > kApAngleTolerance)
+            KyvexPE_RotatePoint(rotation, &turned[i].x, &turned[i].y);
+        square = square && std::abs(turned[i].x) == H && std::abs(turned[i].y) == H;
+    }
+    int32_t found[4] = {0, 0, 0, 0}; // xmin, ymax, xmax, ymin
+    for (int side = 0; side < 4; ++side) {
+        const int sign = side == 0 || side == 3 ? -1 : 1;
+        auto along = [&turned, side, sign](int i) { return sign * (side % 2 == 0 ? turned[i].x : turned[i].y); };
+        int32_t best = along(0);
+        for (int i = 1; i < 4; ++i)
+            best = std::max(best, along(i));
+        bool held = false;
+        for (int i = 0; i < 4 && !held; ++i) {
+            if (along(i) != best)
+                continue;
+            const int next = (i + 1) % 4;
+            held = kept[i] || (square && along(next) == best && sideKept(i));
+        }
+        if (!held)
+            return false;
+        found[side] = sign * best;
+    }
+    *box = Box{found[0], found[1], found[2], found[3]};
+    return true;
+}
+
+} // namespace
+
 bool ApThermal_StraightCutSquareBox(int32_t H, int32_t hole, int32_t g, double first, int32_t count, double rotation,
                                     Box* box)
 {
@@ -275,44 +338,79 @@ bool ApThermal_StraightCutSquareBox(int32_t H, int32_t hole, int32_t g, double f
             turns.push_back(std::sin(radians));
         }
     }
-    // Corners clockwise from the upper right, each side from its corner to the next; then each
-    // corner as the geometry's rotation leaves it.
+    // Corners clockwise from the upper right, each side from its corner to the next.
     const double corner[4][2] = {{1.0 * H, 1.0 * H}, {1.0 * H, -1.0 * H}, {-1.0 * H, -1.0 * H}, {-1.0 * H, 1.0 * H}};
-    GeomPoint turned[4];
-    bool square = true; // the rotation keeps the sides upright (none, or whole quarter turns)
-    for (int i = 0; i < 4; ++i) {
-        turned[i] = GeomPoint{Geom_Trunc(corner[i][0]), Geom_Trunc(corner[i][1])};
-        if (std::fabs(rotation) > kApAngleTolerance)
-            KyvexPE_RotatePoint(rotation, &turned[i].x, &turned[i].y);
-        square = square && std::abs(turned[i].x) == H && std::abs(turned[i].y) == H;
-    }
     const double length = 2.0 * H;
     bool kept[4];
     for (int i = 0; i < 4; ++i)
         kept[i] = sideKeepsPoint(corner[i], corner[(i + 1) % 4], turns, length, g, margin, true);
-    // Each side of the box is the farthest corner when that corner is kept; on an upright square
-    // the farthest side, when some point of it is kept.
-    int32_t found[4] = {0, 0, 0, 0}; // xmin, ymax, xmax, ymin
-    for (int side = 0; side < 4; ++side) {
-        const int sign = side == 0 || side == 3 ? -1 : 1;
-        auto along = [&turned, side, sign](int i) { return sign * (side % 2 == 0 ? turned[i].x : turned[i].y); };
-        int32_t best = along(0);
-        for (int i = 1; i < 4; ++i)
-            best = std::max(best, along(i));
-        bool held = false;
-        for (int i = 0; i < 4 && !held; ++i) {
-            if (along(i) != best)
+    return keptSquareBox(H, rotation, kept, [&](int i) {
+        return sideKeepsPoint(corner[i], corner[(i + 1) % 4], turns, length, g, margin, false);
+    }, box);
+}
+
+bool ApThermal_GapChannelSquareBox(int32_t H, int32_t hole, int32_t g, double first, int32_t count, double rotation,
+                                   Box* box)
+{
+    // The ring and the channels are straight, on the grid, and the channels run square to the
+    // sides across the whole width of the ring (their one slanted edge lies in the hole): every
+    // corner they reach on the outline is a grid point, and what is left of the ring against a
+    // side is whole strips of its width. No rounding margin is needed.
+    if (H < 16 || H > kGeomLimit / 2 || hole >= H || !std::isfinite(first) || !std::isfinite(rotation))
+        return false;
+    // The stretches each channel takes of each outer side: side 0 is x = H, then clockwise; the
+    // coordinate along a side is y on the upright ones, x on the others.
+    std::vector<std::pair<int32_t, int32_t>> covered[4];
+    if (g > 0 && hole >= 1) {
+        const double step = ApThermal_Step(count);
+        std::vector<GeomPoint> pts;
+        for (int32_t k = 0; k < clampedCount(count); ++k) {
+            GeomPoint p1;
+            GeomPoint p2;
+            if (!squareGapCrossings(hole, g, first + k * step, &p1, &p2) ||
+                !gapChannelPoints(p1, p2, hole, hole, H, H, pts))
                 continue;
-            const int next = (i + 1) % 4;
-            held = kept[i] || (square && along(next) == best &&
-                               sideKeepsPoint(corner[i], corner[next], turns, length, g, margin, false));
+            for (int side = 0; side < 4; ++side) {
+                const int32_t at = side == 0 || side == 3 ? H : -H;
+                int32_t lo = INT32_MAX;
+                int32_t hi = INT32_MIN;
+                for (const GeomPoint& p : pts) {
+                    if ((side % 2 == 0 ? p.x : p.y) != at)
+                        continue;
+                    const int32_t along = side % 2 == 0 ? p.y : p.x;
+                    lo = std::min(lo, along);
+                    hi = std::max(hi, along);
+                }
+                if (lo <= hi)
+                    covered[side].emplace_back(lo, hi);
+            }
         }
-        if (!held)
-            return false;
-        found[side] = sign * best;
     }
-    *box = Box{found[0], found[1], found[2], found[3]};
-    return true;
+    auto takes = [&covered](int side, int32_t along) {
+        for (const auto& [lo, hi] : covered[side])
+            if (lo <= along && along <= hi)
+                return true;
+        return false;
+    };
+    // A corner is kept when no channel reaches it along either of its sides.
+    const int32_t corner[4][2] = {{H, H}, {H, -H}, {-H, -H}, {-H, H}};
+    bool kept[4];
+    for (int i = 0; i < 4; ++i) {
+        const int before = (i + 3) % 4;
+        kept[i] = !takes(i, i % 2 == 0 ? corner[i][1] : corner[i][0]) &&
+                  !takes(before, before % 2 == 0 ? corner[i][1] : corner[i][0]);
+    }
+    // A side is kept where the channels leave a stretch of it of some length.
+    return keptSquareBox(H, rotation, kept, [&covered, H](int side) {
+        std::sort(covered[side].begin(), covered[side].end());
+        int32_t reached = -H;
+        for (const auto& [lo, hi] : covered[side]) {
+            if (lo > reached)
+                return true;
+            reached = std::max(reached, hi);
+        }
+        return reached < H;
+    }, box);
 }
 
 PEGeom ApThermalRound::NewOuterGeometryAt(int32_t x, int32_t y) const
@@ -350,9 +448,11 @@ PEGeom ApThermalSquare::GetGeometry() const
 Box ApThermalSquare::GetExtents() const
 {
     Box box;
-    if (extents.xmin > extents.xmax && !geometry && spokeStyle == 0 &&
-        ApThermal_StraightCutSquareBox(outerSize / 2, innerSize / 2, gapWidth / 2, GetSpokeAngle(), spokeCount,
-                                       rotation, &box))
+    if (extents.xmin > extents.xmax && !geometry &&
+        (spokeStyle == 0 ? ApThermal_StraightCutSquareBox(outerSize / 2, innerSize / 2, gapWidth / 2,
+                                                          GetSpokeAngle(), spokeCount, rotation, &box)
+                         : ApThermal_GapChannelSquareBox(outerSize / 2, innerSize / 2, gapWidth / 2, GetSpokeAngle(),
+                                                         spokeCount, rotation, &box)))
         extents = box;
     return Aperture::GetExtents();
 }

@@ -834,7 +834,21 @@ TEST_F(ApThermalTest, SquareAndRoundThermalBoxEdges)
         {{kApTypeThermalSqRnd, 715000000 - 1, 500000000, 100000000, 4, 45.0, 0.0, 1, dev}, true, "at the limit"},
         {{kApTypeThermalSqRnd, 700000000, 500000000, 100000000, 4, 45.0, 0.0, 1, dev}, true, "far sizes"},
         {{kApTypeThermalSquare, 1016000, 762000, 254000, 4, 45.0, 0.0, 0, dev}, true, "square, straight cuts"},
-        {{kApTypeThermalSquare, 1016000, 762000, 254000, 4, 45.0, 0.0, 1, dev}, false, "square, channels"},
+        // The square thermal's gap channels run square to the sides on the grid: the middles of
+        // the sides when they cut the corners, the corners when they cut the middles; none when
+        // they take all four sides, or the corners of a turned square.
+        {{kApTypeThermalSquare, 1016000, 762000, 254000, 4, 45.0, 0.0, 1, dev}, true, "square, channels"},
+        {{kApTypeThermalSquare, 1016000, 762000, 254000, 4, 45.0, 30.0, 1, dev}, false, "channels, turned"},
+        {{kApTypeThermalSquare, 1016000, 762000, 254000, 4, 0.0, 30.0, 1, dev}, true, "channels, corners kept"},
+        {{kApTypeThermalSquare, 1016000, 762000, 254000, 4, 45.0, 90.0, 1, dev}, true, "channels, quarter turn"},
+        {{kApTypeThermalSquare, 8000, 6000, 9, 360, 45.0, 0.0, 1, dev}, true, "360 channels between them"},
+        {{kApTypeThermalSquare, 8000, 6000, 9, 360, 45.0, -3.0, 1, dev}, false, "turned, corners taken"},
+        {{kApTypeThermalSquare, 8000, 6000, 200, 360, 45.0, 0.0, 1, dev}, false, "360 channels meet"},
+        {{kApTypeThermalSquare, 1016000, 762000, 700000, 8, 0.0, 0.0, 1, dev}, false, "sides all taken"},
+        {{kApTypeThermalSquare, 1016000, 762000, 700000, 4, 0.0, 0.0, 1, dev}, true, "corners left"},
+        {{kApTypeThermalSquare, 1016000, 762000, 2, 4, 0.0, 0.0, 1, dev}, true, "channels of 2 units"},
+        {{kApTypeThermalSquare, 1016000, 1016000 - 2, 254000, 4, 45.0, 0.0, 1, dev}, true, "a ring of 1 unit"},
+        {{kApTypeThermalSquare, 30, 20, 4, 4, 0.0, 0.0, 1, dev}, false, "below 16 units a side"},
         // Round: the cuts of 20 mil take 14.4 degrees of the 80 mil circle each side of their
         // middle; at 45 degrees the axis points are clear, at 10 and at 0 they are not.
         {{kApTypeThermalRound, 1016000, 762000, 254000, 4, 45.0, 0.0, 1, dev}, true, "round, cuts between"},
@@ -983,10 +997,9 @@ TEST_F(ApThermalTest, ThermalsCutAwayWholeEdges)
                           sameBox(box, Box{0, 0, 0, 0});
         EXPECT_EQ(zero, q.settled) << q.H << " " << q.g << ": " << boxText(box);
     }
-    // The square thermal's channels (spoke style 1) are cut by the engine.
+    // Gap channels (spoke style 1) wider than the hole make no cut: the square's own box, without
+    // the engine.
     const ThermalCase channels = {kApTypeThermalSquare, 2 * R, R, 2 * (R + 6), 4, 0.0, 0.0, 1, dev};
-    Owned t(newThermal(channels));
-    t.ap->GetExtents();
-    EXPECT_NE(t.ap->geometry, nullptr);
+    EXPECT_TRUE(expectEnginesBox(channels));
 }
 } // namespace

@@ -76,3 +76,10 @@ void ApThermal_RectCorners(int32_t hx, int32_t hy, double rotation, GeomPoint* c
 // it was: the engine's bounds are the answer there.
 bool ApThermal_StraightCutSquareBox(int32_t H, int32_t hole, int32_t g, double first, int32_t count, double rotation,
                                     Box* box);
+// The box of the square thermal of half side H with a square hole of half side hole, less the
+// gap channels of half width g square to the sides at first + k x 360 / count degrees, the whole
+// turned by the rotation: as the engine's bounds of that geometry would be, worked out from the
+// corners and sides the channels leave. False (box untouched) where a corner or side that decides
+// the box is cut: the engine's bounds are the answer there.
+bool ApThermal_GapChannelSquareBox(int32_t H, int32_t hole, int32_t g, double first, int32_t count, double rotation,
+                                   Box* box);
