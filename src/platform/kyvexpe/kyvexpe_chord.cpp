@@ -235,12 +235,14 @@ bool segMeetsBox(const Seg& s, const Box64& b)
 
 // A point two segments share lies in both outlines' boxes: only the segments that reach the
 // boxes' overlap are paired.
-bool outlinesApart(const std::vector<Seg>& a, const std::vector<Seg>& b)
+// near: room for the segments of b that reach the overlap, kept by the caller (a union's
+// clusters try thousands of pairs, and a list made for each cost an allocation each).
+bool outlinesApart(const std::vector<Seg>& a, const std::vector<Seg>& b, std::vector<const Seg*>& near)
 {
     const Box64 ba = segsBox(a), bb = segsBox(b);
     const Box64 both{std::max(ba.x0, bb.x0), std::max(ba.y0, bb.y0), std::min(ba.x1, bb.x1), std::min(ba.y1, bb.y1)};
     if (both.x0 <= both.x1 && both.y0 <= both.y1) {
-        std::vector<const Seg*> near;
+        near.clear();
         for (const Seg& sb : b)
             if (segMeetsBox(sb, both))
                 near.push_back(&sb);
@@ -536,7 +538,7 @@ bool sourcesApart(BoolCtx& ctx, const Shape& a, const Shape& b)
         return circleApartFromOutline(ca, ra, sb);
     if (circleB)
         return circleApartFromOutline(cb, rb, sa);
-    return !sa.empty() && !sb.empty() && outlinesApart(sa, sb);
+    return !sa.empty() && !sb.empty() && outlinesApart(sa, sb, ctx.nearSegs);
 }
 
 } // namespace kpe

@@ -247,6 +247,7 @@ struct BoolCtx {
     ArcBook book;
     ClipperLib::Clipper clipper; // reused: Clear() keeps its buffers
     std::vector<Seg> scratchA, scratchB;
+    std::vector<const Seg*> nearSegs; // the pair test's room (sourcesApart)
     std::vector<ArcRecipe> recipes; // of the arcs of the chain being cut
     std::vector<CPt> chordPoints;   // one arc's inner chord points, on their way to the book
     RestoreScratch restoreRoom;
