@@ -877,6 +877,33 @@ TEST_F(ApThermalTest, SquareAndRoundThermalBoxEdges)
     }
 }
 
+// Square thermals of one to four gap channels, wide and narrow, at any spoke angle: few channels
+// take one side and not the one across from it, or one corner and not the others, so each side
+// and corner of the box must be told from its own channels. Upright, a quarter turn, and turned.
+TEST_F(ApThermalTest, SquareThermalsOfFewGapChannelsHaveTheEnginesBoxes)
+{
+    std::mt19937 rng(1826);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    const double turns[4] = {0.0, 90.0, 30.0, -3.0};
+    int settled = 0;
+    for (int n = 0; n < 240; ++n) {
+        ThermalCase c{};
+        c.type = kApTypeThermalSquare;
+        c.outer = 1016000;
+        c.inner = 100000 + pick(900000);
+        c.gap = 2 + pick(c.inner + c.inner / 4);
+        c.count = 1 + pick(4);
+        c.angle = pick(2) == 0 ? 45.0 * pick(8) : pick(36000) / 100.0;
+        c.rotation = turns[pick(4)];
+        c.style = 1;
+        c.deviation = KyvexPE_GetDeviation();
+        settled += expectEnginesBox(c);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(settled, 60);
+}
+
 // Whether the thermal's sizes tell that its cuts leave nothing: the bars' reach from the centre
 // (the outer circle, the square's corners) covered, on a circle of more than a few chords.
 bool cutAwayBySizes(const ThermalCase& c)
