@@ -40,8 +40,8 @@ PEGeom cutStraightBars(PEGeom shape, int32_t H, int32_t g, double first, int32_t
     return shape;
 }
 
-// A gap cut square to the sides it crosses: the channel between the crossings of its two edges
-// with the inner square; null for a gap wider than the inner square, which has no crossings.
+// Where the two edges of a gap at the angle cross the inner square (p1 right of the gap's middle
+// line, p2 left of it); false for a gap wider than the inner square, which has no crossings.
 bool squareGapCrossings(int32_t h, int32_t g, double angle, GeomPoint* p1, GeomPoint* p2)
 {
     double radians = angle * M_PI / 180.0;
@@ -54,6 +54,8 @@ bool squareGapCrossings(int32_t h, int32_t g, double angle, GeomPoint* p1, GeomP
                                       p1);
 }
 
+// A gap cut square to the sides it crosses: the channel between those crossings; null where
+// there are none.
 PEGeom squareGapChannel(int32_t h, int32_t H, int32_t g, double angle)
 {
     GeomPoint p1;
