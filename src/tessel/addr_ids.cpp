@@ -75,11 +75,11 @@ namespace {
 SemMemberIndex& memberIndex(ReaderSession& s) {
     SemMemberIndex& ix = s.members;
     const SemSchemaTables& t = *s.tables;
-    bool same = ix.tables == s.tables && ix.formTypeCount == t.formTypeCount && ix.valueTypeCount == t.valueTypeCount;
+    bool same = ix.tables == s.tablesGeneration && ix.formTypeCount == t.formTypeCount && ix.valueTypeCount == t.valueTypeCount;
     for (int k = 0; k < 4; ++k) same = same && ix.attributeCount[k] == t.attributeCount[k];
     if (same) return ix;
     ix = SemMemberIndex{};
-    ix.tables = s.tables;
+    ix.tables = s.tablesGeneration;
     ix.formTypeCount = t.formTypeCount;
     ix.valueTypeCount = t.valueTypeCount;
     for (int k = 0; k < 4; ++k) ix.attributeCount[k] = t.attributeCount[k];

@@ -3,7 +3,9 @@
 // design has none, and a repeated question from its memo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -563,11 +565,55 @@ TEST(TesselAddressFind, MembersByNameAgreeWithASearchInEveryQueryAndForOtherTabl
         EXPECT_EQ(Addr_AttributeOfNamed(found, "NET", "SIGNALREF").id, signal.id);
     }
     ReaderSession changed = s;
-    changed.tables = &other;
+    Sem_SetTables(changed, &other);
     AddrQuery q(changed);
     const AddrAttrId moved = Addr_AttributeOfNamed(q, "NET", "SIGNALREF");
     const AddrAttrId want = searchedMember(changed, net, "SIGNALREF");
     EXPECT_FALSE(moved.kind == signal.kind && moved.id == signal.id);
     EXPECT_EQ(moved.kind, want.kind);
     EXPECT_EQ(moved.id, want.id);
+}
+
+// Tables freed and others of the same sizes made at the same address: the session given them
+// answers names and members from the new tables, not from the indexes made over the old ones.
+TEST(TesselAddressFind, TablesMadeAgainAtTheSameAddressAreIndexedAnew) {
+    TesselPool pool;
+    ReaderSession s = Sem_GetSession();
+    const SemSchemaTables& schema = *s.tables;
+    int32_t net = -1, joins = -1;
+    ASSERT_EQ(DMLformTypeCode(s, "NET", &net), 0);
+    ASSERT_EQ(DMLformTypeCode(s, "NETJOINS", &joins), 0);
+    const AddrAttrId signal = searchedMember(s, net, "SIGNALREF");
+    ASSERT_NE(signal.kind, 0);
+    // The other tables: the identifiers in reverse order, and NET's signal reference naming NETJOINS.
+    std::vector<const char*> reversed(schema.identifiers, schema.identifiers + schema.identifierCount);
+    std::reverse(reversed.begin(), reversed.end());
+    std::vector<SemAttrDesc> rows(schema.attributes[signal.kind - 1],
+                                  schema.attributes[signal.kind - 1] + schema.attributeCount[signal.kind - 1]);
+    rows[static_cast<size_t>(signal.id)].reference = joins;
+    SemSchemaTables other = schema;
+    other.identifiers = reversed.data();
+    other.attributes[signal.kind - 1] = rows.data();
+    const char* word = schema.identifiers[0];
+    std::optional<SemSchemaTables> storage;
+    const auto answers = [&](const char* what) {
+        Sem_SetTables(s, &*storage);
+        int32_t want = -1, code = -1;
+        for (int32_t row = s.tables->identifierCount; row-- > 0;)
+            if (strcmp(s.tables->identifiers[row], word) == 0) want = SEM_IDENT + row;
+        EXPECT_EQ(DMLidentCode(s, word, &code), 0) << what;
+        EXPECT_EQ(code, want) << what;
+        AddrQuery q(s);
+        const AddrAttrId got = Addr_AttributeOfNamed(q, "NET", "SIGNALREF"), searched = searchedMember(s, net, "SIGNALREF");
+        EXPECT_EQ(got.kind, searched.kind) << what;
+        EXPECT_EQ(got.id, searched.id) << what;
+    };
+    storage.emplace(schema);
+    answers("the schema's tables");
+    const SemSchemaTables* first = &*storage;
+    storage.reset();
+    storage.emplace(other);
+    ASSERT_EQ(&*storage, first);
+    answers("other tables at the same address");
+    EXPECT_NE(s.names.identifiers.at(word), 0) << "the index is the new tables'";
 }
