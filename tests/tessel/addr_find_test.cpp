@@ -617,3 +617,60 @@ TEST(TesselAddressFind, TablesMadeAgainAtTheSameAddressAreIndexedAnew) {
     answers("other tables at the same address");
     EXPECT_NE(s.names.identifiers.at(word), 0) << "the index is the new tables'";
 }
+
+// Components taken from the front, the middle and the end of the design's list (deleted where they
+// lie): the list keeps the order of the rest, and after each delete every form's position and each
+// component's search by name, through the query's indexes, are a plain walk's; a component taken
+// out is no longer found.
+TEST(TesselAddressFind, IndexesFollowDeletesFromFrontMiddleAndEnd) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    std::vector<FdsValue> names;
+    for (int i = 0; i < 100; ++i) {
+        FdsValue made = 0, name = 0;
+        ASSERT_EQ(FDSformCreateChild(d, FDS_LAST, FDS_NOKEY, "COMPONENT", &made), 0);
+        ASSERT_EQ(FDSidentAdd(made, FDS_LAST, ("D" + std::to_string(i)).c_str(), &name), 0);
+        names.push_back(name);
+    }
+    int32_t n = 0;
+    const FdsValue* list = FDSformEntityPtr(d, &n);
+    std::vector<FdsValue> model(list, list + n), gone;
+    const int32_t fixed = Sem_GetSession().tables->formTypes[Tessel_TypeCode("DESIGN") - SEM_FORM_TYPE].count[0];
+    const auto firstComponent = [&] {
+        for (size_t i = static_cast<size_t>(fixed); i < model.size(); ++i)
+            if (FdsKindOf(model[i]) == FDS_FORM && strcmp(FDSformGetKeywordPtr(model[i]), "COMPONENT") == 0) return i;
+        return model.size();
+    };
+    for (const char* where : {"front", "middle", "end", "front", "middle", "end"}) {
+        const size_t at = where[0] == 'f' ? firstComponent() : where[0] == 'm' ? model.size() - 50 : model.size() - 1;
+        ASSERT_LT(at, model.size());
+        gone.push_back(model[at]);
+        ASSERT_EQ(FDSformDeleteEntities(d, static_cast<uint16_t>(at), 1), 0) << where;
+        model.erase(model.begin() + static_cast<ptrdiff_t>(at));
+        list = FDSformEntityPtr(d, &n);
+        ASSERT_TRUE(std::equal(list, list + n, model.begin(), model.end())) << where;
+        for (size_t i = 0; i < model.size(); ++i) {
+            if (FdsKindOf(model[i]) == FDS_FORM) {
+                ASSERT_EQ(Addr_PositionInOwner(q, d, model[i]), i) << where;
+            }
+        }
+        for (const FdsValue form : gone) EXPECT_EQ(Addr_PositionInOwner(q, d, form), FDS_LAST) << where;
+        for (const FdsValue name : names) {
+            FdsValue found = 0, expected = 0;
+            uint16_t got = 0, want = 0;
+            for (size_t i = static_cast<size_t>(fixed); i < model.size() && !expected; ++i)
+                if (FdsKindOf(model[i]) == FDS_FORM && strcmp(FDSformGetKeywordPtr(model[i]), "COMPONENT") == 0 &&
+                    FDSformGetEntity(model[i], 0) == name) {
+                    expected = model[i];
+                    want = static_cast<uint16_t>(i);
+                }
+            Addr_FindByName(q, ADDR_T_DESIGN, ADDR_T_COMPONENT, d, name, &found, &got);
+            ASSERT_EQ(found, expected) << where << " " << FDSstringGetPtrValue(name);
+            if (expected) {
+                EXPECT_EQ(got, want) << where;
+            }
+        }
+    }
+    EXPECT_TRUE(Tessel_Messages().empty());
+}
