@@ -136,25 +136,10 @@ int setEntities(FdsKeyEntry& e, FdsForm& f, const std::vector<FdsValue>& values)
     return setEntities(e, f, values.data(), static_cast<int32_t>(values.size()));
 }
 
-// Makes room for n values at a position of a non-empty list and puts them there: in the room its
-// block has, else where it lies when its block ends the key's store, so that adding to the newest
-// form one value at a time stays linear; any other list moves once to a new block, copied straight
-// from where it lay, with room to grow again there when it is long.
-int insertEntities(FdsKeyEntry& e, FdsForm& f, int32_t at, const FdsValue* values, int32_t n) {
-    const int32_t count = Fds_CountOf(f), spare = count >= 2 ? spareOf(f) : 0;
-    const size_t tail = static_cast<size_t>(count - at) * sizeof(FdsValue);
-    const bool inPlace = count >= 2 && n <= spare;
-    const bool atTop = count >= 2 && static_cast<size_t>(f.entities) + static_cast<size_t>(count + spare) == e.store.size();
-    if (inPlace || atTop) {
-        if (!inPlace) e.store.resize(e.store.size() + static_cast<size_t>(n - spare), 0);
-        FdsValue* list = &e.store[f.entities];
-        memmove(list + at + n, list + at, tail);
-        memcpy(list + at, values, static_cast<size_t>(n) * sizeof(FdsValue));
-        setCount(f, count + n);
-        setSpare(f, inPlace ? spare - n : 0);
-        return 0;
-    }
-    const int32_t need = count + n;
+// Moves a non-empty list to a new block with n values put in at a position, copied straight from
+// where it lay, with room to grow again there when it is long.
+[[gnu::noinline]] int moveEntities(FdsKeyEntry& e, FdsForm& f, int32_t at, const FdsValue* values, int32_t n) {
+    const int32_t count = Fds_CountOf(f), need = count + n;
     const int32_t room = need < kRoomFrom ? 0 : std::min({need / 2, kSpareMax, FDS_MAX_ENTITIES - need});
     const int32_t block = getElist(e, need + room);
     if (block < 0) return FDS_ENOMEM;
@@ -163,11 +148,31 @@ int insertEntities(FdsKeyEntry& e, FdsForm& f, int32_t at, const FdsValue* value
     const FdsValue* old = count == 1 ? &f.entities : &e.store[f.entities];
     memcpy(list, old, static_cast<size_t>(at) * sizeof(FdsValue));
     memcpy(list + at, values, static_cast<size_t>(n) * sizeof(FdsValue));
-    memcpy(list + at + n, old + at, tail);
-    if (count >= 2) freeElist(e, static_cast<int32_t>(f.entities), count + spare);
+    memcpy(list + at + n, old + at, static_cast<size_t>(count - at) * sizeof(FdsValue));
+    if (count >= 2) freeElist(e, static_cast<int32_t>(f.entities), blockWords(f));
     f.entities = static_cast<uint32_t>(block);
     setCount(f, need);
     setSpare(f, room);
+    return 0;
+}
+
+// Makes room for n values at a position of a non-empty list and puts them there: in the room its
+// block has, else where it lies when its block ends the key's store, so that adding to the newest
+// form one value at a time stays linear; any other list moves.
+int insertEntities(FdsKeyEntry& e, FdsForm& f, int32_t at, const FdsValue* values, int32_t n) {
+    const int32_t count = Fds_CountOf(f);
+    if (count < 2) return moveEntities(e, f, at, values, n);
+    const int32_t spare = spareOf(f);
+    if (n > spare) {
+        if (static_cast<size_t>(f.entities) + static_cast<size_t>(count + spare) != e.store.size())
+            return moveEntities(e, f, at, values, n);
+        e.store.resize(e.store.size() + static_cast<size_t>(n - spare), 0);
+    }
+    FdsValue* list = &e.store[f.entities];
+    memmove(list + at + n, list + at, static_cast<size_t>(count - at) * sizeof(FdsValue));
+    memcpy(list + at, values, static_cast<size_t>(n) * sizeof(FdsValue));
+    setCount(f, count + n);
+    if (spare) setSpare(f, n > spare ? 0 : spare - n);
     return 0;
 }
 
