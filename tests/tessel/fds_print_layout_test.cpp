@@ -488,3 +488,25 @@ TEST(TesselPrinterLimits, BytesAboveAsciiAreNoLettersToTheLaidOutPrinter) {
         break;
     }
 }
+
+// A string is written in its printer's usual escapes whenever they fit the reader's limit, wherever
+// the string stands in the text; DEL and the bytes above ASCII are escaped by the laid-out printer
+// in either style (they are no printable ASCII), and written as they are by the plain one.
+TEST(TesselPrinterLimits, UsualEscapesWhereverTheStringStands) {
+    TesselPool pool;
+    FdsValue v = 0;
+    const FdsValue f = formOf("S");
+    ASSERT_EQ(FDSstringAdd(f, FDS_LAST, std::string(5000, 'b').c_str(), &v), 0);
+    ASSERT_EQ(FDSstringAdd(f, FDS_LAST, (std::string(7996, 'a') + "\t").c_str(), &v), 0);
+    const std::string plain = Tessel_Printed(f);
+    EXPECT_NE(plain.find(std::string(20, 'a') + "\\t\")"), std::string::npos) << "the tab as \\t, 7,998 characters";
+    EXPECT_EQ(laidOut(f, FdsPrintOptions{}).find(std::string(20, 'a') + "\\t\")"), plain.find(std::string(20, 'a') + "\\t\")") + 1);
+    const FdsValue del = formOf("D");
+    ASSERT_EQ(FDSstringAdd(del, FDS_LAST, "a\x7F\xE9z", &v), 0);
+    EXPECT_EQ(Tessel_Printed(del), "(D \"a\\0177\xE9z\")\n");
+    EXPECT_EQ(laidOut(del, FdsPrintOptions{}), "\n(D \"a\\0177\\0351z\")\n\n");
+    FdsPrintOptions percent;
+    percent.percentEscapes = true;
+    EXPECT_EQ(laidOut(del, percent), "\n(D \"a%127 233%z\")\n\n");
+    expectWrittenOrRefused(del, "DEL", std::vector<bool>(5, true));
+}

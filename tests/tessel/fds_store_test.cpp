@@ -619,11 +619,19 @@ TEST(TesselStore, DeletesCloseUpInPlaceAndKeepOrder) {
     EXPECT_EQ(blockOf(pool.pool(), a), block);
     EXPECT_EQ(store.size(), words);
     // Down to one value: more than half the block room gives the rest back, then the list leaves it.
+    // Down to 19, the block of 40 is more than half room: its last 21 words take a list of 21.
     while (model.size() > 1) {
         ASSERT_EQ(FDSformDeleteEntities(a, 1, 1), 0);
         model.erase(model.begin() + 1);
         ASSERT_EQ(FDSformGetCount(a), static_cast<int32_t>(model.size()));
         for (uint16_t i = 0; i < model.size(); ++i) ASSERT_EQ(FDSformGetEntity(a, i), model[i]) << model.size();
+        if (model.size() == 19) {
+            const FdsValue tail = form("A");
+            ASSERT_EQ(FDSformAddEntities(tail, FDS_LAST, 21, std::vector<FdsValue>(21, model[0]).data()), 0);
+            EXPECT_EQ(blockOf(pool.pool(), tail), block + 19);
+            EXPECT_EQ(store.size(), words) << "the room given back is taken again";
+            ASSERT_EQ(FDSformKill(tail, 0, 0), 0);
+        }
     }
     EXPECT_EQ(pool.pool()->keys[FdsFormKey(a)].forms[FdsFormIndex(a)].entities, model[0]);
     // Every word a gave up is free again: a list of 38 takes them without growing the store.
@@ -631,4 +639,52 @@ TEST(TesselStore, DeletesCloseUpInPlaceAndKeepOrder) {
     ASSERT_EQ(FDSformAddEntities(c, FDS_LAST, 38, std::vector<FdsValue>(38, model[0]).data()), 0);
     EXPECT_EQ(store.size(), words);
     EXPECT_EQ(FDSformGetEntity(b, 1), intValue(101));
+}
+
+// A list at the end of its key's store: deletes shrink the store with it, and adds grow it again
+// where it lies, its room used first; the store always ends with the list.
+TEST(TesselStore, AListEndingTheStoreShrinksAndGrowsItInPlace) {
+    TesselPool pool;
+    const FdsValue a = form("A"), b = form("A");
+    std::vector<FdsValue> model;
+    for (int i = 0; i < 20; ++i) model.push_back(intValue(i));
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 20, model.data()), 0);
+    ASSERT_EQ(FDSformAddEntities(b, FDS_LAST, 2, model.data()), 0);
+    const std::vector<uint32_t>& store = pool.pool()->keys[FdsFormKey(a)].store;
+    const auto check = [&](const char* what) {
+        int32_t n = 0;
+        const FdsValue* got = FDSformEntityPtr(a, &n);
+        ASSERT_EQ(static_cast<size_t>(n), model.size()) << what;
+        EXPECT_TRUE(std::equal(got, got + n, model.begin())) << what;
+        EXPECT_LE(blockOf(pool.pool(), a) + model.size(), store.size()) << what << ": the list lies within the store";
+    };
+    // a moves past b with room for 10 more (21 and half as many again), and ends the store.
+    const FdsValue one = intValue(100);
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 1, &one), 0);
+    model.push_back(one);
+    const size_t block = blockOf(pool.pool(), a);
+    EXPECT_EQ(store.size(), block + 31);
+    check("moved with room");
+    // More than its room at once: the store grows by what the room lacks, and the list has none left.
+    std::vector<FdsValue> many;
+    for (int i = 0; i < 15; ++i) many.push_back(intValue(200 + i));
+    ASSERT_EQ(FDSformAddEntities(a, 3, 15, many.data()), 0);
+    model.insert(model.begin() + 3, many.begin(), many.end());
+    EXPECT_EQ(store.size(), block + 36);
+    check("grown past its room");
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 1, &one), 0);
+    model.push_back(one);
+    EXPECT_EQ(store.size(), block + 37);
+    check("grown at the end of the store");
+    // Deletes give the words back to the store at once.
+    ASSERT_EQ(FDSformDeleteEntities(a, 10, 4), 0);
+    model.erase(model.begin() + 10, model.begin() + 14);
+    EXPECT_EQ(store.size(), block + 33);
+    EXPECT_EQ(blockOf(pool.pool(), a), block);
+    check("shrunk");
+    ASSERT_EQ(FDSformAddEntities(a, 0, 1, &one), 0);
+    model.insert(model.begin(), one);
+    EXPECT_EQ(blockOf(pool.pool(), a), block);
+    EXPECT_EQ(store.size(), block + 34);
+    check("grown again where it lies");
 }
