@@ -5,7 +5,8 @@
 // of positions (linear in the forms added) against a walk of the list for each (quadratic); the
 // same with searches by name through the query's index of names, taking the forms added, against
 // the index made anew at each search as it was whenever the list had changed (quadratic). And
-// values added to a form one at a time, against a copy of its whole list for each (quadratic).
+// values added to a form one at a time, against a copy of its whole list for each (quadratic), and
+// to two forms of one key in turn.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -190,6 +191,26 @@ void valuesAddedOneAtATime(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+// Two forms of one key given the range's number of values each, one at a time and in turn: each
+// add goes to the list that does not end the key's store.
+void BM_TwoListsOfAKeyAddedInTurn(benchmark::State& state) {
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        FDSnew("turns");
+        FdsValue forms[2] = {0, 0};
+        for (FdsValue& f : forms) FDSformCreate(0, FDS_NOKEY, "LIST", &f);
+        for (int32_t i = 0; i < n; ++i)
+            for (const FdsValue f : forms) {
+                FdsValue v = 0;
+                FDSintCreate(i, &v);
+                FDSformAddEntities(f, FDS_LAST, 1, &v);
+            }
+        if (FDSformGetCount(forms[0]) != n || FDSformGetCount(forms[1]) != n) state.SkipWithError("values lost");
+        FDSkill(nullptr, "turns");
+    }
+    state.SetComplexityN(n);
+}
+
 void BM_ValuesAddedOneAtATime(benchmark::State& state) { valuesAddedOneAtATime<false>(state); }
 void BM_ValuesAddedCopyingTheList(benchmark::State& state) { valuesAddedOneAtATime<true>(state); }
 
@@ -206,4 +227,5 @@ BENCHMARK(BM_PositionsAddingBetweenLookupsByWalk)->RangeMultiplier(4)->Range(102
 BENCHMARK(BM_NamesAddingBetweenSearchesIndexed)->RangeMultiplier(4)->Range(1024, 16384)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_NamesAddingBetweenSearchesIndexMadeAnew)->RangeMultiplier(4)->Range(1024, 16384)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);
 BENCHMARK(BM_ValuesAddedOneAtATime)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_TwoListsOfAKeyAddedInTurn)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ValuesAddedCopyingTheList)->RangeMultiplier(4)->Range(1024, 16384)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNSquared);

@@ -75,11 +75,11 @@ namespace {
 SemMemberIndex& memberIndex(ReaderSession& s) {
     SemMemberIndex& ix = s.members;
     const SemSchemaTables& t = *s.tables;
-    bool same = ix.tables == s.tables && ix.formTypeCount == t.formTypeCount && ix.valueTypeCount == t.valueTypeCount;
+    bool same = ix.tables == s.tablesGeneration && ix.formTypeCount == t.formTypeCount && ix.valueTypeCount == t.valueTypeCount;
     for (int k = 0; k < 4; ++k) same = same && ix.attributeCount[k] == t.attributeCount[k];
     if (same) return ix;
     ix = SemMemberIndex{};
-    ix.tables = s.tables;
+    ix.tables = s.tablesGeneration;
     ix.formTypeCount = t.formTypeCount;
     ix.valueTypeCount = t.valueTypeCount;
     for (int k = 0; k < 4; ++k) ix.attributeCount[k] = t.attributeCount[k];
@@ -200,11 +200,10 @@ void indexNames(AddrQuery::NameIndex& ix, FdsValue container, uint16_t key, int3
     ix.filled = filled;
 }
 
-// Where a search by name of the container should start: at the first form of the kind and name,
-// or past the end when it holds none; -1 when the container is not indexed.
-int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue name) {
-    const int32_t count = FDSformGetCount(container);
-    if (count < kIndexedFrom || FdsKindOf(container) != FDS_FORM) return -1;
+// Where a search by name of an indexed container of this many entities should start: at the first
+// form of the kind and name, or past the end when it holds none. Kept out of line, so that the
+// searches of small containers (most of them: a component's pins) stay short.
+[[gnu::noinline]] int32_t indexedStartOf(AddrQuery& q, AddrType type, FdsValue container, FdsValue name, int32_t count) {
     const uint16_t key = Sem_FormTypeKey(q.session, Addr_TypeCode(q, type));
     AddrQuery::NameIndex& ix = q.nameIndex[(static_cast<uint64_t>(container) << 16) | key];
     // Unchanged since the last search: the usual case, kept short.
@@ -216,6 +215,13 @@ int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue n
     if (!name) return ix.unnamed.empty() ? count : ix.unnamed.front();
     const auto hit = ix.first.find(name);
     return hit == ix.first.end() ? count : hit->second;
+}
+
+// The start of a search by name of the container through its index; -1 when it is not indexed.
+inline int32_t indexedStart(AddrQuery& q, AddrType type, FdsValue container, FdsValue name) {
+    const int32_t count = FDSformGetCount(container);
+    if (count < kIndexedFrom || FdsKindOf(container) != FDS_FORM) return -1;
+    return indexedStartOf(q, type, container, name, count);
 }
 
 // Indexes the list's forms from a position up to its end, each at its first position; those of
@@ -259,8 +265,12 @@ uint16_t Addr_PositionInOwner(AddrQuery& q, FdsValue owner, FdsValue form) {
     return FDSformFindEntity(owner, form);
 }
 
-int Addr_FindByName(AddrQuery& q, AddrType containerType, AddrType type, FdsValue container, FdsValue name,
-                    FdsValue* object, uint16_t* position) {
+// The search of a small container (a pin by name in its component) is among the query's commonest
+// calls: its look-ups and the store's accessors are inlined here whatever budget the link-time
+// inliner has left (a change elsewhere in the library had left each a call of its own, 5% of the
+// net of every pin). The index of a large container stays out of line.
+[[gnu::flatten]] int Addr_FindByName(AddrQuery& q, AddrType containerType, AddrType type, FdsValue container,
+                                     FdsValue name, FdsValue* object, uint16_t* position) {
     // The search starts where the index puts the form, so it finds it at once, or finds nothing.
     const int32_t start = indexedStart(q, type, container, name);
     *position = start > 0 && start <= UINT16_MAX ? static_cast<uint16_t>(start) : 0;

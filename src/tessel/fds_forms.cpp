@@ -1,5 +1,7 @@
 // Forms and their entity lists: each key keeps its form records and a store of entity words from
-// which the lists of two or more entities are cut, one block a list.
+// which the lists of two or more entities are cut, one block a list. A block may hold spare words
+// after its list, so that a list that moved can grow again where it lies.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -8,8 +10,23 @@
 namespace {
 
 constexpr uint32_t kFree = 1, kHasForms = 2;
+// Flag bits 2-15: the spare words after a list in its block (none for a list of fewer than two).
+constexpr uint32_t kSpareShift = 2, kSpareBits = 0x3FFF;
+constexpr int32_t kSpareMax = static_cast<int32_t>(kSpareBits);
+// A list that must move to a new block and will hold this many entities or more gets half as many
+// words again of room, so that lists of one key growing in turn do not move at every value.
+constexpr int32_t kRoomFrom = 16;
 
 void setCount(FdsForm& f, int32_t n) { f.flags = (f.flags & 0xFFFF) | (static_cast<uint32_t>(n) << 16); }
+int32_t spareOf(const FdsForm& f) { return static_cast<int32_t>((f.flags >> kSpareShift) & kSpareBits); }
+void setSpare(FdsForm& f, int32_t n) {
+    f.flags = (f.flags & ~(kSpareBits << kSpareShift)) | (static_cast<uint32_t>(n) << kSpareShift);
+}
+// The words of a form's block: its list and the room after it; 0 for a list held in the record.
+int32_t blockWords(const FdsForm& f) {
+    const int32_t count = Fds_CountOf(f);
+    return count >= 2 ? count + spareOf(f) : 0;
+}
 
 // A block of n words of the key's entity store: a free block of exactly n words, the tail of a
 // longer one (never leaving a one-word rest), else new words at the high-water mark.
@@ -39,38 +56,52 @@ int32_t getElist(FdsKeyEntry& e, int32_t n) {
     return at;
 }
 
+// Unlinks a free block from the list, given the block linked before it (-1: it is the head).
+void unlinkBlock(FdsKeyEntry& e, int32_t prev, int32_t b) {
+    const uint32_t next = e.store[static_cast<size_t>(b)];
+    if (prev == -1)
+        e.freeBlockHead = static_cast<int32_t>(next);
+    else
+        e.store[static_cast<size_t>(prev)] = next;
+}
+
+// Returns a block to the store, joined with the free blocks on either side of it; what ends the
+// store shrinks it instead.
 void freeElist(FdsKeyEntry& e, int32_t at, int32_t n) {
     if (n < 2 || at < 0 || static_cast<size_t>(at) + static_cast<size_t>(n) > e.store.size()) {
         FDSerror("freeElist", FDS_EBADLEN);
         return;
     }
+    int32_t before = -1, beforePrev = -1, after = -1, afterPrev = -1;
+    for (int32_t b = e.freeBlockHead, prev = -1; b != -1; prev = b, b = static_cast<int32_t>(e.store[static_cast<size_t>(b)])) {
+        const int32_t length = static_cast<int32_t>(e.store[static_cast<size_t>(b) + 1]);
+        if (b + length == at) before = b, beforePrev = prev;
+        if (at + n == b) after = b, afterPrev = prev;
+    }
+    if (after != -1) {
+        n += static_cast<int32_t>(e.store[static_cast<size_t>(after) + 1]);
+        if (beforePrev == after) beforePrev = afterPrev;  // unlinking after relinks before
+        unlinkBlock(e, afterPrev, after);
+    }
+    if (before != -1) {
+        unlinkBlock(e, beforePrev, before);
+        n += at - before;
+        at = before;
+    }
     if (static_cast<size_t>(at + n) == e.store.size()) {
         e.store.resize(static_cast<size_t>(at));
         return;
     }
-    int32_t prev = -1;
-    for (int32_t b = e.freeBlockHead; b != -1; prev = b, b = static_cast<int32_t>(e.store[static_cast<size_t>(b)])) {
-        int32_t length = static_cast<int32_t>(e.store[static_cast<size_t>(b) + 1]);
-        if (b + length == at) {
-            e.store[static_cast<size_t>(b) + 1] = static_cast<uint32_t>(length + n);
-            return;
-        }
-        if (at + n == b) {
-            e.store[static_cast<size_t>(at)] = e.store[static_cast<size_t>(b)];
-            e.store[static_cast<size_t>(at) + 1] = static_cast<uint32_t>(length + n);
-            if (prev == -1)
-                e.freeBlockHead = at;
-            else
-                e.store[static_cast<size_t>(prev)] = static_cast<uint32_t>(at);
-            return;
-        }
-    }
+    // Linked last, as blocks always were.
     e.store[static_cast<size_t>(at)] = 0xFFFFFFFFu;
     e.store[static_cast<size_t>(at) + 1] = static_cast<uint32_t>(n);
-    if (prev == -1)
+    if (e.freeBlockHead == -1) {
         e.freeBlockHead = at;
-    else
-        e.store[static_cast<size_t>(prev)] = static_cast<uint32_t>(at);
+        return;
+    }
+    int32_t tail = e.freeBlockHead;
+    while (e.store[static_cast<size_t>(tail)] != 0xFFFFFFFFu) tail = static_cast<int32_t>(e.store[static_cast<size_t>(tail)]);
+    e.store[static_cast<size_t>(tail)] = static_cast<uint32_t>(at);
 }
 
 // The entities of a form as a vector (a copy: the store may move under later calls).
@@ -84,7 +115,7 @@ std::vector<FdsValue> entitiesOf(const FdsKeyEntry& e, const FdsForm& f) {
 
 // Replaces a form's list by the given values, in a new block; the old block returns to the store.
 int setEntities(FdsKeyEntry& e, FdsForm& f, const FdsValue* values, int32_t n) {
-    int32_t old = Fds_CountOf(f);
+    const int32_t old = blockWords(f);
     uint32_t block = 0;
     if (n >= 2) {
         int32_t at = getElist(e, n);
@@ -97,6 +128,7 @@ int setEntities(FdsKeyEntry& e, FdsForm& f, const FdsValue* values, int32_t n) {
     if (old >= 2) freeElist(e, static_cast<int32_t>(f.entities), old);
     f.entities = block;
     setCount(f, n);
+    setSpare(f, 0);
     return 0;
 }
 
@@ -104,32 +136,75 @@ int setEntities(FdsKeyEntry& e, FdsForm& f, const std::vector<FdsValue>& values)
     return setEntities(e, f, values.data(), static_cast<int32_t>(values.size()));
 }
 
-// Makes room for n values at a position of a non-empty list and puts them there. A list ending at
-// the store's high-water mark grows where it lies, so that adding to the newest form one value at a
-// time stays linear; any other list moves to a new block once, copied straight from where it lay.
-int insertEntities(FdsKeyEntry& e, FdsForm& f, int32_t at, const FdsValue* values, int32_t n) {
-    const int32_t count = Fds_CountOf(f);
-    const size_t tail = static_cast<size_t>(count - at) * sizeof(FdsValue);
-    if (count >= 2 && static_cast<size_t>(f.entities) + static_cast<size_t>(count) == e.store.size()) {
-        e.store.resize(e.store.size() + static_cast<size_t>(n), 0);
-        FdsValue* list = &e.store[f.entities];
-        memmove(list + at + n, list + at, tail);
-        memcpy(list + at, values, static_cast<size_t>(n) * sizeof(FdsValue));
-        setCount(f, count + n);
-        return 0;
-    }
-    const int32_t block = getElist(e, count + n);
+// Moves a non-empty list to a new block with n values put in at a position, copied straight from
+// where it lay, with room to grow again there when it is long.
+[[gnu::noinline]] int moveEntities(FdsKeyEntry& e, FdsForm& f, int32_t at, const FdsValue* values, int32_t n) {
+    const int32_t count = Fds_CountOf(f), need = count + n;
+    const int32_t room = need < kRoomFrom ? 0 : std::min({need / 2, kSpareMax, FDS_MAX_ENTITIES - need});
+    const int32_t block = getElist(e, need + room);
     if (block < 0) return FDS_ENOMEM;
     // Read after the block is made: making it may have moved the store.
     FdsValue* list = &e.store[static_cast<size_t>(block)];
     const FdsValue* old = count == 1 ? &f.entities : &e.store[f.entities];
     memcpy(list, old, static_cast<size_t>(at) * sizeof(FdsValue));
     memcpy(list + at, values, static_cast<size_t>(n) * sizeof(FdsValue));
-    memcpy(list + at + n, old + at, tail);
-    if (count >= 2) freeElist(e, static_cast<int32_t>(f.entities), count);
+    memcpy(list + at + n, old + at, static_cast<size_t>(count - at) * sizeof(FdsValue));
+    if (count >= 2) freeElist(e, static_cast<int32_t>(f.entities), blockWords(f));
     f.entities = static_cast<uint32_t>(block);
-    setCount(f, count + n);
+    setCount(f, need);
+    setSpare(f, room);
     return 0;
+}
+
+// Makes room for n values at a position of a non-empty list and puts them there: in the room its
+// block has, else where it lies when its block ends the key's store, so that adding to the newest
+// form one value at a time stays linear; any other list moves.
+int insertEntities(FdsKeyEntry& e, FdsForm& f, int32_t at, const FdsValue* values, int32_t n) {
+    const int32_t count = Fds_CountOf(f);
+    if (count < 2) return moveEntities(e, f, at, values, n);
+    const int32_t spare = spareOf(f);
+    if (n > spare) {
+        if (static_cast<size_t>(f.entities) + static_cast<size_t>(count + spare) != e.store.size())
+            return moveEntities(e, f, at, values, n);
+        e.store.resize(e.store.size() + static_cast<size_t>(n - spare), 0);
+    }
+    FdsValue* list = &e.store[f.entities];
+    memmove(list + at + n, list + at, static_cast<size_t>(count - at) * sizeof(FdsValue));
+    memcpy(list + at, values, static_cast<size_t>(n) * sizeof(FdsValue));
+    setCount(f, count + n);
+    if (spare) setSpare(f, n > spare ? 0 : spare - n);
+    return 0;
+}
+
+// Takes n entities from a position of a list, the rest closing up where they lie. A list left with
+// fewer than two goes back into the record and its block to the store; the words a list gives up
+// stay its room, unless its block ends the key's store (which then shrinks) or more than half of
+// the block would be room (which then goes back to the store).
+void removeEntities(FdsKeyEntry& e, FdsForm& f, int32_t at, int32_t n) {
+    const int32_t count = Fds_CountOf(f), left = count - n;
+    if (left <= 1) {
+        FdsValue kept = 0;
+        if (left == 1) kept = count == 1 ? f.entities : e.store[f.entities + static_cast<uint32_t>(at == 0 ? n : 0)];
+        if (count >= 2) freeElist(e, static_cast<int32_t>(f.entities), blockWords(f));
+        f.entities = kept;
+        setCount(f, left);
+        setSpare(f, 0);
+        return;
+    }
+    const int32_t spare = spareOf(f) + n;
+    FdsValue* list = &e.store[f.entities];
+    memmove(list + at, list + at + n, static_cast<size_t>(count - at - n) * sizeof(FdsValue));
+    const size_t end = static_cast<size_t>(f.entities) + static_cast<size_t>(left);
+    setCount(f, left);
+    if (end + static_cast<size_t>(spare) == e.store.size()) {
+        e.store.resize(end);
+        setSpare(f, 0);
+    } else if (spare > kSpareMax || (spare >= 2 && spare > left)) {
+        freeElist(e, static_cast<int32_t>(end), spare);
+        setSpare(f, 0);
+    } else {
+        setSpare(f, spare);
+    }
 }
 
 // Counts a change of an entity list other than values added at its end, for the indexes over lists
@@ -182,7 +257,7 @@ int FDSformCreate(FdsValue owner, uint16_t key, const char* keyword, FdsValue* o
     FdsForm& f = e.forms[index];
     f.owner = owner;
     f.plist = 0;
-    f.flags &= 0xFFFC;
+    f.flags = 0;  // no count, no room, not free
     f.entities = 0;
     *out = FDS_FORM + (static_cast<uint32_t>(key) << 19) + index;
     return 0;
@@ -237,10 +312,8 @@ int FDSformDeleteEntities(FdsValue form, uint16_t position, int32_t n) {
     int32_t at = position == FDS_LAST ? count - 1 : position;
     if (at < 0 || at + n > count) return FDSerror("FDSformDeleteEntities", FDS_EBADPOS);
     noteListEdit();
-    std::vector<FdsValue> list = entitiesOf(*e, *f);
-    list.erase(list.begin() + at, list.begin() + at + n);
-    if (int rc = setEntities(*e, *f, list)) return FDSerror("FDSformDeleteEntities", rc);
-    if (list.empty()) f->flags &= ~kHasForms;
+    removeEntities(*e, *f, at, n);
+    if (at == 0 && n == count) f->flags &= ~kHasForms;
     return 0;
 }
 

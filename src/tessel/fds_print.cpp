@@ -12,8 +12,7 @@
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isWordChar(char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+bool isWordChar(char c) { return Fds_IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 // The characters that end a keyword or an identifier in the reader.
 bool endsAName(char c) { return strchr(" \t\n\v\f\r\"()", c) != nullptr; }
 
@@ -54,14 +53,8 @@ void printReal(std::string& out, double value) {
 int printValue(Printer& p, FdsValue owner, int32_t position, FdsValue v, int depth);
 
 int printForm(Printer& p, FdsValue form, int depth) {
-    const char* keyword = FDSformGetKeywordPtr(form);
-    if (!keyword) keyword = "";
-    std::string why = Fds_DepthFault(depth);
-    if (why.empty()) why = Fds_FormKeywordFault(form, keyword);
-    if (!why.empty()) {
-        Fds_ReportNotWritable(form, -1, why);
-        return 1;
-    }
+    const char* keyword = Fds_WritableKeyword(form, depth);
+    if (!keyword) return 1;
     p.out += '(';
     // A keyword of a leading digit reads back as written; one of ampersands before a digit would
     // lose one of them to a reader with ampersand names on.
@@ -83,6 +76,7 @@ int printForm(Printer& p, FdsValue form, int depth) {
 }
 
 int printValue(Printer& p, FdsValue owner, int32_t position, FdsValue v, int depth) {
+    if (Fds_RefusedValue(owner, position, v, p.ampNames)) return 1;
     switch (FdsKindOf(v)) {
     case FDS_FORM: return printForm(p, v, depth);
     case FDS_POINT: {
@@ -91,56 +85,29 @@ int printValue(Printer& p, FdsValue owner, int32_t position, FdsValue v, int dep
         p.out += "(PT " + std::to_string(x) + ' ' + std::to_string(y) + ')';
         return 0;
     }
-    case FDS_BIGINT:
-    case FDS_NEGINT:
-    case FDS_POSINT: p.out += std::to_string(FDSintGetValue(v)); return 0;
-    case FDS_REAL: {
-        const std::string why = Fds_RealFault(FDSrealGetValue(v));
-        if (!why.empty()) break;
-        printReal(p.out, FDSrealGetValue(v));
-        return 0;
-    }
-    case FDS_STRING: {
+    case FDS_REAL: printReal(p.out, FDSrealGetValue(v)); return 0;
+    case FDS_STRING:
         p.out += '"';
-        const size_t body = p.out.size();
-        printString(p.out, FDSstringGetPtrValue(v));
-        if (!Fds_StringBodyFault(p.out.size() - body).empty()) {
-            p.out.resize(body);
-            Fds_ShortestStringBody(p.out, FDSstringGetPtrValue(v), false);
-        }
-        const std::string why = Fds_StringBodyFault(p.out.size() - body);
-        if (!why.empty()) {
-            Fds_ReportNotWritable(owner, position, why);
-            return 1;
-        }
+        if (Fds_WriteStringBody(p.out, owner, position, FDSstringGetPtrValue(v), false, printString)) return 1;
         p.out += '"';
         return 0;
-    }
     case FDS_IDENT: {
         const char* text = FDSstringGetPtrValue(v);
-        const std::string why = Fds_IdentFault(text, p.ampNames);
-        if (!why.empty()) {
-            Fds_ReportNotWritable(owner, position, why);
-            return 1;
-        }
         // A name that does not start with a letter reads back only behind an ampersand.
-        if (p.ampNames && !isLetter(text[0])) p.out += '&';
+        if (p.ampNames && !Fds_IsLetter(text[0])) p.out += '&';
         p.out += text;
         return 0;
     }
-    default: break;
+    default: p.out += std::to_string(FDSintGetValue(v)); return 0;  // the integers: every other kind is refused
     }
-    Fds_ReportNotWritable(owner, position,
-                          FdsKindOf(v) == FDS_REAL ? Fds_RealFault(FDSrealGetValue(v)) : "a value of no kind the text has");
-    return 1;
 }
 
-// The keyword a message names a form by, cut short when it is long.
+// The keyword a message names a form by, cut short when it is long; empty for none.
 std::string formName(FdsValue form) {
     const char* keyword = FdsKindOf(form) == FDS_FORM ? FDSformGetKeywordPtr(form) : nullptr;
     std::string name = keyword ? keyword : "";
     if (name.size() > 40) name = name.substr(0, 40) + "...";
-    return name.empty() ? "()" : name;
+    return name;
 }
 
 } // namespace
@@ -165,7 +132,7 @@ std::string Fds_FormKeywordFault(FdsValue form, const char* keyword) {
 }
 
 std::string Fds_IdentFault(const char* text, bool ampNames) {
-    const size_t written = strlen(text) + (ampNames && !isLetter(text[0]) ? 1 : 0);
+    const size_t written = strlen(text) + (ampNames && !Fds_IsLetter(text[0]) ? 1 : 0);
     if (written > static_cast<size_t>(FDS_IDENT_LIMIT))
         return "an identifier written in " + std::to_string(written) + " characters, where the reader takes " +
                std::to_string(FDS_IDENT_LIMIT);
@@ -225,9 +192,58 @@ std::string Fds_DepthFault(int depth) {
 }
 
 void Fds_ReportNotWritable(FdsValue form, int32_t position, const std::string& why) {
-    const std::string what = position < 0 ? "the keyword of form " + formName(form)
-                                          : "entity " + std::to_string(position) + " of form " + formName(form);
+    // A value printed on its own has no form to name; a form of an empty keyword is named as such.
+    const std::string name = formName(form);
+    std::string what;
+    if (position >= 0 && FdsKindOf(form) != FDS_FORM) what = "the value";
+    else if (position < 0) what = name.empty() ? "the empty keyword of a form" : "the keyword of form " + name;
+    else what = "entity " + std::to_string(position) + (name.empty() ? " of a form without a keyword" : " of form " + name);
     DMLmessage(nullptr, 0xFFFF, DML_MSG_NOT_WRITABLE, 0, what.c_str(), why.c_str());
+}
+
+const char* Fds_WritableKeyword(FdsValue form, int depth) {
+    const char* keyword = FDSformGetKeywordPtr(form);
+    if (!keyword) keyword = "";
+    std::string why = Fds_DepthFault(depth);
+    if (why.empty()) why = Fds_FormKeywordFault(form, keyword);
+    if (why.empty()) return keyword;
+    Fds_ReportNotWritable(form, -1, why);
+    return nullptr;
+}
+
+std::string Fds_ValueFault(FdsValue v, bool ampNames) {
+    switch (FdsKindOf(v)) {
+    case FDS_FORM:
+    case FDS_STRING:
+    case FDS_POINT:
+    case FDS_BIGINT:
+    case FDS_NEGINT:
+    case FDS_POSINT: return {};
+    case FDS_REAL: return Fds_RealFault(FDSrealGetValue(v));
+    case FDS_IDENT: return Fds_IdentFault(FDSstringGetPtrValue(v), ampNames);
+    default: return "a value of no kind the text has";
+    }
+}
+
+int Fds_RefusedValue(FdsValue owner, int32_t position, FdsValue v, bool ampNames) {
+    const std::string why = Fds_ValueFault(v, ampNames);
+    if (why.empty()) return 0;
+    Fds_ReportNotWritable(owner, position, why);
+    return 1;
+}
+
+int Fds_WriteStringBody(std::string& out, FdsValue owner, int32_t position, const char* text, bool percentStyle,
+                        void (*usual)(std::string&, const char*)) {
+    const size_t body = out.size();
+    usual(out, text);
+    if (Fds_StringBodyFault(out.size() - body).empty()) return 0;
+    out.resize(body);
+    Fds_ShortestStringBody(out, text, percentStyle);
+    const std::string why = Fds_StringBodyFault(out.size() - body);
+    if (why.empty()) return 0;
+    out.resize(body);
+    Fds_ReportNotWritable(owner, position, why);
+    return 1;
 }
 
 int Fds_PrintForm(FdsValue form, std::string* out, bool ampNames) {

@@ -1,7 +1,6 @@
 // The laid-out printer: a form as Vorlax text with its names in a chosen case, optionally indented
 // by depth and cut below a depth, ten values a line, in the reader's escape style; nothing for a
 // form holding a value that text cannot carry back to the reader whole.
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,12 +19,17 @@ struct Printer {
 
 void blanks(Printer& p) { p.out.append(static_cast<size_t>(p.depth), ' '); }
 
+// Case is changed as the reader folds it, ASCII letters only: the locale's would change other bytes.
 void name(Printer& p, const char* text) {
     for (const char* c = text; *c; ++c) {
-        const unsigned char u = static_cast<unsigned char>(*c);
-        p.out += static_cast<char>(p.options.nameCase == 1 ? toupper(u) : p.options.nameCase == 2 ? tolower(u) : u);
+        char u = *c;
+        if (p.options.nameCase == 1 && u >= 'a' && u <= 'z') u = static_cast<char>(u - 'a' + 'A');
+        if (p.options.nameCase == 2 && u >= 'A' && u <= 'Z') u = static_cast<char>(u - 'A' + 'a');
+        p.out += u;
     }
 }
+
+bool isPrintableAscii(unsigned char u) { return u >= 0x20 && u < 0x7F; }
 
 void backslashString(std::string& out, const char* text) {
     static const char kLetters[] = "btnvfr";
@@ -34,7 +38,7 @@ void backslashString(std::string& out, const char* text) {
         if (u >= 8 && u <= 13) {
             out += '\\';
             out += kLetters[u - 8];
-        } else if (u < 128 && isprint(u)) {
+        } else if (isPrintableAscii(u)) {
             if (u == '\\' || u == '"') out += '\\';
             out += *c;
         } else {
@@ -46,20 +50,14 @@ void backslashString(std::string& out, const char* text) {
 }
 
 void percentString(std::string& out, const char* text) {
-    Fds_PercentBody(out, text, [](unsigned char u) { return !(u < 128 && isprint(u) && u != '%' && u != '"'); });
+    Fds_PercentBody(out, text, [](unsigned char u) { return !(isPrintableAscii(u) && u != '%' && u != '"'); });
 }
 
 int value(Printer& p, FdsValue owner, int32_t position, FdsValue v);
 
 int form(Printer& p, FdsValue f) {
-    const char* keyword = FDSformGetKeywordPtr(f);
-    if (!keyword) keyword = "";
-    std::string why = Fds_DepthFault(p.level + 1);
-    if (why.empty()) why = Fds_FormKeywordFault(f, keyword);
-    if (!why.empty()) {
-        Fds_ReportNotWritable(f, -1, why);
-        return 1;
-    }
+    const char* keyword = Fds_WritableKeyword(f, p.level + 1);
+    if (!keyword) return 1;
     ++p.level;
     p.out += '\n';
     if (p.options.indent) {
@@ -103,41 +101,25 @@ int form(Printer& p, FdsValue f) {
 }
 
 int value(Printer& p, FdsValue owner, int32_t position, FdsValue v) {
-    std::string why;
+    if (Fds_RefusedValue(owner, position, v, p.options.ampNames)) return 1;
     switch (FdsKindOf(v)) {
-    case FDS_NONE: return 0;
     case FDS_FORM: return form(p, v);
-    case FDS_BIGINT:
-    case FDS_NEGINT:
-    case FDS_POSINT: p.out += ' ' + std::to_string(FDSintGetValue(v)); return 0;
     case FDS_STRING: {
         p.out += " \"";
-        const size_t body = p.out.size();
-        if (p.options.percentEscapes) percentString(p.out, FDSstringGetPtrValue(v));
-        else backslashString(p.out, FDSstringGetPtrValue(v));
-        if (!Fds_StringBodyFault(p.out.size() - body).empty()) {
-            p.out.resize(body);
-            Fds_ShortestStringBody(p.out, FDSstringGetPtrValue(v), p.options.percentEscapes);
-        }
-        why = Fds_StringBodyFault(p.out.size() - body);
-        if (!why.empty()) break;
+        if (Fds_WriteStringBody(p.out, owner, position, FDSstringGetPtrValue(v), p.options.percentEscapes,
+                                p.options.percentEscapes ? percentString : backslashString))
+            return 1;
         p.out += '"';
         return 0;
     }
     case FDS_IDENT: {
         const char* text = FDSstringGetPtrValue(v);
-        why = Fds_IdentFault(text, p.options.ampNames);
-        if (!why.empty()) break;
         p.out += ' ';
-        if (p.options.ampNames && !isalpha(static_cast<unsigned char>(text[0]))) p.out += '&';
+        if (p.options.ampNames && !Fds_IsLetter(text[0])) p.out += '&';
         name(p, text);
         return 0;
     }
-    case FDS_REAL:
-        why = Fds_RealFault(FDSrealGetValue(v));
-        if (!why.empty()) break;
-        p.out += ' ' + Fds_RealText(FDSrealGetValue(v));
-        return 0;
+    case FDS_REAL: p.out += ' ' + Fds_RealText(FDSrealGetValue(v)); return 0;
     case FDS_POINT: {
         int32_t x, y;
         FDSpointGetValue(v, &x, &y);
@@ -145,10 +127,8 @@ int value(Printer& p, FdsValue owner, int32_t position, FdsValue v) {
         p.out += std::to_string(x) + ' ' + std::to_string(y) + ')';
         return 0;
     }
-    default: why = "a value of no kind the text has"; break;
+    default: p.out += ' ' + std::to_string(FDSintGetValue(v)); return 0;  // the integers: every other kind is refused
     }
-    Fds_ReportNotWritable(owner, position, why);
-    return 1;
 }
 
 } // namespace

@@ -110,5 +110,21 @@ void Fds_PercentBody(std::string& out, const char* text, bool (*escaped)(unsigne
 std::string Fds_RealFault(double value);
 // A form at this depth (the top form is 1) nested deeper than the reader opens.
 std::string Fds_DepthFault(int depth);
-// Reports message DML_MSG_NOT_WRITABLE for the form's keyword (position -1) or one of its entities.
+// Reports message DML_MSG_NOT_WRITABLE for the form's keyword (position -1) or one of its entities
+// (a value printed on its own: form 0).
 void Fds_ReportNotWritable(FdsValue form, int32_t position, const std::string& why);
+
+// The checks both printers make, each reporting DML_MSG_NOT_WRITABLE itself.
+// A form's keyword ("" for none) when the form at this depth can be opened, else null.
+const char* Fds_WritableKeyword(FdsValue form, int depth);
+// Why a value other than a form's body or a string's cannot be written (any value of no kind the
+// text has, a real not finite, an identifier), or an empty text when it can.
+std::string Fds_ValueFault(FdsValue value, bool ampNames);
+// 1 after the message when the value is refused at a position of its owner, else 0.
+int Fds_RefusedValue(FdsValue owner, int32_t position, FdsValue value, bool ampNames);
+// A string's body in a printer's usual escapes or, when those make it longer than the reader
+// keeps, the shortest body of the style: 0, or 1 after the message with nothing appended.
+int Fds_WriteStringBody(std::string& out, FdsValue owner, int32_t position, const char* text, bool percentStyle,
+                        void (*usual)(std::string&, const char*));
+// A letter as the reader's byte classes have it: ASCII only, whatever the locale.
+inline bool Fds_IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }

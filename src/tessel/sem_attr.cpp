@@ -117,9 +117,11 @@ int Sem_FindSubForm(ReaderSession& s, int32_t parentType, int32_t subType, FdsVa
         return 1;
     }
     const uint16_t key = Sem_FormTypeKey(s, subType);
-    const int32_t count = FDSformGetCount(parent);
-    for (int32_t i = *position < t->count[0] ? t->count[0] : *position; i < count; ++i) {
-        const FdsValue v = FDSformGetEntity(parent, static_cast<uint16_t>(i));
+    // The list read in place: matching a name reads the store and changes nothing in it.
+    int32_t count = 0;
+    const FdsValue* list = FDSformEntityPtr(parent, &count);
+    for (int32_t i = *position < t->count[0] ? t->count[0] : *position; list && i < count; ++i) {
+        const FdsValue v = list[i];
         if (!v) break;
         if (FdsKindOf(v) == FDS_FORM && FdsFormKey(v) == key && Fds_MatchName(v, name, 0) == 0) {
             *value = v;

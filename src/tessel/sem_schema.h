@@ -104,7 +104,7 @@ struct SemErrorLocation {
 // The rows of the schema's form types, value types and identifiers by name, for the lookups by
 // name: made at a session's first such lookup, for the tables it was made from.
 struct SemNameIndex {
-    const SemSchemaTables* tables = nullptr; // the tables indexed, and their sizes then
+    uint64_t tables = 0;  // the session's generation of tables indexed (0: none), and their sizes then
     int32_t formTypeCount = -1, valueTypeCount = -1, identifierCount = -1;
     std::unordered_map<std::string_view, int32_t> formTypes, valueTypes, identifiers;
 };
@@ -113,7 +113,7 @@ struct SemNameIndex {
 // the name (the schema's own text), for the tables they were found in: what a name resolves to
 // depends on the schema alone, so every query of the session takes what an earlier one found.
 struct SemMemberIndex {
-    const SemSchemaTables* tables = nullptr;
+    uint64_t tables = 0;  // the session's generation of tables they were found in
     int32_t formTypeCount = -1;
     int32_t valueTypeCount = -1; // a member's name may be its value type's
     int32_t attributeCount[4] = {-1, -1, -1, -1};
@@ -126,7 +126,7 @@ struct SemMemberIndex {
 // tables they were made for (a session given other tables makes its indexes anew).
 struct SemPoolTables {
     uint32_t serial = 0;
-    const SemSchemaTables* tables = nullptr;
+    uint64_t tables = 0;  // the session's generation of tables
     std::vector<uint16_t> keys;
     std::vector<FdsValue> identHandles;
     std::vector<SemPair> keyPairs, identPairs;
@@ -138,7 +138,10 @@ constexpr size_t SEM_KEPT_POOLS = 4;
 struct ReaderSession {
     const char* schemaName = "VLX";
     int32_t uniqueNames = 1;
+    // Set through Sem_SetTables, which counts each change in the generation: the indexes over the
+    // tables are known by it, as tables freed and made again may lie at the same address.
     const SemSchemaTables* tables = nullptr;
+    uint64_t tablesGeneration = 0;
     SemReaderOptions options;
     // Run-time part, for the pool of the serial below.
     uint32_t poolSerial = 0;
@@ -179,6 +182,8 @@ struct ReaderSession {
 // The one session, built in the current pool (or "DMLpool" when there is none) on first use and
 // rebuilt when another pool has become current since.
 ReaderSession& Sem_GetSession();
+// Gives the session its schema tables (again): every index made over tables before is made anew.
+void Sem_SetTables(ReaderSession& s, const SemSchemaTables* tables);
 int Addr_InitSession(ReaderSession& s);
 int Addr_RebindSession(ReaderSession& s);
 int Addr_BuildSessionTables(ReaderSession& s);

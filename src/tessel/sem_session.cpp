@@ -43,11 +43,11 @@ int32_t rowOf(int32_t code, int32_t table, int32_t count) {
 const SemNameIndex& nameIndex(const ReaderSession& s) {
     SemNameIndex& ix = s.names;
     const SemSchemaTables& t = *s.tables;
-    if (ix.tables == s.tables && ix.formTypeCount == t.formTypeCount && ix.valueTypeCount == t.valueTypeCount &&
+    if (ix.tables == s.tablesGeneration && ix.formTypeCount == t.formTypeCount && ix.valueTypeCount == t.valueTypeCount &&
         ix.identifierCount == t.identifierCount)
         return ix;
     ix = SemNameIndex{};
-    ix.tables = s.tables;
+    ix.tables = s.tablesGeneration;
     ix.formTypeCount = t.formTypeCount;
     ix.valueTypeCount = t.valueTypeCount;
     ix.identifierCount = t.identifierCount;
@@ -73,7 +73,7 @@ int findName(const std::unordered_map<std::string_view, int32_t>& rows, const ch
 ReaderSession& Sem_GetSession() {
     ReaderSession& s = g_session;
     if (!s.tables) {
-        s.tables = &Sem_SchemaTables();
+        Sem_SetTables(s, &Sem_SchemaTables());
         Addr_InitSession(s);
     }
     // Keys and handles belong to a pool: a design's pool made current since needs them anew.
@@ -82,8 +82,13 @@ ReaderSession& Sem_GetSession() {
     return s;
 }
 
+void Sem_SetTables(ReaderSession& s, const SemSchemaTables* tables) {
+    s.tables = tables;
+    ++s.tablesGeneration;
+}
+
 int Addr_InitSession(ReaderSession& s) {
-    if (!s.tables) s.tables = &Sem_SchemaTables();
+    if (!s.tables) Sem_SetTables(s, &Sem_SchemaTables());
     if (s.bound) return 0;
     if (!Fds_CurrentPool() && !Fds_FindPool("DMLpool")) FDSnew("DMLpool");
     installHook(s);
@@ -97,7 +102,7 @@ void keepPoolTables(ReaderSession& s) {
     if (!s.built) return;
     std::erase_if(s.keptPools, [&](const SemPoolTables& t) { return t.serial == s.poolSerial; });
     if (s.keptPools.size() >= SEM_KEPT_POOLS) s.keptPools.erase(s.keptPools.begin());
-    s.keptPools.push_back({s.poolSerial, s.tables, std::move(s.keys), std::move(s.identHandles),
+    s.keptPools.push_back({s.poolSerial, s.tablesGeneration, std::move(s.keys), std::move(s.identHandles),
                            std::move(s.keyPairs), std::move(s.identPairs)});
 }
 
@@ -106,7 +111,7 @@ bool takeKeptTables(ReaderSession& s) {
     const FdsPool* pool = Fds_CurrentPool();
     if (!pool) return false;
     auto it = std::find_if(s.keptPools.begin(), s.keptPools.end(),
-                           [&](const SemPoolTables& t) { return t.serial == pool->serial && t.tables == s.tables; });
+                           [&](const SemPoolTables& t) { return t.serial == pool->serial && t.tables == s.tablesGeneration; });
     if (it == s.keptPools.end()) return false;
     s.keys = std::move(it->keys);
     s.identHandles = std::move(it->identHandles);
@@ -135,7 +140,7 @@ void clearPoolTables(ReaderSession& s) {
 } // namespace
 
 int Addr_RebindSession(ReaderSession& s) {
-    if (!s.tables) s.tables = &Sem_SchemaTables();
+    if (!s.tables) Sem_SetTables(s, &Sem_SchemaTables());
     // A design's pool is opened: the store's reports go through the reader's messages again.
     FDSsetErrorHandler(Addr_StoreErrorHook);
     s.storeHookInstalled = true;

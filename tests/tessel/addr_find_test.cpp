@@ -3,7 +3,9 @@
 // design has none, and a repeated question from its memo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -563,11 +565,112 @@ TEST(TesselAddressFind, MembersByNameAgreeWithASearchInEveryQueryAndForOtherTabl
         EXPECT_EQ(Addr_AttributeOfNamed(found, "NET", "SIGNALREF").id, signal.id);
     }
     ReaderSession changed = s;
-    changed.tables = &other;
+    Sem_SetTables(changed, &other);
     AddrQuery q(changed);
     const AddrAttrId moved = Addr_AttributeOfNamed(q, "NET", "SIGNALREF");
     const AddrAttrId want = searchedMember(changed, net, "SIGNALREF");
     EXPECT_FALSE(moved.kind == signal.kind && moved.id == signal.id);
     EXPECT_EQ(moved.kind, want.kind);
     EXPECT_EQ(moved.id, want.id);
+}
+
+// Tables freed and others of the same sizes made at the same address: the session given them
+// answers names and members from the new tables, not from the indexes made over the old ones.
+TEST(TesselAddressFind, TablesMadeAgainAtTheSameAddressAreIndexedAnew) {
+    TesselPool pool;
+    ReaderSession s = Sem_GetSession();
+    const SemSchemaTables& schema = *s.tables;
+    int32_t net = -1, joins = -1;
+    ASSERT_EQ(DMLformTypeCode(s, "NET", &net), 0);
+    ASSERT_EQ(DMLformTypeCode(s, "NETJOINS", &joins), 0);
+    const AddrAttrId signal = searchedMember(s, net, "SIGNALREF");
+    ASSERT_NE(signal.kind, 0);
+    // The other tables: the identifiers in reverse order, and NET's signal reference naming NETJOINS.
+    std::vector<const char*> reversed(schema.identifiers, schema.identifiers + schema.identifierCount);
+    std::reverse(reversed.begin(), reversed.end());
+    std::vector<SemAttrDesc> rows(schema.attributes[signal.kind - 1],
+                                  schema.attributes[signal.kind - 1] + schema.attributeCount[signal.kind - 1]);
+    rows[static_cast<size_t>(signal.id)].reference = joins;
+    SemSchemaTables other = schema;
+    other.identifiers = reversed.data();
+    other.attributes[signal.kind - 1] = rows.data();
+    const char* word = schema.identifiers[0];
+    std::optional<SemSchemaTables> storage;
+    const auto answers = [&](const char* what) {
+        Sem_SetTables(s, &*storage);
+        int32_t want = -1, code = -1;
+        for (int32_t row = s.tables->identifierCount; row-- > 0;)
+            if (strcmp(s.tables->identifiers[row], word) == 0) want = SEM_IDENT + row;
+        EXPECT_EQ(DMLidentCode(s, word, &code), 0) << what;
+        EXPECT_EQ(code, want) << what;
+        AddrQuery q(s);
+        const AddrAttrId got = Addr_AttributeOfNamed(q, "NET", "SIGNALREF"), searched = searchedMember(s, net, "SIGNALREF");
+        EXPECT_EQ(got.kind, searched.kind) << what;
+        EXPECT_EQ(got.id, searched.id) << what;
+    };
+    storage.emplace(schema);
+    answers("the schema's tables");
+    const SemSchemaTables* first = &*storage;
+    storage.reset();
+    storage.emplace(other);
+    ASSERT_EQ(&*storage, first);
+    answers("other tables at the same address");
+    EXPECT_NE(s.names.identifiers.at(word), 0) << "the index is the new tables'";
+}
+
+// Components taken from the front, the middle and the end of the design's list (deleted where they
+// lie): the list keeps the order of the rest, and after each delete every form's position and each
+// component's search by name, through the query's indexes, are a plain walk's; a component taken
+// out is no longer found.
+TEST(TesselAddressFind, IndexesFollowDeletesFromFrontMiddleAndEnd) {
+    TesselDesignFixture f(Tessel_FixtureText("nets.vlx"));
+    AddrQuery& q = f.q();
+    const FdsValue d = f.design();
+    std::vector<FdsValue> names;
+    for (int i = 0; i < 100; ++i) {
+        FdsValue made = 0, name = 0;
+        ASSERT_EQ(FDSformCreateChild(d, FDS_LAST, FDS_NOKEY, "COMPONENT", &made), 0);
+        ASSERT_EQ(FDSidentAdd(made, FDS_LAST, ("D" + std::to_string(i)).c_str(), &name), 0);
+        names.push_back(name);
+    }
+    int32_t n = 0;
+    const FdsValue* list = FDSformEntityPtr(d, &n);
+    std::vector<FdsValue> model(list, list + n), gone;
+    const int32_t fixed = Sem_GetSession().tables->formTypes[Tessel_TypeCode("DESIGN") - SEM_FORM_TYPE].count[0];
+    const auto firstComponent = [&] {
+        for (size_t i = static_cast<size_t>(fixed); i < model.size(); ++i)
+            if (FdsKindOf(model[i]) == FDS_FORM && strcmp(FDSformGetKeywordPtr(model[i]), "COMPONENT") == 0) return i;
+        return model.size();
+    };
+    for (const char* where : {"front", "middle", "end", "front", "middle", "end"}) {
+        const size_t at = where[0] == 'f' ? firstComponent() : where[0] == 'm' ? model.size() - 50 : model.size() - 1;
+        ASSERT_LT(at, model.size());
+        gone.push_back(model[at]);
+        ASSERT_EQ(FDSformDeleteEntities(d, static_cast<uint16_t>(at), 1), 0) << where;
+        model.erase(model.begin() + static_cast<ptrdiff_t>(at));
+        list = FDSformEntityPtr(d, &n);
+        ASSERT_TRUE(std::equal(list, list + n, model.begin(), model.end())) << where;
+        for (size_t i = 0; i < model.size(); ++i) {
+            if (FdsKindOf(model[i]) == FDS_FORM) {
+                ASSERT_EQ(Addr_PositionInOwner(q, d, model[i]), i) << where;
+            }
+        }
+        for (const FdsValue form : gone) EXPECT_EQ(Addr_PositionInOwner(q, d, form), FDS_LAST) << where;
+        for (const FdsValue name : names) {
+            FdsValue found = 0, expected = 0;
+            uint16_t got = 0, want = 0;
+            for (size_t i = static_cast<size_t>(fixed); i < model.size() && !expected; ++i)
+                if (FdsKindOf(model[i]) == FDS_FORM && strcmp(FDSformGetKeywordPtr(model[i]), "COMPONENT") == 0 &&
+                    FDSformGetEntity(model[i], 0) == name) {
+                    expected = model[i];
+                    want = static_cast<uint16_t>(i);
+                }
+            Addr_FindByName(q, ADDR_T_DESIGN, ADDR_T_COMPONENT, d, name, &found, &got);
+            ASSERT_EQ(found, expected) << where << " " << FDSstringGetPtrValue(name);
+            if (expected) {
+                EXPECT_EQ(got, want) << where;
+            }
+        }
+    }
+    EXPECT_TRUE(Tessel_Messages().empty());
 }

@@ -2,6 +2,7 @@
 // address texts point at a value through the chain of its owners, however long.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -229,7 +230,7 @@ void expectWrittenOrRefused(FdsValue f, const std::string& what, const std::vect
             EXPECT_EQ(rc, 1) << what << ", " << k.name;
             EXPECT_EQ(out, "kept") << what << ", " << k.name << ": nothing written";
             ASSERT_EQ(Tessel_MessageIds(), std::vector<int32_t>{DML_MSG_NOT_WRITABLE}) << what << ", " << k.name;
-            EXPECT_NE(Tessel_Messages()[0].first.find("of form "), std::string::npos) << Tessel_Messages()[0].first;
+            EXPECT_NE(Tessel_Messages()[0].first.find("form"), std::string::npos) << Tessel_Messages()[0].first;
             continue;
         }
         ASSERT_EQ(rc, 0) << what << ", " << k.name;
@@ -400,4 +401,112 @@ TEST(TesselPrinterLimits, AnEmptyKeywordBeforeAValueTheReaderWouldTakeForItIsRef
     f = formOf("K");
     ASSERT_EQ(FDSintAdd(f, FDS_LAST, 5, &v), 0);
     expectWrittenOrRefused(f, "keyword, integer", std::vector<bool>(5, true));
+}
+
+// What a refusal names: a form by its keyword, a form of an empty keyword as such, and a value
+// printed on its own (no form holds it) as the value; the same words from both printers.
+TEST(TesselPrinterLimits, ARefusalNamesTheFormOrTheValue) {
+    TesselPool pool;
+    FdsValue v = 0;
+    const FdsValue named = formOf("R");
+    ASSERT_EQ(FDSrealAdd(named, FDS_LAST, HUGE_VAL, &v), 0);
+    const FdsValue emptyFirst = formOf("");
+    ASSERT_EQ(FDSintAdd(emptyFirst, FDS_LAST, 5, &v), 0);
+    const FdsValue emptyLater = formOf("");
+    ASSERT_EQ(FDSstringAdd(emptyLater, FDS_LAST, "s", &v), 0);
+    ASSERT_EQ(FDSrealAdd(emptyLater, FDS_LAST, -HUGE_VAL, &v), 0);
+    const FdsValue point = formOf("PT");
+    FdsValue alone = 0;
+    ASSERT_EQ(FDSrealCreate(std::nan(""), &alone), 0);
+    const struct {
+        FdsValue value;
+        const char* what;
+        const char* why;
+    } rows[] = {
+        {named, "entity 0 of form R", "a real that is not finite"},
+        {point, "the keyword of form PT", "the keyword PT, which reads as a point"},
+        {emptyFirst, "the empty keyword of a form", "an empty keyword before a value the reader would take for it"},
+        {emptyLater, "entity 1 of a form without a keyword", "a real that is not finite"},
+        {alone, "the value", "a real that is not finite"},
+    };
+    for (const auto& row : rows) {
+        for (const bool laid : {false, true}) {
+            Tessel_Messages().clear();
+            std::string out;
+            const int rc = laid ? Fds_PrintValueLaidOut(row.value, FdsPrintOptions{}, &out) : Fds_PrintForm(row.value, &out);
+            EXPECT_EQ(rc, 1) << row.what;
+            EXPECT_EQ(out, "") << row.what;
+            ASSERT_EQ(Tessel_MessageIds(), std::vector<int32_t>{DML_MSG_NOT_WRITABLE}) << row.what;
+            EXPECT_EQ(Tessel_Messages()[0].first, row.what) << (laid ? "laid out" : "plain");
+            EXPECT_EQ(Tessel_Messages()[0].argument, row.why) << row.what;
+        }
+    }
+}
+
+// An entity that is no value (a list member set to 0) has no text: both printers refuse it rather
+// than leave it out of what they write.
+TEST(TesselPrinterLimits, AnEntityOfNoKindIsRefusedByBothPrinters) {
+    TesselPool pool;
+    FdsValue v = 0;
+    const FdsValue f = formOf("N");
+    ASSERT_EQ(FDSintAdd(f, FDS_LAST, 1, &v), 0);
+    ASSERT_EQ(FDSintAdd(f, FDS_LAST, 2, &v), 0);
+    ASSERT_EQ(FDSformSetEntity(f, 1, 0), 0);
+    expectWrittenOrRefused(f, "entity 0", std::vector<bool>(5, false));
+    ASSERT_FALSE(Tessel_Messages().empty());
+    EXPECT_EQ(Tessel_Messages()[0].first, "entity 1 of form N");
+    EXPECT_EQ(Tessel_Messages()[0].argument, "a value of no kind the text has");
+}
+
+// Bytes above 127 are no letters to the reader, whatever the locale: the laid-out printer writes a
+// keyword and an identifier holding them as the plain printer does, changes the case of
+// ASCII letters alone, and reads back. Under a single-byte locale, where the C library takes
+// 0xE9 for a letter with an upper case, when one is installed, the prints are the same.
+TEST(TesselPrinterLimits, BytesAboveAsciiAreNoLettersToTheLaidOutPrinter) {
+    TesselPool pool;
+    FdsValue v = 0;
+    const FdsValue f = formOf("K\xE9Y");  // the reader takes keywords in upper case
+    ASSERT_EQ(FDSidentAdd(f, FDS_LAST, "\xE9tat_b", &v), 0);
+    const auto prints = [&](const char* where) {
+        const std::string plain = Tessel_Printed(f, false);
+        EXPECT_EQ(plain, "(K\xE9Y \xE9tat_b)\n") << where;
+        FdsPrintOptions o;
+        o.ampNames = false;
+        EXPECT_EQ(laidOut(f, o), "\n" + plain + "\n") << where;
+        o.nameCase = 1;
+        EXPECT_EQ(laidOut(f, o), "\n(K\xE9Y \xE9TAT_B)\n\n") << where;
+        o.nameCase = 2;
+        EXPECT_EQ(laidOut(f, o), "\n(k\xE9y \xE9tat_b)\n\n") << where;
+        // With ampersand names on the identifier is refused (no plain word), not written bare.
+        expectWrittenOrRefused(f, where, {false, true, false, true, false});
+    };
+    prints("C locale");
+    for (const char* name : {"en_US.ISO-8859-1", "en_US.iso88591", "de_DE.ISO-8859-1", "fr_FR.ISO-8859-1"}) {
+        if (!setlocale(LC_CTYPE, name)) continue;
+        prints(name);
+        setlocale(LC_CTYPE, "C");
+        break;
+    }
+}
+
+// A string is written in its printer's usual escapes whenever they fit the reader's limit, wherever
+// the string stands in the text; DEL and the bytes above ASCII are escaped by the laid-out printer
+// in either style (they are no printable ASCII), and written as they are by the plain one.
+TEST(TesselPrinterLimits, UsualEscapesWhereverTheStringStands) {
+    TesselPool pool;
+    FdsValue v = 0;
+    const FdsValue f = formOf("S");
+    ASSERT_EQ(FDSstringAdd(f, FDS_LAST, std::string(5000, 'b').c_str(), &v), 0);
+    ASSERT_EQ(FDSstringAdd(f, FDS_LAST, (std::string(7996, 'a') + "\t").c_str(), &v), 0);
+    const std::string plain = Tessel_Printed(f);
+    EXPECT_NE(plain.find(std::string(20, 'a') + "\\t\")"), std::string::npos) << "the tab as \\t, 7,998 characters";
+    EXPECT_EQ(laidOut(f, FdsPrintOptions{}).find(std::string(20, 'a') + "\\t\")"), plain.find(std::string(20, 'a') + "\\t\")") + 1);
+    const FdsValue del = formOf("D");
+    ASSERT_EQ(FDSstringAdd(del, FDS_LAST, "a\x7F\xE9z", &v), 0);
+    EXPECT_EQ(Tessel_Printed(del), "(D \"a\\0177\xE9z\")\n");
+    EXPECT_EQ(laidOut(del, FdsPrintOptions{}), "\n(D \"a\\0177\\0351z\")\n\n");
+    FdsPrintOptions percent;
+    percent.percentEscapes = true;
+    EXPECT_EQ(laidOut(del, percent), "\n(D \"a%127 233%z\")\n\n");
+    expectWrittenOrRefused(del, "DEL", std::vector<bool>(5, true));
 }

@@ -541,3 +541,150 @@ TEST(TesselStore, PoolsAreNamedChainedAndSelected) {
 }
 
 } // namespace
+
+// The word of the key's store where a list of two or more begins.
+size_t blockOf(const FdsPool* pool, FdsValue f) {
+    int32_t n = 0;
+    const FdsValue* list = FDSformEntityPtr(f, &n);
+    return static_cast<size_t>(list - pool->keys[FdsFormKey(f)].store.data());
+}
+
+// Two lists of one key given values in turn, at their ends or in their middles: a list that moves
+// takes room with it, so that each moves a few dozen times in 6,000 values rather than at every
+// one (each move copies the whole list), and every value stays where its model has it.
+TEST(TesselStore, TwoListsOfAKeyGrowingInTurnMoveRarely) {
+    for (const bool middle : {false, true}) {
+        TesselPool pool;
+        const FdsValue lists[2] = {form("A"), form("A")};
+        std::vector<FdsValue> model[2];
+        size_t where[2] = {0, 0};
+        int moves[2] = {0, 0};
+        for (int i = 0; i < 6000; ++i)
+            for (int l = 0; l < 2; ++l) {
+                const FdsValue v = intValue(i * 2 + l);
+                std::vector<FdsValue>& m = model[l];
+                const size_t at = middle ? m.size() / 2 : m.size();
+                ASSERT_EQ(FDSformAddEntities(lists[l], static_cast<uint16_t>(at), 1, &v), 0);
+                m.insert(m.begin() + static_cast<ptrdiff_t>(at), v);
+                if (m.size() < 2) continue;
+                const size_t now = blockOf(pool.pool(), lists[l]);
+                moves[l] += now != where[l];
+                where[l] = now;
+            }
+        for (int l = 0; l < 2; ++l) {
+            int32_t n = 0;
+            const FdsValue* got = FDSformEntityPtr(lists[l], &n);
+            ASSERT_EQ(n, 6000);
+            EXPECT_TRUE(std::equal(got, got + n, model[l].begin())) << "list " << l << (middle ? ", middle" : ", end");
+            EXPECT_LE(moves[l], 40) << "list " << l << (middle ? ", middle" : ", end");
+        }
+        // The room and the blocks left behind (joined again as they free) keep the store within two
+        // and a half times the values it holds.
+        EXPECT_LE(pool.pool()->keys[FdsFormKey(lists[0])].store.size(), 30000u);
+    }
+}
+
+// Entities taken from the front, the middle and the end of a list close up where they lie; the
+// words given up stay the list's room (values added later go there, nothing moves) until more
+// than half the block would be room, and a list left with one value holds it in its record.
+TEST(TesselStore, DeletesCloseUpInPlaceAndKeepOrder) {
+    TesselPool pool;
+    const FdsValue a = form("A"), b = form("A");
+    std::vector<FdsValue> model;
+    for (int i = 0; i < 40; ++i) model.push_back(intValue(100 + i));
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 40, model.data()), 0);
+    ASSERT_EQ(FDSformAddEntities(b, FDS_LAST, 2, model.data()), 0);  // a's block no longer ends the store
+    const std::vector<uint32_t>& store = pool.pool()->keys[FdsFormKey(a)].store;
+    const size_t block = blockOf(pool.pool(), a), words = store.size();
+    const struct {
+        const char* what;
+        uint16_t at;
+        int32_t n;
+    } steps[] = {{"front", 0, 3}, {"middle", 15, 4}, {"end", FDS_LAST, 1}, {"last two", 30, 2}, {"front", 0, 1}};
+    for (const auto& s : steps) {
+        const size_t at = s.at == FDS_LAST ? model.size() - 1 : s.at;
+        ASSERT_EQ(FDSformDeleteEntities(a, s.at, s.n), 0) << s.what;
+        model.erase(model.begin() + static_cast<ptrdiff_t>(at), model.begin() + static_cast<ptrdiff_t>(at) + s.n);
+        int32_t n = 0;
+        const FdsValue* got = FDSformEntityPtr(a, &n);
+        ASSERT_EQ(static_cast<size_t>(n), model.size()) << s.what;
+        EXPECT_TRUE(std::equal(got, got + n, model.begin())) << s.what;
+        EXPECT_EQ(blockOf(pool.pool(), a), block) << s.what << ": in place";
+    }
+    EXPECT_EQ(store.size(), words);
+    // The room taken by adds: no move, no new words.
+    const FdsValue more[3] = {intValue(7), intValue(8), intValue(9)};
+    ASSERT_EQ(FDSformAddEntities(a, 5, 3, more), 0);
+    model.insert(model.begin() + 5, more, more + 3);
+    EXPECT_EQ(blockOf(pool.pool(), a), block);
+    EXPECT_EQ(store.size(), words);
+    // Down to one value: more than half the block room gives the rest back, then the list leaves it.
+    // Down to 19, the block of 40 is more than half room: its last 21 words take a list of 21.
+    while (model.size() > 1) {
+        ASSERT_EQ(FDSformDeleteEntities(a, 1, 1), 0);
+        model.erase(model.begin() + 1);
+        ASSERT_EQ(FDSformGetCount(a), static_cast<int32_t>(model.size()));
+        for (uint16_t i = 0; i < model.size(); ++i) ASSERT_EQ(FDSformGetEntity(a, i), model[i]) << model.size();
+        if (model.size() == 19) {
+            const FdsValue tail = form("A");
+            ASSERT_EQ(FDSformAddEntities(tail, FDS_LAST, 21, std::vector<FdsValue>(21, model[0]).data()), 0);
+            EXPECT_EQ(blockOf(pool.pool(), tail), block + 19);
+            EXPECT_EQ(store.size(), words) << "the room given back is taken again";
+            ASSERT_EQ(FDSformKill(tail, 0, 0), 0);
+        }
+    }
+    EXPECT_EQ(pool.pool()->keys[FdsFormKey(a)].forms[FdsFormIndex(a)].entities, model[0]);
+    // Every word a gave up is free again: a list of 38 takes them without growing the store.
+    const FdsValue c = form("A");
+    ASSERT_EQ(FDSformAddEntities(c, FDS_LAST, 38, std::vector<FdsValue>(38, model[0]).data()), 0);
+    EXPECT_EQ(store.size(), words);
+    EXPECT_EQ(FDSformGetEntity(b, 1), intValue(101));
+}
+
+// A list at the end of its key's store: deletes shrink the store with it, and adds grow it again
+// where it lies, its room used first; the store always ends with the list.
+TEST(TesselStore, AListEndingTheStoreShrinksAndGrowsItInPlace) {
+    TesselPool pool;
+    const FdsValue a = form("A"), b = form("A");
+    std::vector<FdsValue> model;
+    for (int i = 0; i < 20; ++i) model.push_back(intValue(i));
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 20, model.data()), 0);
+    ASSERT_EQ(FDSformAddEntities(b, FDS_LAST, 2, model.data()), 0);
+    const std::vector<uint32_t>& store = pool.pool()->keys[FdsFormKey(a)].store;
+    const auto check = [&](const char* what) {
+        int32_t n = 0;
+        const FdsValue* got = FDSformEntityPtr(a, &n);
+        ASSERT_EQ(static_cast<size_t>(n), model.size()) << what;
+        EXPECT_TRUE(std::equal(got, got + n, model.begin())) << what;
+        EXPECT_LE(blockOf(pool.pool(), a) + model.size(), store.size()) << what << ": the list lies within the store";
+    };
+    // a moves past b with room for 10 more (21 and half as many again), and ends the store.
+    const FdsValue one = intValue(100);
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 1, &one), 0);
+    model.push_back(one);
+    const size_t block = blockOf(pool.pool(), a);
+    EXPECT_EQ(store.size(), block + 31);
+    check("moved with room");
+    // More than its room at once: the store grows by what the room lacks, and the list has none left.
+    std::vector<FdsValue> many;
+    for (int i = 0; i < 15; ++i) many.push_back(intValue(200 + i));
+    ASSERT_EQ(FDSformAddEntities(a, 3, 15, many.data()), 0);
+    model.insert(model.begin() + 3, many.begin(), many.end());
+    EXPECT_EQ(store.size(), block + 36);
+    check("grown past its room");
+    ASSERT_EQ(FDSformAddEntities(a, FDS_LAST, 1, &one), 0);
+    model.push_back(one);
+    EXPECT_EQ(store.size(), block + 37);
+    check("grown at the end of the store");
+    // Deletes give the words back to the store at once.
+    ASSERT_EQ(FDSformDeleteEntities(a, 10, 4), 0);
+    model.erase(model.begin() + 10, model.begin() + 14);
+    EXPECT_EQ(store.size(), block + 33);
+    EXPECT_EQ(blockOf(pool.pool(), a), block);
+    check("shrunk");
+    ASSERT_EQ(FDSformAddEntities(a, 0, 1, &one), 0);
+    model.insert(model.begin(), one);
+    EXPECT_EQ(blockOf(pool.pool(), a), block);
+    EXPECT_EQ(store.size(), block + 34);
+    check("grown again where it lies");
+}

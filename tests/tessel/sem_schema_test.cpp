@@ -333,7 +333,7 @@ TEST(TesselChecks, EveryRangeKindAtItsBounds) {
     tables.boundCount = 2;
     tables.domains = words.data();
     tables.domainWords = static_cast<int32_t>(words.size());
-    session.tables = &tables;
+    Sem_SetTables(session, &tables);
     // Passes for 5, 10, 15, 20, 25 by kind, and the message otherwise.
     struct Row {
         const char* passes;
