@@ -9,6 +9,7 @@
 #include "model/font_rec.h"
 #include "model/geom_item.h"
 #include "model/item_ops.h"
+#include "model/layer_use.h"
 #include "model/node_ref.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
@@ -67,6 +68,64 @@ TEST_F(DesignTest, DesignDataIsWholeOnlyWithEveryList)
     }
     EXPECT_TRUE(Dsn_DesignDataWhole(w_));
     EXPECT_FALSE(Dsn_DesignDataWhole(nullptr));
+}
+
+// The uses of all layers found in one walk answer for each layer as Layer_IsUnused does, through
+// the pairs mirrored components' pads go by, single pads, spans, padstack entries without a pad
+// and part definitions.
+TEST_F(DesignTest, LayerUsesOfOneWalkAnswerAsLayerIsUnused)
+{
+    Layer* spare[4];
+    for (int i = 0; i < 4; ++i)
+        spare[i] = Layer_GetOrCreate(w_->layers, 20 + i);
+    struct Row {
+        const char* what;
+        void (*change)(FixtureDesign& f, Layer** spare);
+        int unused; // of the list's layers, after the change
+    } rows[] = {
+        {"the fixture", [](FixtureDesign&, Layer**) {}, 5},
+        {"top and bottom paired",
+         [](FixtureDesign& f, Layer**) {
+             f.top->paired = f.bottom;
+             f.bottom->paired = f.top;
+         },
+         5},
+        {"a spare layer pairs with the inner layer: a mirrored pad there lies on it",
+         [](FixtureDesign& f, Layer** s) {
+             Pstk_SetPad(f.pinPad, f.inner, 12);
+             s[0]->paired = f.inner;
+         },
+         4},
+        {"a spare layer pairs with the top, which the bottom pairs with first",
+         [](FixtureDesign& f, Layer** s) { s[1]->paired = f.top; }, 3},
+        {"an entry below -1 hides the pad after it on its layer",
+         [](FixtureDesign& f, Layer** s) {
+             Pstk_SetPad(f.viaPad, s[2], -2);
+             auto* pad = static_cast<PadstackPad*>(Mem_Alloc(sizeof(PadstackPad)));
+             *pad = PadstackPad {nullptr, s[2], 10};
+             f.viaPad->lastPad->next = pad;
+             f.viaPad->lastPad = pad;
+             Pstk_SetPad(f.viaPad, s[3], 10);
+         },
+         2},
+        {"a part definition's graphics",
+         [](FixtureDesign& f, Layer** s) { Item_SetLayer(Item_First(f.resistor->graphics), s[2]); }, 1},
+        {"a spanning item over every layer", [](FixtureDesign& f, Layer**) { f.spanCircle->spanMode = 1; }, 1},
+    };
+    for (const Row& row : rows) {
+        row.change(f_, spare);
+        LayerUse use;
+        Layer_FindUses(w_, w_->layers, &use);
+        int unused = 0;
+        for (const Layer* l = w_->layers->head; l; l = l->next) {
+            EXPECT_EQ(Layer_UseIsUnused(w_, &use, l), Layer_IsUnused(w_, l)) << row.what << ": layer " << l->number;
+            unused += Layer_IsUnused(w_, l);
+        }
+        EXPECT_EQ(unused, row.unused) << row.what;
+    }
+    const LayerUse none;
+    for (const Layer* l : {spare[0], spare[3], f_.top})
+        EXPECT_EQ(Layer_UseIsUnused(w_, &none, l), Layer_IsUnused(w_, l)) << "a layer the walk did not see is asked alone";
 }
 
 TEST_F(DesignTest, UndoneLayerMovesPutTheLayerFieldsBack)
