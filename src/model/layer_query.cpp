@@ -96,7 +96,7 @@ bool partsUse(const DesignData* d, const Layer* layer)
 struct UseWalk {
     Workspace* w;
     LayerUse* use;
-    std::vector<const Layer*> order; // the list's layers in list order, for the spans
+    const LayerList* list; // walked in its order for the spans, single pads and pairs
     std::vector<std::pair<const Layer*, const Layer*>> byPair; // (paired layer, layer), by the first
     bool pairsMade = false;
     bool singlesMarked[2][2] = {}; // [mirrored][side]: a single pad of that side was met
@@ -113,7 +113,7 @@ void mark(UseWalk& u, const Layer* layer)
 // Every layer of the list the span includes, as Item_LiesOnLayer and Node_LiesOnLayer ask it.
 void markSpan(UseWalk& u, int32_t mode, const Layer* own, int32_t type)
 {
-    for (const Layer* l : u.order)
+    for (const Layer* l = u.list->head; l; l = l->next)
         if (Layer_SpanIncludes(mode, own, type, l))
             mark(u, l);
 }
@@ -175,7 +175,7 @@ void makePairs(UseWalk& u)
             pairing.emplace_back(l->paired, l);
     std::stable_sort(pairing.begin(), pairing.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const Layer* l : u.order) {
+    for (const Layer* l = u.list->head; l; l = l->next) {
         const auto at = std::lower_bound(pairing.begin(), pairing.end(), l,
                                          [](const auto& e, const Layer* key) { return e.first < key; });
         const Layer* paired = at != pairing.end() && at->first == l ? at->second : l->paired;
@@ -209,7 +209,7 @@ void markPins(UseWalk& u, const PlacedComp* c)
             u.singlesMarked[mirrored][side] = true;
             const int32_t type = side == 0 ? kLayerTypeTop : kLayerTypeBottom;
             if (!mirrored) {
-                for (const Layer* l : u.order)
+                for (const Layer* l = u.list->head; l; l = l->next)
                     if (l->type == type)
                         mark(u, l);
             } else {
@@ -540,14 +540,14 @@ void Layer_FindUses(Workspace* w, const LayerList* list, LayerUse* out)
 {
     out->layers.clear();
     out->used.clear();
-    UseWalk u {w, out, {}, {}};
-    for (const Layer* l = list ? list->head : nullptr; l; l = l->next)
-        u.order.push_back(l);
-    out->layers = u.order;
+    if (!list || !list->head)
+        return;
+    out->layers.reserve(static_cast<size_t>(Layer_Count(list)));
+    for (const Layer* l = list->head; l; l = l->next)
+        out->layers.push_back(l);
     std::sort(out->layers.begin(), out->layers.end());
     out->used.assign(out->layers.size(), 0);
-    if (out->layers.empty())
-        return;
+    UseWalk u {w, out, list, {}};
     DesignData* d = Dsn_Of(w);
     if (d)
         markDesign(u, d);
