@@ -130,6 +130,11 @@ TEST_F(DesignTest, LayerUsesOfOneWalkAnswerAsLayerIsUnused)
          },
          2},
         {"a spanning item over every layer", [](FixtureDesign& f, Layer**) { f.spanCircle->spanMode = 1; }, 1},
+        {"NC data on every layer (each has its list)",
+         [](FixtureDesign&, Layer**) {
+             Model_Services().ncListHasData = [](const SList* elements) { return elements ? 1 : 0; };
+         },
+         0},
     };
     for (const Row& row : rows) {
         row.change(f_, spare);
@@ -142,6 +147,7 @@ TEST_F(DesignTest, LayerUsesOfOneWalkAnswerAsLayerIsUnused)
         }
         EXPECT_EQ(unused, row.unused) << row.what;
         Layer_FindUses(w_, w_->altLayers, &use);
+        EXPECT_EQ(use.layers.size(), 4u) << "the walk of a list holds that list's layers alone";
         for (const Layer* l = w_->altLayers->head; l; l = l->next)
             EXPECT_EQ(Layer_UseIsUnused(w_, &use, l), Layer_IsUnused(w_, l)) << row.what << ": other list, " << l->number;
     }
