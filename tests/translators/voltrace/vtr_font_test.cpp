@@ -211,12 +211,15 @@ TEST_F(VtrFont, GlyphsAreKeptOverAClearWhileTheFileIsTheSame)
     struct Row {
         const char* what;
         bool fileChanged;
-        bool fontChanged;
+        void (*fontChange)(FontRec* font); // in the design, before the clear; null for none
         bool kept;
     } rows[] = {
-        {"the same file", false, false, true},
-        {"the file's advance of A changed", true, false, false},
-        {"the design's glyph A changed", false, true, false},
+        {"the same file", false, nullptr, true},
+        {"the file's advance of A changed", true, nullptr, false},
+        {"the design's glyph A set up anew", false, [](FontRec* f) { Font_InitGlyph(f, 'A', 99); }, false},
+        {"a point more at the end of A's first stroke", false,
+         [](FontRec* f) { Vtx_Append(Font_GlyphOf(f, 'A')->strokes->vertices, 99, 99, 0); }, false},
+        {"the third metric word", false, [](FontRec* f) { ++f->metrics[2]; }, false},
     };
     for (const Row& row : rows) {
         TempDir dir;
@@ -233,8 +236,8 @@ TEST_F(VtrFont, GlyphsAreKeptOverAClearWhileTheFileIsTheSame)
         ASSERT_EQ(Vtr_LoadStrokeFont(&first, "ROMANSIM"), 0) << row.what;
         FontRec* built = Font_FindByName(f_.w, "ROMANSIM");
         ASSERT_NE(built, nullptr);
-        if (row.fontChanged)
-            Font_InitGlyph(built, 'A', 99);
+        if (row.fontChange)
+            row.fontChange(built);
         if (row.fileChanged) {
             ++file[entryA];
             write();
