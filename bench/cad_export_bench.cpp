@@ -1,17 +1,20 @@
-// The GenCAD export and import, the IPC-D-356 export and import and the Voltrace export of a
+// The GenCAD export and import, the IPC-D-356 export and import and the Voltrace export and import of a
 // generated board: components of eight pins on a 0.4 inch grid, each pin joined by a net and a
 // track to the same pin of its neighbour, a via on every fourth net. Two sizes show the growth.
 // Beside them, KiCad's IPC-D-356 writer on its demo board "video" and on the board's footprints
 // copied ten times (about 22,000 pads) (pcbnew's Python module), and our GenCAD import and
 // IPC-D-356 export of KiCad's own GenCAD file of the video board (written by KiCad's board editor
 // through tools/kicad-gencad.py, which needs Xvfb and xdotool). Own main: wall times, file sizes
-// and peak memory are printed.
+// and peak memory are printed. Arguments: the larger board's side (100), and --no-peers for our
+// rows alone.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +24,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/mem_alloc.h"
+#include "core/pref_settings.h"
 #include "core/msg_catalog.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
@@ -171,6 +175,17 @@ Timing timeGencadRead(const std::string& path)
     return t;
 }
 
+// The Voltrace import of that export into a workspace of its own, with the stroke font the build
+// puts next to the programs.
+Timing timeVoltraceRead(const std::string& path)
+{
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    Ws_CreateDesignData(w);
+    Timing t = timed(path, [&] { return Vtr_ImportFile(w, 0, 2, path.c_str()); });
+    Ws_Destroy(w);
+    return t;
+}
+
 Timing timeIpcWrite(Workspace* w, const std::string& path)
 {
     return timed(path, [&] { return Ipc356_WriteNetlistFile(w, path.c_str(), 2, 0, 0, 0, ""); });
@@ -233,6 +248,9 @@ int main(int argc, char** argv)
     NcData_RegisterServices();
     NcData_AddModelServices();
     Trx_Services().refreshAfterImport = [](Workspace*) {};
+    char self[PATH_MAX] = {};
+    if (::readlink("/proc/self/exe", self, sizeof self - 1) > 0)
+        Pref_InitStartup(self); // ROMANSIM.FNT is in the program folder
     const fs::path dir = fs::temp_directory_path() / ("trazel_cad_export_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::printf("%-44s %10s %10s %10s\n", "", "seconds", "MB", "MB/s");
@@ -250,9 +268,15 @@ int main(int argc, char** argv)
         row("  IPC-D-356 export", timeIpcWrite(b.w, ipc));
         const std::string asc = (dir / "board.asc").string();
         row("  Voltrace 2.1 export", timed(asc, [&] { return Vtr_ExportFile(b.w, 2, asc.c_str()); }));
+        row("  Voltrace 2.1 import (our export)", timeVoltraceRead(asc));
         row("  IPC-D-356 import (our export)", timeIpcRead(b.w, ipc, (dir / "board.coord").string()));
         std::printf("  peak memory %.1f MB\n", peakKb() / 1024.0);
         Ws_Destroy(b.w);
+    }
+    // Our rows alone: the peers' GenCAD file needs KiCad's board editor, which one run at a time holds.
+    if (argc > 2 && std::strcmp(argv[2], "--no-peers") == 0) {
+        fs::remove_all(dir);
+        return 0;
     }
     if (!fs::is_regular_file(kVideo) || !fs::is_regular_file("/usr/bin/python3")) {
         std::printf("KiCad's demo board %s is not installed: no peer figures\n", kVideo);

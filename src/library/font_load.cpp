@@ -2,11 +2,14 @@
 // release, the default font.
 #include "library/font_load.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/str_text.h"
+#include "core/ws_records.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_meter.h"
 #include "library/font_efn.h"
@@ -20,6 +23,49 @@
 #include "platform/os/os_path.h"
 
 namespace {
+
+// The fonts their loaders keep across clears: those of the design now, by address (only compared,
+// never followed: a font freed meanwhile is no longer in the list), and those set aside, owned.
+struct KeptFonts {
+    std::vector<const FontRec*> named;
+    std::vector<FontRec*> aside;
+    KeptFonts() = default;
+    KeptFonts(const KeptFonts&) = delete;
+    KeptFonts& operator=(const KeptFonts&) = delete;
+    ~KeptFonts()
+    {
+        for (FontRec* f : aside)
+            Font_Free(f);
+    }
+};
+constexpr WsSlot kKeptFontsSlot {"fonts kept across clears"};
+
+// Before the design's fonts are freed: the named ones still in its list move to the record.
+void setKeptAside(Workspace* w, DesignData* d)
+{
+    KeptFonts* kept = WsRecordIfMade<KeptFonts>(w, kKeptFontsSlot);
+    if (!kept)
+        return;
+    for (const FontRec* named : kept->named) {
+        FontRec** at = &d->fonts;
+        while (*at && *at != named)
+            at = &(*at)->next;
+        if (!*at)
+            continue;
+        FontRec* font = *at;
+        *at = font->next;
+        font->next = nullptr;
+        for (auto it = kept->aside.begin(); it != kept->aside.end();)
+            if (std::strcmp((*it)->name, font->name) == 0) {
+                Font_Free(*it);
+                it = kept->aside.erase(it);
+            } else {
+                ++it;
+            }
+        kept->aside.push_back(font);
+    }
+    kept->named.clear();
+}
 
 // A registered font without glyphs (Font_Add sets up a one-code range).
 FontRec* registerFont(Workspace* w, const char* fileName, const char* fontName)
@@ -166,6 +212,7 @@ void Efn_ResetForNewDesign(Workspace* w)
         *at = keep->next;
         keep->next = nullptr;
     }
+    setKeptAside(w, d);
     Font_FreeAll(w);
     d->fonts = keep;
     d->fontListing = 0;
@@ -178,6 +225,33 @@ void Efn_ResetForNewDesign(Workspace* w)
         w->settings->textStyle.font = keep;
         w->settings->strokeFont = keep;
     }
+}
+
+void LibFont_KeepAcrossClears(Workspace* w, const FontRec* font)
+{
+    KeptFonts* kept = font ? WsRecord<KeptFonts>(w, kKeptFontsSlot) : nullptr;
+    if (kept && std::find(kept->named.begin(), kept->named.end(), font) == kept->named.end())
+        kept->named.push_back(font);
+}
+
+FontRec* LibFont_TakeKept(Workspace* w, const char* fontName)
+{
+    KeptFonts* kept = WsRecordIfMade<KeptFonts>(w, kKeptFontsSlot);
+    DesignData* d = Dsn_Of(w);
+    if (!kept || !d || !fontName)
+        return nullptr;
+    for (auto it = kept->aside.begin(); it != kept->aside.end(); ++it) {
+        if (std::strcmp((*it)->name, fontName) != 0)
+            continue;
+        FontRec* font = *it;
+        kept->aside.erase(it);
+        FontRec** tail = &d->fonts;
+        while (*tail)
+            tail = &(*tail)->next;
+        *tail = font; // where Font_Add puts a new one
+        return font;
+    }
+    return nullptr;
 }
 
 WsService Efn_SlotService() { return WsService{emptyDesignFonts, Efn_ResetForNewDesign, freeEveryFont}; }

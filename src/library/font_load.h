@@ -50,8 +50,17 @@ void LibFont_ReleaseIfUnused(Workspace* w, FontRec* font);
 int Efn_LoadDefault(Workspace* w);
 
 // A new design: every font but the default one is freed, the default is loaded again from its
-// file, and the settings' fonts that were freed become the default.
+// file, and the settings' fonts that were freed become the default. A font its loader keeps
+// across clears (below) is set aside in the workspace's record instead of freed.
 void Efn_ResetForNewDesign(Workspace* w);
+
+// Fonts built from a file whose building costs more than a check: the loader names a font of the
+// design it built, a design clear sets that font aside with its glyphs (one a name, the one set
+// aside before of the same name freed), and LibFont_TakeKept hands it back appended to the design's
+// list, for the loader to check against its file (it frees a font that no longer matches and
+// builds anew). Set-aside fonts go with the workspace.
+void LibFont_KeepAcrossClears(Workspace* w, const FontRec* font);
+FontRec* LibFont_TakeKept(Workspace* w, const char* fontName); // null when none of that name is set aside
 
 // The workspace service of the fonts slot: new designs as above, every font freed at shut-down.
 WsService Efn_SlotService();

@@ -1,11 +1,15 @@
 // Layer lookups, the layer-span rule, shown layers, pairs, NC layers and usage.
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/layer_use.h"
 #include "model/model_services.h"
 #include "model/net.h"
 #include "model/net_node.h"
@@ -84,6 +88,179 @@ bool partsUse(const DesignData* d, const Layer* layer)
         if (Part_UsesLayer(p, layer))
             return true;
     return false;
+}
+
+// The walk of Layer_FindUses: the list's layers by address and their marks, and for the pins of
+// mirrored components the layers by the layer each pairs with (Layer_GetPairedLayer), made at the
+// first such component.
+struct UseWalk {
+    Workspace* w;
+    LayerUse* use;
+    const LayerList* list; // walked in its order for the spans, single pads and pairs
+    std::vector<std::pair<const Layer*, const Layer*>> byPair; // (paired layer, layer), by the first
+    bool pairsMade = false;
+    bool singlesMarked[2][2] = {}; // [mirrored][side]: a single pad of that side was met
+};
+
+void mark(UseWalk& u, const Layer* layer)
+{
+    const std::vector<const Layer*>& layers = u.use->layers;
+    const auto at = std::lower_bound(layers.begin(), layers.end(), layer);
+    if (layer && at != layers.end() && *at == layer)
+        u.use->used[static_cast<size_t>(at - layers.begin())] = 1;
+}
+
+// Every layer of the list the span includes, as Item_LiesOnLayer and Node_LiesOnLayer ask it.
+void markSpan(UseWalk& u, int32_t mode, const Layer* own, int32_t type)
+{
+    for (const Layer* l = u.list->head; l; l = l->next)
+        if (Layer_SpanIncludes(mode, own, type, l))
+            mark(u, l);
+}
+
+void markNodes(UseWalk& u, const SList* nodes)
+{
+    for (const NetNode* n = Node_First(nodes); n; n = Node_Next(n))
+        if (n->spanKind == 0)
+            mark(u, n->layer);
+        else
+            markSpan(u, n->spanKind, n->layer, n->spanType);
+}
+
+// As itemListTouches: the items, and the nodes, fill lines and voids of polygons.
+void markItems(UseWalk& u, const SList* items)
+{
+    for (const Item* item = Item_First(items); item; item = item->next) {
+        if (item->spanMode == 0)
+            mark(u, item->layer);
+        else
+            markSpan(u, item->spanMode, item->layer, item->spanType);
+        if ((Item_GetKind(item) & kItemKindMask) == kItemPolygon) {
+            markNodes(u, item->poly.nodes);
+            markItems(u, item->poly.fills);
+            markItems(u, item->poly.voids);
+        }
+    }
+}
+
+// Calls `fn` with each layer on which Pstk_PadAperture answers a pad (>= 0). The first entry of a
+// layer with a pad (not -1) decides, so an entry below -1 ahead of a pad hides it: then each
+// entry is asked as Pstk_PadAperture asks it.
+template <typename Fn>
+void forPadLayers(const Padstack* p, Fn fn)
+{
+    bool odd = false;
+    for (const PadstackPad* pad = p ? p->firstPad : nullptr; pad && !odd; pad = pad->next)
+        odd = pad->aperture < -1;
+    for (const PadstackPad* pad = p ? p->firstPad : nullptr; pad; pad = pad->next)
+        if (pad->aperture >= 0 && (!odd || Pstk_PadAperture(p, pad->layer) >= 0))
+            fn(pad->layer);
+}
+
+void markVias(UseWalk& u, const SList* vias)
+{
+    for (const Via* v = Via_First(vias); v; v = v->next)
+        forPadLayers(v->padstack, [&](const Layer* l) { mark(u, l); });
+}
+
+// Layer_GetPairedLayer for every layer of the list: the first layer of the current list that
+// pairs with it, else its own pair.
+void makePairs(UseWalk& u)
+{
+    u.pairsMade = true;
+    std::vector<std::pair<const Layer*, const Layer*>> pairing; // (layer paired with, by)
+    const LayerList* current = Layer_CurrentList(u.w);
+    for (const Layer* l = current ? current->head : nullptr; l; l = l->next)
+        if (l->paired && l->paired != l)
+            pairing.emplace_back(l->paired, l);
+    std::stable_sort(pairing.begin(), pairing.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const Layer* l = u.list->head; l; l = l->next) {
+        const auto at = std::lower_bound(pairing.begin(), pairing.end(), l,
+                                         [](const auto& e, const Layer* key) { return e.first < key; });
+        const Layer* paired = at != pairing.end() && at->first == l ? at->second : l->paired;
+        if (paired)
+            u.byPair.emplace_back(paired, l);
+    }
+    std::sort(u.byPair.begin(), u.byPair.end());
+}
+
+// The layers whose pair is `paired`: where a mirrored component's pad on `paired` lies.
+void markPairedWith(UseWalk& u, const Layer* paired)
+{
+    auto at = std::lower_bound(u.byPair.begin(), u.byPair.end(), std::pair<const Layer*, const Layer*> {paired, nullptr});
+    for (; at != u.byPair.end() && at->first == paired; ++at)
+        mark(u, at->second);
+}
+
+// As pinsTouch through Pin_PadApertureOnLayerMapped: a mirrored component's pad on layer X lies
+// on each layer whose pair is X; a single pad on every layer of its side's type.
+void markPins(UseWalk& u, const PlacedComp* c)
+{
+    const bool mirrored = Comp_GetMirror(c) != 0;
+    if (mirrored && !u.pairsMade)
+        makePairs(u);
+    const PinList* pins = Comp_GetPins(c);
+    for (const Pin* p = pins ? pins->first : nullptr; p; p = p->next) {
+        if (p->kind == kPinSinglePad) {
+            const int side = p->side == 0 ? 0 : 1;
+            if (p->aperture < 0 || u.singlesMarked[mirrored][side])
+                continue;
+            u.singlesMarked[mirrored][side] = true;
+            const int32_t type = side == 0 ? kLayerTypeTop : kLayerTypeBottom;
+            if (!mirrored) {
+                for (const Layer* l = u.list->head; l; l = l->next)
+                    if (l->type == type)
+                        mark(u, l);
+            } else {
+                for (const auto& [paired, l] : u.byPair)
+                    if (paired->type == type)
+                        mark(u, l);
+            }
+        } else if (p->padstack) {
+            forPadLayers(p->padstack, [&](const Layer* l) {
+                if (mirrored)
+                    markPairedWith(u, l);
+                else
+                    mark(u, l);
+            });
+        }
+    }
+}
+
+// As designTouches.
+void markDesign(UseWalk& u, const DesignData* d)
+{
+    markItems(u, d->items);
+    markNodes(u, d->freeNodes);
+    markVias(u, d->freeVias);
+    for (const Net* n = d->nets.head; n; n = n->next) {
+        markItems(u, n->objects);
+        markNodes(u, n->nodes);
+        markVias(u, n->vias);
+    }
+    for (const PlacedComp* c = d->comps.head; c; c = c->next) {
+        markItems(u, Comp_GetItems(c));
+        markNodes(u, Comp_GetNodes(c));
+        markPins(u, c);
+        if (c->refdesTexts)
+            markItems(u, c->refdesTexts);
+        if (c->devnameTexts)
+            markItems(u, c->devnameTexts);
+    }
+}
+
+// As Part_UsesLayer.
+void markPart(UseWalk& u, const PartDef* part)
+{
+    if (!part)
+        return;
+    markItems(u, part->graphics);
+    markItems(u, part->refdesTexts);
+    markItems(u, part->devnameTexts);
+    for (const PartNcEntry* e = part->ncFirst; e; e = e->next)
+        mark(u, e->layer);
+    markNodes(u, part->pads);
 }
 
 } // namespace
@@ -357,6 +534,44 @@ int Layer_IsUnused(Workspace* w, const Layer* layer)
     if (s.ncListHasData(layer->ncElements))
         return 0;
     return 1;
+}
+
+void Layer_FindUses(Workspace* w, const LayerList* list, LayerUse* out)
+{
+    out->layers.clear();
+    out->used.clear();
+    if (!list || !list->head)
+        return;
+    out->layers.reserve(static_cast<size_t>(Layer_Count(list)));
+    for (const Layer* l = list->head; l; l = l->next)
+        out->layers.push_back(l);
+    std::sort(out->layers.begin(), out->layers.end());
+    out->used.assign(out->layers.size(), 0);
+    UseWalk u {w, out, list, {}};
+    DesignData* d = Dsn_Of(w);
+    if (d)
+        markDesign(u, d);
+    ModelServices& s = Model_Services();
+    markNodes(u, s.panelNodes(w));
+    markItems(u, s.panelItems(w));
+    if (d) {
+        markPart(u, d->editPart);
+        for (const PartDef* p = d->partLibs[0] ? d->partLibs[0]->first : nullptr; p; p = p->next)
+            markPart(u, p);
+    }
+    for (size_t i = 0; i < out->layers.size(); ++i)
+        if (!out->used[i] && s.ncListHasData(out->layers[i]->ncElements))
+            out->used[i] = 1;
+}
+
+int Layer_UseIsUnused(Workspace* w, const LayerUse* use, const Layer* layer)
+{
+    if (!layer)
+        return 1;
+    const auto at = std::lower_bound(use->layers.begin(), use->layers.end(), layer);
+    if (at == use->layers.end() || *at != layer)
+        return Layer_IsUnused(w, layer);
+    return use->used[static_cast<size_t>(at - use->layers.begin())] ? 0 : 1;
 }
 
 int Layer_IsUnusedInEditor(Workspace* w, const Layer* layer)

@@ -7,6 +7,7 @@
 #include "model/draw_attr.h"
 #include "model/drc_data.h"
 #include "model/layer.h"
+#include "model/layer_use.h"
 #include "model/lset.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
@@ -80,10 +81,12 @@ bool namedByRecords(Workspace* w, const Layer* layer)
                  customDrawingsUse(d, layer));
 }
 
-bool removable(Workspace* w, Layer* layer, LayerUseFn namedAbove)
+// `use` was found before the first layer went: a layer that goes held nothing, and one paired
+// with another stays, so what the rest hold and how they pair is as it was.
+bool removable(Workspace* w, Layer* layer, LayerUseFn namedAbove, const LayerUse& use)
 {
     return !Layer_IsReferenced(layer) && !paired(w, layer) && !namedByRecords(w, layer) &&
-           !(namedAbove && namedAbove(w, layer)) && Layer_IsUnused(w, layer);
+           !(namedAbove && namedAbove(w, layer)) && Layer_UseIsUnused(w, &use, layer);
 }
 
 } // namespace
@@ -105,15 +108,17 @@ int Layer_RemoveUnused(Workspace* w, LayerUseFn namedAbove)
     LayerList* list = w ? w->layers : nullptr;
     if (!list || !list->head)
         return 0;
+    LayerUse use;
+    Layer_FindUses(w, list, &use);
     int removed = 0;
     for (Layer* layer = list->head->next; layer;) {
         Layer* next = layer->next;
-        if (removable(w, layer, namedAbove) && Layer_Delete(w, list, layer) != layer)
+        if (removable(w, layer, namedAbove, use) && Layer_Delete(w, list, layer) != layer)
             ++removed;
         layer = next;
     }
     Layer* first = list->head;
-    if (first != list->tail && removable(w, first, namedAbove) && Layer_Delete(w, list, first) != first)
+    if (first != list->tail && removable(w, first, namedAbove, use) && Layer_Delete(w, list, first) != first)
         ++removed;
     return removed;
 }

@@ -136,6 +136,49 @@ TEST_F(FontLoad, NewDesignKeepsOnlyTheDefaultFont)
     EXPECT_EQ(w->settings->textStyle.font, simple);
 }
 
+// A font its loader keeps goes aside at a new design instead of being freed, one a name, and
+// comes back appended to the design's list once; a font not named, or named and freed before the
+// clear, is freed as any other.
+TEST_F(FontLoad, KeptFontsGoAsideAtANewDesignAndComeBackOnce)
+{
+    ASSERT_EQ(Efn_LoadDefault(w), 1);
+    EXPECT_EQ(LibFont_TakeKept(w, "KEPT"), nullptr) << "nothing set aside yet";
+    FontRec* kept = Font_Add(w, "KEPT.FNT", "KEPT", 32, 126);
+    ASSERT_NE(Font_Add(w, "PLAIN.FNT", "PLAIN", 32, 126), nullptr);
+    ASSERT_NE(Font_InitGlyph(kept, 'A', 12), nullptr);
+    LibFont_KeepAcrossClears(w, kept);
+    LibFont_KeepAcrossClears(w, kept);
+    LibFont_KeepAcrossClears(w, nullptr);
+    Efn_ResetForNewDesign(w);
+    EXPECT_EQ(fontCount(), 1) << "the default alone in the design";
+    EXPECT_EQ(LibFont_TakeKept(w, "PLAIN"), nullptr) << "not named: freed";
+    EXPECT_EQ(LibFont_TakeKept(w, "kept"), nullptr) << "the name as given";
+    FontRec* back = LibFont_TakeKept(w, "KEPT");
+    ASSERT_EQ(back, kept);
+    EXPECT_EQ(fontCount(), 2);
+    EXPECT_EQ(Dsn_Of(w)->fonts->next, kept) << "after the default, where a new font goes";
+    EXPECT_EQ(kept->next, nullptr);
+    EXPECT_EQ(Font_GlyphOf(kept, 'A')->advance, 12) << "with its glyphs";
+    EXPECT_EQ(LibFont_TakeKept(w, "KEPT"), nullptr) << "handed back once";
+    // Taken back but not named again: the next clear frees it. A newer font of the name named
+    // again replaces the one set aside before.
+    Efn_ResetForNewDesign(w);
+    EXPECT_EQ(LibFont_TakeKept(w, "KEPT"), nullptr);
+    FontRec* older = Font_Add(w, "KEPT.FNT", "KEPT", 32, 126);
+    LibFont_KeepAcrossClears(w, older);
+    Efn_ResetForNewDesign(w);
+    FontRec* newer = Font_Add(w, "KEPT.FNT", "KEPT", 32, 126);
+    ASSERT_NE(Font_InitGlyph(newer, 'B', 7), nullptr);
+    LibFont_KeepAcrossClears(w, newer);
+    Efn_ResetForNewDesign(w);
+    FontRec* taken = LibFont_TakeKept(w, "KEPT");
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(Font_GlyphOf(taken, 'B')->advance, 7) << "the newer one";
+    EXPECT_EQ(LibFont_TakeKept(w, "KEPT"), nullptr) << "one a name";
+    LibFont_KeepAcrossClears(w, taken);
+    Efn_ResetForNewDesign(w); // set aside at the end: the workspace frees it (the leak check)
+}
+
 TEST_F(FontLoad, UnusedFontIsUnloadedButTheDefaultStays)
 {
     ASSERT_EQ(Efn_LoadDefault(w), 1);

@@ -9,6 +9,7 @@
 #include "model/font_rec.h"
 #include "model/geom_item.h"
 #include "model/item_ops.h"
+#include "model/layer_use.h"
 #include "model/node_ref.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
@@ -67,6 +68,92 @@ TEST_F(DesignTest, DesignDataIsWholeOnlyWithEveryList)
     }
     EXPECT_TRUE(Dsn_DesignDataWhole(w_));
     EXPECT_FALSE(Dsn_DesignDataWhole(nullptr));
+}
+
+// The uses of all layers found in one walk answer for each layer as Layer_IsUnused does, through
+// the pairs mirrored components' pads go by, single pads, spans, padstack entries without a pad
+// and part definitions.
+TEST_F(DesignTest, LayerUsesOfOneWalkAnswerAsLayerIsUnused)
+{
+    Layer* spare[7];
+    for (int i = 0; i < 7; ++i)
+        spare[i] = Layer_GetOrCreate(w_->layers, 20 + i);
+    // Layers of the other list, which only a span over every layer reaches: a walk of that list
+    // marks no layer of the current one for them.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(Layer_GetOrCreate(w_->altLayers, i), nullptr);
+    struct Row {
+        const char* what;
+        void (*change)(FixtureDesign& f, Layer** spare);
+        int unused; // of the list's layers, after the change
+    } rows[] = {
+        {"the fixture", [](FixtureDesign&, Layer**) {}, 8},
+        {"top and bottom paired",
+         [](FixtureDesign& f, Layer**) {
+             f.top->paired = f.bottom;
+             f.bottom->paired = f.top;
+         },
+         8},
+        {"a spare layer pairs with the inner layer: a mirrored pad there lies on it",
+         [](FixtureDesign& f, Layer** s) {
+             Pstk_SetPad(f.pinPad, f.inner, 12);
+             s[0]->paired = f.inner;
+         },
+         7},
+        {"a spare layer pairs with the top, which the bottom pairs with first",
+         [](FixtureDesign& f, Layer** s) { s[1]->paired = f.top; }, 6},
+        {"an entry below -1 hides the pad after it on its layer",
+         [](FixtureDesign& f, Layer** s) {
+             Pstk_SetPad(f.viaPad, s[2], -2);
+             auto* pad = static_cast<PadstackPad*>(Mem_Alloc(sizeof(PadstackPad)));
+             *pad = PadstackPad {nullptr, s[2], 10};
+             f.viaPad->lastPad->next = pad;
+             f.viaPad->lastPad = pad;
+             Pstk_SetPad(f.viaPad, s[3], 0); // D-code 0 is a pad
+         },
+         5},
+        {"a part definition's graphics",
+         [](FixtureDesign& f, Layer** s) { Item_SetLayer(Item_First(f.resistor->graphics), s[2]); }, 4},
+        {"a component's own node",
+         [](FixtureDesign& f, Layer** s) {
+             NetNode* node = Node_First(Comp_GetNodes(f.u1));
+             if (node && !node->nodeRef) // a component's copied nodes are in no layer's list
+                 node->layer = s[4];
+         },
+         3},
+        {"a layer of the top's type and one of the bottom's (the span no longer over the copper): "
+         "the mirrored resistors' single pads of side 0 lie on the layers paired with a top layer",
+         [](FixtureDesign& f, Layer** s) {
+             s[5]->type = kLayerTypeTop;
+             s[6]->type = kLayerTypeBottom;
+             f.spanCircle->spanMode = 0;
+         },
+         2},
+        {"a spanning item over every layer", [](FixtureDesign& f, Layer**) { f.spanCircle->spanMode = 1; }, 1},
+        {"NC data on every layer (each has its list)",
+         [](FixtureDesign&, Layer**) {
+             Model_Services().ncListHasData = [](const SList* elements) { return elements ? 1 : 0; };
+         },
+         0},
+    };
+    for (const Row& row : rows) {
+        row.change(f_, spare);
+        LayerUse use;
+        Layer_FindUses(w_, w_->layers, &use);
+        int unused = 0;
+        for (const Layer* l = w_->layers->head; l; l = l->next) {
+            EXPECT_EQ(Layer_UseIsUnused(w_, &use, l), Layer_IsUnused(w_, l)) << row.what << ": layer " << l->number;
+            unused += Layer_IsUnused(w_, l);
+        }
+        EXPECT_EQ(unused, row.unused) << row.what;
+        Layer_FindUses(w_, w_->altLayers, &use);
+        EXPECT_EQ(use.layers.size(), 4u) << "the walk of a list holds that list's layers alone";
+        for (const Layer* l = w_->altLayers->head; l; l = l->next)
+            EXPECT_EQ(Layer_UseIsUnused(w_, &use, l), Layer_IsUnused(w_, l)) << row.what << ": other list, " << l->number;
+    }
+    const LayerUse none;
+    for (const Layer* l : {spare[0], spare[3], f_.top})
+        EXPECT_EQ(Layer_UseIsUnused(w_, &none, l), Layer_IsUnused(w_, l)) << "a layer the walk did not see is asked alone";
 }
 
 TEST_F(DesignTest, UndoneLayerMovesPutTheLayerFieldsBack)

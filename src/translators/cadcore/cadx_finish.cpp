@@ -14,6 +14,7 @@
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
+#include "model/layer_use.h"
 #include "model/list.h"
 #include "model/net.h"
 #include "model/padstack.h"
@@ -110,8 +111,15 @@ void Cadx_DeleteUnusedParts(Workspace* w)
 void Cadx_ShowUsedLayers(Workspace* w)
 {
     const LayerList* layers = Layer_CurrentList(w);
+    bool hidden = false;
+    for (const Layer* l = layers ? layers->head : nullptr; l && !hidden; l = l->next)
+        hidden = l->state == kLayerHidden;
+    if (!hidden)
+        return;
+    LayerUse use;
+    Layer_FindUses(w, layers, &use);
     for (Layer* l = layers ? layers->head : nullptr; l; l = l->next)
-        if (l->state == kLayerHidden && !Layer_IsUnused(w, l))
+        if (l->state == kLayerHidden && !Layer_UseIsUnused(w, &use, l))
             l->state = kLayerShown;
 }
 

@@ -28,7 +28,6 @@
 #include "translators/cadcore/cadx_export_file.h"
 #include "translators/cadcore/cad_translators.h"
 #include "translators/cadcore/cadx_geom.h"
-#include "translators/cadcore/cadx_lists.h"
 #include "translators/cadcore/cadx_search.h"
 #include "translators/trx_services.h"
 #include "translators/voltrace/vtr_export.h"
@@ -281,12 +280,12 @@ int writeLayerData(VtrExport* e)
 // --- The run ---------------------------------------------------------------------------------
 
 
-int writeComponentSide(VtrExport* e, FILE* partFile)
+int writeComponentSide(VtrExport* e, VtrScratch* partFile)
 {
     FILE* out = e->f;
     if (Vtr_PutLine(e, "*VIA*  ITEMS") || Vtr_WriteViaTypes(e))
         return 1;
-    e->f = partFile;
+    e->f = partFile->f;
     const int loose = Vtr_WriteLooseViaParts(e) || Vtr_WriteFlashParts(e);
     e->f = out;
     return loose || Vtr_PutLine(e, "*PARTDECAL*  ITEMS") || Vtr_WritePartDecals(e) || Vtr_WriteStackDecals(e) ||
@@ -314,7 +313,7 @@ int writeSections(VtrExport* e)
     e->f = routes.f;
     const int routed = Vtr_PutLine(e, "*ROUTE*") || Vtr_WriteRoutes(e, &items, routes.f, out, parts.f);
     e->f = out;
-    return routed || writeComponentSide(e, parts.f) || Vtr_CopyScratch(e, routes.f) || Vtr_PutLine(e, "*POUR*") ||
+    return routed || writeComponentSide(e, &parts) || Vtr_CopyScratch(e, &routes) || Vtr_PutLine(e, "*POUR*") ||
            Vtr_PutLine(e, "*MISC*") || writeLayerData(e);
 }
 
@@ -338,13 +337,13 @@ void showWarnings(const VtrExport* e)
 
 } // namespace
 
-int Vtr_CopyScratch(VtrExport* e, FILE* from)
+int Vtr_CopyScratch(VtrExport* e, VtrScratch* from)
 {
     if (e->failed)
         return 1;
-    std::fflush(from);
-    std::rewind(from);
-    if (Cadx_CopyTextFile(from, e->f) == 0 && !std::ferror(from) && !std::ferror(e->f))
+    // The flush sets the buffer and its size; a stream that ran out of memory has its error set.
+    if (std::fflush(from->f) == 0 && !std::ferror(from->f) &&
+        (from->size == 0 || std::fwrite(from->text, 1, from->size, e->f) == from->size) && !std::ferror(e->f))
         return 0;
     e->failed = true;
     Msg_ReportMessage(kSevError, kVtrExportModule, 1);

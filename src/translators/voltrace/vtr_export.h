@@ -17,6 +17,7 @@
 // on every writer answers 1 and writes nothing, so the first failure ends the export.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,14 @@ struct VtrPadArgs {
     int pin = -1;      // the pin's place in the decal, from 0: the pieces name it, so a reader makes them its pad
 };
 
-// An unnamed scratch file of the run, gone when it is closed whatever ends the run.
+// A section written aside, in memory, to be copied into the file once the records before it are
+// out: a stream over a growing buffer, freed whatever ends the run. (An unnamed file on the disk
+// was an open, a new inode and a close for each one, and a decal takes two.) A null `f` when
+// memory ran short.
 struct VtrScratch {
-    FILE* f = std::tmpfile();
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = ::open_memstream(&text, &size);
     VtrScratch() = default;
     VtrScratch(const VtrScratch&) = delete;
     VtrScratch& operator=(const VtrScratch&) = delete;
@@ -78,10 +84,11 @@ struct VtrScratch {
     {
         if (f)
             std::fclose(f);
+        std::free(text);
     }
 };
-// Copies the scratch file from its start to the stream written now; 0, or 1 after a report.
-int Vtr_CopyScratch(VtrExport* e, FILE* from);
+// Copies what was written to the scratch stream to the stream written now; 0, or 1 after a report.
+int Vtr_CopyScratch(VtrExport* e, VtrScratch* from);
 
 // Fields (vtr_out.cpp).
 int32_t Vtr_ToBasic(int32_t value);

@@ -260,8 +260,8 @@ int writeDecal(VtrExport* e, const CadxPartGroup& g, const CadxVariant& v)
            Vtr_PutPoint(e, ax, ay) || Vtr_PutText(e, rotation) || Vtr_PutInt(e, pieces) ||
            Vtr_PutInt(e, static_cast<int>(v.pads.size())) || Vtr_PutInt(e, stacks) || Vtr_PutInt(e, 0) ||
            Vtr_PutInt(e, texts) ||
-           Vtr_PutNewline(e) || decalGraphics(e, part, false, &count) || Vtr_CopyScratch(e, outlineFile.f) ||
-           decalGraphics(e, part, true, &count) || terminals(e, v, ax, ay) || Vtr_CopyScratch(e, stackFile.f);
+           Vtr_PutNewline(e) || decalGraphics(e, part, false, &count) || Vtr_CopyScratch(e, &outlineFile) ||
+           decalGraphics(e, part, true, &count) || terminals(e, v, ax, ay) || Vtr_CopyScratch(e, &stackFile);
 }
 
 bool pinsNumbered(const std::vector<const Pin*>& pins)

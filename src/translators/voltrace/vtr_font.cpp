@@ -17,6 +17,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "core/msg_catalog.h"
 #include "library/font_efn.h"
+#include "library/font_load.h"
 #include "model/draw_attr.h"
 #include "model/font_rec.h"
 #include "model/layer.h"
@@ -87,21 +88,100 @@ bool readStrokes(const unsigned char* d, size_t size, size_t at, int left, int32
     return false; // the glyph never ended
 }
 
-bool readGlyphs(const unsigned char* d, size_t size, const FontHeader& h, FontRec* font)
+// A code's index entry: where its strokes begin, its advance (the blank's less 5) and left offset.
+struct GlyphEntry {
+    size_t strokes;
+    int advance, left;
+};
+
+GlyphEntry entryOf(const unsigned char* d, const FontHeader& h, int32_t code)
 {
     const size_t indexEnd = kHeaderBytes + 4 * static_cast<size_t>(h.last - h.first + 1);
+    const size_t entry = kHeaderBytes + 4 * static_cast<size_t>(code - h.first);
+    const size_t offset = d[entry] | (d[entry + 1] << 8);
+    const int advance = code == 32 ? (d[entry + 2] > 5 ? d[entry + 2] - 5 : 0) : d[entry + 2];
+    return GlyphEntry {indexEnd + offset + 4, advance, d[entry + 3]};
+}
+
+bool readGlyphs(const unsigned char* d, size_t size, const FontHeader& h, FontRec* font)
+{
     int32_t lowY = 0, highY = 0;
     bool anyY = false;
     for (int32_t code = h.first; code <= h.last; ++code) {
-        const size_t entry = kHeaderBytes + 4 * static_cast<size_t>(code - h.first);
-        const size_t offset = d[entry] | (d[entry + 1] << 8);
-        const int advance = code == 32 ? (d[entry + 2] > 5 ? d[entry + 2] - 5 : 0) : d[entry + 2];
-        Glyph* glyph = Font_InitGlyph(font, code, advance);
-        if (!glyph || !readStrokes(d, size, indexEnd + offset + 4, d[entry + 3], h.baseline, glyph, &lowY, &highY, &anyY))
+        const GlyphEntry e = entryOf(d, h, code);
+        Glyph* glyph = Font_InitGlyph(font, code, e.advance);
+        if (!glyph || !readStrokes(d, size, e.strokes, e.left, h.baseline, glyph, &lowY, &highY, &anyY))
             return false;
     }
     font->metrics[2] = highY - h.size1 - lowY;
     return true;
+}
+
+// Whether the glyph holds the strokes readStrokes makes from byte `at` (the same points, a point
+// equal to the one before dropped as the append drops it), with the cell's extremes as it takes
+// them; nothing is made.
+bool strokesMatch(const unsigned char* d, size_t size, size_t at, int left, int32_t baseline, const Glyph* glyph,
+                  int32_t* lowY, int32_t* highY, bool* anyY)
+{
+    const FontStroke* stroke = glyph->strokes;
+    const Vertex* next = nullptr; // the stroke's vertex the next point must be
+    const Vertex* last = nullptr; // its vertex the point before was
+    bool open = false;
+    for (; at + 1 < size; at += 2) {
+        const int x = static_cast<int8_t>(d[at]);
+        const int y = static_cast<int8_t>(d[at + 1]);
+        if (y == -1 || y == -2) {
+            if (open) {
+                if (next)
+                    return false;
+                stroke = stroke->next;
+                open = false;
+            }
+            if (y == -1)
+                return !stroke;
+            continue;
+        }
+        if (!open) {
+            if (!stroke || stroke->flags != kStrokeLine)
+                return false;
+            open = true;
+            next = Vtx_First(stroke->vertices);
+            last = nullptr;
+        }
+        const int32_t px = x - left, py = y - baseline;
+        if (!(last && last->x == px && last->y == py)) {
+            if (!next || next->x != px || next->y != py || next->flag != 0)
+                return false;
+            last = next;
+            next = Vtx_Next(next);
+        }
+        *lowY = *anyY && *lowY < py ? *lowY : py;
+        *highY = *anyY && *highY > py ? *highY : py;
+        *anyY = true;
+    }
+    return false;
+}
+
+// Whether the font is the one Font_Add and Vtr_FontFromBytes make of the bytes: its names, range,
+// metrics, flags and every glyph. A font kept from an earlier import is taken only so.
+bool builtFrom(const FontRec* font, const char* fontName, const unsigned char* d, size_t size)
+{
+    FontHeader h {};
+    if (!readHeader(d, size, &h) || std::strcmp(font->fileName, kFontFile) != 0 ||
+        std::strcmp(font->name, fontName) != 0 || font->firstChar != h.first || font->lastChar != h.last ||
+        font->metrics[0] != h.size2 || font->metrics[1] != h.size1 || font->flags != (kFontLoaded | kFontUsual) ||
+        font->capGap != 0 || font->maxAdvance != 0)
+        return false;
+    int32_t lowY = 0, highY = 0;
+    bool anyY = false;
+    for (int32_t code = h.first; code <= h.last; ++code) {
+        const GlyphEntry e = entryOf(d, h, code);
+        const Glyph* glyph = Font_GlyphOf(const_cast<FontRec*>(font), code);
+        if (!glyph || glyph->code != code || glyph->advance != e.advance || glyph->fitted ||
+            !strokesMatch(d, size, e.strokes, e.left, h.baseline, glyph, &lowY, &highY, &anyY))
+            return false;
+    }
+    return font->metrics[2] == highY - h.size1 - lowY;
 }
 
 // The cosine and sine of an angle in radians, exact at the quarter turns, so that a text turned by
@@ -167,7 +247,12 @@ int Vtr_LoadStrokeFont(VtrImport* imp, const char* fontName)
         return 1;
     FontRec* font = Font_FindByName(imp->w, fontName);
     const bool made = !font;
-    if (made && !(font = Font_Add(imp->w, kFontFile, fontName, 32, 126))) {
+    // The glyphs an earlier import built from the same file, kept across the design's clear.
+    if (made && (font = LibFont_TakeKept(imp->w, fontName)) && !builtFrom(font, fontName, bytes.data(), bytes.size())) {
+        Font_Free(Font_Unregister(imp->w, font));
+        font = nullptr;
+    }
+    if (made && !font && !(font = Font_Add(imp->w, kFontFile, fontName, 32, 126))) {
         Msg_ReportMessage(kSevNoMemory, kVtrModule, 202, Msg_GetText(kVtrModule, 215));
         return 2;
     }
@@ -180,6 +265,8 @@ int Vtr_LoadStrokeFont(VtrImport* imp, const char* fontName)
             font->flags |= kFontNotFound;
         return result;
     }
+    if (made)
+        LibFont_KeepAcrossClears(imp->w, font);
     imp->fonts.insert(imp->fonts.begin(), rec);
     return 0;
 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "apertures/dcode_table.h"
+#include "library/font_load.h"
 #include "model/draw_attr.h"
 #include "model/font_rec.h"
 #include "model/vertex.h"
+#include "model/workspace.h"
 #include "support/temp_dir.h"
 #include "translators/voltrace/vtr_test_support.h"
 
@@ -165,6 +167,100 @@ TEST_F(VtrFont, ProgramFolderFontFileIsReadUpToItsLimit)
         if (FontRec* font = Font_FindByName(f_.w, "ROMANSIM"))
             Font_Free(Font_Unregister(f_.w, font)); // each row loads its own file
     }
+}
+
+// Two fonts of the same glyphs: advances and every stroke's points, code by code.
+bool sameGlyphs(FontRec* a, FontRec* b)
+{
+    if (a->firstChar != b->firstChar || a->lastChar != b->lastChar || a->metrics[0] != b->metrics[0] ||
+        a->metrics[1] != b->metrics[1] || a->metrics[2] != b->metrics[2] || a->flags != b->flags)
+        return false;
+    for (int32_t code = a->firstChar; code <= a->lastChar; ++code) {
+        const Glyph* p = Font_GlyphOf(a, code);
+        const Glyph* q = Font_GlyphOf(b, code);
+        if (!p || !q || p->advance != q->advance)
+            return false;
+        const FontStroke* s = p->strokes;
+        const FontStroke* t = q->strokes;
+        for (; s && t; s = s->next, t = t->next) {
+            const Vertex* v = Vtx_First(s->vertices);
+            const Vertex* u = Vtx_First(t->vertices);
+            for (; v && u; v = Vtx_Next(v), u = Vtx_Next(u))
+                if (v->x != u->x || v->y != u->y || v->flag != u->flag)
+                    return false;
+            if (v || u || s->flags != t->flags)
+                return false;
+        }
+        if (s || t)
+            return false;
+    }
+    return true;
+}
+
+// The glyphs an import built stay over the design's clear for the next import of the same file;
+// a font file that changed, or a font that changed in the design, is built anew. Each row's font
+// is compared with one built from the file on its own.
+TEST_F(VtrFont, GlyphsAreKeptOverAClearWhileTheFileIsTheSame)
+{
+    const bool registered = Ws_ServiceRegistered(kWsServiceFonts);
+    if (!registered)
+        Ws_RegisterService(kWsServiceFonts, Efn_SlotService()); // a clear frees the design's fonts
+    std::ifstream real(Test_BinPath("/ROMANSIM.FNT"), std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+    const size_t entryA = 28 + 4 * static_cast<size_t>('A' - 32) + 2;
+    struct Row {
+        const char* what;
+        bool fileChanged;
+        void (*fontChange)(FontRec* font); // in the design, before the clear; null for none
+        bool kept;
+    } rows[] = {
+        {"the same file", false, nullptr, true},
+        {"the file's advance of A changed", true, nullptr, false},
+        {"the design's glyph A set up anew", false, [](FontRec* f) { Font_InitGlyph(f, 'A', 99); }, false},
+        {"a point more at the end of A's first stroke", false,
+         [](FontRec* f) { Vtx_Append(Font_GlyphOf(f, 'A')->strokes->vertices, 99, 99, 0); }, false},
+        {"the third metric word", false, [](FontRec* f) { ++f->metrics[2]; }, false},
+    };
+    for (const Row& row : rows) {
+        TempDir dir;
+        std::vector<unsigned char> file = bytes;
+        auto write = [&] {
+            std::ofstream(dir.file("ROMANSIM.FNT"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        };
+        write();
+        Pref_ResetStartup();
+        Pref_InitStartup(dir.file("trazel32").c_str());
+        VtrImport first;
+        first.w = f_.w;
+        ASSERT_EQ(Vtr_LoadStrokeFont(&first, "ROMANSIM"), 0) << row.what;
+        FontRec* built = Font_FindByName(f_.w, "ROMANSIM");
+        ASSERT_NE(built, nullptr);
+        if (row.fontChange)
+            row.fontChange(built);
+        if (row.fileChanged) {
+            ++file[entryA];
+            write();
+        }
+        Ws_ClearDesign(f_.w);
+        EXPECT_EQ(Font_FindByName(f_.w, "ROMANSIM"), nullptr) << row.what << ": the clear takes it from the design";
+        VtrImport second;
+        second.w = f_.w;
+        ASSERT_EQ(Vtr_LoadStrokeFont(&second, "ROMANSIM"), 0) << row.what;
+        FontRec* font = Font_FindByName(f_.w, "ROMANSIM");
+        ASSERT_NE(font, nullptr) << row.what;
+        EXPECT_EQ(Vtr_FindFont(&second, "ROMANSIM")->font, font) << row.what;
+        EXPECT_EQ(font == built, row.kept) << row.what;
+        FontRec* own = Font_Add(f_.w, "ROMANSIM.FNT", "OWN", 32, 126);
+        VtrFontRecord rec;
+        ASSERT_EQ(Vtr_FontFromBytes(&second, file.data(), file.size(), own, &rec), 0);
+        EXPECT_TRUE(sameGlyphs(font, own)) << row.what;
+        EXPECT_EQ(Font_GlyphOf(font, 'A')->advance, file[entryA]) << row.what;
+        Font_Free(Font_Unregister(f_.w, own));
+        Ws_ClearDesign(f_.w);
+    }
+    if (!registered)
+        Ws_RegisterService(kWsServiceFonts, WsService {});
 }
 
 TEST_F(VtrFont, TextOriginFollowsTheJustification)
