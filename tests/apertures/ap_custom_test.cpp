@@ -486,12 +486,79 @@ TEST_F(ApCustomTest, AKnownAreaBoxIsTheExtentsOfThatChangeOnly)
     static_cast<ApCustom*>(turned.ap)->SetCustomDefOfArea(lineDef("KNOWN30B"), known);
     EXPECT_FALSE(isKnown(turned.ap)) << "turned, the box is the turned area's";
 
+    // Held, the release takes the box the change gave, as the direct change did (and without a
+    // union); a later change during the hold makes it the items' again.
     Owned held(Ap_Make<ApCustom>());
     ApBase_HoldRebuild(held.ap);
     static_cast<ApCustom*>(held.ap)->SetCustomDefOfArea(lineDef("KNOWNHELD"), known);
+    const int heldBefore = g_unions;
     ApBase_ReleaseRebuild(held.ap);
-    EXPECT_FALSE(isKnown(held.ap)) << "a rebuild after the call finds the box itself";
-    EXPECT_TRUE(sameBox(held.ap->GetExtents(), fresh.ap->GetExtents()));
+    EXPECT_TRUE(isKnown(held.ap)) << "the release takes the box the held change gave";
+    EXPECT_EQ(g_unions, heldBefore) << "no union for the box";
+    EXPECT_EQ(held.ap->GetSizeX(), 50 * kMil);
+    held.ap->SetRotation(30.0);
+    held.ap->SetRotation(0.0);
+    EXPECT_FALSE(isKnown(held.ap)) << "a change after the release measures the items";
+
+    Owned later(Ap_Make<ApCustom>());
+    ApBase_HoldRebuild(later.ap);
+    static_cast<ApCustom*>(later.ap)->SetCustomDefOfArea(lineDef("KNOWNLATER"), known);
+    later.ap->SetRotation(90.0);
+    later.ap->SetRotation(0.0);
+    ApBase_ReleaseRebuild(later.ap);
+    EXPECT_FALSE(isKnown(later.ap)) << "a change after the box during the hold";
+    EXPECT_TRUE(sameBox(later.ap->GetExtents(), fresh.ap->GetExtents()));
+    Ap_Services().itemsToArea = g_unite;
+}
+
+// A definition text the validation refuses (it reads the sizes the aperture has and the
+// definition, never the area) unites none of the items: the same text as before, the definition
+// and rotation taken, the box made when asked; one it accepts has its box and sizes at once.
+TEST_F(ApCustomTest, ARefusedDefinitionTextUnitesNoItems)
+{
+    g_unite = Ap_Services().itemsToArea.function();
+    Ap_Services().itemsToArea = countedUnion;
+    CapDef* def = Obj_AddCapDef(own, "ROUNDED");
+    addLine(def, {-20 * kMil, 0}, {20 * kMil, 0}, 10 * kMil); // round ends: only a union tells the box
+    const struct {
+        int32_t width, height;
+        const char* text;
+        int number; // 0: accepted
+    } rows[] = {
+        {-1, 0, "Custom nm:ROUNDED a:0", 4},
+        {kGeomLimit, 0, "Custom nm:ROUNDED a:30", 7},
+        {0, -1, "Custom nm:ROUNDED a:0", 5},
+        {0, kGeomLimit, "Custom nm:ROUNDED a:30", 8},
+        {kGeomLimit - 1, kGeomLimit - 1, "Custom nm:ROUNDED a:0", 0},
+        {0, 0, "Custom nm:ROUNDED a:30", 0},
+    };
+    for (const auto& r : rows) {
+        Owned ap(Ap_Make<ApCustom>());
+        auto* custom = static_cast<ApCustom*>(ap.ap);
+        custom->width = r.width;
+        custom->height = r.height;
+        ApParamSet set;
+        ASSERT_TRUE(ApText_ParseInUnit(&set, r.text, kUnitInternal));
+        char error[256] = "";
+        const int before = g_unions;
+        EXPECT_EQ(custom->ParseDefinition(f.w, &set, error, sizeof error), r.number == 0) << r.text;
+        const int after = g_unions;
+        EXPECT_EQ(custom->GetCustomDef(), def) << r.text;
+        Owned direct(make(def, custom->GetRotation()));
+        if (r.number != 0) {
+            EXPECT_EQ(std::string(error), std::string(Msg_GetText(827, r.number)) + Msg_GetText(827, 10)) << r.text;
+            EXPECT_EQ(after, before) << r.text << ": no union";
+            EXPECT_EQ(custom->geometry, nullptr) << r.text;
+            EXPECT_GT(custom->extents.xmin, custom->extents.xmax) << r.text << ": no box made";
+            EXPECT_EQ(custom->GetSizeX(), r.width) << r.text << ": not measured";
+        } else {
+            EXPECT_GT(after, before) << r.text << ": the box made at once";
+            EXPECT_LE(custom->extents.xmin, custom->extents.xmax) << r.text;
+            EXPECT_EQ(custom->GetSizeX(), direct.ap->GetSizeX()) << r.text;
+            EXPECT_EQ(custom->GetSizeY(), direct.ap->GetSizeY()) << r.text;
+        }
+        EXPECT_TRUE(sameBox(custom->GetExtents(), direct.ap->GetExtents())) << r.text << ": the box when asked";
+    }
     Ap_Services().itemsToArea = g_unite;
 }
 
