@@ -562,6 +562,61 @@ TEST_F(ApCustomTest, ARefusedDefinitionTextUnitesNoItems)
     Ap_Services().itemsToArea = g_unite;
 }
 
+// The chords' vertices of a geometry, polygon after polygon, voids after their polygon.
+std::vector<int32_t> chordPoints(PEGeom g)
+{
+    std::vector<int32_t> points;
+    SList* items = ApFab_GeomToItems(g, ApFab_ArcDeviation());
+    for (const Item* it = Item_First(items); it; it = it->next) {
+        for (const Vertex* v = Vtx_First(it->poly.outline); v; v = Vtx_Next(v))
+            points.insert(points.end(), {v->x, v->y});
+        for (const Item* hole = Item_First(it->poly.voids); hole; hole = hole->next)
+            for (const Vertex* v = Vtx_First(hole->poly.outline); v; v = Vtx_Next(v))
+                points.insert(points.end(), {v->x, v->y});
+    }
+    Item_FreeList(items);
+    return points;
+}
+
+// Measured before it is first drawn (its box settled by its straight items, so the rebuild made no
+// geometry), an aperture cuts its geometry from the true outline instead of uniting the items
+// again: the same chords as a geometry made first. An enlarged definition (over a hundred items)
+// unites its items enlarged for the geometry as before.
+TEST_F(ApCustomTest, AGeometryAfterTheTrueOutlineIsCutFromIt)
+{
+    g_unite = Ap_Services().itemsToArea.function();
+    Ap_Services().itemsToArea = countedUnion;
+    const auto addBox = [](CapDef* def, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        SList* v = Node_NewList();
+        for (GeomPoint p : {GeomPoint{x0, y0}, GeomPoint{x1, y0}, GeomPoint{x1, y1}, GeomPoint{x0, y1}, GeomPoint{x0, y0}})
+            Vtx_Append(v, p.x, p.y, 0);
+        DrawAttr attr = {nullptr, 0, kFillFilled, 0};
+        Item_AddPolygon(def->items, v, &attr, 1, kPolyPlain);
+    };
+    CapDef* two = Obj_AddCapDef(own, "TWO");
+    addBox(two, -20 * kMil, -5 * kMil, 20 * kMil, 5 * kMil);
+    addBox(two, -5 * kMil, -20 * kMil, 5 * kMil, 20 * kMil);
+    CapDef* many = Obj_AddCapDef(own, "MANYBOXES");
+    for (int i = 0; i < 101; ++i)
+        addBox(many, i * 1000, 0, i * 1000 + 1500, 20000 + i * 10);
+    const struct {
+        CapDef* def;
+        int geometryUnions; // after the true outline: the chords' own, and the items' enlarged
+    } rows[] = {{two, 1}, {many, 2}};
+    for (const auto& r : rows) {
+        Owned measured(make(r.def));
+        ASSERT_EQ(measured.ap->geometry, nullptr) << r.def->name << ": the items settle the box";
+        ASSERT_NE(measured.ap->GetTrueGeometry(), nullptr) << r.def->name;
+        const int before = g_unions;
+        ASSERT_NE(measured.ap->GetGeometry(), nullptr) << r.def->name;
+        EXPECT_EQ(g_unions - before, r.geometryUnions) << r.def->name;
+        Owned drawn(make(r.def));
+        EXPECT_EQ(chordPoints(measured.ap->GetGeometry()), chordPoints(drawn.ap->GetGeometry())) << r.def->name;
+        EXPECT_EQ(chordPoints(measured.ap->GetTrueGeometry()), chordPoints(drawn.ap->GetTrueGeometry())) << r.def->name;
+    }
+    Ap_Services().itemsToArea = g_unite;
+}
+
 // Changed once, a copy is the aperture the steps one by one make (definition, rotation, sizes,
 // extents and area), united at most once where each step united it again; a shape the union of
 // which comes out empty, a round one, one with a hole and a polygon turned from the start.
