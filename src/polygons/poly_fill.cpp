@@ -315,6 +315,7 @@ private:
         std::vector<uint32_t> order;                  // the edges by their first line
         size_t next = 0;                              // the next edge of `order` to open
         std::vector<uint32_t> open;                   // edges opened and not yet closed
+        bool openSorted = true;                       // `open` in edge order (nothing opened since the sort)
         uint32_t firstLine = 0, lastLine = 0;         // the ring's lines: its edges' first, past its last
     };
     struct Emitted {
@@ -433,8 +434,10 @@ private:
         if (g->n == 0)
             return;
         const size_t n = g->n;
-        while (g->next < n && opens(*g, g->order[g->next]) <= k)
+        while (g->next < n && opens(*g, g->order[g->next]) <= k) {
             g->open.push_back(g->order[g->next++]);
+            g->openSorted = false;
+        }
         std::erase_if(g->open, [&](uint32_t e) { return closes(*g, e) <= k; });
         if (g->open.empty())
             return;
@@ -442,7 +445,12 @@ private:
             ringCrossings(ring, line, out); // every edge meets the line: the whole ring's walk
             return;
         }
-        std::sort(g->open.begin(), g->open.end());
+        // The erasure keeps the order: the edges are sorted again only after some were opened (a
+        // row of many lines over edges that span most of them sorted the same edges at each line).
+        if (!g->openSorted) {
+            std::sort(g->open.begin(), g->open.end());
+            g->openSorted = true;
+        }
         size_t start = 0;
         while (start < n && sideAt(*g, start, k) == 0)
             ++start;
@@ -457,9 +465,13 @@ private:
                 continue;
             walkChain(ring, *g, line, k, c, start);
         }
-        std::sort(emitted_.begin(), emitted_.end(), [](const Emitted& a, const Emitted& b) {
+        // The chains are walked in edge order, so the crossings come mostly in the walk's order
+        // already (out of it only where a chain passes the walk's start): sorted only when not.
+        const auto walkOrder = [](const Emitted& a, const Emitted& b) {
             return a.position != b.position ? a.position < b.position : a.sequence < b.sequence;
-        });
+        };
+        if (!std::is_sorted(emitted_.begin(), emitted_.end(), walkOrder))
+            std::sort(emitted_.begin(), emitted_.end(), walkOrder);
         for (const Emitted& m : emitted_)
             out->push_back(m.crossing);
     }
