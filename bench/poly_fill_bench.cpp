@@ -40,15 +40,22 @@ SList* holeRing(int32_t cx, int32_t cy, int32_t r)
     return ring;
 }
 
-void BM_HatchDrilledPlane(benchmark::State& state)
+// Vector hatching in three rows (0, 45 and 90 degrees) at a 20-mil pitch, without a border.
+PolyFillParams hatchBlock()
 {
-    const DrawAttr attr{nullptr, -1, 1, 0};
     PolyFillParams block{};
     PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
     block.word[kPwPattern] = kPolyPatternHatched;
     block.word[kPwBorderDcode] = 0;
     for (int row = 0; row < 3; ++row)
         block.word[kPwRowStep + row] = 20 * kMil;
+    return block;
+}
+
+void BM_HatchDrilledPlane(benchmark::State& state)
+{
+    const DrawAttr attr{nullptr, -1, 1, 0};
+    const PolyFillParams block = hatchBlock();
     int64_t lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -79,12 +86,7 @@ BENCHMARK(BM_HatchDrilledPlane)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_HatchComb(benchmark::State& state)
 {
     const DrawAttr attr{nullptr, -1, 1, 0};
-    PolyFillParams block{};
-    PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
-    block.word[kPwPattern] = kPolyPatternHatched;
-    block.word[kPwBorderDcode] = 0;
-    for (int row = 0; row < 3; ++row)
-        block.word[kPwRowStep + row] = 20 * kMil;
+    const PolyFillParams block = hatchBlock();
     constexpr int kTeeth = 400;
     constexpr int32_t kPitch = kSide / kTeeth;
     int64_t lines = 0;
