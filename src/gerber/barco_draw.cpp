@@ -130,7 +130,8 @@ void emitHatched(BarcoReader* r, const BarcoSymbol* s, PEGeom g)
     attr.aperture = -1;
     attr.width = 0;
     const int count = PolyEng_GeomToItemsFine(g, &attr, 0, made);
-    if (PolyFill_ApplyForImportWithin(r->w, made, patternBlock(r, s), r->maxFillItems) != kPolyFillDone) {
+    const PolyFillParams block = patternBlock(r, s);
+    if (PolyFill_ApplyForImportWithin(r->w, made, block, r->maxFillItems, r->maxFillScans) != kPolyFillDone) {
         Barco_Message(r, kSevError, 58, s->number);
         for (Item* p = Item_First(made); p; p = p->next) {
             Item_ClearPolyFill(p);
