@@ -353,6 +353,12 @@ TEST_F(PolyFillApply, BoundedScanLinesRefuseBeforeAnyIsScanned)
         EXPECT_EQ((p->poly.fills ? p->poly.fills->count : 0) + (p->poly.nodes ? p->poly.nodes->count : 0), made)
             << b->word[0];
     }
+    // The grid's 21 rows a Y step apart over the common box: a bound of 21 is enough, 20 is not.
+    Item_ClearPolyFill(p);
+    EXPECT_EQ(PolyFill_ApplyForImportWithin(w, list, grid, 0, 20), kPolyFillTooMany);
+    Item_ClearPolyFill(p);
+    EXPECT_EQ(PolyFill_ApplyForImportWithin(w, list, grid, 0, 21), kPolyFillDone);
+    EXPECT_GT(p->poly.nodes ? p->poly.nodes->count : 0, 0);
 }
 
 struct MethodRow {
