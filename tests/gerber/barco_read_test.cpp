@@ -628,6 +628,40 @@ std::string tenDoublings()
     return text + "F0,0\n";
 }
 
+// The fill flashes of a dotted area count against the read's bound with the placements: sixteen
+// flashes of a dotted disc are drawn whole with room, and under a bound below their dots the read
+// stops at it with its message (each fill took up to its own bound before, at every placement:
+// blocks placing such a disc twice over made millions of dots from a small file).
+TEST_F(BarcoReadTest, FillFlashesOfPlacedAreasCountAgainstTheBound)
+{
+    const std::string disc = "U=MIL\nA1=C,100,P=B:10:5\n";
+    std::string text = disc;
+    for (int i = 0; i < 16; i++)
+        text += "F" + std::to_string(200 * i) + ",0\n";
+    const auto readUnder = [&](int64_t bound, bool* said, const std::string& text) {
+        Item_FreeAll(Dsn_Items(w));
+        UiResponder_Clear();
+        GbrRun run;
+        run.barcoMaxPlaced = bound;
+        EXPECT_EQ(readTextIn(&run, text), 0);
+        *said = false;
+        for (const std::string& box : UiResponder_Boxes())
+            *said = *said || box.find("would place more than " + std::to_string(bound)) != std::string::npos;
+        int64_t dots = 0;
+        for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+            if (Item_GetKind(it) == kItemPolygon && it->poly.nodes)
+                dots += it->poly.nodes->count;
+        return dots;
+    };
+    bool said = false;
+    const int64_t one = readUnder(100000, &said, disc + "F0,0\n");
+    ASSERT_GT(one, 20);
+    EXPECT_EQ(readUnder(100000, &said, text), 16 * one);
+    EXPECT_FALSE(said);
+    EXPECT_LE(readUnder(8 * one, &said, text), 8 * one);
+    EXPECT_TRUE(said) << "stopped at the bound with its message";
+}
+
 // Blocks placing blocks within the bound are drawn whole: ten doublings, the first of which (two
 // flashes of a circle) becomes one custom aperture.
 TEST_F(BarcoReadTest, BlocksWithinTheBoundAreDrawnWhole)
