@@ -5,11 +5,16 @@
 // memory is taken from outside (/usr/bin/time -f %M).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "analysis/ana_ap_geom.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "bench_design.h"
 #include "bench_process.h"
 #include "gerber/gbr_file.h"
@@ -17,6 +22,7 @@
 #include "gerber/gbr_records.h"
 #include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_read_ahead.h"
+#include "model/aperture_base.h"
 #include "model/machine_format.h"
 
 namespace {
@@ -117,6 +123,54 @@ void BM_ImportBlocks(benchmark::State& state)
     const std::string path = "/tmp/trazel_gerber_bench_blocks.gbr";
     importFile(state, path, writeBlocksFile(path));
     std::remove(path.c_str());
+}
+
+// The custom apertures of the blocks file drawn (their geometry) and then measured (their true
+// outlines, with the curves kept), as a clearance check after the import asks for both: each
+// iteration empties every custom aperture's caches (not timed), rebuilds it and asks it for its
+// geometry, and with argument 1 for its true outline after it, with 2 before it (a measure before
+// the first drawing). Counter held_kB: the memory the apertures' caches hold after the iteration.
+void BM_CustomGeometries(benchmark::State& state)
+{
+    benchSetUp();
+    Ana_RegisterApertureGeometry();
+    const std::string path = "/tmp/trazel_gerber_bench_custom.gbr";
+    const long size = writeBlocksFile(path);
+    Workspace* w = benchNewDesign();
+    if (size <= 0 || Gbr_ImportFile(w, path.c_str(), 0, 0) != 0) {
+        state.SkipWithError("the import failed");
+        Ws_Destroy(w);
+        return;
+    }
+    std::remove(path.c_str());
+    std::vector<Aperture*> custom;
+    const DcodeTable* table = Dcode_TableOf(w);
+    for (int32_t i = 0; i <= Dcode_HighestIndex(table); ++i)
+        if (Aperture* ap = Dcode_GetAperture(table, i); ap && ap->GetType() == kApTypeCustom)
+            custom.push_back(ap);
+    const int64_t order = state.range(0);
+    double held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Aperture* ap : custom)
+            ApBase_ReleaseCaches(ap);
+        const size_t before = mallinfo2().uordblks;
+        state.ResumeTiming();
+        for (Aperture* ap : custom) {
+            ApBase_Rebuild(ap);
+            if (order == 2)
+                benchmark::DoNotOptimize(ap->GetTrueGeometry());
+            benchmark::DoNotOptimize(ap->GetGeometry());
+            if (order == 1)
+                benchmark::DoNotOptimize(ap->GetTrueGeometry());
+        }
+        state.PauseTiming();
+        held = static_cast<double>(mallinfo2().uordblks - before) / 1024.0;
+        state.ResumeTiming();
+    }
+    state.counters["apertures"] = static_cast<double>(custom.size());
+    state.counters["held_kB"] = held;
+    Ws_Destroy(w);
 }
 
 // The processor time of this process so far, over all its threads.
@@ -223,3 +277,4 @@ BENCHMARK(BM_PanelRecords)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_ImportGerber)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportPanel)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportBlocks)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CustomGeometries)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);

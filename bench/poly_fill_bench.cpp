@@ -40,15 +40,22 @@ SList* holeRing(int32_t cx, int32_t cy, int32_t r)
     return ring;
 }
 
-void BM_HatchDrilledPlane(benchmark::State& state)
+// Vector hatching in three rows (0, 45 and 90 degrees) at a 20-mil pitch, without a border.
+PolyFillParams hatchBlock()
 {
-    const DrawAttr attr{nullptr, -1, 1, 0};
     PolyFillParams block{};
     PolyParams_InitFillParams(&block, kPolyMethodVector, 1);
     block.word[kPwPattern] = kPolyPatternHatched;
     block.word[kPwBorderDcode] = 0;
     for (int row = 0; row < 3; ++row)
         block.word[kPwRowStep + row] = 20 * kMil;
+    return block;
+}
+
+void BM_HatchDrilledPlane(benchmark::State& state)
+{
+    const DrawAttr attr{nullptr, -1, 1, 0};
+    const PolyFillParams block = hatchBlock();
     int64_t lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -72,6 +79,42 @@ void BM_HatchDrilledPlane(benchmark::State& state)
 }
 
 BENCHMARK(BM_HatchDrilledPlane)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A comb of 400 teeth, 10 inches wide and high, hatched in the same three rows at a 20-mil pitch:
+// most lines cross most of its 1,600 edges (the 0-degree row all of them), the sweep's own work
+// at every line.
+void BM_HatchComb(benchmark::State& state)
+{
+    const DrawAttr attr{nullptr, -1, 1, 0};
+    const PolyFillParams block = hatchBlock();
+    constexpr int kTeeth = 400;
+    constexpr int32_t kPitch = kSide / kTeeth;
+    int64_t lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SList* list = Node_NewList();
+        SList* outline = Node_NewList();
+        Vtx_Append(outline, 0, 0, 0);
+        for (int t = 0; t < kTeeth; ++t) {
+            Vtx_Append(outline, t * kPitch, kSide, 0);
+            Vtx_Append(outline, t * kPitch + kPitch / 2, kSide, 0);
+            Vtx_Append(outline, t * kPitch + kPitch / 2, kSide / 10, 0);
+            Vtx_Append(outline, (t + 1) * kPitch, kSide / 10, 0);
+        }
+        Vtx_Append(outline, kSide, 0, 0);
+        Vtx_Append(outline, 0, 0, 0);
+        Item* comb = Item_AddPolygon(list, outline, &attr, 1, kPolyPlain);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PolyFill_ApplyForImport(nullptr, list, block));
+        state.PauseTiming();
+        lines = comb->poly.fills->count;
+        Item_FreeList(list);
+        state.ResumeTiming();
+    }
+    state.counters["fill_lines"] = static_cast<double>(lines);
+}
+
+BENCHMARK(BM_HatchComb)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 ClipperLib::Path pathOf(const SList* list)
 {

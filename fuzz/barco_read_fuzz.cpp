@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // up to the fill's million, most of a run's time on the allocator, where a few thousand rows
     // of the same pattern reach the same code (the bound's refusal included).
     run.barcoMaxFillItems = 20000;
+    // And a bound on its scan lines: a fine grid over an outline of many edges at the range's ends
+    // (a contour of many full turns) scans tens of thousands of lines that make nothing, seconds
+    // an input; a seed of that kind held the whole run near 100 inputs a second.
+    run.barcoMaxFillScans = 500;
     Barco_ReadFileIn(&run, w, file);
     std::fclose(file);
     Fuzz_DoneWorkspace(w);

@@ -180,14 +180,21 @@ PEGeom ApCustom::GetGeometry() const
     if (geometry || !items || items->count == 0 || UnionFoundEmpty(items))
         return geometry;
     int factor = scaleFactorOf(items);
+    // Unenlarged, the area is the true outline: one made already (a measure before the first
+    // drawing) is cut into chords instead of uniting the items again. The true outline is not kept
+    // from here: most apertures are never measured, and it would double what their caches hold.
+    PEGeom area = factor == 1 ? trueGeometry : nullptr;
+    const bool ownArea = area == nullptr;
     SList* scaled = nullptr;
-    if (factor > 1) {
+    if (ownArea && factor > 1) {
         Item_CopyListNoUndo(nullptr, items, &scaled);
         Obj_ScaleItems(scaled, factor);
     }
-    PEGeom area = ApFab_ItemsToGeom(scaled ? scaled : items);
-    if (area && turned(rotation))
-        ApFab_RotateGeom(area, rotation);
+    if (ownArea) {
+        area = ApFab_ItemsToGeom(scaled ? scaled : items);
+        if (area && turned(rotation))
+            ApFab_RotateGeom(area, rotation);
+    }
     SList* chords = ApFab_GeomToItems(area, ApFab_ArcDeviation());
     if (scaled) {
         Item_FreeList(scaled);
@@ -195,7 +202,8 @@ PEGeom ApCustom::GetGeometry() const
     }
     geometry = chords ? ApFab_ItemsToGeom(chords) : nullptr;
     Item_FreeList(chords);
-    ApFab_DeleteGeom(area);
+    if (ownArea)
+        ApFab_DeleteGeom(area);
     if (!geometry) {
         emptyUnionOf = items;
         emptyUnionCount = items->count;

@@ -43,8 +43,9 @@ public:
     void SetCustomDef(CapDef* def) override;
     // SetCustomDef where the maker of the definition's items already knows the box of their area
     // (the united, chorded area the custom geometry would make of them): the measure after the
-    // change takes that box instead of uniting the items again. Known for this change only; an
-    // aperture turned, or a rebuild held past this call, finds the box as SetCustomDef does.
+    // change takes that box instead of uniting the items again. Known for this change only: a
+    // rebuild held past this call takes it at the release, unless a later change came during the
+    // hold; an aperture turned finds the box as SetCustomDef does.
     void SetCustomDefOfArea(CapDef* def, const Box& areaBox);
     bool IsRoundShape() const override { return true; }
     bool IsCompositeShape() const override { return true; }
@@ -100,7 +101,7 @@ public:
     void Measure();
     // After a change of the definition or the rotation: the rebuild, which measures. While the
     // rebuild is held the measure waits for it too: the caches are the old shape's until then.
-    // areaBox, when given, is the new shape's extents (a held rebuild finds them itself).
+    // areaBox, when given, is the new shape's extents (a held rebuild takes them at its release).
     void RebuildAndMeasure(const Box* areaBox = nullptr);
 
     int32_t width = 0;

@@ -150,8 +150,9 @@ bool ApCustom::ParseDefinition(Workspace* w, const ApParamSet* set, char* error,
     definition = def;
     if (ApText_Has(set, kApLabelA))
         rotation = ApText_GetReal(set, kApLabelA);
-    ApBase_Rebuild(this);
-    if (Validate(error, size)) {
+    // The validation reads the sizes and the definition, never the area: a refused aperture
+    // unites none of its items (its box is made when asked, from the same fields).
+    if (ApBase_RebuildValid(this, error, size)) {
         Measure();
         return true;
     }

@@ -188,6 +188,7 @@ bool ApThermalRect::Validate(char* error, int size) const
                  : spokeCount < 1 || spokeCount > kApThermalMaxSpokes  ? 19
                  : open && spokeCount != 1 && spokeCount != 2 && spokeCount != 4 ? 14
                  : open && spokeAngle % 4500 != 0                      ? 15
+                 : gapWidth >= kGeomLimit                              ? 20
                                                                        : 0;
     if (number == 0)
         return true;

@@ -119,8 +119,20 @@ PolyFillParams patternBlock(BarcoReader* r, const BarcoSymbol* s)
     return b;
 }
 
+// The fill lines and flashes of the areas.
+int64_t fillItemsOf(const SList* areas)
+{
+    int64_t n = 0;
+    for (const Item* p = Item_First(areas); p; p = p->next)
+        n += int64_t{p->poly.fills ? p->poly.fills->count : 0} + (p->poly.nodes ? p->poly.nodes->count : 0);
+    return n;
+}
+
 // The areas as polygons hatched by the symbol's fill pattern; the polygon's own outline is not
-// drawn, its fill is. A pattern too fine to be made leaves the areas solid, with a message.
+// drawn, its fill is. A pattern too fine to be made leaves the areas solid, with a message. The
+// fill's lines and flashes are elements of the read: a pattern flashed in many placements made a
+// fill's bound of them in each (blocks placing blocks twice over, millions of flashes), so a fill
+// takes at most the room the read has left, and one that needs more stops the read there.
 void emitHatched(BarcoReader* r, const BarcoSymbol* s, PEGeom g)
 {
     SList* made = Node_NewList();
@@ -130,8 +142,18 @@ void emitHatched(BarcoReader* r, const BarcoSymbol* s, PEGeom g)
     attr.aperture = -1;
     attr.width = 0;
     const int count = PolyEng_GeomToItemsFine(g, &attr, 0, made);
-    if (PolyFill_ApplyForImportWithin(r->w, made, patternBlock(r, s), r->maxFillItems) != kPolyFillDone) {
-        Barco_Message(r, kSevError, 58, s->number);
+    const PolyFillParams block = patternBlock(r, s);
+    const int64_t own = r->maxFillItems > 0 ? std::min(r->maxFillItems, kPolyFillMaxItems) : kPolyFillMaxItems;
+    const int64_t room = Barco_MaxPlaced(r) - r->placed;
+    const int result = room > 0 ? PolyFill_ApplyForImportWithin(r->w, made, block, std::min(own, room), r->maxFillScans)
+                                : kPolyFillTooMany;
+    if (result == kPolyFillDone)
+        r->placed += fillItemsOf(made);
+    if (result != kPolyFillDone) {
+        if (result == kPolyFillTooMany && room <= own && fillItemsOf(made) >= room)
+            Barco_RoomFor(r, room + 1); // the read's bound, with its message
+        else
+            Barco_Message(r, kSevError, 58, s->number);
         for (Item* p = Item_First(made); p; p = p->next) {
             Item_ClearPolyFill(p);
             p->poly.polyType = kPolyPlain;

@@ -419,6 +419,7 @@ int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file, const char* name)
     r.plot = &run->plot;
     r.maxPlaced = run->barcoMaxPlaced;
     r.maxFillItems = run->barcoMaxFillItems;
+    r.maxFillScans = run->barcoMaxFillScans;
     r.sc = Scan_Open(file);
     if (!r.sc)
         return 2;

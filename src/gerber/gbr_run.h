@@ -135,6 +135,9 @@ struct GbrRun {
     // The fill lines and flashes a DPF symbol's fill pattern makes in one polygon at most (0: the
     // fill's own bound, kPolyFillMaxItems); past it the area stays solid, as for a pattern too fine.
     int64_t barcoMaxFillItems = 0;
+    // The scan lines of such a fill's rows at most (0: no bound but each row's own); past it the
+    // area stays solid too, before any line is scanned.
+    int64_t barcoMaxFillScans = 0;
     // The reading jobs the run's last read ahead gave to reading threads, kept ones or its own (0
     // for a file read on the builder's own thread), and the parts of it that had to be read again.
     unsigned readThreadsUsed = 0;

@@ -182,7 +182,9 @@ void ApBase_ReleaseRebuild(Aperture* ap)
     if (!ap || ap->rebuildHeld <= 0 || --ap->rebuildHeld > 0 || !ap->rebuildDue)
         return;
     ap->rebuildDue = false;
-    ApBase_Rebuild(ap);
+    const Box due = ap->dueExtents;
+    ap->dueExtents = kGeomEmptyBox;
+    ApBase_Rebuild(ap, &due);
 }
 
 namespace {
@@ -213,7 +215,9 @@ void ApBase_Rebuild(Aperture* ap, const Box* extents)
     if (!ap)
         return;
     if (ap->rebuildHeld > 0) {
+        // Only the last change's box is the shape's.
         ap->rebuildDue = true;
+        ap->dueExtents = extents ? *extents : kGeomEmptyBox;
         return;
     }
     dropRebuiltCaches(ap);
@@ -228,6 +232,7 @@ bool ApBase_RebuildValid(Aperture* ap, char* error, int size)
         return false;
     if (ap->rebuildHeld > 0) {
         ap->rebuildDue = true;
+        ap->dueExtents = kGeomEmptyBox;
         return ap->Validate(error, size);
     }
     dropRebuiltCaches(ap);

@@ -207,6 +207,9 @@ public:
     // While a maker sets several parameters of a new aperture, its rebuild waits (ApBase_HoldRebuild).
     int32_t rebuildHeld = 0;
     bool rebuildDue = false;
+    // The extents the last held rebuild was given (empty when it was given none): the release
+    // takes them, as the rebuild would have at once, instead of making the box again.
+    Box dueExtents = kGeomEmptyBox;
 
 protected:
     Aperture() = default;
@@ -273,7 +276,8 @@ Box ApBase_GetExtents(const Aperture* ap);
 
 // Empties every cache (draw list, geometry, display object, outline list, analysis object, layer
 // cache), runs UpdateShape and computes the extents again at once, or takes `extents` for them when
-// the caller knows them (a box that is not empty). Null is ignored; a held rebuild drops `extents`.
+// the caller knows them (a box that is not empty). Null is ignored; a held rebuild keeps `extents`
+// for its release, which takes them when no later rebuild came during the hold.
 void ApBase_Rebuild(Aperture* ap, const Box* extents = nullptr);
 // The rebuild of parsed or set parameters that must first pass the aperture's own Validate: the
 // caches are emptied and UpdateShape runs, then the validation; only a valid aperture computes

@@ -28,6 +28,17 @@ NetNode* newNode(int32_t x, int32_t y, Layer* layer, int32_t aperture, Net* net)
 
 NetNode* head(const SList* list) { return list ? static_cast<NetNode*>(list->head) : nullptr; }
 
+// Links the chain first .. last of count nodes (last's next already null) after the list's tail.
+void linkChainAtTail(SList* list, NetNode* first, NetNode* last, int32_t count)
+{
+    if (list->tail)
+        static_cast<NetNode*>(list->tail)->next = first;
+    else
+        list->head = first;
+    list->tail = last;
+    list->count += count;
+}
+
 // The node's predecessor in the chain (null for the head); false when it is not in the list.
 bool findPredecessor(const SList* list, const NetNode* node, NetNode** before)
 {
@@ -88,12 +99,7 @@ bool Node_AddBareRow(SList* list, int32_t x, int32_t step, int64_t count, int32_
             first = node;
         last = node;
     }
-    if (list->tail)
-        static_cast<NetNode*>(list->tail)->next = first;
-    else
-        list->head = first;
-    list->tail = last;
-    list->count += static_cast<int32_t>(count);
+    linkChainAtTail(list, first, last, static_cast<int32_t>(count));
     return true;
 }
 
@@ -201,12 +207,7 @@ void Node_AppendAtTail(SList* list, NetNode* node)
     if (!list || !node)
         return;
     node->next = nullptr;
-    if (list->tail)
-        static_cast<NetNode*>(list->tail)->next = node;
-    else
-        list->head = node;
-    list->tail = node;
-    ++list->count;
+    linkChainAtTail(list, node, node, 1);
 }
 
 void Node_Link(SList* list, NetNode* node, NetNode* previous, NetNode* next)

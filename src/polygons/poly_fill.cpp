@@ -149,7 +149,11 @@ struct FillRun {
     int64_t done = 0;
     bool ownMeter = true; // inside another operation's meter only its Cancel is heeded
     int64_t maxItems = kPolyFillMaxItems; // fill lines and flashes at most
+    int64_t maxScans = INT64_MAX;         // scan lines of all rows at most: a caller's bound alone
 };
+
+// Past a caller's bound on the scan lines, counted beforehand: refused before any line is scanned.
+int scansWithin(const FillRun* run) { return run->lines > run->maxScans ? kPolyFillTooMany : kPolyFillDone; }
 
 // The meter's texts: the step of a D-code grid, a hatch, a vector solid fill; the title of a grid.
 constexpr int kMsgFill = 507;
@@ -315,6 +319,7 @@ private:
         std::vector<uint32_t> order;                  // the edges by their first line
         size_t next = 0;                              // the next edge of `order` to open
         std::vector<uint32_t> open;                   // edges opened and not yet closed
+        bool openSorted = true;                       // `open` in edge order (nothing opened since the sort)
         uint32_t firstLine = 0, lastLine = 0;         // the ring's lines: its edges' first, past its last
     };
     struct Emitted {
@@ -433,8 +438,10 @@ private:
         if (g->n == 0)
             return;
         const size_t n = g->n;
-        while (g->next < n && opens(*g, g->order[g->next]) <= k)
+        while (g->next < n && opens(*g, g->order[g->next]) <= k) {
             g->open.push_back(g->order[g->next++]);
+            g->openSorted = false;
+        }
         std::erase_if(g->open, [&](uint32_t e) { return closes(*g, e) <= k; });
         if (g->open.empty())
             return;
@@ -442,7 +449,12 @@ private:
             ringCrossings(ring, line, out); // every edge meets the line: the whole ring's walk
             return;
         }
-        std::sort(g->open.begin(), g->open.end());
+        // The erasure keeps the order: the edges are sorted again only after some were opened (a
+        // row of many lines over edges that span most of them sorted the same edges at each line).
+        if (!g->openSorted) {
+            std::sort(g->open.begin(), g->open.end());
+            g->openSorted = true;
+        }
         size_t start = 0;
         while (start < n && sideAt(*g, start, k) == 0)
             ++start;
@@ -457,9 +469,13 @@ private:
                 continue;
             walkChain(ring, *g, line, k, c, start);
         }
-        std::sort(emitted_.begin(), emitted_.end(), [](const Emitted& a, const Emitted& b) {
+        // The chains are walked in edge order, so the crossings come mostly in the walk's order
+        // already (out of it only where a chain passes the walk's start): sorted only when not.
+        const auto walkOrder = [](const Emitted& a, const Emitted& b) {
             return a.position != b.position ? a.position < b.position : a.sequence < b.sequence;
-        });
+        };
+        if (!std::is_sorted(emitted_.begin(), emitted_.end(), walkOrder))
+            std::sort(emitted_.begin(), emitted_.end(), walkOrder);
         for (const Emitted& m : emitted_)
             out->push_back(m.crossing);
     }
@@ -684,6 +700,8 @@ int vectorSolid(FillRun* run, const PolyFillParams& block)
     if ((int64_t{b.ymax} - b.ymin) / step > kPolyFillMaxLines)
         return kPolyFillTooMany;
     run->lines = (int64_t{b.ymax} - b.ymin + step - 1) / step;
+    if (int r = scansWithin(run))
+        return r;
     for (int64_t y = b.ymin; y < b.ymax; y += step) {
         if (int r = linesAlong(run, rings, {{kFarLeft, narrow(y)}, {kFarRight, narrow(y)}}, dcode))
             return r;
@@ -707,6 +725,8 @@ int hatch(FillRun* run, const PolyFillParams& block, const Box& box)
             return r;
         run->lines += static_cast<int64_t>(lines[row].size());
     }
+    if (int r = scansWithin(run))
+        return r;
     std::vector<PolyFillSpan> spans;
     for (int row = 0; row < 3; ++row) {
         RowSpans rowSpans(rings, lines[row]);
@@ -734,6 +754,8 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
     if ((int64_t{box.ymax} - y) / ystep > kPolyFillMaxLines)
         return kPolyFillTooMany;
     run->lines = y < box.ymax ? (int64_t{box.ymax} - y + ystep - 1) / ystep : 0;
+    if (int r = scansWithin(run))
+        return r;
     const std::vector<PolyFillRing> ringList = PolyFill_RingsOf(polygon);
     const RingSet rings(ringList);
     // The rows' scan lines are swept as one row of lines, as a hatch's: a fine grid crossed every
@@ -789,7 +811,7 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
 }
 
 int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool record,
-             int64_t maxItems = kPolyFillMaxItems)
+             int64_t maxItems = kPolyFillMaxItems, int64_t maxScans = INT64_MAX)
 {
     const Box box = commonBox(items);
     const int32_t pattern = block.word[0], method = block.word[4];
@@ -810,6 +832,7 @@ int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool recor
         polygon->poly.polyType = method == 1 ? kPolyPlain : kPolyFilled;
         FillRun run{w, polygon, record};
         run.maxItems = maxItems;
+        run.maxScans = maxScans;
         int result = kPolyFillDone;
         if (method == 2 && pattern >= 0 && pattern <= 2) {
             // An importer's or editor's meter already open stays theirs: neither retitled nor closed.
@@ -846,9 +869,11 @@ int PolyFill_ApplyForImport(Workspace* w, SList* items, const PolyFillParams& bl
     return fillList(w, items, block, false);
 }
 
-int PolyFill_ApplyForImportWithin(Workspace* w, SList* items, const PolyFillParams& block, int64_t maxItems)
+int PolyFill_ApplyForImportWithin(Workspace* w, SList* items, const PolyFillParams& block, int64_t maxItems,
+                                  int64_t maxScans)
 {
-    return fillList(w, items, block, false, maxItems > 0 ? std::min(maxItems, kPolyFillMaxItems) : kPolyFillMaxItems);
+    return fillList(w, items, block, false, maxItems > 0 ? std::min(maxItems, kPolyFillMaxItems) : kPolyFillMaxItems,
+                    maxScans > 0 ? maxScans : INT64_MAX);
 }
 
 int PolyFill_Border(Workspace* w, Item* polygon, const PolyFillParams& block)

@@ -67,8 +67,11 @@ int PolyFill_ApplyToList(Workspace* w, SList* items, const PolyFillParams& block
 // The same fill as the importers use it.
 int PolyFill_ApplyForImport(Workspace* w, SList* items, const PolyFillParams& block);
 // The same with at most maxItems fill lines and flashes a polygon (kPolyFillTooMany past it);
-// maxItems 0, or above kPolyFillMaxItems, keeps the fill's own bound.
-int PolyFill_ApplyForImportWithin(Workspace* w, SList* items, const PolyFillParams& block, int64_t maxItems);
+// maxItems 0, or above kPolyFillMaxItems, keeps the fill's own bound. maxScans, when above 0,
+// bounds the scan lines of a polygon's rows together, counted before any is scanned (a fine
+// pattern over a far outline of many edges spends its time on lines that make nothing).
+int PolyFill_ApplyForImportWithin(Workspace* w, SList* items, const PolyFillParams& block, int64_t maxItems,
+                                  int64_t maxScans = 0);
 
 // The parts of one polygon's fill, over the common box. Fill lines and flashes are added to the
 // polygon with undo.

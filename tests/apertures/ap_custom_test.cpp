@@ -486,12 +486,134 @@ TEST_F(ApCustomTest, AKnownAreaBoxIsTheExtentsOfThatChangeOnly)
     static_cast<ApCustom*>(turned.ap)->SetCustomDefOfArea(lineDef("KNOWN30B"), known);
     EXPECT_FALSE(isKnown(turned.ap)) << "turned, the box is the turned area's";
 
+    // Held, the release takes the box the change gave, as the direct change did (and without a
+    // union); a later change during the hold makes it the items' again.
     Owned held(Ap_Make<ApCustom>());
     ApBase_HoldRebuild(held.ap);
     static_cast<ApCustom*>(held.ap)->SetCustomDefOfArea(lineDef("KNOWNHELD"), known);
+    const int heldBefore = g_unions;
     ApBase_ReleaseRebuild(held.ap);
-    EXPECT_FALSE(isKnown(held.ap)) << "a rebuild after the call finds the box itself";
-    EXPECT_TRUE(sameBox(held.ap->GetExtents(), fresh.ap->GetExtents()));
+    EXPECT_TRUE(isKnown(held.ap)) << "the release takes the box the held change gave";
+    EXPECT_EQ(g_unions, heldBefore) << "no union for the box";
+    EXPECT_EQ(held.ap->GetSizeX(), 50 * kMil);
+    held.ap->SetRotation(30.0);
+    held.ap->SetRotation(0.0);
+    EXPECT_FALSE(isKnown(held.ap)) << "a change after the release measures the items";
+
+    Owned later(Ap_Make<ApCustom>());
+    ApBase_HoldRebuild(later.ap);
+    static_cast<ApCustom*>(later.ap)->SetCustomDefOfArea(lineDef("KNOWNLATER"), known);
+    later.ap->SetRotation(90.0);
+    later.ap->SetRotation(0.0);
+    ApBase_ReleaseRebuild(later.ap);
+    EXPECT_FALSE(isKnown(later.ap)) << "a change after the box during the hold";
+    EXPECT_TRUE(sameBox(later.ap->GetExtents(), fresh.ap->GetExtents()));
+    Ap_Services().itemsToArea = g_unite;
+}
+
+// A definition text the validation refuses (it reads the sizes the aperture has and the
+// definition, never the area) unites none of the items: the same text as before, the definition
+// and rotation taken, the box made when asked; one it accepts has its box and sizes at once.
+TEST_F(ApCustomTest, ARefusedDefinitionTextUnitesNoItems)
+{
+    g_unite = Ap_Services().itemsToArea.function();
+    Ap_Services().itemsToArea = countedUnion;
+    CapDef* def = Obj_AddCapDef(own, "ROUNDED");
+    addLine(def, {-20 * kMil, 0}, {20 * kMil, 0}, 10 * kMil); // round ends: only a union tells the box
+    const struct {
+        int32_t width, height;
+        const char* text;
+        int number; // 0: accepted
+    } rows[] = {
+        {-1, 0, "Custom nm:ROUNDED a:0", 4},
+        {kGeomLimit, 0, "Custom nm:ROUNDED a:30", 7},
+        {0, -1, "Custom nm:ROUNDED a:0", 5},
+        {0, kGeomLimit, "Custom nm:ROUNDED a:30", 8},
+        {kGeomLimit - 1, kGeomLimit - 1, "Custom nm:ROUNDED a:0", 0},
+        {0, 0, "Custom nm:ROUNDED a:30", 0},
+    };
+    for (const auto& r : rows) {
+        Owned ap(Ap_Make<ApCustom>());
+        auto* custom = static_cast<ApCustom*>(ap.ap);
+        custom->width = r.width;
+        custom->height = r.height;
+        ApParamSet set;
+        ASSERT_TRUE(ApText_ParseInUnit(&set, r.text, kUnitInternal));
+        char error[256] = "";
+        const int before = g_unions;
+        EXPECT_EQ(custom->ParseDefinition(f.w, &set, error, sizeof error), r.number == 0) << r.text;
+        const int after = g_unions;
+        EXPECT_EQ(custom->GetCustomDef(), def) << r.text;
+        Owned direct(make(def, custom->GetRotation()));
+        if (r.number != 0) {
+            EXPECT_EQ(std::string(error), std::string(Msg_GetText(827, r.number)) + Msg_GetText(827, 10)) << r.text;
+            EXPECT_EQ(after, before) << r.text << ": no union";
+            EXPECT_EQ(custom->geometry, nullptr) << r.text;
+            EXPECT_GT(custom->extents.xmin, custom->extents.xmax) << r.text << ": no box made";
+            EXPECT_EQ(custom->GetSizeX(), r.width) << r.text << ": not measured";
+        } else {
+            EXPECT_GT(after, before) << r.text << ": the box made at once";
+            EXPECT_LE(custom->extents.xmin, custom->extents.xmax) << r.text;
+            EXPECT_EQ(custom->GetSizeX(), direct.ap->GetSizeX()) << r.text;
+            EXPECT_EQ(custom->GetSizeY(), direct.ap->GetSizeY()) << r.text;
+        }
+        EXPECT_TRUE(sameBox(custom->GetExtents(), direct.ap->GetExtents())) << r.text << ": the box when asked";
+    }
+    Ap_Services().itemsToArea = g_unite;
+}
+
+// The chords' vertices of a geometry, polygon after polygon, voids after their polygon.
+std::vector<int32_t> chordPoints(PEGeom g)
+{
+    std::vector<int32_t> points;
+    SList* items = ApFab_GeomToItems(g, ApFab_ArcDeviation());
+    for (const Item* it = Item_First(items); it; it = it->next) {
+        for (const Vertex* v = Vtx_First(it->poly.outline); v; v = Vtx_Next(v))
+            points.insert(points.end(), {v->x, v->y});
+        for (const Item* hole = Item_First(it->poly.voids); hole; hole = hole->next)
+            for (const Vertex* v = Vtx_First(hole->poly.outline); v; v = Vtx_Next(v))
+                points.insert(points.end(), {v->x, v->y});
+    }
+    Item_FreeList(items);
+    return points;
+}
+
+// Measured before it is first drawn (its box settled by its straight items, so the rebuild made no
+// geometry), an aperture cuts its geometry from the true outline instead of uniting the items
+// again: the same chords as a geometry made first. An enlarged definition (over a hundred items)
+// unites its items enlarged for the geometry as before.
+TEST_F(ApCustomTest, AGeometryAfterTheTrueOutlineIsCutFromIt)
+{
+    g_unite = Ap_Services().itemsToArea.function();
+    Ap_Services().itemsToArea = countedUnion;
+    const auto addBox = [](CapDef* def, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        SList* v = Node_NewList();
+        for (GeomPoint p : {GeomPoint{x0, y0}, GeomPoint{x1, y0}, GeomPoint{x1, y1}, GeomPoint{x0, y1}, GeomPoint{x0, y0}})
+            Vtx_Append(v, p.x, p.y, 0);
+        DrawAttr attr = {nullptr, 0, kFillFilled, 0};
+        Item_AddPolygon(def->items, v, &attr, 1, kPolyPlain);
+    };
+    CapDef* two = Obj_AddCapDef(own, "TWO");
+    addBox(two, -20 * kMil, -5 * kMil, 20 * kMil, 5 * kMil);
+    addBox(two, -5 * kMil, -20 * kMil, 5 * kMil, 20 * kMil);
+    CapDef* many = Obj_AddCapDef(own, "MANYBOXES");
+    for (int i = 0; i < 101; ++i)
+        addBox(many, i * 1000, 0, i * 1000 + 1500, 20000 + i * 10);
+    const struct {
+        CapDef* def;
+        int geometryUnions; // after the true outline: the chords' own, and the items' enlarged
+    } rows[] = {{two, 1}, {many, 2}};
+    for (const auto& r : rows) {
+        Owned measured(make(r.def));
+        ASSERT_EQ(measured.ap->geometry, nullptr) << r.def->name << ": the items settle the box";
+        ASSERT_NE(measured.ap->GetTrueGeometry(), nullptr) << r.def->name;
+        const int before = g_unions;
+        ASSERT_NE(measured.ap->GetGeometry(), nullptr) << r.def->name;
+        EXPECT_EQ(g_unions - before, r.geometryUnions) << r.def->name;
+        Owned drawn(make(r.def));
+        EXPECT_EQ(chordPoints(measured.ap->GetGeometry()), chordPoints(drawn.ap->GetGeometry())) << r.def->name;
+        EXPECT_EQ(chordPoints(measured.ap->GetTrueGeometry()), chordPoints(drawn.ap->GetTrueGeometry())) << r.def->name;
+    }
     Ap_Services().itemsToArea = g_unite;
 }
 

@@ -1,5 +1,7 @@
 // The thermal apertures' texts and checks: names, definition texts and their parsing,
 // validation and the parameter tables of the Apertures dialog.
+#include <cstdint>
+
 #include "apertures/ap_shape.h"
 #include "apertures/ap_text.h"
 #include "apertures/ap_thermal_test_env.h"
@@ -193,6 +195,7 @@ TEST_F(ApThermalTest, RefusedDefinitionsBuildNoGeometry)
         {kApTypeThermalSqRnd, "Thermal SqRnd os:80 id:90", 850, 8, 21},
         {kApTypeThermalRect, "Thermal Rect w:80 h:40 n:4 oc:1 sa:30", 851, 15, 0},
         {kApTypeThermalRect, "Thermal Rect w:800000 h:40 n:4 sa:30 g:10 oc:0", 851, 16, 0},
+        {kApTypeThermalRect, "Thermal Rect w:80 h:40 n:4 sa:30 g:60000 oc:0", 851, 20, 0},
     };
     for (const Row& r : rows) {
         Owned a(Ap_NewOfType(r.type));
@@ -329,6 +332,20 @@ TEST_F(ApThermalTest, ValidationEdges)
     square.innerSize = square.outerSize;
     EXPECT_FALSE(square.Validate(error, sizeof error));
     EXPECT_EQ(error, catalogue(849, 8));
+    // A rectangular thermal's gap is refused from the coordinate limit on, as the round thermal's
+    // and the square-round's are; its shifted cuts still saturate when the geometry is asked for.
+    const struct {
+        int32_t gap;
+        bool valid;
+    } gaps[] = {{kGeomLimit - 1, true}, {kGeomLimit, false}, {kGeomLimit + 1, false}, {INT32_MAX, false}};
+    for (const auto& g : gaps) {
+        for (int style : {0, 1}) {
+            ApThermalRect wide(1016000, 508000, 45.0, 4, g.gap, style, 127000);
+            EXPECT_EQ(wide.Validate(error, sizeof error), g.valid) << g.gap << " style " << style;
+            EXPECT_EQ(error, g.valid ? std::string() : catalogue(851, 20)) << g.gap << " style " << style;
+            Ap_GetGeometry(&wide);
+        }
+    }
 }
 
 TEST_F(ApThermalTest, ParameterTablesDescribeAndApply)

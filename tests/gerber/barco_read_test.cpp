@@ -518,33 +518,44 @@ TEST_F(BarcoReadTest, FillPatternWithoutSpacingLeavesTheAreaSolid)
     EXPECT_EQ(polygons, 1);
 }
 
-// A run may bound a fill pattern's lines and flashes lower than the fill does: a pattern past the
-// run's bound leaves its area solid, as a pattern too fine, one within it is made whole.
+// A run may bound a fill pattern's lines and flashes lower than the fill does, and its scan lines:
+// a pattern past either of the run's bounds leaves its area solid, as a pattern too fine, one
+// within them is made whole: the hatch's ten lines and the grid's fifty flashes come from eleven
+// scan lines each (the last on the outline's top edge).
 TEST_F(BarcoReadTest, ARunsFillBoundLeavesAPatternPastItSolid)
 {
-    const std::string text = "U=MIL\nA1=CONTOUR,P=H:10:5\nM0,0\nD100,0\nD100,100\nD0,100\nD0,0\nA2=C,10\n";
+    const std::string hatch = "U=MIL\nA1=CONTOUR,P=H:10:5\nM0,0\nD100,0\nD100,100\nD0,100\nD0,0\nA2=C,10\n";
+    const std::string grid = "U=MIL\nA1=CONTOUR,P=B:10:5\nM0,0\nD100,0\nD100,100\nD0,100\nD0,0\nA2=C,10\n";
     struct Row {
-        int64_t bound;
+        const std::string* text;
+        int64_t bound, scans;
         int32_t type;
         size_t lines;
     };
-    for (const Row& r : {Row{0, kPolyFilled, 10}, Row{10, kPolyFilled, 10}, Row{9, kPolyPlain, 0}, Row{1, kPolyPlain, 0}}) {
+    for (const Row& r : {Row{&hatch, 0, 0, kPolyFilled, 10}, Row{&hatch, 10, 0, kPolyFilled, 10},
+                         Row{&hatch, 9, 0, kPolyPlain, 0}, Row{&hatch, 1, 0, kPolyPlain, 0},
+                         Row{&hatch, 0, 11, kPolyFilled, 10}, Row{&hatch, 0, 10, kPolyPlain, 0},
+                         Row{&grid, 0, 0, kPolyFilled, 0}, Row{&grid, 0, 11, kPolyFilled, 0},
+                         Row{&grid, 0, 10, kPolyPlain, 0}}) {
         Item_FreeAll(Dsn_Items(w));
         GbrRun run;
         run.barcoMaxFillItems = r.bound;
-        ASSERT_EQ(readTextIn(&run, text), 0);
+        run.barcoMaxFillScans = r.scans;
+        ASSERT_EQ(readTextIn(&run, *r.text), 0);
         int polygons = 0;
         for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next) {
             if (it->layer != layer || Item_GetKind(it) != kItemPolygon)
                 continue;
             ++polygons;
-            EXPECT_EQ(it->poly.polyType, r.type) << r.bound;
+            EXPECT_EQ(it->poly.polyType, r.type) << r.bound << " " << r.scans;
             size_t lines = 0;
             for (const Item* l = Item_First(it->poly.fills); l; l = l->next)
                 ++lines;
-            EXPECT_EQ(lines, r.lines) << r.bound;
+            EXPECT_EQ(lines, r.lines) << r.bound << " " << r.scans;
+            if (r.text == &grid && r.type == kPolyFilled)
+                EXPECT_EQ(it->poly.nodes ? it->poly.nodes->count : 0, 50) << r.scans;
         }
-        EXPECT_EQ(polygons, 1) << r.bound;
+        EXPECT_EQ(polygons, 1) << r.bound << " " << r.scans;
     }
 }
 
@@ -615,6 +626,40 @@ std::string tenDoublings()
                 (i % 2 ? "0," + step : step + ",0") + ")\n";
     }
     return text + "F0,0\n";
+}
+
+// The fill flashes of a dotted area count against the read's bound with the placements: sixteen
+// flashes of a dotted disc are drawn whole with room, and under a bound below their dots the read
+// stops at it with its message (each fill took up to its own bound before, at every placement:
+// blocks placing such a disc twice over made millions of dots from a small file).
+TEST_F(BarcoReadTest, FillFlashesOfPlacedAreasCountAgainstTheBound)
+{
+    const std::string disc = "U=MIL\nA1=C,100,P=B:10:5\n";
+    std::string text = disc;
+    for (int i = 0; i < 16; i++)
+        text += "F" + std::to_string(200 * i) + ",0\n";
+    const auto readUnder = [&](int64_t bound, bool* said, const std::string& text) {
+        Item_FreeAll(Dsn_Items(w));
+        UiResponder_Clear();
+        GbrRun run;
+        run.barcoMaxPlaced = bound;
+        EXPECT_EQ(readTextIn(&run, text), 0);
+        *said = false;
+        for (const std::string& box : UiResponder_Boxes())
+            *said = *said || box.find("would place more than " + std::to_string(bound)) != std::string::npos;
+        int64_t dots = 0;
+        for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+            if (Item_GetKind(it) == kItemPolygon && it->poly.nodes)
+                dots += it->poly.nodes->count;
+        return dots;
+    };
+    bool said = false;
+    const int64_t one = readUnder(100000, &said, disc + "F0,0\n");
+    ASSERT_GT(one, 20);
+    EXPECT_EQ(readUnder(100000, &said, text), 16 * one);
+    EXPECT_FALSE(said);
+    EXPECT_LE(readUnder(8 * one, &said, text), 8 * one);
+    EXPECT_TRUE(said) << "stopped at the bound with its message";
 }
 
 // Blocks placing blocks within the bound are drawn whole: ten doublings, the first of which (two

@@ -66,6 +66,37 @@ TEST_F(NodeListTest, AppendingAfterFlaggedTailKeepsThemForThePurge)
     EXPECT_EQ(added->nodeRef, nullptr) << "created without entering";
 }
 
+// A row links as the same number of single bare nodes link: after a flagged tail (kept for the
+// purge) and into an empty list, in order, with the list's count and tail.
+TEST_F(NodeListTest, ARowOfBareNodesLinksAsSingleNodesDo)
+{
+    Node_SetDeleted(nodes_[3], 1);
+    SList* empty = Node_NewList();
+    for (SList* list : {list_, empty}) {
+        const int32_t before = list->count;
+        NetNode* tail = static_cast<NetNode*>(list->tail);
+        ASSERT_TRUE(Node_AddBareRow(list, -10, 7, 3, 5, top_, 2));
+        EXPECT_EQ(list->count, before + 3);
+        NetNode* first = tail ? tail->next : static_cast<NetNode*>(list->head);
+        ASSERT_NE(first, nullptr);
+        int i = 0;
+        for (NetNode* n = first; n; n = n->next, ++i) {
+            EXPECT_EQ(n->x, -10 + 7 * i);
+            EXPECT_EQ(n->y, 5);
+            EXPECT_EQ(n->aperture, 2);
+            EXPECT_EQ(n->nodeRef, nullptr);
+            if (!n->next)
+                EXPECT_EQ(list->tail, n);
+        }
+        EXPECT_EQ(i, 3);
+        EXPECT_TRUE(Node_AddBareRow(list, 0, 1, 0, 0, top_, 0)) << "an empty row adds nothing";
+        EXPECT_EQ(list->count, before + 3);
+    }
+    EXPECT_EQ(nodes_[3]->next->x, -10) << "the flagged node stays in the chain";
+    EXPECT_FALSE(Node_AddBareRow(nullptr, 0, 1, 3, 0, top_, 0));
+    Node_FreeBareList(empty);
+}
+
 TEST_F(NodeListTest, CopyTakesLiveNodesWithTheirSpan)
 {
     Node_SetDeleted(nodes_[1], 1);

@@ -323,6 +323,44 @@ TEST_F(PolyFillApply, BoundedHatchKeepsTheFirstLines)
     }
 }
 
+// A bound on the scan lines (the rows' together, counted before any is scanned) refuses a fill
+// past it with nothing made, for the vector solid, the hatch and the grid alike; 0 is no bound.
+TEST_F(PolyFillApply, BoundedScanLinesRefuseBeforeAnyIsScanned)
+{
+    Item* p = squareWithHole(1000000, 400000);
+    PolyFillParams solid = block(0), hatch = block(1), grid = block(2);
+    solid.word[2] = pen;
+    hatch.word[2] = 0;
+    hatch.word[6] = hatch.word[7] = pen;
+    hatch.word[9] = 30;
+    hatch.word[10] = 120;
+    hatch.word[15] = hatch.word[16] = 20000;
+    grid.word[6] = grid.word[7] = pen;
+    grid.word[15] = grid.word[16] = grid.word[17] = 50000;
+    for (const PolyFillParams* b : {&solid, &hatch, &grid}) {
+        Item_ClearPolyFill(p);
+        ASSERT_EQ(PolyFill_ApplyForImportWithin(w, list, *b, 0, 0), kPolyFillDone) << b->word[0];
+        const int32_t made = (p->poly.fills ? p->poly.fills->count : 0) + (p->poly.nodes ? p->poly.nodes->count : 0);
+        ASSERT_GT(made, 0) << b->word[0];
+        for (int64_t scans : {int64_t{1}, int64_t{19}}) {
+            Item_ClearPolyFill(p);
+            EXPECT_EQ(PolyFill_ApplyForImportWithin(w, list, *b, 0, scans), kPolyFillTooMany) << b->word[0];
+            EXPECT_EQ(p->poly.fills ? p->poly.fills->count : 0, 0) << b->word[0] << ": nothing scanned";
+            EXPECT_EQ(p->poly.nodes ? p->poly.nodes->count : 0, 0) << b->word[0];
+        }
+        Item_ClearPolyFill(p);
+        EXPECT_EQ(PolyFill_ApplyForImportWithin(w, list, *b, 0, 1000000), kPolyFillDone) << b->word[0];
+        EXPECT_EQ((p->poly.fills ? p->poly.fills->count : 0) + (p->poly.nodes ? p->poly.nodes->count : 0), made)
+            << b->word[0];
+    }
+    // The grid's 21 rows a Y step apart over the common box: a bound of 21 is enough, 20 is not.
+    Item_ClearPolyFill(p);
+    EXPECT_EQ(PolyFill_ApplyForImportWithin(w, list, grid, 0, 20), kPolyFillTooMany);
+    Item_ClearPolyFill(p);
+    EXPECT_EQ(PolyFill_ApplyForImportWithin(w, list, grid, 0, 21), kPolyFillDone);
+    EXPECT_GT(p->poly.nodes ? p->poly.nodes->count : 0, 0);
+}
+
 struct MethodRow {
     int32_t method, pattern;
     bool border;    // a border D-code given

@@ -297,6 +297,31 @@ TEST(HatchRows, SweptRowsGiveEachLineItsOwnSpans)
     EXPECT_GT(spans, lines / 2);
 }
 
+// A self-crossing ring under diagonal lines at a pitch of one unit: crossings of distinct rounded
+// points lie at the same place along a line, so the order of the whole ring's walk decides the
+// spans, and the swept chains give it where they pass the walk's start.
+TEST(HatchRows, SweptCrossingsAtOnePlaceKeepTheWalksOrder)
+{
+    const PolyFillRing ring{{22, 1},  {26, 13}, {23, 6},  {37, 21}, {15, 40}, {23, 19}, {31, 39}, {21, 2},
+                            {8, 15},  {40, 5},  {39, 4},  {25, 33}, {11, 20}, {5, 28},  {5, 2},   {40, 39},
+                            {28, 33}, {6, 15},  {1, 37},  {1, 29},  {19, 3},  {3, 31},  {19, 2},  {35, 21},
+                            {11, 22}, {21, 14}, {33, 7},  {11, 32}, {29, 22}};
+    const Rings rings{ring};
+    for (int32_t angle : {45, 135}) {
+        std::vector<PolyFillSpan> row;
+        ASSERT_EQ(PolyFill_HatchLines(boxOf(rings), angle, 1, false, 0, 0, &row), kPolyFillDone);
+        std::vector<std::vector<PolyFillSpan>> got;
+        EXPECT_TRUE(PolyFill_RowSpans(rings, row, &got)) << angle << ": swept";
+        ASSERT_EQ(got.size(), row.size());
+        for (size_t k = 0; k < row.size(); ++k) {
+            std::vector<std::array<int32_t, 4>> have;
+            for (const PolyFillSpan& s : got[k])
+                have.push_back({s.a.x, s.a.y, s.b.x, s.b.y});
+            EXPECT_EQ(have, spansOf(rings, row[k].a, row[k].b)) << "angle " << angle << " line " << k;
+        }
+    }
+}
+
 TEST(HatchRows, RowsOutsideTheRulesGoLineByLine)
 {
     std::vector<std::vector<PolyFillSpan>> got;

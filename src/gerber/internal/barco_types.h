@@ -148,6 +148,7 @@ struct BarcoReader {
     int64_t placed = 0;    // symbols placed and elements made so far (Barco_Place)
     int64_t maxPlaced = 0; // the bound on them: the run's, else kBarcoMaxPlaced
     int64_t maxFillItems = 0; // fill lines and flashes of one area's pattern: the run's, else the fill's
+    int64_t maxFillScans = 0; // scan lines of one area's pattern: the run's, else none but the fill's rows'
     const char* name = ""; // the file's, for the messages that name it
     mutable bool farValueSaid = false; // a number beyond the range was reported (once per read)
 };
