@@ -173,6 +173,10 @@ function(_trazel_check_confined path libs)
   endforeach()
 endfunction()
 
+# The standard headers a module of some size precompiles (trazel_add_module).
+set(TRAZEL_PRECOMPILED_HEADERS <cstdint> <cstddef> <climits> <cstdlib> <cstdio> <cstring> <cctype> <cmath> <new>
+    <utility> <algorithm> <functional> <memory> <string> <string_view> <vector> <map> <unordered_map>)
+
 # trazel_add_module(<folder> [SHARED | PLUGIN] [SUBDIRS <sub>...] [DEPS <module folders>...] [LIBS <libs>...])
 # Sources are the .cpp files of src/<folder>, src/<folder>/internal and each named subfolder.
 # A PLUGIN is a shared library beside the programs, which a program loads when a run needs it
@@ -223,9 +227,7 @@ function(trazel_add_module path)
   # precompiled header (made with its own flags, so none has to match another's).
   list(LENGTH sources source_count)
   if(source_count GREATER_EQUAL 8)
-    target_precompile_headers(${target} PRIVATE <cstdint> <cstddef> <climits> <cstdlib> <cstdio> <cstring>
-                              <cctype> <cmath> <new> <utility> <algorithm> <functional> <memory> <string>
-                              <string_view> <vector> <map> <unordered_map>)
+    target_precompile_headers(${target} PRIVATE ${TRAZEL_PRECOMPILED_HEADERS})
   endif()
 
   foreach(dep IN LISTS M_DEPS)

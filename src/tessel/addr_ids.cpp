@@ -98,11 +98,35 @@ AddrAttrId sessionMember(ReaderSession& s, int32_t code, const char* member) {
     return found;
 }
 
+size_t attrPlace(const AddrAttrTable& t, int32_t code, const char* member) {
+    const uint64_t h = (reinterpret_cast<uintptr_t>(member) ^ (static_cast<uint64_t>(static_cast<uint32_t>(code)) << 40)) *
+                       0x9E3779B97F4A7C15ull;
+    const size_t mask = t.entries.size() - 1;
+    size_t at = static_cast<size_t>(h >> 20) & mask;
+    while (t.entries[at].member && (t.entries[at].member != member || t.entries[at].code != code)) at = (at + 1) & mask;
+    return at;
+}
+
+void attrGrow(AddrAttrTable& t) {
+    std::vector<AddrAttrTable::Entry> old;
+    old.swap(t.entries);
+    t.entries.resize(old.empty() ? 64 : old.size() * 2);
+    for (const AddrAttrTable::Entry& e : old)
+        if (e.member) t.entries[attrPlace(t, e.code, e.member)] = e;
+}
+
 AddrAttrId attributeOfCode(AddrQuery& q, int32_t code, const char* member) {
-    auto it = q.attrs.find({code, member});
-    if (it != q.attrs.end()) return it->second;
+    if (!member) return {};
+    AddrAttrTable& t = q.attrs;
+    if (!t.entries.empty()) {
+        const AddrAttrTable::Entry& e = t.entries[attrPlace(t, code, member)];
+        if (e.member) return e.id;
+    }
     const AddrAttrId found = sessionMember(q.session, code, member);
-    q.attrs.emplace(std::make_pair(code, member), found);
+    // Kept at most half full, so that a search meets a free place soon.
+    if ((t.used + 1) * 2 > t.entries.size()) attrGrow(t);
+    t.entries[attrPlace(t, code, member)] = {member, code, found};
+    ++t.used;
     return found;
 }
 

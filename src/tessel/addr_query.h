@@ -100,6 +100,18 @@ struct AddrAttrId {
     int32_t id = -1;
 };
 constexpr int ADDR_TYPES = 128;
+// The attributes a query has read, by form type code and the member's text as its callers pass it
+// (their own constants, so the address is the key): open addressing in one list, a power of two
+// long, grown by doubling. A tree of them made a node for each attribute of every query.
+struct AddrAttrTable {
+    struct Entry {
+        const char* member = nullptr;  // null: the place is free
+        int32_t code = 0;
+        AddrAttrId id;
+    };
+    std::vector<Entry> entries;
+    size_t used = 0;
+};
 
 struct AddrQuery {
     explicit AddrQuery(ReaderSession& s) : session(s) {}
@@ -132,7 +144,7 @@ struct AddrQuery {
     // Resolved schema codes and attribute ids, and the number of name searches the caches made.
     std::array<int32_t, ADDR_TYPES> types{};
     bool typesResolved = false;
-    std::map<std::pair<int32_t, const char*>, AddrAttrId> attrs;
+    AddrAttrTable attrs;
     int32_t cacheSearches = 0;
     // The sub-forms of a kind of one container by name (the first position of each), for the
     // searches by name of containers of many forms: built at the container's first search; forms

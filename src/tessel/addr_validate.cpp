@@ -3,6 +3,7 @@
 // among their siblings. Each schema error is a message with the address it concerns, or, when
 // collecting, one ERROR form of an ERRORLST holding the location and the texts reported for it.
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -92,6 +93,9 @@ struct Slots {
     std::vector<Slot> slot;
     int32_t unmatched = 0;
 };
+// The slots of each depth of the tree, kept through one validation (a list made for every form
+// was most of its allocations); a deque, so that a deeper level added keeps the shallower in place.
+using SlotsByDepth = std::deque<Slots>;
 
 void mark(const ReaderSession& s, Slots& t, int32_t i, FdsValue entity, int result, const SemAttrDesc& d) {
     Slot& slot = t.slot[static_cast<size_t>(i)];
@@ -190,14 +194,15 @@ int checkZeroOrMore(const ReaderSession& s, const SemFormTypeDesc& t, FdsValue f
     return failed;
 }
 
-int validateStructure(const ReaderSession& s, int32_t type, FdsValue form, int depth) {
+int validateStructure(const ReaderSession& s, int32_t type, FdsValue form, int depth, SlotsByDepth& room) {
     if (depth > kDeepest) return tooDeep(form);
     const SemFormTypeDesc* t = Sem_FormType(s, type);
     const uint16_t key = Sem_FormTypeKey(s, type);
     if (!t || DMLcheckForm(form, DML_FORM_OF, 1, &key)) return 1;
-    Slots slots;
+    if (room.size() <= static_cast<size_t>(depth)) room.resize(static_cast<size_t>(depth) + 1);
+    Slots& slots = room[static_cast<size_t>(depth)];
     const int32_t count = FDSformGetCount(form);
-    slots.slot.resize(static_cast<size_t>(count));
+    slots.slot.assign(static_cast<size_t>(count), Slot{});
     slots.unmatched = count;
     int failed = checkRequired(s, *t, form, slots);
     if (slots.unmatched > 0 && !failed) checkOptional(s, *t, form, slots);
@@ -205,7 +210,7 @@ int validateStructure(const ReaderSession& s, int32_t type, FdsValue form, int d
     if (slots.unmatched > 0) failed |= checkZeroOrMore(s, *t, form, slots);
     for (const Slot& slot : slots.slot)
         if (slot.result == DML_FITS && slot.sub)
-            failed |= validateStructure(s, slot.type, slot.sub, depth + 1);
+            failed |= validateStructure(s, slot.type, slot.sub, depth + 1, room);
     return failed;
 }
 
@@ -272,20 +277,35 @@ int32_t groupOf(const NamedLookup& l, FdsValue v) {
     return found == l.groupOfHandle.end() ? -1 : found->second;
 }
 
-int uniqueNamesIn(const NamedLookup& l, FdsValue form, int depth) {
+// The lists of one unique-name check, kept from form to form: lists made for every form were most
+// of its allocations. A form's members are copied at each depth (a message while collecting adds forms
+// to the store, which may move them); the others serve one form at a time.
+struct UniqueRoom {
+    std::deque<std::vector<FdsValue>> members;  // by depth
+    std::vector<std::pair<int32_t, FdsValue>> named;
+    std::vector<std::pair<int32_t, std::pair<size_t, size_t>>> checks;
+    std::vector<FdsValue> group;
+};
+
+int uniqueNamesIn(const NamedLookup& l, FdsValue form, int depth, UniqueRoom& room) {
     if (depth > kDeepest) return tooDeep(form);
     int failed = 0;
     int32_t n = 0;
     const FdsValue* entities = FDSformEntityPtr(form, &n);
-    std::vector<FdsValue> all(entities, entities + n);
+    if (n <= 0) return 0;
+    if (room.members.size() <= static_cast<size_t>(depth)) room.members.resize(static_cast<size_t>(depth) + 1);
+    std::vector<FdsValue>& all = room.members[static_cast<size_t>(depth)];
+    all.assign(entities, entities + n);
     // The form's named members by their group, each group in the form's order.
-    std::vector<std::pair<int32_t, FdsValue>> named;
+    auto& named = room.named;
+    named.clear();
     for (FdsValue v : all)
         if (const int32_t g = groupOf(l, v); g >= 0) named.emplace_back(g, v);
     if (named.size() >= 2) {
         std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         // The groups of two members or more, in the order of the named types they belong to.
-        std::vector<std::pair<int32_t, std::pair<size_t, size_t>>> checks;
+        auto& checks = room.checks;
+        checks.clear();
         for (size_t i = 0; i < named.size();) {
             size_t k = i + 1;
             while (k < named.size() && named[k].first == named[i].first) ++k;
@@ -295,7 +315,8 @@ int uniqueNamesIn(const NamedLookup& l, FdsValue form, int depth) {
         }
         std::sort(checks.begin(), checks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& check : checks) {
-            std::vector<FdsValue> members;
+            std::vector<FdsValue>& members = room.group;
+            members.clear();
             for (size_t i = check.second.first; i < check.second.second; ++i) members.push_back(named[i].second);
             std::stable_sort(members.begin(), members.end(),
                              [](FdsValue a, FdsValue b) { return Fds_CmpFirstLeaf(&a, &b) < 0; });
@@ -311,14 +332,16 @@ int uniqueNamesIn(const NamedLookup& l, FdsValue form, int depth) {
         }
     }
     for (FdsValue v : all)
-        if (FdsKindOf(v) == FDS_FORM) failed |= uniqueNamesIn(l, v, depth + 1);
+        if (FdsKindOf(v) == FDS_FORM) failed |= uniqueNamesIn(l, v, depth + 1, room);
     return failed;
 }
 
 int checkUniqueNames(const ReaderSession& s, FdsValue form) {
     if (!s.uniqueNames || !s.uniqueNameCheck) return 0;
     const std::vector<NamedType> types = namedTypesOf(s, DMLnamedFormTypes(s));
-    return types.empty() ? 0 : uniqueNamesIn(namedLookupOf(types), form, 0);
+    if (types.empty()) return 0;
+    UniqueRoom room;
+    return uniqueNamesIn(namedLookupOf(types), form, 0, room);
 }
 
 } // namespace
@@ -334,7 +357,8 @@ int Addr_ValidateForm(ReaderSession& s, int32_t formType, FdsValue form, FdsValu
         v.collecting = true;
         text = Dml_SetTextHook(errorText);
     }
-    int rc = validateStructure(s, formType, form, 0);
+    SlotsByDepth room;
+    int rc = validateStructure(s, formType, form, 0, room);
     if (!rc) rc = checkUniqueNames(s, form);
     if (errors) {
         Dml_SetTextHook(text);

@@ -11,7 +11,7 @@ enum Guard : int { G_NONE, G_ARCHIVE_OR_PARTIAL, G_PAD_EVAL, G_PP_EVAL };
 
 struct SetRow {
     int32_t kind;
-    const char* member;
+    const char* member;  // the keyword of the list's forms, as the schema names them
     Holder holder;
     Guard guard;
 };
@@ -83,12 +83,6 @@ FdsValue holderOf(PiReader& r, const SetRow& row, int32_t* status) {
     return holder;
 }
 
-int32_t typeCode(PiReader& r, const char* keyword) {
-    int32_t code = -1;
-    DMLformTypeCode(r.session, keyword, &code);
-    return code;
-}
-
 } // namespace
 
 uint16_t RdDesign_CountFormsIn(PiReader& r, FdsValue form, int32_t formType, int32_t* status) {
@@ -109,7 +103,20 @@ uint16_t RdDesign_CountSet(PiReader& r, int32_t kind, int32_t* status) {
     // The count is of the members the set's walk meets: none in a holder of another kind (a
     // design whose text information is some other form).
     if (!holder || !Iter_SetReachesParent(r.query, kind, holder)) return 0;
-    return RdDesign_CountFormsIn(r, holder, typeCode(r, row->member), status);
+    if (Addr_CheckDesignLoaded(r.query, status)) return 0;
+    // Counted by the walk's own steps: a form of the kind where the schema puts a required member
+    // (in a design that does not validate) is one the walk never meets, and a count of every form
+    // of the kind named more members than the walk gave.
+    uint16_t n = 0;
+    for (uint16_t at = 0;;) {
+        FdsValue member = 0;
+        Iter_SetMember(r.query, kind, holder, &member, &at);
+        if (!member) break;
+        ++n;
+        if (at == UINT16_MAX) break;
+        ++at;
+    }
+    return n;
 }
 
 IterNode* RdDesign_GetSet(PiReader& r, int32_t kind, int32_t* status) {

@@ -543,6 +543,20 @@ TEST(TesselAddressFind, MembersByNameAgreeWithASearchInEveryQueryAndForOtherTabl
             ASSERT_EQ(got.kind, want.kind) << t.formTypes[code - SEM_FORM_TYPE].name << " " << name << " round " << round;
             ASSERT_EQ(got.id, want.id) << t.formTypes[code - SEM_FORM_TYPE].name << " " << name << " round " << round;
         }
+        // Asked again, each comes from the query's own table, which grew many times on the way;
+        // a copy of a name's text at another address is looked up afresh and agrees.
+        for (const auto& [code, name] : members) {
+            const AddrAttrId want = searchedMember(s, code, name.c_str());
+            const AddrAttrId again = Addr_AttributeOfNamed(q, t.formTypes[code - SEM_FORM_TYPE].name, name.c_str());
+            ASSERT_EQ(again.kind, want.kind) << t.formTypes[code - SEM_FORM_TYPE].name << " " << name << " again";
+            ASSERT_EQ(again.id, want.id) << t.formTypes[code - SEM_FORM_TYPE].name << " " << name << " again";
+        }
+        const std::string copy = members.front().second;
+        const AddrAttrId first = searchedMember(s, members.front().first, copy.c_str());
+        const AddrAttrId copied = Addr_AttributeOfNamed(q, t.formTypes[members.front().first - SEM_FORM_TYPE].name, copy.c_str());
+        EXPECT_EQ(copied.kind, first.kind);
+        EXPECT_EQ(copied.id, first.id);
+        EXPECT_EQ(Addr_AttributeOfNamed(q, "NET", nullptr).kind, 0);
         EXPECT_EQ(Addr_AttributeOfNamed(q, "NET", "NOSUCHMEMBER").kind, 0);
         // What the queries found stays in the session for the next: a member of each form type.
         EXPECT_GT(s.members.byType.size(), 500u) << "round " << round;

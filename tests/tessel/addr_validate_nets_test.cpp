@@ -75,3 +75,24 @@ TEST(TesselValidateNets, RepeatedNamesOfSeveralTypesReportInTheSchemasOrder) {
     };
     EXPECT_EQ(said, expected);
 }
+
+// Tables that name no form type leave the unique-name check nothing to look for: the design with
+// two components of one name, refused under the schema's own tables, validates clean under them.
+TEST(TesselValidateNets, TablesNamingNoFormTypeCheckNoNames) {
+    TesselPool pool;
+    ReaderSession& s = Sem_GetSession();
+    const std::string text = Tessel_Replaced(Tessel_FixtureText("nets.vlx"), "(COMPONENT R1 (NAME", "(COMPONENT C1 (NAME");
+    FdsValue top = 0;
+    ASSERT_EQ(Addr_LoadDesign(s, 0, ADDR_SOURCE_BYTES, text.data(), text.size(), &top), 0);
+    ASSERT_EQ(Addr_ValidateForm(s, Tessel_TypeCode("VORLAX"), top, nullptr), 1);
+    ASSERT_EQ(Tessel_MessageIds(), (std::vector<int32_t>{9770069, 9770064}));
+    std::vector<SemFormTypeDesc> rows(s.tables->formTypes, s.tables->formTypes + s.tables->formTypeCount);
+    for (SemFormTypeDesc& row : rows) row.nameClass = SEM_NOT_NAMED;
+    SemSchemaTables unnamed = *s.tables;
+    unnamed.formTypes = rows.data();
+    ReaderSession other = s;
+    other.tables = &unnamed;
+    Tessel_Messages().clear();
+    EXPECT_EQ(Addr_ValidateForm(other, Tessel_TypeCode("VORLAX"), top, nullptr), 0);
+    EXPECT_TRUE(Tessel_MessageIds().empty());
+}

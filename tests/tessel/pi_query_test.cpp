@@ -473,6 +473,29 @@ TEST(PiSets, GuardedAndOptionalListsAnswerTheirStatuses) {
 
 namespace {
 
+// A design that opens without validating may hold a form of a list's kind where the schema puts
+// a required member (here a component in place of the text information): the walk never meets
+// it, and the count is of what the walk meets, so a walk to the end sees as many as the count.
+TEST(PiSets, CountIsWhatTheWalkMeetsWhereAFormStandsInARequiredPlace) {
+    PiDesign d(Tessel_Replaced(PiTest_Nets(), "(TEXTINFO)", "(COMPONENT X9 (NAME \"X9\") (COMPDEFN (PARTREF CAP)) (LOCATION))"));
+    ASSERT_EQ(d.status, 0);
+    int32_t s = -1;
+    const uint16_t count = RdDesign_CountComponents(d.r, &s);
+    EXPECT_EQ(s, 0);
+    IterNode* it = RdDesign_GetComponents(d.r, &s);
+    ASSERT_NE(it, nullptr);
+    int walked = 0;
+    std::vector<std::string> names;
+    for (ObjectRef* ref = Iter_Next(d.r, it, 1019, &s); ref && ref->object && s == 0; ref = Iter_Next(d.r, it, 1019, &s)) {
+        ++walked;
+        names.push_back(Tessel_Printed(Fds_NameValue(ref->object)));
+    }
+    Iter_Free(d.r, it, &s);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(walked, count);
+    EXPECT_EQ(names, (std::vector<std::string>{"C1\n", "R1\n"}));
+}
+
 // Every list of the design has its count and iterator under its own kind, and the iterator
 // answers the typed step of that kind.
 TEST(PiSets, EveryDesignWideListAnswersUnderItsKind) {
