@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/text_style_rec.h"
@@ -143,6 +144,18 @@ struct VtrConnPoint {
     std::bitset<256> layers, keep;
 };
 
+// The design's nets by name and components by designator while the route section is read: a
+// SIGNAL line and each connection looked them up by walking the lists, which made big boards
+// quadratic. Built when the section starts and dropped when it ends; the section removes no net or
+// component, and a net it makes is added. Each map keeps the first of a name in the list, as the
+// walks found it.
+struct VtrRouteIndex {
+    bool built = false;
+    std::unordered_map<std::string, Net*> nets;         // key: the name as strcasecmp folds it
+    std::unordered_map<std::string, PlacedComp*> comps; // the whole designator, as Comp_FindByRefdes
+    CadxRefdesIndex compared;                           // the cut designator, as the net builder
+};
+
 struct VtrImport {
     Workspace* w = nullptr;
     VtrReader* r = nullptr;
@@ -181,6 +194,7 @@ struct VtrImport {
 
     std::vector<VtrJumperDef> jumperDefs;
     std::vector<VtrConnPoint> connPoints; // newest last
+    VtrRouteIndex routeIndex;
     bool partsRead = false; // the PART section placed this file's parts
     VtrBuild build;         // decals, part types, pours and plane nets of this import
     VtrCamDocs cam;         // the CAM documents, read after the design is complete
@@ -309,6 +323,11 @@ struct VtrConnection {
 constexpr int32_t kVtrNoTeardropFlag = 0x1000;
 int Vtr_ReadRouteSection(VtrReader* r);
 int Vtr_ReadConnection(VtrReader* r, Net* net, int* routed, VtrConnection* c);
+// The design's net of the name, compared without case (the first in the list); through the route
+// section's index while it is read.
+Net* Vtr_FindNet(VtrImport* imp, const char* name);
+// A new net at the end of the design's list, noted in the route section's index.
+Net* Vtr_MakeNet(VtrImport* imp, const char* name);
 int Vtr_ReadRoute(VtrReader* r, VtrConnection* c);
 void Vtr_ReadPointExtras(VtrReader* r, const VtrConnection* c, VtrRoutePoint* prev, VtrRoutePoint* cur);
 void Vtr_NoteConnPoint(VtrImport* imp, int kind, const std::string& name, const std::string& net, int32_t x, int32_t y,

@@ -183,8 +183,8 @@ Net* Vtr_FindOrMakeNet(VtrImport* imp, const char* name)
     char buffer[kVtrNameChars + 1] {};
     Str_CopyN(buffer, name ? name : "", sizeof buffer);
     Cadx_LegalNetName(&imp->names, buffer);
-    Net* net = Net_FindByName(imp->w, buffer);
-    if (!net && !(net = Net_Create(imp->w, Net_DesignList(imp->w), buffer)))
+    Net* net = Vtr_FindNet(imp, buffer);
+    if (!net && !(net = Vtr_MakeNet(imp, buffer)))
         Msg_ReportMessage(kSevNoMemory, kVtrModule, 24);
     return net;
 }

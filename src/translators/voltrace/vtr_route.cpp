@@ -45,8 +45,8 @@ Net* signalNet(VtrReader* r, int* failed)
     else
         Str_CopyN(name, given, sizeof name);
     Cadx_LegalNetName(&imp->names, name);
-    Net* net = Net_FindByName(imp->w, name);
-    if (!net && !(net = Net_Create(imp->w, Net_DesignList(imp->w), name)))
+    Net* net = Vtr_FindNet(imp, name);
+    if (!net && !(net = Vtr_MakeNet(imp, name)))
         Msg_ReportMessage(kSevNoMemory, kVtrModule, 24);
     const int at = imp->version == kVtrV30 ? 2 : 3;
     int32_t flags = 0;
@@ -73,11 +73,53 @@ int dropPointLines(VtrReader* r)
     return 0;
 }
 
+std::string folded(const char* text)
+{
+    std::string key(text ? text : "");
+    Str_Lower(key.data());
+    return key;
+}
+
+// Builds the route section's index from the design's lists as they stand; the first of a name wins.
+void buildRouteIndex(VtrImport* imp)
+{
+    VtrRouteIndex& index = imp->routeIndex;
+    index = VtrRouteIndex {};
+    const NetList* nets = Net_DesignList(imp->w);
+    for (Net* n = nets ? nets->head : nullptr; n; n = n->next)
+        index.nets.emplace(folded(n->name), n);
+    const CompList* comps = Comp_DesignList(imp->w);
+    for (PlacedComp* c = comps ? comps->head : nullptr; c; c = c->next) {
+        const char* refdes = Comp_GetRefdes(imp->w, c);
+        if (refdes && refdes[0])
+            index.comps.emplace(folded(refdes), c);
+    }
+    Cadx_IndexComponents(imp->w, &index.compared);
+    index.built = true;
+}
+
+PlacedComp* findComp(VtrImport* imp, const std::string& refdes)
+{
+    if (!imp->routeIndex.built)
+        return Comp_FindByRefdes(imp->w, Comp_DesignList(imp->w), refdes.c_str());
+    const auto found = imp->routeIndex.comps.find(folded(refdes.c_str()));
+    return found == imp->routeIndex.comps.end() ? nullptr : found->second;
+}
+
+// Drops the index whichever way the section ends.
+struct RouteIndexScope {
+    VtrImport* imp;
+    explicit RouteIndexScope(VtrImport* i) : imp(i) { buildRouteIndex(imp); }
+    ~RouteIndexScope() { imp->routeIndex = VtrRouteIndex {}; }
+    RouteIndexScope(const RouteIndexScope&) = delete;
+    RouteIndexScope& operator=(const RouteIndexScope&) = delete;
+};
+
 // From V3.0 on: the connection's pins and their positions; 1 when a component or pin is missing.
 int placePins(VtrImport* imp, VtrConnection* c)
 {
     for (int i = 0; i < 2; ++i) {
-        c->comp[i] = Comp_FindByRefdes(imp->w, Comp_DesignList(imp->w), c->ref[i].c_str());
+        c->comp[i] = findComp(imp, c->ref[i]);
         Pin* pin = nullptr;
         if (c->comp[i])
             for (Pin* p = Comp_GetPins(c->comp[i]) ? Comp_GetPins(c->comp[i])->first : nullptr; p && !pin; p = p->next)
@@ -146,7 +188,9 @@ int Vtr_ReadConnection(VtrReader* r, Net* net, int* routed, VtrConnection* c)
         }
         c->ref[i].assign(token, std::min<size_t>(static_cast<size_t>(dot - token), kVtrNameChars));
         c->pin[i].assign(dot + 1, std::min<size_t>(std::strlen(dot + 1), kVtrNameChars));
-        if (Cadx_AddPinToNet(imp->w, net, c->ref[i].c_str(), c->pin[i].c_str()))
+        PlacedComp* comp = imp->routeIndex.built ? Cadx_FindIndexedComponent(&imp->routeIndex.compared, c->ref[i].c_str())
+                                                 : Cadx_FindComponentByRefdes(imp->w, c->ref[i].c_str());
+        if (Cadx_AddComponentPinToNet(imp->w, net, comp, c->pin[i].c_str()))
             return lineError(r, 22);
     }
     *routed = r->count > 2 && r->kinds[2] == kVtrWord && (r->texts[2][0] == 'P' || r->texts[2][0] == 'R');
@@ -157,6 +201,7 @@ int Vtr_ReadRouteSection(VtrReader* r)
 {
     if (!Vtr_NextLine(r))
         return 0;
+    const RouteIndexScope index(r->imp);
     while (!r->eof && Vtr_ClassifyCurrent(r) == kVtrSignal) {
         int failed = 0;
         Net* net = signalNet(r, &failed);
@@ -168,6 +213,23 @@ int Vtr_ReadRouteSection(VtrReader* r)
             return 1;
     }
     return 0;
+}
+
+Net* Vtr_FindNet(VtrImport* imp, const char* name)
+{
+    if (!imp->routeIndex.built || !name)
+        return Net_FindByName(imp->w, name);
+    const auto found = imp->routeIndex.nets.find(folded(name));
+    return found == imp->routeIndex.nets.end() ? nullptr : found->second;
+}
+
+Net* Vtr_MakeNet(VtrImport* imp, const char* name)
+{
+    Net* net = Net_Create(imp->w, Net_DesignList(imp->w), name);
+    // An empty name became an automatic one: the net is found by the name it has.
+    if (net && imp->routeIndex.built)
+        imp->routeIndex.nets.emplace(folded(net->name), net);
+    return net;
 }
 
 VtrConnPoint* Vtr_FindConnPoint(VtrImport* imp, int kind, const std::string& name, int32_t x, int32_t y)

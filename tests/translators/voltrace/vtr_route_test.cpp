@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/str_text.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/list.h"
@@ -160,6 +161,42 @@ TEST_F(VtrRoute, TwoConnectionsOfANetAndTheNextSignal)
     };
     EXPECT_EQ(pins("N1"), 3);
     EXPECT_EQ(pins("N2"), 2);
+}
+
+// Names are found without regard to case, the first in the design's list winning: nets and parts
+// that differ only in case, and a net the section itself makes and names again.
+TEST_F(VtrRoute, NamesDifferingInCaseFindTheFirstOfTheList)
+{
+    Net* first = Net_Create(f_.w, Net_DesignList(f_.w), "QZNET");
+    Net* second = Net_Create(f_.w, Net_DesignList(f_.w), "qznet");
+    CompList* comps = Comp_DesignList(f_.w);
+    Pin* pins[2] {};
+    for (int i = 0; i < 2; ++i) {
+        const char* ref = i ? "qz7" : "QZ7";
+        PartDef* part = Part_Add(Dsn_Of(f_.w)->partLibs[0], ref);
+        PlacedComp* c = Comp_Create(f_.w, comps, part, 1000000 * i, 0, 0.0, 0, Part_Pins(part), Part_Graphic(part));
+        Comp_SetRefdes(c, ref);
+        pins[i] = Pin_Create(f_.w, Comp_GetPins(c), nullptr, 0, 0, kPinSinglePad, -1, 0, "1");
+    }
+    std::string log;
+    ASSERT_EQ(read("*ROUTE*\n*SIGNAL* QzNet 0 0\nqz7.1 R2.1\n0 0 1 10 0\n100 0 31 10 0\n*SIGNAL* NEW 0 0\nR3.1 R4.1\n"
+                   "0 50 1 10 0\n100 50 31 10 0\n*SIGNAL* new 0 0\nR4.1 R5.1\n0 90 1 10 0\n100 90 31 10 0\n",
+                   &log),
+              0)
+        << log;
+    EXPECT_EQ(Pin_GetNet(pins[0]), first);
+    EXPECT_EQ(Pin_GetNet(pins[1]), nullptr);
+    EXPECT_EQ(Item_First(Net_GetObjects(second)), nullptr);
+    EXPECT_EQ(net("QZNET"), (std::vector<std::string> {"L0 0,0 100,0"}));
+    EXPECT_EQ(net("NEW"), (std::vector<std::string> {"L0 0,50 100,50", "L0 0,90 100,90"}));
+    int made = 0;
+    for (Net* n = Net_DesignList(f_.w)->head; n; n = n->next)
+        made += Str_CompareNoCase(n->name, "new") == 0;
+    EXPECT_EQ(made, 1);
+    // The section's index ends with it: a net made afterwards is found.
+    EXPECT_FALSE(imp_.routeIndex.built);
+    Net* later = Net_Create(f_.w, Net_DesignList(f_.w), "LATER");
+    EXPECT_EQ(Vtr_FindNet(&imp_, "later"), later);
 }
 
 TEST_F(VtrRoute, ConnectionToAPinOfNoPlacedPartEndsTheSection)
