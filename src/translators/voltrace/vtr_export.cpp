@@ -9,6 +9,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
+#include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "core/text_style_rec.h"
 #include "dialogs/dlg_meter.h"
@@ -410,6 +411,7 @@ int Vtr_ExportFile(Workspace* w, int flavour, const char* path)
 {
     if (flavour < 0 || flavour > 3)
         return 0;
+    PrefHold settings; // read once for the whole export
     return Cadx_ExportWhole(w, path, Msg_GetText(kMsgImport, 102), kVtrExportModule, 1,
                             [&](FILE* f) { return Vtr_WriteFile(w, flavour, f); });
 }

@@ -279,6 +279,7 @@ int Vtr_ImportFile(Workspace* w, int flag, int mode, const char* path)
         Msg_ReportMessage(kSevError, kVtrModule, 251, path ? path : "");
         return 0;
     }
+    PrefHold settings; // read once for the whole import, not at each of its settings' look-ups
     Ws_ClearDesign(w);
     Dsn_LoadDefaults(w, nullptr);
     VtrImport imp;

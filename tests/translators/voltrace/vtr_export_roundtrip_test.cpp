@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/pref_settings.h"
 #include "model/layer.h"
 #include "translators/voltrace/vtr_export_support.h"
 
@@ -22,6 +23,22 @@ TEST_P(VtrExportRoundTrip, ImportGivesTheSameNetsCopperAndVias)
     std::string log;
     ASSERT_EQ(importFile(path_, &log), 1) << log << "\n" << text;
     EXPECT_EQ(copperRows(), before) << text << "\n" << log;
+}
+
+// The settings were read from the file again at each look-up of the export and of the import
+// (some fifteen opens for a small board); now once for each.
+TEST_P(VtrExportRoundTrip, ExportAndImportReadTheSettingsFileOnceEach)
+{
+    buildBoard();
+    const PrefFileCounts before = Pref_FileCounts();
+    ASSERT_FALSE(exported(GetParam()).empty());
+    const PrefFileCounts exportedCounts = Pref_FileCounts();
+    std::string log;
+    ASSERT_EQ(importFile(path_, &log), 1) << log;
+    const PrefFileCounts after = Pref_FileCounts();
+    EXPECT_LE(exportedCounts.reads - before.reads, 1);
+    EXPECT_LE(after.reads - exportedCounts.reads, 1);
+    EXPECT_EQ(after.writes - before.writes, 0);
 }
 
 // Beside the board: a part turned by 90 degrees, a through-hole part whose pins are a drilled
