@@ -97,6 +97,15 @@ CadxPinDefGroup* pinDefGroup(CadxExportModel* m, const Padstack* p, int32_t aper
     return &m->pinDefs.back();
 }
 
+// A designator as strcasecmp compares it.
+std::string foldedRefdes(const std::string& refdes)
+{
+    std::string folded = refdes;
+    for (char& ch : folded)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return folded;
+}
+
 void addComponent(CadxExportModel* m, CadxVariant* v, PlacedComp* c, int index)
 {
     CadxComponentRecord r {index, c, "", ""};
@@ -113,6 +122,9 @@ void addComponent(CadxExportModel* m, CadxVariant* v, PlacedComp* c, int index)
     if (r.refdes.empty() || r.refdes == "RefDes")
         r.refdes = Cadx_UniqueRefdes(m, "CM", &m->refdesCounter);
     v->comps.push_front(std::move(r));
+    const CadxComponentRecord& made = v->comps.front();
+    m->index.records[c] = &made; // the newest, as a walk of the newest-first lists met it
+    m->index.refdes.insert(foldedRefdes(made.refdes));
 }
 
 void addPinPads(CadxExportModel* m, const PlacedComp* c, const PinList* pins, int origin, std::vector<CadxPinPad>* out)
@@ -161,10 +173,7 @@ int Cadx_BuildPartDecals(CadxExportModel* m)
     for (PlacedComp* c = comps ? comps->head : nullptr; c; c = Comp_GetNext(c)) {
         ++index;
         PartDef* part = Comp_GetPartDef(c);
-        CadxPartGroup* group = nullptr;
-        for (CadxPartGroup& g : m->groups)
-            if (g.part == part)
-                group = &g;
+        CadxPartGroup*& group = m->index.groups[part];
         if (!group) {
             m->groups.push_front({part, groupName(part, index), {}});
             group = &m->groups.front();
@@ -207,13 +216,7 @@ std::string Cadx_UniqueRefdes(const CadxExportModel* model, const char* prefix, 
     int* n = counter ? counter : &local;
     for (;;) {
         const std::string name = std::string(prefix ? prefix : "") + std::to_string((*n)++);
-        bool taken = false;
-        if (model)
-            for (const CadxPartGroup& g : model->groups)
-                for (const CadxVariant& v : g.variants)
-                    for (const CadxComponentRecord& r : v.comps)
-                        taken = taken || strcasecmp(r.refdes.c_str(), name.c_str()) == 0;
-        if (!taken)
+        if (!model || !model->index.refdes.count(foldedRefdes(name)))
             return name;
     }
 }
@@ -225,17 +228,12 @@ const CadxComponentRecord* Cadx_ComponentRecordOfGroup(const CadxExportModel* mo
         *group = nullptr;
     if (!model || !c)
         return nullptr;
-    for (const CadxPartGroup& g : model->groups) {
-        if (g.part != Comp_GetPartDef(c))
-            continue;
-        if (group)
-            *group = &g;
-        for (const CadxVariant& v : g.variants)
-            for (const CadxComponentRecord& r : v.comps)
-                if (r.comp == c)
-                    return &r;
+    if (group) {
+        const auto g = model->index.groups.find(Comp_GetPartDef(c));
+        *group = g == model->index.groups.end() ? nullptr : g->second;
     }
-    return nullptr;
+    const auto r = model->index.records.find(c);
+    return r == model->index.records.end() ? nullptr : r->second;
 }
 
 const CadxComponentRecord* Cadx_ComponentRecord(const CadxExportModel* model, const PlacedComp* c)

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "translators/cadcore/cadx_names.h"
@@ -112,6 +114,21 @@ struct CadxViaDef {
     const CadxPadDef* def;
 };
 
+// What the exporters look up per pin and per name: each placed component's record, each part's
+// group, the records' designators folded to lower case. Made with the records (a walk of them all
+// for every pin reference and every free designator sought grew with the square of the board).
+struct CadxRecordIndex {
+    std::unordered_map<const PlacedComp*, const CadxComponentRecord*> records;
+    std::unordered_map<const PartDef*, CadxPartGroup*> groups;
+    std::unordered_set<std::string> refdes;
+    CadxRecordIndex() = default;
+    // The entries point into the model's lists: a copy would point into another model's.
+    CadxRecordIndex(const CadxRecordIndex&) = delete;
+    CadxRecordIndex& operator=(const CadxRecordIndex&) = delete;
+    CadxRecordIndex(CadxRecordIndex&&) = default;
+    CadxRecordIndex& operator=(CadxRecordIndex&&) = default;
+};
+
 struct CadxExportModel {
     Workspace* w = nullptr;
     int kind = kCadxGencad;
@@ -125,6 +142,7 @@ struct CadxExportModel {
     std::deque<CadxPinDefGroup> pinDefs;
     std::deque<CadxViaDef> vias; // newest first
     CadxNameMaps names;           // the device names while decals are built
+    CadxRecordIndex index;        // of groups and records (the deques keep their elements in place)
 };
 
 void Cadx_BeginExportModel(Workspace* w, CadxExportModel* model, int kind, int maxName);

@@ -113,6 +113,44 @@ TEST_F(CadxExportModelTest, MissingReferenceDesignatorsAreGenerated)
     EXPECT_EQ(Cadx_RefdesPrefixOfGroup(&model_.groups.front()), "CM");
 }
 
+TEST_F(CadxExportModelTest, RecordsAndGroupsAreFoundAsAWalkOfTheModelFindsThem)
+{
+    PartDef* cap = Part_Add(Dsn_Of(w_)->partLibs[0], "CAP");
+    std::vector<PlacedComp*> comps;
+    for (int i = 0; i < 12; ++i)
+        comps.push_back(place(i % 3 == 0 ? cap : part_, i % 2 ? 90.0 : 0.0, i == 4 ? "cm2" : i == 7 ? "" : "X"));
+    PlacedComp* outside = Comp_New(w_, cap, 0, 0, 0.0, 0, nullptr, nullptr);
+    Cadx_BeginExportModel(w_, &model_, kCadxGencad, 21);
+    ASSERT_EQ(Cadx_BuildPartDecals(&model_), 0);
+    for (PlacedComp* c : comps) {
+        const CadxComponentRecord* walked = nullptr;
+        const CadxPartGroup* walkedGroup = nullptr;
+        for (const CadxPartGroup& g : model_.groups)
+            for (const CadxVariant& v : g.variants)
+                for (const CadxComponentRecord& r : v.comps)
+                    if (r.comp == c && !walked) {
+                        walked = &r;
+                        walkedGroup = &g;
+                    }
+        const CadxPartGroup* group = nullptr;
+        EXPECT_EQ(Cadx_ComponentRecordOfGroup(&model_, c, &group), walked);
+        EXPECT_EQ(group, walkedGroup);
+        ASSERT_NE(walked, nullptr);
+        EXPECT_EQ(group->part, Comp_GetPartDef(c));
+    }
+    EXPECT_EQ(refdesOf(comps[7]), "CM1") << "the generated name";
+    const CadxPartGroup* group = nullptr;
+    EXPECT_EQ(Cadx_ComponentRecordOfGroup(&model_, outside, &group), nullptr) << "not in the design's list";
+    ASSERT_NE(group, nullptr) << "but its part has a group";
+    EXPECT_EQ(group->part, cap);
+    // Names of records are taken whatever their case: cm2 and CM1 are, CM3 is free.
+    int counter = 1;
+    EXPECT_EQ(Cadx_UniqueRefdes(&model_, "CM", &counter), "CM3");
+    EXPECT_EQ(counter, 4);
+    EXPECT_EQ(Cadx_UniqueRefdes(&model_, "x", nullptr), "x1") << "X is taken, x1 is not";
+    Comp_Destroy(w_, outside);
+}
+
 TEST_F(CadxExportModelTest, LongAndOddPartNamesAreMadeLegal)
 {
     place(part_, 0.0, "R1");
