@@ -552,8 +552,9 @@ TEST_F(BarcoReadTest, ARunsFillBoundLeavesAPatternPastItSolid)
             for (const Item* l = Item_First(it->poly.fills); l; l = l->next)
                 ++lines;
             EXPECT_EQ(lines, r.lines) << r.bound << " " << r.scans;
-            if (r.text == &grid && r.type == kPolyFilled)
+            if (r.text == &grid && r.type == kPolyFilled) {
                 EXPECT_EQ(it->poly.nodes ? it->poly.nodes->count : 0, 50) << r.scans;
+            }
         }
         EXPECT_EQ(polygons, 1) << r.bound << " " << r.scans;
     }

@@ -85,8 +85,9 @@ TEST_F(NodeListTest, ARowOfBareNodesLinksAsSingleNodesDo)
             EXPECT_EQ(n->y, 5);
             EXPECT_EQ(n->aperture, 2);
             EXPECT_EQ(n->nodeRef, nullptr);
-            if (!n->next)
+            if (!n->next) {
                 EXPECT_EQ(list->tail, n);
+            }
         }
         EXPECT_EQ(i, 3);
         EXPECT_TRUE(Node_AddBareRow(list, 0, 1, 0, 0, top_, 0)) << "an empty row adds nothing";
