@@ -101,8 +101,7 @@ CadxPinDefGroup* pinDefGroup(CadxExportModel* m, const Padstack* p, int32_t aper
 std::string foldedRefdes(const std::string& refdes)
 {
     std::string folded = refdes;
-    for (char& ch : folded)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    Str_Lower(folded.data());
     return folded;
 }
 
