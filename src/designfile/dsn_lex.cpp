@@ -1132,6 +1132,8 @@ bool DsnLexer::readQuoted(std::string* out, int mode)
     return fail(pos_ >= len_ ? kDsnLexTruncated : kDsnLexMalformed);
 }
 
+bool Dsn_IsTokenBlank(char c) { return isBlank(c); }
+
 bool Dsn_Is(std::string_view token, int keyword) { return sameNoCase(token, Dsn_KeywordView(keyword)); }
 
 bool Dsn_IsWord(std::string_view token, std::string_view word) { return sameNoCase(token, word); }

@@ -412,6 +412,10 @@ private:
 // when cut to size - 1 bytes trimmed again at its end. For a field that is only part of its line.
 std::string Dsn_TextField(std::string_view text, size_t size);
 
+// Whether the reader takes the character as a separator of tokens (blank, tab, carriage return,
+// line feed, form feed, vertical tab): a name written as a bare token holds none of them.
+bool Dsn_IsTokenBlank(char c);
+
 // Keyword comparison: exact, or without regard to case.
 bool Dsn_Is(std::string_view token, int keyword);
 // The same for a word outside the keyword table.

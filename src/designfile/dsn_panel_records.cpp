@@ -150,10 +150,7 @@ namespace {
 
 int writePlacement(DsnOut* out, const PanelSymbolPlacement* p, bool withPlacement)
 {
-    std::string name = Dsn_OneLine(p->SymbolName());
-    for (char& c : name)
-        if (c == ' ' || c == '\t')
-            c = '_';
+    const std::string name = Dsn_OneToken(p->SymbolName());
     if (Dsn_Put(out, "%s %d\n%s %s\n%s %lf\n%s %d\n%s %d\n%s %d\n%s %d %d\n%s %d\n%s %d\n", kw(kSecPeSymbol), p->id,
                 kw(kKwPeSymbolname), name.c_str(), kw(kKwPeSymbolangle), p->angle, kw(kKwPeSymbolabsoluteloc),
                 p->absolute, kw(kKwPeSymbolhorzoffset), p->xRef, kw(kKwPeSymbolvertoffset), p->yRef,

@@ -86,7 +86,7 @@ bool sameBareName(std::string_view token, const char* name)
     if (n != token.size())
         return false;
     for (size_t i = 0; i < n; ++i) {
-        char c = name[i] == ' ' || name[i] == '\t' || name[i] == '\r' || name[i] == '\n' ? '_' : name[i];
+        char c = Dsn_IsTokenBlank(name[i]) ? '_' : name[i];
         if (c != token[i])
             return false;
     }

@@ -68,6 +68,8 @@ int Dsn_PutQuotedOneLine(DsnOut* out, const char* text);
 // The text with its line breaks turned into blanks: a quoted field or a bare name must stay on its
 // line, or the file could not be read back.
 std::string Dsn_OneLine(const char* text);
+// The text as one bare token: every separator the reader knows (Dsn_IsTokenBlank) written as '_'.
+std::string Dsn_OneToken(const char* text);
 
 struct FontRec;
 struct TextStyle;

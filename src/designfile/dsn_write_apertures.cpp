@@ -8,6 +8,7 @@
 #include "apertures/dcode_plain.h"
 #include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
+#include "designfile/dsn_lex.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/attr.h"
@@ -30,6 +31,15 @@ std::string Dsn_OneLine(const char* text)
     for (char& c : s)
         if (c == '\r' || c == '\n')
             c = ' ';
+    return s;
+}
+
+std::string Dsn_OneToken(const char* text)
+{
+    std::string s = text ? text : "";
+    for (char& c : s)
+        if (Dsn_IsTokenBlank(c))
+            c = '_';
     return s;
 }
 

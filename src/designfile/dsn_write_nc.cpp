@@ -276,10 +276,7 @@ int Dsn_WriteSymbolInst(Workspace* w, DsnOut* out, const SymbolInst* inst)
     if (!inst || !inst->symbol)
         return 0;
     // The name is a bare token: blanks would cut it, so they are written as underscores.
-    std::string name = Dsn_OneLine(inst->symbol->name);
-    for (char& c : name)
-        if (c == ' ' || c == '\t')
-            c = '_';
+    const std::string name = Dsn_OneToken(inst->symbol->name);
     return Dsn_Put(out, "%s %s\n%s %d %d\n%s %lf\n%s %d\n", Dsn_Keyword(kSecSymbolinst), name.c_str(),
                    Dsn_Keyword(kKwSymbolinstLoc), inst->x, inst->y, Dsn_Keyword(kKwSymbolinstAngle), inst->rotation,
                    Dsn_Keyword(kKwSymbolinstContext), inst->context) ||

@@ -21,13 +21,10 @@
 
 namespace {
 
-// A name that must stay one token on its line: blanks become '_', an empty name "_".
+// A name that must stay one token on its line: separators become '_', an empty name "_".
 std::string oneToken(const char* text)
 {
-    std::string s = text ? text : "";
-    for (char& c : s)
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-            c = '_';
+    std::string s = Dsn_OneToken(text);
     return s.empty() ? "_" : s;
 }
 

@@ -1,5 +1,6 @@
 // The component side: part definitions, placed components with their pins and nets, and the
 // board's attributes.
+#include <cstdio>
 #include <string>
 
 #include "designfile/dsn_file.h"
@@ -93,6 +94,30 @@ TEST_F(DsnTest, PinsAndNetBlocksShareANetWhateverTheCase)
         ++pins;
     }
     EXPECT_EQ(pins, 2);
+}
+
+// A pin name is a bare token of its record: each separator the reader knows goes out as '_', so the
+// name stays one token and the second save is the first (an import can leave a form feed or a
+// vertical tab in a name).
+TEST_F(DsnTest, PinNameHoldingAnySeparatorStaysOneToken)
+{
+    for (const char* name : {"A 1", "A\t1", "A\r1", "A\n1", "A\f1", "A\v1", "1\v", "\f"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        std::string text = boardWith(std::string(kLibrary) +
+                                     "*CMP_LIST\n*CMP SMALL PART\nLOC 100 200\nANGLE 0.0\nFLIP 0\nSTEP&REPEAT 0\n"
+                                     "*PINS3 1\n-10 0 1 -1 1 8 0 7 GND\n*END_PINS\n*END_CMP\n*END_CMP_LIST\n");
+        ASSERT_EQ(read(text).result, 1);
+        Pin* pin = Comp_DesignList(w_)->head->pins->first;
+        std::snprintf(pin->name, sizeof pin->name, "%s", name);
+        std::string first = save();
+        std::string written(name);
+        for (char& c : written)
+            c = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' ? '_' : c;
+        EXPECT_NE(first.find("-10 0 " + written + " -1 1 8 0 7 GND\n"), std::string::npos);
+        ASSERT_EQ(read(first).result, 1);
+        EXPECT_STREQ(Comp_DesignList(w_)->head->pins->first->name, written.c_str());
+        EXPECT_EQ(save(), first) << "the second save is the first";
+    }
 }
 
 TEST_F(DsnTest, ComponentWithoutGraphicShowsItsPartsGraphic)
