@@ -21,6 +21,7 @@
 #include "model/net_node.h"
 #include "model/poly_params.h"
 #include "model/vertex.h"
+#include "polygons/poly_shape.h"
 
 namespace {
 
@@ -853,6 +854,12 @@ int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool recor
             border(&run, block);
         if (result != kPolyFillDone)
             return result;
+        // An import's fill goes into the design as the open of its save reads it: the open cleans
+        // each fill ring, and a border round an outline of no area (a spike back along an edge)
+        // cleaned to nothing there, so the fill was saved and lost on the next open. An edit's
+        // fill lines are journalled and stay as made.
+        if (!record)
+            PolyShape_CleanItem(w, polygon);
     }
     return kPolyFillDone;
 }

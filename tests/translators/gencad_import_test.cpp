@@ -17,6 +17,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
+#include "designfile/dsn_file.h"
 #include "model/aperture_writers.h"
 #include "model/attr.h"
 #include "model/capdef.h"
@@ -543,6 +544,41 @@ TEST_F(GencadImport, PlaneDrawnWithATrackIsFilledWithLinesOfItsWidth)
         EXPECT_GE(fills, int(14 * kInch / 10 / (row.width - kMil))) << row.track;
         EXPECT_EQ(across, 0) << row.track;
     }
+}
+
+// A plane whose outline runs out along an edge and back (no area; a degenerate outline stays as it
+// was read) is drawn with a border that the open of a save cleans to nothing: the border is
+// cleaned so at the import, and the save opens to the same design.
+TEST_F(GencadImport, PlaneOfNoAreaSavesAndOpensToTheSameDesign)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWithAll({{"LINE 0.05 0.05 1.95 0.05", "LINE 0.05 1.0 1.0 0.75"},
+                                   {"LINE 1.95 0.05 1.95 1.45", "LINE 1.0 0.75 0.05 0.75"},
+                                   {"LINE 1.95 1.45 0.05 1.45", "LINE 0.05 0.75 1.0 0.75"},
+                                   {"LINE 0.05 1.45 0.05 0.05", "LINE 1.0 0.75 0.05 1.0"}}),
+                     &log),
+              1)
+        << log;
+    const Item* plane = nullptr;
+    for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon && Vtx_First(i->poly.outline)->x == kInch / 20 &&
+            Vtx_First(i->poly.outline)->y == kInch)
+            plane = i;
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(Vtx_ListCount(plane->poly.outline), 5) << "the outline is kept as it was read";
+    EXPECT_EQ(plane->poly.polyType, kPolyFilled);
+    for (const Item* f = Item_First(plane->poly.fills); f; f = f->next) {
+        const Vertex* a = Item_GetKind(f) == kItemLine ? Vtx_First(f->line.vertices) : nullptr;
+        const Vertex* z = Item_GetKind(f) == kItemLine ? Vtx_Last(f->line.vertices) : nullptr;
+        EXPECT_FALSE(a && z && a != z && a->x == z->x && a->y == z->y) << "no border of no area";
+    }
+    Dsn_DropUnused(f_.w);
+    DsnOut first;
+    ASSERT_EQ(Dsn_Write(f_.w, &first, "board"), 0);
+    ASSERT_EQ(Dsn_ReadBuffer(f_.w, first.text.data(), first.text.size(), "board", 1).result, 1);
+    DsnOut second;
+    ASSERT_EQ(Dsn_Write(f_.w, &second, "board"), 0);
+    EXPECT_EQ(Dump_Diff(first.text, second.text), "");
 }
 
 // A fill that cannot be drawn (far more rows than a fill may make) leaves that plane out with a
