@@ -151,6 +151,40 @@ TEST_F(PolyFillApply, VectorSolidStartsOnTheBottomEdge)
     EXPECT_EQ(Vtx_ListCount(Item_Last(p->poly.fills)->line.vertices), 5) << "then the border";
 }
 
+// An import's border is cleaned as the open of its save cleans fill rings: a collinear vertex of
+// the outline is not in it, and an outline of no area (out along an edge and back) has none.
+TEST_F(PolyFillApply, ImportBorderIsCleanedAsTheOpenCleansIt)
+{
+    struct Row {
+        std::vector<GeomPoint> outline;
+        int borderVertices; // 0: no closed ring among the fills
+    };
+    const Row rows[] = {
+        {{{0, 0}, {100000, 0}, {250000, 0}, {250000, 250000}, {0, 250000}, {0, 0}}, 5},
+        {{{0, 250000}, {250000, 190000}, {0, 190000}, {250000, 190000}, {0, 250000}}, 0},
+    };
+    for (const Row& row : rows) {
+        Item_FreeAll(list);
+        SList* ring = Node_NewList();
+        for (GeomPoint p : row.outline)
+            Vtx_Append(ring, p.x, p.y, 0);
+        const DrawAttr attr{f.top, -1, kFillFilled, 0};
+        Item* p = Item_AddPolygon(list, ring, &attr, 1, kPolyPlain);
+        ASSERT_NE(p, nullptr);
+        PolyFillParams b = block(0);
+        b.word[2] = pen;
+        ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+        int border = 0;
+        for (const Item* l = Item_First(p->poly.fills); l; l = l->next) {
+            const Vertex* a = Vtx_First(l->line.vertices);
+            const Vertex* z = Vtx_Last(l->line.vertices);
+            if (a && z && a != z && a->x == z->x && a->y == z->y)
+                border = Vtx_ListCount(l->line.vertices);
+        }
+        EXPECT_EQ(border, row.borderVertices) << row.outline.size();
+    }
+}
+
 // A D-code fill: rows of flashes a Y step apart alternating between grid rows 1 and 2, each row's
 // flashes at its offset plus whole X steps from the common box's corner, inside the area only.
 TEST_F(PolyFillApply, DcodeGridStaggersItsRows)
