@@ -194,6 +194,43 @@ TEST_F(CadxPadstack, MirroredPadWrittenIsRebuiltAsAfterEachChange)
     }
 }
 
+// A thermal that counts its rebuilds, and its clones with it.
+class CountingThermal : public ApThermal {
+public:
+    explicit CountingThermal(int* rebuilds) : rebuilds_(rebuilds) {}
+    void UpdateShape() override
+    {
+        ++*rebuilds_;
+        ApThermal::UpdateShape();
+    }
+    Aperture* Clone() const override { return Ap_Make<CountingThermal>(*this); }
+    int ObjectSize() const override { return static_cast<int>(sizeof(CountingThermal)); }
+
+private:
+    int* rebuilds_;
+};
+
+// The three changes of a mirrored pad cost one rebuild of its shape, not one each.
+TEST_F(CadxPadstack, MirroredPadIsRebuiltOnceForItsChanges)
+{
+    int rebuilds = 0;
+    Aperture* placed = Ap_Make<CountingThermal>(&rebuilds);
+    placed->SetSizeX(100000);
+    placed->SetSizeY(60000);
+    Ap_SetRotation(placed, 75.0);
+    const CadxApertureUsage usage {0, 30, 2, 1};
+    rebuilds = 0;
+    int during = -1;
+    EXPECT_EQ(Cadx_WriteUsageAperture(f_.w, placed, &usage,
+                                      [&](const Aperture*, int) {
+                                          during = rebuilds;
+                                          return 0;
+                                      }),
+              0);
+    EXPECT_EQ(during, 1);
+    Ap_Delete(placed);
+}
+
 TEST_F(CadxPadstack, FullTableKeepsThePinsPadstackAndWarnsOnce)
 {
     Padstack* rect = padstack(20, rect_, -1);
