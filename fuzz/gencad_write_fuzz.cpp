@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
 #include "apertures/ap_module.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_polygonal.h"
@@ -17,6 +15,7 @@
 #include "apertures/dcode_table.h"
 #include "core/ws_blocks.h"
 #include "fuzz_boxes.h"
+#include "model/aperture_base.h"
 #include "model/attr.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -143,9 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     c->rotation = turn * 1.5;
     c->mirror = (options >> 2) % 3;
     Aperture* ap = Dcode_GetAperture(Dcode_TableOf(d.w), d.first + shape % kShapeCount);
+    // One rebuild of the shape for the three changes, as a maker of an aperture holds it.
+    ApBase_HoldRebuild(ap);
     ap->SetRotation((shape >> 3) * 15.0);
     ap->SetSizeX(word(data, size) & 0xffffff);
     ap->SetSizeY(word(data, size) & 0xffffff);
+    ApBase_ReleaseRebuild(ap);
     const int32_t pad = shape & 0x80 ? 9999 : d.first + shape % kShapeCount; // 9999: no such D-code
     for (Pin* pin = Comp_GetPins(c)->first; pin; pin = pin->next) {
         pin->x = word(data, size);
@@ -165,16 +167,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ch = static_cast<unsigned char>(ch) < ' ' ? '_' : ch; // a name is one line
     Net* net = Net_DesignList(d.w)->head;
     std::snprintf(net->name, sizeof net->name, "%s", cut == std::string::npos ? "" : rest.substr(cut + 1).c_str());
-    // One scratch file for the run, emptied for each input: a file made and removed for each was
-    // a good part of an input's time.
-    static FILE* f = std::tmpfile(); // process-wide: the run's
-    if (!f)
+    // The file is written to memory and read from there: a scratch file on the disk (made for each
+    // input, or kept for the run and emptied) took a tenth of an input's time in system calls.
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* out = open_memstream(&text, &length);
+    if (!out)
         std::abort();
-    std::rewind(f);
-    if (ftruncate(fileno(f), 0) != 0)
+    const int written = Gencad_WriteDesign(d.w, out);
+    if (std::fclose(out) != 0 || written != 0 || length == 0)
         std::abort();
-    if (Gencad_WriteDesign(d.w, f) != 0)
+    FILE* in = fmemopen(text, length, "r");
+    if (!in)
         std::abort();
-    checkFile(f);
+    checkFile(in);
+    std::fclose(in);
+    std::free(text);
     return 0;
 }

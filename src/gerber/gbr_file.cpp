@@ -9,6 +9,25 @@
 
 #include "platform/os/os_path.h"
 
+namespace {
+
+// A reader of a file, with its buffer; null when there is no room.
+GbrFile* newFileReader()
+{
+    auto* f = new (std::nothrow) GbrFile;
+    if (!f)
+        return nullptr;
+    f->chunk = new (std::nothrow) unsigned char[kGbrFileChunk];
+    if (!f->chunk) {
+        delete f;
+        return nullptr;
+    }
+    f->data = f->chunk;
+    return f;
+}
+
+} // namespace
+
 GbrFile* GbrFile_Open(const char* path)
 {
     if (!path)
@@ -16,13 +35,12 @@ GbrFile* GbrFile_Open(const char* path)
     FILE* file = Os_OpenRegularFile(path); // no FIFO, device or folder
     if (!file)
         return nullptr;
-    auto* f = new (std::nothrow) GbrFile;
+    GbrFile* f = newFileReader();
     if (!f) {
         std::fclose(file);
         return nullptr;
     }
     f->file = file;
-    f->data = f->chunk;
     return f;
 }
 
@@ -40,11 +58,10 @@ GbrFile* GbrFile_OpenAlongside(const GbrFile* f)
 {
     if (!f->file && f->descriptor < 0)
         return GbrFile_FromMemory(f->data, f->length);
-    auto* g = new (std::nothrow) GbrFile;
+    GbrFile* g = newFileReader();
     if (!g)
         return nullptr;
     g->descriptor = f->file ? fileno(f->file) : f->descriptor;
-    g->data = g->chunk;
     return g;
 }
 
@@ -54,6 +71,7 @@ void GbrFile_Close(GbrFile* f)
         return;
     if (f->file)
         std::fclose(f->file);
+    delete[] f->chunk;
     delete f;
 }
 
@@ -64,7 +82,7 @@ bool GbrFile_Refill(GbrFile* f)
         f->position = 0;
         ssize_t n;
         do
-            n = pread(f->descriptor, f->chunk, sizeof f->chunk, static_cast<off_t>(f->dataOffset));
+            n = pread(f->descriptor, f->chunk, kGbrFileChunk, static_cast<off_t>(f->dataOffset));
         while (n < 0 && errno == EINTR);
         f->error = n < 0;
         f->length = n > 0 ? static_cast<size_t>(n) : 0;
@@ -74,7 +92,7 @@ bool GbrFile_Refill(GbrFile* f)
         return false;
     f->dataOffset += static_cast<int64_t>(f->length);
     f->position = 0;
-    f->length = std::fread(f->chunk, 1, sizeof f->chunk, f->file);
+    f->length = std::fread(f->chunk, 1, kGbrFileChunk, f->file);
     if (f->length == 0 && std::ferror(f->file))
         f->error = true;
     return f->length > 0;

@@ -14,8 +14,12 @@ struct GbrFile {
     size_t position = 0;           // next byte of data
     int64_t dataOffset = 0;        // file offset of data[0]
     bool error = false;            // a read error happened (the source then ends)
-    unsigned char chunk[65536];
+    // A file's buffer of kGbrFileChunk bytes; none for a memory source (a scan in parts opens one
+    // for each part: 64 KB made and freed each time for a few bytes).
+    unsigned char* chunk = nullptr;
 };
+
+constexpr size_t kGbrFileChunk = 65536;
 
 constexpr int kGbrEof = -1;
 

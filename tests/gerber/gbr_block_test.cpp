@@ -487,6 +487,46 @@ TEST(GbrFile, SeekingBackReadsTheSameBytesFromAFile)
     unlink(path);
 }
 
+// Every kind of source reads the same bytes, whole and after a seek: a file and a reader
+// alongside it through their own 64 KB buffers, memory in place with no buffer of its own.
+TEST(GbrFile, EverySourceReadsTheSameBytes)
+{
+    char path[] = "/tmp/gbrsourceXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string text;
+    for (int k = 0; text.size() < 200000; ++k)
+        text += static_cast<char>('a' + k % 26);
+    ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+    close(fd);
+    GbrFile* file = GbrFile_Open(path);
+    GbrFile* memory = GbrFile_FromMemory(text.data(), text.size());
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->chunk, nullptr);
+    EXPECT_EQ(memory->data, reinterpret_cast<const unsigned char*>(text.data()));
+    struct Source {
+        const char* name;
+        GbrFile* f;
+    } sources[] = {{"file", file}, {"memory", memory}, {"alongside the file", GbrFile_OpenAlongside(file)},
+                   {"alongside the memory", GbrFile_OpenAlongside(memory)}};
+    for (const Source& s : sources) {
+        ASSERT_NE(s.f, nullptr) << s.name;
+        std::string read;
+        for (int c; (c = GbrFile_Get(s.f)) != kGbrEof;)
+            read += static_cast<char>(c);
+        EXPECT_EQ(read, text) << s.name;
+        EXPECT_EQ(GbrFile_Size(s.f), int64_t(text.size())) << s.name;
+        ASSERT_TRUE(GbrFile_Seek(s.f, 131071)) << s.name;
+        EXPECT_EQ(GbrFile_Get(s.f), text[131071]) << s.name;
+        EXPECT_EQ(GbrFile_Get(s.f), text[131072]) << s.name;
+        EXPECT_EQ(GbrFile_Tell(s.f), 131073) << s.name;
+    }
+    for (int k = 3; k >= 0; --k) // the readers alongside before their sources
+        GbrFile_Close(sources[k].f);
+    unlink(path);
+}
+
 // Blocks are taken from the file's buffer in runs; a block that straddles the buffer's 64 KB
 // refill, with blanks and line ends inside, reads as the same block with its own line.
 TEST_F(FormatFixture, BlocksAcrossTheFileBufferReadWhole)

@@ -10,6 +10,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
+#include "model/aperture_base.h"
 #include "model/attr.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -351,10 +352,13 @@ int Cadx_WriteUsageAperture(Workspace* w, const Aperture* placed, const CadxAper
     Aperture* part = Ap_Clone(placed);
     if (!part)
         return 2;
-    // A mirror undoes itself: turned back, then mirrored about the pins' axis again.
+    // A mirror undoes itself: turned back, then mirrored about the pins' axis again. The shape is
+    // rebuilt once, for the last of the changes (a thermal's is several subtractions).
+    ApBase_HoldRebuild(part);
     Ap_SetRotation(part, Ap_GetRotation(part) - usage->rotation);
     Ap_MirrorAcross(part, w, usage->mirror == 2);
     Ap_SetRotation(part, XfPoint_NormalizeAngle(Ap_GetRotation(part)));
+    ApBase_ReleaseRebuild(part);
     const int result = write(part, 0);
     Ap_Delete(part);
     return result;

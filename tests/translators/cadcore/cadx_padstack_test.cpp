@@ -7,6 +7,7 @@
 #include "apertures/ap_plain.h"
 #include "apertures/ap_module.h"
 #include "apertures/ap_shape.h"
+#include "apertures/ap_thermal.h"
 #include "apertures/dcode_plain.h"
 #include "core/msg_catalog.h"
 #include "model/comp.h"
@@ -145,6 +146,89 @@ TEST_F(CadxPadstack, MirroredPadTakesItsOwnTurnMirroredAndExportsBackToThePart)
         EXPECT_NEAR(written, c.own, 1e-9) << c.own << " turned " << c.angle << " mirror " << c.mirror;
         EXPECT_EQ(angle, c.mirror ? 0 : static_cast<int>(c.angle)) << "a mirrored pad goes out in its part's frame";
     }
+}
+
+// The mirrored pad an export writes has the shape of its three changes made one after another:
+// the same turn, spoke angle and box, rebuilt for the last change, nothing left due.
+TEST_F(CadxPadstack, MirroredPadWrittenIsRebuiltAsAfterEachChange)
+{
+    struct Case {
+        int type;
+        int32_t x, y;
+        int rotation, mirror;
+    } const cases[] = {
+        {kApTypeThermal, 100000, 60000, 30, 1},  {kApTypeThermal, 100000, 60000, 90, 2},
+        {kApTypeThermal, 100000, 99990, 45, 2},  {kApTypeThermal, 2000, 5000, 15, 1},
+        {kApTypeRectangle, 40000, 20000, 30, 2}, {kApTypeRectangle, 40000, 20000, 270, 1},
+    };
+    for (const Case& c : cases) {
+        Aperture* placed = Ap_NewOfType(c.type);
+        placed->SetSizeX(c.x);
+        placed->SetSizeY(c.y);
+        Ap_SetRotation(placed, 75.0);
+        Aperture* expected = Ap_Clone(placed);
+        Ap_SetRotation(expected, Ap_GetRotation(expected) - c.rotation);
+        Ap_MirrorAcross(expected, f_.w, c.mirror == 2);
+        Ap_SetRotation(expected, XfPoint_NormalizeAngle(Ap_GetRotation(expected)));
+        const Box want = expected->GetExtents();
+        const CadxApertureUsage usage {0, c.rotation, c.mirror, 1};
+        bool wrote = false;
+        EXPECT_EQ(Cadx_WriteUsageAperture(f_.w, placed, &usage,
+                                          [&](const Aperture* a, int) {
+                                              wrote = true;
+                                              EXPECT_EQ(a->rebuildHeld, 0);
+                                              EXPECT_FALSE(a->rebuildDue);
+                                              EXPECT_TRUE(Ap_IsEqualTo(a, expected));
+                                              EXPECT_DOUBLE_EQ(Ap_GetRotation(a), Ap_GetRotation(expected));
+                                              const Box got = a->GetExtents();
+                                              EXPECT_EQ(got.xmin, want.xmin);
+                                              EXPECT_EQ(got.xmax, want.xmax);
+                                              EXPECT_EQ(got.ymin, want.ymin);
+                                              EXPECT_EQ(got.ymax, want.ymax);
+                                              return 0;
+                                          }),
+                  0);
+        EXPECT_TRUE(wrote) << c.type << " turned " << c.rotation << " mirror " << c.mirror;
+        Ap_Delete(expected);
+        Ap_Delete(placed);
+    }
+}
+
+// A thermal that counts its rebuilds, and its clones with it.
+class CountingThermal : public ApThermal {
+public:
+    explicit CountingThermal(int* rebuilds) : rebuilds_(rebuilds) {}
+    void UpdateShape() override
+    {
+        ++*rebuilds_;
+        ApThermal::UpdateShape();
+    }
+    Aperture* Clone() const override { return Ap_Make<CountingThermal>(*this); }
+    int ObjectSize() const override { return static_cast<int>(sizeof(CountingThermal)); }
+
+private:
+    int* rebuilds_;
+};
+
+// The three changes of a mirrored pad cost one rebuild of its shape, not one each.
+TEST_F(CadxPadstack, MirroredPadIsRebuiltOnceForItsChanges)
+{
+    int rebuilds = 0;
+    Aperture* placed = Ap_Make<CountingThermal>(&rebuilds);
+    placed->SetSizeX(100000);
+    placed->SetSizeY(60000);
+    Ap_SetRotation(placed, 75.0);
+    const CadxApertureUsage usage {0, 30, 2, 1};
+    rebuilds = 0;
+    int during = -1;
+    EXPECT_EQ(Cadx_WriteUsageAperture(f_.w, placed, &usage,
+                                      [&](const Aperture*, int) {
+                                          during = rebuilds;
+                                          return 0;
+                                      }),
+              0);
+    EXPECT_EQ(during, 1);
+    Ap_Delete(placed);
 }
 
 TEST_F(CadxPadstack, FullTableKeepsThePinsPadstackAndWarnsOnce)
