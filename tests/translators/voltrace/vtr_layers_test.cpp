@@ -170,8 +170,11 @@ TEST_F(VtrLayers, LockValuesOnTheLayerDataPassAreWhatTheirOwnPassFinds)
     EXPECT_EQ(imp_.version, kVtrV20);
     EXPECT_EQ(locks, 0);
     EXPECT_EQ(a + b, "AB");
+    imp_.version = kVtrV30;
     ASSERT_EQ(Vtr_ReadLayerDataAndLocks(reader(rows[4].text), &a, &b, &locks), 0);
     EXPECT_EQ(locks, 1);
+    EXPECT_EQ(a, "A") << "the values of this file only";
+    EXPECT_EQ(b, "");
 }
 
 TEST_F(VtrLayers, ASecondReadOfTheLayerDataKeepsNothingOfTheFirst)
