@@ -273,10 +273,19 @@ TEST_F(DesignTest, RemovingUnusedLayersKeepsThePairedOnes)
     made[4]->paired = made[4]; // itself: no pair
     made[5]->paired = nullptr;
     made[6]->paired = made[0]; // a second layer naming one that names another
-    Layer_RemoveUnused(w_, nullptr);
+    const auto count = [list] {
+        int n = 0;
+        for (const Layer* l = list->head; l; l = l->next)
+            ++n;
+        return n;
+    };
+    const int before = count();
+    const int removed = Layer_RemoveUnused(w_, nullptr);
     const bool kept[7] = {true, true, true, true, false, false, true};
     for (int32_t i = 0; i < 7; ++i)
         EXPECT_EQ(Layer_Find(list, 200 + i) != nullptr, kept[i]) << 200 + i;
+    EXPECT_EQ(removed, before - count()) << "the answer counts the layers that went";
+    EXPECT_GE(removed, 2);
 }
 
 } // namespace
