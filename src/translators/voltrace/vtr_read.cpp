@@ -246,7 +246,6 @@ int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_
     freeImport(imp);
     if (result) {
         Ws_ClearDesign(imp->w);
-        imp->roundApertures.clear();
     } else {
         finishDesign(imp, planeNets);
         result = camDocPass(imp, file);

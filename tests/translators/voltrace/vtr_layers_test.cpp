@@ -179,17 +179,33 @@ TEST_F(VtrLayers, LockValuesOnTheLayerDataPassAreWhatTheirOwnPassFinds)
 
 TEST_F(VtrLayers, ASecondReadOfTheLayerDataKeepsNothingOfTheFirst)
 {
-    ASSERT_EQ(layerData("LAYER DATA\n{\nLAYER 3\n{\nLAYER_NAME Three\nNET GND\nASSOCIATED_PASTE_MASK P\n}\n}\n"), 0);
+    ASSERT_EQ(layerData("LAYER DATA\n{\nLAYER 3\n{\nLAYER_NAME Three\nNET GND\nASSOCIATED_PASTE_MASK P\n}\n"
+                        "LAYER 4\n{\nLAYER_NAME Four\n}\n}\n"),
+              0);
     ASSERT_EQ(imp_.layers[3].name, "Three");
+    ASSERT_EQ(imp_.layers[4].name, "Four");
     // A bad first value above the highest layer read: the slot holds what the failed read left.
     ASSERT_EQ(layerData("LAYER DATA\n{\nLAYER 9\n{\nLAYER_TYPE COPPER\n}\n}\n"), 1);
     ASSERT_NE(imp_.layers[9].layerType, 0);
     ASSERT_EQ(layerData("LAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME One\n}\n}\n"), 0);
     EXPECT_EQ(imp_.layers[1].name, "One");
-    for (int32_t n : {3, 9}) {
+    for (int32_t n : {3, 4, 9}) {
         const VtrLayerInfo& l = imp_.layers[n];
         EXPECT_TRUE(l.name.empty() && l.nets.empty() && l.paste.empty() && l.layerType == 0) << n;
     }
+}
+
+TEST_F(VtrLayers, AnImportKeepsNoRoundApertureOfAnEarlierOne)
+{
+    imp_.roundApertures.emplace(12345, 7); // as an import of an earlier design left it
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string text = "*PCB*\nMAXIMUMLAYER 2\n*END*\n";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    EXPECT_EQ(Vtr_ReadFile(&imp_, 0, file, 2, 0), 0);
+    std::fclose(file);
+    EXPECT_EQ(imp_.roundApertures.count(12345), 0u);
 }
 
 TEST_F(VtrLayers, RoundApertureOfAWidthIsTheTablesFirstEqualOne)
