@@ -184,6 +184,9 @@ TEST_F(VtrLayers, ASecondReadOfTheLayerDataKeepsNothingOfTheFirst)
               0);
     ASSERT_EQ(imp_.layers[3].name, "Three");
     ASSERT_EQ(imp_.layers[4].name, "Four");
+    ASSERT_EQ(layerData("LAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME First\n}\n}\n"), 0);
+    EXPECT_TRUE(imp_.layers[4].name.empty()) << "the highest slot the read before wrote";
+    EXPECT_TRUE(imp_.layers[3].nets.empty());
     // A bad first value above the highest layer read: the slot holds what the failed read left.
     ASSERT_EQ(layerData("LAYER DATA\n{\nLAYER 9\n{\nLAYER_TYPE COPPER\n}\n}\n"), 1);
     ASSERT_NE(imp_.layers[9].layerType, 0);
