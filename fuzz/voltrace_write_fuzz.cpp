@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort(); // our import takes what our export writes
     if (copper(w, run.pinned) != before)
         std::abort();
-    ::unlink(run.path.c_str());
+    // The file stays: the next input's export replaces it whole.
     Fuzz_DoneDesignWorkspace(w);
     return 0;
 }

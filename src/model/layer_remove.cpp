@@ -1,5 +1,7 @@
 // Removing the layers of a design that nothing names: after an open, layers made for records
 // that no longer exist would otherwise clutter the layer bar.
+#include <unordered_set>
+
 #include "core/app_workspace.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"
@@ -59,10 +61,24 @@ bool customDrawingsUse(const DesignData* d, const Layer* layer)
     return false;
 }
 
-bool paired(Workspace* w, Layer* layer)
+// The layers that another layer names as its pair. A layer that goes is paired with none (see
+// removable), so the set stays true while the unused ones go; found once rather than by a walk of
+// the list for each layer.
+using PairedSet = std::unordered_set<const Layer*>;
+
+PairedSet namedAsPairs(const LayerList* list)
 {
-    Layer* other = Layer_GetPairedLayer(w, layer);
-    return other && other != layer;
+    PairedSet named;
+    for (const Layer* l = list->head; l; l = l->next)
+        if (l->paired && l->paired != l)
+            named.insert(l->paired);
+    return named;
+}
+
+// Paired as Layer_GetPairedLayer answers it: another layer names it, or it names another.
+bool paired(const PairedSet& named, const Layer* layer)
+{
+    return named.count(layer) || (layer->paired && layer->paired != layer);
 }
 
 // Records of the design and workspace that hold the layer by pointer besides its objects.
@@ -83,9 +99,9 @@ bool namedByRecords(Workspace* w, const Layer* layer)
 
 // `use` was found before the first layer went: a layer that goes held nothing, and one paired
 // with another stays, so what the rest hold and how they pair is as it was.
-bool removable(Workspace* w, Layer* layer, LayerUseFn namedAbove, const LayerUse& use)
+bool removable(Workspace* w, Layer* layer, LayerUseFn namedAbove, const LayerUse& use, const PairedSet& named)
 {
-    return !Layer_IsReferenced(layer) && !paired(w, layer) && !namedByRecords(w, layer) &&
+    return !Layer_IsReferenced(layer) && !paired(named, layer) && !namedByRecords(w, layer) &&
            !(namedAbove && namedAbove(w, layer)) && Layer_UseIsUnused(w, &use, layer);
 }
 
@@ -110,15 +126,16 @@ int Layer_RemoveUnused(Workspace* w, LayerUseFn namedAbove)
         return 0;
     LayerUse use;
     Layer_FindUses(w, list, &use);
+    const PairedSet named = namedAsPairs(list);
     int removed = 0;
     for (Layer* layer = list->head->next; layer;) {
         Layer* next = layer->next;
-        if (removable(w, layer, namedAbove, use) && Layer_Delete(w, list, layer) != layer)
+        if (removable(w, layer, namedAbove, use, named) && Layer_Delete(w, list, layer) != layer)
             ++removed;
         layer = next;
     }
     Layer* first = list->head;
-    if (first != list->tail && removable(w, first, namedAbove, use) && Layer_Delete(w, list, first) != first)
+    if (first != list->tail && removable(w, first, namedAbove, use, named) && Layer_Delete(w, list, first) != first)
         ++removed;
     return removed;
 }

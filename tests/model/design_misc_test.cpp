@@ -259,4 +259,33 @@ TEST_F(DesignTest, DumpReportsABrokenBackLink)
     EXPECT_EQ(dump().find("bad"), std::string::npos);
 }
 
+// Removing the unused layers keeps every layer paired with another, whichever of the two names
+// the other, and removes the unused ones paired with nothing or with themselves.
+TEST_F(DesignTest, RemovingUnusedLayersKeepsThePairedOnes)
+{
+    LayerList* list = Layer_CurrentList(w_);
+    Layer* made[7] {};
+    for (int32_t i = 0; i < 7; ++i)
+        made[i] = Layer_GetOrCreate(list, 200 + i);
+    made[0]->paired = made[1]; // named one way only: both stay
+    made[2]->paired = made[3];
+    made[3]->paired = made[2];
+    made[4]->paired = made[4]; // itself: no pair
+    made[5]->paired = nullptr;
+    made[6]->paired = made[0]; // a second layer naming one that names another
+    const auto count = [list] {
+        int n = 0;
+        for (const Layer* l = list->head; l; l = l->next)
+            ++n;
+        return n;
+    };
+    const int before = count();
+    const int removed = Layer_RemoveUnused(w_, nullptr);
+    const bool kept[7] = {true, true, true, true, false, false, true};
+    for (int32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(Layer_Find(list, 200 + i) != nullptr, kept[i]) << 200 + i;
+    EXPECT_EQ(removed, before - count()) << "the answer counts the layers that went";
+    EXPECT_GE(removed, 2);
+}
+
 } // namespace

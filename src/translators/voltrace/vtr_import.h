@@ -161,6 +161,7 @@ struct VtrImport {
     VtrReader* r = nullptr;
     std::string path;
     int version = 0;
+    int versionChanges = 0; // header lines that changed the version, counted by the classifier
     int endLayer = 31;
     int unit = kVtrMil;
     int fileKind = 0;
@@ -178,6 +179,7 @@ struct VtrImport {
     int32_t skippedTextLine = 0;      // first text line dropped, 0 none
 
     VtrLayerInfo layers[kVtrLayerSlots];
+    int32_t layersTouched = 0; // the slots below it may hold a value of the layer data
     int32_t highestLayer = 0;
     bool mixedPlanes = false;
     VtrGeneral general;
@@ -185,6 +187,9 @@ struct VtrImport {
     Layer* textLayer = nullptr;
     int32_t textAperture = -1;
     int32_t refTextScale = 0;
+    // The round apertures made for line widths: the table's search for an equal one made and
+    // freed an aperture at every route point. The import removes no aperture while it reads.
+    std::unordered_map<int32_t, int32_t> roundApertures;
 
     CadxNameList vias; // via name -> padstack (data)
     std::vector<VtrViaDef> viaDefs;
@@ -233,6 +238,12 @@ int Vtr_CoordOf(const VtrImport* imp, const char* text, int32_t* out);
 // Layer data, lock values, general parameters and layer set-up (vtr_layers.cpp).
 int Vtr_ReadLayerData(VtrReader* r);
 int Vtr_ReadLockValues(VtrReader* r, std::string* first, std::string* second);
+// The layer data block as Vtr_ReadLayerData, and the lock values as Vtr_ReadLockValues would read
+// them after it (*locks their answer, when the block was read): the lines of the block's pass are
+// searched for them on the way and the search goes on after the block, rather than a pass of its
+// own from the start. Where a header line changed the version before the block's end, the lines
+// before it read otherwise in that pass, and the lock values get their own pass.
+int Vtr_ReadLayerDataAndLocks(VtrReader* r, std::string* first, std::string* second, int* locks);
 int Vtr_ReadGeneralParams(VtrReader* r);
 int Vtr_RequirePcbSection(const VtrImport* imp);
 void Vtr_AddZeroBackLayer(VtrImport* imp);
@@ -241,7 +252,7 @@ Layer* Vtr_DesignLayer(const VtrImport* imp, int32_t fileLayer);
 int32_t Vtr_TrazelColour(int32_t voltrace); // -1 for an index outside 1 to 15
 // The round aperture of a line width, held below the coordinate range (a wider aperture is none
 // the design file can hold).
-int32_t Vtr_RoundAperture(const VtrImport* imp, int32_t width);
+int32_t Vtr_RoundAperture(VtrImport* imp, int32_t width);
 
 // Stroke font and text placement (vtr_font.cpp).
 int Vtr_LoadStrokeFont(VtrImport* imp, const char* fontName);

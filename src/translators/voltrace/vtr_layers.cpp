@@ -97,6 +97,8 @@ void colourLayer(VtrImport* imp, int32_t number, int32_t voltrace)
 int readLayerKey(VtrReader* r, VtrLayerInfo* info, int32_t number)
 {
     VtrImport* imp = r->imp;
+    if (number >= imp->layersTouched)
+        imp->layersTouched = number + 1;
     const char* key = r->texts[0];
     const char* value = r->count > 1 ? r->texts[1] : "";
     std::string* name = std::strcmp(key, "LAYER_NAME") == 0               ? &info->name
@@ -135,14 +137,44 @@ int readLayerKey(VtrReader* r, VtrLayerInfo* info, int32_t number)
     return 0;
 }
 
-bool findLayerDataStart(VtrReader* r)
+// The search for the lock values over the lines as they come: the first Lock1 line, then the
+// first Lock2 line after it.
+struct LockSearch {
+    std::string* first;
+    std::string* second;
+    int found = 0;
+};
+
+void noteLockLine(const VtrReader* r, LockSearch* s)
 {
-    while (Vtr_NextLine(r))
+    if (!s || s->found >= 2 ||
+        !equalNoCase(r->texts[0], s->found == 0 ? "Voltrace_Trazel_Lock1" : "Voltrace_Trazel_Lock2"))
+        return;
+    // Control characters (a tab is no separator) cannot stand in a board attribute.
+    std::string& value = s->found == 0 ? *s->first : *s->second;
+    for (const char* c = r->count > 1 ? r->texts[1] : ""; *c; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F)
+            value += *c;
+    ++s->found;
+}
+
+// The next line, noted by the lock search when there is one.
+int nextLine(VtrReader* r, LockSearch* locks)
+{
+    if (!Vtr_NextLine(r))
+        return 0;
+    noteLockLine(r, locks);
+    return 1;
+}
+
+bool findLayerDataStart(VtrReader* r, LockSearch* locks)
+{
+    while (nextLine(r, locks))
         if (Vtr_ClassifyCurrent(r) == kVtrMisc)
             break;
     if (r->eof)
         return false;
-    while (Vtr_NextLine(r))
+    while (nextLine(r, locks))
         if (r->count > 1 && equalNoCase(r->texts[0], "LAYER") &&
             (equalNoCase(r->texts[1], "DATA") || equalNoCase(r->texts[1], "METRIC") ||
              equalNoCase(r->texts[1], "MILS") || equalNoCase(r->texts[1], "INCHES")))
@@ -295,17 +327,22 @@ int32_t Vtr_TrazelColour(int32_t voltrace)
     return voltrace >= 1 && voltrace <= 15 ? kColours[voltrace] : -1;
 }
 
-int Vtr_ReadLayerData(VtrReader* r)
+namespace {
+
+// The layer data block, up to its closing line (the reader left there); 1 when it is missing or
+// bad.
+int readLayerData(VtrReader* r, LockSearch* locks)
 {
     VtrImport* imp = r->imp;
-    if (!findLayerDataStart(r))
+    if (!findLayerDataStart(r, locks))
         return 1;
     imp->zeroLayer = nullptr;
-    for (VtrLayerInfo& l : imp->layers)
-        l = VtrLayerInfo {};
+    for (int32_t i = 0; i < imp->layersTouched && i < kVtrLayerSlots; ++i)
+        imp->layers[i] = VtrLayerInfo {};
+    imp->layersTouched = 0;
     int depth = 0;
     int32_t current = -1;
-    while (Vtr_NextLine(r)) {
+    while (nextLine(r, locks)) {
         const char* first = r->texts[0];
         if (first[0] == '{') {
             ++depth;
@@ -318,31 +355,51 @@ int Vtr_ReadLayerData(VtrReader* r)
             if (readLayerKey(r, &imp->layers[current], current))
                 return 1;
         }
-        if (depth <= 0) {
-            Vtr_Rewind(r);
+        if (depth <= 0)
             return 0;
-        }
     }
     return 1; // the block never closed
+}
+
+} // namespace
+
+int Vtr_ReadLayerData(VtrReader* r)
+{
+    if (readLayerData(r, nullptr))
+        return 1;
+    Vtr_Rewind(r);
+    return 0;
 }
 
 int Vtr_ReadLockValues(VtrReader* r, std::string* first, std::string* second)
 {
     first->clear();
     second->clear();
-    int found = 0;
-    while (found < 2 && Vtr_NextLine(r)) {
-        if (!equalNoCase(r->texts[0], found == 0 ? "Voltrace_Trazel_Lock1" : "Voltrace_Trazel_Lock2"))
-            continue;
-        // Control characters (a tab is no separator) cannot stand in a board attribute.
-        std::string& value = found == 0 ? *first : *second;
-        for (const char* c = r->count > 1 ? r->texts[1] : ""; *c; ++c)
-            if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F)
-                value += *c;
-        ++found;
+    LockSearch s {first, second};
+    while (s.found < 2 && nextLine(r, &s)) {
     }
     Vtr_Rewind(r);
-    return found == 2 ? 0 : 1;
+    return s.found == 2 ? 0 : 1;
+}
+
+int Vtr_ReadLayerDataAndLocks(VtrReader* r, std::string* first, std::string* second, int* locks)
+{
+    first->clear();
+    second->clear();
+    const int changes = r->imp->versionChanges;
+    LockSearch s {first, second};
+    if (readLayerData(r, &s))
+        return 1;
+    if (r->imp->versionChanges != changes) {
+        Vtr_Rewind(r);
+        *locks = Vtr_ReadLockValues(r, first, second);
+        return 0;
+    }
+    while (s.found < 2 && nextLine(r, &s)) {
+    }
+    Vtr_Rewind(r);
+    *locks = s.found == 2 ? 0 : 1;
+    return 0;
 }
 
 int Vtr_ReadGeneralParams(VtrReader* r)
@@ -376,10 +433,16 @@ void Vtr_AddZeroBackLayer(VtrImport* imp)
     }
 }
 
-int32_t Vtr_RoundAperture(const VtrImport* imp, int32_t width)
+int32_t Vtr_RoundAperture(VtrImport* imp, int32_t width)
 {
     const int32_t held = width < kGeomLimit ? width : kGeomLimit - 1;
-    return Dcode_Define(Dcode_TableOf(imp->w), 1, held, held, 0.0, nullptr, nullptr);
+    const auto made = imp->roundApertures.find(held);
+    if (made != imp->roundApertures.end())
+        return made->second;
+    const int32_t aperture = Dcode_Define(Dcode_TableOf(imp->w), 1, held, held, 0.0, nullptr, nullptr);
+    if (aperture >= 0) // a full table may take one later
+        imp->roundApertures.emplace(held, aperture);
+    return aperture;
 }
 
 Layer* Vtr_DesignLayer(const VtrImport* imp, int32_t fileLayer)

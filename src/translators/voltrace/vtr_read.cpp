@@ -132,7 +132,9 @@ void readSettings(VtrImport* imp, int32_t toleranceOverride)
 // The layer data, stroke font and lock values of a file of known version; 1 after a report.
 int firstPass(VtrImport* imp)
 {
-    if (Vtr_ReadLayerData(imp->r)) {
+    std::string lock1, lock2;
+    int locks = 1;
+    if (Vtr_ReadLayerDataAndLocks(imp->r, &lock1, &lock2, &locks)) {
         Msg_ReportMessage(kSevError, kVtrModule, 211, imp->path.c_str());
         return 1;
     }
@@ -140,8 +142,7 @@ int firstPass(VtrImport* imp)
         Msg_ReportMessage(kSevError, kVtrModule, 212, imp->path.c_str());
         return 1;
     }
-    std::string lock1, lock2;
-    if (Vtr_ReadLockValues(imp->r, &lock1, &lock2) == 0 && !lock1.empty() && !lock2.empty())
+    if (locks == 0 && !lock1.empty() && !lock2.empty())
         if (DesignData* d = Dsn_Of(imp->w)) {
             Attr_Add(d->boardAttrs, "BREVIK", "Voltrace_Trazel_Lock1", lock1.c_str());
             Attr_Add(d->boardAttrs, "BREVIK", "Voltrace_Trazel_Lock2", lock2.c_str());
@@ -215,6 +216,7 @@ int Vtr_ReadFile(VtrImport* imp, int planeNets, FILE* file, int fileKind, int32_
 {
     imp->fileKind = fileKind;
     imp->extended = fileKind >= 1 && fileKind <= 3;
+    imp->roundApertures.clear(); // of the design as it is now
     Vtr_WarnOnce(imp, 15);
     imp->r = Vtr_ReaderCreate(imp, file);
     if (!imp->r) {

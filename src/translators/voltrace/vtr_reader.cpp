@@ -194,10 +194,13 @@ int Vtr_ClassifyLine(VtrImport* imp, const char* text)
         return kVtrRecord;
     const std::string inner(open + 1, close);
     if (startsWith(inner.c_str(), "BREVIK")) {
+        const int before = imp->version;
         imp->version = 0;
         for (const VersionPrefix& v : kVersions)
             if (startsWith(inner.c_str(), v.text))
                 imp->version = v.version;
+        if (imp->version != before)
+            ++imp->versionChanges;
         imp->endLayer = imp->version >= kVtrV40 ? 65 : 31;
         return unitClass(headerUnit(inner, imp->version));
     }

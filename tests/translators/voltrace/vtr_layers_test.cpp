@@ -1,7 +1,13 @@
 // The layer data block, the lock values and the general parameters: names joined by underscores,
 // the block found whatever its case, blocks outside 1 to 250 walked but not read, the layer types
-// of MAXIMUMLAYER for both layer ranges, colours only from a TRKCOL line of the right length.
+// of MAXIMUMLAYER for both layer ranges, colours only from a TRKCOL line of the right length; the
+// lock values found on the layer data's pass as their own pass finds them, and the round aperture
+// of a width the table's first equal one.
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "model/comp.h"
+#include "model/geom_types.h"
 #include "translators/voltrace/vtr_test_support.h"
 
 namespace {
@@ -80,6 +86,148 @@ TEST_F(VtrLayers, LockValuesAreFoundInAnyCaseAndEmptyOnesAreEmpty)
     EXPECT_EQ(b, "CD") << "the design file holds no control character in an attribute";
     EXPECT_EQ(Vtr_ReadLockValues(reader("Voltrace_Trazel_Lock2 CD\nVoltrace_Trazel_Lock1 AB\n"), &a, &b), 1)
         << "the second value only after the first";
+}
+
+// What a read of the layer data and the lock values leaves.
+struct LayerAndLocks {
+    int data = -1, locks = -1;
+    std::string first, second, name;
+    int version = -1;
+    int32_t line = -1;
+    bool operator==(const LayerAndLocks&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const LayerAndLocks& v)
+{
+    return out << "data " << v.data << " locks " << v.locks << " [" << v.first << "] [" << v.second << "] name ["
+               << v.name << "] version " << v.version << " line " << v.line;
+}
+
+TEST_F(VtrLayers, LockValuesOnTheLayerDataPassAreWhatTheirOwnPassFinds)
+{
+    const std::string block = "*PCB*\n*MISC*\nLAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME Top\n}\n}\n";
+    struct Row {
+        const char* what;
+        int version; // before the pass, as the header left it
+        std::string text;
+    };
+    const Row rows[] = {
+        {"after the block", kVtrV30, "*BREVIK-VOLTRACE-V3.0-MILS*\n" + block + "Voltrace_Trazel_Lock1 A\nVoltrace_Trazel_Lock2 B\n"},
+        {"before the block", kVtrV30, "*BREVIK-VOLTRACE-V3.0-MILS*\nVoltrace_Trazel_Lock1 A\nVoltrace_Trazel_Lock2 B\n" + block},
+        {"on both sides", kVtrV21, "Voltrace_Trazel_Lock1 A\n" + block + "x\nVoltrace_Trazel_Lock2 B\nVoltrace_Trazel_Lock2 C\n"},
+        {"in the block", kVtrV30, "*PCB*\n*MISC*\nLAYER DATA\n{\nVoltrace_Trazel_Lock1 A\nLAYER 1\n{\nLAYER_NAME Top\n}\n"
+                                  "Voltrace_Trazel_Lock2 B\n}\n"},
+        {"the second before the first", kVtrV30, "Voltrace_Trazel_Lock2 B\n" + block + "Voltrace_Trazel_Lock1 A\n"},
+        {"the first only", kVtrV30, block + "Voltrace_Trazel_Lock1 A\n"},
+        {"none", kVtrV30, block},
+        {"the first twice", kVtrV30, "Voltrace_Trazel_Lock1 A\nVoltrace_Trazel_Lock1 C\n" + block + "Voltrace_Trazel_Lock2 B\n"},
+        {"no block", kVtrV30, "*PCB*\nVoltrace_Trazel_Lock1 A\nVoltrace_Trazel_Lock2 B\n"},
+        // A header line before the block changes the version: the lock values' own pass reads the
+        // lines before it with the version it set, and ends on the first header's version.
+        {"a version changed on the way", kVtrV20,
+         "*BREVIK-VOLTRACE-V2.0-MILS*\nVoltrace_Trazel_Lock1 A\nVoltrace_Trazel_Lock2 B\n*BREVIK-VOLTRACE-V3.0-MILS*\n" + block},
+        {"a version changed after the locks", kVtrV30,
+         "*BREVIK-VOLTRACE-V3.0-MILS*\n" + block + "*BREVIK-VOLTRACE-V4.0-MILS*\nVoltrace_Trazel_Lock1 A\nVoltrace_Trazel_Lock2 B\n"
+         "*BREVIK-VOLTRACE-V5.0-MILS*\n"},
+    };
+    for (const Row& row : rows) {
+        LayerAndLocks apart;
+        imp_.version = row.version;
+        imp_.layers[1] = VtrLayerInfo {}; // a missing block leaves the slots as they were
+        VtrReader* r = reader(row.text);
+        apart.data = Vtr_ReadLayerData(r);
+        if (apart.data == 0)
+            apart.locks = Vtr_ReadLockValues(r, &apart.first, &apart.second);
+        apart.name = imp_.layers[1].name;
+        apart.version = imp_.version;
+        apart.line = r->line;
+
+        LayerAndLocks together;
+        imp_.version = row.version;
+        imp_.layers[1] = VtrLayerInfo {};
+        r = reader(row.text);
+        together.data = Vtr_ReadLayerDataAndLocks(r, &together.first, &together.second, &together.locks);
+        if (together.data)
+            together.first = together.second = ""; // not read when the block is missing
+        if (apart.data)
+            apart.first = apart.second = "";
+        together.name = imp_.layers[1].name;
+        together.version = imp_.version;
+        together.line = r->line;
+        EXPECT_EQ(together, apart) << row.what;
+    }
+    // The rows' own values, so that the comparison is not of two equal faults.
+    imp_.version = kVtrV30;
+    std::string a, b;
+    int locks = -1;
+    ASSERT_EQ(Vtr_ReadLayerDataAndLocks(reader(rows[2].text), &a, &b, &locks), 0);
+    EXPECT_EQ(locks, 0);
+    EXPECT_EQ(a, "A");
+    EXPECT_EQ(b, "B");
+    EXPECT_EQ(imp_.r->line, 0) << "the file is rewound";
+    imp_.version = kVtrV20;
+    ASSERT_EQ(Vtr_ReadLayerDataAndLocks(reader(rows[9].text), &a, &b, &locks), 0);
+    EXPECT_EQ(imp_.version, kVtrV20);
+    EXPECT_EQ(locks, 0);
+    EXPECT_EQ(a + b, "AB");
+    imp_.version = kVtrV30;
+    ASSERT_EQ(Vtr_ReadLayerDataAndLocks(reader(rows[4].text), &a, &b, &locks), 0);
+    EXPECT_EQ(locks, 1);
+    EXPECT_EQ(a, "A") << "the values of this file only";
+    EXPECT_EQ(b, "");
+}
+
+TEST_F(VtrLayers, ASecondReadOfTheLayerDataKeepsNothingOfTheFirst)
+{
+    ASSERT_EQ(layerData("LAYER DATA\n{\nLAYER 3\n{\nLAYER_NAME Three\nNET GND\nASSOCIATED_PASTE_MASK P\n}\n"
+                        "LAYER 4\n{\nLAYER_NAME Four\n}\n}\n"),
+              0);
+    ASSERT_EQ(imp_.layers[3].name, "Three");
+    ASSERT_EQ(imp_.layers[4].name, "Four");
+    ASSERT_EQ(layerData("LAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME First\n}\n}\n"), 0);
+    EXPECT_TRUE(imp_.layers[4].name.empty()) << "the highest slot the read before wrote";
+    EXPECT_TRUE(imp_.layers[3].nets.empty());
+    // A bad first value above the highest layer read: the slot holds what the failed read left.
+    ASSERT_EQ(layerData("LAYER DATA\n{\nLAYER 9\n{\nLAYER_TYPE COPPER\n}\n}\n"), 1);
+    ASSERT_NE(imp_.layers[9].layerType, 0);
+    ASSERT_EQ(layerData("LAYER DATA\n{\nLAYER 1\n{\nLAYER_NAME One\n}\n}\n"), 0);
+    EXPECT_EQ(imp_.layers[1].name, "One");
+    for (int32_t n : {3, 4, 9}) {
+        const VtrLayerInfo& l = imp_.layers[n];
+        EXPECT_TRUE(l.name.empty() && l.nets.empty() && l.paste.empty() && l.layerType == 0) << n;
+    }
+}
+
+TEST_F(VtrLayers, AnImportKeepsNoRoundApertureOfAnEarlierOne)
+{
+    imp_.roundApertures.emplace(12345, 7); // as an import of an earlier design left it
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string text = "*PCB*\nMAXIMUMLAYER 2\n*END*\n";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    EXPECT_EQ(Vtr_ReadFile(&imp_, 0, file, 2, 0), 0);
+    std::fclose(file);
+    EXPECT_EQ(imp_.roundApertures.count(12345), 0u);
+}
+
+TEST_F(VtrLayers, RoundApertureOfAWidthIsTheTablesFirstEqualOne)
+{
+    DcodeTable* table = Dcode_TableOf(f_.w);
+    const int32_t before = Dcode_Define(table, 1, 8 * kMilUnits, 8 * kMilUnits, 0.0, nullptr, nullptr);
+    ASSERT_GE(before, 0);
+    const int32_t widths[] = {10 * kMilUnits, 8 * kMilUnits, 10 * kMilUnits, 12 * kMilUnits, kGeomLimit + 5,
+                              kGeomLimit - 1, 8 * kMilUnits, 12 * kMilUnits};
+    for (int32_t width : widths) {
+        const int32_t held = width < kGeomLimit ? width : kGeomLimit - 1;
+        const int32_t a = Vtr_RoundAperture(&imp_, width);
+        ASSERT_GE(a, 0) << width;
+        EXPECT_EQ(a, Dcode_FindDefined(table, 1, held, held, 0.0, nullptr, nullptr)) << width;
+        EXPECT_EQ(Dcode_GetType(table, a), 1) << width;
+        EXPECT_EQ(Dcode_GetMinSize(table, a), held) << width;
+    }
+    EXPECT_EQ(Vtr_RoundAperture(&imp_, 8 * kMilUnits), before) << "the one the table had";
+    EXPECT_NE(Vtr_RoundAperture(&imp_, 10 * kMilUnits), Vtr_RoundAperture(&imp_, 12 * kMilUnits));
 }
 
 TEST_F(VtrLayers, MaximumLayerTwoInV30TypesTheThirtyOneLayers)

@@ -44,6 +44,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Case-sensitive.
         HeaderRow {"!brevik-voltrace-v3.0!", kVtrRecord, 99, 31}));
 
+TEST_F(VtrTest, OnlyAHeaderLineThatChangesTheVersionIsCounted)
+{
+    imp_.version = kVtrV30;
+    const struct {
+        const char* line;
+        int changes; // counted so far
+    } rows[] = {{"!BREVIK-VOLTRACE-V3.0-MILS!", 0}, {"*PCB*", 0},           {"!BREVIK-VOLTRACE-V2.0!", 1},
+                {"!BREVIK-VOLTRACE-V2.0-BASIC!", 1}, {"!BREVIK-OTHER-V3.0!", 2}, {"!BREVIK-OTHER!", 2},
+                {"Voltrace_Trazel_Lock1 A", 2},      {"*BREVIK-VOLTRACE-V3.0*", 3}};
+    for (const auto& row : rows) {
+        Vtr_ClassifyLine(&imp_, row.line);
+        EXPECT_EQ(imp_.versionChanges, row.changes) << row.line;
+    }
+}
+
 TEST_F(VtrTest, SectionLinesHaveTheirCodesAndOthersAreRecords)
 {
     const struct {
