@@ -174,6 +174,22 @@ TEST(TesselReader, KeywordOf300CharactersIsCutAt254AndWarned) {
     EXPECT_STREQ(FDSstringGetPtrValue(FDSformGetEntity(out, 0)), "KXYZ");
 }
 
+// The ampersand before a keyword of a leading digit counts towards no limit: 253 characters after
+// it read whole, at 254 the keyword is cut as a plain one of 254 is, its last character read again.
+TEST(TesselReader, MarkedKeywordCountsNoAmpersandTowardsTheLimit) {
+    TesselPool pool;
+    FdsValue out;
+    ASSERT_EQ(readText("(&" + std::string(253, '7') + " 1)", &out), 0);
+    EXPECT_EQ(std::string(FDSformGetKeywordPtr(out)), std::string(253, '7'));
+    EXPECT_TRUE(Tessel_Messages().empty());
+    ASSERT_EQ(readText("(&" + std::string(254, '7') + " 1)", &out), 0);
+    EXPECT_EQ(std::string(FDSformGetKeywordPtr(out)), std::string(254, '7'));
+    ASSERT_EQ(Tessel_Messages().size(), 1u);
+    EXPECT_EQ(Tessel_Messages()[0].id, 9770081);
+    ASSERT_EQ(FDSformGetCount(out), 2);
+    EXPECT_EQ(FDSintGetValue(FDSformGetEntity(out, 0)), 7);
+}
+
 TEST(TesselReader, LongStringIsCutWithAWarningNamingItsFirstLine) {
     TesselPool pool;
     FdsValue out;
@@ -263,6 +279,34 @@ TEST(TesselReader, EscapesOfBothStyles) {
     EXPECT_EQ(percent, "AB");
     EXPECT_EQ(crlf, "x\r\ny");
     EXPECT_EQ(broken, "abcd");
+}
+
+// Texts with nothing to undo come back as they were, whatever the style; each byte that is undone
+// in one style is plain text in the other.
+TEST(TesselReader, UnescapeLeavesPlainTextAlone) {
+    struct Row {
+        std::string text;
+        bool percent;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"", false, ""},
+        {"plain text 12", false, "plain text 12"},
+        {"plain text 12", true, "plain text 12"},
+        {"50%", false, "50%"},
+        {"a\\b", true, "a\\b"},
+        {"a\\rb", true, "a\\rb"},
+        {"a%b", true, "a"},
+        {"a\rb", false, "ab"},
+        {"line\r\n", true, "line"},
+        {"a\\0b", false, "a"},
+        {std::string("ab\0cd", 5), false, "ab"},
+    };
+    for (const Row& r : rows) {
+        std::string text = r.text;
+        Fds_UnescapeString(text, r.percent);
+        EXPECT_EQ(text, r.expected) << r.text << (r.percent ? " percent" : " backslash");
+    }
 }
 
 TEST(TesselReader, AmpersandNamesOnAndOff) {
