@@ -162,6 +162,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"IntMin", "(A -2147483648)", true}, LimitCase{"IntMinMinus1", "(A -2147483649)", false}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
+// A number refused is named whole in its message, sign and all, as an error.
+TEST(TesselReader, RefusedNumberIsNamedWholeAsAnError) {
+    struct Row {
+        std::string text;
+        int32_t id;
+        std::string named;
+    };
+    const Row rows[] = {
+        {"(A\n .)", 9770082, "."},
+        {"(A\n -.e)", 9770082, ".e"},
+        {"(A 2147483648)", DML_MSG_NUMBER_RANGE, "2147483648"},
+        {"(A -2147483649)", DML_MSG_NUMBER_RANGE, "-2147483649"},
+        {"(A +99999999999)", DML_MSG_NUMBER_RANGE, "99999999999"},
+        {"(A 1e999)", DML_MSG_NUMBER_RANGE, "1e999"},
+    };
+    for (const Row& r : rows) {
+        TesselPool pool;
+        FdsValue out;
+        EXPECT_EQ(readText(r.text, &out), 1) << r.text;
+        ASSERT_EQ(Tessel_Messages().size(), 1u) << r.text;
+        EXPECT_EQ(Tessel_Messages()[0].id, r.id) << r.text;
+        EXPECT_EQ(Tessel_Messages()[0].severity, 0) << r.text;
+        EXPECT_EQ(Tessel_Messages()[0].argument, r.named) << r.text;
+    }
+}
+
 TEST(TesselReader, KeywordOf300CharactersIsCutAt254AndWarned) {
     TesselPool pool;
     FdsValue out;
