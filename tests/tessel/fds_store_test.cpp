@@ -117,7 +117,7 @@ TEST(TesselStore, ManyStringsKeepTheirEntriesAsTheBucketsGrow) {
         made.push_back(v);
     }
     EXPECT_EQ(pool.pool()->strings, 20001u);
-    EXPECT_LE(pool.pool()->strings, 2 * pool.pool()->stringBuckets.size());
+    EXPECT_EQ(pool.pool()->stringBuckets.size(), 16384u);
     for (int i = 0; i < 20000; ++i) {
         FdsValue v;
         ASSERT_EQ(FDSstringCreate(text(i).c_str(), &v), 0);
@@ -130,6 +130,20 @@ TEST(TesselStore, ManyStringsKeepTheirEntriesAsTheBucketsGrow) {
     EXPECT_EQ(FDSstringFind("N1_"), 0u);
     EXPECT_EQ(FDSstringFind("N"), 0u);
     EXPECT_EQ(pool.pool()->strings, 20001u);
+}
+
+// The buckets double when a string more than two a bucket comes, and only then.
+TEST(TesselStore, StringBucketsDoubleBeyondTwoStringsABucket) {
+    TesselPool pool;
+    const struct {
+        int strings;
+        size_t buckets;
+    } rows[] = {{1, 1024}, {2048, 1024}, {2049, 2048}, {4096, 2048}, {4097, 4096}};
+    int made = 0;
+    for (const auto& r : rows) {
+        for (FdsValue v; made < r.strings; ++made) ASSERT_EQ(FDSstringCreate(("S" + std::to_string(made)).c_str(), &v), 0);
+        EXPECT_EQ(pool.pool()->stringBuckets.size(), r.buckets) << r.strings;
+    }
 }
 
 TEST(TesselStore, PointsPackUntilTheXDictionaryIsFull) {
