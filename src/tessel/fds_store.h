@@ -75,7 +75,8 @@ struct FdsPool {
     std::vector<FdsPointEntry> points;
     std::vector<int32_t> pointBuckets;   // 1,019 heads once used
     std::vector<char> heap;              // string heap: {link, text NUL, padding} entries
-    std::vector<int32_t> stringBuckets;  // 1,024 heads once used
+    std::vector<int32_t> stringBuckets;  // 1,024 heads once used, doubled beyond two strings a head
+    uint32_t strings = 0;                // strings in the heap
     std::vector<char> keyText;
     std::vector<uint32_t> keyOffsets;
     std::vector<uint16_t> keyLinks;

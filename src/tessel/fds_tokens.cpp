@@ -69,17 +69,20 @@ int readNumber(FdsReader& r, FdsValue* out) {
         negative = peek(r) == '-';
         consume(r);
     }
-    std::string digits;
+    // The text of the number gathers in a buffer of the longest one read: a file is mostly numbers.
+    char digits[FDS_NUMBER_LIMIT + 1];
+    size_t length = 0;
     bool real = false;
     for (int c = peek(r); isDigit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'; c = peek(r)) {
-        if (digits.size() >= FDS_NUMBER_LIMIT) {
+        if (length >= FDS_NUMBER_LIMIT) {
             Fds_ReportLine(r, DML_MSG_NUMBER_LONG, 0, std::to_string(FDS_NUMBER_LIMIT).c_str());
             return 1;
         }
         real = real || !isDigit(c);
-        digits += static_cast<char>(c);
+        digits[length++] = static_cast<char>(c);
         consume(r);
     }
+    digits[length] = '\0';
     if (!isDelimiter(peek(r))) {
         std::string what(1, static_cast<char>(peek(r)));
         Fds_ReportLine(r, 9770083, 0, ("'" + what + "'").c_str());
@@ -88,24 +91,24 @@ int readNumber(FdsReader& r, FdsValue* out) {
     skipSpace(r);
     if (real) {
         char* end = nullptr;
-        double value = strtod(digits.c_str(), &end);
-        if (end == digits.c_str()) {
-            Fds_ReportLine(r, 9770082, 0, digits.c_str());
+        double value = strtod(digits, &end);
+        if (end == digits) {
+            Fds_ReportLine(r, 9770082, 0, digits);
             return 1;
         }
         if (!std::isfinite(value)) {
-            Fds_ReportLine(r, DML_MSG_NUMBER_RANGE, 0, digits.c_str());
+            Fds_ReportLine(r, DML_MSG_NUMBER_RANGE, 0, digits);
             return 1;
         }
         return made(r, FDSrealCreate(negative ? -value : value, out));
     }
     int64_t value = 0;
-    for (char d : digits) {
-        value = value * 10 + (d - '0');
+    for (size_t i = 0; i < length; ++i) {
+        value = value * 10 + (digits[i] - '0');
         if (value > 2147483648LL) break;
     }
     if (value > (negative ? 2147483648LL : 2147483647LL)) {
-        Fds_ReportLine(r, DML_MSG_NUMBER_RANGE, 0, ((negative ? "-" : "") + digits).c_str());
+        Fds_ReportLine(r, DML_MSG_NUMBER_RANGE, 0, (std::string(negative ? "-" : "") + digits).c_str());
         return 1;
     }
     return made(r, FDSintCreate(static_cast<int32_t>(negative ? -value : value), out));
@@ -175,18 +178,20 @@ int readString(FdsReader& r, FdsValue* out) {
 
 int readIdentifier(FdsReader& r, FdsValue* out) {
     skipSpace(r);
-    std::string& text = r.text;
-    text.clear();
+    char name[FDS_IDENT_LIMIT];
+    int length = 0;
     for (int c = peek(r); !isDelimiter(c); c = peek(r)) {
-        if (static_cast<int>(text.size()) >= FDS_IDENT_LIMIT) {
+        if (length >= FDS_IDENT_LIMIT) {
             Fds_ReportLine(r, 9770089, 0, "");
             return 1;
         }
         if (r.options.identCase == 1 && c >= 'a' && c <= 'z') c -= 32;
         if (r.options.identCase == 2 && c >= 'A' && c <= 'Z') c += 32;
-        text += static_cast<char>(c);
+        name[length++] = static_cast<char>(c);
         consume(r);
     }
+    std::string& text = r.text;
+    text.assign(name, static_cast<size_t>(length));
     skipSpace(r);
     if (r.options.ampNames) {
         if (Fds_NameNeedsAmp(text.c_str(), false)) {
@@ -282,21 +287,23 @@ int Fds_NextToken(FdsReader& r) {
     if (c != '(') return FDS_TOK_IDENT;
     consume(r);
     skipSpace(r);
-    r.keyword.clear();
     // The ampersand the printers put before a keyword of a leading digit is no part of it: it
     // counts towards no limit and is taken off.
+    char word[FDS_KEYWORD_LIMIT + 1];
+    int length = 0;
     bool marked = false;
+    bool onlyAmps = true;  // every character so far an ampersand
     for (c = peek(r); !isDelimiter(c); c = peek(r)) {
-        if (r.options.ampNames && !marked && isDigit(c) && !r.keyword.empty() &&
-            r.keyword.find_first_not_of('&') == std::string::npos)
-            marked = true;
-        r.keyword += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        if (static_cast<int>(r.keyword.size()) >= FDS_KEYWORD_LIMIT + (marked ? 1 : 0)) {
+        if (r.options.ampNames && !marked && isDigit(c) && length > 0 && onlyAmps) marked = true;
+        onlyAmps = onlyAmps && c == '&';
+        word[length++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        if (length >= FDS_KEYWORD_LIMIT + (marked ? 1 : 0)) {
             Fds_ReportLine(r, 9770081, 3, "");
             break;  // the last character stays pending: it begins the next token
         }
         consume(r);
     }
+    r.keyword.assign(word, static_cast<size_t>(length));
     if (isSpace(peek(r))) consume(r);
     if (marked) r.keyword.erase(0, 1);
     return r.keyword == "PT" ? FDS_TOK_POINT : FDS_TOK_FORM_START;
@@ -332,6 +339,9 @@ bool Fds_KeywordNeedsAmp(const char* keyword) {
 }
 
 void Fds_UnescapeString(std::string& text, bool percentStyle) {
+    // Most strings hold nothing to change: they stay as they are, with no copy made.
+    const char* special = percentStyle ? "\n\r%" : "\n\r\\";
+    if (text.find_first_of(special) == std::string::npos && text.find('\0') == std::string::npos) return;
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];

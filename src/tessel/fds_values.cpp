@@ -20,10 +20,25 @@ int32_t readLink(const FdsPool& p, int32_t offset) {
 void writeLink(FdsPool& p, int32_t offset, int32_t link) { memcpy(&p.heap[static_cast<size_t>(offset)], &link, 4); }
 
 uint32_t stringHash(const char* text) {
-    uint32_t hash = 0;
-    for (const char* c = text; *c; ++c)
-        hash = (static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*c))) + 26 * hash - 32) & 0x3FF;
-    return hash;
+    uint32_t hash = 2166136261u;
+    for (const char* c = text; *c; ++c) hash = (hash ^ static_cast<uint8_t>(*c)) * 16777619u;
+    return hash ^ (hash >> 15);
+}
+
+// The strings' chains spread over twice as many buckets: a large design interns hundreds of
+// thousands of names, and chains over a fixed number of buckets grew as long as the file.
+void growStringBuckets(FdsPool& pool) {
+    std::vector<int32_t> entries;
+    entries.reserve(pool.strings);
+    for (int32_t head : pool.stringBuckets)
+        for (int32_t at = head; at != -1; at = readLink(pool, at)) entries.push_back(at);
+    pool.stringBuckets.assign(pool.stringBuckets.size() * 2, -1);
+    const uint32_t mask = static_cast<uint32_t>(pool.stringBuckets.size() - 1);
+    for (int32_t at : entries) {
+        int32_t& head = pool.stringBuckets[stringHash(&pool.heap[static_cast<size_t>(at) + 4]) & mask];
+        writeLink(pool, at, head);
+        head = at;
+    }
 }
 
 // The heap offset of a text, made when absent and make is set; -1 when absent, < -1 an error.
@@ -34,14 +49,10 @@ int32_t internText(const char* text, bool make) {
         if (!make) return -1;
         pool->stringBuckets.assign(1024, -1);
     }
-    uint32_t hash = stringHash(text);
-    int32_t last = -1;
-    for (int32_t at = pool->stringBuckets[hash]; at != -1; at = readLink(*pool, at)) {
-        int c = strcmp(&pool->heap[static_cast<size_t>(at) + 4], text);
-        if (c == 0) return at;
-        if (c > 0) break;
-        last = at;
-    }
+    const uint32_t hash = stringHash(text);
+    const uint32_t mask = static_cast<uint32_t>(pool->stringBuckets.size() - 1);
+    for (int32_t at = pool->stringBuckets[hash & mask]; at != -1; at = readLink(*pool, at))
+        if (strcmp(&pool->heap[static_cast<size_t>(at) + 4], text) == 0) return at;
     if (!make) return -1;
     size_t length = strlen(text);
     size_t size = (length + 8) & ~size_t{3};
@@ -49,12 +60,11 @@ int32_t internText(const char* text, bool make) {
     int32_t at = static_cast<int32_t>(pool->heap.size());
     pool->heap.resize(pool->heap.size() + size, 0);
     memcpy(&pool->heap[static_cast<size_t>(at) + 4], text, length);
-    int32_t next = last == -1 ? pool->stringBuckets[hash] : readLink(*pool, last);
-    writeLink(*pool, at, next);
-    if (last == -1)
-        pool->stringBuckets[hash] = at;
-    else
-        writeLink(*pool, last, at);
+    int32_t& head = pool->stringBuckets[hash & mask];
+    writeLink(*pool, at, head);
+    head = at;
+    // Kept at two strings a bucket at most.
+    if (++pool->strings > 2 * pool->stringBuckets.size()) growStringBuckets(*pool);
     return at;
 }
 

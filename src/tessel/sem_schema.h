@@ -103,10 +103,20 @@ struct SemErrorLocation {
 
 // The rows of the schema's form types, value types and identifiers by name, for the lookups by
 // name: made at a session's first such lookup, for the tables it was made from.
+// The rows last found by a name's text, by the text's address: the readers ask for the same few
+// names, passed as the same literals, millions of times in a large design. A place answers only
+// while the name of its row is the text at that address still.
+struct SemNameCache {
+    static constexpr size_t kPlaces = 256;
+    const char* text[kPlaces] = {};
+    int32_t row[kPlaces] = {};
+};
+
 struct SemNameIndex {
     uint64_t tables = 0;  // the session's generation of tables indexed (0: none), and their sizes then
     int32_t formTypeCount = -1, valueTypeCount = -1, identifierCount = -1;
     std::unordered_map<std::string_view, int32_t> formTypes, valueTypes, identifiers;
+    SemNameCache formTypeRows, valueTypeRows, identifierRows;
 };
 
 // The attributes of form types found by a member's name, {kind, id} by the form type's code and

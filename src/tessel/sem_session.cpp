@@ -68,6 +68,25 @@ int findName(const std::unordered_map<std::string_view, int32_t>& rows, const ch
     return 0;
 }
 
+// findName through the cache of rows by the text's address; rowName(row) is the tables' name of a row.
+template <class RowName>
+int findCached(const std::unordered_map<std::string_view, int32_t>& rows, SemNameCache& cache, RowName rowName,
+               const char* text, int32_t base, int32_t* code) {
+    if (!text) return findName(rows, text, base, code);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(text);
+    const size_t place = (address ^ (address >> 8) ^ (address >> 16)) & (SemNameCache::kPlaces - 1);
+    if (cache.text[place] == text && strcmp(rowName(cache.row[place]), text) == 0) {
+        *code = base + cache.row[place];
+        return 0;
+    }
+    const int rc = findName(rows, text, base, code);
+    if (!rc) {
+        cache.text[place] = text;
+        cache.row[place] = *code - base;
+    }
+    return rc;
+}
+
 } // namespace
 
 ReaderSession& Sem_GetSession() {
@@ -225,7 +244,10 @@ int DMLidentName(const ReaderSession& s, int32_t code, const char** text) {
 }
 
 int DMLidentCode(const ReaderSession& s, const char* text, int32_t* code) {
-    return findName(nameIndex(s).identifiers, text, SEM_IDENT, code);
+    const SemNameIndex& ix = nameIndex(s);
+    const char* const* names = s.tables->identifiers;
+    return findCached(ix.identifiers, s.names.identifierRows, [names](int32_t row) { return names[row]; }, text,
+                      SEM_IDENT, code);
 }
 
 // The schema has no strings of its own: every string lookup fails.
@@ -263,7 +285,10 @@ int DMLvalueTypeDesc(const ReaderSession& s, int32_t code, int32_t* row) {
 }
 
 int DMLvalueTypeCode(const ReaderSession& s, const char* name, int32_t* code) {
-    return findName(nameIndex(s).valueTypes, name, SEM_VALUE_TYPE, code);
+    const SemNameIndex& ix = nameIndex(s);
+    const SemValueTypeDesc* types = s.tables->valueTypes;
+    return findCached(ix.valueTypes, s.names.valueTypeRows, [types](int32_t row) { return types[row].name; }, name,
+                      SEM_VALUE_TYPE, code);
 }
 
 int DMLformTypeDesc(const ReaderSession& s, int32_t code, int32_t* row) {
@@ -272,7 +297,10 @@ int DMLformTypeDesc(const ReaderSession& s, int32_t code, int32_t* row) {
 }
 
 int DMLformTypeCode(const ReaderSession& s, const char* name, int32_t* code) {
-    return findName(nameIndex(s).formTypes, name, SEM_FORM_TYPE, code);
+    const SemNameIndex& ix = nameIndex(s);
+    const SemFormTypeDesc* types = s.tables->formTypes;
+    return findCached(ix.formTypes, s.names.formTypeRows, [types](int32_t row) { return types[row].name; }, name,
+                      SEM_FORM_TYPE, code);
 }
 
 std::vector<int32_t> DMLnamedFormTypes(const ReaderSession& s) {

@@ -162,6 +162,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"IntMin", "(A -2147483648)", true}, LimitCase{"IntMinMinus1", "(A -2147483649)", false}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
+// A number refused is named whole in its message, sign and all, as an error.
+TEST(TesselReader, RefusedNumberIsNamedWholeAsAnError) {
+    struct Row {
+        std::string text;
+        int32_t id;
+        std::string named;
+    };
+    const Row rows[] = {
+        {"(A\n .)", 9770082, "."},
+        {"(A\n -.e)", 9770082, ".e"},
+        {"(A 2147483648)", DML_MSG_NUMBER_RANGE, "2147483648"},
+        {"(A -2147483649)", DML_MSG_NUMBER_RANGE, "-2147483649"},
+        {"(A +99999999999)", DML_MSG_NUMBER_RANGE, "99999999999"},
+        {"(A 1e999)", DML_MSG_NUMBER_RANGE, "1e999"},
+    };
+    for (const Row& r : rows) {
+        TesselPool pool;
+        FdsValue out;
+        EXPECT_EQ(readText(r.text, &out), 1) << r.text;
+        ASSERT_EQ(Tessel_Messages().size(), 1u) << r.text;
+        EXPECT_EQ(Tessel_Messages()[0].id, r.id) << r.text;
+        EXPECT_EQ(Tessel_Messages()[0].severity, 0) << r.text;
+        EXPECT_EQ(Tessel_Messages()[0].argument, r.named) << r.text;
+    }
+}
+
 TEST(TesselReader, KeywordOf300CharactersIsCutAt254AndWarned) {
     TesselPool pool;
     FdsValue out;
@@ -172,6 +198,22 @@ TEST(TesselReader, KeywordOf300CharactersIsCutAt254AndWarned) {
     EXPECT_EQ(Tessel_Messages()[0].severity, 3);
     // The 254th character begins the next token again.
     EXPECT_STREQ(FDSstringGetPtrValue(FDSformGetEntity(out, 0)), "KXYZ");
+}
+
+// The ampersand before a keyword of a leading digit counts towards no limit: 253 characters after
+// it read whole, at 254 the keyword is cut as a plain one of 254 is, its last character read again.
+TEST(TesselReader, MarkedKeywordCountsNoAmpersandTowardsTheLimit) {
+    TesselPool pool;
+    FdsValue out;
+    ASSERT_EQ(readText("(&" + std::string(253, '7') + " 1)", &out), 0);
+    EXPECT_EQ(std::string(FDSformGetKeywordPtr(out)), std::string(253, '7'));
+    EXPECT_TRUE(Tessel_Messages().empty());
+    ASSERT_EQ(readText("(&" + std::string(254, '7') + " 1)", &out), 0);
+    EXPECT_EQ(std::string(FDSformGetKeywordPtr(out)), std::string(254, '7'));
+    ASSERT_EQ(Tessel_Messages().size(), 1u);
+    EXPECT_EQ(Tessel_Messages()[0].id, 9770081);
+    ASSERT_EQ(FDSformGetCount(out), 2);
+    EXPECT_EQ(FDSintGetValue(FDSformGetEntity(out, 0)), 7);
 }
 
 TEST(TesselReader, LongStringIsCutWithAWarningNamingItsFirstLine) {
@@ -263,6 +305,34 @@ TEST(TesselReader, EscapesOfBothStyles) {
     EXPECT_EQ(percent, "AB");
     EXPECT_EQ(crlf, "x\r\ny");
     EXPECT_EQ(broken, "abcd");
+}
+
+// Texts with nothing to undo come back as they were, whatever the style; each byte that is undone
+// in one style is plain text in the other.
+TEST(TesselReader, UnescapeLeavesPlainTextAlone) {
+    struct Row {
+        std::string text;
+        bool percent;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"", false, ""},
+        {"plain text 12", false, "plain text 12"},
+        {"plain text 12", true, "plain text 12"},
+        {"50%", false, "50%"},
+        {"a\\b", true, "a\\b"},
+        {"a\\rb", true, "a\\rb"},
+        {"a%b", true, "a"},
+        {"a\rb", false, "ab"},
+        {"line\r\n", true, "line"},
+        {"a\\0b", false, "a"},
+        {std::string("ab\0cd", 5), false, "ab"},
+    };
+    for (const Row& r : rows) {
+        std::string text = r.text;
+        Fds_UnescapeString(text, r.percent);
+        EXPECT_EQ(text, r.expected) << r.text << (r.percent ? " percent" : " backslash");
+    }
 }
 
 TEST(TesselReader, AmpersandNamesOnAndOff) {

@@ -103,6 +103,49 @@ TEST(TesselStore, StringsAndIdentifiersShareOneEntry) {
     EXPECT_EQ(FDSstringFind("nope"), 0u);
 }
 
+// Strings past the buckets' first growths keep their entries: each found again at its offset, the
+// empty string and texts that differ in a last byte or by a prefix apart, absent ones not found.
+TEST(TesselStore, ManyStringsKeepTheirEntriesAsTheBucketsGrow) {
+    TesselPool pool;
+    std::vector<FdsValue> made;
+    const auto text = [](int i) { return "N" + std::to_string(i) + (i % 3 ? "" : "_"); };
+    FdsValue empty;
+    ASSERT_EQ(FDSstringCreate("", &empty), 0);
+    for (int i = 0; i < 20000; ++i) {
+        FdsValue v;
+        ASSERT_EQ(FDSstringCreate(text(i).c_str(), &v), 0);
+        made.push_back(v);
+    }
+    EXPECT_EQ(pool.pool()->strings, 20001u);
+    EXPECT_EQ(pool.pool()->stringBuckets.size(), 16384u);
+    for (int i = 0; i < 20000; ++i) {
+        FdsValue v;
+        ASSERT_EQ(FDSstringCreate(text(i).c_str(), &v), 0);
+        ASSERT_EQ(v, made[static_cast<size_t>(i)]) << text(i);
+        EXPECT_STREQ(FDSstringGetPtrValue(v), text(i).c_str());
+        EXPECT_EQ(FDSidentFind(text(i).c_str()), v + (FDS_IDENT - FDS_STRING));
+    }
+    EXPECT_EQ(FDSstringFind(""), empty);
+    EXPECT_EQ(FDSstringFind("N20000"), 0u);
+    EXPECT_EQ(FDSstringFind("N1_"), 0u);
+    EXPECT_EQ(FDSstringFind("N"), 0u);
+    EXPECT_EQ(pool.pool()->strings, 20001u);
+}
+
+// The buckets double when a string more than two a bucket comes, and only then.
+TEST(TesselStore, StringBucketsDoubleBeyondTwoStringsABucket) {
+    TesselPool pool;
+    const struct {
+        int strings;
+        size_t buckets;
+    } rows[] = {{1, 1024}, {2048, 1024}, {2049, 2048}, {4096, 2048}, {4097, 4096}};
+    int made = 0;
+    for (const auto& r : rows) {
+        for (FdsValue v; made < r.strings; ++made) ASSERT_EQ(FDSstringCreate(("S" + std::to_string(made)).c_str(), &v), 0);
+        EXPECT_EQ(pool.pool()->stringBuckets.size(), r.buckets) << r.strings;
+    }
+}
+
 TEST(TesselStore, PointsPackUntilTheXDictionaryIsFull) {
     TesselPool pool;
     FdsValue p;

@@ -320,6 +320,47 @@ TEST(TesselSession, NameLookupsAgreeWithASearchOfEveryRow) {
     }
 }
 
+// A name asked for again at the same address answers by what the text there is now, and tables
+// set anew answer by their own rows, not by what the old ones answered.
+TEST(TesselSession, NameLookupsFollowTheTextAndTheTables) {
+    TesselPool pool;
+    ReaderSession session = Sem_GetSession();
+    struct Row {
+        const char* text;
+        int (*lookup)(const ReaderSession&, const char*, int32_t*);
+        int32_t code;
+    } rows[] = {
+        {"DESIGN", DMLformTypeCode, SEM_FORM_TYPE + 0x89}, {"ERROR", DMLformTypeCode, SEM_FORM_TYPE + 0xBB},
+        {"DESIGNX", DMLformTypeCode, -1},                  {"DESIGN", DMLformTypeCode, SEM_FORM_TYPE + 0x89},
+        {"SIDEVAL", DMLvalueTypeCode, SEM_VALUE_TYPE + 253}, {"SIDEVA", DMLvalueTypeCode, -1},
+        {"TOP", DMLidentCode, SEM_IDENT + 193},            {"VORLAX", DMLidentCode, SEM_IDENT + 38},
+        {"TOP", DMLidentCode, SEM_IDENT + 193},            {"", DMLidentCode, -1},
+    };
+    char text[16];
+    for (const Row& r : rows) {
+        strcpy(text, r.text);
+        for (int again = 0; again < 2; ++again) {
+            int32_t code = 7;
+            EXPECT_EQ(r.lookup(session, text, &code), r.code < 0 ? 1 : 0) << r.text;
+            EXPECT_EQ(code, r.code) << r.text;
+        }
+    }
+    const char* const design = "DESIGN";
+    EXPECT_EQ(schCode(design), SEM_FORM_TYPE + 0x89);
+    int32_t code = -1;
+    ASSERT_EQ(DMLformTypeCode(session, design, &code), 0);
+    EXPECT_EQ(code, SEM_FORM_TYPE + 0x89);
+    SemSchemaTables tables = *session.tables;
+    std::vector<SemFormTypeDesc> types(tables.formTypes, tables.formTypes + tables.formTypeCount);
+    std::swap(types[0], types[0x89]);
+    tables.formTypes = types.data();
+    Sem_SetTables(session, &tables);
+    ASSERT_EQ(DMLformTypeCode(session, design, &code), 0);
+    EXPECT_EQ(code, SEM_FORM_TYPE + 0);
+    ASSERT_EQ(DMLformTypeCode(session, "ACIDTRAP", &code), 0);
+    EXPECT_EQ(code, SEM_FORM_TYPE + 0x89);
+}
+
 // Every range kind at its thresholds, over a domain table of one domain per kind.
 TEST(TesselChecks, EveryRangeKindAtItsBounds) {
     TesselPool pool;
