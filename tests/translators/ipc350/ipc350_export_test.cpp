@@ -1176,6 +1176,30 @@ TEST_F(Ipc350Export, RingsThroughTheirFirstVertexReadBackWhole)
     }
 }
 
+// A definition's polygon through its first vertex starts at the first vertex it meets once.
+TEST_F(Ipc350Export, ADefinitionPolygonThroughItsFirstVertex)
+{
+    SList* items = Node_NewList();
+    DrawAttr dark {nullptr, 0, 0, 0};
+    Item_AddPolygon(items,
+                    path({{10 * kMil, 0}, {5 * kMil, 10 * kMil}, {0, 0}, {10 * kMil, 0}, {15 * kMil, -10 * kMil},
+                          {20 * kMil, 0}, {10 * kMil, 0}}),
+                    &dark, 0, kPolyPlain);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = ::open_memstream(&text, &size);
+    ASSERT_NE(f, nullptr);
+    Ipc350Out o = Ipc350_OutFor(w_, f);
+    Ipc350_WriteDefinitionItem(o, Item_First(items));
+    std::fclose(f);
+    const std::string more = "000" + std::string(27, ' ');
+    EXPECT_EQ(std::string(text, size), "142D0000" + std::string(17, ' ') + "G0   X 00000050Y 00000100X 00000000Y 00000000\n" +
+                                           more + "X 00000100Y 00000000X 00000150Y-00000100\n" + more +
+                                           "X 00000200Y 00000000X 00000100Y 00000000\n" + more + "X 00000050Y 00000100\n");
+    std::free(text);
+    Item_FreeList(items);
+}
+
 // A file whose outline starts on an edge: the import drops that vertex as the design file does,
 // and the ring it keeps passes through its new first vertex in the middle. Exported, it reads
 // back as the same one polygon.
