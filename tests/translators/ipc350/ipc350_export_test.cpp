@@ -1185,17 +1185,24 @@ TEST_F(Ipc350Export, ADefinitionPolygonThroughItsFirstVertex)
                     path({{10 * kMil, 0}, {5 * kMil, 10 * kMil}, {0, 0}, {10 * kMil, 0}, {15 * kMil, -10 * kMil},
                           {20 * kMil, 0}, {10 * kMil, 0}}),
                     &dark, 0, kPolyPlain);
+    // One that meets its first vertex only at its end goes out as it stands.
+    Item_AddPolygon(items, path({{0, 0}, {10 * kMil, 0}, {0, 10 * kMil}, {0, 0}}), &dark, 0, kPolyPlain);
     char* text = nullptr;
     size_t size = 0;
     FILE* f = ::open_memstream(&text, &size);
     ASSERT_NE(f, nullptr);
     Ipc350Out o = Ipc350_OutFor(w_, f);
-    Ipc350_WriteDefinitionItem(o, Item_First(items));
+    for (const Item* i = Item_First(items); i; i = i->next)
+        Ipc350_WriteDefinitionItem(o, i);
     std::fclose(f);
-    const std::string more = "000" + std::string(27, ' ');
-    EXPECT_EQ(std::string(text, size), "142D0000" + std::string(17, ' ') + "G0   X 00000050Y 00000100X 00000000Y 00000000\n" +
-                                           more + "X 00000100Y 00000000X 00000150Y-00000100\n" + more +
-                                           "X 00000200Y 00000000X 00000100Y 00000000\n" + more + "X 00000050Y 00000100\n");
+    const std::string head = "142D0000" + std::string(17, ' ') + "G0   ", more = "000" + std::string(27, ' ');
+    EXPECT_EQ(std::string(text, size),
+              head + "X 00000050Y 00000100X 00000000Y 00000000\n" +  //
+                  more + "X 00000100Y 00000000X 00000150Y-00000100\n" + //
+                  more + "X 00000200Y 00000000X 00000100Y 00000000\n" + //
+                  more + "X 00000050Y 00000100\n" +                     //
+                  head + "X 00000000Y 00000000X 00000100Y 00000000\n" + //
+                  more + "X 00000000Y 00000100X 00000000Y 00000000\n");
     std::free(text);
     Item_FreeList(items);
 }

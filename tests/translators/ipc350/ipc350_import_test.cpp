@@ -582,13 +582,14 @@ TEST_F(Ipc350Import, ACustomApertureTakesItsDefinitionsLaterItems)
                                            "112D0200                 G1   X-00000200Y 00000000X 00000300Y 00000000\n"
                                            "299\n"
                                            "999\n"},
+        // The same size again: no aperture after the turned copy, the last in the table.
         {"turned, its block grown after", "P  UNITS CUST\n"
                                           "222D0005\n"
                                           "112D0200                 G1   X-00000200Y 00000000X 00000300Y 00000000\n"
                                           "299\n"
                                           "322D0005L02S  NULL  090  G4   X 00001000Y 00001000\n"
                                           "222D0005\n"
-                                          "112D0100                 G1   X 00000000Y 00000000X 00000000Y 00000900\n"
+                                          "112D0200                 G1   X 00000000Y 00000000X 00000000Y 00000900\n"
                                           "299\n"
                                           "999\n"},
     };
