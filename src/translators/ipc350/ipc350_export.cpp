@@ -78,6 +78,7 @@ struct Writer {
     std::vector<bool> defined; // by D-code index: a definition block was written for it
     int unwrittenPads = 0;
     int unitlessOutlines = 0; // polygons and voids with no area in the file's unit, left out
+    int startlessOutlines = 0; // polygons and voids meeting every point of theirs twice, left out
 };
 
 std::string trimmed(const char* text)
@@ -168,8 +169,7 @@ std::string lField(int32_t number) { return printf1("L%02lld", std::clamp(number
 void outline(Writer& wr, const SList* vertices, int32_t layerNumber)
 {
     Ipc350Points p(wr.o, "142D0000" + lField(layerNumber) + "S  NULL" + "       G0   ", false);
-    for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
-        p.Add(v->x, v->y);
+    Ipc350_AddRing(p, vertices, Ipc350_RingStart(wr.o, vertices));
     p.Finish();
 }
 
@@ -418,6 +418,13 @@ bool keepsAreaInFile(const Ipc350Out& o, const SList* outline)
     return places >= 3 && twiceArea != 0;
 }
 
+// Whether the outline reads back as the one outline it is: an area in the file's unit, and a
+// point to start at that the ring meets only once.
+bool readsBackWhole(const Ipc350Out& o, const SList* outline)
+{
+    return keepsAreaInFile(o, outline) && Ipc350_RingStart(o, outline) >= 0;
+}
+
 // What the earlier polygons cover inside the voids of a set, as polygon items with their holes.
 // Each void is met alone: a void is one outline, so the holes of what lies inside it lie inside it
 // too, where the set itself has no area; clearing them again takes nothing away.
@@ -463,7 +470,7 @@ public:
     {
         for (const SList* items : lists_)
             for (const Item* a = Item_First(items); a; a = a->next)
-                if (keepsAreaInFile(o_, a->poly.outline))
+                if (readsBackWhole(o_, a->poly.outline))
                     f(a);
     }
     template <class F>
@@ -471,7 +478,7 @@ public:
     {
         eachPolygon([&](const Item* a) {
             for (const Item* v = Item_First(Item_GetPolyVoids(a, 0)); v; v = v->next)
-                if (keepsAreaInFile(o_, v->poly.outline))
+                if (readsBackWhole(o_, v->poly.outline))
                     f(v);
         });
     }
@@ -485,11 +492,15 @@ private:
 // other features go out as layer 0.
 // A polygon or void whose points fall together in the file's unit has no area there, and the
 // import refuses such an outline and the file with it: it is left out and counted.
+// One that meets each of its points twice would come back as pieces: left out and counted too.
 bool writableOutline(Writer& wr, const Item* polygon)
 {
-    if (keepsAreaInFile(wr.o, polygon->poly.outline))
+    if (!keepsAreaInFile(wr.o, polygon->poly.outline))
+        ++wr.unitlessOutlines;
+    else if (Ipc350_RingStart(wr.o, polygon->poly.outline) < 0)
+        ++wr.startlessOutlines;
+    else
         return true;
-    ++wr.unitlessOutlines;
     return false;
 }
 
@@ -715,6 +726,8 @@ int Ipc350_WriteFile(Workspace* w, FILE* f)
         Msg_ReportMessage(kSevWarning, kModule, 14, wr.unwrittenPads);
     if (wr.unitlessOutlines)
         Msg_ReportMessage(kSevWarning, kModule, 15, wr.unitlessOutlines);
+    if (wr.startlessOutlines)
+        Msg_ReportMessage(kSevWarning, kModule, 16, wr.startlessOutlines);
     return wr.o.failed || std::ferror(f) ? 1 : 0;
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
@@ -224,6 +226,18 @@ bool endsInsideRecord(FILE* f)
     return last.size() < static_cast<size_t>(kIpc350RecordSize) && last.compare(0, 3, "999") != 0;
 }
 
+// A definition can take items after its aperture was made: a later block of the same name adds to
+// it, or a record inside the block names it. The custom apertures (rotated copies too) took their
+// extents from what it held then; they are rebuilt from the whole definitions, as the design
+// file's open makes them.
+void rebuildCustomApertures(Workspace* w)
+{
+    DcodeTable* t = Dcode_TableOf(w);
+    for (int32_t i = 0; i <= t->highestDefined; ++i)
+        if (Aperture* ap = Dcode_GetAperture(t, i); ap && ap->GetCustomDef())
+            ApBase_Rebuild(ap);
+}
+
 int readRecords(Ipc350ReadState* s, bool cut)
 {
     bool ended = false;
@@ -282,6 +296,7 @@ int Ipc350_ReadFile(Workspace* w, const char* path)
     std::fclose(f);
     finishRead(&s);
     if (result == 0) {
+        rebuildCustomApertures(w);
         renumberDrillLayers(w);
         applyNetNames(&s);
         applyLayerStates(&s);

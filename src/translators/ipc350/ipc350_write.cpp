@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -106,6 +108,59 @@ void Ipc350Points::Finish()
     index_ = 0;
 }
 
+namespace {
+
+// The vertices of a closed outline without its closing one; empty for an open list.
+std::vector<const Vertex*> ringOf(const SList* outline)
+{
+    std::vector<const Vertex*> ring;
+    const Vertex* first = Vtx_First(outline);
+    const Vertex* last = Vtx_Last(outline);
+    if (!first || first == last || first->x != last->x || first->y != last->y)
+        return ring;
+    for (const Vertex* v = first; v != last; v = Vtx_Next(v))
+        ring.push_back(v);
+    return ring;
+}
+
+} // namespace
+
+int32_t Ipc350_RingStart(const Ipc350Out& o, const SList* outline)
+{
+    const std::vector<const Vertex*> ring = ringOf(outline);
+    if (ring.empty())
+        return 0;
+    using FilePoint = std::pair<int32_t, int32_t>;
+    std::vector<FilePoint> points;
+    points.reserve(ring.size());
+    for (const Vertex* v : ring)
+        points.emplace_back(Ipc350_Convert(o, v->x), Ipc350_Convert(o, v->y));
+    if (std::count(points.begin(), points.end(), points[0]) == 1)
+        return 0;
+    std::vector<FilePoint> sorted = points;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < points.size(); ++i) {
+        const auto same = std::equal_range(sorted.begin(), sorted.end(), points[i]);
+        if (same.second - same.first == 1)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void Ipc350_AddRing(Ipc350Points& p, const SList* outline, int32_t start)
+{
+    const std::vector<const Vertex*> ring = ringOf(outline);
+    if (ring.empty() || start <= 0 || static_cast<size_t>(start) >= ring.size()) {
+        for (const Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v))
+            p.Add(v->x, v->y);
+        return;
+    }
+    for (size_t k = 0; k <= ring.size(); ++k) {
+        const Vertex* v = ring[(static_cast<size_t>(start) + k) % ring.size()];
+        p.Add(v->x, v->y);
+    }
+}
+
 void Ipc350_WriteLineRecord(Ipc350Out& o, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int endCode)
 {
     const int32_t size = Ipc350_Convert(o, width);
@@ -167,8 +222,8 @@ void Ipc350_WriteDefinitionItem(Ipc350Out& o, const Item* item)
     }
     case kItemPolygon: {
         Ipc350Points p(o, "142D0000   " + std::string(7, ' ') + "       G0   ", false);
-        for (const Vertex* v = Vtx_First(item->poly.outline); v; v = Vtx_Next(v))
-            p.Add(v->x, v->y);
+        // A ring that meets every point of it twice has no start that reads back whole: as it stands.
+        Ipc350_AddRing(p, item->poly.outline, std::max(0, Ipc350_RingStart(o, item->poly.outline)));
         p.Finish();
         break;
     }

@@ -48,6 +48,16 @@ private:
     int index_ = 0;
 };
 
+// Where a closed outline starts in the file. The reader ends an outline at the first record that
+// brings it back to its first point, so a ring through its first point in the middle would come
+// back as two: it starts at a vertex whose point, in the file's unit, it meets only once. The
+// vertex's index (0 for an open list, written as it stands); -1 when the ring meets each of its
+// points twice or more.
+int32_t Ipc350_RingStart(const Ipc350Out& o, const SList* outline);
+// The outline's points from the vertex at the index round to it again (the list as it stands for
+// an open one).
+void Ipc350_AddRing(Ipc350Points& p, const SList* outline, int32_t start);
+
 // The records of the definitions (inside a 222 block); all take internal units.
 void Ipc350_WriteLineRecord(Ipc350Out& o, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int endCode);
 void Ipc350_WriteLand(Ipc350Out& o, int32_t x, int32_t y, int32_t diameter);

@@ -1094,3 +1094,148 @@ TEST_F(Ipc350Export, CollinearVerticesSurviveExportImportExport)
 }
 
 } // namespace ipc350_export
+
+namespace ipc350_export {
+
+// A closed ring as its vertices without the closing one, turned to start at its least rotation:
+// two rings compare equal when they are the same ring from another start.
+std::vector<std::pair<int32_t, int32_t>> ringOf(const SList* outline)
+{
+    std::vector<std::pair<int32_t, int32_t>> ring;
+    for (const Vertex* v = Vtx_First(outline); v && Vtx_Next(v); v = Vtx_Next(v))
+        ring.emplace_back(v->x, v->y);
+    std::vector<std::pair<int32_t, int32_t>> least = ring;
+    for (size_t k = 1; k < ring.size(); ++k) {
+        std::vector<std::pair<int32_t, int32_t>> turned(ring.begin() + static_cast<long>(k), ring.end());
+        turned.insert(turned.end(), ring.begin(), ring.begin() + static_cast<long>(k));
+        least = std::min(least, turned);
+    }
+    return least;
+}
+
+std::vector<const Item*> polygonsOf(Workspace* w)
+{
+    std::vector<const Item*> out;
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon)
+            out.push_back(i);
+    return out;
+}
+
+// The import ends an outline at the record that brings it back to its first point, so a ring
+// through its first vertex in the middle went out from there and came back as two polygons (or,
+// with the rest too thin, refused the file). It goes out from a vertex it meets once; a ring that
+// meets each of its points twice has none and is left out and counted.
+TEST_F(Ipc350Export, RingsThroughTheirFirstVertexReadBackWhole)
+{
+    struct Case {
+        const char* name;
+        std::vector<GeomPoint> ring; // in mils, closed
+        bool asVoid;                 // a void of a box around it, else a polygon of its own
+        size_t polygons;             // read back
+    };
+    // Two triangles that touch at (100, 0), the ring's first vertex.
+    const std::vector<GeomPoint> bowTie {{100, 0}, {50, 100}, {0, 0}, {100, 0}, {150, -100}, {200, 0}, {100, 0}};
+    const std::vector<Case> cases = {
+        {"a polygon through its first vertex", bowTie, false, 1},
+        {"a void through its first vertex", bowTie, true, 1},
+        {"through it twice", {{100, 0}, {50, 100}, {0, 0}, {100, 0}, {150, -100}, {200, 0}, {100, 0}, {150, 100},
+                              {150, 200}, {100, 0}}, false, 1},
+        {"round a diamond twice, its last vertex the only single one",
+         {{100, 0}, {200, 100}, {300, 0}, {200, -100}, {100, 0}, {200, 100}, {300, 0}, {200, -100}, {50, -80},
+          {100, 0}}, false, 1},
+        {"each point met twice", {{0, 0}, {100, 0}, {100, 100}, {0, 0}, {100, 0}, {100, 100}, {0, 0}}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t round = 0;
+        Layer* top = freshTopLayer(&round);
+        SList* ring = Node_NewList();
+        for (GeomPoint p : c.ring)
+            Vtx_Append(ring, p.x * kMil, p.y * kMil, 0);
+        const Item* made = c.asVoid ? voidedPolygon(top, round, box(-100, -200, 300, 300), {ring})
+                                    : voidedPolygon(top, round, ring, {});
+        ASSERT_NE(made, nullptr);
+        const SList* outline = c.asVoid ? Item_First(Item_GetPolyVoids(made, 0))->poly.outline : made->poly.outline;
+        const auto before = ringOf(outline);
+
+        exported();
+        const std::string text = readText(path_);
+        EXPECT_EQ(log_.find("more than once") != std::string::npos, c.polygons == 0) << log_;
+        ASSERT_TRUE(importAgain()) << text;
+        const std::vector<const Item*> polygons = polygonsOf(w_);
+        if (c.polygons == 0) {
+            EXPECT_TRUE(polygons.empty()) << text;
+            continue;
+        }
+        // A void comes back as a polygon of its own on the extra layer of the voids.
+        const std::vector<const Item*> rings =
+            c.asVoid ? std::vector<const Item*>(polygons.begin() + 1, polygons.end()) : polygons;
+        ASSERT_EQ(rings.size(), c.polygons) << text;
+        EXPECT_EQ(ringOf(rings[0]->poly.outline), before) << text;
+    }
+}
+
+// A definition's polygon through its first vertex starts at the first vertex it meets once.
+TEST_F(Ipc350Export, ADefinitionPolygonThroughItsFirstVertex)
+{
+    SList* items = Node_NewList();
+    DrawAttr dark {nullptr, 0, 0, 0};
+    Item_AddPolygon(items,
+                    path({{10 * kMil, 0}, {5 * kMil, 10 * kMil}, {0, 0}, {10 * kMil, 0}, {15 * kMil, -10 * kMil},
+                          {20 * kMil, 0}, {10 * kMil, 0}}),
+                    &dark, 0, kPolyPlain);
+    // One that meets its first vertex only at its end goes out as it stands.
+    Item_AddPolygon(items, path({{0, 0}, {10 * kMil, 0}, {0, 10 * kMil}, {0, 0}}), &dark, 0, kPolyPlain);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = ::open_memstream(&text, &size);
+    ASSERT_NE(f, nullptr);
+    Ipc350Out o = Ipc350_OutFor(w_, f);
+    for (const Item* i = Item_First(items); i; i = i->next)
+        Ipc350_WriteDefinitionItem(o, i);
+    std::fclose(f);
+    const std::string head = "142D0000" + std::string(17, ' ') + "G0   ", more = "000" + std::string(27, ' ');
+    EXPECT_EQ(std::string(text, size),
+              head + "X 00000050Y 00000100X 00000000Y 00000000\n" +  //
+                  more + "X 00000100Y 00000000X 00000150Y-00000100\n" + //
+                  more + "X 00000200Y 00000000X 00000100Y 00000000\n" + //
+                  more + "X 00000050Y 00000100\n" +                     //
+                  head + "X 00000000Y 00000000X 00000100Y 00000000\n" + //
+                  more + "X 00000000Y 00000100X 00000000Y 00000000\n");
+    std::free(text);
+    Item_FreeList(items);
+}
+
+// A file whose outline starts on an edge: the import drops that vertex as the design file does,
+// and the ring it keeps passes through its new first vertex in the middle. Exported, it reads
+// back as the same one polygon.
+TEST_F(Ipc350Export, AnImportedRingThroughItsFirstVertexExportsAndReadsBack)
+{
+    const std::string hand = folder_ + "/hand.ipc";
+    std::ofstream(hand, std::ios::binary)
+        << "P  UNITS CUST\n"
+           "142D0000L01S  NULL       G0   X 00001500Y 00000000X 00001000Y 00000000\n"
+           "000                           X 00000500Y 00001000X 00000000Y 00000000\n"
+           "000                           X 00001000Y 00000000X 00001500Y-00001000\n"
+           "000                           X 00002000Y 00000000X 00001500Y 00000000\n"
+           "999\n";
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Ipc350_OpImport(w_, hand.c_str()), 1) << testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStderr();
+    std::vector<const Item*> polygons = polygonsOf(w_);
+    ASSERT_EQ(polygons.size(), 1u);
+    const auto before = ringOf(polygons[0]->poly.outline);
+    const Vertex* first = Vtx_First(polygons[0]->poly.outline);
+    ASSERT_EQ(std::count(before.begin(), before.end(), std::make_pair(first->x, first->y)), 2)
+        << "the ring passes through its first vertex";
+
+    exported();
+    const std::string text = readText(path_);
+    ASSERT_TRUE(importAgain()) << text;
+    polygons = polygonsOf(w_);
+    ASSERT_EQ(polygons.size(), 1u) << text;
+    EXPECT_EQ(ringOf(polygons[0]->poly.outline), before) << text;
+}
+
+} // namespace ipc350_export

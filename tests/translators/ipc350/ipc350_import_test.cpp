@@ -560,3 +560,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OutlineRoundTrip>& i) { return std::string(i.param.name); });
 
 } // namespace ipc350_import
+
+namespace ipc350_import {
+
+// A definition that takes items after its aperture was made kept the extents of what it held
+// then: the first save had the design's extents without them and the open of that save, which
+// reads the definitions whole before the flashes, had them. Made again from the whole
+// definition, the import's aperture is the one the open makes.
+TEST_F(Ipc350Import, ACustomApertureTakesItsDefinitionsLaterItems)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"a later block of the same name", "P  UNITS CUST\n"
+                                           "222D0005\n"
+                                           "299\n"
+                                           "322D0005L02S  NULL       G4   X 00001000Y 00001000\n"
+                                           "222D0005\n"
+                                           "112D0200                 G1   X-00000200Y 00000000X 00000300Y 00000000\n"
+                                           "299\n"
+                                           "999\n"},
+        // The same size again: no aperture after the turned copy, the last in the table.
+        {"turned, its block grown after", "P  UNITS CUST\n"
+                                          "222D0005\n"
+                                          "112D0200                 G1   X-00000200Y 00000000X 00000300Y 00000000\n"
+                                          "299\n"
+                                          "322D0005L02S  NULL  090  G4   X 00001000Y 00001000\n"
+                                          "222D0005\n"
+                                          "112D0200                 G1   X 00000000Y 00000000X 00000000Y 00000900\n"
+                                          "299\n"
+                                          "999\n"},
+    };
+    Dsn_RegisterServices();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string log;
+        ASSERT_EQ(import(write(c.text), &log), 1) << log;
+        DsnOut first;
+        ASSERT_EQ(Dsn_Write(f_.w, &first, "board"), 0);
+        ASSERT_EQ(Dsn_ReadBuffer(f_.w, first.text.data(), first.text.size(), "board", 1).result, 1);
+        DsnOut second;
+        ASSERT_EQ(Dsn_Write(f_.w, &second, "board"), 0);
+        EXPECT_EQ(Dump_Diff(first.text, second.text), "");
+    }
+}
+
+} // namespace ipc350_import
