@@ -483,6 +483,7 @@ bool ApThermalSquare::Validate(char* error, int size) const
                  : gapWidth < 0                                ? 10
                  : spokeCount < 1                              ? 11
                  : spokeCount > kApThermalMaxSpokes            ? 21
+                 : gapWidth >= kGeomLimit                      ? 22
                                                                : 0;
     if (number == 0)
         return true;

@@ -196,6 +196,7 @@ TEST_F(ApThermalTest, RefusedDefinitionsBuildNoGeometry)
         {kApTypeThermalRect, "Thermal Rect w:80 h:40 n:4 oc:1 sa:30", 851, 15, 0},
         {kApTypeThermalRect, "Thermal Rect w:800000 h:40 n:4 sa:30 g:10 oc:0", 851, 16, 0},
         {kApTypeThermalRect, "Thermal Rect w:80 h:40 n:4 sa:30 g:60000 oc:0", 851, 20, 0},
+        {kApTypeThermalSquare, "Thermal Sq os:80 is:60 g:60000", 849, 22, 0},
     };
     for (const Row& r : rows) {
         Owned a(Ap_NewOfType(r.type));
@@ -332,8 +333,8 @@ TEST_F(ApThermalTest, ValidationEdges)
     square.innerSize = square.outerSize;
     EXPECT_FALSE(square.Validate(error, sizeof error));
     EXPECT_EQ(error, catalogue(849, 8));
-    // A rectangular thermal's gap is refused from the coordinate limit on, as the round thermal's
-    // and the square-round's are; its shifted cuts still saturate when the geometry is asked for.
+    // A rectangular or square thermal's gap is refused from the coordinate limit on, as the round
+    // thermal's and the square-round's are; their cuts still saturate when the geometry is asked for.
     const struct {
         int32_t gap;
         bool valid;
@@ -343,6 +344,12 @@ TEST_F(ApThermalTest, ValidationEdges)
             ApThermalRect wide(1016000, 508000, 45.0, 4, g.gap, style, 127000);
             EXPECT_EQ(wide.Validate(error, sizeof error), g.valid) << g.gap << " style " << style;
             EXPECT_EQ(error, g.valid ? std::string() : catalogue(851, 20)) << g.gap << " style " << style;
+            Ap_GetGeometry(&wide);
+        }
+        for (int style : {0, 1}) {
+            ApThermalSquare wide(1016000, 508000, 45.0, 4, g.gap, style);
+            EXPECT_EQ(wide.Validate(error, sizeof error), g.valid) << g.gap << " style " << style;
+            EXPECT_EQ(error, g.valid ? std::string() : catalogue(849, 22)) << g.gap << " style " << style;
             Ap_GetGeometry(&wide);
         }
     }
