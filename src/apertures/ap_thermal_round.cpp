@@ -110,13 +110,7 @@ PEGeom ApThermalRound::GetGeometry() const
     int32_t count = spokeCount > kApThermalMaxSpokes ? kApThermalMaxSpokes : spokeCount;
     if (spokeStyle != 0) {
         PEGeom shape = ApThermal_NewRing(R, innerSize / 2);
-        int32_t w = gapWidth / 2;
-        PEGeom cut = ApThermal_NewQuad(GeomPoint{0, w}, GeomPoint{R + kCutOverhang, w},
-                                       GeomPoint{R + kCutOverhang, -w}, GeomPoint{0, -w});
-        if (w > 0)
-            shape = ApThermal_SubtractTurnedAll(shape, cut, first, step, count);
-        Poly_DeleteGeom(cut);
-        geometry = shape;
+        geometry = ApThermal_SubtractSpokes(shape, R + kCutOverhang, gapWidth / 2, first, step, count);
         return geometry;
     }
     PEGeom list = KyvexPE_NewPEList();

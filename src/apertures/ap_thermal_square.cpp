@@ -31,13 +31,7 @@ int32_t clampedCount(int32_t count) { return count > kApThermalMaxSpokes ? kApTh
 // subtracted from the shape at A0 + k x step.
 PEGeom cutStraightBars(PEGeom shape, int32_t H, int32_t g, double first, int32_t count)
 {
-    if (g <= 0)
-        return shape;
-    PEGeom bar = ApThermal_NewQuad(GeomPoint{0, g}, GeomPoint{2 * H, g}, GeomPoint{2 * H, -g}, GeomPoint{0, -g});
-    double step = ApThermal_Step(count);
-    shape = ApThermal_SubtractTurnedAll(shape, bar, first, step, clampedCount(count));
-    Poly_DeleteGeom(bar);
-    return shape;
+    return ApThermal_SubtractSpokes(shape, 2 * H, g, first, ApThermal_Step(count), clampedCount(count));
 }
 
 // Where the two edges of a gap at the angle cross the inner square (p1 right of the gap's middle

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "apertures/ap_rect.h"
 #include "apertures/ap_round_square.h"
@@ -186,6 +187,207 @@ TEST_F(ApThermalTest, CutsInOneSubtractionLeaveWhatCutsOneAtATimeLeave)
     }
     Poly_DeleteGeom(solid);
     Poly_DeleteGeom(reversed);
+}
+
+// One edge of an outline as the engine's segment scan gives it (kind 1 straight, 2 an arc).
+struct OutlineSeg {
+    int32_t kind, r, cw;
+    cs_POINTREC s, e, c;
+};
+
+void addOutline(PEGeom ring, std::vector<OutlineSeg>& segs, double* area, double* length, bool isVoid)
+{
+    PESegScan scan = Poly_StartSegScan(ring);
+    double signedArea = 0.0;
+    OutlineSeg g = {};
+    while ((g.kind = Poly_NextSegment(scan, &g.s, &g.e, &g.c, &g.r, &g.cw)) != 0) {
+        segs.push_back(g);
+        signedArea += (double(g.s.x) * g.e.y - double(g.e.x) * g.s.y) / 2.0;
+        *length += std::hypot(double(g.e.x) - g.s.x, double(g.e.y) - g.s.y);
+        if (g.kind == 2) { // the circular segment between the chord and the arc
+            double sweep = std::atan2(double(g.e.y) - g.c.y, double(g.e.x) - g.c.x) -
+                           std::atan2(double(g.s.y) - g.c.y, double(g.s.x) - g.c.x);
+            if (g.cw)
+                sweep = -sweep;
+            while (sweep <= 0.0)
+                sweep += 2.0 * M_PI;
+            signedArea += (g.cw ? -1.0 : 1.0) * double(g.r) * g.r / 2.0 * (sweep - std::sin(sweep));
+        }
+    }
+    Poly_CloseSegScan(scan);
+    *area += isVoid ? -std::fabs(signedArea) : std::fabs(signedArea);
+}
+
+struct Outlines {
+    std::vector<OutlineSeg> segs;
+    double area = 0.0, length = 0.0;
+    int32_t pieces = 0;
+};
+
+Outlines outlinesOf(PEGeom list)
+{
+    Outlines o;
+    for (PEGeom g = Poly_FirstGeom(list); g; g = Poly_NextGeom(g)) {
+        ++o.pieces;
+        addOutline(g, o.segs, &o.area, &o.length, false);
+        for (PEGeom v = Poly_FirstVoid(g); v; v = Poly_NextVoid(v))
+            addOutline(v, o.segs, &o.area, &o.length, true);
+    }
+    std::sort(o.segs.begin(), o.segs.end(), [](const OutlineSeg& a, const OutlineSeg& b) { return a.s.x < b.s.x; });
+    return o;
+}
+
+double distanceToLine(cs_POINTREC p, cs_POINTREC a, cs_POINTREC b)
+{
+    const double dx = double(b.x) - a.x;
+    const double dy = double(b.y) - a.y;
+    const double length = std::hypot(dx, dy);
+    return length > 0.0 ? std::fabs((double(p.x) - a.x) * dy - (double(p.y) - a.y) * dx) / length : HUGE_VAL;
+}
+
+// Every edge of a has an edge of b of its kind within the rounding: both ends within tol (and,
+// for an arc, its centre and radius), or, for straight edges, an end that lies within a unit and
+// a half of the other edge's line either way, the crossing of two edges at a narrow angle, whose
+// rounded place slides along them (the far ends within tol still).
+bool everyEdgeMatched(const Outlines& a, const Outlines& b, int32_t tol, std::string* first)
+{
+    constexpr int32_t kSlide = 64;
+    for (const OutlineSeg& g : a.segs) {
+        auto at = std::lower_bound(b.segs.begin(), b.segs.end(), g.s.x - kSlide,
+                                   [](const OutlineSeg& x, int32_t v) { return x.s.x < v; });
+        bool found = false;
+        for (; at != b.segs.end() && at->s.x <= g.s.x + kSlide && !found; ++at) {
+            const OutlineSeg& h = *at;
+            auto near = [tol](cs_POINTREC p, cs_POINTREC q) {
+                return std::llabs(int64_t{p.x} - q.x) <= tol && std::llabs(int64_t{p.y} - q.y) <= tol;
+            };
+            auto slid = [&](cs_POINTREC p, cs_POINTREC q) {
+                return std::llabs(int64_t{p.x} - q.x) <= kSlide && std::llabs(int64_t{p.y} - q.y) <= kSlide &&
+                       distanceToLine(p, h.s, h.e) <= 1.5 && distanceToLine(q, g.s, g.e) <= 1.5;
+            };
+            if (h.kind != g.kind)
+                continue;
+            if (g.kind == 2)
+                found = near(h.s, g.s) && near(h.e, g.e) && near(h.c, g.c) && std::llabs(int64_t{h.r} - g.r) <= tol &&
+                        h.cw == g.cw;
+            else
+                found = (near(h.s, g.s) && (near(h.e, g.e) || slid(g.e, h.e))) ||
+                        (near(h.e, g.e) && slid(g.s, h.s));
+        }
+        if (!found) {
+            *first = "(" + std::to_string(g.s.x) + ", " + std::to_string(g.s.y) + ") to (" + std::to_string(g.e.x) +
+                     ", " + std::to_string(g.e.y) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class SpokeBase { Ring, SquareFrame, SquareRoundHole };
+
+PEGeom spokeBase(SpokeBase base, int32_t outer, int32_t inner)
+{
+    switch (base) {
+    case SpokeBase::Ring: return ApThermal_NewRing(outer, inner);
+    case SpokeBase::SquareFrame: return ApThermal_NewFrame(outer, outer, inner, inner);
+    case SpokeBase::SquareRoundHole: {
+        PEGeom square = ApThermal_NewQuad(GeomPoint{outer, outer}, GeomPoint{outer, -outer},
+                                          GeomPoint{-outer, -outer}, GeomPoint{-outer, outer});
+        Poly_AddVoidCircle(square, 0, 0, inner);
+        PEGeom list = KyvexPE_NewPEList();
+        Poly_AddGeom(list, square);
+        return list;
+    }
+    }
+    return nullptr;
+}
+
+struct SpokeCase {
+    SpokeBase base;
+    int32_t outer, inner, reach, w, count;
+    double first;
+};
+
+// The spokes subtracted through their union's outline against the engine's union of the turned
+// bars: as many pieces, every edge of either within the rounding of one in the other, the same
+// area within that rounding along the outline.
+void expectSpokesAsTheEngineCutsThem(const SpokeCase& c)
+{
+    const std::string what = "base " + std::to_string(int(c.base)) + " outer " + std::to_string(c.outer) +
+                             " inner " + std::to_string(c.inner) + " w " + std::to_string(c.w) + " count " +
+                             std::to_string(c.count) + " first " + std::to_string(c.first);
+    const double step = ApThermal_Step(c.count);
+    PEGeom bar = ApThermal_NewQuad(GeomPoint{0, c.w}, GeomPoint{c.reach, c.w}, GeomPoint{c.reach, -c.w},
+                                   GeomPoint{0, -c.w});
+    PEGeom engine = ApThermal_SubtractTurnedAll(spokeBase(c.base, c.outer, c.inner), bar, c.first, step, c.count);
+    Poly_DeleteGeom(bar);
+    PEGeom made = ApThermal_SubtractSpokes(spokeBase(c.base, c.outer, c.inner), c.reach, c.w, c.first, step, c.count);
+    if (!engine) { // the spokes take everything
+        EXPECT_EQ(Poly_GetListSize(made), 0) << what;
+        Poly_DeleteGeom(made);
+        return;
+    }
+    ASSERT_NE(made, nullptr) << what;
+    const Outlines a = outlinesOf(engine);
+    const Outlines b = outlinesOf(made);
+    EXPECT_EQ(a.pieces, b.pieces) << what;
+    EXPECT_EQ(a.segs.size(), b.segs.size()) << what;
+    std::string edge;
+    EXPECT_TRUE(everyEdgeMatched(a, b, 2, &edge)) << what << ": the engine's edge " << edge;
+    EXPECT_TRUE(everyEdgeMatched(b, a, 2, &edge)) << what << ": the edge made " << edge;
+    EXPECT_NEAR(a.area, b.area, 2.0 * a.length + 1.0) << what;
+    Poly_DeleteGeom(engine);
+    Poly_DeleteGeom(made);
+}
+
+TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineLeaveWhatTheEnginesUnionLeaves)
+{
+    const SpokeCase rows[] = {
+        // Round rings: many cuts over the axis points, cuts that meet within the ring (the notch
+        // between two cuts lies on the ring), three to seven cuts, a far ring, thin cuts.
+        {SpokeBase::Ring, 5000, 2000, 5005, 400, 8, 10.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 400, 3, 0.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 900, 4, 45.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 700, 5, -17.3},
+        {SpokeBase::Ring, 5000, 2000, 5005, 600, 6, 359.9},
+        {SpokeBase::Ring, 5000, 2000, 5005, 300, 7, 30.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 60, 180, 0.5},
+        {SpokeBase::Ring, 5000, 4500, 5005, 8, 360, 45.5},
+        {SpokeBase::Ring, 508000, 381000, 508005, 63500, 24, 45.0},
+        {SpokeBase::Ring, 508000, 381000, 508005, 2000, 360, 0.0},
+        {SpokeBase::Ring, 70554850, 52916137, 70554855, 57150, 360, 45.5},
+        {SpokeBase::Ring, 5000, 400, 5005, 30, 36, 2.0}, // meet at 344 units, inside the hole
+        {SpokeBase::Ring, 5000, 1000, 5005, 30, 180, 2.0}, // meet at 3,438 units, on the ring
+        // Square frames and squares with round holes, bars past the corners.
+        {SpokeBase::SquareFrame, 4000, 3000, 8000, 5, 360, 45.0},
+        {SpokeBase::SquareFrame, 4000, 3000, 8000, 50, 360, 45.0},
+        {SpokeBase::SquareFrame, 400000, 300000, 800000, 2000, 90, 12.5},
+        {SpokeBase::SquareFrame, 4000, 1000, 8000, 400, 4, 45.0},
+        {SpokeBase::SquareRoundHole, 4000, 3000, 8000, 50, 360, 45.0},
+        {SpokeBase::SquareRoundHole, 400000, 250000, 800000, 9000, 11, -80.0},
+    };
+    for (const SpokeCase& c : rows)
+        expectSpokesAsTheEngineCutsThem(c);
+}
+
+TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineMatchTheEngineOnRandomThermals)
+{
+    std::mt19937 rng(20270103);
+    auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int i = 0; i < 300; ++i) {
+        SpokeCase c;
+        c.base = static_cast<SpokeBase>(i % 3);
+        c.outer = static_cast<int32_t>(std::exp(uniform(std::log(2000.0), std::log(2.0e7))));
+        c.inner = static_cast<int32_t>(c.outer * uniform(0.2, 0.95));
+        c.reach = c.base == SpokeBase::Ring ? c.outer + 5 : 2 * c.outer;
+        c.count = i % 10 == 0 ? std::uniform_int_distribution<int32_t>(100, 360)(rng)
+                              : std::uniform_int_distribution<int32_t>(3, 40)(rng);
+        // Half widths from a few units to cuts that meet about the outer edge.
+        const double room = c.outer * std::sin(M_PI / c.count);
+        c.w = static_cast<int32_t>(std::exp(uniform(std::log(8.0), std::log(std::max(9.0, room)))));
+        c.first = uniform(-360.0, 360.0);
+        expectSpokesAsTheEngineCutsThem(c);
+    }
 }
 
 TEST_F(ApThermalTest, RoundThermalStyleZeroWithGapsTooWideIsRefusedAndBuildsNoArcs)
