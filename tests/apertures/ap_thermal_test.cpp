@@ -13,6 +13,7 @@
 #include "apertures/ap_thermal_test_env.h"
 #include "apertures/internal/ap_thermal_util.h"
 #include "model/aperture_params.h"
+#include "model/geom_arc.h"
 #include "model/item.h"
 
 namespace {
@@ -368,6 +369,75 @@ TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineLeaveWhatTheEnginesUnion
     };
     for (const SpokeCase& c : rows)
         expectSpokesAsTheEngineCutsThem(c);
+}
+
+// A rectangular thermal's cuts one at a time, each a bar from the centre turned to its angle and
+// moved along the longer axis toward its outer end when the angle is not a whole quarter turn,
+// or the gap channel over the sides it crosses with open corners.
+PEGeom rectCutsOneAtATime(const ApThermalRect& t)
+{
+    const int32_t d = t.outerSize / 2, b = t.innerSize / 2;
+    const int32_t hx = d - t.ringWidth, hy = b - t.ringWidth, g = t.gapWidth / 2;
+    const bool shift = t.spokeAngle % 9000 != 0;
+    PEGeom shape = ApThermal_NewFrame(d, b, hx, hy);
+    for (int32_t k = 0; k < t.spokeCount && shape; ++k) {
+        const double angle = t.GetSpokeAngle() + k * ApThermal_Step(t.spokeCount);
+        const GeomPoint bar[4] = {{d + b, g}, {d + b, -g}, {0, -g}, {0, g}};
+        GeomPoint pts[4];
+        for (int i = 0; i < 4; ++i)
+            pts[i] = Geom_RotateVector(bar[i].x, bar[i].y, angle);
+        const int32_t dx = shift && d > b ? (pts[0].x > 0 ? d - b : b - d) : 0;
+        const int32_t dy = shift && d < b ? (pts[0].y > 0 ? b - d : d - b) : 0;
+        for (GeomPoint& p : pts)
+            p = GeomPoint{p.x + dx, p.y + dy};
+        PEGeom cut = nullptr;
+        GeomPoint p1, p2;
+        if (t.spokeStyle != 0 && ApThermal_FirstBoxCrossing(pts[2], pts[1], hx, hy, &p1) &&
+            ApThermal_FirstBoxCrossing(pts[3], pts[0], hx, hy, &p2))
+            cut = ApThermal_GapChannel(p1, p2, hx, hy, d, b);
+        if (!cut)
+            cut = Ap_GeomFromPoints(pts, 3);
+        if (KyvexPE_FirstVtx(cut))
+            shape = ApThermal_SubtractCut(shape, cut);
+        Poly_DeleteGeom(cut);
+    }
+    return shape;
+}
+
+// The rectangular thermal's cuts go in one subtraction: what is left is what the cuts one at a
+// time left, within the rounding of their crossings.
+TEST_F(ApThermalTest, RectangularThermalCutsInOneSubtractionLeaveWhatCutsOneAtATimeLeft)
+{
+    const struct {
+        int32_t w, h, ring, gap, count, style;
+        double angle;
+    } rows[] = {
+        {1016000, 508000, 127000, 127000, 4, 0, 45.0}, {1016000, 508000, 127000, 127000, 4, 1, 45.0},
+        {508000, 1016000, 127000, 60000, 2, 1, 90.0},  {1016000, 508000, 127000, 20000, 4, 0, 0.0},
+        {1016000, 508000, 100000, 9000, 51, 0, 30.0},  {508000, 1016000, 100000, 9000, 52, 0, 30.0},
+        {600000, 600000, 50000, 3000, 120, 0, 12.5},   {2000000, 300000, 60000, 1000, 360, 0, 0.5},
+        {1016000, 508000, 127000, 900000, 7, 0, 10.0}, {1016000, 508000, 127000, 127000, 1, 1, 0.0},
+    };
+    for (const auto& r : rows) {
+        ApThermalRect t(r.w, r.h, r.angle, r.count, r.gap, r.style, r.ring);
+        const std::string what = std::to_string(r.w) + " x " + std::to_string(r.h) + " n " +
+                                 std::to_string(r.count) + " style " + std::to_string(r.style);
+        PEGeom want = rectCutsOneAtATime(t);
+        PEGeom got = Ap_GetGeometry(&t);
+        if (!want) {
+            EXPECT_EQ(Poly_GetListSize(got), 0) << what;
+            continue;
+        }
+        const Outlines a = outlinesOf(want);
+        const Outlines b = outlinesOf(got);
+        EXPECT_GT(a.pieces, 0) << what;
+        EXPECT_EQ(a.pieces, b.pieces) << what;
+        std::string edge;
+        EXPECT_TRUE(everyEdgeMatched(a, b, 2, &edge)) << what << ": one at a time " << edge;
+        EXPECT_TRUE(everyEdgeMatched(b, a, 2, &edge)) << what << ": in one " << edge;
+        EXPECT_NEAR(a.area, b.area, 2.0 * a.length + 1.0) << what;
+        Poly_DeleteGeom(want);
+    }
 }
 
 TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineMatchTheEngineOnRandomThermals)
