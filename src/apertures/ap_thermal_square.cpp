@@ -64,12 +64,76 @@ PEGeom squareGapChannel(int32_t h, int32_t H, int32_t g, double angle)
     return channel;
 }
 
+bool gapChannelPoints(GeomPoint p1, GeomPoint p2, int32_t hx, int32_t hy, int32_t HX, int32_t HY,
+                      std::vector<GeomPoint>& pts);
+
+// The bands the gap channels take of the square ring of half sides H and h, merged: what each
+// channel takes of the ring is the ring within its box (a channel spans the ring's width square to
+// the sides; its one slanted edge, across an inner corner, cuts off a corner of its box that lies
+// in the hole), and each box takes whole bands of the four strips along the outer sides (x >= h,
+// y >= h, x <= -h, y <= -h), which merge there into few rectangles that meet only at the
+// corners. The union of channels that overlap by the hundred was most of such a thermal's time;
+// the bands take the same area, all on the grid. False where a box would take part of a strip's
+// width, which no channel's does.
+bool gapBands(int32_t h, int32_t H, int32_t g, double first, int32_t count, std::vector<Box>& bands)
+{
+    if (h < 1 || H <= h)
+        return false;
+    std::vector<std::pair<int32_t, int32_t>> taken[4]; // along each strip: y, x, y, x
+    const double step = ApThermal_Step(count);
+    std::vector<GeomPoint> pts;
+    for (int32_t k = 0; k < clampedCount(count); ++k) {
+        GeomPoint p1;
+        GeomPoint p2;
+        if (!squareGapCrossings(h, g, first + k * step, &p1, &p2) || !gapChannelPoints(p1, p2, h, h, H, H, pts))
+            continue;
+        int32_t x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+        for (const GeomPoint& p : pts) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        // Each strip across (from h to H outward) and along (from -H to H).
+        const struct {
+            int32_t acrossLo, acrossHi, alongLo, alongHi;
+        } strips[4] = {{x0, x1, y0, y1}, {y0, y1, x0, x1}, {-x1, -x0, y0, y1}, {-y1, -y0, x0, x1}};
+        for (int side = 0; side < 4; ++side) {
+            const auto& st = strips[side];
+            if (st.acrossHi <= h || st.alongHi <= -H || st.alongLo >= H || st.alongLo >= st.alongHi)
+                continue; // nothing of the strip with an area
+            if (st.acrossLo > h || st.acrossHi < H)
+                return false;
+            taken[side].emplace_back(std::max(st.alongLo, -H), std::min(st.alongHi, H));
+        }
+    }
+    bands.clear();
+    for (int side = 0; side < 4; ++side) {
+        std::sort(taken[side].begin(), taken[side].end());
+        for (size_t i = 0; i < taken[side].size();) {
+            int32_t lo = taken[side][i].first;
+            int32_t hi = taken[side][i].second;
+            for (++i; i < taken[side].size() && taken[side][i].first <= hi; ++i)
+                hi = std::max(hi, taken[side][i].second);
+            // A band clear of the corners reaches a unit into the hole: an inner edge on the hole's
+            // would leave the pieces either side of it joined along that edge in the engine's
+            // outlines.
+            const int32_t in = lo >= -h && hi <= h ? h - 1 : h;
+            switch (side) { // Box{xmin, ymax, xmax, ymin}
+            case 0: bands.push_back(Box{in, hi, H, lo}); break;
+            case 1: bands.push_back(Box{lo, H, hi, in}); break;
+            case 2: bands.push_back(Box{-H, hi, -in, lo}); break;
+            default: bands.push_back(Box{lo, -in, hi, -H}); break;
+            }
+        }
+    }
+    return true;
+}
+
 // Takes over the square ring and subtracts the gap channels at A0 + k x step all in one
 // subtraction (one at a time, each pass took the whole ring, cut into more pieces by every gap,
-// again: 360 gaps took half a second). The channels' edges run square to the sides, but for the
-// one across an inner corner, which lies in the hole, so their crossings with the ring and each
-// other where the ring is are grid points, and the one pass leaves what the passes one by one
-// left.
+// again: 360 gaps took half a second), as the merged bands they take where gapBands finds them.
+// The channels' edges run square to the sides, but for the one across an inner corner, which
+// lies in the hole, so their crossings with the ring and each other where the ring is are grid
+// points, and the one pass leaves what the passes one by one left.
 PEGeom cutSquareGaps(PEGeom shape, int32_t h, int32_t H, int32_t g, double first, int32_t count)
 {
     PEGeom channels = KyvexPE_NewPEList();
@@ -77,17 +141,29 @@ PEGeom cutSquareGaps(PEGeom shape, int32_t h, int32_t H, int32_t g, double first
         Poly_DeleteGeom(shape);
         return nullptr;
     }
-    const double step = ApThermal_Step(count);
     bool any = false;
-    for (int32_t k = 0; k < clampedCount(count); ++k) {
-        PEGeom channel = squareGapChannel(h, H, g, first + k * step);
-        if (!channel)
-            continue;
-        // Made solid: a reversed member of the list would remove its area rather than add it.
-        if (Poly_Direction(channel) != 1)
-            Poly_Reverse(channel);
-        Poly_AddGeom(channels, channel);
-        any = true;
+    std::vector<Box> bands;
+    if (gapBands(h, H, g, first, count, bands)) {
+        for (const Box& b : bands) {
+            PEGeom band = ApThermal_NewQuad(GeomPoint{b.xmin, b.ymax}, GeomPoint{b.xmax, b.ymax},
+                                            GeomPoint{b.xmax, b.ymin}, GeomPoint{b.xmin, b.ymin});
+            if (band && Poly_Direction(band) != 1)
+                Poly_Reverse(band);
+            Poly_AddGeom(channels, band);
+            any = true;
+        }
+    } else {
+        const double step = ApThermal_Step(count);
+        for (int32_t k = 0; k < clampedCount(count); ++k) {
+            PEGeom channel = squareGapChannel(h, H, g, first + k * step);
+            if (!channel)
+                continue;
+            // Made solid: a reversed member of the list would remove its area rather than add it.
+            if (Poly_Direction(channel) != 1)
+                Poly_Reverse(channel);
+            Poly_AddGeom(channels, channel);
+            any = true;
+        }
     }
     if (any)
         shape = ApThermal_SubtractCut(shape, channels);

@@ -630,6 +630,14 @@ TEST_F(ApThermalTest, SquareThermalGapChannelsInOnePassLeaveWhatTheyLeftOneByOne
             PEGeom diff = Poly_Xor(got, want);
             EXPECT_EQ(diff, nullptr) << row;
             Poly_DeleteGeom(diff);
+            // The same pieces with the same edges, not only the same area.
+            const Outlines a = outlinesOf(want);
+            const Outlines b = outlinesOf(got);
+            EXPECT_EQ(a.pieces, b.pieces) << row;
+            EXPECT_EQ(a.segs.size(), b.segs.size()) << row;
+            std::string edge;
+            EXPECT_TRUE(everyEdgeMatched(a, b, 0, &edge)) << row << ": one by one " << edge;
+            EXPECT_TRUE(everyEdgeMatched(b, a, 0, &edge)) << row << ": in one " << edge;
             cs_POINTREC lo1, hi1, lo2, hi2;
             KyvexPE_GetBounds(got, &lo1, &hi1);
             KyvexPE_GetBounds(want, &lo2, &hi2);
