@@ -354,6 +354,8 @@ TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineLeaveWhatTheEnginesUnion
         {SpokeBase::Ring, 5000, 2000, 5005, 300, 7, 30.0},
         {SpokeBase::Ring, 5000, 2000, 5005, 60, 180, 0.5},
         {SpokeBase::Ring, 5000, 4500, 5005, 8, 360, 45.5},
+        {SpokeBase::Ring, 5000, 4500, 5005, 2, 360, 45.5},
+        {SpokeBase::Ring, 5000, 4500, 5005, 3, 7, 0.3},
         {SpokeBase::Ring, 508000, 381000, 508005, 63500, 24, 45.0},
         {SpokeBase::Ring, 508000, 381000, 508005, 2000, 360, 0.0},
         {SpokeBase::Ring, 70554850, 52916137, 70554855, 57150, 360, 45.5},
@@ -361,6 +363,7 @@ TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineLeaveWhatTheEnginesUnion
         {SpokeBase::Ring, 5000, 1000, 5005, 30, 180, 2.0}, // meet at 3,438 units, on the ring
         // Square frames and squares with round holes, bars past the corners.
         {SpokeBase::SquareFrame, 4000, 3000, 8000, 5, 360, 45.0},
+        {SpokeBase::SquareFrame, 500, 375, 1000, 4, 306, 45.0},
         {SpokeBase::SquareFrame, 4000, 3000, 8000, 50, 360, 45.0},
         {SpokeBase::SquareFrame, 400000, 300000, 800000, 2000, 90, 12.5},
         {SpokeBase::SquareFrame, 4000, 1000, 8000, 400, 4, 45.0},
@@ -454,7 +457,7 @@ TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineMatchTheEngineOnRandomTh
                               : std::uniform_int_distribution<int32_t>(3, 40)(rng);
         // Half widths from a few units to cuts that meet about the outer edge.
         const double room = c.outer * std::sin(M_PI / c.count);
-        c.w = static_cast<int32_t>(std::exp(uniform(std::log(8.0), std::log(std::max(9.0, room)))));
+        c.w = static_cast<int32_t>(std::exp(uniform(std::log(2.0), std::log(std::max(3.0, room)))));
         c.first = uniform(-360.0, 360.0);
         expectSpokesAsTheEngineCutsThem(c);
     }
