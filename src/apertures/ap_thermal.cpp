@@ -149,7 +149,7 @@ GeomPoint roundedAlong(GeomPoint a, GeomPoint b, long double t)
 // either end).
 bool spokeStar(int32_t reach, int32_t w, double first, double step, int32_t count, std::vector<GeomPoint>& star)
 {
-    constexpr int32_t kLeastHalfWidth = 8; // clear of the turned corners' rounding several times over
+    constexpr int32_t kLeastHalfWidth = 2; // the meeting points clear of the turned corners' rounding
     constexpr long double kEndRoom = 4.0L;  // units a meeting point keeps from either end of an edge
     if (count < 3 || count > kApThermalMaxSpokes || w < kLeastHalfWidth || reach <= w || !std::isfinite(first) ||
         std::fabs(count * step - 360.0) > 1e-9)
