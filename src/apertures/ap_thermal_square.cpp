@@ -75,7 +75,8 @@ bool gapChannelPoints(GeomPoint p1, GeomPoint p2, int32_t hx, int32_t hy, int32_
 // corners. The union of channels that overlap by the hundred was most of such a thermal's time;
 // the bands take the same area, all on the grid. False where a box would take part of a strip's
 // width, which no channel's does.
-bool gapBands(int32_t h, int32_t H, int32_t g, double first, int32_t count, std::vector<Box>& bands)
+bool gapBands(int32_t h, int32_t H, int32_t g, double first, int32_t count,
+              std::vector<std::vector<GeomPoint>>& bands)
 {
     if (h < 1 || H <= h)
         return false;
@@ -113,16 +114,25 @@ bool gapBands(int32_t h, int32_t H, int32_t g, double first, int32_t count, std:
             int32_t hi = taken[side][i].second;
             for (++i; i < taken[side].size() && taken[side][i].first <= hi; ++i)
                 hi = std::max(hi, taken[side][i].second);
-            // A band clear of the corners reaches a unit into the hole: an inner edge on the hole's
-            // would leave the pieces either side of it joined along that edge in the engine's
-            // outlines.
-            const int32_t in = lo >= -h && hi <= h ? h - 1 : h;
-            switch (side) { // Box{xmin, ymax, xmax, ymin}
-            case 0: bands.push_back(Box{in, hi, H, lo}); break;
-            case 1: bands.push_back(Box{lo, H, hi, in}); break;
-            case 2: bands.push_back(Box{-H, hi, -in, lo}); break;
-            default: bands.push_back(Box{lo, -in, hi, -H}); break;
+            // The band, with a lip a unit into the hole along the stretch of the hole's edge it
+            // takes: an inner edge on the hole's would leave the pieces either side of it joined
+            // along that edge in the engine's outlines. Across (outward) and along the strip first.
+            const int32_t bottom = std::max(lo, -h);
+            const int32_t top = std::min(hi, h);
+            std::vector<GeomPoint> outline = {{H, lo}, {H, hi}, {h, hi}};
+            if (bottom < top)
+                outline.insert(outline.end(), {{h, top}, {h - 1, top}, {h - 1, bottom}, {h, bottom}});
+            outline.push_back(GeomPoint{h, lo});
+            std::vector<GeomPoint> turned;
+            for (const GeomPoint& p : outline) {
+                const GeomPoint q = side == 0   ? p
+                                    : side == 1 ? GeomPoint{p.y, p.x}
+                                    : side == 2 ? GeomPoint{-p.x, p.y}
+                                                : GeomPoint{p.y, -p.x};
+                if (turned.empty() || turned.back().x != q.x || turned.back().y != q.y)
+                    turned.push_back(q);
             }
+            bands.push_back(std::move(turned));
         }
     }
     return true;
@@ -142,11 +152,10 @@ PEGeom cutSquareGaps(PEGeom shape, int32_t h, int32_t H, int32_t g, double first
         return nullptr;
     }
     bool any = false;
-    std::vector<Box> bands;
+    std::vector<std::vector<GeomPoint>> bands;
     if (gapBands(h, H, g, first, count, bands)) {
-        for (const Box& b : bands) {
-            PEGeom band = ApThermal_NewQuad(GeomPoint{b.xmin, b.ymax}, GeomPoint{b.xmax, b.ymax},
-                                            GeomPoint{b.xmax, b.ymin}, GeomPoint{b.xmin, b.ymin});
+        for (const std::vector<GeomPoint>& b : bands) {
+            PEGeom band = Ap_GeomFromPoints(b.data(), static_cast<int>(b.size()) - 1);
             if (band && Poly_Direction(band) != 1)
                 Poly_Reverse(band);
             Poly_AddGeom(channels, band);

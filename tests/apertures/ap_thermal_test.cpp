@@ -432,6 +432,7 @@ TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineLeaveWhatTheEnginesUnion
         {SpokeBase::Ring, 5000, 2000, 5005, 300, 7, 30.0},
         {SpokeBase::Ring, 5000, 2000, 5005, 60, 180, 0.5},
         {SpokeBase::Ring, 5000, 4500, 5005, 8, 360, 45.5},
+        {SpokeBase::Ring, 5000, 2000, 5005, 1, 4, 45.0}, // a half width of one unit: the engine's way
         {SpokeBase::Ring, 5000, 4500, 5005, 2, 360, 45.5},
         {SpokeBase::Ring, 5000, 4500, 5005, 3, 7, 0.3},
         {SpokeBase::Ring, 508000, 381000, 508005, 63500, 24, 45.0},
