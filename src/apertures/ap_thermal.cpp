@@ -165,7 +165,7 @@ bool spokeStar(int32_t reach, int32_t w, double first, double step, int32_t coun
             KyvexPE_RotatePoint(first + k * step, &c[i].x, &c[i].y);
     }
     star.clear();
-    star.reserve(3 * static_cast<size_t>(count) + 1);
+    star.reserve(3 * static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
         const GeomPoint* c = &corners[4 * static_cast<size_t>(k)];
         const GeomPoint* n = &corners[4 * static_cast<size_t>((k + 1) % count)];
@@ -184,7 +184,6 @@ bool spokeStar(int32_t reach, int32_t w, double first, double step, int32_t coun
         star.push_back(c[1]);
         star.push_back(roundedAlong(c[0], c[1], t));
     }
-    star.push_back(star.front());
     return true;
 }
 
