@@ -144,15 +144,23 @@ GeomPoint roundedAlong(GeomPoint a, GeomPoint b, long double t)
 // within some spoke, and a meeting point keeps clear of the spokes further round (more than w
 // across those within a quarter turn, behind the others). The corners are turned as the engine
 // turns a spoke's copy and the meeting points rounded to the grid, as its union rounds them.
-// False where the outline would not be that union: fewer than three spokes, an uneven step,
-// spokes too thin for the rounding, or spokes that meet only past their far ends (or nearly at
-// either end).
-bool spokeStar(int32_t reach, int32_t w, double first, double step, int32_t count, std::vector<GeomPoint>& star)
+// False where the outline would not be that union (fewer than three spokes, an uneven step,
+// spokes too thin for the rounding, or spokes that meet only past their far ends or nearly at
+// either end) or where they meet too near the shape's outline, at inside from the centre.
+bool spokeStar(int32_t inside, int32_t reach, int32_t w, double first, double step, int32_t count,
+               std::vector<GeomPoint>& star)
 {
     constexpr int32_t kLeastHalfWidth = 2; // the meeting points clear of the turned corners' rounding
     constexpr long double kEndRoom = 4.0L;  // units a meeting point keeps from either end of an edge
     if (count < 3 || count > kApThermalMaxSpokes || w < kLeastHalfWidth || reach <= w || !std::isfinite(first) ||
         std::fabs(count * step - 360.0) > 1e-9)
+        return false;
+    // Spokes that meet near the outline or past it leave wedges of a few units between them there
+    // (or slivers at a square's corners), which the rounding of the meeting points makes or
+    // unmakes: those are the engine's. Wedges of eight units or more at the outline are kept alike.
+    const double half = step * M_PI / 360.0;
+    const double meet = w / std::sin(half);
+    if (!(2.0 * std::sin(half) * (inside - meet) >= 8.0))
         return false;
     std::vector<GeomPoint> corners(4 * static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
@@ -189,12 +197,22 @@ bool spokeStar(int32_t reach, int32_t w, double first, double step, int32_t coun
 
 } // namespace
 
-PEGeom ApThermal_SubtractSpokes(PEGeom shape, int32_t reach, int32_t w, double first, double step, int32_t count)
+PEGeom ApThermal_SubtractSpokes(PEGeom shape, int32_t inside, int32_t within, int32_t reach, int32_t w, double first,
+                                double step, int32_t count)
 {
     if (!shape || w <= 0 || count < 1)
         return shape;
+    // Spokes that meet all round the disc holding the shape leave nothing, as the engine finds
+    // where the disc is of more than a few chords of its deviation; their union was the dearest
+    // of all (spokes that overlap along their whole length).
+    const int64_t apart = 2 * int64_t{KyvexPE_GetDeviation()};
+    if (within >= 4 * (apart + 2) && int64_t{within} + 2 <= reach && std::fabs(count * step - 360.0) <= 1e-9 &&
+        ApThermal_BarsCoverDisc(within, w, first, count)) {
+        Poly_DeleteGeom(shape);
+        return nullptr;
+    }
     std::vector<GeomPoint> star;
-    if (spokeStar(reach, w, first, step, count, star)) {
+    if (spokeStar(inside, reach, w, first, step, count, star)) {
         PEGeom outline = Ap_GeomFromPoints(star.data(), static_cast<int>(star.size()) - 1);
         if (!outline) {
             Poly_DeleteGeom(shape);

@@ -110,7 +110,7 @@ PEGeom ApThermalRound::GetGeometry() const
     int32_t count = spokeCount > kApThermalMaxSpokes ? kApThermalMaxSpokes : spokeCount;
     if (spokeStyle != 0) {
         PEGeom shape = ApThermal_NewRing(R, innerSize / 2);
-        geometry = ApThermal_SubtractSpokes(shape, R + kCutOverhang, gapWidth / 2, first, step, count);
+        geometry = ApThermal_SubtractSpokes(shape, R, R, R + kCutOverhang, gapWidth / 2, first, step, count);
         return geometry;
     }
     PEGeom list = KyvexPE_NewPEList();

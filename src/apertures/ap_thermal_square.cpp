@@ -31,7 +31,9 @@ int32_t clampedCount(int32_t count) { return count > kApThermalMaxSpokes ? kApTh
 // subtracted from the shape at A0 + k x step.
 PEGeom cutStraightBars(PEGeom shape, int32_t H, int32_t g, double first, int32_t count)
 {
-    return ApThermal_SubtractSpokes(shape, 2 * H, g, first, ApThermal_Step(count), clampedCount(count));
+    // The square's corners lie H x sqrt(2) from the centre: 1.4143 H, a unit or more past them.
+    const int32_t within = static_cast<int32_t>(std::ceil(H * 1.4143)) + 1;
+    return ApThermal_SubtractSpokes(shape, H, within, 2 * H, g, first, ApThermal_Step(count), clampedCount(count));
 }
 
 // Where the two edges of a gap at the angle cross the inner square (p1 right of the gap's middle

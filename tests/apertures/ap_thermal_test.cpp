@@ -401,7 +401,9 @@ void expectSpokesAsTheEngineCutsThem(const SpokeCase& c)
                                    GeomPoint{0, -c.w});
     PEGeom engine = ApThermal_SubtractTurnedAll(spokeBase(c.base, c.outer, c.inner), bar, c.first, step, c.count);
     Poly_DeleteGeom(bar);
-    PEGeom made = ApThermal_SubtractSpokes(spokeBase(c.base, c.outer, c.inner), c.reach, c.w, c.first, step, c.count);
+    const int32_t within = c.base == SpokeBase::Ring ? c.outer : static_cast<int32_t>(std::ceil(c.outer * 1.4143)) + 1;
+    PEGeom made = ApThermal_SubtractSpokes(spokeBase(c.base, c.outer, c.inner), c.outer, within, c.reach, c.w, c.first,
+                                           step, c.count);
     if (!engine) { // the spokes take everything
         EXPECT_EQ(Poly_GetListSize(made), 0) << what;
         Poly_DeleteGeom(made);
@@ -433,6 +435,11 @@ TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineLeaveWhatTheEnginesUnion
         {SpokeBase::Ring, 5000, 2000, 5005, 60, 180, 0.5},
         {SpokeBase::Ring, 5000, 4500, 5005, 8, 360, 45.5},
         {SpokeBase::Ring, 5000, 2000, 5005, 1, 4, 45.0}, // a half width of one unit: the engine's way
+        // Spokes that meet only past their far ends: just short of covering the ring, and covering it.
+        {SpokeBase::Ring, 5000, 2000, 5005, 43, 360, 0.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 46, 360, 0.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 200, 360, 0.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 6000, 3, 0.0}, // each spoke wider than it is long
         {SpokeBase::Ring, 5000, 4500, 5005, 2, 360, 45.5},
         {SpokeBase::Ring, 5000, 4500, 5005, 3, 7, 0.3},
         {SpokeBase::Ring, 508000, 381000, 508005, 63500, 24, 45.0},

@@ -21,12 +21,15 @@ PEGeom ApThermal_SubtractCut(PEGeom shape, PEGeom cut);
 // with its circles of up to thousands of chords again). Each turned copy is made solid before it
 // joins the list, as a list's reversed member would remove its area rather than add it.
 PEGeom ApThermal_SubtractTurnedAll(PEGeom shape, PEGeom cut, double first, double step, int32_t count);
-// Takes over shape and subtracts the spokes, bars of half width w from the centre out to reach
-// at first + k x step degrees for k below count, as ApThermal_SubtractTurnedAll would subtract
-// that bar: the same area, its crossings rounded to the grid the same way. Where three or more
-// spokes go evenly round, their union's outline is made directly and subtracted as one polygon
-// (the engine's union of spokes that all meet at the centre was most of such a thermal's time).
-PEGeom ApThermal_SubtractSpokes(PEGeom shape, int32_t reach, int32_t w, double first, double step, int32_t count);
+// Takes over shape, whose outline lies between inside and within from the centre, and subtracts
+// the spokes, bars of half width w from the centre out to reach at first + k x step degrees for k
+// below count, as ApThermal_SubtractTurnedAll would subtract that bar: the same area, its
+// crossings rounded to the grid the same way. Where three or more spokes go evenly round, their
+// union's outline is made directly and subtracted as one polygon (the engine's union of spokes
+// that all meet at the centre was most of such a thermal's time); where they cover the disc,
+// nothing is left (null, as the engine answers).
+PEGeom ApThermal_SubtractSpokes(PEGeom shape, int32_t inside, int32_t within, int32_t reach, int32_t w, double first,
+                                double step, int32_t count);
 // Turns the geometry about the origin in place unless the angle is within 0.001 of 0.
 void ApThermal_Rotate(PEGeom g, double angle);
 // The ratio a size grows by; a size of 0 counts as unchanged so that the ratio stays finite.
