@@ -195,6 +195,22 @@ bool spokeStar(int32_t inside, int32_t reach, int32_t w, double first, double st
     return true;
 }
 
+// True when spokes of half width w from the centre out to reach, every step degrees, cover the
+// disc of radius q: a point at q from the centre lies within a spoke turned from it by an angle
+// whose cosine keeps it short of the far end and whose sine keeps it within the half width, and
+// every range of angles wider than the step holds a spoke. Nearer points have wider ranges. Two
+// units are kept from each edge for the rounding.
+bool spokesCoverRadius(double q, int32_t reach, int32_t w, double step)
+{
+    if (!(q > 2.0) || w <= 2 || reach <= 2)
+        return false;
+    const double least = std::acos(std::min(1.0, (reach - 2.0) / q));
+    const double most = std::min(std::asin(std::min(1.0, (w - 2.0) / q)), M_PI / 2.0 - std::asin(2.0 / q));
+    // Angles either side of the point: one range through it where the far end is no bound.
+    const double range = least > 0.0 ? most - least : 2.0 * most;
+    return range > step * M_PI / 180.0 + 1e-9;
+}
+
 } // namespace
 
 PEGeom ApThermal_SubtractSpokes(PEGeom shape, int32_t inside, int32_t within, int32_t reach, int32_t w, double first,
@@ -204,10 +220,13 @@ PEGeom ApThermal_SubtractSpokes(PEGeom shape, int32_t inside, int32_t within, in
         return shape;
     // Spokes that meet all round the disc holding the shape leave nothing, as the engine finds
     // where the disc is of more than a few chords of its deviation; their union was the dearest
-    // of all (spokes that overlap along their whole length).
+    // of all (spokes that overlap along their whole length). A smaller circle's chords may lie
+    // outside it (up to 1.42 times its radius for four): spokes that cover half as far again.
     const int64_t apart = 2 * int64_t{KyvexPE_GetDeviation()};
-    if (within >= 4 * (apart + 2) && int64_t{within} + 2 <= reach && std::fabs(count * step - 360.0) <= 1e-9 &&
-        ApThermal_BarsCoverDisc(within, w, first, count)) {
+    const bool even = count >= 3 && std::fabs(count * step - 360.0) <= 1e-9;
+    if (even && ((within >= 4 * (apart + 2) && int64_t{within} + 2 <= reach &&
+                  ApThermal_BarsCoverDisc(within, w, first, count)) ||
+                 spokesCoverRadius(1.5 * within + 2.0, reach, w, step))) {
         Poly_DeleteGeom(shape);
         return nullptr;
     }

@@ -440,6 +440,11 @@ TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineLeaveWhatTheEnginesUnion
         {SpokeBase::Ring, 5000, 2000, 5005, 46, 360, 0.0},
         {SpokeBase::Ring, 5000, 2000, 5005, 200, 360, 0.0},
         {SpokeBase::Ring, 5000, 2000, 5005, 6000, 3, 0.0}, // each spoke wider than it is long
+        // A ring of a few chords under spokes far wider than it: cut whole, or not quite.
+        {SpokeBase::Ring, 36, 30, 41, 499000, 359, 42.0},
+        {SpokeBase::Ring, 36, 30, 41, 499000, 3, 42.0},
+        {SpokeBase::Ring, 36, 30, 41, 40, 8, 0.0},
+        {SpokeBase::Ring, 36, 30, 41, 20, 4, 0.0},
         {SpokeBase::Ring, 5000, 4500, 5005, 2, 360, 45.5},
         {SpokeBase::Ring, 5000, 4500, 5005, 3, 7, 0.3},
         {SpokeBase::Ring, 508000, 381000, 508005, 63500, 24, 45.0},
