@@ -277,6 +277,28 @@ int32_t ApThermal_Hundredths(double degrees)
     return Geom_Trunc(degrees * 100.0 + (degrees < 0.0 ? -kNudge : kNudge));
 }
 
+UnitsText ApThermal_ExactRotationText(double rotation)
+{
+    UnitsText t = {};
+    char exact[40];
+    Str_Format(exact, sizeof exact, "%.16e", rotation);
+    // The definition reader takes an exponent after a point and without its plus sign.
+    int used = 0;
+    for (const char* c = exact; *c && used < static_cast<int>(sizeof t.text) - 1; ++c)
+        if (*c != '+')
+            t.text[used++] = *c;
+    return t;
+}
+
+UnitsText ApThermal_RotationText(double rotation)
+{
+    if (!(std::fabs(rotation) < 1e15))
+        return ApThermal_ExactRotationText(rotation);
+    UnitsText t = {};
+    Str_Format(t.text, sizeof t.text, "%lf", rotation);
+    return t;
+}
+
 void ApThermal_AppendAngle(char* out, int size, const char* label, double angle)
 {
     char text[32];
@@ -570,9 +592,9 @@ Aperture* ApThermal::ConvertToVariant(int index)
 
 void ApThermal::DefinitionText(char* out, int size, int unit, int precision) const
 {
-    Str_Format(out, size, "%s %s od:%s id:%s sa:%s a:%lf", Ap_GetBaseShapeName(this), Ap_GetModifierName(this),
+    Str_Format(out, size, "%s %s od:%s id:%s sa:%s a:%s", Ap_GetBaseShapeName(this), Ap_GetModifierName(this),
                Units_FormatValue(outerSize, unit, precision).text, Units_FormatValue(innerSize, unit, precision).text,
-               Units_FormatTrimmed(GetSpokeAngle(), 2).text, rotation);
+               Units_FormatTrimmed(GetSpokeAngle(), 2).text, ApThermal_RotationText(rotation).text);
 }
 
 bool ApThermal::ReadSizes(const ApParamSet* definition, int outerLabel, int innerLabel, int module, int mismatch,

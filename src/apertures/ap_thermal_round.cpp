@@ -309,10 +309,11 @@ Aperture* ApThermalRound::NewGrown(int32_t delta) const
 
 void ApThermalRound::DefinitionText(char* out, int size, int unit, int precision) const
 {
-    Str_Format(out, size, "%s %s od:%s id:%s sa:%s n:%d g:%s se:%d a:%lf", Ap_GetBaseShapeName(this),
+    Str_Format(out, size, "%s %s od:%s id:%s sa:%s n:%d g:%s se:%d a:%s", Ap_GetBaseShapeName(this),
                Ap_GetModifierName(this), Units_FormatValue(outerSize, unit, precision).text,
                Units_FormatValue(innerSize, unit, precision).text, Units_FormatTrimmed(GetSpokeAngle(), 2).text,
-               spokeCount, Units_FormatValue(gapWidth, unit, precision).text, spokeStyle ? 1 : 0, rotation);
+               spokeCount, Units_FormatValue(gapWidth, unit, precision).text, spokeStyle ? 1 : 0,
+               ApThermal_RotationText(rotation).text);
 }
 
 bool ApThermalRound::CountRefused(const ApParamSet* definition, int module, int countText, int capText,

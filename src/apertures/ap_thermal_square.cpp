@@ -243,17 +243,7 @@ bool sideKeepsPoint(const double a[2], const double b[2], const std::vector<doub
 // so that the definition reads back to the same rotation.
 UnitsText rotationText(double rotation)
 {
-    if (std::fabs(rotation) < 1e15)
-        return Units_FormatTrimmed(rotation, 2);
-    UnitsText t = {};
-    char exact[40];
-    Str_Format(exact, sizeof exact, "%.16e", rotation);
-    // The definition reader takes an exponent after a point and without its plus sign.
-    int used = 0;
-    for (const char* c = exact; *c && used < static_cast<int>(sizeof t.text) - 1; ++c)
-        if (*c != '+')
-            t.text[used++] = *c;
-    return t;
+    return std::fabs(rotation) < 1e15 ? Units_FormatTrimmed(rotation, 2) : ApThermal_ExactRotationText(rotation);
 }
 
 Aperture* newPlainSquare(int32_t side)

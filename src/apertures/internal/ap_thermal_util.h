@@ -5,6 +5,7 @@
 
 #include "model/aperture_base.h"
 #include "model/geom_types.h"
+#include "model/units.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
 // A new list holding the disc of radius R with a circular void of radius r (no void for r < 1).
@@ -41,6 +42,11 @@ bool ApThermal_CircleHitsBox(int32_t diameter, int32_t x1, int32_t y1, int32_t x
                              int32_t py);
 // Hundredths of a degree from degrees, truncated (saturated far outside any valid angle).
 int32_t ApThermal_Hundredths(double degrees);
+// A definition's rotation: "%lf" digits, or for an angle too far for the fixed digits a value's
+// text holds (a damaged file's) the exact exponent form, which reads back the same rotation.
+UnitsText ApThermal_RotationText(double rotation);
+// The exact exponent form alone ("%.16e" without the exponent's plus sign, as the reader takes it).
+UnitsText ApThermal_ExactRotationText(double rotation);
 // Appends the label and "%0.2lf" of the angle to the text when its size exceeds 0.000001.
 void ApThermal_AppendAngle(char* out, int size, const char* label, double angle);
 // A new list holding the rectangle of half sizes HX, HY minus the one of half sizes hx, hy; the
