@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
@@ -108,6 +109,146 @@ PEGeom ApThermal_SubtractTurnedAll(PEGeom shape, PEGeom cut, double first, doubl
     return shape;
 }
 
+namespace {
+
+// Where the line through a and b meets the line through c and d, as a fraction t along a to b
+// and u along c to d; false for parallel lines. The cross products of grid coordinates are exact
+// in 128 bits.
+bool lineCrossing(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d, long double* t, long double* u)
+{
+    const __int128 rx = int64_t{b.x} - a.x;
+    const __int128 ry = int64_t{b.y} - a.y;
+    const __int128 sx = int64_t{d.x} - c.x;
+    const __int128 sy = int64_t{d.y} - c.y;
+    const __int128 qx = int64_t{c.x} - a.x;
+    const __int128 qy = int64_t{c.y} - a.y;
+    const __int128 den = rx * sy - ry * sx;
+    if (den == 0)
+        return false;
+    *t = static_cast<long double>(qx * sy - qy * sx) / static_cast<long double>(den);
+    *u = static_cast<long double>(qx * ry - qy * rx) / static_cast<long double>(den);
+    return true;
+}
+
+GeomPoint roundedAlong(GeomPoint a, GeomPoint b, long double t)
+{
+    const long double x = a.x + t * (static_cast<long double>(b.x) - a.x);
+    const long double y = a.y + t * (static_cast<long double>(b.y) - a.y);
+    return GeomPoint{static_cast<int32_t>(std::llround(x)), static_cast<int32_t>(std::llround(y))};
+}
+
+// The outline of the union of the spokes (bars of half width w from the centre to reach, at
+// first + k x step), counter-clockwise: each spoke's two far corners, then the point where its
+// left edge meets the next spoke's right edge. The spokes all overlap about the centre and
+// nowhere else, so that outline is their union: every point short of those meeting points lies
+// within some spoke, and a meeting point keeps clear of the spokes further round (more than w
+// across those within a quarter turn, behind the others). The corners are turned as the engine
+// turns a spoke's copy and the meeting points rounded to the grid, as its union rounds them.
+// False where the outline would not be that union (fewer than three spokes, an uneven step,
+// spokes too thin for the rounding, or spokes that meet only past their far ends or nearly at
+// either end) or where they meet too near the shape's outline, at inside from the centre.
+bool spokeStar(int32_t inside, int32_t reach, int32_t w, double first, double step, int32_t count,
+               std::vector<GeomPoint>& star)
+{
+    constexpr int32_t kLeastHalfWidth = 2; // the meeting points clear of the turned corners' rounding
+    constexpr long double kEndRoom = 4.0L;  // units a meeting point keeps from either end of an edge
+    if (count < 3 || count > kApThermalMaxSpokes || w < kLeastHalfWidth || reach <= w || !std::isfinite(first) ||
+        std::fabs(count * step - 360.0) > 1e-9)
+        return false;
+    // Spokes that meet near the outline or past it leave wedges of a few units between them there
+    // (or slivers at a square's corners), which the rounding of the meeting points makes or
+    // unmakes: those are the engine's. Wedges of eight units or more at the outline are kept alike.
+    const double half = step * M_PI / 360.0;
+    const double meet = w / std::sin(half);
+    if (!(2.0 * std::sin(half) * (inside - meet) >= 8.0))
+        return false;
+    std::vector<GeomPoint> corners(4 * static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        GeomPoint* c = &corners[4 * static_cast<size_t>(k)];
+        c[0] = GeomPoint{0, w}; // the left edge, from the centre out
+        c[1] = GeomPoint{reach, w};
+        c[2] = GeomPoint{0, -w}; // the right edge
+        c[3] = GeomPoint{reach, -w};
+        for (int i = 0; i < 4; ++i)
+            KyvexPE_RotatePoint(first + k * step, &c[i].x, &c[i].y);
+    }
+    star.clear();
+    star.reserve(3 * static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        const GeomPoint* c = &corners[4 * static_cast<size_t>(k)];
+        const GeomPoint* n = &corners[4 * static_cast<size_t>((k + 1) % count)];
+        long double t = 0.0L;
+        long double u = 0.0L;
+        if (!lineCrossing(c[0], c[1], n[2], n[3], &t, &u))
+            return false;
+        const long double left =
+            std::hypot(static_cast<long double>(c[1].x) - c[0].x, static_cast<long double>(c[1].y) - c[0].y);
+        const long double right =
+            std::hypot(static_cast<long double>(n[3].x) - n[2].x, static_cast<long double>(n[3].y) - n[2].y);
+        if (!(t * left > kEndRoom && (1.0L - t) * left > kEndRoom && u * right > kEndRoom &&
+              (1.0L - u) * right > kEndRoom))
+            return false;
+        star.push_back(c[3]);
+        star.push_back(c[1]);
+        star.push_back(roundedAlong(c[0], c[1], t));
+    }
+    return true;
+}
+
+// True when spokes of half width w from the centre out to reach, every step degrees, cover the
+// disc of radius q: a point at q from the centre lies within a spoke turned from it by an angle
+// whose cosine keeps it short of the far end and whose sine keeps it within the half width, and
+// every range of angles wider than the step holds a spoke. Nearer points have wider ranges. Two
+// units are kept from each edge for the rounding.
+bool spokesCoverRadius(double q, int32_t reach, int32_t w, double step)
+{
+    if (!(q > 2.0) || w <= 2 || reach <= 2)
+        return false;
+    const double least = std::acos(std::min(1.0, (reach - 2.0) / q));
+    const double most = std::min(std::asin(std::min(1.0, (w - 2.0) / q)), M_PI / 2.0 - std::asin(2.0 / q));
+    // Angles either side of the point: one range through it where the far end is no bound.
+    const double range = least > 0.0 ? most - least : 2.0 * most;
+    return range > step * M_PI / 180.0 + 1e-9;
+}
+
+} // namespace
+
+PEGeom ApThermal_SubtractSpokes(PEGeom shape, int32_t inside, int32_t within, int32_t reach, int32_t w, double first,
+                                double step, int32_t count)
+{
+    if (!shape || w <= 0 || count < 1)
+        return shape;
+    // Spokes that meet all round the disc holding the shape leave nothing, as the engine finds
+    // where the disc is of more than a few chords of its deviation; their union was the dearest
+    // of all (spokes that overlap along their whole length). A smaller circle's chords may lie
+    // outside it (up to 1.42 times its radius for four): spokes that cover half as far again.
+    const int64_t apart = 2 * int64_t{KyvexPE_GetDeviation()};
+    const bool even = count >= 3 && std::fabs(count * step - 360.0) <= 1e-9;
+    if (even && ((within >= 4 * (apart + 2) && int64_t{within} + 2 <= reach &&
+                  ApThermal_BarsCoverDisc(within, w, first, count)) ||
+                 spokesCoverRadius(1.5 * within + 2.0, reach, w, step))) {
+        Poly_DeleteGeom(shape);
+        return nullptr;
+    }
+    std::vector<GeomPoint> star;
+    if (spokeStar(inside, reach, w, first, step, count, star)) {
+        PEGeom outline = Ap_GeomFromPoints(star.data(), static_cast<int>(star.size()) - 1);
+        if (!outline) {
+            Poly_DeleteGeom(shape);
+            return nullptr;
+        }
+        if (Poly_Direction(outline) != 1)
+            Poly_Reverse(outline);
+        shape = ApThermal_SubtractCut(shape, outline);
+        Poly_DeleteGeom(outline);
+        return shape;
+    }
+    PEGeom cut = ApThermal_NewQuad(GeomPoint{0, w}, GeomPoint{reach, w}, GeomPoint{reach, -w}, GeomPoint{0, -w});
+    shape = ApThermal_SubtractTurnedAll(shape, cut, first, step, count);
+    Poly_DeleteGeom(cut);
+    return shape;
+}
+
 void ApThermal_Rotate(PEGeom g, double angle)
 {
     if (g && std::fabs(angle) > kApAngleTolerance)
@@ -134,6 +275,28 @@ int32_t ApThermal_Hundredths(double degrees)
 {
     constexpr double kNudge = 1e-7;
     return Geom_Trunc(degrees * 100.0 + (degrees < 0.0 ? -kNudge : kNudge));
+}
+
+UnitsText ApThermal_ExactRotationText(double rotation)
+{
+    UnitsText t = {};
+    char exact[40];
+    Str_Format(exact, sizeof exact, "%.16e", rotation);
+    // The definition reader takes an exponent after a point and without its plus sign.
+    int used = 0;
+    for (const char* c = exact; *c && used < static_cast<int>(sizeof t.text) - 1; ++c)
+        if (*c != '+')
+            t.text[used++] = *c;
+    return t;
+}
+
+UnitsText ApThermal_RotationText(double rotation)
+{
+    if (!(std::fabs(rotation) < 1e15))
+        return ApThermal_ExactRotationText(rotation);
+    UnitsText t = {};
+    Str_Format(t.text, sizeof t.text, "%lf", rotation);
+    return t;
 }
 
 void ApThermal_AppendAngle(char* out, int size, const char* label, double angle)
@@ -429,9 +592,9 @@ Aperture* ApThermal::ConvertToVariant(int index)
 
 void ApThermal::DefinitionText(char* out, int size, int unit, int precision) const
 {
-    Str_Format(out, size, "%s %s od:%s id:%s sa:%s a:%lf", Ap_GetBaseShapeName(this), Ap_GetModifierName(this),
+    Str_Format(out, size, "%s %s od:%s id:%s sa:%s a:%s", Ap_GetBaseShapeName(this), Ap_GetModifierName(this),
                Units_FormatValue(outerSize, unit, precision).text, Units_FormatValue(innerSize, unit, precision).text,
-               Units_FormatTrimmed(GetSpokeAngle(), 2).text, rotation);
+               Units_FormatTrimmed(GetSpokeAngle(), 2).text, ApThermal_RotationText(rotation).text);
 }
 
 bool ApThermal::ReadSizes(const ApParamSet* definition, int outerLabel, int innerLabel, int module, int mismatch,

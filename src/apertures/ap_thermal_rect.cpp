@@ -131,16 +131,29 @@ PEGeom ApThermalRect::GetGeometry() const
     bool shift = spokeAngle % 9000 != 0;
     double step = ApThermal_Step(spokeCount);
     int32_t count = spokeCount > kApThermalMaxSpokes ? kApThermalMaxSpokes : spokeCount;
-    for (int32_t k = 0; k < count && shape && gapWidth > 0; ++k) {
+    // All the cuts go in one subtraction: one at a time, each pass took the frame, cut into more
+    // pieces by every cut, again.
+    PEGeom cuts = shape && gapWidth > 0 && count > 0 ? KyvexPE_NewPEList() : nullptr;
+    bool any = false;
+    for (int32_t k = 0; cuts && k < count; ++k) {
         GeomPoint pts[4];
         spokeCut(d, b, gapWidth / 2, GetSpokeAngle() + k * step, shift, pts);
         PEGeom cut = spokeStyle != 0 ? openCornerCut(pts, hx, hy, d, b) : nullptr;
         if (!cut)
             cut = Ap_GeomFromPoints(pts, 3);
-        if (KyvexPE_FirstVtx(cut))
-            shape = ApThermal_SubtractCut(shape, cut);
-        Poly_DeleteGeom(cut);
+        if (!KyvexPE_FirstVtx(cut)) {
+            Poly_DeleteGeom(cut);
+            continue;
+        }
+        // Made solid: a reversed member of the list would remove its area rather than add it.
+        if (Poly_Direction(cut) != 1)
+            Poly_Reverse(cut);
+        Poly_AddGeom(cuts, cut);
+        any = true;
     }
+    if (any)
+        shape = ApThermal_SubtractCut(shape, cuts);
+    Poly_DeleteGeom(cuts);
     ApThermal_Rotate(shape, rotation);
     geometry = shape;
     return geometry;

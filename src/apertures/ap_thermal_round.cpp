@@ -110,13 +110,7 @@ PEGeom ApThermalRound::GetGeometry() const
     int32_t count = spokeCount > kApThermalMaxSpokes ? kApThermalMaxSpokes : spokeCount;
     if (spokeStyle != 0) {
         PEGeom shape = ApThermal_NewRing(R, innerSize / 2);
-        int32_t w = gapWidth / 2;
-        PEGeom cut = ApThermal_NewQuad(GeomPoint{0, w}, GeomPoint{R + kCutOverhang, w},
-                                       GeomPoint{R + kCutOverhang, -w}, GeomPoint{0, -w});
-        if (w > 0)
-            shape = ApThermal_SubtractTurnedAll(shape, cut, first, step, count);
-        Poly_DeleteGeom(cut);
-        geometry = shape;
+        geometry = ApThermal_SubtractSpokes(shape, R, R, R + kCutOverhang, gapWidth / 2, first, step, count);
         return geometry;
     }
     PEGeom list = KyvexPE_NewPEList();
@@ -315,10 +309,11 @@ Aperture* ApThermalRound::NewGrown(int32_t delta) const
 
 void ApThermalRound::DefinitionText(char* out, int size, int unit, int precision) const
 {
-    Str_Format(out, size, "%s %s od:%s id:%s sa:%s n:%d g:%s se:%d a:%lf", Ap_GetBaseShapeName(this),
+    Str_Format(out, size, "%s %s od:%s id:%s sa:%s n:%d g:%s se:%d a:%s", Ap_GetBaseShapeName(this),
                Ap_GetModifierName(this), Units_FormatValue(outerSize, unit, precision).text,
                Units_FormatValue(innerSize, unit, precision).text, Units_FormatTrimmed(GetSpokeAngle(), 2).text,
-               spokeCount, Units_FormatValue(gapWidth, unit, precision).text, spokeStyle ? 1 : 0, rotation);
+               spokeCount, Units_FormatValue(gapWidth, unit, precision).text, spokeStyle ? 1 : 0,
+               ApThermal_RotationText(rotation).text);
 }
 
 bool ApThermalRound::CountRefused(const ApParamSet* definition, int module, int countText, int capText,

@@ -31,13 +31,9 @@ int32_t clampedCount(int32_t count) { return count > kApThermalMaxSpokes ? kApTh
 // subtracted from the shape at A0 + k x step.
 PEGeom cutStraightBars(PEGeom shape, int32_t H, int32_t g, double first, int32_t count)
 {
-    if (g <= 0)
-        return shape;
-    PEGeom bar = ApThermal_NewQuad(GeomPoint{0, g}, GeomPoint{2 * H, g}, GeomPoint{2 * H, -g}, GeomPoint{0, -g});
-    double step = ApThermal_Step(count);
-    shape = ApThermal_SubtractTurnedAll(shape, bar, first, step, clampedCount(count));
-    Poly_DeleteGeom(bar);
-    return shape;
+    // The square's corners lie H x sqrt(2) from the centre: 1.4143 H, a unit or more past them.
+    const int32_t within = static_cast<int32_t>(std::ceil(H * 1.4143)) + 1;
+    return ApThermal_SubtractSpokes(shape, H, within, 2 * H, g, first, ApThermal_Step(count), clampedCount(count));
 }
 
 // Where the two edges of a gap at the angle cross the inner square (p1 right of the gap's middle
@@ -70,12 +66,86 @@ PEGeom squareGapChannel(int32_t h, int32_t H, int32_t g, double angle)
     return channel;
 }
 
+bool gapChannelPoints(GeomPoint p1, GeomPoint p2, int32_t hx, int32_t hy, int32_t HX, int32_t HY,
+                      std::vector<GeomPoint>& pts);
+
+// The bands the gap channels take of the square ring of half sides H and h, merged: what each
+// channel takes of the ring is the ring within its box (a channel spans the ring's width square to
+// the sides; its one slanted edge, across an inner corner, cuts off a corner of its box that lies
+// in the hole), and each box takes whole bands of the four strips along the outer sides (x >= h,
+// y >= h, x <= -h, y <= -h), which merge there into few rectangles that meet only at the
+// corners. The union of channels that overlap by the hundred was most of such a thermal's time;
+// the bands take the same area, all on the grid. False where a box would take part of a strip's
+// width, which no channel's does.
+bool gapBands(int32_t h, int32_t H, int32_t g, double first, int32_t count,
+              std::vector<std::vector<GeomPoint>>& bands)
+{
+    if (h < 1 || H <= h)
+        return false;
+    std::vector<std::pair<int32_t, int32_t>> taken[4]; // along each strip: y, x, y, x
+    const double step = ApThermal_Step(count);
+    std::vector<GeomPoint> pts;
+    for (int32_t k = 0; k < clampedCount(count); ++k) {
+        GeomPoint p1;
+        GeomPoint p2;
+        if (!squareGapCrossings(h, g, first + k * step, &p1, &p2) || !gapChannelPoints(p1, p2, h, h, H, H, pts))
+            continue;
+        int32_t x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+        for (const GeomPoint& p : pts) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        // Each strip across (from h to H outward) and along (from -H to H).
+        const struct {
+            int32_t acrossLo, acrossHi, alongLo, alongHi;
+        } strips[4] = {{x0, x1, y0, y1}, {y0, y1, x0, x1}, {-x1, -x0, y0, y1}, {-y1, -y0, x0, x1}};
+        for (int side = 0; side < 4; ++side) {
+            const auto& st = strips[side];
+            if (st.acrossHi <= h || st.alongHi <= -H || st.alongLo >= H || st.alongLo >= st.alongHi)
+                continue; // nothing of the strip with an area
+            if (st.acrossLo > h || st.acrossHi < H)
+                return false;
+            taken[side].emplace_back(std::max(st.alongLo, -H), std::min(st.alongHi, H));
+        }
+    }
+    bands.clear();
+    for (int side = 0; side < 4; ++side) {
+        std::sort(taken[side].begin(), taken[side].end());
+        for (size_t i = 0; i < taken[side].size();) {
+            int32_t lo = taken[side][i].first;
+            int32_t hi = taken[side][i].second;
+            for (++i; i < taken[side].size() && taken[side][i].first <= hi; ++i)
+                hi = std::max(hi, taken[side][i].second);
+            // The band, with a lip a unit into the hole along the stretch of the hole's edge it
+            // takes: an inner edge on the hole's would leave the pieces either side of it joined
+            // along that edge in the engine's outlines. Across (outward) and along the strip first.
+            const int32_t bottom = std::max(lo, -h);
+            const int32_t top = std::min(hi, h);
+            std::vector<GeomPoint> outline = {{H, lo}, {H, hi}, {h, hi}};
+            if (bottom < top)
+                outline.insert(outline.end(), {{h, top}, {h - 1, top}, {h - 1, bottom}, {h, bottom}});
+            outline.push_back(GeomPoint{h, lo});
+            std::vector<GeomPoint> turned;
+            for (const GeomPoint& p : outline) {
+                const GeomPoint q = side == 0   ? p
+                                    : side == 1 ? GeomPoint{p.y, p.x}
+                                    : side == 2 ? GeomPoint{-p.x, p.y}
+                                                : GeomPoint{p.y, -p.x};
+                if (turned.empty() || turned.back().x != q.x || turned.back().y != q.y)
+                    turned.push_back(q);
+            }
+            bands.push_back(std::move(turned));
+        }
+    }
+    return true;
+}
+
 // Takes over the square ring and subtracts the gap channels at A0 + k x step all in one
 // subtraction (one at a time, each pass took the whole ring, cut into more pieces by every gap,
-// again: 360 gaps took half a second). The channels' edges run square to the sides, but for the
-// one across an inner corner, which lies in the hole, so their crossings with the ring and each
-// other where the ring is are grid points, and the one pass leaves what the passes one by one
-// left.
+// again: 360 gaps took half a second), as the merged bands they take where gapBands finds them.
+// The channels' edges run square to the sides, but for the one across an inner corner, which
+// lies in the hole, so their crossings with the ring and each other where the ring is are grid
+// points, and the one pass leaves what the passes one by one left.
 PEGeom cutSquareGaps(PEGeom shape, int32_t h, int32_t H, int32_t g, double first, int32_t count)
 {
     PEGeom channels = KyvexPE_NewPEList();
@@ -83,17 +153,28 @@ PEGeom cutSquareGaps(PEGeom shape, int32_t h, int32_t H, int32_t g, double first
         Poly_DeleteGeom(shape);
         return nullptr;
     }
-    const double step = ApThermal_Step(count);
     bool any = false;
-    for (int32_t k = 0; k < clampedCount(count); ++k) {
-        PEGeom channel = squareGapChannel(h, H, g, first + k * step);
-        if (!channel)
-            continue;
-        // Made solid: a reversed member of the list would remove its area rather than add it.
-        if (Poly_Direction(channel) != 1)
-            Poly_Reverse(channel);
-        Poly_AddGeom(channels, channel);
-        any = true;
+    std::vector<std::vector<GeomPoint>> bands;
+    if (gapBands(h, H, g, first, count, bands)) {
+        for (const std::vector<GeomPoint>& b : bands) {
+            PEGeom band = Ap_GeomFromPoints(b.data(), static_cast<int>(b.size()) - 1);
+            if (band && Poly_Direction(band) != 1)
+                Poly_Reverse(band);
+            Poly_AddGeom(channels, band);
+            any = true;
+        }
+    } else {
+        const double step = ApThermal_Step(count);
+        for (int32_t k = 0; k < clampedCount(count); ++k) {
+            PEGeom channel = squareGapChannel(h, H, g, first + k * step);
+            if (!channel)
+                continue;
+            // Made solid: a reversed member of the list would remove its area rather than add it.
+            if (Poly_Direction(channel) != 1)
+                Poly_Reverse(channel);
+            Poly_AddGeom(channels, channel);
+            any = true;
+        }
     }
     if (any)
         shape = ApThermal_SubtractCut(shape, channels);
@@ -162,17 +243,7 @@ bool sideKeepsPoint(const double a[2], const double b[2], const std::vector<doub
 // so that the definition reads back to the same rotation.
 UnitsText rotationText(double rotation)
 {
-    if (std::fabs(rotation) < 1e15)
-        return Units_FormatTrimmed(rotation, 2);
-    UnitsText t = {};
-    char exact[40];
-    Str_Format(exact, sizeof exact, "%.16e", rotation);
-    // The definition reader takes an exponent after a point and without its plus sign.
-    int used = 0;
-    for (const char* c = exact; *c && used < static_cast<int>(sizeof t.text) - 1; ++c)
-        if (*c != '+')
-            t.text[used++] = *c;
-    return t;
+    return std::fabs(rotation) < 1e15 ? Units_FormatTrimmed(rotation, 2) : ApThermal_ExactRotationText(rotation);
 }
 
 Aperture* newPlainSquare(int32_t side)
@@ -483,6 +554,7 @@ bool ApThermalSquare::Validate(char* error, int size) const
                  : gapWidth < 0                                ? 10
                  : spokeCount < 1                              ? 11
                  : spokeCount > kApThermalMaxSpokes            ? 21
+                 : gapWidth >= kGeomLimit                      ? 22
                                                                : 0;
     if (number == 0)
         return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "apertures/ap_rect.h"
 #include "apertures/ap_round_square.h"
@@ -12,6 +13,7 @@
 #include "apertures/ap_thermal_test_env.h"
 #include "apertures/internal/ap_thermal_util.h"
 #include "model/aperture_params.h"
+#include "model/geom_arc.h"
 #include "model/item.h"
 
 namespace {
@@ -188,6 +190,370 @@ TEST_F(ApThermalTest, CutsInOneSubtractionLeaveWhatCutsOneAtATimeLeave)
     Poly_DeleteGeom(reversed);
 }
 
+// One edge of an outline as the engine's segment scan gives it (kind 1 straight, 2 an arc).
+struct OutlineSeg {
+    int32_t kind, r, cw;
+    cs_POINTREC s, e, c;
+};
+
+void addOutline(PEGeom ring, std::vector<OutlineSeg>& segs, double* area, double* length, bool isVoid)
+{
+    PESegScan scan = Poly_StartSegScan(ring);
+    double signedArea = 0.0;
+    OutlineSeg g = {};
+    while ((g.kind = Poly_NextSegment(scan, &g.s, &g.e, &g.c, &g.r, &g.cw)) != 0) {
+        segs.push_back(g);
+        signedArea += (double(g.s.x) * g.e.y - double(g.e.x) * g.s.y) / 2.0;
+        *length += std::hypot(double(g.e.x) - g.s.x, double(g.e.y) - g.s.y);
+        if (g.kind == 2) { // the circular segment between the chord and the arc
+            double sweep = std::atan2(double(g.e.y) - g.c.y, double(g.e.x) - g.c.x) -
+                           std::atan2(double(g.s.y) - g.c.y, double(g.s.x) - g.c.x);
+            if (g.cw)
+                sweep = -sweep;
+            while (sweep <= 0.0)
+                sweep += 2.0 * M_PI;
+            signedArea += (g.cw ? -1.0 : 1.0) * double(g.r) * g.r / 2.0 * (sweep - std::sin(sweep));
+        }
+    }
+    Poly_CloseSegScan(scan);
+    *area += isVoid ? -std::fabs(signedArea) : std::fabs(signedArea);
+}
+
+struct Outlines {
+    std::vector<OutlineSeg> segs;
+    double area = 0.0, length = 0.0;
+    int32_t pieces = 0;
+};
+
+Outlines outlinesOf(PEGeom list)
+{
+    Outlines o;
+    for (PEGeom g = Poly_FirstGeom(list); g; g = Poly_NextGeom(g)) {
+        ++o.pieces;
+        addOutline(g, o.segs, &o.area, &o.length, false);
+        for (PEGeom v = Poly_FirstVoid(g); v; v = Poly_NextVoid(v))
+            addOutline(v, o.segs, &o.area, &o.length, true);
+    }
+    std::sort(o.segs.begin(), o.segs.end(), [](const OutlineSeg& a, const OutlineSeg& b) { return a.s.x < b.s.x; });
+    return o;
+}
+
+double distanceToLine(cs_POINTREC p, cs_POINTREC a, cs_POINTREC b)
+{
+    const double dx = double(b.x) - a.x;
+    const double dy = double(b.y) - a.y;
+    const double length = std::hypot(dx, dy);
+    return length > 0.0 ? std::fabs((double(p.x) - a.x) * dy - (double(p.y) - a.y) * dx) / length : HUGE_VAL;
+}
+
+// Every edge of a has an edge of b of its kind within the rounding: both ends within tol (and,
+// for an arc, its centre and radius), or, for straight edges, an end that lies within a unit and
+// a half of the other edge's line either way, the crossing of two edges at a narrow angle, whose
+// rounded place slides along them (the far ends within tol still).
+bool everyEdgeMatched(const Outlines& a, const Outlines& b, int32_t tol, std::string* first)
+{
+    constexpr int32_t kSlide = 64;
+    for (const OutlineSeg& g : a.segs) {
+        auto at = std::lower_bound(b.segs.begin(), b.segs.end(), g.s.x - kSlide,
+                                   [](const OutlineSeg& x, int32_t v) { return x.s.x < v; });
+        bool found = false;
+        for (; at != b.segs.end() && at->s.x <= g.s.x + kSlide && !found; ++at) {
+            const OutlineSeg& h = *at;
+            auto near = [tol](cs_POINTREC p, cs_POINTREC q) {
+                return std::llabs(int64_t{p.x} - q.x) <= tol && std::llabs(int64_t{p.y} - q.y) <= tol;
+            };
+            auto slid = [&](cs_POINTREC p, cs_POINTREC q) {
+                return std::llabs(int64_t{p.x} - q.x) <= kSlide && std::llabs(int64_t{p.y} - q.y) <= kSlide &&
+                       distanceToLine(p, h.s, h.e) <= 1.5 && distanceToLine(q, g.s, g.e) <= 1.5;
+            };
+            if (h.kind != g.kind)
+                continue;
+            if (g.kind == 2)
+                found = near(h.s, g.s) && near(h.e, g.e) && near(h.c, g.c) && std::llabs(int64_t{h.r} - g.r) <= tol &&
+                        h.cw == g.cw;
+            else
+                found = (near(h.s, g.s) && (near(h.e, g.e) || slid(g.e, h.e))) ||
+                        (near(h.e, g.e) && slid(g.s, h.s));
+        }
+        if (!found) {
+            *first = "(" + std::to_string(g.s.x) + ", " + std::to_string(g.s.y) + ") to (" + std::to_string(g.e.x) +
+                     ", " + std::to_string(g.e.y) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+double distanceToSegment(cs_POINTREC p, const OutlineSeg& g)
+{
+    const double px = p.x, py = p.y;
+    if (g.kind == 2) { // on the circle within the arc's sweep, else to the nearer end
+        const double a = std::atan2(py - g.c.y, px - g.c.x);
+        double from = std::atan2(double(g.s.y) - g.c.y, double(g.s.x) - g.c.x);
+        double to = std::atan2(double(g.e.y) - g.c.y, double(g.e.x) - g.c.x);
+        if (g.cw)
+            std::swap(from, to);
+        auto turn = [](double x) { return x < 0.0 ? x + 2.0 * M_PI : x; };
+        if (turn(a - from) <= turn(to - from))
+            return std::fabs(std::hypot(px - g.c.x, py - g.c.y) - g.r);
+    } else {
+        const double dx = double(g.e.x) - g.s.x, dy = double(g.e.y) - g.s.y;
+        const double l2 = dx * dx + dy * dy;
+        const double t = l2 > 0.0 ? std::clamp(((px - g.s.x) * dx + (py - g.s.y) * dy) / l2, 0.0, 1.0) : 0.0;
+        return std::hypot(px - (g.s.x + t * dx), py - (g.s.y + t * dy));
+    }
+    return std::min(std::hypot(px - g.s.x, py - g.s.y), std::hypot(px - g.e.x, py - g.e.y));
+}
+
+// Every vertex of a lies within tol of b's outline (b's edges found through a grid of their boxes).
+bool everyVertexNear(const Outlines& a, const Outlines& b, double tol, std::string* first)
+{
+    constexpr int64_t kCells = 128; // across the grid
+    double reach = 256.0;
+    for (const OutlineSeg& g : b.segs)
+        reach = std::max({reach, std::fabs(double(g.s.x)), std::fabs(double(g.s.y))});
+    reach += 4.0 * tol;
+    const double size = 2.0 * reach / kCells;
+    std::vector<std::vector<size_t>> grid(kCells * kCells);
+    auto cell = [size, reach](double v) {
+        return std::clamp<int64_t>(static_cast<int64_t>((v + reach) / size), 0, kCells - 1);
+    };
+    for (size_t i = 0; i < b.segs.size(); ++i) {
+        const OutlineSeg& g = b.segs[i];
+        double x0 = std::min(g.s.x, g.e.x), x1 = std::max(g.s.x, g.e.x);
+        double y0 = std::min(g.s.y, g.e.y), y1 = std::max(g.s.y, g.e.y);
+        if (g.kind == 2) { // the ends' box grown by the arc's rise over its chord
+            const double chord = std::hypot(double(g.e.x) - g.s.x, double(g.e.y) - g.s.y);
+            const double rise = chord < 2.0 * g.r ? g.r - std::sqrt(double(g.r) * g.r - chord * chord / 4.0) : g.r;
+            const double grow = chord < 1.9 * g.r ? rise + 1.0 : 2.0 * g.r;
+            x0 -= grow, x1 += grow, y0 -= grow, y1 += grow;
+        }
+        for (int64_t cx = cell(x0 - tol); cx <= cell(x1 + tol); ++cx)
+            for (int64_t cy = cell(y0 - tol); cy <= cell(y1 + tol); ++cy)
+                grid[size_t(cx * kCells + cy)].push_back(i);
+    }
+    auto within = [&](cs_POINTREC p) {
+        for (size_t i : grid[size_t(cell(p.x) * kCells + cell(p.y))])
+            if (distanceToSegment(p, b.segs[i]) <= tol)
+                return true;
+        return false;
+    };
+    // Or a crossing of two edges at a narrow angle, whose rounded place slides along them: within
+    // a unit and a half of the lines of two straight edges of b that meet near it.
+    constexpr int32_t kSlide = 64;
+    auto slid = [&b](cs_POINTREC p) {
+        auto at = std::lower_bound(b.segs.begin(), b.segs.end(), p.x - kSlide,
+                                   [](const OutlineSeg& x, int32_t v) { return x.s.x < v; });
+        for (; at != b.segs.end() && at->s.x <= p.x + kSlide; ++at) {
+            if (at->kind != 1 || std::llabs(int64_t{at->s.y} - p.y) > kSlide || distanceToLine(p, at->s, at->e) > 1.5)
+                continue;
+            for (const OutlineSeg& before : b.segs)
+                if (before.kind == 1 && before.e.x == at->s.x && before.e.y == at->s.y &&
+                    distanceToLine(p, before.s, before.e) <= 1.5)
+                    return true;
+        }
+        return false;
+    };
+    for (const OutlineSeg& g : a.segs) {
+        if (!within(g.s) && !slid(g.s)) {
+            *first = "(" + std::to_string(g.s.x) + ", " + std::to_string(g.s.y) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class SpokeBase { Ring, SquareFrame, SquareRoundHole };
+
+PEGeom spokeBase(SpokeBase base, int32_t outer, int32_t inner)
+{
+    switch (base) {
+    case SpokeBase::Ring: return ApThermal_NewRing(outer, inner);
+    case SpokeBase::SquareFrame: return ApThermal_NewFrame(outer, outer, inner, inner);
+    case SpokeBase::SquareRoundHole: {
+        PEGeom square = ApThermal_NewQuad(GeomPoint{outer, outer}, GeomPoint{outer, -outer},
+                                          GeomPoint{-outer, -outer}, GeomPoint{-outer, outer});
+        Poly_AddVoidCircle(square, 0, 0, inner);
+        PEGeom list = KyvexPE_NewPEList();
+        Poly_AddGeom(list, square);
+        return list;
+    }
+    }
+    return nullptr;
+}
+
+struct SpokeCase {
+    SpokeBase base;
+    int32_t outer, inner, reach, w, count;
+    double first;
+};
+
+// The spokes subtracted through their union's outline against the engine's union of the turned
+// bars: as many pieces, every edge of either within the rounding of one in the other, the same
+// area within that rounding along the outline.
+void expectSpokesAsTheEngineCutsThem(const SpokeCase& c)
+{
+    const std::string what = "base " + std::to_string(int(c.base)) + " outer " + std::to_string(c.outer) +
+                             " inner " + std::to_string(c.inner) + " w " + std::to_string(c.w) + " count " +
+                             std::to_string(c.count) + " first " + std::to_string(c.first);
+    const double step = ApThermal_Step(c.count);
+    PEGeom bar = ApThermal_NewQuad(GeomPoint{0, c.w}, GeomPoint{c.reach, c.w}, GeomPoint{c.reach, -c.w},
+                                   GeomPoint{0, -c.w});
+    PEGeom engine = ApThermal_SubtractTurnedAll(spokeBase(c.base, c.outer, c.inner), bar, c.first, step, c.count);
+    Poly_DeleteGeom(bar);
+    const int32_t within = c.base == SpokeBase::Ring ? c.outer : static_cast<int32_t>(std::ceil(c.outer * 1.4143)) + 1;
+    PEGeom made = ApThermal_SubtractSpokes(spokeBase(c.base, c.outer, c.inner), c.outer, within, c.reach, c.w, c.first,
+                                           step, c.count);
+    if (!engine) { // the spokes take everything
+        EXPECT_EQ(Poly_GetListSize(made), 0) << what;
+        Poly_DeleteGeom(made);
+        return;
+    }
+    ASSERT_NE(made, nullptr) << what;
+    const Outlines a = outlinesOf(engine);
+    const Outlines b = outlinesOf(made);
+    EXPECT_EQ(a.pieces, b.pieces) << what;
+    std::string vertex;
+    EXPECT_TRUE(everyVertexNear(a, b, 2.0, &vertex)) << what << ": the engine's vertex " << vertex;
+    EXPECT_TRUE(everyVertexNear(b, a, 2.0, &vertex)) << what << ": the vertex made " << vertex;
+    EXPECT_NEAR(a.area, b.area, 2.0 * a.length + 1.0) << what;
+    Poly_DeleteGeom(engine);
+    Poly_DeleteGeom(made);
+}
+
+TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineLeaveWhatTheEnginesUnionLeaves)
+{
+    const SpokeCase rows[] = {
+        // Round rings: many cuts over the axis points, cuts that meet within the ring (the notch
+        // between two cuts lies on the ring), three to seven cuts, a far ring, thin cuts.
+        {SpokeBase::Ring, 5000, 2000, 5005, 400, 8, 10.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 400, 3, 0.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 900, 4, 45.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 700, 5, -17.3},
+        {SpokeBase::Ring, 5000, 2000, 5005, 600, 6, 359.9},
+        {SpokeBase::Ring, 5000, 2000, 5005, 300, 7, 30.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 60, 180, 0.5},
+        {SpokeBase::Ring, 5000, 4500, 5005, 8, 360, 45.5},
+        {SpokeBase::Ring, 5000, 2000, 5005, 1, 4, 45.0}, // a half width of one unit: the engine's way
+        // Spokes that meet only past their far ends: just short of covering the ring, and covering it.
+        {SpokeBase::Ring, 5000, 2000, 5005, 43, 360, 0.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 46, 360, 0.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 200, 360, 0.0},
+        {SpokeBase::Ring, 5000, 2000, 5005, 6000, 3, 0.0}, // each spoke wider than it is long
+        // A ring of a few chords under spokes far wider than it: cut whole, or not quite.
+        {SpokeBase::Ring, 36, 30, 41, 499000, 359, 42.0},
+        {SpokeBase::Ring, 36, 30, 41, 499000, 3, 42.0},
+        {SpokeBase::Ring, 36, 30, 41, 40, 8, 0.0},
+        {SpokeBase::Ring, 36, 30, 41, 20, 4, 0.0},
+        {SpokeBase::Ring, 5000, 4500, 5005, 2, 360, 45.5},
+        {SpokeBase::Ring, 5000, 4500, 5005, 3, 7, 0.3},
+        {SpokeBase::Ring, 508000, 381000, 508005, 63500, 24, 45.0},
+        {SpokeBase::Ring, 508000, 381000, 508005, 2000, 360, 0.0},
+        {SpokeBase::Ring, 70554850, 52916137, 70554855, 57150, 360, 45.5},
+        {SpokeBase::Ring, 5000, 400, 5005, 30, 36, 2.0}, // meet at 344 units, inside the hole
+        {SpokeBase::Ring, 5000, 1000, 5005, 30, 180, 2.0}, // meet at 3,438 units, on the ring
+        // Square frames and squares with round holes, bars past the corners.
+        {SpokeBase::SquareFrame, 4000, 3000, 8000, 5, 360, 45.0},
+        {SpokeBase::SquareFrame, 500, 375, 1000, 4, 306, 45.0},
+        {SpokeBase::SquareFrame, 4000, 3000, 8000, 50, 360, 45.0},
+        {SpokeBase::SquareFrame, 400000, 300000, 800000, 2000, 90, 12.5},
+        {SpokeBase::SquareFrame, 4000, 1000, 8000, 400, 4, 45.0},
+        {SpokeBase::SquareRoundHole, 4000, 3000, 8000, 50, 360, 45.0},
+        {SpokeBase::SquareRoundHole, 400000, 250000, 800000, 9000, 11, -80.0},
+    };
+    for (const SpokeCase& c : rows)
+        expectSpokesAsTheEngineCutsThem(c);
+}
+
+// A rectangular thermal's cuts one at a time, each a bar from the centre turned to its angle and
+// moved along the longer axis toward its outer end when the angle is not a whole quarter turn,
+// or the gap channel over the sides it crosses with open corners.
+PEGeom rectCutsOneAtATime(const ApThermalRect& t)
+{
+    const int32_t d = t.outerSize / 2, b = t.innerSize / 2;
+    const int32_t hx = d - t.ringWidth, hy = b - t.ringWidth, g = t.gapWidth / 2;
+    const bool shift = t.spokeAngle % 9000 != 0;
+    PEGeom shape = ApThermal_NewFrame(d, b, hx, hy);
+    for (int32_t k = 0; k < t.spokeCount && shape; ++k) {
+        const double angle = t.GetSpokeAngle() + k * ApThermal_Step(t.spokeCount);
+        const GeomPoint bar[4] = {{d + b, g}, {d + b, -g}, {0, -g}, {0, g}};
+        GeomPoint pts[4];
+        for (int i = 0; i < 4; ++i)
+            pts[i] = Geom_RotateVector(bar[i].x, bar[i].y, angle);
+        const int32_t dx = shift && d > b ? (pts[0].x > 0 ? d - b : b - d) : 0;
+        const int32_t dy = shift && d < b ? (pts[0].y > 0 ? b - d : d - b) : 0;
+        for (GeomPoint& p : pts)
+            p = GeomPoint{p.x + dx, p.y + dy};
+        PEGeom cut = nullptr;
+        GeomPoint p1, p2;
+        if (t.spokeStyle != 0 && ApThermal_FirstBoxCrossing(pts[2], pts[1], hx, hy, &p1) &&
+            ApThermal_FirstBoxCrossing(pts[3], pts[0], hx, hy, &p2))
+            cut = ApThermal_GapChannel(p1, p2, hx, hy, d, b);
+        if (!cut)
+            cut = Ap_GeomFromPoints(pts, 3);
+        if (KyvexPE_FirstVtx(cut))
+            shape = ApThermal_SubtractCut(shape, cut);
+        Poly_DeleteGeom(cut);
+    }
+    return shape;
+}
+
+// The rectangular thermal's cuts go in one subtraction: what is left is what the cuts one at a
+// time left, within the rounding of their crossings.
+TEST_F(ApThermalTest, RectangularThermalCutsInOneSubtractionLeaveWhatCutsOneAtATimeLeft)
+{
+    const struct {
+        int32_t w, h, ring, gap, count, style;
+        double angle;
+    } rows[] = {
+        {1016000, 508000, 127000, 127000, 4, 0, 45.0}, {1016000, 508000, 127000, 127000, 4, 1, 45.0},
+        {508000, 1016000, 127000, 60000, 2, 1, 90.0},  {1016000, 508000, 127000, 20000, 4, 0, 0.0},
+        {1016000, 508000, 100000, 9000, 51, 0, 30.0},  {508000, 1016000, 100000, 9000, 52, 0, 30.0},
+        {600000, 600000, 50000, 3000, 120, 0, 12.5},   {2000000, 300000, 60000, 1000, 360, 0, 0.5},
+        {1016000, 508000, 127000, 900000, 7, 0, 10.0}, {1016000, 508000, 127000, 127000, 1, 1, 0.0},
+    };
+    for (const auto& r : rows) {
+        ApThermalRect t(r.w, r.h, r.angle, r.count, r.gap, r.style, r.ring);
+        const std::string what = std::to_string(r.w) + " x " + std::to_string(r.h) + " n " +
+                                 std::to_string(r.count) + " style " + std::to_string(r.style);
+        PEGeom want = rectCutsOneAtATime(t);
+        PEGeom got = Ap_GetGeometry(&t);
+        if (!want) {
+            EXPECT_EQ(Poly_GetListSize(got), 0) << what;
+            continue;
+        }
+        const Outlines a = outlinesOf(want);
+        const Outlines b = outlinesOf(got);
+        EXPECT_GT(a.pieces, 0) << what;
+        EXPECT_EQ(a.pieces, b.pieces) << what;
+        std::string edge;
+        EXPECT_TRUE(everyEdgeMatched(a, b, 2, &edge)) << what << ": one at a time " << edge;
+        EXPECT_TRUE(everyEdgeMatched(b, a, 2, &edge)) << what << ": in one " << edge;
+        EXPECT_NEAR(a.area, b.area, 2.0 * a.length + 1.0) << what;
+        Poly_DeleteGeom(want);
+    }
+}
+
+TEST_F(ApThermalTest, SpokesCutThroughTheirUnionsOutlineMatchTheEngineOnRandomThermals)
+{
+    std::mt19937 rng(20270103);
+    auto uniform = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int i = 0; i < 300; ++i) {
+        SpokeCase c;
+        c.base = static_cast<SpokeBase>(i % 3);
+        c.outer = static_cast<int32_t>(std::exp(uniform(std::log(2000.0), std::log(2.0e7))));
+        c.inner = static_cast<int32_t>(c.outer * uniform(0.2, 0.95));
+        c.reach = c.base == SpokeBase::Ring ? c.outer + 5 : 2 * c.outer;
+        c.count = i % 10 == 0 ? std::uniform_int_distribution<int32_t>(100, 360)(rng)
+                              : std::uniform_int_distribution<int32_t>(3, 40)(rng);
+        // Half widths from a few units to cuts that meet about the outer edge.
+        const double room = c.outer * std::sin(M_PI / c.count);
+        c.w = static_cast<int32_t>(std::exp(uniform(std::log(2.0), std::log(std::max(3.0, room)))));
+        c.first = uniform(-360.0, 360.0);
+        expectSpokesAsTheEngineCutsThem(c);
+    }
+}
+
 TEST_F(ApThermalTest, RoundThermalStyleZeroWithGapsTooWideIsRefusedAndBuildsNoArcs)
 {
     ApThermalRound a(1016000, 762000, 45.0, 4, 900000, 0);
@@ -358,6 +724,14 @@ TEST_F(ApThermalTest, SquareThermalGapChannelsInOnePassLeaveWhatTheyLeftOneByOne
             PEGeom diff = Poly_Xor(got, want);
             EXPECT_EQ(diff, nullptr) << row;
             Poly_DeleteGeom(diff);
+            // The same pieces with the same edges, not only the same area.
+            const Outlines a = outlinesOf(want);
+            const Outlines b = outlinesOf(got);
+            EXPECT_EQ(a.pieces, b.pieces) << row;
+            EXPECT_EQ(a.segs.size(), b.segs.size()) << row;
+            std::string edge;
+            EXPECT_TRUE(everyEdgeMatched(a, b, 0, &edge)) << row << ": one by one " << edge;
+            EXPECT_TRUE(everyEdgeMatched(b, a, 0, &edge)) << row << ": in one " << edge;
             cs_POINTREC lo1, hi1, lo2, hi2;
             KyvexPE_GetBounds(got, &lo1, &hi1);
             KyvexPE_GetBounds(want, &lo2, &hi2);

@@ -59,17 +59,22 @@ TEST_F(ApThermalTest, DefinitionTextParsesBackToAnEqualAperture)
     }
 }
 
-// A far rotation (a damaged file's) has more fixed digits than a value's text holds: the square
-// thermals write it in exponent form so that it reads back the same. The last row is the line a
-// fuzzer found, read in every unit as a design or GAP file would.
+// A far rotation (a damaged file's) has more fixed digits than a value's text holds: the square,
+// plain and round thermals write it in exponent form so that it reads back the same. The last
+// rows are lines a fuzzer found, read in every unit as a design or GAP file would.
 TEST_F(ApThermalTest, FarRotationsReadBackTheSame)
 {
-    for (double rotation : {9.11111111111e102, -1e20, 1e15, 123456789012345.67, -30.25}) {
+    for (double rotation : {9.11111111111e102, -1e20, 1e15, 123456789012345.67, -30.25, 2e300}) {
         ApThermalSquare square(1016000, 762000, 0.0, 2, 63500, 1);
         square.rotation = rotation;
         ApThermalSqRnd sqrnd(1016000, 635000, 10.0, 3, 50800, 1);
         sqrnd.rotation = rotation;
-        for (const Aperture* source : {static_cast<const Aperture*>(&square), static_cast<const Aperture*>(&sqrnd)}) {
+        ApThermal plain(1016000, 762000);
+        plain.rotation = rotation;
+        ApThermalRound round(1016000, 762000, 10.0, 3, 50800, 1);
+        round.rotation = rotation;
+        for (const Aperture* source : {static_cast<const Aperture*>(&square), static_cast<const Aperture*>(&sqrnd),
+                                       static_cast<const Aperture*>(&plain), static_cast<const Aperture*>(&round)}) {
             std::string text;
             Aperture* parsed = roundTrip(source, &text);
             ASSERT_NE(parsed, nullptr) << text;
@@ -77,7 +82,8 @@ TEST_F(ApThermalTest, FarRotationsReadBackTheSame)
             EXPECT_TRUE(Ap_Equals(parsed, source)) << text << " -> " << definitionText(parsed);
         }
     }
-    const char* found = "Thermal SqRnd os:1\xc6" "11111et a:9111.11111111e99";
+    for (const char* found : {"Thermal SqRnd os:1\xc6" "11111et a:9111.11111111e99",
+                              "Thermal Simple od:8\xf3 id:5\xf7\xf7\xf7\xf7\xf7\xf7\xf7\xf7\xf7os\xf7\xf7\xf7\xf7\xf7\xf7 a:2e300lra:2.5"})
     for (int unit = 0; unit <= 3; ++unit) {
         ApParamSet set;
         Aperture* made = nullptr;
@@ -196,6 +202,7 @@ TEST_F(ApThermalTest, RefusedDefinitionsBuildNoGeometry)
         {kApTypeThermalRect, "Thermal Rect w:80 h:40 n:4 oc:1 sa:30", 851, 15, 0},
         {kApTypeThermalRect, "Thermal Rect w:800000 h:40 n:4 sa:30 g:10 oc:0", 851, 16, 0},
         {kApTypeThermalRect, "Thermal Rect w:80 h:40 n:4 sa:30 g:60000 oc:0", 851, 20, 0},
+        {kApTypeThermalSquare, "Thermal Sq os:80 is:60 g:60000", 849, 22, 0},
     };
     for (const Row& r : rows) {
         Owned a(Ap_NewOfType(r.type));
@@ -332,8 +339,8 @@ TEST_F(ApThermalTest, ValidationEdges)
     square.innerSize = square.outerSize;
     EXPECT_FALSE(square.Validate(error, sizeof error));
     EXPECT_EQ(error, catalogue(849, 8));
-    // A rectangular thermal's gap is refused from the coordinate limit on, as the round thermal's
-    // and the square-round's are; its shifted cuts still saturate when the geometry is asked for.
+    // A rectangular or square thermal's gap is refused from the coordinate limit on, as the round
+    // thermal's and the square-round's are; their cuts still saturate when the geometry is asked for.
     const struct {
         int32_t gap;
         bool valid;
@@ -343,6 +350,12 @@ TEST_F(ApThermalTest, ValidationEdges)
             ApThermalRect wide(1016000, 508000, 45.0, 4, g.gap, style, 127000);
             EXPECT_EQ(wide.Validate(error, sizeof error), g.valid) << g.gap << " style " << style;
             EXPECT_EQ(error, g.valid ? std::string() : catalogue(851, 20)) << g.gap << " style " << style;
+            Ap_GetGeometry(&wide);
+        }
+        for (int style : {0, 1}) {
+            ApThermalSquare wide(1016000, 508000, 45.0, 4, g.gap, style);
+            EXPECT_EQ(wide.Validate(error, sizeof error), g.valid) << g.gap << " style " << style;
+            EXPECT_EQ(error, g.valid ? std::string() : catalogue(849, 22)) << g.gap << " style " << style;
             Ap_GetGeometry(&wide);
         }
     }

@@ -5,6 +5,7 @@
 
 #include "model/aperture_base.h"
 #include "model/geom_types.h"
+#include "model/units.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
 // A new list holding the disc of radius R with a circular void of radius r (no void for r < 1).
@@ -21,6 +22,15 @@ PEGeom ApThermal_SubtractCut(PEGeom shape, PEGeom cut);
 // with its circles of up to thousands of chords again). Each turned copy is made solid before it
 // joins the list, as a list's reversed member would remove its area rather than add it.
 PEGeom ApThermal_SubtractTurnedAll(PEGeom shape, PEGeom cut, double first, double step, int32_t count);
+// Takes over shape, whose outline lies between inside and within from the centre, and subtracts
+// the spokes, bars of half width w from the centre out to reach at first + k x step degrees for k
+// below count, as ApThermal_SubtractTurnedAll would subtract that bar: the same area, its
+// crossings rounded to the grid the same way. Where three or more spokes go evenly round, their
+// union's outline is made directly and subtracted as one polygon (the engine's union of spokes
+// that all meet at the centre was most of such a thermal's time); where they cover the disc,
+// nothing is left (null, as the engine answers).
+PEGeom ApThermal_SubtractSpokes(PEGeom shape, int32_t inside, int32_t within, int32_t reach, int32_t w, double first,
+                                double step, int32_t count);
 // Turns the geometry about the origin in place unless the angle is within 0.001 of 0.
 void ApThermal_Rotate(PEGeom g, double angle);
 // The ratio a size grows by; a size of 0 counts as unchanged so that the ratio stays finite.
@@ -32,6 +42,11 @@ bool ApThermal_CircleHitsBox(int32_t diameter, int32_t x1, int32_t y1, int32_t x
                              int32_t py);
 // Hundredths of a degree from degrees, truncated (saturated far outside any valid angle).
 int32_t ApThermal_Hundredths(double degrees);
+// A definition's rotation: "%lf" digits, or for an angle too far for the fixed digits a value's
+// text holds (a damaged file's) the exact exponent form, which reads back the same rotation.
+UnitsText ApThermal_RotationText(double rotation);
+// The exact exponent form alone ("%.16e" without the exponent's plus sign, as the reader takes it).
+UnitsText ApThermal_ExactRotationText(double rotation);
 // Appends the label and "%0.2lf" of the angle to the text when its size exceeds 0.000001.
 void ApThermal_AppendAngle(char* out, int size, const char* label, double angle);
 // A new list holding the rectangle of half sizes HX, HY minus the one of half sizes hx, hy; the
