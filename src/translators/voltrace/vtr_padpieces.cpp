@@ -113,7 +113,7 @@ void Vtr_PadPiecesToPins(VtrImport* imp, PartDef* decal, std::vector<VtrPadPiece
     Workspace* w = imp->w;
     DesignData* d = Dsn_Of(w);
     for (VtrPadPiece& piece : *pieces) {
-        Pin* pin = Cadx_FindPinByName(Part_Pins(decal)->first, std::to_string(piece.pin + 1).c_str());
+        Pin* pin = Cadx_FindPinByName(Part_Pins(decal)->first, std::to_string(int64_t {piece.pin} + 1).c_str());
         CapDef* def = pin && d ? Cadx_NewCustomAperture(&imp->custom, d->capLibs[0]) : nullptr;
         if (def) {
             Layer* layer = piece.item->layer;

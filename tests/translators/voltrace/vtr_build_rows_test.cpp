@@ -464,10 +464,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, VtrPadPieceOfBarePin,
                                          PadPieceRow {"Bottom", 4, kPinSinglePad, 1}),
                          [](const testing::TestParamInfo<PadPieceRow>& info) { return std::string(info.param.name); });
 
-TEST_F(VtrBuildTest, PadPieceOfAPinTheDecalLacksIsIgnored)
+// Pin numbers past the decal's, up to the largest a field holds (its pin name, one more, is
+// counted past the integers).
+class VtrPadPieceOfMissingPin : public VtrBuildTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(VtrPadPieceOfMissingPin, IsIgnored)
 {
-    VtrReader* r = section(kVtrV30, "*PARTDECAL*\nONE I 0 0 1 1 0 0 0\nCOPCLS 4 5 1 5\n-10 -10\n10 -10\n10 10\n-10 10\n"
-                                    "T0 0\n");
+    VtrReader* r = section(kVtrV30, std::string("*PARTDECAL*\nONE I 0 0 1 1 0 0 0\nCOPCLS 4 5 1 ") + GetParam() +
+                                        "\n-10 -10\n10 -10\n10 10\n-10 10\nT0 0\n");
     const CapDefList* caps = Dsn_Of(f_.w)->capLibs[0];
     int before = 0;
     for (const CapDef* d = caps->first; d; d = d->next)
@@ -483,6 +487,8 @@ TEST_F(VtrBuildTest, PadPieceOfAPinTheDecalLacksIsIgnored)
         ++after;
     EXPECT_EQ(after, before) << "no custom aperture was made";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, VtrPadPieceOfMissingPin, testing::Values("5", "2147483647"));
 
 TEST_F(VtrBuildTest, PartTypeAlternatesAreNamedAfterTheirDecalOrNumbered)
 {
