@@ -78,6 +78,13 @@ PEGeom ApThermal_SubtractCut(PEGeom shape, PEGeom cut)
     return result;
 }
 
+void ApThermal_AddSolid(PEGeom list, PEGeom piece)
+{
+    if (piece && Poly_Direction(piece) != 1)
+        Poly_Reverse(piece);
+    Poly_AddGeom(list, piece);
+}
+
 PEGeom ApThermal_SubtractTurned(PEGeom shape, PEGeom cut, double angle)
 {
     PEGeom turned = Poly_CopyRotated(cut, 0, 0, angle);
@@ -98,12 +105,8 @@ PEGeom ApThermal_SubtractTurnedAll(PEGeom shape, PEGeom cut, double first, doubl
         Poly_DeleteGeom(shape);
         return nullptr;
     }
-    for (int32_t k = 0; k < count; ++k) {
-        PEGeom turned = Poly_CopyRotated(cut, 0, 0, first + k * step);
-        if (turned && Poly_Direction(turned) != 1)
-            Poly_Reverse(turned);
-        Poly_AddGeom(cuts, turned);
-    }
+    for (int32_t k = 0; k < count; ++k)
+        ApThermal_AddSolid(cuts, Poly_CopyRotated(cut, 0, 0, first + k * step));
     shape = ApThermal_SubtractCut(shape, cuts);
     Poly_DeleteGeom(cuts);
     return shape;

@@ -145,10 +145,7 @@ PEGeom ApThermalRect::GetGeometry() const
             Poly_DeleteGeom(cut);
             continue;
         }
-        // Made solid: a reversed member of the list would remove its area rather than add it.
-        if (Poly_Direction(cut) != 1)
-            Poly_Reverse(cut);
-        Poly_AddGeom(cuts, cut);
+        ApThermal_AddSolid(cuts, cut);
         any = true;
     }
     if (any)

@@ -157,10 +157,7 @@ PEGeom cutSquareGaps(PEGeom shape, int32_t h, int32_t H, int32_t g, double first
     std::vector<std::vector<GeomPoint>> bands;
     if (gapBands(h, H, g, first, count, bands)) {
         for (const std::vector<GeomPoint>& b : bands) {
-            PEGeom band = Ap_GeomFromPoints(b.data(), static_cast<int>(b.size()) - 1);
-            if (band && Poly_Direction(band) != 1)
-                Poly_Reverse(band);
-            Poly_AddGeom(channels, band);
+            ApThermal_AddSolid(channels, Ap_GeomFromPoints(b.data(), static_cast<int>(b.size()) - 1));
             any = true;
         }
     } else {
@@ -169,10 +166,7 @@ PEGeom cutSquareGaps(PEGeom shape, int32_t h, int32_t H, int32_t g, double first
             PEGeom channel = squareGapChannel(h, H, g, first + k * step);
             if (!channel)
                 continue;
-            // Made solid: a reversed member of the list would remove its area rather than add it.
-            if (Poly_Direction(channel) != 1)
-                Poly_Reverse(channel);
-            Poly_AddGeom(channels, channel);
+            ApThermal_AddSolid(channels, channel);
             any = true;
         }
     }

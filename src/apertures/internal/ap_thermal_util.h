@@ -17,6 +17,9 @@ PEGeom ApThermal_NewQuad(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d);
 PEGeom ApThermal_SubtractTurned(PEGeom shape, PEGeom cut, double angle);
 // Takes over shape and subtracts the cut as it stands (the cut stays the caller's).
 PEGeom ApThermal_SubtractCut(PEGeom shape, PEGeom cut);
+// Appends the piece (may be null) to the list of pieces one subtraction takes, made solid first:
+// a reversed member of the list would remove its area rather than add it.
+void ApThermal_AddSolid(PEGeom list, PEGeom piece);
 // Takes over shape and subtracts the cut turned by first + k x step degrees for k below count,
 // all in one subtraction where there are several (one at a time, each pass took the whole shape
 // with its circles of up to thousands of chords again). Each turned copy is made solid before it
