@@ -41,6 +41,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
+#include "support/save_open_save.h"
 #include "support/test_paths.h"
 #include "translators/cadcore/cad_translators.h"
 #include "translators/cadcore/cadx_padstack.h"
@@ -573,12 +574,7 @@ TEST_F(GencadImport, PlaneOfNoAreaSavesAndOpensToTheSameDesign)
         EXPECT_FALSE(a && z && a != z && a->x == z->x && a->y == z->y) << "no border of no area";
     }
     Dsn_DropUnused(f_.w);
-    DsnOut first;
-    ASSERT_EQ(Dsn_Write(f_.w, &first, "board"), 0);
-    ASSERT_EQ(Dsn_ReadBuffer(f_.w, first.text.data(), first.text.size(), "board", 1).result, 1);
-    DsnOut second;
-    ASSERT_EQ(Dsn_Write(f_.w, &second, "board"), 0);
-    EXPECT_EQ(Dump_Diff(first.text, second.text), "");
+    EXPECT_EQ(Test_SaveOpenSaveDiff(f_.w), "");
 }
 
 // A fill that cannot be drawn (far more rows than a fill may make) leaves that plane out with a

@@ -189,6 +189,23 @@ protected:
         return p;
     }
 
+    // The records the definition items of the list write, as the writer writes them.
+    std::string definitionRecords(const SList* items)
+    {
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* f = ::open_memstream(&text, &size);
+        if (!f)
+            return "no stream";
+        Ipc350Out o = Ipc350_OutFor(w_, f);
+        for (const Item* i = Item_First(items); i; i = i->next)
+            Ipc350_WriteDefinitionItem(o, i);
+        std::fclose(f);
+        std::string records(text, size);
+        std::free(text);
+        return records;
+    }
+
     Workspace* w_ = nullptr;
     std::string folder_, path_, log_;
 };
@@ -479,18 +496,9 @@ TEST_F(Ipc350Export, RectangleItemsOfADefinition)
     DrawAttr rounded {nullptr, 0, kFillRoundEnds, 0};
     Item_NewRect(items, -30 * kMil, -10 * kMil, 30 * kMil, 10 * kMil, &flush);
     Item_NewRect(items, -5 * kMil, -40 * kMil, 5 * kMil, 40 * kMil, &rounded);
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* f = ::open_memstream(&text, &size);
-    ASSERT_NE(f, nullptr);
-    Ipc350Out o = Ipc350_OutFor(w_, f);
-    for (const Item* i = Item_First(items); i; i = i->next)
-        Ipc350_WriteDefinitionItem(o, i);
-    std::fclose(f);
-    EXPECT_EQ(std::string(text, size),
+    EXPECT_EQ(definitionRecords(items),
               "112D0200" + std::string(10, ' ') + "       G3   X-00000300Y 00000000X 00000300Y 00000000\n" +
                   "112D0100" + std::string(10, ' ') + "       G0   X 00000000Y-00000400X 00000000Y 00000400\n");
-    std::free(text);
     Item_FreeList(items);
 }
 
@@ -1187,23 +1195,14 @@ TEST_F(Ipc350Export, ADefinitionPolygonThroughItsFirstVertex)
                     &dark, 0, kPolyPlain);
     // One that meets its first vertex only at its end goes out as it stands.
     Item_AddPolygon(items, path({{0, 0}, {10 * kMil, 0}, {0, 10 * kMil}, {0, 0}}), &dark, 0, kPolyPlain);
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* f = ::open_memstream(&text, &size);
-    ASSERT_NE(f, nullptr);
-    Ipc350Out o = Ipc350_OutFor(w_, f);
-    for (const Item* i = Item_First(items); i; i = i->next)
-        Ipc350_WriteDefinitionItem(o, i);
-    std::fclose(f);
     const std::string head = "142D0000" + std::string(17, ' ') + "G0   ", more = "000" + std::string(27, ' ');
-    EXPECT_EQ(std::string(text, size),
+    EXPECT_EQ(definitionRecords(items),
               head + "X 00000050Y 00000100X 00000000Y 00000000\n" +  //
                   more + "X 00000100Y 00000000X 00000150Y-00000100\n" + //
                   more + "X 00000200Y 00000000X 00000100Y 00000000\n" + //
                   more + "X 00000050Y 00000100\n" +                     //
                   head + "X 00000000Y 00000000X 00000100Y 00000000\n" + //
                   more + "X 00000000Y 00000100X 00000000Y 00000000\n");
-    std::free(text);
     Item_FreeList(items);
 }
 

@@ -36,6 +36,7 @@
 #include "platform/os/os_path.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
+#include "support/save_open_save.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
 #include "translators/ipc350/ipc350_import.h"
@@ -598,12 +599,7 @@ TEST_F(Ipc350Import, ACustomApertureTakesItsDefinitionsLaterItems)
         SCOPED_TRACE(c.name);
         std::string log;
         ASSERT_EQ(import(write(c.text), &log), 1) << log;
-        DsnOut first;
-        ASSERT_EQ(Dsn_Write(f_.w, &first, "board"), 0);
-        ASSERT_EQ(Dsn_ReadBuffer(f_.w, first.text.data(), first.text.size(), "board", 1).result, 1);
-        DsnOut second;
-        ASSERT_EQ(Dsn_Write(f_.w, &second, "board"), 0);
-        EXPECT_EQ(Dump_Diff(first.text, second.text), "");
+        EXPECT_EQ(Test_SaveOpenSaveDiff(f_.w), "");
     }
 }
 
